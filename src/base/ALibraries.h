@@ -17,6 +17,9 @@ ALibHandle Libraries_Load(const QString& name);
 // Unloads the library and removes its entry; true for no handle; false when
 // the unload failed.
 bool Libraries_Free(ALibHandle handle);
+// Unloads the library of the entry at the index and removes that entry (not
+// the first entry of its handle); false outside the registry.
+bool Libraries_FreeAt(int index);
 // The export's address by name; true when found.
 bool Libraries_GetProc(ALibHandle handle, const QString& name, void** proc);
 // The registered name's file name without its extension; empty when the
