@@ -1,0 +1,27 @@
+#pragma once
+// The form-geometry helpers over a top-level QWidget (its objectName() is the
+// form's name, its geometry() and normalGeometry() the bounds).
+
+#include "AFormGeometry.h"
+
+class QWidget;
+
+class AFormGeometryWidget : public IFormGeometry {
+public:
+    explicit AFormGeometryWidget(QWidget* widget) : m_widget(widget) {}
+
+    QString formName() const override;
+    QRect normalBounds() const override;
+    void setNormalBounds(const QRect& bounds) override;
+    TWindowState windowState() const override;
+    void setWindowState(TWindowState state) override;
+
+private:
+    QWidget* m_widget;
+};
+
+// Conveniences over the adapter.
+bool LoadFormGeometry(QWidget* form, TAbstractSettings* settings);
+bool LoadFormGeometryEx(QWidget* form, TAbstractSettings* settings, const QString& section);
+int SaveFormGeometry(QWidget* form, TAbstractSettings* settings);
+int SaveFormGeometryEx(QWidget* form, TAbstractSettings* settings, const QString& section);

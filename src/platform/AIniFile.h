@@ -1,0 +1,68 @@
+#pragma once
+// Stand-in for the platform's ini-file object: the system's own format,
+// "[Section]" lines and "key=value" lines, with section and key names compared
+// case-insensitively and values trimmed (one pair of enclosing quotes is
+// dropped), lines starting with ';' are comments. Every read reads the file
+// again and every change writes it through at once (QSaveFile), so two objects
+// on one file see each other's writes, as with the original.
+//
+// Encoding: a file with a UTF-8 or UTF-16LE byte-order mark is read as such; a
+// file that is valid UTF-8 is read as UTF-8; anything else is the legacy code
+// page given to the constructor. Writing: the legacy code page when every
+// character has a byte in it (what the original program wrote), else UTF-8
+// with a byte-order mark. The line ending of the file is kept ("\r\n" for a
+// new file).
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+class EIniFileError : public std::runtime_error {
+public:
+    explicit EIniFileError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+// The single-byte code page of legacy files. The defaults are Latin-1; the
+// settings layer passes Windows-1251.
+struct AIniCodec {
+    QString (*decode)(const QByteArray& bytes) = nullptr;
+    QByteArray (*encode)(const QString& text) = nullptr;
+    bool (*canEncode)(char16_t ch) = nullptr;
+};
+
+class AIniFile {
+public:
+    // Throws EIniFileError for an empty path or a path that names a folder.
+    explicit AIniFile(const QString& path, const AIniCodec& codec = {});
+
+    QString fileName() const { return m_path; }
+
+    QString readString(const QString& section, const QString& key, const QString& def) const;
+    bool sectionExists(const QString& section) const;
+    bool valueExists(const QString& section, const QString& key) const;
+    QStringList readSections() const;
+    // Key names of the section in file order.
+    QStringList readSectionKeys(const QString& section) const;
+    // "name=value" lines of the section in file order.
+    QStringList readSectionValues(const QString& section) const;
+
+    // Throw EIniFileError when the file cannot be written (or exists but
+    // cannot be read, so that it is never overwritten blindly).
+    void writeString(const QString& section, const QString& key, const QString& value);
+    void deleteKey(const QString& section, const QString& key);
+    void eraseSection(const QString& section);
+
+private:
+    struct Lines {
+        QStringList lines;
+        QString eol = QStringLiteral("\r\n");
+        bool exists = false;
+    };
+    Lines load(bool forWrite) const;
+    void save(const Lines& content) const;
+
+    QString m_path;
+    AIniCodec m_codec;
+};

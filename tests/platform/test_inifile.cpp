@@ -1,0 +1,145 @@
+#include "AIniFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class IniFileTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath("test.ini"); }
+    void put(const QByteArray& bytes) {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray bytes() const {
+        QFile f(path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+TEST_F(IniFileTest, ReadsTheFormatAsThePlatformDoes) {
+    put("; comment\r\n"
+        "top=ignored\r\n"
+        "[ App ]\r\n"
+        "  DataPath =  .\\Data\\  \r\n"
+        "Quoted=\"  spaced  \"\r\n"
+        "Single='x'\r\n"
+        "Empty=\r\n"
+        ";Hidden=1\r\n"
+        "noequals\r\n"
+        "dup=first\r\n"
+        "DUP=second\r\n"
+        "[Other]\r\n"
+        "DataPath=other\r\n");
+    AIniFile ini(path());
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* expected;
+    } cases[] = {
+        {"App", "DataPath", ".\\Data\\"},
+        {"app", "DATAPATH", ".\\Data\\"},
+        {"App", "Quoted", "  spaced  "},
+        {"App", "Single", "x"},
+        {"App", "Empty", ""},
+        {"App", "Hidden", "<def>"},
+        {"App", "top", "<def>"},
+        {"App", "dup", "first"},
+        {"Other", "DataPath", "other"},
+        {"Missing", "DataPath", "<def>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ini.readString(c.section, c.key, "<def>"), QString::fromUtf8(c.expected))
+            << c.section << "/" << c.key;
+    EXPECT_EQ(ini.readSectionValues("APP"), QStringList({"DataPath=.\\Data\\", "Quoted=  spaced  ",
+                                                         "Single=x", "Empty=", "dup=first"}));
+    EXPECT_EQ(ini.readSections(), QStringList({"App", "Other"}));
+}
+
+TEST_F(IniFileTest, WritesInPlaceKeepingOrderCommentsAndLineEndings) {
+    put("[A]\nk1=1\n; note\nk2=2\n\n[B]\nx=1\n");
+    AIniFile ini(path());
+    ini.writeString("a", "K1", "one"); // replaced in place, spelling kept
+    ini.writeString("A", "k3", "3");   // after the last line of the section
+    ini.writeString("C", "new", "v");  // a new section at the end
+    EXPECT_EQ(bytes(), QByteArray("[A]\nk1=one\n; note\nk2=2\nk3=3\n\n[B]\nx=1\n\n[C]\nnew=v\n"));
+    ini.deleteKey("A", "K2");
+    ini.eraseSection("b");
+    EXPECT_EQ(bytes(), QByteArray("[A]\nk1=one\n; note\nk3=3\n\n[C]\nnew=v\n"));
+}
+
+TEST_F(IniFileTest, NewFileUsesCrLfAndDeletingFromMissingFileCreatesNothing) {
+    AIniFile ini(path());
+    ini.deleteKey("S", "k");
+    ini.eraseSection("S");
+    EXPECT_FALSE(QFile::exists(path()));
+    ini.writeString("S", "k", "v");
+    EXPECT_EQ(bytes(), QByteArray("[S]\r\nk=v\r\n"));
+}
+
+TEST_F(IniFileTest, EncodingOnReadAndWrite) {
+    struct Case {
+        const char* name;
+        QByteArray file;
+    } cases[] = {
+        {"cp1251", QByteArray("[S]\r\nk=\xD8\xE0\xF5\xF2\xE0\r\n")},
+        {"utf8", QByteArray("[S]\r\nk=") + QStringLiteral("Шахта").toUtf8() + "\r\n"},
+        {"utf8 bom", QByteArray("\xEF\xBB\xBF[S]\r\nk=") + QStringLiteral("Шахта").toUtf8()},
+    };
+    for (const Case& c : cases) {
+        put(c.file);
+        EXPECT_EQ(AIniFile(path(), {}).readString("S", "k", {}).size(), 5) << c.name;
+    }
+    // With the Cyrillic code page given, the legacy file reads as Cyrillic.
+    const AIniCodec cp1251{[](const QByteArray& b) {
+                               QString s;
+                               for (char ch : b) {
+                                   const auto u = static_cast<unsigned char>(ch);
+                                   s += u >= 0xC0 ? QChar(0x0410 + (u - 0xC0)) : QChar(u);
+                               }
+                               return s;
+                           },
+                           [](const QString& t) {
+                               QByteArray b;
+                               for (QChar ch : t)
+                                   b += ch.unicode() >= 0x410 ? char(0xC0 + (ch.unicode() - 0x410))
+                                                              : char(ch.unicode());
+                               return b;
+                           },
+                           [](char16_t ch) { return ch < 0x80 || (ch >= 0x410 && ch <= 0x44F); }};
+    put(cases[0].file);
+    AIniFile ini(path(), cp1251);
+    EXPECT_EQ(ini.readString("S", "k", {}), QStringLiteral("Шахта"));
+    // Everything fits the code page: written as single bytes.
+    ini.writeString("S", "n", QStringLiteral("Вентилятор"));
+    EXPECT_FALSE(bytes().startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(ini.readString("S", "n", {}), QStringLiteral("Вентилятор"));
+    // A character outside it: the whole file goes UTF-8 with a mark, nothing lost.
+    ini.writeString("S", "m", QStringLiteral("m³/s"));
+    EXPECT_TRUE(bytes().startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(ini.readString("S", "k", {}), QStringLiteral("Шахта"));
+    EXPECT_EQ(ini.readString("S", "m", {}), QStringLiteral("m³/s"));
+}
+
+TEST_F(IniFileTest, BadPathsThrowAndFailedWritesLeaveTheFile) {
+    EXPECT_THROW(AIniFile{QString()}, EIniFileError);
+    EXPECT_THROW(AIniFile{dir.path()}, EIniFileError);
+    AIniFile nowhere(dir.filePath("no/such/folder/x.ini"));
+    EXPECT_EQ(nowhere.readString("S", "k", "d"), "d");
+    EXPECT_THROW(nowhere.writeString("S", "k", "v"), EIniFileError);
+}
+
+TEST_F(IniFileTest, TwoObjectsOnOneFileSeeEachOthersWrites) {
+    AIniFile a(path()), b(path());
+    a.writeString("S", "k", "1");
+    EXPECT_EQ(b.readString("S", "k", {}), "1");
+    b.writeString("S", "k", "2");
+    a.writeString("S", "j", "3");
+    EXPECT_EQ(b.readSectionValues("S"), QStringList({"k=2", "j=3"}));
+}
+
+} // namespace
