@@ -1,0 +1,284 @@
+#include "AStringGrid.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+QStringList emptyRow(int cols) {
+    QStringList row;
+    row.reserve(cols);
+    for (int i = 0; i < cols; ++i)
+        row.append(QString());
+    return row;
+}
+
+} // namespace
+
+TAStringGrid::TAStringGrid(QObject* parent) : TAStringGrid(5, 5, 1, 1, parent) {}
+
+TAStringGrid::TAStringGrid(int colCount, int rowCount, int fixedCols, int fixedRows,
+                           QObject* parent)
+    : QAbstractTableModel(parent) {
+    m_colCount = std::max(1, colCount);
+    const int rows = std::max(1, rowCount);
+    for (int r = 0; r < rows; ++r)
+        m_rows.append(emptyRow(m_colCount));
+    for (int c = 0; c < m_colCount; ++c)
+        m_colWidths.append(m_defaultColWidth);
+    m_fixedRows = std::clamp(fixedRows, 0, rows - 1);
+    m_fixedCols = std::clamp(fixedCols, 0, m_colCount - 1);
+    m_row = m_fixedRows;
+    m_col = m_fixedCols;
+}
+
+TAStringGrid::~TAStringGrid() = default;
+
+void TAStringGrid::SetRowCount(int count) {
+    count = std::max(1, count);
+    const int old = RowCount();
+    if (count == old)
+        return;
+    if (count > old) {
+        beginInsertRows(QModelIndex(), old, count - 1);
+        for (int r = old; r < count; ++r)
+            m_rows.append(emptyRow(m_colCount));
+        endInsertRows();
+    } else {
+        beginRemoveRows(QModelIndex(), count, old - 1);
+        m_rows.resize(count);
+        endRemoveRows();
+        if (m_fixedRows >= count) {
+            m_fixedRows = count - 1;
+            emit FixedChanged();
+        }
+    }
+    clampCurrent();
+}
+
+void TAStringGrid::SetColCount(int count) {
+    count = std::max(1, count);
+    const int old = m_colCount;
+    if (count == old)
+        return;
+    if (count > old) {
+        beginInsertColumns(QModelIndex(), old, count - 1);
+        for (QStringList& row : m_rows)
+            for (int c = old; c < count; ++c)
+                row.append(QString());
+        for (int c = old; c < count; ++c)
+            m_colWidths.append(m_defaultColWidth);
+        m_colCount = count;
+        endInsertColumns();
+    } else {
+        beginRemoveColumns(QModelIndex(), count, old - 1);
+        for (QStringList& row : m_rows)
+            row.erase(row.begin() + count, row.end());
+        m_colWidths.resize(count);
+        m_colCount = count;
+        endRemoveColumns();
+        if (m_fixedCols >= count) {
+            m_fixedCols = count - 1;
+            emit FixedChanged();
+        }
+    }
+    clampCurrent();
+}
+
+void TAStringGrid::SetFixedRows(int n) {
+    if (n < 0 || n >= RowCount())
+        throw std::out_of_range("Fixed row count must be less than row count");
+    if (n == m_fixedRows)
+        return;
+    m_fixedRows = n;
+    emit dataChanged(index(0, 0), index(RowCount() - 1, m_colCount - 1));
+    emit FixedChanged();
+    clampCurrent();
+}
+
+void TAStringGrid::SetFixedCols(int n) {
+    if (n < 0 || n >= m_colCount)
+        throw std::out_of_range("Fixed column count must be less than column count");
+    if (n == m_fixedCols)
+        return;
+    m_fixedCols = n;
+    emit dataChanged(index(0, 0), index(RowCount() - 1, m_colCount - 1));
+    emit FixedChanged();
+    clampCurrent();
+}
+
+void TAStringGrid::SetCurrent(int col, int row) {
+    col = std::clamp(col, m_fixedCols, m_colCount - 1);
+    row = std::clamp(row, m_fixedRows, RowCount() - 1);
+    if (col == m_col && row == m_row)
+        return;
+    m_col = col;
+    m_row = row;
+    emit CurrentChanged(m_col, m_row);
+}
+
+void TAStringGrid::clampCurrent() {
+    const int col = std::clamp(m_col, m_fixedCols, m_colCount - 1);
+    const int row = std::clamp(m_row, m_fixedRows, RowCount() - 1);
+    if (col != m_col || row != m_row) {
+        m_col = col;
+        m_row = row;
+        emit CurrentChanged(m_col, m_row);
+    }
+}
+
+QString TAStringGrid::Cells(int col, int row) const {
+    if (row < 0 || row >= RowCount() || col < 0 || col >= m_colCount)
+        return QString();
+    return m_rows[row][col];
+}
+
+void TAStringGrid::SetCells(int col, int row, const QString& text) {
+    if (row < 0 || row >= RowCount() || col < 0 || col >= m_colCount)
+        throw std::out_of_range("Grid index out of range");
+    if (m_rows[row][col] == text)
+        return;
+    m_rows[row][col] = text;
+    const QModelIndex i = index(row, col);
+    emit dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
+}
+
+QStringList TAStringGrid::Rows(int row) const {
+    if (row < 0 || row >= RowCount())
+        return emptyRow(m_colCount);
+    return m_rows[row];
+}
+
+void TAStringGrid::SetRows(int row, const QStringList& texts) {
+    if (row < 0 || row >= RowCount())
+        throw std::out_of_range("Grid index out of range");
+    QStringList fresh = texts.mid(0, m_colCount);
+    while (fresh.size() < m_colCount)
+        fresh.append(QString());
+    m_rows[row] = fresh;
+    emit dataChanged(index(row, 0), index(row, m_colCount - 1), {Qt::DisplayRole, Qt::EditRole});
+}
+
+QStringList TAStringGrid::Cols(int col) const {
+    QStringList out;
+    out.reserve(RowCount());
+    for (const QStringList& row : m_rows)
+        out.append(col >= 0 && col < m_colCount ? row[col] : QString());
+    return out;
+}
+
+void TAStringGrid::ExchangeRows(int a, int b) {
+    if (a < 0 || a >= RowCount() || b < 0 || b >= RowCount())
+        throw std::out_of_range("Grid index out of range");
+    if (a == b)
+        return;
+    m_rows.swapItemsAt(a, b);
+    emit dataChanged(index(std::min(a, b), 0), index(std::max(a, b), m_colCount - 1),
+                     {Qt::DisplayRole, Qt::EditRole});
+}
+
+void TAStringGrid::InsertRows(int row, int count) {
+    if (row < 0 || row > RowCount())
+        throw std::out_of_range("Grid index out of range");
+    if (count <= 0)
+        return;
+    beginInsertRows(QModelIndex(), row, row + count - 1);
+    for (int i = 0; i < count; ++i)
+        m_rows.insert(row, emptyRow(m_colCount));
+    endInsertRows();
+}
+
+void TAStringGrid::RemoveRows(int row, int count) {
+    if (row < 0 || count < 0 || row + count > RowCount())
+        throw std::out_of_range("Grid index out of range");
+    count = std::min(count, RowCount() - 1);
+    if (count <= 0)
+        return;
+    beginRemoveRows(QModelIndex(), row, row + count - 1);
+    m_rows.remove(row, count);
+    endRemoveRows();
+    if (m_fixedRows >= RowCount()) {
+        m_fixedRows = RowCount() - 1;
+        emit FixedChanged();
+    }
+    clampCurrent();
+}
+
+void TAStringGrid::PermuteRows(const QList<int>& order) {
+    if (order.size() != RowCount())
+        throw std::invalid_argument("Row order must list every row once");
+    QList<bool> seen(RowCount(), false);
+    for (int r : order) {
+        if (r < 0 || r >= RowCount() || seen[r])
+            throw std::invalid_argument("Row order must list every row once");
+        seen[r] = true;
+    }
+    QList<QStringList> fresh;
+    fresh.reserve(order.size());
+    for (int r : order)
+        fresh.append(std::move(m_rows[r]));
+    m_rows = std::move(fresh);
+    emit dataChanged(index(0, 0), index(RowCount() - 1, m_colCount - 1),
+                     {Qt::DisplayRole, Qt::EditRole});
+}
+
+void TAStringGrid::SetDefaultColWidth(int width) {
+    m_defaultColWidth = width;
+    for (int c = 0; c < m_colCount; ++c)
+        SetColWidths(c, width);
+}
+
+void TAStringGrid::SetDefaultRowHeight(int height) {
+    if (height == m_defaultRowHeight)
+        return;
+    m_defaultRowHeight = height;
+    emit RowHeightChanged(height);
+}
+
+int TAStringGrid::ColWidths(int col) const {
+    return col >= 0 && col < m_colCount ? m_colWidths[col] : m_defaultColWidth;
+}
+
+void TAStringGrid::SetColWidths(int col, int width) {
+    if (col < 0 || col >= m_colCount)
+        throw std::out_of_range("Grid index out of range");
+    if (m_colWidths[col] == width)
+        return;
+    m_colWidths[col] = width;
+    emit ColWidthChanged(col, width);
+}
+
+int TAStringGrid::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : RowCount();
+}
+
+int TAStringGrid::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_colCount;
+}
+
+QVariant TAStringGrid::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= RowCount() || index.column() >= m_colCount)
+        return QVariant();
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return m_rows[index.row()][index.column()];
+    return QVariant();
+}
+
+bool TAStringGrid::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !index.isValid() || index.row() >= RowCount() ||
+        index.column() >= m_colCount)
+        return false;
+    SetCells(index.column(), index.row(), value.toString());
+    return true;
+}
+
+Qt::ItemFlags TAStringGrid::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    if (index.row() < m_fixedRows || index.column() < m_fixedCols)
+        return Qt::ItemIsEnabled;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (m_editable)
+        f |= Qt::ItemIsEditable;
+    return f;
+}

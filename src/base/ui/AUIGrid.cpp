@@ -1,0 +1,537 @@
+#include "AUIGrid.h"
+
+#include "AAbstractSettings.h"
+#include "AGridUtils.h"
+#include "AStringGrid.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSortFilterProxyModel>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cfenv>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+// Header cells (fixed rows and columns) look like buttons, as in the system.
+class FixedCellDelegate : public QStyledItemDelegate {
+public:
+    FixedCellDelegate(TAStringGrid* grid, const QAbstractItemModel* shown, QObject* parent)
+        : QStyledItemDelegate(parent), m_grid(grid), m_shown(shown) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!m_grid || index.model() != m_shown)
+            return;
+        if (index.row() < m_grid->FixedRows() || index.column() < m_grid->FixedCols()) {
+            option->backgroundBrush = option->palette.button();
+            option->palette.setColor(QPalette::Text, option->palette.color(QPalette::ButtonText));
+        }
+    }
+
+private:
+    QPointer<TAStringGrid> m_grid;
+    const QAbstractItemModel* m_shown;
+};
+
+// The header rows of a grid alone, for the frozen view.
+class HeaderRowsProxy : public QSortFilterProxyModel {
+public:
+    HeaderRowsProxy(TAStringGrid* grid, QObject* parent)
+        : QSortFilterProxyModel(parent), m_grid(grid) {
+        setSourceModel(grid);
+        setDynamicSortFilter(false);
+    }
+    void refresh() { invalidateFilter(); }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex&) const override {
+        return m_grid && row < m_grid->FixedRows();
+    }
+
+private:
+    QPointer<TAStringGrid> m_grid;
+};
+
+constexpr int ResizeGrip = 3;
+
+} // namespace
+
+// ---------------------------------------------------------------- TAUIStringGrid
+
+TAUIStringGrid::TAUIStringGrid(TAStringGrid* grid, QWidget* parent) : QTableView(parent) {
+    if (!grid)
+        grid = new TAStringGrid(this);
+    m_grid = grid;
+    setModel(grid);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setMinimumSectionSize(0);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setItemDelegate(new FixedCellDelegate(grid, grid, this));
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+
+    auto* proxy = new HeaderRowsProxy(grid, this);
+    m_frozen = new QTableView(this);
+    m_frozen->setObjectName(QStringLiteral("FrozenRows"));
+    m_frozen->setModel(proxy);
+    m_frozen->setItemDelegate(new FixedCellDelegate(grid, proxy, m_frozen));
+    m_frozen->setFocusPolicy(Qt::NoFocus);
+    m_frozen->setSelectionMode(QAbstractItemView::NoSelection);
+    m_frozen->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_frozen->horizontalHeader()->hide();
+    m_frozen->verticalHeader()->hide();
+    m_frozen->verticalHeader()->setMinimumSectionSize(1);
+    m_frozen->horizontalHeader()->setMinimumSectionSize(0);
+    m_frozen->setFrameShape(QFrame::NoFrame);
+    m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frozen->viewport()->setMouseTracking(true);
+    m_frozen->viewport()->installEventFilter(this);
+    viewport()->stackUnder(m_frozen);
+
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_frozen->horizontalScrollBar(),
+            &QScrollBar::setValue);
+    connect(grid, &TAStringGrid::FixedChanged, this, [this, proxy] {
+        proxy->refresh();
+        applyFixed();
+    });
+    connect(grid, &TAStringGrid::ColWidthChanged, this, [this](int col, int width) {
+        setColumnWidth(col, width);
+        m_frozen->setColumnWidth(col, width);
+    });
+    connect(grid, &TAStringGrid::RowHeightChanged, this, [this] { applyFixed(); });
+    connect(grid, &TAStringGrid::CurrentChanged, this, &TAUIStringGrid::followGridCurrent);
+    connect(grid, &QAbstractItemModel::columnsInserted, this, [this] { applyWidths(); });
+    connect(grid, &QAbstractItemModel::rowsInserted, this, [this] { updateFrozenGeometry(); });
+    connect(grid, &QAbstractItemModel::rowsRemoved, this, [this] {
+        updateFrozenGeometry();
+        followGridCurrent(m_grid->Col(), m_grid->Row());
+    });
+    connect(grid, &QObject::destroyed, this, [this] { m_frozen->hide(); });
+
+    applyFixed();
+    followGridCurrent(grid->Col(), grid->Row());
+}
+
+TAUIStringGrid::~TAUIStringGrid() = default;
+
+void TAUIStringGrid::applyFixed() {
+    if (!m_grid)
+        return;
+    verticalHeader()->setDefaultSectionSize(m_grid->DefaultRowHeight());
+    m_frozen->verticalHeader()->setDefaultSectionSize(m_grid->DefaultRowHeight());
+    applyWidths();
+    m_frozen->setVisible(m_grid->FixedRows() > 0);
+    updateFrozenGeometry();
+}
+
+void TAUIStringGrid::applyWidths() {
+    if (!m_grid)
+        return;
+    for (int c = 0; c < m_grid->ColCount(); ++c) {
+        setColumnWidth(c, m_grid->ColWidths(c));
+        m_frozen->setColumnWidth(c, m_grid->ColWidths(c));
+    }
+}
+
+int TAUIStringGrid::fixedRowsHeight() const {
+    int h = 0;
+    if (m_grid)
+        for (int r = 0; r < m_grid->FixedRows(); ++r)
+            h += rowHeight(r);
+    return h;
+}
+
+void TAUIStringGrid::updateFrozenGeometry() {
+    const QRect vp = viewport()->geometry();
+    m_frozen->setGeometry(vp.left(), vp.top(), vp.width(),
+                          std::min(fixedRowsHeight(), vp.height()));
+    m_frozen->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+}
+
+void TAUIStringGrid::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    updateFrozenGeometry();
+}
+
+QModelIndex TAUIStringGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex next = QTableView::moveCursor(cursorAction, modifiers);
+    if (m_grid && next.isValid() &&
+        (next.row() < m_grid->FixedRows() || next.column() < m_grid->FixedCols()))
+        return currentIndex();
+    return next;
+}
+
+void TAUIStringGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    QTableView::scrollTo(index, hint);
+    if (!m_grid || !index.isValid())
+        return;
+    const int fixed = m_grid->FixedRows();
+    if (index.row() < fixed)
+        return;
+    // The first data rows of the view lie under the frozen header rows.
+    if (verticalScrollMode() == ScrollPerItem) {
+        if (verticalScrollBar()->value() > index.row() - fixed)
+            verticalScrollBar()->setValue(std::max(0, index.row() - fixed));
+    } else if (visualRect(index).top() < fixedRowsHeight()) {
+        verticalScrollBar()->setValue(verticalScrollBar()->value() -
+                                      (fixedRowsHeight() - visualRect(index).top()));
+    }
+}
+
+void TAUIStringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (m_syncing || !m_grid || !current.isValid())
+        return;
+    if (current.row() < m_grid->FixedRows() || current.column() < m_grid->FixedCols()) {
+        // A header cell cannot be current: back to the grid's current cell.
+        QTimer::singleShot(0, this, [this] {
+            if (m_grid)
+                followGridCurrent(m_grid->Col(), m_grid->Row());
+        });
+        return;
+    }
+    m_syncing = true;
+    m_grid->SetCurrent(current.column(), current.row());
+    m_syncing = false;
+}
+
+void TAUIStringGrid::followGridCurrent(int col, int row) {
+    if (m_syncing || !m_grid)
+        return;
+    const QModelIndex idx = m_grid->index(row, col);
+    if (!idx.isValid() || idx == currentIndex())
+        return;
+    m_syncing = true;
+    setCurrentIndex(idx);
+    m_syncing = false;
+}
+
+bool TAUIStringGrid::eventFilter(QObject* watched, QEvent* event) {
+    // Columns are resized by dragging a column line in the header rows.
+    if (watched == m_frozen->viewport() && m_grid) {
+        auto columnLineAt = [this](int x) {
+            for (int c = 0; c < m_grid->ColCount(); ++c) {
+                const int right = m_frozen->columnViewportPosition(c) + m_frozen->columnWidth(c);
+                if (std::abs(x - right) <= ResizeGrip)
+                    return c;
+            }
+            return -1;
+        };
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* me = static_cast<QMouseEvent*>(event);
+            const int c = columnLineAt(me->position().toPoint().x());
+            if (me->button() == Qt::LeftButton && c >= 0) {
+                m_dragCol = c;
+                m_dragStartX = me->position().toPoint().x();
+                m_dragStartWidth = m_grid->ColWidths(c);
+                return true;
+            }
+            break;
+        }
+        case QEvent::MouseMove: {
+            auto* me = static_cast<QMouseEvent*>(event);
+            const int x = me->position().toPoint().x();
+            if (m_dragCol >= 0) {
+                m_grid->SetColWidths(m_dragCol, std::max(0, m_dragStartWidth + x - m_dragStartX));
+                return true;
+            }
+            m_frozen->viewport()->setCursor(columnLineAt(x) >= 0 ? Qt::SplitHCursor
+                                                                 : Qt::ArrowCursor);
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            if (m_dragCol >= 0) {
+                m_dragCol = -1;
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+TAUIStringGrid* CreatePropertyGrid(QWidget* parent) {
+    auto* grid = new TAStringGrid(4, 2, 1, 1);
+    auto* view = new TAUIStringGrid(grid, parent);
+    grid->setParent(view);
+    view->setObjectName(QStringLiteral("PropertyGrid"));
+    grid->SetCells(0, 0, QStringLiteral("№"));
+    grid->SetCells(1, 0, QStringLiteral("Subject"));
+    grid->SetCells(2, 0, QStringLiteral("Property"));
+    grid->SetCells(3, 0, QStringLiteral("Object"));
+    const int widths[] = {30, 150, 150, 150};
+    for (int c = 0; c < 4; ++c)
+        grid->SetColWidths(c, widths[c]);
+    grid->SetDefaultRowHeight(16);
+    return view;
+}
+
+// ---------------------------------------------------------------- TAUIDataGrid
+
+class TAUIDataGrid::Model : public QAbstractTableModel {
+public:
+    QStringList titles;
+    int rowCount(const QModelIndex& = QModelIndex()) const override { return 0; }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : int(titles.size());
+    }
+    QVariant data(const QModelIndex&, int) const override { return QVariant(); }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        if (o == Qt::Horizontal && role == Qt::DisplayRole)
+            return titles.value(section);
+        return QVariant();
+    }
+    void add(const QString& title) {
+        beginInsertColumns(QModelIndex(), int(titles.size()), int(titles.size()));
+        titles.append(title);
+        endInsertColumns();
+    }
+};
+
+TAUIDataGrid::TAUIDataGrid(QWidget* parent) : QTableView(parent), m_model(new Model) {
+    setObjectName(QStringLiteral("DataGrid"));
+    setModel(m_model.get());
+    horizontalHeader()->setSectionsMovable(true);
+}
+
+TAUIDataGrid::~TAUIDataGrid() {
+    setModel(nullptr);
+}
+
+void TAUIDataGrid::AddColumn(const QString& fieldName, const QString& title, int width) {
+    m_fields.append(fieldName);
+    m_model->add(title);
+    setColumnWidth(int(m_fields.size()) - 1, width);
+}
+
+QString TAUIDataGrid::Title(int column) const {
+    return m_model->titles.value(column);
+}
+
+int TAUIDataGrid::ColumnWidth(int column) const {
+    return columnWidth(column);
+}
+
+void TAUIDataGrid::SetColumnWidth(int column, int width) {
+    if (column < 0 || column >= ColumnCount())
+        throw std::out_of_range("Grid index out of range");
+    setColumnWidth(column, width);
+}
+
+// ---------------------------------------------------------------- widths
+
+int GridColumnWidthFromPercent(int base, int percent, int minimum) {
+    const int w = int((long long)base * percent / 100);
+    return w < minimum ? minimum : w;
+}
+
+int FitGridColumnWidth(int gridWidth, int percent, int minimum, int maximum) {
+    // Halves go to the even neighbour; nearbyint rounds so in the default mode.
+    const int prev = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    int w = int(std::nearbyint(double((long long)(gridWidth - 30) * percent) / 100.0)) - 4;
+    std::fesetround(prev);
+    if (w < minimum)
+        w = minimum;
+    else if (w > maximum)
+        w = maximum;
+    return w;
+}
+
+void SaveDataGridColumns(TAUIDataGrid& grid, TAbstractSettings* settings, const QString& prefix,
+                         QChar separator) {
+    if (!settings)
+        return;
+    for (int c = 0; c < grid.ColumnCount(); ++c) {
+        const QString section =
+            GridColumnSection(prefix, separator, grid.objectName(), grid.FieldName(c));
+        settings->WriteInteger(section, QStringLiteral("Index"),
+                               grid.horizontalHeader()->visualIndex(c));
+        settings->WriteInteger(section, QStringLiteral("Width"), grid.ColumnWidth(c));
+    }
+}
+
+void LoadDataGridColumns(TAUIDataGrid& grid, TAbstractSettings* settings, const QString& prefix,
+                         QChar separator) {
+    if (!settings)
+        return;
+    try {
+        const int count = grid.ColumnCount();
+        QList<int> positions;
+        for (int c = 0; c < count; ++c) {
+            const QString section =
+                GridColumnSection(prefix, separator, grid.objectName(), grid.FieldName(c));
+            const int w = settings->ReadInteger(section, QStringLiteral("Width"), -1);
+            if (w > 0)
+                grid.SetColumnWidth(c, w);
+            positions.append(settings->ReadInteger(section, QStringLiteral("Index"), c));
+        }
+        // The stored positions restore the order only when they are a valid
+        // arrangement of the columns; anything else keeps the current order.
+        QList<bool> seen(count, false);
+        for (int p : positions) {
+            if (p < 0 || p >= count || seen[p])
+                return;
+            seen[p] = true;
+        }
+        QHeaderView* header = grid.horizontalHeader();
+        for (int target = 0; target < count; ++target) {
+            const int logical = int(positions.indexOf(target));
+            header->moveSection(header->visualIndex(logical), target);
+        }
+    } catch (...) {
+        // loading ends silently
+    }
+}
+
+TAStringGrid* StringGridOf(QObject* object) {
+    if (auto* grid = qobject_cast<TAStringGrid*>(object))
+        return grid;
+    if (auto* view = qobject_cast<TAUIStringGrid*>(object))
+        return view->Grid();
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- table entries
+
+namespace {
+
+QObject* objectOf(void* p) {
+    return static_cast<QObject*>(p);
+}
+
+QChar separatorOf(const AWideChar* text) {
+    const QString s = AWideToQString(text);
+    return s.isEmpty() ? QChar() : s.at(0);
+}
+
+void setColumnWidthOf(QObject* object, int column, int width) {
+    if (auto* data = qobject_cast<TAUIDataGrid*>(object)) {
+        data->SetColumnWidth(column, width);
+    } else if (TAStringGrid* grid = StringGridOf(object)) {
+        grid->SetColWidths(column, width);
+    }
+}
+
+template <typename F> int32_t guardedGrid(void* object, F&& f) {
+    try {
+        TAStringGrid* grid = StringGridOf(objectOf(object));
+        if (!grid)
+            return -1;
+        f(*grid);
+        return 0;
+    } catch (...) {
+        return -1;
+    }
+}
+
+} // namespace
+
+void UI_AddGridColumn(void* grid, const AWideChar* fieldName, const AWideChar* title,
+                      int32_t width) {
+    try {
+        if (auto* g = qobject_cast<TAUIDataGrid*>(objectOf(grid)))
+            g->AddColumn(AWideToQString(fieldName), AWideToQString(title), width);
+    } catch (...) {
+    }
+}
+
+void* UI_CreateGrid(void* parent, int32_t kind) {
+    try {
+        auto* p = qobject_cast<QWidget*>(objectOf(parent));
+        if (kind == 0)
+            return static_cast<QObject*>(CreatePropertyGrid(p));
+        if (kind == 1) {
+            auto* grid = new TAUIDataGrid(p);
+            if (p) {
+                // The data grid fills its parent.
+                QLayout* layout = p->layout();
+                if (!layout) {
+                    layout = new QVBoxLayout(p);
+                    layout->setContentsMargins(0, 0, 0, 0);
+                }
+                layout->addWidget(grid);
+            }
+            return static_cast<QObject*>(grid);
+        }
+    } catch (...) {
+    }
+    return nullptr;
+}
+
+void UI_LoadGridColumns(void* grid, void* settings, const AWideChar* prefix,
+                        const AWideChar* separator) {
+    try {
+        if (auto* g = qobject_cast<TAUIDataGrid*>(objectOf(grid)))
+            LoadDataGridColumns(*g, static_cast<TAbstractSettings*>(settings),
+                                AWideToQString(prefix), separatorOf(separator));
+    } catch (...) {
+    }
+}
+
+void UI_SaveGridColumns(void* grid, void* settings, const AWideChar* prefix,
+                        const AWideChar* separator) {
+    try {
+        if (auto* g = qobject_cast<TAUIDataGrid*>(objectOf(grid)))
+            SaveDataGridColumns(*g, static_cast<TAbstractSettings*>(settings),
+                                AWideToQString(prefix), separatorOf(separator));
+    } catch (...) {
+    }
+}
+
+void UI_SetGridColumnWidth(void* grid, int32_t column, int32_t base, int32_t percent,
+                           int32_t minimum) {
+    try {
+        setColumnWidthOf(objectOf(grid), column,
+                         GridColumnWidthFromPercent(base, percent, minimum));
+    } catch (...) {
+    }
+}
+
+void UI_FitGridColumnWidth(void* grid, int32_t column, int32_t gridWidth, int32_t percent,
+                           int32_t minimum, int32_t maximum) {
+    try {
+        setColumnWidthOf(objectOf(grid), column,
+                         FitGridColumnWidth(gridWidth, percent, minimum, maximum));
+    } catch (...) {
+    }
+}
+
+void UI_SetGridDataSource(void* grid, void* dataSource) {
+    try {
+        if (auto* g = qobject_cast<TAUIDataGrid*>(objectOf(grid)))
+            g->SetDataSource(objectOf(dataSource));
+    } catch (...) {
+    }
+}
+
+int32_t UI_ClearGrid(void* grid) {
+    return guardedGrid(grid, [](TAStringGrid& g) { ClearGrid(g); });
+}
+
+int32_t UI_DeleteGridRow(void* grid) {
+    return guardedGrid(grid, [](TAStringGrid& g) { DeleteCurrentGridRow(g); });
+}
+
+int32_t UI_MoveGridRowDown(void* grid) {
+    return guardedGrid(grid, [](TAStringGrid& g) { SwapGridRowWithNext(g, g.Row()); });
+}
+
+int32_t UI_MoveGridRowUp(void* grid) {
+    return guardedGrid(grid, [](TAStringGrid& g) { MoveCurrentGridRowUp(g); });
+}

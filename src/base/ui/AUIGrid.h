@@ -1,0 +1,131 @@
+#pragma once
+// Grid windows of the UI module: the view of a string grid (header rows
+// frozen at the top, fixed columns drawn as headers), the property grid, the
+// data grid of the UI table, and the UI table's grid entries.
+//
+// Object references crossing the UI table are QObject pointers passed as
+// void*; texts are table wide strings (AWideString.h).
+
+#include "AStringGrid.h"
+#include "AWideString.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QTableView>
+
+#include <memory>
+#include <stdint.h>
+
+class TAbstractSettings;
+
+// A QTableView over a TAStringGrid. The grid's header rows stay at the top
+// while the data rows scroll; the current cell follows the grid's Row and Col
+// both ways; column widths and the row height follow the grid's ColWidths
+// and DefaultRowHeight (a user's drag writes the width back to the grid).
+class TAUIStringGrid : public QTableView {
+    Q_OBJECT
+public:
+    // Shows grid (not owned), or a grid of its own when grid is null.
+    explicit TAUIStringGrid(TAStringGrid* grid = nullptr, QWidget* parent = nullptr);
+    ~TAUIStringGrid() override;
+
+    TAStringGrid* Grid() const { return m_grid; }
+    // The view showing the header rows over the top of the data rows.
+    QTableView* FrozenView() const { return m_frozen; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void applyFixed();
+    void applyWidths();
+    void updateFrozenGeometry();
+    void followGridCurrent(int col, int row);
+    int fixedRowsHeight() const;
+
+    QPointer<TAStringGrid> m_grid;
+    QTableView* m_frozen = nullptr;
+    bool m_syncing = false;
+    int m_dragCol = -1;
+    int m_dragStartX = 0;
+    int m_dragStartWidth = 0;
+};
+
+// The property grid: 4 columns, 2 rows, 1 fixed column and row, header
+// texts "№", "Subject", "Property", "Object", widths 30, 150, 150, 150, row
+// height 16. Owned and parented by parent; not registered.
+TAUIStringGrid* CreatePropertyGrid(QWidget* parent);
+
+// The data grid of the UI table (kind 1): columns named by field, with
+// titles and widths; bound to a data source object. No module of the program
+// fills it with records.
+class TAUIDataGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit TAUIDataGrid(QWidget* parent = nullptr);
+    ~TAUIDataGrid() override;
+
+    void AddColumn(const QString& fieldName, const QString& title, int width);
+    int ColumnCount() const { return int(m_fields.size()); }
+    QString FieldName(int column) const { return m_fields.value(column); }
+    QString Title(int column) const;
+    int ColumnWidth(int column) const;
+    void SetColumnWidth(int column, int width);
+    QObject* DataSource() const { return m_dataSource.data(); }
+    void SetDataSource(QObject* source) { m_dataSource = source; }
+
+private:
+    class Model;
+    std::unique_ptr<Model> m_model;
+    QStringList m_fields;
+    QPointer<QObject> m_dataSource;
+};
+
+// Column width from a share of a base width: base * percent div 100, at
+// least minimum.
+int GridColumnWidthFromPercent(int base, int percent, int minimum);
+// Column width fitted to a grid: round((gridWidth - 30) * percent / 100)
+// (ties to even) less 4, kept between minimum and maximum.
+int FitGridColumnWidth(int gridWidth, int percent, int minimum, int maximum);
+
+// Data-grid columns to and from the settings: per column the section
+// prefix + separator + grid name + separator + field name, values "Index"
+// (position) and "Width".
+void SaveDataGridColumns(TAUIDataGrid& grid, TAbstractSettings* settings, const QString& prefix,
+                         QChar separator);
+void LoadDataGridColumns(TAUIDataGrid& grid, TAbstractSettings* settings, const QString& prefix,
+                         QChar separator);
+
+// The string grid behind a grid object: a TAStringGrid itself or the grid of
+// a TAUIStringGrid; null for anything else.
+TAStringGrid* StringGridOf(QObject* object);
+
+// UI table slots 56 to 62. Objects are QObject* as void*; settings are
+// TAbstractSettings* as void*. Every entry catches every exception.
+void UI_AddGridColumn(void* grid, const AWideChar* fieldName, const AWideChar* title,
+                      int32_t width);
+// kind 0: the property grid; kind 1: a data grid filling parent; else null.
+// Owned and parented by parent (a QWidget); not registered.
+void* UI_CreateGrid(void* parent, int32_t kind);
+// separator: a text whose first character separates the section parts.
+void UI_LoadGridColumns(void* grid, void* settings, const AWideChar* prefix,
+                        const AWideChar* separator);
+void UI_SaveGridColumns(void* grid, void* settings, const AWideChar* prefix,
+                        const AWideChar* separator);
+void UI_SetGridColumnWidth(void* grid, int32_t column, int32_t base, int32_t percent,
+                           int32_t minimum);
+void UI_FitGridColumnWidth(void* grid, int32_t column, int32_t gridWidth, int32_t percent,
+                           int32_t minimum, int32_t maximum);
+void UI_SetGridDataSource(void* grid, void* dataSource);
+
+// Guarded string-grid entries for the longwall-face module: 0, or -1 when
+// the object is no string grid (TAStringGrid or TAUIStringGrid) or on an
+// exception.
+int32_t UI_ClearGrid(void* grid);
+int32_t UI_DeleteGridRow(void* grid);
+int32_t UI_MoveGridRowDown(void* grid);
+int32_t UI_MoveGridRowUp(void* grid);

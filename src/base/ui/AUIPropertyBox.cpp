@@ -1,0 +1,227 @@
+#include "AUIPropertyBox.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <exception>
+
+namespace {
+
+constexpr int SmallPitch = 16;
+constexpr int LargePitch = 28;
+
+QFont valueFont() {
+    QFont f(QStringLiteral("System"), 10);
+    f.setBold(true);
+    return f;
+}
+
+} // namespace
+
+TPropertyBox1::TPropertyBox1(QWidget* owner) : QScrollArea(owner) {
+    setObjectName(QStringLiteral("PropertyBox"));
+    setWidgetResizable(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("PropertyBoxContent"));
+    setWidget(content);
+    content->resize(viewport()->width(), viewport()->height());
+}
+
+TPropertyBox1::~TPropertyBox1() = default;
+
+int TPropertyBox1::AddProperty(const QString& caption, const QString& value, bool readOnly,
+                               int valueWidth, const QString& hint) {
+    const int n = int(Rows.size());
+    QWidget* content = widget();
+
+    auto* edit = new QLineEdit(content);
+    edit->setObjectName(QStringLiteral("Value%1").arg(n));
+    edit->setFrame(false);
+    edit->setFont(valueFont());
+    edit->setText(value);
+    edit->setReadOnly(readOnly);
+    // Button face when read-only, the window colour (the edit's base) otherwise.
+    QPalette pal = edit->palette();
+    if (readOnly)
+        pal.setColor(QPalette::Base, pal.color(QPalette::Button));
+    edit->setPalette(pal);
+    edit->installEventFilter(this);
+    // Anchored to the right: the gap to the content's right edge is kept.
+    const int left = width() - valueWidth - 10;
+    edit->setProperty("rightGap", content->width() - (left + valueWidth));
+    edit->setGeometry(left, 0, valueWidth, 14);
+
+    QString text = caption;
+    if (DotLeaders)
+        text += QString(90, QLatin1Char('.')) + QString(90, QLatin1Char('.'));
+    auto* label = new QLabel(text, content);
+    label->setObjectName(QStringLiteral("Caption%1").arg(n));
+    if (!hint.isEmpty())
+        label->setToolTip(hint);
+
+    Rows.push_back({edit, label});
+    layoutRow(n);
+    // A new row was added with the add-time heights of its kind.
+    if (LargeRows) {
+        edit->setFixedHeight(20);
+        label->setFixedHeight(20);
+    }
+    label->setFixedWidth(std::max(0, width() - valueWidth - 25));
+    updateContentSize();
+    edit->show();
+    label->show();
+    return n;
+}
+
+int TPropertyBox1::AddCaption(const QString& caption) {
+    return AddProperty(caption, QString(), false, 100, QString());
+}
+
+QString TPropertyBox1::GetValue(int row) const {
+    if (row < 0 || row >= RowCount())
+        return QString();
+    return Rows[row].Edit->text();
+}
+
+void TPropertyBox1::SetValue(int row, const QString& text) {
+    if (row < 0 || row >= RowCount())
+        return;
+    Rows[row].Edit->setText(text);
+}
+
+void TPropertyBox1::SetLargeRows(bool flag) {
+    if (flag == LargeRows)
+        return;
+    LargeRows = flag;
+    for (int i = 0; i < RowCount(); ++i) {
+        layoutRow(i);
+        Rows[i].Edit->setFont(valueFont());
+    }
+    updateContentSize();
+}
+
+void TPropertyBox1::layoutRow(int i) {
+    const TRow& row = Rows[i];
+    const int top = i * (LargeRows ? LargePitch : SmallPitch) + 4;
+    const int editHeight = LargeRows ? 24 : 14;
+    const int labelHeight = LargeRows ? 24 : 16;
+    const int gap = row.Edit->property("rightGap").toInt();
+    const int w = row.Edit->width();
+    row.Edit->setFixedHeight(editHeight);
+    row.Edit->move(widget()->width() - gap - w, top);
+    row.Label->setFixedHeight(labelHeight);
+    row.Label->move(4, top);
+}
+
+void TPropertyBox1::updateContentSize() {
+    const int pitch = LargeRows ? LargePitch : SmallPitch;
+    const int needed = RowCount() * pitch + 8;
+    widget()->resize(viewport()->width(), std::max(needed, viewport()->height()));
+}
+
+void TPropertyBox1::Resizing() {
+    for (const TRow& row : Rows)
+        row.Label->setFixedWidth(std::max(0, width() - row.Edit->width() - 25));
+}
+
+void TPropertyBox1::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    updateContentSize();
+    for (int i = 0; i < RowCount(); ++i) {
+        const TRow& row = Rows[i];
+        const int gap = row.Edit->property("rightGap").toInt();
+        row.Edit->move(widget()->width() - gap - row.Edit->width(), row.Edit->y());
+    }
+    Resizing();
+}
+
+int TPropertyBox1::rowOf(const QObject* edit) const {
+    for (int i = 0; i < RowCount(); ++i)
+        if (Rows[i].Edit == edit)
+            return i;
+    return -1;
+}
+
+bool TPropertyBox1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        const int row = rowOf(watched);
+        if (row >= 0) {
+            QLineEdit* edit = Rows[row].Edit;
+            if (event->type() == QEvent::FocusIn) {
+                EnterText = edit->text();
+            } else if (edit->text() != EnterText && OnValueChange) {
+                if (!OnValueChange(this, row, edit->text())) {
+                    // Rejected: back into the edit once the focus change is over.
+                    QPointer<QLineEdit> guard(edit);
+                    QTimer::singleShot(0, this, [guard] {
+                        if (guard) {
+                            guard->selectAll();
+                            guard->setFocus();
+                        }
+                    });
+                }
+            }
+        }
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+namespace {
+
+TPropertyBox1* boxOf(void* box) {
+    return qobject_cast<TPropertyBox1*>(static_cast<QObject*>(box));
+}
+
+} // namespace
+
+int32_t UI_PropertyBoxAdd(void* box, const AWideChar* caption) {
+    try {
+        if (TPropertyBox1* b = boxOf(box))
+            return b->AddCaption(AWideToQString(caption));
+    } catch (...) {
+    }
+    return -1;
+}
+
+int32_t UI_PropertyBoxAddEx(void* box, const AWideChar* caption, const AWideChar* value,
+                            const AWideChar* hint, int32_t valueWidth) {
+    try {
+        if (TPropertyBox1* b = boxOf(box))
+            return b->AddProperty(AWideToQString(caption), AWideToQString(value), false, valueWidth,
+                                  AWideToQString(hint));
+    } catch (...) {
+    }
+    return -1;
+}
+
+void UI_PropertyBoxGetValue(AWideStr* out, void* box, int32_t row) {
+    try {
+        const TPropertyBox1* b = boxOf(box);
+        AWideAssign(out, b ? b->GetValue(row) : QString());
+    } catch (...) {
+    }
+}
+
+void UI_PropertyBoxSetValue(void* box, int32_t row, const AWideChar* text) {
+    try {
+        if (TPropertyBox1* b = boxOf(box))
+            b->SetValue(row, AWideToQString(text));
+    } catch (...) {
+    }
+}
+
+void* UI_CreatePropertyBox(void* parent) {
+    try {
+        auto* p = qobject_cast<QWidget*>(static_cast<QObject*>(parent));
+        auto* box = new TPropertyBox1(p);
+        return static_cast<QObject*>(box);
+    } catch (...) {
+    }
+    return nullptr;
+}
