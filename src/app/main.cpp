@@ -1,9 +1,5 @@
-#include "AVersionResource.h"
+#include "RerevezirizEdezureBoot.h"
 
-#include <cstdio>
-
-int main() {
-    std::printf("Vezodozadiz %s\n",
-                qPrintable(VersionResource::queryString(QStringLiteral("FileVersion"))));
-    return 0;
+int main(int argc, char** argv) {
+    return ProgramMain(argc, argv);
 }
