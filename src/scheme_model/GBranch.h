@@ -1,0 +1,174 @@
+#pragma once
+// Branch figures: the airways of the network, each a numbered edge between
+// two numbered nodes, drawn straight (TGBranchLine, 1001) or through
+// intermediate vertices (TGBranchPolyline, 1002).
+//
+// Stored (branch record): Number, Name, the own label anchors (as 0, 0 when
+// not own; the own flags are derived from them on reading), UseLayerWidth,
+// ArrowFollowsBranch, ShowName, ShowNumberLabel, the first six marks (Value,
+// Position, MarkVisible, Color, Flag, MarkAngle, OwnPosition; ActualFlow in
+// thousandths through FlowMark, PlaPosition through PlaMark; UseLayerStyle
+// copied into every mark), Angle, LabelAngle, the data box's anchor, placed
+// and visible flags, the symbols' Used flags, WorkingTypeIndex, SeamIndex, the
+// two points, the keys and the node numbers, and the polyline's vertices.
+// In memory only: Direction (the stored points already follow it), Mark7 and
+// Mark8, the marks' screen positions and text sizes, the symbols' points and
+// values, NegativeFlowMark, Trig, the node indexes, the label sizes, the data
+// box texts and the junction and outline points of the drawing.
+
+#include "GFigure.h"
+#include "GLayers.h"
+
+#include <QVector>
+
+class TGCollNode;
+
+struct TGBranchMarkRec {
+    int32_t Value = -1;
+    TGPoint Position;
+    TGPoint ScreenPosition;
+    int32_t TextSize[2] = {};
+    uint8_t MarkVisible = 1;
+    AColor Color = 0;
+    uint8_t Flag = 0;
+    double MarkAngle = 0.0;
+    uint8_t OwnPosition = 0;
+};
+
+struct TGBranchSymbol {
+    uint8_t Used = 0;
+    TGPoint Position;
+    int32_t Value = 0;
+};
+
+constexpr int32_t kNoNodeIndex = 268435455;
+
+class TGBranch : public TGCustomFigure {
+public:
+    TGBranch(TGCollFigure* doc, int layerIndex);
+
+    void ScaleBy(double factor) override;
+    AColor GetMainColor() const override;
+    int GetDataSize(int version) const override;
+    void LoadFromStream(TGStreamReader& s, int version) override;
+    int SaveToStream(TGStreamWriter& s, int version) override;
+    void ResetEndPoints(double angle1, double angle2) override;
+    bool IsVisible(const TGRect& view, bool showAll, int schemeView) override;
+    void Draw(TGDrawContext& ctx) override;
+
+    virtual void SetDirection(uint8_t d);
+    virtual double GetAngleAtNode(int32_t nodeNumber) const;
+    virtual int MoveNodeEnd(int32_t nodeNumber, TGPoint p);
+    virtual void SetGeometry(int32_t x1, int32_t y1, int32_t startKey, int32_t x2, int32_t y2,
+                             int32_t endKey, int mode, AColor color, int32_t startNumber,
+                             int32_t endNumber, int32_t branchNumber, int32_t startKind,
+                             int32_t endKind, const QString& name = QString());
+
+    uint8_t GetLineTypeOfBranch() const;
+    // The marks in the order of the file: Flow, 2, Pla, 4, Arrow, 6, 7, 8.
+    TGBranchMarkRec& MarkInFileOrder(int i);
+    const TGBranchMarkRec& MarkInFileOrder(int i) const;
+    void ComputeTrig();
+    static int MarkRecordSize(int version);
+
+    TGCollProperty DataBox;
+    uint8_t ReservedOne = 1;
+    TGCollNode* Nodes = nullptr;
+    uint8_t Direction = 1;
+    int32_t Number = 0;
+    int32_t StartNode = 0;
+    int32_t EndNode = 0;
+    int32_t StartNodeIndex = kNoNodeIndex;
+    int32_t EndNodeIndex = kNoNodeIndex;
+    QString Name;
+    TGPoint NameLabelOffset, NumberLabelOffset;
+    int32_t NameLabelSize[2] = {};
+    int32_t NumberLabelSize[2] = {};
+    uint8_t ShowName = 1;
+    uint8_t ShowNumberLabel = 1;
+    int32_t MarkCount = 6;
+    TGBranchMarkRec ArrowMark, Mark2, PlaMark;
+    double ActualFlow = 0.0;
+    int32_t PlaPosition = -1;
+    TGBranchMarkRec Mark4, Mark6, Mark7, Mark8, FlowMark;
+    int32_t Reserved32 = 0;
+    TGBranchSymbol Symbols[7]; // 1..6 used
+    uint8_t ArrowFollowsBranch = 1;
+    uint8_t NegativeFlowMark = 0;
+    uint8_t OwnNameLabel = 0;
+    uint8_t OwnNumberLabel = 0;
+    int32_t SeamIndex = -1;
+    int32_t WorkingTypeIndex = -1;
+    long double Trig[6] = {};
+    double LabelAngle = -1.0;
+
+protected:
+    int BranchPartSize(int version) const;
+    void WriteBranchPart(TGStreamWriter& s, int version);
+    // Mark positions and the arrow after an old record without an angle.
+    void PlaceArrowFromDirection(TGPoint from, TGPoint to);
+    bool m_recordStopped = false;
+};
+
+class TGBranchLine : public TGBranch {
+public:
+    TGBranchLine(TGCollFigure* doc, int layerIndex);
+
+    int GetDataSize(int version) const override;
+    void LoadFromStream(TGStreamReader& s, int version) override;
+    int SaveToStream(TGStreamWriter& s, int version) override;
+    void ResetEndPoints(double angle1, double angle2) override;
+    bool HitTest(TGPoint p) override;
+    void SetDirection(uint8_t d) override;
+    double GetAngleAtNode(int32_t nodeNumber) const override;
+    int MoveNodeEnd(int32_t nodeNumber, TGPoint p) override;
+    void SetGeometry(int32_t x1, int32_t y1, int32_t startKey, int32_t x2, int32_t y2,
+                     int32_t endKey, int mode, AColor color, int32_t startNumber, int32_t endNumber,
+                     int32_t branchNumber, int32_t startKind, int32_t endKind,
+                     const QString& name = QString()) override;
+    void Draw(TGDrawContext& ctx) override;
+
+    int32_t Vector[2] = {};
+    int32_t JunctionState[2] = {};
+    TGPoint SideStart1, SideStart2, SideEnd1, SideEnd2;
+
+protected:
+    void WriteLinePart(TGStreamWriter& s, int version) const;
+    void ReadLinePart(TGStreamReader& s, int version);
+};
+
+class TGBranchPolyline : public TGBranchLine {
+public:
+    TGBranchPolyline(TGCollFigure* doc, int layerIndex);
+
+    void ScaleBy(double factor) override;
+    int GetDataSize(int version) const override;
+    void LoadFromStream(TGStreamReader& s, int version) override;
+    int SaveToStream(TGStreamWriter& s, int version) override;
+    void ResetEndPoints(double angle1, double angle2) override;
+    bool HitTest(TGPoint p) override;
+    void SetDirection(uint8_t d) override;
+    double GetAngleAtNode(int32_t nodeNumber) const override;
+    int MoveNodeEnd(int32_t nodeNumber, TGPoint p) override;
+    void Draw(TGDrawContext& ctx) override;
+
+    void AddVertex(TGPoint p, TGPoint q, AColor color);
+    void UpdateBounds();
+    // The segment's start and end (segment 0..VertexCount).
+    TGPoint SegmentStart(int k) const;
+    TGPoint SegmentEnd(int k) const;
+
+    QVector<TGPoint> Vertices;
+    int32_t VertexCount = -1;
+    QVector<double> SegmentAngles;
+    QVector<TGPoint> RightJoints, LeftJoints;
+    QVector<TGPoint> SavedVertices;
+};
+
+// A polyline made by the document's panel tool; saved and read back as a
+// TGBranchPolyline.
+class TGBranchPolyline_PodRabPl : public TGBranchPolyline {
+public:
+    using TGBranchPolyline::TGBranchPolyline;
+    int32_t Unused = 0;
+};

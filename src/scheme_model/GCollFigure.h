@@ -1,0 +1,225 @@
+#pragma once
+// The scheme document: the ordered figures of one scheme, its network nodes,
+// its picture and sign libraries, fonts, display settings, views, layers,
+// seams and working types, the selection, and the callbacks through which the
+// scheme window learns about changes.
+//
+// Everything the scheme file carries lives in the document (also the view
+// records, the label switches, the folders and the three tables), so a file
+// can be read into a fresh document and handed over only when the read
+// succeeded (see GSchemeFile.h).
+//
+// Stored in the scheme file: the figures, Nodes, the five fonts, SignSize,
+// DefaultLineType, ArrowSize, NodeSize, DefaultWidth, DataOffset, ArrowScale,
+// ArrowInside, the five Label* switches, Frame, LeaderLength, FrameColor,
+// ShowCalcData, ArrowShift, PlaFolder, PhotoFolder, SchemeKind, SchemeViews,
+// Layers, TipV, Plast, DrawPictures, NegativeNodeNumbers and the figure
+// comments. In memory only: the view (ViewRect, Scale, viewport), the
+// selection, the group, VisibleList, the marks, ShowGrid, GridStep, Junctions
+// (set from the version after a read), ShowBranchDirections (cleared after a
+// read), CenteredNode, DefaultColor, DefaultPenWidth, the Show* switches that
+// the views set, PositiveOnly, SettingsLayerIndex, LabelScale and
+// SpatialViewActive.
+
+#include "GFigure.h"
+#include "GGeometry.h"
+#include "GImageLib.h"
+#include "GLayers.h"
+#include "GNodes.h"
+#include "GSignLib.h"
+
+#include <QString>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#pragma pack(push, 1)
+// One scheme view, written to the scheme file byte for byte.
+struct TGViewRec {
+    uint8_t LineType = 0; // TVentLineType; 0 taken as 1
+    uint8_t Reserved[3] = {};
+    AColor Color = 0;
+    int32_t Width = 0;
+    uint8_t ShowBranchNumbers = 0;
+    uint8_t ShowNodeNumbers = 0;
+    uint8_t ShowNames = 0;
+    uint8_t ShowFlows = 0;
+    uint8_t ShowAirDirections = 0;
+    uint8_t ShowPressures = 0;
+    uint8_t ShowCalcData = 0;
+    uint8_t ShowPlaPositions = 0;
+    uint8_t Layers[12] = {}; // layer 0..11 visible in this view
+    int32_t PenWidth = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(TGViewRec) == 36, "a view record is 36 bytes");
+
+constexpr int kSchemeViewCount = 5;
+constexpr int kFileHeaderSize = 204;
+
+// Name of a scheme kind 0..4 ("" outside).
+QString SchemeKindName(int kind);
+
+// Log callback of loaders and checks: (text, flags, number).
+using TLogProc = std::function<void(const QString&, int, int)>;
+constexpr int kLogWarning = 48;
+
+class TGBranch;
+
+class TGCollFigure {
+public:
+    TGCollFigure();
+    ~TGCollFigure();
+    TGCollFigure(const TGCollFigure&) = delete;
+    TGCollFigure& operator=(const TGCollFigure&) = delete;
+
+    // A document with this one's settings, views, tables, fonts, libraries,
+    // nodes and callbacks, but no figures: the target of a file read.
+    std::unique_ptr<TGCollFigure> CreateReadTarget() const;
+
+    // List and selection.
+    int Count() const { return int(Figures.size()); }
+    int Add(std::unique_ptr<TGCustomFigure> figure);
+    TGCustomFigure* GetFigure(int index) const;
+    TGCustomFigure* GetSelected() const { return GetFigure(Selected); }
+    TGCollNode& GetNodes() { return Nodes; }
+    void Select(int index);
+    void SelectNext();
+    void SelectPrevious();
+    int IndexOfBranchNumber(int32_t number) const;
+    bool SelectByBranchNumber(int32_t number);
+    void ClearList();
+    void DeleteSelected();
+    void NotifyBranchChanged(int32_t number);
+    void NotifyNodeChanged(int32_t number);
+    TGBranch* BranchAt(int index) const;
+
+    // Node bookkeeping.
+    void RecountNodeUse();
+    void RebuildNodeBranches();
+    void RebuildNodeUse();
+    void ResolveBranchNodeIndexes();
+    // The document moves every branch end of that node number onto the point.
+    void MoveBranchEndsOfNode(int32_t nodeNumber, TGPoint p);
+
+    // Views and coordinates.
+    void ApplySchemeView(int kind);
+    void UpdateVisibleList(bool showAll, int schemeKind);
+    void SetViewRect(const TGRect& rect, bool showAll);
+    void ResizeViewport(int width, int height, bool showAll);
+    void ZoomInAt(TGPoint screenPoint, bool showAll);
+    void ZoomOut(bool showAll);
+    void ZoomToRect(const TGRect& worldRect, bool showAll);
+    int ScrollView(int direction, int step, bool showAll);
+    bool CenterOnNode(int32_t nodeNumber, bool showAll);
+    TGPoint WorldToScreen(int32_t x, int32_t y) const;
+    TGPoint WorldPointToScreen(TGPoint p) const { return WorldToScreen(p.X, p.Y); }
+    TGRect WorldRectToScreen(const TGRect& r) const;
+    TGPoint ScreenToWorld(int32_t sx, int32_t sy) const;
+    int32_t FontHeightFor(const TGFontRec& font) const;
+
+    // Settings and marks.
+    void SetSignSize(int32_t size);
+    // Divides every visible figure by the factor; a factor that is not a
+    // number above 0 is refused (false).
+    bool ScaleVisibleBy(double factor);
+    bool ScaleVisibleByText(const QString& text);
+    void ShowMarks(AColor color);
+    void HideMarks() { MarksVisible = 0; }
+    // values[branchIndex(number)] > 0 marks a branch; branchIndex gives -1 for
+    // a branch the arrays do not hold.
+    void MarkBranches(const QVector<int32_t>* values, AColor color,
+                      const std::function<int(int32_t)>& branchIndex);
+    void MarkNegativeFlowBranches(const std::function<bool(int32_t)>& flowIsNegative);
+    int32_t NextFreePanelNumber() const;
+
+    // Style lookups used by the figures.
+    uint8_t EffectiveDefaultLineType() const {
+        return DefaultLineType == 0 ? uint8_t(1) : DefaultLineType;
+    }
+    int32_t LoadedVersion() const;
+
+    // Callbacks (may be unset).
+    std::function<void(int32_t)> OnBranchChanged;
+    std::function<void(int32_t)> OnNodeChanged;
+    std::function<void(int32_t)> OnFigureDeleted;
+    std::function<void(TGCollFigure*, int32_t)> OnSelect;
+    // Asked before an existing node number is replaced; unset means yes.
+    std::function<bool(const QString&)> OnConfirm;
+    // A node left the collection (its row of the node grid goes too).
+    std::function<void(int32_t)> OnNodeRemoved;
+
+    TGPoint HighlightMarkerPos;
+    uint8_t HighlightMarkerKind = 0;
+    int32_t HighlightMarkerNumber = 0;
+    AColor MarkColor = 0;
+    uint8_t MarksVisible = 0;
+    QVector<int32_t> VisibleList;
+    int32_t Selected = -1;
+    int32_t SignSize = 0;
+    TGFontRec NamesFont, BranchNumberFont, DataFont, NodeNumberFont;
+    TGCollNode Nodes;
+    int32_t SelectedNode = -1;
+    TGFontRec TextFont;
+    TGCollImg Pictures;
+    TGCollUO Signs;
+    std::vector<std::unique_ptr<TGCustomFigure>> Figures;
+    uint8_t FileHeader[kFileHeaderSize] = {};
+    TGRect ViewRect;
+    TGPoint ViewCenter;
+    int32_t ViewportWidth = 0;
+    int32_t ViewportHeight = 0;
+    double Scale = 1.0;
+    int32_t GripTolerance = 3;
+    uint8_t ShowGrid = 0;
+    uint8_t DrawPictures = 0;
+    uint8_t ShowNames = 0;
+    uint8_t ShowNodeNumbers = 0;
+    uint8_t ShowBranchNumbers = 0;
+    uint8_t PositiveOnly = 0;
+    uint8_t ShowBranchDirections = 0;
+    uint8_t ShowFlows = 0;
+    uint8_t ShowPlaPositions = 0;
+    uint8_t ShowPressures = 0;
+    uint8_t ShowAirDirections = 0;
+    uint8_t ShowCalcData = 0;
+    uint8_t NegativeNodeNumbers = 0;
+    int32_t GridStep = 0;
+    uint8_t Junctions = 1;
+    int32_t ArrowSize = 0;
+    int32_t NodeSize = 0;
+    int32_t CenteredNode = 0;
+    int32_t DataOffset = 0;
+    uint8_t ArrowInside = 0;
+    int32_t ArrowScale = 0;
+    AColor FrameColor = 0;
+    uint8_t Frame = 0;
+    int32_t LeaderLength = 0;
+    QVector<QVector<int32_t>> Group;
+    int32_t ArrowShift = 0;
+    AColor DefaultColor = 0;
+    uint8_t DefaultLineType = 0;
+    int32_t DefaultWidth = 0;
+    int32_t DefaultPenWidth = 0;
+    int32_t SettingsLayerIndex = 0;
+
+    // State that the system keeps beside the document, held here per document.
+    TGViewRec SchemeViews[kSchemeViewCount];
+    int32_t SchemeKind = 0; // the scene's current scheme kind
+    uint8_t LabelFlow = 0;
+    uint8_t LabelSection = 0;
+    uint8_t LabelVelocity = 0;
+    uint8_t LabelLength = 0;
+    uint8_t LabelConcentration = 0;
+    int32_t DataOffsetPx = 30;
+    int32_t ArrowShiftPx = 30;
+    double LabelScale = 1.0;
+    bool SpatialViewActive = false;
+    QString PlaFolder;
+    QString PhotoFolder;
+    TGLayers Layers;
+    TGPlast Plast;
+    TGTipV TipV;
+};

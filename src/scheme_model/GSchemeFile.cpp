@@ -1,0 +1,487 @@
+#include "GSchemeFile.h"
+
+#include "ACodePage.h"
+#include "GBranch.h"
+#include "GShapes.h"
+#include "GSign.h"
+#include "GTextPicture.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cstring>
+#include <numbers>
+
+const char kSchemeMagic[4] = {'W', '4', '1', '5'};
+
+namespace {
+
+const QString kLoadError = QStringLiteral("Ошибка загрузки документа");
+
+std::unique_ptr<TGCustomFigure> CreateFigure(TGCollFigure& doc, int32_t id, int layer) {
+    switch (id) {
+    case idBranchLine:
+        return std::make_unique<TGBranchLine>(&doc, layer);
+    case idBranchPolyline:
+        return std::make_unique<TGBranchPolyline>(&doc, layer);
+    case idArc:
+        return std::make_unique<TGArc>(&doc, layer);
+    case idText:
+        return std::make_unique<TGText>(&doc, layer);
+    case idPicture:
+        return std::make_unique<TGPicture>(&doc, layer);
+    case idSign:
+        return std::make_unique<TGUO>(&doc, layer);
+    case idRectangle:
+        return std::make_unique<TGRectangle>(&doc, layer);
+    case idElipse:
+        return std::make_unique<TGElipse>(&doc, layer);
+    case idPolygon:
+        return std::make_unique<TGPolygon>(&doc, layer);
+    case idLine:
+        return std::make_unique<TGLine>(&doc, layer);
+    case idVStolb:
+        return std::make_unique<TGVStolb>(&doc, doc.NextFreePanelNumber(), layer);
+    default:
+        return nullptr;
+    }
+}
+
+QByteArray RestOf(TGStreamReader& s) {
+    QByteArray b(s.Remaining(), Qt::Uninitialized);
+    s.ReadBytes(b.data(), b.size());
+    return b;
+}
+
+class TSchemeReader {
+public:
+    TSchemeReader(TGCollFigure& doc, int layer, const TLogProc& log, TSchemeReadResult& r)
+        : d(doc), m_layer(layer), m_log(log), r(r) {}
+
+    void Run(const QByteArray& bytes);
+
+private:
+    void Warn(const QString& text) {
+        if (m_log)
+            m_log(text, kLogWarning, 0);
+    }
+    void Block(int32_t id, TGStreamReader& s);
+    void FigureBlock(int32_t id, TGStreamReader& s);
+
+    TGCollFigure& d;
+    int m_layer;
+    const TLogProc& m_log;
+    TSchemeReadResult& r;
+    int32_t v = 0;
+    bool m_missingSign = false;
+    int m_missingPictures = 0;
+    // List index of each figure block in file order (-1: not in the list).
+    QVector<int> m_ordinals;
+};
+
+void TSchemeReader::Run(const QByteArray& bytes) {
+    TGStreamReader s(bytes);
+    if (s.Remaining() < kFileHeaderSize)
+        throw TGStreamError("the file is shorter than its header");
+    s.ReadBytes(d.FileHeader, kFileHeaderSize);
+    std::memcpy(&v, d.FileHeader + 4, 4);
+    r.Version = v;
+    if (std::memcmp(d.FileHeader, kSchemeMagic, 4) != 0)
+        throw TGStreamError("not a scheme file");
+    if (v < 0 || v > kSchemeFileVersion)
+        throw TGStreamError("unknown format version " + std::to_string(v));
+    if (v == 1)
+        d.Nodes.ReadNodeBlock(v, s);
+    if (v < 22)
+        r.Messages << QStringLiteral("Данные подготовлены в устаревшей версии программы. "
+                                     "Обратитесь к разработчикам программы.");
+    d.Nodes.BeginBulk();
+    while (s.Remaining() > 1) {
+        const int32_t id = s.ReadInt32();
+        if (id == blkEnd)
+            break;
+        const int32_t length = s.ReadInt32();
+        if (length < 0 || length > s.Remaining())
+            throw TGStreamError("block " + std::to_string(id) + " runs past the end of the file");
+        TGStreamReader payload = s.Sub(length);
+        Block(id, payload);
+        if (!payload.AtEnd())
+            Warn(QStringLiteral("Блок данных Id=%1: прочитано %2 байт из %3")
+                     .arg(id)
+                     .arg(payload.Position())
+                     .arg(length));
+    }
+    d.Nodes.EndBulk();
+
+    d.Junctions = v >= 21 ? 1 : 0;
+    if (v < 21) {
+        r.SchemeKind = 2;
+        TGViewRec vr;
+        vr.LineType = 3;
+        vr.Color = 0;
+        vr.Width = 20;
+        vr.PenWidth = 1;
+        vr.ShowNames = 1;
+        vr.ShowAirDirections = 1;
+        vr.ShowPlaPositions = 1;
+        vr.Layers[0] = 1;
+        d.SchemeViews[2] = vr;
+        d.SchemeKind = 2;
+    }
+    if (m_missingSign)
+        r.Messages << QStringLiteral("Не найдены условные обозначения");
+    if (m_missingPictures > 0)
+        r.Messages << QStringLiteral("Не найдены картинки");
+    d.DataOffsetPx = d.DataOffset;
+    d.ArrowShiftPx = d.ArrowShift;
+    d.ShowBranchDirections = 0;
+    d.Selected = -1;
+    r.SchemeKind = d.SchemeKind;
+}
+
+void TSchemeReader::Block(int32_t id, TGStreamReader& s) {
+    switch (id) {
+    case blkDrawPictures:
+        d.DrawPictures = s.ReadByte();
+        return;
+    case blkNegativeNodeNumbers:
+        d.NegativeNodeNumbers = s.ReadByte();
+        return;
+    case idNodes:
+        d.Nodes.ReadNodeBlock(v, s);
+        return;
+    case blkNamesFont:
+        return ReadFontRecord(s, d.NamesFont);
+    case blkNodeNumberFont:
+        return ReadFontRecord(s, d.NodeNumberFont);
+    case blkBranchNumberFont:
+        return ReadFontRecord(s, d.BranchNumberFont);
+    case blkDataFont:
+        return ReadFontRecord(s, d.DataFont);
+    case blkTextFont:
+        return ReadFontRecord(s, d.TextFont);
+    case blkSignSize:
+        d.SignSize = s.ReadInt32();
+        return;
+    case blkDefaultLineType: {
+        const uint8_t t = uint8_t(s.ReadInt32() & 0xFF);
+        d.DefaultLineType = t == 0 ? 1 : t;
+        return;
+    }
+    case blkArrowSize:
+        d.ArrowSize = s.ReadInt32();
+        return;
+    case blkNodeSize:
+        d.NodeSize = s.ReadInt32();
+        return;
+    case blkDefaultWidth:
+        d.DefaultWidth = s.ReadInt32();
+        return;
+    case blkDataOffset:
+        d.DataOffset = s.ReadInt32();
+        d.DataOffsetPx = d.DataOffset;
+        return;
+    case blkArrowScale:
+        d.ArrowScale = s.ReadInt32();
+        return;
+    case blkArrowInside:
+        d.ArrowInside = s.ReadByte();
+        return;
+    case blkLabelFlow:
+        d.LabelFlow = s.ReadByte();
+        return;
+    case blkLabelSection:
+        d.LabelSection = s.ReadByte();
+        return;
+    case blkLabelLength:
+        d.LabelLength = s.ReadByte();
+        return;
+    case blkLabelVelocity:
+        d.LabelVelocity = s.ReadByte();
+        return;
+    case blkFrame:
+        d.Frame = s.ReadByte();
+        return;
+    case blkLeaderLength:
+        d.LeaderLength = s.ReadInt32();
+        return;
+    case blkFrameColor:
+        d.FrameColor = s.ReadInt32();
+        return;
+    case blkShowCalcData:
+        d.ShowCalcData = s.ReadByte();
+        return;
+    case blkArrowShift:
+        d.ArrowShift = s.ReadInt32();
+        d.ArrowShiftPx = d.ArrowShift;
+        return;
+    case blkPlaFolder:
+        d.PlaFolder = s.ReadText();
+        return;
+    case blkPhotoFolder:
+        d.PhotoFolder = s.ReadText();
+        return;
+    case blkViews:
+        d.SchemeKind = s.ReadInt32();
+        s.ReadInt32();
+        s.ReadBytes(d.SchemeViews, sizeof d.SchemeViews);
+        return;
+    case blkLayers:
+        return d.Layers.ReadFromStream(s);
+    case blkWorkingTypes:
+        return d.TipV.ReadFromStream(s);
+    case blkSeams:
+        return d.Plast.ReadFromStream(s);
+    case blkTablesText:
+        r.TablesText = CodePage1251::decode(RestOf(s));
+        return;
+    case blkLegendText:
+        r.LegendText = CodePage1251::decode(RestOf(s));
+        d.Signs.LoadFromText(r.LegendText);
+        return;
+    case blkComment: {
+        const int32_t ordinal = s.ReadInt32();
+        const QString text = s.ReadText();
+        const int index = ordinal >= 0 && ordinal < m_ordinals.size() ? m_ordinals[ordinal] : -1;
+        if (TGCustomFigure* f = d.GetFigure(index))
+            f->Comment = text;
+        return;
+    }
+    case blkLabelConcentration:
+        d.LabelConcentration = s.ReadByte();
+        return;
+    case idBranchLine:
+    case idBranchPolyline:
+    case idArc:
+    case idText:
+    case idPicture:
+    case idSign:
+    case idRectangle:
+    case idElipse:
+    case idPolygon:
+    case idLine:
+    case idVStolb:
+        return FigureBlock(id, s);
+    default:
+        Warn(QStringLiteral("Не распознан блок данных Id=") + QString::number(id));
+        s.Skip(s.Remaining());
+        return;
+    }
+}
+
+void TSchemeReader::FigureBlock(int32_t id, TGStreamReader& s) {
+    std::unique_ptr<TGCustomFigure> f = CreateFigure(d, id, m_layer);
+    f->LoadFromStream(s, v);
+    if (id == idPicture) {
+        auto* p = static_cast<TGPicture*>(f.get());
+        const int at = d.Pictures.IndexOfName(p->PictureName);
+        if (at >= 0) {
+            const TGRect b = p->Bounds;
+            p->SetPicture(p->PictureName, at, b.Top - b.Bottom, b.Right - b.Left, b);
+        } else {
+            // Kept unbound so that a save writes it back.
+            p->LibraryIndex = -1;
+            Warn(QStringLiteral("Нет ") + p->PictureName);
+            ++m_missingPictures;
+        }
+    } else if (id == idSign) {
+        auto* u = static_cast<TGUO*>(f.get());
+        const int at = d.Signs.IndexOfName(u->Sign.Name);
+        if (at >= 0) {
+            const TGRect keep = u->Bounds;
+            const double size = double(keep.Right) - keep.Left;
+            TGCustomUO laid;
+            d.Signs.LayoutSign(at, size, u->Angle * std::numbers::pi / 180.0, d.LabelScale, laid);
+            u->SetSign(laid, u->FirstPoint, size);
+            u->Bounds = keep; // the stored bounds stay as written
+            u->LibraryIndex = at;
+        } else {
+            u->LibraryIndex = -1;
+            Warn(QStringLiteral("Нет ") + u->Sign.Name);
+            m_missingSign = true;
+        }
+    }
+    const int32_t number = id == idBranchPolyline ? static_cast<TGBranch*>(f.get())->Number : 0;
+    m_ordinals.append(d.Add(std::move(f)));
+    if (id == idBranchPolyline)
+        d.NotifyBranchChanged(number);
+}
+
+void WriteIntBlock(TGStreamWriter& s, int32_t id, int32_t value) {
+    s.WriteInt32(id);
+    s.WriteInt32(4);
+    s.WriteInt32(value);
+}
+
+void WriteByteBlock(TGStreamWriter& s, int32_t id, uint8_t value) {
+    s.WriteInt32(id);
+    s.WriteInt32(1);
+    s.WriteByte(value);
+}
+
+void WriteTextBlock(TGStreamWriter& s, int32_t id, const QString& text) {
+    s.WriteInt32(id);
+    s.WriteInt32(4 + TextByteLength(text));
+    s.WriteText(text);
+}
+
+void WriteRawTextBlock(TGStreamWriter& s, int32_t id, const QString& text) {
+    const QByteArray b = CodePage1251::encode(text);
+    s.WriteInt32(id);
+    s.WriteInt32(int32_t(b.size()));
+    s.WriteBytes(b.constData(), b.size());
+}
+
+} // namespace
+
+TSchemeReadResult ReadSchemeBytes(TGCollFigure& doc, const QByteArray& bytes, int layer,
+                                  const TLogProc& log) {
+    TSchemeReadResult r;
+    doc.ClearList();
+    TSchemeReader reader(doc, layer, log, r);
+    try {
+        reader.Run(bytes);
+        r.Ok = true;
+    } catch (const std::exception& e) {
+        doc.Nodes.EndBulk();
+        r.Ok = false;
+        r.Error = kLoadError;
+        r.Detail = QString::fromStdString(e.what());
+        if (log)
+            log(kLoadError + QStringLiteral(": ") + r.Detail, kLogWarning, 0);
+    }
+    return r;
+}
+
+std::unique_ptr<TGCollFigure> LoadSchemeFile(const QString& path, const TGCollFigure& current,
+                                             int layer, const TLogProc& log,
+                                             TSchemeReadResult& result) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        result = TSchemeReadResult();
+        result.Error = kLoadError;
+        result.Detail = f.errorString();
+        return nullptr;
+    }
+    const QByteArray bytes = f.readAll();
+    auto doc = current.CreateReadTarget();
+    result = ReadSchemeBytes(*doc, bytes, layer, log);
+    if (!result.Ok)
+        return nullptr;
+    return doc;
+}
+
+QByteArray WriteSchemeBytes(TGCollFigure& doc, const QString& tablesText, const QString& legendText,
+                            int version) {
+    if (version < 22 || version > kSchemeFileVersion)
+        version = kSchemeFileVersion;
+    QByteArray out;
+    out.reserve(256 + doc.Count() * 700 + doc.Nodes.Count() * 30);
+    TGStreamWriter s(out);
+
+    // Header.
+    uint8_t header[kFileHeaderSize] = {};
+    std::memcpy(header, kSchemeMagic, 4);
+    std::memcpy(header + 4, &version, 4);
+    static const char label[] = "Vezodozadiz";
+    header[8] = uint8_t(sizeof label - 1);
+    std::memcpy(header + 9, label, sizeof label - 1);
+    const int32_t count = doc.Count(), one = 1;
+    std::memcpy(header + 92, &count, 4);
+    std::memcpy(header + 96, &one, 4);
+    s.WriteBytes(header, sizeof header);
+
+    // Nodes.
+    s.WriteInt32(idNodes);
+    s.WriteInt32(doc.Nodes.DataSize(version));
+    doc.Nodes.WriteNodeBlock(version, s);
+
+    // Legend text, closed by a carriage return.
+    QString legend = legendText;
+    if (!legend.endsWith(u'\r'))
+        legend.append(u'\r');
+    WriteRawTextBlock(s, blkLegendText, legend);
+
+    // Figures, then their comments.
+    for (auto& f : doc.Figures) {
+        s.WriteInt32(f->TypeId);
+        const qsizetype at = s.Position();
+        s.WriteInt32(f->GetDataSize(version));
+        const int written = f->SaveToStream(s, version);
+        s.PatchInt32(at, written);
+    }
+    if (version >= 28)
+        for (int i = 0; i < doc.Count(); ++i) {
+            const QString& c = doc.Figures[size_t(i)]->Comment;
+            if (c.isEmpty())
+                continue;
+            s.WriteInt32(blkComment);
+            s.WriteInt32(TextByteLength(c) + 8);
+            s.WriteInt32(i);
+            s.WriteText(c);
+        }
+
+    // Settings.
+    WriteIntBlock(s, blkSignSize, doc.SignSize);
+    WriteFontBlock(blkNamesFont, s, doc.NamesFont);
+    WriteFontBlock(blkNodeNumberFont, s, doc.NodeNumberFont);
+    WriteFontBlock(blkBranchNumberFont, s, doc.BranchNumberFont);
+    WriteFontBlock(blkDataFont, s, doc.DataFont);
+    WriteFontBlock(blkTextFont, s, doc.TextFont);
+    WriteIntBlock(s, blkDefaultLineType, doc.DefaultLineType);
+    WriteIntBlock(s, blkArrowSize, doc.ArrowSize);
+    WriteIntBlock(s, blkNodeSize, doc.NodeSize);
+    WriteIntBlock(s, blkDefaultWidth, doc.DefaultWidth);
+    WriteIntBlock(s, blkDataOffset, doc.DataOffsetPx);
+    WriteIntBlock(s, blkArrowScale, doc.ArrowScale);
+    WriteByteBlock(s, blkArrowInside, doc.ArrowInside);
+    WriteByteBlock(s, blkLabelFlow, doc.LabelFlow);
+    WriteByteBlock(s, blkLabelSection, doc.LabelSection);
+    WriteByteBlock(s, blkLabelVelocity, doc.LabelVelocity);
+    WriteByteBlock(s, blkLabelLength, doc.LabelLength);
+    WriteByteBlock(s, blkLabelConcentration, doc.LabelConcentration);
+    WriteByteBlock(s, blkFrame, doc.Frame);
+    WriteIntBlock(s, blkLeaderLength, doc.LeaderLength);
+    WriteIntBlock(s, blkFrameColor, doc.FrameColor);
+    WriteByteBlock(s, blkShowCalcData, doc.ShowCalcData);
+    WriteIntBlock(s, blkArrowShift, doc.ArrowShiftPx);
+    WriteTextBlock(s, blkPlaFolder, doc.PlaFolder);
+    WriteTextBlock(s, blkPhotoFolder, doc.PhotoFolder);
+    // Read by every version but formerly never written, so each save lost them.
+    WriteByteBlock(s, blkDrawPictures, doc.DrawPictures);
+    WriteByteBlock(s, blkNegativeNodeNumbers, doc.NegativeNodeNumbers);
+
+    s.WriteInt32(blkViews);
+    s.WriteInt32(8 + int32_t(sizeof doc.SchemeViews));
+    s.WriteInt32(doc.SchemeKind);
+    s.WriteInt32(blkViews);
+    s.WriteBytes(doc.SchemeViews, sizeof doc.SchemeViews);
+
+    s.WriteInt32(blkLayers);
+    s.WriteInt32(doc.Layers.DataSize());
+    doc.Layers.WriteToStream(s);
+    s.WriteInt32(blkWorkingTypes);
+    s.WriteInt32(doc.TipV.DataSize());
+    doc.TipV.WriteToStream(s);
+    s.WriteInt32(blkSeams);
+    s.WriteInt32(doc.Plast.DataSize());
+    doc.Plast.WriteToStream(s);
+
+    WriteRawTextBlock(s, blkTablesText, tablesText);
+    s.WriteInt32(blkEnd);
+    return out;
+}
+
+bool SaveSchemeFile(const QString& path, TGCollFigure& doc, const QString& tablesText,
+                    const QString& legendText, QString* error) {
+    doc.RecountNodeUse();
+    const QByteArray bytes = WriteSchemeBytes(doc, tablesText, legendText);
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+        if (error)
+            *error = QStringLiteral("Ошибка сохранения документа: ") + f.errorString();
+        f.cancelWriting();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,489 @@
+#include "GShapes.h"
+
+#include "GCollFigure.h"
+#include "GGeometry.h"
+
+#include <algorithm>
+#include <numbers>
+
+namespace {
+void ScaleRect(TGRect& r, double f) {
+    r.Left = RoundEven(r.Left / f);
+    r.Top = RoundEven(r.Top / f);
+    r.Right = RoundEven(r.Right / f);
+    r.Bottom = RoundEven(r.Bottom / f);
+}
+
+void WriteRect(TGStreamWriter& s, const TGRect& r) {
+    s.WriteInt32(r.Left), s.WriteInt32(r.Top), s.WriteInt32(r.Right), s.WriteInt32(r.Bottom);
+}
+
+TGRect ReadRect(TGStreamReader& s) {
+    TGRect r;
+    r.Left = s.ReadInt32();
+    r.Top = s.ReadInt32();
+    r.Right = s.ReadInt32();
+    r.Bottom = s.ReadInt32();
+    return r;
+}
+
+TGPoint ReadPoint(TGStreamReader& s) {
+    const int32_t x = s.ReadInt32();
+    return {x, s.ReadInt32()};
+}
+
+void WritePoint(TGStreamWriter& s, TGPoint p) {
+    s.WriteInt32(p.X), s.WriteInt32(p.Y);
+}
+
+// Pen and brush of an ellipse, arc or polygon from layer 0 (the document) or
+// a higher layer's record.
+void ShapeStyleFromLayer(TGCustomFigure& f, const TGCollFigure* doc, bool setWidth) {
+    if (!doc)
+        return;
+    const bool own = f.LayerIndex > 0 && doc->Layers.IsValid(f.LayerIndex);
+    const TGLayerRec* r = own ? &doc->Layers.Items[f.LayerIndex] : nullptr;
+    if (setWidth)
+        f.OwnWidth = r ? r->Width : doc->DefaultWidth;
+    f.PenBlock.Color = f.BrushBlock.Color = r ? r->Color : doc->DefaultColor;
+    f.PenBlock.Width = r ? r->PenWidth : doc->DefaultPenWidth;
+}
+} // namespace
+
+// ------------------------------------------------------------------ TGLine
+
+TGLine::TGLine(TGCollFigure* doc, int layerIndex) : TGCustomFigure(doc, layerIndex) {
+    TypeId = idLine;
+    Kind = 1;
+    LineType = cLineTypeDef;
+    if (!doc)
+        return;
+    const bool own = LayerIndex > 0 && doc->Layers.IsValid(LayerIndex);
+    if (!own) {
+        OwnWidth = doc->DefaultWidth;
+        const int t = doc->EffectiveDefaultLineType();
+        ApplyLineTypeTable(*this, t, doc->DefaultColor, doc->DefaultPenWidth);
+        if (t == 4)
+            PenBlock.Width = doc->DefaultPenWidth;
+    } else {
+        const TGLayerRec& r = doc->Layers.Items[LayerIndex];
+        PenBlock.Width = r.PenWidth;
+        OwnWidth = r.Width;
+        ApplyLineTypeTable(*this, r.LineType + 1, r.Color, r.PenWidth);
+    }
+}
+
+void TGLine::SetPoints(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    FirstPoint = {x1, y1};
+    SecondPoint = {x2, y2};
+    Bounds = NormalRect(FirstPoint, SecondPoint);
+    Vector[0] = x1 - x2;
+    Vector[1] = y1 - y2;
+    Angle = DirectionAngle(FirstPoint, SecondPoint);
+    const double a = Angle, h = std::numbers::pi / 2;
+    Trig[0] = std::cos(a), Trig[1] = std::sin(a), Trig[2] = std::cos(a + h);
+    Trig[3] = std::cos(a - h), Trig[4] = std::sin(a + h), Trig[5] = std::sin(a - h);
+}
+
+int TGLine::GetDataSize(int v) const {
+    return TGCustomFigure::GetDataSize(v) + 16;
+}
+
+void TGLine::LoadFromStream(TGStreamReader& s, int v) {
+    TGCustomFigure::LoadFromStream(s, v);
+    const TGPoint a = ReadPoint(s), b = ReadPoint(s);
+    SetPoints(a.X, a.Y, b.X, b.Y);
+}
+
+int TGLine::SaveToStream(TGStreamWriter& s, int v) {
+    const qsizetype start = s.Position();
+    TGCustomFigure::SaveToStream(s, v);
+    WritePoint(s, FirstPoint);
+    WritePoint(s, SecondPoint);
+    return int(s.Position() - start);
+}
+
+void TGLine::ResizeByGrip(TGPoint P, TGPoint Q, TGPoint C1, TGPoint C2, int t) {
+    const TGPoint d{Q.X - P.X, Q.Y - P.Y};
+    auto near = [&](TGPoint c) { return std::abs(c.X - P.X) < t && std::abs(c.Y - P.Y) < t; };
+    if (near(C1))
+        FirstPoint = {C1.X + d.X, C1.Y + d.Y};
+    else if (near(C2))
+        SecondPoint = {C2.X + d.X, C2.Y + d.Y};
+    else {
+        FirstPoint = {FirstPoint.X + d.X, FirstPoint.Y + d.Y};
+        SecondPoint = {SecondPoint.X + d.X, SecondPoint.Y + d.Y};
+    }
+    SetPoints(FirstPoint.X, FirstPoint.Y, SecondPoint.X, SecondPoint.Y);
+}
+
+bool TGLine::HitTest(TGPoint p) {
+    HitDistance = DistanceToLine(p, FirstPoint, SecondPoint);
+    return true;
+}
+
+void TGLine::Draw(TGDrawContext&) {
+    // Drawn by the scene.
+}
+
+// ------------------------------------------------------------- TGRectangle
+
+TGRectangle::TGRectangle(TGCollFigure* doc, int layerIndex) : TGCustomFigure(doc, layerIndex) {
+    TypeId = idRectangle;
+    Kind = 5;
+    OwnWidth = 1;
+}
+
+void TGRectangle::SetBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    FirstPoint = {std::min(x1, x2), std::max(y1, y2)};
+    SecondPoint = {std::max(x1, x2), std::min(y1, y2)};
+    Bounds = {FirstPoint.X, FirstPoint.Y, SecondPoint.X, SecondPoint.Y};
+}
+
+void TGRectangle::ScaleBy(double f) {
+    if (!(f > 0))
+        return;
+    ScaleRect(Bounds, f);
+    ScaleRect(ScreenBounds, f);
+}
+
+int TGRectangle::GetDataSize(int v) const {
+    return TGCustomFigure::GetDataSize(v) + (v >= 1 ? 16 : 0);
+}
+
+void TGRectangle::LoadFromStream(TGStreamReader& s, int v) {
+    TGCustomFigure::LoadFromStream(s, v);
+    if (v >= 1)
+        Bounds = ReadRect(s);
+}
+
+int TGRectangle::SaveToStream(TGStreamWriter& s, int v) {
+    const qsizetype start = s.Position();
+    TGCustomFigure::SaveToStream(s, v);
+    if (v >= 1)
+        WriteRect(s, Bounds);
+    return int(s.Position() - start);
+}
+
+void TGRectangle::ResizeByGrip(TGPoint P, TGPoint Q, TGPoint C1, TGPoint C2, int t) {
+    TGCustomFigure::ResizeByGrip(P, Q, C1, C2, t);
+    SetBox(FirstPoint.X, FirstPoint.Y, SecondPoint.X, SecondPoint.Y);
+}
+
+bool TGRectangle::HitTest(TGPoint p) {
+    HitDistance = 10000.0;
+    if (!TGCustomFigure::HitTest(p))
+        return false;
+    HitDistance =
+        std::min({std::abs(double(p.X) - Bounds.Left), std::abs(double(Bounds.Right) - p.X),
+                  std::abs(double(Bounds.Top) - p.Y), std::abs(double(p.Y) - Bounds.Bottom)});
+    return true;
+}
+
+void TGRectangle::Draw(TGDrawContext&) {
+    // Drawn by the scene.
+}
+
+// ---------------------------------------------------------------- TGElipse
+
+TGElipse::TGElipse(TGCollFigure* doc, int layerIndex) : TGCustomFigure(doc, layerIndex) {
+    TypeId = idElipse;
+    Kind = 8;
+    UseLayerStyle = 0;
+    ShapeStyleFromLayer(*this, doc, true);
+    PenBlock.Style = psSolid;
+    BrushBlock.Style = bsClear;
+}
+
+void TGElipse::SetBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool circle) {
+    if (circle) {
+        Center = {x1, y1};
+        Radius = RoundEven(std::hypot(double(x1) - x2, double(y1) - y2));
+        Bounds = {x1 - Radius, y1 + Radius, x1 + Radius, y1 - Radius};
+        FirstPoint = {Bounds.Left, Bounds.Top};
+        SecondPoint = {Bounds.Right, Bounds.Bottom};
+        return;
+    }
+    FirstPoint = {std::min(x1, x2), std::max(y1, y2)};
+    SecondPoint = {std::max(x1, x2), std::min(y1, y2)};
+    Bounds = {FirstPoint.X, FirstPoint.Y, SecondPoint.X, SecondPoint.Y};
+    Radius = std::min((Bounds.Right - Bounds.Left) / 2, (Bounds.Top - Bounds.Bottom) / 2);
+}
+
+void TGElipse::ReadEllipsePart(TGStreamReader& s) {
+    const TGRect r = ReadRect(s);
+    SetBox(r.Left, r.Top, r.Right, r.Bottom, false);
+}
+
+void TGElipse::WriteEllipsePart(TGStreamWriter& s) const {
+    WriteRect(s, Bounds);
+}
+
+int TGElipse::GetDataSize(int v) const {
+    return TGCustomFigure::GetDataSize(v) + 16;
+}
+
+void TGElipse::LoadFromStream(TGStreamReader& s, int v) {
+    TGCustomFigure::LoadFromStream(s, v);
+    ReadEllipsePart(s);
+}
+
+int TGElipse::SaveToStream(TGStreamWriter& s, int v) {
+    const qsizetype start = s.Position();
+    TGCustomFigure::SaveToStream(s, v);
+    WriteEllipsePart(s);
+    return int(s.Position() - start);
+}
+
+void TGElipse::ResizeByGrip(TGPoint P, TGPoint Q, TGPoint C1, TGPoint C2, int t) {
+    TGCustomFigure::ResizeByGrip(P, Q, C1, C2, t);
+    SetBox(FirstPoint.X, FirstPoint.Y, SecondPoint.X, SecondPoint.Y, false);
+}
+
+bool TGElipse::HitTest(TGPoint p) {
+    Center = {Bounds.Left + (Bounds.Right - Bounds.Left) / 2,
+              Bounds.Bottom + (Bounds.Top - Bounds.Bottom) / 2};
+    HitDistance = DistanceToCircle(Center, p, Radius);
+    return true;
+}
+
+void TGElipse::Draw(TGDrawContext&) {
+    // Drawn by the scene.
+}
+
+// ------------------------------------------------------------------- TGArc
+
+TGArc::TGArc(TGCollFigure* doc, int layerIndex) : TGElipse(doc, layerIndex) {
+    TypeId = idArc;
+    Kind = 7;
+}
+
+void TGArc::SetPoints(TGPoint start, TGPoint end, TGPoint centre) {
+    FirstPoint = start;
+    SecondPoint = end;
+    Center = centre;
+    UpdateRadius();
+}
+
+void TGArc::UpdateRadius() {
+    const double d = std::hypot(double(FirstPoint.X) - Center.X, double(FirstPoint.Y) - Center.Y);
+    Radius = d == 0 ? 100 : RoundEven(d);
+    Bounds = {Center.X - Radius, Center.Y + Radius, Center.X + Radius, Center.Y - Radius};
+}
+
+void TGArc::FitCenter() {
+    ArcCenter(FirstPoint.X, FirstPoint.Y, SecondPoint.X, SecondPoint.Y, Radius, Center);
+    UpdateRadius();
+}
+
+void TGArc::MoveGrip(TGPoint P, TGPoint Q, TGPoint sg, TGPoint eg, TGPoint cg, int t) {
+    const TGPoint d{Q.X - P.X, Q.Y - P.Y};
+    auto near = [&](TGPoint g) { return std::abs(g.X - P.X) <= t && std::abs(g.Y - P.Y) <= t; };
+    if (near(eg)) {
+        SecondPoint = {eg.X + d.X, eg.Y + d.Y};
+        FitCenter();
+    } else if (near(sg)) {
+        FirstPoint = {sg.X + d.X, sg.Y + d.Y};
+        FitCenter();
+    } else if (near(cg)) {
+        FirstPoint = {sg.X + d.X, sg.Y + d.Y};
+        SecondPoint = {eg.X + d.X, eg.Y + d.Y};
+        Center = {cg.X + d.X, cg.Y + d.Y};
+        UpdateRadius();
+    }
+}
+
+int TGArc::GetDataSize(int v) const {
+    return TGElipse::GetDataSize(v) + 24;
+}
+
+void TGArc::LoadFromStream(TGStreamReader& s, int v) {
+    TGElipse::LoadFromStream(s, v);
+    FirstPoint = ReadPoint(s);
+    SecondPoint = ReadPoint(s);
+    Center = ReadPoint(s);
+    UpdateRadius();
+}
+
+int TGArc::SaveToStream(TGStreamWriter& s, int v) {
+    const qsizetype start = s.Position();
+    TGElipse::SaveToStream(s, v);
+    WritePoint(s, FirstPoint);
+    WritePoint(s, SecondPoint);
+    WritePoint(s, Center);
+    return int(s.Position() - start);
+}
+
+bool TGArc::HitTest(TGPoint p) {
+    HitDistance = 10000.0;
+    const int32_t g = Doc ? Doc->GripTolerance : 3;
+    if (p.X < Bounds.Left - g || p.X > Bounds.Right + g || p.Y < Bounds.Bottom - g ||
+        p.Y > Bounds.Top + g)
+        return false;
+    HitDistance = DistanceToCircle(Center, p, Radius);
+    return true;
+}
+
+void TGArc::Draw(TGDrawContext&) {
+    // Drawn by the scene.
+}
+
+// --------------------------------------------------------------- TGPolygon
+
+TGPolygon::TGPolygon(TGCollFigure* doc, int layerIndex) : TGCustomFigure(doc, layerIndex) {
+    TypeId = idPolygon;
+    Kind = 6;
+    Vertices.resize(1);
+    ScreenVertices.resize(11);
+    LastVertex = 0;
+    UseLayerStyle = 0;
+    ShapeStyleFromLayer(*this, doc, false);
+    PenBlock.Style = psSolid;
+    BrushBlock.Style = bsClear;
+}
+
+void TGPolygon::AddVertex(TGPoint p, TGPoint q) {
+    if (Vertices.size() < LastVertex + 2)
+        Vertices.resize(LastVertex + 2);
+    Vertices[LastVertex] = p;
+    Vertices[LastVertex + 1] = q;
+    if (LastVertex == 0) {
+        FirstPoint = p;
+        SecondPoint = q;
+        Bounds = NormalRect(p, q);
+        LastVertex = 1;
+        return;
+    }
+    const int32_t g = Doc ? Doc->GripTolerance : 3;
+    if (std::abs(q.X - Vertices[0].X) <= g && std::abs(q.Y - Vertices[0].Y) <= g)
+        return; // closed on the first vertex
+    ++LastVertex;
+    SecondPoint = q;
+    for (TGPoint x : {p, q}) {
+        Bounds.Left = std::min(Bounds.Left, x.X);
+        Bounds.Right = std::max(Bounds.Right, x.X);
+        Bounds.Bottom = std::min(Bounds.Bottom, x.Y);
+        Bounds.Top = std::max(Bounds.Top, x.Y);
+    }
+}
+
+void TGPolygon::UpdateBounds() {
+    TGRect r{999999, -999999, -999999, 999999};
+    for (int i = 0; i <= LastVertex && i < Vertices.size(); ++i) {
+        const TGPoint v = Vertices[i];
+        r.Left = std::min(r.Left, v.X);
+        r.Right = std::max(r.Right, v.X);
+        r.Top = std::max(r.Top, v.Y);
+        r.Bottom = std::min(r.Bottom, v.Y);
+    }
+    Bounds = r;
+}
+
+void TGPolygon::ScaleBy(double f) {
+    if (!(f > 0))
+        return;
+    ScaleRect(Bounds, f);
+    ScaleRect(ScreenBounds, f);
+    for (TGPoint& v : Vertices)
+        ScalePointBy(v, f);
+}
+
+int TGPolygon::GetDataSize(int v) const {
+    return TGCustomFigure::GetDataSize(v) + 4 + 8 * std::max(0, LastVertex + 1);
+}
+
+void TGPolygon::ReadPolygonPart(TGStreamReader& s) {
+    const int32_t last = s.ReadInt32();
+    if (last < -1)
+        throw TGStreamError("bad polygon vertex count");
+    s.CheckCount(int64_t(last) + 1, 8, "polygon vertex");
+    QVector<TGPoint> v(last + 1);
+    for (TGPoint& p : v)
+        p = ReadPoint(s);
+    Vertices = std::move(v);
+    LastVertex = last;
+    if (ScreenVertices.size() < Vertices.size() + 1)
+        ScreenVertices.resize(Vertices.size() + 1);
+}
+
+void TGPolygon::WritePolygonPart(TGStreamWriter& s) const {
+    s.WriteInt32(LastVertex);
+    for (int i = 0; i <= LastVertex; ++i)
+        WritePoint(s, Vertices.value(i));
+}
+
+void TGPolygon::LoadFromStream(TGStreamReader& s, int v) {
+    TGCustomFigure::LoadFromStream(s, v);
+    ReadPolygonPart(s);
+    UpdateBounds();
+}
+
+int TGPolygon::SaveToStream(TGStreamWriter& s, int v) {
+    const qsizetype start = s.Position();
+    TGCustomFigure::SaveToStream(s, v);
+    WritePolygonPart(s);
+    return int(s.Position() - start);
+}
+
+void TGPolygon::ResizeByGrip(TGPoint P, TGPoint Q, TGPoint C1, TGPoint C2, int t) {
+    TGCustomFigure::ResizeByGrip(P, Q, C1, C2, t);
+    UpdateBounds();
+}
+
+bool TGPolygon::HitTest(TGPoint p) {
+    const int n = std::min<int>(LastVertex + 1, int(Vertices.size()));
+    if (n <= 0) {
+        HitDistance = 10000.0;
+        return true;
+    }
+    double best = DistanceToLine(p, Vertices[n - 1], Vertices[0]);
+    for (int i = 0; i + 1 < n; ++i)
+        best = std::min(best, DistanceToLine(p, Vertices[i], Vertices[i + 1]));
+    HitDistance = best;
+    return true;
+}
+
+void TGPolygon::Draw(TGDrawContext&) {
+    // Drawn by the scene.
+}
+
+// ---------------------------------------------------------------- TGVStolb
+
+TGVStolb::TGVStolb(TGCollFigure* doc, int32_t panelNumber, int layerIndex)
+    : TGPolygon(doc, layerIndex) {
+    TypeId = idVStolb;
+    PanelNumber = panelNumber;
+    PenBlock.Color = clBlack;
+    BrushBlock.Color = doc ? doc->DefaultColor : 0;
+    PenBlock.Width = doc ? doc->DefaultPenWidth : 1;
+    PenBlock.Style = psSolid;
+    BrushBlock.Style = bsSolid;
+    for (int v = 0; v < 5; ++v)
+        SaveStyleToView(v);
+}
+
+int TGVStolb::GetDataSize(int v) const {
+    return TGPolygon::GetDataSize(v) + 4;
+}
+
+void TGVStolb::LoadFromStream(TGStreamReader& s, int v) {
+    TGPolygon::LoadFromStream(s, v);
+    PanelNumber = s.ReadInt32();
+    Update();
+}
+
+int TGVStolb::SaveToStream(TGStreamWriter& s, int v) {
+    const qsizetype start = s.Position();
+    TGPolygon::SaveToStream(s, v);
+    s.WriteInt32(PanelNumber);
+    return int(s.Position() - start);
+}
+
+void TGVStolb::ResizeByGrip(TGPoint P, TGPoint Q, TGPoint C1, TGPoint C2, int t) {
+    TGPolygon::ResizeByGrip(P, Q, C1, C2, t);
+    Update();
+}
+
+void TGVStolb::Draw(TGDrawContext&) {
+    // Drawn by the scene, grey and filled.
+}

@@ -1,0 +1,159 @@
+#include "GSign.h"
+
+#include "GBranch.h"
+#include "GCollFigure.h"
+
+#include <cmath>
+#include <numbers>
+
+TGUO::TGUO(TGCollFigure* doc, int layerIndex) : TGCustomFigure(doc, layerIndex) {
+    TypeId = idSign;
+    Kind = 3;
+    BrushBlock.Color = 0;
+}
+
+void TGUO::ScaleBy(double f) {
+    if (!(f > 0))
+        return;
+    FirstPoint = {RoundEven(FirstPoint.X / f), RoundEven(FirstPoint.Y / f)};
+}
+
+void TGUO::SetSign(const TGCustomUO& sign, TGPoint anchor, double size) {
+    Sign = sign;
+    for (int i = 0; i < qBound(0, Sign.Count, 10); ++i)
+        for (int p = 1; p <= 4; ++p) {
+            Sign.Points[i][p].X += anchor.X;
+            Sign.Points[i][p].Y += anchor.Y;
+        }
+    FirstPoint = anchor;
+    const double labelScale = Doc ? Doc->LabelScale : 1.0;
+    const int32_t h = RoundEven(size * labelScale / 4.0);
+    Bounds = {anchor.X - h, anchor.Y + h, anchor.X + h, anchor.Y - h};
+}
+
+int TGUO::GetDataSize(int v) const {
+    int n = TGCustomFigure::GetDataSize(v);
+    if (v < 1)
+        return n;
+    n += 4 + 4 + 4 + 8 + 16 + 4 + TextByteLength(Caption) + 4 + TextByteLength(Sign.Name);
+    if (v < 12)
+        n += 4 + 2;
+    else
+        n += 18;
+    return n;
+}
+
+void TGUO::LoadFromStream(TGStreamReader& s, int v) {
+    TGCustomFigure::LoadFromStream(s, v);
+    if (v < 1)
+        return;
+    s.ReadInt32();
+    if (v < 12)
+        s.ReadInt32();
+    LibraryIndex = s.ReadInt32();
+    Angle = s.ReadInt32();
+    if (v < 12)
+        s.Skip(2);
+    FirstPoint = {s.ReadInt32(), s.ReadInt32()};
+    Bounds.Left = s.ReadInt32();
+    Bounds.Top = s.ReadInt32();
+    Bounds.Right = s.ReadInt32();
+    Bounds.Bottom = s.ReadInt32();
+    Caption = s.ReadText();
+    Sign.Name = s.ReadText();
+    if (v >= 12) {
+        Number = s.ReadInt32();
+        OwnSize = s.ReadInt32();
+        SignKind = s.ReadInt32();
+        CaptionPlace = s.ReadInt32();
+        HideCaption = s.ReadByte();
+        UseOwnSize = s.ReadByte();
+    }
+}
+
+int TGUO::SaveToStream(TGStreamWriter& s, int v) {
+    const qsizetype start = s.Position();
+    TGCustomFigure::SaveToStream(s, v);
+    if (v >= 1) {
+        s.WriteInt32(0);
+        if (v < 12)
+            s.WriteInt32(0);
+        s.WriteInt32(LibraryIndex);
+        s.WriteInt32(RoundEven(Angle));
+        if (v < 12)
+            s.WriteZeros(2);
+        s.WriteInt32(FirstPoint.X), s.WriteInt32(FirstPoint.Y);
+        s.WriteInt32(Bounds.Left), s.WriteInt32(Bounds.Top);
+        s.WriteInt32(Bounds.Right), s.WriteInt32(Bounds.Bottom);
+        s.WriteText(Caption);
+        s.WriteText(Sign.Name);
+        if (v >= 12) {
+            s.WriteInt32(Number);
+            s.WriteInt32(OwnSize);
+            s.WriteInt32(SignKind);
+            s.WriteInt32(CaptionPlace);
+            s.WriteByte(HideCaption);
+            s.WriteByte(UseOwnSize);
+        }
+    }
+    return int(s.Position() - start);
+}
+
+void TGUO::ResetEndPoints(double V, double A) {
+    auto project = [&](double X, double Y, double Z) {
+        const int32_t m = RoundEven(Z * std::cos(A) - Y * std::sin(A));
+        return TGPoint{RoundEven(X * std::cos(V) - m * std::sin(V)),
+                       RoundEven(X * std::sin(V) + m * std::cos(V))};
+    };
+    FirstPoint = project(SavedFirstExtra[0], SavedFirstExtra[1], StartKey);
+    SecondPoint = project(SavedSecondExtra[0], SavedSecondExtra[1], EndKey);
+    Bounds = {FirstPoint.X - 10, FirstPoint.Y + 10, FirstPoint.X + 10, FirstPoint.Y - 10};
+}
+
+namespace {
+double Dist(TGPoint p, TGPoint q) {
+    const double dx = double(q.X) - p.X, dy = double(q.Y) - p.Y;
+    const double d2 = dx * dx + dy * dy;
+    return d2 > 0 ? std::sqrt(d2) : 0.0;
+}
+
+int Sign3(double v) {
+    return v > 0 ? 1 : v < 0 ? -1 : 0;
+}
+
+double Dir(TGPoint p, TGPoint q) {
+    const double dx = double(q.X) - p.X, dy = double(q.Y) - p.Y, d = Dist(p, q);
+    constexpr double pi = std::numbers::pi;
+    if (dy == 0)
+        return 0.0;
+    if (std::fabs(dy) < 0.005 * d / 206264.806247)
+        return (1 - Sign3(dx)) * pi / 2 - std::atan(dx / dy);
+    return (2 - Sign3(dy)) * pi / 2 - std::atan(dx / dy);
+}
+} // namespace
+
+TGPoint TGUO::GetAnchorOnBranch(int32_t number) const {
+    if (!Doc)
+        return {};
+    const int i = Doc->IndexOfBranchNumber(number);
+    if (i < 0)
+        return {};
+    const TGBranch* b = Doc->BranchAt(i);
+    double start[4], end[4];
+    Doc->Nodes.GetNodeCoords(b->StartNode, start);
+    Doc->Nodes.GetNodeCoords(b->EndNode, end);
+    const TGPoint A0 = b->SavedFirstPoint, B0 = b->SavedSecondPoint, S = FirstPoint;
+    const TGPoint A1{RoundEven(start[0]), RoundEven(start[1])};
+    const TGPoint B1{RoundEven(end[0]), RoundEven(end[1])};
+    const double d0 = Dist(A0, B0), dS = Dist(A0, S);
+    const double delta = Dir(A0, B0) - Dir(A0, S);
+    const double a = Dir(A1, B1) - delta;
+    const double d1 = Dist(A1, B1);
+    const double n = (d1 > 0 && d0 > 0) ? dS * d1 / d0 : 0.0;
+    constexpr double pi = std::numbers::pi;
+    return {RoundEven(std::cos(pi / 2 - a) * n + A1.X), RoundEven(std::cos(pi - a) * n + A1.Y)};
+}
+
+void TGUO::Draw(TGDrawContext&) {
+    // Drawn by the scene (DrawSign with the laid-out Sign).
+}
