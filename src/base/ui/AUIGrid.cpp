@@ -118,13 +118,17 @@ TAUIStringGrid::TAUIStringGrid(TAStringGrid* grid, QWidget* parent) : QTableView
         updateFrozenGeometry();
         followGridCurrent(m_grid->Col(), m_grid->Row());
     });
-    connect(grid, &QObject::destroyed, this, [this] { m_frozen->hide(); });
 
     applyFixed();
     followGridCurrent(grid->Col(), grid->Row());
 }
 
-TAUIStringGrid::~TAUIStringGrid() = default;
+TAUIStringGrid::~TAUIStringGrid() {
+    // A grid owned by this view dies after the view part of the object: its
+    // last signals must not reach the view any more.
+    if (m_grid)
+        m_grid->disconnect(this);
+}
 
 void TAUIStringGrid::applyFixed() {
     if (!m_grid)
@@ -307,6 +311,7 @@ TAUIDataGrid::TAUIDataGrid(QWidget* parent) : QTableView(parent), m_model(new Mo
     setObjectName(QStringLiteral("DataGrid"));
     setModel(m_model.get());
     horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setMinimumSectionSize(0);
 }
 
 TAUIDataGrid::~TAUIDataGrid() {

@@ -52,9 +52,9 @@ int TPropertyBox1::AddProperty(const QString& caption, const QString& value, boo
         pal.setColor(QPalette::Base, pal.color(QPalette::Button));
     edit->setPalette(pal);
     edit->installEventFilter(this);
-    // Anchored to the right: the gap to the content's right edge is kept.
+    // Anchored to the right: the gap to the box's right edge is kept.
     const int left = width() - valueWidth - 10;
-    edit->setProperty("rightGap", content->width() - (left + valueWidth));
+    edit->setProperty("rightGap", width() - (left + valueWidth));
     edit->setGeometry(left, 0, valueWidth, 14);
 
     QString text = caption;
@@ -114,7 +114,7 @@ void TPropertyBox1::layoutRow(int i) {
     const int gap = row.Edit->property("rightGap").toInt();
     const int w = row.Edit->width();
     row.Edit->setFixedHeight(editHeight);
-    row.Edit->move(widget()->width() - gap - w, top);
+    row.Edit->move(width() - gap - w, top);
     row.Label->setFixedHeight(labelHeight);
     row.Label->move(4, top);
 }
@@ -136,7 +136,7 @@ void TPropertyBox1::resizeEvent(QResizeEvent* event) {
     for (int i = 0; i < RowCount(); ++i) {
         const TRow& row = Rows[i];
         const int gap = row.Edit->property("rightGap").toInt();
-        row.Edit->move(widget()->width() - gap - row.Edit->width(), row.Edit->y());
+        row.Edit->move(width() - gap - row.Edit->width(), row.Edit->y());
     }
     Resizing();
 }

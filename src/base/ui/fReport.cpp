@@ -2,6 +2,7 @@
 
 #include "ARtf.h"
 #include "AUIConstants.h"
+#include "AUIShell.h"
 #include "fSimpleReport.h"
 
 #include <QAction>
@@ -15,9 +16,9 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -32,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <type_traits>
 
 namespace {
 
@@ -69,6 +71,92 @@ QString expandTabs(const QString& line) {
         }
     }
     return out;
+}
+
+enum class Glyph { Open, Save, Print, Undo, Cut, Copy, Paste, Left, Center, Right, Bullets };
+
+// Small tool-bar pictures drawn here, so that they look the same on every
+// desktop whatever icon theme it has.
+QIcon glyphIcon(Glyph glyph) {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink(40, 40, 40);
+    p.setPen(QPen(ink, 1.2));
+    switch (glyph) {
+    case Glyph::Open:
+        p.setBrush(QColor(240, 200, 90));
+        p.drawPolygon(QPolygonF({QPointF(1.5, 4), QPointF(6, 4), QPointF(7.5, 5.5),
+                                 QPointF(14.5, 5.5), QPointF(14.5, 13.5), QPointF(1.5, 13.5)}));
+        break;
+    case Glyph::Save:
+        p.setBrush(QColor(70, 110, 190));
+        p.drawRect(QRectF(2, 2, 12, 12));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4.5, 2, 7, 4.5));
+        p.drawRect(QRectF(4, 9, 8, 5));
+        break;
+    case Glyph::Print:
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4.5, 1.5, 7, 5));
+        p.setBrush(QColor(150, 150, 150));
+        p.drawRect(QRectF(1.5, 6.5, 13, 6));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4.5, 10.5, 7, 4));
+        break;
+    case Glyph::Undo: {
+        QPainterPath path;
+        path.moveTo(4, 8);
+        path.cubicTo(6, 3, 13, 3, 13, 9);
+        path.lineTo(13, 13);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(path);
+        p.setBrush(ink);
+        p.drawPolygon(QPolygonF({QPointF(1.5, 5), QPointF(6.5, 6), QPointF(3, 10.5)}));
+        break;
+    }
+    case Glyph::Cut:
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(2, 10, 4, 4));
+        p.drawEllipse(QRectF(10, 10, 4, 4));
+        p.drawLine(QPointF(5.5, 10.5), QPointF(11, 1.5));
+        p.drawLine(QPointF(10.5, 10.5), QPointF(5, 1.5));
+        break;
+    case Glyph::Copy:
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(1.5, 1.5, 8, 10));
+        p.drawRect(QRectF(6.5, 4.5, 8, 10));
+        break;
+    case Glyph::Paste:
+        p.setBrush(QColor(200, 160, 100));
+        p.drawRect(QRectF(2.5, 2.5, 11, 12));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(5.5, 1.5, 5, 3));
+        p.drawRect(QRectF(5.5, 6.5, 7, 7));
+        break;
+    case Glyph::Left:
+    case Glyph::Center:
+    case Glyph::Right:
+        for (int i = 0; i < 4; ++i) {
+            const double w = i % 2 ? 8 : 12;
+            double x = 2;
+            if (glyph == Glyph::Center)
+                x = 8 - w / 2;
+            else if (glyph == Glyph::Right)
+                x = 14 - w;
+            p.drawLine(QPointF(x, 3.5 + i * 3), QPointF(x + w, 3.5 + i * 3));
+        }
+        break;
+    case Glyph::Bullets:
+        for (int i = 0; i < 3; ++i) {
+            p.setBrush(ink);
+            p.drawEllipse(QPointF(3, 3.5 + i * 4.5), 1.2, 1.2);
+            p.drawLine(QPointF(6, 3.5 + i * 4.5), QPointF(14, 3.5 + i * 4.5));
+        }
+        break;
+    }
+    return QIcon(pm);
 }
 
 } // namespace
@@ -135,6 +223,7 @@ TReportForm::TReportForm(QWidget* parent) : QDialog(parent) {
     Editor->setFocus();
     SetDocumentName(DefaultDocumentName());
     SelectionChange();
+    Editor->document()->clearUndoRedoStacks();
     Editor->document()->setModified(false);
     RichEditChange();
     setGeometry(10, 10, 300, 300);
@@ -191,32 +280,34 @@ void TReportForm::buildMenu() {
 void TReportForm::buildToolBar() {
     ToolBar->setMovable(false);
     ToolBar->setIconSize(QSize(16, 16));
-    auto button = [this](const QString& name, const QString& hint, const QString& text,
-                         auto handler) {
+    auto button = [this](const QString& name, const QString& hint, const auto& face, auto handler) {
         auto* b = new QToolButton(ToolBar);
         b->setObjectName(name);
         b->setToolTip(hint);
-        b->setText(text);
+        if constexpr (std::is_same_v<std::decay_t<decltype(face)>, Glyph>)
+            b->setIcon(glyphIcon(face));
+        else
+            b->setText(face);
         b->setAutoRaise(true);
         ToolBar->addWidget(b);
         connect(b, &QToolButton::clicked, this, handler);
         return b;
     };
-    button(QStringLiteral("OpenButton"), QStringLiteral("Загрузить"), QStringLiteral("📂"),
+    button(QStringLiteral("OpenButton"), QStringLiteral("Загрузить"), Glyph::Open,
            [this] { FileOpen(); });
-    button(QStringLiteral("SaveButton"), QStringLiteral("Сохранить"), QStringLiteral("💾"),
+    button(QStringLiteral("SaveButton"), QStringLiteral("Сохранить"), Glyph::Save,
            [this] { FileSave(); });
-    button(QStringLiteral("PrintButton"), QStringLiteral("Печать"), QStringLiteral("🖶"),
+    button(QStringLiteral("PrintButton"), QStringLiteral("Печать"), Glyph::Print,
            [this] { FilePrint(); });
     ToolBar->addSeparator();
-    m_undoButton = button(QStringLiteral("UndoButton"), QStringLiteral("Отменить "),
-                          QStringLiteral("↶"), [this] { EditUndo(); });
+    m_undoButton = button(QStringLiteral("UndoButton"), QStringLiteral("Отменить "), Glyph::Undo,
+                          [this] { EditUndo(); });
     m_undoButton->setEnabled(false);
-    m_cutButton = button(QStringLiteral("CutButton"), QStringLiteral("Вырезать"),
-                         QStringLiteral("✂"), [this] { EditCut(); });
+    m_cutButton = button(QStringLiteral("CutButton"), QStringLiteral("Вырезать"), Glyph::Cut,
+                         [this] { EditCut(); });
     m_copyButton = button(QStringLiteral("CopyButton"), QStringLiteral("Копировать в буфер"),
-                          QStringLiteral("⎘"), [this] { EditCopy(); });
-    button(QStringLiteral("PasteButton"), QStringLiteral("Вставить из буфера"), QStringLiteral("📋"),
+                          Glyph::Copy, [this] { EditCopy(); });
+    button(QStringLiteral("PasteButton"), QStringLiteral("Вставить из буфера"), Glyph::Paste,
            [this] { EditPaste(); });
     ToolBar->addSeparator();
 
@@ -292,8 +383,8 @@ void TReportForm::buildToolBar() {
     ToolBar->addSeparator();
 
     // Alignment values of the system: 0 left, 1 right, 2 centre.
-    auto alignButton = [this, &button](const QString& name, const QString& hint,
-                                       const QString& text, Qt::Alignment align) {
+    auto alignButton = [this, &button](const QString& name, const QString& hint, Glyph text,
+                                       Qt::Alignment align) {
         QToolButton* b = button(name, hint, text, [] {});
         b->setCheckable(true);
         b->setAutoExclusive(true);
@@ -306,15 +397,15 @@ void TReportForm::buildToolBar() {
         });
         return b;
     };
-    m_leftButton = alignButton(QStringLiteral("LeftAlign"), QStringLiteral("Влево"),
-                               QStringLiteral("⯇"), Qt::AlignLeft);
+    m_leftButton = alignButton(QStringLiteral("LeftAlign"), QStringLiteral("Влево"), Glyph::Left,
+                               Qt::AlignLeft);
     m_centerButton = alignButton(QStringLiteral("CenterAlign"), QStringLiteral("В центре"),
-                                 QStringLiteral("≡"), Qt::AlignHCenter);
+                                 Glyph::Center, Qt::AlignHCenter);
     m_rightButton = alignButton(QStringLiteral("RightAlign"), QStringLiteral("Вправо"),
-                                QStringLiteral("⯈"), Qt::AlignRight);
+                                Glyph::Right, Qt::AlignRight);
     ToolBar->addSeparator();
-    m_bulletsButton = button(QStringLiteral("BulletsButton"), QStringLiteral("Список"),
-                             QStringLiteral("•"), [] {});
+    m_bulletsButton =
+        button(QStringLiteral("BulletsButton"), QStringLiteral("Список"), Glyph::Bullets, [] {});
     m_bulletsButton->setCheckable(true);
     connect(m_bulletsButton, &QToolButton::toggled, this, [this](bool down) {
         if (m_updating)
@@ -453,17 +544,20 @@ bool TReportForm::eventFilter(QObject* watched, QEvent* event) {
     }
     auto* marker = qobject_cast<QLabel*>(watched);
     if (marker && (marker == FirstInd || marker == LeftInd || marker == RightInd)) {
-        auto* me = static_cast<QMouseEvent*>(event);
         switch (event->type()) {
-        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonPress: {
+            auto* me = static_cast<QMouseEvent*>(event);
             m_dragOfs = marker->width() / 2;
             marker->move(marker->x() + int(me->position().x()) - m_dragOfs, marker->y());
             m_dragging = true;
             return true;
-        case QEvent::MouseMove:
+        }
+        case QEvent::MouseMove: {
+            auto* me = static_cast<QMouseEvent*>(event);
             if (m_dragging)
                 marker->move(marker->x() + int(me->position().x()) - m_dragOfs, marker->y());
             return true;
+        }
         case QEvent::MouseButtonRelease:
             markerReleased(marker);
             return true;
@@ -696,32 +790,7 @@ QString TReportForm::AskSaveFileName() {
 }
 
 int TReportForm::Ask(const QString& text, int flags) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Подтверждение"), text,
-                    QMessageBox::NoButton, this);
-    switch (flags & MB::TYPEMASK) {
-    case MB::YESNOCANCEL:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        break;
-    case MB::YESNO:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        break;
-    case MB::OKCANCEL:
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        break;
-    default:
-        box.setStandardButtons(QMessageBox::Ok);
-        break;
-    }
-    switch (box.exec()) {
-    case QMessageBox::Yes:
-        return ID::YES;
-    case QMessageBox::No:
-        return ID::NO;
-    case QMessageBox::Ok:
-        return ID::OK;
-    default:
-        return ID::CANCEL;
-    }
+    return UIMessageBox(text, QString(), flags);
 }
 
 bool TReportForm::AskPrinter(QPrinter& printer) {
@@ -732,7 +801,7 @@ bool TReportForm::AskPrinter(QPrinter& printer) {
 }
 
 void TReportForm::ShowError(const QString& text) {
-    QMessageBox::critical(this, QStringLiteral("Ошибка"), text);
+    UIMessageBox(text, QString(), MB::OK | MB::ICONERROR);
 }
 
 // ---------------------------------------------------------------- creation

@@ -1,0 +1,178 @@
+#include "AUIPropertyBox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFocusEvent>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class PropertyBox : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = std::make_unique<QWidget>();
+        window->resize(400, 300);
+        box = new TPropertyBox1(window.get());
+        box->resize(300, 200);
+    }
+
+    void focus(QLineEdit* edit, QEvent::Type type) {
+        QFocusEvent e(type, Qt::TabFocusReason);
+        QApplication::sendEvent(edit, &e);
+    }
+
+    std::unique_ptr<QWidget> window;
+    TPropertyBox1* box = nullptr;
+};
+
+} // namespace
+
+TEST_F(PropertyBox, RowsAreLaidOutByIndex) {
+    EXPECT_EQ(box->parent(), window.get());
+    EXPECT_EQ(box->AddProperty(QStringLiteral("Длина, м"), QStringLiteral("120"), false, 100,
+                               QStringLiteral("длина лавы")),
+              0);
+    EXPECT_EQ(box->AddProperty(QStringLiteral("Угол"), QStringLiteral("5"), true, 60, QString()),
+              1);
+    EXPECT_EQ(box->AddCaption(QStringLiteral("Пусто")), 2);
+
+    struct Case {
+        int row, left, top, width;
+    } cases[] = {{0, 190, 4, 100}, {1, 230, 20, 60}, {2, 190, 36, 100}};
+    for (const Case& c : cases) {
+        const auto& row = box->Rows[c.row];
+        EXPECT_EQ(row.Edit->geometry(), QRect(c.left, c.top, c.width, 14)) << c.row;
+        EXPECT_EQ(row.Label->geometry(), QRect(4, c.top, 300 - c.width - 25, 16)) << c.row;
+        EXPECT_FALSE(row.Edit->hasFrame());
+        EXPECT_TRUE(row.Edit->font().bold());
+    }
+    EXPECT_EQ(box->Rows[0].Label->toolTip(), QStringLiteral("длина лавы"));
+    EXPECT_TRUE(box->Rows[1].Edit->isReadOnly());
+    EXPECT_EQ(box->Rows[1].Edit->palette().color(QPalette::Base),
+              box->Rows[1].Edit->palette().color(QPalette::Button));
+    EXPECT_FALSE(box->Rows[2].Edit->isReadOnly());
+
+    // Edits stay at the right edge and captions fit between.
+    window->show();
+    box->resize(350, 200);
+    QApplication::processEvents();
+    EXPECT_EQ(box->Rows[0].Edit->x(), 240);
+    EXPECT_EQ(box->Rows[0].Label->width(), 350 - 100 - 25);
+}
+
+TEST_F(PropertyBox, ValuesByRow) {
+    box->AddCaption(QStringLiteral("a"));
+    box->SetValue(0, QStringLiteral("12,5"));
+    EXPECT_EQ(box->GetValue(0), QStringLiteral("12,5"));
+    box->SetValue(5, QStringLiteral("x"));
+    box->SetValue(-1, QStringLiteral("x"));
+    EXPECT_EQ(box->GetValue(5), QString());
+    EXPECT_EQ(box->GetValue(-1), QString());
+}
+
+TEST_F(PropertyBox, LargeRowsAndDotLeaders) {
+    box->DotLeaders = true;
+    box->SetLargeRows(true);
+    box->AddCaption(QStringLiteral("Шаг"));
+    box->AddCaption(QStringLiteral("Высота"));
+    EXPECT_EQ(box->Rows[0].Label->text(), QStringLiteral("Шаг") + QString(180, QLatin1Char('.')));
+    EXPECT_EQ(box->Rows[1].Edit->geometry().top(), 32);
+    EXPECT_EQ(box->Rows[1].Edit->height(), 20);
+    EXPECT_EQ(box->Rows[1].Label->height(), 20);
+
+    box->SetLargeRows(false);
+    EXPECT_FALSE(box->GetLargeRows());
+    EXPECT_EQ(box->Rows[1].Edit->geometry(), QRect(190, 20, 100, 14));
+    EXPECT_EQ(box->Rows[1].Label->height(), 16);
+    box->SetLargeRows(true);
+    EXPECT_EQ(box->Rows[1].Edit->geometry(), QRect(190, 32, 100, 24));
+    EXPECT_EQ(box->Rows[1].Label->height(), 24);
+}
+
+TEST_F(PropertyBox, ValueChangeIsReportedOnLeaving) {
+    box->AddCaption(QStringLiteral("a"));
+    box->AddProperty(QStringLiteral("b"), QStringLiteral("1"), false, 80, QString());
+    QList<std::pair<int, QString>> calls;
+    bool accept = true;
+    box->OnValueChange = [&](TPropertyBox1* sender, int row, const QString& text) {
+        EXPECT_EQ(sender, box);
+        calls.append({row, text});
+        return accept;
+    };
+    QLineEdit* edit = box->Rows[1].Edit;
+
+    focus(edit, QEvent::FocusIn);
+    EXPECT_EQ(box->EnterText, QStringLiteral("1"));
+    focus(edit, QEvent::FocusOut);
+    EXPECT_TRUE(calls.isEmpty()) << "leaving without a change calls nothing";
+
+    focus(edit, QEvent::FocusIn);
+    edit->setText(QStringLiteral("2"));
+    focus(edit, QEvent::FocusOut);
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0], std::make_pair(1, QStringLiteral("2")));
+
+    // A rejected value takes the focus back with the text selected (real
+    // focus changes from here on).
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    QApplication::processEvents();
+    accept = false;
+    edit->setFocus();
+    if (QApplication::focusWidget() != edit)
+        GTEST_SKIP() << "the platform gives no keyboard focus";
+    edit->setText(QStringLiteral("плохо"));
+    box->Rows[0].Edit->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls[1], std::make_pair(1, QStringLiteral("плохо")));
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("плохо"));
+}
+
+TEST_F(PropertyBox, TableEntries) {
+    auto* created =
+        qobject_cast<TPropertyBox1*>(static_cast<QObject*>(UI_CreatePropertyBox(window.get())));
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->parent(), window.get());
+
+    AWideHolder caption(QStringLiteral("Скорость")), value(QStringLiteral("4,0")),
+        hint(QStringLiteral("м/с"));
+    EXPECT_EQ(UI_PropertyBoxAdd(created, caption.get()), 0);
+    EXPECT_EQ(UI_PropertyBoxAddEx(created, caption.get(), value.get(), hint.get(), 70), 1);
+    EXPECT_EQ(created->Rows[1].Edit->width(), 70);
+    EXPECT_EQ(created->Rows[0].Edit->width(), 100);
+    EXPECT_FALSE(created->Rows[1].Edit->isReadOnly());
+
+    AWideHolder out(QStringLiteral("old"));
+    UI_PropertyBoxGetValue(out.out(), created, 1);
+    EXPECT_EQ(out.text(), QStringLiteral("4,0"));
+    UI_PropertyBoxGetValue(out.out(), created, 7);
+    EXPECT_EQ(out.text(), QString());
+    AWideHolder fresh(QStringLiteral("5"));
+    UI_PropertyBoxSetValue(created, 0, fresh.get());
+    EXPECT_EQ(created->GetValue(0), QStringLiteral("5"));
+
+    QWidget notABox;
+    EXPECT_EQ(UI_PropertyBoxAdd(&notABox, caption.get()), -1);
+    EXPECT_EQ(UI_PropertyBoxAdd(nullptr, caption.get()), -1);
+}
+
+TEST_F(PropertyBox, LooksLikeAPropertyList) {
+    box->DotLeaders = true;
+    box->AddProperty(QStringLiteral("Длина лавы, м"), QStringLiteral("180"), false, 80, QString());
+    box->AddProperty(QStringLiteral("Вынимаемая мощность, м"), QStringLiteral("2,1"), true, 80,
+                     QString());
+    box->AddCaption(QStringLiteral("Скорость подачи"));
+    window->show();
+    QApplication::processEvents();
+    const QImage image = box->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    if (qEnvironmentVariableIsSet("VZ_GRAB_DIR"))
+        image.save(QDir(qEnvironmentVariable("VZ_GRAB_DIR")).filePath("propertybox.png"));
+}
