@@ -13,8 +13,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cfenv>
-#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -346,11 +344,16 @@ int GridColumnWidthFromPercent(int base, int percent, int minimum) {
 }
 
 int FitGridColumnWidth(int gridWidth, int percent, int minimum, int maximum) {
-    // Halves go to the even neighbour; nearbyint rounds so in the default mode.
-    const int prev = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    int w = int(std::nearbyint(double((long long)(gridWidth - 30) * percent) / 100.0)) - 4;
-    std::fesetround(prev);
+    // (gridWidth - 30) * percent / 100 rounded with halves to the even
+    // neighbour, in integers so that no rounding mode is involved.
+    const long long n = (long long)(gridWidth - 30) * percent;
+    long long q = n / 100;
+    const long long rem = n % 100;
+    if (rem > 50 || (rem == 50 && q % 2 != 0))
+        ++q;
+    else if (rem < -50 || (rem == -50 && q % 2 != 0))
+        --q;
+    int w = int(q) - 4;
     if (w < minimum)
         w = minimum;
     else if (w > maximum)

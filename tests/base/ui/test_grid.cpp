@@ -179,6 +179,8 @@ TEST(DataGrid, FitColumnWidthCases) {
         {530, 25, 10, 500, 121}, // 125 - 4
         {40, 25, -100, 100, -2}, // 2.5 rounds to 2
         {44, 25, -100, 100, 0},  // 3.5 rounds to 4
+        {20, 25, -100, 100, -6}, // -2.5 rounds to -2
+        {18, 25, -100, 100, -7}, // -3 exactly
     };
     for (const Case& c : cases)
         EXPECT_EQ(FitGridColumnWidth(c.gridWidth, c.percent, c.minimum, c.maximum), c.width)
