@@ -1,0 +1,256 @@
+#include "GSchemeFile.h"
+#include "SchemeFixtureBuilder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+const QString kLegend = QString::fromUtf8(SchemeFixtureBuilder::kFixtureLegendText);
+
+QByteArray FixtureBytes(TGCollFigure& doc) {
+    SchemeFixtureBuilder::FillEveryStoredField(doc);
+    return WriteSchemeBytes(doc, QStringLiteral("tables"), kLegend);
+}
+
+int32_t Int32At(const QByteArray& b, qsizetype at) {
+    int32_t v;
+    std::memcpy(&v, b.constData() + at, 4);
+    return v;
+}
+
+void SetInt32At(QByteArray& b, qsizetype at, int32_t v) {
+    std::memcpy(b.data() + at, &v, 4);
+}
+
+// Start offsets of the blocks and of the end marker.
+QVector<qsizetype> BlockStarts(const QByteArray& b) {
+    QVector<qsizetype> out;
+    qsizetype at = kFileHeaderSize;
+    while (at + 4 <= b.size()) {
+        out.append(at);
+        if (Int32At(b, at) == -1)
+            break;
+        at += 8 + Int32At(b, at + 4);
+    }
+    return out;
+}
+
+qsizetype FindBlock(const QByteArray& b, int32_t id) {
+    for (qsizetype at : BlockStarts(b))
+        if (Int32At(b, at) == id)
+            return at;
+    return -1;
+}
+
+TSchemeReadResult Read(const QByteArray& bytes, TGCollFigure& doc, QStringList* log = nullptr) {
+    return ReadSchemeBytes(doc, bytes, 0, [log](const QString& t, int, int) {
+        if (log)
+            *log << t;
+    });
+}
+
+} // namespace
+
+TEST(SchemeFileErrors, ForeignAndShortFilesFail) {
+    TGCollFigure src;
+    QByteArray good = FixtureBytes(src);
+    QByteArray foreign = good;
+    foreign[0] = 'X';
+    const QByteArray cases[] = {QByteArray(), good.left(100), foreign, QByteArray(300, '\xFF')};
+    for (const QByteArray& bytes : cases) {
+        TGCollFigure doc;
+        const TSchemeReadResult r = Read(bytes, doc);
+        EXPECT_FALSE(r.Ok);
+        EXPECT_EQ(r.Error, QStringLiteral("Ошибка загрузки документа"));
+        EXPECT_EQ(doc.Count(), 0);
+    }
+    // The header alone with the magic is an empty scheme.
+    TGCollFigure doc;
+    EXPECT_TRUE(Read(good.left(kFileHeaderSize), doc).Ok);
+    EXPECT_EQ(doc.Count(), 0);
+}
+
+TEST(SchemeFileErrors, EveryCutInsideABlockFailsAndEveryCutBetweenBlocksReads) {
+    TGCollFigure src;
+    const QByteArray good = FixtureBytes(src);
+    const QVector<qsizetype> starts = BlockStarts(good);
+    for (qsizetype cut = kFileHeaderSize; cut < good.size(); ++cut) {
+        TGCollFigure doc;
+        const bool atBoundary = starts.contains(cut) || starts.contains(cut - 1);
+        const TSchemeReadResult r = Read(good.left(cut), doc);
+        ASSERT_EQ(r.Ok, atBoundary) << "cut at " << cut << " of " << good.size();
+    }
+}
+
+TEST(SchemeFileErrors, HugeCountsAndLengthsAreErrors) {
+    TGCollFigure src;
+    const QByteArray good = FixtureBytes(src);
+    struct Case {
+        const char* what;
+        int32_t block;
+        qsizetype offsetInPayload; // where the count stands
+        int32_t value;
+    } cases[] = {
+        {"node count", idNodes, 0, 0x7FFFFFFF},
+        {"negative node count", idNodes, 0, -5},
+        {"image name length", idBranchLine, 8, 0x7FFFFFF0},
+        {"block length", idText, -4, 1 << 30},
+        {"negative block length", idElipse, -4, -8},
+        {"layer count", 4020, 0, 0x10000000},
+        {"seam count", 4024, 0, 0x10000000},
+        {"working type count", 4023, 0, -2},
+    };
+    for (const Case& c : cases) {
+        QByteArray bad = good;
+        const qsizetype at = FindBlock(bad, c.block);
+        ASSERT_GE(at, 0) << c.what;
+        SetInt32At(bad, at + 8 + c.offsetInPayload, c.value);
+        TGCollFigure doc;
+        EXPECT_FALSE(Read(bad, doc).Ok) << c.what;
+    }
+    // A view flag count past its block.
+    {
+        QByteArray bad = good;
+        const qsizetype arc = FindBlock(bad, idArc);
+        const qsizetype countAt = arc + 8 + 8 + 4 + Int32At(bad, arc + 8 + 8);
+        ASSERT_EQ(Int32At(bad, countAt), 5);
+        SetInt32At(bad, countAt, 1 << 30);
+        TGCollFigure doc;
+        EXPECT_FALSE(Read(bad, doc).Ok);
+    }
+    // A polygon whose vertex count runs past its block.
+    QByteArray bad = good;
+    const qsizetype poly = FindBlock(bad, idPolygon);
+    const qsizetype lastVertexAt = poly + 8 + Int32At(bad, poly + 4) - 4 - 4 * 8;
+    ASSERT_EQ(Int32At(bad, lastVertexAt), 3);
+    SetInt32At(bad, lastVertexAt, 100000);
+    TGCollFigure doc;
+    EXPECT_FALSE(Read(bad, doc).Ok);
+}
+
+TEST(SchemeFileErrors, UnknownAndMisSizedBlocksAreSkippedByTheirLength) {
+    TGCollFigure src;
+    const QByteArray good = FixtureBytes(src);
+    // An unknown block between the first two figure blocks.
+    const qsizetype second = FindBlock(good, idBranchPolyline);
+    QByteArray unknown;
+    TGStreamWriter w(unknown);
+    w.WriteInt32(5000);
+    w.WriteInt32(12);
+    w.WriteZeros(12);
+    QByteArray bytes = good;
+    bytes.insert(second, unknown);
+    // A settings block stating more than its int: the rest is skipped.
+    const qsizetype signSize = FindBlock(bytes, 3001);
+    SetInt32At(bytes, signSize + 4, 8);
+    bytes.insert(signSize + 12, QByteArray(4, '\x55'));
+
+    TGCollFigure doc;
+    doc.Pictures = src.Pictures;
+    QStringList log;
+    const TSchemeReadResult r = Read(bytes, doc, &log);
+    ASSERT_TRUE(r.Ok) << r.Detail.toStdString();
+    EXPECT_EQ(doc.Count(), src.Count());
+    EXPECT_EQ(doc.SignSize, 60);
+    EXPECT_EQ(doc.DefaultLineType, cLineType2b); // the blocks after it still read
+    EXPECT_TRUE(log.contains(QStringLiteral("Не распознан блок данных Id=5000")));
+    EXPECT_EQ(log.size(), 2) << log.join('|').toStdString();
+}
+
+TEST(SchemeFileErrors, CommentsWithIndexesOutsideTheListChangeNothing) {
+    TGCollFigure src;
+    QByteArray bytes = FixtureBytes(src);
+    const qsizetype c = FindBlock(bytes, 4025);
+    ASSERT_GE(c, 0);
+    for (int32_t index : {-1, 11, 1000}) {
+        QByteArray bad = bytes;
+        SetInt32At(bad, c + 8, index);
+        TGCollFigure doc;
+        doc.Pictures = src.Pictures;
+        ASSERT_TRUE(Read(bad, doc).Ok);
+        EXPECT_TRUE(doc.GetFigure(0)->Comment.isEmpty()) << index;
+        EXPECT_EQ(doc.GetFigure(1)->Comment, src.GetFigure(1)->Comment);
+    }
+}
+
+TEST(SchemeFileErrors, MissingPicturesAndSignsAreKeptAndWrittenBack) {
+    TGCollFigure src;
+    const QByteArray bytes = FixtureBytes(src);
+    // No picture library, and the sign's legend block renamed away.
+    QByteArray noSign = bytes;
+    const qsizetype legend = FindBlock(noSign, 4022);
+    const qsizetype b = noSign.indexOf("B;", legend);
+    noSign[b + 2] = 'X';
+    TGCollFigure doc;
+    QStringList log;
+    const TSchemeReadResult r = Read(noSign, doc, &log);
+    ASSERT_TRUE(r.Ok);
+    EXPECT_EQ(doc.Count(), src.Count());
+    EXPECT_EQ(r.Messages, (QStringList{QStringLiteral("Не найдены условные обозначения"),
+                                       QStringLiteral("Не найдены картинки")}));
+    EXPECT_TRUE(log.contains(QStringLiteral("Нет door")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Нет Дверь")));
+    auto* pic = static_cast<TGPicture*>(doc.GetFigure(4));
+    auto* sign = static_cast<TGUO*>(doc.GetFigure(5));
+    EXPECT_EQ(pic->LibraryIndex, -1);
+    EXPECT_EQ(sign->LibraryIndex, -1);
+    // The comments still belong to the figures they were written for.
+    for (int i = 0; i < src.Count(); ++i)
+        EXPECT_EQ(doc.GetFigure(i)->Comment, src.GetFigure(i)->Comment);
+    // Written back, both figures are there with their names and bounds.
+    const QByteArray again = WriteSchemeBytes(doc, r.TablesText, r.LegendText);
+    TGCollFigure third;
+    ASSERT_TRUE(Read(again, third).Ok);
+    ASSERT_EQ(third.Count(), src.Count());
+    EXPECT_EQ(static_cast<TGPicture*>(third.GetFigure(4))->PictureName, QStringLiteral("door"));
+    EXPECT_EQ(third.GetFigure(4)->Bounds, src.GetFigure(4)->Bounds);
+    EXPECT_EQ(static_cast<TGUO*>(third.GetFigure(5))->Sign.Name, QStringLiteral("Дверь"));
+}
+
+TEST(SchemeFileErrors, AFailedLoadLeavesTheOpenDocumentAsItWas) {
+    QTemporaryDir dir;
+    TGCollFigure current;
+    const QByteArray good = FixtureBytes(current);
+    const QString badPath = dir.filePath(QStringLiteral("bad.grh"));
+    QFile f(badPath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(good.left(good.size() / 2));
+    f.close();
+    const int figures = current.Count(), nodes = current.Nodes.Count();
+    TSchemeReadResult r;
+    EXPECT_EQ(LoadSchemeFile(badPath, current, 0, {}, r), nullptr);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(r.Error, QStringLiteral("Ошибка загрузки документа"));
+    EXPECT_EQ(current.Count(), figures);
+    EXPECT_EQ(current.Nodes.Count(), nodes);
+    EXPECT_EQ(LoadSchemeFile(dir.filePath(QStringLiteral("none.grh")), current, 0, {}, r), nullptr);
+
+    const QString goodPath = dir.filePath(QStringLiteral("good.grh"));
+    QString error;
+    ASSERT_TRUE(SaveSchemeFile(goodPath, current, {}, kLegend, &error)) << error.toStdString();
+    auto loaded = LoadSchemeFile(goodPath, current, 0, {}, r);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->Count(), figures);
+    EXPECT_EQ(current.Count(), figures);
+}
+
+TEST(SchemeFileErrors, AFailedSaveIsReportedAndLeavesTheOldFile) {
+    QTemporaryDir dir;
+    TGCollFigure doc;
+    FixtureBytes(doc);
+    QString error;
+    EXPECT_FALSE(SaveSchemeFile(dir.filePath(QStringLiteral("no/such/folder/a.grh")), doc, {},
+                                kLegend, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Ошибка сохранения документа")));
+    // A target that is a folder cannot be replaced: it stays.
+    const QString folder = dir.filePath(QStringLiteral("x.grh"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    EXPECT_FALSE(SaveSchemeFile(folder, doc, {}, kLegend, &error));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+}
