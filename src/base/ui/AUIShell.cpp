@@ -66,6 +66,8 @@ protected:
     }
 };
 
+void endRunLoop();
+
 // Ends the message loop when the main window has closed (the close was not
 // refused) or was destroyed, as the platform does for its main form.
 class TMainWindowWatch : public QObject {
@@ -76,7 +78,7 @@ public:
             QTimer::singleShot(0, this, [window] {
                 auto* w = qobject_cast<QWidget*>(window.data());
                 if (!w || !w->isVisible())
-                    QCoreApplication::exit(0);
+                    endRunLoop();
             });
         }
         return false;
@@ -106,11 +108,19 @@ struct TUIShellState {
     // The default main window belongs to the UI.
     std::unique_ptr<QMainWindow> ownedMainWindow;
     std::unique_ptr<TMainWindowWatch> watch;
+    // True while RunApplication's loop runs: only that loop is ended, a
+    // request made outside it would end the next modal loop instead.
+    bool inRun = false;
 };
 
 TUIShellState& shell() {
     static TUIShellState state;
     return state;
+}
+
+void endRunLoop() {
+    if (shell().inRun)
+        QCoreApplication::exit(0);
 }
 
 TAbstractSettings* geometrySettings() {
@@ -378,7 +388,7 @@ void CloseMainWindow() {
     s.toolBar = nullptr;
     s.statusBar = nullptr;
     window->hide();
-    QCoreApplication::exit(0);
+    endRunLoop();
 }
 
 void RestoreMainWindowPosition() {
@@ -410,14 +420,16 @@ void RunApplication() {
         s.watch = std::make_unique<TMainWindowWatch>();
     window->installEventFilter(s.watch.get());
     QPointer<QWidget> guard(window);
-    QObject::connect(window, &QObject::destroyed, s.watch.get(), [] { QCoreApplication::exit(0); });
+    QObject::connect(window, &QObject::destroyed, s.watch.get(), [] { endRunLoop(); });
     if (s.shown && window->isHidden()) {
         if (window->windowState() & Qt::WindowMaximized)
             window->showMaximized();
         else
             window->show();
     }
+    s.inRun = true;
     QApplication::exec();
+    s.inRun = false;
     if (guard)
         guard->removeEventFilter(s.watch.get());
 }

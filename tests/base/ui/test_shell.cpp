@@ -1,0 +1,211 @@
+// The UI's Init and Done, the main window, the message box and the about
+// window's layout.
+#include "ASystem.h"
+#include "AUIConstants.h"
+#include "AUIControls.h"
+#include "AUIDialogs.h"
+#include "AUIShell.h"
+#include "AUIWaitCursor.h"
+#include "fAbout.h"
+#include "fError.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<QMainWindow> g_factoryWindow;
+void testFactory() {
+    g_factoryWindow = std::make_unique<QMainWindow>();
+    g_factoryWindow->setObjectName(QStringLiteral("SchemeWindow"));
+    g_factoryWindow->setMenuBar(new QMenuBar(g_factoryWindow.get()));
+    UI_SetMainWindow(UIHandle(g_factoryWindow.get()), nullptr, nullptr, nullptr);
+}
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        System_SetProgramInfo(QStringLiteral("\"Сольвиран\" 2011"), QStringLiteral("Vz"),
+                              0x01080C04u, QStringLiteral("\"Сольвиран\""), 0x01080C00u,
+                              QStringLiteral("ЗАО \"Тирванос\""), QString(), QString(),
+                              QStringLiteral("Строка 1\r\nСтрока 2"),
+                              QStringLiteral("/nonexistent/"));
+        SetConfig(nullptr);
+    }
+    void TearDown() override {
+        // The main window keeps its geometry in the configuration file; the
+        // tests write none.
+        SetConfig(nullptr);
+        UI_Done();
+        UI_SetMainWindowFactory(nullptr);
+        g_factoryWindow.reset();
+    }
+};
+
+TEST_F(ShellTest, InitTwiceMakesOneDefaultWindowWithItsLayout) {
+    ASSERT_EQ(UI_Init(), 0);
+    QWidget* first = UIMainWindow();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->objectName(), QStringLiteral("MainForm"));
+    EXPECT_EQ(UI_Init(), 0);
+    EXPECT_EQ(UIMainWindow(), first);
+    EXPECT_NE(UI_GetLeftPanel(), nullptr);
+    EXPECT_NE(UI_GetClientPanel(), nullptr);
+    EXPECT_NE(UI_GetRightPanel(), nullptr);
+    EXPECT_NE(UI_GetMainToolBar(), nullptr);
+    AUIObject about = UI_AddDefaultMenus();
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(UIObj(about)->objectName(), QStringLiteral("miAbout"));
+    auto* bar = first->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->actions().size(), 2);
+    EXPECT_EQ(bar->actions()[0]->text(), QStringLiteral("Файл"));
+    EXPECT_EQ(bar->actions()[1]->text(), QStringLiteral("?"));
+    // The workbench's page control sits in the client panel.
+    EXPECT_EQ(UIWorkbench_Init(), 0);
+    EXPECT_NE(UIWorkbenchPageControl(), nullptr);
+    UIWorkbench_Done();
+}
+
+TEST_F(ShellTest, FactoryWindowWithoutDefaultLayout) {
+    UI_SetMainWindowFactory(testFactory);
+    ASSERT_EQ(UI_Init(), 0);
+    EXPECT_EQ(UIMainWindow(), g_factoryWindow.get());
+    EXPECT_EQ(UI_GetLeftPanel(), nullptr);
+    EXPECT_EQ(UI_GetClientPanel(), nullptr);
+    EXPECT_EQ(UI_GetRightPanel(), nullptr);
+    EXPECT_FALSE(UI_IsDefaultMainWindow());
+}
+
+TEST_F(ShellTest, DoneAfterTheOwnerFreedTheMainWindow) {
+    // The network module frees its main window before the UI finalises.
+    UI_SetMainWindowFactory(testFactory);
+    ASSERT_EQ(UI_Init(), 0);
+    g_factoryWindow.reset();
+    EXPECT_EQ(UIMainWindow(), nullptr);
+    EXPECT_EQ(UI_GetMainWindow(), nullptr);
+    EXPECT_EQ(UI_Done(), 0);
+    EXPECT_EQ(UI_Done(), 0);
+}
+
+TEST_F(ShellTest, SetMainWindowNullKeepsTheToolBar) {
+    ASSERT_EQ(UI_Init(), 0);
+    AUIObject toolBar = UI_GetMainToolBar();
+    UI_SetMainWindow(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(UI_GetMainWindow(), nullptr);
+    EXPECT_EQ(UI_GetMainToolBar(), toolBar);
+}
+
+TEST_F(ShellTest, MessageBoxButtonsResultsAndCursor) {
+    struct {
+        int flags;
+        const char* button;
+        int expected;
+    } cases[] = {
+        {MB::OK, "Button1", ID::OK},
+        {MB::YESNO | MB::ICONQUESTION, "Button7", ID::NO},
+        {MB::YESNOCANCEL, "Button2", ID::CANCEL},
+        {MB::OKCANCEL, "Button1", ID::OK},
+    };
+    for (const auto& c : cases) {
+        TUIWaitCursor hourglass;
+        QString caption;
+        Qt::CursorShape during = Qt::WaitCursor;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    caption = box->windowTitle();
+                    during = QApplication::overrideCursor()->shape();
+                    if (auto* b = box->findChild<QPushButton*>(QString::fromLatin1(c.button)))
+                        b->click();
+                }
+        });
+        answer.start(10);
+        EXPECT_EQ(UIMessageBox(QStringLiteral("Сохранить данные?"), QString(), c.flags),
+                  c.expected);
+        EXPECT_EQ(caption, QStringLiteral("\"Сольвиран\" 2011"));
+        EXPECT_EQ(during, Qt::ArrowCursor);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ShellTest, ErrorWindowWithoutDetails) {
+    TErrorForm form;
+    form.ShortText = QStringLiteral("Файл не найден");
+    form.Prepare();
+    EXPECT_EQ(form.Memo->toPlainText(), QStringLiteral("Файл не найден"));
+    EXPECT_FALSE(form.SpeedButton2->isEnabled());
+    EXPECT_TRUE(form.SpeedButton1->isChecked());
+    form.DetailText = QStringLiteral("Подробности");
+    form.Prepare();
+    form.SpeedButton2->click();
+    EXPECT_EQ(form.Memo->toPlainText(), QStringLiteral("Подробности"));
+}
+
+TEST_F(ShellTest, DialogFrames) {
+    struct {
+        int kind;
+        int buttons;
+    } cases[] = {{0, 1}, {1, 2}, {6, 3}, {5, 0}};
+    for (const auto& c : cases) {
+        TAUIDialog* frame = CreateAUIDialog(c.kind);
+        ASSERT_NE(frame, nullptr);
+        std::unique_ptr<QDialog> form(frame->Form);
+        EXPECT_EQ(form->findChildren<QPushButton*>().size(), c.buttons) << c.kind;
+        EXPECT_EQ(UI_GetDialogForm(frame), form.get());
+    }
+}
+
+struct TAboutCase {
+    QString url;
+    int width;
+    int height;
+    QSize memo;
+    int clientWidth;
+};
+
+TEST_F(ShellTest, AboutWindowLayout) {
+    const TAboutCase cases[] = {
+        {QString(), 0, 0, {249, 113}, 96 + 249 + 8},
+        {QStringLiteral("https://tirvanos.example/"), 0, 0, {249, 103}, 96 + 249 + 8},
+        {QString(), 380, 280, {380, 280}, 484},
+        {QStringLiteral("https://tirvanos.example/"), 380, 280, {380, 280}, 484},
+    };
+    for (const auto& c : cases) {
+        System_SetProgramInfo(QStringLiteral("\"Сольвиран\" 2011"), QStringLiteral("Vz"),
+                              0x01080C04u, QStringLiteral("\"Сольвиран\""), 0x01080C00u,
+                              QStringLiteral("ЗАО \"Тирванос\""), QString(), c.url,
+                              QStringLiteral("Описание"), QString());
+        TAboutForm about;
+        about.Setup(c.width, c.height);
+        QPushButton* permit = about.AddButton(160, 100, nullptr, QStringLiteral("Разрешение"));
+        EXPECT_EQ(about.Memo->size(), c.memo) << c.url.toStdString() << c.width;
+        EXPECT_EQ(about.width(), c.clientWidth);
+        EXPECT_EQ(about.height(), 40 + c.memo.height() + about.LinkLabel->height() + 34 + 8);
+        EXPECT_EQ(about.windowTitle(), QStringLiteral("О программе"));
+        EXPECT_EQ(about.lbName->text(), QStringLiteral("\"Сольвиран\""));
+        const QString memo = about.Memo->toPlainText();
+        EXPECT_TRUE(memo.contains(QStringLiteral("Версия: 1.8.12.4")));
+        EXPECT_TRUE(memo.contains(QStringLiteral("Компания: ЗАО \"Тирванос\"")));
+        // Bottom panel along the bottom, the link just above it, OK at the right.
+        EXPECT_EQ(about.BottomPanel->geometry(), QRect(0, about.height() - 34, about.width(), 34));
+        EXPECT_EQ(about.LinkLabel->y() + about.LinkLabel->height() + 4, about.BottomPanel->y());
+        EXPECT_EQ(about.OkButton->geometry(), QRect(about.width() - 4 - 75, 4, 75, 25));
+        EXPECT_EQ(permit->geometry(), QRect(160, 4, 100, 25));
+        EXPECT_FALSE(about.Image1->picture().isNull() && !QApplication::windowIcon().isNull());
+    }
+}
+
+} // namespace
