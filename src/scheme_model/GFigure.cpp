@@ -172,6 +172,8 @@ void TGCustomFigure::LoadFromStream(TGStreamReader& s, int version) {
         s.Skip(ns - take);
         if (version == 27)
             Comment = s.ReadText();
+        if (LayerIndex < 0) // a layer index is never below 0
+            LayerIndex = 0;
         return;
     }
     Kind = s.ReadByte();

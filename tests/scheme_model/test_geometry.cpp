@@ -72,7 +72,7 @@ TEST(Geometry, FontRecordCutsTheFaceNameTo31) {
     TGFontRec back;
     ReadFontRecord(r, back);
     EXPECT_EQ(back.FaceName(), QString(31, u'Ж'));
-    EXPECT_EQ(back.Size, 12);
-    EXPECT_EQ(back.Color, 255);
-    EXPECT_EQ(back.Style, fsBold | fsItalic);
+    EXPECT_EQ(int32_t(back.Size), 12);
+    EXPECT_EQ(AColor(back.Color), 255);
+    EXPECT_EQ(int(back.Style), fsBold | fsItalic);
 }
