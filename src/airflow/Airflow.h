@@ -1,0 +1,2 @@
+#pragma once
+// Air distribution: solver input, solver, results and analyses.
