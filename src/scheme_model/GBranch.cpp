@@ -403,7 +403,11 @@ void TGBranchLine::SetDirection(uint8_t d) {
 }
 
 double TGBranchLine::GetAngleAtNode(int32_t nodeNumber) const {
-    const double a = Angle;
+    // Angle keeps the drawn direction; a reversed branch leaves its start the
+    // other way.
+    double a = Direction ? Angle : Angle + kPi;
+    if (a > kPi)
+        a -= 2 * kPi;
     if (nodeNumber == StartNode)
         return a < 0 ? a + 2 * kPi : a;
     return a + kPi;
