@@ -7,6 +7,8 @@
 #include "AUIShell.h"
 #include "AUIWaitCursor.h"
 #include "fAbout.h"
+
+#include <QDir>
 #include "fError.h"
 
 #include <QApplication>
@@ -205,6 +207,8 @@ TEST_F(ShellTest, AboutWindowLayout) {
         EXPECT_EQ(about.OkButton->geometry(), QRect(about.width() - 4 - 75, 4, 75, 25));
         EXPECT_EQ(permit->geometry(), QRect(160, 4, 100, 25));
         EXPECT_FALSE(about.Image1->picture().isNull() && !QApplication::windowIcon().isNull());
+        if (qEnvironmentVariableIsSet("VZ_GRAB_DIR") && c.width == 380 && !c.url.isEmpty())
+            about.grab().save(QDir(qEnvironmentVariable("VZ_GRAB_DIR")).filePath("about.png"));
     }
 }
 
