@@ -87,6 +87,10 @@ int ClearFileTypes() {
     return 0;
 }
 
+namespace {
+bool g_cadCoreInitialised = false;
+}
+
 extern "C" {
 
 void CadCore_GetFileName(AWideStr* out) {
@@ -114,11 +118,26 @@ int32_t CadCore_GetFileType(const AWideChar* fileName) {
 }
 
 int32_t CadCore_ModuleInit(void) {
-    return CadCore_Init();
+    // Several modules initialise CadCore; only the first call does the work.
+    if (g_cadCoreInitialised)
+        return 0;
+    int result = -1;
+    try {
+        result = CadCore_Init();
+    } catch (...) {
+        result = -1;
+    }
+    g_cadCoreInitialised = true;
+    return result;
 }
 
 void CadCore_ModuleDone(void) {
-    ClearFileTypes();
+    try {
+        ClearFileTypes();
+    } catch (...) {
+    }
+    g_cadCoreInitialised = false;
+    ModuleRegistry_Remove(QStringLiteral("CadCore"));
 }
 }
 
@@ -128,7 +147,9 @@ const TCadCoreProcs* CadCore_Procs() {
     return &procs;
 }
 
-int CadCore_Register() {
+int CadCore_Boot() {
+    if (ModuleRegistry_Find(QStringLiteral("CadCore")) >= 0)
+        return -1;
     AWideHolder name(QStringLiteral("CadCore"));
     AModule02_Type rec{};
     rec.Version = kCadCoreVersion;

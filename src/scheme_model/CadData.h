@@ -96,5 +96,6 @@ static_assert(sizeof(TCadCoreProcs) == 3 * sizeof(void*), "three slots");
 // The table in slot order.
 const TCadCoreProcs* CadCore_Procs();
 // Registers the module record "CadCore" (version 1.9.0.0) with its table; the
-// registry index, -1 on failure.
-int CadCore_Register();
+// registry index, or -1 when "CadCore" is registered already. Its Init runs
+// once until its Done, which also removes the record from the registry.
+int CadCore_Boot();

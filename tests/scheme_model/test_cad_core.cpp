@@ -33,7 +33,8 @@ TEST(CadCore, PrecisionCodes) {
 }
 
 TEST(CadCore, TableReachedThroughTheModuleRegistry) {
-    ASSERT_GE(CadCore_Register(), 0);
+    ASSERT_GE(CadCore_Boot(), 0);
+    EXPECT_EQ(CadCore_Boot(), -1); // registered once
     AModuleRecord rec;
     ASSERT_TRUE(ModuleRegistry_Get(QStringLiteral("CadCore"), rec));
     EXPECT_EQ(rec.rec.Version, kCadCoreVersion);
@@ -52,5 +53,8 @@ TEST(CadCore, TableReachedThroughTheModuleRegistry) {
     EXPECT_TRUE(folder.text().isEmpty());
     AWideHolder file(QStringLiteral("x.Dan"));
     EXPECT_EQ(procs->GetFileType(file.get()), 3);
-    ModuleRegistry_Remove(QStringLiteral("CadCore"));
+    EXPECT_EQ(rec.rec.Init(), 0); // a second Init does nothing
+    rec.rec.Done();
+    EXPECT_LT(ModuleRegistry_Find(QStringLiteral("CadCore")), 0);
+    rec.rec.Done(); // Done twice does no harm
 }
