@@ -143,7 +143,7 @@ void CadCore_ModuleDone(void) {
 
 const TCadCoreProcs* CadCore_Procs() {
     static const TCadCoreProcs procs = {CadCore_GetFileName, CadCore_GetFileFolder,
-                                        CadCore_GetFileType};
+                                        CadCore_GetFileType, {}};
     return &procs;
 }
 

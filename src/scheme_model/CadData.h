@@ -1,4 +1,6 @@
 #pragma once
+
+#include <cstddef>
 // State that the network-scheme module shares between its windows and the
 // drawing model, the arrays through which a workbook import hands a foreign
 // scheme over, the solver precision codes, and the file kinds of the CadCore
@@ -82,6 +84,7 @@ typedef struct TCadCoreProcs {
     void (*GetFileName)(AWideStr* out);
     void (*GetFileFolder)(AWideStr* out);
     int32_t (*GetFileType)(const AWideChar* fileName);
+    void* Reserved[5]; // slots 3 to 7 stay empty
 } TCadCoreProcs;
 
 void CadCore_GetFileName(AWideStr* out);
@@ -91,7 +94,8 @@ int32_t CadCore_ModuleInit(void);
 void CadCore_ModuleDone(void);
 }
 
-static_assert(sizeof(TCadCoreProcs) == 3 * sizeof(void*), "three slots");
+static_assert(sizeof(TCadCoreProcs) == 8 * sizeof(void*), "eight slots, three used");
+static_assert(offsetof(TCadCoreProcs, GetFileType) == 2 * sizeof(void*));
 
 // The table in slot order.
 const TCadCoreProcs* CadCore_Procs();
