@@ -1,0 +1,273 @@
+#include "NetworkTables.h"
+
+#include "AGridUtils.h"
+#include "AUtils.h"
+#include "SchemeConsistency.h"
+
+#include <memory>
+
+TLogMessageProc LogMessageCallback;
+TQuestionProc QuestionCallback;
+TMessageProc MessageCallback;
+
+void LogMessage(const QString& text, int flags, int number) {
+    if (LogMessageCallback)
+        LogMessageCallback(text, flags, number);
+}
+
+bool AskQuestion(const QString& text) {
+    return QuestionCallback ? QuestionCallback(text) : false;
+}
+
+void ShowMessageText(const QString& text) {
+    if (MessageCallback)
+        MessageCallback(text);
+}
+
+TCalcSettings CalcSettings;
+
+QString SchemeName;
+QString SchemeVariant;
+QString OutsideTemperature;
+QString MineTemperature;
+QString OutsidePressure;
+QString MinePressure;
+QString SurfaceNodeText;
+
+const QStringList kTypePickerLines = {
+    QStringLiteral("         Выработка"),
+    QStringLiteral("=      Фикс.расход"),
+    QStringLiteral("В      Вентилятор"),
+    QStringLiteral("ВО   Вентилятор остановлен"),
+    QStringLiteral("Р      Регулятор"),
+    QStringLiteral("ЕТ  Ест.тяга"),
+    QStringLiteral("ОЗ  Очистной забой"),
+    QStringLiteral("ТЗ  Тупиковый забой"),
+    QStringLiteral("ВМП Место установки ВМП"),
+    QStringLiteral("АУ  Анализ устойчивости"),
+    QStringLiteral("УП  Сводный расчет устойчивости"),
+};
+
+QString TypeCodeOfPickerLine(const QString& line) {
+    return line.left(3).trimmed();
+}
+
+double CellFloat(const TAStringGrid& grid, int col, int row, double def) {
+    return TextToFloatDef(grid.Cells(col, row), def);
+}
+
+int CellInt(const TAStringGrid& grid, int col, int row, int def) {
+    return TextToIntDef(grid.Cells(col, row).trimmed(), def);
+}
+
+namespace {
+
+void setHeader(TAStringGrid& grid, const char* const (*texts)[2], int count) {
+    for (int c = 0; c < count; ++c) {
+        grid.SetCells(c, 0, QString::fromUtf8(texts[c][0]));
+        grid.SetCells(c, 1, QString::fromUtf8(texts[c][1]));
+    }
+}
+
+const char* const kDataHeader[kDataColCount][2] = {
+    {"Номер", "ветви"},        {"Нач.", "узел"},
+    {"Кон.", "узел"},          {"Тип ", "ветви"},
+    {"Сопрот.", "выраб., km"}, {"Длина", "  м  "},
+    {"Сеч. ", "кв.м "},        {"К.аэр", "сопр."},
+    {"Зад.R", "регул, km"},    {"Расч.R", "Авар.рег."},
+    {"Треб.", "расх."},        {"Расход.", "нор.реж"},
+    {"Расход ", "ав.реж "},    {"Скор.", " м/с "},
+    {"Депресс.", "мм.вд.ст"},  {" Наименование  ", "  выработки    "},
+    {"Газов.", "м3/мин"},      {"Конц.", "газа,%"},
+    {"Ест.т. ", "Тепл.д."},    {"Вр.распр", "пож.,мин"},
+    {"Высота", "выр-ки"},      {"Количество", "людей"},
+    {"Угол", "наклона"},       {"Сопр.", "ламинарное"},
+    {"Температура", "угля"},   {"Диаметр", "кусков"},
+    {"Потери", "угля, %"},     {"Пласт", ""},
+    {" Вид ", "ветви"},
+};
+
+const char* const kVenHeader[kVenColCount][2] = {
+    {"Номер", "ветви"},
+    {"Тип", "вентилятора"},
+    {"Угол", "лопаток"},
+    {"Коэф.", "  А  "},
+    {"Коэф.", "  В  "},
+    {"Коэф.", "  С  "},
+    {" Расход  ", "воздуха, м3/с"},
+    {"Депрессия", "мм.вд.ст."},
+};
+
+const char* const kConsumerHeader[kConsumerColCount][2] = {
+    {"Номер", "ветви"},
+    {" Тип ", "ветви"},
+    {"Требуемый", "расход"},
+    {"Расчетный", "расход"},
+    {"Обеспеченность,", "    %     "},
+    {"Наименование", " "},
+};
+
+const char* const kNodeHeader[kNodeColCount][2] = {
+    {"  №  ", "узла"},
+    {"Давление", "мм.вод.ст"},
+    {"Входящие", " ветви "},
+    {"Исходящие", " ветви "},
+    {"Координата", "  Х       "},
+    {"Координата", "  Y   "},
+    {"Вертикальная", "  отметка Z "},
+    {"Отметка", "поверхности Z0"},
+};
+
+const char* const kVPCaptions[kVPRowCount] = {
+    "Длина очистного забоя, м",
+    "Скорость подвигания очистного забоя, м",
+    "Длина выработанного пространства, м",
+    "Потери угля, %",
+    "Природная газоносность угля, м3/т",
+    "Размер ячейки по длине ВП (dY), м",
+    "Обрушаемость пород (1,2,3)",
+    "Вынимаемая мощность пласта, м",
+    "Диаметр кусков породы, м",
+    "Температура поступающего воздуха , град",
+    "Номер начальной ветви ВП",
+    "Номер начального узла ВП",
+};
+
+void makeEditable(TAStringGrid& grid) {
+    grid.SetEditable(true);
+}
+
+} // namespace
+
+TNetworkTables::TNetworkTables()
+    : TablData(kDataColCount, kHeaderRows + 1, 0, kHeaderRows),
+      TablVen(kVenColCount, kHeaderRows + 1, 0, kHeaderRows),
+      TablConsumers(kConsumerColCount, kHeaderRows + 1, 0, kHeaderRows), TablDavl(7, 5, 0, 1),
+      TablVP(2, kVPRowCount, 1, 0), TempTableM(kRouteMColCount, 1, 0, 0),
+      TempTableS(kRouteSColCount, 1, 0, 0), TablDanRev(10, 5, 0, kHeaderRows),
+      TablVenRev(9, 3, 0, kHeaderRows) {
+    TablData.SetName(QStringLiteral("TablData"));
+    TablVen.SetName(QStringLiteral("TablVen"));
+    TablConsumers.SetName(QStringLiteral("TablConsumers"));
+    TablDavl.SetName(QStringLiteral("TablDavl"));
+    TablVP.SetName(QStringLiteral("TablVP"));
+    TempTableM.SetName(QStringLiteral("TempTableM"));
+    TempTableS.SetName(QStringLiteral("TempTableS"));
+    TablDanRev.SetName(QStringLiteral("TablDanRev"));
+    TablVenRev.SetName(QStringLiteral("TablVenRev"));
+    BuildNodeHeader();
+    BuildTablVP();
+    BuildTablDataHeader();
+    BuildTablVenHeader();
+    BuildConsumersHeader();
+    BuildHiddenCopies();
+    for (TAStringGrid* g :
+         {&TablData, &TablVen, &TablConsumers, &TablDavl, &TablVP, &TablDanRev, &TablVenRev})
+        makeEditable(*g);
+}
+
+void TNetworkTables::BuildTablDataHeader() {
+    TablData.SetColCount(kDataColCount);
+    if (TablData.RowCount() < kHeaderRows + 1)
+        TablData.SetRowCount(kHeaderRows + 1);
+    TablData.SetFixedRows(kHeaderRows);
+    setHeader(TablData, kDataHeader, kDataColCount);
+}
+
+void TNetworkTables::BuildTablVenHeader() {
+    TablVen.SetColCount(kVenColCount);
+    if (TablVen.RowCount() < kHeaderRows + 1)
+        TablVen.SetRowCount(kHeaderRows + 1);
+    TablVen.SetFixedRows(kHeaderRows);
+    setHeader(TablVen, kVenHeader, kVenColCount);
+}
+
+void TNetworkTables::BuildConsumersHeader() {
+    TablConsumers.SetColCount(kConsumerColCount);
+    if (TablConsumers.RowCount() < kHeaderRows + 1)
+        TablConsumers.SetRowCount(kHeaderRows + 1);
+    TablConsumers.SetFixedRows(kHeaderRows);
+    setHeader(TablConsumers, kConsumerHeader, kConsumerColCount);
+}
+
+void TNetworkTables::BuildNodeHeader() {
+    TablDavl.SetColCount(kNodeColCount);
+    if (TablDavl.RowCount() < kHeaderRows + 1)
+        TablDavl.SetRowCount(kHeaderRows + 1);
+    TablDavl.SetFixedRows(kHeaderRows);
+    setHeader(TablDavl, kNodeHeader, kNodeColCount);
+}
+
+void TNetworkTables::BuildTablVP() {
+    TablVP.SetColCount(2);
+    TablVP.SetRowCount(kVPRowCount);
+    TablVP.SetFixedCols(1);
+    TablVP.SetDefaultRowHeight(30);
+    TablVP.SetColWidths(0, 250);
+    for (int r = 0; r < kVPRowCount; ++r)
+        TablVP.SetCells(0, r, QString::fromUtf8(kVPCaptions[r]));
+}
+
+void TNetworkTables::BuildHiddenCopies() {
+    // Header-only copies: the source's shape and its two header rows.
+    auto copy = [](const TAStringGrid& from, TAStringGrid& to) {
+        to.SetColCount(from.ColCount());
+        to.SetRowCount(from.RowCount());
+        to.SetFixedRows(from.FixedRows());
+        for (int c = 0; c < from.ColCount(); ++c)
+            for (int r = 0; r < kHeaderRows && r < to.RowCount(); ++r)
+                to.SetCells(c, r, from.Cells(c, r));
+    };
+    copy(TablData, TablDanRev);
+    copy(TablVen, TablVenRev);
+}
+
+void TNetworkTables::ClearTables() {
+    for (TAStringGrid* g : {&TablData, &TablConsumers, &TablDavl, &TablVen})
+        SetGridHeaderRows(*g, kHeaderRows);
+    ClearGrid(TempTableM);
+    ClearGrid(TempTableS);
+}
+
+int TNetworkTables::RebuildConsumers() {
+    return BuildConsumersTable(TablConsumers, TablData);
+}
+
+void TNetworkTables::SetBranchName(int32_t branchNumber, const QString& name) {
+    const int row = FindGridRowByInt(TablData, dcNumber, branchNumber);
+    if (row > 0)
+        TablData.SetCells(dcName, row, name);
+}
+
+void TNetworkTables::DeleteNodeRow(int32_t nodeNumber) {
+    const int row = FindGridRowByInt(TablDavl, ncNumber, nodeNumber);
+    if (row > 0)
+        DeleteGridRow(TablDavl, row);
+}
+
+void TNetworkTables::PutDeviceValues(const QString& first, const QString& second,
+                                     const QString& third) {
+    const int row = TablData.Row();
+    if (row < TablData.FixedRows())
+        return;
+    switch (TablData.Col()) {
+    case dcResistance:
+        TablData.SetCells(dcResistance, row, first);
+        break;
+    case dcSetRegulator:
+        TablData.SetCells(dcSetRegulator, row, second);
+        break;
+    case dcAeroCoef:
+        TablData.SetCells(dcAeroCoef, row, third);
+        break;
+    default:
+        break;
+    }
+}
+
+TNetworkTables& NetworkTables() {
+    static std::unique_ptr<TNetworkTables> tables;
+    if (!tables)
+        tables = std::make_unique<TNetworkTables>();
+    return *tables;
+}

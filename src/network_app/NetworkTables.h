@@ -1,0 +1,222 @@
+#pragma once
+// The network data of the open scheme: the branch, fan, consumer, node and
+// goaf grids, the route tables and the hidden copies, held as headless string
+// grids with their exact columns and header rows. The data window shows these
+// objects; the calculation, the reports and the checks read them directly.
+// Every cell is text; numbers are converted where they are needed.
+
+#include "AStringGrid.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+
+// Header rows of the branch, fan, consumer and node grids.
+constexpr int kHeaderRows = 2;
+
+// TablData columns.
+enum TDataCol : int {
+    dcNumber = 0,
+    dcStartNode = 1,
+    dcEndNode = 2,
+    dcType = 3,
+    dcResistance = 4,
+    dcLength = 5,
+    dcSection = 6,
+    dcAeroCoef = 7, // alpha*1e4, optionally "-" and a shape letter
+    dcSetRegulator = 8,
+    dcCalcRegulator = 9, // calculated or emergency regulator
+    dcRequiredFlow = 10,
+    dcFlowNormal = 11,
+    dcFlowEmergency = 12,
+    dcVelocity = 13,
+    dcDepression = 14,
+    dcName = 15,
+    dcGasFlow = 16, // m3/min
+    dcGasPercent = 17,
+    dcNaturalDraught = 18, // natural draught or thermal depression
+    dcFireSpreadTime = 19,
+    dcHeight = 20,
+    dcPeople = 21,
+    dcInclination = 22,
+    dcLaminar = 23,
+    dcCoalTemperature = 24,
+    dcLumpDiameter = 25,
+    dcCoalLoss = 26,
+    dcSeam = 27,
+    dcWorkingKind = 28,
+    kDataColCount = 29
+};
+
+// TablVen columns.
+enum TVenCol : int {
+    vcNumber = 0,
+    vcFanType = 1,
+    vcBladeAngle = 2,
+    vcA = 3,
+    vcB = 4,
+    vcC = 5,
+    vcFlow = 6,
+    vcDepression = 7,
+    kVenColCount = 8
+};
+
+// TablConsumers columns.
+enum TConsumerCol : int {
+    ccNumber = 0,
+    ccType = 1,
+    ccRequired = 2,
+    ccComputed = 3,
+    ccProvision = 4,
+    ccName = 5,
+    kConsumerColCount = 6
+};
+
+// TablDavl columns.
+enum TNodeCol : int {
+    ncNumber = 0,
+    ncPressure = 1,
+    ncIncoming = 2,
+    ncOutgoing = 3,
+    ncX = 4,
+    ncY = 5,
+    ncZ = 6,
+    ncZ0 = 7,
+    kNodeColCount = 8
+};
+
+// TablVP rows (values in column 1, captions in the fixed column 0).
+enum TVPRow : int {
+    vpFaceLength = 0,
+    vpAdvanceRate = 1,
+    vpGoafLength = 2,
+    vpCoalLoss = 3,
+    vpGasContent = 4,
+    vpCellSize = 5,
+    vpCaving = 6,
+    vpSeamThickness = 7,
+    vpLumpDiameter = 8,
+    vpInflowTemperature = 9,
+    vpFirstBranch = 10,
+    vpFirstNode = 11,
+    kVPRowCount = 12
+};
+constexpr int kVPValueCol = 1;
+
+constexpr int kRouteMColCount = 8; // TempTableM
+constexpr int kRouteSColCount = 7; // TempTableS
+
+// Branch type codes of TablData column 3.
+inline const QString kTypeFixedFlow = QStringLiteral("=");
+inline const QString kTypeFan = QStringLiteral("В");
+inline const QString kTypeFanStopped = QStringLiteral("ВО");
+inline const QString kTypeRegulator = QStringLiteral("Р");
+inline const QString kTypeNaturalDraught = QStringLiteral("ЕТ");
+inline const QString kTypeFace = QStringLiteral("ОЗ");
+inline const QString kTypeDeadEnd = QStringLiteral("ТЗ");
+inline const QString kTypeLocalFan = QStringLiteral("ВМП");
+inline const QString kTypeStability = QStringLiteral("АУ");
+inline const QString kTypeStabilitySummary = QStringLiteral("УП");
+inline const QString kTypeReversed = QStringLiteral("ВР");
+inline const QString kTypeFire = QStringLiteral("ПЖ");
+inline const QString kTypeFixedReleased = QStringLiteral("П=");
+
+// The 11 lines of the type picker; the code is a line's first three
+// characters, trimmed (TypeCodeOfPickerLine).
+extern const QStringList kTypePickerLines;
+QString TypeCodeOfPickerLine(const QString& line);
+
+// Log flag words.
+constexpr int kLogPlain = 0;
+constexpr int kLogErrorFlag = 0x10;
+constexpr int kLogBranchError = 0x10010;
+constexpr int kLogBranchWarning = 0x10030;
+constexpr int kLogBranchInfo = 0x10040;
+constexpr int kLogNodeWarning = 0x20030;
+
+// The log callback of checks and loaders: (text, flag word, number).
+using TLogMessageProc = std::function<void(const QString&, int, int)>;
+// A Yes/No question; true for Yes.
+using TQuestionProc = std::function<bool(const QString&)>;
+// A message the user must see.
+using TMessageProc = std::function<void(const QString&)>;
+
+// Installed by the scheme window; unset, lines and messages are dropped and
+// questions answer No.
+extern TLogMessageProc LogMessageCallback;
+extern TQuestionProc QuestionCallback;
+extern TMessageProc MessageCallback;
+void LogMessage(const QString& text, int flags, int number);
+bool AskQuestion(const QString& text);
+void ShowMessageText(const QString& text);
+
+// The calculation settings.
+struct TCalcSettings {
+    uint8_t UnitsFactor = 1; // 1 m3/s, 60 m3/min
+    uint8_t Precision = 0;   // 0, 1, 2
+    double RVentOst = 50;    // resistance of a stopped fan
+    char Mode = 'N';         // 'N' normal, 'A' emergency
+    int32_t Scheme3D = 0;
+    double RRegAv = 0.05; // destroyed ventilation device
+    double MinUgol = 3;   // degrees
+    double TPog = 90;     // minutes
+    int32_t ImportCoordKind = 0;
+};
+extern TCalcSettings CalcSettings;
+
+// Scheme header values (page "Общие" and record A of the tables text).
+extern QString SchemeName;
+extern QString SchemeVariant;
+extern QString OutsideTemperature;
+extern QString MineTemperature;
+extern QString OutsidePressure;
+extern QString MinePressure;
+extern QString SurfaceNodeText; // surface node numbers, each followed by ";"
+
+class TNetworkTables {
+public:
+    TNetworkTables();
+    TNetworkTables(const TNetworkTables&) = delete;
+    TNetworkTables& operator=(const TNetworkTables&) = delete;
+
+    TAStringGrid TablData;      // branches: 29 columns, 2 header rows
+    TAStringGrid TablVen;       // fans: 8 columns, 2 header rows
+    TAStringGrid TablConsumers; // consumers: 6 columns, 2 header rows
+    TAStringGrid TablDavl;      // nodes: 8 columns, 2 header rows
+    TAStringGrid TablVP;        // goaf parameters: 2 columns x 12 rows, 1 fixed column
+    TAStringGrid TempTableM;    // miners' routes: 8 columns, no header
+    TAStringGrid TempTableS;    // rescuers' routes: 7 columns, no header
+    TAStringGrid TablDanRev;    // hidden header-only copy of TablData
+    TAStringGrid TablVenRev;    // hidden header-only copy of TablVen
+
+    // Header rows of the grids, exactly as the data window shows them.
+    void BuildTablDataHeader();
+    void BuildTablVenHeader();
+    void BuildConsumersHeader();
+    void BuildNodeHeader();
+    void BuildTablVP();
+    void BuildHiddenCopies();
+
+    // TablData, TablConsumers, TablDavl, TablVen keep their header rows and
+    // one empty data row; the route tables are cleared.
+    void ClearTables();
+    // TablConsumers rebuilt from TablData; 0.
+    int RebuildConsumers();
+    // Column 15 of the branch's row, when there is one.
+    void SetBranchName(int32_t branchNumber, const QString& name);
+    // Removes the node's TablDavl row when there is one.
+    void DeleteNodeRow(int32_t nodeNumber);
+    // Into the current TablData row: column 4 gets first when the current
+    // column is 4, column 8 second when it is 8, column 7 third when it is 7.
+    void PutDeviceValues(const QString& first, const QString& second, const QString& third);
+};
+
+// The one set of network tables of the program.
+TNetworkTables& NetworkTables();
+
+// Typed reads of cells through the lenient conversion (either separator,
+// blanks ignored); an unreadable or empty cell gives the default.
+double CellFloat(const TAStringGrid& grid, int col, int row, double def = 0.0);
+int CellInt(const TAStringGrid& grid, int col, int row, int def = 0);

@@ -1,0 +1,379 @@
+#include "SchemeConsistency.h"
+
+#include "AGridUtils.h"
+#include "AStringGrid.h"
+#include "AUtils.h"
+#include "GBranch.h"
+#include "GCollFigure.h"
+#include "NetworkArrays.h"
+
+std::function<void()> ShowNodePageCallback;
+
+namespace {
+
+void log(const TLogMessageProc& proc, const QString& text, int flags, int number) {
+    if (proc)
+        proc(text, flags, number);
+}
+
+void reportDuplicateBranchNumbers(const TGCollFigure& doc, int index, const TLogMessageProc& lg) {
+    const TGBranch* b = doc.BranchAt(index);
+    if (!b || b->Number < 1)
+        return;
+    for (int f = 0; f < doc.Count(); ++f) {
+        if (f == index)
+            continue;
+        const TGBranch* other = doc.BranchAt(f);
+        if (other && other->Number == b->Number)
+            log(lg, QStringLiteral("Ветвь с таким номером повторяется"), kLogBranchWarning,
+                b->Number);
+    }
+}
+
+bool compareBranchWithData(const TGBranch& b, const TAStringGrid& grid, const TLogMessageProc& lg) {
+    if (b.Number < 1)
+        return true;
+    const QString n = QString::number(b.Number);
+    const int row = FindGridRowByInt(grid, dcNumber, b.Number);
+    if (row < 0) {
+        log(lg, QStringLiteral("Ветви ") + n + QStringLiteral(" нет в расчетных данных"),
+            kLogBranchWarning, b.Number);
+        return false;
+    }
+    const int start = CellInt(grid, dcStartNode, row);
+    const int end = CellInt(grid, dcEndNode, row);
+    if (start != b.StartNode || end != b.EndNode) {
+        if (start == b.EndNode && end == b.StartNode)
+            log(lg, QStringLiteral("Ветвь ") + n + QStringLiteral(" не верно ориентирована"),
+                kLogBranchWarning, b.Number);
+        else
+            log(lg,
+                QStringLiteral("Ветвь ") + n +
+                    QStringLiteral(" не соответствует расчетным данным (номера узлов на схеме и "
+                                   "данных не совпадают)"),
+                kLogBranchWarning, b.Number);
+        return false;
+    }
+    if (b.Name.trimmed() != grid.Cells(dcName, row).trimmed())
+        log(lg,
+            QStringLiteral("Наименование ветви ") + grid.Cells(dcNumber, row) +
+                QStringLiteral(" на схеме не совпадает с наименованием в данных"),
+            kLogBranchInfo, b.Number);
+    return true;
+}
+
+// A row for the node: the cleared grid's empty data row, or a new last row.
+int appendNodeRow(TAStringGrid& grid, int32_t number) {
+    int row;
+    if (grid.RowCount() == grid.FixedRows() + 1 &&
+        grid.Cells(ncNumber, grid.FixedRows()).trimmed().isEmpty()) {
+        row = grid.FixedRows();
+    } else {
+        row = grid.RowCount();
+        grid.SetRowCount(row + 1);
+    }
+    ClearGridRow(grid, row);
+    grid.SetCells(ncNumber, row, QString::number(number));
+    return row;
+}
+
+bool checkNodeRecord(TGCollFigure& doc, TAStringGrid& branchGrid, TAStringGrid& nodeGrid, bool fix,
+                     int index, int32_t number, bool surface, int incoming, int outgoing,
+                     const TLogMessageProc& lg) {
+    if (number < 0 &&
+        AskQuestion(QStringLiteral("Узел имеет отрицательный номер. \"%1\" Принять к расчету как "
+                                   "положительный?")
+                        .arg(number)))
+        number = -number;
+    NodeArray[index].Number = number;
+
+    int row = FindGridRowByInt(nodeGrid, ncNumber, number);
+    if (row >= 0) {
+        for (int c : {ncPressure, ncIncoming, ncOutgoing})
+            nodeGrid.SetCells(c, row, QString());
+    } else if (number != 0 && (row = FindGridRowByInt(nodeGrid, ncNumber, -number)) >= 0) {
+        ShowMessageText(QStringLiteral("Узел имеет отрицательный номер в таблице данных NodeNum=") +
+                        FloatToStrFixed(number, 2));
+        log(lg, QStringLiteral("Узел имеет отрицательный номер в таблице данных"), kLogNodeWarning,
+            number);
+    } else {
+        row = appendNodeRow(nodeGrid, number);
+    }
+
+    if (number < 1)
+        return true;
+    if (surface) {
+        SurfaceRow[index] = row;
+        NodeArray[index].SurfaceKind = incoming == 0 ? 1 : 2;
+        return true;
+    }
+    if (incoming == 1 && outgoing == 0) {
+        if (fix) {
+            RemoveBranchesAtNode(doc, branchGrid, number);
+            return true;
+        }
+        log(lg,
+            QStringLiteral("В узле только входящие ветви, если это узел поверхности, укажите это в "
+                           "свойствах узла"),
+            kLogNodeWarning, number);
+        return false;
+    }
+    if (outgoing == 1 && incoming == 0) {
+        if (fix) {
+            RemoveBranchesAtNode(doc, branchGrid, number);
+            return true;
+        }
+        log(lg,
+            QStringLiteral(
+                "В узле только исходящие ветви, если это узел поверхности, укажите это в "
+                "свойствах узла"),
+            kLogNodeWarning, number);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool CompareSchemeWithData(TGCollFigure& doc, TAStringGrid& branchGrid, TAStringGrid& nodeGrid,
+                           bool fix, QString& surfaceNodeText, const TLogMessageProc& lg) {
+    bool ok = true;
+    for (int f = 0; f < doc.Count(); ++f) {
+        const TGBranch* b = doc.BranchAt(f);
+        if (!b)
+            continue;
+        reportDuplicateBranchNumbers(doc, f, lg);
+        if (!compareBranchWithData(*b, branchGrid, lg))
+            ok = false;
+    }
+    doc.RebuildNodeUse();
+
+    surfaceNodeText.clear();
+    SurfaceIndexes.fill(0);
+    for (TNodeDataRec& n : NodeArray) {
+        n.Number = 0;
+        n.SurfaceKind = 0;
+    }
+    DeleteEmptyNodeRows(nodeGrid);
+
+    for (const TGCustomNode& n : doc.Nodes.Items)
+        if (n.Number > 0 && n.NodeKind == 1)
+            surfaceNodeText += QString::number(n.Number) + QLatin1Char(';');
+
+    SurfaceCount = 0;
+    NodeCount = 0;
+    // The node list may change under RemoveBranchesAtNode; walk a copy.
+    const QVector<TGCustomNode> nodes = doc.Nodes.Items;
+    for (const TGCustomNode& n : nodes) {
+        if (NodeCount >= kMaxNodes) {
+            log(lg, QStringLiteral("Количество узлов больше ") + QString::number(kMaxNodes),
+                kLogErrorFlag, 0);
+            ok = false;
+            break;
+        }
+        const bool surface = n.NodeKind == 1;
+        if (surface) {
+            if (SurfaceCount < kMaxSurfaceIndexes)
+                SurfaceIndexes[++SurfaceCount] = NodeCount + 1;
+        }
+        ++NodeCount;
+        if (!checkNodeRecord(doc, branchGrid, nodeGrid, fix, NodeCount, n.Number, surface,
+                             int(n.Incoming.size()), int(n.Outgoing.size()), lg))
+            ok = false;
+    }
+    if (!CheckTableBranchesOnScheme(doc, branchGrid, lg))
+        ok = false;
+    return ok;
+}
+
+void RemoveBranchesAtNode(TGCollFigure& doc, TAStringGrid& branchGrid, int32_t nodeNumber) {
+    for (int f = 0; f < doc.Count(); ++f) {
+        TGBranch* b = doc.BranchAt(f);
+        if (!b || b->Number <= 0 || (b->StartNode != nodeNumber && b->EndNode != nodeNumber))
+            continue;
+        const int32_t number = b->Number;
+        b->Number = -number;
+        doc.NotifyBranchChanged(b->Number);
+        const int row = FindGridRowByInt(branchGrid, dcNumber, number);
+        if (row >= 0) {
+            DeleteGridRow(branchGrid, row);
+            return;
+        }
+    }
+}
+
+bool CheckTableBranchesOnScheme(const TGCollFigure& doc, const TAStringGrid& grid,
+                                const TLogMessageProc& lg) {
+    bool ok = true;
+    for (int r = grid.FixedRows(); r < grid.RowCount(); ++r) {
+        const QString cell = grid.Cells(dcNumber, r).trimmed();
+        if (cell.isEmpty())
+            continue;
+        const int number = CellInt(grid, dcNumber, r);
+        if (doc.IndexOfBranchNumber(number) >= 0)
+            continue;
+        if (!lg)
+            return false;
+        lg(QStringLiteral("Ветви ") + grid.Cells(dcNumber, r) + QStringLiteral(" нет на схеме"),
+           kLogBranchError, number);
+        ok = false;
+    }
+    return ok;
+}
+
+void DeleteEmptyNodeRows(TAStringGrid& nodeGrid) {
+    for (int r = nodeGrid.RowCount() - 1; r >= nodeGrid.FixedRows(); --r)
+        if (nodeGrid.Cells(ncNumber, r).trimmed().isEmpty())
+            DeleteGridRow(nodeGrid, r);
+}
+
+int BuildConsumersTable(TAStringGrid& consumers, const TAStringGrid& branches) {
+    ClearGrid(consumers);
+    int count = 0;
+    for (int r = branches.FixedRows(); r < branches.RowCount(); ++r) {
+        if (branches.Cells(dcRequiredFlow, r).trimmed().isEmpty())
+            continue;
+        const int row = consumers.FixedRows() + count++;
+        if (row >= consumers.RowCount())
+            consumers.SetRowCount(row + 1);
+        consumers.SetCells(ccNumber, row, branches.Cells(dcNumber, r));
+        consumers.SetCells(ccType, row, branches.Cells(dcType, r));
+        consumers.SetCells(ccRequired, row, branches.Cells(dcRequiredFlow, r));
+        consumers.SetCells(ccComputed, row, branches.Cells(dcFlowNormal, r));
+        consumers.SetCells(ccProvision, row, QString());
+        consumers.SetCells(ccName, row, branches.Cells(dcName, r));
+    }
+    for (int r = consumers.FixedRows(); r < consumers.FixedRows() + count; ++r) {
+        const double required = CellFloat(consumers, ccRequired, r);
+        const double computed = CellFloat(consumers, ccComputed, r);
+        consumers.SetCells(ccProvision, r,
+                           required != 0 ? FloatToStrWidth(computed / required * 100, 5, 1)
+                                         : QString());
+    }
+    return 0;
+}
+
+void StoreDepressionInGridRow(TAStringGrid& grid, int row, const QString& depression,
+                              const QString& name, const QString& inclination,
+                              const QString& length, const QString& section) {
+    if (row < grid.FixedRows() || row >= grid.RowCount())
+        return;
+    grid.SetCells(dcNaturalDraught, row, depression);
+    auto fill = [&](int col, const QString& text) {
+        if (grid.Cells(col, row).isEmpty())
+            grid.SetCells(col, row, text);
+    };
+    fill(dcName, name);
+    fill(dcLength, length);
+    fill(dcSection, section);
+    fill(dcInclination, inclination);
+}
+
+void StoreDepressionInRow(const QString& depression, const QString& name,
+                          const QString& inclination, const QString& length,
+                          const QString& section) {
+    TAStringGrid& g = NetworkTables().TablData;
+    StoreDepressionInGridRow(g, g.Row(), depression, name, inclination, length, section);
+}
+
+bool IsFanRow(int row) {
+    return NetworkTables().TablData.Cells(dcType, row).trimmed() == kTypeFan;
+}
+
+int FindBranchRow(int32_t branchNumber) {
+    return FindGridRowByInt(NetworkTables().TablData, dcNumber, branchNumber);
+}
+
+int FindNodeRow(int32_t nodeNumber) {
+    return FindGridRowByInt(NetworkTables().TablDavl, ncNumber, nodeNumber);
+}
+
+void SelectGridRowByNumber(TAStringGrid& grid, int32_t number) {
+    const int col = grid.Col();
+    const int row = FindGridRowByInt(grid, dcNumber, number);
+    if (row > 0)
+        grid.SetCurrent(col, row);
+}
+
+void SelectBranchRow(int32_t branchNumber) {
+    SelectGridRowByNumber(NetworkTables().TablData, branchNumber);
+}
+
+void SelectNodeGridRow(TAStringGrid& grid, int32_t nodeNumber) {
+    if (ShowNodePageCallback)
+        ShowNodePageCallback();
+    const int row = FindGridRowByInt(grid, ncNumber, nodeNumber);
+    if (row > 0)
+        grid.SetCurrent(0, row);
+}
+
+void ShowNodeRow(int32_t nodeNumber) {
+    SelectNodeGridRow(NetworkTables().TablDavl, nodeNumber);
+}
+
+void DeleteNodeGridRow(TAStringGrid& grid, int32_t nodeNumber) {
+    const int row = FindGridRowByInt(grid, ncNumber, nodeNumber);
+    if (row > 0)
+        DeleteGridRow(grid, row);
+}
+
+void ClearNetworkGrids() {
+    TNetworkTables& t = NetworkTables();
+    ClearGrid(t.TablData);
+    ClearGrid(t.TablVen);
+    ClearGrid(t.TablDavl);
+}
+
+void SetBranchNameInTable(int32_t branchNumber, const QString& name) {
+    NetworkTables().SetBranchName(branchNumber, name);
+}
+
+void CopyResultsToScene(TGCollFigure& doc, const TAStringGrid& branchGrid,
+                        const TAStringGrid& nodeGrid, char mode) {
+    try {
+        bool hasData = false;
+        for (int r = branchGrid.FixedRows(); r < branchGrid.RowCount() && !hasData; ++r) {
+            const QString cell = branchGrid.Cells(dcNumber, r).trimmed();
+            int v = 0;
+            hasData = !cell.isEmpty() && cell != QStringLiteral("ветви") && TryTextToInt(cell, v);
+        }
+        if (hasData)
+            for (int f = 0; f < doc.Count(); ++f)
+                if (TGBranch* b = doc.BranchAt(f))
+                    b->PlaMark.Value = b->PlaPosition;
+
+        for (int f = 0; f < doc.Count(); ++f) {
+            TGBranch* b = doc.BranchAt(f);
+            if (!b)
+                continue;
+            const int row = FindGridRowByInt(branchGrid, dcNumber, b->Number);
+            if (row < 0)
+                continue;
+            if (mode == 'N' || mode == 'A') {
+                const int col = mode == 'N' ? dcFlowNormal : dcFlowEmergency;
+                b->DataBox.Texts[0] = branchGrid.Cells(col, row);
+                b->ActualFlow = CellFloat(branchGrid, col, row);
+            } else {
+                b->DataBox.Texts[0] = QStringLiteral("0");
+                b->ActualFlow = 0;
+            }
+            b->DataBox.Texts[1] = branchGrid.Cells(dcSection, row);
+            b->DataBox.Texts[2] = branchGrid.Cells(dcVelocity, row);
+            b->DataBox.Texts[3] = branchGrid.Cells(dcLength, row);
+            b->DataBox.Texts[4] = branchGrid.Cells(dcGasPercent, row);
+        }
+
+        for (int r = nodeGrid.FixedRows(); r < nodeGrid.RowCount(); ++r) {
+            const QString cell = nodeGrid.Cells(ncNumber, r).trimmed();
+            int number = 0;
+            if (cell == QStringLiteral("№") || cell == QStringLiteral("узла") ||
+                !TryTextToInt(cell, number) || number <= 0)
+                continue;
+            doc.Nodes.SetNodeData(number, FloatToStrFixed(CellFloat(nodeGrid, ncPressure, r), 2),
+                                  CellFloat(nodeGrid, ncX, r), CellFloat(nodeGrid, ncY, r),
+                                  CellFloat(nodeGrid, ncZ, r));
+        }
+    } catch (...) {
+        // The copy is cosmetic; a failure leaves the figures as they are.
+    }
+}

@@ -1,0 +1,64 @@
+#pragma once
+// What keeps the scheme and the network tables in step: the consistency
+// check, the removal of dead ends, the consumer table, and the helpers that
+// find and select grid rows and copy computed values onto the figures.
+// Problems go to the log callback; the only question (a negative node number)
+// goes to the question callback.
+
+#include "NetworkTables.h"
+
+class TGCollFigure;
+class TAStringGrid;
+
+// Compares the branch figures and nodes of the document with the grids,
+// reports every difference, rebuilds the node array and the surface lists in
+// scheme order and the surface-node text. With fix, dead ends are removed
+// instead of reported. True when nothing failed.
+bool CompareSchemeWithData(TGCollFigure& doc, TAStringGrid& branchGrid, TAStringGrid& nodeGrid,
+                           bool fix, QString& surfaceNodeText, const TLogMessageProc& log);
+
+// Every branch figure at the node leaves the calculation (number negated);
+// the first one with a grid row loses that row, and the walk ends there.
+void RemoveBranchesAtNode(TGCollFigure& doc, TAStringGrid& branchGrid, int32_t nodeNumber);
+
+// Every data row with a number must name a branch of the document; without a
+// log callback the first missing one returns false at once.
+bool CheckTableBranchesOnScheme(const TGCollFigure& doc, const TAStringGrid& grid,
+                                const TLogMessageProc& log);
+
+// Data rows whose column 0, trimmed, is empty are removed.
+void DeleteEmptyNodeRows(TAStringGrid& nodeGrid);
+
+// The consumer grid from the branch rows with a required flow; 0.
+int BuildConsumersTable(TAStringGrid& consumers, const TAStringGrid& branches);
+
+// Column 18 := depression; 15 (name), 5 (length), 6 (section) and 22
+// (inclination) take the texts only when empty.
+void StoreDepressionInGridRow(TAStringGrid& grid, int row, const QString& depression,
+                              const QString& name, const QString& inclination,
+                              const QString& length, const QString& section);
+// The same on the current TablData row.
+void StoreDepressionInRow(const QString& depression, const QString& name,
+                          const QString& inclination, const QString& length,
+                          const QString& section);
+
+bool IsFanRow(int row);
+int FindBranchRow(int32_t branchNumber);
+int FindNodeRow(int32_t nodeNumber);
+// Makes the row of the number (column 0) current, keeping the current column.
+void SelectGridRowByNumber(TAStringGrid& grid, int32_t number);
+void SelectBranchRow(int32_t branchNumber);
+void SelectNodeGridRow(TAStringGrid& grid, int32_t nodeNumber);
+// Selects the node's row of TablDavl; the window shows the node page through
+// ShowNodePageCallback when set.
+void ShowNodeRow(int32_t nodeNumber);
+extern std::function<void()> ShowNodePageCallback;
+void DeleteNodeGridRow(TAStringGrid& grid, int32_t nodeNumber);
+// TablData, TablVen and TablDavl emptied to their header rows and one row.
+void ClearNetworkGrids();
+void SetBranchNameInTable(int32_t branchNumber, const QString& name);
+
+// Computed values of the grids onto the document's branch figures and nodes:
+// mode 'N' flows from column 11, 'A' from column 12, other modes 0.
+void CopyResultsToScene(TGCollFigure& doc, const TAStringGrid& branchGrid,
+                        const TAStringGrid& nodeGrid, char mode);

@@ -1,0 +1,465 @@
+#include "TablesText.h"
+
+#include "ACodePage.h"
+#include "AGridUtils.h"
+#include "AUtils.h"
+#include "GCollFigure.h"
+#include "NetworkArrays.h"
+#include "SchemeConsistency.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+constexpr int kWarningFlag = 0x30;
+
+// Fields of a cleaned record: the text after the first ";", each field ended
+// by ";"; text after the last ";" is no field. hasSeparator tells whether the
+// record held a ";" at all.
+QStringList recordFields(const QString& record, bool& hasSeparator) {
+    QStringList fields;
+    const int first = record.indexOf(QLatin1Char(';'));
+    hasSeparator = first >= 0;
+    if (!hasSeparator)
+        return fields;
+    int start = first + 1;
+    for (;;) {
+        const int end = record.indexOf(QLatin1Char(';'), start);
+        if (end < 0)
+            break;
+        fields.append(record.mid(start, end - start));
+        start = end + 1;
+    }
+    return fields;
+}
+
+QString field(const QStringList& fields, int k) {
+    return fields.value(k - 1);
+}
+
+// Writes the fields into a row from column 0; the column after the last
+// field is emptied. Fields past the grid's columns are dropped.
+void putRow(TAStringGrid& grid, int row, const QStringList& fields) {
+    if (row >= grid.RowCount())
+        grid.SetRowCount(row + 1);
+    const int cols = grid.ColCount();
+    for (int k = 0; k < fields.size() && k < cols; ++k)
+        grid.SetCells(k, row, fields.at(k));
+    if (fields.size() < cols)
+        grid.SetCells(int(fields.size()), row, QString());
+}
+
+QChar firstLetter(const QString& text, QChar def) {
+    const QString t = text.trimmed();
+    return t.isEmpty() ? def : t.at(0);
+}
+
+class TTablesTextReader {
+public:
+    TTablesTextReader(int version, TNetworkTables& tables, TTablesTextHeader& header,
+                      TStampDataRec& stamp, TStampLists& lists)
+        : m_version(version), m_t(tables), m_h(header), m_stamp(stamp), m_lists(lists) {}
+
+    void Dispatch(QString record) {
+        if (record.endsWith(QLatin1Char('#')))
+            record.chop(1);
+        if (record.startsWith(kCrLf))
+            record.remove(0, 2);
+        if (record.endsWith(kCrLf))
+            record.chop(2);
+        if (record.isEmpty())
+            return;
+        bool sep = false;
+        const QStringList fields = recordFields(record, sep);
+        switch (record.at(0).unicode()) {
+        case 'A':
+            readHeader(fields);
+            break;
+        case 'D':
+            if (sep)
+                readBranch(fields);
+            break;
+        case 'N':
+            if (sep)
+                readNode(fields);
+            break;
+        case 'V':
+            if (sep)
+                putRow(m_t.TablVen, m_t.TablVen.FixedRows() + m_venCount++, fields);
+            break;
+        case 'M':
+            if (sep)
+                putRow(m_t.TempTableM, m_mCount++, fields);
+            break;
+        case 'S':
+            if (sep)
+                putRow(m_t.TempTableS, m_sCount++ + m_pCount, fields);
+            break;
+        case 'P':
+            for (int k = 0; k < fields.size() && k < m_t.TablVP.RowCount(); ++k)
+                m_t.TablVP.SetCells(kVPValueCol, k, fields.at(k));
+            ++m_pCount;
+            break;
+        case 'U':
+            m_h.SurfaceNodeText =
+                sep ? record.mid(record.indexOf(QLatin1Char(';')) + 1) : QString();
+            break;
+        case 'E':
+            readStamp(fields, sep);
+            break;
+        case 'Q':
+            readList(fields, m_stamp.ListQFontSize, m_lists.Q);
+            break;
+        case 'X':
+            readList(fields, m_stamp.ListXFontSize, m_lists.X);
+            break;
+        case 'Y':
+            readList(fields, m_stamp.ListYFontSize, m_lists.Y);
+            break;
+        case 'Z':
+            readList(fields, m_stamp.ListZFontSize, m_lists.Z);
+            break;
+        default:
+            break; // unknown tags are skipped
+        }
+    }
+
+    void Finish() {
+        SetGridRowCount(m_t.TablData, m_t.TablData.FixedRows() + m_dataCount);
+        SetGridRowCount(m_t.TablVen, m_t.TablVen.FixedRows() + m_venCount);
+        SetGridRowCount(m_t.TablDavl, m_t.TablDavl.FixedRows() + m_nodeCount);
+        m_t.TempTableM.SetRowCount(m_mCount + 1);
+        m_t.TempTableS.SetRowCount(m_sCount + m_pCount + 1);
+    }
+
+private:
+    void readHeader(const QStringList& f) {
+        m_h.SchemeName.clear();
+        m_h.SchemeVariant.clear();
+        m_h.SchemeName = field(f, 1);
+        m_h.SchemeVariant = field(f, 2);
+        m_h.UnitsFactor = TextToIntDef(field(f, 3).trimmed(), 1) == 60 ? 60 : 1;
+        switch (firstLetter(field(f, 4), QLatin1Char('T')).unicode()) {
+        case 'S':
+            m_h.Precision = 1;
+            break;
+        case 'T':
+            m_h.Precision = 2;
+            break;
+        default:
+            m_h.Precision = 0;
+            break;
+        }
+        m_h.OutsideTemperature = field(f, 9);
+        m_h.MineTemperature = field(f, 10);
+        m_h.OutsidePressure = field(f, 11);
+        m_h.MinePressure = field(f, 12);
+        m_h.HeaderRead = true;
+    }
+
+    void readBranch(QStringList f) {
+        for (QString& s : f)
+            for (QChar& c : s)
+                if (c.unicode() < 31)
+                    c = QLatin1Char('#');
+        putRow(m_t.TablData, m_t.TablData.FixedRows() + m_dataCount++, f);
+    }
+
+    void readNode(const QStringList& f) {
+        TAStringGrid& g = m_t.TablDavl;
+        const int row = g.FixedRows() + m_nodeCount++;
+        putRow(g, row, f);
+        if (m_version < kNodeXYZVersion) {
+            // Older texts carry Z, X, Y.
+            const QString z = g.Cells(ncX, row);
+            g.SetCells(ncX, row, g.Cells(ncY, row));
+            g.SetCells(ncY, row, g.Cells(ncZ, row));
+            g.SetCells(ncZ, row, z);
+        }
+    }
+
+    void readStamp(const QStringList& f, bool sep) {
+        if (!sep)
+            return;
+        if (f.isEmpty())
+            return;
+        m_stamp.DesignationFontSize = TextToIntDef(f.at(0).trimmed(), 0);
+        for (int i = 0; i < kStampTextCount && i + 1 < f.size(); ++i)
+            m_stamp.Text(i) = f.at(i + 1);
+    }
+
+    static void readList(const QStringList& f, int32_t& fontSize, TStampList& list) {
+        if (f.isEmpty())
+            return;
+        fontSize = TextToIntDef(f.at(0).trimmed(), 0);
+        list.Clear();
+        for (int k = 1; k < f.size(); ++k)
+            list.Add(f.at(k));
+    }
+
+    int m_version;
+    TNetworkTables& m_t;
+    TTablesTextHeader& m_h;
+    TStampDataRec& m_stamp;
+    TStampLists& m_lists;
+    int m_dataCount = 0, m_nodeCount = 0, m_venCount = 0, m_mCount = 0, m_sCount = 0, m_pCount = 0;
+};
+
+void rebuildNodeArrayFromScheme(const TGCollFigure& doc) {
+    NodeCount = 0;
+    for (const TGCustomNode& n : doc.Nodes.Items)
+        if (n.Number > 0 && FindNodeIndex(n.Number) < 0)
+            AddNodeNumber(n.Number);
+}
+
+} // namespace
+
+void ReadNetworkTablesText(const QString& text, int version, bool lineEnds, TNetworkTables& tables,
+                           TTablesTextHeader& header, TStampDataRec& stamp, TStampLists& lists,
+                           const TGCollFigure* doc) {
+    for (TAStringGrid* g : {&tables.TablData, &tables.TablVen, &tables.TablDavl})
+        ClearGrid(*g);
+    // Route and goaf values of a previous document must not survive a read.
+    ClearGrid(tables.TempTableM);
+    ClearGrid(tables.TempTableS);
+    for (int r = 0; r < tables.TablVP.RowCount(); ++r)
+        tables.TablVP.SetCells(kVPValueCol, r, QString());
+
+    TTablesTextReader reader(version, tables, header, stamp, lists);
+    QString record;
+    // The last character of the text is never part of a record.
+    const qsizetype last = text.size() - 1;
+    for (qsizetype i = 0; i < last; ++i) {
+        record.append(text.at(i));
+        bool complete = record.endsWith(QLatin1Char('#'));
+        if (!complete && lineEnds && record.size() >= 2) {
+            complete = record.endsWith(kCrLf);
+            if (!complete && i == last - 1) {
+                complete = true;
+                // The text's final CR LF is cut in half by the scan; its CR
+                // would otherwise stick to the last record.
+                if (record.endsWith(QLatin1Char('\r')) && text.endsWith(kCrLf))
+                    record.chop(1);
+            }
+        }
+        if (complete) {
+            reader.Dispatch(record);
+            record.clear();
+        }
+    }
+    reader.Finish();
+    if (doc)
+        rebuildNodeArrayFromScheme(*doc);
+}
+
+void ParseTablesIntoForm(const QString& text, int version, bool lineEnds, const TGCollFigure* doc) {
+    TTablesTextHeader h;
+    h.Precision = CalcSettings.Precision;
+    h.UnitsFactor = CalcSettings.UnitsFactor;
+    h.OutsideTemperature = OutsideTemperature;
+    h.MineTemperature = MineTemperature;
+    h.OutsidePressure = OutsidePressure;
+    h.MinePressure = MinePressure;
+    ReadNetworkTablesText(text, version, lineEnds, NetworkTables(), h, StampData, StampLists, doc);
+    SurfaceNodeText = h.SurfaceNodeText;
+    SchemeName = h.SchemeName;
+    SchemeVariant = h.SchemeVariant;
+    OutsideTemperature = h.OutsideTemperature;
+    MineTemperature = h.MineTemperature;
+    OutsidePressure = h.OutsidePressure;
+    MinePressure = h.MinePressure;
+    CalcSettings.UnitsFactor = uint8_t(h.UnitsFactor);
+    CalcSettings.Precision = uint8_t(h.Precision);
+}
+
+bool SanitizeTablesCell(QString& cell) {
+    bool changed = false;
+    for (QChar& c : cell) {
+        if (c == QLatin1Char(';')) {
+            c = QLatin1Char(',');
+            changed = true;
+        } else if (c == QLatin1Char('#')) {
+            c = QChar(0x2116); // "№"
+            changed = true;
+        } else if (c.unicode() < 32) {
+            c = QLatin1Char(' ');
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+namespace {
+
+class TTablesTextWriter {
+public:
+    explicit TTablesTextWriter(const TLogMessageProc& log) : m_log(log) {}
+
+    // One record; the cells are made safe for the record framing.
+    void Record(QChar tag, const QStringList& cells, const QString& where = QString(),
+                int branch = 0) {
+        m_text += tag;
+        m_text += QLatin1Char(';');
+        for (QString cell : cells) {
+            if (SanitizeTablesCell(cell) && m_log) {
+                const QString msg = QStringLiteral("Символы \";\" и \"#\" недопустимы в ячейке "
+                                                   "таблицы (%1): заменены")
+                                        .arg(where.isEmpty() ? QString(tag) : where);
+                m_log(msg, branch > 0 ? kLogBranchWarning : kWarningFlag, branch);
+            }
+            m_text += cell;
+            m_text += QLatin1Char(';');
+        }
+        m_text += QLatin1Char('#');
+        m_text += kCrLf;
+    }
+
+    void Raw(QChar tag, const QString& rest) {
+        m_text += tag;
+        m_text += QLatin1Char(';');
+        m_text += rest;
+        m_text += QLatin1Char('#');
+        m_text += kCrLf;
+    }
+
+    QString Text() const { return m_text; }
+
+private:
+    const TLogMessageProc& m_log;
+    QString m_text;
+};
+
+QStringList rowCells(const TAStringGrid& g, int row, int cols) {
+    QStringList cells;
+    cells.reserve(cols);
+    for (int c = 0; c < cols; ++c)
+        cells.append(g.Cells(c, row));
+    return cells;
+}
+
+bool rowHasText(const TAStringGrid& g, int row, int cols) {
+    for (int c = 0; c < cols; ++c)
+        if (!g.Cells(c, row).isEmpty())
+            return true;
+    return false;
+}
+
+QString precisionLetter(int precision) {
+    switch (precision) {
+    case 1:
+        return QStringLiteral("S");
+    case 2:
+        return QStringLiteral("T");
+    default:
+        return QStringLiteral("D");
+    }
+}
+
+} // namespace
+
+QString WriteNetworkTablesText(const TNetworkTables& t, const TTablesTextHeader& h,
+                               const TStampDataRec& stamp, const TStampLists& lists,
+                               const TLogMessageProc& log) {
+    TTablesTextWriter w(log);
+    w.Record(QLatin1Char('A'),
+             {h.SchemeName, h.SchemeVariant, QString::number(h.UnitsFactor == 60 ? 60 : 1),
+              precisionLetter(h.Precision), QString(), QStringLiteral("N"), QStringLiteral("M"),
+              QStringLiteral("0"), h.OutsideTemperature, h.MineTemperature, h.OutsidePressure,
+              h.MinePressure});
+    QStringList e{QString::number(stamp.DesignationFontSize)};
+    for (int i = 0; i < kStampTextCount; ++i)
+        e.append(stamp.Text(i));
+    w.Record(QLatin1Char('E'), e);
+    auto list = [&w](QChar tag, int32_t size, const TStampList& l) {
+        QStringList cells{QString::number(size)};
+        cells += l.Items();
+        w.Record(tag, cells);
+    };
+    list(QLatin1Char('Q'), stamp.ListQFontSize, lists.Q);
+    list(QLatin1Char('X'), stamp.ListXFontSize, lists.X);
+    list(QLatin1Char('Y'), stamp.ListYFontSize, lists.Y);
+    list(QLatin1Char('Z'), stamp.ListZFontSize, lists.Z);
+
+    // The surface-node text keeps its own ";" separators.
+    QString surface = h.SurfaceNodeText;
+    for (QChar& c : surface)
+        if (c == QLatin1Char('#') || c.unicode() < 32)
+            c = QLatin1Char(' ');
+    w.Raw(QLatin1Char('U'), surface);
+
+    for (int r = t.TablData.FixedRows(); r < t.TablData.RowCount(); ++r)
+        w.Record(QLatin1Char('D'), rowCells(t.TablData, r, kDataColCount),
+                 QStringLiteral("ветви, строка %1").arg(r), CellInt(t.TablData, dcNumber, r));
+    for (int r = t.TablDavl.FixedRows(); r < t.TablDavl.RowCount(); ++r)
+        w.Record(QLatin1Char('N'), rowCells(t.TablDavl, r, kNodeColCount),
+                 QStringLiteral("узлы, строка %1").arg(r));
+    for (int r = t.TablVen.FixedRows(); r < t.TablVen.RowCount(); ++r)
+        w.Record(QLatin1Char('V'), rowCells(t.TablVen, r, kVenColCount),
+                 QStringLiteral("вентиляторы, строка %1").arg(r));
+    for (int r = 0; r < t.TempTableM.RowCount(); ++r)
+        if (rowHasText(t.TempTableM, r, kRouteMColCount))
+            w.Record(QLatin1Char('M'), rowCells(t.TempTableM, r, kRouteMColCount));
+    for (int r = 0; r < t.TempTableS.RowCount(); ++r)
+        if (rowHasText(t.TempTableS, r, kRouteSColCount))
+            w.Record(QLatin1Char('S'), rowCells(t.TempTableS, r, kRouteSColCount));
+    QStringList p;
+    for (int r = 0; r < kVPRowCount; ++r)
+        p.append(t.TablVP.Cells(kVPValueCol, r));
+    w.Record(QLatin1Char('P'), p);
+    return w.Text();
+}
+
+QString WriteNetworkTablesText() {
+    TTablesTextHeader h;
+    h.SchemeName = SchemeName;
+    h.SchemeVariant = SchemeVariant;
+    h.SurfaceNodeText = SurfaceNodeText;
+    h.Precision = CalcSettings.Precision;
+    h.UnitsFactor = CalcSettings.UnitsFactor;
+    h.OutsideTemperature = OutsideTemperature;
+    h.MineTemperature = MineTemperature;
+    h.OutsidePressure = OutsidePressure;
+    h.MinePressure = MinePressure;
+    return WriteNetworkTablesText(NetworkTables(), h, StampData, StampLists, LogMessageCallback);
+}
+
+QString DataFileText(const QByteArray& bytes) {
+    // Line by line: CR LF, LF or a lone CR end a line; each line gets CR LF.
+    const QString text = CodePage1251::decode(bytes);
+    QString out;
+    out.reserve(text.size() + text.size() / 16 + 2);
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            out += QStringView(text).mid(start, i - start);
+            out += kCrLf;
+            if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n) {
+        out += QStringView(text).mid(start);
+        out += kCrLf;
+    }
+    return out;
+}
+
+bool LoadDataFile(const QString& fileName, const TGCollFigure* doc, QString* error) {
+    if (!QFileInfo::exists(fileName))
+        return false;
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error =
+                QStringLiteral("Не удалось открыть файл \"%1\": %2").arg(fileName, f.errorString());
+        return false;
+    }
+    const QByteArray bytes = f.readAll();
+    ParseTablesIntoForm(DataFileText(bytes), 0, true, doc);
+    return true;
+}

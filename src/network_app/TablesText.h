@@ -1,0 +1,66 @@
+#pragma once
+// The network tables text: all network data of a scheme as one Windows-1251
+// text of records "tag;field;field;...#" (block 4021 of the scheme file, and
+// the whole of a .dan data file). The reader fills the network tables; the
+// writer is its inverse.
+
+#include "NetworkTables.h"
+#include "StampData.h"
+
+#include <QByteArray>
+#include <QString>
+
+class TGCollFigure;
+
+// Node records of texts older than this carry Z, X, Y in columns 4, 5, 6.
+constexpr int kNodeXYZVersion = 23;
+
+// The scheme header and the other outputs of a read; the input of a write.
+struct TTablesTextHeader {
+    QString SchemeName;
+    QString SchemeVariant;
+    QString SurfaceNodeText;
+    int Precision = 2;   // 0, 1, 2 ("D", "S", "T")
+    int UnitsFactor = 1; // 1 or 60
+    // Changed by a read only when an A record is read.
+    QString OutsideTemperature;
+    QString MineTemperature;
+    QString OutsidePressure;
+    QString MinePressure;
+    bool HeaderRead = false; // an A record was read
+};
+
+// Reads the text into the tables (their grids are cleared first), the header
+// and the title block. lineEnds: a line end also ends a record (.dan files).
+// When doc is given, the node array is rebuilt from its nodes afterwards.
+// Never throws on any content; unknown tags and empty records are skipped.
+void ReadNetworkTablesText(const QString& text, int version, bool lineEnds, TNetworkTables& tables,
+                           TTablesTextHeader& header, TStampDataRec& stamp, TStampLists& lists,
+                           const TGCollFigure* doc = nullptr);
+
+// The reader on NetworkTables() with the program's globals: SchemeName,
+// SchemeVariant and SurfaceNodeText take the values read (emptied when the
+// text has no A or no U record); the temperatures and pressures change only
+// with an A record; then the units factor and precision go to CalcSettings.
+void ParseTablesIntoForm(const QString& text, int version, bool lineEnds,
+                         const TGCollFigure* doc = nullptr);
+
+// The text of the tables. A cell holding ";" or "#" (or a line break) would
+// shift every later field when read back: such characters are replaced by
+// blanks, and each replaced cell is reported to the log as a warning.
+QString WriteNetworkTablesText(const TNetworkTables& tables, const TTablesTextHeader& header,
+                               const TStampDataRec& stamp, const TStampLists& lists,
+                               const TLogMessageProc& log = {});
+// The writer over NetworkTables() and the program's globals.
+QString WriteNetworkTablesText();
+
+// The replacement a cell gets from the writer; true when it changed.
+bool SanitizeTablesCell(QString& cell);
+
+// Reads a .dan file (Windows-1251, any line ends) into the program's tables
+// with version 0 and line-end records. False when the file does not exist or
+// cannot be read (the error text says why); true otherwise.
+bool LoadDataFile(const QString& fileName, const TGCollFigure* doc = nullptr,
+                  QString* error = nullptr);
+// The text of a .dan file's bytes: every line followed by CR LF.
+QString DataFileText(const QByteArray& bytes);

@@ -1,0 +1,261 @@
+// Scheme and data consistency on a small network, the consumer table and the
+// copy of computed values onto the figures.
+
+#include "AGridUtils.h"
+#include "AUtils.h"
+#include "GBranch.h"
+#include "NetworkArrays.h"
+#include "NetworkTables.h"
+#include "SchemeConsistency.h"
+#include "SchemeFixtureBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+struct LogLine {
+    QString text;
+    int flags;
+    int number;
+};
+
+// Surface 1 -> 2 -> 3 -> surface 4, branches 1, 2, 3, each with its row.
+struct Net {
+    TGCollFigure doc;
+    TNetworkTables t;
+    std::vector<LogLine> log;
+    QString surface;
+
+    Net() {
+        SchemeFixtureBuilder b(doc);
+        b.AddBranch(1, pt(1), pt(2), 1, 2, QStringLiteral("Ствол"));
+        b.AddBranch(2, pt(2), pt(3), 2, 3, QStringLiteral("Штрек"));
+        b.AddBranch(3, pt(3), pt(4), 3, 4, QStringLiteral("Шурф"));
+        markSurface(1);
+        markSurface(4);
+        row(1, 1, 2, "Ствол");
+        row(2, 2, 3, "Штрек");
+        row(3, 3, 4, "Шурф");
+    }
+    static TGPoint pt(int node) { return {node * 100, node % 2 * 50}; }
+    void markSurface(int node) { doc.Nodes.SetNodeKind(doc.Nodes.IndexOf(node), 1); }
+    void row(int number, int from, int to, const char* name) {
+        TAStringGrid& g = t.TablData;
+        int r = g.FixedRows();
+        while (r < g.RowCount() && !g.Cells(dcNumber, r).isEmpty())
+            ++r;
+        if (r == g.RowCount())
+            g.SetRowCount(r + 1);
+        g.SetCells(dcNumber, r, QString::number(number));
+        g.SetCells(dcStartNode, r, QString::number(from));
+        g.SetCells(dcEndNode, r, QString::number(to));
+        g.SetCells(dcName, r, QString::fromUtf8(name));
+    }
+    bool check(bool fix = false) {
+        return CompareSchemeWithData(doc, t.TablData, t.TablDavl, fix, surface,
+                                     [this](const QString& m, int f, int n) {
+                                         log.push_back({m, f, n});
+                                     });
+    }
+    int count(const QString& text, int flags) const {
+        int n = 0;
+        for (const LogLine& l : log)
+            n += l.text == text && l.flags == flags;
+        return n;
+    }
+};
+
+} // namespace
+
+TEST(Consistency, Cases) {
+    struct Case {
+        const char* name;
+        std::function<void(Net&)> setup;
+        bool fix;
+        bool ok;
+        QString message;
+        int flags;
+        int times;
+    };
+    const Case cases[] = {
+        {"consistent", [](Net&) {}, false, true, QString(), 0, 0},
+        {"branch on the scheme but not in the table",
+         [](Net& n) { DeleteGridRowsWithText(n.t.TablData, dcNumber, QStringLiteral("3")); }, false,
+         false, QStringLiteral("Ветви 3 нет в расчетных данных"), kLogBranchWarning, 1},
+        {"branch in the table but not on the scheme", [](Net& n) { n.row(9, 2, 3, "Лишняя"); },
+         false, false, QStringLiteral("Ветви 9 нет на схеме"), kLogBranchError, 1},
+        {"duplicate branch numbers only warn",
+         [](Net& n) {
+             SchemeFixtureBuilder(n.doc).AddPolyline(2, {Net::pt(2), {250, 300}, Net::pt(3)}, 2, 3,
+                                                     QStringLiteral("Штрек"));
+         },
+         false, true, QStringLiteral("Ветвь с таким номером повторяется"), kLogBranchWarning, 2},
+        {"reversed branch",
+         [](Net& n) {
+             n.t.TablData.SetCells(dcStartNode, 2, QStringLiteral("2"));
+             n.t.TablData.SetCells(dcEndNode, 2, QStringLiteral("1"));
+         },
+         false, false, QStringLiteral("Ветвь 1 не верно ориентирована"), kLogBranchWarning, 1},
+        {"nodes differ", [](Net& n) { n.t.TablData.SetCells(dcEndNode, 2, QStringLiteral("3")); },
+         false, false,
+         QStringLiteral("Ветвь 1 не соответствует расчетным данным (номера узлов на схеме и "
+                        "данных не совпадают)"),
+         kLogBranchWarning, 1},
+        {"names differ only inform",
+         [](Net& n) { n.t.TablData.SetCells(dcName, 3, QStringLiteral("Штрек 2")); }, false, true,
+         QStringLiteral("Наименование ветви 2 на схеме не совпадает с наименованием в данных"),
+         kLogBranchInfo, 1},
+        {"dead end with one incoming branch",
+         [](Net& n) {
+             SchemeFixtureBuilder(n.doc).AddBranch(4, Net::pt(3), {300, 400}, 3, 5);
+             n.row(4, 3, 5, "");
+         },
+         false, false,
+         QStringLiteral("В узле только входящие ветви, если это узел поверхности, укажите это в "
+                        "свойствах узла"),
+         kLogNodeWarning, 1},
+        {"dead end with one outgoing branch",
+         [](Net& n) {
+             SchemeFixtureBuilder(n.doc).AddBranch(4, {300, 400}, Net::pt(3), 5, 3);
+             n.row(4, 5, 3, "");
+         },
+         false, false,
+         QStringLiteral("В узле только исходящие ветви, если это узел поверхности, укажите это в "
+                        "свойствах узла"),
+         kLogNodeWarning, 1},
+        {"dead end removed by the fix",
+         [](Net& n) {
+             SchemeFixtureBuilder(n.doc).AddBranch(4, Net::pt(3), {300, 400}, 3, 5);
+             n.row(4, 3, 5, "");
+         },
+         true, true, QString(), 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Net n;
+        c.setup(n);
+        EXPECT_EQ(n.check(c.fix), c.ok);
+        if (c.times == 0) {
+            for (const LogLine& l : n.log)
+                EXPECT_NE(l.flags & 0xF0, 0x10) << l.text.toStdString();
+        } else {
+            EXPECT_EQ(n.count(c.message, c.flags), c.times);
+        }
+    }
+}
+
+TEST(Consistency, FixNegatesTheDeadEndBranchAndDropsItsRow) {
+    Net n;
+    TGBranch* dead = SchemeFixtureBuilder(n.doc).AddBranch(4, Net::pt(3), {300, 400}, 3, 5);
+    n.row(4, 3, 5, "");
+    ASSERT_TRUE(n.check(true));
+    EXPECT_EQ(dead->Number, -4);
+    EXPECT_EQ(FindGridRowByInt(n.t.TablData, dcNumber, 4), -1);
+    EXPECT_GE(FindGridRowByInt(n.t.TablData, dcNumber, 3), 0);
+    // A second check without the fix passes: the branch left the calculation.
+    n.log.clear();
+    EXPECT_TRUE(n.check(false));
+}
+
+TEST(Consistency, NodeArraySurfaceAndNodeGrid) {
+    Net n;
+    // Three blank rows and a stale pressure in the node grid.
+    n.t.TablDavl.SetRowCount(6);
+    n.t.TablDavl.SetCells(ncNumber, 5, QStringLiteral("2"));
+    n.t.TablDavl.SetCells(ncPressure, 5, QStringLiteral("12"));
+    n.t.TablDavl.SetCells(ncX, 5, QStringLiteral("55"));
+    ASSERT_TRUE(n.check());
+    EXPECT_EQ(n.surface, QStringLiteral("1;4;"));
+    ASSERT_EQ(NodeCount, 4);
+    EXPECT_EQ(NodeArray[1].Number, 1);
+    EXPECT_EQ(NodeArray[1].SurfaceKind, 1);
+    EXPECT_EQ(NodeArray[4].Number, 4);
+    EXPECT_EQ(NodeArray[4].SurfaceKind, 2);
+    EXPECT_EQ(NodeArray[2].SurfaceKind, 0);
+    ASSERT_EQ(SurfaceCount, 2);
+    EXPECT_EQ(SurfaceIndexes[1], 1);
+    EXPECT_EQ(SurfaceIndexes[2], 4);
+    // Blank rows gone, node 2 kept with its coordinates but no stale results,
+    // the other nodes appended in scheme order.
+    const TAStringGrid& g = n.t.TablDavl;
+    ASSERT_EQ(g.RowCount(), 2 + 4);
+    EXPECT_EQ(g.Cells(ncNumber, 2), QStringLiteral("2"));
+    EXPECT_TRUE(g.Cells(ncPressure, 2).isEmpty());
+    EXPECT_EQ(g.Cells(ncX, 2), QStringLiteral("55"));
+    EXPECT_EQ(g.Cells(ncNumber, 3), QStringLiteral("1"));
+    EXPECT_EQ(g.Cells(ncNumber, 5), QStringLiteral("4"));
+    EXPECT_EQ(SurfaceRow[1], 3);
+}
+
+TEST(Consistency, NegativeNodeNumberIsAsked) {
+    for (bool yes : {true, false}) {
+        Net n;
+        SchemeFixtureBuilder(n.doc).AddBranch(-7, Net::pt(2), {500, 500}, 2, -6);
+        QString asked;
+        QuestionCallback = [&](const QString& q) {
+            asked = q;
+            return yes;
+        };
+        n.check();
+        QuestionCallback = nullptr;
+        EXPECT_EQ(asked,
+                  QStringLiteral("Узел имеет отрицательный номер. \"-6\" Принять к расчету как "
+                                 "положительный?"));
+        EXPECT_EQ(FindNodeIndex(yes ? 6 : -6), 5);
+    }
+}
+
+TEST(Consumers, BuiltFromRequiredFlows) {
+    Utils_SetDecimalSeparator(QLatin1Char('.'));
+    TNetworkTables t;
+    t.TablData.SetRowCount(5);
+    t.TablData.SetRows(
+        2, {"1", "1", "2", "=", "", "", "", "", "", "", "2", "1.5", "", "", "", "Лава 1"});
+    t.TablData.SetRows(3, {"2", "2", "3", "", "", "", "", "", "", "", "", "7"});
+    t.TablData.SetRows(
+        4, {"3", "3", "4", "ОЗ", "", "", "", "", "", "", " 0 ", "1", "", "", "", "Лава 2"});
+    EXPECT_EQ(BuildConsumersTable(t.TablConsumers, t.TablData), 0);
+    ASSERT_EQ(t.TablConsumers.RowCount(), 4);
+    EXPECT_EQ(t.TablConsumers.Rows(2), QStringList({"1", "=", "2", "1.5", " 75.0", "Лава 1"}));
+    EXPECT_EQ(t.TablConsumers.Cells(ccNumber, 3), QStringLiteral("3"));
+    EXPECT_TRUE(t.TablConsumers.Cells(ccProvision, 3).isEmpty());
+    // Rebuilding replaces the old rows.
+    t.TablData.SetRowCount(3);
+    t.RebuildConsumers();
+    EXPECT_EQ(t.TablConsumers.RowCount(), 3);
+}
+
+TEST(Consistency, StoreDepressionFillsOnlyEmptyCells) {
+    TNetworkTables t;
+    t.TablData.SetCells(dcLength, 2, QStringLiteral("100"));
+    StoreDepressionInGridRow(t.TablData, 2, QStringLiteral("3.5"), QStringLiteral("Уклон"),
+                             QStringLiteral("12"), QStringLiteral("250"), QStringLiteral("9"));
+    EXPECT_EQ(t.TablData.Cells(dcNaturalDraught, 2), QStringLiteral("3.5"));
+    EXPECT_EQ(t.TablData.Cells(dcLength, 2), QStringLiteral("100"));
+    EXPECT_EQ(t.TablData.Cells(dcName, 2), QStringLiteral("Уклон"));
+    EXPECT_EQ(t.TablData.Cells(dcInclination, 2), QStringLiteral("12"));
+    StoreDepressionInGridRow(t.TablData, 99, "1", "", "", "", ""); // no such row: nothing
+}
+
+TEST(Consistency, CopyResultsToScene) {
+    Utils_SetDecimalSeparator(QLatin1Char('.'));
+    Net n;
+    n.t.TablData.SetCells(dcFlowNormal, 3, QStringLiteral("12.5"));
+    n.t.TablData.SetCells(dcFlowEmergency, 3, QStringLiteral("3"));
+    n.t.TablData.SetCells(dcSection, 3, QStringLiteral("9.2"));
+    n.t.TablDavl.SetRows(2, {"2", "45.678", "", "", "10", "20", "-300"});
+    CopyResultsToScene(n.doc, n.t.TablData, n.t.TablDavl, 'N');
+    TGBranch* b2 = n.doc.BranchAt(n.doc.IndexOfBranchNumber(2));
+    EXPECT_EQ(b2->DataBox.Texts[0], QStringLiteral("12.5"));
+    EXPECT_DOUBLE_EQ(b2->ActualFlow, 12.5);
+    EXPECT_EQ(b2->DataBox.Texts[1], QStringLiteral("9.2"));
+    const TGCustomNode& node2 = n.doc.Nodes.Items[n.doc.Nodes.IndexOf(2)];
+    EXPECT_EQ(node2.PressureText, QStringLiteral("45.68"));
+    EXPECT_DOUBLE_EQ(node2.RealZ, -300);
+    CopyResultsToScene(n.doc, n.t.TablData, n.t.TablDavl, 'A');
+    EXPECT_DOUBLE_EQ(b2->ActualFlow, 3);
+    CopyResultsToScene(n.doc, n.t.TablData, n.t.TablDavl, 'X');
+    EXPECT_EQ(b2->DataBox.Texts[0], QStringLiteral("0"));
+}

@@ -1,0 +1,415 @@
+// The network tables text: round trip of every record kind, the reader's
+// quirks, unsafe cell texts and .dan files.
+
+#include "AUtils.h"
+#include "NetworkArrays.h"
+#include "NetworkTables.h"
+#include "SchemeFixtureBuilder.h"
+#include "TablesText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Read {
+    TNetworkTables t;
+    TTablesTextHeader h;
+    TStampDataRec stamp;
+    TStampLists lists;
+    void operator()(const QString& text, int version = 28, bool lineEnds = false,
+                    const TGCollFigure* doc = nullptr) {
+        ReadNetworkTablesText(text, version, lineEnds, t, h, stamp, lists, doc);
+    }
+};
+
+void fillEverything(TNetworkTables& t, TTablesTextHeader& h, TStampDataRec& s, TStampLists& l) {
+    h.SchemeName = QStringLiteral("Шахта «Примерная»");
+    h.SchemeVariant = QStringLiteral("Вариант 2");
+    h.SurfaceNodeText = QStringLiteral("1;7;");
+    h.Precision = 1;
+    h.UnitsFactor = 60;
+    h.OutsideTemperature = QStringLiteral("-12,5");
+    h.MineTemperature = QStringLiteral("18");
+    h.OutsidePressure = QStringLiteral("760");
+    h.MinePressure = QStringLiteral("771.5");
+    s.DesignationFontSize = 14;
+    for (int i = 0; i < kStampTextCount; ++i)
+        s.Text(i) = QStringLiteral("Текст %1").arg(i);
+    s.ListXFontSize = 11, s.ListYFontSize = 12, s.ListZFontSize = 13, s.ListQFontSize = 15;
+    l.X.Add(QStringLiteral("Объект"));
+    l.Y.Add(QStringLiteral("Проект вентиляции"));
+    l.Y.Add(QStringLiteral("горизонт -300"));
+    l.Z.Add(QStringLiteral("Схема"));
+    l.Q.Add(QStringLiteral("Организация"));
+
+    t.TablData.SetRowCount(kHeaderRows + 3);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < kDataColCount; ++c)
+            t.TablData.SetCells(c, kHeaderRows + r, QStringLiteral("d%1_%2").arg(r).arg(c));
+    t.TablData.SetCells(dcName, kHeaderRows + 1, QStringLiteral("Квершлаг №2 «Восточный»"));
+    t.TablDavl.SetRowCount(kHeaderRows + 2);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < kNodeColCount; ++c)
+            t.TablDavl.SetCells(c, kHeaderRows + r, QStringLiteral("%1.%2").arg(r + 1).arg(c));
+    t.TablVen.SetRowCount(kHeaderRows + 2);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < kVenColCount; ++c)
+            t.TablVen.SetCells(c, kHeaderRows + r, QStringLiteral("v%1%2").arg(r).arg(c));
+    t.TempTableM.SetRowCount(2);
+    for (int c = 0; c < kRouteMColCount; ++c)
+        t.TempTableM.SetCells(c, 1, QStringLiteral("m%1").arg(c));
+    t.TempTableS.SetRowCount(1);
+    for (int c = 0; c < kRouteSColCount; ++c)
+        t.TempTableS.SetCells(c, 0, QStringLiteral("s%1").arg(c));
+    for (int r = 0; r < kVPRowCount; ++r)
+        t.TablVP.SetCells(kVPValueCol, r, QString::number(r * 10 + 1));
+}
+
+QStringList dataRows(const TAStringGrid& g) {
+    QStringList rows;
+    for (int r = g.FixedRows(); r < g.RowCount(); ++r)
+        rows.append(g.Rows(r).join(QLatin1Char('|')));
+    return rows;
+}
+
+} // namespace
+
+TEST(TablesText, RoundTripOfEveryRecordKind) {
+    TNetworkTables src;
+    TTablesTextHeader h;
+    TStampDataRec stamp;
+    TStampLists lists;
+    fillEverything(src, h, stamp, lists);
+    const QString text = WriteNetworkTablesText(src, h, stamp, lists);
+    EXPECT_TRUE(text.endsWith(QStringLiteral("#\r\n")));
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("A;Шахта «Примерная»;Вариант 2;60;S;;N;M;0;-12,5;")));
+
+    Read in;
+    in(text);
+    EXPECT_EQ(in.h.SchemeName, h.SchemeName);
+    EXPECT_EQ(in.h.SchemeVariant, h.SchemeVariant);
+    EXPECT_EQ(in.h.SurfaceNodeText, h.SurfaceNodeText);
+    EXPECT_EQ(in.h.UnitsFactor, 60);
+    EXPECT_EQ(in.h.Precision, 1);
+    EXPECT_EQ(in.h.OutsideTemperature, h.OutsideTemperature);
+    EXPECT_EQ(in.h.MineTemperature, h.MineTemperature);
+    EXPECT_EQ(in.h.OutsidePressure, h.OutsidePressure);
+    EXPECT_EQ(in.h.MinePressure, h.MinePressure);
+    EXPECT_EQ(in.stamp.DesignationFontSize, 14);
+    for (int i = 0; i < kStampTextCount; ++i)
+        EXPECT_EQ(in.stamp.Text(i), stamp.Text(i)) << i;
+    EXPECT_EQ(in.stamp.ListXFontSize, 11);
+    EXPECT_EQ(in.stamp.ListYFontSize, 12);
+    EXPECT_EQ(in.stamp.ListZFontSize, 13);
+    EXPECT_EQ(in.stamp.ListQFontSize, 15);
+    EXPECT_EQ(in.lists.X.Items(), lists.X.Items());
+    EXPECT_EQ(in.lists.Y.Items(), lists.Y.Items());
+    EXPECT_EQ(in.lists.Z.Items(), lists.Z.Items());
+    EXPECT_EQ(in.lists.Q.Items(), lists.Q.Items());
+
+    EXPECT_EQ(dataRows(in.t.TablData), dataRows(src.TablData));
+    EXPECT_EQ(dataRows(in.t.TablDavl), dataRows(src.TablDavl));
+    EXPECT_EQ(dataRows(in.t.TablVen), dataRows(src.TablVen));
+    // Route rows without text are not written; the rest come back in order.
+    ASSERT_EQ(in.t.TempTableM.RowCount(), 2);
+    EXPECT_EQ(in.t.TempTableM.Rows(0), src.TempTableM.Rows(1));
+    EXPECT_EQ(in.t.TempTableS.Rows(0), src.TempTableS.Rows(0));
+    for (int r = 0; r < kVPRowCount; ++r)
+        EXPECT_EQ(in.t.TablVP.Cells(kVPValueCol, r), src.TablVP.Cells(kVPValueCol, r));
+    // Header rows are the grids' own.
+    EXPECT_EQ(in.t.TablData.Cells(dcName, 0), QStringLiteral(" Наименование  "));
+
+    // Writing again gives the same text.
+    TTablesTextHeader h2 = in.h;
+    EXPECT_EQ(WriteNetworkTablesText(in.t, h2, in.stamp, in.lists), text);
+}
+
+struct QuirkCase {
+    const char* name;
+    const char* text;
+    int version;
+    bool lineEnds;
+    // Expected TablData rows ("a|b|..." of the first 4 columns), TablDavl
+    // columns 4..6 of the first row, TempTableS rows (column 0).
+    QStringList data;
+    QString nodeXYZ;
+    QStringList routeS;
+};
+
+QString firstCols(const TAStringGrid& g, int row, int n) {
+    QStringList cells;
+    for (int c = 0; c < n; ++c)
+        cells.append(g.Cells(c, row));
+    return cells.join(QLatin1Char('|'));
+}
+
+TEST(TablesText, ReaderQuirks) {
+    const QuirkCase cases[] = {
+        {"last record without a line end is lost",
+         "D;1;2;3;;#\r\nD;4;5;6;;#",
+         28,
+         false,
+         {"1|2|3|"},
+         "",
+         {""}},
+        {"a fan row record", "D;5;1;2;В;#\r\n", 28, false, {"5|1|2|В"}, "", {""}},
+        {"unknown and lowercase tags are skipped",
+         "d;9;9;9;#\r\nK;1;#\r\nD;1;2;3;#\r\n",
+         28,
+         false,
+         {"1|2|3|"},
+         "",
+         {""}},
+        {"empty records are skipped", "##\r\n#D;1;2;3;#\r\n", 28, false, {"1|2|3|"}, "", {""}},
+        {"a row record without a separator changes nothing",
+         "D#\r\nD;7;8;9;#\r\n",
+         28,
+         false,
+         {"7|8|9|"},
+         "",
+         {""}},
+        {"dan: a line without # is a record",
+         "D;1;2;3;\r\nD;4;5;6;\r\n",
+         0,
+         true,
+         {"1|2|3|", "4|5|6|"},
+         "",
+         {""}},
+        {"dan: # ends the record inside a line",
+         "D;1;2;3;#D;4;5;6;\r\n",
+         0,
+         true,
+         {"1|2|3|", "4|5|6|"},
+         "",
+         {""}},
+        {"dan: LF-only text has no line ends",
+         "D;1;2;3;\nD;4;5;6;\n",
+         0,
+         true,
+         {"1|2|3|#D"},
+         "",
+         {""}},
+        {"text after the last separator is no field",
+         "D;1;2;3;junk#\r\n",
+         28,
+         false,
+         {"1|2|3|"},
+         "",
+         {""}},
+        {"node record at version 22 carries Z X Y",
+         "N;5;;;;10;20;30;#\r\n",
+         22,
+         false,
+         {},
+         "20|30|10",
+         {""}},
+        {"node record at version 23 carries X Y Z",
+         "N;5;;;;10;20;30;#\r\n",
+         23,
+         false,
+         {},
+         "10|20|30",
+         {""}},
+        {"node record of a dan file carries Z X Y",
+         "N;5;;;;10;20;30;\r\n",
+         0,
+         true,
+         {},
+         "20|30|10",
+         {""}},
+        {"P before S shifts the rescuers' rows",
+         "P;1;#\r\nS;a;#\r\nS;b;#\r\n",
+         28,
+         false,
+         {},
+         "",
+         {"", "a", "b", ""}},
+        {"P after S keeps them",
+         "S;a;#\r\nS;b;#\r\nP;1;#\r\n",
+         28,
+         false,
+         {},
+         "",
+         {"a", "b", "", ""}},
+        {"control bytes of branch fields become #",
+         "D;1;2;3;;;;;;;;;;;;;Штрек\tА;#\r\n",
+         28,
+         false,
+         {"1|2|3|"},
+         "",
+         {""}},
+    };
+    for (const QuirkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Read in;
+        in(QString::fromUtf8(c.text), c.version, c.lineEnds);
+        QStringList data;
+        if (!in.t.TablData.Cells(0, kHeaderRows).isEmpty() ||
+            in.t.TablData.RowCount() > kHeaderRows + 1)
+            for (int r = kHeaderRows; r < in.t.TablData.RowCount(); ++r)
+                data.append(firstCols(in.t.TablData, r, 4));
+        EXPECT_EQ(data, c.data);
+        if (!c.nodeXYZ.isEmpty()) {
+            EXPECT_EQ(QStringList({in.t.TablDavl.Cells(ncX, 2), in.t.TablDavl.Cells(ncY, 2),
+                                   in.t.TablDavl.Cells(ncZ, 2)})
+                          .join(QLatin1Char('|')),
+                      c.nodeXYZ);
+        }
+        QStringList s;
+        for (int r = 0; r < in.t.TempTableS.RowCount(); ++r)
+            s.append(in.t.TempTableS.Cells(0, r));
+        EXPECT_EQ(s, c.routeS);
+    }
+    Read in;
+    in(QStringLiteral("D;1;2;3;;;;;;;;;;;;;Штрек\tА;#\r\n"));
+    EXPECT_EQ(in.t.TablData.Cells(dcName, 2), QStringLiteral("Штрек#А"));
+}
+
+TEST(TablesText, HeaderFieldConversions) {
+    struct Case {
+        const char* units;
+        const char* precision;
+        int factor;
+        int prec;
+    } cases[] = {
+        {"60", "S", 60, 1}, {"1", "T", 1, 2},      {"0", "D", 1, 0},    {"abc", "s", 1, 0},
+        {"", "", 1, 2},     {" 60 ", " T", 60, 2}, {"60,0", "X", 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.units) + "/" + c.precision);
+        Read in;
+        in(QStringLiteral("A;Имя;Вар;%1;%2;#\r\n")
+               .arg(QString::fromUtf8(c.units), QString::fromUtf8(c.precision)));
+        EXPECT_EQ(in.h.UnitsFactor, c.factor);
+        EXPECT_EQ(in.h.Precision, c.prec);
+        EXPECT_EQ(in.h.SchemeName, QStringLiteral("Имя"));
+        EXPECT_TRUE(in.h.MinePressure.isEmpty());
+    }
+}
+
+TEST(TablesText, StampListsKeepEightItemsAndEWithoutSeparatorChangesNothing) {
+    Read in;
+    in.stamp.Designation = QStringLiteral("old");
+    in(QStringLiteral("X;9;1;2;3;4;5;6;7;8;9;10;#\r\nE#\r\nE;abc;Обозн;#\r\n"));
+    EXPECT_EQ(in.stamp.ListXFontSize, 9);
+    EXPECT_EQ(in.lists.X.Count(), 8);
+    EXPECT_EQ(in.lists.X.Item(7), QStringLiteral("8"));
+    EXPECT_EQ(in.stamp.DesignationFontSize, 0); // "abc" reads as 0
+    EXPECT_EQ(in.stamp.Designation, QStringLiteral("Обозн"));
+}
+
+TEST(TablesText, UnsafeCellsAreReplacedAndLogged) {
+    TNetworkTables src;
+    TTablesTextHeader h;
+    TStampDataRec stamp;
+    TStampLists lists;
+    src.TablData.SetCells(dcNumber, 2, QStringLiteral("12"));
+    src.TablData.SetCells(dcName, 2, QStringLiteral("Штрек;#1\r\nнижний"));
+    src.TablData.SetCells(dcLength, 2, QStringLiteral("120"));
+    stamp.Designation = QStringLiteral("ВД#1");
+    QStringList log;
+    QList<int> flags, numbers;
+    const QString text =
+        WriteNetworkTablesText(src, h, stamp, lists, [&](const QString& m, int f, int n) {
+            log.append(m);
+            flags.append(f);
+            numbers.append(n);
+        });
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_TRUE(flags.contains(kLogBranchWarning));
+    EXPECT_TRUE(numbers.contains(12));
+
+    Read in;
+    in(text);
+    // The later columns did not shift.
+    EXPECT_EQ(in.t.TablData.Cells(dcLength, 2), QStringLiteral("120"));
+    EXPECT_EQ(in.t.TablData.Cells(dcName, 2), QStringLiteral("Штрек,№1  нижний"));
+    EXPECT_EQ(in.t.TablData.Cells(dcNumber, 2), QStringLiteral("12"));
+    EXPECT_EQ(in.stamp.Designation, QStringLiteral("ВД№1"));
+}
+
+TEST(TablesText, ArbitraryContentNeverCrashes) {
+    // Random bytes and pathological records: the reader keeps the grids sound.
+    QString noise;
+    quint32 x = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        x = x * 1103515245u + 12345u;
+        const char pool[] = "ADNVMSPUEQXYZ;#\r\n0123456789,.- ";
+        noise += QLatin1Char(pool[(x >> 16) % (sizeof(pool) - 1)]);
+    }
+    for (bool lineEnds : {false, true}) {
+        Read in;
+        in(noise, 0, lineEnds);
+        EXPECT_GE(in.t.TablData.RowCount(), kHeaderRows + 1);
+        EXPECT_EQ(in.t.TablData.ColCount(), kDataColCount);
+        EXPECT_EQ(in.t.TablVP.RowCount(), kVPRowCount);
+        EXPECT_LE(in.lists.Q.Count(), kStampListCapacity);
+    }
+    Read in;
+    in(QString());
+    in(QStringLiteral("#"));
+    in(QStringLiteral("D;") + QString(200, QLatin1Char(';')) + QStringLiteral("#\r\n"));
+    EXPECT_EQ(in.t.TablData.RowCount(), kHeaderRows + 1);
+}
+
+TEST(TablesText, ReadingRebuildsTheNodeArrayFromTheScheme) {
+    TGCollFigure doc;
+    SchemeFixtureBuilder b(doc);
+    b.AddBranch(1, {0, 0}, {100, 0}, 7, 3);
+    b.AddBranch(2, {100, 0}, {200, 0}, 3, 9);
+    NodeCount = 0;
+    AddNodeNumber(55);
+    Read in;
+    in(QStringLiteral("D;1;7;3;#\r\n"), 28, false, &doc);
+    ASSERT_EQ(NodeCount, 3);
+    EXPECT_EQ(NodeArray[1].Number, 7);
+    EXPECT_EQ(NodeArray[2].Number, 3);
+    EXPECT_EQ(NodeArray[3].Number, 9);
+}
+
+TEST(TablesText, DataFileLinesAndGlobals) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("test.dan"));
+    EXPECT_FALSE(LoadDataFile(path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    // Windows-1251 bytes; LF-only and CR LF lines; the last without a line end.
+    QByteArray bytes = "A;\xd8\xe0\xf5\xf2\xe0;V;60;T;#\n"
+                       "D;1;2;3;;;;;;;;;;;;;\xd8\xf2\xf0\xe5\xea;\r\n"
+                       "N;2;;;;5;6;7;\n"
+                       "U;2;";
+    f.write(bytes);
+    f.close();
+    SchemeName = QStringLiteral("прежнее");
+    ASSERT_TRUE(LoadDataFile(path));
+    EXPECT_EQ(SchemeName, QStringLiteral("Шахта"));
+    EXPECT_EQ(CalcSettings.UnitsFactor, 60);
+    EXPECT_EQ(CalcSettings.Precision, 2);
+    const TNetworkTables& t = NetworkTables();
+    EXPECT_EQ(t.TablData.Cells(dcName, 2), QStringLiteral("Штрек"));
+    EXPECT_EQ(t.TablDavl.Cells(ncZ, 2), QStringLiteral("5")); // Z X Y in .dan files
+    EXPECT_EQ(SurfaceNodeText, QStringLiteral("2;"));
+    EXPECT_EQ(DataFileText("a\rb\r\nc\nd"), QStringLiteral("a\r\nb\r\nc\r\nd\r\n"));
+}
+
+TEST(TablesText, ReadWithoutHeaderEmptiesNameButKeepsTemperatures) {
+    OutsideTemperature = QStringLiteral("5");
+    SchemeName = QStringLiteral("x");
+    SurfaceNodeText = QStringLiteral("1;");
+    ParseTablesIntoForm(QStringLiteral("D;1;2;3;#\r\n"), 28, false);
+    EXPECT_TRUE(SchemeName.isEmpty());
+    EXPECT_TRUE(SurfaceNodeText.isEmpty());
+    EXPECT_EQ(OutsideTemperature, QStringLiteral("5"));
+    // The global writer and reader agree.
+    SchemeName = QStringLiteral("Шахта");
+    const QString text = WriteNetworkTablesText();
+    SchemeName.clear();
+    ParseTablesIntoForm(text, 28, false);
+    EXPECT_EQ(SchemeName, QStringLiteral("Шахта"));
+    EXPECT_EQ(NetworkTables().TablData.Cells(dcEndNode, 2), QStringLiteral("3"));
+}
