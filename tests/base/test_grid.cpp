@@ -114,6 +114,9 @@ struct DeleteCase {
     QStringList remaining;
 };
 
+// Named cases print by name, not as raw bytes, in test listings.
+void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
+
 class DeleteRowsWithText : public ::testing::TestWithParam<DeleteCase> {};
 
 TEST_P(DeleteRowsWithText, RemovesMatchingDataRowsOnly) {
@@ -158,6 +161,8 @@ struct SortCase {
     QStringList data; // data rows; the header row is "h"
     QStringList sorted;
 };
+
+void PrintTo(const SortCase& c, std::ostream* os) { *os << c.name; }
 
 class SortByColumn : public ::testing::TestWithParam<SortCase> {};
 
