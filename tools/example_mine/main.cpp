@@ -1,0 +1,353 @@
+// Builds the example scheme "Пример.grh": an invented but plausible coal mine
+// made through the program's own document API, network tables and writer.
+// Usage: example_mine <output file>
+
+#include "GBranch.h"
+#include "GCollFigure.h"
+#include "GSchemeFile.h"
+#include "NetworkTables.h"
+#include "SchemeFixtureBuilder.h"
+#include "StampData.h"
+#include "TablesText.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+struct NodeDef {
+    int number;
+    double x, y, z; // mine coordinates, m
+    bool surface;
+};
+
+// Two levels: the haulage level -300 m (intake, north) and the ventilation
+// level -250 m (return, south); two intake shafts in the middle, two exhaust
+// shafts with main fans at the flanks.
+const NodeDef kNodes[] = {
+    {1, 0, 0, 210, true},
+    {2, 0, 0, -300, false},
+    {3, 80, 0, 212, true},
+    {4, 80, 0, -300, false},
+    {5, 40, -120, -300, false},
+    {6, 40, -400, -300, false},
+    {7, 800, -400, -300, false},
+    {50, 1200, -400, -300, false},
+    {8, 1600, -400, -300, false},
+    {17, 2400, -400, -300, false},
+    {9, -800, -400, -300, false},
+    {52, -1200, -400, -300, false},
+    {10, -1600, -400, -300, false},
+    {28, -2000, -400, -300, false},
+    {11, 800, -520, -292, false},
+    {12, 800, -880, -262, false},
+    {13, 1600, -520, -292, false},
+    {14, 1600, -880, -264, false},
+    {18, 2400, -560, -296, false},
+    {26, -800, -520, -292, false},
+    {27, -800, -880, -263, false},
+    {33, -2000, -520, -293, false},
+    {34, -2000, -880, -265, false},
+    {20, 40, -1000, -250, false},
+    {21, 800, -1000, -250, false},
+    {51, 1200, -1000, -250, false},
+    {22, 1600, -1000, -250, false},
+    {23, 2400, -1000, -250, false},
+    {30, 2700, -1000, -250, false},
+    {31, 2700, -1000, 215, false},
+    {32, 2760, -1000, 215, true},
+    {24, -800, -1000, -250, false},
+    {53, -1200, -1000, -250, false},
+    {25, -1600, -1000, -250, false},
+    {35, -2000, -1000, -250, false},
+    {40, -2500, -1000, -250, false},
+    {41, -2500, -1000, 208, false},
+    {42, -2560, -1000, 208, true},
+    {15, 40, -250, -300, false},
+    {16, 300, -250, -300, false},
+    {19, 1200, -700, -280, false},
+    {29, -1200, -700, -280, false},
+};
+
+struct BranchDef {
+    int number, from, to;
+    const char* type;
+    const char* name;
+    double length, section;
+    const char* alpha;   // column 7, or "" when R is given
+    double resistance;   // column 4, 0 when derived from alpha
+    double required;     // column 10, 0 none
+    double setRegulator; // column 8, 0 none
+    const char* kind;    // working type
+};
+
+// Resistances in kmu, lengths in m, sections in m2, flows in m3/s.
+const BranchDef kBranches[] = {
+    {1, 1, 2, "", "Ствол главный", 510, 28.3, "", 0.0021, 0, 0, "Ствол"},
+    {2, 3, 4, "", "Ствол вспомогательный", 512, 33.2, "", 0.0016, 0, 0, "Ствол"},
+    {3, 2, 5, "", "Околоствольный двор, ходок 1", 130, 18.5, "", 0.0012, 0, 0,
+     "Околоствольный двор"},
+    {4, 4, 5, "", "Околоствольный двор, ходок 2", 140, 18.5, "", 0.0013, 0, 0,
+     "Околоствольный двор"},
+    {5, 5, 15, "", "Квершлаг главный", 130, 17.0, "", 0.0009, 0, 0, "Квершлаг"},
+    {6, 15, 6, "", "Квершлаг главный", 150, 17.0, "", 0.0011, 0, 0, "Квершлаг"},
+    {7, 15, 16, "=", "Камера электровозного депо", 260, 12.0, "", 0.0, 2.5, 0, "Камера"},
+    {8, 16, 6, "", "Ходок к депо", 300, 9.5, "", 0.012, 0, 0, "Квершлаг"},
+    {9, 6, 7, "", "Штрек откаточный восточный", 760, 14.2, "", 0.0048, 0, 0, "Штрек откаточный"},
+    {10, 7, 50, "", "Штрек откаточный восточный", 400, 14.2, "", 0.0026, 0, 0, "Штрек откаточный"},
+    {11, 50, 8, "", "Штрек откаточный восточный", 400, 14.2, "", 0.0026, 0, 0, "Штрек откаточный"},
+    {12, 8, 17, "", "Штрек откаточный восточный", 800, 13.1, "", 0.0061, 0, 0, "Штрек откаточный"},
+    {13, 6, 9, "", "Штрек откаточный западный", 840, 14.2, "", 0.0052, 0, 0, "Штрек откаточный"},
+    {14, 9, 52, "", "Штрек откаточный западный", 400, 14.2, "", 0.0026, 0, 0, "Штрек откаточный"},
+    {15, 52, 10, "", "Штрек откаточный западный", 400, 13.1, "", 0.0029, 0, 0, "Штрек откаточный"},
+    {16, 10, 28, "", "Штрек откаточный западный", 400, 12.0, "", 0.0034, 0, 0, "Штрек откаточный"},
+    {17, 7, 11, "", "Штрек конвейерный лавы 1-В", 130, 11.6, "12-К", 0, 0, 0, "Участковый штрек"},
+    {18, 11, 12, "ОЗ", "Лава 1-В", 240, 5.2, "", 0.062, 14, 0, "Очистной забой"},
+    {19, 12, 21, "", "Штрек вентиляционный лавы 1-В", 150, 11.6, "12-К", 0, 0, 0,
+     "Участковый штрек"},
+    {20, 8, 13, "", "Штрек конвейерный лавы 2-В", 130, 11.6, "12-К", 0, 0, 0, "Участковый штрек"},
+    {21, 13, 14, "ОЗ", "Лава 2-В", 250, 5.0, "", 0.068, 12, 0, "Очистной забой"},
+    {22, 14, 22, "", "Штрек вентиляционный лавы 2-В", 150, 11.6, "12-К", 0, 0, 0,
+     "Участковый штрек"},
+    {23, 17, 18, "ВМП", "Штрек конвейерный 3-В, место установки ВМП", 160, 12.0, "", 0.0021, 0, 0,
+     "Подготовительная выработка"},
+    {24, 18, 23, "ТЗ", "Штрек конвейерный 3-В, тупиковый забой", 440, 12.0, "", 0.0120, 4.5, 0,
+     "Тупиковая выработка"},
+    {25, 17, 23, "Р", "Сбойка с вентиляционной дверью 3-В", 600, 9.0, "", 0.0080, 0, 1.5, "Сбойка"},
+    {26, 50, 19, "", "Уклон 1-В", 310, 10.4, "", 0.0045, 0, 0, "Уклон"},
+    {27, 19, 51, "Р", "Уклон 1-В, перемычка с окном", 310, 10.4, "", 0.0045, 0, 6.0,
+     "Внутренняя утечка"},
+    {28, 9, 26, "", "Штрек конвейерный лавы 1-З", 130, 11.6, "12-К", 0, 0, 0, "Участковый штрек"},
+    {29, 26, 27, "ОЗ", "Лава 1-З", 240, 5.1, "", 0.065, 13, 0, "Очистной забой"},
+    {30, 27, 24, "", "Штрек вентиляционный лавы 1-З", 150, 11.6, "12-К", 0, 0, 0,
+     "Участковый штрек"},
+    {31, 28, 33, "", "Штрек конвейерный лавы 2-З", 130, 11.6, "12-К", 0, 0, 0, "Участковый штрек"},
+    {32, 33, 34, "ОЗ", "Лава 2-З", 230, 5.0, "", 0.066, 11, 0, "Очистной забой"},
+    {33, 34, 35, "", "Штрек вентиляционный лавы 2-З", 150, 11.6, "12-К", 0, 0, 0,
+     "Участковый штрек"},
+    {34, 52, 29, "", "Бремсберг 1-З", 310, 10.4, "", 0.0045, 0, 0, "Бремсберг"},
+    {35, 29, 53, "=", "Склад взрывчатых материалов", 180, 8.2, "", 0.0, 3.0, 0, "Камера"},
+    {36, 6, 20, "=", "Камера подземной подстанции", 600, 10.0, "", 0.0, 2.0, 0, "Камера"},
+    {37, 20, 21, "", "Штрек вентиляционный восточный", 760, 12.8, "", 0.0060, 0, 0,
+     "Штрек вентиляционный"},
+    {38, 21, 51, "", "Штрек вентиляционный восточный", 400, 12.8, "", 0.0031, 0, 0,
+     "Штрек вентиляционный"},
+    {39, 51, 22, "", "Штрек вентиляционный восточный", 400, 12.8, "", 0.0031, 0, 0,
+     "Штрек вентиляционный"},
+    {40, 22, 23, "", "Штрек вентиляционный восточный", 800, 12.8, "", 0.0062, 0, 0,
+     "Штрек вентиляционный"},
+    {41, 23, 30, "", "Квершлаг вентиляционный восточный", 300, 14.0, "", 0.0020, 0, 0, "Квершлаг"},
+    {42, 30, 31, "", "Ствол вентиляционный восточный", 465, 23.8, "", 0.0030, 0, 0, "Ствол"},
+    {43, 31, 32, "В", "Канал вентилятора главного проветривания восточный", 60, 16.0, "", 0, 0, 0,
+     "Канал ВГП"},
+    {44, 20, 24, "", "Штрек вентиляционный западный", 840, 12.8, "", 0.0066, 0, 0,
+     "Штрек вентиляционный"},
+    {45, 24, 53, "", "Штрек вентиляционный западный", 400, 12.8, "", 0.0031, 0, 0,
+     "Штрек вентиляционный"},
+    {46, 53, 25, "", "Штрек вентиляционный западный", 400, 12.8, "", 0.0031, 0, 0,
+     "Штрек вентиляционный"},
+    {47, 25, 35, "", "Штрек вентиляционный западный", 400, 12.8, "", 0.0031, 0, 0,
+     "Штрек вентиляционный"},
+    {48, 35, 40, "", "Квершлаг вентиляционный западный", 500, 14.0, "", 0.0034, 0, 0, "Квершлаг"},
+    {49, 40, 41, "", "Ствол вентиляционный западный", 458, 23.8, "", 0.0031, 0, 0, "Ствол"},
+    {50, 41, 42, "В", "Канал вентилятора главного проветривания западный", 60, 16.0, "", 0, 0, 0,
+     "Канал ВГП"},
+    {51, 10, 25, "Р", "Сбойка с регулятором 2-З", 600, 9.0, "", 0.0090, 0, 2.0, "Сбойка"},
+    {52, 28, 35, "", "Печь разрезная 2-З (погашается)", 600, 6.0, "", 0.095, 0, 0,
+     "Поддерживаемая выработка"},
+};
+
+const char* const kKinds[][2] = {
+    // name, air-balance class
+    {"Ствол", "3"},
+    {"Околоствольный двор", "6"},
+    {"Квершлаг", "6"},
+    {"Штрек откаточный", "6"},
+    {"Штрек вентиляционный", "6"},
+    {"Участковый штрек", "4"},
+    {"Очистной забой", "4"},
+    {"Подготовительная выработка", "5"},
+    {"Тупиковая выработка", "5"},
+    {"Сбойка", "7"},
+    {"Внутренняя утечка", "7"},
+    {"Уклон", "6"},
+    {"Бремсберг", "6"},
+    {"Поддерживаемая выработка", "6"},
+    {"Камера", "8"},
+    {"Канал ВГП", "1"},
+};
+
+// The scheme: plan position with the elevation lifting the drawing, so that
+// shafts show as vertical lines; world units are tenths of a metre.
+TGPoint drawPoint(const NodeDef& n) {
+    return {int32_t(std::lround(n.x * 10)), int32_t(std::lround((n.y + (n.z + 300) * 1.6) * 10))};
+}
+
+QString num(double v) {
+    return v == 0 ? QString() : QString::number(v, 'g', 10);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        QTextStream(stderr) << "usage: example_mine <output file>\n";
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+
+    TGCollFigure doc;
+    doc.DefaultColor = 0;
+    doc.DefaultWidth = 2;
+    doc.NodeSize = 40;
+    doc.SignSize = 300;
+    doc.ArrowSize = 5;
+    doc.ArrowScale = 1;
+    doc.DataOffset = 40;
+    doc.GridStep = 50;
+    doc.ShowNames = doc.ShowBranchNumbers = doc.ShowNodeNumbers = 1;
+    doc.Plast.Add(QStringLiteral("k5 (учебный)"));
+    std::map<QString, int> kindIndex;
+    for (const auto& k : kKinds)
+        kindIndex[QString::fromUtf8(k[0])] =
+            doc.TipV.AddItem(QString::fromUtf8(k[0]), 0, QByteArray(k[1]).toInt(), 0, 1);
+    const int seam = doc.Plast.IndexOfName(QStringLiteral("k5 (учебный)"));
+
+    std::map<int, const NodeDef*> nodes;
+    for (const NodeDef& n : kNodes)
+        nodes[n.number] = &n;
+
+    SchemeFixtureBuilder build(doc);
+    TNetworkTables t;
+    TAStringGrid& data = t.TablData;
+    data.SetRowCount(kHeaderRows + int(std::size(kBranches)));
+    int row = kHeaderRows;
+    for (const BranchDef& b : kBranches) {
+        const NodeDef& a = *nodes.at(b.from);
+        const NodeDef& c = *nodes.at(b.to);
+        const QString name = QString::fromUtf8(b.name);
+        TGBranch* f;
+        if (b.number == 52 || b.number == 8) {
+            // Drawn round the parallel workings.
+            const TGPoint p = drawPoint(a), q = drawPoint(c);
+            f = build.AddPolyline(b.number, {p, {(p.X + q.X) / 2 - 3000, (p.Y + q.Y) / 2}, q},
+                                  b.from, b.to, name);
+        } else {
+            f = build.AddBranch(b.number, drawPoint(a), drawPoint(c), b.from, b.to, name);
+        }
+        f->WorkingTypeIndex = kindIndex.at(QString::fromUtf8(b.kind));
+        f->SeamIndex = seam;
+
+        data.SetCells(dcNumber, row, QString::number(b.number));
+        data.SetCells(dcStartNode, row, QString::number(b.from));
+        data.SetCells(dcEndNode, row, QString::number(b.to));
+        data.SetCells(dcType, row, QString::fromUtf8(b.type));
+        data.SetCells(dcResistance, row, num(b.resistance));
+        data.SetCells(dcLength, row, num(b.length));
+        data.SetCells(dcSection, row, num(b.section));
+        data.SetCells(dcAeroCoef, row, QString::fromUtf8(b.alpha));
+        data.SetCells(dcSetRegulator, row, num(b.setRegulator));
+        data.SetCells(dcRequiredFlow, row, num(b.required));
+        data.SetCells(dcName, row, name);
+        data.SetCells(dcHeight, row, num(std::round(std::sqrt(b.section) * 10) / 10));
+        data.SetCells(dcSeam, row, QStringLiteral("k5 (учебный)"));
+        data.SetCells(dcWorkingKind, row, QString::fromUtf8(b.kind));
+        if (QString::fromUtf8(b.type) == kTypeFace) {
+            data.SetCells(dcGasFlow, row, QStringLiteral("1.8"));
+            data.SetCells(dcPeople, row, QStringLiteral("12"));
+        }
+        ++row;
+    }
+    for (const NodeDef& n : kNodes)
+        if (n.surface)
+            doc.Nodes.SetNodeKind(doc.Nodes.IndexOf(n.number), 1);
+
+    TAStringGrid& davl = t.TablDavl;
+    davl.SetRowCount(kHeaderRows + int(std::size(kNodes)));
+    row = kHeaderRows;
+    QString surface;
+    for (const NodeDef& n : kNodes) {
+        davl.SetCells(ncNumber, row, QString::number(n.number));
+        davl.SetCells(ncX, row, QString::number(n.x));
+        davl.SetCells(ncY, row, QString::number(n.y));
+        davl.SetCells(ncZ, row, QString::number(n.z));
+        davl.SetCells(ncZ0, row, QStringLiteral("212"));
+        ++row;
+        if (n.surface)
+            surface += QString::number(n.number) + QLatin1Char(';');
+    }
+
+    // Two main fans: H = A*Q^2 + B*Q + C, mm of water, Q in m3/s.
+    TAStringGrid& ven = t.TablVen;
+    ven.SetRowCount(kHeaderRows + 2);
+    ven.SetRows(2, {"43", "ВЦ-25 (пример)", "30", "-0.0105", "0.62", "310", "", ""});
+    ven.SetRows(3, {"50", "ВЦ-25 (пример)", "25", "-0.0140", "0.48", "285", "", ""});
+
+    const char* const goaf[kVPRowCount] = {"240", "3",   "300", "6",  "14", "10",
+                                           "2",   "1.9", "0.4", "21", "18", "11"};
+    for (int r = 0; r < kVPRowCount; ++r)
+        t.TablVP.SetCells(kVPValueCol, r, QString::fromUtf8(goaf[r]));
+
+    TTablesTextHeader header;
+    header.SchemeName = QStringLiteral("Шахта «Примерная»");
+    header.SchemeVariant = QStringLiteral("Пример: учебная схема, данные вымышлены");
+    header.SurfaceNodeText = surface;
+    header.Precision = 1;
+    header.UnitsFactor = 1;
+    header.OutsideTemperature = QStringLiteral("-5");
+    header.MineTemperature = QStringLiteral("18");
+    header.OutsidePressure = QStringLiteral("748");
+    header.MinePressure = QStringLiteral("776");
+
+    TStampDataRec stamp;
+    stamp.Designation = QStringLiteral("ПР-001-ВС");
+    stamp.Stage = QStringLiteral("П");
+    stamp.Sheet = QStringLiteral("1");
+    stamp.Sheets = QStringLiteral("1");
+    stamp.Surname1 = QStringLiteral("Иванов");
+    stamp.Surname2 = QStringLiteral("Петров");
+    stamp.Surname3 = QStringLiteral("Сидорова");
+    stamp.Role1 = QStringLiteral("Разраб.");
+    stamp.Role2 = QStringLiteral("Провер.");
+    stamp.Role3 = QStringLiteral("Н.контр.");
+    stamp.DesignationFontSize = 14;
+    stamp.ListXFontSize = 12;
+    stamp.ListYFontSize = 10;
+    stamp.ListZFontSize = 9;
+    stamp.ListQFontSize = 14;
+    TStampLists lists;
+    lists.X.Add(QStringLiteral("Шахта «Примерная»"));
+    lists.X.Add(QStringLiteral("(учебный пример)"));
+    lists.Y.Add(QStringLiteral("Проект проветривания"));
+    lists.Z.Add(QStringLiteral("Схема вентиляции"));
+    lists.Z.Add(QStringLiteral("горных выработок"));
+    lists.Q.Add(QStringLiteral("Пример"));
+
+    // A title, and signs at the fans, the regulators and the local fan.
+    build.AddText(QStringLiteral("Шахта «Примерная» - схема вентиляции (учебный пример)"),
+                  {-20000, 12000}, TGFontRec::Make(QStringLiteral("Arial"), 14, 0, 1));
+    auto at = [&](int node) { return drawPoint(*nodes.at(node)); };
+    build.AddSign(QStringLiteral("Вентилятор главного проветривания"), at(32), 300, 0);
+    build.AddSign(QStringLiteral("Вентилятор главного проветривания"), at(42), 300, 180);
+    build.AddSign(QStringLiteral("Вентиляционная дверь"), at(17), 300, 90);
+    build.AddSign(QStringLiteral("Регулятор"), at(10), 300, 90);
+    build.AddSign(QStringLiteral("ВМП"), at(18), 300, 90);
+
+    const QString text =
+        WriteNetworkTablesText(t, header, stamp, lists, [](const QString& m, int, int) {
+            QTextStream(stderr) << m << '\n';
+        });
+    QDir().mkpath(QFileInfo(out).absolutePath());
+    QString error;
+    if (!SaveSchemeFile(out, doc, text, QString(), &error)) {
+        QTextStream(stderr) << "example_mine: " << error << '\n';
+        return 1;
+    }
+    return 0;
+}
