@@ -46,6 +46,8 @@ struct TWeightCase {
     QStringList expected;
 };
 
+void PrintTo(const TWeightCase& c, std::ostream* os) { *os << "weight " << c.newWeight; }
+
 class MenuWeights : public ::testing::TestWithParam<TWeightCase> {};
 
 // Siblings registered with 100, 200 and 10000; the new item lands before the
