@@ -57,7 +57,10 @@ double CellFloat(const TAStringGrid& grid, int col, int row, double def) {
 }
 
 int CellInt(const TAStringGrid& grid, int col, int row, int def) {
-    return TextToIntDef(grid.Cells(col, row).trimmed(), def);
+    // Blanks of a formatted number are dropped, as the grid lookups do.
+    QString t = grid.Cells(col, row);
+    t.remove(QLatin1Char(' '));
+    return TextToIntDef(t, def);
 }
 
 namespace {

@@ -7,6 +7,9 @@
 #include "GCollFigure.h"
 #include "NetworkArrays.h"
 
+#include <QHash>
+#include <QSet>
+
 std::function<void()> ShowNodePageCallback;
 
 namespace {
@@ -16,25 +19,33 @@ void log(const TLogMessageProc& proc, const QString& text, int flags, int number
         proc(text, flags, number);
 }
 
-void reportDuplicateBranchNumbers(const TGCollFigure& doc, int index, const TLogMessageProc& lg) {
-    const TGBranch* b = doc.BranchAt(index);
-    if (!b || b->Number < 1)
+// Each branch figure reports once for every other figure with its number.
+void reportDuplicateBranchNumbers(const TGBranch& b, const QHash<int, int>& figuresPerNumber,
+                                  const TLogMessageProc& lg) {
+    if (b.Number < 1)
         return;
-    for (int f = 0; f < doc.Count(); ++f) {
-        if (f == index)
-            continue;
-        const TGBranch* other = doc.BranchAt(f);
-        if (other && other->Number == b->Number)
-            log(lg, QStringLiteral("Ветвь с таким номером повторяется"), kLogBranchWarning,
-                b->Number);
-    }
+    for (int k = figuresPerNumber.value(b.Number) - 1; k > 0; --k)
+        log(lg, QStringLiteral("Ветвь с таким номером повторяется"), kLogBranchWarning, b.Number);
 }
 
-bool compareBranchWithData(const TGBranch& b, const TAStringGrid& grid, const TLogMessageProc& lg) {
+// The first data row of every number in the column, as FindGridRowByInt finds
+// it; large networks would otherwise scan the grid once per figure or node.
+QHash<int, int> firstRows(const TAStringGrid& grid, int col) {
+    QHash<int, int> rows;
+    for (int r = grid.FixedRows(); r < grid.RowCount(); ++r) {
+        const int k = CellInt(grid, col, r);
+        if (!rows.contains(k))
+            rows.insert(k, r);
+    }
+    return rows;
+}
+
+bool compareBranchWithData(const TGBranch& b, const TAStringGrid& grid, const QHash<int, int>& rows,
+                           const TLogMessageProc& lg) {
     if (b.Number < 1)
         return true;
     const QString n = QString::number(b.Number);
-    const int row = FindGridRowByInt(grid, dcNumber, b.Number);
+    const int row = rows.value(b.Number, -1);
     if (row < 0) {
         log(lg, QStringLiteral("Ветви ") + n + QStringLiteral(" нет в расчетных данных"),
             kLogBranchWarning, b.Number);
@@ -63,7 +74,7 @@ bool compareBranchWithData(const TGBranch& b, const TAStringGrid& grid, const TL
 }
 
 // A row for the node: the cleared grid's empty data row, or a new last row.
-int appendNodeRow(TAStringGrid& grid, int32_t number) {
+int appendNodeRow(TAStringGrid& grid, int32_t number, QHash<int, int>& rows) {
     int row;
     if (grid.RowCount() == grid.FixedRows() + 1 &&
         grid.Cells(ncNumber, grid.FixedRows()).trimmed().isEmpty()) {
@@ -74,12 +85,16 @@ int appendNodeRow(TAStringGrid& grid, int32_t number) {
     }
     ClearGridRow(grid, row);
     grid.SetCells(ncNumber, row, QString::number(number));
+    if (row == grid.FixedRows())
+        rows = firstRows(grid, ncNumber);
+    else if (!rows.contains(number))
+        rows.insert(number, row);
     return row;
 }
 
-bool checkNodeRecord(TGCollFigure& doc, TAStringGrid& branchGrid, TAStringGrid& nodeGrid, bool fix,
-                     int index, int32_t number, bool surface, int incoming, int outgoing,
-                     const TLogMessageProc& lg) {
+bool checkNodeRecord(TGCollFigure& doc, TAStringGrid& branchGrid, TAStringGrid& nodeGrid,
+                     QHash<int, int>& nodeRows, bool fix, int index, int32_t number, bool surface,
+                     int incoming, int outgoing, const TLogMessageProc& lg) {
     if (number < 0 &&
         AskQuestion(QStringLiteral("Узел имеет отрицательный номер. \"%1\" Принять к расчету как "
                                    "положительный?")
@@ -87,17 +102,17 @@ bool checkNodeRecord(TGCollFigure& doc, TAStringGrid& branchGrid, TAStringGrid& 
         number = -number;
     NodeArray[index].Number = number;
 
-    int row = FindGridRowByInt(nodeGrid, ncNumber, number);
+    int row = nodeRows.value(number, -1);
     if (row >= 0) {
         for (int c : {ncPressure, ncIncoming, ncOutgoing})
             nodeGrid.SetCells(c, row, QString());
-    } else if (number != 0 && (row = FindGridRowByInt(nodeGrid, ncNumber, -number)) >= 0) {
+    } else if (number != 0 && (row = nodeRows.value(-number, -1)) >= 0) {
         ShowMessageText(QStringLiteral("Узел имеет отрицательный номер в таблице данных NodeNum=") +
                         FloatToStrFixed(number, 2));
         log(lg, QStringLiteral("Узел имеет отрицательный номер в таблице данных"), kLogNodeWarning,
             number);
     } else {
-        row = appendNodeRow(nodeGrid, number);
+        row = appendNodeRow(nodeGrid, number, nodeRows);
     }
 
     if (number < 1)
@@ -138,12 +153,17 @@ bool checkNodeRecord(TGCollFigure& doc, TAStringGrid& branchGrid, TAStringGrid& 
 bool CompareSchemeWithData(TGCollFigure& doc, TAStringGrid& branchGrid, TAStringGrid& nodeGrid,
                            bool fix, QString& surfaceNodeText, const TLogMessageProc& lg) {
     bool ok = true;
+    const QHash<int, int> branchRows = firstRows(branchGrid, dcNumber);
+    QHash<int, int> figuresPerNumber;
+    for (int f = 0; f < doc.Count(); ++f)
+        if (const TGBranch* b = doc.BranchAt(f))
+            ++figuresPerNumber[b->Number];
     for (int f = 0; f < doc.Count(); ++f) {
         const TGBranch* b = doc.BranchAt(f);
         if (!b)
             continue;
-        reportDuplicateBranchNumbers(doc, f, lg);
-        if (!compareBranchWithData(*b, branchGrid, lg))
+        reportDuplicateBranchNumbers(*b, figuresPerNumber, lg);
+        if (!compareBranchWithData(*b, branchGrid, branchRows, lg))
             ok = false;
     }
     doc.RebuildNodeUse();
@@ -164,6 +184,7 @@ bool CompareSchemeWithData(TGCollFigure& doc, TAStringGrid& branchGrid, TAString
     NodeCount = 0;
     // The node list may change under RemoveBranchesAtNode; walk a copy.
     const QVector<TGCustomNode> nodes = doc.Nodes.Items;
+    QHash<int, int> nodeRows = firstRows(nodeGrid, ncNumber);
     for (const TGCustomNode& n : nodes) {
         if (NodeCount >= kMaxNodes) {
             log(lg, QStringLiteral("Количество узлов больше ") + QString::number(kMaxNodes),
@@ -177,7 +198,7 @@ bool CompareSchemeWithData(TGCollFigure& doc, TAStringGrid& branchGrid, TAString
                 SurfaceIndexes[++SurfaceCount] = NodeCount + 1;
         }
         ++NodeCount;
-        if (!checkNodeRecord(doc, branchGrid, nodeGrid, fix, NodeCount, n.Number, surface,
+        if (!checkNodeRecord(doc, branchGrid, nodeGrid, nodeRows, fix, NodeCount, n.Number, surface,
                              int(n.Incoming.size()), int(n.Outgoing.size()), lg))
             ok = false;
     }
@@ -205,12 +226,16 @@ void RemoveBranchesAtNode(TGCollFigure& doc, TAStringGrid& branchGrid, int32_t n
 bool CheckTableBranchesOnScheme(const TGCollFigure& doc, const TAStringGrid& grid,
                                 const TLogMessageProc& lg) {
     bool ok = true;
+    QSet<int> onScheme;
+    for (int f = 0; f < doc.Count(); ++f)
+        if (const TGBranch* b = doc.BranchAt(f))
+            onScheme.insert(b->Number);
     for (int r = grid.FixedRows(); r < grid.RowCount(); ++r) {
         const QString cell = grid.Cells(dcNumber, r).trimmed();
         if (cell.isEmpty())
             continue;
         const int number = CellInt(grid, dcNumber, r);
-        if (doc.IndexOfBranchNumber(number) >= 0)
+        if (onScheme.contains(number))
             continue;
         if (!lg)
             return false;
@@ -342,11 +367,12 @@ void CopyResultsToScene(TGCollFigure& doc, const TAStringGrid& branchGrid,
                 if (TGBranch* b = doc.BranchAt(f))
                     b->PlaMark.Value = b->PlaPosition;
 
+        const QHash<int, int> rows = firstRows(branchGrid, dcNumber);
         for (int f = 0; f < doc.Count(); ++f) {
             TGBranch* b = doc.BranchAt(f);
             if (!b)
                 continue;
-            const int row = FindGridRowByInt(branchGrid, dcNumber, b->Number);
+            const int row = rows.value(b->Number, -1);
             if (row < 0)
                 continue;
             if (mode == 'N' || mode == 'A') {
