@@ -1,0 +1,541 @@
+#include "VentInput.h"
+
+#include "AUtils.h"
+#include "GNodes.h"
+#include "VentSolver.h"
+
+#include <QHash>
+
+#include <array>
+
+#include <cmath>
+
+TGoafParameters GoafParameters;
+TSolverInputCounts SolverInputCounts;
+
+namespace {
+
+constexpr double kFixedFlowResistance = 0.00001;
+
+// Next free slot of each node while the incidence list is filled.
+std::array<int32_t, kMaxNodes + 2> FillSlot;
+
+// Number -> position of the last build; rebuilt by every build.
+QHash<int32_t, int> PositionByNumber;
+
+void Report(const TLogMessageProc& log, const QString& text, int flags, int number) {
+    if (log)
+        log(text, flags, number);
+}
+
+QString BranchText(int32_t n) {
+    return QStringLiteral("Ошибка: ветвь ") + QString::number(n);
+}
+
+double Cell(const TAStringGrid& g, int col, int row) {
+    return TextToFloatDef(g.Cells(col, row), 0.0);
+}
+
+int CellInteger(const TAStringGrid& g, int col, int row) {
+    return TextToIntDef(g.Cells(col, row).trimmed(), 0);
+}
+
+QString NoBlanks(QString s) {
+    s.remove(QLatin1Char(' '));
+    return s;
+}
+
+// The fan coefficients of a fan row; false (reported) when all three are 0.
+bool TakeFanRow(TBranchDataRec& b, const TAStringGrid& fans, int row, const TLogMessageProc& log) {
+    b.FanA = Cell(fans, vcA, row);
+    b.FanB = Cell(fans, vcB, row);
+    b.FanC = Cell(fans, vcC, row);
+    b.Resistance = 0;
+    b.LaminarResistance = 0;
+    b.QTop = b.FanA != 0 ? -b.FanB / (2 * b.FanA) : 0;
+    if (b.QTop < 0)
+        b.QTop = 0;
+    if (b.FanA + b.FanB + b.FanC == 0) {
+        Report(log, QStringLiteral("Ошибка коэффициентов вентилятора ") + QString::number(b.Number),
+               kLogPlain, 0);
+        return false;
+    }
+    b.HasCharacteristic = 1;
+    return true;
+}
+
+} // namespace
+
+QVector<TDrawingNodeInfo> DrawingNodesOf(const TGCollNode& nodes) {
+    QVector<TDrawingNodeInfo> out;
+    out.reserve(nodes.Count());
+    for (const TGCustomNode& n : nodes.Items)
+        out.push_back({n.Number, n.NodeKind == 1, !n.Incoming.isEmpty()});
+    return out;
+}
+
+void PrepareNodeArrayFromDrawing(const QVector<TDrawingNodeInfo>& drawing) {
+    ResetNodeArray();
+    for (const TDrawingNodeInfo& n : drawing)
+        if (NodeCount < kMaxNodes) {
+            ++NodeCount;
+            NodeArray[NodeCount].Number = n.Number;
+        }
+}
+
+int FindFanRow(const TAStringGrid& fans, int32_t branchNumber) {
+    for (int r = fans.FixedRows(); r < fans.RowCount(); ++r) {
+        int v = 0;
+        if (TryTextToInt(fans.Cells(vcNumber, r).trimmed(), v) && v == branchNumber)
+            return r;
+    }
+    return -1;
+}
+
+int ShapeLetterCode(const QString& text, int p) {
+    if (text.isEmpty() || p + 1 < 0 || p + 1 >= text.size())
+        return 0;
+    switch (text.at(p + 1).unicode()) {
+    case 0x041A: // К
+    case 0x043A:
+        return 1;
+    case 0x0421: // С
+    case 0x0441:
+        return 2;
+    case 0x0422: // Т
+    case 0x0442:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+double ShapeFactor(int code) {
+    switch (code) {
+    case 1:
+        return 3.54;
+    case 2:
+        return 3.8;
+    case 3:
+        return 4.16;
+    default:
+        return 4.0;
+    }
+}
+
+double AirwayResistance(double length, double section, double alpha, double shape) {
+    if (!(length * section * alpha > 0))
+        return 0;
+    return std::sqrt(section) * shape * alpha * 0.0001 * length / (section * section * section);
+}
+
+QString FormatResistance(double r) {
+    QString s = QString::number(r, 'f', 5);
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+    }
+    if (s == QLatin1String("-0"))
+        s = QStringLiteral("0");
+    s.replace(QLatin1Char('.'), Utils_DecimalSeparator());
+    return s;
+}
+
+void ReadNodeTable(const TAStringGrid& nodes) {
+    QHash<int32_t, int> index;
+    index.reserve(NodeCount);
+    for (int i = NodeCount; i >= 1; --i)
+        index.insert(NodeArray[i].Number, i);
+    for (int r = nodes.FixedRows(); r < nodes.RowCount(); ++r) {
+        const int n = CellInteger(nodes, ncNumber, r);
+        if (n <= 0)
+            continue;
+        const int i = index.value(n, -1);
+        if (i < 1)
+            continue;
+        NodeArray[i].Z = Cell(nodes, ncZ, r);
+        NodeArray[i].X = Cell(nodes, ncX, r);
+        NodeArray[i].Y = Cell(nodes, ncY, r);
+    }
+}
+
+void ReadGoafParameters(const TAStringGrid& goaf) {
+    auto v = [&](int row) { return TextToFloatDef(goaf.Cells(kVPValueCol, row), 0.0); };
+    auto n = [&](int row) { return TextToIntDef(goaf.Cells(kVPValueCol, row).trimmed(), 0); };
+    TGoafParameters& g = GoafParameters;
+    g.FaceLength = v(vpFaceLength);
+    g.AdvanceRate = v(vpAdvanceRate);
+    g.GoafLength = v(vpGoafLength);
+    g.CoalLoss = v(vpCoalLoss) / 100;
+    g.GasContent = v(vpGasContent) / 1000;
+    g.CellSize = v(vpCellSize);
+    g.Caving = n(vpCaving);
+    g.SeamThickness = v(vpSeamThickness);
+    g.LumpDiameter = v(vpLumpDiameter);
+    g.InflowTemperature = v(vpInflowTemperature);
+    g.FirstBranch = n(vpFirstBranch);
+    g.FirstNode = n(vpFirstNode);
+}
+
+bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStringGrid& fans,
+                            uint8_t mode, const TLogMessageProc& log, int32_t& arcCount) {
+    arcCount = 0;
+    ReadNodeTable(nodes);
+    PositionByNumber.clear();
+    BranchCount = 0;
+
+    // Node lookups through a table: the scan of the array would make the read
+    // quadratic in the size of the network.
+    QHash<int32_t, int> nodeIndex;
+    nodeIndex.reserve(NodeCount + 64);
+    for (int i = NodeCount; i >= 1; --i)
+        nodeIndex.insert(NodeArray[i].Number, i);
+    auto nodePosition = [&](int32_t number) {
+        if (number != 0) {
+            const auto it = nodeIndex.constFind(number);
+            if (it != nodeIndex.cend())
+                return it.value();
+        }
+        // Capacity before appending: a full array stores nothing.
+        if (NodeCount >= kMaxNodes)
+            return kMaxNodes + 1;
+        const int i = AddNodeNumber(number);
+        if (i >= 1 && i <= kMaxNodes)
+            nodeIndex.insert(NodeArray[i].Number, i);
+        return i;
+    };
+
+    const double units = CalcSettings.UnitsFactor == 0 ? 1.0 : double(CalcSettings.UnitsFactor);
+    int p = 0;
+    for (int row = branches.FixedRows(); row < branches.RowCount(); ++row) {
+        const int32_t N = CellInteger(branches, dcNumber, row);
+        if (N <= 0)
+            continue;
+        if (p + 1 > kMaxBranches) {
+            Report(log, QStringLiteral("Количество ветвей больше ") + QString::number(kMaxBranches),
+                   kLogErrorFlag, 0);
+            return false;
+        }
+        ++p;
+        BranchCount = p;
+        TBranchDataRec& b = BranchArray[p];
+        b = TBranchDataRec();
+        b.Number = N;
+        if (!PositionByNumber.contains(N))
+            PositionByNumber.insert(N, p);
+        b.StartNode = nodePosition(CellInteger(branches, dcStartNode, row));
+        b.EndNode = nodePosition(CellInteger(branches, dcEndNode, row));
+        b.Resistance = Cell(branches, dcResistance, row);
+        b.LaminarResistance = Cell(branches, dcLaminar, row);
+        b.Length = Cell(branches, dcLength, row);
+        b.Section = Cell(branches, dcSection, row);
+        b.GasPerMinute = 0;
+        Inclination[p] = Cell(branches, dcInclination, row);
+
+        const QString coefText = branches.Cells(dcAeroCoef, row).trimmed();
+        double alpha, shape;
+        const int dash = coefText.indexOf(QLatin1Char('-'));
+        if (dash >= 0) {
+            alpha = TextToFloatDef(coefText.left(dash), 0.0);
+            shape = ShapeFactor(ShapeLetterCode(coefText, dash));
+        } else {
+            alpha = TextToFloatDef(coefText, 0.0);
+            shape = 4.0;
+        }
+
+        b.RegulatorResistance = Cell(branches, dcSetRegulator, row);
+        RegulatorFlowResistance[p] = Cell(branches, dcCalcRegulator, row);
+        b.TypeCode = NoBlanks(branches.Cells(dcType, row));
+        RequiredFlow[p] = Cell(branches, dcRequiredFlow, row) / units;
+
+        for (int node : {b.StartNode, b.EndNode}) {
+            if (node > kMaxNodes) {
+                Report(log,
+                       BranchText(N) + QStringLiteral(" номер узла больше ") +
+                           QString::number(kMaxNodes),
+                       kLogBranchError, N);
+                return false;
+            }
+            if (node < 0) {
+                Report(log, BranchText(N) + QStringLiteral(" номер узла не правильный"),
+                       kLogBranchError, N);
+                return false;
+            }
+        }
+        if (b.StartNode == b.EndNode) {
+            Report(log, BranchText(N) + QStringLiteral(" начальный номер равен конечному"),
+                   kLogBranchError, N);
+            return false;
+        }
+
+        ++arcCount;
+        BranchOccurrence[p] += 1;
+        BranchOrder[p] = p;
+        const QString numText = QString::number(N) + QStringLiteral("  ");
+        OutgoingText[b.StartNode] += numText;
+        IncomingText[b.EndNode] += numText;
+        ++OutgoingCount[b.StartNode];
+        ++IncomingCount[b.EndNode];
+
+        if (b.Length * b.Section * alpha > 0) {
+            b.Resistance = AirwayResistance(b.Length, b.Section, alpha, shape);
+            if (b.Resistance > 0)
+                branches.SetCells(dcResistance, row, FormatResistance(b.Resistance));
+        }
+        b.Resistance += b.RegulatorResistance;
+        if (mode == imDeviceStability || mode == imFire)
+            b.Resistance += RegulatorFlowResistance[p];
+
+        if ((mode == imOptimal || mode == imIdeal) && b.TypeCode == kTypeNaturalDraught)
+            b.TypeCode.clear();
+
+        if (b.TypeCode == kTypeFan) {
+            const int fanRow = FindFanRow(fans, N);
+            if (fanRow < 0) {
+                Report(log,
+                       QStringLiteral("Ошибка номера вентилятора или типа ветви ") +
+                           QString::number(N),
+                       kLogBranchError, N);
+                return false;
+            }
+            if (!TakeFanRow(b, fans, fanRow, log))
+                return false;
+        } else if (b.TypeCode == kTypeFanStopped) {
+            b.Resistance = CalcSettings.RVentOst;
+        } else if (b.TypeCode == kTypeNaturalDraught) {
+            b.FanC = Cell(branches, dcNaturalDraught, row);
+            if (b.FanC != 0) {
+                b.FanA = b.FanB = 0;
+                b.QTop = 0;
+                b.Resistance = 0;
+                b.HasCharacteristic = 1;
+                b.TypeCode = b.FanC > 0 ? kTypeFan : kTypeReversed;
+            }
+        }
+    }
+
+    // Fan pass: with several rows for one branch the last one counts.
+    for (int row = fans.FixedRows(); row < fans.RowCount(); ++row) {
+        const int i = PositionByNumber.value(CellInteger(fans, vcNumber, row), -1);
+        if (i < 1 || BranchArray[i].TypeCode != kTypeFan)
+            continue;
+        if (!TakeFanRow(BranchArray[i], fans, row, log))
+            return false;
+    }
+
+    // Length and inclination from the node coordinates.
+    for (int i = 1; i <= BranchCount; ++i) {
+        TBranchDataRec& b = BranchArray[i];
+        const TNodeDataRec& s = NodeArray[b.StartNode];
+        const TNodeDataRec& e = NodeArray[b.EndNode];
+        const double dz = std::abs(s.Z - e.Z);
+        const double dx = std::abs(s.X - e.X);
+        const double dy = std::abs(s.Y - e.Y);
+        const double h = std::sqrt(dx * dx + dy * dy);
+        if (b.Length <= dz && h > 0)
+            b.Length = std::nearbyint(std::sqrt(h * h + dz * dz) * 100) / 100;
+        if (b.Length > 0 && s.Z != 0 && e.Z != 0)
+            Inclination[i] =
+                dz > b.Length ? 0 : std::nearbyint(std::asin(dz / b.Length) * 180 / M_PI);
+        if (s.Z > e.Z)
+            Inclination[i] = -Inclination[i];
+    }
+    return true;
+}
+
+bool ReadSolverTablesAndGoafParams(TAStringGrid& branches, TAStringGrid& nodes, TAStringGrid& fans,
+                                   const TAStringGrid& goaf, uint8_t mode,
+                                   const TLogMessageProc& log, int32_t& arcCount) {
+    const bool ok = ReadBranchAndFanTables(branches, nodes, fans, mode, log, arcCount);
+    ReadGoafParameters(goaf);
+    return ok;
+}
+
+bool ReadSolverTables(TNetworkTables& tables, uint8_t mode, const TLogMessageProc& log,
+                      int32_t& arcCount) {
+    if (!ReadSolverTablesAndGoafParams(tables.TablData, tables.TablDavl, tables.TablVen,
+                                       tables.TablVP, mode, log, arcCount))
+        return false;
+    const TAStringGrid& g = tables.TablData;
+    for (int row = g.FixedRows(); row < g.RowCount(); ++row) {
+        int n = 0;
+        if (!TryTextToInt(g.Cells(dcNumber, row).trimmed(), n))
+            continue;
+        if (n < 1 && mode == imFire) {
+            ShowMessageText(QStringLiteral("В сети есть ветви с отрицательным номером"));
+            return false;
+        }
+        const int i = n > 0 ? PositionByNumber.value(n, -1) : -1;
+        if (i < 1)
+            continue;
+        if ((mode == imOptimal || mode == imIdeal) &&
+            BranchArray[i].TypeCode == kTypeNaturalDraught)
+            BranchArray[i].TypeCode.clear();
+        // The emergency regulator reached R once, when the row was read.
+    }
+    return true;
+}
+
+bool BuildSolverInput(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& drawing,
+                      uint8_t mode, const TLogMessageProc& log, int32_t& arcCount) {
+    arcCount = 0;
+    ArcCount = 0;
+    ClearBranchArrays();
+    ResetArcMarks();
+    ClearNodeArrays();
+    ResetFlowBounds();
+    SurfaceList1Count = 0;
+    SurfaceList2Count = 0;
+    SolverInputCounts = TSolverInputCounts();
+
+    if (!ReadSolverTables(tables, mode, log, arcCount))
+        return false;
+    if (arcCount > kMaxBranches) {
+        Report(log, QStringLiteral("Количество ветвей больше ") + QString::number(kMaxBranches),
+               kLogErrorFlag, 0);
+        return false;
+    }
+
+    // Duplicate numbers, counted over all rows.
+    QHash<int32_t, int> rowsOfNumber;
+    rowsOfNumber.reserve(arcCount);
+    for (int i = 1; i <= BranchCount; ++i)
+        ++rowsOfNumber[BranchArray[i].Number];
+
+    const int visited = arcCount;
+    for (int k = 1; k <= visited; ++k) {
+        const int p = BranchOrder[k];
+        if (p < 1 || p > BranchCount)
+            continue;
+        if (mode == imFire && BranchArray[p].TypeCode == kTypeFire) {
+            // The fire branch is split at a new node; both must fit.
+            if (BranchCount >= kMaxBranches) {
+                Report(log,
+                       QStringLiteral("Количество ветвей больше ") + QString::number(kMaxBranches),
+                       kLogErrorFlag, 0);
+                return false;
+            }
+            if (NodeCount >= kMaxNodes) {
+                const int32_t N = BranchArray[p].Number;
+                Report(log,
+                       BranchText(N) + QStringLiteral(" номер узла больше ") +
+                           QString::number(kMaxNodes),
+                       kLogBranchError, N);
+                return false;
+            }
+            BranchArray[p].TypeCode.clear();
+            ++BranchCount;
+            ++NodeCount;
+            ++arcCount;
+            const int n = BranchCount, m = NodeCount;
+            TBranchDataRec& f = BranchArray[n];
+            f = TBranchDataRec();
+            f.TypeCode = kTypeFire;
+            f.StartNode = m;
+            f.EndNode = BranchArray[p].EndNode;
+            BranchArray[p].EndNode = m;
+            NodeArray[m] = TNodeDataRec();
+            BranchOccurrence[n] += 1;
+            BranchOrder[n] = n;
+        }
+        const TBranchDataRec& b = BranchArray[p];
+        const int32_t N = b.Number;
+        if (rowsOfNumber.value(N, 0) != 1) {
+            Report(log, QStringLiteral("Ошибка: повторяется ветвь ") + QString::number(N),
+                   kLogBranchError, N);
+            return false;
+        }
+        if (b.RegulatorResistance < 0) {
+            Report(log, BranchText(N) + QStringLiteral(" сопротивление регулятора должно быть >0"),
+                   kLogBranchError, N);
+            return false;
+        }
+        if (RequiredFlow[p] <= 0 && b.TypeCode == kTypeFixedFlow) {
+            Report(log,
+                   BranchText(N) + QStringLiteral(" требуемое количество воздуха должно быть >0"),
+                   kLogBranchError, N);
+            return false;
+        }
+    }
+    ArcCount = arcCount;
+
+    // Incidence: each branch at its start node and at its end node.
+    for (int i = 1; i <= NodeCount + 1; ++i)
+        NodeBranchStart[i] = 0;
+    for (int k = 1; k <= arcCount; ++k) {
+        const int b = BranchOrder[k];
+        ++NodeBranchStart[BranchArray[b].StartNode];
+        ++NodeBranchStart[BranchArray[b].EndNode];
+    }
+    int next = 1;
+    for (int i = 1; i <= NodeCount; ++i) {
+        const int count = NodeBranchStart[i];
+        NodeBranchStart[i] = next;
+        FillSlot[i] = next;
+        next += count;
+    }
+    NodeBranchStart[NodeCount + 1] = next;
+    for (int k = 1; k <= arcCount; ++k) {
+        const int b = BranchOrder[k];
+        for (int node : {BranchArray[b].StartNode, BranchArray[b].EndNode}) {
+            NodeBranchList[FillSlot[node]++] = b;
+        }
+    }
+
+    // Surface nodes from the drawing, each kind at the node's own position.
+    for (const TDrawingNodeInfo& d : drawing) {
+        if (d.Number <= 0 || !d.Surface)
+            continue;
+        const int i = FindNodeIndex(d.Number);
+        if (i < 1)
+            continue;
+        NodeArray[i].SurfaceKind = d.HasIncoming ? 2 : 1;
+    }
+    bool anySurface = false;
+    for (int i = 1; i <= NodeCount; ++i) {
+        const int kind = NodeArray[i].SurfaceKind;
+        if (kind == 1 && SurfaceList1Count < kMaxNodes)
+            SurfaceList1[++SurfaceList1Count] = NodeArray[i].Number;
+        else if (kind == 2 && SurfaceList2Count < kMaxNodes)
+            SurfaceList2[++SurfaceList2Count] = NodeArray[i].Number;
+        anySurface = anySurface || kind > 0;
+    }
+    if (!anySurface) {
+        Report(log, QStringLiteral("Ошибка: не найдено точек поверхности"), kLogPlain, 0);
+        return false;
+    }
+    SolverInputCounts = {arcCount, NodeCount, SurfaceList1Count, SurfaceList2Count};
+
+    for (int k = 1; k <= arcCount; ++k) {
+        const int p = BranchOrder[k];
+        TBranchDataRec& b = BranchArray[p];
+        if ((mode == imDeviceStability || mode == imFire) &&
+            (b.TypeCode == kTypeFixedReleased || b.TypeCode == kTypeFixedFlow))
+            b.TypeCode.clear();
+        if (b.TypeCode == kTypeFixedFlow) {
+            b.Resistance = kFixedFlowResistance;
+            if (RequiredFlow[p] > 0) {
+                FlowLowerBound[p] = FlowUpperBound[p] = RequiredFlow[p];
+                b.RegulatorResistance = kFixedFlowRegulator;
+            }
+        }
+    }
+    return true;
+}
+
+bool RebuildSolverInput(TNetworkTables& tables, bool reload, const TLogMessageProc& log) {
+    if (tables.TablData.RowCount() < 5)
+        return false;
+    if (!reload)
+        return true;
+    int32_t arcs = 0;
+    return ReadSolverTablesAndGoafParams(tables.TablData, tables.TablDavl, tables.TablVen,
+                                         tables.TablVP, imNatural, log, arcs);
+}
+
+int BranchPositionOfNumber(int32_t number) {
+    const int i = PositionByNumber.value(number, -1);
+    return i >= 1 && i <= BranchCount && BranchArray[i].Number == number ? i : -1;
+}

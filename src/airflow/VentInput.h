@@ -1,0 +1,98 @@
+#pragma once
+// Solver input: the branch, fan and node grids are read into the calculation
+// arrays, checked, and adapted to the analysis that follows. Every refusal is
+// reported through the log callback with its own message and stops the build
+// before the solver.
+
+#include "NetworkArrays.h"
+#include "NetworkTables.h"
+
+#include <QVector>
+
+#include <cstdint>
+
+// Build modes.
+enum TSolverInputMode : uint8_t {
+    imNatural = 0,
+    imOptimal = 1,
+    imIdeal = 2,
+    imDeviceStability = 3,
+    imFire = 4,
+};
+
+// A node of the scheme drawing, as the input step needs it: its number, its
+// surface flag and whether some branch ends at it.
+struct TDrawingNodeInfo {
+    int32_t Number = 0;
+    bool Surface = false;
+    bool HasIncoming = false;
+};
+class TGCollNode;
+QVector<TDrawingNodeInfo> DrawingNodesOf(const TGCollNode& nodes);
+
+// Without a scheme check: the node array gets the drawing's node numbers in
+// drawing order, as the check would leave it.
+void PrepareNodeArrayFromDrawing(const QVector<TDrawingNodeInfo>& drawing);
+
+// Goaf parameters of TablVP.
+struct TGoafParameters {
+    double FaceLength = 0;
+    double AdvanceRate = 0;
+    double GoafLength = 0;
+    double CoalLoss = 0;   // fraction
+    double GasContent = 0; // m3/kg
+    double CellSize = 0;
+    int32_t Caving = 0; // 1..3
+    double SeamThickness = 0;
+    double LumpDiameter = 0;
+    double InflowTemperature = 0;
+    int32_t FirstBranch = 0;
+    int32_t FirstNode = 0;
+};
+extern TGoafParameters GoafParameters;
+
+// What the last build found, for the page "Общие": branches handed to the
+// solver, nodes, intake and outlet surface nodes.
+struct TSolverInputCounts {
+    int32_t Arcs = 0;
+    int32_t Nodes = 0;
+    int32_t Intakes = 0;
+    int32_t Outlets = 0;
+};
+extern TSolverInputCounts SolverInputCounts;
+
+// Builds the solver input from the tables. True when the network is ready for
+// the solver; arcCount receives the number of branches handed to it.
+bool BuildSolverInput(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& drawing,
+                      uint8_t mode, const TLogMessageProc& log, int32_t& arcCount);
+
+// The grids with the mode's rules applied (negative numbers in the fire mode,
+// natural draught in the regulated ones, emergency regulators).
+bool ReadSolverTables(TNetworkTables& tables, uint8_t mode, const TLogMessageProc& log,
+                      int32_t& arcCount);
+bool ReadSolverTablesAndGoafParams(TAStringGrid& branches, TAStringGrid& nodes, TAStringGrid& fans,
+                                   const TAStringGrid& goaf, uint8_t mode,
+                                   const TLogMessageProc& log, int32_t& arcCount);
+bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStringGrid& fans,
+                            uint8_t mode, const TLogMessageProc& log, int32_t& arcCount);
+void ReadNodeTable(const TAStringGrid& nodes);
+void ReadGoafParameters(const TAStringGrid& goaf);
+
+// First data row whose column 0 holds the number as an integer; -1 when none.
+int FindFanRow(const TAStringGrid& fans, int32_t branchNumber);
+// 1 for "К"/"к", 2 for "С"/"с", 3 for "Т"/"т" at position p + 1; else 0.
+int ShapeLetterCode(const QString& text, int p);
+// The shape factor of a shape code: 3.54, 3.8, 4.16, otherwise 4.0.
+double ShapeFactor(int code);
+// R of an airway from its length, section and coefficient alpha (x1e4).
+double AirwayResistance(double length, double section, double alpha, double shape);
+// "###0.#####" with the locale's decimal separator.
+QString FormatResistance(double r);
+
+// Rebuilds the input in mode 0 when reload is set; false for a branch grid of
+// at most two data rows.
+bool RebuildSolverInput(TNetworkTables& tables, bool reload, const TLogMessageProc& log);
+
+// Position of a branch number in the arrays after the last build, -1 when
+// none; a table lookup, not a scan.
+int BranchPositionOfNumber(int32_t number);

@@ -1,0 +1,157 @@
+#include "VentOptimal.h"
+
+#include "NetworkArrays.h"
+#include "VentPressure.h"
+#include "VentResults.h"
+#include "VentSolver.h"
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr double kRegulatedLimit = 0.001;
+
+void Reverse(TBranchDataRec& b) {
+    std::swap(b.StartNode, b.EndNode);
+    std::swap(b.ForwardTerm, b.BackwardTerm);
+}
+
+} // namespace
+
+bool FanZeroPressureFlow(double a, double b, double c, double& flow) {
+    if (!(a < 0))
+        return false;
+    const double disc = b * b - 4 * a * c;
+    if (disc < 0)
+        return false;
+    flow = (-b - std::sqrt(disc)) / (2 * a);
+    return true;
+}
+
+void OptimalDistribution(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& drawing,
+                         QStringList& report, int precision, uint8_t mode,
+                         const TLogMessageProc& log) {
+    report.clear();
+    report << QStringLiteral("ОПТИМАЛЬНОЕ ВОЗДУХОРАСПРЕДЕЛЕНИЕ");
+    int32_t arcs = 0;
+    if (!BuildSolverInput(tables, drawing, mode, log, arcs))
+        return;
+    double last = 0;
+    SolveAirDistribution(0, 0, precision, false, false, last, log);
+
+    for (int i = 1; i <= BranchCount; ++i) {
+        TBranchDataRec& b = BranchArray[i];
+        FlowLowerBound[i] = 0;
+        b.HasCharacteristic = 0;
+        if (b.Flow < -0.0001)
+            Reverse(b);
+        b.Flow = 0;
+        FlowLowerBound[i] = RequiredFlow[i];
+        if (mode == 2)
+            b.RegulatorResistance = 10000;
+        else if (b.TypeCode == kTypeRegulator)
+            b.RegulatorResistance = 1000;
+        b.ForwardTerm = b.BackwardTerm = 0;
+        double top = 0;
+        if (b.FanA < 0 && FanZeroPressureFlow(b.FanA, b.FanB, b.FanC, top))
+            FlowUpperBound[i] = top;
+    }
+
+    bool impossible = false;
+    int iteration = 0;
+    double fanSum = 0;
+    bool repeat = false;
+    do {
+        ++iteration;
+        report << QStringLiteral("Итерация ") + QString::number(iteration)
+               << QStringLiteral("1 этап ");
+        SolveAirDistribution(1, iteration, precision, false, false, last, log);
+        const double previous = fanSum;
+        fanSum = 0;
+        for (int i = 1; i <= BranchCount; ++i)
+            if (BranchArray[i].TypeCode == kTypeFan) {
+                BranchArray[i].HasCharacteristic = 2;
+                fanSum += BranchArray[i].Flow;
+            }
+        if (fanSum - previous < 0.009)
+            impossible = true;
+        for (int k = 1; k <= ArcCount; ++k) {
+            const int i = BranchOrder[k];
+            const TBranchDataRec& b = BranchArray[i];
+            FlowLowerBound[i] = b.HasCharacteristic == 1   ? 0
+                                : b.HasCharacteristic == 2 ? b.Flow
+                                                           : -kFlowBoundFree;
+            if (b.RegulatorResistance > kRegulatedLimit)
+                FlowUpperBound[i] = b.Flow < RequiredFlow[i] ? RequiredFlow[i] : b.Flow;
+        }
+        report << QStringLiteral("2 этап ");
+        SolveAirDistribution(2, iteration, precision, false, false, last, log);
+        if (impossible) {
+            report << QStringLiteral("Обеспечение потребителей невозможно");
+            if (log)
+                log(QStringLiteral("Обеспечение потребителей невозможно. См.Потребители"),
+                    0x40 | 0x1000000, 0);
+            break;
+        }
+        repeat = false;
+        for (int k = 1; k <= ArcCount && !repeat; ++k) {
+            const int i = BranchOrder[k];
+            repeat = std::abs(BranchArray[i].Flow) < RequiredFlow[i];
+        }
+        if (repeat)
+            for (int k = 1; k <= ArcCount; ++k) {
+                const int i = BranchOrder[k];
+                TBranchDataRec& b = BranchArray[i];
+                if (b.HasCharacteristic == 2 && b.Flow + 0.005 < FlowLowerBound[i])
+                    FlowUpperBound[i] = b.Flow;
+                if (b.Flow < -0.0001) {
+                    Reverse(b);
+                    b.Flow = -b.Flow;
+                }
+                FlowLowerBound[i] =
+                    b.Flow >= RequiredFlow[i] ? b.Flow : std::trunc(RequiredFlow[i] * 10) / 10;
+                if (b.RegulatorResistance > kRegulatedLimit)
+                    FlowUpperBound[i] = kFlowBoundFree;
+                if (b.HasCharacteristic > 0)
+                    b.HasCharacteristic = 0;
+            }
+    } while (repeat);
+
+    WriteSolverResultsToGrids(tables, CalcSettings.UnitsFactor, mode, last, log);
+    CalcNodePressures();
+}
+
+void ConsumerReport(QStringList& lines, uint8_t unitsFactor) {
+    const double f = unitsFactor == 0 ? 1.0 : double(unitsFactor);
+    lines << QStringLiteral("    ")
+          << QStringLiteral("        Д А Н Н Ы Е   О   П О Т Р Е Б И Т Е Л Я Х")
+          << QString(79, QLatin1Char('-'))
+          << QStringLiteral(
+                 "!номер!начальный!конечный!требуемый!текущий! обеспе- !     Наименование       !")
+          << QStringLiteral(
+                 "!ветви!   узел  !  узел  ! расход  ! расход!ченность !                        !");
+    if (unitsFactor == 1)
+        lines << QStringLiteral(
+            "!     !         !        ! куб.м/с !куб.м/с!    %    !                        !");
+    else
+        lines << QStringLiteral(
+            "!     !         !        ! куб.м/м !куб.м/м!    %    !                        !");
+    lines << QStringLiteral(
+        "!-----!---------!--------!---------!-------!---------!------------------------!");
+    for (int i = 1; i <= BranchCount; ++i) {
+        const double req = RequiredFlow[i];
+        if (!(req > 0.09))
+            continue;
+        const TBranchDataRec& b = BranchArray[i];
+        lines << QStringLiteral("!") + QString::asprintf("%4d", b.Number) + QStringLiteral(" !") +
+                     QString::asprintf("%4d", NodeArray[b.StartNode].Number) +
+                     QStringLiteral("    !") +
+                     QString::asprintf("%4d", NodeArray[b.EndNode].Number) + QStringLiteral(" !") +
+                     QString::asprintf("%6.1f", req * f) + QStringLiteral("     !") +
+                     QString::asprintf("%6.1f", b.Flow * f) + QStringLiteral("   ! ") +
+                     QString::asprintf("%5.1f", b.Flow / req * 100) + QStringLiteral("   ") +
+                     QStringLiteral("! ") + QString(25, QLatin1Char(' ')) + QStringLiteral("!");
+    }
+    lines << QString(80, QLatin1Char('-'));
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The regulated distributions (1 optimal: only regulator branches and
+// branches with a regulator limit are throttled; 2 ideal: every branch may be)
+// and the consumer table of the run reports.
+
+#include "NetworkTables.h"
+#include "VentInput.h"
+
+#include <QStringList>
+
+// Regulated distribution in mode 1 or 2; progress lines into report.
+// Messages go to the log (the impossible supply also as a message).
+void OptimalDistribution(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& drawing,
+                         QStringList& report, int precision, uint8_t mode,
+                         const TLogMessageProc& log);
+
+// The upper flow bound at which a fan's pressure falls to zero, or false when
+// the curve never reaches zero (the bound is then left as it is).
+bool FanZeroPressureFlow(double a, double b, double c, double& flow);
+
+// Appends the consumer table (branches with a required flow above 0.09 m3/s).
+void ConsumerReport(QStringList& lines, uint8_t unitsFactor);

@@ -1,0 +1,148 @@
+#include "VentPressure.h"
+
+#include "NetworkArrays.h"
+#include "SchemeConsistency.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+std::array<uint8_t, kMaxNodes + 2> Visited;
+std::array<int32_t, kMaxNodes + 2> WalkQueue;
+
+bool HasBranches(int j) {
+    return NodeBranchStart[j + 1] > NodeBranchStart[j];
+}
+
+// Row of each node number in the grid, first row wins.
+QHash<int32_t, int> NodeRows(const TAStringGrid& grid) {
+    QHash<int32_t, int> rows;
+    rows.reserve(grid.RowCount());
+    for (int r = grid.FixedRows(); r < grid.RowCount(); ++r) {
+        bool ok = false;
+        const int n = grid.Cells(ncNumber, r).trimmed().toInt(&ok);
+        if (ok && !rows.contains(n))
+            rows.insert(n, r);
+    }
+    return rows;
+}
+
+} // namespace
+
+void CalcNodePressures() {
+    const int nodes = std::clamp(NodeCount, 0, kMaxNodes);
+    for (int j = 1; j <= nodes; ++j) {
+        NodeArray[j].Pressure = 0;
+        Visited[j] = 0;
+    }
+    int len = 0;
+    for (int j = 1; j <= nodes; ++j) {
+        if (NodeArray[j].SurfaceKind == 0 || !HasBranches(j))
+            continue; // a surface node without branches seeds nothing
+        const TBranchDataRec& b = BranchArray[NodeBranchList[NodeBranchStart[j]]];
+        const bool leaves = (b.Flow >= 0 && b.StartNode == j) || (b.Flow < 0 && b.EndNode == j);
+        if (!leaves)
+            continue;
+        Visited[j] = 1;
+        WalkQueue[++len] = j;
+    }
+    for (int head = 1; head <= len; ++head) {
+        const int u = WalkQueue[head];
+        for (int k = NodeBranchStart[u]; k < NodeBranchStart[u + 1]; ++k) {
+            const TBranchDataRec& b = BranchArray[NodeBranchList[k]];
+            if (Visited[b.StartNode] == Visited[b.EndNode])
+                continue;
+            const double Q = b.Flow;
+            // The full loss of the branch, its laminar part included, so that
+            // the pressures agree with the depressions of the branch table.
+            const double loss = b.Resistance * Q * Q + b.LaminarResistance * std::abs(Q);
+            const double h = Q >= 0 ? loss + b.ForwardTerm : -(loss + b.BackwardTerm);
+            int v;
+            if (b.StartNode == u) {
+                v = b.EndNode;
+                NodeArray[v].Pressure = NodeArray[u].Pressure - h;
+            } else {
+                v = b.StartNode;
+                NodeArray[v].Pressure = NodeArray[u].Pressure + h;
+            }
+            Visited[v] = 1;
+            WalkQueue[++len] = v;
+        }
+    }
+}
+
+void NodePressureTable(QStringList& lines, TAStringGrid& nodeGrid, const QString& surfaceNodeText,
+                       bool emergency) {
+    static const QString dashes(65, QLatin1Char('-'));
+    lines.clear();
+    if (emergency)
+        lines << QStringLiteral("Аварийный режим");
+    lines << QStringLiteral("                  Д А В Л Е Н И Е   В   У З Л А Х") << dashes
+          << QStringLiteral("!номер! давление!номер! давление!номер! давление!номер! давление!")
+          << QStringLiteral("! узла! в узле  ! узла! в узле  ! узла! в узле  ! узла! в узле  !")
+          << QStringLiteral("!-----!---------!-----!---------!-----!---------!-----!---------!");
+
+    const QString surface = QStringLiteral(";") + surfaceNodeText;
+    const QHash<int32_t, int> rows = NodeRows(nodeGrid);
+    QVector<int> listed;
+    const int nodes = std::clamp(NodeCount, 0, kMaxNodes);
+    for (int j = 1; j <= nodes; ++j) {
+        if (!HasBranches(j) || j >= kPressureNodeLimit)
+            continue;
+        listed.push_back(j);
+        const int32_t number = NodeArray[j].Number;
+        const int row = rows.value(number, -1);
+        if (row <= 0)
+            continue;
+        nodeGrid.SetCells(ncPressure, row, QString::asprintf("%8.2f", NodeArray[j].Pressure));
+        const QString key = QStringLiteral(";") + QString::number(number) + QStringLiteral(";");
+        if (IncomingText[j].isEmpty() && surface.contains(key))
+            IncomingText[j] = QStringLiteral("Поверхность");
+        if (OutgoingText[j].isEmpty() && surface.contains(key))
+            OutgoingText[j] = QStringLiteral("Поверхность");
+        nodeGrid.SetCells(ncIncoming, row, IncomingText[j]);
+        nodeGrid.SetCells(ncOutgoing, row, OutgoingText[j]);
+    }
+    std::stable_sort(listed.begin(), listed.end(),
+                     [](int a, int b) { return NodeArray[a].Number < NodeArray[b].Number; });
+    const int n = int(listed.size());
+    const int lineCount = (n + 3) / 4;
+    for (int r = 0; r < lineCount; ++r) {
+        QString line = QStringLiteral("!");
+        for (int c = 0; c < 4; ++c) {
+            const int e = c * lineCount + r;
+            if (e < n)
+                line += QString::asprintf("%4d !%8.2f !", NodeArray[listed[e]].Number,
+                                          NodeArray[listed[e]].Pressure);
+            else
+                line += QStringLiteral("     !         !");
+        }
+        lines << line;
+    }
+    lines << dashes;
+}
+
+void NodePressureTabText(QString& text, int& count) {
+    text = QStringLiteral("Номер узла\tДавление в узле, мм.рт.ст.\tНомер узла\tДавление в узле, "
+                          "мм.рт.ст.\tНомер узла\tДавление в узле, мм.рт.ст.\tНомер узла\t"
+                          "Давление в узле, мм.рт.ст.\n");
+    count = 2;
+    int pairs = 0;
+    const int nodes = std::clamp(NodeCount, 0, kMaxNodes);
+    for (int j = 1; j <= nodes; ++j) {
+        if (!HasBranches(j) || j >= kPressureNodeLimit)
+            continue;
+        text += QString::asprintf("%4d\t%8.2f", NodeArray[j].Number, NodeArray[j].Pressure);
+        ++pairs;
+        if (pairs < 4) {
+            text += QLatin1Char('\t');
+        } else {
+            text += QLatin1Char('\n');
+            ++count;
+            pairs = 0;
+        }
+    }
+}

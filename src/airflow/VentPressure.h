@@ -1,0 +1,16 @@
+#pragma once
+// Node pressures from the computed flows: a walk from the intake surface
+// nodes along the branches, the node grid's pressure and branch columns, and
+// the text tables of the page "Давление" and of the exports.
+
+#include "NetworkTables.h"
+
+#include <QStringList>
+
+// Nodes listed in the table and in its tab text: positions below this.
+constexpr int kPressureNodeLimit = 5001;
+
+void CalcNodePressures();
+void NodePressureTable(QStringList& lines, TAStringGrid& nodeGrid, const QString& surfaceNodeText,
+                       bool emergency);
+void NodePressureTabText(QString& text, int& count);

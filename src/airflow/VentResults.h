@@ -1,0 +1,30 @@
+#pragma once
+// Solver results into the grids: depressions, regulator resistances of
+// fixed-flow branches, velocities and flows in the user's units.
+
+#include "NetworkArrays.h"
+#include "NetworkTables.h"
+
+#include <cstdint>
+
+// Result modes: 0 normal, 1 optimal, 2 ideal (flows in column 11), 3 device
+// stability, 4 fire (flows in column 12).
+enum TResultMode : uint8_t {
+    rmNormal = 0,
+    rmOptimal = 1,
+    rmIdeal = 2,
+    rmDeviceStability = 3,
+    rmFire = 4,
+};
+
+// The depression of branch i for the last flow step x; also stored in
+// BranchDepressions, and for a fixed-flow branch its regulator resistance in
+// RegulatorFlowResistance.
+double BranchDepression(int i, double lastStep);
+
+void WriteSolverResults(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid& consumers,
+                        double lastStep, uint8_t unitsFactor, uint8_t mode,
+                        const TLogMessageProc& log);
+// The same on the program's tables with the given log.
+void WriteSolverResultsToGrids(TNetworkTables& tables, uint8_t unitsFactor, uint8_t mode,
+                               double lastStep, const TLogMessageProc& log);

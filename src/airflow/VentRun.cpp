@@ -1,0 +1,111 @@
+#include "VentRun.h"
+
+#include "GCollFigure.h"
+#include "SchemeConsistency.h"
+#include "VentGas.h"
+#include "VentOptimal.h"
+#include "VentPressure.h"
+#include "VentResults.h"
+
+bool SchemeChecked = false;
+int DocumentKind = 0;
+int AnalysisViewMode = 0;
+QStringList ResultList;
+QString DeviceStabilityText;
+QString FireStabilityText;
+std::array<int32_t, kMaxBranches + 1> ReversedBranchMarks{};
+std::array<int32_t, kMaxBranches + 1> SpreadMarks{};
+
+namespace {
+
+TNetworkTables& TablesOf(TRunEnvironment& env) {
+    return env.Tables ? *env.Tables : NetworkTables();
+}
+
+QVector<TDrawingNodeInfo> DrawingOf(TRunEnvironment& env) {
+    if (env.Document)
+        return DrawingNodesOf(env.Document->GetNodes());
+    return env.DrawingNodes;
+}
+
+} // namespace
+
+bool CheckSchemeAgainstData(TRunEnvironment& env, int flag) {
+    if (env.ClearLog)
+        env.ClearLog();
+    SurfaceNodeText.clear();
+    if (!env.Document)
+        return true;
+    TNetworkTables& t = TablesOf(env);
+    return CompareSchemeWithData(*env.Document, t.TablData, t.TablDavl, flag != 0, SurfaceNodeText,
+                                 env.Log);
+}
+
+bool CalcNaturalDistribution(TRunEnvironment& env, QStringList& lines, TSolveStatus* status) {
+    TNetworkTables& t = TablesOf(env);
+    CalcSettings.Mode = 'N';
+    DeviceStabilityText.clear();
+    FireStabilityText.clear();
+    ReversedBranchMarks.fill(0);
+    SpreadMarks.fill(0);
+    int32_t arcs = 0;
+    const bool ok = BuildSolverInput(t, DrawingOf(env), imNatural, env.Log, arcs);
+    if (ok) {
+        double last = 0;
+        const TSolveStatus s = SolveAirDistribution(0, 0, 2, false, true, last, env.Log);
+        if (status)
+            *status = s;
+        WriteSolverResultsToGrids(t, CalcSettings.UnitsFactor, rmNormal, last, env.Log);
+        CalcNodePressures();
+    }
+    lines.clear();
+    lines << QStringLiteral("ЕСТЕСТВЕННОЕ ВОЗДУХОРАСПРЕДЕЛЕНИЕ");
+    ConsumerReport(lines, CalcSettings.UnitsFactor);
+    return ok;
+}
+
+TRunResult CalcNormalDistribution(TRunEnvironment& env) {
+    TRunResult result;
+    TNetworkTables& t = TablesOf(env);
+    AnalysisViewMode = 0;
+    if (DocumentKind == 3)
+        SchemeChecked = true;
+    if (!SchemeChecked)
+        SchemeChecked = CheckSchemeAgainstData(env, 0);
+    if (!SchemeChecked)
+        return result;
+    result.Compared = true;
+
+    result.InputOk = CalcNaturalDistribution(env, ResultList, &result.Solve);
+    if (!result.InputOk) {
+        // Nothing was solved: the grids keep their last results, and the
+        // status must not claim a new distribution.
+        if (env.SetStatus)
+            env.SetStatus(QColor(Qt::red), QString());
+        return result;
+    }
+    QStringList scratch;
+    NodePressureTable(env.PressureLines ? *env.PressureLines : scratch, t.TablDavl, SurfaceNodeText,
+                      false);
+    result.GasPasses = CalcGasConcentrations(t.TablData, ArcCount);
+    t.RebuildConsumers();
+    if (env.ShowResults)
+        env.ShowResults();
+    if (env.SetStatus)
+        env.SetStatus(QColor(Qt::black), QStringLiteral("Нормальное воздухораспределение"));
+    return result;
+}
+
+int ZorvanApp_RunAirDistribution(TRunEnvironment& env) {
+    if (DocumentKind == 3 && env.ClearLog)
+        env.ClearLog();
+    CalcNormalDistribution(env);
+    return 0;
+}
+
+void CalcNaturalDistributionSilently(TRunEnvironment& env, TAStringGrid& nodeGrid) {
+    QStringList first, second;
+    CalcNaturalDistribution(env, first);
+    NodePressureTable(second, nodeGrid, SurfaceNodeText, false);
+    TablesOf(env).RebuildConsumers();
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The normal air-distribution run and the network module's run state. The
+// run is headless: the scheme window hands in the tables, the scheme
+// document (or the drawing's nodes) and its log, status and redraw hooks.
+
+#include "NetworkArrays.h"
+#include "NetworkTables.h"
+#include "VentInput.h"
+#include "VentSolver.h"
+
+#include <QColor>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+class TGCollFigure;
+
+// ---- run state of the network module
+extern bool SchemeChecked;   // the scheme was compared with the grids
+extern int DocumentKind;     // 1 scheme, 2 Excel import, 3 data file without a drawing
+extern int AnalysisViewMode; // 0 normal, 2 device failure, 3 fire
+extern QStringList ResultList;
+extern QString DeviceStabilityText;
+extern QString FireStabilityText;
+extern std::array<int32_t, kMaxBranches + 1> ReversedBranchMarks;
+extern std::array<int32_t, kMaxBranches + 1> SpreadMarks;
+
+// What the run needs of the scheme window. Every hook may be unset.
+struct TRunEnvironment {
+    TNetworkTables* Tables = nullptr; // the program's tables when null
+    TGCollFigure* Document = nullptr; // the scheme document, if any
+    // The drawing's nodes when there is no document (headless runs).
+    QVector<TDrawingNodeInfo> DrawingNodes;
+    TLogMessageProc Log;
+    std::function<void()> ClearLog;
+    std::function<void(const QColor&, const QString&)> SetStatus;
+    QStringList* PressureLines = nullptr; // the page "Давление"
+    // Selection of the current row's branch, results onto the scheme,
+    // property grid, negative-flow marks and redraw: the window's part.
+    std::function<void()> ShowResults;
+};
+
+struct TRunResult {
+    bool Compared = false; // the scheme agreed with the grids
+    bool InputOk = false;  // the solver input was built
+    TSolveStatus Solve;
+    int GasPasses = 0;
+};
+
+// The whole run of the menu command; returns what happened.
+TRunResult CalcNormalDistribution(TRunEnvironment& env);
+// The command entry: clears the log of a data file and runs; 0.
+int ZorvanApp_RunAirDistribution(TRunEnvironment& env);
+// Input, solve, results and node pressures; the report heading and the
+// consumer table into lines in either case. False when the input failed.
+bool CalcNaturalDistribution(TRunEnvironment& env, QStringList& lines,
+                             TSolveStatus* status = nullptr);
+// A natural distribution whose reports are dropped; nodeGrid gets the
+// pressure columns.
+void CalcNaturalDistributionSilently(TRunEnvironment& env, TAStringGrid& nodeGrid);
+// The comparison of scheme and grids; true when they agree. Without a
+// document there is nothing to compare and the answer is true.
+bool CheckSchemeAgainstData(TRunEnvironment& env, int flag);
