@@ -151,10 +151,6 @@ bool TGBranch::IsVisible(const TGRect& view, bool showAll, int schemeView) {
     return v;
 }
 
-void TGBranch::Draw(TGDrawContext&) {
-    // Drawn by the scene.
-}
-
 int TGBranch::MarkRecordSize(int v) {
     int n = 16;
     if (v >= 2)
@@ -435,10 +431,6 @@ bool TGBranchLine::HitTest(TGPoint p) {
     return true;
 }
 
-void TGBranchLine::Draw(TGDrawContext&) {
-    // Drawn by the scene.
-}
-
 int TGBranchLine::GetDataSize(int v) const {
     int n = TGBranch::GetDataSize(v);
     if (v >= 1)
@@ -618,10 +610,6 @@ bool TGBranchPolyline::HitTest(TGPoint p) {
         best = std::min(best, DistanceToLine(p, SegmentStart(k), SegmentEnd(k)));
     HitDistance = best;
     return true;
-}
-
-void TGBranchPolyline::Draw(TGDrawContext&) {
-    // Drawn by the scene.
 }
 
 int TGBranchPolyline::GetDataSize(int v) const {

@@ -17,11 +17,14 @@
 // box texts and the junction and outline points of the drawing.
 
 #include "GFigure.h"
+#include "GGeometry.h"
 #include "GLayers.h"
 
+#include <QPoint>
 #include <QVector>
 
 class TGCollNode;
+class TGCanvas;
 
 struct TGBranchMarkRec {
     int32_t Value = -1;
@@ -65,6 +68,31 @@ public:
                              int32_t endKind, const QString& name = QString());
 
     uint8_t GetLineTypeOfBranch() const;
+
+    // Labels and marks, drawn by the document's label pass for visible
+    // branches.
+    void DrawBranchLabel(TGCanvas& c, bool positiveOnly, bool numbersShown, bool nameShown,
+                         const TGFontRec& font);
+    void DrawFlowLabel(TGCanvas& c, const TGFontRec& font);
+    void DrawNodePressures(TGCanvas& c, const TGFontRec& font, bool numbersShown);
+    void DrawArrowMark(TGCanvas& c, bool markerFlag, int32_t arrowScale, bool arrowInside);
+    void DrawDataBox(TGCanvas& c, bool leader, bool frame, const TGFontRec& font, double scale,
+                     AColor frameColor, int32_t leaderLength);
+    // The emergency-plan marker; true when it belongs to the selected branch's
+    // position (the caller highlights it).
+    bool DrawPlaMarker(TGCanvas& c, const TGFontRec& font, bool printing, int32_t selectedPosition);
+    // Which part of the selected branch lies under a screen point: code 4
+    // name label, 5 number label, 13 data box, 10 a mark (index 1 flow, 3
+    // position, 5 arrow), 9 a polyline vertex.
+    bool BranchGripTest(TGPoint screen, bool namesShown, TGPoint& outPoint, int& outIndex,
+                        int& code, int32_t signSize, double scale, int32_t tolerance,
+                        bool arrowsShown, bool positionsShown, bool flowsShown, bool numbersShown);
+    void SetArrowAngle(double degrees);
+    // The segment along which labels lie: a straight branch's two points, a
+    // polyline's last vertex (or first point) and its second point.
+    void LabelSegment(TGPoint& a, TGPoint& b) const;
+    // The label's drawn corners on the screen (for picking).
+    QPoint NameLabelQuad[4], NumberLabelQuad[4];
     // The marks in the order of the file: Flow, 2, Pla, 4, Arrow, 6, 7, 8.
     TGBranchMarkRec& MarkInFileOrder(int i);
     const TGBranchMarkRec& MarkInFileOrder(int i) const;
@@ -128,9 +156,19 @@ public:
                      const QString& name = QString()) override;
     void Draw(TGDrawContext& ctx) override;
 
+    // The double-line outline on the screen from ScreenFirst to ScreenSecond:
+    // 4 points, or 7 with an arrowhead; returns the count.
+    int DrawSegment(int w, int arrowLength, QPoint out[7], bool withArrow) const;
+    // The outline of a segment from S to E drawn in the direction h (radians,
+    // world sense); without width the side offsets are left out.
+    static int SegmentOutline(QPoint S, QPoint E, double h, int w, int b, bool withArrow,
+                              QPoint out[7]);
+
     int32_t Vector[2] = {};
     int32_t JunctionState[2] = {};
-    TGPoint SideStart1, SideStart2, SideEnd1, SideEnd2;
+    // Side points of a double line at its ends (screen), from the junction
+    // pass: R side at the first and second end, L side likewise.
+    QPoint SideStart1, SideStart2, SideEnd1, SideEnd2;
 
 protected:
     void WriteLinePart(TGStreamWriter& s, int version) const;
@@ -161,9 +199,13 @@ public:
     QVector<TGPoint> Vertices;
     int32_t VertexCount = -1;
     QVector<double> SegmentAngles;
-    QVector<TGPoint> RightJoints, LeftJoints;
+    QVector<QPoint> RightJoints, LeftJoints; // screen, per intermediate vertex
     QVector<TGPoint> SavedVertices;
 };
+
+// Stores a text of the branch's data box: key 1 flow, 2 section, 4 velocity,
+// 8 length, 16 concentration; other keys change nothing.
+void SetBranchPropertyText(TGBranch& b, int key, const QString& text);
 
 // A polyline made by the document's panel tool; saved and read back as a
 // TGBranchPolyline.

@@ -35,6 +35,8 @@ std::unique_ptr<TGCollFigure> TGCollFigure::CreateReadTarget() const {
     d->OnSelect = OnSelect;
     d->OnConfirm = OnConfirm;
     d->OnNodeRemoved = OnNodeRemoved;
+    d->OnRefreshProperties = OnRefreshProperties;
+    d->OnMarkerBlink = OnMarkerBlink;
     d->MarkColor = MarkColor;
     d->MarksVisible = MarksVisible;
     d->SignSize = SignSize;

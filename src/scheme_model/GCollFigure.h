@@ -67,6 +67,14 @@ using TLogProc = std::function<void(const QString&, int, int)>;
 constexpr int kLogWarning = 48;
 
 class TGBranch;
+class TGCanvas;
+
+// Whether a screen or world point lies in a label's box: the origin is one
+// corner, the width runs along the angle (radians) and the height along the
+// angle + 90 degrees; mode 1 takes the angle as 0. Labels never stand upside
+// down, so angles past a quarter turn are turned back by a half turn.
+bool PointInLabelBox(TGPoint p, TGPoint origin, double width, double height, double angle,
+                     int mode);
 
 class TGCollFigure {
 public:
@@ -141,7 +149,35 @@ public:
     }
     int32_t LoadedVersion() const;
 
+    // Drawing (the pass over the visible figures and the label layers) and
+    // picking. printing: a print page or preview; dragging: a grip or the
+    // view is being dragged (no junctions, nodes or labels); withoutLabels:
+    // no marks and no label layers. branchOption is the incident kind that
+    // the branches pass to their incident picture.
+    void Draw(TGCanvas* canvas, const QString& pictureFolder, AColor background, int branchOption,
+              bool printing, bool dragging, bool withoutLabels, int nodeOption = 0);
+    void DrawFigure(int index, TGCanvas& canvas, bool selected, struct TGDrawContext& ctx);
+    // The listed branches traced in a thick line of the colour.
+    void DrawHighlightedBranches(TGCanvas& canvas, AColor color, const QVector<int32_t>& numbers);
+    // World rectangle of everything drawn, labels included.
+    TGRect GetExtent() const;
+    bool FindAt(TGPoint screen, int& figure, int& node);
+    bool PickNodeAt(int x, int y);
+    // Which grip of the selected figure (or which node, node label or figure)
+    // lies under a screen point: code, figure index, anchor, vertex index and
+    // the figure's defining points.
+    bool GripHitTest(TGPoint screen, int& code, int& index, TGPoint& anchor, int& vertex,
+                     TGPoint corners[3]);
+    // Double-line junctions in screen pixels for the current view.
+    void ComputeJunctions();
+    bool IsInGroup(int index) const;
+    bool IsNodeInGroup(int index) const;
+
     // Callbacks (may be unset).
+    // The scheme window refreshes its property grid.
+    std::function<void()> OnRefreshProperties;
+    // A drawn emergency-plan marker belongs to the selected branch's position.
+    std::function<void()> OnMarkerBlink;
     std::function<void(int32_t)> OnBranchChanged;
     std::function<void(int32_t)> OnNodeChanged;
     std::function<void(int32_t)> OnFigureDeleted;
@@ -187,6 +223,7 @@ public:
     uint8_t ShowCalcData = 0;
     uint8_t NegativeNodeNumbers = 0;
     int32_t GridStep = 0;
+    AColor GridColor = clGray; // the grid dots of the scheme view
     uint8_t Junctions = 1;
     int32_t ArrowSize = 0;
     int32_t NodeSize = 0;

@@ -69,21 +69,28 @@ struct TGFigureStyleRec {
 static_assert(sizeof(TGPenBlock) == 16 && sizeof(TGBrushBlock) == 16);
 static_assert(sizeof(TGFigureStyleRec) == 44, "a view style is 44 bytes");
 
-// What the scene hands a figure when it draws it (drawing comes with the scene).
+class TGCanvas;
+
+// What the document's drawing pass hands a figure when it draws it.
 struct TGDrawContext {
-    QPainter* Painter = nullptr;
-    double Scale = 1.0;
-    int SchemeKind = 0;
+    TGCanvas* Canvas = nullptr;
+    double Scale = 1.0; // pixels per world unit: the document's Scale times LabelScale
     QString PictureFolder;
-    int IncidentKind = 0;
+    int IncidentKind = 0; // the branch option: 2 device failure, 3 fire
     AColor BackgroundColor = 0xFFFFFF;
     AColor MarkColor = 0;
     bool ShowPlaPositions = false;
     bool ShowMarks = false;
     bool JunctionMode = false;
+    bool ShowBranchDirections = false;
+    bool Printing = false;
     int ArrowSize = 0;
     int SignSize = 0;
 };
+
+// The branch of the last fire or device-failure calculation; its incident
+// picture is drawn on it.
+extern int32_t IncidentBranchNumber;
 
 class TGCustomFigure {
 public:
@@ -102,7 +109,7 @@ public:
     virtual void ResetEndPoints(double angle1, double angle2);
     virtual bool HitTest(TGPoint p);
     virtual bool IsVisible(const TGRect& view, bool showAll, int schemeView);
-    // Drawn by the scene: the figure's own drawing entry point.
+    // Draws the figure with the canvas's pen and brush (set by the document).
     virtual void Draw(TGDrawContext& ctx);
 
     // Effective style (layer and document rules).

@@ -18,6 +18,8 @@
 #include <QVector>
 
 class TGCollFigure;
+class TGCanvas;
+struct TGFontRec;
 
 struct TGCustomNode {
     int32_t Number = 0;
@@ -40,7 +42,7 @@ struct TGCustomNode {
     QVector<int32_t> Outgoing;        // numbers of the branches starting here
     QVector<int32_t> TouchingFigures; // figure indexes of the branches at the node
     uint8_t NoJunction = 0;
-    TGPoint JunctionLine[2];
+    TGPoint JunctionLine[2]; // screen pixels
 };
 
 // Names of the node kinds ("" outside the table).
@@ -91,6 +93,14 @@ public:
     void ProjectNode(int index, double tilt, double turn);
     void ProjectNodeTilted(int index, double degrees, double angleXDegrees);
     int NodeAt(TGPoint p, TGPoint& pos, int32_t tolerance) const;
+
+    // Node circles of radius r pixels (green, blue for a surface node), the
+    // highlight ring of selected nodes and, with junctions, the caps and
+    // junction lines of double lines.
+    void DrawNodes(TGCanvas& c, int radius, bool junctions);
+    // Node numbers and pressures at the labels' positions.
+    void DrawNodeLabels(TGCanvas& c, const TGFontRec& font, bool numbersShown, bool pressuresShown,
+                        bool positiveOnly);
     int NodeLabelAt(TGPoint screen, TGPoint& anchor) const;
 
     // Payload of block 1007 (for version 1 the list without a block header).

@@ -1,5 +1,7 @@
 #include "GShapes.h"
 
+#include "GBranch.h"
+#include "GCanvas.h"
 #include "GCollFigure.h"
 #include "GGeometry.h"
 
@@ -122,8 +124,40 @@ bool TGLine::HitTest(TGPoint p) {
     return true;
 }
 
-void TGLine::Draw(TGDrawContext&) {
-    // Drawn by the scene.
+void TGLine::Draw(TGDrawContext& ctx) {
+    if (!ctx.Canvas || !Doc)
+        return;
+    TGCanvas& c = *ctx.Canvas;
+    ScreenFirst = Doc->WorldPointToScreen(FirstPoint);
+    ScreenSecond = Doc->WorldPointToScreen(SecondPoint);
+    const QPoint S(ScreenFirst.X, ScreenFirst.Y), E(ScreenSecond.X, ScreenSecond.Y);
+    const TGLayerRec* layer = LayerRec();
+    const int t = LineType != cLineTypeDef ? LineType
+                  : layer                  ? layer->LineType + 1
+                                           : Doc->EffectiveDefaultLineType();
+    switch (t) {
+    case cLineType1:
+        c.PenWidth = OwnWidth == 1 ? 1 : RoundEven(ctx.Scale * OwnWidth * 2);
+        c.PenColor = c.BrushColor;
+        if (c.PenStyle != psSolid)
+            c.PenWidth = 1, c.BrushStyle = bsClear;
+        c.Line(S, E);
+        break;
+    case cLineType2:
+    case cLineType2b: {
+        if (c.PenStyle != psSolid)
+            c.PenWidth = 1, c.BrushStyle = bsClear;
+        QPoint q[7];
+        const int w = OwnWidth != 1 ? RoundEven(ctx.Scale * OwnWidth) : 0;
+        TGBranchLine::SegmentOutline(S, E, Angle, w, 0, false, q);
+        c.Polygon(q, 4);
+        break;
+    }
+    default:
+        c.PenStyle = psDot, c.PenWidth = 1, c.BrushStyle = bsClear;
+        c.Line(S, E);
+        break;
+    }
 }
 
 // ------------------------------------------------------------- TGRectangle
@@ -180,8 +214,12 @@ bool TGRectangle::HitTest(TGPoint p) {
     return true;
 }
 
-void TGRectangle::Draw(TGDrawContext&) {
-    // Drawn by the scene.
+void TGRectangle::Draw(TGDrawContext& ctx) {
+    if (!ctx.Canvas || !Doc)
+        return;
+    ScreenBounds = Doc->WorldRectToScreen(Bounds);
+    ctx.Canvas->Rectangle(ScreenBounds.Left, ScreenBounds.Top, ScreenBounds.Right,
+                          ScreenBounds.Bottom);
 }
 
 // ---------------------------------------------------------------- TGElipse
@@ -247,8 +285,14 @@ bool TGElipse::HitTest(TGPoint p) {
     return true;
 }
 
-void TGElipse::Draw(TGDrawContext&) {
-    // Drawn by the scene.
+void TGElipse::Draw(TGDrawContext& ctx) {
+    if (!ctx.Canvas || !Doc)
+        return;
+    TGCanvas& c = *ctx.Canvas;
+    if (c.PenStyle != psSolid)
+        c.PenWidth = 1;
+    ScreenBounds = Doc->WorldRectToScreen(Bounds);
+    c.Ellipse(ScreenBounds.Left, ScreenBounds.Top, ScreenBounds.Right, ScreenBounds.Bottom);
 }
 
 // ------------------------------------------------------------------- TGArc
@@ -324,8 +368,17 @@ bool TGArc::HitTest(TGPoint p) {
     return true;
 }
 
-void TGArc::Draw(TGDrawContext&) {
-    // Drawn by the scene.
+void TGArc::Draw(TGDrawContext& ctx) {
+    if (!ctx.Canvas || !Doc)
+        return;
+    TGCanvas& c = *ctx.Canvas;
+    ScreenFirst = Doc->WorldPointToScreen(FirstPoint);
+    ScreenSecond = Doc->WorldPointToScreen(SecondPoint);
+    if (c.PenStyle != psSolid)
+        c.PenWidth = 1;
+    ScreenBounds = Doc->WorldRectToScreen(Bounds);
+    c.Arc(ScreenBounds.Left, ScreenBounds.Top, ScreenBounds.Right, ScreenBounds.Bottom,
+          ScreenFirst.X, ScreenFirst.Y, ScreenSecond.X, ScreenSecond.Y);
 }
 
 // --------------------------------------------------------------- TGPolygon
@@ -443,8 +496,17 @@ bool TGPolygon::HitTest(TGPoint p) {
     return true;
 }
 
-void TGPolygon::Draw(TGDrawContext&) {
-    // Drawn by the scene.
+void TGPolygon::Draw(TGDrawContext& ctx) {
+    if (!ctx.Canvas || !Doc)
+        return;
+    const int n = std::min<int>(VertexCount(), int(Vertices.size()));
+    ScreenVertices.resize(std::max(n, 0));
+    QVector<QPoint> q(std::max(n, 0));
+    for (int i = 0; i < n; ++i) {
+        ScreenVertices[i] = Doc->WorldPointToScreen(Vertices[i]);
+        q[i] = QPoint(ScreenVertices[i].X, ScreenVertices[i].Y);
+    }
+    ctx.Canvas->Polygon(q.constData(), n);
 }
 
 // ---------------------------------------------------------------- TGVStolb
@@ -484,6 +546,11 @@ void TGVStolb::ResizeByGrip(TGPoint P, TGPoint Q, TGPoint C1, TGPoint C2, int t)
     Update();
 }
 
-void TGVStolb::Draw(TGDrawContext&) {
-    // Drawn by the scene, grey and filled.
+void TGVStolb::Draw(TGDrawContext& ctx) {
+    if (!ctx.Canvas)
+        return;
+    TGCanvas& c = *ctx.Canvas;
+    c.PenWidth = 1, c.PenStyle = psSolid, c.PenColor = clGray;
+    c.BrushColor = clGray, c.BrushStyle = bsSolid;
+    TGPolygon::Draw(ctx);
 }

@@ -1,7 +1,9 @@
 #include "GSign.h"
 
 #include "GBranch.h"
+#include "GCanvas.h"
 #include "GCollFigure.h"
+#include "GTextPicture.h"
 
 #include <cmath>
 #include <numbers>
@@ -154,6 +156,120 @@ TGPoint TGUO::GetAnchorOnBranch(int32_t number) const {
     return {RoundEven(std::cos(pi / 2 - a) * n + A1.X), RoundEven(std::cos(pi - a) * n + A1.Y)};
 }
 
-void TGUO::Draw(TGDrawContext&) {
-    // Drawn by the scene (DrawSign with the laid-out Sign).
+void TGUO::DrawSign(TGCanvas& c, int32_t left, int32_t top, double scale, AColor fill) {
+    const double L = Doc ? Doc->LabelScale : 1.0;
+    const double D = Doc ? Doc->DefaultPenWidth : 1.0;
+    const TGCanvas::TState saved = c.SaveState();
+    c.PenMode = TPenMode::Copy;
+    const int n = qBound(0, Sign.Count, kSignMaxPrimitives);
+    for (int i = 0; i < n; ++i) {
+        QPoint sp[5];
+        for (int p = 1; p <= 4; ++p) {
+            const TGPoint w = Sign.Points[i][p];
+            Sign.ScreenPoints[i][p] = {RoundEven((double(w.X) - left) * scale),
+                                       RoundEven((double(top) - w.Y) * scale)};
+            sp[p] = QPoint(Sign.ScreenPoints[i][p].X, Sign.ScreenPoints[i][p].Y);
+        }
+        const int32_t* P = Sign.Params[i];
+        auto bounded = [&](int32_t w) {
+            return w > 0 ? std::min(RoundEven(w * scale * L * 2), w) : RoundEven(D);
+        };
+        // Fill colour, pen colour and fill style codes of a shape.
+        auto shapeStyle = [&](int32_t fillCode, int32_t penCode, int32_t styleCode) {
+            c.BrushStyle = bsSolid, c.BrushColor = fill;
+            c.PenStyle = psSolid, c.PenColor = clBlack;
+            AColor col;
+            if (fillCode > 0 && SignPaletteColor(fillCode, col))
+                c.BrushColor = col;
+            if (penCode > 0 && SignPaletteColor(penCode, col))
+                c.PenColor = col;
+            if (styleCode >= 1 && styleCode <= 7)
+                c.BrushStyle = uint8_t(styleCode);
+        };
+        switch (Sign.Kinds[i]) {
+        case u'a':
+            shapeStyle(P[1], P[2], P[3]);
+            c.PenWidth = bounded(P[0]);
+            c.Pie(sp[1].x(), sp[1].y(), sp[2].x(), sp[2].y(), sp[4].x(), sp[4].y(), sp[3].x(),
+                  sp[3].y());
+            break;
+        case u'c': {
+            shapeStyle(P[2], P[3], P[4]);
+            c.PenWidth = bounded(P[1]);
+            const int r = RoundEven(P[0] * scale);
+            Sign.ScreenSizes[i] = r;
+            c.Ellipse(sp[3].x() - r, sp[3].y() - r, sp[3].x() + r, sp[3].y() + r);
+            break;
+        }
+        case u'l': {
+            c.BrushStyle = bsSolid, c.BrushColor = fill;
+            c.PenStyle = psSolid, c.PenColor = clBlack;
+            c.PenWidth = bounded(P[0]);
+            AColor col;
+            if (P[1] > 0 && SignPaletteColor(P[1], col))
+                c.PenColor = col;
+            if (P[2] > 0)
+                c.BrushStyle = bsClear, c.PenStyle = psDot, c.PenWidth = 1;
+            c.Line(sp[1], sp[2]);
+            break;
+        }
+        case u'r': {
+            shapeStyle(P[1], P[2], P[3]);
+            c.PenWidth = P[0] > 0 ? P[0] : RoundEven(D);
+            const QPoint q[4] = {sp[1], sp[2], sp[3], sp[4]};
+            c.Polygon(q, 4);
+            break;
+        }
+        case u't': {
+            shapeStyle(P[1], P[2], P[3]);
+            c.PenWidth = bounded(P[0]);
+            const QPoint q[3] = {sp[1], sp[2], sp[3]};
+            c.Polygon(q, 3);
+            break;
+        }
+        case u's': {
+            const int px = RoundEven(P[0] * scale * L);
+            Sign.ScreenSizes[i] = px;
+            AColor col = clBlack;
+            if (P[1] > 0)
+                SignPaletteColor(P[1], col);
+            // The size is in points, as a font's size is.
+            TGFontRec f = TGFontRec::Make(QStringLiteral("Arial"), px, col);
+            c.SetFont(f, -RoundEven(px * 96.0 / 72.0), 0);
+            c.BrushStyle = bsClear;
+            c.TextAlign = TTextAlign::Top;
+            c.TextOut(sp[3].x(), sp[3].y(), QString(QChar(Sign.Chars[i])));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    c.RestoreState(saved);
+}
+
+void TGUO::Draw(TGDrawContext& ctx) {
+    if (!ctx.Canvas || !Doc)
+        return;
+    TGCanvas& c = *ctx.Canvas;
+    double size = UseOwnSize && OwnSize > 0 ? OwnSize : Doc->SignSize;
+    // On the screen a sign never grows past 100 pixels.
+    if (!ctx.Printing && size * ctx.Scale > 100)
+        size = RoundEven(100 / ctx.Scale);
+    TGCustomUO laid;
+    int idx = LibraryIndex >= 0 && LibraryIndex < Doc->Signs.Count() &&
+                      Doc->Signs.Items[LibraryIndex].Name == Sign.Name
+                  ? LibraryIndex
+                  : Doc->Signs.IndexOfName(Sign.Name);
+    if (idx < 0)
+        return;
+    LibraryIndex = idx;
+    Doc->Signs.LayoutSign(idx, size, Angle * std::numbers::pi / 180.0, Doc->LabelScale, laid);
+    SetSign(laid, FirstPoint, size);
+    DrawSign(c, Doc->ViewRect.Left, Doc->ViewRect.Top, Doc->Scale, c.PenColor);
+    if (!HideCaption && !Caption.isEmpty()) {
+        const TGRect sr = Doc->WorldRectToScreen(Bounds);
+        DrawCaption(c, *Doc, Caption, QRect(QPoint(sr.Left, sr.Top), QPoint(sr.Right, sr.Bottom)),
+                    CaptionPlace, true);
+    }
 }

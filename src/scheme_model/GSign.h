@@ -10,6 +10,8 @@
 #include "GFigure.h"
 #include "GSignLib.h"
 
+class TGCanvas;
+
 class TGUO : public TGCustomFigure {
 public:
     TGUO(TGCollFigure* doc, int layerIndex);
@@ -22,6 +24,9 @@ public:
 
     // Sign := the laid-out sign moved to the anchor; Bounds the square around it.
     void SetSign(const TGCustomUO& sign, TGPoint anchor, double size);
+    // Draws the laid-out sign: screen point = ((X - left) * scale, (top - Y) *
+    // scale); fill is the default brush colour of its shapes.
+    void DrawSign(TGCanvas& c, int32_t left, int32_t top, double scale, AColor fill);
     // The point on a branch of that number where the spatial view puts the sign.
     TGPoint GetAnchorOnBranch(int32_t branchNumber) const;
 

@@ -1,5 +1,9 @@
 #include "GTextPicture.h"
 
+#include "GCanvas.h"
+#include "GCollFigure.h"
+#include "GSign.h"
+
 #include <QImage>
 
 #include <cmath>
@@ -33,6 +37,10 @@ void TGText::SetText(const QString& text, const TGFontRec& font, TGPoint point) 
         Font.NameLength = 31;
     TextHeight = RoundEven(Font.Size * 3.527);
     Visible = 1;
+    // A first estimate until the text is drawn and measured, so that a new
+    // text counts as in view.
+    Bounds = {point.X, point.Y, point.X + RoundEven(TextHeight * 0.6 * text.size()),
+              point.Y - TextHeight};
 }
 
 void TGText::UpdateBounds(double w, double h, double a, double k) {
@@ -99,8 +107,24 @@ int TGText::SaveToStream(TGStreamWriter& s, int v) {
     return int(s.Position() - start);
 }
 
-void TGText::Draw(TGDrawContext&) {
-    // Drawn by the scene.
+void TGText::Draw(TGDrawContext& ctx) {
+    if (!ctx.Canvas || !Doc)
+        return;
+    TGCanvas& c = *ctx.Canvas;
+    ScreenFirst = Doc->WorldPointToScreen(FirstPoint);
+    const int32_t h = FontHeightAtScale(ctx.Scale, Font.Size);
+    // Too small to read: nothing is drawn.
+    if (h == 0 || std::abs(h) <= 5)
+        return;
+    TGFontRec f = Font;
+    f.Charset = 204;
+    // A text keeps the angle the user gave it, upside down included.
+    c.SetFont(f, h, RoundEven(Angle * 10.0));
+    c.TextAlign = TTextAlign::Top;
+    c.BrushStyle = bsClear;
+    c.TextOut(ScreenFirst.X, ScreenFirst.Y, Text);
+    const QSize ext = c.TextExtent(Text);
+    UpdateBounds(ext.width(), ext.height(), Angle * std::numbers::pi / 180.0, ctx.Scale);
 }
 
 // --------------------------------------------------------------- TGPicture
@@ -179,7 +203,9 @@ QImage TGPicture::RotatedBitmap(const QImage& source, double g) {
     const int W2 = std::abs(RoundEven(H * s)) + std::abs(RoundEven(W * c));
     const int H2 = std::abs(RoundEven(W * s)) + std::abs(RoundEven(H * c));
     QImage out(W2, H2, QImage::Format_RGB888);
-    out.fill(Qt::black);
+    // Corners without a source take the background (lower-left) colour, so
+    // they vanish with it.
+    out.fill(W > 0 && H > 0 ? src.pixelColor(0, H - 1) : QColor(Qt::black));
     const int cx = W / 2, cy = H / 2, ox = (W2 - W) / 2, oy = (H2 - H) / 2;
     for (int r = 0; r < H2; ++r) {
         uchar* line = out.scanLine(r);
@@ -196,6 +222,66 @@ QImage TGPicture::RotatedBitmap(const QImage& source, double g) {
     return out;
 }
 
-void TGPicture::Draw(TGDrawContext&) {
-    // Drawn by the scene (with RotatedBitmap of the library entry).
+void TGPicture::DrawRotated(TGCanvas& c, const QRect& r, double degrees, const QImage& bitmap,
+                            QRgb transparent) {
+    QImage t = degrees == 0 ? bitmap.convertToFormat(QImage::Format_ARGB32)
+                            : RotatedBitmap(bitmap, degrees).convertToFormat(QImage::Format_ARGB32);
+    // The library bitmap is transparent in its lower-left pixel's colour.
+    const QRgb key = transparent | 0xFF000000u;
+    for (int y = 0; y < t.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(t.scanLine(y));
+        for (int x = 0; x < t.width(); ++x)
+            if ((line[x] | 0xFF000000u) == key)
+                line[x] = 0;
+    }
+    c.StretchDraw(r, t);
+}
+
+void TGPicture::Draw(TGDrawContext& ctx) {
+    if (!ctx.Canvas || !Doc)
+        return;
+    TGCanvas& c = *ctx.Canvas;
+    const int32_t size = UseOwnSize && OwnSize > 0 ? OwnSize : Doc->SignSize;
+    SetPicture(PictureName, LibraryIndex, size, size, Bounds);
+    const TGRect sr = Doc->WorldRectToScreen(Bounds);
+    ScreenRect = sr;
+    const QRect r(QPoint(sr.Left, sr.Top), QPoint(sr.Right - 1, sr.Bottom - 1));
+    if (LibraryIndex >= 0 && LibraryIndex < Doc->Pictures.Count()) {
+        const TGCustomImage& img = Doc->Pictures.Images[LibraryIndex];
+        DrawRotated(c, r, PictureAngle, img.Bitmap, img.TransparentColor);
+    }
+    if (!HideCaption && !Caption.isEmpty())
+        DrawCaption(c, *Doc, Caption, QRect(QPoint(sr.Left, sr.Top), QPoint(sr.Right, sr.Bottom)),
+                    CaptionPlace, false);
+}
+
+void DrawCaption(TGCanvas& c, const TGCollFigure& doc, const QString& text, const QRect& r,
+                 int place, bool sign) {
+    const TGCanvas::TState saved = c.SaveState();
+    c.SetFont(doc.NamesFont, doc.FontHeightFor(doc.NamesFont), 0);
+    if (c.FontHeight() == 0) {
+        c.RestoreState(saved);
+        return;
+    }
+    c.BrushStyle = bsClear;
+    c.TextAlign = TTextAlign::Top;
+    const QSize e = c.TextExtent(text);
+    const int cy = (r.top() + r.bottom()) / 2 - e.height() / 2;
+    const int cx = (r.left() + r.right()) / 2 - e.width() / 2;
+    const int gap = sign ? 10 : e.height() / 2;
+    switch (place) {
+    case 1:
+        c.TextOut(r.left() - e.width() - (sign ? 0 : gap), cy, text);
+        break;
+    case 2:
+        c.TextOut(cx, r.top() - e.height(), text);
+        break;
+    case 3:
+        c.TextOut(cx, r.bottom(), text);
+        break;
+    default:
+        c.TextOut(r.right() + gap, cy, text);
+        break;
+    }
+    c.RestoreState(saved);
 }

@@ -12,7 +12,11 @@
 #include "GFigure.h"
 #include "GGeometry.h"
 
+#include <QRgb>
+
 class QImage;
+class QRect;
+class TGCanvas;
 
 // Names of the device kinds of pictures and signs ("" outside 0..6).
 QString SignKindName(int kind);
@@ -48,6 +52,9 @@ public:
                     const TGRect& rect);
     // The bitmap turned by the angle (degrees) before it is stretched.
     static QImage RotatedBitmap(const QImage& source, double degrees);
+    // The bitmap turned and stretched into r, its transparent colour left out.
+    static void DrawRotated(TGCanvas& c, const QRect& r, double degrees, const QImage& bitmap,
+                            QRgb transparent);
 
     QString PictureName;
     int32_t LibraryIndex = -1;
@@ -61,3 +68,8 @@ public:
     uint8_t HideCaption = 0;
     uint8_t UseOwnSize = 0;
 };
+
+// The caption of a picture or a sign in the document's names font beside its
+// screen rectangle: place 0 right, 1 left, 2 above, 3 below.
+void DrawCaption(TGCanvas& c, const TGCollFigure& doc, const QString& text, const QRect& r,
+                 int place, bool sign);

@@ -1,0 +1,373 @@
+// Labels and marks of a branch: number and name, actual flow, end-node
+// pressures, the air arrow, the calculation-data box and the emergency-plan
+// marker, and which of them lies under the mouse.
+
+#include "GBranch.h"
+#include "GCanvas.h"
+#include "GCollFigure.h"
+#include "GNodes.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+constexpr double kPi = std::numbers::pi;
+
+// A label angle never stands upside down.
+double Upright(double a) {
+    const int deg = RoundEven(a * 180.0 / kPi);
+    if (deg > 90)
+        return a - kPi;
+    if (deg <= -90)
+        return a + kPi;
+    return a;
+}
+
+QPoint ToQ(TGPoint p) {
+    return QPoint(p.X, p.Y);
+}
+
+// Corners of a bottom-aligned text of size (w, h) written at p turned by
+// the escapement (tenths of a degree).
+void TextQuad(QPoint p, int w, int h, int escapement, QPoint q[4]) {
+    const double a = escapement / 10.0 * kPi / 180.0;
+    const double cx = std::cos(a), sy = std::sin(a);
+    auto at = [&](double u, double v) { // u along the text, v up from the bottom
+        return QPoint(p.x() + RoundEven(u * cx - v * sy), p.y() - RoundEven(u * sy + v * cx));
+    };
+    q[0] = at(0, 0), q[1] = at(w, 0), q[2] = at(w, h), q[3] = at(0, h);
+}
+
+bool InQuad(QPoint p, const QPoint q[4]) {
+    return PointInQuad(p.x(), p.y(), {q[0].x(), q[0].y()}, {q[1].x(), q[1].y()},
+                       {q[2].x(), q[2].y()}, {q[3].x(), q[3].y()});
+}
+
+constexpr AColor kYellow = 0x00FFFF;
+} // namespace
+
+void TGBranch::LabelSegment(TGPoint& a, TGPoint& b) const {
+    a = FirstPoint;
+    b = SecondPoint;
+    if (TypeId == idBranchPolyline) {
+        const auto* p = static_cast<const TGBranchPolyline*>(this);
+        if (!p->Vertices.isEmpty())
+            a = p->Vertices.last();
+    }
+}
+
+void TGBranch::DrawBranchLabel(TGCanvas& c, bool positiveOnly, bool numbersShown, bool nameShown,
+                               const TGFontRec& font) {
+    if (!Doc || !Visible)
+        return;
+    const bool numberShown = numbersShown && !(positiveOnly && Number < 0);
+    QString text;
+    if (numberShown && nameShown)
+        text = QStringLiteral("(%1) %2").arg(Number).arg(Name);
+    else if (numberShown)
+        text = QStringLiteral("(%1)").arg(Number);
+    else if (nameShown)
+        text = Name;
+    else
+        return;
+    TGPoint* offset;
+    int32_t* size;
+    uint8_t own;
+    QPoint* quad;
+    if (nameShown) {
+        offset = &NameLabelOffset, size = NameLabelSize, own = OwnNameLabel, quad = NameLabelQuad;
+    } else if (ShowNumberLabel) {
+        offset = &NumberLabelOffset, size = NumberLabelSize, own = OwnNumberLabel;
+        quad = NumberLabelQuad;
+    } else {
+        return;
+    }
+    TGPoint p1, p2;
+    LabelSegment(p1, p2);
+    double a = DirectionAngle(p1, p2);
+    if (LabelAngle != -1.0)
+        a = LabelAngle;
+    a = Upright(a);
+    if (!own) {
+        const double D = Doc->DataOffsetPx;
+        const TGPoint mid{int32_t((int64_t(p1.X) + p2.X) / 2), int32_t((int64_t(p1.Y) + p2.Y) / 2)};
+        *offset = {mid.X - RoundEven(D * std::sin(a)), mid.Y + RoundEven(D * std::cos(a))};
+    }
+    const int esc = EscapementFor(a);
+    c.SetFont(font, Doc->FontHeightFor(font), esc);
+    const QSize ext = c.TextExtent(text);
+    size[0] = ext.width(), size[1] = ext.height();
+    QPoint sp = ToQ(Doc->WorldPointToScreen(*offset));
+    if (!own)
+        sp -= QPoint(RoundEven(ext.width() * std::cos(a) / 2),
+                     -RoundEven(ext.width() * std::sin(a) / 2));
+    c.TextOut(sp.x(), sp.y(), text);
+    TextQuad(sp, ext.width(), ext.height(), esc, quad);
+}
+
+void TGBranch::DrawFlowLabel(TGCanvas& c, const TGFontRec& font) {
+    if (!Doc || !Visible || Number <= 0 || !FlowMark.MarkVisible || FlowMark.Value == -1)
+        return;
+    TGPoint p1, p2;
+    LabelSegment(p1, p2);
+    const double a = Upright(DirectionAngle(p1, p2));
+    if (!FlowMark.OwnPosition) {
+        const double D = Doc->DataOffsetPx;
+        const TGPoint mid{int32_t((int64_t(p1.X) + p2.X) / 2), int32_t((int64_t(p1.Y) + p2.Y) / 2)};
+        FlowMark.Position = {mid.X - RoundEven(D * std::sin(a)),
+                             mid.Y + RoundEven(D * std::cos(a))};
+    }
+    const QString text = QStringLiteral("Qф=%1").arg(FlowMark.Value);
+    c.SetFont(font, Doc->FontHeightFor(font), EscapementFor(a));
+    const QSize ext = c.TextExtent(text);
+    FlowMark.TextSize[0] = ext.width(), FlowMark.TextSize[1] = ext.height();
+    FlowMark.ScreenPosition = Doc->WorldPointToScreen(FlowMark.Position);
+    c.TextOut(FlowMark.ScreenPosition.X, FlowMark.ScreenPosition.Y, text);
+}
+
+void TGBranch::DrawNodePressures(TGCanvas& c, const TGFontRec& font, bool numbersShown) {
+    if (!Doc || !Visible || Number <= 0 || !Nodes)
+        return;
+    const TGCanvas::TState saved = c.SaveState();
+    c.SetFont(font, Doc->FontHeightFor(font), 0);
+    if (c.FontHeight() != 0) {
+        c.TextAlign = TTextAlign::Top;
+        c.BrushStyle = bsClear;
+        c.FontColor = clRed;
+        for (int32_t idx : {StartNodeIndex, EndNodeIndex}) {
+            if (!Nodes->IsValid(idx))
+                continue;
+            const TGCustomNode& n = Nodes->Items[idx];
+            if (!n.ShowLabel)
+                continue;
+            QPoint p = ToQ(Doc->WorldToScreen(n.X + n.LabelDX, n.Y + n.LabelDY));
+            if (numbersShown && n.NodeVisible)
+                p.rx() += n.LabelWidth;
+            const QString text = QStringLiteral("[%1]").arg(n.PressureText);
+            c.TextOut(p.x(), p.y(), text);
+            const QSize ext = c.TextExtent(text);
+            Mark4.TextSize[0] = ext.width(), Mark4.TextSize[1] = ext.height();
+        }
+    }
+    c.RestoreState(saved);
+}
+
+void TGBranch::DrawArrowMark(TGCanvas& c, bool markerFlag, int32_t arrowScale, bool arrowInside) {
+    if (!Doc || !Visible || Number <= 0 || !ArrowMark.MarkVisible)
+        return;
+    TGPoint prev, end;
+    LabelSegment(prev, end);
+    const TGPoint s0 = Doc->WorldPointToScreen(FirstPoint), s1 = Doc->WorldPointToScreen(end);
+    if (std::hypot(double(s1.X) - s0.X, double(s1.Y) - s0.Y) <= arrowScale)
+        return;
+    // An arrow placed by hand keeps the angle the user gave it.
+    double d0 = ArrowMark.MarkAngle;
+    if (ArrowFollowsBranch) {
+        d0 = DirectionAngle(prev, end);
+        ArrowMark.MarkAngle = d0;
+    }
+    const double d = ActualFlow < 0 ? d0 + kPi : d0;
+    const double scale = Doc->Scale * Doc->LabelScale;
+    const double L = 5.0 * arrowScale * scale;
+    TGPoint anchor;
+    if (ArrowFollowsBranch) {
+        anchor = {int32_t((int64_t(prev.X) + end.X) / 2), int32_t((int64_t(prev.Y) + end.Y) / 2)};
+        if (!arrowInside) {
+            const double A = Doc->ArrowShiftPx;
+            anchor.X -= std::abs(RoundEven(A * std::cos(d0 + kPi / 2)));
+            anchor.Y += std::abs(RoundEven(A * std::sin(d0 + kPi / 2)));
+        }
+    } else {
+        anchor = ArrowMark.Position;
+    }
+    const TGPoint sp = Doc->WorldPointToScreen(anchor);
+    ArrowMark.ScreenPosition = sp;
+    QPointF P(sp.X, sp.Y);
+    QPointF T = P + QPointF(L * std::cos(d), -L * std::sin(d));
+    const double h = RoundEven(0.33 * L);
+    QPointF b1 = T - h * QPointF(std::cos(d + 0.3), -std::sin(d + 0.3));
+    QPointF b2 = T - h * QPointF(std::cos(d - 0.3), -std::sin(d - 0.3));
+    QPointF t1 = P - (h / 2) * QPointF(std::sin(d), std::cos(d));
+    QPointF t2 = P + (h / 2) * QPointF(std::sin(d), std::cos(d));
+    if (ArrowFollowsBranch) {
+        const QPointF back = (T - P) / 2;
+        P -= back, T -= back, b1 -= back, b2 -= back, t1 -= back, t2 -= back;
+    }
+    const TGCanvas::TState saved = c.SaveState();
+    c.PenStyle = psSolid;
+    c.PenWidth = Doc->DefaultPenWidth;
+    c.PenColor = c.BrushColor = ArrowMark.Color;
+    c.PenMode = TPenMode::Copy;
+    const bool tail = markerFlag && ArrowMark.Color == clBlue;
+    c.BrushStyle = tail ? bsClear : bsSolid;
+    c.Line(P.toPoint(), T.toPoint());
+    const QPoint head[3] = {T.toPoint(), b1.toPoint(), b2.toPoint()};
+    c.Polygon(head, 3);
+    if (tail)
+        c.Line(t1.toPoint(), t2.toPoint());
+    c.RestoreState(saved);
+}
+
+void TGBranch::DrawDataBox(TGCanvas& c, bool leader, bool frame, const TGFontRec& font,
+                           double scale, AColor frameColor, int32_t leaderLength) {
+    if (!Doc || !Visible || Number <= 0 || !DataBox.Visible)
+        return;
+    const uint8_t on[5] = {Doc->LabelFlow, Doc->LabelSection, Doc->LabelVelocity, Doc->LabelLength,
+                           Doc->LabelConcentration};
+    static const char* const prefix[5] = {"Q=", "S=", "V=", "L=", "C="};
+    QStringList lines;
+    for (int i = 0; i < 5; ++i)
+        if (on[i] && !DataBox.Texts[i].isEmpty())
+            lines << QString::fromUtf8(prefix[i]) + DataBox.Texts[i];
+    if (lines.isEmpty())
+        return;
+    TGPoint a, b;
+    LabelSegment(a, b);
+    const QRect r =
+        DrawTextBox(c, lines, leader, DataBox.Placed, frame, font, scale, frameColor, leaderLength,
+                    Doc->ViewRect, DataBox.Anchor, a, b, Doc->SpatialViewActive);
+    DataBox.Bounds = {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+bool TGBranch::DrawPlaMarker(TGCanvas& c, const TGFontRec& font, bool printing,
+                             int32_t selectedPosition) {
+    if (!Doc || !Visible || Number <= 0 || !PlaMark.MarkVisible || PlaMark.Value <= 0)
+        return false;
+    const double k = Doc->Scale * Doc->LabelScale;
+    if (FontHeightAtScale(k, font.Size) == 0)
+        return false;
+    const QString text = QString::number(PlaMark.Value);
+    c.SetFont(font, FontHeightAtScale(k, font.Size), 0);
+    const QSize ext = c.TextExtent(text);
+    if (!PlaMark.OwnPosition) {
+        TGPoint p1, p2;
+        LabelSegment(p1, p2);
+        double a = DirectionAngle(p1, p2);
+        const int deg = RoundEven(a * 180.0 / kPi);
+        if (deg > 90 || deg < -89)
+            a += kPi;
+        const double s = Doc->SignSize;
+        PlaMark.Position = {
+            int32_t((int64_t(p1.X) + p2.X) / 2) + RoundEven(s * std::sin(a) / 2 * Doc->LabelScale),
+            int32_t((int64_t(p1.Y) + p2.Y) / 2) + RoundEven(s * std::cos(a) / 2 * Doc->LabelScale)};
+    }
+    int r = RoundEven(k * Doc->SignSize / 3);
+    if (!printing)
+        r = std::min(r, 20);
+    const int inner = RoundEven(r * 3 / 4.0);
+    const TGPoint sp = Doc->WorldPointToScreen(PlaMark.Position);
+    PlaMark.ScreenPosition = sp;
+    const TGCanvas::TState saved = c.SaveState();
+    c.PenMode = TPenMode::Copy, c.PenStyle = psSolid, c.PenWidth = 1, c.BrushStyle = bsSolid;
+    const int x = sp.X, y = sp.Y;
+    switch (PlaMark.Flag) {
+    case 2:
+        c.PenColor = clBlack, c.BrushColor = kYellow;
+        c.Pie(x - r, y - r, x + r, y + r, x + r, y, x - r, y);
+        c.BrushColor = clRed;
+        c.Pie(x - r, y - r, x + r, y + r, x - r, y, x + r, y);
+        break;
+    default: {
+        static const AColor ring[5] = {clRed, kYellow, clRed, clBlack, clBlue};
+        const AColor rc = PlaMark.Flag < 5 ? ring[PlaMark.Flag] : clRed;
+        c.PenColor = rc, c.BrushColor = rc;
+        c.Ellipse(x - r, y - r, x + r, y + r);
+        break;
+    }
+    }
+    c.PenColor = clBlack, c.BrushColor = PlaMark.Color;
+    c.Ellipse(x - inner, y - inner, x + inner, y + inner);
+    c.BrushStyle = bsClear;
+    c.TextAlign = TTextAlign::Top;
+    c.TextOut(x - ext.width() / 2, y - ext.height() / 2, text);
+    c.RestoreState(saved);
+    if (selectedPosition > 0 && PlaMark.Value == selectedPosition) {
+        Doc->HighlightMarkerPos = PlaMark.Position;
+        Doc->HighlightMarkerKind = PlaMark.Flag;
+        Doc->HighlightMarkerNumber = PlaMark.Value;
+        return true;
+    }
+    return false;
+}
+
+bool TGBranch::BranchGripTest(TGPoint screen, bool namesShown, TGPoint& outPoint, int& outIndex,
+                              int& code, int32_t signSize, double scale, int32_t tolerance,
+                              bool arrowsShown, bool positionsShown, bool flowsShown,
+                              bool numbersShown) {
+    const QPoint P(screen.X, screen.Y);
+    bool hit = false;
+    if (namesShown && InQuad(P, NameLabelQuad)) {
+        code = 4, outPoint = NameLabelOffset, hit = true;
+    }
+    if (!hit && numbersShown && InQuad(P, NumberLabelQuad)) {
+        code = 5, outPoint = NumberLabelOffset, hit = true;
+    }
+    if (!hit && DataBox.Bounds.Right > DataBox.Bounds.Left && P.x() >= DataBox.Bounds.Left &&
+        P.x() < DataBox.Bounds.Right && P.y() >= DataBox.Bounds.Top &&
+        P.y() < DataBox.Bounds.Bottom) {
+        code = 13, hit = true;
+        outPoint = Doc ? Doc->ScreenToWorld(DataBox.Bounds.Left, DataBox.Bounds.Top) : TGPoint{};
+    }
+    // The marks are small: a square of the tolerance in pixels, at least 3.
+    const int tp = std::max(3, RoundEven(tolerance * scale));
+    auto near = [&](TGPoint s) {
+        return std::abs(s.X - P.x()) <= tp && std::abs(s.Y - P.y()) <= tp;
+    };
+    if (flowsShown && FlowMark.MarkVisible) {
+        const TGPoint s = FlowMark.ScreenPosition;
+        if (P.x() >= s.X && P.x() < s.X + FlowMark.TextSize[0] && P.y() <= s.Y &&
+            P.y() > s.Y - FlowMark.TextSize[1]) {
+            code = 10, outIndex = 1, outPoint = FlowMark.Position, hit = true;
+        }
+    }
+    if (positionsShown && PlaMark.MarkVisible && near(PlaMark.ScreenPosition)) {
+        const int32_t cc = RoundEven(signSize * scale / 3);
+        code = 10, outIndex = 3, hit = true;
+        outPoint = {PlaMark.Position.X + cc, PlaMark.Position.Y + 2 * cc};
+    }
+    if (arrowsShown && ArrowMark.MarkVisible && !ArrowFollowsBranch &&
+        near(ArrowMark.ScreenPosition)) {
+        code = 10, outIndex = 5, outPoint = ArrowMark.Position, hit = true;
+    }
+    if (TypeId == idBranchPolyline && Doc) {
+        const TGPoint W = Doc->ScreenToWorld(screen.X, screen.Y);
+        const auto* pl = static_cast<const TGBranchPolyline*>(this);
+        for (int i = 0; i < pl->Vertices.size(); ++i) {
+            const TGPoint v = pl->Vertices[i];
+            if (std::abs(v.X - W.X) <= tolerance && std::abs(v.Y - W.Y) <= tolerance) {
+                code = 9, outIndex = i, outPoint = v, hit = true;
+                break;
+            }
+        }
+    }
+    return hit;
+}
+
+void TGBranch::SetArrowAngle(double degrees) {
+    ArrowMark.MarkAngle = degrees * kPi / 180.0;
+    ArrowFollowsBranch = 0;
+}
+
+void SetBranchPropertyText(TGBranch& b, int key, const QString& text) {
+    int i = -1;
+    switch (key) {
+    case 1:
+        i = 0;
+        break;
+    case 2:
+        i = 1;
+        break;
+    case 4:
+        i = 2;
+        break;
+    case 8:
+        i = 3;
+        break;
+    case 16:
+        i = 4;
+        break;
+    default:
+        return;
+    }
+    b.DataBox.Texts[i] = text;
+}
