@@ -220,12 +220,15 @@ void TGCanvas::Polygon(const QPoint* pts, int n) {
 
 void TGCanvas::Rectangle(int l, int t, int r, int b) {
     ApplyShape();
-    m_painter->drawRect(QRect(QPoint(l, t), QPoint(r - 1, b - 1)).normalized());
+    // As on the platform's canvas: the right and bottom edges are left out.
+    const QRect q = QRect(QPoint(l, t), QPoint(r, b)).normalized();
+    m_painter->drawRect(q.x(), q.y(), q.width() - 2, q.height() - 2);
 }
 
 void TGCanvas::Ellipse(int l, int t, int r, int b) {
     ApplyShape();
-    m_painter->drawEllipse(QRect(QPoint(l, t), QPoint(r - 1, b - 1)).normalized());
+    const QRect q = QRect(QPoint(l, t), QPoint(r, b)).normalized();
+    m_painter->drawEllipse(q.x(), q.y(), q.width() - 2, q.height() - 2);
 }
 
 void TGCanvas::ArcPath(bool pie, int l, int t, int r, int b, int x3, int y3, int x4, int y4) {
