@@ -79,6 +79,8 @@ inline QVector<TDrawingNodeInfo> Load(TNetworkTables& t, const TNet& net) {
         incoming[b.End] = true;
     }
     t.TablVen.SetRowCount(kHeaderRows + std::max<int>(1, net.Fans.size()));
+    for (int c = 0; c < t.TablVen.ColCount(); ++c)
+        t.TablVen.SetCells(c, kHeaderRows, QString());
     row = kHeaderRows;
     for (const TFanRow& f : net.Fans) {
         t.TablVen.SetCells(vcNumber, row, QString::number(f.Branch));

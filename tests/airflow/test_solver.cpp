@@ -126,14 +126,16 @@ TEST_P(SolverAgreement, AgreesWithNewtonAndKeepsInvariants) {
     // Ordinary airways carry no regulator: their drop is their own loss.
     for (int b = 1; b <= BranchCount; ++b) {
         const TBranchDataRec& r = BranchArray[b];
-        if (r.HasCharacteristic == 0 && r.TypeCode.isEmpty())
+        if (r.HasCharacteristic == 0 && r.TypeCode.isEmpty()) {
             EXPECT_NEAR(r.Flow >= 0 ? r.ForwardTerm : r.BackwardTerm, 0.0, 1e-4)
                 << "branch " << r.Number;
+        }
     }
     // Fixed-flow branches end at exactly their flow.
     for (int b = 1; b <= BranchCount; ++b)
-        if (BranchArray[b].TypeCode == kTypeFixedFlow)
+        if (BranchArray[b].TypeCode == kTypeFixedFlow) {
             EXPECT_NEAR(BranchArray[b].Flow, RequiredFlow[b], 1e-9);
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,266 @@
+// Solver input: reading the grids, the refusals with their log lines, the
+// mode rules and the capacity limits.
+
+#include "AUtils.h"
+#include "AirflowTestNet.h"
+#include "VentInput.h"
+#include "VentSolver.h"
+
+#include <gtest/gtest.h>
+
+using namespace airflow_test;
+
+namespace {
+
+struct TLogLine {
+    QString Text;
+    int Flags;
+    int Number;
+};
+
+class SolverInput : public ::testing::Test {
+protected:
+    void SetUp() override { CalcSettings = TCalcSettings(); }
+    bool Build(const TNet& net, uint8_t mode = imNatural) {
+        drawing = Load(tables, net);
+        return Rebuild(mode);
+    }
+    bool Rebuild(uint8_t mode = imNatural) {
+        log.clear();
+        return BuildSolverInput(
+            tables, drawing, mode,
+            [this](const QString& t, int f, int n) {
+                log.push_back({t, f, n});
+            },
+            arcs);
+    }
+    int Row(int number) {
+        for (int r = kHeaderRows; r < tables.TablData.RowCount(); ++r)
+            if (tables.TablData.Cells(dcNumber, r) == QString::number(number))
+                return r;
+        return -1;
+    }
+    TNetworkTables tables;
+    QVector<TDrawingNodeInfo> drawing;
+    std::vector<TLogLine> log;
+    int32_t arcs = 0;
+};
+
+TNet Simple() {
+    return {{{1, 1, 2, {}, 0.5}, {2, 2, 3, {}, 0.3}, {3, 3, 4, QStringLiteral("В")}},
+            {{3, -0.1, 0, 100}},
+            {1, 4}};
+}
+
+TEST_F(SolverInput, RefusalsNameTheirCause) {
+    struct {
+        const char* Name;
+        std::function<void(TNet&)> Change;
+        QString Text;
+        int Flags;
+        int Number;
+    } cases[] = {
+        {"duplicate", [](TNet& n) { n.Branches[1].Number = 1; },
+         QStringLiteral("Ошибка: повторяется ветвь 1"), kLogBranchError, 1},
+        {"negative regulator", [](TNet& n) { n.Branches[1].SetRegulator = -1; },
+         QStringLiteral("Ошибка: ветвь 2 сопротивление регулятора должно быть >0"), kLogBranchError,
+         2},
+        {"fixed flow without a flow", [](TNet& n) { n.Branches[1].Type = QStringLiteral("="); },
+         QStringLiteral("Ошибка: ветвь 2 требуемое количество воздуха должно быть >0"),
+         kLogBranchError, 2},
+        {"loop", [](TNet& n) { n.Branches[1].End = 2; },
+         QStringLiteral("Ошибка: ветвь 2 начальный номер равен конечному"), kLogBranchError, 2},
+        {"fan without a fan row", [](TNet& n) { n.Fans.clear(); },
+         QStringLiteral("Ошибка номера вентилятора или типа ветви 3"), kLogBranchError, 3},
+        {"fan without coefficients",
+         [](TNet& n) {
+             n.Fans[0] = {3, 0, 0, 0};
+         },
+         QStringLiteral("Ошибка коэффициентов вентилятора 3"), kLogPlain, 0},
+        {"no surface", [](TNet& n) { n.Surface.clear(); },
+         QStringLiteral("Ошибка: не найдено точек поверхности"), kLogPlain, 0},
+    };
+    for (const auto& c : cases) {
+        TNet net = Simple();
+        c.Change(net);
+        EXPECT_FALSE(Build(net)) << c.Name;
+        ASSERT_EQ(log.size(), 1u) << c.Name;
+        EXPECT_EQ(log[0].Text, c.Text) << c.Name;
+        EXPECT_EQ(log[0].Flags, c.Flags) << c.Name;
+        EXPECT_EQ(log[0].Number, c.Number) << c.Name;
+    }
+}
+
+TEST_F(SolverInput, ResistanceFromTheShapeAndCoefficient) {
+    TNet net = Simple();
+    ASSERT_TRUE(Build(net));
+    const int row = Row(1);
+    tables.TablData.SetCells(dcAeroCoef, row, QStringLiteral("12-С"));
+    tables.TablData.SetCells(dcSection, row, QStringLiteral("9"));
+    tables.TablData.SetCells(dcLength, row, QStringLiteral("100"));
+    ASSERT_TRUE(Rebuild());
+    EXPECT_NEAR(BranchArray[1].Resistance, 3 * 3.8 * 12 * 0.0001 * 100 / 729, 1e-12);
+    EXPECT_EQ(tables.TablData.Cells(dcResistance, row),
+              QStringLiteral("0") + Utils_DecimalSeparator() + QStringLiteral("00188"));
+    EXPECT_EQ(ShapeLetterCode(QStringLiteral("12-к"), 2), 1);
+    EXPECT_EQ(ShapeLetterCode(QStringLiteral("12-Т"), 2), 3);
+    EXPECT_EQ(ShapeLetterCode(QString(), 0), 0);
+    EXPECT_EQ(FormatResistance(12.5), QStringLiteral("12") + Utils_DecimalSeparator() + "5");
+    EXPECT_EQ(FormatResistance(3), QStringLiteral("3"));
+}
+
+TEST_F(SolverInput, FanAndDraughtRows) {
+    TNet net = Simple();
+    net.Fans[0] = {3, 0, 2, 100};
+    net.Branches.push_back({4, 1, 3, QStringLiteral("ЕТ"), 0.2, 0, -2.5});
+    ASSERT_TRUE(Build(net));
+    EXPECT_EQ(BranchArray[3].QTop, 0.0);
+    EXPECT_EQ(BranchArray[3].HasCharacteristic, 1);
+    EXPECT_EQ(BranchArray[4].TypeCode, kTypeReversed);
+    EXPECT_EQ(BranchArray[4].Resistance, 0.0);
+    EXPECT_EQ(BranchArray[4].FanC, -2.5);
+    // The regulated distributions ignore natural draught.
+    ASSERT_TRUE(Rebuild(imOptimal));
+    EXPECT_TRUE(BranchArray[4].TypeCode.isEmpty());
+    EXPECT_EQ(BranchArray[4].HasCharacteristic, 0);
+}
+
+TEST_F(SolverInput, FixedFlowBoundsInTheUsersUnits) {
+    TNet net = Simple();
+    net.Branches[1].Type = QStringLiteral("=");
+    net.Branches[1].Required = 3; // m3/min below
+    CalcSettings.UnitsFactor = 60;
+    ASSERT_TRUE(Build(net));
+    EXPECT_DOUBLE_EQ(FlowLowerBound[2], 0.05);
+    EXPECT_DOUBLE_EQ(FlowUpperBound[2], 0.05);
+    EXPECT_EQ(BranchArray[2].RegulatorResistance, kFixedFlowRegulator);
+    EXPECT_EQ(BranchArray[2].Resistance, 0.00001);
+    // Device stability releases fixed flows.
+    ASSERT_TRUE(Rebuild(imDeviceStability));
+    EXPECT_TRUE(BranchArray[2].TypeCode.isEmpty());
+    EXPECT_EQ(FlowUpperBound[2], kFlowBoundFree);
+}
+
+TEST_F(SolverInput, EmergencyRegulatorCountsOnce) {
+    TNet net = Simple();
+    ASSERT_TRUE(Build(net));
+    tables.TablData.SetCells(dcCalcRegulator, Row(2), QStringLiteral("0.5"));
+    ASSERT_TRUE(Rebuild(imDeviceStability));
+    EXPECT_DOUBLE_EQ(BranchArray[2].Resistance, 0.3 + 0.5);
+    ASSERT_TRUE(Rebuild(imNatural));
+    EXPECT_DOUBLE_EQ(BranchArray[2].Resistance, 0.3);
+}
+
+TEST_F(SolverInput, LengthAndInclinationFromTheNodes) {
+    TNet net = Simple();
+    ASSERT_TRUE(Build(net));
+    auto& nodes = tables.TablDavl;
+    nodes.SetRowCount(nodes.FixedRows() + 2);
+    const int r1 = nodes.FixedRows(), r2 = r1 + 1;
+    nodes.SetCells(ncNumber, r1, "2");
+    nodes.SetCells(ncX, r1, "0");
+    nodes.SetCells(ncY, r1, "0");
+    nodes.SetCells(ncZ, r1, "-100");
+    nodes.SetCells(ncNumber, r2, "3");
+    nodes.SetCells(ncX, r2, "15");
+    nodes.SetCells(ncY, r2, "0");
+    nodes.SetCells(ncZ, r2, "-120");
+    tables.TablData.SetCells(dcLength, Row(2), "5");
+    ASSERT_TRUE(Rebuild());
+    EXPECT_DOUBLE_EQ(BranchArray[2].Length, 25.0);
+    // Descending from -100 to -120 over 25 m: asin(0.8), negative.
+    EXPECT_DOUBLE_EQ(Inclination[2], -53.0);
+}
+
+TEST_F(SolverInput, EmptyRowsDoNotShiftPositions) {
+    TNet net = Simple();
+    net.Branches[1].Type = kTypeFire;
+    drawing = Load(tables, net);
+    tables.TablData.InsertRows(kHeaderRows + 1); // an empty row between branches 1 and 2
+    ASSERT_TRUE(Rebuild(imFire));
+    EXPECT_EQ(BranchCount, 4); // three read, one split off
+    EXPECT_EQ(arcs, 4);
+    EXPECT_EQ(BranchArray[4].TypeCode, kTypeFire);
+    EXPECT_EQ(BranchArray[4].EndNode, FindNodeIndex(3));
+    EXPECT_EQ(BranchArray[2].EndNode, BranchArray[4].StartNode);
+    EXPECT_TRUE(BranchArray[2].TypeCode.isEmpty());
+    EXPECT_EQ(BranchOrder[4], 4);
+}
+
+TEST_F(SolverInput, SurfaceKindsAndLists) {
+    TNet net = Simple();
+    drawing = Load(tables, net);
+    // The drawing lists the nodes in another order than the node array.
+    std::reverse(drawing.begin(), drawing.end());
+    ASSERT_TRUE(Rebuild());
+    EXPECT_EQ(NodeArray[FindNodeIndex(1)].SurfaceKind, 1); // intake: nothing ends there
+    EXPECT_EQ(NodeArray[FindNodeIndex(4)].SurfaceKind, 2); // outlet
+    EXPECT_EQ(NodeArray[FindNodeIndex(2)].SurfaceKind, 0);
+    EXPECT_EQ(NodeArray[FindNodeIndex(3)].SurfaceKind, 0);
+    EXPECT_EQ(SurfaceList1Count, 1);
+    EXPECT_EQ(SurfaceList2Count, 1);
+    EXPECT_TRUE(IsInSurfaceList1(1));
+    EXPECT_TRUE(IsInSurfaceList2(4));
+    EXPECT_EQ(SolverInputCounts.Intakes, 1);
+    EXPECT_EQ(SolverInputCounts.Outlets, 1);
+    // Incidence: every branch at both of its nodes.
+    EXPECT_EQ(NodeBranchStart[NodeCount + 1] - NodeBranchStart[1], 2 * BranchCount);
+}
+
+TEST_F(SolverInput, NodeCapacityIsCheckedBeforeAppending) {
+    TNet net = Simple();
+    drawing = Load(tables, net);
+    QVector<TDrawingNodeInfo> full = drawing;
+    for (int n = 100; full.size() < kMaxNodes; ++n)
+        full.push_back({n, false, false});
+    drawing = full;
+    PrepareNodeArrayFromDrawing(drawing);
+    const int r = tables.TablData.RowCount();
+    tables.TablData.SetRowCount(r + 1);
+    tables.TablData.SetCells(dcNumber, r, "9");
+    tables.TablData.SetCells(dcStartNode, r, "3");
+    tables.TablData.SetCells(dcEndNode, r, "99999");
+    tables.TablData.SetCells(dcResistance, r, "1");
+    EXPECT_FALSE(Rebuild());
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].Text, QStringLiteral("Ошибка: ветвь 9 номер узла больше 5001"));
+    EXPECT_EQ(NodeCount, kMaxNodes);
+}
+
+TEST_F(SolverInput, FireSplitRespectsTheBranchLimit) {
+    TNet net;
+    for (int i = 1; i <= kMaxBranches; ++i)
+        net.Branches.push_back({i, 1, 2, i == 7 ? kTypeFire : QString(), 1.0});
+    net.Surface = {1, 2};
+    drawing = Load(tables, net);
+    EXPECT_FALSE(Rebuild(imFire));
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].Text, QStringLiteral("Количество ветвей больше 6001"));
+    EXPECT_LE(BranchCount, kMaxBranches);
+    EXPECT_LE(NodeCount, kMaxNodes);
+}
+
+TEST_F(SolverInput, TooManyRowsAreRefused) {
+    TNet net;
+    for (int i = 1; i <= kMaxBranches + 1; ++i)
+        net.Branches.push_back({i, 1, 2, QString(), 1.0});
+    net.Surface = {1, 2};
+    drawing = Load(tables, net);
+    EXPECT_FALSE(Rebuild());
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].Text, QStringLiteral("Количество ветвей больше 6001"));
+    EXPECT_EQ(log[0].Flags, kLogErrorFlag);
+}
+
+TEST_F(SolverInput, RebuildNeedsThreeDataRows) {
+    TNet net = Simple();
+    net.Branches.resize(2);
+    net.Fans.clear();
+    Load(tables, net);
+    EXPECT_FALSE(RebuildSolverInput(tables, true, {}));
+    Load(tables, Simple());
+    EXPECT_TRUE(RebuildSolverInput(tables, false, {}));
+    EXPECT_TRUE(RebuildSolverInput(tables, true, {}));
+}
+
+} // namespace

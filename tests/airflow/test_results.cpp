@@ -1,0 +1,299 @@
+// Results into the grids, node pressures and their tables, gas
+// concentrations, the consumer table and the printed columns.
+
+#include "AIniSettings.h"
+#include "AUtils.h"
+#include "AirflowTestNet.h"
+#include "VentColumns.h"
+#include "VentGas.h"
+#include "VentOptimal.h"
+#include "VentPressure.h"
+#include "VentResults.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace airflow_test;
+
+namespace {
+
+struct TLogLine {
+    QString Text;
+    int Flags;
+    int Number;
+};
+
+class Results : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CalcSettings = TCalcSettings();
+        net = {{{1, 1, 2, {}, 0.5}, {2, 2, 3, {}, 0.3}, {3, 3, 4, QStringLiteral("В")}},
+               {{3, -0.1, 0, 100}},
+               {1, 4}};
+    }
+    void Build() {
+        drawing = Load(tables, net);
+        ASSERT_TRUE(BuildSolverInput(tables, drawing, imNatural, {}, arcs));
+    }
+    void Write(uint8_t units, uint8_t mode, double step = 1e-7) {
+        log.clear();
+        WriteSolverResults(tables.TablData, tables.TablVen, tables.TablConsumers, step, units, mode,
+                           [this](const QString& t, int f, int n) {
+                               log.push_back({t, f, n});
+                           });
+    }
+    QString Cell(int col, int number) {
+        for (int r = kHeaderRows; r < tables.TablData.RowCount(); ++r)
+            if (tables.TablData.Cells(dcNumber, r) == QString::number(number))
+                return tables.TablData.Cells(col, r);
+        return QStringLiteral("<none>");
+    }
+    QString Dec(const char* a, const char* b) {
+        return QString::fromUtf8(a) + Utils_DecimalSeparator() + QString::fromUtf8(b);
+    }
+    TNet net;
+    TNetworkTables tables;
+    QVector<TDrawingNodeInfo> drawing;
+    std::vector<TLogLine> log;
+    int32_t arcs = 0;
+};
+
+TEST_F(Results, FlowsInTheUsersUnits) {
+    net.Branches[0].Required = 2;
+    CalcSettings.UnitsFactor = 60;
+    net.Branches[0].Required = 120; // m3/min
+    Build();
+    BranchArray[1].Flow = 1.5;
+    Write(60, rmNormal);
+    EXPECT_EQ(Cell(dcFlowNormal, 1), QStringLiteral("90"));
+    EXPECT_EQ(Cell(dcRequiredFlow, 1), Dec("120", "00"));
+    EXPECT_EQ(tables.TablData.Cells(dcFlowNormal, 1), QStringLiteral("нор.реж, м3/мин"));
+    EXPECT_EQ(tables.TablConsumers.Cells(ccRequired, 1), QStringLiteral("расход, м3/мин"));
+    Write(1, rmNormal);
+    EXPECT_EQ(Cell(dcFlowNormal, 1), Dec("1", "50"));
+    EXPECT_EQ(tables.TablVen.Cells(vcFlow, 1), QStringLiteral("воздуха, м3/с"));
+}
+
+TEST_F(Results, VelocityNeedsASection) {
+    Build();
+    BranchArray[1].Flow = 2;
+    tables.TablData.SetCells(dcSection, kHeaderRows, "0.01");
+    tables.TablData.SetCells(dcSection, kHeaderRows + 1, "4");
+    BranchArray[2].Flow = 2;
+    Write(1, rmNormal);
+    EXPECT_TRUE(Cell(dcVelocity, 1).isEmpty());
+    EXPECT_EQ(Cell(dcVelocity, 2), Dec("0", "50"));
+}
+
+TEST_F(Results, EmergencyModesWriteColumnTwelve) {
+    Build();
+    BranchArray[1].Flow = 2;
+    tables.TablData.SetCells(dcCalcRegulator, kHeaderRows, "0.7");
+    Write(1, rmDeviceStability);
+    EXPECT_TRUE(Cell(dcFlowNormal, 1).isEmpty());
+    EXPECT_EQ(Cell(dcFlowEmergency, 1), Dec("2", "00"));
+    EXPECT_TRUE(Cell(dcCalcRegulator, 1).isEmpty());
+}
+
+TEST_F(Results, RegulatorOfAFixedFlowBranch) {
+    net.Branches[1].Type = QStringLiteral("=");
+    net.Branches[1].Required = 2;
+    Build();
+    tables.TablData.SetCells(dcResistance, kHeaderRows + 1, QString());
+    BranchArray[2].Flow = 2;
+    BranchArray[2].ForwardTerm = 40;
+    Write(1, rmNormal);
+    EXPECT_EQ(Cell(dcCalcRegulator, 2), Dec("10", "0000"));
+    EXPECT_DOUBLE_EQ(BranchDepressions[2], 0.00001 * 4 + 40);
+
+    tables.TablData.SetCells(dcResistance, kHeaderRows + 1, "2.5");
+    Write(1, rmNormal);
+    EXPECT_EQ(Cell(dcCalcRegulator, 2), Dec("7", "5000"));
+
+    // Too little pressure: the regulator would have to be negative.
+    BranchArray[2].ForwardTerm = -8;
+    Write(1, rmNormal);
+    EXPECT_TRUE(Cell(dcCalcRegulator, 2).startsWith('-'));
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].Text, QStringLiteral("Недопустимый режим: для ветви 2 требуется отрицательное "
+                                          "сопротивление регулятора"));
+    EXPECT_EQ(log[0].Flags, kLogBranchWarning);
+    EXPECT_EQ(log[0].Number, 2);
+}
+
+TEST_F(Results, NearZeroFlowTakesAHundredTimesTheSurplus) {
+    Build();
+    BranchArray[1].Flow = 0.0005;
+    BranchArray[1].ForwardTerm = 0.5;
+    BranchArray[1].RegulatorResistance = 1000;
+    EXPECT_NEAR(BranchDepression(1, 1e-7), 0.5 * 0.0005 * 0.0005 + 0.5, 1e-12);
+    BranchArray[1].RegulatorResistance = 20; // caps 100 * 0.5
+    BranchDepression(1, 1e-7);
+}
+
+TEST_F(Results, UnknownFanRowKeepsItsValues) {
+    Build();
+    const int r = tables.TablVen.RowCount();
+    tables.TablVen.SetRowCount(r + 1);
+    tables.TablVen.SetCells(vcNumber, r, "77");
+    tables.TablVen.SetCells(vcFlow, r, "old");
+    BranchArray[3].Flow = 10;
+    BranchArray[3].ForwardTerm = -90;
+    Write(1, rmNormal);
+    EXPECT_EQ(tables.TablVen.Cells(vcFlow, r), QStringLiteral("old"));
+    EXPECT_EQ(tables.TablVen.Cells(vcFlow, kHeaderRows), Dec("10", "00"));
+    EXPECT_EQ(tables.TablVen.Cells(vcDepression, kHeaderRows),
+              QStringLiteral("-90") + Utils_DecimalSeparator() + "00");
+}
+
+// ---------------------------------------------------------------- pressures
+TEST_F(Results, PressuresFollowTheFlow) {
+    net.Branches[1].Laminar = 0.2;
+    Build();
+    double last = 0;
+    SolveAirDistribution(0, 0, 2, false, true, last);
+    CalcNodePressures();
+    const double q = BranchArray[1].Flow;
+    EXPECT_NEAR(NodeArray[FindNodeIndex(2)].Pressure, -0.5 * q * q, 1e-4);
+    EXPECT_NEAR(NodeArray[FindNodeIndex(3)].Pressure, -0.5 * q * q - 0.3 * q * q - 0.2 * q, 1e-4);
+    // The outlet is pressure 0 again across the fan.
+    EXPECT_NEAR(NodeArray[FindNodeIndex(4)].Pressure, 0.0, 1e-4);
+}
+
+TEST_F(Results, NoIntakeLeavesPressuresAtZero) {
+    Build();
+    for (int b = 1; b <= BranchCount; ++b)
+        BranchArray[b].Flow = -1; // air enters at node 4 through the fan branch
+    NodeArray[FindNodeIndex(4)].SurfaceKind = 0;
+    CalcNodePressures();
+    for (int i = 1; i <= NodeCount; ++i)
+        EXPECT_EQ(NodeArray[i].Pressure, 0.0);
+}
+
+TEST_F(Results, SurfaceNodeWithoutBranchesSeedsNothing) {
+    Build();
+    ++NodeCount;
+    NodeArray[NodeCount] = TNodeDataRec();
+    NodeArray[NodeCount].Number = 50;
+    NodeArray[NodeCount].SurfaceKind = 1;
+    NodeBranchStart[NodeCount + 1] = NodeBranchStart[NodeCount];
+    CalcNodePressures();
+    EXPECT_EQ(NodeArray[NodeCount].Pressure, 0.0);
+}
+
+TEST_F(Results, PressureTableLayout) {
+    net = {{{1, 1, 2, {}, 1}, {2, 2, 3, {}, 1}, {3, 3, 4, {}, 1}, {4, 4, 5, QStringLiteral("В")}},
+           {{4, -0.1, 0, 100}},
+           {1, 5}};
+    Build();
+    auto& g = tables.TablDavl;
+    g.SetRowCount(g.FixedRows() + 5);
+    for (int k = 0; k < 5; ++k)
+        g.SetCells(ncNumber, g.FixedRows() + k, QString::number(5 - k));
+    QStringList lines;
+    NodePressureTable(lines, g, QStringLiteral("1;5"), true);
+    ASSERT_EQ(lines.size(), 1 + 5 + 2 + 1);
+    EXPECT_EQ(lines[0], QStringLiteral("Аварийный режим"));
+    EXPECT_EQ(lines[6],
+              QStringLiteral("!   1 !    0.00 !   3 !    0.00 !   5 !    0.00 !     !         !"));
+    EXPECT_EQ(lines[7],
+              QStringLiteral("!   2 !    0.00 !   4 !    0.00 !     !         !     !         !"));
+    EXPECT_EQ(lines[8], QString(65, '-'));
+    // "1;5" lacks the closing ";" of node 5: only node 1 is marked.
+    const int row1 = g.FixedRows() + 4, row5 = g.FixedRows();
+    EXPECT_EQ(g.Cells(ncIncoming, row1), QStringLiteral("Поверхность"));
+    EXPECT_EQ(g.Cells(ncOutgoing, row5), QString());
+    EXPECT_EQ(g.Cells(ncIncoming, row5), QStringLiteral("4  "));
+
+    QString text;
+    int count = 0;
+    NodePressureTabText(text, count);
+    EXPECT_EQ(count, 3);
+    EXPECT_TRUE(text.endsWith(QStringLiteral("   5\t    0.00\t")));
+}
+
+// ---------------------------------------------------------------- gas
+TEST_F(Results, GasMixesDownstream) {
+    // Two intakes meet at node 3; only one carries methane.
+    net = {{{1, 1, 3, {}, 0.5},
+            {2, 2, 3, {}, 0.5},
+            {3, 3, 4, {}, 0.1},
+            {4, 4, 5, QStringLiteral("В")}},
+           {{4, -0.1, 0, 100}},
+           {1, 2, 5}};
+    Build();
+    double last = 0;
+    SolveAirDistribution(0, 0, 2, false, true, last);
+    tables.TablData.SetCells(dcGasFlow, kHeaderRows, QStringLiteral("0,6")); // m3/min
+    const int passes = CalcGasConcentrations(tables.TablData, ArcCount);
+    EXPECT_GT(passes, 1);
+    const double q1 = BranchArray[1].Flow, q3 = BranchArray[3].Flow;
+    const double g = 0.01; // m3/s
+    EXPECT_NEAR(BranchArray[1].GasPercent, 100 * g / (q1 + g), 1e-9);
+    EXPECT_NEAR(BranchArray[3].GasPercent, 100 * g / (q3 + g), 1e-6);
+    EXPECT_EQ(BranchArray[2].GasPercent, 0.0);
+    EXPECT_EQ(tables.TablData.Cells(dcGasPercent, kHeaderRows + 1), Dec("0", "000"));
+}
+
+TEST_F(Results, GasWithoutEmissionsTakesOnePass) {
+    Build();
+    EXPECT_EQ(CalcGasConcentrations(tables.TablData, ArcCount), 1);
+    BranchArray[1].Flow = 0;
+    tables.TablData.SetCells(dcGasFlow, kHeaderRows, "5");
+    CalcGasConcentrations(tables.TablData, ArcCount);
+    EXPECT_EQ(BranchArray[1].GasPercent, 0.0);
+}
+
+// ---------------------------------------------------------------- reports
+TEST_F(Results, ConsumerTable) {
+    net.Branches[0].Required = 2;
+    net.Branches[1].Required = 0.05; // not listed
+    Build();
+    BranchArray[1].Flow = -1;
+    QStringList lines;
+    ConsumerReport(lines, 1);
+    ASSERT_EQ(lines.size(), 7 + 1 + 1);
+    EXPECT_EQ(lines[7], QStringLiteral("!   1 !   1    !   2 !   2.0     !  -1.0   ! -50.0   ! ") +
+                            QString(25, ' ') + "!");
+    EXPECT_EQ(lines[7].size(), 81);
+    EXPECT_EQ(lines[8], QString(80, '-'));
+    QStringList perMinute;
+    ConsumerReport(perMinute, 60);
+    EXPECT_TRUE(perMinute[5].contains(QStringLiteral("куб.м/м")));
+}
+
+TEST(FanZeroPressure, NegativeDiscriminantGivesNoBound) {
+    double q = -1;
+    EXPECT_TRUE(FanZeroPressureFlow(-0.1, 0, 100, q));
+    EXPECT_NEAR(q, std::sqrt(1000.0), 1e-12);
+    q = -1;
+    EXPECT_FALSE(FanZeroPressureFlow(-0.1, 0, -100, q));
+    EXPECT_EQ(q, -1);
+    EXPECT_FALSE(FanZeroPressureFlow(0, 1, 100, q));
+}
+
+TEST(PrintedColumns, DefaultsAndStoredValues) {
+    QTemporaryDir dir;
+    TIniSettings settings(dir.filePath("s.ini"));
+    TColSettings cols(kPrintedColumnCount);
+    ReadPrintedColumns(&settings, cols, "OtchetTabl");
+    for (int i = 0; i < kPrintedColumnCount; ++i) {
+        EXPECT_TRUE(cols[i].Printed);
+        EXPECT_DOUBLE_EQ(cols[i].Width, i == 15 ? 4.0 : 1.5);
+    }
+    settings.WriteBool("OtchetTabl", "Chec3", false);
+    settings.WriteFloat("OtchetTabl", "SKol04", 2.25);
+    ReadPrintedColumns(&settings, cols, "OtchetTabl");
+    for (int i = 0; i < kPrintedColumnCount; ++i)
+        EXPECT_EQ(cols[i].Printed, i != 3);
+    EXPECT_DOUBLE_EQ(cols[4].Width, 2.25);
+    TColSettings other(5, TColSetting{false, 9});
+    ReadPrintedColumns(&settings, other, "OtchetTabl");
+    for (const TColSetting& c : other) {
+        EXPECT_TRUE(c.Printed);
+        EXPECT_DOUBLE_EQ(c.Width, 1.5);
+    }
+}
+
+} // namespace

@@ -1,0 +1,120 @@
+// The normal run as the scheme window calls it, without a window.
+
+#include "AirflowTestNet.h"
+#include "VentRun.h"
+
+#include <gtest/gtest.h>
+
+using namespace airflow_test;
+
+namespace {
+
+class NormalRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CalcSettings = TCalcSettings();
+        DocumentKind = 3; // a data file: nothing to compare
+        SchemeChecked = false;
+        TNet net{{{1, 1, 2, {}, 0.5},
+                  {2, 2, 3, {}, 0.3, 4.0},
+                  {3, 2, 3, {}, 0.6},
+                  {4, 3, 4, QStringLiteral("В")}},
+                 {{4, -0.1, 0, 100}},
+                 {1, 4}};
+        env.Tables = &tables;
+        env.DrawingNodes = Load(tables, net);
+        tables.TablData.SetCells(dcGasFlow, kHeaderRows, "1.2");
+        auto& g = tables.TablDavl;
+        g.SetRowCount(g.FixedRows() + 4);
+        for (int k = 0; k < 4; ++k)
+            g.SetCells(ncNumber, g.FixedRows() + k, QString::number(k + 1));
+        env.Log = [this](const QString& t, int, int) { log << t; };
+        env.ClearLog = [this] { log.clear(); };
+        env.SetStatus = [this](const QColor& c, const QString& t) {
+            statusColor = c;
+            status = t;
+            ++statusCalls;
+        };
+        env.PressureLines = &pressureLines;
+        env.ShowResults = [this] { ++shown; };
+        SurfaceNodeText = QStringLiteral("1;4;");
+    }
+    TNetworkTables tables;
+    TRunEnvironment env;
+    QStringList log, pressureLines;
+    QString status = QStringLiteral("old");
+    QColor statusColor;
+    int statusCalls = 0;
+    int shown = 0;
+};
+
+TEST_F(NormalRun, FillsTheTablesAndReports) {
+    DeviceStabilityText = QStringLiteral("old analysis");
+    ReversedBranchMarks[2] = 1;
+    EXPECT_EQ(ZorvanApp_RunAirDistribution(env), 0);
+    EXPECT_TRUE(log.isEmpty()) << log.join('\n').toStdString();
+    EXPECT_EQ(status, QStringLiteral("Нормальное воздухораспределение"));
+    EXPECT_EQ(statusColor, QColor(Qt::black));
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(CalcSettings.Mode, 'N');
+    EXPECT_TRUE(DeviceStabilityText.isEmpty());
+    EXPECT_EQ(ReversedBranchMarks[2], 0);
+    EXPECT_TRUE(SchemeChecked);
+
+    // Flows, depressions, gas and node pressures are in the grids.
+    for (int r = kHeaderRows; r < kHeaderRows + 4; ++r) {
+        EXPECT_FALSE(tables.TablData.Cells(dcFlowNormal, r).isEmpty()) << r;
+        EXPECT_FALSE(tables.TablData.Cells(dcDepression, r).isEmpty()) << r;
+        EXPECT_FALSE(tables.TablData.Cells(dcGasPercent, r).isEmpty()) << r;
+    }
+    EXPECT_FALSE(tables.TablDavl.Cells(ncPressure, tables.TablDavl.FixedRows() + 2).isEmpty());
+    EXPECT_EQ(tables.TablDavl.Cells(ncIncoming, tables.TablDavl.FixedRows()),
+              QStringLiteral("Поверхность"));
+    EXPECT_TRUE(pressureLines.join('\n').contains(QStringLiteral("Д А В Л Е Н И Е")));
+    ASSERT_FALSE(ResultList.isEmpty());
+    EXPECT_EQ(ResultList[0], QStringLiteral("ЕСТЕСТВЕННОЕ ВОЗДУХОРАСПРЕДЕЛЕНИЕ"));
+    EXPECT_EQ(ResultList.size(), 1 + 7 + 1 + 1); // one consumer
+    // The consumer grid was rebuilt from the required flows.
+    EXPECT_EQ(tables.TablConsumers.Cells(ccNumber, kHeaderRows), QStringLiteral("2"));
+}
+
+TEST_F(NormalRun, FailedInputShowsNoSuccess) {
+    ASSERT_EQ(ZorvanApp_RunAirDistribution(env), 0);
+    const QString flow = tables.TablData.Cells(dcFlowNormal, kHeaderRows);
+    const int nodeRow = tables.TablDavl.FixedRows() + 2;
+    const QString pressure = tables.TablDavl.Cells(ncPressure, nodeRow);
+    const QString gas = tables.TablData.Cells(dcGasPercent, kHeaderRows);
+    // A duplicate branch number now.
+    tables.TablData.SetCells(dcNumber, kHeaderRows + 2, "2");
+    statusCalls = 0;
+    shown = 0;
+    const TRunResult r = CalcNormalDistribution(env);
+    EXPECT_FALSE(r.InputOk);
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_EQ(log.last(), QStringLiteral("Ошибка: повторяется ветвь 2"));
+    EXPECT_TRUE(status.isEmpty());
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(tables.TablData.Cells(dcFlowNormal, kHeaderRows), flow);
+    // Nothing is recomputed from the cleared arrays.
+    EXPECT_EQ(tables.TablDavl.Cells(ncPressure, nodeRow), pressure);
+    EXPECT_EQ(tables.TablData.Cells(dcGasPercent, kHeaderRows), gas);
+    EXPECT_EQ(ResultList[0], QStringLiteral("ЕСТЕСТВЕННОЕ ВОЗДУХОРАСПРЕДЕЛЕНИЕ"));
+}
+
+TEST_F(NormalRun, FlowsAreAlwaysToTheFinestStep) {
+    CalcSettings.Precision = 0;
+    const TRunResult r = CalcNormalDistribution(env);
+    ASSERT_TRUE(r.InputOk);
+    EXPECT_DOUBLE_EQ(r.Solve.LastStep, 1e-7);
+}
+
+TEST_F(NormalRun, SilentRunFillsTheGivenNodeGrid) {
+    TAStringGrid nodes(8, 4, 0, 2);
+    nodes.SetCells(ncNumber, 2, "2");
+    nodes.SetCells(ncNumber, 3, "3");
+    CalcNaturalDistributionSilently(env, nodes);
+    EXPECT_FALSE(nodes.Cells(ncPressure, 2).isEmpty());
+    EXPECT_EQ(nodes.Cells(ncIncoming, 2), QStringLiteral("1  "));
+}
+
+} // namespace
