@@ -345,3 +345,59 @@ TEST(Junctions, DrawnRightAngleHasAClosedOuterCorner) {
     EXPECT_EQ(Pixel(img, 210, 305), clBlack);
     EXPECT_EQ(Pixel(img, 200, 300), kWhite); // the gap between the sides stays open
 }
+
+// A small scheme with every layer switched on; its picture can be kept with
+// VZ_SAVE_PNG for a look. Checked: every layer leaves its colour.
+TEST(RenderScheme, EveryLayerOfASmallScheme) {
+    TGCollFigure d;
+    SetUpView(d, 1.0);
+    d.DefaultLineType = 3;
+    d.DefaultWidth = 6;
+    d.DefaultColor = 0xF0D0A0;
+    d.Junctions = 1;
+    d.NodeSize = 10;
+    d.SignSize = 30;
+    d.ShowNames = d.ShowBranchNumbers = d.ShowNodeNumbers = 1;
+    d.ShowAirDirections = d.ShowPlaPositions = d.ShowCalcData = 1;
+    d.LabelFlow = d.LabelLength = 1;
+    d.Frame = 1;
+    d.FrameColor = 0xE0FFFF;
+    d.LeaderLength = 20;
+    d.ArrowScale = 5;
+    d.ArrowShiftPx = 12;
+    d.DataOffsetPx = 10;
+    d.NamesFont = d.BranchNumberFont = d.NodeNumberFont = d.DataFont =
+        TGFontRec::Make(QStringLiteral("Arial"), 3);
+    SchemeFixtureBuilder b(d);
+    QVector<TGBranch*> br;
+    br << b.AddBranch(1, {40, 350}, {200, 350}, 1, 2, QStringLiteral("Штрек"));
+    br << b.AddBranch(2, {200, 350}, {360, 350}, 2, 3, QStringLiteral("Штрек 2"));
+    br << b.AddBranch(3, {200, 350}, {200, 150}, 2, 4, QStringLiteral("Уклон"));
+    br << b.AddPolyline(4, {{200, 150}, {300, 120}, {360, 200}}, 4, 5, QStringLiteral("Лава"));
+    br << b.AddBranch(5, {40, 350}, {40, 60}, 1, 6, QStringLiteral("Ствол"));
+    for (TGBranch* x : br) {
+        x->OwnWidth = 6;
+        x->ArrowMark.Color = clRed;
+        x->DataBox.Texts[0] = QStringLiteral("12.5");
+        x->DataBox.Texts[3] = QStringLiteral("340");
+    }
+    br[0]->ActualFlow = -3; // the arrow turns back
+    br[2]->PlaMark.Value = 7;
+    br[2]->PlaMark.Color = 0x00C0FF; // fills its branch and its marker
+    d.Nodes.Items[d.Nodes.IndexOf(6)].NodeKind = 1;
+    TGText* t = b.AddText(QStringLiteral("Ствол №1"), {60, 90},
+                          TGFontRec::Make(QStringLiteral("Times New Roman"), 5, clBlue));
+    t->Angle = 30;
+    const QImage img = Render(d);
+    if (const QByteArray out = qgetenv("VZ_SAVE_PNG"); !out.isEmpty())
+        img.save(QString::fromLocal8Bit(out) + QStringLiteral("/small-scheme.png"));
+    const QRect all(0, 0, 400, 400);
+    // With positions shown a branch is filled in its position's colour, the
+    // others in the background.
+    EXPECT_GT(CountColour(img, all, 0x00C0FF), 1000);
+    EXPECT_EQ(CountColour(img, all, 0xF0D0A0), 0);
+    EXPECT_GT(CountColour(img, all, clGreen), 50);   // nodes
+    EXPECT_GT(CountColour(img, all, clBlue), 50);    // the surface node and the text
+    EXPECT_GT(CountColour(img, all, clRed), 50);     // arrows and the marker ring
+    EXPECT_GT(CountColour(img, all, 0xE0FFFF), 200); // data boxes
+}

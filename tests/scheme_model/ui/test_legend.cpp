@@ -1,0 +1,94 @@
+// The legend editor window: its controls, the file commands and their
+// failures, and a look at it.
+
+#include "ACodePage.h"
+#include "fLegend.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+TEST(LegendForm, ControlsAndCaption) {
+    TLegendForm form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Легенда (условные обозначения)"));
+    ASSERT_NE(form.findChild<QPlainTextEdit*>("EditorUO"), nullptr);
+    for (const char* name : {"FUOFileNew", "FUOFileOpen", "FUOFileSave", "FUOFileSaveAs"})
+        EXPECT_NE(form.findChild<QAction*>(name), nullptr) << name;
+    form.SetLegendText(QStringLiteral("B;X;\rR;0;0;10;10;\rE\r"));
+    EXPECT_EQ(form.LegendText(), QStringLiteral("B;X;\nR;0;0;10;10;\nE\n"));
+    form.findChild<QAction*>("FUOFileNew")->trigger();
+    EXPECT_TRUE(form.LegendText().isEmpty());
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Новый.uo"));
+}
+
+TEST(LegendForm, LoadAndSaveInTheSignCodePage) {
+    QTemporaryDir dir;
+    const QString in = dir.filePath("door.uo"), out = dir.filePath("copy.uo");
+    const QByteArray bytes =
+        CodePage1251::encode(QStringLiteral("B;Дверь;\r\nL;0;0;40;0;\r\nE\r\n"));
+    {
+        QFile f(in);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    TLegendForm form;
+    QStringList asked;
+    form.AskFileName = [&](bool save) {
+        asked << (save ? "save" : "open");
+        return save ? out : in;
+    };
+    form.findChild<QAction*>("FUOFileOpen")->trigger();
+    EXPECT_TRUE(form.LegendText().startsWith(QStringLiteral("B;Дверь;\n")));
+    EXPECT_EQ(form.windowTitle(), in);
+    // Save writes back to the file it came from, as it was.
+    form.findChild<QAction*>("FUOFileSave")->trigger();
+    EXPECT_EQ(ReadAll(in), bytes);
+    form.findChild<QAction*>("FUOFileSaveAs")->trigger();
+    EXPECT_EQ(ReadAll(out), bytes);
+    EXPECT_EQ(form.CurrentFileName(), out);
+    EXPECT_EQ(asked, (QStringList{"open", "save"}));
+}
+
+TEST(LegendForm, FailuresAreReportedAndChangeNothing) {
+    QTemporaryDir dir;
+    TLegendForm form;
+    QStringList errors;
+    form.ShowError = [&](const QString& t) { errors << t; };
+    form.AskFileName = [](bool) { return QString(); }; // the user cancels
+    form.SetLegendText(QStringLiteral("B;X;"));
+    // A new file has no place yet: Save asks, and Cancel saves nothing.
+    form.FileNew();
+    EXPECT_FALSE(form.FileSave());
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_FALSE(form.LoadFile(dir.filePath("missing.uo")));
+    EXPECT_FALSE(form.SaveFile(dir.filePath("no/such/folder/x.uo")));
+    EXPECT_EQ(errors.size(), 2);
+    EXPECT_EQ(form.CurrentFileName(), QStringLiteral("Новый.uo"));
+}
+
+TEST(LegendForm, ShownOnceAndKept) {
+    QWidget parent;
+    TLegendForm* holder = nullptr;
+    TLegendForm* a = TLegendForm::ShowFor(holder, &parent, QStringLiteral("B;A;\rE\r"));
+    TLegendForm* b = TLegendForm::ShowFor(holder, &parent, QStringLiteral("B;B;\rE\r"));
+    EXPECT_EQ(a, b);
+    EXPECT_TRUE(b->isVisible());
+    EXPECT_TRUE(b->isWindow());
+    EXPECT_EQ(b->LegendText(), QStringLiteral("B;B;\nE\n"));
+    if (const QByteArray out = qgetenv("VZ_SAVE_PNG"); !out.isEmpty()) {
+        b->SetLegendText(QStringLiteral("# Вентиляционная дверь\rB;Вентиляционная дверь;\r"
+                                        "L;0;-18;0;18;2;1;;\rR;-5;-14;5;14;1;6;1;0;\rE\r"));
+        b->grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/legend.png"));
+    }
+}
