@@ -156,8 +156,9 @@ TEST(RenderText, RotatedTextStaysInItsBounds) {
             << angle << ": ink " << ink.x() << "," << ink.y() << " " << ink.width() << "x"
             << ink.height() << " bounds " << bounds.x() << "," << bounds.y() << " "
             << bounds.width() << "x" << bounds.height();
-        if (angle == 90.0) // turned upright: taller than wide
+        if (angle == 90.0) { // turned upright: taller than wide
             EXPECT_GT(t->Bounds.Top - t->Bounds.Bottom, 3 * (t->Bounds.Right - t->Bounds.Left));
+        }
     }
 }
 
@@ -323,8 +324,9 @@ TEST(Junctions, IntersectSideLines) {
         const QPoint x = IntersectSideLines(c.p1, c.p2, c.p3, c.p4, beyond, within);
         EXPECT_EQ(x, c.x) << c.x.x() << "," << c.x.y();
         EXPECT_EQ(beyond, c.beyond) << c.x.x() << "," << c.x.y();
-        if (!beyond)
+        if (!beyond) {
             EXPECT_EQ(within, c.within) << c.x.x() << "," << c.x.y();
+        }
     }
 }
 
@@ -400,4 +402,108 @@ TEST(RenderScheme, EveryLayerOfASmallScheme) {
     EXPECT_GT(CountColour(img, all, clBlue), 50);    // the surface node and the text
     EXPECT_GT(CountColour(img, all, clRed), 50);     // arrows and the marker ring
     EXPECT_GT(CountColour(img, all, 0xE0FFFF), 200); // data boxes
+}
+
+TEST(RenderLabels, TextOfTheBranchLabel) {
+    struct Case {
+        int32_t number;
+        const char* name;
+        bool names, numbers, positiveOnly;
+        const char* text; // "" for no label
+        bool nameLabel;
+    } cases[] = {
+        {4, "Штрек", true, true, false, "(4) Штрек", true},
+        {4, "Штрек", false, true, false, "(4)", false},
+        {4, "Штрек", true, false, false, "Штрек", true},
+        {-4, "Штрек", true, true, true, "Штрек", true}, // negatives hidden
+        {-4, "", false, true, true, "", false},         // nothing left to show
+        {-4, "", false, true, false, "(-4)", false},
+    };
+    for (const Case& c : cases) {
+        TGCollFigure d;
+        SetUpView(d);
+        d.ShowNames = c.names;
+        d.ShowBranchNumbers = c.numbers;
+        d.PositiveOnly = c.positiveOnly;
+        d.NamesFont = d.BranchNumberFont = TGFontRec::Make(QStringLiteral("Arial"), 4);
+        TGBranchLine* b = SchemeFixtureBuilder(d).AddBranch(c.number, {100, 200}, {300, 200}, 1, 2,
+                                                            QString::fromUtf8(c.name));
+        Render(d);
+        QImage probe(10, 10, QImage::Format_RGB32);
+        QPainter p(&probe);
+        TGCanvas canvas(&p);
+        canvas.SetFont(d.NamesFont, d.FontHeightFor(d.NamesFont));
+        const int expected = canvas.TextExtent(QString::fromUtf8(c.text)).width();
+        const int got = c.nameLabel ? b->NameLabelSize[0] : b->NumberLabelSize[0];
+        EXPECT_EQ(got, expected) << c.text;
+        if (!*c.text) {
+            EXPECT_EQ(b->NameLabelSize[0], 0);
+            EXPECT_EQ(b->NumberLabelSize[0], 0);
+        }
+    }
+}
+
+TEST(RenderLabels, LabelAngleIsTurnedUpright) {
+    TGCollFigure d;
+    SetUpView(d);
+    d.ShowBranchNumbers = 1;
+    TGBranchLine* b = SchemeFixtureBuilder(d).AddBranch(3, {100, 200}, {300, 200}, 1, 2);
+    b->LabelAngle = 2.0; // about 115 degrees: drawn at 2.0 - pi
+    Render(d);
+    const QPoint along = b->NumberLabelQuad[1] - b->NumberLabelQuad[0];
+    const double drawn = std::atan2(-along.y(), along.x());
+    EXPECT_NEAR(drawn, 2.0 - std::numbers::pi, 0.05);
+}
+
+TEST(RenderLabels, FlowLabelWithoutValueWritesNothing) {
+    for (int32_t value : {-1, 250}) {
+        TGCollFigure d;
+        SetUpView(d);
+        d.DefaultLineType = 4;
+        d.ShowFlows = 1;
+        TGBranchLine* b = SchemeFixtureBuilder(d).AddBranch(3, {100, 200}, {300, 200}, 1, 2);
+        b->FlowMark.Value = value;
+        d.DataFont = TGFontRec::Make(QStringLiteral("Arial"), 4, clRed);
+        const QImage img = Render(d);
+        EXPECT_EQ(CountColour(img, QRect(0, 0, 400, 400), clRed) > 0, value != -1) << value;
+    }
+}
+
+TEST(RenderLabels, DataBoxSizeFollowsItsLines) {
+    QImage img(400, 400, QImage::Format_RGB32);
+    QPainter p(&img);
+    TGCanvas c(&p);
+    const TGFontRec f = TGFontRec::Make(QStringLiteral("Arial"), 4);
+    const QStringList lines{QStringLiteral("Q=12.5"), QStringLiteral("S=10.2"),
+                            QStringLiteral("L=1340")};
+    c.SetFont(f, FontHeightAtScale(1.0, 4));
+    int w = 0;
+    for (const QString& s : lines)
+        w = std::max(w, c.TextExtent(s).width());
+    const int h = c.TextExtent(lines[0]).height();
+    const QRect box = DrawTextBox(c, lines, true, false, true, f, 1.0, 0xE0FFFF, 20,
+                                  {0, 400, 400, 0}, {}, {100, 200}, {300, 200}, false);
+    EXPECT_EQ(box.topLeft(), QPoint(220, 220)); // the middle (200, 200) + 20 right and down
+    EXPECT_EQ(box.width(), RoundEven(w * 1.1));
+    EXPECT_EQ(box.height(), RoundEven(3 * 1.1 * h));
+    EXPECT_EQ(DrawTextBox(c, {}, true, false, true, f, 1.0, 0, 20, {0, 400, 400, 0}, {}, {100, 200},
+                          {300, 200}, false, QRect(1, 2, 3, 4)),
+              QRect(1, 2, 3, 4));
+}
+
+TEST(RenderShapes, ArcRunsCounterClockwiseFromStartToEnd) {
+    TGCollFigure d;
+    SetUpView(d);
+    // Centre (200, 200), start on +x, end on +y: the upper right quarter.
+    TGArc* a = SchemeFixtureBuilder(d).AddArc({300, 200}, {200, 300}, {200, 200});
+    a->UseLayerStyle = 0;
+    a->SetLocalPenColor(clBlack);
+    const QImage img = Render(d);
+    const int r = 100, off = RoundEven(r / std::sqrt(2.0));
+    auto inkNear = [&](int x, int y) {
+        return CountColour(img, QRect(x - 2, y - 2, 5, 5), clBlack) > 0;
+    };
+    EXPECT_TRUE(inkNear(200 + off, 200 - off));  // 45 degrees, screen y up
+    EXPECT_FALSE(inkNear(200 - off, 200 + off)); // 225 degrees
+    EXPECT_FALSE(inkNear(200 + off, 200 + off)); // -45 degrees
 }
