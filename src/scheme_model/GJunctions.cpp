@@ -6,6 +6,8 @@
 #include "GBranch.h"
 #include "GCollFigure.h"
 
+#include <QVarLengthArray>
+
 #include <cmath>
 #include <numbers>
 
@@ -70,10 +72,18 @@ bool IsSingle(const TGCollFigure& d, const TGBranch& b) {
     return t < cLineType2;
 }
 
-void JoinPair(TGCollFigure& d, TGBranchLine& A, TGBranchLine& B, int n, TGCustomNode& node, int i) {
-    const int wA = HalfWidth(d, A);
+// The corners of every branch's two end segments, worked out once a pass.
+struct TEnds {
+    QVector<TCorners> First, Second;
+    QVector<int> Width;
+    QVector<uint8_t> Single;
+};
+
+void JoinPair(TEnds& ends, int fa, TGBranchLine& A, int fb, TGBranchLine& B, int n,
+              TGCustomNode& node, int i) {
+    const int wA = ends.Width[fa];
     const bool aStarts = A.StartNodeIndex == i;
-    const TCorners a = EndCorners(d, A, aStarts, wA);
+    const TCorners& a = aStarts ? ends.First[fa] : ends.Second[fa];
     if (n <= 1) {
         if (aStarts)
             A.SideStart1 = a.SR, A.SideEnd1 = a.SL;
@@ -83,8 +93,8 @@ void JoinPair(TGCollFigure& d, TGBranchLine& A, TGBranchLine& B, int n, TGCustom
     }
     A.JunctionState[aStarts ? 0 : 1] = n;
     const bool bStarts = B.StartNodeIndex == i;
-    const TCorners b = EndCorners(d, B, bStarts, HalfWidth(d, B));
-    const bool mixed = n == 2 && (IsSingle(d, A) || IsSingle(d, B));
+    const TCorners& b = bStarts ? ends.First[fb] : ends.Second[fb];
+    const bool mixed = n == 2 && (ends.Single[fa] || ends.Single[fb]);
     const QPoint P1 = aStarts ? a.EL : a.SR, P2 = aStarts ? a.SL : a.ER, CA = P2;
     const QPoint P3 = bStarts ? b.ER : b.SL, P4 = bStarts ? b.SR : b.EL, CB = P4;
     QPoint& aOut = aStarts ? A.SideEnd1 : A.SideStart2;
@@ -115,19 +125,21 @@ void JoinPair(TGCollFigure& d, TGBranchLine& A, TGBranchLine& B, int n, TGCustom
     }
 }
 
-void JoinAtNode(TGCollFigure& d, int i, TGCustomNode& node) {
+void JoinAtNode(TGCollFigure& d, TEnds& ends, int i, TGCustomNode& node) {
     node.NoJunction = 1;
     struct TEntry {
+        int F;
         TGBranchLine* B;
         double A;
     };
-    QVector<TEntry> e;
+    QVarLengthArray<TEntry, 8> e;
     const int n = std::min<int>(node.UseCount, int(node.TouchingFigures.size()));
     for (int k = 0; k < n; ++k) {
-        TGBranch* b = d.BranchAt(node.TouchingFigures[k]);
+        const int f = node.TouchingFigures[k];
+        TGBranch* b = d.BranchAt(f);
         if (!b)
             continue;
-        e.append({static_cast<TGBranchLine*>(b), LeavingAngle(*b, b->StartNodeIndex == i)});
+        e.append({f, static_cast<TGBranchLine*>(b), LeavingAngle(*b, b->StartNodeIndex == i)});
     }
     if (e.size() >= 3) {
         bool swapped = true;
@@ -141,8 +153,11 @@ void JoinAtNode(TGCollFigure& d, int i, TGCustomNode& node) {
         }
     }
     const int m = int(e.size());
-    for (int k = 0; k < m; ++k)
-        JoinPair(d, *e[k].B, *e[(k + 1) % m].B, m, node, i);
+    for (int k = 0; k < m; ++k) {
+        const TEntry& a = e[k];
+        const TEntry& b = e[(k + 1) % m];
+        JoinPair(ends, a.F, *a.B, b.F, *b.B, m, node, i);
+    }
 }
 
 void JoinVertices(TGCollFigure& d, TGBranchPolyline& p) {
@@ -208,17 +223,27 @@ QPoint IntersectSideLines(QPoint P1, QPoint P2, QPoint P3, QPoint P4, bool& beyo
 void TGCollFigure::ComputeJunctions() {
     // Every end starts from its plain corners, so an end whose node is not in
     // the collection still draws as a closed outline.
+    TEnds ends;
+    ends.First.resize(Count());
+    ends.Second.resize(Count());
+    ends.Width.resize(Count());
+    ends.Single.resize(Count());
     for (int f = 0; f < Count(); ++f) {
         TGBranch* b = BranchAt(f);
         if (!b)
             continue;
         auto* l = static_cast<TGBranchLine*>(b);
         const int w = HalfWidth(*this, *b);
-        const TCorners s = EndCorners(*this, *b, true, w), e = EndCorners(*this, *b, false, w);
+        ends.Width[f] = w;
+        ends.Single[f] = IsSingle(*this, *b);
+        const TCorners& s = ends.First[f] = EndCorners(*this, *b, true, w);
+        // A straight branch is one segment: both ends share its outline.
+        const TCorners& e = ends.Second[f] =
+            b->TypeId == idBranchPolyline ? EndCorners(*this, *b, false, w) : s;
         l->SideStart1 = s.SR, l->SideEnd1 = s.SL, l->SideStart2 = e.ER, l->SideEnd2 = e.EL;
     }
     for (int i = 0; i < Nodes.Count(); ++i)
-        JoinAtNode(*this, i, Nodes.Items[i]);
+        JoinAtNode(*this, ends, i, Nodes.Items[i]);
     for (int f = 0; f < Count(); ++f)
         if (TGBranch* b = BranchAt(f); b && b->TypeId == idBranchPolyline) {
             auto* p = static_cast<TGBranchPolyline*>(b);
