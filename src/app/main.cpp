@@ -1,9 +1,18 @@
+#include "CadApp.h"
 #include "CadData.h"
+#include "GScene.h"
 #include "RerevezirizEdezureBoot.h"
+#include "ZorvanApp.h"
 
 int main(int argc, char** argv) {
     // The application modules that are part of the program.
     TBootModuleProcs& modules = BootModuleProcs();
+    modules.CadApp_Boot = CadApp_Boot;
     modules.CadCore_Boot = CadCore_Boot;
+    modules.CadDraw_Boot = CadDraw_Boot;
+    modules.ZorvanApp_Boot = ZorvanApp_Boot;
+    modules.TryInstallMainWindowFactory = [] { TryInstallMainWindowFactory(); };
+    modules.ZorvanApp_InitStep = ZorvanApp_InitStep;
+    modules.ZorvanApp_DoneStep = ZorvanApp_DoneStep;
     return ProgramMain(argc, argv);
 }

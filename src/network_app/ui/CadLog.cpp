@@ -1,0 +1,251 @@
+#include "CadLog.h"
+
+#include "ASystem.h"
+#include "AUIConstants.h"
+#include "AUIShell.h"
+#include "CadApp.h"
+#include "CadMainWin.h"
+#include "GCanvas.h"
+#include "GScene.h"
+#include "NetworkTables.h"
+#include "SchemeConsistency.h"
+#include "VentRun.h"
+#include "fDrawWin.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QTableWidget>
+
+namespace {
+
+QPointer<QListWidget> g_secondList;
+
+TGCollFigure* doc() {
+    return Scene ? Scene->Document.get() : nullptr;
+}
+
+void appendTo(QListWidget* list, const QString& line) {
+    auto* item = new QListWidgetItem(line);
+    item->setForeground(LogLineColor(line));
+    list->addItem(item);
+}
+
+} // namespace
+
+QString FormatLogLine(const QString& text, int flags, int number) {
+    QString line;
+    switch (flags & kLogKindMask) {
+    case kLogKindError:
+        line = QStringLiteral("E: ");
+        break;
+    case kLogKindWarning:
+        line = QStringLiteral("W: ");
+        break;
+    case kLogKindInfo:
+        line = QStringLiteral("I: ");
+        break;
+    default:
+        break;
+    }
+    if (flags & kLogBranchRef)
+        line += QStringLiteral("B;%1: ").arg(number);
+    else if (flags & kLogNodeRef)
+        line += QStringLiteral("N;%1: ").arg(number);
+    return line + text;
+}
+
+QColor LogLineColor(const QString& line) {
+    if (line.startsWith(QStringLiteral("E: ")))
+        return QColor(200, 0, 0);
+    if (line.startsWith(QStringLiteral("W: ")))
+        return QColor(160, 100, 0);
+    if (line.startsWith(QStringLiteral("I: ")))
+        return QColor(0, 0, 180);
+    return QColor(Qt::black);
+}
+
+void SetSecondLogList(QListWidget* list) {
+    g_secondList = list;
+}
+
+int AddLogLine(const QString& text) {
+    if (g_secondList)
+        appendTo(g_secondList, text);
+    if (!DrawWin || !DrawWin->lbLogger)
+        return -1;
+    appendTo(DrawWin->lbLogger, text);
+    DrawWin->lbLogger->scrollToBottom();
+    return DrawWin->lbLogger->count() - 1;
+}
+
+int AddLogLineAlias(const QString& text) {
+    return AddLogLine(text);
+}
+
+void ClearLog() {
+    if (g_secondList)
+        g_secondList->clear();
+    if (DrawWin && DrawWin->lbLogger)
+        DrawWin->lbLogger->clear();
+}
+
+void SchemeLogCallback(const QString& text, int flags, int number) {
+    AddLogLine(FormatLogLine(text, flags, number));
+    if (flags & kLogBranchRef)
+        SelectBranchRow(number);
+    if (flags & kLogShowBox) {
+        // The box needs the arrow, whatever long work is under way.
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        ShowMsgBoxSafe(text, GetTitle(), flags & kLogKindMask);
+    }
+}
+
+bool ParseLogReference(const QString& line, QChar& kind, int32_t& number) {
+    QString s = line;
+    if (s.startsWith(QLatin1Char('E')) || s.startsWith(QLatin1Char('I')) ||
+        s.startsWith(QLatin1Char('W')))
+        s.remove(0, 3);
+    if (s.isEmpty())
+        return false;
+    kind = s.at(0);
+    s.remove(0, 2);
+    const int p = s.indexOf(QLatin1Char(':'));
+    if (p <= 0)
+        return false;
+    bool ok = false;
+    number = s.left(p).trimmed().toInt(&ok);
+    return ok;
+}
+
+void FollowLogEntry(QListWidget* list) {
+    if (!list || !list->currentItem())
+        return;
+    QChar kind;
+    int32_t number = 0;
+    if (!ParseLogReference(list->currentItem()->text(), kind, number))
+        return;
+    if (kind == QLatin1Char('B')) {
+        CadApp_ShowBranch(number);
+    } else if (kind == QLatin1Char('N')) {
+        if (CenterSchemeOnNode(number, ShowAllFigures))
+            RedrawScheme();
+    }
+}
+
+void FollowSelectedLogLine() {
+    if (DrawWin)
+        FollowLogEntry(DrawWin->lbLogger);
+}
+
+void SetStatusText(const QColor& colour, const QString& text) {
+    if (!DrawWin || !DrawWin->PanelSost)
+        return;
+    QPalette pal = DrawWin->PanelSost->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    DrawWin->PanelSost->setPalette(pal);
+    DrawWin->PanelSost->setText(text);
+}
+
+void SetStatusTextAlias(const QColor& colour, const QString& text) {
+    SetStatusText(colour, text);
+}
+
+void RedrawScheme() {
+    if (!DrawWin || !DrawWin->PaintBox1)
+        return;
+    if (TGCollFigure* d = doc())
+        DrawWin->StatusPanels[1]->setText(QString::number(RoundEven(d->Scale * 100)));
+    DrawWin->PaintBox1->repaint();
+}
+
+void RefreshPropertyGrid() {
+    // The property grid shows nothing yet beyond the captions of the data
+    // grid; the selected branch's values fill column 1 of the data grid.
+    if (!DrawWin || !DrawWin->DataGrid)
+        return;
+    TGCollFigure* d = doc();
+    const TGCustomFigure* f = d ? d->GetSelected() : nullptr;
+    const int32_t number = d && f ? GetBranchNumberOfFigure(d->Selected) : 0;
+    const int row = number > 0 ? FindBranchRow(number) : -1;
+    const TAStringGrid& data = NetworkTables().TablData;
+    for (int r = 0; r < DrawWin->DataGrid->rowCount(); ++r) {
+        QTableWidgetItem* item = DrawWin->DataGrid->item(r, 1);
+        if (!item)
+            continue;
+        item->setText(row >= 0 && r < data.ColCount() ? data.Cells(r, row) : QString());
+    }
+}
+
+void UpdateVisibleFigures() {
+    if (TGCollFigure* d = doc())
+        d->UpdateVisibleList(ShowAllFigures, Scene->SchemeType);
+}
+
+void RefreshSchemeAll() {
+    UpdateVisibleFigures();
+    RefreshPropertyGrid();
+    RedrawScheme();
+}
+
+void RedrawAndRefresh() {
+    RedrawScheme();
+    RefreshPropertyGrid();
+}
+
+void ShowSchemeView(int kind) {
+    TGCollFigure* d = doc();
+    if (!d)
+        return;
+    d->ApplySchemeView(kind);
+    Scene->SchemeType = d->SchemeKind;
+    if (DrawWin) {
+        DrawWin->SetChecked(QStringLiteral("MNumBr"), d->ShowBranchNumbers);
+        DrawWin->SetChecked(QStringLiteral("MNumNd"), d->ShowNodeNumbers);
+        DrawWin->SetChecked(QStringLiteral("MNameBr"), d->ShowNames);
+        DrawWin->SetChecked(QStringLiteral("MArrowQ"), d->ShowAirDirections);
+        DrawWin->SetChecked(QStringLiteral("MDAVL"), d->ShowPressures);
+        DrawWin->SetChecked(QStringLiteral("MPrData"), d->ShowCalcData);
+        DrawWin->SetChecked(QStringLiteral("MsxPLA"), d->ShowPlaPositions);
+        DrawWin->SetChecked(QStringLiteral("miQData"), d->ShowFlows);
+    }
+    SetStatusText(QColor(Qt::black), SchemeKindName(kind));
+}
+
+void SetResultView(int k) {
+    static const char* const kItems[] = {"miOpVetvi", "miFireVetvi", "miOtrVetvi", "miNormVozd",
+                                         "miViewRreg"};
+    if (DrawWin)
+        for (const char* name : kItems)
+            DrawWin->SetChecked(QString::fromLatin1(name), false);
+    QString checked;
+    switch (k) {
+    case 1:
+        checked = QStringLiteral("miOpVetvi");
+        break;
+    case 2:
+        checked = QStringLiteral("miFireVetvi");
+        break;
+    case 3:
+        checked = QStringLiteral("miOtrVetvi");
+        break;
+    case 4:
+        checked = QStringLiteral("miViewRreg");
+        break;
+    default:
+        checked = QStringLiteral("miNormVozd");
+        RouteShown = 0;
+        break;
+    }
+    if (DrawWin)
+        DrawWin->SetChecked(checked, true);
+    RedrawScheme();
+}
+
+void ShowSchemeHeader() {
+    // The header values live in the network module's globals; the data
+    // window shows them when it exists.
+}

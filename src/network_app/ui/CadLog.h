@@ -1,0 +1,56 @@
+#pragma once
+// How the network-scheme module reports to the user: the log lists of the
+// scheme and data windows (one line per message, with its kind and the
+// branch or node it is about), the status text above the scheme, the zoom
+// panel, the result-view and scheme-kind check marks, and the repaint of the
+// scheme.
+
+#include <QColor>
+#include <QString>
+
+#include <cstdint>
+
+class QListWidget;
+
+// Flag bits of SchemeLogCallback.
+constexpr int kLogKindMask = 0xF0;
+constexpr int kLogKindError = 0x10;
+constexpr int kLogKindWarning = 0x30;
+constexpr int kLogKindInfo = 0x40;
+constexpr int kLogBranchRef = 0x10000;
+constexpr int kLogNodeRef = 0x20000;
+constexpr int kLogShowBox = 0x1000000;
+
+// The text of a log line: kind prefix, object reference, message.
+QString FormatLogLine(const QString& text, int flags, int number);
+// The colour a line is drawn in, by its kind prefix.
+QColor LogLineColor(const QString& line);
+
+// The data window's list, which receives every line as well (may be unset).
+void SetSecondLogList(QListWidget* list);
+// Appends the line to both lists; its index in the scheme window's list (-1
+// without the window).
+int AddLogLine(const QString& text);
+int AddLogLineAlias(const QString& text);
+void ClearLog();
+// The scheme window's log callback; installed as LogMessageCallback, the
+// message callback of every check, loader and calculation.
+void SchemeLogCallback(const QString& text, int flags, int number);
+// The reference of a log line: 'B' or 'N' and the number; false when the
+// line refers to nothing or its number does not parse.
+bool ParseLogReference(const QString& line, QChar& kind, int32_t& number);
+void FollowLogEntry(QListWidget* list);
+void FollowSelectedLogLine();
+
+void SetStatusText(const QColor& colour, const QString& text);
+void SetStatusTextAlias(const QColor& colour, const QString& text);
+
+void RedrawScheme();
+void RefreshSchemeAll();
+void RedrawAndRefresh();
+void RefreshPropertyGrid();
+void UpdateVisibleFigures();
+void ShowSchemeView(int kind);
+void SetResultView(int k);
+// The scheme header values into the data window (when it exists).
+void ShowSchemeHeader();

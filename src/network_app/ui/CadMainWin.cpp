@@ -1,0 +1,708 @@
+#include "CadMainWin.h"
+
+#include "AFormGeometryWidget.h"
+#include "ASettings.h"
+#include "ASystem.h"
+#include "AUIConstants.h"
+#include "AUIShell.h"
+#include "AUIWaitCursor.h"
+#include "CadApp.h"
+#include "CadData.h"
+#include "CadLog.h"
+#include "GScene.h"
+#include "GSchemeFile.h"
+#include "NetworkTables.h"
+#include "SchemeConsistency.h"
+#include "TablesText.h"
+#include "VentInput.h"
+#include "VentRun.h"
+#include "ZorvanApp.h"
+#include "fDrawWin.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTableWidget>
+
+#include <memory>
+
+bool DataGridModified = false;
+bool TablesModified = false;
+int RouteMode = 0;
+TGRect StartViewRect{-500, 250, 500, -250};
+QStringList PropertyNames;
+QStringList PropertyValues;
+bool SchemeFileDerived = false;
+TAbstractSettings* SchemeRegistry = nullptr;
+
+namespace {
+
+const QString kRegistryKey = QStringLiteral("Software\\Vezodozadiz\\1.8\\");
+const QString kOpenFilter = QStringLiteral(
+    "Файлы схем вентиляции (*.grh)|*.grh|Файл Excel (*.xls, Лумирон)|*.xls|Файл с данными "
+    "(*.dan)|*.dan");
+const QString kLoadError = QStringLiteral("Ошибка загрузки документа");
+
+// The window is freed by the network module's Done; a process that ends
+// without it (the display went away) must not destroy widgets after the
+// application object, so the holder itself is never destroyed.
+std::unique_ptr<TDrawWin>& windowHolder() {
+    static auto* holder = new std::unique_ptr<TDrawWin>;
+    return *holder;
+}
+std::unique_ptr<TAbstractSettings> g_registry;
+
+TGCollFigure* doc() {
+    return Scene ? Scene->Document.get() : nullptr;
+}
+
+// "Name (*.a)|*.a|..." as the Qt dialog's filter list.
+QStringList qtFilters(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        out << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(';', ' ') +
+                   QLatin1Char(')');
+    return out;
+}
+
+QString defaultOpenDialog(const QString& folder, const QString& fileName, const QString& filter,
+                          int& filterIndex) {
+    QFileDialog dlg(DrawWin, QString(), folder);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    const QStringList filters = qtFilters(filter);
+    dlg.setNameFilters(filters);
+    if (filterIndex >= 1 && filterIndex <= filters.size())
+        dlg.selectNameFilter(filters[filterIndex - 1]);
+    if (!fileName.isEmpty())
+        dlg.selectFile(fileName);
+    dlg.setDefaultSuffix(QStringLiteral("grh"));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    filterIndex = int(filters.indexOf(dlg.selectedNameFilter())) + 1;
+    return dlg.selectedFiles().constFirst();
+}
+
+QString defaultSaveDialog(const QString& folder, const QString& fileName) {
+    QFileDialog dlg(DrawWin, QString(), folder);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setNameFilter(QStringLiteral("Файлы схем вентиляции (*.grh)"));
+    dlg.setDefaultSuffix(QStringLiteral("grh"));
+    if (!fileName.isEmpty())
+        dlg.selectFile(fileName);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    return dlg.selectedFiles().constFirst();
+}
+
+QString withGrhExtension(const QString& fileName) {
+    const QFileInfo fi(fileName);
+    return fi.absolutePath() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral(".grh");
+}
+
+bool g_resetLists = true;
+
+void afterOpenRefresh() {
+    ShowSchemeHeader();
+    if (DrawWin)
+        DrawWin->UpdateCaptions();
+    RefreshSchemeAll();
+}
+
+} // namespace
+
+TDocumentDialogs& DocumentDialogs() {
+    static TDocumentDialogs dialogs{defaultOpenDialog, defaultSaveDialog};
+    return dialogs;
+}
+
+// ---- the main window ---------------------------------------------------------
+
+int InstallMainWindowFactory() {
+    UI_SetMainWindowFactory([] { MainWindowFactory(); });
+    return 0;
+}
+
+int MainWindowFactory() {
+    return CreateMainWindow();
+}
+
+int CreateMainWindow() {
+    if (DrawWin)
+        return 0;
+    try {
+        windowHolder() = std::make_unique<TDrawWin>();
+        UI_SetMainWindow(windowHolder().get(), windowHolder()->ToolBar1, nullptr, nullptr);
+        windowHolder()->setWindowState(Qt::WindowMaximized);
+    } catch (...) {
+        ShowMsgSafe(QStringLiteral("Произошла ошибка при создании главного окна программы"));
+        return -2;
+    }
+    try {
+        InitSchemeEditor();
+        windowHolder()->showMaximized();
+    } catch (...) {
+        ShowMsgSafe(QStringLiteral("Произошла ошибка при инициалицации главного окна программы."));
+        return -3;
+    }
+    return 0;
+}
+
+void FreeMainWindow() {
+    try {
+        windowHolder().reset();
+    } catch (...) {
+    }
+    DisconnectBeforeRun(StartupDocumentHandler);
+    LogMessageCallback = nullptr;
+    QuestionCallback = nullptr;
+    MessageCallback = nullptr;
+    g_registry.reset();
+    SchemeRegistry = nullptr;
+}
+
+void InitSchemeEditor() {
+    StartViewRect = TGRect{-500, 250, 500, -250};
+    PropertyNames = QStringList{QStringLiteral("Свойство")};
+    PropertyValues = QStringList{QStringLiteral("Значение")};
+    for (int i = 1; i < 30; ++i) {
+        PropertyNames << QStringLiteral("1");
+        PropertyValues << QStringLiteral("1");
+    }
+    if (!g_registry) {
+        g_registry.reset(Settings_CreateRegistrySafe(kRegistryKey));
+        SchemeRegistry = g_registry.get();
+    }
+    LocateDataFolders();
+    ConnectBeforeRun(StartupDocumentHandler, 100);
+    LogMessageCallback = SchemeLogCallback;
+    QuestionCallback = [](const QString& text) {
+        return ShowMsgBoxSafe(text, GetTitle(), MB::YESNO | MB::ICONQUESTION) == ID::YES;
+    };
+    MessageCallback = [](const QString& text) { ShowMsgSafe(text); };
+    BackColor = 0xFFFFFF;
+    RouteMode = 0;
+    CreateScene(OnSchemeFigureDeleted, OnSchemeBranchChanged, OnSchemeNodeChanged);
+    TGCollFigure* d = doc();
+    d->SpatialViewActive = false;
+    d->OnSelect = SchemeSelectionChanged;
+
+    static const char* const kCaptions[27] = {"Номер ветви",
+                                              "Нач. узел",
+                                              "Кон. узел",
+                                              "Тип ветви",
+                                              "Сопрот. выраб.",
+                                              "Длина  м",
+                                              "Сеч. кв.м",
+                                              "К.аэр сопр.",
+                                              "Зад.R регул",
+                                              "Расч.Авар.рег.",
+                                              "Треб. расх. м3/с",
+                                              "Расход. нор.реж",
+                                              "Расход ав.реж",
+                                              "Скор. м/с",
+                                              "Депресс. мм.вд.ст",
+                                              "Наименование выработки",
+                                              "Газов м3/мин",
+                                              "Конц газа,%",
+                                              "Ест.т. Тепл.д.",
+                                              "Вр.распр пож.,мин",
+                                              "Высота выработки",
+                                              "Количество людей",
+                                              "Угол",
+                                              "Сопр.лам.",
+                                              "Темп.угля",
+                                              "Диам.кусков",
+                                              "Потери, %"};
+    if (DrawWin && DrawWin->DataGrid) {
+        QTableWidget* g = DrawWin->DataGrid;
+        g->setRowCount(27);
+        for (int r = 0; r < 27; ++r) {
+            auto* caption = new QTableWidgetItem(QString::fromUtf8(kCaptions[r]));
+            caption->setFlags(Qt::ItemIsEnabled);
+            g->setItem(r, 0, caption);
+            g->setItem(r, 1, new QTableWidgetItem);
+        }
+    }
+    d->Pictures.LoadFolder(ImgFolder);
+    SchemeModified = false;
+    FitViewportToPaintBox();
+    if (DrawWin) {
+        d->ShowBranchNumbers = DrawWin->Checked(QStringLiteral("MNumBr"));
+        d->ShowNodeNumbers = DrawWin->Checked(QStringLiteral("MNumNd"));
+        d->ShowNames = DrawWin->Checked(QStringLiteral("MNameBr"));
+        d->ShowBranchDirections = DrawWin->Checked(QStringLiteral("MOrientBr"));
+    }
+    SelectedBranchNumber = 0;
+    d->Signs.Clear();
+    d->Signs.LoadFolder(ImgFolder);
+    d->LabelScale = 1.0;
+    FillLayerCombo();
+}
+
+int LocateDataFolders() {
+    const QString program = GetProgramDir();
+    QString data = GetDataDir();
+    if (!QFileInfo(data).isDir()) {
+        ShowMsgSafe(QStringLiteral("Не найдена директория с данными \"%1\"").arg(data));
+        const QString own = program + QStringLiteral("Data/");
+        const QString up = QDir::cleanPath(program + QStringLiteral("../Data")) + QLatin1Char('/');
+        if (QFileInfo(own).isDir())
+            data = own;
+        else if (QFileInfo(up).isDir())
+            data = up;
+        else
+            data = program;
+        SetDataDir(data);
+    }
+    if (QFileInfo(data + QStringLiteral("Img")).isDir()) {
+        ImgFolder = data + QStringLiteral("Img/");
+    } else if (QFileInfo(program + QStringLiteral("Img")).isDir()) {
+        ImgFolder = program + QStringLiteral("Img/");
+    } else {
+        ShowMsgSafe(QStringLiteral("Не найдена директория Img"));
+        ImgFolder = program;
+    }
+    return 0;
+}
+
+QString ReadSchemeWindowSettings(TAbstractSettings* settings) {
+    if (DrawWin && settings)
+        LoadFormGeometry(DrawWin, settings);
+    QString last;
+    Settings_ReadStringSafe(last, settings, QStringLiteral("SYSTEM"), QStringLiteral("LastFile"),
+                            QString());
+    return last;
+}
+
+void SaveSchemeWindowSettings(TAbstractSettings* settings) {
+    if (!settings)
+        return;
+    if (DrawWin)
+        SaveFormGeometry(DrawWin, settings);
+    try {
+        settings->WriteString(QStringLiteral("SYSTEM"), QStringLiteral("LastFile"),
+                              CurrentDocumentFile);
+    } catch (...) {
+    }
+}
+
+void FillLayerCombo() {
+    if (!DrawWin || !DrawWin->cbLayer)
+        return;
+    QComboBox* combo = DrawWin->cbLayer;
+    combo->clear();
+    if (TGCollFigure* d = doc())
+        for (const TGLayerRec& layer : d->Layers.Items)
+            combo->addItem(layer.Name);
+    combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+}
+
+int CurrentLayer() {
+    return DrawWin && DrawWin->cbLayer ? std::max(0, DrawWin->cbLayer->currentIndex()) : 0;
+}
+
+void FitViewportToPaintBox() {
+    if (!DrawWin || !DrawWin->PaintBox1)
+        return;
+    ResizeSchemeViewport(std::max(1, DrawWin->PaintBox1->width()),
+                         std::max(1, DrawWin->PaintBox1->height()), ShowAllFigures);
+}
+
+// ---- start-up document -----------------------------------------------------------
+
+QString CommandLineDocumentName(const QStringList& params) {
+    QStringList words;
+    for (const QString& p : params) {
+        if (p.isEmpty())
+            break;
+        if (words.isEmpty() && p.startsWith(QLatin1Char('-')))
+            continue;
+        words << p;
+    }
+    return words.join(QLatin1Char(' '));
+}
+
+void StartupDocumentHandler(int32_t, int32_t) {
+    QStringList params;
+    for (int i = 1;; ++i) {
+        const QString p = GetParamStr(i);
+        if (p.isEmpty())
+            break;
+        params << p;
+    }
+    OpenStartupDocument(params);
+}
+
+void OpenStartupDocument(const QStringList& params) {
+    const QString last = ReadSchemeWindowSettings(SchemeRegistry);
+    NewScheme();
+    QString name = CommandLineDocumentName(params);
+    if (!name.isEmpty() && GetSchemeFileType(name) <= 0)
+        name.clear();
+    const QString document = !name.isEmpty() && QFileInfo::exists(name) ? name : last;
+    try {
+        if (OpenDocumentFile(document) >= 0) {
+            DataGridModified = false;
+            TablesModified = false;
+        } else if (LoadDocument(GetDataDir() + QStringLiteral("Пример.grh"), 1, true)) {
+            DataGridModified = false;
+            TablesModified = false;
+        }
+    } catch (...) {
+        ShowMsgSafe(QStringLiteral("Произошла ошибка при загрузке файла ") + document);
+    }
+    FillLayerCombo();
+    if (TGCollFigure* d = doc()) {
+        if (DrawWin)
+            DrawWin->SetChecked(QStringLiteral("MOrientBr"), d->ShowBranchDirections);
+        ShowSchemeView(Scene->SchemeType);
+        ZoomToFit();
+    }
+}
+
+// ---- scene notifications ---------------------------------------------------------
+
+void OnSchemeFigureDeleted(int32_t) {
+    RefreshPropertyGrid();
+    RefreshSceneVisibility(ShowAllFigures);
+}
+
+void OnSchemeBranchChanged(int32_t number) {
+    // The branch's row follows its figure when the mouse editing changes it;
+    // the grids are filled from the tables text, so nothing is copied here.
+    if (TGCollFigure* d = doc())
+        if (d->IndexOfBranchNumber(number) >= 0)
+            RefreshPropertyGrid();
+}
+
+void OnSchemeNodeChanged(int32_t number) {
+    TAStringGrid& g = NetworkTables().TablDavl;
+    const QString text = QString::number(number);
+    for (int r = kHeaderRows; r < g.RowCount(); ++r)
+        if (g.Cells(ncNumber, r).trimmed() == text)
+            return;
+    const int row = g.RowCount();
+    g.SetRowCount(row + 1);
+    g.SetCells(ncNumber, row, text);
+}
+
+// ---- opening ---------------------------------------------------------------
+
+void ClearNetworkTables() {
+    ClearNetworkGrids();
+    SurfaceNodeText.clear();
+    NetworkTables().ClearTables();
+}
+
+void ClearSchemeDocument() {
+    TGCollFigure* d = doc();
+    if (!d)
+        return;
+    d->ClearList();
+    d->SetViewRect(TGRect{}, ShowAllFigures);
+    d->SchemeKind = 0;
+    Scene->SchemeType = 0;
+}
+
+void ZoomToFit() {
+    TGCollFigure* d = doc();
+    if (!d)
+        return;
+    FitViewportToPaintBox();
+    TGRect r;
+    GetSchemeExtent(r);
+    if (r.Left == r.Right || r.Top == r.Bottom) {
+        d->ZoomToRect(StartViewRect, ShowAllFigures);
+    } else {
+        r.Left -= 10, r.Right += 10, r.Top += 10, r.Bottom -= 10;
+        const double w = std::abs(double(r.Right) - r.Left);
+        const double h = std::abs(double(r.Top) - r.Bottom);
+        d->Scale = std::min(d->ViewportWidth / w, d->ViewportHeight / h);
+        if (!(d->Scale > 0))
+            d->Scale = 1.0;
+        d->ZoomToRect(r, ShowAllFigures);
+    }
+    UpdateVisibleFigures();
+    RedrawScheme();
+}
+
+void NewScheme() {
+    ClearNetworkTables();
+    ClearSchemeDocument();
+    if (TGCollFigure* d = doc()) {
+        d->SetSignSize(100);
+        d->Nodes.Clear();
+        d->DefaultLineType = 1;
+        d->DefaultColor = 0xFF0000;
+        d->DefaultWidth = 1;
+        d->DefaultPenWidth = 1;
+        d->SchemeViews[std::clamp(Scene->SchemeType, 0, kSchemeViewCount - 1)].Layers[0] = 1;
+    }
+    CurrentSchemeFile.clear();
+    SchemeFileDerived = false;
+    if (DrawWin)
+        for (const char* item : {"MArrowQ", "MDAVL", "MsxPLA", "miQData"})
+            DrawWin->SetChecked(QString::fromLatin1(item), false);
+    FitViewportToPaintBox();
+    if (TGCollFigure* d = doc())
+        d->ZoomToRect(StartViewRect, ShowAllFigures);
+    if (DrawWin)
+        DrawWin->UpdateCaptions();
+    RedrawScheme();
+}
+
+bool LoadSchemeDocument(const QString& fileName) {
+    TGCollFigure* current = doc();
+    if (!current || fileName.isEmpty() || !QFileInfo::exists(fileName))
+        return false;
+    // The file is read into a fresh document; the open one, its tables and
+    // its name stay as they are unless the whole read succeeds.
+    TSchemeReadResult result;
+    std::unique_ptr<TGCollFigure> fresh;
+    {
+        QFile f(fileName);
+        if (f.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = f.readAll();
+            fresh = current->CreateReadTarget();
+            if (g_resetLists) {
+                fresh->Plast.Reset();
+                fresh->TipV.Items.clear();
+            }
+            result = ReadSchemeBytes(*fresh, bytes, CurrentLayer(), SchemeLogCallback);
+        } else {
+            result.Error = kLoadError;
+            result.Detail = f.errorString();
+        }
+    }
+    if (!result.Ok) {
+        if (!result.Detail.isEmpty())
+            SchemeLogCallback(result.Detail, kLogKindError, 0);
+        ShowMsgSafe(kLoadError);
+        return false;
+    }
+    SetSceneDocument(std::move(fresh));
+    TGCollFigure* d = doc();
+    d->SchemeKind = result.SchemeKind;
+    Scene->SchemeType = result.SchemeKind;
+    LoadedLegendText = result.LegendText;
+    FillLayerCombo();
+    if (DrawWin) {
+        DrawWin->SetChecked(QStringLiteral("MOrientBr"), d->ShowBranchDirections);
+        DrawWin->SetChecked(QStringLiteral("MPrData"), d->ShowCalcData);
+    }
+    ShowSchemeView(result.SchemeKind);
+    ZoomToFit();
+    SchemeModified = false;
+    ClearNetworkTables();
+    ParseTablesIntoForm(result.TablesText, result.Version, false, d);
+    for (const QString& m : result.Messages)
+        ShowMsgSafe(m);
+    return true;
+}
+
+bool OpenSchemeDocument(const QString& fileName) {
+    if (!LoadSchemeDocument(fileName))
+        return false;
+    RebuildSolverInput(NetworkTables(), true, SchemeLogCallback);
+    ShowSchemeHeader();
+    return true;
+}
+
+bool LoadDocument(const QString& fileName, int kind, bool resetLists) {
+    bool result = false;
+    TUIWaitCursor wait;
+    g_resetLists = resetLists;
+    switch (kind) {
+    case 1: {
+        SchemeChecked = false;
+        ClearLog();
+        if (OpenSchemeDocument(fileName)) {
+            TNetworkTables& t = NetworkTables();
+            CopyResultsToScene(*doc(), t.TablData, t.TablDavl, CalcSettings.Mode);
+            CurrentSchemeFile = QFileInfo(fileName).absoluteFilePath();
+            CurrentDocumentFile = CurrentSchemeFile;
+            SchemeFileDerived = false;
+            DocumentKind = 1;
+            result = true;
+        }
+        break;
+    }
+    case 2:
+        // Workbooks are read by the Office exchange, which this program
+        // does not carry yet.
+        break;
+    case 3: {
+        // The data file is read before the open scheme is emptied, so that
+        // an unreadable file leaves everything as it was.
+        if (!QFileInfo::exists(fileName))
+            break;
+        QFile f(fileName);
+        if (!f.open(QIODevice::ReadOnly)) {
+            ShowMsgSafe(QStringLiteral("Не удалось открыть файл \"%1\": %2")
+                            .arg(fileName, f.errorString()));
+            break;
+        }
+        const QByteArray bytes = f.readAll();
+        NewScheme();
+        ParseTablesIntoForm(DataFileText(bytes), 0, true, doc());
+        CurrentDocumentFile = QFileInfo(fileName).absoluteFilePath();
+        CurrentSchemeFile = withGrhExtension(CurrentDocumentFile);
+        SchemeFileDerived = true;
+        DocumentKind = 3;
+        result = true;
+        break;
+    }
+    case 4: {
+        SchemeChecked = false;
+        NewScheme();
+        const QString leftover = GetProgramDir() + QStringLiteral("ruxeltxt.ruxel");
+        if (QFileInfo::exists(leftover))
+            QFile::remove(leftover);
+        break;
+    }
+    case 0:
+        break;
+    default:
+        ShowMsgSafe(QStringLiteral("Не поддерживаемый тип файла."));
+        return false;
+    }
+    afterOpenRefresh();
+    return result;
+}
+
+bool OpenDocumentByName(const QString& fileName) {
+    if (fileName.isEmpty())
+        return false;
+    try {
+        return LoadDocument(fileName, FileTypeOfName(fileName), true);
+    } catch (...) {
+        ShowMsgSafe(QStringLiteral("Произошла ошибка при загрузке файла ") + fileName);
+        return false;
+    }
+}
+
+bool OpenDocumentCommand() {
+    const bool dan = QFileInfo(CurrentDocumentFile)
+                         .suffix()
+                         .compare(QStringLiteral("dan"), Qt::CaseInsensitive) == 0;
+    return OpenDocumentDialog(dan ? 3 : 1, true);
+}
+
+bool OpenDocumentDialog(int filterIndex, bool resetLists) {
+    int index = filterIndex;
+    const QString name =
+        DocumentDialogs().Open(GetCurrentFileFolder(), CurrentDocumentFile, kOpenFilter, index);
+    if (name.isEmpty())
+        return false;
+    bool ok = false;
+    try {
+        ok = LoadDocument(name, index, resetLists);
+    } catch (...) {
+    }
+    if (ok) {
+        DataGridModified = false;
+        TablesModified = false;
+    }
+    return ok;
+}
+
+// ---- saving ----------------------------------------------------------------
+
+int SaveSchemeDocument(const QString& fileName, const QString& tablesText,
+                       const QString& legendText, int version, QString* error) {
+    try {
+        TGCollFigure* d = doc();
+        if (!d) {
+            if (error)
+                *error = QStringLiteral("Нет документа");
+            return -1;
+        }
+        // The writer always writes the current format; older versions are
+        // read only.
+        (void)version;
+        if (!SaveSchemeFile(fileName, *d, tablesText, legendText, error))
+            return -1;
+        CurrentDocumentFile = CurrentSchemeFile;
+        return 0;
+    } catch (...) {
+        return -1;
+    }
+}
+
+bool SaveSchemeToName(const QString& fileName) {
+    const QString tables = WriteNetworkTablesText();
+    QString error;
+    const QString keepScheme = CurrentSchemeFile;
+    CurrentSchemeFile = QFileInfo(fileName).absoluteFilePath();
+    if (SaveSchemeDocument(fileName, tables, LoadedLegendText, kSchemeFileVersion, &error) < 0) {
+        CurrentSchemeFile = keepScheme;
+        ShowMsgBoxSafe(error.isEmpty() ? QStringLiteral("Ошибка сохранения документа") : error,
+                       GetTitle(), MB::ICONERROR);
+        return false;
+    }
+    CurrentDocumentFile = CurrentSchemeFile;
+    SchemeFileDerived = false;
+    DocumentKind = 1;
+    SchemeModified = false;
+    DataGridModified = false;
+    TablesModified = false;
+    if (DrawWin)
+        DrawWin->UpdateCaptions();
+    return true;
+}
+
+bool SaveSchemeCommand() {
+    if (TGCollFigure* d = doc())
+        d->RecountNodeUse();
+    if (!CurrentSchemeFile.isEmpty() && !SchemeFileDerived)
+        return SaveSchemeToName(CurrentSchemeFile);
+    return SaveSchemeAsCommand();
+}
+
+bool SaveSchemeAsCommand() {
+    if (TGCollFigure* d = doc())
+        d->RecountNodeUse();
+    const QString name = DocumentDialogs().Save(GetCurrentFileFolder(), CurrentSchemeFile);
+    if (name.isEmpty())
+        return false;
+    return SaveSchemeToName(name);
+}
+
+// ---- closing ---------------------------------------------------------------
+
+bool DocumentModifiedAny() {
+    return SchemeModified || DataGridModified || TablesModified;
+}
+
+bool QueryCloseScheme() {
+    if (!DocumentModifiedAny())
+        return true;
+    switch (ShowMsgBoxSafe(QStringLiteral("Сохранить данные?"), GetTitle(),
+                           MB::YESNOCANCEL | MB::ICONQUESTION)) {
+    case ID::YES:
+        return SaveSchemeCommand();
+    case ID::NO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int ShowBranchOnScheme(int32_t number) {
+    TGCollFigure* d = doc();
+    if (!d || SelectBranchByNumber(number) != 0)
+        return 0;
+    if (const TGCustomFigure* f = d->GetSelected()) {
+        const TGPoint c{f->Bounds.Right, f->Bounds.Top};
+        const int32_t hw = RoundEven((d->ViewportWidth / 2) / d->Scale);
+        const int32_t hh = RoundEven((d->ViewportHeight / 2) / d->Scale);
+        SetSchemeViewRect(TGRect{c.X - hw, c.Y + hh, c.X + hw, c.Y - hh}, ShowAllFigures);
+    }
+    RedrawScheme();
+    RefreshPropertyGrid();
+    return 0;
+}

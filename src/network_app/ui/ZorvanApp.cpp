@@ -1,0 +1,263 @@
+#include "ZorvanApp.h"
+
+#include "AModule.h"
+#include "ASystem.h"
+#include "AUIControls.h"
+#include "AUIShell.h"
+#include "AUIWaitCursor.h"
+#include "CadApp.h"
+#include "CadLog.h"
+#include "CadMainWin.h"
+#include "GScene.h"
+#include "NetworkArrays.h"
+#include "SchemeConsistency.h"
+#include "VentRun.h"
+#include "fDrawWin.h"
+
+#include <QAction>
+#include <QMenu>
+
+int32_t SelectedBranchNumber = 0;
+int32_t SelectedNodeNumber = 0;
+
+namespace {
+
+bool g_started = false;     // the network module started
+bool g_initialised = false; // ZorvanApp_Init ran
+AModule02_Type g_record{};
+
+TGCollFigure* doc() {
+    return Scene ? Scene->Document.get() : nullptr;
+}
+
+TZorvanAppProcs makeProcs() {
+    TZorvanAppProcs p{};
+    p.OpenFile = ZorvanApp_OpenFile;
+    p.RunAirDistribution = ZorvanApp_RunAirDistributionEntry;
+    p.Init = ZorvanApp_Init;
+    p.Done = ZorvanApp_Done;
+    return p;
+}
+
+const TZorvanAppProcs kProcs = makeProcs();
+
+int32_t recordInit() {
+    return NetworkModuleBoot();
+}
+
+void recordDone() {
+    NetworkModuleDone();
+}
+
+// The scheme window's menus take their weights, so that modules and plug-ins
+// can place their own items among them.
+void registerMenus() {
+    if (!DrawWin)
+        return;
+    QObject* root = UIMainMenuRoot();
+    if (!root)
+        return;
+    static const std::pair<const char*, int> kTop[] = {
+        {"miFile", 100},  {"miView", 200},      {"miRun", 300},         {"miWays", 400},
+        {"miTools", 500}, {"miBookmarks", 600}, {"miDirectories", 700}, {"miHelp", 10000}};
+    for (const auto& [name, weight] : kTop)
+        if (QAction* a = DrawWin->Item(QString::fromLatin1(name)))
+            UI_RegisterMenuItem(UIHandle(root), UIHandle(a), weight);
+    QAction* tools = DrawWin->Item(QStringLiteral("miTools"));
+    if (!tools)
+        return;
+    static const std::pair<const char*, int> kTools[] = {
+        {"miRotateBr", 19},       {"MResteNBr", 20},       {"MResetNENd", 30},
+        {"MResetBranch", 40},     {"MResetBranchAll", 50}, {"MCutBranch", 60},
+        {"MMergeBranch", 70},     {"miToolsDelimer1", 80}, {"NBrnSearch", 90},
+        {"NNodeSearch", 100},     {"NPlaSearch", 110},     {"miToolsDelimer2", 120},
+        {"MGenDan", 130},         {"miEQ", 140},           {"Serv_UdTupik", 150},
+        {"miToolsDelimer3", 160}, {"ChangeScale", 170},    {"OptionsMenuItem", 200}};
+    for (const auto& [name, weight] : kTools)
+        if (QAction* a = DrawWin->Item(QString::fromLatin1(name)))
+            UI_RegisterMenuItem(UIHandle(tools), UIHandle(a), weight);
+    AWideStr sepName = QStringToAWide(QStringLiteral("miToolsDelimer1"));
+    AWideStr sepCaption = QStringToAWide(QStringLiteral("-"));
+    UI_AddSubMenuItem2(UIHandle(tools), sepName, sepCaption, nullptr, 0, 18);
+    AWideStr_Free(sepName);
+    AWideStr_Free(sepCaption);
+    UI_AddDefaultMenus();
+}
+
+} // namespace
+
+TZorvanAppProcs ZorvanAppHolder = kProcs;
+
+const TZorvanAppProcs* ZorvanApp_Procs() {
+    return &kProcs;
+}
+
+void SetZorvanAppProcs(const TZorvanAppProcs* procs) {
+    ZorvanAppHolder = procs ? *procs : TZorvanAppProcs{};
+}
+
+int ZorvanApp_Boot() {
+    if (ModuleRegistry_Find(QStringLiteral("ZorvanApp")) >= 0)
+        return -1;
+    SetZorvanAppProcs(&kProcs);
+    AWideStr_Free(g_record.Name);
+    g_record = AModule02_Type{};
+    g_record.Version = kZorvanAppVersion;
+    g_record.Init = recordInit;
+    g_record.Done = recordDone;
+    g_record.Name = QStringToAWide(QStringLiteral("ZorvanApp"));
+    g_record.Procs = const_cast<TZorvanAppProcs*>(&kProcs);
+    return System_RegisterModule(&g_record);
+}
+
+int ZorvanApp_InitStep() {
+    return ZorvanApp_Init();
+}
+
+void ZorvanApp_DoneStep() {
+    ZorvanApp_Done();
+}
+
+bool ZorvanAppInitialised() {
+    return g_initialised;
+}
+
+extern "C" {
+
+int32_t ZorvanApp_Init(void) {
+    if (g_initialised)
+        return 0;
+    if (!BindCadAppProcs())
+        return -2;
+    if (ModuleRegistry_Find(QStringLiteral("UIWorkbench")) < 0)
+        return -3;
+    if (NetworkModuleBootSafe() < 0)
+        return -1;
+    g_initialised = true;
+    return 0;
+}
+
+int32_t ZorvanApp_Done(void) {
+    NetworkModuleDoneSafe();
+    ModuleRegistry_Remove(QStringLiteral("ZorvanApp"));
+    g_initialised = false;
+    return 0;
+}
+
+int32_t ZorvanApp_OpenFile(const AWideChar* fileName) {
+    try {
+        if (CadAppHolder.OpenFile && CadAppHolder.OpenFile(fileName))
+            return 0;
+    } catch (...) {
+    }
+    return -1;
+}
+
+int32_t ZorvanApp_RunAirDistributionEntry(void) {
+    try {
+        return RunNormalAirDistributionCommand();
+    } catch (...) {
+        return -1;
+    }
+}
+
+} // extern "C"
+
+int NetworkModuleBoot() {
+    if (g_started)
+        return 0;
+    if (!CadAppHolder.Init || CadAppHolder.Init() < 0)
+        return -2;
+    try {
+        if (UIWorkbench_Init() < 0)
+            return -3;
+    } catch (...) {
+        ShowMsgSafe(QStringLiteral("Произошла ошибка при выполнении UIWorkbench_Init"));
+    }
+    ResultList.clear();
+    SpreadMarks.fill(0);
+    ReversedBranchMarks.fill(0);
+    SurfaceNodeText.clear();
+    registerMenus();
+    if (TGCollFigure* d = doc())
+        d->OnSelect = SchemeSelectionChanged;
+    g_started = true;
+    return 0;
+}
+
+int NetworkModuleBootSafe() {
+    try {
+        return NetworkModuleBoot();
+    } catch (...) {
+        return -1;
+    }
+}
+
+void NetworkModuleDone() {
+    FreeMainWindow();
+    g_started = false;
+}
+
+int NetworkModuleDoneSafe() {
+    try {
+        NetworkModuleDone();
+        return 0;
+    } catch (...) {
+        return -1;
+    }
+}
+
+void ShowResultsOnScheme() {
+    if (TGCollFigure* d = doc()) {
+        TNetworkTables& t = NetworkTables();
+        CopyResultsToScene(*d, t.TablData, t.TablDavl, CalcSettings.Mode);
+    }
+}
+
+int ShowResultsOnSchemeSafe() {
+    try {
+        ShowResultsOnScheme();
+        return 0;
+    } catch (...) {
+        return -1;
+    }
+}
+
+int RunNormalAirDistributionCommand() {
+    TRunEnvironment env;
+    env.Document = doc();
+    env.Log = SchemeLogCallback;
+    env.ClearLog = ClearLog;
+    env.SetStatus = SetStatusText;
+    env.ShowResults = [] {
+        ShowResultsOnScheme();
+        RefreshPropertyGrid();
+        TGCollFigure* d = doc();
+        if (d && DrawWin && DrawWin->Checked(QStringLiteral("miOtrVetvi")))
+            d->MarkNegativeFlowBranches([](int32_t number) {
+                const int row = FindBranchRow(number);
+                return row >= 0 && CellFloat(NetworkTables().TablData, dcFlowNormal, row) < 0;
+            });
+        RedrawScheme();
+    };
+    {
+        TUIWaitCursor wait;
+        ZorvanApp_RunAirDistribution(env);
+    }
+    SetResultView(0);
+    return 0;
+}
+
+void SchemeSelectionChanged(TGCollFigure*, int32_t) {
+    if (!DrawWin)
+        return;
+    try {
+        if (SelectedBranchNumber > 0)
+            SelectBranchRow(SelectedBranchNumber);
+        else if (SelectedNodeNumber > 0)
+            ShowNodeRow(SelectedNodeNumber);
+        SelectedBranchNumber = 0;
+        SelectedNodeNumber = 0;
+    } catch (...) {
+    }
+}

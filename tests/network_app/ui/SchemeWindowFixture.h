@@ -1,0 +1,100 @@
+#pragma once
+// A scheme window over the example scheme's data folder, with the message
+// boxes and file dialogs answered by the test.
+
+#include "ASystem.h"
+#include "AUIConstants.h"
+#include "AWideString.h"
+#include "CadApp.h"
+#include "CadData.h"
+#include "CadMainWin.h"
+#include "GScene.h"
+#include "fDrawWin.h"
+
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <deque>
+
+struct TBoxCall {
+    QString Text;
+    int Flags = 0;
+};
+
+inline std::vector<TBoxCall>& BoxCalls() {
+    static std::vector<TBoxCall> calls;
+    return calls;
+}
+// Answers of the next message boxes; OK when none is queued.
+inline std::deque<int>& BoxAnswers() {
+    static std::deque<int> answers;
+    return answers;
+}
+
+inline int32_t RecordBox(const AWideChar* text, const AWideChar*, int32_t flags) {
+    BoxCalls().push_back({AWideToQString(text), flags});
+    if (BoxAnswers().empty())
+        return ID::OK;
+    const int a = BoxAnswers().front();
+    BoxAnswers().pop_front();
+    return a;
+}
+
+inline QString ExampleMine() {
+    return QStringLiteral(VZ_EXAMPLE_MINE_FILE);
+}
+
+class SchemeWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(QFileInfo::exists(ExampleMine()));
+        ASSERT_TRUE(dir.isValid());
+        BoxCalls().clear();
+        BoxAnswers().clear();
+        SetMessageBoxProc(RecordBox);
+        SetDataDir(QFileInfo(ExampleMine()).absolutePath() + QLatin1Char('/'));
+        CadCore_Init();
+        ShowAllFigures = true; // as CadApp_Init leaves it
+        CurrentSchemeFile.clear();
+        CurrentDocumentFile.clear();
+        SchemeModified = DataGridModified = TablesModified = false;
+        DocumentDialogs().Open = [this](const QString&, const QString&, const QString&,
+                                        int& index) {
+            ++openAsked;
+            index = openIndex;
+            return openAnswer;
+        };
+        DocumentDialogs().Save = [this](const QString&, const QString& proposed) {
+            ++saveAsked;
+            saveProposed = proposed;
+            return saveAnswer;
+        };
+        ASSERT_EQ(CreateMainWindow(), 0);
+        ASSERT_NE(DrawWin, nullptr);
+        ASSERT_NE(Scene, nullptr);
+        NewScheme();
+    }
+    void TearDown() override {
+        FreeMainWindow();
+        SetMessageBoxProc(nullptr);
+    }
+
+    TGCollFigure& Doc() { return *Scene->Document; }
+    QString TempPath(const QString& name) const { return dir.filePath(name); }
+    QStringList BoxTexts() const {
+        QStringList out;
+        for (const auto& c : BoxCalls())
+            out << c.Text;
+        return out;
+    }
+
+    QTemporaryDir dir;
+    int openAsked = 0;
+    int openIndex = 1;
+    QString openAnswer;
+    int saveAsked = 0;
+    QString saveProposed;
+    QString saveAnswer;
+};
