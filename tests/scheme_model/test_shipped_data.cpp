@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace {
 const QString kImg = QStringLiteral(VZ_DATA_DIR "/Img/");
 
@@ -45,11 +47,13 @@ TEST(ShippedData, LegendSignsLoadAndDraw) {
     TGCollFigure d;
     d.Signs.LoadFolder(kImg);
     d.Pictures.LoadFolder(kImg);
-    const char* names[] = {"Вентиляционная дверь", "Перемычка", "ВМП", "Регулятор", "Датчик",
-                           "Сланцевый заслон"};
-    ASSERT_EQ(d.Signs.Count(), 6);
+    const char* names[] = {"Вентиляционная дверь", "Перемычка",        "ВМП",
+                           "Регулятор",            "Датчик",           "Сланцевый заслон",
+                           "Вентилятор главного проветривания"};
+    constexpr int kSigns = int(std::size(names));
+    ASSERT_EQ(d.Signs.Count(), kSigns);
     d.Scale = 2.0;
-    d.ViewportWidth = 720;
+    d.ViewportWidth = 840;
     d.ViewportHeight = 240;
     d.SignSize = 40;
     d.DrawPictures = 1;
@@ -57,9 +61,9 @@ TEST(ShippedData, LegendSignsLoadAndDraw) {
     for (TGViewRec& v : d.SchemeViews)
         for (uint8_t& l : v.Layers)
             l = 1;
-    d.SetViewRect({0, 120, 360, 0}, true);
+    d.SetViewRect({0, 120, 420, 0}, true);
     SchemeFixtureBuilder b(d);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < kSigns; ++i) {
         const int idx = d.Signs.IndexOfName(QString::fromUtf8(names[i]));
         ASSERT_GE(idx, 0) << names[i];
         EXPECT_GT(d.Signs.Items[idx].Count, 0) << names[i];
@@ -77,7 +81,7 @@ TEST(ShippedData, LegendSignsLoadAndDraw) {
         p->OwnSize = 30;
         p->UseOwnSize = 1;
     }
-    QImage img(720, 240, QImage::Format_RGB32);
+    QImage img(840, 240, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
     TGCanvas c(&p);
@@ -87,7 +91,7 @@ TEST(ShippedData, LegendSignsLoadAndDraw) {
     if (const QByteArray out = qgetenv("VZ_SAVE_PNG"); !out.isEmpty())
         img.save(QString::fromLocal8Bit(out) + QStringLiteral("/shipped.png"));
     // Every sign leaves ink around its anchor (screen (60 + 120 i, 60)).
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < kSigns; ++i) {
         int ink = 0;
         for (int y = 20; y < 100; ++y)
             for (int x = 60 + 120 * i - 40; x < 60 + 120 * i + 40; ++x)
