@@ -69,6 +69,15 @@ void cmdNames() {
 void cmdDirections() {
     toggleDocFlag("MOrientBr", &TGCollFigure::ShowBranchDirections);
 }
+void cmdAirDirections() {
+    toggleDocFlag("MArrowQ", &TGCollFigure::ShowAirDirections);
+}
+void cmdPressures() {
+    toggleDocFlag("MDAVL", &TGCollFigure::ShowPressures);
+}
+void cmdCalcData() {
+    toggleDocFlag("MPrData", &TGCollFigure::ShowCalcData);
+}
 void cmdFlows() {
     toggleDocFlag("miQData", &TGCollFigure::ShowFlows);
 }
@@ -228,9 +237,9 @@ void TDrawWin::buildMenus() {
     addItem(view, QStringLiteral("MOrientBr"), QStringLiteral("Направления ветвей"), true,
             cmdDirections);
     addItem(view, QStringLiteral("MArrowQ"), QStringLiteral("Направление движения воздуха"), true,
-            nullptr);
-    addItem(view, QStringLiteral("MDAVL"), QStringLiteral("Давление в узлах"), true, nullptr);
-    addItem(view, QStringLiteral("MPrData"), QStringLiteral("Расчетные данные"), true, nullptr);
+            cmdAirDirections);
+    addItem(view, QStringLiteral("MDAVL"), QStringLiteral("Давление в узлах"), true, cmdPressures);
+    addItem(view, QStringLiteral("MPrData"), QStringLiteral("Расчетные данные"), true, cmdCalcData);
     addItem(view, QStringLiteral("MsxPLA"), QStringLiteral("План ликвидации аварии"), true,
             nullptr);
     addItem(view, QStringLiteral("miQData"), QStringLiteral("Факт. расход воздуха"), true,

@@ -1,0 +1,1110 @@
+#include "fData.h"
+
+#include "AAbstractSettings.h"
+#include "AFormGeometryWidget.h"
+#include "AGridUtils.h"
+#include "AStringGrid.h"
+#include "AUIConstants.h"
+#include "AUIDialogs.h"
+#include "AUIGrid.h"
+#include "AUIShell.h"
+#include "AUIWaitCursor.h"
+#include "AUtils.h"
+#include "CadMainWin.h"
+#include "GScene.h"
+#include "NetworkTables.h"
+#include "SchemeConsistency.h"
+#include "VentRun.h"
+
+#include <QAbstractItemDelegate>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+TRVForm* RVForm = nullptr;
+
+namespace {
+
+const QChar kSectionSeparator = QLatin1Char('\\');
+
+// Registry prefixes of the column widths, by grid.
+struct TWidthKey {
+    TAUIStringGrid* TRVForm::*View;
+    const char* Prefix;
+};
+const TWidthKey kWidthKeys[] = {
+    {&TRVForm::TablData, "TablDan"},       {&TRVForm::TablVen, "TablVen"},
+    {&TRVForm::TablDanRev, "TablDanRev"},  {&TRVForm::TablVenRev, "TablVenRev"},
+    {&TRVForm::TablConsumers, "TablPotr"}, {&TRVForm::TablDavl, "TablDavl"},
+};
+
+// ---- glyphs of the tool buttons, drawn so that they need no picture files
+
+enum class Glyph { Calc, Calculator, Pin, Find, Sort, Scheme, Add, Delete, Graph, Edit };
+
+QIcon glyphIcon(Glyph g) {
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor dark(40, 40, 40);
+    p.setPen(QPen(dark, 1.4));
+    switch (g) {
+    case Glyph::Calc: { // a fan wheel: the air distribution
+        p.setBrush(QColor(40, 120, 200));
+        for (int i = 0; i < 4; ++i) {
+            p.save();
+            p.translate(12, 12);
+            p.rotate(90 * i);
+            QPainterPath blade;
+            blade.moveTo(0, 0);
+            blade.cubicTo(2, -4, 8, -9, 3, -10);
+            blade.cubicTo(-1, -10, -2, -5, 0, 0);
+            p.drawPath(blade);
+            p.restore();
+        }
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(12, 12), 2.2, 2.2);
+        break;
+    }
+    case Glyph::Calculator:
+        p.setBrush(QColor(230, 230, 230));
+        p.drawRoundedRect(QRectF(5, 2.5, 14, 19), 2, 2);
+        p.setBrush(QColor(170, 220, 170));
+        p.drawRect(QRectF(7.5, 5, 9, 4));
+        p.setBrush(dark);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                p.drawRect(QRectF(7.5 + c * 3.2, 11 + r * 3.2, 1.8, 1.8));
+        break;
+    case Glyph::Pin: // a frozen left column
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(3, 4, 18, 16));
+        p.setBrush(QColor(120, 160, 210));
+        p.drawRect(QRectF(3, 4, 6, 16));
+        p.drawLine(QPointF(9, 9.5), QPointF(21, 9.5));
+        p.drawLine(QPointF(9, 15), QPointF(21, 15));
+        break;
+    case Glyph::Find:
+        p.setPen(QPen(dark, 2.2));
+        p.setBrush(QColor(210, 230, 250));
+        p.drawEllipse(QPointF(10, 10), 6, 6);
+        p.drawLine(QPointF(14.5, 14.5), QPointF(21, 21));
+        break;
+    case Glyph::Sort: {
+        QFont f = p.font();
+        f.setPixelSize(9);
+        f.setBold(true);
+        p.setFont(f);
+        p.drawText(QRectF(1, 1, 12, 11), Qt::AlignCenter, QStringLiteral("1"));
+        p.drawText(QRectF(1, 12, 12, 11), Qt::AlignCenter, QStringLiteral("9"));
+        p.setPen(QPen(QColor(40, 120, 200), 2));
+        p.drawLine(QPointF(17, 3), QPointF(17, 20));
+        p.drawLine(QPointF(13.5, 16), QPointF(17, 20.5));
+        p.drawLine(QPointF(20.5, 16), QPointF(17, 20.5));
+        break;
+    }
+    case Glyph::Scheme: // branches between nodes
+        p.setPen(QPen(QColor(40, 120, 200), 2));
+        p.drawLine(QPointF(4, 19), QPointF(12, 6));
+        p.drawLine(QPointF(12, 6), QPointF(20, 17));
+        p.drawLine(QPointF(4, 19), QPointF(20, 17));
+        p.setPen(QPen(dark, 1));
+        p.setBrush(QColor(220, 60, 40));
+        for (QPointF c : {QPointF(4, 19), QPointF(12, 6), QPointF(20, 17)})
+            p.drawEllipse(c, 2.5, 2.5);
+        break;
+    case Glyph::Add:
+        p.setPen(QPen(QColor(30, 140, 60), 3));
+        p.drawLine(QPointF(12, 5), QPointF(12, 19));
+        p.drawLine(QPointF(5, 12), QPointF(19, 12));
+        break;
+    case Glyph::Delete:
+        p.setPen(QPen(QColor(200, 40, 40), 3));
+        p.drawLine(QPointF(6, 6), QPointF(18, 18));
+        p.drawLine(QPointF(18, 6), QPointF(6, 18));
+        break;
+    case Glyph::Graph:
+        p.drawLine(QPointF(4, 3), QPointF(4, 20));
+        p.drawLine(QPointF(4, 20), QPointF(21, 20));
+        p.setPen(QPen(QColor(200, 60, 40), 2));
+        p.setBrush(Qt::NoBrush);
+        {
+            QPainterPath curve;
+            curve.moveTo(5, 6);
+            curve.quadTo(14, 6, 20, 18);
+            p.drawPath(curve);
+        }
+        break;
+    case Glyph::Edit:
+        p.setBrush(QColor(240, 200, 80));
+        p.drawPolygon(QPolygonF(
+            {QPointF(5, 19), QPointF(7, 14), QPointF(17, 4), QPointF(20, 7), QPointF(10, 17)}));
+        break;
+    }
+    return QIcon(pm);
+}
+
+QToolButton* glyphButton(QWidget* parent, const char* name, Glyph g, const QString& hint) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setIcon(glyphIcon(g));
+    b->setIconSize(QSize(24, 24));
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    b->setFixedSize(34, 32);
+    return b;
+}
+
+QLineEdit* labelledEdit(QFormLayout* form, QWidget* parent, const char* name,
+                        const QString& caption) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    form->addRow(caption, e);
+    return e;
+}
+
+QLabel* valueLabel(QFormLayout* form, QWidget* parent, const char* name, const QString& caption) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setMinimumWidth(80);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    form->addRow(caption, l);
+    return l;
+}
+
+// The settings section "GridFont" etc.: name and size of a font.
+QFont readFont(TAbstractSettings* s, const QString& section, const QString& defName, int defSize) {
+    QString name;
+    s->ReadString(section, QStringLiteral("Name"), name, defName);
+    int size = s->ReadInteger(section, QStringLiteral("Size"), defSize);
+    if (size <= 0)
+        size = defSize;
+    QFont f(name);
+    f.setPointSize(size);
+    return f;
+}
+
+// Restores a widget's visibility on every path out of a scope.
+class TShowAgain {
+public:
+    explicit TShowAgain(QWidget* w) : m_w(w), m_was(w && !w->isHidden()) {
+        if (m_was)
+            m_w->hide();
+    }
+    ~TShowAgain() {
+        if (m_was)
+            m_w->show();
+    }
+    TShowAgain(const TShowAgain&) = delete;
+    TShowAgain& operator=(const TShowAgain&) = delete;
+
+private:
+    QWidget* m_w;
+    bool m_was;
+};
+
+void markDataGridModified() {
+    DataGridModified = true;
+}
+void markTablesModified() {
+    TablesModified = true;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- building
+
+TRVForm::TRVForm(QWidget* parent, TNetworkTables* tables)
+    : QMainWindow(parent), m_tables(tables ? tables : &NetworkTables()) {
+    RVForm = this;
+    setObjectName(QStringLiteral("RVForm"));
+    setWindowTitle(QStringLiteral("Расчетные данные"));
+    resize(1000, 640);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(4, 2, 4, 4);
+    layout->setSpacing(3);
+    setCentralWidget(central);
+
+    buildPanel();
+    layout->addWidget(Panel1);
+
+    auto* splitter = new QSplitter(Qt::Vertical, central);
+    splitter->setObjectName(QStringLiteral("Splitter1"));
+    PageControl1 = new QTabWidget(splitter);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setDocumentMode(false);
+    lbLogger = new QListWidget(splitter);
+    lbLogger->setObjectName(QStringLiteral("lbLogger"));
+    lbLogger->setUniformItemSizes(true);
+    splitter->addWidget(PageControl1);
+    splitter->addWidget(lbLogger);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
+    splitter->setSizes({520, 90});
+    splitter->setCollapsible(0, false);
+    layout->addWidget(splitter, 1);
+
+    // The four pages of the form itself; the others come with BuildRuntimePages.
+    buildGeneralPage(AddPage(PageControl1, QStringLiteral("Общие")));
+    buildNetworkPage(AddPage(PageControl1, QStringLiteral("Сеть")));
+    buildFanPage(AddPage(PageControl1, QStringLiteral("Вентиляторы")));
+    buildConsumerPage(AddPage(PageControl1, QStringLiteral("Потребители")));
+
+    buildMenu();
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, &TRVForm::focusMoved);
+    ShowNodePageCallback = [this] { SetActivePage(rvpNodes); };
+}
+
+TRVForm::~TRVForm() {
+    // The widgets going away move the focus: this object must not hear it.
+    disconnect(m_focusWatch);
+    ShowNodePageCallback = nullptr;
+    if (RVForm == this)
+        RVForm = nullptr;
+}
+
+QWidget* TRVForm::AddPage(QTabWidget* pageControl, const QString& caption) {
+    if (!pageControl)
+        return nullptr;
+    auto* page = new QWidget(pageControl);
+    pageControl->addTab(page, caption);
+    return page;
+}
+
+void TRVForm::buildPanel() {
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    static_cast<QFrame*>(Panel1)->setFrameShape(QFrame::StyledPanel);
+    auto* row = new QHBoxLayout(Panel1);
+    row->setContentsMargins(4, 1, 4, 1);
+    row->setSpacing(2);
+    btnCalc = glyphButton(Panel1, "btnCalc", Glyph::Calc, QStringLiteral("Расчет ест.распр."));
+    btnCalculator =
+        glyphButton(Panel1, "btnCalculator", Glyph::Calculator, QStringLiteral("Калькулятор"));
+    BitBtn5 =
+        glyphButton(Panel1, "BitBtn5", Glyph::Pin, QStringLiteral("Фиксирование левой колонки"));
+    btnFind =
+        glyphButton(Panel1, "btnFind", Glyph::Find, QStringLiteral("Поиск в текущей колонке"));
+    BitBtnSort =
+        glyphButton(Panel1, "BitBtnSort", Glyph::Sort, QStringLiteral("Сортировка по колонке"));
+    btnShowDrawWin =
+        glyphButton(Panel1, "btnShowDrawWin", Glyph::Scheme, QStringLiteral("Схема вентиляции"));
+    for (QToolButton* b : {btnCalc, btnCalculator, BitBtn5, btnFind, BitBtnSort, btnShowDrawWin})
+        row->addWidget(b);
+    row->addStretch(1);
+
+    connect(btnCalc, &QToolButton::clicked, this, [this] { btnCalcClick(); });
+    connect(btnCalculator, &QToolButton::clicked, this, [this] { btnCalculatorClick(); });
+    connect(BitBtn5, &QToolButton::clicked, this, [this] { BitBtn5Click(); });
+    connect(btnFind, &QToolButton::clicked, this, [this] { SearchCurrentColumn(); });
+    connect(BitBtnSort, &QToolButton::clicked, this, [this] { SortActivePage(ActivePage()); });
+    connect(btnShowDrawWin, &QToolButton::clicked, this, [this] { ShowRowOnScheme(); });
+}
+
+void TRVForm::buildMenu() {
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    setMenuBar(bar);
+    QMenu* serv = bar->addMenu(QStringLiteral("Сервис"));
+    serv->setObjectName(QStringLiteral("Serv"));
+    auto item = [&](const char* name, const QString& caption, std::function<void()> action,
+                    const QKeySequence& key = {}) {
+        QAction* a = serv->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        if (!key.isEmpty())
+            a->setShortcut(key);
+        if (action)
+            connect(a, &QAction::triggered, this, action);
+        return a;
+    };
+    item(
+        "Serv_calc", QStringLiteral("Калькулятор"), [this] { btnCalculatorClick(); },
+        QKeySequence(Qt::CTRL | Qt::Key_F5));
+    serv->addSeparator();
+    item(
+        "Serv_Find", QStringLiteral("Поиск по колонке"), [this] { SearchCurrentColumn(); },
+        QKeySequence(Qt::Key_F4));
+    item("Serv_Sort", QStringLiteral("Сортировка по колонке"),
+         [this] { SortActivePage(ActivePage()); });
+    item("Serv_Graf", QStringLiteral("График вентилятора"), {});
+    serv->addSeparator();
+    item("Serv_Sxema", QStringLiteral("Схема вентиляции"), [this] { ShowRowOnScheme(); });
+    // Items of the menu that the program keeps hidden and without action.
+    item("Serv_Word", QStringLiteral("Отчет в Word"), {})->setVisible(false);
+    item("Serv_excell", QStringLiteral("Отчет в Excel"), {})->setVisible(false);
+}
+
+void TRVForm::buildGeneralPage(QWidget* page) {
+    auto* outer = new QHBoxLayout(page);
+    outer->setContentsMargins(10, 10, 10, 10);
+    outer->setSpacing(16);
+
+    auto* header = new QGroupBox(QStringLiteral("Схема"), page);
+    auto* form = new QFormLayout(header);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    NameSh = labelledEdit(form, header, "NameSh", QStringLiteral("Наименование"));
+    NameVar = labelledEdit(form, header, "NameVar", QStringLiteral("Вариант"));
+    NameVarAv = new QLineEdit(header);
+    NameVarAv->setObjectName(QStringLiteral("NameVarAv"));
+    NameVarAv->setToolTip(QStringLiteral("Вариант ав.реж."));
+    NameVarAv->hide();
+    Tnar = labelledEdit(form, header, "Tnar", QStringLiteral("Температура наружного воздуха"));
+    Tsh = labelledEdit(form, header, "Tsh", QStringLiteral("Температура воздуха в шахте"));
+    Pnar = labelledEdit(form, header, "Pnar", QStringLiteral("Барометрическое давл.на поверхн"));
+    Psh = labelledEdit(form, header, "Psh", QStringLiteral("Барометрическое давл. в шахте"));
+    edtUzPov = labelledEdit(form, header, "edtUzPov", QStringLiteral("Узлы поверхности"));
+    edtUzPov->setReadOnly(true);
+    for (QLineEdit* e : {Tnar, Tsh, Pnar, Psh})
+        e->setMaximumWidth(120);
+    outer->addWidget(header, 3);
+
+    auto* counts = new QGroupBox(QStringLiteral("Расчетная сеть"), page);
+    auto* cform = new QFormLayout(counts);
+    cform->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label4 = valueLabel(cform, counts, "Label4", QStringLiteral("Количество ветвей"));
+    Label6 = valueLabel(cform, counts, "Label6", QStringLiteral("Количество узлов"));
+    Label21 = valueLabel(cform, counts, "Label21", QStringLiteral("Входящих"));
+    Label22 = valueLabel(cform, counts, "Label22", QStringLiteral("Исходящих"));
+    outer->addWidget(counts, 1, Qt::AlignTop);
+    header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    outer->setAlignment(header, Qt::AlignTop);
+
+    // The header values live in the module's globals; the edits write back
+    // what the user types, so that saving keeps it.
+    const std::pair<QLineEdit*, QString*> bound[] = {
+        {NameSh, &SchemeName},   {NameVar, &SchemeVariant}, {Tnar, &OutsideTemperature},
+        {Tsh, &MineTemperature}, {Pnar, &OutsidePressure},  {Psh, &MinePressure}};
+    for (const auto& [edit, value] : bound) {
+        QString* v = value;
+        connect(edit, &QLineEdit::textEdited, this, [v](const QString& text) { *v = text; });
+    }
+}
+
+TAUIStringGrid* TRVForm::makeGrid(TAStringGrid& grid, QWidget* parent) {
+    auto* view = new TAUIStringGrid(&grid, parent);
+    view->setObjectName(grid.Name());
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setWordWrap(false);
+    return view;
+}
+
+void TRVForm::watchEdits(TAUIStringGrid* view, void (*mark)()) {
+    // A value typed into a cell and committed by its editor.
+    connect(view->itemDelegate(), &QAbstractItemDelegate::commitData, this, [mark] { mark(); });
+}
+
+void TRVForm::buildNetworkPage(QWidget* page) {
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    TablData = makeGrid(m_tables->TablData, page);
+    // A double click opens the pickers; typing or F2 edits a cell.
+    TablData->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
+                              QAbstractItemView::SelectedClicked);
+    layout->addWidget(TablData);
+    watchEdits(TablData, markDataGridModified);
+    connect(TablData, &QAbstractItemView::doubleClicked, this, [this] { TablDataDblClick(); });
+
+    VybTip = new QListWidget(page);
+    VybTip->setObjectName(QStringLiteral("VybTip"));
+    VybTip->addItems(kTypePickerLines);
+    VybTip->setFrameShape(QFrame::Box);
+    VybTip->hide();
+    VybTip->installEventFilter(this);
+    connect(VybTip, &QListWidget::itemPressed, this, [this](QListWidgetItem* item) {
+        if (ActivePage() == rvpNetwork && item)
+            takePickerLine(VybTip->row(item));
+        hidePicker();
+    });
+
+    // The route tables of the miners and rescuers: held here, not shown.
+    TempTableM = makeGrid(m_tables->TempTableM, page);
+    TempTableS = makeGrid(m_tables->TempTableS, page);
+    TempTableM->hide();
+    TempTableS->hide();
+}
+
+void TRVForm::buildFanPage(QWidget* page) {
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* tools = new QFrame(page);
+    tools->setObjectName(QStringLiteral("pnlVenTools"));
+    tools->setFrameShape(QFrame::StyledPanel);
+    auto* row = new QHBoxLayout(tools);
+    row->setContentsMargins(4, 1, 4, 1);
+    row->setSpacing(2);
+    btnVenAdd = glyphButton(tools, "btnVenAdd", Glyph::Add, QStringLiteral("Добавить вентилятор"));
+    btnVenDelete =
+        glyphButton(tools, "btnVenDelete", Glyph::Delete, QStringLiteral("Удалить вентилятор"));
+    btnVenGraf = glyphButton(tools, "btnVenGraf", Glyph::Graph,
+                             QStringLiteral("График работы вентиляторов"));
+    btnVenEdit = glyphButton(tools, "btnVenEdit", Glyph::Edit, QStringLiteral("Редактировать"));
+    btnVenEdit->hide();
+    for (QToolButton* b : {btnVenAdd, btnVenDelete, btnVenGraf, btnVenEdit})
+        row->addWidget(b);
+    row->addStretch(1);
+    layout->addWidget(tools);
+
+    TablVen = makeGrid(m_tables->TablVen, page);
+    TablVen->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
+                             QAbstractItemView::SelectedClicked);
+    layout->addWidget(TablVen, 1);
+    watchEdits(TablVen, markTablesModified);
+    connect(TablVen, &QAbstractItemView::doubleClicked, this, [this] { TablVenDblClick(); });
+
+    connect(btnVenAdd, &QToolButton::clicked, this, [this] { btnVenAddClick(); });
+    connect(btnVenDelete, &QToolButton::clicked, this, [this] { btnVenDeleteClick(); });
+    connect(btnVenGraf, &QToolButton::clicked, this,
+            [this] { ShowFanCurve(m_tables->TablVen.Row()); });
+}
+
+void TRVForm::buildConsumerPage(QWidget* page) {
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* tools = new QFrame(page);
+    tools->setObjectName(QStringLiteral("pnlConsumerTools"));
+    auto* row = new QHBoxLayout(tools);
+    btnConsumerAdd =
+        glyphButton(tools, "btnConsumerAdd", Glyph::Add, QStringLiteral("Добавить потребителя"));
+    btnConsumerDelete = glyphButton(tools, "btnConsumerDelete", Glyph::Delete,
+                                    QStringLiteral("Удалить потребителя"));
+    row->addWidget(btnConsumerAdd);
+    row->addWidget(btnConsumerDelete);
+    row->addStretch(1);
+    tools->hide(); // the program keeps this panel hidden
+    layout->addWidget(tools);
+    TablConsumers = makeGrid(m_tables->TablConsumers, page);
+    layout->addWidget(TablConsumers, 1);
+    TablConsumers->installEventFilter(this);
+    connect(btnConsumerAdd, &QToolButton::clicked, this, [this] { AddConsumer(); });
+    connect(btnConsumerDelete, &QToolButton::clicked, this, [this] { btnConsumerDeleteClick(); });
+}
+
+void TRVForm::BuildNodePage() {
+    if (TablDavl)
+        return;
+    QWidget* page = AddPage(PageControl1, QStringLiteral("Узлы"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_tables->BuildNodeHeader();
+    TablDavl = makeGrid(m_tables->TablDavl, page);
+    layout->addWidget(TablDavl);
+    NodePopup = new QMenu(TablDavl);
+    NodePopup->setObjectName(QStringLiteral("NodePopup"));
+    QAction* clear = NodePopup->addAction(QStringLiteral("Очистить столбец"));
+    clear->setObjectName(QStringLiteral("ClearColumn"));
+    connect(clear, &QAction::triggered, this, [this] { ClearNodeColumn(); });
+    TablDavl->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(TablDavl, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        NodePopup->popup(TablDavl->viewport()->mapToGlobal(pos));
+    });
+}
+
+void TRVForm::BuildTablDataHeader() {
+    m_tables->BuildTablDataHeader();
+    m_tables->TablData.SetDefaultRowHeight(2 * TablData->font().pointSize());
+}
+
+void TRVForm::BuildRuntimePages() {
+    if (m_built)
+        return;
+    m_built = true;
+    BuildNodePage();
+
+    QWidget* pressure = AddPage(PageControl1, QStringLiteral("Давление"));
+    auto* pl = new QVBoxLayout(pressure);
+    pl->setContentsMargins(0, 0, 0, 0);
+    MemoDavl = new QPlainTextEdit(pressure);
+    MemoDavl->setObjectName(QStringLiteral("MemoDavl"));
+    MemoDavl->setLineWrapMode(QPlainTextEdit::NoWrap);
+    MemoDavl->setFont(QFont(QStringLiteral("Courier New"), 10));
+    pl->addWidget(MemoDavl);
+
+    QWidget* stability = AddPage(PageControl1, QStringLiteral("Устойчивость"));
+    auto* sl = new QVBoxLayout(stability);
+    sl->setContentsMargins(0, 0, 0, 0);
+    RichUst = new QTextEdit(stability);
+    RichUst->setObjectName(QStringLiteral("RichUst"));
+    RichUst->setLineWrapMode(QTextEdit::NoWrap);
+    RichUst->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichUst->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichUst->setFont(QFont(QStringLiteral("Courier New"), 10));
+    sl->addWidget(RichUst);
+
+    QWidget* goaf = AddPage(PageControl1, QStringLiteral("Выраб. простр."));
+    auto* gl = new QHBoxLayout(goaf);
+    gl->setContentsMargins(0, 0, 0, 0);
+    m_tables->BuildTablVP();
+    TablVP = makeGrid(m_tables->TablVP, goaf);
+    TablVP->setFixedWidth(320);
+    gl->addWidget(TablVP);
+    gl->addStretch(1);
+
+    // The hidden copies of the branch and fan tables.
+    QWidget* hidden = AddPage(PageControl1, QString());
+    auto* hl = new QVBoxLayout(hidden);
+    hl->setContentsMargins(0, 0, 0, 0);
+    TablDanRev = makeGrid(m_tables->TablDanRev, hidden);
+    TablVenRev = makeGrid(m_tables->TablVenRev, hidden);
+    TablVenRev->setFixedHeight(111);
+    hl->addWidget(TablDanRev, 1);
+    hl->addWidget(TablVenRev);
+    TablDanRev->hide();
+    TablVenRev->hide();
+    PageControl1->setTabVisible(rvpHidden, false);
+
+    BuildTablDataHeader();
+    m_tables->BuildTablVenHeader();
+    m_tables->BuildConsumersHeader();
+    m_tables->BuildTablVP();
+    SetActivePage(rvpNetwork);
+    m_tables->BuildHiddenCopies();
+    applyRowHeights();
+    fitDefaultWidths();
+
+    if (Scene && Scene->Document)
+        CopyResultsToScene(*Scene->Document, m_tables->TablData, m_tables->TablDavl,
+                           CalcSettings.Mode);
+}
+
+void TRVForm::applyRowHeights() {
+    for (TAUIStringGrid* v : {TablData, TablVen, TablDavl, TablDanRev, TablVenRev})
+        if (v)
+            v->Grid()->SetDefaultRowHeight(2 * v->font().pointSize());
+}
+
+void TRVForm::fitDefaultWidths() {
+    // Each column as wide as its header texts, the names wider: what a
+    // stored width from the settings then replaces.
+    for (TAUIStringGrid* v : {TablData, TablVen, TablConsumers, TablDavl, TablDanRev, TablVenRev}) {
+        if (!v)
+            continue;
+        TAStringGrid* g = v->Grid();
+        const QFontMetrics fm(v->font());
+        for (int c = 0; c < g->ColCount(); ++c) {
+            int w = 0;
+            for (int r = 0; r < g->FixedRows(); ++r)
+                w = std::max(w, fm.horizontalAdvance(g->Cells(c, r).trimmed()));
+            w += fm.averageCharWidth() * 2 + 6;
+            w = std::max(w, fm.horizontalAdvance(QStringLiteral("0000,00")) + 8);
+            g->SetColWidths(c, w);
+        }
+    }
+    const QFontMetrics fm(TablData->font());
+    const int nameWidth = fm.averageCharWidth() * 28;
+    m_tables->TablData.SetColWidths(dcName, nameWidth);
+    m_tables->TablDanRev.SetColWidths(dcName, nameWidth);
+    if (TablConsumers)
+        m_tables->TablConsumers.SetColWidths(
+            ccName, QFontMetrics(TablConsumers->font()).averageCharWidth() * 28);
+    if (TablDavl) {
+        const int lists = QFontMetrics(TablDavl->font()).averageCharWidth() * 16;
+        m_tables->TablDavl.SetColWidths(ncIncoming, lists);
+        m_tables->TablDavl.SetColWidths(ncOutgoing, lists);
+    }
+    if (TablVen)
+        m_tables->TablVen.SetColWidths(vcFanType,
+                                       QFontMetrics(TablVen->font()).averageCharWidth() * 16);
+    if (TablVP)
+        m_tables->TablVP.SetColWidths(1, 320 - m_tables->TablVP.ColWidths(0) - 6);
+}
+
+// ---------------------------------------------------------------- settings
+
+void TRVForm::SaveGridSettings(TAbstractSettings* settings) {
+    if (!settings)
+        return;
+    SaveFormGeometry(this, settings);
+    for (const TWidthKey& k : kWidthKeys)
+        if (TAUIStringGrid* v = this->*k.View)
+            SaveGridColumnWidths(*v->Grid(), settings, QString::fromLatin1(k.Prefix),
+                                 kSectionSeparator);
+    const QFont grid = TablData->font();
+    settings->WriteString(QStringLiteral("GridFont"), QStringLiteral("Name"), grid.family());
+    settings->WriteInteger(QStringLiteral("GridFont"), QStringLiteral("Size"), grid.pointSize());
+    const QFont book = PageControl1->font();
+    settings->WriteString(QStringLiteral("NoteBookFont"), QStringLiteral("Name"), book.family());
+    settings->WriteInteger(QStringLiteral("NoteBookFont"), QStringLiteral("Size"),
+                           book.pointSize());
+}
+
+void TRVForm::LoadGridSettings(TAbstractSettings* settings) {
+    if (!settings)
+        return;
+    LoadFormGeometry(this, settings);
+
+    const QFont grid =
+        readFont(settings, QStringLiteral("GridFont"), QStringLiteral("Times New Roman"), 10);
+    TablData->setFont(grid);
+    PageControl1->setFont(grid);
+    for (QWidget* w : {static_cast<QWidget*>(TablVen), static_cast<QWidget*>(TablVenRev),
+                       static_cast<QWidget*>(TablDanRev), static_cast<QWidget*>(VybTip)})
+        if (w)
+            w->setFont(grid);
+    // Both spellings name one key: the settings store ignores case.
+    PageControl1->setFont(
+        readFont(settings, QStringLiteral("NotebookFont"), QStringLiteral("Times New Roman"), 10));
+    // The grid fonts stay when the page control's font changes.
+    TablData->setFont(grid);
+    const QFont memo =
+        readFont(settings, QStringLiteral("MemoFont"), QStringLiteral("Courier New"), 10);
+    if (RichUst)
+        RichUst->setFont(memo);
+    if (MemoDavl)
+        MemoDavl->setFont(memo);
+
+    applyRowHeights();
+    fitDefaultWidths();
+    for (const TWidthKey& k : kWidthKeys)
+        if (TAUIStringGrid* v = this->*k.View)
+            LoadGridColumnWidths(*v->Grid(), settings, QString::fromLatin1(k.Prefix),
+                                 kSectionSeparator);
+}
+
+// ---------------------------------------------------------------- operations
+
+int TRVForm::ActivePage() const {
+    return PageControl1->currentIndex();
+}
+
+void TRVForm::SetActivePage(int index) {
+    PageControl1->setCurrentIndex(index);
+}
+
+void TRVForm::ClearTables() {
+    m_tables->ClearTables();
+    ShowSchemeHeader();
+}
+
+void TRVForm::DeleteNodeRow(int32_t nodeNumber) {
+    m_tables->DeleteNodeRow(nodeNumber);
+}
+
+int TRVForm::RebuildConsumers() {
+    return m_tables->RebuildConsumers();
+}
+
+void TRVForm::SetBranchName(int32_t branchNumber, const QString& name) {
+    m_tables->SetBranchName(branchNumber, name);
+}
+
+void TRVForm::PutDeviceValues(const QString& first, const QString& second, const QString& third) {
+    m_tables->PutDeviceValues(first, second, third);
+}
+
+void TRVForm::ShowFanCurve(int row) {
+    const TAStringGrid& g = m_tables->TablVen;
+    if (row <= 0 || !Hooks.ShowFanGraph)
+        return;
+    Hooks.ShowFanGraph(g.Cells(vcFanType, row),
+                       QStringLiteral("Угол лопаток ") + g.Cells(vcBladeAngle, row),
+                       g.Cells(vcA, row), g.Cells(vcB, row), g.Cells(vcC, row),
+                       g.Cells(vcFlow, row), g.Cells(vcDepression, row));
+}
+
+void TRVForm::ClearNodeColumn() {
+    ClearGridColumn(m_tables->TablDavl, m_tables->TablDavl.Col());
+}
+
+void TRVForm::AddConsumer() {}
+
+void TRVForm::ShowSchemeHeader() {
+    NameSh->setText(SchemeName);
+    NameVar->setText(SchemeVariant);
+    Tnar->setText(OutsideTemperature);
+    Tsh->setText(MineTemperature);
+    Pnar->setText(OutsidePressure);
+    Psh->setText(MinePressure);
+    edtUzPov->setText(SurfaceNodeText);
+}
+
+void TRVForm::ShowInputCounts() {
+    Label4->setText(QString::number(SolverInputCounts.Arcs));
+    Label6->setText(QString::number(SolverInputCounts.Nodes));
+    Label21->setText(QString::number(SolverInputCounts.Intakes));
+    Label22->setText(QString::number(SolverInputCounts.Outlets));
+}
+
+void TRVForm::ShowPressureText(const QStringList& lines) {
+    if (MemoDavl)
+        MemoDavl->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+// ---------------------------------------------------------------- the run
+
+void TRVForm::btnCalcClick() {
+    if (Hooks.RunAirDistribution)
+        Hooks.RunAirDistribution();
+    else
+        runOwnAirDistribution();
+    ShowInputCounts();
+}
+
+int TRVForm::runOwnAirDistribution() {
+    QStringList pressure;
+    TRunEnvironment env;
+    env.Tables = m_tables;
+    env.Document = Scene ? Scene->Document.get() : nullptr;
+    env.Log = [](const QString& text, int flags, int number) { LogMessage(text, flags, number); };
+    env.ClearLog = Hooks.ClearLog;
+    env.SetStatus = Hooks.SetStatus;
+    env.PressureLines = &pressure;
+    env.ShowResults = [this] {
+        if (Hooks.ShowResults) {
+            Hooks.ShowResults();
+            return;
+        }
+        if (Scene && Scene->Document)
+            CopyResultsToScene(*Scene->Document, m_tables->TablData, m_tables->TablDavl,
+                               CalcSettings.Mode);
+        if (Hooks.RedrawScheme)
+            Hooks.RedrawScheme();
+    };
+    int result = 0;
+    {
+        TUIWaitCursor wait;
+        result = ZorvanApp_RunAirDistribution(env);
+    }
+    if (!pressure.isEmpty())
+        ShowPressureText(pressure);
+    return result;
+}
+
+void TRVForm::btnCalculatorClick() {
+    if (Hooks.RunCalculator)
+        Hooks.RunCalculator();
+}
+
+void TRVForm::BitBtn5Click() {
+    TAStringGrid& g = m_tables->TablData;
+    g.SetFixedCols(g.FixedCols() == 0 ? 1 : 0);
+}
+
+// ---------------------------------------------------------------- pickers
+
+void TRVForm::TablDataDblClick() {
+    if (ActivePage() != rvpNetwork)
+        return;
+    const int col = m_tables->TablData.Col();
+    if (col == dcType) {
+        showTypePicker();
+    } else if (col == dcResistance || col == dcAeroCoef || col == dcSetRegulator) {
+        QString resistance, coefficient;
+        if (Hooks.PickVentDevice && Hooks.PickVentDevice(resistance, coefficient))
+            PutDeviceValues(resistance, resistance, coefficient);
+    }
+    DataGridModified = true;
+}
+
+void TRVForm::showTypePicker() {
+    const TAStringGrid& g = m_tables->TablData;
+    int left = TablData->x() + 10;
+    for (int c = 0; c <= dcType; ++c)
+        left += g.ColWidths(c);
+    // Below the current cell, kept inside the page.
+    const QWidget* page = VybTip->parentWidget();
+    const QFontMetrics fm(VybTip->font());
+    int width = 0;
+    for (const QString& line : kTypePickerLines)
+        width = std::max(width, fm.horizontalAdvance(line));
+    const int height = std::min(page->height(), (fm.height() + 2) * VybTip->count() + 6);
+    const QRect cell = TablData->visualRect(g.index(g.Row(), dcType));
+    int top = TablData->y() + TablData->viewport()->y() + cell.bottom();
+    top = std::max(0, std::min(top, page->height() - height));
+    VybTip->setGeometry(left, top, width + 30, height);
+    VybTip->setCurrentRow(0);
+    VybTip->show();
+    VybTip->raise();
+    VybTip->setFocus();
+}
+
+void TRVForm::takePickerLine(int line) {
+    TAStringGrid& g = m_tables->TablData;
+    if (line < 0 || line >= VybTip->count() || g.Row() < g.FixedRows())
+        return;
+    g.SetCells(dcType, g.Row(), TypeCodeOfPickerLine(VybTip->item(line)->text()));
+}
+
+void TRVForm::hidePicker() {
+    VybTip->hide();
+    TablData->setFocus();
+}
+
+void TRVForm::TablVenDblClick() {
+    QStringList fan;
+    if (!Hooks.PickFan || !Hooks.PickFan(fan) || ActivePage() != rvpFans)
+        return;
+    TAStringGrid& g = m_tables->TablVen;
+    if (g.Row() < g.FixedRows())
+        return;
+    for (int i = 0; i < 5; ++i)
+        g.SetCells(vcFanType + i, g.Row(), fan.value(i));
+    // A chosen fan changes the table as typing does.
+    TablesModified = true;
+}
+
+// ---------------------------------------------------------------- rows and the scheme
+
+bool TRVForm::selectBranchOnScheme(int32_t number, bool centre) {
+    if (SelectBranchByNumber(number) != 0)
+        return false;
+    if (Hooks.RefreshPropertyGrid)
+        Hooks.RefreshPropertyGrid();
+    TGCollFigure* doc = Scene ? Scene->Document.get() : nullptr;
+    if (centre && doc && doc->GetSelected() && doc->Scale > 0) {
+        // The view around the right top corner of the figure's box; a scale
+        // of 0 or less would divide by zero and is left alone.
+        const TGRect& box = doc->GetSelected()->Bounds;
+        const int32_t halfW = RoundEven(doc->ViewportWidth / 2.0 / doc->Scale);
+        const int32_t halfH = RoundEven(doc->ViewportHeight / 2.0 / doc->Scale);
+        TGRect view;
+        view.Left = box.Right - halfW;
+        view.Right = box.Right + halfW;
+        view.Top = box.Top + halfH;
+        view.Bottom = box.Top - halfH;
+        SetSchemeViewRect(view, Hooks.ShowAllFigures ? Hooks.ShowAllFigures() : true);
+    }
+    return true;
+}
+
+void TRVForm::ShowRowOnScheme() {
+    CurrentBranch = 0;
+    m_currentNode = 0;
+    const int page = ActivePage();
+    if (page == rvpNetwork || page == rvpFans || page == rvpConsumers) {
+        const TAStringGrid& g = page == rvpNetwork ? m_tables->TablData
+                                : page == rvpFans  ? m_tables->TablVen
+                                                   : m_tables->TablConsumers;
+        if (g.Row() > 1)
+            CurrentBranch = CellInt(g, dcNumber, g.Row());
+        selectBranchOnScheme(CurrentBranch, true);
+    } else if (page == rvpNodes) {
+        const TAStringGrid& g = m_tables->TablDavl;
+        if (g.Row() > 1)
+            m_currentNode = CellInt(g, ncNumber, g.Row());
+        selectBranchOnScheme(CurrentBranch, false);
+    }
+    if (Hooks.ShowSchemeWindow)
+        Hooks.ShowSchemeWindow();
+}
+
+void TRVForm::SelectDataRowBranch() {
+    const TAStringGrid& g = m_tables->TablData;
+    CurrentBranch = g.Row() >= g.FixedRows() ? CellInt(g, dcNumber, g.Row()) : 0;
+    if (selectBranchOnScheme(CurrentBranch, false) && Hooks.RedrawScheme)
+        Hooks.RedrawScheme();
+}
+
+void TRVForm::SelectCurrentBranch() {
+    if (selectBranchOnScheme(CurrentBranch, false) && Hooks.RedrawScheme)
+        Hooks.RedrawScheme();
+}
+
+void TRVForm::ApplyConsumerEdits() {
+    TAStringGrid& cons = m_tables->TablConsumers;
+    TAStringGrid& data = m_tables->TablData;
+    if (cons.Row() >= cons.FixedRows()) {
+        const int number = CellInt(cons, ccNumber, cons.Row());
+        if (number != 0)
+            CurrentBranch = number;
+    }
+    const double units = CalcSettings.UnitsFactor > 0 ? CalcSettings.UnitsFactor : 1;
+    QHash<QString, int> rows;
+    for (int r = data.FixedRows(); r < data.RowCount(); ++r) {
+        const QString key = data.Cells(dcNumber, r).trimmed();
+        if (!key.isEmpty() && !rows.contains(key))
+            rows.insert(key, r);
+    }
+    for (int r = cons.FixedRows(); r < cons.RowCount(); ++r) {
+        const QString key = cons.Cells(ccNumber, r).trimmed();
+        const int row = rows.value(key, -1);
+        if (key.isEmpty() || row < 0)
+            continue;
+        const double required = CellFloat(cons, ccRequired, r) / units;
+        data.SetCells(dcRequiredFlow, row, FloatToStrFixed(required * units, 2));
+        data.SetCells(dcType, row, cons.Cells(ccType, r));
+        data.SetCells(dcName, row, cons.Cells(ccName, r));
+    }
+}
+
+void TRVForm::TablDataExit() {
+    SelectDataRowBranch();
+}
+
+void TRVForm::TablVenExit() {
+    SelectCurrentBranch();
+}
+
+void TRVForm::TablConsumersExit() {
+    ApplyConsumerEdits();
+}
+
+void TRVForm::edtUzPovExit() {
+    if (DocumentKind == 3 && edtUzPov->isEnabled() && !edtUzPov->isReadOnly())
+        SurfaceNodeText = edtUzPov->text();
+}
+
+void TRVForm::btnVenAddClick() {
+    InsertGridRow(m_tables->TablVen);
+    TablesModified = true;
+}
+
+void TRVForm::btnVenDeleteClick() {
+    DeleteCurrentGridRow(m_tables->TablVen);
+    TablesModified = true;
+}
+
+void TRVForm::btnConsumerDeleteClick() {
+    DeleteCurrentGridRow(m_tables->TablConsumers);
+}
+
+// ---------------------------------------------------------------- search and sort
+
+int GridTopRow(const TAUIStringGrid& view) {
+    const int fixed = view.Grid() ? view.Grid()->FixedRows() : 0;
+    return view.verticalScrollBar()->value() + fixed;
+}
+
+int GridBottomRow(const TAUIStringGrid& view) {
+    const int rows = view.model() ? view.model()->rowCount() : 0;
+    const int height = view.viewport()->height();
+    int row = view.rowAt(height - 1);
+    if (row < 0)
+        return rows - 1;
+    if (view.rowViewportPosition(row) + view.rowHeight(row) > height)
+        --row; // shown only in part
+    return row;
+}
+
+void SetGridTopRow(TAUIStringGrid& view, int row) {
+    const int fixed = view.Grid() ? view.Grid()->FixedRows() : 0;
+    view.verticalScrollBar()->setValue(std::max(0, row - fixed));
+}
+
+bool FindTextInColumn(TAUIStringGrid& view, const QString& text, int col, int lastRow,
+                      int firstRow) {
+    TAStringGrid* g = view.Grid();
+    if (!g || firstRow > lastRow)
+        return false;
+    for (int r = std::max(0, firstRow); r <= lastRow && r < g->RowCount(); ++r) {
+        if (g->Cells(col, r) != text)
+            continue;
+        if (r < GridTopRow(view) || r > GridBottomRow(view))
+            SetGridTopRow(view, r - 2 < 3 ? 2 : r - 2);
+        g->SetCurrent(col, r);
+        return true;
+    }
+    return false;
+}
+
+void TRVForm::SearchCurrentColumn() {
+    if (ActivePage() != rvpNetwork)
+        return;
+    TAStringGrid& g = m_tables->TablData;
+    const int col = g.Col();
+    const int row = g.Row();
+    QString text = g.Cells(col, row);
+    const QString prompt =
+        QStringLiteral("Укажите ") + g.Cells(col, 0) + QLatin1Char(' ') + g.Cells(col, 1);
+    bool ok = false;
+    if (Hooks.AskText) {
+        ok = Hooks.AskText(QStringLiteral("Поиск"), prompt, text);
+    } else {
+        QString second;
+        ok = ShowPasswordForm(QStringLiteral("Поиск"), QString(), prompt, text, second);
+    }
+    if (!ok)
+        return;
+    if (FindTextInColumn(*TablData, text, col, g.RowCount() - 1, row + 1))
+        return;
+    if (FindTextInColumn(*TablData, text, col, row, g.FixedRows()))
+        return;
+    UIMessageBox(QStringLiteral("Значение не найдено"), QString(), MB::OK | MB::ICONINFORMATION);
+}
+
+void TRVForm::SortActivePage(int pageIndex) {
+    TUIWaitCursor wait;
+    if (pageIndex == rvpNetwork) {
+        TShowAgain hidden(TablData);
+        TAStringGrid& g = m_tables->TablData;
+        if (g.Col() <= dcEndNode)
+            SortGridByIntColumn(g);
+        else
+            SortGridByFloatColumn(g);
+    } else if (pageIndex == rvpNodes && TablDavl) {
+        TShowAgain hidden(TablDavl);
+        SortGridByFloatColumn(m_tables->TablDavl);
+    }
+}
+
+// ---------------------------------------------------------------- events
+
+bool TRVForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == VybTip && event->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        // Keys that type a character (Enter and Esc included) close the
+        // picker; the arrows move in it.
+        if (ke->text().isEmpty())
+            return false;
+        if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) &&
+            ActivePage() == rvpNetwork)
+            takePickerLine(VybTip->currentRow());
+        hidePicker();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && watched == TablConsumers) {
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F8) {
+            AddConsumer();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TRVForm::focusMoved(QWidget* old, QWidget* now) {
+    // Leaving a control for another control of this window (a cell editor
+    // belongs to its grid); another window becoming active leaves nothing.
+    if (!old || !now || now->window() != this)
+        return;
+    auto left = [&](QWidget* control) {
+        return control && (old == control || control->isAncestorOf(old)) &&
+               !(now == control || control->isAncestorOf(now));
+    };
+    if (left(TablData))
+        TablDataExit();
+    else if (left(TablVen))
+        TablVenExit();
+    else if (left(TablConsumers))
+        TablConsumersExit();
+    else if (left(edtUzPov))
+        edtUzPovExit();
+}

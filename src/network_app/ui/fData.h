@@ -1,0 +1,232 @@
+#pragma once
+// The calculation-data window: the pages over the network tables of the open
+// scheme (header, branches, fans, consumers, nodes, node pressures,
+// stability texts, goaf parameters), its buttons, pickers, search and
+// sorting, and the grid fonts and column widths kept in the settings store.
+//
+// The window only shows the tables: the data live in TNetworkTables, and
+// every calculation takes them from there. What the window needs of the
+// scheme window goes through TRVFormHooks, which the scheme window fills.
+
+#include <QColor>
+#include <QMainWindow>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QTabWidget;
+class QTextEdit;
+class QToolButton;
+class QWidget;
+class TAbstractSettings;
+class TAStringGrid;
+class TAUIStringGrid;
+class TNetworkTables;
+
+// Page indexes of PageControl1; other parts of the program rely on them.
+enum TRVPage : int {
+    rvpGeneral = 0,
+    rvpNetwork = 1,
+    rvpFans = 2,
+    rvpConsumers = 3,
+    rvpNodes = 4,
+    rvpPressure = 5,
+    rvpStability = 6,
+    rvpGoaf = 7,
+    rvpHidden = 8
+};
+
+// What the data window asks of the rest of the program. Every hook may be
+// unset; the comment says what happens then.
+struct TRVFormHooks {
+    // "Расчет ест.распр.": the normal air distribution. Unset: the window
+    // runs it itself over its tables and the scene's document, with the
+    // hooks below.
+    std::function<int()> RunAirDistribution;
+    // Used by the window's own run. Unset: the log is left, no status, and
+    // the results go onto the scene's document.
+    std::function<void()> ClearLog;
+    std::function<void(const QColor&, const QString&)> SetStatus;
+    std::function<void()> ShowResults;
+    // After the grids selected a branch on the scheme. Unset: nothing.
+    std::function<void()> RefreshPropertyGrid;
+    std::function<void()> RedrawScheme;
+    // The check of the scheme window's "Показать все объекты". Unset: true.
+    std::function<bool()> ShowAllFigures;
+    // Shows and activates the scheme window. Unset: nothing.
+    std::function<void()> ShowSchemeWindow;
+    // The system calculator. Unset: nothing.
+    std::function<void()> RunCalculator;
+    // The device library in choosing mode: resistance and coefficient of
+    // the chosen device. Unset: nothing is picked.
+    std::function<bool(QString& resistance, QString& coefficient)> PickVentDevice;
+    // The fan library in choosing mode: type, blade angle, A, B, C. Unset:
+    // nothing is picked.
+    std::function<bool(QStringList& fanTexts)> PickFan;
+    // The fan graph with its working point. Unset: nothing.
+    std::function<void(const QString& type, const QString& caption, const QString& a,
+                       const QString& b, const QString& c, const QString& flow,
+                       const QString& depression)>
+        ShowFanGraph;
+    // The input dialog of the search (caption, prompt, in/out text; true on
+    // OK). Unset: the base library's input window.
+    std::function<bool(const QString&, const QString&, QString&)> AskText;
+};
+
+class TRVForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // Shows tables (the program's tables when null); sets RVForm.
+    explicit TRVForm(QWidget* parent = nullptr, TNetworkTables* tables = nullptr);
+    ~TRVForm() override;
+
+    TRVFormHooks Hooks;
+
+    // ---- controls, by the names the program knows them
+    QWidget* Panel1 = nullptr;
+    QToolButton* btnCalc = nullptr;
+    QToolButton* btnCalculator = nullptr;
+    QToolButton* BitBtn5 = nullptr;
+    QToolButton* btnFind = nullptr;
+    QToolButton* BitBtnSort = nullptr;
+    QToolButton* btnShowDrawWin = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QListWidget* lbLogger = nullptr;
+    // page "Общие"
+    QLineEdit* NameSh = nullptr;
+    QLineEdit* NameVar = nullptr;
+    QLineEdit* NameVarAv = nullptr;
+    QLineEdit* Tnar = nullptr;
+    QLineEdit* Tsh = nullptr;
+    QLineEdit* Pnar = nullptr;
+    QLineEdit* Psh = nullptr;
+    QLineEdit* edtUzPov = nullptr;
+    QLabel* Label4 = nullptr;  // branches
+    QLabel* Label6 = nullptr;  // nodes
+    QLabel* Label21 = nullptr; // intakes
+    QLabel* Label22 = nullptr; // outlets
+    // grids
+    TAUIStringGrid* TablData = nullptr;
+    TAUIStringGrid* TablVen = nullptr;
+    TAUIStringGrid* TablConsumers = nullptr;
+    TAUIStringGrid* TablDavl = nullptr;
+    TAUIStringGrid* TablVP = nullptr;
+    TAUIStringGrid* TempTableM = nullptr;
+    TAUIStringGrid* TempTableS = nullptr;
+    TAUIStringGrid* TablDanRev = nullptr;
+    TAUIStringGrid* TablVenRev = nullptr;
+    QListWidget* VybTip = nullptr;
+    QToolButton* btnVenAdd = nullptr;
+    QToolButton* btnVenDelete = nullptr;
+    QToolButton* btnVenGraf = nullptr;
+    QToolButton* btnVenEdit = nullptr;
+    QToolButton* btnConsumerAdd = nullptr;
+    QToolButton* btnConsumerDelete = nullptr;
+    QPlainTextEdit* MemoDavl = nullptr;
+    QTextEdit* RichUst = nullptr;
+    QMenu* NodePopup = nullptr;
+
+    TNetworkTables& Tables() const { return *m_tables; }
+
+    // ---- building (once, by the scheme window right after creating it)
+    void BuildRuntimePages();
+    void BuildTablDataHeader();
+    void BuildNodePage();
+    QWidget* AddPage(QTabWidget* pageControl, const QString& caption);
+
+    // ---- settings: geometry, column widths, fonts
+    void SaveGridSettings(TAbstractSettings* settings);
+    void LoadGridSettings(TAbstractSettings* settings);
+
+    // ---- operations other parts of the program call
+    void ClearTables();
+    void DeleteNodeRow(int32_t nodeNumber);
+    int RebuildConsumers();
+    void SetBranchName(int32_t branchNumber, const QString& name);
+    void PutDeviceValues(const QString& first, const QString& second, const QString& third);
+    void ShowFanCurve(int row);
+    void ClearNodeColumn();
+    void AddConsumer();
+    // The scheme header values into the page "Общие".
+    void ShowSchemeHeader();
+    // The counts of the last solver input into the page "Общие".
+    void ShowInputCounts();
+    // The node-pressure report into the page "Давление".
+    void ShowPressureText(const QStringList& lines);
+    void SearchCurrentColumn();
+    void SortActivePage(int pageIndex);
+    void ShowRowOnScheme();
+    // The branch of TablData's current row selected on the scheme and
+    // remembered as the current branch.
+    void SelectDataRowBranch();
+    // The remembered current branch selected on the scheme.
+    void SelectCurrentBranch();
+    // Consumer edits copied back into TablData.
+    void ApplyConsumerEdits();
+    // Node number remembered by ShowRowOnScheme on the node page (0 none).
+    int32_t CurrentNode() const { return m_currentNode; }
+    int ActivePage() const;
+    void SetActivePage(int index);
+
+    // ---- event handlers
+    void btnCalcClick();
+    void btnCalculatorClick();
+    void BitBtn5Click();
+    void TablDataDblClick();
+    void TablVenDblClick();
+    void TablDataExit();
+    void TablVenExit();
+    void TablConsumersExit();
+    void edtUzPovExit();
+    void btnVenAddClick();
+    void btnVenDeleteClick();
+    void btnConsumerDeleteClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void focusMoved(QWidget* old, QWidget* now);
+    void buildPanel();
+    void buildMenu();
+    void buildGeneralPage(QWidget* page);
+    void buildNetworkPage(QWidget* page);
+    void buildFanPage(QWidget* page);
+    void buildConsumerPage(QWidget* page);
+    TAUIStringGrid* makeGrid(TAStringGrid& grid, QWidget* parent);
+    void watchEdits(TAUIStringGrid* view, void (*mark)());
+    void fitDefaultWidths();
+    void applyRowHeights();
+    void showTypePicker();
+    void takePickerLine(int line);
+    void hidePicker();
+    bool selectBranchOnScheme(int32_t number, bool centre);
+    int runOwnAirDistribution();
+
+    TNetworkTables* m_tables = nullptr;
+    bool m_built = false;
+    int32_t m_currentNode = 0;
+    QMetaObject::Connection m_focusWatch;
+};
+
+// The one data window; null before it is made and after it is freed.
+extern TRVForm* RVForm;
+
+// Finds the text (exact, case-sensitive) in the column of the view's grid
+// from firstRow to lastRow; the first match becomes the current cell, and
+// when it lay outside the visible rows the top row becomes the match row -
+// 2 (never above the header rows). False when firstRow > lastRow or nothing
+// matches.
+bool FindTextInColumn(TAUIStringGrid& view, const QString& text, int col, int lastRow,
+                      int firstRow);
+// The first data row shown below the header rows, the last row shown whole,
+// and scrolling a row to the top.
+int GridTopRow(const TAUIStringGrid& view);
+int GridBottomRow(const TAUIStringGrid& view);
+void SetGridTopRow(TAUIStringGrid& view, int row);

@@ -1,0 +1,578 @@
+// The calculation-data window over the example mine: its pages, edits that
+// mark the data modified and reach the scheme, the normal run from its
+// button, the pickers, search and sorting, and fonts, column widths and
+// geometry kept across a restart.
+#include "AGridUtils.h"
+#include "ARegistrySettings.h"
+#include "ASystem.h"
+#include "AUIConstants.h"
+#include "AUIGrid.h"
+#include "AWideString.h"
+#include "CadMainWin.h"
+#include "GBranch.h"
+#include "GScene.h"
+#include "GSchemeFile.h"
+#include "NetworkTables.h"
+#include "SchemeConsistency.h"
+#include "TablesText.h"
+#include "VentRun.h"
+#include "fData.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QString exampleMine() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Data/Пример.grh");
+}
+
+std::vector<QString>& boxTexts() {
+    static std::vector<QString> texts;
+    return texts;
+}
+
+int32_t recordBox(const AWideChar* text, const AWideChar*, int32_t) {
+    boxTexts().push_back(AWideToQString(text));
+    return ID::OK;
+}
+
+void processEvents() {
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+void sendKey(QWidget* w, int key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &release);
+}
+
+// Types the text into the view's cell as a user does: the cell editor
+// opens, takes the text and is closed with Enter.
+void typeIntoCell(TAUIStringGrid* view, int col, int row, const QString& text) {
+    const QModelIndex idx = view->model()->index(row, col);
+    view->setCurrentIndex(idx);
+    view->edit(idx);
+    processEvents();
+    auto* editor = view->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(text);
+    sendKey(editor, Qt::Key_Return, QStringLiteral("\r"));
+    processEvents();
+}
+
+class DataWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString path = exampleMine();
+        ASSERT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+        SetMessageBoxProc(recordBox);
+        boxTexts().clear();
+        if (!Scene)
+            CreateScene({}, {}, {});
+        TSchemeReadResult result;
+        std::unique_ptr<TGCollFigure> doc =
+            LoadSchemeFile(path, *Scene->Document, 0, {}, result);
+        ASSERT_TRUE(doc) << result.Error.toStdString();
+        ParseTablesIntoForm(result.TablesText, result.Version, false, doc.get());
+        doc->ResizeViewport(800, 600, true);
+        SetSceneDocument(std::move(doc));
+        CalcSettings.Mode = 'N';
+        DocumentKind = 1;
+        DataGridModified = TablesModified = false;
+        settings = std::make_unique<TARegistrySettings>(
+            QStringLiteral("Software\\VzTest\\") +
+            QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+            QLatin1Char('\\'));
+        makeForm();
+    }
+    void TearDown() override {
+        form.reset();
+        SetMessageBoxProc(nullptr);
+    }
+
+    void makeForm() {
+        form = std::make_unique<TRVForm>();
+        form->BuildRuntimePages();
+        form->LoadGridSettings(settings.get());
+        form->ShowSchemeHeader();
+        form->resize(1100, 700);
+    }
+
+    void showActive() {
+        form->show();
+        form->activateWindow();
+        QApplication::setActiveWindow(form.get());
+        processEvents();
+    }
+
+    TNetworkTables& tables() { return NetworkTables(); }
+    TGCollFigure& doc() { return *Scene->Document; }
+    // The row of the first branch of the table that has a figure.
+    int firstBranchRow() {
+        TAStringGrid& g = tables().TablData;
+        for (int r = g.FixedRows(); r < g.RowCount(); ++r)
+            if (doc().IndexOfBranchNumber(CellInt(g, dcNumber, r)) >= 0)
+                return r;
+        return -1;
+    }
+
+    std::unique_ptr<TARegistrySettings> settings;
+    std::unique_ptr<TRVForm> form;
+};
+
+} // namespace
+
+TEST_F(DataWindowTest, PagesShowTheExampleMine) {
+    ASSERT_EQ(RVForm, form.get());
+    QTabWidget* pages = form->PageControl1;
+    const QStringList captions = {"Общие", "Сеть", "Вентиляторы", "Потребители", "Узлы",
+                                  "Давление", "Устойчивость", "Выраб. простр.", ""};
+    ASSERT_EQ(pages->count(), captions.size());
+    for (int i = 0; i < pages->count(); ++i)
+        EXPECT_EQ(pages->tabText(i), captions[i]) << i;
+    EXPECT_FALSE(pages->isTabVisible(rvpHidden));
+    EXPECT_EQ(form->ActivePage(), rvpNetwork);
+
+    // The grids show the tables read from the scheme.
+    const TNetworkTables& t = tables();
+    EXPECT_GT(t.TablData.RowCount() - kHeaderRows, 40);
+    EXPECT_EQ(form->TablData->model()->rowCount(), t.TablData.RowCount());
+    EXPECT_EQ(form->TablData->model()->columnCount(), kDataColCount);
+    EXPECT_EQ(form->TablVen->model()->rowCount(), kHeaderRows + 2);
+    EXPECT_GT(form->TablDavl->model()->rowCount(), kHeaderRows + 10);
+    EXPECT_EQ(form->TablData->model()->index(0, dcName).data().toString(),
+              QStringLiteral(" Наименование  "));
+    EXPECT_EQ(form->TablData->model()->index(1, dcResistance).data().toString(),
+              QStringLiteral("выраб., km"));
+    EXPECT_EQ(form->TablVP->model()->index(vpFaceLength, 0).data().toString(),
+              QStringLiteral("Длина очистного забоя, м"));
+    EXPECT_EQ(form->NameSh->text(), SchemeName);
+    EXPECT_EQ(form->NameVar->text(), SchemeVariant);
+    EXPECT_FALSE(form->NameSh->text().isEmpty());
+
+    // Every header text fits its column.
+    for (TAUIStringGrid* v : {form->TablData, form->TablVen, form->TablConsumers, form->TablDavl}) {
+        const QFontMetrics fm(v->font());
+        for (int c = 0; c < v->Grid()->ColCount(); ++c)
+            for (int r = 0; r < kHeaderRows; ++r)
+                EXPECT_LT(fm.horizontalAdvance(v->Grid()->Cells(c, r).trimmed()),
+                          v->columnWidth(c) - 4)
+                    << v->objectName().toStdString() << " column " << c;
+    }
+
+    // The window's buttons and menu.
+    const char* const buttons[] = {"btnCalc", "btnCalculator", "BitBtn5", "btnFind", "BitBtnSort",
+                                   "btnShowDrawWin"};
+    for (const char* name : buttons)
+        EXPECT_NE(form->findChild<QToolButton*>(QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_EQ(form->btnCalc->toolTip(), QStringLiteral("Расчет ест.распр."));
+    EXPECT_EQ(form->menuBar()->actions().size(), 1);
+    EXPECT_EQ(form->menuBar()->actions()[0]->text(), QStringLiteral("Сервис"));
+
+    if (qEnvironmentVariableIsSet("VZ_GRAB_DIR")) {
+        form->show();
+        processEvents();
+        const QDir dir(qEnvironmentVariable("VZ_GRAB_DIR"));
+        form->grab().save(dir.filePath("data_window.png"));
+        for (int page : {rvpGeneral, rvpFans, rvpConsumers, rvpNodes, rvpGoaf}) {
+            form->SetActivePage(page);
+            processEvents();
+            form->grab().save(dir.filePath(QStringLiteral("data_window_%1.png").arg(page)));
+        }
+    }
+}
+
+TEST_F(DataWindowTest, TypedBranchEditMarksTheDataAndSelectsTheBranchOnTheScheme) {
+    int refreshed = 0;
+    form->Hooks.RefreshPropertyGrid = [&] { ++refreshed; };
+    showActive();
+    const int row = firstBranchRow();
+    ASSERT_GT(row, 0);
+    const int32_t number = CellInt(tables().TablData, dcNumber, row);
+
+    form->TablData->setFocus();
+    processEvents();
+    typeIntoCell(form->TablData, dcLength, row, QStringLiteral("123.5"));
+    EXPECT_EQ(tables().TablData.Cells(dcLength, row), QStringLiteral("123.5"));
+    EXPECT_TRUE(DataGridModified);
+    EXPECT_FALSE(TablesModified);
+
+    // Leaving the grid for another control selects the row's branch.
+    CurrentBranch = 0;
+    doc().Select(-1);
+    form->TablData->setFocus();
+    processEvents();
+    form->NameSh->setFocus();
+    processEvents();
+    EXPECT_EQ(CurrentBranch, number);
+    ASSERT_NE(doc().GetSelected(), nullptr);
+    EXPECT_EQ(doc().Selected, doc().IndexOfBranchNumber(number));
+    EXPECT_GE(refreshed, 1);
+}
+
+TEST_F(DataWindowTest, TypedFanEditMarksTheTables) {
+    showActive();
+    form->SetActivePage(rvpFans);
+    typeIntoCell(form->TablVen, vcA, kHeaderRows, QStringLiteral("-0,5"));
+    EXPECT_EQ(tables().TablVen.Cells(vcA, kHeaderRows), QStringLiteral("-0,5"));
+    EXPECT_TRUE(TablesModified);
+    EXPECT_FALSE(DataGridModified);
+
+    // Inserting and deleting fan rows mark them as well.
+    TablesModified = false;
+    const int rows = tables().TablVen.RowCount();
+    form->btnVenAdd->click();
+    EXPECT_EQ(tables().TablVen.RowCount(), rows + 1);
+    EXPECT_TRUE(TablesModified);
+    TablesModified = false;
+    form->btnVenDelete->click();
+    EXPECT_EQ(tables().TablVen.RowCount(), rows);
+    EXPECT_TRUE(TablesModified);
+}
+
+TEST_F(DataWindowTest, ConsumerEditsGoBackIntoTheBranchTable) {
+    TNetworkTables& t = tables();
+    t.RebuildConsumers();
+    ASSERT_GT(t.TablConsumers.RowCount(), kHeaderRows);
+    const int32_t number = CellInt(t.TablConsumers, ccNumber, kHeaderRows);
+    ASSERT_GT(number, 0);
+    showActive();
+    form->SetActivePage(rvpConsumers);
+    form->TablConsumers->setFocus();
+    typeIntoCell(form->TablConsumers, ccRequired, kHeaderRows, QStringLiteral("7.25"));
+    typeIntoCell(form->TablConsumers, ccName, kHeaderRows, QStringLiteral("Лава 1-бис"));
+    form->NameSh->setFocus();
+    processEvents();
+    const int row = FindGridRowByInt(t.TablData, dcNumber, number);
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(CellFloat(t.TablData, dcRequiredFlow, row), 7.25);
+    EXPECT_EQ(t.TablData.Cells(dcName, row), QStringLiteral("Лава 1-бис"));
+    EXPECT_EQ(CurrentBranch, number);
+}
+
+TEST_F(DataWindowTest, CalcButtonRunsTheNormalDistributionIntoGridsAndScheme) {
+    TNetworkTables& t = tables();
+    for (int r = t.TablData.FixedRows(); r < t.TablData.RowCount(); ++r)
+        t.TablData.SetCells(dcFlowNormal, r, QString());
+    int shown = 0;
+    form->Hooks.RedrawScheme = [&] { ++shown; };
+    form->btnCalc->click();
+
+    // Flows in the branch grid as the view shows them, node pressures, the
+    // counts of the page "Общие" and the pressure report.
+    const int row = firstBranchRow();
+    ASSERT_GT(row, 0);
+    const QString flow = form->TablData->model()->index(row, dcFlowNormal).data().toString();
+    EXPECT_FALSE(flow.isEmpty());
+    EXPECT_FALSE(t.TablDavl.Cells(ncPressure, kHeaderRows + 1).isEmpty());
+    EXPECT_FALSE(t.TablVen.Cells(vcFlow, kHeaderRows).isEmpty());
+    EXPECT_EQ(form->Label4->text().toInt(), SolverInputCounts.Arcs);
+    EXPECT_GT(SolverInputCounts.Arcs, 40);
+    EXPECT_TRUE(form->MemoDavl->toPlainText().contains(QStringLiteral("Д А В Л Е Н И Е")));
+    EXPECT_EQ(shown, 1);
+
+    // The flows are on the scheme's branches too.
+    const int32_t number = CellInt(t.TablData, dcNumber, row);
+    const TGBranch* b = doc().BranchAt(doc().IndexOfBranchNumber(number));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->DataBox.Texts[0], flow);
+    EXPECT_DOUBLE_EQ(b->ActualFlow, CellFloat(t.TablData, dcFlowNormal, row));
+}
+
+TEST_F(DataWindowTest, CalcButtonUsesTheSchemeWindowsRunWhenInstalled) {
+    int runs = 0;
+    form->Hooks.RunAirDistribution = [&] {
+        ++runs;
+        return 0;
+    };
+    const QString before = tables().TablData.Cells(dcFlowNormal, kHeaderRows);
+    form->btnCalc->click();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(tables().TablData.Cells(dcFlowNormal, kHeaderRows), before);
+}
+
+TEST_F(DataWindowTest, ColumnWidthsFontsAndGeometrySurviveARestart) {
+    // Fresh settings give the default fonts.
+    EXPECT_EQ(form->TablData->font().family(), QStringLiteral("Times New Roman"));
+    EXPECT_EQ(form->TablData->font().pointSize(), 10);
+    EXPECT_EQ(form->MemoDavl->font().family(), QStringLiteral("Courier New"));
+    EXPECT_EQ(form->RichUst->font().pointSize(), 10);
+
+    TAUIStringGrid* const views[] = {form->TablData,   form->TablVen,       form->TablDanRev,
+                                     form->TablVenRev, form->TablConsumers, form->TablDavl};
+    std::vector<std::vector<int>> widths;
+    int k = 0;
+    for (TAUIStringGrid* v : views) {
+        std::vector<int> w;
+        for (int c = 0; c < v->Grid()->ColCount(); ++c) {
+            v->Grid()->SetColWidths(c, 40 + 7 * c + k);
+            w.push_back(40 + 7 * c + k);
+        }
+        widths.push_back(w);
+        ++k;
+    }
+    QFont big(QStringLiteral("Arial"));
+    big.setPointSize(12);
+    form->TablData->setFont(big);
+    form->show();
+    form->setGeometry(60, 70, 900, 600);
+    processEvents();
+    const QRect geometry = form->geometry();
+    form->SaveGridSettings(settings.get());
+
+    form.reset();
+    for (TAUIStringGrid* v : views)
+        (void)v; // gone with the window
+    makeForm();
+    TAUIStringGrid* const again[] = {form->TablData,   form->TablVen,       form->TablDanRev,
+                                     form->TablVenRev, form->TablConsumers, form->TablDavl};
+    for (size_t g = 0; g < std::size(again); ++g)
+        for (int c = 0; c < again[g]->Grid()->ColCount(); ++c) {
+            EXPECT_EQ(again[g]->Grid()->ColWidths(c), widths[g][size_t(c)])
+                << again[g]->objectName().toStdString() << " " << c;
+            EXPECT_EQ(again[g]->columnWidth(c), widths[g][size_t(c)]);
+        }
+    EXPECT_EQ(form->TablData->font().family(), QStringLiteral("Arial"));
+    EXPECT_EQ(form->TablData->font().pointSize(), 12);
+    EXPECT_EQ(form->TablVen->font().pointSize(), 12);
+    // Rows stay twice the font size high.
+    EXPECT_EQ(tables().TablData.DefaultRowHeight(), 24);
+    form->show();
+    processEvents();
+    EXPECT_EQ(form->geometry().size(), geometry.size());
+}
+
+TEST_F(DataWindowTest, TypePickerWritesTheCodeOfTheChosenLine) {
+    showActive();
+    TAStringGrid& g = tables().TablData;
+    const int row = firstBranchRow();
+    g.SetCurrent(dcType, row);
+    form->TablDataDblClick();
+    ASSERT_TRUE(form->VybTip->isVisible());
+    int left = form->TablData->x() + 10;
+    for (int c = 0; c <= dcType; ++c)
+        left += g.ColWidths(c);
+    EXPECT_EQ(form->VybTip->x(), left);
+    EXPECT_TRUE(DataGridModified);
+
+    struct Case {
+        int line;
+        QString code;
+    };
+    for (const Case& c : {Case{3, QStringLiteral("ВО")}, Case{0, QString()},
+                          Case{8, QStringLiteral("ВМП")}}) {
+        form->TablDataDblClick();
+        form->VybTip->setCurrentRow(c.line);
+        sendKey(form->VybTip, Qt::Key_Return, QStringLiteral("\r"));
+        EXPECT_EQ(g.Cells(dcType, row), c.code) << c.line;
+        EXPECT_FALSE(form->VybTip->isVisible());
+    }
+    // Any other typed key only closes the picker.
+    form->TablDataDblClick();
+    form->VybTip->setCurrentRow(2);
+    sendKey(form->VybTip, Qt::Key_Escape, QStringLiteral("\x1b"));
+    EXPECT_FALSE(form->VybTip->isVisible());
+    EXPECT_EQ(g.Cells(dcType, row), QStringLiteral("ВМП"));
+
+    // On another page a double click changes nothing.
+    DataGridModified = false;
+    form->SetActivePage(rvpFans);
+    form->TablDataDblClick();
+    EXPECT_FALSE(form->VybTip->isVisible());
+    EXPECT_FALSE(DataGridModified);
+}
+
+TEST_F(DataWindowTest, DevicePickerFillsTheColumnDoubleClicked) {
+    TAStringGrid& g = tables().TablData;
+    const int row = firstBranchRow();
+    form->Hooks.PickVentDevice = [](QString& r, QString& k) {
+        r = QStringLiteral("2.5");
+        k = QStringLiteral("12");
+        return true;
+    };
+    for (int col : {dcResistance, dcSetRegulator, dcAeroCoef}) {
+        g.SetCurrent(col, row);
+        form->TablDataDblClick();
+    }
+    EXPECT_EQ(g.Cells(dcResistance, row), QStringLiteral("2.5"));
+    EXPECT_EQ(g.Cells(dcSetRegulator, row), QStringLiteral("2.5"));
+    EXPECT_EQ(g.Cells(dcAeroCoef, row), QStringLiteral("12"));
+}
+
+TEST_F(DataWindowTest, SearchLooksBelowThenFromTheTop) {
+    TAStringGrid& g = tables().TablData;
+    const int last = g.RowCount() - 1;
+    const int middle = (g.FixedRows() + last) / 2;
+    const QString above = g.Cells(dcNumber, g.FixedRows() + 1);
+    const QString below = g.Cells(dcNumber, last - 1);
+    struct Case {
+        const char* what;
+        int start;
+        QString text;
+        int found; // -1 not found
+    };
+    const Case cases[] = {
+        {"below the current row", middle, below, last - 1},
+        {"only above: second pass", middle, above, g.FixedRows() + 1},
+        {"from the last row", last, above, g.FixedRows() + 1},
+        {"nowhere", middle, QStringLiteral("нет такого"), -1},
+    };
+    form->resize(900, 400);
+    form->show();
+    processEvents();
+    for (const Case& c : cases) {
+        boxTexts().clear();
+        g.SetCurrent(dcNumber, c.start);
+        QString prompt;
+        form->Hooks.AskText = [&](const QString& caption, const QString& p, QString& text) {
+            EXPECT_EQ(caption, QStringLiteral("Поиск"));
+            prompt = p;
+            EXPECT_EQ(text, g.Cells(dcNumber, c.start));
+            text = c.text;
+            return true;
+        };
+        form->SearchCurrentColumn();
+        EXPECT_EQ(prompt, QStringLiteral("Укажите Номер ветви")) << c.what;
+        if (c.found < 0) {
+            EXPECT_EQ(g.Row(), c.start) << c.what;
+            EXPECT_EQ(boxTexts(), std::vector<QString>{QStringLiteral("Значение не найдено")});
+        } else {
+            EXPECT_EQ(g.Row(), c.found) << c.what;
+            EXPECT_TRUE(boxTexts().empty()) << c.what;
+            EXPECT_GE(c.found, GridTopRow(*form->TablData)) << c.what;
+            EXPECT_LE(c.found, GridBottomRow(*form->TablData)) << c.what;
+        }
+    }
+}
+
+TEST_F(DataWindowTest, FoundRowOutOfSightComesTwoRowsBelowTheTop) {
+    form->resize(900, 400);
+    form->show();
+    processEvents();
+    TAUIStringGrid& view = *form->TablData;
+    TAStringGrid& g = *view.Grid();
+    SetGridTopRow(view, 2);
+    const int target = g.RowCount() - 5;
+    ASSERT_GT(target, GridBottomRow(view));
+    const QString text = g.Cells(dcNumber, target);
+    ASSERT_TRUE(FindTextInColumn(view, text, dcNumber, g.RowCount() - 1, 2));
+    EXPECT_EQ(g.Row(), target);
+    EXPECT_EQ(GridTopRow(view), target - 2);
+    // A visible match leaves the top row alone.
+    const int top = GridTopRow(view);
+    ASSERT_TRUE(FindTextInColumn(view, g.Cells(dcNumber, top + 1), dcNumber, g.RowCount() - 1,
+                                 top));
+    EXPECT_EQ(GridTopRow(view), top);
+    EXPECT_FALSE(FindTextInColumn(view, text, dcNumber, 3, 4));
+}
+
+TEST_F(DataWindowTest, SortingByNodeColumnReadsIntegers) {
+    TAStringGrid& g = tables().TablData;
+    g.SetCurrent(dcEndNode, g.FixedRows());
+    form->SortActivePage(rvpNetwork);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    for (int r = g.FixedRows() + 1; r < g.RowCount(); ++r)
+        EXPECT_LE(CellInt(g, dcEndNode, r - 1), CellInt(g, dcEndNode, r)) << r;
+    // Node table by pressure after a run.
+    form->btnCalc->click();
+    TAStringGrid& n = tables().TablDavl;
+    n.SetCurrent(ncPressure, n.FixedRows());
+    form->SortActivePage(rvpNodes);
+    for (int r = n.FixedRows() + 1; r < n.RowCount(); ++r)
+        EXPECT_LE(CellFloat(n, ncPressure, r - 1), CellFloat(n, ncPressure, r)) << r;
+}
+
+TEST_F(DataWindowTest, ShowRowOnSchemeCentresTheBranchAndShowsTheSchemeWindow) {
+    int shownWindow = 0;
+    form->Hooks.ShowSchemeWindow = [&] { ++shownWindow; };
+    TAStringGrid& g = tables().TablData;
+    const int row = firstBranchRow();
+    const int32_t number = CellInt(g, dcNumber, row);
+    g.SetCurrent(dcNumber, row);
+    form->SetActivePage(rvpNetwork);
+    form->btnShowDrawWin->click();
+    EXPECT_EQ(CurrentBranch, number);
+    ASSERT_NE(doc().GetSelected(), nullptr);
+    const TGRect box = doc().GetSelected()->Bounds;
+    const TGRect view = doc().ViewRect;
+    EXPECT_NEAR((view.Left + view.Right) / 2.0, box.Right, 2);
+    EXPECT_NEAR((view.Top + view.Bottom) / 2.0, box.Top, 2);
+    EXPECT_EQ(shownWindow, 1);
+
+    // On the node page the node is remembered and no branch is current.
+    TAStringGrid& n = tables().TablDavl;
+    n.SetCurrent(ncNumber, kHeaderRows + 3);
+    form->SetActivePage(rvpNodes);
+    form->ShowRowOnScheme();
+    EXPECT_EQ(form->CurrentNode(), CellInt(n, ncNumber, kHeaderRows + 3));
+    EXPECT_EQ(CurrentBranch, 0);
+    EXPECT_EQ(shownWindow, 2);
+}
+
+TEST_F(DataWindowTest, AZeroSchemeScaleLeavesTheViewAlone) {
+    TAStringGrid& g = tables().TablData;
+    g.SetCurrent(dcNumber, firstBranchRow());
+    form->SetActivePage(rvpNetwork);
+    for (double scale : {0.0, -1.0}) {
+        doc().Scale = scale;
+        const TGRect before = doc().ViewRect;
+        form->ShowRowOnScheme();
+        EXPECT_EQ(doc().ViewRect, before) << scale;
+        EXPECT_NE(doc().GetSelected(), nullptr);
+    }
+}
+
+TEST_F(DataWindowTest, SmallCommandsOfTheWindow) {
+    TNetworkTables& t = tables();
+    // The left column frozen and back.
+    form->BitBtn5->click();
+    EXPECT_EQ(t.TablData.FixedCols(), 1);
+    form->BitBtn5->click();
+    EXPECT_EQ(t.TablData.FixedCols(), 0);
+
+    // The node page's pop-up empties the current column.
+    t.TablDavl.SetCurrent(ncX, kHeaderRows);
+    form->NodePopup->actions()[0]->trigger();
+    for (int r = kHeaderRows; r < t.TablDavl.RowCount(); ++r)
+        EXPECT_TRUE(t.TablDavl.Cells(ncX, r).isEmpty());
+    EXPECT_EQ(form->NodePopup->actions()[0]->text(), QStringLiteral("Очистить столбец"));
+
+    // Selecting a node row shows the node page.
+    form->SetActivePage(rvpNetwork);
+    ShowNodeRow(CellInt(t.TablDavl, ncNumber, kHeaderRows + 1));
+    EXPECT_EQ(form->ActivePage(), rvpNodes);
+
+    // The surface nodes are taken from the edit only for a data file.
+    form->edtUzPov->setReadOnly(false);
+    form->edtUzPov->setText(QStringLiteral("1;2;"));
+    SurfaceNodeText = QStringLiteral("5;");
+    form->edtUzPovExit();
+    EXPECT_EQ(SurfaceNodeText, QStringLiteral("5;"));
+    DocumentKind = 3;
+    form->edtUzPovExit();
+    EXPECT_EQ(SurfaceNodeText, QStringLiteral("1;2;"));
+
+    // Clearing keeps the header rows and one empty row.
+    form->ClearTables();
+    EXPECT_EQ(t.TablData.RowCount(), kHeaderRows + 1);
+    EXPECT_EQ(t.TablData.Cells(dcNumber, 0), QStringLiteral("Номер"));
+    EXPECT_EQ(form->edtUzPov->text(), SurfaceNodeText);
+}
