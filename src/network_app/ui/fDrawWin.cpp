@@ -26,6 +26,7 @@
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 TDrawWin* DrawWin = nullptr;
 
@@ -117,6 +118,25 @@ void TSchemePaintBox::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (DrawWin && DrawWin->PaintBox1 == this)
         FitViewportToPaintBox();
+}
+
+void TSchemePaintBox::wheelEvent(QWheelEvent* event) {
+    TGCollFigure* d = doc();
+    const int steps = event->angleDelta().y() / 120;
+    if (!d || steps == 0) {
+        event->ignore();
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    for (int i = 0; i < std::abs(steps); ++i) {
+        if (steps > 0)
+            ZoomSchemeInAt(TGPoint{at.x(), at.y()}, ShowAllFigures);
+        else
+            d->ZoomOut(ShowAllFigures);
+    }
+    UpdateVisibleFigures();
+    RedrawScheme();
+    event->accept();
 }
 
 // ---- the window ------------------------------------------------------------------

@@ -24,6 +24,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The wheel zooms around the cursor.
+    void wheelEvent(QWheelEvent* event) override;
 };
 
 class TDrawWin : public QMainWindow {

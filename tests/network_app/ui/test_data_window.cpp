@@ -88,8 +88,7 @@ protected:
         if (!Scene)
             CreateScene({}, {}, {});
         TSchemeReadResult result;
-        std::unique_ptr<TGCollFigure> doc =
-            LoadSchemeFile(path, *Scene->Document, 0, {}, result);
+        std::unique_ptr<TGCollFigure> doc = LoadSchemeFile(path, *Scene->Document, 0, {}, result);
         ASSERT_TRUE(doc) << result.Error.toStdString();
         ParseTablesIntoForm(result.TablesText, result.Version, false, doc.get());
         doc->ResizeViewport(800, 600, true);
@@ -143,8 +142,9 @@ protected:
 TEST_F(DataWindowTest, PagesShowTheExampleMine) {
     ASSERT_EQ(RVForm, form.get());
     QTabWidget* pages = form->PageControl1;
-    const QStringList captions = {"Общие", "Сеть", "Вентиляторы", "Потребители", "Узлы",
-                                  "Давление", "Устойчивость", "Выраб. простр.", ""};
+    const QStringList captions = {"Общие",        "Сеть",           "Вентиляторы",
+                                  "Потребители",  "Узлы",           "Давление",
+                                  "Устойчивость", "Выраб. простр.", ""};
     ASSERT_EQ(pages->count(), captions.size());
     for (int i = 0; i < pages->count(); ++i)
         EXPECT_EQ(pages->tabText(i), captions[i]) << i;
@@ -179,8 +179,8 @@ TEST_F(DataWindowTest, PagesShowTheExampleMine) {
     }
 
     // The window's buttons and menu.
-    const char* const buttons[] = {"btnCalc", "btnCalculator", "BitBtn5", "btnFind", "BitBtnSort",
-                                   "btnShowDrawWin"};
+    const char* const buttons[] = {"btnCalc", "btnCalculator", "BitBtn5",
+                                   "btnFind", "BitBtnSort",    "btnShowDrawWin"};
     for (const char* name : buttons)
         EXPECT_NE(form->findChild<QToolButton*>(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_EQ(form->btnCalc->toolTip(), QStringLiteral("Расчет ест.распр."));
@@ -377,8 +377,8 @@ TEST_F(DataWindowTest, TypePickerWritesTheCodeOfTheChosenLine) {
         int line;
         QString code;
     };
-    for (const Case& c : {Case{3, QStringLiteral("ВО")}, Case{0, QString()},
-                          Case{8, QStringLiteral("ВМП")}}) {
+    for (const Case& c :
+         {Case{3, QStringLiteral("ВО")}, Case{0, QString()}, Case{8, QStringLiteral("ВМП")}}) {
         form->TablDataDblClick();
         form->VybTip->setCurrentRow(c.line);
         sendKey(form->VybTip, Qt::Key_Return, QStringLiteral("\r"));
@@ -478,8 +478,8 @@ TEST_F(DataWindowTest, FoundRowOutOfSightComesTwoRowsBelowTheTop) {
     EXPECT_EQ(GridTopRow(view), target - 2);
     // A visible match leaves the top row alone.
     const int top = GridTopRow(view);
-    ASSERT_TRUE(FindTextInColumn(view, g.Cells(dcNumber, top + 1), dcNumber, g.RowCount() - 1,
-                                 top));
+    ASSERT_TRUE(
+        FindTextInColumn(view, g.Cells(dcNumber, top + 1), dcNumber, g.RowCount() - 1, top));
     EXPECT_EQ(GridTopRow(view), top);
     EXPECT_FALSE(FindTextInColumn(view, text, dcNumber, 3, 4));
 }

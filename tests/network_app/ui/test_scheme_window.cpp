@@ -13,11 +13,13 @@
 #include "ZorvanApp.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QWheelEvent>
 
 namespace {
 
@@ -359,6 +361,26 @@ TEST_F(SchemeWindowTest, NormalRunComputesTheExampleAndPutsFlowsOnTheScheme) {
     EXPECT_GT(flows, 10);
     const TAStringGrid& data = NetworkTables().TablData;
     EXPECT_FALSE(data.Cells(dcFlowNormal, kHeaderRows).trimmed().isEmpty());
+
+    // The computed flow of a branch is on its figure, for the data boxes.
+    const TGBranch* b = nullptr;
+    for (int i = 0; i < Doc().Count() && !b; ++i)
+        if (const TGBranch* c = Doc().BranchAt(i); c && c->Number > 0 && c->ActualFlow != 0)
+            b = c;
+    ASSERT_NE(b, nullptr);
+    const int row = FindBranchRow(b->Number);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(b->DataBox.Texts[0], data.Cells(dcFlowNormal, row));
+
+    // The wheel zooms in around the cursor, so the labels can be read.
+    DrawWin->resize(1000, 700);
+    ZoomToFit();
+    const double scale = Doc().Scale;
+    const QPointF at(200, 200);
+    QWheelEvent wheel(at, DrawWin->PaintBox1->mapToGlobal(at), QPoint(), QPoint(0, 3 * 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(DrawWin->PaintBox1, &wheel);
+    EXPECT_GT(Doc().Scale, scale * 1.3);
 }
 
 TEST_F(SchemeWindowTest, NewNodeNumbersJoinTheNodeTableOnce) {
