@@ -310,19 +310,45 @@ namespace {
 
 using namespace KilterRules;
 
+// One entry of a node's incidence list: the branch's other end, and the
+// branch signed + when the node is its start, - when it is its end.
+struct TIncidence {
+    int32_t Other;
+    int32_t Arc;
+};
+
+// What the scan does with a signed arc, kept until the arc's flow or
+// additional depressions change, the step changes or the arc becomes or stops
+// being the current arc: Admissible's answer (1 label across, 0 cut, -1 skip),
+// 0 for the current arc, or kAdmUnknown.
+constexpr int8_t kAdmUnknown = 2;
+
 // Scratch of one solve: fixed storage, allocated once for the program.
 struct TSolverWork {
-    std::array<int32_t, kMaxNodes + 2> Label{};
+    std::array<uint8_t, kMaxNodes + 2> Label{};
     std::array<int32_t, kMaxNodes + 2> Pred{};
     std::array<int32_t, kMaxNodes + 2> Queue{}; // 1-based
-    std::array<int32_t, kMaxNodes + 2> SurfaceNodes{};
+    // Every node labelled in a pass stands in the queue or here (the two
+    // ends of the current arc, and nodes dropped from the queue): only they
+    // need clearing for the next pass.
+    std::array<int32_t, kMaxNodes + 4> Dropped{};
+    int DroppedLen = 0;
+    std::array<uint8_t, kMaxNodes + 2> Surface{};
+    // The lowest labelled surface node of each side (by label), 0 none.
+    int FirstSurface1 = 0, FirstSurface2 = 0;
+    // Incidence of node i: Incidence[IncidenceStart[i] .. IncidenceStart[i + 1] - 1].
+    std::array<TIncidence, 2 * kMaxBranches + 2> Incidence{};
+    std::array<int32_t, kMaxNodes + 2> IncidenceStart{};
+    std::array<int32_t, kMaxBranches + 1> ArcStart{};
+    std::array<int32_t, kMaxBranches + 1> ArcEnd{};
+    // By signed arc + kMaxBranches.
+    std::array<int8_t, 2 * kMaxBranches + 1> Adm{};
     // Each branch can be cut from both of its ends within one scan.
     std::array<int32_t, 2 * kMaxBranches + 4> CutList{};
     std::array<int32_t, 2 * kMaxBranches + 4> Cycle{};
     std::array<uint8_t, kMaxBranches + 1> Kind{};
     std::array<uint8_t, kMaxBranches + 1> Clamp{};
     std::array<uint8_t, kMaxBranches + 1> PassLimit{};
-    int SurfaceCount = 0;
     int QueueLen = 0;
     int Head = 0;
     int CutLen = 0;
@@ -359,34 +385,72 @@ double ArcSlack(int signedArc) {
                  signedArc > 0 ? 1 : -1, b == W.CurArc, W.Step.Delta0, W.Tol);
 }
 
-inline int OtherEnd(int b, int node) {
-    const TBranchDataRec& r = BranchArray[b];
-    return r.StartNode == node ? r.EndNode : r.StartNode;
+int8_t ScanAction(int signedArc) {
+    const int b = std::abs(signedArc);
+    if (b == W.CurArc)
+        return 0;
+    return int8_t(Admissible(BranchArray[b], FlowLowerBound[b], FlowUpperBound[b], KindOf(b),
+                             ClampOf(b), signedArc > 0 ? 1 : -1, W.Stage, W.Step.Delta0, W.Tol));
 }
 
-inline bool IsSurface(int node) {
-    return NodeArray[node].SurfaceKind != 0;
+// The scan's action for the signed arc (+ its flow would rise), remembered.
+inline int ArcScanAction(int signedArc) {
+    int8_t& known = W.Adm[size_t(signedArc + kMaxBranches)];
+    if (known == kAdmUnknown) [[unlikely]]
+        known = ScanAction(signedArc);
+    return known;
+}
+
+// The arc's flow or additional depressions changed, or its currency.
+inline void ForgetAdmissible(int b) {
+    W.Adm[size_t(kMaxBranches + b)] = kAdmUnknown;
+    W.Adm[size_t(kMaxBranches - b)] = kAdmUnknown;
+}
+
+inline int OtherEnd(int b, int node) {
+    return W.ArcStart[b] == node ? W.ArcEnd[b] : W.ArcStart[b];
+}
+
+inline void SetLabel(int node, uint8_t label) {
+    W.Label[node] = label;
+    if (!W.Surface[node])
+        return;
+    int& first = label == kSide1 ? W.FirstSurface1 : W.FirstSurface2;
+    if (first == 0 || node < first)
+        first = node;
+}
+
+void ClearLabels() {
+    for (int k = 1; k <= W.QueueLen; ++k)
+        W.Label[W.Queue[k]] = 0;
+    for (int k = 1; k <= W.DroppedLen; ++k)
+        W.Label[W.Dropped[k]] = 0;
+    W.DroppedLen = 0;
+    W.FirstSurface1 = W.FirstSurface2 = 0;
 }
 
 // A newly labelled surface node either closes a cycle through the atmosphere
-// or stops its side from growing: 1 cycle, -1 restart, 0 nothing.
+// with the lowest surface node of the other side or stops its side from
+// growing: 1 cycle, -1 restart, 0 nothing.
 int SurfaceLink(int v) {
-    if (!IsSurface(v))
+    if (!W.Surface[v])
         return 0;
     const int opposite = W.Label[v] == kSide1 ? kSide2 : kSide1;
-    for (int k = 1; k <= W.SurfaceCount; ++k) {
-        const int s = W.SurfaceNodes[k];
-        if (W.Label[s] == opposite) {
-            W.Closing = 0;
-            W.Meet1 = v;
-            W.Meet2 = s;
-            return 1;
-        }
+    const int s = opposite == kSide1 ? W.FirstSurface1 : W.FirstSurface2;
+    if (s != 0) {
+        W.Closing = 0;
+        W.Meet1 = v;
+        W.Meet2 = s;
+        return 1;
     }
     int kept = 0;
-    for (int k = 1; k <= W.QueueLen; ++k)
-        if (W.Label[W.Queue[k]] == opposite)
-            W.Queue[++kept] = W.Queue[k];
+    for (int k = 1; k <= W.QueueLen; ++k) {
+        const int node = W.Queue[k];
+        if (W.Label[node] == opposite)
+            W.Queue[++kept] = node;
+        else
+            W.Dropped[++W.DroppedLen] = node;
+    }
     W.QueueLen = kept;
     W.SurfaceFlag = 1;
     return -1;
@@ -396,8 +460,8 @@ void PrintArc(QTextStream& out, int signedArc) {
     const int b = std::abs(signedArc);
     const TBranchDataRec& r = BranchArray[b];
     out << QString::asprintf("a=%5d i=%3d j=%3d sp[i]=%1d sp[j]=%1d f=%g lo=%7.1f", signedArc,
-                             r.StartNode, r.EndNode, W.Label[r.StartNode], W.Label[r.EndNode],
-                             r.Flow, FlowLowerBound[b])
+                             r.StartNode, r.EndNode, int(W.Label[r.StartNode]),
+                             int(W.Label[r.EndNode]), r.Flow, FlowLowerBound[b])
         << '\n';
     out << QString::asprintf(" hi=%7.1f ndd=%5d c=%e c1=%e", FlowUpperBound[b], W.CurArc,
                              r.ForwardTerm, r.BackwardTerm)
@@ -429,8 +493,8 @@ int PotentialChange() {
     int kept = 0;
     for (int k = 1; k <= W.CutLen; ++k) {
         const int a = W.CutList[k];
-        const TBranchDataRec& r = BranchArray[std::abs(a)];
-        const int ls = W.Label[r.StartNode], le = W.Label[r.EndNode];
+        const int b = std::abs(a);
+        const int ls = W.Label[W.ArcStart[b]], le = W.Label[W.ArcEnd[b]];
         if ((ls == 0) != (le == 0) || ls + le == kSide1 + kSide2)
             W.CutList[++kept] = a;
     }
@@ -439,9 +503,9 @@ int PotentialChange() {
     double theta = W.Tol.ThetaStart;
     for (int k = 1; k <= W.CutLen; ++k) {
         const int a = W.CutList[k];
-        const TBranchDataRec& r = BranchArray[std::abs(a)];
+        const int b = std::abs(a);
         double s = ArcSlack(a);
-        if (W.Label[r.StartNode] + W.Label[r.EndNode] == kSide1 + kSide2 && W.SurfaceFlag == 0)
+        if (W.Label[W.ArcStart[b]] + W.Label[W.ArcEnd[b]] == kSide1 + kSide2 && W.SurfaceFlag == 0)
             s *= 0.5;
         if (s < theta)
             theta = s;
@@ -468,16 +532,17 @@ int PotentialChange() {
             r.ForwardTerm -= theta;
             r.BackwardTerm += theta;
         }
+        ForgetAdmissible(b);
         if (ArcSlack(a) >= W.Tol.Eps)
             continue;
-        const int s = r.StartNode, e = r.EndNode;
+        const int s = W.ArcStart[b], e = W.ArcEnd[b];
         const int ls = W.Label[s], le = W.Label[e];
         if (ls != 0 && le == 0) {
-            W.Label[e] = ls;
+            SetLabel(e, uint8_t(ls));
             W.Pred[e] = a;
             W.Queue[++W.QueueLen] = e;
         } else if (le != 0 && ls == 0) {
-            W.Label[s] = le;
+            SetLabel(s, uint8_t(le));
             W.Pred[s] = a;
             W.Queue[++W.QueueLen] = s;
         } else if (ls + le == kSide1 + kSide2) {
@@ -501,54 +566,70 @@ int PotentialChange() {
     return 0;
 }
 
+// Scans the queue from its head.
 int LabelStep() {
-    while (W.Head <= W.QueueLen) {
-        const int u = W.Queue[W.Head];
-        const int lu = W.Label[u];
-        for (int k = NodeBranchStart[u]; k < NodeBranchStart[u + 1]; ++k) {
-            const int b = NodeBranchList[k];
-            const TBranchDataRec& r = BranchArray[b];
-            const bool leaving = r.StartNode == u;
-            const int v = leaving ? r.EndNode : r.StartNode;
-            if (W.Label[v] == lu)
+    const int8_t* __restrict const action = W.Adm.data() + kMaxBranches;
+    uint8_t* __restrict const label = W.Label.data();
+    const uint8_t* __restrict const surface = W.Surface.data();
+    int32_t* __restrict const pred = W.Pred.data();
+    int32_t* __restrict const queue = W.Queue.data();
+    int32_t* __restrict const cut = W.CutList.data();
+    const TIncidence* __restrict const incidence = W.Incidence.data();
+    const int32_t* __restrict const incidenceStart = W.IncidenceStart.data();
+    int cutLen = W.CutLen, queueLen = W.QueueLen;
+    int head = W.Head;
+    auto save = [&] {
+        W.CutLen = cutLen;
+        W.QueueLen = queueLen;
+        W.Head = head;
+    };
+    for (; head <= queueLen; ++head) {
+        const int u = queue[head];
+        const int lu = label[u];
+        // On the side grown from the far end the directions turn round.
+        const int turn = lu == kSide2 ? -1 : 1;
+        const TIncidence* e = incidence + incidenceStart[u];
+        const TIncidence* const end = incidence + incidenceStart[u + 1];
+        for (; e != end; ++e) {
+            const int v = e->Other;
+            const int lv = label[v];
+            if (lv == lu)
                 continue;
-            int dir = leaving ? 1 : -1;
-            if (lu == kSide2)
-                dir = -dir;
-            if (b == W.CurArc) {
-                W.CutList[++W.CutLen] = dir * b;
+            const int a = turn * e->Arc;
+            int act = action[a];
+            if (act == kAdmUnknown) [[unlikely]]
+                act = ArcScanAction(a);
+            if (act <= 0) {
+                cut[cutLen + 1] = a;
+                cutLen += act == 0;
                 continue;
             }
-            const int adm = Admissible(r, FlowLowerBound[b], FlowUpperBound[b], KindOf(b),
-                                       ClampOf(b), dir, W.Stage, W.Step.Delta0, W.Tol);
-            if (adm < 0)
-                continue;
-            if (adm == 0) {
-                W.CutList[++W.CutLen] = dir * b;
-                continue;
+            if ((lv | surface[v]) != 0) [[unlikely]] {
+                save();
+                if (lv != 0) {
+                    W.Closing = a;
+                    W.Meet1 = u;
+                    W.Meet2 = v;
+                    return 1;
+                }
+                SetLabel(v, uint8_t(lu));
+                W.Pred[v] = a;
+                W.Queue[++W.QueueLen] = v;
+                return SurfaceLink(v);
             }
-            if (W.Label[v] != 0) {
-                W.Closing = dir * b;
-                W.Meet1 = u;
-                W.Meet2 = v;
-                return 1;
-            }
-            W.Label[v] = lu;
-            W.Pred[v] = dir * b;
-            W.Queue[++W.QueueLen] = v;
-            const int link = SurfaceLink(v);
-            if (link != 0)
-                return link;
+            label[v] = uint8_t(lu);
+            pred[v] = a;
+            queue[++queueLen] = v;
         }
-        ++W.Head;
     }
+    save();
     return PotentialChange();
 }
 
 // Collects the cycle's signed arcs: both predecessor paths back to the
 // current arc's start node, then the closing arc.
 int CollectCycle() {
-    const int root = BranchArray[W.CurArc].StartNode;
+    const int root = W.ArcStart[W.CurArc];
     int n = 0;
     int m1 = W.Meet1, m2 = W.Meet2;
     if (W.Label[m1] != kSide1)
@@ -601,7 +682,8 @@ void AugmentCycle() {
     }
     for (int k = 1; k <= n; ++k) {
         const int a = W.Cycle[k];
-        TBranchDataRec& r = BranchArray[std::abs(a)];
+        const int b = std::abs(a);
+        TBranchDataRec& r = BranchArray[b];
         if (a > 0) {
             if (r.Flow <= -tau)
                 r.BackwardTerm = BackwardSurplusAfterIncrease(r, d);
@@ -615,30 +697,33 @@ void AugmentCycle() {
                 r.ForwardTerm = ForwardSurplusAfterDecrease(r, d);
             r.Flow -= d;
         }
+        ForgetAdmissible(b);
     }
 }
 
 // One pass for the current arc: grow labels until a cycle is found.
 // 1 cycle (or the arc given up), <= -2 an error.
 int FindCycle(int state) {
-    const TBranchDataRec& r = BranchArray[W.CurArc];
+    const int cur = W.CurArc;
     int t, s;
     if (state == 1) {
-        t = r.EndNode;
-        s = r.StartNode;
-        W.Pred[t] = W.CurArc;
+        t = W.ArcEnd[cur];
+        s = W.ArcStart[cur];
+        W.Pred[t] = cur;
     } else {
-        t = r.StartNode;
-        s = r.EndNode;
-        W.Pred[s] = -W.CurArc;
+        t = W.ArcStart[cur];
+        s = W.ArcEnd[cur];
+        W.Pred[s] = -cur;
     }
-    std::fill(W.Label.begin(), W.Label.begin() + NodeCount + 2, 0);
-    W.Label[t] = kSide1;
-    W.Label[s] = kSide2;
+    ClearLabels();
+    SetLabel(t, kSide1);
+    SetLabel(s, kSide2);
+    W.Dropped[++W.DroppedLen] = t;
+    W.Dropped[++W.DroppedLen] = s;
     W.QueueLen = 0;
-    if (!IsSurface(t))
+    if (!W.Surface[t])
         W.Queue[++W.QueueLen] = t;
-    if (!IsSurface(s))
+    if (!W.Surface[s])
         W.Queue[++W.QueueLen] = s;
     W.SurfaceFlag = W.QueueLen < 2 ? 1 : 0;
     if (W.QueueLen == 0) {
@@ -661,6 +746,39 @@ int FindCycle(int state) {
     }
 }
 
+// The solve's own copies of what the scans read on every step: node sides,
+// branch ends and incidence with the far ends at hand.
+void PrepareWork(int arcs, int nodes) {
+    for (int k = 1; k <= arcs; ++k) {
+        const TBranchDataRec& r = BranchArray[k];
+        W.Kind[k] = ArcKindOf(r);
+        W.Clamp[k] = FanClampOf(r);
+        W.PassLimit[k] = 0;
+        W.ArcStart[k] = r.StartNode;
+        W.ArcEnd[k] = r.EndNode;
+    }
+    for (int i = 1; i <= nodes + 1; ++i)
+        W.Surface[i] = i <= nodes && NodeArray[i].SurfaceKind != 0;
+    // The scans run over nodes 1..nodes and the lists of the input step.
+    int next = 0;
+    for (int u = 1; u <= nodes; ++u) {
+        W.IncidenceStart[u] = next;
+        for (int k = NodeBranchStart[u]; k < NodeBranchStart[u + 1]; ++k) {
+            const int b = NodeBranchList[k];
+            const TBranchDataRec& r = BranchArray[b];
+            const bool leaving = r.StartNode == u;
+            W.Incidence[size_t(next++)] = {leaving ? r.EndNode : r.StartNode, leaving ? b : -b};
+            W.ArcStart[b] = r.StartNode;
+            W.ArcEnd[b] = r.EndNode;
+        }
+    }
+    W.IncidenceStart[nodes + 1] = next;
+    W.Label.fill(0);
+    W.QueueLen = 0;
+    W.DroppedLen = 0;
+    W.FirstSurface1 = W.FirstSurface2 = 0;
+}
+
 } // namespace
 
 TSolveStatus SolveAirDistribution(int stage, int iteration, int precision, bool altFlow, bool fine,
@@ -681,25 +799,20 @@ TSolveStatus SolveAirDistribution(int stage, int iteration, int precision, bool 
     W.Stage = stage;
     W.Tol = fine ? FineTolerances(deltaMin) : CoarseTolerances();
     W.Augmentations = W.PotentialChanges = 0;
-    for (int k = 1; k <= arcs; ++k) {
-        W.Kind[k] = ArcKindOf(BranchArray[k]);
-        W.Clamp[k] = FanClampOf(BranchArray[k]);
-        W.PassLimit[k] = 0;
-    }
-    W.SurfaceCount = 0;
-    for (int i = 1; i <= nodes; ++i)
-        if (NodeArray[i].SurfaceKind != 0)
-            W.SurfaceNodes[++W.SurfaceCount] = i;
+    PrepareWork(arcs, nodes);
 
     int code = scOk;
     for (int j = first; j <= last && code == scOk; ++j) {
         W.Step.Delta0 = kSchedule[j];
         W.Step.Delta = W.Step.Delta0;
+        W.Adm.fill(kAdmUnknown);
         for (int k = 1; k <= arcs && code == scOk; ++k) {
             const int a = BranchOrder[k];
             if (a < 1 || a > arcs)
                 continue;
+            ForgetAdmissible(W.CurArc);
             W.CurArc = a;
+            ForgetAdmissible(a);
             int passes = 0;
             int state = ArcKilterState(a);
             while (state != 0 && passes < kMaxKilterPasses) {
