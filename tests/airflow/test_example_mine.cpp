@@ -11,6 +11,8 @@
 
 #include <QFileInfo>
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 using namespace airflow_test;
@@ -67,6 +69,15 @@ TEST_F(ExampleMine, NormalRunSolves) {
             EXPECT_GE(rec.Flow, rec.QTop) << "fan " << rec.Number << " left of its curve top";
         }
     }
+
+    // VZ_DUMP_FLOWS=1 lists the distribution, for tuning the example's data.
+    if (qEnvironmentVariableIsSet("VZ_DUMP_FLOWS"))
+        for (int b = 1; b <= BranchCount; ++b) {
+            const TBranchDataRec& rec = BranchArray[b];
+            std::printf("%4d %-4s Q=%8.2f req=%6.2f v=%5.2f\n", rec.Number,
+                        qPrintable(rec.TypeCode), rec.Flow, RequiredFlow[b],
+                        rec.Section > 0 ? rec.Flow / rec.Section : 0.0);
+        }
 
     TCheckSolver check;
     const TCheckResult ref = check.Solve();
