@@ -82,6 +82,15 @@ void registerMenus() {
     AWideStr_Free(sepName);
     AWideStr_Free(sepCaption);
     UI_AddDefaultMenus();
+    // "Выход" closes the scheme window like its close box, so the question
+    // about unsaved data is asked.
+    if (QAction* exit = DrawWin->findChild<QAction*>(QStringLiteral("miExit"))) {
+        QObject::disconnect(exit, &QAction::triggered, exit, nullptr);
+        QObject::connect(exit, &QAction::triggered, DrawWin, [] {
+            if (DrawWin)
+                DrawWin->close();
+        });
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "AFormGeometryWidget.h"
 #include "AGridUtils.h"
 #include "AStringGrid.h"
+#include "ASystem.h"
 #include "AUIConstants.h"
 #include "AUIDialogs.h"
 #include "AUIGrid.h"
@@ -266,7 +267,7 @@ TRVForm::TRVForm(QWidget* parent, TNetworkTables* tables)
     splitter->addWidget(lbLogger);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
-    splitter->setSizes({520, 90});
+    splitter->setSizes({560, 70});
     splitter->setCollapsible(0, false);
     layout->addWidget(splitter, 1);
 
@@ -619,8 +620,22 @@ void TRVForm::fitDefaultWidths() {
             g->SetColWidths(c, w);
         }
     }
+    // Each run writes the flow unit into the header: room for the longer one.
+    auto unitRoom = [](TAUIStringGrid* v, int col, const char* text) {
+        if (!v)
+            return;
+        const QFontMetrics m(v->font());
+        const int w = m.horizontalAdvance(QString::fromUtf8(text)) + m.averageCharWidth() * 2 + 6;
+        if (v->Grid()->ColWidths(col) < w)
+            v->Grid()->SetColWidths(col, w);
+    };
+    unitRoom(TablData, dcRequiredFlow, "расх.,м3/мин");
+    unitRoom(TablData, dcFlowNormal, "нор.реж, м3/мин");
+    unitRoom(TablVen, vcFlow, "воздуха, м3/мин");
+    unitRoom(TablConsumers, ccRequired, "расход, м3/мин");
+    unitRoom(TablConsumers, ccComputed, "расход, м3/мин");
     const QFontMetrics fm(TablData->font());
-    const int nameWidth = fm.averageCharWidth() * 28;
+    const int nameWidth = fm.averageCharWidth() * 36;
     m_tables->TablData.SetColWidths(dcName, nameWidth);
     m_tables->TablDanRev.SetColWidths(dcName, nameWidth);
     if (TablConsumers)
@@ -1048,7 +1063,7 @@ void TRVForm::SearchCurrentColumn() {
         return;
     if (FindTextInColumn(*TablData, text, col, row, g.FixedRows()))
         return;
-    UIMessageBox(QStringLiteral("Значение не найдено"), QString(), MB::OK | MB::ICONINFORMATION);
+    ShowMsgBox(QStringLiteral("Значение не найдено"), QString(), MB::OK | MB::ICONINFORMATION);
 }
 
 void TRVForm::SortActivePage(int pageIndex) {

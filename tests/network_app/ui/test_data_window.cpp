@@ -109,10 +109,10 @@ protected:
 
     void makeForm() {
         form = std::make_unique<TRVForm>();
+        form->resize(1100, 700);
         form->BuildRuntimePages();
         form->LoadGridSettings(settings.get());
         form->ShowSchemeHeader();
-        form->resize(1100, 700);
     }
 
     void showActive() {
@@ -295,6 +295,13 @@ TEST_F(DataWindowTest, CalcButtonRunsTheNormalDistributionIntoGridsAndScheme) {
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->DataBox.Texts[0], flow);
     EXPECT_DOUBLE_EQ(b->ActualFlow, CellFloat(t.TablData, dcFlowNormal, row));
+
+    if (qEnvironmentVariableIsSet("VZ_GRAB_DIR")) {
+        form->show();
+        processEvents();
+        form->grab().save(
+            QDir(qEnvironmentVariable("VZ_GRAB_DIR")).filePath("data_window_run.png"));
+    }
 }
 
 TEST_F(DataWindowTest, CalcButtonUsesTheSchemeWindowsRunWhenInstalled) {
@@ -470,7 +477,7 @@ TEST_F(DataWindowTest, FoundRowOutOfSightComesTwoRowsBelowTheTop) {
     TAUIStringGrid& view = *form->TablData;
     TAStringGrid& g = *view.Grid();
     SetGridTopRow(view, 2);
-    const int target = g.RowCount() - 5;
+    const int target = g.RowCount() / 2;
     ASSERT_GT(target, GridBottomRow(view));
     const QString text = g.Cells(dcNumber, target);
     ASSERT_TRUE(FindTextInColumn(view, text, dcNumber, g.RowCount() - 1, 2));

@@ -12,6 +12,7 @@
 #include "ZorvanApp.h"
 #include "fDrawWin.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -29,6 +30,7 @@ struct TSeen {
     QString schemeFile;
     int secondInit = -1;
     QStringList menus;
+    bool openAfterExitCancelled = false;
 } g_seen;
 
 void answerMessageBoxes(QObject* context) {
@@ -51,6 +53,13 @@ void lookAndClose(int32_t, int32_t) {
     if (DrawWin)
         for (QAction* a : DrawWin->menuBar()->actions())
             g_seen.menus << a->text();
+    // "Выход" asks about unsaved data; the answer Cancel keeps the window.
+    if (auto* exit = DrawWin ? DrawWin->findChild<QAction*>(QStringLiteral("miExit")) : nullptr) {
+        SchemeModified = true;
+        exit->trigger();
+        g_seen.openAfterExitCancelled = DrawWin && DrawWin->isVisible();
+        SchemeModified = false;
+    }
     QTimer::singleShot(0, [] {
         if (DrawWin)
             DrawWin->close();
@@ -99,6 +108,8 @@ TEST(Program, StartsWithTheExampleInTheSchemeWindowAndEndsInOrder) {
     EXPECT_EQ(g_seen.secondInit, 0);
     EXPECT_EQ(g_seen.menus.mid(0, 3), (QStringList{QStringLiteral("Файл"), QStringLiteral("Вид"),
                                                    QStringLiteral("Задачи")}));
+    EXPECT_TRUE(g_seen.openAfterExitCancelled);
+    EXPECT_TRUE(g_messages.contains(QStringLiteral("Сохранить данные?")));
     EXPECT_EQ(DrawWin, nullptr);
     EXPECT_EQ(Scene, nullptr);
     EXPECT_EQ(ModuleRegistry_Count(), 0);
