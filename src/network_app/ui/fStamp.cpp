@@ -5,13 +5,14 @@
 #include "StampData.h"
 
 #include <QFontDialog>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 #include <QTextEdit>
-#include <QValidator>
+#include <algorithm>
 
 namespace {
 
@@ -40,21 +41,6 @@ QFont arial(int points, bool bold = false) {
     f.setBold(bold);
     return f;
 }
-
-// The designation: at most 25 characters can be typed, but a longer value
-// read from a file is kept as it is (it only cannot grow).
-class TDesignationValidator : public QValidator {
-public:
-    TDesignationValidator(QLineEdit* edit) : QValidator(edit), m_edit(edit) {}
-    State validate(QString& input, int&) const override {
-        if (input.size() <= 25 || input.size() <= m_edit->text().size())
-            return Acceptable;
-        return Invalid;
-    }
-
-private:
-    QLineEdit* m_edit;
-};
 
 QLineEdit* cellEdit(QWidget* parent, const QString& name, const QRect& r, const QFont& font,
                     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
@@ -100,13 +86,14 @@ bool sameLists(const TStampLists& a, const TStampLists& b) {
            a.Q.Items() == b.Q.Items();
 }
 
+// What the user can change: the texts, and the list fonts once they were set.
 bool sameRecord(const TStampDataRec& a, const TStampDataRec& b) {
     for (int i = 0; i < kStampTextCount; ++i)
         if (a.Text(i) != b.Text(i))
             return false;
-    return a.DesignationFontSize == b.DesignationFontSize && a.ListXFontSize == b.ListXFontSize &&
-           a.ListYFontSize == b.ListYFontSize && a.ListZFontSize == b.ListZFontSize &&
-           a.ListQFontSize == b.ListQFontSize;
+    auto sameSize = [](int32_t now, int32_t was) { return was <= 0 || now == was; };
+    return sameSize(a.ListXFontSize, b.ListXFontSize) &&
+           sameSize(a.ListYFontSize, b.ListYFontSize) && sameSize(a.ListZFontSize, b.ListZFontSize);
 }
 
 } // namespace
@@ -123,7 +110,7 @@ TStampForm::TStampForm(QWidget* parent) : QDialog(parent) {
     // organisation.
     Edit1 = cellEdit(this, QStringLiteral("Edit1"), cell(120, 0, 55, 45), arial(14, true),
                      Qt::AlignCenter);
-    Edit1->setValidator(new TDesignationValidator(Edit1));
+    Edit1->setMaxLength(25);
     Memo2 = cellMemo(this, QStringLiteral("Memo2"), cell(120, 0, 45, 30), arial(14));
     Memo3 = cellMemo(this, QStringLiteral("Memo3"), cell(120, 50, 30, 15), arial(12));
     Memo4 = cellMemo(this, QStringLiteral("Memo4"), cell(120, 50, 15, 0), arial(10));
@@ -234,6 +221,9 @@ QStringList TStampForm::MemoLines(const QTextEdit* memo) {
 }
 
 void TStampForm::LoadFields(TStampDataRec& rec, const TStampLists& lists) {
+    // At most 25 characters can be typed into the designation; a longer one
+    // read from a file is kept as it is and only cannot grow.
+    Edit1->setMaxLength(std::max<qsizetype>(25, rec.Designation.size()));
     for (int i = 0; i < kStampTextCount; ++i)
         m_texts[i]->setText(rec.Text(i));
     setMemoLines(Memo2, lists.X);
@@ -322,16 +312,14 @@ int ShowStampEditor() {
     TStampLists beforeLists = StampLists;
     TStampForm form;
     form.LoadFields();
-    // Loading sets the organisation's size; only the user's OK may change
-    // the record.
-    const int32_t loadedQ = StampData.ListQFontSize;
     if (form.exec() == QDialog::Accepted) {
-        TStampDataRec loaded = before;
-        loaded.ListQFontSize = loadedQ;
         // The title block is saved with the tables text: an edited block
         // must not be lost by closing without a question.
-        if (!sameRecord(StampData, loaded) || !sameLists(StampLists, beforeLists))
+        if (!sameRecord(StampData, before) || !sameLists(StampLists, beforeLists))
             TablesModified = true;
+    } else {
+        // Loading gave the organisation its size: Cancel keeps the record.
+        StampData = before;
     }
     return 0;
 }

@@ -246,8 +246,9 @@ TEST_F(StampTest, BlockAt600DpiLiesInTheBottomRightCorner) {
     EXPECT_NEAR(box.top(), top, 6);
     EXPECT_NEAR(box.width(), 4366, 40);
     EXPECT_NEAR(box.height(), 1298, 40);
-    EXPECT_LE(box.right(), brX - int(std::lround(5 * s)));
-    EXPECT_LE(box.bottom(), brY - int(std::lround(5 * s)));
+    // Only the round ends of the thick lines pass the 5 mm lines.
+    EXPECT_LE(box.right(), brX - int(std::lround(5 * s)) + 8);
+    EXPECT_LE(box.bottom(), brY - int(std::lround(5 * s)) + 8);
     // The designation is written in the top band of the right part.
     const int r = brX - int(std::lround(5 * s)), b = brY - int(std::lround(5 * s));
     const QRect band(QPoint(r - int(120 * s) + 20, b - int(55 * s) + 20),
