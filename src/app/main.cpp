@@ -1,5 +1,6 @@
 #include "CadApp.h"
 #include "CadData.h"
+#include "CadStamp18.h"
 #include "GScene.h"
 #include "RerevezirizEdezureBoot.h"
 #include "ZorvanApp.h"
@@ -11,8 +12,10 @@ int main(int argc, char** argv) {
     modules.CadCore_Boot = CadCore_Boot;
     modules.CadDraw_Boot = CadDraw_Boot;
     modules.ZorvanApp_Boot = ZorvanApp_Boot;
+    modules.VentStamp_Boot = VentStamp_Boot;
     modules.TryInstallMainWindowFactory = [] { TryInstallMainWindowFactory(); };
     modules.ZorvanApp_InitStep = ZorvanApp_InitStep;
+    modules.VentStamp_ModuleInit = VentStamp_ModuleInit;
     modules.ZorvanApp_DoneStep = ZorvanApp_DoneStep;
     return ProgramMain(argc, argv);
 }
