@@ -56,10 +56,16 @@ template <class R, class F> R guarded(R fail, F&& f) {
     }
 }
 
-const TCadAppProcs kCadAppProcs = {
-    CadApp_OpenFile,     CadApp_ShowSettings, CadApp_SaveDocument,         CadApp_ShowBranch,
-    CadApp_LoadDocument, CadApp_OpenDataFile, CadApp_UpdateVisibleFigures, CadApp_SetShowAll,
-    CadApp_Init,         CadApp_Done};
+const TCadAppProcs kCadAppProcs = {CadApp_OpenFile,
+                                   nullptr,
+                                   CadApp_SaveDocument,
+                                   CadApp_ShowBranch,
+                                   CadApp_LoadDocument,
+                                   CadApp_OpenDataFile,
+                                   CadApp_UpdateVisibleFigures,
+                                   CadApp_SetShowAll,
+                                   CadApp_Init,
+                                   CadApp_Done};
 
 AModule02_Type g_record{};
 
@@ -179,11 +185,6 @@ bool CadApp_OpenFile(const AWideChar* path) {
     return guarded(false, [&] { return OpenDocumentFile(AWideToQString(path)) >= 0; });
 }
 
-int32_t CadApp_ShowSettings(void) {
-    // The settings dialog belongs to the scheme settings; nothing to show yet.
-    return 0;
-}
-
 int32_t CadApp_SaveDocument(const AWideChar* file, const AWideChar* tablesText,
                             const AWideChar* legendText, int32_t version) {
     return guarded(-1, [&] {
@@ -202,7 +203,7 @@ bool CadApp_LoadDocument(const AWideChar* file, int32_t kind, bool resetLists) {
 
 int32_t CadApp_OpenDataFile(void) {
     return guarded(-1, [&] {
-        OpenDocumentDialog(3, true);
+        OpenDataFileDialog();
         return 0;
     });
 }

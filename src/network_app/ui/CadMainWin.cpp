@@ -270,8 +270,24 @@ int LocateDataFolders() {
 }
 
 QString ReadSchemeWindowSettings(TAbstractSettings* settings) {
+    const QString common = QStringLiteral("Common");
     if (DrawWin && settings)
         LoadFormGeometry(DrawWin, settings);
+    if (DrawWin) {
+        DrawWin->SetChecked(QStringLiteral("MNameBr"),
+                            Settings_ReadBoolSafe(settings, common, QStringLiteral("Name"), true));
+        DrawWin->SetChecked(
+            QStringLiteral("MNumBr"),
+            Settings_ReadBoolSafe(settings, common, QStringLiteral("BranchN"), true));
+        DrawWin->SetChecked(QStringLiteral("MNumNd"),
+                            Settings_ReadBoolSafe(settings, common, QStringLiteral("NodeN"), true));
+    }
+    if (TGCollFigure* d = doc()) {
+        d->ShowGrid = Settings_ReadBoolSafe(settings, common, QStringLiteral("Grid"), true);
+        d->GridStep = Settings_ReadIntegerSafe(settings, common, QStringLiteral("GridStep"), 5);
+    }
+    BackColor =
+        AColor(Settings_ReadIntegerSafe(settings, common, QStringLiteral("BackColor"), 0xFFFFFF));
     QString last;
     Settings_ReadStringSafe(last, settings, QStringLiteral("SYSTEM"), QStringLiteral("LastFile"),
                             QString());
@@ -281,9 +297,22 @@ QString ReadSchemeWindowSettings(TAbstractSettings* settings) {
 void SaveSchemeWindowSettings(TAbstractSettings* settings) {
     if (!settings)
         return;
-    if (DrawWin)
-        SaveFormGeometry(DrawWin, settings);
+    const QString common = QStringLiteral("Common");
     try {
+        if (DrawWin) {
+            SaveFormGeometry(DrawWin, settings);
+            settings->WriteBool(common, QStringLiteral("Name"),
+                                DrawWin->Checked(QStringLiteral("MNameBr")));
+            settings->WriteBool(common, QStringLiteral("BranchN"),
+                                DrawWin->Checked(QStringLiteral("MNumBr")));
+            settings->WriteBool(common, QStringLiteral("NodeN"),
+                                DrawWin->Checked(QStringLiteral("MNumNd")));
+        }
+        if (const TGCollFigure* d = doc()) {
+            settings->WriteBool(common, QStringLiteral("Grid"), d->ShowGrid != 0);
+            settings->WriteInteger(common, QStringLiteral("GridStep"), d->GridStep);
+        }
+        settings->WriteInteger(common, QStringLiteral("BackColor"), int(BackColor));
         settings->WriteString(QStringLiteral("SYSTEM"), QStringLiteral("LastFile"),
                               CurrentDocumentFile);
     } catch (...) {
@@ -607,6 +636,22 @@ bool OpenDocumentDialog(int filterIndex, bool resetLists) {
         DataGridModified = false;
         TablesModified = false;
     }
+    return ok;
+}
+
+bool OpenDataFileDialog() {
+    int index = 1;
+    const QString name =
+        DocumentDialogs().Open(QFileInfo(CurrentDocumentFile).absolutePath(), QString(),
+                               QStringLiteral("Выбор файла данных (*.dan)|*.dan"), index);
+    if (name.isEmpty())
+        return false;
+    SurfaceNodeText.clear();
+    QString error;
+    const bool ok = LoadDataFile(name, doc(), &error);
+    if (!ok && !error.isEmpty())
+        ShowMsgSafe(error);
+    ShowSchemeHeader();
     return ok;
 }
 

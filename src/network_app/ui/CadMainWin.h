@@ -80,6 +80,8 @@ bool OpenDocumentDialog(int filterIndex, bool resetLists);
 bool OpenSchemeDocument(const QString& fileName);
 bool LoadSchemeDocument(const QString& fileName);
 void NewScheme();
+// Reads a data file chosen in a dialog into the tables (the drawing stays).
+bool OpenDataFileDialog();
 void ClearNetworkTables();
 void ClearSchemeDocument();
 void ZoomToFit();

@@ -92,9 +92,16 @@ TEST_F(StartupDocument, WithoutTheExampleAnEmptySchemeStays) {
     EXPECT_TRUE(BoxCalls().empty());
 }
 
-TEST_F(StartupDocument, ClosingRemembersTheLastFile) {
+TEST_F(StartupDocument, ClosingRemembersTheLastFileAndTheViewSettings) {
     ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+    BackColor = 0x00FFEE;
+    DrawWin->SetChecked(QStringLiteral("MNumNd"), false);
     ASSERT_TRUE(DrawWin->close());
+    BackColor = 0;
+    DrawWin->SetChecked(QStringLiteral("MNumNd"), true);
+    ReadSchemeWindowSettings(SchemeRegistry);
+    EXPECT_EQ(BackColor, AColor(0x00FFEE));
+    EXPECT_FALSE(DrawWin->Checked(QStringLiteral("MNumNd")));
     QString last;
     SchemeRegistry->ReadString(QStringLiteral("SYSTEM"), QStringLiteral("LastFile"), last,
                                QString());
