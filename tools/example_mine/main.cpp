@@ -219,6 +219,7 @@ int main(int argc, char** argv) {
     doc.DataOffset = 40;
     doc.GridStep = 50;
     doc.ShowNames = doc.ShowBranchNumbers = doc.ShowNodeNumbers = 1;
+    doc.ShowFlows = doc.ShowAirDirections = 1;
     doc.Plast.Add(QStringLiteral("k5 (учебный)"));
     std::map<QString, int> kindIndex;
     for (const auto& k : kKinds)
