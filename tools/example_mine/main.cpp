@@ -220,6 +220,10 @@ int main(int argc, char** argv) {
     doc.GridStep = 50;
     doc.ShowNames = doc.ShowBranchNumbers = doc.ShowNodeNumbers = 1;
     doc.ShowFlows = doc.ShowAirDirections = 1;
+    // Label fonts sized for the whole mine (world units are tenths of a metre),
+    // so that numbers and flows read at the zoom that shows a district.
+    for (TGFontRec* f : {&doc.NamesFont, &doc.BranchNumberFont, &doc.DataFont, &doc.NodeNumberFont})
+        f->Size = 110;
     doc.Plast.Add(QStringLiteral("k5 (учебный)"));
     std::map<QString, int> kindIndex;
     for (const auto& k : kKinds)
