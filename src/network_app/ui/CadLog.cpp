@@ -10,6 +10,7 @@
 #include "NetworkTables.h"
 #include "SchemeConsistency.h"
 #include "VentRun.h"
+#include "fData.h"
 #include "fDrawWin.h"
 
 #include <QApplication>
@@ -209,7 +210,6 @@ void ShowSchemeView(int kind) {
         DrawWin->SetChecked(QStringLiteral("MArrowQ"), d->ShowAirDirections);
         DrawWin->SetChecked(QStringLiteral("MDAVL"), d->ShowPressures);
         DrawWin->SetChecked(QStringLiteral("MPrData"), d->ShowCalcData);
-        DrawWin->SetChecked(QStringLiteral("MsxPLA"), d->ShowPlaPositions);
         DrawWin->SetChecked(QStringLiteral("miQData"), d->ShowFlows);
     }
     SetStatusText(QColor(Qt::black), SchemeKindName(kind));
@@ -248,4 +248,6 @@ void SetResultView(int k) {
 void ShowSchemeHeader() {
     // The header values live in the network module's globals; the data
     // window shows them when it exists.
+    if (RVForm)
+        RVForm->ShowSchemeHeader();
 }

@@ -9,6 +9,7 @@
 #include "CadApp.h"
 #include "CadData.h"
 #include "CadLog.h"
+#include "CadView.h"
 #include "GScene.h"
 #include "GSchemeFile.h"
 #include "NetworkTables.h"
@@ -17,6 +18,7 @@
 #include "VentInput.h"
 #include "VentRun.h"
 #include "ZorvanApp.h"
+#include "fData.h"
 #include "fDrawWin.h"
 
 #include <QComboBox>
@@ -24,6 +26,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTableWidget>
 
 #include <memory>
@@ -107,6 +110,9 @@ bool g_resetLists = true;
 
 void afterOpenRefresh() {
     ShowSchemeHeader();
+    // The surface nodes are typed only for a data file; a scheme carries them.
+    if (RVForm && RVForm->edtUzPov)
+        RVForm->edtUzPov->setReadOnly(DocumentKind != 3);
     if (DrawWin)
         DrawWin->UpdateCaptions();
     RefreshSchemeAll();
@@ -142,8 +148,7 @@ int CreateMainWindow() {
         return -2;
     }
     try {
-        InitSchemeEditor();
-        windowHolder()->showMaximized();
+        InitSchemeWindow();
     } catch (...) {
         ShowMsgSafe(QStringLiteral("Произошла ошибка при инициалицации главного окна программы."));
         return -3;
@@ -291,6 +296,18 @@ QString ReadSchemeWindowSettings(TAbstractSettings* settings) {
     QString last;
     Settings_ReadStringSafe(last, settings, QStringLiteral("SYSTEM"), QStringLiteral("LastFile"),
                             QString());
+    if (DrawWin) {
+        const QString marks = QStringLiteral("BOOKMARKS");
+        const int count = Settings_ReadIntegerSafe(settings, marks, QStringLiteral("Count"), 0);
+        DrawWin->Favourites.clear();
+        for (int i = 0; i < count && i < 1000; ++i) {
+            QString path;
+            Settings_ReadStringSafe(path, settings, marks, QStringLiteral("Path%1").arg(i),
+                                    QString());
+            DrawWin->Favourites << path;
+        }
+        DrawWin->RebuildFavouritesMenu();
+    }
     return last;
 }
 
@@ -315,6 +332,13 @@ void SaveSchemeWindowSettings(TAbstractSettings* settings) {
         settings->WriteInteger(common, QStringLiteral("BackColor"), int(BackColor));
         settings->WriteString(QStringLiteral("SYSTEM"), QStringLiteral("LastFile"),
                               CurrentDocumentFile);
+        if (DrawWin) {
+            const QString marks = QStringLiteral("BOOKMARKS");
+            settings->WriteInteger(marks, QStringLiteral("Count"), int(DrawWin->Favourites.size()));
+            for (int i = 0; i < DrawWin->Favourites.size(); ++i)
+                settings->WriteString(marks, QStringLiteral("Path%1").arg(i),
+                                      DrawWin->Favourites[i]);
+        }
     } catch (...) {
     }
 }
@@ -442,27 +466,29 @@ void ZoomToFit() {
     if (!d)
         return;
     FitViewportToPaintBox();
-    TGRect r;
-    GetSchemeExtent(r);
-    if (r.Left == r.Right || r.Top == r.Bottom) {
+    if (!ZoomSchemeToFit(true)) {
         d->ZoomToRect(StartViewRect, ShowAllFigures);
-    } else {
-        r.Left -= 10, r.Right += 10, r.Top += 10, r.Bottom -= 10;
-        const double w = std::abs(double(r.Right) - r.Left);
-        const double h = std::abs(double(r.Top) - r.Bottom);
-        d->Scale = std::min(d->ViewportWidth / w, d->ViewportHeight / h);
-        if (!(d->Scale > 0))
-            d->Scale = 1.0;
-        d->ZoomToRect(r, ShowAllFigures);
+        UpdateVisibleFigures();
+        RedrawScheme();
     }
-    UpdateVisibleFigures();
-    RedrawScheme();
 }
 
 void NewScheme() {
+    LeaveSpatialView();
     ClearNetworkTables();
+    if (RVForm)
+        RVForm->ClearTables();
     ClearSchemeDocument();
     if (TGCollFigure* d = doc()) {
+        // The label switches are the window's, not the file's: the fresh
+        // document takes them from the menu, and every document read into it
+        // later inherits them.
+        if (DrawWin) {
+            d->ShowNames = DrawWin->Checked(QStringLiteral("MNameBr"));
+            d->ShowBranchNumbers = DrawWin->Checked(QStringLiteral("MNumBr"));
+            d->ShowNodeNumbers = DrawWin->Checked(QStringLiteral("MNumNd"));
+            d->ShowBranchDirections = DrawWin->Checked(QStringLiteral("MOrientBr"));
+        }
         d->SetSignSize(100);
         d->Nodes.Clear();
         d->DefaultLineType = 1;
@@ -543,6 +569,8 @@ bool OpenSchemeDocument(const QString& fileName) {
 
 bool LoadDocument(const QString& fileName, int kind, bool resetLists) {
     bool result = false;
+    // A file is read into the plan, never into a projection.
+    LeaveSpatialView();
     TUIWaitCursor wait;
     g_resetLists = resetLists;
     switch (kind) {
@@ -701,6 +729,7 @@ bool SaveSchemeToName(const QString& fileName) {
 }
 
 bool SaveSchemeCommand() {
+    LeaveSpatialView();
     if (TGCollFigure* d = doc())
         d->RecountNodeUse();
     if (!CurrentSchemeFile.isEmpty() && !SchemeFileDerived)
@@ -709,6 +738,8 @@ bool SaveSchemeCommand() {
 }
 
 bool SaveSchemeAsCommand() {
+    // The file gets the plan: the spatial view's points are not the scheme's.
+    LeaveSpatialView();
     if (TGCollFigure* d = doc())
         d->RecountNodeUse();
     const QString name = DocumentDialogs().Save(GetCurrentFileFolder(), CurrentSchemeFile);

@@ -12,6 +12,7 @@
 #include "NetworkArrays.h"
 #include "SchemeConsistency.h"
 #include "VentRun.h"
+#include "fData.h"
 #include "fDrawWin.h"
 
 #include <QAction>
@@ -249,9 +250,15 @@ int RunNormalAirDistributionCommand() {
             });
         RedrawScheme();
     };
+    QStringList pressure;
+    env.PressureLines = &pressure;
     {
         TUIWaitCursor wait;
         ZorvanApp_RunAirDistribution(env);
+    }
+    if (RVForm) {
+        RVForm->ShowPressureText(pressure);
+        RVForm->ShowInputCounts();
     }
     SetResultView(0);
     return 0;

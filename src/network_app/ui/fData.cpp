@@ -675,7 +675,7 @@ void TRVForm::SaveGridSettings(TAbstractSettings* settings) {
 void TRVForm::LoadGridSettings(TAbstractSettings* settings) {
     if (!settings)
         return;
-    LoadFormGeometry(this, settings);
+    GeometryLoaded = LoadFormGeometry(this, settings);
 
     const QFont grid =
         readFont(settings, QStringLiteral("GridFont"), QStringLiteral("Times New Roman"), 10);

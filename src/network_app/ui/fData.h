@@ -87,6 +87,8 @@ public:
     ~TRVForm() override;
 
     TRVFormHooks Hooks;
+    // The settings store gave the window its place (LoadGridSettings).
+    bool GeometryLoaded = false;
 
     // ---- controls, by the names the program knows them
     QWidget* Panel1 = nullptr;

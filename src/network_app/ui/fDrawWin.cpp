@@ -4,25 +4,39 @@
 #include "CadData.h"
 #include "CadLog.h"
 #include "CadMainWin.h"
+#include "CadView.h"
 #include "GCanvas.h"
 #include "GScene.h"
+#include "NetworkTables.h"
+#include "SchemeConsistency.h"
 #include "VentRun.h"
 #include "ZorvanApp.h"
+#include "fData.h"
 
+#include "ASystem.h"
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -82,13 +96,34 @@ void cmdCalcData() {
 void cmdFlows() {
     toggleDocFlag("miQData", &TGCollFigure::ShowFlows);
 }
-void cmdShowAll() {
-    if (DrawWin)
-        ShowAllFigures = DrawWin->Checked(QStringLiteral("MsxAll"));
-    RefreshSchemeAll();
-}
 void cmdNormalRun() {
     RunNormalAirDistributionCommand();
+}
+void cmdGrid() {
+    toggleDocFlag("miGrid", &TGCollFigure::ShowGrid);
+}
+void cmdNormalView() {
+    if (TGCollFigure* d = doc())
+        d->HideMarks();
+    SetResultView(0);
+    RedrawScheme();
+}
+void cmdNegativeFlows() {
+    if (TGCollFigure* d = doc())
+        d->MarkNegativeFlowBranches([](int32_t number) {
+            const int row = FindBranchRow(number);
+            return row >= 0 && CellFloat(NetworkTables().TablData, dcFlowNormal, row) < 0;
+        });
+    SetResultView(3);
+    RedrawScheme();
+}
+void cmdCheckScheme() {
+    TRunEnvironment env;
+    env.Document = doc();
+    env.Log = SchemeLogCallback;
+    env.ClearLog = ClearLog;
+    SchemeChecked = CheckSchemeAgainstData(env, 1);
+    RedrawScheme();
 }
 
 } // namespace
@@ -121,89 +156,190 @@ void TSchemePaintBox::resizeEvent(QResizeEvent* event) {
 }
 
 void TSchemePaintBox::wheelEvent(QWheelEvent* event) {
-    TGCollFigure* d = doc();
     const int steps = event->angleDelta().y() / 120;
-    if (!d || steps == 0) {
+    if (!doc() || steps == 0) {
         event->ignore();
         return;
     }
     const QPoint at = event->position().toPoint();
     for (int i = 0; i < std::abs(steps); ++i) {
         if (steps > 0)
-            ZoomSchemeInAt(TGPoint{at.x(), at.y()}, ShowAllFigures);
+            ZoomInAtPoint(at.x(), at.y());
         else
-            d->ZoomOut(ShowAllFigures);
+            ZoomOutAtPoint(at.x(), at.y());
     }
-    UpdateVisibleFigures();
-    RedrawScheme();
     event->accept();
 }
 
 // ---- the window ------------------------------------------------------------------
 
+namespace {
+
+QScrollBar* makeBar(Qt::Orientation o, const char* name, int min, int max, int pos,
+                    QWidget* parent) {
+    auto* bar = new QScrollBar(o, parent);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setRange(min, max);
+    bar->setValue(pos);
+    bar->setPageStep(10);
+    return bar;
+}
+
+// The scroll bar's action as the scroll code of the scheme view.
+int scrollCode(int action) {
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub:
+        return 0;
+    case QAbstractSlider::SliderSingleStepAdd:
+        return 1;
+    case QAbstractSlider::SliderPageStepSub:
+        return 2;
+    case QAbstractSlider::SliderPageStepAdd:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
 TDrawWin::TDrawWin(QWidget* parent) : QMainWindow(parent) {
     DrawWin = this;
     setObjectName(QStringLiteral("DrawWin"));
-    setWindowTitle(QStringLiteral("Схема вентиляции"));
-    resize(1000, 700);
+    setWindowTitle(GetTitle());
+    resize(1139, 653);
 
-    auto* central = new QWidget(this);
-    auto* outer = new QHBoxLayout(central);
-    outer->setContentsMargins(2, 2, 2, 2);
-    auto* split = new QSplitter(Qt::Horizontal, central);
-    outer->addWidget(split);
+    // Left: the property and data grids; centre: the scheme with its bars;
+    // bottom: the log. The left pane folds away to nothing.
+    spLeft = new QSplitter(Qt::Horizontal, this);
+    spLeft->setObjectName(QStringLiteral("spLeft"));
+    spLeft->setChildrenCollapsible(true);
+    spLeft->setHandleWidth(6);
 
-    auto* left = new QSplitter(Qt::Vertical, split);
-    auto* schemePanel = new QWidget(left);
-    auto* schemeLayout = new QVBoxLayout(schemePanel);
-    schemeLayout->setContentsMargins(0, 0, 0, 0);
-    schemeLayout->setSpacing(2);
-    auto* top = new QHBoxLayout;
-    PanelSost = new QLabel(schemePanel);
+    PageBook = new QTabWidget(spLeft);
+    PageBook->setObjectName(QStringLiteral("PageBook"));
+    QFont arial = PageBook->font();
+    arial.setFamily(QStringLiteral("Arial"));
+    PageBook->setFont(arial);
+    auto* pageProp = new QWidget;
+    pageProp->setObjectName(QStringLiteral("PageProp"));
+    auto* propLayout = new QVBoxLayout(pageProp);
+    propLayout->setContentsMargins(0, 0, 0, 0);
+    PropGrid = new QTableWidget(0, 3, pageProp);
+    PropGrid->setObjectName(QStringLiteral("PropGrid"));
+    PropGrid->horizontalHeader()->hide();
+    PropGrid->verticalHeader()->hide();
+    PropGrid->setColumnWidth(0, 100);
+    PropGrid->setColumnWidth(1, 80);
+    PropGrid->setColumnWidth(2, 20);
+    propLayout->addWidget(PropGrid);
+    PageBook->addTab(pageProp, QStringLiteral("Свойства"));
+    auto* pageDan = new QWidget;
+    pageDan->setObjectName(QStringLiteral("PageDan"));
+    auto* danLayout = new QVBoxLayout(pageDan);
+    danLayout->setContentsMargins(0, 0, 0, 0);
+    DataGrid = new QTableWidget(0, 2, pageDan);
+    DataGrid->setObjectName(QStringLiteral("DataGrid"));
+    DataGrid->horizontalHeader()->hide();
+    DataGrid->verticalHeader()->hide();
+    DataGrid->verticalHeader()->setDefaultSectionSize(20);
+    DataGrid->setColumnWidth(0, 120);
+    DataGrid->horizontalHeader()->setStretchLastSection(true);
+    DataGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    danLayout->addWidget(DataGrid);
+    PageBook->addTab(pageDan, QStringLiteral("Расчет"));
+    PageBook->setCurrentIndex(1);
+
+    spBottom = new QSplitter(Qt::Vertical, spLeft);
+    spBottom->setObjectName(QStringLiteral("spBottom"));
+    auto* pnlMain = new QWidget(spBottom);
+    pnlMain->setObjectName(QStringLiteral("pnlMain"));
+    auto* mainLayout = new QVBoxLayout(pnlMain);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    mainLayout->setSpacing(2);
+    auto* pnlState = new QHBoxLayout;
+    PanelSost = new QLabel(pnlMain);
     PanelSost->setObjectName(QStringLiteral("PanelSost"));
     QFont bold = PanelSost->font();
     bold.setBold(true);
     PanelSost->setFont(bold);
-    PanelSost->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    cbLayer = new QComboBox(schemePanel);
-    cbLayer->setObjectName(QStringLiteral("cbLayer"));
-    cbLayer->setMinimumWidth(160);
-    top->addWidget(PanelSost, 1);
-    top->addWidget(new QLabel(QStringLiteral("Слой:"), schemePanel));
-    top->addWidget(cbLayer);
-    schemeLayout->addLayout(top);
-    PaintBox1 = new TSchemePaintBox(schemePanel);
-    schemeLayout->addWidget(PaintBox1, 1);
+    pnlNameStat = new QLabel(pnlMain);
+    pnlNameStat->setObjectName(QStringLiteral("pnlNameStat"));
+    pnlState->addWidget(PanelSost, 1);
+    pnlState->addWidget(pnlNameStat, 1);
+    mainLayout->addLayout(pnlState);
+    auto* grid = new QGridLayout;
+    grid->setSpacing(0);
+    ScrollBar3dZ = makeBar(Qt::Horizontal, "ScrollBar3dZ", -180, 180, 180, pnlMain);
+    ScrollBar3dX = makeBar(Qt::Vertical, "ScrollBar3dX", -180, 180, 90, pnlMain);
+    ScrollBar1 = makeBar(Qt::Horizontal, "ScrollBar1", 0, 100, 50, pnlMain);
+    ScrollBar2 = makeBar(Qt::Vertical, "ScrollBar2", 0, 100, 50, pnlMain);
+    ScrollBar3dZ->hide();
+    ScrollBar3dX->hide();
+    PaintBox1 = new TSchemePaintBox(pnlMain);
+    grid->addWidget(ScrollBar3dZ, 0, 1);
+    grid->addWidget(ScrollBar3dX, 1, 0);
+    grid->addWidget(PaintBox1, 1, 1);
+    grid->addWidget(ScrollBar2, 1, 2);
+    grid->addWidget(ScrollBar1, 2, 1);
+    mainLayout->addLayout(grid, 1);
+    for (QScrollBar* bar : {ScrollBar1, ScrollBar2}) {
+        const bool horizontal = bar == ScrollBar1;
+        connect(bar, &QAbstractSlider::actionTriggered, this, [bar, horizontal](int action) {
+            const int code = scrollCode(action);
+            if (code < 0)
+                return;
+            // The bar only reports the direction; it always stands in the middle.
+            bar->setSliderPosition(ScrollSchemeByBar(code, horizontal));
+        });
+        connect(bar, &QAbstractSlider::sliderReleased, this, [bar] { bar->setSliderPosition(50); });
+    }
+    connect(ScrollBar3dX, &QAbstractSlider::valueChanged, this,
+            [this](int v) { onAngleBar(true, v); });
+    connect(ScrollBar3dZ, &QAbstractSlider::valueChanged, this,
+            [this](int v) { onAngleBar(false, v); });
 
-    lbLogger = new QListWidget(left);
+    PageControlBottom = new QTabWidget(spBottom);
+    PageControlBottom->setObjectName(QStringLiteral("PageControlBottom"));
+    PageControlBottom->setTabPosition(QTabWidget::South);
+    lbLogger = new QListWidget;
     lbLogger->setObjectName(QStringLiteral("lbLogger"));
     connect(lbLogger, &QListWidget::itemDoubleClicked, this, [] { FollowSelectedLogLine(); });
-    left->addWidget(schemePanel);
-    left->addWidget(lbLogger);
-    left->setStretchFactor(0, 5);
-    left->setStretchFactor(1, 1);
+    PageControlBottom->addTab(lbLogger, QStringLiteral("Лог"));
+    memProtocol = new QPlainTextEdit;
+    memProtocol->setObjectName(QStringLiteral("memProtocol"));
+    memProtocol->setReadOnly(true);
+    PageControlBottom->addTab(memProtocol, QStringLiteral("Протокол"));
+    spBottom->addWidget(pnlMain);
+    spBottom->addWidget(PageControlBottom);
+    spBottom->setStretchFactor(0, 1);
+    spBottom->setStretchFactor(1, 0);
+    spBottom->setCollapsible(0, false);
+    spBottom->setSizes({540, 113});
 
-    DataGrid = new QTableWidget(0, 2, split);
-    DataGrid->setObjectName(QStringLiteral("DataGrid"));
-    DataGrid->horizontalHeader()->hide();
-    DataGrid->verticalHeader()->hide();
-    DataGrid->horizontalHeader()->setStretchLastSection(true);
-    DataGrid->setColumnWidth(0, 150);
-    DataGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    split->addWidget(left);
-    split->addWidget(DataGrid);
-    split->setStretchFactor(0, 5);
-    split->setStretchFactor(1, 1);
-    split->setSizes({900, 260});
-    setCentralWidget(central);
+    spLeft->addWidget(PageBook);
+    spLeft->addWidget(spBottom);
+    spLeft->setCollapsible(1, false);
+    spLeft->setStretchFactor(0, 0);
+    spLeft->setStretchFactor(1, 1);
+    spLeft->setSizes({217, 922});
+    connect(spLeft, &QSplitter::splitterMoved, this, [] {
+        RefreshPropertyGrid();
+        FitViewportToPaintBox();
+        RedrawScheme();
+    });
+    setCentralWidget(spLeft);
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    static const int kWidths[4] = {150, 200, 350, 50};
     for (int i = 0; i < 4; ++i) {
         StatusPanels[i] = new QLabel(StatusBar1);
         StatusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        StatusPanels[i]->setMinimumWidth(i == 2 ? 300 : 120);
-        StatusBar1->addWidget(StatusPanels[i], i == 2 ? 1 : 0);
+        StatusPanels[i]->setMinimumWidth(kWidths[i]);
+        if (i == 0)
+            StatusPanels[i]->setFrameShape(QFrame::Panel);
+        StatusBar1->addWidget(StatusPanels[i], i == 3 ? 1 : 0);
     }
     setStatusBar(StatusBar1);
 
@@ -213,6 +349,8 @@ TDrawWin::TDrawWin(QWidget* parent) : QMainWindow(parent) {
 }
 
 TDrawWin::~TDrawWin() {
+    qApp->removeEventFilter(this);
+    SetSecondLogList(nullptr);
     // The scene and its document live as long as the window.
     DrawWin = nullptr;
     DestroyScene();
@@ -239,54 +377,91 @@ void TDrawWin::buildMenus() {
     auto* bar = new QMenuBar(this);
     bar->setObjectName(QStringLiteral("MainMenu1"));
     setMenuBar(bar);
+    auto sep = [](QMenu* menu, const char* name) {
+        menu->addSeparator()->setObjectName(QString::fromLatin1(name));
+    };
 
-    QMenu* file = addTopMenu(QStringLiteral("miFile"), QStringLiteral("Файл"));
-    addItem(file, QStringLiteral("FileNew"), QStringLiteral("Новый"), false, cmdNew);
-    addItem(file, QStringLiteral("FileOpen"), QStringLiteral("Открыть..."), false, cmdOpen);
-    addItem(file, QStringLiteral("FileSave"), QStringLiteral("Сохранить"), false, cmdSave);
-    addItem(file, QStringLiteral("FileSaveAs"), QStringLiteral("Сохранить как..."), false,
+    QMenu* file = addTopMenu(QStringLiteral("miFile"), QStringLiteral("&Файл"));
+    addItem(file, QStringLiteral("New1"), QStringLiteral("&Новый"), false, cmdNew);
+    addItem(file, QStringLiteral("Open1"), QStringLiteral("&Открыть..."), false, cmdOpen);
+    addItem(file, QStringLiteral("Save1"), QStringLiteral("&Сохранить"), false, cmdSave);
+    addItem(file, QStringLiteral("SaveAsMenuItem"), QStringLiteral("Сохранить &как..."), false,
             cmdSaveAs);
+    sep(file, "N9");
+    addItem(file, QStringLiteral("miImportDan"), QStringLiteral("Импорт из файла .dan"), false,
+            [] { CadApp_OpenDataFile(); });
+    sep(file, "N1");
 
     QMenu* view = addTopMenu(QStringLiteral("miView"), QStringLiteral("Вид"));
-    addItem(view, QStringLiteral("MNumBr"), QStringLiteral("Ветвей"), true, cmdBranchNumbers)
+    addItem(view, QStringLiteral("miGrid"), QStringLiteral("Сетка"), true, cmdGrid);
+    QMenu* numbers = view->addMenu(QStringLiteral("Номера"));
+    numbers->menuAction()->setObjectName(QStringLiteral("VNumber"));
+    addItem(numbers, QStringLiteral("MNumNd"), QStringLiteral("Узлов"), true, cmdNodeNumbers)
         ->setChecked(true);
-    addItem(view, QStringLiteral("MNumNd"), QStringLiteral("Узлов"), true, cmdNodeNumbers)
+    addItem(numbers, QStringLiteral("MNumBr"), QStringLiteral("Ветвей"), true, cmdBranchNumbers)
         ->setChecked(true);
     addItem(view, QStringLiteral("MNameBr"), QStringLiteral("Наименования"), true, cmdNames)
         ->setChecked(true);
     addItem(view, QStringLiteral("MOrientBr"), QStringLiteral("Направления ветвей"), true,
             cmdDirections);
+    sep(view, "N3");
     addItem(view, QStringLiteral("MArrowQ"), QStringLiteral("Направление движения воздуха"), true,
             cmdAirDirections);
-    addItem(view, QStringLiteral("MDAVL"), QStringLiteral("Давление в узлах"), true, cmdPressures);
-    addItem(view, QStringLiteral("MPrData"), QStringLiteral("Расчетные данные"), true, cmdCalcData);
-    addItem(view, QStringLiteral("MsxPLA"), QStringLiteral("План ликвидации аварии"), true,
-            nullptr);
     addItem(view, QStringLiteral("miQData"), QStringLiteral("Факт. расход воздуха"), true,
             cmdFlows);
-    view->addSeparator();
+    addItem(view, QStringLiteral("MDAVL"), QStringLiteral("Давление в узлах"), true, cmdPressures);
+    addItem(view, QStringLiteral("MPrData"), QStringLiteral("Расчетные данные"), true, cmdCalcData);
+    sep(view, "N5");
+    static const char* const kKinds[5] = {"MsxRasch", "MsxVent", "MsxPLA", "MsxPPog", "MsxN4"};
+    static const char* const kKindCaptions[5] = {"Расчетная схема", "Схема вентиляции",
+                                                 "План ликвидации аварии", "Противопожарная схема",
+                                                 "Схема ..."};
+    for (int k = 0; k < 5; ++k) {
+        QAction* a = addItem(view, QString::fromLatin1(kKinds[k]),
+                             QString::fromUtf8(kKindCaptions[k]), true, nullptr);
+        connect(a, &QAction::triggered, this, [this, k] { SetSchemeKind(k); });
+    }
+    QAction* all = addItem(view, QStringLiteral("MsxAll"), QStringLiteral("Показать все объекты"),
+                           true, nullptr);
+    all->setChecked(true);
+    connect(all, &QAction::triggered, this, [this] { ShowAllObjects(); });
+    sep(view, "N4");
     addItem(view, QStringLiteral("miNormVozd"), QStringLiteral("Нормальное распределение"), true,
-            nullptr)
+            cmdNormalView)
         ->setChecked(true);
-    addItem(view, QStringLiteral("miOpVetvi"), QStringLiteral("Опрокинутые ветви"), true, nullptr);
-    addItem(view, QStringLiteral("miFireVetvi"), QStringLiteral("Распространение пожара"), true,
-            nullptr);
     addItem(view, QStringLiteral("miOtrVetvi"), QStringLiteral("Ветви с отрицательным расходом"),
-            true, nullptr);
-    addItem(view, QStringLiteral("miViewRreg"), QStringLiteral("Ветви с заданным R"), true,
-            nullptr);
-    view->addSeparator();
-    addItem(view, QStringLiteral("MsxAll"), QStringLiteral("Показать все объекты"), true,
-            cmdShowAll)
-        ->setChecked(true);
+            true, cmdNegativeFlows);
 
     QMenu* run = addTopMenu(QStringLiteral("miRun"), QStringLiteral("Задачи"));
     addItem(run, QStringLiteral("Zad_ER"), QStringLiteral("Нормальное воздухораспределение"), false,
             cmdNormalRun);
-    addTopMenu(QStringLiteral("miWays"), QStringLiteral("Маршруты"));
-    addTopMenu(QStringLiteral("miTools"), QStringLiteral("Сервис"));
-    addTopMenu(QStringLiteral("miBookmarks"), QStringLiteral("Избранное"));
-    addTopMenu(QStringLiteral("miDirectories"), QStringLiteral("Справочники"));
+    addTopMenu(QStringLiteral("miWays"), QStringLiteral("Маршруты"))
+        ->menuAction()
+        ->setVisible(false);
+    QMenu* tools = addTopMenu(QStringLiteral("miTools"), QStringLiteral("Сервис"));
+    addItem(tools, QStringLiteral("miEQ"), QStringLiteral("Проверка соответствия схемы и расчета"),
+            false, cmdCheckScheme);
+    QMenu* marks = addTopMenu(QStringLiteral("miBookmarks"), QStringLiteral("Избранное"));
+    m_favourites = marks;
+    addItem(marks, QStringLiteral("MAddBook"), QStringLiteral("Добавить в избранное  ..."), false,
+            nullptr);
+    connect(Item(QStringLiteral("MAddBook")), &QAction::triggered, this, [this] {
+        bool ok = false;
+        const QString path =
+            QInputDialog::getText(this, QStringLiteral("Избранное"), QStringLiteral("Файл:"),
+                                  QLineEdit::Normal, CurrentDocumentFile, &ok);
+        if (ok && !path.trimmed().isEmpty())
+            AddFavourite(path.trimmed());
+    });
+    addItem(marks, QStringLiteral("MDelBook"), QStringLiteral("Удалить из избранного ..."), false,
+            nullptr);
+    connect(Item(QStringLiteral("MDelBook")), &QAction::triggered, this,
+            [this] { RemoveFavourite(CurrentDocumentFile); });
+    sep(marks, "N6");
+    // The libraries of fans and devices come with their own windows.
+    addTopMenu(QStringLiteral("miDirectories"), QStringLiteral("Справочники"))
+        ->menuAction()
+        ->setVisible(false);
     addTopMenu(QStringLiteral("miHelp"), QStringLiteral("?"));
 }
 
@@ -294,23 +469,60 @@ void TDrawWin::buildToolBar() {
     ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setMovable(false);
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ToolBar1->setIconSize(QSize(24, 24));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
     auto add = [&](const QString& name, QStyle::StandardPixmap icon, const QString& caption,
                    const QString& hint, void (*handler)()) {
         QAction* a = ToolBar1->addAction(style()->standardIcon(icon), caption);
         a->setObjectName(name);
         a->setToolTip(hint);
-        connect(a, &QAction::triggered, this, [handler] { handler(); });
+        if (handler)
+            connect(a, &QAction::triggered, this, [handler] { handler(); });
+        return a;
     };
-    add(QStringLiteral("btnNew"), QStyle::SP_FileIcon, QString(), QStringLiteral("Новая схема"),
-        cmdNew);
-    add(QStringLiteral("btnOpen"), QStyle::SP_DialogOpenButton, QString(),
+    add(QStringLiteral("btnNew"), QStyle::SP_FileIcon, QStringLiteral("Новая"),
+        QStringLiteral("Новая схема"), cmdNew);
+    add(QStringLiteral("btnOpen"), QStyle::SP_DialogOpenButton, QStringLiteral("Открыть"),
         QStringLiteral("Открыть"), cmdOpen);
-    add(QStringLiteral("btnSave"), QStyle::SP_DialogSaveButton, QString(),
+    add(QStringLiteral("btnSave"), QStyle::SP_DialogSaveButton, QStringLiteral("Сохранить"),
         QStringLiteral("Сохранить"), cmdSave);
+    ToolBar1->addSeparator();
+    add(QStringLiteral("btnViewAll"), QStyle::SP_TitleBarMaxButton, QStringLiteral("Вся схема"),
+        QStringLiteral("Показать всю схему"), [] { ZoomToFit(); });
     ToolBar1->addSeparator();
     add(QStringLiteral("btnExtCalc"), QStyle::SP_MediaPlay, QStringLiteral("Расчет"),
         QStringLiteral("Расчет распределения воздуха"), cmdNormalRun);
+    QAction* data = add(QStringLiteral("btnData"), QStyle::SP_FileDialogDetailedView,
+                        QStringLiteral("Данные"), QStringLiteral("Окно расчетных данных"), nullptr);
+    connect(data, &QAction::triggered, this, [this] { ShowDataWindow(); });
+    ToolBar1->addSeparator();
+    QAction* clip =
+        add(QStringLiteral("btnClipboard"), QStyle::SP_FileLinkIcon, QStringLiteral("В буфер"),
+            QStringLiteral("Копировать схему в буфер"), nullptr);
+    connect(clip, &QAction::triggered, this,
+            [this] { QGuiApplication::clipboard()->setPixmap(PaintBox1->grab()); });
+    QAction* plan = add(QStringLiteral("btnSx2D"), QStyle::SP_ArrowBack, QStringLiteral("2D"),
+                        QStringLiteral("2D cхема"), nullptr);
+    plan->setEnabled(false);
+    connect(plan, &QAction::triggered, this, [this] { ShowPlan(); });
+    QAction* space = add(QStringLiteral("btnSx3D"), QStyle::SP_ArrowForward, QStringLiteral("3D"),
+                         QStringLiteral("3D схема"), nullptr);
+    connect(space, &QAction::triggered, this, [this] { ShowSpatial(); });
+    for (QAction* a : ToolBar1->actions())
+        if (QWidget* w = ToolBar1->widgetForAction(a))
+            w->setObjectName(a->objectName() + QStringLiteral("Button"));
+
+    ToolBarWay = addToolBar(QStringLiteral("ToolBarWay"));
+    ToolBarWay->setObjectName(QStringLiteral("ToolBarWay"));
+    ToolBarWay->setMovable(false);
+    Label1 = new QLabel(QStringLiteral(" Схема "), ToolBarWay);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    ToolBarWay->addWidget(Label1);
+    ToolBarWay->addWidget(new QLabel(QStringLiteral(" Слой: "), ToolBarWay));
+    cbLayer = new QComboBox(ToolBarWay);
+    cbLayer->setObjectName(QStringLiteral("cbLayer"));
+    cbLayer->setMinimumWidth(160);
+    ToolBarWay->addWidget(cbLayer);
 }
 
 QAction* TDrawWin::Item(const QString& name) const {
@@ -328,9 +540,12 @@ void TDrawWin::SetChecked(const QString& name, bool on) {
 }
 
 void TDrawWin::UpdateCaptions() {
-    const QString file =
-        CurrentDocumentFile.isEmpty() ? QStringLiteral("Новая схема") : CurrentDocumentFile;
-    setWindowTitle(QStringLiteral("Схема вентиляции - ") + file);
+    const QString title = GetTitle();
+    const QString name = CurrentDocumentFile;
+    setWindowTitle(name.isEmpty() ? title : title + QStringLiteral(" - ") + name);
+    if (RVForm)
+        RVForm->setWindowTitle(title + QStringLiteral(".Расчетные данные") +
+                               (name.isEmpty() ? QString() : QStringLiteral(" - ") + name));
 }
 
 void TDrawWin::closeEvent(QCloseEvent* event) {
@@ -338,6 +553,244 @@ void TDrawWin::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    m_closing = true;
+    qApp->removeEventFilter(this);
     SaveSchemeWindowSettings(SchemeRegistry);
+    if (RVForm) {
+        RVForm->SaveGridSettings(SchemeRegistry);
+        RVForm->close();
+    }
     event->accept();
+}
+
+void TDrawWin::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || m_closing)
+        return;
+    try {
+        ShowResultsOnScheme();
+        TGCollFigure* d = doc();
+        // Coming back from the node page of the data window shows its node.
+        if (d && RVForm && RVForm->ActivePage() == rvpNodes && RVForm->CurrentNode() != 0)
+            d->CenterOnNode(RVForm->CurrentNode(), Checked(QStringLiteral("MsxAll")));
+        RedrawAndRefresh();
+    } catch (...) {
+        AddLogLine(QStringLiteral("Произошла ошибка при активации окна"));
+    }
+}
+
+void TDrawWin::keyPressEvent(QKeyEvent* event) {
+    QWidget* focus = QApplication::focusWidget();
+    const bool grids = focus && (focus == DataGrid || focus == PropGrid ||
+                                 DataGrid->isAncestorOf(focus) || PropGrid->isAncestorOf(focus));
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        if (TGCollFigure* d = doc()) {
+            d->Selected = -1;
+            RedrawScheme();
+        }
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (!grids) {
+            static const int kDir[4] = {0, 2, 1, 3}; // Left, Up, Right, Down
+            ScrollSchemeView(kDir[event->key() - Qt::Key_Left], false);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+bool TDrawWin::eventFilter(QObject* watched, QEvent* event) {
+    // In the data window a wheel notch moves the grid one line, as the
+    // arrow keys do.
+    if (event->type() == QEvent::Wheel && RVForm) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->window() == RVForm) {
+            const int dy = static_cast<QWheelEvent*>(event)->angleDelta().y();
+            if (dy == 0)
+                return false;
+            QWidget* target = QApplication::focusWidget();
+            if (!target || target->window() != RVForm)
+                target = w;
+            for (QWidget* p = target; p; p = p->parentWidget())
+                if (qobject_cast<QAbstractItemView*>(p)) {
+                    target = p;
+                    break;
+                }
+            QKeyEvent press(QEvent::KeyPress, dy > 0 ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+            QApplication::sendEvent(target, &press);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TDrawWin::onAngleBar(bool xAxis, int value) {
+    if (!SpatialViewOn())
+        return;
+    (xAxis ? AngleX : AngleZ) = value;
+    setToolTip(
+        (xAxis ? QStringLiteral("Угол вокруг оси X ") : QStringLiteral("Угол вокруг оси Z ")) +
+        QString::number(value));
+    StatusPanels[3]->setText(RotateSpatialView());
+}
+
+bool TDrawWin::ShowSpatial() {
+    if (!EnterSpatialView(ScrollBar3dX->value(), ScrollBar3dZ->value()))
+        return false;
+    Label1->setText(QStringLiteral("План горных работ"));
+    Item(QStringLiteral("btnSx2D"))->setEnabled(true);
+    Item(QStringLiteral("btnSx3D"))->setEnabled(false);
+    ScrollBar3dX->show();
+    ScrollBar3dZ->show();
+    return true;
+}
+
+bool TDrawWin::ShowPlan() {
+    if (!LeaveSpatialView())
+        return false;
+    setToolTip(QString());
+    StatusPanels[3]->clear();
+    Label1->setText(QStringLiteral(" Схема "));
+    Item(QStringLiteral("btnSx2D"))->setEnabled(false);
+    Item(QStringLiteral("btnSx3D"))->setEnabled(true);
+    ScrollBar3dX->hide();
+    ScrollBar3dZ->hide();
+    return true;
+}
+
+void TDrawWin::SetSchemeKind(int kind) {
+    static const char* const kKinds[5] = {"MsxRasch", "MsxVent", "MsxPLA", "MsxPPog", "MsxN4"};
+    if (!Scene || kind < 0 || kind > 4)
+        return;
+    Scene->SchemeType = kind;
+    ShowSchemeView(kind);
+    for (int k = 0; k < 5; ++k)
+        SetChecked(QString::fromLatin1(kKinds[k]), k == kind);
+    SetChecked(QStringLiteral("MsxAll"), false);
+    ShowAllFigures = false;
+    SetResultView(0);
+    TGCollFigure* d = doc();
+    if (d && kind == 2) {
+        ShowSchemeView(kind);
+        d->ShowPlaPositions = 1;
+    }
+    if (d)
+        d->UpdateVisibleList(false, kind);
+    RefreshPropertyGrid();
+    RedrawScheme();
+    SetStatusText(QColor(Qt::black), SchemeKindName(kind));
+}
+
+void TDrawWin::ShowAllObjects() {
+    static const char* const kKinds[5] = {"MsxRasch", "MsxVent", "MsxPLA", "MsxPPog", "MsxN4"};
+    SetChecked(QStringLiteral("MsxAll"), true);
+    ShowAllFigures = true;
+    for (const char* k : kKinds)
+        SetChecked(QString::fromLatin1(k), false);
+    SetResultView(0);
+    if (TGCollFigure* d = doc())
+        d->UpdateVisibleList(true, Scene->SchemeType);
+    RedrawScheme();
+    SetStatusText(QColor(Qt::black), QStringLiteral("Все объекты"));
+}
+
+void TDrawWin::ShowDataWindow() {
+    if (!RVForm)
+        return;
+    RVForm->show();
+    RVForm->raise();
+    RVForm->activateWindow();
+}
+
+void TDrawWin::RebuildFavouritesMenu() {
+    if (!m_favourites)
+        return;
+    const QList<QAction*> items = m_favourites->actions();
+    for (int i = 3; i < items.size(); ++i) {
+        m_favourites->removeAction(items[i]);
+        items[i]->deleteLater();
+    }
+    for (const QString& path : Favourites) {
+        QAction* a = m_favourites->addAction(path);
+        connect(a, &QAction::triggered, this, [this, path] { OpenFavourite(path); });
+    }
+}
+
+void TDrawWin::OpenFavourite(const QString& path) {
+    if (LoadDocument(path, 1, true)) {
+        DataGridModified = false;
+        TablesModified = false;
+        SurfaceNodeText.clear();
+    }
+}
+
+void TDrawWin::AddFavourite(const QString& path) {
+    // The menu shows it from the next start, when the list is read back.
+    Favourites << path;
+}
+
+void TDrawWin::RemoveFavourite(const QString& path) {
+    const int i = int(Favourites.indexOf(path));
+    if (i < 0)
+        return;
+    Favourites.removeAt(i);
+    const QList<QAction*> items = m_favourites ? m_favourites->actions() : QList<QAction*>{};
+    if (i + 3 < items.size()) {
+        m_favourites->removeAction(items[i + 3]);
+        items[i + 3]->deleteLater();
+    }
+}
+
+// ---- start-up ----------------------------------------------------------------------
+
+void InitSchemeWindow() {
+    if (!DrawWin)
+        return;
+    try {
+        InitSchemeEditor();
+        UpdateVisibleFigures();
+        if (Scene) {
+            SetStatusText(QColor(Qt::black), SchemeKindName(Scene->SchemeType));
+        }
+        // The data window is a window of its own that the scheme window owns.
+        auto* rv = new TRVForm(DrawWin);
+        rv->BuildRuntimePages();
+        rv->LoadGridSettings(SchemeRegistry);
+        SetSecondLogList(rv->lbLogger);
+        rv->Hooks.RunAirDistribution = [] { return RunNormalAirDistributionCommand(); };
+        rv->Hooks.RefreshPropertyGrid = [] { RefreshPropertyGrid(); };
+        rv->Hooks.RedrawScheme = [] { RedrawScheme(); };
+        rv->Hooks.ShowAllFigures = [] {
+            return DrawWin && DrawWin->Checked(QStringLiteral("MsxAll"));
+        };
+        rv->Hooks.ShowSchemeWindow = [] {
+            if (!DrawWin)
+                return;
+            DrawWin->show();
+            DrawWin->raise();
+            DrawWin->activateWindow();
+        };
+        qApp->installEventFilter(DrawWin);
+        DrawWin->UpdateCaptions();
+        DrawWin->showMaximized();
+        // Beside the scheme, over its right part, unless it has a place of its own.
+        if (!rv->GeometryLoaded) {
+            const QRect screen = DrawWin->screen() ? DrawWin->screen()->availableGeometry()
+                                                   : QRect(0, 0, 1600, 1000);
+            const int w = std::min(900, screen.width() / 2);
+            rv->setGeometry(screen.right() - w - 10, screen.top() + 120, w,
+                            std::min(700, screen.height() - 200));
+        }
+        rv->show();
+        SetResultView(0);
+    } catch (...) {
+        ShowMsgSafe(QStringLiteral("Произошла ошибка при инициализации окна."));
+    }
 }

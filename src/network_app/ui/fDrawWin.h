@@ -4,10 +4,15 @@
 // grid of the selected branch and the four status-bar panels.
 
 #include <QMainWindow>
+#include <QStringList>
 #include <QWidget>
 
 class QAction;
 class QComboBox;
+class QPlainTextEdit;
+class QScrollBar;
+class QSplitter;
+class QTabWidget;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -42,16 +47,45 @@ public:
     TSchemePaintBox* PaintBox1 = nullptr;
     QListWidget* lbLogger = nullptr;
     QTableWidget* DataGrid = nullptr;
+    QToolBar* ToolBarWay = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* pnlNameStat = nullptr;
+    QTabWidget* PageBook = nullptr;
+    QTableWidget* PropGrid = nullptr;
+    QSplitter* spLeft = nullptr;
+    QSplitter* spBottom = nullptr;
+    QTabWidget* PageControlBottom = nullptr;
+    QPlainTextEdit* memProtocol = nullptr;
+    QScrollBar* ScrollBar1 = nullptr;   // horizontal
+    QScrollBar* ScrollBar2 = nullptr;   // vertical
+    QScrollBar* ScrollBar3dX = nullptr; // angle about X
+    QScrollBar* ScrollBar3dZ = nullptr; // angle about Z
+    // The favourites: file paths in menu order.
+    QStringList Favourites;
 
     // A menu item or tool button by its object name (null when absent).
     QAction* Item(const QString& name) const;
     bool Checked(const QString& name) const;
     void SetChecked(const QString& name, bool on);
-    // The document's name in the window title.
+    // The document's name in the window titles (this and the data window).
     void UpdateCaptions();
+    // The favourite items below the separator of Избранное.
+    void RebuildFavouritesMenu();
+    void OpenFavourite(const QString& path);
+    void AddFavourite(const QString& path);
+    void RemoveFavourite(const QString& path);
+    // Switches to and from the spatial view; false when it did not switch.
+    bool ShowSpatial();
+    bool ShowPlan();
+    void SetSchemeKind(int kind);
+    void ShowAllObjects();
+    void ShowDataWindow();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QMenu* addTopMenu(const QString& name, const QString& caption);
@@ -59,7 +93,15 @@ private:
                      void (*handler)());
     void buildMenus();
     void buildToolBar();
+    void onAngleBar(bool xAxis, int value);
+
+    QMenu* m_favourites = nullptr;
+    bool m_closing = false;
 };
+
+// The window's start-up: the editor, the data window and its connection to
+// the scheme window.
+void InitSchemeWindow();
 
 // The one scheme window; null before it is made and after it is freed.
 extern TDrawWin* DrawWin;

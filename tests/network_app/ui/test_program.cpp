@@ -52,7 +52,7 @@ void lookAndClose(int32_t, int32_t) {
     g_seen.secondInit = CadApp_Init();
     if (DrawWin)
         for (QAction* a : DrawWin->menuBar()->actions())
-            g_seen.menus << a->text();
+            g_seen.menus << a->text().remove(QLatin1Char('&'));
     // "Выход" asks about unsaved data; the answer Cancel keeps the window.
     if (auto* exit = DrawWin ? DrawWin->findChild<QAction*>(QStringLiteral("miExit")) : nullptr) {
         SchemeModified = true;

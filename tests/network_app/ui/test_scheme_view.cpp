@@ -1,0 +1,362 @@
+// Zoom and scroll arithmetic, the spatial view there and back, and the data
+// window joined to the scheme window.
+
+#include "SchemeWindowFixture.h"
+
+#include "ASettings.h"
+#include "CadLog.h"
+#include "CadView.h"
+#include "GBranch.h"
+#include "GCollFigure.h"
+#include "GSign.h"
+#include "NetworkTables.h"
+#include "SchemeConsistency.h"
+#include "fData.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QWheelEvent>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace {
+
+struct TPlan {
+    std::vector<std::array<int32_t, 8>> Figures;
+    std::vector<QVector<TGPoint>> Vertices;
+    std::vector<std::pair<int32_t, int32_t>> Nodes;
+};
+
+TPlan planOf(const TGCollFigure& d) {
+    TPlan p;
+    for (const auto& f : d.Figures) {
+        p.Figures.push_back({f->FirstPoint.X, f->FirstPoint.Y, f->SecondPoint.X, f->SecondPoint.Y,
+                             f->Bounds.Left, f->Bounds.Top, f->Bounds.Right, f->Bounds.Bottom});
+        const auto* poly = dynamic_cast<const TGBranchPolyline*>(f.get());
+        p.Vertices.push_back(poly ? poly->Vertices : QVector<TGPoint>{});
+    }
+    for (const TGCustomNode& n : d.Nodes.Items)
+        p.Nodes.emplace_back(n.X, n.Y);
+    return p;
+}
+
+void expectSamePlan(const TPlan& a, const TPlan& b) {
+    ASSERT_EQ(a.Figures.size(), b.Figures.size());
+    for (size_t i = 0; i < a.Figures.size(); ++i) {
+        EXPECT_EQ(a.Figures[i], b.Figures[i]) << "figure " << i;
+        EXPECT_EQ(a.Vertices[i], b.Vertices[i]) << "figure " << i;
+    }
+    EXPECT_EQ(a.Nodes, b.Nodes);
+}
+
+// Every node gets real coordinates from its plan position and a depth.
+void giveNodesCoordinates(TGCollFigure& d) {
+    for (int i = 0; i < d.Nodes.Count(); ++i) {
+        TGCustomNode& n = d.Nodes.Items[i];
+        n.RealX = n.X + 1;
+        n.RealY = n.Y + 1;
+        n.RealZ = -10.0 * (i % 7);
+    }
+}
+
+} // namespace
+
+TEST(SchemeViewArithmetic, ScrollStepsFollowTheScale) {
+    struct Case {
+        double scale;
+        bool page;
+        int step;
+    } cases[] = {{1.0, false, 20}, {1.0, true, 150}, {0.5, false, 40},
+                 {0.5, true, 300}, {4.0, false, 5},  {3.0, true, 50},
+                 {0.0, false, 0},  {-2.0, true, 0},  {std::nan(""), false, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ScrollStepForScale(c.scale, c.page), c.step) << c.scale << " " << c.page;
+}
+
+TEST(SchemeViewArithmetic, FitScaleTakesTheSmallerRatioWithAMargin) {
+    struct Case {
+        double pw, ph, ew, eh, scale;
+    } cases[] = {
+        {1000, 500, 100, 100, 4.75}, // height decides
+        {1000, 500, 1000, 10, 0.95}, // width decides
+        {1000, 500, 200, 0, 4.75},   // one horizontal line: the width alone
+        {1000, 500, 0, -50, 9.5},    // one vertical line, sides taken absolute
+        {1000, 500, 0, 0, 0.0},      // a point does not fit
+        {0, 500, 100, 100, 0.0},     // no picture
+        {1000, -5, 100, 100, 0.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(FitScaleFor(c.pw, c.ph, c.ew, c.eh), c.scale)
+            << c.pw << "x" << c.ph << " " << c.ew << "x" << c.eh;
+}
+
+TEST(SchemeViewArithmetic, GripToleranceIsAtLeastThree) {
+    const std::pair<double, int> cases[] = {{1.0, 3},  {0.5, 6}, {0.1, 30},
+                                            {10.0, 3}, {0.0, 3}, {-1.0, 3}};
+    for (const auto& [scale, tol] : cases)
+        EXPECT_EQ(GripToleranceForScale(scale), tol) << scale;
+}
+
+class SchemeViewTest : public SchemeWindowTest {
+protected:
+    void SetUp() override {
+        SchemeWindowTest::SetUp();
+        ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+        DrawWin->resize(1000, 700);
+        ZoomToFit();
+        CalcSettings.Scheme3D = 0;
+    }
+    void TearDown() override {
+        CalcSettings.Scheme3D = 0;
+        SchemeWindowTest::TearDown();
+    }
+};
+
+TEST_F(SchemeViewTest, ScaleOfZeroOrBelowIsRefused) {
+    const double scale = Doc().Scale;
+    const TGRect view = Doc().ViewRect;
+    for (double bad : {0.0, -1.0, std::nan("")}) {
+        EXPECT_FALSE(SetSchemeScale(bad));
+        EXPECT_EQ(Doc().Scale, scale);
+    }
+    // A view that somehow has no scale neither scrolls nor fits.
+    Doc().Scale = 0;
+    EXPECT_FALSE(ScrollSchemeView(1, false));
+    EXPECT_FALSE(ZoomSchemeToFit(false));
+    EXPECT_EQ(Doc().ViewRect.Left, view.Left);
+    EXPECT_TRUE(ZoomSchemeToFit(true));
+    EXPECT_GT(Doc().Scale, 0);
+}
+
+TEST_F(SchemeViewTest, FitShowsTheWholeExtentCentred) {
+    TGRect r;
+    GetSchemeExtent(r);
+    ASSERT_TRUE(ZoomSchemeToFit(true));
+    const TGRect v = Doc().ViewRect;
+    EXPECT_LE(v.Left, r.Left);
+    EXPECT_GE(v.Right, r.Right);
+    EXPECT_GE(v.Top, r.Top);
+    EXPECT_LE(v.Bottom, r.Bottom);
+    EXPECT_NEAR((v.Left + v.Right) / 2.0, (r.Left + r.Right) / 2.0, 2);
+    EXPECT_NEAR((v.Top + v.Bottom) / 2.0, (r.Top + r.Bottom) / 2.0, 2);
+    EXPECT_EQ(Doc().GripTolerance, GripToleranceForScale(Doc().Scale));
+}
+
+TEST_F(SchemeViewTest, ScrollBarsAndKeysMoveTheViewByTheirSteps) {
+    ASSERT_TRUE(SetSchemeScale(0.5));
+    struct Case {
+        int code;
+        bool horizontal;
+        int dx, dy;
+    } cases[] = {{0, true, -40, 0}, {1, true, 40, 0},   {2, true, -300, 0}, {3, true, 300, 0},
+                 {0, false, 0, 40}, {1, false, 0, -40}, {2, false, 0, 300}, {3, false, 0, -300},
+                 {4, true, 0, 0},   {-1, false, 0, 0}};
+    for (const Case& c : cases) {
+        const TGRect before = Doc().ViewRect;
+        EXPECT_EQ(ScrollSchemeByBar(c.code, c.horizontal), 50);
+        EXPECT_EQ(Doc().ViewRect.Left - before.Left, c.dx) << c.code << " " << c.horizontal;
+        EXPECT_EQ(Doc().ViewRect.Right - before.Right, c.dx) << c.code << " " << c.horizontal;
+        EXPECT_EQ(Doc().ViewRect.Top - before.Top, c.dy) << c.code << " " << c.horizontal;
+    }
+    // The bar itself goes back to the middle.
+    const TGRect before = Doc().ViewRect;
+    DrawWin->ScrollBar1->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(DrawWin->ScrollBar1->value(), 50);
+    EXPECT_EQ(Doc().ViewRect.Left - before.Left, 300);
+}
+
+TEST_F(SchemeViewTest, SpatialViewThereAndBackLeavesEveryFigureWhereItWas) {
+    giveNodesCoordinates(Doc());
+    const TPlan plan = planOf(Doc());
+    const double scale = Doc().Scale;
+    ASSERT_TRUE(DrawWin->ShowSpatial());
+    EXPECT_TRUE(Doc().SpatialViewActive);
+    EXPECT_TRUE(DrawWin->ScrollBar3dX->isVisibleTo(DrawWin));
+    EXPECT_FALSE(DrawWin->Item(QStringLiteral("btnSx3D"))->isEnabled());
+    // Something moved, and the figures that are not drawn stand at the origin.
+    int moved = 0, atOrigin = 0, others = 0;
+    for (size_t i = 0; i < Doc().Figures.size(); ++i) {
+        const TGCustomFigure& f = *Doc().Figures[i];
+        moved += f.FirstPoint.X != plan.Figures[i][0] || f.FirstPoint.Y != plan.Figures[i][1];
+        if (!f.IsBranch() && !dynamic_cast<const TGUO*>(&f)) {
+            ++others;
+            atOrigin += f.FirstPoint.X == 0 && f.FirstPoint.Y == 0;
+        }
+    }
+    EXPECT_GT(moved, 10);
+    EXPECT_EQ(atOrigin, others);
+
+    DrawWin->ScrollBar3dZ->setValue(120);
+    EXPECT_EQ(AngleZ, 120);
+    EXPECT_TRUE(
+        DrawWin->StatusPanels[3]->text().startsWith(QStringLiteral("Угол вокруг оси Z= 120")));
+
+    ASSERT_TRUE(DrawWin->ShowPlan());
+    EXPECT_FALSE(Doc().SpatialViewActive);
+    EXPECT_FALSE(DrawWin->ScrollBar3dX->isVisibleTo(DrawWin));
+    expectSamePlan(planOf(Doc()), plan);
+    EXPECT_DOUBLE_EQ(Doc().LabelScale, 1.0);
+    EXPECT_NEAR(Doc().Scale, scale, scale * 1e-9);
+    EXPECT_TRUE(BoxCalls().empty());
+}
+
+TEST_F(SchemeViewTest, KeepingTheTurnedBranchesStillGivesTheOtherFiguresTheirPlace) {
+    giveNodesCoordinates(Doc());
+    CalcSettings.Scheme3D = 1;
+    const TPlan plan = planOf(Doc());
+    ASSERT_TRUE(EnterSpatialView(90, 180));
+    TPlan turned = planOf(Doc());
+    BoxAnswers().push_back(ID::NO);
+    ASSERT_TRUE(LeaveSpatialView());
+    ASSERT_EQ(BoxTexts(), QStringList{QStringLiteral("Сохранить ориентацию схемы?")});
+    const TPlan after = planOf(Doc());
+    for (size_t i = 0; i < Doc().Figures.size(); ++i) {
+        const TGCustomFigure& f = *Doc().Figures[i];
+        const auto& want = f.IsBranch() ? turned.Figures[i] : plan.Figures[i];
+        EXPECT_EQ(after.Figures[i][0], want[0]) << i;
+        EXPECT_EQ(after.Figures[i][1], want[1]) << i;
+        EXPECT_EQ(after.Figures[i][2], want[2]) << i;
+        EXPECT_EQ(after.Figures[i][3], want[3]) << i;
+    }
+    // Yes gives everything back.
+    ASSERT_TRUE(EnterSpatialView(90, 180));
+    BoxAnswers().push_back(ID::YES);
+    ASSERT_TRUE(LeaveSpatialView());
+    expectSamePlan(planOf(Doc()), after);
+}
+
+TEST_F(SchemeViewTest, NodeWithoutCoordinatesKeepsThePlan) {
+    giveNodesCoordinates(Doc());
+    ASSERT_GT(Doc().Nodes.Count(), 3);
+    TGCustomNode& n = Doc().Nodes.Items[2];
+    n.RealX = n.RealY = 0;
+    const TPlan plan = planOf(Doc());
+    EXPECT_FALSE(DrawWin->ShowSpatial());
+    EXPECT_FALSE(Doc().SpatialViewActive);
+    EXPECT_TRUE(DrawWin->Item(QStringLiteral("btnSx3D"))->isEnabled());
+    ASSERT_EQ(BoxCalls().size(), 1u);
+    EXPECT_EQ(BoxCalls()[0].Text, QStringLiteral("В таблице узлов не заданы координаты узла ") +
+                                      QString::number(n.Number));
+    const TPlan after = planOf(Doc());
+    EXPECT_EQ(after.Figures, plan.Figures);
+}
+
+TEST_F(SchemeViewTest, SaveAsInTheSpatialViewWritesThePlan) {
+    giveNodesCoordinates(Doc());
+    const TPlan plan = planOf(Doc());
+    ASSERT_TRUE(EnterSpatialView(90, 180));
+    saveAnswer = TempPath(QStringLiteral("plan.grh"));
+    ASSERT_TRUE(SaveSchemeAsCommand());
+    EXPECT_FALSE(Doc().SpatialViewActive);
+    expectSamePlan(planOf(Doc()), plan);
+    ASSERT_TRUE(OpenDocumentByName(saveAnswer));
+    const TPlan read = planOf(Doc());
+    ASSERT_EQ(read.Figures.size(), plan.Figures.size());
+    for (size_t i = 0; i < plan.Figures.size(); ++i) {
+        EXPECT_EQ(read.Figures[i][0], plan.Figures[i][0]) << i;
+        EXPECT_EQ(read.Figures[i][1], plan.Figures[i][1]) << i;
+        EXPECT_EQ(read.Figures[i][2], plan.Figures[i][2]) << i;
+        EXPECT_EQ(read.Figures[i][3], plan.Figures[i][3]) << i;
+    }
+}
+
+TEST_F(SchemeViewTest, NewSchemeAndOpeningLeaveTheSpatialView) {
+    giveNodesCoordinates(Doc());
+    ASSERT_TRUE(EnterSpatialView(90, 180));
+    ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+    EXPECT_FALSE(Doc().SpatialViewActive);
+    EXPECT_DOUBLE_EQ(Doc().LabelScale, 1.0);
+    giveNodesCoordinates(Doc());
+    ASSERT_TRUE(EnterSpatialView(90, 180));
+    NewScheme();
+    EXPECT_FALSE(Doc().SpatialViewActive);
+}
+
+// ---- the data window beside the scheme window
+
+TEST_F(SchemeViewTest, DataWindowIsJoinedToTheSchemeWindow) {
+    ASSERT_NE(RVForm, nullptr);
+    EXPECT_EQ(RVForm->parentWidget(), DrawWin);
+    EXPECT_TRUE(RVForm->isWindow());
+    EXPECT_TRUE(RVForm->windowTitle().endsWith(QStringLiteral(".Расчетные данные - ") +
+                                               CurrentDocumentFile));
+    // Log lines reach both lists.
+    const int before = RVForm->lbLogger->count();
+    AddLogLine(QStringLiteral("строка"));
+    EXPECT_EQ(RVForm->lbLogger->count(), before + 1);
+    EXPECT_EQ(RVForm->lbLogger->item(before)->text(), QStringLiteral("строка"));
+    // The header reaches the page "Общие"; the surface nodes of a scheme file
+    // are not typed.
+    EXPECT_EQ(RVForm->NameSh->text(), SchemeName);
+    EXPECT_TRUE(RVForm->edtUzPov->isReadOnly());
+    // "Окно расчетных данных" shows it.
+    RVForm->hide();
+    DrawWin->Item(QStringLiteral("btnData"))->trigger();
+    EXPECT_TRUE(RVForm->isVisible());
+}
+
+TEST_F(SchemeViewTest, EditInTheDataWindowReachesTheSchemeThroughTheRun) {
+    ASSERT_NE(RVForm, nullptr);
+    RVForm->btnCalc->click();
+    EXPECT_FALSE(RVForm->MemoDavl->toPlainText().isEmpty());
+    // A branch with flow; its resistance is raised a hundredfold.
+    const TGBranch* b = nullptr;
+    for (int i = 0; i < Doc().Count() && !b; ++i)
+        if (const TGBranch* c = Doc().BranchAt(i);
+            c && c->Number > 0 && std::abs(c->ActualFlow) > 1)
+            b = c;
+    ASSERT_NE(b, nullptr);
+    const double flow = b->ActualFlow;
+    const int row = FindBranchRow(b->Number);
+    ASSERT_GE(row, 0);
+    TAStringGrid& data = NetworkTables().TablData;
+    const double r = CellFloat(data, dcResistance, row);
+    ASSERT_GT(r, 0);
+    data.SetCells(dcResistance, row, QString::number(r * 100));
+    RVForm->btnCalc->click();
+    EXPECT_LT(std::abs(b->ActualFlow), std::abs(flow) * 0.9);
+    EXPECT_EQ(b->DataBox.Texts[0], data.Cells(dcFlowNormal, row));
+}
+
+TEST_F(SchemeViewTest, WheelOverTheDataWindowMovesItsGridOneLine) {
+    ASSERT_NE(RVForm, nullptr);
+    RVForm->SetActivePage(rvpNetwork);
+    QAbstractItemView* grid = reinterpret_cast<QAbstractItemView*>(RVForm->TablData);
+    grid->setCurrentIndex(grid->model()->index(5, 1));
+    const QPointF at(20, 20);
+    QWheelEvent down(at, at, QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid->viewport(), &down);
+    EXPECT_EQ(grid->currentIndex().row(), 6);
+    QWheelEvent up(at, at, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid->viewport(), &up);
+    EXPECT_EQ(grid->currentIndex().row(), 5);
+}
+
+TEST_F(SchemeViewTest, WindowGeometryAndFavouritesSurviveARestart) {
+    DrawWin->showNormal();
+    DrawWin->setGeometry(40, 60, 900, 640);
+    DrawWin->AddFavourite(ExampleMine());
+    const QRect geometry = DrawWin->geometry();
+    SaveSchemeWindowSettings(SchemeRegistry);
+    FreeMainWindow();
+    ASSERT_EQ(CreateMainWindow(), 0);
+    ReadSchemeWindowSettings(SchemeRegistry);
+    EXPECT_EQ(DrawWin->geometry().size(), geometry.size());
+    EXPECT_EQ(DrawWin->Favourites, QStringList{ExampleMine()});
+    QAction* item =
+        DrawWin->findChild<QMenu*>(QStringLiteral("miBookmarksMenu"))->actions().value(3);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), ExampleMine());
+    DrawWin->RemoveFavourite(ExampleMine());
+    EXPECT_TRUE(DrawWin->Favourites.isEmpty());
+    EXPECT_EQ(DrawWin->findChild<QMenu*>(QStringLiteral("miBookmarksMenu"))->actions().size(), 3);
+}
