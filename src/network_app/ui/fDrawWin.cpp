@@ -38,6 +38,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -151,8 +152,15 @@ void TSchemePaintBox::paintEvent(QPaintEvent*) {
 
 void TSchemePaintBox::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (DrawWin && DrawWin->PaintBox1 == this)
-        FitViewportToPaintBox();
+    if (!DrawWin || DrawWin->PaintBox1 != this)
+        return;
+    FitViewportToPaintBox();
+    // The document opened at start-up was fitted before the window had its
+    // size; the first real size fits it again.
+    if (!m_fitted && isVisible()) {
+        m_fitted = true;
+        ZoomToFit();
+    }
 }
 
 void TSchemePaintBox::wheelEvent(QWheelEvent* event) {
@@ -780,15 +788,20 @@ void InitSchemeWindow() {
         qApp->installEventFilter(DrawWin);
         DrawWin->UpdateCaptions();
         DrawWin->showMaximized();
-        // Beside the scheme, over its right part, unless it has a place of its own.
-        if (!rv->GeometryLoaded) {
+        // Beside the scheme, unless the settings gave it a place of its own.
+        if (!rv->GeometryLoaded || rv->pos() == QPoint(0, 0)) {
             const QRect screen = DrawWin->screen() ? DrawWin->screen()->availableGeometry()
                                                    : QRect(0, 0, 1600, 1000);
             const int w = std::min(900, screen.width() / 2);
-            rv->setGeometry(screen.right() - w - 10, screen.top() + 120, w,
-                            std::min(700, screen.height() - 200));
+            const int h = std::min(660, screen.height() - 160);
+            rv->setGeometry(screen.right() - w - 8, screen.top() + 120, w, h);
         }
-        rv->show();
+        // Shown once the scheme window has been laid out, so that it lies
+        // above it.
+        QTimer::singleShot(0, rv, [rv] {
+            rv->show();
+            rv->raise();
+        });
         SetResultView(0);
     } catch (...) {
         ShowMsgSafe(QStringLiteral("Произошла ошибка при инициализации окна."));

@@ -31,6 +31,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     // The wheel zooms around the cursor.
     void wheelEvent(QWheelEvent* event) override;
+
+private:
+    bool m_fitted = false;
 };
 
 class TDrawWin : public QMainWindow {
