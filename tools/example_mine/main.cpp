@@ -220,6 +220,14 @@ int main(int argc, char** argv) {
     doc.GridStep = 50;
     doc.ShowNames = doc.ShowBranchNumbers = doc.ShowNodeNumbers = 1;
     doc.ShowFlows = doc.ShowAirDirections = 1;
+    // What each scheme view shows: branch and node numbers, flows and air
+    // directions; names only where the drawing has room for them.
+    for (int v = 0; v < kSchemeViewCount; ++v) {
+        TGViewRec& view = doc.SchemeViews[v];
+        view.ShowBranchNumbers = view.ShowNodeNumbers = 1;
+        view.ShowFlows = view.ShowAirDirections = 1;
+        view.ShowNames = 0;
+    }
     // Label fonts sized for the whole mine (world units are tenths of a metre),
     // so that numbers and flows read at the zoom that shows a district.
     for (TGFontRec* f : {&doc.NamesFont, &doc.BranchNumberFont, &doc.DataFont, &doc.NodeNumberFont})
