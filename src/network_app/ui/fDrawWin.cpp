@@ -787,6 +787,9 @@ void InitSchemeWindow() {
         };
         qApp->installEventFilter(DrawWin);
         DrawWin->UpdateCaptions();
+        // Maximised; where nothing maximises windows it still fills the screen.
+        if (const QScreen* sc = DrawWin->screen())
+            DrawWin->setGeometry(sc->availableGeometry());
         DrawWin->showMaximized();
         // Beside the scheme, unless the settings gave it a place of its own.
         if (!rv->GeometryLoaded || rv->pos() == QPoint(0, 0)) {

@@ -201,7 +201,7 @@ TEST_F(StampTest, DesignationTakesAtMost25TypedCharacters) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QString(c));
         QApplication::sendEvent(e, &press);
     };
-    StampData.Designation = QString(24, QLatin1Char('Д'));
+    StampData.Designation = QString(24, QChar(u'Д'));
     TStampForm form;
     form.LoadFields();
     form.Edit1->end(false);
@@ -210,7 +210,7 @@ TEST_F(StampTest, DesignationTakesAtMost25TypedCharacters) {
     EXPECT_EQ(form.Edit1->text().size(), 25);
 
     // A longer value read from a file is shown and stored as it is.
-    const QString longer(30, QLatin1Char('Ш'));
+    const QString longer(30, QChar(u'Ш'));
     StampData.Designation = longer;
     TStampForm again;
     again.LoadFields();
@@ -349,8 +349,9 @@ TEST_F(StampTest, TheSceneDecoratorDrawsTheBlockOverThePrintedScheme) {
     EXPECT_GT(darkCount(page, QRect(block.left() + 20, block.top() - 5, 400, 10)), 2000);
     for (int y = 0; y < page.height(); ++y)
         for (int x = 0; x < page.width(); ++x)
-            if (page.pixel(x, y) != schemeOnly.pixel(x, y))
+            if (page.pixel(x, y) != schemeOnly.pixel(x, y)) {
                 ASSERT_TRUE(block.adjusted(-6, -6, 6, 6).contains(x, y)) << x << "," << y;
+            }
     if (qEnvironmentVariableIsSet("VZ_GRAB_DIR"))
         page.save(QDir(qEnvironmentVariable("VZ_GRAB_DIR")).filePath("stamp_page.png"));
 }
@@ -373,8 +374,9 @@ TEST_F(StampTest, EditorLooksLikeTheBlock) {
     QApplication::processEvents();
     // Every control lies inside the form.
     for (QWidget* w : form.findChildren<QWidget*>())
-        if (w->isVisible() && w->parentWidget() == &form)
+        if (w->isVisible() && w->parentWidget() == &form) {
             EXPECT_TRUE(form.rect().contains(w->geometry())) << w->objectName().toStdString();
+        }
     if (qEnvironmentVariableIsSet("VZ_GRAB_DIR"))
         form.grab().save(QDir(qEnvironmentVariable("VZ_GRAB_DIR")).filePath("stamp_editor.png"));
 }
