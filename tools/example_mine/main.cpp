@@ -219,13 +219,14 @@ int main(int argc, char** argv) {
     doc.DataOffset = 40;
     doc.GridStep = 50;
     doc.ShowNames = doc.ShowBranchNumbers = doc.ShowNodeNumbers = 1;
-    doc.ShowFlows = doc.ShowAirDirections = 1;
-    // What each scheme view shows: branch and node numbers, flows and air
-    // directions; names only where the drawing has room for them.
+    // What each scheme view shows: branch and node numbers, air directions
+    // and the computed flow and velocity in each branch's data box; names
+    // only where the drawing has room for them.
+    doc.LabelFlow = doc.LabelVelocity = 1;
     for (int v = 0; v < kSchemeViewCount; ++v) {
         TGViewRec& view = doc.SchemeViews[v];
         view.ShowBranchNumbers = view.ShowNodeNumbers = 1;
-        view.ShowFlows = view.ShowAirDirections = 1;
+        view.ShowCalcData = view.ShowAirDirections = 1;
         view.ShowNames = 0;
     }
     // Label fonts sized for the whole mine (world units are tenths of a metre),
