@@ -202,6 +202,9 @@ void ShowSchemeView(int kind) {
     if (!d)
         return;
     d->ApplySchemeView(kind);
+    // The kind shown is the kind asked for; the document only keeps it.
+    if (kind >= 0 && kind < kSchemeViewCount)
+        d->SchemeKind = kind;
     Scene->SchemeType = d->SchemeKind;
     if (DrawWin) {
         DrawWin->SetChecked(QStringLiteral("MNumBr"), d->ShowBranchNumbers);

@@ -15,14 +15,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QWheelEvent>
 #include <QScrollBar>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -359,4 +362,61 @@ TEST_F(SchemeViewTest, WindowGeometryAndFavouritesSurviveARestart) {
     DrawWin->RemoveFavourite(ExampleMine());
     EXPECT_TRUE(DrawWin->Favourites.isEmpty());
     EXPECT_EQ(DrawWin->findChild<QMenu*>(QStringLiteral("miBookmarksMenu"))->actions().size(), 3);
+}
+
+TEST_F(SchemeViewTest, ArrowKeysScrollTheSchemeButNotTheGrids) {
+    ASSERT_TRUE(SetSchemeScale(1.0));
+    struct Case {
+        Qt::Key key;
+        int dx, dy;
+    } cases[] = {{Qt::Key_Left, -20, 0},
+                 {Qt::Key_Right, 20, 0},
+                 {Qt::Key_Up, 0, 20},
+                 {Qt::Key_Down, 0, -20}};
+    for (const Case& c : cases) {
+        const TGRect before = Doc().ViewRect;
+        QKeyEvent key(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QApplication::sendEvent(DrawWin, &key);
+        EXPECT_EQ(Doc().ViewRect.Left - before.Left, c.dx) << c.key;
+        EXPECT_EQ(Doc().ViewRect.Top - before.Top, c.dy) << c.key;
+    }
+    // With the data grid focused the arrows are the grid's.
+    DrawWin->show();
+    DrawWin->activateWindow();
+    DrawWin->PageBook->setCurrentIndex(1);
+    DrawWin->DataGrid->setFocus();
+    QApplication::processEvents();
+    if (QApplication::focusWidget() == DrawWin->DataGrid) {
+        const TGRect before = Doc().ViewRect;
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+        QApplication::sendEvent(DrawWin, &key);
+        EXPECT_EQ(Doc().ViewRect.Left, before.Left);
+    }
+    // Esc drops the selection.
+    Doc().Selected = 0;
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(DrawWin, &esc);
+    EXPECT_EQ(Doc().Selected, -1);
+}
+
+TEST_F(SchemeViewTest, SchemeKindItemsActLikeRadioItemsWithShowAllApart) {
+    static const char* const kKinds[5] = {"MsxRasch", "MsxVent", "MsxPLA", "MsxPPog", "MsxN4"};
+    for (int k = 0; k < 5; ++k) {
+        DrawWin->Item(QString::fromLatin1(kKinds[k]))->trigger();
+        EXPECT_EQ(Scene->SchemeType, k);
+        EXPECT_FALSE(ShowAllFigures);
+        for (int j = 0; j < 5; ++j)
+            EXPECT_EQ(DrawWin->Checked(QString::fromLatin1(kKinds[j])), j == k) << k << " " << j;
+        EXPECT_FALSE(DrawWin->Checked(QStringLiteral("MsxAll")));
+        EXPECT_EQ(DrawWin->PanelSost->text(), SchemeKindName(k));
+    }
+    EXPECT_TRUE(Doc().ShowPlaPositions || Scene->SchemeType != 2);
+    // "Показать все объекты" stays checked when clicked again and keeps the kind.
+    for (int i = 0; i < 2; ++i) {
+        DrawWin->Item(QStringLiteral("MsxAll"))->trigger();
+        EXPECT_TRUE(DrawWin->Checked(QStringLiteral("MsxAll")));
+    }
+    EXPECT_TRUE(ShowAllFigures);
+    EXPECT_EQ(Scene->SchemeType, 4);
+    EXPECT_EQ(DrawWin->PanelSost->text(), QStringLiteral("Все объекты"));
 }
