@@ -1,4 +1,5 @@
 #include "ASettingsProcs.h"
+#include "AGuard.h"
 
 #include "AAbstractSettings.h"
 #include "ACollections.h"
@@ -22,14 +23,6 @@ TAbstractSettings& need(ASettingsHandle h) {
     if (!h)
         throw std::invalid_argument("No settings object");
     return *SettingsFromHandle(h);
-}
-
-template <class R, class F> R guarded(R failure, F&& body) {
-    try {
-        return body();
-    } catch (...) {
-        return failure;
-    }
 }
 
 // Reads a section into the list: a store that does not find the section

@@ -1,4 +1,5 @@
 #include "AUtilsProcs.h"
+#include "AGuard.h"
 
 #include "AUtils.h"
 
@@ -24,14 +25,6 @@ template <class F> void guardedText(AWideStr* out, F&& make) {
             AWideAssign(out, QString());
         } catch (...) {
         }
-    }
-}
-
-template <class R, class F> R guarded(R failure, F&& body) {
-    try {
-        return body();
-    } catch (...) {
-        return failure;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "AUIControls.h"
+#include "AGuard.h"
 
 #include "AUtils.h"
 
@@ -37,21 +38,6 @@
 namespace {
 
 constexpr int kMaxWeight = std::numeric_limits<int32_t>::max();
-
-template <class R, class F> R guarded(R fail, F&& f) {
-    try {
-        return f();
-    } catch (...) {
-        return fail;
-    }
-}
-
-template <class F> void swallow(F&& f) {
-    try {
-        f();
-    } catch (...) {
-    }
-}
 
 QString wide(const AWideChar* s) {
     return AWideToQString(s);

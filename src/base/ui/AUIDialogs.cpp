@@ -1,4 +1,5 @@
 #include "AUIDialogs.h"
+#include "AGuard.h"
 
 #include "ASystem.h"
 #include "AUIControls.h"
@@ -29,14 +30,6 @@
 #include <memory>
 
 namespace {
-
-template <class R, class F> R guarded(R fail, F&& f) {
-    try {
-        return f();
-    } catch (...) {
-        return fail;
-    }
-}
 
 QString wide(const AWideChar* s) {
     return AWideToQString(s);

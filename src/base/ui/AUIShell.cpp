@@ -1,4 +1,5 @@
 #include "AUIShell.h"
+#include "AGuard.h"
 
 #include "AAbstractSettings.h"
 #include "ACollections.h"
@@ -34,21 +35,6 @@
 #include <memory>
 
 namespace {
-
-template <class R, class F> R guarded(R fail, F&& f) {
-    try {
-        return f();
-    } catch (...) {
-        return fail;
-    }
-}
-
-template <class F> void swallow(F&& f) {
-    try {
-        f();
-    } catch (...) {
-    }
-}
 
 // The default main window: its close query goes to CloseMainWindow while the
 // UI holds it as the main window.

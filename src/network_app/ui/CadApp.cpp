@@ -1,4 +1,5 @@
 #include "CadApp.h"
+#include "AGuard.h"
 
 #include "AEvents.h"
 #include "AModule.h"
@@ -47,14 +48,6 @@ const QStringList AirBalanceClassNames = {QStringLiteral("В баланс не �
                                           QStringLiteral("Камеры")};
 
 namespace {
-
-template <class R, class F> R guarded(R fail, F&& f) {
-    try {
-        return f();
-    } catch (...) {
-        return fail;
-    }
-}
 
 const TCadAppProcs kCadAppProcs = {CadApp_OpenFile,
                                    nullptr,
