@@ -113,8 +113,11 @@ void afterOpenRefresh() {
     // The surface nodes are typed only for a data file; a scheme carries them.
     if (RVForm && RVForm->edtUzPov)
         RVForm->edtUzPov->setReadOnly(DocumentKind != 3);
-    if (DrawWin)
+    if (DrawWin) {
         DrawWin->UpdateCaptions();
+        DrawWin->UpdateSeamMenu();
+        DrawWin->UpdateTypeMenu();
+    }
     RefreshSchemeAll();
 }
 

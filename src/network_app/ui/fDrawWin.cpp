@@ -411,7 +411,14 @@ void TDrawWin::buildMenus() {
     addItem(view, QStringLiteral("MNameBr"), QStringLiteral("Наименования"), true, cmdNames)
         ->setChecked(true);
     addItem(view, QStringLiteral("MOrientBr"), QStringLiteral("Направления ветвей"), true,
-            cmdDirections);
+            cmdDirections)
+        ->setEnabled(false);
+    m_types = view->addMenu(QStringLiteral("Типы ветвей"));
+    m_types->setObjectName(QStringLiteral("mTipVMenu"));
+    m_types->menuAction()->setObjectName(QStringLiteral("mTipV"));
+    m_seams = view->addMenu(QStringLiteral("Пласты"));
+    m_seams->setObjectName(QStringLiteral("mPlMenu"));
+    m_seams->menuAction()->setObjectName(QStringLiteral("mPl"));
     sep(view, "N3");
     addItem(view, QStringLiteral("MArrowQ"), QStringLiteral("Направление движения воздуха"), true,
             cmdAirDirections);
@@ -709,6 +716,91 @@ void TDrawWin::ShowAllObjects() {
     SetStatusText(QColor(Qt::black), QStringLiteral("Все объекты"));
 }
 
+namespace {
+
+// The items of a rebuilt submenu; the window owns them.
+void clearSubmenu(QMenu* menu) {
+    if (!menu)
+        return;
+    const QList<QAction*> items = menu->actions();
+    menu->clear();
+    for (QAction* a : items)
+        if (a->parent() != menu)
+            a->deleteLater();
+}
+
+// Toggles the item tagged tag, then gives every entry its item's check.
+template <typename SetFlag> void applySubmenuChecks(QMenu* menu, int tag, SetFlag setFlag) {
+    if (!menu)
+        return;
+    const QList<QAction*> items = menu->actions();
+    for (QAction* a : items)
+        if (a->data().toInt() == tag)
+            a->setChecked(!a->isChecked());
+    for (QAction* a : items)
+        setFlag(a->data().toInt(), a->isChecked() ? 1 : 0);
+}
+
+} // namespace
+
+void TDrawWin::UpdateTypeMenu() {
+    clearSubmenu(m_types);
+    const TGCollFigure* d = doc();
+    // A single working type gives nothing to choose between.
+    if (!m_types || !d || d->TipV.Count() <= 1)
+        return;
+    for (int i = 0; i < d->TipV.Count(); ++i) {
+        auto* a = new QAction(d->TipV.Items[i].Name, this);
+        a->setCheckable(true);
+        a->setChecked(d->TipV.Items[i].Visible != 0);
+        a->setData(i);
+        // The click handler toggles the check itself.
+        connect(a, &QAction::triggered, this, [this, a, i] {
+            a->setChecked(!a->isChecked());
+            TypeItemClick(i);
+        });
+        m_types->addAction(a);
+    }
+}
+
+void TDrawWin::UpdateSeamMenu() {
+    clearSubmenu(m_seams);
+    const TGCollFigure* d = doc();
+    if (!m_seams || !d || d->Plast.Count() < 1)
+        return;
+    for (int i = 0; i < d->Plast.Count(); ++i) {
+        auto* a = new QAction(d->Plast.Items[i].Name, this);
+        a->setCheckable(true);
+        a->setChecked(d->Plast.Items[i].Flag != 0);
+        a->setData(i);
+        // The click handler toggles the check itself.
+        connect(a, &QAction::triggered, this, [this, a, i] {
+            a->setChecked(!a->isChecked());
+            SeamItemClick(i);
+        });
+        m_seams->addAction(a);
+    }
+}
+
+void TDrawWin::TypeItemClick(int tag) {
+    TGCollFigure* d = doc();
+    if (!d)
+        return;
+    applySubmenuChecks(m_types, tag, [d](int i, uint8_t on) { d->TipV.SetFlag(i, on); });
+    RedrawScheme();
+}
+
+void TDrawWin::SeamItemClick(int tag) {
+    TGCollFigure* d = doc();
+    if (!d)
+        return;
+    applySubmenuChecks(m_seams, tag, [d](int i, uint8_t on) {
+        if (i >= 0 && i < d->Plast.Count())
+            d->Plast.Items[i].Flag = on;
+    });
+    RedrawScheme();
+}
+
 void TDrawWin::ShowDataWindow() {
     if (!RVForm)
         return;
@@ -767,6 +859,8 @@ void InitSchemeWindow() {
         if (Scene) {
             SetStatusText(QColor(Qt::black), SchemeKindName(Scene->SchemeType));
         }
+        DrawWin->UpdateTypeMenu();
+        DrawWin->UpdateSeamMenu();
         // The data window is a window of its own that the scheme window owns.
         auto* rv = new TRVForm(DrawWin);
         rv->BuildRuntimePages();

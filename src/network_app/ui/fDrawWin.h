@@ -81,6 +81,14 @@ public:
     bool ShowSpatial();
     bool ShowPlan();
     void SetSchemeKind(int kind);
+    // The submenus of working types and seams from the document's tables:
+    // one check item per entry, its check the entry's visibility.
+    void UpdateTypeMenu();
+    void UpdateSeamMenu();
+    // Toggles the item with the tag, then copies every item's check into the
+    // visibility of the entry with the same index, and redraws.
+    void TypeItemClick(int tag);
+    void SeamItemClick(int tag);
     void ShowAllObjects();
     void ShowDataWindow();
 
@@ -99,6 +107,8 @@ private:
     void onAngleBar(bool xAxis, int value);
 
     QMenu* m_favourites = nullptr;
+    QMenu* m_types = nullptr; // mTipV
+    QMenu* m_seams = nullptr; // mPl
     bool m_closing = false;
 };
 
