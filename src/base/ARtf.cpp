@@ -1,12 +1,12 @@
 #include "ARtf.h"
 
+#include "AAtomicFile.h"
 #include "ACodePage.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -629,12 +629,10 @@ bool LoadRichOrPlainTextFile(const QString& path, QTextDocument& document, QStri
 }
 
 bool SaveRtfFile(const QString& path, const QTextDocument& document, QString* error) {
-    QSaveFile file(path);
-    const QByteArray data = RtfFromDocument(document);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+    QString reason;
+    if (!WriteFileAtomically(path, RtfFromDocument(document), &reason)) {
         if (error)
-            *error =
-                QStringLiteral("Не удалось сохранить файл %1: %2").arg(path, file.errorString());
+            *error = QStringLiteral("Не удалось сохранить файл %1: %2").arg(path, reason);
         return false;
     }
     return true;

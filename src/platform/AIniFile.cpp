@@ -1,8 +1,9 @@
 #include "AIniFile.h"
 
+#include "AAtomicFile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -147,14 +148,9 @@ void AIniFile::save(const Lines& content) const {
         }
     const QByteArray bytes =
         legacy ? m_codec.encode(text) : QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-    QSaveFile out(m_path);
-    if (!out.open(QIODevice::WriteOnly))
-        throw EIniFileError(
-            QStringLiteral("Unable to write to %1: %2").arg(m_path, out.errorString()));
-    out.write(bytes);
-    if (!out.commit())
-        throw EIniFileError(
-            QStringLiteral("Unable to write to %1: %2").arg(m_path, out.errorString()));
+    QString reason;
+    if (!WriteFileAtomically(m_path, bytes, &reason))
+        throw EIniFileError(QStringLiteral("Не удалось записать файл %1: %2").arg(m_path, reason));
 }
 
 QString AIniFile::readString(const QString& section, const QString& key, const QString& def) const {

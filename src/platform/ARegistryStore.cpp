@@ -1,12 +1,13 @@
 #include "ARegistryStore.h"
 
+#include "AAtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <utility>
@@ -139,12 +140,9 @@ void saveTree(const QString& file, std::uint32_t root, const Tree& tree) {
     const QString folder = QFileInfo(file).absolutePath();
     if (!QDir().mkpath(folder))
         throw ERegistryError(QStringLiteral("Cannot create the folder %1").arg(folder));
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        throw ERegistryError(QStringLiteral("Cannot write %1: %2").arg(file, out.errorString()));
-    out.write(QJsonDocument(top).toJson(QJsonDocument::Indented));
-    if (!out.commit())
-        throw ERegistryError(QStringLiteral("Cannot write %1: %2").arg(file, out.errorString()));
+    QString reason;
+    if (!WriteFileAtomically(file, QJsonDocument(top).toJson(QJsonDocument::Indented), &reason))
+        throw ERegistryError(QStringLiteral("Не удалось записать файл %1: %2").arg(file, reason));
 }
 
 // Adds the key and its missing parents, as the registry has them.
@@ -293,9 +291,16 @@ template <class Change> void ARegistryStore::modify(Change&& change) {
     if (!readable) {
         // Keep the unreadable file aside rather than losing it silently.
         const QString bad = file + QStringLiteral(".bad");
-        QFile::remove(bad);
-        if (!QFile::copy(file, bad))
-            throw ERegistryError(QStringLiteral("Cannot keep the unreadable file %1").arg(file));
+        QFile in(file);
+        QString reason;
+        if (!in.open(QIODevice::ReadOnly))
+            reason = in.errorString();
+        else if (!WriteFileAtomically(bad, in.readAll(), &reason))
+            in.close();
+        if (!reason.isEmpty())
+            throw ERegistryError(
+                QStringLiteral("Не удалось сохранить копию поврежденного файла %1: %2")
+                    .arg(file, reason));
     }
     if (!m_path.isEmpty())
         ensureKey(tree, m_path);

@@ -1,5 +1,6 @@
 #include "GSchemeFile.h"
 
+#include "AAtomicFile.h"
 #include "ACodePage.h"
 #include "GBranch.h"
 #include "GShapes.h"
@@ -7,7 +8,6 @@
 #include "GTextPicture.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstring>
 #include <numbers>
@@ -476,11 +476,10 @@ bool SaveSchemeFile(const QString& path, TGCollFigure& doc, const QString& table
                     const QString& legendText, QString* error) {
     doc.RecountNodeUse();
     const QByteArray bytes = WriteSchemeBytes(doc, tablesText, legendText);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+    QString reason;
+    if (!WriteFileAtomically(path, bytes, &reason)) {
         if (error)
-            *error = QStringLiteral("Ошибка сохранения документа: ") + f.errorString();
-        f.cancelWriting();
+            *error = QStringLiteral("Ошибка сохранения документа: ") + reason;
         return false;
     }
     return true;

@@ -1,4 +1,5 @@
 #include "ARtf.h"
+#include "SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -219,4 +220,28 @@ TEST(RtfFile, FailuresAreReportedAndChangeNothing) {
     b.close();
     EXPECT_FALSE(LoadRichOrPlainTextFile(broken, doc, &error));
     EXPECT_EQ(doc.toPlainText(), QStringLiteral("текст"));
+}
+
+TEST(Rtf, AFullDiskFailsTheSaveAndKeepsTheOldReport) {
+    QTemporaryDir tmp;
+    const QString disk = tmp.filePath(QStringLiteral("disk"));
+    if (!vztest::MountSmallDisk(disk, 256 * 1024))
+        GTEST_SKIP() << "a private tmpfs needs root";
+    const QString path = disk + QStringLiteral("/Отчет1.rtf");
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("старый отчет"));
+    QString error;
+    ASSERT_TRUE(SaveRtfFile(path, doc, &error));
+    const QByteArray old = vztest::ReadAll(path);
+    vztest::FillDisk(disk, 4096);
+    for (const qsizetype size : {qsizetype(2 * 1024), qsizetype(40 * 1024)}) {
+        SCOPED_TRACE(size);
+        doc.setPlainText(QString(size, u'ж'));
+        error.clear();
+        EXPECT_FALSE(SaveRtfFile(path, doc, &error));
+        EXPECT_TRUE(error.endsWith(QStringLiteral("недостаточно места на диске")))
+            << error.toStdString();
+        EXPECT_EQ(vztest::ReadAll(path), old);
+    }
+    vztest::UnmountSmallDisk(disk);
 }

@@ -1,5 +1,6 @@
 #include "GSchemeFile.h"
 #include "SchemeFixtureBuilder.h"
+#include "SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -253,4 +254,28 @@ TEST(SchemeFileErrors, AFailedSaveIsReportedAndLeavesTheOldFile) {
     ASSERT_TRUE(QDir().mkdir(folder));
     EXPECT_FALSE(SaveSchemeFile(folder, doc, {}, kLegend, &error));
     EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+// A scheme below and above 16 KiB saved onto a full disk: the save says so and
+// the old file stays byte for byte.
+TEST(SchemeFileErrors, AFullDiskFailsTheSaveAndKeepsTheOldScheme) {
+    QTemporaryDir tmp;
+    const QString disk = tmp.filePath(QStringLiteral("disk"));
+    if (!vztest::MountSmallDisk(disk, 512 * 1024))
+        GTEST_SKIP() << "a private tmpfs needs root";
+    const QString path = disk + QStringLiteral("/Пример.grh");
+    TGCollFigure doc;
+    FixtureBytes(doc);
+    QString error;
+    ASSERT_TRUE(SaveSchemeFile(path, doc, QStringLiteral("tables"), kLegend, &error));
+    const QByteArray old = vztest::ReadAll(path);
+    vztest::FillDisk(disk, 4096);
+    for (const qsizetype tables : {qsizetype(8 * 1024), qsizetype(64 * 1024)}) {
+        SCOPED_TRACE(tables);
+        error.clear();
+        EXPECT_FALSE(SaveSchemeFile(path, doc, QString(tables, u'x'), kLegend, &error));
+        EXPECT_EQ(error, QStringLiteral("Ошибка сохранения документа: недостаточно места на диске"));
+        EXPECT_EQ(vztest::ReadAll(path), old);
+    }
+    vztest::UnmountSmallDisk(disk);
 }

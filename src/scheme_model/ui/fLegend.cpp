@@ -1,5 +1,6 @@
 #include "fLegend.h"
 
+#include "AAtomicFile.h"
 #include "ACodePage.h"
 #include "AUIConstants.h"
 #include "AUIShell.h"
@@ -11,7 +12,6 @@
 #include <QFontDatabase>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 
 namespace {
 const QString kFilter = QStringLiteral("Условные обозначения (*.uo)");
@@ -98,10 +98,10 @@ bool TLegendForm::LoadFile(const QString& path) {
 bool TLegendForm::SaveFile(const QString& path) {
     QString text = m_editor->toPlainText();
     text.replace(u'\n', QStringLiteral("\r\n"));
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(CodePage1251::encode(text)) < 0 || !f.commit()) {
+    QString reason;
+    if (!WriteFileAtomically(path, CodePage1251::encode(text), &reason)) {
         if (ShowError)
-            ShowError(QStringLiteral("Не удалось сохранить файл %1").arg(path));
+            ShowError(QStringLiteral("Не удалось сохранить файл %1: %2").arg(path, reason));
         return false;
     }
     m_fileName = path;

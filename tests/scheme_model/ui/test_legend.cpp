@@ -3,6 +3,7 @@
 
 #include "ACodePage.h"
 #include "fLegend.h"
+#include "SmallDisk.h"
 
 #include <QAction>
 #include <QFile>
@@ -91,4 +92,27 @@ TEST(LegendForm, ShownOnceAndKept) {
                                         "L;0;-18;0;18;2;1;;\rR;-5;-14;5;14;1;6;1;0;\rE\r"));
         b->grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/legend.png"));
     }
+}
+
+TEST(LegendForm, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
+    QTemporaryDir tmp;
+    const QString disk = tmp.filePath(QStringLiteral("disk"));
+    if (!vztest::MountSmallDisk(disk, 256 * 1024))
+        GTEST_SKIP() << "a private tmpfs needs root";
+    const QString path = disk + QStringLiteral("/Знаки.uo");
+    TLegendForm form;
+    QStringList errors;
+    form.ShowError = [&](const QString& t) { errors << t; };
+    form.SetLegendText(QStringLiteral("B;X;"));
+    ASSERT_TRUE(form.SaveFile(path));
+    const QByteArray old = vztest::ReadAll(path);
+    vztest::FillDisk(disk, 4096);
+    for (const qsizetype size : {qsizetype(2 * 1024), qsizetype(40 * 1024)}) {
+        form.SetLegendText(QString(size, u'B'));
+        EXPECT_FALSE(form.SaveFile(path));
+        EXPECT_EQ(vztest::ReadAll(path), old);
+    }
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_TRUE(errors[0].endsWith(QStringLiteral("недостаточно места на диске")));
+    vztest::UnmountSmallDisk(disk);
 }

@@ -1,0 +1,67 @@
+#include "SmallDisk.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+
+namespace vztest {
+
+bool MountSmallDisk(const QString& dir, qint64 bytes) {
+    static bool isolated = false;
+    if (!isolated) {
+        if (::unshare(CLONE_NEWNS) != 0)
+            return false;
+        if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return false;
+        isolated = true;
+    }
+    QDir().mkpath(dir);
+    const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0777";
+    return ::mount("vztest", QFile::encodeName(dir).constData(), "tmpfs", 0,
+                   options.constData()) == 0;
+}
+
+bool RemountReadOnly(const QString& dir) {
+    return ::mount("vztest", QFile::encodeName(dir).constData(), "tmpfs",
+                   MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
+QString FillDisk(const QString& dir, qint64 leaveBytes) {
+    const QString path = dir + QStringLiteral("/filler");
+    QFile f(path);
+    if (!f.open(QIODevice::Append))
+        return path;
+    const QByteArray page(1024, 'f');
+    for (;;) {
+        struct statvfs st{};
+        if (::statvfs(QFile::encodeName(dir).constData(), &st) != 0)
+            break;
+        const qint64 free = qint64(st.f_bavail) * qint64(st.f_frsize);
+        if (free < leaveBytes)
+            break;
+        if (f.write(page) != page.size() || !f.flush())
+            break;
+    }
+    return path;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray Pattern(qsizetype size, int seed) {
+    QByteArray b(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        b[i] = char('A' + (i * 7 + seed * 13) % 26);
+    return b;
+}
+
+} // namespace vztest
+
+namespace vztest {
+void UnmountSmallDisk(const QString& dir) { ::umount2(QFile::encodeName(dir).constData(), MNT_DETACH); }
+} // namespace vztest

@@ -1,0 +1,33 @@
+#pragma once
+// A real small file system for tests of writing on a full or read-only disk:
+// a tmpfs mounted in a private mount namespace of the test process, so that
+// nothing outside the process sees it. Needs root (as ./test and CI run);
+// tests skip where the mount is not permitted.
+
+#include <QByteArray>
+#include <QString>
+
+namespace vztest {
+
+// Mounts a fresh tmpfs of `bytes` at `dir` (created if missing). False when
+// the process may not make a mount namespace.
+bool MountSmallDisk(const QString& dir, qint64 bytes);
+
+// Remounts the tmpfs at `dir` read-only.
+bool RemountReadOnly(const QString& dir);
+
+// Fills the disk at `dir` with a filler file until fewer than `leaveBytes`
+// remain free; returns the filler's path.
+QString FillDisk(const QString& dir, qint64 leaveBytes);
+
+QByteArray ReadAll(const QString& path);
+
+// Bytes of a given size that differ from one call to the next by `seed`.
+QByteArray Pattern(qsizetype size, int seed);
+
+} // namespace vztest
+
+namespace vztest {
+// Detaches the tmpfs at `dir`.
+void UnmountSmallDisk(const QString& dir);
+} // namespace vztest
