@@ -60,7 +60,7 @@ public:
         out += "{\\fonttbl";
         for (int i = 0; i < m_fonts.size(); ++i) {
             out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset204 ";
-            out += escape(m_fonts[i]);
+            out += escapeFontName(m_fonts[i]);
             out += ";}";
         }
         out += "}\n{\\colortbl ;";
@@ -95,7 +95,8 @@ private:
 
     QByteArray charProps(const QTextCharFormat& fmt, const QFont& base) {
         const QFont f = fmt.font().resolve(base);
-        QByteArray p;
+        // \plain first, so that nothing of the paragraph's own format leaks in.
+        QByteArray p = "\\plain";
         p += "\\f" + QByteArray::number(fontIndex(f.family()));
         p += "\\fs" + QByteArray::number(int(std::lround(pointSizeOf(f) * 2)));
         if (f.bold())
@@ -114,9 +115,9 @@ private:
 
     void writeBlock(const QTextBlock& block, const QFont& base, QByteArray& out) {
         const QTextBlockFormat bf = block.blockFormat();
-        if (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
-            out += "\\page\n";
         out += "\\pard";
+        if (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+            out += "\\pagebb";
         switch (bf.alignment() & Qt::AlignHorizontal_Mask) {
         case Qt::AlignRight:
             out += "\\qr";
@@ -144,8 +145,9 @@ private:
             out += "{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'95}}";
             out += "{\\pntext\\'95\\tab}";
         }
-        // The paragraph's own character format keeps an empty line's height.
-        out += "{" + charProps(block.charFormat(), base) + " }";
+        // The paragraph's own character format keeps an empty line's height;
+        // it stands outside a group so that it is still current at \par.
+        out += charProps(block.charFormat(), base) + " ";
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment frag = it.fragment();
             if (!frag.isValid())
@@ -168,10 +170,8 @@ private:
                 out += "\\tab ";
             } else if (ch == 0x2028 || ch == u'\n') {
                 out += "\\line ";
-            } else if (ch == u'\f') {
-                out += "\\page ";
-            } else if (ch == 0xFFFC || ch == u'\r') {
-                // object replacement and stray carriage returns carry no text
+            } else if (ch == u'\r') {
+                // a stray carriage return carries no text
             } else if (ch >= 0x20 && ch < 0x7F) {
                 out += char(ch);
             } else if (ch >= 0x80 && CodePage1251::canEncode(ch)) {
@@ -183,6 +183,21 @@ private:
                 // without Unicode.
                 out += "\\u" + QByteArray::number(int(int16_t(ch))) + "?";
             }
+        }
+        return out;
+    }
+
+    // Every character that the font table would take for syntax, and the
+    // blanks at either end, as \uN, so that the name reads back exactly.
+    static QByteArray escapeFontName(const QString& name) {
+        QByteArray out;
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            const char16_t ch = name[i].unicode();
+            const bool edgeBlank = ch == u' ' && (i == 0 || i == name.size() - 1);
+            if (ch < 0x20 || ch == u';' || ch == u'\\' || ch == u'{' || ch == u'}' || edgeBlank)
+                out += "\\u" + QByteArray::number(int(ch)) + "?";
+            else
+                out += escape(QString(QChar(ch)));
         }
         return out;
     }
@@ -279,7 +294,7 @@ public:
                         continue;
                     }
                     if (ok)
-                        emitChar(CodePage1251::toUnicode(uchar(b)), state, dest);
+                        emitChar(CodePage1251::toUnicode(uchar(b)), state, dest, true);
                 } else if (s == '*') {
                     m_starPending = true;
                     continue;
@@ -322,7 +337,7 @@ public:
                 int v = param.value_or(0);
                 if (v < 0)
                     v += 65536;
-                emitChar(char16_t(v & 0xFFFF), state, dest);
+                emitChar(char16_t(v & 0xFFFF), state, dest, true);
                 pendingSkip = state.uc;
                 continue;
             }
@@ -379,7 +394,12 @@ private:
             if (dest == Dest::Text)
                 endParagraph(st);
         } else if (w == "pard") {
+            // A \page just before keeps its break for this paragraph.
+            const bool pageBefore = m_para.pageBefore;
             m_para = ParaState();
+            m_para.pageBefore = pageBefore;
+        } else if (w == "pagebb") {
+            m_para.pageBefore = true;
         } else if (w == "plain") {
             const int uc = st.uc;
             const bool skip = st.skip;
@@ -444,7 +464,9 @@ private:
         }
     }
 
-    void emitChar(char16_t ch, const CharState& st, Dest dest) {
+    // `literal`: the character came escaped (\uN or \'hh), so in the font
+    // table it is part of the name, never the end of the entry.
+    void emitChar(char16_t ch, const CharState& st, Dest dest, bool literal = false) {
         switch (dest) {
         case Dest::Text:
             if (st.skip)
@@ -454,9 +476,9 @@ private:
             m_runs.last().second.append(QChar(ch));
             return;
         case Dest::FontTable:
-            if (ch == u';')
+            if (ch == u';' && !literal)
                 endFontEntry();
-            else
+            else if (!(ch == u' ' && !literal && m_fontName.isEmpty()))
                 m_fontName.append(QChar(ch));
             return;
         case Dest::ColorTable:
@@ -476,7 +498,7 @@ private:
     }
 
     void endFontEntry() {
-        const QString name = m_fontName.trimmed();
+        const QString name = m_fontName;
         if (!name.isEmpty() && m_fontIndex >= 0)
             m_fontNames.insert(m_fontIndex, name);
         m_fontName.clear();

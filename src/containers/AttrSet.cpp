@@ -3,6 +3,7 @@
 #include "ACodePage.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -570,6 +571,18 @@ void TAttrSet::ReadFromStream(TVStream& stream) {
     const int32_t n = stream.ReadInt32();
     if (n < 0)
         ClassError(QStringLiteral("Wrong vector size (%d)"), n);
+    // The stated size must fit what the map places and what the stream still
+    // holds, so that a corrupted size never allocates before it fails.
+    qint64 needed = 0, extent = 0;
+    for (int32_t i = 0; i < m_map->Count(); ++i) {
+        const int t = m_map->TypeAt(i);
+        const int32_t o = m_map->OffsetAt(i);
+        extent = std::max<qint64>(extent, qint64(o) + AttrTypeSize(t));
+        if (o < n)
+            needed += (t == atString || t == atWideString) ? 4 : AttrTypeSize(t);
+    }
+    if (needed > stream.Remaining() || n > extent + stream.Remaining())
+        stream.Error(QStringLiteral("Read after end error"));
     SetCount(0);
     SetCount(n);
     if (n == 0)

@@ -114,14 +114,27 @@ AIniFile::Lines AIniFile::load(bool forWrite) const {
     QString text;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         text = QString::fromUtf8(bytes.mid(3));
+        content.encoding = Encoding::Utf8Bom;
     } else if (bytes.startsWith("\xFF\xFE")) {
-        QStringDecoder dec(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless);
-        text = dec.decode(bytes.mid(2));
+        // Taken unit by unit, so that a lone surrogate survives the next write.
+        const qsizetype units = (bytes.size() - 2) / 2;
+        text.resize(units);
+        for (qsizetype i = 0; i < units; ++i)
+            text[i] = QChar(char16_t(uchar(bytes[2 + 2 * i]) | (uchar(bytes[3 + 2 * i]) << 8)));
+        content.encoding = Encoding::Utf16Le;
     } else {
         QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         text = dec.decode(bytes);
-        if (dec.hasError())
+        if (dec.hasError()) {
             text = m_codec.decode(bytes);
+        } else {
+            // Plain ASCII reads the same either way and stays legacy.
+            for (char b : bytes)
+                if (uchar(b) >= 0x80) {
+                    content.encoding = Encoding::Utf8;
+                    break;
+                }
+        }
     }
     const qsizetype lf = text.indexOf(QLatin1Char('\n'));
     if (lf >= 0)
@@ -140,14 +153,35 @@ void AIniFile::save(const Lines& content) const {
     QString text;
     for (const QString& line : content.lines)
         text += line + content.eol;
-    bool legacy = true;
-    for (QChar ch : std::as_const(text))
-        if (!m_codec.canEncode(ch.unicode())) {
-            legacy = false;
-            break;
+    // The file keeps its encoding; a legacy file turns to UTF-8 with a mark
+    // only when a character has no byte in the legacy code page.
+    QByteArray bytes;
+    switch (content.encoding) {
+    case Encoding::Utf16Le:
+        bytes.reserve(2 + 2 * text.size());
+        bytes.append("\xFF\xFE", 2);
+        for (QChar ch : std::as_const(text)) {
+            bytes.append(char(ch.unicode() & 0xFF));
+            bytes.append(char(ch.unicode() >> 8));
         }
-    const QByteArray bytes =
-        legacy ? m_codec.encode(text) : QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+        break;
+    case Encoding::Utf8:
+        bytes = text.toUtf8();
+        break;
+    case Encoding::Utf8Bom:
+        bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+        break;
+    case Encoding::Legacy: {
+        bool legacy = true;
+        for (QChar ch : std::as_const(text))
+            if (!m_codec.canEncode(ch.unicode())) {
+                legacy = false;
+                break;
+            }
+        bytes = legacy ? m_codec.encode(text) : QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+        break;
+    }
+    }
     QString reason;
     if (!WriteFileAtomically(m_path, bytes, &reason))
         throw EIniFileError(QStringLiteral("Не удалось записать файл %1: %2").arg(m_path, reason));
@@ -210,7 +244,28 @@ QStringList AIniFile::readSectionValues(const QString& section) const {
     return out;
 }
 
-void AIniFile::writeString(const QString& section, const QString& key, const QString& value) {
+namespace {
+
+// The value as it stands after "=": quoted when the reader would otherwise
+// trim its blanks or take its own quotes away, so that it reads back as
+// written.
+QString storedValue(const QString& value) {
+    if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')))
+        throw EIniFileError(
+            QStringLiteral("Значение с переводом строки нельзя записать в файл настроек"));
+    if (value.isEmpty())
+        return value;
+    const bool blanks = value.front().isSpace() || value.back().isSpace();
+    const bool quoted = value.size() >= 2 &&
+                        (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
+                        value.back() == value.front();
+    return (blanks || quoted) ? QLatin1Char('"') + value + QLatin1Char('"') : value;
+}
+
+} // namespace
+
+void AIniFile::writeString(const QString& section, const QString& key, const QString& rawValue) {
+    const QString value = storedValue(rawValue);
     Lines c = load(true);
     const Range r = findSection(c.lines, section);
     if (r.header < 0) {

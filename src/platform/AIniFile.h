@@ -3,15 +3,17 @@
 // "[Section]" lines and "key=value" lines, with section and key names compared
 // case-insensitively and values trimmed (one pair of enclosing quotes is
 // dropped), lines starting with ';' are comments. Every read reads the file
-// again and every change writes it through at once (QSaveFile), so two objects
+// again and every change writes it through at once (atomically), so two objects
 // on one file see each other's writes, as with the original.
 //
 // Encoding: a file with a UTF-8 or UTF-16LE byte-order mark is read as such; a
 // file that is valid UTF-8 is read as UTF-8; anything else is the legacy code
-// page given to the constructor. Writing: the legacy code page when every
-// character has a byte in it (what the original program wrote), else UTF-8
-// with a byte-order mark. The line ending of the file is kept ("\r\n" for a
-// new file).
+// page given to the constructor. Writing keeps the file's encoding; a legacy
+// (or new) file is written in the legacy code page when every character has a
+// byte in it (what the original program wrote), else as UTF-8 with a
+// byte-order mark. The line ending of the file is kept ("\r\n" for a new
+// file). A value with blanks at either end or in quotes is written quoted, so
+// it reads back as written; a value with a line break cannot be stored.
 
 #include <QByteArray>
 #include <QString>
@@ -55,8 +57,10 @@ public:
     void eraseSection(const QString& section);
 
 private:
+    enum class Encoding { Legacy, Utf8, Utf8Bom, Utf16Le };
     struct Lines {
         QStringList lines;
+        Encoding encoding = Encoding::Legacy;
         QString eol = QStringLiteral("\r\n");
         bool exists = false;
     };

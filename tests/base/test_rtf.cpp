@@ -3,12 +3,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -244,4 +247,91 @@ TEST(Rtf, AFullDiskFailsTheSaveAndKeepsTheOldReport) {
         EXPECT_EQ(vztest::ReadAll(path), old);
     }
     vztest::UnmountSmallDisk(disk);
+}
+
+namespace {
+
+// What a reader sees of a document: every block's text, page-break policy and
+// character format, and every fragment's text and format.
+std::string describe(const QTextDocument& doc) {
+    QStringList out;
+    auto fmt = [&doc](const QTextCharFormat& f) {
+        return QStringLiteral("%1/%2/%3%4%5%6")
+            .arg(f.font().resolve(doc.defaultFont()).family())
+            .arg(f.font().resolve(doc.defaultFont()).pointSizeF())
+            .arg(f.fontWeight() >= QFont::Bold ? "b" : "")
+            .arg(f.fontItalic() ? "i" : "")
+            .arg(f.fontUnderline() ? "u" : "")
+            .arg(f.fontStrikeOut() ? "s" : "");
+    };
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        QString line = QStringLiteral("[%1]").arg(int(b.blockFormat().pageBreakPolicy()));
+        if (b.text().isEmpty())
+            line += QStringLiteral("empty ") + fmt(b.charFormat());
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            line += QStringLiteral("{%1|%2}").arg(it.fragment().text(),
+                                                 fmt(it.fragment().charFormat()));
+        out << line;
+    }
+    return out.join(u'\n').toStdString();
+}
+
+} // namespace
+
+// A report the program wrote reopens as the same text with the same formats.
+TEST(Rtf, OwnReportsReopenUnchanged) {
+    struct Case {
+        const char* name;
+        std::function<void(QTextCursor&)> build;
+    } cases[] = {
+        {"empty paragraph keeps its font size",
+         [](QTextCursor& c) {
+             QTextCharFormat big;
+             big.setFontPointSize(20);
+             big.setFontFamilies({QStringLiteral("Courier New")});
+             c.insertText(QStringLiteral("до"));
+             c.insertBlock(QTextBlockFormat(), big);
+             QTextCharFormat small;
+             small.setFontPointSize(9);
+             c.insertBlock(QTextBlockFormat(), small);
+             c.insertText(QStringLiteral("после"), small);
+         }},
+        {"control characters and a semicolon in a font name",
+         [](QTextCursor& c) {
+             QTextCharFormat f;
+             f.setFontFamilies({QStringLiteral("Od\x01" "d;Font\tX")});
+             f.setFontPointSize(11);
+             c.insertText(QStringLiteral("шрифт"), f);
+         }},
+        {"form feed inside a paragraph",
+         [](QTextCursor& c) { c.insertText(QStringLiteral("лист 1\fлист 2")); }},
+        {"object replacement character",
+         [](QTextCursor& c) { c.insertText(QStringLiteral("a") + QChar(0xFFFC) + "b"); }},
+        {"page break before a paragraph",
+         [](QTextCursor& c) {
+             c.insertText(QStringLiteral("первая страница"));
+             QTextBlockFormat page;
+             page.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+             c.insertBlock(page);
+             c.insertText(QStringLiteral("вторая страница"));
+         }},
+    };
+    for (const Case& k : cases) {
+        QTextDocument doc;
+        doc.setDefaultFont(QFont(QStringLiteral("Arial"), 12));
+        QTextCursor c(&doc);
+        k.build(c);
+        QTextDocument back;
+        back.setDefaultFont(doc.defaultFont());
+        const QByteArray rtf = roundTrip(doc, back);
+        EXPECT_EQ(back.toPlainText().toStdU16String(), doc.toPlainText().toStdU16String())
+            << k.name;
+        EXPECT_EQ(describe(back), describe(doc)) << k.name << "\n" << rtf.toStdString();
+        // From the first reopening on, saving and reopening changes nothing.
+        const QByteArray again = RtfFromDocument(back);
+        QTextDocument third;
+        third.setDefaultFont(doc.defaultFont());
+        ASSERT_TRUE(RtfToDocument(again, third));
+        EXPECT_EQ(RtfFromDocument(third).toStdString(), again.toStdString()) << k.name;
+    }
 }

@@ -368,6 +368,27 @@ TEST(AttrSet, AutoSetStreamRoundTripAndTruncation) {
               "Class TAttrSet: Wrong vector size (-5)");
 }
 
+// A stated size far beyond the map and the stream fails before the set's
+// storage is made, for a map with fields and for one without.
+TEST(AttrSet, AHugeStatedSizeFailsBeforeAllocating) {
+    TAttrMap withFields;
+    withFields.Define("n", atInt32);
+    withFields.Define("s", atString);
+    TAttrMap empty;
+    for (TAttrMap* m : {&withFields, &empty}) {
+        TVMemStream s;
+        s.WriteInt32(1 << 30);
+        s.WriteInt32(7);
+        s.WriteInt32(0);
+        s.WriteInt32(0);
+        s.Seek(0);
+        TAttrSet set(m);
+        EXPECT_EQ(plainError([&] { set.ReadFromStream(s); }),
+                  "Class TVMemStream:\r\nRead after end error");
+        EXPECT_EQ(set.Count(), 0);
+    }
+}
+
 TEST(AttrSet, AssignByNameGuardsMissingAndRetypedNames) {
     TAttrMap src, dst;
     src.Define("same", atInt32);

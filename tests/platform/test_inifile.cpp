@@ -125,6 +125,51 @@ TEST_F(IniFileTest, EncodingOnReadAndWrite) {
     EXPECT_EQ(ini.readString("S", "m", {}), QStringLiteral("m³/s"));
 }
 
+// Every value written reads back as written, and the other settings and the
+// file's encoding stay as they were.
+TEST_F(IniFileTest, WrittenValuesReadBackAndLeaveTheRestAlone) {
+    const QString lone = QString(QChar(0xD800)) + QStringLiteral("x");
+    QByteArray utf16("\xFF\xFE");
+    for (QChar ch : QStringLiteral("[S]\r\nk=") + lone + QStringLiteral("\r\n")) {
+        utf16.append(char(ch.unicode() & 0xFF));
+        utf16.append(char(ch.unicode() >> 8));
+    }
+    struct Case {
+        const char* name;
+        QByteArray file;
+        QString kept; // the value of k before and after
+        QByteArray mark;
+    } cases[] = {
+        {"utf16 with a lone surrogate", utf16, lone, "\xFF\xFE"},
+        {"utf8 without a mark", "[S]\r\nk=" + QStringLiteral("Шахта").toUtf8() + "\r\n",
+         QStringLiteral("Шахта"), "[S]"},
+        {"utf8 with a mark", "\xEF\xBB\xBF[S]\r\nk=" + QStringLiteral("Шахта").toUtf8() + "\r\n",
+         QStringLiteral("Шахта"), "\xEF\xBB\xBF"},
+        // Legacy turns to UTF-8 with a mark for the Cyrillic value (Latin-1 here).
+        {"legacy", "[S]\r\nk=plain\r\n", QStringLiteral("plain"), ""},
+    };
+    const QString values[] = {QStringLiteral("  blanks  "), QStringLiteral("\"quoted\""),
+                              QStringLiteral("'single'"), QStringLiteral(" \"both\" "),
+                              QStringLiteral("Вентилятор"), QString()};
+    for (const Case& c : cases) {
+        put(c.file);
+        AIniFile ini(path());
+        ASSERT_EQ(ini.readString("S", "k", {}), c.kept) << c.name;
+        for (const QString& v : values) {
+            ini.writeString("S", "v", v);
+            EXPECT_EQ(ini.readString("S", "v", "default"), v) << c.name;
+            EXPECT_EQ(ini.readString("S", "k", {}), c.kept) << c.name;
+            EXPECT_TRUE(bytes().startsWith(c.mark)) << c.name;
+        }
+    }
+    // A line break would split the file: the write is refused, nothing changes.
+    put("[S]\r\nk=plain\r\n");
+    AIniFile ini(path());
+    EXPECT_THROW(ini.writeString("S", "v", QStringLiteral("a\nb")), EIniFileError);
+    EXPECT_THROW(ini.writeString("S", "v", QStringLiteral("a\rb")), EIniFileError);
+    EXPECT_EQ(bytes(), QByteArray("[S]\r\nk=plain\r\n"));
+}
+
 TEST_F(IniFileTest, BadPathsThrowAndFailedWritesLeaveTheFile) {
     EXPECT_THROW(AIniFile{QString()}, EIniFileError);
     EXPECT_THROW(AIniFile{dir.path()}, EIniFileError);
