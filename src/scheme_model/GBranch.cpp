@@ -271,8 +271,8 @@ void TGBranch::LoadFromStream(TGStreamReader& s, int v) {
         return;
     Number = s.ReadInt32();
     Name = s.ReadText();
-    NameLabelOffset = {s.ReadInt32(), s.ReadInt32()};
-    NumberLabelOffset = {s.ReadInt32(), s.ReadInt32()};
+    NameLabelOffset = {s.ReadCoord(), s.ReadCoord()};
+    NumberLabelOffset = {s.ReadCoord(), s.ReadCoord()};
     OwnNameLabel = NameLabelOffset != TGPoint{};
     OwnNumberLabel = NumberLabelOffset != TGPoint{};
     if (v >= 4)
@@ -300,7 +300,7 @@ void TGBranch::LoadFromStream(TGStreamReader& s, int v) {
             ActualFlow = extra / 1000.0;
         else if (i == 2)
             PlaPosition = extra;
-        m.Position = {s.ReadInt32(), s.ReadInt32()};
+        m.Position = {s.ReadCoord(), s.ReadCoord()};
         if (v >= 2)
             m.MarkVisible = s.ReadByte();
         if (v >= 3)
@@ -325,7 +325,7 @@ void TGBranch::LoadFromStream(TGStreamReader& s, int v) {
     else
         LabelAngle = Angle;
     if (v >= 13) {
-        DataBox.Anchor = {s.ReadInt32(), s.ReadInt32()};
+        DataBox.Anchor = {s.ReadCoord(), s.ReadCoord()};
         DataBox.Placed = s.ReadByte();
         DataBox.Visible = s.ReadByte();
     }
@@ -461,8 +461,8 @@ int TGBranchLine::SaveToStream(TGStreamWriter& s, int version) {
 void TGBranchLine::ReadLinePart(TGStreamReader& s, int v) {
     if (v < 1)
         return;
-    const TGPoint p1{s.ReadInt32(), s.ReadInt32()};
-    const TGPoint p2{s.ReadInt32(), s.ReadInt32()};
+    const TGPoint p1{s.ReadCoord(), s.ReadCoord()};
+    const TGPoint p2{s.ReadCoord(), s.ReadCoord()};
     int32_t k1 = 0, k2 = 0;
     if (v >= 24) {
         k1 = s.ReadInt32();
@@ -645,7 +645,7 @@ void TGBranchPolyline::LoadFromStream(TGStreamReader& s, int v) {
         s.CheckCount(int64_t(n) + 1, 8, "vertex");
         Vertices.reserve(n);
         for (int i = 0; i < n; ++i)
-            Vertices.append(TGPoint{s.ReadInt32(), s.ReadInt32()});
+            Vertices.append(TGPoint{s.ReadCoord(), s.ReadCoord()});
         s.Skip(8);
     }
     VertexCount = n;

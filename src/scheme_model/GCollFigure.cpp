@@ -449,8 +449,8 @@ bool TGCollFigure::CenterOnNode(int32_t number, bool showAll) {
 }
 
 TGPoint TGCollFigure::WorldToScreen(int32_t x, int32_t y) const {
-    return {RoundEven((double(x) - ViewRect.Left) * Scale),
-            RoundEven((double(ViewRect.Top) - y) * Scale)};
+    return {ScreenCoord((double(x) - ViewRect.Left) * Scale),
+            ScreenCoord((double(ViewRect.Top) - y) * Scale)};
 }
 
 TGRect TGCollFigure::WorldRectToScreen(const TGRect& r) const {

@@ -54,12 +54,15 @@ int TGCollNode::IndexAtPoint(int32_t x, int32_t y) const {
 
 void TGCollNode::BeginBulk() {
     m_bulk = true;
+    m_usedCount = -1;
     RebuildIndex();
 }
 
 void TGCollNode::EndBulk() {
     m_bulk = false;
     m_byPos.clear();
+    m_usedAbs.clear();
+    m_usedCount = -1;
 }
 
 void TGCollNode::RebuildIndex() {
@@ -104,30 +107,44 @@ int TGCollNode::FindOrAddNode(int32_t x, int32_t y, int32_t key, int32_t number,
     if (kind != -1)
         n.NodeKind = kind;
     Items.append(n);
-    --NextNegative;
-    if (m_bulk)
+    if (NextNegative > INT32_MIN)
+        --NextNegative;
+    if (m_bulk) {
         m_byPos[PosKey(x, y)].append(Count() - 1);
+        if (m_usedCount == Count() - 1) {
+            m_usedAbs.insert(std::llabs(qint64(n.Number)));
+            m_usedCount = Count();
+        }
+    }
     return Count() - 1;
 }
 
 int32_t TGCollNode::NextFreeNumber() {
-    int64_t maxAbs = 1;
-    for (const TGCustomNode& n : Items)
-        maxAbs = std::max<int64_t>(maxAbs, std::llabs(int64_t(n.Number)));
-    MaxAbsNumber = int32_t(std::min<int64_t>(maxAbs, INT32_MAX - 1));
-    for (int64_t k = 1; k <= int64_t(MaxAbsNumber) + 1; ++k) {
-        bool used = false;
-        for (const TGCustomNode& n : Items)
-            if (n.Number == k || n.Number == -k) {
-                used = true;
-                break;
-            }
-        if (!used) {
-            MaxAbsNumber = int32_t(k);
-            return int32_t(-k);
+    // The smallest k >= 1 that no node uses as k or -k; it is at most the
+    // node count + 1, so it always fits.
+    qint64 k = 1;
+    if (m_bulk) {
+        if (m_usedCount != Count()) {
+            m_usedAbs.clear();
+            m_usedAbs.reserve(Count());
+            for (const TGCustomNode& n : Items)
+                m_usedAbs.insert(std::llabs(qint64(n.Number)));
+            m_usedCount = Count();
+            m_freeCursor = 1;
         }
+        while (m_usedAbs.contains(m_freeCursor))
+            ++m_freeCursor;
+        k = m_freeCursor;
+    } else {
+        QSet<qint64> used;
+        used.reserve(Count());
+        for (const TGCustomNode& n : Items)
+            used.insert(std::llabs(qint64(n.Number)));
+        while (used.contains(k))
+            ++k;
     }
-    return -(MaxAbsNumber + 1);
+    MaxAbsNumber = int32_t(k);
+    return int32_t(-k);
 }
 
 bool TGCollNode::ReleaseNodeAt(int index) {
@@ -377,10 +394,10 @@ void TGCollNode::ReadNodeBlock(int v, TGStreamReader& s) {
         if (v < 1)
             continue;
         node.Number = s.ReadInt32();
-        node.X = s.ReadInt32();
-        node.Y = s.ReadInt32();
-        node.LabelDX = s.ReadInt32();
-        node.LabelDY = s.ReadInt32();
+        node.X = s.ReadCoord();
+        node.Y = s.ReadCoord();
+        node.LabelDX = s.ReadCoord();
+        node.LabelDY = s.ReadCoord();
         node.ShowLabel = s.ReadByte();
         if (v >= 2) {
             node.Leader = s.ReadByte();
@@ -394,7 +411,7 @@ void TGCollNode::ReadNodeBlock(int v, TGStreamReader& s) {
     NextNegative = -1;
     for (const TGCustomNode& node : Items)
         if (node.Number < NextNegative)
-            NextNegative = node.Number - 1;
+            NextNegative = node.Number > INT32_MIN ? node.Number - 1 : INT32_MIN;
 }
 
 int TGCollNode::WriteNodeBlock(int v, TGStreamWriter& s) const {

@@ -14,6 +14,7 @@
 #include "GTypes.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -129,4 +130,10 @@ private:
     void RebuildIndex();
     bool m_bulk = false;
     QHash<quint64, QVector<int>> m_byPos;
+    // In bulk: the absolute node numbers in use and the smallest candidate
+    // for a free one, so that numbering a scheme without a node block stays
+    // linear. Rebuilt when Items changed behind FindOrAddNode's back.
+    QSet<qint64> m_usedAbs;
+    qsizetype m_usedCount = -1;
+    qint64 m_freeCursor = 1;
 };

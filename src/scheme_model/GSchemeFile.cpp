@@ -161,7 +161,7 @@ void TSchemeReader::Block(int32_t id, TGStreamReader& s) {
     case blkTextFont:
         return ReadFontRecord(s, d.TextFont);
     case blkSignSize:
-        d.SignSize = s.ReadInt32();
+        d.SignSize = s.ReadCoord();
         return;
     case blkDefaultLineType: {
         const uint8_t t = uint8_t(s.ReadInt32() & 0xFF);
@@ -169,20 +169,20 @@ void TSchemeReader::Block(int32_t id, TGStreamReader& s) {
         return;
     }
     case blkArrowSize:
-        d.ArrowSize = s.ReadInt32();
+        d.ArrowSize = s.ReadCoord();
         return;
     case blkNodeSize:
-        d.NodeSize = s.ReadInt32();
+        d.NodeSize = s.ReadCoord();
         return;
     case blkDefaultWidth:
-        d.DefaultWidth = s.ReadInt32();
+        d.DefaultWidth = s.ReadCoord();
         return;
     case blkDataOffset:
-        d.DataOffset = s.ReadInt32();
+        d.DataOffset = s.ReadCoord();
         d.DataOffsetPx = d.DataOffset;
         return;
     case blkArrowScale:
-        d.ArrowScale = s.ReadInt32();
+        d.ArrowScale = s.ReadCoord();
         return;
     case blkArrowInside:
         d.ArrowInside = s.ReadByte();
@@ -203,7 +203,7 @@ void TSchemeReader::Block(int32_t id, TGStreamReader& s) {
         d.Frame = s.ReadByte();
         return;
     case blkLeaderLength:
-        d.LeaderLength = s.ReadInt32();
+        d.LeaderLength = s.ReadCoord();
         return;
     case blkFrameColor:
         d.FrameColor = s.ReadInt32();
@@ -212,7 +212,7 @@ void TSchemeReader::Block(int32_t id, TGStreamReader& s) {
         d.ShowCalcData = s.ReadByte();
         return;
     case blkArrowShift:
-        d.ArrowShift = s.ReadInt32();
+        d.ArrowShift = s.ReadCoord();
         d.ArrowShiftPx = d.ArrowShift;
         return;
     case blkPlaFolder:
@@ -428,7 +428,7 @@ QByteArray WriteSchemeBytes(TGCollFigure& doc, const QString& tablesText, const 
     WriteFontBlock(blkBranchNumberFont, s, doc.BranchNumberFont);
     WriteFontBlock(blkDataFont, s, doc.DataFont);
     WriteFontBlock(blkTextFont, s, doc.TextFont);
-    WriteIntBlock(s, blkDefaultLineType, doc.DefaultLineType);
+    WriteIntBlock(s, blkDefaultLineType, doc.EffectiveDefaultLineType());
     WriteIntBlock(s, blkArrowSize, doc.ArrowSize);
     WriteIntBlock(s, blkNodeSize, doc.NodeSize);
     WriteIntBlock(s, blkDefaultWidth, doc.DefaultWidth);

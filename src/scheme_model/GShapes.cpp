@@ -22,16 +22,16 @@ void WriteRect(TGStreamWriter& s, const TGRect& r) {
 
 TGRect ReadRect(TGStreamReader& s) {
     TGRect r;
-    r.Left = s.ReadInt32();
-    r.Top = s.ReadInt32();
-    r.Right = s.ReadInt32();
-    r.Bottom = s.ReadInt32();
+    r.Left = s.ReadCoord();
+    r.Top = s.ReadCoord();
+    r.Right = s.ReadCoord();
+    r.Bottom = s.ReadCoord();
     return r;
 }
 
 TGPoint ReadPoint(TGStreamReader& s) {
-    const int32_t x = s.ReadInt32();
-    return {x, s.ReadInt32()};
+    const int32_t x = s.ReadCoord();
+    return {x, s.ReadCoord()};
 }
 
 void WritePoint(TGStreamWriter& s, TGPoint p) {

@@ -56,16 +56,16 @@ void TGUO::LoadFromStream(TGStreamReader& s, int v) {
     Angle = s.ReadInt32();
     if (v < 12)
         s.Skip(2);
-    FirstPoint = {s.ReadInt32(), s.ReadInt32()};
-    Bounds.Left = s.ReadInt32();
-    Bounds.Top = s.ReadInt32();
-    Bounds.Right = s.ReadInt32();
-    Bounds.Bottom = s.ReadInt32();
+    FirstPoint = {s.ReadCoord(), s.ReadCoord()};
+    Bounds.Left = s.ReadCoord();
+    Bounds.Top = s.ReadCoord();
+    Bounds.Right = s.ReadCoord();
+    Bounds.Bottom = s.ReadCoord();
     Caption = s.ReadText();
     Sign.Name = s.ReadText();
     if (v >= 12) {
         Number = s.ReadInt32();
-        OwnSize = s.ReadInt32();
+        OwnSize = s.ReadCoord();
         SignKind = s.ReadInt32();
         CaptionPlace = s.ReadInt32();
         HideCaption = s.ReadByte();

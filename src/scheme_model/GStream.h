@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 static_assert(std::endian::native == std::endian::little,
               "records are copied byte for byte on a little-endian machine");
@@ -43,6 +44,16 @@ public:
     int32_t ReadInt32() {
         int32_t v;
         ReadBytes(&v, 4);
+        return v;
+    }
+    // A drawing coordinate (or an offset between two): beyond kMaxCoordinate
+    // it can mean nothing in a mine scheme, and sums and distances of such
+    // values would leave 32 bits, so the file is refused.
+    static constexpr int32_t kMaxCoordinate = 1 << 28;
+    int32_t ReadCoord() {
+        const int32_t v = ReadInt32();
+        if (v > kMaxCoordinate || v < -kMaxCoordinate)
+            throw TGStreamError("coordinate out of range: " + std::to_string(v));
         return v;
     }
     uint8_t ReadByte() {

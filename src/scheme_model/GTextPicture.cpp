@@ -80,11 +80,11 @@ void TGText::LoadFromStream(TGStreamReader& s, int v) {
     if (v < 1)
         return;
     Text = s.ReadText();
-    FirstPoint = {s.ReadInt32(), s.ReadInt32()};
-    Bounds.Left = s.ReadInt32();
-    Bounds.Top = s.ReadInt32();
-    Bounds.Right = s.ReadInt32();
-    Bounds.Bottom = s.ReadInt32();
+    FirstPoint = {s.ReadCoord(), s.ReadCoord()};
+    Bounds.Left = s.ReadCoord();
+    Bounds.Top = s.ReadCoord();
+    Bounds.Right = s.ReadCoord();
+    Bounds.Bottom = s.ReadCoord();
     ReadFontRecord(s, Font);
     Angle = v <= 18 ? double(s.ReadInt32()) : s.ReadDouble();
     TextHeight = RoundEven(Font.Size * 3.527);
@@ -158,14 +158,14 @@ void TGPicture::LoadFromStream(TGStreamReader& s, int v) {
         return;
     PictureName = s.ReadText();
     Caption = s.ReadText();
-    Bounds.Left = s.ReadInt32();
-    Bounds.Top = s.ReadInt32();
-    Bounds.Right = s.ReadInt32();
-    Bounds.Bottom = s.ReadInt32();
+    Bounds.Left = s.ReadCoord();
+    Bounds.Top = s.ReadCoord();
+    Bounds.Right = s.ReadCoord();
+    Bounds.Bottom = s.ReadCoord();
     if (v >= 12) {
         PictureAngle = s.ReadInt32();
         Number = s.ReadInt32();
-        OwnSize = s.ReadInt32();
+        OwnSize = s.ReadCoord();
         ReservedWord = s.ReadInt32();
         DeviceKind = s.ReadInt32();
         CaptionPlace = s.ReadInt32();

@@ -74,6 +74,15 @@ inline int32_t RoundEven(double x) {
     return static_cast<int32_t>(r);
 }
 
+// A screen coordinate: rounded and held within ±2^30, so that offsets and
+// sizes added to it by the drawing stay in 32 bits however far the view is
+// zoomed.
+inline int32_t ScreenCoord(double x) {
+    constexpr int32_t kLimit = 1 << 30;
+    const int32_t r = RoundEven(x);
+    return r > kLimit ? kLimit : (r < -kLimit ? -kLimit : r);
+}
+
 // The smallest rectangle holding two points (Left <= Right, Bottom <= Top).
 inline TGRect NormalRect(TGPoint a, TGPoint b) {
     TGRect r;

@@ -167,6 +167,28 @@ TEST(Nodes, FindNumberReleaseRenumber) {
     EXPECT_TRUE(asked);
 }
 
+// Numbering new nodes while a scheme is read in bulk gives the same numbers
+// as one node at a time: the smallest k with neither k nor -k in use, also
+// next to the extreme numbers a file may carry.
+TEST(Nodes, BulkNumberingMatchesSingleNumbering) {
+    const QVector<int32_t> existing[] = {
+        {}, {1, 2, 4}, {-1, 3}, {INT32_MIN, INT32_MAX, -2}, {5, 6, 7, -8}};
+    for (const QVector<int32_t>& numbers : existing) {
+        TGCollFigure single, bulk;
+        for (TGCollFigure* d : {&single, &bulk})
+            for (int i = 0; i < numbers.size(); ++i)
+                d->Nodes.FindOrAddNode(i * 10, 0, 0, numbers[i], 0);
+        bulk.Nodes.BeginBulk();
+        for (int k = 0; k < 12; ++k) {
+            const int a = single.Nodes.FindOrAddNode(1000 + k, 5, 0, 0, 0);
+            const int b = bulk.Nodes.FindOrAddNode(1000 + k, 5, 0, 0, 0);
+            ASSERT_EQ(single.Nodes.Items[a].Number, bulk.Nodes.Items[b].Number) << k;
+        }
+        bulk.Nodes.EndBulk();
+        EXPECT_EQ(single.Nodes.NextNegative, bulk.Nodes.NextNegative);
+    }
+}
+
 TEST(FigureStyle, LayerRulesAndADeletedLayer) {
     TGCollFigure doc;
     doc.DefaultColor = 0x777777;

@@ -1,9 +1,12 @@
+#include "GCanvas.h"
 #include "GSchemeFile.h"
 #include "SchemeFixtureBuilder.h"
 #include "SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -278,4 +281,52 @@ TEST(SchemeFileErrors, AFullDiskFailsTheSaveAndKeepsTheOldScheme) {
         EXPECT_EQ(vztest::ReadAll(path), old);
     }
     vztest::UnmountSmallDisk(disk);
+}
+
+// Every integer of every figure kind and of the node block at its extremes:
+// the file reads (or fails with its message), measures, draws and saves
+// without undefined behaviour (the sanitizers of the test build stop at any).
+TEST(SchemeFileErrors, ExtremeIntegersInEveryFigureAndNodeAreHandledCalmly) {
+    TGCollFigure fixture;
+    const QByteArray bytes = FixtureBytes(fixture);
+    QImage img(64, 64, QImage::Format_RGB32);
+    int reads = 0;
+    qsizetype pos = 204;
+    while (pos + 8 <= bytes.size()) {
+        const int32_t id = Int32At(bytes, pos);
+        const int32_t length = Int32At(bytes, pos + 4);
+        if (id == -1)
+            break;
+        const bool figureOrNodes = id == idNodes || (id >= 1001 && id <= 1017);
+        for (qsizetype at = 0; figureOrNodes && at + 4 <= length; ++at) {
+            for (const int32_t extreme : {INT32_MAX, INT32_MIN}) {
+                QByteArray changed = bytes;
+                SetInt32At(changed, pos + 8 + at, extreme);
+                TGCollFigure base;
+                std::unique_ptr<TGCollFigure> doc = base.CreateReadTarget();
+                const TSchemeReadResult r = ReadSchemeBytes(*doc, changed, 0);
+                if (!r.Ok) {
+                    EXPECT_EQ(r.Error, QStringLiteral("Ошибка загрузки документа"));
+                    continue;
+                }
+                ++reads;
+                doc->GetExtent();
+                doc->ViewportWidth = img.width();
+                doc->ViewportHeight = img.height();
+                doc->SetViewRect(doc->GetExtent(), true);
+                QPainter p(&img);
+                TGCanvas c(&p);
+                doc->UpdateVisibleList(true, 0);
+                doc->Draw(&c, QString(), 0xFFFFFF, 0, false, false, false);
+                p.end();
+                doc->RecountNodeUse();
+                const QByteArray once = WriteSchemeBytes(*doc, r.TablesText, r.LegendText);
+                TGCollFigure base2;
+                std::unique_ptr<TGCollFigure> back = base2.CreateReadTarget();
+                EXPECT_TRUE(ReadSchemeBytes(*back, once, 0).Ok) << id << " " << at;
+            }
+        }
+        pos += 8 + length;
+    }
+    EXPECT_GT(reads, 1000);
 }
