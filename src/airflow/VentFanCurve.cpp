@@ -161,9 +161,9 @@ TFanGraphResult DrawFanCharacteristic(QPainter& p, const QSize& size, const TFan
         p.drawLine(plot.Left, y, plot.Left + 5, y);
         p.drawText(10, y + fm.ascent() / 2, QString::asprintf("%3d", k * stepH));
     }
-    p.drawText(10, plot.Top - 8, QStringLiteral("H,мм.вд.ст."));
+    p.drawText(10, plot.Top - 11, QStringLiteral("H,мм.вд.ст."));
     if (g.Heading && !g.TopText.isEmpty())
-        p.drawText(10, plot.Top - 8 - fm.height(), g.TopText);
+        p.drawText(10, plot.Top - 11 - fm.height(), g.TopText);
 
     // Caption under the plot.
     {

@@ -74,11 +74,11 @@ TVentBkVentForm::TVentBkVentForm(QWidget* parent)
     // Widths for the texts of each column; the settings may change them.
     for (int c = 0; c < kFanLibColCount; ++c)
         m_grid->SetColWidths(c, 64);
-    m_grid->SetColWidths(flPresence, 56);
+    m_grid->SetColWidths(flPresence, 72);
     m_grid->SetColWidths(flType, 110);
-    m_grid->SetColWidths(flC, 104);
-    m_grid->SetColWidths(flA, 80);
-    m_grid->SetColWidths(flB, 80);
+    m_grid->SetColWidths(flC, 124);
+    m_grid->SetColWidths(flA, 100);
+    m_grid->SetColWidths(flB, 100);
     for (int c = flQ1; c <= flH3; ++c)
         m_grid->SetColWidths(c, 48);
     WriteHeaders();
