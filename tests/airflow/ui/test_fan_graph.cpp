@@ -217,8 +217,13 @@ TEST_F(FanGraphWindow, OneNonModalWindowUntilItIsClosed) {
     EXPECT_EQ(GraficForm, nullptr);
     ShowFanCurveGraph(QStringLiteral("ПримерВО-2"), QString(), {}, 0, 0, nullptr, 0, 0, 300, 0,
                       -0.01);
-    EXPECT_NE(GraficForm, nullptr);
+    ASSERT_NE(GraficForm, nullptr);
     EXPECT_TRUE(GraficForm->isVisible());
+    // Esc closes it as well.
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(GraficForm, &esc);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(GraficForm, nullptr);
 }
 
 TEST_F(FanGraphWindow, NonNegativeAShowsTheMessageAndABlankPicture) {
@@ -339,4 +344,9 @@ TEST_F(FanGraphWindow, Screenshot) {
     GraficForm->resize(640, 520);
     processEvents();
     GraficForm->grab().save(dir + QStringLiteral("/fan_graph.png"));
+    TVentGrafic v;
+    v.Fields = {"-6,25", "18,75", "372,188", "5,2", "300", "ПримерВМ-6", "1", "0", "4,6", "250",
+                "500",   "0,8",   "6,5",     "5,6", "290", "Забой 1"};
+    render(FanGraphFromVentGrafic(v), nullptr, QSize(600, 480))
+        .save(dir + QStringLiteral("/heading_graph.png"));
 }
