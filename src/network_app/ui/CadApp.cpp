@@ -227,28 +227,6 @@ int TryInstallMainWindowFactory() {
     return guarded(-1, [] { return InstallMainWindowFactory(); });
 }
 
-bool FitParabola(double& A, double& B, double& C, double x1, double y1, double x2, double y2,
-                 double x3, double y3) {
-    if (x1 == x2 || y1 == y2)
-        return false;
-    if (x3 == 0 || y3 == 0) {
-        const double d = x2 * x2 - x1 * x1;
-        if (d == 0)
-            return false; // x2 = -x1: no parabola without a linear term
-        B = 0;
-        A = (y2 - y1) / d;
-        C = (y1 * x2 * x2 - y2 * x1 * x1) / d;
-        return true;
-    }
-    if (x3 == x1 || x3 == x2)
-        return false;
-    const double k = (y2 - y1) / (x2 - x1);
-    A = ((y3 - y1) / (x3 - x1) - k) / (x3 - x2);
-    B = k - (x2 + x1) * A;
-    C = y1 - A * x1 * x1 - B * x1;
-    return true;
-}
-
 QString NormalizeNumberText(const QString& text) {
     return ReplaceComma(text).trimmed();
 }

@@ -2,7 +2,8 @@
 // The network-scheme application as the module "CadApp": its record, its
 // procedure table of ten slots through which other modules and plug-ins open
 // and save documents and show branches, its start, and the small helpers the
-// module's windows share (name lists, the parabola fit, number texts).
+// module's windows share (name lists, number texts); the parabola fit of
+// fan curves lives with the fan curves (VentFanCurve).
 
 #include "AWideString.h"
 
@@ -85,12 +86,6 @@ extern const QString DefaultStyleName;
 extern const QStringList AccidentKindNames;
 extern const QStringList AirBalanceClassNames;
 
-// y = A*x^2 + B*x + C through three points; with x3 or y3 zero through the
-// first two with B = 0. False (nothing written) when x1 = x2 or y1 = y2, and
-// when a third point repeats an abscissa of the first two (the fit would
-// divide by zero).
-bool FitParabola(double& A, double& B, double& C, double x1, double y1, double x2, double y2,
-                 double x3, double y3);
 // Either decimal separator made the current one, blanks removed, trimmed.
 QString NormalizeNumberText(const QString& text);
 // Whole degrees of the segment from p1 to p2 (90 for a vertical or empty one

@@ -2,6 +2,7 @@
 
 #include "CadApp.h"
 #include "CadData.h"
+#include "CadFans.h"
 #include "CadLog.h"
 #include "CadMainWin.h"
 #include "CadView.h"
@@ -474,9 +475,9 @@ void TDrawWin::buildMenus() {
             [this] { RemoveFavourite(CurrentDocumentFile); });
     sep(marks, "N6");
     // The libraries of fans and devices come with their own windows.
-    addTopMenu(QStringLiteral("miDirectories"), QStringLiteral("Справочники"))
-        ->menuAction()
-        ->setVisible(false);
+    QMenu* directories = addTopMenu(QStringLiteral("miDirectories"), QStringLiteral("Справочники"));
+    addItem(directories, QStringLiteral("miSpravVen"), QStringLiteral("Вентиляторы"), false,
+            BrowseFanLibraryCommand);
     addTopMenu(QStringLiteral("miHelp"), QStringLiteral("?"));
 }
 
@@ -510,6 +511,10 @@ void TDrawWin::buildToolBar() {
     QAction* data = add(QStringLiteral("btnData"), QStyle::SP_FileDialogDetailedView,
                         QStringLiteral("Данные"), QStringLiteral("Окно расчетных данных"), nullptr);
     connect(data, &QAction::triggered, this, [this] { ShowDataWindow(); });
+    QAction* fanGraph = add(QStringLiteral("btnVenGraf"), QStyle::SP_FileIcon,
+                            QStringLiteral("График"), QStringLiteral("График вентилятора"),
+                            ShowSelectedFanGraph);
+    fanGraph->setIcon(FanGraphIcon());
     ToolBar1->addSeparator();
     QAction* clip =
         add(QStringLiteral("btnClipboard"), QStyle::SP_FileLinkIcon, QStringLiteral("В буфер"),
@@ -869,6 +874,7 @@ void InitSchemeWindow() {
         rv->Hooks.RunAirDistribution = [] { return RunNormalAirDistributionCommand(); };
         rv->Hooks.RefreshPropertyGrid = [] { RefreshPropertyGrid(); };
         rv->Hooks.RedrawScheme = [] { RedrawScheme(); };
+        InstallFanHooks(*rv);
         rv->Hooks.ShowAllFigures = [] {
             return DrawWin && DrawWin->Checked(QStringLiteral("MsxAll"));
         };

@@ -4,6 +4,7 @@
 #include "AUtils.h"
 #include "CadApp.h"
 #include "GTypes.h"
+#include "VentFanCurve.h"
 #include "ZorvanApp.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,203 @@
+#include "VentFanLibrary.h"
+
+#include "ACodePage.h"
+#include "AGridUtils.h"
+#include "AStringGrid.h"
+#include "AUtils.h"
+#include "VentFanCurve.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <limits>
+
+namespace {
+
+const char16_t* const kHeaderTop[kFanLibColCount] = {
+    u"Признак", u"Тип ",  u"Схема", u"Угол уст.", u" Q min", u" Q max", u"Коэф.в урав.",
+    u"аэрод.хар-ки", u"Hr=A*Q^2+B*Q+C", u" Q1 ", u" H1 ", u" Q2 ", u" H2 ", u" Q3 ", u" H3 "};
+// The А and В under A and B are Cyrillic letters, the C is Latin.
+const char16_t* const kHeaderBottom[kFanLibColCount] = {
+    u"наличия", u"вентил.", u"соедин.", u"лопаток", u"м3/сек ", u"м3/сек", u"    А", u"    В",
+    u"    C",     u"    ",    u"    ",    u"    ",    u"    ",    u"    ",   u"    "};
+
+bool acceptedByFilter(const QString& line, int filter) {
+    const QChar first = line.front();
+    switch (filter) {
+    case kFanFilterNoUnused:
+        return first != QLatin1Char('-');
+    case kFanFilterInUse:
+        return first == QLatin1Char('+') || first == QLatin1Char('*');
+    default:
+        return true;
+    }
+}
+
+// The cell as it can stand in a line; true when it had to change.
+bool cleanCell(QString& text) {
+    bool changed = false;
+    for (QChar& c : text) {
+        if (c == QLatin1Char(';')) {
+            c = QLatin1Char(',');
+            changed = true;
+        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            c = QLatin1Char(' ');
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+} // namespace
+
+void WriteFanLibraryHeaders(TAStringGrid& grid) {
+    if (grid.ColCount() != kFanLibColCount)
+        grid.SetColCount(kFanLibColCount);
+    if (grid.RowCount() < kFanLibHeaderRows + 1)
+        grid.SetRowCount(kFanLibHeaderRows + 1);
+    if (grid.FixedCols() != 0)
+        grid.SetFixedCols(0);
+    if (grid.FixedRows() != kFanLibHeaderRows)
+        grid.SetFixedRows(kFanLibHeaderRows);
+    for (int c = 0; c < kFanLibColCount; ++c) {
+        grid.SetCells(c, 0, QString::fromUtf16(kHeaderTop[c]));
+        grid.SetCells(c, 1, QString::fromUtf16(kHeaderBottom[c]));
+    }
+}
+
+void TFanLibraryHidden::RowInserted(int dataIndex) {
+    for (TLine& l : Lines)
+        if (l.Before >= dataIndex)
+            ++l.Before;
+}
+
+void TFanLibraryHidden::RowRemoved(int dataIndex) {
+    for (TLine& l : Lines)
+        if (l.Before > dataIndex)
+            --l.Before;
+}
+
+bool ReadFanLibrary(const QString& fileName, int filter, TAStringGrid& grid,
+                    TFanLibraryHidden* hidden) {
+    WriteFanLibraryHeaders(grid);
+    ClearGrid(grid);
+    if (hidden)
+        hidden->Clear();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // Whole lines, however long they are.
+    const QString text = CodePage1251::decode(file.readAll());
+    file.close();
+
+    QList<QStringList> rows;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.isEmpty())
+            continue;
+        if (!acceptedByFilter(line, filter)) {
+            if (hidden)
+                hidden->Lines.append({int(rows.size()), line});
+            continue;
+        }
+        // The text before each ";" is a field; what follows the last one
+        // is dropped, so a line without ";" gives an empty row.
+        QStringList fields = line.split(QLatin1Char(';'));
+        fields.removeLast();
+        while (fields.size() > kFanLibColCount)
+            fields.removeLast();
+        rows.append(fields);
+    }
+    if (rows.isEmpty())
+        return true;
+    grid.SetRowCount(kFanLibHeaderRows + int(rows.size()));
+    for (int i = 0; i < rows.size(); ++i)
+        grid.SetRows(kFanLibHeaderRows + i, rows[i]);
+    return true;
+}
+
+TFanLibrarySaveResult WriteFanLibrary(const QString& fileName, TAStringGrid& grid,
+                                      const TFanLibraryHidden* hidden) {
+    TFanLibrarySaveResult result;
+    QList<TFanLibraryHidden::TLine> pending = hidden ? hidden->Lines : QList<TFanLibraryHidden::TLine>{};
+    QString out;
+    int next = 0;
+    const auto putHiddenBefore = [&](int dataIndex) {
+        while (next < pending.size() && pending[next].Before <= dataIndex) {
+            out += pending[next].Text + QStringLiteral("\r\n");
+            ++next;
+        }
+    };
+    const int first = grid.FixedRows();
+    for (int r = first; r < grid.RowCount(); ++r) {
+        putHiddenBefore(r - first);
+        QString line;
+        bool any = false;
+        for (int c = 0; c < kFanLibColCount; ++c) {
+            QString cell = grid.Cells(c, r);
+            if (cleanCell(cell)) {
+                grid.SetCells(c, r, cell);
+                ++result.ReplacedCells;
+            }
+            any = any || !cell.trimmed().isEmpty();
+            line += cell + QLatin1Char(';');
+        }
+        // A row of nothing (the empty row of an empty grid) is no fan.
+        if (any)
+            out += line + QStringLiteral("\r\n");
+    }
+    putHiddenBefore(std::numeric_limits<int>::max());
+
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        result.Error = QStringLiteral("Не удалось открыть для записи файл ") + fileName +
+                       QStringLiteral(": ") + file.errorString();
+        return result;
+    }
+    const QByteArray bytes = CodePage1251::encode(out);
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        result.Error = QStringLiteral("Не удалось записать файл ") + fileName +
+                       QStringLiteral(": ") + file.errorString();
+        file.cancelWriting();
+        return result;
+    }
+    result.Ok = true;
+    return result;
+}
+
+void GetVentilator(const TAStringGrid& grid, int row, TVentilator& fan) {
+    const auto num = [&](int col) { return TextToFloatDef(grid.Cells(col, row), 0.0); };
+    fan.FanType = grid.Cells(flType, row);
+    fan.BladeAngle = grid.Cells(flAngle, row).left(4);
+    fan.Qmin = num(flQmin);
+    fan.Qmax = num(flQmax);
+    fan.A = num(flA);
+    fan.B = num(flB);
+    fan.C = num(flC);
+    fan.Q1 = num(flQ1);
+    fan.Q2 = num(flQ2);
+    fan.Q3 = num(flQ3);
+    fan.H1 = num(flH1);
+    fan.H2 = num(flH2);
+    fan.H3 = num(flH3);
+}
+
+void GetPumpRecStr(const TAStringGrid& grid, int row, TPumpRecStr& rec) {
+    rec.Fields[0] = grid.Cells(flType, row);
+    rec.Fields[1] = grid.Cells(flAngle, row);
+    rec.Fields[2] = grid.Cells(flA, row);
+    rec.Fields[3] = grid.Cells(flB, row);
+    rec.Fields[4] = grid.Cells(flC, row);
+}
+
+bool FitFanCurve(TAStringGrid& grid, int row) {
+    const auto num = [&](int col) { return TextToFloatDef(grid.Cells(col, row), 0.0); };
+    double a = 0, b = 0, c = 0;
+    if (!FitParabola(a, b, c, num(flQ1), num(flH1), num(flQ2), num(flH2), num(flQ3), num(flH3)))
+        return false;
+    grid.SetCells(flA, row, FloatToStrFixed(a, 5));
+    grid.SetCells(flB, row, FloatToStrFixed(b, 5));
+    grid.SetCells(flC, row, FloatToStrFixed(c, 3));
+    return true;
+}

@@ -1,0 +1,102 @@
+#pragma once
+// The fan library files ("Ventilators.bib" of main and local fans,
+// "pv7k25.pvs" of the heading module): one fan per line in Windows-1251,
+// lines ended by CR LF, 15 fields each followed by ";". Read into and written
+// from a string grid of 2 header rows and 15 columns, headless, so that the
+// library window and the heading calculation share one reader.
+
+#include "FanRecords.h"
+
+#include <QList>
+#include <QString>
+
+class TAStringGrid;
+
+inline const QString kFanLibraryFile = QStringLiteral("Ventilators.bib");
+inline const QString kHeadingFanLibraryFile = QStringLiteral("pv7k25.pvs");
+
+// Columns of the library grid, one per field of a line.
+enum TFanLibCol : int {
+    flPresence = 0, // "+" or "*" in use, "-" not in use
+    flType = 1,
+    flScheme = 2, // connection scheme
+    flAngle = 3,  // blade angle
+    flQmin = 4,
+    flQmax = 5,
+    flA = 6, // Hr = A*Q^2 + B*Q + C
+    flB = 7,
+    flC = 8,
+    flQ1 = 9,
+    flH1 = 10,
+    flQ2 = 11,
+    flH2 = 12,
+    flQ3 = 13,
+    flH3 = 14,
+    kFanLibColCount = 15
+};
+constexpr int kFanLibHeaderRows = 2;
+
+// Line filters of the reader.
+enum TFanLibFilter : int {
+    kFanFilterAll = 0,      // every line (any value other than 1 and 2)
+    kFanFilterNoUnused = 1, // lines beginning with "-" hidden
+    kFanFilterInUse = 2     // only lines beginning with "+" or "*"
+};
+
+// Shapes the grid as the library grid (15 columns, 2 header rows) and writes
+// the two header rows.
+void WriteFanLibraryHeaders(TAStringGrid& grid);
+
+// The lines a filter hid, each remembered with the number of shown rows that
+// stood before it in the file, so that saving the shown rows puts them back
+// in their places.
+class TFanLibraryHidden {
+public:
+    struct TLine {
+        int Before = 0; // shown data rows before the line
+        QString Text;   // the line as read
+    };
+    QList<TLine> Lines;
+
+    void Clear() { Lines.clear(); }
+    bool IsEmpty() const { return Lines.isEmpty(); }
+    // A row was inserted at data index (0 for the first data row): hidden
+    // lines from that place on move down with the rows after it.
+    void RowInserted(int dataIndex);
+    // The row at data index was removed.
+    void RowRemoved(int dataIndex);
+};
+
+// Reads a library file into the grid: the grid is shaped and emptied, every
+// non-empty line the filter accepts takes the next row (the first at row 2),
+// its fields cut at each ";". A file that cannot be opened leaves the grid
+// with one empty data row and gives false (no message). Lines the filter
+// hides go to hidden when given.
+bool ReadFanLibrary(const QString& fileName, int filter, TAStringGrid& grid,
+                    TFanLibraryHidden* hidden = nullptr);
+
+struct TFanLibrarySaveResult {
+    bool Ok = false;
+    QString Error;         // the reason in Russian when not Ok
+    int ReplacedCells = 0; // cells whose ";" or line breaks were replaced
+};
+
+// Writes every data row that holds any text (15 fields each followed by ";",
+// CR LF) with the hidden lines back in their places, atomically: a failed
+// write leaves the old file whole. A ";" inside a cell would shift the later
+// fields when read back, so it becomes "," (line breaks become blanks), in
+// the grid as in the file, and is counted in the result.
+TFanLibrarySaveResult WriteFanLibrary(const QString& fileName, TAStringGrid& grid,
+                                      const TFanLibraryHidden* hidden = nullptr);
+
+// The fan of a grid row: type, blade angle (its first 4 characters) and the
+// numbers (0 where a cell is not a number).
+void GetVentilator(const TAStringGrid& grid, int row, TVentilator& fan);
+// Type, blade angle, A, B, C of a grid row as texts into the first five
+// fields; the last two stay as they are.
+void GetPumpRecStr(const TAStringGrid& grid, int row, TPumpRecStr& rec);
+
+// The curve through Q1, H1 ... Q3, H3 of the row (0 where not a number) into
+// A and B with 5 decimals and C with 3, in the user's decimal separator;
+// false and nothing changed when the points give no curve.
+bool FitFanCurve(TAStringGrid& grid, int row);

@@ -1,0 +1,68 @@
+#include "CadFans.h"
+
+#include "AGridUtils.h"
+#include "CadMainWin.h"
+#include "NetworkTables.h"
+#include "ZorvanApp.h"
+#include "fData.h"
+#include "fVentBkVent.h"
+#include "fVentGrafic.h"
+
+#include <QIcon>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+void ShowSelectedFanGraph() {
+    const int32_t branch = SelectedBranchNumber;
+    if (branch <= 0)
+        return;
+    const TNetworkTables& t = NetworkTables();
+    const TAStringGrid& data = t.TablData;
+    bool fan = false;
+    for (int r = data.FixedRows(); r < data.RowCount() && !fan; ++r)
+        fan = CellInt(data, dcNumber, r) == branch &&
+              data.Cells(dcType, r).trimmed() == kTypeFan;
+    if (!fan)
+        return;
+    ShowFanCurveForRow(t.TablVen, FindGridRowByInt(t.TablVen, vcNumber, branch), SchemeRegistry,
+                       CalcSettings.UnitsFactor);
+}
+
+void BrowseFanLibraryCommand() {
+    BrowseFanLibrary(SchemeRegistry);
+}
+
+void InstallFanHooks(TRVForm& form) {
+    form.Hooks.PickFan = [](QStringList& texts) {
+        TPumpRecStr rec;
+        if (!PickFanRecStr(SchemeRegistry, rec))
+            return false;
+        texts = QStringList(rec.Fields.begin(), rec.Fields.begin() + 5);
+        return true;
+    };
+    form.Hooks.ShowFanGraph = [](const QString& type, const QString& caption, const QString& a,
+                                 const QString& b, const QString& c, const QString& flow,
+                                 const QString& depression) {
+        ShowFanGraphW(type, caption, a, b, c, flow, depression, SchemeRegistry,
+                      CalcSettings.UnitsFactor);
+    };
+}
+
+QIcon FanGraphIcon() {
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 2));
+    p.drawLine(4, 3, 4, 20);
+    p.drawLine(4, 20, 22, 20);
+    QPainterPath curve(QPointF(5, 7));
+    curve.cubicTo(QPointF(12, 5), QPointF(17, 9), QPointF(20, 19));
+    p.setPen(QPen(Qt::red, 2));
+    p.drawPath(curve);
+    p.setPen(QPen(Qt::darkGreen, 1));
+    p.setBrush(Qt::green);
+    p.drawEllipse(QPointF(15, 9.5), 2.5, 2.5);
+    return QIcon(pm);
+}

@@ -1,0 +1,320 @@
+// The fan library window: opening a library, its buttons, what it keeps of
+// the file and of the user's edits, and the pick and browse calls.
+
+#include "ACodePage.h"
+#include "ARegistrySettings.h"
+#include "AStringGrid.h"
+#include "ASystem.h"
+#include "AUIConstants.h"
+#include "AUIGrid.h"
+#include "AUtils.h"
+#include "AWideString.h"
+#include "fVentBkVent.h"
+#include "fVentGrafic.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace {
+
+QStringList& boxTexts() {
+    static QStringList texts;
+    return texts;
+}
+std::deque<int>& boxAnswers() {
+    static std::deque<int> answers;
+    return answers;
+}
+int32_t recordBox(const AWideChar* text, const AWideChar*, int32_t) {
+    boxTexts() << AWideToQString(text);
+    if (boxAnswers().empty())
+        return ID::OK;
+    const int a = boxAnswers().front();
+    boxAnswers().pop_front();
+    return a;
+}
+
+const QByteArray kLibrary = CodePage1251::encode(QStringLiteral(
+    "+;ПримерВО-1;1;30;40;120;-0,02778;2,27778;275,556;50;320;80;280;110;190;\r\n"
+    "-;ПримерВО-4;1;20;30;90;-0,024;1,08;201,6;35;210;60;180;85;120;\r\n"
+    "*;ПримерВМ-6;1;0;2;7;-6,25;18,75;372,188;2.5;380;4.5;330;6.5;230;\r\n"));
+
+class FanLibraryWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        boxTexts().clear();
+        boxAnswers().clear();
+        SetMessageBoxProc(recordBox);
+        Utils_SetDecimalSeparator(QLatin1Char(','));
+        QFile f(file());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kLibrary);
+    }
+    void TearDown() override {
+        delete GraficForm;
+        SetMessageBoxProc(nullptr);
+        Utils_SetDecimalSeparator(QChar());
+    }
+    QString file() const { return dir.filePath(QStringLiteral("Ventilators.bib")); }
+    QByteArray fileBytes() const {
+        QFile f(file());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList types(const TVentBkVentForm& form) const {
+        QStringList out;
+        const TAStringGrid& g = form.Grid();
+        for (int r = g.FixedRows(); r < g.RowCount(); ++r)
+            out << g.Cells(flType, r);
+        return out;
+    }
+    // Runs the check on the modal library window once it is open.
+    static void whenModal(const std::function<void(TVentBkVentForm&)>& act) {
+        QTimer::singleShot(0, [act] {
+            auto* form = qobject_cast<TVentBkVentForm*>(QApplication::activeModalWidget());
+            ASSERT_NE(form, nullptr);
+            act(*form);
+            if (form->isVisible())
+                form->reject();
+        });
+    }
+
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(FanLibraryWindow, OpensTheLibraryWithItsControls) {
+    TVentBkVentForm form;
+    form.OpenLibrary(file(), kFanFilterAll, false, nullptr);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Справочник вентиляторов"));
+    EXPECT_EQ(form.geometry(), QRect(10, 10, 400, 300));
+    const struct {
+        const char* name;
+        const char* caption;
+    } buttons[] = {{"Button1", "Добавить"},       {"Button2", "Удалить"},
+                   {"Grafic", "График"},          {"Save", "Сохранить"},
+                   {"Raschet", "Расчет коэф."},   {"btnOk", "Выбор"},
+                   {"btnShowAll", "Показать все"}};
+    for (const auto& b : buttons) {
+        auto* button = form.findChild<QPushButton*>(QString::fromLatin1(b.name));
+        ASSERT_NE(button, nullptr) << b.name;
+        EXPECT_EQ(button->text(), QString::fromUtf8(b.caption)) << b.name;
+    }
+    auto* grid = form.findChild<TAUIStringGrid*>(QStringLiteral("TablkVent"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->Grid()->ColCount(), 15);
+    EXPECT_EQ(grid->Grid()->FixedRows(), 2);
+    EXPECT_EQ(types(form), (QStringList{"ПримерВО-1", "ПримерВО-4", "ПримерВМ-6"}));
+    EXPECT_FALSE(form.Modified());
+}
+
+TEST_F(FanLibraryWindow, ShowAllHidesUnusedFansAndSavingKeepsThem) {
+    TVentBkVentForm form;
+    form.OpenLibrary(file(), kFanFilterAll, false, nullptr);
+    form.btnShowAll->click();
+    EXPECT_EQ(types(form), (QStringList{"ПримерВО-1", "ПримерВМ-6"}));
+    EXPECT_TRUE(boxTexts().isEmpty()) << "nothing to lose, nothing asked";
+
+    // Edit the shown rows and save: the unused fan stays in its place.
+    form.Grid().SetCurrent(flQmax, 3);
+    form.Grid().SetCells(flQmax, 3, QStringLiteral("8"));
+    EXPECT_TRUE(form.Modified());
+    form.Save->click();
+    EXPECT_FALSE(form.Modified());
+    const QString text = CodePage1251::decode(fileBytes());
+    const QStringList lines = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("-;ПримерВО-4;")));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("*;ПримерВМ-6;1;0;2;8;")));
+}
+
+TEST_F(FanLibraryWindow, ReloadAsksBeforeDiscardingEdits) {
+    TVentBkVentForm form;
+    form.OpenLibrary(file(), kFanFilterAll, false, nullptr);
+    form.Grid().SetCells(flType, 2, QStringLiteral("Изменен"));
+
+    boxAnswers().push_back(ID::NO);
+    form.btnShowAll->click();
+    ASSERT_EQ(boxTexts().size(), 1);
+    EXPECT_EQ(form.Grid().Cells(flType, 2), QStringLiteral("Изменен")) << "kept on No";
+    EXPECT_EQ(types(form).size(), 3);
+
+    boxAnswers().push_back(ID::YES);
+    form.btnShowAll->click();
+    EXPECT_EQ(types(form), (QStringList{"ПримерВО-1", "ПримерВМ-6"}));
+    EXPECT_FALSE(form.Modified());
+}
+
+TEST_F(FanLibraryWindow, AddAndDeleteRowsKeepHiddenLinesInPlace) {
+    TVentBkVentForm form;
+    form.OpenLibrary(file(), kFanFilterNoUnused, false, nullptr);
+    form.Grid().SetRow(2);
+    form.Button1->click();
+    EXPECT_EQ(form.Grid().Row(), 3) << "the new row follows the current one";
+    form.Grid().SetRows(3, {"+", "Новый"});
+    form.Grid().SetRow(4);
+    form.Button2->click();
+    EXPECT_EQ(types(form), (QStringList{"ПримерВО-1", "Новый"}));
+    form.Save->click();
+    TAStringGrid all;
+    ReadFanLibrary(file(), kFanFilterAll, all);
+    QStringList written;
+    for (int r = all.FixedRows(); r < all.RowCount(); ++r)
+        written << all.Cells(flType, r);
+    EXPECT_EQ(written, (QStringList{"ПримерВО-1", "Новый", "ПримерВО-4"}));
+}
+
+TEST_F(FanLibraryWindow, FitOfTheCurrentRow) {
+    TVentBkVentForm form;
+    form.OpenLibrary(file(), kFanFilterAll, false, nullptr);
+    TAStringGrid& g = form.Grid();
+    g.SetRows(3, {"+", "F", "1", "30", "", "", "", "", "", "1", "2", "2", "5", "3", "10"});
+    g.SetCurrent(flQ1, 3);
+    form.Raschet->click();
+    EXPECT_EQ(g.Cells(flA, 3), QStringLiteral("1,00000"));
+    EXPECT_EQ(g.Cells(flB, 3), QStringLiteral("0,00000"));
+    EXPECT_EQ(g.Cells(flC, 3), QStringLiteral("1,000"));
+    EXPECT_TRUE(boxTexts().isEmpty());
+
+    g.SetCells(flQ2, 3, QStringLiteral("1"));
+    form.Raschet->click();
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Неправильно заданы точки")});
+    EXPECT_EQ(g.Cells(flA, 3), QStringLiteral("1,00000")) << "nothing changed";
+}
+
+TEST_F(FanLibraryWindow, FailedSaveIsShownAndTheEditsStay) {
+    TVentBkVentForm form;
+    form.OpenLibrary(dir.filePath(QStringLiteral("missing/Ventilators.bib")), kFanFilterAll,
+                     false, nullptr);
+    EXPECT_EQ(form.Grid().RowCount(), 3) << "a missing file opens empty";
+    EXPECT_TRUE(boxTexts().isEmpty()) << "and without a message";
+    form.Grid().SetCells(flType, 2, QStringLiteral("Новый"));
+    form.Save->click();
+    ASSERT_EQ(boxTexts().size(), 1);
+    EXPECT_TRUE(boxTexts()[0].startsWith(QStringLiteral("Не удалось")));
+    EXPECT_TRUE(form.Modified());
+    EXPECT_EQ(form.Grid().Cells(flType, 2), QStringLiteral("Новый"));
+}
+
+TEST_F(FanLibraryWindow, SeparatorTypedIntoACellIsReplacedWithAWarning) {
+    TVentBkVentForm form;
+    form.OpenLibrary(file(), kFanFilterAll, false, nullptr);
+    form.Grid().SetCells(flAngle, 2, QStringLiteral("30;35"));
+    form.Save->click();
+    ASSERT_EQ(boxTexts().size(), 1);
+    EXPECT_TRUE(boxTexts()[0].contains(QStringLiteral("\";\""))) << boxTexts()[0].toStdString();
+    EXPECT_EQ(form.Grid().Cells(flAngle, 2), QStringLiteral("30,35"));
+    TAStringGrid back;
+    ReadFanLibrary(file(), kFanFilterAll, back);
+    EXPECT_EQ(back.Rows(2), form.Grid().Rows(2));
+}
+
+TEST_F(FanLibraryWindow, ClosingWithEditsOffersToSave) {
+    TVentBkVentForm form;
+    form.OpenLibrary(file(), kFanFilterAll, false, nullptr);
+    form.show();
+    form.Grid().SetCells(flType, 2, QStringLiteral("Изменен"));
+    boxAnswers().push_back(ID::CANCEL);
+    form.reject();
+    EXPECT_TRUE(form.isVisible()) << "Cancel keeps the window";
+    boxAnswers().push_back(ID::YES);
+    form.reject();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(CodePage1251::decode(fileBytes()).startsWith(QStringLiteral("+;Изменен;")));
+}
+
+TEST_F(FanLibraryWindow, KeepsItsPlaceAndColumnWidthsInTheSettings) {
+    TARegistrySettings settings(QStringLiteral("Software\\VzTest\\FanLibrary\\"));
+    {
+        TVentBkVentForm form;
+        form.OpenLibrary(file(), kFanFilterAll, false, &settings);
+        form.setGeometry(50, 60, 700, 420);
+        form.Grid().SetColWidths(flType, 171);
+    }
+    TVentBkVentForm again;
+    again.OpenLibrary(file(), kFanFilterAll, false, &settings);
+    EXPECT_EQ(again.geometry().size(), QSize(700, 420));
+    EXPECT_EQ(again.Grid().ColWidths(flType), 171);
+}
+
+TEST_F(FanLibraryWindow, GraphOfTheCurrentFan) {
+    TVentBkVentForm form;
+    form.OpenLibrary(file(), kFanFilterAll, false, nullptr);
+    form.Grid().SetRow(2);
+    form.Grafic->click();
+    ASSERT_NE(GraficForm, nullptr);
+    EXPECT_TRUE(GraficForm->isVisible());
+    EXPECT_FALSE(GraficForm->isModal());
+    // The three measured points are drawn in blue beside the red curve.
+    const QImage& img = GraficForm->Picture();
+    int blue = 0, red = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            blue += img.pixel(x, y) == QColor(Qt::blue).rgb();
+            red += img.pixel(x, y) == QColor(Qt::red).rgb();
+        }
+    EXPECT_GT(blue, 3 * 20);
+    EXPECT_GT(red, 100);
+}
+
+TEST_F(FanLibraryWindow, PickAndBrowseTheLibraryOfTheDataFolder) {
+    const QString oldData = GetDataDir();
+    SetDataDir(dir.path() + QLatin1Char('/'));
+
+    whenModal([](TVentBkVentForm& form) {
+        EXPECT_TRUE(form.btnOk->isEnabled());
+        EXPECT_EQ(form.Grid().RowCount(), 5) << "every line";
+        form.Grid().SetRow(4);
+        form.btnOk->click();
+    });
+    TPumpRecStr rec;
+    ASSERT_TRUE(PickFanRecStr(nullptr, rec));
+    EXPECT_EQ(QStringList(rec.Fields.begin(), rec.Fields.begin() + 5),
+              (QStringList{"ПримерВМ-6", "0", "-6,25", "18,75", "372,188"}));
+
+    whenModal([](TVentBkVentForm& form) {
+        form.Grid().SetRow(2);
+        form.btnOk->click();
+    });
+    TVentilator fan;
+    ASSERT_TRUE(PickFanFromLibrary(nullptr, fan));
+    EXPECT_EQ(fan.FanType, QStringLiteral("ПримерВО-1"));
+    EXPECT_DOUBLE_EQ(fan.A, -0.02778);
+    EXPECT_DOUBLE_EQ(fan.H3, 190);
+
+    whenModal([](TVentBkVentForm&) {});
+    EXPECT_FALSE(PickFanFromLibrary(nullptr, fan)) << "closed without a choice";
+
+    bool browsed = false;
+    whenModal([&](TVentBkVentForm& form) {
+        browsed = true;
+        EXPECT_FALSE(form.btnOk->isEnabled());
+        EXPECT_EQ(form.FileName(), dir.path() + QStringLiteral("/Ventilators.bib"));
+    });
+    BrowseFanLibrary(nullptr);
+    EXPECT_TRUE(browsed);
+    SetDataDir(oldData);
+}
+
+TEST_F(FanLibraryWindow, Screenshot) {
+    const QString shots = qEnvironmentVariable("VZ_SHOT_DIR");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "no VZ_SHOT_DIR";
+    TVentBkVentForm form;
+    form.OpenLibrary(QStringLiteral(VZ_DATA_DIR "/Ventilators.bib"), kFanFilterAll, false,
+                     nullptr);
+    form.show();
+    QApplication::processEvents();
+    form.grab().save(shots + QStringLiteral("/fan_library.png"));
+    form.resize(1100, 420);
+    QApplication::processEvents();
+    form.grab().save(shots + QStringLiteral("/fan_library_wide.png"));
+}
