@@ -277,9 +277,8 @@ void TGCollFigure::ApplySchemeView(int kind) {
 
 void TGCollFigure::ResolveFigureStyle(TGCustomFigure& f, int32_t version) {
     // Layer 0, or a layer past the table, takes the document's defaults.
-    const TGLayerRec* layer = (f.LayerIndex > 0 && Layers.IsValid(f.LayerIndex))
-                                  ? &Layers.Items[f.LayerIndex]
-                                  : nullptr;
+    const TGLayerRec* layer =
+        (f.LayerIndex > 0 && Layers.IsValid(f.LayerIndex)) ? &Layers.Items[f.LayerIndex] : nullptr;
     if (f.UseLayerWidth)
         f.OwnWidth = layer ? layer->Width : DefaultWidth;
     const bool lineLike = f.IsBranch() || f.TypeId == idLine;

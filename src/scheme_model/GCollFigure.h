@@ -198,9 +198,8 @@ public:
                                   int32_t endKind, const QString& name);
     // A straight branch between two imported node records (number, position,
     // key from the rounded Z, kind).
-    TGBranchLine* AddBranchFromRecord(int layer, const TImportedNode& from,
-                                      const TImportedNode& to, int32_t number,
-                                      const QString& name);
+    TGBranchLine* AddBranchFromRecord(int layer, const TImportedNode& from, const TImportedNode& to,
+                                      int32_t number, const QString& name);
     TGBranchPolyline* AddBranchPolyline(int layer, TGPoint a, TGPoint b, AColor color);
     TGBranchPolyline_PodRabPl* AddPodRabPolyline(int layer, TGPoint a, TGPoint b, AColor color);
     TGArc* AddArc(int layer, TGPoint start, TGPoint end, TGPoint centre);
@@ -212,8 +211,8 @@ public:
     TGText* AddText(int layer, const QString& text, TGPoint at, const TGFontRec& font);
     TGPicture* AddPicture(int layer, const QString& name, int libraryIndex, int32_t height,
                           int32_t width, const TGRect& rect);
-    TGUO* AddSign(int layer, const TGCustomUO& laidOut, double angle, double size,
-                  int libraryIndex, const TGRect& rect);
+    TGUO* AddSign(int layer, const TGCustomUO& laidOut, double angle, double size, int libraryIndex,
+                  const TGRect& rect);
     // A library sign laid out at SignSize, or a picture sized from its bitmap
     // file in the picture folder; null when neither can be made.
     TGCustomFigure* AddPictureOrSign(int layer, const QString& name, int libraryIndex,
@@ -248,8 +247,7 @@ public:
     void SetGroupBranchStyle(uint8_t followsBranch, const TGBranchMarkRec& arrow);
 
     // Property codes of the property grid applied from their text.
-    bool SetFigureProperty(TGCustomFigure* figure, int code, const QString& text,
-                           QString& message);
+    bool SetFigureProperty(TGCustomFigure* figure, int code, const QString& text, QString& message);
     bool SetSelectedProperty(int code, const QString& text, QString& message);
     bool SetBranchNumber(TGBranch* branch, int32_t number, QString& message);
     bool RenumberNodeEverywhere(int32_t oldNumber, int32_t newNumber, QString& message);

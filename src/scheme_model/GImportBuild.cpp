@@ -30,8 +30,8 @@ int TGCollFigure::BuildFromImport(int layer, const TAStringGrid& nodeGrid, int32
         const int to = nodeOfKey.value(rec.EndKey, -1);
         if (from < 0 || to < 0)
             continue;
-        TGBranchLine* b =
-            AddBranchFromRecord(layer, ImportedNodes[from], ImportedNodes[to], rec.Number, rec.Name);
+        TGBranchLine* b = AddBranchFromRecord(layer, ImportedNodes[from], ImportedNodes[to],
+                                              rec.Number, rec.Name);
         if (!b)
             continue;
         // A foreign scheme comes without hand-placed labels, and without the

@@ -204,8 +204,7 @@ bool TGCollFigure::SetBranchNumber(TGBranch* branch, int32_t number, QString& me
     }
 }
 
-bool TGCollFigure::RenumberNodeEverywhere(int32_t oldNumber, int32_t newNumber,
-                                          QString& message) {
+bool TGCollFigure::RenumberNodeEverywhere(int32_t oldNumber, int32_t newNumber, QString& message) {
     message.clear();
     try {
         const int r = Nodes.RenumberNode(oldNumber, newNumber);
@@ -215,12 +214,10 @@ bool TGCollFigure::RenumberNodeEverywhere(int32_t oldNumber, int32_t newNumber,
         }
         if (r == 0) {
             const QString breakLine = QString(QChar(10)) + QChar(13);
-            message = QStringLiteral("Ошибка !!!") + breakLine +
-                      QStringLiteral("Нельзя изменить узел [%1] на [%2]")
-                          .arg(oldNumber)
-                          .arg(newNumber) +
-                      breakLine +
-                      QStringLiteral("Значение узла [%1] уже используется!").arg(newNumber);
+            message =
+                QStringLiteral("Ошибка !!!") + breakLine +
+                QStringLiteral("Нельзя изменить узел [%1] на [%2]").arg(oldNumber).arg(newNumber) +
+                breakLine + QStringLiteral("Значение узла [%1] уже используется!").arg(newNumber);
             return false;
         }
         RenameBranchEnds(*this, oldNumber, newNumber);

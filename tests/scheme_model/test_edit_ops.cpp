@@ -17,7 +17,9 @@ struct Calls {
     void Install(TGCollFigure& d) {
         d.OnBranchChanged = [this](int32_t n) { log << QStringLiteral("branch %1").arg(n); };
         d.OnNodeChanged = [this](int32_t n) { log << QStringLiteral("node %1").arg(n); };
-        d.OnSelect = [this](TGCollFigure*, int32_t i) { log << QStringLiteral("select %1").arg(i); };
+        d.OnSelect = [this](TGCollFigure*, int32_t i) {
+            log << QStringLiteral("select %1").arg(i);
+        };
     }
 };
 
@@ -44,7 +46,7 @@ TEST(EditNumbering, NextFreeBranchAndPanelNumbers) {
         bool withText;
         int32_t expected;
     } cases[] = {
-        {{1, 2, 4}, false, -3}, {{1, 2}, false, -3}, {{2, 3}, true, -1}, {{5, 6}, false, -7},
+        {{1, 2, 4}, false, -3}, {{1, 2}, false, -3},  {{2, 3}, true, -1},   {{5, 6}, false, -7},
         {{}, false, -1},        {{-1, 2}, false, -3}, // a temporary -1 counts as 1
         {{4, 1, 2}, false, -3}, {{}, true, -1},       {{3, -3}, false, -4},
     };
@@ -81,8 +83,8 @@ TEST(EditOrder, MoveInOrderOrdersItsIndexesAndRefusesBadOnes) {
         bool ok;
         QVector<int32_t> order;
     } cases[] = {
-        {3, 1, true, {0, 3, 1, 2, 4}},  {1, 3, true, {0, 3, 1, 2, 4}},
-        {0, 4, true, {4, 0, 1, 2, 3}},  {2, 2, true, {0, 1, 2, 3, 4}},
+        {3, 1, true, {0, 3, 1, 2, 4}},   {1, 3, true, {0, 3, 1, 2, 4}},
+        {0, 4, true, {4, 0, 1, 2, 3}},   {2, 2, true, {0, 1, 2, 3, 4}},
         {-1, 2, false, {0, 1, 2, 3, 4}}, {1, 5, false, {0, 1, 2, 3, 4}},
         {5, 1, false, {0, 1, 2, 3, 4}},
     };
@@ -135,8 +137,8 @@ TEST(EditCreators, EachCreatorAddsSelectsAndNotifiesAsItsKindDoes) {
     EXPECT_EQ(calls.log, QStringList({"select 3"})); // no number, no notification
 
     calls.log.clear();
-    TGBranchLine* ex = d.AddBranchLineEx(0, 100, 0, 7, 120, 0, 0, clRed, 30, 31, 9, 1, 0,
-                                         QStringLiteral("Уклон"));
+    TGBranchLine* ex =
+        d.AddBranchLineEx(0, 100, 0, 7, 120, 0, 0, clRed, 30, 31, 9, 1, 0, QStringLiteral("Уклон"));
     ASSERT_TRUE(ex);
     EXPECT_EQ(ex->Number, 9);
     EXPECT_EQ(ex->Name, QStringLiteral("Уклон"));
@@ -302,8 +304,8 @@ TEST(EditCut, CutBranchSplitsAtTheMidpoint) {
 TEST(EditCut, ABranchWithoutARoomForAMidpointIsNotCut) {
     struct Case {
         TGPoint a, b;
-    } cases[] = {{{0, 0}, {1, 0}}, {{1, 0}, {0, 0}}, {{0, 0}, {1, 1}},
-                 {{-1, -1}, {0, 0}}, {{4, 4}, {4, 4}}};
+    } cases[] = {
+        {{0, 0}, {1, 0}}, {{1, 0}, {0, 0}}, {{0, 0}, {1, 1}}, {{-1, -1}, {0, 0}}, {{4, 4}, {4, 4}}};
     for (const Case& c : cases) {
         TGCollFigure d;
         TGBranchLine* B = SchemeFixtureBuilder(d).AddBranch(-2, c.a, c.b, 1, 2);
@@ -328,20 +330,20 @@ namespace {
 // (0, 0) to (40, 40) and some not.
 struct GroupFixture {
     TGCollFigure d;
-    TGBranchLine* branch;     // (10,10)-(20,10): inside, follows its nodes
-    TGBranchPolyline* poly;   // only its first vertex inside
-    TGLine* lineSecond;       // only its second end inside
-    TGLine* lineOrigin;       // its first end at the world origin, inside
-    TGLine* lineInside;       // both ends inside
-    TGArc* arc;               // its points inside, its circle not
+    TGBranchLine* branch;   // (10,10)-(20,10): inside, follows its nodes
+    TGBranchPolyline* poly; // only its first vertex inside
+    TGLine* lineSecond;     // only its second end inside
+    TGLine* lineOrigin;     // its first end at the world origin, inside
+    TGLine* lineInside;     // both ends inside
+    TGArc* arc;             // its points inside, its circle not
     TGText* text;
     TGPicture* picture;
     TGUO* sign;
     TGRectangle* rect;
-    TGRectangle* rectOut;     // reaches outside: not taken
+    TGRectangle* rectOut; // reaches outside: not taken
     TGElipse* ellipse;
     TGPolygon* polygon;
-    TGVStolb* panel;          // a panel is never taken
+    TGVStolb* panel; // a panel is never taken
 
     GroupFixture() {
         d.SignSize = 8;
@@ -404,8 +406,7 @@ TEST(EditGroup, SelectInRectTakesWhatLiesInside) {
     EXPECT_EQ(EntryOf(d, 6), (QVector<int32_t>{6, idText, 3, 38}));
     EXPECT_EQ(EntryOf(d, 7), (QVector<int32_t>{7, idPicture, 1, 39, 11, 29}));
     EXPECT_EQ(EntryOf(d, 8), (QVector<int32_t>{8, idSign, 30, 10}));
-    EXPECT_EQ(EntryOf(d, 12),
-              (QVector<int32_t>{12, idPolygon, 12, 8, 18, 2, 12, 2, 18, 2, 15, 8}));
+    EXPECT_EQ(EntryOf(d, 12), (QVector<int32_t>{12, idPolygon, 12, 8, 18, 2, 12, 2, 18, 2, 15, 8}));
     EXPECT_TRUE(d.IsInGroup(0));
     EXPECT_FALSE(d.IsInGroup(10));
     EXPECT_FALSE(d.IsInGroup(13));
@@ -445,8 +446,8 @@ TEST(EditGroup, MoveGroupMovesEachEntryFromWhereItWasTaken) {
     EXPECT_EQ(g.text->FirstPoint, (TGPoint{10, 35}));
     EXPECT_EQ(g.picture->Bounds, (TGRect{8, 36, 18, 26}));
     EXPECT_EQ(g.sign->FirstPoint, (TGPoint{37, 7}));
-    EXPECT_EQ(g.sign->Bounds, (TGRect{signBounds.Left + 7, signBounds.Top - 3,
-                                      signBounds.Right + 7, signBounds.Bottom - 3}));
+    EXPECT_EQ(g.sign->Bounds, (TGRect{signBounds.Left + 7, signBounds.Top - 3, signBounds.Right + 7,
+                                      signBounds.Bottom - 3}));
     EXPECT_EQ(g.sign->Sign.Points[0][1], (TGPoint{signPoint.X + 7, signPoint.Y - 3}));
     EXPECT_EQ(g.rect->FirstPoint, (TGPoint{9, 5}));
     EXPECT_EQ(g.rect->SecondPoint, (TGPoint{15, -1}));
@@ -555,14 +556,22 @@ TEST(EditDrag, EachGripCodeMovesExactlyItsPart) {
         int vertex;
         std::map<std::string, std::string> changed;
     } cases[] = {
-        {2, 0, {10, 10}, {12, 14}, 0,
+        {2,
+         0,
+         {10, 10},
+         {12, 14},
+         0,
          {{"n0.pos", "12,14"}, {"f0.first", "12,14"}, {"f0.bounds", "12,14;20,10"}}},
         {3, 6, {3, 38}, {4, 30}, 0, {{"f6.first", "4,30"}, {"f6.bounds", "4,30;25,-5"}}},
         {4, 0, {}, {15, 20}, 0, {{"f0.name", "15,201"}}},
         {5, 0, {}, {16, 21}, 0, {{"f0.number", "16,211"}}},
         {6, 7, {6, 34}, {100, 100}, 0, {{"f7.bounds", "95,105;105,95"}}},
         {7, 1, {}, {25, 13}, 0, {{"n1.label", "5,3"}}},
-        {8, 8, {30, 10}, {33, 12}, 0,
+        {8,
+         8,
+         {30, 10},
+         {33, 12},
+         0,
          {{"f8.first", "33,12"}, {"f8.bounds", "31,14;35,10"}, {"f8.shape", ""}}},
         {9, 1, {}, {80, 70}, 1, {{"f1.v1", "80,70"}, {"f1.bounds", "-50,70;80,-50"}}},
         {10, 0, {}, {80, 70}, 1, {}},
@@ -571,10 +580,20 @@ TEST(EditDrag, EachGripCodeMovesExactlyItsPart) {
         {13, 0, {}, {18, 3}, 0, {{"f0.data", "18,31"}}},
         {14, 13, {}, {30, 30}, 0, {}},
         {15, 4, {5, 30}, {7, 29}, 0, {{"f4.first", "7,29"}, {"f4.bounds", "7,35;25,29"}}},
-        {16, 11, {23, 22}, {24, 22}, 0,
+        {16,
+         11,
+         {23, 22},
+         {24, 22},
+         0,
          {{"f11.first", "21,24"}, {"f11.second", "27,20"}, {"f11.bounds", "21,24;27,20"}}},
-        {17, 5, {20, 5}, {20, 8}, 0,
-         {{"f5.first", "5,8"}, {"f5.second", "35,8"}, {"f5.centre", "20,8"},
+        {17,
+         5,
+         {20, 5},
+         {20, 8},
+         0,
+         {{"f5.first", "5,8"},
+          {"f5.second", "35,8"},
+          {"f5.centre", "20,8"},
           {"f5.bounds", "5,23;35,-7"}}},
         {11, 4, {5, 30}, {7, 29}, 0, {}}, // a code on another kind of figure
         {99, 0, {10, 10}, {12, 14}, 0, {}},
@@ -582,7 +601,8 @@ TEST(EditDrag, EachGripCodeMovesExactlyItsPart) {
     for (const Case& c : cases) {
         GroupFixture g;
         TGPoint corners[3] = {};
-        if (const TGCustomFigure* f = c.code == 2 || c.code == 7 ? nullptr : g.d.GetFigure(c.index)) {
+        if (const TGCustomFigure* f =
+                c.code == 2 || c.code == 7 ? nullptr : g.d.GetFigure(c.index)) {
             corners[0] = f->FirstPoint;
             corners[1] = f->SecondPoint;
             if (f->TypeId == idArc)
