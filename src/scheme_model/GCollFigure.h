@@ -219,6 +219,8 @@ public:
                                      bool isPicture, const TGRect& rect,
                                      const QString& pictureFolder);
 
+    // Index of a figure of this document, -1 for any other.
+    int IndexOfFigure(const TGCustomFigure* figure) const;
     // The temporary number of a new branch: the first gap in the sorted
     // absolute branch numbers (other figures count as 0), negated.
     int32_t NextFreeBranchNumber() const;

@@ -24,13 +24,6 @@ template <class T> T* AppendSelected(TGCollFigure& doc, std::unique_ptr<T> figur
     doc.Select(index);
     return raw;
 }
-
-int IndexOfFigure(const TGCollFigure& doc, const TGCustomFigure* f) {
-    for (int i = 0; i < doc.Count(); ++i)
-        if (doc.Figures[size_t(i)].get() == f)
-            return i;
-    return -1;
-}
 } // namespace
 
 TGBranchLine* TGCollFigure::AddBranchLine(int layer, TGPoint a, TGPoint b, AColor color) {
@@ -171,6 +164,13 @@ TGCustomFigure* TGCollFigure::AddPictureOrSign(int layer, const QString& name, i
     return AddPicture(layer, name, libraryIndex, size.height(), size.width(), rect);
 }
 
+int TGCollFigure::IndexOfFigure(const TGCustomFigure* f) const {
+    for (int i = 0; i < Count(); ++i)
+        if (Figures[size_t(i)].get() == f)
+            return i;
+    return -1;
+}
+
 int32_t TGCollFigure::NextFreeBranchNumber() const {
     if (Figures.empty())
         return -1;
@@ -188,7 +188,7 @@ int32_t TGCollFigure::NextFreeBranchNumber() const {
 }
 
 TGBranchLine* TGCollFigure::CutBranch(TGBranch* B, int layer) {
-    if (!B || IndexOfFigure(*this, B) < 0)
+    if (!B || IndexOfFigure(B) < 0)
         return nullptr;
     const TGPoint P1 = B->FirstPoint, P2 = B->SecondPoint;
     const TGPoint M{int32_t((int64_t(P1.X) + P2.X) / 2), int32_t((int64_t(P1.Y) + P2.Y) / 2)};

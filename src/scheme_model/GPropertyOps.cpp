@@ -18,13 +18,6 @@ const char* const kBranchInUse = "Значение ветви уже испол�
 const char* const kInvalidValue = "Недопустимое значение";
 const char* const kUserCancelled = "Пользователь отменил операцию !!!";
 
-int IndexOfFigure(const TGCollFigure& doc, const TGCustomFigure* f) {
-    for (int i = 0; i < doc.Count(); ++i)
-        if (doc.Figures[size_t(i)].get() == f)
-            return i;
-    return -1;
-}
-
 void RenameBranchEnds(TGCollFigure& doc, int32_t oldNumber, int32_t newNumber) {
     for (int i = 0; i < doc.Count(); ++i)
         if (TGBranch* b = doc.BranchAt(i)) {
@@ -87,7 +80,7 @@ bool TGCollFigure::SetFigureProperty(TGCustomFigure* f, int code, const QString&
             if (b) {
                 b->PlaMark.Value = n;
                 b->PlaPosition = n;
-                b->PlaMark.Color = CopyFromPositionMate(IndexOfFigure(*this, b), DefaultColor);
+                b->PlaMark.Color = CopyFromPositionMate(IndexOfFigure(b), DefaultColor);
             }
             break;
         case 11:
