@@ -1,5 +1,6 @@
 #include "VentFanLibrary.h"
 
+#include "AAtomicFile.h"
 #include "ACodePage.h"
 #include "AGridUtils.h"
 #include "AStringGrid.h"
@@ -7,7 +8,6 @@
 #include "VentFanCurve.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <limits>
 
@@ -149,17 +149,10 @@ TFanLibrarySaveResult WriteFanLibrary(const QString& fileName, TAStringGrid& gri
     }
     putHiddenBefore(std::numeric_limits<int>::max());
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.Error = QStringLiteral("Не удалось открыть для записи файл ") + fileName +
-                       QStringLiteral(": ") + file.errorString();
-        return result;
-    }
-    const QByteArray bytes = CodePage1251::encode(out);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    QString reason;
+    if (!WriteFileAtomically(fileName, CodePage1251::encode(out), &reason)) {
         result.Error = QStringLiteral("Не удалось записать файл ") + fileName +
-                       QStringLiteral(": ") + file.errorString();
-        file.cancelWriting();
+                       QStringLiteral(": ") + reason;
         return result;
     }
     result.Ok = true;

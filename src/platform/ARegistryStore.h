@@ -5,7 +5,7 @@
 // name). Keys are kept with their full paths ("Software\Vezodozadiz\1.8\Common")
 // relative to the root; key and value names compare case-insensitively and
 // keep the case they were created with. Values are typed: REG_SZ text or
-// REG_DWORD 32-bit integer. Every change is saved at once through QSaveFile;
+// REG_DWORD 32-bit integer. Every change is saved at once, atomically (WriteFileAtomically);
 // every open reads the file again, so two stores of one process see each
 // other's writes.
 //
