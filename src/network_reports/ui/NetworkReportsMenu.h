@@ -1,0 +1,35 @@
+#pragma once
+// The report commands of the scheme window and its menu "Отчеты": text
+// reports into new report windows, Word documents and Excel workbooks.
+
+#include "TextReports.h"
+
+#include <functional>
+
+class QMenu;
+class QMenuBar;
+class TGCollFigure;
+class TReportRE;
+
+// What the commands take from the scheme and data windows.
+struct TReportsMenuHooks {
+    std::function<TReportSource()> Source;
+    std::function<TGCollFigure*()> Document;
+};
+
+// A new report window with the lines inserted, shown non-modally. A text
+// that would pass the size limit is not inserted: the window opens empty and
+// the limit message is shown.
+TReportRE* OpenTextReport(const QString& text);
+
+TReportRE* ShowPressureReport(const TReportSource& source);
+TReportRE* ShowGeneralTableReport(const TReportSource& source, const TColSettings& columns);
+TReportRE* ShowStatisticsReport(const TReportSource& source, bool emergency);
+TReportRE* ShowStabilityReport(const TReportSource& source);
+TReportRE* ShowFansReport(const TReportSource& source);
+// The consumer report of the last run in a modal report window.
+void ShowConsumerReport();
+
+// The menu "Отчеты" (N14) appended to the bar; its items carry their
+// component names as object names.
+QMenu* AddReportsMenu(QMenuBar* bar, const TReportsMenuHooks& hooks);
