@@ -3,6 +3,7 @@
 #include "GScene.h"
 #include "NetworkReportsMenu.h"
 #include "NetworkTables.h"
+#include "VentRun.h"
 #include "fData.h"
 
 #include <QLabel>
@@ -29,10 +30,21 @@ TReportSource CurrentReportSource() {
     return s;
 }
 
+TAnalysisResults CurrentAnalysisResults() {
+    // The one-branch table, the device summary, its line count, the critical
+    // depression and the analysed branches come with the stability and fire
+    // analyses; until they run these stay empty and the reports say so.
+    TAnalysisResults r;
+    r.DeviceStabilityText = DeviceStabilityText;
+    r.FireStabilityText = FireStabilityText;
+    return r;
+}
+
 void InstallReportsMenu(QMenuBar* bar) {
     TReportsMenuHooks hooks;
     hooks.Source = CurrentReportSource;
     hooks.Document = [] { return Scene ? Scene->Document.get() : nullptr; };
+    hooks.Analysis = CurrentAnalysisResults;
     AddReportsMenu(bar, hooks);
 }
 

@@ -4,6 +4,7 @@
 
 #include "AWideString.h"
 #include "TextReports.h"
+#include "WordReports.h"
 
 #include <cstdint>
 
@@ -11,6 +12,8 @@ class QMenuBar;
 
 // The data window's texts and page, and the program's tables.
 TReportSource CurrentReportSource();
+// The texts of the last analyses that the stability reports read.
+TAnalysisResults CurrentAnalysisResults();
 // The menu "Отчеты" of the scheme window.
 void InstallReportsMenu(QMenuBar* bar);
 

@@ -190,6 +190,11 @@ int NetworkModuleBoot() {
     SpreadMarks.fill(0);
     ReversedBranchMarks.fill(0);
     SurfaceNodeText.clear();
+    try {
+        CreateWordServer();
+    } catch (...) {
+        ShowMsgSafe(QStringLiteral("Произошла ошибка при выполнении ZorvanReportWord_Create"));
+    }
     registerMenus();
     if (TGCollFigure* d = doc())
         d->OnSelect = SchemeSelectionChanged;

@@ -2,6 +2,7 @@
 
 #include "AUIWaitCursor.h"
 #include "NetworkTables.h"
+#include "VentPressure.h"
 #include "VentRun.h"
 #include "fOtchetRE.h"
 
@@ -76,6 +77,61 @@ void ShowConsumerReport() {
     ShowReportText(ResultList.join(QLatin1Char('\n')));
 }
 
+namespace {
+
+const TNetworkTables& tablesOf(const TReportSource& s) {
+    return s.Tables ? *s.Tables : NetworkTables();
+}
+
+QString titleOf(const TReportSource& s, std::initializer_list<const char*> lines) {
+    QStringList out{s.SchemeName, s.Variant};
+    for (const char* l : lines)
+        out << QString::fromUtf8(l);
+    return out.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+bool WordPressureReport(const TReportSource& source) {
+    QString text;
+    int count = 0;
+    NodePressureTabText(text, count);
+    return WordReportNodePressures(titleOf(source, {"Давление в узлах"}), text);
+}
+
+bool WordFireStabilityReport(const TReportSource& source, const TAnalysisResults& results) {
+    if (results.FireStabilityText.isEmpty()) {
+        ShowMessageText(kStabilityNotComputed);
+        return false;
+    }
+    // The title names the branch the fire was computed for.
+    const QString title = FireStabilityTitle(tablesOf(source).TablData, results.FireBranch,
+                                             results.CriticalDepression);
+    return WordReportBranchStability(title, results.StabilityReportText);
+}
+
+bool WordDeviceStabilityReport(const TReportSource& source, const TAnalysisResults& results) {
+    if (results.DeviceStabilityText.isEmpty()) {
+        ShowMessageText(kStabilityNotComputed);
+        return false;
+    }
+    const QString title = DeviceStabilityTitle(tablesOf(source).TablData, results.DeviceBranch,
+                                               CalcSettings.RRegAv);
+    return WordReportBranchStability(title, results.StabilityReportText);
+}
+
+bool WordAirBalanceReport(const TGCollFigure* document) {
+    if (!document)
+        return false;
+    QString error;
+    const std::optional<QString> text = AirBalanceText(*document, false, &error);
+    if (!text) {
+        ShowMessageText(error);
+        return false;
+    }
+    return WordReportAirBalance(QStringLiteral("Баланс воздуха в шахте"), *text);
+}
+
 QMenu* AddReportsMenu(QMenuBar* bar, const TReportsMenuHooks& hooks) {
     QMenu* reports = bar->addMenu(QStringLiteral("Отчеты"));
     reports->setObjectName(QStringLiteral("N14Menu"));
@@ -92,5 +148,61 @@ QMenu* AddReportsMenu(QMenuBar* bar, const TReportsMenuHooks& hooks) {
     addItem(text, "N20", QStringLiteral("Давление"), [source] { ShowPressureReport(source()); });
     addItem(text, "N21", QStringLiteral("Устойчивость"),
             [source] { ShowStabilityReport(source()); });
+
+    auto analysis = [hooks] { return hooks.Analysis ? hooks.Analysis() : TAnalysisResults(); };
+    auto document = [hooks] { return hooks.Document ? hooks.Document() : nullptr; };
+    QMenu* word = addSubmenu(reports, "Word1", QStringLiteral("Word"));
+    addItem(word, "N22", QStringLiteral("Общая таблица"), [source] {
+        TUIWaitCursor wait;
+        const TReportSource s = source();
+        WordReportGeneralTable(titleOf(s, {"Таблица", "Данные о выработках"}),
+                               tablesOf(s).TablData, PrintedColumns);
+    });
+    addItem(word, "N23", QStringLiteral("Потребители"), [source] {
+        TUIWaitCursor wait;
+        const TReportSource s = source();
+        WordReportConsumers(titleOf(s, {"Потребители"}), tablesOf(s).TablConsumers);
+    });
+    addItem(word, "N24", QStringLiteral("Вентиляторы"), [source] {
+        TUIWaitCursor wait;
+        const TReportSource s = source();
+        WordReportFans(titleOf(s, {"Вентиляторы"}), tablesOf(s).TablVen);
+    });
+    addItem(word, "N25", QStringLiteral("Давление"), [source] {
+        TUIWaitCursor wait;
+        WordPressureReport(source());
+    });
+    addItem(word, "miReportWordUst1", QStringLiteral("Устойчивость при пожарах для 1 ветви"),
+            [source, analysis] { WordFireStabilityReport(source(), analysis()); });
+    addItem(word, "N110",
+            QStringLiteral("Устойчивость при разрушении вент.устройства для 1 ветви"),
+            [source, analysis] { WordDeviceStabilityReport(source(), analysis()); });
+    addItem(word, "N26", QStringLiteral("Сводный расчет устойчивости схемы для вент.устройств"),
+            [source, analysis] {
+                const TAnalysisResults r = analysis();
+                if (r.DeviceSummaryText.isEmpty()) {
+                    ShowMessageText(kStabilityNotComputed);
+                    return;
+                }
+                WordReportDeviceStabilitySummary(
+                    titleOf(source(),
+                            {"Анализ устойчивости схемы при нарушении вентиляционных устройств",
+                             "Отклонение расхода воздуха в ветвях относительно требуемого "
+                             "количества воздуха, %"}),
+                    r.DeviceSummaryText);
+            });
+    addItem(word, "N27", QStringLiteral("Сводный расчет устойчивости схемы при пожарах"),
+            [source, analysis] {
+                const TAnalysisResults r = analysis();
+                if (r.FireStabilityText.isEmpty()) {
+                    ShowMessageText(kStabilityNotComputed);
+                    return;
+                }
+                WordReportFireStabilitySummary(
+                    titleOf(source(), {"Анализ устойчивости схемы при пожарах"}),
+                    r.FireStabilityText);
+            });
+    addItem(word, "miReportWordBalans", QStringLiteral("Баланс воздуха"),
+            [document] { WordAirBalanceReport(document()); });
     return reports;
 }

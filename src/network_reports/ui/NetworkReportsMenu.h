@@ -3,6 +3,7 @@
 // reports into new report windows, Word documents and Excel workbooks.
 
 #include "TextReports.h"
+#include "WordReports.h"
 
 #include <functional>
 
@@ -15,6 +16,7 @@ class TReportRE;
 struct TReportsMenuHooks {
     std::function<TReportSource()> Source;
     std::function<TGCollFigure*()> Document;
+    std::function<TAnalysisResults()> Analysis;
 };
 
 // A new report window with the lines inserted, shown non-modally. A text
@@ -29,6 +31,13 @@ TReportRE* ShowStabilityReport(const TReportSource& source);
 TReportRE* ShowFansReport(const TReportSource& source);
 // The consumer report of the last run in a modal report window.
 void ShowConsumerReport();
+
+// The Word reports of the menu and of the run layer; false when nothing
+// was written.
+bool WordPressureReport(const TReportSource& source);
+bool WordFireStabilityReport(const TReportSource& source, const TAnalysisResults& results);
+bool WordDeviceStabilityReport(const TReportSource& source, const TAnalysisResults& results);
+bool WordAirBalanceReport(const TGCollFigure* document);
 
 // The menu "Отчеты" (N14) appended to the bar; its items carry their
 // component names as object names.

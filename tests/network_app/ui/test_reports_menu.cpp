@@ -3,12 +3,15 @@
 #include "SchemeWindowFixture.h"
 
 #include "NetworkTables.h"
+#include "ReportFiles.h"
+#include "WordReports.h"
 #include "ZorvanApp.h"
 #include "fData.h"
 #include "fOtchetRE.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTextEdit>
@@ -77,4 +80,42 @@ TEST_F(SchemeWindowTest, TableTextEntryGivesThePlainTable) {
     EXPECT_EQ(lines[2], RVForm->NameSh->text());
     EXPECT_EQ(lines.size() - 7 - (RVForm->NameVar->text().isEmpty() ? 0 : 1),
               NetworkTables().TablData.RowCount() - kHeaderRows);
+}
+
+TEST_F(SchemeWindowTest, WordItemsWriteTheRunsDocumentOrSayWhatIsMissing) {
+    ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+    DrawWin->Item(QStringLiteral("btnExtCalc"))->trigger();
+    SetReportRunFolder(dir.filePath(QStringLiteral("run")));
+    QStringList opened;
+    DocumentOpener = [&](const QString& f) {
+        opened << f;
+        return true;
+    };
+    CreateWordServer();
+    BoxCalls().clear();
+    for (const char* item : {"N26", "N27", "miReportWordUst1", "N110"})
+        DrawWin->findChild<QAction*>(QString::fromLatin1(item))->trigger();
+    ASSERT_EQ(BoxCalls().size(), 4u);
+    for (const TBoxCall& c : BoxCalls())
+        EXPECT_EQ(c.Text, kStabilityNotComputed);
+    EXPECT_TRUE(opened.isEmpty());
+
+    for (const char* item : {"N22", "N23", "N24", "N25", "miReportWordBalans"})
+        DrawWin->findChild<QAction*>(QString::fromLatin1(item))->trigger();
+    EXPECT_EQ(opened.size(), 5);
+    EXPECT_EQ(WordServer()->LastFile(), opened.value(4));
+    QFile f(WordServer()->LastFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(ReadZipEntry(f.readAll(), QStringLiteral("word/document.xml")));
+    // Every report's title and table, in menu order.
+    qsizetype at = 0;
+    for (const char* title : {"Данные о выработках", "Потребители", "Вентиляторы",
+                              "Давление в узлах", "Баланс воздуха в шахте"}) {
+        const qsizetype found = xml.indexOf(QString::fromUtf8(title), at);
+        EXPECT_GT(found, at) << title;
+        at = std::max(at, found);
+    }
+    EXPECT_EQ(xml.count(QStringLiteral("<w:tbl>")), 5);
+    DocumentOpener = nullptr;
+    SetReportRunFolder(QString());
 }
