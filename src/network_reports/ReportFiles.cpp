@@ -18,9 +18,11 @@ QString& runFolder() {
 
 } // namespace
 
-TDocumentOpener DocumentOpener = [](const QString& file) {
+bool OpenWithDesktop(const QString& file) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
-};
+}
+
+TDocumentOpener DocumentOpener = OpenWithDesktop;
 
 QString ReportRunFolder() {
     QString& folder = runFolder();

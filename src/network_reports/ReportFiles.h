@@ -17,6 +17,8 @@ QString NextReportFile(const QString& stem, const QString& ext);
 
 // Opens a written document; true when something took it. Tests replace it.
 using TDocumentOpener = std::function<bool(const QString& file)>;
+// The desktop's default application for the file's kind.
+bool OpenWithDesktop(const QString& file);
 extern TDocumentOpener DocumentOpener;
 // Opens the file; when nothing takes it, a message names the file.
 bool OpenReportDocument(const QString& file);

@@ -25,6 +25,8 @@ struct TAnalysisResults {
     QString StabilityReportText; // the table of the last one-branch analysis
     QString DeviceSummaryText;   // the device-stability summary
     int StabilityLineCount = 0;
+    int StabilityTitleLines = 2;   // title lines of the one-branch text (3 for a fire)
+    int SummaryColumns = 0;        // column count of the device summary
     double CriticalDepression = 0; // of the last fire; 0 when none
     int FireBranch = 0;            // the branches the analyses were run for
     int DeviceBranch = 0;

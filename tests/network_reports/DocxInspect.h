@@ -113,30 +113,40 @@ inline QString officeProgram() {
     return QString();
 }
 
-// Converts a document to PDF in outDir the way a user's office suite opens
-// it; the PDF's path, or empty with *log set.
-inline QString convertToPdf(const QString& file, const QString& outDir, QString* log) {
+// Converts documents to PDF in outDir the way a user's office suite opens
+// them; the PDFs that came out, with *log set.
+inline QStringList convertToPdf(const QStringList& files, const QString& outDir, QString* log) {
     const QString soffice = officeProgram();
     if (soffice.isEmpty()) {
         *log = QStringLiteral("no office program (tools/install-deps installs it)");
-        return QString();
+        return {};
     }
     QProcess p;
     // A profile of its own, so that parallel tests do not share one.
-    p.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + outDir +
-                          QStringLiteral("/profile"),
-                      QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                      QStringLiteral("pdf"), QStringLiteral("--outdir"), outDir, file});
-    if (!p.waitForFinished(180000)) {
+    p.start(soffice, QStringList{QStringLiteral("-env:UserInstallation=file://") + outDir +
+                                     QStringLiteral("/profile"),
+                                 QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                                 QStringLiteral("pdf"), QStringLiteral("--outdir"), outDir} +
+                         files);
+    if (!p.waitForFinished(300000)) {
         p.kill();
         p.waitForFinished();
         *log = QStringLiteral("office conversion timed out");
-        return QString();
+        return {};
     }
     *log = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
-    const QString pdf = outDir + QLatin1Char('/') + QFileInfo(file).completeBaseName() +
-                        QStringLiteral(".pdf");
-    return QFileInfo::exists(pdf) ? pdf : QString();
+    QStringList pdfs;
+    for (const QString& file : files) {
+        const QString pdf = outDir + QLatin1Char('/') + QFileInfo(file).completeBaseName() +
+                            QStringLiteral(".pdf");
+        if (QFileInfo::exists(pdf))
+            pdfs << pdf;
+    }
+    return pdfs;
+}
+
+inline QString convertToPdf(const QString& file, const QString& outDir, QString* log) {
+    return convertToPdf(QStringList{file}, outDir, log).value(0);
 }
 
 // pdftoppm's first page as PNG; its path or empty.

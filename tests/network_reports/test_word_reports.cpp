@@ -3,6 +3,7 @@
 
 #include "AUtils.h"
 #include "DocxInspect.h"
+#include "OfficeTestFixture.h"
 #include "ReportFiles.h"
 #include "ReportFixtures.h"
 #include "SchemeFixtureBuilder.h"
@@ -17,34 +18,22 @@ using namespace docxfx;
 
 namespace {
 
-class WordTest : public ::testing::Test {
+class WordTest : public OfficeReportTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        SetReportRunFolder(dir.filePath(QStringLiteral("run")));
-        opened.clear();
-        messages.clear();
-        DocumentOpener = [this](const QString& f) {
-            opened << f;
-            return true;
-        };
-        MessageCallback = [this](const QString& t) { messages << t; };
+        OfficeReportTest::SetUp();
         FreeWordServer();
         CreateWordServer();
     }
     void TearDown() override {
         FreeWordServer();
-        MessageCallback = nullptr;
-        SetReportRunFolder(QString());
         Utils_SetDecimalSeparator(QChar());
+        OfficeReportTest::TearDown();
     }
     DocInfo lastDocument() {
         return parseDocument(ReadZipEntry(readFile(WordServer()->LastFile()),
                                           QStringLiteral("word/document.xml")));
     }
-    QTemporaryDir dir;
-    QStringList opened;
-    QStringList messages;
 };
 
 void fillConsumerGrid(TAStringGrid& g) {

@@ -1,6 +1,7 @@
 #include "NetworkReportsMenu.h"
 
 #include "AUIWaitCursor.h"
+#include "ExcelReports.h"
 #include "NetworkTables.h"
 #include "VentPressure.h"
 #include "VentRun.h"
@@ -132,6 +133,35 @@ bool WordAirBalanceReport(const TGCollFigure* document) {
     return WordReportAirBalance(QStringLiteral("Баланс воздуха в шахте"), *text);
 }
 
+bool ExportPressuresToExcel(const TReportSource& source) {
+    QString text;
+    int count = 0;
+    NodePressureTabText(text, count);
+    return ExcelReportNodePressures(count, text, source.SchemeName, source.Variant);
+}
+
+bool ExportStabilityToExcel(const TReportSource& source, const TAnalysisResults& results) {
+    if (results.DeviceStabilityText.isEmpty()) {
+        ShowMessageText(kStabilityNotComputed);
+        return false;
+    }
+    return ExcelReportBranchStability(results.DeviceStabilityText, source.SchemeName,
+                                      source.Variant, results.StabilityLineCount,
+                                      results.StabilityTitleLines);
+}
+
+bool ExcelAirBalanceReport(const TReportSource& source, const TGCollFigure* document) {
+    if (!document)
+        return false;
+    QString error;
+    const std::optional<QString> text = AirBalanceText(*document, true, &error);
+    if (!text) {
+        ShowMessageText(error);
+        return false;
+    }
+    return ExcelReportAirBalance(*text, source.SchemeName, source.Variant, 9);
+}
+
 QMenu* AddReportsMenu(QMenuBar* bar, const TReportsMenuHooks& hooks) {
     QMenu* reports = bar->addMenu(QStringLiteral("Отчеты"));
     reports->setObjectName(QStringLiteral("N14Menu"));
@@ -204,5 +234,43 @@ QMenu* AddReportsMenu(QMenuBar* bar, const TReportsMenuHooks& hooks) {
             });
     addItem(word, "miReportWordBalans", QStringLiteral("Баланс воздуха"),
             [document] { WordAirBalanceReport(document()); });
+
+    QMenu* excel = addSubmenu(reports, "Excel1", QStringLiteral("Excel"));
+    addItem(excel, "N29", QStringLiteral("Общая таблица"), [source] {
+        TUIWaitCursor wait;
+        const TReportSource s = source();
+        ExcelReportGeneralTable(tablesOf(s).TablData, s.SchemeName, s.Variant, PrintedColumns);
+    });
+    addItem(excel, "N30", QStringLiteral("Потребители"), [source] {
+        TUIWaitCursor wait;
+        const TReportSource s = source();
+        ExcelReportConsumers(tablesOf(s).TablConsumers, s.SchemeName, s.Variant);
+    });
+    addItem(excel, "N31", QStringLiteral("Вентиляторы"), [source] {
+        TUIWaitCursor wait;
+        const TReportSource s = source();
+        ExcelReportFans(tablesOf(s).TablVen, s.SchemeName, s.Variant);
+    });
+    addItem(excel, "N32", QStringLiteral("Давление"), [source] {
+        TUIWaitCursor wait;
+        ExportPressuresToExcel(source());
+    });
+    addItem(excel, "N111", QStringLiteral("Устойчивость для 1 ветви"),
+            [source, analysis] { ExportStabilityToExcel(source(), analysis()); });
+    addItem(excel, "N33", QStringLiteral("Сводный расчет устойчивости схемы для вент.устройств"),
+            [analysis] {
+                const TAnalysisResults r = analysis();
+                ExcelReportDeviceStabilitySummary(r.DeviceSummaryText, r.StabilityLineCount,
+                                                  r.SummaryColumns);
+            });
+    addItem(excel, "N34", QStringLiteral("Сводный расчет устойчивости схемы при пожарах"),
+            [analysis] {
+                const TAnalysisResults r = analysis();
+                ExcelReportFireStabilitySummary(r.FireStabilityText, r.StabilityLineCount);
+            });
+    addItem(excel, "N35", QStringLiteral("Баланс воздуха"), [source, document] {
+        TUIWaitCursor wait;
+        ExcelAirBalanceReport(source(), document());
+    });
     return reports;
 }

@@ -38,6 +38,10 @@ bool WordPressureReport(const TReportSource& source);
 bool WordFireStabilityReport(const TReportSource& source, const TAnalysisResults& results);
 bool WordDeviceStabilityReport(const TReportSource& source, const TAnalysisResults& results);
 bool WordAirBalanceReport(const TGCollFigure* document);
+// The Excel exports of the run layer.
+bool ExportPressuresToExcel(const TReportSource& source);
+bool ExportStabilityToExcel(const TReportSource& source, const TAnalysisResults& results);
+bool ExcelAirBalanceReport(const TReportSource& source, const TGCollFigure* document);
 
 // The menu "Отчеты" (N14) appended to the bar; its items carry their
 // component names as object names.

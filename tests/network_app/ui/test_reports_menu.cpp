@@ -116,6 +116,34 @@ TEST_F(SchemeWindowTest, WordItemsWriteTheRunsDocumentOrSayWhatIsMissing) {
         at = std::max(at, found);
     }
     EXPECT_EQ(xml.count(QStringLiteral("<w:tbl>")), 5);
-    DocumentOpener = nullptr;
+    DocumentOpener = OpenWithDesktop;
+    SetReportRunFolder(QString());
+}
+
+TEST_F(SchemeWindowTest, ExcelItemsWriteWorkbooksOrSayWhatIsMissing) {
+    ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+    DrawWin->Item(QStringLiteral("btnExtCalc"))->trigger();
+    SetReportRunFolder(dir.filePath(QStringLiteral("excel")));
+    QStringList opened;
+    DocumentOpener = [&](const QString& f) {
+        opened << f;
+        return true;
+    };
+    BoxCalls().clear();
+    for (const char* item : {"N33", "N34", "N111"})
+        DrawWin->findChild<QAction*>(QString::fromLatin1(item))->trigger();
+    ASSERT_EQ(BoxCalls().size(), 3u);
+    for (const TBoxCall& c : BoxCalls())
+        EXPECT_EQ(c.Text, kStabilityNotComputed);
+    EXPECT_TRUE(opened.isEmpty());
+
+    BoxCalls().clear();
+    for (const char* item : {"N29", "N30", "N31", "N32", "N35"})
+        DrawWin->findChild<QAction*>(QString::fromLatin1(item))->trigger();
+    EXPECT_EQ(BoxCalls().size(), 0u);
+    ASSERT_EQ(opened.size(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(opened[i].endsWith(QStringLiteral("Книга %1.xlsx").arg(i + 1)));
+    DocumentOpener = OpenWithDesktop;
     SetReportRunFolder(QString());
 }
