@@ -28,11 +28,11 @@ QString allColumnsText(const TAStringGrid& grid, int columns) {
 
 // Where a report puts its table and how it frames it.
 struct Layout {
-    int W = 1;      // columns
-    int P = 5;      // first paste row
-    int T = 5;      // first frame row
-    int L = 5;      // last frame row
-    int H = 2;      // header rows from T
+    int W = 1; // columns
+    int P = 5; // first paste row
+    int T = 5; // first frame row
+    int L = 5; // last frame row
+    int H = 2; // header rows from T
     int TitleFirst = 5, TitleLast = 6;
     QString Name;
     QString Caption; // into B4 when given
@@ -44,8 +44,8 @@ void frame(TXlsxSheet& s, const Layout& l) {
     const R all{l.T, 1, l.L, l.W};
     if (l.AutoFit)
         s.AutoFitColumns(all);
-    for (int edge : {TXlsxSheet::EdgeLeft, TXlsxSheet::EdgeTop, TXlsxSheet::EdgeBottom,
-                     TXlsxSheet::EdgeRight})
+    for (int edge :
+         {TXlsxSheet::EdgeLeft, TXlsxSheet::EdgeTop, TXlsxSheet::EdgeBottom, TXlsxSheet::EdgeRight})
         s.SetBorder(all, edge, TXlsxSheet::WeightMedium);
     s.SetBorder(all, TXlsxSheet::InsideVertical, TXlsxSheet::WeightThin);
 }
@@ -53,8 +53,7 @@ void frame(TXlsxSheet& s, const Layout& l) {
 void headerAndDataRules(TXlsxSheet& s, const Layout& l) {
     s.SetBorder({l.T, 1, l.T + l.H - 1, l.W}, TXlsxSheet::EdgeBottom, TXlsxSheet::WeightMedium);
     if (l.T + l.H <= l.L)
-        s.SetBorder({l.T + l.H, 1, l.L, l.W}, TXlsxSheet::InsideHorizontal,
-                    TXlsxSheet::WeightThin);
+        s.SetBorder({l.T + l.H, 1, l.L, l.W}, TXlsxSheet::InsideHorizontal, TXlsxSheet::WeightThin);
 }
 
 TXlsxSheet laidOut(const QString& text, const QString& scheme, const QString& variant,
@@ -98,8 +97,8 @@ QString GridToClipboard(const TAStringGrid& grid, const TColSettings& columns, i
         for (int c = 0; c < columns.size(); ++c) {
             if (!columns[c].Printed)
                 continue;
-            text += (c == dcName ? grid.Cells(c, r) : numberCell(grid.Cells(c, r))) +
-                    QLatin1Char('\t');
+            text +=
+                (c == dcName ? grid.Cells(c, r) : numberCell(grid.Cells(c, r))) + QLatin1Char('\t');
             ++count;
         }
         text += QLatin1Char('\n');
@@ -156,8 +155,7 @@ TXlsxSheet FansSheet(const TAStringGrid& grid, const QString& scheme, const QStr
     return laidOut(FanGridToClipboard(grid), scheme, variant, l);
 }
 
-TXlsxSheet ConsumersSheet(const TAStringGrid& grid, const QString& scheme,
-                          const QString& variant) {
+TXlsxSheet ConsumersSheet(const TAStringGrid& grid, const QString& scheme, const QString& variant) {
     Layout l;
     l.W = kConsumerColCount;
     l.L = rowsOf(grid) + 4;
@@ -176,8 +174,8 @@ TXlsxSheet NodePressuresSheet(int count, const QString& text, const QString& sch
     return laidOut(text, scheme, variant, l);
 }
 
-TXlsxSheet BranchStabilitySheet(const QString& text, const QString& scheme,
-                                const QString& variant, int count, int titleLines) {
+TXlsxSheet BranchStabilitySheet(const QString& text, const QString& scheme, const QString& variant,
+                                int count, int titleLines) {
     // The count holds two title lines; a third (the fire's) moves the table
     // down a row, and the frame follows it so that no branch line is left out.
     const int extra = std::max(0, titleLines - 2);
@@ -297,8 +295,7 @@ bool ExcelReportFans(const TAStringGrid& grid, const QString& scheme, const QStr
     return export_([&] { return FansSheet(grid, scheme, variant); });
 }
 
-bool ExcelReportConsumers(const TAStringGrid& grid, const QString& scheme,
-                          const QString& variant) {
+bool ExcelReportConsumers(const TAStringGrid& grid, const QString& scheme, const QString& variant) {
     if (!GridHasData(grid)) {
         ShowMessageText(kNoConsumers);
         return false;
@@ -316,14 +313,13 @@ bool ExcelReportNodePressures(int count, const QString& text, const QString& sch
     return export_([&] { return NodePressuresSheet(count, text, scheme, variant); });
 }
 
-bool ExcelReportBranchStability(const QString& text, const QString& scheme,
-                                const QString& variant, int count, int titleLines) {
+bool ExcelReportBranchStability(const QString& text, const QString& scheme, const QString& variant,
+                                int count, int titleLines) {
     if (text.isEmpty()) {
         ShowMessageText(kStabilityNotComputed);
         return false;
     }
-    return export_(
-        [&] { return BranchStabilitySheet(text, scheme, variant, count, titleLines); });
+    return export_([&] { return BranchStabilitySheet(text, scheme, variant, count, titleLines); });
 }
 
 bool ExcelReportAirBalance(const QString& text, const QString& scheme, const QString& variant,

@@ -32,14 +32,13 @@ bool GridHasData(const TAStringGrid& grid);
 TXlsxSheet GeneralTableSheet(const TAStringGrid& grid, const QString& scheme,
                              const QString& variant, const TColSettings& columns);
 TXlsxSheet FansSheet(const TAStringGrid& grid, const QString& scheme, const QString& variant);
-TXlsxSheet ConsumersSheet(const TAStringGrid& grid, const QString& scheme,
-                          const QString& variant);
+TXlsxSheet ConsumersSheet(const TAStringGrid& grid, const QString& scheme, const QString& variant);
 TXlsxSheet NodePressuresSheet(int count, const QString& text, const QString& scheme,
                               const QString& variant);
 // titleLines: 2 for a device failure, 3 for a fire; the frame starts at the
 // first heading line.
-TXlsxSheet BranchStabilitySheet(const QString& text, const QString& scheme,
-                                const QString& variant, int count, int titleLines = 2);
+TXlsxSheet BranchStabilitySheet(const QString& text, const QString& scheme, const QString& variant,
+                                int count, int titleLines = 2);
 // The text's first line is its title "Баланс воздуха в шахте", the second
 // the heading, then count class lines.
 TXlsxSheet AirBalanceSheet(const QString& text, const QString& scheme, const QString& variant,
@@ -53,12 +52,11 @@ bool SaveAndOpenWorkbook(const TXlsxSheet& sheet);
 bool ExcelReportGeneralTable(const TAStringGrid& grid, const QString& scheme,
                              const QString& variant, const TColSettings& columns);
 bool ExcelReportFans(const TAStringGrid& grid, const QString& scheme, const QString& variant);
-bool ExcelReportConsumers(const TAStringGrid& grid, const QString& scheme,
-                          const QString& variant);
+bool ExcelReportConsumers(const TAStringGrid& grid, const QString& scheme, const QString& variant);
 bool ExcelReportNodePressures(int count, const QString& text, const QString& scheme,
                               const QString& variant);
-bool ExcelReportBranchStability(const QString& text, const QString& scheme,
-                                const QString& variant, int count, int titleLines = 2);
+bool ExcelReportBranchStability(const QString& text, const QString& scheme, const QString& variant,
+                                int count, int titleLines = 2);
 bool ExcelReportAirBalance(const QString& text, const QString& scheme, const QString& variant,
                            int count);
 bool ExcelReportFireStabilitySummary(const QString& text, int count);

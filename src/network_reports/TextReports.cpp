@@ -116,8 +116,7 @@ QStringList TextReportFans(const TAStringGrid& branchGrid, const TAStringGrid& f
 }
 
 QStringList StatisticsReportLines(const TReportSource& source, bool emergency) {
-    return {source.SchemeName,
-            emergency ? emergencyLine(source.EmergencyVariant) : source.Variant,
+    return {source.SchemeName, emergency ? emergencyLine(source.EmergencyVariant) : source.Variant,
             QStringLiteral("Количество ветвей") + QLatin1Char(' ') + source.BranchCount,
             QStringLiteral("Количество узлов") + QLatin1Char(' ') + source.NodeCount};
 }

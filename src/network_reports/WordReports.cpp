@@ -270,7 +270,8 @@ bool TWordServer::AppendReport(const std::function<bool(TDocxDocument&, QString&
             return false;
         }
     } catch (const std::exception& e) {
-        ShowMessageText(QStringLiteral("Отчет не построен: %1").arg(QString::fromLocal8Bit(e.what())));
+        ShowMessageText(
+            QStringLiteral("Отчет не построен: %1").arg(QString::fromLocal8Bit(e.what())));
         return false;
     }
     const QString file = NextReportFile(QStringLiteral("Отчет"), QStringLiteral(".docx"));
@@ -340,8 +341,8 @@ bool WordReportAirBalance(const QString& title, const QString& text) {
 QString FireStabilityTitle(const TAStringGrid& grid, int branch, double criticalDepression) {
     const int row = FindGridRowByInt(grid, dcNumber, branch);
     const QString number = row >= 0 ? grid.Cells(dcNumber, row) : QString::number(branch);
-    return QStringLiteral("Пожар в ветви ") + number + QLatin1Char(' ') +
-           grid.Cells(dcName, row) + QLatin1Char('\n') + QStringLiteral("Тепловая депрессия  ") +
+    return QStringLiteral("Пожар в ветви ") + number + QLatin1Char(' ') + grid.Cells(dcName, row) +
+           QLatin1Char('\n') + QStringLiteral("Тепловая депрессия  ") +
            grid.Cells(dcNaturalDraught, row) + QStringLiteral("  Критическая депрессия  ") +
            (criticalDepression == 0 ? QStringLiteral("нет ") : fixed84(criticalDepression));
 }
@@ -352,6 +353,5 @@ QString DeviceStabilityTitle(const TAStringGrid& grid, int branch, double destro
     return QStringLiteral("Анализ устойчивости для ветви ") + number + QLatin1Char(' ') +
            grid.Cells(dcName, row) + QLatin1Char('\n') +
            QStringLiteral("Сопротивление вент.устройства  ") + grid.Cells(dcSetRegulator, row) +
-           QStringLiteral("  Сопротивление нарушенного устройства ") +
-           fixed84(destroyedResistance);
+           QStringLiteral("  Сопротивление нарушенного устройства ") + fixed84(destroyedResistance);
 }

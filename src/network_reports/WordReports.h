@@ -57,7 +57,7 @@ std::optional<QString> AirBalanceText(const TGCollFigure& doc, bool forExcel, QS
 
 struct TWordAlignOp {
     enum Kind { DataRows, Column, HeadingRow } What;
-    int Index = 0;                  // column (1-based) for Column
+    int Index = 0; // column (1-based) for Column
     int Alignment = TDocxDocument::AlignLeft;
 };
 

@@ -119,8 +119,7 @@ void writeTable(QXmlStreamWriter& x, const TDocxDocument::Table& t) {
             x.writeAttribute(W, QStringLiteral("type"), QStringLiteral("dxa"));
             x.writeEndElement();
             x.writeEndElement(); // tcPr
-            const int align =
-                r < t.Aligns.size() && c < t.Aligns[r].size() ? t.Aligns[r][c] : 0;
+            const int align = r < t.Aligns.size() && c < t.Aligns[r].size() ? t.Aligns[r][c] : 0;
             writeParagraph(x, c < t.Rows[r].size() ? t.Rows[r][c] : QString(), t.FontSize, bold,
                            align);
             x.writeEndElement(); // tc
@@ -345,8 +344,8 @@ bool TDocxDocument::Save(const QString& fileName, QString* error) const {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
         if (error)
-            *error = QStringLiteral("Не удалось записать файл %1: %2")
-                         .arg(fileName, file.errorString());
+            *error =
+                QStringLiteral("Не удалось записать файл %1: %2").arg(fileName, file.errorString());
         return false;
     }
     return true;
@@ -374,7 +373,8 @@ QByteArray BuildZipPackage(const QList<TZipEntry>& entries, QString* error) {
     };
     zip_error_t zerr;
     zip_error_init(&zerr);
-    std::unique_ptr<zip_source_t, ZipSourceDeleter> src(zip_source_buffer_create(nullptr, 0, 0, &zerr));
+    std::unique_ptr<zip_source_t, ZipSourceDeleter> src(
+        zip_source_buffer_create(nullptr, 0, 0, &zerr));
     if (!src) {
         const QString why = zipError(&zerr);
         zip_error_fini(&zerr);
@@ -432,8 +432,8 @@ QByteArray BuildZipPackage(const QList<TZipEntry>& entries, QString* error) {
 QByteArray ReadZipEntry(const QByteArray& package, const QString& name) {
     zip_error_t zerr;
     zip_error_init(&zerr);
-    zip_source_t* src = zip_source_buffer_create(package.constData(),
-                                                 zip_uint64_t(package.size()), 0, &zerr);
+    zip_source_t* src =
+        zip_source_buffer_create(package.constData(), zip_uint64_t(package.size()), 0, &zerr);
     if (!src) {
         zip_error_fini(&zerr);
         return {};

@@ -26,10 +26,10 @@ public:
     };
 
     struct Table {
-        QList<QStringList> Rows;     // every row as long as Widths
-        QVector<double> Widths;      // column widths in points
-        QList<QVector<int>> Aligns;  // per cell; missing entries are left
-        QVector<bool> BoldRows;      // missing entries are not bold
+        QList<QStringList> Rows;    // every row as long as Widths
+        QVector<double> Widths;     // column widths in points
+        QList<QVector<int>> Aligns; // per cell; missing entries are left
+        QVector<bool> BoldRows;     // missing entries are not bold
         double FontSize = 12;
         QString Style = TableGridStyleName();
         int ColumnCount() const { return int(Widths.size()); }

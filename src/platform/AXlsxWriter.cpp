@@ -125,8 +125,7 @@ int TXlsxSheet::PasteText(int row, int col, const QString& text, const QSet<int>
                     at(row + i, c).Value = QVariant();
                 continue;
             }
-            const std::optional<double> n =
-                textColumns.contains(c) ? std::nullopt : numberOf(t);
+            const std::optional<double> n = textColumns.contains(c) ? std::nullopt : numberOf(t);
             if (n)
                 SetNumber(row + i, c, *n);
             else
@@ -338,8 +337,7 @@ bool TXlsxSheet::Save(const QString& fileName, QString* error) const {
         }
     }
     if (!result && m_titleFirst > 0)
-        result = worksheet_repeat_rows(ws, lxw_row_t(m_titleFirst - 1),
-                                       lxw_row_t(m_titleLast - 1));
+        result = worksheet_repeat_rows(ws, lxw_row_t(m_titleFirst - 1), lxw_row_t(m_titleLast - 1));
     const lxw_error closed = workbook_close(wb);
     if (result || closed) {
         QFile::remove(scratch);

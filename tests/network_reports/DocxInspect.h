@@ -21,9 +21,9 @@ struct CellInfo {
 
 struct Block {
     bool IsTable = false;
-    QString Text;                  // a paragraph
-    QList<QList<CellInfo>> Rows;   // a table
-    QList<int> Grid;               // gridCol widths, twips
+    QString Text;                // a paragraph
+    QList<QList<CellInfo>> Rows; // a table
+    QList<int> Grid;             // gridCol widths, twips
     QString Style;
 };
 
@@ -50,7 +50,9 @@ inline DocInfo parseDocument(const QByteArray& xml) {
     while (!x.atEnd()) {
         x.readNext();
         const QString n = x.name().toString();
-        const auto attr = [&](const char* a) { return x.attributes().value(QStringLiteral("w:") + QLatin1String(a)).toString(); };
+        const auto attr = [&](const char* a) {
+            return x.attributes().value(QStringLiteral("w:") + QLatin1String(a)).toString();
+        };
         if (x.isStartElement()) {
             if (n == QLatin1String("tbl")) {
                 ++tableDepth;
@@ -137,8 +139,8 @@ inline QStringList convertToPdf(const QStringList& files, const QString& outDir,
     *log = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
     QStringList pdfs;
     for (const QString& file : files) {
-        const QString pdf = outDir + QLatin1Char('/') + QFileInfo(file).completeBaseName() +
-                            QStringLiteral(".pdf");
+        const QString pdf =
+            outDir + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QStringLiteral(".pdf");
         if (QFileInfo::exists(pdf))
             pdfs << pdf;
     }
@@ -152,10 +154,10 @@ inline QString convertToPdf(const QString& file, const QString& outDir, QString*
 // pdftoppm's first page as PNG; its path or empty.
 inline QString firstPagePng(const QString& pdf, const QString& stem) {
     QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"),
-                                         QStringLiteral("60"), QStringLiteral("-f"),
-                                         QStringLiteral("1"), QStringLiteral("-l"),
-                                         QStringLiteral("1"), pdf, stem});
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+             QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+             pdf, stem});
     p.waitForFinished(60000);
     for (const char* suffix : {"-1.png", "-01.png", "-001.png"})
         if (QFileInfo::exists(stem + QString::fromLatin1(suffix)))

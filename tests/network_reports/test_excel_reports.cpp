@@ -26,7 +26,8 @@ QString borders(const TXlsxSheet& s, int row, int col) {
     const TXlsxSheet::Cell* c = s.CellAt(row, col);
     auto w = [](int v) {
         return v == S::WeightMedium ? QStringLiteral("M")
-                                    : v == S::WeightThin ? QStringLiteral("T") : QStringLiteral("0");
+               : v == S::WeightThin ? QStringLiteral("T")
+                                    : QStringLiteral("0");
     };
     if (!c)
         return QStringLiteral("0000");
@@ -55,7 +56,8 @@ TEST(ExcelTexts, BranchTextOverPrintedColumns) {
     EXPECT_EQ(count, 10);
     const QStringList lines = text.split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 6);
-    EXPECT_EQ(lines[2], QStringLiteral("1\t1\t2\t0,0123\t1000\t12,5\t\t45,67\t2,5\tСтвол №1. Клетевой\t"));
+    EXPECT_EQ(lines[2],
+              QStringLiteral("1\t1\t2\t0,0123\t1000\t12,5\t\t45,67\t2,5\tСтвол №1. Клетевой\t"));
     EXPECT_EQ(lines[5], QString());
 }
 
@@ -94,7 +96,7 @@ TEST(ExcelSheets, BranchTableLayout) {
     struct B {
         int row, col;
         const char* lrtb;
-    } cases[] = {{5, 1, "MMT0"}, {6, 1, "M0TM"}, {7, 1, "MMTT"}, {8, 1, "MTTT"},
+    } cases[] = {{5, 1, "MMT0"}, {6, 1, "M0TM"},  {7, 1, "MMTT"},  {8, 1, "MTTT"},
                  {9, 1, "MTTM"}, {9, 10, "TTMM"}, {5, 10, "TMM0"}, {10, 1, "0M00"}};
     for (const B& b : cases)
         EXPECT_EQ(borders(s, b.row, b.col), QString::fromLatin1(b.lrtb)) << b.row << "," << b.col;
@@ -130,13 +132,15 @@ TEST(ExcelSheets, TextReportFrames) {
          "Устойчивость"},
         {"fire", BranchStabilitySheet(branchText(3, 3), "Ш", "В", 7, 3), 8, 12, 8, "$8:$9",
          "Устойчивость"},
-        {"balance", AirBalanceSheet(QStringLiteral("Баланс воздуха в шахте\nН\tК\tР\t%\n") +
-                                        QStringLiteral("класс\t 1.0\t \t \n").repeated(9),
-                                    "Ш", "В", 9),
+        {"balance",
+         AirBalanceSheet(QStringLiteral("Баланс воздуха в шахте\nН\tК\tР\t%\n") +
+                             QStringLiteral("класс\t 1.0\t \t \n").repeated(9),
+                         "Ш", "В", 9),
          6, 15, 4, "$6:$6", "Баланс"},
         {"pressures",
-         NodePressuresSheet(3, QStringLiteral("Н\tД\tН\tД\tН\tД\tН\tД\n   1\t  0.00\t   2\t -1.50\t   "
-                                              "3\t -2.00\t   4\t -3.00\n   5\t -4.00\t"),
+         NodePressuresSheet(3,
+                            QStringLiteral("Н\tД\tН\tД\tН\tД\tН\tД\n   1\t  0.00\t   2\t -1.50\t   "
+                                           "3\t -2.00\t   4\t -3.00\n   5\t -4.00\t"),
                             "Ш", "В"),
          5, 7, 8, "$5:$6", "Давление"},
     };
@@ -163,8 +167,9 @@ TEST(ExcelSheets, TextReportFrames) {
 }
 
 TEST(ExcelSheets, SummariesAreFormattedInsteadOfFitted) {
-    const QString fire = QStringLiteral("Ветвь\ta\tb\tc\td\te\tПримечание\n") +
-                         QStringLiteral("Лава 1\t1\t2\t3\t4\t5\tдлинное примечание к строке\n").repeated(3);
+    const QString fire =
+        QStringLiteral("Ветвь\ta\tb\tc\td\te\tПримечание\n") +
+        QStringLiteral("Лава 1\t1\t2\t3\t4\t5\tдлинное примечание к строке\n").repeated(3);
     const S f = FireStabilitySummarySheet(fire, 6); // frame rows 4 to 7
     EXPECT_EQ(f.PrintTitleRows(), QStringLiteral("$4:$4"));
     EXPECT_EQ(f.TextAt(4, 1), QStringLiteral("Ветвь"));
@@ -229,8 +234,8 @@ TEST_F(ExcelTest, NothingToExportWritesNoWorkbook) {
         std::function<bool()> run;
         QString message;
     } cases[] = {
-        {"no printed column",
-         [&] { return ExcelReportGeneralTable(t.TablData, "Ш", "В", none); }, kNoPrintedColumns},
+        {"no printed column", [&] { return ExcelReportGeneralTable(t.TablData, "Ш", "В", none); },
+         kNoPrintedColumns},
         {"no consumers", [&] { return ExcelReportConsumers(t.TablConsumers, "Ш", "В"); },
          kNoConsumers},
         {"no pressures", [&] { return ExcelReportNodePressures(0, QString(), "Ш", "В"); },
@@ -239,8 +244,7 @@ TEST_F(ExcelTest, NothingToExportWritesNoWorkbook) {
          kStabilityNotComputed},
         {"no device summary", [&] { return ExcelReportDeviceStabilitySummary(QString(), 0, 7); },
          kStabilityNotComputed},
-        {"no branch stability",
-         [&] { return ExcelReportBranchStability(QString(), "Ш", "В", 0); },
+        {"no branch stability", [&] { return ExcelReportBranchStability(QString(), "Ш", "В", 0); },
          kStabilityNotComputed},
     };
     for (const Case& c : cases) {
@@ -279,12 +283,20 @@ TEST_F(ExcelTest, OfficeOpensEveryWorkbook) {
     ASSERT_TRUE(ExcelReportAirBalance(QStringLiteral("Баланс воздуха в шахте\nН\tК\tР\t%\n") +
                                           QStringLiteral("класс\t 1,0\t \t \n").repeated(9),
                                       "Шахта", "В", 9));
-    ASSERT_EQ(opened.size(), 5);
+    ASSERT_TRUE(ExcelReportNodePressures(
+        3, QStringLiteral("Номер узла\tДавление\n   1\t  0.00\t   2\t -1.50\n"), "Шахта", "В"));
+    ASSERT_TRUE(ExcelReportFireStabilitySummary(
+        QStringLiteral("Ветвь\ta\tb\tc\td\te\tПримечание\nЛава\t1\t2\t3\t4\t5\tнет\n"), 3));
+    ASSERT_TRUE(ExcelReportDeviceStabilitySummary(
+        QStringLiteral("Устройство\ta\tb\tc\td\tЛава 1\nДверь\t1\t2\t3\t4\t-5\nПримечание\n"), 6,
+        6));
+    ASSERT_EQ(opened.size(), 8);
     QString log;
     const QStringList pdfs = convertToPdf(opened, dir.path(), &log);
-    ASSERT_EQ(pdfs.size(), 5) << log.toStdString();
+    ASSERT_EQ(pdfs.size(), 8) << log.toStdString();
     for (const QString& pdf : pdfs)
         EXPECT_GT(QFileInfo(pdf).size(), 1000) << pdf.toStdString();
     const QString pdf = dir.filePath(QStringLiteral("Книга 1.pdf"));
-    EXPECT_FALSE(firstPagePng(pdf, QDir::temp().filePath(QStringLiteral("vz_excel_report"))).isEmpty());
+    EXPECT_FALSE(
+        firstPagePng(pdf, QDir::temp().filePath(QStringLiteral("vz_excel_report"))).isEmpty());
 }

@@ -75,8 +75,8 @@ TEST(GeneralTableReport, RuleLinesFollowThePrintedFields) {
     for (auto& c : cols)
         c.Printed = false;
     cols[0].Printed = true;
-    cols[19].Printed = true;  // "%8s"
-    cols[20].Printed = true;  // beyond the general table's columns
+    cols[19].Printed = true; // "%8s"
+    cols[20].Printed = true; // beyond the general table's columns
     TAStringGrid g;
     g.SetColCount(kDataColCount);
     g.SetRowCount(3);
@@ -103,16 +103,15 @@ TEST(FansReport, NamesFromTheBranchRowsAndNoneForAMissingBranch) {
     fans.SetRows(3, {"7", "ВОД-21", "-15", "", "", "", "12", "95"});
     fans.SetRows(4, {"10", "ВОД-30", "25", "", "", "", "75.77", "180"});
     const QStringList lines = TextReportFans(branches, fans);
-    const QStringList expected{
-        "    Х А Р А К Т Е Р И С Т И К А   В Е Н Т И Л Я Т О Р О В",
-        "----------------------------------------------------------------!",
-        "!Номер!Тип вентилятора!   Угол! Расход!Депрессия!   Наименование!",
-        "!ветви!               !   лоп.!   м3/с!       мм!   Наименование!",
-        "!---------------------------------------------------------------!",
-        "!    1!ВЦ-25М главного!     30!  45.67!    210.5! Ствол клетевой!",
-        "!    7!         ВОД-21!    -15!     12!       95!               !",
-        "!   10!         ВОД-30!     25!  75.77!      180!    Вент. ствол!",
-        "----------------------------------------------------------------!"};
+    const QStringList expected{"    Х А Р А К Т Е Р И С Т И К А   В Е Н Т И Л Я Т О Р О В",
+                               "----------------------------------------------------------------!",
+                               "!Номер!Тип вентилятора!   Угол! Расход!Депрессия!   Наименование!",
+                               "!ветви!               !   лоп.!   м3/с!       мм!   Наименование!",
+                               "!---------------------------------------------------------------!",
+                               "!    1!ВЦ-25М главного!     30!  45.67!    210.5! Ствол клетевой!",
+                               "!    7!         ВОД-21!    -15!     12!       95!               !",
+                               "!   10!         ВОД-30!     25!  75.77!      180!    Вент. ствол!",
+                               "----------------------------------------------------------------!"};
     EXPECT_EQ(lines, expected);
 }
 
@@ -167,24 +166,22 @@ TEST(PlainTableText, SeparatorsAndWidthsByTheDecimalSeparator) {
         const QString text = BuildPlainTableText(QStringLiteral("Шахта"), QStringLiteral("В1"),
                                                  QStringLiteral("3"), QStringLiteral("3"), g, cols);
         const QStringList lines = text.split(QStringLiteral("\r\n"));
-        const QStringList expected{
-            "23",
-            QString::fromUtf8(c.widths),
-            "Шахта",
-            "В1",
-            "Количество ветвей 3",
-            "Количество узлов 3",
-            QString(60, QLatin1Char(' ')) + QStringLiteral("Таблица"),
-            "Номер ветви ;Наименование выработки ;Люди ",
-            "1; Ствол клетевой; 12",
-            "2; Очистной забой 1-й лавы; ",
-            "10; Вент. ствол; "};
+        const QStringList expected{"23",
+                                   QString::fromUtf8(c.widths),
+                                   "Шахта",
+                                   "В1",
+                                   "Количество ветвей 3",
+                                   "Количество узлов 3",
+                                   QString(60, QLatin1Char(' ')) + QStringLiteral("Таблица"),
+                                   "Номер ветви ;Наименование выработки ;Люди ",
+                                   "1; Ствол клетевой; 12",
+                                   "2; Очистной забой 1-й лавы; ",
+                                   "10; Вент. ствол; "};
         EXPECT_EQ(lines, expected);
     }
     // An empty variant leaves its line out.
-    const QString noVariant =
-        BuildPlainTableText(QStringLiteral("Шахта"), QString(), QStringLiteral("3"),
-                            QStringLiteral("3"), g, cols);
+    const QString noVariant = BuildPlainTableText(
+        QStringLiteral("Шахта"), QString(), QStringLiteral("3"), QStringLiteral("3"), g, cols);
     EXPECT_EQ(noVariant.split(QStringLiteral("\r\n"))[3], QStringLiteral("Количество ветвей 3"));
 }
 

@@ -31,8 +31,8 @@ protected:
         OfficeReportTest::TearDown();
     }
     DocInfo lastDocument() {
-        return parseDocument(ReadZipEntry(readFile(WordServer()->LastFile()),
-                                          QStringLiteral("word/document.xml")));
+        return parseDocument(
+            ReadZipEntry(readFile(WordServer()->LastFile()), QStringLiteral("word/document.xml")));
     }
 };
 
@@ -108,17 +108,18 @@ TEST(WordTexts, StabilityTitlesNameTheAnalysedBranch) {
                              "  Критическая депрессия  нет "));
     EXPECT_EQ(FireStabilityTitle(g, 2, 3.14159).section(QLatin1Char('\n'), 1),
               QStringLiteral("Тепловая депрессия  1.25  Критическая депрессия    3,1416"));
-    EXPECT_EQ(DeviceStabilityTitle(g, 10, 0.05),
-              QStringLiteral("Анализ устойчивости для ветви 10 Вент. ствол\nСопротивление "
-                             "вент.устройства  0.9  Сопротивление нарушенного устройства   0,0500"));
+    EXPECT_EQ(
+        DeviceStabilityTitle(g, 10, 0.05),
+        QStringLiteral("Анализ устойчивости для ветви 10 Вент. ствол\nСопротивление "
+                       "вент.устройства  0.9  Сопротивление нарушенного устройства   0,0500"));
     Utils_SetDecimalSeparator(QChar());
 }
 
 TEST_F(WordTest, ReportsAppendInOrderToTheRunsDocument) {
     TAStringGrid g;
     fillSmallBranchGrid(g);
-    ASSERT_TRUE(WordReportGeneralTable(QStringLiteral("Шахта\nВ1\nТаблица\nДанные о выработках"),
-                                       g, defaultPrintedColumns()));
+    ASSERT_TRUE(WordReportGeneralTable(QStringLiteral("Шахта\nВ1\nТаблица\nДанные о выработках"), g,
+                                       defaultPrintedColumns()));
     const QString first = WordServer()->LastFile();
     TAStringGrid consumers;
     fillConsumerGrid(consumers);
@@ -158,8 +159,7 @@ TEST_F(WordTest, ReportsAppendInOrderToTheRunsDocument) {
     EXPECT_EQ(consumerTable.Rows[1][5].Align, QString()); // the last column left
     EXPECT_EQ(consumerTable.Rows[0][5].Align, QStringLiteral("center"));
 
-    const QByteArray styles =
-        ReadZipEntry(readFile(second), QStringLiteral("word/styles.xml"));
+    const QByteArray styles = ReadZipEntry(readFile(second), QStringLiteral("word/styles.xml"));
     EXPECT_TRUE(QString::fromUtf8(styles).contains(
         QStringLiteral("w:styleId=\"TableGrid\"><w:name w:val=\"Сетка таблицы\"/>")));
     EXPECT_TRUE(QString::fromUtf8(styles).contains(QStringLiteral("<w:insideV w:val=\"single\"")));
@@ -174,21 +174,36 @@ TEST_F(WordTest, TableLayoutsOfTheReports) {
         QStringList row2Aligns;
         bool boldHeading;
     } cases[] = {
-        {"fans", FansSpec(), QStringLiteral("a\tb\tc\td\te\tf\tg\th\n1\t2\t3\t4\t5\t6\t7\t8"),
+        {"fans",
+         FansSpec(),
+         QStringLiteral("a\tb\tc\td\te\tf\tg\th\n1\t2\t3\t4\t5\t6\t7\t8"),
          {900, 1600, 1100, 1200, 1200, 1000, 1200, 1300},
-         {"right", "", "right", "right", "right", "right", "right", "right"}, true},
-        {"pressures", NodePressuresSpec(),
+         {"right", "", "right", "right", "right", "right", "right", "right"},
+         true},
+        {"pressures",
+         NodePressuresSpec(),
          QStringLiteral("Н\tД\tН\tД\tН\tД\tН\tД\n   1\t  0.00\t   2\t -1.50\t"),
          {900, 1200, 900, 1200, 900, 1200, 900, 1200},
-         {"right", "right", "right", "right", "right", "", "right", "right"}, false},
-        {"device summary 5", DeviceSummarySpec(), QStringLiteral("a\tb\tc\td\te\n1\t2\t3\t4\t5"),
-         {3000, 1400, 1700, 1600, 1600}, {"", "right", "right", "right", "right"}, true},
-        {"device summary 7", DeviceSummarySpec(),
+         {"right", "right", "right", "right", "right", "", "right", "right"},
+         false},
+        {"device summary 5",
+         DeviceSummarySpec(),
+         QStringLiteral("a\tb\tc\td\te\n1\t2\t3\t4\t5"),
+         {3000, 1400, 1700, 1600, 1600},
+         {"", "right", "right", "right", "right"},
+         true},
+        {"device summary 7",
+         DeviceSummarySpec(),
          QStringLiteral("a\tb\tc\td\te\tf\tg\n1\t2\t3\t4\t5\t6\t7"),
          {3000, 1400, 1700, 1600, 1600, 1100, 1100},
-         {"", "right", "right", "right", "right", "", ""}, true},
-        {"balance", AirBalanceSpec(), QStringLiteral("a\tb\tc\td\n1\t2\t3\t4"),
-         {3000, 1400, 1700, 1600}, {"", "", "", ""}, true},
+         {"", "right", "right", "right", "right", "", ""},
+         true},
+        {"balance",
+         AirBalanceSpec(),
+         QStringLiteral("a\tb\tc\td\n1\t2\t3\t4"),
+         {3000, 1400, 1700, 1600},
+         {"", "", "", ""},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -261,8 +276,8 @@ TEST(AirBalance, ClassesSumTheFlowsOfTheirBranches) {
     struct Br {
         int number, type;
         const char* flow;
-    } branches[] = {{1, zero, "10.5"}, {2, zero, "-2,5"}, {3, faces, "4.24"},
-                    {4, faces, ""},    {5, -1, "1"}};
+    } branches[] = {
+        {1, zero, "10.5"}, {2, zero, "-2,5"}, {3, faces, "4.24"}, {4, faces, ""}, {5, -1, "1"}};
     for (const Br& br : branches) {
         TGBranchLine* line = b.AddBranch(br.number, {0, 0}, {10, 0}, 1, 2);
         line->WorkingTypeIndex = br.type;
@@ -296,8 +311,8 @@ TEST(AirBalance, ClassesSumTheFlowsOfTheirBranches) {
 TEST_F(WordTest, OfficeOpensTheRunsDocument) {
     TAStringGrid g;
     fillSmallBranchGrid(g);
-    ASSERT_TRUE(WordReportGeneralTable(QStringLiteral("Шахта\nВ1\nТаблица\nДанные о выработках"),
-                                       g, defaultPrintedColumns()));
+    ASSERT_TRUE(WordReportGeneralTable(QStringLiteral("Шахта\nВ1\nТаблица\nДанные о выработках"), g,
+                                       defaultPrintedColumns()));
     TNetworkTables t;
     t.TablVen.SetRows(2, {"1", "ВЦ-25М", "30", "1.5", "-0.1", "0.01", "45.67", "210.5"});
     ASSERT_TRUE(WordReportFans(QStringLiteral("Шахта\nВ1\nВентиляторы"), t.TablVen));
@@ -305,7 +320,6 @@ TEST_F(WordTest, OfficeOpensTheRunsDocument) {
     const QString pdf = convertToPdf(WordServer()->LastFile(), dir.path(), &log);
     ASSERT_FALSE(pdf.isEmpty()) << log.toStdString();
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
-    const QString png =
-        firstPagePng(pdf, QDir::temp().filePath(QStringLiteral("vz_word_report")));
+    const QString png = firstPagePng(pdf, QDir::temp().filePath(QStringLiteral("vz_word_report")));
     EXPECT_FALSE(png.isEmpty());
 }

@@ -52,7 +52,8 @@ TReportRE* OpenTextReport(const QString& text) {
 TReportRE* ShowPressureReport(const TReportSource& source) {
     QString text = source.PressureText;
     text.remove(QLatin1Char('\r'));
-    return OpenTextReport(text.isEmpty() ? QString() : JoinReportLines(text.split(QLatin1Char('\n'))));
+    return OpenTextReport(text.isEmpty() ? QString()
+                                         : JoinReportLines(text.split(QLatin1Char('\n'))));
 }
 
 TReportRE* ShowGeneralTableReport(const TReportSource& source, const TColSettings& columns) {
@@ -67,7 +68,8 @@ TReportRE* ShowStatisticsReport(const TReportSource& source, bool emergency) {
 TReportRE* ShowStabilityReport(const TReportSource& source) {
     QString text = source.StabilityText;
     text.remove(QLatin1Char('\r'));
-    return OpenTextReport(text.isEmpty() ? QString() : JoinReportLines(text.split(QLatin1Char('\n'))));
+    return OpenTextReport(text.isEmpty() ? QString()
+                                         : JoinReportLines(text.split(QLatin1Char('\n'))));
 }
 
 TReportRE* ShowFansReport(const TReportSource& source) {
@@ -116,8 +118,8 @@ bool WordDeviceStabilityReport(const TReportSource& source, const TAnalysisResul
         ShowMessageText(kStabilityNotComputed);
         return false;
     }
-    const QString title = DeviceStabilityTitle(tablesOf(source).TablData, results.DeviceBranch,
-                                               CalcSettings.RRegAv);
+    const QString title =
+        DeviceStabilityTitle(tablesOf(source).TablData, results.DeviceBranch, CalcSettings.RRegAv);
     return WordReportBranchStability(title, results.StabilityReportText);
 }
 
@@ -185,8 +187,8 @@ QMenu* AddReportsMenu(QMenuBar* bar, const TReportsMenuHooks& hooks) {
     addItem(word, "N22", QStringLiteral("Общая таблица"), [source] {
         TUIWaitCursor wait;
         const TReportSource s = source();
-        WordReportGeneralTable(titleOf(s, {"Таблица", "Данные о выработках"}),
-                               tablesOf(s).TablData, PrintedColumns);
+        WordReportGeneralTable(titleOf(s, {"Таблица", "Данные о выработках"}), tablesOf(s).TablData,
+                               PrintedColumns);
     });
     addItem(word, "N23", QStringLiteral("Потребители"), [source] {
         TUIWaitCursor wait;
@@ -204,8 +206,7 @@ QMenu* AddReportsMenu(QMenuBar* bar, const TReportsMenuHooks& hooks) {
     });
     addItem(word, "miReportWordUst1", QStringLiteral("Устойчивость при пожарах для 1 ветви"),
             [source, analysis] { WordFireStabilityReport(source(), analysis()); });
-    addItem(word, "N110",
-            QStringLiteral("Устойчивость при разрушении вент.устройства для 1 ветви"),
+    addItem(word, "N110", QStringLiteral("Устойчивость при разрушении вент.устройства для 1 ветви"),
             [source, analysis] { WordDeviceStabilityReport(source(), analysis()); });
     addItem(word, "N26", QStringLiteral("Сводный расчет устойчивости схемы для вент.устройств"),
             [source, analysis] {

@@ -106,7 +106,8 @@ TEST_F(SchemeWindowTest, WordItemsWriteTheRunsDocumentOrSayWhatIsMissing) {
     EXPECT_EQ(WordServer()->LastFile(), opened.value(4));
     QFile f(WordServer()->LastFile());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString xml = QString::fromUtf8(ReadZipEntry(f.readAll(), QStringLiteral("word/document.xml")));
+    const QString xml =
+        QString::fromUtf8(ReadZipEntry(f.readAll(), QStringLiteral("word/document.xml")));
     // Every report's title and table, in menu order.
     qsizetype at = 0;
     for (const char* title : {"Данные о выработках", "Потребители", "Вентиляторы",

@@ -41,7 +41,8 @@ int pdfPages(const QString& file) {
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     const QByteArray data = f.readAll();
-    return int(QString::fromLatin1(data).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+    return int(
+        QString::fromLatin1(data).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
 }
 
 } // namespace
