@@ -8,6 +8,7 @@
 #include "CadApp.h"
 #include "CadLog.h"
 #include "CadMainWin.h"
+#include "CadReports.h"
 #include "GScene.h"
 #include "NetworkArrays.h"
 #include "SchemeConsistency.h"
@@ -35,6 +36,7 @@ TZorvanAppProcs makeProcs() {
     TZorvanAppProcs p{};
     p.OpenFile = ZorvanApp_OpenFile;
     p.RunAirDistribution = ZorvanApp_RunAirDistributionEntry;
+    p.GetNetworkTableText = ZorvanApp_GetNetworkTableText;
     p.Init = ZorvanApp_Init;
     p.Done = ZorvanApp_Done;
     return p;
@@ -188,6 +190,11 @@ int NetworkModuleBoot() {
     SpreadMarks.fill(0);
     ReversedBranchMarks.fill(0);
     SurfaceNodeText.clear();
+    try {
+        CreateWordServer();
+    } catch (...) {
+        ShowMsgSafe(QStringLiteral("Произошла ошибка при выполнении ZorvanReportWord_Create"));
+    }
     registerMenus();
     if (TGCollFigure* d = doc())
         d->OnSelect = SchemeSelectionChanged;

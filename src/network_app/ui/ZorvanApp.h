@@ -17,7 +17,7 @@ typedef struct TZorvanAppProcs {
     int32_t (*OpenFile)(const AWideChar* fileName); /* 2 */
     void* Slots3To18[16];
     int32_t (*RunAirDistribution)(void); /* 19 */
-    void* GetNetworkTableText;           /* 20, empty: the report layer fills it */
+    int32_t (*GetNetworkTableText)(AWideStr* text); /* 20 */
     int32_t (*Init)(void);               /* 21 */
     int32_t (*Done)(void);               /* 22 */
     void* Slots23To63[41];
@@ -32,6 +32,7 @@ int32_t ZorvanApp_Done(void);
 static_assert(sizeof(TZorvanAppProcs) == 64 * sizeof(void*), "64 slots");
 static_assert(offsetof(TZorvanAppProcs, OpenFile) == 2 * sizeof(void*));
 static_assert(offsetof(TZorvanAppProcs, RunAirDistribution) == 19 * sizeof(void*));
+static_assert(offsetof(TZorvanAppProcs, GetNetworkTableText) == 20 * sizeof(void*));
 static_assert(offsetof(TZorvanAppProcs, Init) == 21 * sizeof(void*));
 static_assert(offsetof(TZorvanAppProcs, Done) == 22 * sizeof(void*));
 

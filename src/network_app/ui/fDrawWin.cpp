@@ -5,6 +5,7 @@
 #include "CadFans.h"
 #include "CadLog.h"
 #include "CadMainWin.h"
+#include "CadReports.h"
 #include "CadView.h"
 #include "GCanvas.h"
 #include "GScene.h"
@@ -454,6 +455,7 @@ void TDrawWin::buildMenus() {
     addTopMenu(QStringLiteral("miWays"), QStringLiteral("Маршруты"))
         ->menuAction()
         ->setVisible(false);
+    InstallReportsMenu(bar);
     QMenu* tools = addTopMenu(QStringLiteral("miTools"), QStringLiteral("Сервис"));
     addItem(tools, QStringLiteral("miEQ"), QStringLiteral("Проверка соответствия схемы и расчета"),
             false, cmdCheckScheme);

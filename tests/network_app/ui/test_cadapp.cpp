@@ -3,6 +3,7 @@
 #include "AModule.h"
 #include "AUtils.h"
 #include "CadApp.h"
+#include "CadReports.h"
 #include "GTypes.h"
 #include "VentFanCurve.h"
 #include "ZorvanApp.h"
@@ -105,7 +106,7 @@ TEST(ZorvanAppModule, NeedsTheSchemeModuleAndStartsOnce) {
     ASSERT_NE(procs, nullptr);
     EXPECT_EQ(procs->Init, ZorvanApp_Init);
     EXPECT_EQ(procs->Done, ZorvanApp_Done);
-    EXPECT_EQ(procs->GetNetworkTableText, nullptr);
+    EXPECT_EQ(procs->GetNetworkTableText, ZorvanApp_GetNetworkTableText);
     EXPECT_EQ(ZorvanApp_Done(), 0);
     EXPECT_LT(ModuleRegistry_Find(QStringLiteral("ZorvanApp")), 0);
 }

@@ -1,0 +1,67 @@
+#include "CadReports.h"
+
+#include "GScene.h"
+#include "NetworkReportsMenu.h"
+#include "NetworkTables.h"
+#include "VentRun.h"
+#include "fData.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+TReportSource CurrentReportSource() {
+    TReportSource s;
+    s.Tables = &NetworkTables();
+    s.SchemeName = SchemeName;
+    s.Variant = SchemeVariant;
+    if (!RVForm)
+        return s;
+    s.Tables = &RVForm->Tables();
+    s.SchemeName = RVForm->NameSh->text();
+    s.Variant = RVForm->NameVar->text();
+    s.EmergencyVariant = RVForm->NameVarAv->text();
+    s.BranchCount = RVForm->Label4->text();
+    s.NodeCount = RVForm->Label6->text();
+    s.PressureText = RVForm->MemoDavl->toPlainText();
+    s.StabilityText = RVForm->RichUst->toPlainText();
+    s.ActivePage = RVForm->ActivePage();
+    return s;
+}
+
+TAnalysisResults CurrentAnalysisResults() {
+    // The one-branch table, the device summary, its line count, the critical
+    // depression and the analysed branches come with the stability and fire
+    // analyses; until they run these stay empty and the reports say so.
+    TAnalysisResults r;
+    r.DeviceStabilityText = DeviceStabilityText;
+    r.FireStabilityText = FireStabilityText;
+    return r;
+}
+
+void InstallReportsMenu(QMenuBar* bar) {
+    TReportsMenuHooks hooks;
+    hooks.Source = CurrentReportSource;
+    hooks.Document = [] { return Scene ? Scene->Document.get() : nullptr; };
+    hooks.Analysis = CurrentAnalysisResults;
+    AddReportsMenu(bar, hooks);
+}
+
+extern "C" int32_t ZorvanApp_GetNetworkTableText(AWideStr* text) {
+    try {
+        if (!text)
+            return -1;
+        AWideStr_Free(*text);
+        *text = nullptr;
+        const TReportSource s = CurrentReportSource();
+        // The variant names the normal run; on the emergency pages it is left out.
+        const QString variant = s.ActivePage > 5 ? QString() : s.Variant;
+        const QString out = BuildPlainTableText(s.SchemeName, variant, s.BranchCount, s.NodeCount,
+                                                s.Tables->TablData, PrintedColumns);
+        *text = QStringToAWide(out);
+        return 0;
+    } catch (...) {
+        return -1;
+    }
+}

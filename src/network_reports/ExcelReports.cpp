@@ -1,0 +1,344 @@
+#include "ExcelReports.h"
+
+#include "AStringGrid.h"
+#include "AUtils.h"
+#include "NetworkTables.h"
+#include "ReportFiles.h"
+#include "WordReports.h"
+
+#include <stdexcept>
+
+namespace {
+
+using R = TXlsxSheet::Range;
+
+QString numberCell(const QString& text) {
+    return ReplaceComma(text, QLatin1Char(','), true);
+}
+
+QString allColumnsText(const TAStringGrid& grid, int columns) {
+    QString text;
+    for (int r = 0; r < grid.RowCount(); ++r) {
+        for (int c = 0; c < columns; ++c)
+            text += numberCell(grid.Cells(c, r)) + QLatin1Char('\t');
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+// Where a report puts its table and how it frames it.
+struct Layout {
+    int W = 1; // columns
+    int P = 5; // first paste row
+    int T = 5; // first frame row
+    int L = 5; // last frame row
+    int H = 2; // header rows from T
+    int TitleFirst = 5, TitleLast = 6;
+    QString Name;
+    QString Caption; // into B4 when given
+    bool Titles = true;
+    bool AutoFit = true;
+};
+
+void frame(TXlsxSheet& s, const Layout& l) {
+    const R all{l.T, 1, l.L, l.W};
+    if (l.AutoFit)
+        s.AutoFitColumns(all);
+    for (int edge :
+         {TXlsxSheet::EdgeLeft, TXlsxSheet::EdgeTop, TXlsxSheet::EdgeBottom, TXlsxSheet::EdgeRight})
+        s.SetBorder(all, edge, TXlsxSheet::WeightMedium);
+    s.SetBorder(all, TXlsxSheet::InsideVertical, TXlsxSheet::WeightThin);
+}
+
+void headerAndDataRules(TXlsxSheet& s, const Layout& l) {
+    s.SetBorder({l.T, 1, l.T + l.H - 1, l.W}, TXlsxSheet::EdgeBottom, TXlsxSheet::WeightMedium);
+    if (l.T + l.H <= l.L)
+        s.SetBorder({l.T + l.H, 1, l.L, l.W}, TXlsxSheet::InsideHorizontal, TXlsxSheet::WeightThin);
+}
+
+TXlsxSheet laidOut(const QString& text, const QString& scheme, const QString& variant,
+                   const Layout& l, const QSet<int>& textColumns = {}) {
+    TXlsxSheet s;
+    s.PasteText(l.P, 1, text, textColumns);
+    if (l.Titles) {
+        s.SetText(2, 1, scheme);
+        s.SetText(3, 1, variant);
+    }
+    if (!l.Caption.isEmpty())
+        s.SetText(4, 2, l.Caption);
+    frame(s, l);
+    headerAndDataRules(s, l);
+    s.SetPrintTitleRows(l.TitleFirst, l.TitleLast);
+    s.Name = l.Name;
+    return s;
+}
+
+int rowsOf(const TAStringGrid& grid) {
+    return grid.RowCount();
+}
+
+bool export_(const std::function<TXlsxSheet()>& build) {
+    try {
+        return SaveAndOpenWorkbook(build());
+    } catch (const std::exception& e) {
+        ShowMessageText(QStringLiteral("Передача в Excel не выполнена: %1")
+                            .arg(QString::fromLocal8Bit(e.what())));
+        return false;
+    }
+}
+
+} // namespace
+
+QString GridToClipboard(const TAStringGrid& grid, const TColSettings& columns, int& count) {
+    QString text;
+    count = 0;
+    for (int r = 0; r < grid.RowCount(); ++r) {
+        count = 0;
+        for (int c = 0; c < columns.size(); ++c) {
+            if (!columns[c].Printed)
+                continue;
+            text +=
+                (c == dcName ? grid.Cells(c, r) : numberCell(grid.Cells(c, r))) + QLatin1Char('\t');
+            ++count;
+        }
+        text += QLatin1Char('\n');
+    }
+    if (grid.RowCount() == 0)
+        for (const TColSetting& c : columns)
+            count += c.Printed ? 1 : 0;
+    return text;
+}
+
+QString FanGridToClipboard(const TAStringGrid& grid) {
+    return allColumnsText(grid, kVenColCount);
+}
+
+QString ConsumerGridToClipboard(const TAStringGrid& grid) {
+    return allColumnsText(grid, kConsumerColCount);
+}
+
+bool GridHasData(const TAStringGrid& grid) {
+    for (int r = grid.FixedRows(); r < grid.RowCount(); ++r)
+        for (int c = 0; c < grid.ColCount(); ++c)
+            if (!grid.Cells(c, r).trimmed().isEmpty())
+                return true;
+    return false;
+}
+
+TXlsxSheet GeneralTableSheet(const TAStringGrid& grid, const QString& scheme,
+                             const QString& variant, const TColSettings& columns) {
+    int count = 0;
+    const QString text = GridToClipboard(grid, columns, count);
+    if (count == 0)
+        throw std::runtime_error("no printed column");
+    // The name arrives as the text it is, whatever it looks like.
+    int nameColumn = 0;
+    for (int c = 0; c <= dcName && c < columns.size(); ++c)
+        if (columns[c].Printed)
+            ++nameColumn;
+    QSet<int> textColumns;
+    if (dcName < columns.size() && columns[dcName].Printed)
+        textColumns.insert(nameColumn);
+    Layout l;
+    l.W = count;
+    l.L = rowsOf(grid) + 4;
+    l.Name = QStringLiteral("Основная таблица");
+    return laidOut(text, scheme, variant, l, textColumns);
+}
+
+TXlsxSheet FansSheet(const TAStringGrid& grid, const QString& scheme, const QString& variant) {
+    Layout l;
+    l.W = kVenColCount;
+    l.L = rowsOf(grid) + 4;
+    l.Name = QStringLiteral("Вентиляторы");
+    l.Caption = QStringLiteral("Характеристика вентиляторов");
+    return laidOut(FanGridToClipboard(grid), scheme, variant, l);
+}
+
+TXlsxSheet ConsumersSheet(const TAStringGrid& grid, const QString& scheme, const QString& variant) {
+    Layout l;
+    l.W = kConsumerColCount;
+    l.L = rowsOf(grid) + 4;
+    l.Name = QStringLiteral("Потребители");
+    l.Caption = QStringLiteral("Потребители");
+    return laidOut(ConsumerGridToClipboard(grid), scheme, variant, l);
+}
+
+TXlsxSheet NodePressuresSheet(int count, const QString& text, const QString& scheme,
+                              const QString& variant) {
+    Layout l;
+    l.W = 8;
+    l.L = count + 4;
+    l.Name = QStringLiteral("Давление");
+    l.Caption = QStringLiteral("Давление в узлах");
+    return laidOut(text, scheme, variant, l);
+}
+
+TXlsxSheet BranchStabilitySheet(const QString& text, const QString& scheme, const QString& variant,
+                                int count, int titleLines) {
+    // The count holds two title lines; a third (the fire's) moves the table
+    // down a row, and the frame follows it so that no branch line is left out.
+    const int extra = std::max(0, titleLines - 2);
+    Layout l;
+    l.W = 8;
+    l.T = 7 + extra;
+    l.L = count + 4 + extra;
+    l.TitleFirst = l.T;
+    l.TitleLast = l.T + 1;
+    l.Name = QStringLiteral("Устойчивость");
+    return laidOut(text, scheme, variant, l);
+}
+
+TXlsxSheet AirBalanceSheet(const QString& text, const QString& scheme, const QString& variant,
+                           int count) {
+    // Row 5 holds the text's title, row 6 its heading and the class lines
+    // follow: the frame takes the heading and every class line.
+    Layout l;
+    l.W = 4;
+    l.T = 6;
+    l.L = count + 6;
+    l.H = 1;
+    l.TitleFirst = l.TitleLast = 6;
+    l.Name = QStringLiteral("Баланс");
+    return laidOut(text, scheme, variant, l);
+}
+
+namespace {
+
+// The two summaries: one heading row at the paste row, every frame cell
+// wrapped, top-aligned and right-aligned in columns of one width; the heading
+// row taller and centred. Returns the sheet with the frame and rules drawn.
+TXlsxSheet summarySheet(const QString& text, const Layout& l, double width, double headingHeight) {
+    TXlsxSheet s;
+    s.PasteText(l.P, 1, text);
+    const R all{l.T, 1, l.L, l.W};
+    s.SetWrap(all, true);
+    s.SetColumnWidth(all, width);
+    s.SetRowHeight(all, 13);
+    s.SetVAlign(all, TXlsxSheet::VTop);
+    s.SetHAlign(all, TXlsxSheet::HRight);
+    frame(s, l);
+    const R heading{l.T, 1, l.T, l.W};
+    s.SetBorder(heading, TXlsxSheet::EdgeBottom, TXlsxSheet::WeightMedium);
+    s.SetRowHeight(heading, headingHeight);
+    s.SetHAlign(heading, TXlsxSheet::HCenter);
+    if (l.T + 1 <= l.L)
+        s.SetBorder({l.T + 1, 1, l.L, l.W}, TXlsxSheet::InsideHorizontal, TXlsxSheet::WeightThin);
+    s.SetPrintTitleRows(l.TitleFirst, l.TitleLast);
+    s.Name = l.Name;
+    return s;
+}
+
+Layout summaryLayout(int row, int last, int columns) {
+    Layout l;
+    l.W = std::max(1, columns);
+    l.P = l.T = row;
+    l.L = std::max(row, last);
+    l.H = 1;
+    l.TitleFirst = l.TitleLast = row;
+    l.Name = QStringLiteral("Устойчивость");
+    l.Titles = false;
+    l.AutoFit = false;
+    return l;
+}
+
+} // namespace
+
+TXlsxSheet FireStabilitySummarySheet(const QString& text, int count) {
+    const Layout l = summaryLayout(4, count + 1, 7);
+    TXlsxSheet s = summarySheet(text, l, 10, 35);
+    if (5 <= l.L) {
+        s.AutoFitColumns({5, 7, l.L, 7});
+        s.SetHAlign({5, 7, l.L, 7}, TXlsxSheet::HLeft);
+        s.SetColumnWidth({5, 1, l.L, 1}, 25);
+        s.SetHAlign({5, 1, l.L, 1}, TXlsxSheet::HLeft);
+    }
+    return s;
+}
+
+TXlsxSheet DeviceStabilitySummarySheet(const QString& text, int count, int columns) {
+    const Layout l = summaryLayout(5, count, columns);
+    TXlsxSheet s = summarySheet(text, l, 13, 45);
+    s.SetColumnWidth({1, 1, l.L, 1}, 25);
+    s.SetHAlign({1, 1, l.L, 1}, TXlsxSheet::HLeft);
+    if (l.W >= 6) {
+        s.AutoFitColumns({5, 6, l.L, l.W});
+        s.SetHAlign({5, 6, l.L, l.W}, TXlsxSheet::HCenter);
+    }
+    return s;
+}
+
+bool SaveAndOpenWorkbook(const TXlsxSheet& sheet) {
+    const QString file = NextReportFile(QStringLiteral("Книга"), QStringLiteral(".xlsx"));
+    QString error;
+    if (!sheet.Save(file, &error)) {
+        ShowMessageText(error);
+        return false;
+    }
+    OpenReportDocument(file);
+    return true;
+}
+
+bool ExcelReportGeneralTable(const TAStringGrid& grid, const QString& scheme,
+                             const QString& variant, const TColSettings& columns) {
+    bool any = false;
+    for (const TColSetting& c : columns)
+        any = any || c.Printed;
+    if (!any) {
+        ShowMessageText(kNoPrintedColumns);
+        return false;
+    }
+    return export_([&] { return GeneralTableSheet(grid, scheme, variant, columns); });
+}
+
+bool ExcelReportFans(const TAStringGrid& grid, const QString& scheme, const QString& variant) {
+    return export_([&] { return FansSheet(grid, scheme, variant); });
+}
+
+bool ExcelReportConsumers(const TAStringGrid& grid, const QString& scheme, const QString& variant) {
+    if (!GridHasData(grid)) {
+        ShowMessageText(kNoConsumers);
+        return false;
+    }
+    return export_([&] { return ConsumersSheet(grid, scheme, variant); });
+}
+
+bool ExcelReportNodePressures(int count, const QString& text, const QString& scheme,
+                              const QString& variant) {
+    // An empty workbook tells nothing: the message alone.
+    if (text.isEmpty()) {
+        ShowMessageText(kNoPressures);
+        return false;
+    }
+    return export_([&] { return NodePressuresSheet(count, text, scheme, variant); });
+}
+
+bool ExcelReportBranchStability(const QString& text, const QString& scheme, const QString& variant,
+                                int count, int titleLines) {
+    if (text.isEmpty()) {
+        ShowMessageText(kStabilityNotComputed);
+        return false;
+    }
+    return export_([&] { return BranchStabilitySheet(text, scheme, variant, count, titleLines); });
+}
+
+bool ExcelReportAirBalance(const QString& text, const QString& scheme, const QString& variant,
+                           int count) {
+    return export_([&] { return AirBalanceSheet(text, scheme, variant, count); });
+}
+
+bool ExcelReportFireStabilitySummary(const QString& text, int count) {
+    if (text.isEmpty()) {
+        ShowMessageText(kStabilityNotComputed);
+        return false;
+    }
+    return export_([&] { return FireStabilitySummarySheet(text, count); });
+}
+
+bool ExcelReportDeviceStabilitySummary(const QString& text, int count, int columns) {
+    if (text.isEmpty()) {
+        ShowMessageText(kStabilityNotComputed);
+        return false;
+    }
+    return export_([&] { return DeviceStabilitySummarySheet(text, count, columns); });
+}

@@ -1,0 +1,172 @@
+#include "TextReports.h"
+
+#include "AStringGrid.h"
+#include "AUtils.h"
+#include "NetworkTables.h"
+
+#include <QHash>
+
+namespace {
+
+// The data window's page "Устойчивость": its reports use the emergency copies.
+constexpr int kStabilityPage = 6;
+
+// Field widths of the general table's columns 0..19.
+constexpr int kGeneralWidths[20] = {5, 4, 4, 5, 7, 5, 5, 5, 5, 6, 5, 7, 7, 5, 8, 15, 6, 5, 7, 8};
+
+QString field(const QString& text, int width) {
+    return text.rightJustified(width, QLatin1Char(' '), false);
+}
+
+QString emergencyLine(const QString& variant) {
+    return QStringLiteral("Аварийный режим ") + variant;
+}
+
+const TNetworkTables& tablesOf(const TReportSource& source) {
+    return source.Tables ? *source.Tables : NetworkTables();
+}
+
+bool printed(const TColSettings& columns, int col) {
+    return col < columns.size() && columns[col].Printed;
+}
+
+} // namespace
+
+QString JoinReportLines(const QStringList& lines) {
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+bool ReportFits(qsizetype existingChars, qsizetype textChars) {
+    return existingChars + textChars < kReportSizeLimit;
+}
+
+QStringList TextReportGeneralTable(const TAStringGrid& grid, const TColSettings& columns,
+                                   const QString* emergencyVariant) {
+    QStringList lines;
+    if (emergencyVariant)
+        lines << emergencyLine(*emergencyVariant);
+    lines << QStringLiteral("    О Б Щ А Я  Т А Б Л И Ц А");
+
+    QList<int> cols;
+    QString rule = QStringLiteral("!");
+    for (int c = 0; c < 20; ++c)
+        if (printed(columns, c)) {
+            cols << c;
+            rule += QString(kGeneralWidths[c] + 1, QLatin1Char('-'));
+        }
+    rule[rule.size() - 1] = QLatin1Char('!');
+    rule[0] = QLatin1Char('-');
+    QString middle = rule;
+    middle[0] = QLatin1Char('!');
+
+    lines << rule;
+    // Every row is printed, however large the mine; the report's size limit
+    // is what guards the window.
+    for (int row = 0; row < grid.RowCount(); ++row) {
+        QString line = QStringLiteral("!");
+        for (int c : cols)
+            line += field(grid.Cells(c, row), kGeneralWidths[c]) + QLatin1Char('!');
+        lines << line;
+        if (row == 1)
+            lines << middle;
+    }
+    lines << rule;
+    return lines;
+}
+
+QStringList TextReportFans(const TAStringGrid& branchGrid, const TAStringGrid& fanGrid,
+                           const QString* emergencyVariant) {
+    QStringList lines;
+    if (emergencyVariant)
+        lines << emergencyLine(*emergencyVariant);
+    lines << QStringLiteral("    Х А Р А К Т Е Р И С Т И К А   В Е Н Т И Л Я Т О Р О В");
+    const QString closing = QString(64, QLatin1Char('-')) + QLatin1Char('!');
+    lines << closing;
+
+    // The last branch row of each number, found once.
+    QHash<QString, int> rowOfNumber;
+    for (int row = 2; row < branchGrid.RowCount(); ++row)
+        rowOfNumber.insert(branchGrid.Cells(dcNumber, row).trimmed(), row);
+
+    for (int row = 0; row < fanGrid.RowCount(); ++row) {
+        const QString number = fanGrid.Cells(vcNumber, row);
+        QString name;
+        if (row < fanGrid.FixedRows()) {
+            // The heading lines carry the name column's heading.
+            name = branchGrid.Cells(dcName, 0);
+        } else {
+            // A fan without a branch row gets no name rather than the name of
+            // the fan before it.
+            const auto it = rowOfNumber.constFind(number.trimmed());
+            if (it != rowOfNumber.constEnd())
+                name = branchGrid.Cells(dcName, *it);
+        }
+        QString line = QStringLiteral("!") + field(number, 5) + QLatin1Char('!') +
+                       field(fanGrid.Cells(vcFanType, row).left(15), 15) + QLatin1Char('!') +
+                       field(fanGrid.Cells(vcBladeAngle, row), 7) + QLatin1Char('!') +
+                       field(fanGrid.Cells(vcFlow, row), 7) + QLatin1Char('!') +
+                       field(fanGrid.Cells(vcDepression, row), 9) + QLatin1Char('!') +
+                       field(name, 15) + QLatin1Char('!');
+        lines << line;
+        if (row == 1)
+            lines << QStringLiteral("!") + QString(63, QLatin1Char('-')) + QLatin1Char('!');
+    }
+    lines << closing;
+    return lines;
+}
+
+QStringList StatisticsReportLines(const TReportSource& source, bool emergency) {
+    return {source.SchemeName, emergency ? emergencyLine(source.EmergencyVariant) : source.Variant,
+            QStringLiteral("Количество ветвей") + QLatin1Char(' ') + source.BranchCount,
+            QStringLiteral("Количество узлов") + QLatin1Char(' ') + source.NodeCount};
+}
+
+QStringList GeneralTableReportLines(const TReportSource& source, const TColSettings& columns) {
+    const TNetworkTables& t = tablesOf(source);
+    if (source.ActivePage < kStabilityPage)
+        return TextReportGeneralTable(t.TablData, columns);
+    if (source.ActivePage == kStabilityPage)
+        return TextReportGeneralTable(t.TablDanRev, columns, &source.EmergencyVariant);
+    return {};
+}
+
+QStringList FansReportLines(const TReportSource& source) {
+    const TNetworkTables& t = tablesOf(source);
+    if (source.ActivePage < kStabilityPage)
+        return TextReportFans(t.TablData, t.TablVen);
+    if (source.ActivePage == kStabilityPage)
+        return TextReportFans(t.TablDanRev, t.TablVenRev, &source.EmergencyVariant);
+    return {};
+}
+
+QString BuildPlainTableText(const QString& schemeName, const QString& variant,
+                            const QString& branchCount, const QString& nodeCount,
+                            const TAStringGrid& grid, const TColSettings& columns) {
+    QStringList lines;
+    lines << QString::number(columns.size());
+    QString widths;
+    QList<int> cols;
+    for (int c = 0; c < columns.size(); ++c)
+        if (columns[c].Printed) {
+            cols << c;
+            widths += FloatToStrFixed(columns[c].Width, 2) + QLatin1Char(' ');
+        }
+    lines << widths;
+    lines << schemeName;
+    if (!variant.isEmpty())
+        lines << variant;
+    lines << QStringLiteral("Количество ветвей ") + branchCount;
+    lines << QStringLiteral("Количество узлов ") + nodeCount;
+    lines << QString(60, QLatin1Char(' ')) + QStringLiteral("Таблица");
+    QStringList heading;
+    for (int c : cols)
+        heading << grid.Cells(c, 0) + QLatin1Char(' ') + grid.Cells(c, 1);
+    lines << heading.join(QStringLiteral(" ;"));
+    for (int row = grid.FixedRows(); row < grid.RowCount(); ++row) {
+        QStringList cells;
+        for (int c : cols)
+            cells << grid.Cells(c, row);
+        lines << cells.join(QStringLiteral("; "));
+    }
+    return JoinReportLines(lines);
+}

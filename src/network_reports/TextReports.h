@@ -1,0 +1,61 @@
+#pragma once
+// The fixed-width text reports of the network module (general table, fans,
+// statistics) and the plain table text of the module's programming
+// interface. Everything here is text built from the network tables; the
+// report window only shows it.
+
+#include "VentColumns.h"
+
+#include <QString>
+#include <QStringList>
+
+class TAStringGrid;
+class TNetworkTables;
+
+// A report's text plus the text already in its window must stay below this
+// many characters.
+constexpr int kReportSizeLimit = 3200000;
+// Shown when a report would pass the limit.
+inline const QString kReportTooLarge = QStringLiteral("Отчет превышает 32К ");
+
+// What the reports read of the data window: the tables, the header texts,
+// the page texts and the active page.
+struct TReportSource {
+    const TNetworkTables* Tables = nullptr; // the program's tables when null
+    QString SchemeName;                     // NameSh
+    QString Variant;                        // NameVar
+    QString EmergencyVariant;               // NameVarAv
+    QString BranchCount;                    // Label4
+    QString NodeCount;                      // Label6
+    QString PressureText;                   // the page "Давление"
+    QString StabilityText;                  // the page "Устойчивость"
+    int ActivePage = 0;                     // index of the data window's page
+};
+
+// Lines are joined with CR LF, as the reports count their size.
+QString JoinReportLines(const QStringList& lines);
+// True when a text of textChars characters fits beside existingChars.
+bool ReportFits(qsizetype existingChars, qsizetype textChars);
+
+// The general table of the branch grid over the printed columns 0..19; the
+// emergency line first when emergencyVariant is given (not null).
+QStringList TextReportGeneralTable(const TAStringGrid& grid, const TColSettings& columns,
+                                   const QString* emergencyVariant = nullptr);
+// The fan characteristics with the names of the fans' branches.
+QStringList TextReportFans(const TAStringGrid& branchGrid, const TAStringGrid& fanGrid,
+                           const QString* emergencyVariant = nullptr);
+// Scheme name, variant (or "Аварийный режим " + the emergency variant), the
+// branch and node counts.
+QStringList StatisticsReportLines(const TReportSource& source, bool emergency);
+
+// The general table and the fans by the active page: pages below 6 use the
+// working grids, page 6 the emergency copies with the emergency line, later
+// pages give no text.
+QStringList GeneralTableReportLines(const TReportSource& source, const TColSettings& columns);
+QStringList FansReportLines(const TReportSource& source);
+
+// The branch table as plain text for the module's table entry; lines joined
+// with CR LF.
+QString BuildPlainTableText(const QString& schemeName, const QString& variant,
+                            const QString& branchCount, const QString& nodeCount,
+                            const TAStringGrid& grid, const TColSettings& columns);

@@ -1,0 +1,357 @@
+#include "WordReports.h"
+
+#include "AGridUtils.h"
+#include "AStringGrid.h"
+#include "AUtils.h"
+#include "GBranch.h"
+#include "GCollFigure.h"
+#include "NetworkTables.h"
+#include "ReportFiles.h"
+
+#include <cmath>
+
+namespace {
+
+// The balance classes in index order, as the balance report names them.
+const char* const kBalanceClasses[9] = {
+    "В баланс не включается",   "Производительность ВГП", "Внешние утечки",
+    "Поступающее в шахту",      "Выемочные участки",      "Тупиковые выработки",
+    "Поддерживаемые выработки", "Внутренние утечки",      "Камеры"};
+
+// Number cells of the exchange texts: decimal commas, no blanks.
+QString numberCell(const QString& text) {
+    return ReplaceComma(text, QLatin1Char(','), true);
+}
+
+QString headingOf(const TAStringGrid& grid, int col) {
+    return grid.Cells(col, 0) + QLatin1Char(' ') + grid.Cells(col, 1);
+}
+
+// The consumer and fan texts: heading, then the data rows, cells unchanged.
+QString tabText(const TAStringGrid& grid, int columns) {
+    QStringList heading;
+    for (int c = 0; c < columns; ++c)
+        heading << headingOf(grid, c);
+    QStringList rows;
+    for (int r = grid.FixedRows(); r < grid.RowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < columns; ++c)
+            cells << grid.Cells(c, r);
+        rows << cells.join(QLatin1Char('\t'));
+    }
+    return heading.join(QLatin1Char('\t')) + QLatin1Char('\n') + rows.join(QLatin1Char('\n'));
+}
+
+// "%8.4f" with the user's decimal separator.
+QString fixed84(double value) {
+    QString s = QString::asprintf("%8.4f", value);
+    return s.replace(QLatin1Char('.'), Utils_DecimalSeparator());
+}
+
+std::unique_ptr<TWordServer>& server() {
+    static std::unique_ptr<TWordServer> s;
+    return s;
+}
+
+bool append(const QString& title, const QString& text, const TWordTableSpec& spec) {
+    TWordServer* s = WordServer();
+    if (!s) {
+        ShowMessageText(QStringLiteral("Отчеты Word недоступны: сервер документов не создан."));
+        return false;
+    }
+    return s->AppendReport([&](TDocxDocument& doc, QString&) {
+        AppendWordTable(doc, title, text, spec);
+        return true;
+    });
+}
+
+} // namespace
+
+QString GridToWordText(const TAStringGrid& grid, const TColSettings& columns) {
+    QList<int> cols;
+    for (int c = 0; c < columns.size(); ++c)
+        if (columns[c].Printed)
+            cols << c;
+    QStringList heading;
+    for (int c : cols)
+        heading << headingOf(grid, c);
+    QStringList rows;
+    for (int r = grid.FixedRows(); r < grid.RowCount(); ++r) {
+        QStringList cells;
+        for (int c : cols)
+            cells << (c == dcName ? grid.Cells(c, r) : numberCell(grid.Cells(c, r)));
+        rows << cells.join(QLatin1Char(';'));
+    }
+    return heading.join(QLatin1Char(';')) + QLatin1Char('\n') + rows.join(QLatin1Char('\n'));
+}
+
+QString ConsumersTabText(const TAStringGrid& grid) {
+    return tabText(grid, kConsumerColCount);
+}
+
+QString FansTabText(const TAStringGrid& grid) {
+    return tabText(grid, kVenColCount);
+}
+
+QVector<double> GeneralTableWidths(const TColSettings& columns) {
+    double sum = 0;
+    for (const TColSetting& c : columns)
+        if (c.Printed)
+            sum += c.Width;
+    QVector<double> widths;
+    if (sum <= 0)
+        return widths;
+    for (const TColSetting& c : columns)
+        if (c.Printed)
+            // Computed in double, handed over in single precision.
+            widths << double(float(750.0 * c.Width / sum));
+    return widths;
+}
+
+std::optional<QString> AirBalanceText(const TGCollFigure& doc, bool forExcel, QString* error) {
+    double sums[9] = {};
+    for (int i = 0; i < doc.Count(); ++i) {
+        const TGBranch* b = doc.BranchAt(i);
+        if (!b)
+            continue;
+        RTipVyr type;
+        doc.TipV.Get(b->WorkingTypeIndex, type);
+        if (type.Balance < 0 || type.Balance > 8) {
+            if (error)
+                *error = QStringLiteral("Ошибка в индексе баланса для ветви ") +
+                         QString::number(b->Number);
+            return std::nullopt;
+        }
+        // A branch without a flow adds nothing; either separator is read.
+        double q = 0;
+        if (TryTextToFloat(b->DataBox.Texts[0], q))
+            sums[type.Balance] += std::fabs(q);
+    }
+    QString text;
+    if (forExcel)
+        text += QStringLiteral("Баланс воздуха в шахте\n");
+    text += QStringLiteral("Наименование\tКоличество воздуха по модели\tРасчетное "
+                           "количество\t% от общего количества\n");
+    for (int k = 0; k < 9; ++k) {
+        QString sum = QString::asprintf("%8.1f", sums[k]);
+        sum.replace(QLatin1Char('.'), Utils_DecimalSeparator());
+        text += QString::fromUtf8(kBalanceClasses[k]) + QLatin1Char('\t') + sum +
+                QStringLiteral("\t \t \n");
+    }
+    return text;
+}
+
+void AppendWordTable(TDocxDocument& doc, const QString& title, const QString& tableText,
+                     const TWordTableSpec& spec) {
+    if (spec.LeftMargin)
+        doc.LeftMargin = *spec.LeftMargin;
+    if (spec.RightMargin)
+        doc.RightMargin = *spec.RightMargin;
+    if (spec.Landscape)
+        doc.Landscape = *spec.Landscape;
+
+    // The title's line feeds end paragraphs.
+    QString t = title;
+    t.remove(QLatin1Char('\r'));
+    for (const QString& line : t.split(QLatin1Char('\n')))
+        doc.AddParagraph(line);
+
+    TDocxDocument::Table table;
+    table.Rows = TDocxDocument::SplitTableText(tableText, spec.Separator, spec.Columns);
+    const int n = table.Rows.isEmpty() ? std::max(1, spec.Columns) : int(table.Rows[0].size());
+    if (table.Rows.isEmpty())
+        table.Rows.append(QStringList(QList<QString>(n)));
+    const double pageText = (doc.Landscape ? 841.9 : 595.3) - doc.LeftMargin - doc.RightMargin;
+    for (int c = 0; c < n; ++c)
+        table.Widths << (c < spec.Widths.size()
+                             ? spec.Widths[c]
+                             : (spec.ExtraWidth > 0 ? spec.ExtraWidth : pageText / n));
+    table.Aligns = QList<QVector<int>>(table.Rows.size(), QVector<int>(n, 0));
+    table.BoldRows = QVector<bool>(table.Rows.size(), false);
+    auto alignAll = [&](const TWordAlignOp& op) {
+        for (int r = 0; r < table.Rows.size(); ++r)
+            for (int c = 0; c < n; ++c) {
+                const bool hit = (op.What == TWordAlignOp::DataRows && r >= 1) ||
+                                 (op.What == TWordAlignOp::HeadingRow && r == 0) ||
+                                 (op.What == TWordAlignOp::Column && c == op.Index - 1);
+                if (hit)
+                    table.Aligns[r][c] = op.Alignment;
+            }
+    };
+    for (const TWordAlignOp& op : spec.Aligns)
+        alignAll(op);
+    alignAll({TWordAlignOp::HeadingRow, 0, TDocxDocument::AlignCenter});
+    table.BoldRows[0] = spec.BoldHeading;
+    table.FontSize = 12;
+    doc.AddTable(table);
+}
+
+TWordTableSpec GeneralTableSpec(const TColSettings& columns) {
+    TWordTableSpec s;
+    s.Landscape = true;
+    s.Separator = QLatin1Char(';');
+    s.Widths = GeneralTableWidths(columns);
+    s.Columns = int(s.Widths.size());
+    return s;
+}
+
+TWordTableSpec ConsumersSpec() {
+    TWordTableSpec s;
+    s.Columns = 6;
+    s.Widths = {45, 45, 70, 70, 100, 120};
+    s.Aligns = {{TWordAlignOp::DataRows, 0, TDocxDocument::AlignRight},
+                {TWordAlignOp::Column, 6, TDocxDocument::AlignLeft}};
+    return s;
+}
+
+TWordTableSpec FansSpec() {
+    TWordTableSpec s;
+    s.Columns = 8;
+    s.Widths = {45, 80, 55, 60, 60, 50, 60, 65};
+    s.Aligns = {{TWordAlignOp::DataRows, 0, TDocxDocument::AlignRight},
+                {TWordAlignOp::Column, 2, TDocxDocument::AlignLeft}};
+    return s;
+}
+
+TWordTableSpec NodePressuresSpec() {
+    TWordTableSpec s;
+    s.Widths = {45, 60, 45, 60, 45, 60, 45, 60};
+    s.Aligns = {{TWordAlignOp::DataRows, 0, TDocxDocument::AlignRight},
+                {TWordAlignOp::Column, 6, TDocxDocument::AlignLeft}};
+    s.BoldHeading = false;
+    return s;
+}
+
+TWordTableSpec BranchStabilitySpec() {
+    TWordTableSpec s;
+    s.Widths = {45, 40, 66, 75, 65, 70, 120};
+    s.Aligns = {{TWordAlignOp::DataRows, 0, TDocxDocument::AlignRight},
+                {TWordAlignOp::Column, 7, TDocxDocument::AlignLeft}};
+    return s;
+}
+
+TWordTableSpec DeviceSummarySpec() {
+    TWordTableSpec s;
+    s.Landscape = true;
+    s.Widths = {150, 70, 85, 80, 80};
+    s.ExtraWidth = 55;
+    for (int c : {2, 3, 4, 5})
+        s.Aligns << TWordAlignOp{TWordAlignOp::Column, c, TDocxDocument::AlignRight};
+    return s;
+}
+
+TWordTableSpec FireSummarySpec() {
+    TWordTableSpec s;
+    s.Landscape = true;
+    s.Widths = {150, 60, 60, 60, 50, 60, 150};
+    for (int c : {2, 3})
+        s.Aligns << TWordAlignOp{TWordAlignOp::Column, c, TDocxDocument::AlignRight};
+    return s;
+}
+
+TWordTableSpec AirBalanceSpec() {
+    TWordTableSpec s;
+    s.RightMargin = 30;
+    s.LeftMargin = 30;
+    s.Landscape = false;
+    s.Widths = {150, 70, 85, 80};
+    return s;
+}
+
+// ---------------------------------------------------------------- server
+
+bool TWordServer::AppendReport(const std::function<bool(TDocxDocument&, QString&)>& build) {
+    TDocxDocument next = m_document;
+    QString error;
+    try {
+        if (!build(next, error)) {
+            if (!error.isEmpty())
+                ShowMessageText(error);
+            return false;
+        }
+    } catch (const std::exception& e) {
+        ShowMessageText(
+            QStringLiteral("Отчет не построен: %1").arg(QString::fromLocal8Bit(e.what())));
+        return false;
+    }
+    const QString file = NextReportFile(QStringLiteral("Отчет"), QStringLiteral(".docx"));
+    if (!next.Save(file, &error)) {
+        ShowMessageText(error);
+        return false;
+    }
+    m_document = std::move(next);
+    m_lastFile = file;
+    OpenReportDocument(file);
+    return true;
+}
+
+TWordServer* WordServer() {
+    return server().get();
+}
+
+void CreateWordServer() {
+    if (!server())
+        server() = std::make_unique<TWordServer>();
+}
+
+void FreeWordServer() {
+    server().reset();
+}
+
+// ---------------------------------------------------------------- reports
+
+bool WordReportGeneralTable(const QString& title, const TAStringGrid& grid,
+                            const TColSettings& columns) {
+    // Without a printed column there is no table to share the width by.
+    if (GeneralTableWidths(columns).isEmpty()) {
+        ShowMessageText(kNoPrintedColumns);
+        return false;
+    }
+    return append(title, GridToWordText(grid, columns), GeneralTableSpec(columns));
+}
+
+bool WordReportConsumers(const QString& title, const TAStringGrid& consumers) {
+    return append(title, ConsumersTabText(consumers), ConsumersSpec());
+}
+
+bool WordReportFans(const QString& title, const TAStringGrid& fans) {
+    return append(title, FansTabText(fans), FansSpec());
+}
+
+bool WordReportNodePressures(const QString& title, const QString& text) {
+    return append(title, text, NodePressuresSpec());
+}
+
+bool WordReportBranchStability(const QString& title, const QString& text) {
+    return append(title, text, BranchStabilitySpec());
+}
+
+bool WordReportDeviceStabilitySummary(const QString& title, const QString& text) {
+    return append(title, text, DeviceSummarySpec());
+}
+
+bool WordReportFireStabilitySummary(const QString& title, const QString& text) {
+    return append(title, text, FireSummarySpec());
+}
+
+bool WordReportAirBalance(const QString& title, const QString& text) {
+    return append(title, text, AirBalanceSpec());
+}
+
+QString FireStabilityTitle(const TAStringGrid& grid, int branch, double criticalDepression) {
+    const int row = FindGridRowByInt(grid, dcNumber, branch);
+    const QString number = row >= 0 ? grid.Cells(dcNumber, row) : QString::number(branch);
+    return QStringLiteral("Пожар в ветви ") + number + QLatin1Char(' ') + grid.Cells(dcName, row) +
+           QLatin1Char('\n') + QStringLiteral("Тепловая депрессия  ") +
+           grid.Cells(dcNaturalDraught, row) + QStringLiteral("  Критическая депрессия  ") +
+           (criticalDepression == 0 ? QStringLiteral("нет ") : fixed84(criticalDepression));
+}
+
+QString DeviceStabilityTitle(const TAStringGrid& grid, int branch, double destroyedResistance) {
+    const int row = FindGridRowByInt(grid, dcNumber, branch);
+    const QString number = row >= 0 ? grid.Cells(dcNumber, row) : QString::number(branch);
+    return QStringLiteral("Анализ устойчивости для ветви ") + number + QLatin1Char(' ') +
+           grid.Cells(dcName, row) + QLatin1Char('\n') +
+           QStringLiteral("Сопротивление вент.устройства  ") + grid.Cells(dcSetRegulator, row) +
+           QStringLiteral("  Сопротивление нарушенного устройства ") + fixed84(destroyedResistance);
+}

@@ -1,0 +1,127 @@
+#pragma once
+// The Word reports of the network module, written as .docx documents of our
+// own: every report of one program run appends its title paragraphs and its
+// table to the run's document, which is then written to a new numbered file
+// and opened in the desktop's office program.
+
+#include "ADocxWriter.h"
+#include "VentColumns.h"
+
+#include <QString>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class TAStringGrid;
+class TGCollFigure;
+
+// What the stability reports read of the last analyses. Empty texts mean
+// the analysis has not run.
+struct TAnalysisResults {
+    QString DeviceStabilityText; // one-branch device failure
+    QString FireStabilityText;   // fire (one branch or summary)
+    QString StabilityReportText; // the table of the last one-branch analysis
+    QString DeviceSummaryText;   // the device-stability summary
+    int StabilityLineCount = 0;
+    int StabilityTitleLines = 2;   // title lines of the one-branch text (3 for a fire)
+    int SummaryColumns = 0;        // column count of the device summary
+    double CriticalDepression = 0; // of the last fire; 0 when none
+    int FireBranch = 0;            // the branches the analyses were run for
+    int DeviceBranch = 0;
+};
+
+inline const QString kStabilityNotComputed = QStringLiteral("Устойчивость не расчитана");
+inline const QString kNoPrintedColumns =
+    QStringLiteral("Не выбран ни один столбец таблицы для печати. Отметьте столбцы в настройках.");
+
+// ---- table texts
+
+// The printed branch columns, ";" between cells; numbers with decimal
+// commas and no blanks, the name unchanged; no line feed after the last row.
+QString GridToWordText(const TAStringGrid& grid, const TColSettings& columns);
+// Tab-separated consumer (6 columns) and fan (8 columns) tables.
+QString ConsumersTabText(const TAStringGrid& grid);
+QString FansTabText(const TAStringGrid& grid);
+// The widths in points of the printed columns: 750 points shared by the
+// width settings. Empty when no column is printed.
+QVector<double> GeneralTableWidths(const TColSettings& columns);
+
+// The air balance of the scheme's branches by the balance classes of their
+// working types; for Excel the line "Баланс воздуха в шахте" comes first.
+// Nothing (and *error set) when a type's class lies outside 0..8.
+std::optional<QString> AirBalanceText(const TGCollFigure& doc, bool forExcel, QString* error);
+
+// ---- how a report lays its table out
+
+struct TWordAlignOp {
+    enum Kind { DataRows, Column, HeadingRow } What;
+    int Index = 0; // column (1-based) for Column
+    int Alignment = TDocxDocument::AlignLeft;
+};
+
+struct TWordTableSpec {
+    std::optional<bool> Landscape;       // page setup, when the report has one
+    std::optional<double> LeftMargin;    // points
+    std::optional<double> RightMargin;   // points
+    QChar Separator = QLatin1Char('\t'); // cell separator of the text
+    int Columns = 0;                     // 0: as the text gives
+    QVector<double> Widths;              // points, columns from 1
+    double ExtraWidth = 0;               // for columns past Widths (0: share of the page)
+    QVector<TWordAlignOp> Aligns;        // in order
+    bool BoldHeading = true;
+};
+
+// The report's title paragraphs and table appended to the document.
+void AppendWordTable(TDocxDocument& doc, const QString& title, const QString& tableText,
+                     const TWordTableSpec& spec);
+
+TWordTableSpec GeneralTableSpec(const TColSettings& columns);
+TWordTableSpec ConsumersSpec();
+TWordTableSpec FansSpec();
+TWordTableSpec NodePressuresSpec();
+TWordTableSpec BranchStabilitySpec();
+TWordTableSpec DeviceSummarySpec();
+TWordTableSpec FireSummarySpec();
+TWordTableSpec AirBalanceSpec();
+
+// ---- the run's document
+
+class TWordServer {
+public:
+    // The document as the reports so far built it.
+    const TDocxDocument& Document() const { return m_document; }
+    // The report is built into a copy of the run's document; when that and
+    // writing it to a new numbered file succeed, the copy becomes the run's
+    // document and the file is opened. On any failure nothing is written or
+    // opened, the message is shown and the run's document stays as it was.
+    bool AppendReport(const std::function<bool(TDocxDocument&, QString& error)>& build);
+    // The file written last; empty before the first report.
+    QString LastFile() const { return m_lastFile; }
+
+private:
+    TDocxDocument m_document;
+    QString m_lastFile;
+};
+
+// Made by the network module's start; null before.
+TWordServer* WordServer();
+void CreateWordServer();
+void FreeWordServer();
+
+// ---- the reports; false when nothing was written (the message was shown)
+
+bool WordReportGeneralTable(const QString& title, const TAStringGrid& grid,
+                            const TColSettings& columns);
+bool WordReportConsumers(const QString& title, const TAStringGrid& consumers);
+bool WordReportFans(const QString& title, const TAStringGrid& fans);
+bool WordReportNodePressures(const QString& title, const QString& text);
+bool WordReportBranchStability(const QString& title, const QString& text);
+bool WordReportDeviceStabilitySummary(const QString& title, const QString& text);
+bool WordReportFireStabilitySummary(const QString& title, const QString& text);
+bool WordReportAirBalance(const QString& title, const QString& text);
+
+// The one-branch stability titles; the branch's row is found by its number.
+QString FireStabilityTitle(const TAStringGrid& grid, int branch, double criticalDepression);
+QString DeviceStabilityTitle(const TAStringGrid& grid, int branch, double destroyedResistance);

@@ -1,0 +1,277 @@
+#include "NetworkReportsMenu.h"
+
+#include "AUIWaitCursor.h"
+#include "ExcelReports.h"
+#include "NetworkTables.h"
+#include "VentPressure.h"
+#include "VentRun.h"
+#include "fOtchetRE.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QTextEdit>
+
+namespace {
+
+QAction* addItem(QMenu* menu, const char* name, const QString& caption,
+                 std::function<void()> handler) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QString::fromLatin1(name));
+    QObject::connect(a, &QAction::triggered, a, [handler] {
+        if (handler)
+            handler();
+    });
+    return a;
+}
+
+QMenu* addSubmenu(QMenu* parent, const char* name, const QString& caption) {
+    QMenu* m = parent->addMenu(caption);
+    m->setObjectName(QString::fromLatin1(name) + QStringLiteral("Menu"));
+    m->menuAction()->setObjectName(QString::fromLatin1(name));
+    return m;
+}
+
+QString linesText(const QStringList& lines) {
+    return lines.isEmpty() ? QString() : JoinReportLines(lines);
+}
+
+} // namespace
+
+TReportRE* OpenTextReport(const QString& text) {
+    auto* window = new TReportRE;
+    if (!text.isEmpty()) {
+        if (ReportFits(window->ReportLength(), text.size()))
+            window->InsertReportText(text);
+        else
+            ShowMessageText(kReportTooLarge);
+    }
+    window->show();
+    return window;
+}
+
+TReportRE* ShowPressureReport(const TReportSource& source) {
+    QString text = source.PressureText;
+    text.remove(QLatin1Char('\r'));
+    return OpenTextReport(text.isEmpty() ? QString()
+                                         : JoinReportLines(text.split(QLatin1Char('\n'))));
+}
+
+TReportRE* ShowGeneralTableReport(const TReportSource& source, const TColSettings& columns) {
+    TUIWaitCursor wait;
+    return OpenTextReport(linesText(GeneralTableReportLines(source, columns)));
+}
+
+TReportRE* ShowStatisticsReport(const TReportSource& source, bool emergency) {
+    return OpenTextReport(linesText(StatisticsReportLines(source, emergency)));
+}
+
+TReportRE* ShowStabilityReport(const TReportSource& source) {
+    QString text = source.StabilityText;
+    text.remove(QLatin1Char('\r'));
+    return OpenTextReport(text.isEmpty() ? QString()
+                                         : JoinReportLines(text.split(QLatin1Char('\n'))));
+}
+
+TReportRE* ShowFansReport(const TReportSource& source) {
+    return OpenTextReport(linesText(FansReportLines(source)));
+}
+
+void ShowConsumerReport() {
+    ShowReportText(ResultList.join(QLatin1Char('\n')));
+}
+
+namespace {
+
+const TNetworkTables& tablesOf(const TReportSource& s) {
+    return s.Tables ? *s.Tables : NetworkTables();
+}
+
+QString titleOf(const TReportSource& s, std::initializer_list<const char*> lines) {
+    QStringList out{s.SchemeName, s.Variant};
+    for (const char* l : lines)
+        out << QString::fromUtf8(l);
+    return out.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+bool WordPressureReport(const TReportSource& source) {
+    QString text;
+    int count = 0;
+    NodePressureTabText(text, count);
+    return WordReportNodePressures(titleOf(source, {"Давление в узлах"}), text);
+}
+
+bool WordFireStabilityReport(const TReportSource& source, const TAnalysisResults& results) {
+    if (results.FireStabilityText.isEmpty()) {
+        ShowMessageText(kStabilityNotComputed);
+        return false;
+    }
+    // The title names the branch the fire was computed for.
+    const QString title = FireStabilityTitle(tablesOf(source).TablData, results.FireBranch,
+                                             results.CriticalDepression);
+    return WordReportBranchStability(title, results.StabilityReportText);
+}
+
+bool WordDeviceStabilityReport(const TReportSource& source, const TAnalysisResults& results) {
+    if (results.DeviceStabilityText.isEmpty()) {
+        ShowMessageText(kStabilityNotComputed);
+        return false;
+    }
+    const QString title =
+        DeviceStabilityTitle(tablesOf(source).TablData, results.DeviceBranch, CalcSettings.RRegAv);
+    return WordReportBranchStability(title, results.StabilityReportText);
+}
+
+bool WordAirBalanceReport(const TGCollFigure* document) {
+    if (!document)
+        return false;
+    QString error;
+    const std::optional<QString> text = AirBalanceText(*document, false, &error);
+    if (!text) {
+        ShowMessageText(error);
+        return false;
+    }
+    return WordReportAirBalance(QStringLiteral("Баланс воздуха в шахте"), *text);
+}
+
+bool ExportPressuresToExcel(const TReportSource& source) {
+    QString text;
+    int count = 0;
+    NodePressureTabText(text, count);
+    return ExcelReportNodePressures(count, text, source.SchemeName, source.Variant);
+}
+
+bool ExportStabilityToExcel(const TReportSource& source, const TAnalysisResults& results) {
+    if (results.DeviceStabilityText.isEmpty()) {
+        ShowMessageText(kStabilityNotComputed);
+        return false;
+    }
+    return ExcelReportBranchStability(results.DeviceStabilityText, source.SchemeName,
+                                      source.Variant, results.StabilityLineCount,
+                                      results.StabilityTitleLines);
+}
+
+bool ExcelAirBalanceReport(const TReportSource& source, const TGCollFigure* document) {
+    if (!document)
+        return false;
+    QString error;
+    const std::optional<QString> text = AirBalanceText(*document, true, &error);
+    if (!text) {
+        ShowMessageText(error);
+        return false;
+    }
+    return ExcelReportAirBalance(*text, source.SchemeName, source.Variant, 9);
+}
+
+QMenu* AddReportsMenu(QMenuBar* bar, const TReportsMenuHooks& hooks) {
+    QMenu* reports = bar->addMenu(QStringLiteral("Отчеты"));
+    reports->setObjectName(QStringLiteral("N14Menu"));
+    reports->menuAction()->setObjectName(QStringLiteral("N14"));
+    auto source = [hooks] { return hooks.Source ? hooks.Source() : TReportSource(); };
+
+    QMenu* text = addSubmenu(reports, "N15", QStringLiteral("Отчет"));
+    addItem(text, "N16", QStringLiteral("Статистика"),
+            [source] { ShowStatisticsReport(source(), CalcSettings.Mode == 'A'); });
+    addItem(text, "N17", QStringLiteral("Общ. таблица"),
+            [source] { ShowGeneralTableReport(source(), PrintedColumns); });
+    addItem(text, "N18", QStringLiteral("Вентиляторы"), [source] { ShowFansReport(source()); });
+    addItem(text, "N19", QStringLiteral("Потребители"), [] { ShowConsumerReport(); });
+    addItem(text, "N20", QStringLiteral("Давление"), [source] { ShowPressureReport(source()); });
+    addItem(text, "N21", QStringLiteral("Устойчивость"),
+            [source] { ShowStabilityReport(source()); });
+
+    auto analysis = [hooks] { return hooks.Analysis ? hooks.Analysis() : TAnalysisResults(); };
+    auto document = [hooks] { return hooks.Document ? hooks.Document() : nullptr; };
+    QMenu* word = addSubmenu(reports, "Word1", QStringLiteral("Word"));
+    addItem(word, "N22", QStringLiteral("Общая таблица"), [source] {
+        TUIWaitCursor wait;
+        const TReportSource s = source();
+        WordReportGeneralTable(titleOf(s, {"Таблица", "Данные о выработках"}), tablesOf(s).TablData,
+                               PrintedColumns);
+    });
+    addItem(word, "N23", QStringLiteral("Потребители"), [source] {
+        TUIWaitCursor wait;
+        const TReportSource s = source();
+        WordReportConsumers(titleOf(s, {"Потребители"}), tablesOf(s).TablConsumers);
+    });
+    addItem(word, "N24", QStringLiteral("Вентиляторы"), [source] {
+        TUIWaitCursor wait;
+        const TReportSource s = source();
+        WordReportFans(titleOf(s, {"Вентиляторы"}), tablesOf(s).TablVen);
+    });
+    addItem(word, "N25", QStringLiteral("Давление"), [source] {
+        TUIWaitCursor wait;
+        WordPressureReport(source());
+    });
+    addItem(word, "miReportWordUst1", QStringLiteral("Устойчивость при пожарах для 1 ветви"),
+            [source, analysis] { WordFireStabilityReport(source(), analysis()); });
+    addItem(word, "N110", QStringLiteral("Устойчивость при разрушении вент.устройства для 1 ветви"),
+            [source, analysis] { WordDeviceStabilityReport(source(), analysis()); });
+    addItem(word, "N26", QStringLiteral("Сводный расчет устойчивости схемы для вент.устройств"),
+            [source, analysis] {
+                const TAnalysisResults r = analysis();
+                if (r.DeviceSummaryText.isEmpty()) {
+                    ShowMessageText(kStabilityNotComputed);
+                    return;
+                }
+                WordReportDeviceStabilitySummary(
+                    titleOf(source(),
+                            {"Анализ устойчивости схемы при нарушении вентиляционных устройств",
+                             "Отклонение расхода воздуха в ветвях относительно требуемого "
+                             "количества воздуха, %"}),
+                    r.DeviceSummaryText);
+            });
+    addItem(word, "N27", QStringLiteral("Сводный расчет устойчивости схемы при пожарах"),
+            [source, analysis] {
+                const TAnalysisResults r = analysis();
+                if (r.FireStabilityText.isEmpty()) {
+                    ShowMessageText(kStabilityNotComputed);
+                    return;
+                }
+                WordReportFireStabilitySummary(
+                    titleOf(source(), {"Анализ устойчивости схемы при пожарах"}),
+                    r.FireStabilityText);
+            });
+    addItem(word, "miReportWordBalans", QStringLiteral("Баланс воздуха"),
+            [document] { WordAirBalanceReport(document()); });
+
+    QMenu* excel = addSubmenu(reports, "Excel1", QStringLiteral("Excel"));
+    addItem(excel, "N29", QStringLiteral("Общая таблица"), [source] {
+        TUIWaitCursor wait;
+        const TReportSource s = source();
+        ExcelReportGeneralTable(tablesOf(s).TablData, s.SchemeName, s.Variant, PrintedColumns);
+    });
+    addItem(excel, "N30", QStringLiteral("Потребители"), [source] {
+        TUIWaitCursor wait;
+        const TReportSource s = source();
+        ExcelReportConsumers(tablesOf(s).TablConsumers, s.SchemeName, s.Variant);
+    });
+    addItem(excel, "N31", QStringLiteral("Вентиляторы"), [source] {
+        TUIWaitCursor wait;
+        const TReportSource s = source();
+        ExcelReportFans(tablesOf(s).TablVen, s.SchemeName, s.Variant);
+    });
+    addItem(excel, "N32", QStringLiteral("Давление"), [source] {
+        TUIWaitCursor wait;
+        ExportPressuresToExcel(source());
+    });
+    addItem(excel, "N111", QStringLiteral("Устойчивость для 1 ветви"),
+            [source, analysis] { ExportStabilityToExcel(source(), analysis()); });
+    addItem(excel, "N33", QStringLiteral("Сводный расчет устойчивости схемы для вент.устройств"),
+            [analysis] {
+                const TAnalysisResults r = analysis();
+                ExcelReportDeviceStabilitySummary(r.DeviceSummaryText, r.StabilityLineCount,
+                                                  r.SummaryColumns);
+            });
+    addItem(excel, "N34", QStringLiteral("Сводный расчет устойчивости схемы при пожарах"),
+            [analysis] {
+                const TAnalysisResults r = analysis();
+                ExcelReportFireStabilitySummary(r.FireStabilityText, r.StabilityLineCount);
+            });
+    addItem(excel, "N35", QStringLiteral("Баланс воздуха"), [source, document] {
+        TUIWaitCursor wait;
+        ExcelAirBalanceReport(source(), document());
+    });
+    return reports;
+}

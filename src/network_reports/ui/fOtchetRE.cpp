@@ -1,0 +1,73 @@
+#include "fOtchetRE.h"
+
+#include <QCloseEvent>
+#include <QPointer>
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace {
+
+QList<QPointer<TReportRE>>& windows() {
+    static QList<QPointer<TReportRE>> list;
+    return list;
+}
+
+} // namespace
+
+TReportRE::TReportRE(QWidget* parent) : TReportForm(parent) {
+    setObjectName(QStringLiteral("OtchetRE"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    resize(861, 738);
+    windows().append(this);
+}
+
+TReportRE::~TReportRE() {
+    windows().removeAll(QPointer<TReportRE>(this));
+    windows().removeAll(QPointer<TReportRE>());
+}
+
+void TReportRE::InsertReportText(const QString& text) {
+    QString plain = text;
+    plain.remove(QLatin1Char('\r'));
+    Editor->textCursor().insertText(plain);
+    // The reader starts at the top of the report.
+    Editor->moveCursor(QTextCursor::Start);
+    Editor->document()->setModified(false);
+    RichEditChange();
+}
+
+qsizetype TReportRE::ReportLength() const {
+    // Each paragraph break counts as the two characters of CR LF.
+    const QString text = Editor->toPlainText();
+    return text.size() + text.count(QLatin1Char('\n'));
+}
+
+int TReportRE::Ask(const QString& text, int flags) {
+    if (AskHook)
+        return AskHook(text, flags);
+    return TReportForm::Ask(text, flags);
+}
+
+QString TReportRE::AskSaveFileName() {
+    if (SaveNameHook)
+        return SaveNameHook();
+    return TReportForm::AskSaveFileName();
+}
+
+void TReportRE::closeEvent(QCloseEvent* event) {
+    // Edits of a report are not thrown away without a question.
+    if (!AskSaveChanges()) {
+        event->ignore();
+        return;
+    }
+    TReportForm::closeEvent(event);
+}
+
+QList<TReportRE*> OpenReportWindows() {
+    QList<TReportRE*> out;
+    for (const QPointer<TReportRE>& w : windows())
+        if (w)
+            out << w.data();
+    return out;
+}

@@ -1,0 +1,359 @@
+#include "AXlsxWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+#include <QStringList>
+#include <QUuid>
+
+#include <xlsxwriter.h>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+// A paste turns these into numbers: digits with one decimal separator of
+// either kind, an optional sign and exponent; blanks are ignored.
+std::optional<double> numberOf(const QString& text) {
+    QString s;
+    s.reserve(text.size());
+    for (QChar c : text) {
+        if (c == QLatin1Char(' ') || c == QChar(0x00A0))
+            continue;
+        s += c == QLatin1Char(',') ? QChar(QLatin1Char('.')) : c;
+    }
+    if (s.isEmpty())
+        return std::nullopt;
+    for (QChar c : s)
+        if (!(c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('-') ||
+              c == QLatin1Char('+') || c == QLatin1Char('e') || c == QLatin1Char('E')))
+            return std::nullopt;
+    bool ok = false;
+    const double v = QLocale::c().toDouble(s, &ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+lxw_format* formatFor(lxw_workbook* wb, QHash<QString, lxw_format*>& cache,
+                      const TXlsxSheet::Cell& c) {
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                            .arg(c.Left)
+                            .arg(c.Top)
+                            .arg(c.Right)
+                            .arg(c.Bottom)
+                            .arg(int(c.Wrap))
+                            .arg(c.HAlignment)
+                            .arg(c.VAlignment);
+    if (key == QLatin1String("0|0|0|0|0|0|0"))
+        return nullptr;
+    if (lxw_format* f = cache.value(key))
+        return f;
+    lxw_format* f = workbook_add_format(wb);
+    auto style = [](int weight) -> uint8_t {
+        if (weight == TXlsxSheet::WeightMedium)
+            return LXW_BORDER_MEDIUM;
+        if (weight == TXlsxSheet::WeightThin)
+            return LXW_BORDER_THIN;
+        return LXW_BORDER_NONE;
+    };
+    format_set_left(f, style(c.Left));
+    format_set_top(f, style(c.Top));
+    format_set_right(f, style(c.Right));
+    format_set_bottom(f, style(c.Bottom));
+    if (c.Wrap)
+        format_set_text_wrap(f);
+    switch (c.HAlignment) {
+    case TXlsxSheet::HCenter:
+        format_set_align(f, LXW_ALIGN_CENTER);
+        break;
+    case TXlsxSheet::HLeft:
+        format_set_align(f, LXW_ALIGN_LEFT);
+        break;
+    case TXlsxSheet::HRight:
+        format_set_align(f, LXW_ALIGN_RIGHT);
+        break;
+    default:
+        break;
+    }
+    if (c.VAlignment == TXlsxSheet::VTop)
+        format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+    cache.insert(key, f);
+    return f;
+}
+
+void checkRange(const TXlsxSheet::Range& r) {
+    if (r.Row1 < 1 || r.Col1 < 1 || r.Row2 < 1 || r.Col2 < 1)
+        throw std::out_of_range("a sheet row or column below 1");
+}
+
+} // namespace
+
+TXlsxSheet::Cell& TXlsxSheet::at(int row, int col) {
+    if (row < 1 || col < 1 || row > 1048576 || col > 16384)
+        throw std::out_of_range("a sheet row or column outside the sheet");
+    return m_cells[qMakePair(row, col)];
+}
+
+void TXlsxSheet::SetText(int row, int col, const QString& text) {
+    Cell& c = at(row, col);
+    c.Value = text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+void TXlsxSheet::SetNumber(int row, int col, double value) {
+    at(row, col).Value = value;
+}
+
+int TXlsxSheet::PasteText(int row, int col, const QString& text, const QSet<int>& textColumns) {
+    QString body = text;
+    body.remove(QLatin1Char('\r'));
+    if (body.endsWith(QLatin1Char('\n')))
+        body.chop(1);
+    if (body.isEmpty() && text.isEmpty())
+        return 0;
+    const QStringList lines = body.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QStringList cells = lines[i].split(QLatin1Char('\t'));
+        for (int j = 0; j < cells.size(); ++j) {
+            const int c = col + j;
+            const QString& t = cells[j];
+            if (t.isEmpty()) {
+                if (CellAt(row + i, c))
+                    at(row + i, c).Value = QVariant();
+                continue;
+            }
+            const std::optional<double> n = textColumns.contains(c) ? std::nullopt : numberOf(t);
+            if (n)
+                SetNumber(row + i, c, *n);
+            else
+                SetText(row + i, c, t);
+        }
+    }
+    return int(lines.size());
+}
+
+void TXlsxSheet::SetBorder(const Range& r, int edge, int weight) {
+    checkRange(r);
+    for (int row = r.Row1; row <= r.Row2; ++row)
+        for (int col = r.Col1; col <= r.Col2; ++col) {
+            switch (edge) {
+            case EdgeLeft:
+                if (col == r.Col1) {
+                    at(row, col).Left = weight;
+                    if (col > 1)
+                        at(row, col - 1).Right = weight;
+                }
+                break;
+            case EdgeRight:
+                if (col == r.Col2) {
+                    at(row, col).Right = weight;
+                    at(row, col + 1).Left = weight;
+                }
+                break;
+            case EdgeTop:
+                if (row == r.Row1) {
+                    at(row, col).Top = weight;
+                    if (row > 1)
+                        at(row - 1, col).Bottom = weight;
+                }
+                break;
+            case EdgeBottom:
+                if (row == r.Row2) {
+                    at(row, col).Bottom = weight;
+                    at(row + 1, col).Top = weight;
+                }
+                break;
+            case InsideVertical:
+                if (col < r.Col2) {
+                    at(row, col).Right = weight;
+                    at(row, col + 1).Left = weight;
+                }
+                break;
+            case InsideHorizontal:
+                if (row < r.Row2) {
+                    at(row, col).Bottom = weight;
+                    at(row + 1, col).Top = weight;
+                }
+                break;
+            default:
+                throw std::out_of_range("unknown border edge");
+            }
+        }
+}
+
+void TXlsxSheet::SetWrap(const Range& r, bool on) {
+    checkRange(r);
+    for (int row = r.Row1; row <= r.Row2; ++row)
+        for (int col = r.Col1; col <= r.Col2; ++col)
+            at(row, col).Wrap = on;
+}
+
+void TXlsxSheet::SetHAlign(const Range& r, int align) {
+    checkRange(r);
+    for (int row = r.Row1; row <= r.Row2; ++row)
+        for (int col = r.Col1; col <= r.Col2; ++col)
+            at(row, col).HAlignment = align;
+}
+
+void TXlsxSheet::SetVAlign(const Range& r, int align) {
+    checkRange(r);
+    for (int row = r.Row1; row <= r.Row2; ++row)
+        for (int col = r.Col1; col <= r.Col2; ++col)
+            at(row, col).VAlignment = align;
+}
+
+void TXlsxSheet::SetColumnWidth(const Range& r, double width) {
+    checkRange(r);
+    for (int col = r.Col1; col <= r.Col2; ++col)
+        m_colWidths[col] = width;
+}
+
+void TXlsxSheet::SetRowHeight(const Range& r, double height) {
+    checkRange(r);
+    for (int row = r.Row1; row <= r.Row2; ++row)
+        m_rowHeights[row] = height;
+}
+
+void TXlsxSheet::AutoFitColumns(const Range& r) {
+    checkRange(r);
+    for (int col = r.Col1; col <= r.Col2; ++col) {
+        int longest = 0;
+        for (int row = r.Row1; row <= r.Row2; ++row) {
+            const Cell* c = CellAt(row, col);
+            if (!c || !c->Value.isValid())
+                continue;
+            QString t = c->Value.typeId() == QMetaType::Double
+                            ? QString::number(c->Value.toDouble(), 'g', 15)
+                            : c->Value.toString();
+            for (const QString& line : t.split(QLatin1Char('\n')))
+                longest = std::max(longest, int(line.size()));
+        }
+        // Character widths of the default font with a little room.
+        m_colWidths[col] = longest == 0 ? 8.43 : std::min(255.0, longest * 1.1 + 1.0);
+    }
+}
+
+void TXlsxSheet::SetPrintTitleRows(int first, int last) {
+    if (first < 1 || last < first)
+        throw std::out_of_range("print title rows");
+    m_titleFirst = first;
+    m_titleLast = last;
+}
+
+QString TXlsxSheet::PrintTitleRows() const {
+    if (m_titleFirst < 1)
+        return QString();
+    return QStringLiteral("$%1:$%2").arg(m_titleFirst).arg(m_titleLast);
+}
+
+const TXlsxSheet::Cell* TXlsxSheet::CellAt(int row, int col) const {
+    auto it = m_cells.constFind(qMakePair(row, col));
+    return it == m_cells.constEnd() ? nullptr : &*it;
+}
+
+QString TXlsxSheet::TextAt(int row, int col) const {
+    const Cell* c = CellAt(row, col);
+    if (!c || !c->Value.isValid())
+        return QString();
+    if (c->Value.typeId() == QMetaType::Double)
+        return QString::number(c->Value.toDouble(), 'g', 15);
+    return c->Value.toString();
+}
+
+std::optional<double> TXlsxSheet::ColumnWidth(int col) const {
+    auto it = m_colWidths.constFind(col);
+    if (it == m_colWidths.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+std::optional<double> TXlsxSheet::RowHeight(int row) const {
+    auto it = m_rowHeights.constFind(row);
+    if (it == m_rowHeights.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+int TXlsxSheet::LastRow() const {
+    int last = 0;
+    for (auto it = m_cells.constBegin(); it != m_cells.constEnd(); ++it)
+        if (it->Value.isValid())
+            last = std::max(last, it.key().first);
+    return last;
+}
+
+int TXlsxSheet::LastCol() const {
+    int last = 0;
+    for (auto it = m_cells.constBegin(); it != m_cells.constEnd(); ++it)
+        if (it->Value.isValid())
+            last = std::max(last, it.key().second);
+    return last;
+}
+
+bool TXlsxSheet::Save(const QString& fileName, QString* error) const {
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = QStringLiteral("Не удалось записать книгу %1: %2").arg(fileName, why);
+        return false;
+    };
+    // libxlsxwriter writes its own file; it goes to a scratch name beside the
+    // target and reaches the target name only whole.
+    const QFileInfo target(fileName);
+    const QString scratch = target.absoluteDir().filePath(
+        QStringLiteral(".%1.%2.tmp")
+            .arg(target.fileName(), QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    const QByteArray scratchName = QFile::encodeName(scratch);
+    lxw_workbook* wb = workbook_new(scratchName.constData());
+    if (!wb)
+        return fail(QStringLiteral("книга не создана"));
+    QString sheetName = Name.left(31);
+    lxw_worksheet* ws = workbook_add_worksheet(wb, sheetName.toUtf8().constData());
+    if (!ws) {
+        workbook_close(wb);
+        QFile::remove(scratch);
+        return fail(QStringLiteral("недопустимое имя листа \"%1\"").arg(sheetName));
+    }
+    QHash<QString, lxw_format*> formats;
+    for (auto it = m_colWidths.constBegin(); it != m_colWidths.constEnd(); ++it)
+        worksheet_set_column(ws, lxw_col_t(it.key() - 1), lxw_col_t(it.key() - 1), it.value(),
+                             nullptr);
+    for (auto it = m_rowHeights.constBegin(); it != m_rowHeights.constEnd(); ++it)
+        worksheet_set_row(ws, lxw_row_t(it.key() - 1), it.value(), nullptr);
+    lxw_error result = LXW_NO_ERROR;
+    for (auto it = m_cells.constBegin(); it != m_cells.constEnd() && !result; ++it) {
+        const lxw_row_t r = lxw_row_t(it.key().first - 1);
+        const lxw_col_t c = lxw_col_t(it.key().second - 1);
+        lxw_format* f = formatFor(wb, formats, *it);
+        if (!it->Value.isValid()) {
+            if (f)
+                result = worksheet_write_blank(ws, r, c, f);
+        } else if (it->Value.typeId() == QMetaType::Double) {
+            result = worksheet_write_number(ws, r, c, it->Value.toDouble(), f);
+        } else {
+            result = worksheet_write_string(ws, r, c, it->Value.toString().toUtf8().constData(), f);
+        }
+    }
+    if (!result && m_titleFirst > 0)
+        result = worksheet_repeat_rows(ws, lxw_row_t(m_titleFirst - 1), lxw_row_t(m_titleLast - 1));
+    const lxw_error closed = workbook_close(wb);
+    if (result || closed) {
+        QFile::remove(scratch);
+        return fail(QString::fromUtf8(lxw_strerror(result ? result : closed)));
+    }
+    QFile in(scratch);
+    if (!in.open(QIODevice::ReadOnly)) {
+        QFile::remove(scratch);
+        return fail(in.errorString());
+    }
+    const QByteArray data = in.readAll();
+    in.close();
+    QFile::remove(scratch);
+    QSaveFile out(fileName);
+    if (data.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(data) != data.size() ||
+        !out.commit())
+        return fail(out.errorString());
+    return true;
+}

@@ -1,0 +1,193 @@
+// The fixed-width text reports and the plain table text.
+
+#include "AUtils.h"
+#include "ReportFixtures.h"
+#include "TextReports.h"
+
+#include <gtest/gtest.h>
+
+using namespace reportfx;
+
+namespace {
+
+QString joined(const QStringList& lines) {
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+struct SeparatorGuard {
+    explicit SeparatorGuard(QChar c) { Utils_SetDecimalSeparator(c); }
+    ~SeparatorGuard() { Utils_SetDecimalSeparator(QChar()); }
+};
+
+} // namespace
+
+TEST(GeneralTableReport, SmallGridMatchesTheHandWrittenText) {
+    TAStringGrid g;
+    fillSmallBranchGrid(g);
+    const QStringList lines = TextReportGeneralTable(g, defaultPrintedColumns());
+    EXPECT_EQ(joined(lines), readFixture(QStringLiteral("general_table.txt")));
+}
+
+TEST(GeneralTableReport, LargeMineKeepsEveryBranch) {
+    TAStringGrid g;
+    g.SetColCount(kDataColCount);
+    g.SetRowCount(2 + 2000);
+    g.SetFixedRows(2);
+    for (int r = 2; r < g.RowCount(); ++r)
+        g.SetCells(0, r, QString::number(r - 1));
+    const QStringList lines = TextReportGeneralTable(g, defaultPrintedColumns());
+    // Title, three rules, two heading rows and every data row.
+    ASSERT_EQ(lines.size(), 1 + 3 + 2 + 2000);
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith(QStringLiteral("! 2000!")));
+}
+
+TEST(GeneralTableReport, PageDecidesTheGridsAndTheEmergencyLine) {
+    TNetworkTables t;
+    t.TablData.SetCells(0, 2, QStringLiteral("77"));
+    t.TablDanRev.SetRowCount(3);
+    t.TablDanRev.SetCells(0, 2, QStringLiteral("88"));
+    TReportSource s;
+    s.Tables = &t;
+    s.EmergencyVariant = QStringLiteral("Пожар в стволе");
+    struct Case {
+        int page;
+        const char* first;
+        const char* number;
+    } cases[] = {{0, "    О Б Щ А Я  Т А Б Л И Ц А", "   77"},
+                 {5, "    О Б Щ А Я  Т А Б Л И Ц А", "   77"},
+                 {6, "Аварийный режим Пожар в стволе", "   88"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        s.ActivePage = c.page;
+        const QStringList lines = GeneralTableReportLines(s, defaultPrintedColumns());
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines[0], QString::fromUtf8(c.first));
+        EXPECT_TRUE(lines.join('\n').contains(QStringLiteral("!") + QString::fromUtf8(c.number) +
+                                              QStringLiteral("!")));
+    }
+    s.ActivePage = 7;
+    EXPECT_TRUE(GeneralTableReportLines(s, defaultPrintedColumns()).isEmpty());
+    EXPECT_TRUE(FansReportLines(s).isEmpty());
+}
+
+TEST(GeneralTableReport, RuleLinesFollowThePrintedFields) {
+    TColSettings cols(kPrintedColumnCount);
+    for (auto& c : cols)
+        c.Printed = false;
+    cols[0].Printed = true;
+    cols[19].Printed = true; // "%8s"
+    cols[20].Printed = true; // beyond the general table's columns
+    TAStringGrid g;
+    g.SetColCount(kDataColCount);
+    g.SetRowCount(3);
+    g.SetFixedRows(2);
+    g.SetCells(0, 2, QStringLiteral("5"));
+    g.SetCells(19, 2, QStringLiteral("12,5"));
+    const QStringList lines = TextReportGeneralTable(g, cols);
+    EXPECT_EQ(lines[1], QStringLiteral("---------------!"));
+    EXPECT_EQ(lines[4], QStringLiteral("!--------------!"));
+    EXPECT_EQ(lines[5], QStringLiteral("!    5!    12,5!"));
+    EXPECT_EQ(lines[6], QStringLiteral("---------------!"));
+}
+
+TEST(FansReport, NamesFromTheBranchRowsAndNoneForAMissingBranch) {
+    TAStringGrid branches;
+    fillSmallBranchGrid(branches);
+    TAStringGrid fans;
+    fans.SetColCount(kVenColCount);
+    fans.SetRowCount(5);
+    fans.SetFixedRows(2);
+    fans.SetRows(0, {"Номер", "Тип вентилятора", "Угол", "", "", "", "Расход", "Депрессия"});
+    fans.SetRows(1, {"ветви", "", "лоп.", "", "", "", "м3/с", "мм"});
+    fans.SetRows(2, {"1", "ВЦ-25М главного проветривания", "30", "", "", "", "45.67", "210.5"});
+    fans.SetRows(3, {"7", "ВОД-21", "-15", "", "", "", "12", "95"});
+    fans.SetRows(4, {"10", "ВОД-30", "25", "", "", "", "75.77", "180"});
+    const QStringList lines = TextReportFans(branches, fans);
+    const QStringList expected{"    Х А Р А К Т Е Р И С Т И К А   В Е Н Т И Л Я Т О Р О В",
+                               "----------------------------------------------------------------!",
+                               "!Номер!Тип вентилятора!   Угол! Расход!Депрессия!   Наименование!",
+                               "!ветви!               !   лоп.!   м3/с!       мм!   Наименование!",
+                               "!---------------------------------------------------------------!",
+                               "!    1!ВЦ-25М главного!     30!  45.67!    210.5! Ствол клетевой!",
+                               "!    7!         ВОД-21!    -15!     12!       95!               !",
+                               "!   10!         ВОД-30!     25!  75.77!      180!    Вент. ствол!",
+                               "----------------------------------------------------------------!"};
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(FansReport, EmergencyPageUsesTheCopies) {
+    TNetworkTables t;
+    t.TablVenRev.SetRowCount(3);
+    t.TablVenRev.SetCells(0, 2, QStringLiteral("4"));
+    t.TablDanRev.SetRowCount(3);
+    t.TablDanRev.SetCells(0, 2, QStringLiteral("4"));
+    t.TablDanRev.SetCells(15, 2, QStringLiteral("Штольня"));
+    TReportSource s;
+    s.Tables = &t;
+    s.ActivePage = 6;
+    s.EmergencyVariant = QStringLiteral("A1");
+    const QStringList lines = FansReportLines(s);
+    EXPECT_EQ(lines[0], QStringLiteral("Аварийный режим A1"));
+    EXPECT_TRUE(lines[6].endsWith(QStringLiteral("        Штольня!")));
+}
+
+TEST(StatisticsReport, VariantOrEmergencyLine) {
+    TReportSource s;
+    s.SchemeName = QStringLiteral("Шахта Северная");
+    s.Variant = QStringLiteral("Вариант 2");
+    s.EmergencyVariant = QStringLiteral("Пожар");
+    s.BranchCount = QStringLiteral("154");
+    s.NodeCount = QStringLiteral("121");
+    EXPECT_EQ(StatisticsReportLines(s, false),
+              QStringList({"Шахта Северная", "Вариант 2", "Количество ветвей 154",
+                           "Количество узлов 121"}));
+    EXPECT_EQ(StatisticsReportLines(s, true),
+              QStringList({"Шахта Северная", "Аварийный режим Пожар", "Количество ветвей 154",
+                           "Количество узлов 121"}));
+}
+
+TEST(PlainTableText, SeparatorsAndWidthsByTheDecimalSeparator) {
+    TAStringGrid g;
+    fillSmallBranchGrid(g);
+    TColSettings cols = defaultPrintedColumns();
+    for (auto& c : cols)
+        c.Printed = false;
+    cols[0].Printed = true;
+    cols[15].Printed = true;
+    cols[21].Printed = true;
+    g.SetCells(21, 0, QStringLiteral("Люди"));
+    g.SetCells(21, 2, QStringLiteral("12"));
+    struct Case {
+        QChar sep;
+        const char* widths;
+    } cases[] = {{QLatin1Char('.'), "1.50 4.00 1.50 "}, {QLatin1Char(','), "1,50 4,00 1,50 "}};
+    for (const Case& c : cases) {
+        SeparatorGuard guard(c.sep);
+        const QString text = BuildPlainTableText(QStringLiteral("Шахта"), QStringLiteral("В1"),
+                                                 QStringLiteral("3"), QStringLiteral("3"), g, cols);
+        const QStringList lines = text.split(QStringLiteral("\r\n"));
+        const QStringList expected{"23",
+                                   QString::fromUtf8(c.widths),
+                                   "Шахта",
+                                   "В1",
+                                   "Количество ветвей 3",
+                                   "Количество узлов 3",
+                                   QString(60, QLatin1Char(' ')) + QStringLiteral("Таблица"),
+                                   "Номер ветви ;Наименование выработки ;Люди ",
+                                   "1; Ствол клетевой; 12",
+                                   "2; Очистной забой 1-й лавы; ",
+                                   "10; Вент. ствол; "};
+        EXPECT_EQ(lines, expected);
+    }
+    // An empty variant leaves its line out.
+    const QString noVariant = BuildPlainTableText(
+        QStringLiteral("Шахта"), QString(), QStringLiteral("3"), QStringLiteral("3"), g, cols);
+    EXPECT_EQ(noVariant.split(QStringLiteral("\r\n"))[3], QStringLiteral("Количество ветвей 3"));
+}
+
+TEST(ReportLimit, SumMustStayBelowTheLimit) {
+    EXPECT_TRUE(ReportFits(0, kReportSizeLimit - 1));
+    EXPECT_FALSE(ReportFits(0, kReportSizeLimit));
+    EXPECT_FALSE(ReportFits(1, kReportSizeLimit - 1));
+    EXPECT_EQ(JoinReportLines({"a", "b"}), QStringLiteral("a\r\nb"));
+}
