@@ -1,6 +1,7 @@
 #include "ADocxWriter.h"
 
-#include <QSaveFile>
+#include "AAtomicFile.h"
+
 #include <QXmlStreamWriter>
 
 #include <zip.h>
@@ -341,11 +342,10 @@ bool TDocxDocument::Save(const QString& fileName, QString* error) const {
     const QByteArray data = Package(error);
     if (data.isEmpty())
         return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+    QString reason;
+    if (!WriteFileAtomically(fileName, data, &reason)) {
         if (error)
-            *error =
-                QStringLiteral("Не удалось записать файл %1: %2").arg(fileName, file.errorString());
+            *error = QStringLiteral("Не удалось записать файл %1: %2").arg(fileName, reason);
         return false;
     }
     return true;

@@ -1,10 +1,11 @@
 #include "AXlsxWriter.h"
 
+#include "AAtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStringList>
 #include <QUuid>
 
@@ -351,9 +352,10 @@ bool TXlsxSheet::Save(const QString& fileName, QString* error) const {
     const QByteArray data = in.readAll();
     in.close();
     QFile::remove(scratch);
-    QSaveFile out(fileName);
-    if (data.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(data) != data.size() ||
-        !out.commit())
-        return fail(out.errorString());
+    if (data.isEmpty())
+        return fail(QStringLiteral("книга пуста"));
+    QString reason;
+    if (!WriteFileAtomically(fileName, data, &reason))
+        return fail(reason);
     return true;
 }
