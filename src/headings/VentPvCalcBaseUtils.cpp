@@ -138,3 +138,7 @@ double CalcBeta(double s, double m) {
     const double u = k == 0 ? 1.0 : V[k - 1];
     return V[k] + (u - V[k]) * (x - T[k]) * 10.0;
 }
+
+double PvReleaseTimeFactor(int basin, double days) {
+    return basin <= 2 ? 11.0 * (1.0 - 0.91 * std::exp(-0.022 * days)) : std::sqrt(days);
+}

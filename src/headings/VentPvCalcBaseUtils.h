@@ -17,3 +17,6 @@ double DecimalFactor(int n);
 double CalcAlfa3(int basin, double vdaf);
 // β by the cross-section s, m², and the seam thickness m, m.
 double CalcBeta(double s, double m);
+// The coefficient of methane release over `days` since the surface was laid
+// bare: 11·(1 − 0.91·e^(−0.022·days)) in basins 1 and 2, √days elsewhere.
+double PvReleaseTimeFactor(int basin, double days);

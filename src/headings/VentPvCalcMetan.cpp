@@ -15,22 +15,18 @@ QString F(double v, int n) {
     return FloatToStrFixed(v, n);
 }
 
-double releaseTimeFactor(int basin, double days) {
-    return basin <= 2 ? 11.0 * (1.0 - 0.91 * std::exp(-0.022 * days)) : std::sqrt(days);
-}
-
 // The heading's own exposed surfaces.
 bool ipovOwnSurfaces(const TPvID& id, int basin, const QString& valueText, double& i, double& kt,
                      double& kt1, const QString& formulaText, double l1, double n1, double tpr1,
                      double tpr, double xr) {
-    kt = releaseTimeFactor(basin, tpr);
+    kt = PvReleaseTimeFactor(basin, tpr);
     if (basin <= 2)
-        kt1 = l1 > 0 ? releaseTimeFactor(basin, tpr1) : 0.0;
+        kt1 = l1 > 0 ? PvReleaseTimeFactor(basin, tpr1) : 0.0;
     else
         kt1 = std::sqrt(tpr1);
     kt -= kt1;
     if (id.Tost > 10)
-        kt -= releaseTimeFactor(basin, id.Tost);
+        kt -= PvReleaseTimeFactor(basin, id.Tost);
     if (kt < 0)
         kt = 0;
     const double cap = basin <= 2 ? 11.0 : 13.4;

@@ -10,10 +10,6 @@ namespace {
 QString F(double v, int n) {
     return FloatToStrFixed(v, n);
 }
-
-double releaseTimeFactor(int basin, double days) {
-    return basin <= 2 ? 11.0 * (1.0 - 0.91 * std::exp(-0.022 * days)) : std::sqrt(days);
-}
 } // namespace
 
 int XrByActualRelease(int basin, const TPvIDAnalog& a, double& ipovf, QString& formulaText,
@@ -42,9 +38,9 @@ int XrByActualRelease(int basin, const TPvIDAnalog& a, double& ipovf, QString& f
     tpr = l / (a.Vpa + 0.001);
     const double tpr1 = RoundPvEx(0, 1, l1 / (a.Vpa + 0.001));
     double kt1;
-    kt = releaseTimeFactor(basin, tpr);
+    kt = PvReleaseTimeFactor(basin, tpr);
     if (basin <= 2)
-        kt1 = l1 > 0 ? releaseTimeFactor(basin, tpr1) : 0.0;
+        kt1 = l1 > 0 ? PvReleaseTimeFactor(basin, tpr1) : 0.0;
     else
         kt1 = std::sqrt(tpr1);
     kt -= kt1;
