@@ -208,6 +208,7 @@ TPvReadResult ReadPviFile(const QString& fileName, TPvDataSet& into) {
     for (int c = 1; c < list.ColCount(); ++c)
         list.SetCells(c, 1, QString());
     int counter = 1;
+    into.CurrentHeading = 1; // the window stores its edits into heading 1 first
     int kwerRow = 0; // K lines of the current heading so far
 
     const QList<QByteArray> lines = bytes.split('\n');

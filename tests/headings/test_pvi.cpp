@@ -315,6 +315,7 @@ TEST_P(PviTest, EdgeCases) {
          [](const TPvDataSet& d) {
              EXPECT_EQ(d.List().RowCount(), 1);
              EXPECT_EQ(d.HeadingCount(), 0);
+             EXPECT_EQ(d.CurrentHeading, 1);
          }},
         {"empty lines skipped",
          {QString(), QStringLiteral("N;1;a;"), QString(), QStringLiteral("G;500;")},
@@ -402,6 +403,10 @@ TEST_P(PviTest, FailedLoadLeavesTheOpenDataSet) {
     const QStringList bad[] = {
         {QStringLiteral("N;1;a;"), QStringLiteral("G;1;"), QStringLiteral("Q;")},
         {QStringLiteral("D;1;")},
+        {QStringLiteral("N;1;a;"), QStringLiteral("K;1;2;"), QStringLiteral("K;1;1;"),
+         QStringLiteral("K;2;1;"), QStringLiteral("K;3;1;"), QStringLiteral("K;4;1;"),
+         QStringLiteral("K;5;1;"), QStringLiteral("K;6;1;"), QStringLiteral("K;7;1;"),
+         QStringLiteral("K;8;1;")},
     };
     for (const QStringList& lines : bad) {
         const TPvReadResult r = LoadPviFile(writeFile(lines), open);
