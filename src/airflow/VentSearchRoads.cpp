@@ -239,7 +239,7 @@ void TRvWin_Graph::buildVertices() {
         }
     }
     m_graph.reset();
-    m_treeValid = false;
+    m_trees.clear();
     m_weightsBuilt = false;
 }
 
@@ -336,7 +336,7 @@ std::unique_ptr<TGraph> TRvWin_Graph::makeGraph() const {
 double TRvWin_Graph::shortestPath(int s, int t, TPath& path) {
     std::unique_ptr<TGraph> own;
     TGraph* g = nullptr;
-    if (SharedFirstTry) {
+    if (SharedSearches) {
         if (!m_graph)
             m_graph = makeGraph();
         g = m_graph.get();
@@ -360,7 +360,22 @@ double TRvWin_Graph::shortestPath(int s, int t, TPath& path) {
     return cost;
 }
 
-void TRvWin_Graph::singleSourceTree(int s) {
+const TRvWin_Graph::TTree& TRvWin_Graph::treeFor(int s) {
+    if (m_treeStart != s || !SameList(m_treeExcluded, m_excluded)) {
+        m_trees.clear();
+        m_treeStart = s;
+        m_treeExcluded = m_excluded;
+    }
+    std::vector<int32_t> key(RejectedBranches.begin(), RejectedBranches.end());
+    std::sort(key.begin(), key.end());
+    if (auto it = m_trees.find(key); it != m_trees.end())
+        return it->second;
+    // A bounded store: the rejection sets of one search repeat from target
+    // to target, so few sets are live at a time.
+    if (m_trees.size() >= 64)
+        m_trees.clear();
+
+    RebuildWeights();
     if (!m_graph)
         m_graph = makeGraph();
     TGraph& g = *m_graph;
@@ -372,28 +387,27 @@ void TRvWin_Graph::singleSourceTree(int s) {
     // No target: the labelling runs over the whole graph. Up to the moment a
     // target leaves the queue it does exactly what the search towards that
     // target does, and a closed vertex never changes, so each target's
-    // distance and path are those of its own search.
+    // distance and path are those of its own search on the same weights.
     g.Dijkstra(g.GetVertex(s), nullptr, distances, filter, {});
-    m_treeDistance.assign(size_t(n), TGraph::Infinity);
-    m_treeArc.assign(size_t(n), -1);
+    TTree& tree = m_trees[key];
+    tree.Distance.resize(size_t(n));
+    tree.Arc.resize(size_t(n));
     for (int32_t v = 0; v < n; ++v) {
-        m_treeDistance[size_t(v)] = distances.Get(v);
-        m_treeArc[size_t(v)] = g.GetVertex(v)->Temp - 1;
+        tree.Distance[size_t(v)] = distances.Get(v);
+        tree.Arc[size_t(v)] = g.GetVertex(v)->Temp - 1;
     }
-    m_treeValid = true;
-    m_treeStart = s;
-    m_treeExcluded = m_excluded;
+    return tree;
 }
 
-double TRvWin_Graph::treePath(int s, int t, TPath& path) const {
+double TRvWin_Graph::treePath(const TTree& tree, int s, int t, TPath& path) const {
     path.Arcs.clear();
     path.Vertices.clear();
     if (s == t)
         return 0;
-    if (m_treeDistance[size_t(t)] >= TGraph::Infinity)
+    if (tree.Distance[size_t(t)] >= TGraph::Infinity)
         return kRouteProhibited;
     for (int v = t; v != s;) {
-        const int a = m_treeArc[size_t(v)];
+        const int a = tree.Arc[size_t(v)];
         path.Arcs.push_back(a);
         v = m_arcTail[size_t(a)] == v ? m_arcHead[size_t(a)] : m_arcTail[size_t(a)];
     }
@@ -404,7 +418,7 @@ double TRvWin_Graph::treePath(int s, int t, TPath& path) const {
         v = m_arcTail[size_t(a)] == v ? m_arcHead[size_t(a)] : m_arcTail[size_t(a)];
         path.Vertices.push_back(v);
     }
-    return m_treeDistance[size_t(t)];
+    return tree.Distance[size_t(t)];
 }
 
 bool TRvWin_Graph::stepForward(int arc, int fromVertex) const {
@@ -453,21 +467,19 @@ void TRvWin_Graph::pathToBranches(double cost) {
     m_found = true;
 }
 
-double TRvWin_Graph::searchTowards(int s, int t, bool firstTryFromTree) {
+double TRvWin_Graph::searchTowards(int s, int t) {
     RejectedBranches.clear();
     TPath path;
     double cost = kRouteProhibited;
     double comparison = kRouteProhibited;
     for (int attempt = 1; attempt <= kRouteTries; ++attempt) {
-        RebuildWeights();
-        if (attempt == 1 && firstTryFromTree) {
-            // The first try of every target runs on the weights without
-            // rejections, which the tree was built on.
-            if (!m_treeValid || m_treeStart != s || !SameList(m_treeExcluded, m_excluded))
-                singleSourceTree(s);
-            cost = treePath(s, t, path);
+        // The weights follow the lists as they stand at each try; a kept
+        // search was made on exactly those weights.
+        if (SharedSearches) {
+            cost = treePath(treeFor(s), s, t, path);
             m_lastCost = cost;
         } else {
+            RebuildWeights();
             cost = shortestPath(s, t, path);
         }
         comparison = cost;
@@ -501,7 +513,7 @@ double TRvWin_Graph::SearchFreshAir(int s) {
             continue;
         for (int t : {m_branchStartVertex[size_t(p)], m_branchEndVertex[size_t(p)]})
             if (t != s)
-                searchTowards(s, t, SharedFirstTry);
+                searchTowards(s, t);
     }
     return endSearch();
 }
@@ -518,7 +530,7 @@ double TRvWin_Graph::SearchNearestSurfaceNode(int s) {
             reported = true;
             continue;
         }
-        searchTowards(s, t, SharedFirstTry);
+        searchTowards(s, t);
     }
     return endSearch();
 }
@@ -526,7 +538,7 @@ double TRvWin_Graph::SearchNearestSurfaceNode(int s) {
 double TRvWin_Graph::SearchToBranch(int s, int targetPosition) {
     beginSearch();
     for (int t : {m_branchStartVertex[size_t(targetPosition)], m_branchEndVertex[size_t(targetPosition)]})
-        searchTowards(s, t, SharedFirstTry);
+        searchTowards(s, t);
     return endSearch();
 }
 

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <vector>
@@ -184,10 +185,10 @@ public:
     const std::vector<int32_t>& ArcTails() const { return m_arcTail; }
     const std::vector<int32_t>& ArcHeads() const { return m_arcHead; }
 
-    // The first try towards every target of one search comes from a single
-    // search from the start over the whole graph; off, each target is
-    // searched alone on a graph of its own. Both give the same routes.
-    bool SharedFirstTry = true;
+    // Every try towards a target is read from a search from the start over
+    // the whole graph, kept per set of rejected branches, rather than made
+    // alone on a graph of its own. Both give the same routes.
+    bool SharedSearches = true;
 
 private:
     struct TPath {
@@ -199,10 +200,14 @@ private:
     void buildVertices();
     double arcTime(int arc, int speedFamily) const;
     double shortestPath(int s, int t, TPath& path);
-    void singleSourceTree(int s);
-    double treePath(int s, int t, TPath& path) const;
+    struct TTree {
+        std::vector<double> Distance; // per vertex
+        std::vector<int32_t> Arc;     // arc that reached each vertex, -1 none
+    };
+    const TTree& treeFor(int s);
+    double treePath(const TTree& tree, int s, int t, TPath& path) const;
     TCheck checkPath(const TPath& path, double& comparison) const;
-    double searchTowards(int s, int t, bool firstTryFromTree);
+    double searchTowards(int s, int t);
     void offerCandidate(double cost, double comparison, const TPath& path);
     void pathToBranches(double cost);
     void beginSearch();
@@ -232,9 +237,8 @@ private:
     bool m_weightsBuilt = false;
 
     std::unique_ptr<TGraph> m_graph;      // reused graph of the shared searches
-    std::vector<double> m_treeDistance;   // single-source distances per vertex
-    std::vector<int32_t> m_treeArc;       // arc that reached each vertex, -1 none
-    bool m_treeValid = false;
+    // Searches from m_treeStart by the sorted rejected branches they ran with.
+    std::map<std::vector<int32_t>, TTree> m_trees;
     int m_treeStart = -1;
     QVector<int32_t> m_treeExcluded;
 

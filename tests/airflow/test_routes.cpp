@@ -394,10 +394,9 @@ TEST_F(Routes, RandomNetworksGiveReferenceShortestRoutes) {
     EXPECT_GT(found, 60);
 }
 
-// The first try of each target taken from one search over the whole graph
-// gives exactly what a search towards each target alone gives, rejections and
-// penalties included.
-TEST_F(Routes, SharedFirstTryEqualsSearchPerTarget) {
+// Tries read from kept searches over the whole graph give exactly what a
+// search towards each target alone gives, rejections and penalties included.
+TEST_F(Routes, SharedSearchesEqualSearchPerTarget) {
     std::mt19937 rng(77);
     std::bernoulli_distribution smoke(0.3);
     std::uniform_int_distribution<int> flowSign(-1, 1);
@@ -425,7 +424,7 @@ TEST_F(Routes, SharedFirstTryEqualsSearchPerTarget) {
                 for (int shared : {0, 1}) {
                     RejectedBranches.clear();
                     TRvWin_Graph g(BranchCount, Smoke, 0, 1, weightKind, ExcludedBranches);
-                    g.SharedFirstTry = shared == 1;
+                    g.SharedSearches = shared == 1;
                     if (weightKind == wkLength)
                         g.BuildLengthWeights();
                     else
