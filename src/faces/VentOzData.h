@@ -164,7 +164,6 @@ struct TIDz {
 
     // Working values of the calculation, never in the .NGI text.
     double QdopMin = 0.0; // given least freshening air; 0: computed
-    double kdust = 0.0;
     double Rsup = 0.0;
     double vsupmax = 0.0;
 };
