@@ -2,41 +2,18 @@
 
 #include "AUtils.h"
 #include "VentOzData.h"
+#include "VentOzCalcHelpers.h"
 #include "VentOzLog.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
+using namespace ozcalc;
+
 const QString kOzZeroDivisorRemark = QStringLiteral(" (знаменатель равен 0, принято 0)");
 
 namespace {
-
-QString F(double v, int n) { return FloatToStrFixed(v, n); }
-QString G(double v, int n) { return FloatToStrGrouped(v, n); }
-void line(const QString& text) { AddOzProtocolLine(text); }
-
-// A quotient whose zero divisor gives 0 and marks the line.
-double quot(double num, double den, bool& zero) {
-    if (den == 0.0) {
-        zero = true;
-        return 0.0;
-    }
-    return num / den;
-}
-
-// base^exponent: 0 for a zero base with a positive exponent; 0 and a mark for
-// a negative base or a zero base with exponent ≤ 0.
-double power(double base, double exponent, bool& bad) {
-    if (base > 0.0)
-        return std::pow(base, exponent);
-    if (base == 0.0 && exponent > 0.0)
-        return 0.0;
-    bad = true;
-    return 0.0;
-}
-
-QString remark(bool zero) { return zero ? kOzZeroDivisorRemark : QString(); }
 
 // Whole part of a thickness as a column 1..11 of the thickness tables.
 int thicknessColumn(double m) {

@@ -1,8 +1,11 @@
 #include "VentOzData.h"
 
+#include "ACodePage.h"
 #include "ASystem.h"
 #include "AStringGrid.h"
 #include "AWideString.h"
+
+#include <QSaveFile>
 
 #include <utility>
 
@@ -285,4 +288,16 @@ void OzShowMessage(const QString& text) {
     }
     AWideHolder t(text);
     System_ShowMessage(t.get());
+}
+
+bool OzWriteTextFile(const QString& path, const QString& text) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = CodePage1251::encode(text);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }

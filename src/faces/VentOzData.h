@@ -471,6 +471,10 @@ TOzDataSet& OzData();
 int AddOzProtocolLine(const QString& text);
 void AppendOzProtocol(const QString& text);
 
+// Writes the text in Windows-1251, atomically: on failure the old file stays
+// whole and the result is false.
+bool OzWriteTextFile(const QString& path, const QString& text);
+
 // Messages of the module to the user: through the installed procedure, else
 // the system's message box.
 using TOzMessageProc = std::function<void(const QString&)>;

@@ -2,37 +2,18 @@
 
 #include "AUtils.h"
 #include "VentOzCalcUtils.h"
+#include "VentOzCalcHelpers.h"
 #include "VentOzData.h"
 
 #include <algorithm>
 #include <cmath>
 
+using namespace ozcalc;
+
 namespace {
-
-QString F(double v, int n) { return FloatToStrFixed(v, n); }
-QString G(double v, int n) { return FloatToStrGrouped(v, n); }
-void line(const QString& text) { AddOzProtocolLine(text); }
-QString remark(bool zero) { return zero ? kOzZeroDivisorRemark : QString(); }
-
-double quot(double num, double den, bool& zero) {
-    if (den == 0.0) {
-        zero = true;
-        return 0.0;
-    }
-    return num / den;
-}
 
 // A quotient kept only for the reports: 0 when the divisor is 0.
 double reportQuot(double num, double den) { return den == 0.0 ? 0.0 : num / den; }
-
-double power(double base, double exponent, bool& bad) {
-    if (base > 0.0)
-        return std::pow(base, exponent);
-    if (base == 0.0 && exponent > 0.0)
-        return 0.0;
-    bad = true;
-    return 0.0;
-}
 
 void fail(const QString& text) { OzShowMessage(text); }
 

@@ -6,7 +6,6 @@
 #include "VentOzData.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -708,15 +707,7 @@ int WriteNgiText(const TOzDataSet& data, int flag, QString& out) {
 bool WriteNgiFile(const TOzDataSet& data, const QString& fileName) {
     QString text;
     WriteNgiText(data, 0, text);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = CodePage1251::encode(text);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return OzWriteTextFile(fileName, text);
 }
 
 bool ReadNgiFile(TOzDataSet& data, const QString& fileName) {

@@ -6,7 +6,6 @@
 #include "AUtils.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 const QString MechLibraryFile = QStringLiteral("ng7t5.ngs");
 
@@ -106,15 +105,7 @@ bool WriteMechFile(const QString& path, const TAStringGrid& grid) {
             text += ReplaceComma(grid.Cells(c, r), QLatin1Char('.'), true) + QLatin1Char(';');
         text += QStringLiteral("\r\n");
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = CodePage1251::encode(text);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return OzWriteTextFile(path, text);
 }
 
 bool FindMechByName(const QString& name, TOzSrMex& mech, const QString& folder) {

@@ -4,6 +4,7 @@
 // second layer and the rock, and inputs that must stop the face or stay finite.
 
 #include "AUtils.h"
+#include "OzTestSupport.h"
 #include "VentOzCalcUtils.h"
 #include "VentOzData.h"
 #include "VentOzGas.h"
@@ -14,41 +15,11 @@
 #include <cmath>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 constexpr double kTol = 1e-9;
 
-class Gas : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Utils_SetDecimalSeparator(QLatin1Char(','));
-        OzData().OzProtocol.clear();
-        OzData().OzConfig = TOzConfig{};
-        OzData().OzConfig.Basin = 5;
-        SetOzMessageProc([this](const QString& t) { messages << t; });
-    }
-    void TearDown() override {
-        Utils_SetDecimalSeparator(QChar());
-        OzData().OzProtocol.clear();
-        OzData().OzConfig = TOzConfig{};
-        SetOzMessageProc(nullptr);
-    }
-    QStringList protocol() const {
-        QStringList l = OzData().OzProtocol.split(QStringLiteral("\r\n"));
-        l.removeLast();
-        return l;
-    }
-    bool hasLine(const QString& text) const { return protocol().contains(text); }
-    bool hasLineStarting(const QString& head) const {
-        for (const QString& l : protocol())
-            if (l.startsWith(head))
-                return true;
-        return false;
-    }
-    QStringList messages;
-};
+using Gas = OzCalcTest;
 
 // A longwall of the 1989 forecast: basin 5, Vdaf 25, depth 700, caving.
 TOzCoalface longwall() {
