@@ -5,6 +5,7 @@
 
 #include "AUtils.h"
 #include "VentOzData.h"
+#include "VentOzLog.h"
 
 #include <QStringList>
 
@@ -13,6 +14,20 @@
 #include <ostream>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+// A log that keeps its lines as the face window shows them.
+struct OzTestLog : IOzLog {
+    QStringList lines;
+    void AddToLog(const QString& t) override { lines << t; }
+    int AddError(const QString& t, int) override {
+        lines << QStringLiteral("Error: ") + t;
+        return 0;
+    }
+    int AddWarning(const QString& t, int) override {
+        lines << QStringLiteral("Warning: ") + t;
+        return 0;
+    }
+};
 
 class OzCalcTest : public ::testing::Test {
 protected:

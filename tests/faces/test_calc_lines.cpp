@@ -3,6 +3,7 @@
 // that would divide by zero.
 
 #include "AUtils.h"
+#include "OzTestSupport.h"
 #include "VentOzCalcUtils.h"
 #include "VentOzData.h"
 #include "VentOzLog.h"
@@ -13,25 +14,13 @@
 #include <ostream>
 
 // Readable failures for texts and lists of texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os) {
     *os << l.join(QStringLiteral(" | ")).toStdString();
 }
 
 namespace {
 
-struct Log : IOzLog {
-    QStringList lines;
-    void AddToLog(const QString& t) override { lines << t; }
-    int AddError(const QString& t, int) override {
-        lines << QStringLiteral("Error: ") + t;
-        return 0;
-    }
-    int AddWarning(const QString& t, int) override {
-        lines << QStringLiteral("Warning: ") + t;
-        return 0;
-    }
-};
+using Log = OzTestLog;
 
 class CalcLines : public ::testing::TestWithParam<QChar> {
 protected:

@@ -12,18 +12,7 @@
 
 namespace {
 
-struct Log : IOzLog {
-    QStringList lines;
-    void AddToLog(const QString& t) override { lines << t; }
-    int AddError(const QString& t, int) override {
-        lines << "Error: " + t;
-        return 0;
-    }
-    int AddWarning(const QString& t, int) override {
-        lines << "Warning: " + t;
-        return 0;
-    }
-};
+using Log = OzTestLog;
 
 class Driver : public OzCalcTest {
 protected:

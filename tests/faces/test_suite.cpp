@@ -15,18 +15,7 @@ namespace {
 
 using Suite = OzCalcTest;
 
-struct Log : IOzLog {
-    QStringList lines;
-    void AddToLog(const QString& t) override { lines << t; }
-    int AddError(const QString& t, int) override {
-        lines << "Error: " + t;
-        return 0;
-    }
-    int AddWarning(const QString& t, int) override {
-        lines << "Warning: " + t;
-        return 0;
-    }
-};
+using Log = OzTestLog;
 
 TOzPlast& addSeam(TOzSvita& s, int number, const QString& name, double hi, double mp, double mb1, double x) {
     const int k = AddOzPlast(s);
