@@ -75,6 +75,10 @@ inline QString FloatToStrGeneral(double value) {
 // Width and decimals in range (width 0..10, decimals 0..9): right-aligned in at
 // least `width` characters; otherwise FloatToStrPoint(value, decimals).
 QString FloatToStrWidth(double value, int width, int decimals);
+// A number picture such as "###0" or "#####0.00": fixed with `decimals`
+// places (0..15) after the value's 15 significant digits, halves away from
+// zero, no grouping, the user's decimal separator.
+QString FloatToStrPicture(double value, int decimals);
 // Width 1..9: right-aligned in that many characters; otherwise plain text.
 QString IntToStrWidth(int value, int width);
 // The value written with two decimals and read back.

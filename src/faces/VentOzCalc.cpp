@@ -1,0 +1,214 @@
+#include "VentOzCalc.h"
+
+#include "ASystem.h"
+#include "VentOzAir.h"
+#include "VentOzCalcHelpers.h"
+#include "VentOzCalcSvita.h"
+#include "VentOzLog.h"
+#include "VentOzSection.h"
+
+#include <QDateTime>
+
+using namespace ozcalc;
+
+namespace {
+
+// An error of the data: to the log (when there is one) and, where asked, to
+// the protocol and a message box.
+void dataError(IOzLog* log, const QString& text, bool protocol, bool box) {
+    if (log)
+        log->AddError(text, 0);
+    if (protocol)
+        line(text);
+    if (box)
+        OzShowMessage(text);
+}
+
+QString methodLine(int method) {
+    switch (method) {
+    case 0:
+        return QStringLiteral("Расчет проводится по Руководству 1989г");
+    case 2:
+        return QStringLiteral("Расчет проводится по Временному Руководству 1998г (Тернавская)");
+    case 4:
+        return QStringLiteral("Расчет проводится по Временному Руководству 2002г");
+    case 5:
+        return QStringLiteral("Методика расчета: \"Инструкции по применению схем проветривания выемочных участков "
+                              "угольных шахт с изолированным отводом метана из выработанного пространства с помощью "
+                              "газоотсасывающих установок\" 2010г.");
+    default:
+        return QStringLiteral("Расчет проводится по ???");
+    }
+}
+
+} // namespace
+
+bool CalculateOzFace(int faceIndex, int method, IOzLog* log) {
+    TOzDataSet& data = OzData();
+    if (faceIndex < 0 || size_t(faceIndex) >= data.OzCoalfaces.size())
+        return false;
+    TOzCoalface& face = data.OzCoalfaces[size_t(faceIndex)];
+    const TOzConfig& cfg = data.OzConfig;
+    data.ClearSatelliteRelease();
+    face.ID.Kpu = face.ID.CoalLoss / 100.0;
+    if (cfg.SuiteFlag == 0)
+        OzShowMessage(QStringLiteral("Внимание. Подсчет производится без расчета газовыделения в свите."));
+    if (cfg.Basin == 0) {
+        dataError(log, QStringLiteral("Не задан код бассейна"), true, false);
+        return false;
+    }
+    const int p6 = face.SchemeCode[5].unicode();
+    if (p6 == 0 && method == 4) {
+        dataError(log, QStringLiteral("При расчете по Временной инструкции 2002 г необходимо указать изолированный отвод метана"),
+                  true, true);
+        return false;
+    }
+    if (p6 == 0 && method == 5) {
+        dataError(log, QStringLiteral("При расчете по Инструкции 2010 г необходимо указать изолированный отвод метана"), true,
+                  true);
+        return false;
+    }
+    const TVentilator& fan = face.ID.Fan;
+    if ((p6 == 2 || p6 == 3) && fan.A == 0.0 && fan.B == 0.0 && fan.C == 0.0) {
+        dataError(nullptr, QStringLiteral("Не указаны параметры вентилятора"), true, true);
+        return false;
+    }
+    line(cfg.Association + QStringLiteral(" ") + cfg.Mine + QStringLiteral(" ") +
+         QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) + QStringLiteral(" Vezodozadiz-") +
+         GetVersionStr());
+    line(methodLine(method));
+    line(cfg.GasBasis != 0 ? QStringLiteral("Расчет проводится по фактическому газовыделению.")
+                           : QStringLiteral("Расчет проводится по природной метаноносности."));
+    if (cfg.LoadLimitMode != 1 && cfg.LoadLimitMode != 2)
+        line(QStringLiteral("Не учитывается ограничение нагрузки на забой"));
+    line(QString());
+    if (cfg.SuiteFlag == 1 && cfg.Basin == 3)
+        GasContentByFormula(cfg.MineName, face.Suite);
+    const bool ok = RunOzFace(face, method, log);
+    if (ok)
+        line(QStringLiteral(" ##### Расчет закончен !"));
+    return ok;
+}
+
+bool RunOzFace(TOzCoalface& face, int method, IOzLog* log) {
+    const bool ok = CalcOzFaceAir(method, log, face);
+    const int divisor = OzData().OzConfig.UnitDivisor;
+    if (divisor > 0) {
+        TOzRes& r = face.Res;
+        r.Qvx /= divisor;
+        r.QozDust /= divisor;
+        r.QozVmin /= divisor;
+        r.Qdopprit /= divisor;
+    }
+    return ok;
+}
+
+bool CalcOzFaceAir(int method, IOzLog* log, TOzCoalface& face) {
+    TIDz& d = face.ID;
+    TOzRes& r = face.Res;
+    const TOzConfig& cfg = OzData().OzConfig;
+    r.QozMax = 0.0;
+    const double mb = MinedThickness(face);
+    r.Qob = r.Qvp = r.QvpPre = r.Bzd = 0.0;
+    const int p1 = face.SchemeCode[0].unicode();
+    const QChar p2 = face.SchemeCode[1];
+    const int p6 = face.SchemeCode[5].unicode();
+    if (d.Kdpl >= 1.0 || d.Kdvp >= 1.0) {
+        dataError(log, QStringLiteral("Коэффициент дегазации должен быть меньше 1"), false, false);
+        return false;
+    }
+    if (p6 != 0 && !(p2 == QChar(u'К') && p1 != 0)) {
+        dataError(log, QStringLiteral("При газоотводе необходимо указать схему проветривания 2К или 3К"), true, false);
+        return false;
+    }
+    if (method == 1 && p6 != 3) {
+        dataError(log, QStringLiteral("Методикой 1988 года предусмотрен только газоотвод с поверхности"), true, false);
+        return false;
+    }
+    // The series entries hold three faces.
+    if (d.SeriesCount < 0 || d.SeriesCount > 3 || d.SeriesNo < 0 || d.SeriesNo > 3) {
+        dataError(log, QStringLiteral("Последовательно проветриваемых забоев может быть не более трех"), true, true);
+        return false;
+    }
+    line(QStringLiteral("--- Расчет вспомогательных коэффициентов и параметров ---"));
+    line(QString());
+    const double sozMin = OzSozMin(d.Number, log, mb, face.Mech.Mmin, face.Mech.Mmax, face.Mech.Smin, face.Mech.Smax);
+    r.SozMin = r.SozMax = sozMin;
+    if (sozMin <= 0.0) {
+        dataError(log, QStringLiteral("Не правильно выбрано средство механизации"), true, false);
+        return false;
+    }
+    if (r.X == 0.0)
+        r.Xo = 0.0;
+    r.Koz = OzKoz(method, face.Mech.Shield, d.RoofControl, d.RoofRocks);
+    const double kvp = OzKvp(method, face.Mech.Shield == QLatin1Char('1'), p1, p2);
+    r.LowerLayerDip = d.System == 4 && d.LayerNo > 1 && d.Direction == QStringLiteral("ПД") ? 1 : 0;
+    face.VozAux = OzFaceVolume(method, d.System, d.Nchutes, d.Bkam, sozMin, d.Loz, d.Dip, mb);
+    face.Alfa3 = OzTableA3(method, d.Vdaf);
+    if (d.System == 3 || d.System == 4) {
+        OzKtdKash(d.System, r.LowerLayerDip != 0, face.ShieldQ1, face.ShieldQ2, mb);
+        r.Quch = 10.0;
+        face.Huch = 0.1 * 10.0 * 10.0;
+        line(QStringLiteral("Hуч = ") + F2(face.Huch) + QStringLiteral(" [6.13], принято Rтн = 0.10 кмюрг, Qуч = 10 m3/cек"));
+    }
+    if (cfg.SuiteFlag == 1 && !CalcSuiteMethane(method, d.RoofControl, face.Suite, log, d.ArTech, d.Loz))
+        return false;
+    if (!PrepareOzFaceData(face)) {
+        if (log)
+            log->AddError(QStringLiteral("Не найден пласт ") + QString::number(d.SeamNo), 0);
+        return false;
+    }
+    r.Bzd = OzBzd(method, d.Tost + d.Tpr, d.Vdaf, r.X);
+    if (!CalcFaceAndSection(face, method, r.LowerLayerDip != 0, r.Xo, r.X, d.ArTech, kvp, r.Koz, mb)) {
+        const QString text = QStringLiteral("Ошибка при расчете кол-ва воздуха");
+        dataError(log, text, true, true);
+        if (log)
+            log->AddError(QStringLiteral("При изолированном отводе метана необходимо указать схему 2 или 3"), 0);
+        return false;
+    }
+    if (r.Qoz < 0.0)
+        return false;
+    if (method == 5) {
+        r.Quch = CalcOzQvuByInflow(5, r.Qob, r.Qvx);
+        r.QvpPre = CalcOzQvp(5, p6, r.QozCH4, r.Qvx);
+    } else {
+        r.Quch = 0.0;
+        r.QvpPre = 0.0;
+        if (d.System < 3 || (d.System == 3 && mb < 3.5)) {
+            r.Quch = CalcOzQvuByInflow(method, r.Qob, r.Qvx);
+            r.QvpPre = CalcOzQvp(method, p6, r.QozCH4, r.Qvx);
+        }
+    }
+    r.Qvp = r.QvpPre;
+    if (d.SeriesCount <= 1 && p6 == 0) {
+        r.Qvp = 0.0;
+        if (!CalcOzSectionAir(face, r.Qoz, d.Co, d.C, r.KnSection, r.Kutv, r.Iuch, r.Ioz, r.Koz))
+            return false;
+    } else if (d.SeriesCount > 1 && d.SeriesNo > 1) {
+        SeriesFaceAir(face);
+        if (d.SeriesNo == d.SeriesCount) {
+            r.Quch = face.SeriesQ[size_t(d.SeriesNo)] * r.Kutv;
+            line(QStringLiteral("  Q уч = ") + F2(r.Quch));
+        }
+    }
+    if (method == 1 && p6 == 3)
+        r.Kutv = OzKutv(1, sozMin, d.RockHardness, d.Lvp, d.Loz, mb);
+    else if (method == 3 && (p6 == 2 || p6 == 3))
+        r.Kutv = OzKutv(3, sozMin, d.RockHardness, d.Lvp, d.Loz, mb);
+    // Isolated removal comes with its own units; until then a face with it is
+    // calculated up to this point.
+    const bool result = true;
+    if (method == 0 && p6 == 1) {
+        line(QStringLiteral("Производим проверку условия: \"Расход отводимого МВС не должен превышать 30% расхода воздуха, "
+                            "поступающего на участок.\" (стр.75, Руков.1989)"));
+        if (r.Kutv <= 1.3) {
+            line(QStringLiteral("Расход отводимого МВС не превышает 30% расхода воздуха, поступающего на участок (Kутв < 1.3)."));
+        } else {
+            const QString text = QStringLiteral("Расход отводимого МВС превышает 30% расхода воздуха, поступающего на "
+                                                "участок (Kутв > 1.3). Необходимо изменить параметры.");
+            line(text);
+            OzShowMessage(text);
+        }
+    }
+    return result;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The face calculation driver: input checks, the protocol heading, the
+// auxiliary coefficients, the seam suite, the load loop and the section air of
+// one face of the module's data set. Isolated methane removal is not part of
+// this driver yet: a face with isolated removal is calculated up to it.
+
+class IOzLog;
+struct TOzCoalface;
+
+// The face at the index of the module's data set; false when the data stopped
+// the run (the caller then reports " ##### Ошибки в данных.Расчет прекращен.").
+bool CalculateOzFace(int faceIndex, int method, IOzLog* log);
+// CalcOzFaceAir, then the air shown in the data set's units.
+bool RunOzFace(TOzCoalface& face, int method, IOzLog* log);
+bool CalcOzFaceAir(int method, IOzLog* log, TOzCoalface& face);

@@ -1,0 +1,41 @@
+#pragma once
+// Small helpers shared by the units of the face calculation: the number
+// formats of the protocol lines, one protocol line, and the guarded quotient
+// and power that keep NaN and infinity out of the results.
+
+#include "AUtils.h"
+#include "VentOzCalcUtils.h"
+#include "VentOzData.h"
+
+#include <cmath>
+
+namespace ozcalc {
+
+// {x:N} and {x:gN} of the protocol lines.
+inline QString F(double v, int n) { return FloatToStrFixed(v, n); }
+inline QString F2(double v) { return FloatToStrFixed(v, 2); }
+inline QString G(double v, int n) { return FloatToStrGrouped(v, n); }
+inline void line(const QString& text) { AddOzProtocolLine(text); }
+inline QString remark(bool zero) { return zero ? kOzZeroDivisorRemark : QString(); }
+
+// A quotient whose zero divisor gives 0 and marks the line.
+inline double quot(double num, double den, bool& zero) {
+    if (den == 0.0) {
+        zero = true;
+        return 0.0;
+    }
+    return num / den;
+}
+
+// base^exponent: 0 for a zero base with a positive exponent; 0 and a mark for
+// a negative base or a zero base with an exponent of 0 or less.
+inline double power(double base, double exponent, bool& bad) {
+    if (base > 0.0)
+        return std::pow(base, exponent);
+    if (base == 0.0 && exponent > 0.0)
+        return 0.0;
+    bad = true;
+    return 0.0;
+}
+
+} // namespace ozcalc

@@ -1,0 +1,303 @@
+#include "VentOzData.h"
+
+#include "ACodePage.h"
+#include "ASystem.h"
+#include "AStringGrid.h"
+#include "AWideString.h"
+
+#include <QSaveFile>
+
+#include <utility>
+
+const QStringList SystemShortNames = {"СТ", "СП", "СЛ", "Щ", "КГП", "Г", "ПШО", "БОШ", "ВУП"};
+const QStringList SystemNames = {"Дл.столбы", "Сплошная", "Слоевая", "Щитовая", "КГП",
+                                 "Гидро",     "ПШО",      "БОШ",     "ВУП"};
+const QStringList WinningShortNames = {"К  ", "ОМ ", "ВБ ", "БВР", "С  ", "Г  "};
+const QStringList WinningNames = {"Комбайн", "Отб.мол.", "Выбур.", "БВР", "Струг", "Гидро"};
+const QStringList WinningLongNames = {"К - комбайн",      "ОМ - отбойный молоток",
+                                      "ВБ - выбуривание", "БВР",
+                                      "С - струги",       "Г - гидромеханизация"};
+const QStringList RoofControlShortNames = {"О ", "ПО", "ЧЗ", "ПЗ"};
+const QStringList RoofControlNames = {"Обрушение", "Плавн.оп.", "Част.закл.", "Закладка"};
+const QStringList RoofRockShortNames = {"", "И ", "П ", "ПС", "ГС", "С "};
+const QStringList RoofRockNames = {"", "Известняк", "Песчаник", "Песч.сл.", "Глин.сл.", "С"};
+const QStringList ShearerSchemeShortNames = {"", "Одност.", "Челнок."};
+const QStringList ShearerSchemeNames = {"0 - Не известно", "1 - одностороняя выемка угля",
+                                        "2 - двухстороняя выемка угля"};
+const QStringList MethodNames = {"0 - Руководство ...,1989г", "1 - (ВостНИИ, 1988г., Крамсолов)",
+                                 "2 - (ВостНИИ, 1998г)",      "3 - Сорендал, 2000г",
+                                 "4 - ВостНИИ, 2002г",        "5 - Инструкция, 2010г"};
+const QStringList IsolatedRemovalNames = {"", "по выр-ке", "по трубе", "по скваж."};
+const QStringList MixPlaceNames = {"на исходящей", "на свежей"};
+const QStringList DirectionNames = {"ПР", "ПД"};
+const QStringList ZeroOneTexts = {"0", "1"};
+const QStringList SchemePos1Texts = {"1", "2", "3"};
+const QStringList SchemePos3Texts = {"Н", "З", "Ц"};
+const QStringList SchemePos6Texts = {"0", "1", "2", "3"};
+
+void SetOzUnits(TOzConfig& config, int32_t units) {
+    config.Units = units;
+    config.UnitDivisor = units == 1 ? 1 : 60;
+}
+
+// --- Conversions -------------------------------------------------------------
+
+uint8_t SystemFromText(const QString& text) {
+    const int i = SystemShortNames.indexOf(text);
+    return i < 0 ? 0 : uint8_t(i);
+}
+
+uint8_t RoofRocksFromText(const QString& text) {
+    if (text.isEmpty())
+        return 2;
+    if (text.size() == 2)
+        return text.at(0) == QChar(u'П') ? 3 : 4;
+    const QChar c = text.at(0).toUpper();
+    if (c == QChar(u'С'))
+        return 5;
+    if (c == QChar(u'И'))
+        return 1;
+    return 2;
+}
+
+uint8_t RoofControlFromText(const QString& text) {
+    if (text.isEmpty())
+        return 0;
+    const QChar c = text.at(0).toUpper();
+    if (c == QChar(u'О'))
+        return 0;
+    if (c == QChar(u'Ч') || c == QChar(u'З'))
+        return 2;
+    if (c == QChar(u'П'))
+        return text.size() > 1 && text.at(1) == QChar(u'О') ? 1 : 3;
+    return 1;
+}
+
+int32_t GatePlaceFromText(const QString& text) {
+    if (text.isEmpty())
+        return 1;
+    return text.at(0).toUpper() == QChar(u'У') ? 0 : 1;
+}
+
+uint8_t GasBasisFromText(const QString& text) { return text == QStringLiteral("П") ? 0 : 1; }
+
+uint8_t TextToByteDef(const QString& text) {
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    return ok ? uint8_t(v & 0xFF) : 0;
+}
+
+bool IsTextOne(const QString& text) { return text == QStringLiteral("1"); }
+
+uint8_t SystemFromCode(int32_t code) { return code >= 0 && code <= 8 ? uint8_t(code) : 0; }
+uint8_t WinningFromCode(int32_t code) { return code >= 1 && code <= 6 ? uint8_t(code - 1) : 0; }
+uint8_t RoofRocksFromCode(int32_t code) { return code >= 0 && code <= 5 ? uint8_t(code) : 1; }
+uint8_t MethodFromCode(int32_t code) { return code >= 0 && code <= 5 ? uint8_t(code) : 0; }
+
+uint8_t MethodFromText(const QString& text) {
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    return MethodFromCode(ok ? v : 0);
+}
+
+namespace {
+int positionOf(const QStringList& texts, QChar ch) {
+    const int i = texts.indexOf(QString(ch));
+    return i < 0 ? 0 : i;
+}
+int indexIn(int32_t index, int last) { return index >= 0 && index <= last ? int(index) : 0; }
+} // namespace
+
+int SchemePos1FromChar(QChar ch) { return positionOf(SchemePos1Texts, ch); }
+int SchemePos3FromChar(QChar ch) { return positionOf(SchemePos3Texts, ch); }
+int SchemePos6FromChar(QChar ch) { return positionOf(SchemePos6Texts, ch); }
+int SchemePos1FromIndex(int32_t index) { return indexIn(index, 2); }
+int SchemePos3FromIndex(int32_t index) { return indexIn(index, 2); }
+int SchemePos6FromIndex(int32_t index) { return indexIn(index, 3); }
+
+// --- One face and its suite ----------------------------------------------------
+
+void InitOzCoalface(TOzCoalface& face) {
+    face.ID = TIDz{};
+    face.ID.RoofRocks = 1;
+    face.ID.Lptk = 100.0;
+    face.ID.Vconv = 1.1;
+    face.ID.Vptk = 1.1;
+    face.ID.Cdren = 3.5;
+    face.ID.DrainKind = 1;
+    face.ID.MixPlace = 1;
+
+    face.AnalogQoutFace = face.AnalogQinFace = 0.0;
+    face.AnalogQoutSection = face.AnalogQinSection = 0.0;
+    face.AnalogIvp = face.AnalogIpipe = face.AnalogAr = face.AnalogX = 0.0;
+    face.AnalogM = face.AnalogLoz = face.AnalogDepth = face.AnalogSobn = face.AnalogTpr = 0.0;
+    face.AnalogName.clear();
+    face.AnalogDate.clear();
+
+    face.Res = TOzRes{};
+    face.Suite.Count = 0;
+    face.SchemeCode = {QChar(0), QChar(u' '), QChar(0), QChar(u' '), QChar(u' '), QChar(0)};
+    face.Mech = TOzSrMex{};
+}
+
+void CopyOzFace(TOzCoalface& target, const TOzCoalface& source) {
+    if (&target != &source)
+        target = source; // QString is copy-on-write: the copies stay independent
+}
+
+int32_t AddOzPlast(TOzSvita& suite) {
+    if (suite.Count >= kOzMaxSeams || suite.Count < 0)
+        return -1;
+    const int32_t i = suite.Count++;
+    suite.Plast[size_t(i)] = TOzPlast{};
+    return i;
+}
+
+void ClearOzSvita(TOzSvita& suite) { suite.Count = 0; }
+
+int32_t FindOzPlast(const TOzSvita& suite, int32_t number) {
+    const int n = std::min<int>(suite.Count, kOzMaxSeams);
+    for (int i = 0; i < n; ++i)
+        if (suite.Plast[size_t(i)].ID.Number == number)
+            return i;
+    return -1;
+}
+
+double MinedThickness(const TOzCoalface& face) {
+    const int32_t i = FindOzPlast(face.Suite, face.ID.SeamNo);
+    if (i < 0)
+        return 0.0;
+    const TOzPlastID& p = face.Suite.Plast[size_t(i)].ID;
+    if (face.ID.LayerNo <= 1)
+        return p.Mb1;
+    if (face.ID.LayerNo == 2)
+        return p.Mb2;
+    return p.Mp - p.Mb1 - p.Mb2;
+}
+
+void AppendSeamOrder(TOzSvita& suite, int32_t value) {
+    if (value <= 0 || suite.OrderCount < 0 || suite.OrderCount >= kOzMaxOrder)
+        return;
+    suite.Order[size_t(suite.OrderCount++)] = value;
+}
+
+void ClearSeamOrder(TOzSvita& suite) { suite.OrderCount = 0; }
+
+// --- The data set --------------------------------------------------------------
+
+TOzDataSet::TOzDataSet()
+    : m_orderGrid(std::make_unique<TAStringGrid>(kOzOrderGridCols, 1, 0, 0)) {
+    m_orderGrid->SetName(QStringLiteral("Tabl_Mpr"));
+}
+
+TOzDataSet::~TOzDataSet() = default;
+
+int32_t TOzDataSet::AddOzFace(int32_t number, const QString& name, double depth) {
+    OzCoalfaces.emplace_back();
+    TOzCoalface& face = OzCoalfaces.back();
+    InitOzCoalface(face);
+    face.ID.Number = number;
+    face.ID.Name = name.left(kOzWidthFaceName);
+    face.ID.Depth = depth;
+    return int32_t(OzCoalfaces.size() - 1);
+}
+
+void TOzDataSet::InsertOzFace(int32_t index) {
+    const auto oldSize = int64_t(OzCoalfaces.size());
+    OzCoalfaces.emplace_back();
+    // A position past the old end appends a face with the defaults at the end.
+    if (index < 0)
+        return;
+    const size_t at = size_t(std::min<int64_t>(index, oldSize));
+    for (size_t i = OzCoalfaces.size() - 1; i > at; --i)
+        OzCoalfaces[i] = OzCoalfaces[i - 1];
+    TOzCoalface& face = OzCoalfaces[at];
+    InitOzCoalface(face);
+    face.ID.Number = int32_t(at) + 1;
+    face.ID.Name = QStringLiteral("-=ОЗ=-");
+}
+
+void TOzDataSet::DeleteOzFace(int32_t index) {
+    if (index < 0)
+        index = 0;
+    if (size_t(index) >= OzCoalfaces.size())
+        return;
+    OzCoalfaces.erase(OzCoalfaces.begin() + index);
+}
+
+void TOzDataSet::ClearSatelliteRelease() {
+    for (TOzCoalface& face : OzCoalfaces) {
+        const int n = std::clamp<int>(face.Suite.Count, 0, kOzMaxSeams);
+        for (int i = 0; i < n; ++i)
+            face.Suite.Plast[size_t(i)].SatRelease = {0.0, 0.0, 0.0};
+    }
+}
+
+int TOzDataSet::AddOzProtocolLine(const QString& text) {
+    OzProtocol += text;
+    OzProtocol += QStringLiteral("\r\n");
+    return 0;
+}
+
+void TOzDataSet::AppendOzProtocol(const QString& text) { OzProtocol += text; }
+
+void TOzDataSet::New() {
+    OzConfig = TOzConfig{};
+    OzConfig.Basin = 5;
+    SetOzUnits(OzConfig, 0);
+    OzCoalfaces.clear();
+    AddOzFace(0, QStringLiteral("Новая"), 0.0);
+    m_orderGrid->SetRowCount(1);
+    for (int c = 0; c < m_orderGrid->ColCount(); ++c)
+        m_orderGrid->SetCells(c, 0, QString());
+    OzFileName.clear();
+}
+
+void TOzDataSet::TakeContents(TOzDataSet& other) {
+    OzConfig = std::move(other.OzConfig);
+    OzCoalfaces = std::move(other.OzCoalfaces);
+    TAStringGrid& src = *other.m_orderGrid;
+    TAStringGrid& dst = *m_orderGrid;
+    dst.SetColCount(std::max(dst.ColCount(), src.ColCount()));
+    dst.SetRowCount(src.RowCount());
+    for (int r = 0; r < src.RowCount(); ++r)
+        dst.SetRows(r, src.Rows(r));
+}
+
+TOzDataSet& OzData() {
+    static TOzDataSet data;
+    return data;
+}
+
+int AddOzProtocolLine(const QString& text) { return OzData().AddOzProtocolLine(text); }
+void AppendOzProtocol(const QString& text) { OzData().AppendOzProtocol(text); }
+
+namespace {
+TOzMessageProc& messageProc() {
+    static TOzMessageProc proc;
+    return proc;
+}
+} // namespace
+
+void SetOzMessageProc(TOzMessageProc proc) { messageProc() = std::move(proc); }
+
+void OzShowMessage(const QString& text) {
+    if (messageProc()) {
+        messageProc()(text);
+        return;
+    }
+    AWideHolder t(text);
+    System_ShowMessage(t.get());
+}
+
+bool OzWriteTextFile(const QString& path, const QString& text) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = CodePage1251::encode(text);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}

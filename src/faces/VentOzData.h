@@ -1,0 +1,482 @@
+#pragma once
+// The face data set of the longwall-face module: settings of the data set,
+// the faces with their input, analog face, results, seam suite, scheme code
+// and mechanisation, the seam-order grid and the calculation protocol; the
+// code tables through which the one-letter and one-digit codes are shown.
+//
+// Air quantities are kept in m³/min, methane flows in m³/min, contents in
+// m³/t. Texts that the system keeps as short strings are cut to their width
+// where they are set from outside (AddOzFace, the .NGI readers).
+
+#include "FanRecords.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TAStringGrid;
+
+constexpr int kOzMaxSeams = 64;      // seams of one suite
+constexpr int kOzMaxOrder = 64;      // entries of the seam order
+constexpr int kOzOrderGridCols = 20; // columns of the seam-order grid
+
+// Widths of the short-string fields.
+constexpr int kOzWidthConfigText = 64;
+constexpr int kOzWidthPerson = 20;
+constexpr int kOzWidthRegNo = 15;
+constexpr int kOzWidthCalcDate = 9;
+constexpr int kOzWidthFaceName = 32;
+constexpr int kOzWidthDirection = 3;
+constexpr int kOzWidthDustFlag = 1;
+constexpr int kOzWidthAnalogName = 29;
+constexpr int kOzWidthAnalogDate = 8;
+constexpr int kOzWidthBladeAngle = 4;
+
+struct TOzConfig {
+    QString Association;   // [64] mining association
+    QString Mine;          // [64]
+    QString Town;          // [64]
+    QString ChiefEngineer; // [20]
+    QString SectionChief;  // [20]
+    QString RegNo;         // [15]
+    QString CalcDate;      // [9]
+    uint8_t Basin = 0;     // 0 none, 1..9 coal basins
+    uint8_t GasBasis = 0;  // 0 "П" by gas content, 1 "Ф" by an analog face
+    int32_t SuiteFlag = 0; // 1: the gas release of the suite is calculated
+    int32_t Units = 0;     // 0 m³/s, 1 m³/min
+    int32_t UnitDivisor = 0; // 60 for m³/s, 1 for m³/min; follows Units (SetOzUnits)
+    uint8_t Method = 0;      // norm document 0..5
+    uint8_t LoadLimitMode = 0; // 0 none, 1 by the maximum air, 2 also by the gas factor
+    QString BoreholeNo;        // [64]
+    QString MineName;          // [64]
+    double H0 = 0.0;
+    QString FormulaX;          // gas content over the depth H, e.g. "28-5678/(H-228)"
+};
+
+// Sets Units and the divisor that goes with it (1 for m³/min, else 60).
+void SetOzUnits(TOzConfig& config, int32_t units);
+
+struct TIDz {
+    int32_t Number = 0;
+    QString Name;        // [32]
+    double Depth = 0.0;
+    int32_t SeamNo = 0;
+    int32_t LayerNo = 0;
+    uint8_t System = 0;      // SystemShortNames
+    uint8_t RoofRocks = 0;   // RoofRockShortNames
+    uint8_t RoofControl = 0; // RoofControlShortNames
+    uint8_t Winning = 0;     // WinningShortNames
+    int32_t GatePlace = 0;   // 0 "У" coal massif, 1 "ПР" next to the goaf
+    uint8_t ShearerScheme = 0;
+    QString Direction;       // [3] "ПР" or "ПД"
+    int32_t SeriesCount = 0;
+    int32_t SeriesNo = 0;
+    double ArTech = 0.0;
+    double ShearerRate = 0.0;
+    double ShearerHours = 0.0;
+    double Kdpl = 0.0;
+    double Kdvp = 0.0;
+    double KdegSn = 0.0;
+    double KdegSp = 0.0;
+    double KdegNtls = 0.0;
+    double Kextr = 0.0;
+    double Kpu = 0.0;
+    double Qleak = 0.0;
+    double QmaxGiven = 0.0;
+    double Explosive = 0.0;
+    double People = 0.0;
+    double SeamThickness = 0.0;
+    double Dip = 0.0;
+    double Loz = 0.0;
+    double Lst = 0.0;
+    double Lptk = 0.0;
+    double Lmlc = 0.0;
+    double Lvp = 0.0;
+    double Lvp0 = 0.0;
+    double Gama = 0.0;
+    double RockHardness = 0.0;
+    double Moisture = 0.0;
+    double Ash = 0.0;
+    double Vdaf = 0.0;
+    double CoalLoss = 0.0;
+    double ChuteSpeed = 0.0;
+    double Cycles = 0.0;
+    double C2 = 0.0;
+    double Vmin = 0.0;
+    double C = 0.0;
+    double Co = 0.0;
+    double ChuteSpacing = 0.0;
+    double Sfresh = 0.0;
+    double Sobn = 0.0;
+    double tVent = 0.0;
+    double Tn = 0.0;
+    double Tost = 0.0;
+    double Tpr = 0.0;
+    double A2Given = 0.0;
+    double Kpsh = 0.0;
+    double Kuv = 0.0;
+    double Rweb = 0.0;
+    QString DustFlag; // [1]
+    double Vmax = 0.0;
+    double Vopt = 0.0;
+    double Vconv = 0.0;
+    double VconvGate = 0.0;
+    double Vptk = 0.0;
+    double ChuteDiameter = 0.0;
+    double QleakSection = 0.0;
+    double Qdev = 0.0;
+    double Hjunction = 0.0;
+    double Ldren = 0.0;
+    double Sdren = 0.0;
+    double Cdren = 0.0;
+    int32_t DrainKind = 0;
+    double Dtr = 0.0;
+    double Ltr = 0.0;
+    double QvuDop = 0.0;
+    int32_t Npov = 0;
+    double Lzv = 0.0;
+    double Kstpr = 0.0;
+    double Ctr = 0.0;
+    double Csmk = 0.0;
+    uint8_t MixPlace = 0;
+    uint8_t LeakPlace = 0;
+    double Lskv = 0.0;
+    double Dskv = 0.0;
+    uint8_t BoreLining = 0;
+    double Nskv = 0.0;
+    double Rogp = 0.0;
+    double Bkam = 0.0;
+    double Nchutes = 0.0;
+    double Dcykl = 0.0;
+    double Jpogr = 0.0;
+    double Tpogr = 0.0;
+    int32_t Nvmp = 0;
+    double Qvmp = 0.0;
+    double Vdev = 0.0;
+    double Sdev = 0.0;
+    double Iob = 0.0;
+    TVentilator Fan; // gas-suction unit of the isolated methane removal
+
+    // Working values of the calculation, never in the .NGI text.
+    double QdopMin = 0.0; // given least freshening air; 0: computed
+    double Rsup = 0.0;
+    double vsupmax = 0.0;
+};
+
+struct TOzRes {
+    double ArGas = 0.0;
+    double Ar = 0.0;
+    double Bzd = 0.0;
+    double Qoz = 0.0;
+    double Qdop = 0.0;
+    double Qvx = 0.0;
+    double Quch = 0.0;
+    double QozCH4 = 0.0;
+    double QozAccum = 0.0;
+    double QozBlast = 0.0;
+    double QozPeople = 0.0;
+    double QozDust = 0.0;
+    double QozVmin = 0.0;
+    double QozMax = 0.0;
+    double QozShield = 0.0;
+    double Qsmk = 0.0;
+    double Qvp = 0.0;
+    double Qdopprit = 0.0;
+    double Qob = 0.0;
+    double SozMax = 0.0;
+    double SozMin = 0.0;
+    double Koz = 0.0;
+    double Kutv = 0.0;
+    double X1 = 0.0;
+    double Xc = 0.0;
+    double X = 0.0;
+    double Xdaf = 0.0;
+    double Xo = 0.0;
+    double Ioz = 0.0;
+    double Ipl = 0.0;
+    double IplNoDeg = 0.0;
+    double Iou = 0.0;
+    double Iou1 = 0.0;
+    double Iou2 = 0.0;
+    double Ipov = 0.0;
+    double Iop = 0.0;
+    double Iep = 0.0;
+    double Isp = 0.0;
+    double IdegSp = 0.0;
+    double Ipor = 0.0;
+    double Insl = 0.0;
+    double Ivp = 0.0;
+    double IvpDeg = 0.0;
+    double Ideg = 0.0;
+    double Iuch = 0.0;
+    double Imlc = 0.0;
+    double KnFace = 0.0;
+    double KnSection = 0.0;
+    double Ko = 0.0;
+    double Voz = 0.0;
+    double qozr = 0.0;
+    double qozrNoDeg = 0.0;
+    double qpl = 0.0;
+    double qvp = 0.0;
+    double qvpNoDeg = 0.0;
+    double qvpDeg = 0.0;
+    double quch = 0.0;
+    double quchCalc = 0.0;
+    double quchNoDeg = 0.0;
+    double qou = 0.0;
+    double qou1 = 0.0;
+    double qou2 = 0.0;
+    double qopl = 0.0;
+    double qpor = 0.0;
+    double qspTotal = 0.0;
+    double qsp = 0.0; // from the overlying satellites
+    double qsn = 0.0; // from the underlying satellites
+    double qspDeg = 0.0;
+    QString GasUnitName;
+    double GasUnitQ = 0.0;
+    double GasUnitH = 0.0;
+    uint8_t LowerLayerDip = 0;
+    double A2 = 0.0;
+    double IdegPl = 0.0;
+    double IdegNsl = 0.0;
+
+    // Working results of the calculation, never in the .NGI text.
+    double Xog = 0.0;     // residual gas content of the dry ash-free mass
+    double Qsupmax = 0.0; // limit of the section air by the chutes
+    double Qdopk = 0.0;   // least freshening air
+    double QvpPre = 0.0;  // preliminary air of the isolated removal
+    double Qvsh = 0.0;    // air of the ventilation drift
+    double qvp_f = 0.0;   // relative release of the goaf, by an analog face
+    double qvu_f = 0.0;   // of the section, by an analog face
+    double qvp_n = 0.0;   // of the goaf, by the gas content
+    double qvu_n = 0.0;   // of the section, by the gas content
+    double Smin = 0.0;    // least face cross-section for the mechanisation
+};
+
+struct TOzPlastID {
+    int32_t Number = 0;
+    QString Name;
+    double Hi = 0.0;
+    double Mp = 0.0;
+    double Mb1 = 0.0;
+    double Mb2 = 0.0;
+    double X = 0.0; // set by the suite calculation
+    double Xg = 0.0;
+    double Vg = 0.0;
+    double W = 0.0;
+    double Az = 0.0;
+    double Dip = 0.0;
+    double Gama = 0.0;
+    double Pu = 0.0;
+    double Tob = 0.0;
+};
+
+// One seam: its input and the working values of the suite calculation; the
+// per-layer arrays hold layers 1..3 at 0..2.
+struct TOzPlast {
+    TOzPlastID ID;
+    int32_t LayerCount = 0;
+    std::array<double, 3> XsLayer{};
+    std::array<double, 3> XdafLayer{};
+    double Xost = 0.0;
+    double Xostdaf = 0.0;
+    std::array<double, 3> XLayer{};
+    std::array<double, 3> SatRelease{}; // relative release as a satellite, m³/t
+    std::array<double, 3> qspPodrLayer{};
+    std::array<double, 3> qspNadrLayer{};
+};
+
+struct TOzSvita {
+    int32_t OrderCount = 0;
+    std::array<int32_t, kOzMaxOrder> Order{};
+    int32_t Count = 0;
+    std::array<TOzPlast, kOzMaxSeams> Plast{};
+};
+
+struct TOzSrMex {
+    QString Name;
+    double Mmin = 0.0;
+    double Mmax = 0.0;
+    double Smin = 0.0;
+    double Smax = 0.0;
+    double Rmax = 0.0;
+    double Rmin = 0.0;
+    QChar Shield = QLatin1Char(' ');
+};
+
+// Six positions of the ventilation scheme code; 1, 3 and 6 hold indexes,
+// 2, 4 and 5 the letters themselves.
+using TOzSchemeCode = std::array<QChar, 6>;
+
+struct TOzCoalface {
+    // Working values of the calculation (0 in a new face, not in the text).
+    double ShieldQ1 = 0.0;
+    double ShieldQ2 = 0.0;
+    double Alfa3 = 0.0;
+    double VozAux = 0.0; // face volume stored by the driver for the rock release
+    double Huch = 0.0;
+    double ShieldWork1 = 0.0;
+    double ShieldWork2 = 0.0;
+    double ShieldWork3 = 0.0;
+    double ShieldWork4 = 0.0;
+    double UnminedThickness = 0.0;
+    double Cused = 0.0;
+    double AnalogIoz = 0.0;
+    double AnalogIuch = 0.0;
+    double Kp = 0.0; // air distribution coefficient of the isolated removal
+
+    TIDz ID;
+
+    double AnalogQoutFace = 0.0;
+    double AnalogQinFace = 0.0;
+    double AnalogQoutSection = 0.0;
+    double AnalogQinSection = 0.0;
+    double AnalogIvp = 0.0;
+    double AnalogIpipe = 0.0;
+    double AnalogAr = 0.0;
+    double AnalogX = 0.0;
+    double AnalogM = 0.0;
+    double AnalogLoz = 0.0;
+    double AnalogDepth = 0.0;
+    double AnalogSobn = 0.0;
+    double AnalogTpr = 0.0;
+    QString AnalogName; // [29]
+    QString AnalogDate; // [8]
+
+    TOzRes Res;
+
+    // Faces ventilated in series, positions 1..3 (entry 0 unused).
+    std::array<double, 4> SeriesI{};
+    std::array<double, 4> SeriesQ{};
+    std::array<double, 4> QdopPos{};
+
+    TOzSvita Suite;
+    TOzSchemeCode SchemeCode{QChar(0), QChar(0), QChar(0), QChar(0), QChar(0), QChar(0)};
+    TOzSrMex Mech;
+};
+
+// --- Code tables --------------------------------------------------------------
+
+extern const QStringList SystemShortNames;
+extern const QStringList SystemNames;
+extern const QStringList WinningShortNames;
+extern const QStringList WinningNames;
+extern const QStringList WinningLongNames;
+extern const QStringList RoofControlShortNames;
+extern const QStringList RoofControlNames;
+extern const QStringList RoofRockShortNames;
+extern const QStringList RoofRockNames;
+extern const QStringList ShearerSchemeShortNames;
+extern const QStringList ShearerSchemeNames;
+extern const QStringList MethodNames;
+extern const QStringList IsolatedRemovalNames;
+extern const QStringList MixPlaceNames;
+extern const QStringList DirectionNames;
+extern const QStringList ZeroOneTexts;
+// Position letters and digits of the scheme code.
+extern const QStringList SchemePos1Texts; // "1", "2", "3"
+extern const QStringList SchemePos3Texts; // "Н", "З", "Ц"
+extern const QStringList SchemePos6Texts; // "0".."3"
+
+// --- Conversions (never fail) ----------------------------------------------
+
+uint8_t SystemFromText(const QString& text);
+uint8_t RoofRocksFromText(const QString& text);
+uint8_t RoofControlFromText(const QString& text);
+int32_t GatePlaceFromText(const QString& text);
+uint8_t GasBasisFromText(const QString& text);
+uint8_t TextToByteDef(const QString& text);
+bool IsTextOne(const QString& text);
+uint8_t SystemFromCode(int32_t code);
+uint8_t WinningFromCode(int32_t code);
+uint8_t RoofRocksFromCode(int32_t code);
+uint8_t MethodFromCode(int32_t code);
+uint8_t MethodFromText(const QString& text);
+int SchemePos1FromChar(QChar ch);
+int SchemePos3FromChar(QChar ch);
+int SchemePos6FromChar(QChar ch);
+int SchemePos1FromIndex(int32_t index);
+int SchemePos3FromIndex(int32_t index);
+int SchemePos6FromIndex(int32_t index);
+
+// --- One face and its suite -----------------------------------------------------
+
+// Defaults of a new face; the working values of the calculation stay.
+void InitOzCoalface(TOzCoalface& face);
+// A whole copy; the two stay independent.
+void CopyOzFace(TOzCoalface& target, const TOzCoalface& source);
+
+// An empty seam at the end; its index, or -1 when the suite holds 64 seams.
+int32_t AddOzPlast(TOzSvita& suite);
+void ClearOzSvita(TOzSvita& suite);
+// Index of the first seam in use with the number; -1 when none.
+int32_t FindOzPlast(const TOzSvita& suite, int32_t number);
+// Mined thickness of the face's layer: Mb1 for layer 1 or less, Mb2 for 2,
+// Mp - Mb1 - Mb2 for 3 and more; 0 when the seam is not in the suite.
+double MinedThickness(const TOzCoalface& face);
+// A value above 0 is appended while fewer than 64 entries are in use.
+void AppendSeamOrder(TOzSvita& suite, int32_t value);
+void ClearSeamOrder(TOzSvita& suite);
+
+// --- The data set ---------------------------------------------------------------
+
+class TOzDataSet {
+public:
+    TOzDataSet();
+    ~TOzDataSet();
+    TOzDataSet(const TOzDataSet&) = delete;
+    TOzDataSet& operator=(const TOzDataSet&) = delete;
+
+    TOzConfig OzConfig;
+    std::vector<TOzCoalface> OzCoalfaces;
+    QString OzProtocol; // lines ended by CR LF
+    bool OzModified = false;
+    QString OzFileName;
+    int32_t OzBranchNo = 0;
+
+    // The seam-order grid (20 columns, one row, no fixed cells at start); the
+    // window shows it as Tabl_Mpr.
+    TAStringGrid& OrderGrid() { return *m_orderGrid; }
+    const TAStringGrid& OrderGrid() const { return *m_orderGrid; }
+
+    // Face list.
+    int32_t AddOzFace(int32_t number, const QString& name, double depth);
+    void InsertOzFace(int32_t index);
+    void DeleteOzFace(int32_t index);
+    void ClearSatelliteRelease();
+
+    // Protocol.
+    int AddOzProtocolLine(const QString& text);
+    void AppendOzProtocol(const QString& text);
+
+    // A new data set: empty texts, basin 5, other settings 0, one face
+    // "Новая" with the defaults, no file name, empty order grid.
+    void New();
+    // Takes the settings, faces and order-grid cells of another data set (a
+    // read that succeeded); protocol, file name, branch and modified flag stay.
+    void TakeContents(TOzDataSet& other);
+
+private:
+    std::unique_ptr<TAStringGrid> m_orderGrid;
+};
+
+// The module's one data set.
+TOzDataSet& OzData();
+// Appends a line to the protocol of the module's data set.
+int AddOzProtocolLine(const QString& text);
+void AppendOzProtocol(const QString& text);
+
+// Writes the text in Windows-1251, atomically: on failure the old file stays
+// whole and the result is false.
+bool OzWriteTextFile(const QString& path, const QString& text);
+
+// Messages of the module to the user: through the installed procedure, else
+// the system's message box.
+using TOzMessageProc = std::function<void(const QString&)>;
+void SetOzMessageProc(TOzMessageProc proc);
+void OzShowMessage(const QString& text);

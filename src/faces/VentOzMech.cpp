@@ -1,0 +1,115 @@
+#include "VentOzMech.h"
+
+#include "ACodePage.h"
+#include "ASystem.h"
+#include "AStringGrid.h"
+#include "AUtils.h"
+
+#include <QFile>
+
+const QString MechLibraryFile = QStringLiteral("ng7t5.ngs");
+
+namespace {
+// Headers of columns 1..8; the spaced-out words run across two columns.
+const char16_t* const kHeader0[kMechCols] = {u"",         u"Тип крепи", u" М о щ н",
+                                             u"о с т ь ", u" С е ч е",  u"н и е",
+                                             u" У д е л ь.", u" с о п р .", u"Признак"};
+const char16_t* const kHeader1[kMechCols] = {u"",         u"(компл,агр)", u"   мин. ",
+                                             u"  макс. ", u"   мин. ",    u"  макс.",
+                                             u"  макс.",  u"   мин.",     u"щит.агр."};
+const int kColWidths[kMechCols] = {38, 78, 69, 67, 67, 75, 83, 76, 82};
+} // namespace
+
+TOzMechLibrary::TOzMechLibrary()
+    : m_grid(std::make_unique<TAStringGrid>(kMechCols, kMechHeaderRows + 1, 0, kMechHeaderRows)) {
+    m_grid->SetName(QStringLiteral("TablSrMex"));
+    m_grid->SetEditable(true);
+    for (int c = 0; c < kMechCols; ++c)
+        m_grid->SetColWidths(c, kColWidths[c]);
+}
+
+TOzMechLibrary::~TOzMechLibrary() = default;
+
+void TOzMechLibrary::LoadMechLibrary(const QString& folder) {
+    for (int c = 1; c < kMechCols; ++c) {
+        m_grid->SetCells(c, 0, QString::fromUtf16(kHeader0[c]));
+        m_grid->SetCells(c, 1, QString::fromUtf16(kHeader1[c]));
+    }
+    QString dir = folder.isEmpty() ? GetDataDir() : folder;
+    if (!dir.isEmpty() && !dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    m_path = dir + MechLibraryFile;
+    ReadMechFile(m_path);
+}
+
+void TOzMechLibrary::ReadMechFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) && !file.open(QIODevice::ReadOnly))
+        return;
+    const QString text = CodePage1251::decode(file.readAll());
+    file.close();
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast(); // the line end of the last line
+    int row = kMechHeaderRows - 1;
+    for (QString line : lines) {
+        ++row;
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (m_grid->RowCount() <= row)
+            m_grid->SetRowCount(row + 1);
+        QStringList cells(kMechCols);
+        if (line.contains(QLatin1Char(';'))) {
+            const QStringList parts = line.split(QLatin1Char(';'));
+            // The text after the last ";" is not a cell; cells past the
+            // grid's nine columns are not kept.
+            for (int c = 0; c + 1 < parts.size() && c < kMechCols; ++c)
+                cells[c] = parts.at(c);
+        }
+        m_grid->SetRows(row, cells);
+    }
+    m_grid->SetRowCount(row + 1);
+    if (m_grid->RowCount() > kMechHeaderRows)
+        m_grid->SetFixedRows(kMechHeaderRows);
+}
+
+int TOzMechLibrary::FindRow(const QString& name) const {
+    for (int r = kMechHeaderRows; r < m_grid->RowCount(); ++r)
+        if (m_grid->Cells(1, r).trimmed() == name)
+            return r;
+    return -1;
+}
+
+bool TOzMechLibrary::CopyMechByName(const QString& name, TOzSrMex& mech) const {
+    const int r = FindRow(name);
+    if (r < 0)
+        return false;
+    auto num = [&](int c) { return TextToFloatDef(m_grid->Cells(c, r), 0.0); };
+    mech.Name = name;
+    mech.Mmin = num(2);
+    mech.Mmax = num(3);
+    mech.Smin = num(4);
+    mech.Smax = num(5);
+    mech.Rmax = num(6);
+    mech.Rmin = num(7);
+    const QString mark = m_grid->Cells(8, r);
+    if (!mark.isEmpty())
+        mech.Shield = mark.at(0);
+    return true;
+}
+
+bool WriteMechFile(const QString& path, const TAStringGrid& grid) {
+    QString text;
+    for (int r = kMechHeaderRows; r < grid.RowCount(); ++r) {
+        for (int c = 0; c < kMechCols; ++c)
+            text += ReplaceComma(grid.Cells(c, r), QLatin1Char('.'), true) + QLatin1Char(';');
+        text += QStringLiteral("\r\n");
+    }
+    return OzWriteTextFile(path, text);
+}
+
+bool FindMechByName(const QString& name, TOzSrMex& mech, const QString& folder) {
+    TOzMechLibrary library;
+    library.LoadMechLibrary(folder);
+    return library.CopyMechByName(name, mech);
+}

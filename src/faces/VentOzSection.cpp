@@ -1,0 +1,250 @@
+#include "VentOzSection.h"
+
+#include "VentOzCalcHelpers.h"
+
+#include <algorithm>
+
+using namespace ozcalc;
+
+namespace {
+const QString kMethaneConc = QStringLiteral("Неправильно задана допустимая концентрация метана");
+}
+
+double SectionAir745(const TOzCoalface& face, double Qoz, double Kutv, double Koz) {
+    const TIDz& d = face.ID;
+    const double q = Qoz * Kutv / Koz + d.Qdev + d.QleakSection;
+    line(QStringLiteral("Количество воздуха для выемочного участка Qуч = Qvoz*Kutv/Koz+IDz.Qvut1+IDz.Qvut2 = ") +
+         F2(Qoz) + QStringLiteral("*") + F2(Kutv) + QStringLiteral("/") + F2(Koz) + QStringLiteral("+") + F2(d.Qdev) +
+         QStringLiteral("+") + F2(d.QleakSection) + QStringLiteral(" = ") + F2(q) + QStringLiteral(" м3/мин [7.45]"));
+    return q;
+}
+
+double SectionAir746(const TOzCoalface& face, double Ivu, double knvu, double c, double c0) {
+    const TIDz& d = face.ID;
+    const double q = 100.0 * Ivu * knvu / (c - c0) + d.Qdev + d.QleakSection;
+    line(QStringLiteral("Количество воздуха для выемочного участка Qуч = 100*Ivu*Knvu/(C-Co)+Qvut1+Qvut2 = 100*") +
+         F2(Ivu) + QStringLiteral("*") + F2(knvu) + QStringLiteral("/(") + F2(c) + QStringLiteral("-") + F2(c0) +
+         QStringLiteral(")+") + F2(d.Qdev) + QStringLiteral("+") + F2(d.QleakSection) + QStringLiteral(" = ") + F2(q) +
+         QStringLiteral(" м3/мин [7.46]"));
+    return q;
+}
+
+bool CalcOzSectionAir(TOzCoalface& face, double Qoz, double c0, double c, double knvu, double Kutv, double Ivu,
+                      double Ioz, double Koz) {
+    const TIDz& d = face.ID;
+    TOzRes& r = face.Res;
+    r.GasUnitName.clear();
+    r.GasUnitQ = r.GasUnitH = 0.0;
+    r.Quch = r.Qvx = r.Qdop = 0.0;
+    double& Qvu = r.Quch;
+    double& Qin = r.Qvx;
+    const int p1 = face.SchemeCode[0].unicode();
+    const QChar p2 = face.SchemeCode[1];
+    const int s = d.System;
+    if (s >= 2 && s <= 4) {
+        Qin = Qoz * Kutv + d.Qdev + d.QleakSection;
+        Qvu = Qin;
+        line(QStringLiteral("Количество воздуха для выемочного участка Qуч = Qвх = Qоч*Kутв+Qvut1+Qvut2 = ") + F2(Qoz) +
+             QStringLiteral("*") + F2(Kutv) + QStringLiteral("+") + F2(d.Qdev) + QStringLiteral("+") +
+             F2(d.QleakSection) + QStringLiteral(" = ") + F2(Qvu) + QStringLiteral(" м3/мин [7.45]"));
+    } else if (s >= 6 && s <= 8) {
+        // Without face air the share of the local fans has no value: the least Kd.
+        double kd = Qoz > 0.0 ? (d.Nvmp + 0.43) * 1.12 * d.Qvmp / Qoz : 1.6;
+        if (kd < 1.6)
+            kd = 1.6;
+        Qin = Qoz * kd;
+        Qvu = Qin;
+        line(QStringLiteral("Количество воздуха для выемочного участка Qуч = Qвх = Qоч*Kd = ") + F2(Qoz) +
+             QStringLiteral("*") + F2(kd) + QStringLiteral(" = ") + F2(Qvu) +
+             QStringLiteral(" м3/мин [(1) Методика для ПШО]"));
+    } else {
+        // [7.46] divides by the margin of the permissible concentration.
+        auto by746 = [&]() -> bool {
+            if (c - c0 <= 0.0) {
+                OzShowMessage(kMethaneConc);
+                line(kMethaneConc);
+                return false;
+            }
+            Qvu = SectionAir746(face, Ivu, knvu, c, c0);
+            return true;
+        };
+        if (Ioz == 0.0) {
+            if (!by746())
+                return false;
+        } else {
+            const bool oneVorK = p1 == 0 && (p2 == QChar(u'В') || p2 == QChar(u'К'));
+            // [7.45] divides by k о.з., which is 0 without roof rocks.
+            if (oneVorK && Koz > 0.0 && Kutv / Koz >= Ivu / Ioz)
+                Qvu = SectionAir745(face, Qoz, Kutv, Koz);
+            else if (!by746())
+                return false;
+            Qin = Qvu;
+        }
+        if (OzData().OzConfig.Basin == 9) {
+            if (d.GatePlace == 0 && Qvu < 200.0)
+                Qvu = 200.0;
+            else if (d.GatePlace > 0 && Qvu < 250.0)
+                Qvu = 250.0;
+            if (Qvu < Qoz)
+                Qvu = Qoz;
+        }
+    }
+    if (Qvu < Qoz) {
+        Qvu = Qoz;
+        Qin = Qoz;
+    }
+    const bool freshening = ((p1 == 1 && (p2 == QChar(u'М') || p2 == QChar(u'В'))) || (p1 == 2 && p2 == QChar(u'В'))) &&
+                            face.SchemeCode[5].unicode() == 0;
+    if (freshening) {
+        double& Qdop = r.Qdop;
+        Qdop = Qvu - Qoz * Kutv - d.Qdev - d.QleakSection;
+        line(QStringLiteral("Количество воздуха на подсвежение Qдоп = Qву-Qоч*Kутв-Qvut1-Qvut2 = ") + F2(Qvu) +
+             QStringLiteral("-") + F2(Qoz) + QStringLiteral("*") + F2(Kutv) + QStringLiteral("-") + F2(d.Qdev) +
+             QStringLiteral("-") + F2(d.QleakSection) + QStringLiteral(" = ") + F(Qdop, 1) +
+             QStringLiteral(" м3/мин [7.47]"));
+        if (Qdop < 0.0)
+            Qdop = 0.0;
+        Qin = Qoz * Kutv;
+        line(QStringLiteral("Qвх = Qоч*Kутв = ") + F2(Qoz) + QStringLiteral("*") + F2(Kutv) + QStringLiteral(" = ") +
+             F2(Qin) + QStringLiteral(" м3/мин"));
+        if (d.QdopMin != 0.0) {
+            r.Qdopk = d.QdopMin;
+            line(QStringLiteral("Минимальное количеств воздуха на подсвежение Qдопк = ") + F2(d.QdopMin) +
+                 QStringLiteral(" м3/мин - исходные данные"));
+        } else {
+            r.Qdopk = 60.0 * d.Sfresh * d.Vmin;
+            line(QStringLiteral("Минимальное количеств воздуха на подсвежение Qдопk = 60*Svps*Vsmin = 60*") + F2(d.Sfresh) +
+                 QStringLiteral("*") + F2(d.Vmin) + QStringLiteral(" = ") + F2(r.Qdopk) + QStringLiteral(" м3/мин [7.49]"));
+        }
+        if (Qdop < r.Qdopk) {
+            line(QStringLiteral(" Полученное по формуле [7.49] значение \"qvdop\" меньше допустимого. Проведен перерасчет."));
+            Qdop = r.Qdopk;
+            line(QStringLiteral("Количество воздуха на подсвежение Qдоп = Qдопk = ") + F(Qdop, 1) +
+                 QStringLiteral(" м3/мин [7.47]"));
+            Qvu = Qoz * Kutv + Qdop + d.Qdev + d.QleakSection;
+            line(QStringLiteral("Количество воздуха для выемочного участка Qуч = Qvoz*Kutv+Qdop+IDz.Qvut1+IDz.Qvut2 = ") +
+                 F2(Qoz) + QStringLiteral("*") + F2(Kutv) + QStringLiteral("+") + F2(Qdop) + QStringLiteral("+") +
+                 F2(d.Qdev) + QStringLiteral("+") + F2(d.QleakSection) + QStringLiteral(" = ") + F2(Qvu) +
+                 QStringLiteral(" м3/мин [7.47]"));
+        }
+    }
+    if (face.Mech.Shield == QLatin1Char('1')) {
+        const double sup = 3.142 * d.Rsup * d.Rsup;
+        r.Qsupmax = 60.0 * sup * d.vsupmax;
+        if (Qvu > r.Qsupmax)
+            AppendOzProtocol(QStringLiteral("  Полученное по формуле [7.50] значение Qуч = ") + F2(Qvu) +
+                             QStringLiteral(" превышает \"60*sup*vsupmax\" ") + F2(r.Qsupmax));
+        line(QStringLiteral("Количество воздуха для выемочного участка Q уч  =") + F2(Qvu) + QStringLiteral(" м3/мин [7.47]"));
+    }
+    return true;
+}
+
+bool PrepareOzFaceData(TOzCoalface& face) {
+    TIDz& d = face.ID;
+    TOzRes& r = face.Res;
+    const TOzConfig& cfg = OzData().OzConfig;
+    if (d.LayerNo == 0)
+        d.LayerNo = 1;
+    if (d.C == 0.0)
+        d.C = 1.0;
+    if (d.Vmin == 0.0)
+        d.Vmin = 0.25;
+    if (d.Vmax == 0.0)
+        d.Vmax = 4.0;
+    if (d.tVent == 0.0)
+        d.tVent = 30.0;
+    if (d.Kpsh == 0.0)
+        d.Kpsh = 0.17;
+    if (d.Kuv == 0.0)
+        d.Kuv = 1.0;
+    if (d.Vdaf > 90.0)
+        d.Vdaf /= 30.0; // a volatile yield in ml/g becomes per cent
+    const TOzSvita& suite = face.Suite;
+    const int k = d.SeamNo - 1;
+    if (k < 0 || k >= std::min(suite.Count, kOzMaxSeams)) {
+        const QString text = QStringLiteral("Не найден пласт ") + QString::number(d.SeamNo);
+        OzShowMessage(text);
+        line(text);
+        return false;
+    }
+    const TOzPlast& p = suite.Plast[size_t(k)];
+    if (cfg.SuiteFlag == 0) {
+        r.X = p.ID.X;
+        r.Xdaf = p.ID.Xg;
+        r.Xog = OzXoByBasin(cfg.Basin, d.Vdaf);
+        r.Xo = XdafToXgm(d.Ash, d.Moisture, r.Xog);
+        r.qspTotal = r.qsp = r.qsn = 0.0;
+    } else {
+        // Layers above 3 take the third layer's entries.
+        const int l = std::clamp(d.LayerNo, 1, 3);
+        r.X = p.XsLayer[0];
+        r.Xdaf = p.XdafLayer[0];
+        r.Xo = p.Xost;
+        r.Xog = p.Xostdaf;
+        r.qspTotal = p.SatRelease[size_t(l - 1)];
+        r.qsp = p.qspPodrLayer[size_t(l - 1)];
+        r.qsn = p.qspNadrLayer[size_t(l - 1)];
+        d.Dip = p.ID.Dip;
+        d.Gama = p.ID.Gama;
+        d.Moisture = p.ID.W;
+        d.Ash = p.ID.Az;
+        d.Vdaf = p.ID.Vg;
+        d.SeamThickness = d.LayerNo < 2 ? p.ID.Mp : d.LayerNo == 2 ? p.ID.Mp - p.ID.Mb1 : p.ID.Mp - p.ID.Mb1 - p.ID.Mb2;
+    }
+    if (d.Tost + d.Tpr == 0.0)
+        d.Tost = 60.0;
+    d.Vopt = 1.6;
+    d.Rsup = 1.0;
+    d.vsupmax = 6.0;
+    if (d.VconvGate == 0.0)
+        d.VconvGate = 2.0;
+    if (d.ChuteSpeed == 0.0)
+        d.ChuteSpeed = 20.0;
+    if (d.Rweb == 0.0)
+        d.Rweb = 0.63;
+    return true;
+}
+
+void SeriesFaceAir(TOzCoalface& face) {
+    const int k = face.ID.SeriesNo;
+    if (k < 2 || k > 3)
+        return; // the series entries hold faces 1 to 3
+    TOzRes& r = face.Res;
+    const TIDz& d = face.ID;
+    double& dop = face.QdopPos[size_t(k)];
+    dop = face.SeriesQ[size_t(k)] - face.SeriesQ[size_t(k - 1)];
+    line(QStringLiteral("  Q доп = ") + F2(dop));
+    r.Qdopk = d.QdopMin != 0.0 ? d.QdopMin : 60.0 * d.Sfresh * d.Vmin;
+    line(QStringLiteral("  Q допk = ") + F2(r.Qdopk) + QStringLiteral(" [7.49]"));
+    if (dop < r.Qdopk)
+        dop = r.Qdopk;
+    face.SeriesQ[size_t(k)] = face.SeriesQ[size_t(k - 1)] + dop;
+    line(QStringLiteral("  Q оч = ") + F2(face.SeriesQ[size_t(k)]));
+}
+
+double CalcOzQvp(int method, int kind, double q1, double Qin) {
+    const double r = Qin - q1;
+    if (kind != 0 && method == 4) {
+        line(QStringLiteral("Qвп = ") + F2(r) + QStringLiteral(" м3/мин = ") + F2(r / 60.0) + QStringLiteral(" м3/с [3.22]"));
+        return r;
+    }
+    if (kind != 0 && method == 5) {
+        line(QStringLiteral("Qвп = Qвх-Qоч = ") + F2(Qin) + QStringLiteral("-") + F2(q1) + QStringLiteral(" = ") + F2(r) +
+             QStringLiteral(" м3/мин = ") + F2(r / 60.0) + QStringLiteral(" м3/с [4.12]"));
+        return r;
+    }
+    return 0.0;
+}
+
+double CalcOzQvuByInflow(int method, double Qob, double Qin) {
+    if (Qob > 0.0) {
+        const double r = Qin + Qob;
+        line(QStringLiteral("Qуч = Qвх+Qоб = ") + F2(Qin) + QStringLiteral("+") + F2(Qob) + QStringLiteral(" = ") + F2(r) +
+             QStringLiteral(" м3/мин = ") + F2(r / 60.0) + QStringLiteral(" м3/с") +
+             (method == 5 ? QStringLiteral(" (стр.45 Инстр.2010)") : QString()));
+        return r;
+    }
+    line(QStringLiteral("Qуч = Qвх = ") + F2(Qin) + QStringLiteral(" м3/мин = ") + F2(Qin / 60.0) +
+         (method == 5 ? QStringLiteral(" м3/с (стр.45 Инстр.2010)") : QStringLiteral(" м3/с (предвар)")));
+    return Qin;
+}

@@ -1,0 +1,202 @@
+// The face calculation driver: its checks, the heading, the steps it runs and
+// the air of one face end to end.
+
+#include "OzTestSupport.h"
+#include "VentOzCalc.h"
+#include "VentOzData.h"
+#include "VentOzLog.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using Log = OzTestLog;
+
+class Driver : public OzCalcTest {
+protected:
+    void SetUp() override {
+        OzCalcTest::SetUp();
+        saved.swap(OzData().OzCoalfaces);
+        OzData().OzCoalfaces.clear();
+        OzData().OzConfig.SuiteFlag = 1;
+        SetOzUnits(OzData().OzConfig, 1);
+        OzData().OzConfig.Association = "Объединение";
+        OzData().OzConfig.Mine = "Шахта";
+    }
+    void TearDown() override {
+        OzData().OzCoalfaces.swap(saved);
+        OzCalcTest::TearDown();
+    }
+    // A longwall on seam 1 of a one-seam suite, basin 5, scheme 2В.
+    TOzCoalface& addFace() {
+        const int i = OzData().AddOzFace(1, "Лава", 700);
+        TOzCoalface& f = OzData().OzCoalfaces[size_t(i)];
+        TIDz& d = f.ID;
+        d.SeamNo = 1;
+        d.LayerNo = 1;
+        d.ShearerScheme = 2;
+        d.Loz = 200;
+        d.Lst = 1000;
+        d.Vconv = 2;
+        d.VconvGate = 2;
+        d.RoofRocks = 2;
+        d.Kextr = 98;
+        d.ArTech = 1000;
+        d.CoalLoss = 2;
+        d.People = 10;
+        d.Co = 0.05;
+        d.Sfresh = 10;
+        f.Mech.Name = "ПримерКМ-3";
+        f.Mech.Mmin = 1.4;
+        f.Mech.Mmax = 2.8;
+        f.Mech.Smin = 4;
+        f.Mech.Smax = 6;
+        f.SchemeCode = {QChar(1), QChar(u'В'), QChar(0), QChar(u'в'), QChar(u'п'), QChar(0)};
+        const int k = AddOzPlast(f.Suite);
+        TOzPlastID& p = f.Suite.Plast[size_t(k)].ID;
+        p.Number = 1;
+        p.Name = "k1";
+        p.Hi = 100;
+        p.Mp = 2;
+        p.Mb1 = 2;
+        p.X = 15;
+        p.Xg = 15 / 0.85;
+        p.Vg = 25;
+        p.W = 5;
+        p.Az = 10;
+        p.Gama = 1.3;
+        p.Dip = 10;
+        AppendSeamOrder(f.Suite, 1);
+        return f;
+    }
+    std::vector<TOzCoalface> saved;
+};
+
+TEST_F(Driver, LongwallEndToEnd) {
+    TOzCoalface& f = addFace();
+    Log log;
+    ASSERT_TRUE(CalculateOzFace(0, 0, &log)) << log.lines.join("\n").toStdString();
+    const TOzRes& r = f.Res;
+    const QStringList p = protocol();
+    EXPECT_TRUE(p.at(0).startsWith("Объединение Шахта "));
+    EXPECT_TRUE(p.at(0).contains(" Vezodozadiz-"));
+    EXPECT_EQ(p.at(1), "Расчет проводится по Руководству 1989г");
+    EXPECT_EQ(p.at(2), "Расчет проводится по природной метаноносности.");
+    EXPECT_EQ(p.at(3), "Не учитывается ограничение нагрузки на забой");
+    EXPECT_EQ(p.last(), " ##### Расчет закончен !");
+    EXPECT_TRUE(hasLine("=== Расчет метановыделения из спутников ==="));
+    // Interpolated cross-section 4 + 2·(2 − 1.4)/1.4; k о.з. of caving under sandstone 1.30.
+    EXPECT_NEAR(r.SozMin, 4 + 2 * 0.6 / 1.4, 1e-12);
+    EXPECT_EQ(r.Koz, 1.3);
+    EXPECT_NEAR(f.ID.Kpu, 0.02, 1e-15);
+    EXPECT_GT(r.Qoz, 0.0);
+    EXPECT_GE(r.Quch, r.Qoz);
+    EXPECT_EQ(r.Ar, 1000.0);
+    EXPECT_NEAR(f.VozAux, r.SozMin * 200, 1e-9);
+    EXPECT_TRUE(log.lines.isEmpty());
+}
+
+TEST_F(Driver, AirShownInCubicMetresPerSecond) {
+    addFace();
+    ASSERT_TRUE(CalculateOzFace(0, 0, nullptr));
+    const TOzRes perMinute = OzData().OzCoalfaces[0].Res;
+    OzData().OzCoalfaces.clear();
+    TOzCoalface& f = addFace();
+    SetOzUnits(OzData().OzConfig, 0);
+    ASSERT_TRUE(CalculateOzFace(0, 0, nullptr));
+    // The inlet air and two factors are shown divided by 60; the accepted and
+    // the section air stay in m³/min.
+    EXPECT_NEAR(f.Res.Qvx * 60, perMinute.Qvx, 1e-9);
+    EXPECT_NEAR(f.Res.QozVmin * 60, perMinute.QozVmin, 1e-9);
+    EXPECT_EQ(f.Res.Qoz, perMinute.Qoz);
+    EXPECT_EQ(f.Res.Quch, perMinute.Quch);
+}
+
+TEST_F(Driver, ChecksBeforeTheHeading) {
+    struct Case {
+        int method;
+        std::function<void(TOzCoalface&)> change;
+        QString text;
+        bool box;
+    };
+    const Case cases[] = {
+        {0, [](TOzCoalface&) { OzData().OzConfig.Basin = 0; }, "Не задан код бассейна", false},
+        {4, [](TOzCoalface&) {}, "При расчете по Временной инструкции 2002 г необходимо указать изолированный отвод метана", true},
+        {5, [](TOzCoalface&) {}, "При расчете по Инструкции 2010 г необходимо указать изолированный отвод метана", true},
+        {0, [](TOzCoalface& f) { f.SchemeCode[5] = QChar(2); }, "Не указаны параметры вентилятора", true},
+    };
+    for (const Case& c : cases) {
+        OzData().OzCoalfaces.clear();
+        OzData().OzConfig.Basin = 5;
+        OzData().OzProtocol.clear();
+        messages.clear();
+        TOzCoalface& f = addFace();
+        c.change(f);
+        EXPECT_FALSE(CalculateOzFace(0, c.method, nullptr)) << c.text.toStdString();
+        EXPECT_EQ(protocol(), QStringList{c.text});
+        EXPECT_EQ(messages.contains(c.text), c.box);
+    }
+}
+
+TEST_F(Driver, CoreChecks) {
+    struct Case {
+        int method;
+        std::function<void(TOzCoalface&)> change;
+        QString error;
+    };
+    const Case cases[] = {
+        {0, [](TOzCoalface& f) { f.ID.Kdpl = 1; }, "Коэффициент дегазации должен быть меньше 1"},
+        {0, [](TOzCoalface& f) { f.ID.Kdvp = 1.5; }, "Коэффициент дегазации должен быть меньше 1"},
+        {0, [](TOzCoalface& f) {
+             f.SchemeCode = {QChar(0), QChar(u'К'), QChar(0), QChar(u'в'), QChar(u'п'), QChar(2)};
+             f.ID.Fan.A = -0.1;
+         },
+         "При газоотводе необходимо указать схему проветривания 2К или 3К"},
+        {1, [](TOzCoalface&) {}, "Методикой 1988 года предусмотрен только газоотвод с поверхности"},
+        {0, [](TOzCoalface& f) { f.Mech.Mmax = 1.8; }, "Не правильно выбрано средство механизации"},
+        {0, [](TOzCoalface& f) { f.ID.SeriesCount = 4; }, "Последовательно проветриваемых забоев может быть не более трех"},
+    };
+    for (const Case& c : cases) {
+        OzData().OzCoalfaces.clear();
+        Log log;
+        TOzCoalface& f = addFace();
+        c.change(f);
+        EXPECT_FALSE(CalculateOzFace(0, c.method, &log)) << c.error.toStdString();
+        EXPECT_TRUE(log.lines.contains("Error: " + c.error)) << log.lines.join("|").toStdString();
+    }
+    // Kdpl 0.99 passes the check.
+    OzData().OzCoalfaces.clear();
+    TOzCoalface& f = addFace();
+    f.ID.Kdpl = 0.99;
+    Log log;
+    CalculateOzFace(0, 0, &log);
+    EXPECT_FALSE(log.lines.contains("Error: Коэффициент дегазации должен быть меньше 1"));
+}
+
+TEST_F(Driver, ShieldSectionDepression) {
+    TOzCoalface& f = addFace();
+    f.ID.System = 3;
+    f.ID.Cycles = 3;
+    f.ID.ChuteSpacing = 10;
+    f.ID.ShearerHours = 12;
+    ASSERT_TRUE(CalculateOzFace(0, 0, nullptr));
+    EXPECT_EQ(f.Huch, 10.0);
+    EXPECT_TRUE(hasLine("Hуч = 10,00 [6.13], принято Rтн = 0.10 кмюрг, Qуч = 10 m3/cек"));
+    EXPECT_GT(f.ShieldQ1, 0.0);
+}
+
+TEST_F(Driver, LastFaceOfASeries) {
+    TOzCoalface& f = addFace();
+    f.ID.SeriesCount = 3;
+    f.SeriesQ = {0, 600, 700, 0};
+    for (int i = 1; i <= 3; ++i) {
+        f.ID.SeriesNo = i;
+        ASSERT_TRUE(CalculateOzFace(0, 0, nullptr)) << i;
+    }
+    EXPECT_NEAR(f.Res.Quch, f.SeriesQ[3] * f.Res.Kutv, 1e-9);
+    EXPECT_TRUE(hasLine("  Q уч = " + FloatToStrFixed(f.Res.Quch, 2)));
+}
+
+} // namespace

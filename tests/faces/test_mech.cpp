@@ -1,0 +1,125 @@
+// The mechanisation library file: reading, writing back, lookups by name and
+// the shipped example library.
+
+#include "ACodePage.h"
+#include "AStringGrid.h"
+#include "VentOzMech.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeFile(const QString& path, const QString& text) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(CodePage1251::encode(text));
+}
+
+TEST(MechLibrary, ReadsRowsHeadersAndShortLines) {
+    QTemporaryDir dir;
+    writeFile(dir.filePath(MechLibraryFile),
+              QStringLiteral("пример;Крепь А;1,0;2.0;3;4;0,05;0,03;;\r\n"
+                             "\r\n"
+                             "x;Крепь Б;1.5;\r\n"
+                             "без разделителей\r\n"
+                             "0;Щит;1;3;2;4;0.1;0.08;1;лишнее;\r\n"));
+    TOzMechLibrary lib;
+    lib.LoadMechLibrary(dir.path());
+    const TAStringGrid& g = lib.Grid();
+    EXPECT_EQ(lib.Path(), dir.filePath(MechLibraryFile));
+    EXPECT_EQ(g.ColCount(), 9);
+    EXPECT_EQ(g.FixedRows(), 2);
+    EXPECT_EQ(g.Cells(1, 0), QStringLiteral("Тип крепи"));
+    EXPECT_EQ(g.Cells(8, 1), QStringLiteral("щит.агр."));
+    EXPECT_EQ(g.Cells(2, 0), QStringLiteral(" М о щ н"));
+    ASSERT_EQ(g.RowCount(), 7); // two header rows and one row a line
+    EXPECT_EQ(g.Cells(1, 2), QStringLiteral("Крепь А"));
+    EXPECT_EQ(g.Rows(3), QStringList(9)); // the blank line
+    EXPECT_EQ(g.Cells(2, 4), QStringLiteral("1.5"));
+    EXPECT_EQ(g.Cells(3, 4), QString());
+    EXPECT_EQ(g.Rows(5), QStringList(9)); // a line without ";"
+    EXPECT_EQ(g.Cells(8, 6), QStringLiteral("1"));
+}
+
+TEST(MechLibrary, SaveDropsBlanksAndCommas) {
+    QTemporaryDir dir;
+    TOzMechLibrary lib;
+    lib.LoadMechLibrary(dir.path()); // no file: an empty library
+    TAStringGrid& g = lib.Grid();
+    EXPECT_EQ(g.RowCount(), 3);
+    g.SetRows(2, {QStringLiteral("пример"), QStringLiteral(" Крепь 2 "), QStringLiteral("1,5"),
+                  QStringLiteral("2,5"), QStringLiteral("3"), QStringLiteral("4,25"),
+                  QStringLiteral("0,05"), QStringLiteral("0,03"), QString()});
+    ASSERT_TRUE(WriteMechFile(lib.Path(), g));
+    QFile f(lib.Path());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(CodePage1251::decode(f.readAll()),
+              QStringLiteral("пример;Крепь2;1.5;2.5;3;4.25;0.05;0.03;;\r\n"));
+    f.close();
+
+    TOzSrMex m;
+    EXPECT_FALSE(FindMechByName(QStringLiteral("Крепь 2"), m, dir.path()));
+    ASSERT_TRUE(FindMechByName(QStringLiteral("Крепь2"), m, dir.path()));
+    EXPECT_EQ(m.Name, QStringLiteral("Крепь2"));
+    EXPECT_EQ(m.Mmin, 1.5);
+    EXPECT_EQ(m.Smax, 4.25);
+    EXPECT_EQ(m.Rmax, 0.05);
+    EXPECT_EQ(m.Rmin, 0.03);
+    EXPECT_FALSE(WriteMechFile(dir.filePath(QStringLiteral("нет/ng7t5.ngs")), g));
+}
+
+TEST(MechLibrary, CopyByName) {
+    QTemporaryDir dir;
+    writeFile(dir.filePath(MechLibraryFile),
+              QStringLiteral(";  КМ-1 ;1;2;3;4;5;6;;\r\n;Щит-1;1;x;3;4;5;6;1;\r\n;КМ-1;9;9;9;9;9;9;;\r\n"));
+    TOzMechLibrary lib;
+    lib.LoadMechLibrary(dir.path());
+    struct Case {
+        const char16_t* name;
+        bool found;
+        double mmin, mmax;
+        QChar shield;
+    };
+    for (const Case& c : {Case{u"КМ-1", true, 1, 2, QChar(u'7')}, Case{u"Щит-1", true, 1, 0, QChar(u'1')},
+                          Case{u"км-1", false, -1, -1, QChar(u'7')},
+                          Case{u"  КМ-1 ", false, -1, -1, QChar(u'7')}}) {
+        TOzSrMex m;
+        m.Mmin = m.Mmax = -1;
+        m.Shield = QChar(u'7'); // an earlier mark stays when the row has none
+        const QString name = QString::fromUtf16(c.name);
+        EXPECT_EQ(lib.CopyMechByName(name, m), c.found) << name.toStdString();
+        EXPECT_EQ(m.Mmin, c.mmin) << name.toStdString();
+        EXPECT_EQ(m.Mmax, c.mmax) << name.toStdString();
+        EXPECT_EQ(m.Shield, c.shield) << name.toStdString();
+        if (c.found) {
+            EXPECT_EQ(m.Name, name);
+        }
+    }
+    EXPECT_EQ(lib.FindRow(QStringLiteral("КМ-1")), 2);
+}
+
+TEST(MechLibrary, ShippedExamples) {
+    TOzMechLibrary lib;
+    lib.LoadMechLibrary(QStringLiteral(VZ_DATA_DIR));
+    const TAStringGrid& g = lib.Grid();
+    ASSERT_GE(g.RowCount() - 2, 12);
+    int shields = 0;
+    for (int r = 2; r < g.RowCount(); ++r) {
+        EXPECT_EQ(g.Cells(0, r), QStringLiteral("пример"));
+        EXPECT_TRUE(g.Cells(1, r).startsWith(QStringLiteral("Пример")));
+        EXPECT_FALSE(g.Cells(1, r).contains(QLatin1Char(' ')));
+        TOzSrMex m;
+        ASSERT_TRUE(lib.CopyMechByName(g.Cells(1, r), m));
+        EXPECT_GT(m.Mmin, 0.0);
+        EXPECT_LT(m.Mmin, m.Mmax);
+        EXPECT_LT(m.Smin, m.Smax);
+        EXPECT_LT(m.Rmin, m.Rmax);
+        shields += m.Shield == QChar(u'1');
+    }
+    EXPECT_EQ(shields, 2);
+}
+
+} // namespace

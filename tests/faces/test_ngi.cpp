@@ -1,0 +1,675 @@
+// The .NGI text and file: the written lines, the readers' defaults and
+// conversions, hand-written fixtures, round trips under both decimal
+// separators and reads that fail without touching the open data set.
+
+#include "ACodePage.h"
+#include "AStringGrid.h"
+#include "AUtils.h"
+#include "VentOzData.h"
+#include "VentOzIO.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kFixtures = QStringLiteral(VZ_FIXTURES_DIR "/faces/");
+
+// Collects the module's messages instead of showing them.
+struct Messages {
+    QStringList texts;
+    Messages() {
+        SetOzMessageProc([this](const QString& t) { texts << t; });
+    }
+    ~Messages() { SetOzMessageProc(nullptr); }
+};
+
+// Restores the user's separator after a test that sets it.
+struct Separator {
+    explicit Separator(QChar c) { Utils_SetDecimalSeparator(c); }
+    ~Separator() { Utils_SetDecimalSeparator(QChar()); }
+};
+
+QStringList tags(const QString& text) {
+    QStringList out;
+    for (const QString& l : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        out << l.section(QLatin1Char(';'), 0, 0);
+    return out;
+}
+
+// A face with a value other than the default in every field the text carries.
+void fillFace(TOzCoalface& f, int seed) {
+    TIDz& d = f.ID;
+    const double s = seed;
+    d.Number = 10 + seed;
+    d.Name = QStringLiteral("Лава %1-Б.2").arg(seed);
+    d.Depth = 512.25 + s;
+    d.SeamNo = 3;
+    d.LayerNo = 2;
+    d.System = 3;
+    d.RoofRocks = 4;
+    d.RoofControl = 2;
+    d.Winning = 5;
+    d.GatePlace = 1;
+    d.ShearerScheme = 2;
+    d.Direction = QStringLiteral("ПД");
+    d.SeriesCount = 2;
+    d.SeriesNo = 1;
+    d.ArTech = 1234.5 + s;
+    d.ShearerHours = 17.5;
+    d.Kdpl = 0.31;
+    d.Kdvp = 0.42;
+    d.KdegSn = 0.11;
+    d.KdegSp = 0.12;
+    d.KdegNtls = 0.13;
+    d.Kextr = 96.5;
+    d.Kpu = 0.03;
+    d.Qleak = 11.25;
+    d.QmaxGiven = 1600.5;
+    d.Explosive = 12.5;
+    d.People = 14;
+    d.SeamThickness = 2.35;
+    d.Dip = 11.5;
+    d.Loz = 215.5;
+    d.Lst = 1800.25;
+    d.Lptk = 95.5;
+    d.Lmlc = 25.5;
+    d.Lvp = 310.5;
+    d.Lvp0 = 85.5;
+    d.Gama = 1.36;
+    d.RockHardness = 4.5;
+    d.Moisture = 6.25;
+    d.Ash = 14.75;
+    d.Vdaf = 31.2;
+    d.CoalLoss = 4.5;
+    d.ChuteSpeed = 18.5;
+    d.Cycles = 3;
+    d.C2 = 0.45;
+    d.Vmin = 0.3;
+    d.C = 1.0;
+    d.Co = 0.05;
+    d.ChuteSpacing = 12.5;
+    d.Sfresh = 11.75;
+    d.Sobn = 1200.5;
+    d.tVent = 30.5;
+    d.Tn = 45.5;
+    d.Tost = 60.25;
+    d.Tpr = 120.75;
+    d.A2Given = 0.25;
+    d.Kpsh = 1.25;
+    d.Kuv = 0.85;
+    d.Rweb = 0.8;
+    d.DustFlag = QStringLiteral("1");
+    d.Vmax = 4.5;
+    d.VconvGate = 2.5;
+    d.QleakSection = 65.5;
+    d.Qdev = 155.5;
+    d.Hjunction = 45.5;
+    d.Ldren = 1500.5;
+    d.Sdren = 10.5;
+    d.Cdren = 2.5;
+    d.DrainKind = 3;
+    d.Dtr = 0.55;
+    d.Ltr = 850.5;
+    d.QvuDop = 12.34567;
+    d.Npov = 4;
+    d.Lzv = 6.5;
+    d.Kstpr = 0.0012;
+    d.Ctr = 3.5;
+    d.Csmk = 1.75;
+    d.MixPlace = 0;
+    d.LeakPlace = 1;
+    d.Lskv = 45.5;
+    d.Dskv = 0.15;
+    d.BoreLining = 4;
+    d.Nskv = 12.5;
+    d.Rogp = 0.001234;
+    d.Bkam = 6.5;
+    d.Nchutes = 3;
+    d.Dcykl = 85.5;
+    d.Jpogr = 2.5;
+    d.Tpogr = 40.5;
+    d.Nvmp = 2;
+    d.Qvmp = 250.5;
+    d.Vdev = 12.125;
+    d.Sdev = 14.5;
+    d.Iob = 1.75;
+    d.Fan.FanType = QStringLiteral("ВЦГ 7 пример");
+    d.Fan.BladeAngle = QStringLiteral("35");
+    d.Fan.Qmin = 5.5;
+    d.Fan.Qmax = 45.5;
+    d.Fan.A = -0.1234;
+    d.Fan.B = 1.5;
+    d.Fan.C = 310.25;
+    d.Fan.Q1 = 10.5;
+    d.Fan.H1 = 295.5;
+    d.Fan.Q2 = 20.5;
+    d.Fan.H2 = 270.25;
+    d.Fan.Q3 = 30.5;
+    d.Fan.H3 = 220.75;
+
+    f.AnalogName = QStringLiteral("Аналог 7, ю.крыло");
+    f.AnalogDate = QStringLiteral("01.02.24");
+    f.AnalogAr = 1450;
+    f.AnalogM = 2.15;
+    f.AnalogLoz = 205;
+    f.AnalogX = 14.25;
+    f.AnalogSobn = 900;
+    f.AnalogTpr = 75;
+    f.AnalogDepth = 480;
+    f.AnalogQoutFace = 3.25;
+    f.AnalogQinFace = 0.45;
+    f.AnalogQoutSection = 6.5;
+    f.AnalogQinSection = 0.75;
+    f.AnalogIvp = 2.25;
+    f.AnalogIpipe = 1.5;
+
+    f.SchemeCode = {QChar(2), QChar(u'К'), QChar(1), QChar(u'н'), QChar(u'п'), QChar(3)};
+    f.Mech.Name = QStringLiteral("ПримерКМ-3");
+    f.Mech.Mmin = 1.4;
+    f.Mech.Mmax = 2.8;
+    f.Mech.Smin = 3.1;
+    f.Mech.Smax = 6.2;
+    f.Mech.Shield = QChar(u'1');
+
+    for (int k = 0; k < 2; ++k) {
+        const int i = AddOzPlast(f.Suite);
+        TOzPlastID& p = f.Suite.Plast[size_t(i)].ID;
+        p.Number = 3 + k;
+        p.Name = QStringLiteral("k%1 верхний").arg(3 + k);
+        p.Hi = 12.5 * k;
+        p.Mp = 2.35;
+        p.Mb1 = 1.2;
+        p.Mb2 = 1.15;
+        p.Xg = 18.25;
+        p.Vg = 31.2;
+        p.W = 6.25;
+        p.Az = 14.75;
+        p.Dip = 11.5;
+        p.Gama = 1.36;
+        p.Pu = 4.5;
+        p.Tob = 200;
+    }
+
+    TOzRes& r = f.Res;
+    r.ArGas = 1500.25;
+    r.Qoz = 910.5;
+    r.Qdop = 120.75;
+    r.Quch = 1310.25;
+    r.QozCH4 = 850.5;
+    r.QozAccum = 10.25;
+    r.QozBlast = 20.5;
+    r.QozPeople = 72.25;
+    r.QozDust = 30.5;
+    r.QozVmin = 180.75;
+    r.QozMax = 1920.5;
+}
+
+void fillDataSet(TOzDataSet& d) {
+    TOzConfig& c = d.OzConfig;
+    c.Association = QStringLiteral("Объединение «Пример», отд. 2");
+    c.Mine = QStringLiteral("Шахта Пример-1");
+    c.Town = QStringLiteral("г. Примерск");
+    c.ChiefEngineer = QStringLiteral("Иванов И.И.");
+    c.SectionChief = QStringLiteral("Петров П.П.");
+    c.RegNo = QStringLiteral("РН 17.2");
+    c.CalcDate = QStringLiteral("12.03.26");
+    c.Basin = 4;
+    c.GasBasis = 1;
+    c.SuiteFlag = 1;
+    SetOzUnits(c, 1);
+    c.Method = 5;
+    c.LoadLimitMode = 2;
+    c.H0 = 228.5;
+    c.BoreholeNo = QStringLiteral("Скв. 12");
+    c.FormulaX = QStringLiteral("28-5678/(H-228.5)");
+    c.MineName = QStringLiteral("Пример 1");
+    d.OzCoalfaces.clear();
+    for (int i = 0; i < 2; ++i) {
+        d.OzCoalfaces.emplace_back();
+        InitOzCoalface(d.OzCoalfaces.back());
+        fillFace(d.OzCoalfaces.back(), i);
+    }
+    TAStringGrid& g = d.OrderGrid();
+    g.SetRowCount(3);
+    g.SetCells(0, 0, QStringLiteral("3"));
+    g.SetCells(1, 0, QStringLiteral("4"));
+    g.SetCells(19, 0, QStringLiteral("9"));
+    g.SetCells(0, 2, QStringLiteral("4"));
+}
+
+TEST(NgiWrite, LineSequenceOfOneFace) {
+    TOzDataSet d;
+    d.AddOzFace(1, QStringLiteral("Лава"), 300.0);
+    d.OrderGrid().SetRowCount(2);
+    d.OrderGrid().SetCells(0, 0, QStringLiteral("5"));
+    d.OrderGrid().SetCells(0, 1, QStringLiteral("6"));
+    QString text;
+    EXPECT_EQ(WriteNgiText(d, 0, text), 1);
+    EXPECT_EQ(tags(text), (QStringList{"O", "P", "N", "T", "G", "D", "I", "A", "M", "M", "R"}));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n")));
+    // The M lines stand once, with the first face.
+    d.AddOzFace(2, QStringLiteral("Лава 2"), 300.0);
+    WriteNgiText(d, 0, text);
+    EXPECT_EQ(tags(text).count(QStringLiteral("M")), 2);
+    EXPECT_EQ(tags(text).count(QStringLiteral("N")), 2);
+}
+
+TEST(NgiWrite, ExactLinesOfANewFace) {
+    Separator sep(QLatin1Char(','));
+    TOzDataSet d;
+    d.AddOzFace(7, QStringLiteral("Лава"), 350.5);
+    QString text;
+    WriteNgiText(d, 0, text);
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.at(0), QStringLiteral("O;;;;"));
+    EXPECT_EQ(lines.at(1), QStringLiteral("P; ;;;;0;0;0;0;П;0;1;0;0;0,00;;;;"));
+    EXPECT_EQ(lines.at(2), QStringLiteral("N;7;Лава;350,5;"));
+    EXPECT_EQ(lines.at(3),
+              QStringLiteral("T; 0;;0;1; ;Н; ; ;;0,0;0,00;0,00;0;1;0;0,00;0,00;0,00;0,00;0,00;"
+                             "0,00;0,00;0;0;0;0,00;0,00;0,00;0,00;0,00;0,00;0,00;0,00;0,00; ;"
+                             "100,00;0,00;"));
+    EXPECT_EQ(lines.at(4),
+              QStringLiteral("G; 0,00;0;0,0;0;0;0;0;0,00;0,00;0,00;0,00;1;0,00;0;"));
+    EXPECT_EQ(lines.at(7), QStringLiteral("A; ;;0;0,00;0;0,00;0;0;0;0,00;0,00;0,00;0,00;0,00;"
+                                          "0,00;0,00;"));
+    EXPECT_EQ(lines.at(8),
+              QStringLiteral("R;0.00;0.00;0.00;0.00;0.00;0.00;0.00;0.00;0.00;0.00;0.00;"));
+}
+
+TEST(NgiWrite, TextFieldsCannotSplitTheirRecord) {
+    TOzDataSet d;
+    d.AddOzFace(1, QStringLiteral("A;B"), 0.0);
+    d.OzCoalfaces[0].ID.Fan.FanType = QStringLiteral("A;B");
+    d.OzCoalfaces[0].Mech.Name = QStringLiteral("две\r\nстроки");
+    d.OzConfig.Mine = QStringLiteral("Шахта;1\nучасток");
+    QString text;
+    WriteNgiText(d, 0, text);
+    EXPECT_TRUE(text.contains(QStringLiteral("N;1;A_B;0;")));
+    EXPECT_TRUE(text.contains(QStringLiteral(";A_B;")));
+    EXPECT_TRUE(text.contains(QStringLiteral("O;;Шахта_1 участок;;")));
+    TOzDataSet back;
+    ASSERT_TRUE(ReadNgiText(back, text));
+    ASSERT_EQ(back.OzCoalfaces.size(), 1u);
+    EXPECT_EQ(back.OzCoalfaces[0].ID.Name, QStringLiteral("A_B"));
+    EXPECT_EQ(back.OzCoalfaces[0].Mech.Name, QStringLiteral("две строки"));
+    EXPECT_EQ(back.OzCoalfaces[0].ID.Depth, 0.0);
+}
+
+TEST(NgiRead, FaceFromNAndR) {
+    TOzDataSet d;
+    ASSERT_TRUE(ReadNgiText(d, QStringLiteral("N;7;Лава;350;\r\nR;1.5;\r\n")));
+    ASSERT_EQ(d.OzCoalfaces.size(), 1u);
+    const TOzCoalface& f = d.OzCoalfaces[0];
+    EXPECT_EQ(f.ID.Number, 7);
+    EXPECT_EQ(f.ID.Name, QStringLiteral("Лава"));
+    EXPECT_EQ(f.ID.Depth, 350.0);
+    EXPECT_EQ(f.Res.ArGas, 1.5);
+    EXPECT_EQ(f.Res.Qoz, 0.0);
+    EXPECT_EQ(f.Res.QozMax, 0.0);
+    // Fields that the text does not carry keep the defaults of a new face.
+    EXPECT_EQ(f.ID.Vconv, 1.1);
+    EXPECT_EQ(f.ID.Vptk, 1.1);
+}
+
+TEST(NgiRead, TBeforeAnyNMakesAFace) {
+    TOzDataSet d;
+    ASSERT_TRUE(ReadNgiText(d, QStringLiteral("T; 5;ПР;\r\nN;2;Вторая;100;\r\n")));
+    ASSERT_EQ(d.OzCoalfaces.size(), 2u);
+    EXPECT_EQ(d.OzCoalfaces[0].ID.Number, 0);
+    EXPECT_TRUE(d.OzCoalfaces[0].ID.Name.isEmpty());
+    EXPECT_EQ(d.OzCoalfaces[0].ID.SeamNo, 5);
+    EXPECT_EQ(d.OzCoalfaces[0].ID.Direction, QStringLiteral("ПР"));
+    EXPECT_EQ(d.OzCoalfaces[1].ID.Name, QStringLiteral("Вторая"));
+}
+
+TEST(NgiRead, DefaultsOfCutLines) {
+    // D ends after field 32, T after field 28, I after field 4.
+    QString d = QStringLiteral("D; ");
+    for (int i = 1; i <= 32; ++i)
+        d += QStringLiteral("1;");
+    QString t = QStringLiteral("T; ");
+    for (int i = 1; i <= 28; ++i)
+        t += QStringLiteral("1;");
+    const QString text = QStringLiteral("N;1;Л;0;\r\n") + d + QStringLiteral("\r\n") + t +
+                         QStringLiteral("\r\nI; 5;5;5;5;\r\n");
+    TOzDataSet data;
+    ASSERT_TRUE(ReadNgiText(data, text));
+    const TOzCoalface& f = data.OzCoalfaces.at(0);
+    EXPECT_EQ(f.ID.Tpr, 1.0);
+    EXPECT_EQ(f.ID.Iob, 2.5);
+    EXPECT_EQ(f.ID.Vdev, 10.0);
+    EXPECT_EQ(f.ID.Sdev, 10.0);
+    EXPECT_EQ(f.ID.KdegNtls, 1.0);
+    EXPECT_EQ(f.ID.Kextr, 98.0);
+    EXPECT_EQ(f.ID.Kpu, 0.01);
+    EXPECT_EQ(f.ID.Lptk, 100.0);
+    EXPECT_EQ(f.ID.Lmlc, 30.0);
+    EXPECT_EQ(f.Mech.Shield, QChar(u' '));
+    EXPECT_EQ(f.ID.Lvp, 5.0);
+    EXPECT_EQ(f.ID.DrainKind, 1);
+    EXPECT_EQ(f.ID.MixPlace, 1);
+    EXPECT_EQ(f.ID.Lvp0, 100.0);
+    EXPECT_EQ(f.ID.Cdren, 0.0); // no default in the text
+}
+
+TEST(NgiRead, NumberTexts) {
+    struct Case {
+        const char* field;
+        double depth;
+    };
+    for (const Case& c : {Case{"350,25", 350.25}, Case{"350.25", 350.25}, Case{"1 350,5", 1350.5},
+                          Case{" 12 ", 12.0}, Case{"abc", 0.0}, Case{"", 0.0}}) {
+        for (QChar sep : {QLatin1Char(','), QLatin1Char('.')}) {
+            Separator s(sep);
+            TOzDataSet d;
+            ASSERT_TRUE(ReadNgiText(d, QStringLiteral("N;1;Л;%1;").arg(QString::fromUtf8(c.field))));
+            EXPECT_DOUBLE_EQ(d.OzCoalfaces.at(0).ID.Depth, c.depth) << c.field;
+        }
+    }
+    // An integer field that holds no whole number gives 0.
+    TOzDataSet d;
+    ASSERT_TRUE(ReadNgiText(d, QStringLiteral("N;2,5;Л;0;\r\nT; 7;;2 0;")));
+    EXPECT_EQ(d.OzCoalfaces.at(0).ID.Number, 0);
+    EXPECT_EQ(d.OzCoalfaces.at(0).ID.SeamNo, 7);
+    EXPECT_EQ(d.OzCoalfaces.at(0).ID.SeriesCount, 20);
+}
+
+TEST(NgiRead, TextsKeepBlanksAndPoints) {
+    Separator s(QLatin1Char(','));
+    TOzDataSet d;
+    ASSERT_TRUE(ReadNgiText(d, QStringLiteral("P;  Иванов И.И. ;\r\nN;1; Лава 2.5 ;0;")));
+    EXPECT_EQ(d.OzConfig.ChiefEngineer, QStringLiteral("Иванов И.И."));
+    EXPECT_EQ(d.OzCoalfaces.at(0).ID.Name, QStringLiteral("Лава 2.5"));
+}
+
+TEST(NgiRead, SeventySeamLinesKeepSixtyFour) {
+    QString text = QStringLiteral("N;1;Л;0;\r\n");
+    for (int i = 1; i <= 70; ++i)
+        text += QStringLiteral("S;%1;п%1;%1.00;\r\n").arg(i);
+    text += QStringLiteral("G; 2,5;\r\nR;9;\r\n");
+    TOzDataSet d;
+    ASSERT_TRUE(ReadNgiText(d, text));
+    const TOzCoalface& f = d.OzCoalfaces.at(0);
+    EXPECT_EQ(f.Suite.Count, 64);
+    EXPECT_EQ(f.Suite.Plast[63].ID.Number, 64);
+    EXPECT_EQ(f.Suite.Plast[63].ID.Hi, 64.0);
+    EXPECT_EQ(f.ID.SeamThickness, 2.5);
+    EXPECT_EQ(f.Res.ArGas, 9.0);
+}
+
+TEST(NgiRead, AnalogFieldTwelveWins) {
+    TOzDataSet d;
+    ASSERT_TRUE(ReadNgiText(d, QStringLiteral("A; Ан;01.01.20;0;0;0;0;0;0;0;0;1;2;3;")));
+    EXPECT_EQ(d.OzCoalfaces.at(0).AnalogQinFace, 2.0);
+    EXPECT_EQ(d.OzCoalfaces.at(0).AnalogQoutSection, 3.0);
+    EXPECT_EQ(d.OzCoalfaces.at(0).AnalogDate, QStringLiteral("01.01.20"));
+}
+
+TEST(NgiRead, ConversionsOfCodes) {
+    TOzDataSet d;
+    ASSERT_TRUE(ReadNgiText(
+        d, QStringLiteral("P; ;;;;261;0;0;1;Ф;1;1;7;2;\r\n"
+                          "T; 0;;0;3;М;Ц;в;п;;0;0;0;9;6;258;0;0;0;0;0;0;0;0;3;3;\r\n"
+                          "G; 0;0;0;0;0;0;0;0;0;0;0;6;\r\n")));
+    EXPECT_EQ(d.OzConfig.Basin, 5); // the integer's lowest byte
+    EXPECT_EQ(d.OzConfig.Units, 1);
+    EXPECT_EQ(d.OzConfig.UnitDivisor, 1);
+    EXPECT_EQ(d.OzConfig.GasBasis, 1);
+    EXPECT_EQ(d.OzConfig.Method, 0); // 7 is no method
+    EXPECT_EQ(d.OzConfig.LoadLimitMode, 2);
+    const TOzCoalface& f = d.OzCoalfaces.at(0);
+    EXPECT_EQ(f.SchemeCode[0], QChar(2));
+    EXPECT_EQ(f.SchemeCode[1], QChar(u'М'));
+    EXPECT_EQ(f.SchemeCode[2], QChar(2));
+    EXPECT_EQ(f.SchemeCode[5], QChar(3));
+    EXPECT_EQ(f.ID.System, 0);
+    EXPECT_EQ(f.ID.Winning, 5);
+    EXPECT_EQ(f.ID.ShearerScheme, 2);
+    EXPECT_EQ(f.ID.RoofControl, 3);
+    EXPECT_EQ(f.ID.RoofRocks, 1);
+}
+
+TEST(NgiRead, LineEndsCrLfLfAndCr) {
+    for (const QString& eol : {QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("\r")}) {
+        TOzDataSet d;
+        ASSERT_TRUE(ReadNgiText(d, QStringLiteral("N;1;А;1;") + eol + QStringLiteral("N;2;Б;2;") +
+                                       eol + QStringLiteral("R;3;") + eol));
+        ASSERT_EQ(d.OzCoalfaces.size(), 2u);
+        EXPECT_EQ(d.OzCoalfaces[1].ID.Name, QStringLiteral("Б"));
+        EXPECT_EQ(d.OzCoalfaces[1].Res.ArGas, 3.0);
+    }
+}
+
+TEST(NgiRead, MarkedFacesKeepTheirNRecord) {
+    TOzDataSet d;
+    fillDataSet(d);
+    QString marked;
+    WriteNgiText(d, 1, marked);
+    EXPECT_TRUE(marked.contains(QStringLiteral("\r\nV;N;10;")));
+    TOzDataSet back;
+    ASSERT_TRUE(ReadNgiText(back, marked));
+    QString plain, again;
+    WriteNgiText(d, 0, plain);
+    WriteNgiText(back, 0, again);
+    EXPECT_EQ(again, plain);
+    // Any other V line is skipped.
+    TOzDataSet v;
+    ASSERT_TRUE(ReadNgiText(v, QStringLiteral("V;что-то;\r\nV;\r\nN;1;Л;0;")));
+    EXPECT_EQ(v.OzCoalfaces.size(), 1u);
+}
+
+TEST(NgiRead, OrderGridGrowsForLongLines) {
+    QString m = QStringLiteral("M;");
+    for (int c = 1; c <= 25; ++c)
+        m += QStringLiteral("%1; ").arg(c);
+    TOzDataSet d;
+    ASSERT_TRUE(ReadNgiText(d, QStringLiteral("M;1; 2; \r\nM;; \r\n") + m));
+    const TAStringGrid& g = d.OrderGrid();
+    EXPECT_EQ(g.RowCount(), 3);
+    EXPECT_EQ(g.ColCount(), 25);
+    EXPECT_EQ(g.Cells(1, 0), QStringLiteral("2"));
+    EXPECT_EQ(g.Cells(2, 0), QString());
+    EXPECT_EQ(g.Cells(24, 2), QStringLiteral("25"));
+}
+
+TEST(NgiRead, UnknownTagInTextLeavesDataSet) {
+    Messages m;
+    TOzDataSet d;
+    fillDataSet(d);
+    QString before;
+    WriteNgiText(d, 0, before);
+    EXPECT_FALSE(ReadNgiText(d, QStringLiteral("N;1;Новая;0;\r\nZ;abc\r\nN;2;x;0;")));
+    ASSERT_EQ(m.texts.size(), 1);
+    EXPECT_EQ(m.texts[0], QStringLiteral("Не верный формат данных. Тип=\"Z\"; Данные=\"abc\""));
+    QString after;
+    WriteNgiText(d, 0, after);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(d.OrderGrid().RowCount(), 3);
+}
+
+TEST(NgiRead, EmptyTagFails) {
+    Messages m;
+    for (const QString& text : {QStringLiteral("N;1;А;0;\r\n\r\nR;1;"), QStringLiteral(";x;")}) {
+        TOzDataSet d;
+        d.AddOzFace(5, QStringLiteral("Было"), 0.0);
+        EXPECT_FALSE(ReadNgiText(d, text));
+        ASSERT_EQ(d.OzCoalfaces.size(), 1u);
+        EXPECT_EQ(d.OzCoalfaces[0].ID.Name, QStringLiteral("Было"));
+    }
+    EXPECT_TRUE(m.texts.isEmpty());
+}
+
+TEST(NgiRoundTrip, TextAndFileUnderBothSeparators) {
+    QTemporaryDir dir;
+    for (QChar sep : {QLatin1Char(','), QLatin1Char('.')}) {
+        Separator s(sep);
+        TOzDataSet d;
+        fillDataSet(d);
+        QString text;
+        WriteNgiText(d, 0, text);
+
+        TOzDataSet fromText;
+        ASSERT_TRUE(ReadNgiText(fromText, text));
+        QString again;
+        WriteNgiText(fromText, 0, again);
+        EXPECT_EQ(again, text);
+
+        const QString file = dir.filePath(QStringLiteral("d.ngi"));
+        ASSERT_TRUE(WriteNgiFile(d, file));
+        TOzDataSet fromFile;
+        ASSERT_TRUE(ReadNgiFile(fromFile, file));
+        WriteNgiText(fromFile, 0, again);
+        EXPECT_EQ(again, text);
+
+        // A few fields spelled out, so that a field the writer forgot shows.
+        ASSERT_EQ(fromFile.OzCoalfaces.size(), 2u);
+        const TOzCoalface& f = fromFile.OzCoalfaces[1];
+        EXPECT_EQ(f.ID.Name, QStringLiteral("Лава 1-Б.2"));
+        EXPECT_EQ(f.ID.QvuDop, 12.34567);
+        EXPECT_EQ(f.ID.Rogp, 0.001234);
+        EXPECT_EQ(f.ID.Kstpr, 0.0012);
+        EXPECT_EQ(f.ID.Vdev, 12.125);
+        EXPECT_EQ(f.ID.Fan.FanType, QStringLiteral("ВЦГ 7 пример"));
+        EXPECT_EQ(f.ID.Fan.H3, 220.75);
+        EXPECT_EQ(f.AnalogName, QStringLiteral("Аналог 7, ю.крыло"));
+        EXPECT_EQ(f.SchemeCode[3], QChar(u'н'));
+        EXPECT_EQ(f.Suite.Plast[1].ID.Name, QStringLiteral("k4 верхний"));
+        EXPECT_EQ(f.Res.QozMax, 1920.5);
+        EXPECT_EQ(fromFile.OzConfig.Association, QStringLiteral("Объединение «Пример», отд. 2"));
+        EXPECT_EQ(fromFile.OzConfig.FormulaX, QStringLiteral("28-5678/(H-228.5)"));
+        EXPECT_EQ(fromFile.OzConfig.UnitDivisor, 1);
+        EXPECT_EQ(fromFile.OrderGrid().Cells(19, 0), QStringLiteral("9"));
+        EXPECT_EQ(fromFile.OrderGrid().RowCount(), 2); // the empty middle row is not written
+    }
+}
+
+TEST(NgiFile, WrittenInWindows1251WithCrLf) {
+    QTemporaryDir dir;
+    TOzDataSet d;
+    d.AddOzFace(1, QStringLiteral("Лава"), 0.0);
+    const QString file = dir.filePath(QStringLiteral("a.ngi"));
+    ASSERT_TRUE(WriteNgiFile(d, file));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.contains(QByteArray("N;1;\xCB\xE0\xE2\xE0;0;\r\nT; ")));
+    EXPECT_FALSE(WriteNgiFile(d, dir.filePath(QStringLiteral("нет/a.ngi"))));
+}
+
+TEST(NgiFile, FixturesWithCommaAndPointReadAlike) {
+    TOzDataSet comma, point;
+    ASSERT_TRUE(ReadNgiFile(comma, kFixtures + QStringLiteral("two_faces_comma.ngi")));
+    ASSERT_TRUE(ReadNgiFile(point, kFixtures + QStringLiteral("two_faces_point.ngi")));
+    QString a, b;
+    WriteNgiText(comma, 0, a);
+    WriteNgiText(point, 0, b);
+    EXPECT_EQ(a, b);
+
+    const TOzConfig& c = comma.OzConfig;
+    EXPECT_EQ(c.Mine, QStringLiteral("Шахта «Пример-1»"));
+    EXPECT_EQ(c.ChiefEngineer, QStringLiteral("Иванов И.И."));
+    EXPECT_EQ(c.Basin, 5);
+    EXPECT_EQ(c.Units, 1);
+    EXPECT_EQ(c.UnitDivisor, 1);
+    EXPECT_EQ(c.GasBasis, 0);
+    EXPECT_EQ(c.Method, 5);
+    EXPECT_EQ(c.LoadLimitMode, 2);
+    EXPECT_EQ(c.H0, 228.0);
+    EXPECT_EQ(c.FormulaX, QStringLiteral("28-5678/(H-228)"));
+
+    ASSERT_EQ(comma.OzCoalfaces.size(), 2u);
+    const TOzCoalface& f = comma.OzCoalfaces[0];
+    EXPECT_EQ(f.ID.Name, QStringLiteral("Лава 24-15"));
+    EXPECT_EQ(f.ID.Depth, 420.5);
+    EXPECT_EQ(f.ID.Direction, QStringLiteral("ПР"));
+    EXPECT_EQ(f.SchemeCode[0], QChar(1));
+    EXPECT_EQ(f.SchemeCode[1], QChar(u'В'));
+    EXPECT_EQ(f.SchemeCode[2], QChar(1));
+    EXPECT_EQ(f.SchemeCode[5], QChar(2));
+    EXPECT_EQ(f.Mech.Name, QStringLiteral("ПримерКМ-1"));
+    EXPECT_EQ(f.Mech.Shield, QChar(u'1'));
+    EXPECT_EQ(f.ID.ArTech, 1200.0);
+    EXPECT_EQ(f.ID.Winning, 0);
+    EXPECT_EQ(f.ID.Kextr, 97.0);
+    EXPECT_EQ(f.ID.Lmlc, 35.0);
+    EXPECT_EQ(f.ID.Vdaf, 28.5);
+    EXPECT_EQ(f.ID.RoofRocks, 2);
+    EXPECT_EQ(f.ID.Sdev, 12.5);
+    EXPECT_EQ(f.ID.DustFlag, QStringLiteral("1"));
+    EXPECT_EQ(f.ID.DrainKind, 2);
+    EXPECT_EQ(f.ID.MixPlace, 0);
+    EXPECT_EQ(f.ID.LeakPlace, 1);
+    EXPECT_EQ(f.ID.Lvp0, 80.0);
+    EXPECT_EQ(f.ID.Fan.FanType, QStringLiteral("ВЦГ-7М пример"));
+    EXPECT_EQ(f.ID.Fan.A, -0.1);
+    EXPECT_EQ(f.AnalogName, QStringLiteral("Лава-аналог 23-15"));
+    EXPECT_EQ(f.AnalogQinFace, 0.4);
+    EXPECT_EQ(f.AnalogIpipe, 0.5);
+    ASSERT_EQ(f.Suite.Count, 2);
+    EXPECT_EQ(f.Suite.Plast[0].ID.Name, QStringLiteral("k3 пример"));
+    EXPECT_EQ(f.Suite.Plast[0].ID.Tob, 200.0);
+    EXPECT_EQ(f.Suite.Plast[1].ID.Hi, 25.0);
+    EXPECT_EQ(f.Res.Quch, 1310.25);
+    EXPECT_EQ(f.Res.QozMax, 1920.0);
+
+    const TOzCoalface& g = comma.OzCoalfaces[1];
+    EXPECT_EQ(g.ID.Direction, QStringLiteral("ПД"));
+    EXPECT_EQ(g.SchemeCode[2], QChar(0));
+    EXPECT_EQ(g.ID.System, 3);
+    EXPECT_EQ(g.ID.Kextr, 98.0); // the T line ends after field 28
+    EXPECT_EQ(g.ID.Lptk, 100.0);
+    EXPECT_EQ(g.ID.RoofRocks, 1); // code 9 is none
+    EXPECT_EQ(g.Res.Qoz, 700.0);
+    EXPECT_EQ(g.Res.Qdop, 0.0);
+
+    const TAStringGrid& grid = comma.OrderGrid();
+    EXPECT_EQ(grid.RowCount(), 2);
+    EXPECT_EQ(grid.Cells(0, 0), QStringLiteral("3"));
+    EXPECT_EQ(grid.Cells(1, 0), QStringLiteral("4"));
+    EXPECT_EQ(grid.Cells(0, 1), QStringLiteral("4"));
+}
+
+TEST(NgiFile, UnknownTagLeavesDataSetAndGrid) {
+    Messages m;
+    TOzDataSet d;
+    fillDataSet(d);
+    QString before;
+    WriteNgiText(d, 0, before);
+    EXPECT_FALSE(ReadNgiFile(d, kFixtures + QStringLiteral("unknown_tag.ngi")));
+    EXPECT_EQ(m.texts, QStringList{QStringLiteral("Неверный формат файла")});
+    QString after;
+    WriteNgiText(d, 0, after);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(d.OrderGrid().RowCount(), 3);
+    EXPECT_EQ(d.OrderGrid().Cells(19, 0), QStringLiteral("9"));
+}
+
+TEST(NgiFile, BlankBeforeTagIsUnknownInAFile) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("b.ngi"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(CodePage1251::encode(QStringLiteral(" N;1;Л;0;\r\n")));
+    f.close();
+    Messages m;
+    TOzDataSet d;
+    EXPECT_FALSE(ReadNgiFile(d, file));
+    EXPECT_EQ(m.texts.size(), 1);
+    // The same line in a text: blanks around the tag are ignored.
+    EXPECT_TRUE(ReadNgiText(d, QStringLiteral(" N ;1;Л;0;")));
+    EXPECT_EQ(d.OzCoalfaces.size(), 1u);
+}
+
+TEST(NgiFile, MissingFileGivesFalseWithoutMessage) {
+    Messages m;
+    TOzDataSet d;
+    d.AddOzFace(3, QStringLiteral("Была"), 0.0);
+    EXPECT_FALSE(ReadNgiFile(d, kFixtures + QStringLiteral("нет такого.ngi")));
+    EXPECT_TRUE(m.texts.isEmpty());
+    EXPECT_EQ(d.OzCoalfaces.size(), 1u);
+}
+
+} // namespace
