@@ -40,8 +40,8 @@ struct TEstimateWork {
     std::vector<double> Offset;
     std::vector<int> Index; // by group root: row of the pressure system, -1 none
     std::vector<uint8_t> Model;
-    std::vector<double> Rise; // amSource: pressure rise from start to end
-    std::vector<int> Rs, Re;  // rows of the start and end group, -1 atmosphere
+    std::vector<double> Rise;       // amSource: pressure rise from start to end
+    std::vector<int> Rs, Re;        // rows of the start and end group, -1 atmosphere
     std::vector<double> OffsetDrop; // offset(end) - offset(start)
     std::vector<int> SlotS, SlotE, SlotSE;
     std::vector<double> Q, D, G;
@@ -225,7 +225,9 @@ TEstimate EstimateAirDistribution(int arcs, int nodes) {
     E.Re.assign(na, -1);
     E.OffsetDrop.assign(na, 0.0);
     int rows = 0;
-    auto offsetOf = [](int node) { return node == 0 || E.Parent[node] == node ? 0.0 : E.Offset[node]; };
+    auto offsetOf = [](int node) {
+        return node == 0 || E.Parent[node] == node ? 0.0 : E.Offset[node];
+    };
     for (int b = 1; b <= arcs; ++b) {
         if (E.Model[b] != amRegular)
             continue;
@@ -332,7 +334,7 @@ TEstimate EstimateAirDistribution(int arcs, int nodes) {
     for (int b = 1; b <= arcs; ++b)
         E.Q[b] = E.Model[b] == amRegular ? FirstFlow(BranchArray[b])
                  : E.Model[b] == amFixed ? FlowLowerBound[b]
-                                          : 0.0;
+                                         : 0.0;
 
     // Newton: for each arc, drop = G(Q) with G = h(Q) - fan rise + offset
     // drop; linearised, Q' = Q + (dp - G) / D, and conservation of Q' at every

@@ -53,8 +53,7 @@ TOutcome Solve(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& drawing,
 }
 
 bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
-    return a.size() == b.size() &&
-           std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
 // ------------------------------------------------------------ agreement
@@ -144,8 +143,8 @@ TEST_P(WarmAgreesWithCold, SameDistributionCodesAndLog) {
     for (int b = 1; b <= BranchCount; ++b) {
         const TBranchDataRec& r = BranchArray[b];
         const double loss = r.Resistance + r.LaminarResistance;
-        checkable = checkable && (r.HasCharacteristic != 0 ? r.FanA != 0 || r.FanB != 0 || loss == 0
-                                                           : loss > 0);
+        checkable = checkable &&
+                    (r.HasCharacteristic != 0 ? r.FanA != 0 || r.FanB != 0 || loss == 0 : loss > 0);
     }
     if (!checkable)
         return;
@@ -159,16 +158,15 @@ TEST_P(WarmAgreesWithCold, SameDistributionCodesAndLog) {
 
 INSTANTIATE_TEST_SUITE_P(
     Networks, WarmAgreesWithCold,
-    ::testing::Values(
-        TAgreementCase{"NearlyBalancedBridge", NearlyBalancedBridge},
-        TAgreementCase{"DraughtBothWays", DraughtBothWays},
-        TAgreementCase{"SeveralFansLaminar", SeveralFansLaminar},
-        TAgreementCase{"FixedFlows", FixedFlows},
-        TAgreementCase{"Grid100", [] { return MineGridOfSize(100, 3); }},
-        TAgreementCase{"Varied100", [] { return VariedMine(100, 1); }},
-        TAgreementCase{"Varied300", [] { return VariedMine(300, 2); }},
-        TAgreementCase{"Varied300b", [] { return VariedMine(300, 9); }},
-        TAgreementCase{"Varied1000", [] { return VariedMine(1000, 4); }}),
+    ::testing::Values(TAgreementCase{"NearlyBalancedBridge", NearlyBalancedBridge},
+                      TAgreementCase{"DraughtBothWays", DraughtBothWays},
+                      TAgreementCase{"SeveralFansLaminar", SeveralFansLaminar},
+                      TAgreementCase{"FixedFlows", FixedFlows},
+                      TAgreementCase{"Grid100", [] { return MineGridOfSize(100, 3); }},
+                      TAgreementCase{"Varied100", [] { return VariedMine(100, 1); }},
+                      TAgreementCase{"Varied300", [] { return VariedMine(300, 2); }},
+                      TAgreementCase{"Varied300b", [] { return VariedMine(300, 9); }},
+                      TAgreementCase{"Varied1000", [] { return VariedMine(1000, 4); }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // Precision codes 0 and 1 stop the schedule where they always did, and the
@@ -211,7 +209,8 @@ TNet Bridge() {
 // A fan whose curve rises to its top at 50 m3/s, against a network that lets
 // through far less: it works left of its top.
 TNet FanLeftOfTop() {
-    return {{{1, 1, 2, {}, 0.5}, {2, 2, 3, {}, 0.5}, {3, 3, 4, kFan}}, {{3, -0.02, 2.0, 100}}, {1, 4}};
+    return {
+        {{1, 1, 2, {}, 0.5}, {2, 2, 3, {}, 0.5}, {3, 3, 4, kFan}}, {{3, -0.02, 2.0, 100}}, {1, 4}};
 }
 
 TNet ParallelDraughts() {
@@ -243,7 +242,8 @@ TNet FixedFlowIntoDeadEnd() {
 // Ten fixed flows beside a free airway; their regulators cannot hold the drop
 // once the test makes them weak.
 TNet WeakRegulators() {
-    TNet net{{{1, 1, 2, {}, 0.05}, {2, 2, 3, {}, 0.5}, {3, 3, 4, kFan}}, {{3, -0.05, 0, 150}}, {1, 4}};
+    TNet net{
+        {{1, 1, 2, {}, 0.05}, {2, 2, 3, {}, 0.5}, {3, 3, 4, kFan}}, {{3, -0.05, 0, 150}}, {1, 4}};
     for (int k = 0; k < 10; ++k)
         net.Branches.push_back({10 + k, 2, 3, QStringLiteral("="), 0, 1.0});
     return net;
