@@ -187,9 +187,11 @@ TEstimate EstimateAirDistribution(int arcs, int nodes) {
     };
     if (arcs < 1 || nodes < 1)
         return fail(eoUnsupported);
+    // A fresh build leaves +0 everywhere; the solver's fallback writes it back.
+    auto fresh = [](double x) { return x == 0 && !std::signbit(x); };
     for (int b = 1; b <= arcs; ++b) {
         const TBranchDataRec& r = BranchArray[b];
-        if (r.Flow != 0 || r.ForwardTerm != 0 || r.BackwardTerm != 0)
+        if (!fresh(r.Flow) || !fresh(r.ForwardTerm) || !fresh(r.BackwardTerm))
             return fail(eoNotFresh);
     }
 

@@ -7,6 +7,7 @@
 #include "AirflowTestNet.h"
 #include "VentEstimate.h"
 #include "VentInput.h"
+#include "VentRun.h"
 #include "VentSolver.h"
 
 #include <gtest/gtest.h>
@@ -197,6 +198,52 @@ TEST(WarmStart, ShortSchedulesAgreeWithinTheirLastStep) {
         EXPECT_LT(WorstConservation(), 1e-6);
         EXPECT_LT(WorstCycleResidual(), 1e-6);
     }
+}
+
+// The normal run passes through the estimate, and its report is the one the
+// start from zero gives.
+TEST(WarmStart, NormalRunStartsFromTheEstimate) {
+    TNetworkTables tables;
+    CalcSettings = TCalcSettings();
+    DocumentKind = 3;
+    SchemeChecked = true;
+    TRunEnvironment env;
+    env.Tables = &tables;
+    env.DrawingNodes = Load(tables, VariedMine(300, 2));
+    TRunResult cold;
+    QStringList coldReport;
+    {
+        const TColdStart forced;
+        cold = CalcNormalDistribution(env);
+        coldReport = ResultList;
+    }
+    PrepareNodeArrayFromDrawing(env.DrawingNodes);
+    const TRunResult warm = CalcNormalDistribution(env);
+    ASSERT_TRUE(warm.InputOk);
+    EXPECT_EQ(warm.Solve.Estimate, eoUsed);
+    EXPECT_EQ(warm.Solve.FirstIndex, ScheduleLastIndex(2, true));
+    EXPECT_EQ(cold.Solve.FirstIndex, 1);
+    EXPECT_EQ(warm.Solve.Code, cold.Solve.Code);
+    EXPECT_EQ(ResultList, coldReport);
+}
+
+// The largest mine the arrays hold, with every kind of branch: the estimate
+// carries it, and the state it leaves is a steady distribution.
+TEST(WarmStart, LargestMineKeepsEveryInvariant) {
+    TNetworkTables tables;
+    CalcSettings = TCalcSettings();
+    const auto drawing = Load(tables, VariedMine(6000, 4));
+    const TOutcome warm = Solve(tables, drawing, false);
+    ASSERT_EQ(warm.Status.Estimate, eoUsed);
+    EXPECT_EQ(warm.Status.Code, scOk);
+    EXPECT_EQ(warm.Status.PassLimitArcs, 0);
+    EXPECT_TRUE(warm.Log.isEmpty()) << warm.Log.join('\n').toStdString();
+    EXPECT_LT(WorstConservation(), 1e-6);
+    EXPECT_LT(WorstCycleResidual(), 1e-6);
+    for (int b = 1; b <= BranchCount; ++b)
+        if (BranchArray[b].TypeCode == kTypeFixedFlow) {
+            EXPECT_DOUBLE_EQ(BranchArray[b].Flow, RequiredFlow[b]);
+        }
 }
 
 // ------------------------------------------------------------ fallbacks
