@@ -177,36 +177,10 @@ int SlotOf(const TMatrix& m, int row, int col) {
     return int(std::lower_bound(lo, hi, row) - inner);
 }
 
-} // namespace
-
-TEstimate EstimateAirDistribution(int arcs, int nodes) {
-    TEstimate result;
-    auto fail = [&](TEstimateOutcome o) {
-        result.Outcome = o;
-        return result;
-    };
-    if (arcs < 1 || nodes < 1)
-        return fail(eoUnsupported);
-    // A fresh build leaves +0 everywhere; the solver's fallback writes it back.
-    auto fresh = [](double x) { return x == 0 && !std::signbit(x); };
-    for (int b = 1; b <= arcs; ++b) {
-        const TBranchDataRec& r = BranchArray[b];
-        if (!fresh(r.Flow) || !fresh(r.ForwardTerm) || !fresh(r.BackwardTerm))
-            return fail(eoNotFresh);
-    }
-
+// One Newton solve over the models in E.Model; flows into E.Q and node
+// pressures into E.Pressure.
+TEstimateOutcome Attempt(int arcs, int nodes, TEstimate& result) {
     const size_t na = size_t(arcs) + 1, nn = size_t(nodes) + 1;
-    E.Model.assign(na, amRegular);
-    E.Rise.assign(na, 0.0);
-    for (int b = 1; b <= arcs; ++b) {
-        TArcModel m = amRegular;
-        double rise = 0;
-        if (!Classify(b, m, rise))
-            return fail(eoUnsupported);
-        E.Model[b] = m;
-        E.Rise[b] = rise;
-    }
-
     // Constant-pressure branches tie the pressures of their ends.
     E.Parent.resize(nn);
     E.Offset.assign(nn, 0.0);
@@ -216,7 +190,7 @@ TEstimate EstimateAirDistribution(int arcs, int nodes) {
         if (E.Model[b] == amSource) {
             const TBranchDataRec& r = BranchArray[b];
             if (!Tie(NodeOf(r.StartNode), NodeOf(r.EndNode), E.Rise[b]))
-                return fail(eoSourceLoop);
+                return (eoSourceLoop);
         }
     for (int i = 1; i <= nodes; ++i)
         Find(i);
@@ -281,7 +255,7 @@ TEstimate EstimateAirDistribution(int arcs, int nodes) {
         }
     }
     if (int(E.Queue.size()) != rows + 1)
-        return fail(eoDisconnected);
+        return (eoDisconnected);
 
     // The pattern of the lower triangle and each arc's places in it.
     {
@@ -313,7 +287,7 @@ TEstimate EstimateAirDistribution(int arcs, int nodes) {
     if (rows > 0) {
         E.Llt.analyzePattern(E.M);
         if (E.Llt.info() != Eigen::Success)
-            return fail(eoFactorisation);
+            return (eoFactorisation);
     }
 
     // Outflow of the fixed flows, by row.
@@ -344,7 +318,7 @@ TEstimate EstimateAirDistribution(int arcs, int nodes) {
     bool converged = false;
     double* values = E.M.valuePtr();
     for (int it = 1; it <= EstimateNewtonLimit && !converged; ++it) {
-        result.Iterations = it;
+        ++result.Iterations;
         std::fill(values, values + E.M.nonZeros(), 0.0);
         E.Rhs = -fixedOut;
         for (int b = 1; b <= arcs; ++b) {
@@ -379,10 +353,10 @@ TEstimate EstimateAirDistribution(int arcs, int nodes) {
         if (rows > 0) {
             E.Llt.factorize(E.M);
             if (E.Llt.info() != Eigen::Success)
-                return fail(eoFactorisation);
+                return (eoFactorisation);
             E.P = E.Llt.solve(E.Rhs);
             if (E.Llt.info() != Eigen::Success)
-                return fail(eoFactorisation);
+                return (eoFactorisation);
         }
         double change = 0;
         for (int b = 1; b <= arcs; ++b) {
@@ -392,7 +366,7 @@ TEstimate EstimateAirDistribution(int arcs, int nodes) {
             const double dp = s == e ? 0.0 : (s >= 0 ? E.P[s] : 0.0) - (e >= 0 ? E.P[e] : 0.0);
             const double step = (dp - E.G[b]) / E.D[b];
             if (!std::isfinite(step))
-                return fail(eoNotFinite);
+                return (eoNotFinite);
             E.Q[b] += step;
             change = std::max(change, std::abs(step));
         }
@@ -400,7 +374,7 @@ TEstimate EstimateAirDistribution(int arcs, int nodes) {
         converged = change <= kConverged;
     }
     if (!converged)
-        return fail(eoNoConvergence);
+        return (eoNoConvergence);
 
     // Node pressures: the last system's, which the last flows answer.
     E.Pressure.assign(nn, 0.0);
@@ -412,7 +386,7 @@ TEstimate EstimateAirDistribution(int arcs, int nodes) {
         const double base = g == 0 || E.Index[g] < 0 ? 0.0 : E.P[E.Index[g]];
         E.Pressure[size_t(i)] = base + offsetOf(n);
         if (!std::isfinite(E.Pressure[size_t(i)]))
-            return fail(eoNotFinite);
+            return (eoNotFinite);
     }
 
     // Flows of the constant-pressure branches by conservation, from the
@@ -481,7 +455,7 @@ TEstimate EstimateAirDistribution(int arcs, int nodes) {
     }
     for (int i = 1; i <= nodes; ++i)
         if (NodeOf(i) != 0 && !(std::abs(E.Balance[size_t(i)]) <= kBalance))
-            return fail(eoUnbalanced);
+            return (eoUnbalanced);
 
     // Fans on the right of their top and short of their zero pressure;
     // pressure sources of type "В" never carry air backwards in the solver.
@@ -489,14 +463,73 @@ TEstimate EstimateAirDistribution(int arcs, int nodes) {
         const TBranchDataRec& r = BranchArray[b];
         const double q = E.Q[b];
         if (!std::isfinite(q))
-            return fail(eoNotFinite);
+            return (eoNotFinite);
         if (KilterRules::ArcKindOf(r) != KilterRules::akFan)
             continue;
         if (E.Model[b] == amSource ? q < -kBalance
                                    : !(q > r.QTop && q > 0 && CurveRise(r, q) > -1e-9))
-            return fail(eoOffCurve);
+            return (eoOffCurve);
     }
 
+    return eoUsed;
+}
+
+} // namespace
+
+TEstimate EstimateAirDistribution(int arcs, int nodes) {
+    TEstimate result;
+    auto fail = [&](TEstimateOutcome o) {
+        result.Outcome = o;
+        return result;
+    };
+    if (arcs < 1 || nodes < 1)
+        return fail(eoUnsupported);
+    // A fresh build leaves +0 everywhere; the solver's fallback writes it back.
+    auto fresh = [](double x) { return x == 0 && !std::signbit(x); };
+    for (int b = 1; b <= arcs; ++b) {
+        const TBranchDataRec& r = BranchArray[b];
+        if (!fresh(r.Flow) || !fresh(r.ForwardTerm) || !fresh(r.BackwardTerm))
+            return fail(eoNotFresh);
+    }
+
+    const size_t na = size_t(arcs) + 1;
+    E.Model.assign(na, amRegular);
+    E.Rise.assign(na, 0.0);
+    for (int b = 1; b <= arcs; ++b) {
+        TArcModel m = amRegular;
+        double rise = 0;
+        if (!Classify(b, m, rise))
+            return fail(eoUnsupported);
+        E.Model[b] = m;
+        E.Rise[b] = rise;
+    }
+
+    // A natural draught against its sense of type "ВР" is tested by the
+    // solver on its pressure alone: the laminar part of its airway counts only
+    // while the flow is positive. Such a branch is solved again as a pure
+    // pressure source, and must keep its sense then.
+    for (int attempt = 1;; ++attempt) {
+        const TEstimateOutcome o = Attempt(arcs, nodes, result);
+        if (o != eoUsed)
+            return fail(o);
+        bool changed = false;
+        for (int b = 1; b <= arcs; ++b)
+            if (KilterRules::ArcKindOf(BranchArray[b]) == KilterRules::akReversed &&
+                E.Model[b] == amRegular && E.Q[b] < 0) {
+                E.Model[b] = amSource;
+                changed = true;
+            }
+        if (!changed)
+            break;
+        if (attempt == 2)
+            return fail(eoOffCurve);
+    }
+    for (int b = 1; b <= arcs; ++b) {
+        const TBranchDataRec& r = BranchArray[b];
+        if (KilterRules::ArcKindOf(r) == KilterRules::akReversed && E.Model[b] == amSource &&
+            (r.Resistance > 0 || r.LaminarResistance > 0) && E.Q[b] > kBalance)
+            return fail(eoOffCurve);
+    }
     // The solver's own bookkeeping: the forward term carries the loss of a
     // positive flow, the backward term that of a negative one, each the rest
     // of the pressure drop seen in its direction.

@@ -782,12 +782,6 @@ void PrepareWork(int arcs, int nodes) {
     W.FirstSurface1 = W.FirstSurface2 = 0;
 }
 
-// Arcs out of kilter at the step of schedule index j that an estimate may
-// leave to the method; more means the estimate is not to be trusted.
-int OutOfKilterAllowance(int arcs) {
-    return std::max(8, arcs / 200);
-}
-
 // The start of a solve: from the estimate when one can be had and the arrays
 // are freshly built, else from the arrays as they are. Returns the schedule
 // index to begin at.
@@ -804,12 +798,14 @@ int StartSolve(int arcs, int nodes, int first, int last, TSolveStatus& status) {
     int start = first;
     while (start < last && kSchedule[start + 1] >= 100 * e.FlowChange)
         ++start;
+    // An arc out of kilter at that step means the estimate models something
+    // otherwise than the method: the fine steps would take long to mend it,
+    // so the solve starts from zero instead.
     W.Step.Delta0 = kSchedule[start];
-    int outOfKilter = 0;
-    for (int k = 1; k <= arcs; ++k)
-        if (ArcKilterState(k) != 0)
-            ++outOfKilter;
-    if (outOfKilter > OutOfKilterAllowance(arcs)) {
+    bool inKilter = true;
+    for (int k = 1; k <= arcs && inKilter; ++k)
+        inKilter = ArcKilterState(k) == 0;
+    if (!inKilter) {
         for (int k = 1; k <= arcs; ++k) {
             TBranchDataRec& r = BranchArray[k];
             r.Flow = r.ForwardTerm = r.BackwardTerm = 0;

@@ -83,6 +83,14 @@ TNet DraughtBothWays() {
             {1, 5, 8}};
 }
 
+// The reversed draught carries air against its sense; the laminar part of its
+// airway does not count then.
+TNet ReversedDraughtWithLaminar() {
+    TNet net = DraughtBothWays();
+    net.Branches[5].Laminar = 0.05;
+    return net;
+}
+
 TNet SeveralFansLaminar() {
     TNet net{{{1, 1, 2, {}, 0.1},
               {2, 2, 3, {}, 0.4},
@@ -161,6 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
     Networks, WarmAgreesWithCold,
     ::testing::Values(TAgreementCase{"NearlyBalancedBridge", NearlyBalancedBridge},
                       TAgreementCase{"DraughtBothWays", DraughtBothWays},
+                      TAgreementCase{"ReversedDraughtWithLaminar", ReversedDraughtWithLaminar},
                       TAgreementCase{"SeveralFansLaminar", SeveralFansLaminar},
                       TAgreementCase{"FixedFlows", FixedFlows},
                       TAgreementCase{"Grid100", [] { return MineGridOfSize(100, 3); }},
