@@ -103,8 +103,15 @@ void BM_NormalRunStart(benchmark::State& state) {
         benchmark::DoNotOptimize(r);
     }
     SolverColdStartForced = false;
+    // The comparison is made on fresh tables: a run writes its results back
+    // into the grids that the next run reads.
+    if (!cold) {
+        n = MakeNet(int(state.range(0)), state.range(1) != 0);
+        PrepareNodeArrayFromDrawing(n->Env.DrawingNodes);
+        r = CalcNormalDistribution(n->Env);
+    }
     std::vector<double>& coldFlow = coldFlows[{state.range(0), state.range(1)}];
-    if (cold) {
+    if (cold && state.iterations() == 1) {
         coldFlow.clear();
         for (int b = 1; b <= BranchCount; ++b)
             coldFlow.push_back(BranchArray[b].Flow);

@@ -17,6 +17,10 @@ namespace {
 
 // The flow change at which Newton's method counts as converged, m3/s.
 constexpr double kConverged = 1e-9;
+// Below this flow change an iteration that no longer halves the change has
+// reached the rounding of the pressure system (airways with almost no air
+// have large conductances): the iterate is as good as it gets.
+constexpr double kRoundingFloor = 1e-7;
 // Below this flow an airway's slope is taken at it: the slope of R*Q*|Q|
 // vanishes at zero flow, and the pressure system needs a finite conductance.
 constexpr double kSlopeFlow = 1e-7;
@@ -316,6 +320,7 @@ TEstimateOutcome Attempt(int arcs, int nodes, TEstimate& result) {
     // drop; linearised, Q' = Q + (dp - G) / D, and conservation of Q' at every
     // row gives the pressures.
     bool converged = false;
+    double previous = 0;
     double* values = E.M.valuePtr();
     for (int it = 1; it <= EstimateNewtonLimit && !converged; ++it) {
         ++result.Iterations;
@@ -371,7 +376,9 @@ TEstimateOutcome Attempt(int arcs, int nodes, TEstimate& result) {
             change = std::max(change, std::abs(step));
         }
         result.FlowChange = change;
-        converged = change <= kConverged;
+        converged =
+            change <= kConverged || (it > 1 && change <= kRoundingFloor && change > 0.5 * previous);
+        previous = change;
     }
     if (!converged)
         return (eoNoConvergence);

@@ -796,7 +796,7 @@ int StartSolve(int arcs, int nodes, int first, int last, TSolveStatus& status) {
         return first;
     // The smallest step that still covers the estimate's error with room.
     int start = first;
-    while (start < last && kSchedule[start + 1] >= 100 * e.FlowChange)
+    while (start < last && kSchedule[start + 1] >= 10 * e.FlowChange)
         ++start;
     // An arc out of kilter at that step means the estimate models something
     // otherwise than the method: the fine steps would take long to mend it,
