@@ -1,5 +1,7 @@
 #include "VentSolver.h"
 
+#include "VentEstimate.h"
+
 #include <QTextStream>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <cstdlib>
 
 int32_t ArcCount = 0;
+bool SolverColdStartForced = false;
 
 namespace {
 constexpr double kSchedule[kScheduleLength + 1] = {0,   16,  8,    4,     2,      1,
@@ -779,6 +782,41 @@ void PrepareWork(int arcs, int nodes) {
     W.FirstSurface1 = W.FirstSurface2 = 0;
 }
 
+// The start of a solve: from the estimate when one can be had and the arrays
+// are freshly built, else from the arrays as they are. Returns the schedule
+// index to begin at.
+int StartSolve(int arcs, int nodes, int first, int last, TSolveStatus& status) {
+    status.FirstIndex = first;
+    if (SolverColdStartForced)
+        return first;
+    const TEstimate e = EstimateAirDistribution(arcs, nodes);
+    status.Estimate = e.Outcome;
+    status.NewtonIterations = e.Iterations;
+    if (e.Outcome != eoUsed)
+        return first;
+    // The smallest step that still covers the estimate's error with room.
+    int start = first;
+    while (start < last && kSchedule[start + 1] >= 10 * e.FlowChange)
+        ++start;
+    // An arc out of kilter at that step means the estimate models something
+    // otherwise than the method: the fine steps would take long to mend it,
+    // so the solve starts from zero instead.
+    W.Step.Delta0 = kSchedule[start];
+    bool inKilter = true;
+    for (int k = 1; k <= arcs && inKilter; ++k)
+        inKilter = ArcKilterState(k) == 0;
+    if (!inKilter) {
+        for (int k = 1; k <= arcs; ++k) {
+            TBranchDataRec& r = BranchArray[k];
+            r.Flow = r.ForwardTerm = r.BackwardTerm = 0;
+        }
+        status.Estimate = eoOutOfKilter;
+        return first;
+    }
+    status.FirstIndex = start;
+    return start;
+}
+
 } // namespace
 
 TSolveStatus SolveAirDistribution(int stage, int iteration, int precision, bool altFlow, bool fine,
@@ -800,9 +838,10 @@ TSolveStatus SolveAirDistribution(int stage, int iteration, int precision, bool 
     W.Tol = fine ? FineTolerances(deltaMin) : CoarseTolerances();
     W.Augmentations = W.PotentialChanges = 0;
     PrepareWork(arcs, nodes);
+    const int start = StartSolve(arcs, nodes, first, last, status);
 
     int code = scOk;
-    for (int j = first; j <= last && code == scOk; ++j) {
+    for (int j = start; j <= last && code == scOk; ++j) {
         W.Step.Delta0 = kSchedule[j];
         W.Step.Delta = W.Step.Delta0;
         W.Adm.fill(kAdmUnknown);

@@ -35,7 +35,17 @@ struct TSolveStatus {
     int PassLimitArcs = 0; // arcs left out of kilter by the pass limit
     long long Augmentations = 0;
     long long PotentialChanges = 0;
+    // How the solve started: the schedule index of its first step, the
+    // outcome of the start estimate (TEstimateOutcome) and its Newton
+    // iterations.
+    int FirstIndex = 0;
+    int Estimate = 0;
+    int NewtonIterations = 0;
 };
+
+// Test switch: true makes every solve start from the arrays as the caller
+// left them (zero flows after an input build), without the start estimate.
+extern bool SolverColdStartForced;
 
 // First and last schedule index for the arguments of SolveAirDistribution.
 int ScheduleFirstIndex(int iteration);
@@ -48,6 +58,11 @@ int ScheduleLastIndex(int precision, bool fine);
 // defined also when the solve stops on an error. Returns the status; an error
 // ("Неопределенная ошибка PRSW " + code) and arcs left by the pass limit are
 // also reported through log.
+// A solve of freshly built arrays (all flows and additional depressions 0)
+// starts next to its answer: from the start estimate, at the schedule step
+// that the estimate's accuracy allows. Where the estimate cannot be had, or
+// the caller continues from flows of its own, the solve starts from the
+// arrays as they are.
 TSolveStatus SolveAirDistribution(int stage, int iteration, int precision, bool altFlow, bool fine,
                                   double& lastStep, const TLogMessageProc& log = TLogMessageProc());
 

@@ -2,6 +2,8 @@
 // depression must stay bit for bit as the frozen reference copy computes
 // them, on generated mines of every branch kind, in the fine and the coarse
 // mode, at every schedule range and in the stages of the regulated runs.
+// The reference starts from zero flows: so does the solver here (the start
+// estimate is the subject of its own tests).
 
 #include "AirflowTestNet.h"
 #include "ReferenceSolver.h"
@@ -91,6 +93,7 @@ struct TSolveArgs {
 // the arrays are left as the working solver leaves them.
 void SolveBoth(const TSolveArgs& a, const std::string& what) {
     SCOPED_TRACE(what);
+    const TColdStart cold;
     const TArcState input = Capture();
     QStringList refLog, log;
     double refLast = -1, last = -1;
@@ -113,42 +116,6 @@ void SolveBoth(const TSolveArgs& a, const std::string& what) {
     EXPECT_EQ(log, refLog);
     const std::string diff = Difference(wantState, gotState);
     EXPECT_TRUE(diff.empty()) << diff;
-}
-
-// A mine grid with every kind of branch the solver treats apart: fixed
-// flows, regulators, laminar parts, natural draught both ways and a fan whose
-// curve has its top inside the working range.
-TNet VariedMine(int branches, unsigned seed) {
-    TNet net = MineGridOfSize(branches, seed);
-    std::mt19937 rng(seed * 31 + 5);
-    std::uniform_int_distribution<int> pick(0, 99);
-    std::uniform_real_distribution<double> share(0.2, 1.5);
-    const int airways = int(net.Branches.size()) - 4;
-    int fixed = 0;
-    for (int k = 0; k < airways; ++k) {
-        TBranchRow& b = net.Branches[k];
-        const int p = pick(rng);
-        if (p < 2 && fixed < 6) {
-            b.Type = QStringLiteral("=");
-            b.Required = share(rng);
-            ++fixed;
-        } else if (p < 6) {
-            b.Type = QStringLiteral("Р");
-            b.SetRegulator = 0.01 * share(rng);
-        } else if (p < 14) {
-            b.Laminar = 0.002 * share(rng);
-        }
-    }
-    net.Branches[airways / 3].Type = QStringLiteral("ЕТ");
-    net.Branches[airways / 3].Draught = 12;
-    net.Branches[airways / 2 + 1].Type = QStringLiteral("ЕТ");
-    net.Branches[airways / 2 + 1].Draught = -8;
-    // A third exhaust fan with a rising start of its curve.
-    const int fan = net.Branches.last().Number + 1;
-    net.Branches.push_back({fan, net.Branches[airways / 4].End, 5, QStringLiteral("В")});
-    net.Fans.push_back({fan, -0.02, 0.4, 180});
-    net.Surface.push_back(5);
-    return net;
 }
 
 struct TReferenceCase {

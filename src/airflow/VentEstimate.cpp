@@ -1,0 +1,554 @@
+#include "VentEstimate.h"
+
+#include "NetworkArrays.h"
+#include "NetworkTables.h"
+#include "VentSolver.h"
+
+#include <Eigen/Sparse>
+#include <Eigen/SparseCholesky>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+int EstimateNewtonLimit = 40;
+
+namespace {
+
+// The flow change at which Newton's method counts as converged, m3/s.
+constexpr double kConverged = 1e-9;
+// Below this flow change an iteration that no longer halves the change has
+// reached the rounding of the pressure system (airways with almost no air
+// have large conductances): the iterate is as good as it gets.
+constexpr double kRoundingFloor = 1e-7;
+// Below this flow an airway's slope is taken at it: the slope of R*Q*|Q|
+// vanishes at zero flow, and the pressure system needs a finite conductance.
+constexpr double kSlopeFlow = 1e-7;
+// Largest node imbalance the estimate may leave, m3/s.
+constexpr double kBalance = 1e-8;
+
+enum TArcModel : uint8_t {
+    amRegular = 0, // flow from the pressure difference, Newton's unknown
+    amFixed = 1,   // flow given by its bounds
+    amSource = 2,  // constant pressure rise, flow by conservation
+};
+
+using TMatrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
+
+// Scratch of the estimate, kept for the program: its vectors keep their
+// capacity from one solve to the next.
+struct TEstimateWork {
+    // Pressure groups: node 0 is the atmosphere, every surface node belongs to
+    // it. p(node) = p(Parent) + Offset.
+    std::vector<int> Parent;
+    std::vector<double> Offset;
+    std::vector<int> Index; // by group root: row of the pressure system, -1 none
+    std::vector<uint8_t> Model;
+    std::vector<double> Rise;       // amSource: pressure rise from start to end
+    std::vector<int> Rs, Re;        // rows of the start and end group, -1 atmosphere
+    std::vector<double> OffsetDrop; // offset(end) - offset(start)
+    std::vector<int> SlotS, SlotE, SlotSE;
+    std::vector<double> Q, D, G;
+    std::vector<double> Pressure; // by node
+    std::vector<double> Balance;  // by node: outflow
+    // Graph of groups (for reachability) and the forest of sources.
+    std::vector<int> AdjStart, Adj, Queue;
+    std::vector<uint8_t> Seen;
+    std::vector<int> ParentArc;
+    TMatrix M;
+    Eigen::VectorXd Rhs, P;
+    Eigen::SimplicialLLT<TMatrix, Eigen::Lower, Eigen::AMDOrdering<int>> Llt;
+};
+
+TEstimateWork E;
+
+int NodeOf(int i) {
+    return NodeArray[i].SurfaceKind != 0 ? 0 : i;
+}
+
+int Find(int i) {
+    int r = i;
+    double off = 0;
+    while (E.Parent[r] != r) {
+        off += E.Offset[r];
+        r = E.Parent[r];
+    }
+    int x = i;
+    while (E.Parent[x] != x) {
+        const int next = E.Parent[x];
+        const double o = E.Offset[x];
+        E.Parent[x] = r;
+        E.Offset[x] = off;
+        off -= o;
+        x = next;
+    }
+    return r;
+}
+
+// p(e) = p(s) + rise. False when s and e are tied already.
+bool Tie(int s, int e, double rise) {
+    const int rs = Find(s), re = Find(e);
+    if (rs == re)
+        return false;
+    const double os = E.Offset[s] * (s != rs), oe = E.Offset[e] * (e != re);
+    if (rs == 0) {
+        E.Parent[re] = rs;
+        E.Offset[re] = os + rise - oe;
+    } else {
+        E.Parent[rs] = re;
+        E.Offset[rs] = oe - rise - os;
+    }
+    return true;
+}
+
+bool IsFree(int b) {
+    return FlowLowerBound[b] <= -kFlowBoundFree && FlowUpperBound[b] >= kFlowBoundFree;
+}
+
+// The model of an arc, or false when the estimate does not cover it.
+bool Classify(int b, TArcModel& model, double& rise) {
+    const TBranchDataRec& r = BranchArray[b];
+    const KilterRules::TArcKind kind = KilterRules::ArcKindOf(r);
+    rise = 0;
+    if (!(r.Resistance >= 0) || !(r.LaminarResistance >= 0))
+        return false;
+    const bool fixed = FlowLowerBound[b] == FlowUpperBound[b];
+    if (!fixed && !IsFree(b))
+        return false;
+    if (fixed) {
+        model = amFixed;
+        return kind == KilterRules::akAirway && std::isfinite(FlowLowerBound[b]);
+    }
+    const bool lossy = r.Resistance > 0 || r.LaminarResistance > 0;
+    switch (kind) {
+    case KilterRules::akAirway:
+        model = lossy ? amRegular : amSource;
+        return true;
+    case KilterRules::akFan:
+    case KilterRules::akReversed:
+        if (r.FanA == 0 && r.FanB == 0) {
+            // A natural draught: a pure pressure source, or with the
+            // laminar part of its airway a source behind a loss.
+            model = lossy ? amRegular : amSource;
+            rise = r.FanC;
+            return true;
+        }
+        model = amRegular;
+        return kind == KilterRules::akFan && (r.FanA < 0 || (r.FanA == 0 && r.FanB < 0));
+    default:
+        return false;
+    }
+}
+
+// The fan pressure of the estimate: the whole parabola. Only a fan working on
+// the right of its top is accepted at the end, where the clamp is void.
+bool HasCurve(const TBranchDataRec& r) {
+    const KilterRules::TArcKind kind = KilterRules::ArcKindOf(r);
+    return kind == KilterRules::akFan || kind == KilterRules::akReversed;
+}
+double CurveRise(const TBranchDataRec& r, double q) {
+    if (!HasCurve(r))
+        return 0;
+    return (r.FanA * q + r.FanB) * q + r.FanC;
+}
+double CurveSlope(const TBranchDataRec& r, double q) {
+    if (!HasCurve(r))
+        return 0;
+    return 2 * r.FanA * q + r.FanB;
+}
+
+// A first flow: fans at half their pressure at zero flow, airways at 1 m3/s.
+double FirstFlow(const TBranchDataRec& r) {
+    if (KilterRules::ArcKindOf(r) != KilterRules::akFan)
+        return 1.0;
+    const double a = r.FanA, b = r.FanB, c = r.FanC;
+    const double top = std::max(r.QTop, 0.0);
+    double q = top + 1.0;
+    if (a < 0) {
+        const double disc = b * b - 2 * a * c;
+        if (disc >= 0)
+            q = (-b - std::sqrt(disc)) / (2 * a);
+    } else if (b < 0 && c > 0) {
+        q = -c / (2 * b);
+    }
+    return std::max(q, top + 1.0);
+}
+
+int SlotOf(const TMatrix& m, int row, int col) {
+    const int* inner = m.innerIndexPtr();
+    const int* lo = inner + m.outerIndexPtr()[col];
+    const int* hi = inner + m.outerIndexPtr()[col + 1];
+    return int(std::lower_bound(lo, hi, row) - inner);
+}
+
+// One Newton solve over the models in E.Model; flows into E.Q and node
+// pressures into E.Pressure.
+TEstimateOutcome Attempt(int arcs, int nodes, TEstimate& result) {
+    const size_t na = size_t(arcs) + 1, nn = size_t(nodes) + 1;
+    // Constant-pressure branches tie the pressures of their ends.
+    E.Parent.resize(nn);
+    E.Offset.assign(nn, 0.0);
+    for (size_t i = 0; i < nn; ++i)
+        E.Parent[i] = NodeOf(int(i)) == 0 ? 0 : int(i);
+    for (int b = 1; b <= arcs; ++b)
+        if (E.Model[b] == amSource) {
+            const TBranchDataRec& r = BranchArray[b];
+            if (!Tie(NodeOf(r.StartNode), NodeOf(r.EndNode), E.Rise[b]))
+                return (eoSourceLoop);
+        }
+    for (int i = 1; i <= nodes; ++i)
+        Find(i);
+
+    // Rows of the pressure system: groups joined by some airway or fan.
+    E.Index.assign(nn, -1);
+    E.Rs.assign(na, -1);
+    E.Re.assign(na, -1);
+    E.OffsetDrop.assign(na, 0.0);
+    int rows = 0;
+    auto offsetOf = [](int node) {
+        return node == 0 || E.Parent[node] == node ? 0.0 : E.Offset[node];
+    };
+    for (int b = 1; b <= arcs; ++b) {
+        if (E.Model[b] != amRegular)
+            continue;
+        const TBranchDataRec& r = BranchArray[b];
+        const int s = NodeOf(r.StartNode), e = NodeOf(r.EndNode);
+        const int gs = Find(s), ge = Find(e);
+        E.OffsetDrop[b] = offsetOf(e) - offsetOf(s);
+        if (gs == ge)
+            continue; // its own loop: the flow follows from the offsets alone
+        for (int g : {gs, ge})
+            if (g != 0 && E.Index[g] < 0)
+                E.Index[g] = rows++;
+        E.Rs[b] = gs == 0 ? -1 : E.Index[gs];
+        E.Re[b] = ge == 0 ? -1 : E.Index[ge];
+    }
+
+    // Every row must reach the atmosphere through airways and fans: a part
+    // held only by fixed flows has no pressure level of its own.
+    E.AdjStart.assign(size_t(rows) + 2, 0);
+    for (int b = 1; b <= arcs; ++b)
+        if (E.Model[b] == amRegular && E.Rs[b] != E.Re[b]) {
+            ++E.AdjStart[size_t(E.Rs[b] + 2)];
+            ++E.AdjStart[size_t(E.Re[b] + 2)];
+        }
+    for (int k = 1; k <= rows + 1; ++k)
+        E.AdjStart[size_t(k)] += E.AdjStart[size_t(k - 1)];
+    E.Adj.resize(size_t(E.AdjStart[size_t(rows + 1)]));
+    {
+        std::vector<int> fill(E.AdjStart.begin(), E.AdjStart.end() - 1);
+        for (int b = 1; b <= arcs; ++b)
+            if (E.Model[b] == amRegular && E.Rs[b] != E.Re[b]) {
+                E.Adj[size_t(fill[size_t(E.Rs[b] + 1)]++)] = E.Re[b];
+                E.Adj[size_t(fill[size_t(E.Re[b] + 1)]++)] = E.Rs[b];
+            }
+    }
+    // Vertex v + 1 of this graph is row v; vertex 0 the atmosphere.
+    E.Seen.assign(size_t(rows) + 1, 0);
+    E.Queue.clear();
+    E.Queue.push_back(-1);
+    E.Seen[0] = 1;
+    for (size_t h = 0; h < E.Queue.size(); ++h) {
+        const int v = E.Queue[h];
+        for (int k = E.AdjStart[size_t(v + 1)]; k < E.AdjStart[size_t(v + 2)]; ++k) {
+            const int w = E.Adj[size_t(k)];
+            if (!E.Seen[size_t(w + 1)]) {
+                E.Seen[size_t(w + 1)] = 1;
+                E.Queue.push_back(w);
+            }
+        }
+    }
+    if (int(E.Queue.size()) != rows + 1)
+        return (eoDisconnected);
+
+    // The pattern of the lower triangle and each arc's places in it.
+    {
+        std::vector<Eigen::Triplet<double, int>> entries;
+        entries.reserve(size_t(rows) + size_t(arcs) * 3);
+        for (int v = 0; v < rows; ++v)
+            entries.emplace_back(v, v, 0.0);
+        for (int b = 1; b <= arcs; ++b)
+            if (E.Rs[b] >= 0 && E.Re[b] >= 0 && E.Rs[b] != E.Re[b])
+                entries.emplace_back(std::max(E.Rs[b], E.Re[b]), std::min(E.Rs[b], E.Re[b]), 0.0);
+        E.M.resize(rows, rows);
+        E.M.setFromTriplets(entries.begin(), entries.end());
+        E.M.makeCompressed();
+    }
+    E.SlotS.assign(na, -1);
+    E.SlotE.assign(na, -1);
+    E.SlotSE.assign(na, -1);
+    for (int b = 1; b <= arcs; ++b) {
+        const int s = E.Rs[b], e = E.Re[b];
+        if (E.Model[b] != amRegular || s == e)
+            continue;
+        if (s >= 0)
+            E.SlotS[b] = SlotOf(E.M, s, s);
+        if (e >= 0)
+            E.SlotE[b] = SlotOf(E.M, e, e);
+        if (s >= 0 && e >= 0)
+            E.SlotSE[b] = SlotOf(E.M, std::max(s, e), std::min(s, e));
+    }
+    if (rows > 0) {
+        E.Llt.analyzePattern(E.M);
+        if (E.Llt.info() != Eigen::Success)
+            return (eoFactorisation);
+    }
+
+    // Outflow of the fixed flows, by row.
+    E.Rhs.setZero(rows);
+    Eigen::VectorXd fixedOut = Eigen::VectorXd::Zero(rows);
+    for (int b = 1; b <= arcs; ++b) {
+        if (E.Model[b] != amFixed)
+            continue;
+        const TBranchDataRec& r = BranchArray[b];
+        const int gs = Find(NodeOf(r.StartNode)), ge = Find(NodeOf(r.EndNode));
+        if (gs != 0 && E.Index[gs] >= 0)
+            fixedOut[E.Index[gs]] += FlowLowerBound[b];
+        if (ge != 0 && E.Index[ge] >= 0)
+            fixedOut[E.Index[ge]] -= FlowLowerBound[b];
+    }
+
+    E.Q.assign(na, 0.0);
+    E.D.assign(na, 0.0);
+    E.G.assign(na, 0.0);
+    for (int b = 1; b <= arcs; ++b)
+        E.Q[b] = E.Model[b] == amRegular ? FirstFlow(BranchArray[b])
+                 : E.Model[b] == amFixed ? FlowLowerBound[b]
+                                         : 0.0;
+
+    // Newton: for each arc, drop = G(Q) with G = h(Q) - fan rise + offset
+    // drop; linearised, Q' = Q + (dp - G) / D, and conservation of Q' at every
+    // row gives the pressures.
+    bool converged = false;
+    double previous = 0;
+    double* values = E.M.valuePtr();
+    for (int it = 1; it <= EstimateNewtonLimit && !converged; ++it) {
+        ++result.Iterations;
+        std::fill(values, values + E.M.nonZeros(), 0.0);
+        E.Rhs = -fixedOut;
+        for (int b = 1; b <= arcs; ++b) {
+            if (E.Model[b] != amRegular)
+                continue;
+            const TBranchDataRec& r = BranchArray[b];
+            const double q = E.Q[b], aq = std::abs(q);
+            const double R = r.Resistance, Rl = r.LaminarResistance;
+            E.G[b] = R * q * aq + Rl * q - CurveRise(r, q) + E.OffsetDrop[b];
+            double d = 2 * R * std::max(aq, kSlopeFlow) + Rl - CurveSlope(r, q);
+            // Left of a fan's top the parabola rises with the flow: its
+            // slope's size keeps the system positive definite, and a fan
+            // that stays there is refused below.
+            if (!(d > 0))
+                d = std::max(std::abs(d), 2 * R * kSlopeFlow + Rl + 1e-9);
+            E.D[b] = d;
+            const int s = E.Rs[b], e = E.Re[b];
+            if (s == e)
+                continue;
+            const double c = 1 / d, carried = q - E.G[b] * c;
+            if (s >= 0) {
+                values[E.SlotS[b]] += c;
+                E.Rhs[s] -= carried;
+            }
+            if (e >= 0) {
+                values[E.SlotE[b]] += c;
+                E.Rhs[e] += carried;
+            }
+            if (E.SlotSE[b] >= 0)
+                values[E.SlotSE[b]] -= c;
+        }
+        if (rows > 0) {
+            E.Llt.factorize(E.M);
+            if (E.Llt.info() != Eigen::Success)
+                return (eoFactorisation);
+            E.P = E.Llt.solve(E.Rhs);
+            if (E.Llt.info() != Eigen::Success)
+                return (eoFactorisation);
+        }
+        double change = 0;
+        for (int b = 1; b <= arcs; ++b) {
+            if (E.Model[b] != amRegular)
+                continue;
+            const int s = E.Rs[b], e = E.Re[b];
+            const double dp = s == e ? 0.0 : (s >= 0 ? E.P[s] : 0.0) - (e >= 0 ? E.P[e] : 0.0);
+            const double step = (dp - E.G[b]) / E.D[b];
+            if (!std::isfinite(step))
+                return (eoNotFinite);
+            E.Q[b] += step;
+            change = std::max(change, std::abs(step));
+        }
+        result.FlowChange = change;
+        converged =
+            change <= kConverged || (it > 1 && change <= kRoundingFloor && change > 0.5 * previous);
+        previous = change;
+    }
+    if (!converged)
+        return (eoNoConvergence);
+
+    // Node pressures: the last system's, which the last flows answer.
+    E.Pressure.assign(nn, 0.0);
+    for (int i = 1; i <= nodes; ++i) {
+        const int n = NodeOf(i);
+        if (n == 0)
+            continue;
+        const int g = Find(n);
+        const double base = g == 0 || E.Index[g] < 0 ? 0.0 : E.P[E.Index[g]];
+        E.Pressure[size_t(i)] = base + offsetOf(n);
+        if (!std::isfinite(E.Pressure[size_t(i)]))
+            return (eoNotFinite);
+    }
+
+    // Flows of the constant-pressure branches by conservation, from the
+    // leaves of their forest towards its roots (the atmosphere first).
+    E.Balance.assign(nn, 0.0);
+    for (int b = 1; b <= arcs; ++b) {
+        if (E.Model[b] == amSource)
+            continue;
+        const TBranchDataRec& r = BranchArray[b];
+        E.Balance[size_t(NodeOf(r.StartNode))] += E.Q[b];
+        E.Balance[size_t(NodeOf(r.EndNode))] -= E.Q[b];
+    }
+    E.AdjStart.assign(nn + 1, 0);
+    for (int b = 1; b <= arcs; ++b)
+        if (E.Model[b] == amSource) {
+            ++E.AdjStart[size_t(NodeOf(BranchArray[b].StartNode)) + 1];
+            ++E.AdjStart[size_t(NodeOf(BranchArray[b].EndNode)) + 1];
+        }
+    for (size_t k = 1; k <= nn; ++k)
+        E.AdjStart[k] += E.AdjStart[k - 1];
+    E.Adj.resize(size_t(E.AdjStart[nn]));
+    {
+        std::vector<int> fill(E.AdjStart.begin(), E.AdjStart.end() - 1);
+        for (int b = 1; b <= arcs; ++b)
+            if (E.Model[b] == amSource) {
+                E.Adj[size_t(fill[size_t(NodeOf(BranchArray[b].StartNode))]++)] = b;
+                E.Adj[size_t(fill[size_t(NodeOf(BranchArray[b].EndNode))]++)] = b;
+            }
+    }
+    E.Seen.assign(nn, 0);
+    E.ParentArc.assign(nn, 0);
+    E.Queue.clear();
+    for (int root = 0; root <= nodes; ++root) {
+        if (E.Seen[size_t(root)] || E.AdjStart[size_t(root)] == E.AdjStart[size_t(root) + 1])
+            continue;
+        if (root != 0 && NodeOf(root) == 0)
+            continue;
+        const size_t first = E.Queue.size();
+        E.Queue.push_back(root);
+        E.Seen[size_t(root)] = 1;
+        for (size_t h = first; h < E.Queue.size(); ++h) {
+            const int u = E.Queue[h];
+            for (int k = E.AdjStart[size_t(u)]; k < E.AdjStart[size_t(u) + 1]; ++k) {
+                const int b = E.Adj[size_t(k)];
+                const TBranchDataRec& r = BranchArray[b];
+                const int s = NodeOf(r.StartNode), e = NodeOf(r.EndNode);
+                const int v = s == u ? e : s;
+                if (E.Seen[size_t(v)])
+                    continue;
+                E.Seen[size_t(v)] = 1;
+                E.ParentArc[size_t(v)] = b;
+                E.Queue.push_back(v);
+            }
+        }
+        for (size_t h = E.Queue.size(); h-- > first + 1;) {
+            const int v = E.Queue[h];
+            const int b = E.ParentArc[size_t(v)];
+            const TBranchDataRec& r = BranchArray[b];
+            const int s = NodeOf(r.StartNode), e = NodeOf(r.EndNode);
+            // The arc takes what v still lacks; it leaves v when v is its start.
+            const double q = s == v ? -E.Balance[size_t(v)] : E.Balance[size_t(v)];
+            E.Q[b] = q;
+            E.Balance[size_t(s)] += q;
+            E.Balance[size_t(e)] -= q;
+        }
+    }
+    for (int i = 1; i <= nodes; ++i)
+        if (NodeOf(i) != 0 && !(std::abs(E.Balance[size_t(i)]) <= kBalance))
+            return (eoUnbalanced);
+
+    // Fans on the right of their top and short of their zero pressure;
+    // pressure sources of type "В" never carry air backwards in the solver.
+    for (int b = 1; b <= arcs; ++b) {
+        const TBranchDataRec& r = BranchArray[b];
+        const double q = E.Q[b];
+        if (!std::isfinite(q))
+            return (eoNotFinite);
+        if (KilterRules::ArcKindOf(r) != KilterRules::akFan)
+            continue;
+        if (E.Model[b] == amSource ? q < -kBalance
+                                   : !(q > r.QTop && q > 0 && CurveRise(r, q) > -1e-9))
+            return (eoOffCurve);
+    }
+
+    return eoUsed;
+}
+
+} // namespace
+
+TEstimate EstimateAirDistribution(int arcs, int nodes) {
+    TEstimate result;
+    auto fail = [&](TEstimateOutcome o) {
+        result.Outcome = o;
+        return result;
+    };
+    if (arcs < 1 || nodes < 1)
+        return fail(eoUnsupported);
+    // A fresh build leaves +0 everywhere; the solver's fallback writes it back.
+    auto fresh = [](double x) { return x == 0 && !std::signbit(x); };
+    for (int b = 1; b <= arcs; ++b) {
+        const TBranchDataRec& r = BranchArray[b];
+        if (!fresh(r.Flow) || !fresh(r.ForwardTerm) || !fresh(r.BackwardTerm))
+            return fail(eoNotFresh);
+    }
+
+    const size_t na = size_t(arcs) + 1;
+    E.Model.assign(na, amRegular);
+    E.Rise.assign(na, 0.0);
+    for (int b = 1; b <= arcs; ++b) {
+        TArcModel m = amRegular;
+        double rise = 0;
+        if (!Classify(b, m, rise))
+            return fail(eoUnsupported);
+        E.Model[b] = m;
+        E.Rise[b] = rise;
+    }
+
+    // A natural draught against its sense of type "ВР" is tested by the
+    // solver on its pressure alone: the laminar part of its airway counts only
+    // while the flow is positive. Such a branch is solved again as a pure
+    // pressure source, and must keep its sense then.
+    for (int attempt = 1;; ++attempt) {
+        const TEstimateOutcome o = Attempt(arcs, nodes, result);
+        if (o != eoUsed)
+            return fail(o);
+        bool changed = false;
+        for (int b = 1; b <= arcs; ++b)
+            if (KilterRules::ArcKindOf(BranchArray[b]) == KilterRules::akReversed &&
+                E.Model[b] == amRegular && E.Q[b] < 0) {
+                E.Model[b] = amSource;
+                changed = true;
+            }
+        if (!changed)
+            break;
+        if (attempt == 2)
+            return fail(eoOffCurve);
+    }
+    for (int b = 1; b <= arcs; ++b) {
+        const TBranchDataRec& r = BranchArray[b];
+        if (KilterRules::ArcKindOf(r) == KilterRules::akReversed && E.Model[b] == amSource &&
+            (r.Resistance > 0 || r.LaminarResistance > 0) && E.Q[b] > kBalance)
+            return fail(eoOffCurve);
+    }
+    // The solver's own bookkeeping: the forward term carries the loss of a
+    // positive flow, the backward term that of a negative one, each the rest
+    // of the pressure drop seen in its direction.
+    for (int b = 1; b <= arcs; ++b) {
+        TBranchDataRec& r = BranchArray[b];
+        const double q = E.Q[b];
+        const double drop = E.Pressure[size_t(r.StartNode)] - E.Pressure[size_t(r.EndNode)];
+        const double loss = r.Resistance * q * std::abs(q) + r.LaminarResistance * q;
+        r.Flow = q;
+        r.ForwardTerm = q > 0 ? drop - loss : drop;
+        r.BackwardTerm = q < 0 ? loss - drop : -drop;
+    }
+    result.Outcome = eoUsed;
+    return result;
+}

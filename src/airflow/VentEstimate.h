@@ -1,0 +1,42 @@
+#pragma once
+// A start estimate of the steady air distribution for the network solver:
+// Newton's method on node pressures (the global gradient form), all surface
+// nodes joined in one node of pressure 0, one sparse Cholesky factorisation
+// per iteration. Airways lose h = R*Q*|Q| + Rl*Q, fans follow their curves,
+// constant-pressure branches (natural draught, zero-loss airways) tie the
+// pressures of their ends, fixed-flow branches carry their flow.
+//
+// The estimate only places the solver next to its answer: flows and
+// additional depressions are set as the solver itself defines them, and the
+// out-of-kilter method decides arc by arc what remains to be done.
+
+#include <cstdint>
+
+enum TEstimateOutcome : uint8_t {
+    eoNotTried = 0,  // the cold start was forced
+    eoUsed = 1,      // the solve started from the estimate
+    eoNotFresh = 2,  // the arrays already hold flows: the caller continues a solve
+    eoUnsupported,   // bounds or characteristics that the estimate does not model
+    eoDisconnected,  // nodes that reach the atmosphere through no airway or fan
+    eoSourceLoop,    // constant-pressure branches closing a loop
+    eoNoConvergence, // Newton's method did not converge within its limit
+    eoNotFinite,     // the iteration left the finite numbers
+    eoOffCurve,      // a fan left of its curve top or reversed, a draught against its sense
+    eoFactorisation, // the pressure system could not be factorised
+    eoUnbalanced,    // the flows of the estimate do not balance at some node
+    eoOutOfKilter,   // too many arcs out of kilter at the first step
+};
+
+struct TEstimate {
+    TEstimateOutcome Outcome = eoNotTried;
+    int Iterations = 0;
+    double FlowChange = 0; // the largest flow change of the last iteration
+};
+
+// Newton iterations allowed before the estimate is given up.
+extern int EstimateNewtonLimit;
+
+// Estimates arcs 1..arcs over nodes 1..nodes of the arrays laid by the input
+// step. On eoUsed the flows and both additional depressions of every arc are
+// set; otherwise the arrays are left untouched.
+TEstimate EstimateAirDistribution(int arcs, int nodes);
