@@ -11,6 +11,7 @@
 #include "SchemeConsistency.h"
 #include "VentRun.h"
 #include "ZorvanApp.h"
+#include "ZorvanTasks.h"
 #include "fData.h"
 
 #include "ASystem.h"
@@ -450,6 +451,12 @@ void TDrawWin::buildMenus() {
     QMenu* run = addTopMenu(QStringLiteral("miRun"), QStringLiteral("Задачи"));
     addItem(run, QStringLiteral("Zad_ER"), QStringLiteral("Нормальное воздухораспределение"), false,
             cmdNormalRun);
+    sep(run, "N8");
+    addItem(run, QStringLiteral("Zad_TD"), QStringLiteral("Расчет тепловой депрессии выработки"),
+            false, [] { RunThermalDepressionOfBranch(); });
+    sep(run, "N11");
+    addItem(run, QStringLiteral("Zad_ET"), QStringLiteral("Расчет естественной тяги"), false,
+            [] { RunNaturalDraftCalculation(); });
     addTopMenu(QStringLiteral("miWays"), QStringLiteral("Маршруты"))
         ->menuAction()
         ->setVisible(false);
