@@ -233,7 +233,7 @@ int ShowResultsOnSchemeSafe() {
     }
 }
 
-int RunNormalAirDistributionCommand() {
+TRunEnvironment SchemeRunEnvironment() {
     TRunEnvironment env;
     env.Document = doc();
     env.Log = SchemeLogCallback;
@@ -250,6 +250,11 @@ int RunNormalAirDistributionCommand() {
             });
         RedrawScheme();
     };
+    return env;
+}
+
+int RunNormalAirDistributionCommand() {
+    TRunEnvironment env = SchemeRunEnvironment();
     QStringList pressure;
     env.PressureLines = &pressure;
     {

@@ -12,6 +12,11 @@
 #include "ZorvanApp.h"
 #include "ZorvanTasks.h"
 #include "fVentTeplD.h"
+#include "VentStability.h"
+#include "GBranch.h"
+#include "GFigure.h"
+#include "fData.h"
+#include "CadLog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +27,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <QTabWidget>
+#include <QTextEdit>
 
 #include <cmath>
 
@@ -169,6 +176,95 @@ TEST_F(AnalysisTasksTest, ThermalDepressionWithoutABranch) {
     ASSERT_EQ(g.Row(), g.RowCount() - 1);
     DrawWin->Item(QStringLiteral("Zad_TD"))->trigger();
     EXPECT_EQ(BoxTexts().join('\n').toStdString(), "Укажите ветвь");
+}
+
+// ------------------------------------------------------------ device failure
+
+class DeviceTasksTest : public AnalysisTasksTest {
+protected:
+    void SetUp() override {
+        AnalysisTasksTest::SetUp();
+        // The door of "Сбойка с вентиляционной дверью 3-В" becomes a device
+        // branch in the data window, and the branch is selected on the scheme.
+        setCell(dcType, 25, QStringLiteral("АУ"));
+        for (int i = 0; i < Doc().Count(); ++i)
+            if (const TGBranch* b = Doc().BranchAt(i); b && b->Number == 25)
+                Doc().Select(i);
+        ASSERT_EQ(SelectedBranchForTask(), 25);
+        DrawWin->resize(1100, 760);
+        RVForm->resize(1100, 600);
+    }
+    void Shot(QWidget* w, const char* name) {
+        QApplication::processEvents();
+        EXPECT_TRUE(w->grab().save(QDir::temp().filePath(QString::fromLatin1(name))));
+    }
+    QString Page() const { return RVForm->RichUst->toPlainText(); }
+};
+
+TEST_F(DeviceTasksTest, DeviceFailureAnsweredNo) {
+    BoxAnswers().push_back(ID::NO);
+    DrawWin->Item(QStringLiteral("Zad_OtkazVU"))->trigger();
+    ASSERT_FALSE(BoxCalls().empty());
+    EXPECT_TRUE(BoxCalls()[0].Text.startsWith(
+        QStringLiteral("Сопротивление нарушенного устройства на ветви Сбойка с вентиляционной")))
+        << BoxTexts().join('\n').toStdString();
+    EXPECT_EQ(BoxCalls()[0].Flags & MB::TYPEMASK, MB::YESNOCANCEL);
+    EXPECT_TRUE(Page().contains(QStringLiteral("АНАЛИЗ ДЛЯ ВЕТВИ 25 Сбойка с вентиляционной дверью 3-В")))
+        << Page().toStdString();
+    EXPECT_EQ(RVForm->ActivePage(), int(rvpStability));
+    EXPECT_EQ(AnalysisViewMode, 2);
+    EXPECT_EQ(IncidentBranchNumber, 25);
+    EXPECT_EQ(CalcSettings.Mode, 'A');
+    EXPECT_EQ(DrawWin->PanelSost->text(),
+              QStringLiteral("Отказ вент. устройства в ветви 25 Сбойка с вентиляционной дверью 3-В"));
+    EXPECT_FALSE(DeviceStabilityText.isEmpty());
+    EXPECT_GE(StabilityLineCount, 4);
+    Shot(RVForm, "vz_device_failure_page.png");
+    Shot(DrawWin, "vz_device_failure_scheme.png");
+
+    // The reversed branches of that analysis, marked.
+    DrawWin->Item(QStringLiteral("miOpVetvi"))->trigger();
+    EXPECT_TRUE(DrawWin->Checked(QStringLiteral("miOpVetvi")));
+    EXPECT_FALSE(DrawWin->Checked(QStringLiteral("miNormVozd")));
+    int marked = 0;
+    for (int32_t m : ReversedBranchMarks)
+        marked += m;
+    for (int i = 0; i < Doc().Count(); ++i)
+        if (const TGBranch* b = Doc().BranchAt(i); b && b->Number > 0) {
+            const int p = BranchPositionOfNumber(b->Number);
+            EXPECT_EQ(b->NegativeFlowMark != 0, p >= 1 && ReversedBranchMarks[p] > 0) << b->Number;
+        }
+    Shot(DrawWin, "vz_reversed_branches.png");
+    (void)marked;
+}
+
+TEST_F(DeviceTasksTest, CancelComputesNothing) {
+    BoxAnswers().push_back(ID::CANCEL);
+    DrawWin->Item(QStringLiteral("Zad_OtkazVU"))->trigger();
+    EXPECT_FALSE(Page().contains(QStringLiteral("АНАЛИЗ ДЛЯ ВЕТВИ")));
+    EXPECT_NE(AnalysisViewMode, 2);
+}
+
+TEST_F(DeviceTasksTest, NoBranchSelected) {
+    Doc().Select(-1);
+    DrawWin->Item(QStringLiteral("Zad_OtkazVU"))->trigger();
+    EXPECT_EQ(BoxTexts().join('\n').toStdString(), "Укажите ветвь");
+    EXPECT_TRUE(Page().isEmpty());
+}
+
+TEST_F(DeviceTasksTest, SummaryFillsItsTable) {
+    DrawWin->Item(QStringLiteral("Zad_ObUst"))->trigger();
+    EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+    const QStringList lines = Page().split('\n');
+    ASSERT_GE(lines.size(), 8) << Page().toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("АНАЛИЗ УСТОЙЧИВОСТИ СХЕМЫ ПРИ НАРУШЕНИИ ВЕНТИЛЯЦИОННЫХ СООРУЖЕНИЙ"));
+    EXPECT_EQ(lines.filter(QStringLiteral("|  25 ")).size(), 1) << Page().toStdString();
+    // The example's four faces and its local fan make five columns.
+    EXPECT_EQ(lines[3].count(QLatin1Char('(')), 5) << lines[3].toStdString();
+    EXPECT_TRUE(DeviceSummaryText.contains(QStringLiteral("25 Сбойка с вентиляционной дверью 3-В\t")));
+    EXPECT_EQ(RVForm->ActivePage(), int(rvpStability));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    Shot(RVForm, "vz_device_summary_page.png");
 }
 
 } // namespace
