@@ -88,6 +88,6 @@ void BM_DeviceSolvesOnly(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_DeviceSummary)->Arg(6000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_DeviceSolvesOnly)->Arg(6000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DeviceSummary)->Arg(1000)->Arg(6000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DeviceSolvesOnly)->Arg(1000)->Arg(6000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_MAIN();

@@ -1,7 +1,6 @@
 #include "VentStability.h"
 
 #include "AUtils.h"
-#include "GCollFigure.h"
 #include "NetworkArrays.h"
 #include "VentInput.h"
 #include "VentPressure.h"
@@ -15,16 +14,6 @@ int StabilityLineCount = 0;
 namespace {
 
 constexpr int kSummaryColumns = 10;
-
-TNetworkTables& TablesOf(TRunEnvironment& env) {
-    return env.Tables ? *env.Tables : NetworkTables();
-}
-
-QVector<TDrawingNodeInfo> DrawingOf(TRunEnvironment& env) {
-    if (env.Document)
-        return DrawingNodesOf(env.Document->GetNodes());
-    return env.DrawingNodes;
-}
 
 void Show(const TStabilityHooks& hooks, const QString& text) {
     if (hooks.Message)
@@ -53,6 +42,17 @@ int32_t RowNumber(const TAStringGrid& g, int row) {
 
 bool IsConsumerType(const QString& code) {
     return code == kTypeFace || code == QLatin1String("ВМ") || code == kTypeLocalFan;
+}
+
+// The normal distribution with the node page (not emergency) and the
+// consumer grid refreshed; false when its input failed.
+bool NaturalRunWithPages(TRunEnvironment& env, QStringList& reportList, QStringList& pressure) {
+    if (!CalcNaturalDistribution(env, reportList))
+        return false;
+    TNetworkTables& t = RunTables(env);
+    NodePressureTable(pressure, t.TablDavl, SurfaceNodeText, false);
+    t.RebuildConsumers();
+    return true;
 }
 
 // Closes the wait window however the summary ends.
@@ -132,7 +132,7 @@ QString SummaryRowText(const TSummaryRow& r) {
 bool DeviceStabilityAnalysis(TRunEnvironment& env, QStringList& reportList, QStringList& richUst,
                              int unitsFactor, bool silent, const TStabilityHooks& hooks,
                              int& lineCount, QString& excelText) {
-    TNetworkTables& t = TablesOf(env);
+    TNetworkTables& t = RunTables(env);
     TAStringGrid& g = t.TablData;
     const int row = g.Row();
     // The device is the current row's branch; a header, an empty row or a
@@ -144,10 +144,8 @@ bool DeviceStabilityAnalysis(TRunEnvironment& env, QStringList& reportList, QStr
     }
     QStringList scratch;
     QStringList& pressure = PressureLinesOf(env, scratch);
-    if (!CalcNaturalDistribution(env, reportList))
+    if (!NaturalRunWithPages(env, reportList, pressure))
         return false;
-    NodePressureTable(pressure, t.TablDavl, SurfaceNodeText, false);
-    t.RebuildConsumers();
     if (BranchPositionOfNumber(number) < 1) {
         Show(hooks, QStringLiteral("Укажите ветвь"));
         return false;
@@ -209,7 +207,7 @@ bool DeviceStabilityAnalysis(TRunEnvironment& env, QStringList& reportList, QStr
                           QStringLiteral("\tОтклонение,%\tНаименование\tКатегория\n");
 
     int32_t arcs = 0;
-    if (!BuildSolverInput(t, DrawingOf(env), imDeviceStability, env.Log, arcs))
+    if (!BuildSolverInput(t, RunDrawing(env), imDeviceStability, env.Log, arcs))
         return false;
     const int device = BranchPositionOfNumber(number);
     if (device < 1)
@@ -268,16 +266,14 @@ bool DeviceStabilityAnalysis(TRunEnvironment& env, QStringList& reportList, QStr
 bool DeviceStabilitySummary(TRunEnvironment& env, const TAStringGrid& rows,
                             QStringList& reportList, QStringList& richUst,
                             const TStabilityHooks& hooks, int& lineCount, QString& summaryText) {
-    TNetworkTables& t = TablesOf(env);
+    TNetworkTables& t = RunTables(env);
     if (hooks.WaitOpen)
         hooks.WaitOpen(rows.RowCount());
     const TWaitGuard wait{hooks};
     QStringList scratch;
     QStringList& pressure = PressureLinesOf(env, scratch);
-    if (!CalcNaturalDistribution(env, reportList))
+    if (!NaturalRunWithPages(env, reportList, pressure))
         return false;
-    NodePressureTable(pressure, t.TablDavl, SurfaceNodeText, false);
-    t.RebuildConsumers();
 
     QVector<int> consumers;
     QString headings, wordHeadings;
@@ -314,7 +310,7 @@ bool DeviceStabilitySummary(TRunEnvironment& env, const TAStringGrid& rows,
                   wordHeadings + QLatin1Char('\n');
     lineCount = 5;
 
-    const QVector<TDrawingNodeInfo> drawing = DrawingOf(env);
+    const QVector<TDrawingNodeInfo> drawing = RunDrawing(env);
     for (int r = 0; r < rows.RowCount(); ++r) {
         if (hooks.WaitStep)
             hooks.WaitStep();
