@@ -91,8 +91,8 @@ int RunNaturalDraftCalculation() {
 }
 
 void RunThermalDepressionOfBranch() {
-    if (SelectedBranchNumber > 0)
-        SelectBranchRow(SelectedBranchNumber);
+    if (const int32_t branch = SelectedBranchForTask(); branch > 0)
+        SelectBranchRow(branch);
     TAStringGrid& branches = NetworkTables().TablData;
     const int row = branches.Row();
     if (row < branches.FixedRows() || CellInt(branches, dcNumber, row) <= 0) {
