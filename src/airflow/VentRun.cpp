@@ -16,19 +16,15 @@ QString FireStabilityText;
 std::array<int32_t, kMaxBranches + 1> ReversedBranchMarks{};
 std::array<int32_t, kMaxBranches + 1> SpreadMarks{};
 
-namespace {
-
-TNetworkTables& TablesOf(TRunEnvironment& env) {
+TNetworkTables& RunTables(TRunEnvironment& env) {
     return env.Tables ? *env.Tables : NetworkTables();
 }
 
-QVector<TDrawingNodeInfo> DrawingOf(TRunEnvironment& env) {
+QVector<TDrawingNodeInfo> RunDrawing(TRunEnvironment& env) {
     if (env.Document)
         return DrawingNodesOf(env.Document->GetNodes());
     return env.DrawingNodes;
 }
-
-} // namespace
 
 bool CheckSchemeAgainstData(TRunEnvironment& env, int flag) {
     if (env.ClearLog)
@@ -36,20 +32,20 @@ bool CheckSchemeAgainstData(TRunEnvironment& env, int flag) {
     SurfaceNodeText.clear();
     if (!env.Document)
         return true;
-    TNetworkTables& t = TablesOf(env);
+    TNetworkTables& t = RunTables(env);
     return CompareSchemeWithData(*env.Document, t.TablData, t.TablDavl, flag != 0, SurfaceNodeText,
                                  env.Log);
 }
 
 bool CalcNaturalDistribution(TRunEnvironment& env, QStringList& lines, TSolveStatus* status) {
-    TNetworkTables& t = TablesOf(env);
+    TNetworkTables& t = RunTables(env);
     CalcSettings.Mode = 'N';
     DeviceStabilityText.clear();
     FireStabilityText.clear();
     ReversedBranchMarks.fill(0);
     SpreadMarks.fill(0);
     int32_t arcs = 0;
-    const bool ok = BuildSolverInput(t, DrawingOf(env), imNatural, env.Log, arcs);
+    const bool ok = BuildSolverInput(t, RunDrawing(env), imNatural, env.Log, arcs);
     if (ok) {
         double last = 0;
         const TSolveStatus s = SolveAirDistribution(0, 0, 2, false, true, last, env.Log);
@@ -66,7 +62,7 @@ bool CalcNaturalDistribution(TRunEnvironment& env, QStringList& lines, TSolveSta
 
 TRunResult CalcNormalDistribution(TRunEnvironment& env) {
     TRunResult result;
-    TNetworkTables& t = TablesOf(env);
+    TNetworkTables& t = RunTables(env);
     AnalysisViewMode = 0;
     if (DocumentKind == 3)
         SchemeChecked = true;
@@ -107,5 +103,5 @@ void CalcNaturalDistributionSilently(TRunEnvironment& env, TAStringGrid& nodeGri
     QStringList first, second;
     CalcNaturalDistribution(env, first);
     NodePressureTable(second, nodeGrid, SurfaceNodeText, false);
-    TablesOf(env).RebuildConsumers();
+    RunTables(env).RebuildConsumers();
 }

@@ -48,6 +48,11 @@ struct TRunResult {
     int GasPasses = 0;
 };
 
+// The environment's tables (the program's when unset) and the drawing's
+// nodes (from its document when it has one).
+TNetworkTables& RunTables(TRunEnvironment& env);
+QVector<TDrawingNodeInfo> RunDrawing(TRunEnvironment& env);
+
 // The whole run of the menu command; returns what happened.
 TRunResult CalcNormalDistribution(TRunEnvironment& env);
 // The command entry: clears the log of a data file and runs; 0.

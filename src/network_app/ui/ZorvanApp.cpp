@@ -240,7 +240,7 @@ int ShowResultsOnSchemeSafe() {
     }
 }
 
-int RunNormalAirDistributionCommand() {
+TRunEnvironment SchemeRunEnvironment() {
     TRunEnvironment env;
     env.Document = doc();
     env.Log = SchemeLogCallback;
@@ -257,6 +257,11 @@ int RunNormalAirDistributionCommand() {
             });
         RedrawScheme();
     };
+    return env;
+}
+
+int RunNormalAirDistributionCommand() {
+    TRunEnvironment env = SchemeRunEnvironment();
     QStringList pressure;
     env.PressureLines = &pressure;
     {

@@ -58,6 +58,10 @@ int NetworkModuleDoneSafe();
 int ShowResultsOnSchemeSafe();
 void ShowResultsOnScheme();
 
+// The run environment of the scheme window: its document, log, status and
+// the results onto the scheme; the caller sets the pressure lines.
+struct TRunEnvironment SchemeRunEnvironment();
+
 // "Нормальное воздухораспределение": the normal run under the hourglass,
 // then the normal result view; 0.
 int RunNormalAirDistributionCommand();

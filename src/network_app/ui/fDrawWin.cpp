@@ -13,6 +13,7 @@
 #include "SchemeConsistency.h"
 #include "VentRun.h"
 #include "ZorvanApp.h"
+#include "ZorvanTasks.h"
 #include "fData.h"
 
 #include "ASystem.h"
@@ -446,12 +447,25 @@ void TDrawWin::buildMenus() {
     addItem(view, QStringLiteral("miNormVozd"), QStringLiteral("Нормальное распределение"), true,
             cmdNormalView)
         ->setChecked(true);
+    addItem(view, QStringLiteral("miOpVetvi"), QStringLiteral("Опрокинутые ветви"), true,
+            [] { ShowReversedBranches(); });
     addItem(view, QStringLiteral("miOtrVetvi"), QStringLiteral("Ветви с отрицательным расходом"),
             true, cmdNegativeFlows);
 
     QMenu* run = addTopMenu(QStringLiteral("miRun"), QStringLiteral("Задачи"));
     addItem(run, QStringLiteral("Zad_ER"), QStringLiteral("Нормальное воздухораспределение"), false,
             cmdNormalRun);
+    addItem(run, QStringLiteral("Zad_OtkazVU"), QStringLiteral("Отказ вентиляционного устройства"),
+            false, [] { RunDeviceFailure(); });
+    addItem(run, QStringLiteral("Zad_ObUst"),
+            QStringLiteral("Сводный расчет устойчивости для вент.устр."), false,
+            [] { RunDeviceStabilitySummary(); });
+    sep(run, "N8");
+    addItem(run, QStringLiteral("Zad_TD"), QStringLiteral("Расчет тепловой депрессии выработки"),
+            false, [] { RunThermalDepressionOfBranch(); });
+    sep(run, "N11");
+    addItem(run, QStringLiteral("Zad_ET"), QStringLiteral("Расчет естественной тяги"), false,
+            [] { RunNaturalDraftCalculation(); });
     addTopMenu(QStringLiteral("miWays"), QStringLiteral("Маршруты"))
         ->menuAction()
         ->setVisible(false);

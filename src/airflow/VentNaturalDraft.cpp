@@ -1,0 +1,177 @@
+#include "VentNaturalDraft.h"
+
+#include "ACodePage.h"
+#include "AUtils.h"
+#include "NetworkArrays.h"
+
+#include <QHash>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace {
+
+void Show(const TMessageProc& proc, const QString& text) {
+    if (proc)
+        proc(text);
+    else
+        ShowMessageText(text);
+}
+
+// Node positions by number after the last build of the input.
+QHash<int32_t, int> NodePositions() {
+    QHash<int32_t, int> index;
+    index.reserve(NodeCount);
+    for (int i = NodeCount; i >= 1; --i)
+        index.insert(NodeArray[i].Number, i);
+    return index;
+}
+
+// The node position of the branch row's surface node: its end node when that
+// is on the surface, else its start node; 0 when neither is.
+int SurfaceNodeOfRow(const TAStringGrid& g, int row, const QHash<int32_t, int>& nodes) {
+    for (int col : {dcEndNode, dcStartNode}) {
+        const int i = nodes.value(CellInt(g, col, row), 0);
+        if (i >= 1 && NodeArray[i].SurfaceKind != 0)
+            return i;
+    }
+    return 0;
+}
+
+int NodeKindOfNumber(int32_t number, const QHash<int32_t, int>& nodes) {
+    const int i = nodes.value(number, 0);
+    return i >= 1 ? NodeArray[i].SurfaceKind : 0;
+}
+
+} // namespace
+
+double AirDensity(double pressureMm, double temperature) {
+    return 0.455 * pressureMm / (temperature + 273.0);
+}
+
+bool NaturalDraftCheck(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& drawing,
+                       const TNaturalDraftHeader& header, const TNaturalDraftHooks& hooks) {
+    // The elevations and surface kinds come from this build; a failed build
+    // leaves the node array half filled, and its reasons are in the log.
+    int32_t arcs = 0;
+    if (!BuildSolverInput(tables, drawing, imNatural, hooks.Log, arcs))
+        return false;
+
+    const double tOut = TextToFloatDef(header.OutsideTemperature, 0.0);
+    const double tMine = TextToFloatDef(header.MineTemperature, 0.0);
+    const double pOut = TextToFloatDef(header.OutsidePressure, 0.0);
+    const double pMine = TextToFloatDef(header.MinePressure, 0.0);
+    const double rhoSurface = AirDensity(pOut, tOut);
+    const double rhoMine = AirDensity(pMine, tMine);
+
+    TAStringGrid& g = tables.TablData;
+    const QHash<int32_t, int> nodes = NodePositions();
+    struct TMouth {
+        int Row;
+        int Node; // position of the surface node
+    };
+    QVector<TMouth> mouths;
+    double zMax = 0, zMin = 9999;
+    for (int row = g.FixedRows(); row < g.RowCount(); ++row) {
+        if (g.Cells(dcType, row) != kTypeNaturalDraught)
+            continue;
+        const int node = SurfaceNodeOfRow(g, row, nodes);
+        if (node == 0) {
+            Show(hooks.Message,
+                 QStringLiteral("Ветвь с типом \"ЕТ\" должна иметь узел поверхности"));
+            return false;
+        }
+        const double z = NodeArray[node].Z;
+        if (z == 0) {
+            const int32_t number = NodeArray[node].Number;
+            Show(hooks.Message,
+                 QStringLiteral("Не указана отметка поверхности для узла ") +
+                     QString::number(number));
+            if (hooks.ShowNodeRow)
+                hooks.ShowNodeRow(number);
+            return false;
+        }
+        zMax = std::max(zMax, z);
+        zMin = std::min(zMin, z);
+        mouths.push_back({row, node});
+    }
+
+    // The column weight of each mouth, kept to the five decimals the value
+    // has as a cell text; the draught is its excess over the lightest one.
+    QVector<double> weights;
+    weights.reserve(mouths.size());
+    double hMin = 9999999;
+    for (const TMouth& m : mouths) {
+        const double z = NodeArray[m.Node].Z;
+        const double h = rhoSurface * (zMax - z) + rhoMine * (z - zMin);
+        weights.push_back(TextToFloatDef(FloatToStrPoint(h, 5), 0.0));
+        hMin = std::min(hMin, h);
+    }
+
+    // Every mouth must open to the surface in the sense of its draught before
+    // any value is written, so that a refusal leaves column 18 as it was.
+    QVector<double> draughts;
+    draughts.reserve(mouths.size());
+    for (int k = 0; k < mouths.size(); ++k) {
+        const int row = mouths[k].Row;
+        const bool intake = NodeKindOfNumber(CellInt(g, dcStartNode, row), nodes) == 1;
+        const bool outlet = NodeKindOfNumber(CellInt(g, dcEndNode, row), nodes) == 2;
+        if (!intake && !outlet) {
+            const int32_t number = CellInt(g, dcNumber, row);
+            Show(hooks.MouthMessage,
+                 QStringLiteral("Ветвь с естественной тягой должна иметь выход на пверхность ") +
+                     QString::number(number));
+            if (hooks.ShowBranchRow)
+                hooks.ShowBranchRow(number);
+            return false;
+        }
+        double d = weights[k] - hMin;
+        if (outlet)
+            d = -d;
+        draughts.push_back(d == 0 ? 0.0 : d); // no "-0.00"
+    }
+    for (int k = 0; k < mouths.size(); ++k)
+        g.SetCells(dcNaturalDraught, mouths[k].Row, FloatToStrPoint(draughts[k], 2));
+    return true;
+}
+
+QStringList NaturalDraftReportLines(const TAStringGrid& branches, const QString& schemeName,
+                                    const QString& variantName,
+                                    const TNaturalDraftHeader& header) {
+    QStringList lines;
+    lines << schemeName << variantName << QStringLiteral("Расчет естественной тяги")
+          << QStringLiteral("Температура наружного воздуха ") + header.OutsideTemperature
+          << QStringLiteral("Температура воздуха в шахте ") + header.MineTemperature
+          << QStringLiteral("Барометрическое давление на поверхности/в шахте, мм.рт.ст. ") +
+                 header.OutsidePressure + QLatin1Char('/') + header.MinePressure
+          << QStringLiteral("                                                      Таблица")
+          << QStringLiteral("Номер ветви; Отметка поверхности, м; Естественная тяга, "
+                            "мм.вд.ст.;  Наименование");
+    const QHash<int32_t, int> nodes = NodePositions();
+    for (int row = kHeaderRows; row < branches.RowCount(); ++row) {
+        if (branches.Cells(dcType, row).trimmed() != kTypeNaturalDraught)
+            continue;
+        // A row the check did not reach has no surface node: its elevation
+        // stays empty rather than a made-up 0.
+        const int node = SurfaceNodeOfRow(branches, row, nodes);
+        const QString z = node > 0 ? FloatToStrGeneral(NodeArray[node].Z) : QString();
+        lines << branches.Cells(dcNumber, row) + QLatin1Char(';') + z + QLatin1Char(';') +
+                     branches.Cells(dcNaturalDraught, row) + QLatin1Char(';') +
+                     branches.Cells(dcName, row);
+    }
+    return lines;
+}
+
+bool WriteNaturalDraftReport(const QString& fileName, const QStringList& lines, QString& error) {
+    error.clear();
+    QSaveFile file(fileName);
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += CodePage1251::encode(line) + QByteArrayLiteral("\r\n");
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        error = QStringLiteral("Не удалось записать файл отчета \"") + fileName +
+                QStringLiteral("\": ") + file.errorString();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Natural draught of the shafts and adits that join the mine with the
+// surface: the weight difference of the outside and the mine air columns,
+// computed for every branch of type "ЕТ" from the elevations of the surface
+// nodes, written into column 18 of the branch grid (mm of water column), and
+// the text report of the computation.
+
+#include "NetworkTables.h"
+#include "VentInput.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+// The four header values of the scheme as the user typed them.
+struct TNaturalDraftHeader {
+    QString OutsideTemperature; // Tnar, degrees C
+    QString MineTemperature;    // Tsh, degrees C
+    QString OutsidePressure;    // Pnar, mm of mercury
+    QString MinePressure;       // Psh, mm of mercury
+};
+
+// What the check shows the user. Unset hooks: messages go to
+// ShowMessageText, rows are not shown.
+struct TNaturalDraftHooks {
+    TLogMessageProc Log;                           // solver input messages
+    TMessageProc Message;                          // a plain message
+    TMessageProc MouthMessage;                     // the information box of the mouth check
+    std::function<void(int32_t)> ShowNodeRow;      // node number
+    std::function<void(int32_t)> ShowBranchRow;    // branch number
+};
+
+// Air density, kg/m3, from the barometric pressure (mm of mercury) and the
+// temperature (degrees C).
+double AirDensity(double pressureMm, double temperature);
+
+// Rebuilds the solver input (plain mode), checks every "ЕТ" branch and, only
+// when all of them pass, writes its natural draught into column 18. A refused
+// check leaves column 18 as it was; the reason has been shown. True on
+// success.
+bool NaturalDraftCheck(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& drawing,
+                       const TNaturalDraftHeader& header, const TNaturalDraftHooks& hooks);
+
+// The lines of the report over the branch grid as the check left it; the
+// elevations come from the node array of the last check.
+QStringList NaturalDraftReportLines(const TAStringGrid& branches, const QString& schemeName,
+                                    const QString& variantName, const TNaturalDraftHeader& header);
+
+// Writes the lines as a Windows-1251 text file with CR LF line ends,
+// atomically. False with a Russian message in error when it could not.
+bool WriteNaturalDraftReport(const QString& fileName, const QStringList& lines, QString& error);

@@ -1,0 +1,370 @@
+#include "VentStability.h"
+
+#include "AUtils.h"
+#include "NetworkArrays.h"
+#include "VentInput.h"
+#include "VentPressure.h"
+#include "VentResults.h"
+#include "VentSolver.h"
+
+QString DeviceSummaryText;
+QString StabilityReportText;
+int StabilityLineCount = 0;
+
+namespace {
+
+constexpr int kSummaryColumns = 10;
+
+void Show(const TStabilityHooks& hooks, const QString& text) {
+    if (hooks.Message)
+        hooks.Message(text);
+    else
+        ShowMessageText(text);
+}
+
+QString F(const char* format, double v) {
+    return QString::asprintf(format, v);
+}
+
+// The node page of the run: the environment's lines, or dropped.
+QStringList& PressureLinesOf(TRunEnvironment& env, QStringList& scratch) {
+    return env.PressureLines ? *env.PressureLines : scratch;
+}
+
+// The positive branch number of a row; 0 for a header, an empty or a
+// non-numeric row.
+int32_t RowNumber(const TAStringGrid& g, int row) {
+    if (row < g.FixedRows() || row >= g.RowCount())
+        return 0;
+    int n = 0;
+    return TryTextToInt(g.Cells(dcNumber, row).trimmed(), n) && n > 0 ? n : 0;
+}
+
+bool IsConsumerType(const QString& code) {
+    return code == kTypeFace || code == QLatin1String("ВМ") || code == kTypeLocalFan;
+}
+
+// The normal distribution with the node page (not emergency) and the
+// consumer grid refreshed; false when its input failed.
+bool NaturalRunWithPages(TRunEnvironment& env, QStringList& reportList, QStringList& pressure) {
+    if (!CalcNaturalDistribution(env, reportList))
+        return false;
+    TNetworkTables& t = RunTables(env);
+    NodePressureTable(pressure, t.TablDavl, SurfaceNodeText, false);
+    t.RebuildConsumers();
+    return true;
+}
+
+// Closes the wait window however the summary ends.
+struct TWaitGuard {
+    const TStabilityHooks& Hooks;
+    ~TWaitGuard() {
+        if (Hooks.WaitClose)
+            Hooks.WaitClose();
+    }
+};
+
+} // namespace
+
+QString StabilityCategory(const QString& typeCode, double deviation) {
+    QString code = typeCode.trimmed();
+    const int eq = code.indexOf(QLatin1Char('='));
+    if (eq >= 0)
+        code = code.mid(eq + 1);
+    code = UpperCaseText(code.trimmed());
+    double first = 0, second = 0;
+    if (code == kTypeFace) {
+        first = -20;
+        second = -50;
+    } else if (code == kTypeLocalFan) {
+        first = -10;
+        second = -30;
+    } else {
+        return QString();
+    }
+    if (deviation >= first)
+        return QStringLiteral("I");
+    if (deviation >= second)
+        return QStringLiteral("II");
+    return QStringLiteral("III");
+}
+
+QString StabilityRowLine(const TStabilityRow& r, int unitsFactor) {
+    return QStringLiteral("!") + QString::asprintf("%4d", r.Number) + QStringLiteral(" !") +
+           r.Type.leftJustified(5) + QStringLiteral("!") + F("%7.1f", r.Required * unitsFactor) +
+           QStringLiteral("!") + F("%8.1f", r.NormalShown) + QStringLiteral("!") +
+           F("%8.1f", r.Emergency * unitsFactor) + QStringLiteral("! ") +
+           r.Deviation.rightJustified(7) + QStringLiteral("    ! ") + r.Name.leftJustified(25) +
+           QStringLiteral("!    ") + r.Category.rightJustified(3) + QStringLiteral("  !");
+}
+
+QString StabilityRowText(const TStabilityRow& r, int unitsFactor) {
+    const QChar tab = QLatin1Char('\t');
+    return QString::asprintf("%4d", r.Number) + tab + r.Type.leftJustified(5) + tab +
+           F("%7.1f", r.Required * unitsFactor) + tab + F("%8.1f", r.NormalShown) + tab +
+           F("%8.1f", r.Emergency * unitsFactor) + tab + r.Deviation.rightJustified(7) + tab +
+           r.Name.leftJustified(25) + tab + r.Category.rightJustified(3) + QLatin1Char('\n');
+}
+
+QString SummaryRowLine(const TSummaryRow& r) {
+    const QString name = r.Name.size() > 28 ? r.Name.left(28) : r.Name.rightJustified(28);
+    QString line = QStringLiteral("|") + r.Number.rightJustified(4) + QLatin1Char(' ') + name +
+                   QStringLiteral(" | ") + F("%7.2f", r.Section) + QStringLiteral("|  ") +
+                   F("%8.4f", r.DeviceResistance) + QStringLiteral("|") + F("%6.2f", r.Normal) +
+                   QStringLiteral("|") + F("%6.2f", r.Emergency) + QStringLiteral("|");
+    for (const auto& [fromRequired, fromNormal] : r.Deviations)
+        line += QLatin1Char(' ') + F("%3.0f", fromRequired) + QLatin1Char('/') +
+                F("%3.0f", fromNormal) + QStringLiteral(" :");
+    return line;
+}
+
+QString SummaryRowText(const TSummaryRow& r) {
+    const QChar tab = QLatin1Char('\t');
+    QString text = r.Number + QLatin1Char(' ') + r.Name + tab + F("%6.2f", r.Section) + tab +
+                   F("%8.4f", r.DeviceResistance) + tab + F("%6.2f", r.Normal) + tab +
+                   F("%6.1f", r.Emergency);
+    for (const auto& [fromRequired, fromNormal] : r.Deviations)
+        text += tab + QLatin1Char(' ') + F("%3.0f", fromRequired).trimmed() + QLatin1Char('/') +
+                F("%3.0f", fromNormal).trimmed();
+    return text + QLatin1Char('\n');
+}
+
+bool DeviceStabilityAnalysis(TRunEnvironment& env, QStringList& reportList, QStringList& richUst,
+                             int unitsFactor, bool silent, const TStabilityHooks& hooks,
+                             int& lineCount, QString& excelText) {
+    TNetworkTables& t = RunTables(env);
+    TAStringGrid& g = t.TablData;
+    const int row = g.Row();
+    // The device is the current row's branch; a header, an empty row or a
+    // number the input does not hold has no place in the arrays.
+    const int32_t number = RowNumber(g, row);
+    if (number == 0) {
+        Show(hooks, QStringLiteral("Укажите ветвь"));
+        return false;
+    }
+    QStringList scratch;
+    QStringList& pressure = PressureLinesOf(env, scratch);
+    if (!NaturalRunWithPages(env, reportList, pressure))
+        return false;
+    if (BranchPositionOfNumber(number) < 1) {
+        Show(hooks, QStringLiteral("Укажите ветвь"));
+        return false;
+    }
+    CalcSettings.Mode = 'A';
+    ReversedBranchMarks.fill(0);
+    reportList.clear();
+    richUst << QStringLiteral("АНАЛИЗ УСТОЙЧИВОСТИ ПРОВЕТРИВАНИЯ");
+
+    const QString name = g.Cells(dcName, row);
+    double destroyed = CalcSettings.RRegAv;
+    if (!silent) {
+        const TDeviceAnswer answer =
+            hooks.AskDeviceResistance
+                ? hooks.AskDeviceResistance(
+                      QStringLiteral("Сопротивление нарушенного устройства на ветви ") + name +
+                      QStringLiteral(" указано ") + F("%8.4f", destroyed) +
+                      QStringLiteral("  Изменить?"))
+                : TDeviceAnswer::No;
+        if (answer == TDeviceAnswer::Cancel)
+            return false;
+        if (answer == TDeviceAnswer::Yes && hooks.EditDeviceResistance &&
+            !hooks.EditDeviceResistance(destroyed))
+            return false;
+    }
+
+    const QString resistanceLine = QStringLiteral("Сопротивление вент.устройства  ") +
+                                   g.Cells(dcSetRegulator, row) +
+                                   QStringLiteral("  Сопротивление нарушенного устройства ") +
+                                   F("%8.4f", destroyed);
+    const bool perSecond = unitsFactor == 1;
+    richUst << QStringLiteral("      ")
+            << QStringLiteral("АНАЛИЗ ДЛЯ ВЕТВИ ") + QString::number(number) + QLatin1Char(' ') +
+                   name
+            << resistanceLine << QStringLiteral("      Д А Н Н Ы Е   О   П О Т Р Е Б И Т Е Л Я Х")
+            << QStringLiteral("---------------------------------------------------!-----------"
+                              "---------------!---------!")
+            << (perSecond ? QStringLiteral("!номер! Тип !   Расход воздуха,м3/с   !Отклонение,%!  "
+                                           "    Наименование        !Категория!")
+                          : QStringLiteral("!номер! Тип !  Расход воздуха,м3/мин. !Отклонение,%!  "
+                                           "    Наименование        !Категория!"))
+            << QStringLiteral("!ветви!ветви!требуем!норм.реж!авар.реж!            !           "
+                              "               !         !")
+            << QStringLiteral("!-----!-----!-------!--------!--------!------------!-----------"
+                              "---------------!---------!");
+    lineCount = 4;
+    excelText = QStringLiteral("Анализ устойчивости для ветви ") + QString::number(number) +
+                QLatin1Char(' ') + name + QLatin1Char('\n') + resistanceLine + QLatin1Char('\n') +
+                QStringLiteral("Номер\tТип\tТребуемый\tНормальный\tАварийный\tОтклонение,%"
+                               "\tНаименование\tКатегория\n") +
+                (perSecond ? QStringLiteral("ветви\tветви\tрасход, м3/с\tрасход, м3/с\tрасход, "
+                                            "м3/с\t\t\t\n")
+                           : QStringLiteral("ветви\tветви\tрасход,м3/мин\tрасход,м3/мин\tрасход,"
+                                            "м3/мин\t\t\t\n"));
+    const QString unit = perSecond ? QStringLiteral("м3/с") : QStringLiteral("м3/мин");
+    StabilityReportText = QStringLiteral("Номер ветви\tТип ветви\tТребуемый расход, ") + unit +
+                          QStringLiteral("\tНормальный расход, ") + unit +
+                          QStringLiteral("\tАварийный расход, ") + unit +
+                          QStringLiteral("\tОтклонение,%\tНаименование\tКатегория\n");
+
+    int32_t arcs = 0;
+    if (!BuildSolverInput(t, RunDrawing(env), imDeviceStability, env.Log, arcs))
+        return false;
+    const int device = BranchPositionOfNumber(number);
+    if (device < 1)
+        return false;
+    BranchArray[device].Resistance = CellFloat(g, dcResistance, row) + destroyed;
+    double last = 0;
+    SolveAirDistribution(0, 0, CalcSettings.Precision, false, true, last, env.Log);
+
+    for (int r = g.FixedRows(); r < g.RowCount(); ++r) {
+        const int32_t n = RowNumber(g, r);
+        const int p = n > 0 ? BranchPositionOfNumber(n) : -1;
+        if (p < 1)
+            continue;
+        const double normal = CellFloat(g, dcFlowNormal, r);
+        const double Q = BranchArray[p].Flow;
+        const double required = RequiredFlow[p];
+        const bool reversed = (Q < 0 && normal > 0) || (Q > 0 && normal < 0);
+        if (!(required > 0.01 || reversed))
+            continue;
+        reportList << QStringLiteral("    ");
+        TStabilityRow line;
+        line.Number = n;
+        line.Type = g.Cells(dcType, r).trimmed();
+        line.Required = required;
+        line.NormalShown = normal;
+        line.Emergency = Q;
+        line.Name = g.Cells(dcName, r);
+        line.Deviation = QStringLiteral(" ");
+        // Without a required flow there is no deviation, so no category.
+        if (required != 0) {
+            const double d = (Q - required) / required * 100;
+            line.Deviation = Q > 0 ? F("%6.1f", d) : QStringLiteral(" опр. ");
+            line.Category = StabilityCategory(line.Type, d);
+        }
+        if (reversed) {
+            line.Deviation = QStringLiteral(" опр. ");
+            ReversedBranchMarks[p] = 1;
+        }
+        richUst << StabilityRowLine(line, unitsFactor);
+        const QString text = StabilityRowText(line, unitsFactor);
+        excelText += text;
+        StabilityReportText += text;
+        ++lineCount;
+    }
+    richUst << QStringLiteral("!--------------------------------------------------------------"
+                              "----------------------!")
+            << QStringLiteral("      ");
+    WriteSolverResultsToGrids(t, uint8_t(unitsFactor), rmDeviceStability, last, env.Log);
+    CalcNodePressures();
+    NodePressureTable(pressure, t.TablDavl, SurfaceNodeText, true);
+    if (row < g.RowCount())
+        g.SetRow(row);
+    return true;
+}
+
+bool DeviceStabilitySummary(TRunEnvironment& env, const TAStringGrid& rows,
+                            QStringList& reportList, QStringList& richUst,
+                            const TStabilityHooks& hooks, int& lineCount, QString& summaryText) {
+    TNetworkTables& t = RunTables(env);
+    if (hooks.WaitOpen)
+        hooks.WaitOpen(rows.RowCount());
+    const TWaitGuard wait{hooks};
+    QStringList scratch;
+    QStringList& pressure = PressureLinesOf(env, scratch);
+    if (!NaturalRunWithPages(env, reportList, pressure))
+        return false;
+
+    QVector<int> consumers;
+    QString headings, wordHeadings;
+    for (int i = 1; i <= BranchCount; ++i) {
+        NormalFlow[i] = BranchArray[i].Flow;
+        const QString code = BranchArray[i].TypeCode.trimmed();
+        if (!IsConsumerType(code) || consumers.size() >= kSummaryColumns)
+            continue;
+        consumers.push_back(i);
+        const bool face = code == kTypeFace;
+        headings += QString::asprintf("%4d", BranchArray[i].Number) +
+                    (face ? QStringLiteral("(ОЗ) |") : QStringLiteral("(ВМП)|"));
+        wordHeadings += QLatin1Char('\t') + QString::number(BranchArray[i].Number) +
+                        (face ? QStringLiteral("(ОЗ) ") : QStringLiteral("(ВМП)"));
+    }
+    headings += QString(9 * (kSummaryColumns - int(consumers.size())), QLatin1Char(' '));
+
+    CalcSettings.Mode = 'A';
+    richUst.clear();
+    richUst << QStringLiteral("АНАЛИЗ УСТОЙЧИВОСТИ СХЕМЫ ПРИ НАРУШЕНИИ ВЕНТИЛЯЦИОННЫХ СООРУЖЕНИЙ")
+            << QString(164, QLatin1Char('-'))
+            << QStringLiteral("|       Номер и наименование       |Сечение |Сопрот.   |Норм. |Авар. "
+                              "|     Изменение расходов по ветвям, %                              "
+                              "                           |")
+            << QStringLiteral("|     ветви с вент. устройством    |выр-ки  |вент.устр.|расход|"
+                              "расход|") +
+                   headings + QLatin1Char('|')
+            << QStringLiteral("|----------------------------------|--------|----------|------|---"
+                              "---|------------------------------------------------------------"
+                              "---------------------------------|");
+    summaryText = QStringLiteral("Наименование ветви с вент. устройством\tСечение выработки, "
+                                 "м2\tСопротивление вент. устройств \tНормальный расход "
+                                 "воздуха, м3/с\tАварийный расход воздуха, м3/с") +
+                  wordHeadings + QLatin1Char('\n');
+    lineCount = 5;
+
+    const QVector<TDrawingNodeInfo> drawing = RunDrawing(env);
+    for (int r = 0; r < rows.RowCount(); ++r) {
+        if (hooks.WaitStep)
+            hooks.WaitStep();
+        if (r < rows.FixedRows() || rows.Cells(dcType, r).trimmed() != kTypeStability)
+            continue;
+        int32_t arcs = 0;
+        if (!BuildSolverInput(t, drawing, imDeviceStability, env.Log, arcs))
+            return false;
+        const int32_t number = RowNumber(rows, r);
+        const int p = number > 0 ? BranchPositionOfNumber(number) : -1;
+        if (p < 1)
+            continue;
+        const double deviceR = CellFloat(rows, dcSetRegulator, r);
+        BranchArray[p].Resistance = BranchArray[p].Resistance - deviceR + CalcSettings.RRegAv;
+        double last = 0;
+        SolveAirDistribution(0, 0, CalcSettings.Precision, false, true, last, env.Log);
+
+        TSummaryRow line;
+        line.Number = rows.Cells(dcNumber, r).trimmed();
+        line.Name = rows.Cells(dcName, r);
+        line.Section = BranchArray[p].Section;
+        line.DeviceResistance = deviceR;
+        line.Normal = NormalFlow[p];
+        line.Emergency = BranchArray[p].Flow;
+        for (int c : consumers) {
+            const double Q = BranchArray[c].Flow, q = RequiredFlow[c], n = NormalFlow[c];
+            line.Deviations.push_back({q == 0 ? 0.0 : (Q - q) / q * 100,
+                                       n == 0 ? 0.0 : (Q - n) / n * 100});
+        }
+        richUst << SummaryRowLine(line);
+        summaryText += SummaryRowText(line);
+        ++lineCount;
+    }
+    const QString note = QStringLiteral("Примечание: В числителе - изменения относительно "
+                                        "требуемого количества воздуха, в знаменателе - "
+                                        "относительно нормального расхода");
+    richUst << QString(163, QLatin1Char('-')) << note;
+    summaryText += note;
+    return true;
+}
+
+void CopyNumberedRows(const TAStringGrid& from, TAStringGrid& to) {
+    to.SetColCount(from.ColCount());
+    to.SetRowCount(from.RowCount());
+    const int fixed = std::min(from.FixedRows(), from.RowCount() - 1);
+    to.SetFixedRows(fixed);
+    int out = 0;
+    for (; out < fixed; ++out)
+        to.SetRows(out, from.Rows(out));
+    for (int r = fixed; r < from.RowCount(); ++r)
+        if (RowNumber(from, r) > 0)
+            to.SetRows(out++, from.Rows(r));
+    to.SetRowCount(std::max(out, fixed + 1));
+    if (out == fixed)
+        for (int c = 0; c < to.ColCount(); ++c)
+            to.SetCells(c, fixed, QString());
+}

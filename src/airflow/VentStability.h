@@ -1,0 +1,94 @@
+#pragma once
+// Stability of the ventilation when a ventilation device (door, stopping,
+// regulator) is destroyed: the emergency distribution for one device with
+// the deviations of the consumers from their required air and their
+// stability categories, and the summary over every device branch ("АУ").
+// The results are lines of the page "Устойчивость" and tab-separated texts
+// that the Word and Excel exports take.
+
+#include "VentRun.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Texts of the last stability analysis, read by the report commands.
+extern QString DeviceSummaryText;   // the summary over all devices (Word and Excel)
+extern QString StabilityReportText; // the one-device analysis, Word column names
+extern int StabilityLineCount;      // lines of the tab-separated text
+
+// Answers of the question about the destroyed device's resistance.
+enum class TDeviceAnswer { Yes, No, Cancel };
+
+struct TStabilityHooks {
+    // The Yes/No/Cancel question about the destroyed device's resistance.
+    // Unset: No.
+    std::function<TDeviceAnswer(const QString&)> AskDeviceResistance;
+    // The resistance of the destroyed device edited for the current row; false
+    // when cancelled. Unset: the setting's value stays.
+    std::function<bool(double& resistance)> EditDeviceResistance;
+    // The wait window: opened with a step count, stepped, closed. Unset:
+    // nothing is shown.
+    std::function<void(int steps)> WaitOpen;
+    std::function<void()> WaitStep;
+    std::function<void()> WaitClose;
+    // A message the user must see. Unset: ShowMessageText.
+    TMessageProc Message;
+};
+
+// The stability category of a listed consumer: from the type code after its
+// first "=" (trimmed, upper case), "ОЗ" I from -20 %, II from -50 %, else
+// III; "ВМП" I from -10 %, II from -30 %, else III; other types none.
+QString StabilityCategory(const QString& typeCode, double deviation);
+
+// One listed row of the one-device analysis.
+struct TStabilityRow {
+    int32_t Number = 0;
+    QString Type;           // column 3
+    double Required = 0;    // m3/s
+    double NormalShown = 0; // column 11 as the grid holds it
+    double Emergency = 0;   // m3/s
+    QString Deviation;      // "%6.1f" of the deviation, " опр. " or " "
+    QString Name;
+    QString Category;
+};
+// The row as a line of the page, and its eight values tab-separated.
+QString StabilityRowLine(const TStabilityRow& r, int unitsFactor);
+QString StabilityRowText(const TStabilityRow& r, int unitsFactor);
+
+// One device of the summary and its consumer columns (deviations, %, from
+// the required and from the normal flow).
+struct TSummaryRow {
+    QString Number; // column 0 text
+    QString Name;
+    double Section = 0;
+    double DeviceResistance = 0; // column 8
+    double Normal = 0;           // m3/s
+    double Emergency = 0;        // m3/s
+    QVector<QPair<double, double>> Deviations;
+};
+QString SummaryRowLine(const TSummaryRow& r);
+QString SummaryRowText(const TSummaryRow& r);
+
+// The destroyed device in the branch of the current row of the branch grid.
+// Appends its report to richUst, sets the reversed-branch marks, writes the
+// emergency flows into the grids and the tab-separated texts into the out
+// arguments (and the Word text into StabilityReportText). With silent no
+// question is asked. False when nothing was analysed (no branch in the
+// current row, the question cancelled, a failed input).
+bool DeviceStabilityAnalysis(TRunEnvironment& env, QStringList& reportList, QStringList& richUst,
+                             int unitsFactor, bool silent, const TStabilityHooks& hooks,
+                             int& lineCount, QString& excelText);
+
+// Every "АУ" row of rows (a copy of the numbered branch rows) destroyed in
+// turn. Replaces richUst with the summary table; summaryText gets the
+// tab-separated table. The wait window closes on every path. False when the
+// normal distribution or an input failed (the lines so far stay).
+bool DeviceStabilitySummary(TRunEnvironment& env, const TAStringGrid& rows,
+                            QStringList& reportList, QStringList& richUst,
+                            const TStabilityHooks& hooks, int& lineCount, QString& summaryText);
+
+// The numbered rows of the grid: its header rows, then every row whose
+// column 0 holds a positive integer, in order.
+void CopyNumberedRows(const TAStringGrid& from, TAStringGrid& to);

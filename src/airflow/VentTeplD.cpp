@@ -1,0 +1,104 @@
+#include "VentTeplD.h"
+
+#include "AUtils.h"
+#include "NetworkArrays.h"
+#include "SchemeConsistency.h"
+#include "VentInput.h"
+
+#include <cmath>
+#include <numbers>
+
+double FireThermalDepression(double X, double beta, double t, double alpha) {
+    const double H = 3.3 * (1 - std::exp(-10 * beta * t));
+    const double N = H + 1;
+    const double D = H * std::exp(-beta * (X - t)) + 1;
+    return 1.2 * std::sin(alpha * std::numbers::pi / 180) * (std::log(N / D) / beta + t / 1.3);
+}
+
+double CheckedThermalDepression(double tau, double X, double S, double alpha, double Q, bool* ok,
+                                const TMessageProc& message) {
+    const auto refuse = [&](const char* what) {
+        const QString text = QStringLiteral("Ошибка в данных при расчете тепловой депрессии (") +
+                             QString::fromUtf8(what) + QLatin1Char(')');
+        if (message)
+            message(text);
+        else
+            ShowMessageText(text);
+        if (ok)
+            *ok = false;
+        return 0.0;
+    };
+    if (Q <= 0)
+        return refuse("Q <= 0");
+    if (S <= 0)
+        return refuse("S <= 0");
+    if (X <= 0)
+        return refuse("X <= 0");
+    if (ok)
+        *ok = true;
+    const double beta = 0.003 * (5 * S / Q + 4) / std::sqrt(S);
+    const double t = (Q / S + 4) * tau / 15;
+    return FireThermalDepression(X, beta, t, alpha);
+}
+
+TBranchFireData ReadBranchFireData(const TAStringGrid& grid, int row) {
+    TBranchFireData d;
+    d.Number = grid.Cells(dcNumber, row);
+    d.Name = grid.Cells(dcName, row);
+    d.Length = grid.Cells(dcLength, row);
+    d.Section = grid.Cells(dcSection, row);
+    d.Flow = grid.Cells(dcFlowNormal, row);
+    d.Inclination = grid.Cells(dcInclination, row);
+    if (!d.Inclination.trimmed().isEmpty())
+        return d;
+    int number = 0;
+    const int p = TryTextToInt(d.Number.trimmed(), number) ? BranchPositionOfNumber(number) : -1;
+    if (p < 1)
+        return d;
+    const TBranchDataRec& b = BranchArray[p];
+    const auto elevation = [](int32_t nodeNumber) {
+        const int i = FindNodeIndex(nodeNumber);
+        return i >= 1 ? NodeArray[i].Z : 0.0;
+    };
+    const double dz =
+        elevation(CellInt(grid, dcEndNode, row)) - elevation(CellInt(grid, dcStartNode, row));
+    if (b.Length <= 0) {
+        Inclination[p] = 0;
+    } else {
+        const double sinA = dz / b.Length;
+        if (std::abs(sinA) < 1) {
+            const double a = std::asin(std::abs(sinA)) * 180 / std::numbers::pi;
+            Inclination[p] = dz < 0 ? -a : a;
+        }
+    }
+    d.Inclination = QString::number(std::nearbyint(Inclination[p]), 'f', 0);
+    if (d.Inclination == QLatin1String("-0"))
+        d.Inclination = QStringLiteral("0");
+    return d;
+}
+
+bool AutoThermalDepression(TAStringGrid& grid, int row, int unitsFactor,
+                           const TThermalDialogProc& dialog, const TMessageProc& message) {
+    const TBranchFireData d = ReadBranchFireData(grid, row);
+    double length = 0, section = 0, alpha = 0, flow = 0;
+    if (!TryTextToFloat(d.Length, length) || !TryTextToFloat(d.Section, section) ||
+        !TryTextToFloat(d.Inclination, alpha) || !TryTextToFloat(d.Flow, flow))
+        return false;
+    if (alpha == 0) {
+        if (!dialog)
+            return false;
+        grid.SetRow(row);
+        return dialog(grid);
+    }
+    // The flow before the fire may run against the drawn direction; the
+    // heated zone depends on its magnitude, as in the dialog.
+    const double Q = std::abs(flow / (unitsFactor > 0 ? unitsFactor : 1));
+    bool ok = false;
+    const double h = CheckedThermalDepression(kAutoFireMinutes, length, section, alpha, Q, &ok,
+                                              message);
+    if (!ok)
+        return false;
+    StoreDepressionInGridRow(grid, row, FloatToStrFixed(h, 2), d.Name, d.Inclination, d.Length,
+                             d.Section);
+    return true;
+}

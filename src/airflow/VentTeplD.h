@@ -1,0 +1,55 @@
+#pragma once
+// Thermal depression of a fire in an inclined working: the heated air of the
+// fire zone acts as a pressure source (mm of water column) that may support
+// or reverse the ventilation. It is stored in column 18 of the fire branch's
+// row, where the fire analyses take it.
+
+#include "NetworkTables.h"
+
+#include <QString>
+
+#include <functional>
+
+// The thermal depression for the working's length X (m), the heat exchange
+// parameter beta, the length t of the heated zone (m) and the inclination
+// alpha (degrees).
+double FireThermalDepression(double X, double beta, double t, double alpha);
+
+// The depression tau minutes after the fire started, for the length X,
+// section S, inclination alpha and flow Q (m3/s) before the fire. Q, S and X
+// must be positive (in this order of checks); a failed check shows its
+// message and gives 0 with ok false.
+double CheckedThermalDepression(double tau, double X, double S, double alpha, double Q,
+                                bool* ok = nullptr, const TMessageProc& message = TMessageProc());
+
+// The texts the fire computations take from a branch row.
+struct TBranchFireData {
+    QString Number;      // column 0
+    QString Flow;        // column 11, display units
+    QString Inclination; // column 22, or from the node elevations
+    QString Section;     // column 6
+    QString Length;      // column 5
+    QString Name;        // column 15
+};
+
+// The row's data. An empty inclination is computed from the elevations of
+// the branch's nodes in the arrays of the last input build and stored in the
+// branch's Inclination entry; the text is then the whole degrees. A row
+// whose number is no branch of the arrays keeps its empty inclination and
+// leaves the arrays alone.
+TBranchFireData ReadBranchFireData(const TAStringGrid& grid, int row);
+
+// The dialog over the grid's current row; true when a depression was chosen.
+using TThermalDialogProc = std::function<bool(TAStringGrid&)>;
+
+// The automatic depression of a fire row for the time of the fire analysis
+// (90 minutes). A horizontal working runs the dialog instead, whose answer
+// counts. The value goes into column 18, with the name, length, section and
+// inclination filled where empty. False when the row's numbers do not read
+// or a check refused them.
+bool AutoThermalDepression(TAStringGrid& grid, int row, int unitsFactor,
+                           const TThermalDialogProc& dialog,
+                           const TMessageProc& message = TMessageProc());
+
+// Minutes after the start of the fire at which the automatic value is taken.
+constexpr double kAutoFireMinutes = 90;

@@ -1,0 +1,138 @@
+#include "fVentTeplD.h"
+
+#include "AUIGrid.h"
+#include "AUtils.h"
+#include "SchemeConsistency.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kTimeRows = 15;
+constexpr int kChosenRow = 9; // 90 minutes
+
+QLineEdit* addEdit(QFormLayout* form, const char* name, const QString& caption,
+                   const QString& text) {
+    auto* e = new QLineEdit(text);
+    e->setObjectName(QString::fromLatin1(name));
+    form->addRow(caption, e);
+    return e;
+}
+
+QPushButton* addButton(QHBoxLayout* row, const char* name, const QString& caption,
+                       QStyle::StandardPixmap icon, QWidget* owner) {
+    auto* b = new QPushButton(owner->style()->standardIcon(icon), caption, owner);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    row->addWidget(b);
+    return b;
+}
+
+} // namespace
+
+TTeplDForm::TTeplDForm(const TBranchFireData& data, int unitsFactor, QWidget* parent)
+    : QDialog(parent), m_grid(2, kTimeRows + 1, 0, 1), m_units(unitsFactor > 0 ? unitsFactor : 1) {
+    setObjectName(QStringLiteral("TeplDForm"));
+    setWindowTitle(QStringLiteral("Расчет тепловой депрессии"));
+
+    auto* form = new QFormLayout;
+    Edit1 = addEdit(form, "Edit1", QStringLiteral("Номер ветви"), data.Number);
+    Edit2 = addEdit(form, "Edit2", QStringLiteral("Наименование"), data.Name);
+    Edit3 = addEdit(form, "Edit3", QStringLiteral("Длина выработки, м"), data.Length);
+    Edit4 = addEdit(form, "Edit4", QStringLiteral("Сечение выработки, м2"), data.Section);
+    Edit5 = addEdit(form, "Edit5", QStringLiteral("Угол наклона, град."), data.Inclination);
+    Edit6 = addEdit(form, "Edit6", QStringLiteral("Расход воздуха до пожара"), data.Flow);
+
+    m_grid.SetName(QStringLiteral("TablTeplDepr"));
+    m_grid.SetCells(0, 0, QStringLiteral("Время"));
+    m_grid.SetCells(1, 0, QStringLiteral("Депрессия"));
+    for (int k = 1; k <= kTimeRows; ++k)
+        m_grid.SetCells(0, k, QString::number(10 * k));
+    m_grid.SetDefaultRowHeight(20);
+    m_grid.SetColWidths(0, 60);
+    m_grid.SetColWidths(1, 90);
+    TablTeplDepr = new TAUIStringGrid(&m_grid, this);
+    TablTeplDepr->setObjectName(QStringLiteral("TablTeplDepr"));
+    TablTeplDepr->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // All fifteen times at once, without scrolling.
+    TablTeplDepr->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TablTeplDepr->setFixedWidth(60 + 90 + 2 * TablTeplDepr->frameWidth());
+    TablTeplDepr->setMinimumHeight((kTimeRows + 1) * 20 + 2 * TablTeplDepr->frameWidth());
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    BitBtnRas = addButton(buttons, "BitBtnRas", QStringLiteral("Расчет"),
+                          QStyle::SP_BrowserReload, this);
+    BitBtnVyb = addButton(buttons, "BitBtnVyb", QStringLiteral("Выбор"),
+                          QStyle::SP_DialogOkButton, this);
+    BitBtnVyx = addButton(buttons, "BitBtnVyx", QStringLiteral("Выход"),
+                          QStyle::SP_DialogCancelButton, this);
+    connect(BitBtnRas, &QPushButton::clicked, this, &TTeplDForm::BitBtnRasClick);
+    connect(BitBtnVyb, &QPushButton::clicked, this, &TTeplDForm::BitBtnVybClick);
+    connect(BitBtnVyx, &QPushButton::clicked, this, &TTeplDForm::BitBtnVyxClick);
+
+    auto* top = new QHBoxLayout;
+    top->addLayout(form, 1);
+    top->addWidget(TablTeplDepr, 0);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(top, 1);
+    outer->addLayout(buttons);
+}
+
+void TTeplDForm::BitBtnRasClick() {
+    const auto value = [](const QLineEdit* e) { return TextToFloatDef(e->text(), 0.0); };
+    // The grid shows the flow in the user's units; the formula takes m3/s,
+    // and a flow against the drawn direction counts by its size.
+    const double Q = std::abs(value(Edit6) / m_units);
+    const double S = value(Edit4), X = value(Edit3), alpha = value(Edit5);
+    for (int k = 1; k <= kTimeRows; ++k) {
+        bool ok = false;
+        const double h = CheckedThermalDepression(10.0 * k, X, S, alpha, Q, &ok);
+        if (!ok)
+            return; // the message was shown once, for the first time row
+        m_grid.SetCells(1, k, ReplaceComma(QString::asprintf("%6.2f", h)).trimmed());
+    }
+    m_grid.SetCurrent(1, kChosenRow);
+    TablTeplDepr->setFocus();
+}
+
+void TTeplDForm::BitBtnVybClick() {
+    accept();
+}
+
+void TTeplDForm::BitBtnVyxClick() {
+    reject();
+}
+
+QString TTeplDForm::ChosenDepression() const {
+    const int row = m_grid.Row();
+    if (row < m_grid.FixedRows() || row >= m_grid.RowCount())
+        return QString();
+    return m_grid.Cells(1, row).trimmed();
+}
+
+bool ThermalDepressionDialog(TAStringGrid& branches, int unitsFactor, const QFont& gridFont,
+                             QWidget* parent) {
+    const int row = branches.Row();
+    if (row < branches.FixedRows() || row >= branches.RowCount())
+        return false;
+    TTeplDForm form(ReadBranchFireData(branches, row), unitsFactor, parent);
+    form.setFont(gridFont);
+    if (form.exec() != QDialog::Accepted)
+        return false;
+    // A time row without a computed value must not empty column 18.
+    const QString depression = form.ChosenDepression();
+    if (depression.isEmpty())
+        return false;
+    StoreDepressionInGridRow(branches, row, depression, form.Edit2->text(), form.Edit5->text(),
+                             form.Edit3->text(), form.Edit4->text());
+    return true;
+}

@@ -1,0 +1,273 @@
+#include "ZorvanTasks.h"
+
+#include "AUIWaitCursor.h"
+#include "ASystem.h"
+#include "AUIConstants.h"
+#include "AUIGrid.h"
+#include "CadLog.h"
+#include "GCollFigure.h"
+#include "GScene.h"
+#include "NetworkTables.h"
+#include "SchemeConsistency.h"
+#include "VentNaturalDraft.h"
+#include "VentRun.h"
+#include "VentStability.h"
+#include "ZorvanApp.h"
+#include "fData.h"
+#include "fDrawWin.h"
+#include "fVentTeplD.h"
+#include "fWait.h"
+
+#include "GBranch.h"
+#include "GFigure.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QProgressBar>
+#include <QTextEdit>
+
+std::function<QString()> AskNaturalDraftFileName;
+
+namespace {
+
+TGCollFigure* doc() {
+    return Scene ? Scene->Document.get() : nullptr;
+}
+
+QVector<TDrawingNodeInfo> drawingNodes() {
+    if (TGCollFigure* d = doc())
+        return DrawingNodesOf(d->GetNodes());
+    return {};
+}
+
+QString askReportName() {
+    if (AskNaturalDraftFileName)
+        return AskNaturalDraftFileName();
+    return QFileDialog::getSaveFileName(DrawWin, QStringLiteral("Сохранить как"), QString(),
+                                        QStringLiteral("Текстовые файлы (*.txt);;Все файлы (*)"));
+}
+
+// The branch's row shown on the network page of the data window.
+void showBranchRow(int32_t number) {
+    SelectBranchRow(number);
+    if (RVForm) {
+        RVForm->SetActivePage(rvpNetwork);
+        if (DrawWin)
+            DrawWin->ShowDataWindow();
+    }
+}
+
+} // namespace
+
+int RunNaturalDraftCalculation() {
+    const TNaturalDraftHeader header{OutsideTemperature, MineTemperature, OutsidePressure,
+                                     MinePressure};
+    TNaturalDraftHooks hooks;
+    hooks.Log = SchemeLogCallback;
+    hooks.MouthMessage = [](const QString& text) {
+        ShowMsgBoxSafe(text, QString(), MB::OK | MB::ICONINFORMATION);
+    };
+    hooks.ShowNodeRow = [](int32_t number) { ShowNodeRow(number); };
+    hooks.ShowBranchRow = showBranchRow;
+    bool ok = false;
+    {
+        TUIWaitCursor wait;
+        ok = NaturalDraftCheck(NetworkTables(), drawingNodes(), header, hooks);
+    }
+    // A refused check has no result to report: its reasons were shown.
+    if (ok) {
+        const QString name = askReportName();
+        if (!name.isEmpty()) {
+            QString error;
+            const QStringList lines =
+                NaturalDraftReportLines(NetworkTables().TablData, SchemeName, SchemeVariant, header);
+            if (!WriteNaturalDraftReport(name, lines, error))
+                ShowMessageText(error);
+        }
+    }
+    ShowResultsOnScheme();
+    RedrawAndRefresh();
+    return 0;
+}
+
+void RunThermalDepressionOfBranch() {
+    if (const int32_t branch = SelectedBranchForTask(); branch > 0)
+        SelectBranchRow(branch);
+    TAStringGrid& branches = NetworkTables().TablData;
+    const int row = branches.Row();
+    if (row < branches.FixedRows() || CellInt(branches, dcNumber, row) <= 0) {
+        ShowMessageText(QStringLiteral("Укажите ветвь"));
+        return;
+    }
+    RunNormalAirDistributionCommand();
+    // The run may move the grid's current row; the dialog is for the branch
+    // the user chose.
+    if (row < branches.RowCount())
+        branches.SetRow(row);
+    const QFont font = RVForm && RVForm->TablData ? RVForm->TablData->font() : QApplication::font();
+    ThermalDepressionDialog(branches, CalcSettings.UnitsFactor, font, DrawWin);
+    ShowResultsOnScheme();
+    RefreshPropertyGrid();
+    RedrawScheme();
+}
+
+int32_t SelectedBranchForTask() {
+    if (SelectedBranchNumber > 0)
+        return SelectedBranchNumber;
+    if (TGCollFigure* d = doc())
+        if (const TGBranch* b = d->BranchAt(d->Selected); b && b->Number > 0)
+            return b->Number;
+    return 0;
+}
+
+namespace {
+
+// The page "Устойчивость" as lines, and back.
+QStringList stabilityLines() {
+    if (!RVForm || !RVForm->RichUst)
+        return {};
+    const QString text = RVForm->RichUst->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+void showStabilityLines(const QStringList& lines) {
+    if (!RVForm || !RVForm->RichUst)
+        return;
+    RVForm->RichUst->setPlainText(lines.join(QLatin1Char('\n')));
+    RVForm->SetActivePage(rvpStability);
+}
+
+bool ensureSchemeChecked(TRunEnvironment& env) {
+    if (DocumentKind == 3)
+        SchemeChecked = true;
+    if (!SchemeChecked)
+        SchemeChecked = CheckSchemeAgainstData(env, 0);
+    return SchemeChecked;
+}
+
+TStabilityHooks stabilityHooks() {
+    TStabilityHooks hooks;
+    hooks.AskDeviceResistance = [](const QString& text) {
+        switch (ShowMsgBoxSafe(text, GetTitle(), MB::YESNOCANCEL | MB::ICONINFORMATION)) {
+        case ID::YES:
+            return TDeviceAnswer::Yes;
+        case ID::NO:
+            return TDeviceAnswer::No;
+        default:
+            return TDeviceAnswer::Cancel;
+        }
+    };
+    return hooks;
+}
+
+// The silent analysis of one branch with its picture on the scheme; false
+// when it could not run.
+bool runDeviceAnalysis(TRunEnvironment& env, int32_t branch, bool silent) {
+    SelectBranchRow(branch);
+    QStringList pressure;
+    env.PressureLines = &pressure;
+    QStringList rich = stabilityLines();
+    DeviceStabilityText.clear();
+    int lines = 0;
+    QString excel;
+    const bool ok = DeviceStabilityAnalysis(env, ResultList, rich, CalcSettings.UnitsFactor, silent,
+                                            stabilityHooks(), lines, excel);
+    env.PressureLines = nullptr;
+    showStabilityLines(rich);
+    if (RVForm)
+        RVForm->ShowPressureText(pressure);
+    if (!ok)
+        return false;
+    StabilityLineCount = lines;
+    DeviceStabilityText = excel;
+    AnalysisViewMode = 2;
+    IncidentBranchNumber = branch;
+    ShowResultsOnScheme();
+    RedrawAndRefresh();
+    return true;
+}
+
+} // namespace
+
+void RunDeviceFailure() {
+    AnalysisViewMode = 0;
+    TUIWaitCursor wait;
+    TRunEnvironment env = SchemeRunEnvironment();
+    const int32_t branch = SelectedBranchForTask();
+    if (!ensureSchemeChecked(env) || branch <= 0 || FindBranchRow(branch) < 0) {
+        ShowMessageText(QStringLiteral("Укажите ветвь"));
+        return;
+    }
+    if (!runDeviceAnalysis(env, branch, false))
+        return;
+    SetStatusText(QColor(Qt::red), QStringLiteral("Отказ вент. устройства в ветви ") +
+                                       QString::number(branch) + QLatin1Char(' ') +
+                                       NetworkTables().TablData.Cells(dcName, FindBranchRow(branch)));
+}
+
+void RunDeviceStabilitySummary() {
+    ClearLog();
+    TRunEnvironment env = SchemeRunEnvironment();
+    // The normal run first: the branch count of an earlier run may be stale
+    // (none yet after opening a scheme).
+    ZorvanApp_RunAirDistribution(env);
+    if (ArcCount <= 0) {
+        const QString text = QStringLiteral("Нет ветвей для расчета (BranchsCount = 0).");
+        AddLogLine(text);
+        ShowMessageText(text);
+        return;
+    }
+    TUIWaitCursor wait;
+    DeviceStabilityText.clear();
+    int32_t branch = SelectedBranchForTask();
+    if (branch <= 0 && BranchCount >= 1)
+        branch = BranchArray[1].Number;
+    ResultList.clear();
+    AnalysisViewMode = 0;
+    if (ensureSchemeChecked(env) && branch > 0 && FindBranchRow(branch) >= 0)
+        runDeviceAnalysis(env, branch, true);
+    else
+        ShowMessageText(QStringLiteral("Укажите ветвь"));
+
+    TAStringGrid rows;
+    CopyNumberedRows(NetworkTables().TablData, rows);
+    QStringList pressure;
+    env.PressureLines = &pressure;
+    QStringList rich = stabilityLines();
+    DeviceSummaryText.clear();
+    std::unique_ptr<TWaitForm> progress;
+    TStabilityHooks hooks;
+    hooks.WaitOpen = [&](int steps) {
+        progress = std::make_unique<TWaitForm>(DrawWin);
+        progress->ProgressBar->setRange(0, std::max(steps, 1));
+        progress->show();
+    };
+    hooks.WaitStep = [&] {
+        if (progress) {
+            progress->ProgressBar->setValue(progress->ProgressBar->value() + 1);
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+    };
+    hooks.WaitClose = [&] { progress.reset(); };
+    int lines = 0;
+    QString summary;
+    if (DeviceStabilitySummary(env, rows, ResultList, rich, hooks, lines, summary)) {
+        StabilityLineCount = lines;
+        DeviceSummaryText = summary;
+    }
+    showStabilityLines(rich);
+    if (RVForm)
+        RVForm->ShowPressureText(pressure);
+    ShowResultsOnScheme();
+    RefreshPropertyGrid();
+    RedrawScheme();
+}
+
+void ShowReversedBranches() {
+    if (TGCollFigure* d = doc()) {
+        const QVector<int32_t> marks(ReversedBranchMarks.begin(), ReversedBranchMarks.end());
+        d->MarkBranches(&marks, 0xFFFF, [](int32_t number) { return BranchPositionOfNumber(number); });
+    }
+    SetResultView(1);
+    RedrawScheme();
+}

@@ -1,0 +1,309 @@
+// Natural draught of the "ЕТ" mouths: the values in column 18, the refusals
+// that must leave it alone, the report file and the air it drives.
+
+#include "AirflowTestNet.h"
+#include "ACodePage.h"
+#include "VentNaturalDraft.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace airflow_test;
+
+namespace {
+
+const QString ET = QStringLiteral("ЕТ");
+
+struct TDraftNet {
+    TNet Net;
+    std::map<int, double> Z; // node elevations
+};
+
+// Loads the network and its node elevations; returns the drawing.
+QVector<TDrawingNodeInfo> LoadWithElevations(TNetworkTables& t, const TDraftNet& d) {
+    const QVector<TDrawingNodeInfo> drawing = Load(t, d.Net);
+    auto& g = t.TablDavl;
+    g.SetRowCount(g.FixedRows() + int(d.Z.size()));
+    int row = g.FixedRows();
+    for (const auto& [node, z] : d.Z) {
+        g.SetCells(ncNumber, row, QString::number(node));
+        g.SetCells(ncZ, row, Num(z));
+        ++row;
+    }
+    return drawing;
+}
+
+// Rows of the branches in load order.
+int RowOf(int k) {
+    return kHeaderRows + k;
+}
+
+// Ice-cold outside air against warmer mine air by default: the Part's
+// example with rho_s = 1.2 and rho_m = 1.1.
+TNaturalDraftHeader PartHeader() {
+    return {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("720"),
+            QStringLiteral("660")};
+}
+
+struct TCheckCase {
+    const char* Name;
+    TDraftNet Net;
+    bool Ok;
+    QStringList Column18; // by branch, after the check (pre-filled "3.3" in "ЕТ" rows)
+    QString Message;      // the message shown, if any
+    int ShownNode = 0;
+};
+
+class NaturalDraftCheckTable : public ::testing::TestWithParam<TCheckCase> {};
+
+TEST_P(NaturalDraftCheckTable, WritesOrLeavesColumn18) {
+    const TCheckCase& c = GetParam();
+    TNetworkTables t;
+    CalcSettings = TCalcSettings();
+    const auto drawing = LoadWithElevations(t, c.Net);
+    for (int k = 0; k < c.Net.Net.Branches.size(); ++k)
+        if (c.Net.Net.Branches[k].Type == ET)
+            t.TablData.SetCells(dcNaturalDraught, RowOf(k), QStringLiteral("3.3"));
+
+    QStringList messages, log;
+    int shownNode = 0, shownBranch = 0;
+    TNaturalDraftHooks hooks;
+    hooks.Log = [&](const QString& text, int, int) { log << text; };
+    hooks.Message = [&](const QString& text) { messages << text; };
+    hooks.MouthMessage = [&](const QString& text) { messages << text; };
+    hooks.ShowNodeRow = [&](int32_t n) { shownNode = n; };
+    hooks.ShowBranchRow = [&](int32_t n) { shownBranch = n; };
+
+    EXPECT_EQ(NaturalDraftCheck(t, drawing, PartHeader(), hooks), c.Ok);
+    QStringList column;
+    for (int k = 0; k < c.Net.Net.Branches.size(); ++k)
+        column << t.TablData.Cells(dcNaturalDraught, RowOf(k));
+    EXPECT_EQ(column, c.Column18) << column.join(' ').toStdString();
+    if (c.Message.isEmpty()) {
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    } else {
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0], c.Message);
+    }
+    EXPECT_EQ(shownNode, c.ShownNode);
+    if (c.Message.startsWith(QStringLiteral("Ветвь с естественной тягой"))) {
+        EXPECT_EQ(shownBranch, c.Message.section(' ', -1).toInt());
+    }
+}
+
+const TDraftNet kTwoIntakes{{{{1, 1, 2, ET, 0.1}, {2, 2, 3, {}, 0.5}, {3, 4, 3, ET, 0.1}}, {}, {1, 4}},
+                            {{1, 200}, {2, 100}, {3, 100}, {4, 150}}};
+const TDraftNet kIntakeAndOutlet{
+    {{{1, 1, 2, ET, 0.1}, {2, 2, 3, {}, 0.5}, {3, 3, 4, ET, 0.1}}, {}, {1, 4}},
+    {{1, 200}, {2, 100}, {3, 100}, {4, 150}}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NaturalDraftCheckTable,
+    ::testing::Values(
+        TCheckCase{"TwoIntakeMouths", kTwoIntakes, true, {"0.00", "", "5.00"}, {}},
+        TCheckCase{"LowerMouthAtAnOutlet", kIntakeAndOutlet, true, {"0.00", "", "-5.00"}, {}},
+        // Branch 3 joins two surface nodes: the end node's 150 m counts, not
+        // the start node's 999 m.
+        TCheckCase{"BothEndsOnTheSurface",
+                   {{{{1, 1, 2, ET, 0.1}, {2, 2, 6, {}, 0.5}, {3, 5, 6, ET, 0.1}}, {}, {1, 5, 6}},
+                    {{1, 200}, {2, 100}, {5, 999}, {6, 150}}},
+                   true,
+                   {"0.00", "", "-5.00"},
+                   {}},
+        TCheckCase{"SurfaceNodeWithoutElevation",
+                   {kIntakeAndOutlet.Net, {{1, 200}, {2, 100}, {3, 100}, {4, 0}}},
+                   false,
+                   {"3.3", "", "3.3"},
+                   QStringLiteral("Не указана отметка поверхности для узла 4"),
+                   4},
+        TCheckCase{"MouthWithoutSurfaceNode",
+                   {{{{1, 1, 2, ET, 0.1}, {2, 2, 3, ET, 0.5}, {3, 3, 4, {}, 0.1}}, {}, {1, 4}},
+                    {{1, 200}, {2, 100}, {3, 100}, {4, 150}}},
+                   false,
+                   {"3.3", "3.3", ""},
+                   QStringLiteral("Ветвь с типом \"ЕТ\" должна иметь узел поверхности")},
+        // Branch 3 starts at surface node 4, but branch 4 ends there, so 4
+        // is no intake and branch 3 no mouth in the sense of its draught.
+        // Branch 1 before it is valid and must not be written either.
+        TCheckCase{"MouthRefusedAfterAValidOne",
+                   {{{{1, 1, 2, ET, 0.1},
+                      {2, 2, 3, {}, 0.5},
+                      {3, 4, 3, ET, 0.1},
+                      {4, 3, 4, {}, 0.2}},
+                     {},
+                     {1, 4}},
+                    {{1, 200}, {2, 100}, {3, 100}, {4, 150}}},
+                   false,
+                   {"3.3", "", "3.3", ""},
+                   QStringLiteral("Ветвь с естественной тягой должна иметь выход на пверхность 3")},
+        TCheckCase{"NoMouths",
+                   {{{{1, 1, 2, {}, 0.1}, {2, 2, 3, {}, 0.5}}, {}, {1, 3}},
+                    {{1, 200}, {3, 150}}},
+                   true,
+                   {"", ""},
+                   {}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(NaturalDraft, FailedInputStopsBeforeTheCheck) {
+    TNetworkTables t;
+    CalcSettings = TCalcSettings();
+    const auto drawing = LoadWithElevations(t, kIntakeAndOutlet);
+    t.TablData.SetCells(dcNaturalDraught, RowOf(0), QStringLiteral("1.5"));
+    t.TablData.SetCells(dcNumber, RowOf(1), QStringLiteral("1")); // duplicate number
+    QStringList log, messages;
+    TNaturalDraftHooks hooks;
+    hooks.Log = [&](const QString& text, int, int) { log << text; };
+    hooks.Message = hooks.MouthMessage = [&](const QString& text) { messages << text; };
+    EXPECT_FALSE(NaturalDraftCheck(t, drawing, PartHeader(), hooks));
+    EXPECT_EQ(log.size(), 1);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(t.TablData.Cells(dcNaturalDraught, RowOf(0)), QStringLiteral("1.5"));
+    EXPECT_TRUE(t.TablData.Cells(dcNaturalDraught, RowOf(2)).isEmpty());
+}
+
+TEST(NaturalDraft, AirDensityOfTheExample) {
+    EXPECT_NEAR(AirDensity(720, 0), 1.2, 1e-12);
+    EXPECT_NEAR(AirDensity(660, 0), 1.1, 1e-12);
+    EXPECT_NEAR(AirDensity(760, 20), 0.455 * 760 / 293, 1e-12);
+}
+
+// ------------------------------------------------------------ report
+
+class NaturalDraftReport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CalcSettings = TCalcSettings();
+        drawing = LoadWithElevations(t, kIntakeAndOutlet);
+        t.TablData.SetCells(dcName, RowOf(0), QStringLiteral("Ствол №1"));
+        t.TablData.SetCells(dcName, RowOf(2), QStringLiteral("Штольня"));
+        ASSERT_TRUE(dir.isValid());
+    }
+    QStringList ReadBack(const QString& path) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        EXPECT_TRUE(bytes.endsWith("\r\n"));
+        QStringList lines = CodePage1251::decode(bytes).split(QStringLiteral("\r\n"));
+        lines.removeLast();
+        return lines;
+    }
+    const QStringList kHeader{
+        QStringLiteral("Шахта Примерная"),
+        QStringLiteral("Вариант 2"),
+        QStringLiteral("Расчет естественной тяги"),
+        QStringLiteral("Температура наружного воздуха 0"),
+        QStringLiteral("Температура воздуха в шахте 0"),
+        QStringLiteral("Барометрическое давление на поверхности/в шахте, мм.рт.ст. 720/660"),
+        QStringLiteral("                                                      Таблица"),
+        QStringLiteral(
+            "Номер ветви; Отметка поверхности, м; Естественная тяга, мм.вд.ст.;  Наименование")};
+    TNetworkTables t;
+    QVector<TDrawingNodeInfo> drawing;
+    QTemporaryDir dir;
+};
+
+TEST_F(NaturalDraftReport, MatchesTheLayoutLineByLine) {
+    ASSERT_TRUE(NaturalDraftCheck(t, drawing, PartHeader(), {}));
+    const QString path = dir.filePath(QStringLiteral("тяга.txt"));
+    QString error;
+    ASSERT_TRUE(WriteNaturalDraftReport(
+        path,
+        NaturalDraftReportLines(t.TablData, QStringLiteral("Шахта Примерная"),
+                                QStringLiteral("Вариант 2"), PartHeader()),
+        error))
+        << error.toStdString();
+    QStringList expected = kHeader;
+    expected << QStringLiteral("1;200;0.00;Ствол №1") << QStringLiteral("3;150;-5.00;Штольня");
+    EXPECT_EQ(ReadBack(path), expected);
+}
+
+TEST_F(NaturalDraftReport, WithoutMouthsHoldsTheHeaderOnly) {
+    for (int k = 0; k < 3; ++k)
+        t.TablData.SetCells(dcType, RowOf(k), QString());
+    ASSERT_TRUE(NaturalDraftCheck(t, drawing, PartHeader(), {}));
+    const QString path = dir.filePath(QStringLiteral("empty.txt"));
+    QString error;
+    ASSERT_TRUE(WriteNaturalDraftReport(
+        path,
+        NaturalDraftReportLines(t.TablData, QStringLiteral("Шахта Примерная"),
+                                QStringLiteral("Вариант 2"), PartHeader()),
+        error));
+    EXPECT_EQ(ReadBack(path), kHeader);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(t.TablData.Cells(dcNaturalDraught, RowOf(k)).isEmpty());
+}
+
+TEST_F(NaturalDraftReport, UnwritableFolderIsReported) {
+    const QString path = dir.filePath(QStringLiteral("нет/такой/папки/тяга.txt"));
+    QString error;
+    EXPECT_FALSE(WriteNaturalDraftReport(path, kHeader, error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Не удалось записать файл отчета"))) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(NaturalDraftReport, FailedWriteKeepsTheOldFile) {
+    // A folder in the file's place: the old report elsewhere stays whole.
+    const QString path = dir.filePath(QStringLiteral("old.txt"));
+    QString error;
+    ASSERT_TRUE(WriteNaturalDraftReport(path, {QStringLiteral("старый")}, error));
+    QDir(dir.path()).mkdir(QStringLiteral("busy.txt"));
+    EXPECT_FALSE(WriteNaturalDraftReport(dir.filePath(QStringLiteral("busy.txt")), kHeader, error));
+    EXPECT_EQ(ReadBack(path), QStringList{QStringLiteral("старый")});
+}
+
+// ------------------------------------------------------------ the air it drives
+
+struct TSanityCase {
+    const char* Name;
+    const char* Outside; // temperature
+    const char* Mine;
+    bool InAtLowerMouth;
+};
+
+class NaturalDraftAir : public ::testing::TestWithParam<TSanityCase> {};
+
+TEST_P(NaturalDraftAir, ColdOutsideAirEntersBelow) {
+    const TSanityCase& c = GetParam();
+    TNetworkTables t;
+    CalcSettings = TCalcSettings();
+    // Mouth 1 at 200 m, mouth 4 at 150 m, no fan; a loop underground.
+    const TDraftNet net{{{{1, 1, 2, ET, 0.05},
+                          {2, 2, 3, {}, 0.4},
+                          {3, 2, 3, {}, 0.9},
+                          {4, 3, 5, {}, 0.2},
+                          {5, 5, 4, ET, 0.05}},
+                         {},
+                         {1, 4}},
+                        {{1, 200}, {2, 20}, {3, 20}, {5, 20}, {4, 150}}};
+    const auto drawing = LoadWithElevations(t, net);
+    const TNaturalDraftHeader header{QString::fromLatin1(c.Outside), QString::fromLatin1(c.Mine),
+                                     QStringLiteral("760"), QStringLiteral("765")};
+    ASSERT_TRUE(NaturalDraftCheck(t, drawing, header, {}));
+
+    int32_t arcs = 0;
+    ASSERT_TRUE(BuildSolverInput(t, drawing, imNatural, {}, arcs));
+    double last = 0;
+    const TSolveStatus s = SolveAirDistribution(0, 0, 2, false, true, last);
+    ASSERT_EQ(s.Code, scOk);
+    const double upper = BranchArray[BranchPositionOfNumber(1)].Flow; // 1 -> 2
+    const double lower = BranchArray[BranchPositionOfNumber(5)].Flow; // 5 -> 4
+    EXPECT_GT(std::abs(upper), 1e-3);
+    EXPECT_NEAR(upper, lower, 1e-6);
+    if (c.InAtLowerMouth)
+        EXPECT_LT(lower, 0) << "air must enter at the lower mouth 4";
+    else
+        EXPECT_GT(upper, 0) << "air must enter at the higher mouth 1";
+    EXPECT_LT(WorstConservation(), 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NaturalDraftAir,
+                         ::testing::Values(TSanityCase{"ColdOutside", "-15", "18", true},
+                                           TSanityCase{"WarmOutside", "30", "12", false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+} // namespace

@@ -1,0 +1,422 @@
+// Stability on device failure: one destroyed device, the summary over every
+// device branch, the categories and the report lines.
+
+#include "AirflowTestNet.h"
+#include "VentStability.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace airflow_test;
+
+namespace {
+
+const QString AU = QStringLiteral("АУ");
+const QString OZ = QStringLiteral("ОЗ");
+
+// ------------------------------------------------------------ formats
+
+TEST(StabilityCategory, Bounds) {
+    struct TCase {
+        const char* Type;
+        double Deviation;
+        const char* Category;
+    };
+    const TCase cases[] = {
+        {"ОЗ", 5, "I"},       {"ОЗ", -20, "I"},      {"ОЗ", -20.01, "II"},  {"ОЗ", -50, "II"},
+        {"ОЗ", -50.01, "III"}, {"ВМП", -10, "I"},    {"ВМП", -10.5, "II"},  {"ВМП", -30, "II"},
+        {"ВМП", -30.01, "III"}, {"=ОЗ", -30, "II"},  {" = вмп ", -31, "III"}, {"П=ОЗ", -60, "III"},
+        {"ТЗ", -90, ""},       {"", -90, ""},         {"ВМ", -90, ""},       {"АУ", -10, ""},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(StabilityCategory(QString::fromUtf8(c.Type), c.Deviation),
+                  QString::fromUtf8(c.Category))
+            << c.Type << ' ' << c.Deviation;
+}
+
+TEST(StabilityLines, ListedRowsCharacterByCharacter) {
+    struct TCase {
+        TStabilityRow Row;
+        int Units;
+        const char* Line;
+        const char* Text;
+    };
+    const TCase cases[] = {
+        {{12, OZ, 6, 7.5, 2.5, QString::asprintf("%6.1f", -58.333), QStringLiteral("Лава 1"),
+          QStringLiteral("III")},
+         1,
+         "!  12 !ОЗ   !    6.0!     7.5!     2.5!   -58.3    ! Лава 1                   !    III  !",
+         "  12\tОЗ   \t    6.0\t     7.5\t     2.5\t  -58.3\tЛава 1                   \tIII\n"},
+        {{7, QStringLiteral("ВМП"), 1.2, 1.3, 1.24, QString::asprintf("%6.1f", 4.1666),
+          QStringLiteral("ВМП штрека 3"), QStringLiteral("I")},
+         1,
+         "!   7 !ВМП  !    1.2!     1.3!     1.2!     4.2    ! ВМП штрека 3             !      I  !",
+         "   7\tВМП  \t    1.2\t     1.3\t     1.2\t    4.2\tВМП штрека 3             \t  I\n"},
+        // A reversed branch without a required flow.
+        {{305, QString(), 0, -2.26, 1.5, QStringLiteral(" опр. "), QStringLiteral("Сбойка"), {}},
+         1,
+         "! 305 !     !    0.0!    -2.3!     1.5!   опр.     ! Сбойка                   !         !",
+         " 305\t     \t    0.0\t    -2.3\t     1.5\t  опр. \tСбойка                   \t   \n"},
+        // Per minute: required and emergency times 60, normal as shown; a
+        // three-digit deviation and a name longer than its column.
+        {{1024, QStringLiteral("=ОЗ"), 6, 360, 2, QString::asprintf("%6.1f", -123.45),
+          QStringLiteral("Лава с очень длинным названием участка"), QStringLiteral("III")},
+         60,
+         "!1024 !=ОЗ  !  360.0!   360.0!   120.0!  -123.5    ! Лава с очень длинным названием "
+         "участка!    III  !",
+         "1024\t=ОЗ  \t  360.0\t   360.0\t   120.0\t -123.5\tЛава с очень длинным названием "
+         "участка\tIII\n"},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(StabilityRowLine(c.Row, c.Units).toStdString(), std::string(c.Line));
+        EXPECT_EQ(StabilityRowText(c.Row, c.Units).toStdString(), std::string(c.Text));
+    }
+}
+
+TEST(StabilityLines, SummaryRowsCharacterByCharacter) {
+    TSummaryRow r{QStringLiteral("25"),
+                  QStringLiteral("Сбойка с вентиляционной дверью 3-В"),
+                  9.0,
+                  1.5,
+                  3.456,
+                  12.3,
+                  {{-45.2, -50.0}, {120.6, 5.4}, {-100, -100}, {0, 0}}};
+    EXPECT_EQ(SummaryRowLine(r).toStdString(),
+              "|  25 Сбойка с вентиляционной двер |    9.00|    1.5000|  3.46| 12.30| -45/-50 : "
+              "121/  5 : -100/-100 :   0/  0 :");
+    EXPECT_EQ(SummaryRowText(r).toStdString(),
+              "25 Сбойка с вентиляционной дверью 3-В\t  9.00\t  1.5000\t  3.46\t  12.3\t -45/-50\t "
+              "121/5\t -100/-100\t 0/0\n");
+    TSummaryRow s{QStringLiteral("3"), QStringLiteral("Дверь"), 12.25, 50, 0.5, -1.234,
+                  {{-7.6, 3.2}}};
+    EXPECT_EQ(SummaryRowLine(s).toStdString(),
+              "|   3                        Дверь |   12.25|   50.0000|  0.50| -1.23|  -8/  3 :");
+}
+
+// ------------------------------------------------------------ the analyses
+
+// A fan of constant pressure 100 (a natural-draught source) feeds an intake,
+// a face in parallel with a door "АУ" (set resistance in column 8), and a
+// return.
+TNet DoorNet(double faceRequired = 12) {
+    return {{{1, 1, 2, {}, 0.02},
+             {2, 2, 3, OZ, 0.5, faceRequired},
+             {3, 2, 3, AU, 0.01, 0, 0, 0, 50},
+             {4, 3, 5, {}, 0.03},
+             {5, 5, 4, QStringLiteral("ЕТ"), 0, 0, 100}},
+            {},
+            {1, 4}};
+}
+
+class DeviceFailure : public ::testing::Test {
+protected:
+    void SetUp() override { Prepare(DoorNet()); }
+    void Prepare(const TNet& net) {
+        CalcSettings = TCalcSettings();
+        CalcSettings.Precision = 2; // the emergency solve to the finest flow step
+        DocumentKind = 3;
+        SurfaceNodeText.clear();
+        env.Tables = &t;
+        env.DrawingNodes = Load(t, net);
+        env.Log = [this](const QString& text, int, int) { log << text; };
+        env.PressureLines = &pressure;
+        hooks.Message = [this](const QString& text) { messages << text; };
+    }
+    int RowOfBranch(int number) {
+        for (int r = kHeaderRows; r < t.TablData.RowCount(); ++r)
+            if (t.TablData.Cells(dcNumber, r) == QString::number(number))
+                return r;
+        return -1;
+    }
+    bool Analyse(int device, bool silent = true) {
+        t.TablData.SetRow(RowOfBranch(device));
+        return DeviceStabilityAnalysis(env, report, rich, CalcSettings.UnitsFactor, silent, hooks,
+                                       lines, excel);
+    }
+    // Flows of an independent solve with the device's R replaced.
+    std::vector<double> CheckFlows(int device, double newR) {
+        int32_t arcs = 0;
+        EXPECT_TRUE(BuildSolverInput(t, env.DrawingNodes, imDeviceStability, {}, arcs));
+        BranchArray[BranchPositionOfNumber(device)].Resistance = newR;
+        const TCheckResult c = TCheckSolver().Solve();
+        EXPECT_TRUE(c.Converged);
+        return c.Flow;
+    }
+    std::vector<double> SolverFlows() {
+        std::vector<double> f(BranchCount + 1, 0.0);
+        for (int i = 1; i <= BranchCount; ++i)
+            f[i] = BranchArray[i].Flow;
+        return f;
+    }
+
+    TNetworkTables t;
+    TRunEnvironment env;
+    TStabilityHooks hooks;
+    QStringList log, pressure, messages, report, rich;
+    int lines = 0;
+    QString excel;
+};
+
+TEST_F(DeviceFailure, EmergencyFlowsAgreeWithAnIndependentSolve) {
+    // The analysis empties column 11: its normal flows are those of a normal run.
+    ASSERT_TRUE(CalcNaturalDistribution(env, report));
+    const double normalFace = CellFloat(t.TablData, dcFlowNormal, RowOfBranch(2));
+    ASSERT_TRUE(Analyse(3)) << log.join('\n').toStdString();
+    EXPECT_EQ(CalcSettings.Mode, 'A');
+    const std::vector<double> got = SolverFlows();
+    EXPECT_LT(WorstConservation(), 1e-6);
+    const std::vector<double> want = CheckFlows(3, 0.01 + CalcSettings.RRegAv);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 1; i < got.size(); ++i)
+        EXPECT_NEAR(got[i], want[i], 1e-4) << "branch position " << i;
+
+    // The face's row follows from those flows.
+    const int face = BranchPositionOfNumber(2);
+    const double Q = want[face];
+    const double d = (Q - 12) / 12 * 100;
+    ASSERT_LT(d, -20); // the open door starves the face
+    ASSERT_GT(d, -50);
+    const int row = RowOfBranch(2);
+    TStabilityRow expected{2,
+                           OZ,
+                           12,
+                           normalFace,
+                           got[face],
+                           QString::asprintf("%6.1f", d),
+                           QString(),
+                           StabilityCategory(OZ, d)};
+    EXPECT_TRUE(rich.contains(StabilityRowLine(expected, 1))) << rich.join('\n').toStdString();
+    EXPECT_TRUE(excel.endsWith(StabilityRowText(expected, 1)));
+    EXPECT_TRUE(StabilityReportText.endsWith(StabilityRowText(expected, 1)));
+    EXPECT_EQ(lines, 5);
+    // The emergency flows are in column 12; the row of the device is current.
+    EXPECT_NEAR(CellFloat(t.TablData, dcFlowEmergency, row), got[face], 0.01);
+    EXPECT_EQ(t.TablData.Row(), RowOfBranch(3));
+}
+
+TEST_F(DeviceFailure, HeadingsAndQuestion) {
+    t.TablData.SetCells(dcName, RowOfBranch(3), QStringLiteral("Дверь 3"));
+    QStringList asked;
+    hooks.AskDeviceResistance = [&](const QString& q) {
+        asked << q;
+        return TDeviceAnswer::No;
+    };
+    ASSERT_TRUE(Analyse(3, false));
+    EXPECT_EQ(asked, QStringList{QStringLiteral(
+                         "Сопротивление нарушенного устройства на ветви Дверь 3 указано   0.0500  "
+                         "Изменить?")});
+    ASSERT_GE(rich.size(), 9);
+    const QStringList head = rich.mid(0, 9);
+    const QStringList want{
+                  QStringLiteral("АНАЛИЗ УСТОЙЧИВОСТИ ПРОВЕТРИВАНИЯ"),
+                  QStringLiteral("      "),
+                  QStringLiteral("АНАЛИЗ ДЛЯ ВЕТВИ 3 Дверь 3"),
+                  QStringLiteral("Сопротивление вент.устройства  50  Сопротивление нарушенного "
+                                 "устройства   0.0500"),
+                  QStringLiteral("      Д А Н Н Ы Е   О   П О Т Р Е Б И Т Е Л Я Х"),
+                  QStringLiteral("---------------------------------------------------!------------"
+                                 "--------------!---------!"),
+                  QStringLiteral("!номер! Тип !   Расход воздуха,м3/с   !Отклонение,%!      "
+                                 "Наименование        !Категория!"),
+                  QStringLiteral("!ветви!ветви!требуем!норм.реж!авар.реж!            !            "
+                                 "              !         !"),
+                  QStringLiteral("!-----!-----!-------!--------!--------!------------!------------"
+                                 "--------------!---------!")};
+    EXPECT_EQ(head.join('\n').toStdString(), want.join('\n').toStdString());
+    EXPECT_EQ(rich.last(), QStringLiteral("      "));
+    EXPECT_EQ(rich[rich.size() - 2], QStringLiteral("!") + QString(84, QLatin1Char('-')) +
+                                         QStringLiteral("!"));
+    EXPECT_TRUE(excel.startsWith(QStringLiteral(
+        "Анализ устойчивости для ветви 3 Дверь 3\nСопротивление вент.устройства  50  "
+        "Сопротивление нарушенного устройства   0.0500\nНомер\tТип\tТребуемый\tНормальный\t"
+        "Аварийный\tОтклонение,%\tНаименование\tКатегория\nветви\tветви\tрасход, м3/с\tрасход, "
+        "м3/с\tрасход, м3/с\t\t\t\n")));
+    EXPECT_TRUE(StabilityReportText.startsWith(QStringLiteral(
+        "Номер ветви\tТип ветви\tТребуемый расход, м3/с\tНормальный расход, м3/с\tАварийный "
+        "расход, м3/с\tОтклонение,%\tНаименование\tКатегория\n")));
+
+    // Cancel: nothing beyond the title; the second run appended.
+    const int before = rich.size();
+    hooks.AskDeviceResistance = [](const QString&) { return TDeviceAnswer::Cancel; };
+    EXPECT_FALSE(Analyse(3, false));
+    EXPECT_EQ(rich.size(), before + 1);
+    hooks.AskDeviceResistance = [](const QString&) { return TDeviceAnswer::No; };
+    ASSERT_TRUE(Analyse(3, false));
+    EXPECT_EQ(rich.count(QStringLiteral("АНАЛИЗ ДЛЯ ВЕТВИ 3 Дверь 3")), 2);
+}
+
+TEST_F(DeviceFailure, NoBranchInTheCurrentRowComputesNothing) {
+    t.TablData.SetRowCount(t.TablData.RowCount() + 1);
+    const int empty = t.TablData.RowCount() - 1;
+    for (int row : {empty, kHeaderRows}) {
+        if (row == kHeaderRows)
+            t.TablData.SetCells(dcNumber, row, QStringLiteral("-7")); // left out of the arrays
+        messages.clear();
+        t.TablData.SetRow(row);
+        EXPECT_FALSE(DeviceStabilityAnalysis(env, report, rich, 1, true, hooks, lines, excel));
+        EXPECT_EQ(messages, QStringList{QStringLiteral("Укажите ветвь")});
+        EXPECT_TRUE(rich.isEmpty());
+    }
+}
+
+TEST_F(DeviceFailure, PerMinuteMultipliesRequiredAndEmergencyFlows) {
+    CalcSettings.UnitsFactor = 60;
+    t.TablData.SetCells(dcRequiredFlow, RowOfBranch(2), QStringLiteral("360")); // 6 m3/s
+    ASSERT_TRUE(CalcNaturalDistribution(env, report));
+    const double normal = CellFloat(t.TablData, dcFlowNormal, RowOfBranch(2));
+    EXPECT_GT(normal, 60); // m3/min
+    ASSERT_TRUE(Analyse(3));
+    const int face = BranchPositionOfNumber(2);
+    const double Q = BranchArray[face].Flow;
+    const QString line = rich.filter(QStringLiteral("!   2 !")).value(0);
+    ASSERT_FALSE(line.isEmpty()) << rich.join('\n').toStdString();
+    EXPECT_EQ(line.mid(13, 8), QStringLiteral("  360.0!"));
+    // The normal flow as the grid showed it, already in m3/min.
+    EXPECT_EQ(line.mid(21, 8), QString::asprintf("%8.1f", normal));
+    EXPECT_EQ(line.mid(30, 8), QString::asprintf("%8.1f", Q * 60));
+    EXPECT_TRUE(rich.contains(QStringLiteral("!номер! Тип !  Расход воздуха,м3/мин. !Отклонение,%!  "
+                                             "    Наименование        !Категория!")));
+}
+
+// A bridge whose diagonal reverses when the door opens.
+struct TBridgeCase {
+    const char* Name;
+    double DiagonalRequired;
+};
+
+class ReversedDiagonal : public DeviceFailure, public ::testing::WithParamInterface<TBridgeCase> {};
+
+TEST_P(ReversedDiagonal, IsListedAndMarked) {
+    const double req = GetParam().DiagonalRequired;
+    Prepare({{{1, 1, 2, {}, 0.02},
+              {2, 2, 3, {}, 1.0},
+              {3, 2, 4, AU, 0.01, 0, 0, 0, 200},
+              {4, 3, 5, {}, 0.05},
+              {5, 4, 5, {}, 1.0},
+              {6, 3, 4, req > 0 ? OZ : QString(), 0.2, req},
+              {7, 5, 6, {}, 0.02},
+              {8, 6, 7, QStringLiteral("ЕТ"), 0, 0, 150}},
+             {},
+             {1, 7}});
+    ASSERT_TRUE(CalcNaturalDistribution(env, report));
+    ASSERT_GT(CellFloat(t.TablData, dcFlowNormal, RowOfBranch(6)), 0);
+    ASSERT_TRUE(Analyse(3)) << log.join('\n').toStdString();
+    const int diag = BranchPositionOfNumber(6);
+    ASSERT_LT(BranchArray[diag].Flow, 0);
+    EXPECT_EQ(ReversedBranchMarks[diag], 1);
+    int marked = 0;
+    for (int i = 1; i <= BranchCount; ++i)
+        marked += ReversedBranchMarks[i];
+    EXPECT_EQ(marked, 1);
+    const QString line = rich.filter(QStringLiteral("!   6 !")).value(0);
+    ASSERT_FALSE(line.isEmpty()) << rich.join('\n').toStdString();
+    EXPECT_EQ(line.mid(38, 14).toStdString(), "!   опр.     !") << line.toStdString();
+    // A consumer's reversed flow is the worst category; a plain branch has none.
+    EXPECT_EQ(line.right(11).toStdString(), req > 0 ? "!    III  !" : "!         !");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReversedDiagonal,
+                         ::testing::Values(TBridgeCase{"Consumer", 2},
+                                           TBridgeCase{"WithoutRequiredFlow", 0}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// ------------------------------------------------------------ the summary
+
+class DeviceSummary : public DeviceFailure {
+protected:
+    bool Summarise() {
+        TAStringGrid rows;
+        CopyNumberedRows(t.TablData, rows);
+        return DeviceStabilitySummary(env, rows, report, rich, hooks, lines, summary);
+    }
+    QString summary;
+    int opened = -1, steps = 0, closed = 0;
+    void Watch() {
+        hooks.WaitOpen = [this](int n) { opened = n; };
+        hooks.WaitStep = [this] { ++steps; };
+        hooks.WaitClose = [this] { ++closed; };
+    }
+};
+
+TEST_F(DeviceSummary, DoorRowAgreesWithAnIndependentSolve) {
+    Watch();
+    rich << QStringLiteral("old page");
+    ASSERT_TRUE(Summarise()) << log.join('\n').toStdString();
+    EXPECT_EQ(opened, t.TablData.RowCount());
+    EXPECT_EQ(steps, opened);
+    EXPECT_EQ(closed, 1);
+    const std::vector<double> got = SolverFlows();
+    EXPECT_LT(WorstConservation(), 1e-6);
+    const std::vector<double> want = CheckFlows(3, 0.01 + CalcSettings.RRegAv);
+    for (size_t i = 1; i < got.size(); ++i)
+        EXPECT_NEAR(got[i], want[i], 1e-4) << "branch position " << i;
+
+    const int door = BranchPositionOfNumber(3), face = BranchPositionOfNumber(2);
+    TSummaryRow r{QStringLiteral("3"),
+                  QString(),
+                  0,
+                  50,
+                  NormalFlow[door],
+                  got[door],
+                  {{(got[face] - 12) / 12 * 100, (got[face] - NormalFlow[face]) / NormalFlow[face] * 100}}};
+    EXPECT_EQ(rich[0], QStringLiteral("АНАЛИЗ УСТОЙЧИВОСТИ СХЕМЫ ПРИ НАРУШЕНИИ ВЕНТИЛЯЦИОННЫХ СООРУЖЕНИЙ"));
+    EXPECT_EQ(rich[1], QString(164, QLatin1Char('-')));
+    EXPECT_EQ(rich[3], QStringLiteral("|     ветви с вент. устройством    |выр-ки  |вент.устр.|расход|"
+                                      "расход|   2(ОЗ) |") +
+                           QString(81, QLatin1Char(' ')) + QLatin1Char('|'));
+    EXPECT_EQ(rich[5], SummaryRowLine(r));
+    EXPECT_EQ(rich.size(), 8);
+    EXPECT_EQ(rich[6], QString(163, QLatin1Char('-')));
+    EXPECT_TRUE(rich[7].startsWith(QStringLiteral("Примечание: В числителе")));
+    EXPECT_TRUE(summary.startsWith(QStringLiteral(
+        "Наименование ветви с вент. устройством\tСечение выработки, м2\tСопротивление вент. "
+        "устройств \tНормальный расход воздуха, м3/с\tАварийный расход воздуха, м3/с\t2(ОЗ) \n")));
+    EXPECT_TRUE(summary.contains(SummaryRowText(r)));
+    EXPECT_EQ(lines, 6);
+    EXPECT_EQ(CalcSettings.Mode, 'A');
+}
+
+TEST_F(DeviceSummary, TenConsumerColumnsAtMost) {
+    for (int faces : {12, 3}) {
+        TNet net = DoorNet();
+        for (int k = 0; k < faces - 1; ++k)
+            net.Branches.push_back({100 + k, 2, 3, k % 2 ? OZ : QStringLiteral("ВМП"), 0.8, 1});
+        Prepare(net);
+        rich.clear();
+        ASSERT_TRUE(Summarise()) << log.join('\n').toStdString();
+        const int shown = std::min(faces, 10);
+        EXPECT_EQ(rich[3].size(),
+                  QStringLiteral("|     ветви с вент. устройством    |выр-ки  |вент.устр.|расход|"
+                                 "расход|").size() +
+                      10 * shown + 9 * (10 - shown) + 1);
+        EXPECT_EQ(rich[3].count(QLatin1Char('(')), shown);
+        EXPECT_EQ(rich[5].count(QStringLiteral(" :")), shown) << rich[5].toStdString();
+        EXPECT_EQ(summary.section('\n', 0, 0).count(QLatin1Char('(')), shown);
+    }
+}
+
+TEST_F(DeviceSummary, FailedInputClosesTheWaitWindow) {
+    Watch();
+    t.TablData.SetCells(dcNumber, RowOfBranch(4), QStringLiteral("1")); // duplicate number
+    EXPECT_FALSE(Summarise());
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(log.isEmpty());
+}
+
+TEST(CopyNumberedRows, KeepsHeaderAndNumberedRowsInOrder) {
+    TAStringGrid from(4, 7, 0, 2);
+    const char* numbers[] = {"h1", "h2", "5", "", "-3", "x", "8"};
+    for (int r = 0; r < 7; ++r) {
+        from.SetCells(0, r, QString::fromLatin1(numbers[r]));
+        from.SetCells(3, r, QStringLiteral("row%1").arg(r));
+    }
+    TAStringGrid to;
+    CopyNumberedRows(from, to);
+    ASSERT_EQ(to.RowCount(), 4);
+    EXPECT_EQ(to.FixedRows(), 2);
+    EXPECT_EQ(to.ColCount(), 4);
+    EXPECT_EQ(to.Cols(3), (QStringList{"row0", "row1", "row2", "row6"}));
+}
+
+} // namespace

@@ -1,0 +1,270 @@
+// The analysis items of the menu Задачи on the example mine, as a user runs
+// them: natural draught with its report file, and the thermal depression of
+// an inclined working through its dialog.
+#include "SchemeWindowFixture.h"
+
+#include "ACodePage.h"
+#include "AUtils.h"
+#include "NetworkTables.h"
+#include "SchemeConsistency.h"
+#include "VentRun.h"
+#include "VentTeplD.h"
+#include "ZorvanApp.h"
+#include "ZorvanTasks.h"
+#include "fVentTeplD.h"
+#include "VentStability.h"
+#include "GBranch.h"
+#include "GFigure.h"
+#include "fData.h"
+#include "CadLog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QTabWidget>
+#include <QTextEdit>
+
+#include <cmath>
+
+namespace {
+
+QString cell(int col, int32_t branch) {
+    return NetworkTables().TablData.Cells(col, FindBranchRow(branch));
+}
+void setCell(int col, int32_t branch, const QString& text) {
+    NetworkTables().TablData.SetCells(col, FindBranchRow(branch), text);
+}
+
+QStringList readReport(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = CodePage1251::decode(f.readAll()).split(QStringLiteral("\r\n"));
+    lines.removeLast();
+    return lines;
+}
+
+class AnalysisTasksTest : public SchemeWindowTest {
+protected:
+    void SetUp() override {
+        SchemeWindowTest::SetUp();
+        ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+        BoxCalls().clear(); // the data folder's warnings on opening
+        AskNaturalDraftFileName = [this] {
+            ++reportAsked;
+            return reportName;
+        };
+    }
+    void TearDown() override {
+        AskNaturalDraftFileName = nullptr;
+        SchemeWindowTest::TearDown();
+    }
+    int reportAsked = 0;
+    QString reportName;
+};
+
+TEST_F(AnalysisTasksTest, ItemsStandInTheirPlaces) {
+    QMenu* run = DrawWin->findChild<QMenu*>(QStringLiteral("miRunMenu"));
+    ASSERT_NE(run, nullptr);
+    QStringList names;
+    for (QAction* a : run->actions())
+        names << a->objectName();
+    const int er = names.indexOf(QStringLiteral("Zad_ER"));
+    const int n8 = names.indexOf(QStringLiteral("N8"));
+    const int td = names.indexOf(QStringLiteral("Zad_TD"));
+    const int n11 = names.indexOf(QStringLiteral("N11"));
+    const int et = names.indexOf(QStringLiteral("Zad_ET"));
+    EXPECT_TRUE(er >= 0 && er < n8 && n8 < td && td < n11 && n11 < et) << names.join(' ').toStdString();
+    EXPECT_EQ(DrawWin->Item(QStringLiteral("Zad_TD"))->text(),
+              QStringLiteral("Расчет тепловой депрессии выработки"));
+    EXPECT_EQ(DrawWin->Item(QStringLiteral("Zad_ET"))->text(),
+              QStringLiteral("Расчет естественной тяги"));
+}
+
+TEST_F(AnalysisTasksTest, NaturalDraughtOfTheTwoIntakeShaftsAndItsReport) {
+    // The two intake shafts become natural-draught mouths (210 m and 212 m).
+    setCell(dcType, 1, QStringLiteral("ЕТ"));
+    setCell(dcType, 2, QStringLiteral("ЕТ"));
+    reportName = TempPath(QStringLiteral("тяга.txt"));
+    DrawWin->Item(QStringLiteral("Zad_ET"))->trigger();
+    EXPECT_EQ(reportAsked, 1);
+    EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+    // -5 C, 748 mm outside; 18 C, 776 mm in the mine.
+    const double rs = 0.455 * 748 / 268, rm = 0.455 * 776 / 291;
+    const double h1 = rs * 2, h2 = rm * 2;
+    EXPECT_EQ(cell(dcNaturalDraught, 1), FloatToStrPoint(h1 - std::min(h1, h2), 2));
+    EXPECT_EQ(cell(dcNaturalDraught, 2), FloatToStrPoint(h2 - std::min(h1, h2), 2));
+    const QStringList lines = readReport(reportName);
+    ASSERT_EQ(lines.size(), 10);
+    EXPECT_EQ(lines[0], SchemeName);
+    EXPECT_EQ(lines[8], QStringLiteral("1;210;") + cell(dcNaturalDraught, 1) +
+                            QStringLiteral(";Ствол главный"));
+    EXPECT_EQ(lines[9], QStringLiteral("2;212;") + cell(dcNaturalDraught, 2) +
+                            QStringLiteral(";Ствол вспомогательный"));
+
+    // Cancel in the save dialog: nothing written, nothing reported.
+    QFile::remove(reportName);
+    reportName.clear();
+    DrawWin->Item(QStringLiteral("Zad_ET"))->trigger();
+    EXPECT_EQ(reportAsked, 2);
+    EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+}
+
+TEST_F(AnalysisTasksTest, RefusedCheckAsksForNoFile) {
+    setCell(dcType, 1, QStringLiteral("ЕТ"));
+    setCell(dcNaturalDraught, 1, QStringLiteral("1.25"));
+    TAStringGrid& nodes = NetworkTables().TablDavl;
+    nodes.SetCells(ncZ, FindNodeRow(1), QStringLiteral("0"));
+    reportName = TempPath(QStringLiteral("never.txt"));
+    DrawWin->Item(QStringLiteral("Zad_ET"))->trigger();
+    EXPECT_EQ(reportAsked, 0);
+    EXPECT_FALSE(QFile::exists(reportName));
+    EXPECT_EQ(BoxTexts().join('\n').toStdString(),
+              "Не указана отметка поверхности для узла 1");
+    EXPECT_EQ(cell(dcNaturalDraught, 1), QStringLiteral("1.25"));
+}
+
+TEST_F(AnalysisTasksTest, UnwritableReportIsShown) {
+    setCell(dcType, 1, QStringLiteral("ЕТ"));
+    reportName = TempPath(QStringLiteral("нет/папки/тяга.txt"));
+    DrawWin->Item(QStringLiteral("Zad_ET"))->trigger();
+    ASSERT_EQ(BoxCalls().size(), 1u) << BoxTexts().join('\n').toStdString();
+    EXPECT_TRUE(BoxTexts()[0].startsWith(QStringLiteral("Не удалось записать файл отчета")));
+}
+
+TEST_F(AnalysisTasksTest, ThermalDepressionOfTheIncline) {
+    // "Уклон 1-В" rises 20 m over 310 m.
+    SelectedBranchNumber = 26;
+    bool shown = false;
+    QString chosen;
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<TTeplDForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        shown = true;
+        EXPECT_EQ(form->Edit1->text(), QStringLiteral("26"));
+        EXPECT_EQ(form->Edit5->text(), cell(dcInclination, 26));
+        EXPECT_FALSE(form->Edit6->text().isEmpty()); // the normal run's flow
+        form->findChild<QPushButton*>(QStringLiteral("BitBtnRas"))->click();
+        for (int k = 1; k <= 15; ++k)
+            EXPECT_FALSE(form->Grid().Cells(1, k).isEmpty()) << k;
+        EXPECT_EQ(form->Grid().Row(), 9);
+        EXPECT_EQ(form->Grid().Col(), 1);
+        QApplication::processEvents();
+        form->grab().save(QDir::temp().filePath(QStringLiteral("vz_zad_td_dialog.png")));
+        chosen = form->ChosenDepression();
+        form->findChild<QPushButton*>(QStringLiteral("BitBtnVyb"))->click();
+    });
+    DrawWin->Item(QStringLiteral("Zad_TD"))->trigger();
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(chosen.isEmpty());
+    EXPECT_EQ(cell(dcNaturalDraught, 26), chosen);
+    EXPECT_GT(TextToFloatDef(chosen, 0), 0); // a rising working supports the air
+}
+
+TEST_F(AnalysisTasksTest, ThermalDepressionWithoutABranch) {
+    // The current row is an empty row below the branches.
+    SelectedBranchNumber = 0;
+    TAStringGrid& g = NetworkTables().TablData;
+    g.SetRowCount(g.RowCount() + 1);
+    g.SetRow(g.RowCount() - 1);
+    ASSERT_EQ(g.Row(), g.RowCount() - 1);
+    DrawWin->Item(QStringLiteral("Zad_TD"))->trigger();
+    EXPECT_EQ(BoxTexts().join('\n').toStdString(), "Укажите ветвь");
+}
+
+// ------------------------------------------------------------ device failure
+
+class DeviceTasksTest : public AnalysisTasksTest {
+protected:
+    void SetUp() override {
+        AnalysisTasksTest::SetUp();
+        // The door of "Сбойка с вентиляционной дверью 3-В" becomes a device
+        // branch in the data window, and the branch is selected on the scheme.
+        setCell(dcType, 25, QStringLiteral("АУ"));
+        for (int i = 0; i < Doc().Count(); ++i)
+            if (const TGBranch* b = Doc().BranchAt(i); b && b->Number == 25)
+                Doc().Select(i);
+        ASSERT_EQ(SelectedBranchForTask(), 25);
+        DrawWin->resize(1100, 760);
+        RVForm->resize(1100, 600);
+    }
+    void Shot(QWidget* w, const char* name) {
+        QApplication::processEvents();
+        EXPECT_TRUE(w->grab().save(QDir::temp().filePath(QString::fromLatin1(name))));
+    }
+    QString Page() const { return RVForm->RichUst->toPlainText(); }
+};
+
+TEST_F(DeviceTasksTest, DeviceFailureAnsweredNo) {
+    BoxAnswers().push_back(ID::NO);
+    DrawWin->Item(QStringLiteral("Zad_OtkazVU"))->trigger();
+    ASSERT_FALSE(BoxCalls().empty());
+    EXPECT_TRUE(BoxCalls()[0].Text.startsWith(
+        QStringLiteral("Сопротивление нарушенного устройства на ветви Сбойка с вентиляционной")))
+        << BoxTexts().join('\n').toStdString();
+    EXPECT_EQ(BoxCalls()[0].Flags & MB::TYPEMASK, MB::YESNOCANCEL);
+    EXPECT_TRUE(Page().contains(QStringLiteral("АНАЛИЗ ДЛЯ ВЕТВИ 25 Сбойка с вентиляционной дверью 3-В")))
+        << Page().toStdString();
+    EXPECT_EQ(RVForm->ActivePage(), int(rvpStability));
+    EXPECT_EQ(AnalysisViewMode, 2);
+    EXPECT_EQ(IncidentBranchNumber, 25);
+    EXPECT_EQ(CalcSettings.Mode, 'A');
+    EXPECT_EQ(DrawWin->PanelSost->text(),
+              QStringLiteral("Отказ вент. устройства в ветви 25 Сбойка с вентиляционной дверью 3-В"));
+    EXPECT_FALSE(DeviceStabilityText.isEmpty());
+    EXPECT_GE(StabilityLineCount, 4);
+    Shot(RVForm, "vz_device_failure_page.png");
+    Shot(DrawWin, "vz_device_failure_scheme.png");
+
+    // The reversed branches of that analysis, marked.
+    DrawWin->Item(QStringLiteral("miOpVetvi"))->trigger();
+    EXPECT_TRUE(DrawWin->Checked(QStringLiteral("miOpVetvi")));
+    EXPECT_FALSE(DrawWin->Checked(QStringLiteral("miNormVozd")));
+    int marked = 0;
+    for (int32_t m : ReversedBranchMarks)
+        marked += m;
+    for (int i = 0; i < Doc().Count(); ++i)
+        if (const TGBranch* b = Doc().BranchAt(i); b && b->Number > 0) {
+            const int p = BranchPositionOfNumber(b->Number);
+            EXPECT_EQ(b->NegativeFlowMark != 0, p >= 1 && ReversedBranchMarks[p] > 0) << b->Number;
+        }
+    Shot(DrawWin, "vz_reversed_branches.png");
+    (void)marked;
+}
+
+TEST_F(DeviceTasksTest, CancelComputesNothing) {
+    BoxAnswers().push_back(ID::CANCEL);
+    DrawWin->Item(QStringLiteral("Zad_OtkazVU"))->trigger();
+    EXPECT_FALSE(Page().contains(QStringLiteral("АНАЛИЗ ДЛЯ ВЕТВИ")));
+    EXPECT_NE(AnalysisViewMode, 2);
+}
+
+TEST_F(DeviceTasksTest, NoBranchSelected) {
+    Doc().Select(-1);
+    DrawWin->Item(QStringLiteral("Zad_OtkazVU"))->trigger();
+    EXPECT_EQ(BoxTexts().join('\n').toStdString(), "Укажите ветвь");
+    EXPECT_TRUE(Page().isEmpty());
+}
+
+TEST_F(DeviceTasksTest, SummaryFillsItsTable) {
+    DrawWin->Item(QStringLiteral("Zad_ObUst"))->trigger();
+    EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+    const QStringList lines = Page().split('\n');
+    ASSERT_GE(lines.size(), 8) << Page().toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("АНАЛИЗ УСТОЙЧИВОСТИ СХЕМЫ ПРИ НАРУШЕНИИ ВЕНТИЛЯЦИОННЫХ СООРУЖЕНИЙ"));
+    EXPECT_EQ(lines.filter(QStringLiteral("|  25 ")).size(), 1) << Page().toStdString();
+    // The example's four faces and its local fan make five columns.
+    EXPECT_EQ(lines[3].count(QLatin1Char('(')), 5) << lines[3].toStdString();
+    EXPECT_TRUE(DeviceSummaryText.contains(QStringLiteral("25 Сбойка с вентиляционной дверью 3-В\t")));
+    EXPECT_EQ(RVForm->ActivePage(), int(rvpStability));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    Shot(RVForm, "vz_device_summary_page.png");
+}
+
+} // namespace
