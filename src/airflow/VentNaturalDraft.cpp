@@ -1,11 +1,11 @@
 #include "VentNaturalDraft.h"
 
+#include "AAtomicFile.h"
 #include "ACodePage.h"
 #include "AUtils.h"
 #include "NetworkArrays.h"
 
 #include <QHash>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -164,13 +164,13 @@ QStringList NaturalDraftReportLines(const TAStringGrid& branches, const QString&
 
 bool WriteNaturalDraftReport(const QString& fileName, const QStringList& lines, QString& error) {
     error.clear();
-    QSaveFile file(fileName);
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += CodePage1251::encode(line) + QByteArrayLiteral("\r\n");
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    QString reason;
+    if (!WriteFileAtomically(fileName, bytes, &reason)) {
         error = QStringLiteral("Не удалось записать файл отчета \"") + fileName +
-                QStringLiteral("\": ") + file.errorString();
+                QStringLiteral("\": ") + reason;
         return false;
     }
     return true;

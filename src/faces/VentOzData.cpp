@@ -1,11 +1,11 @@
 #include "VentOzData.h"
 
+#include "AAtomicFile.h"
 #include "ACodePage.h"
 #include "ASystem.h"
 #include "AStringGrid.h"
 #include "AWideString.h"
 
-#include <QSaveFile>
 
 #include <utility>
 
@@ -291,13 +291,5 @@ void OzShowMessage(const QString& text) {
 }
 
 bool OzWriteTextFile(const QString& path, const QString& text) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = CodePage1251::encode(text);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteFileAtomically(path, CodePage1251::encode(text));
 }
