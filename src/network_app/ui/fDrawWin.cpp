@@ -4,6 +4,7 @@
 #include "CadData.h"
 #include "CadLog.h"
 #include "CadMainWin.h"
+#include "CadSettings.h"
 #include "CadView.h"
 #include "GCanvas.h"
 #include "GScene.h"
@@ -456,6 +457,8 @@ void TDrawWin::buildMenus() {
     QMenu* tools = addTopMenu(QStringLiteral("miTools"), QStringLiteral("Сервис"));
     addItem(tools, QStringLiteral("miEQ"), QStringLiteral("Проверка соответствия схемы и расчета"),
             false, cmdCheckScheme);
+    addItem(tools, QStringLiteral("OptionsMenuItem"), QStringLiteral("Настройки..."), false,
+            [] { CadApp_ShowSettings(); });
     QMenu* marks = addTopMenu(QStringLiteral("miBookmarks"), QStringLiteral("Избранное"));
     m_favourites = marks;
     addItem(marks, QStringLiteral("MAddBook"), QStringLiteral("Добавить в избранное  ..."), false,
@@ -861,6 +864,7 @@ void InitSchemeWindow() {
         }
         DrawWin->UpdateTypeMenu();
         DrawWin->UpdateSeamMenu();
+        ReadCalcSettings(SchemeRegistry);
         // The data window is a window of its own that the scheme window owns.
         auto* rv = new TRVForm(DrawWin);
         rv->BuildRuntimePages();
