@@ -13,6 +13,7 @@
 #include "VentRun.h"
 #include "ZorvanApp.h"
 #include "fData.h"
+#include "fPrint.h"
 
 #include "ASystem.h"
 #include <QAction>
@@ -73,6 +74,9 @@ void cmdSave() {
 }
 void cmdSaveAs() {
     SaveSchemeAsCommand();
+}
+void cmdPrint() {
+    ShowPrintDialog(ImgFolder, AnalysisViewMode);
 }
 void cmdBranchNumbers() {
     toggleDocFlag("MNumBr", &TGCollFigure::ShowBranchNumbers);
@@ -400,6 +404,9 @@ void TDrawWin::buildMenus() {
     addItem(file, QStringLiteral("miImportDan"), QStringLiteral("Импорт из файла .dan"), false,
             [] { CadApp_OpenDataFile(); });
     sep(file, "N1");
+    addItem(file, QStringLiteral("Print1"), QStringLiteral("&Печать..."), false, cmdPrint);
+    addItem(file, QStringLiteral("PrintSetup1"), QStringLiteral("Установки принтера..."), false,
+            [] { RunPrinterSetup(); });
 
     QMenu* view = addTopMenu(QStringLiteral("miView"), QStringLiteral("Вид"));
     addItem(view, QStringLiteral("miGrid"), QStringLiteral("Сетка"), true, cmdGrid);
@@ -505,6 +512,8 @@ void TDrawWin::buildToolBar() {
     add(QStringLiteral("btnSave"), QStyle::SP_DialogSaveButton, QStringLiteral("Сохранить"),
         QStringLiteral("Сохранить"), cmdSave);
     ToolBar1->addSeparator();
+    add(QStringLiteral("btnPrint"), QStyle::SP_FileDialogContentsView, QStringLiteral("Печать"),
+        QStringLiteral("Печать документа"), cmdPrint);
     add(QStringLiteral("btnViewAll"), QStyle::SP_TitleBarMaxButton, QStringLiteral("Вся схема"),
         QStringLiteral("Показать всю схему"), [] { ZoomToFit(); });
     ToolBar1->addSeparator();
@@ -541,6 +550,14 @@ void TDrawWin::buildToolBar() {
     cbLayer->setObjectName(QStringLiteral("cbLayer"));
     cbLayer->setMinimumWidth(160);
     ToolBarWay->addWidget(cbLayer);
+    ComboBox2 = new QComboBox(ToolBarWay);
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    ComboBox2->addItem(QStringLiteral("Формат"));
+    for (int n = 4; n >= 0; --n)
+        ComboBox2->addItems({QStringLiteral("А%1 -книга").arg(n), QStringLiteral("А%1 -альбом").arg(n)});
+    ToolBarWay->addWidget(ComboBox2);
+    connect(ComboBox2, &QComboBox::activated, this,
+            [this] { FitSchemeToSheet(ComboBox2->currentText()); });
 }
 
 QAction* TDrawWin::Item(const QString& name) const {
