@@ -76,14 +76,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
 }
 
 QLabel* swatch(QWidget* parent, const char* name, const QString& caption) {
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setAutoFillBackground(true);
-    l->setFrameShape(QFrame::Box);
-    l->setAlignment(Qt::AlignCenter);
-    l->setMinimumSize(120, 22);
-    ShowColorSwatch(l, 0xFFFFFF);
-    return l;
+    return CreateColorSwatch(parent, QString::fromLatin1(name), caption);
 }
 
 QLineEdit* edit(QWidget* parent, const char* name) {

@@ -25,14 +25,7 @@ QSpinBox* widthBox(QWidget* parent, const char* name) {
 }
 
 QLabel* swatch(QWidget* parent, const char* name, const QString& caption) {
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setAutoFillBackground(true);
-    l->setFrameShape(QFrame::Box);
-    l->setAlignment(Qt::AlignCenter);
-    l->setMinimumSize(110, 22);
-    ShowColorSwatch(l, 0xFFFFFF);
-    return l;
+    return CreateColorSwatch(parent, QString::fromLatin1(name), caption);
 }
 
 QPushButton* dots(QWidget* parent, const char* name) {
@@ -54,6 +47,17 @@ void ShowColorSwatch(QLabel* swatch, AColor colour) {
     p.setColor(QPalette::WindowText, colour == 0 ? Qt::white : Qt::black);
     swatch->setPalette(p);
     swatch->setProperty(kColorProperty, int(colour));
+}
+
+QLabel* CreateColorSwatch(QWidget* parent, const QString& name, const QString& caption) {
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(name);
+    l->setAutoFillBackground(true);
+    l->setFrameShape(QFrame::Box);
+    l->setAlignment(Qt::AlignCenter);
+    l->setMinimumSize(110, 22);
+    ShowColorSwatch(l, 0xFFFFFF);
+    return l;
 }
 
 AColor SwatchColor(const QLabel* swatch) {

@@ -17,6 +17,8 @@ class QSpinBox;
 // The swatch takes the colour as background; its caption is white on black
 // and black on any other colour.
 void ShowColorSwatch(QLabel* swatch, AColor colour);
+// A framed swatch label, white at first.
+QLabel* CreateColorSwatch(QWidget* parent, const QString& name, const QString& caption);
 AColor SwatchColor(const QLabel* swatch);
 // The colour dialog from the swatch's colour; on OK the swatch shows the
 // choice.

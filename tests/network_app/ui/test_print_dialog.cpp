@@ -191,7 +191,10 @@ TEST_F(PrintDialogTest, ARectangleIsPrintedWidenedAndPreviewedAsChosen) {
         EXPECT_EQ(PrintArea, rect);
         EXPECT_GT(darkPixels(seen), 50);
         EXPECT_TRUE(dlg->isVisible()); // the dialog stays open
+        // Black-and-white printing goes to the printer as grayscale.
+        dlg->BWPrint->setChecked(true);
         dlg->PrintButton->click();
+        EXPECT_EQ(RunPrinter().colorMode(), QPrinter::GrayScale);
         EXPECT_EQ(PrintArea, (TGRect{rect.Left - 100, rect.Top + 100, rect.Right + 100,
                                      rect.Bottom - 100}));
         EXPECT_EQ(dlg->LastResult.Pages, 1);

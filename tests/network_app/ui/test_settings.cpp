@@ -13,6 +13,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -267,6 +269,27 @@ TEST_F(SettingsTest, TablesChangeAtOnceAndDeletionKeepsFiguresOnTheirEntries) {
     EXPECT_EQ(d.SettingsLayerIndex, 3);
     EXPECT_EQ(d.TipV.Items.last().Name, QStringLiteral("Выработка3"));
     EXPECT_EQ(d.Plast.Items.last().Name, QStringLiteral("Пласт 3"));
+}
+
+TEST_F(SettingsTest, AFontChosenInTheDialogStaysWhenItIsCancelled) {
+    TGCollFigure& d = Doc();
+    d.NamesFont = TGFontRec::Make("Arial", 10);
+    TSettingsForm form(&d);
+    form.FillSettingsControls();
+    EXPECT_EQ(form.LNamesFont->font().pixelSize(), 15);
+    QTimer::singleShot(0, [] {
+        auto* fd = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(fd, nullptr);
+        QFont f(QStringLiteral("Liberation Mono"));
+        f.setPointSize(12);
+        fd->setCurrentFont(f);
+        fd->accept();
+    });
+    form.BNamesFont->click();
+    EXPECT_EQ(form.LNamesFont->text(), QStringLiteral("Liberation Mono, 12"));
+    form.CancelBtn->click();
+    EXPECT_EQ(d.NamesFont.FaceName(), QStringLiteral("Liberation Mono"));
+    EXPECT_EQ(d.NamesFont.Size, 12);
 }
 
 TEST_F(SettingsTest, SaveWithoutSelectionAsksToChoose) {
