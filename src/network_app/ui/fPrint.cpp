@@ -355,7 +355,6 @@ void TPrintDlg::PreviewButtonClick() {
     QImage image(size, QImage::Format_RGB32);
     PreviewSchemePage(image, MeasuresOf(RunPrinter()), PrintMargins, PrintSheet, PrintArea,
                       0xFFFFFF, m_calcMode, m_showAll, ImgFolder);
-    LastPreview = image;
     preview->Image1->setPixmap(QPixmap::fromImage(image));
     preview->exec();
 }

@@ -10,7 +10,6 @@
 #include "GPrint.h"
 
 #include <QDialog>
-#include <QImage>
 
 #include <functional>
 #include <memory>
@@ -96,8 +95,6 @@ public:
     // What the last print did (for the caller's tests); Pages 0 when nothing
     // was printed.
     TPrintResult LastResult;
-    // The picture of the last preview.
-    QImage LastPreview;
 
 private:
     // Margins, sheet and area from the controls; false for an empty area.

@@ -3,7 +3,6 @@
 #include "AAbstractSettings.h"
 #include "AUIConstants.h"
 #include "ASystem.h"
-#include "AUIWaitCursor.h"
 #include "AUtils.h"
 #include "CadApp.h"
 #include "CadData.h"
@@ -31,12 +30,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <limits>
 
 namespace {
 const char* const kColumnCaptions[23] = {
