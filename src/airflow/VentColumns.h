@@ -17,7 +17,8 @@ constexpr int kPrintedColumnCount = 23;
 // The module-wide choice; 23 entries.
 extern TColSettings PrintedColumns;
 
-// "Chec0".."Chec22" (default true) and "SKol00".."SKol22" (default 1.5, 4.0
-// for the name column 15) of the section. An array of another length gets
-// all columns printed at 1.5 cm and nothing is read. settings may be null.
+// "Chec0".."Chec22" and "SKol00".."SKol22" of the section; a missing value
+// leaves the entry's own (a fresh entry: printed, 1.5, 4.0 for the name
+// column 15). An array of another length gets all columns printed at 1.5 cm
+// and nothing is read. settings may be null.
 void ReadPrintedColumns(TAbstractSettings* settings, TColSettings& columns, const QString& section);

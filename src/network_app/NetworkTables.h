@@ -158,11 +158,10 @@ struct TCalcSettings {
     uint8_t Precision = 0;   // 0, 1, 2
     double RVentOst = 50;    // resistance of a stopped fan
     char Mode = 'N';         // 'N' normal, 'A' emergency
-    int32_t Scheme3D = 0;
+    int32_t Scheme3D = 0; // 1: an imported scheme is shown with its real coordinates
     double RRegAv = 0.05; // destroyed ventilation device
     double MinUgol = 3;   // degrees
     double TPog = 90;     // minutes
-    int32_t ImportCoordKind = 0;
 };
 extern TCalcSettings CalcSettings;
 

@@ -4,17 +4,26 @@
 
 #include <cstring>
 
+const QStringList FigureKindNames = {
+    QString(),          QStringLiteral("Линия"),   QStringLiteral("Картинка"),
+    QStringLiteral("Условное обозначение"), QString(), QStringLiteral("Прямоугольник"),
+    QStringLiteral("Полигон"), QStringLiteral("Дуга"), QStringLiteral("Круг")};
+
+const QStringList LineTypeNames = {QStringLiteral("По умолчанию"), QStringLiteral("Одинарная"),
+                                   QStringLiteral("Двойная"), QStringLiteral("Двойная с заливкой"),
+                                   QStringLiteral("Пунктирная")};
+
 QString FigureKindName(int kind) {
-    static const char* const names[9] = {"",    "Линия",         "Картинка", "Условное обозначение",
-                                         "",    "Прямоугольник", "Полигон",  "Дуга",
-                                         "Круг"};
-    return kind >= 0 && kind < 9 ? QString::fromUtf8(names[kind]) : QString();
+    return kind >= 0 && kind < FigureKindNames.size() ? FigureKindNames[kind] : QString();
 }
 
 QString LineTypeName(int lineType) {
-    static const char* const names[5] = {"По умолчанию", "Одинарная", "Двойная",
-                                         "Двойная с заливкой", "Пунктирная"};
-    return lineType >= 0 && lineType < 5 ? QString::fromUtf8(names[lineType]) : QString();
+    return lineType >= 0 && lineType < LineTypeNames.size() ? LineTypeNames[lineType] : QString();
+}
+
+uint8_t LineTypeFromName(const QString& name) {
+    const qsizetype i = LineTypeNames.indexOf(name);
+    return i < 0 ? 0 : uint8_t(i);
 }
 
 TGCustomFigure::TGCustomFigure(TGCollFigure* doc, int layerIndex)

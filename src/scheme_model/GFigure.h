@@ -16,6 +16,7 @@
 #include "GTypes.h"
 
 #include <QString>
+#include <QStringList>
 
 class TGCollFigure;
 class QPainter;
@@ -38,6 +39,13 @@ constexpr int32_t idVStolb = 1017;
 QString FigureKindName(int kind);
 // Display name of a TVentLineType ("" outside 0..4).
 QString LineTypeName(int lineType);
+// The names the property grid and the menus show: line types by
+// TVentLineType 0..4, figure kinds by the kind byte 0..8 (0 and 4 empty).
+extern const QStringList LineTypeNames;
+extern const QStringList FigureKindNames;
+// The line type of a name of LineTypeNames (exact comparison); 0 for any
+// other text.
+uint8_t LineTypeFromName(const QString& name);
 
 #pragma pack(push, 1)
 struct TGPenBlock {

@@ -1,4 +1,6 @@
 #include "CadApp.h"
+
+#include "fSettings.h"
 #include "AGuard.h"
 
 #include "AEvents.h"
@@ -50,7 +52,7 @@ const QStringList AirBalanceClassNames = {QStringLiteral("В баланс не �
 namespace {
 
 const TCadAppProcs kCadAppProcs = {CadApp_OpenFile,
-                                   nullptr,
+                                   CadApp_ShowSettings,
                                    CadApp_SaveDocument,
                                    CadApp_ShowBranch,
                                    CadApp_LoadDocument,
@@ -237,4 +239,12 @@ int SegmentAngleDegrees(const TGPoint& p1, const TGPoint& p2) {
     if (dx == 0)
         return dy >= 0 ? 90 : -90;
     return RoundEven(std::atan2(dy, dx) * 180.0 / std::numbers::pi);
+}
+
+int32_t CadApp_ShowSettings(void) {
+    try {
+        return ShowSettingsDialog();
+    } catch (...) {
+        return -1;
+    }
 }

@@ -22,7 +22,7 @@ extern "C" {
 // Slot order is fixed: clients call by slot.
 typedef struct TCadAppProcs {
     bool (*OpenFile)(const AWideChar* path); /* 0 */
-    int32_t (*ShowSettings)(void);           /* 1, empty: filled by the scheme settings dialog */
+    int32_t (*ShowSettings)(void);           /* 1 */
     int32_t (*SaveDocument)(const AWideChar* file, const AWideChar* tablesText,
                             const AWideChar* legendText, int32_t version);      /* 2 */
     int32_t (*ShowBranch)(int32_t number);                                      /* 3 */
@@ -35,6 +35,7 @@ typedef struct TCadAppProcs {
 } TCadAppProcs;
 
 bool CadApp_OpenFile(const AWideChar* path);
+int32_t CadApp_ShowSettings(void);
 int32_t CadApp_SaveDocument(const AWideChar* file, const AWideChar* tablesText,
                             const AWideChar* legendText, int32_t version);
 int32_t CadApp_ShowBranch(int32_t number);

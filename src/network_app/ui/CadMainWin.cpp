@@ -1,4 +1,5 @@
 #include "CadMainWin.h"
+#include "CadSettings.h"
 
 #include "AFormGeometryWidget.h"
 #include "ASettings.h"
@@ -296,6 +297,7 @@ QString ReadSchemeWindowSettings(TAbstractSettings* settings) {
     }
     BackColor =
         AColor(Settings_ReadIntegerSafe(settings, common, QStringLiteral("BackColor"), 0xFFFFFF));
+    ReadCommonDisplayKeys(settings, doc());
     QString last;
     Settings_ReadStringSafe(last, settings, QStringLiteral("SYSTEM"), QStringLiteral("LastFile"),
                             QString());
@@ -333,6 +335,7 @@ void SaveSchemeWindowSettings(TAbstractSettings* settings) {
             settings->WriteInteger(common, QStringLiteral("GridStep"), d->GridStep);
         }
         settings->WriteInteger(common, QStringLiteral("BackColor"), int(BackColor));
+        WriteCommonDisplayKeys(settings, doc());
         settings->WriteString(QStringLiteral("SYSTEM"), QStringLiteral("LastFile"),
                               CurrentDocumentFile);
         if (DrawWin) {

@@ -6,10 +6,14 @@
 #include "CadData.h"
 #include "CadLog.h"
 #include "GBranch.h"
+#include "GPrint.h"
 #include "GCollFigure.h"
 #include "GScene.h"
 #include "GSign.h"
 #include "NetworkTables.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <algorithm>
 #include <array>
@@ -370,4 +374,38 @@ bool LeaveSpatialView() {
     UpdateVisibleFigures();
     RedrawScheme();
     return true;
+}
+
+// ---- fit to a sheet -------------------------------------------------------------
+
+double SheetFitScale(const TGRect& sheet, const TGRect& extent, double screenDpi) {
+    const double ew = std::abs(double(extent.Right) - extent.Left);
+    const double eh = std::abs(double(extent.Top) - extent.Bottom);
+    if (ew == 0 && eh == 0)
+        return 1.0;
+    const double k = screenDpi * 0.8 / 24;
+    const double sw = std::abs(double(sheet.Right) - sheet.Left);
+    const double sh = std::abs(double(sheet.Bottom) - sheet.Top);
+    if (ew == 0)
+        return k * sh / eh;
+    if (eh == 0)
+        return k * sw / ew;
+    return std::min(k * sh / eh, k * sw / ew);
+}
+
+void FitSchemeToSheet(const QString& format) {
+    TGCollFigure* d = doc();
+    if (!d)
+        return;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
+    if (!SetSchemeScale(SheetFitScale(SheetSizeByFormat(format), d->GetExtent(), dpi)))
+        return;
+    d->GripTolerance = GripToleranceForScale(d->Scale);
+    const TGRect& v = d->ViewRect;
+    const TGPoint c{int32_t((int64_t(v.Left) + v.Right) / 2), int32_t((int64_t(v.Bottom) + v.Top) / 2)};
+    const int32_t hw = RoundEven(d->ViewportWidth / d->Scale) / 2;
+    const int32_t hh = RoundEven(d->ViewportHeight / d->Scale) / 2;
+    SetSchemeViewRect(TGRect{c.X - hw, c.Y + hh, c.X + hw, c.Y - hh}, ShowAllFigures);
+    RefreshSchemeAll();
 }

@@ -6,6 +6,8 @@
 // A scale of zero or below is never taken: every operation that would set or
 // divide by one leaves the view as it was.
 
+#include "GTypes.h"
+
 #include <QString>
 
 // Step in world units for a scroll of 150 (page) or 20 pixels at the scale;
@@ -32,6 +34,13 @@ bool ScrollSchemeView(int direction, bool page);
 // Scroll-bar codes 0, 1 line up/down, 2, 3 page up/down; the position the
 // bar goes back to (50).
 int ScrollSchemeByBar(int code, bool horizontal);
+
+// The scale that shows an extent (world units) at the size of a sheet (mm) on
+// a screen of that many pixels per inch; 1.0 for an extent of one point.
+double SheetFitScale(const TGRect& sheet, const TGRect& extent, double screenDpi);
+// The paper-format box: the scheme at the size of the named sheet, about the
+// centre of the current view.
+void FitSchemeToSheet(const QString& format);
 
 // ---- the spatial view
 extern double AngleX; // degrees, turn about the X axis

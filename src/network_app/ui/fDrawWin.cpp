@@ -6,6 +6,7 @@
 #include "CadLog.h"
 #include "CadMainWin.h"
 #include "CadReports.h"
+#include "CadSettings.h"
 #include "CadView.h"
 #include "GCanvas.h"
 #include "GScene.h"
@@ -15,6 +16,7 @@
 #include "ZorvanApp.h"
 #include "ZorvanTasks.h"
 #include "fData.h"
+#include "fPrint.h"
 
 #include "ASystem.h"
 #include <QAction>
@@ -75,6 +77,9 @@ void cmdSave() {
 }
 void cmdSaveAs() {
     SaveSchemeAsCommand();
+}
+void cmdPrint() {
+    ShowPrintDialog(ImgFolder, AnalysisViewMode);
 }
 void cmdBranchNumbers() {
     toggleDocFlag("MNumBr", &TGCollFigure::ShowBranchNumbers);
@@ -402,6 +407,9 @@ void TDrawWin::buildMenus() {
     addItem(file, QStringLiteral("miImportDan"), QStringLiteral("Импорт из файла .dan"), false,
             [] { CadApp_OpenDataFile(); });
     sep(file, "N1");
+    addItem(file, QStringLiteral("Print1"), QStringLiteral("&Печать..."), false, cmdPrint);
+    addItem(file, QStringLiteral("PrintSetup1"), QStringLiteral("Установки принтера..."), false,
+            [] { RunPrinterSetup(); });
 
     QMenu* view = addTopMenu(QStringLiteral("miView"), QStringLiteral("Вид"));
     addItem(view, QStringLiteral("miGrid"), QStringLiteral("Сетка"), true, cmdGrid);
@@ -473,6 +481,8 @@ void TDrawWin::buildMenus() {
     QMenu* tools = addTopMenu(QStringLiteral("miTools"), QStringLiteral("Сервис"));
     addItem(tools, QStringLiteral("miEQ"), QStringLiteral("Проверка соответствия схемы и расчета"),
             false, cmdCheckScheme);
+    addItem(tools, QStringLiteral("OptionsMenuItem"), QStringLiteral("Настройки..."), false,
+            [] { CadApp_ShowSettings(); });
     QMenu* marks = addTopMenu(QStringLiteral("miBookmarks"), QStringLiteral("Избранное"));
     m_favourites = marks;
     addItem(marks, QStringLiteral("MAddBook"), QStringLiteral("Добавить в избранное  ..."), false,
@@ -519,6 +529,8 @@ void TDrawWin::buildToolBar() {
     add(QStringLiteral("btnSave"), QStyle::SP_DialogSaveButton, QStringLiteral("Сохранить"),
         QStringLiteral("Сохранить"), cmdSave);
     ToolBar1->addSeparator();
+    add(QStringLiteral("btnPrint"), QStyle::SP_FileDialogContentsView, QStringLiteral("Печать"),
+        QStringLiteral("Печать документа"), cmdPrint);
     add(QStringLiteral("btnViewAll"), QStyle::SP_TitleBarMaxButton, QStringLiteral("Вся схема"),
         QStringLiteral("Показать всю схему"), [] { ZoomToFit(); });
     ToolBar1->addSeparator();
@@ -559,6 +571,14 @@ void TDrawWin::buildToolBar() {
     cbLayer->setObjectName(QStringLiteral("cbLayer"));
     cbLayer->setMinimumWidth(160);
     ToolBarWay->addWidget(cbLayer);
+    ComboBox2 = new QComboBox(ToolBarWay);
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    ComboBox2->addItem(QStringLiteral("Формат"));
+    for (int n = 4; n >= 0; --n)
+        ComboBox2->addItems({QStringLiteral("А%1 -книга").arg(n), QStringLiteral("А%1 -альбом").arg(n)});
+    ToolBarWay->addWidget(ComboBox2);
+    connect(ComboBox2, &QComboBox::activated, this,
+            [this] { FitSchemeToSheet(ComboBox2->currentText()); });
 }
 
 QAction* TDrawWin::Item(const QString& name) const {
@@ -882,6 +902,7 @@ void InitSchemeWindow() {
         }
         DrawWin->UpdateTypeMenu();
         DrawWin->UpdateSeamMenu();
+        ReadCalcSettings(SchemeRegistry);
         // The data window is a window of its own that the scheme window owns.
         auto* rv = new TRVForm(DrawWin);
         rv->BuildRuntimePages();

@@ -47,6 +47,7 @@ public:
     QLabel* StatusPanels[4] = {};
     QLabel* PanelSost = nullptr;
     QComboBox* cbLayer = nullptr;
+    QComboBox* ComboBox2 = nullptr; // paper format
     TSchemePaintBox* PaintBox1 = nullptr;
     QListWidget* lbLogger = nullptr;
     QTableWidget* DataGrid = nullptr;

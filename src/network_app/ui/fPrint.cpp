@@ -1,0 +1,383 @@
+#include "fPrint.h"
+
+#include "AUIConstants.h"
+#include "AUIWaitCursor.h"
+#include "ASystem.h"
+#include "CadApp.h"
+#include "CadData.h"
+#include "GScene.h"
+#include "fPreview.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+TMarginsMm PrintMargins;
+TGRect PrintSheet{0, 0, 210, 297};
+TGRect PrintArea;
+bool PrintRectMode = false;
+
+QPrinter& RunPrinter() {
+    static QPrinter* printer = [] {
+        auto* p = new QPrinter(QPrinter::HighResolution);
+        qAddPostRoutine([] { delete &RunPrinter(); });
+        return p;
+    }();
+    return *printer;
+}
+
+TPrinterMeasures MeasuresOf(QPrinter& printer) {
+    const QPageLayout layout = printer.pageLayout();
+    const int res = printer.resolution();
+    const QRect paint = layout.paintRectPixels(res);
+    const QRectF mm = layout.paintRect(QPageLayout::Millimeter);
+    TPrinterMeasures m;
+    m.HorzRes = paint.width();
+    m.VertRes = paint.height();
+    m.HorzSize = int(std::lround(mm.width()));
+    m.VertSize = int(std::lround(mm.height()));
+    m.OffsetX = paint.left();
+    m.OffsetY = paint.top();
+    return m;
+}
+
+TPrintHooks& PrintHooks() {
+    static TPrintHooks hooks;
+    return hooks;
+}
+
+bool RunPrinterSetup() {
+    if (PrintHooks().PrinterSetup)
+        return PrintHooks().PrinterSetup(RunPrinter());
+    QPrintDialog dialog(&RunPrinter(), QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+// ---- the printer of a job ------------------------------------------------------------
+
+TQtPrintTarget::TQtPrintTarget(QPrinter& printer) : m_printer(printer) {}
+
+TQtPrintTarget::~TQtPrintTarget() {
+    if (m_painter)
+        End();
+}
+
+TPrinterMeasures TQtPrintTarget::Measures() {
+    return MeasuresOf(m_printer);
+}
+
+bool TQtPrintTarget::Portrait() const {
+    return m_printer.pageLayout().orientation() == QPageLayout::Portrait;
+}
+
+void TQtPrintTarget::SetPortrait(bool portrait) {
+    m_printer.setPageOrientation(portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+}
+
+void TQtPrintTarget::SetCopies(int copies) {
+    m_printer.setCopyCount(copies);
+}
+
+bool TQtPrintTarget::Begin() {
+    m_error.clear();
+    m_pdfFile.clear();
+    if (m_printer.outputFormat() == QPrinter::PdfFormat) {
+        // Written beside its place and moved there at the end, so a failed
+        // job never leaves half a file in place of a good one.
+        m_pdfFile = m_printer.outputFileName();
+        m_partFile = m_pdfFile + QStringLiteral(".part");
+        m_printer.setOutputFileName(m_partFile);
+    }
+    m_painter = std::make_unique<QPainter>();
+    if (!m_painter->begin(&m_printer)) {
+        m_painter.reset();
+        if (!m_pdfFile.isEmpty()) {
+            m_printer.setOutputFileName(m_pdfFile);
+            QFile::remove(m_partFile);
+            m_error = QStringLiteral("Не удалось записать файл \"%1\"").arg(m_pdfFile);
+        } else {
+            m_error = QStringLiteral("Не удалось начать печать на принтере \"%1\"")
+                          .arg(m_printer.printerName());
+        }
+        return false;
+    }
+    return true;
+}
+
+QPainter* TQtPrintTarget::Painter() {
+    return m_painter.get();
+}
+
+bool TQtPrintTarget::NewPage() {
+    if (m_printer.newPage())
+        return true;
+    m_error = QStringLiteral("Принтер не принял новую страницу");
+    return false;
+}
+
+bool TQtPrintTarget::End() {
+    bool ok = true;
+    if (m_painter) {
+        ok = m_painter->end();
+        m_painter.reset();
+    }
+    if (!m_pdfFile.isEmpty()) {
+        m_printer.setOutputFileName(m_pdfFile);
+        if (ok && m_error.isEmpty()) {
+            QFile::remove(m_pdfFile);
+            ok = QFile::rename(m_partFile, m_pdfFile);
+            if (!ok)
+                m_error = QStringLiteral("Не удалось записать файл \"%1\"").arg(m_pdfFile);
+        } else {
+            QFile::remove(m_partFile);
+        }
+        m_pdfFile.clear();
+    }
+    if (!ok && m_error.isEmpty())
+        m_error = QStringLiteral("Печать не завершена");
+    return ok;
+}
+
+// ---- the dialog --------------------------------------------------------------------
+
+namespace {
+QSpinBox* upDown(QWidget* parent, const char* name, const char* editName, int min, int max,
+                 int start) {
+    auto* s = new QSpinBox(parent);
+    s->setObjectName(QString::fromLatin1(name));
+    s->setRange(min, max);
+    s->setValue(start);
+    if (auto* e = s->findChild<QLineEdit*>())
+        e->setObjectName(QString::fromLatin1(editName));
+    return s;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+// No printer on the machine: the job goes to a PDF file, asked once.
+bool preparePrinter(QWidget* parent) {
+    QPrinter& printer = RunPrinter();
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return true;
+    if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty() &&
+        !QPrinterInfo::availablePrinters().isEmpty())
+        return true;
+    QString name;
+    if (PrintHooks().AskPdfFileName)
+        name = PrintHooks().AskPdfFileName();
+    else
+        name = QFileDialog::getSaveFileName(parent, QStringLiteral("Печать в файл PDF"),
+                                            QDir::homePath() + QStringLiteral("/Схема.pdf"),
+                                            QStringLiteral("Документы PDF (*.pdf)"));
+    if (name.isEmpty())
+        return false;
+    if (QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".pdf");
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(name);
+    return true;
+}
+
+bool emptyRect(const TGRect& r) {
+    return r == TGRect{};
+}
+} // namespace
+
+TPrintDlg::TPrintDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("PrintDlg"));
+    setWindowTitle(QStringLiteral("Печать документа"));
+    PrintButton = button(this, "PrintButton", QStringLiteral("Печать"));
+    PrintButton->setDefault(true);
+    CanselButton = button(this, "CanselButton", QStringLiteral("Отмена"));
+    SetupButton = button(this, "SetupButton", QStringLiteral("Принтер ..."));
+    PreviewButton = button(this, "PreviewButton", QStringLiteral("Просмотр"));
+
+    auto* common = new QGroupBox(QStringLiteral("Общие"), this);
+    Label3 = new QLabel(common);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    ComboBox1 = new QComboBox(common);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->addItems({QStringLiteral("A4"), QStringLiteral("A3"), QStringLiteral("A2"),
+                         QStringLiteral("A1"), QStringLiteral("A0")});
+    Copies = upDown(common, "Copies", "Edit1", 1, 1000, 1);
+    Edit1 = Copies->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+    if (Edit1)
+        Edit1->setReadOnly(true);
+    Bord = new QCheckBox(QStringLiteral("Печать границ страницы"), common);
+    Bord->setObjectName(QStringLiteral("Bord"));
+    CheckBoxStamp = new QCheckBox(QStringLiteral("Печать штампа"), common);
+    CheckBoxStamp->setObjectName(QStringLiteral("CheckBoxStamp"));
+    BWPrint = new QCheckBox(QStringLiteral("Черно-белый принтер"), common);
+    BWPrint->setObjectName(QStringLiteral("BWPrint"));
+    Portret = new QRadioButton(QStringLiteral("Портрет"), common);
+    Portret->setObjectName(QStringLiteral("Portret"));
+    LandScape = new QRadioButton(QStringLiteral("Альбом"), common);
+    LandScape->setObjectName(QStringLiteral("LandScape"));
+    auto* cf = new QFormLayout(common);
+    cf->addRow(QStringLiteral("Область вывода"), Label3);
+    cf->addRow(QStringLiteral("Вписать в формат"), ComboBox1);
+    cf->addRow(QStringLiteral("Число копий"), Copies);
+    auto* orientation = new QHBoxLayout;
+    orientation->addWidget(Portret);
+    orientation->addWidget(LandScape);
+    orientation->addStretch(1);
+    cf->addRow(orientation);
+    cf->addRow(Bord);
+    cf->addRow(CheckBoxStamp);
+    cf->addRow(BWPrint);
+
+    auto* fields = new QGroupBox(QStringLiteral("Поля"), this);
+    LupTop = upDown(fields, "LupTop", "LTop", 0, 1000, 0);
+    LupBottom = upDown(fields, "LupBottom", "LBottom", 0, 1000, 0);
+    LupLeft = upDown(fields, "LupLeft", "LLeft", 0, 1000, 0);
+    LupRight = upDown(fields, "LupRight", "LRight", 0, 1000, 0);
+    auto* ff = new QGridLayout(fields);
+    ff->addWidget(LupTop, 0, 1);
+    ff->addWidget(LupLeft, 1, 0);
+    ff->addWidget(new QLabel(QStringLiteral("в мм"), fields), 1, 1, Qt::AlignCenter);
+    ff->addWidget(LupRight, 1, 2);
+    ff->addWidget(LupBottom, 2, 1);
+
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : {PrintButton, CanselButton, SetupButton, PreviewButton})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    auto* left = new QVBoxLayout;
+    left->addWidget(common);
+    left->addWidget(fields);
+    auto* box = new QHBoxLayout(this);
+    box->addLayout(left, 1);
+    box->addLayout(buttons);
+
+    // Dialog creation: A4, portrait, the area label left empty.
+    ComboBox1->setCurrentIndex(0);
+    Label3->clear();
+    Portret->setChecked(true);
+
+    connect(PrintButton, &QPushButton::clicked, this, &TPrintDlg::PrintButtonClick);
+    connect(CanselButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(SetupButton, &QPushButton::clicked, this, &TPrintDlg::SetupButtonClick);
+    connect(PreviewButton, &QPushButton::clicked, this, &TPrintDlg::PreviewButtonClick);
+}
+
+void TPrintDlg::SetParams(const QString& pictureFolder, int calcMode, bool showAll, bool rectMode) {
+    m_pictureFolder = pictureFolder;
+    m_calcMode = calcMode;
+    m_showAll = showAll;
+    PrintRectMode = rectMode;
+}
+
+bool TPrintDlg::takeInputs() {
+    PrintMargins = {LupLeft->value(), LupTop->value(), LupRight->value(), LupBottom->value()};
+    PrintSheet = SheetSizeByName(ComboBox1->currentText(), Portret->isChecked());
+    if (!PrintRectMode)
+        GetSchemeExtent(PrintArea);
+    return !emptyRect(PrintArea);
+}
+
+TPrintJob TPrintDlg::job() const {
+    TPrintJob j;
+    j.PictureFolder = m_pictureFolder;
+    j.Margins = PrintMargins;
+    j.FormatRect = PrintSheet;
+    j.WorldRect = PrintArea;
+    j.ResultMode = m_calcMode;
+    j.ShowAll = m_showAll;
+    j.Portrait = Portret->isChecked();
+    j.Stamp = CheckBoxStamp->isChecked();
+    j.Borders = Bord->isChecked();
+    j.Copies = Copies->value();
+    return j;
+}
+
+void TPrintDlg::PrintButtonClick() {
+    LastResult = TPrintResult{};
+    if (takeInputs()) {
+        PrintArea = {PrintArea.Left - 100, PrintArea.Top + 100, PrintArea.Right + 100,
+                     PrintArea.Bottom - 100};
+        if (!preparePrinter(this))
+            return; // no file chosen: nothing printed, the dialog stays
+        QPrinter& printer = RunPrinter();
+        printer.setColorMode(BWPrint->isChecked() ? QPrinter::GrayScale : QPrinter::Color);
+        TQtPrintTarget target(printer);
+        {
+            TUIWaitCursor wait;
+            try {
+                LastResult = PrintScheme(target, job());
+            } catch (...) {
+                LastResult.Ok = false;
+                LastResult.Error = QStringLiteral("Непредвиденная ошибка");
+            }
+        }
+        if (!LastResult.Ok) {
+            ShowMsgBoxSafe(QStringLiteral("Схема не напечатана: %1").arg(LastResult.Error),
+                           QString(), MB::OK | MB::ICONERROR);
+            return;
+        }
+    }
+    done(1);
+}
+
+void TPrintDlg::PreviewButtonClick() {
+    auto preview = std::make_unique<TFormPreView>(this);
+    if (!takeInputs())
+        return;
+    // The window opens maximised: its picture takes the screen below the strip.
+    const QScreen* screen = preview->screen() ? preview->screen() : QGuiApplication::primaryScreen();
+    const QSize avail = screen ? screen->availableGeometry().size() : QSize(1024, 768);
+    const QSize size = (avail - QSize(0, preview->Panel1->height())).expandedTo(QSize(200, 150));
+    QImage image(size, QImage::Format_RGB32);
+    PreviewSchemePage(image, MeasuresOf(RunPrinter()), PrintMargins, PrintSheet, PrintArea,
+                      0xFFFFFF, m_calcMode, m_showAll, ImgFolder);
+    preview->Image1->setPixmap(QPixmap::fromImage(image));
+    preview->exec();
+}
+
+void TPrintDlg::SetupButtonClick() {
+    RunPrinterSetup();
+}
+
+namespace {
+void runDialog(const QString& pictureFolder, int calcMode, bool rectMode) {
+    TPrintDlg dlg(QApplication::activeWindow());
+    dlg.SetParams(pictureFolder, calcMode, ShowAllFigures, rectMode);
+    dlg.exec();
+}
+} // namespace
+
+void ShowPrintDialog(const QString& pictureFolder, int calcMode) {
+    PrintRectMode = false;
+    runDialog(pictureFolder, calcMode, false);
+}
+
+void ShowPrintRectDialog(const TGRect& rect, int calcMode) {
+    PrintArea = rect;
+    runDialog(ImgFolder, calcMode, true);
+    PrintRectMode = false;
+}

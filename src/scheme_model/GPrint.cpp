@@ -1,0 +1,282 @@
+#include "GPrint.h"
+
+#include "GCanvas.h"
+#include "GCollFigure.h"
+#include "GScene.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPicture>
+
+#include <cmath>
+#include <cstdlib>
+
+bool ChoosePrintOrientation(int W, int H, int pageW, int pageH, bool portrait,
+                            bool currentPortrait, int& across, int& down) {
+    pageW = std::max(1, pageW);
+    pageH = std::max(1, pageH);
+    across = std::max(1, W / pageW);
+    down = std::max(1, H / pageH);
+    // A format of about one page takes the orientation asked for; a sheet
+    // already turned for landscape fits the turned page as well.
+    const bool fits = double(W) / pageW < 1.1 && double(H) / pageH < 1.1;
+    const bool fitsTurned = double(W) / pageH < 1.1 && double(H) / pageW < 1.1;
+    if (fits || fitsTurned)
+        return portrait;
+    if ((W / pageH) * (H / pageW) > across * down)
+        return !currentPortrait;
+    return currentPortrait;
+}
+
+TMarginsMm ExtraPrintMargins(bool stamp) {
+    return stamp ? TMarginsMm{35, 20, 20, 70} : TMarginsMm{15, 15, 15, 15};
+}
+
+TPrintLayout LayoutPrintPages(const TPrinterMeasures& m, const TMarginsMm& mm, int across,
+                              int down, const TGRect& world) {
+    TPrintLayout L;
+    L.Across = std::max(1, across);
+    L.Down = std::max(1, down);
+    const double kx = m.Kx(), ky = m.Ky();
+    auto clamp0 = [](int v) { return std::max(0, v); };
+    for (int i = 0; i < L.Across; ++i) {
+        L.ColLeft << (i == 0 ? clamp0(RoundEven(mm.Left * kx - m.OffsetX)) : 0);
+        L.ColRight << (i == L.Across - 1 ? clamp0(RoundEven(m.HorzRes - mm.Right * kx + m.OffsetX))
+                                         : m.HorzRes);
+    }
+    for (int j = 0; j < L.Down; ++j) {
+        L.RowTop << (j == 0 ? clamp0(RoundEven(mm.Top * ky - m.OffsetY)) : 0);
+        L.RowBottom << (j == L.Down - 1
+                            ? clamp0(RoundEven(m.VertRes - mm.Bottom * ky + m.OffsetY))
+                            : m.VertRes);
+    }
+    double SW = 0, SH = 0;
+    for (int i = 0; i < L.Across; ++i)
+        SW += L.ColRight[i] - L.ColLeft[i];
+    for (int j = 0; j < L.Down; ++j)
+        SH += L.RowBottom[j] - L.RowTop[j];
+    const double ww = std::abs(double(world.Left) - world.Right);
+    const double wh = std::abs(double(world.Bottom) - world.Top);
+    // An area of one point or a line has no scale: nothing to print.
+    if (ww <= 0 || wh <= 0 || SW <= 0 || SH <= 0)
+        return L;
+    L.Scale = std::min(SH / wh, SW / ww);
+    const double s = L.Scale;
+    double a = 0;
+    for (int i = 0; i < L.Across; ++i) {
+        const double w = L.ColRight[i] - L.ColLeft[i];
+        L.ColX0 << int32_t(RoundEven(a / s) + world.Left);
+        L.ColX1 << int32_t(RoundEven((a + w) / s) + world.Left);
+        a += w;
+    }
+    double b = 0;
+    for (int j = 0; j < L.Down; ++j) {
+        const double h = L.RowBottom[j] - L.RowTop[j];
+        L.RowY0 << int32_t(world.Top - RoundEven(b / s));
+        L.RowY1 << int32_t(world.Top - RoundEven((b + h) / s));
+        b += h;
+    }
+    if (L.ColX1.last() < world.Right)
+        L.ColX1.last() = world.Right;
+    if (L.RowY1.last() > world.Bottom)
+        L.RowY1.last() = world.Bottom;
+    L.Valid = true;
+    return L;
+}
+
+namespace {
+// Puts the document's scale and view back whichever way the job ends.
+class TViewKeeper {
+public:
+    explicit TViewKeeper(TGCollFigure* d) : m_d(d) {
+        if (m_d) {
+            m_scale = m_d->Scale;
+            m_view = m_d->ViewRect;
+        }
+    }
+    ~TViewKeeper() {
+        if (m_d) {
+            m_d->Scale = m_scale;
+            m_d->ViewRect = m_view;
+        }
+    }
+
+private:
+    TGCollFigure* m_d;
+    double m_scale = 1.0;
+    TGRect m_view;
+};
+
+TGCollFigure* sceneDocument() {
+    return Scene ? Scene->Document.get() : nullptr;
+}
+
+// One page of the scheme recorded once, in page pixels.
+void recordPage(QPicture& picture, const TPageRect& page, const TGRect& view, const TPrintJob& job) {
+    QPainter p(&picture);
+    p.fillRect(QRect(0, 0, page.Width(), page.Height()), Qt::white);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(Qt::black);
+    if (TGCollFigure* d = sceneDocument()) {
+        d->ViewRect = view;
+        RefreshSceneVisibility(job.ShowAll);
+        TGCanvas canvas(&p);
+        DrawScheme(&canvas, job.PictureFolder, BackColor, job.ResultMode, true, false, false);
+    }
+    p.end();
+}
+
+void drawFrameSides(QPainter& p, const QRect& clip, const TPrinterMeasures& m, const TPrintJob& job,
+                    bool firstRow, bool firstCol, bool lastRow, bool lastCol) {
+    const double kx = m.Kx(), ky = m.Ky();
+    const int l = clip.left() + RoundEven((job.Margins.Left + 20) * kx);
+    const int t = clip.top() + RoundEven((job.Margins.Top + 5) * ky);
+    const int r = clip.left() + clip.width() - RoundEven((job.Margins.Right + 5) * kx);
+    const int b = clip.top() + clip.height() - RoundEven((job.Margins.Bottom + 5) * ky);
+    QPen pen(Qt::black);
+    pen.setWidth(10);
+    p.setPen(pen);
+    if (firstRow)
+        p.drawLine(l, t, r, t);
+    if (firstCol)
+        p.drawLine(l, t, l, b);
+    if (lastRow)
+        p.drawLine(l, b, r, b);
+    if (lastCol)
+        p.drawLine(r, t, r, b);
+}
+} // namespace
+
+TPrintResult PrintSchemePages(TPrintTarget& target, const TPrintJob& job) {
+    TPrintResult result;
+    TPrinterMeasures m = target.Measures();
+    const int W = std::abs(job.FormatRect.Right - job.FormatRect.Left);
+    const int H = std::abs(job.FormatRect.Bottom - job.FormatRect.Top);
+    int across = 1, down = 1;
+    const bool portrait =
+        ChoosePrintOrientation(W, H, m.HorzSize, m.VertSize, job.Portrait, target.Portrait(),
+                               across, down);
+    if (portrait != target.Portrait()) {
+        // Pages laid out for the old orientation would be clipped on the new
+        // paper: measure the turned page and count again.
+        target.SetPortrait(portrait);
+        m = target.Measures();
+        across = std::max(1, W / std::max(1, m.HorzSize));
+        down = std::max(1, H / std::max(1, m.VertSize));
+    }
+    target.SetCopies(std::max(1, job.Copies));
+    result.Across = across;
+    result.Down = down;
+
+    const TMarginsMm extra = ExtraPrintMargins(job.Stamp);
+    const TMarginsMm all{job.Margins.Left + extra.Left, job.Margins.Top + extra.Top,
+                         job.Margins.Right + extra.Right, job.Margins.Bottom + extra.Bottom};
+    const TPrintLayout L = LayoutPrintPages(m, all, across, down, job.WorldRect);
+    if (!L.Valid) {
+        result.Ok = true;
+        return result;
+    }
+    TGCollFigure* d = sceneDocument();
+    TViewKeeper keeper(d);
+    if (d)
+        d->Scale = L.Scale;
+    if (!target.Begin()) {
+        result.Error = target.ErrorText();
+        return result;
+    }
+    try {
+        for (int i = 0; i < L.Across; ++i) {
+            for (int j = 0; j < L.Down; ++j) {
+                const TPageRect page = L.Page(i, j);
+                QPicture picture;
+                recordPage(picture, page, L.World(i, j), job);
+                if (QPainter* p = target.Painter()) {
+                    p->save();
+                    p->setClipRect(QRect(0, 0, m.HorzRes - m.OffsetX, m.VertRes - m.OffsetY));
+                    p->translate(page.Left, page.Top);
+                    p->setBrush(Qt::NoBrush);
+                    const QRect clip = p->clipBoundingRect().toAlignedRect();
+                    if (job.Stamp || job.Borders) {
+                        p->setPen(Qt::black);
+                        p->drawRect(clip.adjusted(0, 0, -1, -1));
+                    }
+                    const bool lastCol = i == L.Across - 1, lastRow = j == L.Down - 1;
+                    if (job.Stamp) {
+                        drawFrameSides(*p, clip, m, job, j == 0, i == 0, lastRow, lastCol);
+                        if (lastCol && lastRow && PageDecorator)
+                            PageDecorator(p, clip.left() + clip.width(), clip.top() + clip.height(),
+                                          clip.left(), clip.top(), m.Kx(), m.Ky(), true);
+                    }
+                    p->drawPicture(1, 1, picture);
+                    p->restore();
+                }
+                ++result.Pages;
+                if (!(i == L.Across - 1 && j == L.Down - 1) && !target.NewPage()) {
+                    result.Error = target.ErrorText();
+                    target.End();
+                    return result;
+                }
+            }
+        }
+    } catch (...) {
+        // The job is abandoned; what was sent stays with the printer.
+        target.End();
+        result.Error = QStringLiteral("Ошибка при выводе страницы %1 на печать").arg(result.Pages + 1);
+        return result;
+    }
+    if (!target.End()) {
+        result.Error = target.ErrorText();
+        return result;
+    }
+    result.Ok = true;
+    return result;
+}
+
+TPrintResult PrintScheme(TPrintTarget& target, TPrintJob job) {
+    return PrintSchemePages(target, job);
+}
+
+bool PreviewSchemePage(QImage& image, const TPrinterMeasures& m, const TMarginsMm& margins,
+                       const TGRect& formatRect, const TGRect& worldRect, AColor backColor,
+                       int resultMode, bool showAll, const QString& pictureFolder) {
+    image.fill(Qt::white);
+    const int W = std::abs(formatRect.Right - formatRect.Left);
+    const int H = std::abs(formatRect.Bottom - formatRect.Top);
+    const int across = std::max(1, W / std::max(1, m.HorzSize));
+    const int down = std::max(1, H / std::max(1, m.VertSize));
+    const TPrintLayout L = LayoutPrintPages(m, margins, across, down, worldRect);
+    if (!L.Valid || image.isNull() || image.height() <= 0 || m.Kx() <= 0)
+        return false;
+    QPainter p(&image);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(Qt::black);
+    TGCanvas canvas(&p);
+    const double scale = L.Scale * (double(image.width()) / image.height()) / m.Kx() * 4;
+    DrawSchemeInRect(&canvas, pictureFolder, backColor, scale, L.World(0, 0), resultMode, showAll);
+    return true;
+}
+
+TGRect SheetSizeByName(const QString& name, bool portrait) {
+    static const struct {
+        const char* name;
+        int w, h;
+    } kSheets[] = {{"A0", 841, 1188}, {"A1", 594, 841}, {"A2", 420, 594}, {"A3", 297, 420}};
+    int w = 210, h = 297;
+    for (const auto& s : kSheets)
+        if (name == QLatin1String(s.name)) {
+            w = s.w;
+            h = s.h;
+        }
+    return portrait ? TGRect{0, 0, w, h} : TGRect{0, 0, h, w};
+}
+
+TGRect SheetSizeByFormat(const QString& format) {
+    for (int n = 0; n <= 4; ++n) {
+        const QString sheet = QStringLiteral("А%1 ").arg(n); // Cyrillic letter
+        if (format == sheet + QStringLiteral("-книга"))
+            return SheetSizeByName(QStringLiteral("A%1").arg(n), true);
+        if (format == sheet + QStringLiteral("-альбом"))
+            return SheetSizeByName(QStringLiteral("A%1").arg(n), false);
+    }
+    return {0, 0, 420, 297};
+}

@@ -1,0 +1,287 @@
+// The print dialog, its preview and the paper-format box over the example
+// scheme; the scheme printed to a PDF file and looked at page by page.
+
+#include "CadStamp.h"
+#include "CadView.h"
+#include "GPrint.h"
+#include "SchemeWindowFixture.h"
+#include "fPreview.h"
+#include "fPrint.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace {
+class PrintDialogTest : public SchemeWindowTest {
+protected:
+    void SetUp() override {
+        SchemeWindowTest::SetUp();
+        // Every job of these tests goes to a PDF file on an A4 page without
+        // the printer's own margins.
+        QPrinter& p = RunPrinter();
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(TempPath("scheme.pdf"));
+        p.setPageSize(QPageSize(QPageSize::A4));
+        p.setPageOrientation(QPageLayout::Portrait);
+        p.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        p.setResolution(100);
+        p.setCopyCount(1);
+    }
+    void TearDown() override {
+        PrintHooks() = TPrintHooks{};
+        SchemeWindowTest::TearDown();
+    }
+    // Closes the preview window as soon as it is shown modally.
+    static void closePreviewWhenShown(QImage* seen = nullptr) {
+        auto* timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [timer, seen] {
+            TFormPreView* pv = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* p = qobject_cast<TFormPreView*>(w); p && p->isVisible())
+                    pv = p;
+            if (!pv)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            if (seen)
+                *seen = pv->Image1->pixmap().toImage();
+            if (const char* out = std::getenv("VZ_GRAB_DIR")) {
+                pv->resize(900, 650);
+                pv->grab().save(QDir(QString::fromLocal8Bit(out)).filePath("print_preview.png"));
+            }
+            pv->reject();
+        });
+        timer->start(5);
+    }
+    QFileInfoList renderPdf(const QString& pdf) {
+        const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+        if (tool.isEmpty())
+            return {};
+        QProcess::execute(tool, {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"),
+                                 pdf, TempPath("page")});
+        return QDir(dir.path()).entryInfoList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
+    }
+};
+
+int darkPixels(const QImage& img, QRect area = QRect()) {
+    if (area.isNull())
+        area = img.rect();
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += qGray(img.pixel(x, y)) < 128;
+    return n;
+}
+} // namespace
+
+TEST_F(PrintDialogTest, ControlsAsCreated) {
+    TPrintDlg dlg;
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Печать документа"));
+    EXPECT_EQ(dlg.ComboBox1->currentText(), QStringLiteral("A4"));
+    EXPECT_EQ(dlg.ComboBox1->count(), 5);
+    EXPECT_TRUE(dlg.Portret->isChecked());
+    EXPECT_TRUE(dlg.Label3->text().isEmpty());
+    for (const char* name : {"PrintButton", "CanselButton", "SetupButton", "PreviewButton"})
+        EXPECT_NE(dlg.findChild<QPushButton*>(name), nullptr) << name;
+    for (const char* name : {"Edit1", "LTop", "LBottom", "LLeft", "LRight"})
+        EXPECT_NE(dlg.findChild<QLineEdit*>(name), nullptr) << name;
+    EXPECT_TRUE(dlg.Edit1->isReadOnly());
+    // The up-downs keep copies in 1..1000 and margins in 0..1000.
+    dlg.Copies->setValue(0);
+    EXPECT_EQ(dlg.Copies->value(), 1);
+    dlg.Copies->setValue(5000);
+    EXPECT_EQ(dlg.Copies->value(), 1000);
+    dlg.LupLeft->setValue(-5);
+    EXPECT_EQ(dlg.LupLeft->value(), 0);
+    dlg.LupTop->setValue(1001);
+    EXPECT_EQ(dlg.LupTop->value(), 1000);
+    // The scheme window's file menu and button open it.
+    for (const char* name : {"Print1", "PrintSetup1", "btnPrint"})
+        EXPECT_NE(DrawWin->findChild<QAction*>(name), nullptr) << name;
+    EXPECT_EQ(DrawWin->findChild<QAction*>("Print1")->text(), QStringLiteral("&Печать..."));
+}
+
+TEST_F(PrintDialogTest, TheExampleOnA3WithTheTitleBlock) {
+    ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+    CadDraw_SetPageDecorator(StampPageDecorator);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<TPrintDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        shown = true;
+        const double scale = Doc().Scale;
+        const TGRect view = Doc().ViewRect;
+        if (const char* out = std::getenv("VZ_GRAB_DIR"))
+            dlg->grab().save(QDir(QString::fromLocal8Bit(out)).filePath("print_dialog.png"));
+        dlg->ComboBox1->setCurrentText(QStringLiteral("A3"));
+        dlg->CheckBoxStamp->setChecked(true);
+        dlg->Copies->setValue(2);
+        dlg->PrintButton->click();
+        EXPECT_EQ(dlg->LastResult.Pages, 2);
+        EXPECT_EQ(dlg->LastResult.Across, 1);
+        EXPECT_EQ(dlg->LastResult.Down, 2);
+        EXPECT_TRUE(dlg->LastResult.Ok) << dlg->LastResult.Error.toStdString();
+        EXPECT_DOUBLE_EQ(Doc().Scale, scale);
+        EXPECT_EQ(Doc().ViewRect, view);
+    });
+    DrawWin->findChild<QAction*>("Print1")->trigger();
+    CadDraw_SetPageDecorator(nullptr);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(RunPrinter().copyCount(), 2);
+    // A3 portrait on A4 paper: the printer turned to landscape.
+    EXPECT_EQ(RunPrinter().pageLayout().orientation(), QPageLayout::Landscape);
+    const QString pdf = TempPath("scheme.pdf");
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_FALSE(QFile::exists(pdf + ".part"));
+    const QFileInfoList pages = renderPdf(pdf);
+    if (pages.isEmpty())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    ASSERT_EQ(pages.size(), 2);
+    const QImage first(pages[0].filePath()), last(pages[1].filePath());
+    // Landscape pages; the scheme on both, the title block in the lower
+    // right corner of the last one only.
+    EXPECT_GT(first.width(), first.height());
+    EXPECT_GT(darkPixels(first), 200);
+    const QRect corner(last.width() * 2 / 3, last.height() * 3 / 4, last.width() / 3 - 25,
+                       last.height() / 4 - 25);
+    EXPECT_GT(darkPixels(last, corner), 4 * darkPixels(first, corner) + 50);
+    if (const char* out = std::getenv("VZ_GRAB_DIR"))
+        for (const QFileInfo& f : pages)
+            QFile::copy(f.filePath(), QDir(QString::fromLocal8Bit(out)).filePath("print_a3_" + f.fileName()));
+}
+
+TEST_F(PrintDialogTest, AnEmptySchemePrintsAndPreviewsNothingAndStillCloses) {
+    NewScheme();
+    TPrintDlg dlg;
+    dlg.SetParams(QString(), 0, true, false);
+    dlg.PreviewButton->click(); // no preview window comes up
+    dlg.PrintButton->click();
+    EXPECT_EQ(dlg.result(), 1);
+    EXPECT_EQ(dlg.LastResult.Pages, 0);
+    EXPECT_FALSE(QFile::exists(TempPath("scheme.pdf")));
+}
+
+TEST_F(PrintDialogTest, ARectangleIsPrintedWidenedAndPreviewedAsChosen) {
+    ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+    TGRect extent;
+    GetSchemeExtent(extent);
+    const TGRect rect{extent.Left, extent.Top, (extent.Left + extent.Right) / 2,
+                      (extent.Top + extent.Bottom) / 2};
+    bool done = false;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<TPrintDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        QImage seen;
+        closePreviewWhenShown(&seen);
+        dlg->PreviewButton->click();
+        EXPECT_EQ(PrintArea, rect);
+        EXPECT_GT(darkPixels(seen), 50);
+        EXPECT_TRUE(dlg->isVisible()); // the dialog stays open
+        // Black-and-white printing goes to the printer as grayscale.
+        dlg->BWPrint->setChecked(true);
+        dlg->PrintButton->click();
+        EXPECT_EQ(RunPrinter().colorMode(), QPrinter::GrayScale);
+        EXPECT_EQ(PrintArea, (TGRect{rect.Left - 100, rect.Top + 100, rect.Right + 100,
+                                     rect.Bottom - 100}));
+        EXPECT_EQ(dlg->LastResult.Pages, 1);
+        done = true;
+    });
+    ShowPrintRectDialog(rect, 0);
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(PrintRectMode);
+}
+
+TEST_F(PrintDialogTest, APrintingErrorIsReportedAndTheDialogStays) {
+    ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+    const double scale = Doc().Scale;
+    RunPrinter().setOutputFileName(TempPath("no/such/folder/scheme.pdf"));
+    TPrintDlg dlg;
+    dlg.SetParams(QString(), 0, true, false);
+    BoxCalls().clear();
+    dlg.PrintButton->click();
+    EXPECT_NE(dlg.result(), 1);
+    EXPECT_FALSE(dlg.LastResult.Ok);
+    ASSERT_EQ(BoxTexts().size(), 1);
+    EXPECT_TRUE(BoxTexts()[0].startsWith(QStringLiteral("Схема не напечатана: Не удалось записать файл")))
+        << BoxTexts()[0].toStdString();
+    EXPECT_DOUBLE_EQ(Doc().Scale, scale);
+}
+
+TEST_F(PrintDialogTest, WithoutAPrinterTheFirstPrintAsksForAPdfFile) {
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "a printer is installed";
+    ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+    RunPrinter().setOutputFileName(QString());
+    int asked = 0;
+    QString answer;
+    PrintHooks().AskPdfFileName = [&] {
+        ++asked;
+        return answer;
+    };
+    TPrintDlg dlg;
+    dlg.SetParams(QString(), 0, true, false);
+    dlg.PrintButton->click(); // cancelled: nothing printed, the dialog stays
+    EXPECT_EQ(asked, 1);
+    EXPECT_NE(dlg.result(), 1);
+    answer = TempPath("chosen");
+    dlg.PrintButton->click();
+    EXPECT_EQ(dlg.result(), 1);
+    EXPECT_TRUE(QFile::exists(TempPath("chosen.pdf")));
+    // The choice stays for the run.
+    TPrintDlg again;
+    again.SetParams(QString(), 0, true, false);
+    again.PrintButton->click();
+    EXPECT_EQ(asked, 2);
+}
+
+TEST_F(PrintDialogTest, PrinterSetupFromTheDialogAndTheMenu) {
+    int setups = 0;
+    PrintHooks().PrinterSetup = [&](QPrinter& p) {
+        EXPECT_EQ(&p, &RunPrinter());
+        ++setups;
+        return true;
+    };
+    TPrintDlg dlg;
+    dlg.SetupButton->click();
+    DrawWin->findChild<QAction*>("PrintSetup1")->trigger();
+    EXPECT_EQ(setups, 2);
+}
+
+TEST_F(PrintDialogTest, ThePaperBoxFitsTheSchemeToTheSheet) {
+    ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+    QComboBox* box = DrawWin->findChild<QComboBox*>("ComboBox2");
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->count(), 11);
+    EXPECT_EQ(box->itemText(0), QStringLiteral("Формат"));
+    EXPECT_EQ(box->itemText(1), QStringLiteral("А4 -книга"));
+    EXPECT_EQ(box->itemText(10), QStringLiteral("А0 -альбом"));
+    const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInch();
+    for (int i : {0, 3, 10}) {
+        box->setCurrentIndex(i);
+        emit box->activated(i);
+        const double expected =
+            SheetFitScale(SheetSizeByFormat(box->itemText(i)), Doc().GetExtent(), dpi);
+        EXPECT_DOUBLE_EQ(Doc().Scale, expected) << i;
+    }
+    // A wide extent is fitted to the sheet's width.
+    const TGRect e{0, 100, 200, 0};
+    EXPECT_NEAR(SheetFitScale(SheetSizeByFormat(QStringLiteral("А3 -альбом")), e, 96) /
+                    SheetFitScale(SheetSizeByFormat(QStringLiteral("А4 -альбом")), e, 96),
+                420.0 / 297, 1e-12);
+    EXPECT_EQ(SheetFitScale({0, 0, 420, 297}, {5, 5, 5, 5}, 96), 1.0);
+    EXPECT_DOUBLE_EQ(SheetFitScale({0, 0, 420, 297}, {0, 0, 100, 0}, 24 / 0.8), 4.2);
+}

@@ -1,0 +1,387 @@
+// The scheme settings dialog over the example scheme's window, and the
+// module's registry keys.
+
+#include "AAbstractSettings.h"
+#include "CadSettings.h"
+#include "NetworkTables.h"
+#include "SchemeFixtureBuilder.h"
+#include "SchemeWindowFixture.h"
+#include "VentColumns.h"
+#include "fSettings.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFontDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <cstring>
+
+namespace {
+class SettingsTest : public SchemeWindowTest {
+protected:
+    void SetUp() override {
+        SchemeWindowTest::SetUp();
+        ASSERT_NE(SchemeRegistry, nullptr);
+    }
+    // A registry without the module's keys, read as the window's start does.
+    void StartWithEmptyRegistry() {
+        for (const char* s : {"Common", "NasDlg", "OtchetTabl"})
+            SchemeRegistry->DeleteSection(QString::fromLatin1(s));
+        ReadCalcSettings(SchemeRegistry);
+    }
+};
+
+QList<int> printedColumns() {
+    QList<int> out;
+    for (int i = 0; i < PrintedColumns.size(); ++i)
+        if (PrintedColumns[i].Printed)
+            out << i;
+    return out;
+}
+} // namespace
+
+TEST_F(SettingsTest, EmptyRegistryGivesTheDefaults) {
+    CalcSettings.UnitsFactor = 60;
+    CalcSettings.Mode = 'A';
+    StartWithEmptyRegistry();
+    EXPECT_DOUBLE_EQ(CalcSettings.RVentOst, 50);
+    EXPECT_DOUBLE_EQ(CalcSettings.RRegAv, 0.05);
+    EXPECT_DOUBLE_EQ(CalcSettings.MinUgol, 3);
+    EXPECT_DOUBLE_EQ(CalcSettings.TPog, 90);
+    EXPECT_EQ(CalcSettings.UnitsFactor, 1);
+    EXPECT_EQ(CalcSettings.Mode, 'N');
+    // The window's presets hold where the registry has no value.
+    EXPECT_EQ(printedColumns(), (QList<int>{0, 1, 2, 4, 5, 6, 9, 11, 14, 15}));
+    for (int i = 0; i < kPrintedColumnCount; ++i)
+        EXPECT_DOUBLE_EQ(PrintedColumns[i].Width, i == 15 ? 4.0 : 1.5) << i;
+
+    // A fresh array prints every column but the one stored as not printed.
+    SchemeRegistry->WriteBool("OtchetTabl", "Chec3", false);
+    TColSettings fresh(kPrintedColumnCount);
+    ReadPrintedColumns(SchemeRegistry, fresh, "OtchetTabl");
+    for (int i = 0; i < kPrintedColumnCount; ++i) {
+        EXPECT_EQ(fresh[i].Printed, i != 3) << i;
+        EXPECT_DOUBLE_EQ(fresh[i].Width, i == 15 ? 4.0 : 1.5) << i;
+    }
+    // Values stored as text with a point are read back.
+    SchemeRegistry->WriteString("NasDlg", "RRegAv", "0.25");
+    SchemeRegistry->WriteString("OtchetTabl", "SKol07", "2.5");
+    SchemeRegistry->WriteBool("OtchetTabl", "Chec7", true);
+    ReadCalcSettings(SchemeRegistry);
+    EXPECT_DOUBLE_EQ(CalcSettings.RRegAv, 0.25);
+    EXPECT_TRUE(PrintedColumns[7].Printed);
+    EXPECT_DOUBLE_EQ(PrintedColumns[7].Width, 2.5);
+    EXPECT_FALSE(PrintedColumns[3].Printed);
+}
+
+TEST_F(SettingsTest, CommonKeysReadWithDefaultsAndWrittenBack) {
+    StartWithEmptyRegistry();
+    TGCollFigure& d = Doc();
+    ReadSchemeWindowSettings(SchemeRegistry);
+    struct Key {
+        const char* name;
+        int def;
+        std::function<int()> current;
+    } keys[] = {
+        {"GridStep", 5, [&] { return d.GridStep; }},
+        {"GridColor", 0, [] { return int(GridColor); }},
+        {"BackColor", 0xFFFFFF, [] { return int(BackColor); }},
+        {"defLineColor", 0, [&] { return int(d.DefaultColor); }},
+        {"Positiv", 0, [&] { return int(d.PositiveOnly); }},
+        {"Grid", 1, [&] { return int(d.ShowGrid); }},
+        {"MainFontSize", 8, [] { return MainFontSize; }},
+        {"BnFontSize", 8, [] { return BnFontSize; }},
+        {"ExtFontSize", 8, [] { return ExtFontSize; }},
+        {"NodeFontSize", 9, [] { return NodeFontSize; }},
+    };
+    for (const Key& k : keys)
+        EXPECT_EQ(k.current(), k.def) << k.name;
+
+    // Changed values go to the registry and come back.
+    d.GridStep = 15;
+    GridColor = 0x00FF00;
+    BackColor = 0xEEEEEE;
+    d.DefaultColor = 0x0000FF;
+    d.PositiveOnly = 1;
+    d.ShowGrid = 0;
+    MainFontSize = 11;
+    BnFontSize = 12;
+    ExtFontSize = 13;
+    NodeFontSize = 14;
+    d.NodeSize = 7;
+    SaveSchemeWindowSettings(SchemeRegistry);
+    const int written[] = {15, 0x00FF00, 0xEEEEEE, 0x0000FF, 1, 0, 11, 12, 13, 14};
+    for (int i = 0; i < int(std::size(keys)); ++i) {
+        const QString name = QString::fromLatin1(keys[i].name);
+        const int stored = (name == "Positiv" || name == "Grid")
+                               ? int(SchemeRegistry->ReadBool("Common", name, !written[i]))
+                               : SchemeRegistry->ReadInteger("Common", name, -12345);
+        EXPECT_EQ(stored, written[i]) << keys[i].name;
+    }
+    EXPECT_EQ(SchemeRegistry->ReadInteger("Common", "SizeNodes", -1), 7);
+    EXPECT_EQ(SchemeRegistry->ReadInteger("Common", "SizeUO", -1), d.SignSize);
+    EXPECT_EQ(SchemeRegistry->ReadInteger("Common", "WidthDefault", -1), d.DefaultWidth);
+
+    // "SizeNodes" is written only: the document keeps its own node size.
+    d.GridStep = 5;
+    GridColor = 0;
+    MainFontSize = 8;
+    d.NodeSize = 3;
+    ReadSchemeWindowSettings(SchemeRegistry);
+    EXPECT_EQ(d.GridStep, 15);
+    EXPECT_EQ(int(GridColor), 0x00FF00);
+    EXPECT_EQ(MainFontSize, 11);
+    EXPECT_EQ(d.NodeSize, 3);
+}
+
+TEST_F(SettingsTest, ApplyingTheDialog) {
+    StartWithEmptyRegistry();
+    TGCollFigure& d = Doc();
+    TSettingsForm form(&d);
+    form.FillSettingsControls();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Настройка"));
+    EXPECT_EQ(form.objectName(), QStringLiteral("SettingsForm"));
+    EXPECT_EQ(form.PageControl1->count(), 9);
+    EXPECT_EQ(form.ERVentOst->text(), QStringLiteral("50.0"));
+    EXPECT_EQ(form.ERRegAv->text(), QStringLiteral("0.05"));
+    EXPECT_EQ(form.ColumnWidths[15]->text(), QStringLiteral("4.00"));
+    EXPECT_TRUE(form.ColumnChecks[7]->isHidden());
+    EXPECT_FALSE(form.ColumnChecks[0]->isEnabled());
+
+    form.RBUnits[1]->setChecked(true);
+    form.RBPrecision[2]->setChecked(true);
+    form.UDGridStep->setValue(0);
+    form.ERVentOst->setText(QStringLiteral("75,5"));
+    form.ColumnChecks[3]->setChecked(true);
+    form.ColumnWidths[3]->setText(QStringLiteral("2,25"));
+    form.UDSignSize->setValue(80);
+    form.OKBtn->click();
+    EXPECT_EQ(form.result(), 1);
+    EXPECT_EQ(CalcSettings.UnitsFactor, 60);
+    EXPECT_EQ(CalcSettings.Precision, 2);
+    EXPECT_DOUBLE_EQ(CalcSettings.RVentOst, 75.5);
+    EXPECT_EQ(d.GridStep, 5);
+    EXPECT_EQ(d.SignSize, 80);
+    EXPECT_TRUE(SchemeModified);
+    EXPECT_TRUE(PrintedColumns[3].Printed);
+    EXPECT_DOUBLE_EQ(PrintedColumns[3].Width, 2.25);
+    // Stored so that the next start reads them, whatever the user's separator.
+    ReadCalcSettings(SchemeRegistry);
+    EXPECT_DOUBLE_EQ(CalcSettings.RVentOst, 75.5);
+    EXPECT_DOUBLE_EQ(PrintedColumns[3].Width, 2.25);
+    EXPECT_TRUE(PrintedColumns[3].Printed);
+}
+
+TEST_F(SettingsTest, ANumberFieldThatIsNoNumberKeepsTheDialogOpen) {
+    StartWithEmptyRegistry();
+    struct Case {
+        const char* field;
+        const char* named;
+    } cases[] = {{"ERVentOst", "Сопротивление остановленного вентилятора"},
+                 {"ETPog", "Время после начала пожара"},
+                 {"SKol04", "Сопротивление"}};
+    for (const Case& c : cases) {
+        BoxCalls().clear();
+        TSettingsForm form(&Doc());
+        form.FillSettingsControls();
+        form.findChild<QLineEdit*>(QString::fromLatin1(c.field))->setText(QStringLiteral("abc"));
+        SchemeModified = false;
+        form.OKBtn->click();
+        EXPECT_EQ(form.result(), 0) << c.field;
+        ASSERT_EQ(BoxCalls().size(), 1u) << c.field;
+        EXPECT_TRUE(BoxCalls()[0].Text.contains(QString::fromUtf8(c.named)))
+            << BoxCalls()[0].Text.toStdString();
+        EXPECT_DOUBLE_EQ(CalcSettings.RVentOst, 50);
+        EXPECT_DOUBLE_EQ(PrintedColumns[4].Width, 1.5);
+        EXPECT_FALSE(SchemeModified);
+    }
+}
+
+TEST_F(SettingsTest, TablesChangeAtOnceAndDeletionKeepsFiguresOnTheirEntries) {
+    TGCollFigure& d = Doc();
+    while (d.Layers.Count() < 4)
+        d.Layers.Add();
+    while (d.TipV.Count() < 4)
+        d.TipV.Add(QStringLiteral("Тип %1").arg(d.TipV.Count()));
+    while (d.Plast.Count() < 4)
+        d.Plast.Add(QStringLiteral("Пласт %1").arg(d.Plast.Count()));
+    SchemeFixtureBuilder b(d);
+    QVector<TGBranch*> branches;
+    for (int k = 0; k < 4; ++k) {
+        TGBranch* br = b.AddBranch(100 + k, {k * 100, 0}, {k * 100, 50}, 200 + k, 300 + k,
+                                   QString(), k);
+        br->WorkingTypeIndex = k;
+        br->SeamIndex = k;
+        branches << br;
+    }
+    d.SchemeViews[1].Layers[1] = 1;
+    d.SchemeViews[1].Layers[2] = 0;
+    d.SchemeViews[1].Layers[3] = 1;
+
+    TSettingsForm form(&d);
+    form.FillSettingsControls();
+    form.LBLayers->setCurrentRow(2);
+    form.BDeleteLayer->click();
+    form.LBTypes->setCurrentRow(2);
+    form.BDeleteType->click();
+    form.LBSeams->setCurrentRow(2);
+    form.BDeleteSeam->click();
+    // Entry 0 is never deleted.
+    form.LBLayers->setCurrentRow(0);
+    EXPECT_FALSE(form.BDeleteLayer->isEnabled());
+    EXPECT_FALSE(DeleteSchemeTableEntry(d, TSchemeTable::Layers, 0));
+
+    const int expected[4] = {0, 1, 0, 2};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(branches[k]->LayerIndex, expected[k]) << k;
+        EXPECT_EQ(branches[k]->WorkingTypeIndex, expected[k]) << k;
+        EXPECT_EQ(branches[k]->SeamIndex, expected[k]) << k;
+    }
+    EXPECT_EQ(d.Layers.Count(), 3);
+    EXPECT_EQ(d.TipV.Items[2].Name, QStringLiteral("Тип 3"));
+    EXPECT_EQ(d.Plast.Items[2].Name, QStringLiteral("Пласт 3"));
+    EXPECT_EQ(d.SchemeViews[1].Layers[2], 1); // layer 3's visibility moved down
+    EXPECT_EQ(form.LBLayers->count(), 3);
+    EXPECT_EQ(form.CLBLayers->count(), 3);
+
+    // Additions act at once: cancelling keeps them.
+    form.BAddLayer->click();
+    form.BAddType->click();
+    form.BAddSeam->click();
+    EXPECT_EQ(form.LBLayers->currentRow(), 3);
+    form.ELayerName->setText(QStringLiteral("Трубы"));
+    form.CBLayerLineType->setCurrentIndex(2);
+    form.BSaveLayer->click();
+    form.CancelBtn->click();
+    EXPECT_EQ(d.Layers.Count(), 4);
+    EXPECT_EQ(d.Layers.Items[3].Name, QStringLiteral("Трубы"));
+    EXPECT_EQ(d.Layers.Items[3].LineType, 2);
+    EXPECT_EQ(d.SettingsLayerIndex, 3);
+    EXPECT_EQ(d.TipV.Items.last().Name, QStringLiteral("Выработка3"));
+    EXPECT_EQ(d.Plast.Items.last().Name, QStringLiteral("Пласт 3"));
+}
+
+TEST_F(SettingsTest, AFontChosenInTheDialogStaysWhenItIsCancelled) {
+    TGCollFigure& d = Doc();
+    d.NamesFont = TGFontRec::Make("Arial", 10);
+    TSettingsForm form(&d);
+    form.FillSettingsControls();
+    EXPECT_EQ(form.LNamesFont->font().pixelSize(), 15);
+    QTimer::singleShot(0, [] {
+        auto* fd = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(fd, nullptr);
+        QFont f(QStringLiteral("Liberation Mono"));
+        f.setPointSize(12);
+        fd->setCurrentFont(f);
+        fd->accept();
+    });
+    form.BNamesFont->click();
+    EXPECT_EQ(form.LNamesFont->text(), QStringLiteral("Liberation Mono, 12"));
+    form.CancelBtn->click();
+    EXPECT_EQ(d.NamesFont.FaceName(), QStringLiteral("Liberation Mono"));
+    EXPECT_EQ(d.NamesFont.Size, 12);
+}
+
+TEST_F(SettingsTest, SaveWithoutSelectionAsksToChoose) {
+    TSettingsForm form(&Doc());
+    form.FillSettingsControls();
+    BoxCalls().clear();
+    form.LBTypes->setCurrentRow(-1);
+    form.LBSeams->setCurrentRow(-1);
+    form.LBLayers->setCurrentRow(-1);
+    form.BSaveLayer->click();
+    form.BSaveType->click();
+    form.BSaveSeam->click();
+    EXPECT_EQ(BoxTexts(), (QStringList{"Выберите слой", "Выберите тип выработки", "Выберите пласт"}));
+}
+
+TEST_F(SettingsTest, EveryViewGoesThroughThePageUnchanged) {
+    TGCollFigure& d = Doc();
+    while (d.Layers.Count() < 3)
+        d.Layers.Add();
+    for (int k = 0; k < kSchemeViewCount; ++k) {
+        TGViewRec& v = d.SchemeViews[k];
+        v = TGViewRec{};
+        v.LineType = uint8_t(1 + k % 3);
+        v.Color = 0x102030 * (k + 1);
+        v.Width = 3 + k;
+        v.PenWidth = 1 + k;
+        uint8_t* flags[8] = {&v.ShowBranchNumbers, &v.ShowNodeNumbers, &v.ShowNames,
+                             &v.ShowFlows,         &v.ShowAirDirections, &v.ShowPressures,
+                             &v.ShowCalcData,      &v.ShowPlaPositions};
+        for (int i = 0; i < 8; ++i)
+            *flags[i] = uint8_t((i + k) % 2);
+        for (int l = 0; l < d.Layers.Count(); ++l)
+            v.Layers[l] = uint8_t((l + k) % 2);
+    }
+    TGViewRec before[kSchemeViewCount];
+    std::memcpy(before, d.SchemeViews, sizeof before);
+    TSettingsForm form(&d);
+    form.FillSettingsControls();
+    for (int k = 0; k < kSchemeViewCount; ++k) {
+        form.LoadSchemeView(k);
+        form.StoreSchemeView(k);
+        EXPECT_EQ(std::memcmp(&before[k], &d.SchemeViews[k], sizeof(TGViewRec)), 0) << k;
+    }
+    // Choosing another kind in the combo keeps what was edited for the first.
+    const int first = form.RememberedKind();
+    form.CBView[0]->setChecked(!form.CBView[0]->isChecked());
+    const int other = (first + 1) % kSchemeViewCount;
+    form.CBSchemeKind->setCurrentIndex(other);
+    emit form.CBSchemeKind->activated(other);
+    EXPECT_EQ(form.RememberedKind(), other);
+    EXPECT_NE(d.SchemeViews[first].ShowBranchNumbers, before[first].ShowBranchNumbers);
+}
+
+TEST_F(SettingsTest, SubmenusRebuiltAndOpenedFromTheMenu) {
+    TGCollFigure& d = Doc();
+    QMenu* types = DrawWin->findChild<QMenu*>(QStringLiteral("mTipVMenu"));
+    QMenu* seams = DrawWin->findChild<QMenu*>(QStringLiteral("mPlMenu"));
+    ASSERT_TRUE(types && seams);
+    const int typeCount = d.TipV.Count();
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<TSettingsForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        seen = true;
+        form->BAddType->click();
+        form->BAddType->click();
+        form->BAddSeam->click();
+        form->OKBtn->click();
+    });
+    // "Сервис" / "Настройки..." goes through the module's table.
+    QAction* item = DrawWin->findChild<QAction*>(QStringLiteral("OptionsMenuItem"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QStringLiteral("Настройки..."));
+    ASSERT_NE(CadApp_Procs()->ShowSettings, nullptr);
+    item->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(d.TipV.Count(), typeCount + 2);
+    EXPECT_EQ(types->actions().size(), d.TipV.Count());
+    EXPECT_EQ(seams->actions().size(), d.Plast.Count());
+    EXPECT_EQ(seams->actions().last()->text(), d.Plast.Items.last().Name);
+}
+
+TEST_F(SettingsTest, PagesAsTheUserSeesThem) {
+    const char* out = std::getenv("VZ_GRAB_DIR");
+    if (!out)
+        GTEST_SKIP() << "VZ_GRAB_DIR not set";
+    TSettingsForm form(&Doc());
+    form.FillSettingsControls();
+    form.show();
+    for (int p = 0; p < form.PageControl1->count(); ++p) {
+        form.PageControl1->setCurrentIndex(p);
+        QApplication::processEvents();
+        form.grab().save(QDir(QString::fromLocal8Bit(out)).filePath(QStringLiteral("settings_%1.png").arg(p)));
+    }
+}

@@ -1,0 +1,308 @@
+// Printing the scheme over pages: orientation, page rectangles, the frame
+// and the title block, copies, and the preview, on printers described by
+// hand.
+
+#include "GCollFigure.h"
+#include "GPrint.h"
+#include "GScene.h"
+#include "SchemeFixtureBuilder.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+// A printer whose pages are images; it turns its page with the orientation.
+class TImagePrinter : public TPrintTarget {
+public:
+    explicit TImagePrinter(TPrinterMeasures portrait) : m_portraitMeasures(portrait) {}
+
+    TPrinterMeasures Measures() override {
+        ++MeasureReads;
+        if (m_portrait)
+            return m_portraitMeasures;
+        const TPrinterMeasures& p = m_portraitMeasures;
+        return {p.VertRes, p.HorzRes, p.VertSize, p.HorzSize, p.OffsetY, p.OffsetX};
+    }
+    bool Portrait() const override { return m_portrait; }
+    void SetPortrait(bool portrait) override { m_portrait = portrait; }
+    void SetCopies(int copies) override { Copies = copies; }
+    bool Begin() override {
+        ++Begins;
+        if (FailBegin)
+            return false;
+        addPage();
+        return true;
+    }
+    QPainter* Painter() override { return m_painter.get(); }
+    bool NewPage() override {
+        addPage();
+        return true;
+    }
+    bool End() override {
+        m_painter.reset();
+        ++Ends;
+        return true;
+    }
+    QString ErrorText() const override { return QStringLiteral("Принтер не найден"); }
+
+    std::vector<std::unique_ptr<QImage>> Pages;
+    int Copies = 0, Begins = 0, Ends = 0, MeasureReads = 0;
+    bool FailBegin = false;
+
+private:
+    void addPage() {
+        m_painter.reset();
+        const TPrinterMeasures m = Measures();
+        --MeasureReads;
+        Pages.push_back(std::make_unique<QImage>(m.HorzRes, m.VertRes, QImage::Format_RGB32));
+        Pages.back()->fill(Qt::white);
+        m_painter = std::make_unique<QPainter>(Pages.back().get());
+    }
+    TPrinterMeasures m_portraitMeasures;
+    bool m_portrait = true;
+    std::unique_ptr<QPainter> m_painter;
+};
+
+// An A4 portrait printer at 300 dpi, and a smaller one at about 100 dpi.
+const TPrinterMeasures kA4at300{2480, 3508, 210, 297, 50, 60};
+const TPrinterMeasures kA4at100{827, 1169, 210, 297, 0, 0};
+
+class PrintTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DestroyScene();
+        CreateScene(nullptr, nullptr, nullptr);
+        PageDecorator = nullptr;
+    }
+    void TearDown() override {
+        PageDecorator = nullptr;
+        DestroyScene();
+    }
+    TGCollFigure& Doc() { return *Scene->Document; }
+};
+
+TPrintJob jobFor(const TGRect& sheet, bool portrait = true) {
+    TPrintJob job;
+    job.FormatRect = sheet;
+    job.WorldRect = {0, 1000, 2000, 0};
+    job.Portrait = portrait;
+    return job;
+}
+
+int g_decoratorCalls = 0;
+QPainter* g_decoratorPainter = nullptr;
+void countingDecorator(QPainter* p, int32_t, int32_t, int32_t, int32_t, double, double, bool) {
+    ++g_decoratorCalls;
+    g_decoratorPainter = p;
+}
+} // namespace
+
+TEST(PrintOrientation, ChoosesAndCounts) {
+    struct Case {
+        int W, H;
+        bool askPortrait;
+        bool portrait;
+        int across, down;
+    } cases[] = {
+        {210, 297, true, true, 1, 1},  {210, 297, false, false, 1, 1},
+        {297, 210, false, false, 1, 1}, // an A4 sheet turned for landscape
+        {841, 594, true, true, 4, 2},  // 2 x 2 turned is not more than 4 x 2
+        {594, 420, true, false, 2, 1}, // turns: 2 x 2 beats 2 x 1
+        {297, 420, true, false, 1, 1}, // turns: 1 x 2 beats 1 x 1
+        {100, 100, true, true, 1, 1},  // smaller than a page: one page
+    };
+    for (const Case& c : cases) {
+        int across = 0, down = 0;
+        EXPECT_EQ(ChoosePrintOrientation(c.W, c.H, 210, 297, c.askPortrait, true, across, down),
+                  c.portrait)
+            << c.W << "x" << c.H;
+        EXPECT_EQ(across, c.across) << c.W << "x" << c.H;
+        EXPECT_EQ(down, c.down) << c.W << "x" << c.H;
+    }
+}
+
+TEST_F(PrintTest, SheetsOnAnA4PortraitPrinter) {
+    struct Case {
+        const char* sheet;
+        bool portrait;
+        bool printerPortrait;
+        int across, down;
+    } cases[] = {{"A4", true, true, 1, 1},  {"A4", false, false, 1, 1},
+                 {"A1", false, true, 4, 2}, {"A2", false, false, 2, 2},
+                 {"A3", true, false, 1, 2}};
+    for (const Case& c : cases) {
+        TImagePrinter printer(kA4at100);
+        const TPrintResult r =
+            PrintSchemePages(printer, jobFor(SheetSizeByName(c.sheet, c.portrait), c.portrait));
+        EXPECT_TRUE(r.Ok) << c.sheet;
+        EXPECT_EQ(printer.Portrait(), c.printerPortrait) << c.sheet;
+        EXPECT_EQ(r.Across, c.across) << c.sheet;
+        EXPECT_EQ(r.Down, c.down) << c.sheet;
+        ASSERT_EQ(int(printer.Pages.size()), c.across * c.down) << c.sheet;
+        // Pages are laid out on the paper they are printed on.
+        EXPECT_EQ(printer.Pages[0]->width(), c.printerPortrait ? 827 : 1169) << c.sheet;
+    }
+}
+
+TEST(PrintLayout, PageRectanglesOfA300DpiA4Page) {
+    const TMarginsMm user{5, 5, 5, 5};
+    struct Case {
+        bool stamp;
+        TPageRect page;
+    } cases[] = {{false, {186, 176, 2294, 3332}}, {true, {422, 235, 2235, 2682}}};
+    for (const Case& c : cases) {
+        const TMarginsMm extra = ExtraPrintMargins(c.stamp);
+        const TMarginsMm all{user.Left + extra.Left, user.Top + extra.Top,
+                             user.Right + extra.Right, user.Bottom + extra.Bottom};
+        const TPrintLayout L = LayoutPrintPages(kA4at300, all, 1, 1, {0, 1000, 2000, 0});
+        ASSERT_TRUE(L.Valid);
+        EXPECT_EQ(L.Page(0, 0), c.page) << c.stamp;
+        EXPECT_DOUBLE_EQ(L.Scale, std::min(c.page.Height() / 1000.0, c.page.Width() / 2000.0));
+        EXPECT_EQ(L.World(0, 0).Left, 0);
+        EXPECT_EQ(L.World(0, 0).Top, 1000);
+        EXPECT_EQ(L.World(0, 0).Right, 2000);
+    }
+    // Inner edges of a tiling run to the page's edge; the world is split
+    // where the pages meet and the last column and row reach its far side.
+    const TPrintLayout L = LayoutPrintPages(kA4at300, {20, 20, 20, 20}, 2, 3, {-500, 900, 700, -300});
+    EXPECT_EQ(L.Page(0, 0).Right, 2480);
+    EXPECT_EQ(L.Page(1, 1), (TPageRect{0, 0, 2294, 3508}));
+    EXPECT_EQ(L.World(0, 0).Right, L.World(1, 0).Left);
+    EXPECT_EQ(L.World(0, 0).Bottom, L.World(0, 1).Top);
+    EXPECT_GE(L.World(1, 2).Right, 700);
+    EXPECT_LE(L.World(1, 2).Bottom, -300);
+    // A preview without margins starts at the printable area's edge.
+    const TPrintLayout P = LayoutPrintPages(kA4at300, {}, 1, 1, {0, 10, 10, 0});
+    EXPECT_EQ(P.Page(0, 0).Left, 0);
+    EXPECT_EQ(P.Page(0, 0).Top, 0);
+}
+
+TEST_F(PrintTest, FrameSidesOnTheRightPagesAndTheTitleBlockOnceOnTheLast) {
+    g_decoratorCalls = 0;
+    PageDecorator = countingDecorator;
+    TImagePrinter printer(kA4at100);
+    TPrintJob job = jobFor(SheetSizeByName("A2", true)); // 420 x 594: 2 x 2 portrait
+    job.Stamp = true;
+    const TPrintResult r = PrintSchemePages(printer, job);
+    ASSERT_TRUE(r.Ok);
+    ASSERT_EQ(printer.Pages.size(), 4u);
+    EXPECT_EQ(g_decoratorCalls, 1);
+    // Pages go column by column: (0,0), (0,1), (1,0), (1,1). The frame's top
+    // side lies 5 mm inside the page's top edge, its left side 20 mm inside.
+    const double k = 827.0 / 210;
+    const int top = RoundEven(5 * k), left = RoundEven(20 * k);
+    auto black = [](const QImage& img, int x, int y) { return qGray(img.pixel(x, y)) < 64; };
+    const int midX = 400, midY = 600;
+    struct Side {
+        int page;
+        bool topSide, leftSide, bottomSide, rightSide;
+    } pages[] = {{0, true, true, false, false},
+                 {1, false, true, true, false},
+                 {2, true, false, false, true},
+                 {3, false, false, true, true}};
+    const int bottom = 1169 - RoundEven(5 * k) - 1, right = 827 - RoundEven(5 * k) - 1;
+    for (const Side& s : pages) {
+        const QImage& img = *printer.Pages[s.page];
+        EXPECT_EQ(black(img, midX, top), s.topSide) << s.page;
+        EXPECT_EQ(black(img, left, midY), s.leftSide) << s.page;
+        EXPECT_EQ(black(img, midX, bottom), s.bottomSide) << s.page;
+        EXPECT_EQ(black(img, right, midY), s.rightSide) << s.page;
+    }
+    EXPECT_NE(g_decoratorPainter, nullptr);
+}
+
+TEST_F(PrintTest, CopiesAreThePrintersAndEachPageIsProducedOnce) {
+    TImagePrinter printer(kA4at100);
+    TPrintJob job = jobFor(SheetSizeByName("A4", true));
+    job.Copies = 3;
+    const TPrintResult r = PrintSchemePages(printer, job);
+    EXPECT_TRUE(r.Ok);
+    EXPECT_EQ(printer.Copies, 3);
+    EXPECT_EQ(printer.Pages.size(), 1u);
+    EXPECT_EQ(printer.Begins, 1);
+    EXPECT_EQ(printer.Ends, 1);
+}
+
+TEST_F(PrintTest, TheSchemeIsDrawnAndTheViewComesBack) {
+    SchemeFixtureBuilder(Doc()).AddBranch(1, {0, 0}, {2000, 1000}, 1, 2, QStringLiteral("Ствол"));
+    Doc().Scale = 0.37;
+    Doc().ViewRect = {-5, 7, 9, -11};
+    TImagePrinter printer(kA4at100);
+    TPrintJob job = jobFor(SheetSizeByName("A4", false), false);
+    job.Borders = true;
+    ASSERT_TRUE(PrintSchemePages(printer, job).Ok);
+    EXPECT_DOUBLE_EQ(Doc().Scale, 0.37);
+    EXPECT_EQ(Doc().ViewRect, (TGRect{-5, 7, 9, -11}));
+    // Something of the branch reached the page.
+    const QImage& page = *printer.Pages[0];
+    int dark = 0;
+    for (int y = 200; y < page.height() - 200; y += 3)
+        for (int x = 200; x < page.width() - 200; x += 3)
+            dark += qGray(page.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 10);
+
+    // A failing printer ends the job with its error; the view comes back too.
+    TImagePrinter broken(kA4at100);
+    broken.FailBegin = true;
+    const TPrintResult r = PrintSchemePages(broken, job);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(r.Error, QStringLiteral("Принтер не найден"));
+    EXPECT_DOUBLE_EQ(Doc().Scale, 0.37);
+}
+
+TEST_F(PrintTest, AnAreaWithoutWidthOrHeightPrintsNothing) {
+    for (const TGRect& area : {TGRect{}, TGRect{100, 50, 100, -50}, TGRect{-10, 40, 90, 40}}) {
+        TImagePrinter printer(kA4at100);
+        TPrintJob job = jobFor(SheetSizeByName("A4", true));
+        job.WorldRect = area;
+        const TPrintResult r = PrintSchemePages(printer, job);
+        EXPECT_TRUE(r.Ok);
+        EXPECT_EQ(r.Pages, 0);
+        EXPECT_EQ(printer.Begins, 0);
+        QImage img(120, 80, QImage::Format_RGB32);
+        EXPECT_FALSE(PreviewSchemePage(img, kA4at100, {}, SheetSizeByName("A4", true), area,
+                                       0xFFFFFF, 0, true, QString()));
+        EXPECT_EQ(img.pixel(60, 40), qRgb(255, 255, 255));
+    }
+}
+
+TEST_F(PrintTest, PreviewDrawsTheFirstPage) {
+    SchemeFixtureBuilder(Doc()).AddBranch(1, {0, 0}, {1000, 0}, 1, 2);
+    Doc().Scale = 2.5;
+    QImage img(400, 300, QImage::Format_RGB32);
+    ASSERT_TRUE(PreviewSchemePage(img, kA4at100, {}, SheetSizeByName("A4", false), {-100, 100, 1100, -100},
+                                  0xFFFFFF, 0, true, QString()));
+    int dark = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            dark += qGray(img.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 20);
+    EXPECT_DOUBLE_EQ(Doc().Scale, 2.5);
+}
+
+TEST(SheetSizes, ByNameAndByFormat) {
+    struct Case {
+        const char* name;
+        int w, h;
+    } names[] = {{"A0", 841, 1188}, {"A1", 594, 841}, {"A2", 420, 594},
+                 {"A3", 297, 420},  {"A4", 210, 297}, {"B5", 210, 297}, {"А3", 210, 297}};
+    for (const Case& c : names) {
+        EXPECT_EQ(SheetSizeByName(QString::fromUtf8(c.name), true), (TGRect{0, 0, c.w, c.h})) << c.name;
+        EXPECT_EQ(SheetSizeByName(QString::fromUtf8(c.name), false), (TGRect{0, 0, c.h, c.w})) << c.name;
+    }
+    struct Format {
+        const char* text;
+        int w, h;
+    } formats[] = {{"Формат", 420, 297},        {"А4 -книга", 210, 297}, {"А4 -альбом", 297, 210},
+                   {"А3 -книга", 297, 420},     {"А3 -альбом", 420, 297}, {"А2 -книга", 420, 594},
+                   {"А2 -альбом", 594, 420},    {"А1 -книга", 594, 841}, {"А1 -альбом", 841, 594},
+                   {"А0 -книга", 841, 1188},    {"А0 -альбом", 1188, 841},
+                   {"A4 -книга", 420, 297}, // Latin A is not a format of the box
+                   {"", 420, 297}};
+    for (const Format& f : formats)
+        EXPECT_EQ(SheetSizeByFormat(QString::fromUtf8(f.text)), (TGRect{0, 0, f.w, f.h})) << f.text;
+}
