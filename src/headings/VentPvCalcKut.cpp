@@ -1,0 +1,364 @@
+#include "VentPvCalcKut.h"
+
+#include "AStringGrid.h"
+#include "AUtils.h"
+#include "VentPvCalcBaseUtils.h"
+#include "VentPvConsts.h"
+#include "VentPvProtocol.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QString F(double v, int n) {
+    return FloatToStrFixed(v, n);
+}
+
+void notDeterminedLine(double q, double d) {
+    AddPvProtocolLine(2, QStringLiteral("Коэффициент утечек воздуха не определен (Qz = ") + F(q, 2) +
+                             QStringLiteral(" и d = ") + F(d, 2) + QStringLiteral(")"));
+}
+
+// The table value of row `row` (0-based) at the length l (50 to 2000 m).
+double rowValue(int row, double l, int col) {
+    if (col == 0 || l == PvLeakageLengths[col])
+        return PvLeakageTable[row][col];
+    const double l0 = PvLeakageLengths[col - 1], l1 = PvLeakageLengths[col];
+    const double k0 = PvLeakageTable[row][col - 1], k1 = PvLeakageTable[row][col];
+    return k0 + (k1 - k0) * (l - l0) / (l1 - l0);
+}
+
+double tableLeakage(int& notDetermined, double q, double d, double l) {
+    int first, count;
+    if (d == 0.6) {
+        first = 0;
+        count = 16;
+    } else if (d == 0.8) {
+        first = 16;
+        count = 20;
+    } else {
+        first = 36;
+        count = 20;
+    }
+    const int last = first + count - 1;
+    int row = last;
+    const bool beyond = (d == 0.6 && q > 8) || (d == 0.8 && q > 10) || (d == 1.0 && q > 10);
+    if (!beyond)
+        for (int r = first; r <= last; ++r)
+            if ((r - first) / 2.0 + 0.5 >= q) {
+                row = r;
+                break;
+            }
+    auto undetermined = [&] {
+        notDetermined = 1;
+        notDeterminedLine(q, d);
+        return 9.99;
+    };
+    if (l > 2000)
+        return undetermined();
+    int col = 0;
+    while (col < PvLeakageCols - 1 && l > PvLeakageLengths[col])
+        ++col;
+    const double kr = rowValue(row, l, col);
+    if (kr == 9.99)
+        return undetermined();
+    double k = kr;
+    if (row != first && col > 0) {
+        const double kAbove = rowValue(row - 1, l, col);
+        const double qlo = (row - 1 - first) / 2.0 + 0.5;
+        const double qhi = (row - first) / 2.0 + 0.5;
+        k = kAbove + (kr - kAbove) * (q - qlo) / (qhi - qlo);
+    }
+    if (k > 9) {
+        notDetermined = 1;
+        notDeterminedLine(q, d);
+    }
+    return k;
+}
+
+struct TSectionInput {
+    int type;
+    QString joint;
+    double linkLength;
+    double permeability;
+};
+
+} // namespace
+
+double SpecificResistanceFlexible(double d) {
+    if (d == 0.5)
+        return 0.177;
+    if (d == 0.6)
+        return 0.071;
+    if (d == 0.8)
+        return 0.0161;
+    if (d == 1.0)
+        return 0.0053;
+    if (d > 1.0) {
+        AddPvProtocolLine(2, QStringLiteral("Удельное сопротивление трубопровода для d = ") + F(d, 1) +
+                                 QStringLiteral(" определено экстраполяцией"));
+        return 0.0053 * std::pow(d, -5.0754);
+    }
+    return 0.0;
+}
+
+double SpecificResistanceRigid(double d) {
+    if (d == 0.5)
+        return 0.177;
+    if (d == 0.6)
+        return 0.0194;
+    if (d == 0.8)
+        return 0.0046;
+    if (d == 1.0)
+        return 0.00153;
+    if (d < 0.6)
+        return 0.177;
+    if (d > 1.0) {
+        AddPvProtocolLine(2, QStringLiteral("Удельное сопротивление трубопровода для d = ") + F(d, 1) +
+                                 QStringLiteral(" определено экстраполяцией"));
+        return 0.0015 * std::pow(d, -4.9738);
+    }
+    return 0.0;
+}
+
+double SpecificResistanceSleeve(double d) {
+    return SpecificResistanceRigid(d);
+}
+
+double FlexibleDuctLeakage(int& notDetermined, double q, double d, double length) {
+    notDetermined = 0;
+    const double l = std::max(length, 50.0);
+    double k;
+    if (d < 0.6) {
+        k = RoundSig(6, 4, 1.0 + 1.78e-6 * d * d * l * l * q);
+        AddPvProtocolLine(1, QStringLiteral("Коэффициент утечек воздуха: Kут.тр = "
+                                            "1+1.78*(10^-6)*(Dt^2)*(Lt^2)*Qz = 1+1.78*(10^-6)*(") +
+                                 F(d, 2) + QStringLiteral("^2)*(") + F(l, 2) + QStringLiteral("^2)*") +
+                                 F(q, 2) + QStringLiteral(" = ") + F(k, 4) + QStringLiteral(" [7.93]"));
+        if (k > 9) {
+            notDetermined = 1;
+            notDeterminedLine(q, d);
+        }
+    } else {
+        k = tableLeakage(notDetermined, q, d, l);
+    }
+    if (k < 1)
+        PvShowMessage(QStringLiteral("Не определен коэффициент утечек трубопровода"));
+    return k;
+}
+
+int NewFlexibleDuctLeakage(bool isJointRP, double& kut, double hmax, double linkLength,
+                           double permeability, double q, double length) {
+    if (hmax <= 0) {
+        PvShowMessage(QStringLiteral("Не задано значение Hmax для расчета трубопровода."));
+        return -1;
+    }
+    if (permeability <= 0) {
+        PvShowMessage(QStringLiteral("Не задана удельная проницаемость Qуд.тр (= 4.5 дм3/с*м)."));
+        return -2;
+    }
+    if (length <= 0) {
+        PvShowMessage(QStringLiteral("не задана длина трубопровода."));
+        return -3;
+    }
+    if (q <= 0.001) {
+        PvShowMessage(QStringLiteral("Не правильно указан требуемый расход в призабойном пространстве."));
+        return -4;
+    }
+    AddPvProtocolLine(3, QStringLiteral("** Расчитываем новый гибкий трубопровод (определен по "
+                                        "рекомедациям ВостНИИ, в соответствии с Руков.1989 стр.158) **"));
+    const double qud = RoundPv(std::sqrt(hmax * permeability * permeability / 1000.0));
+    AddPvProtocolLine(3, QStringLiteral("Qуд.тр := (Hmaxвент*(Qуд.пр^2)/1000)^0.5 = (") + F(hmax, 2) +
+                             QStringLiteral("*(") + F(permeability, 2) +
+                             QStringLiteral("^2)/1000)^0.5 = ") + F(qud, 2) +
+                             QStringLiteral(" дм3/с*м"));
+    const double qutr = RoundPv(qud * length / 1000.0);
+    AddPvProtocolLine(3, QStringLiteral("Qут.тр := Qуд.тр*Lтр/1000 = ") + F(qud, 2) +
+                             QStringLiteral("*") + F(length, 2) + QStringLiteral("/1000 = ") +
+                             F(qutr, 2) + QStringLiteral(" м3/с"));
+    const double joints = linkLength > 1 ? PvNearest(length / linkLength + 0.5) - 1.0 : 1.0;
+    const double kst = isJointRP ? 0.0006 : 0.0012;
+    const double qust = RoundPv(q * kst * joints);
+    AddPvProtocolLine(3, QStringLiteral("Qут.ст = Qзп*Kут.ст*Nст = ") + F(q, 2) + QStringLiteral("*") +
+                             F(kst, 4) + QStringLiteral("*") + F(joints, 2) + QStringLiteral(" = ") +
+                             F(qust, 2) + QStringLiteral(" м3/с"));
+    const double qut = RoundPv(qutr + qust);
+    AddPvProtocolLine(3, QStringLiteral("Qут = Qут.тр+Qут.ст = ") + F(qutr, 2) + QStringLiteral("+") +
+                             F(qust, 2) + QStringLiteral(" = ") + F(qut, 2) + QStringLiteral(" м3/с"));
+    kut = RoundSig(6, 4, (q + qut) / q);
+    AddPvProtocolLine(3, QStringLiteral("Kут.тр = (Qзп+Qут)/Qзп = (") + F(q, 2) + QStringLiteral("+") +
+                             F(qut, 2) + QStringLiteral(")/") + F(q, 2) + QStringLiteral(" = ") +
+                             F(kut, 4));
+    return 0;
+}
+
+double FanMaxPressure(const QString& fanType, const TAStringGrid& grid) {
+    const QString name = TrimText(fanType);
+    if (name.isEmpty())
+        return 500.0;
+    double hmax = 0.0;
+    const int rows = grid.RowCount();
+    for (int r = 2; r < rows; ++r) {
+        if (TrimText(grid.Cells(1, r)) != name)
+            continue;
+        for (int b = r + 1; b < rows && TrimText(grid.Cells(1, b)).isEmpty(); ++b) {
+            const double a = TextToFloatDef(grid.Cells(6, b), 0.0);
+            const double bb = TextToFloatDef(grid.Cells(7, b), 0.0);
+            const double c = TextToFloatDef(grid.Cells(8, b), 0.0);
+            const double h = a == 0 ? 0.0 : c - bb * bb / (4.0 * a);
+            hmax = std::max(hmax, h);
+        }
+    }
+    return hmax > 0 ? hmax : 0.0;
+}
+
+double DuctResistance(const TPvID& id, const TPvRD& rd, double rud2, double rud1, double length2,
+                      double length1) {
+    const double r = RoundSig(5, 3,
+                              rud1 * (length1 + 20.0 * rd.Dtr * id.N90 + 10.0 * rd.Dtr * id.N45) +
+                                  rud2 * length2);
+    AddPvProtocolLine(2, QStringLiteral("Сопротивление трубопровода: Rтр = "
+                                        "Rud1*(Ltr1+20.0*Dtr*n1+10.0*Dtr*n2)+Rud2*Ltr2 = ") +
+                             F(rud1, 4) + QStringLiteral("*(") + F(length1, 2) +
+                             QStringLiteral("+20.0*") + F(rd.Dtr, 2) + QStringLiteral("*") +
+                             F(id.N90, 2) + QStringLiteral("+10.0*") + F(rd.Dtr, 2) +
+                             QStringLiteral("*") + F(id.N45, 2) + QStringLiteral(")+") +
+                             F(rud2, 2) + QStringLiteral("*") + F(length2, 2) + QStringLiteral(" = ") +
+                             F(r, 3) + QStringLiteral(" [7.97]"));
+    return r;
+}
+
+bool ComputeDuctSection(const TPvID& id, int t, const QString& jointMethod, double& kut,
+                        int& notDetermined, const TAStringGrid& fanGrid, QString& typeName,
+                        double& rud, double linkLength, double permeability, double d,
+                        double length, double q) {
+    kut = 1.0;
+    rud = 0.0;
+    if (t == 1 && d > 1.0) {
+        PvShowMessage(QStringLiteral("Для диаметра трубопровода > 1.0 м неоходимо указать "
+                                     "трубопровод типа ГН"));
+        return false;
+    }
+    switch (t) {
+    case 1:
+        typeName = QStringLiteral("Станд.гибкий трубопровод,");
+        kut = FlexibleDuctLeakage(notDetermined, q, d, length);
+        rud = SpecificResistanceFlexible(d);
+        break;
+    case 2:
+        typeName = QStringLiteral("Гибкий  трубопровод с полиэт. рукавом,");
+        PvShowMessage(QStringLiteral("Расчет для трубопровода с введенного внутрь поэлителенового "
+                                     "рукова не реализован (стр.158)"));
+        kut = 1.1;
+        rud = SpecificResistanceSleeve(d);
+        break;
+    case 3:
+        typeName = QStringLiteral("Жесткий трубопровод,");
+        PvShowMessage(QStringLiteral("Расчет для жесткого трубопровода не реализован"));
+        kut = 1.05;
+        rud = SpecificResistanceRigid(d);
+        break;
+    default: {
+        typeName = QStringLiteral("Гибкий  трубопровод новый,");
+        const double hmax = FanMaxPressure(TrimText(id.Pvv), fanGrid);
+        if (NewFlexibleDuctLeakage(TrimText(jointMethod) == QStringLiteral("РП"), kut, hmax,
+                                   linkLength, permeability, q, length) < 0)
+            return false;
+        rud = SpecificResistanceFlexible(d);
+        break;
+    }
+    }
+    return true;
+}
+
+bool ComputeDuct(const TPvID& id, TPvRD& rd, int duct, int storeResistance,
+                 const TAStringGrid& fanGrid, int& notDetermined, double& kut, double qz,
+                 double defaultDiameter, double ductLength) {
+    double l1, d1, l2, d2;
+    TSectionInput s1, s2;
+    if (duct == 2) {
+        l1 = id.Ltr2_1;
+        if (l1 > ductLength)
+            l1 = ductLength;
+        d1 = id.Dtr2_1 == 0 ? defaultDiameter : id.Dtr2_1;
+        l2 = std::max(0.0, ductLength - l1);
+        d2 = id.Dtr2_2 == 0 ? d1 : id.Dtr2_2;
+        rd.Dtr2 = d1;
+        s1 = {id.Tiptr2_1, id.Spstr2_1, id.Lzvtr2_1, id.Udpr2_1};
+        s2 = {id.Tiptr2_2, id.Spstr2_2, id.Lzvtr2_2, id.Udpr2_2};
+    } else {
+        l1 = id.Ltr1_1;
+        if (l1 > ductLength || l1 == 0)
+            l1 = ductLength;
+        d1 = id.Dtr1_1 == 0 ? defaultDiameter : id.Dtr1_1;
+        l2 = std::max(0.0, ductLength - l1);
+        d2 = id.Dtr1_2 < 0.1 ? defaultDiameter : id.Dtr1_2;
+        s1 = {id.Tiptr1_1, id.Spstr1_1, id.Lzvtr1_1, id.Udpr1_1};
+        s2 = {id.Tiptr1_2, id.Spstr1_2, id.Lzvtr1_2, id.Udpr1_2};
+    }
+    d1 = RoundSig(5, 1, d1);
+    if (s1.type == 0)
+        s1.type = 1;
+    if (s2.type == 0)
+        s2.type = 1;
+    kut = 9.0;
+
+    QString name1, name2;
+    double k2 = 1.0, rud2 = 0.0;
+    if (l2 > 0) {
+        if (!ComputeDuctSection(id, s2.type, s2.joint, k2, notDetermined, fanGrid, name2, rud2,
+                                s2.linkLength, s2.permeability, d2, l2, qz))
+            return false;
+    }
+    k2 = RoundSig(5, 4, k2);
+    rud2 = RoundSig(5, 4, rud2);
+
+    // The first section's standard duct clears the flag on entry; a second
+    // section whose leakage is not determined must still be reported.
+    const int secondNotDetermined = l2 > 0 ? notDetermined : 0;
+    const double q1 = qz * k2;
+    double k1 = 1.0, rud1 = 0.0;
+    // A duct whose first section has no length is all second section: a
+    // section of no length neither leaks nor resists.
+    if (l1 > 0) {
+        if (!ComputeDuctSection(id, s1.type, s1.joint, k1, notDetermined, fanGrid, name1, rud1,
+                                s1.linkLength, s1.permeability, d1, l1, q1))
+            return false;
+    }
+    if (secondNotDetermined == 1)
+        notDetermined = 1;
+    k1 = RoundSig(5, 4, k1);
+    rud1 = RoundSig(5, 4, rud1);
+
+    kut = RoundSig(6, 4, k2 == 1.0 ? k1 : k1 * k2);
+    double r = 0.0;
+    if (storeResistance == 1) {
+        r = DuctResistance(id, rd, rud2, rud1, l2, l1);
+        (duct == 2 ? rd.Rtr2 : rd.Rtr1) = r;
+    }
+
+    if (l1 > 0 && l2 == 0) {
+        AddPvProtocolLine(2, QStringLiteral("Коэффицент утечек трубопровода на длине L = ") +
+                                 F(ductLength, 0) + QStringLiteral(" Kут = ") + F(kut, 3) +
+                                 QStringLiteral(" (Диаметр = ") + F(d1, 1) + QStringLiteral(", Qз = ") +
+                                 F(qz, 2) + QStringLiteral(")") + QStringLiteral(" (Rуд = ") +
+                                 F(rud1, 4) + QStringLiteral(")"));
+        if (storeResistance == 1)
+            AddPvProtocolLine(2, QStringLiteral("    Сопротивление трубопровода Rтр = ") + F(r, 3));
+    } else if (l1 > 0 && l2 > 0) {
+        AddPvProtocolLine(2, QStringLiteral("Участок 1: ") + name1 + QStringLiteral(" Диаметр = ") +
+                                 F(d1, 1) + QStringLiteral(", Длина = ") + F(l1, 0) +
+                                 QStringLiteral(", Qз = ") + F(q1, 2) + QStringLiteral(" Кут = ") +
+                                 F(k1, 3) + QStringLiteral(" Rуд = ") + F(rud1, 4));
+        AddPvProtocolLine(2, QStringLiteral("Участок 2: ") + name2 + QStringLiteral(",Диаметр = ") +
+                                 F(d2, 1) + QStringLiteral(", Длина = ") + F(l2, 0) +
+                                 QStringLiteral(", Qз = ") + F(qz, 2) + QStringLiteral(" Кут = ") +
+                                 F(k2, 3) + QStringLiteral(" Rуд = ") + F(rud2, 4));
+        AddPvProtocolLine(2, QStringLiteral("Коэффицент утечек трубопровода на длине L = ") +
+                                 F(ductLength, 0) + QStringLiteral(" Kут = ") + F(kut, 3));
+        if (storeResistance == 1)
+            AddPvProtocolLine(2, QStringLiteral("Сопротивление трубопровода Rтр = ") + F(r, 3));
+    }
+    return true;
+}

@@ -1,0 +1,480 @@
+#include "VentPvDataUtils.h"
+
+#include "ACodePage.h"
+#include "AStringGrid.h"
+#include "AUtils.h"
+#include "VentPvData.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace {
+
+QString normalised(const QString& text) {
+    return TrimText(ReplaceComma(text, QLatin1Char('.'), true));
+}
+
+// The fields of a record: the texts between separators, each ended by ";".
+// Text after the last ";" is no field.
+class TFields {
+public:
+    explicit TFields(const QString& rest) {
+        const qsizetype last = rest.lastIndexOf(QLatin1Char(';'));
+        if (last >= 0)
+            m_fields = rest.left(last).split(QLatin1Char(';'));
+    }
+    QString raw(int i) const { return i < m_fields.size() ? m_fields.at(i) : QString(); }
+    QString norm(int i) const { return normalised(raw(i)); }
+    int size() const { return int(m_fields.size()); }
+
+private:
+    QStringList m_fields;
+};
+
+// Numbers written so that the reader gets the same value back.
+QString numberText(double v) {
+    return QLocale::c().toString(v, 'g', QLocale::FloatingPointShortest);
+}
+
+double numberOf(const QString& text) {
+    double v = 0.0;
+    if (TryTextToFloat(text, v))
+        return v;
+    // The shortest form may carry an exponent, which the lenient reading of
+    // typed numbers does not take.
+    bool ok = false;
+    v = QLocale::c().toDouble(TrimText(text), &ok);
+    return ok && std::isfinite(v) ? v : 0.0;
+}
+
+void readT(TPvID_M& in, const TFields& f) {
+    in.Spv = f.norm(0);
+    in.Mpv = f.norm(1);
+    in.Ppv = f.norm(2);
+    in.Prv = f.norm(3);
+    in.Pvv = f.norm(4);
+    in.Lp = f.norm(5);
+    in.Lpt = f.norm(6);
+    in.Ltr = numberOf(f.raw(7));
+    in.S = f.norm(8);
+    in.Sug = f.norm(9);
+    in.Mp = f.norm(10);
+    in.Kdeg = f.norm(11);
+    in.Nl = f.norm(12);
+    in.J = f.norm(13);
+    in.Lc = f.norm(14);
+    in.Vp = f.norm(15);
+    in.B = f.norm(16);
+    in.Bpor = f.norm(17);
+    in.Lvz = f.norm(18);
+    in.Dtr = f.norm(19);
+    in.Ustreg = f.norm(20);
+    in.Vent10 = f.norm(21) == QStringLiteral("'1'");
+}
+
+void readD(TPvID_M& in, const TFields& f) {
+    int i = 0;
+    auto next = [&] { return f.norm(i++); };
+    in.Tost = next();
+    in.Vmin = next();
+    in.Lpu = next();
+    in.Bc = next();
+    in.C = next();
+    in.C0 = next();
+    in.T = next();
+    in.Kp = next();
+    in.N90 = next();
+    in.N45 = next();
+    in.A2 = next();
+    in.B2 = next();
+    in.Lp1 = next();
+    in.S1 = next();
+    in.Hcel = next();
+    in.TdegCel = next();
+    in.Lp2 = next();
+    in.S2 = next();
+    in.Ksb = next();
+    in.Ltr1_1 = next();
+    in.Dtr1_1 = next();
+    in.Udpr1_1 = next();
+    in.Lzvtr1_1 = next();
+    in.Dtr1_2 = next();
+    in.Udpr1_2 = next();
+    in.Lzvtr1_2 = next();
+    in.Ltr2_1 = next();
+    in.Dtr2_1 = next();
+    in.Udpr2_1 = next();
+    in.Lzvtr2_1 = next();
+    in.Dtr2_2 = next();
+    in.Udpr2_2 = next();
+    in.Lzvtr2_2 = next();
+    in.Tiptr1_1 = next();
+    in.Tiptr1_2 = next();
+    in.Tiptr2_1 = next();
+    in.Tiptr2_2 = next();
+    in.TipVmp2 = next();
+    in.Spstr1_1 = next();
+    in.Spstr1_2 = next();
+    in.Spstr2_1 = next();
+    in.Spstr2_2 = next();
+}
+
+void readG(TPvID_M& in, const TFields& f) {
+    in.H = f.norm(0);
+    in.Gama = f.norm(1);
+    in.Vg = f.norm(2);
+    in.W = f.norm(3);
+    in.Az = f.norm(4);
+    in.Prx = f.norm(5);
+    in.X = f.norm(6);
+    in.X0 = f.norm(7);
+}
+
+void readZ(TPvID_M& in, const TFields& f) {
+    in.ANO2 = f.norm(0);
+    in.Nmaxdzv = f.norm(1);
+    in.Ndzv = f.norm(2);
+    in.Vdzv = f.norm(3);
+    in.NobDzv = f.norm(4);
+    in.NcylDzv = f.norm(5);
+    in.Qvgdzv = f.norm(6);
+    in.CNo2 = f.norm(7);
+    in.TipDzv = f.norm(8);
+}
+
+void readA(TPvAnalogText& a, const TFields& f) {
+    a.Nva = f.norm(0);
+    a.Nameva = f.raw(1);
+    a.La = f.norm(2);
+    a.Sa = f.norm(3);
+    a.Mpa = f.norm(4);
+    a.Vpa = f.norm(5);
+    a.Vga = f.norm(6);
+    a.Qa = f.norm(7);
+    a.Ca = f.norm(8);
+    a.Datea = f.norm(9);
+    a.Ca0 = f.norm(10);
+    a.K0 = f.norm(11);
+    a.X_X0 = f.norm(12);
+}
+
+void readC(TPvCOText& c, const TFields& f) {
+    c.Nvc = f.norm(0);
+    c.NamevC = f.raw(1);
+    c.Lco = f.norm(2);
+    c.F1 = f.norm(3);
+    c.U25 = f.norm(4);
+    c.O2 = f.norm(5);
+    c.Tp = f.norm(6);
+    c.Qco = f.norm(7);
+    c.Cco = f.norm(8);
+    c.Ccop = f.norm(9);
+    c.Ccomax = f.norm(10);
+    c.Datec = f.norm(11);
+}
+
+void readR(TPvRD_M& r, const TFields& f) {
+    r.Izp = f.norm(0);
+    r.Ip = f.norm(1);
+    r.QzprAll = f.norm(8);
+    r.Qvr = f.norm(10);
+    r.Qvs = numberOf(f.raw(11));
+    r.Hvr = f.norm(12);
+    r.TipVmp = f.norm(13);
+    r.Sxema1 = f.norm(14);
+    r.Dtr = f.norm(15);
+    r.Kuttr = f.norm(16);
+}
+
+} // namespace
+
+TPvReadResult ReadPviFile(const QString& fileName, TPvDataSet& into) {
+    TPvReadResult result;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) && !file.open(QIODevice::ReadOnly)) {
+        result.Reason = QStringLiteral("Не удается открыть файл %1").arg(fileName);
+        return result;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    TAStringGrid& list = into.List();
+    list.SetRowCount(2);
+    list.SetCells(0, 0, QStringLiteral(" Номер"));
+    list.SetCells(1, 0, QStringLiteral(" Наименование выработки"));
+    for (int c = 1; c < list.ColCount(); ++c)
+        list.SetCells(c, 1, QString());
+    int counter = 1;
+    into.CurrentHeading = 1; // the window stores its edits into heading 1 first
+    int kwerRow = 0; // K lines of the current heading so far
+
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (qsizetype li = 0; li < lines.size(); ++li) {
+        QByteArray raw = lines.at(li);
+        if (raw.endsWith('\r'))
+            raw.chop(1);
+        const int lineNo = int(li) + 1;
+        if (raw.isEmpty())
+            continue; // a hand-edited file's last line
+        const QString line = CodePage1251::decode(raw);
+        const QChar tag = line.at(0);
+        const TFields f(line.mid(2));
+        const int current = counter - 1;
+        auto fail = [&](const QString& reason) {
+            result.Line = lineNo;
+            result.Reason = reason;
+            return result;
+        };
+        const ushort t = tag.unicode();
+        const bool headingLine = t == 'T' || t == 'D' || t == 'G' || t == 'Z' || t == 'A' ||
+                                 t == 'C' || t == 'K' || t == 'R';
+        if (headingLine && current < 1)
+            return fail(QStringLiteral("Строка %1: данные выработки до ее строки N").arg(lineNo));
+
+        switch (t) {
+        case 'N': {
+            if (counter > PvMaxHeadings)
+                return fail(QStringLiteral("Строка %1: в файле больше %2 выработок")
+                                .arg(lineNo)
+                                .arg(PvMaxHeadings));
+            TPvFace& face = into.Faces()[counter];
+            face = TPvFace();
+            ApplyPvInputDefaults(face);
+            into.CurrentHeading = counter;
+            ++counter;
+            if (list.RowCount() < counter)
+                list.SetRowCount(counter);
+            for (int c = 0; c < list.ColCount(); ++c)
+                list.SetCells(c, counter - 1, f.raw(c));
+            face.Input.Number = TextToIntDef(list.Cells(0, counter - 1), 0);
+            face.Input.Name = list.Cells(1, counter - 1);
+            kwerRow = 0;
+            break;
+        }
+        case 'T':
+            readT(into.Faces()[current].Input, f);
+            break;
+        case 'D':
+            readD(into.Faces()[current].Input, f);
+            break;
+        case 'G':
+            readG(into.Faces()[current].Input, f);
+            break;
+        case 'Z':
+            readZ(into.Faces()[current].Input, f);
+            break;
+        case 'A':
+            readA(into.Faces()[current].Analog, f);
+            break;
+        case 'C':
+            readC(into.Faces()[current].CO, f);
+            break;
+        case 'R':
+            readR(into.Faces()[current].Results, f);
+            break;
+        case 'K': {
+            TPvKwerText& k = into.Faces()[current].Kwer;
+            if (kwerRow == 0) {
+                k.Nov = f.norm(0);
+                k.Upp = f.norm(1);
+            } else if (kwerRow <= PvKwerRows) {
+                k.Kwer[size_t(kwerRow - 1)].Distance = f.norm(0);
+                k.Kwer[size_t(kwerRow - 1)].Thickness = f.norm(1);
+            } else {
+                return fail(QStringLiteral("Строка %1: у выработки больше %2 пластов квершлага")
+                                .arg(lineNo)
+                                .arg(PvKwerRows));
+            }
+            ++kwerRow;
+            break;
+        }
+        case 'O':
+            into.Common.Objed = f.norm(0);
+            into.Common.Objekt = f.norm(1);
+            into.Common.Town = f.norm(2);
+            break;
+        case 'P':
+            into.Common.Gling = f.norm(0);
+            into.Common.Nachwtb = f.norm(1);
+            into.Common.Regnom = f.norm(2);
+            into.Common.Datras = f.norm(3);
+            into.Common.Prvdoc = f.norm(4);
+            into.Common.Bas = f.norm(5);
+            into.Common.Pei = f.norm(6);
+            into.Common.Prm = f.norm(7);
+            break;
+        default:
+            return fail(QStringLiteral("Строка %1: неизвестная запись \"%2\"").arg(lineNo).arg(tag));
+        }
+    }
+    list.SetRowCount(counter);
+    result.Ok = true;
+    return result;
+}
+
+TPvReadResult LoadPviFile(const QString& fileName, TPvDataSet& dataSet) {
+    TPvDataSet fresh;
+    TPvReadResult result = ReadPviFile(fileName, fresh);
+    if (result.Ok)
+        dataSet.Swap(fresh);
+    return result;
+}
+
+namespace {
+
+class TLineWriter {
+public:
+    void begin(char tag) {
+        m_line = QString(QLatin1Char(tag)) + QLatin1Char(';');
+    }
+    void field(const QString& text) {
+        m_line += text;
+        m_line += QLatin1Char(';');
+    }
+    void end() {
+        m_out += CodePage1251::encode(m_line);
+        m_out += "\r\n";
+    }
+    const QByteArray& bytes() const { return m_out; }
+
+private:
+    QString m_line;
+    QByteArray m_out;
+};
+
+} // namespace
+
+bool WritePviFile(const QString& fileName, const TPvDataSet& data, QString* error) {
+    TLineWriter w;
+    const TPvCommonTexts& cm = data.Common;
+    w.begin('O');
+    for (const QString* s : {&cm.Objed, &cm.Objekt, &cm.Town})
+        w.field(*s);
+    w.end();
+    w.begin('P');
+    for (const QString* s :
+         {&cm.Gling, &cm.Nachwtb, &cm.Regnom, &cm.Datras, &cm.Prvdoc, &cm.Bas, &cm.Pei, &cm.Prm})
+        w.field(*s);
+    w.end();
+
+    const int count = data.HeadingCount();
+    for (int n = 1; n <= count; ++n) {
+        const TPvFace& face = data.Faces()[n];
+        const TPvID_M& in = face.Input;
+        w.begin('N');
+        w.field(QString::number(in.Number));
+        w.field(in.Name);
+        w.end();
+
+        w.begin('T');
+        for (const QString& s : {in.Spv.text(), in.Mpv.text(), in.Ppv.text(), in.Prv.text(), in.Pvv,
+                                 in.Lp.text(), in.Lpt.text()})
+            w.field(s);
+        w.field(numberText(in.Ltr));
+        for (const QString& s :
+             {in.S.text(), in.Sug.text(), in.Mp.text(), in.Kdeg.text(), in.Nl.text(), in.J.text(),
+              in.Lc.text(), in.Vp.text(), in.B.text(), in.Bpor.text(), in.Lvz.text(),
+              in.Dtr.text(), in.Ustreg.text()})
+            w.field(s);
+        w.field(in.Vent10 ? QStringLiteral("'1'") : QStringLiteral("'0'"));
+        w.end();
+
+        w.begin('D');
+        for (const QString& s :
+             {in.Tost.text(),     in.Vmin.text(),     in.Lpu.text(),      in.Bc.text(),
+              in.C.text(),        in.C0.text(),       in.T.text(),        in.Kp.text(),
+              in.N90.text(),      in.N45.text(),      in.A2.text(),       in.B2.text(),
+              in.Lp1.text(),      in.S1.text(),       in.Hcel.text(),     in.TdegCel.text(),
+              in.Lp2.text(),      in.S2.text(),       in.Ksb.text(),      in.Ltr1_1.text(),
+              in.Dtr1_1.text(),   in.Udpr1_1.text(),  in.Lzvtr1_1.text(), in.Dtr1_2.text(),
+              in.Udpr1_2.text(),  in.Lzvtr1_2.text(), in.Ltr2_1.text(),   in.Dtr2_1.text(),
+              in.Udpr2_1.text(),  in.Lzvtr2_1.text(), in.Dtr2_2.text(),   in.Udpr2_2.text(),
+              in.Lzvtr2_2.text(), in.Tiptr1_1.text(), in.Tiptr1_2.text(), in.Tiptr2_1.text(),
+              in.Tiptr2_2.text(), in.TipVmp2,         in.Spstr1_1.text(), in.Spstr1_2.text(),
+              in.Spstr2_1.text(), in.Spstr2_2.text()})
+            w.field(s);
+        w.end();
+
+        w.begin('G');
+        for (const QString& s : {in.H.text(), in.Gama.text(), in.Vg.text(), in.W.text(),
+                                 in.Az.text(), in.Prx.text(), in.X.text(), in.X0.text()})
+            w.field(s);
+        w.end();
+
+        w.begin('Z');
+        for (const QString& s :
+             {in.ANO2.text(), in.Nmaxdzv.text(), in.Ndzv.text(), in.Vdzv.text(), in.NobDzv.text(),
+              in.NcylDzv.text(), in.Qvgdzv.text(), in.CNo2.text(), in.TipDzv.text()})
+            w.field(s);
+        w.end();
+
+        const TPvAnalogText& a = face.Analog;
+        w.begin('A');
+        for (const QString& s : {a.Nva.text(), a.Nameva.text(), a.La.text(), a.Sa.text(),
+                                 a.Mpa.text(), a.Vpa.text(), a.Vga.text(), a.Qa.text(),
+                                 a.Ca.text(), a.Datea.text(), a.Ca0.text(), a.K0.text(),
+                                 a.X_X0.text()})
+            w.field(s);
+        w.end();
+
+        const TPvCOText& c = face.CO;
+        w.begin('C');
+        for (const QString& s : {c.Nvc.text(), c.NamevC.text(), c.Lco.text(), c.F1.text(),
+                                 c.U25.text(), c.O2.text(), c.Tp.text(), c.Qco.text(),
+                                 c.Cco.text(), c.Ccop.text(), c.Ccomax.text(), c.Datec.text()})
+            w.field(s);
+        w.end();
+
+        const TPvKwerText& k = face.Kwer;
+        w.begin('K');
+        w.field(k.Nov);
+        w.field(k.Upp);
+        w.end();
+        for (const TPvKwerPair& p : k.Kwer) {
+            w.begin('K');
+            w.field(p.Distance);
+            w.field(p.Thickness);
+            w.end();
+        }
+
+        const TPvRD_M& r = face.Results;
+        w.begin('R');
+        w.field(r.Izp);
+        w.field(r.Ip);
+        for (int i = 0; i < 6; ++i)
+            w.field(QString());
+        w.field(r.QzprAll);
+        w.field(QString());
+        w.field(r.Qvr);
+        w.field(numberText(r.Qvs));
+        w.field(r.Hvr);
+        w.field(r.TipVmp);
+        w.field(r.Sxema1);
+        w.field(r.Dtr);
+        w.field(r.Kuttr);
+        w.end();
+    }
+
+    QSaveFile file(fileName);
+    auto failed = [&](const QString& reason) {
+        if (error)
+            *error = reason;
+        file.cancelWriting();
+        return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(QStringLiteral("Не удается создать файл %1: %2")
+                          .arg(fileName, file.errorString()));
+    if (file.write(w.bytes()) != w.bytes().size())
+        return failed(QStringLiteral("Ошибка записи в файл %1: %2")
+                          .arg(fileName, file.errorString()));
+    if (!file.commit())
+        return failed(QStringLiteral("Ошибка записи в файл %1: %2")
+                          .arg(fileName, file.errorString()));
+    if (error)
+        error->clear();
+    return true;
+}
