@@ -1,5 +1,6 @@
 #include "VentPvDataUtils.h"
 
+#include "AAtomicFile.h"
 #include "ACodePage.h"
 #include "AStringGrid.h"
 #include "AUtils.h"
@@ -7,7 +8,6 @@
 
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -458,22 +458,12 @@ bool WritePviFile(const QString& fileName, const TPvDataSet& data, QString* erro
         w.end();
     }
 
-    QSaveFile file(fileName);
-    auto failed = [&](const QString& reason) {
+    QString reason;
+    if (!WriteFileAtomically(fileName, w.bytes(), &reason)) {
         if (error)
-            *error = reason;
-        file.cancelWriting();
+            *error = QStringLiteral("Ошибка записи в файл %1: %2").arg(fileName, reason);
         return false;
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(QStringLiteral("Не удается создать файл %1: %2")
-                          .arg(fileName, file.errorString()));
-    if (file.write(w.bytes()) != w.bytes().size())
-        return failed(QStringLiteral("Ошибка записи в файл %1: %2")
-                          .arg(fileName, file.errorString()));
-    if (!file.commit())
-        return failed(QStringLiteral("Ошибка записи в файл %1: %2")
-                          .arg(fileName, file.errorString()));
+    }
     if (error)
         error->clear();
     return true;
