@@ -1,0 +1,701 @@
+#include "VentPvCalc.h"
+
+#include "AStringGrid.h"
+#include "AUtils.h"
+#include "VentFanLibrary.h"
+#include "VentPvCalcBaseUtils.h"
+#include "VentPvCalcFan.h"
+#include "VentPvCalcMetan.h"
+#include "VentPvCalcQ.h"
+#include "VentPvCalcUtils.h"
+#include "VentPvConsts.h"
+#include "VentPvProtocol.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QString F(double v, int n) {
+    return FloatToStrFixed(v, n);
+}
+
+QString normalised(const QString& text) {
+    return TrimText(ReplaceComma(text, QLatin1Char('.'), true));
+}
+
+double num(const QString& text) {
+    return TextToFloatDef(text, 0.0);
+}
+
+int intOf(const QString& text) {
+    const QString t = normalised(text);
+    int v = 0;
+    if (TryTextToInt(t, v))
+        return v;
+    const double d = TextToFloatDef(t, 0.0);
+    return std::fabs(d) < 2e9 ? int(d) : 0;
+}
+
+const QString kNoFan = QStringLiteral("не подо-");
+const QString kNoFan2 = QStringLiteral("бран");
+
+// The running state of one heading's calculation.
+struct THeadingRun {
+    TPvFace& Face;
+    TPvWork& W;
+    const TAStringGrid& Grid;
+    double C0 = 0;          // running methane concentration at the fan, %
+    int DiameterIndex = 0;  // place in the standard diameters, from 1
+    double DuctToMouth = 0;
+    int Row1 = 0, Row2 = 0; // library rows of the chosen fans
+    double QzpVmp = 0;
+};
+
+void resetStepResults(TPvRD& rd) {
+    rd.Qzp1 = rd.Qzp2 = rd.Qzp3 = rd.Qzp4 = rd.Qzp5 = 0;
+    rd.Qzp = rd.Qpt = rd.Qvk = rd.Qvs_min = rd.Qupar = rd.Qp = rd.Qupark = rd.Hvk = rd.Rtr1 = 0;
+    rd.QpDzv = rd.Qu_met = rd.Qu_prin = rd.Qzpr = rd.QvkCopy = rd.QvsCopy = rd.QzpCopy = 0;
+    rd.Pr_qpp = 0;
+    rd.Sxema = 0;
+    rd.TipVmp = QStringLiteral("       ");
+    // Nothing of an earlier heading's fans or paired air may show with a
+    // heading whose fan is not found.
+    rd.TipVmp2.clear();
+    rd.C0vmp = 0;
+}
+
+bool oneFan(const TPvWork& w) {
+    return w.RD.Kol_trub == 1 || (TrimText(w.ID.TipVmp2).isEmpty() && w.ID.Dtr2_1 == 0);
+}
+
+void markNoFan(TPvRD& rd) {
+    PvFanFound = 0;
+    rd.TipVmp = kNoFan;
+    rd.Sxema1 = kNoFan2;
+    rd.Sxema2 = kNoFan2;
+    rd.Sxema3.clear();
+}
+
+bool calculateAirAndFans(THeadingRun& run, int& leakFlag) {
+    TPvWork& w = run.W;
+    TPvRD& rd = w.RD;
+    TPvFace& face = run.Face;
+    for (;;) {
+        if (!CalcPvAir(w.Common.Bas, face, w.ID, leakFlag, run.Grid, rd.Qu_met, run.C0, w.IDCO, rd)) {
+            rd.Qu_prin = rd.Qpt;
+            return false;
+        }
+        bool result = true;
+        rd.QzpCopy = rd.Qzp;
+        rd.QvkCopy = rd.Qvk;
+        rd.QvsCopy = face.Results.Qvs;
+        rd.Pr_qpp = w.ID.Ppv > 1 ? rd.Qupar : rd.Qpt;
+        rd.Qu_prin = rd.Qpt;
+        markNoFan(rd);
+        run.Row1 = run.Row2 = 0;
+        int errors = 0;
+        if (leakFlag == 0) {
+            TPvFanChoice c{face, w.ID, rd, run.Grid, leakFlag, errors, run.DuctToMouth};
+            if (oneFan(w)) {
+                ChooseSingleFan(c, run.Row1);
+            } else {
+                ChooseFanForDuct(1, c, run.Row1);
+                if (PvFanFound == 1) {
+                    ChooseFanForDuct(2, c, run.Row2);
+                    if (PvFanFound != 1) {
+                        AddPvProtocolLine(1, QStringLiteral("Вентилятор 2 не подобран"));
+                        rd.TipVmp = kNoFan;
+                        rd.TipVmp2 = QStringLiteral(" ");
+                        rd.Sxema1 = kNoFan2;
+                    }
+                } else {
+                    AddPvProtocolLine(1, QStringLiteral("Вентилятор 1 не подобран"));
+                }
+            }
+            if (errors != 0)
+                result = false;
+        }
+        if (errors >= 1)
+            return false;
+        if (rd.Qupark == 0 || PvFanFound != 1)
+            return result;
+
+        rd.C0vmp = 100.0 * rd.Ipovu_v / rd.Qupark / 60.0 + w.ID.C0;
+        AddPvProtocolLine(2, QStringLiteral("Концентрация метана у вентиляторов:"));
+        AddPvProtocolLine(2, QStringLiteral("C0vmp = 100*Ipovu_v/Qupark/60+C0 = 100*") + F(rd.Ipovu_v, 2) +
+                                 QStringLiteral("/") + F(rd.Qupark, 2) + QStringLiteral("/60+") +
+                                 F(w.ID.C0, 2) + QStringLiteral(" = ") + F(rd.C0vmp, 2) +
+                                 QStringLiteral(" %"));
+        if (w.ID.C0_Vmp > 0) {
+            if (w.ID.C0_Vmp < rd.C0vmp) {
+                AddPvProtocolLine(2, QStringLiteral("Расчетная концентрация метана у ВМП больше указанной "
+                                                    "(C0_Vmp > ID.C0_Vmp) (") +
+                                         F(rd.C0vmp, 2) + QStringLiteral(">") + F(w.ID.C0_Vmp, 2) +
+                                         QStringLiteral("). Принимаем расчетный."));
+            } else {
+                rd.C0vmp = w.ID.C0_Vmp;
+                AddPvProtocolLine(2, QStringLiteral("Принимаем указанный C0_Vmp = ID.C0_Vmp = ") +
+                                         F(rd.C0vmp, 2) + QStringLiteral(" %"));
+            }
+        }
+        run.QzpVmp = rd.Izp * 100.0 / ((w.ID.C - rd.C0vmp) * 60.0);
+        rd.Qzp_Vmp = run.QzpVmp;
+        AddPvProtocolLine(2, QStringLiteral("Необходимый расход воздуха в забое:"));
+        AddPvProtocolLine(2, QStringLiteral("Qzp = (Izp*100)/((C-C0vmp)*60) = (") + F(rd.Izp, 2) +
+                                 QStringLiteral("*100)/((") + F(w.ID.C, 2) + QStringLiteral("-") +
+                                 F(rd.C0vmp, 2) + QStringLiteral(")*60) = ") + F(run.QzpVmp, 3) +
+                                 QStringLiteral(" м/с"));
+        AddPvProtocolLine(2, QStringLiteral("Фактический расхода в забое Qzrp = ") + F(rd.QzprAll, 3) +
+                                 QStringLiteral(" м/с"));
+        if (!(run.QzpVmp > rd.QzprAll))
+            return result;
+        AddPvProtocolLine(2, QStringLiteral("Пересчет расхода воздуха"));
+        const double raised = run.C0 + 100.0 * rd.Ipovu_v / rd.Qupark / 60.0;
+        if (w.ID.C0_Vmp > 0 || !(raised != run.C0)) {
+            // Another pass would see the same concentration and give the same
+            // air again: the fan lacks the face air that the methane at the
+            // fan asks for, so this diameter has no fan.
+            AddPvProtocolLine(1, QStringLiteral("### Вентилятор не подобран: расход воздуха у забоя меньше "
+                                                "необходимого по концентрации метана у ВМП"));
+            markNoFan(rd);
+            run.Row1 = run.Row2 = 0;
+            return result;
+        }
+        run.C0 = raised;
+    }
+}
+
+int tryDuctDiameters(THeadingRun& run) {
+    TPvWork& w = run.W;
+    int leakFlag = 0;
+    if (w.ID.Dtr == 0) {
+        run.DiameterIndex = 1;
+        w.RD.Dtr = PvStandardDiameters[0];
+    }
+    constexpr int count = int(std::size(PvStandardDiameters));
+    for (;;) {
+        if (!calculateAirAndFans(run, leakFlag))
+            return -3;
+        if (PvFanFound == 1) {
+            w.RD.Uust = DsvSetting(w.RD.Qzp, w.RD.Dtr);
+            if (w.RD.Izp > 0)
+                GassingUpTime(w.ID, w.RD);
+        }
+        if ((leakFlag > 0 || PvFanFound != 1) && w.ID.Dtr == 0) {
+            ++run.DiameterIndex;
+            w.RD.Dtr = run.DiameterIndex <= count ? PvStandardDiameters[run.DiameterIndex - 1] : 0.0;
+        }
+        if (w.ID.Dtr > 0 || w.RD.Dtr == 0 || PvFanFound == 1)
+            return 0;
+        leakFlag = 0;
+    }
+}
+
+TPvVent_Text ventOfRow(const TAStringGrid& grid, int row) {
+    // No chosen row: no curve (row 0 is the caption row).
+    if (row <= 0 || row >= grid.RowCount())
+        return TPvVent_Text();
+    return {grid.Cells(3, row), grid.Cells(6, row), grid.Cells(7, row), grid.Cells(8, row)};
+}
+
+void appendFanGraphs(const TPvFace& face, const TPvWork& w, int row1, int row2) {
+    const TPvRD& rd = w.RD;
+    auto add = [&](const TPvVent_Text& v, double qv, double hv, const QString& type,
+                   const QString& angle, double qvk, double hvk, double kut, double rtr) {
+        TVentGrafic g;
+        g.Fields = {v.A, v.B, v.C, F(qv, 2), F(hv, 2), type, rd.Sxema1, angle, F(qvk, 2), F(hvk, 2),
+                    F(face.Input.Ltr, 2), F(kut, 2), F(rtr, 5), F(rd.Qvr0, 2), F(rd.Hvr0, 2),
+                    face.Input.Name};
+        PvVentGrafics().append(g);
+    };
+    if (row1 != 0)
+        add(face.Vent1, rd.Qvr1, rd.Hvr1, rd.TipVmp, face.Vent1.Ugol, rd.Qvk, rd.Hvk, rd.Kuttr, rd.Rtr1);
+    if (rd.Kol_trub == 2 && row2 != 0)
+        add(face.Vent2, rd.Qvr2, rd.Hvr2, rd.TipVmp2, face.Vent2.Ugol, rd.Qvk2, rd.Hvk2, rd.Kuttr2,
+            rd.Rtr2);
+}
+
+int calculateHeadingStep(THeadingRun& run, int step) {
+    TPvWork& w = run.W;
+    TPvFace& face = run.Face;
+    int result = 0;
+    if (!CalcPvMethane(face, w.ID, w.IDA, w.IDKwer, w.RD, w.Common.Bas))
+        result = -1;
+    if (!ComputeCO2(face.Input.Number, w.Common.Bas, w.ID, w.IDCO, w.RD))
+        result = -2;
+    face.Results.Qvs = 0;
+    face.Results.Qpp = 0;
+    resetStepResults(w.RD);
+    run.Row1 = run.Row2 = 0;
+    PvFanFound = 0;
+    w.RD.Kol_trub = (!w.ID.TipVmp2.isEmpty() || w.ID.Dtr2_1 != 0) ? 1 : 0;
+    int r = 0;
+    do {
+        ++w.RD.Kol_trub;
+        r = tryDuctDiameters(run);
+    } while (r >= 0 && w.RD.Kol_trub != 2 && PvFanFound != 1);
+    StoreHeadingResults(face, w);
+    if (w.ID.Ppv == 5)
+        CalcPairedHeadingsAir(face, w.ID, w.RD);
+    if (PvFanFound != 1)
+        w.RD.Ugol = QStringLiteral("    ");
+    BuildLengthTexts(face, w, w.ID.Ppv, step, face.LengthText1, face.LengthText2);
+    face.Vent1 = ventOfRow(run.Grid, run.Row1);
+    face.Vent2 = ventOfRow(run.Grid, run.Row2);
+    appendFanGraphs(face, w, run.Row1, run.Row2);
+    return result;
+}
+
+// The typed duct length comes back whatever the steps did with it.
+class TLtrRestore {
+public:
+    explicit TLtrRestore(TPvFace& face) : m_face(face), m_ltr(face.Input.Ltr) {}
+    ~TLtrRestore() { m_face.Input.Ltr = m_ltr; }
+    TLtrRestore(const TLtrRestore&) = delete;
+    TLtrRestore& operator=(const TLtrRestore&) = delete;
+
+private:
+    TPvFace& m_face;
+    double m_ltr;
+};
+
+QString neighbourNumber(const TPvDataSet& data, int n) {
+    if (n >= 1 && n <= data.HeadingCount())
+        return QString::number(data.Faces()[n].Input.Number);
+    return QString::number(n);
+}
+
+bool neighbourHasKind(const TPvDataSet& data, int n, const QString& kind) {
+    return n >= 1 && n <= data.HeadingCount() && TrimText(data.Faces()[n].Input.Ppv) == kind;
+}
+
+} // namespace
+
+TPvWork& PvWork() {
+    static TPvWork work;
+    return work;
+}
+
+TVentGrafics& PvVentGrafics() {
+    static TVentGrafics graphs;
+    return graphs;
+}
+
+void ClearFanGraphs() {
+    PvVentGrafics().clear();
+}
+
+TPvCommon ConvertPvCommon(const TPvCommonTexts& t) {
+    TPvCommon c;
+    c.Objed = t.Objed;
+    c.Objekt = t.Objekt;
+    c.Town = t.Town;
+    c.Gling = t.Gling;
+    c.Nachwtb = t.Nachwtb;
+    c.Regnom = t.Regnom;
+    c.Datras = t.Datras;
+    c.Prvdoc = static_cast<unsigned char>(intOf(t.Prvdoc) == 1 ? 1 : 0);
+    c.Bas = intOf(t.Bas);
+    c.Pei = static_cast<unsigned char>(intOf(t.Pei) != 0 ? 1 : 0);
+    return c;
+}
+
+void ConvertHeadingInput(const TPvCommonTexts& common, const TPvFace& face, TPvWork& w) {
+    w.Common = ConvertPvCommon(common);
+    const TPvID_M& in = face.Input;
+    TPvID& id = w.ID;
+    id = TPvID();
+    id.Name = in.Name;
+    id.Number = in.Number;
+    id.Prm = static_cast<unsigned char>(PvByActualRelease(common.Prm));
+    id.Spv = static_cast<unsigned char>(PvMeansCode(TrimText(in.Spv)));
+    id.Mpv = static_cast<unsigned char>(PvPlaceCode(in.Mpv));
+    id.Ppv = static_cast<unsigned char>(PvMethodCode(TrimText(in.Ppv)));
+    const QString pvv = TrimText(in.Pvv);
+    id.PvvKind = PvFanKind(UpperCaseText(pvv));
+    id.Pvv = pvv.size() == 1 ? QStringLiteral(" ") : pvv;
+    id.TipVmp2 = in.TipVmp2;
+    id.Vent10 = in.Vent10;
+    id.Nl = num(in.Nl);
+    id.J = num(in.J);
+    id.Vp = num(in.Vp);
+    id.Prv = num(in.Prv);
+    id.B = num(in.B);
+    id.Bpor = num(in.Bpor);
+    id.H = num(in.H);
+    id.Lvz = num(in.Lvz);
+    id.Lp = num(in.Lp);
+    id.Dtr = num(in.Dtr);
+    id.Lpt = num(in.Lpt);
+    id.Vmin = num(in.Vmin);
+    id.Ltr = in.Ltr;
+    id.Lpu = num(in.Lpu);
+    id.S = num(in.S);
+    id.Bc = num(in.Bc);
+    id.Sug = num(in.Sug);
+    id.Lc = num(in.Lc);
+    id.Mp = num(in.Mp);
+    id.C = num(in.C);
+    id.Gama = num(in.Gama);
+    id.C0 = num(in.C0);
+    id.C0_Vmp = num(in.C0_Vmp);
+    id.Vg = num(in.Vg);
+    id.T = num(in.T);
+    id.W = num(in.W);
+    id.Kp = num(in.Kp);
+    id.Az = num(in.Az);
+    id.N90 = num(in.N90);
+    id.N45 = num(in.N45);
+    id.X = num(in.X);
+    id.A2 = num(in.A2);
+    id.B2 = num(in.B2);
+    id.Kdeg = num(in.Kdeg);
+    id.Lp1 = num(in.Lp1);
+    id.Tost = num(in.Tost);
+    id.Ksb = num(in.Ksb);
+    id.Ustreg = static_cast<unsigned char>(std::clamp(intOf(in.Ustreg), 0, 255));
+    id.S1 = num(in.S1);
+    id.Lp2 = num(in.Lp2);
+    id.S2 = num(in.S2);
+    id.Ltr1_1 = num(in.Ltr1_1);
+    id.Ltr2_1 = num(in.Ltr2_1);
+    id.Dtr1_1 = num(in.Dtr1_1);
+    id.Dtr2_1 = num(in.Dtr2_1);
+    id.Dtr1_2 = num(in.Dtr1_2);
+    id.Dtr2_2 = num(in.Dtr2_2);
+    id.Udpr1_1 = num(in.Udpr1_1);
+    id.Udpr2_1 = num(in.Udpr2_1);
+    id.Udpr1_2 = num(in.Udpr1_2);
+    id.Udpr2_2 = num(in.Udpr2_2);
+    id.Lzvtr1_1 = num(in.Lzvtr1_1);
+    id.Lzvtr2_1 = num(in.Lzvtr2_1);
+    id.Lzvtr1_2 = num(in.Lzvtr1_2);
+    id.Lzvtr2_2 = num(in.Lzvtr2_2);
+    id.Tiptr1_1 = static_cast<unsigned char>(PvDuctTypeCode(in.Tiptr1_1));
+    id.Tiptr1_2 = static_cast<unsigned char>(PvDuctTypeCode(in.Tiptr1_2));
+    id.Tiptr2_1 = static_cast<unsigned char>(PvDuctTypeCode(in.Tiptr2_1));
+    id.Tiptr2_2 = static_cast<unsigned char>(PvDuctTypeCode(in.Tiptr2_2));
+    id.Spstr1_1 = in.Spstr1_1;
+    id.Spstr1_2 = in.Spstr1_2;
+    id.Spstr2_1 = in.Spstr2_1;
+    id.Spstr2_2 = in.Spstr2_2;
+    id.PrxG = UpperCaseText(TrimText(in.Prx)) == QStringLiteral("Г") ? 1 : 0;
+    id.Hcel = num(in.Hcel);
+    id.TdegCel = num(in.TdegCel);
+    id.ANO2 = num(in.ANO2);
+    id.CNo2 = num(in.CNo2);
+    id.Ndzv = intOf(in.Ndzv);
+    id.TipDzv = in.TipDzv;
+    id.Vdzv = num(in.Vdzv);
+    id.NobDzv = num(in.NobDzv);
+    id.NcylDzv = num(in.NcylDzv);
+    id.Qvgdzv = num(in.Qvgdzv);
+    id.Nmaxdzv = num(in.Nmaxdzv);
+
+    const TPvAnalogText& a = face.Analog;
+    TPvIDAnalog& ida = w.IDA;
+    ida = TPvIDAnalog();
+    ida.Nva = intOf(a.Nva);
+    ida.Nameva = a.Nameva;
+    ida.Datea = normalised(a.Datea);
+    ida.La = num(a.La);
+    ida.Sa = num(a.Sa);
+    ida.Mpa = num(a.Mpa);
+    ida.Vpa = num(a.Vpa);
+    ida.Vga = num(a.Vga);
+    ida.Qa = num(a.Qa);
+    ida.Ca = num(a.Ca);
+    ida.Ca0 = num(a.Ca0);
+    ida.K0 = num(a.K0);
+    ida.X_X0 = num(a.X_X0);
+
+    const TPvCOText& co = face.CO;
+    TPvIDCO& idco = w.IDCO;
+    idco = TPvIDCO();
+    idco.Nvc = intOf(co.Nvc);
+    idco.NamevC = co.NamevC;
+    idco.Datec = normalised(co.Datec);
+    idco.Lco = num(co.Lco);
+    idco.F1 = num(co.F1);
+    idco.U25 = num(co.U25);
+    idco.O2 = num(co.O2);
+    idco.Tp = num(co.Tp);
+    idco.Qco = num(co.Qco);
+    idco.Ccomax = num(co.Ccomax);
+    idco.Cco = num(co.Cco);
+    idco.Ccop = num(co.Ccop);
+
+    TPvKwer& k = w.IDKwer;
+    k = TPvKwer();
+    k.Nov = intOf(face.Kwer.Nov);
+    k.Upp = num(face.Kwer.Upp);
+    for (int i = 0; i < PvKwerRows; ++i) {
+        k.Kwer[size_t(i)][0] = num(face.Kwer.Kwer[size_t(i)].Distance);
+        k.Kwer[size_t(i)][1] = num(face.Kwer.Kwer[size_t(i)].Thickness);
+    }
+
+    w.RD.Dtr = id.Dtr > 0 ? id.Dtr : 0.0;
+    if (id.Vmin == 0)
+        id.Vmin = 0.25;
+    if (id.C == 0)
+        id.C = 1.0;
+    if (id.T == 0)
+        id.T = 30;
+    if (id.N90 == 0)
+        id.N90 = 1.0;
+    if (id.A2 == 0)
+        id.A2 = 0.25 * CalcAlfa3(w.Common.Bas, id.Vg);
+    if (id.B2 == 0)
+        id.B2 = 0.25;
+    id.X0 = ResidualGasContentX0(w.Common.Bas, id.Vg, id.W, id.Az);
+    id.XIn = id.X;
+    if (id.PrxG == 1)
+        id.X = (100.0 - id.W - id.Az) * 0.01 * id.X;
+}
+
+bool CheckHeadingInput(const TPvWork& w) {
+    bool ok = true;
+    const QString about = QStringLiteral("Для \"") + w.ID.Name + QStringLiteral("\" ");
+    if (w.ID.Ppv == 1 && w.ID.Lpt < w.ID.Lp) {
+        PvShowMessage(about + QStringLiteral("длина тупика меньше длины выработки"));
+        ok = false;
+    }
+    if (!(w.ID.S > 0)) {
+        PvShowMessage(about + QStringLiteral("сечение выработки должно быть больше 0"));
+        ok = false;
+    }
+    if (w.ID.Kp < 0.9999 || w.ID.Kp > 1.10001) {
+        PvShowMessage(QStringLiteral("Не правильно указан коэф Kp (Коэф.регулирования (Руков.1989, срт.173 "
+                                     "1.0 для ВМП с нерегулируемой подачей и 1.1 для ВМП с регулируемой))"));
+        ok = false;
+    }
+    return ok;
+}
+
+bool PrepareHeadingInput(const TPvCommonTexts& common, const TPvFace& face, TPvWork& w) {
+    ConvertHeadingInput(common, face, w);
+    return CheckHeadingInput(w);
+}
+
+void StoreHeadingResults(TPvFace& face, const TPvWork& w) {
+    const TPvRD& rd = w.RD;
+    TPvRD_M& r = face.Results;
+    const bool perMinute = w.Common.Pei == 1;
+    face.Input.X0 = F(w.ID.X0, 2);
+    face.Input.Qvgdzv = F(w.ID.Qvgdzv, 4);
+    r.Izp = F(rd.Izp, 2);
+    r.Ip = F(rd.Ip, 2);
+    r.Iptupik = F(rd.Iptupik, 2);
+    r.Ipovu_v = F(rd.Ipovu_v, 2);
+    r.C0vmp = rd.C0vmp;
+    r.Qzp1 = rd.Qzp1;
+    r.Qzp2 = rd.Qzp2;
+    r.Qzp3 = rd.Qzp3;
+    r.Qzp4 = rd.Qzp4;
+    r.Qzp5 = rd.Qzp5;
+    r.QpDzv = rd.QpDzv;
+    r.Qu_met = perMinute ? rd.Qu_met * 60 : rd.Qu_met;
+    r.Qu_prin = perMinute ? rd.Qu_prin * 60 : rd.Qu_prin;
+    if (PvFanFound == 1) {
+        r.Pr_qpp = rd.Pr_qpp;
+        auto air = [&](double q) { return perMinute ? F(q * 60, 1) : F(q, 2); };
+        r.Qvr = air(rd.Qvr);
+        r.QzprAll = air(rd.QzprAll);
+        r.Qzp = air(rd.QzpCopy);
+        r.Hvr = F(rd.Hvr, 0);
+    } else {
+        r.Qvr = F(0, 2);
+        r.QzprAll = F(0, 2);
+        r.Hvr = QStringLiteral("0");
+        r.Qpp = 0;
+        r.Qtupik = 0;
+    }
+    r.TipVmp = rd.TipVmp;
+    r.TipVmp2 = rd.TipVmp2;
+    r.Sxema1 = rd.Sxema1;
+    r.Dtr = F(rd.Dtr, 2);
+    r.Kuttr = rd.Kuttr < 9.9 ? F(rd.Kuttr, 3) : QStringLiteral("не_опред");
+}
+
+double DuctLengthToMouth(const TPvFace& face, const TPvWork& w) {
+    const double ltr = face.Input.Ltr;
+    double x = ltr > w.ID.Lpt ? ltr - w.ID.Lpt : 0.0;
+    if (w.Common.Prvdoc == 1) {
+        if (w.ID.Ppv == 1 && w.ID.Lp > 100)
+            x = ltr > w.ID.Lp ? ltr - w.ID.Lp : 0.0;
+        else if (w.ID.Ppv != 1 && w.ID.Lpt > 100)
+            x = ltr > w.ID.Lpt ? ltr - w.ID.Lpt : 0.0;
+    }
+    return x;
+}
+
+void StartLengthSteps(TPvFace& face, TPvWork& w, double& target, double ductToMouth) {
+    if (w.Common.Prvdoc != 1)
+        return;
+    TPvID& id = w.ID;
+    if (id.Ppv == 1) {
+        target = id.Lp;
+        if (id.Lp > 100) {
+            id.Lp = 0;
+            id.Lpt = 0;
+            face.Input.Ltr = ductToMouth;
+        }
+    } else {
+        target = id.Lpt;
+        if (id.Lpt > 100) {
+            id.Lp -= id.Lpt;
+            id.Lpt = 0;
+            face.Input.Ltr = ductToMouth;
+        }
+    }
+}
+
+void NextLengthStep(TPvWork& w, int& counter, double& ductLength, double target,
+                    double ductToMouth) {
+    TPvID& id = w.ID;
+    if (id.Ppv == 1) {
+        if (id.Lp < target) {
+            id.Lp = std::min(id.Lp + 100, target);
+            ductLength = id.Lp + ductToMouth;
+            id.Lpt = id.Lp;
+            ++counter;
+        } else {
+            counter = 0;
+        }
+    } else {
+        if (id.Lpt < target) {
+            const double s = std::min(100.0, target - id.Lpt);
+            id.Lpt += s;
+            id.Lp += s;
+            ductLength = id.Lpt + ductToMouth;
+            ++counter;
+        } else {
+            counter = 0;
+        }
+    }
+}
+
+void BuildLengthTexts(TPvFace& face, const TPvWork& w, int kind, int step, QString& text1,
+                      QString& text2) {
+    Q_UNUSED(step);
+    const TPvRD& rd = w.RD;
+    const TPvRD_M& r = face.Results;
+    const bool found = PvFanFound == 1;
+    const double deadEnd = kind == 1 ? w.ID.Lp : w.ID.Lpt;
+    const double supply = found ? rd.Qvr * 60 : 0.0;
+    const double atFan = found ? r.Qvs * 60 : 0.0;
+    const double face60 = found ? rd.QzprAll * 60 : 0.0;
+    const double mouth60 = found ? r.Qtupik * 60 : 0.0;
+    const double depression = found ? rd.Hvr : 0.0;
+    auto pad = [](const QString& s, int width) { return s.rightJustified(width, QLatin1Char(' ')); };
+    const QString type = TrimText(rd.TipVmp);
+    const QString row1 = QStringLiteral("!") + pad(F(deadEnd, 0), 5) + QStringLiteral("!") +
+                         pad(F(face.Input.Ltr, 0), 5) + QStringLiteral("!") +
+                         type.leftJustified(8, QLatin1Char(' ')) + QStringLiteral("!") +
+                         pad(F(supply, 1), 6) + QStringLiteral("!") + pad(F(atFan, 1), 6) +
+                         QStringLiteral("!") + pad(TrimText(rd.Ugol), 4) + QStringLiteral("!") +
+                         pad(F(rd.Izp, 2), 5) + QStringLiteral("!") + pad(F(rd.Iptupik, 2), 5) +
+                         QStringLiteral("!") + pad(F(face60, 0), 5) + QStringLiteral("!") +
+                         pad(F(mouth60, 0), 5) + QStringLiteral("!") + pad(F(depression, 0), 6) +
+                         QStringLiteral("!") + pad(F(rd.Dtr, 2), 5) + QStringLiteral("!");
+    QString typeAndScheme = type;
+    if (!TrimText(rd.TipVmp2).isEmpty())
+        typeAndScheme += QStringLiteral(" + ") + TrimText(rd.TipVmp2);
+    if (!TrimText(rd.Sxema1).isEmpty())
+        typeAndScheme += QStringLiteral(" ") + TrimText(rd.Sxema1);
+    const QStringList cells = {
+        F(w.ID.Lp, 0) + QStringLiteral("/") + F(deadEnd, 0),
+        F(face.Input.Ltr, 0),
+        typeAndScheme,
+        F(supply, 1),
+        F(atFan, 1),
+        F(rd.Izp, 2),
+        F(rd.Iptupik, 2),
+        F(face60, 1),
+        F(mouth60, 1),
+        F(depression, 0),
+        F(rd.Dtr, 2),
+    };
+    const QString crlf = QStringLiteral("\r\n");
+    if (!text1.isEmpty())
+        text1 += crlf;
+    text1 += row1;
+    if (!text2.isEmpty())
+        text2 += crlf;
+    text2 += cells.join(QLatin1Char('\t'));
+}
+
+bool CalculatePvHeading(TPvDataSet& data, int n, const TAStringGrid& fanGrid) {
+    TPvFace& face = data.Faces()[n];
+    TPvWork& w = PvWork();
+    face.LengthText1.clear();
+    face.LengthText2.clear();
+    SetPvProtocolLevel(3);
+    // Nothing of the heading calculated before stays in the results.
+    w.RD = TPvRD();
+    if (!PrepareHeadingInput(data.Common, face, w))
+        return false;
+    w.RD.Lperem = w.ID.Lpt;
+    THeadingRun run{face, w, fanGrid};
+    run.C0 = w.ID.C0_Vmp > 0 ? w.ID.C0_Vmp : w.ID.C0;
+    AddPvProtocolLine(2, (w.Common.Datras.text() + QStringLiteral("  ")).left(12)
+                             .append(w.Common.Regnom.text())
+                             .left(27));
+
+    if (w.ID.Ppv == 4 || w.ID.Ppv == 5) {
+        if (w.Common.Prvdoc == 1) {
+            PvShowMessage(QStringLiteral("При расчете спаренных выработок с типом 1П или 2П признак документа в "
+                                         "общих данных должен быть равен 0"));
+            return false;
+        }
+        // A neighbour outside the list is not of the kind the pair needs.
+        if (w.ID.Ppv == 4 && !neighbourHasKind(data, n + 1, QStringLiteral("2П"))) {
+            PvShowMessage(QStringLiteral("2-я парраллельная выработка ") + neighbourNumber(data, n + 1) +
+                          QStringLiteral(" должна иметь тип 2П"));
+            return false;
+        }
+        if (w.ID.Ppv == 5 && !neighbourHasKind(data, n - 1, QStringLiteral("1П"))) {
+            PvShowMessage(QStringLiteral("1-я парраллельная выработка ") + neighbourNumber(data, n - 1) +
+                          QStringLiteral(" должна иметь тип 1П"));
+            return false;
+        }
+    }
+
+    TLtrRestore restore(face);
+    run.DuctToMouth = DuctLengthToMouth(face, w);
+    double target = 0;
+    StartLengthSteps(face, w, target, run.DuctToMouth);
+    if (w.Common.Prvdoc == 1 && target > PvMaxSteppedLength) {
+        // Steps of 100 m would never reach a length that adding 100 leaves
+        // unchanged; four digits hold 9999 m.
+        PvShowMessage(QStringLiteral("Для \"") + w.ID.Name +
+                      QStringLiteral("\" длина для расчета по длине выработки должна быть не больше 9999 м"));
+        return false;
+    }
+    int counter = 0;
+    // Every pass moves the heading on by up to 100 m of at most 9999 m.
+    for (int pass = 0; pass <= int(PvMaxSteppedLength / 100) + 1; ++pass) {
+        ++counter;
+        if (w.Common.Prvdoc == 1 && target >= 100)
+            NextLengthStep(w, counter, face.Input.Ltr, target, run.DuctToMouth);
+        if (calculateHeadingStep(run, counter) < 0)
+            return false;
+        if (!(w.Common.Prvdoc == 1 && target > w.ID.Lpt))
+            break;
+    }
+    StoreHeadingResults(face, w);
+    return true;
+}
+
+bool CalculatePvHeadings(TPvDataSet& data, int first, int last, const QString& libraryFile) {
+    ClearFanGraphs();
+    TAStringGrid grid;
+    ReadFanLibrary(libraryFile, kFanFilterAll, grid);
+    first = std::max(first, 1);
+    last = std::min(last, data.HeadingCount());
+    for (int n = first; n <= last; ++n)
+        if (!CalculatePvHeading(data, n, grid))
+            return false;
+    return true;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The heading calculation end to end: the input converted and checked,
+// methane, CO2, air, ducts in the standard diameters, one or two fans, the
+// methane at the fan, the heading stepped along its length, the results
+// stored in the heading and the fan graphs collected.
+
+#include "FanRecords.h"
+#include "VentPvData.h"
+
+#include <QString>
+
+class TAStringGrid;
+
+// The working records of the heading calculated or converted last.
+TPvWork& PvWork();
+// The fan graphs of the last run, one a chosen fan and step.
+TVentGrafics& PvVentGrafics();
+void ClearFanGraphs();
+
+// The duct diameters tried, in order, when a heading has none, m.
+inline constexpr double PvStandardDiameters[] = {0.5, 0.6, 0.8, 1.0};
+// The longest heading that the calculation along the length steps through
+// (what four digits hold), m.
+inline constexpr double PvMaxSteppedLength = 9999.0;
+
+// Headings first to last (held to the headings of the list) with the fan
+// library file; stops at the first heading that fails.
+bool CalculatePvHeadings(TPvDataSet& data, int first, int last, const QString& libraryFile);
+// Heading n with the loaded library grid.
+bool CalculatePvHeading(TPvDataSet& data, int n, const TAStringGrid& fanGrid);
+
+// The common texts as numbers.
+TPvCommon ConvertPvCommon(const TPvCommonTexts& texts);
+// The heading's texts into `ID`, `IDA`, `IDCO`, `IDKwer` (and `Dtr` of `RD`)
+// with the defaults of empty values; shows nothing.
+void ConvertHeadingInput(const TPvCommonTexts& common, const TPvFace& face, TPvWork& w);
+// The three checks of the converted input, each with its message; false
+// when any fails.
+bool CheckHeadingInput(const TPvWork& w);
+bool PrepareHeadingInput(const TPvCommonTexts& common, const TPvFace& face, TPvWork& w);
+
+// Copies the results of `RD` into the heading's stored results.
+void StoreHeadingResults(TPvFace& face, const TPvWork& w);
+
+// The duct from the fan to the mouth of the dead end, m.
+double DuctLengthToMouth(const TPvFace& face, const TPvWork& w);
+// Winds the heading back to its start for the steps along its length;
+// target receives the length the steps must reach.
+void StartLengthSteps(TPvFace& face, TPvWork& w, double& target, double ductToMouth);
+// One step of at most 100 m; the counter rises by 1, or becomes 0 when the
+// target was already reached.
+void NextLengthStep(TPvWork& w, int& counter, double& ductLength, double target,
+                    double ductToMouth);
+
+// Adds the results of one step to the two texts of the results along the
+// heading: LengthText1 a row of the twelve columns under ReportPvLengthHeader,
+// LengthText2 eleven TAB-separated cells; rows joined by CR LF.
+void BuildLengthTexts(TPvFace& face, const TPvWork& w, int kind, int step, QString& text1,
+                      QString& text2);

@@ -1,0 +1,429 @@
+// The heading calculation end to end: input conversion and checks, the
+// standard diameters, the methane at the fan, the length steps, the stored
+// results and fan graphs, and the two text reports.
+#include "AStringGrid.h"
+#include "PvTestSupport.h"
+#include "VentFanLibrary.h"
+#include "VentPvCalc.h"
+#include "VentPvCalcFan.h"
+#include "VentPvDataUtils.h"
+#include "VentPvReportText.h"
+
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace {
+
+const QString kLibrary = QStringLiteral(VZ_HEADINGS_FIXTURES "/../../../data/pv7k25.pvs");
+const QString kExample = QStringLiteral(VZ_HEADINGS_FIXTURES "/example.pvi");
+
+class PvCalc : public PvCalcTest {
+protected:
+    void load() {
+        const TPvReadResult r = LoadPviFile(kExample, data);
+        ASSERT_TRUE(r.Ok) << r.Reason.toStdString();
+    }
+    std::string protocol() const { return lines().join('\n').toStdString(); }
+    TPvDataSet data;
+};
+
+TEST_P(PvCalc, ExampleDataSetEndToEnd) {
+    load();
+    ASSERT_EQ(data.HeadingCount(), 5);
+    ASSERT_TRUE(CalculatePvHeadings(data, 1, 5, kLibrary))
+        << messages().join('|').toStdString() << "\n" << protocol();
+    int fans = 0;
+    for (int n = 1; n <= 5; ++n) {
+        const TPvRD_M& r = data.Faces()[n].Results;
+        SCOPED_TRACE(n);
+        EXPECT_NE(r.TipVmp, QStringLiteral("не подо-")) << protocol();
+        EXPECT_TRUE(r.TipVmp.startsWith(QStringLiteral("Пример")));
+        fans += r.TipVmp2.trimmed().isEmpty() ? 1 : 2;
+    }
+    EXPECT_EQ(PvVentGrafics().size(), fans);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+}
+
+TEST_P(PvCalc, StoredResultsRoundTripAndFanGraphs) {
+    load();
+    ASSERT_TRUE(CalculatePvHeadings(data, 1, 5, kLibrary));
+    // The stored number texts read the same whatever the separator.
+    const QChar other = GetParam() == QLatin1Char('.') ? QLatin1Char(',') : QLatin1Char('.');
+    for (int n = 1; n <= 5; ++n) {
+        const TPvRD_M& r = data.Faces()[n].Results;
+        for (const QString& t : {r.Izp.text(), r.Ip.text(), r.Iptupik.text(), r.Ipovu_v.text(),
+                                 r.Qvr.text(), r.Hvr.text(), r.QzprAll.text(), r.Qzp.text(),
+                                 r.Dtr.text(), r.Kuttr.text()}) {
+            double a = 0, b = 0;
+            ASSERT_TRUE(TryTextToFloat(t, a)) << n << " " << t.toStdString();
+            Utils_SetDecimalSeparator(other);
+            EXPECT_TRUE(TryTextToFloat(t, b));
+            Utils_SetDecimalSeparator(GetParam());
+            EXPECT_EQ(a, b) << t.toStdString();
+        }
+    }
+    // The R lines survive a .PVI round trip.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("round.pvi"));
+    ASSERT_TRUE(WritePviFile(file, data));
+    TPvDataSet back;
+    ASSERT_TRUE(LoadPviFile(file, back).Ok);
+    for (int n = 1; n <= 5; ++n) {
+        const TPvRD_M& a = data.Faces()[n].Results;
+        const TPvRD_M& b = back.Faces()[n].Results;
+        // The reader takes numbers with a point and drops blanks.
+        auto same = [](const QString& x, const QString& y) {
+            return TextToFloatDef(x, -1) == TextToFloatDef(y, -2);
+        };
+        EXPECT_TRUE(same(a.Izp, b.Izp));
+        EXPECT_TRUE(same(a.Ip, b.Ip));
+        EXPECT_TRUE(same(a.QzprAll, b.QzprAll));
+        EXPECT_TRUE(same(a.Qvr, b.Qvr));
+        EXPECT_EQ(a.Qvs, b.Qvs);
+        EXPECT_TRUE(same(a.Hvr, b.Hvr));
+        EXPECT_EQ(a.TipVmp, b.TipVmp);
+        EXPECT_EQ(QString(a.Sxema1.text()).remove(QLatin1Char(' ')), b.Sxema1.text());
+        EXPECT_TRUE(same(a.Dtr, b.Dtr));
+        EXPECT_TRUE(same(a.Kuttr, b.Kuttr));
+    }
+    // One graph a fan: the curve of its library row and the heading's texts.
+    TAStringGrid lib;
+    ASSERT_TRUE(ReadFanLibrary(kLibrary, kFanFilterAll, lib));
+    int g = 0;
+    for (int n = 1; n <= 5; ++n) {
+        const TPvFace& f = data.Faces()[n];
+        const TVentGrafic& gr = PvVentGrafics().at(g++);
+        EXPECT_EQ(gr.Fields[5], f.Results.TipVmp);
+        EXPECT_EQ(gr.Fields[15], f.Input.Name);
+        EXPECT_EQ(gr.Fields[0], f.Vent1.A);
+        EXPECT_EQ(gr.Fields[7], f.Vent1.Ugol);
+        EXPECT_EQ(gr.Fields[6], f.Results.Sxema1);
+        EXPECT_EQ(gr.Fields[10], FloatToStrFixed(f.Input.Ltr, 2));
+        EXPECT_EQ(gr.Fields[12].section(Utils_DecimalSeparator(), 1).size(), 5);
+        for (const QString& t : gr.Fields)
+            EXPECT_FALSE(t.isEmpty());
+        double a = 0, b = 0, c = 0, q = 0, h = 0;
+        ASSERT_TRUE(TryTextToFloat(gr.Fields[0], a) && TryTextToFloat(gr.Fields[1], b) &&
+                    TryTextToFloat(gr.Fields[2], c) && TryTextToFloat(gr.Fields[3], q) &&
+                    TryTextToFloat(gr.Fields[4], h));
+        EXPECT_NEAR(a * q * q + b * q + c, h, 0.02 * h + 1) << n; // the working point is on the curve
+    }
+}
+
+// A data set of one heading: the first of the example, its texts changed.
+class PvCalcOne : public PvCalc {
+protected:
+    void SetUp() override {
+        PvCalc::SetUp();
+        load();
+        data.List().SetRowCount(2);
+    }
+    TPvFace& face() { return data.Faces()[1]; }
+    bool run() { return CalculatePvHeadings(data, 1, 1, kLibrary); }
+};
+
+TEST_P(PvCalcOne, ConversionDefaultsAndChecks) {
+    TPvFace& f = face();
+    f.Input.Vmin = QString();
+    f.Input.C = QString();
+    f.Input.T = QString();
+    f.Input.N90 = QString();
+    f.Input.B2 = QString();
+    f.Input.Lp = QStringLiteral("6 00");
+    f.Input.S = QStringLiteral("12,5");
+    TPvWork w;
+    ConvertHeadingInput(data.Common, f, w);
+    EXPECT_EQ(w.ID.Vmin, 0.25);
+    EXPECT_EQ(w.ID.C, 1.0);
+    EXPECT_EQ(w.ID.T, 30.0);
+    EXPECT_EQ(w.ID.N90, 1.0);
+    EXPECT_EQ(w.ID.B2, 0.25);
+    EXPECT_EQ(w.ID.Lp, 600.0);
+    EXPECT_EQ(w.ID.S, 12.5);
+    EXPECT_EQ(w.ID.Ppv, 1);
+    EXPECT_EQ(w.RD.Dtr, 0.0);
+    EXPECT_TRUE(messages().isEmpty()); // conversion shows nothing
+
+    struct Case {
+        const char* name;
+        const char* lp;
+        const char* lpt;
+        const char* s;
+        const char* kp;
+        QStringList expect;
+    };
+    const QString about = QStringLiteral("Для \"Конвейерный штрек 5-й лавы\" ");
+    const QString kpMessage = QStringLiteral(
+        "Не правильно указан коэф Kp (Коэф.регулирования (Руков.1989, срт.173 1.0 для ВМП с "
+        "нерегулируемой подачей и 1.1 для ВМП с регулируемой))");
+    const Case cases[] = {
+        {"valid", "600", "600", "12.5", "1", {}},
+        {"empty Kp", "600", "600", "12.5", "", {kpMessage}},
+        {"Kp above 1.1", "600", "600", "12.5", "1.2", {kpMessage}},
+        {"dead end shorter", "600", "500", "12.5", "1.1", {about + QStringLiteral("длина тупика меньше длины выработки")}},
+        {"no section", "600", "600", "0", "1",
+         {about + QStringLiteral("сечение выработки должно быть больше 0")}},
+        {"all three", "600", "500", "", "0.5",
+         {about + QStringLiteral("длина тупика меньше длины выработки"),
+          about + QStringLiteral("сечение выработки должно быть больше 0"), kpMessage}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        m_messages->Clear();
+        f.Input.Lp = QString::fromUtf8(k.lp);
+        f.Input.Lpt = QString::fromUtf8(k.lpt);
+        f.Input.S = QString::fromUtf8(k.s);
+        f.Input.Kp = QString::fromUtf8(k.kp);
+        EXPECT_EQ(PrepareHeadingInput(data.Common, f, w), k.expect.isEmpty());
+        EXPECT_EQ(messages(), k.expect);
+        m_messages->Clear();
+        EXPECT_EQ(run(), k.expect.isEmpty());
+        EXPECT_EQ(messages(), k.expect);
+    }
+}
+
+TEST_P(PvCalcOne, StandardDiametersInOrderAndNoFanIsNoFailure) {
+    // A library whose only fan is far too weak for the heading.
+    QTemporaryDir dir;
+    const QString lib = dir.filePath(QStringLiteral("weak.pvs"));
+    {
+        TAStringGrid g;
+        WriteFanLibraryHeaders(g);
+        g.SetRowCount(4);
+        g.SetRows(2, {QStringLiteral("+"), QStringLiteral("Слабый"), QStringLiteral("1")});
+        g.SetRows(3, {QStringLiteral("+"), QString(), QString(), QStringLiteral("0"), QStringLiteral("0.2"),
+                      QStringLiteral("0.8"), QStringLiteral("-20"), QStringLiteral("4"), QStringLiteral("5")});
+        ASSERT_TRUE(WriteFanLibrary(lib, g).Ok);
+    }
+    data.List().SetRowCount(3); // the second heading follows the first
+    data.Faces()[2] = data.Faces()[5];
+    ASSERT_TRUE(CalculatePvHeadings(data, 1, 2, lib)) << messages().join('|').toStdString();
+    QStringList diameters;
+    for (const QString& l : lines())
+        if (l.startsWith(QStringLiteral("Выработка ")))
+            diameters << l;
+        else if (l.startsWith(QStringLiteral("Коэффицент утечек трубопровода на длине L = 620")))
+            diameters << l.section(QStringLiteral("Диаметр = "), 1).left(3);
+    const QStringList expect = {QStringLiteral("Выработка 1 Конвейерный штрек 5-й лавы"),
+                                sep(QStringLiteral("0.5")), sep(QStringLiteral("0.6")),
+                                sep(QStringLiteral("0.8")), sep(QStringLiteral("1.0"))};
+    // With one duct first, then with two.
+    EXPECT_EQ(diameters.mid(0, 5), expect);
+    EXPECT_EQ(diameters.mid(5, 4), expect.mid(1));
+    for (int n : {1, 2}) {
+        const TPvRD_M& r = data.Faces()[n].Results;
+        EXPECT_EQ(r.TipVmp, QStringLiteral("не подо-"));
+        EXPECT_EQ(r.Sxema1, QStringLiteral("бран"));
+        EXPECT_EQ(r.TipVmp2, QString());
+        EXPECT_EQ(r.Qvr, sep(QStringLiteral("0.00")));
+        EXPECT_EQ(r.Hvr, QStringLiteral("0"));
+        EXPECT_EQ(r.Qtupik, 0.0);
+        EXPECT_EQ(r.C0vmp, 0.0);
+        EXPECT_EQ(data.Faces()[n].Vent1, TPvVent_Text());
+    }
+    EXPECT_TRUE(PvVentGrafics().isEmpty());
+}
+
+TEST_P(PvCalcOne, MethaneAtTheFanOfPairedHeadings) {
+    TPvFace& f = face();
+    f.Input.Ppv = QStringLiteral("СП");
+    f.Input.Lpt = QStringLiteral("200");
+    f.Input.Ksb = QStringLiteral("3");
+    f.Input.Bc = QStringLiteral("20");
+    struct Case {
+        const char* c0Vmp;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"0.6", "Принимаем указанный C0_Vmp = ID.C0_Vmp = "},
+        {"0.06", "Расчетная концентрация метана у ВМП больше указанной (C0_Vmp > ID.C0_Vmp) ("},
+        {"", "C0vmp = 100*Ipovu_v/Qupark/60+C0 = 100*"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.c0Vmp);
+        ClearPvProtocol();
+        f.Input.C0_Vmp = QString::fromUtf8(k.c0Vmp);
+        // Ends, whatever the air the fan gives at the face.
+        ASSERT_TRUE(run()) << messages().join('|').toStdString();
+        EXPECT_EQ(countLinesStarting(QString::fromUtf8(k.line)) > 0, true) << protocol();
+        const int recalcs = countLinesStarting(QStringLiteral("Пересчет расхода воздуха"));
+        const int ended = countLinesStarting(QStringLiteral("### Вентилятор не подобран: расход воздуха у забоя"));
+        if (*k.c0Vmp) {
+            EXPECT_EQ(recalcs, ended); // a given concentration never repeats a pass
+        }
+    }
+}
+
+TEST_P(PvCalcOne, StuckRecalculationEnds) {
+    // The given concentration at the fan is below the incoming air's, so the
+    // face needs more air than the fan, sized for the given one, gives; another
+    // pass could not change the concentration.
+    TPvFace& f = face();
+    f.Input.Ppv = QStringLiteral("СП");
+    f.Input.Lpt = QStringLiteral("200");
+    f.Input.Ksb = QStringLiteral("3");
+    f.Input.Bc = QStringLiteral("20");
+    f.Input.C0_Vmp = QStringLiteral("0.06");
+    f.Input.C0 = QStringLiteral("0.45");
+    ASSERT_TRUE(run()) << messages().join('|').toStdString();
+    EXPECT_GT(countLinesStarting(QStringLiteral("Пересчет расхода воздуха")), 0) << protocol();
+    EXPECT_EQ(countLinesStarting(QStringLiteral("Пересчет расхода воздуха")),
+              countLinesStarting(QStringLiteral("### Вентилятор не подобран: расход воздуха у забоя")));
+}
+
+TEST_P(PvCalcOne, KuttrNotDeterminedIsStoredAsText) {
+    TPvWork w;
+    TPvFace f;
+    for (const auto& [kut, text] : {std::pair{9.9, "не_опред"}, std::pair{9.99, "не_опред"},
+                                    std::pair{1.2345, "1.235"}}) {
+        w.RD.Kuttr = kut;
+        StoreHeadingResults(f, w);
+        EXPECT_EQ(f.Results.Kuttr.text(), sep(QString::fromUtf8(text)));
+    }
+}
+
+TEST_P(PvCalcOne, PairNeighboursAndScope) {
+    struct Case {
+        const char* name;
+        int rows;       // headings in the list
+        int heading;    // the one calculated
+        const char* kind1;
+        const char* kind2;
+        const char* scope;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"1П last in the list", 1, 1, "1П", "2П", "0", "2-я парраллельная выработка 2 должна иметь тип 2П"},
+        {"1П before a single", 2, 1, "1П", "ОД", "0", "2-я парраллельная выработка 5 должна иметь тип 2П"},
+        {"2П first in the list", 2, 1, "2П", "ОД", "0", "1-я парраллельная выработка 0 должна иметь тип 1П"},
+        {"pair by length", 2, 1, "1П", "2П", "1",
+         "При расчете спаренных выработок с типом 1П или 2П признак документа в общих данных должен быть равен 0"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        m_messages->Clear();
+        load();
+        data.Faces()[2] = data.Faces()[5];
+        data.List().SetRowCount(k.rows + 1);
+        data.Faces()[1].Input.Ppv = QString::fromUtf8(k.kind1);
+        data.Faces()[2].Input.Ppv = QString::fromUtf8(k.kind2);
+        data.Common.Prvdoc = QString::fromUtf8(k.scope);
+        EXPECT_FALSE(CalculatePvHeadings(data, k.heading, k.heading, kLibrary));
+        EXPECT_EQ(messages(), QStringList{QString::fromUtf8(k.message)});
+    }
+    // first and last are held to the headings of the list.
+    load();
+    EXPECT_TRUE(CalculatePvHeadings(data, -3, 250, kLibrary)) << messages().join('|').toStdString();
+    EXPECT_EQ(PvVentGrafics().size(), 5);
+}
+
+TEST(PvLengthSteps, StepsOfHundredMetres) {
+    struct Case {
+        const char* name;
+        int kind;
+        double lp, lpt, ltr;
+        std::vector<std::array<double, 3>> steps; // Lp, Lpt, Ltr after each step
+    };
+    const Case cases[] = {
+        {"single 350 m on 400 m", 1, 350, 350, 400,
+         {{100, 100, 150}, {200, 200, 250}, {300, 300, 350}, {350, 350, 400}}},
+        {"paired 900 m, dead end 230 m", 2, 900, 230, 250,
+         {{770, 100, 120}, {870, 200, 220}, {900, 230, 250}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TPvWork w;
+        TPvFace f;
+        w.Common.Prvdoc = 1;
+        w.ID.Ppv = static_cast<unsigned char>(k.kind);
+        w.ID.Lp = k.lp;
+        w.ID.Lpt = k.lpt;
+        f.Input.Ltr = k.ltr;
+        const double toMouth = DuctLengthToMouth(f, w);
+        double target = 0;
+        StartLengthSteps(f, w, target, toMouth);
+        std::vector<std::array<double, 3>> got;
+        int counter = 0;
+        for (int i = 0; i < 20; ++i) {
+            const int before = counter;
+            NextLengthStep(w, counter, f.Input.Ltr, target, toMouth);
+            if (counter == 0)
+                break;
+            EXPECT_EQ(counter, before + 1);
+            got.push_back({w.ID.Lp, w.ID.Lpt, f.Input.Ltr});
+        }
+        EXPECT_EQ(got, k.steps);
+    }
+    // Scope 0: no stepping; the duct outside the dead end.
+    TPvWork w;
+    TPvFace f;
+    w.ID.Ppv = 1;
+    w.ID.Lp = 350;
+    w.ID.Lpt = 350;
+    f.Input.Ltr = 300;
+    EXPECT_EQ(DuctLengthToMouth(f, w), 0.0);
+    f.Input.Ltr = 420;
+    EXPECT_EQ(DuctLengthToMouth(f, w), 70.0);
+    double target = -1;
+    StartLengthSteps(f, w, target, 70);
+    EXPECT_EQ(target, -1);
+    EXPECT_EQ(w.ID.Lp, 350);
+}
+
+TEST_P(PvCalcOne, CalculationAlongTheLength) {
+    struct Case {
+        const char* name;
+        const char* scope;
+        const char* lp;
+        double ltr;
+        QStringList ducts; // the duct length column of each step
+    };
+    const Case cases[] = {
+        {"scope 1, 350 m on 400 m", "1", "350", 400,
+         {QStringLiteral("150"), QStringLiteral("250"), QStringLiteral("350"), QStringLiteral("400")}},
+        {"scope 1, a duct shorter than the heading", "1", "350", 300,
+         {QStringLiteral("100"), QStringLiteral("200"), QStringLiteral("300"), QStringLiteral("350")}},
+        {"scope 1, 100 m runs once", "1", "100", 120, {QStringLiteral("120")}},
+        {"scope 0 runs once", "0", "350", 400, {QStringLiteral("400")}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        data.Common.Prvdoc = QString::fromUtf8(k.scope);
+        face().Input.Lp = QString::fromUtf8(k.lp);
+        face().Input.Lpt = QString::fromUtf8(k.lp);
+        face().Input.Ltr = k.ltr;
+        ASSERT_TRUE(run()) << messages().join('|').toStdString();
+        const QStringList rows = face().LengthText2.split(QStringLiteral("\r\n"));
+        QStringList ducts;
+        for (const QString& r : rows) {
+            const QStringList cells = r.split(QLatin1Char('\t'));
+            ASSERT_EQ(cells.size(), 11);
+            ducts << cells[1];
+        }
+        EXPECT_EQ(ducts, k.ducts);
+        const QStringList rows1 = face().LengthText1.split(QStringLiteral("\r\n"));
+        EXPECT_EQ(rows1.size(), k.ducts.size());
+        for (const QString& r : rows1)
+            EXPECT_EQ(r.size(), 78) << r.toStdString();
+        // The typed duct length comes back; the last step's results stay.
+        EXPECT_EQ(face().Input.Ltr, k.ltr);
+        EXPECT_EQ(PvVentGrafics().size(), k.ducts.size());
+        EXPECT_EQ(PvVentGrafics().last().Fields[5], face().Results.TipVmp);
+    }
+    // A stepped length beyond four digits is refused.
+    m_messages->Clear();
+    data.Common.Prvdoc = QStringLiteral("1");
+    face().Input.Lp = QStringLiteral("9e99");
+    face().Input.Lpt = QStringLiteral("9e99");
+    face().Input.Ltr = 400;
+    EXPECT_FALSE(run());
+    EXPECT_EQ(messages(), QStringList{QStringLiteral(
+        "Для \"Конвейерный штрек 5-й лавы\" длина для расчета по длине выработки должна быть не больше 9999 м")});
+    EXPECT_EQ(face().Input.Ltr, 400);
+}
+
+PV_INSTANTIATE(PvCalc);
+PV_INSTANTIATE(PvCalcOne);
+
+} // namespace
