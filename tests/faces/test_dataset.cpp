@@ -243,7 +243,7 @@ TEST_F(DataSet, EveryFaceCalculatesEndToEnd) {
     }
     // The pillar face's seam is worked in two layers, named twice in the
     // order: every entry runs both layers, four layer runs in all.
-    EXPECT_EQ(protocols[kPillar].count("=== Расчет метановыделения из спутников ==="), 1);
+    EXPECT_EQ(protocols[kPillar].count("   МЕТАНОВЫДЕЛЕНИЕ ИЗ СПУТНИКОВ"), 4);
     EXPECT_TRUE(log.lines.filter("Error:").isEmpty()) << log.lines.join("\n").toStdString();
 }
 
@@ -319,7 +319,24 @@ TEST_F(DataSet, KeyResultsMatchHandWork) {
         EXPECT_GE(r.Qdop, 120.0);
         EXPECT_NEAR(r.Qvx, r.Qoz * r.Kutv, 1e-9);
         EXPECT_NEAR(r.Quch, r.Qoz * r.Kutv + r.Qdop + 50.0, 1e-9);
-        EXPECT_GE(r.Qoz, 97.5);
+        // Drained belt of a volatile yield of 25 % over 60 days: 16·0.5 = 8 m.
+        EXPECT_EQ(r.Bzd, 8.0);
+        // Unevenness Kн = 1.94·I^−0.14 of the face and of the section; air by
+        // methane Qоч = 100·Iоч·Kн/(C − C0) with C − C0 = 1 − 0.05 = 0.95. With
+        // Iоч = 0.78 and Iуч = 3.98 m³/min: Kн = 2.01 and 1.60, Qоч = 164.76,
+        // the largest of 164.76, 72 and 97.5.
+        EXPECT_NEAR(r.KnFace, 1.94 * std::pow(r.Ioz, -0.14), 1e-12);
+        EXPECT_NEAR(r.KnSection, 1.94 * std::pow(r.Iuch, -0.14), 1e-12);
+        EXPECT_NEAR(r.QozCH4, 100.0 * r.Ioz * r.KnFace / 0.95, 1e-9);
+        EXPECT_EQ(r.Qoz, r.QozCH4);
+        EXPECT_NEAR(r.Qoz, 164.76, 0.005);
+        // Scheme 2В takes the section air by the section's release:
+        // Qуч = 100·Iуч·Kн.уч/(C − C0) + 20 + 30 = 720.09;
+        // freshening Qдоп = 720.09 − 164.76·1.714669 − 50 = 387.58, above 120.
+        EXPECT_NEAR(r.Quch, 100.0 * r.Iuch * r.KnSection / 0.95 + 50.0, 1e-9);
+        EXPECT_NEAR(r.Quch, 720.09, 0.005);
+        EXPECT_NEAR(r.Qdop, r.Quch - r.Qoz * r.Kutv - 50.0, 1e-9);
+        EXPECT_NEAR(r.Qdop, 387.58, 0.01);
         // The suite: k2 has the residual content of basin 5 below X = 15.
         EXPECT_EQ(f.Suite.Plast[1].LayerCount, 2);
         EXPECT_LT(r.Xo, 15.0);
@@ -341,6 +358,9 @@ TEST_F(DataSet, KeyResultsMatchHandWork) {
         // 60·8·0.25 = 120, so Qдоп = 120, Qуч = Qоч·1.7 + 120 + 50 and the
         // entering air Qвх = Qоч·1.7.
         EXPECT_NEAR(r.QozPeople, 48.0, 1e-12);
+        // The least speed governs: Qоч = 60·S·vmin·kоз = 60·6·0.25·1.3 = 117.
+        EXPECT_NEAR(r.Qoz, 117.0, 1e-9);
+        EXPECT_NEAR(r.Quch, 368.9, 1e-9);
         EXPECT_NEAR(r.Qdop, 120.0, 1e-12);
         EXPECT_NEAR(r.Qvx, r.Qoz * 1.7, 1e-9);
         EXPECT_NEAR(r.Quch, r.Qoz * 1.7 + 170.0, 1e-9);
@@ -360,8 +380,10 @@ TEST_F(DataSet, KeyResultsMatchHandWork) {
             EXPECT_GE(f.QdopPos[size_t(k)], 120.0) << k;
             EXPECT_NEAR(f.SeriesQ[size_t(k)], f.SeriesQ[size_t(k - 1)] + f.QdopPos[size_t(k)], 1e-9) << k;
         }
-        // The last face takes the section air Qуч = Qоч(3)·Kутв.
+        // The last face takes the section air Qуч = Qоч(3)·Kутв: with the
+        // series air 1595.34 m³/min, 1595.34·1.713307 = 2733.30.
         EXPECT_NEAR(f3.Res.Quch, f3.SeriesQ[3] * f3.Res.Kutv, 1e-9);
+        EXPECT_NEAR(f3.Res.Quch, 2733.30, 0.01);
     }
 }
 
