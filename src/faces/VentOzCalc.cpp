@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 using namespace ozcalc;
 
 namespace {
@@ -143,6 +145,14 @@ bool CalcOzFaceAir(int method, IOzLog* log, TOzCoalface& face) {
     r.Koz = OzKoz(method, face.Mech.Shield, d.RoofControl, d.RoofRocks);
     const double kvp = OzKvp(method, face.Mech.Shield == QLatin1Char('1'), p1, p2);
     r.LowerLayerDip = d.System == 4 && d.LayerNo > 1 && d.Direction == QStringLiteral("ПД") ? 1 : 0;
+    // With the suite the face takes its seam's dip and volatile yield (the
+    // worked-seam step below copies them in); the face volume and a3 need
+    // them already, else a first calculation of a face differs from a second.
+    if (cfg.SuiteFlag == 1 && d.SeamNo >= 1 && d.SeamNo <= std::min(face.Suite.Count, kOzMaxSeams)) {
+        const TOzPlastID& seam = face.Suite.Plast[size_t(d.SeamNo - 1)].ID;
+        d.Dip = seam.Dip;
+        d.Vdaf = seam.Vg;
+    }
     face.VozAux = OzFaceVolume(method, d.System, d.Nchutes, d.Bkam, sozMin, d.Loz, d.Dip, mb);
     face.Alfa3 = OzTableA3(method, d.Vdaf);
     if (d.System == 3 || d.System == 4) {

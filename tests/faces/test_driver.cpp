@@ -187,6 +187,32 @@ TEST_F(Driver, ShieldSectionDepression) {
     EXPECT_GT(f.ShieldQ1, 0.0);
 }
 
+// The face volume and a3 use the seam's dip and volatile yield from the
+// first calculation on, not the face's own values that the calculation
+// overwrites with the seam's.
+TEST_F(Driver, FirstCalculationUsesTheSeamsDipAndVolatiles) {
+    for (int system : {0, 3}) {
+        OzData().OzCoalfaces.clear();
+        TOzCoalface& f = addFace();
+        f.ID.System = uint8_t(system);
+        f.ID.Cycles = 3;
+        f.ID.ChuteSpacing = 10;
+        f.ID.ShearerHours = 12;
+        f.ID.Dip = 0;
+        f.ID.Vdaf = 0;
+        f.Suite.Plast[0].ID.Dip = 60;
+        ASSERT_TRUE(CalculateOzFace(0, 0, nullptr)) << system;
+        const double volume = f.VozAux, a3 = f.Alfa3;
+        EXPECT_EQ(f.ID.Dip, 60.0);
+        EXPECT_EQ(f.ID.Vdaf, 25.0);
+        ASSERT_TRUE(CalculateOzFace(0, 0, nullptr)) << system;
+        EXPECT_EQ(f.VozAux, volume) << system;
+        EXPECT_EQ(f.Alfa3, a3) << system;
+        // a3 of a volatile yield of 25 %: between 0.28 at 18 and 0.43 at 26.
+        EXPECT_NEAR(a3, 0.28 + (0.43 - 0.28) * 7.0 / 8.0, 1e-9) << system;
+    }
+}
+
 TEST_F(Driver, LastFaceOfASeries) {
     TOzCoalface& f = addFace();
     f.ID.SeriesCount = 3;
