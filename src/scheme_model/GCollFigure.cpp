@@ -35,6 +35,7 @@ std::unique_ptr<TGCollFigure> TGCollFigure::CreateReadTarget() const {
     d->OnSelect = OnSelect;
     d->OnConfirm = OnConfirm;
     d->OnNodeRemoved = OnNodeRemoved;
+    d->OnBranchRenamed = OnBranchRenamed;
     d->OnRefreshProperties = OnRefreshProperties;
     d->OnMarkerBlink = OnMarkerBlink;
     d->MarkColor = MarkColor;
@@ -268,50 +269,52 @@ void TGCollFigure::ApplySchemeView(int kind) {
     ShowPlaPositions = r.ShowPlaPositions;
     const int32_t version = LoadedVersion();
     for (auto& fp : Figures) {
-        TGCustomFigure& f = *fp;
         if (version >= 22)
-            f.ApplyViewStyle(kind);
-        // Layer 0, or a layer past the table, takes the document's defaults.
-        const TGLayerRec* layer = (f.LayerIndex > 0 && Layers.IsValid(f.LayerIndex))
-                                      ? &Layers.Items[f.LayerIndex]
-                                      : nullptr;
-        if (f.UseLayerWidth)
-            f.OwnWidth = layer ? layer->Width : DefaultWidth;
-        const bool lineLike = f.IsBranch() || f.TypeId == idLine;
-        auto apply = [&](int t, AColor c) {
-            switch (t) {
-            case 1:
-                f.PenBlock.Color = c, f.BrushBlock.Color = c;
-                f.PenBlock.Style = psSolid, f.BrushBlock.Style = bsSolid;
-                break;
-            case 2:
-                f.PenBlock.Color = c, f.BrushBlock.Color = c;
-                f.PenBlock.Style = psSolid, f.BrushBlock.Style = bsClear;
-                break;
-            case 3:
-                f.PenBlock.Color = clBlack, f.BrushBlock.Color = c;
-                f.PenBlock.Style = psSolid, f.BrushBlock.Style = bsSolid;
-                break;
-            case 4:
-                f.PenBlock.Color = c, f.BrushBlock.Color = c;
-                f.PenBlock.Style = psDot, f.BrushBlock.Style = bsClear;
-                f.LineType = 1;
-                f.PenBlock.Width = 1;
-                break;
-            default:
-                break;
-            }
-        };
-        if (f.UseLayerStyle && lineLike) {
-            f.PenBlock.Width = layer ? layer->PenWidth : DefaultPenWidth;
-            const int t = f.LineType != 0 ? f.LineType
-                          : layer         ? layer->LineType + 1
-                                          : EffectiveDefaultLineType();
-            apply(t, layer ? layer->Color : DefaultColor);
-        } else if (!f.UseLayerStyle && version < 21) {
+            fp->ApplyViewStyle(kind);
+        ResolveFigureStyle(*fp, version);
+    }
+}
+
+void TGCollFigure::ResolveFigureStyle(TGCustomFigure& f, int32_t version) {
+    // Layer 0, or a layer past the table, takes the document's defaults.
+    const TGLayerRec* layer =
+        (f.LayerIndex > 0 && Layers.IsValid(f.LayerIndex)) ? &Layers.Items[f.LayerIndex] : nullptr;
+    if (f.UseLayerWidth)
+        f.OwnWidth = layer ? layer->Width : DefaultWidth;
+    const bool lineLike = f.IsBranch() || f.TypeId == idLine;
+    auto apply = [&](int t, AColor c) {
+        switch (t) {
+        case 1:
+            f.PenBlock.Color = c, f.BrushBlock.Color = c;
+            f.PenBlock.Style = psSolid, f.BrushBlock.Style = bsSolid;
+            break;
+        case 2:
+            f.PenBlock.Color = c, f.BrushBlock.Color = c;
+            f.PenBlock.Style = psSolid, f.BrushBlock.Style = bsClear;
+            break;
+        case 3:
+            f.PenBlock.Color = clBlack, f.BrushBlock.Color = c;
+            f.PenBlock.Style = psSolid, f.BrushBlock.Style = bsSolid;
+            break;
+        case 4:
+            f.PenBlock.Color = c, f.BrushBlock.Color = c;
+            f.PenBlock.Style = psDot, f.BrushBlock.Style = bsClear;
+            f.LineType = 1;
             f.PenBlock.Width = 1;
-            apply(f.LineType != 0 ? f.LineType : EffectiveDefaultLineType(), f.BrushBlock.Color);
+            break;
+        default:
+            break;
         }
+    };
+    if (f.UseLayerStyle && lineLike) {
+        f.PenBlock.Width = layer ? layer->PenWidth : DefaultPenWidth;
+        const int t = f.LineType != 0 ? f.LineType
+                      : layer         ? layer->LineType + 1
+                                      : EffectiveDefaultLineType();
+        apply(t, layer ? layer->Color : DefaultColor);
+    } else if (!f.UseLayerStyle && version < 21) {
+        f.PenBlock.Width = 1;
+        apply(f.LineType != 0 ? f.LineType : EffectiveDefaultLineType(), f.BrushBlock.Color);
     }
 }
 

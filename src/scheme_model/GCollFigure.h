@@ -68,6 +68,21 @@ constexpr int kLogWarning = 48;
 
 class TGBranch;
 class TGCanvas;
+class TGBranchLine;
+class TGBranchPolyline;
+class TGBranchPolyline_PodRabPl;
+class TGArc;
+class TGElipse;
+class TGLine;
+class TGRectangle;
+class TGPolygon;
+class TGVStolb;
+class TGText;
+class TGPicture;
+class TGUO;
+class TAStringGrid;
+struct TGBranchMarkRec;
+struct TImportedNode;
 
 // Whether a screen or world point lies in a label's box: the origin is one
 // corner, the width runs along the angle (radians) and the height along the
@@ -173,6 +188,83 @@ public:
     bool IsInGroup(int index) const;
     bool IsNodeInGroup(int index) const;
 
+    // Editing operations (GEditOps.cpp, GGroupOps.cpp, GPropertyOps.cpp,
+    // GImportBuild.cpp). Every creator builds the figure on the layer, gives
+    // it its geometry, appends it, selects it (OnSelect) and returns it.
+    TGBranchLine* AddBranchLine(int layer, TGPoint a, TGPoint b, AColor color);
+    TGBranchLine* AddBranchLineEx(int layer, int32_t x1, int32_t y1, int32_t startKey, int32_t x2,
+                                  int32_t y2, int32_t endKey, AColor color, int32_t startNumber,
+                                  int32_t endNumber, int32_t number, int32_t startKind,
+                                  int32_t endKind, const QString& name);
+    // A straight branch between two imported node records (number, position,
+    // key from the rounded Z, kind).
+    TGBranchLine* AddBranchFromRecord(int layer, const TImportedNode& from, const TImportedNode& to,
+                                      int32_t number, const QString& name);
+    TGBranchPolyline* AddBranchPolyline(int layer, TGPoint a, TGPoint b, AColor color);
+    TGBranchPolyline_PodRabPl* AddPodRabPolyline(int layer, TGPoint a, TGPoint b, AColor color);
+    TGArc* AddArc(int layer, TGPoint start, TGPoint end, TGPoint centre);
+    TGElipse* AddEllipse(int layer, TGPoint a, TGPoint b);
+    TGLine* AddLine(int layer, TGPoint a, TGPoint b, AColor color);
+    TGRectangle* AddRectangle(int layer, TGPoint a, TGPoint b);
+    TGPolygon* AddPolygon(int layer, TGPoint a, TGPoint b);
+    TGVStolb* AddVStolb(int layer, TGPoint a, TGPoint b);
+    TGText* AddText(int layer, const QString& text, TGPoint at, const TGFontRec& font);
+    TGPicture* AddPicture(int layer, const QString& name, int libraryIndex, int32_t height,
+                          int32_t width, const TGRect& rect);
+    TGUO* AddSign(int layer, const TGCustomUO& laidOut, double angle, double size, int libraryIndex,
+                  const TGRect& rect);
+    // A library sign laid out at SignSize, or a picture sized from its bitmap
+    // file in the picture folder; null when neither can be made.
+    TGCustomFigure* AddPictureOrSign(int layer, const QString& name, int libraryIndex,
+                                     bool isPicture, const TGRect& rect,
+                                     const QString& pictureFolder);
+
+    // Index of a figure of this document, -1 for any other.
+    int IndexOfFigure(const TGCustomFigure* figure) const;
+    // The temporary number of a new branch: the first gap in the sorted
+    // absolute branch numbers (other figures count as 0), negated.
+    int32_t NextFreeBranchNumber() const;
+    // Cuts the branch at the midpoint of its two points: the branch keeps the
+    // second half, a new branch (returned) takes the first. A branch too
+    // short to have a midpoint apart from its ends is refused (null).
+    TGBranchLine* CutBranch(TGBranch* branch, int layer);
+    // The figure at the larger index moves to the smaller one.
+    bool MoveInOrder(int i, int j);
+
+    // Group selection. Entry cells: index, type id, then what a move starts
+    // from: 1002 (vertex index, x, y) per taken vertex; 1003 the start, end
+    // and centre; 1004, 1006 the anchor; 1005, 1008, 1009 the bounds; 1007
+    // the node position; 1010 the bounds and every vertex; 1011 per end a
+    // taken flag and the point. Entries made by a click hold no points.
+    // Both adders keep one entry per figure or node and give its position.
+    int AddSelectedBranchToGroup();
+    int AddToGroup(int index);
+    void SelectInRect(TGPoint a, TGPoint b, int& lastIndex);
+    void MoveGroup(TGPoint from, TGPoint to);
+    void MoveNode(int nodeIndex, int32_t x, int32_t y);
+    // Applies a grip drag with the data of GripHitTest; always true.
+    bool DragEdit(int code, int index, const TGPoint corners[3], TGPoint newPoint, TGPoint anchor,
+                  int vertex);
+    // Every grouped branch takes the arrow record and the arrow-follows flag.
+    void SetGroupBranchStyle(uint8_t followsBranch, const TGBranchMarkRec& arrow);
+
+    // Property codes of the property grid applied from their text.
+    bool SetFigureProperty(TGCustomFigure* figure, int code, const QString& text, QString& message);
+    bool SetSelectedProperty(int code, const QString& text, QString& message);
+    bool SetBranchNumber(TGBranch* branch, int32_t number, QString& message);
+    bool RenumberNodeEverywhere(int32_t oldNumber, int32_t newNumber, QString& message);
+    void ResetSelectedBranchNodes();
+    void ResetSelectedStyle();
+    void CopyMarksToGroup(int index);
+    AColor CopyFromPositionMate(int index, AColor defaultColor);
+    // The figures of an imported scheme from ImportedBranches and
+    // ImportedNodes, real coordinates from the node grid; empties the import
+    // arrays; 0.
+    int BuildFromImport(int layer, const TAStringGrid& nodeGrid, int32_t& schemeKind);
+    // Width and style of a figure from its layer or the document, as a scheme
+    // view applies them.
+    void ResolveFigureStyle(TGCustomFigure& f, int32_t version);
+
     // Callbacks (may be unset).
     // The scheme window refreshes its property grid.
     std::function<void()> OnRefreshProperties;
@@ -186,6 +278,8 @@ public:
     std::function<bool(const QString&)> OnConfirm;
     // A node left the collection (its row of the node grid goes too).
     std::function<void(int32_t)> OnNodeRemoved;
+    // A branch was renamed (its name cell in the branch grid follows).
+    std::function<void(int32_t, const QString&)> OnBranchRenamed;
 
     TGPoint HighlightMarkerPos;
     uint8_t HighlightMarkerKind = 0;

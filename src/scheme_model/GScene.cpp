@@ -233,6 +233,48 @@ void PaintSchemeView(TGCanvas* canvas, uint8_t toolMode, AColor backColor, int w
     c.RestoreState(saved);
 }
 
+TGArc* AddArc(int layer, TGPoint start, TGPoint end, TGPoint centre) {
+    TGCollFigure* d = Doc();
+    return d ? d->AddArc(layer, start, end, centre) : nullptr;
+}
+
+TGElipse* AddEllipse(int layer, TGPoint a, TGPoint b) {
+    TGCollFigure* d = Doc();
+    return d ? d->AddEllipse(layer, a, b) : nullptr;
+}
+
+TGPolygon* AddPolygon(int layer, TGPoint a, TGPoint b) {
+    TGCollFigure* d = Doc();
+    return d ? d->AddPolygon(layer, a, b) : nullptr;
+}
+
+TGRectangle* AddRectangle(int layer, TGPoint a, TGPoint b) {
+    TGCollFigure* d = Doc();
+    return d ? d->AddRectangle(layer, a, b) : nullptr;
+}
+
+TGVStolb* AddVStolb(int layer, TGPoint a, TGPoint b) {
+    TGCollFigure* d = Doc();
+    return d ? d->AddVStolb(layer, a, b) : nullptr;
+}
+
+TGText* AddText(int layer, const QString& text, TGPoint at, const TGFontRec& font) {
+    TGCollFigure* d = Doc();
+    return d ? d->AddText(layer, text, at, font) : nullptr;
+}
+
+TGCustomFigure* AddPicture(int layer, const QString& name, int libraryIndex, bool isPicture,
+                           const TGRect& rect, const QString& pictureFolder) {
+    TGCollFigure* d = Doc();
+    return d ? d->AddPictureOrSign(layer, name, libraryIndex, isPicture, rect, pictureFolder)
+             : nullptr;
+}
+
+TGLine* AddLine(int layer, TGPoint a, TGPoint b) {
+    TGCollFigure* d = Doc();
+    return d ? d->AddLine(layer, a, b, d->DefaultColor) : nullptr;
+}
+
 int32_t GetBranchNumberOfFigure(int index) {
     const TGCollFigure* d = Doc();
     const TGBranch* b = d ? d->BranchAt(index) : nullptr;

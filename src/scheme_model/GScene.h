@@ -82,6 +82,18 @@ int32_t GetBranchNumberOfFigure(int index);
 int32_t GetSelectedFigureIndex();
 // 0 found, -2 not found, -1 on an exception.
 int32_t SelectBranchByNumber(int32_t number);
+// Figure creators of the scene's document (layer index first); null without
+// a scene. AddPicture places a picture or a legend sign; AddLine draws in the
+// document's default colour.
+TGArc* AddArc(int layer, TGPoint start, TGPoint end, TGPoint centre);
+TGElipse* AddEllipse(int layer, TGPoint a, TGPoint b);
+TGPolygon* AddPolygon(int layer, TGPoint a, TGPoint b);
+TGRectangle* AddRectangle(int layer, TGPoint a, TGPoint b);
+TGVStolb* AddVStolb(int layer, TGPoint a, TGPoint b);
+TGText* AddText(int layer, const QString& text, TGPoint at, const TGFontRec& font);
+TGCustomFigure* AddPicture(int layer, const QString& name, int libraryIndex, bool isPicture,
+                           const TGRect& rect, const QString& pictureFolder);
+TGLine* AddLine(int layer, TGPoint a, TGPoint b);
 bool GetBranchComment(int index, QString& text);
 bool SetBranchComment(int index, const QString& text);
 bool IsBranchFigure(int index);
