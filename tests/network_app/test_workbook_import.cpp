@@ -4,7 +4,7 @@
 #include "GCollFigure.h"
 #include "NetworkTables.h"
 #include "SchemeFixtureBuilder.h"
-#include "WorkbookFixture.h"
+#include "FrimselWorkbook.h"
 #include "WorkbookImport.h"
 
 #include <QTemporaryDir>
@@ -12,57 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const QStringList kNodeHeadings = {"Узел ", "Х м", "Y м", "Z м", "X граф.", "Y граф.",
-                                   "Поверхностный", "Выход"};
-const QStringList kBranchHeadings = {"Ветвь ",     "Нач. узел",  "Кон. узел", "Название ",
-                                     "Длина м",    "Угол град",  "Сечение м2", "R km",
-                                     "R сумм. km", "Доп. депр. даПа", "Высота м",  "Пласт ",
-                                     "Тип ветви "};
-
-// One row of the node sheet: number, X, Y, Z, screen X, screen Y.
-struct TNodeRow {
-    double Number, X, Y, Z, SX, SY;
-    const char* Surface = "Нет";
-};
-// One row of the branch sheet.
-struct TBranchRow {
-    double Number, Start, End;
-    const char* Name = "Штрек";
-    double Length = 100, Angle = 0, Section = 10, R = 0.01, RTotal = 0.01, Depression = 0;
-};
-
-TFixtureSheet nodeSheet(const QList<TNodeRow>& rows, QStringList headings = kNodeHeadings) {
-    TFixtureSheet s{QStringLiteral("Узлы"), {}};
-    s.Row(4, headings);
-    int r = 5;
-    for (const TNodeRow& n : rows) {
-        const double v[6] = {n.Number, n.X, n.Y, n.Z, n.SX, n.SY};
-        for (int c = 0; c < 6; ++c)
-            if (!headings[c].isEmpty())
-                s.Set(r, c + 1, v[c]);
-        s.Set(r, 7, n.Surface).Set(r, 8, "Нет");
-        ++r;
-    }
-    return s;
-}
-
-TFixtureSheet branchSheet(const QList<TBranchRow>& rows, QStringList headings = kBranchHeadings) {
-    TFixtureSheet s{QStringLiteral("Ветви"), {}};
-    s.Row(4, headings);
-    int r = 5;
-    for (const TBranchRow& b : rows) {
-        if (b.Number != 0) {
-            s.Set(r, 1, b.Number).Set(r, 2, b.Start).Set(r, 3, b.End).Set(r, 4, b.Name);
-            const double v[6] = {b.Length, b.Angle, b.Section, b.R, b.RTotal, b.Depression};
-            for (int c = 0; c < 6; ++c)
-                s.Set(r, 5 + c, v[c]);
-            s.Set(r, 11, 0.0).Set(r, 12, "Пласт k5").Set(r, 13, "Откаточный штрек");
-        }
-        ++r;
-    }
-    return s;
-}
 
 const QList<TNodeRow> kThreeNodes = {{1, 100, 200, -300, 10, 20, "Да"},
                                      {2, 150, 250, -310, 30, 40},
