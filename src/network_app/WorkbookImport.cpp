@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 
@@ -183,18 +184,86 @@ int endOfUsedRows(const TAStringGrid& grid) {
     return grid.FixedRows();
 }
 
-struct TNodeColumns {
-    int Number, X, Y, Z, ScreenX, ScreenY, Surface, Exit;
+// The headings a sheet's columns are found by, and the message shown when a
+// heading is missing (none for an empty one). A prefix heading matches any
+// heading that begins with it.
+struct THeading {
+    const char* Text;
+    const char* Missing;
+    bool Prefix = false;
 };
 
-struct TBranchColumns {
-    int Number, Start, End, Name, Length, Angle, Section, R, RTotal, Depression, Height, Seam,
-        Kind;
+enum TNodeHeading {
+    nhNumber,
+    nhX,
+    nhY,
+    nhZ,
+    nhScreenX,
+    nhScreenY,
+    nhSurface,
+    nhExit,
+    kNodeHeadings
 };
+const THeading kNodeSheetHeadings[kNodeHeadings] = {
+    {"Узел ", " Отсутствует столбец Узел"},
+    {"Х м", " Отсутствует столбец Х м"}, // Cyrillic Х
+    {"Y м", " Отсутствует столбец У м"},
+    {"Z м", " Отсутствует столбец Z м"},
+    {"X граф.", " Отсутствует столбец Х граф. Имеется новая версия программы Frimsel, "
+                "поддерживающая экспорт экранных координат."},
+    {"Y граф.", " Отсутствует столбец У граф"},
+    {"Поверхностный", " Отсутствует столбец Поверхностный"},
+    {"Выход", ""}};
 
-int importScheme(const QString& fileName, bool wholeScheme, TAStringGrid& data,
-                 TAStringGrid& nodes, TAStringGrid& fans, int32_t& coordKind,
-                 TImportArrays& arrays, const TGCollFigure* scheme, const TMessageProc& message) {
+enum TBranchHeading {
+    bhNumber,
+    bhStart,
+    bhEnd,
+    bhLength,
+    bhSection,
+    bhR,
+    bhRTotal,
+    bhDepression,
+    bhName,
+    bhAngle,
+    bhHeight,
+    bhSeam,
+    bhKind,
+    kBranchHeadings
+};
+// In the order of the messages.
+const THeading kBranchSheetHeadings[kBranchHeadings] = {
+    {"Ветвь ", " Отсутствует столбец Ветвь "},
+    {"Нач. узел", " Отсутствует столбец Нач. узел "},
+    {"Кон. узел", " Отсутствует столбец Кон. узел "},
+    {"Длина м", " Отсутствует столбец Длина м"},
+    {"Сечение м2", " Отсутствует столбец Сечение м2"},
+    {"R km", " Отсутствует столбец R km"},
+    {"R сумм. km", " Отсутствует столбец R сумм. km"},
+    {"Доп. депр.", " Отсутствует столбец Доп. депр. даПа", true},
+    {"Название ", ""},
+    {"Угол град", ""},
+    {"Высота м", ""},
+    {"Пласт ", ""},
+    {"Тип ветви ", ""}};
+
+// The column of every heading (0 when missing), with the messages in order.
+template <size_t N>
+std::array<int, N> findColumns(const TSheetCells& sheet, const THeading (&headings)[N],
+                               const TMessageProc& message) {
+    std::array<int, N> cols{};
+    for (size_t i = 0; i < N; ++i) {
+        const QString text = QString::fromUtf8(headings[i].Text);
+        cols[i] = headings[i].Prefix ? sheet.ColumnStartingWith(text) : sheet.Column(text);
+        if (!cols[i] && *headings[i].Missing)
+            say(message, QString::fromUtf8(headings[i].Missing));
+    }
+    return cols;
+}
+
+int importScheme(const QString& fileName, bool wholeScheme, TAStringGrid& data, TAStringGrid& nodes,
+                 TAStringGrid& fans, int32_t& coordKind, TImportArrays& arrays,
+                 const TGCollFigure* scheme, const TMessageProc& message) {
     arrays = TImportArrays{};
     arrays.Polylines.resize(10);
 
@@ -218,51 +287,29 @@ int importScheme(const QString& fileName, bool wholeScheme, TAStringGrid& data,
 
     // ---- nodes
     const TSheetCells ns(*nodeSheet);
-    const TNodeColumns nc{ns.Column(QStringLiteral("Узел ")),
-                          ns.Column(QStringLiteral("Х м")),
-                          ns.Column(QStringLiteral("Y м")),
-                          ns.Column(QStringLiteral("Z м")),
-                          ns.Column(QStringLiteral("X граф.")),
-                          ns.Column(QStringLiteral("Y граф.")),
-                          ns.Column(QStringLiteral("Поверхностный")),
-                          ns.Column(QStringLiteral("Выход"))};
-    if (!nc.Number)
-        say(message, QStringLiteral(" Отсутствует столбец Узел"));
-    if (!nc.X)
-        say(message, QStringLiteral(" Отсутствует столбец Х м"));
-    if (!nc.Y)
-        say(message, QStringLiteral(" Отсутствует столбец У м"));
-    if (!nc.Z)
-        say(message, QStringLiteral(" Отсутствует столбец Z м"));
-    if (!nc.ScreenX)
-        say(message, QStringLiteral(" Отсутствует столбец Х граф. Имеется новая версия программы "
-                                    "Frimsel, поддерживающая экспорт экранных координат."));
-    if (!nc.ScreenY)
-        say(message, QStringLiteral(" Отсутствует столбец У граф"));
-    if (!nc.Surface)
-        say(message, QStringLiteral(" Отсутствует столбец Поверхностный"));
-    coordKind = nc.ScreenX ? 2 : 1;
+    const std::array<int, kNodeHeadings> nc = findColumns(ns, kNodeSheetHeadings, message);
+    coordKind = nc[nhScreenX] ? 2 : 1;
 
     if (nodes.ColCount() < kNodeScreenYCol + 1)
         nodes.SetColCount(kNodeScreenYCol + 1);
     const int nodeStart = wholeScheme ? nodes.FixedRows() : nodes.RowCount();
     int g = nodeStart;
     for (int row = TSheetCells::kFirstDataRow; row <= ns.LastRow(); ++row) {
-        const int32_t number = ns.Integer(row, nc.Number);
+        const int32_t number = ns.Integer(row, nc[nhNumber]);
         if (!wholeScheme && schemeNodes.contains(number))
             continue;
         ensureRow(nodes, g);
         ClearGridRow(nodes, g);
-        nodes.SetCells(ncNumber, g, ns.Text(row, nc.Number));
-        nodes.SetCells(ncX, g, fixed(ns.Number(row, nc.X), 2));
-        nodes.SetCells(ncY, g, fixed(ns.Number(row, nc.Y), 2));
-        nodes.SetCells(ncZ, g, fixed(ns.Number(row, nc.Z), 2));
+        nodes.SetCells(ncNumber, g, ns.Text(row, nc[nhNumber]));
+        nodes.SetCells(ncX, g, fixed(ns.Number(row, nc[nhX]), 2));
+        nodes.SetCells(ncY, g, fixed(ns.Number(row, nc[nhY]), 2));
+        nodes.SetCells(ncZ, g, fixed(ns.Number(row, nc[nhZ]), 2));
         if (coordKind == 2) {
-            nodes.SetCells(kNodeScreenXCol, g, fixed(5.0 * ns.Number(row, nc.ScreenX), 2));
-            nodes.SetCells(kNodeScreenYCol, g, fixed(-5.0 * ns.Number(row, nc.ScreenY), 2));
+            nodes.SetCells(kNodeScreenXCol, g, fixed(5.0 * ns.Number(row, nc[nhScreenX]), 2));
+            nodes.SetCells(kNodeScreenYCol, g, fixed(-5.0 * ns.Number(row, nc[nhScreenY]), 2));
         }
         const QString yes = QStringLiteral("Да");
-        const bool surface = ns.Text(row, nc.Surface) == yes || ns.Text(row, nc.Exit) == yes;
+        const bool surface = ns.Text(row, nc[nhSurface]) == yes || ns.Text(row, nc[nhExit]) == yes;
         nodes.SetCells(ncPressure, g, surface ? QStringLiteral("1") : QStringLiteral("0"));
         ++g;
     }
@@ -274,35 +321,7 @@ int importScheme(const QString& fileName, bool wholeScheme, TAStringGrid& data,
     if (!branchSheet)
         fail(kImportOtherError, QStringLiteral("нет листа \"Ветви\""));
     const TSheetCells bs(*branchSheet);
-    const TBranchColumns bc{bs.Column(QStringLiteral("Ветвь ")),
-                            bs.Column(QStringLiteral("Нач. узел")),
-                            bs.Column(QStringLiteral("Кон. узел")),
-                            bs.Column(QStringLiteral("Название ")),
-                            bs.Column(QStringLiteral("Длина м")),
-                            bs.Column(QStringLiteral("Угол град")),
-                            bs.Column(QStringLiteral("Сечение м2")),
-                            bs.Column(QStringLiteral("R km")),
-                            bs.Column(QStringLiteral("R сумм. km")),
-                            bs.ColumnStartingWith(QStringLiteral("Доп. депр.")),
-                            bs.Column(QStringLiteral("Высота м")),
-                            bs.Column(QStringLiteral("Пласт ")),
-                            bs.Column(QStringLiteral("Тип ветви "))};
-    if (!bc.Number)
-        say(message, QStringLiteral(" Отсутствует столбец Ветвь "));
-    if (!bc.Start)
-        say(message, QStringLiteral(" Отсутствует столбец Нач. узел "));
-    if (!bc.End)
-        say(message, QStringLiteral(" Отсутствует столбец Кон. узел "));
-    if (!bc.Length)
-        say(message, QStringLiteral(" Отсутствует столбец Длина м"));
-    if (!bc.Section)
-        say(message, QStringLiteral(" Отсутствует столбец Сечение м2"));
-    if (!bc.R)
-        say(message, QStringLiteral(" Отсутствует столбец R km"));
-    if (!bc.RTotal)
-        say(message, QStringLiteral(" Отсутствует столбец R сумм. km"));
-    if (!bc.Depression)
-        say(message, QStringLiteral(" Отсутствует столбец Доп. депр. даПа"));
+    const std::array<int, kBranchHeadings> bc = findColumns(bs, kBranchSheetHeadings, message);
 
     g = wholeScheme ? data.FixedRows() : data.RowCount();
     // Imported fans go after the fans already in the grid.
@@ -310,43 +329,43 @@ int importScheme(const QString& fileName, bool wholeScheme, TAStringGrid& data,
     const int fanRowsBefore = fans.RowCount();
     int m = 0;
     for (int row = TSheetCells::kFirstDataRow; row <= bs.LastRow(); ++row) {
-        const int32_t n = bs.Integer(row, bc.Number);
+        const int32_t n = bs.Integer(row, bc[bhNumber]);
         if (!wholeScheme && (schemeBranches.contains(n) || schemeBranches.contains(-n)))
             continue;
         ensureRow(data, g);
         ClearGridRow(data, g);
-        data.SetCells(dcNumber, g, bs.Text(row, bc.Number));
-        data.SetCells(dcStartNode, g, bs.Text(row, bc.Start));
-        data.SetCells(dcEndNode, g, bs.Text(row, bc.End));
-        if (bc.Name)
-            data.SetCells(dcName, g, TextToSingleLine(bs.Text(row, bc.Name)));
-        if (bc.Length)
-            data.SetCells(dcLength, g, fixed(bs.Number(row, bc.Length), 2));
-        if (bc.Angle)
-            data.SetCells(dcInclination, g, fixed(bs.Number(row, bc.Angle), 2));
-        if (bc.Section)
-            data.SetCells(dcSection, g, fixed(bs.Number(row, bc.Section), 2));
-        if (bc.R)
-            data.SetCells(dcResistance, g, fixed(bs.Number(row, bc.R), 5));
-        const double rTotal = bc.RTotal ? bs.Number(row, bc.RTotal) : 0.0;
-        if (bc.R) {
+        data.SetCells(dcNumber, g, bs.Text(row, bc[bhNumber]));
+        data.SetCells(dcStartNode, g, bs.Text(row, bc[bhStart]));
+        data.SetCells(dcEndNode, g, bs.Text(row, bc[bhEnd]));
+        if (bc[bhName])
+            data.SetCells(dcName, g, TextToSingleLine(bs.Text(row, bc[bhName])));
+        if (bc[bhLength])
+            data.SetCells(dcLength, g, fixed(bs.Number(row, bc[bhLength]), 2));
+        if (bc[bhAngle])
+            data.SetCells(dcInclination, g, fixed(bs.Number(row, bc[bhAngle]), 2));
+        if (bc[bhSection])
+            data.SetCells(dcSection, g, fixed(bs.Number(row, bc[bhSection]), 2));
+        if (bc[bhR])
+            data.SetCells(dcResistance, g, fixed(bs.Number(row, bc[bhR]), 5));
+        const double rTotal = bc[bhRTotal] ? bs.Number(row, bc[bhRTotal]) : 0.0;
+        if (bc[bhR]) {
             // The part of the total resistance beyond the airway's own is the
             // regulator's.
-            const double d = rTotal - bs.Number(row, bc.R);
+            const double d = rTotal - bs.Number(row, bc[bhR]);
             data.SetCells(dcSetRegulator, g, d > 1e-7 ? fixed(d, 2) : QString());
         }
-        if (bc.Depression)
-            data.SetCells(dcDepression, g, fixed(bs.Number(row, bc.Depression), 2));
-        if (bc.Height)
-            data.SetCells(dcHeight, g, fixed(bs.Number(row, bc.Height), 2));
-        if (bc.Seam)
-            data.SetCells(dcSeam, g, bs.Text(row, bc.Seam));
-        if (bc.Kind)
-            data.SetCells(dcWorkingKind, g, bs.Text(row, bc.Kind));
+        if (bc[bhDepression])
+            data.SetCells(dcDepression, g, fixed(bs.Number(row, bc[bhDepression]), 2));
+        if (bc[bhHeight])
+            data.SetCells(dcHeight, g, fixed(bs.Number(row, bc[bhHeight]), 2));
+        if (bc[bhSeam])
+            data.SetCells(dcSeam, g, bs.Text(row, bc[bhSeam]));
+        if (bc[bhKind])
+            data.SetCells(dcWorkingKind, g, bs.Text(row, bc[bhKind]));
         data.SetCells(dcFireSpreadTime, g, QStringLiteral("0"));
         data.SetCells(dcGasPercent, g, QStringLiteral("0"));
-        if (bc.Depression)
-            data.SetCells(dcType, g, fixed(bs.Number(row, bc.Depression), 1));
+        if (bc[bhDepression])
+            data.SetCells(dcType, g, fixed(bs.Number(row, bc[bhDepression]), 1));
         if (TextToFloatDef(data.Cells(dcType, g), 0.0) != 0.0) {
             // An additional depression is a fan: A = -total resistance, C = the
             // depression, B empty.

@@ -29,7 +29,8 @@ constexpr int kImportNoNodeSheet = -3;
 // ImportedNodes, ImportedPolyRecs), filled by one import.
 struct TImportArrays {
     QVector<TBranchRuxel> Branches; // one per imported branch row, then one spare record
-    QVector<TImportedNode> Nodes;   // Key = node number, X, Y, Z = rounded height, Extra = surface flag
+    QVector<TImportedNode>
+        Nodes; // Key = node number, X, Y, Z = rounded height, Extra = surface flag
     QVector<TPolyRec> Polylines;
 };
 

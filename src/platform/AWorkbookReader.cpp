@@ -29,8 +29,8 @@ public:
     explicit TZipPackage(const QByteArray& bytes) : m_bytes(bytes) {
         zip_error_t err;
         zip_error_init(&err);
-        zip_source_t* src = zip_source_buffer_create(m_bytes.constData(),
-                                                     zip_uint64_t(m_bytes.size()), 0, &err);
+        zip_source_t* src =
+            zip_source_buffer_create(m_bytes.constData(), zip_uint64_t(m_bytes.size()), 0, &err);
         if (src) {
             m_zip = zip_open_from_source(src, ZIP_RDONLY, &err);
             if (!m_zip)
@@ -100,8 +100,9 @@ QString resolveTarget(const QString& baseFolder, const QString& target) {
     t.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (t.startsWith(QLatin1Char('/')))
         return t.mid(1);
-    QStringList parts = baseFolder.isEmpty() ? QStringList()
-                                             : baseFolder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QStringList parts = baseFolder.isEmpty()
+                            ? QStringList()
+                            : baseFolder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (const QString& p : t.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         if (p == QLatin1String(".."))
             parts.isEmpty() ? void() : parts.removeLast();
@@ -379,8 +380,7 @@ bool readXls(const QString& fileName, std::vector<std::unique_ptr<TWorkbookSheet
         return false;
     }
     unsigned int count = 0;
-    if (freexl_get_info(h.Handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK ||
-        count > 65535) {
+    if (freexl_get_info(h.Handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK || count > 65535) {
         setError(error, kDamaged);
         return false;
     }

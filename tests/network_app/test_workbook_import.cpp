@@ -1,10 +1,10 @@
 #include "AStringGrid.h"
 #include "AUtils.h"
+#include "FrimselWorkbook.h"
 #include "GBranch.h"
 #include "GCollFigure.h"
 #include "NetworkTables.h"
 #include "SchemeFixtureBuilder.h"
-#include "FrimselWorkbook.h"
 #include "WorkbookImport.h"
 
 #include <QTemporaryDir>
@@ -13,9 +13,8 @@
 
 namespace {
 
-const QList<TNodeRow> kThreeNodes = {{1, 100, 200, -300, 10, 20, "Да"},
-                                     {2, 150, 250, -310, 30, 40},
-                                     {3, 180, 260, -320, 50, 60}};
+const QList<TNodeRow> kThreeNodes = {
+    {1, 100, 200, -300, 10, 20, "Да"}, {2, 150, 250, -310, 30, 40}, {3, 180, 260, -320, 50, 60}};
 const QList<TBranchRow> kTwoBranches = {{1, 1, 2}, {2, 2, 3}};
 
 // Fresh grids of the data window and what an import gives.
@@ -126,10 +125,8 @@ TEST_F(WorkbookImportTest, NodesAtOnePointAreMovedApartInRowOrder) {
         if (!c.screen)
             headings[4] = headings[5] = QString();
         // The fourth node lies elsewhere (screen) or at another Y (real).
-        const QList<TNodeRow> rows = {{1, 7, 5, 0, 10, 20},
-                                      {2, 7, 5, 0, 10, 20},
-                                      {3, 7, 5, 0, 10, 20},
-                                      {4, 7, 9, 0, 12, 20}};
+        const QList<TNodeRow> rows = {
+            {1, 7, 5, 0, 10, 20}, {2, 7, 5, 0, 10, 20}, {3, 7, 5, 0, 10, 20}, {4, 7, 9, 0, 12, 20}};
         TImport im;
         ASSERT_GE(im.Run(write({nodeSheet(rows, headings), branchSheet(kTwoBranches)})), 0);
         QStringList got;
@@ -147,14 +144,34 @@ TEST_F(WorkbookImportTest, BranchCellsFansAndRegulators) {
         QStringList fanRow; // number, name, A, C; empty: no fan
     };
     const Case cases[] = {
-        {"fan", {7, 1, 2, "Ствол", 50, 90, 20, 0.2, 0.5, 120}, "В", "", "0.30", "120.00",
+        {"fan",
+         {7, 1, 2, "Ствол", 50, 90, 20, 0.2, 0.5, 120},
+         "В",
+         "",
+         "0.30",
+         "120.00",
          {"7", "Ствол", "-0.50000", "120.0"}},
-        {"regulator", {8, 1, 2, "Сбойка", 50, 0, 8, 0.01, 0.02, 0}, "", "0.01000", "0.01", "0.00",
+        {"regulator",
+         {8, 1, 2, "Сбойка", 50, 0, 8, 0.01, 0.02, 0},
+         "",
+         "0.01000",
+         "0.01",
+         "0.00",
          {}},
-        {"equal resistances", {9, 1, 2, "Штрек", 50, 0, 8, 0.01, 0.01, 0}, "", "0.01000", "",
-         "0.00", {}},
-        {"depression that rounds to 0.0", {10, 1, 2, "Штрек", 50, 0, 8, 0.01, 0.01, 0.04}, "",
-         "0.01000", "", "0.04", {}},
+        {"equal resistances",
+         {9, 1, 2, "Штрек", 50, 0, 8, 0.01, 0.01, 0},
+         "",
+         "0.01000",
+         "",
+         "0.00",
+         {}},
+        {"depression that rounds to 0.0",
+         {10, 1, 2, "Штрек", 50, 0, 8, 0.01, 0.01, 0.04},
+         "",
+         "0.01000",
+         "",
+         "0.04",
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -327,11 +344,11 @@ TEST_F(WorkbookImportTest, FailuresGiveTheirCodes) {
 }
 
 TEST_F(WorkbookImportTest, XlsAndXlsxGiveTheSameGrids) {
-    const QString xlsx = write({nodeSheet(kThreeNodes),
-                                branchSheet({{1, 1, 2, "Ствол\nклетевой", 50, 90, 20, 0.2, 0.5,
-                                              120},
-                                             {2, 2, 3},
-                                             {3, 3, 1, "Сбойка", 12.345, 3, 7, 0.01, 0.02}})});
+    const QString xlsx =
+        write({nodeSheet(kThreeNodes),
+               branchSheet({{1, 1, 2, "Ствол\nклетевой", 50, 90, 20, 0.2, 0.5, 120},
+                            {2, 2, 3},
+                            {3, 3, 1, "Сбойка", 12.345, 3, 7, 0.01, 0.02}})});
     if (OfficeConverter().isEmpty())
         GTEST_SKIP() << "no office converter";
     const QString xls = ConvertToXls(xlsx);
@@ -382,9 +399,8 @@ TEST_F(WorkbookImportTest, MeasuredFlowsAttachToTheirBranches) {
     s.Set(8, 1, 555.0).Set(8, 2, 5.0); // no such branch
     TFlowScheme f;
     QStringList messages;
-    EXPECT_EQ(ImportActualFlowsWorkbook(write({s}), f.Doc,
-                                        [&](const QString& m) { messages << m; }),
-              2);
+    EXPECT_EQ(
+        ImportActualFlowsWorkbook(write({s}), f.Doc, [&](const QString& m) { messages << m; }), 2);
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(f.Flow(12), 35);
     EXPECT_EQ(f.Flow(7), 20);
@@ -396,16 +412,17 @@ TEST_F(WorkbookImportTest, MeasuredFlowValuesAreWholeNumbers) {
         std::variant<double, QString> value;
         int expected;
     };
-    const Case cases[] = {{12.5, 12},          {13.5, 14},       {QString("12,5"), 12},
-                          {QString("40"), 40}, {QString("текст"), 0}, {-3.0, -3}};
+    const Case cases[] = {
+        {12.5, 12}, {13.5, 14}, {QString("12,5"), 12}, {QString("40"), 40}, {QString("текст"), 0},
+        {-3.0, -3}};
     for (const Case& c : cases) {
         TFixtureSheet s{QStringLiteral("Лист1"), {}};
         s.Set(1, 1, "Факт").Set(2, 1, 12.0);
-        s.Cells << TFixtureCell{2, 2, std::holds_alternative<double>(c.value)
-                                          ? std::variant<double, QString, bool>(
-                                                std::get<double>(c.value))
-                                          : std::variant<double, QString, bool>(
-                                                std::get<QString>(c.value))};
+        s.Cells << TFixtureCell{
+            2, 2,
+            std::holds_alternative<double>(c.value)
+                ? std::variant<double, QString, bool>(std::get<double>(c.value))
+                : std::variant<double, QString, bool>(std::get<QString>(c.value))};
         TFlowScheme f;
         ImportActualFlowsWorkbook(write({s}), f.Doc, {});
         EXPECT_EQ(f.Flow(12), c.expected);
@@ -435,9 +452,9 @@ TEST_F(WorkbookImportTest, MeasuredFlowsRefusedWorkbooks) {
         SCOPED_TRACE(c.name);
         TFlowScheme f;
         QStringList messages;
-        EXPECT_EQ(ImportActualFlowsWorkbook(c.file, f.Doc,
-                                            [&](const QString& m) { messages << m; }),
-                  c.result);
+        EXPECT_EQ(
+            ImportActualFlowsWorkbook(c.file, f.Doc, [&](const QString& m) { messages << m; }),
+            c.result);
         EXPECT_EQ(messages, c.messages);
         EXPECT_EQ(f.Flow(12), 99);
     }

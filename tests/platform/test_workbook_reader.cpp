@@ -175,7 +175,8 @@ TEST(WorkbookReader, DamagedPackagesAreRefusedWithAReason) {
         QByteArray rows;
     };
     const Case cases[] = {
-        {"shared index beyond the table", "", "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>5</v></c></row>"},
+        {"shared index beyond the table", "",
+         "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>5</v></c></row>"},
         {"negative shared index", "<sst><si><t>a</t></si></sst>",
          "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>-1</v></c></row>"},
         {"number that is no number", "", "<row r=\"1\"><c r=\"A1\"><v>abc</v></c></row>"},
@@ -223,8 +224,8 @@ TEST(WorkbookReader, ForeignTruncatedAndRandomFilesGiveMessages) {
     QFile z(dir.filePath(QStringLiteral("plain.zip")));
     ASSERT_TRUE(z.open(QIODevice::ReadOnly));
     files[2].second = z.readAll();
-    for (int cut : {10, 30, 100, 400, int(good.size()) / 2, int(good.size()) - 22,
-                    int(good.size()) - 1})
+    for (int cut :
+         {10, 30, 100, 400, int(good.size()) / 2, int(good.size()) - 22, int(good.size()) - 1})
         files << qMakePair(QStringLiteral("truncated at %1").arg(cut), good.left(cut));
     QRandomGenerator rng(12345);
     for (int i = 0; i < 20; ++i) {
@@ -297,13 +298,19 @@ TEST(WorkbookReader, CellReferencesAndColumnNames) {
         bool ok;
         int row, col;
     };
-    const Case cases[] = {{"A1", true, 1, 1},          {"$B$12", true, 12, 2},
-                          {"Z3", true, 3, 26},         {"AA1", true, 1, 27},
+    const Case cases[] = {{"A1", true, 1, 1},
+                          {"$B$12", true, 12, 2},
+                          {"Z3", true, 3, 26},
+                          {"AA1", true, 1, 27},
                           {"XFD1048576", true, 1048576, 16384},
-                          {"XFE1", false, 0, 0},       {"A1048577", false, 0, 0},
-                          {"A0", false, 0, 0},         {"1A", false, 0, 0},
-                          {"", false, 0, 0},           {"AAAA1", false, 0, 0},
-                          {"A1B", false, 0, 0},        {"А1", false, 0, 0} /* Cyrillic А */};
+                          {"XFE1", false, 0, 0},
+                          {"A1048577", false, 0, 0},
+                          {"A0", false, 0, 0},
+                          {"1A", false, 0, 0},
+                          {"", false, 0, 0},
+                          {"AAAA1", false, 0, 0},
+                          {"A1B", false, 0, 0},
+                          {"А1", false, 0, 0} /* Cyrillic А */};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ref);
         int row = 0, col = 0;

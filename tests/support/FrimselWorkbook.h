@@ -4,12 +4,11 @@
 
 #include "WorkbookFixture.h"
 
-inline const QStringList kNodeHeadings = {"Узел ", "Х м", "Y м", "Z м", "X граф.", "Y граф.",
-                                   "Поверхностный", "Выход"};
-inline const QStringList kBranchHeadings = {"Ветвь ",     "Нач. узел",  "Кон. узел", "Название ",
-                                     "Длина м",    "Угол град",  "Сечение м2", "R km",
-                                     "R сумм. km", "Доп. депр. даПа", "Высота м",  "Пласт ",
-                                     "Тип ветви "};
+inline const QStringList kNodeHeadings = {"Узел ",   "Х м",     "Y м",           "Z м",
+                                          "X граф.", "Y граф.", "Поверхностный", "Выход"};
+inline const QStringList kBranchHeadings = {
+    "Ветвь ", "Нач. узел",  "Кон. узел",       "Название ", "Длина м", "Угол град", "Сечение м2",
+    "R km",   "R сумм. km", "Доп. депр. даПа", "Высота м",  "Пласт ",  "Тип ветви "};
 
 // One row of the node sheet: number, X, Y, Z, screen X, screen Y.
 struct TNodeRow {
@@ -38,7 +37,8 @@ inline TFixtureSheet nodeSheet(const QList<TNodeRow>& rows, QStringList headings
     return s;
 }
 
-inline TFixtureSheet branchSheet(const QList<TBranchRow>& rows, QStringList headings = kBranchHeadings) {
+inline TFixtureSheet branchSheet(const QList<TBranchRow>& rows,
+                                 QStringList headings = kBranchHeadings) {
     TFixtureSheet s{QStringLiteral("Ветви"), {}};
     s.Row(4, headings);
     int r = 5;
@@ -64,8 +64,13 @@ inline QList<TFixtureSheet> GridNetworkWorkbook(int rows, int cols, int branches
     QList<TNodeRow> nodes;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
-            nodes << TNodeRow{double(r * cols + c + 1), 100.0 * c, -100.0 * r, -5.0 * r,
-                              200.0 * c, 200.0 * r, c == 0 || c + 1 == cols ? "Да" : "Нет"};
+            nodes << TNodeRow{double(r * cols + c + 1),
+                              100.0 * c,
+                              -100.0 * r,
+                              -5.0 * r,
+                              200.0 * c,
+                              200.0 * r,
+                              c == 0 || c + 1 == cols ? "Да" : "Нет"};
     QList<TBranchRow> list;
     auto add = [&](int a, int b) {
         if (list.size() < branches)

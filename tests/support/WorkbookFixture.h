@@ -88,13 +88,13 @@ inline QString ConvertToXls(const QString& xlsxPath) {
     const QFileInfo fi(xlsxPath);
     QTemporaryDir profile;
     QProcess p;
-    p.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + profile.path(),
-                      QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                      QStringLiteral("xls"), QStringLiteral("--outdir"), fi.absolutePath(),
-                      fi.absoluteFilePath()});
+    p.start(soffice,
+            {QStringLiteral("-env:UserInstallation=file://") + profile.path(),
+             QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("xls"),
+             QStringLiteral("--outdir"), fi.absolutePath(), fi.absoluteFilePath()});
     if (!p.waitForFinished(120000) || p.exitCode() != 0)
         return {};
-    const QString out = fi.absolutePath() + QLatin1Char('/') + fi.completeBaseName() +
-                        QStringLiteral(".xls");
+    const QString out =
+        fi.absolutePath() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral(".xls");
     return QFileInfo::exists(out) ? out : QString();
 }

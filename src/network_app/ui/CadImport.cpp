@@ -94,8 +94,9 @@ bool ImportWorkbookDocument(const QString& fileName, bool resetLists) {
     int code = 0;
     {
         TUIWaitCursor wait;
-        code = ImportSchemeWorkbook(fileName, resetLists, data, nodes, fans, coordKind, arrays,
-                                    doc(), [](const QString& m) { ShowMsgSafe(m); }, &detail);
+        code = ImportSchemeWorkbook(
+            fileName, resetLists, data, nodes, fans, coordKind, arrays, doc(),
+            [](const QString& m) { ShowMsgSafe(m); }, &detail);
     }
     if (code < 0) {
         if (!detail.isEmpty())
@@ -159,9 +160,9 @@ void RunSchemeImport(int kind) {
 
 void ImportActualFlowsCommand() {
     int index = 1;
-    const QString name = DocumentDialogs().Open(
-        QFileInfo(CurrentDocumentFile).absolutePath(), QString(),
-        QStringLiteral("Файлы Excel|*.xls;*.xlsx"), index);
+    const QString name =
+        DocumentDialogs().Open(QFileInfo(CurrentDocumentFile).absolutePath(), QString(),
+                               QStringLiteral("Файлы Excel|*.xls;*.xlsx"), index);
     if (name.isEmpty())
         return;
     const QString ext = QFileInfo(name.trimmed()).suffix().toLower();
