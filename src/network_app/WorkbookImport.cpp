@@ -99,7 +99,17 @@ public:
                 found = c;
         return found;
     }
-    int LastRow() const { return m_sheet.LastRow(); }
+    // The last used row; a sheet with far more rows than any network has (a
+    // stray cell far below) is refused rather than filling the grids with
+    // empty rows.
+    int LastRow() const {
+        if (m_sheet.LastRow() > kFirstDataRow + kMaxDataRows)
+            fail(kImportOtherError, QStringLiteral("в листе \"%1\" больше %2 строк")
+                                        .arg(m_sheet.Name())
+                                        .arg(kMaxDataRows));
+        return m_sheet.LastRow();
+    }
+    static constexpr int kMaxDataRows = 100000;
 
     static constexpr int kHeadingRow = 4;
     static constexpr int kFirstDataRow = 5;

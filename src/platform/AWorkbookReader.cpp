@@ -8,6 +8,10 @@
 
 #include <cmath>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 const QString kNotWorkbook = QStringLiteral("Файл не является книгой Excel");
@@ -375,7 +379,17 @@ bool readXls(const QString& fileName, std::vector<std::unique_ptr<TWorkbookSheet
              QString* error) {
     TFreeXlHandle h;
     const QByteArray path = QFile::encodeName(fileName);
-    if (freexl_open(path.constData(), &h.Handle) != FREEXL_OK || !h.Handle) {
+    int opened = 0;
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        // FreeXL 1.0.6 loses a buffer of its own when it refuses some damaged
+        // files, with no handle to free it through; the leak checker is not
+        // to count it as ours.
+        __lsan::ScopedDisabler libraryLeak;
+#endif
+        opened = freexl_open(path.constData(), &h.Handle);
+    }
+    if (opened != FREEXL_OK || !h.Handle) {
         setError(error, kDamaged);
         return false;
     }

@@ -319,6 +319,8 @@ TEST_F(WorkbookImportTest, FailuresGiveTheirCodes) {
     other.Set(1, 1, "x");
     TFixtureSheet textNumber = branchSheet(kTwoBranches);
     textNumber.Set(5, 5, "сто"); // a length that is no number
+    TFixtureSheet stray = branchSheet(kTwoBranches);
+    stray.Set(500000, 2, 1.0); // a cell far below the network
     struct Case {
         const char* name;
         QString file;
@@ -333,6 +335,8 @@ TEST_F(WorkbookImportTest, FailuresGiveTheirCodes) {
         {"no branch sheet", write({nodeSheet(kThreeNodes)}, "b.xlsx"), kImportOtherError,
          "Произошла ошибка при импорте данных из \"F\""},
         {"text in a number cell", write({nodeSheet(kThreeNodes), textNumber}, "c.xlsx"),
+         kImportOtherError, "Произошла ошибка при импорте данных из \"F\""},
+        {"stray cell far below", write({nodeSheet(kThreeNodes), stray}, "d.xlsx"),
          kImportOtherError, "Произошла ошибка при импорте данных из \"F\""},
     };
     for (const Case& c : cases) {
