@@ -9,6 +9,7 @@
 #include "AUIWaitCursor.h"
 #include "CadApp.h"
 #include "CadData.h"
+#include "CadImport.h"
 #include "CadLog.h"
 #include "CadView.h"
 #include "GScene.h"
@@ -45,7 +46,7 @@ namespace {
 
 const QString kRegistryKey = QStringLiteral("Software\\Vezodozadiz\\1.8\\");
 const QString kOpenFilter = QStringLiteral(
-    "Файлы схем вентиляции (*.grh)|*.grh|Файл Excel (*.xls, Лумирон)|*.xls|Файл с данными "
+    "Файлы схем вентиляции (*.grh)|*.grh|Файл Excel (*.xls, Лумирон)|*.xls;*.xlsx|Файл с данными "
     "(*.dan)|*.dan");
 const QString kLoadError = QStringLiteral("Ошибка загрузки документа");
 
@@ -595,8 +596,13 @@ bool LoadDocument(const QString& fileName, int kind, bool resetLists) {
         break;
     }
     case 2:
-        // Workbooks are read by the Office exchange, which this program
-        // does not carry yet.
+        if (ImportWorkbookDocument(fileName, resetLists)) {
+            CurrentDocumentFile = QFileInfo(fileName).absoluteFilePath();
+            CurrentSchemeFile = withGrhExtension(CurrentDocumentFile);
+            SchemeFileDerived = true;
+            DocumentKind = 2;
+            result = true;
+        }
         break;
     case 3: {
         // The data file is read before the open scheme is emptied, so that

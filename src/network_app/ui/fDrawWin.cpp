@@ -3,6 +3,7 @@
 #include "CadApp.h"
 #include "CadData.h"
 #include "CadFans.h"
+#include "CadImport.h"
 #include "CadLog.h"
 #include "CadMainWin.h"
 #include "CadReports.h"
@@ -404,6 +405,19 @@ void TDrawWin::buildMenus() {
     addItem(file, QStringLiteral("SaveAsMenuItem"), QStringLiteral("Сохранить &как..."), false,
             cmdSaveAs);
     sep(file, "N9");
+    QMenu* frimsel = file->addMenu(QStringLiteral("Импорт схемы Frimsel"));
+    frimsel->menuAction()->setObjectName(QStringLiteral("Imp_Frimsel"));
+    addItem(frimsel, QStringLiteral("Imp_FrimselAll"), QStringLiteral("Вся схема"), false,
+            [] { RunSchemeImport(1); });
+    addItem(frimsel, QStringLiteral("Imp_FrimselAdd"), QStringLiteral("Добавить новые ветви"),
+            false, [] { RunSchemeImport(0); });
+    QMenu* flows = file->addMenu(QStringLiteral("Импорт факт. расходов"));
+    flows->menuAction()->setObjectName(QStringLiteral("File_FR"));
+    addItem(flows, QStringLiteral("File_FR_Dastrom"), QStringLiteral("Из БД Dastrom"), false,
+            nullptr)
+        ->setEnabled(false);
+    addItem(flows, QStringLiteral("File_FR_tf"), QStringLiteral("Из файла Excel"), false,
+            ImportActualFlowsCommand);
     addItem(file, QStringLiteral("miImportDan"), QStringLiteral("Импорт из файла .dan"), false,
             [] { CadApp_OpenDataFile(); });
     sep(file, "N1");

@@ -1,0 +1,533 @@
+#include "WorkbookImport.h"
+
+#include "AGridUtils.h"
+#include "AStringGrid.h"
+#include "AUtils.h"
+#include "AWorkbookReader.h"
+#include "GBranch.h"
+#include "GCollFigure.h"
+#include "GNodes.h"
+#include "GTypes.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
+
+namespace {
+
+// A failure that ends the import, with its code.
+struct EImportFailure {
+    int Code;
+    QString Detail;
+};
+
+[[noreturn]] void fail(int code, const QString& detail) {
+    throw EImportFailure{code, detail};
+}
+
+// Cells of one sheet as the import reads them: a reference to row or column 0
+// (a column the sheet does not have) ends the import, as does a number cell
+// that holds text.
+class TSheetCells {
+public:
+    TSheetCells(const TWorkbookSheet& sheet) : m_sheet(sheet) {}
+
+    TWorkbookCell Cell(int row, int col) const {
+        if (row < 1 || col < 1)
+            fail(kImportOtherError, QStringLiteral("нет столбца в строке %1 листа \"%2\"")
+                                        .arg(row)
+                                        .arg(m_sheet.Name()));
+        return m_sheet.Cell(row, col);
+    }
+    QString Text(int row, int col) const {
+        const TWorkbookCell c = Cell(row, col);
+        switch (c.Kind) {
+        case TWorkbookCellKind::Number:
+            return FloatToStrGeneral(c.Number);
+        case TWorkbookCellKind::Text:
+            return c.Text;
+        default:
+            return {};
+        }
+    }
+    double Number(int row, int col) const {
+        const TWorkbookCell c = Cell(row, col);
+        if (c.Kind == TWorkbookCellKind::Empty)
+            return 0.0;
+        if (c.Kind == TWorkbookCellKind::Number)
+            return c.Number;
+        double v = 0;
+        if (c.Text.trimmed().isEmpty())
+            return 0.0;
+        if (!TryTextToFloat(c.Text, v))
+            fail(kImportOtherError, badCell(row, col, c.Text));
+        return v;
+    }
+    int32_t Integer(int row, int col) const {
+        const TWorkbookCell c = Cell(row, col);
+        if (c.Kind == TWorkbookCellKind::Empty)
+            return 0;
+        if (c.Kind == TWorkbookCellKind::Number) {
+            if (c.Number > 2147483647.0 || c.Number < -2147483648.0)
+                fail(kImportOtherError, badCell(row, col, FloatToStrGeneral(c.Number)));
+            return RoundEven(c.Number);
+        }
+        int v = 0;
+        if (c.Text.trimmed().isEmpty())
+            return 0;
+        if (!TryTextToInt(c.Text, v))
+            fail(kImportOtherError, badCell(row, col, c.Text));
+        return v;
+    }
+    // Columns by their heading in row 4, searched up to the last used column;
+    // a heading that occurs twice gives the later column.
+    int Column(const QString& heading) const {
+        int found = 0;
+        for (int c = 1; c <= m_sheet.LastCol(); ++c)
+            if (Text(kHeadingRow, c) == heading)
+                found = c;
+        return found;
+    }
+    int ColumnStartingWith(const QString& prefix) const {
+        int found = 0;
+        for (int c = 1; c <= m_sheet.LastCol(); ++c)
+            if (Text(kHeadingRow, c).left(prefix.size()) == prefix)
+                found = c;
+        return found;
+    }
+    // The last used row; a sheet with far more rows than any network has (a
+    // stray cell far below) is refused rather than filling the grids with
+    // empty rows.
+    int LastRow() const {
+        if (m_sheet.LastRow() > kFirstDataRow + kMaxDataRows)
+            fail(kImportOtherError, QStringLiteral("в листе \"%1\" больше %2 строк")
+                                        .arg(m_sheet.Name())
+                                        .arg(kMaxDataRows));
+        return m_sheet.LastRow();
+    }
+    static constexpr int kMaxDataRows = 100000;
+
+    static constexpr int kHeadingRow = 4;
+    static constexpr int kFirstDataRow = 5;
+
+private:
+    QString badCell(int row, int col, const QString& text) const {
+        return QStringLiteral("ячейка %1%2 листа \"%3\" не число: \"%4\"")
+            .arg(WorkbookColumnName(col))
+            .arg(row)
+            .arg(m_sheet.Name(), text);
+    }
+    const TWorkbookSheet& m_sheet;
+};
+
+QString fixed(double v, int decimals) {
+    return FloatToStrFixed(v, decimals);
+}
+
+void ensureRow(TAStringGrid& grid, int row) {
+    if (grid.RowCount() <= row)
+        grid.SetRowCount(row + 1);
+}
+
+int strictInt(const QString& text) {
+    int v = 0;
+    if (!TryTextToInt(text, v))
+        fail(kImportOtherError, QStringLiteral("не целое число: \"%1\"").arg(text));
+    return v;
+}
+
+void say(const TMessageProc& message, const QString& text) {
+    if (message)
+        message(text);
+}
+
+// Moves apart the nodes that lie at one rounded position: for every pair in
+// row order the later node's X grows by 1, at most ten passes. The positions
+// are hashed, so a pass over thousands of nodes stays near linear.
+void separateCoincidingNodes(TAStringGrid& grid, int firstRow, int endRow, int xCol, int yCol) {
+    const int n = endRow - firstRow;
+    if (n < 2)
+        return;
+    std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        x[size_t(i)] = TextToFloatDef(grid.Cells(xCol, firstRow + i), 0.0);
+        y[size_t(i)] = TextToFloatDef(grid.Cells(yCol, firstRow + i), 0.0);
+    }
+    auto key = [&](int i) {
+        return (qint64(RoundEven(x[size_t(i)])) << 32) ^ qint64(uint32_t(RoundEven(y[size_t(i)])));
+    };
+    for (int pass = 0; pass < 10; ++pass) {
+        std::map<qint64, std::set<int>> at;
+        for (int i = 0; i < n; ++i)
+            at[key(i)].insert(i);
+        bool moved = false;
+        for (int a = 0; a < n; ++a) {
+            auto it = at.find(key(a));
+            if (it == at.end())
+                continue;
+            // Every later node at a's position moves one to the right.
+            std::vector<int> later(it->second.upper_bound(a), it->second.end());
+            for (int b : later) {
+                at[key(b)].erase(b);
+                const QString text = fixed(x[size_t(b)] + 1.0, 2);
+                grid.SetCells(xCol, firstRow + b, text);
+                x[size_t(b)] = TextToFloatDef(text, 0.0);
+                at[key(b)].insert(b);
+                moved = true;
+            }
+        }
+        if (!moved)
+            break;
+    }
+}
+
+// The first row after the last row of the grid's data that holds any text.
+int endOfUsedRows(const TAStringGrid& grid) {
+    for (int r = grid.RowCount() - 1; r >= grid.FixedRows(); --r)
+        for (int c = 0; c < grid.ColCount(); ++c)
+            if (!grid.Cells(c, r).trimmed().isEmpty())
+                return r + 1;
+    return grid.FixedRows();
+}
+
+// The headings a sheet's columns are found by, and the message shown when a
+// heading is missing (none for an empty one). A prefix heading matches any
+// heading that begins with it.
+struct THeading {
+    const char* Text;
+    const char* Missing;
+    bool Prefix = false;
+};
+
+enum TNodeHeading {
+    nhNumber,
+    nhX,
+    nhY,
+    nhZ,
+    nhScreenX,
+    nhScreenY,
+    nhSurface,
+    nhExit,
+    kNodeHeadings
+};
+const THeading kNodeSheetHeadings[kNodeHeadings] = {
+    {"Узел ", " Отсутствует столбец Узел"},
+    {"Х м", " Отсутствует столбец Х м"}, // Cyrillic Х
+    {"Y м", " Отсутствует столбец У м"},
+    {"Z м", " Отсутствует столбец Z м"},
+    {"X граф.", " Отсутствует столбец Х граф. Имеется новая версия программы Frimsel, "
+                "поддерживающая экспорт экранных координат."},
+    {"Y граф.", " Отсутствует столбец У граф"},
+    {"Поверхностный", " Отсутствует столбец Поверхностный"},
+    {"Выход", ""}};
+
+enum TBranchHeading {
+    bhNumber,
+    bhStart,
+    bhEnd,
+    bhLength,
+    bhSection,
+    bhR,
+    bhRTotal,
+    bhDepression,
+    bhName,
+    bhAngle,
+    bhHeight,
+    bhSeam,
+    bhKind,
+    kBranchHeadings
+};
+// In the order of the messages.
+const THeading kBranchSheetHeadings[kBranchHeadings] = {
+    {"Ветвь ", " Отсутствует столбец Ветвь "},
+    {"Нач. узел", " Отсутствует столбец Нач. узел "},
+    {"Кон. узел", " Отсутствует столбец Кон. узел "},
+    {"Длина м", " Отсутствует столбец Длина м"},
+    {"Сечение м2", " Отсутствует столбец Сечение м2"},
+    {"R km", " Отсутствует столбец R km"},
+    {"R сумм. km", " Отсутствует столбец R сумм. km"},
+    {"Доп. депр.", " Отсутствует столбец Доп. депр. даПа", true},
+    {"Название ", ""},
+    {"Угол град", ""},
+    {"Высота м", ""},
+    {"Пласт ", ""},
+    {"Тип ветви ", ""}};
+
+// The column of every heading (0 when missing), with the messages in order.
+template <size_t N>
+std::array<int, N> findColumns(const TSheetCells& sheet, const THeading (&headings)[N],
+                               const TMessageProc& message) {
+    std::array<int, N> cols{};
+    for (size_t i = 0; i < N; ++i) {
+        const QString text = QString::fromUtf8(headings[i].Text);
+        cols[i] = headings[i].Prefix ? sheet.ColumnStartingWith(text) : sheet.Column(text);
+        if (!cols[i] && *headings[i].Missing)
+            say(message, QString::fromUtf8(headings[i].Missing));
+    }
+    return cols;
+}
+
+int importScheme(const QString& fileName, bool wholeScheme, TAStringGrid& data, TAStringGrid& nodes,
+                 TAStringGrid& fans, int32_t& coordKind, TImportArrays& arrays,
+                 const TGCollFigure* scheme, const TMessageProc& message) {
+    arrays = TImportArrays{};
+    arrays.Polylines.resize(10);
+
+    TAWorkbook book;
+    QString reason;
+    if (!book.Open(fileName, &reason))
+        fail(kImportWrongFile, reason);
+    const TWorkbookSheet* nodeSheet = book.Sheet(QStringLiteral("Узлы"));
+    if (!nodeSheet)
+        fail(kImportNoNodeSheet, QString());
+
+    // Numbers the scheme has, looked up once.
+    QSet<int32_t> schemeNodes, schemeBranches;
+    if (!wholeScheme && scheme) {
+        for (const TGCustomNode& nd : scheme->Nodes.Items)
+            schemeNodes.insert(nd.Number);
+        for (int i = 0; i < scheme->Count(); ++i)
+            if (const TGBranch* b = scheme->BranchAt(i))
+                schemeBranches.insert(b->Number);
+    }
+
+    // ---- nodes
+    const TSheetCells ns(*nodeSheet);
+    const std::array<int, kNodeHeadings> nc = findColumns(ns, kNodeSheetHeadings, message);
+    coordKind = nc[nhScreenX] ? 2 : 1;
+
+    if (nodes.ColCount() < kNodeScreenYCol + 1)
+        nodes.SetColCount(kNodeScreenYCol + 1);
+    const int nodeStart = wholeScheme ? nodes.FixedRows() : nodes.RowCount();
+    int g = nodeStart;
+    for (int row = TSheetCells::kFirstDataRow; row <= ns.LastRow(); ++row) {
+        const int32_t number = ns.Integer(row, nc[nhNumber]);
+        if (!wholeScheme && schemeNodes.contains(number))
+            continue;
+        ensureRow(nodes, g);
+        ClearGridRow(nodes, g);
+        nodes.SetCells(ncNumber, g, ns.Text(row, nc[nhNumber]));
+        nodes.SetCells(ncX, g, fixed(ns.Number(row, nc[nhX]), 2));
+        nodes.SetCells(ncY, g, fixed(ns.Number(row, nc[nhY]), 2));
+        nodes.SetCells(ncZ, g, fixed(ns.Number(row, nc[nhZ]), 2));
+        if (coordKind == 2) {
+            nodes.SetCells(kNodeScreenXCol, g, fixed(5.0 * ns.Number(row, nc[nhScreenX]), 2));
+            nodes.SetCells(kNodeScreenYCol, g, fixed(-5.0 * ns.Number(row, nc[nhScreenY]), 2));
+        }
+        const QString yes = QStringLiteral("Да");
+        const bool surface = ns.Text(row, nc[nhSurface]) == yes || ns.Text(row, nc[nhExit]) == yes;
+        nodes.SetCells(ncPressure, g, surface ? QStringLiteral("1") : QStringLiteral("0"));
+        ++g;
+    }
+    const int nodeEnd = g;
+    SetGridRowCount(nodes, nodeEnd);
+
+    // ---- branches
+    const TWorkbookSheet* branchSheet = book.Sheet(QStringLiteral("Ветви"));
+    if (!branchSheet)
+        fail(kImportOtherError, QStringLiteral("нет листа \"Ветви\""));
+    const TSheetCells bs(*branchSheet);
+    const std::array<int, kBranchHeadings> bc = findColumns(bs, kBranchSheetHeadings, message);
+
+    g = wholeScheme ? data.FixedRows() : data.RowCount();
+    // Imported fans go after the fans already in the grid.
+    const int fanStart = wholeScheme ? fans.FixedRows() : endOfUsedRows(fans);
+    const int fanRowsBefore = fans.RowCount();
+    int m = 0;
+    for (int row = TSheetCells::kFirstDataRow; row <= bs.LastRow(); ++row) {
+        const int32_t n = bs.Integer(row, bc[bhNumber]);
+        if (!wholeScheme && (schemeBranches.contains(n) || schemeBranches.contains(-n)))
+            continue;
+        ensureRow(data, g);
+        ClearGridRow(data, g);
+        data.SetCells(dcNumber, g, bs.Text(row, bc[bhNumber]));
+        data.SetCells(dcStartNode, g, bs.Text(row, bc[bhStart]));
+        data.SetCells(dcEndNode, g, bs.Text(row, bc[bhEnd]));
+        if (bc[bhName])
+            data.SetCells(dcName, g, TextToSingleLine(bs.Text(row, bc[bhName])));
+        if (bc[bhLength])
+            data.SetCells(dcLength, g, fixed(bs.Number(row, bc[bhLength]), 2));
+        if (bc[bhAngle])
+            data.SetCells(dcInclination, g, fixed(bs.Number(row, bc[bhAngle]), 2));
+        if (bc[bhSection])
+            data.SetCells(dcSection, g, fixed(bs.Number(row, bc[bhSection]), 2));
+        if (bc[bhR])
+            data.SetCells(dcResistance, g, fixed(bs.Number(row, bc[bhR]), 5));
+        const double rTotal = bc[bhRTotal] ? bs.Number(row, bc[bhRTotal]) : 0.0;
+        if (bc[bhR]) {
+            // The part of the total resistance beyond the airway's own is the
+            // regulator's.
+            const double d = rTotal - bs.Number(row, bc[bhR]);
+            data.SetCells(dcSetRegulator, g, d > 1e-7 ? fixed(d, 2) : QString());
+        }
+        if (bc[bhDepression])
+            data.SetCells(dcDepression, g, fixed(bs.Number(row, bc[bhDepression]), 2));
+        if (bc[bhHeight])
+            data.SetCells(dcHeight, g, fixed(bs.Number(row, bc[bhHeight]), 2));
+        if (bc[bhSeam])
+            data.SetCells(dcSeam, g, bs.Text(row, bc[bhSeam]));
+        if (bc[bhKind])
+            data.SetCells(dcWorkingKind, g, bs.Text(row, bc[bhKind]));
+        data.SetCells(dcFireSpreadTime, g, QStringLiteral("0"));
+        data.SetCells(dcGasPercent, g, QStringLiteral("0"));
+        if (bc[bhDepression])
+            data.SetCells(dcType, g, fixed(bs.Number(row, bc[bhDepression]), 1));
+        if (TextToFloatDef(data.Cells(dcType, g), 0.0) != 0.0) {
+            // An additional depression is a fan: A = -total resistance, C = the
+            // depression, B empty.
+            const int fr = fanStart + m;
+            ++m;
+            ensureRow(fans, fr);
+            ClearGridRow(fans, fr);
+            fans.SetCells(vcNumber, fr, data.Cells(dcNumber, g));
+            fans.SetCells(vcFanType, fr, data.Cells(dcName, g));
+            fans.SetCells(vcA, fr, QStringLiteral("-") + fixed(rTotal, 5));
+            fans.SetCells(vcC, fr, data.Cells(dcType, g));
+            data.SetCells(dcType, g, kTypeFan);
+            data.SetCells(dcResistance, g, QString());
+        } else {
+            data.SetCells(dcType, g, QString());
+        }
+        if (!data.Cells(dcNumber, g).isEmpty()) {
+            TBranchRuxel rec;
+            rec.Number = strictInt(data.Cells(dcNumber, g));
+            rec.StartKey = strictInt(data.Cells(dcStartNode, g));
+            rec.EndKey = strictInt(data.Cells(dcEndNode, g));
+            rec.Group = TextToIntDef(data.Cells(dcFireSpreadTime, g), 0);
+            rec.Value = TextToIntDef(data.Cells(dcGasPercent, g), 0);
+            rec.Name = data.Cells(dcName, g);
+            arrays.Branches << rec;
+            for (int col : {int(dcGasFlow), int(dcGasPercent), int(dcFireSpreadTime)})
+                data.SetCells(col, g, QString());
+        }
+        ++g;
+    }
+    SetGridRowCount(data, g);
+    if (wholeScheme)
+        SetGridRowCount(fans, m > 0 ? fans.FixedRows() + m : 4);
+    else
+        SetGridRowCount(fans, std::max(fanRowsBefore, fanStart + m));
+    arrays.Branches << TBranchRuxel{}; // the spare record the build expects
+
+    // ---- node positions
+    const int xCol = coordKind == 2 ? kNodeScreenXCol : int(ncX);
+    const int yCol = coordKind == 2 ? kNodeScreenYCol : int(ncY);
+    separateCoincidingNodes(nodes, nodeStart, nodeEnd, xCol, yCol);
+
+    if (!wholeScheme && scheme)
+        for (const TGCustomNode& nd : scheme->Nodes.Items)
+            arrays.Nodes << TImportedNode{nd.Number, nd.X, nd.Y, nd.Key, nd.NodeKind};
+    for (int r = nodeStart; r < nodeEnd; ++r) {
+        TImportedNode e;
+        auto value = [&](int col, int32_t& field, double sign = 1.0) {
+            const QString t = nodes.Cells(col, r).trimmed();
+            if (!t.isEmpty())
+                field = RoundEven(sign * TextToFloatDef(t, 0.0));
+        };
+        value(ncNumber, e.Key);
+        if (coordKind == 2) {
+            value(kNodeScreenXCol, e.X);
+            value(kNodeScreenYCol, e.Y);
+        } else {
+            value(ncX, e.X, -1.0);
+            value(ncY, e.Y);
+        }
+        value(ncZ, e.Z);
+        value(ncPressure, e.Extra);
+        arrays.Nodes << e;
+    }
+    return bs.LastRow();
+}
+
+int roundedFlow(const QString& text) {
+    double v = 0;
+    if (!TryTextToFloat(text, v))
+        return 0;
+    return RoundEven(v);
+}
+
+} // namespace
+
+int ImportSchemeWorkbook(const QString& fileName, bool wholeScheme, TAStringGrid& tablData,
+                         TAStringGrid& tablDavl, TAStringGrid& tablVen, int32_t& coordKind,
+                         TImportArrays& arrays, const TGCollFigure* scheme,
+                         const TMessageProc& message, QString* detail) {
+    try {
+        return importScheme(fileName, wholeScheme, tablData, tablDavl, tablVen, coordKind, arrays,
+                            scheme, message);
+    } catch (const EImportFailure& e) {
+        if (detail)
+            *detail = e.Detail;
+        return e.Code;
+    } catch (const std::exception& e) {
+        if (detail)
+            *detail = QString::fromLocal8Bit(e.what());
+        return kImportOtherError;
+    }
+}
+
+QString SchemeImportFailureMessage(int code, const QString& fileName) {
+    switch (code) {
+    case kImportNoNodeSheet:
+    case -4:
+        return QStringLiteral("Отсутствует лист \"Узлы\".");
+    case kImportWrongFile:
+        return QStringLiteral("Неправильный файл");
+    default:
+        return QStringLiteral("Произошла ошибка при импорте данных из \"") + fileName +
+               QLatin1Char('"');
+    }
+}
+
+int ImportActualFlowsWorkbook(const QString& fileName, TGCollFigure& scheme,
+                              const TMessageProc& message) {
+    TAWorkbook book;
+    const TWorkbookSheet* sheet = nullptr;
+    if (book.Open(fileName))
+        sheet = book.Sheet(QStringLiteral("Лист1"));
+    if (!sheet) {
+        say(message, QStringLiteral("Неправильный файл"));
+        return -1;
+    }
+    auto text = [&](int row, int col) {
+        const TWorkbookCell c = sheet->Cell(row, col);
+        if (c.Kind == TWorkbookCellKind::Number)
+            return FloatToStrGeneral(c.Number);
+        return c.Text;
+    };
+    if (text(1, 1) != QStringLiteral("Факт")) {
+        say(message, QStringLiteral("Ошибка в файле. Нет слова \"Факт\" "));
+        return -1;
+    }
+    QHash<int32_t, TGBranch*> branches;
+    for (int i = scheme.Count() - 1; i >= 0; --i)
+        if (TGBranch* b = scheme.BranchAt(i))
+            branches.insert(b->Number, b); // the first figure of a number wins
+    int changed = 0;
+    for (int row = 2; row <= sheet->LastRow(); ++row) {
+        const int n = TextToIntDef(text(row, 1), 0);
+        const QString flow = text(row, 2);
+        if (n <= 0 || flow.isEmpty())
+            continue;
+        if (TGBranch* b = branches.value(n, nullptr)) {
+            b->FlowMark.Value = roundedFlow(flow);
+            ++changed;
+        }
+    }
+    return changed;
+}
+
+void CopyGridContents(const TAStringGrid& from, TAStringGrid& to) {
+    to.SetColCount(std::max(from.ColCount(), 1));
+    to.SetRowCount(std::max(from.RowCount(), 1));
+    if (from.FixedRows() < to.RowCount())
+        to.SetFixedRows(from.FixedRows());
+    if (from.FixedCols() < to.ColCount())
+        to.SetFixedCols(from.FixedCols());
+    for (int r = 0; r < from.RowCount(); ++r)
+        to.SetRows(r, from.Rows(r));
+}

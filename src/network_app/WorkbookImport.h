@@ -1,0 +1,69 @@
+#pragma once
+// Imports from Excel workbooks: a mine network exported by the outside
+// program Frimsel (sheets "Узлы" and "Ветви") into the node, branch and fan
+// grids and the import arrays from which the scheme document builds its
+// figures, and measured air flows (sheet "Лист1") onto the branch figures.
+//
+// The scheme import writes only into the grids and arrays it is given, so
+// the caller reads into fresh copies and hands them over when the import
+// succeeded; a failed import leaves the open scheme and its tables as they
+// were.
+
+#include "CadData.h"
+#include "NetworkTables.h"
+
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+
+class TAStringGrid;
+class TGCollFigure;
+
+// Failure codes of ImportSchemeWorkbook.
+constexpr int kImportOtherError = -1;
+constexpr int kImportWrongFile = -2;
+constexpr int kImportNoNodeSheet = -3;
+
+// What the scheme document's build consumes (ImportedBranches,
+// ImportedNodes, ImportedPolyRecs), filled by one import.
+struct TImportArrays {
+    QVector<TBranchRuxel> Branches; // one per imported branch row, then one spare record
+    QVector<TImportedNode>
+        Nodes; // Key = node number, X, Y, Z = rounded height, Extra = surface flag
+    QVector<TPolyRec> Polylines;
+};
+
+// Columns of the node grid beyond the visible ones: the screen position of
+// a node of a workbook with screen coordinates, used while importing.
+constexpr int kNodeScreenXCol = 8;
+constexpr int kNodeScreenYCol = 9;
+
+// Reads the workbook into the grids and arrays. wholeScheme: the grids are
+// filled from their first data row; otherwise rows are appended, and nodes
+// and branches whose numbers `scheme` has (a branch also by its negative)
+// are skipped, and the fans go after the fans already in tablVen.
+// coordKind becomes 2 for a node sheet with screen coordinates ("X граф."),
+// else 1. Every missing column is reported through `message`, in order.
+// Returns the last used row of "Ветви" (0 or more), or a failure code; the
+// reason of a failure goes to `detail` when given.
+int ImportSchemeWorkbook(const QString& fileName, bool wholeScheme, TAStringGrid& tablData,
+                         TAStringGrid& tablDavl, TAStringGrid& tablVen, int32_t& coordKind,
+                         TImportArrays& arrays, const TGCollFigure* scheme,
+                         const TMessageProc& message, QString* detail = nullptr);
+
+// The driver's message for a failure code of ImportSchemeWorkbook.
+QString SchemeImportFailureMessage(int code, const QString& fileName);
+
+// Reads "Лист1": A1 must be exactly "Факт"; from row 2 on, column A a branch
+// number and column B its measured flow, rounded to a whole number (halves to
+// even). Each listed branch of `scheme` takes the flow as its actual flow;
+// rows with a number of 0 or below, no number or an empty flow are skipped,
+// and branches not listed keep theirs. Messages go through `message`.
+// Returns how many branches took a flow, -1 when the workbook was refused.
+int ImportActualFlowsWorkbook(const QString& fileName, TGCollFigure& scheme,
+                              const TMessageProc& message);
+
+// Copies every cell, the row and column counts and the fixed rows and
+// columns of one grid into another.
+void CopyGridContents(const TAStringGrid& from, TAStringGrid& to);

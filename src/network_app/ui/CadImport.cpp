@@ -1,0 +1,176 @@
+#include "CadImport.h"
+
+#include "AEventObj.h"
+#include "AGridUtils.h"
+#include "ASystem.h"
+#include "AUIConstants.h"
+#include "AUIWaitCursor.h"
+#include "AUtils.h"
+#include "CadApp.h"
+#include "CadData.h"
+#include "CadLog.h"
+#include "CadMainWin.h"
+#include "CadView.h"
+#include "GBranch.h"
+#include "GScene.h"
+#include "NetworkTables.h"
+#include "VentRun.h"
+#include "WorkbookImport.h"
+#include "ZorvanApp.h"
+#include "fDrawWin.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+#include <cmath>
+
+namespace {
+
+TGCollFigure* doc() {
+    return Scene ? Scene->Document.get() : nullptr;
+}
+
+// A fresh copy of a grid; without its data rows for a whole new scheme.
+void freshCopy(const TAStringGrid& from, TAStringGrid& to, bool headerOnly) {
+    CopyGridContents(from, to);
+    if (headerOnly)
+        SetGridHeaderRows(to, kHeaderRows);
+}
+
+// Seams and working types named in the branch rows join the document's
+// tables, and each branch figure takes their indexes.
+void attachSeamsAndTypes(TGCollFigure& d, const TAStringGrid& data) {
+    QHash<int32_t, TGBranch*> byNumber;
+    for (int i = d.Count() - 1; i >= 0; --i)
+        if (TGBranch* b = d.BranchAt(i))
+            byNumber.insert(b->Number, b);
+    for (int r = data.FixedRows(); r < data.RowCount(); ++r) {
+        int number = 0;
+        if (!TryTextToInt(data.Cells(dcNumber, r), number))
+            continue; // an empty sheet row names nothing
+        const QString seam = data.Cells(dcSeam, r);
+        int seamIndex = d.Plast.IndexOfName(seam);
+        if (seamIndex < 0)
+            seamIndex = d.Plast.Add(seam);
+        const QString type = data.Cells(dcWorkingKind, r);
+        int typeIndex = d.TipV.IndexOfName(type);
+        if (typeIndex < 0)
+            typeIndex = d.TipV.Add(type);
+        if (TGBranch* b = byNumber.value(number, nullptr)) {
+            b->SeamIndex = seamIndex;
+            b->WorkingTypeIndex = typeIndex;
+        }
+    }
+}
+
+} // namespace
+
+bool BuildSchemeFromImport(const TAStringGrid& nodeGrid) {
+    TGCollFigure* d = doc();
+    if (!d)
+        return false;
+    int32_t kind = 0;
+    const int built = d->BuildFromImport(CurrentLayer(), nodeGrid, kind);
+    if (DrawWin)
+        DrawWin->SetChecked(QStringLiteral("MOrientBr"), false);
+    d->ShowBranchDirections = 0;
+    if (built < 0)
+        ShowMsgBoxSafe(QStringLiteral("Ошибка загрузки документа"), GetTitle(), MB::ICONERROR);
+    ShowSchemeView(kind);
+    FitViewportToPaintBox();
+    return built >= 0;
+}
+
+bool ImportWorkbookDocument(const QString& fileName, bool resetLists) {
+    SchemeChecked = false;
+    TNetworkTables& t = NetworkTables();
+    TAStringGrid data, nodes, fans;
+    freshCopy(t.TablData, data, resetLists);
+    freshCopy(t.TablDavl, nodes, resetLists);
+    freshCopy(t.TablVen, fans, resetLists);
+    int32_t coordKind = CalcSettings.Scheme3D;
+    TImportArrays arrays;
+    QString detail;
+    int code = 0;
+    {
+        TUIWaitCursor wait;
+        code = ImportSchemeWorkbook(
+            fileName, resetLists, data, nodes, fans, coordKind, arrays, doc(),
+            [](const QString& m) { ShowMsgSafe(m); }, &detail);
+    }
+    if (code < 0) {
+        if (!detail.isEmpty())
+            SchemeLogCallback(detail, kLogKindError, 0);
+        ShowMsgSafe(SchemeImportFailureMessage(code, fileName));
+        return false;
+    }
+
+    // The read succeeded: only now does the open scheme give way.
+    if (resetLists) {
+        NewScheme();
+        if (TGCollFigure* d = doc()) {
+            d->Plast.Reset();
+            d->TipV.Clear();
+        }
+    }
+    CopyGridContents(data, t.TablData);
+    CopyGridContents(fans, t.TablVen);
+    // The screen columns served the layout; the grid keeps its own columns.
+    nodes.SetColCount(kNodeColCount);
+    CopyGridContents(nodes, t.TablDavl);
+    CalcSettings.Scheme3D = coordKind;
+    ImportedBranches = std::move(arrays.Branches);
+    ImportedNodes = std::move(arrays.Nodes);
+    ImportedPolyRecs = std::move(arrays.Polylines);
+
+    if (!BuildSchemeFromImport(t.TablDavl)) {
+        ZoomToFit();
+        return true;
+    }
+    TGCollFigure* d = doc();
+    TGRect extent;
+    GetSchemeExtent(extent);
+    if (extent.Left == extent.Right && extent.Top == extent.Bottom)
+        return false;
+    const double w = std::abs(double(extent.Right) - extent.Left) + 20.0;
+    const double h = std::abs(double(extent.Top) - extent.Bottom) + 20.0;
+    if (d && d->ViewportWidth > 0 && d->ViewportHeight > 0)
+        SetSchemeScale(std::min(d->ViewportWidth / w, d->ViewportHeight / h));
+    FitViewportToPaintBox();
+
+    TRunEnvironment env;
+    env.Document = d;
+    env.Log = SchemeLogCallback;
+    env.ClearLog = ClearLog;
+    SchemeChecked = CheckSchemeAgainstData(env, 0);
+    ShowResultsOnSchemeSafe();
+    EventRun(CompileExtDataEvent, 0);
+    if (CalcSettings.Scheme3D == 1 && DrawWin)
+        DrawWin->ShowSpatial();
+    if (d)
+        attachSeamsAndTypes(*d, t.TablData);
+    ZoomToFit();
+    return true;
+}
+
+void RunSchemeImport(int kind) {
+    if (OpenDocumentDialog(2, kind == 1))
+        SurfaceNodeText.clear();
+}
+
+void ImportActualFlowsCommand() {
+    int index = 1;
+    const QString name =
+        DocumentDialogs().Open(QFileInfo(CurrentDocumentFile).absolutePath(), QString(),
+                               QStringLiteral("Файлы Excel|*.xls;*.xlsx"), index);
+    if (name.isEmpty())
+        return;
+    const QString ext = QFileInfo(name.trimmed()).suffix().toLower();
+    if (ext != QLatin1String("xls") && ext != QLatin1String("xlsx"))
+        return;
+    TGCollFigure* d = doc();
+    if (!d)
+        return;
+    TUIWaitCursor wait;
+    ImportActualFlowsWorkbook(name, *d, [](const QString& m) { ShowMsgSafe(m); });
+}

@@ -1,0 +1,465 @@
+#include "AStringGrid.h"
+#include "AUtils.h"
+#include "FrimselWorkbook.h"
+#include "GBranch.h"
+#include "GCollFigure.h"
+#include "NetworkTables.h"
+#include "SchemeFixtureBuilder.h"
+#include "WorkbookImport.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QList<TNodeRow> kThreeNodes = {
+    {1, 100, 200, -300, 10, 20, "Да"}, {2, 150, 250, -310, 30, 40}, {3, 180, 260, -320, 50, 60}};
+const QList<TBranchRow> kTwoBranches = {{1, 1, 2}, {2, 2, 3}};
+
+// Fresh grids of the data window and what an import gives.
+struct TImport {
+    TNetworkTables Tables;
+    int32_t Kind = 0;
+    TImportArrays Arrays;
+    QStringList Messages;
+    QString Detail;
+    int Result = 0;
+
+    int Run(const QString& file, bool whole = true, const TGCollFigure* scheme = nullptr) {
+        Result = ImportSchemeWorkbook(
+            file, whole, Tables.TablData, Tables.TablDavl, Tables.TablVen, Kind, Arrays, scheme,
+            [this](const QString& m) { Messages << m; }, &Detail);
+        return Result;
+    }
+    QString Data(int col, int row) const { return Tables.TablData.Cells(col, row); }
+    QString Node(int col, int row) const { return Tables.TablDavl.Cells(col, row); }
+    QString Fan(int col, int row) const { return Tables.TablVen.Cells(col, row); }
+};
+
+class WorkbookImportTest : public testing::Test {
+protected:
+    void SetUp() override { Utils_SetDecimalSeparator(QLatin1Char('.')); }
+    void TearDown() override { Utils_SetDecimalSeparator(QChar()); }
+
+    QString write(const QList<TFixtureSheet>& sheets, const QString& name = "n.xlsx") {
+        const QString path = m_dir.filePath(name);
+        EXPECT_TRUE(WriteXlsxFixture(path, sheets));
+        return path;
+    }
+    QTemporaryDir m_dir;
+};
+
+const QString kFrimselMessage = QStringLiteral(
+    " Отсутствует столбец Х граф. Имеется новая версия программы Frimsel, поддерживающая "
+    "экспорт экранных координат.");
+
+} // namespace
+
+TEST_F(WorkbookImportTest, ScreenCoordinatesGiveKind2AndScaledHiddenCells) {
+    TImport im;
+    ASSERT_EQ(im.Run(write({nodeSheet(kThreeNodes), branchSheet(kTwoBranches)})), 6);
+    EXPECT_TRUE(im.Messages.isEmpty());
+    EXPECT_EQ(im.Kind, 2);
+    // Row 2 is the first data row.
+    EXPECT_EQ(im.Node(ncNumber, 2), "1");
+    EXPECT_EQ(im.Node(ncX, 2), "100.00");
+    EXPECT_EQ(im.Node(ncY, 2), "200.00");
+    EXPECT_EQ(im.Node(ncZ, 2), "-300.00");
+    EXPECT_EQ(im.Node(kNodeScreenXCol, 2), "50.00");
+    EXPECT_EQ(im.Node(kNodeScreenYCol, 2), "-100.00");
+    EXPECT_EQ(im.Node(ncPressure, 2), "1"); // the surface node
+    EXPECT_EQ(im.Node(ncPressure, 3), "0");
+    EXPECT_EQ(im.Tables.TablDavl.RowCount(), 5);
+    ASSERT_EQ(im.Arrays.Nodes.size(), 3);
+    const TImportedNode& n = im.Arrays.Nodes[0];
+    EXPECT_EQ(n.Key, 1);
+    EXPECT_EQ(n.X, 50);
+    EXPECT_EQ(n.Y, -100);
+    EXPECT_EQ(n.Z, -300);
+    EXPECT_EQ(n.Extra, 1);
+    // Two branches and the spare record; ten polyline records.
+    ASSERT_EQ(im.Arrays.Branches.size(), 3);
+    EXPECT_EQ(im.Arrays.Branches[1].Number, 2);
+    EXPECT_EQ(im.Arrays.Branches[1].StartKey, 2);
+    EXPECT_EQ(im.Arrays.Branches[1].EndKey, 3);
+    EXPECT_EQ(im.Arrays.Branches[1].Name, "Штрек");
+    EXPECT_EQ(im.Arrays.Polylines.size(), 10);
+    EXPECT_EQ(im.Data(dcNumber, 3), "2");
+    EXPECT_EQ(im.Data(dcResistance, 3), "0.01000");
+    EXPECT_EQ(im.Data(dcLength, 3), "100.00");
+    EXPECT_EQ(im.Data(dcSection, 3), "10.00");
+    EXPECT_EQ(im.Data(dcSeam, 3), "Пласт k5");
+    EXPECT_EQ(im.Data(dcWorkingKind, 3), "Откаточный штрек");
+    for (int col : {int(dcGasFlow), int(dcGasPercent), int(dcFireSpreadTime), int(dcType)})
+        EXPECT_TRUE(im.Data(col, 3).isEmpty()) << col;
+}
+
+TEST_F(WorkbookImportTest, WithoutScreenColumnsKind1NamesFrimselAndNegatesX) {
+    QStringList headings = kNodeHeadings;
+    headings[4] = headings[5] = QString();
+    TImport im;
+    ASSERT_GE(im.Run(write({nodeSheet(kThreeNodes, headings), branchSheet(kTwoBranches)})), 0);
+    EXPECT_EQ(im.Messages,
+              QStringList({kFrimselMessage, QStringLiteral(" Отсутствует столбец У граф")}));
+    EXPECT_EQ(im.Kind, 1);
+    EXPECT_TRUE(im.Node(kNodeScreenXCol, 2).isEmpty());
+    EXPECT_EQ(im.Arrays.Nodes[1].X, -150);
+    EXPECT_EQ(im.Arrays.Nodes[1].Y, 250);
+}
+
+TEST_F(WorkbookImportTest, NodesAtOnePointAreMovedApartInRowOrder) {
+    struct Case {
+        const char* name;
+        bool screen;
+        int col;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"screen", true, kNodeScreenXCol, {"50.00", "51.00", "52.00", "60.00"}},
+        {"real", false, ncX, {"7.00", "8.00", "9.00", "7.00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList headings = kNodeHeadings;
+        if (!c.screen)
+            headings[4] = headings[5] = QString();
+        // The fourth node lies elsewhere (screen) or at another Y (real).
+        const QList<TNodeRow> rows = {
+            {1, 7, 5, 0, 10, 20}, {2, 7, 5, 0, 10, 20}, {3, 7, 5, 0, 10, 20}, {4, 7, 9, 0, 12, 20}};
+        TImport im;
+        ASSERT_GE(im.Run(write({nodeSheet(rows, headings), branchSheet(kTwoBranches)})), 0);
+        QStringList got;
+        for (int r = 2; r < 6; ++r)
+            got << im.Node(c.col, r);
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
+TEST_F(WorkbookImportTest, BranchCellsFansAndRegulators) {
+    struct Case {
+        const char* name;
+        TBranchRow row;
+        QString type, resistance, regulator, depression;
+        QStringList fanRow; // number, name, A, C; empty: no fan
+    };
+    const Case cases[] = {
+        {"fan",
+         {7, 1, 2, "Ствол", 50, 90, 20, 0.2, 0.5, 120},
+         "В",
+         "",
+         "0.30",
+         "120.00",
+         {"7", "Ствол", "-0.50000", "120.0"}},
+        {"regulator",
+         {8, 1, 2, "Сбойка", 50, 0, 8, 0.01, 0.02, 0},
+         "",
+         "0.01000",
+         "0.01",
+         "0.00",
+         {}},
+        {"equal resistances",
+         {9, 1, 2, "Штрек", 50, 0, 8, 0.01, 0.01, 0},
+         "",
+         "0.01000",
+         "",
+         "0.00",
+         {}},
+        {"depression that rounds to 0.0",
+         {10, 1, 2, "Штрек", 50, 0, 8, 0.01, 0.01, 0.04},
+         "",
+         "0.01000",
+         "",
+         "0.04",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TImport im;
+        ASSERT_GE(im.Run(write({nodeSheet(kThreeNodes), branchSheet({c.row})})), 0);
+        EXPECT_EQ(im.Data(dcType, 2), c.type);
+        EXPECT_EQ(im.Data(dcResistance, 2), c.resistance);
+        EXPECT_EQ(im.Data(dcSetRegulator, 2), c.regulator);
+        EXPECT_EQ(im.Data(dcDepression, 2), c.depression);
+        if (c.fanRow.isEmpty()) {
+            EXPECT_EQ(im.Tables.TablVen.RowCount(), 4);
+            EXPECT_TRUE(im.Fan(vcNumber, 2).isEmpty());
+        } else {
+            EXPECT_EQ(im.Tables.TablVen.RowCount(), 3);
+            EXPECT_EQ(QStringList({im.Fan(vcNumber, 2), im.Fan(vcFanType, 2), im.Fan(vcA, 2),
+                                   im.Fan(vcC, 2)}),
+                      c.fanRow);
+            EXPECT_TRUE(im.Fan(vcB, 2).isEmpty());
+        }
+    }
+}
+
+TEST_F(WorkbookImportTest, NumbersTakeTheUsersDecimalSeparator) {
+    Utils_SetDecimalSeparator(QLatin1Char(','));
+    TImport im;
+    ASSERT_GE(im.Run(write({nodeSheet(kThreeNodes),
+                            branchSheet({{7, 1, 2, "Ствол", 50.5, 90, 20, 0.2, 0.5, 120}})})),
+              0);
+    EXPECT_EQ(im.Node(kNodeScreenXCol, 2), "50,00");
+    EXPECT_EQ(im.Data(dcLength, 2), "50,50");
+    EXPECT_EQ(im.Fan(vcA, 2), "-0,50000");
+    EXPECT_EQ(im.Fan(vcC, 2), "120,0");
+    EXPECT_EQ(im.Arrays.Nodes[0].X, 50);
+}
+
+TEST_F(WorkbookImportTest, MissingColumnsAreReportedInOrder) {
+    QStringList nodes = kNodeHeadings;
+    nodes[0] = "узел "; // lower case: not recognised
+    nodes[2] = "У м";   // Cyrillic У instead of Latin Y
+    QStringList branches = kBranchHeadings;
+    for (int i : {4, 6, 7, 8, 9})
+        branches[i] = QString();
+    TImport im;
+    // The node number is read on the first row: the import fails there, after
+    // the node messages and before the branch ones.
+    EXPECT_EQ(im.Run(write({nodeSheet(kThreeNodes, nodes), branchSheet(kTwoBranches, branches)})),
+              kImportOtherError);
+    EXPECT_EQ(im.Messages, QStringList({" Отсутствует столбец Узел", " Отсутствует столбец У м"}));
+
+    TImport im2;
+    ASSERT_GE(im2.Run(write({nodeSheet(kThreeNodes), branchSheet(kTwoBranches, branches)})), 0);
+    EXPECT_EQ(im2.Messages,
+              QStringList({" Отсутствует столбец Длина м", " Отсутствует столбец Сечение м2",
+                           " Отсутствует столбец R km", " Отсутствует столбец R сумм. km",
+                           " Отсутствует столбец Доп. депр. даПа"}));
+    EXPECT_TRUE(im2.Data(dcLength, 2).isEmpty());
+    EXPECT_TRUE(im2.Data(dcSetRegulator, 2).isEmpty());
+}
+
+TEST_F(WorkbookImportTest, BranchHeadingMustMatchExactly) {
+    for (const char* heading : {"ветвь ", "Ветвь", "ВЕТВЬ "}) {
+        SCOPED_TRACE(heading);
+        QStringList branches = kBranchHeadings;
+        branches[0] = QString::fromUtf8(heading);
+        TImport im;
+        EXPECT_EQ(im.Run(write({nodeSheet(kThreeNodes), branchSheet(kTwoBranches, branches)})),
+                  kImportOtherError);
+        EXPECT_EQ(im.Messages, QStringList({" Отсутствует столбец Ветвь "}));
+    }
+}
+
+TEST_F(WorkbookImportTest, RowsUpToTheLastUsedRowAndNoneWithoutData) {
+    // Rows 1 to 3 are empty, so the used range has fewer rows than the last
+    // row's number; every row down to the last is read.
+    TImport im;
+    const QList<TBranchRow> eight = {{1, 1, 2}, {2, 2, 3}, {3, 1, 3}, {4, 3, 1}};
+    EXPECT_EQ(im.Run(write({nodeSheet(kThreeNodes), branchSheet(eight)})), 8);
+    EXPECT_EQ(im.Data(dcNumber, 5), "4");
+    EXPECT_EQ(im.Tables.TablData.RowCount(), 6);
+
+    // Headings only: nothing imported, nothing fails.
+    TImport empty;
+    EXPECT_EQ(empty.Run(write({nodeSheet({}), branchSheet({})})), 4);
+    EXPECT_EQ(empty.Arrays.Branches.size(), 1); // the spare record only
+    EXPECT_TRUE(empty.Arrays.Nodes.isEmpty());
+    EXPECT_TRUE(empty.Data(dcNumber, 2).isEmpty());
+    EXPECT_EQ(empty.Tables.TablData.RowCount(), 3);
+}
+
+TEST_F(WorkbookImportTest, AddModeSkipsKnownNumbersAndAppendsFans) {
+    TGCollFigure scheme;
+    SchemeFixtureBuilder b(scheme);
+    b.AddBranch(1, {0, 0}, {100, 0}, 1, 2);
+    b.AddBranch(-2, {100, 0}, {200, 0}, 2, 3);
+    ASSERT_EQ(scheme.Nodes.Count(), 3);
+
+    TImport im;
+    TNetworkTables& t = im.Tables;
+    // What the grids hold already: two branch rows, one fan, three nodes.
+    t.TablData.SetRowCount(4);
+    t.TablData.SetCells(dcNumber, 2, "1");
+    t.TablData.SetCells(dcNumber, 3, "-2");
+    t.TablVen.SetRowCount(4); // a fan and an empty row after it
+    t.TablVen.SetCells(vcNumber, 2, "1");
+    t.TablVen.SetCells(vcA, 2, "-1.00000");
+    t.TablDavl.SetRowCount(5);
+    for (int r = 2; r < 5; ++r)
+        t.TablDavl.SetCells(ncNumber, r, QString::number(r - 1));
+
+    const QList<TNodeRow> nodes = {{2, 0, 0, 0, 1, 1}, {4, 10, 10, 0, 2, 2}};
+    const QList<TBranchRow> rows = {{1, 1, 2},
+                                    {2, 2, 3}, // its negative is in the scheme
+                                    {0, 0, 0}, // an empty sheet row
+                                    {5, 3, 4, "Ствол", 10, 0, 10, 0.1, 0.3, 200}};
+    ASSERT_GE(im.Run(write({nodeSheet(nodes), branchSheet(rows)}), false, &scheme), 0);
+    // Node 2 is known; node 4 goes after the three rows.
+    EXPECT_EQ(t.TablDavl.RowCount(), 6);
+    EXPECT_EQ(im.Node(ncNumber, 5), "4");
+    // Rows for the empty sheet row and branch 5, after the two rows.
+    EXPECT_EQ(t.TablData.RowCount(), 6);
+    EXPECT_TRUE(im.Data(dcNumber, 4).isEmpty());
+    EXPECT_EQ(im.Data(dcNumber, 5), "5");
+    // The fan already there stays; the new one follows it.
+    EXPECT_EQ(im.Fan(vcA, 2), "-1.00000");
+    EXPECT_EQ(im.Fan(vcNumber, 3), "5");
+    EXPECT_EQ(im.Fan(vcA, 3), "-0.30000");
+    EXPECT_EQ(t.TablVen.RowCount(), 4);
+    // The scheme's nodes first, then the imported one.
+    ASSERT_EQ(im.Arrays.Nodes.size(), 4);
+    EXPECT_EQ(im.Arrays.Nodes[0].Key, scheme.Nodes.Items[0].Number);
+    EXPECT_EQ(im.Arrays.Nodes[3].Key, 4);
+    EXPECT_EQ(im.Arrays.Nodes[3].X, 10);
+    ASSERT_EQ(im.Arrays.Branches.size(), 2);
+    EXPECT_EQ(im.Arrays.Branches[0].Number, 5);
+}
+
+TEST_F(WorkbookImportTest, FailuresGiveTheirCodes) {
+    const QString random = m_dir.filePath("random.xlsx");
+    {
+        QFile f(random);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(3000, '\x5a'));
+    }
+    TFixtureSheet other{QStringLiteral("Лист1"), {}};
+    other.Set(1, 1, "x");
+    TFixtureSheet textNumber = branchSheet(kTwoBranches);
+    textNumber.Set(5, 5, "сто"); // a length that is no number
+    TFixtureSheet stray = branchSheet(kTwoBranches);
+    stray.Set(500000, 2, 1.0); // a cell far below the network
+    struct Case {
+        const char* name;
+        QString file;
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"random bytes", random, kImportWrongFile, "Неправильный файл"},
+        {"missing file", m_dir.filePath("нет.xlsx"), kImportWrongFile, "Неправильный файл"},
+        {"no node sheet", write({other}, "a.xlsx"), kImportNoNodeSheet,
+         "Отсутствует лист \"Узлы\"."},
+        {"no branch sheet", write({nodeSheet(kThreeNodes)}, "b.xlsx"), kImportOtherError,
+         "Произошла ошибка при импорте данных из \"F\""},
+        {"text in a number cell", write({nodeSheet(kThreeNodes), textNumber}, "c.xlsx"),
+         kImportOtherError, "Произошла ошибка при импорте данных из \"F\""},
+        {"stray cell far below", write({nodeSheet(kThreeNodes), stray}, "d.xlsx"),
+         kImportOtherError, "Произошла ошибка при импорте данных из \"F\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TImport im;
+        EXPECT_EQ(im.Run(c.file), c.code);
+        EXPECT_EQ(SchemeImportFailureMessage(c.code, "F"), QString::fromUtf8(c.message));
+    }
+}
+
+TEST_F(WorkbookImportTest, XlsAndXlsxGiveTheSameGrids) {
+    const QString xlsx =
+        write({nodeSheet(kThreeNodes),
+               branchSheet({{1, 1, 2, "Ствол\nклетевой", 50, 90, 20, 0.2, 0.5, 120},
+                            {2, 2, 3},
+                            {3, 3, 1, "Сбойка", 12.345, 3, 7, 0.01, 0.02}})});
+    if (OfficeConverter().isEmpty())
+        GTEST_SKIP() << "no office converter";
+    const QString xls = ConvertToXls(xlsx);
+    ASSERT_FALSE(xls.isEmpty());
+    TImport a, b;
+    ASSERT_EQ(a.Run(xlsx), 7);
+    ASSERT_EQ(b.Run(xls), 7);
+    EXPECT_EQ(a.Data(dcName, 2), "Ствол клетевой");
+    for (const auto& [ga, gb] : {std::pair{&a.Tables.TablData, &b.Tables.TablData},
+                                 std::pair{&a.Tables.TablDavl, &b.Tables.TablDavl},
+                                 std::pair{&a.Tables.TablVen, &b.Tables.TablVen}}) {
+        ASSERT_EQ(ga->RowCount(), gb->RowCount());
+        for (int r = 0; r < ga->RowCount(); ++r)
+            EXPECT_EQ(ga->Rows(r), gb->Rows(r)) << ga->Name().toStdString() << " row " << r;
+    }
+    EXPECT_EQ(a.Arrays.Nodes.size(), b.Arrays.Nodes.size());
+}
+
+// ---- measured flows --------------------------------------------------------------
+
+namespace {
+
+struct TFlowScheme {
+    TGCollFigure Doc;
+    TFlowScheme() {
+        SchemeFixtureBuilder b(Doc);
+        for (int n : {7, 12, 20})
+            b.AddBranch(n, {0, n * 10}, {100, n * 10}, n, n + 1);
+        for (int i = 0; i < Doc.Count(); ++i)
+            Doc.BranchAt(i)->FlowMark.Value = 99;
+    }
+    int Flow(int number) const {
+        return Doc.BranchAt(Doc.IndexOfBranchNumber(number))->FlowMark.Value;
+    }
+};
+
+} // namespace
+
+TEST_F(WorkbookImportTest, MeasuredFlowsAttachToTheirBranches) {
+    TFixtureSheet s{QStringLiteral("Лист1"), {}};
+    s.Set(1, 1, "Факт");
+    s.Set(2, 1, 12.0).Set(2, 2, 35.0);
+    s.Set(3, 1, 7.0).Set(3, 2, 20.0);
+    s.Set(4, 1, 0.0).Set(4, 2, 1.0);   // number 0
+    s.Set(5, 1, -12.0).Set(5, 2, 1.0); // negative
+    s.Set(6, 1, "abc").Set(6, 2, 1.0); // no number
+    s.Set(7, 1, 20.0);                 // no flow
+    s.Set(8, 1, 555.0).Set(8, 2, 5.0); // no such branch
+    TFlowScheme f;
+    QStringList messages;
+    EXPECT_EQ(
+        ImportActualFlowsWorkbook(write({s}), f.Doc, [&](const QString& m) { messages << m; }), 2);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(f.Flow(12), 35);
+    EXPECT_EQ(f.Flow(7), 20);
+    EXPECT_EQ(f.Flow(20), 99);
+}
+
+TEST_F(WorkbookImportTest, MeasuredFlowValuesAreWholeNumbers) {
+    struct Case {
+        std::variant<double, QString> value;
+        int expected;
+    };
+    const Case cases[] = {
+        {12.5, 12}, {13.5, 14}, {QString("12,5"), 12}, {QString("40"), 40}, {QString("текст"), 0},
+        {-3.0, -3}};
+    for (const Case& c : cases) {
+        TFixtureSheet s{QStringLiteral("Лист1"), {}};
+        s.Set(1, 1, "Факт").Set(2, 1, 12.0);
+        s.Cells << TFixtureCell{
+            2, 2,
+            std::holds_alternative<double>(c.value)
+                ? std::variant<double, QString, bool>(std::get<double>(c.value))
+                : std::variant<double, QString, bool>(std::get<QString>(c.value))};
+        TFlowScheme f;
+        ImportActualFlowsWorkbook(write({s}), f.Doc, {});
+        EXPECT_EQ(f.Flow(12), c.expected);
+    }
+}
+
+TEST_F(WorkbookImportTest, MeasuredFlowsRefusedWorkbooks) {
+    TFixtureSheet lower{QStringLiteral("Лист1"), {}};
+    lower.Set(1, 1, "факт").Set(2, 1, 12.0).Set(2, 2, 35.0);
+    TFixtureSheet other{QStringLiteral("Sheet1"), {}};
+    other.Set(1, 1, "Факт").Set(2, 1, 12.0).Set(2, 2, 35.0);
+    TFixtureSheet only{QStringLiteral("Лист1"), {}};
+    only.Set(1, 1, "Факт");
+    struct Case {
+        const char* name;
+        QString file;
+        QStringList messages;
+        int result;
+    };
+    const Case cases[] = {
+        {"lower case", write({lower}, "l.xlsx"), {"Ошибка в файле. Нет слова \"Факт\" "}, -1},
+        {"no Лист1", write({other}, "o.xlsx"), {"Неправильный файл"}, -1},
+        {"not a workbook", m_dir.filePath("nothing.xlsx"), {"Неправильный файл"}, -1},
+        {"only the heading", write({only}, "h.xlsx"), {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFlowScheme f;
+        QStringList messages;
+        EXPECT_EQ(
+            ImportActualFlowsWorkbook(c.file, f.Doc, [&](const QString& m) { messages << m; }),
+            c.result);
+        EXPECT_EQ(messages, c.messages);
+        EXPECT_EQ(f.Flow(12), 99);
+    }
+}

@@ -1,0 +1,204 @@
+#include "SchemeWindowFixture.h"
+
+#include "AUtils.h"
+#include "CadImport.h"
+#include "CadView.h"
+#include "FrimselWorkbook.h"
+#include "GBranch.h"
+#include "NetworkTables.h"
+#include "VentRun.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+
+namespace {
+
+class WorkbookImportWindowTest : public SchemeWindowTest {
+protected:
+    void SetUp() override {
+        SchemeWindowTest::SetUp();
+        Utils_SetDecimalSeparator(QLatin1Char('.'));
+        DrawWin->resize(1000, 700);
+        DrawWin->show();
+        // The window is laid out before the user imports anything.
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        BoxCalls().clear();
+    }
+    void TearDown() override {
+        Utils_SetDecimalSeparator(QChar());
+        SchemeWindowTest::TearDown();
+    }
+    QString Workbook(const QList<TFixtureSheet>& sheets, const QString& name = "сеть.xlsx") {
+        const QString path = TempPath(name);
+        EXPECT_TRUE(WriteXlsxFixture(path, sheets));
+        return path;
+    }
+    int BranchCount() {
+        int n = 0;
+        for (int i = 0; i < Doc().Count(); ++i)
+            n += Doc().BranchAt(i) ? 1 : 0;
+        return n;
+    }
+    // Runs a menu item whose file dialog answers with the file.
+    void RunItem(const QString& item, const QString& file, int filterIndex = 2) {
+        openAnswer = file;
+        openIndex = filterIndex;
+        QAction* a = DrawWin->Item(item);
+        ASSERT_NE(a, nullptr) << item.toStdString();
+        a->trigger();
+    }
+};
+
+} // namespace
+
+TEST_F(WorkbookImportWindowTest, FileMenuItems) {
+    struct Case {
+        const char* name;
+        const char* caption;
+        bool enabled;
+    };
+    const Case cases[] = {{"Imp_Frimsel", "Импорт схемы Frimsel", true},
+                          {"Imp_FrimselAll", "Вся схема", true},
+                          {"Imp_FrimselAdd", "Добавить новые ветви", true},
+                          {"File_FR", "Импорт факт. расходов", true},
+                          {"File_FR_Dastrom", "Из БД Dastrom", false},
+                          {"File_FR_tf", "Из файла Excel", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QAction* a = DrawWin->Item(QString::fromLatin1(c.name));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(a->isEnabled(), c.enabled);
+    }
+}
+
+TEST_F(WorkbookImportWindowTest, WholeSchemeIsImportedAndDrawn) {
+    ASSERT_TRUE(LoadDocument(ExampleMine(), 1, true));
+    const QString file = Workbook(GridNetworkWorkbook(4, 5, 20));
+    RunItem(QStringLiteral("Imp_FrimselAll"), file);
+    EXPECT_EQ(BranchCount(), 20);
+    EXPECT_EQ(Doc().Nodes.Count(), 20);
+    TNetworkTables& t = NetworkTables();
+    EXPECT_EQ(t.TablData.RowCount(), kHeaderRows + 20);
+    EXPECT_EQ(t.TablDavl.RowCount(), kHeaderRows + 20);
+    EXPECT_EQ(t.TablDavl.ColCount(), kNodeColCount);
+    EXPECT_EQ(t.TablData.Cells(dcType, 2), "В");
+    EXPECT_EQ(t.TablVen.Cells(vcA, 2), "-0.50000");
+    EXPECT_EQ(CalcSettings.Scheme3D, 2);
+    EXPECT_EQ(DocumentKind, 2);
+    EXPECT_EQ(CurrentDocumentFile, QFileInfo(file).absoluteFilePath());
+    EXPECT_EQ(CurrentSchemeFile, TempPath("сеть.grh"));
+    EXPECT_TRUE(SchemeChecked);
+    EXPECT_TRUE(ImportedBranches.isEmpty());
+    EXPECT_FALSE(DrawWin->Checked(QStringLiteral("MOrientBr")));
+    // The branches' seam and working type joined the document's tables.
+    const int seam = Doc().Plast.IndexOfName(QStringLiteral("Пласт k5"));
+    const int type = Doc().TipV.IndexOfName(QStringLiteral("Откаточный штрек"));
+    ASSERT_GE(seam, 0);
+    ASSERT_GE(type, 0);
+    const TGBranch* b = Doc().BranchAt(Doc().IndexOfBranchNumber(7));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->SeamIndex, seam);
+    EXPECT_EQ(b->WorkingTypeIndex, type);
+    // Nodes lie where the screen columns put them: node 2 is 5 x 200 right of node 1.
+    const TGPoint p1 = Doc().Nodes.GetNodePosition(1);
+    const TGPoint p2 = Doc().Nodes.GetNodePosition(2);
+    EXPECT_EQ(p2.X - p1.X, 1000);
+    EXPECT_EQ(p2.Y, p1.Y);
+
+    // The whole scheme is in the picture: the nodes of its four corners.
+    QApplication::processEvents();
+    for (int node : {1, 5, 16, 20}) {
+        const TGPoint p = Doc().WorldPointToScreen(Doc().Nodes.GetNodePosition(node));
+        EXPECT_TRUE(DrawWin->PaintBox1->rect().contains(p.X, p.Y)) << node;
+    }
+    const QImage img = DrawWin->PaintBox1->grab().toImage();
+    int ink = 0;
+    for (int y = 0; y < img.height(); y += 2)
+        for (int x = 0; x < img.width(); x += 2)
+            ink += img.pixelColor(x, y).lightness() < 128;
+    EXPECT_GT(ink, 500);
+    const QString shots = qEnvironmentVariable("VZ_GRAB_DIR");
+    if (!shots.isEmpty())
+        DrawWin->grab().save(QDir(shots).filePath(QStringLiteral("frimsel_import.png")));
+}
+
+TEST_F(WorkbookImportWindowTest, RealCoordinatesOpenTheSpatialView) {
+    RunItem(QStringLiteral("Imp_FrimselAll"), Workbook(GridNetworkWorkbook(3, 3, 8, false)));
+    EXPECT_EQ(BranchCount(), 8);
+    EXPECT_EQ(CalcSettings.Scheme3D, 1);
+    EXPECT_TRUE(SpatialViewOn());
+    // Leaving the view asks whether to keep the turned scheme.
+    BoxAnswers().push_back(ID::NO);
+    DrawWin->ShowPlan();
+    EXPECT_FALSE(SpatialViewOn());
+}
+
+TEST_F(WorkbookImportWindowTest, FailedImportLeavesTheOpenSchemeAndItsTables) {
+    ASSERT_TRUE(LoadDocument(ExampleMine(), 1, true));
+    BoxCalls().clear();
+    const int branches = BranchCount();
+    TNetworkTables& t = NetworkTables();
+    const QStringList firstRow = t.TablData.Rows(2);
+    const int rows = t.TablData.RowCount();
+    const QString scheme = CurrentSchemeFile;
+
+    QList<TFixtureSheet> book = GridNetworkWorkbook(3, 3, 6);
+    book[1].Cells.removeIf([](const TFixtureCell& c) { return c.Row == 4 && c.Col == 1; });
+    book[1].Set(4, 1, "ветвь ");
+    const QString file = Workbook(book, "плохая.xlsx");
+    RunItem(QStringLiteral("Imp_FrimselAll"), file);
+
+    EXPECT_EQ(BoxTexts(), QStringList({" Отсутствует столбец Ветвь ",
+                                       "Произошла ошибка при импорте данных из \"" + file + "\""}));
+    EXPECT_EQ(BranchCount(), branches);
+    EXPECT_EQ(t.TablData.RowCount(), rows);
+    EXPECT_EQ(t.TablData.Rows(2), firstRow);
+    EXPECT_EQ(CurrentSchemeFile, scheme);
+    EXPECT_EQ(DocumentKind, 1);
+
+    BoxCalls().clear();
+    RunItem(QStringLiteral("Imp_FrimselAll"), TempPath("нет такой.xlsx"));
+    EXPECT_EQ(BoxTexts(), QStringList({"Неправильный файл"}));
+    EXPECT_EQ(BranchCount(), branches);
+}
+
+TEST_F(WorkbookImportWindowTest, AddModeAppendsOnlyNewBranches) {
+    RunItem(QStringLiteral("Imp_FrimselAll"), Workbook(GridNetworkWorkbook(3, 3, 6), "a.xlsx"));
+    ASSERT_EQ(BranchCount(), 6);
+    const int fanRows = NetworkTables().TablVen.RowCount();
+    // The same network with more branches: the six known ones are skipped.
+    RunItem(QStringLiteral("Imp_FrimselAdd"), Workbook(GridNetworkWorkbook(3, 3, 9), "b.xlsx"));
+    EXPECT_EQ(BranchCount(), 9);
+    TNetworkTables& t = NetworkTables();
+    EXPECT_EQ(t.TablData.RowCount(), kHeaderRows + 9);
+    EXPECT_EQ(t.TablData.Cells(dcNumber, kHeaderRows + 8), "9");
+    // The fan of branch 1 is known, so no fan row was added or overwritten.
+    EXPECT_EQ(t.TablVen.RowCount(), fanRows);
+    EXPECT_EQ(t.TablVen.Cells(vcNumber, 2), "1");
+    // The new branches join the nodes the scheme has.
+    EXPECT_EQ(Doc().Nodes.Count(), 9);
+}
+
+TEST_F(WorkbookImportWindowTest, MeasuredFlowsFromTheFileMenu) {
+    RunItem(QStringLiteral("Imp_FrimselAll"), Workbook(GridNetworkWorkbook(3, 3, 6), "a.xlsx"));
+    TFixtureSheet s{QStringLiteral("Лист1"), {}};
+    s.Set(1, 1, "Факт").Set(2, 1, 3.0).Set(2, 2, 35.0).Set(3, 1, 5.0).Set(3, 2, 12.5);
+    RunItem(QStringLiteral("File_FR_tf"), Workbook({s}, "факт.xlsx"), 1);
+    EXPECT_EQ(Doc().BranchAt(Doc().IndexOfBranchNumber(3))->FlowMark.Value, 35);
+    EXPECT_EQ(Doc().BranchAt(Doc().IndexOfBranchNumber(5))->FlowMark.Value, 12);
+    EXPECT_TRUE(BoxTexts().isEmpty());
+
+    // Another extension is not read.
+    const QString other = TempPath("факт.txt");
+    QFile::copy(TempPath("факт.xlsx"), other);
+    s.Cells.clear();
+    RunItem(QStringLiteral("File_FR_tf"), other, 1);
+    EXPECT_EQ(Doc().BranchAt(Doc().IndexOfBranchNumber(3))->FlowMark.Value, 35);
+
+    RunItem(QStringLiteral("File_FR_tf"), TempPath("нет.xls"), 1);
+    EXPECT_EQ(BoxTexts(), QStringList({"Неправильный файл"}));
+}
