@@ -679,28 +679,30 @@ double BoreholeResistance2010(int lining, double Rogp, double Nskv, double Dskv,
     return R;
 }
 
-double BoreholeDepression46(double Q, double R) {
+namespace {
+// R·(Q/60)² with a line that shows the result only.
+double shownDepression(double Q, double R, const QString& head, int decimals, const QString& tail) {
     const double H = depression(Q, R);
-    line(QStringLiteral("Депрессия скважины Hскв = ") + F2(H) + QStringLiteral(" [4.6]"));
+    line(head + F(H, decimals) + tail);
     return H;
+}
+} // namespace
+
+double BoreholeDepression46(double Q, double R) {
+    return shownDepression(Q, R, QStringLiteral("Депрессия скважины Hскв = "), 2, QStringLiteral(" [4.6]"));
 }
 
 double BoreholeDepressionTable24(double Q, double R) {
-    const double H = depression(Q, R);
-    line(QStringLiteral("Сопротивление скважины Hскв = ") + F(H, 4) + QStringLiteral(" (табл.2.4)"));
-    return H;
+    return shownDepression(Q, R, QStringLiteral("Сопротивление скважины Hскв = "), 4,
+                           QStringLiteral(" (табл.2.4)"));
 }
 
 double BoreholeDepressionRQQ(double Q, double R) {
-    const double H = depression(Q, R);
-    line(QStringLiteral("Депресия скважин Hскв = ") + F2(H) + QStringLiteral(" (Rскв*Q*Q)"));
-    return H;
+    return shownDepression(Q, R, QStringLiteral("Депресия скважин Hскв = "), 2, QStringLiteral(" (Rскв*Q*Q)"));
 }
 
 double BoreholeDepressionPlain(double Q, double R) {
-    const double H = depression(Q, R);
-    line(QStringLiteral("Сопротивление скважин: Нскв = ") + F(H, 4));
-    return H;
+    return shownDepression(Q, R, QStringLiteral("Сопротивление скважин: Нскв = "), 4, QString());
 }
 
 double BoreholeDepression58(double Q, double R) {
@@ -725,9 +727,7 @@ double PipeDepression24(double Q, double R) {
 }
 
 double PipeDepressionPlain(double Q, double R) {
-    const double H = depression(Q, R);
-    line(QStringLiteral("Депрессия трубопровода Hтр = ") + F(H, 4));
-    return H;
+    return shownDepression(Q, R, QStringLiteral("Депрессия трубопровода Hтр = "), 4, QString());
 }
 
 double PipeLeakageCoefII21(double Rud, double lzv, double Ltr, double Dtr, double Kstpr) {
