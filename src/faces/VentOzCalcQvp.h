@@ -7,7 +7,8 @@
 // m³/s, depressions daPa.
 //
 // An operation that cannot compute its value returns -1 (or 0 where noted)
-// after its line; no operation returns or prints NaN or infinity.
+// after its line; no formula divides by zero: a zero divisor that is not an
+// input error gives 0 and the line carries kOzZeroDivisorRemark.
 
 #include <QChar>
 #include <QString>
