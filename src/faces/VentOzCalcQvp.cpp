@@ -320,8 +320,10 @@ double DrainDilutionAir(double Cdren, double Q, double Kn, double Ivp) {
     const double Cdr = CalcDrainConcentrationCdr(Q, Kn, Ivp);
     if (Cdr <= Cdren)
         return 0.0;
-    bool zero = false;
-    const double Qdop = Q * (quot(Cdr, Cdren, zero) - 1.0);
+    // Without an allowed concentration there is no dilution to reckon; a
+    // negative air would only hide the excess.
+    const bool zero = Cdren <= 0.0;
+    const double Qdop = zero ? 0.0 : Q * (Cdr / Cdren - 1.0);
     line(QStringLiteral("Дополнительно для разбавления метана в дренажном штреке Qdop = Qvutvp*(Ctr/Cdren-1) = ") +
          F2(Q) + QStringLiteral("*(") + F2(Cdr) + QStringLiteral("/") + F2(Cdren) + QStringLiteral("-1) = ") +
          F2(Qdop) + perSecond(Qdop / 60.0) + remark(zero));

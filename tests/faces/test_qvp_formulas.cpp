@@ -267,4 +267,26 @@ TEST_F(QvpFormulas, MixingChamberByMethodAndPlace) {
     }
 }
 
+TEST_F(QvpFormulas, ZeroDivisorsGiveFiniteValuesAndMarkTheLine) {
+    const struct {
+        const char* name;
+        std::function<double()> fn;
+        double value;
+    } cases[] = {
+        {"Cd", [] { return CalcDrainConcentrationCd(0, 0.5, 0.8); }, 0.0},
+        {"Kpv", [] { return CoefKpv(0); }, 0.67},
+        {"Kutvg", [] { return GoafLeakageCoefKutvg(0, false, 0, 5, 5, 2); }, 0.13 * 2 * std::exp(0.5 - 1.2)},
+        {"3В", [] { return IsolatedRemovalEfficiencyScheme(2, kB, 1, 0.2); }, 0.0},
+        {"Qут", [] { return GoafLeakage(0, 1000); }, 1000.0},
+        {"Qdop", [] { return DrainDilutionAir(0, 60, 1, 3); }, 0.0},
+        {"Rоб", [] { return PipeResistance1989(2, 0.5, 0, 100, 0.04); }, 2.32},
+    };
+    for (const auto& c : cases) {
+        const double v = c.fn();
+        EXPECT_TRUE(std::isfinite(v)) << c.name;
+        EXPECT_NEAR(v, c.value, 1e-9) << c.name;
+        EXPECT_TRUE(take().last().endsWith(kOzZeroDivisorRemark)) << c.name;
+    }
+}
+
 } // namespace
