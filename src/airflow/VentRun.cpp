@@ -23,6 +23,9 @@ TNetworkTables& TablesOf(TRunEnvironment& env) {
 }
 
 QVector<TDrawingNodeInfo> DrawingOf(TRunEnvironment& env) {
+    // A data file has no drawing: its surface nodes are the typed text.
+    if (DocumentKind == 3)
+        return SurfaceNodesOfText(SurfaceNodeText, TablesOf(env).TablData);
     if (env.Document)
         return DrawingNodesOf(env.Document->GetNodes());
     return env.DrawingNodes;

@@ -52,6 +52,52 @@ QString TypeCodeOfPickerLine(const QString& line) {
     return line.left(3).trimmed();
 }
 
+bool TNetworkTables::CellTextAcceptable(const TAStringGrid& grid, int col,
+                                        const QString& text) const {
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return true;
+    bool number = false;
+    if (&grid == &TablData) {
+        number = col >= 0 && col < kDataColCount && col != dcType && col != dcName &&
+                 col != dcSeam && col != dcWorkingKind;
+        if (col == dcAeroCoef) {
+            const int dash = int(t.indexOf(QLatin1Char('-')));
+            // A leading minus is a sign; a later dash starts the shape suffix.
+            if (dash > 0)
+                t = t.left(dash).trimmed();
+        }
+    } else if (&grid == &TablVen) {
+        number = col == vcNumber || (col >= vcA && col <= vcDepression);
+    } else if (&grid == &TablConsumers) {
+        number = col == ccNumber || col == ccRequired || col == ccComputed || col == ccProvision;
+    } else if (&grid == &TablDavl) {
+        number = col == ncNumber || col == ncPressure || (col >= ncX && col <= ncZ0);
+    }
+    double value = 0;
+    return !number || TryTextToFloat(t, value);
+}
+
+void TNetworkTables::SetUnitHeadings(int unitsFactor) {
+    const bool perSecond = unitsFactor != 60;
+    if (TablData.RowCount() > 1 && TablData.ColCount() > dcFlowNormal) {
+        TablData.SetCells(dcRequiredFlow, 1,
+                          perSecond ? QStringLiteral("расх.,м3/с") : QStringLiteral("расх.,м3/мин"));
+        TablData.SetCells(dcFlowNormal, 1,
+                          perSecond ? QStringLiteral("нор.реж, м3/с")
+                                    : QStringLiteral("нор.реж, м3/мин"));
+    }
+    if (TablVen.RowCount() > 1 && TablVen.ColCount() > vcFlow)
+        TablVen.SetCells(vcFlow, 1,
+                         perSecond ? QStringLiteral("воздуха, м3/с")
+                                   : QStringLiteral("воздуха, м3/мин"));
+    if (TablConsumers.RowCount() > 1 && TablConsumers.ColCount() > ccComputed)
+        for (int col : {ccRequired, ccComputed})
+            TablConsumers.SetCells(col, 1,
+                                   perSecond ? QStringLiteral("расход, м3/с")
+                                             : QStringLiteral("расход, м3/мин"));
+}
+
 double CellFloat(const TAStringGrid& grid, int col, int row, double def) {
     return TextToFloatDef(grid.Cells(col, row), def);
 }

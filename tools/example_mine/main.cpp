@@ -15,10 +15,15 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
 namespace {
+
+// Where the drawing's origin lies in the mine's coordinates, m.
+constexpr double kRealOriginX = 15200;
+constexpr double kRealOriginY = 23600;
 
 struct NodeDef {
     int number;
@@ -228,6 +233,9 @@ int main(int argc, char** argv) {
         view.ShowBranchNumbers = view.ShowNodeNumbers = 1;
         view.ShowCalcData = view.ShowAirDirections = 1;
         view.ShowNames = 0;
+        // Every kind shows the whole drawing: the example has no figures
+        // that belong to one kind only.
+        std::fill(std::begin(view.Layers), std::end(view.Layers), uint8_t(1));
     }
     // Label fonts sized for the whole mine (world units are tenths of a metre),
     // so that numbers and flows read at the zoom that shows a district.
@@ -295,8 +303,10 @@ int main(int argc, char** argv) {
     QString surface;
     for (const NodeDef& n : kNodes) {
         davl.SetCells(ncNumber, row, QString::number(n.number));
-        davl.SetCells(ncX, row, QString::number(n.x));
-        davl.SetCells(ncY, row, QString::number(n.y));
+        // The mine's grid puts the shafts well away from the origin: a real
+        // X = Y = 0 would read as a node without coordinates.
+        davl.SetCells(ncX, row, QString::number(n.x + kRealOriginX));
+        davl.SetCells(ncY, row, QString::number(n.y + kRealOriginY));
         davl.SetCells(ncZ, row, QString::number(n.z));
         davl.SetCells(ncZ0, row, QStringLiteral("212"));
         ++row;

@@ -33,6 +33,18 @@ bool ScrollSchemeView(int direction, bool page);
 // bar goes back to (50).
 int ScrollSchemeByBar(int code, bool horizontal);
 
+// Where a scroll bar's thumb stands: the range covers the drawing's extent
+// and the view, the page is the view's side, the value is the view's left
+// (or, downwards, its top) within the range; all in world units.
+struct TSchemeBarState {
+    int Maximum = 0;
+    int Page = 1;
+    int Value = 0;
+};
+TSchemeBarState SchemeBarState(bool horizontal);
+// A dragged thumb: the view moves so that the bar's value becomes value.
+void ScrollSchemeToBarValue(bool horizontal, int value);
+
 // ---- the spatial view
 extern double AngleX; // degrees, turn about the X axis
 extern double AngleZ; // degrees, turn about the Z axis

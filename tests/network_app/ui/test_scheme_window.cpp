@@ -234,6 +234,10 @@ struct CloseCase {
     bool saveWorks; // the current scheme file can be written
     bool closes;
 };
+// The case's name, not its bytes, in the test log.
+void PrintTo(const CloseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CloseQuestion : public SchemeWindowTest, public ::testing::WithParamInterface<CloseCase> {};
 
@@ -282,6 +286,10 @@ struct LogCase {
     const char* line;
     QRgb colour;
 };
+// The case's name, not its bytes, in the test log.
+void PrintTo(const LogCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LogLine : public ::testing::TestWithParam<LogCase> {};
 
