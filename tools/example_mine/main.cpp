@@ -220,7 +220,9 @@ int main(int argc, char** argv) {
     doc.NodeSize = 40;
     doc.SignSize = 300;
     doc.ArrowSize = 5;
-    doc.ArrowScale = 1;
+    // The arrow is 5 x ArrowScale world units long (50 m): about ten pixels
+    // at the whole-mine view.
+    doc.ArrowScale = 100;
     doc.DataOffset = 40;
     doc.GridStep = 50;
     doc.ShowNames = doc.ShowBranchNumbers = doc.ShowNodeNumbers = 1;

@@ -417,3 +417,29 @@ TEST_F(SchemeWindowTest, AFailedOpenLogsTheFileAndTheReasonInRussian) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SchemeWindowTest, AirArrowsShowAtTheWholeMineViewAfterARun) {
+    ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+    DrawWin->resize(1400, 900);
+    DrawWin->show();
+    processEvents();
+    ZoomToFit();
+    ASSERT_EQ(RunNormalAirDistributionCommand(), 0);
+    Doc().ShowCalcData = 0;
+    Doc().ShowAirDirections = 0;
+    const QImage without = DrawWin->PaintBox1->grab().toImage();
+    Doc().ShowAirDirections = 1;
+    const QImage with = DrawWin->PaintBox1->grab().toImage();
+    ASSERT_EQ(with.size(), without.size());
+    int changed = 0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            changed += with.pixel(x, y) != without.pixel(x, y);
+    // Arrows of a few pixels on every branch.
+    EXPECT_GT(changed, 100) << "arrow scale " << Doc().ArrowScale << " scale " << Doc().Scale
+                            << " label scale " << Doc().LabelScale;
+}
+
+} // namespace

@@ -214,6 +214,7 @@ TEST_F(SchemeWindowTest, OpenDialogUsesTheChosenFilterAsTheKind) {
     openAnswer = ExampleMine();
     openIndex = 1;
     DataGridModified = TablesModified = true;
+    BoxAnswers().push_back(ID::NO); // "Сохранить данные?": the edits may go
     EXPECT_TRUE(OpenDocumentCommand());
     EXPECT_GT(Doc().Count(), 0);
     EXPECT_FALSE(DataGridModified);
@@ -223,6 +224,7 @@ TEST_F(SchemeWindowTest, OpenDialogUsesTheChosenFilterAsTheKind) {
     // drawn, the modified flags untouched on failure.
     openAnswer.clear();
     DataGridModified = true;
+    BoxAnswers().push_back(ID::NO);
     EXPECT_FALSE(OpenDocumentCommand());
     EXPECT_TRUE(DataGridModified);
 }
