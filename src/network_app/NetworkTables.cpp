@@ -78,24 +78,29 @@ bool TNetworkTables::CellTextAcceptable(const TAStringGrid& grid, int col,
     return !number || TryTextToFloat(t, value);
 }
 
-void TNetworkTables::SetUnitHeadings(int unitsFactor) {
-    const bool perSecond = unitsFactor != 60;
-    if (TablData.RowCount() > 1 && TablData.ColCount() > dcFlowNormal) {
-        TablData.SetCells(dcRequiredFlow, 1,
-                          perSecond ? QStringLiteral("расх.,м3/с") : QStringLiteral("расх.,м3/мин"));
-        TablData.SetCells(dcFlowNormal, 1,
+void SetFlowUnitHeadings(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid* consumers,
+                         int unitsFactor) {
+    const bool perSecond = unitsFactor == 1;
+    if (branches.RowCount() > 1 && branches.ColCount() > dcFlowNormal) {
+        branches.SetCells(dcFlowNormal, 1,
                           perSecond ? QStringLiteral("нор.реж, м3/с")
                                     : QStringLiteral("нор.реж, м3/мин"));
+        branches.SetCells(dcRequiredFlow, 1,
+                          perSecond ? QStringLiteral("расх.,м3/с") : QStringLiteral("расх.,м3/мин"));
     }
-    if (TablVen.RowCount() > 1 && TablVen.ColCount() > vcFlow)
-        TablVen.SetCells(vcFlow, 1,
-                         perSecond ? QStringLiteral("воздуха, м3/с")
-                                   : QStringLiteral("воздуха, м3/мин"));
-    if (TablConsumers.RowCount() > 1 && TablConsumers.ColCount() > ccComputed)
+    if (fans.RowCount() > 1 && fans.ColCount() > vcFlow)
+        fans.SetCells(vcFlow, 1,
+                      perSecond ? QStringLiteral("воздуха, м3/с")
+                                : QStringLiteral("воздуха, м3/мин"));
+    if (consumers && consumers->RowCount() > 1 && consumers->ColCount() > ccComputed)
         for (int col : {ccRequired, ccComputed})
-            TablConsumers.SetCells(col, 1,
-                                   perSecond ? QStringLiteral("расход, м3/с")
-                                             : QStringLiteral("расход, м3/мин"));
+            consumers->SetCells(col, 1,
+                                perSecond ? QStringLiteral("расход, м3/с")
+                                          : QStringLiteral("расход, м3/мин"));
+}
+
+void TNetworkTables::SetUnitHeadings(int unitsFactor) {
+    SetFlowUnitHeadings(TablData, TablVen, &TablConsumers, unitsFactor);
 }
 
 double CellFloat(const TAStringGrid& grid, int col, int row, double def) {

@@ -216,9 +216,14 @@ public:
     // takes an empty text or a number (the aerodynamic coefficient also a
     // shape suffix, "25-А"); text columns and other grids take anything.
     bool CellTextAcceptable(const TAStringGrid& grid, int col, const QString& text) const;
-    // Row 1 of the flow columns with the display unit (1 m3/s, 60 m3/min).
+    // Row 1 of the flow columns with the display unit (SetFlowUnitHeadings).
     void SetUnitHeadings(int unitsFactor);
 };
+
+// Row 1 of the flow columns of the branch and fan grids (and the consumer
+// grid when given) with the display unit: 1 m3/s, anything else m3/min.
+void SetFlowUnitHeadings(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid* consumers,
+                         int unitsFactor);
 
 // The one set of network tables of the program.
 TNetworkTables& NetworkTables();
