@@ -220,9 +220,9 @@ int main(int argc, char** argv) {
     doc.NodeSize = 40;
     doc.SignSize = 300;
     doc.ArrowSize = 5;
-    // The arrow is 5 x ArrowScale world units long (50 m): about ten pixels
-    // at the whole-mine view.
-    doc.ArrowScale = 100;
+    // The arrow is 5 x ArrowScale world units long (75 m): about fifteen
+    // pixels at the whole-mine view.
+    doc.ArrowScale = 150;
     doc.DataOffset = 40;
     doc.GridStep = 50;
     doc.ShowNames = doc.ShowBranchNumbers = doc.ShowNodeNumbers = 1;
@@ -273,6 +273,7 @@ int main(int argc, char** argv) {
             f = build.AddBranch(b.number, drawPoint(a), drawPoint(c), b.from, b.to, name);
         }
         f->WorkingTypeIndex = kindIndex.at(QString::fromUtf8(b.kind));
+        f->ArrowMark.Color = 255; // red: an arrow stands out on its black branch
         f->SeamIndex = seam;
 
         data.SetCells(dcNumber, row, QString::number(b.number));
