@@ -5,6 +5,8 @@
 #include "VentSolver.h"
 
 #include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <array>
 
@@ -40,6 +42,38 @@ int CellInteger(const TAStringGrid& g, int col, int row) {
     return TextToIntDef(g.Cells(col, row).trimmed(), 0);
 }
 
+// The column's heading as the grid shows it, for messages.
+QString ColumnHeading(const TAStringGrid& g, int col) {
+    QStringList parts;
+    for (int r = 0; r < g.FixedRows() && r < g.RowCount(); ++r) {
+        const QString t = g.Cells(col, r).simplified();
+        if (!t.isEmpty())
+            parts << t;
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+// A non-empty number cell that is no number is read as 0, as the run always
+// did, but the user is told which branch and column carry it.
+void WarnIfNotNumber(const TAStringGrid& g, int col, int row, int32_t branch, bool integer,
+                     const TLogMessageProc& log) {
+    const QString text = g.Cells(col, row).trimmed();
+    if (text.isEmpty())
+        return;
+    double d = 0;
+    int i = 0;
+    QString t = text;
+    t.remove(QLatin1Char(' '));
+    if (integer ? TryTextToInt(t, i) : TryTextToFloat(text, d))
+        return;
+    Report(log,
+           QStringLiteral("Предупреждение: ветвь %1, столбец \"%2\": значение \"%3\" не является "
+                          "числом, принят 0")
+               .arg(branch)
+               .arg(ColumnHeading(g, col), text),
+           kLogBranchWarning, branch);
+}
+
 QString NoBlanks(QString s) {
     s.remove(QLatin1Char(' '));
     return s;
@@ -71,6 +105,28 @@ QVector<TDrawingNodeInfo> DrawingNodesOf(const TGCollNode& nodes) {
     out.reserve(nodes.Count());
     for (const TGCustomNode& n : nodes.Items)
         out.push_back({n.Number, n.NodeKind == 1, !n.Incoming.isEmpty()});
+    return out;
+}
+
+QVector<TDrawingNodeInfo> SurfaceNodesOfText(const QString& text, const TAStringGrid& branches) {
+    QSet<int32_t> endNodes;
+    for (int r = branches.FixedRows(); r < branches.RowCount(); ++r) {
+        int n = 0;
+        if (TryTextToInt(branches.Cells(dcNumber, r).trimmed(), n) && n > 0 &&
+            TryTextToInt(branches.Cells(dcEndNode, r).trimmed(), n))
+            endNodes.insert(n);
+    }
+    QVector<TDrawingNodeInfo> out;
+    QSet<int32_t> seen;
+    static const QRegularExpression number(QStringLiteral("\\d+"));
+    for (auto it = number.globalMatch(text); it.hasNext();) {
+        bool ok = false;
+        const int32_t n = it.next().captured().toInt(&ok);
+        if (!ok || n <= 0 || seen.contains(n))
+            continue;
+        seen.insert(n);
+        out.push_back({n, true, endNodes.contains(n)});
+    }
     return out;
 }
 
@@ -225,6 +281,11 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
         b.Number = N;
         if (!PositionByNumber.contains(N))
             PositionByNumber.insert(N, p);
+        for (int col : {dcStartNode, dcEndNode})
+            WarnIfNotNumber(branches, col, row, N, true, log);
+        for (int col : {dcResistance, dcLaminar, dcLength, dcSection, dcInclination,
+                        dcSetRegulator, dcCalcRegulator, dcRequiredFlow})
+            WarnIfNotNumber(branches, col, row, N, false, log);
         b.StartNode = nodePosition(CellInteger(branches, dcStartNode, row));
         b.EndNode = nodePosition(CellInteger(branches, dcEndNode, row));
         b.Resistance = Cell(branches, dcResistance, row);
@@ -244,6 +305,9 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
             alpha = TextToFloatDef(coefText, 0.0);
             shape = 4.0;
         }
+        if (const QString a = dash >= 0 ? coefText.left(dash).trimmed() : coefText;
+            !a.isEmpty() && !TryTextToFloat(a, alpha))
+            WarnIfNotNumber(branches, dcAeroCoef, row, N, false, log);
 
         b.RegulatorResistance = Cell(branches, dcSetRegulator, row);
         RegulatorFlowResistance[p] = Cell(branches, dcCalcRegulator, row);

@@ -29,6 +29,10 @@ struct TDrawingNodeInfo {
 };
 class TGCollNode;
 QVector<TDrawingNodeInfo> DrawingNodesOf(const TGCollNode& nodes);
+// The surface nodes a data file names in its text (numbers between any
+// separators), for a document without a drawing: a node at which some
+// branch of the table ends counts as an outlet, any other as an intake.
+QVector<TDrawingNodeInfo> SurfaceNodesOfText(const QString& text, const TAStringGrid& branches);
 
 // Without a scheme check: the node array gets the drawing's node numbers in
 // drawing order, as the check would leave it.

@@ -1,5 +1,6 @@
 #include "VentPressure.h"
 
+#include "AUtils.h"
 #include "NetworkArrays.h"
 #include "SchemeConsistency.h"
 
@@ -97,7 +98,7 @@ void NodePressureTable(QStringList& lines, TAStringGrid& nodeGrid, const QString
         const int row = rows.value(number, -1);
         if (row <= 0)
             continue;
-        nodeGrid.SetCells(ncPressure, row, QString::asprintf("%8.2f", NodeArray[j].Pressure));
+        nodeGrid.SetCells(ncPressure, row, FloatToStrWidth(NodeArray[j].Pressure, 8, 2));
         const QString key = QStringLiteral(";") + QString::number(number) + QStringLiteral(";");
         if (IncomingText[j].isEmpty() && surface.contains(key))
             IncomingText[j] = QStringLiteral("Поверхность");
@@ -115,8 +116,9 @@ void NodePressureTable(QStringList& lines, TAStringGrid& nodeGrid, const QString
         for (int c = 0; c < 4; ++c) {
             const int e = c * lineCount + r;
             if (e < n)
-                line += QString::asprintf("%4d !%8.2f !", NodeArray[listed[e]].Number,
-                                          NodeArray[listed[e]].Pressure);
+                line += QString::asprintf("%4d !", NodeArray[listed[e]].Number) +
+                        FloatToStrWidth(NodeArray[listed[e]].Pressure, 8, 2) +
+                        QStringLiteral(" !");
             else
                 line += QStringLiteral("     !         !");
         }
@@ -135,7 +137,8 @@ void NodePressureTabText(QString& text, int& count) {
     for (int j = 1; j <= nodes; ++j) {
         if (!HasBranches(j) || j >= kPressureNodeLimit)
             continue;
-        text += QString::asprintf("%4d\t%8.2f", NodeArray[j].Number, NodeArray[j].Pressure);
+        text += QString::asprintf("%4d\t", NodeArray[j].Number) +
+                FloatToStrWidth(NodeArray[j].Pressure, 8, 2);
         ++pairs;
         if (pairs < 4) {
             text += QLatin1Char('\t');

@@ -67,18 +67,7 @@ void WriteSolverResults(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid
                         double lastStep, uint8_t units, uint8_t mode, const TLogMessageProc& log) {
     const bool perSecond = units == 1;
     const double factor = units == 0 ? 1.0 : double(units);
-    if (branches.RowCount() > 1 && branches.ColCount() > dcFlowNormal) {
-        branches.SetCells(dcFlowNormal, 1,
-                          perSecond ? QStringLiteral("нор.реж, м3/с")
-                                    : QStringLiteral("нор.реж, м3/мин"));
-        branches.SetCells(dcRequiredFlow, 1,
-                          perSecond ? QStringLiteral("расх.,м3/с")
-                                    : QStringLiteral("расх.,м3/мин"));
-    }
-    if (fans.RowCount() > 1 && fans.ColCount() > vcFlow)
-        fans.SetCells(vcFlow, 1,
-                      perSecond ? QStringLiteral("воздуха, м3/с")
-                                : QStringLiteral("воздуха, м3/мин"));
+    SetFlowUnitHeadings(branches, fans, nullptr, units);
 
     const bool normalModes = mode == rmNormal || mode == rmOptimal || mode == rmIdeal;
     for (int row = branches.FixedRows(); row < branches.RowCount(); ++row) {

@@ -21,6 +21,9 @@ TNetworkTables& RunTables(TRunEnvironment& env) {
 }
 
 QVector<TDrawingNodeInfo> RunDrawing(TRunEnvironment& env) {
+    // A data file has no drawing: its surface nodes are the typed text.
+    if (DocumentKind == 3)
+        return SurfaceNodesOfText(SurfaceNodeText, RunTables(env).TablData);
     if (env.Document)
         return DrawingNodesOf(env.Document->GetNodes());
     return env.DrawingNodes;

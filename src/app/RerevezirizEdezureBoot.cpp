@@ -1,6 +1,7 @@
 #include "RerevezirizEdezureBoot.h"
 
 #include "ACollections0.h"
+#include "AFontFaces.h"
 #include "ACollectionsModule.h"
 #include "AEvents.h"
 #include "AModule.h"
@@ -15,8 +16,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <clocale>
+#include <memory>
 
 const char* const kProgramName = "Vezodozadiz";
 
@@ -206,8 +210,22 @@ QString BootCommandLineFile() {
     return CommandLineFile(params);
 }
 
+bool InstallQtTranslations(QCoreApplication& app) {
+    // Qt's own dialogs and buttons speak the program's language, whatever
+    // the user's locale says.
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QStringLiteral("qtbase_ru"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(translator.get()))
+        return false;
+    translator.release()->setParent(&app);
+    return true;
+}
+
 int ProgramMain(int argc, char** argv) {
     QApplication app(argc, argv);
+    InstallQtTranslations(app);
+    InstallFontSubstitutes();
     // Number formatting of the C library never follows the user's locale.
     std::setlocale(LC_NUMERIC, "C");
     return RunProgramSequence();

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <functional>
 
+class QCoreApplication;
+
 // Entry points of the application modules. Each one is called when set; a
 // module that is not part of the program leaves its entries empty, so it is
 // neither registered nor initialised.
@@ -51,4 +53,7 @@ QString CommandLineFile(const QStringList& params);
 QString BootCommandLineFile();
 
 // Creates the application, keeps LC_NUMERIC at "C" and runs the sequence.
+// Loads Qt's Russian translations of its own dialogs and buttons; false when
+// they are not installed.
+bool InstallQtTranslations(QCoreApplication& app);
 int ProgramMain(int argc, char** argv);

@@ -52,6 +52,57 @@ QString TypeCodeOfPickerLine(const QString& line) {
     return line.left(3).trimmed();
 }
 
+bool TNetworkTables::CellTextAcceptable(const TAStringGrid& grid, int col,
+                                        const QString& text) const {
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return true;
+    bool number = false;
+    if (&grid == &TablData) {
+        number = col >= 0 && col < kDataColCount && col != dcType && col != dcName &&
+                 col != dcSeam && col != dcWorkingKind;
+        if (col == dcAeroCoef) {
+            const int dash = int(t.indexOf(QLatin1Char('-')));
+            // A leading minus is a sign; a later dash starts the shape suffix.
+            if (dash > 0)
+                t = t.left(dash).trimmed();
+        }
+    } else if (&grid == &TablVen) {
+        number = col == vcNumber || (col >= vcA && col <= vcDepression);
+    } else if (&grid == &TablConsumers) {
+        number = col == ccNumber || col == ccRequired || col == ccComputed || col == ccProvision;
+    } else if (&grid == &TablDavl) {
+        number = col == ncNumber || col == ncPressure || (col >= ncX && col <= ncZ0);
+    }
+    double value = 0;
+    return !number || TryTextToFloat(t, value);
+}
+
+void SetFlowUnitHeadings(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid* consumers,
+                         int unitsFactor) {
+    const bool perSecond = unitsFactor == 1;
+    if (branches.RowCount() > 1 && branches.ColCount() > dcFlowNormal) {
+        branches.SetCells(dcFlowNormal, 1,
+                          perSecond ? QStringLiteral("нор.реж, м3/с")
+                                    : QStringLiteral("нор.реж, м3/мин"));
+        branches.SetCells(dcRequiredFlow, 1,
+                          perSecond ? QStringLiteral("расх.,м3/с") : QStringLiteral("расх.,м3/мин"));
+    }
+    if (fans.RowCount() > 1 && fans.ColCount() > vcFlow)
+        fans.SetCells(vcFlow, 1,
+                      perSecond ? QStringLiteral("воздуха, м3/с")
+                                : QStringLiteral("воздуха, м3/мин"));
+    if (consumers && consumers->RowCount() > 1 && consumers->ColCount() > ccComputed)
+        for (int col : {ccRequired, ccComputed})
+            consumers->SetCells(col, 1,
+                                perSecond ? QStringLiteral("расход, м3/с")
+                                          : QStringLiteral("расход, м3/мин"));
+}
+
+void TNetworkTables::SetUnitHeadings(int unitsFactor) {
+    SetFlowUnitHeadings(TablData, TablVen, &TablConsumers, unitsFactor);
+}
+
 double CellFloat(const TAStringGrid& grid, int col, int row, double def) {
     return TextToFloatDef(grid.Cells(col, row), def);
 }

@@ -210,7 +210,19 @@ public:
     // Into the current TablData row: column 4 gets first when the current
     // column is 4, column 8 second when it is 8, column 7 third when it is 7.
     void PutDeviceValues(const QString& first, const QString& second, const QString& third);
+
+    // Whether the text may stand in the grid's column: a column of numbers
+    // takes an empty text or a number (the aerodynamic coefficient also a
+    // shape suffix, "25-А"); text columns and other grids take anything.
+    bool CellTextAcceptable(const TAStringGrid& grid, int col, const QString& text) const;
+    // Row 1 of the flow columns with the display unit (SetFlowUnitHeadings).
+    void SetUnitHeadings(int unitsFactor);
 };
+
+// Row 1 of the flow columns of the branch and fan grids (and the consumer
+// grid when given) with the display unit: 1 m3/s, anything else m3/min.
+void SetFlowUnitHeadings(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid* consumers,
+                         int unitsFactor);
 
 // The one set of network tables of the program.
 TNetworkTables& NetworkTables();

@@ -272,6 +272,9 @@ void ParseTablesIntoForm(const QString& text, int version, bool lineEnds, const 
     MinePressure = h.MinePressure;
     CalcSettings.UnitsFactor = uint8_t(h.UnitsFactor);
     CalcSettings.Precision = uint8_t(h.Precision);
+    // The read brings the plain header rows back; the flow columns keep
+    // the unit the calculation shows them in.
+    NetworkTables().SetUnitHeadings(CalcSettings.UnitsFactor);
 }
 
 bool SanitizeTablesCell(QString& cell) {

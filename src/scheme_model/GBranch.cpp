@@ -290,7 +290,7 @@ void TGBranch::LoadFromStream(TGStreamReader& s, int v) {
         m_recordStopped = true;
         return;
     }
-    s.CheckCount(MarkCount, MarkRecordSize(v), "mark");
+    s.CheckCount(MarkCount, MarkRecordSize(v), "меток");
     for (int i = 0; i < MarkCount; ++i) {
         TGBranchMarkRec scratch;
         TGBranchMarkRec& m = i < 8 ? MarkInFileOrder(i) : scratch;
@@ -639,10 +639,10 @@ void TGBranchPolyline::LoadFromStream(TGStreamReader& s, int v) {
         return;
     const int32_t n = s.ReadInt32();
     if (n < -1)
-        throw TGStreamError("bad vertex count");
+        throw TGStreamError("неверное число вершин");
     Vertices.clear();
     if (n >= 0) {
-        s.CheckCount(int64_t(n) + 1, 8, "vertex");
+        s.CheckCount(int64_t(n) + 1, 8, "вершин");
         Vertices.reserve(n);
         for (int i = 0; i < n; ++i)
             Vertices.append(TGPoint{s.ReadCoord(), s.ReadCoord()});

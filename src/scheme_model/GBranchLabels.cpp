@@ -158,7 +158,11 @@ void TGBranch::DrawArrowMark(TGCanvas& c, bool markerFlag, int32_t arrowScale, b
     TGPoint prev, end;
     LabelSegment(prev, end);
     const TGPoint s0 = Doc->WorldPointToScreen(FirstPoint), s1 = Doc->WorldPointToScreen(end);
-    if (std::hypot(double(s1.X) - s0.X, double(s1.Y) - s0.Y) <= arrowScale)
+    const double scale = Doc->Scale * Doc->LabelScale;
+    // The arrow scale is a length of the drawing, as a legend sign's size
+    // is: on the screen it is that length at the current scale, so the arrows
+    // stay with the branches at every zoom.
+    if (std::hypot(double(s1.X) - s0.X, double(s1.Y) - s0.Y) <= arrowScale * scale)
         return;
     // An arrow placed by hand keeps the angle the user gave it.
     double d0 = ArrowMark.MarkAngle;
@@ -167,7 +171,6 @@ void TGBranch::DrawArrowMark(TGCanvas& c, bool markerFlag, int32_t arrowScale, b
         ArrowMark.MarkAngle = d0;
     }
     const double d = ActualFlow < 0 ? d0 + kPi : d0;
-    const double scale = Doc->Scale * Doc->LabelScale;
     const double L = 5.0 * arrowScale * scale;
     TGPoint anchor;
     if (ArrowFollowsBranch) {

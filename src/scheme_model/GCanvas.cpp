@@ -1,5 +1,7 @@
 #include "GCanvas.h"
 
+#include "AFontFaces.h"
+
 #include <QFile>
 #include <QGlyphRun>
 #include <QHash>
@@ -22,14 +24,7 @@ AColor FromQColor(const QColor& c) {
 }
 
 QString SchemeFontFamily(const QString& faceName) {
-    const QString f = faceName.trimmed().toLower();
-    if (f.isEmpty() || f == u"arial" || f == u"ms sans serif" || f == u"tahoma")
-        return QStringLiteral("Liberation Sans");
-    if (f == u"times new roman")
-        return QStringLiteral("Liberation Serif");
-    if (f == u"courier new")
-        return QStringLiteral("Liberation Mono");
-    return faceName.trimmed();
+    return InstalledFontFamily(faceName);
 }
 
 QFont MakeSchemeFont(const TGFontRec& rec, int pixelHeight) {

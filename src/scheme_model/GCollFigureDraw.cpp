@@ -31,7 +31,11 @@ bool BranchShown(const TGCollFigure& d, const TGBranch& b) {
     if (!b.Visible)
         return false;
     const int i = b.WorkingTypeIndex;
-    return i < 0 || i >= d.TipV.Count() || d.TipV.Items[i].Visible;
+    if (i >= 0 && i < d.TipV.Count() && !d.TipV.Items[i].Visible)
+        return false;
+    // A seam switched off in the menu hides its branches as a type does.
+    const int s = b.SeamIndex;
+    return s < 0 || s >= d.Plast.Count() || d.Plast.Items[s].Flag != 0;
 }
 
 void Grow(TGRect& r, double x, double y) {
@@ -195,8 +199,10 @@ void TGCollFigure::Draw(TGCanvas* canvas, const QString& pictureFolder, AColor b
     if (!printing)
         r = std::min(r, 8);
     Nodes.DrawNodes(c, r, junctions);
-    if (ShowNodeNumbers || ShowPressures)
-        Nodes.DrawNodeLabels(c, NodeNumberFont, ShowNodeNumbers, ShowPressures, PositiveOnly);
+    // The pressures are written by the branches below, in red beside the
+    // number; the node labels carry the numbers only.
+    if (ShowNodeNumbers)
+        Nodes.DrawNodeLabels(c, NodeNumberFont, true, false, PositiveOnly);
 
     // Data layers.
     c.BrushStyle = bsClear;

@@ -168,14 +168,14 @@ void TGCustomFigure::LoadFromStream(TGStreamReader& s, int version) {
         ImageName = s.ReadText();
         // Counts other than 5 and 220 fill what fits and skip the rest.
         const int32_t nv = s.ReadInt32();
-        s.CheckCount(nv, 1, "view flag");
+        s.CheckCount(nv, 1, "флагов видов");
         s.ReadBytes(ViewVisible, qMin<int32_t>(nv, 5));
         s.Skip(nv - qMin<int32_t>(nv, 5));
         LayerIndex = s.ReadInt32();
         ObjectNumber = s.ReadInt32();
         Caption = s.ReadText();
         const int32_t ns = s.ReadInt32();
-        s.CheckCount(ns, 1, "view style");
+        s.CheckCount(ns, 1, "стилей видов");
         const int32_t take = qMin<int32_t>(ns, int32_t(sizeof ViewStyles));
         s.ReadBytes(ViewStyles, take);
         s.Skip(ns - take);
@@ -195,7 +195,7 @@ void TGCustomFigure::LoadFromStream(TGStreamReader& s, int version) {
         ImageName = s.ReadText();
     if (version >= 18) {
         const int32_t k = s.ReadInt32();
-        s.CheckCount(k, 1, "view flag");
+        s.CheckCount(k, 1, "флагов видов");
         s.ReadBytes(ViewVisible, qMin<int32_t>(k, 5));
         s.Skip(k - qMin<int32_t>(k, 5));
     }

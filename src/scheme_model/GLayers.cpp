@@ -39,7 +39,7 @@ void TGLayers::ReadFromStream(TGStreamReader& s) {
     if (n < 1) // layer 0 always exists
         return;
     // Every layer past 0 takes at least 21 bytes.
-    s.CheckCount(int64_t(n) - 1, 21, "layer");
+    s.CheckCount(int64_t(n) - 1, 21, "слоёв");
     if (Items.isEmpty())
         Items.append(TGLayerRec{0, QStringLiteral("Ветви"), 0, 0, 0, 0});
     Items.resize(n);
@@ -100,7 +100,7 @@ int TGPlast::DataSize() const {
 
 void TGPlast::ReadFromStream(TGStreamReader& s) {
     const int32_t n = s.ReadInt32();
-    s.CheckCount(n, 17, "seam");
+    s.CheckCount(n, 17, "пластов");
     QVector<TGPlastRec> items(n);
     for (TGPlastRec& r : items) {
         r.Name = s.ReadText();
@@ -185,7 +185,7 @@ int TGTipV::DataSize() const {
 
 void TGTipV::ReadFromStream(TGStreamReader& s) {
     const int32_t n = s.ReadInt32();
-    s.CheckCount(n, 17, "working type");
+    s.CheckCount(n, 17, "видов выработок");
     QVector<RTipVyr> items(n);
     for (RTipVyr& r : items) {
         r.Name = s.ReadText();

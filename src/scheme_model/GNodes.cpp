@@ -385,10 +385,10 @@ int TGCollNode::NodeRecordSize(int v) {
 void TGCollNode::ReadNodeBlock(int v, TGStreamReader& s) {
     const int32_t n = s.ReadInt32();
     const int rec = NodeRecordSize(v);
-    s.CheckCount(n, rec, "node");
+    s.CheckCount(n, rec, "узлов");
     // Records of version 0 carry nothing; bound their count all the same.
     if (rec == 0 && n > 1000000)
-        throw TGStreamError("node count too large");
+        throw TGStreamError("слишком много узлов");
     QVector<TGCustomNode> items(n);
     for (TGCustomNode& node : items) {
         if (v < 1)

@@ -82,14 +82,14 @@ private:
 void TSchemeReader::Run(const QByteArray& bytes) {
     TGStreamReader s(bytes);
     if (s.Remaining() < kFileHeaderSize)
-        throw TGStreamError("the file is shorter than its header");
+        throw TGStreamError("файл короче своего заголовка");
     s.ReadBytes(d.FileHeader, kFileHeaderSize);
     std::memcpy(&v, d.FileHeader + 4, 4);
     r.Version = v;
     if (std::memcmp(d.FileHeader, kSchemeMagic, 4) != 0)
-        throw TGStreamError("not a scheme file");
+        throw TGStreamError("файл не является схемой вентиляции");
     if (v < 0 || v > kSchemeFileVersion)
-        throw TGStreamError("unknown format version " + std::to_string(v));
+        throw TGStreamError("неизвестная версия формата " + std::to_string(v));
     if (v == 1)
         d.Nodes.ReadNodeBlock(v, s);
     if (v < 22)
@@ -102,7 +102,7 @@ void TSchemeReader::Run(const QByteArray& bytes) {
             break;
         const int32_t length = s.ReadInt32();
         if (length < 0 || length > s.Remaining())
-            throw TGStreamError("block " + std::to_string(id) + " runs past the end of the file");
+            throw TGStreamError("блок " + std::to_string(id) + " выходит за конец файла");
         TGStreamReader payload = s.Sub(length);
         Block(id, payload);
         if (!payload.AtEnd())
@@ -346,7 +346,11 @@ TSchemeReadResult ReadSchemeBytes(TGCollFigure& doc, const QByteArray& bytes, in
         doc.Nodes.EndBulk();
         r.Ok = false;
         r.Error = kLoadError;
-        r.Detail = QString::fromStdString(e.what());
+        // The reader's own checks say what was wrong in Russian; anything
+        // else the library threw is no text for a user.
+        r.Detail = dynamic_cast<const TGStreamError*>(&e)
+                       ? QString::fromStdString(e.what())
+                       : QStringLiteral("данные файла повреждены");
         if (log)
             log(kLoadError + QStringLiteral(": ") + r.Detail, kLogWarning, 0);
     }

@@ -448,8 +448,8 @@ int TGPolygon::GetDataSize(int v) const {
 void TGPolygon::ReadPolygonPart(TGStreamReader& s) {
     const int32_t last = s.ReadInt32();
     if (last < -1)
-        throw TGStreamError("bad polygon vertex count");
-    s.CheckCount(int64_t(last) + 1, 8, "polygon vertex");
+        throw TGStreamError("неверное число вершин многоугольника");
+    s.CheckCount(int64_t(last) + 1, 8, "вершин многоугольника");
     QVector<TGPoint> v(last + 1);
     for (TGPoint& p : v)
         p = ReadPoint(s);

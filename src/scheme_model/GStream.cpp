@@ -7,7 +7,7 @@
 QString TGStreamReader::ReadText() {
     const int32_t n = ReadInt32();
     if (n < 0 || n > Remaining())
-        throw TGStreamError("text length " + std::to_string(n) + " past the end of data");
+        throw TGStreamError("длина текста " + std::to_string(n) + " выходит за конец данных");
     QString s = CodePage1251::decode(m_pos, n);
     m_pos += n;
     return s;
@@ -16,7 +16,7 @@ QString TGStreamReader::ReadText() {
 QByteArray TGStreamReader::ReadTextBytes() {
     const int32_t n = ReadInt32();
     if (n < 0 || n > Remaining())
-        throw TGStreamError("text length " + std::to_string(n) + " past the end of data");
+        throw TGStreamError("длина текста " + std::to_string(n) + " выходит за конец данных");
     QByteArray b(m_pos, n);
     m_pos += n;
     return b;
@@ -24,10 +24,10 @@ QByteArray TGStreamReader::ReadTextBytes() {
 
 void TGStreamReader::CheckCount(int64_t count, int64_t recordSize, const char* what) const {
     if (count < 0)
-        throw TGStreamError(std::string("negative ") + what + " count");
+        throw TGStreamError(std::string("отрицательное число ") + what);
     if (recordSize > 0 && count > int64_t(Remaining()) / recordSize)
-        throw TGStreamError(std::string(what) + " count " + std::to_string(count) +
-                            " exceeds the data left");
+        throw TGStreamError(std::string("число ") + what + " " + std::to_string(count) +
+                            " больше, чем осталось данных");
 }
 
 int TGStreamWriter::WriteText(const QString& text) {

@@ -85,7 +85,7 @@ public:
 private:
     void Need(qsizetype n) const {
         if (n < 0 || n > m_end - m_pos)
-            throw TGStreamError("unexpected end of data");
+            throw TGStreamError("неожиданный конец данных");
     }
     const char* m_begin;
     const char* m_pos;

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
@@ -105,6 +107,10 @@ struct FilterCase {
     int filter;
     QStringList types;
 };
+// The case's name, not its bytes, in the test log.
+void PrintTo(const FilterCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FanLibraryFilter : public FanLibraryFile,
                          public ::testing::WithParamInterface<FilterCase> {};
@@ -252,6 +258,10 @@ struct FitCase {
     bool ok;
     QStringList abc;
 };
+// The case's name, not its bytes, in the test log.
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FanCurveFit : public ::testing::TestWithParam<FitCase> {
 protected:

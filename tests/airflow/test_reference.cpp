@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstring>
 #include <functional>
 #include <sstream>
@@ -122,6 +124,10 @@ struct TReferenceCase {
     const char* Name;
     std::function<TNet()> Net;
 };
+// The case's name, not its bytes, in the test log.
+void PrintTo(const TReferenceCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class MatchesReference : public ::testing::TestWithParam<TReferenceCase> {
 protected:

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace airflow_test;
 
 namespace {
@@ -17,6 +19,10 @@ struct TNetCase {
     const char* Name;
     TNet Net;
 };
+// The case's name, not its bytes, in the test log.
+void PrintTo(const TNetCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 TNet Series() {
     return {{{1, 1, 2, {}, 0.5}, {2, 2, 3, {}, 0.3}, {3, 3, 4, kFan}}, {{3, -0.1, 0, 100}}, {1, 4}};

@@ -15,10 +15,15 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
 namespace {
+
+// Where the drawing's origin lies in the mine's coordinates, m.
+constexpr double kRealOriginX = 15200;
+constexpr double kRealOriginY = 23600;
 
 struct NodeDef {
     int number;
@@ -215,7 +220,9 @@ int main(int argc, char** argv) {
     doc.NodeSize = 40;
     doc.SignSize = 300;
     doc.ArrowSize = 5;
-    doc.ArrowScale = 1;
+    // The arrow is 5 x ArrowScale world units long (75 m): about fifteen
+    // pixels at the whole-mine view.
+    doc.ArrowScale = 150;
     doc.DataOffset = 40;
     doc.GridStep = 50;
     doc.ShowNames = doc.ShowBranchNumbers = doc.ShowNodeNumbers = 1;
@@ -228,6 +235,9 @@ int main(int argc, char** argv) {
         view.ShowBranchNumbers = view.ShowNodeNumbers = 1;
         view.ShowCalcData = view.ShowAirDirections = 1;
         view.ShowNames = 0;
+        // Every kind shows the whole drawing: the example has no figures
+        // that belong to one kind only.
+        std::fill(std::begin(view.Layers), std::end(view.Layers), uint8_t(1));
     }
     // Label fonts sized for the whole mine (world units are tenths of a metre),
     // so that numbers and flows read at the zoom that shows a district.
@@ -263,6 +273,7 @@ int main(int argc, char** argv) {
             f = build.AddBranch(b.number, drawPoint(a), drawPoint(c), b.from, b.to, name);
         }
         f->WorkingTypeIndex = kindIndex.at(QString::fromUtf8(b.kind));
+        f->ArrowMark.Color = 255; // red: an arrow stands out on its black branch
         f->SeamIndex = seam;
 
         data.SetCells(dcNumber, row, QString::number(b.number));
@@ -295,8 +306,10 @@ int main(int argc, char** argv) {
     QString surface;
     for (const NodeDef& n : kNodes) {
         davl.SetCells(ncNumber, row, QString::number(n.number));
-        davl.SetCells(ncX, row, QString::number(n.x));
-        davl.SetCells(ncY, row, QString::number(n.y));
+        // The mine's grid puts the shafts well away from the origin: a real
+        // X = Y = 0 would read as a node without coordinates.
+        davl.SetCells(ncX, row, QString::number(n.x + kRealOriginX));
+        davl.SetCells(ncY, row, QString::number(n.y + kRealOriginY));
         davl.SetCells(ncZ, row, QString::number(n.z));
         davl.SetCells(ncZ0, row, QStringLiteral("212"));
         ++row;

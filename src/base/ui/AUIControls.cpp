@@ -786,9 +786,12 @@ int FindOrInsertMenuItem(QObject* parent, const QString& name, const QString& ca
     QWidget* container = menuContainer(parent, true);
     if (!container)
         return -2;
-    auto* action = new QAction(caption, container);
+    // A separator carries no text: a text would make it a section heading,
+    // which the menu neither collapses nor hides at its ends.
+    const bool separator = caption == QStringLiteral("-");
+    auto* action = new QAction(separator ? QString() : caption, container);
     action->setObjectName(itemName);
-    if (caption == QStringLiteral("-"))
+    if (separator)
         action->setSeparator(true);
     QObject::connect(action, &QAction::triggered, action,
                      [action] { menuItemClickDispatch(action); });

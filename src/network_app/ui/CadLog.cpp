@@ -160,6 +160,7 @@ void RedrawScheme() {
         return;
     if (TGCollFigure* d = doc())
         DrawWin->StatusPanels[1]->setText(QString::number(RoundEven(d->Scale * 100)));
+    DrawWin->SyncScrollBars();
     DrawWin->PaintBox1->repaint();
 }
 
@@ -215,7 +216,9 @@ void ShowSchemeView(int kind) {
         DrawWin->SetChecked(QStringLiteral("MPrData"), d->ShowCalcData);
         DrawWin->SetChecked(QStringLiteral("miQData"), d->ShowFlows);
     }
-    SetStatusText(QColor(Qt::black), SchemeKindName(kind));
+    // With every object shown the status says so, not a kind no item checks.
+    const bool all = DrawWin && DrawWin->Checked(QStringLiteral("MsxAll"));
+    SetStatusText(QColor(Qt::black), all ? QStringLiteral("Все объекты") : SchemeKindName(kind));
 }
 
 void SetResultView(int k) {

@@ -63,22 +63,30 @@ TGCollFigure* doc() {
     return Scene ? Scene->Document.get() : nullptr;
 }
 
+} // namespace
+
 // "Name (*.a)|*.a|..." as the Qt dialog's filter list.
-QStringList qtFilters(const QString& filter) {
+QStringList DialogNameFilters(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList out;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        out << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(';', ' ') +
-                   QLatin1Char(')');
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString patterns =
+            QStringLiteral("(") + QString(parts[i + 1]).replace(';', ' ') + QLatin1Char(')');
+        // A description that already ends with its patterns shows them once.
+        out << (parts[i].trimmed().endsWith(patterns) ? parts[i].trimmed()
+                                                       : parts[i] + QLatin1Char(' ') + patterns);
+    }
     return out;
 }
+
+namespace {
 
 QString defaultOpenDialog(const QString& folder, const QString& fileName, const QString& filter,
                           int& filterIndex) {
     QFileDialog dlg(DrawWin, QString(), folder);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::ExistingFile);
-    const QStringList filters = qtFilters(filter);
+    const QStringList filters = DialogNameFilters(filter);
     dlg.setNameFilters(filters);
     if (filterIndex >= 1 && filterIndex <= filters.size())
         dlg.selectNameFilter(filters[filterIndex - 1]);
@@ -279,6 +287,19 @@ int LocateDataFolders() {
     return 0;
 }
 
+QStringList ReadFavourites(TAbstractSettings* settings) {
+    const QString marks = QStringLiteral("BOOKMARKS");
+    const int count = Settings_ReadIntegerSafe(settings, marks, QStringLiteral("Count"), 0);
+    QStringList out;
+    for (int i = 0; i < count && i < 1000; ++i) {
+        QString path;
+        Settings_ReadStringSafe(path, settings, marks, QStringLiteral("Path%1").arg(i), QString());
+        if (!path.isEmpty())
+            out << path;
+    }
+    return out;
+}
+
 QString ReadSchemeWindowSettings(TAbstractSettings* settings) {
     const QString common = QStringLiteral("Common");
     if (DrawWin && settings)
@@ -303,15 +324,7 @@ QString ReadSchemeWindowSettings(TAbstractSettings* settings) {
     Settings_ReadStringSafe(last, settings, QStringLiteral("SYSTEM"), QStringLiteral("LastFile"),
                             QString());
     if (DrawWin) {
-        const QString marks = QStringLiteral("BOOKMARKS");
-        const int count = Settings_ReadIntegerSafe(settings, marks, QStringLiteral("Count"), 0);
-        DrawWin->Favourites.clear();
-        for (int i = 0; i < count && i < 1000; ++i) {
-            QString path;
-            Settings_ReadStringSafe(path, settings, marks, QStringLiteral("Path%1").arg(i),
-                                    QString());
-            DrawWin->Favourites << path;
-        }
+        DrawWin->Favourites = ReadFavourites(settings);
         DrawWin->RebuildFavouritesMenu();
     }
     return last;
@@ -339,13 +352,19 @@ void SaveSchemeWindowSettings(TAbstractSettings* settings) {
         WriteCommonDisplayKeys(settings, doc());
         settings->WriteString(QStringLiteral("SYSTEM"), QStringLiteral("LastFile"),
                               CurrentDocumentFile);
-        if (DrawWin) {
-            const QString marks = QStringLiteral("BOOKMARKS");
-            settings->WriteInteger(marks, QStringLiteral("Count"), int(DrawWin->Favourites.size()));
-            for (int i = 0; i < DrawWin->Favourites.size(); ++i)
-                settings->WriteString(marks, QStringLiteral("Path%1").arg(i),
-                                      DrawWin->Favourites[i]);
-        }
+    } catch (...) {
+    }
+    SaveFavourites(settings);
+}
+
+void SaveFavourites(TAbstractSettings* settings) {
+    if (!settings || !DrawWin)
+        return;
+    try {
+        const QString marks = QStringLiteral("BOOKMARKS");
+        settings->WriteInteger(marks, QStringLiteral("Count"), int(DrawWin->Favourites.size()));
+        for (int i = 0; i < DrawWin->Favourites.size(); ++i)
+            settings->WriteString(marks, QStringLiteral("Path%1").arg(i), DrawWin->Favourites[i]);
     } catch (...) {
     }
 }
@@ -498,13 +517,19 @@ void NewScheme() {
         }
         d->SetSignSize(100);
         d->Nodes.Clear();
+        // The seams and working types were the old drawing's.
+        d->Plast.Reset();
+        d->TipV.Items.clear();
         d->DefaultLineType = 1;
         d->DefaultColor = 0xFF0000;
         d->DefaultWidth = 1;
         d->DefaultPenWidth = 1;
-        d->SchemeViews[std::clamp(Scene->SchemeType, 0, kSchemeViewCount - 1)].Layers[0] = 1;
+        // A new drawing's figures lie in layer 0, which every kind shows.
+        for (TGViewRec& view : d->SchemeViews)
+            view.Layers[0] = 1;
     }
     CurrentSchemeFile.clear();
+    CurrentDocumentFile.clear();
     SchemeFileDerived = false;
     if (DrawWin)
         for (const char* item : {"MArrowQ", "MDAVL", "MsxPLA", "miQData"})
@@ -512,8 +537,11 @@ void NewScheme() {
     FitViewportToPaintBox();
     if (TGCollFigure* d = doc())
         d->ZoomToRect(StartViewRect, ShowAllFigures);
-    if (DrawWin)
+    if (DrawWin) {
         DrawWin->UpdateCaptions();
+        DrawWin->UpdateTypeMenu();
+        DrawWin->UpdateSeamMenu();
+    }
     RedrawScheme();
 }
 
@@ -537,12 +565,15 @@ bool LoadSchemeDocument(const QString& fileName) {
             result = ReadSchemeBytes(*fresh, bytes, CurrentLayer(), SchemeLogCallback);
         } else {
             result.Error = kLoadError;
-            result.Detail = f.errorString();
+            result.Detail = QStringLiteral("файл не открывается (%1)").arg(f.errorString());
         }
     }
     if (!result.Ok) {
-        if (!result.Detail.isEmpty())
-            SchemeLogCallback(result.Detail, kLogKindError, 0);
+        SchemeLogCallback(QStringLiteral("Ошибка загрузки документа \"%1\": %2")
+                              .arg(QDir::toNativeSeparators(fileName),
+                                   result.Detail.isEmpty() ? QStringLiteral("неизвестная ошибка")
+                                                           : result.Detail),
+                          kLogKindError, 0);
         ShowMsgSafe(kLoadError);
         return false;
     }
@@ -655,6 +686,8 @@ bool OpenDocumentByName(const QString& fileName) {
 }
 
 bool OpenDocumentCommand() {
+    if (!QueryReplaceDocument())
+        return false;
     const bool dan = QFileInfo(CurrentDocumentFile)
                          .suffix()
                          .compare(QStringLiteral("dan"), Qt::CaseInsensitive) == 0;
@@ -680,6 +713,8 @@ bool OpenDocumentDialog(int filterIndex, bool resetLists) {
 }
 
 bool OpenDataFileDialog() {
+    if (!QueryReplaceDocument())
+        return false;
     int index = 1;
     const QString name =
         DocumentDialogs().Open(QFileInfo(CurrentDocumentFile).absolutePath(), QString(),
@@ -778,6 +813,32 @@ bool QueryCloseScheme() {
     default:
         return false;
     }
+}
+
+bool QueryReplaceDocument() {
+    return QueryCloseScheme();
+}
+
+bool NewSchemeCommand() {
+    if (!QueryReplaceDocument())
+        return false;
+    NewScheme();
+    DataGridModified = false;
+    TablesModified = false;
+    SchemeModified = false;
+    ClearLog();
+    return true;
+}
+
+bool OpenFavouriteCommand(const QString& path) {
+    if (!QueryReplaceDocument())
+        return false;
+    if (!LoadDocument(path, 1, true))
+        return false;
+    DataGridModified = false;
+    TablesModified = false;
+    SurfaceNodeText.clear();
+    return true;
 }
 
 int ShowBranchOnScheme(int32_t number) {

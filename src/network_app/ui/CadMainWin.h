@@ -39,6 +39,8 @@ struct TDocumentDialogs {
     std::function<QString(const QString&, const QString&)> Save;
 };
 TDocumentDialogs& DocumentDialogs();
+// "Name (*.a)|*.a|..." as the file dialog's name filters.
+QStringList DialogNameFilters(const QString& filter);
 
 // ---- the main window
 int InstallMainWindowFactory();
@@ -52,6 +54,9 @@ int LocateDataFolders();
 // Reads the window's registry values; the last file's name.
 QString ReadSchemeWindowSettings(TAbstractSettings* settings);
 void SaveSchemeWindowSettings(TAbstractSettings* settings);
+// The favourites' paths under BOOKMARKS (Count, Path0, ...).
+QStringList ReadFavourites(TAbstractSettings* settings);
+void SaveFavourites(TAbstractSettings* settings);
 void FillLayerCombo();
 int CurrentLayer();
 void FitViewportToPaintBox();
@@ -105,6 +110,13 @@ bool DocumentModifiedAny();
 // Asks "Сохранить данные?" when something changed: Yes saves and allows the
 // close only when the save succeeded, No allows it, Cancel refuses it.
 bool QueryCloseScheme();
+// The same question before a command replaces the open document (New, Open,
+// a favourite, a data file): true when the command may go on.
+bool QueryReplaceDocument();
+// File/New as the user gives it: asks first, then makes the empty scheme.
+bool NewSchemeCommand();
+// Opens a favourite after the question; true when it was opened.
+bool OpenFavouriteCommand(const QString& path);
 
 // Branch on the scheme: selected, centred; 0.
 int ShowBranchOnScheme(int32_t number);

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -233,6 +234,60 @@ int ScrollSchemeByBar(int code, bool horizontal) {
         ScrollSchemeView(direction, code >= 2);
     }
     return 50;
+}
+
+namespace {
+
+// The extent of the drawing and the view together, so that the view always
+// lies inside the bar's range.
+TGRect barSpan(const TGCollFigure& d) {
+    TGRect span = d.ViewRect;
+    const TGRect e = d.GetExtent();
+    if (!extentEmpty(e)) {
+        span.Left = std::min(span.Left, e.Left);
+        span.Right = std::max(span.Right, e.Right);
+        span.Top = std::max(span.Top, e.Top);
+        span.Bottom = std::min(span.Bottom, e.Bottom);
+    }
+    return span;
+}
+
+} // namespace
+
+TSchemeBarState SchemeBarState(bool horizontal) {
+    TSchemeBarState st;
+    const TGCollFigure* d = doc();
+    if (!d)
+        return st;
+    const TGRect span = barSpan(*d);
+    const TGRect& v = d->ViewRect;
+    const int64_t full = horizontal ? int64_t(span.Right) - span.Left : int64_t(span.Top) - span.Bottom;
+    const int64_t page = horizontal ? int64_t(v.Right) - v.Left : int64_t(v.Top) - v.Bottom;
+    const int64_t value = horizontal ? int64_t(v.Left) - span.Left : int64_t(span.Top) - v.Top;
+    st.Page = int(std::clamp<int64_t>(page, 1, INT32_MAX));
+    st.Maximum = int(std::clamp<int64_t>(full - page, 0, INT32_MAX));
+    st.Value = int(std::clamp<int64_t>(value, 0, st.Maximum));
+    return st;
+}
+
+void ScrollSchemeToBarValue(bool horizontal, int value) {
+    TGCollFigure* d = doc();
+    if (!d)
+        return;
+    const int64_t delta = int64_t(value) - SchemeBarState(horizontal).Value;
+    if (delta == 0)
+        return;
+    TGRect r = d->ViewRect;
+    if (horizontal) {
+        r.Left = int32_t(r.Left + delta);
+        r.Right = int32_t(r.Right + delta);
+    } else {
+        r.Top = int32_t(r.Top - delta);
+        r.Bottom = int32_t(r.Bottom - delta);
+    }
+    SetSchemeViewRect(r, ShowAllFigures);
+    UpdateVisibleFigures();
+    RedrawScheme();
 }
 
 // ---- the spatial view -----------------------------------------------------------

@@ -41,6 +41,17 @@ double SheetFitScale(const TGRect& sheet, const TGRect& extent, double screenDpi
 // The paper-format box: the scheme at the size of the named sheet, about the
 // centre of the current view.
 void FitSchemeToSheet(const QString& format);
+// Where a scroll bar's thumb stands: the range covers the drawing's extent
+// and the view, the page is the view's side, the value is the view's left
+// (or, downwards, its top) within the range; all in world units.
+struct TSchemeBarState {
+    int Maximum = 0;
+    int Page = 1;
+    int Value = 0;
+};
+TSchemeBarState SchemeBarState(bool horizontal);
+// A dragged thumb: the view moves so that the bar's value becomes value.
+void ScrollSchemeToBarValue(bool horizontal, int value);
 
 // ---- the spatial view
 extern double AngleX; // degrees, turn about the X axis

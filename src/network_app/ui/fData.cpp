@@ -38,6 +38,8 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -46,6 +48,34 @@
 TRVForm* RVForm = nullptr;
 
 namespace {
+
+// The cell editor of the network grids: a text that is no number is refused
+// in a column of numbers, and the cell keeps its value.
+class TNumberCellDelegate : public QStyledItemDelegate {
+public:
+    TNumberCellDelegate(const TNetworkTables& tables, const TAStringGrid& grid, QObject* parent)
+        : QStyledItemDelegate(parent), m_tables(tables), m_grid(grid) {}
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        Refused = false;
+        if (const auto* line = qobject_cast<QLineEdit*>(editor);
+            line && !m_tables.CellTextAcceptable(m_grid, index.column(), line->text())) {
+            Refused = true;
+            // Told once the editor has closed, so that the box's focus change
+            // does not commit the editor again.
+            QTimer::singleShot(0, [] { ShowMsgSafe(QStringLiteral("Недопустимое значение")); });
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+    // The last commit was refused.
+    mutable bool Refused = false;
+
+private:
+    const TNetworkTables& m_tables;
+    const TAStringGrid& m_grid;
+};
 
 const QChar kSectionSeparator = QLatin1Char('\\');
 
@@ -411,6 +441,7 @@ void TRVForm::buildGeneralPage(QWidget* page) {
 TAUIStringGrid* TRVForm::makeGrid(TAStringGrid& grid, QWidget* parent) {
     auto* view = new TAUIStringGrid(&grid, parent);
     view->setObjectName(grid.Name());
+    view->setItemDelegate(new TNumberCellDelegate(*m_tables, grid, view));
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     view->setWordWrap(false);
@@ -419,7 +450,13 @@ TAUIStringGrid* TRVForm::makeGrid(TAStringGrid& grid, QWidget* parent) {
 
 void TRVForm::watchEdits(TAUIStringGrid* view, void (*mark)()) {
     // A value typed into a cell and committed by its editor.
-    connect(view->itemDelegate(), &QAbstractItemDelegate::commitData, this, [mark] { mark(); });
+    auto* delegate = view->itemDelegate();
+    connect(delegate, &QAbstractItemDelegate::commitData, this, [delegate, mark] {
+        if (const auto* numbers = dynamic_cast<TNumberCellDelegate*>(delegate);
+            numbers && numbers->Refused)
+            return;
+        mark();
+    });
 }
 
 void TRVForm::buildNetworkPage(QWidget* page) {
@@ -1068,15 +1105,25 @@ void TRVForm::SearchCurrentColumn() {
 
 void TRVForm::SortActivePage(int pageIndex) {
     TUIWaitCursor wait;
+    // Hiding a focused grid lets the focus chain move its current cell one
+    // column on; the sort is by the column the user chose.
+    auto keepColumn = [](TAStringGrid& g, int col) {
+        if (g.Col() != col)
+            g.SetCurrent(col, g.Row());
+    };
     if (pageIndex == rvpNetwork) {
+        const int col = m_tables->TablData.Col();
         TShowAgain hidden(TablData);
         TAStringGrid& g = m_tables->TablData;
+        keepColumn(g, col);
         if (g.Col() <= dcEndNode)
             SortGridByIntColumn(g);
         else
             SortGridByFloatColumn(g);
     } else if (pageIndex == rvpNodes && TablDavl) {
+        const int col = m_tables->TablDavl.Col();
         TShowAgain hidden(TablDavl);
+        keepColumn(m_tables->TablDavl, col);
         SortGridByFloatColumn(m_tables->TablDavl);
     }
 }

@@ -39,6 +39,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -67,8 +68,7 @@ void toggleDocFlag(const char* item, uint8_t TGCollFigure::*flag) {
 }
 
 void cmdNew() {
-    NewScheme();
-    ClearLog();
+    NewSchemeCommand();
 }
 void cmdOpen() {
     OpenDocumentCommand();
@@ -302,14 +302,17 @@ TDrawWin::TDrawWin(QWidget* parent) : QMainWindow(parent) {
     mainLayout->addLayout(grid, 1);
     for (QScrollBar* bar : {ScrollBar1, ScrollBar2}) {
         const bool horizontal = bar == ScrollBar1;
-        connect(bar, &QAbstractSlider::actionTriggered, this, [bar, horizontal](int action) {
+        connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar, horizontal](int action) {
             const int code = scrollCode(action);
             if (code < 0)
                 return;
-            // The bar only reports the direction; it always stands in the middle.
-            bar->setSliderPosition(ScrollSchemeByBar(code, horizontal));
+            ScrollSchemeByBar(code, horizontal);
+            // The step has moved the view; the thumb shows where it now is.
+            bar->setSliderPosition(SchemeBarState(horizontal).Value);
+            SyncScrollBars();
         });
-        connect(bar, &QAbstractSlider::sliderReleased, this, [bar] { bar->setSliderPosition(50); });
+        connect(bar, &QAbstractSlider::sliderMoved, this,
+                [horizontal](int value) { ScrollSchemeToBarValue(horizontal, value); });
     }
     connect(ScrollBar3dX, &QAbstractSlider::valueChanged, this,
             [this](int v) { onAngleBar(true, v); });
@@ -805,6 +808,9 @@ void TDrawWin::UpdateTypeMenu() {
     if (!m_types || !d || d->TipV.Count() <= 1)
         return;
     for (int i = 0; i < d->TipV.Count(); ++i) {
+        // The nameless entry stands for "no type": nothing to switch.
+        if (d->TipV.Items[i].Name.trimmed().isEmpty())
+            continue;
         auto* a = new QAction(d->TipV.Items[i].Name, this);
         a->setCheckable(true);
         a->setChecked(d->TipV.Items[i].Visible != 0);
@@ -824,6 +830,8 @@ void TDrawWin::UpdateSeamMenu() {
     if (!m_seams || !d || d->Plast.Count() < 1)
         return;
     for (int i = 0; i < d->Plast.Count(); ++i) {
+        if (d->Plast.Items[i].Name.trimmed().isEmpty())
+            continue;
         auto* a = new QAction(d->Plast.Items[i].Name, this);
         a->setCheckable(true);
         a->setChecked(d->Plast.Items[i].Flag != 0);
@@ -859,9 +867,23 @@ void TDrawWin::SeamItemClick(int tag) {
 void TDrawWin::ShowDataWindow() {
     if (!RVForm)
         return;
-    RVForm->show();
+    // A minimised window comes back as it was before.
+    RVForm->showNormal();
     RVForm->raise();
     RVForm->activateWindow();
+}
+
+void TDrawWin::SyncScrollBars() {
+    for (QScrollBar* bar : {ScrollBar1, ScrollBar2}) {
+        if (!bar || bar->isSliderDown())
+            continue;
+        const TSchemeBarState st = SchemeBarState(bar == ScrollBar1);
+        const QSignalBlocker quiet(bar);
+        bar->setRange(0, st.Maximum);
+        bar->setPageStep(st.Page);
+        bar->setSingleStep(std::max(1, st.Page / 10));
+        bar->setValue(st.Value);
+    }
 }
 
 void TDrawWin::RebuildFavouritesMenu() {
@@ -879,16 +901,16 @@ void TDrawWin::RebuildFavouritesMenu() {
 }
 
 void TDrawWin::OpenFavourite(const QString& path) {
-    if (LoadDocument(path, 1, true)) {
-        DataGridModified = false;
-        TablesModified = false;
-        SurfaceNodeText.clear();
-    }
+    OpenFavouriteCommand(path);
 }
 
 void TDrawWin::AddFavourite(const QString& path) {
-    // The menu shows it from the next start, when the list is read back.
+    if (path.isEmpty() || Favourites.contains(path))
+        return;
     Favourites << path;
+    RebuildFavouritesMenu();
+    // Kept at once, so that a crash or a killed session does not lose it.
+    SaveFavourites(SchemeRegistry);
 }
 
 void TDrawWin::RemoveFavourite(const QString& path) {
@@ -896,11 +918,8 @@ void TDrawWin::RemoveFavourite(const QString& path) {
     if (i < 0)
         return;
     Favourites.removeAt(i);
-    const QList<QAction*> items = m_favourites ? m_favourites->actions() : QList<QAction*>{};
-    if (i + 3 < items.size()) {
-        m_favourites->removeAction(items[i + 3]);
-        items[i + 3]->deleteLater();
-    }
+    RebuildFavouritesMenu();
+    SaveFavourites(SchemeRegistry);
 }
 
 // ---- start-up ----------------------------------------------------------------------
@@ -912,7 +931,9 @@ void InitSchemeWindow() {
         InitSchemeEditor();
         UpdateVisibleFigures();
         if (Scene) {
-            SetStatusText(QColor(Qt::black), SchemeKindName(Scene->SchemeType));
+            SetStatusText(QColor(Qt::black), DrawWin->Checked(QStringLiteral("MsxAll"))
+                                                 ? QStringLiteral("Все объекты")
+                                                 : SchemeKindName(Scene->SchemeType));
         }
         DrawWin->UpdateTypeMenu();
         DrawWin->UpdateSeamMenu();

@@ -92,6 +92,8 @@ public:
     void SeamItemClick(int tag);
     void ShowAllObjects();
     void ShowDataWindow();
+    // The scroll bars' thumbs to the view's place in the drawing.
+    void SyncScrollBars();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 struct ParabolaCase {
@@ -18,6 +20,10 @@ struct ParabolaCase {
     bool ok;
     double a, b, c;
 };
+// The case's name, not its bytes, in the test log.
+void PrintTo(const ParabolaCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Parabola : public ::testing::TestWithParam<ParabolaCase> {};
 

@@ -168,10 +168,10 @@ TEST_F(SchemeViewTest, ScrollBarsAndKeysMoveTheViewByTheirSteps) {
         EXPECT_EQ(Doc().ViewRect.Right - before.Right, c.dx) << c.code << " " << c.horizontal;
         EXPECT_EQ(Doc().ViewRect.Top - before.Top, c.dy) << c.code << " " << c.horizontal;
     }
-    // The bar itself goes back to the middle.
+    // The bar's thumb then stands where the view now is.
     const TGRect before = Doc().ViewRect;
     DrawWin->ScrollBar1->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    EXPECT_EQ(DrawWin->ScrollBar1->value(), 50);
+    EXPECT_EQ(DrawWin->ScrollBar1->value(), SchemeBarState(true).Value);
     EXPECT_EQ(Doc().ViewRect.Left - before.Left, 300);
 }
 

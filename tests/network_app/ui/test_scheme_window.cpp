@@ -214,6 +214,7 @@ TEST_F(SchemeWindowTest, OpenDialogUsesTheChosenFilterAsTheKind) {
     openAnswer = ExampleMine();
     openIndex = 1;
     DataGridModified = TablesModified = true;
+    BoxAnswers().push_back(ID::NO); // "Сохранить данные?": the edits may go
     EXPECT_TRUE(OpenDocumentCommand());
     EXPECT_GT(Doc().Count(), 0);
     EXPECT_FALSE(DataGridModified);
@@ -223,6 +224,7 @@ TEST_F(SchemeWindowTest, OpenDialogUsesTheChosenFilterAsTheKind) {
     // drawn, the modified flags untouched on failure.
     openAnswer.clear();
     DataGridModified = true;
+    BoxAnswers().push_back(ID::NO);
     EXPECT_FALSE(OpenDocumentCommand());
     EXPECT_TRUE(DataGridModified);
 }
@@ -234,6 +236,10 @@ struct CloseCase {
     bool saveWorks; // the current scheme file can be written
     bool closes;
 };
+// The case's name, not its bytes, in the test log.
+void PrintTo(const CloseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CloseQuestion : public SchemeWindowTest, public ::testing::WithParamInterface<CloseCase> {};
 
@@ -282,6 +288,10 @@ struct LogCase {
     const char* line;
     QRgb colour;
 };
+// The case's name, not its bytes, in the test log.
+void PrintTo(const LogCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LogLine : public ::testing::TestWithParam<LogCase> {};
 

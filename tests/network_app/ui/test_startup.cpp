@@ -14,6 +14,10 @@ struct NameCase {
     QStringList params;
     const char* expected;
 };
+// The case's name, not its bytes, in the test log.
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CommandLineName : public ::testing::TestWithParam<NameCase> {};
 

@@ -119,11 +119,18 @@ TEST_F(ViewMenuTest, ClickingAnItemTogglesOnlyItsEntrysVisibility) {
 
 TEST_F(ViewMenuTest, OpeningASchemeRebuildsBothSubmenus) {
     ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
-    const int types = Doc().TipV.Count();
-    EXPECT_EQ(submenu("mTipV")->actions().size(), types > 1 ? types : 0);
-    EXPECT_EQ(submenu("mPl")->actions().size(), Doc().Plast.Count());
-    for (int i = 0; i < Doc().Plast.Count(); ++i)
-        EXPECT_EQ(submenu("mPl")->actions()[i]->text(), Doc().Plast.Items[i].Name);
+    // Nameless entries ("no type", "no seam") get no item.
+    QStringList typeNames, seamNames;
+    for (const auto& t : Doc().TipV.Items)
+        if (!t.Name.trimmed().isEmpty())
+            typeNames << t.Name;
+    for (const auto& p : Doc().Plast.Items)
+        if (!p.Name.trimmed().isEmpty())
+            seamNames << p.Name;
+    EXPECT_EQ(submenu("mTipV")->actions().size(), Doc().TipV.Count() > 1 ? typeNames.size() : 0);
+    ASSERT_EQ(submenu("mPl")->actions().size(), seamNames.size());
+    for (int i = 0; i < seamNames.size(); ++i)
+        EXPECT_EQ(submenu("mPl")->actions()[i]->text(), seamNames[i]);
 }
 
 TEST_F(ViewMenuTest, BranchDirectionsItemStartsDisabled) {
