@@ -147,6 +147,27 @@ int32_t TGCollNode::NextFreeNumber() {
     return int32_t(-k);
 }
 
+QVector<QPair<int, int32_t>> TGCollNode::RenumberDuplicates() {
+    QVector<QPair<int, int32_t>> renumbered;
+    QSet<int32_t> seen;
+    seen.reserve(Count());
+    for (int i = 0; i < Count(); ++i) {
+        if (!seen.contains(Items[i].Number)) {
+            seen.insert(Items[i].Number);
+            continue;
+        }
+        const int32_t old = Items[i].Number;
+        Items[i].Number = NextFreeNumber();
+        seen.insert(Items[i].Number);
+        if (m_bulk && m_usedCount == Count())
+            m_usedAbs.insert(std::llabs(qint64(Items[i].Number)));
+        else
+            m_usedCount = -1;
+        renumbered.append({i, old});
+    }
+    return renumbered;
+}
+
 bool TGCollNode::ReleaseNodeAt(int index) {
     if (!IsValid(index))
         return false;

@@ -116,6 +116,10 @@ public:
     // FindOrAddNode and ReadNodeBlock may change Items in between.
     void BeginBulk();
     void EndBulk();
+    // Gives each node whose number an earlier node already carries a free
+    // number (NextFreeNumber); returns the indexes of the renumbered nodes
+    // with their old numbers.
+    QVector<QPair<int, int32_t>> RenumberDuplicates();
 
     QVector<TGCustomNode> Items;
     TGCollFigure* Doc = nullptr;

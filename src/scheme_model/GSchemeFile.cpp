@@ -67,6 +67,7 @@ private:
     }
     void Block(int32_t id, TGStreamReader& s);
     void FigureBlock(int32_t id, TGStreamReader& s);
+    void SettleNodes();
 
     TGCollFigure& d;
     int m_layer;
@@ -75,6 +76,9 @@ private:
     int32_t v = 0;
     bool m_missingSign = false;
     int m_missingPictures = 0;
+    int m_nodeBlocks = 0;
+    bool m_branchRead = false;
+    bool m_nodesAfterBranch = false;
     // List index of each figure block in file order (-1: not in the list).
     QVector<int> m_ordinals;
 };
@@ -90,8 +94,10 @@ void TSchemeReader::Run(const QByteArray& bytes) {
         throw TGStreamError("not a scheme file");
     if (v < 0 || v > kSchemeFileVersion)
         throw TGStreamError("unknown format version " + std::to_string(v));
-    if (v == 1)
+    if (v == 1) {
         d.Nodes.ReadNodeBlock(v, s);
+        ++m_nodeBlocks;
+    }
     if (v < 22)
         r.Messages << QStringLiteral("Данные подготовлены в устаревшей версии программы. "
                                      "Обратитесь к разработчикам программы.");
@@ -111,6 +117,7 @@ void TSchemeReader::Run(const QByteArray& bytes) {
                      .arg(payload.Position())
                      .arg(length));
     }
+    SettleNodes();
     d.Nodes.EndBulk();
 
     d.Junctions = v >= 21 ? 1 : 0;
@@ -149,6 +156,10 @@ void TSchemeReader::Block(int32_t id, TGStreamReader& s) {
         return;
     case idNodes:
         d.Nodes.ReadNodeBlock(v, s);
+        if (++m_nodeBlocks == 2)
+            Warn(QStringLiteral("В файле второй блок узлов: узлы взяты из последнего"));
+        if (m_branchRead)
+            m_nodesAfterBranch = true;
         return;
     case blkNamesFont:
         return ReadFontRecord(s, d.NamesFont);
@@ -301,10 +312,70 @@ void TSchemeReader::FigureBlock(int32_t id, TGStreamReader& s) {
             m_missingSign = true;
         }
     }
+    if (auto* b = dynamic_cast<TGBranch*>(f.get())) {
+        m_branchRead = true;
+        if (b->RecordStopped())
+            Warn(QStringLiteral("Запись ветви %1 прервана: число меток %2, остальное взято по "
+                                "умолчанию")
+                     .arg(b->Number)
+                     .arg(b->MarkCount));
+    }
     const int32_t number = id == idBranchPolyline ? static_cast<TGBranch*>(f.get())->Number : 0;
     m_ordinals.append(d.Add(std::move(f)));
     if (id == idBranchPolyline)
         d.NotifyBranchChanged(number);
+}
+
+// A file that a save of ours writes puts its one node block first, gives each
+// node its own number and ends each branch at the node of its point. Any
+// other file is brought to that once, here, so that what a save writes reads
+// back as the same document: a node number met again goes to a free number,
+// and every branch end is looked up again by its point (a node is added where
+// none is), as the next read of the saved file does.
+void TSchemeReader::SettleNodes() {
+    TGCollNode& nodes = d.Nodes;
+    for (const auto& [index, old] : nodes.RenumberDuplicates()) {
+        const TGCustomNode& n = nodes.Items[index];
+        Warn(QStringLiteral("Номер узла %1 встречается дважды: узлу в точке (%2, %3) дан номер %4")
+                 .arg(old)
+                 .arg(n.X)
+                 .arg(n.Y)
+                 .arg(n.Number));
+    }
+    QVector<TGBranch*> branches;
+    branches.reserve(d.Count());
+    for (int f = 0; f < d.Count(); ++f)
+        if (TGBranch* b = d.BranchAt(f))
+            branches.append(b);
+    auto holds = [&](int index, int32_t number, TGPoint p) {
+        return nodes.IsValid(index) && nodes.Items[index].Number == number &&
+               nodes.Items[index].X == p.X && nodes.Items[index].Y == p.Y;
+    };
+    bool settled = true;
+    for (const TGBranch* b : branches)
+        if (!holds(b->StartNodeIndex, b->StartNode, b->FirstPoint) ||
+            !holds(b->EndNodeIndex, b->EndNode, b->SecondPoint)) {
+            settled = false;
+            break;
+        }
+    if (settled)
+        return;
+    for (TGCustomNode& n : nodes.Items)
+        n.UseCount = 0;
+    int moved = 0;
+    for (TGBranch* b : branches) {
+        const int s = nodes.FindOrAddNode(b->FirstPoint.X, b->FirstPoint.Y, b->StartKey, -1, -1);
+        const int e = nodes.FindOrAddNode(b->SecondPoint.X, b->SecondPoint.Y, b->EndKey, -1, -1);
+        const int32_t sn = nodes.Items[s].Number, en = nodes.Items[e].Number;
+        if (sn != b->StartNode || en != b->EndNode)
+            ++moved;
+        b->StartNodeIndex = s;
+        b->StartNode = sn;
+        b->EndNodeIndex = e;
+        b->EndNode = en;
+    }
+    if (moved > 0)
+        Warn(QStringLiteral("Концы ветвей (%1) привязаны к узлам в их точках").arg(moved));
 }
 
 void WriteIntBlock(TGStreamWriter& s, int32_t id, int32_t value) {
