@@ -74,6 +74,23 @@ void TGCollNode::RebuildIndex() {
         m_byPos[PosKey(Items[i].X, Items[i].Y)].append(i);
 }
 
+int TGCollNode::FindNode(int32_t x, int32_t y, int32_t key) const {
+    if (m_bulk) {
+        const auto it = m_byPos.constFind(PosKey(x, y));
+        if (it != m_byPos.constEnd())
+            for (int i : *it)
+                if (key == 0 || Items[i].Key == key)
+                    return i;
+        return -1;
+    }
+    for (int i = 0; i < Count(); ++i) {
+        const TGCustomNode& n = Items[i];
+        if (n.X == x && n.Y == y && (key == 0 || n.Key == key))
+            return i;
+    }
+    return -1;
+}
+
 int TGCollNode::FindOrAddNode(int32_t x, int32_t y, int32_t key, int32_t number, int32_t kind) {
     if (m_bulk) {
         const auto it = m_byPos.constFind(PosKey(x, y));

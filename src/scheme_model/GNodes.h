@@ -64,6 +64,8 @@ public:
     void GetNodeCoords(int32_t number, double out[4]) const;
     int IndexAtPoint(int32_t x, int32_t y) const;
     int FindOrAddNode(int32_t x, int32_t y, int32_t key, int32_t number, int32_t kind);
+    // The node that FindOrAddNode would take at (x, y) with the key, or -1.
+    int FindNode(int32_t x, int32_t y, int32_t key) const;
     int32_t NextFreeNumber();
     bool ReleaseNodeAt(int index);
     bool ReleaseNode(int32_t number);

@@ -77,6 +77,7 @@ private:
     bool m_missingSign = false;
     int m_missingPictures = 0;
     int m_nodeBlocks = 0;
+    int m_legendBlocks = 0;
     bool m_branchRead = false;
     bool m_nodesAfterBranch = false;
     // List index of each figure block in file order (-1: not in the list).
@@ -246,10 +247,25 @@ void TSchemeReader::Block(int32_t id, TGStreamReader& s) {
     case blkTablesText:
         r.TablesText = CodePage1251::decode(RestOf(s));
         return;
-    case blkLegendText:
-        r.LegendText = CodePage1251::decode(RestOf(s));
+    case blkLegendText: {
+        QString text = CodePage1251::decode(RestOf(s));
+        // A save closes the text with a carriage return, which completes its
+        // last line: this read takes that line as the next one will.
+        if (!text.isEmpty() && !text.endsWith(u'\r'))
+            text.append(u'\r');
+        if (++m_legendBlocks == 1) {
+            r.LegendText = text;
+            d.Signs.LoadFromText(text);
+            return;
+        }
+        // A save writes one legend block: it carries the texts of all, in
+        // order, so that the next read finds every sign this one found.
+        Warn(QStringLiteral("В файле ещё один блок условных обозначений: его текст добавлен к "
+                            "предыдущему"));
+        r.LegendText += text;
         d.Signs.LoadFromText(r.LegendText);
         return;
+    }
     case blkComment: {
         const int32_t ordinal = s.ReadInt32();
         const QString text = s.ReadText();
@@ -347,14 +363,15 @@ void TSchemeReader::SettleNodes() {
     for (int f = 0; f < d.Count(); ++f)
         if (TGBranch* b = d.BranchAt(f))
             branches.append(b);
-    auto holds = [&](int index, int32_t number, TGPoint p) {
+    // Each end at the node that the next read will find for it.
+    auto holds = [&](int index, int32_t number, TGPoint p, int32_t key) {
         return nodes.IsValid(index) && nodes.Items[index].Number == number &&
-               nodes.Items[index].X == p.X && nodes.Items[index].Y == p.Y;
+               nodes.FindNode(p.X, p.Y, key) == index;
     };
-    bool settled = true;
+    bool settled = m_nodeBlocks < 2 && !m_nodesAfterBranch;
     for (const TGBranch* b : branches)
-        if (!holds(b->StartNodeIndex, b->StartNode, b->FirstPoint) ||
-            !holds(b->EndNodeIndex, b->EndNode, b->SecondPoint)) {
+        if (!settled || !holds(b->StartNodeIndex, b->StartNode, b->FirstPoint, b->StartKey) ||
+            !holds(b->EndNodeIndex, b->EndNode, b->SecondPoint, b->EndKey)) {
             settled = false;
             break;
         }

@@ -75,7 +75,8 @@ inline void Common(Bytes& b, int v, uint8_t kind) {
         b.u8(1).u8(1);
 }
 
-inline Bytes StraightBranch(int v, TGPoint from = {0, 0}, TGPoint to = {10, 0}) {
+inline Bytes StraightBranch(int v, TGPoint from = {0, 0}, TGPoint to = {10, 0}, int32_t fromKey = 0,
+                            int32_t toKey = 0) {
     Bytes b;
     Common(b, v, 1);
     b.i32(9).text(QStringLiteral("Штрек")).i32(5).i32(6).i32(0).i32(0);
@@ -117,7 +118,7 @@ inline Bytes StraightBranch(int v, TGPoint from = {0, 0}, TGPoint to = {10, 0}) 
         b.i32(2).i32(1);
     b.i32(from.X).i32(from.Y).i32(to.X).i32(to.Y);
     if (v >= 24)
-        b.i32(0).i32(0).i32(1).i32(2); // keys, then node numbers that the reader looks up again
+        b.i32(fromKey).i32(toKey).i32(1).i32(2); // node numbers that the reader looks up again
     return b;
 }
 
@@ -174,6 +175,7 @@ inline Bytes NodeList(int v) {
 struct TNodeAt {
     int32_t Number;
     TGPoint At;
+    int32_t Key = 0;
 };
 
 // A node list of the given nodes in the layout of version v (2 and above).
@@ -183,7 +185,7 @@ inline Bytes NodeListOf(int v, std::initializer_list<TNodeAt> nodes) {
     for (const TNodeAt& n : nodes) {
         b.i32(n.Number).i32(n.At.X).i32(n.At.Y).i32(3).i32(-4).u8(1).u8(0).i32(0);
         if (v >= 24)
-            b.i32(0);
+            b.i32(n.Key);
     }
     return b;
 }

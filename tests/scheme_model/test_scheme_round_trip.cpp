@@ -3,6 +3,7 @@
 // document and the next save the same bytes.
 
 #include "GBranch.h"
+#include "GSign.h"
 #include "SchemeFileBytes.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,27 @@ TEST(SchemeRoundTrip, SecondNodeBlockReplacesTheFirstOnce) {
     EXPECT_TRUE(t.SecondLog.isEmpty()) << Joined(t.SecondLog).toStdString();
 }
 
+TEST(SchemeRoundTrip, BranchEndsFindTheirKeyedNodesOfTheLastNodeBlock) {
+    const int v = kSchemeFileVersion;
+    // The first branch adds keyed nodes at the origin; the second block then
+    // puts other nodes where the first branch's indexes point.
+    Bytes f = Header(v);
+    f.block(idNodes, NodeListOf(v, {{1, {0, 0}, 3}}));
+    f.block(idBranchLine, StraightBranch(v, {0, 0}, {0, 0}, 77, 88));
+    f.block(idNodes, NodeListOf(v, {{1, {0, 0}, 3}}));
+    f.block(idBranchLine, StraightBranch(v, {0, 0}, {0, 0}, 99, 88));
+    f.i32(-1);
+    const TRoundTrip t = OpenSaveTwice(f.data);
+    EXPECT_EQ(t.Once, t.Twice);
+    const TGCollFigure& d = *t.First;
+    const TGBranch* a = BranchOf(d, 0);
+    const TGBranch* b = BranchOf(d, 1);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a->StartNode, b->StartNode); // keys 77 and 99: two nodes
+    EXPECT_EQ(a->EndNode, b->EndNode);     // key 88 at both
+    EXPECT_EQ(d.Nodes.Items[d.Nodes.IndexOf(a->StartNode)].Key, 77);
+}
+
 TEST(SchemeRoundTrip, NodeBlockAfterTheBranchesIsAppliedToThem) {
     const int v = kSchemeFileVersion;
     Bytes f = Header(v);
@@ -182,4 +204,26 @@ TEST(SchemeRoundTrip, OrdinaryFileIsUntouchedAndLogsNothing) {
     ASSERT_TRUE(b);
     EXPECT_EQ(b->StartNode, 2);
     EXPECT_EQ(b->EndNode, 3);
+}
+
+TEST(SchemeRoundTrip, SecondLegendBlockIsAddedToTheFirstOnce) {
+    const int v = kSchemeFileVersion;
+    Bytes first, second;
+    first.data = CodePage1251::encode(QStringLiteral("B;Дверь;\rL;0;0;40;0;\rE"));
+    second.data = CodePage1251::encode(QStringLiteral("B;Перемычка;\rL;0;0;0;40;\rE\r"));
+    Bytes f = Header(v);
+    f.block(idNodes, NodeListOf(v, {}));
+    f.block(blkLegendText, first);
+    f.block(idSign, SignRecord(v)); // a "Дверь", found in the first text only
+    f.block(blkLegendText, second);
+    f.i32(-1);
+    const TRoundTrip t = OpenSaveTwice(f.data);
+    EXPECT_EQ(t.Once, t.Twice);
+    ASSERT_EQ(t.First->Count(), 1);
+    const auto* sign = static_cast<const TGUO*>(t.First->GetFigure(0));
+    EXPECT_EQ(sign->LibraryIndex, t.First->Signs.IndexOfName(QStringLiteral("Дверь")));
+    EXPECT_GE(t.First->Signs.IndexOfName(QStringLiteral("Перемычка")), 0);
+    EXPECT_TRUE(Joined(t.FirstLog).contains(QStringLiteral("ещё один блок условных обозначений")))
+        << Joined(t.FirstLog).toStdString();
+    EXPECT_TRUE(t.SecondLog.isEmpty()) << Joined(t.SecondLog).toStdString();
 }
