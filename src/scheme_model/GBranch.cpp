@@ -489,11 +489,12 @@ void TGBranchLine::ApplyLinePart(TGPoint p1, TGPoint p2, int32_t k1, int32_t k2,
 
 void TGBranchLine::LoadFromStream(TGStreamReader& s, int v) {
     TGBranch::LoadFromStream(s, v);
-    if (!m_recordStopped)
+    if (!m_recordStopped && v >= 1)
         ReadLinePart(s, v);
     else
-        // The points were not read: the branch keeps its own and is set up as
-        // the next read of it, saved in full, will set it up.
+        // No points in the record (stopped, or a version-0 record): the branch
+        // keeps its own and is set up as the next read of it, saved in full,
+        // will set it up.
         ApplyLinePart(FirstPoint, SecondPoint, StartKey, EndKey, 1);
 }
 
@@ -643,10 +644,10 @@ int TGBranchPolyline::SaveToStream(TGStreamWriter& s, int v) {
 
 void TGBranchPolyline::LoadFromStream(TGStreamReader& s, int v) {
     TGBranchLine::LoadFromStream(s, v);
-    if (m_recordStopped)
+    if (m_recordStopped || v < 1) {
         UpdateBounds();
-    if (m_recordStopped || v < 1)
         return;
+    }
     const int32_t n = s.ReadInt32();
     if (n < -1)
         throw TGStreamError("bad vertex count");

@@ -190,6 +190,22 @@ TEST(SchemeRoundTrip, StoppedBranchRecordIsCompletedOnce) {
     }
 }
 
+TEST(SchemeRoundTrip, VersionZeroBranchWithoutPointsIsCompletedOnce) {
+    for (const int32_t id : {int32_t(idBranchLine), int32_t(idBranchPolyline)}) {
+        SCOPED_TRACE(id);
+        Bytes branch;
+        Common(branch, 0, 1); // a version-0 branch record ends with the common part
+        Bytes f = Header(0);
+        f.block(idNodes, NodeListOf(2, {}));
+        f.block(id, branch);
+        f.i32(-1);
+        const TRoundTrip t = OpenSaveTwice(f.data);
+        EXPECT_EQ(t.Once, t.Twice);
+        ASSERT_EQ(t.First->Count(), 1);
+        EXPECT_EQ(t.First->Nodes.Count(), 1); // both ends at the origin
+    }
+}
+
 TEST(SchemeRoundTrip, OrdinaryFileIsUntouchedAndLogsNothing) {
     const int v = kSchemeFileVersion;
     Bytes f = Header(v);
