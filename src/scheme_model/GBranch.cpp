@@ -470,12 +470,16 @@ void TGBranchLine::ReadLinePart(TGStreamReader& s, int v) {
         StartNode = s.ReadInt32();
         EndNode = s.ReadInt32();
     }
+    ApplyLinePart(p1, p2, k1, k2, v >= 24 ? 1 : 0);
+}
+
+void TGBranchLine::ApplyLinePart(TGPoint p1, TGPoint p2, int32_t k1, int32_t k2, int mode) {
     FirstPoint = p1;
     SecondPoint = p2;
     if (TypeId == idBranchLine && Angle == 0.0)
         PlaceArrowFromDirection(p1, p2);
     const double stored = Angle;
-    SetGeometry(p1.X, p1.Y, k1, p2.X, p2.Y, k2, v >= 24 ? 1 : 0, 0, -1, -1, -1, -1, -1);
+    SetGeometry(p1.X, p1.Y, k1, p2.X, p2.Y, k2, mode, 0, -1, -1, -1, -1, -1);
     if (TypeId == idBranchPolyline) {
         // A polyline's angle is its last segment's, not the chord's: keep it.
         Angle = stored;
@@ -485,8 +489,13 @@ void TGBranchLine::ReadLinePart(TGStreamReader& s, int v) {
 
 void TGBranchLine::LoadFromStream(TGStreamReader& s, int v) {
     TGBranch::LoadFromStream(s, v);
-    if (!m_recordStopped)
+    if (!m_recordStopped && v >= 1)
         ReadLinePart(s, v);
+    else
+        // No points in the record (stopped, or a version-0 record): the branch
+        // keeps its own and is set up as the next read of it, saved in full,
+        // will set it up.
+        ApplyLinePart(FirstPoint, SecondPoint, StartKey, EndKey, 1);
 }
 
 // -------------------------------------------------------- TGBranchPolyline
@@ -635,8 +644,10 @@ int TGBranchPolyline::SaveToStream(TGStreamWriter& s, int v) {
 
 void TGBranchPolyline::LoadFromStream(TGStreamReader& s, int v) {
     TGBranchLine::LoadFromStream(s, v);
-    if (m_recordStopped || v < 1)
+    if (m_recordStopped || v < 1) {
+        UpdateBounds();
         return;
+    }
     const int32_t n = s.ReadInt32();
     if (n < -1)
         throw TGStreamError("неверное число вершин");

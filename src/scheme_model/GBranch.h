@@ -98,6 +98,9 @@ public:
     const TGBranchMarkRec& MarkInFileOrder(int i) const;
     void ComputeTrig();
     static int MarkRecordSize(int version);
+    // The last read stopped inside the record (more marks than it can hold):
+    // the points and nodes were not read.
+    bool RecordStopped() const { return m_recordStopped; }
 
     TGCollProperty DataBox;
     uint8_t ReservedOne = 1;
@@ -173,6 +176,9 @@ public:
 protected:
     void WriteLinePart(TGStreamWriter& s, int version) const;
     void ReadLinePart(TGStreamReader& s, int version);
+    // Sets the branch up from its end points and keys as a read does (mode 1
+    // of SetGeometry from version 24 on, 0 before).
+    void ApplyLinePart(TGPoint p1, TGPoint p2, int32_t k1, int32_t k2, int mode);
 };
 
 class TGBranchPolyline : public TGBranchLine {

@@ -74,6 +74,23 @@ void TGCollNode::RebuildIndex() {
         m_byPos[PosKey(Items[i].X, Items[i].Y)].append(i);
 }
 
+int TGCollNode::FindNode(int32_t x, int32_t y, int32_t key) const {
+    if (m_bulk) {
+        const auto it = m_byPos.constFind(PosKey(x, y));
+        if (it != m_byPos.constEnd())
+            for (int i : *it)
+                if (key == 0 || Items[i].Key == key)
+                    return i;
+        return -1;
+    }
+    for (int i = 0; i < Count(); ++i) {
+        const TGCustomNode& n = Items[i];
+        if (n.X == x && n.Y == y && (key == 0 || n.Key == key))
+            return i;
+    }
+    return -1;
+}
+
 int TGCollNode::FindOrAddNode(int32_t x, int32_t y, int32_t key, int32_t number, int32_t kind) {
     if (m_bulk) {
         const auto it = m_byPos.constFind(PosKey(x, y));
@@ -145,6 +162,27 @@ int32_t TGCollNode::NextFreeNumber() {
     }
     MaxAbsNumber = int32_t(k);
     return int32_t(-k);
+}
+
+QVector<QPair<int, int32_t>> TGCollNode::RenumberDuplicates() {
+    QVector<QPair<int, int32_t>> renumbered;
+    QSet<int32_t> seen;
+    seen.reserve(Count());
+    for (int i = 0; i < Count(); ++i) {
+        if (!seen.contains(Items[i].Number)) {
+            seen.insert(Items[i].Number);
+            continue;
+        }
+        const int32_t old = Items[i].Number;
+        Items[i].Number = NextFreeNumber();
+        seen.insert(Items[i].Number);
+        if (m_bulk && m_usedCount == Count())
+            m_usedAbs.insert(std::llabs(qint64(Items[i].Number)));
+        else
+            m_usedCount = -1;
+        renumbered.append({i, old});
+    }
+    return renumbered;
 }
 
 bool TGCollNode::ReleaseNodeAt(int index) {

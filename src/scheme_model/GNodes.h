@@ -64,6 +64,8 @@ public:
     void GetNodeCoords(int32_t number, double out[4]) const;
     int IndexAtPoint(int32_t x, int32_t y) const;
     int FindOrAddNode(int32_t x, int32_t y, int32_t key, int32_t number, int32_t kind);
+    // The node that FindOrAddNode would take at (x, y) with the key, or -1.
+    int FindNode(int32_t x, int32_t y, int32_t key) const;
     int32_t NextFreeNumber();
     bool ReleaseNodeAt(int index);
     bool ReleaseNode(int32_t number);
@@ -116,6 +118,10 @@ public:
     // FindOrAddNode and ReadNodeBlock may change Items in between.
     void BeginBulk();
     void EndBulk();
+    // Gives each node whose number an earlier node already carries a free
+    // number (NextFreeNumber); returns the indexes of the renumbered nodes
+    // with their old numbers.
+    QVector<QPair<int, int32_t>> RenumberDuplicates();
 
     QVector<TGCustomNode> Items;
     TGCollFigure* Doc = nullptr;

@@ -67,6 +67,7 @@ private:
     }
     void Block(int32_t id, TGStreamReader& s);
     void FigureBlock(int32_t id, TGStreamReader& s);
+    void SettleNodes();
 
     TGCollFigure& d;
     int m_layer;
@@ -75,6 +76,10 @@ private:
     int32_t v = 0;
     bool m_missingSign = false;
     int m_missingPictures = 0;
+    int m_nodeBlocks = 0;
+    int m_legendBlocks = 0;
+    bool m_branchRead = false;
+    bool m_nodesAfterBranch = false;
     // List index of each figure block in file order (-1: not in the list).
     QVector<int> m_ordinals;
 };
@@ -90,8 +95,10 @@ void TSchemeReader::Run(const QByteArray& bytes) {
         throw TGStreamError("файл не является схемой вентиляции");
     if (v < 0 || v > kSchemeFileVersion)
         throw TGStreamError("неизвестная версия формата " + std::to_string(v));
-    if (v == 1)
+    if (v == 1) {
         d.Nodes.ReadNodeBlock(v, s);
+        ++m_nodeBlocks;
+    }
     if (v < 22)
         r.Messages << QStringLiteral("Данные подготовлены в устаревшей версии программы. "
                                      "Обратитесь к разработчикам программы.");
@@ -111,6 +118,7 @@ void TSchemeReader::Run(const QByteArray& bytes) {
                      .arg(payload.Position())
                      .arg(length));
     }
+    SettleNodes();
     d.Nodes.EndBulk();
 
     d.Junctions = v >= 21 ? 1 : 0;
@@ -149,6 +157,10 @@ void TSchemeReader::Block(int32_t id, TGStreamReader& s) {
         return;
     case idNodes:
         d.Nodes.ReadNodeBlock(v, s);
+        if (++m_nodeBlocks == 2)
+            Warn(QStringLiteral("В файле второй блок узлов: узлы взяты из последнего"));
+        if (m_branchRead)
+            m_nodesAfterBranch = true;
         return;
     case blkNamesFont:
         return ReadFontRecord(s, d.NamesFont);
@@ -235,10 +247,25 @@ void TSchemeReader::Block(int32_t id, TGStreamReader& s) {
     case blkTablesText:
         r.TablesText = CodePage1251::decode(RestOf(s));
         return;
-    case blkLegendText:
-        r.LegendText = CodePage1251::decode(RestOf(s));
+    case blkLegendText: {
+        QString text = CodePage1251::decode(RestOf(s));
+        // A save closes the text with a carriage return, which completes its
+        // last line: this read takes that line as the next one will.
+        if (!text.isEmpty() && !text.endsWith(u'\r'))
+            text.append(u'\r');
+        if (++m_legendBlocks == 1) {
+            r.LegendText = text;
+            d.Signs.LoadFromText(text);
+            return;
+        }
+        // A save writes one legend block: it carries the texts of all, in
+        // order, so that the next read finds every sign this one found.
+        Warn(QStringLiteral("В файле ещё один блок условных обозначений: его текст добавлен к "
+                            "предыдущему"));
+        r.LegendText += text;
         d.Signs.LoadFromText(r.LegendText);
         return;
+    }
     case blkComment: {
         const int32_t ordinal = s.ReadInt32();
         const QString text = s.ReadText();
@@ -301,10 +328,71 @@ void TSchemeReader::FigureBlock(int32_t id, TGStreamReader& s) {
             m_missingSign = true;
         }
     }
+    if (auto* b = dynamic_cast<TGBranch*>(f.get())) {
+        m_branchRead = true;
+        if (b->RecordStopped())
+            Warn(QStringLiteral("Запись ветви %1 прервана: число меток %2, остальное взято по "
+                                "умолчанию")
+                     .arg(b->Number)
+                     .arg(b->MarkCount));
+    }
     const int32_t number = id == idBranchPolyline ? static_cast<TGBranch*>(f.get())->Number : 0;
     m_ordinals.append(d.Add(std::move(f)));
     if (id == idBranchPolyline)
         d.NotifyBranchChanged(number);
+}
+
+// A file that a save of ours writes puts its one node block first, gives each
+// node its own number and ends each branch at the node of its point. Any
+// other file is brought to that once, here, so that what a save writes reads
+// back as the same document: a node number met again goes to a free number,
+// and every branch end is looked up again by its point (a node is added where
+// none is), as the next read of the saved file does.
+void TSchemeReader::SettleNodes() {
+    TGCollNode& nodes = d.Nodes;
+    for (const auto& [index, old] : nodes.RenumberDuplicates()) {
+        const TGCustomNode& n = nodes.Items[index];
+        Warn(QStringLiteral("Номер узла %1 встречается дважды: узлу в точке (%2, %3) дан номер %4")
+                 .arg(old)
+                 .arg(n.X)
+                 .arg(n.Y)
+                 .arg(n.Number));
+    }
+    QVector<TGBranch*> branches;
+    branches.reserve(d.Count());
+    for (int f = 0; f < d.Count(); ++f)
+        if (TGBranch* b = d.BranchAt(f))
+            branches.append(b);
+    // Each end at the node that the next read will find for it.
+    auto holds = [&](int index, int32_t number, TGPoint p, int32_t key) {
+        return nodes.IsValid(index) && nodes.Items[index].Number == number &&
+               nodes.FindNode(p.X, p.Y, key) == index;
+    };
+    bool settled = m_nodeBlocks < 2 && !m_nodesAfterBranch;
+    for (const TGBranch* b : branches)
+        if (!settled || !holds(b->StartNodeIndex, b->StartNode, b->FirstPoint, b->StartKey) ||
+            !holds(b->EndNodeIndex, b->EndNode, b->SecondPoint, b->EndKey)) {
+            settled = false;
+            break;
+        }
+    if (settled)
+        return;
+    for (TGCustomNode& n : nodes.Items)
+        n.UseCount = 0;
+    int moved = 0;
+    for (TGBranch* b : branches) {
+        const int s = nodes.FindOrAddNode(b->FirstPoint.X, b->FirstPoint.Y, b->StartKey, -1, -1);
+        const int e = nodes.FindOrAddNode(b->SecondPoint.X, b->SecondPoint.Y, b->EndKey, -1, -1);
+        const int32_t sn = nodes.Items[s].Number, en = nodes.Items[e].Number;
+        if (sn != b->StartNode || en != b->EndNode)
+            ++moved;
+        b->StartNodeIndex = s;
+        b->StartNode = sn;
+        b->EndNodeIndex = e;
+        b->EndNode = en;
+    }
+    if (moved > 0)
+        Warn(QStringLiteral("Концы ветвей (%1) привязаны к узлам в их точках").arg(moved));
 }
 
 void WriteIntBlock(TGStreamWriter& s, int32_t id, int32_t value) {

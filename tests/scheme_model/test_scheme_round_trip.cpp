@@ -1,0 +1,245 @@
+// Files that no writer of ours produces but that read without error: what the
+// reader makes of them is saved so that the next read gives the same
+// document and the next save the same bytes.
+
+#include "GBranch.h"
+#include "GSign.h"
+#include "SchemeFileBytes.h"
+
+#include <gtest/gtest.h>
+
+using namespace schemebytes;
+
+namespace {
+
+struct TRoundTrip {
+    QByteArray Once, Twice;
+    QStringList FirstLog, SecondLog;
+    std::unique_ptr<TGCollFigure> First;
+};
+
+// Opened and saved as the scheme window does (RecountNodeUse, then write),
+// then opened and saved again.
+TRoundTrip OpenSaveTwice(const QByteArray& file) {
+    TGCollFigure base;
+    base.Pictures.Add(QStringLiteral("door"), QImage(4, 4, QImage::Format_RGB888));
+    TRoundTrip t;
+    auto logTo = [](QStringList& out) {
+        return [&out](const QString& text, int, int) { out << text; };
+    };
+    t.First = base.CreateReadTarget();
+    const TSchemeReadResult r1 = ReadSchemeBytes(*t.First, file, 0, logTo(t.FirstLog));
+    EXPECT_TRUE(r1.Ok) << r1.Detail.toStdString();
+    t.First->RecountNodeUse();
+    t.Once = WriteSchemeBytes(*t.First, r1.TablesText, r1.LegendText);
+    auto again = base.CreateReadTarget();
+    const TSchemeReadResult r2 = ReadSchemeBytes(*again, t.Once, 0, logTo(t.SecondLog));
+    EXPECT_TRUE(r2.Ok) << r2.Detail.toStdString();
+    again->RecountNodeUse();
+    t.Twice = WriteSchemeBytes(*again, r2.TablesText, r2.LegendText);
+    return t;
+}
+
+const TGBranch* BranchOf(const TGCollFigure& d, int i) {
+    return dynamic_cast<const TGBranch*>(d.GetFigure(i));
+}
+
+QString Joined(const QStringList& l) {
+    return l.join(u'\n');
+}
+
+} // namespace
+
+TEST(SchemeRoundTrip, NodeNumberUsedTwiceGetsAFreeNumberOnce) {
+    const int v = kSchemeFileVersion;
+    Bytes f = Header(v);
+    f.block(idNodes, NodeListOf(v, {{1, {0, 0}}, {1, {10, 0}}, {2, {20, 0}}}));
+    f.block(idBranchLine, StraightBranch(v, {0, 0}, {10, 0}));
+    f.block(idBranchLine, StraightBranch(v, {10, 0}, {20, 0}));
+    f.i32(-1);
+    const TRoundTrip t = OpenSaveTwice(f.data);
+    EXPECT_EQ(t.Once, t.Twice);
+
+    // Both ends of both branches stay where they were; the second node of
+    // number 1 is no longer confused with the first.
+    const TGCollFigure& d = *t.First;
+    ASSERT_EQ(d.Nodes.Count(), 3);
+    const TGBranch* a = BranchOf(d, 0);
+    const TGBranch* b = BranchOf(d, 1);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->StartNode, 1);
+    EXPECT_EQ(d.Nodes.GetNodePosition(a->EndNode), (TGPoint{10, 0}));
+    EXPECT_NE(a->EndNode, 1);
+    EXPECT_EQ(b->StartNode, a->EndNode);
+    EXPECT_EQ(b->EndNode, 2);
+    EXPECT_TRUE(Joined(t.FirstLog).contains(QStringLiteral("Номер узла 1 встречается дважды")))
+        << Joined(t.FirstLog).toStdString();
+    EXPECT_TRUE(t.SecondLog.isEmpty()) << Joined(t.SecondLog).toStdString();
+}
+
+TEST(SchemeRoundTrip, SecondNodeBlockReplacesTheFirstOnce) {
+    const int v = kSchemeFileVersion;
+    // The branch is read between the two blocks, so it first finds the nodes
+    // of the first one; the second block then puts other numbers there.
+    Bytes f = Header(v);
+    f.block(idNodes, NodeListOf(v, {{1, {0, 0}}, {2, {10, 0}}}));
+    f.block(idBranchLine, StraightBranch(v, {0, 0}, {10, 0}));
+    f.block(idNodes, NodeListOf(v, {{5, {0, 0}}, {7, {10, 0}}, {9, {50, 50}}}));
+    f.block(idBranchLine, StraightBranch(v, {10, 0}, {30, 0}));
+    f.i32(-1);
+    const TRoundTrip t = OpenSaveTwice(f.data);
+    EXPECT_EQ(t.Once, t.Twice);
+
+    const TGCollFigure& d = *t.First;
+    const TGBranch* a = BranchOf(d, 0);
+    const TGBranch* b = BranchOf(d, 1);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->StartNode, 5);
+    EXPECT_EQ(a->EndNode, 7);
+    EXPECT_EQ(b->StartNode, 7);
+    EXPECT_EQ(d.Nodes.GetNodePosition(b->EndNode), (TGPoint{30, 0}));
+    // Node 9 touches no branch and goes with the save, as an unused node does.
+    EXPECT_EQ(d.Nodes.IndexOf(9), -1);
+    EXPECT_EQ(d.Nodes.Count(), 3);
+    EXPECT_TRUE(Joined(t.FirstLog).contains(QStringLiteral("второй блок узлов")))
+        << Joined(t.FirstLog).toStdString();
+    EXPECT_TRUE(t.SecondLog.isEmpty()) << Joined(t.SecondLog).toStdString();
+}
+
+TEST(SchemeRoundTrip, BranchEndsFindTheirKeyedNodesOfTheLastNodeBlock) {
+    const int v = kSchemeFileVersion;
+    // The first branch adds keyed nodes at the origin; the second block then
+    // puts other nodes where the first branch's indexes point.
+    Bytes f = Header(v);
+    f.block(idNodes, NodeListOf(v, {{1, {0, 0}, 3}}));
+    f.block(idBranchLine, StraightBranch(v, {0, 0}, {0, 0}, 77, 88));
+    f.block(idNodes, NodeListOf(v, {{1, {0, 0}, 3}}));
+    f.block(idBranchLine, StraightBranch(v, {0, 0}, {0, 0}, 99, 88));
+    f.i32(-1);
+    const TRoundTrip t = OpenSaveTwice(f.data);
+    EXPECT_EQ(t.Once, t.Twice);
+    const TGCollFigure& d = *t.First;
+    const TGBranch* a = BranchOf(d, 0);
+    const TGBranch* b = BranchOf(d, 1);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a->StartNode, b->StartNode); // keys 77 and 99: two nodes
+    EXPECT_EQ(a->EndNode, b->EndNode);     // key 88 at both
+    EXPECT_EQ(d.Nodes.Items[d.Nodes.IndexOf(a->StartNode)].Key, 77);
+}
+
+TEST(SchemeRoundTrip, NodeBlockAfterTheBranchesIsAppliedToThem) {
+    const int v = kSchemeFileVersion;
+    Bytes f = Header(v);
+    f.block(idBranchLine, StraightBranch(v, {0, 0}, {10, 0}));
+    f.block(idNodes, NodeListOf(v, {{0, {40, 40}}, {4, {0, 0}}, {6, {10, 0}}}));
+    f.i32(-1);
+    const TRoundTrip t = OpenSaveTwice(f.data);
+    EXPECT_EQ(t.Once, t.Twice);
+    const TGBranch* a = BranchOf(*t.First, 0);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->StartNode, 4);
+    EXPECT_EQ(a->EndNode, 6);
+    EXPECT_EQ(t.First->Nodes.Count(), 2);
+}
+
+class OldViewStyles : public ::testing::TestWithParam<int> {};
+
+TEST_P(OldViewStyles, ReadOnceAndKept) {
+    const int v = GetParam();
+    const TRoundTrip t = OpenSaveTwice(OldFile(v));
+    EXPECT_EQ(t.Once, t.Twice);
+    // The style the old record held is what every view shows after the save.
+    const TGCollFigure& d = *t.First;
+    const TGBranch* b = BranchOf(d, 0);
+    ASSERT_TRUE(b);
+    for (int view = 0; v < 22 && view < 5; ++view)
+        EXPECT_EQ(AColor(b->ViewStyles[view].Brush.Color), v >= 20 ? 0x222 : 0x111) << view;
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, OldViewStyles, ::testing::Values(1, 12, 17, 20, 21, 22));
+
+TEST(SchemeRoundTrip, StoppedBranchRecordIsCompletedOnce) {
+    const int v = kSchemeFileVersion;
+    Bytes branch;
+    Common(branch, v, 1);
+    branch.i32(9).text(QStringLiteral("Штрек")).i32(0).i32(0).i32(0).i32(0);
+    branch.u8(1).u8(1).u8(1).u8(1);
+    branch.i32(21);   // more marks than a record can hold: the record stops here
+    branch.zeros(40); // what follows in the block is not read
+    for (const int32_t id : {int32_t(idBranchLine), int32_t(idBranchPolyline)}) {
+        SCOPED_TRACE(id);
+        Bytes f = Header(v);
+        f.block(idNodes, NodeListOf(v, {{1, {0, 0}}, {2, {10, 0}}}));
+        f.block(idBranchLine, StraightBranch(v, {0, 0}, {10, 0}));
+        f.block(id, branch);
+        f.i32(-1);
+        const TRoundTrip t = OpenSaveTwice(f.data);
+        EXPECT_EQ(t.Once, t.Twice);
+
+        const TGCollFigure& d = *t.First;
+        ASSERT_EQ(d.Count(), 2);
+        const TGBranch* b = BranchOf(d, 1);
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->Number, 9);
+        EXPECT_EQ(b->Name, QStringLiteral("Штрек"));
+        EXPECT_EQ(b->StartNode, 1); // its points stay at the origin, where node 1 is
+        EXPECT_EQ(b->EndNode, 1);
+        EXPECT_TRUE(Joined(t.FirstLog).contains(QStringLiteral("Запись ветви 9 прервана")))
+            << Joined(t.FirstLog).toStdString();
+        EXPECT_TRUE(t.SecondLog.isEmpty()) << Joined(t.SecondLog).toStdString();
+    }
+}
+
+TEST(SchemeRoundTrip, VersionZeroBranchWithoutPointsIsCompletedOnce) {
+    for (const int32_t id : {int32_t(idBranchLine), int32_t(idBranchPolyline)}) {
+        SCOPED_TRACE(id);
+        Bytes branch;
+        Common(branch, 0, 1); // a version-0 branch record ends with the common part
+        Bytes f = Header(0);
+        f.block(idNodes, NodeListOf(2, {}));
+        f.block(id, branch);
+        f.i32(-1);
+        const TRoundTrip t = OpenSaveTwice(f.data);
+        EXPECT_EQ(t.Once, t.Twice);
+        ASSERT_EQ(t.First->Count(), 1);
+        EXPECT_EQ(t.First->Nodes.Count(), 1); // both ends at the origin
+    }
+}
+
+TEST(SchemeRoundTrip, OrdinaryFileIsUntouchedAndLogsNothing) {
+    const int v = kSchemeFileVersion;
+    Bytes f = Header(v);
+    f.block(idNodes, NodeListOf(v, {{1, {0, 0}}, {2, {10, 0}}, {3, {10, 20}}}));
+    f.block(idBranchLine, StraightBranch(v, {0, 0}, {10, 0}));
+    f.block(idBranchLine, StraightBranch(v, {10, 0}, {10, 20}));
+    f.i32(-1);
+    const TRoundTrip t = OpenSaveTwice(f.data);
+    EXPECT_EQ(t.Once, t.Twice);
+    EXPECT_TRUE(t.FirstLog.isEmpty()) << Joined(t.FirstLog).toStdString();
+    const TGBranch* b = BranchOf(*t.First, 1);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->StartNode, 2);
+    EXPECT_EQ(b->EndNode, 3);
+}
+
+TEST(SchemeRoundTrip, SecondLegendBlockIsAddedToTheFirstOnce) {
+    const int v = kSchemeFileVersion;
+    Bytes first, second;
+    first.data = CodePage1251::encode(QStringLiteral("B;Дверь;\rL;0;0;40;0;\rE"));
+    second.data = CodePage1251::encode(QStringLiteral("B;Перемычка;\rL;0;0;0;40;\rE\r"));
+    Bytes f = Header(v);
+    f.block(idNodes, NodeListOf(v, {}));
+    f.block(blkLegendText, first);
+    f.block(idSign, SignRecord(v)); // a "Дверь", found in the first text only
+    f.block(blkLegendText, second);
+    f.i32(-1);
+    const TRoundTrip t = OpenSaveTwice(f.data);
+    EXPECT_EQ(t.Once, t.Twice);
+    ASSERT_EQ(t.First->Count(), 1);
+    const auto* sign = static_cast<const TGUO*>(t.First->GetFigure(0));
+    EXPECT_EQ(sign->LibraryIndex, t.First->Signs.IndexOfName(QStringLiteral("Дверь")));
+    EXPECT_GE(t.First->Signs.IndexOfName(QStringLiteral("Перемычка")), 0);
+    EXPECT_TRUE(Joined(t.FirstLog).contains(QStringLiteral("ещё один блок условных обозначений")))
+        << Joined(t.FirstLog).toStdString();
+    EXPECT_TRUE(t.SecondLog.isEmpty()) << Joined(t.SecondLog).toStdString();
+}
