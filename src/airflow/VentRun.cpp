@@ -21,8 +21,9 @@ TNetworkTables& RunTables(TRunEnvironment& env) {
 }
 
 QVector<TDrawingNodeInfo> RunDrawing(TRunEnvironment& env) {
-    // A data file has no drawing: its surface nodes are the typed text.
-    if (DocumentKind == 3)
+    // A data file has no drawing: its surface nodes are the typed text,
+    // unless the caller hands in the nodes itself (headless runs).
+    if (DocumentKind == 3 && env.DrawingNodes.isEmpty())
         return SurfaceNodesOfText(SurfaceNodeText, RunTables(env).TablData);
     if (env.Document)
         return DrawingNodesOf(env.Document->GetNodes());

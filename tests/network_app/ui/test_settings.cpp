@@ -367,9 +367,19 @@ TEST_F(SettingsTest, SubmenusRebuiltAndOpenedFromTheMenu) {
     item->trigger();
     EXPECT_TRUE(seen);
     EXPECT_EQ(d.TipV.Count(), typeCount + 2);
-    EXPECT_EQ(types->actions().size(), d.TipV.Count());
-    EXPECT_EQ(seams->actions().size(), d.Plast.Count());
-    EXPECT_EQ(seams->actions().last()->text(), d.Plast.Items.last().Name);
+    // Nameless entries get no menu item.
+    const auto named = [](const auto& items) {
+        QStringList names;
+        for (const auto& it : items)
+            if (!it.Name.trimmed().isEmpty())
+                names << it.Name;
+        return names;
+    };
+    const QStringList typeNames = named(d.TipV.Items), seamNames = named(d.Plast.Items);
+    EXPECT_EQ(types->actions().size(), typeNames.size());
+    ASSERT_EQ(seams->actions().size(), seamNames.size());
+    if (!seamNames.isEmpty())
+        EXPECT_EQ(seams->actions().last()->text(), seamNames.last());
 }
 
 TEST_F(SettingsTest, PagesAsTheUserSeesThem) {
