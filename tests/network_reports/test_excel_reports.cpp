@@ -1,7 +1,7 @@
 // The Excel export: exchange texts, sheet layouts, the written workbooks and
 // their opening in an office program.
 
-#include "DocxInspect.h"
+#include "OfficeReadback.h"
 #include "ExcelReports.h"
 #include "OfficeTestFixture.h"
 #include "ReportFiles.h"

@@ -2,7 +2,7 @@
 // .docx package, and the air balance.
 
 #include "AUtils.h"
-#include "DocxInspect.h"
+#include "OfficeReadback.h"
 #include "OfficeTestFixture.h"
 #include "ReportFiles.h"
 #include "ReportFixtures.h"
