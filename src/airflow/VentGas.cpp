@@ -1,8 +1,14 @@
 #include "VentGas.h"
 
+#include "AStringGrid.h"
 #include "AUtils.h"
+#include "GBranch.h"
+#include "GCollFigure.h"
 #include "NetworkArrays.h"
 #include "VentInput.h"
+#include "VentSolver.h"
+
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -87,4 +93,70 @@ int CalcGasConcentrations(TAStringGrid& branches, int arcCount) {
             branches.SetCells(dcGasPercent, row, GasText(BranchArray[i].GasPercent));
     }
     return pass;
+}
+
+bool ColourFreshAndOutgoingArrows(TGCollFigure& doc, const TNetworkTables& tables,
+                                  const std::function<bool(const QString&)>& ask) {
+    if (ask && !ask(QStringLiteral("Цвета стрелок будут изменены!  Продолжить?")))
+        return false;
+    constexpr double kFaceEmission = 50; // m3/min, for a face without its own
+    constexpr double kSourceEmission = 10;
+    const TAStringGrid& data = tables.TablData;
+    int sources = 0;
+    for (int i = 1; i <= BranchCount; ++i) {
+        BranchArray[i].GasPercent = 0;
+        const QString& type = BranchArray[i].TypeCode;
+        if (type == kTypeFace || type == QStringLiteral("ТВ"))
+            ++sources;
+    }
+    bool tableMode = false;
+    if (sources == 0) {
+        if (ask && !ask(QStringLiteral("Нет ветвей типа ОЗ или ТВ!  Продолжить?")))
+            return false;
+        tableMode = true;
+    } else {
+        // Numbers and emissions only: the spread reads column 16 and writes
+        // column 17 of the scratch grid, never of the user's table.
+        TAStringGrid scratch(kDataColCount, data.RowCount(), 0, data.FixedRows());
+        for (int r = data.FixedRows(); r < data.RowCount(); ++r) {
+            const QString number = data.Cells(dcNumber, r);
+            QString emission = data.Cells(dcGasFlow, r);
+            const int i = BranchPositionOfNumber(TextToIntDef(number.trimmed(), 0));
+            if (i >= 1 && TextToFloatDef(emission.trimmed(), 0.0) == 0.0) {
+                const QString& type = BranchArray[i].TypeCode;
+                if (type == kTypeFace)
+                    emission = QString::number(kFaceEmission);
+                else if (type == QStringLiteral("ТВ"))
+                    emission = QString::number(kSourceEmission);
+            }
+            scratch.SetCells(dcNumber, r, number);
+            scratch.SetCells(dcGasFlow, r, emission);
+        }
+        CalcGasConcentrations(scratch, ArcCount);
+    }
+
+    QHash<int32_t, int> rows;
+    if (tableMode)
+        for (int r = data.RowCount() - 1; r >= data.FixedRows(); --r)
+            rows.insert(TextToIntDef(data.Cells(dcNumber, r).trimmed(), 0), r);
+    for (int f = 0; f < doc.Count(); ++f) {
+        TGBranch* b = doc.BranchAt(f);
+        if (!b || b->Number <= 0)
+            continue;
+        double percent = 0;
+        if (tableMode) {
+            const auto it = rows.constFind(b->Number);
+            if (it == rows.constEnd())
+                continue;
+            percent = TextToFloatDef(data.Cells(dcGasPercent, *it).trimmed(), 0.0);
+        } else {
+            // A figure the calculation does not hold keeps its colour.
+            const int i = BranchPositionOfNumber(b->Number);
+            if (i < 1)
+                continue;
+            percent = BranchArray[i].GasPercent;
+        }
+        b->ArrowMark.Color = percent > 0 ? clBlue : clRed;
+    }
+    return true;
 }

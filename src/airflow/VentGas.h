@@ -5,5 +5,20 @@
 
 #include "NetworkTables.h"
 
+#include <functional>
+
 // Returns the number of mixing passes run.
 int CalcGasConcentrations(TAStringGrid& branches, int arcCount);
+
+class TGCollFigure;
+class TNetworkTables;
+
+// "Стрелки: свежая - исходящая": every branch arrow red for fresh air, blue
+// for outgoing air (methane above 0). The methane comes from a spread over
+// the last computed flows in which faces ("ОЗ") without an emission give
+// 50 m3/min and gas sources ("ТВ") 10 m3/min; it is spread in a scratch copy,
+// so the branch table keeps its own column 17. Without such branches, and
+// when the user goes on, column 17 of the table decides. ask gets the two
+// questions; false when the user stopped.
+bool ColourFreshAndOutgoingArrows(TGCollFigure& doc, const TNetworkTables& tables,
+                                  const std::function<bool(const QString&)>& ask);

@@ -96,6 +96,28 @@ TRunResult CalcNormalDistribution(TRunEnvironment& env) {
     return result;
 }
 
+bool RunRegulatedDistribution(TRunEnvironment& env, uint8_t mode) {
+    TNetworkTables& t = RunTables(env);
+    AnalysisViewMode = 0;
+    if (DocumentKind == 3)
+        SchemeChecked = true;
+    if (!SchemeChecked)
+        SchemeChecked = CheckSchemeAgainstData(env, 0);
+    if (!SchemeChecked)
+        return false;
+    CalcSettings.Mode = 'N';
+    DeviceStabilityText.clear();
+    FireStabilityText.clear();
+    ReversedBranchMarks.fill(0);
+    SpreadMarks.fill(0);
+    OptimalDistribution(t, RunDrawing(env), ResultList, CalcSettings.Precision, mode, env.Log);
+    ConsumerReport(ResultList, CalcSettings.UnitsFactor);
+    t.RebuildConsumers();
+    if (env.ShowResults)
+        env.ShowResults();
+    return true;
+}
+
 int ZorvanApp_RunAirDistribution(TRunEnvironment& env) {
     if (DocumentKind == 3 && env.ClearLog)
         env.ClearLog();

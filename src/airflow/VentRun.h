@@ -55,6 +55,11 @@ QVector<TDrawingNodeInfo> RunDrawing(TRunEnvironment& env);
 
 // The whole run of the menu command; returns what happened.
 TRunResult CalcNormalDistribution(TRunEnvironment& env);
+// "Опт.распределение" (mode 1) and "Идеальн.распределение" (mode 2): the
+// regulated distribution into the grids and ResultList, then the consumer
+// table; the consumer grid rebuilt and the results shown. False when the
+// scheme disagrees with the grids.
+bool RunRegulatedDistribution(TRunEnvironment& env, uint8_t mode);
 // The command entry: clears the log of a data file and runs; 0.
 int ZorvanApp_RunAirDistribution(TRunEnvironment& env);
 // Input, solve, results and node pressures; the report heading and the

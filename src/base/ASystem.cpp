@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <memory>
@@ -312,6 +313,23 @@ int ShellExecuteFile(const QString& operation, const QString& file, const QStrin
         started = QProcess::startDetached(QStringLiteral("xdg-open"), {target}, workDir);
     }
     return started ? kStarted : kNotFound;
+}
+
+QStringList& DesktopCalculatorPrograms() {
+    static QStringList programs{QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
+                                QStringLiteral("mate-calc"),        QStringLiteral("galculator"),
+                                QStringLiteral("qalculate-gtk"),    QStringLiteral("speedcrunch"),
+                                QStringLiteral("xcalc")};
+    return programs;
+}
+
+bool StartDesktopCalculator() {
+    for (const QString& name : DesktopCalculatorPrograms()) {
+        const QString path = QStandardPaths::findExecutable(name);
+        if (!path.isEmpty() && QProcess::startDetached(path, {}))
+            return true;
+    }
+    return false;
 }
 
 // ---- Configuration -------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "ASystemProcs.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 class TAbstractSettings;
@@ -69,6 +70,13 @@ QString GetStdMenuText(const QString& menu, const QString& key, const QString& d
 // not be started; 31 for another operation.
 int ShellExecuteFile(const QString& operation, const QString& file, const QString& parameters,
                      const QString& folder);
+
+// The desktop's calculator: the first of the usual calculator programs found
+// on the PATH, started detached. False when none is installed or it would
+// not start; the caller says so.
+bool StartDesktopCalculator();
+// The calculator programs looked for, in order; tests may replace the list.
+QStringList& DesktopCalculatorPrograms();
 
 // Tests only: the executable path the program information is taken from
 // (empty: the running executable). Takes effect at the next SetProgramInfo.

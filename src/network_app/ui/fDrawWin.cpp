@@ -2,6 +2,7 @@
 
 #include "CadApp.h"
 #include "CadData.h"
+#include "CadDataCommands.h"
 #include "CadFans.h"
 #include "CadImport.h"
 #include "CadLog.h"
@@ -476,10 +477,16 @@ void TDrawWin::buildMenus() {
             [] { ShowReversedBranches(); });
     addItem(view, QStringLiteral("miOtrVetvi"), QStringLiteral("Ветви с отрицательным расходом"),
             true, cmdNegativeFlows);
+    addItem(view, QStringLiteral("miViewRreg"), QStringLiteral("Ветви с заданным R"), true,
+            [] { ShowSetResistanceBranches(); });
 
     QMenu* run = addTopMenu(QStringLiteral("miRun"), QStringLiteral("Задачи"));
     addItem(run, QStringLiteral("Zad_ER"), QStringLiteral("Нормальное воздухораспределение"), false,
             cmdNormalRun);
+    addItem(run, QStringLiteral("N36"), QStringLiteral("Опт.распределение"), false,
+            [] { RunOptimalDistribution(); });
+    addItem(run, QStringLiteral("N37"), QStringLiteral("Идеальн.распределение"), false,
+            [] { RunIdealDistribution(); });
     addItem(run, QStringLiteral("Zad_OtkazVU"), QStringLiteral("Отказ вентиляционного устройства"),
             false, [] { RunDeviceFailure(); });
     addItem(run, QStringLiteral("Zad_ObUst"),
@@ -491,13 +498,25 @@ void TDrawWin::buildMenus() {
     sep(run, "N11");
     addItem(run, QStringLiteral("Zad_ET"), QStringLiteral("Расчет естественной тяги"), false,
             [] { RunNaturalDraftCalculation(); });
+    addItem(run, QStringLiteral("Zad_svish"), QStringLiteral("Стрелки: свежая - исходящая"), false,
+            [] { ColourArrowsCommand(); });
     addTopMenu(QStringLiteral("miWays"), QStringLiteral("Маршруты"))
         ->menuAction()
         ->setVisible(false);
     InstallReportsMenu(bar);
     QMenu* tools = addTopMenu(QStringLiteral("miTools"), QStringLiteral("Сервис"));
+    addItem(tools, QStringLiteral("MGenDan"), QStringLiteral("Генерация расчетных данных"), false,
+            [] { GenerateDataCommand(); });
     addItem(tools, QStringLiteral("miEQ"), QStringLiteral("Проверка соответствия схемы и расчета"),
             false, cmdCheckScheme);
+    addItem(tools, QStringLiteral("Serv_UdTupik"), QStringLiteral("Удаление тупиков"), false,
+            [] { RemoveDeadEndsCommand(); });
+    addItem(tools, QStringLiteral("miDeleteParasiteBranchs"),
+            QStringLiteral("Удалить ветви с отрицательными номерами"), false,
+            [] { DeleteNegativeBranchesCommand(); });
+    addItem(tools, QStringLiteral("N12"), QStringLiteral("Калькулятор"), false,
+            [] { RunCalculator(); });
+    sep(tools, "miToolsDelimer4");
     addItem(tools, QStringLiteral("OptionsMenuItem"), QStringLiteral("Настройки..."), false,
             [] { CadApp_ShowSettings(); });
     QMenu* marks = addTopMenu(QStringLiteral("miBookmarks"), QStringLiteral("Избранное"));
@@ -521,6 +540,8 @@ void TDrawWin::buildMenus() {
     QMenu* directories = addTopMenu(QStringLiteral("miDirectories"), QStringLiteral("Справочники"));
     addItem(directories, QStringLiteral("miSpravVen"), QStringLiteral("Вентиляторы"), false,
             BrowseFanLibraryCommand);
+    addItem(directories, QStringLiteral("miSpravVU"), QStringLiteral("База вент. устройств"), false,
+            [] { OpenVentDeviceLibrary(); });
     addTopMenu(QStringLiteral("miHelp"), QStringLiteral("?"));
 }
 
@@ -947,6 +968,7 @@ void InitSchemeWindow() {
         rv->Hooks.RefreshPropertyGrid = [] { RefreshPropertyGrid(); };
         rv->Hooks.RedrawScheme = [] { RedrawScheme(); };
         InstallFanHooks(*rv);
+        InstallDataCommandHooks(*rv);
         rv->Hooks.ShowAllFigures = [] {
             return DrawWin && DrawWin->Checked(QStringLiteral("MsxAll"));
         };

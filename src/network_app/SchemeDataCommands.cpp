@@ -1,0 +1,200 @@
+#include "SchemeDataCommands.h"
+
+#include "AGridUtils.h"
+#include "GBranch.h"
+#include "GCollFigure.h"
+#include "GNodes.h"
+#include "NetworkTables.h"
+#include "SchemeConsistency.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+// Renumbers the nodes in collection order with numbers from next(); the
+// branch ends follow every renumbering that succeeded. The old and the new
+// numbers never overlap, so one map applied afterwards is the same as
+// following each renumbering at once.
+template <class Next> void renumberNodes(TGCollFigure& doc, bool onlyNonNegative, Next next) {
+    TGCollNode& nodes = doc.GetNodes();
+    QHash<int32_t, int32_t> moved;
+    for (int i = 0; i < nodes.Count(); ++i) {
+        const int32_t old = nodes.Items[i].Number;
+        if (onlyNonNegative && old < 0)
+            continue;
+        const int32_t fresh = next();
+        if (nodes.RenumberNode(old, fresh) == 1)
+            moved.insert(old, fresh);
+    }
+    for (int f = 0; f < doc.Count(); ++f) {
+        TGBranch* b = doc.BranchAt(f);
+        if (!b)
+            continue;
+        if (auto it = moved.constFind(b->StartNode); it != moved.constEnd())
+            b->StartNode = *it;
+        if (auto it = moved.constFind(b->EndNode); it != moved.constEnd())
+            b->EndNode = *it;
+    }
+}
+
+} // namespace
+
+TGenerateResult GenerateDataFromScheme(TGCollFigure& doc, TNetworkTables& tables,
+                                       QString& surfaceNodeText, const TAskProc& ask) {
+    if (doc.Count() == 0)
+        return TGenerateResult::EmptyDocument;
+    if (ask && !ask(QStringLiteral("ВНИМАНИЕ!!!\r\nДанные из таблицы расчетов будут удалены и "
+                                   "заменены новыми\r\nПродолжить?")))
+        return TGenerateResult::Declined;
+
+    int32_t maxNode = INT32_MIN, minBranch = 0, minNode = 0, maxBranch = -1;
+    for (int f = 0; f < doc.Count(); ++f) {
+        const TGBranch* b = doc.BranchAt(f);
+        if (!b)
+            continue;
+        maxNode = std::max({maxNode, b->StartNode, b->EndNode});
+        minBranch = std::min(minBranch, b->Number);
+        minNode = std::min({minNode, b->StartNode, b->EndNode});
+        maxBranch = std::max(maxBranch, b->Number);
+    }
+
+    // The user has agreed to replace every number: the per-node question of
+    // a renumbering would only repeat that answer hundreds of times.
+    auto confirm = std::move(doc.OnConfirm);
+    doc.OnConfirm = nullptr;
+    struct Restore {
+        TGCollFigure& d;
+        decltype(confirm)& c;
+        ~Restore() { d.OnConfirm = std::move(c); }
+    } restore{doc, confirm};
+
+    // Temporary numbers below every number in use first, so that the final
+    // numbering never meets a number still taken.
+    if (maxBranch > 0) {
+        int32_t next = minBranch;
+        for (int f = 0; f < doc.Count(); ++f)
+            if (TGBranch* b = doc.BranchAt(f); b && b->Number >= 0)
+                b->Number = --next;
+    }
+    if (maxNode > 0) {
+        int32_t next = minNode;
+        renumberNodes(doc, true, [&next] { return --next; });
+    }
+    int32_t branchNumber = 0;
+    for (int f = 0; f < doc.Count(); ++f)
+        if (TGBranch* b = doc.BranchAt(f))
+            b->Number = ++branchNumber;
+    int32_t nodeNumber = 0;
+    renumberNodes(doc, false, [&nodeNumber] { return ++nodeNumber; });
+
+    tables.ClearTables();
+    surfaceNodeText.clear();
+    TAStringGrid& data = tables.TablData;
+    data.SetRowCount(data.FixedRows() + doc.Count());
+    for (int f = 0; f < doc.Count(); ++f) {
+        const int row = data.FixedRows() + f;
+        data.SetRows(row, QStringList());
+        if (const TGBranch* b = doc.BranchAt(f)) {
+            data.SetCells(dcNumber, row, QString::number(b->Number));
+            data.SetCells(dcStartNode, row, QString::number(b->StartNode));
+            data.SetCells(dcEndNode, row, QString::number(b->EndNode));
+            data.SetCells(dcName, row, b->Name);
+        }
+    }
+    doc.ResolveBranchNodeIndexes();
+    return TGenerateResult::Done;
+}
+
+void DeleteBranchFromTables(TGCollFigure& doc, TNetworkTables& tables, int figureIndex) {
+    const TGBranch* b = doc.BranchAt(figureIndex);
+    if (!b)
+        return;
+    const int32_t number = b->Number;
+    const int row = FindGridRowByInt(tables.TablData, dcNumber, number);
+    if (row >= 0) {
+        const bool fan = tables.TablData.Cells(dcType, row).trimmed() == kTypeFan;
+        DeleteGridRow(tables.TablData, row);
+        if (fan) {
+            const int fanRow = FindGridRowByInt(tables.TablVen, vcNumber, number);
+            if (fanRow >= 0)
+                DeleteGridRow(tables.TablVen, fanRow);
+        }
+    }
+    doc.Select(figureIndex);
+    doc.DeleteSelected();
+}
+
+bool DeleteFirstNegativeBranch(TGCollFigure& doc, TNetworkTables& tables) {
+    for (int f = 0; f < doc.Count(); ++f) {
+        const TGBranch* b = doc.BranchAt(f);
+        if (b && b->Number < 0) {
+            DeleteBranchFromTables(doc, tables, f);
+            return true;
+        }
+    }
+    return false;
+}
+
+int DeleteNegativeBranches(TGCollFigure& doc, TNetworkTables& tables) {
+    int removed = 0;
+    while (removed < 1000000 && DeleteFirstNegativeBranch(doc, tables))
+        ++removed;
+    return removed;
+}
+
+int RemoveDeadEndsPass(TGCollFigure& doc, TNetworkTables& tables) {
+    QHash<int32_t, int> starting, ending;
+    for (int f = 0; f < doc.Count(); ++f) {
+        const TGBranch* b = doc.BranchAt(f);
+        if (!b || b->Number <= 0)
+            continue;
+        ++starting[b->StartNode];
+        ++ending[b->EndNode];
+    }
+    int handled = 0;
+    const QVector<TGCustomNode> nodes = doc.GetNodes().Items;
+    for (const TGCustomNode& n : nodes) {
+        if (n.Number <= 0 || n.NodeKind == 1)
+            continue;
+        const int s = starting.value(n.Number), e = ending.value(n.Number);
+        if (s + e != 1)
+            continue;
+        RemoveBranchesAtNode(doc, tables.TablData, n.Number);
+        ++handled;
+    }
+    return handled;
+}
+
+int RemoveDeadEnds(TGCollFigure& doc, TNetworkTables& tables) {
+    int passes = 0;
+    while (RemoveDeadEndsPass(doc, tables) > 0)
+        ++passes;
+    return passes;
+}
+
+int MarkSetResistanceBranches(TGCollFigure& doc, const TNetworkTables& tables) {
+    const TAStringGrid& data = tables.TablData;
+    QHash<int32_t, int> rows;
+    for (int r = data.RowCount() - 1; r >= data.FixedRows(); --r) {
+        bool ok = false;
+        const int n = data.Cells(dcNumber, r).trimmed().toInt(&ok);
+        if (ok)
+            rows.insert(n, r); // the first row of a number wins
+    }
+    int marked = 0;
+    for (int f = 0; f < doc.Count(); ++f) {
+        TGBranch* b = doc.BranchAt(f);
+        if (!b)
+            continue;
+        const auto it = rows.constFind(b->Number);
+        const bool set = b->Number > 0 && it != rows.constEnd() &&
+                         !data.Cells(dcSetRegulator, *it).trimmed().isEmpty();
+        b->NegativeFlowMark = set ? 1 : 0;
+        marked += set ? 1 : 0;
+    }
+    doc.ShowMarks(0xC000);
+    return marked;
+}

@@ -1,0 +1,165 @@
+// The arrows of fresh and outgoing air and the regulated distributions, run
+// headless as the scheme window's commands run them.
+
+#include "AGridUtils.h"
+#include "AirflowTestNet.h"
+#include "GBranch.h"
+#include "GCollFigure.h"
+#include "SchemeFixtureBuilder.h"
+#include "VentGas.h"
+#include "VentRun.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+using namespace airflow_test;
+
+namespace {
+
+// Surface 1 -> 2, then two parallel ways 2 -> 3 (a face "ОЗ" and a
+// gas-free bypass), 3 -> 4 return and a fan 4 -> 5 (surface). A side branch
+// 2 -> 6 -> 3 carries a gas source "ТВ" on its second half.
+class SmallMine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CalcSettings = TCalcSettings();
+        DocumentKind = 3;
+        SchemeChecked = false;
+        net = TNet{{{1, 1, 2, {}, 0.05},
+                    {2, 2, 3, QStringLiteral("ОЗ"), 0.4},
+                    {3, 2, 3, {}, 0.6},
+                    {4, 2, 6, {}, 0.5},
+                    {5, 6, 3, QStringLiteral("ТВ"), 0.5},
+                    {6, 3, 4, {}, 0.05},
+                    {7, 4, 5, QStringLiteral("В")}},
+                   {{7, -0.05, 0, 120}},
+                   {1, 5}};
+        env.Tables = &tables;
+        env.DrawingNodes = Load(tables, net);
+        env.Log = [this](const QString& t, int, int) { log << t; };
+        SurfaceNodeText = QStringLiteral("1;5;");
+        SchemeFixtureBuilder b(doc);
+        for (const TBranchRow& r : net.Branches)
+            b.AddBranch(r.Number, {r.Start * 100, r.Number * 10}, {r.End * 100, r.Number * 10},
+                        r.Start, r.End);
+        b.AddBranch(99, {0, 0}, {10, 10}, 1, 99); // not in the calculation
+        for (int f = 0; f < doc.Count(); ++f)
+            doc.BranchAt(f)->ArrowMark.Color = 0x123456;
+    }
+    AColor colourOf(int number) const {
+        return doc.BranchAt(doc.IndexOfBranchNumber(number))->ArrowMark.Color;
+    }
+    QStringList column17() const {
+        QStringList out;
+        for (int r = tables.TablData.FixedRows(); r < tables.TablData.RowCount(); ++r)
+            out << tables.TablData.Cells(dcGasPercent, r);
+        return out;
+    }
+
+    TNet net;
+    TNetworkTables tables;
+    TRunEnvironment env;
+    TGCollFigure doc;
+    QStringList log;
+};
+
+TEST_F(SmallMine, ArrowsDownstreamOfFacesAndSourcesAreOutgoing) {
+    ASSERT_TRUE(CalcNormalDistribution(env).InputOk) << log.join('\n').toStdString();
+    const QStringList before = column17();
+    QStringList asked;
+    ASSERT_TRUE(ColourFreshAndOutgoingArrows(doc, tables, [&](const QString& q) {
+        asked << q;
+        return true;
+    }));
+    EXPECT_EQ(asked, QStringList({QStringLiteral("Цвета стрелок будут изменены!  Продолжить?")}));
+    const struct {
+        int branch;
+        AColor colour;
+    } expected[] = {{1, clRed},  {2, clBlue}, {3, clRed},     {4, clRed},
+                    {5, clBlue}, {6, clBlue}, {7, clBlue}, {99, 0x123456}};
+    for (const auto& e : expected)
+        EXPECT_EQ(colourOf(e.branch), e.colour) << "branch " << e.branch;
+    // The invented emissions never reach the user's table.
+    EXPECT_EQ(column17(), before);
+    for (int r = tables.TablData.FixedRows(); r < tables.TablData.RowCount(); ++r)
+        EXPECT_TRUE(tables.TablData.Cells(dcGasFlow, r).isEmpty());
+}
+
+TEST_F(SmallMine, WithoutFacesOrSourcesTheTableDecides) {
+    net.Branches[1].Type.clear();
+    net.Branches[4].Type.clear();
+    env.DrawingNodes = Load(tables, net);
+    ASSERT_TRUE(CalcNormalDistribution(env).InputOk);
+    // Column 17 as the user's own measurements left it.
+    const int row3 = FindGridRowByInt(tables.TablData, dcNumber, 3);
+    for (int r = tables.TablData.FixedRows(); r < tables.TablData.RowCount(); ++r)
+        tables.TablData.SetCells(dcGasPercent, r, r == row3 ? QStringLiteral("0.4")
+                                                            : QStringLiteral("0"));
+    const QStringList before = column17();
+
+    QStringList asked;
+    EXPECT_FALSE(ColourFreshAndOutgoingArrows(doc, tables, [&](const QString& q) {
+        asked << q;
+        return asked.size() == 1;
+    }));
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked.last(), QStringLiteral("Нет ветвей типа ОЗ или ТВ!  Продолжить?"));
+    EXPECT_EQ(colourOf(3), AColor(0x123456));
+
+    ASSERT_TRUE(ColourFreshAndOutgoingArrows(doc, tables, [](const QString&) { return true; }));
+    EXPECT_EQ(colourOf(3), clBlue);
+    EXPECT_EQ(colourOf(2), clRed);
+    EXPECT_EQ(colourOf(99), AColor(0x123456)) << "no row: the colour stays";
+    EXPECT_EQ(column17(), before);
+}
+
+TEST_F(SmallMine, CancelChangesNothing) {
+    ASSERT_TRUE(CalcNormalDistribution(env).InputOk);
+    EXPECT_FALSE(ColourFreshAndOutgoingArrows(doc, tables, [](const QString&) { return false; }));
+    for (int f = 0; f < doc.Count(); ++f)
+        EXPECT_EQ(doc.BranchAt(f)->ArrowMark.Color, AColor(0x123456));
+}
+
+TEST_F(SmallMine, RegulatedDistributionsSupplyTheConsumers) {
+    // The face needs more than it gets naturally; the bypass is a regulator.
+    net.Branches[1].Required = 11.0;
+    net.Branches[2].Type = QStringLiteral("Р");
+    for (uint8_t mode : {uint8_t(1), uint8_t(2)}) {
+        SCOPED_TRACE(int(mode));
+        env.DrawingNodes = Load(tables, net);
+        ASSERT_TRUE(CalcNormalDistribution(env).InputOk);
+        const int face = FindGridRowByInt(tables.TablData, dcNumber, 2);
+        ASSERT_LT(CellFloat(tables.TablData, dcFlowNormal, face), 11.0);
+        log.clear();
+        ASSERT_TRUE(RunRegulatedDistribution(env, mode));
+        EXPECT_GE(CellFloat(tables.TablData, dcFlowNormal, face), 11.0 - 1e-3)
+            << log.join('\n').toStdString();
+        // The throttled bypass shows the regulator's share in its depression.
+        const int bypass = FindGridRowByInt(tables.TablData, dcNumber, 3);
+        const double q = CellFloat(tables.TablData, dcFlowNormal, bypass);
+        EXPECT_GT(CellFloat(tables.TablData, dcDepression, bypass), 0.6 * q * q + 1.0);
+        ASSERT_FALSE(ResultList.isEmpty());
+        EXPECT_EQ(ResultList.first(), QStringLiteral("ОПТИМАЛЬНОЕ ВОЗДУХОРАСПРЕДЕЛЕНИЕ"));
+        EXPECT_TRUE(ResultList.contains(QStringLiteral("        Д А Н Н Ы Е   О   П О Т Р Е Б И Т Е Л Я Х")));
+        EXPECT_TRUE(ResultList.filter(QRegularExpression(QStringLiteral("^!   2 !"))).size() == 1)
+            << ResultList.join('\n').toStdString();
+        // The consumer grid shows the face.
+        EXPECT_GE(FindGridRowByInt(tables.TablConsumers, ccNumber, 2), 0);
+    }
+}
+
+TEST_F(SmallMine, ImpossibleSupplyIsReported) {
+    net.Branches[1].Required = 400.0;
+    env.DrawingNodes = Load(tables, net);
+    ASSERT_TRUE(CalcNormalDistribution(env).InputOk);
+    log.clear();
+    ASSERT_TRUE(RunRegulatedDistribution(env, 1));
+    EXPECT_TRUE(log.contains(QStringLiteral("Обеспечение потребителей невозможно. См.Потребители")))
+        << log.join('\n').toStdString();
+    EXPECT_TRUE(ResultList.contains(QStringLiteral("Обеспечение потребителей невозможно")));
+}
+
+} // namespace

@@ -1,0 +1,312 @@
+// Data generated from the drawing, branches with negative numbers removed
+// with their rows, dead ends, set-resistance marks, and the device library
+// file.
+
+#include "AGridUtils.h"
+#include "ACodePage.h"
+#include "GBranch.h"
+#include "GTextPicture.h"
+#include "NetworkTables.h"
+#include "SchemeDataCommands.h"
+#include "SchemeFixtureBuilder.h"
+#include "VentDeviceLibrary.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TGPoint pt(int i) {
+    return {i * 100, (i % 3) * 70};
+}
+
+int rowOf(const TNetworkTables& t, int number) {
+    return FindGridRowByInt(t.TablData, dcNumber, number);
+}
+
+void addRow(TNetworkTables& t, int number, int from, int to, const QString& type = QString()) {
+    TAStringGrid& g = t.TablData;
+    int r = g.FixedRows();
+    while (r < g.RowCount() && !g.Cells(dcNumber, r).isEmpty())
+        ++r;
+    if (r == g.RowCount())
+        g.SetRowCount(r + 1);
+    g.SetCells(dcNumber, r, QString::number(number));
+    g.SetCells(dcStartNode, r, QString::number(from));
+    g.SetCells(dcEndNode, r, QString::number(to));
+    g.SetCells(dcType, r, type);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(GenerateData, NumbersFollowFigureAndNodeOrder) {
+    TGCollFigure doc;
+    TNetworkTables t;
+    SchemeFixtureBuilder b(doc);
+    b.AddBranch(5, pt(1), pt(2), 10, 20, QStringLiteral("Штрек"));
+    TGFontRec font;
+    b.AddText(QStringLiteral("Надпись"), {50, 500}, font);
+    b.AddBranch(9, pt(2), pt(3), 20, 30, QStringLiteral("Лава"));
+    b.AddBranch(2, pt(3), pt(1), 30, 10);
+    addRow(t, 77, 1, 2);
+    QString surface = QStringLiteral("10;");
+    int asked = 0;
+    ASSERT_EQ(GenerateDataFromScheme(doc, t, surface,
+                                     [&](const QString& q) {
+                                         ++asked;
+                                         EXPECT_TRUE(q.startsWith(QStringLiteral("ВНИМАНИЕ!!!")));
+                                         return true;
+                                     }),
+              TGenerateResult::Done);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(surface.isEmpty());
+    // Nodes 10, 20, 30 in collection order become 1, 2, 3; branches 1, 2, 3
+    // in figure order, the text's row left empty.
+    const TAStringGrid& g = t.TablData;
+    ASSERT_EQ(g.RowCount(), g.FixedRows() + 4);
+    const QStringList expected[4] = {{"1", "1", "2", "Штрек"},
+                                     {"", "", "", ""},
+                                     {"2", "2", "3", "Лава"},
+                                     {"3", "3", "1", ""}};
+    for (int i = 0; i < 4; ++i) {
+        const int r = g.FixedRows() + i;
+        EXPECT_EQ(QStringList({g.Cells(dcNumber, r), g.Cells(dcStartNode, r),
+                               g.Cells(dcEndNode, r), g.Cells(dcName, r)}),
+                  expected[i])
+            << "row " << r;
+    }
+    EXPECT_EQ(doc.BranchAt(0)->Number, 1);
+    EXPECT_EQ(doc.BranchAt(3)->StartNode, 3);
+    EXPECT_EQ(doc.BranchAt(3)->EndNode, 1);
+    EXPECT_EQ(rowOf(t, 77), -1);
+    QVector<int32_t> nodes;
+    for (const TGCustomNode& n : doc.GetNodes().Items)
+        nodes << n.Number;
+    EXPECT_EQ(nodes, QVector<int32_t>({1, 2, 3}));
+}
+
+TEST(GenerateData, EmptyDocumentAndNoChangeNothing) {
+    TGCollFigure empty;
+    TNetworkTables t;
+    QString surface = QStringLiteral("1;");
+    EXPECT_EQ(GenerateDataFromScheme(empty, t, surface, {}), TGenerateResult::EmptyDocument);
+
+    TGCollFigure doc;
+    SchemeFixtureBuilder(doc).AddBranch(5, pt(1), pt(2), 10, 20);
+    addRow(t, 5, 10, 20);
+    EXPECT_EQ(GenerateDataFromScheme(doc, t, surface, [](const QString&) { return false; }),
+              TGenerateResult::Declined);
+    EXPECT_EQ(doc.BranchAt(0)->Number, 5);
+    EXPECT_EQ(doc.BranchAt(0)->StartNode, 10);
+    EXPECT_GE(rowOf(t, 5), 0);
+    EXPECT_EQ(surface, QStringLiteral("1;"));
+}
+
+TEST(GenerateData, NoPerNodeQuestionAfterTheUsersYes) {
+    TGCollFigure doc;
+    TNetworkTables t;
+    SchemeFixtureBuilder b(doc);
+    for (int i = 1; i <= 20; ++i)
+        b.AddBranch(i * 3, pt(i), pt(i + 1), i * 7, (i + 1) * 7);
+    int confirms = 0;
+    doc.OnConfirm = [&](const QString&) {
+        ++confirms;
+        return true;
+    };
+    QString surface;
+    ASSERT_EQ(GenerateDataFromScheme(doc, t, surface, [](const QString&) { return true; }),
+              TGenerateResult::Done);
+    EXPECT_EQ(confirms, 0);
+    ASSERT_TRUE(doc.OnConfirm) << "the document's question comes back afterwards";
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(doc.BranchAt(i)->Number, i + 1);
+        EXPECT_EQ(doc.BranchAt(i)->StartNode, i + 1);
+        EXPECT_EQ(doc.BranchAt(i)->EndNode, i + 2);
+    }
+}
+
+TEST(NegativeBranches, GoWithTheirRowsAndFanRows) {
+    TGCollFigure doc;
+    TNetworkTables t;
+    SchemeFixtureBuilder b(doc);
+    b.AddBranch(1, pt(1), pt(2), 1, 2);
+    b.AddBranch(-2, pt(2), pt(3), 2, 3);
+    b.AddBranch(3, pt(3), pt(4), 3, 4);
+    b.AddBranch(-4, pt(4), pt(5), 4, 5);
+    addRow(t, 1, 1, 2);
+    addRow(t, -2, 2, 3, kTypeFan);
+    addRow(t, 3, 3, 4, kTypeFan);
+    addRow(t, -4, 4, 5);
+    t.TablVen.SetRowCount(t.TablVen.FixedRows() + 2);
+    t.TablVen.SetCells(vcNumber, t.TablVen.FixedRows(), QStringLiteral("-2"));
+    t.TablVen.SetCells(vcNumber, t.TablVen.FixedRows() + 1, QStringLiteral("3"));
+
+    EXPECT_EQ(DeleteNegativeBranches(doc, t), 2);
+    EXPECT_FALSE(DeleteFirstNegativeBranch(doc, t));
+    ASSERT_EQ(doc.Count(), 2);
+    EXPECT_EQ(doc.BranchAt(0)->Number, 1);
+    EXPECT_EQ(doc.BranchAt(1)->Number, 3);
+    EXPECT_EQ(rowOf(t, -2), -1);
+    EXPECT_EQ(rowOf(t, -4), -1);
+    EXPECT_GE(rowOf(t, 3), 0);
+    EXPECT_EQ(FindGridRowByInt(t.TablVen, vcNumber, -2), -1);
+    EXPECT_GE(FindGridRowByInt(t.TablVen, vcNumber, 3), 0);
+}
+
+TEST(DeadEnds, ChainGoesFromItsFreeEndAndSurfaceBranchStays) {
+    // Loop 1-2-3-1 (node 1 a surface node with the single branch 10 to the
+    // surface node 9), and a chain 3 -> 4 -> 5 -> 6 hanging from node 3.
+    TGCollFigure doc;
+    TNetworkTables t;
+    SchemeFixtureBuilder b(doc);
+    const int edges[][3] = {{1, 1, 2}, {2, 2, 3}, {3, 3, 1}, {4, 3, 4},
+                            {5, 4, 5}, {6, 5, 6}, {10, 9, 1}};
+    for (const auto& e : edges) {
+        b.AddBranch(e[0], pt(e[1]), pt(e[2]), e[1], e[2]);
+        addRow(t, e[0], e[1], e[2]);
+    }
+    doc.Nodes.SetNodeKind(doc.Nodes.IndexOf(9), 1);
+
+    // One pass at a time: the free end first, then inwards.
+    for (int expected : {6, 5, 4}) {
+        EXPECT_EQ(RemoveDeadEndsPass(doc, t), 1);
+        EXPECT_LT(doc.BranchAt(doc.IndexOfBranchNumber(-expected))->Number, 0);
+        EXPECT_EQ(rowOf(t, expected), -1) << expected;
+    }
+    EXPECT_EQ(RemoveDeadEndsPass(doc, t), 0);
+    for (int kept : {1, 2, 3, 10})
+        EXPECT_GE(rowOf(t, kept), 0) << kept;
+
+    // The whole command ends, also when everything is a dead end.
+    TGCollFigure line;
+    TNetworkTables lt;
+    SchemeFixtureBuilder lb(line);
+    for (int i = 1; i <= 5; ++i) {
+        lb.AddBranch(i, pt(i), pt(i + 1), i, i + 1);
+        addRow(lt, i, i, i + 1);
+    }
+    EXPECT_GT(RemoveDeadEnds(line, lt), 0);
+    for (int f = 0; f < line.Count(); ++f)
+        EXPECT_LT(line.BranchAt(f)->Number, 0);
+}
+
+TEST(SetResistanceMarks, OnlyBranchesWithColumn8) {
+    TGCollFigure doc;
+    TNetworkTables t;
+    SchemeFixtureBuilder b(doc);
+    b.AddBranch(1, pt(1), pt(2), 1, 2);
+    b.AddBranch(2, pt(2), pt(3), 2, 3);
+    b.AddBranch(-3, pt(3), pt(4), 3, 4);
+    b.AddBranch(4, pt(4), pt(5), 4, 5); // no row
+    addRow(t, 1, 1, 2);
+    addRow(t, 2, 2, 3);
+    addRow(t, -3, 3, 4);
+    t.TablData.SetCells(dcSetRegulator, rowOf(t, 2), QStringLiteral("1.5"));
+    t.TablData.SetCells(dcSetRegulator, rowOf(t, -3), QStringLiteral("2"));
+    doc.BranchAt(0)->NegativeFlowMark = 1; // an earlier view's mark goes
+    EXPECT_EQ(MarkSetResistanceBranches(doc, t), 1);
+    EXPECT_EQ(doc.BranchAt(0)->NegativeFlowMark, 0);
+    EXPECT_EQ(doc.BranchAt(1)->NegativeFlowMark, 1);
+    EXPECT_EQ(doc.BranchAt(2)->NegativeFlowMark, 0);
+    EXPECT_EQ(doc.BranchAt(3)->NegativeFlowMark, 0);
+    EXPECT_EQ(doc.MarkColor, AColor(0xC000));
+    EXPECT_EQ(doc.MarksVisible, 1);
+}
+
+// ---- device library file
+
+struct DeviceFileCase {
+    const char* name;
+    QByteArray file; // empty: no file
+    int rows;        // grid rows
+    QStringList firstDevice;
+    QByteArray saved;
+};
+
+class DeviceLibraryFile : public ::testing::TestWithParam<DeviceFileCase> {};
+
+TEST_P(DeviceLibraryFile, ReadAndSaveBack) {
+    const DeviceFileCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("VentConstructions.bib"));
+    if (!c.file.isEmpty()) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.file);
+    }
+    TAStringGrid g;
+    EXPECT_EQ(ReadVentDeviceLibrary(path, g), !c.file.isEmpty());
+    EXPECT_EQ(g.RowCount(), c.rows);
+    EXPECT_EQ(g.Cells(0, 0), QStringLiteral("Наименование"));
+    EXPECT_EQ(g.Cells(2, 1), QStringLiteral("сопротивления"));
+    EXPECT_EQ(g.Rows(kVentDeviceHeaderRows), c.firstDevice);
+    const TVentDeviceSaveResult r = WriteVentDeviceLibrary(path, g);
+    ASSERT_TRUE(r.Ok) << r.Reason.toStdString();
+    EXPECT_EQ(readFile(path), c.saved);
+}
+
+const QStringList kEmptyRow{"", "", "", ""};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeviceLibraryFile,
+    ::testing::Values(
+        DeviceFileCase{"missing", {}, 5, kEmptyRow, ";;;;\r\n;;;;\r\n;;;;\r\n"},
+        DeviceFileCase{"one", CodePage1251::encode(QStringLiteral("Дверь;2.5;12;;\r\n")), 5,
+                       {"Дверь", "2.5", "12", ""},
+                       CodePage1251::encode(QStringLiteral("Дверь;2.5;12;;\r\n;;;;\r\n;;;;\r\n"))},
+        DeviceFileCase{"tail_dropped_and_line_without_separator",
+                       CodePage1251::encode(QStringLiteral("А;1;;прим;хвост\r\nбез разделителя\r\nБ;2;3;;\r\n")),
+                       5, {"А", "1", "", "прим"},
+                       CodePage1251::encode(QStringLiteral("А;1;;прим;\r\n;;;;\r\nБ;2;3;;\r\n"))}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DeviceLibraryFileEdges, LongLinesSemicolonsInCellsAndFailedWrite) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lib.bib"));
+    const QString longName(400, QChar(0x0414)); // "Д" x 400: longer than any old line limit
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(CodePage1251::encode(longName + QStringLiteral(";1;2;заметка;\r\nБ;3;;;\r\n")));
+    }
+    TAStringGrid g;
+    ASSERT_TRUE(ReadVentDeviceLibrary(path, g));
+    EXPECT_EQ(g.Cells(vdName, 2), longName);
+    EXPECT_EQ(g.Cells(vdNote, 2), QStringLiteral("заметка"));
+    EXPECT_EQ(g.RowCount(), 4);
+
+    g.SetCells(vdNote, 3, QStringLiteral("a;b"));
+    TVentDeviceSaveResult r = WriteVentDeviceLibrary(path, g);
+    ASSERT_TRUE(r.Ok);
+    EXPECT_EQ(r.Replaced, 1);
+    TAStringGrid back;
+    ASSERT_TRUE(ReadVentDeviceLibrary(path, back));
+    EXPECT_EQ(back.Rows(3), QStringList({"Б", "3", "", "a,b"}));
+
+    r = WriteVentDeviceLibrary(dir.filePath(QStringLiteral("missing/folder/lib.bib")), g);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_FALSE(r.Reason.isEmpty());
+}
+
+TEST(DeviceLibraryFileEdges, ShippedLibraryIsAnExample) {
+    TAStringGrid g;
+    ASSERT_TRUE(ReadVentDeviceLibrary(QStringLiteral(VZ_DATA_DIR "/VentConstructions.bib"), g));
+    int devices = 0;
+    for (int r = kVentDeviceHeaderRows; r < g.RowCount(); ++r) {
+        if (g.Cells(vdName, r).isEmpty())
+            continue;
+        ++devices;
+        EXPECT_EQ(g.Cells(vdNote, r), QStringLiteral("пример"));
+        bool ok = false;
+        EXPECT_GT(g.Cells(vdResistance, r).toDouble(&ok), 0.0);
+        EXPECT_TRUE(ok) << g.Cells(vdName, r).toStdString();
+    }
+    EXPECT_GE(devices, 10);
+}

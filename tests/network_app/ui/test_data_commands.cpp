@@ -1,0 +1,254 @@
+// The data-and-scheme commands of the scheme window on the example mine, the
+// device library window in its two modes, the calculator and the regulated
+// distributions as a user runs them from the menus.
+#include "SchemeWindowFixture.h"
+
+#include "AAbstractSettings.h"
+#include "ACodePage.h"
+#include "AGridUtils.h"
+#include "AStringGrid.h"
+#include "AUIGrid.h"
+#include "CadDataCommands.h"
+#include "GBranch.h"
+#include "NetworkTables.h"
+#include "Rv_bvu.h"
+#include "SchemeConsistency.h"
+#include "SchemeFixtureBuilder.h"
+#include "CadLog.h"
+#include "VentDeviceLibrary.h"
+#include "VentRun.h"
+#include "ZorvanApp.h"
+#include "fData.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace {
+
+QStringList column(int col) {
+    const TAStringGrid& g = NetworkTables().TablData;
+    QStringList out;
+    for (int r = g.FixedRows(); r < g.RowCount(); ++r)
+        out << g.Cells(col, r);
+    return out;
+}
+
+class DataCommandsTest : public SchemeWindowTest {
+protected:
+    void SetUp() override {
+        SchemeWindowTest::SetUp();
+        ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+        BoxCalls().clear();
+    }
+    void TearDown() override {
+        RunVentDeviceLibraryWindow = nullptr;
+        DesktopCalculatorPrograms() = saved;
+        SchemeWindowTest::TearDown();
+    }
+    void trigger(const char* name) {
+        QAction* a = DrawWin->Item(QString::fromLatin1(name));
+        ASSERT_NE(a, nullptr) << name;
+        a->trigger();
+    }
+    QStringList saved = DesktopCalculatorPrograms();
+};
+
+TEST_F(DataCommandsTest, ItemsStandInTheirMenus) {
+    const struct {
+        const char* name;
+        const char* caption;
+    } items[] = {{"N36", "Опт.распределение"},
+                 {"N37", "Идеальн.распределение"},
+                 {"Zad_svish", "Стрелки: свежая - исходящая"},
+                 {"miViewRreg", "Ветви с заданным R"},
+                 {"MGenDan", "Генерация расчетных данных"},
+                 {"Serv_UdTupik", "Удаление тупиков"},
+                 {"miDeleteParasiteBranchs", "Удалить ветви с отрицательными номерами"},
+                 {"N12", "Калькулятор"},
+                 {"miSpravVU", "База вент. устройств"}};
+    for (const auto& i : items) {
+        QAction* a = DrawWin->Item(QString::fromLatin1(i.name));
+        ASSERT_NE(a, nullptr) << i.name;
+        EXPECT_EQ(a->text(), QString::fromUtf8(i.caption));
+    }
+}
+
+TEST_F(DataCommandsTest, DeviceLibraryOpensAtItsDefaultPlaceAndPicks) {
+    QTemporaryDir home;
+    // Nothing stored yet: the window opens at 50, 50 with 200 x 200.
+    for (const QString& section : {QStringLiteral("FBiblVU"), QStringLiteral("TablBiblVU")})
+        if (SchemeRegistry)
+            SchemeRegistry->DeleteSection(section);
+    QRect shownAt;
+    bool okEnabled = true;
+    RunVentDeviceLibraryWindow = [&](TBiblVUForm& form) {
+        shownAt = form.geometry();
+        okEnabled = form.OKBtn->isEnabled();
+        form.resize(756, 350);
+        form.show();
+        form.grab().save(QDir::temp().filePath(QStringLiteral("vz_device_library.png")));
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Библиотека вент. устройств"));
+        EXPECT_EQ(form.SaveBtn->text(), QStringLiteral("   Сохранить"));
+        EXPECT_EQ(form.Grid().Cells(vdNote, kVentDeviceHeaderRows), QStringLiteral("пример"));
+        return int(QDialog::Rejected);
+    };
+    trigger("miSpravVU");
+    EXPECT_EQ(shownAt, QRect(50, 50, 200, 200));
+    EXPECT_FALSE(okEnabled);
+
+    // Pick mode from the branch table: the current row's texts, unchanged.
+    QString chosenName;
+    RunVentDeviceLibraryWindow = [&](TBiblVUForm& form) {
+        EXPECT_TRUE(form.OKBtn->isEnabled());
+        form.Grid().SetRow(kVentDeviceHeaderRows + 2);
+        chosenName = form.Grid().Cells(vdName, kVentDeviceHeaderRows + 2);
+        form.OKBtn->click();
+        return form.result();
+    };
+    QString r, c;
+    ASSERT_NE(RVForm, nullptr);
+    ASSERT_TRUE(RVForm->Hooks.PickVentDevice);
+    ASSERT_TRUE(RVForm->Hooks.PickVentDevice(r, c));
+    TAStringGrid shipped;
+    ReadVentDeviceLibrary(GetDataDir() + kVentDeviceLibraryFile, shipped);
+    EXPECT_EQ(r, shipped.Cells(vdResistance, kVentDeviceHeaderRows + 2));
+    EXPECT_EQ(c, shipped.Cells(vdCoefficient, kVentDeviceHeaderRows + 2));
+    EXPECT_FALSE(chosenName.isEmpty());
+}
+
+TEST_F(DataCommandsTest, SavingInPickModeReturnsNothingAndAFailedSaveKeepsTheWindow) {
+    const QString path = TempPath(QStringLiteral("VentConstructions.bib"));
+    ASSERT_TRUE(QFile::copy(GetDataDir() + kVentDeviceLibraryFile, path));
+    // A copy of the library: a save here never touches the shipped file.
+    RunVentDeviceLibraryWindow = [&](TBiblVUForm& form) {
+        form.Grid().SetCells(vdNote, kVentDeviceHeaderRows, QStringLiteral("своя"));
+        form.Grid().SetRow(kVentDeviceHeaderRows);
+        form.SaveBtn->click();
+        return form.result();
+    };
+    QString r = QStringLiteral("x"), c = QStringLiteral("y");
+    EXPECT_FALSE(PickVentDevice(path, nullptr, QFont(), r, c));
+    EXPECT_EQ(r, QStringLiteral("x"));
+    TAStringGrid back;
+    ReadVentDeviceLibrary(path, back);
+    EXPECT_EQ(back.Cells(vdNote, kVentDeviceHeaderRows), QStringLiteral("своя"));
+
+    TBiblVUForm form;
+    form.LoadFile(TempPath(QStringLiteral("no/such/folder/lib.bib")));
+    form.show();
+    BoxCalls().clear();
+    EXPECT_FALSE(form.SaveBtnClick());
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_EQ(BoxCalls().size(), 1u);
+    EXPECT_TRUE(BoxCalls()[0].Text.startsWith(
+        QStringLiteral("Не удалось записать библиотеку вент. устройств")));
+}
+
+TEST_F(DataCommandsTest, PlacementIsStoredUnderItsKeys) {
+    ASSERT_NE(SchemeRegistry, nullptr);
+    {
+        TBiblVUForm form;
+        form.SetSettings(SchemeRegistry);
+        form.setGeometry(70, 80, 500, 300);
+        form.Grid().SetColWidths(2, 133);
+    }
+    EXPECT_EQ(SchemeRegistry->ReadInteger(QStringLiteral("FBiblVU"), QStringLiteral("Widhs"), 0), 500);
+    EXPECT_EQ(SchemeRegistry->ReadInteger(QStringLiteral("fbiblvu"), QStringLiteral("Left"), 0), 70);
+    EXPECT_EQ(SchemeRegistry->ReadInteger(QStringLiteral("TablBiblVU"), QStringLiteral("ColWidths2"), 0),
+              133);
+    TBiblVUForm again;
+    again.RestorePlacement(SchemeRegistry);
+    EXPECT_EQ(again.geometry(), QRect(70, 80, 500, 300));
+    EXPECT_EQ(again.Grid().ColWidths(2), 133);
+}
+
+TEST_F(DataCommandsTest, CalculatorOrAClearMessage) {
+    DesktopCalculatorPrograms() = {QStringLiteral("vz-no-such-calculator")};
+    trigger("N12");
+    ASSERT_EQ(BoxCalls().size(), 1u);
+    EXPECT_TRUE(BoxCalls()[0].Text.startsWith(QStringLiteral("Калькулятор не найден")));
+    BoxCalls().clear();
+    DesktopCalculatorPrograms() = {QStringLiteral("true")};
+    RVForm->btnCalculatorClick();
+    EXPECT_TRUE(BoxCalls().empty());
+}
+
+TEST_F(DataCommandsTest, OptimalAndIdealDistributionsFromTheMenu) {
+    trigger("Zad_ER");
+    for (const char* item : {"N36", "N37"}) {
+        SCOPED_TRACE(item);
+        trigger(item);
+        const TAStringGrid& g = NetworkTables().TablData;
+        int consumers = 0;
+        for (int r = g.FixedRows(); r < g.RowCount(); ++r) {
+            const double required = CellFloat(g, dcRequiredFlow, r);
+            if (!(required > 0.09))
+                continue;
+            ++consumers;
+            EXPECT_GE(std::abs(CellFloat(g, dcFlowNormal, r)),
+                      std::trunc(required * 10) / 10 - 1e-3)
+                << "branch " << g.Cells(dcNumber, r).toStdString();
+        }
+        EXPECT_GE(consumers, 4);
+        EXPECT_EQ(ResultList.first(), QStringLiteral("ОПТИМАЛЬНОЕ ВОЗДУХОРАСПРЕДЕЛЕНИЕ"));
+        EXPECT_GE(ResultList.filter(QStringLiteral("!  18 !")).size(), 1)
+            << ResultList.join('\n').toStdString();
+        EXPECT_FALSE(BoxTexts().join(' ').contains(QStringLiteral("невозможно")));
+    }
+}
+
+TEST_F(DataCommandsTest, GenerateDataAsksAndNoKeepsEverything) {
+    const QStringList numbers = column(dcNumber);
+    BoxAnswers() = {ID::NO};
+    trigger("MGenDan");
+    EXPECT_EQ(column(dcNumber), numbers);
+    EXPECT_FALSE(SchemeModified);
+
+    BoxAnswers() = {ID::YES};
+    trigger("MGenDan");
+    const TGCollFigure& d = Doc();
+    const TAStringGrid& g = NetworkTables().TablData;
+    ASSERT_EQ(g.RowCount(), g.FixedRows() + d.Count());
+    int expected = 0;
+    for (int f = 0; f < d.Count(); ++f)
+        if (const TGBranch* b = d.BranchAt(f)) {
+            EXPECT_EQ(b->Number, ++expected);
+            EXPECT_EQ(g.Cells(dcNumber, g.FixedRows() + f), QString::number(expected));
+        }
+    EXPECT_TRUE(SchemeModified);
+}
+
+TEST_F(DataCommandsTest, ArrowsKeepColumn17AndNegativeBranchesGoBeforeTheRun) {
+    trigger("Zad_ER");
+    const QStringList gas = column(dcGasPercent);
+    trigger("Zad_svish");
+    EXPECT_EQ(column(dcGasPercent), gas);
+    const TGBranch* face = Doc().BranchAt(Doc().IndexOfBranchNumber(18));
+    const TGBranch* intake = Doc().BranchAt(Doc().IndexOfBranchNumber(1));
+    EXPECT_EQ(face->ArrowMark.Color, clBlue);
+    EXPECT_EQ(intake->ArrowMark.Color, clRed);
+
+    // A branch left out of the calculation goes with its row; the run then
+    // succeeds without it.
+    SchemeFixtureBuilder(Doc()).AddBranch(-500, {0, 0}, {1000, 1000}, 1, 2);
+    const int figures = Doc().Count();
+    trigger("miDeleteParasiteBranchs");
+    EXPECT_EQ(Doc().Count(), figures - 1);
+    EXPECT_LT(Doc().IndexOfBranchNumber(-500), 0);
+    EXPECT_EQ(DrawWin->PanelSost->text(), QStringLiteral("Нормальное воздухораспределение"));
+}
+
+TEST_F(DataCommandsTest, SetResistanceView) {
+    trigger("miViewRreg");
+    EXPECT_TRUE(DrawWin->Checked(QStringLiteral("miViewRreg")));
+    EXPECT_FALSE(DrawWin->Checked(QStringLiteral("miNormVozd")));
+    for (int number : {25, 27})
+        EXPECT_EQ(Doc().BranchAt(Doc().IndexOfBranchNumber(number))->NegativeFlowMark, 1) << number;
+    EXPECT_EQ(Doc().BranchAt(Doc().IndexOfBranchNumber(18))->NegativeFlowMark, 0);
+}
+
+} // namespace
