@@ -2,6 +2,7 @@
 
 #include "ASystem.h"
 #include "AUIConstants.h"
+#include "AUIGrid.h"
 #include "AUIWaitCursor.h"
 #include "CadData.h"
 #include "CadLog.h"
