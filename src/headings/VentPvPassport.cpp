@@ -2,6 +2,8 @@
 
 #include "ACodePage.h"
 #include "ASystem.h"
+#include "AStringGrid.h"
+#include "VentPvData.h"
 
 #include <QFile>
 
@@ -83,4 +85,12 @@ QString BuildPassportText(const QString& templatePath, const QString& associatio
     for (const QString& l : lines)
         text += l + QStringLiteral("\r\n");
     return text;
+}
+
+QString BuildPvPassportText(const TPvDataSet& data, const QString& templatePath,
+                            const TPvPassportMessageProc& message) {
+    const TPvCommonTexts& c = data.Common;
+    const QString firstHeading = data.List().RowCount() > 1 ? data.List().Cells(1, 1) : QString();
+    return BuildPassportText(templatePath, c.Objed, c.Objekt, c.Gling, firstHeading, c.Nachwtb,
+                             c.Town, message);
 }

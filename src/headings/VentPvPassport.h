@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class TPvDataSet;
+
 using TPvPassportMessageProc = std::function<void(const QString& text)>;
 
 // The template beside the executable.
@@ -32,3 +34,9 @@ QString BuildPassportText(const QString& templatePath, const QString& associatio
                           const QString& mine, const QString& chiefEngineer,
                           const QString& headingName, const QString& sectionChief,
                           const QString& town, const TPvPassportMessageProc& message);
+
+// The passport command's text for the data set: the texts of the tab "Общие"
+// as the window holds them (blanks included) and the name of the first
+// heading of the list, whichever heading is current.
+QString BuildPvPassportText(const TPvDataSet& data, const QString& templatePath,
+                            const TPvPassportMessageProc& message);

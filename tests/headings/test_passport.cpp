@@ -2,6 +2,8 @@
 
 #include "ACodePage.h"
 #include "AAtomicFile.h"
+#include "AStringGrid.h"
+#include "VentPvData.h"
 #include "VentPvPassport.h"
 
 #include <QTemporaryDir>
@@ -112,4 +114,21 @@ TEST_F(PvPassport, TheShippedTemplateTakesEveryInsertion) {
     EXPECT_EQ(lines[17].trimmed(), QStringLiteral("Примерск"));
     // Twice run, the passport comes twice.
     EXPECT_EQ((text + text).count(QStringLiteral("П А С П О Р Т")), 2);
+}
+
+TEST_F(PvPassport, TheDataSetNamesItsFirstHeadingWhicheverIsCurrent) {
+    TPvDataSet data;
+    data.List().SetRowCount(4);
+    for (int n = 1; n <= 3; ++n)
+        data.List().SetCells(1, n, QStringLiteral("Выработка %1").arg(n));
+    data.CurrentHeading = 3;
+    data.Common.Objed = QStringLiteral(" Объединение ");
+    data.Common.Town = QString();
+    const QStringList lines =
+        BuildPvPassportText(data, writeTemplate(20), message).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 28);
+    EXPECT_EQ(lines[1], QStringLiteral(" Объединение ").rightJustified(50));
+    EXPECT_EQ(lines[12], QStringLiteral("Выработка 1").rightJustified(43));
+    EXPECT_EQ(lines[23], QStringLiteral("Выработка 1").rightJustified(43));
+    EXPECT_EQ(lines[17], QString(45, QLatin1Char(' ')));
 }
