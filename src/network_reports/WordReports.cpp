@@ -141,51 +141,6 @@ std::optional<QString> AirBalanceText(const TGCollFigure& doc, bool forExcel, QS
     return text;
 }
 
-void AppendWordTable(TDocxDocument& doc, const QString& title, const QString& tableText,
-                     const TWordTableSpec& spec) {
-    if (spec.LeftMargin)
-        doc.LeftMargin = *spec.LeftMargin;
-    if (spec.RightMargin)
-        doc.RightMargin = *spec.RightMargin;
-    if (spec.Landscape)
-        doc.Landscape = *spec.Landscape;
-
-    // The title's line feeds end paragraphs.
-    QString t = title;
-    t.remove(QLatin1Char('\r'));
-    for (const QString& line : t.split(QLatin1Char('\n')))
-        doc.AddParagraph(line);
-
-    TDocxDocument::Table table;
-    table.Rows = TDocxDocument::SplitTableText(tableText, spec.Separator, spec.Columns);
-    const int n = table.Rows.isEmpty() ? std::max(1, spec.Columns) : int(table.Rows[0].size());
-    if (table.Rows.isEmpty())
-        table.Rows.append(QStringList(QList<QString>(n)));
-    const double pageText = (doc.Landscape ? 841.9 : 595.3) - doc.LeftMargin - doc.RightMargin;
-    for (int c = 0; c < n; ++c)
-        table.Widths << (c < spec.Widths.size()
-                             ? spec.Widths[c]
-                             : (spec.ExtraWidth > 0 ? spec.ExtraWidth : pageText / n));
-    table.Aligns = QList<QVector<int>>(table.Rows.size(), QVector<int>(n, 0));
-    table.BoldRows = QVector<bool>(table.Rows.size(), false);
-    auto alignAll = [&](const TWordAlignOp& op) {
-        for (int r = 0; r < table.Rows.size(); ++r)
-            for (int c = 0; c < n; ++c) {
-                const bool hit = (op.What == TWordAlignOp::DataRows && r >= 1) ||
-                                 (op.What == TWordAlignOp::HeadingRow && r == 0) ||
-                                 (op.What == TWordAlignOp::Column && c == op.Index - 1);
-                if (hit)
-                    table.Aligns[r][c] = op.Alignment;
-            }
-    };
-    for (const TWordAlignOp& op : spec.Aligns)
-        alignAll(op);
-    alignAll({TWordAlignOp::HeadingRow, 0, TDocxDocument::AlignCenter});
-    table.BoldRows[0] = spec.BoldHeading;
-    table.FontSize = 12;
-    doc.AddTable(table);
-}
-
 TWordTableSpec GeneralTableSpec(const TColSettings& columns) {
     TWordTableSpec s;
     s.Landscape = true;
@@ -261,28 +216,7 @@ TWordTableSpec AirBalanceSpec() {
 // ---------------------------------------------------------------- server
 
 bool TWordServer::AppendReport(const std::function<bool(TDocxDocument&, QString&)>& build) {
-    TDocxDocument next = m_document;
-    QString error;
-    try {
-        if (!build(next, error)) {
-            if (!error.isEmpty())
-                ShowMessageText(error);
-            return false;
-        }
-    } catch (const std::exception& e) {
-        ShowMessageText(
-            QStringLiteral("Отчет не построен: %1").arg(QString::fromLocal8Bit(e.what())));
-        return false;
-    }
-    const QString file = NextReportFile(QStringLiteral("Отчет"), QStringLiteral(".docx"));
-    if (!next.Save(file, &error)) {
-        ShowMessageText(error);
-        return false;
-    }
-    m_document = std::move(next);
-    m_lastFile = file;
-    OpenReportDocument(file);
-    return true;
+    return m_session.AppendReport(build, ShowMessageText);
 }
 
 TWordServer* WordServer() {

@@ -5,6 +5,7 @@
 // and opened in the desktop's office program.
 
 #include "ADocxWriter.h"
+#include "AReportDocs.h"
 #include "VentColumns.h"
 
 #include <QString>
@@ -53,29 +54,7 @@ QVector<double> GeneralTableWidths(const TColSettings& columns);
 // Nothing (and *error set) when a type's class lies outside 0..8.
 std::optional<QString> AirBalanceText(const TGCollFigure& doc, bool forExcel, QString* error);
 
-// ---- how a report lays its table out
-
-struct TWordAlignOp {
-    enum Kind { DataRows, Column, HeadingRow } What;
-    int Index = 0; // column (1-based) for Column
-    int Alignment = TDocxDocument::AlignLeft;
-};
-
-struct TWordTableSpec {
-    std::optional<bool> Landscape;       // page setup, when the report has one
-    std::optional<double> LeftMargin;    // points
-    std::optional<double> RightMargin;   // points
-    QChar Separator = QLatin1Char('\t'); // cell separator of the text
-    int Columns = 0;                     // 0: as the text gives
-    QVector<double> Widths;              // points, columns from 1
-    double ExtraWidth = 0;               // for columns past Widths (0: share of the page)
-    QVector<TWordAlignOp> Aligns;        // in order
-    bool BoldHeading = true;
-};
-
-// The report's title paragraphs and table appended to the document.
-void AppendWordTable(TDocxDocument& doc, const QString& title, const QString& tableText,
-                     const TWordTableSpec& spec);
+// ---- how the network reports lay their tables out (TWordTableSpec, AReportDocs)
 
 TWordTableSpec GeneralTableSpec(const TColSettings& columns);
 TWordTableSpec ConsumersSpec();
@@ -91,18 +70,17 @@ TWordTableSpec AirBalanceSpec();
 class TWordServer {
 public:
     // The document as the reports so far built it.
-    const TDocxDocument& Document() const { return m_document; }
+    const TDocxDocument& Document() const { return m_session.Document(); }
     // The report is built into a copy of the run's document; when that and
     // writing it to a new numbered file succeed, the copy becomes the run's
     // document and the file is opened. On any failure nothing is written or
     // opened, the message is shown and the run's document stays as it was.
     bool AppendReport(const std::function<bool(TDocxDocument&, QString& error)>& build);
     // The file written last; empty before the first report.
-    QString LastFile() const { return m_lastFile; }
+    QString LastFile() const { return m_session.LastFile(); }
 
 private:
-    TDocxDocument m_document;
-    QString m_lastFile;
+    TDocxReportSession m_session;
 };
 
 // Made by the network module's start; null before.

@@ -1,0 +1,143 @@
+#include "AReportDocs.h"
+
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+QString& runFolder() {
+    static QString folder;
+    return folder;
+}
+
+void tell(const TReportMessageProc& message, const QString& text) {
+    if (message)
+        message(text);
+}
+
+} // namespace
+
+bool OpenWithDesktop(const QString& file) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
+TDocumentOpener DocumentOpener = OpenWithDesktop;
+
+QString ReportRunFolder() {
+    QString& folder = runFolder();
+    if (folder.isEmpty()) {
+        const QString base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+        folder = QDir(base).filePath(
+            QStringLiteral("Отчеты/") +
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")));
+    }
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void SetReportRunFolder(const QString& folder) {
+    runFolder() = folder;
+}
+
+QString NextReportFile(const QString& stem, const QString& ext) {
+    const QDir dir(ReportRunFolder());
+    for (int n = 1;; ++n) {
+        const QString name = dir.filePath(QStringLiteral("%1 %2%3").arg(stem).arg(n).arg(ext));
+        if (!QFileInfo::exists(name))
+            return name;
+    }
+}
+
+QString NoOpenerMessage(const QString& file) {
+    return QStringLiteral("Документ записан в файл %1, но программа для его открытия не "
+                          "найдена. Откройте файл вручную.")
+        .arg(QDir::toNativeSeparators(file));
+}
+
+bool OpenReportDocument(const QString& file, const TReportMessageProc& message) {
+    if (DocumentOpener && DocumentOpener(file))
+        return true;
+    tell(message, NoOpenerMessage(file));
+    return false;
+}
+
+bool TDocxReportSession::AppendReport(
+    const std::function<bool(TDocxDocument&, QString&)>& build, const TReportMessageProc& message) {
+    TDocxDocument next = m_document;
+    QString error;
+    try {
+        if (!build(next, error)) {
+            if (!error.isEmpty())
+                tell(message, error);
+            return false;
+        }
+    } catch (const std::exception& e) {
+        tell(message, QStringLiteral("Отчет не построен: %1").arg(QString::fromLocal8Bit(e.what())));
+        return false;
+    }
+    const QString file = NextReportFile(m_stem, QStringLiteral(".docx"));
+    if (!next.Save(file, &error)) {
+        tell(message, error.isEmpty() ? QStringLiteral("Документ не записан.") : error);
+        return false;
+    }
+    m_document = std::move(next);
+    m_lastFile = file;
+    OpenReportDocument(file, message);
+    return true;
+}
+
+void AppendWordTable(TDocxDocument& doc, const QString& title, const QString& tableText,
+                     const TWordTableSpec& spec) {
+    if (spec.LeftMargin)
+        doc.LeftMargin = *spec.LeftMargin;
+    if (spec.RightMargin)
+        doc.RightMargin = *spec.RightMargin;
+    if (spec.Landscape)
+        doc.Landscape = *spec.Landscape;
+
+    // The title's line feeds end paragraphs.
+    QString t = title;
+    t.remove(QLatin1Char('\r'));
+    // A final line feed ends the last title line, as a paste of the text does.
+    if (t.endsWith(QLatin1Char('\n')))
+        t.chop(1);
+    for (const QString& line : t.split(QLatin1Char('\n')))
+        doc.AddParagraph(line);
+
+    TDocxDocument::Table table;
+    table.Rows = TDocxDocument::SplitTableText(tableText, spec.Separator, spec.Columns);
+    const int n = table.Rows.isEmpty() ? std::max(1, spec.Columns) : int(table.Rows[0].size());
+    if (table.Rows.isEmpty())
+        table.Rows.append(QStringList(QList<QString>(n)));
+    const double pageText = (doc.Landscape ? 841.9 : 595.3) - doc.LeftMargin - doc.RightMargin;
+    for (int c = 0; c < n; ++c)
+        table.Widths << (c < spec.Widths.size()
+                             ? spec.Widths[c]
+                             : (spec.ExtraWidth > 0 ? spec.ExtraWidth : pageText / n));
+    table.Aligns = QList<QVector<int>>(table.Rows.size(), QVector<int>(n, 0));
+    table.BoldRows = QVector<bool>(table.Rows.size(), false);
+    auto alignAll = [&](const TWordAlignOp& op) {
+        for (int r = 0; r < table.Rows.size(); ++r)
+            for (int c = 0; c < n; ++c) {
+                const bool hit = (op.What == TWordAlignOp::DataRows && r >= 1) ||
+                                 (op.What == TWordAlignOp::HeadingRow && r == 0) ||
+                                 (op.What == TWordAlignOp::Column && c == op.Index - 1);
+                if (hit)
+                    table.Aligns[r][c] = op.Alignment;
+            }
+    };
+    for (const TWordAlignOp& op : spec.Aligns)
+        alignAll(op);
+    alignAll({TWordAlignOp::HeadingRow, 0, TDocxDocument::AlignCenter});
+    table.BoldRows[0] = spec.BoldHeading;
+    table.FontSize = spec.FontSize;
+    doc.AddTable(table);
+}
+

@@ -1,0 +1,377 @@
+#include "VentOzReportWord.h"
+
+#include "AUtils.h"
+#include "VentOzWriteDanMemo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<TDocxReportSession>& session() {
+    static std::unique_ptr<TDocxReportSession> s;
+    return s;
+}
+
+QString pic(double value, int decimals) {
+    return FloatToStrPicture(value, decimals);
+}
+// Rounded to the nearest whole number, halves to the even neighbour.
+QString rounded(double value) {
+    return QString::number(qlonglong(std::nearbyint(value)));
+}
+
+const QString kWaitCaption = QStringLiteral("Ждите");
+const QString kWaitText = QStringLiteral("Передача в Word...");
+
+bool hasFace(const TOzDataSet& data, int faceIndex) {
+    return faceIndex >= 0 && faceIndex < int(data.OzCoalfaces.size());
+}
+
+bool appendReport(const QString& title, const QString& table, const TWordTableSpec& spec,
+                  const QString& note, const TReportUi& ui) {
+    return OzReportSession().AppendReport(
+        [&](TDocxDocument& doc, QString&) {
+            AppendWordTable(doc, title, table, spec);
+            if (!note.isEmpty()) {
+                // The note is followed by CR CR: its paragraph and an empty one.
+                doc.AddParagraph(note);
+                doc.AddParagraph(QString());
+            }
+            return true;
+        },
+        ui.Message);
+}
+
+} // namespace
+
+TDocxReportSession& OzReportSession() {
+    if (!session())
+        session() = std::make_unique<TDocxReportSession>(QStringLiteral("Забои"));
+    return *session();
+}
+
+void ResetOzReportSession() {
+    session().reset();
+}
+
+int CountOzWordTextChars(const QString& text) {
+    return int(std::count_if(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() != 7 && c.unicode() != 10;
+    }));
+}
+
+QString FormatFixed2(double value) {
+    return FloatToStrFixed(value, 2);
+}
+
+QString FormatAirInUnits(double value, const TOzConfig& config) {
+    return FormatFixed2(value / OzUnitDivisor(config.Units, config.UnitDivisor));
+}
+
+QString FormatAirWithUnit(double value, const TOzConfig& config) {
+    if (config.Units != 0)
+        return QStringLiteral(", м3/мин;") + rounded(value);
+    return QStringLiteral(", м3/с;") + FormatFixed2(value / 60.0);
+}
+
+// ---------------------------------------------------------------- texts
+
+void BuildFaceInitialDataTable(const TOzCoalface& face, const TOzConfig& config, QString& text) {
+    const TIDz& d = face.ID;
+    auto row = [&](const char* label, const QString& value) {
+        text += QString::fromUtf8(label) + QLatin1Char('\t') + value + QLatin1Char('\n');
+    };
+    auto num = [&](const char* label, double value, int decimals) {
+        row(label, pic(value, decimals));
+    };
+    const int pos6 = face.SchemeCode[5].unicode();
+    text += QStringLiteral("Наименование параметра\tЗначение\n");
+    num("Номер пласта в свите", d.SeamNo, 0);
+    row("Направление отработки", d.Direction);
+    num("Количество послед. проветриваемых оч.забоев", d.SeriesCount, 0);
+    row("Схема проветривания", SchemeCodeText(face.SchemeCode));
+    if (pos6 != 0)
+        row("Предусматривается изолированный отвод метана",
+            OzCodeName(IsolatedRemovalNames, pos6).rightJustified(10, QLatin1Char(' ')));
+    row("Тип косплекса", face.Mech.Name);
+    num("Нагрузка на забой по техн.факторам, т/сутки", d.ArTech, 0);
+    row("Система разработки", OzCodeName(SystemNames, d.System));
+    row("Способ выемки", OzCodeName(WinningNames, d.Winning));
+    row("Схема работы комбайна", OzCodeName(ShearerSchemeShortNames, d.ShearerScheme));
+    num("Время работы комбайна в сутки, часов", d.ShearerHours, 1);
+    num("Количество работающих людей", d.People, 0);
+    if (d.Explosive != 0)
+        num("Масса одновременно взрываемых ВВ, кг", d.Explosive, 0);
+    num("Потери угля, %", d.CoalLoss, 1);
+    num("Длина очистного забоя", d.Loz, 0);
+    num("Длина столба", d.Lst, 0);
+    num("Номер последовательно проветриваемого забоя", d.SeriesNo, 0);
+    row("Способ управления кровлей", OzCodeName(RoofControlNames, d.RoofControl));
+    num("Мощность пласта", d.SeamThickness, 2);
+    num("Вынимаемая мощность пласта", MinedThickness(face), 2);
+    num("Угол падения пласта", d.Dip, 0);
+    row("Природная газоносность (с.б.м.), м3/т", FormatFixed2(face.Res.Xdaf));
+    row("Природная газоносность (г.м.), м3/т", FormatFixed2(face.Res.X));
+    row("Остаточная газоносность (с.б.м.), м3/т", FormatFixed2(face.Res.Xog));
+    row("Остаточная газоносность (г.м.), м3/т", FormatFixed2(face.Res.Xo));
+    num("Плотность угля, т/м3", d.Gama, 2);
+    num("Выход летучих, %", d.Vdaf, 1);
+    num("Влажность угля, %", d.Moisture, 1);
+    num("Зольность угля, %", d.Ash, 1);
+    row("Породы кровли", OzCodeName(RoofRockNames, d.RoofRocks));
+    num("Коэффициент крепости пород", d.RockHardness, 1);
+    num("Коэф. дегазации пласта", d.Kdpl, 2);
+    num("Суммарный коэф. дегазации выработанного пространства", d.Kdvp, 2);
+    row("Коэф. дегазации надрабатываемых пластов", FloatToStrGeneral(d.KdegSn));
+    row("Коэф. дегазации подрабатываемых пластов", FloatToStrGeneral(d.KdegSp));
+    row("Коэф. дегазации невынимаемой толщи", FloatToStrGeneral(d.KdegNtls));
+    num("Номер слоя", d.LayerNo, 0);
+    row("Место проведения выемочного штрека", OzCodeName(OzDriftPlaceNames, d.GatePlace));
+    num("Сечение выработки с подсв. струей, м2", d.Sfresh, 1);
+    num("Мин. по ПБ скорость воздуха в забое, м/с", d.Vmin, 2);
+    num("Допустимая концентрация метана, %", d.C, 2);
+    num("Концентрация метана в свежей струе, %", d.Co, 2);
+    num("Конц. метана во 2 забой при посл. проветривании, %", d.C2, 2);
+    if (d.System >= 3) {
+        num("Расстояние между углесп. печами, м", d.ChuteSpacing, 1);
+        num("Скорость проведения углесп. печей, м/сут.", d.ChuteSpeed, 1);
+        num("Число циклов при щитовой системе", d.Cycles, 0);
+        num("Утечки через щит.перекрытие,м3/мин", d.Qleak, 0);
+    }
+    num("Расход воздуха для подготовительных забоев, м3/мин", d.Qdev, 0);
+    num("Утечки на выемочном участке, м3/мин.", d.QleakSection, 0);
+    num("Площадь обнажения пласта забоем по 2 слою", d.Sobn, 0);
+    num("Ширина усл. пояса газового дренирования", face.Res.Bzd, 1);
+    num("Время проветривания после взрывания, мин.", d.tVent, 0);
+    num("Время с момента обнажения невынимаемой толщи (Время обнажения надраб. слоя), сут.",
+        d.Tn, 0);
+    num("Время с начала подготовки столба, сут.", d.Tost + d.Tpr, 0);
+    num("Коэф. газоотдачи из отбитого угля", face.Res.A2, 3);
+    num("Коэф. утечек воздуха через выр. простр.", d.Kpsh, 1);
+    num("Коэф. учитывающий условия выемки (табл.6.2)", d.Kuv, 1);
+    num("Ширина захвата выемочной машины", d.Rweb, 2);
+    if (d.DustFlag == QLatin1String("1"))
+        row("Признак проведения расчета вентиляции по пыли (0/1)", d.DustFlag);
+    if (config.GasBasis == 1) {
+        row("Лава-аналог", face.AnalogName);
+        row("Дата замера", face.AnalogDate);
+        num("Нагрузка на забой, т/сут.", face.AnalogAr, 0);
+        num("Вынимаемая мощность пласта, м", face.AnalogM, 1);
+        num("Длина очистного забоя, м", face.AnalogLoz, 0);
+        num("Природная газоносность, м3/т", face.AnalogX, 1);
+        num("Площадь обнажения 1 слоем, м2", face.AnalogSobn, 0);
+        num("Время с начала подготовки, сут.", face.AnalogTpr, 0);
+        num("Глубина разработки", face.AnalogDepth, 0);
+        num("Расход метана в исходящей струе забоя, м3/мин.", face.AnalogQoutFace, 2);
+        num("Расход метана в поступающей струе забоя, м3/мин.", face.AnalogQinFace, 2);
+        // The analog block holds one intake value for both intake streams.
+        num("Расход метана в струе подсвежения забоя, м3/мин.", face.AnalogQinFace, 2);
+        num("Расход метана в исходящей струе участка, м3/мин.", face.AnalogQoutSection, 2);
+        num("Расход метана в поступающей струе участка, м3/мин.", face.AnalogQinSection, 2);
+        num("Расход метана из выраб. пространсва, м3/мин.", face.AnalogIvp, 2);
+    }
+}
+
+void BuildFaceResultsTable(const TOzCoalface& face, const TOzConfig& config, QString& text) {
+    const TIDz& d = face.ID;
+    const TOzRes& r = face.Res;
+    const int pos6 = face.SchemeCode[5].unicode();
+    auto row = [&](const char* label, const QString& value) {
+        text += QString::fromUtf8(label) + QLatin1Char(';') + value + QLatin1Char('\n');
+    };
+    auto fixed = [&](const char* label, double value) { row(label, FormatFixed2(value)); };
+    auto inUnits = [&](const char* label, double value) {
+        row(label, FormatAirInUnits(value, config));
+    };
+    auto withUnit = [&](const char* label, double value) {
+        text += QString::fromUtf8(label) + FormatAirWithUnit(value, config) + QLatin1Char('\n');
+    };
+    auto right10 = [](const QString& t) { return t.rightJustified(10, QLatin1Char(' ')); };
+    const bool inSeries = d.SeriesNo != 0 && d.SeriesNo == d.SeriesCount;
+
+    text += QStringLiteral("Наменование параметра;Значение\n");
+    // The content per dry ash-free mass, as the label says.
+    fixed("Метаноносность угля (после подработки/надработки) (с.б.м.), м3/т", r.Xdaf);
+    fixed("Относительное метановыделение из пласта в оч.выраб., м3/т", r.qpl);
+    fixed("Относительное метановыделение из ВП, м3/т", r.qvp);
+    fixed("Относительное метановыделение из сближенных пластов(спутников),м3/т", r.qsp);
+    fixed("Относительное метановыделение из вмещающих пород, м3/т", r.qpor);
+    fixed("Площадь поперечного сечения призаб.пространства оч.выр-ки, м2", r.SozMin);
+    withUnit("Макс.расход воздуха,который можно подать в оч.выработку", r.QozMax);
+    row("Схема проветривания выемочного участка", SchemeCodeText10(face.SchemeCode));
+    if (pos6 != 0)
+        row("Предусматривается изолированный отвод метана",
+            right10(OzCodeName(IsolatedRemovalNames, pos6)));
+    row("Тип крепи (комплекса, агрегата)", right10(face.Mech.Name));
+    row("Нагрузка на очистной забой горнотехническим факторам, т/сут", rounded(d.ArTech));
+    row("Макс.допустимая по газовому фактору нагрузка на оч.забой,т/сут", rounded(r.ArGas));
+    fixed("Скорость подвигания очистного забоя, м/сут", r.Voz);
+    if (d.System == 3 || r.LowerLayerDip != 0) {
+        fixed("Абсолютное метановыделение в оч.выраб., м3/мин", r.Ipl);
+        fixed("Абсолютное метановыделение на выемочном уч., м3/мин", r.Iuch);
+    } else if (d.SeriesNo == 0) {
+        row("Абсолютное метановыделение, м3/мин:", QString());
+        fixed("- из пласта", r.Ipl);
+        fixed("- с поверхности выработки в забой", r.Ipov);
+        fixed("- с поверхности забоя", r.Iop);
+        fixed("- из отбитого угля (всего)", r.Iou);
+        fixed("-- из отбитого угля в лаве", r.Iou1);
+        fixed("-- из отбитого угля на штреке", r.Iou2);
+        fixed("- из выработанного пространства (всего)", r.Ivp);
+        fixed("-- из потерь угля", r.Iep);
+        fixed("-- из невынимаемого слоя", r.Insl);
+        fixed("-- из спутников", r.Isp);
+        fixed("-- из вмещающих пород", r.Ipor);
+        fixed("- в очистном забое (всего)", r.Ioz);
+        fixed("- на выемочном участке (всего)", r.Iuch);
+        fixed("- Отводимое дегазаций (всего)", r.Ideg);
+        fixed("-- из пласта", r.IdegPl);
+        fixed("-- из выработанного пространства", r.IvpDeg);
+        fixed("--- из спутников", r.IdegSp);
+    } else if (d.SeriesNo == d.SeriesCount) {
+        fixed("Абсолютное метановыделение в 1-ом оч.забое, м3/мин", face.SeriesI[1]);
+        fixed("Абсолютное метановыделение в 2-ом оч.забое, м3/мин", face.SeriesI[2]);
+        if (d.SeriesNo == 3)
+            fixed("Абсолютное метановыделение в 3-ем оч.забое, м3/мин", face.SeriesI[3]);
+        fixed("Абсолютное метановыделение на выемочном уч., м3/мин", r.Iuch);
+    }
+    if (config.Units == 1)
+        row("Расход воздуха для проветривания очистной выработки,м3/мин : ", QStringLiteral(" "));
+    else
+        row("Расход воздуха для проветривания очистной выработки,м3/c : ", QStringLiteral(" "));
+    inUnits("   - по выделению метана", r.QozCH4);
+    if (r.QozBlast != 0)
+        inUnits("   - по газам, образующимся при взрывных работах", r.QozBlast);
+    inUnits("   - по максимальному числу людей в очистной выработке", r.QozPeople);
+    if (d.DustFlag == QLatin1String("1"))
+        fixed("   - по пылевому фактору", r.QozDust);
+    fixed("   - по минимально допустимой скорости воздуха в очистной выработке", r.QozVmin);
+    if (d.SeriesNo == 0) {
+        withUnit("Принятый расход воздуха для проветривания очистной выработки", r.Qoz);
+    } else if (inSeries) {
+        fixed("Принятый расход воздуха для проветривания 1-го очист.забоя", face.SeriesQ[1]);
+        fixed("Принятый расход воздуха для проветривания 2-го очист.забоя", face.SeriesQ[2]);
+        if (d.SeriesNo == 3)
+            fixed("Принятый расход воздуха для проветривания 3-го очист.забоя", face.SeriesQ[3]);
+    }
+    inUnits("Изолированный отвод смеси", r.Qvp);
+    if (d.SeriesNo == 0) {
+        if (OzSchemeFreshening(face.SchemeCode))
+            inUnits("Расход воздуха на подсвежение", r.Qdop);
+    } else if (inSeries) {
+        fixed("Расход воздуха на подсвежение 1-го очистного забоя", face.QdopPos[1]);
+        fixed("Расход воздуха на подсвежение 2-го очистного забоя", face.QdopPos[2]);
+        if (d.SeriesNo == 3)
+            fixed("Расход воздуха на подсвежение 3-го очистного забоя", face.QdopPos[3]);
+    }
+    withUnit("Расход воздуха для проветривания выемочного участка", r.Quch);
+    inUnits("Расход воздуха для проветривания подготовительных выработок", d.Qdev);
+    if (pos6 == 1)
+        inUnits("Расход воздуха в смесительной камере", r.Qsmk);
+    inUnits("Утечки воздуха через перемычки,изолирующие ВУ от старых ВП", d.QleakSection);
+    if (pos6 == 2 || pos6 == 3) {
+        row("Тип газоотводящей установки", r.GasUnitName);
+        row("Производительность вентилятора, м3/с", pic(r.GasUnitQ, 2));
+        row("Депрессия  вентиляиора, мм.в.ст.", pic(r.GasUnitH, 2));
+    }
+    fixed("Коэффициент неравномерности газовыделения в забое", r.KnFace);
+    fixed("Коэффициент неравномерности газовыделения на участке", r.KnSection);
+    fixed("Коэф, учит. движение воздуха по ВП,прилегающему к призабойному (Коз)", r.Koz);
+    fixed("Коэф, учитывающий утечки воздуха через выработанное пространство (Кутв)", r.Kutv);
+}
+
+void BuildSatelliteTable(const TOzSvita& suite, QString& text) {
+    text = QStringLiteral(
+        "Номер пласта\tНаименование пласта\tМетано-носность пласта (c.б.м.), м3/т\t"
+        "Метано-носность пласта после под/надраб. (ест. уголь), м3/т\t"
+        "Остаточая метано-носность угля, м3/т\t"
+        "Относи-тельное метано-выделение из спутников, м3/т\n");
+    const int count = std::clamp(int(suite.Count), 0, kOzMaxSeams);
+    for (int s = 0; s < count; ++s) {
+        const TOzPlast& p = suite.Plast[size_t(s)];
+        for (int i = 0; i < std::clamp(int(p.LayerCount), 0, 3); ++i) {
+            const QStringList cells = {pic(p.ID.Number, 0), p.ID.Name,
+                                       pic(p.XdafLayer[size_t(i)], 3), pic(p.XLayer[size_t(i)], 3),
+                                       pic(p.Xost, 3), pic(p.SatRelease[size_t(i)], 3)};
+            text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+        }
+    }
+}
+
+// ---------------------------------------------------------------- layouts
+
+TWordTableSpec OzFaceTableSpec(QChar separator) {
+    TWordTableSpec s;
+    s.Landscape = false;
+    s.Separator = separator;
+    s.Columns = 2;
+    s.Widths = {350, 70};
+    s.Aligns = {{TWordAlignOp::Column, 1, TDocxDocument::AlignLeft},
+                {TWordAlignOp::Column, 2, TDocxDocument::AlignRight}};
+    return s;
+}
+
+TWordTableSpec OzSuiteTableSpec() {
+    TWordTableSpec s;
+    s.Landscape = true;
+    s.Widths = {40, 100};
+    s.Aligns = {{TWordAlignOp::DataRows, 0, TDocxDocument::AlignRight},
+                {TWordAlignOp::Column, 2, TDocxDocument::AlignLeft}};
+    return s;
+}
+
+TWordTableSpec OzSatelliteTableSpec() {
+    TWordTableSpec s = OzSuiteTableSpec();
+    s.Columns = 6;
+    s.Widths = {50, 150, 75, 75, 75, 75};
+    return s;
+}
+
+// ---------------------------------------------------------------- reports
+
+bool WordFaceInitialData(const TOzDataSet& data, int faceIndex, const TReportUi& ui) {
+    if (!hasFace(data, faceIndex))
+        return false;
+    const TReportWaitGuard wait(ui, kWaitCaption, kWaitText);
+    const TOzCoalface& face = data.OzCoalfaces[size_t(faceIndex)];
+    QString table;
+    BuildFaceInitialDataTable(face, data.OzConfig, table);
+    const QString title = QStringLiteral("Исходные данные по забою\n") + face.ID.Name +
+                          QStringLiteral("\nТаблица \n");
+    return appendReport(title, table, OzFaceTableSpec(QLatin1Char('\t')), QString(), ui);
+}
+
+bool WordFaceResults(const TOzDataSet& data, int faceIndex, const TReportUi& ui) {
+    if (!hasFace(data, faceIndex))
+        return false;
+    const TReportWaitGuard wait(ui, kWaitCaption, kWaitText);
+    const TOzCoalface& face = data.OzCoalfaces[size_t(faceIndex)];
+    QString table;
+    BuildFaceResultsTable(face, data.OzConfig, table);
+    const QString title = QStringLiteral("Результаты расчета по забою\n") + face.ID.Name +
+                          QStringLiteral("\nТаблица \n");
+    const QString note =
+        data.OzConfig.GasBasis != 0
+            ? QStringLiteral("  Примечание: Расчет произведен по фактической газообильности")
+            : QStringLiteral("  Примечание: Расчет произведен по природной газоносности");
+    return appendReport(title, table, OzFaceTableSpec(QLatin1Char(';')), note, ui);
+}
+
+bool WordSuiteInitialData(const QString& suiteTable, const TReportUi& ui) {
+    const TReportWaitGuard wait(ui, kWaitCaption, kWaitText);
+    return appendReport(QStringLiteral("Исходные данные по свите\nТаблица\n"), suiteTable,
+                        OzSuiteTableSpec(), QString(), ui);
+}
+
+bool WordSatelliteResults(const TOzDataSet& data, int faceIndex, const TReportUi& ui) {
+    if (!hasFace(data, faceIndex))
+        return false;
+    const TReportWaitGuard wait(ui, kWaitCaption, kWaitText);
+    QString table;
+    BuildSatelliteTable(data.OzCoalfaces[size_t(faceIndex)].Suite, table);
+    return appendReport(
+        QStringLiteral("Результаты расчета метановыделения из спутников\nТаблица \n"), table,
+        OzSatelliteTableSpec(), QString(), ui);
+}

@@ -1,0 +1,262 @@
+// The face module's Word reports: the table texts and the .docx documents
+// read back from their XML.
+
+#include "OfficeReadback.h"
+#include "OzReportFixture.h"
+#include "VentOzReportWord.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+class OzWordTest : public OzReportTest {
+protected:
+    void SetUp() override {
+        OzReportTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        SetReportRunFolder(dir.filePath(QStringLiteral("run")));
+        ResetOzReportSession();
+        DocumentOpener = [this](const QString& f) {
+            opened << f;
+            return true;
+        };
+        ui.Message = [this](const QString& t) { messages << t; };
+        ui.ShowWait = [this](const QString& caption, const QString& text) {
+            waits << caption + QLatin1Char('|') + text;
+            ++waitDepth;
+        };
+        ui.FreeWait = [this] { --waitDepth; };
+        data.OzCoalfaces = {OzReportFace()};
+        SetOzUnits(data.OzConfig, 1);
+    }
+    void TearDown() override {
+        DocumentOpener = OpenWithDesktop;
+        SetReportRunFolder(QString());
+        ResetOzReportSession();
+        OzReportTest::TearDown();
+    }
+    docxfx::DocInfo lastDocument() const {
+        return docxfx::parseDocument(ReadZipEntry(docxfx::readFile(opened.last()),
+                                                  QStringLiteral("word/document.xml")));
+    }
+    QStringList rowsOf(const QString& text, QChar sep) const {
+        QStringList rows = text.split(QLatin1Char('\n'));
+        EXPECT_TRUE(rows.last().isEmpty());
+        rows.removeLast();
+        for (const QString& r : rows)
+            if (r != QLatin1String("old"))
+                EXPECT_EQ(r.count(sep), 1) << r.toStdString();
+        return rows;
+    }
+
+    QTemporaryDir dir;
+    QStringList opened, messages, waits;
+    int waitDepth = 0;
+    TReportUi ui;
+    TOzDataSet data;
+};
+
+} // namespace
+
+TEST_F(OzWordTest, AirWithUnitAndCharacterCount) {
+    EXPECT_EQ(FormatAirWithUnit(612.4, data.OzConfig), QStringLiteral(", м3/мин;612"));
+    // Halves go to the even neighbour.
+    EXPECT_EQ(FormatAirWithUnit(612.5, data.OzConfig), QStringLiteral(", м3/мин;612"));
+    EXPECT_EQ(FormatAirWithUnit(613.5, data.OzConfig), QStringLiteral(", м3/мин;614"));
+    SetOzUnits(data.OzConfig, 0);
+    EXPECT_EQ(FormatAirWithUnit(612.4, data.OzConfig), QStringLiteral(", м3/с;10,21"));
+    Utils_SetDecimalSeparator(QLatin1Char('.'));
+    EXPECT_EQ(FormatAirWithUnit(612.4, data.OzConfig), QStringLiteral(", м3/с;10.21"));
+    // A divisor left unset follows the units.
+    data.OzConfig.UnitDivisor = 0;
+    EXPECT_EQ(FormatAirInUnits(120, data.OzConfig), QStringLiteral("2.00"));
+    EXPECT_EQ(CountOzWordTextChars(QStringLiteral("a\x07\nb\r")), 3);
+}
+
+TEST_F(OzWordTest, InitialDataTableText) {
+    TOzCoalface& face = data.OzCoalfaces[0];
+    QString text = QStringLiteral("old\n");
+    data.OzConfig.GasBasis = 0;
+    BuildFaceInitialDataTable(face, data.OzConfig, text);
+    const QStringList rows = rowsOf(text, QLatin1Char('\t'));
+    EXPECT_EQ(rows[0], QStringLiteral("old"));
+    EXPECT_EQ(rows[1], QStringLiteral("Наименование параметра\tЗначение"));
+    EXPECT_EQ(rows[2], QStringLiteral("Номер пласта в свите\t3"));
+    EXPECT_EQ(rows[5], QStringLiteral("Схема проветривания\t2МНВТ"));
+    EXPECT_EQ(rows[6], QStringLiteral("Тип косплекса\tКМ-138"));
+    EXPECT_TRUE(rows.contains(QStringLiteral("Природная газоносность (с.б.м.), м3/т\t17,20")));
+    EXPECT_TRUE(rows.contains(QStringLiteral("Коэф. газоотдачи из отбитого угля\t0,123")));
+    EXPECT_TRUE(rows.contains(QStringLiteral("Коэф. дегазации надрабатываемых пластов\t0")));
+    // No blasting, no shield system, no dust flag, no analog face.
+    for (const char* head : {"Масса одновременно", "Расстояние между углесп", "Признак проведения",
+                             "Лава-аналог"})
+        EXPECT_EQ(text.count(QString::fromUtf8(head)), 0) << head;
+    EXPECT_EQ(rows.last(), QStringLiteral("Ширина захвата выемочной машины\t0,80"));
+
+    face.ID.Explosive = 12;
+    face.ID.System = 3;
+    face.ID.DustFlag = QStringLiteral("1");
+    face.ID.KdegSn = 0.15;
+    face.SchemeCode[5] = QChar(ushort(3));
+    data.OzConfig.GasBasis = 1;
+    text.clear();
+    BuildFaceInitialDataTable(face, data.OzConfig, text);
+    const QStringList more = rowsOf(text, QLatin1Char('\t'));
+    EXPECT_EQ(more[5], QStringLiteral("Предусматривается изолированный отвод метана\t по скваж."));
+    EXPECT_TRUE(more.contains(QStringLiteral("Масса одновременно взрываемых ВВ, кг\t12")));
+    EXPECT_TRUE(more.contains(QStringLiteral("Число циклов при щитовой системе\t0")));
+    EXPECT_TRUE(more.contains(QStringLiteral("Признак проведения расчета вентиляции по пыли (0/1)\t1")));
+    EXPECT_TRUE(more.contains(QStringLiteral("Коэф. дегазации надрабатываемых пластов\t0,15")));
+    const int analog = int(more.indexOf(QStringLiteral("Лава-аналог\tЛава 5-бис")));
+    ASSERT_GT(analog, 0);
+    EXPECT_EQ(more.size() - analog, 15);
+    EXPECT_EQ(more.last(), QStringLiteral("Расход метана из выраб. пространсва, м3/мин.\t0,00"));
+}
+
+TEST_F(OzWordTest, ResultsTableText) {
+    QString text;
+    BuildFaceResultsTable(data.OzCoalfaces[0], data.OzConfig, text);
+    const QStringList rows = rowsOf(text, QLatin1Char(';'));
+    EXPECT_EQ(rows[0], QStringLiteral("Наменование параметра;Значение"));
+    // The content per dry ash-free mass, as the label names it.
+    EXPECT_EQ(rows[1], QStringLiteral(
+                           "Метаноносность угля (после подработки/надработки) (с.б.м.), м3/т;17,20"));
+    EXPECT_EQ(rows[7], QStringLiteral(
+                           "Макс.расход воздуха,который можно подать в оч.выработку, м3/мин;1500"));
+    EXPECT_TRUE(rows.contains(
+        QStringLiteral("Принятый расход воздуха для проветривания очистной выработки, м3/мин;612")));
+    EXPECT_TRUE(rows.contains(QStringLiteral("Абсолютное метановыделение, м3/мин:;")));
+    EXPECT_TRUE(rows.contains(QStringLiteral("--- из спутников;0,00")));
+    EXPECT_TRUE(rows.contains(
+        QStringLiteral("Расход воздуха для проветривания очистной выработки,м3/мин : ; ")));
+    EXPECT_TRUE(rows.contains(QStringLiteral("Расход воздуха на подсвежение;180,00")));
+    // No blasting air: no blasting row.
+    EXPECT_EQ(text.count(QStringLiteral("по газам, образующимся")), 0);
+    data.OzCoalfaces[0].Res.QozBlast = 30;
+    SetOzUnits(data.OzConfig, 0);
+    text.clear();
+    BuildFaceResultsTable(data.OzCoalfaces[0], data.OzConfig, text);
+    EXPECT_TRUE(text.contains(QStringLiteral("   - по газам, образующимся при взрывных работах;0,50\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral(
+        "Принятый расход воздуха для проветривания очистной выработки, м3/с;10,21\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("   - по выделению метана;2,00\n")));
+}
+
+TEST_F(OzWordTest, SatelliteTableText) {
+    QString text = QStringLiteral("replaced");
+    BuildSatelliteTable(data.OzCoalfaces[0].Suite, text);
+    const QStringList rows = text.split(QLatin1Char('\n'));
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_EQ(rows[0].count(QLatin1Char('\t')), 5);
+    EXPECT_EQ(rows[1], QStringLiteral("2\tПласт 2\t18,250\t15,100\t3,500\t1,234"));
+    EXPECT_EQ(rows[3], QStringLiteral("3\tПласт 3\t17,200\t14,460\t4,500\t0,000"));
+    TOzSvita empty;
+    BuildSatelliteTable(empty, text);
+    EXPECT_EQ(text.count(QLatin1Char('\n')), 1);
+}
+
+TEST_F(OzWordTest, TwoReportsFollowOneAnotherInOneDocument) {
+    ASSERT_TRUE(WordFaceInitialData(data, 0, ui));
+    ASSERT_TRUE(WordFaceResults(data, 0, ui));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(waits, QStringList(2, QStringLiteral("Ждите|Передача в Word...")));
+    EXPECT_EQ(waitDepth, 0);
+
+    const docxfx::DocInfo doc = lastDocument();
+    EXPECT_NE(doc.Orient, QStringLiteral("landscape"));
+    QStringList texts;
+    QList<int> tables;
+    for (int i = 0; i < doc.Blocks.size(); ++i) {
+        if (doc.Blocks[i].IsTable)
+            tables << i;
+        else
+            texts << doc.Blocks[i].Text;
+    }
+    ASSERT_EQ(tables.size(), 2);
+    EXPECT_EQ(texts.mid(0, 3), (QStringList{QStringLiteral("Исходные данные по забою"),
+                                            QStringLiteral("Лава 7-12"), QStringLiteral("Таблица ")}));
+    EXPECT_EQ(texts.mid(3, 3), (QStringList{QStringLiteral("Результаты расчета по забою"),
+                                            QStringLiteral("Лава 7-12"), QStringLiteral("Таблица ")}));
+    EXPECT_EQ(texts.at(6),
+              QStringLiteral("  Примечание: Расчет произведен по природной газоносности"));
+
+    const docxfx::Block& first = doc.Blocks[tables[0]];
+    // The table style's id; its name in styles.xml is "Сетка таблицы".
+    EXPECT_EQ(first.Style, QStringLiteral("TableGrid"));
+    const QByteArray styles =
+        ReadZipEntry(docxfx::readFile(opened.last()), QStringLiteral("word/styles.xml"));
+    EXPECT_TRUE(QString::fromUtf8(styles).contains(QStringLiteral("w:val=\"Сетка таблицы\"")));
+    EXPECT_EQ(first.Grid, (QList<int>{7000, 1400}));
+    EXPECT_EQ(first.Rows[0][0].Text, QStringLiteral("Наименование параметра"));
+    EXPECT_TRUE(first.Rows[0][0].Bold);
+    EXPECT_EQ(first.Rows[0][1].Align, QStringLiteral("center"));
+    EXPECT_FALSE(first.Rows[1][0].Bold);
+    EXPECT_EQ(first.Rows[1][0].Align, QString());
+    EXPECT_EQ(first.Rows[1][1].Align, QStringLiteral("right"));
+    EXPECT_EQ(first.Rows[1][1].Text, QStringLiteral("3"));
+
+    const docxfx::Block& second = doc.Blocks[tables[1]];
+    bool found = false;
+    for (const auto& row : second.Rows)
+        if (row[0].Text == QStringLiteral("Принятый расход воздуха для проветривания очистной "
+                                          "выработки, м3/мин")) {
+            EXPECT_EQ(row[1].Text, QStringLiteral("612"));
+            found = true;
+        }
+    EXPECT_TRUE(found);
+    for (const auto& row : second.Rows)
+        EXPECT_FALSE(row[0].Text.contains(QStringLiteral("взрывных")));
+}
+
+TEST_F(OzWordTest, SuiteReportsAreLandscapeAndNoFaceWritesNothing) {
+    EXPECT_FALSE(WordFaceInitialData(data, -1, ui));
+    EXPECT_FALSE(WordFaceResults(data, 3, ui));
+    EXPECT_FALSE(WordSatelliteResults(data, -1, ui));
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(waits.isEmpty());
+
+    ASSERT_TRUE(WordSuiteInitialData(
+        QStringLiteral("№\tНаименование\tРасстояние\n1\tПласт 1\t120\n"), ui));
+    ASSERT_TRUE(WordSatelliteResults(data, 0, ui));
+    const docxfx::DocInfo doc = lastDocument();
+    EXPECT_EQ(doc.Orient, QStringLiteral("landscape"));
+    QList<docxfx::Block> tables;
+    for (const auto& b : doc.Blocks)
+        if (b.IsTable)
+            tables << b;
+    ASSERT_EQ(tables.size(), 2);
+    EXPECT_EQ(tables[0].Grid.mid(0, 2), (QList<int>{800, 2000}));
+    EXPECT_EQ(tables[0].Rows[1][0].Align, QStringLiteral("right"));
+    EXPECT_EQ(tables[0].Rows[1][1].Align, QString());
+    EXPECT_EQ(tables[0].Rows[1][2].Align, QStringLiteral("right"));
+    EXPECT_EQ(tables[1].Grid, (QList<int>{1000, 3000, 1500, 1500, 1500, 1500}));
+    EXPECT_EQ(tables[1].Rows.size(), 4);
+    EXPECT_TRUE(tables[1].Rows[0][3].Bold);
+    EXPECT_EQ(tables[1].Rows[0][1].Align, QStringLiteral("center"));
+}
+
+TEST_F(OzWordTest, AFailedWriteIsAMessageAndTheDocumentStays) {
+    ASSERT_TRUE(WordFaceInitialData(data, 0, ui));
+    const int blocks = OzReportSession().Document().BlockCount();
+    // The run folder becomes a file: nothing can be written into it.
+    const QString blocked = dir.filePath(QStringLiteral("blocked"));
+    QFile f(blocked);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    SetReportRunFolder(blocked + QStringLiteral("/sub"));
+    EXPECT_FALSE(WordFaceResults(data, 0, ui));
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(waitDepth, 0);
+    EXPECT_EQ(OzReportSession().Document().BlockCount(), blocks);
+
+    // No program to open the document: it is written and the message names it.
+    SetReportRunFolder(dir.filePath(QStringLiteral("run2")));
+    DocumentOpener = [](const QString&) { return false; };
+    messages.clear();
+    EXPECT_TRUE(WordFaceResults(data, 0, ui));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("Забои 1.docx")));
+}
