@@ -103,9 +103,19 @@ bool CalcIsolatedRemoval(int method, TOzCoalface& face, double& Qsmk, double& Qd
         const double Ivx = d.Co / 100.0 * r.Quch;
         return CalcIsolatedRemovalBorehole1988(face, qoz, r.Quch, Qvp, d.Ctr, knvu, knoz, Kutv, Ivx, Ivp, Ioz, mb);
     }
+    case 3: {
+        if (p6 == 1)
+            return true;
+        line(QStringLiteral("Методика Сорендала, 2000г "));
+        double qoz = Qoz;
+        return CalcIsolatedRemoval2000(face, Qsmk, qoz, Qvp, r.Quch, d.Lvp, d.Ctr, d.Kstpr, knvu, knoz, Kutv, Ivu, Ivp,
+                                       Ioz, r.Voz, mb);
+    }
+    case 4:
+        return CalcIsolatedRemoval2002(face, Qsmk, r.Quch, Qdop, Qvp, d.Kstpr, Qoz, knvu, Kutv, Ivu, Ivp, mb);
     default:
-        // The methods of 2000, 2002 and 2010 are not part of this unit yet.
-        return true;
+        return CalcIsolatedRemoval2010(face, Qsmk, Qvp, Qdop, d.Ctr, d.Kstpr, QvpPre, r.Qvx, Qoz, Kutv, knvu, Ivu, Ivp,
+                                       mb);
     }
     // The drift air of the fan variant is at least the face air.
     line(QStringLiteral("Qвш принимается как большее значение из Qвш (") + F(r.Qvsh, 1) + QStringLiteral(") и Qоч (") +

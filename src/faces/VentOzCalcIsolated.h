@@ -29,6 +29,20 @@ bool CalcIsolatedRemovalBorehole1988(TOzCoalface& face, double& Qoz, double& Qvu
                                      double knvu, double knoz, double Kutv, double Ivx, double Ivp, double Ioz,
                                      double mb);
 
+// The method of 2000 (a fan underground or on the surface); Qoz is replaced
+// by the method's own face air, the face's Kp by its air distribution.
+bool CalcIsolatedRemoval2000(TOzCoalface& face, double& Qsmk, double& Qoz, double& Qvp, double& Qvu, double Lvp,
+                             double Ctr, double Kstpr, double knvu, double knoz, double Kutv, double Ivu, double Ivp,
+                             double Ioz, double Voz, double mb);
+void CalcFaceAir2000(double& Kp, double& Qoz, double c0, double c, double knoz, double Kutv, double Ioz);
+// The method of 2002 and the instruction of 2010, every removal kind. Qin is
+// the face's incoming air.
+bool CalcIsolatedRemoval2002(TOzCoalface& face, double& Qsmk, double& Qvu, double& Qdop, double& Qvp, double Kstpr,
+                             double Qoz, double knvu, double Kutv, double Ivu, double Ivp, double mb);
+bool CalcIsolatedRemoval2010(TOzCoalface& face, double& Qsmk, double& Qvp, double& Qdop, double Ctr, double Kstpr,
+                             double QvpPre, double Qin, double Qoz, double Kutv, double knvu, double Ivu, double Ivp,
+                             double mb);
+
 // Tables of the 1988 method: Kp and k1v by the goaf leakage coefficient (0
 // above 3.5), the specific goaf resistance by the rock strength (0 above 20).
 double Table21Kp(double Kutv);

@@ -31,6 +31,15 @@ protected:
         TOzCoalface& f = AddOzTestLongwall();
         f.SchemeCode = {QChar(1), QChar(u'К'), QChar(0), QChar(u'в'), QChar(u'п'), QChar(kind)};
         TIDz& d = f.ID;
+        d.ShearerHours = 12;
+        d.Rweb = 0.8;
+        d.Lptk = 100;
+        // The .NGI text does not carry the transport speeds along the face
+        // and the stage loader: their defaults survive a reload.
+        d.Vconv = 1.1;
+        d.Vptk = 1.1;
+        d.Sdev = 10;
+        d.Vdev = 10;
         d.Ldren = 800;
         d.Sdren = 8;
         d.Dtr = 0.8;
@@ -60,6 +69,32 @@ protected:
         log.lines.clear();
         return CalculateOzFace(0, method, &log);
     }
+    // The face calculated by the method, then the entry alone on a copy of it
+    // after the change; the protocol holds the entry's lines only.
+    bool again(int method, int kind, const std::function<void(TOzCoalface&)>& change) {
+        OzData().OzCoalfaces.clear();
+        OzData().OzProtocol.clear();
+        TOzCoalface& f = addFace(kind);
+        EXPECT_TRUE(run(method)) << log.lines.join("\n").toStdString();
+        g = f;
+        // The methods of 1988 and 2000 leave their own face air in qvoz1;
+        // the calculation finds it anew before the entry.
+        g.Res.QozCH4 = g.Res.Qoz;
+        change(g);
+        OzData().OzProtocol.clear();
+        messages.clear();
+        TOzRes& r = g.Res;
+        return CalcIsolatedRemoval(method, g, r.Qsmk, r.Qdop, r.Qvp, r.QvpPre, r.Qoz, r.KnSection, r.KnFace, r.Kutv,
+                                   r.Iuch, r.Ivp, r.Ioz, 2);
+    }
+    // A number printed at the end of the first line that starts with the head.
+    double numberAfter(const QString& head) const {
+        QString t = protocol().filter(head).value(0);
+        t = t.mid(t.indexOf(head) + head.size()).section(' ', 0, 0);
+        return t.replace(',', '.').toDouble();
+    }
+    TOzCoalface g;
+
     // The protocol without the heading line that carries the date and time.
     QStringList timeless() const {
         QStringList l = protocol();
@@ -92,6 +127,15 @@ struct Written {
 QStringList removalLines(const QStringList& all) {
     const qsizetype i = all.indexOf(kHeading);
     return i < 0 ? QStringList{} : all.mid(i - 1);
+}
+
+// The first line where two protocols part, for a readable failure.
+std::string firstDifference(const QStringList& a, const QStringList& b) {
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
+        if (a.value(i) != b.value(i))
+            return "line " + std::to_string(i) + ": \"" + a.value(i).toStdString() + "\" vs \"" +
+                   b.value(i).toStdString() + "\"";
+    return "none";
 }
 
 // Each head starts a line after the line that the previous head started.
@@ -363,6 +407,9 @@ protected:
         TOzCoalface& f = addFace(3);
         ASSERT_TRUE(run(1));
         g = f;
+        // The methods of 1988 and 2000 leave their own face air in qvoz1;
+        // the calculation finds it anew before the entry.
+        g.Res.QozCH4 = g.Res.Qoz;
         change(g);
         OzData().OzProtocol.clear();
         messages.clear();
@@ -505,6 +552,399 @@ TEST_F(Isolated, FacesCalculateTheirMethodRepeatably) {
         ASSERT_TRUE(run(c.method));
         EXPECT_EQ(timeless(), first) << c.method << " " << c.kind;
         EXPECT_TRUE(Written(f) == results) << c.method << " " << c.kind;
+    }
+}
+
+// --- Method of 2000 -----------------------------------------------------------------
+
+TEST_F(Isolated, FaceAir2000) {
+    struct Case {
+        double Kutv, Ioz;
+    };
+    for (const Case c : {Case{1.5, 6}, Case{0.5, 3}, Case{1.5, 0}}) {
+        take();
+        double Kp = 0, Qoz = -1;
+        CalcFaceAir2000(Kp, Qoz, 0.05, 1.0, 1.4, c.Kutv, c.Ioz);
+        EXPECT_DOUBLE_EQ(Kp, 1.1 * c.Kutv / (1.2 * c.Kutv + 1) + 0.1);
+        // Kpv1 = ln(x)/(x − 1), x = 1/(1 − 0.5·Kp); Kpv = Kpv1 while the face gives methane.
+        const double x = 1 / (1 - 0.5 * Kp), Kpv1 = std::log(x) / (x - 1);
+        const double Kpv = c.Ioz > 0 ? Kpv1 : 0;
+        EXPECT_NEAR(Qoz, 100 * c.Ioz * 1.4 * Kpv / 0.95, 1e-9);
+        EXPECT_TRUE(hasLine("Кпв1 = " + FloatToStrFixed(Kpv1, 4) + " [5]"));
+        EXPECT_TRUE(hasLine("Коэффициент выноса метана из очистного забоя Кпв= " + FloatToStrGrouped(Kpv, 4) + " [4] "));
+        EXPECT_GT(Kpv1, 0.0);
+        EXPECT_LT(Kpv1, 1.0);
+    }
+}
+
+// A goaf shorter than 100 m is reckoned as 100 m; the face keeps its length.
+TEST_F(Isolated, Method2000GoafOfAtLeast100m) {
+    ASSERT_TRUE(again(3, 2, [](TOzCoalface& f) { f.ID.Lvp = 100; }));
+    const QStringList at100 = protocol();
+    const Written written100(g);
+    ASSERT_TRUE(again(3, 2, [](TOzCoalface& f) { f.ID.Lvp = 40; }));
+    EXPECT_EQ(protocol(), at100);
+    EXPECT_TRUE(Written(g) == written100);
+    EXPECT_EQ(g.ID.Lvp, 40.0);
+    ASSERT_TRUE(again(3, 2, [](TOzCoalface& f) { f.ID.Lvp = 300; }));
+    EXPECT_NE(protocol(), at100);
+}
+
+// A drainage working turns the goaf into an aerodynamically active channel.
+TEST_F(Isolated, Method2000ActiveChannel) {
+    for (double Ldren : {0.0, 800.0}) {
+        ASSERT_TRUE(again(3, 3, [Ldren](TOzCoalface& f) { f.ID.Ldren = Ldren; }));
+        const bool channel = Ldren > 0;
+        EXPECT_EQ(hasLine(" Используется аэродинмически активный канал, (Ldren > 0), см. формулу 10"), channel);
+        EXPECT_TRUE(hasLineStarting("Депрессия выработанного пространства Hвп = ")) << Ldren;
+        EXPECT_EQ(count("Депрессия выработанного пространства Hвп = "), channel ? 2 : 1);
+        EXPECT_EQ(hasLineStarting("Концентрация метана в дренажной выработке (расчетная)"), channel);
+        if (channel) {
+            const double R = numberAfter("Rвп = "), Q = numberAfter("Qтр = Qвп+Qdop = ");
+            const double k = 0.02, s = std::sqrt(4 * k * Ldren * Q / R + 1) - 1;
+            const QStringList h = protocol().filter("[10] ");
+            ASSERT_EQ(h.size(), 1);
+            const double H = QString(h[0].section(" = ", 1, 1).section(' ', 0, 0)).replace(',', '.').toDouble();
+            EXPECT_NEAR(H, R * R / (4 * k * Ldren) * s * s, 0.05);
+        }
+    }
+}
+
+// Underground the design flow counts the dilution air twice: the pipeline
+// flow holds it, and the chamber takes it once more; on the surface once.
+TEST_F(Isolated, Method2000DesignFlow) {
+    for (int kind : {2, 3}) {
+        ASSERT_TRUE(again(3, kind, [](TOzCoalface& f) {
+            f.ID.QvuDop = 30;
+            f.ID.Ldren = 0;
+        }));
+        const double Qvp = numberAfter("Расход воздуха для изолированного отвода Qвп = ");
+        const double Qtr = numberAfter("Принимается большее. Qтр = Qвп+Qdop = ");
+        EXPECT_NEAR(Qtr, Qvp + 30, 0.011);
+        const double Qv = numberAfter("Расчетная точка Qv = ");
+        EXPECT_NEAR(Qv, (kind == 2 ? Qtr + 30 : Qtr) / 60, 1e-3) << kind;
+    }
+}
+
+// Inflows through additional workings leave the goaf without QvuDop even
+// when the pipeline's dilution air was the larger.
+TEST_F(Isolated, Method2000InflowsOutsideTheGoaf) {
+    double H[2] = {}, R[2] = {}, Qtr[2] = {};
+    for (int Mprit : {0, 1}) {
+        ASSERT_TRUE(again(3, 2, [Mprit](TOzCoalface& f) {
+            f.ID.LeakPlace = uint8_t(Mprit);
+            f.ID.QvuDop = 10;
+            f.ID.Ctr = 0.5;
+            f.ID.Ldren = 0;
+        }));
+        EXPECT_TRUE(hasLineStarting("Дополнительно для разбавления метана в трубопроводе Qdop = "));
+        H[Mprit] = numberAfter("Депрессия выработанного пространства Hвп = ");
+        R[Mprit] = numberAfter("Аэродинмическое сопротивление выработанного пространства Rвп = ");
+        Qtr[Mprit] = numberAfter("Принимается большее. Qтр = Qвп+Qdop = ");
+        EXPECT_NEAR(g.Res.Qvp,
+                    Mprit == 1 ? g.Res.GasUnitQ * 60 : numberAfter("Расход воздуха для изолированного отвода Qвп = "), 0.01);
+    }
+    EXPECT_EQ(Qtr[0], Qtr[1]);
+    EXPECT_NEAR(H[0], R[0] * (Qtr[0] - 10), 0.01);
+    EXPECT_NEAR(H[1], R[1] * Qtr[1], 0.01);
+}
+
+TEST_F(Isolated, Method2000StopsOnMissingData) {
+    struct Case {
+        int kind;
+        std::function<void(TOzCoalface&)> change;
+        QString message;
+    };
+    const Case cases[] = {
+        {2, [](TOzCoalface& f) { f.ID.Cdren = 0; }, "Не задана допустимая концентрация в дренажной выработке"},
+        {2, [](TOzCoalface& f) { f.ID.Ctr = 0; }, "Не задана допустимая концентрация в трубопроводе"},
+        {2, [](TOzCoalface& f) { f.ID.Dtr = 0; }, "Не указан диаметр трубопровода"},
+        {2, [](TOzCoalface& f) { f.ID.Lzv = 0; }, "Не указана длина звена трубопропровода"},
+        {3, [](TOzCoalface& f) { f.ID.Dskv = 0; }, "Не указан диаметр скважины"},
+        {3, [](TOzCoalface& f) { f.ID.Lskv = 0; }, "Не указана длина скважины"},
+        {2, [](TOzCoalface& f) { f.ID.RockHardness = 0; },
+         "Не заданы вынимаемая мощность, длина лавы или крепость пород для расчета сопротивления выработанного пространства"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(again(3, c.kind, c.change)) << c.message.toStdString();
+        EXPECT_TRUE(messages.contains(c.message)) << messages.join("|").toStdString();
+    }
+    // The usual pipe is written into the face for the next calculation.
+    EXPECT_FALSE(again(3, 2, [](TOzCoalface& f) { f.ID.Dtr = 0; }));
+    EXPECT_EQ(g.ID.Dtr, 0.6);
+}
+
+// A face that does not advance gives the goaf its limiting resistance, not NaN.
+TEST_F(Isolated, Method2000WithoutAdvance) {
+    ASSERT_TRUE(again(3, 2, [](TOzCoalface& f) { f.Res.Voz = 0; }));
+    EXPECT_TRUE(hasLine("Аэродинмическое сопротивление выработанного пространства Rвп = 0,8000 [9]" + kOzZeroDivisorRemark));
+    EXPECT_TRUE(Written(g).finite());
+}
+
+// --- Method of 2002 -----------------------------------------------------------------
+
+// A pillar between faces sends all incoming air to the removal; with a
+// surface fan the section air is the removed air.
+TEST_F(Isolated, Method2002PillarBetweenFaces) {
+    ASSERT_TRUE(again(4, 3, [](TOzCoalface& f) { f.SchemeCode[2] = QChar(2); }));
+    const double Qvx = numberAfter("Расход воздуха Qвх = ");
+    EXPECT_NEAR(numberAfter("Принимается Qв = Qвп+Qdop = "), Qvx, 0.011);
+    EXPECT_EQ(g.Res.Quch, g.Res.Qvp);
+    EXPECT_EQ(g.Res.Qvx, g.Res.Quch);
+    EXPECT_FALSE(hasLineStarting("Qуч = Qоз+Qвп = "));
+}
+
+// Without a pipeline nothing leaks into it and it adds no resistance.
+TEST_F(Isolated, Method2002WithoutPipeline) {
+    ASSERT_TRUE(again(4, 3, [](TOzCoalface& f) {
+        f.ID.Ltr = 0;
+        f.ID.QvuDop = 0;
+    }));
+    const double Qgv = numberAfter("Принимается Qв = Qвп+Qdop = ");
+    EXPECT_NEAR(numberAfter("Расчетная точка Qv = "), Qgv / 60, 1e-3);
+    EXPECT_FALSE(hasLineStarting("Аэродинмическое сопротивление трубопровода"));
+    ASSERT_GT(g.Res.GasUnitQ, 0.0);
+    EXPECT_DOUBLE_EQ(g.Res.Qvp, g.Res.GasUnitQ * 60);
+}
+
+// More face air than incoming air leaves the goaf no flow.
+TEST_F(Isolated, Method2002NegativeGoafFlow) {
+    ASSERT_TRUE(again(4, 2, [](TOzCoalface& f) {
+        f.Res.Kutv = 0.5;
+        f.ID.LeakPlace = 0;
+    }));
+    EXPECT_LT(numberAfter("Qвп = "), 0.0);
+    EXPECT_TRUE(hasLineStarting("Параметр Re (аналог числа Рейнольдса для выработанного пространства) Re = Qв.п*rкв/(F*rл) = 0,00*"));
+    EXPECT_TRUE(hasLine("Rвп = 0,0000 [4.1]" + kOzZeroDivisorRemark));
+    EXPECT_TRUE(Written(g).finite());
+}
+
+// With the chamber on the outgoing air the section takes the chamber's air
+// and no incoming air is reckoned.
+TEST_F(Isolated, Method2002ChamberOnTheReturn) {
+    ASSERT_TRUE(again(4, 2, [](TOzCoalface& f) { f.ID.MixPlace = 0; }));
+    EXPECT_EQ(g.Res.Quch, g.Res.Qsmk);
+    EXPECT_EQ(g.Res.Qvx, 0.0);
+    EXPECT_TRUE(hasLine("Qуч = Qоз = Qс.к. = " + F2(g.Res.Qsmk)));
+    EXPECT_DOUBLE_EQ(g.Res.Qvp, g.Res.GasUnitQ * 60);
+}
+
+// The chamber takes the fan's flow of this run, whatever an earlier run left.
+TEST_F(Isolated, Method2002ChamberAtThisRunsFanFlow) {
+    OzData().OzCoalfaces.clear();
+    TOzCoalface& f = addFace(2);
+    ASSERT_TRUE(run(4));
+    const Written clean(f);
+    ASSERT_GT(f.Res.GasUnitQ, 0.0);
+    // The example's chamber air by methane is below the fan's flow.
+    EXPECT_DOUBLE_EQ(f.Res.Qsmk, f.Res.GasUnitQ * 60);
+    f.Res.GasUnitQ = 100;
+    OzData().OzProtocol.clear();
+    ASSERT_TRUE(run(4));
+    EXPECT_TRUE(Written(f) == clean);
+    // The raise is printed after the duty point.
+    EXPECT_TRUE(inOrder(protocol(), {"Рабочая точка Qvr = ", "Принимаем расход воздуха в смесительной камере Q смес.кам. = Qvr*60 = "}));
+}
+
+TEST_F(Isolated, Method2002StopsOnErrorsOfTheData) {
+    struct Case {
+        int kind;
+        std::function<void(TOzCoalface&)> change;
+        QString message;
+    };
+    const Case cases[] = {
+        {1, [](TOzCoalface& f) { f.ID.Csmk = 0.5; }, "Неверно задана допустимая концентрация в смесительной камере"},
+        {2, [](TOzCoalface& f) { f.ID.Csmk = 0.5; }, "Неверно задана допустимая концентрация в смесительной камере"},
+        {1, [](TOzCoalface& f) { f.ID.Ldren = 0; }, "Не задана длина дренажной выработки"},
+        {1, [](TOzCoalface& f) { f.ID.Cdren = 0; }, "Не задана допустимая концентрация в дренажной выработке"},
+        {3, [](TOzCoalface& f) { f.ID.Kstpr = 0; }, "Не задан коэф. воздухопроницемости трубопровода"},
+        {3, [](TOzCoalface& f) { f.ID.Ctr = 0; }, "Не задана допустимая концентрация в трубопроводе"},
+        {3, [](TOzCoalface& f) { f.ID.Lzv = 0; }, "Не задана длина звена трубопровода"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(again(4, c.kind, c.change)) << c.message.toStdString();
+        EXPECT_TRUE(messages.contains(c.message)) << messages.join("|").toStdString();
+    }
+    // A goaf depression that cannot be found stops it too.
+    EXPECT_FALSE(again(4, 3, [](TOzCoalface& f) { f.ID.Lvp0 = 0; }));
+    EXPECT_TRUE(hasLine("Не указано расстояние от забоя лавы до зоны подбучивания пород кровли"));
+    // A surface fan needs no chamber.
+    EXPECT_TRUE(again(4, 3, [](TOzCoalface& f) { f.ID.Csmk = 0.5; }));
+}
+
+// --- Instruction of 2010 ------------------------------------------------------------
+
+// The drainage drift alone: the goaf and the drift are reckoned, no fan.
+TEST_F(Isolated, Method2010DrainageDriftHasNoFan) {
+    ASSERT_TRUE(again(5, 1, [](TOzCoalface& f) {
+        f.Res.GasUnitQ = 5;
+        f.Res.GasUnitH = 300;
+        f.Res.GasUnitName = "старый";
+    }));
+    EXPECT_TRUE(hasLineStarting("Депрессия дренажного штрека Hдрен = "));
+    EXPECT_FALSE(hasLine("--- Расчет депрессии в вентиляционных скважинах ---"));
+    EXPECT_EQ(g.Res.GasUnitQ, 0.0);
+    EXPECT_EQ(g.Res.GasUnitH, 0.0);
+    EXPECT_EQ(g.Res.GasUnitName, "");
+}
+
+// QvuDop always joins the goaf gas; the section air has the dilution air on
+// top of the incoming air underground, the incoming air alone with a surface
+// fan.
+TEST_F(Isolated, Method2010SectionAndGoafAir) {
+    for (int kind : {2, 3}) {
+        ASSERT_TRUE(again(5, kind, [](TOzCoalface& f) {
+            f.ID.QvuDop = 25;
+            f.ID.Ctr = 0.8;
+        }));
+        const TOzRes& r = g.Res;
+        ASSERT_GT(r.Qdop, 0.0);
+        EXPECT_DOUBLE_EQ(r.Qvp, r.QvpPre + 25 + r.Qdop);
+        EXPECT_DOUBLE_EQ(r.Quch, kind == 2 ? r.Qvx + r.Qdop : r.Qvx) << kind;
+        EXPECT_EQ(hasLineStarting("Qуч = Qвх+Qоб = "), kind == 3);
+    }
+}
+
+// A negative goaf gas removes nothing; the goaf's resistance is then 0.
+TEST_F(Isolated, Method2010NegativeGoafGas) {
+    ASSERT_TRUE(again(5, 2, [](TOzCoalface& f) {
+        f.Res.QvpPre = -300;
+        f.ID.QvuDop = 0;
+    }));
+    EXPECT_EQ(g.Res.Qvp, 0.0);
+    EXPECT_TRUE(hasLineStarting("Принимается Qгв = Qвп+Qдоп+Qпод = -300,00+"));
+    EXPECT_TRUE(hasLineStarting("Сопротивление выработаного пространства Rвп = Hvp/(Qvp/60)^2 = 0,00/(0,00/60)^2 = 0,0000" +
+                                kOzZeroDivisorRemark));
+    EXPECT_TRUE(Written(g).finite());
+}
+
+// Without a rigid pipeline the fan draws the goaf gas as it is.
+TEST_F(Isolated, Method2010WithoutPipeline) {
+    ASSERT_TRUE(again(5, 3, [](TOzCoalface& f) { f.ID.Ltr = 0; }));
+    const double Qgv = g.Res.Qvp;
+    EXPECT_TRUE(hasLineStarting("Расчетная точка Q = " + F2(Qgv / 60) + " м3/с H = "));
+    EXPECT_FALSE(hasLineStarting("Расход воздуха, отводимого по трубопроводу с учетом притечек"));
+}
+
+// No fan fits: the concentration at the fan is 0 with the remark.
+TEST_F(Isolated, Method2010WithoutAFanFlow) {
+    ASSERT_TRUE(again(5, 2, [](TOzCoalface& f) { f.ID.Fan.C = -5; }));
+    EXPECT_EQ(g.Res.GasUnitName, "не подобран");
+    EXPECT_TRUE(hasLineStarting("Концентрация метана у вентилятора C = 100*Ivp*Knvu/(Qvr*60) = "));
+    EXPECT_TRUE(protocol().filter("Концентрация метана у вентилятора C = ").value(0).endsWith(" = 0,00%" + kOzZeroDivisorRemark));
+    EXPECT_TRUE(Written(g).finite());
+}
+
+TEST_F(Isolated, Method2010StopsOnErrorsOfTheData) {
+    struct Case {
+        int kind;
+        std::function<void(TOzCoalface&)> change;
+        QString message;
+    };
+    const Case cases[] = {
+        {3, [](TOzCoalface& f) { f.ID.Csmk = 0.5; }, "Не верно задана допустимая концентрация в смесительной камере"},
+        {1, [](TOzCoalface& f) { f.ID.Ldren = 0; }, "Не задана длина дренажной выработки"},
+        {1, [](TOzCoalface& f) { f.ID.Cdren = 0; }, "Не задана допустимая концентрация в дренажной выработке"},
+        {2, [](TOzCoalface& f) { f.ID.Kstpr = 0; }, "Не задан коэф. воздухопроницемости трубопровода"},
+        {2, [](TOzCoalface& f) { f.ID.Ctr = 0; }, "Не задана допустимая концентрация в трубопроводе"},
+        {2, [](TOzCoalface& f) { f.ID.Lzv = 0; }, "Не задана длина звена трубопровода"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(again(5, c.kind, c.change)) << c.message.toStdString();
+        EXPECT_TRUE(messages.contains(c.message)) << messages.join("|").toStdString();
+        EXPECT_TRUE(hasLine(c.message)) << c.message.toStdString();
+    }
+    EXPECT_FALSE(again(5, 2, [](TOzCoalface& f) { f.ID.Lvp = 50; }));
+    EXPECT_TRUE(hasLine("Длина выработаного пространства указана меньше 100 м"));
+}
+
+// --- Every method and kind through the face calculation -----------------------------
+
+TEST_F(Isolated, EveryMethodAndKindRepeatsItselfAndAfterAReload) {
+    struct Case {
+        int method, kind;
+        QStringList heads;
+    };
+    const Case cases[] = {
+        {0, 1, {"Расчет изолированного отвода метана. Руководство 1989г "}},
+        {0, 2, {"Расчет изолированного отвода метана. Руководство 1989г ", "Рабочая точка Qvr = "}},
+        {0, 3, {"Расчет изолированного отвода метана. Руководство 1989г ", "Рабочая точка Qvr = "}},
+        {1, 3, {"Расчет изолированного отвода метана по скважине.", "Рабочая точка Qvr = "}},
+        {3, 1, {}},
+        {3, 2,
+         {"Методика Сорендала, 2000г ", "Расход воздуха за смесительной камерой", "Коэффициент распределения воздуха Kp = ",
+          "Кпв1 = ", "Коэффициент выноса метана из очистного забоя Кпв= ", "Расход воздуха для очистного забоя",
+          "Расход воздуха для проветривания выемочного участка Qву = ", "Расход воздуха для изолированного отвода Qвп = ",
+          "Принимается большее. Qтр = Qвп+Qdop = ", "Аэродинмическое сопротивление выработанного пространства Rвп = ",
+          "Депрессия выработанного пространства Hвп = ", " Используется аэродинмически активный канал",
+          "Коэффициент утечек (подсосов) воздуха Куттр = ", "Аэродинмическое сопротивление трубопровода Rtr = ",
+          "Депрессия трубопровода", "Расчетная точка Qv = ", "Рабочая точка Qvr = ", "Количество отводимого воздуха Qвп = ",
+          "Qdopprit = Qvr*60-Qvp = ", "Qуч = Qоз+Qвп = ", "Дополнительные притечки, м3/мин = ",
+          "Концентрация метана в трубопроводе = ", " ##### Расчет закончен !"}},
+        {3, 3,
+         {"Методика Сорендала, 2000г ", "Коэффициент распределения воздуха Kp = ", "Аэродинамическое сопротивление скважин Rскв = ",
+          "Общая депресия по маршруту = ", "Расчетная точка Qv = ", "Рабочая точка Qvr = ", "Qуч = Qоз+Qвп = "}},
+        {4, 1,
+         {"Коэффициент неравномерности газовыделения выработанного пространства", "Расход воздуха за смесительной камерой",
+          " Методика ВостНИИ, 2002г", "Расход воздуха Qисх = ", "Расход воздуха Qвх = ", "Qвп = ",
+          "Концентрация метана в дренажной выработке (расчетная)", "Принимается Qгв = Qвп+Qdop = ",
+          "--- Сопротивление выработанного пространства ---", "Rвп = ", "Сопротивление дренажного штрека:", "Rдрен = ",
+          "Qуч = Qоз + Qс.к. = ", "Qвх = Qисх(Qоз)+Qвп = ", " ##### Расчет закончен !"}},
+        {4, 2,
+         {" Методика ВостНИИ, 2002г", "Принимается Qв = Qвп+Qdop = ", "Rвп = ", "Сопротивление скважин Rскв = ",
+          "Аэродинмическое сопротивление трубопровода Rtr = ", "Расчетная точка Qv = ", "Рабочая точка Qvr = ",
+          "Концентрация метана у вентилятора = ", "Qуч = Qоз + Qс.к. = "}},
+        {4, 3,
+         {" Методика ВостНИИ, 2002г", "Расчетная точка Qv = ", "Рабочая точка Qvr = ", "Концентрация метана у вентилятора = ",
+          "Количество отводимого воздуха Qвп = Rz.Qvr*60/Kuttr", "Qуч = Qоз+Qвп = ", "Дополнительные притечки Qdopprit = "}},
+        {5, 1,
+         {"Коэффициент неравномерности газовыделения выработанного пространства", "Расход воздуха за смесительной камерой",
+          "=== Расчет параметров газоотводящей сети ===", "--- Расчет депресии в выработанном пространстве ---",
+          "Расчет по инструкции 2010г", "Принимается Qгв = Qвп+Qдоп+Qпод = ", "Сопротивление выработаного пространства Rвп = ",
+          "--- Расчет депрессии в газооводящих (дренажных) выработках ---", "Сопротивление дренажного штрека Rдрен = R*Ldren = ",
+          "Депрессия дренажного штрека Hдрен = ", " ##### Расчет закончен !"}},
+        {5, 2,
+         {"Расчет по инструкции 2010г", "--- Расчет депрессии в вентиляционных скважинах ---",
+          "--- Расчте депрессии в жестком газоотводящем трубопроводе ---",
+          "Расход воздуха, отводимого по трубопроводу с учетом притечек Qтр' = ", "Депрессия трупопровода Hтр = ",
+          "Расчетная точка Q = ", "Общее сопротивление сети R = Rvp+Rdren+Rskv+Rtr = ",
+          "Вентилятор ВГУ-пример Характеристика: H = A*Q^2+B*Q+C = -10,00*Q^2+0,00*Q+2000,00", "Рабочая точка Qvr = ",
+          "Концентрация метана у вентилятора C = ", " ##### Расчет закончен !"}},
+        {5, 3, {"Расчет по инструкции 2010г", "Рабочая точка Qvr = ", "Концентрация метана у вентилятора C = ", "Qуч = Qвх+Qоб = "}},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(c.method) + " kind " + std::to_string(c.kind);
+        OzData().OzCoalfaces.clear();
+        OzData().OzProtocol.clear();
+        TOzCoalface& f = addFace(c.kind);
+        ASSERT_TRUE(run(c.method)) << what << log.lines.join("\n").toStdString();
+        const QStringList first = timeless();
+        const Written results(f);
+        EXPECT_TRUE(results.finite()) << what;
+        EXPECT_TRUE(inOrder(removalLines(first), QStringList{kHeading} + c.heads)) << what;
+        if (c.kind >= 2) {
+            EXPECT_FALSE(f.Res.GasUnitName.isEmpty()) << what;
+        }
+
+        OzData().OzProtocol.clear();
+        ASSERT_TRUE(run(c.method)) << what;
+        EXPECT_TRUE(timeless() == first) << what << " " << firstDifference(timeless(), first);
+        EXPECT_TRUE(Written(OzData().OzCoalfaces[0]) == results) << what;
+
+        QString text;
+        WriteNgiText(OzData(), 0, text);
+        const double X = OzData().OzCoalfaces[0].Suite.Plast[0].ID.X;
+        ASSERT_TRUE(ReadNgiText(OzData(), text)) << what;
+        ASSERT_EQ(OzData().OzCoalfaces.size(), 1u);
+        // The text carries neither the content per mined mass nor the mining
+        // order; the window sets them before a calculation.
+        TOzSvita& suite = OzData().OzCoalfaces[0].Suite;
+        suite.Plast[0].ID.X = X;
+        AppendSeamOrder(suite, 1);
+        OzData().OzProtocol.clear();
+        ASSERT_TRUE(run(c.method)) << what;
+        EXPECT_TRUE(timeless() == first) << what << " " << firstDifference(timeless(), first);
+        EXPECT_TRUE(Written(OzData().OzCoalfaces[0]) == results) << what;
     }
 }
 
