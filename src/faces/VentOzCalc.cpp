@@ -3,6 +3,7 @@
 #include "ASystem.h"
 #include "VentOzAir.h"
 #include "VentOzCalcHelpers.h"
+#include "VentOzCalcIsolated.h"
 #include "VentOzCalcSvita.h"
 #include "VentOzLog.h"
 #include "VentOzSection.h"
@@ -205,9 +206,8 @@ bool CalcOzFaceAir(int method, IOzLog* log, TOzCoalface& face) {
         r.Kutv = OzKutv(1, sozMin, d.RockHardness, d.Lvp, d.Loz, mb);
     else if (method == 3 && (p6 == 2 || p6 == 3))
         r.Kutv = OzKutv(3, sozMin, d.RockHardness, d.Lvp, d.Loz, mb);
-    // Isolated removal comes with its own units; until then a face with it is
-    // calculated up to this point.
-    const bool result = true;
+    const bool result = CalcIsolatedRemoval(method, face, r.Qsmk, r.Qdop, r.Qvp, r.QvpPre, r.Qoz, r.KnSection,
+                                            r.KnFace, r.Kutv, r.Iuch, r.Ivp, r.Ioz, mb);
     if (method == 0 && p6 == 1) {
         line(QStringLiteral("Производим проверку условия: \"Расход отводимого МВС не должен превышать 30% расхода воздуха, "
                             "поступающего на участок.\" (стр.75, Руков.1989)"));

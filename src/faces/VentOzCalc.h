@@ -1,8 +1,7 @@
 #pragma once
 // The face calculation driver: input checks, the protocol heading, the
-// auxiliary coefficients, the seam suite, the load loop and the section air of
-// one face of the module's data set. Isolated methane removal is not part of
-// this driver yet: a face with isolated removal is calculated up to it.
+// auxiliary coefficients, the seam suite, the load loop, the section air and
+// the isolated methane removal of one face of the module's data set.
 
 class IOzLog;
 struct TOzCoalface;

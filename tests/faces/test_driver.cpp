@@ -14,64 +14,9 @@ namespace {
 
 using Log = OzTestLog;
 
-class Driver : public OzCalcTest {
+class Driver : public OzFaceCalcTest {
 protected:
-    void SetUp() override {
-        OzCalcTest::SetUp();
-        saved.swap(OzData().OzCoalfaces);
-        OzData().OzCoalfaces.clear();
-        OzData().OzConfig.SuiteFlag = 1;
-        SetOzUnits(OzData().OzConfig, 1);
-        OzData().OzConfig.Association = "Объединение";
-        OzData().OzConfig.Mine = "Шахта";
-    }
-    void TearDown() override {
-        OzData().OzCoalfaces.swap(saved);
-        OzCalcTest::TearDown();
-    }
-    // A longwall on seam 1 of a one-seam suite, basin 5, scheme 2В.
-    TOzCoalface& addFace() {
-        const int i = OzData().AddOzFace(1, "Лава", 700);
-        TOzCoalface& f = OzData().OzCoalfaces[size_t(i)];
-        TIDz& d = f.ID;
-        d.SeamNo = 1;
-        d.LayerNo = 1;
-        d.ShearerScheme = 2;
-        d.Loz = 200;
-        d.Lst = 1000;
-        d.Vconv = 2;
-        d.VconvGate = 2;
-        d.RoofRocks = 2;
-        d.Kextr = 98;
-        d.ArTech = 1000;
-        d.CoalLoss = 2;
-        d.People = 10;
-        d.Co = 0.05;
-        d.Sfresh = 10;
-        f.Mech.Name = "ПримерКМ-3";
-        f.Mech.Mmin = 1.4;
-        f.Mech.Mmax = 2.8;
-        f.Mech.Smin = 4;
-        f.Mech.Smax = 6;
-        f.SchemeCode = {QChar(1), QChar(u'В'), QChar(0), QChar(u'в'), QChar(u'п'), QChar(0)};
-        const int k = AddOzPlast(f.Suite);
-        TOzPlastID& p = f.Suite.Plast[size_t(k)].ID;
-        p.Number = 1;
-        p.Name = "k1";
-        p.Hi = 100;
-        p.Mp = 2;
-        p.Mb1 = 2;
-        p.X = 15;
-        p.Xg = 15 / 0.85;
-        p.Vg = 25;
-        p.W = 5;
-        p.Az = 10;
-        p.Gama = 1.3;
-        p.Dip = 10;
-        AppendSeamOrder(f.Suite, 1);
-        return f;
-    }
-    std::vector<TOzCoalface> saved;
+    TOzCoalface& addFace() { return AddOzTestLongwall(); }
 };
 
 TEST_F(Driver, LongwallEndToEnd) {
