@@ -217,7 +217,9 @@ bool CalcIsolatedRemoval2000(TOzCoalface& face, double& Qsmk, double& Qoz, doubl
     line(QStringLiteral("Qуч = Qоз+Qвп = ") + F2(Qoz) + QStringLiteral("+") + F2(Qvp) + QStringLiteral(" = ") + F2(Qvu) +
          perSecond(Qvu / 60.0));
     line(QStringLiteral("Дополнительные притечки, м3/мин = ") + F(r.Qdopprit, 4));
-    CalcPipeConcentration(3, r.GasUnitQ, knvu, Ivp);
+    // The methane release is per minute: the fan's flow goes in per minute too,
+    // or the concentration comes out sixty times too high.
+    CalcPipeConcentration(3, r.GasUnitQ * 60.0, knvu, Ivp);
     return true;
 }
 

@@ -10,6 +10,8 @@
 #include "VentOzData.h"
 #include "VentOzIO.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -624,6 +626,24 @@ TEST_F(Isolated, Method2000DesignFlow) {
         const double Qv = numberAfter("Расчетная точка Qv = ");
         EXPECT_NEAR(Qv, (kind == 2 ? Qtr + 30 : Qtr) / 60, 1e-3) << kind;
     }
+}
+
+// The pipeline concentration is the methane per minute over the fan's flow
+// per minute: a few per cent, never sixty times that.
+TEST_F(Isolated, Method2000PipelineConcentrationInConsistentUnits) {
+    ASSERT_TRUE(again(3, 2, [](TOzCoalface& f) { f.ID.Ldren = 0; }));
+    const QStringList c = protocol().filter("Концентрация метана в трубопроводе = 100*Iв.п*Kн/Qvr = 100*");
+    ASSERT_FALSE(c.isEmpty());
+    // The method runs once per pass of the load loop; the last pass counts.
+    const QStringList parts = QString(c.last()).remove(QStringLiteral(" %")).replace(',', '.').split(QLatin1Char('='));
+    const QStringList factors = parts[2].trimmed().mid(4).split(QRegularExpression(QStringLiteral("[*/]")));
+    ASSERT_EQ(factors.size(), 3) << c.last().toStdString();
+    const double Ivp = factors[0].toDouble(), Kn = factors[1].toDouble(), Q = factors[2].toDouble();
+    const QString point = protocol().filter("Рабочая точка Qvr = ").last();
+    const double Qvr = point.section(QStringLiteral("Qvr = "), 1).section(' ', 0, 0).replace(',', '.').toDouble();
+    EXPECT_NEAR(Q, Qvr * 60, 0.02);
+    EXPECT_NEAR(parts[3].trimmed().toDouble(), 100 * Ivp * Kn / Q, 0.01);
+    EXPECT_LT(parts[3].trimmed().toDouble(), 10.0);
 }
 
 // Inflows through additional workings leave the goaf without QvuDop even
