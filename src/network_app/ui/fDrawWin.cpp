@@ -13,6 +13,7 @@
 #include "GScene.h"
 #include "NetworkTables.h"
 #include "SchemeConsistency.h"
+#include "VentOzApp1.h"
 #include "VentRun.h"
 #include "ZorvanApp.h"
 #include "ZorvanTasks.h"
@@ -65,6 +66,23 @@ void toggleDocFlag(const char* item, uint8_t TGCollFigure::*flag) {
         return;
     d->*flag = DrawWin->Checked(QString::fromLatin1(item)) ? 1 : 0;
     RedrawScheme();
+}
+
+// The face data of an extraction-face branch travel as .NGI text in the
+// branch's comment; the face module edits them modally.
+void cmdEditFaceBranch() {
+    const int index = GetSelectedFigureIndex();
+    if (index < 0 || !IsBranchFigure(index))
+        return;
+    QString text;
+    if (!GetBranchComment(index, text))
+        return;
+    QString edited = text;
+    if (!VentOzApp1_EditModal(GetBranchNumberOfFigure(index), edited))
+        return;
+    SetBranchComment(index, edited);
+    if (edited != text)
+        SchemeModified = true;
 }
 
 void cmdNew() {
@@ -498,6 +516,9 @@ void TDrawWin::buildMenus() {
     QMenu* tools = addTopMenu(QStringLiteral("miTools"), QStringLiteral("Сервис"));
     addItem(tools, QStringLiteral("miEQ"), QStringLiteral("Проверка соответствия схемы и расчета"),
             false, cmdCheckScheme);
+    addItem(tools, QStringLiteral("miVentOZ"), QStringLiteral("Расчитать очистной забой"), false,
+            cmdEditFaceBranch)
+        ->setEnabled(false);
     addItem(tools, QStringLiteral("OptionsMenuItem"), QStringLiteral("Настройки..."), false,
             [] { CadApp_ShowSettings(); });
     QMenu* marks = addTopMenu(QStringLiteral("miBookmarks"), QStringLiteral("Избранное"));
@@ -573,6 +594,14 @@ void TDrawWin::buildToolBar() {
     QAction* space = add(QStringLiteral("btnSx3D"), QStyle::SP_ArrowForward, QStringLiteral("3D"),
                          QStringLiteral("3D схема"), nullptr);
     connect(space, &QAction::triggered, this, [this] { ShowSpatial(); });
+    // The module buttons sit at the right end of the tool bar.
+    auto* spacer = new QWidget(ToolBar1);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    ToolBar1->addWidget(spacer);
+    QAction* oz = ToolBar1->addAction(QStringLiteral("OZ"));
+    oz->setObjectName(QStringLiteral("btnPerspectivaOz"));
+    oz->setToolTip(QStringLiteral("Вентиляция очистных забоев"));
+    connect(oz, &QAction::triggered, this, [] { VentOzApp1_Show(); });
     for (QAction* a : ToolBar1->actions())
         if (QWidget* w = ToolBar1->widgetForAction(a))
             w->setObjectName(a->objectName() + QStringLiteral("Button"));
