@@ -9,6 +9,12 @@
 #include "VentOzIO.h"
 #include "fVentBkVent.h"
 #include "fVentOzMain.h"
+#include "fVentOzNastr.h"
+#include "fVentOzWybor.h"
+#include "AFormGeometryWidget.h"
+#include "AUIPropertyBox.h"
+#include <QTabWidget>
+#include <QPlainTextEdit>
 
 #include <QApplication>
 #include <QEventLoop>
@@ -413,19 +419,51 @@ void VentOzApp_New(void) {
 }
 
 void VentOzApp_ShowSettings(void) {
-    // The settings dialog comes with the dialogs of the window.
+    try {
+        TOzMainForm* f = form();
+        if (!f)
+            return;
+        TOzNastr dialog(f);
+        dialog.SetBigFont(f->BigFont());
+        dialog.SetFonts(f->PageIsxDan, f->MemoSw, f->PageResDan);
+        if (dialog.exec() == QDialog::Accepted)
+            f->ApplyBigFont(dialog.GetBigFont());
+        auto s = rootSettings();
+        SaveFormGeometryEx(&dialog, s.get(), QStringLiteral("OzNastr"));
+    } catch (...) {
+    }
 }
 
 bool VentOzApp_ChooseShearerScheme(void) {
-    return false;
+    try {
+        const int index = VentOzApp_GetSelectedFace();
+        auto& faces = data().OzCoalfaces;
+        if (index < 0 || index >= int(faces.size()))
+            return false;
+        int32_t v = faces[size_t(index)].ID.ShearerScheme;
+        if (!ChooseOzShearerScheme(v))
+            return false;
+        faces[size_t(index)].ID.ShearerScheme = uint8_t(v);
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
-bool VentOzApp_ChooseBoreholeLining(int32_t*) {
-    return false;
+bool VentOzApp_ChooseBoreholeLining(int32_t* index) {
+    try {
+        return index && ChooseOzBoreholeLining(*index);
+    } catch (...) {
+        return false;
+    }
 }
 
-bool VentOzApp_ChooseDrainageWorking(int32_t*) {
-    return false;
+bool VentOzApp_ChooseDrainageWorking(int32_t* index) {
+    try {
+        return index && ChooseOzDrainageWorking(*index);
+    } catch (...) {
+        return false;
+    }
 }
 
 bool VentOzApp_EditModal(int32_t branch, AWideStr* text) {

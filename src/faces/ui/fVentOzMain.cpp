@@ -19,6 +19,9 @@
 #include "VentOzData.h"
 #include "VentOzDataPropertyBox.h"
 #include "VentOzMech.h"
+#include "fVentOzSrMex.h"
+#include "fVentOzSchema.h"
+#include "fVentOzWybor.h"
 #include "VentOzShell.h"
 #include "fReport.h"
 #include "fVentGrafic.h"
@@ -281,8 +284,9 @@ QWidget* scrolled(QWidget* page) {
 QLabel* starLabel(QWidget* parent, const QString& name) {
     auto* l = new QLabel(QStringLiteral("*"), parent);
     l->setObjectName(name);
-    l->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
-    l->setToolTip(QStringLiteral("Выбор из списка"));
+    l->setStyleSheet(QStringLiteral("color: purple; font-weight: bold;"));
+    l->setToolTip(name == QStringLiteral("Label187") ? QStringLiteral("Выбор шахты")
+                                                     : QStringLiteral("Выбор значения"));
     return l;
 }
 
@@ -448,6 +452,7 @@ void TOzMainForm::InitWindow() {
     resHead->setAlignment(Qt::AlignCenter);
     resHead->setStyleSheet(QStringLiteral("font-weight: bold; background: #D8E4F0; padding: 3px;"));
     resLayout->addWidget(resHead);
+    pnlResult->setMinimumWidth(470);
     PageResDan = new QTabWidget(pnlResult);
     PageResDan->setObjectName(QStringLiteral("PageResDan"));
     resLayout->addWidget(PageResDan, 1);
@@ -519,6 +524,11 @@ void TOzMainForm::InitWindow() {
 
     buildMenus();
     bindModified();
+    for (QLabel* l : findChildren<QLabel*>())
+        if (l->text() == QStringLiteral("*")) {
+            l->installEventFilter(this);
+            l->setCursor(Qt::PointingHandCursor);
+        }
 
     TimerRefresh = new QTimer(this);
     TimerRefresh->setObjectName(QStringLiteral("TimerRefresh"));
@@ -528,6 +538,7 @@ void TOzMainForm::InitWindow() {
     TimerRefresh->start();
 
     lblCurrentName->clear();
+    setWindowState(windowState() | Qt::WindowMaximized);
     PageIsxDan->setCurrentIndex(0);
     PageResDan->setCurrentIndex(0);
 }
@@ -642,7 +653,8 @@ void TOzMainForm::buildMenus() {
          [] { ImportOzFile(); })
         ->setVisible(false);
     dataMenu->addSeparator();
-    item(dataMenu, "Dan_SrMex", QStringLiteral("Средства механиз."), nullptr);
+    item(dataMenu, "Dan_SrMex", QStringLiteral("Средства механиз."),
+         [] { ShowMechLibrary(kOzSettingsRoot); });
     item(dataMenu, "miGazUst", QStringLiteral("Газотсасывающие уст."), [] { ShowOzFanLibrary(); });
     dataMenu->addSeparator();
     item(dataMenu, "miExit", QStringLiteral("Выход"), [this] { close(); });
@@ -709,19 +721,20 @@ QWidget* TOzMainForm::buildGeneralPage() {
         if (!m_filling)
             basinChanged(i);
     });
-    g.add(QStringLiteral("Ед.измерения ( 0 - м3/сек; 1-м3/мин )"), addEdit(page, QStringLiteral("pei")));
+    g.add(QStringLiteral("Ед.измерения ( 0 - м3/сек; 1-м3/мин )"), addEdit(page, QStringLiteral("pei")),
+          starLabel(page, QStringLiteral("Label119")));
     g.add(QStringLiteral("Пр. расч. по факт.газов."), addEdit(page, QStringLiteral("pri")),
-          starLabel(page, QStringLiteral("lblPri")));
+          starLabel(page, QStringLiteral("Label111")));
     g.add(QStringLiteral("Расчет газовыделения в свите"), addEdit(page, QStringLiteral("Prp")),
-          starLabel(page, QStringLiteral("lblPrp")));
+          starLabel(page, QStringLiteral("Label116")));
     QLineEdit* metod = addEdit(page, QStringLiteral("edtMetod"));
     metod->setReadOnly(true);
     metod->setMaximumWidth(320);
     metod->setMinimumWidth(240);
     g.add(QStringLiteral("Методика расчета отвода метана"), metod,
-          starLabel(page, QStringLiteral("lblMetod")));
+          starLabel(page, QStringLiteral("Label129")));
     g.add(QStringLiteral("Ограничение нагрузки по газу"), addEdit(page, QStringLiteral("OgrNagr")),
-          starLabel(page, QStringLiteral("lblOgrNagr")));
+          starLabel(page, QStringLiteral("Label171")));
     g.finish();
     return page;
 }
@@ -732,7 +745,7 @@ QWidget* TOzMainForm::buildTechPage() {
     TFormGrid g(page);
     g.add(QStringLiteral("Номер слоя"), addEdit(page, QStringLiteral("edtNsl")));
     g.add(QStringLiteral("Направление отработки столба"), addEdit(page, QStringLiteral("npo")),
-          starLabel(page, QStringLiteral("lblNpo")));
+          starLabel(page, QStringLiteral("Label61")));
     g.add(QStringLiteral("Кол.посл.проветриваемых забоев"), addEdit(page, QStringLiteral("npos")));
 
     // The scheme code: six one-character displays.
@@ -803,13 +816,13 @@ QWidget* TOzMainForm::buildTechPage() {
     g.add(QStringLiteral("Тип механизации"), mech, starLabel(page, QStringLiteral("Label107")));
 
     g.add(QStringLiteral("Система разработки"), addEdit(page, QStringLiteral("sr")),
-          starLabel(page, QStringLiteral("lblSr")));
+          starLabel(page, QStringLiteral("Label1")));
     QLineEdit* spv = addEdit(page, QStringLiteral("edtSpv"));
     spv->setReadOnly(true);
-    g.add(QStringLiteral("Средство выемки угля"), spv, starLabel(page, QStringLiteral("lblSpv")));
+    g.add(QStringLiteral("Средство выемки угля"), spv, starLabel(page, QStringLiteral("Label78")));
     QLineEdit* srk = addEdit(page, QStringLiteral("edtSrk1"));
     srk->setReadOnly(true);
-    g.add(QStringLiteral("Схема работы комбайна"), srk, starLabel(page, QStringLiteral("lblSrk")));
+    g.add(QStringLiteral("Схема работы комбайна"), srk, starLabel(page, QStringLiteral("Label59")));
     for (const TNumField& f : kTechNums) {
         if (QString::fromLatin1(f.name) == QStringLiteral("edtQfoz"))
             g.add(QString::fromUtf8(f.caption), addEdit(page, QStringLiteral("edtQfoz")));
@@ -823,7 +836,7 @@ QWidget* TOzMainForm::buildTechPage() {
     }
     g.add(QStringLiteral("Номер послед.проветр.забоя"), addEdit(page, QStringLiteral("ipos")));
     g.add(QStringLiteral("Способ управления кровлей"), addEdit(page, QStringLiteral("uk")),
-          starLabel(page, QStringLiteral("lblUk")));
+          starLabel(page, QStringLiteral("Label77")));
     g.add(QStringLiteral("Породы кровли"), addEdit(page, QStringLiteral("edtPor")),
           starLabel(page, QStringLiteral("lblPor")));
     g.add(QStringLiteral("Крепость пород"), addEdit(page, QStringLiteral("edtFsr")));
@@ -837,7 +850,7 @@ QWidget* TOzMainForm::buildExtraPage() {
     page->setObjectName(QStringLiteral("TabExtra"));
     TFormGrid g(page);
     g.add(QStringLiteral("Расположение вентиляц.штрека"), addEdit(page, QStringLiteral("mpv")),
-          starLabel(page, QStringLiteral("lblMpv")));
+          starLabel(page, QStringLiteral("Label53")));
     for (const TNumField& f : kExtraNums) {
         QLineEdit* e = addEdit(page, QString::fromLatin1(f.name));
         QLabel* l = g.add(QString::fromUtf8(f.caption), e);
@@ -881,22 +894,22 @@ QWidget* TOzMainForm::buildIsolatedPage() {
             QLineEdit* m = addEdit(leftPage, QStringLiteral("edtMdren"));
             m->setReadOnly(true);
             g.add(QStringLiteral("Вид дренажной выработки"), m,
-                  starLabel(leftPage, QStringLiteral("lblMdren")));
+                  starLabel(leftPage, QStringLiteral("Label146")));
         } else if (n == QStringLiteral("edtCdren")) {
             QLineEdit* m = addEdit(leftPage, QStringLiteral("edtMprit"));
             m->setReadOnly(true);
             g.add(QStringLiteral("Место подвода дополн. притечек "), m,
-                  starLabel(leftPage, QStringLiteral("lblMprit")));
+                  starLabel(leftPage, QStringLiteral("Label172")));
         } else if (n == QStringLiteral("c_tr")) {
             QLineEdit* m = addEdit(leftPage, QStringLiteral("edtMsmk"));
             m->setReadOnly(true);
             g.add(QStringLiteral("Расположение смесительной камеры"), m,
-                  starLabel(leftPage, QStringLiteral("lblMsmk")));
+                  starLabel(leftPage, QStringLiteral("lblMsmkEdit")));
         } else if (n == QStringLiteral("Dskv")) {
             QLineEdit* m = addEdit(leftPage, QStringLiteral("Skskv"));
             m->setReadOnly(true);
             g.add(QStringLiteral("Крепление скважины"), m,
-                  starLabel(leftPage, QStringLiteral("lblSkskv")));
+                  starLabel(leftPage, QStringLiteral("Label149")));
         } else if (n == QStringLiteral("edtKstpr")) {
             g.add(QStringLiteral("Количество поворотов труб"), addEdit(leftPage, QStringLiteral("Npov")));
         }
@@ -912,7 +925,7 @@ QWidget* TOzMainForm::buildIsolatedPage() {
     QLineEdit* type = addEdit(fan, QStringLiteral("TypGazUst"));
     type->setMaximumWidth(200);
     fg->addWidget(type, 0, 0, 1, 3);
-    fg->addWidget(starLabel(fan, QStringLiteral("lblTypGazUst")), 0, 3);
+    fg->addWidget(starLabel(fan, QStringLiteral("Label148")), 0, 3);
     fg->addWidget(new QLabel(QStringLiteral("Qmin"), fan), 1, 0);
     fg->addWidget(addEdit(fan, QStringLiteral("edtVenQmin")), 1, 1);
     fg->addWidget(new QLabel(QStringLiteral("Qmax"), fan), 2, 0);
@@ -980,7 +993,7 @@ QWidget* TOzMainForm::buildSuitePage() {
     formX->setMaximumWidth(260);
     formX->setText(QStringLiteral("28-5678/(H-228)"));
     rg->addWidget(formX, 0, 1);
-    rg->addWidget(starLabel(Panel16, QStringLiteral("lblFormX")), 0, 2);
+    rg->addWidget(starLabel(Panel16, QStringLiteral("Label187")), 0, 2);
     QLineEdit* nameSh = addEdit(Panel16, QStringLiteral("NameSh"));
     nameSh->setReadOnly(true);
     nameSh->setMaximumWidth(200);
@@ -1078,7 +1091,6 @@ QWidget* TOzMainForm::buildSuitePage() {
         const QString n = QString::fromLatin1(d.name);
         QLineEdit* e = addEdit(Panel4, n);
         auto* l = new QLabel(QString::fromUtf8(d.caption), Panel4);
-        l->setWordWrap(true);
         dg->addWidget(l, r, 0);
         dg->addWidget(e, r, 1);
         ++r;
@@ -1116,6 +1128,7 @@ QWidget* TOzMainForm::buildAirPage() {
     auto res = [&](const char* name, const QString& caption) {
         QLineEdit* e = addEdit(page, QString::fromLatin1(name));
         e->setReadOnly(true);
+        e->setMaximumWidth(90);
         e->setStyleSheet(QStringLiteral("background: palette(highlighted-text);"));
         return g.add(caption, e);
     };
@@ -1877,6 +1890,12 @@ void TOzMainForm::BuildSuiteText(QStringList& lines) const {
         return;
     const int widths[] = {6, 7, 7, 7, 8, 7, 6, 6};
     for (int r = 2; r < SwGrid->RowCount(); ++r) {
+        // The empty row of a grid without seams is no seam.
+        bool empty = true;
+        for (int c = 0; c <= 9 && empty; ++c)
+            empty = SwGrid->Cells(c, r).trimmed().isEmpty();
+        if (empty)
+            continue;
         QString line = QStringLiteral("!") + SwGrid->Cells(0, r).rightJustified(3) +
                        QLatin1Char(' ') + SwGrid->Cells(1, r).leftJustified(16);
         for (int c = 2; c <= 9; ++c)
@@ -2025,6 +2044,13 @@ void TOzMainForm::showEvent(QShowEvent* event) {
 }
 
 bool TOzMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* label = qobject_cast<QLabel*>(watched);
+        if (label && label->text() == QStringLiteral("*")) {
+            StarClicked(label->objectName());
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusIn) {
         if (watched == tblSw)
             Memo1->setPlainText(kHintSuite);
@@ -2036,6 +2062,154 @@ bool TOzMainForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TOzMainForm::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    if (pnlData)
-        pnlData->setMinimumWidth(std::max(200, int(std::lround(width() / 2.0 - 10)) - 240));
+    // The input half takes half the window, once the splitters have their
+    // new widths.
+    QTimer::singleShot(0, this, [this] {
+        auto* split = pnlData ? qobject_cast<QSplitter*>(pnlData->parentWidget()) : nullptr;
+        if (!split)
+            return;
+        const int total = split->width();
+        const int dataWidth = std::min(total - 440, int(std::lround(width() / 2.0 - 10)));
+        if (dataWidth > 200)
+            split->setSizes({dataWidth, total - dataWidth});
+    });
+}
+
+// ============================================================== pick lists
+
+void TOzMainForm::StarClicked(const QString& name) {
+    const int index = SelectedFace();
+    auto& faces = ozd().OzCoalfaces;
+    TOzCoalface* face = index >= 0 && index < int(faces.size()) ? &faces[size_t(index)] : nullptr;
+    TOzConfig& config = ozd().OzConfig;
+    // The lists of a face's own fields need a selected face.
+    static const QStringList kNeedFace = {
+        QStringLiteral("Label146"), QStringLiteral("Label172"), QStringLiteral("lblMsmkEdit"),
+        QStringLiteral("Label61"),  QStringLiteral("Label149"), QStringLiteral("Label78"),
+        QStringLiteral("Label59"),  QStringLiteral("Label9"),   QStringLiteral("Label107"),
+        QStringLiteral("Label148")};
+    if (!face && kNeedFace.contains(name))
+        return;
+    QString t;
+    int32_t v = 0;
+    if (name == QStringLiteral("Label146")) {
+        v = face->ID.DrainKind;
+        if (VentOzApp_ChooseDrainageWorking(&v)) {
+            face->ID.DrainKind = v;
+            setText(QStringLiteral("edtMdren"), QString::number(v));
+        }
+    } else if (name == QStringLiteral("Label129")) {
+        v = config.Method;
+        if (ChooseOzRemovalMethod(v)) {
+            config.Method = MethodFromCode(v);
+            ShowMethod();
+        }
+    } else if (name == QStringLiteral("Label187")) {
+        QString mine;
+        if (ChooseOzGasFormula(t, mine)) {
+            config.FormulaX = t;
+            config.MineName = mine;
+            setText(QStringLiteral("FormX"), t);
+            setText(QStringLiteral("NameSh"), mine);
+        }
+    } else if (name == QStringLiteral("Label172")) {
+        v = face->ID.LeakPlace;
+        if (ChooseOzInflowPlace(v)) {
+            face->ID.LeakPlace = uint8_t(v);
+            ShowInflowPlace(index);
+        }
+    } else if (name == QStringLiteral("Label53")) {
+        if (ChooseOzDriftPlacement(t))
+            setText(QStringLiteral("mpv"), t);
+    } else if (name == QStringLiteral("lblMsmkEdit")) {
+        v = face->ID.MixPlace;
+        if (ChooseOzChamberPlace(v)) {
+            face->ID.MixPlace = uint8_t(v);
+            ShowChamberPlace(v);
+        }
+    } else if (name == QStringLiteral("Label61")) {
+        v = face->ID.Direction == QStringLiteral("ПР") ? 0 : 1;
+        if (ChooseOzMiningDirection(v)) {
+            face->ID.Direction = v == 0 ? QStringLiteral("ПР") : QStringLiteral("ПД");
+            setText(QStringLiteral("npo"), face->ID.Direction);
+        }
+    } else if (name == QStringLiteral("Label171")) {
+        if (ChooseOzLoadLimit(v)) {
+            config.LoadLimitMode = uint8_t(v);
+            setText(QStringLiteral("OgrNagr"), QString::number(v));
+        }
+    } else if (name == QStringLiteral("Label119")) {
+        if (ChooseOzUnits(t)) {
+            setText(QStringLiteral("pei"), t);
+            SetOzUnits(config, TextToIntDef(t, 0));
+        }
+    } else if (name == QStringLiteral("lblPor")) {
+        if (ChooseOzRoofRocks(t))
+            setText(QStringLiteral("edtPor"), t);
+    } else if (name == QStringLiteral("Label111")) {
+        if (ChooseOzGasBasis(v)) {
+            config.GasBasis = uint8_t(v);
+            setText(QStringLiteral("pri"), v == 0 ? QStringLiteral("П") : QStringLiteral("Ф"));
+        }
+    } else if (name == QStringLiteral("Label116")) {
+        if (ChooseOzSuiteFlag(v))
+            setText(QStringLiteral("Prp"), QString::number(v));
+    } else if (name == QStringLiteral("Label149")) {
+        v = face->ID.BoreLining;
+        if (VentOzApp_ChooseBoreholeLining(&v)) {
+            face->ID.BoreLining = uint8_t(v);
+            setText(QStringLiteral("Skskv"), QString::number(v));
+        }
+    } else if (name == QStringLiteral("Label78")) {
+        v = face->ID.Winning;
+        if (ChooseOzWinningMeans(v)) {
+            face->ID.Winning = uint8_t(v);
+            ShowWinningMeans(index);
+            ozd().OzModified = true;
+        }
+    } else if (name == QStringLiteral("Label1")) {
+        if (ChooseOzMiningSystem(t))
+            setText(QStringLiteral("sr"), t);
+    } else if (name == QStringLiteral("Label59")) {
+        if (VentOzApp_ChooseShearerScheme())
+            setText(QStringLiteral("edtSrk1"), at(ShearerSchemeShortNames, face->ID.ShearerScheme));
+    } else if (name == QStringLiteral("Label77")) {
+        if (ChooseOzRoofControl(t))
+            setText(QStringLiteral("uk"), t);
+    } else if (name == QStringLiteral("Label9")) {
+        if (EditSchemeCode(face->SchemeCode, kOzSettingsRoot)) {
+            ShowSchemeCode(index);
+            ID_Modified();
+        }
+    } else if (name == QStringLiteral("Label107")) {
+        QString mech = face->Mech.Name;
+        if (ChooseMech(kOzSettingsRoot, mech, face->Mech)) {
+            ShowMechanization(face->Mech);
+            ID_Modified();
+        }
+    } else if (name == QStringLiteral("Label148")) {
+        if (ChooseOzFan(face->ID.Fan))
+            ShowFan(face->ID.Fan);
+    }
+}
+
+void TOzMainForm::BuildSuiteTable(QString& text) const {
+    text += QStringLiteral(
+        "Ном. плас-та\tНаименование пласта\tРасст. от верхнего\tМощн. пласта полн., м\t"
+        "Мощн. пласта выним (1сл.), м\tМощн. пласта выним (2сл.), м\t"
+        "Мета-ноно-сность с.б.м., м3/т\tВыход лету-чих, %\tВлажн., %\tЗоль-ность, %\t"
+        "Объем ный вес, м3/т\tУгол паде-ния, град.\n");
+    const int index = SelectedFace();
+    const auto& faces = ozd().OzCoalfaces;
+    if (index < 0 || index >= int(faces.size()))
+        return;
+    const TOzSvita& suite = faces[size_t(index)].Suite;
+    for (int i = 0; i < std::min(suite.Count, kOzMaxSeams); ++i) {
+        const TOzPlastID& s = suite.Plast[size_t(i)].ID;
+        const QStringList cells = {QString::number(s.Number), s.Name,        pic(s.Hi, 2),
+                                   pic(s.Mp, 2),              pic(s.Mb1, 2), pic(s.Mb2, 2),
+                                   pic(s.Xg, 1),              pic(s.Vg, 1),  pic(s.W, 1),
+                                   pic(s.Az, 1),              pic(s.Gama, 2), pic(s.Dip, 0)};
+        text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
 }

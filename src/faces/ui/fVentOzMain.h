@@ -99,6 +99,12 @@ public:
     void ClearResults();
     // The nine header lines of the suite table and one line per grid row.
     void BuildSuiteText(QStringList& lines) const;
+    // The tab-separated suite table of the Word report: a header line and
+    // one line per seam of the selected face's suite.
+    void BuildSuiteTable(QString& text) const;
+    // The "*" beside a coded input: its pick list (or dialog) and what the
+    // choice changes.
+    void StarClicked(const QString& name);
     void ShowReport(const QString& text);
 
     // Calculation of one face; false when the face was not calculated.

@@ -19,7 +19,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
@@ -425,6 +427,42 @@ TEST_F(FaceWindowTest, LogLines) {
     EXPECT_EQ(f->lbLog->item(0)->text(), QStringLiteral("Error: нет данных"));
     EXPECT_EQ(f->lbLog->item(1)->text(), QStringLiteral("Error: нет данных"));
     EXPECT_EQ(f->lbLog->item(2)->text(), QStringLiteral("Warning: мало"));
+}
+
+} // namespace
+
+namespace {
+
+// The window after a calculation, in both air units; with VZ_FACE_SHOTS set
+// the pages are saved there as pictures.
+TEST_F(FaceWindowTest, ResultsAfterACalculation) {
+    TOzMainForm* f = open(QStringLiteral("suite_shield_series.ngi"));
+    f->resize(1400, 900);
+    const QString shots = qEnvironmentVariable("VZ_FACE_SHOTS");
+    auto shot = [&](const QString& name) {
+        if (!shots.isEmpty())
+            f->grab().save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));
+    };
+    clickFace(f, 0);
+    for (const QString unit : {QStringLiteral("0"), QStringLiteral("1")}) {
+        type(f, "pei", unit);
+        f->CalculateSelectedCommand();
+        QApplication::processEvents();
+        const TOzRes& r = face(0).Res;
+        const double qoz = unit == QStringLiteral("1") ? r.Qoz : r.Qoz / 60.0;
+        EXPECT_EQ(edit(f, "edtResQoz")->text(), FloatToStrPicture(qoz, unit == QStringLiteral("1") ? 0 : 2));
+        EXPECT_FALSE(f->reProtocol->toPlainText().isEmpty());
+        shot(QStringLiteral("calculated_") + unit);
+    }
+    f->PageIsxDan->setCurrentIndex(1);
+    f->PageResDan->setCurrentIndex(1);
+    shot(QStringLiteral("face_page"));
+    f->PageIsxDan->setCurrentIndex(7);
+    shot(QStringLiteral("suite_page"));
+    f->PageIsxDan->setCurrentIndex(5);
+    shot(QStringLiteral("isolated_page"));
+    f->PageIsxDan->setCurrentIndex(2);
+    shot(QStringLiteral("tech_page"));
 }
 
 } // namespace
