@@ -194,10 +194,14 @@ bool OzCloseQuery() {
     return true;
 }
 
+bool IsOzCommandLineFile(const QString& param) {
+    return UpperCaseText(ExtractFileExt(param).trimmed()) == QStringLiteral(".NGI");
+}
+
 void OpenOzFromCommandLine(int32_t, int32_t) {
     try {
         const QString param = GetParamStr(1);
-        if (UpperCaseText(ExtractFileExt(param).trimmed()) != QStringLiteral(".NGI"))
+        if (!IsOzCommandLineFile(param))
             return;
         TOzMainForm* f = CreateOzWindow(param.trimmed());
         f->show();

@@ -30,6 +30,8 @@ void ImportOzFile();
 bool OzCloseQuery();
 // Writes the opened file's name under "FOZmain".
 void StoreOzFileName(const QString& fileName);
+// A first parameter whose extension, trimmed, is ".NGI" in any case.
+bool IsOzCommandLineFile(const QString& param);
 // The "BeforeRun" handler: a first parameter ending in ".NGI" opens it.
 void OpenOzFromCommandLine(int32_t ownerId, int32_t param);
 // The gas-suction unit from "Ventilators.bib"; true when one was chosen.

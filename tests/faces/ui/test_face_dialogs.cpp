@@ -40,6 +40,13 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
+// With VZ_FACE_SHOTS set, the widget is saved there as a picture.
+void shot(QWidget* w, const QString& name) {
+    const QString dir = qEnvironmentVariable("VZ_FACE_SHOTS");
+    if (!dir.isEmpty() && w)
+        w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
 struct TChoiceCall {
     QString title;
     QStringList items;
@@ -252,6 +259,7 @@ TEST_F(FaceDialogsTest, TheListDialog) {
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->Label1->text(), QStringLiteral("Единица"));
         d->sp_wyb->setCurrentRow(1);
+        shot(d, QStringLiteral("pick_list"));
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QApplication::sendEvent(d->sp_wyb, &enter);
     });
@@ -283,6 +291,7 @@ TEST_F(FaceDialogsTest, AFontStaysAfterCancelLargeRowsNeedOk) {
         QWidget* d = QApplication::activeModalWidget();
         ASSERT_NE(d, nullptr);
         d->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+        shot(d, QStringLiteral("settings"));
         EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("Edit1"))->text(),
                   QStringLiteral("Liberation Mono"));
         d->findChild<QCheckBox*>(QStringLiteral("cbBigFont"))->toggle();
@@ -338,6 +347,7 @@ TEST_F(MechLibraryTest, ChooseStartsOnTheFacesSupportAndCopiesTheRow) {
         TFsrMex* w = window();
         ASSERT_NE(w, nullptr);
         current = w->Library.Grid().Row();
+        shot(w, QStringLiteral("mech_library"));
         w->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
     });
     QString name = QStringLiteral("КМ-2");
@@ -407,6 +417,7 @@ TEST_F(FaceDialogsTest, SchemeCodeOfANewFace) {
         for (QListWidget* l : d->List)
             selected << (l->currentItem() && l->currentItem()->isSelected() ? l->currentItem()->text().left(1)
                                                                             : QStringLiteral("-"));
+        shot(d, QStringLiteral("scheme_code"));
         d->findChild<QPushButton*>(QStringLiteral("BitBtnWyr"))->click();
     });
     EXPECT_TRUE(SchemeCodeDialog(code, s.get()));

@@ -417,6 +417,15 @@ TEST_F(FaceWindowTest, CalculateShowsTheProtocol) {
     EXPECT_EQ(edit(f, "edtResQoz")->text(), QStringLiteral("0,00"));
 }
 
+TEST(FaceCommandLine, OnlyANgiFileOpensTheWindow) {
+    const std::pair<const char*, bool> cases[] = {
+        {"/data/Лава.ngi", true}, {"/data/ЛАВА.NGI", true}, {"/data/lava.Ngi ", true},
+        {"/data/lava.grh", false}, {"/data/lava", false},     {"", false},
+        {"/data/lava.ngi.bak", false}};
+    for (const auto& [param, opens] : cases)
+        EXPECT_EQ(IsOzCommandLineFile(QString::fromUtf8(param)), opens) << param;
+}
+
 TEST_F(FaceWindowTest, LogLines) {
     TOzMainForm* f = CreateOzWindow();
     f->AddError(QStringLiteral("нет данных"), 0);
@@ -437,6 +446,7 @@ namespace {
 // the pages are saved there as pictures.
 TEST_F(FaceWindowTest, ResultsAfterACalculation) {
     TOzMainForm* f = open(QStringLiteral("suite_shield_series.ngi"));
+    f->showNormal(); // the offscreen screen is small; the pictures show a desktop's size
     f->resize(1400, 900);
     const QString shots = qEnvironmentVariable("VZ_FACE_SHOTS");
     auto shot = [&](const QString& name) {
