@@ -1238,9 +1238,12 @@ void TOzMainForm::bindModified() {
 }
 
 void TOzMainForm::ID_Modified() {
-    ozd().OzModified = true;
-    if (!m_showing)
+    // The window filling its controls from the records changes no data; only
+    // the user's input marks the data modified.
+    if (!m_showing) {
+        ozd().OzModified = true;
         m_dirty = true;
+    }
     ClearResults();
 }
 
