@@ -3,6 +3,7 @@
 #include "CadStamp18.h"
 #include "GScene.h"
 #include "RerevezirizEdezureBoot.h"
+#include "VentOzApp18.h"
 #include "ZorvanApp.h"
 
 int main(int argc, char** argv) {
@@ -13,9 +14,12 @@ int main(int argc, char** argv) {
     modules.CadDraw_Boot = CadDraw_Boot;
     modules.ZorvanApp_Boot = ZorvanApp_Boot;
     modules.VentStamp_Boot = VentStamp_Boot;
+    modules.VentOzApp_Boot = VentOzApp_Boot;
     modules.TryInstallMainWindowFactory = [] { TryInstallMainWindowFactory(); };
     modules.ZorvanApp_InitStep = ZorvanApp_InitStep;
     modules.VentStamp_ModuleInit = VentStamp_ModuleInit;
+    modules.VentOzApp_ModuleInit = VentOzApp_ModuleInit;
+    modules.VentOzApp_ModuleDone = VentOzApp_ModuleDone;
     modules.ZorvanApp_DoneStep = ZorvanApp_DoneStep;
     return ProgramMain(argc, argv);
 }

@@ -273,6 +273,10 @@ QString ReplaceComma(const QString& text, QChar separator, bool skipBlanks) {
     return out;
 }
 
+QString NormalizeNumberText(const QString& text) {
+    return ReplaceComma(text).trimmed();
+}
+
 bool TryTextToFloat(const QString& text, double& value) {
     const QChar sep = Utils_DecimalSeparator();
     const QString s = TrimText(ReplaceComma(text, sep, true));

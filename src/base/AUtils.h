@@ -42,6 +42,8 @@ QChar Utils_ThousandSeparator();
 // EUtilsError "Ошибка в ReplaceComma(). Значение DecimalSeparator должно быть
 // точка или запятая.".
 QString ReplaceComma(const QString& text, QChar separator = QChar(), bool skipBlanks = true);
+// Either decimal separator made the current one, blanks removed, trimmed.
+QString NormalizeNumberText(const QString& text);
 
 // Reads "1,5", "1.5", " 1 500,25 " on either separator. Empty or malformed
 // text (or a non-finite value) gives false and value 0.

@@ -229,10 +229,6 @@ int TryInstallMainWindowFactory() {
     return guarded(-1, [] { return InstallMainWindowFactory(); });
 }
 
-QString NormalizeNumberText(const QString& text) {
-    return ReplaceComma(text).trimmed();
-}
-
 int SegmentAngleDegrees(const TGPoint& p1, const TGPoint& p2) {
     const double dx = double(p2.X) - p1.X;
     const double dy = double(p2.Y) - p1.Y;

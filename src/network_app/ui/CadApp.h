@@ -5,6 +5,7 @@
 // module's windows share (name lists, number texts); the parabola fit of
 // fan curves lives with the fan curves (VentFanCurve).
 
+#include "AUtils.h" // NormalizeNumberText
 #include "AWideString.h"
 
 #include <QString>
@@ -87,8 +88,6 @@ extern const QString DefaultStyleName;
 extern const QStringList AccidentKindNames;
 extern const QStringList AirBalanceClassNames;
 
-// Either decimal separator made the current one, blanks removed, trimmed.
-QString NormalizeNumberText(const QString& text);
 // Whole degrees of the segment from p1 to p2 (90 for a vertical or empty one
 // going up, -90 going down).
 int SegmentAngleDegrees(const TGPoint& p1, const TGPoint& p2);

@@ -1,5 +1,7 @@
 #include "CadLog.h"
 
+#include <QAction>
+
 #include "ASystem.h"
 #include "AUIConstants.h"
 #include "AUIShell.h"
@@ -174,6 +176,9 @@ void RefreshPropertyGrid() {
     const int32_t number = d && f ? GetBranchNumberOfFigure(d->Selected) : 0;
     const int row = number > 0 ? FindBranchRow(number) : -1;
     const TAStringGrid& data = NetworkTables().TablData;
+    // The face-branch edit is offered for a branch of the type "ОЗ" only.
+    if (QAction* face = DrawWin->Item(QStringLiteral("miVentOZ")))
+        face->setEnabled(row >= 0 && data.Cells(3, row).trimmed() == QStringLiteral("ОЗ"));
     for (int r = 0; r < DrawWin->DataGrid->rowCount(); ++r) {
         QTableWidgetItem* item = DrawWin->DataGrid->item(r, 1);
         if (!item)

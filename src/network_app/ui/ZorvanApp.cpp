@@ -75,7 +75,8 @@ void registerMenus() {
         {"MMergeBranch", 70},     {"miToolsDelimer1", 80}, {"NBrnSearch", 90},
         {"NNodeSearch", 100},     {"NPlaSearch", 110},     {"miToolsDelimer2", 120},
         {"MGenDan", 130},         {"miEQ", 140},           {"Serv_UdTupik", 150},
-        {"miToolsDelimer3", 160}, {"ChangeScale", 170},    {"OptionsMenuItem", 200}};
+        {"miToolsDelimer3", 160}, {"ChangeScale", 170},    {"miVentOZ", 175},
+        {"OptionsMenuItem", 200}};
     for (const auto& [name, weight] : kTools)
         if (QAction* a = DrawWin->Item(QString::fromLatin1(name)))
             UI_RegisterMenuItem(UIHandle(tools), UIHandle(a), weight);

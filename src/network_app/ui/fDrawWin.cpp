@@ -14,6 +14,7 @@
 #include "GScene.h"
 #include "NetworkTables.h"
 #include "SchemeConsistency.h"
+#include "VentOzApp1.h"
 #include "VentRun.h"
 #include "ZorvanApp.h"
 #include "ZorvanTasks.h"
@@ -66,6 +67,23 @@ void toggleDocFlag(const char* item, uint8_t TGCollFigure::*flag) {
         return;
     d->*flag = DrawWin->Checked(QString::fromLatin1(item)) ? 1 : 0;
     RedrawScheme();
+}
+
+// The face data of an extraction-face branch travel as .NGI text in the
+// branch's comment; the face module edits them modally.
+void cmdEditFaceBranch() {
+    const int index = GetSelectedFigureIndex();
+    if (index < 0 || !IsBranchFigure(index))
+        return;
+    QString text;
+    if (!GetBranchComment(index, text))
+        return;
+    QString edited = text;
+    if (!VentOzApp1_EditModal(GetBranchNumberOfFigure(index), edited))
+        return;
+    SetBranchComment(index, edited);
+    if (edited != text)
+        SchemeModified = true;
 }
 
 void cmdNew() {
@@ -514,6 +532,9 @@ void TDrawWin::buildMenus() {
     addItem(tools, QStringLiteral("miDeleteParasiteBranchs"),
             QStringLiteral("Удалить ветви с отрицательными номерами"), false,
             [] { DeleteNegativeBranchesCommand(); });
+    addItem(tools, QStringLiteral("miVentOZ"), QStringLiteral("Расчитать очистной забой"), false,
+            cmdEditFaceBranch)
+        ->setEnabled(false);
     addItem(tools, QStringLiteral("N12"), QStringLiteral("Калькулятор"), false,
             [] { RunCalculator(); });
     sep(tools, "miToolsDelimer4");
@@ -594,6 +615,14 @@ void TDrawWin::buildToolBar() {
     QAction* space = add(QStringLiteral("btnSx3D"), QStyle::SP_ArrowForward, QStringLiteral("3D"),
                          QStringLiteral("3D схема"), nullptr);
     connect(space, &QAction::triggered, this, [this] { ShowSpatial(); });
+    // The module buttons sit at the right end of the tool bar.
+    auto* spacer = new QWidget(ToolBar1);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    ToolBar1->addWidget(spacer);
+    QAction* oz = ToolBar1->addAction(QStringLiteral("OZ"));
+    oz->setObjectName(QStringLiteral("btnPerspectivaOz"));
+    oz->setToolTip(QStringLiteral("Вентиляция очистных забоев"));
+    connect(oz, &QAction::triggered, this, [] { VentOzApp1_Show(); });
     for (QAction* a : ToolBar1->actions())
         if (QWidget* w = ToolBar1->widgetForAction(a))
             w->setObjectName(a->objectName() + QStringLiteral("Button"));

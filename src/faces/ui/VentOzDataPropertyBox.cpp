@@ -1,0 +1,140 @@
+#include "VentOzDataPropertyBox.h"
+
+#include "AUIPropertyBox.h"
+#include "AUtils.h"
+#include "VentOzData.h"
+
+#include <cmath>
+
+namespace {
+
+struct TRowDef {
+    const char* caption;
+    int width;
+    const char* hint; // null: none; "=": the caption
+    bool readOnly;
+};
+
+const TRowDef kRows[ozrCount] = {
+    {"Номер", 30, nullptr, false},
+    {"Наименование забоя", 120, nullptr, false},
+    {"Номер пласта в свите", 50, nullptr, false},
+    {"Глубина разработки, м", 50, nullptr, false},
+    {"Длина очистного забоя, м", 50, nullptr, false},
+    {"Длина выемочного столба, м", 50, nullptr, false},
+    {"Длина ПТК (погрузочного конвеера), м", 50, nullptr, false},
+    {"Ширина межлавного целика, м", 50, nullptr, false},
+    {"Нагрузка на забой, т/сут", 50, "Нагрузка на забой по горнотехническому фактору", false},
+    {"Эксплутационные потери угля, %", 50, nullptr, false},
+    {"Коэффициент извлечения угля %", 50, "Коэффициент извлечения угля в забое, % (93..99%)", false},
+    {"Скорость транспортирования угля по очистному забою, м/с", 50,
+     "VТ.ОЧ - скорость транспортирования угля по очистному забою, м/с", false},
+    {"Скорость транспорт. угля на участке (по штреку), м/с", 50,
+     "Скорость транспорт. угля на участке (по штреку), м/с (Vstl)", false},
+    {"Скорость транспортирования угля по перегружателю, м/с", 50,
+     "VТ.ПТК - скорость транспортирования угля по перегружателю, м/с", false},
+    {"Время обнажения надраб. слоя, сут", 50, "=", false},
+    {"Время с остановки проведения выработки до очистных работ, сут", 50,
+     "Тост - время, прошедшее с момента остановки работ по проведению выработки до начала "
+     "очистных работ, сут",
+     false},
+    {"Время проведения выработки, сут", 50, "Тпр - время проведения выработки, сут", false},
+    {"Время с подготовки до оч.выемки, сут", 50, "=", true},
+    {"Скорость проведения подготовительной выработки, м/сут", 50, "=", false},
+    {"Площадь поперечного сечения подготовительной выработки в свету, м2", 50, "=", false},
+    {"Кол-во метана, выделяющегося в обособленно проветриваемой конвейерной выработке, м3/мин",
+     50, nullptr, false},
+};
+
+// The double field of a row; null for the rows that are not doubles.
+double TIDz::*doubleField(int row) {
+    switch (row) {
+    case ozrDepth: return &TIDz::Depth;
+    case ozrLoz: return &TIDz::Loz;
+    case ozrLst: return &TIDz::Lst;
+    case ozrLptk: return &TIDz::Lptk;
+    case ozrLmlc: return &TIDz::Lmlc;
+    case ozrAr: return &TIDz::ArTech;
+    case ozrCoalLoss: return &TIDz::CoalLoss;
+    case ozrKextr: return &TIDz::Kextr;
+    case ozrVconv: return &TIDz::Vconv;
+    case ozrVconvGate: return &TIDz::VconvGate;
+    case ozrVptk: return &TIDz::Vptk;
+    case ozrTn: return &TIDz::Tn;
+    case ozrTost: return &TIDz::Tost;
+    case ozrTpr: return &TIDz::Tpr;
+    case ozrVdev: return &TIDz::Vdev;
+    case ozrSdev: return &TIDz::Sdev;
+    case ozrIob: return &TIDz::Iob;
+    default: return nullptr;
+    }
+}
+
+bool fixed2(int row) {
+    return row == ozrVconv || row == ozrVconvGate || row == ozrVptk || row == ozrVdev ||
+           row == ozrSdev || row == ozrIob;
+}
+
+// Whole number, halves to the even neighbour.
+QString rounded(double v) {
+    return QString::number(std::llrint(v));
+}
+
+} // namespace
+
+TPropertyBox1* CreateOzFacePropertyBox(QWidget* parent) {
+    auto* box = new TPropertyBox1(parent);
+    box->setObjectName(QStringLiteral("PropertyBox"));
+    box->resize(350, box->height());
+    box->SetLargeRows(true);
+    box->DotLeaders = true;
+    for (const TRowDef& r : kRows) {
+        const QString caption = QString::fromUtf8(r.caption);
+        const QString hint = !r.hint ? QString()
+                             : QString::fromUtf8(r.hint) == QStringLiteral("=")
+                                 ? caption
+                                 : QString::fromUtf8(r.hint);
+        box->AddProperty(caption, QString(), r.readOnly, r.width, hint);
+    }
+    return box;
+}
+
+void ShowOzFaceProperties(TPropertyBox1* box, const TOzCoalface& face) {
+    const TIDz& id = face.ID;
+    box->SetValue(ozrNumber, QString::number(id.Number));
+    box->SetValue(ozrName, id.Name);
+    box->SetValue(ozrSeamNo, QString::number(id.SeamNo));
+    for (int row = 0; row < ozrCount; ++row)
+        if (auto f = doubleField(row))
+            box->SetValue(row, fixed2(row) ? FloatToStrFixed(id.*f, 2) : rounded(id.*f));
+    ShowOzFacePreparationTime(box, face);
+}
+
+void ShowOzFacePreparationTime(TPropertyBox1* box, const TOzCoalface& face) {
+    box->SetValue(ozrPreparation, rounded(face.ID.Tost + face.ID.Tpr));
+}
+
+TOzPropertyEffect ReadOzFaceProperty(int row, const QString& text, TOzCoalface& face, bool& ok) {
+    TIDz& id = face.ID;
+    ok = true;
+    if (row == ozrNumber || row == ozrSeamNo) {
+        int v = 0;
+        ok = TryTextToInt(text, v);
+        if (ok)
+            (row == ozrNumber ? id.Number : id.SeamNo) = v;
+        return row == ozrNumber ? TOzPropertyEffect::RefreshList : TOzPropertyEffect::None;
+    }
+    if (row == ozrName) {
+        id.Name = text.left(kOzWidthFaceName);
+        return TOzPropertyEffect::RefreshList;
+    }
+    if (auto f = doubleField(row)) {
+        double v = 0;
+        ok = TryTextToFloat(text, v);
+        if (ok)
+            id.*f = v;
+        if (row == ozrTost || row == ozrTpr)
+            return TOzPropertyEffect::PreparationTime;
+    }
+    return TOzPropertyEffect::None;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The property box of page "Забой": the face's main numbers row by row.
+
+#include <QString>
+
+class QWidget;
+class TPropertyBox1;
+struct TOzCoalface;
+
+// Rows (0-based indexes of the box).
+enum TOzFaceRow {
+    ozrNumber, ozrName, ozrSeamNo, ozrDepth, ozrLoz, ozrLst, ozrLptk, ozrLmlc, ozrAr, ozrCoalLoss,
+    ozrKextr, ozrVconv, ozrVconvGate, ozrVptk, ozrTn, ozrTost, ozrTpr, ozrPreparation, ozrVdev,
+    ozrSdev, ozrIob, ozrCount
+};
+
+// What the window does after a row was read.
+enum class TOzPropertyEffect { None, RefreshList, PreparationTime };
+
+// The box with its 21 rows on the parent, large rows and dot leaders on.
+TPropertyBox1* CreateOzFacePropertyBox(QWidget* parent);
+// Every row's value from the face.
+void ShowOzFaceProperties(TPropertyBox1* box, const TOzCoalface& face);
+// Row 18: the rounded sum of Tost and Tpr.
+void ShowOzFacePreparationTime(TPropertyBox1* box, const TOzCoalface& face);
+// Reads the row's text into the face; ok is false when the text is not a
+// number (the field then keeps its value).
+TOzPropertyEffect ReadOzFaceProperty(int row, const QString& text, TOzCoalface& face, bool& ok);

@@ -1,0 +1,2218 @@
+#include "fVentOzMain.h"
+
+#include "AGridUtils.h"
+#include "ASettings.h"
+#include "ASystem.h"
+#include "AStringGrid.h"
+#include "AUIControls.h"
+#include "AUIGrid.h"
+#include "AUIPropertyBox.h"
+#include "AUIShell.h"
+#include "AUIWaitCursor.h"
+#include "AUtils.h"
+#include "AFormGeometryWidget.h"
+#include "FanRecords.h"
+#include "VentFanCurve.h"
+#include "VentOzApp.h"
+#include "VentOzCalc.h"
+#include "VentOzCalcUtils.h"
+#include "VentOzData.h"
+#include "VentOzDataPropertyBox.h"
+#include "VentOzMech.h"
+#include "fVentOzSrMex.h"
+#include "fVentOzSchema.h"
+#include "fVentOzWybor.h"
+#include "VentOzShell.h"
+#include "fReport.h"
+#include "fVentGrafic.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+const QString kOzSettingsRoot = QStringLiteral("Software\\Vezodozadiz\\1.8\\Oz\\");
+
+namespace {
+
+QString pic(double v, int decimals) {
+    return FloatToStrPicture(v, decimals);
+}
+double num(const QString& t) {
+    return TextToFloatDef(t, 0.0);
+}
+int inum(const QString& t) {
+    return TextToIntDef(t, 0);
+}
+// A code outside its table shows an empty text.
+QString at(const QStringList& list, int index) {
+    return index >= 0 && index < list.size() ? list.at(index) : QString();
+}
+// Halves to the even neighbour (the default rounding mode).
+long long roundEven(double v) {
+    return std::llrint(v);
+}
+QString cut(const QString& t, int width) {
+    return t.left(width);
+}
+
+TOzDataSet& ozd() {
+    return OzData();
+}
+
+// Numbers of the face record shown with a picture of `dec` decimals.
+struct TNumField {
+    const char* name;
+    const char* caption;
+    int dec;
+    double TIDz::*field;
+};
+struct TIntField {
+    const char* name;
+    const char* caption;
+    int32_t TIDz::*field;
+};
+struct TAnalogField {
+    const char* name;
+    const char* caption;
+    int dec;
+    double TOzCoalface::*field;
+};
+
+const TNumField kTechNums[] = {
+    {"tm", "Время работы комбайна в сутки, час", 1, &TIDz::ShearerHours},
+    {"nl", "Количество людей", 0, &TIDz::People},
+    {"edtQfoz", "Макс.подача воздуха в оч.з,м3/мин", 0, &TIDz::QmaxGiven},
+    {"kdpl", "Коэф.дегазации пласта", 2, &TIDz::Kdpl},
+    {"edtKdvp", "Коэф.дегазации выраб.простр.", 2, &TIDz::Kdvp},
+    {"kdeg_npl", "Коэф.дегазации надраб. пластов", 2, &TIDz::KdegSn},
+    {"kdeg_ppl", "Коэф.дегазации подраб. пластов", 2, &TIDz::KdegSp},
+    {"kdeg_ntls", "Коэф.дегазации невыним. толщи", 2, &TIDz::KdegNtls},
+    {"edtFsr", "Крепость пород", 1, &TIDz::RockHardness},
+    {"b", "Масса одноврем.взрываемых ВВ, кг", 0, &TIDz::Explosive},
+    {"edtTprov", "Время проветривания, мин", 0, &TIDz::tVent},
+};
+const TIntField kTechInts[] = {
+    {"edtNsl", "Номер слоя", &TIDz::LayerNo},
+    {"npos", "Кол.посл.проветриваемых забоев", &TIDz::SeriesCount},
+    {"ipos", "Номер послед.проветр.забоя", &TIDz::SeriesNo},
+};
+const TNumField kExtraNums[] = {
+    {"svps", "Сечение вентиляционного штрека,м2", 1, &TIDz::Sfresh},
+    {"vsmin", "Мин.по ПБ скорость воздуха в оч.заб.", 2, &TIDz::Vmin},
+    {"vsmax", "Мах. по ПБ скорость воздуха в оч.заб.", 2, &TIDz::Vmax},
+    {"c", "Допустимая конц.метана в исх.струе,%", 2, &TIDz::C},
+    {"c0", "Конц.метана в свежей струе воздуха,%", 2, &TIDz::Co},
+    {"c1", "Конц.метана во 2-ой послед забой, %", 2, &TIDz::C2},
+    {"qvut2", "Утечки на выемочном участке,м3/мин", 0, &TIDz::QleakSection},
+    {"qvut1", "Расход возд.для подг.выраб,м3/мин", 0, &TIDz::Qdev},
+    {"sobn", "Площадь обнаж.пласта по 2-му слою,м2", 0, &TIDz::Sobn},
+    {"a2", "Коэф.газоотдачи угля, (табл. 3,3)", 3, &TIDz::A2Given},
+    {"kpv", "Коэф.утечек через ВП (табл. 7.10)", 2, &TIDz::Kpsh},
+    {"kuv", "Коэф, уч. условия выемки (табл.6.2)", 2, &TIDz::Kuv},
+    {"bm", "Ширина захвата выемоч.машины, мин", 2, &TIDz::Rweb},
+};
+const TNumField kShieldNums[] = {
+    {"lup", "Расст.между углеспускными печами, м", 1, &TIDz::ChuteSpacing},
+    {"vsup", "Скор. проведения углеспус.печи,м/сут", 1, &TIDz::ChuteSpeed},
+    {"ncsh", "Число циклов взрывания в сутки", 0, &TIDz::Cycles},
+    {"qvut", "Утечки через щит.перекрытие,м3/мин", 0, &TIDz::Qleak},
+    {"b_kam", "Ширина камеры (столба), м", 0, &TIDz::Bkam},
+    {"N_uglsp", "Количество углеспусков (печей)", 0, &TIDz::Nchutes},
+    {"D_cykl", "Кол-во угля, отбиваемое за цикл, т", 0, &TIDz::Dcykl},
+    {"j_pogr", "Производительность погрузки, т/мин.", 2, &TIDz::Jpogr},
+    {"T_pogr", "Продолжительность погрузки, мин.", 0, &TIDz::Tpogr},
+    {"Q_vmp", "Производительность ВМП, м3/мин", 0, &TIDz::Qvmp},
+};
+const TIntField kShieldInts[] = {
+    {"N_vmp", "Количество ВМП на участке", &TIDz::Nvmp},
+};
+const TNumField kIsoNums[] = {
+    {"Lvp", "Длина выработанного пространства, м", 1, &TIDz::Lvp},
+    {"edtLvp0", "Расстояние от забоя до зоны подбучивания, м", 1, &TIDz::Lvp0},
+    {"Hl", "Давление на сопряж. с оч. забоем, мм.в.ст.", 1, &TIDz::Hjunction},
+    {"edtLdren", "Длина дренажной выработки, м", 1, &TIDz::Ldren},
+    {"Sdren", "Сечение дренажной выработки,м", 1, &TIDz::Sdren},
+    {"edtCdren", "Доп.конц. метана в дренажной выр.,%", 2, &TIDz::Cdren},
+    {"Ltr", "Длина трубопровода,м", 1, &TIDz::Ltr},
+    {"Dtr", "Диаметр трубопровода,м", 1, &TIDz::Dtr},
+    {"lzv", "Длина звена трубопровода,м", 1, &TIDz::Lzv},
+    {"edtKstpr", "Коэф.стыковой воздухопроницаемости", 4, &TIDz::Kstpr},
+    {"c_tr", "Допустимая конц. метана в трубопроводе,%", 2, &TIDz::Ctr},
+    {"c_smk", "Доп.конц. метана в смес. камере, %", 2, &TIDz::Csmk},
+    {"Lskv", "Длина скважины, м", 1, &TIDz::Lskv},
+    {"Dskv", "Диаметр скважины, м", 1, &TIDz::Dskv},
+    {"Nskv", "Количество скважин", 1, &TIDz::Nskv},
+    {"Rogp", "Сопротивление огнепреградителя, км", 1, &TIDz::Rogp},
+};
+const TAnalogField kAnalogNums[] = {
+    {"aa", "Нагрузка на забой,т/сут", 0, &TOzCoalface::AnalogAr},
+    {"mba", "Вынимаемая мощность пласта,м", 1, &TOzCoalface::AnalogM},
+    {"loza", "Длина очистного забоя,м", 0, &TOzCoalface::AnalogLoz},
+    {"xa", "Природная метаноносность пласта", 1, &TOzCoalface::AnalogX},
+    {"ha", "Глубина разработки,м", 0, &TOzCoalface::AnalogDepth},
+    {"iozvix1", "- в исходящей струе", 2, &TOzCoalface::AnalogQoutFace},
+    {"iozvx1", "- в основной подающей струе", 2, &TOzCoalface::AnalogQinFace},
+    // The freshening stream has no field of its own: it shows the feed's value,
+    // and is read after it, so that its own change wins.
+    {"iozvx2", "- в подсвежающей струе", 2, &TOzCoalface::AnalogQinFace},
+    {"ivuvix1", "- в исходящей струе", 2, &TOzCoalface::AnalogQoutSection},
+    {"ivuvx1", "- в подающей струе", 2, &TOzCoalface::AnalogQinSection},
+    {"Ivpa", "- из выработан. пространства", 2, &TOzCoalface::AnalogIvp},
+    {"Ideg", "- отводимый дегазацией", 2, &TOzCoalface::AnalogIpipe},
+};
+
+const char* const kFanEdits[] = {"edtVenQmin", "edtVenQmax", "edtVenQ1", "edtVenQ2",
+                                 "edtVenQ3",   "edtVenH1",   "edtVenH2", "edtVenH3",
+                                 "edtVenA",    "edtVenB",    "edtVenC"};
+
+// Suite grid.
+constexpr int kSwCols = 17;
+const char* const kSwHead0[kSwCols] = {"Номер",  "Наименование", "Расст.от", " МОЩНО",
+                                       "СТЬ ПЛА", "СТА, М ",     "Пр. ме-",  "Выход ",
+                                       "Влаж-",  "Золь-",        "Длина",    "Угол",
+                                       "Плотн.", "Нагр.",        "Потери",   "Время",
+                                       "Упр."};
+const char* const kSwHead1[kSwCols] = {
+    "пласта",  " пласта     ", "верхнего", "полн.уг.пачек", "1сл(с прослоями)", "2сл(с прослоями)",
+    "танооб.", "летуч.",       "ность",    "ность",         "оч.заб.",          "пад.",
+    "угля",    "на заб.",      "угля",     "обнаж",         "кровлей"};
+const int kSwWidths[6] = {35, 110, 73, 56, 53, 64};
+
+// Seam fields of the grid columns 2..15 (null: not a seam field).
+double TOzPlastID::*seamField(int col) {
+    switch (col) {
+    case 2: return &TOzPlastID::Hi;
+    case 3: return &TOzPlastID::Mp;
+    case 4: return &TOzPlastID::Mb1;
+    case 5: return &TOzPlastID::Mb2;
+    case 6: return &TOzPlastID::Xg;
+    case 7: return &TOzPlastID::Vg;
+    case 8: return &TOzPlastID::W;
+    case 9: return &TOzPlastID::Az;
+    case 11: return &TOzPlastID::Dip;
+    case 12: return &TOzPlastID::Gama;
+    case 14: return &TOzPlastID::Pu;
+    case 15: return &TOzPlastID::Tob;
+    default: return nullptr;
+    }
+}
+
+const QStringList kBasinItems = {"0",
+                                 "1 - Донецкий бассейн",
+                                 "2 - Львовско-Волынский бассейн",
+                                 "3 - Ульмаркинское месторождение",
+                                 "4 - Карагандинский бассейн",
+                                 "5 - Кузнецкий бассейн",
+                                 "6 - Партизанский бассейн",
+                                 "7 - Угловский бассейн",
+                                 "8 - Печорский бассейн",
+                                 "9 - Подмосковный бассейн"};
+
+const QString kHintSuite = QStringLiteral(
+    "Полная мощность угольных пачек разрабатываемого пласта (mп) указывается без учета прослоек. "
+    "Вынимаемая мощность (mв.пр) 1 и 2 слоев указывается с учетом породних прослоек.");
+const QString kHintQfoz = QStringLiteral(
+    "Максимальная подача в очистной забой по внешним факторам (зависит от воздухоподающей сети).");
+
+// A grid of captions and edits in two columns of rows.
+class TFormGrid {
+public:
+    explicit TFormGrid(QWidget* page) : m_page(page) {
+        m_layout = new QGridLayout(page);
+        m_layout->setContentsMargins(10, 10, 10, 10);
+        m_layout->setHorizontalSpacing(8);
+        m_layout->setVerticalSpacing(5);
+    }
+    QGridLayout* layout() const { return m_layout; }
+    // Caption and widget in the next row.
+    QLabel* add(const QString& caption, QWidget* w, QWidget* extra = nullptr) {
+        auto* label = new QLabel(caption, m_page);
+        m_layout->addWidget(label, m_row, 0);
+        m_layout->addWidget(w, m_row, 1);
+        if (extra)
+            m_layout->addWidget(extra, m_row, 2);
+        ++m_row;
+        return label;
+    }
+    void heading(const QString& text) {
+        auto* label = new QLabel(QStringLiteral("<b>%1</b>").arg(text), m_page);
+        m_layout->addWidget(label, m_row++, 0, 1, 3);
+    }
+    void finish() {
+        m_layout->setRowStretch(m_row, 1);
+        m_layout->setColumnStretch(3, 1);
+    }
+    int row() const { return m_row; }
+    void skip(int rows) { m_row += rows; }
+
+private:
+    QWidget* m_page;
+    QGridLayout* m_layout;
+    int m_row = 0;
+};
+
+QWidget* scrolled(QWidget* page) {
+    auto* area = new QScrollArea;
+    area->setWidget(page);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    return area;
+}
+
+QLabel* starLabel(QWidget* parent, const QString& name) {
+    auto* l = new QLabel(QStringLiteral("*"), parent);
+    l->setObjectName(name);
+    l->setStyleSheet(QStringLiteral("color: purple; font-weight: bold;"));
+    l->setToolTip(name == QStringLiteral("Label187") ? QStringLiteral("Выбор шахты")
+                                                     : QStringLiteral("Выбор значения"));
+    return l;
+}
+
+} // namespace
+
+// ============================================================== construction
+
+TOzMainForm::TOzMainForm(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("OzMainForm"));
+    setWindowTitle(QStringLiteral("Проветривание очистных забоев"));
+    resize(1400, 900);
+}
+
+TOzMainForm::~TOzMainForm() = default;
+
+QLineEdit* TOzMainForm::addEdit(QWidget* parent, const QString& name) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setMaximumWidth(110);
+    e->setMinimumWidth(70);
+    m_edits.insert(name, e);
+    return e;
+}
+
+QLineEdit* TOzMainForm::Edit(const QString& name) const {
+    return m_edits.value(name, nullptr);
+}
+
+QAction* TOzMainForm::Item(const QString& name) const {
+    return m_items.value(name, nullptr);
+}
+
+void TOzMainForm::setText(const QString& name, const QString& value) {
+    if (QLineEdit* e = Edit(name))
+        e->setText(value);
+}
+
+QString TOzMainForm::text(const QString& name) const {
+    QLineEdit* e = Edit(name);
+    return e ? e->text() : QString();
+}
+
+void TOzMainForm::InitWindow() {
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    auto* outer = new QVBoxLayout(central);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto* pnlTools = new QFrame(central);
+    pnlTools->setObjectName(QStringLiteral("pnlTools"));
+    pnlTools->setFrameShape(QFrame::StyledPanel);
+    buildToolBar(pnlTools);
+    outer->addWidget(pnlTools);
+
+    Memo1 = new QPlainTextEdit(central);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setFixedHeight(41);
+    Memo1->setStyleSheet(QStringLiteral("background: #FFFFC0;"));
+    outer->addWidget(Memo1);
+
+    auto* spBottom = new QSplitter(Qt::Vertical, central);
+    spBottom->setObjectName(QStringLiteral("spBottom"));
+    outer->addWidget(spBottom, 1);
+
+    auto* spLeft = new QSplitter(Qt::Horizontal, spBottom);
+    spLeft->setObjectName(QStringLiteral("spLeft"));
+
+    // Face list with its buttons.
+    auto* pnlLeft = new QWidget(spLeft);
+    pnlLeft->setObjectName(QStringLiteral("pnlLeft"));
+    auto* left = new QVBoxLayout(pnlLeft);
+    left->setContentsMargins(4, 4, 4, 4);
+    auto* Panel3 = new QWidget(pnlLeft);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    auto* faceButtons = new QGridLayout(Panel3);
+    faceButtons->setContentsMargins(0, 0, 0, 0);
+    auto faceButton = [&](const char* name, const QString& caption, QStyle::StandardPixmap icon,
+                          int r, int c, std::function<void()> action) {
+        auto* b = new QPushButton(style()->standardIcon(icon), caption, Panel3);
+        b->setObjectName(QString::fromLatin1(name));
+        faceButtons->addWidget(b, r, c);
+        connect(b, &QPushButton::clicked, this, action);
+        return b;
+    };
+    faceButton("btnInsert", QStringLiteral("Добавить забой"), QStyle::SP_FileIcon, 0, 0, [this] {
+        CommitShownFace();
+        m_shownFace = -1;
+        ozd().InsertOzFace(SelectedFace());
+        RefreshFaceList();
+    });
+    faceButton("btnDelete", QStringLiteral("Удалить забой"), QStyle::SP_TrashIcon, 0, 1, [this] {
+        const int i = SelectedFace();
+        if (i < 0)
+            return;
+        ozd().DeleteOzFace(i);
+        m_shownFace = -1;
+        RefreshFaceList();
+    });
+    faceButton("BitBtnPred", QStringLiteral("Предыдущий"), QStyle::SP_ArrowUp, 1, 0, [this] {
+        const int i = SelectedFace();
+        if (i >= 0) {
+            CommitShownFace();
+            if (i > 0)
+                SetSelectedFace(i - 1);
+        }
+        SelectFace();
+    });
+    faceButton("BitBtnNext", QStringLiteral("Следующий"), QStyle::SP_ArrowDown, 1, 1, [this] {
+        const int i = SelectedFace();
+        if (i >= 0) {
+            CommitShownFace();
+            if (i + 1 < lbFace->count())
+                SetSelectedFace(i + 1);
+        }
+        SelectFace();
+    });
+    faceButton("BitBtnCopy", QStringLiteral("Копировать забой"), QStyle::SP_DialogApplyButton, 2,
+               0, [this] {
+                   const int i = SelectedFace();
+                   if (i < 0)
+                       return;
+                   CommitShownFace();
+                   m_shownFace = -1;
+                   ozd().InsertOzFace(i);
+                   auto& faces = ozd().OzCoalfaces;
+                   if (i + 1 < int(faces.size()))
+                       CopyOzFace(faces[size_t(i)], faces[size_t(i) + 1]);
+                   m_shownFace = -1;
+                   RefreshFaceList();
+               });
+    left->addWidget(Panel3);
+    lbFace = new QListWidget(pnlLeft);
+    lbFace->setObjectName(QStringLiteral("lbFace"));
+    left->addWidget(lbFace, 1);
+    connect(lbFace, &QListWidget::itemClicked, this, [this] { SelectFace(); });
+    connect(lbFace, &QListWidget::currentRowChanged, this, [this](int) {
+        if (!m_filling)
+            SelectFace();
+    });
+
+    // Input and results side by side.
+    auto* spMain = new QSplitter(Qt::Horizontal, spLeft);
+    spMain->setObjectName(QStringLiteral("spMain"));
+    pnlData = new QWidget(spMain);
+    pnlData->setObjectName(QStringLiteral("pnlData"));
+    auto* dataLayout = new QVBoxLayout(pnlData);
+    dataLayout->setContentsMargins(2, 2, 2, 2);
+    auto* dataHead = new QLabel(QStringLiteral("Исходные данные"), pnlData);
+    dataHead->setAlignment(Qt::AlignCenter);
+    dataHead->setStyleSheet(QStringLiteral("font-weight: bold; background: #D8E4F0; padding: 3px;"));
+    dataLayout->addWidget(dataHead);
+    PageIsxDan = new QTabWidget(pnlData);
+    PageIsxDan->setObjectName(QStringLiteral("PageIsxDan"));
+    dataLayout->addWidget(PageIsxDan, 1);
+
+    auto* pnlResult = new QWidget(spMain);
+    pnlResult->setObjectName(QStringLiteral("pnlResult"));
+    auto* resLayout = new QVBoxLayout(pnlResult);
+    resLayout->setContentsMargins(2, 2, 2, 2);
+    auto* resHead = new QLabel(QStringLiteral("Результаты расчета"), pnlResult);
+    resHead->setAlignment(Qt::AlignCenter);
+    resHead->setStyleSheet(QStringLiteral("font-weight: bold; background: #D8E4F0; padding: 3px;"));
+    resLayout->addWidget(resHead);
+    pnlResult->setMinimumWidth(470);
+    PageResDan = new QTabWidget(pnlResult);
+    PageResDan->setObjectName(QStringLiteral("PageResDan"));
+    resLayout->addWidget(PageResDan, 1);
+    spLeft->setStretchFactor(0, 0);
+    spLeft->setStretchFactor(1, 1);
+    spLeft->setSizes({220, 1180});
+
+    // The property box of page "Забой" fills its page.
+    auto* facePage = new QWidget;
+    facePage->setObjectName(QStringLiteral("TabFace"));
+    auto* faceLayout = new QVBoxLayout(facePage);
+    faceLayout->setContentsMargins(0, 0, 0, 0);
+    PropertyBox = CreateOzFacePropertyBox(facePage);
+    faceLayout->addWidget(PropertyBox);
+    PropertyBox->OnValueChange = [this](TPropertyBox1*, int row, const QString& t) {
+        return facePropertyChanged(row, t);
+    };
+
+    PageIsxDan->addTab(buildGeneralPage(), QStringLiteral("Общие"));
+    PageIsxDan->addTab(facePage, QStringLiteral("Забой"));
+    PageIsxDan->addTab(scrolled(buildTechPage()), QStringLiteral("Технология"));
+    PageIsxDan->addTab(scrolled(buildExtraPage()), QStringLiteral("Дополнительные"));
+    PageIsxDan->addTab(scrolled(buildShieldPage()), QStringLiteral("ЩО, ПШО"));
+    PageIsxDan->addTab(scrolled(buildIsolatedPage()), QStringLiteral("Из.отвод"));
+    PageIsxDan->addTab(scrolled(buildAnalogPage()), QStringLiteral("Аналог"));
+    PageIsxDan->addTab(buildSuitePage(), QStringLiteral("Свита"));
+    connect(PageIsxDan, &QTabWidget::currentChanged, this, [this](int i) {
+        if (PageIsxDan->tabText(i) == QStringLiteral("Свита"))
+            ShowSeamDetail();
+    });
+
+    PageResDan->addTab(scrolled(buildAirPage()), QStringLiteral("Воздух"));
+    PageResDan->addTab(scrolled(buildMethanePage()), QStringLiteral("Метан"));
+    MemoSw = new QPlainTextEdit;
+    MemoSw->setObjectName(QStringLiteral("MemoSw"));
+    MemoSw->setReadOnly(true);
+    MemoSw->setLineWrapMode(QPlainTextEdit::NoWrap);
+    MemoSw->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
+    MemoSw->setFont(QFont(QStringLiteral("Courier New"), 9));
+    PageResDan->addTab(MemoSw, QStringLiteral("Свита"));
+
+    // Log and protocol.
+    pnlBottom = new QWidget(spBottom);
+    pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
+    auto* bottom = new QVBoxLayout(pnlBottom);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    ToolsPageControl = new QTabWidget(pnlBottom);
+    ToolsPageControl->setObjectName(QStringLiteral("ToolsPageControl"));
+    ToolsPageControl->setTabPosition(QTabWidget::South);
+    lbLog = new QListWidget;
+    lbLog->setObjectName(QStringLiteral("lbLog"));
+    reProtocol = new QTextEdit;
+    reProtocol->setObjectName(QStringLiteral("reProtocol"));
+    reProtocol->setReadOnly(true);
+    reProtocol->setLineWrapMode(QTextEdit::NoWrap);
+    reProtocol->setAcceptRichText(false);
+    QFont protocolFont(QStringLiteral("Courier New"), 9);
+    protocolFont.setBold(true);
+    reProtocol->setFont(protocolFont);
+    reProtocol->setTextColor(QColor(0, 0, 128));
+    reProtocol->setStyleSheet(QStringLiteral("color: navy;"));
+    ToolsPageControl->addTab(lbLog, QStringLiteral("Лог"));
+    ToolsPageControl->addTab(reProtocol, QStringLiteral("Протокол"));
+    ToolsPageControl->setCurrentIndex(1);
+    bottom->addWidget(ToolsPageControl);
+    spBottom->setStretchFactor(0, 1);
+    spBottom->setStretchFactor(1, 0);
+    spBottom->setSizes({740, 163});
+
+    buildMenus();
+    bindModified();
+    for (QLabel* l : findChildren<QLabel*>())
+        if (l->text() == QStringLiteral("*")) {
+            l->installEventFilter(this);
+            l->setCursor(Qt::PointingHandCursor);
+        }
+
+    TimerRefresh = new QTimer(this);
+    TimerRefresh->setObjectName(QStringLiteral("TimerRefresh"));
+    TimerRefresh->setSingleShot(true);
+    TimerRefresh->setInterval(100);
+    connect(TimerRefresh, &QTimer::timeout, this, [this] { ShowSeamDetail(); });
+    TimerRefresh->start();
+
+    lblCurrentName->clear();
+    setWindowState(windowState() | Qt::WindowMaximized);
+    PageIsxDan->setCurrentIndex(0);
+    PageResDan->setCurrentIndex(0);
+}
+
+void TOzMainForm::buildToolBar(QWidget* panel) {
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->setSpacing(2);
+    auto button = [&](const char* name, QStyle::StandardPixmap icon, const QString& caption,
+                      const QString& hint, std::function<void()> action) {
+        auto* b = new QToolButton(panel);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setIcon(style()->standardIcon(icon));
+        b->setText(caption);
+        b->setToolTip(hint);
+        b->setAutoRaise(true);
+        b->setIconSize(QSize(24, 24));
+        b->setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly
+                                                : Qt::ToolButtonTextBesideIcon);
+        if (action)
+            connect(b, &QToolButton::clicked, this, action);
+        row->addWidget(b);
+        m_buttons.insert(b->objectName(), b);
+        return b;
+    };
+    button("btnNew", QStyle::SP_FileIcon, QString(), QStringLiteral("Новый"), [] { OzNewCommand(); });
+    button("btnOpen", QStyle::SP_DialogOpenButton, QString(), QStringLiteral("Открыть"),
+           [] { VentOzApp_OpenFile(); });
+    button("BitBtnSave", QStyle::SP_DialogSaveButton, QString(), QStringLiteral("Сохранить"),
+           [] { VentOzApp_AskSave(false); });
+    row->addSpacing(8);
+    button("BitBtnRaschet", QStyle::SP_MediaPlay, QStringLiteral("Расчет"),
+           QStringLiteral("Расчет"), [this] { CalculateSelectedCommand(); });
+    button("btnVenGraf", QStyle::SP_FileDialogContentsView, QString(),
+           QStringLiteral("График работы вентиляторов"), [this] { showFanGraph(); });
+    button("BitBtnCalc", QStyle::SP_ComputerIcon, QString(), QStringLiteral("Калькулятор"),
+           [] { RunOzCalculator(); });
+    button("BitBtnWord", QStyle::SP_FileIcon, QString(), QStringLiteral("Запуск Word"),
+           [] { RunOzWord(); })
+        ->setVisible(false);
+    row->addSpacing(16);
+    lblCurrentName = new QLabel(panel);
+    lblCurrentName->setObjectName(QStringLiteral("lblCurrentName"));
+    QFont f = lblCurrentName->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 2);
+    lblCurrentName->setFont(f);
+    lblCurrentName->setStyleSheet(QStringLiteral("color: navy;"));
+    row->addWidget(lblCurrentName, 1);
+
+    auto* pnlPerspectiva = new QWidget(panel);
+    pnlPerspectiva->setObjectName(QStringLiteral("pnlPerspectiva"));
+    auto* persp = new QHBoxLayout(pnlPerspectiva);
+    persp->setContentsMargins(0, 0, 0, 0);
+    persp->setSpacing(2);
+    auto module = [&](const char* name, const QString& caption, const QString& hint,
+                      std::function<void()> action) {
+        auto* b = new QToolButton(pnlPerspectiva);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(caption);
+        b->setToolTip(hint);
+        b->setMinimumSize(40, 30);
+        QFont bf = b->font();
+        bf.setBold(true);
+        b->setFont(bf);
+        if (action)
+            connect(b, &QToolButton::clicked, this, action);
+        persp->addWidget(b);
+        m_buttons.insert(b->objectName(), b);
+        return b;
+    };
+    module("btnPerspectivaDraw", QStringLiteral("Схема"), QStringLiteral("Перейти к схеме"), [this] {
+        if (m_modal) {
+            OzEndModal(true);
+            return;
+        }
+        ShowOzMainWindow();
+    });
+    auto* oz = module("btnPerspectivaOz", QStringLiteral("OZ"),
+                      QStringLiteral("Вентиляция очистных забоев"), nullptr);
+    oz->setCheckable(true);
+    oz->setChecked(true);
+    module("btnPerspectivaPv", QStringLiteral("PV"), QStringLiteral("Вентиляция подготовительных забоев"),
+           [] { ShowOzHeadingWindow(); });
+    row->addWidget(pnlPerspectiva);
+}
+
+void TOzMainForm::buildMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    auto menu = [&](const char* name, const QString& caption) {
+        QMenu* m = bar->addMenu(caption);
+        m->setObjectName(QString::fromLatin1(name));
+        m_items.insert(m->objectName(), m->menuAction());
+        return m;
+    };
+    auto item = [&](QMenu* m, const char* name, const QString& caption,
+                    std::function<void()> action) {
+        QAction* a = m->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        if (action)
+            connect(a, &QAction::triggered, this, action);
+        m_items.insert(a->objectName(), a);
+        return a;
+    };
+    QMenu* dataMenu = menu("miData", QStringLiteral("&Данные"));
+    item(dataMenu, "miNew", QStringLiteral("Новый"), [] { OzNewCommand(); });
+    item(dataMenu, "miOpen", QStringLiteral("Открыть"), [] { VentOzApp_OpenFile(); });
+    item(dataMenu, "miSave", QStringLiteral("Сохранить "), [] { VentOzApp_AskSave(false); });
+    item(dataMenu, "miSaveAs", QStringLiteral("Сохранить как"), [] { VentOzApp_SaveAs(); });
+    item(dataMenu, "miImport", QStringLiteral("Импортировать данные из файла"),
+         [] { ImportOzFile(); })
+        ->setVisible(false);
+    dataMenu->addSeparator();
+    item(dataMenu, "Dan_SrMex", QStringLiteral("Средства механиз."),
+         [] { ShowMechLibrary(kOzSettingsRoot); });
+    item(dataMenu, "miGazUst", QStringLiteral("Газотсасывающие уст."), [] { ShowOzFanLibrary(); });
+    dataMenu->addSeparator();
+    item(dataMenu, "miExit", QStringLiteral("Выход"), [this] { close(); });
+
+    QMenu* task = menu("miTask", QStringLiteral("Задача"));
+    item(task, "miRaschet", QStringLiteral("Расчет"), [this] { CalculateSelectedCommand(); });
+
+    // The report texts and Word documents come from the report units; the
+    // items without an action wait for them.
+    QMenu* report = menu("miReport", QStringLiteral("Отчет"));
+    QMenu* word = report->addMenu(QStringLiteral("Word"));
+    word->setObjectName(QStringLiteral("miWord"));
+    item(word, "miWordSuiteInput", QStringLiteral("Исходные данные по свите"), nullptr);
+    item(word, "miWordFaceInput", QStringLiteral("Исходные данные по забою"), nullptr);
+    item(word, "miWordSuiteResults", QStringLiteral("Результаты по свите"), nullptr);
+    item(word, "miWordFaceResults", QStringLiteral("Результаты по забою"), nullptr);
+    item(report, "miProtocol", QStringLiteral("Протокол"), [this] { ShowReport(ozd().OzProtocol); });
+    item(report, "miFaceInputTable", QStringLiteral("Таблица исх.данных по забою"), nullptr);
+    item(report, "miFaceResults", QStringLiteral("Полные результаты по забою"), nullptr);
+    item(report, "miAllFaces", QStringLiteral("Результаты по всем забоям"), nullptr);
+    item(report, "miAirByFactors", QStringLiteral("Расход воздуха по факторам"), nullptr);
+    item(report, "miSuiteTable", QStringLiteral("Таблица исх.данных по свите"), [this] {
+        QStringList lines;
+        BuildSuiteText(lines);
+        ShowReport(lines.join(QStringLiteral("\r\n")));
+    });
+    item(report, "miSuiteMethane", QStringLiteral("Метановыделение по свите"), nullptr);
+
+    QMenu* service = menu("miService", QStringLiteral("Сервис"));
+    item(service, "miCalc", QStringLiteral("Калькулятор"), [] { RunOzCalculator(); });
+    item(service, "miWordRun", QStringLiteral("Запуск Word"), [] { RunOzWord(); })->setVisible(false);
+    item(service, "miSettings", QStringLiteral("Настройка..."), [] { VentOzApp_ShowSettings(); });
+
+    QMenu* help = menu("miHelp", QStringLiteral("Справка"));
+    item(help, "miHelpContents", QStringLiteral("Справка по программе"), [] { ShowOzHelp(); });
+    item(help, "miAbout", QStringLiteral("О программе"), [] { UI_ShowAbout(); });
+}
+
+QWidget* TOzMainForm::buildGeneralPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabGeneral"));
+    TFormGrid g(page);
+    g.heading(QStringLiteral("Предприятие"));
+    auto wide = [&](const char* name, const QString& caption) {
+        QLineEdit* e = addEdit(page, QString::fromLatin1(name));
+        e->setMaximumWidth(320);
+        e->setMinimumWidth(240);
+        g.add(caption, e);
+    };
+    wide("edtObjed_", QStringLiteral("Объединение"));
+    wide("edtObjekt", QStringLiteral("Шахта"));
+    wide("edtTown", QStringLiteral("Город"));
+    wide("edtGling", QStringLiteral("ФИО гл.инженера"));
+    wide("edtNachwtb", QStringLiteral("ФИО нач.участка"));
+    g.add(QStringLiteral("Рег. номер"), addEdit(page, QStringLiteral("edtRegnom")));
+    g.add(QStringLiteral("Дата"), addEdit(page, QStringLiteral("edtDatras")));
+    g.heading(QStringLiteral("Параметры расчета"));
+    cbBas = new QComboBox(page);
+    cbBas->setObjectName(QStringLiteral("cbBas"));
+    cbBas->addItems(kBasinItems);
+    cbBas->setMinimumWidth(240);
+    g.add(QStringLiteral("Код бассейна"), cbBas);
+    connect(cbBas, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (!m_filling)
+            basinChanged(i);
+    });
+    g.add(QStringLiteral("Ед.измерения ( 0 - м3/сек; 1-м3/мин )"), addEdit(page, QStringLiteral("pei")),
+          starLabel(page, QStringLiteral("Label119")));
+    g.add(QStringLiteral("Пр. расч. по факт.газов."), addEdit(page, QStringLiteral("pri")),
+          starLabel(page, QStringLiteral("Label111")));
+    g.add(QStringLiteral("Расчет газовыделения в свите"), addEdit(page, QStringLiteral("Prp")),
+          starLabel(page, QStringLiteral("Label116")));
+    QLineEdit* metod = addEdit(page, QStringLiteral("edtMetod"));
+    metod->setReadOnly(true);
+    metod->setMaximumWidth(320);
+    metod->setMinimumWidth(240);
+    g.add(QStringLiteral("Методика расчета отвода метана"), metod,
+          starLabel(page, QStringLiteral("Label129")));
+    g.add(QStringLiteral("Ограничение нагрузки по газу"), addEdit(page, QStringLiteral("OgrNagr")),
+          starLabel(page, QStringLiteral("Label171")));
+    g.finish();
+    return page;
+}
+
+QWidget* TOzMainForm::buildTechPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabTech"));
+    TFormGrid g(page);
+    g.add(QStringLiteral("Номер слоя"), addEdit(page, QStringLiteral("edtNsl")));
+    g.add(QStringLiteral("Направление отработки столба"), addEdit(page, QStringLiteral("npo")),
+          starLabel(page, QStringLiteral("Label61")));
+    g.add(QStringLiteral("Кол.посл.проветриваемых забоев"), addEdit(page, QStringLiteral("npos")));
+
+    // The scheme code: six one-character displays.
+    auto* code = new QWidget(page);
+    auto* codeRow = new QHBoxLayout(code);
+    codeRow->setContentsMargins(0, 0, 0, 0);
+    codeRow->setSpacing(2);
+    for (int i = 1; i <= 6; ++i) {
+        QLineEdit* e = addEdit(code, QStringLiteral("edtSP%1").arg(i));
+        e->setReadOnly(true);
+        e->setMinimumWidth(22);
+        e->setMaximumWidth(22);
+        e->setAlignment(Qt::AlignCenter);
+        codeRow->addWidget(e);
+    }
+    codeRow->addStretch();
+    g.add(QStringLiteral("Схема вентиляции"), code, starLabel(page, QStringLiteral("Label9")));
+
+    // Mechanisation: the name, the four limits (locked until "Р") and the
+    // least cross-section.
+    auto* mech = new QWidget(page);
+    auto* mechGrid = new QGridLayout(mech);
+    mechGrid->setContentsMargins(0, 0, 0, 0);
+    QLineEdit* mechName = addEdit(mech, QStringLiteral("edtInstrumentName"));
+    mechName->setReadOnly(true);
+    mechName->setMaximumWidth(200);
+    mechGrid->addWidget(mechName, 0, 0, 1, 3);
+    QLineEdit* flag = addEdit(mech, QStringLiteral("edtInstrumentA_"));
+    flag->setReadOnly(true);
+    flag->setMinimumWidth(22);
+    flag->setMaximumWidth(22);
+    mechGrid->addWidget(flag, 0, 3);
+    auto* unlock = new QToolButton(mech);
+    unlock->setObjectName(QStringLiteral("btnUnlock"));
+    unlock->setText(QStringLiteral("Р"));
+    unlock->setToolTip(QStringLiteral("Разблокировать"));
+    mechGrid->addWidget(unlock, 0, 4);
+    const char* limits[] = {"edtInstrumentMmin", "edtInstrumentMmax", "edtInstrumentSmin",
+                            "edtInstrumentSmax"};
+    const char* limitCaps[] = {"m мин", "m макс", "S мин", "S макс"};
+    for (int i = 0; i < 4; ++i) {
+        mechGrid->addWidget(new QLabel(QString::fromUtf8(limitCaps[i]), mech), 1, i);
+        QLineEdit* e = addEdit(mech, QString::fromLatin1(limits[i]));
+        e->setReadOnly(true);
+        e->setMinimumWidth(50);
+        e->setMaximumWidth(60);
+        e->setStyleSheet(QStringLiteral("background: #D4D0C8;"));
+        mechGrid->addWidget(e, 2, i);
+        const QString n = e->objectName();
+        if (i < 3)
+            connect(e, &QLineEdit::editingFinished, this, [this, n] { commitMechLimit(n); });
+        else
+            connect(e, &QLineEdit::textEdited, this, [this, n] { commitMechLimit(n); });
+    }
+    mechGrid->addWidget(new QLabel(QStringLiteral("S, м2"), mech), 1, 4);
+    QLineEdit* s = addEdit(mech, QStringLiteral("edtInstrumentS"));
+    s->setReadOnly(true);
+    s->setMinimumWidth(50);
+    s->setMaximumWidth(60);
+    mechGrid->addWidget(s, 2, 4);
+    connect(unlock, &QToolButton::clicked, this, [this, limits] {
+        for (const char* n : limits) {
+            QLineEdit* e = Edit(QString::fromLatin1(n));
+            e->setReadOnly(false);
+            e->setStyleSheet(QString());
+        }
+    });
+    g.add(QStringLiteral("Тип механизации"), mech, starLabel(page, QStringLiteral("Label107")));
+
+    g.add(QStringLiteral("Система разработки"), addEdit(page, QStringLiteral("sr")),
+          starLabel(page, QStringLiteral("Label1")));
+    QLineEdit* spv = addEdit(page, QStringLiteral("edtSpv"));
+    spv->setReadOnly(true);
+    g.add(QStringLiteral("Средство выемки угля"), spv, starLabel(page, QStringLiteral("Label78")));
+    QLineEdit* srk = addEdit(page, QStringLiteral("edtSrk1"));
+    srk->setReadOnly(true);
+    g.add(QStringLiteral("Схема работы комбайна"), srk, starLabel(page, QStringLiteral("Label59")));
+    for (const TNumField& f : kTechNums) {
+        if (QString::fromLatin1(f.name) == QStringLiteral("edtQfoz"))
+            g.add(QString::fromUtf8(f.caption), addEdit(page, QStringLiteral("edtQfoz")));
+        else if (QString::fromLatin1(f.name) == QStringLiteral("edtFsr"))
+            continue;
+        else
+            g.add(QString::fromUtf8(f.caption), addEdit(page, QString::fromLatin1(f.name)));
+        if (QString::fromLatin1(f.name) == QStringLiteral("nl")) {
+            // The remaining integer and coded rows in the form's order.
+        }
+    }
+    g.add(QStringLiteral("Номер послед.проветр.забоя"), addEdit(page, QStringLiteral("ipos")));
+    g.add(QStringLiteral("Способ управления кровлей"), addEdit(page, QStringLiteral("uk")),
+          starLabel(page, QStringLiteral("Label77")));
+    g.add(QStringLiteral("Породы кровли"), addEdit(page, QStringLiteral("edtPor")),
+          starLabel(page, QStringLiteral("lblPor")));
+    g.add(QStringLiteral("Крепость пород"), addEdit(page, QStringLiteral("edtFsr")));
+    g.finish();
+    Edit(QStringLiteral("edtQfoz"))->installEventFilter(this);
+    return page;
+}
+
+QWidget* TOzMainForm::buildExtraPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabExtra"));
+    TFormGrid g(page);
+    g.add(QStringLiteral("Расположение вентиляц.штрека"), addEdit(page, QStringLiteral("mpv")),
+          starLabel(page, QStringLiteral("Label53")));
+    for (const TNumField& f : kExtraNums) {
+        QLineEdit* e = addEdit(page, QString::fromLatin1(f.name));
+        QLabel* l = g.add(QString::fromUtf8(f.caption), e);
+        if (QString::fromLatin1(f.name) == QStringLiteral("a2")) {
+            lblA2 = l;
+            lblA2->setObjectName(QStringLiteral("lblA2"));
+        }
+    }
+    QLineEdit* bzd = addEdit(page, QStringLiteral("bzd"));
+    bzd->setText(QStringLiteral("100"));
+    QLabel* bzdLabel = g.add(QStringLiteral("Ширина усл.пояса газ.дренирования,м"), bzd);
+    bzd->setVisible(false);
+    bzdLabel->setVisible(false);
+    g.add(QStringLiteral("Признак расчета воздуха по пыли"), addEdit(page, QStringLiteral("p4")));
+    g.finish();
+    return page;
+}
+
+QWidget* TOzMainForm::buildShieldPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabShield"));
+    TFormGrid g(page);
+    for (const TNumField& f : kShieldNums)
+        g.add(QString::fromUtf8(f.caption), addEdit(page, QString::fromLatin1(f.name)));
+    for (const TIntField& f : kShieldInts)
+        g.add(QString::fromUtf8(f.caption), addEdit(page, QString::fromLatin1(f.name)));
+    g.finish();
+    return page;
+}
+
+QWidget* TOzMainForm::buildIsolatedPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabIsolated"));
+    auto* outer = new QHBoxLayout(page);
+    auto* leftPage = new QWidget(page);
+    TFormGrid g(leftPage);
+    for (const TNumField& f : kIsoNums) {
+        const QString n = QString::fromLatin1(f.name);
+        g.add(QString::fromUtf8(f.caption), addEdit(leftPage, n));
+        if (n == QStringLiteral("Sdren")) {
+            QLineEdit* m = addEdit(leftPage, QStringLiteral("edtMdren"));
+            m->setReadOnly(true);
+            g.add(QStringLiteral("Вид дренажной выработки"), m,
+                  starLabel(leftPage, QStringLiteral("Label146")));
+        } else if (n == QStringLiteral("edtCdren")) {
+            QLineEdit* m = addEdit(leftPage, QStringLiteral("edtMprit"));
+            m->setReadOnly(true);
+            g.add(QStringLiteral("Место подвода дополн. притечек "), m,
+                  starLabel(leftPage, QStringLiteral("Label172")));
+        } else if (n == QStringLiteral("c_tr")) {
+            QLineEdit* m = addEdit(leftPage, QStringLiteral("edtMsmk"));
+            m->setReadOnly(true);
+            g.add(QStringLiteral("Расположение смесительной камеры"), m,
+                  starLabel(leftPage, QStringLiteral("lblMsmkEdit")));
+        } else if (n == QStringLiteral("Dskv")) {
+            QLineEdit* m = addEdit(leftPage, QStringLiteral("Skskv"));
+            m->setReadOnly(true);
+            g.add(QStringLiteral("Крепление скважины"), m,
+                  starLabel(leftPage, QStringLiteral("Label149")));
+        } else if (n == QStringLiteral("edtKstpr")) {
+            g.add(QStringLiteral("Количество поворотов труб"), addEdit(leftPage, QStringLiteral("Npov")));
+        }
+    }
+    g.add(QStringLiteral("Доп. притечки  воздуха (Qдоп), м3/мин"),
+          addEdit(leftPage, QStringLiteral("edtQvuDop")));
+    g.finish();
+    outer->addWidget(leftPage);
+
+    auto* fan = new QGroupBox(QStringLiteral("Тип газоотсасывающей установки"), page);
+    fan->setObjectName(QStringLiteral("gbFan"));
+    auto* fg = new QGridLayout(fan);
+    QLineEdit* type = addEdit(fan, QStringLiteral("TypGazUst"));
+    type->setMaximumWidth(200);
+    fg->addWidget(type, 0, 0, 1, 3);
+    fg->addWidget(starLabel(fan, QStringLiteral("Label148")), 0, 3);
+    fg->addWidget(new QLabel(QStringLiteral("Qmin"), fan), 1, 0);
+    fg->addWidget(addEdit(fan, QStringLiteral("edtVenQmin")), 1, 1);
+    fg->addWidget(new QLabel(QStringLiteral("Qmax"), fan), 2, 0);
+    fg->addWidget(addEdit(fan, QStringLiteral("edtVenQmax")), 2, 1);
+    fg->addWidget(new QLabel(QStringLiteral("Q, м3/с"), fan), 3, 1);
+    fg->addWidget(new QLabel(QStringLiteral("H, даПа"), fan), 3, 2);
+    for (int i = 1; i <= 3; ++i) {
+        fg->addWidget(new QLabel(QStringLiteral("Точка %1").arg(i), fan), 3 + i, 0);
+        fg->addWidget(addEdit(fan, QStringLiteral("edtVenQ%1").arg(i)), 3 + i, 1);
+        fg->addWidget(addEdit(fan, QStringLiteral("edtVenH%1").arg(i)), 3 + i, 2);
+    }
+    fg->addWidget(new QLabel(QStringLiteral("H = A·Q² + B·Q + C"), fan), 7, 0, 1, 3);
+    const char* abc[] = {"A", "B", "C"};
+    for (int i = 0; i < 3; ++i) {
+        fg->addWidget(new QLabel(QString::fromLatin1(abc[i]), fan), 8 + i, 0);
+        fg->addWidget(addEdit(fan, QStringLiteral("edtVen%1").arg(QLatin1String(abc[i]))), 8 + i, 1);
+    }
+    auto* recalc = new QPushButton(QStringLiteral("Пересчитать коэф."), fan);
+    recalc->setObjectName(QStringLiteral("btnVenCalc"));
+    connect(recalc, &QPushButton::clicked, this, [this] { RecalcFanCoefficients(); });
+    fg->addWidget(recalc, 11, 0, 1, 3);
+    fg->setRowStretch(12, 1);
+    outer->addWidget(fan, 0, Qt::AlignTop);
+    outer->addStretch();
+    return page;
+}
+
+QWidget* TOzMainForm::buildAnalogPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabAnalog"));
+    TFormGrid g(page);
+    QLineEdit* name = addEdit(page, QStringLiteral("nameva"));
+    name->setMaximumWidth(240);
+    g.add(QStringLiteral("Наименование"), name);
+    g.add(QStringLiteral("Дата замера"), addEdit(page, QStringLiteral("datea")));
+    for (const TAnalogField& f : kAnalogNums) {
+        const QString n = QString::fromLatin1(f.name);
+        if (n == QStringLiteral("iozvix1"))
+            g.heading(QStringLiteral("Метановыделение в очистном забое, м3/мин"));
+        else if (n == QStringLiteral("ivuvix1"))
+            g.heading(QStringLiteral("Метановыделение на выемочном участке, м3/мин"));
+        QLineEdit* e = addEdit(page, n);
+        QLabel* l = g.add(QString::fromUtf8(f.caption), e);
+        if (n == QStringLiteral("Ideg")) {
+            e->setEnabled(false);
+            l->setEnabled(false);
+        }
+    }
+    g.finish();
+    return page;
+}
+
+QWidget* TOzMainForm::buildSuitePage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSuite"));
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(4, 4, 4, 4);
+
+    // Regional panel.
+    Panel16 = new QGroupBox(QStringLiteral("Для Ульмаркинского месторождения"), page);
+    Panel16->setObjectName(QStringLiteral("Panel16"));
+    auto* rg = new QGridLayout(Panel16);
+    rg->addWidget(new QLabel(QStringLiteral("Формула"), Panel16), 0, 0);
+    QLineEdit* formX = addEdit(Panel16, QStringLiteral("FormX"));
+    formX->setMaximumWidth(260);
+    formX->setText(QStringLiteral("28-5678/(H-228)"));
+    rg->addWidget(formX, 0, 1);
+    rg->addWidget(starLabel(Panel16, QStringLiteral("Label187")), 0, 2);
+    QLineEdit* nameSh = addEdit(Panel16, QStringLiteral("NameSh"));
+    nameSh->setReadOnly(true);
+    nameSh->setMaximumWidth(200);
+    rg->addWidget(nameSh, 0, 3);
+    rg->addWidget(new QLabel(QStringLiteral("№ скв."), Panel16), 1, 0);
+    rg->addWidget(addEdit(Panel16, QStringLiteral("NomerSkv")), 1, 1);
+    rg->addWidget(new QLabel(QStringLiteral("H0"), Panel16), 1, 2);
+    rg->addWidget(addEdit(Panel16, QStringLiteral("edtH0")), 1, 3);
+    auto* note = new QLabel(QStringLiteral("* Для Ульмаркинского месторождения расстояния принимаются "
+                                           "как глубина пласта от поверхности по скважине "),
+                            Panel16);
+    note->setWordWrap(true);
+    rg->addWidget(note, 2, 0, 1, 4);
+    connect(Edit(QStringLiteral("NomerSkv")), &QLineEdit::editingFinished, this,
+            [this] { commitNomerSkv(); });
+    connect(Edit(QStringLiteral("edtH0")), &QLineEdit::editingFinished, this, [this] { commitH0(); });
+    v->addWidget(Panel16);
+
+    // Buttons of the suite grid.
+    auto* buttons = new QHBoxLayout;
+    auto btn = [&](const char* name, const QString& caption, std::function<void()> action) {
+        auto* b = new QPushButton(caption, page);
+        b->setObjectName(QString::fromLatin1(name));
+        connect(b, &QPushButton::clicked, this, action);
+        buttons->addWidget(b);
+        return b;
+    };
+    btn("btnPlastNew", QStringLiteral("Добавить пласт"),
+        [this] { SwGrid->SetRowCount(SwGrid->RowCount() + 1); });
+    btn("btnPlastDetail", QStringLiteral("Подробно"),
+        [this] { Panel4->setVisible(!Panel4->isVisible()); });
+    btn("btnPlastDelete", QStringLiteral("Удалить пласт"), [this] { UI_DeleteGridRow(tblSw); });
+    btn("btnPlastUp", QStringLiteral("Переместить выше"), [this] { UI_MoveGridRowUp(tblSw); });
+    btn("BitBtn2", QStringLiteral("Переместить ниже"), [this] { UI_MoveGridRowDown(tblSw); });
+    // The regional borehole-column import comes with the report units.
+    btn("btnUlmarkImport", QStringLiteral("Загрузить из файла колонок"), [] {});
+    buttons->addStretch();
+    v->addLayout(buttons);
+
+    SwGrid = new TAStringGrid(kSwCols, 4, 0, 2, this);
+    SwGrid->SetName(QStringLiteral("SwGrid"));
+    SwGrid->SetEditable(true);
+    for (int c = 0; c < kSwCols; ++c) {
+        SwGrid->SetCells(c, 0, QString::fromUtf8(kSwHead0[c]));
+        SwGrid->SetCells(c, 1, QString::fromUtf8(kSwHead1[c]));
+        SwGrid->SetColWidths(c, c < 6 ? kSwWidths[c] : 64);
+    }
+    connect(SwGrid, &QAbstractItemModel::dataChanged, this, [this] {
+        if (!m_showing)
+            m_dirty = true;
+    });
+    connect(&ozd().OrderGrid(), &QAbstractItemModel::dataChanged, this, [this] {
+        if (!m_showing)
+            m_dirty = true;
+    });
+    auto* split = new QSplitter(Qt::Horizontal, page);
+    tblSw = new TAUIStringGrid(SwGrid, split);
+    tblSw->setObjectName(QStringLiteral("tblSw"));
+    tblSw->installEventFilter(this);
+    connect(SwGrid, &TAStringGrid::CurrentChanged, this, [this](int, int) {
+        Memo1->setPlainText(kHintSuite);
+        TimerRefresh->start();
+    });
+
+    // Seam detail.
+    Panel4 = new QGroupBox(QStringLiteral("Пласт"), split);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    auto* dg = new QGridLayout(Panel4);
+    struct TDetail {
+        const char* name;
+        const char* caption;
+    };
+    const TDetail details[] = {
+        {"edtPlastNum", "Номер пласта"},
+        {"edtPlastName", "Наименование"},
+        {"edtPlastHi", "Расстояние от верхнего, м"},
+        {"edtMp", "Полная мощность угольных пачек (mп), м"},
+        {"edtMb1", "Вынимаемая мощность 1 сл (с прослоями) (mв.пр), м"},
+        {"edtMb2", "Вынимаемая мощность 2 сл (с прослоями) (mв.пр), м"},
+        {"edtX", "Природная газоносность (г.м.), м3/т"},
+        {"edtXg_new", "Природная газоносность (с.б.м.), м3/т"},
+        {"edtVg", "Выход летучих, % (vg<=90)"},
+        {"edtW", "Влажность угля, %"},
+        {"edtAz", "Зольность угля, %"},
+        {"edtUpp", "Угол падения, град"},
+        {"edtGama", "Плотность угля, т/м3"},
+        {"edtPlastA_DEL", "Нагрузка"},
+        {"edtPlastPu", "Потери угля"},
+        {"edtPlastTob", "Время обнажения"},
+        {"edtXog", "Остаточная газоносность (с.б.м.), м3/т"},
+        {"edtXo", "Остаточная газоносность (г.м.), м3/т"},
+    };
+    int r = 0;
+    for (const TDetail& d : details) {
+        const QString n = QString::fromLatin1(d.name);
+        QLineEdit* e = addEdit(Panel4, n);
+        auto* l = new QLabel(QString::fromUtf8(d.caption), Panel4);
+        dg->addWidget(l, r, 0);
+        dg->addWidget(e, r, 1);
+        ++r;
+        if (n == QStringLiteral("edtPlastA_DEL") || n == QStringLiteral("edtPlastPu")) {
+            e->setVisible(false);
+            e->setEnabled(false);
+            l->setVisible(false);
+        }
+        if (n == QStringLiteral("edtX") || n == QStringLiteral("edtXog") || n == QStringLiteral("edtXo"))
+            e->setReadOnly(true);
+        if (n != QStringLiteral("edtXog") && n != QStringLiteral("edtXo")) {
+            connect(e, &QLineEdit::editingFinished, this, [this] { CommitSeamDetail(); });
+        }
+    }
+    dg->setRowStretch(r, 1);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 0);
+    v->addWidget(split, 1);
+
+    auto* orderCaption = new QLabel(QStringLiteral("Порядок разработки пластов (слоев)"), page);
+    v->addWidget(orderCaption);
+    TAStringGrid& order = ozd().OrderGrid();
+    order.SetEditable(true);
+    Tabl_Mpr = new TAUIStringGrid(&order, page);
+    Tabl_Mpr->setObjectName(QStringLiteral("Tabl_Mpr"));
+    Tabl_Mpr->setMaximumHeight(60);
+    v->addWidget(Tabl_Mpr);
+    return page;
+}
+
+QWidget* TOzMainForm::buildAirPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabAir"));
+    TFormGrid g(page);
+    auto res = [&](const char* name, const QString& caption) {
+        QLineEdit* e = addEdit(page, QString::fromLatin1(name));
+        e->setReadOnly(true);
+        e->setMaximumWidth(90);
+        e->setStyleSheet(QStringLiteral("background: palette(highlighted-text);"));
+        return g.add(caption, e);
+    };
+    res("edtResAgf", QStringLiteral("Нагрузка на забой по газу,т/сут"));
+    QLineEdit* hidden = addEdit(page, QStringLiteral("Edit1"));
+    hidden->setVisible(false);
+    res("edtResAr", QStringLiteral("Расчетная нагрузка на забой,т/сут"));
+    lblResAgf = new QLabel(QStringLiteral("не огр."), page);
+    lblResAgf->setObjectName(QStringLiteral("lblResAgf"));
+    g.layout()->addWidget(lblResAgf, g.row() - 1, 2);
+    res("edtResVoz", QStringLiteral("Скорость подвигания забоя, м/сут"));
+    Label86 = new QLabel(page);
+    Label86->setObjectName(QStringLiteral("Label86"));
+    g.layout()->addWidget(Label86, g.row(), 0, 1, 3);
+    g.skip(1);
+    res("edtResQoz", QStringLiteral("- в забое (Qисх)"));
+    res("edtResQvu", QStringLiteral("- на участке"));
+    res("edtResQin", QStringLiteral("- поступающее к забою"));
+    res("edtResQdop", QStringLiteral("- на подсвежение"));
+    res("edtResQvp", QStringLiteral("- изолированный отвод из ВП"));
+    Label66 = new QLabel(page);
+    Label66->setObjectName(QStringLiteral("Label66"));
+    g.layout()->addWidget(Label66, g.row(), 0, 1, 3);
+    g.skip(1);
+    res("R_qvoz1", QStringLiteral("- по выделению метана"));
+    res("R_qvoz11", QStringLiteral("- по скоплениям метана"))->setObjectName(QStringLiteral("lblR_qvoz11"));
+    res("R_qvoz2", QStringLiteral("- по газам, образ.при взрывах"));
+    res("R_qvoz3", QStringLiteral("- по макс.числу людей в выр."));
+    res("R_qvoz4", QStringLiteral("- по пылевому фактору"));
+    res("R_qvoz5", QStringLiteral("- по миним.скорости воздуха"));
+    res("edtResQvozMax", QStringLiteral("Максим.возможный расход воздуха в забое"));
+    g.heading(QStringLiteral("Изолированный отвод метана"));
+    QLabel* t = res("R_TypGazUst", QStringLiteral("Тип газоотсасывающей установки"));
+    Q_UNUSED(t);
+    Edit(QStringLiteral("R_TypGazUst"))->setMaximumWidth(200);
+    res("R_qvr", QStringLiteral("Расход воздуха, м3/с"));
+    res("R_hvr", QStringLiteral("Депрессия ,мм.в.ст."));
+    res("edtResQsmk", QStringLiteral("Расход воздуха в смесительной камере"));
+    res("edtResQdopprit", QStringLiteral("Дополнительные притечки"));
+    g.finish();
+    return page;
+}
+
+QWidget* TOzMainForm::buildMethanePage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabMethane"));
+    TFormGrid g(page);
+    const QString yellow = QStringLiteral("background: #FFFF80;");
+    const QString green = QStringLiteral("background: #80FF80;");
+    auto res = [&](const char* name, const QString& caption, const QString& sheet = QString(),
+                   const char* right = nullptr) {
+        QLineEdit* e = addEdit(page, QString::fromLatin1(name));
+        e->setReadOnly(true);
+        if (!sheet.isEmpty())
+            e->setStyleSheet(sheet);
+        QLineEdit* r = nullptr;
+        if (right) {
+            r = addEdit(page, QString::fromLatin1(right));
+            r->setReadOnly(true);
+            r->setStyleSheet(green);
+        }
+        QLabel* l = g.add(caption, e, r);
+        l->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(name).mid(3));
+        return l;
+    };
+    g.heading(QStringLiteral("Метаноносность, м3/т"));
+    res("edtResX", QStringLiteral("- природная расчетная (г.м.), Х"));
+    res("edtResXg", QStringLiteral("- природная расчетная (с.б.м), Хg"));
+    res("edtResXo", QStringLiteral("- остаточная, Хo"));
+    res("edtResXc", QStringLiteral("- невынимаемого слоя, Хс"));
+    g.heading(QStringLiteral("Метановыделение, м3/мин"));
+    res("edtResIozpl", QStringLiteral("- из пласта"), QString(), "edtResIdeg_pl");
+    res("edtResIpov", QStringLiteral("- с поверхности выработки в забой"));
+    res("edtResIpovz", QStringLiteral("- с поверхности забоя"));
+    res("edtResIou", QStringLiteral("- из отбитого угля"));
+    res("edtResIou1", QStringLiteral("- в лаве"));
+    res("edtResIou2", QStringLiteral("- на штреке"));
+    res("edtResIvp", QStringLiteral("- из выработанного пространства"), yellow, "edtResIdeg_vp");
+    res("edtResIpu", QStringLiteral("- из потерь угля"));
+    res("edtResInsl", QStringLiteral("- из невынимаемого слоя"));
+    res("edtResIsp", QStringLiteral("- из спутников"), QString(), "edtResIdeg_sp");
+    res("edtResIpor", QStringLiteral("- из вмещающих пород"));
+    res("edtResIoz", QStringLiteral("- из очистного забоя"), yellow);
+    res("edtResIvu", QStringLiteral("- из выемочного участка"), yellow);
+    res("edtResIdeg", QStringLiteral("- отводимое дегазацией (всего)"), green);
+    g.heading(QStringLiteral("Коэффициент неравномерности метановыделения"));
+    res("R_knoz", QStringLiteral("- в очистном забое"));
+    res("R_knvu", QStringLiteral("- на участке"));
+    g.finish();
+    return page;
+}
+
+void TOzMainForm::bindModified() {
+    static const char* const kBound[] = {
+        "OgrNagr", "edtMetod", "Prp", "pri", "pei", "edtDatras", "edtRegnom", "edtNachwtb",
+        "edtGling", "edtTown", "edtObjekt", "edtObjed_", "npo", "edtSP1", "edtSP2", "edtSP3",
+        "edtSP4", "edtSP5", "edtSP6", "sr", "edtSrk1", "uk", "mpv", "p4", "nameva", "datea",
+        "npos", "kdpl", "edtKdvp", "tm", "nl", "b", "edtQfoz", "ipos", "edtNsl", "svps", "vsmin",
+        "c", "c0", "c1", "lup", "vsup", "ncsh", "qvut", "qvut2", "qvut1", "sobn", "bzd",
+        "edtTprov", "a2", "kpv", "kuv", "bm", "aa", "mba", "loza", "xa", "ha", "iozvix1",
+        "iozvx1", "iozvx2", "ivuvix1", "ivuvx1", "Lvp", "Hl", "edtLdren", "edtLvp0", "Sdren",
+        "edtCdren", "Ltr", "Dtr", "lzv", "edtKstpr", "Npov", "c_tr", "c_smk", "Lskv", "Dskv",
+        "Skskv", "Nskv", "Rogp", "edtQvuDop", "TypGazUst"};
+    for (const char* n : kBound)
+        if (QLineEdit* e = Edit(QString::fromLatin1(n)))
+            connect(e, &QLineEdit::textChanged, this, [this] { ID_Modified(); });
+}
+
+void TOzMainForm::ID_Modified() {
+    // The window filling its controls from the records changes no data; only
+    // the user's input marks the data modified.
+    if (!m_showing) {
+        ozd().OzModified = true;
+        m_dirty = true;
+    }
+    ClearResults();
+}
+
+// ============================================================== log
+
+void TOzMainForm::AddToLog(const QString& t) {
+    lbLog->addItem(t);
+}
+
+int TOzMainForm::AddError(const QString& t, int) {
+    lbLog->addItem(QStringLiteral("Error: ") + t);
+    return 0;
+}
+
+int TOzMainForm::AddWarning(const QString& t, int) {
+    lbLog->addItem(QStringLiteral("Warning: ") + t);
+    return 0;
+}
+
+void TOzMainForm::ClearLog() {
+    lbLog->clear();
+}
+
+// ============================================================== face list
+
+int TOzMainForm::SelectedFace() const {
+    return lbFace ? lbFace->currentRow() : -1;
+}
+
+void TOzMainForm::SetSelectedFace(int index) {
+    m_filling = true;
+    lbFace->setCurrentRow(index);
+    m_filling = false;
+}
+
+void TOzMainForm::RefreshFaceList() {
+    const int selected = SelectedFace();
+    m_filling = true;
+    lbFace->clear();
+    for (const TOzCoalface& f : ozd().OzCoalfaces)
+        lbFace->addItem(QString::number(f.ID.Number) + QLatin1Char(' ') + f.ID.Name);
+    if (selected >= 0 && selected < lbFace->count())
+        lbFace->setCurrentRow(selected);
+    else if (lbFace->count() > 0 && selected >= lbFace->count())
+        lbFace->setCurrentRow(lbFace->count() - 1);
+    m_filling = false;
+    SelectFace();
+}
+
+void TOzMainForm::SelectFace() {
+    const int index = SelectedFace();
+    // The input on screen belongs to the face shown before; it goes into
+    // that face's record before any face is shown again, so neither a click
+    // in the list nor a refresh of it drops an edit.
+    CommitShownFace();
+    ShowFace(index);
+    SetBasinControls(ozd().OzConfig.Basin);
+}
+
+void TOzMainForm::CommitShownFace() {
+    auto& faces = ozd().OzCoalfaces;
+    if (!m_dirty || m_shownFace < 0 || m_shownFace >= int(faces.size()))
+        return;
+    m_dirty = false;
+    TOzCoalface& face = faces[size_t(m_shownFace)];
+    FormToFace(face);
+    FormToConfig(ozd().OzConfig);
+    const int selected = SelectedFace();
+    // The grids belong to the shown face; the transfers work on the selected
+    // one, so it is the shown one while they run.
+    m_filling = true;
+    lbFace->setCurrentRow(m_shownFace);
+    GridToSuite();
+    OrderGridToSuite();
+    lbFace->setCurrentRow(selected);
+    m_filling = false;
+}
+
+void TOzMainForm::ShowFace(int index) {
+    auto& faces = ozd().OzCoalfaces;
+    if (index < 0 || index >= int(faces.size()))
+        return;
+    TOzCoalface& face = faces[size_t(index)];
+    m_shownFace = index;
+    const bool showing = m_showing;
+    m_showing = true;
+    FaceToForm(face);
+    SuiteToGrid(index);
+    ShowResults(face);
+    lblCurrentName->setText(NormalizeNumberText(face.ID.Name).leftJustified(40));
+    ShowSchemeCode(index);
+    ShowFaceProperties();
+    ShowFlowCaptions(index);
+    if (face.Mech.Mmin == 0 && !face.Mech.Name.isEmpty()) {
+        if (!FindMechByName(face.Mech.Name, face.Mech)) {
+            const QString msg = QStringLiteral("Указаное средство механизации не найден в библиотеке. ") +
+                                QLatin1Char('"') + face.Mech.Name + QLatin1Char('"');
+            OzShowMessage(msg);
+            ozd().AddOzProtocolLine(msg);
+        }
+    }
+    ShowMechanization(face.Mech);
+    m_showing = showing;
+    m_dirty = false;
+}
+
+// ============================================================== transfers
+
+void TOzMainForm::FaceToForm(const TOzCoalface& face) {
+    IDzToForm(face.ID);
+    ShowFan(face.ID.Fan);
+    setText(QStringLiteral("nameva"), face.AnalogName);
+    setText(QStringLiteral("datea"), face.AnalogDate);
+    for (const TAnalogField& f : kAnalogNums)
+        setText(QString::fromLatin1(f.name), pic(face.*(f.field), f.dec));
+}
+
+void TOzMainForm::IDzToForm(const TIDz& id) {
+    setText(QStringLiteral("edtNsl"), QString::number(id.LayerNo));
+    setText(QStringLiteral("npo"), id.Direction);
+    setText(QStringLiteral("npos"), QString::number(id.SeriesCount));
+    setText(QStringLiteral("sr"), at(SystemShortNames, id.System));
+    ShowWinningMeans(m_shownFace);
+    setText(QStringLiteral("edtSrk1"), at(ShearerSchemeShortNames, id.ShearerScheme));
+    for (const TNumField& f : kTechNums)
+        setText(QString::fromLatin1(f.name), pic(id.*(f.field), f.dec));
+    setText(QStringLiteral("ipos"), QString::number(id.SeriesNo));
+    setText(QStringLiteral("uk"), at(RoofControlShortNames, id.RoofControl));
+    setText(QStringLiteral("edtPor"), at(RoofRockShortNames, id.RoofRocks));
+    setText(QStringLiteral("mpv"), id.GatePlace == 0 ? QStringLiteral("У ") : QStringLiteral("ПР"));
+    for (const TNumField& f : kExtraNums)
+        setText(QString::fromLatin1(f.name), pic(id.*(f.field), f.dec));
+    setText(QStringLiteral("p4"), id.DustFlag);
+    for (const TNumField& f : kShieldNums)
+        setText(QString::fromLatin1(f.name), pic(id.*(f.field), f.dec));
+    setText(QStringLiteral("N_vmp"), QString::number(id.Nvmp));
+    for (const TNumField& f : kIsoNums)
+        setText(QString::fromLatin1(f.name), pic(id.*(f.field), f.dec));
+    setText(QStringLiteral("edtMdren"), QString::number(id.DrainKind));
+    setText(QStringLiteral("edtMprit"), id.LeakPlace == 0 ? QStringLiteral("0") : QStringLiteral("1"));
+    ShowChamberPlace(id.MixPlace);
+    setText(QStringLiteral("Npov"), QString::number(id.Npov));
+    setText(QStringLiteral("Skskv"), QString::number(id.BoreLining));
+    setText(QStringLiteral("edtQvuDop"), FloatToStrFixed(id.QvuDop, 2));
+}
+
+void TOzMainForm::FormToFace(TOzCoalface& face) {
+    TIDz& id = face.ID;
+    // Every number is read leniently: either decimal mark, blanks dropped, 0
+    // for a text that is not a number.
+    id.SeriesCount = inum(text(QStringLiteral("npos")));
+    for (const TNumField& f : kTechNums)
+        id.*(f.field) = num(text(QString::fromLatin1(f.name)));
+    id.SeriesNo = inum(text(QStringLiteral("ipos")));
+    id.LayerNo = inum(text(QStringLiteral("edtNsl")));
+    for (const TNumField& f : kExtraNums)
+        id.*(f.field) = num(text(QString::fromLatin1(f.name)));
+    for (const TNumField& f : kShieldNums)
+        id.*(f.field) = num(text(QString::fromLatin1(f.name)));
+    id.Nvmp = inum(text(QStringLiteral("N_vmp")));
+    for (const TAnalogField& f : kAnalogNums)
+        face.*(f.field) = num(text(QString::fromLatin1(f.name)));
+    id.Direction = cut(text(QStringLiteral("npo")).trimmed(), kOzWidthDirection);
+    for (const TNumField& f : kIsoNums)
+        id.*(f.field) = num(text(QString::fromLatin1(f.name)));
+    id.QvuDop = num(text(QStringLiteral("edtQvuDop")));
+    id.Npov = inum(text(QStringLiteral("Npov")));
+    id.DustFlag = cut(text(QStringLiteral("p4")).trimmed(), kOzWidthDustFlag);
+    face.AnalogName = cut(text(QStringLiteral("nameva")).trimmed(), kOzWidthAnalogName);
+    face.AnalogDate = cut(text(QStringLiteral("datea")).trimmed(), kOzWidthAnalogDate);
+    id.System = SystemFromText(text(QStringLiteral("sr")));
+    id.RoofRocks = RoofRocksFromText(text(QStringLiteral("edtPor")));
+    id.RoofControl = RoofControlFromText(text(QStringLiteral("uk")));
+    id.GatePlace = GatePlaceFromText(text(QStringLiteral("mpv")));
+}
+
+void TOzMainForm::ConfigToForm() {
+    const TOzConfig& c = ozd().OzConfig;
+    const bool showing = m_showing;
+    m_showing = true;
+    setText(QStringLiteral("edtObjed_"), c.Association);
+    setText(QStringLiteral("edtObjekt"), c.Mine);
+    setText(QStringLiteral("edtTown"), c.Town);
+    setText(QStringLiteral("edtGling"), c.ChiefEngineer);
+    setText(QStringLiteral("edtNachwtb"), c.SectionChief);
+    setText(QStringLiteral("edtRegnom"), c.RegNo);
+    setText(QStringLiteral("edtDatras"), c.CalcDate);
+    m_filling = true;
+    cbBas->setCurrentIndex(c.Basin < kBasinItems.size() ? c.Basin : 0);
+    m_filling = false;
+    setText(QStringLiteral("pei"), QString::number(c.Units));
+    setText(QStringLiteral("pri"), c.GasBasis == 0 ? QStringLiteral("П") : QStringLiteral("Ф"));
+    setText(QStringLiteral("Prp"), QString::number(c.SuiteFlag));
+    ShowMethod();
+    setText(QStringLiteral("OgrNagr"), QString::number(c.LoadLimitMode));
+    setText(QStringLiteral("FormX"), c.FormulaX);
+    setText(QStringLiteral("NameSh"), c.MineName);
+    setText(QStringLiteral("NomerSkv"), c.BoreholeNo);
+    setText(QStringLiteral("edtH0"), FloatToStrFixed(c.H0, 2));
+    m_showing = showing;
+}
+
+void TOzMainForm::FormToConfig(TOzConfig& c) {
+    c.Association = cut(text(QStringLiteral("edtObjed_")).trimmed(), kOzWidthConfigText);
+    c.Mine = cut(text(QStringLiteral("edtObjekt")).trimmed(), kOzWidthConfigText);
+    c.Town = cut(text(QStringLiteral("edtTown")).trimmed(), kOzWidthConfigText);
+    c.ChiefEngineer = cut(text(QStringLiteral("edtGling")).trimmed(), kOzWidthPerson);
+    c.SectionChief = cut(text(QStringLiteral("edtNachwtb")).trimmed(), kOzWidthPerson);
+    c.RegNo = cut(text(QStringLiteral("edtRegnom")).trimmed(), kOzWidthRegNo);
+    c.CalcDate = cut(text(QStringLiteral("edtDatras")).trimmed(), kOzWidthCalcDate);
+    c.Basin = uint8_t(std::max(0, cbBas->currentIndex()));
+    SetOzUnits(c, inum(text(QStringLiteral("pei"))));
+    c.GasBasis = GasBasisFromText(UpperCaseText(text(QStringLiteral("pri")).trimmed()));
+    c.SuiteFlag = inum(text(QStringLiteral("Prp")));
+    c.LoadLimitMode = TextToByteDef(text(QStringLiteral("OgrNagr")));
+    c.FormulaX = text(QStringLiteral("FormX")).trimmed();
+}
+
+void TOzMainForm::SuiteToGrid(int faceIndex) {
+    auto& faces = ozd().OzCoalfaces;
+    if (faceIndex < 0 || faceIndex >= int(faces.size()))
+        return;
+    const TOzSvita& suite = faces[size_t(faceIndex)].Suite;
+    if (suite.Count <= 0) {
+        UI_ClearGrid(tblSw);
+        return;
+    }
+    const int count = std::min(suite.Count, kOzMaxSeams);
+    SwGrid->SetRowCount(count + 2);
+    for (int i = 0; i < count; ++i) {
+        const TOzPlastID& s = suite.Plast[size_t(i)].ID;
+        const int row = 2 + i;
+        SwGrid->SetCells(0, row, QString::number(s.Number));
+        SwGrid->SetCells(1, row, s.Name);
+        for (int c = 2; c <= 15; ++c) {
+            if (auto f = seamField(c))
+                SwGrid->SetCells(c, row, FloatToStrFixed(s.*f, 2));
+            else if (c == 10 || c == 13)
+                SwGrid->SetCells(c, row, QString());
+        }
+    }
+}
+
+void TOzMainForm::GridRowToSeam(int seamIndex, TOzPlastID& seam) {
+    const int row = SwGrid->FixedRows() + seamIndex;
+    seam.Number = inum(SwGrid->Cells(0, row));
+    seam.Name = SwGrid->Cells(1, row);
+    for (int c = 2; c <= 15; ++c)
+        if (auto f = seamField(c))
+            seam.*f = num(SwGrid->Cells(c, row));
+    seam.X = seam.Xg * 0.01 * (100.0 - seam.W - seam.Az);
+    if (seam.Vg > 90)
+        seam.Vg = seam.Vg / 30.0;
+}
+
+void TOzMainForm::GridToSuite() {
+    const int index = SelectedFace();
+    auto& faces = ozd().OzCoalfaces;
+    if (index < 0 || index >= int(faces.size()))
+        return;
+    TOzSvita& suite = faces[size_t(index)].Suite;
+    suite.Count = 0;
+    const int rows = SwGrid->RowCount() - SwGrid->FixedRows();
+    const int taken = std::min(rows, kOzMaxSeams);
+    for (int r = 0; r < taken; ++r) {
+        GridRowToSeam(r, suite.Plast[size_t(r)].ID);
+        suite.Count += 1;
+    }
+    if (rows > kOzMaxSeams)
+        AddWarning(QStringLiteral("В свите больше %1 пластов; приняты первые %1.").arg(kOzMaxSeams),
+                   0);
+}
+
+void TOzMainForm::OrderGridToSuite() {
+    const int index = SelectedFace();
+    auto& faces = ozd().OzCoalfaces;
+    if (index < 0 || index >= int(faces.size()))
+        return;
+    TOzSvita& suite = faces[size_t(index)].Suite;
+    ClearSeamOrder(suite);
+    const TAStringGrid& order = ozd().OrderGrid();
+    int positive = 0;
+    for (int r = 0; r < order.RowCount(); ++r)
+        for (int c = 0; c < order.ColCount(); ++c) {
+            const int v = inum(order.Cells(c, r));
+            if (v > 0)
+                ++positive;
+            AppendSeamOrder(suite, v);
+        }
+    if (positive > kOzMaxOrder)
+        AddWarning(QStringLiteral("В порядке разработки больше %1 номеров; приняты первые %1.")
+                       .arg(kOzMaxOrder),
+                   0);
+}
+
+int TOzMainForm::GetSeamRow() const {
+    return SwGrid->Row() - SwGrid->FixedRows();
+}
+
+void TOzMainForm::ShowSeamDetail() {
+    const int face = SelectedFace();
+    const int seam = GetSeamRow();
+    auto show = [&](const TOzPlastID& s, bool empty) {
+        setText(QStringLiteral("edtPlastNum"), empty ? QString() : QString::number(s.Number));
+        setText(QStringLiteral("edtPlastName"), empty ? QString() : s.Name);
+        setText(QStringLiteral("edtPlastHi"), pic(s.Hi, 2));
+        setText(QStringLiteral("edtMp"), pic(s.Mp, 2));
+        setText(QStringLiteral("edtMb1"), pic(s.Mb1, 2));
+        setText(QStringLiteral("edtMb2"), pic(s.Mb2, 2));
+        setText(QStringLiteral("edtX"), pic(s.X, 1));
+        setText(QStringLiteral("edtXg_new"), pic(s.Xg, 1));
+        setText(QStringLiteral("edtVg"), pic(s.Vg, 1));
+        setText(QStringLiteral("edtW"), pic(s.W, 1));
+        setText(QStringLiteral("edtAz"), pic(s.Az, 1));
+        setText(QStringLiteral("edtUpp"), pic(s.Dip, 0));
+        setText(QStringLiteral("edtGama"), pic(s.Gama, 2));
+        setText(QStringLiteral("edtPlastPu"), pic(s.Pu, 1));
+        setText(QStringLiteral("edtPlastTob"), pic(s.Tob, 1));
+        const double xo = empty ? 0.0 : OzXoByBasin(ozd().OzConfig.Basin, s.Vg);
+        setText(QStringLiteral("edtXog"), FloatToStrFixed(xo, 2));
+        setText(QStringLiteral("edtXo"), FloatToStrFixed(xo * 0.01 * (100.0 - s.W - s.Az), 2));
+    };
+    auto& faces = ozd().OzCoalfaces;
+    if (face < 0 || seam < 0 || face >= int(faces.size()) || seam >= kOzMaxSeams) {
+        show(TOzPlastID{}, true);
+        return;
+    }
+    TOzPlastID& s = faces[size_t(face)].Suite.Plast[size_t(seam)].ID;
+    GridRowToSeam(seam, s);
+    show(s, false);
+}
+
+void TOzMainForm::CommitSeamDetail() {
+    const int row = SwGrid->Row();
+    if (row < SwGrid->FixedRows() || row >= SwGrid->RowCount())
+        return;
+    const char* const cols[] = {"edtPlastNum", "edtPlastName", "edtPlastHi", "edtMp",
+                                "edtMb1",      "edtMb2",       "edtXg_new",  "edtVg",
+                                "edtW",        "edtAz",        nullptr,      "edtUpp",
+                                "edtGama",     "edtPlastA_DEL", "edtPlastPu", "edtPlastTob"};
+    for (int c = 0; c < 16; ++c)
+        SwGrid->SetCells(c, row, cols[c] ? text(QString::fromLatin1(cols[c])) : QString());
+    ShowSeamDetail();
+}
+
+void TOzMainForm::ShowSchemeCode(int faceIndex) {
+    auto& faces = ozd().OzCoalfaces;
+    if (faceIndex < 0 || faceIndex >= int(faces.size())) {
+        for (int i = 1; i <= 6; ++i)
+            setText(QStringLiteral("edtSP%1").arg(i), QStringLiteral(" "));
+        return;
+    }
+    const TOzSchemeCode& code = faces[size_t(faceIndex)].SchemeCode;
+    auto letter = [](QChar ch) { return ch.unicode() == 0 ? QString() : QString(ch); };
+    setText(QStringLiteral("edtSP1"), at(SchemePos1Texts, code[0].unicode()));
+    setText(QStringLiteral("edtSP2"), letter(code[1]));
+    setText(QStringLiteral("edtSP3"), at(SchemePos3Texts, code[2].unicode()));
+    setText(QStringLiteral("edtSP4"), letter(code[3]));
+    setText(QStringLiteral("edtSP5"), letter(code[4]));
+    setText(QStringLiteral("edtSP6"), at(SchemePos6Texts, code[5].unicode()));
+}
+
+void TOzMainForm::ShowWinningMeans(int faceIndex) {
+    auto& faces = ozd().OzCoalfaces;
+    if (faceIndex < 0 || faceIndex >= int(faces.size()))
+        return;
+    setText(QStringLiteral("edtSpv"), at(WinningShortNames, faces[size_t(faceIndex)].ID.Winning));
+}
+
+void TOzMainForm::ShowChamberPlace(int code) {
+    setText(QStringLiteral("edtMsmk"), at(MixPlaceNames, code & 0x7F));
+}
+
+void TOzMainForm::ShowInflowPlace(int faceIndex) {
+    auto& faces = ozd().OzCoalfaces;
+    if (faceIndex < 0 || faceIndex >= int(faces.size()))
+        return;
+    setText(QStringLiteral("edtMprit"),
+            faces[size_t(faceIndex)].ID.LeakPlace == 0 ? QStringLiteral("0") : QStringLiteral("1"));
+}
+
+void TOzMainForm::ShowMechanization(const TOzSrMex& mech) {
+    setText(QStringLiteral("edtInstrumentName"), mech.Name);
+    setText(QStringLiteral("edtInstrumentMmin"), FloatToStrFixed(mech.Mmin, 2));
+    setText(QStringLiteral("edtInstrumentMmax"), FloatToStrFixed(mech.Mmax, 2));
+    setText(QStringLiteral("edtInstrumentSmin"), FloatToStrFixed(mech.Smin, 2));
+    setText(QStringLiteral("edtInstrumentSmax"), FloatToStrFixed(mech.Smax, 2));
+    setText(QStringLiteral("edtInstrumentA_"), QString(mech.Shield));
+    ShowMechWidth();
+}
+
+void TOzMainForm::ShowMechWidth() {
+    const int index = SelectedFace();
+    auto& faces = ozd().OzCoalfaces;
+    if (index < 0 || index >= int(faces.size()))
+        return;
+    const TOzCoalface& face = faces[size_t(index)];
+    const double s = OzSozMin(0, nullptr, MinedThickness(face), face.Mech.Mmin, face.Mech.Mmax,
+                              face.Mech.Smin, face.Mech.Smax);
+    setText(QStringLiteral("edtInstrumentS"), FloatToStrFixed(s, 2));
+}
+
+void TOzMainForm::commitMechLimit(const QString& name) {
+    const int index = SelectedFace();
+    auto& faces = ozd().OzCoalfaces;
+    if (index < 0 || index >= int(faces.size()))
+        return;
+    double v = 0;
+    if (!GetEditFloat(Edit(name), v))
+        return;
+    TOzSrMex& m = faces[size_t(index)].Mech;
+    if (name == QStringLiteral("edtInstrumentMmin"))
+        m.Mmin = v;
+    else if (name == QStringLiteral("edtInstrumentMmax"))
+        m.Mmax = v;
+    else if (name == QStringLiteral("edtInstrumentSmin"))
+        m.Smin = v;
+    else
+        m.Smax = v;
+    ShowMechWidth();
+}
+
+void TOzMainForm::ShowFan(const TVentilator& fan) {
+    setText(QStringLiteral("TypGazUst"), fan.FanType);
+    const double values[] = {fan.Qmin, fan.Qmax, fan.Q1, fan.Q2, fan.Q3, fan.H1,
+                             fan.H2,   fan.H3,   fan.A,  fan.B,  fan.C};
+    const int decimals[] = {1, 1, 1, 1, 1, 0, 0, 0, 2, 2, 2};
+    for (int i = 0; i < 11; ++i)
+        setText(QString::fromLatin1(kFanEdits[i]), FloatToStrFixed(values[i], decimals[i]));
+}
+
+void TOzMainForm::RecalcFanCoefficients() {
+    const int index = SelectedFace();
+    auto& faces = ozd().OzCoalfaces;
+    if (index < 0 || index >= int(faces.size()))
+        return;
+    TVentilator& fan = faces[size_t(index)].ID.Fan;
+    fan.FanType = text(QStringLiteral("TypGazUst")).trimmed();
+    double* fields[] = {&fan.Qmin, &fan.Qmax, &fan.Q1, &fan.Q2, &fan.Q3, &fan.H1, &fan.H2, &fan.H3};
+    for (int i = 0; i < 8; ++i)
+        *fields[i] = num(text(QString::fromLatin1(kFanEdits[i])));
+    FitPumpCurve(fan);
+    ShowFan(fan);
+}
+
+void TOzMainForm::showFanGraph() {
+    const int index = SelectedFace();
+    auto& faces = ozd().OzCoalfaces;
+    if (index < 0 || index >= int(faces.size()))
+        return;
+    const TOzCoalface face = faces[size_t(index)];
+    QVector<QPoint> points;
+    for (int i = 0; i < 3; ++i) {
+        const double q = num(text(QStringLiteral("edtVenQ%1").arg(i + 1)));
+        const double h = num(text(QStringLiteral("edtVenH%1").arg(i + 1)));
+        points << QPoint(int(std::lround(q)), int(std::lround(h)));
+    }
+    std::unique_ptr<TAbstractSettings> settings(Settings_CreateRegistrySafe(kOzSettingsRoot));
+    ShowFanCurveGraph(text(QStringLiteral("TypGazUst")), text(QStringLiteral("TypGazUst")), points,
+                      0, 0, settings.get(), face.Res.GasUnitH, face.Res.GasUnitQ,
+                      num(text(QStringLiteral("edtVenC"))), num(text(QStringLiteral("edtVenB"))),
+                      num(text(QStringLiteral("edtVenA"))));
+}
+
+void TOzMainForm::ShowMethod() {
+    const int method = ozd().OzConfig.Method;
+    setText(QStringLiteral("edtMetod"), at(MethodNames, method));
+    const bool enabled = method != 5;
+    const char* const names[] = {"lblResIpov", "lblResIpovz", "edtResIpov", "edtResIpovz",
+                                 "lblResIou",  "lblResIou1",  "lblResIou2", "edtResIou",
+                                 "edtResIou1", "edtResIou2",  "lblR_qvoz11", "R_qvoz11",
+                                 "lblResIpu",  "edtResIpu",   "lblResInsl", "edtResInsl"};
+    for (const char* n : names)
+        if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(n)))
+            w->setEnabled(enabled);
+}
+
+void TOzMainForm::SetBasinControls(int basin) {
+    const bool a2 = !(basin == 1 || basin == 2 || basin == 5);
+    if (lblA2)
+        lblA2->setVisible(a2);
+    if (QLineEdit* e = Edit(QStringLiteral("a2")))
+        e->setVisible(a2);
+    Panel16->setVisible(basin == 3);
+}
+
+void TOzMainForm::basinChanged(int index) {
+    const int previous = ozd().OzConfig.Basin;
+    ozd().OzConfig.Basin = uint8_t(std::max(0, index));
+    if (previous == index)
+        return;
+    SetBasinControls(index);
+}
+
+void TOzMainForm::commitNomerSkv() {
+    const QString t = text(QStringLiteral("NomerSkv"));
+    if (t != ozd().OzConfig.BoreholeNo)
+        ozd().OzConfig.BoreholeNo = cut(t, kOzWidthConfigText);
+}
+
+void TOzMainForm::commitH0() {
+    const double v = num(text(QStringLiteral("edtH0")));
+    if (v != ozd().OzConfig.H0)
+        ozd().OzConfig.H0 = v;
+}
+
+void TOzMainForm::ShowFaceProperties() {
+    const int index = m_shownFace;
+    auto& faces = ozd().OzCoalfaces;
+    if (index < 0 || index >= int(faces.size()))
+        return;
+    ShowOzFaceProperties(PropertyBox, faces[size_t(index)]);
+}
+
+void TOzMainForm::ShowOzPreparationTime() {
+    const int index = SelectedFace();
+    auto& faces = ozd().OzCoalfaces;
+    if (index < 0 || index >= int(faces.size()))
+        return;
+    ShowOzFacePreparationTime(PropertyBox, faces[size_t(index)]);
+}
+
+bool TOzMainForm::facePropertyChanged(int row, const QString& value) {
+    const int index = SelectedFace();
+    auto& faces = ozd().OzCoalfaces;
+    bool ok = true;
+    if (index >= 0 && index < int(faces.size())) {
+        TOzCoalface& face = faces[size_t(index)];
+        const TOzPropertyEffect effect = ReadOzFaceProperty(row, value, face, ok);
+        if (effect == TOzPropertyEffect::RefreshList) {
+            RefreshFaceList();
+        } else if (effect == TOzPropertyEffect::PreparationTime) {
+            ShowOzPreparationTime();
+        }
+    }
+    ID_Modified();
+    return ok;
+}
+
+void TOzMainForm::ApplyBigFont(bool flag) {
+    PropertyBox->SetLargeRows(flag);
+}
+
+bool TOzMainForm::BigFont() const {
+    return PropertyBox->GetLargeRows();
+}
+
+// ============================================================== results
+
+namespace {
+
+QString flowText(double v) {
+    return ozd().OzConfig.Units != 0 ? pic(v, 0) : pic(v, 2);
+}
+double unitValue(double v) {
+    return ozd().OzConfig.Units != 0 ? v : v / 60.0;
+}
+
+} // namespace
+
+void TOzMainForm::ShowResults(const TOzCoalface& face) {
+    const TOzRes& r = face.Res;
+    const bool perMinute = ozd().OzConfig.Units != 0;
+    setText(QStringLiteral("edtResVoz"), FloatToStrFixed(r.Voz, 2));
+    Label86->setText(perMinute ? QStringLiteral("Расчетный расход воздуха, м3/мин")
+                               : QStringLiteral("Расчетный расход воздуха, м3/с"));
+    Label66->setText(perMinute ? QStringLiteral("Требуемый расход воздуха, м3/мин")
+                               : QStringLiteral("Требуемый расход воздуха, м3/с"));
+    setText(QStringLiteral("edtResAgf"), QString::number(roundEven(r.ArGas)));
+    lblResAgf->setVisible(ozd().OzConfig.LoadLimitMode == 0);
+    setText(QStringLiteral("edtResAr"), QString::number(roundEven(r.Ar)));
+    setText(QStringLiteral("edtResQin"), flowText(r.Qvx));
+    setText(QStringLiteral("R_qvoz4"), flowText(r.QozDust));
+    setText(QStringLiteral("R_qvoz5"), flowText(r.QozVmin));
+    setText(QStringLiteral("R_hvr"), flowText(r.GasUnitH));
+    setText(QStringLiteral("edtResQoz"), flowText(unitValue(r.Qoz)));
+    setText(QStringLiteral("edtResQdop"), flowText(unitValue(r.Qdop)));
+    setText(QStringLiteral("edtResQvozMax"), flowText(unitValue(r.QozMax)));
+    setText(QStringLiteral("edtResQvu"), flowText(unitValue(r.Quch)));
+    setText(QStringLiteral("R_qvr"), flowText(perMinute ? r.GasUnitQ * 60.0 : r.GasUnitQ));
+    setText(QStringLiteral("edtResQsmk"), flowText(unitValue(r.Qsmk)));
+    setText(QStringLiteral("R_qvoz11"), flowText(unitValue(r.QozAccum)));
+    setText(QStringLiteral("edtResQvp"), flowText(unitValue(r.Qvp)));
+    setText(QStringLiteral("R_qvoz1"), flowText(unitValue(r.QozCH4)));
+    setText(QStringLiteral("R_qvoz2"), flowText(unitValue(r.QozBlast)));
+    setText(QStringLiteral("R_qvoz3"), flowText(unitValue(r.QozPeople)));
+    setText(QStringLiteral("edtResQdopprit"), flowText(r.Qdopprit));
+    setText(QStringLiteral("R_TypGazUst"), r.GasUnitName);
+    setText(QStringLiteral("edtResX"), pic(r.X, 2));
+    setText(QStringLiteral("edtResXg"), pic(r.Xdaf, 2));
+    setText(QStringLiteral("edtResXo"), pic(r.Xo, 2));
+    setText(QStringLiteral("edtResXc"), pic(r.Xc, 2));
+    const std::pair<const char*, double> flows[] = {
+        {"edtResIozpl", r.Ipl},    {"edtResIdeg_pl", r.IdegPl}, {"edtResIpov", r.Ipov},
+        {"edtResIpovz", r.Iop},    {"edtResIou", r.Iou},        {"edtResIou1", r.Iou1},
+        {"edtResIou2", r.Iou2},    {"edtResIvp", r.Ivp},        {"edtResIdeg_vp", r.IvpDeg},
+        {"edtResIpu", r.Iep},      {"edtResInsl", r.Insl},      {"edtResIsp", r.Isp},
+        {"edtResIdeg_sp", r.IdegSp}, {"edtResIpor", r.Ipor},    {"edtResIoz", r.Ioz},
+        {"edtResIvu", r.Iuch},     {"edtResIdeg", r.Ideg}};
+    for (const auto& [n, v] : flows)
+        setText(QString::fromLatin1(n), FloatToStrFixed(v, 2));
+    setText(QStringLiteral("R_knoz"), FloatToStrFixed(r.KnFace, 2));
+    setText(QStringLiteral("R_knvu"), FloatToStrFixed(r.KnSection, 2));
+}
+
+void TOzMainForm::ShowFlowCaptions(int faceIndex) {
+    auto& faces = ozd().OzCoalfaces;
+    if (faceIndex < 0 || faceIndex >= int(faces.size()))
+        return;
+    ShowResults(faces[size_t(faceIndex)]);
+}
+
+void TOzMainForm::ClearResults() {
+    if (!Label86)
+        return;
+    setText(QStringLiteral("edtResAgf"), pic(0, 0));
+    setText(QStringLiteral("edtResAr"), pic(0, 0));
+    setText(QStringLiteral("R_hvr"), pic(0, 0));
+    for (const char* n : {"edtResQoz", "edtResQdop", "edtResQvu", "edtResQin"})
+        setText(QString::fromLatin1(n), pic(0, 2));
+    for (const char* n : {"R_qvoz1", "R_qvoz11", "R_qvoz2", "R_qvoz3", "R_qvoz4", "R_qvoz5", "R_qvr",
+                          "edtResQvp", "R_knoz", "R_knvu", "edtResX", "edtResXg", "edtResXo",
+                          "edtResXc"})
+        setText(QString::fromLatin1(n), pic(0, 2));
+    const QString zero = QStringLiteral("0.00");
+    for (const char* n : {"edtResQvozMax", "edtResQsmk", "edtResQdopprit", "edtResIozpl",
+                          "edtResIdeg_pl", "edtResIpov", "edtResIpovz", "edtResIou", "edtResIou1",
+                          "edtResIou2", "edtResIvp", "edtResIdeg_vp", "edtResIpu", "edtResInsl",
+                          "edtResIsp", "edtResIdeg_sp", "edtResIpor", "edtResIoz", "edtResIvu",
+                          "edtResIdeg"})
+        setText(QString::fromLatin1(n), zero);
+    setText(QStringLiteral("R_TypGazUst"), QString());
+}
+
+void TOzMainForm::BuildSuiteText(QStringList& lines) const {
+    lines.clear();
+    lines << QStringLiteral("    ОПИСАНИЕ  СВИТЫ  ПЛАСТОВ  ")
+          << QStringLiteral("----------------------------------------------------------------------------")
+          << QStringLiteral("!Ном!  Наименование  !Расст.! Мощность пласта, м !Природ-!Выход!Влаж-!Золь-!")
+          << QStringLiteral("!пл.!     пласта     !  от  !--------------------! ная   !лету-!ность!ность!")
+          << QStringLiteral("!   !                ! верх-! сум- !выним.!выним.!метано-! чих,!     !     !")
+          << QStringLiteral("!   !                ! него !марная! или  !2 слоя! обиль-!  %  !  %  !  %  !")
+          << QStringLiteral("!   !                !      !      !1 слоя!      ! ность !     !     !     !")
+          << QStringLiteral("!   !                !      !      !      !      ! Хг(Х) !     !     !     !")
+          << QStringLiteral("!---!----------------!------!------!------!------!-------!-----!-----!-----!");
+    if (SwGrid->RowCount() <= 2)
+        return;
+    const int widths[] = {6, 7, 7, 7, 8, 7, 6, 6};
+    for (int r = 2; r < SwGrid->RowCount(); ++r) {
+        // The empty row of a grid without seams is no seam.
+        bool empty = true;
+        for (int c = 0; c <= 9 && empty; ++c)
+            empty = SwGrid->Cells(c, r).trimmed().isEmpty();
+        if (empty)
+            continue;
+        QString line = QStringLiteral("!") + SwGrid->Cells(0, r).rightJustified(3) +
+                       QLatin1Char(' ') + SwGrid->Cells(1, r).leftJustified(16);
+        for (int c = 2; c <= 9; ++c)
+            line += SwGrid->Cells(c, r).rightJustified(widths[c - 2]);
+        line += QLatin1Char('!');
+        lines << line;
+    }
+}
+
+void TOzMainForm::ShowReport(const QString& t) {
+    const QFont f = MemoSw->font();
+    ShowReportText(t, &f);
+}
+
+// ============================================================== calculation
+
+bool TOzMainForm::CalculateFace(int index) {
+    ClearLog();
+    ozd().OzProtocol.clear();
+    auto& faces = ozd().OzCoalfaces;
+    if (index < 0 || index >= int(faces.size())) {
+        reProtocol->clear();
+        OzShowMessage(QStringLiteral("Выберите очистной забой для расчета"));
+        return false;
+    }
+    {
+        TOzCoalface& face = faces[size_t(index)];
+        FormToFace(face);
+    }
+    ClearResults();
+    FormToConfig(ozd().OzConfig);
+    GridToSuite();
+    OrderGridToSuite();
+    const bool ok = CalculateOzFace(index, ozd().OzConfig.Method, this);
+    if (!ok) {
+        ozd().AddOzProtocolLine(QStringLiteral(" ##### Ошибки в данных.Расчет прекращен."));
+        OzShowMessage(QStringLiteral("Ошибки в данных"));
+        MemoSw->clear();
+    }
+    TOzCoalface& face = ozd().OzCoalfaces[size_t(index)];
+    QLineEdit* maxEdit = Edit(QStringLiteral("edtResQvozMax"));
+    maxEdit->setStyleSheet(face.Res.Qoz > face.Res.QozMax
+                               ? QStringLiteral("background: palette(highlighted-text); color: red;")
+                               : QStringLiteral("background: palette(highlighted-text);"));
+    maxEdit->setProperty("overLimit", face.Res.Qoz > face.Res.QozMax);
+    // The suite text of the report units is filled there after a merge.
+    m_showing = true;
+    FaceToForm(face);
+    m_showing = false;
+    m_dirty = false;
+    ShowWinningMeans(index);
+    ShowSchemeCode(index);
+    ShowResults(face);
+    reProtocol->setPlainText(ozd().OzProtocol);
+    return ok;
+}
+
+void TOzMainForm::CalculateSelectedCommand() {
+    TUIWaitCursor wait;
+    CalculateFace(SelectedFace());
+}
+
+// ============================================================== modes
+
+void TOzMainForm::SetModalEditMode(bool modal) {
+    m_modal = modal;
+    Item(QStringLiteral("miImport"))->setVisible(modal);
+    for (const char* n : {"btnPerspectivaPv", "btnNew", "btnOpen"})
+        m_buttons.value(QString::fromLatin1(n))->setEnabled(!modal);
+    Item(QStringLiteral("miNew"))->setEnabled(!modal);
+    Item(QStringLiteral("miOpen"))->setEnabled(!modal);
+}
+
+void TOzMainForm::UpdateCaption() {
+    if (ozd().OzBranchNo > 0)
+        setWindowTitle(QStringLiteral("Проветривание очистных забоев - Ветвь ") +
+                       QString::number(ozd().OzBranchNo));
+    else
+        setWindowTitle(QStringLiteral("Проветривание очистных забоев ") + ozd().OzFileName);
+}
+
+// ============================================================== settings
+
+void TOzMainForm::LoadSettings(TAbstractSettings* s) {
+    if (!s)
+        return;
+    LoadFormGeometry(this, s);
+    ApplyBigFont(s->ReadBool(QString(), QStringLiteral("UseBigFont"), false));
+    ozd().OzFileName = s->readText(QString(), QStringLiteral("FileName"), ozd().OzFileName);
+    const int h = s->ReadInteger(QString(), QStringLiteral("Bottom_Height"), 170);
+    if (auto* split = qobject_cast<QSplitter*>(pnlBottom->parentWidget())) {
+        QList<int> sizes = split->sizes();
+        const int total = sizes.value(0) + sizes.value(1);
+        split->setSizes({std::max(100, total - h), h});
+    }
+    for (int c = 0; c < kSwCols; ++c)
+        SwGrid->SetColWidths(c, s->ReadInteger(QString(), QStringLiteral("Tabl_Sw%1").arg(c),
+                                               SwGrid->ColWidths(c)));
+    auto font = [&](const char* key, QWidget* w) {
+        const QString name = s->readText(QString(), QString::fromLatin1(key), w->font().family());
+        QFont f = w->font();
+        f.setFamily(name);
+        w->setFont(f);
+    };
+    font("FontName", this);
+    font("IsxDanFontName", PageIsxDan);
+    font("ResDanFontName", PageResDan);
+    font("MemoSwFontName", MemoSw);
+}
+
+void TOzMainForm::SaveSettings(TAbstractSettings* s) {
+    if (!s)
+        return;
+    SaveFormGeometry(this, s);
+    s->WriteBool(QString(), QStringLiteral("UseBigFont"), BigFont());
+    if (ozd().OzBranchNo <= 0)
+        s->WriteString(QString(), QStringLiteral("FileName"), ozd().OzFileName);
+    s->WriteInteger(QString(), QStringLiteral("Bottom_Height"), pnlBottom->height());
+    for (int c = 0; c < kSwCols; ++c)
+        s->WriteInteger(QString(), QStringLiteral("Tabl_Sw%1").arg(c), SwGrid->ColWidths(c));
+    s->WriteString(QString(), QStringLiteral("FontName"), font().family());
+    s->WriteString(QString(), QStringLiteral("IsxDanFontName"), PageIsxDan->font().family());
+    s->WriteString(QString(), QStringLiteral("ResDanFontName"), PageResDan->font().family());
+    s->WriteString(QString(), QStringLiteral("MemoSwFontName"), MemoSw->font().family());
+}
+
+// ============================================================== events
+
+void TOzMainForm::closeEvent(QCloseEvent* event) {
+    if (!OzCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    {
+        std::unique_ptr<TAbstractSettings> s(Settings_CreateRegistrySafe(kOzSettingsRoot));
+        SaveSettings(s.get());
+    }
+    event->accept();
+    if (OzModalRunning())
+        OzEndModal(false);
+}
+
+void TOzMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    RefreshFaceList();
+}
+
+bool TOzMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* label = qobject_cast<QLabel*>(watched);
+        if (label && label->text() == QStringLiteral("*")) {
+            StarClicked(label->objectName());
+            return true;
+        }
+    }
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == tblSw)
+            Memo1->setPlainText(kHintSuite);
+        else if (watched == Edit(QStringLiteral("edtQfoz")))
+            Memo1->setPlainText(kHintQfoz);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TOzMainForm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    // The input half takes half the window, once the splitters have their
+    // new widths.
+    QTimer::singleShot(0, this, [this] {
+        auto* split = pnlData ? qobject_cast<QSplitter*>(pnlData->parentWidget()) : nullptr;
+        if (!split)
+            return;
+        const int total = split->width();
+        const int dataWidth = std::min(total - 440, int(std::lround(width() / 2.0 - 10)));
+        if (dataWidth > 200)
+            split->setSizes({dataWidth, total - dataWidth});
+    });
+}
+
+// ============================================================== pick lists
+
+void TOzMainForm::StarClicked(const QString& name) {
+    const int index = SelectedFace();
+    auto& faces = ozd().OzCoalfaces;
+    TOzCoalface* face = index >= 0 && index < int(faces.size()) ? &faces[size_t(index)] : nullptr;
+    TOzConfig& config = ozd().OzConfig;
+    // The lists of a face's own fields need a selected face.
+    static const QStringList kNeedFace = {
+        QStringLiteral("Label146"), QStringLiteral("Label172"), QStringLiteral("lblMsmkEdit"),
+        QStringLiteral("Label61"),  QStringLiteral("Label149"), QStringLiteral("Label78"),
+        QStringLiteral("Label59"),  QStringLiteral("Label9"),   QStringLiteral("Label107"),
+        QStringLiteral("Label148")};
+    if (!face && kNeedFace.contains(name))
+        return;
+    QString t;
+    int32_t v = 0;
+    if (name == QStringLiteral("Label146")) {
+        v = face->ID.DrainKind;
+        if (VentOzApp_ChooseDrainageWorking(&v)) {
+            face->ID.DrainKind = v;
+            setText(QStringLiteral("edtMdren"), QString::number(v));
+        }
+    } else if (name == QStringLiteral("Label129")) {
+        v = config.Method;
+        if (ChooseOzRemovalMethod(v)) {
+            config.Method = MethodFromCode(v);
+            ShowMethod();
+        }
+    } else if (name == QStringLiteral("Label187")) {
+        QString mine;
+        if (ChooseOzGasFormula(t, mine)) {
+            config.FormulaX = t;
+            config.MineName = mine;
+            setText(QStringLiteral("FormX"), t);
+            setText(QStringLiteral("NameSh"), mine);
+        }
+    } else if (name == QStringLiteral("Label172")) {
+        v = face->ID.LeakPlace;
+        if (ChooseOzInflowPlace(v)) {
+            face->ID.LeakPlace = uint8_t(v);
+            ShowInflowPlace(index);
+        }
+    } else if (name == QStringLiteral("Label53")) {
+        if (ChooseOzDriftPlacement(t))
+            setText(QStringLiteral("mpv"), t);
+    } else if (name == QStringLiteral("lblMsmkEdit")) {
+        v = face->ID.MixPlace;
+        if (ChooseOzChamberPlace(v)) {
+            face->ID.MixPlace = uint8_t(v);
+            ShowChamberPlace(v);
+        }
+    } else if (name == QStringLiteral("Label61")) {
+        v = face->ID.Direction == QStringLiteral("ПР") ? 0 : 1;
+        if (ChooseOzMiningDirection(v)) {
+            face->ID.Direction = v == 0 ? QStringLiteral("ПР") : QStringLiteral("ПД");
+            setText(QStringLiteral("npo"), face->ID.Direction);
+        }
+    } else if (name == QStringLiteral("Label171")) {
+        if (ChooseOzLoadLimit(v)) {
+            config.LoadLimitMode = uint8_t(v);
+            setText(QStringLiteral("OgrNagr"), QString::number(v));
+        }
+    } else if (name == QStringLiteral("Label119")) {
+        if (ChooseOzUnits(t)) {
+            setText(QStringLiteral("pei"), t);
+            SetOzUnits(config, TextToIntDef(t, 0));
+        }
+    } else if (name == QStringLiteral("lblPor")) {
+        if (ChooseOzRoofRocks(t))
+            setText(QStringLiteral("edtPor"), t);
+    } else if (name == QStringLiteral("Label111")) {
+        if (ChooseOzGasBasis(v)) {
+            config.GasBasis = uint8_t(v);
+            setText(QStringLiteral("pri"), v == 0 ? QStringLiteral("П") : QStringLiteral("Ф"));
+        }
+    } else if (name == QStringLiteral("Label116")) {
+        if (ChooseOzSuiteFlag(v))
+            setText(QStringLiteral("Prp"), QString::number(v));
+    } else if (name == QStringLiteral("Label149")) {
+        v = face->ID.BoreLining;
+        if (VentOzApp_ChooseBoreholeLining(&v)) {
+            face->ID.BoreLining = uint8_t(v);
+            setText(QStringLiteral("Skskv"), QString::number(v));
+        }
+    } else if (name == QStringLiteral("Label78")) {
+        v = face->ID.Winning;
+        if (ChooseOzWinningMeans(v)) {
+            face->ID.Winning = uint8_t(v);
+            ShowWinningMeans(index);
+            ozd().OzModified = true;
+        }
+    } else if (name == QStringLiteral("Label1")) {
+        if (ChooseOzMiningSystem(t))
+            setText(QStringLiteral("sr"), t);
+    } else if (name == QStringLiteral("Label59")) {
+        if (VentOzApp_ChooseShearerScheme())
+            setText(QStringLiteral("edtSrk1"), at(ShearerSchemeShortNames, face->ID.ShearerScheme));
+    } else if (name == QStringLiteral("Label77")) {
+        if (ChooseOzRoofControl(t))
+            setText(QStringLiteral("uk"), t);
+    } else if (name == QStringLiteral("Label9")) {
+        if (EditSchemeCode(face->SchemeCode, kOzSettingsRoot)) {
+            ShowSchemeCode(index);
+            ID_Modified();
+        }
+    } else if (name == QStringLiteral("Label107")) {
+        QString mech = face->Mech.Name;
+        if (ChooseMech(kOzSettingsRoot, mech, face->Mech)) {
+            ShowMechanization(face->Mech);
+            ID_Modified();
+        }
+    } else if (name == QStringLiteral("Label148")) {
+        if (ChooseOzFan(face->ID.Fan))
+            ShowFan(face->ID.Fan);
+    }
+}
+
+void TOzMainForm::BuildSuiteTable(QString& text) const {
+    text += QStringLiteral(
+        "Ном. плас-та\tНаименование пласта\tРасст. от верхнего\tМощн. пласта полн., м\t"
+        "Мощн. пласта выним (1сл.), м\tМощн. пласта выним (2сл.), м\t"
+        "Мета-ноно-сность с.б.м., м3/т\tВыход лету-чих, %\tВлажн., %\tЗоль-ность, %\t"
+        "Объем ный вес, м3/т\tУгол паде-ния, град.\n");
+    const int index = SelectedFace();
+    const auto& faces = ozd().OzCoalfaces;
+    if (index < 0 || index >= int(faces.size()))
+        return;
+    const TOzSvita& suite = faces[size_t(index)].Suite;
+    for (int i = 0; i < std::min(suite.Count, kOzMaxSeams); ++i) {
+        const TOzPlastID& s = suite.Plast[size_t(i)].ID;
+        const QStringList cells = {QString::number(s.Number), s.Name,        pic(s.Hi, 2),
+                                   pic(s.Mp, 2),              pic(s.Mb1, 2), pic(s.Mb2, 2),
+                                   pic(s.Xg, 1),              pic(s.Vg, 1),  pic(s.W, 1),
+                                   pic(s.Az, 1),              pic(s.Gama, 2), pic(s.Dip, 0)};
+        text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
+}

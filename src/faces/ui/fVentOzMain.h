@@ -1,0 +1,190 @@
+#pragma once
+// The window of the longwall-face module: the faces of the open data set,
+// the input pages of the selected face, its results, the log and the
+// calculation protocol. The face records live in the module's data set
+// (OzData()); the window shows them and moves its input back on the
+// commands that need it.
+
+#include "VentOzLog.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QTabWidget;
+class QTextEdit;
+class QTimer;
+class QToolButton;
+class QWidget;
+class TAStringGrid;
+class TAUIStringGrid;
+class TAbstractSettings;
+class TPropertyBox1;
+struct TIDz;
+struct TOzCoalface;
+struct TOzConfig;
+struct TOzPlastID;
+struct TOzSrMex;
+struct TVentilator;
+
+class TOzMainForm : public QMainWindow, public IOzLog {
+    Q_OBJECT
+public:
+    explicit TOzMainForm(QWidget* parent = nullptr);
+    ~TOzMainForm() override;
+
+    // IOzLog: lines of the log list.
+    void AddToLog(const QString& text) override;
+    int AddError(const QString& text, int code) override;
+    int AddWarning(const QString& text, int code) override;
+
+    // An input edit, result edit or detail edit by its control name (null when
+    // there is none).
+    QLineEdit* Edit(const QString& name) const;
+    QAction* Item(const QString& name) const;
+
+    // Layout, handlers, grids and the property box; once, after creation.
+    void InitWindow();
+    void LoadSettings(TAbstractSettings* settings);
+    void SaveSettings(TAbstractSettings* settings);
+
+    // Face list.
+    void RefreshFaceList();
+    void SelectFace();
+    int SelectedFace() const;
+    void SetSelectedFace(int index);
+    void ShowFace(int index);
+    void ClearLog();
+
+    // Transfers between the controls and the records.
+    void FaceToForm(const TOzCoalface& face);
+    void IDzToForm(const TIDz& id);
+    void FormToFace(TOzCoalface& face);
+    void ConfigToForm();
+    void FormToConfig(TOzConfig& config);
+    void SuiteToGrid(int faceIndex);
+    void GridRowToSeam(int seamIndex, TOzPlastID& seam);
+    void GridToSuite();
+    void OrderGridToSuite();
+    int GetSeamRow() const;
+    void ShowSeamDetail();
+    void CommitSeamDetail();
+    void ShowSchemeCode(int faceIndex);
+    void ShowWinningMeans(int faceIndex);
+    void ShowChamberPlace(int code);
+    void ShowInflowPlace(int faceIndex);
+    void ShowMechanization(const TOzSrMex& mech);
+    void ShowMechWidth();
+    void ShowFan(const TVentilator& fan);
+    void RecalcFanCoefficients();
+    void ShowMethod();
+    void SetBasinControls(int basin);
+    void ShowFaceProperties();
+    void ShowOzPreparationTime();
+    // Moves everything the window shows of the face on screen into the data
+    // set: the face's input, the header, the seam grid and the order grid.
+    void CommitShownFace();
+    int ShownFace() const { return m_shownFace; }
+    // The data set was replaced: nothing on screen belongs to a face now.
+    void ForgetShownFace() { m_shownFace = -1; }
+
+    // Results.
+    void ShowResults(const TOzCoalface& face);
+    void ShowFlowCaptions(int faceIndex);
+    void ClearResults();
+    // The nine header lines of the suite table and one line per grid row.
+    void BuildSuiteText(QStringList& lines) const;
+    // The tab-separated suite table of the Word report: a header line and
+    // one line per seam of the selected face's suite.
+    void BuildSuiteTable(QString& text) const;
+    // The "*" beside a coded input: its pick list (or dialog) and what the
+    // choice changes.
+    void StarClicked(const QString& name);
+    void ShowReport(const QString& text);
+
+    // Calculation of one face; false when the face was not calculated.
+    bool CalculateFace(int index);
+    void CalculateSelectedCommand();
+
+    // Modes of Part normal / modal edit.
+    void SetModalEditMode(bool modal);
+    void UpdateCaption();
+    void ApplyBigFont(bool flag);
+    bool BigFont() const;
+
+    // The input-change handler: modified flag, results cleared.
+    void ID_Modified();
+
+    QListWidget* lbFace = nullptr;
+    QListWidget* lbLog = nullptr;
+    QTextEdit* reProtocol = nullptr;
+    QPlainTextEdit* MemoSw = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QLabel* lblCurrentName = nullptr;
+    QLabel* lblResAgf = nullptr;
+    QLabel* lblA2 = nullptr;
+    QLabel* Label86 = nullptr;
+    QLabel* Label66 = nullptr;
+    QComboBox* cbBas = nullptr;
+    QTabWidget* PageIsxDan = nullptr;
+    QTabWidget* PageResDan = nullptr;
+    QTabWidget* ToolsPageControl = nullptr;
+    QWidget* pnlBottom = nullptr;
+    QWidget* pnlData = nullptr;
+    QWidget* Panel4 = nullptr;
+    QWidget* Panel16 = nullptr;
+    TAStringGrid* SwGrid = nullptr; // the grid shown by tblSw
+    TAUIStringGrid* tblSw = nullptr;
+    TAUIStringGrid* Tabl_Mpr = nullptr;
+    TPropertyBox1* PropertyBox = nullptr;
+    QTimer* TimerRefresh = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLineEdit* addEdit(QWidget* parent, const QString& name);
+    void buildMenus();
+    void buildToolBar(QWidget* panel);
+    QWidget* buildGeneralPage();
+    QWidget* buildTechPage();
+    QWidget* buildExtraPage();
+    QWidget* buildShieldPage();
+    QWidget* buildIsolatedPage();
+    QWidget* buildAnalogPage();
+    QWidget* buildSuitePage();
+    QWidget* buildAirPage();
+    QWidget* buildMethanePage();
+    void bindModified();
+    void setText(const QString& name, const QString& text);
+    QString text(const QString& name) const;
+    void showFanGraph();
+    void commitMechLimit(const QString& name);
+    void commitNomerSkv();
+    void commitH0();
+    void basinChanged(int index);
+    bool facePropertyChanged(int row, const QString& text);
+
+    QHash<QString, QLineEdit*> m_edits;
+    QHash<QString, QAction*> m_items;
+    QHash<QString, QToolButton*> m_buttons;
+    int m_shownFace = -1;
+    bool m_filling = false;
+    // The controls show a record (no input of the user's yet) while this is
+    // set; m_dirty marks input typed since the face was shown.
+    bool m_showing = false;
+    bool m_dirty = false;
+    bool m_modal = false;
+    QString m_lastHint;
+};
+
+// The window's settings root in the per-user registry.
+extern const QString kOzSettingsRoot;

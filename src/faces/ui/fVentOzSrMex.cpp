@@ -1,0 +1,111 @@
+#include "fVentOzSrMex.h"
+
+#include "AFormGeometryWidget.h"
+#include "AGridUtils.h"
+#include "ASettings.h"
+#include "AStringGrid.h"
+#include "AUIGrid.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+const int kWidths[kMechCols] = {38, 78, 69, 67, 67, 75, 83, 76, 82};
+
+std::unique_ptr<TAbstractSettings> windowSettings(const QString& root) {
+    return std::unique_ptr<TAbstractSettings>(
+        Settings_CreateRegistrySafe(root + QStringLiteral("FSrMex")));
+}
+
+} // namespace
+
+TFsrMex::TFsrMex(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FsrMex"));
+    setWindowTitle(QStringLiteral("Средства механизации"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    resize(680, 420);
+    TAStringGrid& grid = Library.Grid();
+    grid.SetEditable(true);
+    for (int c = 0; c < kMechCols && c < grid.ColCount(); ++c)
+        grid.SetColWidths(c, kWidths[c]);
+    auto* v = new QVBoxLayout(this);
+    TablSrMex = new TAUIStringGrid(&grid, this);
+    TablSrMex->setObjectName(QStringLiteral("TablSrMex"));
+    v->addWidget(TablSrMex, 1);
+    auto* buttons = new QHBoxLayout;
+    auto* save = new QPushButton(QStringLiteral("Сохранить"), this);
+    save->setObjectName(QStringLiteral("Save"));
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    auto* cancel = new QPushButton(QStringLiteral("Отмена"), this);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    buttons->addWidget(save);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    v->addLayout(buttons);
+    connect(save, &QPushButton::clicked, this, [this] { SaveClick(); });
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TFsrMex::~TFsrMex() = default;
+
+void TFsrMex::LoadMechLibrary(const QString& folder) {
+    Library.LoadMechLibrary(folder);
+}
+
+void TFsrMex::RestoreMechWindow(TAbstractSettings* settings) {
+    LoadFormGeometry(this, settings);
+    LoadGridColumnWidths(Library.Grid(), settings, QStringLiteral("TablSrMex"), QLatin1Char('\\'));
+}
+
+void TFsrMex::SaveMechWindow(TAbstractSettings* settings) {
+    SaveFormGeometry(this, settings);
+    SaveGridColumnWidths(Library.Grid(), settings, QStringLiteral("TablSrMex"), QLatin1Char('\\'));
+}
+
+bool TFsrMex::SaveClick() {
+    if (WriteMechFile(Library.Path(), Library.Grid()))
+        return true;
+    OzShowMessage(QStringLiteral("Не удалось сохранить библиотеку средств механизации ") +
+                  Library.Path());
+    return false;
+}
+
+void ShowMechLibrary(const QString& registryRoot, const QString& folder) {
+    TFsrMex window;
+    auto s = windowSettings(registryRoot);
+    window.RestoreMechWindow(s.get());
+    window.LoadMechLibrary(folder);
+    window.exec();
+    window.SaveMechWindow(s.get());
+}
+
+bool ChooseMech(const QString& registryRoot, QString& name, TOzSrMex& mech, const QString& folder) {
+    TFsrMex window;
+    auto s = windowSettings(registryRoot);
+    window.RestoreMechWindow(s.get());
+    window.LoadMechLibrary(folder);
+    TAStringGrid& grid = window.Library.Grid();
+    const int row = window.Library.FindRow(name);
+    if (row >= kMechHeaderRows)
+        grid.SetRow(row);
+    else if (grid.RowCount() > kMechHeaderRows)
+        grid.SetRow(kMechHeaderRows);
+    bool copied = false;
+    if (window.exec() == QDialog::Accepted && grid.Row() >= kMechHeaderRows) {
+        // The cell's name without its outer blanks, the way the lookup
+        // compares it.
+        const QString chosen = grid.Cells(1, grid.Row()).trimmed();
+        copied = window.Library.CopyMechByName(chosen, mech);
+        if (copied)
+            name = chosen;
+    }
+    window.SaveMechWindow(s.get());
+    return copied;
+}

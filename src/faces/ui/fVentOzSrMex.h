@@ -1,0 +1,35 @@
+#pragma once
+// The window of the mechanisation library "Средства механизации": browse and
+// edit the library, or choose a row for a face.
+
+#include "VentOzData.h"
+#include "VentOzMech.h"
+
+#include <QDialog>
+
+class TAUIStringGrid;
+class TAbstractSettings;
+
+class TFsrMex : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFsrMex(QWidget* parent = nullptr);
+    ~TFsrMex() override;
+
+    // Headers, path and file (the data folder by default).
+    void LoadMechLibrary(const QString& folder = QString());
+    void RestoreMechWindow(TAbstractSettings* settings);
+    void SaveMechWindow(TAbstractSettings* settings);
+    // "Сохранить": writes the grid; a failed write is shown.
+    bool SaveClick();
+
+    TOzMechLibrary Library;
+    TAUIStringGrid* TablSrMex = nullptr;
+};
+
+// Browse and edit, modal; the file changes only through "Сохранить".
+void ShowMechLibrary(const QString& registryRoot, const QString& folder = QString());
+// The library with the row of the name current; on OK the current row's
+// trimmed name and values into mech and name. True when a row was copied.
+bool ChooseMech(const QString& registryRoot, QString& name, TOzSrMex& mech,
+                const QString& folder = QString());
