@@ -3,6 +3,7 @@
 #include "CadStamp18.h"
 #include "GScene.h"
 #include "RerevezirizEdezureBoot.h"
+#include "VentPvApp.h"
 #include "ZorvanApp.h"
 
 int main(int argc, char** argv) {
@@ -12,10 +13,13 @@ int main(int argc, char** argv) {
     modules.CadCore_Boot = CadCore_Boot;
     modules.CadDraw_Boot = CadDraw_Boot;
     modules.ZorvanApp_Boot = ZorvanApp_Boot;
+    modules.VentPv_Boot = VentPv_Boot;
     modules.VentStamp_Boot = VentStamp_Boot;
     modules.TryInstallMainWindowFactory = [] { TryInstallMainWindowFactory(); };
     modules.ZorvanApp_InitStep = ZorvanApp_InitStep;
+    modules.VentPv_ModuleInit = VentPv_ModuleInit;
     modules.VentStamp_ModuleInit = VentStamp_ModuleInit;
+    modules.VentPv_ModuleDone = VentPv_ModuleDone;
     modules.ZorvanApp_DoneStep = ZorvanApp_DoneStep;
     return ProgramMain(argc, argv);
 }

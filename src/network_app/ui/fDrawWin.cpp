@@ -19,8 +19,10 @@
 #include "fData.h"
 #include "fPrint.h"
 
+#include "AModule.h"
 #include "ASystem.h"
 #include <QAction>
+#include <cstring>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -47,10 +49,28 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
 TDrawWin* DrawWin = nullptr;
+
+namespace {
+
+// The heading window: slot 1 of the "VentPv" table, called through a holder
+// of our own; nothing when the module is not part of the program.
+void showHeadingWindow() {
+    AModuleRecord rec;
+    if (!ModuleRegistry_Get(QStringLiteral("VentPv"), rec) || !rec.rec.Procs)
+        return;
+    using TProc = int32_t (*)(void);
+    TProc holder[16];
+    std::memcpy(holder, rec.rec.Procs, sizeof holder);
+    if (holder[1])
+        holder[1]();
+}
+
+} // namespace
 
 namespace {
 
@@ -573,6 +593,11 @@ void TDrawWin::buildToolBar() {
     QAction* space = add(QStringLiteral("btnSx3D"), QStyle::SP_ArrowForward, QStringLiteral("3D"),
                          QStringLiteral("3D схема"), nullptr);
     connect(space, &QAction::triggered, this, [this] { ShowSpatial(); });
+    ToolBar1->addSeparator();
+    QAction* pv = add(QStringLiteral("btnPerspectivaPv"), QStyle::SP_DirIcon, QStringLiteral("PV"),
+                      QStringLiteral("Вентиляция подготовительных забоев"), showHeadingWindow);
+    if (auto* b = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(pv)))
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (QAction* a : ToolBar1->actions())
         if (QWidget* w = ToolBar1->widgetForAction(a))
             w->setObjectName(a->objectName() + QStringLiteral("Button"));
