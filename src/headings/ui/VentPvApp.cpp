@@ -6,6 +6,7 @@
 #include "AUIConstants.h"
 #include "AUtils.h"
 #include "AWideString.h"
+#include "fPvDialogs.h"
 #include "fPvMain.h"
 
 #include <QFileInfo>
@@ -17,8 +18,9 @@ namespace {
 bool g_initialised = false;
 bool g_calcDisabled = false;
 
-constexpr TVentPvProcs kProcs = {
-    VentPv_AskSave, VentPv_Show, VentPv_SaveSettings, nullptr, VentPv_GetCurrentHeading, {}};
+constexpr TVentPvProcs kProcs = {VentPv_AskSave,           VentPv_Show,
+                                 VentPv_SaveSettings,      VentPv_ShowDieselLibrary,
+                                 VentPv_GetCurrentHeading, {}};
 
 void pvBeforeRunCallback(int32_t, int32_t) {
     OpenPvFromCommandLine();
@@ -100,6 +102,15 @@ int32_t VentPv_SaveSettings(void) {
     if (TPvSettings settings = OpenPvSettings()) {
         if (PvMainForm)
             PvMainForm->WritePvSettings(settings.get());
+    }
+    return 0;
+}
+
+int32_t VentPv_ShowDieselLibrary(void) {
+    CreatePvForms();
+    if (PvMainForm && PvMainForm->FBkDzv) {
+        PvMainForm->FBkDzv->show();
+        PvMainForm->FBkDzv->raise();
     }
     return 0;
 }
@@ -200,6 +211,7 @@ void CreatePvForms() {
     PvMainForm = new TPvMainForm;
     PvMainForm->PrepareWindow();
     InitPvData();
+    PvMainForm->CreateDialogs();
 }
 
 void InitPvData() {

@@ -29,6 +29,7 @@ bool VentPv_AskSave(void);
 int32_t VentPv_Show(void);
 int32_t VentPv_SaveSettings(void);
 int32_t VentPv_GetCurrentHeading(void);
+int32_t VentPv_ShowDieselLibrary(void);
 int32_t VentPv_ModuleInit(void);
 void VentPv_ModuleDone(void);
 }

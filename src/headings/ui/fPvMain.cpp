@@ -13,15 +13,24 @@
 #include "AUtils.h"
 #include "VentPvApp.h"
 #include "VentPvCalc.h"
+#include "VentPvConsts.h"
 #include "VentPvDataUtils.h"
 #include "VentPvFormTables.h"
 #include "VentPvProtocol.h"
+#include "VentPvReportAll.h"
 #include "VentPvReportText.h"
+#include "fPvDialogs.h"
+#include "fPvReport.h"
+#include "fVentBkVent.h"
+#include "fVentGrafic.h"
 
 #include <algorithm>
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -30,7 +39,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -42,6 +53,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 TPvMainForm* PvMainForm = nullptr;
@@ -194,6 +206,118 @@ TShowProc faceShowProc() {
     return reinterpret_cast<TShowProc*>(rec.rec.Procs)[0];
 }
 
+// The lists behind the "*" labels: label, target edit, title, items, kind.
+struct TPickDef {
+    const char* Label;
+    const char* Target;
+    const char* Title;
+    QStringList Items;
+    int Kind;
+};
+
+const QStringList& ductTypes() {
+    static const QStringList items = {"СТ - гибкий стандартный",
+                                      "ГП - гибкий с полиэтиленовым рукавом", "ГН - гибкий новый",
+                                      "Ж  - жесткий"};
+    return items;
+}
+const QStringList& joints() {
+    static const QStringList items = {"РП - с резиновыми прокладками", "БП - без прокладок"};
+    return items;
+}
+
+const std::vector<TPickDef>& pickDefs() {
+    static const std::vector<TPickDef> defs = {
+        {"L13abel81", "prvdoc", "Вид расчета :", {"1 - 1 выработка", "0 - все выработки"}, 2},
+        {"L09abel89",
+         "bas",
+         "Бассейн :",
+         {"1  - Донецкий", "2  - Львовско-Волынский", "3  - Ульмаркинское месторождение",
+          "4  - Карагандинское", "5  - Кузнецкий", "6  - Партизанский", "7  - Угловский",
+          "8  - Печорский", "9  - Подмосковный"},
+         1},
+        {"L19abel90", "pei", "Единица измерения :", {"0 - м3/сек", "1  - м3/мин"}, 3},
+        {"L34abel91",
+         "prm",
+         "Признак расчета по факт.газообр. :",
+         {"Г  - по природ.газоносности", "Ф  - по факт.метановыделению"},
+         9},
+        {"L31abel1",
+         "spv",
+         " Средства проведения забоев   :",
+         {"К  - Комбайн", "М  - Отбойный молоток", "Б  - Выбуривание", "ВВ - Буровзрывной метод",
+          "Г  - Гидравлический"},
+         8},
+        {"L28abel76",
+         "mpv",
+         "Место проведения выработки :",
+         {"У  - по углю", "П  - по породе", "СБ - по углю с присечкой породы",
+          "УВ - по углю в присечку с выраб.пространством",
+          "ПВ - по породе в присечку с выраб.пространством",
+          "СВ - по углю с присечкой пор.в присечку с выб.пр.", "К  - квершлаг",
+          "ОУ - очистная по углю (подэтажная гидроотбойка)"},
+         6},
+        {"L29abel77",
+         "edtPpv",
+         "Способ проведения выработки :",
+         {"ОД  - одинарная", "СП  - спаренная (2 выработки)", "ОС  - одинарная со сбойками",
+          "1П  - 1-я спаренная (подающая)", "2П  - 2-я спаренная "},
+         7},
+        {"L22abel55",
+         "prx",
+         "Признак газоносности :",
+         {"Е  - на естественный уголь", "Г  - на горючую массу"},
+         5},
+        {"L41abel130", "tiptr1_1", "Тип трубопровода :", ductTypes(), 10},
+        {"L42abel128", "tiptr2_1", "Тип трубопровода :", ductTypes(), 11},
+        {"L43abel136", "tiptr1_2", "Тип трубопровода :", ductTypes(), 12},
+        {"L44abel137", "tiptr2_2", "Тип трубопровода :", ductTypes(), 13},
+        {"L45Label55", "spstr1_1", "Способ соединения труб :", joints(), 14},
+        {"L46Label76", "spstr2_1", "Способ соединения труб :", joints(), 15},
+        {"L47Label81", "spstr1_2", "Способ соединения труб :", joints(), 16},
+        {"L48Label78", "spstr2_2", "Способ соединения труб :", joints(), 17},
+        // Commands of their own: the fan library and the diesel library.
+        {"L21abel78", "pvv", "", {}, 0},
+        {"Label132", "TipDzv", "", {}, 0},
+    };
+    return defs;
+}
+
+const TPickDef* pickForTarget(const QString& target) {
+    for (const TPickDef& d : pickDefs())
+        if (target == QLatin1String(d.Target))
+            return &d;
+    return nullptr;
+}
+
+const TPickDef* pickForLabel(const QString& label) {
+    for (const TPickDef& d : pickDefs())
+        if (label == QLatin1String(d.Label))
+            return &d;
+    return nullptr;
+}
+
+// A purple "*" that runs its pick when clicked.
+class TPvStarLabel : public QLabel {
+public:
+    TPvStarLabel(const QString& name, QWidget* parent, std::function<void()> click)
+        : QLabel(QStringLiteral("*"), parent), m_click(std::move(click)) {
+        setObjectName(name);
+        setStyleSheet(QStringLiteral("color: purple; font-weight: bold;"));
+        setCursor(Qt::PointingHandCursor);
+        setToolTip(QStringLiteral("Выбор из списка"));
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent*) override {
+        if (m_click)
+            m_click();
+    }
+
+private:
+    std::function<void()> m_click;
+};
+
 } // namespace
 
 // ---- TPvEdit -----------------------------------------------------------------
@@ -344,6 +468,7 @@ void TPvMainForm::buildMenus() {
     item(dan, "Dan_Save", QStringLiteral("Сохранить "), [this] { Dan_SaveClick(); });
     item(dan, "miDanSaveAs", QStringLiteral("Сохранить как"), [this] { miDanSaveAsClick(); });
     dan->addSeparator();
+    item(dan, "Dan_KoefVent", QStringLiteral("Коэф-ты вент."), [this] { PickFanType(); });
     item(dan, "Dan_KoefUt", QStringLiteral("Коэф-ты утечек"), nullptr)->setEnabled(false);
     dan->addSeparator();
     item(dan, "Dan_Exit", QStringLiteral("Выход"), nullptr);
@@ -364,9 +489,21 @@ void TPvMainForm::buildMenus() {
         a->setEnabled(false);
     }
 
+    QMenu* internal = report->addMenu(QStringLiteral("Внутренний"));
+    internal->setObjectName(QStringLiteral("miReportInternal"));
+    item(internal, "miReportID", QStringLiteral("Исходные данные"), [this] { miReportIDClick(); });
+    item(internal, "miReportRes1", QStringLiteral("Результаты по 1 выработке"),
+         [this] { miReportRes1Click(); });
+    item(internal, "miReportResOb", QStringLiteral("Результаты по всем вырработкам"),
+         [this] { miReportResObClick(); });
+    // The passport text comes with the heading report unit; no command yet.
+    item(internal, "miReportPasport", QStringLiteral("Текст паспорта"), nullptr)->setEnabled(false);
+    item(report, "Rez_Protokol", QStringLiteral("Протокол"), [this] { Rez_ProtokolClick(); });
+
     QMenu* serv = menu("miServ", QStringLiteral("Сервис"));
     item(serv, "Serv_word", QStringLiteral("Запуск Word"), [this] { Serv_wordClick(); });
     item(serv, "Serv_Calc", QStringLiteral("Калькулятор"), [this] { Serv_CalcClick(); });
+    item(serv, "Nastr", QStringLiteral("Настройка"), [this] { NastrClick(); });
 
     QMenu* help = menu("miHelp", QStringLiteral("Справка"));
     item(help, "N2", QStringLiteral("Руководство"), [this] { N2Click(); });
@@ -503,6 +640,17 @@ void TPvMainForm::buildWorkView() {
     Splitter3->setSizes({600, 115});
 
     v->addWidget(Splitter1, 1);
+
+    pnlReport = new TPvReportPanel(m_views);
+    m_views->addWidget(pnlReport);
+    RepEditor = pnlReport->RepEditor;
+    pnlReport->ShowWorkView = [this] { ShowWorkPanel(); };
+    pnlReport->FileNameChanged = [this] {
+        PvReportFileName = pnlReport->FileName;
+        UpdateCaption();
+    };
+    connect(BitBtn1, &QToolButton::clicked, this, [this] { ShowReportPanel(); });
+    connect(ButonGrafic, &QToolButton::clicked, this, [this] { ButtonGrafikClick(); });
 }
 
 QWidget* TPvMainForm::buildCommonTab() {
@@ -524,6 +672,8 @@ QWidget* TPvMainForm::buildCommonTab() {
         label->setBuddy(edit);
         grid->addWidget(label, r, 0);
         grid->addWidget(edit, r, 1, Qt::AlignLeft);
+        if (QWidget* star = pickStar(page, QLatin1String(f.Control)))
+            grid->addWidget(star, r, 2, Qt::AlignLeft);
         ++r;
     }
     // Kept from the design; nothing reads or writes them.
@@ -533,7 +683,7 @@ QWidget* TPvMainForm::buildCommonTab() {
     hiddenLabel->hide();
     Ustreg1->hide();
     grid->setRowStretch(r, 1);
-    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(3, 1);
     return page;
 }
 
@@ -568,16 +718,25 @@ QWidget* TPvMainForm::buildInputTab(const TPvTabDef& tab) {
         edit->setFixedWidth(nameEdit ? 260 : (f.Limit == 0 || f.Limit > 6 ? 110 : 80));
         if (tab.Modifies)
             connect(edit, &QLineEdit::textChanged, this, [this] { ID_Modified(); });
+        QWidget* cellWidget = edit;
+        if (QWidget* star = pickStar(page, QLatin1String(f.Control))) {
+            cellWidget = new QWidget(page);
+            auto* h = new QHBoxLayout(cellWidget);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->setSpacing(3);
+            h->addWidget(edit);
+            h->addWidget(star);
+        }
         if (f.SameRow) {
             ++col;
-            grid->addWidget(edit, r, col, Qt::AlignLeft);
+            grid->addWidget(cellWidget, r, col, Qt::AlignLeft);
         } else {
             QLabel* caption = nullptr;
             if (!QLatin1String(f.Caption).isEmpty()) {
                 caption = new QLabel(QString::fromUtf8(f.Caption), page);
                 caption->setBuddy(edit);
             }
-            addRow(caption, edit);
+            addRow(caption, cellWidget);
         }
         const QString name = QLatin1String(f.Control);
         if (name == QLatin1String("pvv")) {
@@ -1011,6 +1170,12 @@ void TPvMainForm::ClearHeadingResults() {
 // ---- commands ------------------------------------------------------------------------
 
 void TPvMainForm::UpdateCaption() {
+    if (ReportViewVisible()) {
+        setWindowTitle(PvReportFileName.isEmpty()
+                           ? QStringLiteral("Отчет")
+                           : QStringLiteral("Отчет  - ") + QFileInfo(PvReportFileName).fileName());
+        return;
+    }
     const QString base = QStringLiteral("Проветривание подготовительных забоев");
     setWindowTitle(PvFileName.isEmpty() ? base : base + QStringLiteral(" - ") + PvFileName);
 }
@@ -1150,10 +1315,13 @@ void TPvMainForm::Calculate() {
     }
     const bool ok = CalculatePvHeadings(m_data, FirstCalcHeading, LastCalcHeading,
                                         GetDataDir() + QStringLiteral("pv7k25.pvs"));
+    LastCalculatedHeading = ok ? LastCalcHeading : 0;
     if (ok)
         ShowCurrentResults();
     else
         ClearHeadingResults();
+    MemoOb->setPlainText(
+        linesText(PvAllHeadingsTable(m_data, FirstCalcHeading, LastCalcHeading, common.Pei != 0)));
     Editor->setPlainText(crlfToLf(GetPvProtocolText()));
     RD_Qzp_Vmp->setText(FloatToStrFixed(PvWork().RD.Qzp_Vmp, 3));
     Panel9->setPalette(QPalette());
@@ -1218,6 +1386,18 @@ void TPvMainForm::LoadPvSettings(TAbstractSettings* settings) {
     QFont f = MemoOb->font();
     f.setFamily(MemoObFontName);
     MemoOb->setFont(f);
+    QFont r = RepEditor->font();
+    r.setFamily(OtchetFontName);
+    RepEditor->setFont(r);
+    RepEditor->document()->setDefaultFont(r);
+    // A font of the settings is no edit of the report.
+    RepEditor->document()->clearUndoRedoStacks();
+    pnlReport->SetModified(false);
+    if (ResDanFontName != QLatin1String("System")) {
+        QFont p = PageRez->font();
+        p.setFamily(ResDanFontName);
+        PageRez->setFont(p);
+    }
 }
 
 void TPvMainForm::WritePvSettings(TAbstractSettings* settings) {
@@ -1229,6 +1409,12 @@ void TPvMainForm::WritePvSettings(TAbstractSettings* settings) {
     settings->WriteString(kSection, QStringLiteral("ResDanFontName"), ResDanFontName);
     settings->WriteString(kSection, QStringLiteral("MemoObFontName"), MemoOb->font().family());
     settings->WriteString(kSection, QStringLiteral("OtchetFontName"), OtchetFontName);
+    if (FWybor)
+        FWybor->SavePlace();
+    if (FNastr)
+        FNastr->SavePlace();
+    if (FBkDzv)
+        FBkDzv->SavePlace();
 }
 
 bool TPvMainForm::CanClose() {
@@ -1236,10 +1422,219 @@ bool TPvMainForm::CanClose() {
 }
 
 void TPvMainForm::closeEvent(QCloseEvent* event) {
+    if (ReportViewVisible() && pnlReport->Modified()) {
+        const int answer = ShowMsgBoxSafe(QStringLiteral("Сохранить отчет?"), QString(),
+                                          MB::YESNOCANCEL | MB::ICONWARNING);
+        // Only a report that was written lets the window close.
+        if (answer == ID::CANCEL || (answer == ID::YES && !pnlReport->SaveReport()) ||
+            (answer != ID::YES && answer != ID::NO)) {
+            event->ignore();
+            return;
+        }
+    }
     if (!CanClose()) {
         event->ignore();
         return;
     }
     VentPv_SaveSettings();
     event->accept();
+}
+
+// ---- pick lists -----------------------------------------------------------------------------
+
+QWidget* TPvMainForm::pickStar(QWidget* parent, const QString& control) {
+    const TPickDef* def = pickForTarget(control);
+    if (!def)
+        return nullptr;
+    const QString label = QLatin1String(def->Label);
+    return new TPvStarLabel(label, parent, [this, label] { PickClick(label); });
+}
+
+void TPvMainForm::PickClick(const QString& labelName) {
+    const TPickDef* def = pickForLabel(labelName);
+    if (!def)
+        return;
+    if (labelName == QLatin1String("L21abel78")) {
+        PickFanType();
+        return;
+    }
+    if (labelName == QLatin1String("Label132")) {
+        VentPv_ShowDieselLibrary();
+        return;
+    }
+    if (!FWybor)
+        return;
+    FWybor->SetList(QString::fromUtf8(def->Title), def->Items);
+    if (def->Kind == 6) {
+        const QPoint at = QCursor::pos();
+        PickPlaceAt(at.x(), at.y());
+        return;
+    }
+    FWybor->ShowForKind(def->Kind);
+}
+
+void TPvMainForm::PickPlaceAt(int x, int y) {
+    const TPickDef* def = pickForLabel(QStringLiteral("L28abel76"));
+    TPvEdit* mpv = Edit(QStringLiteral("mpv"));
+    if (!FWybor || !def || !mpv)
+        return;
+    FWybor->SetList(QString::fromUtf8(def->Title), def->Items);
+    FWybor->sp_wyb->setCurrentRow(PvPlaceCode(mpv->text()));
+    if (FWybor->ShowModalAt(6, x, y) == QDialog::Accepted) {
+        if (const QListWidgetItem* item = FWybor->sp_wyb->currentItem())
+            mpv->setText(item->text().left(2));
+    }
+}
+
+void TPvMainForm::PickFanType() {
+    // The library window keeps its place and column widths under "FBkVent".
+    TPvSettings settings = OpenPvSettings(QStringLiteral("FBkVent"));
+    TVentBkVentForm form(this);
+    form.OpenLibrary(GetDataDir() + QStringLiteral("pv7k25.pvs"), 0, true, settings.get());
+    if (form.exec() != QDialog::Accepted)
+        return;
+    PvModified = true;
+    const TAStringGrid& g = form.Grid();
+    // A detail row (a blade angle) takes the type of its group row above.
+    for (int r = g.Row(); r >= g.FixedRows(); --r) {
+        const QString type = g.Cells(1, r).trimmed();
+        if (!type.isEmpty()) {
+            Edit(QStringLiteral("pvv"))->setText(type);
+            break;
+        }
+    }
+}
+
+void TPvMainForm::CreateDialogs() {
+    if (!FWybor) {
+        FWybor = new TFWybor(this);
+        FWybor->MethodChanged = [this] { UpdateVent10Visibility(); };
+        FWybor->RestorePlace(PvRegistryRoot);
+    }
+    if (!FNastr) {
+        FNastr = new TFNastr(this);
+        FNastr->GetInputFont = [this] {
+            QFont f = PageControl1->font();
+            if (IsxDanFontName != QLatin1String("System"))
+                f.setFamily(IsxDanFontName);
+            return f;
+        };
+        FNastr->SetInputFont = [this](const QFont& f) { IsxDanFontName = f.family(); };
+        FNastr->GetResultsFont = [this] { return PageRez->font(); };
+        FNastr->SetResultsFont = [this](const QFont& f) {
+            PageRez->setFont(f);
+            ResDanFontName = f.family();
+        };
+        FNastr->GetReportsFont = [this] { return MemoOb->font(); };
+        FNastr->SetReportsFont = [this](const QFont& f) {
+            MemoOb->setFont(f);
+            MemoObFontName = f.family();
+        };
+        FNastr->RestorePlace(PvRegistryRoot);
+    }
+    if (!FBkDzv) {
+        FBkDzv = new TFBkDzv(this);
+        FBkDzv->Open(PvRegistryRoot, GetDataDir() + QStringLiteral("pvdzv.pvs"));
+    }
+}
+
+void TPvMainForm::NastrClick() {
+    if (!FNastr)
+        return;
+    FNastr->ShowFontNames();
+    if (FNastr->exec() == QDialog::Accepted) {
+        Memo1w->setFont(MemoOb->font());
+        RepEditor->setFont(MemoOb->font());
+        RepEditor->document()->setDefaultFont(MemoOb->font());
+        OtchetFontName = MemoOb->font().family();
+    }
+}
+
+// ---- report view --------------------------------------------------------------------------
+
+bool TPvMainForm::ReportViewVisible() const {
+    return m_views->currentWidget() == pnlReport;
+}
+
+void TPvMainForm::ShowReportPanel() {
+    m_views->setCurrentWidget(pnlReport);
+    pnlReport->ShowReportCaretPos();
+    m_acceptDrops = true;
+    setAcceptDrops(true);
+    pnlReport->UpdateReportEditState();
+    RepEditor->setFocus();
+}
+
+void TPvMainForm::ShowWorkPanel() {
+    m_views->setCurrentWidget(pnlBase0);
+}
+
+void TPvMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (ReportViewVisible())
+        ShowReportPanel();
+}
+
+void TPvMainForm::miReportIDClick() {
+    // The current heading's own input, converted as a calculation would.
+    StoreCurrentHeading();
+    StoreCommonData();
+    if (!TPvFaces::IsValid(m_data.CurrentHeading))
+        return;
+    const TPvFace& face = m_data.Faces()[m_data.CurrentHeading];
+    TPvWork work;
+    work.Common = ConvertPvCommon(m_data.Common);
+    ConvertHeadingInput(m_data.Common, face, work);
+    work.Common = ConvertPvCommon(m_data.Common);
+    const bool same = LastCalculatedHeading == m_data.CurrentHeading;
+    const double lperem = same ? PvWork().RD.Lperem : 0.0;
+    const double xr = same ? PvWork().RD.Xr : 0.0;
+    QStringList lines;
+    ReportPvInputData(lines, work.Common, work.ID, work.IDA, lperem, xr, face.Input.Ltr);
+    pnlReport->AppendLines(lines);
+    ShowReportPanel();
+}
+
+void TPvMainForm::miReportRes1Click() {
+    pnlReport->InsertText(Memo1w->toPlainText());
+    ShowReportPanel();
+}
+
+void TPvMainForm::miReportResObClick() {
+    pnlReport->InsertText(MemoOb->toPlainText());
+    ShowReportPanel();
+}
+
+void TPvMainForm::Rez_ProtokolClick() {
+    pnlReport->SetWholeText(crlfToLf(GetPvProtocolText()));
+    ShowReportPanel();
+}
+
+bool TPvMainForm::DropReportFile(const QString& fileName) {
+    // Files are taken from the first time the report view was shown on.
+    if (!m_acceptDrops || fileName.isEmpty() || !pnlReport->AskSaveReport())
+        return false;
+    return pnlReport->LoadReportFile(fileName);
+}
+
+void TPvMainForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (m_acceptDrops && event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TPvMainForm::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile())
+        return;
+    DropReportFile(urls.first().toLocalFile());
+    event->acceptProposedAction();
+}
+
+void TPvMainForm::ButtonGrafikClick() {
+    if (PvVentGrafics().isEmpty()) {
+        ShowMsgSafe(QStringLiteral("Графиков вентиляторов нет: сначала выполните расчет."));
+        return;
+    }
+    TPvSettings settings = OpenPvSettings();
+    ShowFanGraphList(this, settings.get(), PvVentGrafics());
 }

@@ -25,6 +25,10 @@ class QToolButton;
 class TAbstractSettings;
 class TAStringGrid;
 class TAUIStringGrid;
+class TPvReportPanel;
+class TFWybor;
+class TFNastr;
+class TFBkDzv;
 
 // An edit whose maximum length limits what the user types, not what the
 // window writes into it (a stored text may be longer than the edit accepts).
@@ -97,6 +101,13 @@ public:
     QLabel* RD_Qzp_Vmp = nullptr;
     QLabel* RD_Kuttr = nullptr;
     QLabel* RD_dtr = nullptr;
+    TPvReportPanel* pnlReport = nullptr;
+    QTextEdit* RepEditor = nullptr;
+    // The dialogs, made by CreatePvForms.
+    TFWybor* FWybor = nullptr;
+    TFNastr* FNastr = nullptr;
+    TFBkDzv* FBkDzv = nullptr;
+    void CreateDialogs();
 
     // A control of the input tabs by its name (null when there is none).
     TPvEdit* Edit(const QString& name) const;
@@ -154,12 +165,34 @@ public:
     QString MemoObFontName = QStringLiteral("Courier New");
     QString OtchetFontName = QStringLiteral("Courier New");
 
+    // ---- report view and reports ------------------------------------------
+    void ShowReportPanel();
+    void ShowWorkPanel();
+    bool ReportViewVisible() const;
+    void miReportIDClick();
+    void miReportRes1Click();
+    void miReportResObClick();
+    void Rez_ProtokolClick();
+    // A report file dropped on the window (after the report view was shown).
+    bool DropReportFile(const QString& fileName);
+    void ButtonGrafikClick();
+    void NastrClick();
+    // The pick behind a "*" label.
+    void PickClick(const QString& labelName);
+    void PickPlaceAt(int x, int y);
+    void PickFanType();
+    // The heading whose working records the last calculation left (0: none).
+    int LastCalculatedHeading = 0;
+
     // The closing question: "Сохранить данные?" while the data are changed.
     bool CanClose();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildToolBar(QWidget* parent);
@@ -178,6 +211,8 @@ private:
     QStackedWidget* m_views = nullptr;
     bool m_selecting = false;
     bool m_calculationDisabled = false;
+    bool m_acceptDrops = false;
+    QWidget* pickStar(QWidget* parent, const QString& control);
 };
 
 // The one heading window; null until it is created.

@@ -36,6 +36,7 @@ TEST(PvModule, TableHoldsFiveProceduresInTheirSlots) {
     EXPECT_EQ(procs->AskSave, &VentPv_AskSave);
     EXPECT_EQ(procs->Show, &VentPv_Show);
     EXPECT_EQ(procs->SaveSettings, &VentPv_SaveSettings);
+    EXPECT_EQ(procs->ShowDieselLibrary, &VentPv_ShowDieselLibrary);
     EXPECT_EQ(procs->GetCurrentHeading, &VentPv_GetCurrentHeading);
     for (void* slot : procs->Slots5To15)
         EXPECT_EQ(slot, nullptr);

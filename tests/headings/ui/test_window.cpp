@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -534,4 +535,21 @@ TEST_F(PvWindowTest, PictureAfterCalculation) {
     w->PageRez->setCurrentIndex(2);
     QApplication::processEvents();
     w->grab().save(folder + QStringLiteral("/pv_length.png"));
+    w->PageRez->setCurrentIndex(1);
+    QApplication::processEvents();
+    w->grab().save(folder + QStringLiteral("/pv_all.png"));
+    w->MenuItem(QStringLiteral("Rez_Protokol"))->trigger();
+    QApplication::processEvents();
+    w->grab().save(folder + QStringLiteral("/pv_protocol.png"));
+    w->RepEditor->clear();
+    w->MenuItem(QStringLiteral("miReportID"))->trigger();
+    QApplication::processEvents();
+    w->grab().save(folder + QStringLiteral("/pv_input_report.png"));
+    QTimer::singleShot(100, [folder] {
+        if (QWidget* graph = QApplication::activeModalWidget()) {
+            graph->grab().save(folder + QStringLiteral("/pv_graph.png"));
+            graph->close();
+        }
+    });
+    w->ButonGrafic->click();
 }
