@@ -43,6 +43,31 @@ QString qtFilter(const QString& filter) {
     return FilterToQt(filter).join(QStringLiteral(";;"));
 }
 
+// The ruler: centimetre marks from the editor's side margin.
+class TPvRulerPanel : public QWidget {
+public:
+    explicit TPvRulerPanel(QWidget* parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Window));
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawLine(0, height() - 1, width(), height() - 1);
+        p.setPen(Qt::black);
+        QFont f(QStringLiteral("Arial"), 8);
+        p.setFont(f);
+        const double cm = 72.0 / 2.54 * kScale; // pixels a centimetre
+        for (int half = 1; kMargin + half * cm / 2 < width(); ++half) {
+            const int x = kMargin + int(half * cm / 2);
+            if (half % 2 == 0)
+                p.drawText(QRect(x - 10, 8, 20, 10), Qt::AlignCenter, QString::number(half / 2));
+            else
+                p.drawLine(x, 11, x, 14);
+        }
+    }
+};
+
 } // namespace
 
 // ---- ruler arithmetic ------------------------------------------------------------
@@ -141,14 +166,14 @@ TPvReportPanel::TPvReportPanel(QWidget* parent) : QWidget(parent) {
     RepToolBar->setIconSize(QSize(18, 18));
     v->addWidget(RepToolBar);
 
-    RepRulerPanel = new QWidget(this);
+    RepRulerPanel = new TPvRulerPanel(this);
     RepRulerPanel->setObjectName(QStringLiteral("RepRulerPanel"));
     RepRulerPanel->setFixedHeight(26);
     RepRulerPanel->setAutoFillBackground(true);
     auto* line = new QFrame(RepRulerPanel);
     line->setObjectName(QStringLiteral("RepRulerLine"));
-    line->setFrameShape(QFrame::HLine);
-    line->setGeometry(0, 12, 4000, 2);
+    line->setFrameShape(QFrame::NoFrame);
+    line->setGeometry(0, 12, 0, 0);
     RepFirstInd = new TPvRulerMark(true, RepRulerPanel);
     RepFirstInd->setObjectName(QStringLiteral("RepFirstInd"));
     RepFirstInd->move(2, 2);
