@@ -102,8 +102,8 @@ TEST_F(PvWindowTest, DialogPlacesRoundTripThroughTheRegistry) {
     w->FWybor->move(123, 145);
     w->FNastr->setGeometry(60, 70, 320, 210);
     w->FBkDzv->setGeometry(30, 40, 500, 260);
-    w->FBkDzv->Grid().SetColWidths(0, 91);
-    w->FBkDzv->Grid().SetColWidths(6, 57);
+    for (int c = 0; c < PvDieselShown; ++c)
+        w->FBkDzv->Grid().SetColWidths(c, 51 + 7 * c);
     VentPv_SaveSettings();
 
     TFWybor pick(nullptr);
@@ -115,8 +115,8 @@ TEST_F(PvWindowTest, DialogPlacesRoundTripThroughTheRegistry) {
     EXPECT_EQ(fonts.size(), QSize(320, 210));
     TFBkDzv diesel(nullptr);
     diesel.Open(PvRegistryRoot, dir.filePath(QStringLiteral("none.pvs")));
-    EXPECT_EQ(diesel.Grid().ColWidths(0), 91);
-    EXPECT_EQ(diesel.Grid().ColWidths(6), 57);
+    for (int c = 0; c < PvDieselShown; ++c)
+        EXPECT_EQ(diesel.Grid().ColWidths(c), 51 + 7 * c) << c;
     EXPECT_EQ(diesel.size(), QSize(500, 260));
 }
 

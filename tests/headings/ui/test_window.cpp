@@ -484,6 +484,20 @@ TEST_F(PvWindowTest, NewAsksAndEmptiesEveryRecord) {
     // Growing the list again brings back nothing of the old headings.
     w->BitBtnInsClick();
     EXPECT_EQ(w->Data().Faces()[2], TPvFace());
+
+    // Yes: saved first, then new data; a cancelled save keeps the data.
+    type(QStringLiteral("h"), QStringLiteral("905"));
+    PvAnswers() = {ID::YES};
+    saveAnswer.clear();
+    w->Dan_NewClick();
+    EXPECT_EQ(w->Data().HeadingCount(), 2);
+    PvAnswers() = {ID::YES};
+    saveAnswer = dir.filePath(QStringLiteral("before_new.pvi"));
+    w->Dan_NewClick();
+    EXPECT_EQ(w->Data().HeadingCount(), 1);
+    TPvDataSet saved;
+    ASSERT_TRUE(LoadPviFile(saveAnswer, saved).Ok);
+    EXPECT_EQ(QString(saved.Faces()[2].Input.H), QStringLiteral("905"));
     w->PvModified = false;
 }
 
