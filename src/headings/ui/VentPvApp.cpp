@@ -10,6 +10,7 @@
 #include "fPvMain.h"
 
 #include <QFileInfo>
+#include <QLabel>
 
 QString PvRegistryRoot;
 
@@ -237,6 +238,7 @@ void InitPvData() {
         w->Dan_NewClick();
         // Nothing the user typed: closing right away asks nothing.
         w->PvModified = false;
+        w->Panel9->setPalette(QPalette());
     }
     w->PvReportFileName.clear();
     w->UpdateCaption();

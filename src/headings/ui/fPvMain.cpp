@@ -997,6 +997,8 @@ void TPvMainForm::SelectHeadingRow(int row) {
     ShowHeadingInput();
     ShowCurrentResults();
     PvModified = false;
+    // The window's own writes are no change of the shown results.
+    Panel9->setPalette(QPalette());
 }
 
 void TPvMainForm::SyncHeadingNames() {
@@ -1059,6 +1061,7 @@ void TPvMainForm::BitBtnDelClick() {
     ShowHeadingInput();
     ShowCurrentResults();
     PvModified = false;
+    Panel9->setPalette(QPalette());
 }
 
 void TPvMainForm::BitBtnCopyClick() {
@@ -1260,6 +1263,7 @@ bool TPvMainForm::OpenDataFile(const QString& fileName) {
     ShowHeadingInput();
     ShowCurrentResults();
     PvModified = false;
+    Panel9->setPalette(QPalette());
     UpdateCaption();
     return true;
 }
