@@ -506,7 +506,9 @@ void TPvMainForm::buildMenus() {
     item(serv, "Nastr", QStringLiteral("Настройка"), [this] { NastrClick(); });
 
     QMenu* help = menu("miHelp", QStringLiteral("Справка"));
-    item(help, "N2", QStringLiteral("Руководство"), [this] { N2Click(); });
+    QAction* manual = item(help, "N2", QStringLiteral("Руководство"), [this] { N2Click(); });
+    // F1 opens the manual; the help file stand-in has no topic to jump to.
+    manual->setShortcut(QKeySequence::HelpContents);
     item(help, "N3", QStringLiteral("О программе"), [] { ShowDefaultAboutBox(); });
 }
 
