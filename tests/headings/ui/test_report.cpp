@@ -9,6 +9,7 @@
 #include "fPvReport.h"
 
 #include <QAction>
+#include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -295,6 +296,18 @@ TEST_F(PvReportTest, ADroppedFileIsLoadedOnceTheReportViewWasShown) {
     EXPECT_TRUE(drop()); // accepted for the rest of the window's life, even from the work view
     EXPECT_EQ(editorText(w), QStringLiteral("Перенесенный файл"));
     EXPECT_EQ(w->PvReportFileName, file);
+
+    // The same through Qt's drop event on the window.
+    w->RepEditor->clear();
+    panel->SetModified(false);
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(file)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent event(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+    EXPECT_EQ(editorText(w), QStringLiteral("Перенесенный файл"));
 }
 
 TEST_F(PvReportTest, CaptionFollowsTheVisibleView) {
