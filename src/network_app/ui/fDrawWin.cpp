@@ -21,8 +21,10 @@
 #include "fData.h"
 #include "fPrint.h"
 
+#include "AModule.h"
 #include "ASystem.h"
 #include <QAction>
+#include <cstring>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -49,10 +51,28 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
 TDrawWin* DrawWin = nullptr;
+
+namespace {
+
+// The heading window: slot 1 of the "VentPv" table, called through a holder
+// of our own; nothing when the module is not part of the program.
+void showHeadingWindow() {
+    AModuleRecord rec;
+    if (!ModuleRegistry_Get(QStringLiteral("VentPv"), rec) || !rec.rec.Procs)
+        return;
+    using TProc = int32_t (*)(void);
+    TProc holder[16];
+    std::memcpy(holder, rec.rec.Procs, sizeof holder);
+    if (holder[1])
+        holder[1]();
+}
+
+} // namespace
 
 namespace {
 
@@ -623,6 +643,10 @@ void TDrawWin::buildToolBar() {
     oz->setObjectName(QStringLiteral("btnPerspectivaOz"));
     oz->setToolTip(QStringLiteral("Вентиляция очистных забоев"));
     connect(oz, &QAction::triggered, this, [] { VentOzApp1_Show(); });
+    QAction* pv = ToolBar1->addAction(QStringLiteral("PV"));
+    pv->setObjectName(QStringLiteral("btnPerspectivaPv"));
+    pv->setToolTip(QStringLiteral("Вентиляция подготовительных забоев"));
+    connect(pv, &QAction::triggered, this, [] { showHeadingWindow(); });
     for (QAction* a : ToolBar1->actions())
         if (QWidget* w = ToolBar1->widgetForAction(a))
             w->setObjectName(a->objectName() + QStringLiteral("Button"));

@@ -1,0 +1,223 @@
+#include "VentPvFormTables.h"
+
+#include "AUtils.h"
+
+#define PV_FIELD(part, field)                                                                      \
+    [](const TPvFace& f) { return QString(f.part.field); },                                        \
+        [](TPvFace& f, const QString& t) { f.part.field = t; }
+
+namespace {
+
+constexpr TPvStore N = TPvStore::Normalised;
+constexpr TPvStore T = TPvStore::Typed;
+constexpr TPvDefault Pat = TPvDefault::Pattern;
+constexpr TPvDefault Txt = TPvDefault::Text;
+constexpr TPvDefault Day = TPvDefault::Date;
+constexpr TPvDefault No = TPvDefault::None;
+
+std::vector<TPvTabDef> buildTabs() {
+    std::vector<TPvTabDef> tabs;
+    tabs.push_back(
+        {"Техн.",
+         {
+             {"spv", "Средства проведения", 2, N, No, PV_FIELD(Input, Spv)},
+             {"mpv", "Место проведения", 2, N, No, PV_FIELD(Input, Mpv)},
+             {"edtPpv", "Способ проведения", 2, N, No, PV_FIELD(Input, Ppv)},
+             {"pvv", "Тип вентилятора", 0, N, No, PV_FIELD(Input, Pvv)},
+             {"lp", "Длина выработки (до ВМП), м", 4, N, Pat, PV_FIELD(Input, Lp)},
+             {"lpt", "Длина тупика (от сбойки), м", 4, N, Pat, PV_FIELD(Input, Lpt)},
+             {"s", "Сечение в свету, м2", 5, N, Pat, PV_FIELD(Input, S)},
+             {"sug", "Сечение по углю, м2", 5, N, Pat, PV_FIELD(Input, Sug)},
+             {"kdeg", "Коэф.дегазации", 4, N, Pat, PV_FIELD(Input, Kdeg)},
+             {"nl", "Количество людей", 2, N, Pat, PV_FIELD(Input, Nl)},
+             {"j", "Производит. комбайна, т/мин", 5, N, Pat, PV_FIELD(Input, J)},
+             {"lc", "Подвигание за цикл комбайна, м", 4, N, Pat, PV_FIELD(Input, Lc)},
+             {"vp", "Скорость подвигания, м/сутки", 5, N, Pat, PV_FIELD(Input, Vp)},
+             {"b", "Масса ВВ по углю, кг", 2, N, Pat, PV_FIELD(Input, B)},
+             {"bpor", "Масса ВВ по породе, кг", 0, N, Pat, PV_FIELD(Input, Bpor)},
+             {"lvz", "Подвигание за взрывание, м", 0, N, Pat, PV_FIELD(Input, Lvz)},
+             {"dtr", "Диаметр трубопровода, м", 0, N, Pat, PV_FIELD(Input, Dtr)},
+             {"tost", "Продолж. остановки, сут", 0, N, Pat, PV_FIELD(Input, Tost)},
+             {"edtKsb", "Количество сбоек", 0, N, Txt, PV_FIELD(Input, Ksb)},
+             {"Ustreg", "Возможность уст. регулятора", 0, N, Pat, PV_FIELD(Input, Ustreg)},
+         },
+         true});
+    tabs.push_back({"Геология",
+                    {
+                        {"h", "Глубина разработки, м", 4, N, Pat, PV_FIELD(Input, H)},
+                        {"gama", "Плотность угля, т/м3", 4, N, Pat, PV_FIELD(Input, Gama)},
+                        {"vg", "Выход летучих, %", 5, N, Pat, PV_FIELD(Input, Vg)},
+                        {"w", "Влажность угля, %", 5, N, Pat, PV_FIELD(Input, W)},
+                        {"az", "Зольность угля, %", 5, N, Pat, PV_FIELD(Input, Az)},
+                        {"prx", "Признак (Х или Xг)", 1, N, No, PV_FIELD(Input, Prx)},
+                        {"x", "Метаноносность (Х или Хг), м3/т", 5, N, Pat, PV_FIELD(Input, X)},
+                        {"prv", "Коэф.обводненности (табл.7.1)", 4, N, Pat, PV_FIELD(Input, Prv)},
+                        {"mp", "Полная мощность пласта, м", 5, N, Pat, PV_FIELD(Input, Mp)},
+                    },
+                    true});
+    tabs.push_back(
+        {"Дополн.",
+         {
+             {"vmin", "Мин.скорость воздуха, м/сек", 4, N, Pat, PV_FIELD(Input, Vmin)},
+             {"lpu", "Длина призабойного участка, м", 2, N, Txt, PV_FIELD(Input, Lpu)},
+             {"bc", "Расст.между спарен.выработками, м", 3, N, Pat, PV_FIELD(Input, Bc)},
+             {"c", "Допустимая концентрация метана,%", 4, N, Pat, PV_FIELD(Input, C)},
+             {"edtC0", "Концентрация в свежей струе,%", 4, N, Txt, PV_FIELD(Input, C0)},
+             {"edtC0_1", "у ВМП", 0, N, Txt, PV_FIELD(Input, C0_Vmp), true},
+             {"t", "Время проветривания, мин", 3, N, Pat, PV_FIELD(Input, T)},
+             {"kp", "Коэффициент регулирования (kp)", 4, N, Pat, PV_FIELD(Input, Kp)},
+             {"n90", "Число поворотов труб > 90 град", 1, N, Pat, PV_FIELD(Input, N90)},
+             {"n45", "Число поворотов труб > 45 град", 1, N, Pat, PV_FIELD(Input, N45)},
+             {"a2", "Коэффициент  газоотдачи а2,(т.3.3)", 0, N, Pat, PV_FIELD(Input, A2)},
+             {"b2", "Коэффициент газоотдачи b2,(стр.21)", 0, N, Pat, PV_FIELD(Input, B2)},
+             {"lp1", "Длина участка, м", 3, N, Pat, PV_FIELD(Input, Lp1), false,
+              "При разл. сечении выработки:  (от забоя)   2 участок / 3 участок"},
+             {"lp2", "", 3, N, Pat, PV_FIELD(Input, Lp2), true},
+             {"s1", "Сечение участка, м2", 5, N, Pat, PV_FIELD(Input, S1)},
+             {"s2", "", 5, N, Pat, PV_FIELD(Input, S2), true},
+             {"Hcel", "Высота подэтажа", 5, N, Pat, PV_FIELD(Input, Hcel), false,
+              "Для подэтажной гидроотбойки"},
+             {"TdegCel", "Время от подготовки до оч. работ,сут.", 5, N, Pat,
+              PV_FIELD(Input, TdegCel)},
+         },
+         true});
+    tabs.push_back(
+        {"Трубопровод",
+         {
+             {"TipVmp2", "Тип 2 вентилятора", 5, T, No, PV_FIELD(Input, TipVmp2), false,
+              "При разных трубопроводах:   1 труба / 2 труба"},
+             {"tiptr1_1", "Тип трубопровода", 5, T, No, PV_FIELD(Input, Tiptr1_1), false,
+              "1 участок (от вентиляторра)"},
+             {"tiptr2_1", "", 5, T, No, PV_FIELD(Input, Tiptr2_1), true},
+             {"dtr1_1", "Диаметр трубопровода, м", 5, N, Pat, PV_FIELD(Input, Dtr1_1)},
+             {"dtr2_1", "", 5, N, Pat, PV_FIELD(Input, Dtr2_1), true},
+             {"ltr1_1", "Длина  трубопровода, м", 5, N, Pat, PV_FIELD(Input, Ltr1_1)},
+             {"ltr2_1", "", 5, N, Pat, PV_FIELD(Input, Ltr2_1), true},
+             {"udpr1_1", "Уд.воздухопрониц. материала труб", 0, N, Pat, PV_FIELD(Input, Udpr1_1)},
+             {"udpr2_1", "", 0, N, Pat, PV_FIELD(Input, Udpr2_1), true},
+             {"lzvtr1_1", "Длина звена, м", 5, N, Pat, PV_FIELD(Input, Lzvtr1_1)},
+             {"lzvtr2_1", "", 5, N, Pat, PV_FIELD(Input, Lzvtr2_1), true},
+             {"spstr1_1", "Способ соединения труб", 5, T, No, PV_FIELD(Input, Spstr1_1)},
+             {"spstr2_1", "", 5, T, No, PV_FIELD(Input, Spstr2_1), true},
+             {"tiptr1_2", "Тип трубопровода", 5, T, No, PV_FIELD(Input, Tiptr1_2), false,
+              "2 участок"},
+             {"tiptr2_2", "", 5, T, No, PV_FIELD(Input, Tiptr2_2), true},
+             {"dtr1_2", "Диаметр трубопровода, м", 5, N, Pat, PV_FIELD(Input, Dtr1_2)},
+             {"dtr2_2", "", 5, N, Pat, PV_FIELD(Input, Dtr2_2), true},
+             {"udpr1_2", "Уд.воздухопрониц. материала труб", 0, N, Pat, PV_FIELD(Input, Udpr1_2)},
+             {"udpr2_2", "", 0, N, Pat, PV_FIELD(Input, Udpr2_2), true},
+             {"lzvtr1_2", "Длина звена, м", 5, N, Pat, PV_FIELD(Input, Lzvtr1_2)},
+             {"lzvtr2_2", "", 5, N, Pat, PV_FIELD(Input, Lzvtr2_2), true},
+             {"spstr1_2", "Способ соединения труб", 5, T, No, PV_FIELD(Input, Spstr1_2)},
+             {"spstr2_2", "", 5, T, No, PV_FIELD(Input, Spstr2_2), true},
+         },
+         true});
+    tabs.push_back({"Квершлаг",
+                    {
+                        {"nov", "Выработка №", 3, N, Pat, PV_FIELD(Kwer, Nov)},
+                        {"upp", "Угол падения пластов", 2, N, Pat, PV_FIELD(Kwer, Upp)},
+                    },
+                    true});
+    tabs.push_back(
+        {"Аналог",
+         {
+             {"nva", "Выработка аналог №", 3, N, Pat, PV_FIELD(Analog, Nva)},
+             {"nameva", "", 0, T, No, PV_FIELD(Analog, Nameva)},
+             {"la", "Длина выработки, м", 4, N, Pat, PV_FIELD(Analog, La)},
+             {"sa", "Сечение выработки, м2", 5, N, Pat, PV_FIELD(Analog, Sa)},
+             {"mpa", "Мощность пласта, м", 5, N, Pat, PV_FIELD(Analog, Mpa)},
+             {"vpa", "Скорость проведения, м/сут", 4, N, Pat, PV_FIELD(Analog, Vpa)},
+             {"vga", "Выход летучих, м", 4, N, Pat, PV_FIELD(Analog, Vga)},
+             {"qa", "Расход воздуха, м3/мин", 4, N, Pat, PV_FIELD(Analog, Qa)},
+             {"ca", "Концентрация метана", 4, N, Pat, PV_FIELD(Analog, Ca)},
+             {"ca0", "Концентрация метана перед вентил.", 4, N, Pat, PV_FIELD(Analog, Ca0)},
+             {"k0", "Коэффициент увеличения газоносн.", 4, N, Pat, PV_FIELD(Analog, K0)},
+             {"datea", "Дата замера", 0, N, Day, PV_FIELD(Analog, Datea)},
+             {"X_X0", "Без расчета  (X-X0)", 4, N, Pat, PV_FIELD(Analog, X_X0)},
+         },
+         true});
+    tabs.push_back(
+        {"СО2",
+         {
+             {"nvc", "Выработка аналог №", 3, N, Pat, PV_FIELD(CO, Nvc)},
+             {"namevC", "", 0, T, Pat, PV_FIELD(CO, NamevC)},
+             {"lco", "Длина выработки, м", 4, N, Pat, PV_FIELD(CO, Lco)},
+             {"F1", "Константа F1", 4, N, Pat, PV_FIELD(CO, F1)},
+             {"U25", "Константа U25", 4, N, Pat, PV_FIELD(CO, U25)},
+             {"O2", "Степень окисления, %", 4, N, Pat, PV_FIELD(CO, O2)},
+             {"tp", "Температура пород", 4, N, Pat, PV_FIELD(CO, Tp)},
+             {"qco", "Расход воздуха, м3/мин", 4, N, Pat, PV_FIELD(CO, Qco)},
+             {"cco", "Концентрация CO2 в выработке, %", 4, N, Pat, PV_FIELD(CO, Cco)},
+             {"ccop", "Концентрация CO2 на поверхности, %", 4, N, Pat, PV_FIELD(CO, Ccop)},
+             {"ccomax", "Допустимая концентрация CO2, %", 4, N, Pat, PV_FIELD(CO, Ccomax)},
+             {"datec", "Дата замера", 0, N, Day, PV_FIELD(CO, Datec)},
+         },
+         true});
+    tabs.push_back(
+        {"Дизелевозы",
+         {
+             {"ndzv", "Количество дизелевозов", 6, N, Pat, PV_FIELD(Input, Ndzv)},
+             {"TipDzv", "Тип дизелевоза", 10, N, No, PV_FIELD(Input, TipDzv)},
+             {"Nmaxdzv", "Мощность двигателя дизелевоза, квт", 6, N, Pat, PV_FIELD(Input, Nmaxdzv)},
+             {"Vdzv", "Объем двигателя, л", 6, N, Pat, PV_FIELD(Input, Vdzv)},
+             {"NobDzv", "Количество оборотов в мин.", 6, N, Pat, PV_FIELD(Input, NobDzv)},
+             {"NcylDzv", "Количество цилиндров", 6, N, Pat, PV_FIELD(Input, NcylDzv)},
+             {"qvgdzv", "Выход выхлопных газов, м3/мин/квт", 6, N, Pat, PV_FIELD(Input, Qvgdzv)},
+             {"CNo2", "Макс. концентрация NO2 в выхлопных газах, %", 8, N, Pat,
+              PV_FIELD(Input, CNo2)},
+             {"aNO2", "Допустимая концентрация NO2, %", 8, N, Pat, PV_FIELD(Input, ANO2)},
+         },
+         false});
+    return tabs;
+}
+
+} // namespace
+
+const std::vector<TPvTabDef>& PvInputTabs() {
+    static const std::vector<TPvTabDef> tabs = buildTabs();
+    return tabs;
+}
+
+const std::vector<TPvCommonDef>& PvCommonFields() {
+    static const std::vector<TPvCommonDef> fields = {
+        {"objed", "Объединение", 0, &TPvCommonTexts::Objed},
+        {"objekt", "Шахта", 0, &TPvCommonTexts::Objekt},
+        {"town", "Город", 0, &TPvCommonTexts::Town},
+        {"gling", "ФИО гл.инженера", 0, &TPvCommonTexts::Gling},
+        {"nachwtb", "ФИО нач.участка", 0, &TPvCommonTexts::Nachwtb},
+        {"regnom", "Рег. номер", 0, &TPvCommonTexts::Regnom},
+        {"datras", "Дата", 0, &TPvCommonTexts::Datras},
+        {"prvdoc", "Признак документа", 1, &TPvCommonTexts::Prvdoc},
+        {"bas", "Код бассейна", 1, &TPvCommonTexts::Bas},
+        {"pei", "Ед.измерения количества", 1, &TPvCommonTexts::Pei},
+        {"prm", "Пр. расч. по факт.газов.", 1, &TPvCommonTexts::Prm},
+    };
+    return fields;
+}
+
+QString PvStoredText(const QString& text, TPvStore store) {
+    if (store == TPvStore::Typed)
+        return text;
+    return TrimText(ReplaceComma(text, QLatin1Char('.'), true));
+}
+
+QString PvDefaultText(const TPvFieldDef& field, const QDate& today) {
+    switch (field.Default) {
+    case TPvDefault::None:
+        return QString();
+    case TPvDefault::Date:
+        return PvDefaultDateText(today);
+    case TPvDefault::Text:
+    case TPvDefault::Pattern: {
+        // The core's defaults of a new heading hold the zero of each pattern
+        // with a point; the window shows it with the user's separator.
+        TPvFace face;
+        ApplyPvInputDefaults(face, today);
+        QString text = field.Get(face);
+        if (field.Default == TPvDefault::Pattern)
+            text.replace(QLatin1Char('.'), Utils_DecimalSeparator());
+        return text;
+    }
+    }
+    return QString();
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The input controls of the heading window, one table per input tab: the
+// control's name, its caption, the field it shows, how the text is stored,
+// the edit's maximum length and what ClearInput writes. The window builds its
+// tabs from these tables and moves texts between the controls and the
+// heading records through them.
+
+#include "VentPvData.h"
+
+#include <QDate>
+#include <QString>
+
+#include <vector>
+
+// How a control's text goes into its field.
+enum class TPvStore {
+    Normalised, // commas to points, blanks dropped, trimmed
+    Typed       // unchanged
+};
+
+// What ClearInput writes into a control.
+enum class TPvDefault {
+    None,    // nothing (the control keeps its text)
+    Pattern, // the zero of the field's number pattern, with the user's separator
+    Text,    // the default text itself
+    Date     // today, "dd/mm/yy" with the user's date separator
+};
+
+struct TPvFieldDef {
+    const char* Control;
+    const char* Caption; // empty: no caption beside it
+    int Limit;           // 0: no limit
+    TPvStore Store;
+    TPvDefault Default;
+    QString (*Get)(const TPvFace& face);
+    void (*Set)(TPvFace& face, const QString& text);
+    // Placed beside the previous control (the second duct of "Трубопровод").
+    bool SameRow = false;
+    // A heading line above the control.
+    const char* Section = nullptr;
+};
+
+struct TPvTabDef {
+    const char* Caption;
+    std::vector<TPvFieldDef> Fields;
+    // The edits of the tab run ID_Modified.
+    bool Modifies;
+};
+
+// The tabs "Техн." to "Дизелевозы" in their order (the tab "Общие" is the
+// common table below). The special controls `edtLtr`, `cbVent10`, `edtX0`
+// and the grid `TablKwer` are not in the tables.
+const std::vector<TPvTabDef>& PvInputTabs();
+
+// The tab "Общие".
+struct TPvCommonDef {
+    const char* Control;
+    const char* Caption;
+    int Limit;
+    QString TPvCommonTexts::*Field;
+};
+const std::vector<TPvCommonDef>& PvCommonFields();
+
+// The text a control stores from what it holds.
+QString PvStoredText(const QString& text, TPvStore store);
+// The text ClearInput writes into the control of the field (today given).
+QString PvDefaultText(const TPvFieldDef& field, const QDate& today);

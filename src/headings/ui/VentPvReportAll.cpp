@@ -1,0 +1,68 @@
+#include "VentPvReportAll.h"
+
+#include "AStringGrid.h"
+#include "AUtils.h"
+
+namespace {
+
+QString cell(const QString& text, int width, bool left = false) {
+    const QString t = text.trimmed();
+    return left ? t.leftJustified(width) : t.rightJustified(width);
+}
+
+QString flow(double value, bool perMinute) {
+    return perMinute ? FloatToStrFixed(value * 60.0, 1) : FloatToStrFixed(value, 2);
+}
+
+} // namespace
+
+QStringList PvAllHeadingsTable(const TPvDataSet& data, int first, int last, bool perMinute) {
+    QStringList lines;
+    const QString unit = perMinute ? QStringLiteral("м3/мин") : QStringLiteral("м3/с");
+    lines << QStringLiteral("   Р Е З У Л Ь Т А Т Ы   Р А С Ч Е Т А   П Р О В Е Т Р И В А Н И Я   "
+                            "В Ы Р А Б О Т О К")
+          << QStringLiteral("   (расход воздуха, ") + unit +
+                 QStringLiteral("; газовыделение, м3/мин)");
+    const QString rule = QString(157, QLatin1Char('-'));
+    lines << rule;
+    lines << cell(QStringLiteral("№"), 4) + QLatin1Char(' ') +
+                 cell(QStringLiteral("Наименование выработки"), 34, true) + QLatin1Char(' ') +
+                 cell(QStringLiteral("Тип ВМП и схема"), 22, true) +
+                 cell(QStringLiteral("Подача"), 9) + cell(QStringLiteral("Расход"), 9) +
+                 cell(QStringLiteral("Газовыд."), 10) + cell(QStringLiteral("Газовыд."), 10) +
+                 cell(QStringLiteral("Расход"), 9) + cell(QStringLiteral("Расход"), 9) +
+                 cell(QStringLiteral("Расход"), 10) + cell(QStringLiteral("Депрес-"), 9) +
+                 cell(QStringLiteral("Диаметр"), 9);
+    lines << cell(QString(), 4) + QLatin1Char(' ') + cell(QString(), 34, true) + QLatin1Char(' ') +
+                 cell(QString(), 22, true) + cell(QStringLiteral("вент.уст"), 9) +
+                 cell(QStringLiteral("у ВМП"), 9) + cell(QStringLiteral("призаб."), 10) +
+                 cell(QStringLiteral("уст.туп."), 10) + cell(QStringLiteral("призаб."), 9) +
+                 cell(QStringLiteral("уст.туп."), 9) + cell(QStringLiteral("уст.выр."), 10) +
+                 cell(QStringLiteral("сия,даПа"), 9) + cell(QStringLiteral("труб, м"), 9);
+    lines << rule;
+    const int count = data.HeadingCount();
+    for (int n = std::max(first, 1); n <= std::min(last, count); ++n) {
+        const TPvFace& face = data.Faces()[n];
+        const TPvRD_M& r = face.Results;
+        QString name = face.Input.Name;
+        const QString kind = QString(face.Input.Ppv).trimmed();
+        if (kind == QStringLiteral("1П"))
+            name += QStringLiteral(" 1 пар.");
+        else if (kind == QStringLiteral("2П"))
+            name += QStringLiteral(" 2 пар.");
+        else if (kind == QStringLiteral("СП"))
+            name += QStringLiteral(" 2 спар.");
+        QString fans =
+            r.TipVmp.trimmed().isEmpty() ? QStringLiteral("не подо-") : r.TipVmp.trimmed();
+        if (!r.TipVmp2.trimmed().isEmpty())
+            fans += QStringLiteral(" + ") + r.TipVmp2.trimmed();
+        fans += QLatin1Char(' ') + QString(r.Sxema1).trimmed();
+        lines << cell(QString::number(face.Input.Number), 4) + QLatin1Char(' ') +
+                     cell(name, 34, true) + QLatin1Char(' ') + cell(fans, 22, true) +
+                     cell(r.Qvr, 9) + cell(flow(r.Qvs, perMinute), 9) + cell(r.Izp, 10) +
+                     cell(r.Iptupik, 10) + cell(r.QzprAll, 9) + cell(flow(r.Qtupik, perMinute), 9) +
+                     cell(flow(r.Qpp, perMinute), 10) + cell(r.Hvr, 9) + cell(r.Dtr, 9);
+    }
+    lines << rule;
+    return lines;
+}

@@ -1,0 +1,1646 @@
+#include "fPvMain.h"
+
+#include "AAbstractSettings.h"
+#include "AFormGeometryWidget.h"
+#include "AModule.h"
+#include "AStringGrid.h"
+#include "ASystem.h"
+#include "AUIConstants.h"
+#include "AUIDialogs.h"
+#include "AUIGrid.h"
+#include "AUIShell.h"
+#include "AUIWaitCursor.h"
+#include "AUtils.h"
+#include "VentPvApp.h"
+#include "VentPvCalc.h"
+#include "VentPvConsts.h"
+#include "VentPvDataUtils.h"
+#include "VentPvFormTables.h"
+#include "VentPvProtocol.h"
+#include "VentPvReportAll.h"
+#include "VentPvReportText.h"
+#include "fPvDialogs.h"
+#include "fPvReport.h"
+#include "fVentBkVent.h"
+#include "fVentGrafic.h"
+
+#include <algorithm>
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+TPvMainForm* PvMainForm = nullptr;
+
+namespace {
+
+const QString kSection = QStringLiteral("PvMainForm");
+const QString kAskSave = QStringLiteral("Сохранить данные?");
+const QString kPviFilter = QStringLiteral("Данные(pvi) |*.pvi");
+const QColor kRose(255, 240, 240);       // 15790335
+const QColor kHintYellow(255, 255, 192); // 12648447
+const QColor kResultYellow(255, 255, 180);
+
+QString normalised(const QString& text) {
+    return PvStoredText(text, TPvStore::Normalised);
+}
+
+QString firstFilter(const QString& filter) {
+    const QStringList qt = FilterToQt(filter);
+    return qt.join(QStringLiteral(";;"));
+}
+
+void setBackground(QWidget* w, const QColor& colour) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colour);
+    p.setColor(QPalette::Base, colour);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+// Kinds of the value controls of the tab "Основные".
+enum class TResKind { Heading, Text, FlowA, FlowB, FlowC, Fixed2, Fixed3, QzpVmp, TipVmp, Kuttr };
+
+struct TResRow {
+    const char* CaptionName;
+    const char* Caption;
+    const char* ValueName;
+    TResKind Kind;
+    bool Yellow;
+    QString (*Text)(const TPvRD_M& r);
+    double (*Value)(const TPvRD_M& r);
+};
+
+#define RES_TEXT(f) [](const TPvRD_M& r) { return QString(r.f); }, nullptr
+#define RES_NUM(f) nullptr, [](const TPvRD_M& r) { return r.f; }
+
+const std::vector<TResRow>& resultRows() {
+    static const std::vector<TResRow> rows = {
+        {"Label60", "Метановыделение, м3/мин :", "", TResKind::Heading, false, nullptr, nullptr},
+        {"Label62", "- в призабойное пространство", "RD_izpp", TResKind::Text, false,
+         RES_TEXT(Izp)},
+        {"Label142", "- в тупиковую часть", "RD_ipt", TResKind::Text, false, RES_TEXT(Iptupik)},
+        {"Label64", "- суммарное на устье воздуховыдающей выработки", "RD_ipp", TResKind::Text,
+         false, RES_TEXT(Ip)},
+        {"Label66", "Требуемый расход воздуха, м3/с :", "", TResKind::Heading, false, nullptr,
+         nullptr},
+        {"Label68", "- в забое :", "edtResQzp", TResKind::Text, true, RES_TEXT(Qzp)},
+        {"Label58", "  -- по миним.скорости воздуха", "RD_qzpf1", TResKind::FlowA, false,
+         RES_NUM(Qzp1)},
+        {"Label83", "  -- по выделению метана", "RD_qzpf2", TResKind::FlowA, false, RES_NUM(Qzp2)},
+        {"Label145", "--- (с учетом метана у ВМП)", "RD_Qzp_Vmp", TResKind::QzpVmp, false, nullptr,
+         nullptr},
+        {"Label84", "  -- по газам, образ.при взрывах", "RD_qzpf3", TResKind::FlowA, false,
+         RES_NUM(Qzp3)},
+        {"Label85", "  -- по макс.числу людей в выр-ке", "RD_qzpf4", TResKind::FlowA, false,
+         RES_NUM(Qzp4)},
+        {"Label121", "- по углекислому газу", "RD_qzpf5", TResKind::FlowA, false, RES_NUM(Qzp5)},
+        {"Label146", "- в устье тупика", "edtResQu_prin", TResKind::Fixed2, true, RES_NUM(Qu_prin)},
+        {"Label147", "  -- по дизелевозам (в тупике и выработке)", "RD_QpDzv", TResKind::FlowB,
+         false, RES_NUM(QpDzv)},
+        {"Label148", "- по остальным параметрам", "edtResQu_met", TResKind::Fixed2, false,
+         RES_NUM(Qu_met)},
+        {"Label70", "- в устье выработки (участка)", "RD_pr_qpp", TResKind::FlowB, true,
+         RES_NUM(Pr_qpp)},
+        {"Label86", "Расход воздуха по произв. вентилятора, м3/с:", "", TResKind::Heading, false,
+         nullptr, nullptr},
+        {"Label87", "- в забое", "p_qzprp", TResKind::Text, false, RES_TEXT(QzprAll)},
+        {"Label123", "- в устье тупика", "p_qtupik", TResKind::FlowC, false, RES_NUM(Qtupik)},
+        {"Label88", "Расход в устье воздуховыдающей выработки", "p_qpp", TResKind::FlowB, false,
+         RES_NUM(Qpp)},
+        {"Label71", "Подача вентиляционной установки, м3/с", "p_qvr", TResKind::Text, false,
+         RES_TEXT(Qvr)},
+        {"Label72", "Расход воздуха в месте устан. ВМП, м3/с", "p_qvs", TResKind::FlowB, false,
+         RES_NUM(Qvs)},
+        {"Label73", "Депрессия трубопровода, даПа", "p_hvr", TResKind::Text, false, RES_TEXT(Hvr)},
+        {"Label74", "Тип ВМП ", "RD_TipVmp", TResKind::TipVmp, false, nullptr, nullptr},
+        {"Label82", "Способ соединения", "RD_Sxema", TResKind::Text, false, RES_TEXT(Sxema1)},
+        {"Label75", "Диаметр  трубопровода, м", "RD_dtr", TResKind::Text, false, RES_TEXT(Dtr)},
+        {"Label92", "Коэф.утечек трубопровода", "RD_Kuttr", TResKind::Kuttr, false,
+         RES_TEXT(Kuttr)},
+        {"Label144", "Концентрация метана у вентилятора", "edtC0_Vmp_Res", TResKind::Fixed3, false,
+         RES_NUM(C0vmp)},
+    };
+    return rows;
+}
+
+// What ClearHeadingResults writes into each value control.
+QString clearedText(const QString& name) {
+    static const QStringList twoDecimals = {
+        QStringLiteral("RD_izpp"),  QStringLiteral("RD_ipt"), QStringLiteral("RD_ipp"),
+        QStringLiteral("p_qvr"),    QStringLiteral("p_qvs"),  QStringLiteral("p_qzprp"),
+        QStringLiteral("p_qtupik"), QStringLiteral("p_qpp"),  QStringLiteral("RD_pr_qpp"),
+        QStringLiteral("RD_Kuttr")};
+    static const QStringList threeDecimals = {
+        QStringLiteral("edtResQzp"), QStringLiteral("RD_qzpf1"), QStringLiteral("RD_qzpf2"),
+        QStringLiteral("RD_qzpf3"),  QStringLiteral("RD_qzpf4"), QStringLiteral("RD_qzpf5"),
+        QStringLiteral("RD_QpDzv")};
+    if (twoDecimals.contains(name))
+        return QStringLiteral("0.00");
+    if (threeDecimals.contains(name))
+        return QStringLiteral("0.000");
+    if (name == QLatin1String("p_hvr"))
+        return QStringLiteral("0");
+    if (name == QLatin1String("RD_dtr"))
+        return QStringLiteral("0.0");
+    return QString();
+}
+
+// The standard icons of the tool bar.
+QToolButton* toolButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon,
+                        const QString& hint, const QString& text = QString()) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    if (text.isEmpty())
+        b->setIcon(parent->style()->standardIcon(icon));
+    else
+        b->setText(text);
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    b->setIconSize(QSize(20, 20));
+    b->setMinimumHeight(26);
+    return b;
+}
+
+QString linesText(const QStringList& lines) {
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString crlfToLf(QString text) {
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+// The face module's "show" procedure (slot 0 of its table), when it is part
+// of the program.
+using TShowProc = int32_t (*)(void);
+TShowProc faceShowProc() {
+    AModuleRecord rec;
+    if (!ModuleRegistry_Get(QStringLiteral("VentOzApp"), rec) || !rec.rec.Procs)
+        return nullptr;
+    return reinterpret_cast<TShowProc*>(rec.rec.Procs)[0];
+}
+
+// The lists behind the "*" labels: label, target edit, title, items, kind.
+struct TPickDef {
+    const char* Label;
+    const char* Target;
+    const char* Title;
+    QStringList Items;
+    int Kind;
+};
+
+const QStringList& ductTypes() {
+    static const QStringList items = {"СТ - гибкий стандартный",
+                                      "ГП - гибкий с полиэтиленовым рукавом", "ГН - гибкий новый",
+                                      "Ж  - жесткий"};
+    return items;
+}
+const QStringList& joints() {
+    static const QStringList items = {"РП - с резиновыми прокладками", "БП - без прокладок"};
+    return items;
+}
+
+const std::vector<TPickDef>& pickDefs() {
+    static const std::vector<TPickDef> defs = {
+        {"L13abel81", "prvdoc", "Вид расчета :", {"1 - 1 выработка", "0 - все выработки"}, 2},
+        {"L09abel89",
+         "bas",
+         "Бассейн :",
+         {"1  - Донецкий", "2  - Львовско-Волынский", "3  - Ульмаркинское месторождение",
+          "4  - Карагандинское", "5  - Кузнецкий", "6  - Партизанский", "7  - Угловский",
+          "8  - Печорский", "9  - Подмосковный"},
+         1},
+        {"L19abel90", "pei", "Единица измерения :", {"0 - м3/сек", "1  - м3/мин"}, 3},
+        {"L34abel91",
+         "prm",
+         "Признак расчета по факт.газообр. :",
+         {"Г  - по природ.газоносности", "Ф  - по факт.метановыделению"},
+         9},
+        {"L31abel1",
+         "spv",
+         " Средства проведения забоев   :",
+         {"К  - Комбайн", "М  - Отбойный молоток", "Б  - Выбуривание", "ВВ - Буровзрывной метод",
+          "Г  - Гидравлический"},
+         8},
+        {"L28abel76",
+         "mpv",
+         "Место проведения выработки :",
+         {"У  - по углю", "П  - по породе", "СБ - по углю с присечкой породы",
+          "УВ - по углю в присечку с выраб.пространством",
+          "ПВ - по породе в присечку с выраб.пространством",
+          "СВ - по углю с присечкой пор.в присечку с выб.пр.", "К  - квершлаг",
+          "ОУ - очистная по углю (подэтажная гидроотбойка)"},
+         6},
+        {"L29abel77",
+         "edtPpv",
+         "Способ проведения выработки :",
+         {"ОД  - одинарная", "СП  - спаренная (2 выработки)", "ОС  - одинарная со сбойками",
+          "1П  - 1-я спаренная (подающая)", "2П  - 2-я спаренная "},
+         7},
+        {"L22abel55",
+         "prx",
+         "Признак газоносности :",
+         {"Е  - на естественный уголь", "Г  - на горючую массу"},
+         5},
+        {"L41abel130", "tiptr1_1", "Тип трубопровода :", ductTypes(), 10},
+        {"L42abel128", "tiptr2_1", "Тип трубопровода :", ductTypes(), 11},
+        {"L43abel136", "tiptr1_2", "Тип трубопровода :", ductTypes(), 12},
+        {"L44abel137", "tiptr2_2", "Тип трубопровода :", ductTypes(), 13},
+        {"L45Label55", "spstr1_1", "Способ соединения труб :", joints(), 14},
+        {"L46Label76", "spstr2_1", "Способ соединения труб :", joints(), 15},
+        {"L47Label81", "spstr1_2", "Способ соединения труб :", joints(), 16},
+        {"L48Label78", "spstr2_2", "Способ соединения труб :", joints(), 17},
+        // Commands of their own: the fan library and the diesel library.
+        {"L21abel78", "pvv", "", {}, 0},
+        {"Label132", "TipDzv", "", {}, 0},
+    };
+    return defs;
+}
+
+const TPickDef* pickForTarget(const QString& target) {
+    for (const TPickDef& d : pickDefs())
+        if (target == QLatin1String(d.Target))
+            return &d;
+    return nullptr;
+}
+
+const TPickDef* pickForLabel(const QString& label) {
+    for (const TPickDef& d : pickDefs())
+        if (label == QLatin1String(d.Label))
+            return &d;
+    return nullptr;
+}
+
+// A purple "*" that runs its pick when clicked.
+class TPvStarLabel : public QLabel {
+public:
+    TPvStarLabel(const QString& name, QWidget* parent, std::function<void()> click)
+        : QLabel(QStringLiteral("*"), parent), m_click(std::move(click)) {
+        setObjectName(name);
+        setStyleSheet(QStringLiteral("color: purple; font-weight: bold;"));
+        setCursor(Qt::PointingHandCursor);
+        setToolTip(QStringLiteral("Выбор из списка"));
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent*) override {
+        if (m_click)
+            m_click();
+    }
+
+private:
+    std::function<void()> m_click;
+};
+
+} // namespace
+
+// ---- TPvEdit -----------------------------------------------------------------
+
+void TPvEdit::keyPressEvent(QKeyEvent* event) {
+    const QString typed = event->text();
+    const bool inserts = !typed.isEmpty() && typed.at(0).isPrint() &&
+                         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (inserts && m_limit > 0 && !hasSelectedText() && text().size() >= m_limit) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+TPvFileDialogs& PvFileDialogs() {
+    static TPvFileDialogs dialogs{
+        [](const QString& filter) {
+            return QFileDialog::getOpenFileName(PvMainForm, QStringLiteral("Открыть"), QString(),
+                                                firstFilter(filter));
+        },
+        [](const QString& filter, const QString& proposed) {
+            return QFileDialog::getSaveFileName(PvMainForm, QStringLiteral("Сохранить как"),
+                                                proposed, firstFilter(filter));
+        }};
+    return dialogs;
+}
+
+// ---- construction --------------------------------------------------------------
+
+TPvMainForm::TPvMainForm(QWidget* parent)
+    : QMainWindow(parent), m_kwer(std::make_unique<TAStringGrid>(3, 9, 1, 2)) {
+    setObjectName(kSection);
+    setWindowTitle(QStringLiteral("Проветривание подготовительных выработок"));
+    resize(1280, 860);
+    setWindowState(Qt::WindowMaximized);
+    m_views = new QStackedWidget(this);
+    m_views->setObjectName(QStringLiteral("pnlClient"));
+    setCentralWidget(m_views);
+    buildWorkView();
+    buildMenus();
+    SetPvMessageSink([](const QString& text, TPvMessageKind) { ShowMsgSafe(text); });
+}
+
+TPvMainForm::~TPvMainForm() {
+    SetPvMessageSink(nullptr);
+    if (PvMainForm == this)
+        PvMainForm = nullptr;
+}
+
+TPvEdit* TPvMainForm::Edit(const QString& name) const {
+    return findChild<TPvEdit*>(name);
+}
+
+QLabel* TPvMainForm::ResultLabel(const QString& name) const {
+    return findChild<QLabel*>(name);
+}
+
+QAction* TPvMainForm::MenuItem(const QString& name) const {
+    return findChild<QAction*>(name);
+}
+
+TAStringGrid& TPvMainForm::KwerGrid() {
+    return *m_kwer;
+}
+
+void TPvMainForm::buildToolBar(QWidget* parent) {
+    pnlTools = new QFrame(parent);
+    pnlTools->setObjectName(QStringLiteral("pnlTools"));
+    pnlTools->setFrameShape(QFrame::StyledPanel);
+    auto* row = new QHBoxLayout(pnlTools);
+    row->setContentsMargins(2, 1, 2, 1);
+    row->setSpacing(1);
+    BitBtnLoad = toolButton(pnlTools, "BitBtnLoad", QStyle::SP_DialogOpenButton,
+                            QStringLiteral("Загрузить данные"));
+    BitBtnSave = toolButton(pnlTools, "BitBtnSave", QStyle::SP_DialogSaveButton,
+                            QStringLiteral("Сохранить"));
+    btnCalc = toolButton(pnlTools, "btnCalc", QStyle::SP_MediaPlay, QStringLiteral("Расчет"));
+    ButonGrafic = toolButton(pnlTools, "ButonGrafic", QStyle::SP_FileDialogContentsView,
+                             QStringLiteral("График ВМП"));
+    BitBtnCalc =
+        toolButton(pnlTools, "BitBtnCalc", QStyle::SP_ComputerIcon, QStringLiteral("Калькулятор"));
+    BitBtnWord =
+        toolButton(pnlTools, "BitBtnWord", QStyle::SP_FileIcon, QStringLiteral("Запуск Word"));
+    BitBtn1 = toolButton(pnlTools, "BitBtn1", QStyle::SP_FileDialogDetailedView,
+                         QStringLiteral("Перейти к отчету"));
+    for (QToolButton* b :
+         {BitBtnLoad, BitBtnSave, btnCalc, ButonGrafic, BitBtnCalc, BitBtnWord, BitBtn1})
+        row->addWidget(b);
+    Wyr_Tek = new QPushButton(pnlTools);
+    Wyr_Tek->setObjectName(QStringLiteral("Wyr_Tek"));
+    Wyr_Tek->setFlat(true);
+    Wyr_Tek->setMinimumWidth(360);
+    Wyr_Tek->setStyleSheet(QStringLiteral("text-align: left; font-weight: bold;"));
+    row->addSpacing(8);
+    row->addWidget(Wyr_Tek, 1);
+
+    auto* persp = new QFrame(pnlTools);
+    persp->setObjectName(QStringLiteral("pnlPerspectiva"));
+    auto* pr = new QHBoxLayout(persp);
+    pr->setContentsMargins(0, 0, 0, 0);
+    pr->setSpacing(1);
+    btnPerspectivaDraw = toolButton(persp, "btnPerspectivaDraw", QStyle::SP_DesktopIcon,
+                                    QStringLiteral("Перейти к схеме"));
+    btnPerspectivaOz =
+        toolButton(persp, "btnPerspectivaOz", QStyle::SP_DesktopIcon,
+                   QStringLiteral("Вентиляция очистных забоев"), QStringLiteral("OZ"));
+    btnPerspectivaPv =
+        toolButton(persp, "btnPerspectivaPv", QStyle::SP_DesktopIcon,
+                   QStringLiteral("Вентиляция подготовительных забоев"), QStringLiteral("PV"));
+    btnPerspectivaPv->setCheckable(true);
+    btnPerspectivaPv->setChecked(true);
+    for (QToolButton* b : {btnPerspectivaDraw, btnPerspectivaOz, btnPerspectivaPv})
+        pr->addWidget(b);
+    row->addWidget(persp);
+
+    connect(BitBtnLoad, &QToolButton::clicked, this, [this] { Dan_LoadClick(); });
+    connect(BitBtnSave, &QToolButton::clicked, this, [this] { Dan_SaveClick(); });
+    connect(btnCalc, &QToolButton::clicked, this, [this] { Calculate(); });
+    connect(BitBtnCalc, &QToolButton::clicked, this, [this] { Serv_CalcClick(); });
+    connect(BitBtnWord, &QToolButton::clicked, this, [this] { Serv_wordClick(); });
+    connect(btnPerspectivaDraw, &QToolButton::clicked, this, [this] { btnPerspectivaDrawClick(); });
+    connect(btnPerspectivaOz, &QToolButton::clicked, this, [] {
+        if (TShowProc show = faceShowProc())
+            show();
+    });
+}
+
+void TPvMainForm::buildMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    auto menu = [&](const char* name, const QString& caption) {
+        QMenu* m = bar->addMenu(caption);
+        m->setObjectName(QLatin1String(name));
+        return m;
+    };
+    auto item = [&](QMenu* m, const char* name, const QString& caption,
+                    std::function<void()> handler) {
+        QAction* a = m->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        if (handler)
+            connect(a, &QAction::triggered, this, [handler] { handler(); });
+        return a;
+    };
+    QMenu* dan = menu("miDan", QStringLiteral("&Данные"));
+    item(dan, "Dan_New", QStringLiteral("Новые"), [this] { Dan_NewClick(); });
+    item(dan, "Dan_Load", QStringLiteral("Загрузить"), [this] { Dan_LoadClick(); });
+    item(dan, "Dan_Save", QStringLiteral("Сохранить "), [this] { Dan_SaveClick(); });
+    item(dan, "miDanSaveAs", QStringLiteral("Сохранить как"), [this] { miDanSaveAsClick(); });
+    dan->addSeparator();
+    item(dan, "Dan_KoefVent", QStringLiteral("Коэф-ты вент."), [this] { PickFanType(); });
+    item(dan, "Dan_KoefUt", QStringLiteral("Коэф-ты утечек"), nullptr)->setEnabled(false);
+    dan->addSeparator();
+    item(dan, "Dan_Exit", QStringLiteral("Выход"), nullptr);
+
+    QMenu* tasks = menu("miTasks", QStringLiteral("Задачи"));
+    item(tasks, "Rascet", QStringLiteral("Расчет"), [this] { Calculate(); });
+
+    QMenu* report = menu("miReport", QStringLiteral("Отчет"));
+    QMenu* word = report->addMenu(QStringLiteral("Word"));
+    word->setObjectName(QStringLiteral("miReportWord"));
+    // The Word reports are built by the heading report unit; until it is
+    // joined these items stay without a command.
+    for (auto [name, caption] : {std::pair{"OtchWordID1W", "Исходные данные по выработке"},
+                                 std::pair{"OtchWordR1WO", "Общие результаты по выработке"},
+                                 std::pair{"OtchWordR1W100", "Результаты по длине через 100м"},
+                                 std::pair{"OtchWordR1WVse", "Результаты по всем выработкам"}}) {
+        QAction* a = item(word, name, QString::fromUtf8(caption), nullptr);
+        a->setEnabled(false);
+    }
+
+    QMenu* internal = report->addMenu(QStringLiteral("Внутренний"));
+    internal->setObjectName(QStringLiteral("miReportInternal"));
+    item(internal, "miReportID", QStringLiteral("Исходные данные"), [this] { miReportIDClick(); });
+    item(internal, "miReportRes1", QStringLiteral("Результаты по 1 выработке"),
+         [this] { miReportRes1Click(); });
+    item(internal, "miReportResOb", QStringLiteral("Результаты по всем вырработкам"),
+         [this] { miReportResObClick(); });
+    // The passport text comes with the heading report unit; no command yet.
+    item(internal, "miReportPasport", QStringLiteral("Текст паспорта"), nullptr)->setEnabled(false);
+    item(report, "Rez_Protokol", QStringLiteral("Протокол"), [this] { Rez_ProtokolClick(); });
+
+    QMenu* serv = menu("miServ", QStringLiteral("Сервис"));
+    item(serv, "Serv_word", QStringLiteral("Запуск Word"), [this] { Serv_wordClick(); });
+    item(serv, "Serv_Calc", QStringLiteral("Калькулятор"), [this] { Serv_CalcClick(); });
+    item(serv, "Nastr", QStringLiteral("Настройка"), [this] { NastrClick(); });
+
+    QMenu* help = menu("miHelp", QStringLiteral("Справка"));
+    QAction* manual = item(help, "N2", QStringLiteral("Руководство"), [this] { N2Click(); });
+    // F1 opens the manual; the help file stand-in has no topic to jump to.
+    manual->setShortcut(QKeySequence::HelpContents);
+    item(help, "N3", QStringLiteral("О программе"), [] { ShowDefaultAboutBox(); });
+}
+
+void TPvMainForm::buildWorkView() {
+    pnlBase0 = new QWidget(m_views);
+    pnlBase0->setObjectName(QStringLiteral("pnlBase0"));
+    m_views->addWidget(pnlBase0);
+    auto* v = new QVBoxLayout(pnlBase0);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    buildToolBar(pnlBase0);
+    v->addWidget(pnlTools);
+
+    Memo1 = new QPlainTextEdit(pnlBase0);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setFixedHeight(41);
+    setBackground(Memo1, kHintYellow);
+    v->addWidget(Memo1);
+
+    auto* Splitter1 = new QSplitter(Qt::Horizontal, pnlBase0);
+    Splitter1->setObjectName(QStringLiteral("pnlBase1"));
+
+    // The headings list.
+    auto* pnlLeft = new QWidget(Splitter1);
+    pnlLeft->setObjectName(QStringLiteral("pnlLeft"));
+    auto* lv = new QVBoxLayout(pnlLeft);
+    lv->setContentsMargins(2, 2, 2, 2);
+    auto* header = new QLabel(QStringLiteral("Список выработок"), pnlLeft);
+    header->setAlignment(Qt::AlignCenter);
+    header->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    lv->addWidget(header);
+    auto* buttons = new QHBoxLayout;
+    BitBtnIns = new QPushButton(QStringLiteral("+"), pnlLeft);
+    BitBtnIns->setObjectName(QStringLiteral("BitBtnIns"));
+    BitBtnIns->setToolTip(QStringLiteral("Добавить выработку"));
+    BitBtnDel = new QPushButton(QStringLiteral("−"), pnlLeft);
+    BitBtnDel->setObjectName(QStringLiteral("BitBtnDel"));
+    BitBtnDel->setToolTip(QStringLiteral("Удалить выработку"));
+    BitBtnCopy = new QPushButton(QStringLiteral("Копия"), pnlLeft);
+    BitBtnCopy->setObjectName(QStringLiteral("BitBtnCopy"));
+    BitBtnCopy->setToolTip(QStringLiteral("Копировать выработку"));
+    for (QPushButton* b : {BitBtnIns, BitBtnDel, BitBtnCopy})
+        buttons->addWidget(b);
+    lv->addLayout(buttons);
+    List().SetEditable(true);
+    TablWyr = new TAUIStringGrid(&List(), pnlLeft);
+    TablWyr->setObjectName(QStringLiteral("TablWyr"));
+    lv->addWidget(TablWyr, 1);
+    Splitter1->addWidget(pnlLeft);
+    connect(BitBtnIns, &QPushButton::clicked, this, [this] { BitBtnInsClick(); });
+    connect(BitBtnDel, &QPushButton::clicked, this, [this] { BitBtnDelClick(); });
+    connect(BitBtnCopy, &QPushButton::clicked, this, [this] { BitBtnCopyClick(); });
+    connect(&List(), &TAStringGrid::CurrentChanged, this,
+            [this](int col, int row) { onListCurrentChanged(col, row); });
+
+    auto* Splitter3 = new QSplitter(Qt::Vertical, Splitter1);
+    Splitter3->setObjectName(QStringLiteral("pnlBase2"));
+    Splitter1->addWidget(Splitter3);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({230, 1000});
+
+    auto* Splitter2 = new QSplitter(Qt::Horizontal, Splitter3);
+    Splitter2->setObjectName(QStringLiteral("pnlMain"));
+    Splitter3->addWidget(Splitter2);
+
+    auto* pnlID = new QWidget(Splitter2);
+    pnlID->setObjectName(QStringLiteral("pnlID"));
+    auto* iv = new QVBoxLayout(pnlID);
+    iv->setContentsMargins(0, 0, 0, 0);
+    auto* idHeader = new QLabel(QStringLiteral("Исходные данные"), pnlID);
+    idHeader->setAlignment(Qt::AlignCenter);
+    idHeader->setObjectName(QStringLiteral("pnlIDHeader"));
+    idHeader->setFrameShape(QFrame::StyledPanel);
+    idHeader->setAutoFillBackground(true);
+    iv->addWidget(idHeader);
+    PageControl1 = new QTabWidget(pnlID);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->addTab(buildCommonTab(), QStringLiteral("Общие"));
+    for (const TPvTabDef& tab : PvInputTabs())
+        PageControl1->addTab(buildInputTab(tab), QString::fromUtf8(tab.Caption));
+    iv->addWidget(PageControl1, 1);
+    Splitter2->addWidget(pnlID);
+
+    auto* pnlRes = new QWidget(Splitter2);
+    pnlRes->setObjectName(QStringLiteral("pnlRes"));
+    auto* rv = new QVBoxLayout(pnlRes);
+    rv->setContentsMargins(0, 0, 0, 0);
+    Panel9 = new QLabel(QStringLiteral("Результаты расчета"), pnlRes);
+    Panel9->setObjectName(QStringLiteral("Panel9"));
+    Panel9->setAlignment(Qt::AlignCenter);
+    Panel9->setFrameShape(QFrame::StyledPanel);
+    Panel9->setAutoFillBackground(true);
+    rv->addWidget(Panel9);
+    PageRez = new QTabWidget(pnlRes);
+    PageRez->setObjectName(QStringLiteral("PageRez"));
+    PageRez->addTab(buildResultsTab(), QStringLiteral("Основные"));
+    QFont mono(QStringLiteral("Courier New"), 9);
+    mono.setStyleHint(QFont::Monospace);
+    MemoOb = new QPlainTextEdit(PageRez);
+    MemoOb->setObjectName(QStringLiteral("MemoOb"));
+    MemoOb->setFont(mono);
+    MemoOb->setLineWrapMode(QPlainTextEdit::NoWrap);
+    MemoOb->setStyleSheet(QStringLiteral("color: navy;"));
+    PageRez->addTab(MemoOb, QStringLiteral("Все выработки"));
+    Memo1w = new QPlainTextEdit(PageRez);
+    Memo1w->setObjectName(QStringLiteral("Memo1w"));
+    Memo1w->setFont(mono);
+    Memo1w->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1w->setStyleSheet(QStringLiteral("color: navy;"));
+    PageRez->addTab(Memo1w, QStringLiteral("По длине выработки"));
+    rv->addWidget(PageRez, 1);
+    Splitter2->addWidget(pnlRes);
+    Splitter2->setStretchFactor(0, 1);
+    Splitter2->setSizes({600, 465});
+
+    auto* pnlLog = new QWidget(Splitter3);
+    pnlLog->setObjectName(QStringLiteral("pnlLog"));
+    auto* logv = new QVBoxLayout(pnlLog);
+    logv->setContentsMargins(0, 0, 0, 0);
+    Editor = new QTextEdit(pnlLog);
+    Editor->setObjectName(QStringLiteral("Editor"));
+    Editor->setFont(mono);
+    Editor->setTextColor(QColor(0, 0, 128));
+    Editor->setStyleSheet(QStringLiteral("color: navy;"));
+    Editor->setLineWrapMode(QTextEdit::NoWrap);
+    Editor->setAcceptRichText(false);
+    logv->addWidget(Editor);
+    Splitter3->addWidget(pnlLog);
+    Splitter3->setStretchFactor(0, 1);
+    Splitter3->setSizes({600, 115});
+
+    v->addWidget(Splitter1, 1);
+
+    pnlReport = new TPvReportPanel(m_views);
+    m_views->addWidget(pnlReport);
+    RepEditor = pnlReport->RepEditor;
+    pnlReport->ShowWorkView = [this] { ShowWorkPanel(); };
+    pnlReport->FileNameChanged = [this] {
+        PvReportFileName = pnlReport->FileName;
+        UpdateCaption();
+    };
+    connect(BitBtn1, &QToolButton::clicked, this, [this] { ShowReportPanel(); });
+    connect(ButonGrafic, &QToolButton::clicked, this, [this] { ButtonGrafikClick(); });
+}
+
+QWidget* TPvMainForm::buildCommonTab() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tsCommon"));
+    auto* grid = new QGridLayout(page);
+    int r = 0;
+    for (const TPvCommonDef& f : PvCommonFields()) {
+        auto* label = new QLabel(QString::fromUtf8(f.Caption), page);
+        auto* edit = new TPvEdit(page);
+        edit->setObjectName(QLatin1String(f.Control));
+        edit->SetLimit(f.Limit);
+        const bool wide = f.Limit == 0;
+        edit->setFixedWidth(wide ? 240 : 40);
+        if (QLatin1String(f.Control) == QLatin1String("regnom") ||
+            QLatin1String(f.Control) == QLatin1String("datras")) {
+            edit->setEnabled(false);
+        }
+        label->setBuddy(edit);
+        grid->addWidget(label, r, 0);
+        grid->addWidget(edit, r, 1, Qt::AlignLeft);
+        if (QWidget* star = pickStar(page, QLatin1String(f.Control)))
+            grid->addWidget(star, r, 2, Qt::AlignLeft);
+        ++r;
+    }
+    // Kept from the design; nothing reads or writes them.
+    auto* hiddenLabel = new QLabel(QStringLiteral("Возможность уст. регулятора"), page);
+    auto* Ustreg1 = new TPvEdit(page);
+    Ustreg1->setObjectName(QStringLiteral("Ustreg1"));
+    hiddenLabel->hide();
+    Ustreg1->hide();
+    grid->setRowStretch(r, 1);
+    grid->setColumnStretch(3, 1);
+    return page;
+}
+
+QWidget* TPvMainForm::buildInputTab(const TPvTabDef& tab) {
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* page = new QWidget;
+    scroll->setWidget(page);
+    auto* grid = new QGridLayout(page);
+    grid->setVerticalSpacing(3);
+    int r = -1;
+    int col = 1;
+    auto addRow = [&](QWidget* caption, QWidget* control) {
+        ++r;
+        col = 1;
+        if (caption)
+            grid->addWidget(caption, r, 0);
+        grid->addWidget(control, r, 1, Qt::AlignLeft);
+    };
+    for (const TPvFieldDef& f : tab.Fields) {
+        if (f.Section) {
+            ++r;
+            auto* section = new QLabel(QString::fromUtf8(f.Section), page);
+            section->setStyleSheet(QStringLiteral("font-weight: bold; color: #404080;"));
+            grid->addWidget(section, r, 0, 1, 3);
+        }
+        auto* edit = new TPvEdit(page);
+        edit->setObjectName(QLatin1String(f.Control));
+        edit->SetLimit(f.Limit);
+        const bool nameEdit = QLatin1String(f.Caption).isEmpty() && !f.SameRow;
+        edit->setFixedWidth(nameEdit ? 260 : (f.Limit == 0 || f.Limit > 6 ? 110 : 80));
+        if (tab.Modifies)
+            connect(edit, &QLineEdit::textChanged, this, [this] { ID_Modified(); });
+        QWidget* cellWidget = edit;
+        if (QWidget* star = pickStar(page, QLatin1String(f.Control))) {
+            cellWidget = new QWidget(page);
+            auto* h = new QHBoxLayout(cellWidget);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->setSpacing(3);
+            h->addWidget(edit);
+            h->addWidget(star);
+        }
+        if (f.SameRow) {
+            ++col;
+            grid->addWidget(cellWidget, r, col, Qt::AlignLeft);
+        } else {
+            QLabel* caption = nullptr;
+            if (!QLatin1String(f.Caption).isEmpty()) {
+                caption = new QLabel(QString::fromUtf8(f.Caption), page);
+                caption->setBuddy(edit);
+            }
+            addRow(caption, cellWidget);
+        }
+        const QString name = QLatin1String(f.Control);
+        if (name == QLatin1String("pvv")) {
+            cbVent10 = new QCheckBox(QStringLiteral("Раст. между вент. больше 10м"), page);
+            cbVent10->setObjectName(QStringLiteral("cbVent10"));
+            cbVent10->setToolTip(
+                QStringLiteral("Вентиляторы устанавливаются дальше 10 м друг от друга"));
+            cbVent10->setEnabled(false);
+            cbVent10->hide();
+            addRow(nullptr, cbVent10);
+        } else if (name == QLatin1String("lpt")) {
+            edtLtr = new TPvEdit(page);
+            edtLtr->setObjectName(QStringLiteral("edtLtr"));
+            edtLtr->setFixedWidth(80);
+            connect(edtLtr, &QLineEdit::textChanged, this, [this] { ID_Modified(); });
+            addRow(new QLabel(QStringLiteral("Длина трубопровода, м"), page), edtLtr);
+        } else if (name == QLatin1String("x")) {
+            edtX0 = new TPvEdit(page);
+            edtX0->setObjectName(QStringLiteral("edtX0"));
+            edtX0->SetLimit(4);
+            edtX0->setFixedWidth(80);
+            edtX0->setEnabled(false);
+            auto* caption = new QLabel(QStringLiteral("Ост. метаноносность (Х0 )"), page);
+            caption->setEnabled(false);
+            addRow(caption, edtX0);
+        } else if (name == QLatin1String("upp")) {
+            buildKwerGrid();
+            ++r;
+            grid->addWidget(TablKwer, r, 0, 1, 3, Qt::AlignLeft);
+        } else if (name == QLatin1String("aNO2")) {
+            auto* grey = new QLabel(QStringLiteral("(0.00025)"), page);
+            grey->setStyleSheet(QStringLiteral("color: gray;"));
+            grid->addWidget(grey, r, 2, Qt::AlignLeft);
+            auto* note = new QLabel(
+                QStringLiteral("Примечание: Выход выхлопных газов и макс. концентрация NO2 "
+                               "принимается по данным заводов изготовителей. При отсутствии "
+                               "данных (выход=0),  расход воздуха определяется из рсчета 5м3/мин "
+                               "на 1л.с. (РД 05-312-99)"),
+                page);
+            note->setWordWrap(true);
+            note->setStyleSheet(QStringLiteral("color: gray;"));
+            ++r;
+            grid->addWidget(note, r, 0, 1, 3);
+        } else if (name == QLatin1String("edtC0") || name == QLatin1String("edtC0_1")) {
+            edit->installEventFilter(this);
+        }
+    }
+    grid->setRowStretch(r + 1, 1);
+    grid->setColumnStretch(3, 1);
+    return scroll;
+}
+
+void TPvMainForm::buildKwerGrid() {
+    TAStringGrid& g = *m_kwer;
+    g.SetName(QStringLiteral("TablKwer"));
+    g.SetEditable(true);
+    g.SetDefaultRowHeight(24);
+    g.SetColWidths(0, 74);
+    g.SetColWidths(1, 94);
+    g.SetColWidths(2, 106);
+    TablKwer = new TAUIStringGrid(&g);
+    TablKwer->setObjectName(QStringLiteral("TablKwer"));
+    TablKwer->setFixedSize(74 + 94 + 106 + 6, 9 * 24 + 6);
+}
+
+QWidget* TPvMainForm::buildResultsTab() {
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tsResults"));
+    scroll->setWidget(page);
+    auto* grid = new QGridLayout(page);
+    grid->setVerticalSpacing(2);
+    int r = 0;
+    for (const TResRow& row : resultRows()) {
+        auto* caption = new QLabel(page);
+        caption->setObjectName(QLatin1String(row.CaptionName));
+        grid->addWidget(caption, r, 0);
+        if (row.Kind == TResKind::Heading) {
+            caption->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        } else {
+            auto* value = new QLabel(page);
+            value->setObjectName(QLatin1String(row.ValueName));
+            value->setMinimumWidth(110);
+            value->setFrameShape(QFrame::StyledPanel);
+            value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            setBackground(value, row.Yellow ? kResultYellow : QColor(Qt::white));
+            grid->addWidget(value, r, 1);
+            if (QLatin1String(row.ValueName) == QLatin1String("RD_pr_qpp")) {
+                value->setEnabled(false);
+                caption->setEnabled(false);
+            }
+        }
+        ++r;
+    }
+    grid->setRowStretch(r, 1);
+    RD_Qzp_Vmp = page->findChild<QLabel*>(QStringLiteral("RD_Qzp_Vmp"));
+    RD_Kuttr = page->findChild<QLabel*>(QStringLiteral("RD_Kuttr"));
+    RD_dtr = page->findChild<QLabel*>(QStringLiteral("RD_dtr"));
+    return scroll;
+}
+
+bool TPvMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress &&
+        (watched->objectName() == QLatin1String("edtC0") ||
+         watched->objectName() == QLatin1String("edtC0_1"))) {
+        Memo1->setPlainText(QStringLiteral(
+            "Концентрация в свежей струе используется для расчета концентрации перед ВМП. Если "
+            "в исходных данных указана концентрация перед ВМП, то в расчет принимается большая "
+            "из расчетной и указанной."));
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TPvMainForm::PrepareWindow() {
+    m_views->setCurrentWidget(pnlBase0);
+    // The headings list: number and name.
+    TAStringGrid& list = List();
+    list.SetColWidths(0, 61);
+    list.SetColWidths(1, 263);
+    list.SetDefaultRowHeight(18);
+    list.SetCells(0, 0, QStringLiteral(" № "));
+    list.SetCells(1, 0, QStringLiteral("Наименование выработки"));
+    for (int r = 1; r < list.RowCount(); ++r)
+        list.SetCells(1, r, QString());
+    // The crosscut grid.
+    TAStringGrid& k = *m_kwer;
+    k.SetCells(0, 0, QStringLiteral("  №    "));
+    k.SetCells(0, 1, QStringLiteral(" пласта"));
+    k.SetCells(1, 0, QStringLiteral(" Расстояние"));
+    k.SetCells(1, 1, QStringLiteral(" до пласта"));
+    k.SetCells(2, 0, QStringLiteral(" Мощность"));
+    k.SetCells(2, 1, QStringLiteral(" пласта"));
+    for (int r = 2; r < 9; ++r) {
+        k.SetCells(0, r, QStringLiteral("      %1").arg(r - 1));
+        k.SetCells(1, r, QString());
+        k.SetCells(2, r, QString());
+    }
+    PageControl1->setCurrentIndex(1);
+    if (TPvEdit* lpu = Edit(QStringLiteral("lpu"))) {
+        writeEdit(lpu, QStringLiteral("20.0"));
+        lpu->setToolTip(
+            QStringLiteral("Может быть либо 20, либо 50 м (при нагнетательно-всасывающем "
+                           "способе с применением пылеулавливающих установок)."));
+    }
+    for (const TResRow& row : resultRows())
+        if (QLabel* caption = findChild<QLabel*>(QLatin1String(row.CaptionName)))
+            caption->setText(QString::fromUtf8(row.Caption));
+    btnPerspectivaOz->setEnabled(faceShowProc() != nullptr);
+}
+
+// ---- transfer -------------------------------------------------------------------
+
+void TPvMainForm::writeEdit(TPvEdit* edit, const QString& text) {
+    if (edit)
+        edit->setText(text);
+}
+
+void TPvMainForm::ShowHeadingInput() {
+    const int n = m_data.CurrentHeading;
+    if (!TPvFaces::IsValid(n))
+        return;
+    const TPvFace& face = m_data.Faces()[n];
+    for (const TPvTabDef& tab : PvInputTabs())
+        for (const TPvFieldDef& f : tab.Fields)
+            writeEdit(Edit(QLatin1String(f.Control)), f.Get(face));
+    cbVent10->setChecked(face.Input.Vent10);
+    UpdateVent10Visibility();
+    writeEdit(edtLtr, FloatToStrFixed(face.Input.Ltr, 0));
+    // The stored length of the face zone; a heading without one shows the
+    // usual 20 m.
+    const QString lpu = face.Input.Lpu;
+    writeEdit(Edit(QStringLiteral("lpu")), lpu.isEmpty() ? QStringLiteral("20.0") : lpu);
+    writeEdit(edtX0, face.Input.X0);
+    for (int i = 0; i < PvKwerRows; ++i) {
+        m_kwer->SetCells(1, i + 2, face.Kwer.Kwer[size_t(i)].Distance);
+        m_kwer->SetCells(2, i + 2, face.Kwer.Kwer[size_t(i)].Thickness);
+    }
+}
+
+void TPvMainForm::StoreHeadingInput(TPvFace& face, int row) {
+    face.Input.Number = TextToIntDef(List().Cells(0, row), 0);
+    face.Input.Name = List().Cells(1, row);
+    for (const TPvTabDef& tab : PvInputTabs())
+        for (const TPvFieldDef& f : tab.Fields)
+            if (TPvEdit* e = Edit(QLatin1String(f.Control)))
+                f.Set(face, PvStoredText(e->text(), f.Store));
+    face.Input.Ltr = TextToFloatDef(edtLtr->text(), 0.0);
+    face.Input.Vent10 = cbVent10->isChecked();
+    for (int i = 0; i < PvKwerRows; ++i) {
+        face.Kwer.Kwer[size_t(i)].Distance = normalised(m_kwer->Cells(1, i + 2));
+        face.Kwer.Kwer[size_t(i)].Thickness = normalised(m_kwer->Cells(2, i + 2));
+    }
+    PvModified = false;
+}
+
+void TPvMainForm::StoreCurrentHeading() {
+    if (m_data.CurrentHeading == 0)
+        m_data.CurrentHeading = 1;
+    const int n = m_data.CurrentHeading;
+    if (!TPvFaces::IsValid(n))
+        return;
+    StoreHeadingInput(m_data.Faces()[n], n);
+}
+
+void TPvMainForm::StoreCommonData() {
+    for (const TPvCommonDef& f : PvCommonFields())
+        if (TPvEdit* e = Edit(QLatin1String(f.Control)))
+            m_data.Common.*(f.Field) = normalised(e->text());
+}
+
+void TPvMainForm::ShowCommonData() {
+    for (const TPvCommonDef& f : PvCommonFields())
+        writeEdit(Edit(QLatin1String(f.Control)), m_data.Common.*(f.Field));
+}
+
+void TPvMainForm::ClearInput() {
+    const QDate today = QDate::currentDate();
+    for (const TPvTabDef& tab : PvInputTabs())
+        for (const TPvFieldDef& f : tab.Fields)
+            if (f.Default != TPvDefault::None)
+                writeEdit(Edit(QLatin1String(f.Control)), PvDefaultText(f, today));
+            else
+                writeEdit(Edit(QLatin1String(f.Control)), QString());
+    writeEdit(edtLtr, QStringLiteral("0"));
+    writeEdit(edtX0, FloatToStrPicture(0.0, 2));
+    cbVent10->setChecked(false);
+    cbVent10->hide();
+}
+
+void TPvMainForm::UpdateVent10Visibility() {
+    const TPvEdit* ppv = Edit(QStringLiteral("edtPpv"));
+    cbVent10->setVisible(ppv && ppv->text() == QStringLiteral("СП"));
+}
+
+void TPvMainForm::ID_Modified() {
+    PvModified = true;
+    QPalette p = Panel9->palette();
+    p.setColor(QPalette::Window, kRose);
+    Panel9->setPalette(p);
+}
+
+void TPvMainForm::onListCurrentChanged(int, int row) {
+    if (m_selecting || row < 1)
+        return;
+    SelectHeadingRow(row);
+}
+
+void TPvMainForm::SelectHeadingRow(int row) {
+    if (!TPvFaces::IsValid(row))
+        return;
+    Wyr_Tek->setText(List().Cells(1, row));
+    StoreCurrentHeading();
+    PvModified = false;
+    m_data.CurrentHeading = row;
+    ShowHeadingInput();
+    ShowCurrentResults();
+    PvModified = false;
+    // The window's own writes are no change of the shown results.
+    Panel9->setPalette(QPalette());
+}
+
+void TPvMainForm::SyncHeadingNames() {
+    const int n = m_data.HeadingCount();
+    for (int i = 1; i <= n; ++i) {
+        TPvFace& face = m_data.Faces()[i];
+        face.Input.Number = TextToIntDef(List().Cells(0, i), 0);
+        face.Input.Name = List().Cells(1, i);
+    }
+}
+
+// ---- list commands ---------------------------------------------------------------
+
+void TPvMainForm::BitBtnInsClick() {
+    TAStringGrid& list = List();
+    const int n = m_data.HeadingCount();
+    if (n >= PvMaxHeadings) {
+        ShowMsgSafe(QStringLiteral("Список содержит %1 выработок: больше добавить нельзя.")
+                        .arg(PvMaxHeadings));
+        return;
+    }
+    const int r = std::clamp(list.Row(), 1, std::max(n, 1));
+    TPvFaces& faces = m_data.Faces();
+    for (int k = n; k >= r + 1; --k)
+        MovePvFace(faces, k + 1, k);
+    ClearPvFace(faces, r + 1);
+    {
+        QScopedValueRollback guard(m_selecting, true);
+        list.InsertRows(r + 1, 1);
+        list.SetCurrent(0, r + 1);
+    }
+    SelectHeadingRow(r + 1);
+}
+
+void TPvMainForm::BitBtnDelClick() {
+    TAStringGrid& list = List();
+    const int n = m_data.HeadingCount();
+    if (n < 1)
+        return;
+    const int r = std::clamp(list.Row(), 1, n);
+    TPvFaces& faces = m_data.Faces();
+    int selected = r;
+    if (n == 1) {
+        // The list keeps one heading: the only one is emptied instead.
+        ClearPvFace(faces, 1);
+        ApplyPvInputDefaults(faces[1]);
+        list.SetCells(0, 1, QString());
+        list.SetCells(1, 1, QString());
+        selected = 1;
+    } else {
+        for (int k = r; k <= n - 1; ++k)
+            MovePvFace(faces, k, k + 1);
+        QScopedValueRollback guard(m_selecting, true);
+        list.RemoveRows(r, 1);
+        selected = std::min(r, n - 1);
+        list.SetCurrent(list.Col(), selected);
+    }
+    Wyr_Tek->setText(list.Cells(1, selected));
+    m_data.CurrentHeading = selected;
+    ShowHeadingInput();
+    ShowCurrentResults();
+    PvModified = false;
+    Panel9->setPalette(QPalette());
+}
+
+void TPvMainForm::BitBtnCopyClick() {
+    TAStringGrid& list = List();
+    const int r = list.Row();
+    const int n = m_data.HeadingCount();
+    if (r > 1 && r <= n && !list.Cells(0, r).isEmpty()) {
+        const QString key = normalised(list.Cells(0, r));
+        auto consider = [&](int k) {
+            if (normalised(list.Cells(0, k)) != key)
+                return;
+            CopyPvFaceInput(m_data.Faces(), r, k);
+            list.SetCells(1, r, list.Cells(1, k));
+            SyncHeadingNames();
+        };
+        for (int k = 1; k < r; ++k)
+            consider(k);
+        for (int k = r + 1; k <= n; ++k)
+            consider(k);
+        for (int i = 1; i <= n; ++i)
+            list.SetCells(0, i, QString::asprintf("%2d", i));
+        SyncHeadingNames();
+    }
+    if (TPvFaces::IsValid(r)) {
+        m_data.CurrentHeading = r;
+        ShowHeadingInput();
+    }
+}
+
+// ---- results -----------------------------------------------------------------------
+
+void TPvMainForm::ShowHeadingResults(const TPvFace& face) {
+    const TPvRD_M& rd = face.Results;
+    const bool perMinute = ConvertPvCommon(m_data.Common).Pei != 0;
+    for (const TResRow& row : resultRows()) {
+        QLabel* value = ResultLabel(QLatin1String(row.ValueName));
+        if (!value)
+            continue;
+        switch (row.Kind) {
+        case TResKind::Heading:
+            break;
+        case TResKind::Text:
+        case TResKind::Kuttr:
+            value->setText(row.Text(rd));
+            break;
+        case TResKind::FlowA:
+            value->setText(perMinute ? FloatToStrPicture(row.Value(rd) * 60, 1)
+                                     : FloatToStrPicture(row.Value(rd), 3));
+            break;
+        case TResKind::FlowB:
+            value->setText(perMinute ? FloatToStrPicture(row.Value(rd) * 60, 1)
+                                     : FloatToStrPicture(row.Value(rd), 2));
+            break;
+        case TResKind::FlowC:
+            value->setText(perMinute ? FloatToStrFixed(row.Value(rd) * 60, 1)
+                                     : FloatToStrFixed(row.Value(rd), 2));
+            break;
+        case TResKind::Fixed2:
+            value->setText(FloatToStrFixed(row.Value(rd), 2));
+            break;
+        case TResKind::Fixed3:
+            value->setText(FloatToStrFixed(row.Value(rd), 3));
+            break;
+        case TResKind::QzpVmp:
+            value->clear();
+            break;
+        case TResKind::TipVmp:
+            value->setText(rd.TipVmp2.isEmpty() ? rd.TipVmp
+                                                : rd.TipVmp + QStringLiteral(" + ") + rd.TipVmp2);
+            break;
+        }
+    }
+    // An undetermined leakage stands out in red.
+    QPalette p = RD_Kuttr->palette();
+    p.setColor(QPalette::WindowText, QString(rd.Kuttr) == QStringLiteral("не_опред")
+                                         ? QColor(Qt::red)
+                                         : RD_dtr->palette().color(QPalette::WindowText));
+    RD_Kuttr->setPalette(p);
+    writeEdit(edtX0, face.Input.X0);
+    {
+        // The calculation may set the exhaust output; it is shown, not typed.
+        writeEdit(Edit(QStringLiteral("qvgdzv")), face.Input.Qvgdzv);
+    }
+    QStringList header;
+    ReportPvLengthHeader(header);
+    QString text = linesText(header);
+    if (!face.LengthText1.isEmpty())
+        text += QLatin1Char('\n') + crlfToLf(face.LengthText1);
+    Memo1w->setPlainText(text);
+}
+
+void TPvMainForm::ShowCurrentResults() {
+    if (TPvFaces::IsValid(m_data.CurrentHeading))
+        ShowHeadingResults(m_data.Faces()[m_data.CurrentHeading]);
+}
+
+void TPvMainForm::ClearHeadingResults() {
+    for (const TResRow& row : resultRows())
+        if (QLabel* value = ResultLabel(QLatin1String(row.ValueName)))
+            value->setText(clearedText(QLatin1String(row.ValueName)));
+    QPalette p = RD_Kuttr->palette();
+    p.setColor(QPalette::WindowText, RD_dtr->palette().color(QPalette::WindowText));
+    RD_Kuttr->setPalette(p);
+    QStringList header;
+    ReportPvLengthHeader(header);
+    Memo1w->setPlainText(linesText(header));
+}
+
+// ---- commands ------------------------------------------------------------------------
+
+void TPvMainForm::UpdateCaption() {
+    if (ReportViewVisible()) {
+        setWindowTitle(PvReportFileName.isEmpty()
+                           ? QStringLiteral("Отчет")
+                           : QStringLiteral("Отчет  - ") + QFileInfo(PvReportFileName).fileName());
+        return;
+    }
+    const QString base = QStringLiteral("Проветривание подготовительных забоев");
+    setWindowTitle(PvFileName.isEmpty() ? base : base + QStringLiteral(" - ") + PvFileName);
+}
+
+void TPvMainForm::Dan_NewClick() {
+    if (PvModified) {
+        const int answer =
+            ShowMsgBoxSafe(kAskSave, QStringLiteral("VentPv"), MB::YESNOCANCEL | MB::ICONWARNING);
+        if (answer == ID::YES) {
+            if (!miDanSaveAsClick())
+                return;
+        } else if (answer != ID::NO) {
+            return;
+        }
+    }
+    // Nothing of the old data set may come back through a record.
+    TPvFaces& faces = m_data.Faces();
+    for (int n = 1; n <= PvMaxHeadings; ++n)
+        ClearPvFace(faces, n);
+    ApplyPvInputDefaults(faces[1]);
+    ClearInput();
+    ClearHeadingResults();
+    TAStringGrid& list = List();
+    {
+        QScopedValueRollback guard(m_selecting, true);
+        list.SetCells(0, 0, QStringLiteral(" Номер"));
+        list.SetCells(1, 0, QStringLiteral(" Наименование выработки"));
+        list.SetRowCount(2);
+        list.SetCells(0, 1, QStringLiteral(" 1"));
+        list.SetCells(1, 1, QString());
+        list.SetCurrent(0, 1);
+    }
+    m_data.CurrentHeading = 1;
+    Wyr_Tek->setText(QString());
+    PvFileName.clear();
+    UpdateCaption();
+}
+
+void TPvMainForm::Dan_LoadClick() {
+    if (PvModified) {
+        const int answer =
+            ShowMsgBoxSafe(kAskSave, QStringLiteral("VentPv"), MB::YESNOCANCEL | MB::ICONWARNING);
+        if (answer == ID::YES) {
+            // Only a data set that was written may be replaced.
+            if (!miDanSaveAsClick())
+                return;
+        } else if (answer != ID::NO) {
+            return;
+        }
+    }
+    const QString name = PvFileDialogs().Open(kPviFilter);
+    if (name.isEmpty())
+        return;
+    OpenDataFile(QFileInfo(name).absoluteFilePath());
+}
+
+bool TPvMainForm::OpenDataFile(const QString& fileName) {
+    TPvDataSet fresh;
+    const TPvReadResult read = ReadPviFile(fileName, fresh);
+    if (!read.Ok) {
+        // The open data set, the list and the file name stay as they were.
+        ShowMsgBoxSafe(QStringLiteral("Неверный формат файла или файл отсутствует"), QString(),
+                       MB::OK | MB::ICONINFORMATION);
+        UpdateCaption();
+        return false;
+    }
+    m_data.Faces() = fresh.Faces();
+    m_data.Common = fresh.Common;
+    TAStringGrid& list = List();
+    {
+        QScopedValueRollback guard(m_selecting, true);
+        const TAStringGrid& from = fresh.List();
+        list.SetRowCount(std::max(from.RowCount(), 2));
+        for (int r = 0; r < from.RowCount(); ++r)
+            list.SetRows(r, from.Rows(r));
+        list.SetCurrent(0, 1);
+    }
+    PvFileName = fileName;
+    m_data.CurrentHeading = 1;
+    ShowCommonData();
+    Wyr_Tek->setText(list.Cells(1, 1));
+    ShowHeadingInput();
+    ShowCurrentResults();
+    PvModified = false;
+    Panel9->setPalette(QPalette());
+    UpdateCaption();
+    return true;
+}
+
+bool TPvMainForm::saveTo(const QString& fileName) {
+    StoreCurrentHeading();
+    StoreCommonData();
+    QString reason;
+    if (!WritePviFile(fileName, m_data, &reason)) {
+        // Nothing was written: the data stay marked as changed.
+        PvModified = true;
+        ShowMsgSafe(QStringLiteral("Не удалось сохранить файл %1: %2").arg(fileName, reason));
+        return false;
+    }
+    PvModified = false;
+    return true;
+}
+
+bool TPvMainForm::Dan_SaveClick() {
+    if (PvFileName.isEmpty())
+        return miDanSaveAsClick();
+    return saveTo(PvFileName);
+}
+
+bool TPvMainForm::miDanSaveAsClick() {
+    QString name = PvFileDialogs().Save(kPviFilter, PvFileName);
+    if (name.isEmpty())
+        return false;
+    if (QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".pvi");
+    name = QFileInfo(name).absoluteFilePath();
+    if (!saveTo(name))
+        return false;
+    PvFileName = name;
+    UpdateCaption();
+    return true;
+}
+
+void TPvMainForm::Calculate() {
+    if (m_calculationDisabled)
+        return;
+    TUIWaitCursor wait;
+    ClearPvProtocol();
+    StoreCurrentHeading();
+    StoreCommonData();
+    ClearHeadingResults();
+    const TPvCommon common = ConvertPvCommon(m_data.Common);
+    if (common.Prvdoc == 1) {
+        FirstCalcHeading = LastCalcHeading = m_data.CurrentHeading;
+    } else {
+        FirstCalcHeading = List().FixedRows();
+        LastCalcHeading = List().RowCount() - List().FixedRows();
+    }
+    const bool ok = CalculatePvHeadings(m_data, FirstCalcHeading, LastCalcHeading,
+                                        GetDataDir() + QStringLiteral("pv7k25.pvs"));
+    LastCalculatedHeading = ok ? LastCalcHeading : 0;
+    if (ok)
+        ShowCurrentResults();
+    else
+        ClearHeadingResults();
+    MemoOb->setPlainText(
+        linesText(PvAllHeadingsTable(m_data, FirstCalcHeading, LastCalcHeading, common.Pei != 0)));
+    Editor->setPlainText(crlfToLf(GetPvProtocolText()));
+    RD_Qzp_Vmp->setText(FloatToStrFixed(PvWork().RD.Qzp_Vmp, 3));
+    Panel9->setPalette(QPalette());
+}
+
+void TPvMainForm::DisableCalculation() {
+    m_calculationDisabled = true;
+    btnCalc->setEnabled(false);
+    if (QAction* a = MenuItem(QStringLiteral("Rascet")))
+        a->setEnabled(false);
+}
+
+void TPvMainForm::Serv_wordClick() {
+    const QString doc = GetProgramDir() + QStringLiteral("Vent.doc");
+    if (ShellExecuteFile(QStringLiteral("open"), doc, QString(), GetProgramDir()) < 32)
+        ShowMsgSafe(
+            QStringLiteral("Проверьте наличие WinWord или файла Vent.doc в рабочем каталоге"));
+}
+
+void TPvMainForm::Serv_CalcClick() {
+    for (const char* program :
+         {"gnome-calculator", "kcalc", "galculator", "qalculate-gtk", "mate-calc", "xcalc"}) {
+        const QString path = QStandardPaths::findExecutable(QLatin1String(program));
+        if (!path.isEmpty() &&
+            ShellExecuteFile(QStringLiteral("open"), path, QString(), QString()) >= 32)
+            return;
+    }
+    ShowMsgSafe(QStringLiteral("Калькулятор не найден: установите программу-калькулятор."));
+}
+
+void TPvMainForm::N2Click() {
+    const QString help = GetProgramDir() + QStringLiteral("Doc/Pv.hlp");
+    if (!QFileInfo::exists(help) ||
+        ShellExecuteFile(QStringLiteral("open"), help, QString(), GetProgramDir()) < 32)
+        ShowMsgSafe(QStringLiteral("Файл справки не найден: ") + help);
+}
+
+void TPvMainForm::btnPerspectivaDrawClick() {
+    if (QWidget* main = UIMainWindow()) {
+        main->show();
+        main->raise();
+        main->activateWindow();
+        main->setFocus();
+    }
+}
+
+// ---- settings ---------------------------------------------------------------------------
+
+void TPvMainForm::LoadPvSettings(TAbstractSettings* settings) {
+    if (!settings)
+        return;
+    LoadFormGeometry(this, settings);
+    PvFileName = settings->readText(kSection, QStringLiteral("FileName"), QString());
+    IsxDanFontName =
+        settings->readText(kSection, QStringLiteral("IsxDanFontName"), QStringLiteral("System"));
+    ResDanFontName =
+        settings->readText(kSection, QStringLiteral("ResDanFontName"), QStringLiteral("System"));
+    MemoObFontName = settings->readText(kSection, QStringLiteral("MemoObFontName"),
+                                        QStringLiteral("Courier New"));
+    OtchetFontName = settings->readText(kSection, QStringLiteral("OtchetFontName"),
+                                        QStringLiteral("Courier New"));
+    QFont f = MemoOb->font();
+    f.setFamily(MemoObFontName);
+    MemoOb->setFont(f);
+    QFont r = RepEditor->font();
+    r.setFamily(OtchetFontName);
+    RepEditor->setFont(r);
+    RepEditor->document()->setDefaultFont(r);
+    // A font of the settings is no edit of the report.
+    RepEditor->document()->clearUndoRedoStacks();
+    pnlReport->SetModified(false);
+    if (ResDanFontName != QLatin1String("System")) {
+        QFont p = PageRez->font();
+        p.setFamily(ResDanFontName);
+        PageRez->setFont(p);
+    }
+}
+
+void TPvMainForm::WritePvSettings(TAbstractSettings* settings) {
+    if (!settings)
+        return;
+    SaveFormGeometry(this, settings);
+    settings->WriteString(kSection, QStringLiteral("FileName"), PvFileName);
+    settings->WriteString(kSection, QStringLiteral("IsxDanFontName"), IsxDanFontName);
+    settings->WriteString(kSection, QStringLiteral("ResDanFontName"), ResDanFontName);
+    settings->WriteString(kSection, QStringLiteral("MemoObFontName"), MemoOb->font().family());
+    settings->WriteString(kSection, QStringLiteral("OtchetFontName"), OtchetFontName);
+    if (FWybor)
+        FWybor->SavePlace();
+    if (FNastr)
+        FNastr->SavePlace();
+    if (FBkDzv)
+        FBkDzv->SavePlace();
+}
+
+bool TPvMainForm::CanClose() {
+    return AskSavePvData();
+}
+
+void TPvMainForm::closeEvent(QCloseEvent* event) {
+    if (ReportViewVisible() && pnlReport->Modified()) {
+        const int answer = ShowMsgBoxSafe(QStringLiteral("Сохранить отчет?"), QString(),
+                                          MB::YESNOCANCEL | MB::ICONWARNING);
+        // Only a report that was written lets the window close.
+        if (answer == ID::CANCEL || (answer == ID::YES && !pnlReport->SaveReport()) ||
+            (answer != ID::YES && answer != ID::NO)) {
+            event->ignore();
+            return;
+        }
+    }
+    if (!CanClose()) {
+        event->ignore();
+        return;
+    }
+    VentPv_SaveSettings();
+    event->accept();
+}
+
+// ---- pick lists -----------------------------------------------------------------------------
+
+QWidget* TPvMainForm::pickStar(QWidget* parent, const QString& control) {
+    const TPickDef* def = pickForTarget(control);
+    if (!def)
+        return nullptr;
+    const QString label = QLatin1String(def->Label);
+    return new TPvStarLabel(label, parent, [this, label] { PickClick(label); });
+}
+
+void TPvMainForm::PickClick(const QString& labelName) {
+    const TPickDef* def = pickForLabel(labelName);
+    if (!def)
+        return;
+    if (labelName == QLatin1String("L21abel78")) {
+        PickFanType();
+        return;
+    }
+    if (labelName == QLatin1String("Label132")) {
+        VentPv_ShowDieselLibrary();
+        return;
+    }
+    if (!FWybor)
+        return;
+    FWybor->SetList(QString::fromUtf8(def->Title), def->Items);
+    if (def->Kind == 6) {
+        const QPoint at = QCursor::pos();
+        PickPlaceAt(at.x(), at.y());
+        return;
+    }
+    FWybor->ShowForKind(def->Kind);
+}
+
+void TPvMainForm::PickPlaceAt(int x, int y) {
+    const TPickDef* def = pickForLabel(QStringLiteral("L28abel76"));
+    TPvEdit* mpv = Edit(QStringLiteral("mpv"));
+    if (!FWybor || !def || !mpv)
+        return;
+    FWybor->SetList(QString::fromUtf8(def->Title), def->Items);
+    FWybor->sp_wyb->setCurrentRow(PvPlaceCode(mpv->text()));
+    if (FWybor->ShowModalAt(6, x, y) == QDialog::Accepted) {
+        if (const QListWidgetItem* item = FWybor->sp_wyb->currentItem())
+            mpv->setText(item->text().left(2));
+    }
+}
+
+void TPvMainForm::PickFanType() {
+    // The library window keeps its place and column widths under "FBkVent".
+    TPvSettings settings = OpenPvSettings(QStringLiteral("FBkVent"));
+    TVentBkVentForm form(this);
+    form.OpenLibrary(GetDataDir() + QStringLiteral("pv7k25.pvs"), 0, true, settings.get());
+    if (form.exec() != QDialog::Accepted)
+        return;
+    PvModified = true;
+    const TAStringGrid& g = form.Grid();
+    // A detail row (a blade angle) takes the type of its group row above.
+    for (int r = g.Row(); r >= g.FixedRows(); --r) {
+        const QString type = g.Cells(1, r).trimmed();
+        if (!type.isEmpty()) {
+            Edit(QStringLiteral("pvv"))->setText(type);
+            break;
+        }
+    }
+}
+
+void TPvMainForm::CreateDialogs() {
+    if (!FWybor) {
+        FWybor = new TFWybor(this);
+        FWybor->MethodChanged = [this] { UpdateVent10Visibility(); };
+        FWybor->RestorePlace(PvRegistryRoot);
+    }
+    if (!FNastr) {
+        FNastr = new TFNastr(this);
+        FNastr->GetInputFont = [this] {
+            QFont f = PageControl1->font();
+            if (IsxDanFontName != QLatin1String("System"))
+                f.setFamily(IsxDanFontName);
+            return f;
+        };
+        FNastr->SetInputFont = [this](const QFont& f) { IsxDanFontName = f.family(); };
+        FNastr->GetResultsFont = [this] { return PageRez->font(); };
+        FNastr->SetResultsFont = [this](const QFont& f) {
+            PageRez->setFont(f);
+            ResDanFontName = f.family();
+        };
+        FNastr->GetReportsFont = [this] { return MemoOb->font(); };
+        FNastr->SetReportsFont = [this](const QFont& f) {
+            MemoOb->setFont(f);
+            MemoObFontName = f.family();
+        };
+        FNastr->RestorePlace(PvRegistryRoot);
+    }
+    if (!FBkDzv) {
+        FBkDzv = new TFBkDzv(this);
+        FBkDzv->Open(PvRegistryRoot, GetDataDir() + QStringLiteral("pvdzv.pvs"));
+    }
+}
+
+void TPvMainForm::NastrClick() {
+    if (!FNastr)
+        return;
+    FNastr->ShowFontNames();
+    if (FNastr->exec() == QDialog::Accepted) {
+        Memo1w->setFont(MemoOb->font());
+        RepEditor->setFont(MemoOb->font());
+        RepEditor->document()->setDefaultFont(MemoOb->font());
+        OtchetFontName = MemoOb->font().family();
+    }
+}
+
+// ---- report view --------------------------------------------------------------------------
+
+bool TPvMainForm::ReportViewVisible() const {
+    return m_views->currentWidget() == pnlReport;
+}
+
+void TPvMainForm::ShowReportPanel() {
+    m_views->setCurrentWidget(pnlReport);
+    pnlReport->ShowReportCaretPos();
+    m_acceptDrops = true;
+    setAcceptDrops(true);
+    pnlReport->UpdateReportEditState();
+    RepEditor->setFocus();
+}
+
+void TPvMainForm::ShowWorkPanel() {
+    m_views->setCurrentWidget(pnlBase0);
+}
+
+void TPvMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (ReportViewVisible())
+        ShowReportPanel();
+}
+
+void TPvMainForm::miReportIDClick() {
+    // The current heading's own input, converted as a calculation would.
+    StoreCurrentHeading();
+    StoreCommonData();
+    if (!TPvFaces::IsValid(m_data.CurrentHeading))
+        return;
+    const TPvFace& face = m_data.Faces()[m_data.CurrentHeading];
+    TPvWork work;
+    work.Common = ConvertPvCommon(m_data.Common);
+    ConvertHeadingInput(m_data.Common, face, work);
+    work.Common = ConvertPvCommon(m_data.Common);
+    const bool same = LastCalculatedHeading == m_data.CurrentHeading;
+    const double lperem = same ? PvWork().RD.Lperem : 0.0;
+    const double xr = same ? PvWork().RD.Xr : 0.0;
+    QStringList lines;
+    ReportPvInputData(lines, work.Common, work.ID, work.IDA, lperem, xr, face.Input.Ltr);
+    pnlReport->AppendLines(lines);
+    ShowReportPanel();
+}
+
+void TPvMainForm::miReportRes1Click() {
+    pnlReport->InsertText(Memo1w->toPlainText());
+    ShowReportPanel();
+}
+
+void TPvMainForm::miReportResObClick() {
+    pnlReport->InsertText(MemoOb->toPlainText());
+    ShowReportPanel();
+}
+
+void TPvMainForm::Rez_ProtokolClick() {
+    pnlReport->SetWholeText(crlfToLf(GetPvProtocolText()));
+    ShowReportPanel();
+}
+
+bool TPvMainForm::DropReportFile(const QString& fileName) {
+    // Files are taken from the first time the report view was shown on.
+    if (!m_acceptDrops || fileName.isEmpty() || !pnlReport->AskSaveReport())
+        return false;
+    return pnlReport->LoadReportFile(fileName);
+}
+
+void TPvMainForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (m_acceptDrops && event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TPvMainForm::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile())
+        return;
+    DropReportFile(urls.first().toLocalFile());
+    event->acceptProposedAction();
+}
+
+void TPvMainForm::ButtonGrafikClick() {
+    if (PvVentGrafics().isEmpty()) {
+        ShowMsgSafe(QStringLiteral("Графиков вентиляторов нет: сначала выполните расчет."));
+        return;
+    }
+    TPvSettings settings = OpenPvSettings();
+    ShowFanGraphList(this, settings.get(), PvVentGrafics());
+}

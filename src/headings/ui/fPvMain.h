@@ -1,0 +1,219 @@
+#pragma once
+// The heading window "Проветривание подготовительных забоев": the list of the
+// headings of one data set, the input of one heading on nine tabs, the
+// calculation with its results and log, and the .PVI file commands.
+
+#include "VentPvData.h"
+
+#include <QLineEdit>
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QSplitter;
+class QStackedWidget;
+class QTabWidget;
+class QTextEdit;
+class QPlainTextEdit;
+class QToolButton;
+class TAbstractSettings;
+class TAStringGrid;
+class TAUIStringGrid;
+class TPvReportPanel;
+class TFWybor;
+class TFNastr;
+class TFBkDzv;
+
+// An edit whose maximum length limits what the user types, not what the
+// window writes into it (a stored text may be longer than the edit accepts).
+class TPvEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TPvEdit(QWidget* parent = nullptr) : QLineEdit(parent) {}
+    int Limit() const { return m_limit; }
+    void SetLimit(int limit) { m_limit = limit; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int m_limit = 0;
+};
+
+// File names asked of the user; tests replace them. An empty result means
+// the dialog was cancelled.
+struct TPvFileDialogs {
+    std::function<QString(const QString& filter)> Open;
+    std::function<QString(const QString& filter, const QString& proposed)> Save;
+};
+TPvFileDialogs& PvFileDialogs();
+
+class TPvMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TPvMainForm(QWidget* parent = nullptr);
+    ~TPvMainForm() override;
+
+    // ---- state -----------------------------------------------------------
+    TPvDataSet& Data() { return m_data; }
+    int CurrentHeading() const { return m_data.CurrentHeading; }
+    QString PvFileName;
+    bool PvModified = false;
+    QString PvReportFileName;
+    int FirstCalcHeading = 0;
+    int LastCalcHeading = 0;
+
+    // ---- controls --------------------------------------------------------
+    QWidget* pnlBase0 = nullptr; // the work view
+    QFrame* pnlTools = nullptr;
+    QToolButton* BitBtnLoad = nullptr;
+    QToolButton* BitBtnSave = nullptr;
+    QToolButton* btnCalc = nullptr;
+    QToolButton* ButonGrafic = nullptr;
+    QToolButton* BitBtnCalc = nullptr;
+    QToolButton* BitBtnWord = nullptr;
+    QToolButton* BitBtn1 = nullptr;
+    QPushButton* Wyr_Tek = nullptr;
+    QToolButton* btnPerspectivaDraw = nullptr;
+    QToolButton* btnPerspectivaOz = nullptr;
+    QToolButton* btnPerspectivaPv = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QPushButton* BitBtnIns = nullptr;
+    QPushButton* BitBtnDel = nullptr;
+    QPushButton* BitBtnCopy = nullptr;
+    TAUIStringGrid* TablWyr = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QLabel* Panel9 = nullptr;
+    QTabWidget* PageRez = nullptr;
+    QTextEdit* Editor = nullptr;
+    QPlainTextEdit* MemoOb = nullptr;
+    QPlainTextEdit* Memo1w = nullptr;
+    QCheckBox* cbVent10 = nullptr;
+    TPvEdit* edtLtr = nullptr;
+    TPvEdit* edtX0 = nullptr;
+    TAUIStringGrid* TablKwer = nullptr;
+    QLabel* RD_Qzp_Vmp = nullptr;
+    QLabel* RD_Kuttr = nullptr;
+    QLabel* RD_dtr = nullptr;
+    TPvReportPanel* pnlReport = nullptr;
+    QTextEdit* RepEditor = nullptr;
+    // The dialogs, made by CreatePvForms.
+    TFWybor* FWybor = nullptr;
+    TFNastr* FNastr = nullptr;
+    TFBkDzv* FBkDzv = nullptr;
+    void CreateDialogs();
+
+    // A control of the input tabs by its name (null when there is none).
+    TPvEdit* Edit(const QString& name) const;
+    // A value control of the tab "Основные" by its name.
+    QLabel* ResultLabel(const QString& name) const;
+    QAction* MenuItem(const QString& name) const;
+    TAStringGrid& List() { return m_data.List(); }
+    TAStringGrid& KwerGrid();
+
+    // ---- transfer (controls and records) ----------------------------------
+    void ShowHeadingInput();
+    void StoreHeadingInput(TPvFace& face, int row);
+    void StoreCurrentHeading();
+    void StoreCommonData();
+    void ShowCommonData();
+    void ClearInput();
+    void UpdateVent10Visibility();
+    void SelectHeadingRow(int row);
+    void SyncHeadingNames();
+    void ID_Modified();
+
+    // ---- list commands ----------------------------------------------------
+    void BitBtnInsClick();
+    void BitBtnDelClick();
+    void BitBtnCopyClick();
+
+    // ---- results ----------------------------------------------------------
+    void ShowHeadingResults(const TPvFace& face);
+    void ShowCurrentResults();
+    void ClearHeadingResults();
+
+    // ---- file and calculation commands ------------------------------------
+    void PrepareWindow();
+    void Dan_NewClick();
+    void Dan_LoadClick();
+    // True when the data were written.
+    bool Dan_SaveClick();
+    bool miDanSaveAsClick();
+    // True when the file was read.
+    bool OpenDataFile(const QString& fileName);
+    void Calculate();
+    void UpdateCaption();
+    void Serv_wordClick();
+    void Serv_CalcClick();
+    void N2Click();
+    void btnPerspectivaDrawClick();
+    // Disables Calculate for the whole run (a four-part command line of mode 3).
+    void DisableCalculation();
+
+    // ---- settings ---------------------------------------------------------
+    void LoadPvSettings(TAbstractSettings* settings);
+    void WritePvSettings(TAbstractSettings* settings);
+    QString IsxDanFontName = QStringLiteral("System");
+    QString ResDanFontName = QStringLiteral("System");
+    QString MemoObFontName = QStringLiteral("Courier New");
+    QString OtchetFontName = QStringLiteral("Courier New");
+
+    // ---- report view and reports ------------------------------------------
+    void ShowReportPanel();
+    void ShowWorkPanel();
+    bool ReportViewVisible() const;
+    void miReportIDClick();
+    void miReportRes1Click();
+    void miReportResObClick();
+    void Rez_ProtokolClick();
+    // A report file dropped on the window (after the report view was shown).
+    bool DropReportFile(const QString& fileName);
+    void ButtonGrafikClick();
+    void NastrClick();
+    // The pick behind a "*" label.
+    void PickClick(const QString& labelName);
+    void PickPlaceAt(int x, int y);
+    void PickFanType();
+    // The heading whose working records the last calculation left (0: none).
+    int LastCalculatedHeading = 0;
+
+    // The closing question: "Сохранить данные?" while the data are changed.
+    bool CanClose();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildToolBar(QWidget* parent);
+    void buildMenus();
+    void buildWorkView();
+    QWidget* buildInputTab(const struct TPvTabDef& tab);
+    QWidget* buildCommonTab();
+    QWidget* buildResultsTab();
+    void buildKwerGrid();
+    void writeEdit(TPvEdit* edit, const QString& text);
+    void onListCurrentChanged(int col, int row);
+    bool saveTo(const QString& fileName);
+
+    TPvDataSet m_data;
+    std::unique_ptr<TAStringGrid> m_kwer;
+    QStackedWidget* m_views = nullptr;
+    bool m_selecting = false;
+    bool m_calculationDisabled = false;
+    bool m_acceptDrops = false;
+    QWidget* pickStar(QWidget* parent, const QString& control);
+};
+
+// The one heading window; null until it is created.
+extern TPvMainForm* PvMainForm;

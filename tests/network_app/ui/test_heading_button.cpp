@@ -1,0 +1,37 @@
+// The scheme window's "PV" button: slot 1 of the heading module's table,
+// reached through the module registry.
+#include "SchemeWindowFixture.h"
+
+#include "AModule.h"
+
+#include <QAction>
+
+namespace {
+
+int g_shown = 0;
+int32_t recordShow(void) {
+    ++g_shown;
+    return 0;
+}
+int32_t (*g_table[16])(void) = {};
+
+} // namespace
+
+TEST_F(SchemeWindowTest, PvButtonCallsSlotOneOfTheHeadingModule) {
+    QAction* pv = DrawWin->Item(QStringLiteral("btnPerspectivaPv"));
+    ASSERT_NE(pv, nullptr);
+    EXPECT_EQ(pv->text(), QStringLiteral("PV"));
+    g_shown = 0;
+    pv->trigger(); // no heading module: nothing happens
+    EXPECT_EQ(g_shown, 0);
+
+    g_table[1] = recordShow;
+    AWideHolder name(QStringLiteral("VentPv"));
+    AModule02_Type rec{};
+    rec.Name = name.get();
+    rec.Procs = g_table;
+    ASSERT_GE(System_RegisterModule(&rec), 0);
+    pv->trigger();
+    EXPECT_EQ(g_shown, 1);
+    ModuleRegistry_Remove(QStringLiteral("VentPv"));
+}
