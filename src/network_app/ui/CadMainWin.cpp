@@ -1,4 +1,5 @@
 #include "CadMainWin.h"
+#include "SchemeEditor.h"
 #include "CadSettings.h"
 
 #include "AFormGeometryWidget.h"
@@ -207,6 +208,8 @@ void InitSchemeEditor() {
     TGCollFigure* d = doc();
     d->SpatialViewActive = false;
     d->OnSelect = SchemeSelectionChanged;
+    // Documents read later are made from this one and keep the connection.
+    ConnectDocumentToTables(*d);
 
     static const char* const kCaptions[27] = {"Номер ветви",
                                               "Нач. узел",
@@ -459,14 +462,7 @@ void OnSchemeBranchChanged(int32_t number) {
 }
 
 void OnSchemeNodeChanged(int32_t number) {
-    TAStringGrid& g = NetworkTables().TablDavl;
-    const QString text = QString::number(number);
-    for (int r = kHeaderRows; r < g.RowCount(); ++r)
-        if (g.Cells(ncNumber, r).trimmed() == text)
-            return;
-    const int row = g.RowCount();
-    g.SetRowCount(row + 1);
-    g.SetCells(ncNumber, row, text);
+    EnsureNodeRow(number);
 }
 
 // ---- opening ---------------------------------------------------------------
@@ -579,6 +575,7 @@ bool LoadSchemeDocument(const QString& fileName) {
     }
     SetSceneDocument(std::move(fresh));
     TGCollFigure* d = doc();
+    ConnectDocumentToTables(*d);
     d->SchemeKind = result.SchemeKind;
     Scene->SchemeType = result.SchemeKind;
     LoadedLegendText = result.LegendText;
