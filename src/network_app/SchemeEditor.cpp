@@ -91,6 +91,8 @@ void TSchemeEditor::eraseBand() {
 }
 
 void TSchemeEditor::SetToolMode(int tool) {
+    // The band of the tool left behind means nothing to the next one.
+    eraseBand();
     ToolMode = uint8_t(tool);
     if (Hooks.ToolModeSet)
         Hooks.ToolModeSet(tool);

@@ -170,6 +170,7 @@ TEST_F(SchemeEditorTest, BranchToolMakesOneBranchPerTwoDistinctClicks) {
     EXPECT_EQ(b->FirstPoint, (TGPoint{100, 500}));
     EXPECT_EQ(b->SecondPoint, (TGPoint{300, 450}));
     EXPECT_NE(b->StartNode, b->EndNode);
+    EXPECT_EQ(b->Number, -1) << "the first branch of an empty scheme";
     EXPECT_TRUE(SchemeModified);
     EXPECT_EQ(E().Band.Kind, TRubberBand::None) << "no band is left behind";
 }
