@@ -91,8 +91,15 @@ void TSchemeEditor::eraseBand() {
 }
 
 void TSchemeEditor::SetToolMode(int tool) {
-    // The band of the tool left behind means nothing to the next one.
+    // The band of the tool left behind means nothing to the next one, and
+    // its pending points must not become a figure of the next tool's kind.
     eraseBand();
+    if (tool != ToolMode) {
+        RubberActive = false;
+        RectActive = false;
+        ArcStep = 0;
+        VertexCount = 0;
+    }
     ToolMode = uint8_t(tool);
     if (Hooks.ToolModeSet)
         Hooks.ToolModeSet(tool);
@@ -131,6 +138,7 @@ TGPoint TSchemeEditor::SnapToNodeOrGrid(int x, int y, int tolerance, bool grid) 
 // ---- mouse down ---------------------------------------------------------------
 
 void TSchemeEditor::MouseDown(TSchemeButton button, const TShiftState& shift, int x, int y) {
+    const TEditingScope editing;
     TGCollFigure* d = doc();
     if (!d)
         return;
@@ -694,6 +702,15 @@ void SyncBranchRow(TGBranch& branch) {
     WriteBranchRow(branch, NetworkTables().TablData);
     if (SchemeEditor().Hooks.DataChanged)
         SchemeEditor().Hooks.DataChanged();
+}
+
+void SyncReportedBranch(int32_t number) {
+    TGCollFigure* d = Scene ? Scene->Document.get() : nullptr;
+    if (!d || SchemeEditor().Editing <= 0)
+        return;
+    TGBranch* b = d->BranchAt(d->Selected);
+    if (b && b->Number == number)
+        SyncBranchRow(*b);
 }
 
 bool ConfirmBranchNode(int code, int32_t node) {

@@ -142,6 +142,10 @@ public:
     uint8_t RouteMode = 0;
     bool RoutePickActive = false;
     TRubberBand Band;
+    // Above 0 while an editing action of the window runs: only then does a
+    // branch reported by the document take its row (a document being read
+    // or imported reports its branches too).
+    int Editing = 0;
 
     void SetToolMode(int tool);
     void MouseDown(TSchemeButton button, const TShiftState& shift, int x, int y);
@@ -192,9 +196,21 @@ TSchemeEditor& SchemeEditor();
 // (y < Top), 1 below (y > Bottom); 0 inside, edges included.
 int PointOutcode(int x, int y, const TGRect& r);
 
+// Counts an editing action for its lifetime.
+class TEditingScope {
+public:
+    TEditingScope() { ++SchemeEditor().Editing; }
+    ~TEditingScope() { --SchemeEditor().Editing; }
+    TEditingScope(const TEditingScope&) = delete;
+    TEditingScope& operator=(const TEditingScope&) = delete;
+};
+
 // ---- branch rows of TablData
 // The branch's figure is the document's selected figure.
 void SyncBranchRow(TGBranch& branch);
+// The document reported the branch number: during an editing action, the
+// selected branch of that number takes its row (SyncBranchRow).
+void SyncReportedBranch(int32_t number);
 bool ConfirmBranchNode(int code, int32_t node);
 void WriteBranchRow(const TGBranch& branch, TAStringGrid& grid);
 void SetBranchInCalculation(TGBranch& branch, bool include);

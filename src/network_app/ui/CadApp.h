@@ -78,14 +78,8 @@ int OpenDocumentFile(const QString& path);
 // InstallMainWindowFactory; -1 on an exception.
 int TryInstallMainWindowFactory();
 
-// Constant name lists.
-extern const QStringList NodeKindNames;
-extern const QStringList LabelSideNames;
-extern const QStringList SignKindNames;
-extern const QStringList SignKindShortNames;
-extern const QString DefaultStyleName;
-extern const QStringList AccidentKindNames;
-extern const QStringList AirBalanceClassNames;
+// Constant name lists (NameLists.h).
+#include "NameLists.h"
 
 // Either decimal separator made the current one, blanks removed, trimmed.
 QString NormalizeNumberText(const QString& text);

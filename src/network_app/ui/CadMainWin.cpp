@@ -454,8 +454,9 @@ void OnSchemeFigureDeleted(int32_t) {
 }
 
 void OnSchemeBranchChanged(int32_t number) {
-    // The branch's row follows its figure when the mouse editing changes it;
-    // the grids are filled from the tables text, so nothing is copied here.
+    // A branch drawn or cut takes its row at once; documents being read or
+    // imported get their rows from the tables text.
+    SyncReportedBranch(number);
     if (TGCollFigure* d = doc())
         if (d->IndexOfBranchNumber(number) >= 0)
             RefreshPropertyGrid();
@@ -576,6 +577,7 @@ bool LoadSchemeDocument(const QString& fileName) {
     SetSceneDocument(std::move(fresh));
     TGCollFigure* d = doc();
     ConnectDocumentToTables(*d);
+    SchemeEditor().ClearSelection();
     d->SchemeKind = result.SchemeKind;
     Scene->SchemeType = result.SchemeKind;
     LoadedLegendText = result.LegendText;
