@@ -967,16 +967,8 @@ bool ReverseSelectedBranch(TGCollFigure& doc) {
     TGBranch* b = doc.BranchAt(doc.Selected);
     if (!b)
         return false;
+    // The figure swaps its nodes and ends; a polyline reverses every vertex.
     b->SetDirection(b->Direction == 1 ? 0 : 1);
-    std::swap(b->StartNode, b->EndNode);
-    std::swap(b->StartNodeIndex, b->EndNodeIndex);
-    if (b->TypeId == idBranchPolyline) {
-        auto* p = static_cast<TGBranchPolyline*>(b);
-        if (p->Vertices.size() == 2) {
-            std::swap(p->Vertices[0], p->Vertices[1]);
-            p->UpdateBounds();
-        }
-    }
     SchemeModified = true;
     TAStringGrid& data = NetworkTables().TablData;
     const int row = rowOfNumber(data, b->Number);

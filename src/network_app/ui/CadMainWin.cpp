@@ -578,6 +578,7 @@ bool LoadSchemeDocument(const QString& fileName) {
     TGCollFigure* d = doc();
     ConnectDocumentToTables(*d);
     SchemeEditor().ClearSelection();
+    d->CenteredNode = 0;
     d->SchemeKind = result.SchemeKind;
     Scene->SchemeType = result.SchemeKind;
     LoadedLegendText = result.LegendText;

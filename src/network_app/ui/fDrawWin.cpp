@@ -7,6 +7,7 @@
 #include "CadImport.h"
 #include "CadLog.h"
 #include "CadMainWin.h"
+#include "CadProps.h"
 #include "CadReports.h"
 #include "CadSettings.h"
 #include "CadView.h"
@@ -223,8 +224,11 @@ void TSchemePaintBox::paintEvent(QPaintEvent*) {
         QPainter picturePainter(&m_picture);
         TGCanvas canvas(&picturePainter);
         const bool grid = d->ShowGrid && RoundEven(d->GridStep * d->Scale) > 2;
+        // The node that "Найти узел" centred keeps its mark.
+        const bool marker = d->CenteredNode != 0 && d->Nodes.IndexOf(d->CenteredNode) >= 0;
+        const TGPoint node = marker ? d->Nodes.GetNodePosition(d->CenteredNode) : TGPoint{};
         PaintSchemeView(&canvas, 1, BackColor, width(), height(), AnalysisViewMode, grid, false,
-                        false, font(), TGPoint{}, TGPoint{});
+                        marker, font(), TGPoint{}, node);
         SchemeEditor().PictureRepainted();
     }
     m_overlayOnly = false;
@@ -625,6 +629,7 @@ void TDrawWin::buildMenus() {
             false, cmdCheckScheme);
     addItem(tools, QStringLiteral("OptionsMenuItem"), QStringLiteral("Настройки..."), false,
             [] { CadApp_ShowSettings(); });
+    AddSelectionServiceItems(tools);
     QMenu* marks = addTopMenu(QStringLiteral("miBookmarks"), QStringLiteral("Избранное"));
     m_favourites = marks;
     addItem(marks, QStringLiteral("MAddBook"), QStringLiteral("Добавить в избранное  ..."), false,
@@ -849,6 +854,8 @@ void TDrawWin::buildToolBar() {
         QStringLiteral("Добавить в базу"), nullptr)
         ->setEnabled(false);
     ToolBar1->addSeparator();
+    add(QStringLiteral("btnImage"), QStyle::SP_DesktopIcon, QStringLiteral("Картинка"),
+        QStringLiteral("Вывод картинки выделенного объекта"), ShowFigurePhoto);
     QAction* clip =
         add(QStringLiteral("btnClipboard"), QStyle::SP_FileLinkIcon, QStringLiteral("В буфер"),
             QStringLiteral("Копировать схему в буфер"), nullptr);
@@ -1228,6 +1235,7 @@ void InitSchemeWindow() {
     try {
         InitSchemeEditor();
         InstallSchemeEditorHooks();
+        InstallPropertyGrids();
         SetToolMode(stSelect);
         UpdateVisibleFigures();
         if (Scene) {
