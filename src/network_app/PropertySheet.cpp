@@ -431,16 +431,10 @@ bool ApplyPropertyEdit(TGCollFigure& doc, TPropertySheet& sheet, int row,
         }
         break;
     case 38:
-        if (doc.Nodes.IsValid(doc.SelectedNode)) {
-            const int kind = int(NodeKindNames.indexOf(text.trimmed()));
-            int value = kind;
-            if (kind < 0 && !TryTextToInt(text, value)) {
-                showError(QStringLiteral("Недопустимое значение"));
-                break;
-            }
-            doc.Nodes.SetNodeKind(doc.SelectedNode, value);
+        if (doc.SetSelectedProperty(38, text, message))
             SchemeModified = true;
-        }
+        else
+            showError(message);
         break;
     case 6: {
         doc.SetFigureProperty(f, 6, text, message);

@@ -396,6 +396,14 @@ TEST_F(PropertySheetTest, ReverseSwapsNodesInFigureAndRowAndNegatesTheInclinatio
     EXPECT_EQ(g.Cells(22, 2), QStringLiteral("12"));
     EXPECT_EQ(g.Cells(22, 3), QStringLiteral("-7"));
     EXPECT_TRUE(SchemeModified);
+    // A polyline runs its vertices the other way.
+    TGBranchPolyline* p =
+        SchemeFixtureBuilder(Doc()).AddPolyline(9, {{0, 0}, {10, 5}, {20, 0}, {30, 5}}, 1, 3);
+    Doc().Select(Doc().IndexOfFigure(p));
+    ASSERT_TRUE(ReverseSelectedBranch(Doc()));
+    EXPECT_EQ(p->Vertices, (QVector<TGPoint>{{20, 0}, {10, 5}}));
+    EXPECT_EQ(p->FirstPoint, (TGPoint{30, 5}));
+    EXPECT_EQ(p->StartNode, 3);
 }
 
 TEST_F(PropertySheetTest, CutCopiesTheRowOnlyBetweenPositiveBranches) {

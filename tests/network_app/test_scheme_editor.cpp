@@ -485,6 +485,22 @@ TEST_F(SchemeEditorTest, MiddlePanReturnsToSelectWhilePanToolStays) {
     EXPECT_EQ(E().ToolMode, stPan);
 }
 
+TEST_F(SchemeEditorTest, AnotherToolDropsThePendingPoints) {
+    Tool(stLine);
+    MoveClick(100, 100);
+    ASSERT_TRUE(E().RubberActive);
+    Tool(stBranchLine);
+    EXPECT_FALSE(E().RubberActive);
+    MoveClick(300, 300);
+    EXPECT_EQ(Doc().Count(), 0) << "the line's start makes no branch";
+    EXPECT_TRUE(E().RubberActive);
+    Tool(stZoomRect);
+    Run({cl(10, 10), mv(50, 50)});
+    Tool(stRectangle);
+    EXPECT_FALSE(E().RectActive);
+    EXPECT_EQ(E().Band.Kind, TRubberBand::None);
+}
+
 TEST_F(SchemeEditorTest, EscClearsEverything) {
     SchemeFixtureBuilder(Doc()).AddBranch(1, {100, 500}, {300, 500}, 1, 2);
     Doc().Select(0);
