@@ -483,6 +483,8 @@ bool ApplyPropertyEdit(TGCollFigure& doc, TPropertySheet& sheet, int row,
             doc.Nodes.SetRealW(i, v);
             break;
         }
+        if (code != 43 && PropertyDialogs().NodeCoordinatesChanged)
+            PropertyDialogs().NodeCoordinatesChanged(i);
         TAStringGrid& g = NetworkTables().TablDavl;
         const QString number = QString::number(doc.Nodes.Items[i].Number);
         for (int r = kHeaderRows; r < g.RowCount(); ++r)

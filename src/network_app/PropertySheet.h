@@ -102,6 +102,8 @@ struct TPropertyDialogs {
     std::function<bool(AColor& color)> AskColor;
     // The pen-and-brush dialog on the figure's style; false on Cancel.
     std::function<bool(TGCustomFigure& figure)> EditStyle;
+    // A node's real X, Y or Z changed: the spatial view places it again.
+    std::function<void(int nodeIndex)> NodeCoordinatesChanged;
 };
 TPropertyDialogs& PropertyDialogs();
 

@@ -206,6 +206,8 @@ TEST_F(PropertySheetTest, NodeCoordinateThatIsNoNumberIsRefused) {
     TAStringGrid& nodes = NetworkTables().TablDavl;
     const int row = nodes.RowCount() - 1;
     nodes.SetCells(4, row, QStringLiteral("10"));
+    QList<int> placed;
+    PropertyDialogs().NodeCoordinatesChanged = [&](int index) { placed << index; };
     TPropertySheet s = Sheet();
     for (int code : {40, 41, 42, 43}) {
         SCOPED_TRACE(code);
@@ -221,6 +223,8 @@ TEST_F(PropertySheetTest, NodeCoordinateThatIsNoNumberIsRefused) {
     EXPECT_TRUE(Type(s, 42, QStringLiteral("-3.5")));
     EXPECT_EQ(Doc().Nodes.Items[i].RealZ, -3.5);
     EXPECT_EQ(nodes.Cells(6, row), QStringLiteral("-3.5"));
+    EXPECT_EQ(placed, (QList<int>{i, i})) << "placed again only for accepted values";
+    PropertyDialogs().NodeCoordinatesChanged = nullptr;
 }
 
 TEST_F(PropertySheetTest, PopupItemsPerCode) {

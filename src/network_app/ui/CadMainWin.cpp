@@ -1,4 +1,5 @@
 #include "CadMainWin.h"
+#include "PropertySheet.h"
 #include "SchemeEditor.h"
 #include "CadSettings.h"
 
@@ -843,14 +844,8 @@ bool OpenFavouriteCommand(const QString& path) {
 
 int ShowBranchOnScheme(int32_t number) {
     TGCollFigure* d = doc();
-    if (!d || SelectBranchByNumber(number) != 0)
+    if (!d || !CenterViewOnBranch(*d, number, ShowAllFigures))
         return 0;
-    if (const TGCustomFigure* f = d->GetSelected()) {
-        const TGPoint c{f->Bounds.Right, f->Bounds.Top};
-        const int32_t hw = RoundEven((d->ViewportWidth / 2) / d->Scale);
-        const int32_t hh = RoundEven((d->ViewportHeight / 2) / d->Scale);
-        SetSchemeViewRect(TGRect{c.X - hw, c.Y + hh, c.X + hw, c.Y - hh}, ShowAllFigures);
-    }
     RedrawScheme();
     RefreshPropertyGrid();
     return 0;

@@ -112,7 +112,9 @@ private:
 
 QTableWidgetItem* cell(QTableWidget* grid, int row, int col, const QString& text, bool editable) {
     auto* item = new QTableWidgetItem(text);
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled;
+    if (col != 0)
+        flags |= Qt::ItemIsSelectable;
     if (editable)
         flags |= Qt::ItemIsEditable;
     item->setFlags(flags);
@@ -362,6 +364,12 @@ void InstallPropertyGrids() {
     };
     PropertyDialogs().AskBranchAngle = [](TGBranch& b) { return AskBranchAngle(b); };
     PropertyDialogs().AskColor = [](AColor& c) { return AskColor(c); };
+    // The spatial view projects every node and branch again from the real
+    // coordinates, the changed node with them.
+    PropertyDialogs().NodeCoordinatesChanged = [](int) {
+        if (SpatialViewOn())
+            RotateSpatialView();
+    };
     PropertyDialogs().EditStyle = [](TGCustomFigure& f) {
         uint8_t useDefault = f.UseLayerStyle, lineType = f.LineType;
         int32_t penWidth = f.LocalPenWidth(), width = f.OwnWidth;
