@@ -318,7 +318,14 @@ QMenu* ShowPropertyMenu(int row) {
             continue;
         }
         QAction* a = menu->addAction(item.Caption);
-        a->setCheckable(true);
+        // Commands and the position line carry no check box.
+        const bool command = item.Caption == QStringLiteral("Угол") ||
+                             item.Caption == QStringLiteral("Изменить") ||
+                             item.Caption == QStringLiteral("Цвет,стиль") ||
+                             item.Caption == QStringLiteral("Ввести в расчет") ||
+                             item.Caption == QStringLiteral("Убрать из расчета") ||
+                             item.Caption.startsWith(QStringLiteral("x="));
+        a->setCheckable(!command);
         a->setChecked(item.Checked);
         a->setData(item.Tag);
         const int tag = m.Tag;
