@@ -153,8 +153,12 @@ TSchemePaintBox::TSchemePaintBox(QWidget* parent) : QWidget(parent) {
 }
 
 void TSchemePaintBox::UpdateOverlay() {
+    // A hidden box paints nothing now; its next paint draws everything.
+    if (!isVisible())
+        return;
     m_overlayOnly = true;
     repaint();
+    m_overlayOnly = false;
 }
 
 namespace {

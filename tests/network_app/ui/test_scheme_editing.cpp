@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -120,6 +121,22 @@ TEST_F(SchemeEditingTest, StatusPanelsFollowTheMouse) {
     EXPECT_TRUE(DrawWin->StatusPanels[2]->text().startsWith(QStringLiteral("dx=")));
     EXPECT_TRUE(DrawWin->StatusPanels[2]->text().endsWith(QStringLiteral("мм,dy=0.000000мм")));
     EXPECT_EQ(SchemeEditor().Band.Kind, TRubberBand::Line);
+}
+
+TEST_F(SchemeEditingTest, OneRubberBandFollowsTheMouse) {
+    Press("btnLine");
+    Click({100, 100});
+    Move({300, 100});
+    const QImage first = box->grab().toImage();
+    EXPECT_EQ(first.pixelColor(200, 100), QColor(Qt::black));
+    Move({100, 300});
+    const QImage second = box->grab().toImage();
+    EXPECT_EQ(second.pixelColor(200, 100), QColor(Qt::white)) << "the old band is gone";
+    EXPECT_EQ(second.pixelColor(100, 200), QColor(Qt::black));
+    // A right click ends the line: no band at all.
+    Click({100, 300}, Qt::RightButton);
+    const QImage third = box->grab().toImage();
+    EXPECT_EQ(third.pixelColor(100, 200), QColor(Qt::white));
 }
 
 TEST_F(SchemeEditingTest, DrawnFiguresAndRowsSurviveSaveAndReopen) {
