@@ -185,6 +185,16 @@ TEST_F(PropertyGridTest, ServiceCommandsOnTheSelection) {
     EXPECT_TRUE(asked[0].endsWith(QStringLiteral("Введите коэффициент|2.0")));
     EXPECT_EQ(Doc().BranchAt(1)->SecondPoint, (TGPoint{end.X / 2, end.Y / 2}));
 
+    // Style resets: the selected branch, then every branch.
+    for (int i : {0, 1})
+        Doc().BranchAt(i)->UseLayerStyle = 0;
+    Select(1);
+    DrawWin->Item(QStringLiteral("MResetBranch"))->trigger();
+    EXPECT_EQ(Doc().BranchAt(1)->UseLayerStyle, 1);
+    EXPECT_EQ(Doc().BranchAt(0)->UseLayerStyle, 0);
+    DrawWin->Item(QStringLiteral("MResetBranchAll"))->trigger();
+    EXPECT_EQ(Doc().BranchAt(0)->UseLayerStyle, 1);
+
     // The photograph.
     Select(0);
     DrawWin->Item(QStringLiteral("btnImage"))->trigger();
