@@ -30,6 +30,9 @@ TGBranchLine* TGCollFigure::AddBranchLine(int layer, TGPoint a, TGPoint b, AColo
     auto f = std::make_unique<TGBranchLine>(this, layer);
     const int32_t number = NextFreeBranchNumber();
     f->SetGeometry(a.X, a.Y, 0, b.X, b.Y, 0, 0, color, -1, -1, number, -1, -1);
+    // The geometry keeps the number for -1, which is also the first free
+    // number of an empty scheme.
+    f->Number = number;
     TGBranchLine* raw = AppendSelected(*this, std::move(f));
     NotifyBranchChanged(number);
     return raw;

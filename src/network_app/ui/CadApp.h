@@ -79,14 +79,8 @@ int OpenDocumentFile(const QString& path);
 // InstallMainWindowFactory; -1 on an exception.
 int TryInstallMainWindowFactory();
 
-// Constant name lists.
-extern const QStringList NodeKindNames;
-extern const QStringList LabelSideNames;
-extern const QStringList SignKindNames;
-extern const QStringList SignKindShortNames;
-extern const QString DefaultStyleName;
-extern const QStringList AccidentKindNames;
-extern const QStringList AirBalanceClassNames;
+// Constant name lists (NameLists.h).
+#include "NameLists.h"
 
 // Whole degrees of the segment from p1 to p2 (90 for a vertical or empty one
 // going up, -90 going down).

@@ -7,6 +7,7 @@
 #include "AUIShell.h"
 #include "CadApp.h"
 #include "CadMainWin.h"
+#include "CadProps.h"
 #include "GCanvas.h"
 #include "GScene.h"
 #include "NetworkTables.h"
@@ -167,24 +168,7 @@ void RedrawScheme() {
 }
 
 void RefreshPropertyGrid() {
-    // The property grid shows nothing yet beyond the captions of the data
-    // grid; the selected branch's values fill column 1 of the data grid.
-    if (!DrawWin || !DrawWin->DataGrid)
-        return;
-    TGCollFigure* d = doc();
-    const TGCustomFigure* f = d ? d->GetSelected() : nullptr;
-    const int32_t number = d && f ? GetBranchNumberOfFigure(d->Selected) : 0;
-    const int row = number > 0 ? FindBranchRow(number) : -1;
-    const TAStringGrid& data = NetworkTables().TablData;
-    // The face-branch edit is offered for a branch of the type "ОЗ" only.
-    if (QAction* face = DrawWin->Item(QStringLiteral("miVentOZ")))
-        face->setEnabled(row >= 0 && data.Cells(3, row).trimmed() == QStringLiteral("ОЗ"));
-    for (int r = 0; r < DrawWin->DataGrid->rowCount(); ++r) {
-        QTableWidgetItem* item = DrawWin->DataGrid->item(r, 1);
-        if (!item)
-            continue;
-        item->setText(row >= 0 && r < data.ColCount() ? data.Cells(r, row) : QString());
-    }
+    RefreshFigureGrids();
 }
 
 void UpdateVisibleFigures() {

@@ -1,4 +1,6 @@
 #include "CadMainWin.h"
+#include "PropertySheet.h"
+#include "SchemeEditor.h"
 #include "CadSettings.h"
 
 #include "AFormGeometryWidget.h"
@@ -207,6 +209,8 @@ void InitSchemeEditor() {
     TGCollFigure* d = doc();
     d->SpatialViewActive = false;
     d->OnSelect = SchemeSelectionChanged;
+    // Documents read later are made from this one and keep the connection.
+    ConnectDocumentToTables(*d);
 
     static const char* const kCaptions[27] = {"Номер ветви",
                                               "Нач. узел",
@@ -451,22 +455,16 @@ void OnSchemeFigureDeleted(int32_t) {
 }
 
 void OnSchemeBranchChanged(int32_t number) {
-    // The branch's row follows its figure when the mouse editing changes it;
-    // the grids are filled from the tables text, so nothing is copied here.
+    // A branch drawn or cut takes its row at once; documents being read or
+    // imported get their rows from the tables text.
+    SyncReportedBranch(number);
     if (TGCollFigure* d = doc())
         if (d->IndexOfBranchNumber(number) >= 0)
             RefreshPropertyGrid();
 }
 
 void OnSchemeNodeChanged(int32_t number) {
-    TAStringGrid& g = NetworkTables().TablDavl;
-    const QString text = QString::number(number);
-    for (int r = kHeaderRows; r < g.RowCount(); ++r)
-        if (g.Cells(ncNumber, r).trimmed() == text)
-            return;
-    const int row = g.RowCount();
-    g.SetRowCount(row + 1);
-    g.SetCells(ncNumber, row, text);
+    EnsureNodeRow(number);
 }
 
 // ---- opening ---------------------------------------------------------------
@@ -579,6 +577,9 @@ bool LoadSchemeDocument(const QString& fileName) {
     }
     SetSceneDocument(std::move(fresh));
     TGCollFigure* d = doc();
+    ConnectDocumentToTables(*d);
+    SchemeEditor().ClearSelection();
+    d->CenteredNode = 0;
     d->SchemeKind = result.SchemeKind;
     Scene->SchemeType = result.SchemeKind;
     LoadedLegendText = result.LegendText;
@@ -843,14 +844,8 @@ bool OpenFavouriteCommand(const QString& path) {
 
 int ShowBranchOnScheme(int32_t number) {
     TGCollFigure* d = doc();
-    if (!d || SelectBranchByNumber(number) != 0)
+    if (!d || !CenterViewOnBranch(*d, number, ShowAllFigures))
         return 0;
-    if (const TGCustomFigure* f = d->GetSelected()) {
-        const TGPoint c{f->Bounds.Right, f->Bounds.Top};
-        const int32_t hw = RoundEven((d->ViewportWidth / 2) / d->Scale);
-        const int32_t hh = RoundEven((d->ViewportHeight / 2) / d->Scale);
-        SetSchemeViewRect(TGRect{c.X - hw, c.Y + hh, c.X + hw, c.Y - hh}, ShowAllFigures);
-    }
     RedrawScheme();
     RefreshPropertyGrid();
     return 0;

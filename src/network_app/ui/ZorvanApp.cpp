@@ -21,6 +21,8 @@
 
 int32_t SelectedBranchNumber = 0;
 int32_t SelectedNodeNumber = 0;
+QString SelectedBranchName;
+int32_t SelectedBranchPlaPosition = 0;
 
 namespace {
 

@@ -5,6 +5,8 @@
 
 #include "AWideString.h"
 
+#include <QString>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -69,4 +71,7 @@ int RunNormalAirDistributionCommand();
 // The selected branch and node of the scheme (reset by the selection hook).
 extern int32_t SelectedBranchNumber;
 extern int32_t SelectedNodeNumber;
+// The name and emergency-plan position of the branch the property grid shows.
+extern QString SelectedBranchName;
+extern int32_t SelectedBranchPlaPosition;
 void SchemeSelectionChanged(class TGCollFigure* doc, int32_t index);

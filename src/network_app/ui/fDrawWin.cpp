@@ -3,10 +3,12 @@
 #include "CadApp.h"
 #include "CadData.h"
 #include "CadDataCommands.h"
+#include "CadEdit.h"
 #include "CadFans.h"
 #include "CadImport.h"
 #include "CadLog.h"
 #include "CadMainWin.h"
+#include "CadProps.h"
 #include "CadReports.h"
 #include "CadSettings.h"
 #include "CadView.h"
@@ -15,6 +17,7 @@
 #include "NetworkTables.h"
 #include "SchemeConsistency.h"
 #include "VentOzApp1.h"
+#include "SchemeEditor.h"
 #include "VentRun.h"
 #include "ZorvanApp.h"
 #include "ZorvanTasks.h"
@@ -37,6 +40,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPainter>
@@ -183,7 +187,71 @@ TSchemePaintBox::TSchemePaintBox(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("PaintBox1"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(100, 100);
+    // The rubber bands and the coordinates follow the mouse without a button.
+    setMouseTracking(true);
 }
+
+void TSchemePaintBox::UpdateOverlay() {
+    // A hidden box paints nothing now; its next paint draws everything.
+    if (!isVisible())
+        return;
+    m_overlayOnly = true;
+    repaint();
+    m_overlayOnly = false;
+}
+
+namespace {
+
+// The band in the colour opposite to the background, as the inverting pen
+// of the editor would show it.
+void paintRubberBand(QPainter& painter, const TRubberBand& band) {
+    if (band.Kind == TRubberBand::None)
+        return;
+    const QColor back = ToQColor(BackColor);
+    const QColor ink(255 - back.red(), 255 - back.green(), 255 - back.blue());
+    const QPoint a(band.A.X, band.A.Y), b(band.B.X, band.B.Y);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    switch (band.Kind) {
+    case TRubberBand::Line:
+        painter.setPen(QPen(ink, 1));
+        painter.drawLine(a, b);
+        break;
+    case TRubberBand::Rect:
+        painter.setPen(QPen(ink, 1, Qt::DotLine));
+        painter.drawRect(QRect(a, b).normalized());
+        break;
+    case TRubberBand::Chord:
+    case TRubberBand::ArcBand:
+        painter.setPen(QPen(ink, 1));
+        painter.drawLine(a, b);
+        painter.drawEllipse(b, band.Radius, band.Radius);
+        if (band.Kind == TRubberBand::ArcBand) {
+            const QPoint m(band.Mid.X, band.Mid.Y);
+            painter.drawLine(a, m);
+            painter.drawLine(m, b);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+TShiftState shiftOf(const QMouseEvent* event, bool doubleClick) {
+    TShiftState s;
+    const Qt::KeyboardModifiers m = event->modifiers();
+    s.Shift = m & Qt::ShiftModifier;
+    s.Alt = m & Qt::AltModifier;
+    s.Ctrl = m & Qt::ControlModifier;
+    const Qt::MouseButtons b = event->buttons();
+    s.Left = b & Qt::LeftButton;
+    s.Right = b & Qt::RightButton;
+    s.Middle = b & Qt::MiddleButton;
+    s.Double = doubleClick;
+    return s;
+}
+
+} // namespace
 
 void TSchemePaintBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -192,10 +260,75 @@ void TSchemePaintBox::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), Qt::white);
         return;
     }
-    TGCanvas canvas(&painter);
-    const bool grid = d->ShowGrid && RoundEven(d->GridStep * d->Scale) > 2;
-    PaintSchemeView(&canvas, 1, BackColor, width(), height(), AnalysisViewMode, grid, false, false,
-                    font(), TGPoint{}, TGPoint{});
+    const qreal ratio = devicePixelRatioF();
+    if (!m_overlayOnly || m_picture.size() != size() * ratio) {
+        m_picture = QPixmap(size() * ratio);
+        m_picture.setDevicePixelRatio(ratio);
+        QPainter picturePainter(&m_picture);
+        TGCanvas canvas(&picturePainter);
+        const bool grid = d->ShowGrid && RoundEven(d->GridStep * d->Scale) > 2;
+        // The node that "Найти узел" centred keeps its mark.
+        const bool marker = d->CenteredNode != 0 && d->Nodes.IndexOf(d->CenteredNode) >= 0;
+        const TGPoint node = marker ? d->Nodes.GetNodePosition(d->CenteredNode) : TGPoint{};
+        PaintSchemeView(&canvas, 1, BackColor, width(), height(), AnalysisViewMode, grid, false,
+                        marker, font(), TGPoint{}, node);
+        SchemeEditor().PictureRepainted();
+    }
+    m_overlayOnly = false;
+    painter.drawPixmap(0, 0, m_picture);
+    paintRubberBand(painter, SchemeEditor().Band);
+}
+
+void TSchemePaintBox::mousePressEvent(QMouseEvent* event) {
+    TSchemeButton button;
+    switch (event->button()) {
+    case Qt::LeftButton:
+        button = TSchemeButton::Left;
+        break;
+    case Qt::RightButton:
+        button = TSchemeButton::Right;
+        break;
+    case Qt::MiddleButton:
+        button = TSchemeButton::Middle;
+        break;
+    default:
+        return;
+    }
+    const QPoint p = event->position().toPoint();
+    const bool doubleClick = event->type() == QEvent::MouseButtonDblClick;
+    try {
+        SchemeEditor().MouseDown(button, shiftOf(event, doubleClick), p.x(), p.y());
+    } catch (...) {
+        AddLogLine(QStringLiteral("Произошла ошибка при редактировании схемы"));
+    }
+}
+
+void TSchemePaintBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second press of a double click is a press like the first.
+    mousePressEvent(event);
+}
+
+void TSchemePaintBox::mouseMoveEvent(QMouseEvent* event) {
+    if (!DrawWin || DrawWin->PaintBox1 != this)
+        return;
+    const QPoint p = event->position().toPoint();
+    QString panel0;
+    QString panel2 = DrawWin->StatusPanels[2]->text();
+    try {
+        SchemeEditor().MouseMove(shiftOf(event, false), p.x(), p.y(), panel0, panel2);
+    } catch (...) {
+        AddLogLine(QStringLiteral("Произошла ошибка при редактировании схемы"));
+    }
+    DrawWin->StatusPanels[0]->setText(panel0);
+    DrawWin->StatusPanels[2]->setText(panel2);
+}
+
+void TSchemePaintBox::mouseReleaseEvent(QMouseEvent*) {
+    try {
+        SchemeEditor().MouseUp();
+    } catch (...) {
+        AddLogLine(QStringLiteral("Произошла ошибка при редактировании схемы"));
+    }
 }
 
 void TSchemePaintBox::resizeEvent(QResizeEvent* event) {
@@ -560,6 +693,7 @@ void TDrawWin::buildMenus() {
     sep(tools, "miToolsDelimer4");
     addItem(tools, QStringLiteral("OptionsMenuItem"), QStringLiteral("Настройки..."), false,
             [] { CadApp_ShowSettings(); });
+    AddSelectionServiceItems(tools);
     QMenu* marks = addTopMenu(QStringLiteral("miBookmarks"), QStringLiteral("Избранное"));
     m_favourites = marks;
     addItem(marks, QStringLiteral("MAddBook"), QStringLiteral("Добавить в избранное  ..."), false,
@@ -586,6 +720,103 @@ void TDrawWin::buildMenus() {
     addTopMenu(QStringLiteral("miHelp"), QStringLiteral("?"));
 }
 
+namespace {
+
+// Small pictures of the drawing tools, drawn here.
+QIcon drawnToolIcon(int tool) {
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(20, 40, 120), 2));
+    switch (tool) {
+    case stSelect:
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(Qt::white);
+        p.drawPolygon(QPolygon({QPoint(6, 3), QPoint(6, 19), QPoint(10, 15), QPoint(13, 21),
+                                QPoint(15, 20), QPoint(12, 14), QPoint(17, 14)}));
+        break;
+    case stShaper:
+        p.setPen(QPen(Qt::black, 2));
+        p.drawLine(12, 3, 12, 21);
+        p.drawLine(3, 12, 21, 12);
+        p.drawPolyline(QPolygon({QPoint(9, 6), QPoint(12, 3), QPoint(15, 6)}));
+        p.drawPolyline(QPolygon({QPoint(9, 18), QPoint(12, 21), QPoint(15, 18)}));
+        p.drawPolyline(QPolygon({QPoint(6, 9), QPoint(3, 12), QPoint(6, 15)}));
+        p.drawPolyline(QPolygon({QPoint(18, 9), QPoint(21, 12), QPoint(18, 15)}));
+        break;
+    case stBranchLine:
+        p.drawLine(4, 19, 20, 5);
+        p.setBrush(Qt::darkGreen);
+        p.drawEllipse(QPoint(4, 19), 2, 2);
+        p.drawEllipse(QPoint(20, 5), 2, 2);
+        break;
+    case stBranchPolyline:
+        p.drawPolyline(QPolygon({QPoint(3, 20), QPoint(9, 8), QPoint(15, 16), QPoint(21, 4)}));
+        p.setBrush(Qt::darkGreen);
+        p.drawEllipse(QPoint(3, 20), 2, 2);
+        p.drawEllipse(QPoint(21, 4), 2, 2);
+        break;
+    case stLine:
+        p.setPen(QPen(Qt::black, 2));
+        p.drawLine(4, 20, 20, 4);
+        break;
+    case stArc:
+        p.setPen(QPen(Qt::black, 2));
+        p.drawArc(QRect(4, 6, 16, 24), 30 * 16, 120 * 16);
+        break;
+    case stEllipse:
+        p.setPen(QPen(Qt::black, 2));
+        p.drawEllipse(QRect(4, 4, 16, 16));
+        break;
+    case stRectangle:
+        p.setPen(QPen(Qt::black, 2));
+        p.drawRect(QRect(4, 6, 16, 12));
+        break;
+    case stPolygon:
+        p.setPen(QPen(Qt::black, 2));
+        p.drawPolygon(QPolygon({QPoint(4, 18), QPoint(8, 5), QPoint(20, 8), QPoint(17, 20)}));
+        break;
+    case stText: {
+        QFont f(QStringLiteral("Liberation Serif"));
+        f.setPixelSize(18);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(Qt::black);
+        p.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, QStringLiteral("A"));
+        break;
+    }
+    case stGroupChoose:
+    case stGroupProps:
+        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        p.drawRect(QRect(3, 3, 18, 18));
+        p.setPen(QPen(QColor(20, 40, 120), 2));
+        p.drawLine(7, 16, 17, 8);
+        if (tool == stGroupProps) {
+            p.setBrush(Qt::yellow);
+            p.drawRect(QRect(13, 13, 8, 8));
+        }
+        break;
+    case stReorder:
+        p.setBrush(Qt::lightGray);
+        p.drawRect(QRect(3, 3, 12, 12));
+        p.setBrush(QColor(80, 140, 220));
+        p.drawRect(QRect(9, 9, 12, 12));
+        break;
+    case stPrintRect:
+        p.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        p.drawRect(QRect(3, 3, 18, 18));
+        p.setPen(QPen(Qt::black, 2));
+        p.drawRect(QRect(7, 9, 10, 7));
+        break;
+    default:
+        break;
+    }
+    return QIcon(pm);
+}
+
+} // namespace
+
 void TDrawWin::buildToolBar() {
     ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
@@ -601,6 +832,16 @@ void TDrawWin::buildToolBar() {
             connect(a, &QAction::triggered, this, [handler] { handler(); });
         return a;
     };
+    // A tool button stays pressed while its tool is on; the click chooses
+    // the tool (and presses the button again through SetToolMode).
+    auto tool = [&](const char* name, const QIcon& icon, const QString& hint, int code) {
+        QAction* a = ToolBar1->addAction(icon, hint);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setToolTip(hint);
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [code] { SetToolMode(code); });
+        return a;
+    };
     add(QStringLiteral("btnNew"), QStyle::SP_FileIcon, QStringLiteral("Новая"),
         QStringLiteral("Новая схема"), cmdNew);
     add(QStringLiteral("btnOpen"), QStyle::SP_DialogOpenButton, QStringLiteral("Открыть"),
@@ -608,10 +849,47 @@ void TDrawWin::buildToolBar() {
     add(QStringLiteral("btnSave"), QStyle::SP_DialogSaveButton, QStringLiteral("Сохранить"),
         QStringLiteral("Сохранить"), cmdSave);
     ToolBar1->addSeparator();
-    add(QStringLiteral("btnPrint"), QStyle::SP_FileDialogContentsView, QStringLiteral("Печать"),
-        QStringLiteral("Печать документа"), cmdPrint);
+    tool("btnSelect", drawnToolIcon(stSelect), QStringLiteral("Выделить объект"), stSelect);
+    tool("btnShaper", drawnToolIcon(stShaper), QStringLiteral("Переместить объект"), stShaper);
+    tool("btnMove", drawnToolIcon(stGroupChoose), QStringLiteral("Групповое перемещение объектов"),
+         stGroupChoose);
+    tool("btnPropGroup", drawnToolIcon(stGroupProps),
+         QStringLiteral("Групповое изменение свойств"), stGroupProps);
+    tool("btnDrawMove", style()->standardIcon(QStyle::SP_TitleBarNormalButton),
+         QStringLiteral("Перемещение схемы"), stPan);
+    tool("btnForwardPlan", drawnToolIcon(stReorder), QStringLiteral("На передний план"), stReorder);
+    tool("btnBranchLine", drawnToolIcon(stBranchLine), QStringLiteral("Ветвь линия"), stBranchLine);
+    tool("btnBranchPolyline", drawnToolIcon(stBranchPolyline), QStringLiteral("Ветвь полилиния"),
+         stBranchPolyline);
+    tool("btnLine", drawnToolIcon(stLine), QStringLiteral("Линия"), stLine);
+    tool("btnArc", drawnToolIcon(stArc), QStringLiteral("Дуга"), stArc);
+    tool("btnElipse", drawnToolIcon(stEllipse), QStringLiteral("Круг"), stEllipse);
+    tool("btnRectangle", drawnToolIcon(stRectangle), QStringLiteral("Прямоугольник"), stRectangle);
+    tool("btnPolygon", drawnToolIcon(stPolygon), QStringLiteral("Полигон"), stPolygon);
+    tool("btnText", drawnToolIcon(stText), QStringLiteral("Текст"), stText);
+    QAction* pic = add(QStringLiteral("btnPic"), QStyle::SP_DirIcon,
+                       QStringLiteral("Условные обозначение"),
+                       QStringLiteral("Условные обозначение"), PicButtonClick);
+    pic->setCheckable(true);
+    ToolBar1->addSeparator();
+    tool("btnZoomOut", QIcon(QPixmap(QStringLiteral(":/cursors/zoom_out.png"))),
+         QStringLiteral("Уменьшить масштаб"), stZoomOut);
     add(QStringLiteral("btnViewAll"), QStyle::SP_TitleBarMaxButton, QStringLiteral("Вся схема"),
         QStringLiteral("Показать всю схему"), [] { ZoomToFit(); });
+    tool("btnZoomIn", QIcon(QPixmap(QStringLiteral(":/cursors/zoom_in.png"))),
+         QStringLiteral("Увеличить масштаб"), stZoomIn);
+    ToolBar1->addSeparator();
+    tool("btnZoomRect", QIcon(QPixmap(QStringLiteral(":/cursors/zoom_rect.png"))),
+         QStringLiteral("Увеличить заданную область"), stZoomRect);
+    QAction* prop = add(QStringLiteral("btnProp"), QStyle::SP_FileDialogInfoView,
+                        QStringLiteral("Свойства"), QStringLiteral("Свойства объекта"), nullptr);
+    prop->setCheckable(true);
+    prop->setVisible(false);
+    ToolBar1->addSeparator();
+    add(QStringLiteral("btnPrint"), QStyle::SP_FileDialogContentsView, QStringLiteral("Печать"),
+        QStringLiteral("Печать документа"), cmdPrint);
+    tool("btnPrintRect", drawnToolIcon(stPrintRect), QStringLiteral("Печать части документа"),
+         stPrintRect);
     ToolBar1->addSeparator();
     add(QStringLiteral("btnExtCalc"), QStyle::SP_MediaPlay, QStringLiteral("Расчет"),
         QStringLiteral("Расчет распределения воздуха"), cmdNormalRun);
@@ -623,6 +901,27 @@ void TDrawWin::buildToolBar() {
                             ShowSelectedFanGraph);
     fanGraph->setIcon(FanGraphIcon());
     ToolBar1->addSeparator();
+    add(QStringLiteral("btnPrev"), QStyle::SP_MediaSeekBackward, QStringLiteral("Предыдущий"),
+        QStringLiteral("Предыдущий объект"), [] { SchemeEditor().SelectPreviousFigure(); });
+    add(QStringLiteral("btnDelete"), QStyle::SP_TrashIcon, QStringLiteral("Удалить"),
+        QStringLiteral("Удаление ветви"), DeleteButtonClick);
+    add(QStringLiteral("btnNext"), QStyle::SP_MediaSeekForward, QStringLiteral("Следующий"),
+        QStringLiteral("Следующий объект"), [] { SchemeEditor().SelectNextFigure(); });
+    ToolBar1->addSeparator();
+    add(QStringLiteral("btnAddExt"), QStyle::SP_FileDialogNewFolder, QStringLiteral("В расчет"),
+        QStringLiteral("Добавить новую ветвь в таблицу расчета"), AddBranchToCalculationClick);
+    add(QStringLiteral("btnFromExt"), QStyle::SP_FileDialogBack, QStringLiteral("Наименования"),
+        QStringLiteral("Копировать наименования из таблицы"), CopyNameFromTableClick);
+    ToolBar1->addSeparator();
+    add(QStringLiteral("btnZamSt"), QStyle::SP_FileDialogListView, QStringLiteral("Замеры"),
+        QStringLiteral("Замеры"), nullptr)
+        ->setEnabled(false);
+    add(QStringLiteral("btnAddBase"), QStyle::SP_DriveHDIcon, QStringLiteral("В базу"),
+        QStringLiteral("Добавить в базу"), nullptr)
+        ->setEnabled(false);
+    ToolBar1->addSeparator();
+    add(QStringLiteral("btnImage"), QStyle::SP_DesktopIcon, QStringLiteral("Картинка"),
+        QStringLiteral("Вывод картинки выделенного объекта"), ShowFigurePhoto);
     QAction* clip =
         add(QStringLiteral("btnClipboard"), QStyle::SP_FileLinkIcon, QStringLiteral("В буфер"),
             QStringLiteral("Копировать схему в буфер"), nullptr);
@@ -732,11 +1031,14 @@ void TDrawWin::keyPressEvent(QKeyEvent* event) {
                                  DataGrid->isAncestorOf(focus) || PropGrid->isAncestorOf(focus));
     switch (event->key()) {
     case Qt::Key_Escape:
-        if (TGCollFigure* d = doc()) {
-            d->Selected = -1;
-            RedrawScheme();
-        }
+        EscapeCommand();
         return;
+    case Qt::Key_Delete:
+        if (!grids) {
+            DeleteButtonClick();
+            return;
+        }
+        break;
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_Up:
@@ -960,6 +1262,13 @@ void TDrawWin::SyncScrollBars() {
     }
 }
 
+void TDrawWin::ShowPropertyPanel() {
+    PageBook->setCurrentIndex(0);
+    const QList<int> sizes = spLeft->sizes();
+    if (sizes.size() == 2 && sizes[0] == 0)
+        spLeft->setSizes({217, std::max(100, sizes[1] - 217)});
+}
+
 void TDrawWin::RebuildFavouritesMenu() {
     if (!m_favourites)
         return;
@@ -1003,6 +1312,9 @@ void InitSchemeWindow() {
         return;
     try {
         InitSchemeEditor();
+        InstallSchemeEditorHooks();
+        InstallPropertyGrids();
+        SetToolMode(stSelect);
         UpdateVisibleFigures();
         if (Scene) {
             SetStatusText(QColor(Qt::black), DrawWin->Checked(QStringLiteral("MsxAll"))

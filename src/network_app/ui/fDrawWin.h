@@ -4,6 +4,7 @@
 // grid of the selected branch and the four status-bar panels.
 
 #include <QMainWindow>
+#include <QPixmap>
 #include <QStringList>
 #include <QWidget>
 
@@ -25,15 +26,25 @@ class TSchemePaintBox : public QWidget {
     Q_OBJECT
 public:
     explicit TSchemePaintBox(QWidget* parent = nullptr);
+    // Paints the cached picture again with the editor's rubber band over it.
+    void UpdateOverlay();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // The wheel zooms around the cursor.
     void wheelEvent(QWheelEvent* event) override;
+    // The mouse runs the editor (SchemeEditor.h).
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     bool m_fitted = false;
+    // The scheme as last drawn; the band is painted over it.
+    QPixmap m_picture;
+    bool m_overlayOnly = false;
 };
 
 class TDrawWin : public QMainWindow {
@@ -94,6 +105,8 @@ public:
     void ShowDataWindow();
     // The scroll bars' thumbs to the view's place in the drawing.
     void SyncScrollBars();
+    // The left panel shown on its properties page.
+    void ShowPropertyPanel();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

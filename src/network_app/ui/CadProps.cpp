@@ -1,0 +1,586 @@
+#include "CadProps.h"
+
+#include "ASystem.h"
+#include "AUIConstants.h"
+#include "AUIDialogs.h"
+#include "CadApp.h"
+#include "CadData.h"
+#include "CadLog.h"
+#include "CadMainWin.h"
+#include "CadView.h"
+#include "GBranch.h"
+#include "GScene.h"
+#include "GSign.h"
+#include "GTextPicture.h"
+#include "NetworkTables.h"
+#include "PropertySheet.h"
+#include "SchemeConsistency.h"
+#include "SchemeEditor.h"
+#include "VentRun.h"
+#include "ZorvanApp.h"
+#include "fAngle.h"
+#include "fDrawWin.h"
+#include "fEnterText.h"
+#include "fImage.h"
+#include "fPenBrush.h"
+#include "fPictureSelect.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+TGCollFigure* doc() {
+    return Scene ? Scene->Document.get() : nullptr;
+}
+
+TPropertySheet g_sheet;
+bool g_refreshing = false;
+
+// The system's edit mask as a validator: '#' a digit or sign, '9' a digit,
+// both optional; the part after ';' says how literals are kept.
+QRegularExpressionValidator* validatorForMask(const QString& mask, QObject* parent) {
+    if (mask.isEmpty())
+        return nullptr;
+    QString pattern;
+    for (QChar c : mask.section(QLatin1Char(';'), 0, 0)) {
+        if (c == QLatin1Char('#'))
+            pattern += QStringLiteral("[-+0-9]?");
+        else if (c == QLatin1Char('9'))
+            pattern += QStringLiteral("[0-9]?");
+        else
+            pattern += QRegularExpression::escape(QString(c));
+    }
+    return new QRegularExpressionValidator(QRegularExpression(pattern), parent);
+}
+
+// An editor of a grid cell that tells apart Enter from leaving the cell:
+// only Enter applies the text.
+class TEnterDelegate : public QStyledItemDelegate {
+public:
+    using Commit = std::function<void(int row, const QString& text)>;
+    TEnterDelegate(QObject* parent, Commit commit, std::function<QString(int)> mask)
+        : QStyledItemDelegate(parent), m_commit(std::move(commit)), m_mask(std::move(mask)) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(w); line && m_mask)
+            if (QValidator* v = validatorForMask(m_mask(index.row()), line))
+                line->setValidator(v);
+        return w;
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        if (!m_enter)
+            return;
+        m_enter = false;
+        const int row = index.row();
+        const QString text = index.data().toString();
+        // The grids are rebuilt by the commit: not while the editor closes.
+        QTimer::singleShot(0, parent(), [commit = m_commit, row, text] { commit(row, text); });
+    }
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                m_enter = true;
+        }
+        return QStyledItemDelegate::eventFilter(editor, event);
+    }
+
+private:
+    Commit m_commit;
+    std::function<QString(int)> m_mask;
+    mutable bool m_enter = false;
+};
+
+QTableWidgetItem* cell(QTableWidget* grid, int row, int col, const QString& text, bool editable) {
+    auto* item = new QTableWidgetItem(text);
+    Qt::ItemFlags flags = Qt::ItemIsEnabled;
+    if (col != 0)
+        flags |= Qt::ItemIsSelectable;
+    if (editable)
+        flags |= Qt::ItemIsEditable;
+    item->setFlags(flags);
+    grid->setItem(row, col, item);
+    return item;
+}
+
+void enableItem(const char* name, bool on) {
+    if (QAction* a = DrawWin ? DrawWin->Item(QString::fromLatin1(name)) : nullptr)
+        a->setEnabled(on);
+}
+
+void showStop(const QString& text) {
+    ShowMsgBoxSafe(text, GetTitle(), MB::OK | MB::ICONERROR);
+}
+
+void fillDataGrid(const TPropertySheet& s) {
+    QTableWidget* g = DrawWin->DataGrid;
+    const TAStringGrid& data = NetworkTables().TablData;
+    const bool editable = s.BranchRow >= 0;
+    QFont font = g->font();
+    g->setStyleSheet(editable ? QString() : QStringLiteral("QTableWidget { color: rgb(128,128,128); }"));
+    g->setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                      QAbstractItemView::AnyKeyPressed
+                                : QAbstractItemView::NoEditTriggers);
+    for (int r = 0; r < g->rowCount(); ++r) {
+        QTableWidgetItem* item = g->item(r, 1);
+        if (!item)
+            item = cell(g, r, 1, QString(), editable);
+        item->setFlags(editable ? item->flags() | Qt::ItemIsEditable
+                                : item->flags() & ~Qt::ItemIsEditable);
+        const bool show = s.Branch && editable && r < data.ColCount();
+        item->setText(show ? data.Cells(r, s.BranchRow) : QString());
+    }
+    g->setEnabled(s.Branch);
+}
+
+} // namespace
+
+TPropertySheet& CurrentPropertySheet() {
+    return g_sheet;
+}
+
+TPropertyPrompts& PropertyPrompts() {
+    static TPropertyPrompts prompts{
+        [](const QString& caption, const QString& prompt, QString& text) {
+            return ShowInputQuery(caption, prompt, text);
+        },
+        [](const QString& folder) {
+            return QFileDialog::getOpenFileName(DrawWin, QString(), folder,
+                                                QStringLiteral("Графические файлы (*.bmp *.jpg)"));
+        }};
+    return prompts;
+}
+
+void RefreshFigureGrids() {
+    if (!DrawWin || !DrawWin->PropGrid || !DrawWin->DataGrid)
+        return;
+    g_refreshing = true;
+    TGCollFigure* d = doc();
+    DrawWin->SetChecked(QStringLiteral("miGrid"), d && d->ShowGrid);
+    enableItem("btnFromExt", false);
+    enableItem("btnAddExt", false);
+    DrawWin->StatusPanels[2]->clear();
+    TPropertySheet& s = g_sheet;
+    const bool filled = d && FillPropertySheet(*d, s, Scene->SchemeType);
+    if (!filled)
+        s = TPropertySheet{};
+    // The values the analyses take as the selection.
+    SelectedBranchNumber = s.BranchNumber;
+    SelectedBranchName = s.BranchName;
+    SelectedBranchPlaPosition = s.PlaPosition;
+    if (s.TypeId == idNodes)
+        SelectedNodeNumber = s.NodeNumber;
+    if (filled && s.BranchNumber != 0 && s.BranchRow >= 0)
+        SelectBranchRow(s.BranchNumber);
+
+    QTableWidget* p = DrawWin->PropGrid;
+    const QSignalBlocker quiet(p);
+    p->clearContents();
+    p->setRowCount(filled ? int(s.Names.size()) : 2);
+    cell(p, 0, 0, QStringLiteral("Свойство"), false);
+    cell(p, 0, 1, QStringLiteral("Значение"), false);
+    cell(p, 0, 2, QString(), false);
+    for (int r = 1; r < p->rowCount(); ++r) {
+        const bool row = filled && r < s.Names.size();
+        cell(p, r, 0, row ? s.Names[r] : QString(), false);
+        const int code = row ? PropertyCodeOfRow(s.TypeId, r) : 0;
+        // The icon's index is chosen in its dialog, not shown.
+        cell(p, r, 1, row && code != 15 ? s.Values[r] : QString(), row);
+        cell(p, r, 2, row ? QStringLiteral("...") : QString(), false);
+    }
+    p->setEnabled(filled);
+    if (!filled) {
+        DrawWin->pnlNameStat->clear();
+        fillDataGrid(s);
+        g_refreshing = false;
+        return;
+    }
+    fillDataGrid(s);
+    const bool branch = s.TypeId == idBranchLine || s.TypeId == idBranchPolyline;
+    enableItem("MResteNBr", branch);
+    enableItem("MResetNENd", branch);
+    enableItem("miRotateBr", branch);
+    enableItem("MResetBranch", branch);
+    enableItem("MCutBranch", branch);
+    enableItem("miVentOZ", branch && s.FaceBranch);
+    if (branch) {
+        enableItem("btnFromExt", s.FromExtEnabled);
+        enableItem("btnAddExt", s.AddExtEnabled);
+        DrawWin->StatusPanels[2]->setText(s.CaptionPanel);
+    }
+    DrawWin->pnlNameStat->setText(s.Header);
+    g_refreshing = false;
+}
+
+void CommitPropertyText(int row, const QString& text) {
+    TGCollFigure* d = doc();
+    if (!d || g_refreshing || row <= 0 || row >= g_sheet.Values.size())
+        return;
+    const QString old = g_sheet.Values[row];
+    g_sheet.Values[row] = text;
+    ApplyPropertyEdit(*d, g_sheet, row, old);
+}
+
+void CommitDataGridText(int row, const QString& text) {
+    TGCollFigure* d = doc();
+    if (!d || g_refreshing)
+        return;
+    CommitDataGridCell(*d, row, text);
+    if (DrawWin && DrawWin->DataGrid && row + 1 < DrawWin->DataGrid->rowCount())
+        DrawWin->DataGrid->setCurrentCell(row + 1, 1);
+}
+
+namespace {
+
+void editTextFont(TGText& t) {
+    if (!AskFontRecord(t.Font))
+        return;
+    t.TextHeight = RoundEven(t.Font.Size * 3.527);
+    g_sheet.SetValue(14, QStringLiteral("%1пт,%2").arg(t.Font.Size).arg(
+                             QString::fromLatin1(t.Font.Name, t.Font.NameLength)));
+    if (DrawWin && DrawWin->PropGrid)
+        if (QTableWidgetItem* item = DrawWin->PropGrid->item(g_sheet.RowOf(14), 1))
+            item->setText(g_sheet.Value(14));
+    SchemeModified = true;
+    RedrawScheme();
+}
+
+} // namespace
+
+QMenu* ShowPropertyMenu(int row) {
+    TGCollFigure* d = doc();
+    if (!d || !DrawWin || row <= 0)
+        return nullptr;
+    const int code = SelectedPropertyCode(*d, row);
+    TGCustomFigure* f = d->GetSelected();
+    QString message;
+    switch (code) {
+    case 14:
+        if (f && f->TypeId == idText)
+            editTextFont(*static_cast<TGText*>(f));
+        return nullptr;
+    case 15:
+        if (f && f->TypeId == idPicture) {
+            int index = static_cast<TGPicture*>(f)->LibraryIndex;
+            if (AskPicture(d, index) && d->SetSelectedProperty(15, QString::number(index), message))
+                SchemeModified = true;
+            RedrawAndRefresh();
+        }
+        return nullptr;
+    case 17:
+        if (f && f->TypeId == idSign) {
+            int index = static_cast<TGUO*>(f)->LibraryIndex;
+            if (AskSign(d, index) && d->SetSelectedProperty(17, QString::number(index), message))
+                SchemeModified = true;
+            RedrawAndRefresh();
+        }
+        return nullptr;
+    case 33:
+        if (f) {
+            const QString file = PropertyPrompts().OpenPhoto ? PropertyPrompts().OpenPhoto(PhotoFolder)
+                                                             : QString();
+            f->ImageName = file.isEmpty() ? QString() : QFileInfo(file).fileName();
+            RefreshPropertyGrid();
+        }
+        return nullptr;
+    default:
+        break;
+    }
+    const TPropertyMenu m = BuildPropertyMenu(*d, code);
+    if (m.Tag == 0 || m.Items.isEmpty())
+        return nullptr;
+    auto* menu = new QMenu(DrawWin);
+    menu->setObjectName(QStringLiteral("PopMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setProperty("tag", m.Tag);
+    for (const TPropertyMenuItem& item : m.Items) {
+        if (item.Caption == QStringLiteral("-")) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* a = menu->addAction(item.Caption);
+        // Commands and the position line carry no check box.
+        const bool command = item.Caption == QStringLiteral("Угол") ||
+                             item.Caption == QStringLiteral("Изменить") ||
+                             item.Caption == QStringLiteral("Цвет,стиль") ||
+                             item.Caption == QStringLiteral("Ввести в расчет") ||
+                             item.Caption == QStringLiteral("Убрать из расчета") ||
+                             item.Caption.startsWith(QStringLiteral("x="));
+        a->setCheckable(!command);
+        a->setChecked(item.Checked);
+        a->setData(item.Tag);
+        const int tag = m.Tag;
+        QObject::connect(a, &QAction::triggered, DrawWin, [item, tag] {
+            if (TGCollFigure* dd = doc())
+                ApplyPropertyMenuCommand(*dd, item, tag,
+                                         SchemeEditor().ToolMode == stGroupProps);
+        });
+    }
+    QTableWidget* p = DrawWin->PropGrid;
+    const QRect r = p->visualRect(p->model()->index(row, 2));
+    menu->popup(p->viewport()->mapToGlobal(r.bottomLeft()));
+    return menu;
+}
+
+void InstallPropertyGrids() {
+    if (!DrawWin)
+        return;
+    QTableWidget* p = DrawWin->PropGrid;
+    p->verticalHeader()->setDefaultSectionSize(20);
+    p->setWordWrap(false);
+    p->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                       QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    p->setItemDelegateForColumn(
+        1, new TEnterDelegate(
+               p, [](int row, const QString& text) { CommitPropertyText(row, text); },
+               [](int row) {
+                   const TGCollFigure* d = doc();
+                   return d ? PropertyEditMask(SelectedPropertyCode(*d, row)) : QString();
+               }));
+    QObject::connect(p, &QTableWidget::cellClicked, p, [](int row, int col) {
+        if (col == 2)
+            ShowPropertyMenu(row);
+    });
+    QTableWidget* g = DrawWin->DataGrid;
+    g->setItemDelegateForColumn(
+        1, new TEnterDelegate(
+               g, [](int row, const QString& text) { CommitDataGridText(row, text); }, nullptr));
+    PropertyDialogs().AskFigureAngle = [](TGCustomFigure& f) { return AskFigureAngle(f); };
+    PropertyDialogs().AskBranchTextAngle = [](TGBranch& b) {
+        uint8_t changed = 0;
+        return AskBranchTextAngle(b, changed) && changed;
+    };
+    PropertyDialogs().AskBranchAngle = [](TGBranch& b) { return AskBranchAngle(b); };
+    PropertyDialogs().AskColor = [](AColor& c) { return AskColor(c); };
+    // The spatial view projects every node and branch again from the real
+    // coordinates, the changed node with them.
+    PropertyDialogs().NodeCoordinatesChanged = [](int) {
+        if (SpatialViewOn())
+            RotateSpatialView();
+    };
+    PropertyDialogs().EditStyle = [](TGCustomFigure& f) {
+        uint8_t useDefault = f.UseLayerStyle, lineType = f.LineType;
+        int32_t penWidth = f.LocalPenWidth(), width = f.OwnWidth;
+        AColor pen = f.LocalPenColor(), brush = f.LocalBrushColor();
+        uint8_t penStyle = f.LocalPenStyle(), brushStyle = f.LocalBrushStyle();
+        if (!AskPenBrush(useDefault, penWidth, width, lineType, pen, brush, brush, penStyle,
+                         brushStyle))
+            return false;
+        f.UseLayerStyle = useDefault;
+        f.LineType = lineType;
+        f.SetLocalPenColor(pen);
+        f.SetLocalBrushColor(brush);
+        f.SetLocalPenWidth(penWidth);
+        f.OwnWidth = width;
+        f.SetLocalPenStyle(penStyle);
+        // A clear brush on anything but a single line makes a double line.
+        if (brushStyle == 1 && lineType != 1) {
+            f.SetLocalBrushStyle(1);
+            f.LineType = 2;
+        } else {
+            f.SetLocalBrushStyle(brushStyle);
+        }
+        return true;
+    };
+}
+
+// ---- Сервис ------------------------------------------------------------------------
+
+void ReverseBranchCommand() {
+    TGCollFigure* d = doc();
+    if (!d || !ReverseSelectedBranch(*d))
+        return;
+    // The data grid shows the row's new nodes and inclination.
+    RefreshPropertyGrid();
+    RunNormalAirDistributionCommand();
+    SetResultView(0);
+    ShowResultsOnScheme();
+    TRunEnvironment env = SchemeRunEnvironment();
+    SchemeChecked = CheckSchemeAgainstData(env, 0);
+    RedrawScheme();
+}
+
+void CutBranchCommand() {
+    TGCollFigure* d = doc();
+    if (!d)
+        return;
+    {
+        const TEditingScope editing;
+        CutSelectedBranch(*d, CurrentLayer());
+    }
+    TRunEnvironment env = SchemeRunEnvironment();
+    SchemeChecked = CheckSchemeAgainstData(env, 0);
+    ShowResultsOnScheme();
+    RefreshPropertyGrid();
+    RedrawScheme();
+}
+
+void ResetBranchNodesCommand() {
+    if (TGCollFigure* d = doc())
+        d->ResetSelectedBranchNodes();
+    SchemeModified = true;
+    RefreshPropertyGrid();
+    RedrawScheme();
+}
+
+void ResetBranchStyleCommand() {
+    if (TGCollFigure* d = doc())
+        d->ResetSelectedStyle();
+    SchemeModified = true;
+    RefreshPropertyGrid();
+    RedrawScheme();
+}
+
+void ResetAllBranchStylesCommand() {
+    TGCollFigure* d = doc();
+    if (!d)
+        return;
+    for (int i = 0; i < d->Count(); ++i) {
+        d->Select(i);
+        RefreshPropertyGrid();
+        d->ResetSelectedStyle();
+    }
+    SchemeModified = true;
+    RefreshPropertyGrid();
+    RedrawScheme();
+}
+
+void FindBranchCommand() {
+    TGCollFigure* d = doc();
+    QString answer = QStringLiteral("0");
+    if (!d || !PropertyPrompts().Input ||
+        !PropertyPrompts().Input(QStringLiteral("Поиск ветви"), QStringLiteral("Введите номер ветви"),
+                                 answer))
+        return;
+    const QString message = FindBranchByText(*d, answer, ShowAllFigures);
+    if (!message.isEmpty()) {
+        showStop(message);
+        return;
+    }
+    if (answer.trimmed().isEmpty())
+        return;
+    RefreshPropertyGrid();
+    RedrawScheme();
+}
+
+void FindNodeCommand() {
+    TGCollFigure* d = doc();
+    if (!d)
+        return;
+    SelectedBranchNumber = 0;
+    d->CenteredNode = 0;
+    QString answer = QStringLiteral("0");
+    if (!PropertyPrompts().Input ||
+        !PropertyPrompts().Input(QStringLiteral("Поиск узла"), QStringLiteral("Введите номер узла"),
+                                 answer)) {
+        RefreshPropertyGrid();
+        RedrawScheme();
+        return;
+    }
+    const QString message = FindNodeByText(*d, answer, ShowAllFigures);
+    if (!message.isEmpty())
+        showStop(message);
+    else if (!answer.trimmed().isEmpty())
+        RefreshPropertyGrid();
+    RedrawScheme();
+}
+
+void ScaleSchemeCommand() {
+    TGCollFigure* d = doc();
+    QString answer = QStringLiteral("2.0");
+    if (!d || !PropertyPrompts().Input ||
+        !PropertyPrompts().Input(GetTitle(), QStringLiteral("Введите коэффициент"), answer))
+        return;
+    // Asked once: the answer is the factor.
+    if (!d->ScaleVisibleByText(answer)) {
+        showStop(QStringLiteral("Недопустимое значение"));
+        return;
+    }
+    d->RecountNodeUse();
+    SchemeModified = true;
+    RedrawScheme();
+}
+
+void ShowFigurePhoto() {
+    TGCollFigure* d = doc();
+    if (!d || !d->GetSelected())
+        return;
+    const QString path = FigurePhotoPath(*d, PhotoFolder);
+    if (path.isEmpty()) {
+        ShowMsgSafe(QStringLiteral("Не задано изображение"));
+        return;
+    }
+    ShowImageFile(path);
+}
+
+void AddSelectionServiceItems(QMenu* tools) {
+    if (!tools || !DrawWin)
+        return;
+    QAction* before = tools->actions().isEmpty() ? nullptr : tools->actions().first();
+    auto add = [&](const char* name, const QString& caption, void (*handler)(), bool enabled) {
+        auto* a = new QAction(caption, tools);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setEnabled(enabled);
+        if (handler)
+            QObject::connect(a, &QAction::triggered, tools, [handler] { handler(); });
+        tools->insertAction(before, a);
+        return a;
+    };
+    auto sep = [&](const char* name) {
+        QAction* s = tools->insertSeparator(before);
+        s->setObjectName(QString::fromLatin1(name));
+    };
+    add("miRotateBr", QStringLiteral("Перевернуть ветвь"), ReverseBranchCommand, false);
+    add("MCutBranch", QStringLiteral("Разбить ветвь"), CutBranchCommand, false)
+        ->setToolTip(QStringLiteral("Разбиение ветви"));
+    add("MMergeBranch", QStringLiteral("Объединить ветви"), nullptr, false);
+    sep("miToolsDelimer1");
+    add("MResteNBr", QStringLiteral("Сбросить номер ветви"), nullptr, false)->setVisible(false);
+    add("MResetNENd", QStringLiteral("Сбросить номера узлов"), ResetBranchNodesCommand, false)
+        ->setVisible(false);
+    add("MResetBranch", QStringLiteral("Установить параметры ветви по умолчанию"),
+        ResetBranchStyleCommand, false);
+    add("MResetBranchAll", QStringLiteral("Установить параметры всех ветвей по умолчанию"),
+        ResetAllBranchStylesCommand, true);
+    sep("N28");
+    add("NBrnSearch", QStringLiteral("Найти ветвь"), FindBranchCommand, true)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    add("NNodeSearch", QStringLiteral("Найти узел"), FindNodeCommand, true)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+    sep("miToolsDelimer2");
+    // After the check items: the scale and the face command.
+    auto* scale = new QAction(QStringLiteral("Уменьшение  (увеличение) координат"), tools);
+    scale->setObjectName(QStringLiteral("ChangeScale"));
+    QObject::connect(scale, &QAction::triggered, tools, [] { ScaleSchemeCommand(); });
+    auto* face = new QAction(QStringLiteral("Расчитать очистной забой"), tools);
+    face->setObjectName(QStringLiteral("miVentOZ"));
+    face->setEnabled(false);
+    QAction* options = nullptr;
+    for (QAction* a : tools->actions())
+        if (a->objectName() == QStringLiteral("OptionsMenuItem"))
+            options = a;
+    QAction* s3 = tools->insertSeparator(options);
+    s3->setObjectName(QStringLiteral("miToolsDelimer3"));
+    tools->insertAction(options, scale);
+    tools->insertAction(options, face);
+    tools->insertSeparator(options)->setObjectName(QStringLiteral("miToolsDelimer4"));
+}

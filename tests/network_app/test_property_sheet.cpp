@@ -1,0 +1,505 @@
+// The property grid's content and edits without a window: row layouts,
+// popup items, typed values, menu choices on a group, the data grid, and the
+// Сервис commands on the selected branch.
+
+#include "AGridUtils.h"
+#include "CadData.h"
+#include "GBranch.h"
+#include "GScene.h"
+#include "GShapes.h"
+#include "GSign.h"
+#include "GTextPicture.h"
+#include "NameLists.h"
+#include "NetworkTables.h"
+#include "PropertySheet.h"
+#include "SchemeEditor.h"
+#include "SchemeFixtureBuilder.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+// Failures show the texts.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << s.toStdString();
+}
+
+namespace {
+
+class PropertySheetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CreateScene(nullptr, nullptr, [](int32_t n) { EnsureNodeRow(n); });
+        TGCollFigure& d = Doc();
+        d.Scale = 1.0;
+        d.ViewportWidth = 800;
+        d.ViewportHeight = 600;
+        d.ViewRect = TGRect{0, 600, 800, 0};
+        NetworkTables().ClearTables();
+        SchemeModified = false;
+        SchemeEditor() = TSchemeEditor{};
+        TSchemeEditorHooks& h = SchemeEditor().Hooks;
+        h.ShowError = [this](const QString& t) { errors << t; };
+        h.SetDataGridCell = [this](int c, int r, const QString& t) {
+            cells << QStringLiteral("%1,%2=%3").arg(c).arg(r).arg(t);
+        };
+        h.RedrawAndRefresh = [this] { ++refreshed; };
+    }
+    void TearDown() override { DestroyScene(); }
+
+    static TGCollFigure& Doc() { return *Scene->Document; }
+    static void PutRow(int row, int32_t number, int32_t start, int32_t end,
+                       const QString& type = QString()) {
+        TAStringGrid& g = NetworkTables().TablData;
+        if (g.RowCount() <= row)
+            g.SetRowCount(row + 1);
+        g.SetCells(dcNumber, row, QString::number(number));
+        g.SetCells(dcStartNode, row, QString::number(start));
+        g.SetCells(dcEndNode, row, QString::number(end));
+        g.SetCells(dcType, row, type);
+    }
+    TPropertySheet Sheet() {
+        TPropertySheet s;
+        FillPropertySheet(Doc(), s, 0);
+        return s;
+    }
+    // Types the text into the row of the code and presses Enter.
+    bool Type(TPropertySheet& s, int code, const QString& text) {
+        const int row = s.RowOf(code);
+        const QString old = s.Values[row];
+        s.Values[row] = text;
+        return ApplyPropertyEdit(Doc(), s, row, old);
+    }
+
+    QStringList errors, cells;
+    int refreshed = 0;
+};
+
+QStringList layoutOf(int32_t typeId) {
+    QStringList out;
+    for (int r = 1; r <= PropertyRowCount(typeId); ++r)
+        out << QStringLiteral("%1 %2").arg(PropertyCodeOfRow(typeId, r)).arg(PropertyRowName(typeId, r));
+    return out;
+}
+
+TEST_F(PropertySheetTest, RowLayoutsPerFigureKind) {
+    struct Case {
+        int32_t TypeId;
+        const char* Layout;
+    };
+    const Case cases[] = {
+        {idBranchLine,
+         "49 Объект|3 Номер|2 Название|6 Ширина|1 Тип|7 Цвет,стиль|33 Изображение|4 Нач. узел|"
+         "5 Кон. узел|23 Стрелка|32 Расч. данные|34 Видимость|35 Слой|44 Тип выработки|45 Пласт|"
+         "9 Позиция ПЛА|8 Факт.расход"},
+        {idArc, "1 Тип|6 Ширина|7 Цвет,стиль|33 Изображение|34 Видимость|35 Слой|36 Ветвь"},
+        {idText, "1 Тип|13 Текст|14 Шрифт|8 Координаты|33 Изображение|34 Видимость|35 Слой"},
+        {idPicture, "1 Тип|16 Название|24 Номер|25 Угол|27 Размер|28 Вид вент. устр-ва|15 Иконка|"
+                    "33 Изображение|34 Видимость|35 Слой|36 Ветвь"},
+        {idSign, "1 Тип|19 Название|29 Номер|18 Угол|30 Размер|31 Тип|17 Тип УО|33 Иконка|"
+                 "34 Видимость|35 Слой|36 Ветвь"},
+        {idNodes, "37 Узел|38 Вид|39 Давление|40 X|41 Y|42 Z|43 Z0"},
+        {idVStolb, "1 Тип|51 Номер столба|50 Название|7 Цвет,стиль|33 Изображение"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.TypeId);
+        EXPECT_EQ(layoutOf(c.TypeId).join(QLatin1Char('|')), QString::fromUtf8(c.Layout));
+        for (int r = 1; r <= PropertyRowCount(c.TypeId); ++r)
+            EXPECT_EQ(PropertyRowOfCode(c.TypeId, PropertyCodeOfRow(c.TypeId, r)), r);
+    }
+    // The shapes share the table; outside the rows there is no code.
+    for (int32_t id : {idRectangle, idElipse, idPolygon, idLine})
+        EXPECT_EQ(layoutOf(id), layoutOf(idArc));
+    EXPECT_EQ(PropertyCodeOfRow(idText, 0), 0);
+    EXPECT_EQ(PropertyCodeOfRow(idText, 8), 0);
+    EXPECT_EQ(PropertyRowOfCode(idText, 3), 0);
+}
+
+TEST_F(PropertySheetTest, EveryFigureOfTheFixtureFillsItsRows) {
+    SchemeFixtureBuilder::FillEveryStoredField(Doc());
+    for (int i = 0; i < Doc().Count(); ++i) {
+        Doc().Select(i);
+        Doc().SelectedNode = -1;
+        const int32_t id = Doc().GetFigure(i)->TypeId;
+        SCOPED_TRACE(id);
+        const TPropertySheet s = Sheet();
+        EXPECT_TRUE(s.Filled);
+        EXPECT_EQ(s.Names.size(), PropertyRowCount(id) + 1);
+        EXPECT_EQ(s.Names.mid(1), layoutOf(id).replaceInStrings(QRegularExpression(QStringLiteral("^\\d+ ")), QString()));
+    }
+    Doc().Select(0);
+    const TPropertySheet b = Sheet();
+    EXPECT_EQ(b.Value(2), QStringLiteral("Штрек 1"));
+    EXPECT_EQ(b.Value(3), QStringLiteral("5"));
+    EXPECT_EQ(b.Value(4), QStringLiteral("1"));
+    EXPECT_EQ(b.Value(5), QStringLiteral("2"));
+    EXPECT_EQ(b.Value(35), QStringLiteral("Вентиляция"));
+    EXPECT_EQ(b.BranchNumber, 5);
+    EXPECT_EQ(b.BranchName, QStringLiteral("Штрек 1"));
+    EXPECT_TRUE(b.Header.startsWith(QStringLiteral("Ветвь 5")));
+}
+
+TEST_F(PropertySheetTest, NodeShowsSevenRowsAndItsHeaderNothingShowsNothing) {
+    SchemeFixtureBuilder(Doc()).AddBranch(1, {0, 0}, {100, 0}, 5, 6);
+    Doc().RecountNodeUse();
+    const int i = Doc().Nodes.IndexOf(5);
+    Doc().Nodes.SetRealZ(i, -120.5);
+    Doc().Nodes.Items[i].PressureText = QStringLiteral("101,25");
+    Doc().Select(-1);
+    Doc().SelectedNode = i;
+    const TPropertySheet s = Sheet();
+    EXPECT_EQ(s.Names.size(), 8);
+    EXPECT_EQ(s.TypeId, idNodes);
+    EXPECT_EQ(s.Header, QStringLiteral("Узел 5, Вертикальная отметка  -120,50м,  Давление  101,25dPa")
+                            .replace(QStringLiteral("-120,50"), s.Value(42)));
+    EXPECT_EQ(s.NodeNumber, 5);
+    EXPECT_EQ(s.BranchNumber, 0);
+
+    Doc().SelectedNode = -1;
+    TPropertySheet none;
+    EXPECT_FALSE(FillPropertySheet(Doc(), none, 0));
+    EXPECT_EQ(none.Names.size(), 1);
+}
+
+TEST_F(PropertySheetTest, SameNameChangesNothingSamePlanPositionAppliesAgain) {
+    SchemeFixtureBuilder(Doc()).AddBranch(1, {0, 0}, {100, 0}, 5, 6, QStringLiteral("Уклон"));
+    Doc().Select(0);
+    TPropertySheet s = Sheet();
+    EXPECT_FALSE(Type(s, 2, QStringLiteral("Уклон")));
+    EXPECT_FALSE(SchemeModified);
+    EXPECT_TRUE(Type(s, 9, s.Value(9)));
+    EXPECT_TRUE(SchemeModified);
+    EXPECT_TRUE(Type(s, 2, QStringLiteral("Уклон 2")));
+    EXPECT_EQ(Doc().BranchAt(0)->Name, QStringLiteral("Уклон 2"));
+}
+
+TEST_F(PropertySheetTest, StartNodeRenamesTheNodeInEveryRow) {
+    SchemeFixtureBuilder fx(Doc());
+    fx.AddBranch(1, {0, 0}, {100, 0}, 5, 6);
+    fx.AddBranch(2, {100, 0}, {0, 100}, 6, 5);
+    Doc().RecountNodeUse();
+    PutRow(2, 1, 5, 6);
+    PutRow(3, 2, 6, 5);
+    PutRow(4, 3, 8, 9);
+    Doc().Select(0);
+    TPropertySheet s = Sheet();
+    EXPECT_TRUE(Type(s, 4, QStringLiteral("7")));
+    const TAStringGrid& g = NetworkTables().TablData;
+    EXPECT_EQ(g.Cells(dcStartNode, 2), QStringLiteral("7"));
+    EXPECT_EQ(g.Cells(dcEndNode, 3), QStringLiteral("7"));
+    EXPECT_EQ(g.Cells(dcStartNode, 4), QStringLiteral("8"));
+    EXPECT_EQ(Doc().BranchAt(1)->EndNode, 7);
+    EXPECT_EQ(cells, QStringList{QStringLiteral("1,1=7")});
+    // A number in use is refused with the document's message.
+    s = Sheet();
+    EXPECT_TRUE(Type(s, 5, QStringLiteral("7")));
+    EXPECT_EQ(errors.size(), 1);
+}
+
+TEST_F(PropertySheetTest, NodeCoordinateThatIsNoNumberIsRefused) {
+    SchemeFixtureBuilder(Doc()).AddBranch(1, {0, 0}, {100, 0}, 5, 6);
+    Doc().RecountNodeUse();
+    EnsureNodeRow(5);
+    const int i = Doc().Nodes.IndexOf(5);
+    Doc().Nodes.SetRealX(i, 10.0);
+    Doc().Select(-1);
+    Doc().SelectedNode = i;
+    TAStringGrid& nodes = NetworkTables().TablDavl;
+    const int row = nodes.RowCount() - 1;
+    nodes.SetCells(4, row, QStringLiteral("10"));
+    QList<int> placed;
+    PropertyDialogs().NodeCoordinatesChanged = [&](int index) { placed << index; };
+    TPropertySheet s = Sheet();
+    for (int code : {40, 41, 42, 43}) {
+        SCOPED_TRACE(code);
+        errors.clear();
+        EXPECT_FALSE(Type(s, code, QStringLiteral("12a")));
+        EXPECT_EQ(errors, QStringList{QStringLiteral("Недопустимое значение")});
+    }
+    EXPECT_EQ(Doc().Nodes.Items[i].RealX, 10.0);
+    EXPECT_EQ(nodes.Cells(4, row), QStringLiteral("10"));
+    EXPECT_TRUE(Type(s, 40, QStringLiteral("12,5")));
+    EXPECT_EQ(Doc().Nodes.Items[i].RealX, 12.5);
+    EXPECT_EQ(nodes.Cells(4, row), QStringLiteral("12,5"));
+    EXPECT_TRUE(Type(s, 42, QStringLiteral("-3.5")));
+    EXPECT_EQ(Doc().Nodes.Items[i].RealZ, -3.5);
+    EXPECT_EQ(nodes.Cells(6, row), QStringLiteral("-3.5"));
+    EXPECT_EQ(placed, (QList<int>{i, i})) << "placed again only for accepted values";
+    PropertyDialogs().NodeCoordinatesChanged = nullptr;
+}
+
+TEST_F(PropertySheetTest, PopupItemsPerCode) {
+    SchemeFixtureBuilder::FillEveryStoredField(Doc());
+    Doc().Select(0); // branch 5, nodes 1 and 2
+    TGBranch* b = Doc().BranchAt(0);
+    b->ShowNumberLabel = 1;
+    struct Case {
+        int Code;
+        int Tag;
+        const char* Captions;
+    };
+    const Case cases[] = {
+        {1, 1, "По умолчанию|Одинарная|Двойная|Двойная с заливкой"},
+        {2, 2, "Выводить?|-|Угол|-|x={NLX} : y={NLY}"},
+        {3, 3, "Выводить?|Убрать из расчета"},
+        {4, 4, "Узел|Узел поверхности|-|Выноска|-|Выводить номер(давл)?|-|x=0 : y=0"},
+        {6, 6, "По умолчанию"},
+        {7, 7, "По умолчанию|-|Изменить"},
+        {8, 8, "Выводить?"},
+        {9, 9, "Выводить?|- Пожар|а Взрыв|б Пожар-Взрыв|в Выброс угля|г Прорыв воды|д Другое|-|"
+               "Цвет,стиль|-|x= {PLX} : y={PLY}"},
+        {32, 32, "Выводить?"},
+        {35, 35, "{LAYERS}"},
+        {44, 44, "{TYPES}"},
+        {45, 45, "Пласт K1|Пласт K2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Code);
+        const TPropertyMenu m = BuildPropertyMenu(Doc(), c.Code);
+        EXPECT_EQ(m.Tag, c.Tag);
+        QStringList captions;
+        for (const TPropertyMenuItem& it : m.Items)
+            captions << it.Caption;
+        QString expected = QString::fromUtf8(c.Captions);
+        expected.replace(QStringLiteral("|- Пожар"), QStringLiteral("|-| Пожар"));
+        expected.replace(QStringLiteral("{NLX}"), QString::number(b->NameLabelOffset.X));
+        expected.replace(QStringLiteral("{NLY}"), QString::number(b->NameLabelOffset.Y));
+        expected.replace(QStringLiteral("{PLX}"), QString::number(b->PlaMark.Position.X));
+        expected.replace(QStringLiteral("{PLY}"), QString::number(b->PlaMark.Position.Y));
+        QStringList layers;
+        for (const auto& l : Doc().Layers.Items)
+            layers << l.Name;
+        QStringList types;
+        for (const auto& t : Doc().TipV.Items)
+            types << t.Name;
+        expected.replace(QStringLiteral("{LAYERS}"), layers.join(QLatin1Char('|')));
+        expected.replace(QStringLiteral("{TYPES}"), types.join(QLatin1Char('|')));
+        EXPECT_EQ(captions.join(QLatin1Char('|')), expected);
+    }
+    // Checks and tags.
+    const TPropertyMenu numbers = BuildPropertyMenu(Doc(), 3);
+    EXPECT_TRUE(numbers.Items[0].Checked);
+    EXPECT_EQ(numbers.Items[0].Tag, 5);
+    const TPropertyMenu layer = BuildPropertyMenu(Doc(), 35);
+    for (int i = 0; i < layer.Items.size(); ++i) {
+        EXPECT_EQ(layer.Items[i].Tag, i);
+        EXPECT_EQ(layer.Items[i].Checked, i == b->LayerIndex);
+    }
+    const TPropertyMenu start = BuildPropertyMenu(Doc(), 4);
+    EXPECT_EQ(start.Items[0].Tag, Doc().Nodes.IndexOf(1));
+    // An excluded branch offers to come back.
+    b->Number = -5;
+    EXPECT_EQ(BuildPropertyMenu(Doc(), 3).Items[1].Caption, QStringLiteral("Ввести в расчет"));
+    // A node alone: its kinds, the leader and the label, no position.
+    Doc().Select(-1);
+    Doc().SelectedNode = 0;
+    const TPropertyMenu node = BuildPropertyMenu(Doc(), 38);
+    EXPECT_EQ(node.Tag, 4);
+    EXPECT_EQ(node.Items.size(), 6) << "kinds, leader and label with their separators";
+    EXPECT_EQ(node.Items.last().Caption, QStringLiteral("Выводить?"));
+}
+
+TEST_F(PropertySheetTest, NumberLabelToggleReachesTheWholeGroup) {
+    SchemeFixtureBuilder fx(Doc());
+    for (int i = 0; i < 4; ++i)
+        fx.AddBranch(i + 1, {100 * i, 0}, {100 * i + 100, 0}, i + 1, i + 2);
+    for (int i = 0; i < 4; ++i)
+        Doc().BranchAt(i)->ShowNumberLabel = 1;
+    Doc().Group = {{0, idBranchLine}, {1, idBranchLine}, {2, idBranchLine}};
+    Doc().Select(2);
+    const TPropertyMenu m = BuildPropertyMenu(Doc(), 3);
+    ApplyPropertyMenuCommand(Doc(), m.Items[0], m.Tag, true);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Doc().BranchAt(i)->ShowNumberLabel, 0) << i;
+    EXPECT_EQ(Doc().BranchAt(3)->ShowNumberLabel, 1);
+    EXPECT_EQ(refreshed, 1);
+}
+
+TEST_F(PropertySheetTest, MenuCommandsOnTheSelectedFigure) {
+    SchemeFixtureBuilder::FillEveryStoredField(Doc());
+    Doc().Select(0);
+    TGBranch* b = Doc().BranchAt(0);
+    // Layer by the item's position.
+    ApplyPropertyMenuCommand(Doc(), {QStringLiteral("x"), false, 0}, 35, false);
+    EXPECT_EQ(b->LayerIndex, 0);
+    // Seam and working type by position.
+    ApplyPropertyMenuCommand(Doc(), {QStringLiteral("Пласт K2"), false, 1}, 45, false);
+    EXPECT_EQ(b->SeamIndex, 1);
+    // Visibility in a scheme kind toggles.
+    const uint8_t before = b->ViewVisible[2];
+    ApplyPropertyMenuCommand(Doc(), {SchemeKindName(2), before != 0, 2}, 34, false);
+    EXPECT_EQ(b->ViewVisible[2], before ? 0 : 1);
+    // Excluding through the number menu writes the row.
+    PutRow(2, 5, 1, 2);
+    ApplyPropertyMenuCommand(Doc(), {QStringLiteral("Убрать из расчета"), false, 5}, 3, false);
+    EXPECT_EQ(b->Number, -5);
+    EXPECT_EQ(NetworkTables().TablData.Cells(dcNumber, 2), QStringLiteral("-5"));
+    // The node menu sets the kind of its node.
+    Doc().Select(0);
+    const TPropertyMenu start = BuildPropertyMenu(Doc(), 4);
+    ApplyPropertyMenuCommand(Doc(), start.Items[1], start.Tag, false);
+    EXPECT_EQ(Doc().Nodes.Items[Doc().Nodes.IndexOf(1)].NodeKind, 1);
+}
+
+TEST_F(PropertySheetTest, DataGridValueGoesToTheSelectedRowAndForLaterRowsToTheGroup) {
+    SchemeFixtureBuilder fx(Doc());
+    for (int i = 0; i < 3; ++i)
+        fx.AddBranch(i + 1, {100 * i, 0}, {100 * i + 100, 0}, i + 1, i + 2);
+    for (int i = 0; i < 3; ++i)
+        PutRow(2 + i, i + 1, i + 1, i + 2);
+    Doc().Group = {{0, idBranchLine}, {1, idBranchLine}, {2, idBranchLine}};
+    Doc().Select(1);
+    const TAStringGrid& g = NetworkTables().TablData;
+    CommitDataGridCell(Doc(), dcEndNode, QStringLiteral("9"));
+    EXPECT_EQ(g.Cells(dcEndNode, 2), QStringLiteral("2"));
+    EXPECT_EQ(g.Cells(dcEndNode, 3), QStringLiteral("9"));
+    EXPECT_EQ(g.Cells(dcEndNode, 4), QStringLiteral("4"));
+    CommitDataGridCell(Doc(), 5, QStringLiteral("120"));
+    for (int r = 2; r < 5; ++r)
+        EXPECT_EQ(g.Cells(5, r), QStringLiteral("120")) << r;
+    EXPECT_EQ(Doc().Selected, 1);
+}
+
+TEST_F(PropertySheetTest, FaceBranchAndCaptionOfABranchWithoutRow) {
+    SchemeFixtureBuilder fx(Doc());
+    fx.AddBranch(1, {0, 0}, {100, 0}, 1, 2);
+    fx.AddBranch(2, {100, 0}, {200, 0}, 2, -3);
+    PutRow(2, 1, 1, 2, QStringLiteral(" ОЗ "));
+    Doc().Select(0);
+    TPropertySheet s = Sheet();
+    EXPECT_TRUE(s.FaceBranch);
+    EXPECT_TRUE(s.FromExtEnabled);
+    EXPECT_TRUE(s.CaptionPanel.isEmpty());
+    Doc().Select(1);
+    s = Sheet();
+    EXPECT_FALSE(s.FaceBranch);
+    EXPECT_EQ(s.BranchRow, -1);
+    EXPECT_EQ(s.CaptionPanel, QStringLiteral("Узел2:не заданы!!!"));
+    EXPECT_FALSE(s.AddExtEnabled);
+    Doc().BranchAt(1)->EndNode = 3;
+    EXPECT_TRUE(Sheet().AddExtEnabled);
+}
+
+TEST_F(PropertySheetTest, ReverseSwapsNodesInFigureAndRowAndNegatesTheInclination) {
+    SchemeFixtureBuilder fx(Doc());
+    fx.AddBranch(4, {0, 0}, {100, 0}, 1, 2);
+    fx.AddBranch(5, {100, 0}, {200, 0}, 2, 3);
+    Doc().RecountNodeUse();
+    PutRow(2, 4, 1, 2);
+    PutRow(3, 5, 2, 3);
+    TAStringGrid& g = NetworkTables().TablData;
+    g.SetCells(22, 2, QStringLiteral("-12"));
+    g.SetCells(22, 3, QStringLiteral(" 7 "));
+    for (int i : {0, 1}) {
+        Doc().Select(i);
+        ASSERT_TRUE(ReverseSelectedBranch(Doc()));
+    }
+    EXPECT_EQ(Doc().BranchAt(0)->StartNode, 2);
+    EXPECT_EQ(Doc().BranchAt(0)->EndNode, 1);
+    EXPECT_EQ(g.Cells(dcStartNode, 2), QStringLiteral("2"));
+    EXPECT_EQ(g.Cells(dcEndNode, 2), QStringLiteral("1"));
+    EXPECT_EQ(g.Cells(22, 2), QStringLiteral("12"));
+    EXPECT_EQ(g.Cells(22, 3), QStringLiteral("-7"));
+    EXPECT_TRUE(SchemeModified);
+    // A polyline runs its vertices the other way.
+    TGBranchPolyline* p =
+        SchemeFixtureBuilder(Doc()).AddPolyline(9, {{0, 0}, {10, 5}, {20, 0}, {30, 5}}, 1, 3);
+    Doc().Select(Doc().IndexOfFigure(p));
+    ASSERT_TRUE(ReverseSelectedBranch(Doc()));
+    EXPECT_EQ(p->Vertices, (QVector<TGPoint>{{20, 0}, {10, 5}}));
+    EXPECT_EQ(p->FirstPoint, (TGPoint{30, 5}));
+    EXPECT_EQ(p->StartNode, 3);
+}
+
+TEST_F(PropertySheetTest, CutCopiesTheRowOnlyBetweenPositiveBranches) {
+    int synced = 0;
+    // The document reports the new branch as the window does: its row is
+    // written during the edit.
+    Doc().OnBranchChanged = [&](int32_t n) {
+        ++synced;
+        SyncReportedBranch(n);
+    };
+    SchemeFixtureBuilder(Doc()).AddBranch(3, {0, 0}, {200, 0}, 1, 2);
+    Doc().RecountNodeUse();
+    PutRow(2, 3, 1, 2);
+    TAStringGrid& g = NetworkTables().TablData;
+    g.SetCells(5, 2, QStringLiteral("250"));
+    g.SetCells(dcName, 2, QStringLiteral("Квершлаг"));
+    Doc().Select(0);
+    TGBranchLine* fresh = nullptr;
+    {
+        const TEditingScope editing;
+        fresh = CutSelectedBranch(Doc(), 0);
+    }
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_GT(synced, 0);
+    ASSERT_GT(fresh->Number, 0);
+    int row = -1;
+    for (int r = kHeaderRows; r < g.RowCount(); ++r)
+        if (g.Cells(dcNumber, r) == QString::number(fresh->Number))
+            row = r;
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(g.Cells(5, row), QStringLiteral("250"));
+    EXPECT_EQ(g.Cells(dcName, row), QStringLiteral("Квершлаг"));
+    EXPECT_EQ(g.Cells(dcStartNode, row), QStringLiteral("1")) << "the first half keeps the start";
+    EXPECT_NE(g.Cells(dcEndNode, row), g.Cells(dcEndNode, 2)) << "its own end node";
+
+    // An excluded branch gives its row to nobody.
+    DestroyScene();
+    SetUp();
+    SchemeFixtureBuilder(Doc()).AddBranch(-3, {0, 0}, {200, 0}, 1, 2);
+    Doc().RecountNodeUse();
+    PutRow(2, -3, 1, 2);
+    NetworkTables().TablData.SetCells(5, 2, QStringLiteral("250"));
+    Doc().Select(0);
+    const int rows = NetworkTables().TablData.RowCount();
+    ASSERT_NE(CutSelectedBranch(Doc(), 0), nullptr);
+    EXPECT_EQ(NetworkTables().TablData.RowCount(), rows);
+}
+
+TEST_F(PropertySheetTest, FindMessagesAndCentring) {
+    SchemeFixtureBuilder fx(Doc());
+    fx.AddBranch(7, {1000, 2000}, {1400, 2300}, 1, 2);
+    Doc().RecountNodeUse();
+    EXPECT_EQ(FindBranchByText(Doc(), QStringLiteral("x1"), true),
+              QStringLiteral("Номер задан неверно"));
+    EXPECT_EQ(FindBranchByText(Doc(), QStringLiteral(" 8 "), true),
+              QString::fromUtf8("Ветвь c номером 8 не найдена"));
+    EXPECT_TRUE(FindBranchByText(Doc(), QString(), true).isEmpty());
+    EXPECT_TRUE(FindBranchByText(Doc(), QStringLiteral("7"), true).isEmpty());
+    EXPECT_EQ(Doc().Selected, 0);
+    EXPECT_EQ(Doc().ViewRect, (TGRect{1000, 2600, 1800, 2000}));
+    // The "c" of the messages is the Latin letter.
+    EXPECT_TRUE(FindNodeByText(Doc(), QStringLiteral("9"), true).contains(QLatin1String(" c ")));
+    EXPECT_EQ(FindNodeByText(Doc(), QStringLiteral("9"), true),
+              QString::fromUtf8("Узел c номером 9 не найден"));
+    EXPECT_EQ(FindNodeByText(Doc(), QStringLiteral("1.5"), true),
+              QStringLiteral("Номер задан неверно"));
+    EXPECT_TRUE(FindNodeByText(Doc(), QStringLiteral("2"), true).isEmpty());
+    EXPECT_EQ(Doc().CenteredNode, 2);
+    EXPECT_EQ(Doc().ViewRect, (TGRect{1000, 2600, 1800, 2000}));
+}
+
+TEST_F(PropertySheetTest, ResetStyleAndPhotoPath) {
+    SchemeFixtureBuilder::FillEveryStoredField(Doc());
+    Doc().Select(0);
+    TGBranch* b = Doc().BranchAt(0);
+    b->UseLayerStyle = 0;
+    Doc().ResetSelectedStyle();
+    EXPECT_EQ(b->UseLayerStyle, 1);
+    b->ImageName = QStringLiteral("ствол.jpg");
+    EXPECT_EQ(FigurePhotoPath(Doc(), QStringLiteral("C:\\Фото\\")), QStringLiteral("C:/Фото/ствол.jpg"));
+    b->ImageName.clear();
+    EXPECT_TRUE(FigurePhotoPath(Doc(), QStringLiteral("/x")).isEmpty());
+}
+
+TEST(PropertyEditMask, CodesAndMasks) {
+    EXPECT_EQ(PropertyEditMask(2), QStringLiteral(""));
+    EXPECT_FALSE(PropertyEditMask(2).isNull());
+    for (int c : {3, 4, 5})
+        EXPECT_EQ(PropertyEditMask(c), QStringLiteral("#99999;0; "));
+    for (int c : {6, 9, 11})
+        EXPECT_EQ(PropertyEditMask(c), QStringLiteral("999;0; "));
+    EXPECT_TRUE(PropertyEditMask(13).isNull());
+}
+
+} // namespace

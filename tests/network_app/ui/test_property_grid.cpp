@@ -1,0 +1,204 @@
+// The left panel of the scheme window: the property grid and its popup,
+// the data grid, and the Сервис commands on the selection.
+
+#include "SchemeWindowFixture.h"
+
+#include "CadLog.h"
+#include "CadProps.h"
+#include "GBranch.h"
+#include "GCollFigure.h"
+#include "NetworkTables.h"
+#include "PropertySheet.h"
+#include "SchemeEditor.h"
+#include "SchemeFixtureBuilder.h"
+#include "ZorvanApp.h"
+#include "ZorvanTasks.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QTableWidget>
+
+namespace {
+
+class PropertyGridTest : public SchemeWindowTest {
+protected:
+    void SetUp() override {
+        SchemeWindowTest::SetUp();
+        DrawWin->resize(1200, 800);
+        DrawWin->show();
+        QApplication::processEvents();
+        SchemeFixtureBuilder fx(Doc());
+        fx.AddBranch(5, {0, 0}, {400, 0}, 5, 6, QStringLiteral("Штрек 1"));
+        fx.AddBranch(6, {400, 0}, {400, 300}, 6, 7, QStringLiteral("Уклон"));
+        Doc().RecountNodeUse();
+        TAStringGrid& g = NetworkTables().TablData;
+        g.SetRowCount(kHeaderRows + 2);
+        const char* rows[2][4] = {{"5", "5", "6", "ОЗ"}, {"6", "6", "7", ""}};
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 4; ++c)
+                g.SetCells(c, kHeaderRows + r, QString::fromUtf8(rows[r][c]));
+        g.SetCells(22, kHeaderRows, QStringLiteral("3"));
+        UpdateVisibleFigures();
+        grid = DrawWin->PropGrid;
+    }
+    void Select(int index) {
+        Doc().SelectedNode = -1;
+        Doc().Select(index);
+        RefreshPropertyGrid();
+    }
+    QString Cell(int row, int col) const {
+        const QTableWidgetItem* it = grid->item(row, col);
+        return it ? it->text() : QString();
+    }
+    bool Enabled(const char* name) const {
+        return DrawWin->Item(QString::fromLatin1(name))->isEnabled();
+    }
+    QTableWidget* grid = nullptr;
+};
+
+TEST_F(PropertyGridTest, BranchRowsHeaderSelectionAndMenus) {
+    Select(0);
+    EXPECT_EQ(grid->rowCount(), 18);
+    EXPECT_EQ(Cell(0, 0), QStringLiteral("Свойство"));
+    EXPECT_EQ(Cell(2, 0), QStringLiteral("Номер"));
+    EXPECT_EQ(Cell(2, 1), QStringLiteral("5"));
+    EXPECT_EQ(Cell(3, 1), QStringLiteral("Штрек 1"));
+    EXPECT_EQ(Cell(2, 2), QStringLiteral("..."));
+    EXPECT_TRUE(DrawWin->pnlNameStat->text().startsWith(QStringLiteral("Ветвь 5")));
+    EXPECT_EQ(SelectedBranchNumber, 5);
+    EXPECT_EQ(SelectedBranchName, QStringLiteral("Штрек 1"));
+    EXPECT_EQ(SelectedBranchForTask(), 5);
+    for (const char* item : {"miRotateBr", "MResetBranch", "MCutBranch", "miVentOZ"})
+        EXPECT_TRUE(Enabled(item)) << item;
+    EXPECT_FALSE(DrawWin->Item(QStringLiteral("MMergeBranch"))->isEnabled());
+    EXPECT_FALSE(DrawWin->Item(QStringLiteral("MResteNBr"))->isVisible());
+    EXPECT_TRUE(Enabled("btnFromExt"));
+    // The data grid shows the branch's row.
+    EXPECT_EQ(DrawWin->DataGrid->item(3, 1)->text(), QStringLiteral("ОЗ"));
+
+    Select(1);
+    EXPECT_FALSE(Enabled("miVentOZ")) << "not a face";
+    EXPECT_TRUE(Enabled("miRotateBr"));
+
+    // A node: seven rows; nothing: the header row and an empty one.
+    Doc().Select(-1);
+    Doc().SelectedNode = Doc().Nodes.IndexOf(6);
+    RefreshPropertyGrid();
+    EXPECT_EQ(grid->rowCount(), 8);
+    EXPECT_TRUE(DrawWin->pnlNameStat->text().startsWith(QStringLiteral("Узел 6, Вертикальная отметка")));
+    EXPECT_EQ(SelectedBranchNumber, 0);
+    EXPECT_FALSE(Enabled("miRotateBr"));
+    Doc().SelectedNode = -1;
+    RefreshPropertyGrid();
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_FALSE(grid->isEnabled());
+    EXPECT_TRUE(DrawWin->pnlNameStat->text().isEmpty());
+}
+
+TEST_F(PropertyGridTest, EnterAppliesTheTypedName) {
+    Select(0);
+    const int row = PropertyRowOfCode(idBranchLine, 2);
+    grid->setFocus();
+    grid->setCurrentCell(row, 1);
+    grid->editItem(grid->item(row, 1));
+    auto* editor = grid->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("Штрек 2"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(Doc().BranchAt(0)->Name, QStringLiteral("Штрек 2"));
+    EXPECT_TRUE(SchemeModified);
+}
+
+TEST_F(PropertyGridTest, PopupOfTheNumberRowExcludesTheBranch) {
+    Select(0);
+    QMenu* menu = ShowPropertyMenu(PropertyRowOfCode(idBranchLine, 3));
+    ASSERT_NE(menu, nullptr);
+    QStringList captions;
+    for (QAction* a : menu->actions())
+        captions << a->text();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Выводить?"), QStringLiteral("Убрать из расчета")}));
+    EXPECT_TRUE(menu->actions()[0]->isChecked());
+    menu->actions()[1]->trigger();
+    menu->close();
+    EXPECT_EQ(Doc().BranchAt(0)->Number, -5);
+    EXPECT_EQ(NetworkTables().TablData.Cells(dcNumber, kHeaderRows), QStringLiteral("-5"));
+}
+
+TEST_F(PropertyGridTest, ScreenshotOfTheGridWithItsPopup) {
+    Select(0);
+    DrawWin->ShowPropertyPanel();
+    QApplication::processEvents();
+    QMenu* menu = ShowPropertyMenu(PropertyRowOfCode(idBranchLine, 9));
+    ASSERT_NE(menu, nullptr);
+    QApplication::processEvents();
+    // The window with the popup drawn where it stands.
+    QImage shot = DrawWin->grab().toImage();
+    QPainter p(&shot);
+    p.drawPixmap(DrawWin->mapFromGlobal(menu->pos()), menu->grab());
+    p.end();
+    EXPECT_TRUE(shot.save(QDir::temp().filePath(QStringLiteral("vz_property_grid.png"))));
+    menu->close();
+}
+
+TEST_F(PropertyGridTest, ServiceCommandsOnTheSelection) {
+    Select(0);
+    DrawWin->Item(QStringLiteral("miRotateBr"))->trigger();
+    EXPECT_EQ(Doc().BranchAt(0)->StartNode, 6);
+    EXPECT_EQ(NetworkTables().TablData.Cells(dcStartNode, kHeaderRows), QStringLiteral("6"));
+    EXPECT_EQ(NetworkTables().TablData.Cells(22, kHeaderRows), QStringLiteral("-3"));
+
+    QStringList asked;
+    QString answer;
+    PropertyPrompts().Input = [&](const QString& caption, const QString& prompt, QString& text) {
+        asked << caption + QLatin1Char('|') + prompt + QLatin1Char('|') + text;
+        text = answer;
+        return true;
+    };
+    answer = QStringLiteral("6");
+    DrawWin->Item(QStringLiteral("NBrnSearch"))->trigger();
+    EXPECT_EQ(asked.last(), QStringLiteral("Поиск ветви|Введите номер ветви|0"));
+    EXPECT_EQ(Doc().Selected, 1);
+    EXPECT_EQ(DrawWin->Item(QStringLiteral("NBrnSearch"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    answer = QStringLiteral("12");
+    DrawWin->Item(QStringLiteral("NNodeSearch"))->trigger();
+    EXPECT_EQ(BoxTexts().last(), QString::fromUtf8("Узел c номером 12 не найден"));
+    answer = QStringLiteral("7");
+    DrawWin->Item(QStringLiteral("NNodeSearch"))->trigger();
+    EXPECT_EQ(Doc().CenteredNode, 7);
+    EXPECT_TRUE(DrawWin->pnlNameStat->text().startsWith(QStringLiteral("Узел 7")));
+
+    // The scale asks once and takes that answer.
+    asked.clear();
+    answer = QStringLiteral("2");
+    const TGPoint end = Doc().BranchAt(1)->SecondPoint;
+    DrawWin->Item(QStringLiteral("ChangeScale"))->trigger();
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].endsWith(QStringLiteral("Введите коэффициент|2.0")));
+    EXPECT_EQ(Doc().BranchAt(1)->SecondPoint, (TGPoint{end.X / 2, end.Y / 2}));
+
+    // Style resets: the selected branch, then every branch.
+    for (int i : {0, 1})
+        Doc().BranchAt(i)->UseLayerStyle = 0;
+    Select(1);
+    DrawWin->Item(QStringLiteral("MResetBranch"))->trigger();
+    EXPECT_EQ(Doc().BranchAt(1)->UseLayerStyle, 1);
+    EXPECT_EQ(Doc().BranchAt(0)->UseLayerStyle, 0);
+    DrawWin->Item(QStringLiteral("MResetBranchAll"))->trigger();
+    EXPECT_EQ(Doc().BranchAt(0)->UseLayerStyle, 1);
+
+    // The photograph.
+    Select(0);
+    DrawWin->Item(QStringLiteral("btnImage"))->trigger();
+    EXPECT_EQ(BoxTexts().last(), QStringLiteral("Не задано изображение"));
+}
+
+} // namespace
