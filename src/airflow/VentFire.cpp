@@ -87,10 +87,17 @@ bool BuildFireInput(TNetworkTables& t, const QVector<TDrawingNodeInfo>& drawing,
     return true;
 }
 
-// The extra fire branch as a constant pressure source of h (mm), acting from
-// the split node towards the fire branch's end, the drawn direction.
-void MakeFireSource(double h) {
+// The extra fire branch as a constant pressure source of h (mm), acting in
+// the drawn direction of the fire branch. It is laid along the normal air
+// (againstDrawing when that runs against the drawing), with its pressure
+// turned to match: the same network, but the source carries its air forward,
+// which lets the solve start from its estimate instead of from nothing.
+void MakeFireSource(double h, bool againstDrawing) {
     TBranchDataRec& f = BranchArray[BranchCount];
+    if (againstDrawing) {
+        std::swap(f.StartNode, f.EndNode);
+        h = -h;
+    }
     f.RegulatorResistance = 0;
     f.FanA = f.FanB = 0;
     f.FanC = h;
@@ -119,8 +126,11 @@ void UndoFireSplit(int p) {
         return;
     TBranchDataRec& b = BranchArray[p];
     TBranchDataRec& x = BranchArray[n];
-    const int m = b.EndNode, e = x.EndNode;
-    if (x.StartNode != m || m < 1 || e < 1)
+    // The extra branch may have been laid either way between the split node
+    // and the fire branch's end.
+    const int m = b.EndNode;
+    const int e = x.StartNode == m ? x.EndNode : x.EndNode == m ? x.StartNode : 0;
+    if (m < 1 || e < 1)
         return;
     b.EndNode = e;
     // The incidence lists follow: the fire branch at its end node again, the
@@ -198,7 +208,7 @@ bool FireStabilityAnalysis(TRunEnvironment& env, QStringList& reportList, QStrin
             return false;
         p = BranchPositionOfNumber(number);
     }
-    MakeFireSource(hT);
+    MakeFireSource(hT, normal < 0);
     lastStep = Solve();
 
     const QString name = g.Cells(dcName, row);
@@ -532,7 +542,7 @@ bool FireStabilitySummary(TRunEnvironment& env, bool byInclination, QStringList&
             finish();
             return false;
         }
-        MakeFireSource(hT);
+        MakeFireSource(hT, NormalFlow[c.Position] < 0);
         Solve();
         QVector<int32_t> reversed;
         for (int i = 1; i <= natural; ++i) {

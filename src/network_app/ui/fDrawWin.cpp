@@ -474,6 +474,8 @@ void TDrawWin::buildMenus() {
         ->setChecked(true);
     addItem(view, QStringLiteral("miOpVetvi"), QStringLiteral("Опрокинутые ветви"), true,
             [] { ShowReversedBranches(); });
+    addItem(view, QStringLiteral("miFireVetvi"), QStringLiteral("Распространение пожара"), true,
+            [] { ShowFireSpread(); });
     addItem(view, QStringLiteral("miOtrVetvi"), QStringLiteral("Ветви с отрицательным расходом"),
             true, cmdNegativeFlows);
 
@@ -488,9 +490,16 @@ void TDrawWin::buildMenus() {
     sep(run, "N8");
     addItem(run, QStringLiteral("Zad_TD"), QStringLiteral("Расчет тепловой депрессии выработки"),
             false, [] { RunThermalDepressionOfBranch(); });
+    addItem(run, QStringLiteral("Zad_Pojar"), QStringLiteral("Пожар в выработке"), false,
+            [] { RunFireInSelectedBranch(); });
+    addItem(run, QStringLiteral("Zad_PogUst"),
+            QStringLiteral("Сводный расчет устойчивости при пожарах"), false,
+            [] { RunFireStabilitySummary(); });
     sep(run, "N11");
     addItem(run, QStringLiteral("Zad_ET"), QStringLiteral("Расчет естественной тяги"), false,
             [] { RunNaturalDraftCalculation(); });
+    addItem(run, QStringLiteral("N13"), QStringLiteral("Расчет времени распр. газов"), false,
+            [] { RunGasSpreadTime(); });
     addTopMenu(QStringLiteral("miWays"), QStringLiteral("Маршруты"))
         ->menuAction()
         ->setVisible(false);
@@ -573,6 +582,11 @@ void TDrawWin::buildToolBar() {
     QAction* space = add(QStringLiteral("btnSx3D"), QStyle::SP_ArrowForward, QStringLiteral("3D"),
                          QStringLiteral("3D схема"), nullptr);
     connect(space, &QAction::triggered, this, [this] { ShowSpatial(); });
+    // No hint until a fire has been computed; the fire sets it. Without a
+    // caption, so that no text stands in for the missing hint.
+    QAction* fire = add(QStringLiteral("btnFire"), QStyle::SP_MessageBoxWarning, QString(),
+                        QString(), RepeatFireCalculation);
+    fire->setIcon(FireButtonIcon());
     for (QAction* a : ToolBar1->actions())
         if (QWidget* w = ToolBar1->widgetForAction(a))
             w->setObjectName(a->objectName() + QStringLiteral("Button"));
