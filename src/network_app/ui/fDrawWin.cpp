@@ -7,6 +7,7 @@
 #include "CadLog.h"
 #include "CadMainWin.h"
 #include "CadReports.h"
+#include "CadRoutes.h"
 #include "CadSettings.h"
 #include "CadView.h"
 #include "GCanvas.h"
@@ -365,6 +366,7 @@ TDrawWin::TDrawWin(QWidget* parent) : QMainWindow(parent) {
 
     buildMenus();
     buildToolBar();
+    InstallRouteCommands(this, m_ways);
     UpdateCaptions();
 }
 
@@ -500,9 +502,7 @@ void TDrawWin::buildMenus() {
             [] { RunNaturalDraftCalculation(); });
     addItem(run, QStringLiteral("N13"), QStringLiteral("Расчет времени распр. газов"), false,
             [] { RunGasSpreadTime(); });
-    addTopMenu(QStringLiteral("miWays"), QStringLiteral("Маршруты"))
-        ->menuAction()
-        ->setVisible(false);
+    m_ways = addTopMenu(QStringLiteral("miWays"), QStringLiteral("Маршруты"));
     InstallReportsMenu(bar);
     QMenu* tools = addTopMenu(QStringLiteral("miTools"), QStringLiteral("Сервис"));
     addItem(tools, QStringLiteral("miEQ"), QStringLiteral("Проверка соответствия схемы и расчета"),
