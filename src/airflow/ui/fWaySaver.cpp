@@ -217,6 +217,9 @@ bool CalcRescuerRoutes(uint8_t activeWindow, QVector<int32_t>&) {
                        FormSaver->windowTitle(), MB::OK | MB::ICONERROR);
         return false;
     }
+    // A search that finds nothing leaves no length and time of an earlier route.
+    for (int c : {kLengthCol, kTimeCol, kRouteCol})
+        g.SetCells(c, row, QString());
     TUIWaitCursor wait;
     const std::span<const int32_t> smoke(SpreadMarks.data(), SpreadMarks.size());
     FindRoute(start, 1, rsRescuerToBranch, target, sfRescuers, FormSaver->WeightKind(),

@@ -358,6 +358,83 @@ TEST_F(RouteWindowsTest, PickedBranchGoesIntoTheCurrentCell) {
     EXPECT_EQ(FormPeople->Grid().Cells(0, 1), QStringLiteral("21 Лава 2-В"));
 }
 
+// The user's way through both windows, with pictures of each step (run it
+// under a window system to look at them).
+TEST_F(RouteWindowsTest, UserBuildsViewsAndEditsRoutes) {
+    DrawWin->resize(1400, 900);
+    DrawWin->show();
+    FireInTheFace();
+    DrawWin->Item(QStringLiteral("WayWorker"))->trigger();
+    TAStringGrid& g = FormPeople->Grid();
+    FormPeople->move(0, 500);
+    g.SetCurrent(0, 1);
+    Tool("ToolChoose")->trigger();
+    Select(kFace); // the click on the scheme
+    EXPECT_EQ(g.Cells(0, 1), kFaceCell);
+    g.SetCurrent(2, 1);
+    ASSERT_TRUE(FormPeople->ComboBox1->isVisible());
+    FormPeople->ComboBox1->setCurrentIndex(0);
+    FormPeople->ComboBox1Change();
+    EXPECT_EQ(g.Cells(2, 1), QStringLiteral("ближайший узел поверхности"));
+    ASSERT_TRUE(On("ToolCreate"));
+    Tool("ToolCreate")->trigger();
+    QVector<int32_t> route;
+    ParseRouteText(g.Cells(6, 2), route);
+    ASSERT_GE(route.size(), 2) << g.Cells(6, 2).toStdString();
+    FormPeople->showNormal();
+    Shot(FormPeople, "vz_user_miners_window.png");
+    Shot(DrawWin, "vz_user_miners_route_red.png");
+    Tool("ToolView")->trigger();
+    EXPECT_EQ(RouteShown, 1);
+    EXPECT_EQ(RouteBranches, route);
+    Shot(DrawWin, "vz_user_miners_route_green.png");
+    Tool("ToolEdit")->trigger();
+    Select(route[1]);
+    QVector<int32_t> rebuilt;
+    ParseRouteText(g.Cells(6, 2), rebuilt);
+    EXPECT_FALSE(rebuilt.isEmpty());
+    EXPECT_FALSE(rebuilt.contains(route[1]));
+    Tool("ToolView")->trigger();
+    Shot(DrawWin, "vz_user_miners_route_rebuilt.png");
+    FormPeople->showNormal();
+    Shot(FormPeople, "vz_user_miners_window_rebuilt.png");
+
+    BoxAnswers().push_back(ID::YES);
+    Tool("ToolWayClose")->trigger();
+    ASSERT_TRUE(FormPeople.isNull());
+    DrawWin->Item(QStringLiteral("WayVGSH"))->trigger();
+    TAStringGrid& s = FormSaver->Grid();
+    s.SetCurrent(0, 1);
+    ASSERT_TRUE(FormSaver->ComboBox1->isVisible());
+    FormSaver->ComboBox1Change();
+    s.SetCurrent(1, 1);
+    Tool("ToolChoose")->trigger();
+    Select(1);
+    s.SetCurrent(2, 1);
+    Tool("ToolChoose")->trigger();
+    Select(kFace);
+    EXPECT_EQ(s.Cells(2, 1), kFaceCell);
+    ASSERT_TRUE(On("ToolCreate"));
+    Tool("ToolCreate")->trigger();
+    QVector<int32_t> team;
+    ParseRouteText(s.Cells(5, 1), team);
+    ASSERT_GE(team.size(), 3) << s.Cells(5, 1).toStdString();
+    EXPECT_EQ(RouteBranches, team);
+    Shot(DrawWin, "vz_user_rescuers_route.png");
+    // A branch in the middle of the route, with a way round it.
+    const int32_t avoided = team[team.size() / 2];
+    Tool("ToolEdit")->trigger();
+    Select(avoided);
+    QVector<int32_t> teamRebuilt;
+    ParseRouteText(s.Cells(5, 1), teamRebuilt);
+    EXPECT_FALSE(teamRebuilt.isEmpty()) << s.Cells(5, 1).toStdString();
+    EXPECT_FALSE(teamRebuilt.contains(avoided)) << s.Cells(5, 1).toStdString();
+    EXPECT_EQ(RouteBranches, teamRebuilt);
+    Shot(DrawWin, "vz_user_rescuers_route_rebuilt.png");
+    FormSaver->showNormal();
+    Shot(FormSaver, "vz_user_rescuers_window.png");
+}
+
 struct TCloseCase {
     const char* Name;
     int Answer;
