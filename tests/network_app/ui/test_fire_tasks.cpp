@@ -166,6 +166,24 @@ TEST_F(FireTasksTest, FireInTheIncline) {
     EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
 }
 
+TEST_F(FireTasksTest, FireInAWesternFaceReversesTheCrossCut) {
+    // "Лава 1-З" rises with its air; its fire turns branch 37 round.
+    SelectBranch(29);
+    DrawWin->resize(1400, 900);
+    DrawWin->Item(QStringLiteral("Zad_Pojar"))->trigger();
+    EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+    const int p = BranchPositionOfNumber(37);
+    ASSERT_GT(p, 0);
+    EXPECT_EQ(ReversedBranchMarks[p], 1);
+    EXPECT_TRUE(Page().contains(QStringLiteral("!  37 !"))) << Page().toStdString();
+    const TGBranch* b = Doc().BranchAt(Doc().IndexOfBranchNumber(37));
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(b->NegativeFlowMark, 0); // the reversed-branch view is on
+    Shot(DrawWin, "vz_fire_west_reversed.png");
+    DrawWin->Item(QStringLiteral("miFireVetvi"))->trigger();
+    Shot(DrawWin, "vz_fire_west_spread.png");
+}
+
 TEST_F(FireTasksTest, ButtonOfADeletedBranchAsksForABranch) {
     LastFireBranch = 9999;
     Fire()->trigger();
