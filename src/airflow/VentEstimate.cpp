@@ -460,8 +460,10 @@ TEstimateOutcome Attempt(int arcs, int nodes, TEstimate& result) {
             E.Balance[size_t(e)] -= q;
         }
     }
+    // Newton stops at its rounding floor; the imbalance it leaves is of that
+    // order, and the kilter test of the first step judges the rest.
     for (int i = 1; i <= nodes; ++i)
-        if (NodeOf(i) != 0 && !(std::abs(E.Balance[size_t(i)]) <= kBalance))
+        if (NodeOf(i) != 0 && !(std::abs(E.Balance[size_t(i)]) <= kRoundingFloor))
             return (eoUnbalanced);
 
     // Fans on the right of their top and short of their zero pressure;

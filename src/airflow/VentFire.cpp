@@ -2,12 +2,23 @@
 
 #include "AUtils.h"
 #include "VentInput.h"
+#include "VentPressure.h"
+#include "VentResults.h"
+#include "VentSolver.h"
+#include "VentStability.h"
 
 #include <QVector>
 
+#include <cmath>
 #include <limits>
 #include <queue>
 #include <utility>
+
+double FireHeatDepression = 0;
+double CriticalDepression = 0;
+int32_t LastFireBranch = -1;
+QString LastFireBranchName;
+int32_t FirePlaPosition = -1;
 
 namespace {
 
@@ -17,7 +28,295 @@ void Report(const TLogMessageProc& log, const QString& text) {
         log(text, 0x1000000 | kLogErrorFlag, 0);
 }
 
+QString F(const char* format, double v) {
+    return QString::asprintf(format, v);
+}
+
+QString TypeOf(const TAStringGrid& g, int row) {
+    return g.Cells(dcType, row).remove(QLatin1Char(' ')).trimmed();
+}
+
+// The positive branch number of a row; 0 for a header, an empty or a
+// non-numeric row.
+int32_t RowNumber(const TAStringGrid& g, int row) {
+    if (row < g.FixedRows() || row >= g.RowCount())
+        return 0;
+    int n = 0;
+    return TryTextToInt(g.Cells(dcNumber, row).trimmed(), n) && n > 0 ? n : 0;
+}
+
+// Column 3 of a row set to "ПЖ" while it lives, given back however the
+// analysis ends: the grid is saved with the scheme.
+class TFireTypeGuard {
+public:
+    TFireTypeGuard(TAStringGrid& g, int row) : m_grid(g), m_row(row), m_saved(g.Cells(dcType, row)) {
+        g.SetCells(dcType, row, kTypeFire);
+    }
+    ~TFireTypeGuard() { m_grid.SetCells(dcType, m_row, m_saved); }
+    TFireTypeGuard(const TFireTypeGuard&) = delete;
+    TFireTypeGuard& operator=(const TFireTypeGuard&) = delete;
+
+private:
+    TAStringGrid& m_grid;
+    int m_row;
+    QString m_saved;
+};
+
+struct TFireWaitGuard {
+    const TFireHooks& Hooks;
+    ~TFireWaitGuard() {
+        if (Hooks.WaitClose)
+            Hooks.WaitClose();
+    }
+};
+
+// Position of the extra branch of the last fire input; 0 when none.
+int FireExtraBranch = 0;
+
+bool BuildFireInput(TNetworkTables& t, const QVector<TDrawingNodeInfo>& drawing,
+                    const TLogMessageProc& log) {
+    FireExtraBranch = 0;
+    int32_t arcs = 0;
+    if (!BuildSolverInput(t, drawing, imFire, log, arcs))
+        return false;
+    // Without a "ПЖ" row nothing was split, and the last branch is no fire.
+    if (BranchCount < 1 || BranchArray[BranchCount].TypeCode != kTypeFire ||
+        BranchArray[BranchCount].Number != 0)
+        return false;
+    FireExtraBranch = BranchCount;
+    return true;
+}
+
+// The extra fire branch as a constant pressure source of h (mm), acting in
+// the drawn direction of the fire branch. It is laid along the normal air
+// (againstDrawing when that runs against the drawing), with its pressure
+// turned to match: the same network, but the source carries its air forward,
+// which lets the solve start from its estimate instead of from nothing.
+void MakeFireSource(double h, bool againstDrawing) {
+    TBranchDataRec& f = BranchArray[BranchCount];
+    if (againstDrawing) {
+        std::swap(f.StartNode, f.EndNode);
+        h = -h;
+    }
+    f.RegulatorResistance = 0;
+    f.FanA = f.FanB = 0;
+    f.FanC = h;
+    f.QTop = 0;
+    f.Resistance = 0;
+    f.HasCharacteristic = 1;
+    f.TypeCode = h >= 0 ? kTypeFan : kTypeReversed;
+}
+
+double Solve() {
+    double last = 0;
+    SolveAirDistribution(0, 0, CalcSettings.Precision, false, true, last);
+    return last;
+}
+
 } // namespace
+
+bool RebuildFireInput(TRunEnvironment& env) {
+    return BuildFireInput(RunTables(env), RunDrawing(env), env.Log);
+}
+
+void UndoFireSplit(int p) {
+    const int n = FireExtraBranch;
+    FireExtraBranch = 0;
+    if (p < 1 || n <= p || n > BranchCount)
+        return;
+    TBranchDataRec& b = BranchArray[p];
+    TBranchDataRec& x = BranchArray[n];
+    // The extra branch may have been laid either way between the split node
+    // and the fire branch's end.
+    const int m = b.EndNode;
+    const int e = x.StartNode == m ? x.EndNode : x.EndNode == m ? x.StartNode : 0;
+    if (m < 1 || e < 1)
+        return;
+    b.EndNode = e;
+    // The incidence lists follow: the fire branch at its end node again, the
+    // split node left with the extra branch only, which no pass counts.
+    for (int k = NodeBranchStart[e]; k < NodeBranchStart[e + 1]; ++k)
+        if (NodeBranchList[k] == n)
+            NodeBranchList[k] = p;
+    for (int k = NodeBranchStart[m]; k < NodeBranchStart[m + 1]; ++k)
+        if (NodeBranchList[k] == p)
+            NodeBranchList[k] = n;
+    x.StartNode = x.EndNode = 0;
+    x.Flow = 0;
+}
+
+int FindFireRow(const TAStringGrid& g, const TLogMessageProc& log) {
+    int fires = 0, found = -1;
+    for (int row = g.FixedRows(); row < g.RowCount(); ++row)
+        if (RowNumber(g, row) > 0 && TypeOf(g, row) == kTypeFire) {
+            ++fires;
+            found = row;
+        }
+    if (fires == 0) {
+        Report(log, QStringLiteral("Ошибка: нет ветвей с ПЖ"));
+        return -1;
+    }
+    if (fires > 1) {
+        Report(log, QStringLiteral("Ошибка: больше одной ветви с ПЖ"));
+        return -1;
+    }
+    return found;
+}
+
+bool FireStabilityAnalysis(TRunEnvironment& env, QStringList& reportList, QStringList& richUst,
+                           int unitsFactor, const TFireHooks& hooks, double& lastStep,
+                           int& lineCount, int& fireBranch, QString& excelText) {
+    TNetworkTables& t = RunTables(env);
+    TAStringGrid& g = t.TablData;
+    excelText.clear();
+    const int row = g.Row();
+    const int32_t number = RowNumber(g, row);
+    fireBranch = number;
+    if (number == 0 || BranchPositionOfNumber(number) < 1)
+        return false;
+    ReversedBranchMarks.fill(0);
+    richUst << QStringLiteral("АНАЛИЗ УСТОЙЧИВОСТИ ПРОВЕТРИВАНИЯ ПРИ ПОЖАРЕ");
+    FireHeatDepression = 0;
+    CriticalDepression = 0;
+    const TFireTypeGuard fireType(g, row);
+    const QVector<TDrawingNodeInfo> drawing = RunDrawing(env);
+
+    if (!AutoThermalDepression(g, row, unitsFactor, hooks.ThermalDialog, hooks.Message))
+        return false;
+    const double hT = CellFloat(g, dcNaturalDraught, row);
+    FireHeatDepression = hT;
+    if (!BuildFireInput(t, drawing, env.Log))
+        return false;
+    int p = BranchPositionOfNumber(number);
+    if (p < 1)
+        return false;
+
+    // The fire opposes the air when its depression acts against the normal
+    // flow, whichever way the branch is drawn. The critical depression is
+    // then what holds the air in the fire branch at a standstill, in the
+    // direction of the normal flow.
+    const double normal = CellFloat(g, dcFlowNormal, row);
+    if (normal != 0 && hT != 0 && (hT > 0) != (normal > 0)) {
+        const double dir = normal > 0 ? 1.0 : -1.0;
+        FlowLowerBound[p] = FlowUpperBound[p] = dir * kCriticalFlow;
+        BranchArray[p].RegulatorResistance = kFixedFlowRegulator;
+        BranchArray[p].Resistance = kCriticalResistance;
+        Solve();
+        const TBranchDataRec& b = BranchArray[p];
+        CriticalDepression = std::abs(dir > 0 ? b.ForwardTerm : b.BackwardTerm);
+        if (!BuildFireInput(t, drawing, env.Log))
+            return false;
+        p = BranchPositionOfNumber(number);
+    }
+    MakeFireSource(hT, normal < 0);
+    lastStep = Solve();
+
+    const QString name = g.Cells(dcName, row);
+    const bool perSecond = unitsFactor == 1;
+    const double units = unitsFactor > 0 ? unitsFactor : 1;
+    reportList.clear();
+    richUst << QStringLiteral("      ")
+            << QStringLiteral("ПОЖАР В ВЕТВИ ") + QString::number(number) + QLatin1Char(' ') + name
+            << QStringLiteral("Тепловая депрессия  ") + F("%8.1f", hT) + QStringLiteral("мм.вд.ст.")
+            << (CriticalDepression != 0
+                    ? QStringLiteral("Критическая депрессия  ") + F("%8.1f", CriticalDepression) +
+                          QStringLiteral("мм.вд.ст.")
+                    : QStringLiteral("Критическая депрессия          нет"))
+            << QStringLiteral("      Д А Н Н Ы Е   О   П О Т Р Е Б И Т Е Л Я Х")
+            << QStringLiteral("---------------------------------------------------!---------------"
+                              "----------!")
+            << (perSecond ? QStringLiteral("!номер! Тип !   Расход воздуха,м3/с   !Отклонение,%!   "
+                                           "  Наименование        !")
+                          : QStringLiteral("!Номер! Тип !  Расход воздуха,м3/мин. !Отклонение,%!   "
+                                           "  Наименование        !"))
+            << QStringLiteral("!ветви!ветви!требуем!норм.реж!авар.реж!            !               "
+                              "          !")
+            << QStringLiteral("!-----!-----!-------!--------!--------!------------!---------------"
+                              "----------!");
+    lineCount = 4;
+    const QString unit = perSecond ? QStringLiteral("м3/с") : QStringLiteral("м3/мин");
+    excelText = QStringLiteral("Пожар в ветви ") + QString::number(number) + QLatin1Char(' ') +
+                name + QLatin1Char('\n') + QStringLiteral("Тепловая депрессия ") + F("%6.1f", hT) +
+                QStringLiteral("мм.вд.ст.\n") +
+                (CriticalDepression != 0 ? QStringLiteral("Критическая депрессия ") +
+                                               F("%6.1f", CriticalDepression) +
+                                               QStringLiteral("мм.вд.ст.\n")
+                                         : QStringLiteral("Критическая депрессия нет\n")) +
+                QStringLiteral("Номер\tТип\tТребуемый\tНормальный\tАварийный\tОтклонение,%"
+                               "\tНаименование\n") +
+                QStringLiteral("ветви\tветви\tрасход, ") + unit + QStringLiteral("\tрасход, ") +
+                unit + QStringLiteral("\tрасход, ") + unit + QStringLiteral("\t \t \n");
+    StabilityReportText = QStringLiteral("Номер ветви\tТип ветви\tТребуемый расход, ") + unit +
+                          QStringLiteral("\tНормальный расход, ") + unit +
+                          QStringLiteral("\tАварийный расход, ") + unit +
+                          QStringLiteral("\tОтклонение, %\tНаименование\n");
+
+    const QChar tab = QLatin1Char('\t');
+    for (int r = g.FixedRows(); r < g.RowCount(); ++r) {
+        const int32_t n = RowNumber(g, r);
+        const int i = n > 0 ? BranchPositionOfNumber(n) : -1;
+        if (i < 1)
+            continue;
+        const double qNormal = CellFloat(g, dcFlowNormal, r);
+        const double Q = BranchArray[i].Flow;
+        const double required = RequiredFlow[i];
+        const bool reversed = (Q < 0 && qNormal > 0) || (Q > 0 && qNormal < 0);
+        if (!(required > 0.01 || reversed))
+            continue;
+        reportList << QStringLiteral("    ");
+        QString deviation = QStringLiteral(" ");
+        if (required != 0)
+            deviation = Q > 0 ? F("%6.1f", (Q - required) / required * 100) : QStringLiteral(" опр. ");
+        if (reversed) {
+            deviation = QStringLiteral(" опр. ");
+            ReversedBranchMarks[i] = 1;
+        }
+        const QString type = g.Cells(dcType, r).trimmed();
+        const QString rowName = g.Cells(dcName, r);
+        richUst << QStringLiteral("!") + QString::asprintf("%4d", n) + QStringLiteral(" !") +
+                       type.leftJustified(5) + QStringLiteral("!") + F("%7.1f", required * units) +
+                       QStringLiteral("!") + F("%8.2f", qNormal) + QStringLiteral("!") +
+                       F("%8.2f", Q * units) + QStringLiteral("! ") + deviation.rightJustified(7) +
+                       QStringLiteral("    !") + rowName.leftJustified(25) + QStringLiteral("!");
+        const QString text = QString::asprintf("%4d", n) + tab + type.leftJustified(5) + tab +
+                             F("%7.1f", required * units) + tab + F("%8.1f", qNormal) + tab +
+                             F("%8.1f", Q * units) + tab + deviation.rightJustified(7) + tab +
+                             rowName.leftJustified(25) + QLatin1Char('\n');
+        excelText += text;
+        StabilityReportText += text;
+        ++lineCount;
+    }
+    richUst << QStringLiteral("!--------------------------------------------------------------"
+                              "----------------")
+            << QStringLiteral("      ");
+    UndoFireSplit(p);
+    return true;
+}
+
+bool CalcFireEmergency(TRunEnvironment& env, QStringList& richUst, const TFireHooks& hooks) {
+    TNetworkTables& t = RunTables(env);
+    QStringList scratch;
+    QStringList& pressure = env.PressureLines ? *env.PressureLines : scratch;
+    if (!CalcNaturalDistribution(env, ResultList))
+        return false;
+    NodePressureTable(pressure, t.TablDavl, SurfaceNodeText, false);
+    t.RebuildConsumers();
+    CalcSettings.Mode = 'A';
+    FireStabilityText.clear();
+    double last = 0;
+    int lines = 0, branch = 0;
+    QString excel;
+    const bool ok = FireStabilityAnalysis(env, ResultList, richUst, CalcSettings.UnitsFactor, hooks,
+                                          last, lines, branch, excel);
+    if (!ok)
+        return false;
+    StabilityLineCount = lines;
+    FireStabilityText = excel;
+    WriteSolverResultsToGrids(t, CalcSettings.UnitsFactor, rmFire, last, env.Log);
+    CalcNodePressures();
+    NodePressureTable(pressure, t.TablDavl, SurfaceNodeText, true);
+    return true;
+}
 
 bool SetupFireBranch(TAStringGrid& g, int fireIndex, const TLogMessageProc& log,
                      std::array<int32_t, kMaxBranches + 1>& marks) {
@@ -129,5 +428,142 @@ bool SetupFireBranch(TAStringGrid& g, int fireIndex, const TLogMessageProc& log,
             g.SetCells(dcFireSpreadTime, row, QString());
         }
     }
+    return true;
+}
+
+QString ReversalColumnText(const QVector<int32_t>& reversed) {
+    QString list;
+    for (int32_t n : reversed) {
+        if (list.size() >= kReversalListLimit)
+            break;
+        if (!list.isEmpty())
+            list += QLatin1Char(',');
+        list += QString::number(n);
+    }
+    if (list.isEmpty())
+        return QStringLiteral(" Устойчиво");
+    return list.size() >= kReversalListLimit ? list + QStringLiteral(",...") : list;
+}
+
+QString FireSummaryLine(const TFireSummaryRow& r) {
+    return QStringLiteral("!") + QString::number(r.Number).rightJustified(4) + QLatin1Char(' ') +
+           r.Name.leftJustified(40) + QStringLiteral(" : ") + F("%7.2f", r.Depression) +
+           QStringLiteral(" : ") + r.Reversals.leftJustified(68) + QLatin1Char(':');
+}
+
+QString FireSummaryText(const TFireSummaryRow& r) {
+    // The inclination keeps its sign in every line: it tells a rising fire
+    // branch from a falling one.
+    const QChar tab = QLatin1Char('\t');
+    return QString::number(r.Number) + QLatin1Char(' ') + r.Name + tab + F("%7.2f", r.Flow) + tab +
+           F("%7.2f", r.Length) + tab + F("%5.2f", r.Section) + tab + F("%4.1f", r.Inclination) +
+           tab + F("%7.2f", r.Depression) + tab + r.Reversals + QLatin1Char('\n');
+}
+
+QString FireSummaryQuestion() {
+    return QStringLiteral("Делать расчет пожарной устойчивости в ветвях с углом больше ") +
+           FloatToStrFixed(CalcSettings.MinUgol, 2) +
+           QStringLiteral(" (да) или по указаному типу ветви (нет)?");
+}
+
+bool FireStabilitySummary(TRunEnvironment& env, bool byInclination, QStringList& richUst,
+                          const TFireHooks& hooks, int& lineCount, QString& workingText,
+                          QString& summaryText) {
+    TNetworkTables& t = RunTables(env);
+    TAStringGrid& g = t.TablData;
+    if (hooks.WaitOpen)
+        hooks.WaitOpen(g.RowCount());
+    const TFireWaitGuard wait{hooks};
+    CalcNaturalDistributionSilently(env, t.TablDavl);
+    const int natural = BranchCount;
+    for (int i = 1; i <= natural; ++i)
+        NormalFlow[i] = BranchArray[i].Flow;
+    CalcSettings.Mode = 'A';
+
+    richUst.clear();
+    richUst << QStringLiteral("АНАЛИЗ УСТОЙЧИВОСТИ СХЕМЫ ПРИ ПОЖАРАХ") << QString(130, QLatin1Char('-'))
+            << QStringLiteral("!    №  и наименование                         :  Тепл.  :  Номера "
+                              "ветвей, в которых происходит опрокидывание струи             !")
+            << QStringLiteral("!     ветви с пожаром                          :  депр.  :          "
+                              "                                                            !")
+            << QStringLiteral("!----------------------------------------------:-------------------"
+                              "-------------------------------------------------------------!");
+    summaryText = QStringLiteral("Наименование ветви с пожаром\tРасход воздуха, м3/с\tДлина "
+                                 "участка, м\tСечение, м2\tУгол наклона\tТепл. депр.\tНомера "
+                                 "ветвей, в которых происходит опрокидывание струи\n");
+    lineCount = 3;
+    const auto finish = [&] {
+        workingText.clear();
+        richUst << QStringLiteral("!-----------------------------------------------------------"
+                                  "--------------------------------------------------------------"
+                                  "------");
+    };
+
+    // The positions of the natural input hold for every fire input: the
+    // extra branch comes after them.
+    struct TCandidate {
+        int Row;
+        int Position;
+        TBranchDataRec Record;
+        double Inclination;
+    };
+    QVector<TCandidate> candidates;
+    for (int row = g.FixedRows(); row < g.RowCount(); ++row) {
+        const int32_t number = RowNumber(g, row);
+        const int p = number > 0 ? BranchPositionOfNumber(number) : -1;
+        if (p < 1)
+            continue;
+        const TBranchDataRec& b = BranchArray[p];
+        if (b.Section <= 0 || b.Length <= 0 || NormalFlow[p] == 0)
+            continue;
+        const bool candidate = byInclination ? std::abs(Inclination[p]) >= CalcSettings.MinUgol
+                                             : b.TypeCode == kTypeStabilitySummary;
+        if (candidate)
+            candidates.push_back({row, p, b, Inclination[p]});
+    }
+
+    const QVector<TDrawingNodeInfo> drawing = RunDrawing(env);
+    int next = 0;
+    for (int row = 0; row < g.RowCount(); ++row) {
+        if (hooks.WaitStep)
+            hooks.WaitStep();
+        if (next >= candidates.size() || candidates[next].Row != row)
+            continue;
+        const TCandidate& c = candidates[next++];
+        const TFireTypeGuard fireType(g, row);
+        const double Q = std::abs(NormalFlow[c.Position]);
+        const double hT = CheckedThermalDepression(CalcSettings.TPog, c.Record.Length,
+                                                   c.Record.Section, c.Inclination, Q, nullptr,
+                                                   [](const QString&) {});
+        FireHeatDepression = hT;
+        if (hT == 0)
+            continue;
+        if (!BuildFireInput(t, drawing, env.Log)) {
+            finish();
+            return false;
+        }
+        MakeFireSource(hT, NormalFlow[c.Position] < 0);
+        Solve();
+        QVector<int32_t> reversed;
+        for (int i = 1; i <= natural; ++i) {
+            const double q = BranchArray[i].Flow, n = NormalFlow[i];
+            if ((q > 0 && n < 0) || (q < 0 && n > 0))
+                reversed.push_back(BranchArray[i].Number);
+        }
+        TFireSummaryRow line;
+        line.Number = c.Record.Number;
+        line.Name = g.Cells(dcName, row);
+        line.Flow = BranchArray[c.Position].Flow;
+        line.Length = c.Record.Length;
+        line.Section = c.Record.Section;
+        line.Inclination = c.Inclination;
+        line.Depression = hT;
+        line.Reversals = ReversalColumnText(reversed);
+        richUst << FireSummaryLine(line);
+        summaryText += FireSummaryText(line);
+        ++lineCount;
+        UndoFireSplit(c.Position);
+    }
+    finish();
     return true;
 }

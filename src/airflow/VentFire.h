@@ -1,11 +1,76 @@
 #pragma once
-// Fire in a branch: the spread of the fire gases along the air from the fire
-// branch, as travel times (minutes) of the branches downstream.
+// Fire in a branch: the thermal and the critical depression of the fire, the
+// emergency flows with the reversed branches, the spread of the fire gases
+// along the air from the fire branch (travel times, minutes, of the branches
+// downstream) and the summary of a fire in every candidate branch in turn.
+// Headless: the dialog of a horizontal working, the wait window and the
+// candidate question are hooks of the caller.
 
 #include "NetworkArrays.h"
 #include "NetworkTables.h"
+#include "VentRun.h"
+#include "VentTeplD.h"
+
+#include <QString>
+#include <QStringList>
 
 #include <array>
+#include <functional>
+
+// ---- state of the last fire analysis, read by the reports and the routes
+extern double FireHeatDepression; // h_T of the last fire, mm of water column
+extern double CriticalDepression; // h_C of the last fire; 0 when there is none
+// The branch of the last fire in one working (-1 before the first one), its
+// name and its emergency-plan position (-1 when it has none).
+extern int32_t LastFireBranch;
+extern QString LastFireBranchName;
+extern int32_t FirePlaPosition;
+
+// Flow at which the critical depression holds the fire branch, m3/s.
+constexpr double kCriticalFlow = 0.01;
+// Resistance of the fire branch while its flow is held.
+constexpr double kCriticalResistance = 0.00001;
+// Reversal lists of the summary are cut once they are this long.
+constexpr int kReversalListLimit = 60;
+
+struct TFireHooks {
+    // The thermal-depression dialog for a horizontal fire branch; unset: the
+    // analysis fails for such a branch.
+    TThermalDialogProc ThermalDialog;
+    // Messages of the thermal-depression checks; unset: ShowMessageText.
+    TMessageProc Message;
+    // The wait window of the summary: opened with a step count, stepped,
+    // closed. Unset: nothing is shown.
+    std::function<void(int steps)> WaitOpen;
+    std::function<void()> WaitStep;
+    std::function<void()> WaitClose;
+};
+
+// Builds the solver input in fire mode: the "ПЖ" branch is split at a new
+// node, and the part beyond it, the last branch of the arrays, is the one
+// the fire drives. False when the input failed (its reasons in the log).
+bool RebuildFireInput(TRunEnvironment& env);
+// Gives the fire branch back the end node that the split moved to the extra
+// branch, and takes the extra branch and node out of the network, so that
+// later passes over the arrays see the drawn network.
+void UndoFireSplit(int firePosition);
+
+// The fire in the branch of the current row of the branch grid, after a
+// natural distribution: h_T from the row (column 18), h_C when the fire
+// opposes the normal air, the emergency solve, and the report on richUst
+// with its tab-separated texts (Excel into excelText, Word into
+// StabilityReportText). Marks the reversed branches. Column 3 of the fire
+// row keeps its type whatever happens. False when the depression or the
+// fire input failed.
+bool FireStabilityAnalysis(TRunEnvironment& env, QStringList& reportList, QStringList& richUst,
+                           int unitsFactor, const TFireHooks& hooks, double& lastStep,
+                           int& lineCount, int& fireBranch, QString& excelText);
+
+// The emergency run of a fire in the current row: the natural distribution
+// with its pages, the fire analysis, the emergency flows into the grids and
+// the node pressures of the emergency. FireStabilityText gets the Excel text
+// and StabilityLineCount its line count. The analysis' result.
+bool CalcFireEmergency(TRunEnvironment& env, QStringList& richUst, const TFireHooks& hooks);
 
 // The fire gases from the fire branch (its array position, or -1 for the one
 // branch of type "ПЖ"), over the emergency flows, lengths, sections and
@@ -16,6 +81,39 @@
 bool SetupFireBranch(TAStringGrid& branches, int fireIndex, const TLogMessageProc& log,
                      std::array<int32_t, kMaxBranches + 1>& marks);
 
+// The row of the one branch of type "ПЖ"; -1 after the log's message when
+// there is none or more than one.
+int FindFireRow(const TAStringGrid& branches, const TLogMessageProc& log);
+
 // The smallest spread time, given to the fire branch's downstream end when
 // the air in it stands.
 constexpr double kMinSpreadTime = 0.0001;
+
+// One candidate of the summary.
+struct TFireSummaryRow {
+    int32_t Number = 0;
+    QString Name;
+    double Flow = 0;        // the fire branch's flow in the fire, m3/s
+    double Length = 0;      // m
+    double Section = 0;     // m2
+    double Inclination = 0; // degrees, with its sign
+    double Depression = 0;  // h_T
+    QString Reversals;      // the column text
+};
+// The reversal column: the numbers joined by "," while shorter than the
+// limit, ",..." after a list cut, " Устойчиво" for none.
+QString ReversalColumnText(const QVector<int32_t>& reversed);
+QString FireSummaryLine(const TFireSummaryRow& r);
+QString FireSummaryText(const TFireSummaryRow& r);
+
+// A fire in every candidate in turn: inclined branches (|inclination| at
+// least MinUgol) when byInclination, else the branches of type "УП".
+// Replaces richUst with the table; summaryText gets its tab-separated text
+// and workingText is emptied. Column 3 keeps its types and the wait window
+// closes on every path. False when an input failed (the lines so far stay).
+bool FireStabilitySummary(TRunEnvironment& env, bool byInclination, QStringList& richUst,
+                          const TFireHooks& hooks, int& lineCount, QString& workingText,
+                          QString& summaryText);
+
+// The question of the summary's candidates.
+QString FireSummaryQuestion();

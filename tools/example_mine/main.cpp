@@ -196,6 +196,9 @@ const char* const kKinds[][2] = {
 
 // The scheme: plan position with the elevation lifting the drawing, so that
 // shafts show as vertical lines; world units are tenths of a metre.
+// Emergency-plan position of a branch number.
+const std::map<int, int> kPlaPositions = {{18, 1}, {21, 2}, {24, 3}, {29, 4}, {32, 5}};
+
 TGPoint drawPoint(const NodeDef& n) {
     return {int32_t(std::lround(n.x * 10)), int32_t(std::lround((n.y + (n.z + 300) * 1.6) * 10))};
 }
@@ -273,6 +276,14 @@ int main(int argc, char** argv) {
             f = build.AddBranch(b.number, drawPoint(a), drawPoint(c), b.from, b.to, name);
         }
         f->WorkingTypeIndex = kindIndex.at(QString::fromUtf8(b.kind));
+        // Emergency-plan positions (examples) on the faces and the heading,
+        // whose escape routes the route windows store.
+        if (const auto pla = kPlaPositions.find(b.number); pla != kPlaPositions.end()) {
+            f->PlaPosition = pla->second;
+            f->PlaMark.Value = pla->second;
+            f->PlaMark.MarkVisible = 1;
+            f->PlaMark.Color = 0xFFFFFF;
+        }
         f->ArrowMark.Color = 255; // red: an arrow stands out on its black branch
         f->SeamIndex = seam;
 

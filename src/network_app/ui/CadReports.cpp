@@ -3,7 +3,10 @@
 #include "GScene.h"
 #include "NetworkReportsMenu.h"
 #include "NetworkTables.h"
+#include "GFigure.h"
+#include "VentFire.h"
 #include "VentRun.h"
+#include "VentStability.h"
 #include "fData.h"
 
 #include <QLabel>
@@ -31,12 +34,19 @@ TReportSource CurrentReportSource() {
 }
 
 TAnalysisResults CurrentAnalysisResults() {
-    // The one-branch table, the device summary, its line count, the critical
-    // depression and the analysed branches come with the stability and fire
-    // analyses; until they run these stay empty and the reports say so.
+    // The texts of the last analyses, the branch each was computed for and
+    // the critical depression of the last fire.
     TAnalysisResults r;
     r.DeviceStabilityText = DeviceStabilityText;
     r.FireStabilityText = FireStabilityText;
+    r.StabilityReportText = StabilityReportText;
+    r.DeviceSummaryText = DeviceSummaryText;
+    r.StabilityLineCount = StabilityLineCount;
+    r.CriticalDepression = CriticalDepression;
+    r.FireBranch = LastFireBranch > 0 ? LastFireBranch : 0;
+    r.DeviceBranch = AnalysisViewMode == 2 ? IncidentBranchNumber : 0;
+    // The one-branch fire text has a third title line, the critical depression.
+    r.StabilityTitleLines = AnalysisViewMode == 3 ? 3 : 2;
     return r;
 }
 

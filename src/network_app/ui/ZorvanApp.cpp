@@ -1,4 +1,6 @@
 #include "ZorvanApp.h"
+#include "CadRoutes.h"
+#include "GBranch.h"
 
 #include "AModule.h"
 #include "ASystem.h"
@@ -279,10 +281,12 @@ int RunNormalAirDistributionCommand() {
     return 0;
 }
 
-void SchemeSelectionChanged(TGCollFigure*, int32_t) {
+void SchemeSelectionChanged(TGCollFigure* d, int32_t index) {
     if (!DrawWin)
         return;
     try {
+        if (const TGBranch* b = d ? d->BranchAt(index) : nullptr; b && b->Number > 0)
+            RouteBranchSelected(b->Number);
         if (SelectedBranchNumber > 0)
             SelectBranchRow(SelectedBranchNumber);
         else if (SelectedNodeNumber > 0)

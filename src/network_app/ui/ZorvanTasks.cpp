@@ -9,6 +9,7 @@
 #include "GScene.h"
 #include "NetworkTables.h"
 #include "SchemeConsistency.h"
+#include "VentFire.h"
 #include "VentNaturalDraft.h"
 #include "VentRun.h"
 #include "VentStability.h"
@@ -21,7 +22,10 @@
 #include "GBranch.h"
 #include "GFigure.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QPainter>
+#include <QPainterPath>
 #include <QFileDialog>
 #include <QProgressBar>
 #include <QTextEdit>
@@ -270,4 +274,203 @@ void ShowReversedBranches() {
     }
     SetResultView(1);
     RedrawScheme();
+}
+
+namespace {
+
+TFireHooks fireHooks() {
+    TFireHooks hooks;
+    hooks.ThermalDialog = [](TAStringGrid& g) {
+        const QFont font =
+            RVForm && RVForm->TablData ? RVForm->TablData->font() : QApplication::font();
+        return ThermalDepressionDialog(g, CalcSettings.UnitsFactor, font, DrawWin);
+    };
+    return hooks;
+}
+
+// The marks of one value per branch position on the scheme, in a colour.
+void markBranches(const std::array<int32_t, kMaxBranches + 1>& values, AColor colour) {
+    if (TGCollFigure* d = doc()) {
+        const QVector<int32_t> marks(values.begin(), values.end());
+        d->MarkBranches(&marks, colour, [](int32_t number) { return BranchPositionOfNumber(number); });
+    }
+}
+
+// The emergency run in the current row with its pages in the data window.
+bool runFireEmergency(TRunEnvironment& env) {
+    QStringList pressure;
+    env.PressureLines = &pressure;
+    QStringList rich = stabilityLines();
+    const bool ok = CalcFireEmergency(env, rich, fireHooks());
+    env.PressureLines = nullptr;
+    showStabilityLines(rich);
+    if (RVForm) {
+        RVForm->ShowPressureText(pressure);
+        RVForm->TablDataExit();
+    }
+    return ok;
+}
+
+void setFireButtonHint() {
+    if (!DrawWin)
+        return;
+    if (QAction* a = DrawWin->Item(QStringLiteral("btnFire")))
+        a->setToolTip(FireButtonHint());
+}
+
+// The fire in branch number, with the fire picture on the scheme.
+bool calcFireMode(int32_t number) {
+    TRunEnvironment env = SchemeRunEnvironment();
+    const bool ok = runFireEmergency(env);
+    const int row = FindBranchRow(number);
+    const int p = BranchPositionOfNumber(number);
+    if (ok && p > 0)
+        SetupFireBranch(NetworkTables().TablData, p, SchemeLogCallback, SpreadMarks);
+    AnalysisViewMode = 3;
+    IncidentBranchNumber = number;
+    LastFireBranchName = row >= 0 ? NetworkTables().TablData.Cells(dcName, row) : QString();
+    FirePlaPosition = -1;
+    if (TGCollFigure* d = doc())
+        if (const TGBranch* b = d->BranchAt(d->IndexOfBranchNumber(number)))
+            FirePlaPosition = b->PlaMark.Value > 0 ? b->PlaMark.Value : -1;
+    ShowResultsOnScheme();
+    RefreshPropertyGrid();
+    markBranches(ReversedBranchMarks, 0xFFFF);
+    SetResultView(1);
+    SetStatusText(QColor(Qt::red), QStringLiteral("Пожар в ветви ") + QString::number(number) +
+                                       QLatin1Char(' ') + LastFireBranchName);
+    return ok;
+}
+
+} // namespace
+
+QString FireButtonHint() {
+    return LastFireBranch >= 0
+               ? QStringLiteral("Расчитать пожар в выработке ") + QString::number(LastFireBranch)
+               : QString();
+}
+
+void RunFireInBranch(int32_t number) {
+    LastFireBranch = number;
+    setFireButtonHint();
+    TUIWaitCursor wait;
+    TRunEnvironment env = SchemeRunEnvironment();
+    AnalysisViewMode = 0;
+    // A branch deleted since its fire has no row and no place in the arrays.
+    if (ensureSchemeChecked(env) && number > 0 && FindBranchRow(number) >= 0) {
+        SelectBranchRow(number);
+        calcFireMode(number);
+    } else {
+        ShowMessageText(QStringLiteral("Укажите ветвь"));
+    }
+    if (DrawWin)
+        DrawWin->SetChecked(QStringLiteral("miQData"), true);
+}
+
+void RunFireInSelectedBranch() {
+    RunFireInBranch(SelectedBranchForTask());
+}
+
+void RepeatFireCalculation() {
+    if (LastFireBranch >= 0)
+        RunFireInBranch(LastFireBranch);
+}
+
+bool RunGasSpreadTime() {
+    CalcSettings.Mode = 'A';
+    TAStringGrid& g = NetworkTables().TablData;
+    // The flows and the spread belong to one fire: that of the "ПЖ" branch.
+    const int row = FindFireRow(g, SchemeLogCallback);
+    if (row < 0)
+        return false;
+    TUIWaitCursor wait;
+    g.SetRow(row);
+    TRunEnvironment env = SchemeRunEnvironment();
+    if (!ensureSchemeChecked(env))
+        return false;
+    runFireEmergency(env);
+    const bool ok = SetupFireBranch(g, -1, SchemeLogCallback, SpreadMarks);
+    ShowResultsOnScheme();
+    RedrawAndRefresh();
+    return ok;
+}
+
+void ShowFireSpread() {
+    markBranches(SpreadMarks, 255);
+    SetResultView(2);
+}
+
+void RunFireStabilitySummary() {
+    // Right after opening a scheme no run has counted its branches yet.
+    if (ArcCount <= 0) {
+        TRunEnvironment first = SchemeRunEnvironment();
+        ZorvanApp_RunAirDistribution(first);
+    }
+    if (ArcCount <= 0) {
+        const QString text = QStringLiteral("Нет ветвей для расчета (BranchsCount = 0).");
+        AddLogLine(text);
+        ShowMessageText(text);
+        return;
+    }
+    TUIWaitCursor wait;
+    const bool byInclination =
+        ShowMsgBoxSafe(FireSummaryQuestion(), GetTitle(), MB::YESNO | MB::ICONQUESTION) == ID::YES;
+    TRunEnvironment env = SchemeRunEnvironment();
+    int32_t branch = SelectedBranchForTask();
+    if (branch <= 0 && BranchCount >= 1)
+        branch = BranchArray[1].Number;
+    ResultList.clear();
+    AnalysisViewMode = 0;
+    if (ensureSchemeChecked(env) && branch > 0 && FindBranchRow(branch) >= 0)
+        runDeviceAnalysis(env, branch, true);
+    else
+        ShowMessageText(QStringLiteral("Укажите ветвь"));
+
+    FireStabilityText.clear();
+    DeviceStabilityText.clear();
+    QStringList pressure;
+    env.PressureLines = &pressure;
+    QStringList rich = stabilityLines();
+    std::unique_ptr<TWaitForm> progress;
+    TFireHooks hooks = fireHooks();
+    hooks.WaitOpen = [&](int steps) {
+        progress = std::make_unique<TWaitForm>(DrawWin);
+        progress->ProgressBar->setRange(0, std::max(steps, 1));
+        progress->show();
+    };
+    hooks.WaitStep = [&] {
+        if (progress) {
+            progress->ProgressBar->setValue(progress->ProgressBar->value() + 1);
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+    };
+    hooks.WaitClose = [&] { progress.reset(); };
+    int lines = 0;
+    QString working, summary;
+    FireStabilitySummary(env, byInclination, rich, hooks, lines, working, summary);
+    StabilityLineCount = lines;
+    DeviceStabilityText = working;
+    FireStabilityText = summary;
+    showStabilityLines(rich);
+    ShowResultsOnScheme();
+    RedrawAndRefresh();
+}
+
+QIcon FireButtonIcon() {
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath flame(QPointF(12, 2));
+    flame.cubicTo(QPointF(15, 8), QPointF(21, 11), QPointF(19, 17));
+    flame.cubicTo(QPointF(18, 21), QPointF(15, 22), QPointF(12, 22));
+    flame.cubicTo(QPointF(8, 22), QPointF(5, 20), QPointF(5, 16));
+    flame.cubicTo(QPointF(5, 11), QPointF(10, 9), QPointF(12, 2));
+    p.setPen(QPen(QColor(170, 30, 0), 1));
+    p.setBrush(QColor(235, 70, 20));
+    p.drawPath(flame);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 200, 40));
+    p.drawEllipse(QPointF(12, 17), 3.5, 4.5);
+    return QIcon(pm);
 }

@@ -3,6 +3,7 @@
 // air-distribution layer over the program's tables and show its results in
 // the data window and on the scheme.
 
+#include <QIcon>
 #include <QString>
 
 #include <functional>
@@ -26,6 +27,29 @@ void RunDeviceFailure();
 void RunDeviceStabilitySummary();
 // "Опрокинутые ветви": the branches the last analysis reversed, marked.
 void ShowReversedBranches();
+
+// "Пожар в выработке": the fire in the selected branch.
+void RunFireInSelectedBranch();
+// The tool button btnFire: the fire in the last fire branch again, when
+// there has been one.
+void RepeatFireCalculation();
+// The fire in branch number: the emergency flows, the reversed branches, the
+// spread of the fire gases and the fire picture at the branch; "Укажите
+// ветвь" when the scheme disagrees with the data or the branch has no row.
+void RunFireInBranch(int32_t number);
+// "Сводный расчет устойчивости при пожарах": the silent device analysis of
+// the selected branch, then a fire in every candidate in turn.
+void RunFireStabilitySummary();
+// "Расчет времени распр. газов": the fire in the one "ПЖ" branch and the
+// spread of its gases; false with the log's message when there is none or
+// more than one.
+bool RunGasSpreadTime();
+// "Распространение пожара": the branches the fire gases reach, in red.
+void ShowFireSpread();
+// A flame, the picture of btnFire.
+QIcon FireButtonIcon();
+// The hint of btnFire for the last fire branch ("" before the first fire).
+QString FireButtonHint();
 
 // The branch the commands work on: the one the scheme window selected, else
 // the selected branch figure; 0 when none.

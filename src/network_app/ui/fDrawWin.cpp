@@ -10,6 +10,7 @@
 #include "CadMainWin.h"
 #include "CadProps.h"
 #include "CadReports.h"
+#include "CadRoutes.h"
 #include "CadSettings.h"
 #include "CadView.h"
 #include "GCanvas.h"
@@ -537,6 +538,7 @@ TDrawWin::TDrawWin(QWidget* parent) : QMainWindow(parent) {
 
     buildMenus();
     buildToolBar();
+    InstallRouteCommands(this, m_ways);
     UpdateCaptions();
 }
 
@@ -646,6 +648,8 @@ void TDrawWin::buildMenus() {
         ->setChecked(true);
     addItem(view, QStringLiteral("miOpVetvi"), QStringLiteral("Опрокинутые ветви"), true,
             [] { ShowReversedBranches(); });
+    addItem(view, QStringLiteral("miFireVetvi"), QStringLiteral("Распространение пожара"), true,
+            [] { ShowFireSpread(); });
     addItem(view, QStringLiteral("miOtrVetvi"), QStringLiteral("Ветви с отрицательным расходом"),
             true, cmdNegativeFlows);
     addItem(view, QStringLiteral("miViewRreg"), QStringLiteral("Ветви с заданным R"), true,
@@ -666,14 +670,19 @@ void TDrawWin::buildMenus() {
     sep(run, "N8");
     addItem(run, QStringLiteral("Zad_TD"), QStringLiteral("Расчет тепловой депрессии выработки"),
             false, [] { RunThermalDepressionOfBranch(); });
+    addItem(run, QStringLiteral("Zad_Pojar"), QStringLiteral("Пожар в выработке"), false,
+            [] { RunFireInSelectedBranch(); });
+    addItem(run, QStringLiteral("Zad_PogUst"),
+            QStringLiteral("Сводный расчет устойчивости при пожарах"), false,
+            [] { RunFireStabilitySummary(); });
     sep(run, "N11");
     addItem(run, QStringLiteral("Zad_ET"), QStringLiteral("Расчет естественной тяги"), false,
             [] { RunNaturalDraftCalculation(); });
     addItem(run, QStringLiteral("Zad_svish"), QStringLiteral("Стрелки: свежая - исходящая"), false,
             [] { ColourArrowsCommand(); });
-    addTopMenu(QStringLiteral("miWays"), QStringLiteral("Маршруты"))
-        ->menuAction()
-        ->setVisible(false);
+    addItem(run, QStringLiteral("N13"), QStringLiteral("Расчет времени распр. газов"), false,
+            [] { RunGasSpreadTime(); });
+    m_ways = addTopMenu(QStringLiteral("miWays"), QStringLiteral("Маршруты"));
     InstallReportsMenu(bar);
     QMenu* tools = addTopMenu(QStringLiteral("miTools"), QStringLiteral("Сервис"));
     addItem(tools, QStringLiteral("MGenDan"), QStringLiteral("Генерация расчетных данных"), false,
@@ -934,6 +943,11 @@ void TDrawWin::buildToolBar() {
     QAction* space = add(QStringLiteral("btnSx3D"), QStyle::SP_ArrowForward, QStringLiteral("3D"),
                          QStringLiteral("3D схема"), nullptr);
     connect(space, &QAction::triggered, this, [this] { ShowSpatial(); });
+    // No hint until a fire has been computed; the fire sets it. Without a
+    // caption, so that no text stands in for the missing hint.
+    QAction* fire = add(QStringLiteral("btnFire"), QStyle::SP_MessageBoxWarning, QString(),
+                        QString(), RepeatFireCalculation);
+    fire->setIcon(FireButtonIcon());
     // The module buttons sit at the right end of the tool bar.
     auto* spacer = new QWidget(ToolBar1);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

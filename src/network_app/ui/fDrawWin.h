@@ -123,6 +123,7 @@ private:
     void onAngleBar(bool xAxis, int value);
 
     QMenu* m_favourites = nullptr;
+    QMenu* m_ways = nullptr;
     QMenu* m_types = nullptr; // mTipV
     QMenu* m_seams = nullptr; // mPl
     bool m_closing = false;

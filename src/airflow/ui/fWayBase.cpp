@@ -1,0 +1,254 @@
+#include "fWayBase.h"
+
+#include "AAbstractSettings.h"
+#include "ASettings.h"
+#include "ASystem.h"
+#include "AUIConstants.h"
+#include "AUIGrid.h"
+#include "NetworkTables.h"
+#include "VentSearchRoads.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TRouteSchemeLink RouteSchemeLink;
+
+int32_t RouteCellNumber(const QString& cell) {
+    static const QRegularExpression leading(QStringLiteral("^\\s*(\\d+)"));
+    const QRegularExpressionMatch m = leading.match(cell);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+QString RouteHeading(bool fire, int32_t branch, const QString& name, int position) {
+    if (fire)
+        return QStringLiteral("Ветвь ") + QString::number(branch) + QStringLiteral("  ") + name +
+               QStringLiteral("             Позиция ПЛА №") + QString::number(position) +
+               QStringLiteral("   Пожар");
+    return QStringLiteral("Позиция ПЛА № ") + QString::number(position);
+}
+
+TRouteForm::TRouteForm(const QString& caption, const QStringList& captions, int routeColumn,
+                       QWidget* parent)
+    : QWidget(parent, Qt::Window), m_routeColumn(routeColumn),
+      m_grid(int(captions.size()), 3, 0, 1) {
+    setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(this);
+    TextMain = new QLabel(this);
+    TextMain->setObjectName(QStringLiteral("TextMain"));
+    QPalette red = TextMain->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    TextMain->setPalette(red);
+    layout->addWidget(TextMain);
+    PageWay = new QTabWidget(this);
+    PageWay->setObjectName(QStringLiteral("PageWay"));
+    layout->addWidget(PageWay, 1);
+
+    auto* routes = new QWidget(PageWay);
+    auto* routesLayout = new QVBoxLayout(routes);
+    routesLayout->setContentsMargins(0, 0, 0, 0);
+    m_grid.SetName(QStringLiteral("InfoWayPeopleGrid"));
+    for (int c = 0; c < captions.size(); ++c)
+        m_grid.SetCells(c, 0, captions[c]);
+    InfoWayPeople = new TAUIStringGrid(&m_grid, routes);
+    InfoWayPeople->setObjectName(QStringLiteral("InfoWayPeople"));
+    routesLayout->addWidget(InfoWayPeople);
+    ComboBox1 = new QComboBox(InfoWayPeople->viewport());
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->hide();
+    connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
+    PageWay->addTab(routes, QStringLiteral("Маршруты"));
+    connect(&m_grid, &TAStringGrid::CurrentChanged, this, [this](int col, int row) {
+        if (ComboBox1->isVisible())
+            ComboBox1Exit();
+        SelectCell(col, row);
+    });
+}
+
+void TRouteForm::AddWeightPage(QWidget* page) {
+    auto* box = new QGroupBox(QStringLiteral("Брать в качестве весов ветви"), page);
+    box->setObjectName(QStringLiteral("TypeWayGraph"));
+    auto* v = new QVBoxLayout(box);
+    TypeWayGraph = new QButtonGroup(box);
+    const QStringList items{QStringLiteral("время проходжения людей по ветви"),
+                            QStringLiteral("длину ветви")};
+    for (int i = 0; i < items.size(); ++i) {
+        auto* b = new QRadioButton(items[i], box);
+        b->setObjectName(QStringLiteral("TypeWayGraph%1").arg(i));
+        TypeWayGraph->addButton(b, i);
+        v->addWidget(b);
+    }
+    TypeWayGraph->button(0)->setChecked(true);
+    page->layout()->addWidget(box);
+}
+
+int TRouteForm::WeightKind() const {
+    return TypeWayGraph && TypeWayGraph->checkedId() == 1 ? wkLength : wkTime;
+}
+
+void TRouteForm::LoadRoutes(int position, const TAStringGrid& table) {
+    const QString key = QString::number(position);
+    m_grid.SetRowCount(1);
+    int rows = 0;
+    for (int r = 0; r < table.RowCount(); ++r) {
+        if (table.Cells(0, r).trimmed() != key)
+            continue;
+        m_grid.SetRowCount(m_grid.RowCount() + 1);
+        for (int c = 0; c < m_grid.ColCount(); ++c)
+            m_grid.SetCells(c, m_grid.RowCount() - 1, table.Cells(c + 1, r));
+        ++rows;
+    }
+    if (rows < m_minRows)
+        m_grid.SetRowCount(std::max(3, m_grid.RowCount()));
+    m_grid.SetFixedRows(1);
+    m_grid.SetCurrent(0, 1);
+}
+
+void TRouteForm::StoreRoutes(TAStringGrid& table) const {
+    const QString key = QString::number(m_position);
+    QList<QStringList> rows;
+    for (int r = 0; r < table.RowCount(); ++r) {
+        const QString p = table.Cells(0, r).trimmed();
+        if (!p.isEmpty() && p != key)
+            rows << table.Rows(r);
+    }
+    for (int r = 1; r < m_grid.RowCount(); ++r) {
+        if (m_grid.Cells(0, r).isEmpty())
+            continue;
+        QStringList row{key};
+        row << m_grid.Rows(r);
+        rows << row;
+    }
+    // The table keeps one empty row at its end, as the tables text leaves it.
+    table.SetRowCount(int(rows.size()) + 1);
+    for (int r = 0; r < rows.size(); ++r)
+        table.SetRows(r, rows[r]);
+    table.SetRows(int(rows.size()), {});
+}
+
+QString TRouteForm::CurrentRouteText() const {
+    return m_grid.Cells(m_routeColumn, m_grid.Row());
+}
+
+void TRouteForm::SetCurrentRouteText(const QString& text) {
+    m_grid.SetCells(m_routeColumn, m_grid.Row(), text);
+}
+
+void TRouteForm::ShowRoute() {
+    ParseRouteText(CurrentRouteText(), RouteBranchList);
+}
+
+bool TRouteForm::ViewRoute() {
+    if (CurrentRouteText().isEmpty())
+        return false;
+    ShowRoute();
+    showMinimized();
+    return true;
+}
+
+void TRouteForm::EditRoute() {
+    if (CurrentRouteText().isEmpty()) {
+        ShowMsgBoxSafe(QStringLiteral("Невозможно редактировать маршрут. Нет маршрута."),
+                       windowTitle(), MB::OK | MB::ICONERROR);
+        return;
+    }
+    ShowRoute();
+    showMinimized();
+    if (RouteSchemeLink.SetToolMode)
+        RouteSchemeLink.SetToolMode(17);
+    ShowMessageText(QStringLiteral("Выберите исключаемую ветвь"));
+}
+
+bool TRouteForm::ClearCells(bool withRowBelow) {
+    const int row = m_grid.Row(), col = m_grid.Col();
+    if (m_grid.Cells(col, row).isEmpty())
+        return true;
+    if (ShowMsgBoxSafe(QStringLiteral("Данные по маршруту будут уничтожены.Продолжить?"),
+                       windowTitle(), MB::YESNO | MB::ICONWARNING) != ID::YES) {
+        activateWindow();
+        return false;
+    }
+    for (int r = row; r <= row + (withRowBelow ? 1 : 0) && r < m_grid.RowCount(); ++r)
+        for (int c = 0; c < m_grid.ColCount(); ++c)
+            m_grid.SetCells(c, r, QString());
+    return true;
+}
+
+void TRouteForm::PutPickedBranch(int32_t number, const QString& name) {
+    m_grid.SetCells(m_grid.Col(), m_grid.Row(), QString::number(number) + QLatin1Char(' ') + name);
+    showNormal();
+    activateWindow();
+    UpdateBuildTool();
+}
+
+void TRouteForm::ShowChoiceList(const QStringList& items) {
+    ComboBox1->clear();
+    ComboBox1->addItems(items);
+    const QString text = m_grid.Cells(m_grid.Col(), m_grid.Row());
+    ComboBox1->setCurrentIndex(text.isEmpty() ? 0 : std::max(0, int(items.indexOf(text))));
+    const QModelIndex index = m_grid.index(m_grid.Row(), m_grid.Col());
+    ComboBox1->setGeometry(InfoWayPeople->visualRect(index).adjusted(1, 1, 2, 2));
+    ComboBox1->show();
+    ComboBox1->setFocus();
+}
+
+void TRouteForm::ComboBox1Change() {
+    m_grid.SetCells(m_grid.Col(), m_grid.Row(), ComboBox1->currentText());
+    ComboBox1->hide();
+    InfoWayPeople->setFocus();
+    UpdateBuildTool();
+}
+
+void TRouteForm::ComboBox1Exit() {
+    m_grid.SetCells(m_grid.Col(), m_grid.Row(), ComboBox1->currentText());
+    UpdateBuildTool();
+    ComboBox1->hide();
+}
+
+bool TRouteForm::CloseHandling() {
+    if (m_changed) {
+        const int answer = ShowMsgBoxSafe(QStringLiteral("Сохранить изменения в файл?"),
+                                          windowTitle(), MB::YESNOCANCEL | MB::ICONQUESTION);
+        // Cancel keeps the window and its routes.
+        if (answer != ID::YES && answer != ID::NO)
+            return false;
+        if (answer == ID::YES && RouteSchemeLink.SaveRoutes)
+            RouteSchemeLink.SaveRoutes();
+        m_changed = false;
+    }
+    SaveWindowSettings();
+    AfterClose();
+    return true;
+}
+
+void TRouteForm::closeEvent(QCloseEvent* event) {
+    if (m_closing || CloseHandling())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void LoadRouteFormSettings(TRouteForm& form, TAbstractSettings* settings, const QString& section) {
+    const int w = Settings_ReadIntegerSafe(settings, section, QStringLiteral("Width"), 730);
+    const int h = Settings_ReadIntegerSafe(settings, section, QStringLiteral("Height"), 480);
+    form.resize(w, h);
+    for (int c = 0; c < form.Grid().ColCount(); ++c)
+        form.Grid().SetColWidths(
+            c, Settings_ReadIntegerSafe(settings, section,
+                                        QStringLiteral("ColWidths") + QString::number(c), 60));
+}
+
+void SaveRouteFormSettings(TRouteForm& form, TAbstractSettings* settings, const QString& section) {
+    for (int c = 0; c < form.Grid().ColCount(); ++c)
+        Settings_WriteIntegerSafe(settings, section,
+                                  QStringLiteral("ColWidths") + QString::number(c),
+                                  form.Grid().ColWidths(c));
+    Settings_WriteIntegerSafe(settings, section, QStringLiteral("Width"), form.width());
+    Settings_WriteIntegerSafe(settings, section, QStringLiteral("Height"), form.height());
+}

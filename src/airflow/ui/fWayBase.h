@@ -1,0 +1,122 @@
+#pragma once
+// What the two route windows share: the heading line, the route grid with its
+// drop-down list, the weight choice, the store into and the load from the
+// document's route table, the close question and the branch picked on the
+// scheme. The scheme window is reached through TRouteSchemeLink, which it
+// installs, so that the ui targets form no cycle.
+
+#include "AStringGrid.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QTabWidget;
+class TAUIStringGrid;
+class TAbstractSettings;
+
+// The scheme window's side of the route windows. Every hook may be unset.
+struct TRouteSchemeLink {
+    // Switches a group of route tools (0..4) in a calculation mode.
+    std::function<void(int group, int mode, bool on)> EnableRouteTools;
+    // The miners' window closed: route lists emptied, route mode 0, redraw.
+    std::function<void()> ResetRouteView;
+    // The rescuers' window closed: every route tool off, then as above.
+    std::function<void(int mode)> CloseRouteView;
+    // "Сохранить маршрут" of the scheme: the document modified, the routes
+    // stored into the route table.
+    std::function<void()> SaveRoutes;
+    // "Показать маршрут" of the scheme: the route list drawn.
+    std::function<void()> ViewRoute;
+    // The scheme's tool mode (17: a clicked branch is excluded from the route).
+    std::function<void(int)> SetToolMode;
+    // The document's modified flag.
+    std::function<void()> SetModified;
+    // The route table of the document (TempTableM, TempTableS).
+    std::function<TAStringGrid*()> MinersTable;
+    std::function<TAStringGrid*()> RescuersTable;
+    // The scheme window, which owns the route windows.
+    QWidget* Owner = nullptr;
+};
+extern TRouteSchemeLink RouteSchemeLink;
+
+// The leading integer of a branch cell ("12 Лава 2" gives 12); 0 when the
+// cell starts with none.
+int32_t RouteCellNumber(const QString& cell);
+
+class TRouteForm : public QWidget {
+    Q_OBJECT
+public:
+    QLabel* TextMain = nullptr;
+    QTabWidget* PageWay = nullptr;
+    TAUIStringGrid* InfoWayPeople = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QButtonGroup* TypeWayGraph = nullptr;
+
+    TAStringGrid& Grid() { return m_grid; }
+    bool Changed() const { return m_changed; }
+    void SetChanged(bool on) { m_changed = on; }
+    int Position() const { return m_position; }
+    void SetPosition(int position) { m_position = position; }
+    // The weight kind: 0 travel time, 1 length.
+    int WeightKind() const;
+
+    // The rows of a position from the table: table columns 1.. into grid
+    // columns 0..; one empty row pair (miners) or row (rescuers) at least.
+    void LoadRoutes(int position, const TAStringGrid& table);
+    // The position's rows of the table replaced by the grid's filled rows.
+    void StoreRoutes(TAStringGrid& table) const;
+    // The route cell of the current row.
+    QString CurrentRouteText() const;
+    void SetCurrentRouteText(const QString& text);
+    // The route of the current row into the route list.
+    void ShowRoute();
+    // The current route shown on the scheme and the window minimized; false
+    // without a route.
+    virtual bool ViewRoute();
+    // Branch exclusion on the scheme for the current route.
+    void EditRoute();
+    // A branch picked on the scheme goes into the current cell as number,
+    // blank and name; the window comes back.
+    void PutPickedBranch(int32_t number, const QString& name);
+    // The close handling of the close box: the question about unsaved routes
+    // (Cancel keeps the window: false), the settings, the route view reset.
+    bool CloseHandling();
+
+    // The list over the current cell, as the cell selection shows it.
+    void ShowChoiceList(const QStringList& items);
+    void ComboBox1Change();
+    void ComboBox1Exit();
+
+protected:
+    TRouteForm(const QString& caption, const QStringList& captions, int routeColumn,
+               QWidget* parent);
+    void closeEvent(QCloseEvent* event) override;
+    virtual void SelectCell(int col, int row) = 0;
+    virtual void SaveWindowSettings() = 0;
+    virtual void AfterClose() = 0;
+    virtual bool ListColumn(int col, int row) const = 0;
+    virtual void UpdateBuildTool() = 0;
+    // A cell the user may clear for a pick: its question and what it empties.
+    bool ClearCells(bool withRowBelow);
+    void AddWeightPage(QWidget* page);
+    // The pair of rows that starts at row 1 after a load: 3 rows (miners) or
+    // 2 (rescuers) at least.
+    int m_minRows = 3;
+    int m_routeColumn = 6;
+    TAStringGrid m_grid;
+    bool m_changed = false;
+    int m_position = -1;
+    bool m_closing = false;
+};
+
+// The settings of a window: grid size and column widths of a section.
+void LoadRouteFormSettings(TRouteForm& form, TAbstractSettings* settings, const QString& section);
+void SaveRouteFormSettings(TRouteForm& form, TAbstractSettings* settings, const QString& section);
+
+// The heading line of a route window: in fire mode the fire branch with its
+// name and position, else the position.
+QString RouteHeading(bool fire, int32_t branch, const QString& name, int position);

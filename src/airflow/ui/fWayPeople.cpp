@@ -1,0 +1,317 @@
+#include "fWayPeople.h"
+
+#include "AIniSettings.h"
+#include "ASystem.h"
+#include "ASystem0.h"
+#include "AUIConstants.h"
+#include "AUIGrid.h"
+#include "AUIWaitCursor.h"
+#include "AUtils.h"
+#include "NetworkArrays.h"
+#include "NetworkTables.h"
+#include "VentFire.h"
+#include "VentInput.h"
+#include "VentRun.h"
+#include "VentSearchRoads.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+QPointer<TFormPeople> FormPeople;
+QString WayPeopleIniPath;
+
+namespace {
+
+const QString kSection = QStringLiteral("WayPeople");
+constexpr int kStartCol = 0, kNodeCol = 1, kKindCol = 2, kTargetCol = 3, kLengthCol = 4,
+              kTimeCol = 5, kRouteCol = 6;
+
+int routeMode() {
+    return AnalysisViewMode;
+}
+bool fireMode() {
+    return AnalysisViewMode == 3;
+}
+void enable(int group, bool on) {
+    if (RouteSchemeLink.EnableRouteTools)
+        RouteSchemeLink.EnableRouteTools(group, routeMode(), on);
+}
+
+// The target kind of a cell: 1 surface node, 2 picked branch, 0 fresh air;
+// -1 for none of them.
+int targetKind(const QString& text) {
+    const int i = int(TFormPeople::TargetKinds().indexOf(text));
+    return i == 0 ? rsSurfaceNode : i == 1 ? rsMinersToBranch : i == 2 ? rsFreshAir : -1;
+}
+
+bool namesBranch(int32_t number) {
+    return number > 0 && BranchPositionOfNumber(number) > 0;
+}
+
+void installWindowHooks() {
+    MinersRouteWindow.WriteMinersRouteResult = WriteMinersRouteResult;
+    MinersRouteWindow.SetCurrentRouteText = [](const QString& text) {
+        if (FormPeople)
+            FormPeople->SetCurrentRouteText(text);
+    };
+    MinersRouteWindow.CurrentRouteText = [] {
+        return FormPeople ? FormPeople->CurrentRouteText() : QString();
+    };
+    MinersRouteWindow.CalcRoutes = CalcMinersRoutes;
+}
+
+} // namespace
+
+QString WayPeopleSettingsFile() {
+    if (!WayPeopleIniPath.isEmpty())
+        return WayPeopleIniPath;
+    return ASystem0::GetProgramDir() + ASystem0::GetProgramName2() + QStringLiteral(".ini");
+}
+
+const QStringList& TFormPeople::TargetKinds() {
+    static const QStringList kinds{QStringLiteral("ближайший узел поверхности"),
+                                   QStringLiteral("выбранный на схеме узел"),
+                                   QStringLiteral("свежая струя")};
+    return kinds;
+}
+
+TFormPeople::TFormPeople(QWidget* parent)
+    : TRouteForm(QStringLiteral("Маршруты вывода горнорабочих"),
+                 {QStringLiteral("Откуда"), QStringLiteral("Узел"), QStringLiteral("Куда"),
+                  QStringLiteral("Ветвь"), QStringLiteral("Длина"),
+                  QStringLiteral("Продолжительность"), QStringLiteral("Маршрут")},
+                 kRouteCol, parent) {
+    setObjectName(QStringLiteral("FormPeople"));
+    m_minRows = 2;
+    auto* settings = new QWidget(PageWay);
+    settings->setLayout(new QVBoxLayout);
+    AddWeightPage(settings);
+    settings->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    PageWay->addTab(settings, QStringLiteral("Настройки"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+bool TFormPeople::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate)
+        FormActivate();
+    return TRouteForm::event(e);
+}
+
+void TFormPeople::FormActivate() {
+    const TAStringGrid& g = NetworkTables().TablData;
+    for (int row = kHeaderRows; row < g.RowCount(); ++row) {
+        const QString text = g.Cells(dcHeight, row).trimmed();
+        const int number = TextToIntDef(g.Cells(dcNumber, row).trimmed(), 0);
+        if (text.isEmpty() || number < 1 || number > kMaxBranches)
+            continue;
+        double h = 0;
+        if (!TryTextToFloat(text, h)) {
+            h = 0;
+            if (LogMessageCallback)
+                LogMessageCallback(QStringLiteral("Высота выработки ветви ") +
+                                       QString::number(number) + QStringLiteral(" не число: \"") +
+                                       text + QStringLiteral("\", принята 0"),
+                                   0x30, 0);
+        }
+        Height[size_t(number)] = h;
+    }
+    ActiveRouteWindow = 1;
+}
+
+bool TFormPeople::ListColumn(int col, int row) const {
+    return col == kKindCol && row >= 1 && row % 2 == 1 && fireMode();
+}
+
+void TFormPeople::UpdateBuildTool() {
+    const int row = m_grid.Row();
+    enable(2, !m_grid.Cells(kStartCol, row).isEmpty() && !m_grid.Cells(kKindCol, row).isEmpty());
+}
+
+void TFormPeople::SelectCell(int col, int row) {
+    if (col != kStartCol && col != kTargetCol) {
+        enable(1, false);
+        UpdateBuildTool();
+    } else {
+        enable(1, row % 2 == 1);
+        enable(0, !m_grid.Cells(kRouteCol, row).isEmpty());
+    }
+    if (ListColumn(col, row))
+        ShowChoiceList(TargetKinds());
+}
+
+bool TFormPeople::ViewRoute() {
+    // The end-node row without a route shows the route of its pair's first row.
+    const int row = m_grid.Row();
+    if (m_grid.Cells(kRouteCol, row).isEmpty() && row >= 2 &&
+        !m_grid.Cells(kRouteCol, row - 1).isEmpty()) {
+        ParseRouteText(m_grid.Cells(kRouteCol, row - 1), RouteBranchList);
+        showMinimized();
+        return true;
+    }
+    return TRouteForm::ViewRoute();
+}
+
+bool TFormPeople::ClearRow() {
+    const int row = m_grid.Row(), col = m_grid.Col();
+    if (row < 1 || col == kNodeCol || col == kKindCol)
+        return false;
+    if (!ClearCells(true))
+        return false;
+    showMinimized();
+    return true;
+}
+
+void TFormPeople::SaveWindowSettings() {
+    TIniSettings ini(WayPeopleSettingsFile());
+    SaveRouteFormSettings(*this, &ini, kSection);
+}
+
+void TFormPeople::AfterClose() {
+    if (RouteSchemeLink.ResetRouteView)
+        RouteSchemeLink.ResetRouteView();
+}
+
+void OpenMinersRoutes(const QString& heading) {
+    installWindowHooks();
+    if (FormPeople) {
+        FormPeople->SetChanged(false);
+        FormPeople->deleteLater();
+        FormPeople = nullptr;
+    }
+    FormPeople = new TFormPeople(RouteSchemeLink.Owner);
+    {
+        TIniSettings ini(WayPeopleSettingsFile());
+        LoadRouteFormSettings(*FormPeople, &ini, kSection);
+    }
+    FormPeople->TextMain->setText(heading);
+    FormPeople->showNormal();
+    FormPeople->raise();
+    FormPeople->activateWindow();
+    // Activation may come later (or not at all without a window system).
+    FormPeople->FormActivate();
+}
+
+void LoadMinersRoutes(int position, const TAStringGrid& table) {
+    if (!FormPeople)
+        return;
+    FormPeople->SetPosition(position);
+    FormPeople->LoadRoutes(position, table);
+}
+
+void StoreMinersRoutes(TAStringGrid& table) {
+    if (FormPeople)
+        FormPeople->StoreRoutes(table);
+}
+
+int CalcMinersRoutes(uint8_t activeWindow, QVector<int32_t>&) {
+    if (!FormPeople)
+        return 0;
+    TAStringGrid& g = FormPeople->Grid();
+    if (g.Row() >= 2 && g.Row() % 2 == 0)
+        g.SetRow(g.Row() - 1);
+    const int row = g.Row();
+    for (int c : {kLengthCol, kTimeCol, kRouteCol})
+        g.SetCells(c, row, QString());
+    const int32_t start = RouteCellNumber(g.Cells(kStartCol, row));
+    const int kind = targetKind(g.Cells(kKindCol, row));
+    const QString targetText = g.Cells(kTargetCol, row);
+    const int32_t target = targetText.isEmpty() ? 0 : RouteCellNumber(targetText);
+    g.SetCells(kNodeCol, row, QStringLiteral("Из начального "));
+    // A start or a target cell that names no branch of the calculation cannot
+    // be searched from.
+    if (!namesBranch(start) || kind < 0 ||
+        ((kind == rsMinersToBranch || !targetText.isEmpty()) && !namesBranch(target))) {
+        ShowMessageText(QStringLiteral("Проверьте правильность заполнения полей"));
+        return 0;
+    }
+    TUIWaitCursor wait;
+    const std::span<const int32_t> smoke(SpreadMarks.data(), SpreadMarks.size());
+    FindRoute(start, 0, kind, target, sfMiners, FormPeople->WeightKind(), kAtmosphereBreathable,
+              kWorkExploration, activeWindow, smoke, ExcludedBranches);
+    if (g.RowCount() <= row + 2)
+        g.SetRowCount(g.RowCount() + 2);
+    g.SetCurrent(kStartCol, row + 1);
+    g.SetCells(kStartCol, row + 1, g.Cells(kStartCol, row));
+    g.SetCells(kNodeCol, row + 1, QStringLiteral("Из конечного "));
+    g.SetCells(kKindCol, row + 1, g.Cells(kKindCol, row));
+    g.SetCells(kTargetCol, row + 1, g.Cells(kTargetCol, row));
+    for (int c : {kLengthCol, kTimeCol, kRouteCol})
+        g.SetCells(c, row + 1, QString());
+    FindRoute(start, 1, kind, target, sfMiners, FormPeople->WeightKind(), kAtmosphereBreathable,
+              kWorkExploration, activeWindow, smoke, ExcludedBranches);
+    const bool found = !g.Cells(kRouteCol, row + 1).isEmpty();
+    if (found)
+        enable(0, true);
+    if (RouteSchemeLink.SetModified)
+        RouteSchemeLink.SetModified();
+    FormPeople->SetChanged(true);
+    if (RouteSchemeLink.ViewRoute)
+        RouteSchemeLink.ViewRoute();
+    return found ? 1 : 0;
+}
+
+void WriteMinersRouteResult(const QVector<int32_t>& branches, int32_t startNode, double length,
+                            double time) {
+    if (!FormPeople)
+        return;
+    TAStringGrid& g = FormPeople->Grid();
+    const int row = g.Row();
+    QStringList numbers;
+    for (int32_t n : branches)
+        numbers << QString::number(n);
+    g.SetCells(kRouteCol, row, numbers.join(QLatin1Char(',')));
+    g.SetCells(kTimeCol, row, QString::number(qint64(std::nearbyint(time))) + QStringLiteral(" мин"));
+    g.SetCells(kLengthCol, row, QString::number(length, 'g', 15) + QStringLiteral(" м"));
+    g.SetCells(kNodeCol, row,
+               g.Cells(kNodeCol, row) + QLatin1Char('(') + QString::number(startNode) +
+                   QLatin1Char(')'));
+}
+
+void ShowMinersRoute() {
+    if (FormPeople)
+        FormPeople->ShowRoute();
+}
+
+bool ViewMinersRoute() {
+    return FormPeople && FormPeople->ViewRoute();
+}
+
+void EditMinersRoute() {
+    if (FormPeople)
+        FormPeople->EditRoute();
+}
+
+bool ClearMinersRouteRow() {
+    return FormPeople && FormPeople->ClearRow();
+}
+
+void RestoreMinersRoutes() {
+    if (!FormPeople)
+        return;
+    FormPeople->showNormal();
+    FormPeople->raise();
+    FormPeople->activateWindow();
+    FormPeople->FormActivate();
+}
+
+bool CloseMinersRoutes(bool force) {
+    if (!FormPeople)
+        return true;
+    if (!force &&
+        ShowMsgBoxSafe(QStringLiteral("Форма маршруты горнорабочих активна и будет закрыта. Закрыть?"),
+                       FormPeople->windowTitle(), MB::YESNO | MB::ICONWARNING) != ID::YES)
+        return false;
+    // The forced close runs the close handling too: the routes are not lost
+    // without a word, and the route mode does not outlive the window.
+    if (!FormPeople->CloseHandling())
+        return false;
+    TFormPeople* form = FormPeople;
+    FormPeople = nullptr;
+    delete form;
+    return true;
+}

@@ -1,0 +1,287 @@
+#include "fWaySaver.h"
+
+#include "ASystem.h"
+#include "AUIConstants.h"
+#include "AUIGrid.h"
+#include "AUIWaitCursor.h"
+#include "AUtils.h"
+#include "NetworkArrays.h"
+#include "NetworkTables.h"
+#include "VentFire.h"
+#include "VentInput.h"
+#include "VentRun.h"
+#include "VentSearchRoads.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QLabel>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+QPointer<TFormSaver> FormSaver;
+TAbstractSettings* WaySaverSettings = nullptr;
+
+namespace {
+
+const QString kSection = QStringLiteral("WaySaver");
+constexpr int kTeamCol = 0, kStartCol = 1, kTargetCol = 2, kLengthCol = 3, kTimeCol = 4,
+              kRouteCol = 5;
+
+bool fireMode() {
+    return AnalysisViewMode == 3;
+}
+void enable(int group, bool on) {
+    if (RouteSchemeLink.EnableRouteTools)
+        RouteSchemeLink.EnableRouteTools(group, AnalysisViewMode, on);
+}
+
+QButtonGroup* radioGroup(QWidget* page, const QString& name, const QString& title,
+                         const QStringList& items, int checked, QGroupBox** boxOut = nullptr) {
+    auto* box = new QGroupBox(title, page);
+    box->setObjectName(name);
+    auto* v = new QVBoxLayout(box);
+    auto* group = new QButtonGroup(box);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* b = new QRadioButton(items[i], box);
+        b->setObjectName(name + QString::number(i));
+        group->addButton(b, i);
+        v->addWidget(b);
+    }
+    group->button(checked)->setChecked(true);
+    page->layout()->addWidget(box);
+    if (boxOut)
+        *boxOut = box;
+    return group;
+}
+
+void installWindowHooks() {
+    RescuerRouteWindow.WriteRescuerRouteResult = WriteRescuerRouteResult;
+    RescuerRouteWindow.SetCurrentRouteText = [](const QString& text) {
+        if (FormSaver)
+            FormSaver->SetCurrentRouteText(text);
+    };
+    RescuerRouteWindow.CurrentRouteText = [] {
+        return FormSaver ? FormSaver->CurrentRouteText() : QString();
+    };
+    RescuerRouteWindow.CalcRoutes = [](uint8_t active, QVector<int32_t>& list) {
+        return CalcRescuerRoutes(active, list) ? 1 : 0;
+    };
+}
+
+} // namespace
+
+TFormSaver::TFormSaver(QWidget* parent)
+    : TRouteForm(QStringLiteral("Маршруты движения горноспасателей"),
+                 {QStringLiteral("Отделение"), QStringLiteral("Откуда"), QStringLiteral("Куда"),
+                  QStringLiteral("Длина"), QStringLiteral("Продолжительность"),
+                  QStringLiteral("Маршрут")},
+                 kRouteCol, parent) {
+    setObjectName(QStringLiteral("FormSaver"));
+    m_minRows = 1;
+    auto* page = new QWidget(PageWay);
+    page->setLayout(new QVBoxLayout);
+    RGAtmosohera = radioGroup(page, QStringLiteral("RGAtmosohera"), QStringLiteral(" Атмосфера "),
+                              {QStringLiteral("непригодная для дыхания"),
+                               QStringLiteral("пригодная для дыхания")},
+                              1);
+    RGWork = radioGroup(page, QStringLiteral("RGWork"), QStringLiteral(" Работы "),
+                        {QStringLiteral("разведка"), QStringLiteral("ликвидация аварии"),
+                         QStringLiteral("транспортировка пострадавшего")},
+                        0, &RGWorkBox);
+    AddWeightPage(page);
+    page->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    PageWay->addTab(page, QStringLiteral("Параметры"));
+    connect(RGAtmosohera, &QButtonGroup::idClicked, this, [this] { RGAtmosoheraClick(); });
+}
+
+int TFormSaver::AtmosphereCode() const {
+    return RGAtmosohera->checkedId() == 0 ? kAtmosphereUnbreathable : kAtmosphereBreathable;
+}
+
+int TFormSaver::WorkCode() const {
+    switch (RGWork->checkedId()) {
+    case 1:
+        return kWorkAccidentLiquidation;
+    case 2:
+        return kWorkTransportCasualty;
+    default:
+        return kWorkExploration;
+    }
+}
+
+void TFormSaver::RGAtmosoheraClick() {
+    // The work is still passed on; only its choice is locked.
+    RGWorkBox->setEnabled(RGAtmosohera->checkedId() != 0);
+}
+
+bool TFormSaver::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate)
+        FormActivate();
+    return TRouteForm::event(e);
+}
+
+void TFormSaver::FormActivate() {
+    const TAStringGrid& g = NetworkTables().TablData;
+    for (int row = g.FixedRows(); row < g.RowCount(); ++row) {
+        const int number = TextToIntDef(g.Cells(dcNumber, row).trimmed(), 0);
+        if (number < 1 || number > kMaxBranches)
+            continue;
+        Height[size_t(number)] = TextToFloatDef(g.Cells(dcHeight, row), 0.0);
+    }
+    ActiveRouteWindow = 2;
+}
+
+bool TFormSaver::ListColumn(int col, int row) const {
+    return col == kTeamCol && row >= 1 && fireMode();
+}
+
+void TFormSaver::UpdateBuildTool() {
+    const int row = m_grid.Row();
+    enable(2, !m_grid.Cells(kTeamCol, row).isEmpty() && !m_grid.Cells(kStartCol, row).isEmpty() &&
+                  !m_grid.Cells(kTargetCol, row).isEmpty());
+}
+
+void TFormSaver::SelectCell(int col, int row) {
+    if (col == kStartCol || col == kTargetCol) {
+        enable(1, true);
+        enable(0, !m_grid.Cells(kRouteCol, row).isEmpty());
+    } else {
+        enable(1, false);
+    }
+    UpdateBuildTool();
+    if (ListColumn(col, row))
+        ShowChoiceList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                        QStringLiteral("4"), QStringLiteral("5")});
+}
+
+bool TFormSaver::ClearRouteRow() {
+    const int row = m_grid.Row(), col = m_grid.Col();
+    if (row < 1 || (col != kStartCol && col != kTargetCol))
+        return false;
+    return ClearCells(false);
+}
+
+void TFormSaver::SaveWindowSettings() {
+    SaveRouteFormSettings(*this, WaySaverSettings, kSection);
+}
+
+void TFormSaver::AfterClose() {
+    if (RouteSchemeLink.CloseRouteView)
+        RouteSchemeLink.CloseRouteView(AnalysisViewMode);
+}
+
+void OpenRescuerRoutes(const QString& heading, int position, const TAStringGrid& table, bool load) {
+    installWindowHooks();
+    if (!FormSaver) {
+        FormSaver = new TFormSaver(RouteSchemeLink.Owner);
+        LoadRouteFormSettings(*FormSaver, WaySaverSettings, kSection);
+    }
+    FormSaver->show();
+    // Activation may come later (or not at all without a window system).
+    FormSaver->FormActivate();
+    if (!load)
+        return;
+    LoadRescuerRoutes(position, table);
+    FormSaver->TextMain->setText(heading);
+    FormSaver->showNormal();
+    FormSaver->raise();
+    FormSaver->activateWindow();
+}
+
+void LoadRescuerRoutes(int position, const TAStringGrid& table) {
+    if (!FormSaver)
+        return;
+    FormSaver->SetPosition(position);
+    FormSaver->LoadRoutes(position, table);
+}
+
+void StoreRescuerRoutes(TAStringGrid& table) {
+    if (FormSaver)
+        FormSaver->StoreRoutes(table);
+}
+
+bool CalcRescuerRoutes(uint8_t activeWindow, QVector<int32_t>&) {
+    if (!FormSaver)
+        return false;
+    TAStringGrid& g = FormSaver->Grid();
+    const int row = g.Row();
+    const int32_t start = RouteCellNumber(g.Cells(kStartCol, row));
+    const int32_t target = RouteCellNumber(g.Cells(kTargetCol, row));
+    // A cell that names no branch of the calculation cannot be searched from.
+    if (start <= 0 || target <= 0 || BranchPositionOfNumber(start) < 1 ||
+        BranchPositionOfNumber(target) < 1) {
+        ShowMsgBoxSafe(QStringLiteral("Проверьте правильность заполнения полей"),
+                       FormSaver->windowTitle(), MB::OK | MB::ICONERROR);
+        return false;
+    }
+    // A search that finds nothing leaves no length and time of an earlier route.
+    for (int c : {kLengthCol, kTimeCol, kRouteCol})
+        g.SetCells(c, row, QString());
+    TUIWaitCursor wait;
+    const std::span<const int32_t> smoke(SpreadMarks.data(), SpreadMarks.size());
+    FindRoute(start, 1, rsRescuerToBranch, target, sfRescuers, FormSaver->WeightKind(),
+              FormSaver->AtmosphereCode(), FormSaver->WorkCode(), activeWindow, smoke,
+              ExcludedBranches);
+    FormSaver->SetChanged(true);
+    if (RouteSchemeLink.SetModified)
+        RouteSchemeLink.SetModified();
+    return !g.Cells(kRouteCol, row).isEmpty();
+}
+
+void WriteRescuerRouteResult(const QVector<int32_t>& branches, double length, double time) {
+    if (!FormSaver)
+        return;
+    TAStringGrid& g = FormSaver->Grid();
+    const int row = g.Row();
+    QStringList numbers;
+    for (int32_t n : branches)
+        numbers << QString::number(n);
+    g.SetCells(kRouteCol, row, numbers.join(QLatin1Char(',')));
+    g.SetCells(kTimeCol, row, QString::number(qint64(std::nearbyint(time))) + QStringLiteral(" мин"));
+    g.SetCells(kLengthCol, row, QString::number(length, 'g', 15) + QStringLiteral(" м"));
+}
+
+void ShowRescuerRoute() {
+    if (FormSaver)
+        FormSaver->ShowRoute();
+}
+
+bool ViewRescuerRoute() {
+    return FormSaver && FormSaver->ViewRoute();
+}
+
+void EditRescuerRoute() {
+    if (FormSaver)
+        FormSaver->EditRoute();
+}
+
+bool BeginRescuerStartChoice() {
+    if (!FormSaver || !FormSaver->ClearRouteRow())
+        return false;
+    FormSaver->showMinimized();
+    return true;
+}
+
+void RestoreRescuerRoutes() {
+    if (!FormSaver)
+        return;
+    FormSaver->showNormal();
+    FormSaver->activateWindow();
+    FormSaver->FormActivate();
+}
+
+bool CloseRescuerRoutes(bool force) {
+    if (!FormSaver)
+        return true;
+    if (!force &&
+        ShowMsgBoxSafe(QStringLiteral("Форма маршруты ВГСЧ активна и будет закрыта. Закрыть?"),
+                       FormSaver->windowTitle(), MB::YESNO | MB::ICONWARNING) != ID::YES)
+        return false;
+    if (!FormSaver->CloseHandling())
+        return false;
+    FormSaver->hide();
+    return true;
+}

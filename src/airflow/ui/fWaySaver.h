@@ -1,0 +1,54 @@
+#pragma once
+// "Маршруты движения горноспасателей": the routes of the mine-rescue teams
+// for one emergency-plan position, one row per team assignment from a start
+// branch to a target branch, on the rescue-team speed tables chosen by the
+// atmosphere and the kind of work.
+
+#include "fWayBase.h"
+
+#include <QPointer>
+#include <QVector>
+
+class QGroupBox;
+
+class TFormSaver : public TRouteForm {
+    Q_OBJECT
+public:
+    explicit TFormSaver(QWidget* parent = nullptr);
+
+    QButtonGroup* RGAtmosohera = nullptr;
+    QButtonGroup* RGWork = nullptr;
+    QGroupBox* RGWorkBox = nullptr;
+
+    // Codes of the route search: atmosphere 6 unbreathable, 1 breathable;
+    // work 0 exploration, 5 accident liquidation, 3 transport of a casualty.
+    int AtmosphereCode() const;
+    int WorkCode() const;
+    void RGAtmosoheraClick();
+    void FormActivate();
+    bool ClearRouteRow();
+
+protected:
+    void SelectCell(int col, int row) override;
+    void SaveWindowSettings() override;
+    void AfterClose() override;
+    bool ListColumn(int col, int row) const override;
+    void UpdateBuildTool() override;
+    bool event(QEvent* e) override;
+};
+
+extern QPointer<TFormSaver> FormSaver;
+// The settings store of the section "WaySaver" (the scheme window's).
+extern TAbstractSettings* WaySaverSettings;
+
+void OpenRescuerRoutes(const QString& heading, int position, const TAStringGrid& table, bool load);
+void LoadRescuerRoutes(int position, const TAStringGrid& table);
+void StoreRescuerRoutes(TAStringGrid& table);
+bool CalcRescuerRoutes(uint8_t activeWindow, QVector<int32_t>& routeList);
+void ShowRescuerRoute();
+bool ViewRescuerRoute();
+void EditRescuerRoute();
+bool BeginRescuerStartChoice();
+void RestoreRescuerRoutes();
+bool CloseRescuerRoutes(bool force);
+void WriteRescuerRouteResult(const QVector<int32_t>& branches, double length, double time);

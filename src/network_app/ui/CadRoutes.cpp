@@ -1,0 +1,360 @@
+#include "CadRoutes.h"
+
+#include "ASystem.h"
+#include "AUIConstants.h"
+#include "CadData.h"
+#include "CadLog.h"
+#include "CadMainWin.h"
+#include "GBranch.h"
+#include "GCollFigure.h"
+#include "GFigure.h"
+#include "GScene.h"
+#include "NetworkTables.h"
+#include "SchemeConsistency.h"
+#include "VentFire.h"
+#include "VentRun.h"
+#include "VentSearchRoads.h"
+#include "fData.h"
+#include "fDrawWin.h"
+#include "fWayPeople.h"
+#include "fWaySaver.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QStyle>
+#include <QToolBar>
+
+bool RouteBranchPickPending = false;
+int RouteToolMode = 0;
+
+namespace {
+
+struct TToolDef {
+    const char* Name;
+    const char* Hint;
+};
+const TToolDef kTools[] = {
+    {"ToolChoose", "Выбрать ветвь на схеме"},
+    {"ToolList", "Выбрать ветвь из списка"},
+    {"ToolCreate", "Построить маршрут"},
+    {"ToolView", "Показать маршрут"},
+    {"ToolEdit", "Редактировать маршрут"},
+    {"ToolSave", "Сохранить маршрут"},
+    {"ToolTrash", "Очистить список исключенных ветвей"},
+    {"ToolWayOpen", "Перейти к форме 'Маршруты'"},
+    {"ToolWayClose", "Закрыть форму 'Маршруты'"},
+};
+
+TGCollFigure* doc() {
+    return Scene ? Scene->Document.get() : nullptr;
+}
+
+QAction* tool(const char* name) {
+    return DrawWin ? DrawWin->Item(QString::fromLatin1(name)) : nullptr;
+}
+
+void setTools(std::initializer_list<const char*> names, bool on) {
+    for (const char* n : names)
+        if (QAction* a = tool(n))
+            a->setEnabled(on);
+}
+
+TAStringGrid& minersTable() {
+    return NetworkTables().TempTableM;
+}
+TAStringGrid& rescuersTable() {
+    return NetworkTables().TempTableS;
+}
+
+void redraw() {
+    RedrawScheme();
+}
+
+// "Показать маршрут": the shown route drawn in green.
+void viewRoute() {
+    RouteShown = 1;
+    bool shown = false;
+    if (RouteMode == 1) {
+        shown = ViewMinersRoute();
+        if (!shown)
+            ShowMessageText(QStringLiteral("Не построен маршрут"));
+    } else if (RouteMode == 2) {
+        shown = ViewRescuerRoute();
+    } else {
+        ShowMessageText(QStringLiteral("Не построен маршрут"));
+    }
+    if (shown) {
+        RouteBranches = RouteBranchList;
+        redraw();
+    }
+}
+
+void saveRoutes() {
+    SchemeModified = true;
+    if (RouteMode == 1)
+        StoreMinersRoutes(minersTable());
+    else if (RouteMode == 2)
+        StoreRescuerRoutes(rescuersTable());
+}
+
+void chooseOnScheme() {
+    const bool ok = RouteMode == 1 ? ClearMinersRouteRow()
+                    : RouteMode == 2 ? BeginRescuerStartChoice()
+                                     : false;
+    if (!ok || !DrawWin)
+        return;
+    // The scheme's selection tool picks; the next branch selected goes into
+    // the window's cell.
+    RouteBranchPickPending = true;
+    DrawWin->showNormal();
+    DrawWin->activateWindow();
+}
+
+void buildRoute() {
+    if (RouteMode == 1) {
+        BuildMinersRoute();
+    } else if (RouteMode == 2) {
+        if (BuildRescuerRoute()) {
+            setTools({"ToolView", "ToolEdit", "ToolSave"}, true);
+            if (ViewRescuerRoute()) {
+                RouteBranches = RouteBranchList;
+                RouteShown = 1;
+                redraw();
+            }
+        }
+    }
+}
+
+void installLinks() {
+    RouteSchemeLink.EnableRouteTools = EnableRouteTools;
+    RouteSchemeLink.ResetRouteView = ResetRouteView;
+    RouteSchemeLink.CloseRouteView = CloseRouteView;
+    RouteSchemeLink.SaveRoutes = saveRoutes;
+    RouteSchemeLink.ViewRoute = viewRoute;
+    RouteSchemeLink.SetModified = [] { SchemeModified = true; };
+    RouteSchemeLink.SetToolMode = [](int mode) { RouteToolMode = mode; };
+    RouteSchemeLink.MinersTable = [] { return &minersTable(); };
+    RouteSchemeLink.RescuersTable = [] { return &rescuersTable(); };
+    WaySaverSettings = SchemeRegistry;
+    RouteSchemeLink.Owner = DrawWin;
+    if (!RouteSchemeHooks.MarkBranches)
+        RouteSchemeHooks.MarkBranches = [](const QVector<int32_t>& values, int colour) {
+            if (TGCollFigure* d = doc())
+                d->MarkBranches(&values, AColor(colour),
+                                [](int32_t number) { return FindBranchIndex(number); });
+        };
+    if (!RouteSchemeHooks.SetResultView)
+        RouteSchemeHooks.SetResultView = SetResultView;
+}
+
+// The position of a figure; -1 for no branch.
+int positionOf(int figureIndex, bool& isBranch) {
+    TGCollFigure* d = doc();
+    const TGBranch* b = d ? d->BranchAt(figureIndex) : nullptr;
+    isBranch = b != nullptr;
+    return b ? b->PlaMark.Value : -1;
+}
+
+bool routesExist(const TAStringGrid& table, int position) {
+    const QString key = QString::number(position);
+    for (int r = 0; r < table.RowCount(); ++r)
+        if (table.Cells(0, r).trimmed() == key)
+            return true;
+    return false;
+}
+
+// Steps 2 and 3 of opening a route window: the figure needs a position, and
+// outside fire mode stored routes; false after the message.
+bool routesMayOpen(int figureIndex, const TAStringGrid& table, int& position) {
+    bool isBranch = false;
+    position = positionOf(figureIndex, isBranch);
+    const bool fire = AnalysisViewMode == 3;
+    if (!isBranch || (position <= 0 && !fire)) {
+        ShowMsgBoxSafe(QStringLiteral("Для выбранного объекта отсутствует позиция ПЛА"), GetTitle(),
+                       MB::OK | MB::ICONERROR);
+        return false;
+    }
+    if (!fire && !routesExist(table, position)) {
+        ShowMsgBoxSafe(QStringLiteral("Для позиции ПЛА № ") + QString::number(position) +
+                           QStringLiteral(" маршруты не сформированы. Построение маршрутов "
+                                          "осуществляется только в режиме \"Пожар\""),
+                       GetTitle(), MB::OK | MB::ICONERROR);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void InstallRouteCommands(TDrawWin* win, QMenu* ways) {
+    installLinks();
+    RouteSchemeLink.Owner = win;
+    ways->menuAction()->setVisible(true);
+    QAction* worker = ways->addAction(QStringLiteral("Маршруты вывода горнорабочих"));
+    worker->setObjectName(QStringLiteral("WayWorker"));
+    QObject::connect(worker, &QAction::triggered, win,
+                     [] { OpenMinersRoutesForBranch(GetSelectedFigureIndex()); });
+    QAction* rescuers = ways->addAction(QStringLiteral("Маршруты движения ВГСЧ"));
+    rescuers->setObjectName(QStringLiteral("WayVGSH"));
+    QObject::connect(rescuers, &QAction::triggered, win,
+                     [] { OpenRescuerRoutesForBranch(GetSelectedFigureIndex()); });
+
+    QToolBar* bar = win->ToolBarWay;
+    QAction* first = bar->actions().value(0);
+    const QStyle::StandardPixmap icons[] = {
+        QStyle::SP_ArrowUp,          QStyle::SP_FileDialogListView, QStyle::SP_MediaPlay,
+        QStyle::SP_FileDialogContentsView, QStyle::SP_FileDialogDetailedView,
+        QStyle::SP_DialogSaveButton, QStyle::SP_TrashIcon,          QStyle::SP_TitleBarNormalButton,
+        QStyle::SP_TitleBarCloseButton};
+    for (size_t k = 0; k < std::size(kTools); ++k) {
+        auto* a = new QAction(win->style()->standardIcon(icons[k]), QString(), bar);
+        a->setObjectName(QString::fromLatin1(kTools[k].Name));
+        a->setToolTip(QString::fromUtf8(kTools[k].Hint));
+        a->setEnabled(false);
+        bar->insertAction(first, a);
+    }
+    bar->insertSeparator(first);
+    QObject::connect(tool("ToolChoose"), &QAction::triggered, win, [] { chooseOnScheme(); });
+    // "Выбрать ветвь из списка" needs the branch picker of the data window,
+    // which is not built yet: the button stays without an action.
+    QObject::connect(tool("ToolCreate"), &QAction::triggered, win, [] { buildRoute(); });
+    QObject::connect(tool("ToolView"), &QAction::triggered, win, [] { viewRoute(); });
+    QObject::connect(tool("ToolEdit"), &QAction::triggered, win, [] {
+        if (RouteMode == 1)
+            EditMinersRoute();
+        else if (RouteMode == 2)
+            EditRescuerRoute();
+    });
+    QObject::connect(tool("ToolSave"), &QAction::triggered, win, [] { saveRoutes(); });
+    QObject::connect(tool("ToolTrash"), &QAction::triggered, win, [] { ExcludedBranches.clear(); });
+    QObject::connect(tool("ToolWayOpen"), &QAction::triggered, win, [] {
+        if (TGCollFigure* d = doc())
+            d->ShowPlaPositions = DrawWin && DrawWin->Checked(QStringLiteral("MsxPLA")) ? 1 : 0;
+        redraw();
+        if (RouteMode == 1)
+            RestoreMinersRoutes();
+        else if (RouteMode == 2)
+            RestoreRescuerRoutes();
+    });
+    QObject::connect(tool("ToolWayClose"), &QAction::triggered, win, [] {
+        RouteBranchList.clear();
+        if (RouteMode == 1)
+            CloseMinersRoutes(true);
+        else if (RouteMode == 2)
+            CloseRescuerRoutes(true);
+    });
+}
+
+void EnableRouteTools(int group, int mode, bool on) {
+    const bool fire = mode == 3;
+    switch (group) {
+    case 0:
+        if (fire)
+            setTools({"ToolView", "ToolEdit", "ToolSave"}, on);
+        break;
+    case 1:
+        if (fire)
+            setTools({"ToolChoose", "ToolList"}, on);
+        break;
+    case 2:
+        if (fire)
+            setTools({"ToolCreate"}, on);
+        break;
+    case 3:
+        for (const TToolDef& t : kTools)
+            setTools({t.Name}, on);
+        break;
+    case 4:
+        setTools({"ToolTrash", "ToolView", "ToolWayOpen", "ToolWayClose"}, on);
+        break;
+    default:
+        break;
+    }
+}
+
+void ResetRouteView() {
+    RouteBranchList.clear();
+    ExcludedBranches.clear();
+    RouteBranches.clear();
+    RouteMode = 0;
+    ActiveRouteWindow = 0;
+    RouteBranchPickPending = false;
+    RouteToolMode = 0;
+    if (DrawWin)
+        DrawWin->SetChecked(QStringLiteral("MsxPLA"), true);
+    if (TGCollFigure* d = doc())
+        d->ShowPlaPositions = 1;
+    RouteShown = 0;
+    redraw();
+}
+
+void CloseRouteView(int mode) {
+    EnableRouteTools(3, mode, false);
+    ResetRouteView();
+}
+
+void OpenMinersRoutesForBranch(int figureIndex) {
+    if (RouteMode == 2 && !CloseRescuerRoutes(false))
+        return;
+    int position = -1;
+    if (!routesMayOpen(figureIndex, minersTable(), position))
+        return;
+    const bool fire = AnalysisViewMode == 3;
+    RouteMode = 1;
+    OpenMinersRoutes(RouteHeading(fire, LastFireBranch, LastFireBranchName,
+                                  fire ? FirePlaPosition : position));
+    EnableRouteTools(3, AnalysisViewMode, false);
+    if (fire) {
+        setTools({"ToolChoose", "ToolList", "ToolTrash", "ToolWayOpen", "ToolWayClose"}, true);
+        LoadMinersRoutes(FirePlaPosition, minersTable());
+    } else {
+        LoadMinersRoutes(position, minersTable());
+        setTools({"ToolChoose", "ToolEdit", "ToolCreate", "ToolList", "ToolSave", "ToolTrash"},
+                 false);
+        setTools({"ToolView", "ToolWayOpen", "ToolWayClose"}, true);
+    }
+}
+
+void OpenRescuerRoutesForBranch(int figureIndex) {
+    if (RouteMode == 1 && !CloseMinersRoutes(false))
+        return;
+    int position = -1;
+    if (!routesMayOpen(figureIndex, rescuersTable(), position))
+        return;
+    const bool fire = AnalysisViewMode == 3;
+    RouteMode = 2;
+    WaySaverSettings = SchemeRegistry;
+    OpenRescuerRoutes(RouteHeading(fire, LastFireBranch, LastFireBranchName,
+                                   fire ? FirePlaPosition : position),
+                      fire ? FirePlaPosition : position, rescuersTable(), true);
+    EnableRouteTools(4, AnalysisViewMode, true);
+}
+
+void ExcludeRouteBranch(int32_t number) {
+    if (number <= 0 || RouteMode == 0)
+        return;
+    AddExcludedBranch(number);
+    buildRoute();
+}
+
+void RouteBranchSelected(int32_t number) {
+    if (number <= 0 || DeliverPickedRouteBranch(number))
+        return;
+    if (RouteToolMode == 17)
+        ExcludeRouteBranch(number);
+}
+
+bool DeliverPickedRouteBranch(int32_t number) {
+    if (!RouteBranchPickPending || number <= 0)
+        return false;
+    RouteBranchPickPending = false;
+    const int row = FindBranchRow(number);
+    const QString name = row >= 0 ? NetworkTables().TablData.Cells(dcName, row) : QString();
+    if (RouteMode == 1 && FormPeople)
+        FormPeople->PutPickedBranch(number, name);
+    else if (RouteMode == 2 && FormSaver)
+        FormSaver->PutPickedBranch(number, name);
+    else
+        return false;
+    return true;
+}

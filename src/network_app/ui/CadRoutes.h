@@ -1,0 +1,43 @@
+#pragma once
+// The route commands of the scheme window: the menu Маршруты, the route tool
+// bar ToolBarWay, the exclusion of a clicked branch (tool 17) and the branch
+// picked on the scheme for a route window.
+
+#include <cstdint>
+
+class TDrawWin;
+class QMenu;
+
+// The menu items and the nine tool buttons, disabled; the links of the
+// route windows and of the route search to this window.
+void InstallRouteCommands(TDrawWin* win, QMenu* ways);
+
+// group 0: view, edit, save; 1: the two branch choices; 2: build; 3: all
+// nine; 4: trash, view, open, close. Groups 0 to 2 only in fire mode (3).
+void EnableRouteTools(int group, int mode, bool on);
+// Route lists emptied, route mode 0, the emergency-plan positions shown, the
+// route hidden, redraw.
+void ResetRouteView();
+// Every route tool off, then ResetRouteView.
+void CloseRouteView(int mode);
+// "Маршруты вывода горнорабочих" / "Маршруты движения ВГСЧ" on a figure.
+void OpenMinersRoutesForBranch(int figureIndex);
+void OpenRescuerRoutesForBranch(int figureIndex);
+
+// Tool 17: the branch clicked on the scheme is excluded from the routes and
+// the route of the active route window is built again. The mouse handling of
+// the scheme calls it with the clicked branch's number.
+void ExcludeRouteBranch(int32_t number);
+
+// The tool mode a route window asked for: 17 while branches are excluded
+// from the route. The scheme's mouse handling takes it over as its tool.
+extern int RouteToolMode;
+// A branch selected on the scheme: it goes to a pending pick, else, in tool
+// 17, it is excluded from the route.
+void RouteBranchSelected(int32_t number);
+
+// A branch pick for a route window is pending ("Выбрать ветвь на схеме").
+extern bool RouteBranchPickPending;
+// The branch selected on the scheme while a pick is pending goes into the
+// active route window's current cell; true when it was taken.
+bool DeliverPickedRouteBranch(int32_t number);

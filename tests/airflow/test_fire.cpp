@@ -1,0 +1,483 @@
+// A fire in one branch: its emergency flows against an independent solve,
+// the critical depression, the report texts, and the summary of a fire in
+// every candidate branch.
+
+#include "AirflowTestNet.h"
+#include "AUtils.h"
+#include "VentFire.h"
+#include "VentStability.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace airflow_test;
+
+namespace {
+
+const QString OZ = QStringLiteral("ОЗ");
+const QString AU = QStringLiteral("АУ");
+const QString UP = QStringLiteral("УП");
+const QString PJ = QStringLiteral("ПЖ");
+
+// A constant pressure of 100 feeds an intake, a face (branch 2) in parallel
+// with a door (branch 3, set resistance 100 in column 8) and a return. The
+// face may be drawn against its air.
+TNet FaceAndDoor(bool faceReversed, const QString& faceType = OZ) {
+    return {{{1, 1, 2, {}, 0.02},
+             faceReversed ? TBranchRow{2, 3, 2, faceType, 0.5, 12}
+                          : TBranchRow{2, 2, 3, faceType, 0.5, 12},
+             {3, 2, 3, AU, 0.01, 0, 0, 0, 100},
+             {4, 3, 5, {}, 0.03},
+             {5, 5, 4, QStringLiteral("ЕТ"), 0, 0, 100}},
+            {},
+            {1, 4}};
+}
+
+class FireFixture : public ::testing::Test {
+protected:
+    void Prepare(const TNet& net) {
+        CalcSettings = TCalcSettings();
+        CalcSettings.Precision = 2;
+        DocumentKind = 3;
+        SurfaceNodeText.clear();
+        MessageCallback = [this](const QString& text) { messages << text; };
+        env.Tables = &t;
+        env.DrawingNodes = Load(t, net);
+        env.Log = [this](const QString& text, int, int) { log << text; };
+        env.PressureLines = &pressure;
+        for (int r = kHeaderRows; r < t.TablData.RowCount(); ++r) {
+            t.TablData.SetCells(dcLength, r, QStringLiteral("300"));
+            t.TablData.SetCells(dcSection, r, QStringLiteral("10"));
+        }
+        hooks.Message = [this](const QString& text) { messages << text; };
+        // The face is level: the dialog gives the depression held by the test.
+        hooks.ThermalDialog = [this](TAStringGrid& g) {
+            ++dialogs;
+            g.SetCells(dcNaturalDraught, g.Row(), Num(heldDepression));
+            return true;
+        };
+    }
+    void TearDown() override { MessageCallback = nullptr; }
+    int RowOfBranch(int number) const {
+        for (int r = kHeaderRows; r < t.TablData.RowCount(); ++r)
+            if (t.TablData.Cells(dcNumber, r) == QString::number(number))
+                return r;
+        return -1;
+    }
+    QStringList Types() const {
+        QStringList types;
+        for (int r = 0; r < t.TablData.RowCount(); ++r)
+            types << t.TablData.Cells(dcType, r);
+        return types;
+    }
+    bool Fire(int branch, double hT) {
+        heldDepression = hT;
+        t.TablData.SetRow(RowOfBranch(branch));
+        return FireStabilityAnalysis(env, report, rich, CalcSettings.UnitsFactor, hooks, last,
+                                     lines, fireBranch, excel);
+    }
+    // The check solver on the fire input with the extra branch a source of hT.
+    TCheckResult CheckFire(int branch, double hT) {
+        const int row = RowOfBranch(branch);
+        const QString type = t.TablData.Cells(dcType, row);
+        t.TablData.SetCells(dcType, row, PJ);
+        int32_t arcs = 0;
+        EXPECT_TRUE(BuildSolverInput(t, env.DrawingNodes, imFire, {}, arcs));
+        t.TablData.SetCells(dcType, row, type);
+        TBranchDataRec& f = BranchArray[BranchCount];
+        f.HasCharacteristic = 1;
+        f.FanA = f.FanB = 0;
+        f.FanC = hT;
+        f.Resistance = 0;
+        const TCheckResult c = TCheckSolver().Solve();
+        EXPECT_TRUE(c.Converged);
+        return c;
+    }
+    // The pressure across the branch from its start to its end node with its
+    // flow held at q (0: the branch closed), by the check solver.
+    double HeldDrop(int branch, double q) {
+        int32_t arcs = 0;
+        EXPECT_TRUE(BuildSolverInput(t, env.DrawingNodes, imNatural, {}, arcs));
+        const int p = BranchPositionOfNumber(branch);
+        FlowLowerBound[p] = FlowUpperBound[p] = q;
+        const TCheckResult c = TCheckSolver().Solve();
+        EXPECT_TRUE(c.Converged);
+        const TBranchDataRec& b = BranchArray[p];
+        return c.Pressure[b.StartNode] - c.Pressure[b.EndNode];
+    }
+
+    TNetworkTables t;
+    TRunEnvironment env;
+    TFireHooks hooks;
+    QStringList log, pressure, messages, report, rich;
+    double heldDepression = 0, last = 0;
+    int dialogs = 0, lines = 0, fireBranch = 0;
+    QString excel;
+};
+
+// ------------------------------------------------------------ one fire
+
+struct TFireCase {
+    bool FaceReversed;
+    double Depression;
+};
+
+class FireInTheFace : public FireFixture, public ::testing::WithParamInterface<TFireCase> {};
+
+TEST_P(FireInTheFace, FlowsAndCriticalDepressionAgreeWithIndependentSolves) {
+    const TFireCase c = GetParam();
+    Prepare(FaceAndDoor(c.FaceReversed));
+    const QStringList types = Types();
+    ASSERT_TRUE(CalcNaturalDistribution(env, report));
+    const double normal = CellFloat(t.TablData, dcFlowNormal, RowOfBranch(2));
+    ASSERT_NE(normal, 0);
+    ASSERT_EQ(normal < 0, c.FaceReversed);
+
+    ASSERT_TRUE(Fire(2, c.Depression)) << log.join('\n').toStdString();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(fireBranch, 2);
+    EXPECT_EQ(Types(), types);
+    EXPECT_DOUBLE_EQ(FireHeatDepression, c.Depression);
+    std::vector<double> got(6, 0.0);
+    for (int n = 1; n <= 5; ++n)
+        got[n] = BranchArray[BranchPositionOfNumber(n)].Flow;
+    const int face = BranchPositionOfNumber(2);
+    // The split is undone: the face ends at its drawn end node again, and the
+    // extra branch is out of the network.
+    EXPECT_EQ(BranchArray[face].EndNode, FindNodeIndex(c.FaceReversed ? 2 : 3));
+    EXPECT_EQ(BranchArray[BranchCount].StartNode, 0);
+    EXPECT_EQ(BranchArray[BranchCount].EndNode, 0);
+
+    const TCheckResult want = CheckFire(2, c.Depression);
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_NEAR(got[n], want.Flow[BranchPositionOfNumber(n)], 1e-4) << "branch " << n;
+
+    // The fire opposes the air when its depression pushes against the normal
+    // flow, however the face is drawn.
+    const bool opposing = (c.Depression > 0) != (normal > 0);
+    if (!opposing) {
+        EXPECT_EQ(CriticalDepression, 0);
+        EXPECT_TRUE(rich.contains(QStringLiteral("Критическая депрессия          нет")));
+        EXPECT_EQ(got[2] > 0, normal > 0); // supported, never reversed
+        return;
+    }
+    const double dir = normal > 0 ? 1 : -1;
+    const double closed = std::abs(HeldDrop(2, 0));
+    const double held = std::abs(HeldDrop(2, dir * kCriticalFlow));
+    EXPECT_GT(CriticalDepression, 0);
+    EXPECT_NEAR(CriticalDepression, held, 1e-3);
+    EXPECT_NEAR(CriticalDepression, closed, 0.05);
+    // A depression beyond the critical one reverses the face, a smaller one
+    // does not.
+    const bool reversed = (got[2] > 0) != (normal > 0);
+    EXPECT_EQ(reversed, std::abs(c.Depression) > CriticalDepression)
+        << "h_T " << c.Depression << " h_C " << CriticalDepression;
+    EXPECT_EQ(ReversedBranchMarks[face], reversed ? 1 : 0);
+    EXPECT_TRUE(rich.contains(QStringLiteral("Критическая депрессия  ") +
+                              QString::asprintf("%8.1f", CriticalDepression) +
+                              QStringLiteral("мм.вд.ст.")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FireInTheFace,
+    ::testing::Values(TFireCase{false, 20}, TFireCase{false, -20}, TFireCase{false, -60},
+                      TFireCase{false, -99}, TFireCase{false, -120}, TFireCase{true, 20},
+                      TFireCase{true, -20}, TFireCase{true, -60}, TFireCase{true, -99},
+                      TFireCase{true, 99}, TFireCase{true, 120}),
+    [](const auto& info) {
+        return std::string(info.param.FaceReversed ? "Reversed" : "Drawn") +
+               (info.param.Depression < 0 ? "Minus" : "Plus") +
+               std::to_string(int(std::abs(info.param.Depression)));
+    });
+
+class FireAnalysis : public FireFixture {
+protected:
+    void SetUp() override { Prepare(FaceAndDoor(false)); }
+};
+
+TEST_F(FireAnalysis, ReportHeadingsAndTexts) {
+    t.TablData.SetCells(dcName, RowOfBranch(2), QStringLiteral("Лава 2"));
+    ASSERT_TRUE(CalcNaturalDistribution(env, report));
+    ASSERT_TRUE(Fire(2, -150));
+    const QString h = QString::asprintf("%8.1f", CriticalDepression);
+    const QStringList want{
+        QStringLiteral("АНАЛИЗ УСТОЙЧИВОСТИ ПРОВЕТРИВАНИЯ ПРИ ПОЖАРЕ"),
+        QStringLiteral("      "),
+        QStringLiteral("ПОЖАР В ВЕТВИ 2 Лава 2"),
+        QStringLiteral("Тепловая депрессия    -150.0мм.вд.ст."),
+        QStringLiteral("Критическая депрессия  ") + h + QStringLiteral("мм.вд.ст."),
+        QStringLiteral("      Д А Н Н Ы Е   О   П О Т Р Е Б И Т Е Л Я Х"),
+        QStringLiteral("---------------------------------------------------!-------------------------!"),
+        QStringLiteral("!номер! Тип !   Расход воздуха,м3/с   !Отклонение,%!     Наименование        !"),
+        QStringLiteral("!ветви!ветви!требуем!норм.реж!авар.реж!            !                         !"),
+        QStringLiteral("!-----!-----!-------!--------!--------!------------!-------------------------!")};
+    ASSERT_GE(rich.size(), want.size() + 2);
+    EXPECT_EQ(rich.mid(0, want.size()).join('\n').toStdString(), want.join('\n').toStdString());
+    EXPECT_EQ(rich.last(), QStringLiteral("      "));
+    EXPECT_EQ(rich[rich.size() - 2],
+              QStringLiteral("!") + QString(78, QLatin1Char('-')));
+
+    // The face reversed: listed with " опр. " and its type "ПЖ" of the fire.
+    const int face = BranchPositionOfNumber(2);
+    const double Q = BranchArray[face].Flow;
+    ASSERT_LT(Q, 0);
+    const double normal = CellFloat(t.TablData, dcFlowNormal, RowOfBranch(2));
+    const QString line = QStringLiteral("!   2 !ПЖ   !   12.0!") + QString::asprintf("%8.2f", normal) +
+                         QStringLiteral("!") + QString::asprintf("%8.2f", Q) +
+                         QStringLiteral("!   опр.     !Лава 2                   !");
+    EXPECT_TRUE(rich.contains(line)) << rich.join('\n').toStdString();
+    const QString row = QStringLiteral("   2\tПЖ   \t   12.0\t") + QString::asprintf("%8.1f", normal) +
+                        QStringLiteral("\t") + QString::asprintf("%8.1f", Q) +
+                        QStringLiteral("\t  опр. \tЛава 2                   \n");
+    EXPECT_TRUE(excel.startsWith(
+        QStringLiteral("Пожар в ветви 2 Лава 2\nТепловая депрессия -150.0мм.вд.ст.\nКритическая "
+                       "депрессия ") +
+        QString::asprintf("%6.1f", CriticalDepression) +
+        QStringLiteral("мм.вд.ст.\nНомер\tТип\tТребуемый\tНормальный\tАварийный\tОтклонение,%"
+                       "\tНаименование\nветви\tветви\tрасход, м3/с\tрасход, м3/с\tрасход, "
+                       "м3/с\t \t \n")))
+        << excel.toStdString();
+    EXPECT_TRUE(excel.contains(row)) << excel.toStdString();
+    EXPECT_TRUE(StabilityReportText.startsWith(QStringLiteral(
+        "Номер ветви\tТип ветви\tТребуемый расход, м3/с\tНормальный расход, м3/с\tАварийный "
+        "расход, м3/с\tОтклонение, %\tНаименование\n")));
+    EXPECT_TRUE(StabilityReportText.contains(row));
+    EXPECT_EQ(lines, 4 + int(report.size()));
+}
+
+TEST_F(FireAnalysis, PerMinuteHeadingsAndSupportingFire) {
+    CalcSettings.UnitsFactor = 60;
+    ASSERT_TRUE(CalcNaturalDistribution(env, report));
+    ASSERT_TRUE(Fire(2, 30));
+    EXPECT_TRUE(rich.contains(QStringLiteral(
+        "!Номер! Тип !  Расход воздуха,м3/мин. !Отклонение,%!     Наименование        !")));
+    EXPECT_TRUE(rich.contains(QStringLiteral("Критическая депрессия          нет")));
+    EXPECT_TRUE(excel.contains(QStringLiteral("Критическая депрессия нет\n")));
+    EXPECT_TRUE(excel.contains(
+        QStringLiteral("ветви\tветви\tрасход, м3/мин\tрасход, м3/мин\tрасход, м3/мин\t \t \n")));
+}
+
+TEST_F(FireAnalysis, FailuresKeepTheTypes) {
+    const QStringList types = Types();
+    ASSERT_TRUE(CalcNaturalDistribution(env, report));
+    // The dialog cancelled.
+    hooks.ThermalDialog = [](TAStringGrid&) { return false; };
+    t.TablData.SetRow(RowOfBranch(2));
+    EXPECT_FALSE(FireStabilityAnalysis(env, report, rich, 1, hooks, last, lines, fireBranch, excel));
+    EXPECT_EQ(Types(), types);
+    // The fire input refused: the dialog leaves a branch that starts where it ends.
+    hooks.ThermalDialog = [this](TAStringGrid& g) {
+        g.SetCells(dcNaturalDraught, g.Row(), QStringLiteral("-20"));
+        g.SetCells(dcEndNode, RowOfBranch(4), QStringLiteral("3"));
+        return true;
+    };
+    t.TablData.SetRow(RowOfBranch(2));
+    EXPECT_FALSE(FireStabilityAnalysis(env, report, rich, 1, hooks, last, lines, fireBranch, excel));
+    EXPECT_EQ(Types(), types);
+    EXPECT_FALSE(log.isEmpty());
+}
+
+TEST_F(FireAnalysis, EmergencyRunWritesFlowsAndSpreadSeesTheDrawnNetwork) {
+    const QStringList types = Types();
+    t.TablData.SetRow(RowOfBranch(2));
+    heldDepression = -150;
+    ASSERT_TRUE(CalcFireEmergency(env, rich, hooks)) << log.join('\n').toStdString();
+    EXPECT_EQ(CalcSettings.Mode, 'A');
+    EXPECT_EQ(Types(), types);
+    EXPECT_FALSE(FireStabilityText.isEmpty());
+    EXPECT_GT(StabilityLineCount, 4);
+    const int face = BranchPositionOfNumber(2);
+    EXPECT_NEAR(CellFloat(t.TablData, dcFlowEmergency, RowOfBranch(2)), BranchArray[face].Flow,
+                0.01);
+    ASSERT_LT(BranchArray[face].Flow, 0);
+    // The fire overturns the whole circuit: the gases go back through the
+    // face to node 2, out by the intake and round through the door; the
+    // return and the source, now upstream, stay clear.
+    ASSERT_LT(BranchArray[BranchPositionOfNumber(1)].Flow, 0);
+    std::array<int32_t, kMaxBranches + 1> marks{};
+    ASSERT_TRUE(SetupFireBranch(t.TablData, face, env.Log, marks));
+    for (int n : {1, 2, 3, 4, 5}) {
+        const int p = BranchPositionOfNumber(n);
+        const bool reached = n <= 3;
+        EXPECT_EQ(marks[p], reached ? p : 0) << n;
+        EXPECT_EQ(t.TablData.Cells(dcFireSpreadTime, RowOfBranch(n)).isEmpty(), !reached) << n;
+    }
+}
+
+TEST_F(FireAnalysis, FireRowOfTheGasSpread) {
+    QStringList got;
+    const TLogMessageProc proc = [&](const QString& m, int, int) { got << m; };
+    EXPECT_EQ(FindFireRow(t.TablData, proc), -1);
+    EXPECT_EQ(got, QStringList{QStringLiteral("Ошибка: нет ветвей с ПЖ")});
+    t.TablData.SetCells(dcType, RowOfBranch(4), QStringLiteral(" П Ж "));
+    got.clear();
+    EXPECT_EQ(FindFireRow(t.TablData, proc), RowOfBranch(4));
+    EXPECT_TRUE(got.isEmpty());
+    t.TablData.SetCells(dcType, RowOfBranch(1), PJ);
+    EXPECT_EQ(FindFireRow(t.TablData, proc), -1);
+    EXPECT_EQ(got, QStringList{QStringLiteral("Ошибка: больше одной ветви с ПЖ")});
+}
+
+// ------------------------------------------------------------ the summary
+
+TEST(FireSummaryTexts, ReversalColumn) {
+    EXPECT_EQ(ReversalColumnText({}), QStringLiteral(" Устойчиво"));
+    EXPECT_EQ(ReversalColumnText({7, 12, 305}), QStringLiteral("7,12,305"));
+    // Four-digit numbers: 13 of them make 64 characters, the first list of
+    // 60 or more; the rest is left out.
+    QVector<int32_t> many;
+    for (int n = 1001; n <= 1020; ++n)
+        many << n;
+    const QString cut = ReversalColumnText(many);
+    EXPECT_EQ(cut, QStringLiteral("1001,1002,1003,1004,1005,1006,1007,1008,1009,1010,1011,1012,"
+                                  "1013,..."));
+    // A list that reaches 60 with its last number is still marked as cut.
+    QVector<int32_t> twelve(many.begin(), many.begin() + 12);
+    twelve[0] = 10001; // 60 characters
+    EXPECT_EQ(ReversalColumnText(twelve).right(4), QStringLiteral(",..."));
+}
+
+TEST(FireSummaryTexts, InclinationKeepsItsSignWhateverTheList) {
+    TFireSummaryRow r{25, QStringLiteral("Uklon 3"), 4.567, 300, 9.5, -12.34, -35.126, {}};
+    QVector<int32_t> many;
+    for (int n = 1001; n <= 1020; ++n)
+        many << n;
+    for (const QString& list : {ReversalColumnText({}), ReversalColumnText(many)}) {
+        r.Reversals = list;
+        EXPECT_EQ(FireSummaryText(r).toStdString(),
+                  ("25 Uklon 3\t   4.57\t 300.00\t 9.50\t-12.3\t -35.13\t" + list + "\n")
+                      .toStdString());
+        EXPECT_EQ(FireSummaryLine(r).toStdString(),
+                  QString::asprintf("!%4s %-40s : %7.2f : %-68s:", "25", "Uklon 3", -35.126,
+                                    list.toUtf8().constData())
+                      .toStdString());
+    }
+}
+
+class FireSummaryRun : public FireFixture {
+protected:
+    bool Summarise(bool byInclination) {
+        return FireStabilitySummary(env, byInclination, rich, hooks, lines, working, summary);
+    }
+    void SetUp() override {
+        hooks.WaitOpen = [this](int steps) {
+            ++opened;
+            waitSteps = steps;
+        };
+        hooks.WaitStep = [this] { ++stepped; };
+        hooks.WaitClose = [this] { ++closed; };
+    }
+    QString working = QStringLiteral("old"), summary;
+    int opened = 0, closed = 0, stepped = 0, waitSteps = 0;
+};
+
+const QStringList kSummaryHead{
+    QStringLiteral("АНАЛИЗ УСТОЙЧИВОСТИ СХЕМЫ ПРИ ПОЖАРАХ"), QString(130, QLatin1Char('-')),
+    QStringLiteral("!    №  и наименование                         :  Тепл.  :  Номера ветвей, в "
+                   "которых происходит опрокидывание струи             !"),
+    QStringLiteral("!     ветви с пожаром                          :  депр.  :                     "
+                   "                                                 !"),
+    QStringLiteral("!----------------------------------------------:----------------------------"
+                   "----------------------------------------------------!")};
+const QString kSummaryHeader = QStringLiteral(
+    "Наименование ветви с пожаром\tРасход воздуха, м3/с\tДлина участка, м\tСечение, "
+    "м2\tУгол наклона\tТепл. депр.\tНомера ветвей, в которых происходит опрокидывание струи\n");
+
+TEST_F(FireSummaryRun, ByTypeWithoutCandidatesHasOnlyTheHeadings) {
+    Prepare(FaceAndDoor(false));
+    const QStringList types = Types();
+    ASSERT_TRUE(Summarise(false));
+    ASSERT_EQ(rich.size(), kSummaryHead.size() + 1);
+    EXPECT_EQ(rich.mid(0, kSummaryHead.size()), kSummaryHead);
+    EXPECT_EQ(rich.last(), QStringLiteral("!") + QString(127, QLatin1Char('-')));
+    EXPECT_EQ(summary, kSummaryHeader);
+    EXPECT_EQ(lines, 3);
+    EXPECT_TRUE(working.isEmpty());
+    EXPECT_EQ(CalcSettings.Mode, 'A');
+    EXPECT_EQ(Types(), types);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(waitSteps, t.TablData.RowCount());
+    EXPECT_EQ(stepped, t.TablData.RowCount());
+}
+
+TEST_F(FireSummaryRun, OneCandidateLineAgainstAnIndependentSolve) {
+    Prepare(FaceAndDoor(false, UP));
+    const int row = RowOfBranch(2);
+    t.TablData.SetCells(dcName, row, QStringLiteral("Lava 2"));
+    t.TablData.SetCells(dcInclination, row, QStringLiteral("-10"));
+    // A level candidate of the same type gives no line.
+    t.TablData.SetCells(dcType, RowOfBranch(4), UP);
+    const QStringList types = Types();
+    ASSERT_TRUE(Summarise(false)) << log.join('\n').toStdString();
+    EXPECT_EQ(Types(), types);
+    ASSERT_EQ(rich.size(), kSummaryHead.size() + 2) << rich.join('\n').toStdString();
+    EXPECT_EQ(lines, 4);
+
+    // The normal flow, the depression after TPog minutes, and the flows of the
+    // fire by the check solver.
+    int32_t arcs = 0;
+    ASSERT_TRUE(BuildSolverInput(t, env.DrawingNodes, imNatural, {}, arcs));
+    const TCheckResult normal = TCheckSolver().Solve();
+    const int face = BranchPositionOfNumber(2);
+    const double Q = normal.Flow[face];
+    ASSERT_GT(Q, 0);
+    const double hT = CheckedThermalDepression(90, 300, 10, -10, Q);
+    ASSERT_LT(hT, 0);
+    const TCheckResult fire = CheckFire(2, hT);
+    QStringList reversed;
+    for (int n = 1; n <= 5; ++n) {
+        const int p = BranchPositionOfNumber(n);
+        if ((fire.Flow[p] > 0) != (normal.Flow[p] > 0))
+            reversed << QString::number(n);
+    }
+    const QString column = reversed.isEmpty() ? QStringLiteral(" Устойчиво") : reversed.join(',');
+    EXPECT_EQ(rich[kSummaryHead.size()].toStdString(),
+              QString::asprintf("!   2 %-40s : %7.2f : %-68s:", "Lava 2", hT,
+                                column.toUtf8().constData())
+                  .toStdString());
+    EXPECT_EQ(summary.toStdString(),
+              (kSummaryHeader + QStringLiteral("2 Lava 2\t") +
+               QString::asprintf("%7.2f", fire.Flow[face]) +
+               QStringLiteral("\t 300.00\t10.00\t-10.0\t") + QString::asprintf("%7.2f", hT) +
+               QLatin1Char('\t') + column + QLatin1Char('\n'))
+                  .toStdString());
+}
+
+TEST_F(FireSummaryRun, AFireThatReversesNothingIsStable) {
+    // Rising with the air: the fire supports the ventilation.
+    Prepare(FaceAndDoor(false));
+    t.TablData.SetCells(dcInclination, RowOfBranch(2), QStringLiteral("8"));
+    CalcSettings.MinUgol = 5;
+    ASSERT_TRUE(Summarise(true));
+    ASSERT_EQ(rich.size(), kSummaryHead.size() + 2);
+    EXPECT_TRUE(rich[kSummaryHead.size()].endsWith(QStringLiteral(" : ") +
+                                                   QStringLiteral(" Устойчиво").leftJustified(68) +
+                                                   QLatin1Char(':')));
+    EXPECT_TRUE(summary.endsWith(QStringLiteral("\t Устойчиво\n")));
+    // Below the minimum inclination the branch is no candidate.
+    CalcSettings.MinUgol = 8.5;
+    ASSERT_TRUE(Summarise(true));
+    EXPECT_EQ(rich.size(), kSummaryHead.size() + 1);
+}
+
+TEST_F(FireSummaryRun, AFailedFireInputKeepsTypesAndClosesTheWaitWindow) {
+    Prepare(FaceAndDoor(false, UP));
+    t.TablData.SetCells(dcInclination, RowOfBranch(2), QStringLiteral("-10"));
+    // A row with a negative number: the normal run leaves it out, the fire
+    // input refuses it.
+    t.TablData.SetRowCount(t.TablData.RowCount() + 1);
+    const int extra = t.TablData.RowCount() - 1;
+    t.TablData.SetCells(dcNumber, extra, QStringLiteral("-7"));
+    t.TablData.SetCells(dcStartNode, extra, QStringLiteral("3"));
+    t.TablData.SetCells(dcEndNode, extra, QStringLiteral("5"));
+    const QStringList types = Types();
+    EXPECT_FALSE(Summarise(false));
+    EXPECT_EQ(Types(), types);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(messages.contains(QStringLiteral("В сети есть ветви с отрицательным номером")));
+}
+
+} // namespace

@@ -1,0 +1,530 @@
+// The route windows of miners and rescue teams on the example mine, driven
+// as a user drives them: a fire in the face of emergency-plan position 1,
+// the routes built, stored, reopened, edited and closed.
+#include "SchemeWindowFixture.h"
+
+#include "CadLog.h"
+#include "CadMainWin.h"
+#include "CadRoutes.h"
+#include "GBranch.h"
+#include "GFigure.h"
+#include "GScene.h"
+#include "NetworkTables.h"
+#include "SchemeConsistency.h"
+#include "VentFire.h"
+#include "VentRun.h"
+#include "VentSearchRoads.h"
+#include "ZorvanTasks.h"
+#include "fData.h"
+#include "fWayPeople.h"
+#include "fWaySaver.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTimer>
+
+namespace {
+
+// "Лава 1-В", emergency-plan position 1.
+constexpr int32_t kFace = 18;
+const QString kFaceCell = QStringLiteral("18 Лава 1-В");
+
+class RouteWindowsTest : public SchemeWindowTest {
+protected:
+    void SetUp() override {
+        SchemeWindowTest::SetUp();
+        WayPeopleIniPath = TempPath(QStringLiteral("Vezodozadiz.ini"));
+        ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+        BoxCalls().clear();
+        AnalysisViewMode = 0;
+        DrawWin->resize(1200, 800);
+    }
+    void TearDown() override {
+        delete FormPeople.data();
+        delete FormSaver.data();
+        RouteMode = 0;
+        WayPeopleIniPath.clear();
+        SchemeWindowTest::TearDown();
+    }
+    void Select(int32_t number) {
+        for (int i = 0; i < Doc().Count(); ++i)
+            if (const TGBranch* b = Doc().BranchAt(i); b && b->Number == number)
+                Doc().Select(i);
+    }
+    void FireInTheFace() {
+        Select(kFace);
+        RunFireInBranch(kFace);
+        ASSERT_EQ(AnalysisViewMode, 3);
+        ASSERT_EQ(FirePlaPosition, 1);
+        BoxCalls().clear();
+    }
+    QAction* Tool(const char* name) { return DrawWin->Item(QString::fromLatin1(name)); }
+    bool On(const char* name) { return Tool(name)->isEnabled(); }
+    // A miners' pair from the face's start row towards the nearest surface
+    // node, built from the second row of the pair.
+    void BuildMinersPair() {
+        TAStringGrid& g = FormPeople->Grid();
+        g.SetCells(0, 1, kFaceCell);
+        g.SetCells(2, 1, TFormPeople::TargetKinds()[0]);
+        g.SetCurrent(5, 1);
+        ASSERT_TRUE(On("ToolCreate"));
+        g.SetCurrent(0, 2);
+        Tool("ToolCreate")->trigger();
+    }
+    void Shot(QWidget* w, const char* name) {
+        QApplication::processEvents();
+        EXPECT_TRUE(w->grab().save(QDir::temp().filePath(QString::fromLatin1(name))));
+    }
+};
+
+TEST_F(RouteWindowsTest, MenuAndToolBar) {
+    QAction* ways = DrawWin->findChild<QMenu*>(QStringLiteral("miWaysMenu")) ?
+                        DrawWin->findChild<QMenu*>(QStringLiteral("miWaysMenu"))->menuAction() :
+                        nullptr;
+    ASSERT_NE(ways, nullptr);
+    EXPECT_TRUE(ways->isVisible());
+    EXPECT_EQ(DrawWin->Item(QStringLiteral("WayWorker"))->text(),
+              QStringLiteral("Маршруты вывода горнорабочих"));
+    EXPECT_EQ(DrawWin->Item(QStringLiteral("WayVGSH"))->text(),
+              QStringLiteral("Маршруты движения ВГСЧ"));
+    const std::pair<const char*, const char*> tools[] = {
+        {"ToolChoose", "Выбрать ветвь на схеме"},
+        {"ToolList", "Выбрать ветвь из списка"},
+        {"ToolCreate", "Построить маршрут"},
+        {"ToolView", "Показать маршрут"},
+        {"ToolEdit", "Редактировать маршрут"},
+        {"ToolSave", "Сохранить маршрут"},
+        {"ToolTrash", "Очистить список исключенных ветвей"},
+        {"ToolWayOpen", "Перейти к форме 'Маршруты'"},
+        {"ToolWayClose", "Закрыть форму 'Маршруты'"}};
+    for (const auto& [name, hint] : tools) {
+        ASSERT_NE(Tool(name), nullptr) << name;
+        EXPECT_EQ(Tool(name)->toolTip(), QString::fromUtf8(hint));
+        EXPECT_FALSE(Tool(name)->isEnabled()) << name;
+    }
+}
+
+TEST_F(RouteWindowsTest, OutsideFireModeOnlyStoredRoutesOpen) {
+    Select(1); // a shaft without a position
+    DrawWin->Item(QStringLiteral("WayWorker"))->trigger();
+    EXPECT_EQ(BoxTexts().join('\n'), QStringLiteral("Для выбранного объекта отсутствует позиция ПЛА"));
+    BoxCalls().clear();
+    Select(kFace);
+    DrawWin->Item(QStringLiteral("WayVGSH"))->trigger();
+    EXPECT_EQ(BoxTexts().join('\n'),
+              QStringLiteral("Для позиции ПЛА № 1 маршруты не сформированы. Построение маршрутов "
+                             "осуществляется только в режиме \"Пожар\""));
+    EXPECT_TRUE(FormPeople.isNull());
+    EXPECT_TRUE(FormSaver.isNull());
+    EXPECT_EQ(RouteMode, 0);
+}
+
+TEST_F(RouteWindowsTest, MinersPairBuiltFromItsSecondRow) {
+    FireInTheFace();
+    DrawWin->Item(QStringLiteral("WayWorker"))->trigger();
+    ASSERT_FALSE(FormPeople.isNull());
+    EXPECT_EQ(RouteMode, 1);
+    EXPECT_EQ(FormPeople->TextMain->text(),
+              QStringLiteral("Ветвь 18  Лава 1-В             Позиция ПЛА №1   Пожар"));
+    // A position without routes: one empty row pair.
+    EXPECT_EQ(FormPeople->Grid().RowCount(), 3);
+    EXPECT_TRUE(On("ToolChoose"));
+    EXPECT_TRUE(On("ToolWayClose"));
+    EXPECT_FALSE(On("ToolView"));
+
+    BuildMinersPair();
+    EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+    const TAStringGrid& g = FormPeople->Grid();
+    const QRegularExpression minutes(QStringLiteral("^\\d+ мин$"));
+    for (int row : {1, 2}) {
+        EXPECT_TRUE(g.Cells(4, row).endsWith(QStringLiteral(" м"))) << g.Cells(4, row).toStdString();
+        EXPECT_TRUE(minutes.match(g.Cells(5, row)).hasMatch()) << g.Cells(5, row).toStdString();
+        EXPECT_FALSE(g.Cells(6, row).isEmpty());
+        EXPECT_NE(g.Cells(6, row), QStringLiteral("Путь не найден"));
+        EXPECT_EQ(g.Cells(0, row), kFaceCell);
+    }
+    EXPECT_EQ(g.Cells(1, 1), QStringLiteral("Из начального (11)"));
+    EXPECT_EQ(g.Cells(1, 2), QStringLiteral("Из конечного (12)"));
+    EXPECT_EQ(g.Row(), 2);
+    EXPECT_TRUE(FormPeople->Changed());
+    EXPECT_TRUE(SchemeModified);
+    EXPECT_TRUE(On("ToolView"));
+    EXPECT_TRUE(On("ToolSave"));
+    // The route of the current row is the shown one, marked on the scheme.
+    QVector<int32_t> route;
+    ParseRouteText(g.Cells(6, 2), route);
+    EXPECT_EQ(RouteBranchList, route);
+    EXPECT_TRUE(DrawWin->Checked(QStringLiteral("miFireVetvi")));
+    Shot(FormPeople, "vz_routes_miners.png");
+
+    // Tool 17: a branch of the route excluded, the route rebuilt round it.
+    ASSERT_GE(route.size(), 2);
+    const int32_t excluded = route[1];
+    Tool("ToolEdit")->trigger();
+    EXPECT_EQ(RouteToolMode, 17);
+    EXPECT_TRUE(BoxTexts().contains(QStringLiteral("Выберите исключаемую ветвь")));
+    Select(excluded); // the click on the scheme
+    EXPECT_TRUE(ExcludedBranches.contains(excluded));
+    QVector<int32_t> rebuilt;
+    ParseRouteText(FormPeople->Grid().Cells(6, 2), rebuilt);
+    EXPECT_FALSE(rebuilt.isEmpty());
+    EXPECT_FALSE(rebuilt.contains(excluded)) << FormPeople->Grid().Cells(6, 2).toStdString();
+    EXPECT_EQ(RouteBranchList, rebuilt);
+}
+
+TEST_F(RouteWindowsTest, StoringReplacesThePositionsRows) {
+    FireInTheFace();
+    TAStringGrid& table = NetworkTables().TempTableM;
+    // A stored route of another position stays.
+    table.SetRowCount(2);
+    table.SetRows(0, {QStringLiteral("4"), QStringLiteral("29 Лава 1-З")});
+    table.SetRows(1, {});
+    DrawWin->Item(QStringLiteral("WayWorker"))->trigger();
+    BuildMinersPair();
+    Tool("ToolSave")->trigger();
+    Tool("ToolSave")->trigger();
+    int own = 0, other = 0;
+    for (int r = 0; r < table.RowCount(); ++r) {
+        own += table.Cells(0, r) == QStringLiteral("1");
+        other += table.Cells(0, r) == QStringLiteral("4");
+    }
+    EXPECT_EQ(own, 2);
+    EXPECT_EQ(other, 1);
+    EXPECT_EQ(table.Cells(1, table.RowCount() - 2), kFaceCell);
+    EXPECT_EQ(table.Cells(7, table.RowCount() - 2), FormPeople->Grid().Cells(6, 2));
+}
+
+TEST_F(RouteWindowsTest, ToolGroupsPerCell) {
+    FireInTheFace();
+    DrawWin->Item(QStringLiteral("WayWorker"))->trigger();
+    TAStringGrid& g = FormPeople->Grid();
+    g.SetCells(0, 1, kFaceCell);
+    struct TCase {
+        int Col, Row;
+        bool Choose, Create;
+    };
+    // Start and target cells: choice on odd rows; other cells: the build
+    // tool once start and kind are filled.
+    const TCase cases[] = {{0, 1, true, false}, {0, 2, false, false}, {3, 1, true, false},
+                           {4, 1, false, false}, {1, 1, false, false}};
+    for (const TCase& c : cases) {
+        g.SetCurrent(c.Col, c.Row);
+        EXPECT_EQ(On("ToolChoose"), c.Choose) << c.Col << ',' << c.Row;
+        if (c.Col != 0 && c.Col != 3)
+            EXPECT_EQ(On("ToolCreate"), c.Create) << c.Col << ',' << c.Row;
+    }
+    g.SetCells(2, 1, TFormPeople::TargetKinds()[2]);
+    g.SetCurrent(5, 1);
+    EXPECT_TRUE(On("ToolCreate"));
+    EXPECT_FALSE(On("ToolChoose"));
+}
+
+TEST_F(RouteWindowsTest, ListsOnlyInTheirCellsInFireMode) {
+    FireInTheFace();
+    DrawWin->Item(QStringLiteral("WayWorker"))->trigger();
+    TAStringGrid& g = FormPeople->Grid();
+    FormPeople->show();
+    const std::pair<std::pair<int, int>, bool> cells[] = {
+        {{2, 1}, true}, {{2, 2}, false}, {{1, 1}, false}, {{0, 1}, false}};
+    for (const auto& [cell, shown] : cells) {
+        g.SetCurrent(0, 1);
+        FormPeople->ComboBox1->hide();
+        g.SetCurrent(cell.first, cell.second);
+        EXPECT_EQ(FormPeople->ComboBox1->isVisible(), shown) << cell.first << ',' << cell.second;
+    }
+    g.SetCurrent(2, 1);
+    ASSERT_EQ(FormPeople->ComboBox1->count(), 3);
+    FormPeople->ComboBox1->setCurrentIndex(2);
+    FormPeople->ComboBox1Change();
+    EXPECT_EQ(g.Cells(2, 1), QStringLiteral("свежая струя"));
+    EXPECT_FALSE(FormPeople->ComboBox1->isVisible());
+
+    // The rescuers' team list in column 0 only.
+    CloseMinersRoutes(true);
+    DrawWin->Item(QStringLiteral("WayVGSH"))->trigger();
+    ASSERT_FALSE(FormSaver.isNull());
+    TAStringGrid& s = FormSaver->Grid();
+    s.SetCurrent(1, 1);
+    FormSaver->ComboBox1->hide();
+    s.SetCurrent(0, 1);
+    EXPECT_TRUE(FormSaver->ComboBox1->isVisible());
+    EXPECT_EQ(FormSaver->ComboBox1->count(), 5);
+    FormSaver->ComboBox1->hide();
+    s.SetCurrent(2, 1);
+    EXPECT_FALSE(FormSaver->ComboBox1->isVisible());
+    // Outside fire mode no list.
+    AnalysisViewMode = 0;
+    s.SetCurrent(0, 1);
+    EXPECT_FALSE(FormSaver->ComboBox1->isVisible());
+}
+
+TEST_F(RouteWindowsTest, RescuersRouteAndUnbreathableAir) {
+    FireInTheFace();
+    DrawWin->Item(QStringLiteral("WayVGSH"))->trigger();
+    ASSERT_FALSE(FormSaver.isNull());
+    EXPECT_EQ(RouteMode, 2);
+    EXPECT_EQ(FormSaver->windowTitle(), QStringLiteral("Маршруты движения горноспасателей"));
+    EXPECT_TRUE(On("ToolWayOpen"));
+    // Switching to unbreathable air locks the work choice; the work counts.
+    FormSaver->RGWork->button(2)->setChecked(true);
+    FormSaver->RGAtmosohera->button(0)->click();
+    EXPECT_FALSE(FormSaver->RGWorkBox->isEnabled());
+    EXPECT_EQ(FormSaver->AtmosphereCode(), kAtmosphereUnbreathable);
+    EXPECT_EQ(FormSaver->WorkCode(), kWorkTransportCasualty);
+    FormSaver->RGAtmosohera->button(1)->click();
+    EXPECT_TRUE(FormSaver->RGWorkBox->isEnabled());
+
+    TAStringGrid& s = FormSaver->Grid();
+    s.SetCells(0, 1, QStringLiteral("1"));
+    s.SetCells(1, 1, QStringLiteral("1 Ствол главный"));
+    s.SetCells(2, 1, QStringLiteral("24")); // a bare number names the branch
+    s.SetCurrent(5, 1);
+    EXPECT_TRUE(On("ToolCreate"));
+    Tool("ToolCreate")->trigger();
+    EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+    EXPECT_FALSE(s.Cells(5, 1).isEmpty());
+    EXPECT_TRUE(s.Cells(4, 1).endsWith(QStringLiteral(" мин")));
+    EXPECT_TRUE(On("ToolView"));
+    EXPECT_EQ(RouteShown, 1);
+    Shot(FormSaver, "vz_routes_rescuers.png");
+
+    // A cell that names no branch.
+    s.SetCells(2, 1, QStringLiteral("Штрек"));
+    Tool("ToolCreate")->trigger();
+    EXPECT_EQ(BoxTexts().join('\n'), QStringLiteral("Проверьте правильность заполнения полей"));
+}
+
+TEST_F(RouteWindowsTest, MinersCellsThatNameNoBranch) {
+    FireInTheFace();
+    DrawWin->Item(QStringLiteral("WayWorker"))->trigger();
+    TAStringGrid& g = FormPeople->Grid();
+    g.SetCells(0, 1, QStringLiteral("18")); // without a blank: still branch 18
+    g.SetCells(2, 1, TFormPeople::TargetKinds()[0]);
+    g.SetCurrent(0, 1);
+    EXPECT_EQ(CalcMinersRoutes(1, RouteBranchList), 1);
+    EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+    for (const QString& start : {QStringLiteral("Лава"), QStringLiteral("9999 Нет такой")}) {
+        BoxCalls().clear();
+        g.SetCells(0, 1, start);
+        g.SetCurrent(0, 1);
+        EXPECT_EQ(CalcMinersRoutes(1, RouteBranchList), 0);
+        EXPECT_EQ(BoxTexts().join('\n'), QStringLiteral("Проверьте правильность заполнения полей"));
+    }
+    // A target branch that names none, for "выбранный на схеме узел".
+    BoxCalls().clear();
+    g.SetCells(0, 1, kFaceCell);
+    g.SetCells(2, 1, TFormPeople::TargetKinds()[1]);
+    g.SetCells(3, 1, QStringLiteral("нет"));
+    g.SetCurrent(0, 1);
+    EXPECT_EQ(CalcMinersRoutes(1, RouteBranchList), 0);
+    EXPECT_EQ(BoxTexts().join('\n'), QStringLiteral("Проверьте правильность заполнения полей"));
+}
+
+TEST_F(RouteWindowsTest, HeightThatIsNoNumberCountsZero) {
+    TAStringGrid& data = NetworkTables().TablData;
+    data.SetCells(dcHeight, FindBranchRow(5), QStringLiteral("два"));
+    data.SetCells(dcHeight, FindBranchRow(6), QStringLiteral("0,5"));
+    Height[5] = 3;
+    FireInTheFace();
+    DrawWin->Item(QStringLiteral("WayWorker"))->trigger();
+    FormPeople->FormActivate();
+    EXPECT_EQ(BranchHeight(5), 0);
+    EXPECT_DOUBLE_EQ(BranchHeight(6), 0.5);
+    EXPECT_EQ(ActiveRouteWindow, 1);
+}
+
+TEST_F(RouteWindowsTest, PickedBranchGoesIntoTheCurrentCell) {
+    FireInTheFace();
+    DrawWin->Item(QStringLiteral("WayWorker"))->trigger();
+    FormPeople->Grid().SetCurrent(0, 1);
+    Tool("ToolChoose")->trigger();
+    EXPECT_TRUE(RouteBranchPickPending);
+    Select(21);
+    EXPECT_FALSE(RouteBranchPickPending);
+    EXPECT_EQ(FormPeople->Grid().Cells(0, 1), QStringLiteral("21 Лава 2-В"));
+    // A filled cell asks first; No keeps it.
+    BoxAnswers().push_back(ID::NO);
+    Tool("ToolChoose")->trigger();
+    EXPECT_FALSE(RouteBranchPickPending);
+    EXPECT_TRUE(BoxTexts().contains(QStringLiteral("Данные по маршруту будут уничтожены.Продолжить?")));
+    EXPECT_EQ(FormPeople->Grid().Cells(0, 1), QStringLiteral("21 Лава 2-В"));
+}
+
+// The user's way through both windows, with pictures of each step (run it
+// under a window system to look at them).
+TEST_F(RouteWindowsTest, UserBuildsViewsAndEditsRoutes) {
+    DrawWin->resize(1400, 900);
+    DrawWin->show();
+    FireInTheFace();
+    DrawWin->Item(QStringLiteral("WayWorker"))->trigger();
+    TAStringGrid& g = FormPeople->Grid();
+    FormPeople->move(0, 500);
+    g.SetCurrent(0, 1);
+    Tool("ToolChoose")->trigger();
+    Select(kFace); // the click on the scheme
+    EXPECT_EQ(g.Cells(0, 1), kFaceCell);
+    g.SetCurrent(2, 1);
+    ASSERT_TRUE(FormPeople->ComboBox1->isVisible());
+    FormPeople->ComboBox1->setCurrentIndex(0);
+    FormPeople->ComboBox1Change();
+    EXPECT_EQ(g.Cells(2, 1), QStringLiteral("ближайший узел поверхности"));
+    ASSERT_TRUE(On("ToolCreate"));
+    Tool("ToolCreate")->trigger();
+    QVector<int32_t> route;
+    ParseRouteText(g.Cells(6, 2), route);
+    ASSERT_GE(route.size(), 2) << g.Cells(6, 2).toStdString();
+    FormPeople->showNormal();
+    Shot(FormPeople, "vz_user_miners_window.png");
+    Shot(DrawWin, "vz_user_miners_route_red.png");
+    Tool("ToolView")->trigger();
+    EXPECT_EQ(RouteShown, 1);
+    EXPECT_EQ(RouteBranches, route);
+    Shot(DrawWin, "vz_user_miners_route_green.png");
+    Tool("ToolEdit")->trigger();
+    Select(route[1]);
+    QVector<int32_t> rebuilt;
+    ParseRouteText(g.Cells(6, 2), rebuilt);
+    EXPECT_FALSE(rebuilt.isEmpty());
+    EXPECT_FALSE(rebuilt.contains(route[1]));
+    Tool("ToolView")->trigger();
+    Shot(DrawWin, "vz_user_miners_route_rebuilt.png");
+    FormPeople->showNormal();
+    Shot(FormPeople, "vz_user_miners_window_rebuilt.png");
+
+    BoxAnswers().push_back(ID::YES);
+    Tool("ToolWayClose")->trigger();
+    ASSERT_TRUE(FormPeople.isNull());
+    DrawWin->Item(QStringLiteral("WayVGSH"))->trigger();
+    TAStringGrid& s = FormSaver->Grid();
+    s.SetCurrent(0, 1);
+    ASSERT_TRUE(FormSaver->ComboBox1->isVisible());
+    FormSaver->ComboBox1Change();
+    s.SetCurrent(1, 1);
+    Tool("ToolChoose")->trigger();
+    Select(1);
+    s.SetCurrent(2, 1);
+    Tool("ToolChoose")->trigger();
+    Select(kFace);
+    EXPECT_EQ(s.Cells(2, 1), kFaceCell);
+    ASSERT_TRUE(On("ToolCreate"));
+    Tool("ToolCreate")->trigger();
+    QVector<int32_t> team;
+    ParseRouteText(s.Cells(5, 1), team);
+    ASSERT_GE(team.size(), 3) << s.Cells(5, 1).toStdString();
+    EXPECT_EQ(RouteBranches, team);
+    Shot(DrawWin, "vz_user_rescuers_route.png");
+    // A branch in the middle of the route, with a way round it.
+    const int32_t avoided = team[team.size() / 2];
+    Tool("ToolEdit")->trigger();
+    Select(avoided);
+    QVector<int32_t> teamRebuilt;
+    ParseRouteText(s.Cells(5, 1), teamRebuilt);
+    EXPECT_FALSE(teamRebuilt.isEmpty()) << s.Cells(5, 1).toStdString();
+    EXPECT_FALSE(teamRebuilt.contains(avoided)) << s.Cells(5, 1).toStdString();
+    EXPECT_EQ(RouteBranches, teamRebuilt);
+    Shot(DrawWin, "vz_user_rescuers_route_rebuilt.png");
+    FormSaver->showNormal();
+    Shot(FormSaver, "vz_user_rescuers_window.png");
+}
+
+struct TCloseCase {
+    const char* Name;
+    int Answer;
+    bool Stays;
+    bool Stored;
+};
+
+class CloseQuestion : public RouteWindowsTest, public ::testing::WithParamInterface<TCloseCase> {};
+
+TEST_P(CloseQuestion, Answers) {
+    const TCloseCase c = GetParam();
+    FireInTheFace();
+    DrawWin->Item(QStringLiteral("WayWorker"))->trigger();
+    BuildMinersPair();
+    BoxCalls().clear();
+    BoxAnswers().push_back(c.Answer);
+    FormPeople->close();
+    EXPECT_EQ(BoxTexts().join('\n'), QStringLiteral("Сохранить изменения в файл?"));
+    EXPECT_EQ(BoxCalls()[0].Flags & MB::TYPEMASK, MB::YESNOCANCEL);
+    EXPECT_EQ(FormPeople->isVisible(), c.Stays);
+    EXPECT_EQ(RouteMode, c.Stays ? 1 : 0);
+    EXPECT_EQ(ActiveRouteWindow == 0, !c.Stays);
+    bool stored = false;
+    for (int r = 0; r < NetworkTables().TempTableM.RowCount(); ++r)
+        stored = stored || NetworkTables().TempTableM.Cells(0, r) == QStringLiteral("1");
+    EXPECT_EQ(stored, c.Stored);
+    // The forced close of the tool bar runs the same handling.
+    if (c.Stays) {
+        BoxCalls().clear();
+        BoxAnswers().push_back(ID::NO);
+        Tool("ToolWayClose")->trigger();
+        EXPECT_EQ(BoxTexts().join('\n'), QStringLiteral("Сохранить изменения в файл?"));
+        EXPECT_TRUE(FormPeople.isNull());
+        EXPECT_EQ(RouteMode, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CloseQuestion,
+                         ::testing::Values(TCloseCase{"Yes", ID::YES, false, true},
+                                           TCloseCase{"No", ID::NO, false, false},
+                                           TCloseCase{"Cancel", ID::CANCEL, true, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(RouteWindowsTest, RoutesAndSettingsSurviveSavingAndReopening) {
+    FireInTheFace();
+    DrawWin->Item(QStringLiteral("WayWorker"))->trigger();
+    BuildMinersPair();
+    const QString route = FormPeople->Grid().Cells(6, 1);
+    Tool("ToolSave")->trigger();
+    FormPeople->Grid().SetColWidths(6, 222);
+    FormPeople->resize(800, 500);
+    BoxAnswers().push_back(ID::NO); // stored already
+    ASSERT_TRUE(CloseMinersRoutes(true));
+    DrawWin->Item(QStringLiteral("WayVGSH"))->trigger();
+    TAStringGrid& s = FormSaver->Grid();
+    s.SetCells(0, 1, QStringLiteral("2"));
+    s.SetCells(1, 1, QStringLiteral("1 Ствол главный"));
+    s.SetCells(2, 1, kFaceCell);
+    s.SetCurrent(5, 1);
+    Tool("ToolCreate")->trigger();
+    const QString rescue = s.Cells(5, 1);
+    ASSERT_FALSE(rescue.isEmpty());
+    Tool("ToolSave")->trigger();
+    FormSaver->Grid().SetColWidths(2, 150);
+    BoxAnswers().push_back(ID::NO);
+    ASSERT_TRUE(CloseRescuerRoutes(true));
+
+    const QString file = TempPath(QStringLiteral("маршруты.grh"));
+    ASSERT_TRUE(SaveSchemeToName(file));
+    delete FormSaver.data();
+    ASSERT_TRUE(OpenDocumentByName(file));
+    BoxCalls().clear();
+    AnalysisViewMode = 0;
+    Select(kFace);
+    DrawWin->Item(QStringLiteral("WayWorker"))->trigger();
+    ASSERT_FALSE(FormPeople.isNull()) << BoxTexts().join('\n').toStdString();
+    EXPECT_EQ(FormPeople->TextMain->text(), QStringLiteral("Позиция ПЛА № 1"));
+    EXPECT_EQ(FormPeople->Grid().Cells(6, 1), route);
+    EXPECT_EQ(FormPeople->Grid().ColWidths(6), 222);
+    EXPECT_EQ(FormPeople->size(), QSize(800, 500));
+    // Outside fire mode the stored routes are viewed, not built.
+    EXPECT_TRUE(On("ToolView"));
+    EXPECT_FALSE(On("ToolCreate"));
+    EXPECT_FALSE(On("ToolChoose"));
+    ASSERT_TRUE(CloseMinersRoutes(true));
+    DrawWin->Item(QStringLiteral("WayVGSH"))->trigger();
+    ASSERT_FALSE(FormSaver.isNull()) << BoxTexts().join('\n').toStdString();
+    EXPECT_EQ(FormSaver->Grid().Cells(5, 1), rescue);
+    EXPECT_EQ(FormSaver->Grid().Cells(0, 1), QStringLiteral("2"));
+    EXPECT_EQ(FormSaver->Grid().ColWidths(2), 150);
+}
+
+} // namespace
