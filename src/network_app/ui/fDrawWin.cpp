@@ -15,6 +15,7 @@
 #include "SchemeConsistency.h"
 #include "VentRun.h"
 #include "ZorvanApp.h"
+#include "ZorvanGoaf.h"
 #include "ZorvanTasks.h"
 #include "fData.h"
 #include "fPrint.h"
@@ -491,6 +492,7 @@ void TDrawWin::buildMenus() {
     sep(run, "N11");
     addItem(run, QStringLiteral("Zad_ET"), QStringLiteral("Расчет естественной тяги"), false,
             [] { RunNaturalDraftCalculation(); });
+    InstallGoafMenu(run);
     addTopMenu(QStringLiteral("miWays"), QStringLiteral("Маршруты"))
         ->menuAction()
         ->setVisible(false);
