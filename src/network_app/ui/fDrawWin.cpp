@@ -12,13 +12,18 @@
 #include "GCanvas.h"
 #include "GScene.h"
 #include "NetworkTables.h"
+#include "SchemeCommands.h"
 #include "SchemeConsistency.h"
 #include "VentRun.h"
 #include "ZorvanApp.h"
 #include "ZorvanGoaf.h"
 #include "ZorvanTasks.h"
+#include "fAddBookmarks.h"
 #include "fData.h"
+#include "fListPla.h"
+#include "fNavigator.h"
 #include "fPrint.h"
+#include "fVentOkno.h"
 
 #include "ASystem.h"
 #include <QAction>
@@ -408,6 +413,9 @@ void TDrawWin::buildMenus() {
     addItem(file, QStringLiteral("Save1"), QStringLiteral("&Сохранить"), false, cmdSave);
     addItem(file, QStringLiteral("SaveAsMenuItem"), QStringLiteral("Сохранить &как..."), false,
             cmdSaveAs);
+    sep(file, "N2");
+    addItem(file, QStringLiteral("MEditUO"), QStringLiteral("Редактор условных обозначений"), false,
+            ShowLegendEditor);
     sep(file, "N9");
     QMenu* frimsel = file->addMenu(QStringLiteral("Импорт схемы Frimsel"));
     frimsel->menuAction()->setObjectName(QStringLiteral("Imp_Frimsel"));
@@ -492,14 +500,20 @@ void TDrawWin::buildMenus() {
     sep(run, "N11");
     addItem(run, QStringLiteral("Zad_ET"), QStringLiteral("Расчет естественной тяги"), false,
             [] { RunNaturalDraftCalculation(); });
+    addItem(run, QStringLiteral("Zad_ROkno"), QStringLiteral("Расчет сопротивления окна"), false,
+            RunWindowResistance);
     InstallGoafMenu(run);
     addTopMenu(QStringLiteral("miWays"), QStringLiteral("Маршруты"))
         ->menuAction()
         ->setVisible(false);
     InstallReportsMenu(bar);
     QMenu* tools = addTopMenu(QStringLiteral("miTools"), QStringLiteral("Сервис"));
+    addItem(tools, QStringLiteral("NPlaSearch"), QStringLiteral("Найти позицию ПЛА"), false,
+            SearchPlaPositionCommand);
     addItem(tools, QStringLiteral("miEQ"), QStringLiteral("Проверка соответствия схемы и расчета"),
             false, cmdCheckScheme);
+    addItem(tools, QStringLiteral("N38"), QStringLiteral("Проверка и исправление схемы"), false,
+            CheckAndRepairSchemeCommand);
     addItem(tools, QStringLiteral("OptionsMenuItem"), QStringLiteral("Настройки..."), false,
             [] { CadApp_ShowSettings(); });
     QMenu* marks = addTopMenu(QStringLiteral("miBookmarks"), QStringLiteral("Избранное"));
@@ -507,11 +521,8 @@ void TDrawWin::buildMenus() {
     addItem(marks, QStringLiteral("MAddBook"), QStringLiteral("Добавить в избранное  ..."), false,
             nullptr);
     connect(Item(QStringLiteral("MAddBook")), &QAction::triggered, this, [this] {
-        bool ok = false;
-        const QString path =
-            QInputDialog::getText(this, QStringLiteral("Избранное"), QStringLiteral("Файл:"),
-                                  QLineEdit::Normal, CurrentDocumentFile, &ok);
-        if (ok && !path.trimmed().isEmpty())
+        QString path = CurrentDocumentFile;
+        if (AskFavouriteName(path) && !path.trimmed().isEmpty())
             AddFavourite(path.trimmed());
     });
     addItem(marks, QStringLiteral("MDelBook"), QStringLiteral("Удалить из избранного ..."), false,
@@ -523,7 +534,9 @@ void TDrawWin::buildMenus() {
     QMenu* directories = addTopMenu(QStringLiteral("miDirectories"), QStringLiteral("Справочники"));
     addItem(directories, QStringLiteral("miSpravVen"), QStringLiteral("Вентиляторы"), false,
             BrowseFanLibraryCommand);
-    addTopMenu(QStringLiteral("miHelp"), QStringLiteral("?"));
+    QMenu* help = addTopMenu(QStringLiteral("miHelp"), QStringLiteral("?"));
+    addItem(help, QStringLiteral("MContHelp"), QStringLiteral("Справка по программе"), false,
+            ShowProgramHelp);
 }
 
 void TDrawWin::buildToolBar() {
@@ -555,12 +568,14 @@ void TDrawWin::buildToolBar() {
     ToolBar1->addSeparator();
     add(QStringLiteral("btnExtCalc"), QStyle::SP_MediaPlay, QStringLiteral("Расчет"),
         QStringLiteral("Расчет распределения воздуха"), cmdNormalRun);
+    add(QStringLiteral("btnPla"), QStyle::SP_FileDialogInfoView, QStringLiteral("ПЛА"),
+        QStringLiteral("Просмотр позиции ПЛА"), ShowPlaDocumentsCommand);
     QAction* data = add(QStringLiteral("btnData"), QStyle::SP_FileDialogDetailedView,
                         QStringLiteral("Данные"), QStringLiteral("Окно расчетных данных"), nullptr);
     connect(data, &QAction::triggered, this, [this] { ShowDataWindow(); });
-    QAction* fanGraph = add(QStringLiteral("btnVenGraf"), QStyle::SP_FileIcon,
-                            QStringLiteral("График"), QStringLiteral("График вентилятора"),
-                            ShowSelectedFanGraph);
+    QAction* fanGraph =
+        add(QStringLiteral("btnVenGraf"), QStyle::SP_FileIcon, QStringLiteral("График"),
+            QStringLiteral("График вентилятора"), ShowSelectedFanGraph);
     fanGraph->setIcon(FanGraphIcon());
     ToolBar1->addSeparator();
     QAction* clip =
@@ -575,6 +590,8 @@ void TDrawWin::buildToolBar() {
     QAction* space = add(QStringLiteral("btnSx3D"), QStyle::SP_ArrowForward, QStringLiteral("3D"),
                          QStringLiteral("3D схема"), nullptr);
     connect(space, &QAction::triggered, this, [this] { ShowSpatial(); });
+    add(QStringLiteral("btnNavigator"), QStyle::SP_DesktopIcon, QStringLiteral("Обзор"),
+        QStringLiteral("Обзор"), [] { ShowNavigator(); });
     for (QAction* a : ToolBar1->actions())
         if (QWidget* w = ToolBar1->widgetForAction(a))
             w->setObjectName(a->objectName() + QStringLiteral("Button"));
@@ -594,7 +611,8 @@ void TDrawWin::buildToolBar() {
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     ComboBox2->addItem(QStringLiteral("Формат"));
     for (int n = 4; n >= 0; --n)
-        ComboBox2->addItems({QStringLiteral("А%1 -книга").arg(n), QStringLiteral("А%1 -альбом").arg(n)});
+        ComboBox2->addItems(
+            {QStringLiteral("А%1 -книга").arg(n), QStringLiteral("А%1 -альбом").arg(n)});
     ToolBarWay->addWidget(ComboBox2);
     connect(ComboBox2, &QComboBox::activated, this,
             [this] { FitSchemeToSheet(ComboBox2->currentText()); });
