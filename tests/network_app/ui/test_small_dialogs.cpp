@@ -14,6 +14,7 @@
 #include "SchemeCommands.h"
 #include "SchemeConsistency.h"
 #include "fAddBookmarks.h"
+#include "fData.h"
 #include "fLegend.h"
 #include "fListPla.h"
 #include "fListPoint.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <functional>
@@ -161,6 +163,34 @@ TEST_F(SmallDialogsTest, WindowResistanceItemOpensTheDialogForTheSelectedBranch)
     DrawWin->Item(QStringLiteral("Zad_ROkno"))->trigger();
     EXPECT_EQ(number, QStringLiteral("27"));
     EXPECT_EQ(caption, QStringLiteral("Принять как сопр. вент. устр."));
+}
+
+TEST_F(SmallDialogsTest, DeviceFailureTakesTheDestroyedResistanceWithoutWriting) {
+    Doc().SelectByBranchNumber(27);
+    const QString name = cell(dcName, 27), section = cell(dcSection, 27);
+    const QString regulator = cell(dcSetRegulator, 27);
+    BoxAnswers().push_back(ID::YES); // change the destroyed device's resistance
+    QString caption;
+    whenModal([&](QWidget* w) {
+        auto* d = qobject_cast<TCalcWindowDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        caption = d->BitBtnVyb->text();
+        d->Edit2->setText(QStringLiteral("другое имя"));
+        d->Edit4->setText(QStringLiteral("10"));
+        d->Edit3->setText(QStringLiteral("4"));
+        d->BitBtnRas->click();
+        d->BitBtnVyb->click();
+    });
+    DrawWin->Item(QStringLiteral("Zad_OtkazVU"))->trigger();
+    EXPECT_EQ(caption, QStringLiteral("Принять как нарушенное устройство"));
+    EXPECT_EQ(cell(dcName, 27), name);
+    EXPECT_EQ(cell(dcSection, 27), section);
+    EXPECT_EQ(cell(dcSetRegulator, 27), regulator);
+    ASSERT_NE(RVForm, nullptr);
+    EXPECT_TRUE(RVForm->RichUst->toPlainText().contains(
+        QStringLiteral("Сопротивление нарушенного устройства ") +
+        QString::asprintf("%8.4f", 0.00495))) // the dialog's text, " 0.00495"
+        << RVForm->RichUst->toPlainText().left(400).toStdString();
 }
 
 // ------------------------------------------------------- plan documents
