@@ -389,6 +389,20 @@ bool BuildGoafGrid(int mode, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int
     build.StepY = double(y2 - y1) / kGoafCellsAcross;
     build.Rows = indexRows(data);
 
+    // Thousands of branch ends find their nodes by position through the
+    // index of a bulk build, not a scan of all nodes each.
+    struct TBulk {
+        TGCollFigure* Doc;
+        explicit TBulk(TGCollFigure* d) : Doc(d) {
+            if (Doc)
+                Doc->Nodes.BeginBulk();
+        }
+        ~TBulk() {
+            if (Doc)
+                Doc->Nodes.EndBulk();
+        }
+    } bulk(mode == gmDraw ? doc : nullptr);
+
     if (mode == gmDraw)
         for (int j = 1; j <= kGoafCellsAcross; ++j)
             build.branch(j, num.FaceBranch(j), 0, j - 1, 0, j, gkAcross, 0);
