@@ -282,6 +282,7 @@ TEST_F(PlanDocumentsTest, TwoKindsShowTheListAndAFailedStartIsReported) {
         for (int i = 0; i < d->ListBoxPLA->count(); ++i)
             items << d->ListBoxPLA->item(i)->text();
         d->ListBoxPLA->setCurrentRow(1);
+        d->grab().save(QStringLiteral("/tmp/plan_list.png"));
         d->BitBtnShow->click();
     });
     DrawWin->Item(QStringLiteral("btnPla"))->trigger();
@@ -361,6 +362,7 @@ TEST_F(SmallDialogsTest, FaceBranchListIsBuiltAnewOnEachUse) {
             for (int r = 1; r < g.RowCount() - 1; ++r)
                 types->append(g.Cells(0, r) + QLatin1Char(':') + g.Cells(1, r).trimmed());
             d->Rows().SetRow(row);
+            d->grab().save(QStringLiteral("/tmp/face_list.png"));
             d->accept();
         });
     };
