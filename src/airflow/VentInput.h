@@ -52,6 +52,10 @@ struct TGoafParameters {
     double InflowTemperature = 0;
     int32_t FirstBranch = 0;
     int32_t FirstNode = 0;
+    // Set by the goaf grid's build: the cell size across the face, the
+    // recomputed CellSize and the rectangle it was given.
+    double CellSizeX = 0;
+    int32_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
 };
 extern TGoafParameters GoafParameters;
 

@@ -334,8 +334,10 @@ int main(int argc, char** argv) {
     ven.SetRows(2, {"43", "ВЦ-25 (пример)", "30", "-0.0120", "0.30", "200", "", ""});
     ven.SetRows(3, {"50", "ВЦ-25 (пример)", "25", "-0.0140", "0.28", "190", "", ""});
 
+    // No goaf is drawn in the example: its first branch and node numbers stay
+    // empty, so the goaf commands find no lattice in the mine's own numbers.
     const char* const goaf[kVPRowCount] = {"240", "3",   "300", "6",  "14", "10",
-                                           "2",   "1.9", "0.4", "21", "18", "11"};
+                                           "2",   "1.9", "0.4", "21", "",   ""};
     for (int r = 0; r < kVPRowCount; ++r)
         t.TablVP.SetCells(kVPValueCol, r, QString::fromUtf8(goaf[r]));
 

@@ -16,6 +16,7 @@
 #include "ZorvanApp.h"
 #include "fData.h"
 #include "fDrawWin.h"
+#include "fVentOkno.h"
 #include "fVentTeplD.h"
 #include "fWait.h"
 
@@ -160,6 +161,12 @@ TStabilityHooks stabilityHooks() {
         default:
             return TDeviceAnswer::Cancel;
         }
+    };
+    // The destroyed device's resistance from the window dialog, which never
+    // writes the branch table here.
+    hooks.EditDeviceResistance = [](double& resistance) {
+        return ShowWindowResistanceDialog(QStringLiteral("Принять как нарушенное устройство"),
+                                          NetworkTables().TablData, true, resistance);
     };
     return hooks;
 }

@@ -16,14 +16,20 @@
 #include "GCanvas.h"
 #include "GScene.h"
 #include "NetworkTables.h"
+#include "SchemeCommands.h"
 #include "SchemeConsistency.h"
 #include "VentOzApp1.h"
 #include "SchemeEditor.h"
 #include "VentRun.h"
 #include "ZorvanApp.h"
+#include "ZorvanGoaf.h"
 #include "ZorvanTasks.h"
+#include "fAddBookmarks.h"
 #include "fData.h"
+#include "fListPla.h"
+#include "fNavigator.h"
 #include "fPrint.h"
+#include "fVentOkno.h"
 
 #include "AModule.h"
 #include "ASystem.h"
@@ -581,6 +587,9 @@ void TDrawWin::buildMenus() {
     addItem(file, QStringLiteral("Save1"), QStringLiteral("&Сохранить"), false, cmdSave);
     addItem(file, QStringLiteral("SaveAsMenuItem"), QStringLiteral("Сохранить &как..."), false,
             cmdSaveAs);
+    sep(file, "N2");
+    addItem(file, QStringLiteral("MEditUO"), QStringLiteral("Редактор условных обозначений"), false,
+            ShowLegendEditor);
     sep(file, "N9");
     QMenu* frimsel = file->addMenu(QStringLiteral("Импорт схемы Frimsel"));
     frimsel->menuAction()->setObjectName(QStringLiteral("Imp_Frimsel"));
@@ -678,17 +687,24 @@ void TDrawWin::buildMenus() {
     sep(run, "N11");
     addItem(run, QStringLiteral("Zad_ET"), QStringLiteral("Расчет естественной тяги"), false,
             [] { RunNaturalDraftCalculation(); });
+    addItem(run, QStringLiteral("Zad_ROkno"), QStringLiteral("Расчет сопротивления окна"), false,
+            RunWindowResistance);
     addItem(run, QStringLiteral("Zad_svish"), QStringLiteral("Стрелки: свежая - исходящая"), false,
             [] { ColourArrowsCommand(); });
+    InstallGoafMenu(run);
     addItem(run, QStringLiteral("N13"), QStringLiteral("Расчет времени распр. газов"), false,
             [] { RunGasSpreadTime(); });
     m_ways = addTopMenu(QStringLiteral("miWays"), QStringLiteral("Маршруты"));
     InstallReportsMenu(bar);
     QMenu* tools = addTopMenu(QStringLiteral("miTools"), QStringLiteral("Сервис"));
+    addItem(tools, QStringLiteral("NPlaSearch"), QStringLiteral("Найти позицию ПЛА"), false,
+            SearchPlaPositionCommand);
     addItem(tools, QStringLiteral("MGenDan"), QStringLiteral("Генерация расчетных данных"), false,
             [] { GenerateDataCommand(); });
     addItem(tools, QStringLiteral("miEQ"), QStringLiteral("Проверка соответствия схемы и расчета"),
             false, cmdCheckScheme);
+    addItem(tools, QStringLiteral("N38"), QStringLiteral("Проверка и исправление схемы"), false,
+            CheckAndRepairSchemeCommand);
     addItem(tools, QStringLiteral("Serv_UdTupik"), QStringLiteral("Удаление тупиков"), false,
             [] { RemoveDeadEndsCommand(); });
     addItem(tools, QStringLiteral("miDeleteParasiteBranchs"),
@@ -708,11 +724,8 @@ void TDrawWin::buildMenus() {
     addItem(marks, QStringLiteral("MAddBook"), QStringLiteral("Добавить в избранное  ..."), false,
             nullptr);
     connect(Item(QStringLiteral("MAddBook")), &QAction::triggered, this, [this] {
-        bool ok = false;
-        const QString path =
-            QInputDialog::getText(this, QStringLiteral("Избранное"), QStringLiteral("Файл:"),
-                                  QLineEdit::Normal, CurrentDocumentFile, &ok);
-        if (ok && !path.trimmed().isEmpty())
+        QString path = CurrentDocumentFile;
+        if (AskFavouriteName(path) && !path.trimmed().isEmpty())
             AddFavourite(path.trimmed());
     });
     addItem(marks, QStringLiteral("MDelBook"), QStringLiteral("Удалить из избранного ..."), false,
@@ -726,7 +739,9 @@ void TDrawWin::buildMenus() {
             BrowseFanLibraryCommand);
     addItem(directories, QStringLiteral("miSpravVU"), QStringLiteral("База вент. устройств"), false,
             [] { OpenVentDeviceLibrary(); });
-    addTopMenu(QStringLiteral("miHelp"), QStringLiteral("?"));
+    QMenu* help = addTopMenu(QStringLiteral("miHelp"), QStringLiteral("?"));
+    addItem(help, QStringLiteral("MContHelp"), QStringLiteral("Справка по программе"), false,
+            ShowProgramHelp);
 }
 
 namespace {
@@ -902,12 +917,14 @@ void TDrawWin::buildToolBar() {
     ToolBar1->addSeparator();
     add(QStringLiteral("btnExtCalc"), QStyle::SP_MediaPlay, QStringLiteral("Расчет"),
         QStringLiteral("Расчет распределения воздуха"), cmdNormalRun);
+    add(QStringLiteral("btnPla"), QStyle::SP_FileDialogInfoView, QStringLiteral("ПЛА"),
+        QStringLiteral("Просмотр позиции ПЛА"), ShowPlaDocumentsCommand);
     QAction* data = add(QStringLiteral("btnData"), QStyle::SP_FileDialogDetailedView,
                         QStringLiteral("Данные"), QStringLiteral("Окно расчетных данных"), nullptr);
     connect(data, &QAction::triggered, this, [this] { ShowDataWindow(); });
-    QAction* fanGraph = add(QStringLiteral("btnVenGraf"), QStyle::SP_FileIcon,
-                            QStringLiteral("График"), QStringLiteral("График вентилятора"),
-                            ShowSelectedFanGraph);
+    QAction* fanGraph =
+        add(QStringLiteral("btnVenGraf"), QStyle::SP_FileIcon, QStringLiteral("График"),
+            QStringLiteral("График вентилятора"), ShowSelectedFanGraph);
     fanGraph->setIcon(FanGraphIcon());
     ToolBar1->addSeparator();
     add(QStringLiteral("btnPrev"), QStyle::SP_MediaSeekBackward, QStringLiteral("Предыдущий"),
@@ -943,6 +960,8 @@ void TDrawWin::buildToolBar() {
     QAction* space = add(QStringLiteral("btnSx3D"), QStyle::SP_ArrowForward, QStringLiteral("3D"),
                          QStringLiteral("3D схема"), nullptr);
     connect(space, &QAction::triggered, this, [this] { ShowSpatial(); });
+    add(QStringLiteral("btnNavigator"), QStyle::SP_DesktopIcon, QStringLiteral("Обзор"),
+        QStringLiteral("Обзор"), [] { ShowNavigator(); });
     // No hint until a fire has been computed; the fire sets it. Without a
     // caption, so that no text stands in for the missing hint.
     QAction* fire = add(QStringLiteral("btnFire"), QStyle::SP_MessageBoxWarning, QString(),
@@ -979,7 +998,8 @@ void TDrawWin::buildToolBar() {
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     ComboBox2->addItem(QStringLiteral("Формат"));
     for (int n = 4; n >= 0; --n)
-        ComboBox2->addItems({QStringLiteral("А%1 -книга").arg(n), QStringLiteral("А%1 -альбом").arg(n)});
+        ComboBox2->addItems(
+            {QStringLiteral("А%1 -книга").arg(n), QStringLiteral("А%1 -альбом").arg(n)});
     ToolBarWay->addWidget(ComboBox2);
     connect(ComboBox2, &QComboBox::activated, this,
             [this] { FitSchemeToSheet(ComboBox2->currentText()); });

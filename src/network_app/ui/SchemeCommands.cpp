@@ -1,0 +1,39 @@
+#include "SchemeCommands.h"
+
+#include "ASystem.h"
+#include "CadData.h"
+#include "CadLog.h"
+#include "GCollFigure.h"
+#include "GScene.h"
+#include "ReportFiles.h"
+#include "SchemeRepair.h"
+#include "fDrawWin.h"
+#include "fLegend.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+void CheckAndRepairSchemeCommand() {
+    TGCollFigure* d = Scene ? Scene->Document.get() : nullptr;
+    if (!d)
+        return;
+    if (RepairNegativeNodeNumbers(*d, SchemeLogCallback) > 0)
+        SchemeModified = true;
+    RedrawScheme();
+}
+
+QString ProgramHelpFile() {
+    return GetProgramDir() + QStringLiteral("Doc/Vezodozadiz.hlp");
+}
+
+void ShowProgramHelp() {
+    const QString path = ProgramHelpFile();
+    if (!QFileInfo(path).isFile() || !DocumentOpener || !DocumentOpener(path))
+        ShowMsgSafe(QStringLiteral("Файл справки не найден: ") + path);
+}
+
+void ShowLegendEditor() {
+    static QPointer<TLegendForm> kept;
+    TLegendForm* holder = kept.data();
+    kept = TLegendForm::ShowFor(holder, DrawWin, LoadedLegendText);
+}

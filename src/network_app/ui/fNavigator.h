@@ -1,0 +1,62 @@
+#pragma once
+// The overview window "Обзор": the whole scheme drawn small with the scheme
+// window's view as a red frame; a click moves the view there.
+
+#include "GTypes.h"
+
+#include <QImage>
+#include <QWidget>
+
+// Pixels per world unit that fit the extent into a picture of the size.
+double NavigatorScale(const TGRect& extent, int width, int height);
+// The view's frame in picture pixels (Left, Top, Right, Bottom; y down).
+TGRect NavigatorFrame(const TGRect& extent, const TGRect& view, double scale);
+// The frame moved to be centred on (cx, cy), its size kept.
+TGRect NavigatorFrameCentredOn(const TGRect& frame, int cx, int cy);
+// The world rectangle a frame of a picture of the size stands for.
+TGRect NavigatorWorldRect(const TGRect& extent, const TGRect& frame, int width, int height);
+
+class TNavigatorImage;
+
+class TNavigatorForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TNavigatorForm(QWidget* parent = nullptr);
+
+    TNavigatorImage* ImageNavigator = nullptr;
+    TGRect Frame() const { return m_frame; }
+    const QImage& Picture() const { return m_picture; }
+
+    // The scheme and the frame of the document's view, drawn anew.
+    void DrawNavigatorView();
+    // A press in the picture: the frame and the scheme window's view move
+    // to the point; the scheme window is redrawn.
+    void DrawNavigatorFrame(int cx, int cy);
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    friend class TNavigatorImage;
+    QImage m_picture;
+    TGRect m_frame;
+};
+
+// The picture of the overview window.
+class TNavigatorImage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TNavigatorImage(TNavigatorForm* form);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    TNavigatorForm* m_form;
+};
+
+// "Обзор" (btnNavigator): the window of the run, made on first use, shown.
+TNavigatorForm* ShowNavigator();
+void FreeNavigator();

@@ -1,0 +1,506 @@
+// The goaf lattice: numbering, drawing into a document, resistances and
+// methane from the porosity, and the coal temperatures of the cells.
+
+#include "AUtils.h"
+#include "AirflowTestNet.h"
+#include "GBranch.h"
+#include "GCollFigure.h"
+#include "GNodes.h"
+#include "VentGoaf.h"
+#include "VentGoafTemp.h"
+#include "VentRun.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace airflow_test;
+
+namespace {
+
+struct TGoafInput {
+    QString FaceLength = "80", Advance = "3", GoafLength = "100", CoalLoss = "5", Gas = "14",
+            CellSize = "30", Caving = "2", Thickness = "2", Lump = "0.4", Temperature = "20",
+            FirstBranch = "", FirstNode = "";
+};
+
+// Input of a goaf drawn with first numbers 300 and 400, changed.
+template <class Change> TGoafInput with(Change change) {
+    TGoafInput in;
+    in.FirstBranch = "300";
+    in.FirstNode = "400";
+    change(in);
+    return in;
+}
+
+class Goaf : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MessageCallback = [this](const QString& t) { messages << t; };
+        GoafCells.clear();
+        GoafParameters = TGoafParameters();
+        Utils_SetDecimalSeparator(QLatin1Char('.'));
+    }
+    void TearDown() override {
+        MessageCallback = nullptr;
+        Utils_SetDecimalSeparator(QChar());
+    }
+    void setInput(const TGoafInput& in) {
+        const QString v[kVPRowCount] = {in.FaceLength,  in.Advance,     in.GoafLength,
+                                        in.CoalLoss,    in.Gas,         in.CellSize,
+                                        in.Caving,      in.Thickness,   in.Lump,
+                                        in.Temperature, in.FirstBranch, in.FirstNode};
+        for (int r = 0; r < kVPRowCount; ++r)
+            tables.TablVP.SetCells(kVPValueCol, r, v[r]);
+        ReadGoafParameters(tables.TablVP);
+    }
+    bool build(int mode, TGCollFigure* doc = nullptr, int32_t x1 = 0, int32_t y1 = 0,
+               int32_t x2 = 3000, int32_t y2 = 8000) {
+        methane = -1;
+        return BuildGoafGrid(mode, x1, y1, x2, y2, 0, doc, tables.TablData, tables.TablVP, methane);
+    }
+    int rowOf(int32_t number) const {
+        const auto& g = tables.TablData;
+        for (int r = g.FixedRows(); r < g.RowCount(); ++r)
+            if (g.Cells(dcNumber, r).trimmed() == QString::number(number))
+                return r;
+        return -1;
+    }
+    double cell(int32_t number, int col) const {
+        const int r = rowOf(number);
+        return r < 0 ? -1 : TextToFloatDef(tables.TablData.Cells(col, r), 0);
+    }
+    TNetworkTables tables;
+    QStringList messages;
+    double methane = 0;
+};
+
+// ---------------------------------------------------------------- numbering
+
+TEST_F(Goaf, FirstNumbersAreTheNextHundredAboveTheDocument) {
+    TGCollFigure empty;
+    EXPECT_EQ(GoafFirstBranchNumber(empty), 100);
+    EXPECT_EQ(GoafFirstNodeNumber(empty), 100);
+
+    TGCollFigure doc;
+    doc.AddBranchLineEx(0, 0, 0, 0, 100, 0, 0, 0, 12, 300, 250, -1, -1, QString());
+    doc.AddBranchLineEx(0, 100, 0, 0, 200, 0, 0, 0, 300, 7, 14, -1, -1, QString());
+    EXPECT_EQ(GoafFirstBranchNumber(doc), 300);
+    EXPECT_EQ(GoafFirstNodeNumber(doc), 400);
+}
+
+TEST_F(Goaf, NumberingAndGeometryFollowTheFirstNumbers) {
+    EXPECT_EQ(GoafRowCount(100, 30), 3);
+    EXPECT_EQ(GoafRowCount(10, 30), 0); // shorter than half a cell
+    EXPECT_EQ(GoafRowCount(45, 30), 2); // 1.5 rounds to even
+    EXPECT_EQ(GoafRowCount(75, 30), 2); // 2.5 rounds to even
+
+    TGoafNumbering num{300, 500, 3};
+    EXPECT_EQ(num.FaceBranch(1), 310);
+    EXPECT_EQ(num.FaceBranch(8), 317);
+    EXPECT_EQ(num.AlongBranch(1, 1), 318);
+    EXPECT_EQ(num.AcrossBranch(1, 1), 319);
+    EXPECT_EQ(num.RowEndBranch(1), 334);
+    EXPECT_EQ(num.Node(1, 0), 510);
+    EXPECT_EQ(num.HighestBranch(), 300 + 17 * 4);
+
+    // 2*9*(n+1) + B + 10 <= 6001.
+    EXPECT_TRUE(GoafNumbersFit(3, 6001 - 10 - 72));
+    EXPECT_FALSE(GoafNumbersFit(3, 6001 - 10 - 72 + 1));
+}
+
+// ------------------------------------------------------------ the drawing
+
+class GoafDrawing : public Goaf {
+protected:
+    // A mine of two branches whose largest numbers are 250 and 300.
+    void SetUp() override {
+        Goaf::SetUp();
+        doc.AddBranchLineEx(0, -500, 0, 0, -400, 0, 0, 0, 12, 300, 250, -1, -1, QString());
+        tables.TablData.SetCells(dcNumber, kHeaderRows, "250");
+        tables.TablData.SetCells(dcStartNode, kHeaderRows, "12");
+        tables.TablData.SetCells(dcEndNode, kHeaderRows, "300");
+    }
+    TGCollFigure doc;
+};
+
+TEST_F(GoafDrawing, ModeZeroDrawsAClosedLatticeAboveTheMinesNumbers) {
+    setInput({});
+    const int figuresBefore = doc.Count();
+    const int nodesBefore = doc.Nodes.Count();
+    const int32_t x1 = 1000, y1 = 2000, x2 = 4000, y2 = 10000;
+    ASSERT_TRUE(build(gmDraw, &doc, x1, y1, x2, y2)) << messages.join('\n').toStdString();
+    const int n = 3;
+    EXPECT_EQ(doc.Count() - figuresBefore, 8 + 17 * n);
+    EXPECT_EQ(doc.Nodes.Count() - nodesBefore, 9 * (n + 1));
+    EXPECT_EQ(tables.TablVP.Cells(kVPValueCol, vpFirstBranch), "300");
+    EXPECT_EQ(tables.TablVP.Cells(kVPValueCol, vpFirstNode), "400");
+    EXPECT_NEAR(GoafParameters.CellSize, 100.0 / 3, 1e-12);
+    EXPECT_DOUBLE_EQ(GoafParameters.CellSizeX, 10.0);
+    EXPECT_EQ(GoafCells.size(), 8 * n + 1);
+
+    // Independently of the numbering: the lattice points by position, and
+    // every cell closed by four branches between its corners.
+    QHash<QPair<int, int>, int32_t> nodeAt;
+    for (const TGCustomNode& nd : doc.Nodes.Items)
+        nodeAt.insert({nd.X, nd.Y}, nd.Number);
+    auto point = [&](int F, int j) {
+        return QPair<int, int>(x1 + int(std::lround(F * (x2 - x1) / double(n))),
+                               y1 + int(std::lround(j * (y2 - y1) / 8.0)));
+    };
+    QSet<QPair<int32_t, int32_t>> sides;
+    for (int i = figuresBefore; i < doc.Count(); ++i) {
+        const TGBranch* b = doc.BranchAt(i);
+        ASSERT_NE(b, nullptr);
+        EXPECT_GE(b->Number, 310);
+        EXPECT_LE(b->Number, 300 + 17 * (n + 1));
+        EXPECT_EQ(b->LineType, 4);
+        EXPECT_GE(rowOf(b->Number), 0) << "no data row for " << b->Number;
+        sides.insert({b->StartNode, b->EndNode});
+    }
+    for (int F = 0; F <= n; ++F)
+        for (int j = 0; j <= 8; ++j) {
+            ASSERT_TRUE(nodeAt.contains(point(F, j))) << F << "," << j;
+            EXPECT_EQ(nodeAt.value(point(F, j)), 400 + 10 * F + j);
+        }
+    for (int F = 1; F <= n; ++F)
+        for (int j = 1; j <= 8; ++j) {
+            const int32_t a = nodeAt.value(point(F - 1, j - 1)), b = nodeAt.value(point(F - 1, j)),
+                          c = nodeAt.value(point(F, j - 1)), d = nodeAt.value(point(F, j));
+            EXPECT_TRUE(sides.contains({a, b})) << "near side of " << F << "," << j;
+            EXPECT_TRUE(sides.contains({c, d})) << "far side of " << F << "," << j;
+            EXPECT_TRUE(sides.contains({a, c})) << "left side of " << F << "," << j;
+            EXPECT_TRUE(sides.contains({b, d})) << "right side of " << F << "," << j;
+        }
+    // The lattice's own nodes carry no number label.
+    EXPECT_EQ(doc.Nodes.Items[doc.Nodes.IndexOf(400)].ShowLabel, 0);
+}
+
+TEST_F(GoafDrawing, RefusedBuildsWriteNothing) {
+    struct Case {
+        const char* what;
+        TGoafInput in;
+        int mode;
+        int32_t x2, y2;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no face", with([](TGoafInput& i) { i.FaceLength = ""; }), gmDraw, 3000, 8000,
+         "Не задана длина очистного забоя"},
+        {"no advance", with([](TGoafInput& i) { i.Advance = "0"; }), gmFull, 3000, 8000,
+         "Не задана скорость подвигания очистного забоя"},
+        {"no goaf", with([](TGoafInput& i) { i.GoafLength = "-1"; }), gmDraw, 3000, 8000,
+         "Не задана длина выработанного пространства"},
+        {"no dY", with([](TGoafInput& i) { i.CellSize = ""; }), gmDraw, 3000, 8000,
+         "Не задан размер ячейки по Y (dY)"},
+        {"caving 0", with([](TGoafInput& i) { i.Caving = "0"; }), gmDraw, 3000, 8000,
+         "Обрушаемость пород должна быть только 1, 2 или 3"},
+        {"caving 4", with([](TGoafInput& i) { i.Caving = "4"; }), gmFull, 3000, 8000,
+         "Обрушаемость пород должна быть только 1, 2 или 3"},
+        {"under half a cell", with([](TGoafInput& i) { i.GoafLength = "14"; }), gmDraw, 3000, 8000,
+         "Длина выработанного пространства меньше половины ячейки по Y (dY)"},
+        {"no thickness", with([](TGoafInput& i) { i.Thickness = "0"; }), gmFull, 0, 0,
+         "Не задана вынимаемая мощность пласта"},
+        {"no lump", with([](TGoafInput& i) { i.Lump = ""; }), gmCells, 0, 0,
+         "Не задан диаметр кусков породы"},
+        {"no gas", with([](TGoafInput& i) { i.Gas = "0"; }), gmFull, 0, 0,
+         "Не задана природная газоносность угля"},
+        {"not drawn", with([](TGoafInput& i) { i.FirstBranch = ""; }), gmFull, 0, 0,
+         "Выработанное пространство не создано: не заданы номера первой ветви и первого узла ВП"},
+        {"too many", with([](TGoafInput& i) { i.CellSize = "0.3"; }), gmDraw, 3000, 8000,
+         "Номера ветвей ВП превышают допустимые. Невозможно создать ВП."},
+        {"flat rectangle", with([](TGoafInput&) {}), gmDraw, 3000, 7,
+         "Прямоугольник выработанного пространства слишком мал"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        setInput(c.in);
+        tables.TablVP.SetCells(kVPValueCol, vpFirstBranch, "x");
+        const int figures = doc.Count(), rows = tables.TablData.RowCount();
+        const QString r250 = tables.TablData.Cells(dcResistance, kHeaderRows);
+        EXPECT_FALSE(build(c.mode, &doc, 0, 0, c.x2, c.y2));
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0], QString::fromUtf8(c.message));
+        EXPECT_EQ(doc.Count(), figures);
+        EXPECT_EQ(tables.TablData.RowCount(), rows);
+        EXPECT_EQ(tables.TablData.Cells(dcResistance, kHeaderRows), r250);
+        EXPECT_EQ(tables.TablVP.Cells(kVPValueCol, vpFirstBranch), "x");
+        EXPECT_TRUE(GoafCells.isEmpty());
+    }
+}
+
+// ------------------------------------------------------ porosity and lookup
+
+TEST(GoafFormulas, PorosityOfTheCavedRock) {
+    const double L = 200, b = GoafCavingLength(2, 3);
+    EXPECT_DOUBLE_EQ(b, 40.5 * 3 + 60.1);
+    EXPECT_DOUBLE_EQ(GoafCavingLength(1, 2), 53.7 * 2 + 80);
+    EXPECT_DOUBLE_EQ(GoafCavingLength(3, 2), 25.2 * 2 + 35);
+    EXPECT_NEAR(GoafPorosity(0, INFINITY, L, b), 0.2, 1e-12);
+    EXPECT_NEAR(GoafPorosity(L / 2, INFINITY, L, b), 0.33, 1e-12);
+    for (double x : {0.0, 30.0, 100.0})
+        EXPECT_DOUBLE_EQ(GoafPorosity(x, 0, L, b), 1.0);
+    EXPECT_NEAR(GoafPorosity(0, 1e6, L, b), 0.2, 1e-9);
+}
+
+TEST(GoafFormulas, InverseErfLookupCoversItsWholeRange) {
+    EXPECT_DOUBLE_EQ(InverseErfLookup(0), 0.02);
+    EXPECT_DOUBLE_EQ(InverseErfLookup(1), 2.7);
+    EXPECT_DOUBLE_EQ(InverseErfLookup(1.05), 2.7);
+    EXPECT_DOUBLE_EQ(InverseErfLookup(0.9995), 2.7); // between the last entry and 1
+    // Halfway between entries 1 and 2 (0.0225 and 0.0451).
+    EXPECT_NEAR(InverseErfLookup((0.0225 + 0.0451) / 2), 0.05, 1e-12);
+    // The repeated 0.998 entries: the last interval that holds it wins.
+    EXPECT_NEAR(InverseErfLookup(0.998), 1.96, 1e-12);
+    double last = 0;
+    for (int k = 0; k <= 1100; ++k) {
+        const double z = k / 1000.0;
+        const double v = InverseErfLookup(z);
+        ASSERT_TRUE(std::isfinite(v)) << z;
+        ASSERT_GE(v, 0.02) << z;
+        ASSERT_LE(v, 2.7) << z;
+        ASSERT_GE(v, last - 0.02 - 1e-9) << z; // no jump backwards beyond a step
+        last = v;
+    }
+}
+
+// ------------------------------------------------------ the full calculation
+
+class GoafRows : public Goaf {
+protected:
+    // The lattice's rows in the grid without a drawing, sorted backwards, with
+    // a mine branch between each row and the next as a sorted grid may have.
+    void fillLattice(int32_t B, int n, int32_t mineBetween) {
+        auto& g = tables.TablData;
+        QVector<int32_t> numbers;
+        for (int32_t k = B + 10; k <= B + 17 * (n + 1); ++k)
+            numbers.prepend(k);
+        g.SetRowCount(kHeaderRows + 2 * numbers.size());
+        int row = kHeaderRows;
+        for (int32_t k : numbers) {
+            g.SetCells(dcNumber, row++, QString::number(k));
+            g.SetCells(dcNumber, row, QString::number(mineBetween));
+            g.SetCells(dcResistance, row, "0.5");
+            g.SetCells(dcGasFlow, row++, "0.7");
+        }
+    }
+};
+
+TEST_F(GoafRows, FullCalculationWritesOnlyLatticeRows) {
+    setInput(with([](TGoafInput&) {}));
+    fillLattice(300, 3, 7);
+    ASSERT_TRUE(build(gmFull)) << messages.join('\n').toStdString();
+    const auto& g = tables.TablData;
+    for (int r = g.FixedRows(); r < g.RowCount(); ++r)
+        if (g.Cells(dcNumber, r) == "7") {
+            EXPECT_EQ(g.Cells(dcResistance, r), "0.5");
+            EXPECT_EQ(g.Cells(dcGasFlow, r), "0.7");
+            EXPECT_TRUE(g.Cells(dcLaminar, r).isEmpty());
+        }
+    // Face branches are drawn only; every other lattice branch has its values.
+    for (int32_t k = 310; k <= 317; ++k)
+        EXPECT_TRUE(g.Cells(dcResistance, rowOf(k)).isEmpty()) << k;
+    for (int32_t k = 318; k <= 300 + 17 * 4; ++k) {
+        EXPECT_GT(cell(k, dcResistance), 0) << k;
+        EXPECT_GT(cell(k, dcLaminar), 0) << k;
+        EXPECT_GT(cell(k, dcSection), 0) << k;
+    }
+    // Across branches: section dY*h; along: dX*h.
+    EXPECT_NEAR(cell(319, dcSection), 100.0 / 3 * 2, 1e-9);
+    EXPECT_NEAR(cell(318, dcSection), 10.0 * 2, 1e-9);
+
+    double sum = 0;
+    TGoafNumbering num{300, 400, 3};
+    for (int F = 1; F <= 3; ++F)
+        for (int j = 1; j <= 8; ++j) {
+            const TGoafCell& c = GoafCells[8 * (F - 1) + j];
+            sum += c.Methane;
+            EXPECT_GE(c.Methane, 0);
+            const int32_t across = num.AcrossBranch(F, j);
+            if (c.Methane > 0) {
+                EXPECT_NEAR(cell(across, dcGasFlow), c.Methane / 2, 1e-12 + c.Methane * 1e-12);
+                const int32_t along = j <= 4 ? across - 1 : across + 1;
+                EXPECT_NEAR(cell(along, dcGasFlow), c.Methane / 2, 1e-12 + c.Methane * 1e-12);
+            }
+        }
+    EXPECT_GT(methane, 0);
+    EXPECT_NEAR(methane, sum, 1e-12 * sum);
+    // Along j = 5 takes no half: cell 4 gives to its own, cell 5 to the next.
+    EXPECT_TRUE(g.Cells(dcGasFlow, rowOf(num.AlongBranch(1, 5))).isEmpty());
+}
+
+TEST_F(GoafRows, NoCellReleasesLessThanNothing) {
+    struct Case {
+        const char* what;
+        TGoafInput in;
+    };
+    // Coal below the residual gas content, and cells older than their
+    // desorption time (a slow face and coarse lumps give both ways).
+    const Case cases[] = {
+        {"degassed coal", with([](TGoafInput& i) { i.Gas = "1"; })},
+        {"old cells", with([](TGoafInput& i) {
+             i.Advance = "0.0001";
+             i.Lump = "0.001";
+         })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setInput(c.in);
+        fillLattice(300, 3, 7);
+        ASSERT_TRUE(build(gmFull));
+        EXPECT_EQ(methane, 0);
+        for (int i = 1; i < GoafCells.size(); ++i)
+            EXPECT_EQ(GoafCells[i].Methane, 0) << i;
+    }
+}
+
+TEST_F(GoafRows, CellsTakeTheirOwnLumpAndLossFromTheAcrossRow) {
+    setInput(with([](TGoafInput&) {}));
+    fillLattice(300, 3, 7);
+    tables.TablData.SetCells(dcLumpDiameter, rowOf(319), "0,25");
+    tables.TablData.SetCells(dcCoalLoss, rowOf(319), "12");
+    tables.TablData.SetCells(dcLumpDiameter, rowOf(321), "0"); // no diameter: the default
+    ASSERT_TRUE(build(gmCells));
+    EXPECT_DOUBLE_EQ(GoafCells[1].LumpDiameter, 0.25);
+    EXPECT_DOUBLE_EQ(GoafCells[1].CoalLoss, 0.12);
+    EXPECT_DOUBLE_EQ(GoafCells[2].LumpDiameter, 0.4);
+    EXPECT_DOUBLE_EQ(GoafCells[2].CoalLoss, 0.05);
+    EXPECT_EQ(GoafCells[9].Corner[0], 410);
+    EXPECT_EQ(GoafCells[9].Corner[3], 421);
+    // Mode 2 computes nothing.
+    EXPECT_TRUE(tables.TablData.Cells(dcResistance, rowOf(319)).isEmpty());
+}
+
+// ------------------------------------------------------------ temperatures
+
+class GoafTemperatures : public Goaf {
+protected:
+    // A drawn lattice fed at node (0, 0) from the surface and drawn off at
+    // (n, 8) by a fan, solved.
+    void solvedLattice(const TGoafInput& in) {
+        setInput(in);
+        ASSERT_TRUE(build(gmDraw, &doc)) << messages.join('\n').toStdString();
+        ReadGoafParameters(tables.TablVP);
+        ASSERT_TRUE(build(gmFull)) << messages.join('\n').toStdString();
+        auto& g = tables.TablData;
+        auto add = [&](const QStringList& cells) {
+            const int r = g.RowCount();
+            g.SetRowCount(r + 1);
+            for (int c = 0; c < cells.size(); ++c)
+                g.SetCells(c, r, cells[c]);
+        };
+        add({"1", "1", "100", "", "0.01"});
+        add({"2", "138", "2", "В"});
+        for (int32_t k = 110; k <= 117; ++k)
+            g.SetCells(dcResistance, rowOf(k), "0.001");
+        tables.TablVen.SetRowCount(kHeaderRows + 1);
+        tables.TablVen.SetCells(vcNumber, kHeaderRows, "2");
+        tables.TablVen.SetCells(vcA, kHeaderRows, "-0.5");
+        tables.TablVen.SetCells(vcB, kHeaderRows, "0");
+        tables.TablVen.SetCells(vcC, kHeaderRows, "200");
+        QVector<TDrawingNodeInfo> drawing;
+        drawing.append({1, true, false});
+        drawing.append({2, true, true});
+        for (int F = 0; F <= 3; ++F)
+            for (int j = 0; j <= 8; ++j)
+                drawing.append({100 + 10 * F + j, false, true});
+        PrepareNodeArrayFromDrawing(drawing);
+        env.Tables = &tables;
+        env.DrawingNodes = drawing;
+        DocumentKind = 3;
+        SchemeChecked = false;
+        SurfaceNodeText = QStringLiteral("1;2;");
+        const TRunResult r = CalcNormalDistribution(env);
+        ASSERT_TRUE(r.InputOk);
+    }
+    TGCollFigure doc;
+    TRunEnvironment env;
+};
+
+TEST_F(GoafTemperatures, WithoutAGoafEveryRowGetsTheInflowTemperature) {
+    TGoafInput in;
+    in.GoafLength = "";
+    in.CellSize = "";
+    in.Temperature = "17.5";
+    setInput(in);
+    TNet net{{{1, 1, 2, {}, 0.5}, {2, 2, 3, {}, 0.3}}, {}, {1, 3}};
+    Load(tables, net);
+    const TGoafTemperatureRun run = CalcGoafTemperatures(tables.TablData);
+    EXPECT_TRUE(run.Done);
+    EXPECT_EQ(run.Passes, 0);
+    for (int r = kHeaderRows; r < tables.TablData.RowCount(); ++r)
+        EXPECT_EQ(tables.TablData.Cells(dcCoalTemperature, r), "17.5");
+}
+
+TEST_F(GoafTemperatures, RowsWithoutAnIntegerNumberAreLeftAlone) {
+    TGoafInput in;
+    in.Temperature = "21";
+    setInput(in);
+    TNet net{{{1, 1, 2, {}, 0.5}, {2, 2, 3, {}, 0.3}, {3, 3, 4, {}, 0.3}}, {}, {1, 4}};
+    Load(tables, net);
+    tables.TablData.SetCells(dcNumber, kHeaderRows + 1, "2а");
+    CalcGoafTemperatures(tables.TablData);
+    EXPECT_EQ(tables.TablData.Cells(dcCoalTemperature, kHeaderRows), "21");
+    EXPECT_TRUE(tables.TablData.Cells(dcCoalTemperature, kHeaderRows + 1).isEmpty());
+    EXPECT_EQ(tables.TablData.Cells(dcCoalTemperature, kHeaderRows + 2), "21");
+}
+
+TEST_F(GoafTemperatures, WithoutLostCoalAndMethaneCellsStayAtTheInflowTemperature) {
+    TGoafInput in;
+    in.CoalLoss = "0";
+    in.Gas = "1"; // below the residual content: no methane
+    in.Temperature = "19";
+    solvedLattice(in);
+    const TGoafTemperatureRun run = CalcGoafTemperatures(tables.TablData);
+    EXPECT_TRUE(run.Done);
+    EXPECT_EQ(run.Passes, 11);
+    EXPECT_EQ(run.CellsPerPass, 24);
+    for (int32_t k = 110; k <= 100 + 17 * 4; ++k) {
+        ASSERT_GE(rowOf(k), 0);
+        EXPECT_NEAR(cell(k, dcCoalTemperature), 19, 1e-9) << k;
+    }
+}
+
+TEST_F(GoafTemperatures, LostCoalWarmsTheCellsAndInflowIsCountedFromOutside) {
+    solvedLattice({});
+    // The first cell's corners: (0,0) gets the intake, every other branch at
+    // them is a side of the cell.
+    double G = -1, Tin = -1;
+    GoafCellInflow(1, G, Tin);
+    const int intake = BranchPositionOfNumber(1);
+    ASSERT_GT(intake, 0);
+    EXPECT_NEAR(G, std::abs(BranchArray[intake].Flow), 1e-12);
+    CalcGoafTemperatures(tables.TablData);
+    for (int32_t k = 118; k <= 100 + 17 * 4; ++k) {
+        const double t = cell(k, dcCoalTemperature);
+        EXPECT_TRUE(std::isfinite(t)) << k;
+    }
+    // The mine's own branches keep the inflow temperature.
+    EXPECT_EQ(tables.TablData.Cells(dcCoalTemperature, rowOf(1)), "20");
+}
+
+TEST_F(GoafTemperatures, ACellWithoutInflowHasNoInflowTerms) {
+    TGoafInput in;
+    in.FirstBranch = "100";
+    in.FirstNode = "100";
+    setInput(in);
+    ASSERT_TRUE(build(gmCells));
+    // No solved network at all: no corner node receives air.
+    BranchCount = 0;
+    NodeCount = 0;
+    double G = -1, Tin = -1;
+    GoafCellInflow(5, G, Tin);
+    EXPECT_EQ(G, 0);
+    EXPECT_EQ(Tin, 0);
+    GoafCells[5].Porosity = 0.4;
+    const double withG = GoafCellTemperature(5, 293, 30, 0, 2);
+    const double without = GoafCellTemperature(5, 293, 0, 0, 0);
+    EXPECT_TRUE(std::isfinite(without));
+    EXPECT_NE(withG, without);
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+// The goaf submenu of Задачи on the example mine, as a user works it: the
+// question of "Создать", the rectangle's lattice drawn on the current layer
+// at the face of a longwall, its full calculation, and a refused build.
+#include "SchemeWindowFixture.h"
+
+#include "AUtils.h"
+#include "GBranch.h"
+#include "GNodes.h"
+#include "NetworkTables.h"
+#include "SchemeConsistency.h"
+#include "VentGoaf.h"
+#include "VentInput.h"
+#include "ZorvanGoaf.h"
+#include "fData.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+
+namespace {
+
+class GoafCommandsTest : public SchemeWindowTest {
+protected:
+    void SetUp() override {
+        SchemeWindowTest::SetUp();
+        ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+        BoxCalls().clear();
+        SelectSchemeTool = [this](int tool) { tools << tool; };
+    }
+    void TearDown() override {
+        SelectSchemeTool = nullptr;
+        SchemeWindowTest::TearDown();
+    }
+    QString panel3() const { return DrawWin->StatusPanels[3]->text(); }
+    QString cell(int col, int32_t branch) const {
+        const int row = FindBranchRow(branch);
+        return row < 0 ? QStringLiteral("<no row>") : NetworkTables().TablData.Cells(col, row);
+    }
+    QList<int> tools;
+};
+
+TEST_F(GoafCommandsTest, SubmenuStandsAtTheEndOfTasks) {
+    QMenu* run = DrawWin->findChild<QMenu*>(QStringLiteral("miRunMenu"));
+    ASSERT_NE(run, nullptr);
+    QAction* vp = DrawWin->Item(QStringLiteral("Zad_VP"));
+    ASSERT_NE(vp, nullptr);
+    EXPECT_EQ(vp->text(), QStringLiteral("Выработанное пространство"));
+    EXPECT_EQ(run->actions().last(), vp);
+    struct Item {
+        const char* name;
+        const char* caption;
+        bool shown;
+    };
+    const Item items[] = {{"Zad_VP_Create", "Создать", true},
+                          {"Zad_VP_Rrl", "Полный расчет", true},
+                          {"Zad_VP_UTT", "Расчет утечек и температуы", false},
+                          {"Zad_VP_Delete", "Удалить", false}};
+    QStringList order;
+    for (QAction* a : vp->menu()->actions())
+        order << a->objectName();
+    EXPECT_EQ(order, QStringList({"Zad_VP_Create", "Zad_VP_Rrl", "Zad_VP_UTT", "Zad_VP_Delete"}));
+    for (const Item& i : items) {
+        QAction* a = DrawWin->Item(QString::fromLatin1(i.name));
+        ASSERT_NE(a, nullptr) << i.name;
+        EXPECT_EQ(a->text(), QString::fromUtf8(i.caption));
+        EXPECT_EQ(a->isVisible(), i.shown) << i.name;
+        EXPECT_EQ(a->isEnabled(), i.shown) << i.name;
+    }
+}
+
+TEST_F(GoafCommandsTest, CreateAsksThenTakesTheGoafTool) {
+    BoxAnswers().push_back(ID::NO);
+    DrawWin->Item(QStringLiteral("Zad_VP_Create"))->trigger();
+    ASSERT_EQ(BoxCalls().size(), 1u);
+    EXPECT_EQ(BoxCalls()[0].Text,
+              QStringLiteral("Укажите границы выработанного пространста. Продолжить?"));
+    EXPECT_TRUE(tools.isEmpty());
+    EXPECT_NE(DrawWin->PaintBox1->cursor().shape(), Qt::CrossCursor);
+
+    BoxAnswers().push_back(ID::YES);
+    DrawWin->Item(QStringLiteral("Zad_VP_Create"))->trigger();
+    EXPECT_EQ(tools, QList<int>({kGoafTool}));
+    EXPECT_EQ(DrawWin->PaintBox1->cursor().shape(), Qt::CrossCursor);
+}
+
+TEST_F(GoafCommandsTest, RefusedBuildStopsAndShowsTheGoafPage) {
+    // The example draws no goaf: its first numbers are empty.
+    const QString flow = cell(dcFlowNormal, 18);
+    DrawWin->Item(QStringLiteral("Zad_VP_Rrl"))->trigger();
+    ASSERT_FALSE(BoxCalls().empty());
+    EXPECT_TRUE(
+        BoxTexts().join('\n').contains(QStringLiteral("Выработанное пространство не создано")))
+        << BoxTexts().join('\n').toStdString();
+    EXPECT_EQ(RVForm->ActivePage(), rvpGoaf);
+    EXPECT_EQ(cell(dcFlowNormal, 18), flow); // no distribution ran
+    EXPECT_TRUE(cell(dcCoalTemperature, 18).isEmpty());
+    EXPECT_EQ(panel3(), QStringLiteral("Выделение метана из ВП 0.0000м3/мин."));
+}
+
+TEST_F(GoafCommandsTest, DrawnAtAFaceTheGoafIsComputedWithTheMine) {
+    TGCollFigure& d = Doc();
+    // The face "Лава 1-В" runs from node 11 to node 12; the goaf lies behind
+    // it, 300 m to the west.
+    const TGPoint a = d.Nodes.GetNodePosition(11), b = d.Nodes.GetNodePosition(12);
+    ASSERT_EQ(a.X, b.X);
+    const int figures = d.Count();
+    DrawWin->cbLayer->setCurrentIndex(0);
+    GoafRectangleDrawn(a, {a.X - 3000, b.Y});
+    const int n = 30; // 300 m in cells of 10 m
+    ASSERT_EQ(d.Count() - figures, 8 + 17 * n) << BoxTexts().join('\n').toStdString();
+    EXPECT_TRUE(SchemeModified);
+    EXPECT_EQ(panel3(), QStringLiteral("Выделение метана из ВП 0.0000м3/мин."));
+    TAStringGrid& vp = NetworkTables().TablVP;
+    EXPECT_EQ(vp.Cells(kVPValueCol, vpFirstBranch), "100");
+    EXPECT_EQ(vp.Cells(kVPValueCol, vpFirstNode), "100");
+    for (int i = figures; i < d.Count(); ++i)
+        EXPECT_EQ(d.GetFigure(i)->LayerIndex, 0);
+    // The lattice hangs on the face's two nodes.
+    const TGBranch* first = d.BranchAt(d.IndexOfBranchNumber(110));
+    const TGBranch* last = d.BranchAt(d.IndexOfBranchNumber(117));
+    ASSERT_TRUE(first && last);
+    EXPECT_EQ(first->StartNode, 11);
+    EXPECT_EQ(last->EndNode, 12);
+    // The face of the goaf takes the longwall's resistance in eight parts, as
+    // the user gives it.
+    for (int32_t k = 110; k <= 117; ++k)
+        NetworkTables().TablData.SetCells(dcResistance, FindBranchRow(k), "0.01625");
+
+    DrawWin->Item(QStringLiteral("Zad_VP_Rrl"))->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(panel3().startsWith(QStringLiteral("Выделение метана из ВП ")));
+    double methane = 0;
+    ASSERT_TRUE(TryTextToFloat(panel3().mid(23).remove(QStringLiteral("м3/мин.")), methane))
+        << panel3().toStdString();
+    EXPECT_GT(methane, 0);
+    EXPECT_FALSE(cell(dcResistance, 118).isEmpty());
+    EXPECT_FALSE(cell(dcFlowNormal, 118).isEmpty()) << BoxTexts().join('\n').toStdString();
+    EXPECT_FALSE(cell(dcCoalTemperature, 118).isEmpty());
+    EXPECT_EQ(cell(dcCoalTemperature, 1), QStringLiteral("21"));
+
+    const QString shot = QStringLiteral("/tmp/goaf_scheme.png");
+    DrawWin->resize(1400, 900);
+    DrawWin->grab().save(shot);
+    TGRect around;
+    around.Left = a.X - 3300;
+    around.Right = a.X + 300;
+    around.Top = a.Y + 300;
+    around.Bottom = b.Y - 300;
+    d.ZoomToRect(around, true);
+    DrawWin->PaintBox1->grab().save(QStringLiteral("/tmp/goaf_scheme_zoom.png"));
+}
+
+} // namespace
