@@ -42,13 +42,18 @@ protected:
     QList<int> tools;
 };
 
-TEST_F(GoafCommandsTest, SubmenuStandsAtTheEndOfTasks) {
+TEST_F(GoafCommandsTest, SubmenuStandsInItsPlaceAmongTheTasks) {
     QMenu* run = DrawWin->findChild<QMenu*>(QStringLiteral("miRunMenu"));
     ASSERT_NE(run, nullptr);
     QAction* vp = DrawWin->Item(QStringLiteral("Zad_VP"));
     ASSERT_NE(vp, nullptr);
     EXPECT_EQ(vp->text(), QStringLiteral("Выработанное пространство"));
-    EXPECT_EQ(run->actions().last(), vp);
+    QStringList tasks;
+    for (QAction* a : run->actions())
+        tasks << a->objectName();
+    EXPECT_EQ(tasks, QStringList({"Zad_ER", "N36", "N37", "Zad_OtkazVU", "Zad_ObUst", "N8", "Zad_TD",
+                                  "Zad_Pojar", "Zad_PogUst", "N11", "Zad_ET", "Zad_ROkno",
+                                  "Zad_svish", "Zad_VP", "N13"}));
     struct Item {
         const char* name;
         const char* caption;
