@@ -567,20 +567,17 @@ void AddSelectionServiceItems(QMenu* tools) {
     add("NNodeSearch", QStringLiteral("Найти узел"), FindNodeCommand, true)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
     sep("miToolsDelimer2");
-    // After the check items: the scale and the face command.
+    // The scale stands after the check items, before the face command that
+    // the window's menu already holds.
     auto* scale = new QAction(QStringLiteral("Уменьшение  (увеличение) координат"), tools);
     scale->setObjectName(QStringLiteral("ChangeScale"));
     QObject::connect(scale, &QAction::triggered, tools, [] { ScaleSchemeCommand(); });
-    auto* face = new QAction(QStringLiteral("Расчитать очистной забой"), tools);
-    face->setObjectName(QStringLiteral("miVentOZ"));
-    face->setEnabled(false);
-    QAction* options = nullptr;
+    QAction* after = nullptr;
     for (QAction* a : tools->actions())
-        if (a->objectName() == QStringLiteral("OptionsMenuItem"))
-            options = a;
-    QAction* s3 = tools->insertSeparator(options);
+        if (a->objectName() == QStringLiteral("miVentOZ") ||
+            (!after && a->objectName() == QStringLiteral("OptionsMenuItem")))
+            after = a;
+    QAction* s3 = tools->insertSeparator(after);
     s3->setObjectName(QStringLiteral("miToolsDelimer3"));
-    tools->insertAction(options, scale);
-    tools->insertAction(options, face);
-    tools->insertSeparator(options)->setObjectName(QStringLiteral("miToolsDelimer4"));
+    tools->insertAction(after, scale);
 }

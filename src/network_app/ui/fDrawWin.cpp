@@ -697,8 +697,6 @@ void TDrawWin::buildMenus() {
     m_ways = addTopMenu(QStringLiteral("miWays"), QStringLiteral("Маршруты"));
     InstallReportsMenu(bar);
     QMenu* tools = addTopMenu(QStringLiteral("miTools"), QStringLiteral("Сервис"));
-    addItem(tools, QStringLiteral("NPlaSearch"), QStringLiteral("Найти позицию ПЛА"), false,
-            SearchPlaPositionCommand);
     addItem(tools, QStringLiteral("MGenDan"), QStringLiteral("Генерация расчетных данных"), false,
             [] { GenerateDataCommand(); });
     addItem(tools, QStringLiteral("miEQ"), QStringLiteral("Проверка соответствия схемы и расчета"),
@@ -719,6 +717,14 @@ void TDrawWin::buildMenus() {
     addItem(tools, QStringLiteral("OptionsMenuItem"), QStringLiteral("Настройки..."), false,
             [] { CadApp_ShowSettings(); });
     AddSelectionServiceItems(tools);
+    // The position search follows the two find commands.
+    QAction* pla = addItem(tools, QStringLiteral("NPlaSearch"), QStringLiteral("Найти позицию ПЛА"),
+                           false, SearchPlaPositionCommand);
+    for (QAction* a : tools->actions())
+        if (a->objectName() == QStringLiteral("miToolsDelimer2")) {
+            tools->insertAction(a, pla);
+            break;
+        }
     QMenu* marks = addTopMenu(QStringLiteral("miBookmarks"), QStringLiteral("Избранное"));
     m_favourites = marks;
     addItem(marks, QStringLiteral("MAddBook"), QStringLiteral("Добавить в избранное  ..."), false,

@@ -76,6 +76,15 @@ TEST_F(DataCommandsTest, ItemsStandInTheirMenus) {
         ASSERT_NE(a, nullptr) << i.name;
         EXPECT_EQ(a->text(), QString::fromUtf8(i.caption));
     }
+    QStringList service;
+    for (QAction* a : DrawWin->Item(QStringLiteral("miTools"))->menu()->actions())
+        service << a->objectName();
+    EXPECT_EQ(service,
+              QStringList({"miRotateBr", "MCutBranch", "MMergeBranch", "miToolsDelimer1", "MResteNBr",
+                           "MResetNENd", "MResetBranch", "MResetBranchAll", "N28", "NBrnSearch",
+                           "NNodeSearch", "NPlaSearch", "miToolsDelimer2", "MGenDan", "miEQ", "N38",
+                           "Serv_UdTupik", "miDeleteParasiteBranchs", "miToolsDelimer3",
+                           "ChangeScale", "miVentOZ", "N12", "miToolsDelimer4", "OptionsMenuItem"}));
 }
 
 TEST_F(DataCommandsTest, DeviceLibraryOpensAtItsDefaultPlaceAndPicks) {
