@@ -33,7 +33,11 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // The view of the last fit made here: while the user leaves it as it
+    // is, a new size of the box fits the scheme again.
     bool m_fitted = false;
+    double m_fitScale = 0;
+    int32_t m_fitCentreX = 0, m_fitCentreY = 0;
 };
 
 class TDrawWin : public QMainWindow {
