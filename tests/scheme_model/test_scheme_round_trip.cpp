@@ -315,3 +315,25 @@ const TLegendSplit kLegendSplits[] = {
 
 INSTANTIATE_TEST_SUITE_P(Splits, LegendEndsInsideASign, ::testing::ValuesIn(kLegendSplits),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// A node list of version 0 holds only a count: however large (found by
+// fuzzing with a million), no placeholder node is kept, renumbered or saved;
+// the branch ends make the nodes.
+TEST(SchemeRoundTrip, NodeCountOfVersionZeroMakesNoNodes) {
+    for (const int32_t count : {0, 3, 1000000}) {
+        SCOPED_TRACE(count);
+        Bytes f = Header(0);
+        Bytes nodes;
+        nodes.i32(count);
+        f.block(idNodes, nodes);
+        f.block(idBranchLine, StraightBranch(0, {0, 0}, {10, 0}));
+        f.i32(-1);
+        const TRoundTrip t = OpenSaveTwice(f.data);
+        EXPECT_EQ(t.Once, t.Twice);
+        // A branch record of version 0 has no points: both ends at the origin.
+        EXPECT_EQ(t.First->Nodes.Count(), 1);
+        EXPECT_FALSE(Joined(t.FirstLog).contains(QStringLiteral("Номер узла")))
+            << Joined(t.FirstLog).toStdString().substr(0, 500);
+        EXPECT_LT(t.Once.size(), 4096);
+    }
+}
