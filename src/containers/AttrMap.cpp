@@ -1,5 +1,15 @@
 #include "AttrMap.h"
 
+#include <algorithm>
+
+namespace {
+// Room a definition may take in a set (the largest type has 10 bytes), and
+// the room that dropped definitions may leave as holes in a map read from a
+// stream.
+constexpr int64_t kMaxAttrTypeSize = 16;
+constexpr int64_t kMaxMapHoles = 65536;
+} // namespace
+
 // A definition needs no object of its own: type code and offset are packed
 // into the dictionary's value.
 void* TAttrMap::pack(int type, int32_t offset) {
@@ -181,6 +191,7 @@ void TAttrMap::WriteToStream(TVStream& stream) const {
 void TAttrMap::ReadFromStream(TVStream& stream) {
     Clear();
     const int32_t n = stream.ReadInt32();
+    int64_t extent = 0;
     for (int32_t i = 0; i < n; ++i) {
         const QString name = stream.ReadString();
         const int type = stream.ReadByte();
@@ -190,7 +201,13 @@ void TAttrMap::ReadFromStream(TVStream& stream) {
             int64_t(offset) + AttrTypeSize(type) > 1073741823)
             ClassError(QStringLiteral("Error in parameters"));
         put(name, type, offset);
+        extent = std::max(extent, int64_t(offset) + AttrTypeSize(type));
     }
+    // Definitions lie packed, at most 16 bytes each, apart from the holes
+    // that dropped ones leave: a map whose values lie far beyond that would
+    // make every set over it allocate room that no stream fills.
+    if (extent > int64_t(kMaxAttrTypeSize) * n + kMaxMapHoles)
+        ClassError(QStringLiteral("Error in parameters"));
 }
 
 void TAttrMap::WriteText(TVTextStream& text) const {

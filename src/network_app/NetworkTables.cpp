@@ -52,30 +52,62 @@ QString TypeCodeOfPickerLine(const QString& line) {
     return line.left(3).trimmed();
 }
 
+namespace {
+
+// Which columns of the network grids hold numbers.
+bool NumberColumn(const TNetworkTables& t, const TAStringGrid& grid, int col) {
+    if (&grid == &t.TablData)
+        return col >= 0 && col < kDataColCount && col != dcType && col != dcName &&
+               col != dcSeam && col != dcWorkingKind;
+    if (&grid == &t.TablVen)
+        return col == vcNumber || (col >= vcA && col <= vcDepression);
+    if (&grid == &t.TablConsumers)
+        return col == ccNumber || col == ccRequired || col == ccComputed || col == ccProvision;
+    if (&grid == &t.TablDavl)
+        return col == ncNumber || col == ncPressure || (col >= ncX && col <= ncZ0);
+    return false;
+}
+
+// The number part of a cell: the aerodynamic coefficient may end in a shape
+// suffix after a dash ("25-А"); a leading minus is a sign.
+qsizetype NumberPartLength(const TNetworkTables& t, const TAStringGrid& grid, int col,
+                           const QString& text) {
+    if (&grid == &t.TablData && col == dcAeroCoef) {
+        const qsizetype dash = text.indexOf(QLatin1Char('-'), 1);
+        if (dash > 0)
+            return dash;
+    }
+    return text.size();
+}
+
+} // namespace
+
 bool TNetworkTables::CellTextAcceptable(const TAStringGrid& grid, int col,
                                         const QString& text) const {
     QString t = text.trimmed();
-    if (t.isEmpty())
+    if (t.isEmpty() || !NumberColumn(*this, grid, col))
         return true;
-    bool number = false;
-    if (&grid == &TablData) {
-        number = col >= 0 && col < kDataColCount && col != dcType && col != dcName &&
-                 col != dcSeam && col != dcWorkingKind;
-        if (col == dcAeroCoef) {
-            const int dash = int(t.indexOf(QLatin1Char('-')));
-            // A leading minus is a sign; a later dash starts the shape suffix.
-            if (dash > 0)
-                t = t.left(dash).trimmed();
-        }
-    } else if (&grid == &TablVen) {
-        number = col == vcNumber || (col >= vcA && col <= vcDepression);
-    } else if (&grid == &TablConsumers) {
-        number = col == ccNumber || col == ccRequired || col == ccComputed || col == ccProvision;
-    } else if (&grid == &TablDavl) {
-        number = col == ncNumber || col == ncPressure || (col >= ncX && col <= ncZ0);
-    }
+    t = t.left(NumberPartLength(*this, grid, col, t)).trimmed();
     double value = 0;
-    return !number || TryTextToFloat(t, value);
+    return TryTextToFloat(t, value);
+}
+
+QString TNetworkTables::ShownCellText(const TAStringGrid& grid, int col,
+                                      const QString& text) const {
+    if (!NumberColumn(*this, grid, col))
+        return text;
+    const QChar sep = Utils_DecimalSeparator();
+    const QChar other = sep == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+    const qsizetype n = NumberPartLength(*this, grid, col, text);
+    const QString number = text.left(n);
+    double value = 0;
+    // Only a plain number with one separator, the other one: a grouped or
+    // odd text is shown as stored.
+    if (number.count(other) != 1 || number.contains(sep) || !TryTextToFloat(number.trimmed(), value))
+        return text;
+    QString shown = text;
+    shown[number.indexOf(other)] = sep;
+    return shown;
 }
 
 void SetFlowUnitHeadings(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid* consumers,

@@ -215,6 +215,11 @@ public:
     // takes an empty text or a number (the aerodynamic coefficient also a
     // shape suffix, "25-А"); text columns and other grids take anything.
     bool CellTextAcceptable(const TAStringGrid& grid, int col, const QString& text) const;
+    // The text of a data cell as the window shows it: a number in a column
+    // of numbers with the user's decimal separator (Utils_DecimalSeparator),
+    // whichever separator the stored text has; anything else as it is. The
+    // stored text stays as written, and every reader takes either separator.
+    QString ShownCellText(const TAStringGrid& grid, int col, const QString& text) const;
     // Row 1 of the flow columns with the display unit (SetFlowUnitHeadings).
     void SetUnitHeadings(int unitsFactor);
 };

@@ -424,9 +424,18 @@ void TGCollNode::ReadNodeBlock(int v, TGStreamReader& s) {
     const int32_t n = s.ReadInt32();
     const int rec = NodeRecordSize(v);
     s.CheckCount(n, rec, "узлов");
-    // Records of version 0 carry nothing; bound their count all the same.
-    if (rec == 0 && n > 1000000)
-        throw TGStreamError("слишком много узлов");
+    if (rec == 0) {
+        // A list of version 0 holds only its count: such nodes have neither
+        // number nor place, so none is kept, and the branch ends make the
+        // nodes when the read settles them (a million placeholders would
+        // otherwise all share number 0 and be renumbered and saved).
+        if (n > 1000000)
+            throw TGStreamError("слишком много узлов");
+        Items.clear();
+        RebuildIndex();
+        NextNegative = -1;
+        return;
+    }
     QVector<TGCustomNode> items(n);
     for (TGCustomNode& node : items) {
         if (v < 1)

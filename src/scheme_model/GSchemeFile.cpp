@@ -67,6 +67,7 @@ private:
     }
     void Block(int32_t id, TGStreamReader& s);
     void FigureBlock(int32_t id, TGStreamReader& s);
+    bool BindSign(TGUO& u);
     void SettleNodes();
 
     TGCollFigure& d;
@@ -80,6 +81,9 @@ private:
     int m_legendBlocks = 0;
     bool m_branchRead = false;
     bool m_nodesAfterBranch = false;
+    // List indexes of the placed signs, laid out once every legend block is
+    // read.
+    QVector<int> m_signs;
     // List index of each figure block in file order (-1: not in the list).
     QVector<int> m_ordinals;
 };
@@ -120,6 +124,17 @@ void TSchemeReader::Run(const QByteArray& bytes) {
     }
     SettleNodes();
     d.Nodes.EndBulk();
+
+    // A save writes the one legend text before the figures, so the next read
+    // lays every placed sign out from all the legend text, a later block's
+    // included: so does this one.
+    for (int index : std::as_const(m_signs)) {
+        auto* u = dynamic_cast<TGUO*>(d.GetFigure(index));
+        if (!u || BindSign(*u))
+            continue;
+        Warn(QStringLiteral("Нет ") + u->Sign.Name);
+        m_missingSign = true;
+    }
 
     d.Junctions = v >= 21 ? 1 : 0;
     if (v < 21) {
@@ -296,6 +311,24 @@ void TSchemeReader::Block(int32_t id, TGStreamReader& s) {
     }
 }
 
+// Lays a placed sign out from the library sign of its name, at the width of
+// its stored bounds; false (and unbound) when no legend text defines it.
+bool TSchemeReader::BindSign(TGUO& u) {
+    const int at = d.Signs.IndexOfName(u.Sign.Name);
+    if (at < 0) {
+        u.LibraryIndex = -1;
+        return false;
+    }
+    const TGRect keep = u.Bounds;
+    const double size = double(keep.Right) - keep.Left;
+    TGCustomUO laid;
+    d.Signs.LayoutSign(at, size, u.Angle * std::numbers::pi / 180.0, d.LabelScale, laid);
+    u.SetSign(laid, u.FirstPoint, size);
+    u.Bounds = keep; // the stored bounds stay as written
+    u.LibraryIndex = at;
+    return true;
+}
+
 void TSchemeReader::FigureBlock(int32_t id, TGStreamReader& s) {
     std::unique_ptr<TGCustomFigure> f = CreateFigure(d, id, m_layer);
     f->LoadFromStream(s, v);
@@ -311,22 +344,6 @@ void TSchemeReader::FigureBlock(int32_t id, TGStreamReader& s) {
             Warn(QStringLiteral("Нет ") + p->PictureName);
             ++m_missingPictures;
         }
-    } else if (id == idSign) {
-        auto* u = static_cast<TGUO*>(f.get());
-        const int at = d.Signs.IndexOfName(u->Sign.Name);
-        if (at >= 0) {
-            const TGRect keep = u->Bounds;
-            const double size = double(keep.Right) - keep.Left;
-            TGCustomUO laid;
-            d.Signs.LayoutSign(at, size, u->Angle * std::numbers::pi / 180.0, d.LabelScale, laid);
-            u->SetSign(laid, u->FirstPoint, size);
-            u->Bounds = keep; // the stored bounds stay as written
-            u->LibraryIndex = at;
-        } else {
-            u->LibraryIndex = -1;
-            Warn(QStringLiteral("Нет ") + u->Sign.Name);
-            m_missingSign = true;
-        }
     }
     if (auto* b = dynamic_cast<TGBranch*>(f.get())) {
         m_branchRead = true;
@@ -338,6 +355,8 @@ void TSchemeReader::FigureBlock(int32_t id, TGStreamReader& s) {
     }
     const int32_t number = id == idBranchPolyline ? static_cast<TGBranch*>(f.get())->Number : 0;
     m_ordinals.append(d.Add(std::move(f)));
+    if (id == idSign)
+        m_signs.append(m_ordinals.last());
     if (id == idBranchPolyline)
         d.NotifyBranchChanged(number);
 }

@@ -347,6 +347,15 @@ void TGArc::LoadFromStream(TGStreamReader& s, int v) {
     SecondPoint = ReadPoint(s);
     Center = ReadPoint(s);
     UpdateRadius();
+    // The circle through the points of a nearly straight arc can reach far
+    // beyond the drawing; its box is written as bounds, which the next read
+    // would refuse, so this read refuses it.
+    const auto out = [](int32_t c) {
+        return c > TGStreamReader::kMaxCoordinate || c < -TGStreamReader::kMaxCoordinate;
+    };
+    if (out(Bounds.Left) || out(Bounds.Top) || out(Bounds.Right) || out(Bounds.Bottom))
+        throw TGStreamError("радиус дуги " + std::to_string(Radius) +
+                            " выводит её за допустимые пределы координат");
 }
 
 int TGArc::SaveToStream(TGStreamWriter& s, int v) {

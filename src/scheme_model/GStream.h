@@ -53,7 +53,7 @@ public:
     int32_t ReadCoord() {
         const int32_t v = ReadInt32();
         if (v > kMaxCoordinate || v < -kMaxCoordinate)
-            throw TGStreamError("coordinate out of range: " + std::to_string(v));
+            throw TGStreamError("координата " + std::to_string(v) + " вне допустимых пределов");
         return v;
     }
     uint8_t ReadByte() {

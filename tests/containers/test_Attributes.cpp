@@ -188,7 +188,9 @@ TEST(AttrMap, BinaryAndTextForms) {
         int type;
         int32_t offset;
     };
-    for (const Bad b : {Bad{0, 0}, Bad{16, 0}, Bad{atInt32, -4}}) {
+    // The last: one value far beyond what its definitions can take (found
+    // by fuzzing: every set over such a map allocated the room).
+    for (const Bad b : {Bad{0, 0}, Bad{16, 0}, Bad{atInt32, -4}, Bad{atInt32, 278462460}}) {
         TVMemStream bad;
         bad.WriteInt32(1);
         bad.WriteString("x");
@@ -386,6 +388,36 @@ TEST(AttrSet, AHugeStatedSizeFailsBeforeAllocating) {
         EXPECT_EQ(plainError([&] { set.ReadFromStream(s); }),
                   "Class TVMemStream:\r\nRead after end error");
         EXPECT_EQ(set.Count(), 0);
+    }
+}
+
+// A set that carries its map: a value placed far out with a stated size to
+// match fails at the map, before the set's storage is made; a map with the
+// holes that dropped definitions leave still reads.
+TEST(AttrSet, AMapPlacingAValueFarOutFailsBeforeAllocating) {
+    struct Case {
+        int32_t offset;
+        bool reads;
+    } const cases[] = {{0, true}, {4 + 65536, true}, {20 + 65536, false}, {1 << 28, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        TVMemStream s;
+        s.WriteInt32(1);
+        s.WriteString("x");
+        s.WriteByte(uint8_t(atInt32));
+        s.WriteInt32(c.offset);
+        s.WriteInt32(c.offset + 4); // the set's stated size
+        s.WriteInt32(7);
+        s.Seek(0);
+        TAutoAttrSet set;
+        if (c.reads) {
+            set.ReadFromStream(s);
+            EXPECT_EQ(set.Count(), c.offset + 4);
+        } else {
+            EXPECT_EQ(vectorError([&] { set.ReadFromStream(s); }),
+                      "Class TAttrMap: Error in parameters");
+            EXPECT_EQ(set.Count(), 0);
+        }
     }
 }
 

@@ -27,6 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray once = WriteSchemeBytes(*doc, r.TablesText, r.LegendText);
     auto again = base.CreateReadTarget();
     const TSchemeReadResult r2 = ReadSchemeBytes(*again, once, 0);
+    if (!r2.Ok) {
+        std::fprintf(stderr, "the second read says: %s\n", qPrintable(r2.Detail));
+        QFile a(QStringLiteral("once.grh"));
+        if (qEnvironmentVariableIsSet("VZ_FUZZ_DUMP") && a.open(QIODevice::WriteOnly))
+            a.write(once);
+    }
     vzfuzz::Check(r2.Ok, "a written scheme reads back");
     again->RecountNodeUse();
     const QByteArray twice = WriteSchemeBytes(*again, r2.TablesText, r2.LegendText);

@@ -1,6 +1,7 @@
 // The network grids: columns, header rows and the table operations.
 
 #include "AGridUtils.h"
+#include "AUtils.h"
 #include "NetworkTables.h"
 
 #include <gtest/gtest.h>
@@ -114,4 +115,49 @@ TEST(NetworkTables, CellReadsAreLenient) {
     EXPECT_EQ(CellInt(t.TablData, dcNumber, 2), 12);
     t.TablData.SetCells(dcNumber, 2, QStringLiteral("x"));
     EXPECT_EQ(CellInt(t.TablData, dcNumber, 2, -5), -5);
+}
+
+// A number in a column of numbers is shown with the user's decimal separator
+// whichever one its stored text has; texts, numbers with both separators
+// and text columns are shown as stored.
+TEST(NetworkTables, NumbersAreShownWithTheUsersSeparator) {
+    struct Case {
+        const char* name;
+        int grid; // 0 branches, 1 fans, 2 node pressures
+        int col;
+        const char* stored;
+        const char* withPoint;
+        const char* withComma;
+    } const cases[] = {
+        {"resistance with a point", 0, dcResistance, "0.0123", "0.0123", "0,0123"},
+        {"resistance with a comma", 0, dcResistance, "0,0123", "0.0123", "0,0123"},
+        {"integer", 0, dcNumber, "12", "12", "12"},
+        {"negative pressure", 2, ncPressure, "   -9.57", "   -9.57", "   -9,57"},
+        {"fan coefficient", 1, vcA, "-0.25", "-0.25", "-0,25"},
+        {"coefficient with its shape", 0, dcAeroCoef, "12.5-А", "12.5-А", "12,5-А"},
+        {"negative coefficient with its shape", 0, dcAeroCoef, "-1,5-Б", "-1.5-Б", "-1,5-Б"},
+        {"grouped", 0, dcLength, "1 500,25", "1 500.25", "1 500,25"},
+        {"two separators", 0, dcLength, "1.500,25", "1.500,25", "1.500,25"},
+        {"no number", 0, dcLength, "1.2x", "1.2x", "1.2x"},
+        {"name", 0, dcName, "Штрек 1.2", "Штрек 1.2", "Штрек 1.2"},
+        {"heading", 0, dcRequiredFlow, "расх.,м3/с", "расх.,м3/с", "расх.,м3/с"},
+    };
+    TNetworkTables t;
+    const TAStringGrid* grids[] = {&t.TablData, &t.TablVen, &t.TablDavl};
+    for (const QChar sep : {QLatin1Char('.'), QLatin1Char(',')}) {
+        ASSERT_TRUE(Utils_SetDecimalSeparator(sep));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " " + char(sep.unicode()));
+            const QString stored = QString::fromUtf8(c.stored);
+            EXPECT_EQ(t.ShownCellText(*grids[c.grid], c.col, stored),
+                      QString::fromUtf8(sep == QLatin1Char('.') ? c.withPoint : c.withComma));
+            // Whatever is shown reads as the stored text does.
+            double a = 0, b = 0;
+            if (TryTextToFloat(stored, a)) {
+                EXPECT_TRUE(TryTextToFloat(t.ShownCellText(*grids[c.grid], c.col, stored), b));
+                EXPECT_EQ(a, b);
+            }
+        }
+    }
+    Utils_SetDecimalSeparator(QChar());
 }

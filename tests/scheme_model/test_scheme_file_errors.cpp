@@ -330,3 +330,52 @@ TEST(SchemeFileErrors, ExtremeIntegersInEveryFigureAndNodeAreHandledCalmly) {
     }
     EXPECT_GT(reads, 1000);
 }
+
+// An arc's points (first, second, centre) within the coordinate range whose
+// circle reaches beyond it: its box would be written as bounds that no read
+// takes, so the file is refused at once; arcs whose circle stays in range read
+// and save the same bytes twice.
+TEST(SchemeFileErrors, AnArcWhoseCircleLeavesTheCoordinateRangeIsRefused) {
+    constexpr int32_t M = TGStreamReader::kMaxCoordinate;
+    struct Case {
+        const char* Name;
+        int32_t Points[6]; // first x, y; second x, y; centre x, y
+        bool Reads;
+    } const cases[] = {
+        {"ordinary", {0, 0, 100, 0, 50, 30}, true},
+        {"small circle at the edge", {M - 10, 0, M - 30, 0, M - 20, 0}, true},
+        {"circle of a nearly straight arc", {-M, 0, M, 0, 0, M}, false},
+        {"corner to corner", {M, M, M, M, -M, -M}, false},
+        // Found by fuzzing: a centre on the top edge, the points near the origin.
+        {"centre on the edge", {10, 0, 0, 10, 0, M}, false},
+    };
+    TGCollFigure fixture;
+    const QByteArray bytes = FixtureBytes(fixture);
+    const qsizetype arc = FindBlock(bytes, idArc);
+    ASSERT_GE(arc, 0);
+    const qsizetype points = arc + 8 + Int32At(bytes, arc + 4) - 24;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QByteArray changed = bytes;
+        for (int k = 0; k < 6; ++k)
+            SetInt32At(changed, points + 4 * k, c.Points[k]);
+        TGCollFigure base;
+        auto doc = base.CreateReadTarget();
+        QStringList log;
+        const TSchemeReadResult r = Read(changed, *doc, &log);
+        ASSERT_EQ(r.Ok, c.Reads) << r.Detail.toStdString();
+        if (!r.Ok) {
+            EXPECT_EQ(r.Error, QStringLiteral("Ошибка загрузки документа"));
+            EXPECT_TRUE(r.Detail.contains(QStringLiteral("радиус дуги"))) << r.Detail.toStdString();
+            continue;
+        }
+        doc->RecountNodeUse();
+        const QByteArray once = WriteSchemeBytes(*doc, r.TablesText, r.LegendText);
+        TGCollFigure base2;
+        auto back = base2.CreateReadTarget();
+        const TSchemeReadResult r2 = Read(once, *back);
+        ASSERT_TRUE(r2.Ok) << r2.Detail.toStdString();
+        back->RecountNodeUse();
+        EXPECT_EQ(WriteSchemeBytes(*back, r2.TablesText, r2.LegendText), once);
+    }
+}

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace schemebytes;
 
 namespace {
@@ -242,4 +244,96 @@ TEST(SchemeRoundTrip, SecondLegendBlockIsAddedToTheFirstOnce) {
     EXPECT_TRUE(Joined(t.FirstLog).contains(QStringLiteral("ещё один блок условных обозначений")))
         << Joined(t.FirstLog).toStdString();
     EXPECT_TRUE(t.SecondLog.isEmpty()) << Joined(t.SecondLog).toStdString();
+}
+
+// A first legend text that stops inside a sign (no "E" line): the file reads,
+// the sign placed between the blocks finds what the texts define together,
+// as the next read of the saved file (one legend block before the figures)
+// does, and a second save gives the same bytes.
+struct TLegendSplit {
+    const char* Name;
+    const char* First;  // the first legend block
+    const char* Second; // the second one; nullptr: none
+    bool DoorDefined;   // "Дверь" is a sign once both are read
+    int DoorPrimitives;
+};
+
+void PrintTo(const TLegendSplit& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class LegendEndsInsideASign : public ::testing::TestWithParam<TLegendSplit> {};
+
+TEST_P(LegendEndsInsideASign, ReadsAndSavesTheSameBytesTwice) {
+    const TLegendSplit& c = GetParam();
+    const int v = kSchemeFileVersion;
+    Bytes f = Header(v);
+    f.block(idNodes, NodeListOf(v, {}));
+    Bytes first;
+    first.data = CodePage1251::encode(QString::fromUtf8(c.First));
+    f.block(blkLegendText, first);
+    f.block(idSign, SignRecord(v)); // a placed "Дверь"
+    if (c.Second) {
+        Bytes second;
+        second.data = CodePage1251::encode(QString::fromUtf8(c.Second));
+        f.block(blkLegendText, second);
+    }
+    f.i32(-1);
+    const TRoundTrip t = OpenSaveTwice(f.data);
+    EXPECT_EQ(t.Once, t.Twice);
+    ASSERT_EQ(t.First->Count(), 1);
+    const auto* sign = static_cast<const TGUO*>(t.First->GetFigure(0));
+    const int door = t.First->Signs.IndexOfName(QStringLiteral("Дверь"));
+    if (c.DoorDefined) {
+        ASSERT_GE(door, 0);
+        EXPECT_EQ(sign->LibraryIndex, door);
+        EXPECT_EQ(t.First->Signs.Items[door].Count, c.DoorPrimitives);
+        EXPECT_EQ(sign->Sign.Count, c.DoorPrimitives);
+        EXPECT_FALSE(Joined(t.FirstLog).contains(QStringLiteral("Нет Дверь")))
+            << Joined(t.FirstLog).toStdString();
+    } else {
+        EXPECT_LT(door, 0);
+        EXPECT_EQ(sign->LibraryIndex, -1);
+        EXPECT_TRUE(Joined(t.FirstLog).contains(QStringLiteral("Нет Дверь")))
+            << Joined(t.FirstLog).toStdString();
+    }
+    // The second read finds the one legend block the save wrote.
+    EXPECT_FALSE(Joined(t.SecondLog).contains(QStringLiteral("ещё один блок")))
+        << Joined(t.SecondLog).toStdString();
+}
+
+const TLegendSplit kLegendSplits[] = {
+    {"NoSecondBlock", "B;Дверь;\rL;0;0;40;0;\r", nullptr, false, 0},
+    {"NoSecondBlockLineCut", "B;Дверь;\rL;0;0;40", nullptr, false, 0},
+    {"SecondBlockEndsTheSign", "B;Дверь;\rL;0;0;40;0;\r", "L;0;0;0;40;\rE\r", true, 2},
+    {"SignEndsInTheSecondBlockCutLine", "B;Дверь;\rL;0;0;40;0;\rL;0;0;0", ";40;\rE\r", true, 2},
+    {"SecondBlockStartsAnotherSign", "B;Дверь;\rL;0;0;40;0;\r",
+     "B;Перемычка;\rL;0;0;0;40;\rE\r", false, 0},
+    {"SecondBlockRedefinesTheSign", "B;Дверь;\rL;0;0;40;0;\rE\rB;Окно;\rL;0;0;1;1;\r",
+     "B;Дверь;\rL;0;0;0;40;\rL;0;0;40;40;\rR;0;0;10;10;\rE\r", true, 3},
+};
+
+INSTANTIATE_TEST_SUITE_P(Splits, LegendEndsInsideASign, ::testing::ValuesIn(kLegendSplits),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// A node list of version 0 holds only a count: however large (found by
+// fuzzing with a million), no placeholder node is kept, renumbered or saved;
+// the branch ends make the nodes.
+TEST(SchemeRoundTrip, NodeCountOfVersionZeroMakesNoNodes) {
+    for (const int32_t count : {0, 3, 1000000}) {
+        SCOPED_TRACE(count);
+        Bytes f = Header(0);
+        Bytes nodes;
+        nodes.i32(count);
+        f.block(idNodes, nodes);
+        f.block(idBranchLine, StraightBranch(0, {0, 0}, {10, 0}));
+        f.i32(-1);
+        const TRoundTrip t = OpenSaveTwice(f.data);
+        EXPECT_EQ(t.Once, t.Twice);
+        // A branch record of version 0 has no points: both ends at the origin.
+        EXPECT_EQ(t.First->Nodes.Count(), 1);
+        EXPECT_FALSE(Joined(t.FirstLog).contains(QStringLiteral("Номер узла")))
+            << Joined(t.FirstLog).toStdString().substr(0, 500);
+        EXPECT_LT(t.Once.size(), 4096);
+    }
 }

@@ -35,10 +35,10 @@ struct NodeDef {
 // level -250 m (return, south); two intake shafts in the middle, two exhaust
 // shafts with main fans at the flanks.
 const NodeDef kNodes[] = {
-    {1, 0, 0, 210, true},
-    {2, 0, 0, -300, false},
-    {3, 80, 0, 212, true},
-    {4, 80, 0, -300, false},
+    {1, -150, 0, 210, true},
+    {2, -150, 0, -300, false},
+    {3, 300, 0, 212, true},
+    {4, 300, 0, -300, false},
     {5, 40, -120, -300, false},
     {6, 40, -400, -300, false},
     {7, 800, -400, -300, false},
@@ -54,7 +54,7 @@ const NodeDef kNodes[] = {
     {13, 1600, -520, -292, false},
     {14, 1600, -880, -264, false},
     {18, 2400, -560, -296, false},
-    {60, 2700, -560, -296, false}, // end of the dead-end heading
+    {60, 2900, -560, -296, false}, // end of the dead-end heading
     {26, -800, -520, -292, false},
     {27, -800, -880, -263, false},
     {33, -2000, -520, -293, false},
@@ -64,9 +64,9 @@ const NodeDef kNodes[] = {
     {51, 1200, -1000, -250, false},
     {22, 1600, -1000, -250, false},
     {23, 2400, -1000, -250, false},
-    {30, 2700, -1000, -250, false},
-    {31, 2700, -1000, 215, false},
-    {32, 2760, -1000, 215, true},
+    {30, 3100, -1000, -250, false},
+    {31, 3100, -1000, 215, false},
+    {32, 3160, -1000, 215, true},
     {24, -800, -1000, -250, false},
     {53, -1200, -1000, -250, false},
     {25, -1600, -1000, -250, false},
@@ -75,7 +75,7 @@ const NodeDef kNodes[] = {
     {41, -2500, -1000, 208, false},
     {42, -2560, -1000, 208, true},
     {15, 40, -250, -300, false},
-    {16, 300, -250, -300, false},
+    {16, 560, -250, -300, false},
     {19, 1200, -700, -280, false},
     {29, -1200, -700, -280, false},
 };
@@ -267,7 +267,7 @@ int main(int argc, char** argv) {
         const NodeDef& c = *nodes.at(b.to);
         const QString name = QString::fromUtf8(b.name);
         TGBranch* f;
-        if (b.number == 52 || b.number == 8) {
+        if (b.number == 52 || b.number == 8 || b.number == 25) {
             // Drawn round the parallel workings.
             const TGPoint p = drawPoint(a), q = drawPoint(c);
             f = build.AddPolyline(b.number, {p, {(p.X + q.X) / 2 - 3000, (p.Y + q.Y) / 2}, q},
@@ -286,6 +286,12 @@ int main(int argc, char** argv) {
         }
         f->ArrowMark.Color = 255; // red: an arrow stands out on its black branch
         f->SeamIndex = seam;
+        // Two bent branches whose data boxes would lie on a neighbour's at
+        // the whole-mine view get a place of their own beside the bend.
+        if (b.number == 8)
+            f->DataBox.Anchor = {-2400, -2900}, f->DataBox.Placed = 1;
+        if (b.number == 52)
+            f->DataBox.Anchor = {-24800, -6700}, f->DataBox.Placed = 1;
 
         data.SetCells(dcNumber, row, QString::number(b.number));
         data.SetCells(dcStartNode, row, QString::number(b.from));
@@ -378,7 +384,7 @@ int main(int argc, char** argv) {
 
     // A title, and signs at the fans, the regulators and the local fan.
     build.AddText(QStringLiteral("Шахта «Примерная» - схема вентиляции (учебный пример)"),
-                  {-20000, 12000}, TGFontRec::Make(QStringLiteral("Arial"), 14, 0, 1));
+                  {-20000, 12000}, TGFontRec::Make(QStringLiteral("Arial"), 400, 0, 1));
     auto at = [&](int node) { return drawPoint(*nodes.at(node)); };
     build.AddSign(QStringLiteral("Вентилятор главного проветривания"), at(32), 300, 0);
     build.AddSign(QStringLiteral("Вентилятор главного проветривания"), at(42), 300, 180);

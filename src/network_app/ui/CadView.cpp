@@ -120,6 +120,39 @@ void projectScheme(TGCollFigure& d, double angleX, double angleZ) {
     }
 }
 
+// The box of the projected branches. Their labels keep their places from
+// the plan until the next drawing lays them out on the projected branches,
+// so a fresh projection is fitted to the branches alone.
+TGRect projectedExtent(const TGCollFigure& d) {
+    TGRect r{};
+    bool any = false;
+    for (const auto& f : d.Figures) {
+        if (!f || !f->IsBranch())
+            continue;
+        const TGRect& b = f->Bounds;
+        if (!any) {
+            r = b;
+            any = true;
+            continue;
+        }
+        r.Left = std::min(r.Left, b.Left), r.Right = std::max(r.Right, b.Right);
+        r.Top = std::max(r.Top, b.Top), r.Bottom = std::min(r.Bottom, b.Bottom);
+    }
+    return r;
+}
+
+// The view centred on the box at the current scale.
+void centreOnExtent(TGCollFigure& d, const TGRect& r) {
+    if (extentEmpty(r) || !(d.Scale > 0))
+        return;
+    const TGPoint c{RoundEven((double(r.Left) + r.Right) / 2),
+                    RoundEven((double(r.Bottom) + r.Top) / 2)};
+    const int32_t hw = RoundEven(d.ViewportWidth / d.Scale / 2);
+    const int32_t hh = RoundEven(d.ViewportHeight / d.Scale / 2);
+    SetSchemeViewRect(TGRect{c.X - hw, c.Y + hh, c.X + hw, c.Y - hh}, ShowAllFigures);
+    UpdateVisibleFigures();
+}
+
 void centreOnSelected(TGCollFigure& d) {
     const TGCustomFigure* f = d.GetSelected();
     if (!f || !(d.Scale > 0))
@@ -353,11 +386,17 @@ bool EnterSpatialView(double angleX, double angleZ) {
     projectScheme(*d, AngleX, AngleZ);
     d->SpatialViewActive = true;
 
-    const double fit3D = fitScaleOfExtent(*d);
+    const TGRect projected = projectedExtent(*d);
+    const double fit3D =
+        extentEmpty(projected)
+            ? 0
+            : FitScaleFor(d->ViewportWidth, d->ViewportHeight,
+                          double(projected.Right) - projected.Left,
+                          double(projected.Top) - projected.Bottom);
     if (fit2D > 0 && fit3D > 0) {
         d->LabelScale = fit2D / fit3D;
         SetSchemeScale(d->Scale / d->LabelScale);
-        ZoomSchemeToFit(false);
+        centreOnExtent(*d, projected);
     }
     centreOnSelected(*d);
     RedrawScheme();
@@ -369,7 +408,7 @@ QString RotateSpatialView() {
     if (!d || !d->SpatialViewActive)
         return {};
     projectScheme(*d, AngleX, AngleZ);
-    ZoomSchemeToFit(false);
+    centreOnExtent(*d, projectedExtent(*d));
     const QString text = QStringLiteral("Угол вокруг оси Z= ") + QString::number(AngleZ) +
                          QStringLiteral("град., угол вокруг оси X= ") + QString::number(AngleX) +
                          QStringLiteral("град.");

@@ -50,29 +50,52 @@ TRVForm* RVForm = nullptr;
 namespace {
 
 // The cell editor of the network grids: a text that is no number is refused
-// in a column of numbers, and the cell keeps its value.
+// in a column of numbers, and the cell keeps its value. Numbers are shown
+// and edited with the user's decimal separator whatever the stored text has.
 class TNumberCellDelegate : public QStyledItemDelegate {
 public:
     TNumberCellDelegate(const TNetworkTables& tables, const TAStringGrid& grid, QObject* parent)
         : QStyledItemDelegate(parent), m_tables(tables), m_grid(grid) {}
 
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        QStyledItemDelegate::setEditorData(editor, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setText(shown(index, line->text()));
+    }
+
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override {
         Refused = false;
-        if (const auto* line = qobject_cast<QLineEdit*>(editor);
-            line && !m_tables.CellTextAcceptable(m_grid, index.column(), line->text())) {
+        const auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line && !m_tables.CellTextAcceptable(m_grid, index.column(), line->text())) {
             Refused = true;
             // Told once the editor has closed, so that the box's focus change
             // does not commit the editor again.
             QTimer::singleShot(0, [] { ShowMsgSafe(QStringLiteral("Недопустимое значение")); });
             return;
         }
+        // A number left as shown keeps its stored text.
+        const QString stored = index.data(Qt::EditRole).toString();
+        if (line && line->text() == shown(index, stored))
+            return;
         QStyledItemDelegate::setModelData(editor, model, index);
     }
     // The last commit was refused.
     mutable bool Refused = false;
 
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = shown(index, option->text);
+    }
+
 private:
+    QString shown(const QModelIndex& index, const QString& text) const {
+        if (index.row() < m_grid.FixedRows())
+            return text;
+        return m_tables.ShownCellText(m_grid, index.column(), text);
+    }
+
     const TNetworkTables& m_tables;
     const TAStringGrid& m_grid;
 };

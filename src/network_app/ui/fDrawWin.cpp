@@ -344,11 +344,20 @@ void TSchemePaintBox::resizeEvent(QResizeEvent* event) {
         return;
     FitViewportToPaintBox();
     // The document opened at start-up was fitted before the window had its
-    // size; the first real size fits it again.
-    if (!m_fitted && isVisible()) {
-        m_fitted = true;
-        ZoomToFit();
-    }
+    // size. The box may pass through several sizes while the window is laid
+    // out (without a window manager it does), so each new size fits the
+    // scheme again as long as nobody has zoomed or scrolled since.
+    TGCollFigure* d = doc();
+    if (!d || !isVisible())
+        return;
+    const bool untouched = d->Scale == m_fitScale && d->ViewCenter.X == m_fitCentreX &&
+                           d->ViewCenter.Y == m_fitCentreY;
+    if (m_fitted && !untouched)
+        return;
+    m_fitted = true;
+    ZoomToFit();
+    m_fitScale = d->Scale;
+    m_fitCentreX = d->ViewCenter.X, m_fitCentreY = d->ViewCenter.Y;
 }
 
 void TSchemePaintBox::wheelEvent(QWheelEvent* event) {

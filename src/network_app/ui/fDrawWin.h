@@ -41,10 +41,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The view of the last fit made here: while the user leaves it as it
+    // is, a new size of the box fits the scheme again.
     bool m_fitted = false;
     // The scheme as last drawn; the band is painted over it.
     QPixmap m_picture;
     bool m_overlayOnly = false;
+    double m_fitScale = 0;
+    int32_t m_fitCentreX = 0, m_fitCentreY = 0;
 };
 
 class TDrawWin : public QMainWindow {

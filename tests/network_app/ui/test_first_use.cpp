@@ -13,6 +13,9 @@
 #include "VentRun.h"
 #include "ZorvanApp.h"
 #include "fData.h"
+#include "GBranch.h"
+#include "GCanvas.h"
+#include "GSign.h"
 
 #include <QApplication>
 #include <QFile>
@@ -20,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -440,6 +444,204 @@ TEST_F(SchemeWindowTest, AirArrowsShowAtTheWholeMineViewAfterARun) {
     // Arrows of a few pixels on every branch.
     EXPECT_GT(changed, 100) << "arrow scale " << Doc().ArrowScale << " scale " << Doc().Scale
                             << " label scale " << Doc().LabelScale;
+}
+
+} // namespace
+
+namespace {
+
+TGUO* mainFanSign(TGCollFigure& d) {
+    for (auto& f : d.Figures)
+        if (auto* u = dynamic_cast<TGUO*>(f.get());
+            u && u->Sign.Name == QStringLiteral("Вентилятор главного проветривания"))
+            return u;
+    return nullptr;
+}
+
+// The box of the pixels that differ from the corner's colour.
+QRect drawnBox(const QImage& img) {
+    const QRgb back = img.pixel(0, 0);
+    QRect box;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) != back)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+void shotIfAsked(const QImage& img, const char* name) {
+    if (const QByteArray dir = qgetenv("VZ_SHOTS"); !dir.isEmpty())
+        img.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name));
+}
+
+// The main fan's sign grows with the zoom, in the plan and in the spatial
+// view, until it reaches the hundred pixels a sign may take on the screen.
+TEST_F(SchemeWindowTest, TheMainFanSignScalesWithTheZoom) {
+    ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+    DrawWin->resize(1400, 900);
+    DrawWin->show();
+    processEvents();
+    for (const bool spatial : {false, true}) {
+        SCOPED_TRACE(spatial ? "spatial view" : "plan");
+        ZoomToFit();
+        if (spatial)
+            ASSERT_TRUE(EnterSpatialView(90, 180));
+        TGUO* fan = mainFanSign(Doc());
+        ASSERT_NE(fan, nullptr);
+        QList<int> radii;
+        for (int step = 0; step < 8; ++step) {
+            const double scale = Doc().Scale;
+            const TGPoint at = fan->FirstPoint;
+            const int32_t hw = RoundEven(Doc().ViewportWidth / scale / 2);
+            const int32_t hh = RoundEven(Doc().ViewportHeight / scale / 2);
+            SetSchemeViewRect(TGRect{at.X - hw, at.Y + hh, at.X + hw, at.Y - hh}, true);
+            UpdateVisibleFigures();
+            const QImage img = DrawWin->PaintBox1->grab().toImage();
+            if (step == 4)
+                shotIfAsked(img, spatial ? "fan_spatial.png" : "fan_plan.png");
+            radii << fan->Sign.ScreenSizes[0]; // the radius of its circle
+            SetSchemeScale(scale * 2);
+        }
+        // The circle is 14 of the sign's 40 units: 35 pixels at the cap, give
+        // or take the whole world units that a sign is laid out in.
+        for (int i = 1; i < radii.size(); ++i)
+            EXPECT_GE(radii[i], std::min(30, 2 * radii[i - 1] - 1)) << radii[i - 1];
+        EXPECT_GE(radii.last(), 30);
+        EXPECT_LE(radii.last(), 40) << [&] { QStringList l; for (int r : radii) l << QString::number(r); return l.join(u' ').toStdString(); }() << " label scale " << Doc().LabelScale;
+        if (spatial)
+            EXPECT_TRUE(LeaveSpatialView());
+    }
+}
+
+// "3D схема" fits the projected mine into the view, and the plan comes back
+// as it was.
+TEST_F(SchemeWindowTest, TheSpatialViewFitsTheMineIntoTheView) {
+    ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+    DrawWin->resize(1400, 900);
+    DrawWin->show();
+    processEvents();
+    ZoomToFit();
+    const QImage plan = DrawWin->PaintBox1->grab().toImage();
+    const QRect planBox = drawnBox(plan);
+
+    ASSERT_TRUE(DrawWin->ShowSpatial());
+    processEvents();
+    for (const int angle : {180, 120, 60}) {
+        SCOPED_TRACE(angle);
+        DrawWin->ScrollBar3dZ->setValue(angle);
+        const QImage img = DrawWin->PaintBox1->grab().toImage();
+        shotIfAsked(img, "spatial.png");
+        const QRect box = drawnBox(img);
+        const QSize view = img.size();
+        // Filling the view one way or the other, and centred.
+        EXPECT_TRUE(box.width() > view.width() * 0.6 || box.height() > view.height() * 0.6)
+            << box.width() << "x" << box.height() << " of " << view.width() << "x" << view.height();
+        EXPECT_LT(std::abs(box.center().x() - view.width() / 2), view.width() / 6);
+        EXPECT_LT(std::abs(box.center().y() - view.height() / 2), view.height() / 6);
+    }
+    ASSERT_TRUE(DrawWin->ShowPlan());
+    processEvents(); // the angle bars leave the view its room again
+    ZoomToFit();
+    const QImage back = DrawWin->PaintBox1->grab().toImage();
+
+    shotIfAsked(plan, "plan_before.png");
+    shotIfAsked(back, "plan_after.png");
+    EXPECT_EQ(drawnBox(back), planBox);
+}
+
+// A seam switched off in Вид → Пласты takes its branches out of the drawing,
+// and switched on again gives the same picture.
+TEST_F(SchemeWindowTest, AHiddenSeamHidesItsBranchesInTheDrawing) {
+    ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+    DrawWin->resize(1400, 900);
+    DrawWin->show();
+    processEvents();
+    ZoomToFit();
+    auto* seams = DrawWin->findChild<QMenu*>(QStringLiteral("mPlMenu"));
+    ASSERT_NE(seams, nullptr);
+    ASSERT_EQ(seams->actions().size(), 1);
+    QAction* seam = seams->actions().first();
+    ASSERT_TRUE(seam->isChecked());
+    const int index = seam->data().toInt();
+    int inSeam = 0, branches = 0;
+    for (auto& f : Doc().Figures)
+        if (f->IsBranch()) {
+            ++branches;
+            inSeam += static_cast<TGBranch*>(f.get())->SeamIndex == index;
+        }
+    // Every branch of the example lies in its one seam.
+    ASSERT_EQ(inSeam, branches);
+    auto dark = [](const QImage& img) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += qGray(img.pixel(x, y)) < 96;
+        return n;
+    };
+    const QImage shown = DrawWin->PaintBox1->grab().toImage();
+    seam->trigger();
+    EXPECT_FALSE(seam->isChecked());
+    EXPECT_EQ(Doc().Plast.Items[index].Flag, 0);
+    const QImage hidden = DrawWin->PaintBox1->grab().toImage();
+    shotIfAsked(hidden, "seam_hidden.png");
+    // Nothing is left but what no branch draws: the picture with every
+    // branch switched off one by one.
+    for (auto& f : Doc().Figures)
+        if (f->IsBranch())
+            static_cast<TGBranch*>(f.get())->Visible = 0;
+    seam->trigger();
+    const QImage noBranches = DrawWin->PaintBox1->grab().toImage();
+    for (auto& f : Doc().Figures)
+        if (f->IsBranch())
+            static_cast<TGBranch*>(f.get())->Visible = 1;
+    EXPECT_LT(dark(hidden), dark(shown) / 2) << dark(hidden) << " of " << dark(shown);
+    EXPECT_LE(std::abs(dark(hidden) - dark(noBranches)), dark(shown) / 50)
+        << dark(hidden) << " against " << dark(noBranches);
+    seam->trigger();
+    seam->trigger();
+    EXPECT_TRUE(seam->isChecked());
+    EXPECT_EQ(DrawWin->PaintBox1->grab().toImage(), shown);
+}
+
+} // namespace
+
+namespace {
+
+// The example mine computed and shown whole: no two branches' Q and V boxes
+// lie on each other.
+TEST_F(SchemeWindowTest, TheExampleMinesDataBoxesStandApartAtTheWholeMineView) {
+    ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+    DrawWin->show();
+    processEvents();
+    ASSERT_EQ(RunNormalAirDistributionCommand(), 0);
+    for (const QSize size : {QSize(1400, 700), QSize(1200, 800)}) {
+        Doc().ViewportWidth = size.width();
+        Doc().ViewportHeight = size.height();
+        ASSERT_TRUE(ZoomSchemeToFit(true));
+        QImage img(size, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            TGCanvas c(&p);
+            PaintSchemeView(&c, 1, 0xFFFFFF, size.width(), size.height(), 0, false, false, false,
+                            DrawWin->font(), TGPoint{}, TGPoint{});
+        }
+        shotIfAsked(img, "whole_mine.png");
+        QList<std::pair<int, QRect>> boxes;
+        for (auto& f : Doc().Figures)
+            if (f->IsBranch()) {
+                auto* b = static_cast<TGBranch*>(f.get());
+                const TGRect r = b->DataBox.Bounds;
+                boxes.append({b->Number, QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1))});
+            }
+        ASSERT_GT(boxes.size(), 50);
+        for (int i = 0; i < boxes.size(); ++i) {
+            EXPECT_FALSE(boxes[i].second.isEmpty()) << boxes[i].first;
+            for (int j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(boxes[i].second.intersects(boxes[j].second))
+                    << "branches " << boxes[i].first << " and " << boxes[j].first;
+        }
+    }
 }
 
 } // namespace

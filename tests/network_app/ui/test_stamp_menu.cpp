@@ -28,13 +28,24 @@ struct TSeen {
     bool decorator = false;
     QString caption;
     bool editorOpened = false;
+    QStringList toolItems; // Сервис as the open menu shows it: "-" for a separator
 } g_seen;
 
 void look(int32_t, int32_t) {
     g_seen.decorator = PageDecorator == &StampPageDecorator;
     QAction* tools = DrawWin ? DrawWin->Item(QStringLiteral("miTools")) : nullptr;
     if (tools && tools->menu()) {
-        const QList<QAction*> items = tools->menu()->actions();
+        QMenu* menu = tools->menu();
+        const QList<QAction*> items = menu->actions();
+        // The open menu leaves out separators at its ends and runs of them.
+        menu->popup(QPoint(0, 0));
+        QApplication::processEvents();
+        for (QAction* item : items)
+            if (item->isVisible() && !menu->actionGeometry(item).isEmpty())
+                g_seen.toolItems << (item->isSeparator() ? QStringLiteral("-") : item->text());
+        if (const QByteArray dir = qgetenv("VZ_SHOTS"); !dir.isEmpty())
+            menu->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/tools_menu.png"));
+        menu->hide();
         for (QAction* item : items)
             if (item->objectName() == QStringLiteral("miStamp")) {
                 g_seen.caption = item->text();
@@ -95,6 +106,14 @@ TEST(StampMenu, StampItemStandsUnderToolsAndTheDecoratorIsSet) {
     EXPECT_TRUE(g_seen.decorator);
     EXPECT_EQ(g_seen.caption, QStringLiteral("Штамп..."));
     EXPECT_TRUE(g_seen.editorOpened);
+    // Сервис neither starts nor ends with a separator, nor shows two in a row.
+    const QStringList& items = g_seen.toolItems;
+    ASSERT_FALSE(items.isEmpty());
+    EXPECT_NE(items.first(), QStringLiteral("-")) << items.join(u'|').toStdString();
+    EXPECT_NE(items.last(), QStringLiteral("-")) << items.join(u'|').toStdString();
+    for (int i = 1; i < items.size(); ++i)
+        EXPECT_FALSE(items[i] == QStringLiteral("-") && items[i - 1] == items[i])
+            << items.join(u'|').toStdString();
     if (!iniExisted)
         QFile::remove(ini);
 }
