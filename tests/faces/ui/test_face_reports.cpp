@@ -121,24 +121,7 @@ protected:
         QApplication::processEvents();
         return seen;
     }
-    docxfx::DocInfo lastDocument() const {
-        return docxfx::parseDocument(ReadZipEntry(docxfx::readFile(opened.last()),
-                                                  QStringLiteral("word/document.xml")));
-    }
-    static QStringList paragraphs(const docxfx::DocInfo& doc) {
-        QStringList out;
-        for (const docxfx::Block& b : doc.Blocks)
-            if (!b.IsTable)
-                out << b.Text;
-        return out;
-    }
-    static QList<docxfx::Block> tables(const docxfx::DocInfo& doc) {
-        QList<docxfx::Block> out;
-        for (const docxfx::Block& b : doc.Blocks)
-            if (b.IsTable)
-                out << b;
-        return out;
-    }
+    docxfx::DocInfo lastDocument() const { return docxfx::readDocx(opened.last()); }
 
     QTemporaryDir dir;
     TOzMainForm* form = nullptr;
@@ -211,9 +194,9 @@ TEST_F(FaceReportsTest, WordItemsAppendToOneDocumentWithTheWaitWindow) {
     EXPECT_TRUE(form->findChildren<TWaitForm*>().isEmpty());
 
     const docxfx::DocInfo doc = lastDocument();
-    const QList<docxfx::Block> t = tables(doc);
+    const QList<docxfx::Block> t = docxfx::tables(doc);
     ASSERT_EQ(t.size(), 4);
-    const QStringList titles = paragraphs(doc);
+    const QStringList titles = docxfx::paragraphs(doc);
     for (const char* title : {"Исходные данные по забою", "Результаты расчета по забою",
                               "Исходные данные по свите",
                               "Результаты расчета метановыделения из спутников"})

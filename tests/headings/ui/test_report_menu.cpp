@@ -40,24 +40,7 @@ protected:
         SetReportRunFolder(QString());
         PvWindowTest::TearDown();
     }
-    docxfx::DocInfo lastDocument() const {
-        return docxfx::parseDocument(ReadZipEntry(docxfx::readFile(opened.last()),
-                                                  QStringLiteral("word/document.xml")));
-    }
-    static QList<docxfx::Block> tables(const docxfx::DocInfo& doc) {
-        QList<docxfx::Block> out;
-        for (const docxfx::Block& b : doc.Blocks)
-            if (b.IsTable)
-                out << b;
-        return out;
-    }
-    static QStringList paragraphs(const docxfx::DocInfo& doc) {
-        QStringList out;
-        for (const docxfx::Block& b : doc.Blocks)
-            if (!b.IsTable)
-                out << b.Text;
-        return out;
-    }
+    docxfx::DocInfo lastDocument() const { return docxfx::readDocx(opened.last()); }
     void trigger(const char* item) { w->MenuItem(QString::fromLatin1(item))->trigger(); }
 
     QStringList opened, waits;
@@ -87,12 +70,12 @@ TEST_F(PvReportMenuTest, WordItemsAppendToTheModulesDocument) {
     EXPECT_TRUE(w->findChildren<TWaitForm*>().isEmpty());
 
     const docxfx::DocInfo doc = lastDocument();
-    const QList<docxfx::Block> t = tables(doc);
+    const QList<docxfx::Block> t = docxfx::tables(doc);
     ASSERT_EQ(t.size(), 4);
     EXPECT_EQ(t[0].Rows[0][0].Text, QStringLiteral("Наименование показателей"));
     EXPECT_EQ(t[1].Rows[0][0].Text, QStringLiteral("Наименование параметров"));
     EXPECT_EQ(t[3].Rows.size(), w->Data().HeadingCount() + 1);
-    const QStringList titles = paragraphs(doc);
+    const QStringList titles = docxfx::paragraphs(doc);
     EXPECT_TRUE(titles.contains(QStringLiteral("Результаты расчета проветривания выработок")));
     EXPECT_TRUE(titles.contains(QStringLiteral("Результаты расчета по выработке")));
     // The current heading's reports name it.
@@ -124,7 +107,7 @@ TEST_F(PvReportMenuTest, InputAndResultsFollowTheCurrentHeadingAndLengthTheScope
         ASSERT_EQ(opened.size(), before + 1) << c.item;
         const docxfx::DocInfo doc = lastDocument();
         // The title of the report just appended is the last title block.
-        QStringList titles = paragraphs(doc);
+        QStringList titles = docxfx::paragraphs(doc);
         EXPECT_TRUE(titles.mid(titles.size() - 4).contains(c.named)) << c.item << c.prvdoc;
     }
 }
