@@ -8,6 +8,7 @@
 #include "AStringGrid.h"
 #include "ASystem.h"
 #include "AUtils.h"
+#include "FaceWindowFixture.h"
 #include "OfficeReadback.h"
 #include "VentOzApp.h"
 #include "VentOzData.h"
@@ -38,8 +39,6 @@
 
 namespace {
 
-const QString kFixtures = QStringLiteral(VZ_FIXTURES_DIR "/faces/");
-
 // What the modal report window showed.
 struct TShownReport {
     bool Shown = false;
@@ -47,15 +46,10 @@ struct TShownReport {
     QString Family;
 };
 
-class FaceReportsTest : public ::testing::Test {
+class FaceReportsTest : public FaceWindowTest {
 protected:
     void SetUp() override {
-        Utils_SetDecimalSeparator(QLatin1Char(','));
-        ASSERT_TRUE(dir.isValid());
-        OzData().New();
-        OzData().OzModified = false;
-        SetOzMessageProc([this](const QString& t) { messages << t; });
-        SetOzQuestionProc([](const QString&) { return 7; });
+        FaceWindowTest::SetUp();
         SetReportRunFolder(dir.filePath(QStringLiteral("run")));
         ResetOzReportSession();
         DocumentOpener = [this](const QString& file) {
@@ -67,12 +61,8 @@ protected:
                     waits << w->windowTitle() + QLatin1Char('|') + w->lblText->text();
             return true;
         };
-        const QString path = dir.filePath(QStringLiteral("suite.ngi"));
-        ASSERT_TRUE(QFile::copy(kFixtures + QStringLiteral("suite_shield_series.ngi"), path));
-        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        form = CreateOzWindow(path);
+        form = open(QStringLiteral("suite_shield_series.ngi"));
         ASSERT_NE(form, nullptr);
-        form->show();
         selectFace(0);
     }
     void TearDown() override {
@@ -80,14 +70,7 @@ protected:
         DocumentOpener = OpenWithDesktop;
         SetReportRunFolder(QString());
         ResetOzReportSession();
-        if (form)
-            form->hide();
-        DestroyOzWindow();
-        SetOzMessageProc(nullptr);
-        SetOzQuestionProc(nullptr);
-        OzData().New();
-        OzData().OzModified = false;
-        Utils_SetDecimalSeparator(QChar());
+        FaceWindowTest::TearDown();
     }
     void selectFace(int row) {
         form->lbFace->setCurrentRow(row);
@@ -123,9 +106,8 @@ protected:
     }
     docxfx::DocInfo lastDocument() const { return docxfx::readDocx(opened.last()); }
 
-    QTemporaryDir dir;
     TOzMainForm* form = nullptr;
-    QStringList messages, opened, waits;
+    QStringList opened, waits;
 };
 
 TEST_F(FaceReportsTest, TextItemsShowTheirTableWithTheSuiteMemoFont) {
