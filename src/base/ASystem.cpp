@@ -332,6 +332,11 @@ bool StartDesktopCalculator() {
     return false;
 }
 
+QString NoDesktopCalculatorMessage() {
+    return QStringLiteral("Калькулятор не найден. Установите калькулятор рабочего стола "
+                          "(например, gnome-calculator, kcalc или galculator).");
+}
+
 // ---- Configuration -------------------------------------------------------------
 
 int System_Init() {

@@ -75,6 +75,8 @@ int ShellExecuteFile(const QString& operation, const QString& file, const QStrin
 // on the PATH, started detached. False when none is installed or it would
 // not start; the caller says so.
 bool StartDesktopCalculator();
+// What every window says when no calculator could be started.
+QString NoDesktopCalculatorMessage();
 // The calculator programs looked for, in order; tests may replace the list.
 QStringList& DesktopCalculatorPrograms();
 

@@ -106,6 +106,29 @@ inline DocInfo parseDocument(const QByteArray& xml) {
     return d;
 }
 
+// The tables of the document, in order.
+inline QList<Block> tables(const DocInfo& doc) {
+    QList<Block> out;
+    for (const Block& b : doc.Blocks)
+        if (b.IsTable)
+            out << b;
+    return out;
+}
+
+// The texts of the paragraphs outside the tables, in order.
+inline QStringList paragraphs(const DocInfo& doc) {
+    QStringList out;
+    for (const Block& b : doc.Blocks)
+        if (!b.IsTable)
+            out << b.Text;
+    return out;
+}
+
+// The document part of a written .docx file.
+inline DocInfo readDocx(const QString& file) {
+    return parseDocument(ReadZipEntry(readFile(file), QStringLiteral("word/document.xml")));
+}
+
 inline QString officeProgram() {
     for (const char* name : {"soffice", "libreoffice"}) {
         const QString p = QStandardPaths::findExecutable(QString::fromLatin1(name));

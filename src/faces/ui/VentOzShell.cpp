@@ -1,16 +1,13 @@
 #include "VentOzShell.h"
 
 #include "AModule.h"
+#include "AReportDocs.h"
 #include "ASystem.h"
 #include "AUIShell.h"
 #include "VentOzData.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QUrl>
 #include <QWidget>
 
 namespace {
@@ -26,21 +23,13 @@ QString dataFolder() {
 } // namespace
 
 void RunOzCalculator() {
-    static const char* const kPrograms[] = {"gnome-calculator", "kcalc",   "mate-calc",
-                                            "galculator",       "qalculate-gtk", "speedcrunch",
-                                            "xcalc"};
-    for (const char* p : kPrograms) {
-        const QString exe = QStandardPaths::findExecutable(QString::fromLatin1(p));
-        if (!exe.isEmpty() && QProcess::startDetached(exe, {}))
-            return;
-    }
-    OzShowMessage(QStringLiteral("Калькулятор не найден: установите программу-калькулятор "
-                                 "(например, gnome-calculator)."));
+    if (!StartDesktopCalculator())
+        OzShowMessage(NoDesktopCalculatorMessage());
 }
 
 void RunOzWord() {
     const QString doc = dataFolder() + QStringLiteral("Vent.doc");
-    if (!QFileInfo::exists(doc) || !QDesktopServices::openUrl(QUrl::fromLocalFile(doc)))
+    if (!QFileInfo::exists(doc) || !OpenWithDesktop(doc))
         OzShowMessage(QStringLiteral("Проверьте наличие WinWord или файла Vent.doc в рабочем каталоге"));
 }
 
@@ -50,7 +39,7 @@ QString OzHelpFile() {
 
 void ShowOzHelp() {
     const QString path = OzHelpFile();
-    if (!QFileInfo::exists(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+    if (!QFileInfo::exists(path) || !OpenWithDesktop(path))
         OzShowMessage(QStringLiteral("Файл справки не найден: ") + QDir::toNativeSeparators(path));
 }
 

@@ -17,7 +17,11 @@
 #include "VentOzCalc.h"
 #include "VentOzCalcUtils.h"
 #include "VentOzData.h"
+#include "AUIReportUi.h"
 #include "VentOzDataPropertyBox.h"
+#include "VentOzIOUlmark.h"
+#include "VentOzReportWord.h"
+#include "VentOzWriteDanMemo.h"
 #include "VentOzMech.h"
 #include "fVentOzSrMex.h"
 #include "fVentOzSchema.h"
@@ -31,6 +35,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -662,26 +667,33 @@ void TOzMainForm::buildMenus() {
     QMenu* task = menu("miTask", QStringLiteral("Задача"));
     item(task, "miRaschet", QStringLiteral("Расчет"), [this] { CalculateSelectedCommand(); });
 
-    // The report texts and Word documents come from the report units; the
-    // items without an action wait for them.
     QMenu* report = menu("miReport", QStringLiteral("Отчет"));
     QMenu* word = report->addMenu(QStringLiteral("Word"));
     word->setObjectName(QStringLiteral("miWord"));
-    item(word, "miWordSuiteInput", QStringLiteral("Исходные данные по свите"), nullptr);
-    item(word, "miWordFaceInput", QStringLiteral("Исходные данные по забою"), nullptr);
-    item(word, "miWordSuiteResults", QStringLiteral("Результаты по свите"), nullptr);
-    item(word, "miWordFaceResults", QStringLiteral("Результаты по забою"), nullptr);
+    item(word, "miWordSuiteInput", QStringLiteral("Исходные данные по свите"),
+         [this] { WordReportCommand(TOzWordReport::SuiteInitialData); });
+    item(word, "miWordFaceInput", QStringLiteral("Исходные данные по забою"),
+         [this] { WordReportCommand(TOzWordReport::FaceInitialData); });
+    item(word, "miWordSuiteResults", QStringLiteral("Результаты по свите"),
+         [this] { WordReportCommand(TOzWordReport::SatelliteResults); });
+    item(word, "miWordFaceResults", QStringLiteral("Результаты по забою"),
+         [this] { WordReportCommand(TOzWordReport::FaceResults); });
     item(report, "miProtocol", QStringLiteral("Протокол"), [this] { ShowReport(ozd().OzProtocol); });
-    item(report, "miFaceInputTable", QStringLiteral("Таблица исх.данных по забою"), nullptr);
-    item(report, "miFaceResults", QStringLiteral("Полные результаты по забою"), nullptr);
-    item(report, "miAllFaces", QStringLiteral("Результаты по всем забоям"), nullptr);
-    item(report, "miAirByFactors", QStringLiteral("Расход воздуха по факторам"), nullptr);
+    item(report, "miFaceInputTable", QStringLiteral("Таблица исх.данных по забою"),
+         [this] { TextReportCommand(TOzTextReport::FaceInitialData); });
+    item(report, "miFaceResults", QStringLiteral("Полные результаты по забою"),
+         [this] { TextReportCommand(TOzTextReport::FaceResults); });
+    item(report, "miAllFaces", QStringLiteral("Результаты по всем забоям"),
+         [this] { TextReportCommand(TOzTextReport::LoadAndAir); });
+    item(report, "miAirByFactors", QStringLiteral("Расход воздуха по факторам"),
+         [this] { TextReportCommand(TOzTextReport::AirByFactors); });
     item(report, "miSuiteTable", QStringLiteral("Таблица исх.данных по свите"), [this] {
         QStringList lines;
         BuildSuiteText(lines);
         ShowReport(lines.join(QStringLiteral("\r\n")));
     });
-    item(report, "miSuiteMethane", QStringLiteral("Метановыделение по свите"), nullptr);
+    item(report, "miSuiteMethane", QStringLiteral("Метановыделение по свите"),
+         [this] { TextReportCommand(TOzTextReport::Satellites); });
 
     QMenu* service = menu("miService", QStringLiteral("Сервис"));
     item(service, "miCalc", QStringLiteral("Калькулятор"), [] { RunOzCalculator(); });
@@ -1028,8 +1040,8 @@ QWidget* TOzMainForm::buildSuitePage() {
     btn("btnPlastDelete", QStringLiteral("Удалить пласт"), [this] { UI_DeleteGridRow(tblSw); });
     btn("btnPlastUp", QStringLiteral("Переместить выше"), [this] { UI_MoveGridRowUp(tblSw); });
     btn("BitBtn2", QStringLiteral("Переместить ниже"), [this] { UI_MoveGridRowDown(tblSw); });
-    // The regional borehole-column import comes with the report units.
-    btn("btnUlmarkImport", QStringLiteral("Загрузить из файла колонок"), [] {});
+    btn("btnUlmarkImport", QStringLiteral("Загрузить из файла колонок"),
+        [this] { btnUlmarkImportClick(); });
     buttons->addStretch();
     v->addLayout(buttons);
 
@@ -1913,6 +1925,79 @@ void TOzMainForm::ShowReport(const QString& t) {
     ShowReportText(t, &f);
 }
 
+bool TOzMainForm::TextReportCommand(TOzTextReport kind) {
+    // The reports print what the window shows, typed input included.
+    CommitShownFace();
+    QString t;
+    if (!BuildOzTextReport(ozd(), SelectedFace(), kind, t))
+        return false;
+    ShowReport(t);
+    return true;
+}
+
+bool TOzMainForm::WordReportCommand(TOzWordReport kind) {
+    CommitShownFace();
+    const TReportUi ui = WindowReportUi(this, [](const QString& t) { OzShowMessage(t); });
+    TUIWaitCursor wait;
+    const int face = SelectedFace();
+    switch (kind) {
+    case TOzWordReport::SuiteInitialData: {
+        QString table;
+        BuildSuiteTable(table);
+        return WordSuiteInitialData(table, ui);
+    }
+    case TOzWordReport::FaceInitialData:
+        return WordFaceInitialData(ozd(), face, ui);
+    case TOzWordReport::SatelliteResults:
+        return WordSatelliteResults(ozd(), face, ui);
+    case TOzWordReport::FaceResults:
+        return WordFaceResults(ozd(), face, ui);
+    }
+    return false;
+}
+
+namespace {
+
+TOzWorkbookDialogProc& workbookDialog() {
+    static TOzWorkbookDialogProc proc;
+    return proc;
+}
+
+} // namespace
+
+void SetOzWorkbookDialogProc(TOzWorkbookDialogProc proc) {
+    workbookDialog() = std::move(proc);
+}
+
+bool TOzMainForm::btnUlmarkImportClick() {
+    const QString file =
+        workbookDialog()
+            ? workbookDialog()(this)
+            : QFileDialog::getOpenFileName(this, QStringLiteral("Открыть"), GetDataDir(),
+                                           QStringLiteral("Файл Excel с колонками(xls) (*.xls *.xlsx)"));
+    if (file.isEmpty())
+        return false;
+    // The number as the edit shows it, also when the edit was not left.
+    commitNomerSkv();
+    bool imported = false;
+    {
+        TUIWaitCursor wait;
+        const bool showing = m_showing;
+        m_showing = true; // the grid's rows are marked below, once
+        imported = CheckUlmarkBorehole(QFileInfo(file).absoluteFilePath(),
+                                       ozd().OzConfig.BoreholeNo.trimmed(), *SwGrid,
+                                       [](const QString& t) { OzShowMessage(t); });
+        m_showing = showing;
+    }
+    if (!imported)
+        return false;
+    // The rows go into the suite record as typed rows do.
+    m_dirty = true;
+    ozd().OzModified = true;
+    ShowSeamDetail();
+    return true;
+}
+
 // ============================================================== calculation
 
 bool TOzMainForm::CalculateFace(int index) {
@@ -1944,7 +2029,11 @@ bool TOzMainForm::CalculateFace(int index) {
                                ? QStringLiteral("background: palette(highlighted-text); color: red;")
                                : QStringLiteral("background: palette(highlighted-text);"));
     maxEdit->setProperty("overLimit", face.Res.Qoz > face.Res.QozMax);
-    // The suite text of the report units is filled there after a merge.
+    if (ozd().OzConfig.SuiteFlag == 1) {
+        QStringList lines;
+        BuildSatelliteText(face.Suite, lines);
+        MemoSw->setPlainText(lines.join(QLatin1Char('\n')));
+    }
     m_showing = true;
     FaceToForm(face);
     m_showing = false;

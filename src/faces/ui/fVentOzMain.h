@@ -6,9 +6,12 @@
 // commands that need it.
 
 #include "VentOzLog.h"
+#include "VentOzReport.h"
 
 #include <QHash>
 #include <QMainWindow>
+
+#include <functional>
 
 class QAction;
 class QComboBox;
@@ -31,6 +34,14 @@ struct TOzConfig;
 struct TOzPlastID;
 struct TOzSrMex;
 struct TVentilator;
+
+// The four documents of the submenu "Word".
+enum class TOzWordReport { SuiteInitialData, FaceInitialData, SatelliteResults, FaceResults };
+
+// The open dialog of the borehole column import; tests replace it. Returns
+// the chosen file, empty when cancelled.
+using TOzWorkbookDialogProc = std::function<QString(QWidget* owner)>;
+void SetOzWorkbookDialogProc(TOzWorkbookDialogProc proc);
 
 class TOzMainForm : public QMainWindow, public IOzLog {
     Q_OBJECT
@@ -106,6 +117,13 @@ public:
     // choice changes.
     void StarClicked(const QString& name);
     void ShowReport(const QString& text);
+    // The menu "Отчет": a text table in the report window, a Word document
+    // (false when none was written: no face selected, or the reason shown).
+    bool TextReportCommand(TOzTextReport kind);
+    bool WordReportCommand(TOzWordReport kind);
+    // "Загрузить из файла колонок": the seams of the borehole `NomerSkv`
+    // from a column workbook into the suite grid; false when nothing came in.
+    bool btnUlmarkImportClick();
 
     // Calculation of one face; false when the face was not calculated.
     bool CalculateFace(int index);

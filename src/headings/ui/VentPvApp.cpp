@@ -6,6 +6,7 @@
 #include "AUIConstants.h"
 #include "AUtils.h"
 #include "AWideString.h"
+#include "VentPvReportWord.h"
 #include "fPvDialogs.h"
 #include "fPvMain.h"
 
@@ -219,6 +220,7 @@ void InitPvData() {
     TPvMainForm* w = PvMainForm;
     if (!w)
         return;
+    CreatePvWordServer();
     w->PvFileName.clear();
     if (TPvSettings settings = OpenPvSettings())
         w->LoadPvSettings(settings.get());

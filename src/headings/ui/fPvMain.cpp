@@ -8,6 +8,7 @@
 #include "AUIConstants.h"
 #include "AUIDialogs.h"
 #include "AUIGrid.h"
+#include "AUIReportUi.h"
 #include "AUIShell.h"
 #include "AUIWaitCursor.h"
 #include "AUtils.h"
@@ -16,9 +17,11 @@
 #include "VentPvConsts.h"
 #include "VentPvDataUtils.h"
 #include "VentPvFormTables.h"
+#include "VentPvPassport.h"
 #include "VentPvProtocol.h"
 #include "VentPvReportAll.h"
 #include "VentPvReportText.h"
+#include "VentPvReportWord.h"
 #include "fPvDialogs.h"
 #include "fPvReport.h"
 #include "fVentBkVent.h"
@@ -48,7 +51,6 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -364,6 +366,7 @@ TPvMainForm::TPvMainForm(QWidget* parent)
 
 TPvMainForm::~TPvMainForm() {
     SetPvMessageSink(nullptr);
+    FreePvWordServer();
     if (PvMainForm == this)
         PvMainForm = nullptr;
 }
@@ -479,15 +482,14 @@ void TPvMainForm::buildMenus() {
     QMenu* report = menu("miReport", QStringLiteral("Отчет"));
     QMenu* word = report->addMenu(QStringLiteral("Word"));
     word->setObjectName(QStringLiteral("miReportWord"));
-    // The Word reports are built by the heading report unit; until it is
-    // joined these items stay without a command.
-    for (auto [name, caption] : {std::pair{"OtchWordID1W", "Исходные данные по выработке"},
-                                 std::pair{"OtchWordR1WO", "Общие результаты по выработке"},
-                                 std::pair{"OtchWordR1W100", "Результаты по длине через 100м"},
-                                 std::pair{"OtchWordR1WVse", "Результаты по всем выработкам"}}) {
-        QAction* a = item(word, name, QString::fromUtf8(caption), nullptr);
-        a->setEnabled(false);
-    }
+    item(word, "OtchWordID1W", QStringLiteral("Исходные данные по выработке"),
+         [this] { OtchWordID1WClick(); });
+    item(word, "OtchWordR1WO", QStringLiteral("Общие результаты по выработке"),
+         [this] { OtchWordR1WOClick(); });
+    item(word, "OtchWordR1W100", QStringLiteral("Результаты по длине через 100м"),
+         [this] { OtchWordR1W100Click(); });
+    item(word, "OtchWordR1WVse", QStringLiteral("Результаты по всем выработкам"),
+         [this] { OtchWordR1WVseClick(); });
 
     QMenu* internal = report->addMenu(QStringLiteral("Внутренний"));
     internal->setObjectName(QStringLiteral("miReportInternal"));
@@ -496,8 +498,8 @@ void TPvMainForm::buildMenus() {
          [this] { miReportRes1Click(); });
     item(internal, "miReportResOb", QStringLiteral("Результаты по всем вырработкам"),
          [this] { miReportResObClick(); });
-    // The passport text comes with the heading report unit; no command yet.
-    item(internal, "miReportPasport", QStringLiteral("Текст паспорта"), nullptr)->setEnabled(false);
+    item(internal, "miReportPasport", QStringLiteral("Текст паспорта"),
+         [this] { miReportPasportClick(); });
     item(report, "Rez_Protokol", QStringLiteral("Протокол"), [this] { Rez_ProtokolClick(); });
 
     QMenu* serv = menu("miServ", QStringLiteral("Сервис"));
@@ -1313,12 +1315,7 @@ void TPvMainForm::Calculate() {
     StoreCommonData();
     ClearHeadingResults();
     const TPvCommon common = ConvertPvCommon(m_data.Common);
-    if (common.Prvdoc == 1) {
-        FirstCalcHeading = LastCalcHeading = m_data.CurrentHeading;
-    } else {
-        FirstCalcHeading = List().FixedRows();
-        LastCalcHeading = List().RowCount() - List().FixedRows();
-    }
+    CalculationScope(FirstCalcHeading, LastCalcHeading);
     const bool ok = CalculatePvHeadings(m_data, FirstCalcHeading, LastCalcHeading,
                                         GetDataDir() + QStringLiteral("pv7k25.pvs"));
     LastCalculatedHeading = ok ? LastCalcHeading : 0;
@@ -1331,6 +1328,16 @@ void TPvMainForm::Calculate() {
     Editor->setPlainText(crlfToLf(GetPvProtocolText()));
     RD_Qzp_Vmp->setText(FloatToStrFixed(PvWork().RD.Qzp_Vmp, 3));
     Panel9->setPalette(QPalette());
+}
+
+void TPvMainForm::CalculationScope(int& first, int& last) {
+    // The current heading alone, or every heading of the list.
+    if (ConvertPvCommon(m_data.Common).Prvdoc == 1) {
+        first = last = m_data.CurrentHeading;
+    } else {
+        first = List().FixedRows();
+        last = List().RowCount() - List().FixedRows();
+    }
 }
 
 void TPvMainForm::DisableCalculation() {
@@ -1348,14 +1355,8 @@ void TPvMainForm::Serv_wordClick() {
 }
 
 void TPvMainForm::Serv_CalcClick() {
-    for (const char* program :
-         {"gnome-calculator", "kcalc", "galculator", "qalculate-gtk", "mate-calc", "xcalc"}) {
-        const QString path = QStandardPaths::findExecutable(QLatin1String(program));
-        if (!path.isEmpty() &&
-            ShellExecuteFile(QStringLiteral("open"), path, QString(), QString()) >= 32)
-            return;
-    }
-    ShowMsgSafe(QStringLiteral("Калькулятор не найден: установите программу-калькулятор."));
+    if (!StartDesktopCalculator())
+        ShowMsgSafe(NoDesktopCalculatorMessage());
 }
 
 void TPvMainForm::N2Click() {
@@ -1609,6 +1610,59 @@ void TPvMainForm::miReportRes1Click() {
 void TPvMainForm::miReportResObClick() {
     pnlReport->InsertText(MemoOb->toPlainText());
     ShowReportPanel();
+}
+
+void TPvMainForm::miReportPasportClick() {
+    // The texts as the controls hold them, blanks included.
+    auto control = [this](const char* name) {
+        TPvEdit* e = Edit(QLatin1String(name));
+        return e ? e->text() : QString();
+    };
+    const QString firstHeading = List().RowCount() > 1 ? List().Cells(1, 1) : QString();
+    const QString text = BuildPassportText(
+        PvPassportTemplatePath(), control("objed"), control("objekt"), control("gling"),
+        firstHeading, control("nachwtb"), control("town"), [](const QString& t) { ShowMsgSafe(t); });
+    pnlReport->InsertText(crlfToLf(text));
+    ShowReportPanel();
+}
+
+namespace {
+
+TReportUi pvReportUi(QWidget* owner) {
+    return WindowReportUi(owner, [](const QString& t) { ShowMsgSafe(t); });
+}
+
+} // namespace
+
+bool TPvMainForm::OtchWordID1WClick() {
+    // The input as the tabs show it.
+    StoreCurrentHeading();
+    StoreCommonData();
+    TUIWaitCursor wait;
+    return WordHeadingInputData(m_data, m_data.CurrentHeading, pvReportUi(this));
+}
+
+bool TPvMainForm::OtchWordR1WOClick() {
+    StoreCurrentHeading();
+    StoreCommonData();
+    TUIWaitCursor wait;
+    return WordHeadingResults(m_data, m_data.CurrentHeading, pvReportUi(this));
+}
+
+bool TPvMainForm::OtchWordR1W100Click() {
+    StoreCurrentHeading();
+    StoreCommonData();
+    int first = 0, last = 0;
+    CalculationScope(first, last);
+    TUIWaitCursor wait;
+    return WordHeadingResultsByLength(m_data, first, last, pvReportUi(this));
+}
+
+bool TPvMainForm::OtchWordR1WVseClick() {
+    StoreCurrentHeading();
+    StoreCommonData();
+    TUIWaitCursor wait;
+    return WordAllHeadingsResults(m_data, FirstCalcHeading, LastCalcHeading, pvReportUi(this));
 }
 
 void TPvMainForm::Rez_ProtokolClick() {

@@ -173,6 +173,16 @@ public:
     void miReportRes1Click();
     void miReportResObClick();
     void Rez_ProtokolClick();
+    // The passport of the first heading from the template beside the
+    // program, in place of the report editor's selection.
+    void miReportPasportClick();
+    // The menu "Отчет" / "Word"; false when no document was written.
+    bool OtchWordID1WClick();
+    bool OtchWordR1WOClick();
+    bool OtchWordR1W100Click();
+    bool OtchWordR1WVseClick();
+    // The headings a calculation started now would take (first, last).
+    void CalculationScope(int& first, int& last);
     // A report file dropped on the window (after the report view was shown).
     bool DropReportFile(const QString& fileName);
     void ButtonGrafikClick();

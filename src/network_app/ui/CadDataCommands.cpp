@@ -109,9 +109,7 @@ void DeleteNegativeBranchesCommand() {
 
 void RunCalculator() {
     if (!StartDesktopCalculator())
-        ShowMsgBox(QStringLiteral("Калькулятор не найден. Установите калькулятор рабочего стола "
-                                  "(например, gnome-calculator, kcalc или galculator)."),
-                   GetTitle(), MB::OK | MB::ICONINFORMATION);
+        ShowMsgBox(NoDesktopCalculatorMessage(), GetTitle(), MB::OK | MB::ICONINFORMATION);
 }
 
 void OpenVentDeviceLibrary() {

@@ -3,6 +3,7 @@
 // branch and the transfers between controls and records.
 
 #include "AStringGrid.h"
+#include "FaceWindowFixture.h"
 #include "AUIConstants.h"
 #include "AUIPropertyBox.h"
 #include "AUtils.h"
@@ -32,82 +33,6 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
-
-const QString kFixtures = QStringLiteral(VZ_FIXTURES_DIR "/faces/");
-
-class FaceWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Utils_SetDecimalSeparator(QLatin1Char(','));
-        ASSERT_TRUE(dir.isValid());
-        OzData().New();
-        OzData().OzModified = false;
-        SetOzMessageProc([this](const QString& t) { messages << t; });
-        SetOzQuestionProc([this](const QString& t) {
-            questions << t;
-            return answer;
-        });
-        SetOzFileDialogProc([this](bool save) {
-            fileDialogs << save;
-            return chosenFile;
-        });
-    }
-    void TearDown() override {
-        if (TOzMainForm* f = OzMainForm())
-            f->hide();
-        DestroyOzWindow();
-        SetOzMessageProc(nullptr);
-        SetOzQuestionProc(nullptr);
-        SetOzFileDialogProc(nullptr);
-        OzData().New();
-        OzData().OzModified = false;
-        Utils_SetDecimalSeparator(QChar());
-    }
-    // A copy of a fixture in the temporary folder.
-    QString copyFixture(const QString& name) {
-        const QString path = dir.filePath(name);
-        QFile::remove(path);
-        EXPECT_TRUE(QFile::copy(kFixtures + name, path));
-        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        return path;
-    }
-    TOzMainForm* open(const QString& name) {
-        TOzMainForm* f = CreateOzWindow(copyFixture(name));
-        f->show();
-        return f;
-    }
-    static QLineEdit* edit(TOzMainForm* f, const char* name) {
-        QLineEdit* e = f->Edit(QString::fromLatin1(name));
-        EXPECT_NE(e, nullptr) << name;
-        return e;
-    }
-    // Types into an edit as a user: the text changes and the edit is left.
-    static void type(TOzMainForm* f, const char* name, const QString& text) {
-        QLineEdit* e = edit(f, name);
-        e->setText(text);
-        emit e->editingFinished();
-    }
-    static void click(TOzMainForm* f, const char* name) {
-        if (auto* b = f->findChild<QPushButton*>(QString::fromLatin1(name)))
-            b->click();
-        else if (auto* t = f->findChild<QToolButton*>(QString::fromLatin1(name)))
-            t->click();
-        else
-            ADD_FAILURE() << "no button " << name;
-    }
-    static void clickFace(TOzMainForm* f, int row) {
-        f->lbFace->setCurrentRow(row);
-        emit f->lbFace->itemClicked(f->lbFace->item(row));
-    }
-    static TOzCoalface& face(int i) { return OzData().OzCoalfaces.at(size_t(i)); }
-
-    QTemporaryDir dir;
-    QStringList messages;
-    QStringList questions;
-    QList<bool> fileDialogs;
-    QString chosenFile;
-    int answer = ID::NO;
-};
 
 TEST_F(FaceWindowTest, OpenEditSaveAndReopenKeepsTheInput) {
     TOzMainForm* f = open(QStringLiteral("two_faces_comma.ngi"));

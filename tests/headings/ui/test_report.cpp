@@ -92,7 +92,7 @@ TEST_F(PvReportTest, ProtocolAndResultTextsGoIntoTheEditor) {
     w->RepEditor->clear();
     w->MenuItem(QStringLiteral("miReportResOb"))->trigger();
     EXPECT_EQ(editorText(w), all);
-    EXPECT_FALSE(w->MenuItem(QStringLiteral("miReportPasport"))->isEnabled());
+    EXPECT_TRUE(w->MenuItem(QStringLiteral("miReportPasport"))->isEnabled());
 }
 
 TEST_F(PvReportTest, InputDataTakesXrOnlyFromAHeadingThatWasCalculated) {

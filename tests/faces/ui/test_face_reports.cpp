@@ -1,0 +1,294 @@
+// The face window's menu "Отчет" and the borehole import as a user runs
+// them: the text tables in the report window with the suite memo's font,
+// the Word documents written and read back, the suite text after a
+// calculation, and the seams of a borehole read from a column workbook.
+
+#include "ADocxWriter.h"
+#include "AReportDocs.h"
+#include "AStringGrid.h"
+#include "ASystem.h"
+#include "AUtils.h"
+#include "FaceWindowFixture.h"
+#include "OfficeReadback.h"
+#include "VentOzApp.h"
+#include "VentOzData.h"
+#include "VentOzReport.h"
+#include "VentOzReportWord.h"
+#include "VentOzWriteDanMemo.h"
+#include "WorkbookFixture.h"
+#include "fReport.h"
+#include "fVentOzMain.h"
+#include "fWait.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// What the modal report window showed.
+struct TShownReport {
+    bool Shown = false;
+    QString Text;
+    QString Family;
+};
+
+class FaceReportsTest : public FaceWindowTest {
+protected:
+    void SetUp() override {
+        FaceWindowTest::SetUp();
+        SetReportRunFolder(dir.filePath(QStringLiteral("run")));
+        ResetOzReportSession();
+        DocumentOpener = [this](const QString& file) {
+            opened << file;
+            // The wait window stands over the face window while the report
+            // is written.
+            for (TWaitForm* w : form->findChildren<TWaitForm*>())
+                if (w->isVisible())
+                    waits << w->windowTitle() + QLatin1Char('|') + w->lblText->text();
+            return true;
+        };
+        form = open(QStringLiteral("suite_shield_series.ngi"));
+        ASSERT_NE(form, nullptr);
+        selectFace(0);
+    }
+    void TearDown() override {
+        SetOzWorkbookDialogProc(nullptr);
+        DocumentOpener = OpenWithDesktop;
+        SetReportRunFolder(QString());
+        ResetOzReportSession();
+        FaceWindowTest::TearDown();
+    }
+    void selectFace(int row) {
+        form->lbFace->setCurrentRow(row);
+        emit form->lbFace->itemClicked(form->lbFace->item(row));
+    }
+    void type(const char* name, const QString& text) {
+        QLineEdit* e = form->Edit(QString::fromLatin1(name));
+        ASSERT_NE(e, nullptr) << name;
+        e->setText(text);
+        emit e->editingFinished();
+    }
+    // Runs the menu item; the report window it opens (if any) is read and
+    // closed. With VZ_FACE_SHOTS set its picture is saved there.
+    TShownReport runTextItem(const char* item, const QString& shot = QString()) {
+        TShownReport seen;
+        QTimer::singleShot(0, [&] {
+            auto* report = qobject_cast<TReportForm*>(QApplication::activeModalWidget());
+            if (!report)
+                return;
+            seen.Shown = true;
+            seen.Text = report->Editor->toPlainText();
+            seen.Family = report->Editor->font().family();
+            const QString shots = qEnvironmentVariable("VZ_FACE_SHOTS");
+            if (!shot.isEmpty() && !shots.isEmpty()) {
+                report->resize(900, 600);
+                report->grab().save(shots + QLatin1Char('/') + shot + QStringLiteral(".png"));
+            }
+            report->close();
+        });
+        form->Item(QString::fromLatin1(item))->trigger();
+        QApplication::processEvents();
+        return seen;
+    }
+    docxfx::DocInfo lastDocument() const { return docxfx::readDocx(opened.last()); }
+
+    TOzMainForm* form = nullptr;
+    QStringList opened, waits;
+};
+
+TEST_F(FaceReportsTest, TextItemsShowTheirTableWithTheSuiteMemoFont) {
+    form->CalculateSelectedCommand();
+    QFont memoFont(QStringLiteral("Liberation Mono"), 10);
+    form->MemoSw->setFont(memoFont);
+    const std::pair<const char*, TOzTextReport> cases[] = {
+        {"miFaceInputTable", TOzTextReport::FaceInitialData},
+        {"miFaceResults", TOzTextReport::FaceResults},
+        {"miAllFaces", TOzTextReport::LoadAndAir},
+        {"miAirByFactors", TOzTextReport::AirByFactors},
+        {"miSuiteMethane", TOzTextReport::Satellites}};
+    for (const auto& [item, kind] : cases) {
+        QString expected;
+        ASSERT_TRUE(BuildOzTextReport(OzData(), 0, kind, expected)) << item;
+        const TShownReport seen = runTextItem(item, QString::fromLatin1(item));
+        ASSERT_TRUE(seen.Shown) << item;
+        // The editor shows the CR LF line ends as paragraphs.
+        EXPECT_EQ(seen.Text, QString(expected).replace(QStringLiteral("\r\n"), QStringLiteral("\n")))
+            << item;
+        EXPECT_GT(seen.Text.count(QLatin1Char('\n')), 3) << item;
+        EXPECT_EQ(seen.Family, memoFont.family()) << item;
+    }
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(FaceReportsTest, SingleFaceItemsNeedASelectedFace) {
+    form->lbFace->setCurrentRow(-1);
+    for (const char* item : {"miFaceInputTable", "miFaceResults", "miSuiteMethane"})
+        EXPECT_FALSE(runTextItem(item).Shown) << item;
+    // The tables of all faces do not.
+    EXPECT_TRUE(runTextItem("miAllFaces").Shown);
+    for (const char* item : {"miWordFaceInput", "miWordFaceResults", "miWordSuiteResults"})
+        form->Item(QString::fromLatin1(item))->trigger();
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(FaceReportsTest, TypedInputIsPrintedWithoutASave) {
+    // The direction of working is a short code; the other one is typed.
+    const QString typed =
+        OzData().OzCoalfaces.at(0).ID.Direction == QStringLiteral("ПД") ? QStringLiteral("ПР")
+                                                                        : QStringLiteral("ПД");
+    type("npo", typed);
+    const TShownReport seen = runTextItem("miFaceInputTable");
+    ASSERT_TRUE(seen.Shown);
+    const QStringList lines = seen.Text.split(QLatin1Char('\n'));
+    const auto line = std::find_if(lines.begin(), lines.end(), [](const QString& l) {
+        return l.startsWith(QStringLiteral("!Направление отработки!"));
+    });
+    ASSERT_NE(line, lines.end());
+    EXPECT_EQ(line->mid(23).trimmed(), typed + QStringLiteral(" !"));
+    EXPECT_EQ(OzData().OzCoalfaces.at(0).ID.Direction, typed);
+}
+
+TEST_F(FaceReportsTest, WordItemsAppendToOneDocumentWithTheWaitWindow) {
+    form->CalculateSelectedCommand();
+    const TOzCoalface& face = OzData().OzCoalfaces.at(0);
+    const char* items[] = {"miWordFaceInput", "miWordFaceResults", "miWordSuiteInput",
+                           "miWordSuiteResults"};
+    for (const char* item : items)
+        form->Item(QString::fromLatin1(item))->trigger();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(opened.size(), 4);
+    EXPECT_EQ(waits, QStringList(4, QStringLiteral("Ждите|Передача в Word...")));
+    EXPECT_TRUE(form->findChildren<TWaitForm*>().isEmpty());
+
+    const docxfx::DocInfo doc = lastDocument();
+    const QList<docxfx::Block> t = docxfx::tables(doc);
+    ASSERT_EQ(t.size(), 4);
+    const QStringList titles = docxfx::paragraphs(doc);
+    for (const char* title : {"Исходные данные по забою", "Результаты расчета по забою",
+                              "Исходные данные по свите",
+                              "Результаты расчета метановыделения из спутников"})
+        EXPECT_TRUE(titles.contains(QString::fromUtf8(title))) << title;
+    EXPECT_TRUE(titles.contains(face.ID.Name));
+    for (const docxfx::Block& b : t)
+        EXPECT_EQ(b.Style, QStringLiteral("TableGrid")); // the id of "Сетка таблицы"
+    // The face tables as the report unit builds them.
+    QString input;
+    BuildFaceInitialDataTable(face, OzData().OzConfig, input);
+    EXPECT_EQ(t[0].Rows.size(), input.count(QLatin1Char('\n')));
+    EXPECT_EQ(t[0].Rows[0][0].Text, QStringLiteral("Наименование параметра"));
+    EXPECT_TRUE(t[0].Rows[0][0].Bold);
+    // The suite table holds the seams of the grid.
+    QString suite;
+    form->BuildSuiteTable(suite);
+    EXPECT_EQ(t[2].Rows.size(), suite.count(QLatin1Char('\n')) + (suite.endsWith(QLatin1Char('\n')) ? 0 : 1));
+    EXPECT_GT(t[2].Rows.size(), 1);
+    EXPECT_EQ(doc.Orient, QStringLiteral("landscape"));
+}
+
+TEST_F(FaceReportsTest, SuiteTextFollowsACalculationWithTheSuiteFlag) {
+    type("Prp", QStringLiteral("1"));
+    form->MemoSw->setPlainText(QStringLiteral("старое"));
+    form->CalculateSelectedCommand();
+    QStringList lines;
+    BuildSatelliteText(OzData().OzCoalfaces.at(0).Suite, lines);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(form->MemoSw->toPlainText(), lines.join(QLatin1Char('\n')));
+    if (const QString shots = qEnvironmentVariable("VZ_FACE_SHOTS"); !shots.isEmpty()) {
+        form->showNormal();
+        form->resize(1400, 900);
+        form->PageResDan->setCurrentWidget(form->MemoSw);
+        form->grab().save(shots + QStringLiteral("/suite_memo.png"));
+    }
+}
+
+class FaceImportTest : public FaceReportsTest {
+protected:
+    void SetUp() override {
+        FaceReportsTest::SetUp();
+        TFixtureSheet kolon{QStringLiteral("KOLON"), {}};
+        kolon.Row(1, {"№", "Скв", "Пласт", "Глубина", "Мощность", "Зольность", "Влажность"});
+        kolon.Set(2, 2, 17.0).Set(2, 3, "К3").Set(2, 4, 312.5).Set(2, 5, 1.2).Set(2, 6, 14.0).Set(2, 7, 5.5);
+        kolon.Set(3, 2, 18.0).Set(3, 3, "К2").Set(3, 4, 100.0);
+        kolon.Set(4, 2, 17.0).Set(4, 3, "К1").Set(4, 4, 355.0).Set(4, 5, 0.85).Set(4, 6, 20.5).Set(4, 7, 6.0);
+        book = dir.filePath(QStringLiteral("kolon.xlsx"));
+        ASSERT_TRUE(WriteXlsxFixture(book, {kolon}));
+        SetOzWorkbookDialogProc([this](QWidget*) {
+            ++dialogs;
+            return chosen;
+        });
+    }
+    QStringList gridRow(int r) const { return form->SwGrid->Rows(r); }
+    QString book, chosen;
+    int dialogs = 0;
+};
+
+TEST_F(FaceImportTest, TheBoreholesSeamsFillTheGridAndReachTheSuite) {
+    OzData().OzModified = false;
+    type("NomerSkv", QStringLiteral(" 17 "));
+    chosen = book;
+    form->findChild<QPushButton*>(QStringLiteral("btnUlmarkImport"))->click();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(messages.isEmpty());
+    ASSERT_EQ(form->SwGrid->RowCount(), 4);
+    EXPECT_EQ(gridRow(2).mid(0, 4), (QStringList{"1", "К3", "312,5", "1,2"}));
+    EXPECT_EQ(gridRow(2).at(8), QStringLiteral("5,5"));
+    EXPECT_EQ(gridRow(2).at(9), QStringLiteral("14"));
+    EXPECT_EQ(gridRow(3).mid(0, 4), (QStringList{"2", "К1", "355", "0,85"}));
+    EXPECT_TRUE(OzData().OzModified);
+    // Showing another face carries the grid into the first face's suite.
+    selectFace(1);
+    const TOzSvita& suite = OzData().OzCoalfaces.at(0).Suite;
+    ASSERT_EQ(suite.Count, 2);
+    EXPECT_EQ(suite.Plast[0].ID.Name, QStringLiteral("К3"));
+    EXPECT_DOUBLE_EQ(suite.Plast[1].ID.Hi, 355.0);
+}
+
+TEST_F(FaceImportTest, CancelBadNumberAndBadFileLeaveTheGrid) {
+    const QStringList before = gridRow(2);
+    const int rows = form->SwGrid->RowCount();
+    struct TCase {
+        const char* borehole;
+        bool chooseFile;
+        const char* file; // in the temporary folder; empty: the workbook
+        const char* message;
+    };
+    const TCase cases[] = {{"17", false, "", ""},
+                           {"", true, "", "Укажите № скажины"},
+                           {"17,5", true, "", "Укажите № скажины"},
+                           {"17", true, "missing.xlsx", "Неправильный файл"}};
+    for (const TCase& c : cases) {
+        messages.clear();
+        type("NomerSkv", QString::fromUtf8(c.borehole));
+        chosen = !c.chooseFile ? QString() : *c.file ? dir.filePath(QString::fromUtf8(c.file)) : book;
+        EXPECT_FALSE(form->btnUlmarkImportClick()) << c.borehole << c.file;
+        EXPECT_EQ(messages.join(QLatin1Char('|')), QString::fromUtf8(c.message)) << c.borehole;
+        EXPECT_EQ(form->SwGrid->RowCount(), rows);
+        EXPECT_EQ(gridRow(2), before);
+    }
+}
+
+TEST_F(FaceReportsTest, CalculatorWithoutOneSaysSo) {
+    QStringList saved = DesktopCalculatorPrograms();
+    DesktopCalculatorPrograms() = {QStringLiteral("vz-no-such-calculator")};
+    form->Item(QStringLiteral("miCalc"))->trigger();
+    form->findChild<QToolButton*>(QStringLiteral("BitBtnCalc"))->click();
+    DesktopCalculatorPrograms() = saved;
+    EXPECT_EQ(messages, QStringList(2, NoDesktopCalculatorMessage()));
+}
+
+} // namespace
