@@ -1004,18 +1004,22 @@ TGBranchLine* CutSelectedBranch(TGCollFigure& doc, int layer) {
     return fresh;
 }
 
+bool CentreViewOnFigure(TGCollFigure& doc, int index, bool showAll) {
+    const TGCustomFigure* f = doc.GetFigure(index);
+    if (!f || !(doc.Scale > 0))
+        return false;
+    const TGRect& box = f->Bounds;
+    const int32_t halfW = RoundEven(doc.ViewportWidth / 2.0 / doc.Scale);
+    const int32_t halfH = RoundEven(doc.ViewportHeight / 2.0 / doc.Scale);
+    doc.SetViewRect({box.Right - halfW, box.Top + halfH, box.Right + halfW, box.Top - halfH},
+                    showAll);
+    return true;
+}
+
 bool CenterViewOnBranch(TGCollFigure& doc, int32_t number, bool showAll) {
-    if (SelectBranchByNumber(number) != 0)
+    if (SelectBranchByNumber(number) != 0 || !doc.GetSelected())
         return false;
-    const TGCustomFigure* f = doc.GetSelected();
-    if (!f)
-        return false;
-    doc.ViewCenter = {f->Bounds.Right, f->Bounds.Top};
-    const int32_t hw = RoundEven((doc.ViewportWidth / 2) / doc.Scale);
-    const int32_t hh = RoundEven((doc.ViewportHeight / 2) / doc.Scale);
-    SetSchemeViewRect({doc.ViewCenter.X - hw, doc.ViewCenter.Y + hh, doc.ViewCenter.X + hw,
-                       doc.ViewCenter.Y - hh},
-                      showAll);
+    CentreViewOnFigure(doc, doc.Selected, showAll);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "GCollFigure.h"
 #include "GShapes.h"
 #include "NetworkTables.h"
+#include "SchemeDataCommands.h"
 
 #include <QElapsedTimer>
 
@@ -350,13 +351,16 @@ void TSchemeEditor::leftDown(const TShiftState& shift, int x, int y) {
             call(Hooks.RedrawAndRefresh);
         }
         break;
-    case stRoutePick:
-        // The route search that takes the picked branch comes with the
-        // route window; the pick itself and the return to select stay.
+    case stRoutePick: {
+        // Each branch clicked leaves the route being edited; the tool stays
+        // until the route window chooses another one.
         RoutePickActive = false;
-        SetToolMode(stSelect);
         d->PickNodeAt(x, y);
+        const TGBranch* b = d->BranchAt(d->Selected);
+        if (b && d->SelectedNode < 0 && Hooks.RouteBranchClicked)
+            Hooks.RouteBranchClicked(b->Number);
         break;
+    }
     case stGroupMove:
         ToolStart = SnapPoint(x, y);
         break;
@@ -626,16 +630,8 @@ void TSchemeEditor::DeleteFigureWithRows(TAStringGrid& branchGrid, TAStringGrid&
     if (const TGBranch* b = d->BranchAt(d->Selected)) {
         const int32_t n = b->Number;
         d->SelectByBranchNumber(n);
-        const int row = rowOfNumber(branchGrid, n);
-        if (row >= 0) {
-            if (isFanBranchRow(branchGrid, row)) {
-                const int fan = rowOfNumber(fanGrid, n);
-                if (fan >= 0)
-                    DeleteGridRow(fanGrid, fan);
-            }
-            DeleteGridRow(branchGrid, row);
+        if (DeleteBranchRows(branchGrid, fanGrid, n))
             call(Hooks.DataChanged);
-        }
     }
     d->DeleteSelected();
     SchemeModified = true;
@@ -679,13 +675,9 @@ void TSchemeEditor::DeleteGroupMember(TAStringGrid& branchGrid, TAStringGrid& fa
         if (row >= 0) {
             if (Hooks.ShowBranchRow)
                 Hooks.ShowBranchRow(n);
-            if (isFanBranchRow(branchGrid, row)) {
+            if (isFanBranchRow(branchGrid, row))
                 call(Hooks.ShowFanPage);
-                const int fan = rowOfNumber(fanGrid, n);
-                if (fan >= 0)
-                    DeleteGridRow(fanGrid, fan);
-            }
-            DeleteGridRow(branchGrid, rowOfNumber(branchGrid, n));
+            DeleteBranchRows(branchGrid, fanGrid, n);
             call(Hooks.DataChanged);
         }
     }

@@ -99,6 +99,8 @@ struct TSchemeEditorHooks {
     std::function<void()> GroupPropertiesChosen;
     // Tool 24: the goaf rectangle's two world corners.
     std::function<void(TGPoint, TGPoint)> GoafRectangle;
+    // Tool 17: a branch clicked while a route is edited (its number).
+    std::function<void(int32_t)> RouteBranchClicked;
     // The layer new figures go to.
     std::function<int()> CurrentLayer;
     // The data changed: the comparison with the scheme must run again.

@@ -9,6 +9,7 @@
 #include "GPrint.h"
 #include "GCollFigure.h"
 #include "GScene.h"
+#include "PropertySheet.h"
 #include "GSign.h"
 #include "NetworkTables.h"
 
@@ -118,16 +119,6 @@ void projectScheme(TGCollFigure& d, double angleX, double angleZ) {
             f->FirstPoint = f->SecondPoint = TGPoint{};
         }
     }
-}
-
-void centreOnSelected(TGCollFigure& d) {
-    const TGCustomFigure* f = d.GetSelected();
-    if (!f || !(d.Scale > 0))
-        return;
-    const int32_t hw = RoundEven(d.ViewportWidth / d.Scale / 2);
-    const int32_t hh = RoundEven(d.ViewportHeight / d.Scale / 2);
-    const TGPoint c{f->Bounds.Right, f->Bounds.Top};
-    SetSchemeViewRect(TGRect{c.X - hw, c.Y + hh, c.X + hw, c.Y - hh}, ShowAllFigures);
 }
 
 } // namespace
@@ -359,7 +350,7 @@ bool EnterSpatialView(double angleX, double angleZ) {
         SetSchemeScale(d->Scale / d->LabelScale);
         ZoomSchemeToFit(false);
     }
-    centreOnSelected(*d);
+    CentreViewOnFigure(*d, d->Selected, ShowAllFigures);
     RedrawScheme();
     return true;
 }
@@ -425,7 +416,7 @@ bool LeaveSpatialView() {
     if (!SetSchemeScale(d->Scale * d->LabelScale))
         d->GripTolerance = GripToleranceForScale(d->Scale);
     d->LabelScale = 1.0;
-    centreOnSelected(*d);
+    CentreViewOnFigure(*d, d->Selected, ShowAllFigures);
     UpdateVisibleFigures();
     RedrawScheme();
     return true;
