@@ -26,14 +26,6 @@ template <size_t N> bool oneOf(int tool, const int (&tools)[N]) {
     return false;
 }
 
-// The data row whose column 0, trimmed, is the number; -1 when none.
-int rowOfNumber(const TAStringGrid& grid, int32_t number) {
-    const QString text = QString::number(number);
-    for (int r = kHeaderRows; r < grid.RowCount(); ++r)
-        if (grid.Cells(dcNumber, r).trimmed() == text)
-            return r;
-    return -1;
-}
 
 bool isFanBranchRow(const TAStringGrid& grid, int row) {
     return grid.Cells(dcType, row).trimmed() == QStringLiteral("В");
@@ -671,7 +663,7 @@ void TSchemeEditor::DeleteGroupMember(TAStringGrid& branchGrid, TAStringGrid& fa
     SchemeModified = true;
     if (const TGBranch* b = d->BranchAt(d->Selected)) {
         const int32_t n = b->Number;
-        const int row = n > 0 ? rowOfNumber(branchGrid, n) : -1;
+        const int row = n > 0 ? BranchRowOfNumber(branchGrid, n) : -1;
         if (row >= 0) {
             if (Hooks.ShowBranchRow)
                 Hooks.ShowBranchRow(n);
@@ -685,6 +677,14 @@ void TSchemeEditor::DeleteGroupMember(TAStringGrid& branchGrid, TAStringGrid& fa
 }
 
 // ---- branch rows ----------------------------------------------------------------
+
+int BranchRowOfNumber(const TAStringGrid& grid, int32_t number) {
+    const QString text = QString::number(number);
+    for (int r = kHeaderRows; r < grid.RowCount(); ++r)
+        if (grid.Cells(dcNumber, r).trimmed() == text)
+            return r;
+    return -1;
+}
 
 void SyncBranchRow(TGBranch& branch) {
     if (branch.Number < 0)
@@ -725,9 +725,9 @@ bool ConfirmBranchNode(int code, int32_t node) {
 }
 
 void WriteBranchRow(const TGBranch& branch, TAStringGrid& grid) {
-    int row = rowOfNumber(grid, branch.Number);
+    int row = BranchRowOfNumber(grid, branch.Number);
     if (row < 0)
-        row = rowOfNumber(grid, -branch.Number);
+        row = BranchRowOfNumber(grid, -branch.Number);
     if (row < 0) {
         const int first = kHeaderRows;
         if (first < grid.RowCount() && grid.Cells(dcNumber, first).trimmed().isEmpty())
@@ -761,9 +761,9 @@ void SetBranchInCalculation(TGBranch& branch, bool include) {
 void MarkBranchExcluded(TGBranch& branch) {
     TAStringGrid& grid = NetworkTables().TablData;
     const int32_t n = branch.Number;
-    if (rowOfNumber(grid, n) >= 0)
+    if (BranchRowOfNumber(grid, n) >= 0)
         return;
-    const int row = rowOfNumber(grid, -n);
+    const int row = BranchRowOfNumber(grid, -n);
     if (row >= 0)
         grid.SetCells(dcNumber, row, QString::number(n));
     else

@@ -208,6 +208,8 @@ public:
 };
 
 // ---- branch rows of TablData
+// The data row whose column 0, trimmed, is the number; -1 when none.
+int BranchRowOfNumber(const TAStringGrid& grid, int32_t number);
 // The branch's figure is the document's selected figure.
 void SyncBranchRow(TGBranch& branch);
 // The document reported the branch number: during an editing action, the
