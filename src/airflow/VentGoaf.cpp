@@ -130,9 +130,12 @@ struct TBuild {
         for (int v = 0; v < 5; ++v)
             f->SaveStyleToView(v);
         Doc->NotifyBranchChanged(f->Number);
-        // The same row writer as the mouse editor's: a row the editor's sync
-        // wrote for the new figure is found by its number, not doubled.
-        WriteBranchRow(*f, *Data);
+        // The mouse editor's row writer, at the row the index knows (the
+        // editor's own sync is paused while the lattice is drawn).
+        const auto known = Rows.constFind(f->Number);
+        const int row = WriteBranchRowAt(*f, *Data, known == Rows.constEnd() ? -1 : known->first());
+        if (known == Rows.constEnd())
+            Rows[f->Number].append(row);
         // A corner that fell on a node of the mine keeps that node's number
         // and its label; the lattice's own nodes are drawn without numbers.
         for (int32_t node : {f->StartNode, f->EndNode}) {
@@ -387,6 +390,7 @@ bool BuildGoafGrid(int mode, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int
                 Doc->Nodes.EndBulk();
         }
     } bulk(mode == gmDraw ? doc : nullptr);
+    const TRowSyncPause rowsWrittenHere;
 
     if (mode == gmDraw)
         for (int j = 1; j <= kGoafCellsAcross; ++j)

@@ -49,6 +49,14 @@ TSchemeEditor& SchemeEditor() {
     return editor;
 }
 
+TRowSyncPause::TRowSyncPause() : m_editing(SchemeEditor().Editing) {
+    SchemeEditor().Editing = 0;
+}
+
+TRowSyncPause::~TRowSyncPause() {
+    SchemeEditor().Editing = m_editing;
+}
+
 int PointOutcode(int x, int y, const TGRect& r) {
     int code = 0;
     if (x < r.Left)
@@ -728,6 +736,10 @@ void WriteBranchRow(const TGBranch& branch, TAStringGrid& grid) {
     int row = BranchRowOfNumber(grid, branch.Number);
     if (row < 0)
         row = BranchRowOfNumber(grid, -branch.Number);
+    WriteBranchRowAt(branch, grid, row);
+}
+
+int WriteBranchRowAt(const TGBranch& branch, TAStringGrid& grid, int row) {
     if (row < 0) {
         const int first = kHeaderRows;
         if (first < grid.RowCount() && grid.Cells(dcNumber, first).trimmed().isEmpty())
@@ -744,6 +756,7 @@ void WriteBranchRow(const TGBranch& branch, TAStringGrid& grid) {
     grid.SetCells(dcStartNode, row, QString::number(branch.StartNode));
     grid.SetCells(dcEndNode, row, QString::number(branch.EndNode));
     grid.SetCells(dcName, row, branch.Name);
+    return row;
 }
 
 void SetBranchInCalculation(TGBranch& branch, bool include) {

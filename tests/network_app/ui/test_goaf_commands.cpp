@@ -13,6 +13,7 @@
 #include "SchemeEditor.h"
 #include "VentGoaf.h"
 #include "VentInput.h"
+#include "VentRun.h"
 #include "ZorvanGoaf.h"
 #include "fData.h"
 
@@ -187,6 +188,7 @@ TEST_F(GoafCommandsTest, CreateAndTwoClicksOnTheSchemeDrawTheLatticeThatIsComput
     EXPECT_EQ(SchemeEditor().ToolMode, kGoafTool);
     EXPECT_EQ(DrawWin->PaintBox1->cursor().shape(), Qt::CrossCursor);
     const int figures = d.Count();
+    SchemeChecked = true;
     ClickOnScheme(faceTop);
     MoveOnScheme(farCorner);
     EXPECT_EQ(SchemeEditor().Band.Kind, TRubberBand::Rect);
@@ -195,6 +197,7 @@ TEST_F(GoafCommandsTest, CreateAndTwoClicksOnTheSchemeDrawTheLatticeThatIsComput
     ASSERT_EQ(d.Count() - figures, 8 + 17 * n) << BoxTexts().join('\n').toStdString();
     EXPECT_EQ(SchemeEditor().Band.Kind, TRubberBand::None);
     EXPECT_TRUE(SchemeModified);
+    EXPECT_FALSE(SchemeChecked); // new rows: compared again before a run
     const TGBranch* first = d.BranchAt(d.IndexOfBranchNumber(110));
     const TGBranch* last = d.BranchAt(d.IndexOfBranchNumber(117));
     ASSERT_TRUE(first && last);
