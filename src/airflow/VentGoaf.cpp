@@ -6,6 +6,7 @@
 #include "GNodes.h"
 #include "GTypes.h"
 #include "NetworkArrays.h"
+#include "SchemeEditor.h"
 #include "VentInput.h"
 
 #include <QHash>
@@ -87,24 +88,6 @@ void writePositive(TAStringGrid& data, const QVector<int>& rows, int col, double
         data.SetCells(col, r, text);
 }
 
-// The lattice's branch row: the one the branch-row sync of the document
-// wrote, else a new row with the number and the ends of the figure.
-void ensureBranchRow(TAStringGrid& data, TRowIndex& rows, const TGBranch& b) {
-    if (rows.contains(b.Number))
-        return;
-    int row = data.FixedRows();
-    if (!(data.RowCount() == row + 1 && data.Cells(dcNumber, row).trimmed().isEmpty())) {
-        row = data.RowCount();
-        data.SetRowCount(row + 1);
-    }
-    for (int c = 0; c < data.ColCount(); ++c)
-        data.SetCells(c, row, QString());
-    data.SetCells(dcNumber, row, QString::number(b.Number));
-    data.SetCells(dcStartNode, row, QString::number(b.StartNode));
-    data.SetCells(dcEndNode, row, QString::number(b.EndNode));
-    rows[b.Number].append(row);
-}
-
 struct TBuild {
     int Mode = 0;
     int Layer = 0;
@@ -147,7 +130,12 @@ struct TBuild {
         for (int v = 0; v < 5; ++v)
             f->SaveStyleToView(v);
         Doc->NotifyBranchChanged(f->Number);
-        ensureBranchRow(*Data, Rows, *f);
+        // The mouse editor's row writer, at the row the index knows (the
+        // editor's own sync is paused while the lattice is drawn).
+        const auto known = Rows.constFind(f->Number);
+        const int row = WriteBranchRowAt(*f, *Data, known == Rows.constEnd() ? -1 : known->first());
+        if (known == Rows.constEnd())
+            Rows[f->Number].append(row);
         // A corner that fell on a node of the mine keeps that node's number
         // and its label; the lattice's own nodes are drawn without numbers.
         for (int32_t node : {f->StartNode, f->EndNode}) {
@@ -402,6 +390,7 @@ bool BuildGoafGrid(int mode, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int
                 Doc->Nodes.EndBulk();
         }
     } bulk(mode == gmDraw ? doc : nullptr);
+    const TRowSyncPause rowsWrittenHere;
 
     if (mode == gmDraw)
         for (int j = 1; j <= kGoafCellsAcross; ++j)

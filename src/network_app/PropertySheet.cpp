@@ -104,13 +104,6 @@ QString listItem(const QStringList& list, int i) {
     return i >= 0 && i < list.size() ? list[i] : QString();
 }
 
-int rowOfNumber(const TAStringGrid& grid, int32_t number) {
-    const QString text = QString::number(number);
-    for (int r = kHeaderRows; r < grid.RowCount(); ++r)
-        if (grid.Cells(dcNumber, r).trimmed() == text)
-            return r;
-    return -1;
-}
 
 const TSchemeEditorHooks& hooks() {
     return SchemeEditor().Hooks;
@@ -259,7 +252,7 @@ bool FillPropertySheet(TGCollFigure& doc, TPropertySheet& s, int schemeKind) {
         s.BranchName = b.Name;
         s.PlaPosition = b.PlaPosition;
         const TAStringGrid& data = NetworkTables().TablData;
-        s.BranchRow = rowOfNumber(data, b.Number);
+        s.BranchRow = BranchRowOfNumber(data, b.Number);
         if (s.BranchRow >= 0)
             s.FaceBranch = data.Cells(dcType, s.BranchRow).trimmed() == QStringLiteral("ОЗ");
         // The caption tells what keeps the branch out of the calculation.
@@ -934,7 +927,7 @@ void CommitDataGridCell(TGCollFigure& doc, int dataRow, const QString& value) {
     TAStringGrid& data = NetworkTables().TablData;
     auto copyToTable = [&]() {
         const TGBranch* b = doc.BranchAt(doc.Selected);
-        const int row = b ? rowOfNumber(data, b->Number) : -1;
+        const int row = b ? BranchRowOfNumber(data, b->Number) : -1;
         if (row < 0 || dataRow < 0 || dataRow >= data.ColCount())
             return;
         data.SetCells(dataRow, row, value);
@@ -967,7 +960,7 @@ bool ReverseSelectedBranch(TGCollFigure& doc) {
     b->SetDirection(b->Direction == 1 ? 0 : 1);
     SchemeModified = true;
     TAStringGrid& data = NetworkTables().TablData;
-    const int row = rowOfNumber(data, b->Number);
+    const int row = BranchRowOfNumber(data, b->Number);
     if (row >= 0) {
         QString incline = data.Cells(22, row).trimmed();
         if (incline.startsWith(QLatin1Char('-')))
@@ -993,8 +986,8 @@ TGBranchLine* CutSelectedBranch(TGCollFigure& doc, int layer) {
         return nullptr;
     if (old->Number > 0 && fresh->Number > 0) {
         TAStringGrid& data = NetworkTables().TablData;
-        const int from = rowOfNumber(data, old->Number);
-        const int to = rowOfNumber(data, fresh->Number);
+        const int from = BranchRowOfNumber(data, old->Number);
+        const int to = BranchRowOfNumber(data, fresh->Number);
         if (from >= 0 && to >= 0)
             for (int c = 3; c < data.ColCount(); ++c)
                 data.SetCells(c, to, data.Cells(c, from));
@@ -1004,18 +997,22 @@ TGBranchLine* CutSelectedBranch(TGCollFigure& doc, int layer) {
     return fresh;
 }
 
+bool CentreViewOnFigure(TGCollFigure& doc, int index, bool showAll) {
+    const TGCustomFigure* f = doc.GetFigure(index);
+    if (!f || !(doc.Scale > 0))
+        return false;
+    const TGRect& box = f->Bounds;
+    const int32_t halfW = RoundEven(doc.ViewportWidth / 2.0 / doc.Scale);
+    const int32_t halfH = RoundEven(doc.ViewportHeight / 2.0 / doc.Scale);
+    doc.SetViewRect({box.Right - halfW, box.Top + halfH, box.Right + halfW, box.Top - halfH},
+                    showAll);
+    return true;
+}
+
 bool CenterViewOnBranch(TGCollFigure& doc, int32_t number, bool showAll) {
-    if (SelectBranchByNumber(number) != 0)
+    if (SelectBranchByNumber(number) != 0 || !doc.GetSelected())
         return false;
-    const TGCustomFigure* f = doc.GetSelected();
-    if (!f)
-        return false;
-    doc.ViewCenter = {f->Bounds.Right, f->Bounds.Top};
-    const int32_t hw = RoundEven((doc.ViewportWidth / 2) / doc.Scale);
-    const int32_t hh = RoundEven((doc.ViewportHeight / 2) / doc.Scale);
-    SetSchemeViewRect({doc.ViewCenter.X - hw, doc.ViewCenter.Y + hh, doc.ViewCenter.X + hw,
-                       doc.ViewCenter.Y - hh},
-                      showAll);
+    CentreViewOnFigure(doc, doc.Selected, showAll);
     return true;
 }
 

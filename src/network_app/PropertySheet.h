@@ -121,7 +121,13 @@ bool ReverseSelectedBranch(TGCollFigure& doc);
 // onwards of the old row when both numbers are positive. The new branch or
 // null.
 class TGBranchLine* CutSelectedBranch(TGCollFigure& doc, int layer);
-// The view's centre to the branch's right-top corner, the view around it.
+// Keeps the zoom and centres the view on the top-right corner of the
+// figure's box; false without that figure or with a scale of 0 or less
+// (the view is left alone). The find commands, the position search, the
+// data window's rows and the spatial view all centre this way.
+bool CentreViewOnFigure(TGCollFigure& doc, int index, bool showAll);
+// The branch selected (SelectBranchByNumber) and the view centred on it;
+// false when no branch has the number.
 bool CenterViewOnBranch(TGCollFigure& doc, int32_t number, bool showAll);
 // The messages of the find commands for an answer: empty when found (and
 // the view centred), else the text to show.

@@ -108,21 +108,28 @@ TGenerateResult GenerateDataFromScheme(TGCollFigure& doc, TNetworkTables& tables
     return TGenerateResult::Done;
 }
 
+bool DeleteBranchRows(TAStringGrid& data, TAStringGrid& fans, int32_t number) {
+    // An empty number cell reads as 0: no branch has that row.
+    if (number == 0)
+        return false;
+    const int row = FindGridRowByInt(data, dcNumber, number);
+    if (row < 0)
+        return false;
+    const bool fan = data.Cells(dcType, row).trimmed() == kTypeFan;
+    DeleteGridRow(data, row);
+    if (fan) {
+        const int fanRow = FindGridRowByInt(fans, vcNumber, number);
+        if (fanRow >= 0)
+            DeleteGridRow(fans, fanRow);
+    }
+    return true;
+}
+
 void DeleteBranchFromTables(TGCollFigure& doc, TNetworkTables& tables, int figureIndex) {
     const TGBranch* b = doc.BranchAt(figureIndex);
     if (!b)
         return;
-    const int32_t number = b->Number;
-    const int row = FindGridRowByInt(tables.TablData, dcNumber, number);
-    if (row >= 0) {
-        const bool fan = tables.TablData.Cells(dcType, row).trimmed() == kTypeFan;
-        DeleteGridRow(tables.TablData, row);
-        if (fan) {
-            const int fanRow = FindGridRowByInt(tables.TablVen, vcNumber, number);
-            if (fanRow >= 0)
-                DeleteGridRow(tables.TablVen, fanRow);
-        }
-    }
+    DeleteBranchRows(tables.TablData, tables.TablVen, b->Number);
     doc.Select(figureIndex);
     doc.DeleteSelected();
 }

@@ -6,8 +6,10 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 
+class TAStringGrid;
 class TGCollFigure;
 class TNetworkTables;
 
@@ -26,6 +28,10 @@ TGenerateResult GenerateDataFromScheme(TGCollFigure& doc, TNetworkTables& tables
 // The first branch figure with a negative number leaves the drawing with its
 // TablData row and, for a fan, its TablVen row; false when there is none.
 bool DeleteFirstNegativeBranch(TGCollFigure& doc, TNetworkTables& tables);
+// The branch's TablData row deleted and, when that row is a fan's, its
+// TablVen row; false when the number has no row. The mouse editor's deletes
+// and DeleteBranchFromTables share it.
+bool DeleteBranchRows(TAStringGrid& data, TAStringGrid& fans, int32_t number);
 // Removes one branch figure with its rows (TablData, and TablVen for a fan).
 void DeleteBranchFromTables(TGCollFigure& doc, TNetworkTables& tables, int figureIndex);
 // Every branch with a negative number removed; the number removed.

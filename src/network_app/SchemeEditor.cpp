@@ -6,6 +6,7 @@
 #include "GCollFigure.h"
 #include "GShapes.h"
 #include "NetworkTables.h"
+#include "SchemeDataCommands.h"
 
 #include <QElapsedTimer>
 
@@ -25,14 +26,6 @@ template <size_t N> bool oneOf(int tool, const int (&tools)[N]) {
     return false;
 }
 
-// The data row whose column 0, trimmed, is the number; -1 when none.
-int rowOfNumber(const TAStringGrid& grid, int32_t number) {
-    const QString text = QString::number(number);
-    for (int r = kHeaderRows; r < grid.RowCount(); ++r)
-        if (grid.Cells(dcNumber, r).trimmed() == text)
-            return r;
-    return -1;
-}
 
 bool isFanBranchRow(const TAStringGrid& grid, int row) {
     return grid.Cells(dcType, row).trimmed() == QStringLiteral("В");
@@ -54,6 +47,14 @@ QString distanceText(TGPoint from, TGPoint to) {
 TSchemeEditor& SchemeEditor() {
     static TSchemeEditor editor;
     return editor;
+}
+
+TRowSyncPause::TRowSyncPause() : m_editing(SchemeEditor().Editing) {
+    SchemeEditor().Editing = 0;
+}
+
+TRowSyncPause::~TRowSyncPause() {
+    SchemeEditor().Editing = m_editing;
 }
 
 int PointOutcode(int x, int y, const TGRect& r) {
@@ -350,13 +351,16 @@ void TSchemeEditor::leftDown(const TShiftState& shift, int x, int y) {
             call(Hooks.RedrawAndRefresh);
         }
         break;
-    case stRoutePick:
-        // The route search that takes the picked branch comes with the
-        // route window; the pick itself and the return to select stay.
+    case stRoutePick: {
+        // Each branch clicked leaves the route being edited; the tool stays
+        // until the route window chooses another one.
         RoutePickActive = false;
-        SetToolMode(stSelect);
         d->PickNodeAt(x, y);
+        const TGBranch* b = d->BranchAt(d->Selected);
+        if (b && d->SelectedNode < 0 && Hooks.RouteBranchClicked)
+            Hooks.RouteBranchClicked(b->Number);
         break;
+    }
     case stGroupMove:
         ToolStart = SnapPoint(x, y);
         break;
@@ -626,16 +630,8 @@ void TSchemeEditor::DeleteFigureWithRows(TAStringGrid& branchGrid, TAStringGrid&
     if (const TGBranch* b = d->BranchAt(d->Selected)) {
         const int32_t n = b->Number;
         d->SelectByBranchNumber(n);
-        const int row = rowOfNumber(branchGrid, n);
-        if (row >= 0) {
-            if (isFanBranchRow(branchGrid, row)) {
-                const int fan = rowOfNumber(fanGrid, n);
-                if (fan >= 0)
-                    DeleteGridRow(fanGrid, fan);
-            }
-            DeleteGridRow(branchGrid, row);
+        if (DeleteBranchRows(branchGrid, fanGrid, n))
             call(Hooks.DataChanged);
-        }
     }
     d->DeleteSelected();
     SchemeModified = true;
@@ -675,17 +671,13 @@ void TSchemeEditor::DeleteGroupMember(TAStringGrid& branchGrid, TAStringGrid& fa
     SchemeModified = true;
     if (const TGBranch* b = d->BranchAt(d->Selected)) {
         const int32_t n = b->Number;
-        const int row = n > 0 ? rowOfNumber(branchGrid, n) : -1;
+        const int row = n > 0 ? BranchRowOfNumber(branchGrid, n) : -1;
         if (row >= 0) {
             if (Hooks.ShowBranchRow)
                 Hooks.ShowBranchRow(n);
-            if (isFanBranchRow(branchGrid, row)) {
+            if (isFanBranchRow(branchGrid, row))
                 call(Hooks.ShowFanPage);
-                const int fan = rowOfNumber(fanGrid, n);
-                if (fan >= 0)
-                    DeleteGridRow(fanGrid, fan);
-            }
-            DeleteGridRow(branchGrid, rowOfNumber(branchGrid, n));
+            DeleteBranchRows(branchGrid, fanGrid, n);
             call(Hooks.DataChanged);
         }
     }
@@ -693,6 +685,14 @@ void TSchemeEditor::DeleteGroupMember(TAStringGrid& branchGrid, TAStringGrid& fa
 }
 
 // ---- branch rows ----------------------------------------------------------------
+
+int BranchRowOfNumber(const TAStringGrid& grid, int32_t number) {
+    const QString text = QString::number(number);
+    for (int r = kHeaderRows; r < grid.RowCount(); ++r)
+        if (grid.Cells(dcNumber, r).trimmed() == text)
+            return r;
+    return -1;
+}
 
 void SyncBranchRow(TGBranch& branch) {
     if (branch.Number < 0)
@@ -733,9 +733,13 @@ bool ConfirmBranchNode(int code, int32_t node) {
 }
 
 void WriteBranchRow(const TGBranch& branch, TAStringGrid& grid) {
-    int row = rowOfNumber(grid, branch.Number);
+    int row = BranchRowOfNumber(grid, branch.Number);
     if (row < 0)
-        row = rowOfNumber(grid, -branch.Number);
+        row = BranchRowOfNumber(grid, -branch.Number);
+    WriteBranchRowAt(branch, grid, row);
+}
+
+int WriteBranchRowAt(const TGBranch& branch, TAStringGrid& grid, int row) {
     if (row < 0) {
         const int first = kHeaderRows;
         if (first < grid.RowCount() && grid.Cells(dcNumber, first).trimmed().isEmpty())
@@ -752,6 +756,7 @@ void WriteBranchRow(const TGBranch& branch, TAStringGrid& grid) {
     grid.SetCells(dcStartNode, row, QString::number(branch.StartNode));
     grid.SetCells(dcEndNode, row, QString::number(branch.EndNode));
     grid.SetCells(dcName, row, branch.Name);
+    return row;
 }
 
 void SetBranchInCalculation(TGBranch& branch, bool include) {
@@ -769,9 +774,9 @@ void SetBranchInCalculation(TGBranch& branch, bool include) {
 void MarkBranchExcluded(TGBranch& branch) {
     TAStringGrid& grid = NetworkTables().TablData;
     const int32_t n = branch.Number;
-    if (rowOfNumber(grid, n) >= 0)
+    if (BranchRowOfNumber(grid, n) >= 0)
         return;
-    const int row = rowOfNumber(grid, -n);
+    const int row = BranchRowOfNumber(grid, -n);
     if (row >= 0)
         grid.SetCells(dcNumber, row, QString::number(n));
     else

@@ -99,6 +99,8 @@ struct TSchemeEditorHooks {
     std::function<void()> GroupPropertiesChosen;
     // Tool 24: the goaf rectangle's two world corners.
     std::function<void(TGPoint, TGPoint)> GoafRectangle;
+    // Tool 17: a branch clicked while a route is edited (its number).
+    std::function<void(int32_t)> RouteBranchClicked;
     // The layer new figures go to.
     std::function<int()> CurrentLayer;
     // The data changed: the comparison with the scheme must run again.
@@ -196,6 +198,20 @@ TSchemeEditor& SchemeEditor();
 // (y < Top), 1 below (y > Bottom); 0 inside, edges included.
 int PointOutcode(int x, int y, const TGRect& r);
 
+// A build that writes the rows of the branches it adds itself (the goaf
+// lattice, thousands of branches found through its own index) pauses the
+// editor's row sync for its lifetime, so no row is written twice.
+class TRowSyncPause {
+public:
+    TRowSyncPause();
+    ~TRowSyncPause();
+    TRowSyncPause(const TRowSyncPause&) = delete;
+    TRowSyncPause& operator=(const TRowSyncPause&) = delete;
+
+private:
+    int m_editing;
+};
+
 // Counts an editing action for its lifetime.
 class TEditingScope {
 public:
@@ -206,6 +222,8 @@ public:
 };
 
 // ---- branch rows of TablData
+// The data row whose column 0, trimmed, is the number; -1 when none.
+int BranchRowOfNumber(const TAStringGrid& grid, int32_t number);
 // The branch's figure is the document's selected figure.
 void SyncBranchRow(TGBranch& branch);
 // The document reported the branch number: during an editing action, the
@@ -213,6 +231,10 @@ void SyncBranchRow(TGBranch& branch);
 void SyncReportedBranch(int32_t number);
 bool ConfirmBranchNode(int code, int32_t node);
 void WriteBranchRow(const TGBranch& branch, TAStringGrid& grid);
+// Number, ends and name into the row; a row below 0 is a free one (the
+// first or second data row when its number is empty, else a new last row),
+// cleared first. The row written.
+int WriteBranchRowAt(const TGBranch& branch, TAStringGrid& grid, int row);
 void SetBranchInCalculation(TGBranch& branch, bool include);
 void MarkBranchExcluded(TGBranch& branch);
 void RenameNodeInBranchTable(const QString& oldText, const QString& newText);

@@ -623,6 +623,24 @@ TEST_F(SchemeEditorTest, DeletingAFanBranchRemovesItsFanRow) {
     EXPECT_TRUE(SchemeModified);
 }
 
+TEST_F(SchemeEditorTest, RouteToolHandsOverEveryClickedBranchAndStays) {
+    // Screen (x, y) is world (x, 600 - y): branch 3 lies along y = 500,
+    // branch 4 along y = 400.
+    SchemeFixtureBuilder fx(Doc());
+    fx.AddBranch(3, {0, 100}, {200, 100}, 1, 2);
+    fx.AddBranch(4, {0, 200}, {200, 200}, 3, 4);
+    Doc().RecountNodeUse();
+    Doc().UpdateVisibleList(true, 0);
+    QList<int32_t> clicked;
+    E().Hooks.RouteBranchClicked = [&](int32_t n) { clicked << n; };
+    Tool(stRoutePick);
+    Run({cl(100, 500), cl(100, 400), cl(100, 300), cl(0, 500), cl(100, 500)});
+    // Empty ground and a node hand over nothing; the same branch twice is
+    // two clicks.
+    EXPECT_EQ(clicked, QList<int32_t>({3, 4, 3}));
+    EXPECT_EQ(E().ToolMode, stRoutePick);
+}
+
 TEST_F(SchemeEditorTest, GroupDeleteRemovesExactlyTheChosenBranchesOnce) {
     SchemeFixtureBuilder fx(Doc());
     for (int i = 0; i < 6; ++i)

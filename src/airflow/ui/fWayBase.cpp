@@ -187,6 +187,17 @@ void TRouteForm::PutPickedBranch(int32_t number, const QString& name) {
     UpdateBuildTool();
 }
 
+void TRouteForm::PickBranchFromList() {
+    const int row = m_grid.Row(), col = m_grid.Col();
+    if (!m_grid.Cells(col, row).isEmpty() || !RouteSchemeLink.PickBranch)
+        return;
+    QString text;
+    if (!RouteSchemeLink.PickBranch(text))
+        return;
+    m_grid.SetCells(col, row, text);
+    UpdateBuildTool();
+}
+
 void TRouteForm::ShowChoiceList(const QStringList& items) {
     ComboBox1->clear();
     ComboBox1->addItems(items);

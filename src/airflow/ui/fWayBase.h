@@ -35,6 +35,9 @@ struct TRouteSchemeLink {
     std::function<void(int)> SetToolMode;
     // The document's modified flag.
     std::function<void()> SetModified;
+    // The branch list of the scheme window: on OK text is the chosen branch's
+    // number, a blank and its name.
+    std::function<bool(QString& text)> PickBranch;
     // The route table of the document (TempTableM, TempTableS).
     std::function<TAStringGrid*()> MinersTable;
     std::function<TAStringGrid*()> RescuersTable;
@@ -82,6 +85,9 @@ public:
     // A branch picked on the scheme goes into the current cell as number,
     // blank and name; the window comes back.
     void PutPickedBranch(int32_t number, const QString& name);
+    // "Выбрать ветвь из списка": an empty current cell takes the branch
+    // chosen in the scheme window's branch list.
+    void PickBranchFromList();
     // The close handling of the close box: the question about unsaved routes
     // (Cancel keeps the window: false), the settings, the route view reset.
     bool CloseHandling();

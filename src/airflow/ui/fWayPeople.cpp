@@ -286,6 +286,11 @@ void EditMinersRoute() {
         FormPeople->EditRoute();
 }
 
+void PickMinersRouteBranch() {
+    if (FormPeople)
+        FormPeople->PickBranchFromList();
+}
+
 bool ClearMinersRouteRow() {
     return FormPeople && FormPeople->ClearRow();
 }

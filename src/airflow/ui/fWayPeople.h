@@ -48,6 +48,8 @@ int CalcMinersRoutes(uint8_t activeWindow, QVector<int32_t>& routeList);
 void ShowMinersRoute();
 bool ViewMinersRoute();
 void EditMinersRoute();
+// "Выбрать ветвь из списка" into the current cell when it is empty.
+void PickMinersRouteBranch();
 bool ClearMinersRouteRow();
 void RestoreMinersRoutes();
 // With force no question; the close handling runs either way. False when

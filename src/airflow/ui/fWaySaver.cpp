@@ -258,6 +258,11 @@ void EditRescuerRoute() {
         FormSaver->EditRoute();
 }
 
+void PickRescuerRouteBranch() {
+    if (FormSaver)
+        FormSaver->PickBranchFromList();
+}
+
 bool BeginRescuerStartChoice() {
     if (!FormSaver || !FormSaver->ClearRouteRow())
         return false;

@@ -48,6 +48,8 @@ bool CalcRescuerRoutes(uint8_t activeWindow, QVector<int32_t>& routeList);
 void ShowRescuerRoute();
 bool ViewRescuerRoute();
 void EditRescuerRoute();
+// "Выбрать ветвь из списка" into the current cell when it is empty.
+void PickRescuerRouteBranch();
 bool BeginRescuerStartChoice();
 void RestoreRescuerRoutes();
 bool CloseRescuerRoutes(bool force);

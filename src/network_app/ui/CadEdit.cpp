@@ -7,6 +7,7 @@
 #include "CadData.h"
 #include "CadLog.h"
 #include "CadMainWin.h"
+#include "CadRoutes.h"
 #include "CadView.h"
 #include "GBranch.h"
 #include "GScene.h"
@@ -14,6 +15,7 @@
 #include "SchemeEditor.h"
 #include "VentRun.h"
 #include "ZorvanApp.h"
+#include "ZorvanGoaf.h"
 #include "fData.h"
 #include "fDrawWin.h"
 #include "fEnterText.h"
@@ -185,6 +187,10 @@ void InstallSchemeEditorHooks() {
         DrawWin->ShowPropertyPanel();
         FitViewportToPaintBox();
     };
+    h.GoafRectangle = [](TGPoint a, TGPoint b) { GoafRectangleDrawn(a, b); };
+    h.RouteBranchClicked = ExcludeRouteBranch;
+    // "Создать" of the goaf menu and the route windows take their tools here.
+    SelectSchemeTool = SetToolMode;
     h.CurrentLayer = [] { return CurrentLayer(); };
     h.DataChanged = [] { SchemeChecked = false; };
     h.ShowBranchRow = [](int32_t number) { SelectBranchRow(number); };

@@ -3,6 +3,7 @@
 #include "ASystem.h"
 #include "AUIConstants.h"
 #include "CadData.h"
+#include "CadEdit.h"
 #include "CadLog.h"
 #include "CadMainWin.h"
 #include "GBranch.h"
@@ -11,11 +12,13 @@
 #include "GScene.h"
 #include "NetworkTables.h"
 #include "SchemeConsistency.h"
+#include "SchemeEditor.h"
 #include "VentFire.h"
 #include "VentRun.h"
 #include "VentSearchRoads.h"
 #include "fData.h"
 #include "fDrawWin.h"
+#include "fListPoint.h"
 #include "fWayPeople.h"
 #include "fWaySaver.h"
 
@@ -103,8 +106,9 @@ void chooseOnScheme() {
                                      : false;
     if (!ok || !DrawWin)
         return;
-    // The scheme's selection tool picks; the next branch selected goes into
-    // the window's cell.
+    // The scheme's selection tool picks (it also ends the exclusion of
+    // branches); the next branch selected goes into the window's cell.
+    SetToolMode(stSelect);
     RouteBranchPickPending = true;
     DrawWin->showNormal();
     DrawWin->activateWindow();
@@ -132,7 +136,16 @@ void installLinks() {
     RouteSchemeLink.SaveRoutes = saveRoutes;
     RouteSchemeLink.ViewRoute = viewRoute;
     RouteSchemeLink.SetModified = [] { SchemeModified = true; };
-    RouteSchemeLink.SetToolMode = [](int mode) { RouteToolMode = mode; };
+    RouteSchemeLink.SetToolMode = [](int mode) {
+        // While branches are excluded a click must not also fill a cell.
+        if (mode == stRoutePick)
+            RouteBranchPickPending = false;
+        RouteToolMode = mode;
+        SetToolMode(mode);
+    };
+    RouteSchemeLink.PickBranch = [](QString& text) {
+        return PickFaceBranch(text, NetworkTables().TablData);
+    };
     RouteSchemeLink.MinersTable = [] { return &minersTable(); };
     RouteSchemeLink.RescuersTable = [] { return &rescuersTable(); };
     WaySaverSettings = SchemeRegistry;
@@ -215,8 +228,12 @@ void InstallRouteCommands(TDrawWin* win, QMenu* ways) {
     }
     bar->insertSeparator(first);
     QObject::connect(tool("ToolChoose"), &QAction::triggered, win, [] { chooseOnScheme(); });
-    // "Выбрать ветвь из списка" needs the branch picker of the data window,
-    // which is not built yet: the button stays without an action.
+    QObject::connect(tool("ToolList"), &QAction::triggered, win, [] {
+        if (RouteMode == 1)
+            PickMinersRouteBranch();
+        else if (RouteMode == 2)
+            PickRescuerRouteBranch();
+    });
     QObject::connect(tool("ToolCreate"), &QAction::triggered, win, [] { buildRoute(); });
     QObject::connect(tool("ToolView"), &QAction::triggered, win, [] { viewRoute(); });
     QObject::connect(tool("ToolEdit"), &QAction::triggered, win, [] {
@@ -280,6 +297,9 @@ void ResetRouteView() {
     ActiveRouteWindow = 0;
     RouteBranchPickPending = false;
     RouteToolMode = 0;
+    // The exclusion tool means nothing without a route window.
+    if (SchemeEditor().ToolMode == stRoutePick)
+        SetToolMode(stSelect);
     if (DrawWin)
         DrawWin->SetChecked(QStringLiteral("MsxPLA"), true);
     if (TGCollFigure* d = doc())
@@ -335,13 +355,6 @@ void ExcludeRouteBranch(int32_t number) {
         return;
     AddExcludedBranch(number);
     buildRoute();
-}
-
-void RouteBranchSelected(int32_t number) {
-    if (number <= 0 || DeliverPickedRouteBranch(number))
-        return;
-    if (RouteToolMode == 17)
-        ExcludeRouteBranch(number);
 }
 
 bool DeliverPickedRouteBranch(int32_t number) {

@@ -30,11 +30,9 @@ void OpenRescuerRoutesForBranch(int figureIndex);
 void ExcludeRouteBranch(int32_t number);
 
 // The tool mode a route window asked for: 17 while branches are excluded
-// from the route. The scheme's mouse handling takes it over as its tool.
+// from the route. The scheme window takes it as its tool, so each branch
+// clicked reaches ExcludeRouteBranch from the mouse handling.
 extern int RouteToolMode;
-// A branch selected on the scheme: it goes to a pending pick, else, in tool
-// 17, it is excluded from the route.
-void RouteBranchSelected(int32_t number);
 
 // A branch pick for a route window is pending ("Выбрать ветвь на схеме").
 extern bool RouteBranchPickPending;

@@ -9,6 +9,7 @@
 #include "GPrint.h"
 #include "GCollFigure.h"
 #include "GScene.h"
+#include "PropertySheet.h"
 #include "GSign.h"
 #include "NetworkTables.h"
 
@@ -151,16 +152,6 @@ void centreOnExtent(TGCollFigure& d, const TGRect& r) {
     const int32_t hh = RoundEven(d.ViewportHeight / d.Scale / 2);
     SetSchemeViewRect(TGRect{c.X - hw, c.Y + hh, c.X + hw, c.Y - hh}, ShowAllFigures);
     UpdateVisibleFigures();
-}
-
-void centreOnSelected(TGCollFigure& d) {
-    const TGCustomFigure* f = d.GetSelected();
-    if (!f || !(d.Scale > 0))
-        return;
-    const int32_t hw = RoundEven(d.ViewportWidth / d.Scale / 2);
-    const int32_t hh = RoundEven(d.ViewportHeight / d.Scale / 2);
-    const TGPoint c{f->Bounds.Right, f->Bounds.Top};
-    SetSchemeViewRect(TGRect{c.X - hw, c.Y + hh, c.X + hw, c.Y - hh}, ShowAllFigures);
 }
 
 } // namespace
@@ -398,7 +389,7 @@ bool EnterSpatialView(double angleX, double angleZ) {
         SetSchemeScale(d->Scale / d->LabelScale);
         centreOnExtent(*d, projected);
     }
-    centreOnSelected(*d);
+    CentreViewOnFigure(*d, d->Selected, ShowAllFigures);
     RedrawScheme();
     return true;
 }
@@ -464,7 +455,7 @@ bool LeaveSpatialView() {
     if (!SetSchemeScale(d->Scale * d->LabelScale))
         d->GripTolerance = GripToleranceForScale(d->Scale);
     d->LabelScale = 1.0;
-    centreOnSelected(*d);
+    CentreViewOnFigure(*d, d->Selected, ShowAllFigures);
     UpdateVisibleFigures();
     RedrawScheme();
     return true;

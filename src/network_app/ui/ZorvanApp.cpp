@@ -286,7 +286,7 @@ void SchemeSelectionChanged(TGCollFigure* d, int32_t index) {
         return;
     try {
         if (const TGBranch* b = d ? d->BranchAt(index) : nullptr; b && b->Number > 0)
-            RouteBranchSelected(b->Number);
+            DeliverPickedRouteBranch(b->Number);
         if (SelectedBranchNumber > 0)
             SelectBranchRow(SelectedBranchNumber);
         else if (SelectedNodeNumber > 0)

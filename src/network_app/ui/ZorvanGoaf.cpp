@@ -93,8 +93,11 @@ int GoafRectangleDrawn(TGPoint start, TGPoint end) {
         built = BuildGoaf(gmDraw, start, end, methane);
     }
     showMethane(methane);
-    if (built)
+    if (built) {
         SchemeModified = true;
+        // New rows: the comparison of the scheme with the data runs again.
+        SchemeChecked = false;
+    }
     ShowResultsOnSchemeSafe();
     EventRun(CompileExtDataEvent, 0);
     RefreshSchemeAll();

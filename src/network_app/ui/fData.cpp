@@ -14,6 +14,7 @@
 #include "CadMainWin.h"
 #include "GScene.h"
 #include "NetworkTables.h"
+#include "PropertySheet.h"
 #include "SchemeConsistency.h"
 #include "VentRun.h"
 
@@ -955,19 +956,9 @@ bool TRVForm::selectBranchOnScheme(int32_t number, bool centre) {
     if (Hooks.RefreshPropertyGrid)
         Hooks.RefreshPropertyGrid();
     TGCollFigure* doc = Scene ? Scene->Document.get() : nullptr;
-    if (centre && doc && doc->GetSelected() && doc->Scale > 0) {
-        // The view around the right top corner of the figure's box; a scale
-        // of 0 or less would divide by zero and is left alone.
-        const TGRect& box = doc->GetSelected()->Bounds;
-        const int32_t halfW = RoundEven(doc->ViewportWidth / 2.0 / doc->Scale);
-        const int32_t halfH = RoundEven(doc->ViewportHeight / 2.0 / doc->Scale);
-        TGRect view;
-        view.Left = box.Right - halfW;
-        view.Right = box.Right + halfW;
-        view.Top = box.Top + halfH;
-        view.Bottom = box.Top - halfH;
-        SetSchemeViewRect(view, Hooks.ShowAllFigures ? Hooks.ShowAllFigures() : true);
-    }
+    if (centre && doc)
+        CentreViewOnFigure(*doc, doc->Selected,
+                           Hooks.ShowAllFigures ? Hooks.ShowAllFigures() : true);
     return true;
 }
 

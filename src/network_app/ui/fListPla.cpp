@@ -8,8 +8,8 @@
 #include "GBranch.h"
 #include "GCollFigure.h"
 #include "GScene.h"
+#include "PropertySheet.h"
 #include "ReportFiles.h"
-#include "SchemeView.h"
 #include "fDrawWin.h"
 
 #include <QDir>
@@ -185,7 +185,7 @@ void SearchPlaPositionCommand() {
     if (found >= 0) {
         d->Select(found);
         RefreshPropertyGrid();
-        CentreViewOnFigure(*d, found);
+        CentreViewOnFigure(*d, found, ShowAllFigures);
     } else {
         ShowMsgSafe(QStringLiteral("Позиция ПЛА не найдена"));
     }

@@ -11,7 +11,9 @@
 #include "GScene.h"
 #include "fDrawWin.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -82,6 +84,24 @@ protected:
     }
 
     TGCollFigure& Doc() { return *Scene->Document; }
+    // The events the window system sends to the scheme picture for a move
+    // and a click at a point of the picture.
+    static void MoveOnScheme(QPoint p) {
+        QWidget* box = DrawWin->PaintBox1;
+        QMouseEvent e(QEvent::MouseMove, QPointF(p), box->mapToGlobal(QPointF(p)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &e);
+    }
+    static void ClickOnScheme(QPoint p, Qt::MouseButton b = Qt::LeftButton) {
+        MoveOnScheme(p);
+        QWidget* box = DrawWin->PaintBox1;
+        const QPointF g = box->mapToGlobal(QPointF(p));
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), g, b, b, Qt::NoModifier);
+        QApplication::sendEvent(box, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), g, b, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(box, &release);
+    }
     QString TempPath(const QString& name) const { return dir.filePath(name); }
     QStringList BoxTexts() const {
         QStringList out;

@@ -4,12 +4,16 @@
 #include "SchemeWindowFixture.h"
 
 #include "AUtils.h"
+#include "CadEdit.h"
+#include "CadView.h"
 #include "GBranch.h"
 #include "GNodes.h"
 #include "NetworkTables.h"
 #include "SchemeConsistency.h"
+#include "SchemeEditor.h"
 #include "VentGoaf.h"
 #include "VentInput.h"
+#include "VentRun.h"
 #include "ZorvanGoaf.h"
 #include "fData.h"
 
@@ -18,6 +22,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QSet>
 #include <QTabWidget>
 
 namespace {
@@ -156,6 +161,73 @@ TEST_F(GoafCommandsTest, DrawnAtAFaceTheGoafIsComputedWithTheMine) {
     around.Bottom = b.Y - 300;
     d.ZoomToRect(around, true);
     DrawWin->PaintBox1->grab().save(QStringLiteral("/tmp/goaf_scheme_zoom.png"));
+}
+
+TEST_F(GoafCommandsTest, CreateAndTwoClicksOnTheSchemeDrawTheLatticeThatIsComputed) {
+    // The window's own tool selection, as its start installs it.
+    SelectSchemeTool = nullptr;
+    InstallSchemeEditorHooks();
+    DrawWin->resize(1400, 900);
+    DrawWin->show();
+    QApplication::processEvents();
+    TGCollFigure& d = Doc();
+    const TGPoint a = d.Nodes.GetNodePosition(11), b = d.Nodes.GetNodePosition(12);
+    ASSERT_EQ((a.Y - b.Y) % 10, 0);
+    // Ten world units a pixel from a corner on that grid: the clicks fall
+    // exactly on the face's nodes, as a user's would with the nodes in view.
+    ASSERT_TRUE(SetSchemeScale(0.1));
+    const int32_t left = a.X - 3500, top = a.Y + 300;
+    SetSchemeViewRect({left, top, left + 10 * d.ViewportWidth, top - 10 * d.ViewportHeight}, true);
+    const QPoint faceTop((a.X - left) / 10, (top - a.Y) / 10);
+    const QPoint farCorner((a.X - 3000 - left) / 10, (top - b.Y) / 10);
+    const int layer = DrawWin->cbLayer->count() - 1;
+    DrawWin->cbLayer->setCurrentIndex(layer);
+
+    BoxAnswers().push_back(ID::YES);
+    DrawWin->Item(QStringLiteral("Zad_VP_Create"))->trigger();
+    EXPECT_EQ(SchemeEditor().ToolMode, kGoafTool);
+    EXPECT_EQ(DrawWin->PaintBox1->cursor().shape(), Qt::CrossCursor);
+    const int figures = d.Count();
+    SchemeChecked = true;
+    ClickOnScheme(faceTop);
+    MoveOnScheme(farCorner);
+    EXPECT_EQ(SchemeEditor().Band.Kind, TRubberBand::Rect);
+    ClickOnScheme(farCorner);
+    const int n = 30;
+    ASSERT_EQ(d.Count() - figures, 8 + 17 * n) << BoxTexts().join('\n').toStdString();
+    EXPECT_EQ(SchemeEditor().Band.Kind, TRubberBand::None);
+    EXPECT_TRUE(SchemeModified);
+    EXPECT_FALSE(SchemeChecked); // new rows: compared again before a run
+    const TGBranch* first = d.BranchAt(d.IndexOfBranchNumber(110));
+    const TGBranch* last = d.BranchAt(d.IndexOfBranchNumber(117));
+    ASSERT_TRUE(first && last);
+    EXPECT_EQ(first->StartNode, 11);
+    EXPECT_EQ(last->EndNode, 12);
+    // Every lattice branch on the current layer with exactly one data row:
+    // the editor's row sync and the lattice build write the same row.
+    QSet<int32_t> lattice;
+    for (int i = figures; i < d.Count(); ++i) {
+        EXPECT_EQ(d.GetFigure(i)->LayerIndex, layer);
+        if (const TGBranch* br = d.BranchAt(i))
+            lattice.insert(br->Number);
+    }
+    const TAStringGrid& data = NetworkTables().TablData;
+    int rows = 0;
+    for (int r = kHeaderRows; r < data.RowCount(); ++r)
+        rows += lattice.contains(data.Cells(dcNumber, r).trimmed().toInt());
+    EXPECT_EQ(rows, lattice.size());
+
+    for (int32_t k = 110; k <= 117; ++k)
+        NetworkTables().TablData.SetCells(dcResistance, FindBranchRow(k), "0.01625");
+    DrawWin->Item(QStringLiteral("Zad_VP_Rrl"))->trigger();
+    QApplication::processEvents();
+    double methane = 0;
+    ASSERT_TRUE(TryTextToFloat(panel3().mid(23).remove(QStringLiteral("м3/мин.")), methane))
+        << panel3().toStdString();
+    EXPECT_GT(methane, 0);
+    EXPECT_FALSE(cell(dcFlowNormal, 118).isEmpty()) << BoxTexts().join('\n').toStdString();
+    EXPECT_FALSE(cell(dcCoalTemperature, 118).isEmpty());
+    DrawWin->grab().save(QStringLiteral("/tmp/goaf_mouse_scheme.png"));
 }
 
 } // namespace

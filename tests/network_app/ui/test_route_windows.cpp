@@ -10,12 +10,14 @@
 #include "GFigure.h"
 #include "GScene.h"
 #include "NetworkTables.h"
+#include "SchemeEditor.h"
 #include "SchemeConsistency.h"
 #include "VentFire.h"
 #include "VentRun.h"
 #include "VentSearchRoads.h"
 #include "ZorvanTasks.h"
 #include "fData.h"
+#include "fListPoint.h"
 #include "fWayPeople.h"
 #include "fWaySaver.h"
 
@@ -66,6 +68,47 @@ protected:
         ASSERT_EQ(FirePlaPosition, 1);
         BoxCalls().clear();
     }
+    // A click on the picture in the middle of the branch's first stretch.
+    void ClickBranch(int32_t number) {
+        const int i = Doc().IndexOfBranchNumber(number);
+        ASSERT_GE(i, 0) << number;
+        const TGCustomFigure* f = Doc().GetFigure(i);
+        TGPoint a = f->FirstPoint, b = f->SecondPoint;
+        if (f->TypeId == idBranchPolyline) {
+            const auto* p = static_cast<const TGBranchPolyline*>(f);
+            ASSERT_GE(p->Vertices.size(), 2);
+            a = p->Vertices[0], b = p->Vertices[1];
+        }
+        const TGPoint s = Doc().WorldToScreen((a.X + b.X) / 2, (a.Y + b.Y) / 2);
+        ClickOnScheme(QPoint(s.X, s.Y));
+    }
+    // Calls of the branch list, each answered by choosing its row (0:
+    // Cancel).
+    void AnswerBranchList(int row) {
+        listAnswer = row;
+        if (!listConnected) {
+            listConnected = true;
+            listTimer.setInterval(5);
+            listTimer.callOnTimeout([this] {
+                auto* list = qobject_cast<TFormListPoint*>(QApplication::activeModalWidget());
+                if (!list)
+                    return;
+                ++listShown;
+                listTimer.stop();
+                if (listAnswer <= 0) {
+                    list->reject();
+                    return;
+                }
+                list->Rows().SetRow(listAnswer);
+                list->accept();
+            });
+        }
+        listTimer.start();
+    }
+    QTimer listTimer;
+    bool listConnected = false;
+    int listAnswer = 0;
+    int listShown = 0;
     QAction* Tool(const char* name) { return DrawWin->Item(QString::fromLatin1(name)); }
     bool On(const char* name) { return Tool(name)->isEnabled(); }
     // A miners' pair from the face's start row towards the nearest surface
@@ -170,14 +213,27 @@ TEST_F(RouteWindowsTest, MinersPairBuiltFromItsSecondRow) {
     const int32_t excluded = route[1];
     Tool("ToolEdit")->trigger();
     EXPECT_EQ(RouteToolMode, 17);
+    EXPECT_EQ(SchemeEditor().ToolMode, stRoutePick); // the scheme takes the tool
     EXPECT_TRUE(BoxTexts().contains(QStringLiteral("Выберите исключаемую ветвь")));
-    Select(excluded); // the click on the scheme
-    EXPECT_TRUE(ExcludedBranches.contains(excluded));
+    ClickBranch(excluded);
+    EXPECT_EQ(ExcludedBranches.count(excluded), 1); // counted once for one click
     QVector<int32_t> rebuilt;
     ParseRouteText(FormPeople->Grid().Cells(6, 2), rebuilt);
     EXPECT_FALSE(rebuilt.isEmpty());
     EXPECT_FALSE(rebuilt.contains(excluded)) << FormPeople->Grid().Cells(6, 2).toStdString();
     EXPECT_EQ(RouteBranchList, rebuilt);
+    // A branch selected otherwise (the data window, the find commands) is
+    // no click of the tool.
+    ASSERT_GE(rebuilt.size(), 2);
+    Select(rebuilt[1]);
+    EXPECT_FALSE(ExcludedBranches.contains(rebuilt[1]));
+    EXPECT_EQ(SchemeEditor().ToolMode, stRoutePick);
+    // "Выбрать ветвь на схеме" ends the exclusion: back to the select tool.
+    FormPeople->Grid().SetCurrent(0, 1);
+    BoxAnswers().push_back(ID::YES); // the filled row is emptied for the pick
+    Tool("ToolChoose")->trigger();
+    EXPECT_EQ(SchemeEditor().ToolMode, stSelect);
+    EXPECT_TRUE(RouteBranchPickPending);
 }
 
 TEST_F(RouteWindowsTest, StoringReplacesThePositionsRows) {
@@ -358,6 +414,49 @@ TEST_F(RouteWindowsTest, PickedBranchGoesIntoTheCurrentCell) {
     EXPECT_EQ(FormPeople->Grid().Cells(0, 1), QStringLiteral("21 Лава 2-В"));
 }
 
+TEST_F(RouteWindowsTest, BranchFromTheListGoesIntoAnEmptyCell) {
+    FireInTheFace();
+    DrawWin->Item(QStringLiteral("WayWorker"))->trigger();
+    TAStringGrid& g = FormPeople->Grid();
+    g.SetCurrent(0, 1);
+    ASSERT_TRUE(On("ToolList"));
+    // The list's rows are the faces and dead ends of the table: "18" first.
+    AnswerBranchList(1);
+    Tool("ToolList")->trigger();
+    EXPECT_EQ(listShown, 1);
+    EXPECT_EQ(g.Cells(0, 1), kFaceCell);
+    // A filled cell keeps its branch and no list comes up.
+    listShown = 0;
+    AnswerBranchList(2);
+    Tool("ToolList")->trigger();
+    QApplication::processEvents();
+    listTimer.stop();
+    EXPECT_EQ(listShown, 0);
+    EXPECT_EQ(g.Cells(0, 1), kFaceCell);
+    // Cancel leaves an empty cell empty.
+    g.SetCells(0, 1, QString());
+    AnswerBranchList(0);
+    Tool("ToolList")->trigger();
+    EXPECT_EQ(listShown, 1);
+    EXPECT_TRUE(g.Cells(0, 1).isEmpty());
+
+    // The rescuers' window takes its target the same way.
+    BoxAnswers().push_back(ID::NO);
+    ASSERT_TRUE(CloseMinersRoutes(true));
+    DrawWin->Item(QStringLiteral("WayVGSH"))->trigger();
+    ASSERT_FALSE(FormSaver.isNull());
+    TAStringGrid& s = FormSaver->Grid();
+    s.SetCurrent(2, 1);
+    s.SetCells(2, 1, QString());
+    ASSERT_TRUE(On("ToolList"));
+    listShown = 0;
+    AnswerBranchList(2);
+    Tool("ToolList")->trigger();
+    EXPECT_EQ(listShown, 1);
+    EXPECT_EQ(s.Cells(2, 1), QStringLiteral("21 ") + NetworkTables().TablData.Cells(
+                                                          dcName, FindBranchRow(21)));
+}
+
 // The user's way through both windows, with pictures of each step (run it
 // under a window system to look at them).
 TEST_F(RouteWindowsTest, UserBuildsViewsAndEditsRoutes) {
@@ -389,7 +488,7 @@ TEST_F(RouteWindowsTest, UserBuildsViewsAndEditsRoutes) {
     EXPECT_EQ(RouteBranches, route);
     Shot(DrawWin, "vz_user_miners_route_green.png");
     Tool("ToolEdit")->trigger();
-    Select(route[1]);
+    ClickBranch(route[1]);
     QVector<int32_t> rebuilt;
     ParseRouteText(g.Cells(6, 2), rebuilt);
     EXPECT_FALSE(rebuilt.isEmpty());
@@ -424,7 +523,7 @@ TEST_F(RouteWindowsTest, UserBuildsViewsAndEditsRoutes) {
     // A branch in the middle of the route, with a way round it.
     const int32_t avoided = team[team.size() / 2];
     Tool("ToolEdit")->trigger();
-    Select(avoided);
+    ClickBranch(avoided);
     QVector<int32_t> teamRebuilt;
     ParseRouteText(s.Cells(5, 1), teamRebuilt);
     EXPECT_FALSE(teamRebuilt.isEmpty()) << s.Cells(5, 1).toStdString();

@@ -71,20 +71,8 @@ protected:
         a->trigger();
     }
     // The events the window system sends for a move and a click.
-    void Move(QPoint p) {
-        QMouseEvent e(QEvent::MouseMove, QPointF(p), box->mapToGlobal(QPointF(p)), Qt::NoButton,
-                      Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(box, &e);
-    }
-    void Click(QPoint p, Qt::MouseButton b = Qt::LeftButton) {
-        Move(p);
-        const QPointF g = box->mapToGlobal(QPointF(p));
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), g, b, b, Qt::NoModifier);
-        QApplication::sendEvent(box, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), g, b, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(box, &release);
-    }
+    void Move(QPoint p) { MoveOnScheme(p); }
+    void Click(QPoint p, Qt::MouseButton b = Qt::LeftButton) { ClickOnScheme(p, b); }
     void Key(int key) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(DrawWin, &press);
