@@ -64,15 +64,25 @@ bool CalcNaturalDistribution(TRunEnvironment& env, QStringList& lines, TSolveSta
     return ok;
 }
 
-TRunResult CalcNormalDistribution(TRunEnvironment& env) {
-    TRunResult result;
-    TNetworkTables& t = RunTables(env);
+namespace {
+
+// A run starts in the normal view and only on a scheme that agrees with the
+// grids (a data file has no drawing to compare).
+bool schemeReadyForRun(TRunEnvironment& env) {
     AnalysisViewMode = 0;
     if (DocumentKind == 3)
         SchemeChecked = true;
     if (!SchemeChecked)
         SchemeChecked = CheckSchemeAgainstData(env, 0);
-    if (!SchemeChecked)
+    return SchemeChecked;
+}
+
+} // namespace
+
+TRunResult CalcNormalDistribution(TRunEnvironment& env) {
+    TRunResult result;
+    TNetworkTables& t = RunTables(env);
+    if (!schemeReadyForRun(env))
         return result;
     result.Compared = true;
 
@@ -98,12 +108,7 @@ TRunResult CalcNormalDistribution(TRunEnvironment& env) {
 
 bool RunRegulatedDistribution(TRunEnvironment& env, uint8_t mode) {
     TNetworkTables& t = RunTables(env);
-    AnalysisViewMode = 0;
-    if (DocumentKind == 3)
-        SchemeChecked = true;
-    if (!SchemeChecked)
-        SchemeChecked = CheckSchemeAgainstData(env, 0);
-    if (!SchemeChecked)
+    if (!schemeReadyForRun(env))
         return false;
     CalcSettings.Mode = 'N';
     DeviceStabilityText.clear();

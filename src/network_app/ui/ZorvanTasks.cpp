@@ -35,6 +35,30 @@ std::function<QString()> AskNaturalDraftFileName;
 
 namespace {
 
+// The wait window with its progress bar for an analysis over many
+// candidates; installs the open, step and close hooks of any analysis and
+// closes the window when it goes.
+class TProgressWindow {
+public:
+    template <class Hooks> void Install(Hooks& hooks) {
+        hooks.WaitOpen = [this](int steps) {
+            m_form = std::make_unique<TWaitForm>(DrawWin);
+            m_form->ProgressBar->setRange(0, std::max(steps, 1));
+            m_form->show();
+        };
+        hooks.WaitStep = [this] {
+            if (m_form) {
+                m_form->ProgressBar->setValue(m_form->ProgressBar->value() + 1);
+                QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            }
+        };
+        hooks.WaitClose = [this] { m_form.reset(); };
+    }
+
+private:
+    std::unique_ptr<TWaitForm> m_form;
+};
+
 TGCollFigure* doc() {
     return Scene ? Scene->Document.get() : nullptr;
 }
@@ -246,20 +270,9 @@ void RunDeviceStabilitySummary() {
     env.PressureLines = &pressure;
     QStringList rich = stabilityLines();
     DeviceSummaryText.clear();
-    std::unique_ptr<TWaitForm> progress;
+    TProgressWindow progress;
     TStabilityHooks hooks;
-    hooks.WaitOpen = [&](int steps) {
-        progress = std::make_unique<TWaitForm>(DrawWin);
-        progress->ProgressBar->setRange(0, std::max(steps, 1));
-        progress->show();
-    };
-    hooks.WaitStep = [&] {
-        if (progress) {
-            progress->ProgressBar->setValue(progress->ProgressBar->value() + 1);
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        }
-    };
-    hooks.WaitClose = [&] { progress.reset(); };
+    progress.Install(hooks);
     int lines = 0;
     QString summary;
     if (DeviceStabilitySummary(env, rows, ResultList, rich, hooks, lines, summary)) {
@@ -438,20 +451,9 @@ void RunFireStabilitySummary() {
     QStringList pressure;
     env.PressureLines = &pressure;
     QStringList rich = stabilityLines();
-    std::unique_ptr<TWaitForm> progress;
+    TProgressWindow progress;
     TFireHooks hooks = fireHooks();
-    hooks.WaitOpen = [&](int steps) {
-        progress = std::make_unique<TWaitForm>(DrawWin);
-        progress->ProgressBar->setRange(0, std::max(steps, 1));
-        progress->show();
-    };
-    hooks.WaitStep = [&] {
-        if (progress) {
-            progress->ProgressBar->setValue(progress->ProgressBar->value() + 1);
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        }
-    };
-    hooks.WaitClose = [&] { progress.reset(); };
+    progress.Install(hooks);
     int lines = 0;
     QString working, summary;
     FireStabilitySummary(env, byInclination, rich, hooks, lines, working, summary);
