@@ -5,6 +5,7 @@
 #include "GBranch.h"
 #include "GCollFigure.h"
 #include "NetworkArrays.h"
+#include "SchemeConsistency.h"
 #include "VentInput.h"
 #include "VentSolver.h"
 
@@ -135,10 +136,7 @@ bool ColourFreshAndOutgoingArrows(TGCollFigure& doc, const TNetworkTables& table
         CalcGasConcentrations(scratch, ArcCount);
     }
 
-    QHash<int32_t, int> rows;
-    if (tableMode)
-        for (int r = data.RowCount() - 1; r >= data.FixedRows(); --r)
-            rows.insert(TextToIntDef(data.Cells(dcNumber, r).trimmed(), 0), r);
+    const QHash<int, int> rows = tableMode ? FirstRowsOfNumbers(data, dcNumber) : QHash<int, int>();
     for (int f = 0; f < doc.Count(); ++f) {
         TGBranch* b = doc.BranchAt(f);
         if (!b || b->Number <= 0)

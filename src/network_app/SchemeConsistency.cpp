@@ -28,9 +28,9 @@ void reportDuplicateBranchNumbers(const TGBranch& b, const QHash<int, int>& figu
         log(lg, QStringLiteral("Ветвь с таким номером повторяется"), kLogBranchWarning, b.Number);
 }
 
-// The first data row of every number in the column, as FindGridRowByInt finds
-// it; large networks would otherwise scan the grid once per figure or node.
-QHash<int, int> firstRows(const TAStringGrid& grid, int col) {
+} // namespace
+
+QHash<int, int> FirstRowsOfNumbers(const TAStringGrid& grid, int col) {
     QHash<int, int> rows;
     for (int r = grid.FixedRows(); r < grid.RowCount(); ++r) {
         const int k = CellInt(grid, col, r);
@@ -39,6 +39,8 @@ QHash<int, int> firstRows(const TAStringGrid& grid, int col) {
     }
     return rows;
 }
+
+namespace {
 
 bool compareBranchWithData(const TGBranch& b, const TAStringGrid& grid, const QHash<int, int>& rows,
                            const TLogMessageProc& lg) {
@@ -86,7 +88,7 @@ int appendNodeRow(TAStringGrid& grid, int32_t number, QHash<int, int>& rows) {
     ClearGridRow(grid, row);
     grid.SetCells(ncNumber, row, QString::number(number));
     if (row == grid.FixedRows())
-        rows = firstRows(grid, ncNumber);
+        rows = FirstRowsOfNumbers(grid, ncNumber);
     else if (!rows.contains(number))
         rows.insert(number, row);
     return row;
@@ -153,7 +155,7 @@ bool checkNodeRecord(TGCollFigure& doc, TAStringGrid& branchGrid, TAStringGrid& 
 bool CompareSchemeWithData(TGCollFigure& doc, TAStringGrid& branchGrid, TAStringGrid& nodeGrid,
                            bool fix, QString& surfaceNodeText, const TLogMessageProc& lg) {
     bool ok = true;
-    const QHash<int, int> branchRows = firstRows(branchGrid, dcNumber);
+    const QHash<int, int> branchRows = FirstRowsOfNumbers(branchGrid, dcNumber);
     QHash<int, int> figuresPerNumber;
     for (int f = 0; f < doc.Count(); ++f)
         if (const TGBranch* b = doc.BranchAt(f))
@@ -184,7 +186,7 @@ bool CompareSchemeWithData(TGCollFigure& doc, TAStringGrid& branchGrid, TAString
     NodeCount = 0;
     // The node list may change under RemoveBranchesAtNode; walk a copy.
     const QVector<TGCustomNode> nodes = doc.Nodes.Items;
-    QHash<int, int> nodeRows = firstRows(nodeGrid, ncNumber);
+    QHash<int, int> nodeRows = FirstRowsOfNumbers(nodeGrid, ncNumber);
     for (const TGCustomNode& n : nodes) {
         if (NodeCount >= kMaxNodes) {
             log(lg, QStringLiteral("Количество узлов больше ") + QString::number(kMaxNodes),
@@ -367,7 +369,7 @@ void CopyResultsToScene(TGCollFigure& doc, const TAStringGrid& branchGrid,
                 if (TGBranch* b = doc.BranchAt(f))
                     b->PlaMark.Value = b->PlaPosition;
 
-        const QHash<int, int> rows = firstRows(branchGrid, dcNumber);
+        const QHash<int, int> rows = FirstRowsOfNumbers(branchGrid, dcNumber);
         for (int f = 0; f < doc.Count(); ++f) {
             TGBranch* b = doc.BranchAt(f);
             if (!b)

@@ -7,6 +7,8 @@
 
 #include "NetworkTables.h"
 
+#include <QHash>
+
 class TGCollFigure;
 class TAStringGrid;
 
@@ -25,6 +27,11 @@ void RemoveBranchesAtNode(TGCollFigure& doc, TAStringGrid& branchGrid, int32_t n
 // log callback the first missing one returns false at once.
 bool CheckTableBranchesOnScheme(const TGCollFigure& doc, const TAStringGrid& grid,
                                 const TLogMessageProc& log);
+
+// The first data row of every number in the column, as FindGridRowByInt finds
+// it (a cell that is no number counts as 0); large networks would otherwise
+// scan the grid once per figure or node.
+QHash<int, int> FirstRowsOfNumbers(const TAStringGrid& grid, int col);
 
 // Data rows whose column 0, trimmed, is empty are removed.
 void DeleteEmptyNodeRows(TAStringGrid& nodeGrid);

@@ -184,13 +184,7 @@ int RemoveDeadEnds(TGCollFigure& doc, TNetworkTables& tables) {
 
 int MarkSetResistanceBranches(TGCollFigure& doc, const TNetworkTables& tables) {
     const TAStringGrid& data = tables.TablData;
-    QHash<int32_t, int> rows;
-    for (int r = data.RowCount() - 1; r >= data.FixedRows(); --r) {
-        bool ok = false;
-        const int n = data.Cells(dcNumber, r).trimmed().toInt(&ok);
-        if (ok)
-            rows.insert(n, r); // the first row of a number wins
-    }
+    const QHash<int, int> rows = FirstRowsOfNumbers(data, dcNumber);
     int marked = 0;
     for (int f = 0; f < doc.Count(); ++f) {
         TGBranch* b = doc.BranchAt(f);
