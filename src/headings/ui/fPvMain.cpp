@@ -69,10 +69,6 @@ const QColor kRose(255, 240, 240);       // 15790335
 const QColor kHintYellow(255, 255, 192); // 12648447
 const QColor kResultYellow(255, 255, 180);
 
-QString normalised(const QString& text) {
-    return PvStoredText(text, TPvStore::Normalised);
-}
-
 QString firstFilter(const QString& filter) {
     const QStringList qt = FilterToQt(filter);
     return qt.join(QStringLiteral(";;"));
@@ -933,8 +929,8 @@ void TPvMainForm::StoreHeadingInput(TPvFace& face, int row) {
     face.Input.Ltr = TextToFloatDef(edtLtr->text(), 0.0);
     face.Input.Vent10 = cbVent10->isChecked();
     for (int i = 0; i < PvKwerRows; ++i) {
-        face.Kwer.Kwer[size_t(i)].Distance = normalised(m_kwer->Cells(1, i + 2));
-        face.Kwer.Kwer[size_t(i)].Thickness = normalised(m_kwer->Cells(2, i + 2));
+        face.Kwer.Kwer[size_t(i)].Distance = PvNormalisedText(m_kwer->Cells(1, i + 2));
+        face.Kwer.Kwer[size_t(i)].Thickness = PvNormalisedText(m_kwer->Cells(2, i + 2));
     }
     PvModified = false;
 }
@@ -951,7 +947,7 @@ void TPvMainForm::StoreCurrentHeading() {
 void TPvMainForm::StoreCommonData() {
     for (const TPvCommonDef& f : PvCommonFields())
         if (TPvEdit* e = Edit(QLatin1String(f.Control)))
-            m_data.Common.*(f.Field) = normalised(e->text());
+            m_data.Common.*(f.Field) = PvNormalisedText(e->text());
 }
 
 void TPvMainForm::ShowCommonData() {
@@ -1073,9 +1069,9 @@ void TPvMainForm::BitBtnCopyClick() {
     const int r = list.Row();
     const int n = m_data.HeadingCount();
     if (r > 1 && r <= n && !list.Cells(0, r).isEmpty()) {
-        const QString key = normalised(list.Cells(0, r));
+        const QString key = PvNormalisedText(list.Cells(0, r));
         auto consider = [&](int k) {
-            if (normalised(list.Cells(0, k)) != key)
+            if (PvNormalisedText(list.Cells(0, k)) != key)
                 return;
             CopyPvFaceInput(m_data.Faces(), r, k);
             list.SetCells(1, r, list.Cells(1, k));
