@@ -990,9 +990,12 @@ void TPvMainForm::onListCurrentChanged(int, int row) {
 void TPvMainForm::SelectHeadingRow(int row) {
     if (!TPvFaces::IsValid(row))
         return;
-    Wyr_Tek->setText(List().Cells(1, row));
     StoreCurrentHeading();
-    PvModified = false;
+    showHeading(row);
+}
+
+void TPvMainForm::showHeading(int row) {
+    Wyr_Tek->setText(List().Cells(1, row));
     m_data.CurrentHeading = row;
     ShowHeadingInput();
     ShowCurrentResults();
@@ -1056,12 +1059,7 @@ void TPvMainForm::BitBtnDelClick() {
         selected = std::min(r, n - 1);
         list.SetCurrent(list.Col(), selected);
     }
-    Wyr_Tek->setText(list.Cells(1, selected));
-    m_data.CurrentHeading = selected;
-    ShowHeadingInput();
-    ShowCurrentResults();
-    PvModified = false;
-    Panel9->setPalette(QPalette());
+    showHeading(selected);
 }
 
 void TPvMainForm::BitBtnCopyClick() {
@@ -1257,13 +1255,8 @@ bool TPvMainForm::OpenDataFile(const QString& fileName) {
         list.SetCurrent(0, 1);
     }
     PvFileName = fileName;
-    m_data.CurrentHeading = 1;
     ShowCommonData();
-    Wyr_Tek->setText(list.Cells(1, 1));
-    ShowHeadingInput();
-    ShowCurrentResults();
-    PvModified = false;
-    Panel9->setPalette(QPalette());
+    showHeading(1);
     UpdateCaption();
     return true;
 }

@@ -214,6 +214,9 @@ private:
     void buildKwerGrid();
     void writeEdit(TPvEdit* edit, const QString& text);
     void onListCurrentChanged(int col, int row);
+    // Makes heading `row` of the list the current one and shows its input and
+    // results, the data unchanged.
+    void showHeading(int row);
     bool saveTo(const QString& fileName);
 
     TPvDataSet m_data;
