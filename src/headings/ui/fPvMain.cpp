@@ -1181,17 +1181,20 @@ void TPvMainForm::UpdateCaption() {
     setWindowTitle(PvFileName.isEmpty() ? base : base + QStringLiteral(" - ") + PvFileName);
 }
 
+bool TPvMainForm::mayReplaceData() {
+    if (!PvModified)
+        return true;
+    const int answer =
+        ShowMsgBoxSafe(kAskSave, QStringLiteral("VentPv"), MB::YESNOCANCEL | MB::ICONWARNING);
+    // Only a data set that was written may be replaced.
+    if (answer == ID::YES)
+        return miDanSaveAsClick();
+    return answer == ID::NO;
+}
+
 void TPvMainForm::Dan_NewClick() {
-    if (PvModified) {
-        const int answer =
-            ShowMsgBoxSafe(kAskSave, QStringLiteral("VentPv"), MB::YESNOCANCEL | MB::ICONWARNING);
-        if (answer == ID::YES) {
-            if (!miDanSaveAsClick())
-                return;
-        } else if (answer != ID::NO) {
-            return;
-        }
-    }
+    if (!mayReplaceData())
+        return;
     // Nothing of the old data set may come back through a record.
     TPvFaces& faces = m_data.Faces();
     for (int n = 1; n <= PvMaxHeadings; ++n)
@@ -1216,17 +1219,8 @@ void TPvMainForm::Dan_NewClick() {
 }
 
 void TPvMainForm::Dan_LoadClick() {
-    if (PvModified) {
-        const int answer =
-            ShowMsgBoxSafe(kAskSave, QStringLiteral("VentPv"), MB::YESNOCANCEL | MB::ICONWARNING);
-        if (answer == ID::YES) {
-            // Only a data set that was written may be replaced.
-            if (!miDanSaveAsClick())
-                return;
-        } else if (answer != ID::NO) {
-            return;
-        }
-    }
+    if (!mayReplaceData())
+        return;
     const QString name = PvFileDialogs().Open(kPviFilter);
     if (name.isEmpty())
         return;

@@ -218,6 +218,9 @@ private:
     // results, the data unchanged.
     void showHeading(int row);
     bool saveTo(const QString& fileName);
+    // While the data are changed, "Сохранить данные?": true when the data
+    // set may be replaced (saved under a name, or not to be saved).
+    bool mayReplaceData();
 
     TPvDataSet m_data;
     std::unique_ptr<TAStringGrid> m_kwer;
