@@ -20,16 +20,12 @@ QString F(double v, int n) {
     return FloatToStrFixed(v, n);
 }
 
-QString normalised(const QString& text) {
-    return TrimText(ReplaceComma(text, QLatin1Char('.'), true));
-}
-
 double num(const QString& text) {
     return TextToFloatDef(text, 0.0);
 }
 
 int intOf(const QString& text) {
-    const QString t = normalised(text);
+    const QString t = PvNormalisedText(text);
     int v = 0;
     if (TryTextToInt(t, v))
         return v;
@@ -398,7 +394,7 @@ void ConvertHeadingInput(const TPvCommonTexts& common, const TPvFace& face, TPvW
     ida = TPvIDAnalog();
     ida.Nva = intOf(a.Nva);
     ida.Nameva = a.Nameva;
-    ida.Datea = normalised(a.Datea);
+    ida.Datea = PvNormalisedText(a.Datea);
     ida.La = num(a.La);
     ida.Sa = num(a.Sa);
     ida.Mpa = num(a.Mpa);
@@ -415,7 +411,7 @@ void ConvertHeadingInput(const TPvCommonTexts& common, const TPvFace& face, TPvW
     idco = TPvIDCO();
     idco.Nvc = intOf(co.Nvc);
     idco.NamevC = co.NamevC;
-    idco.Datec = normalised(co.Datec);
+    idco.Datec = PvNormalisedText(co.Datec);
     idco.Lco = num(co.Lco);
     idco.F1 = num(co.F1);
     idco.U25 = num(co.U25);

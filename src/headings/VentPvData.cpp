@@ -56,13 +56,9 @@ QString PvDefaultDateText(const QDate& date) {
     return date.toString(QStringLiteral("dd%1MM%1yy").arg(sep));
 }
 
-namespace {
-// The texts that the window stores from its edits: commas to points, blanks
-// dropped, trimmed.
-QString normalised(const QString& text) {
+QString PvNormalisedText(const QString& text) {
     return TrimText(ReplaceComma(text, QLatin1Char('.'), true));
 }
-} // namespace
 
 void ApplyPvInputDefaults(TPvFace& face, const QDate& today) {
     const QString z0 = QStringLiteral("0"), z1 = QStringLiteral("0.0"), z2 = QStringLiteral("0.00"),
@@ -144,7 +140,7 @@ void ApplyPvInputDefaults(TPvFace& face, const QDate& today) {
     in.CNo2 = z1;
     in.ANO2 = z5;
 
-    const QString date = normalised(PvDefaultDateText(today));
+    const QString date = PvNormalisedText(PvDefaultDateText(today));
     TPvAnalogText& a = face.Analog;
     a = TPvAnalogText();
     a.Nva = z0;

@@ -57,6 +57,9 @@ void ApplyPvInputDefaults(TPvFace& face);
 // Today as the dates of the analog headings hold it: "dd/mm/yy" with the
 // user's date separator.
 QString PvDefaultDateText(const QDate& date);
+// A text as the window stores it from its edits: commas to points, blanks
+// dropped, trimmed.
+QString PvNormalisedText(const QString& text);
 
 // The texts of the tab "Общие" as the window's edits hold them.
 struct TPvCommonTexts {

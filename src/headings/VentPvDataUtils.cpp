@@ -13,10 +13,6 @@
 
 namespace {
 
-QString normalised(const QString& text) {
-    return TrimText(ReplaceComma(text, QLatin1Char('.'), true));
-}
-
 // The fields of a record: the texts between separators, each ended by ";".
 // Text after the last ";" is no field.
 class TFields {
@@ -27,7 +23,7 @@ public:
             m_fields = rest.left(last).split(QLatin1Char(';'));
     }
     QString raw(int i) const { return i < m_fields.size() ? m_fields.at(i) : QString(); }
-    QString norm(int i) const { return normalised(raw(i)); }
+    QString norm(int i) const { return PvNormalisedText(raw(i)); }
     int size() const { return int(m_fields.size()); }
 
 private:

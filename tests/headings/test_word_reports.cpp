@@ -17,34 +17,8 @@ class PvWord : public PvCalcTest {
 protected:
     void SetUp() override {
         PvCalcTest::SetUp();
-        id.Name = QStringLiteral("Конвейерный штрек");
-        id.Spv = 0;
-        id.Mpv = 0;
-        id.Ppv = 1;
-        id.H = 650;
-        id.Lp = 600;
-        id.Lpt = 600;
+        SetConveyorHeading(id);
         id.Ltr = 620;
-        id.S = 12.5;
-        id.Sug = 10.2;
-        id.Mp = 1.2;
-        id.Gama = 1.35;
-        id.Vg = 30.5;
-        id.Prm = 0;
-        id.XIn = 8;
-        id.X = 7.2;
-        id.X0 = 2.6;
-        id.Kdeg = 0.4;
-        id.Vp = 5;
-        id.J = 0.3;
-        id.Nl = 8;
-        id.Dtr = 0.8;
-        id.Vmin = 0.25;
-        id.C = 1;
-        id.C0 = 0.05;
-        id.T = 30;
-        id.N90 = 2;
-        id.Bc = 20;
     }
     // Rows of a table text; every row has `cells` cells.
     static QStringList rowsOf(const QString& text, int cells) {

@@ -198,7 +198,7 @@ const std::vector<TPvCommonDef>& PvCommonFields() {
 QString PvStoredText(const QString& text, TPvStore store) {
     if (store == TPvStore::Typed)
         return text;
-    return TrimText(ReplaceComma(text, QLatin1Char('.'), true));
+    return PvNormalisedText(text);
 }
 
 QString PvDefaultText(const TPvFieldDef& field, const QDate& today) {

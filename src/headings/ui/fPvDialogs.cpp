@@ -295,7 +295,6 @@ void TFBkDzv::writeHeaders() {
 
 void TFBkDzv::Open(const QString& root, const QString& fileName) {
     RegistryRoot = root;
-    writeHeaders();
     for (int c = PvDieselShown; c < PvDieselColumns; ++c)
         TablDzv->setColumnHidden(c, true);
     LoadFile(fileName);

@@ -69,10 +69,6 @@ const QColor kRose(255, 240, 240);       // 15790335
 const QColor kHintYellow(255, 255, 192); // 12648447
 const QColor kResultYellow(255, 255, 180);
 
-QString normalised(const QString& text) {
-    return PvStoredText(text, TPvStore::Normalised);
-}
-
 QString firstFilter(const QString& filter) {
     const QStringList qt = FilterToQt(filter);
     return qt.join(QStringLiteral(";;"));
@@ -933,8 +929,8 @@ void TPvMainForm::StoreHeadingInput(TPvFace& face, int row) {
     face.Input.Ltr = TextToFloatDef(edtLtr->text(), 0.0);
     face.Input.Vent10 = cbVent10->isChecked();
     for (int i = 0; i < PvKwerRows; ++i) {
-        face.Kwer.Kwer[size_t(i)].Distance = normalised(m_kwer->Cells(1, i + 2));
-        face.Kwer.Kwer[size_t(i)].Thickness = normalised(m_kwer->Cells(2, i + 2));
+        face.Kwer.Kwer[size_t(i)].Distance = PvNormalisedText(m_kwer->Cells(1, i + 2));
+        face.Kwer.Kwer[size_t(i)].Thickness = PvNormalisedText(m_kwer->Cells(2, i + 2));
     }
     PvModified = false;
 }
@@ -951,7 +947,7 @@ void TPvMainForm::StoreCurrentHeading() {
 void TPvMainForm::StoreCommonData() {
     for (const TPvCommonDef& f : PvCommonFields())
         if (TPvEdit* e = Edit(QLatin1String(f.Control)))
-            m_data.Common.*(f.Field) = normalised(e->text());
+            m_data.Common.*(f.Field) = PvNormalisedText(e->text());
 }
 
 void TPvMainForm::ShowCommonData() {
@@ -994,9 +990,12 @@ void TPvMainForm::onListCurrentChanged(int, int row) {
 void TPvMainForm::SelectHeadingRow(int row) {
     if (!TPvFaces::IsValid(row))
         return;
-    Wyr_Tek->setText(List().Cells(1, row));
     StoreCurrentHeading();
-    PvModified = false;
+    showHeading(row);
+}
+
+void TPvMainForm::showHeading(int row) {
+    Wyr_Tek->setText(List().Cells(1, row));
     m_data.CurrentHeading = row;
     ShowHeadingInput();
     ShowCurrentResults();
@@ -1060,12 +1059,7 @@ void TPvMainForm::BitBtnDelClick() {
         selected = std::min(r, n - 1);
         list.SetCurrent(list.Col(), selected);
     }
-    Wyr_Tek->setText(list.Cells(1, selected));
-    m_data.CurrentHeading = selected;
-    ShowHeadingInput();
-    ShowCurrentResults();
-    PvModified = false;
-    Panel9->setPalette(QPalette());
+    showHeading(selected);
 }
 
 void TPvMainForm::BitBtnCopyClick() {
@@ -1073,9 +1067,9 @@ void TPvMainForm::BitBtnCopyClick() {
     const int r = list.Row();
     const int n = m_data.HeadingCount();
     if (r > 1 && r <= n && !list.Cells(0, r).isEmpty()) {
-        const QString key = normalised(list.Cells(0, r));
+        const QString key = PvNormalisedText(list.Cells(0, r));
         auto consider = [&](int k) {
-            if (normalised(list.Cells(0, k)) != key)
+            if (PvNormalisedText(list.Cells(0, k)) != key)
                 return;
             CopyPvFaceInput(m_data.Faces(), r, k);
             list.SetCells(1, r, list.Cells(1, k));
@@ -1187,17 +1181,20 @@ void TPvMainForm::UpdateCaption() {
     setWindowTitle(PvFileName.isEmpty() ? base : base + QStringLiteral(" - ") + PvFileName);
 }
 
+bool TPvMainForm::mayReplaceData() {
+    if (!PvModified)
+        return true;
+    const int answer =
+        ShowMsgBoxSafe(kAskSave, QStringLiteral("VentPv"), MB::YESNOCANCEL | MB::ICONWARNING);
+    // Only a data set that was written may be replaced.
+    if (answer == ID::YES)
+        return miDanSaveAsClick();
+    return answer == ID::NO;
+}
+
 void TPvMainForm::Dan_NewClick() {
-    if (PvModified) {
-        const int answer =
-            ShowMsgBoxSafe(kAskSave, QStringLiteral("VentPv"), MB::YESNOCANCEL | MB::ICONWARNING);
-        if (answer == ID::YES) {
-            if (!miDanSaveAsClick())
-                return;
-        } else if (answer != ID::NO) {
-            return;
-        }
-    }
+    if (!mayReplaceData())
+        return;
     // Nothing of the old data set may come back through a record.
     TPvFaces& faces = m_data.Faces();
     for (int n = 1; n <= PvMaxHeadings; ++n)
@@ -1222,17 +1219,8 @@ void TPvMainForm::Dan_NewClick() {
 }
 
 void TPvMainForm::Dan_LoadClick() {
-    if (PvModified) {
-        const int answer =
-            ShowMsgBoxSafe(kAskSave, QStringLiteral("VentPv"), MB::YESNOCANCEL | MB::ICONWARNING);
-        if (answer == ID::YES) {
-            // Only a data set that was written may be replaced.
-            if (!miDanSaveAsClick())
-                return;
-        } else if (answer != ID::NO) {
-            return;
-        }
-    }
+    if (!mayReplaceData())
+        return;
     const QString name = PvFileDialogs().Open(kPviFilter);
     if (name.isEmpty())
         return;
@@ -1261,13 +1249,8 @@ bool TPvMainForm::OpenDataFile(const QString& fileName) {
         list.SetCurrent(0, 1);
     }
     PvFileName = fileName;
-    m_data.CurrentHeading = 1;
     ShowCommonData();
-    Wyr_Tek->setText(list.Cells(1, 1));
-    ShowHeadingInput();
-    ShowCurrentResults();
-    PvModified = false;
-    Panel9->setPalette(QPalette());
+    showHeading(1);
     UpdateCaption();
     return true;
 }

@@ -214,7 +214,13 @@ private:
     void buildKwerGrid();
     void writeEdit(TPvEdit* edit, const QString& text);
     void onListCurrentChanged(int col, int row);
+    // Makes heading `row` of the list the current one and shows its input and
+    // results, the data unchanged.
+    void showHeading(int row);
     bool saveTo(const QString& fileName);
+    // While the data are changed, "Сохранить данные?": true when the data
+    // set may be replaced (saved under a name, or not to be saved).
+    bool mayReplaceData();
 
     TPvDataSet m_data;
     std::unique_ptr<TAStringGrid> m_kwer;
