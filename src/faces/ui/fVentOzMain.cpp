@@ -1344,11 +1344,11 @@ void TOzMainForm::ShowFace(int index) {
     m_showing = true;
     FaceToForm(face);
     SuiteToGrid(index);
-    ShowResults(face);
     lblCurrentName->setText(NormalizeNumberText(face.ID.Name).leftJustified(40));
     ShowSchemeCode(index);
     ShowFaceProperties();
-    ShowFlowCaptions(index);
+    // After the bound edits are filled: each change of one clears the results.
+    ShowResults(face);
     if (face.Mech.Mmin == 0 && !face.Mech.Name.isEmpty()) {
         if (!FindMechByName(face.Mech.Name, face.Mech)) {
             const QString msg = QStringLiteral("Указаное средство механизации не найден в библиотеке. ") +
@@ -1859,13 +1859,6 @@ void TOzMainForm::ShowResults(const TOzCoalface& face) {
         setText(QString::fromLatin1(n), FloatToStrFixed(v, 2));
     setText(QStringLiteral("R_knoz"), FloatToStrFixed(r.KnFace, 2));
     setText(QStringLiteral("R_knvu"), FloatToStrFixed(r.KnSection, 2));
-}
-
-void TOzMainForm::ShowFlowCaptions(int faceIndex) {
-    auto& faces = ozd().OzCoalfaces;
-    if (faceIndex < 0 || faceIndex >= int(faces.size()))
-        return;
-    ShowResults(faces[size_t(faceIndex)]);
 }
 
 void TOzMainForm::ClearResults() {
