@@ -1506,7 +1506,7 @@ void TOzMainForm::GridRowToSeam(int seamIndex, TOzPlastID& seam) {
     for (int c = 2; c <= 15; ++c)
         if (auto f = seamField(c))
             seam.*f = num(SwGrid->Cells(c, row));
-    seam.X = seam.Xg * 0.01 * (100.0 - seam.W - seam.Az);
+    seam.X = XdafToXgm(seam.Az, seam.W, seam.Xg);
     if (seam.Vg > 90)
         seam.Vg = seam.Vg / 30.0;
 }
@@ -1576,7 +1576,7 @@ void TOzMainForm::ShowSeamDetail() {
         setText(QStringLiteral("edtPlastTob"), pic(s.Tob, 1));
         const double xo = empty ? 0.0 : OzXoByBasin(ozd().OzConfig.Basin, s.Vg);
         setText(QStringLiteral("edtXog"), FloatToStrFixed(xo, 2));
-        setText(QStringLiteral("edtXo"), FloatToStrFixed(xo * 0.01 * (100.0 - s.W - s.Az), 2));
+        setText(QStringLiteral("edtXo"), FloatToStrFixed(XdafToXgm(s.Az, s.W, xo), 2));
     };
     auto& faces = ozd().OzCoalfaces;
     if (face < 0 || seam < 0 || face >= int(faces.size()) || seam >= kOzMaxSeams) {
