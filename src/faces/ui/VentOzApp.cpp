@@ -409,15 +409,7 @@ void VentOzApp_New(void) {
         face.ID.Name = QStringLiteral("Новая");
         data().OzCoalfaces.assign(1, face);
         data().OzFileName.clear();
-        if (TOzMainForm* f = form()) {
-            f->ForgetShownFace();
-            f->ConfigToForm();
-            f->RefreshFaceList();
-            f->ClearResults();
-            f->UpdateCaption();
-            f->SetSelectedFace(0);
-            f->SelectFace();
-        }
+        refreshWindow();
     } catch (...) {
     }
 }

@@ -86,6 +86,12 @@ TOzDataSet& ozd() {
     return OzData();
 }
 
+// The face at a row of the list; null for no row or a row past the end.
+TOzCoalface* faceAt(int index) {
+    auto& faces = OzData().OzCoalfaces;
+    return index >= 0 && index < int(faces.size()) ? &faces[size_t(index)] : nullptr;
+}
+
 // Numbers of the face record shown with a picture of `dec` decimals.
 struct TNumField {
     const char* name;
@@ -1316,12 +1322,11 @@ void TOzMainForm::SelectFace() {
 }
 
 void TOzMainForm::CommitShownFace() {
-    auto& faces = ozd().OzCoalfaces;
-    if (!m_dirty || m_shownFace < 0 || m_shownFace >= int(faces.size()))
+    TOzCoalface* face = faceAt(m_shownFace);
+    if (!m_dirty || !face)
         return;
     m_dirty = false;
-    TOzCoalface& face = faces[size_t(m_shownFace)];
-    FormToFace(face);
+    FormToFace(*face);
     FormToConfig(ozd().OzConfig);
     const int selected = SelectedFace();
     // The grids belong to the shown face; the transfers work on the selected
@@ -1335,20 +1340,20 @@ void TOzMainForm::CommitShownFace() {
 }
 
 void TOzMainForm::ShowFace(int index) {
-    auto& faces = ozd().OzCoalfaces;
-    if (index < 0 || index >= int(faces.size()))
+    TOzCoalface* shown = faceAt(index);
+    if (!shown)
         return;
-    TOzCoalface& face = faces[size_t(index)];
+    TOzCoalface& face = *shown;
     m_shownFace = index;
     const bool showing = m_showing;
     m_showing = true;
     FaceToForm(face);
     SuiteToGrid(index);
-    ShowResults(face);
     lblCurrentName->setText(NormalizeNumberText(face.ID.Name).leftJustified(40));
     ShowSchemeCode(index);
     ShowFaceProperties();
-    ShowFlowCaptions(index);
+    // After the bound edits are filled: each change of one clears the results.
+    ShowResults(face);
     if (face.Mech.Mmin == 0 && !face.Mech.Name.isEmpty()) {
         if (!FindMechByName(face.Mech.Name, face.Mech)) {
             const QString msg = QStringLiteral("Указаное средство механизации не найден в библиотеке. ") +
@@ -1475,10 +1480,10 @@ void TOzMainForm::FormToConfig(TOzConfig& c) {
 }
 
 void TOzMainForm::SuiteToGrid(int faceIndex) {
-    auto& faces = ozd().OzCoalfaces;
-    if (faceIndex < 0 || faceIndex >= int(faces.size()))
+    const TOzCoalface* face = faceAt(faceIndex);
+    if (!face)
         return;
-    const TOzSvita& suite = faces[size_t(faceIndex)].Suite;
+    const TOzSvita& suite = face->Suite;
     if (suite.Count <= 0) {
         UI_ClearGrid(tblSw);
         return;
@@ -1506,17 +1511,16 @@ void TOzMainForm::GridRowToSeam(int seamIndex, TOzPlastID& seam) {
     for (int c = 2; c <= 15; ++c)
         if (auto f = seamField(c))
             seam.*f = num(SwGrid->Cells(c, row));
-    seam.X = seam.Xg * 0.01 * (100.0 - seam.W - seam.Az);
+    seam.X = XdafToXgm(seam.Az, seam.W, seam.Xg);
     if (seam.Vg > 90)
         seam.Vg = seam.Vg / 30.0;
 }
 
 void TOzMainForm::GridToSuite() {
-    const int index = SelectedFace();
-    auto& faces = ozd().OzCoalfaces;
-    if (index < 0 || index >= int(faces.size()))
+    TOzCoalface* face = faceAt(SelectedFace());
+    if (!face)
         return;
-    TOzSvita& suite = faces[size_t(index)].Suite;
+    TOzSvita& suite = face->Suite;
     suite.Count = 0;
     const int rows = SwGrid->RowCount() - SwGrid->FixedRows();
     const int taken = std::min(rows, kOzMaxSeams);
@@ -1530,11 +1534,10 @@ void TOzMainForm::GridToSuite() {
 }
 
 void TOzMainForm::OrderGridToSuite() {
-    const int index = SelectedFace();
-    auto& faces = ozd().OzCoalfaces;
-    if (index < 0 || index >= int(faces.size()))
+    TOzCoalface* face = faceAt(SelectedFace());
+    if (!face)
         return;
-    TOzSvita& suite = faces[size_t(index)].Suite;
+    TOzSvita& suite = face->Suite;
     ClearSeamOrder(suite);
     const TAStringGrid& order = ozd().OrderGrid();
     int positive = 0;
@@ -1576,14 +1579,14 @@ void TOzMainForm::ShowSeamDetail() {
         setText(QStringLiteral("edtPlastTob"), pic(s.Tob, 1));
         const double xo = empty ? 0.0 : OzXoByBasin(ozd().OzConfig.Basin, s.Vg);
         setText(QStringLiteral("edtXog"), FloatToStrFixed(xo, 2));
-        setText(QStringLiteral("edtXo"), FloatToStrFixed(xo * 0.01 * (100.0 - s.W - s.Az), 2));
+        setText(QStringLiteral("edtXo"), FloatToStrFixed(XdafToXgm(s.Az, s.W, xo), 2));
     };
-    auto& faces = ozd().OzCoalfaces;
-    if (face < 0 || seam < 0 || face >= int(faces.size()) || seam >= kOzMaxSeams) {
+    TOzCoalface* shown = faceAt(face);
+    if (!shown || seam < 0 || seam >= kOzMaxSeams) {
         show(TOzPlastID{}, true);
         return;
     }
-    TOzPlastID& s = faces[size_t(face)].Suite.Plast[size_t(seam)].ID;
+    TOzPlastID& s = shown->Suite.Plast[size_t(seam)].ID;
     GridRowToSeam(seam, s);
     show(s, false);
 }
@@ -1602,13 +1605,13 @@ void TOzMainForm::CommitSeamDetail() {
 }
 
 void TOzMainForm::ShowSchemeCode(int faceIndex) {
-    auto& faces = ozd().OzCoalfaces;
-    if (faceIndex < 0 || faceIndex >= int(faces.size())) {
+    const TOzCoalface* face = faceAt(faceIndex);
+    if (!face) {
         for (int i = 1; i <= 6; ++i)
             setText(QStringLiteral("edtSP%1").arg(i), QStringLiteral(" "));
         return;
     }
-    const TOzSchemeCode& code = faces[size_t(faceIndex)].SchemeCode;
+    const TOzSchemeCode& code = face->SchemeCode;
     auto letter = [](QChar ch) { return ch.unicode() == 0 ? QString() : QString(ch); };
     setText(QStringLiteral("edtSP1"), at(SchemePos1Texts, code[0].unicode()));
     setText(QStringLiteral("edtSP2"), letter(code[1]));
@@ -1619,10 +1622,8 @@ void TOzMainForm::ShowSchemeCode(int faceIndex) {
 }
 
 void TOzMainForm::ShowWinningMeans(int faceIndex) {
-    auto& faces = ozd().OzCoalfaces;
-    if (faceIndex < 0 || faceIndex >= int(faces.size()))
-        return;
-    setText(QStringLiteral("edtSpv"), at(WinningShortNames, faces[size_t(faceIndex)].ID.Winning));
+    if (const TOzCoalface* face = faceAt(faceIndex))
+        setText(QStringLiteral("edtSpv"), at(WinningShortNames, face->ID.Winning));
 }
 
 void TOzMainForm::ShowChamberPlace(int code) {
@@ -1630,11 +1631,9 @@ void TOzMainForm::ShowChamberPlace(int code) {
 }
 
 void TOzMainForm::ShowInflowPlace(int faceIndex) {
-    auto& faces = ozd().OzCoalfaces;
-    if (faceIndex < 0 || faceIndex >= int(faces.size()))
-        return;
-    setText(QStringLiteral("edtMprit"),
-            faces[size_t(faceIndex)].ID.LeakPlace == 0 ? QStringLiteral("0") : QStringLiteral("1"));
+    if (const TOzCoalface* face = faceAt(faceIndex))
+        setText(QStringLiteral("edtMprit"),
+                face->ID.LeakPlace == 0 ? QStringLiteral("0") : QStringLiteral("1"));
 }
 
 void TOzMainForm::ShowMechanization(const TOzSrMex& mech) {
@@ -1648,25 +1647,23 @@ void TOzMainForm::ShowMechanization(const TOzSrMex& mech) {
 }
 
 void TOzMainForm::ShowMechWidth() {
-    const int index = SelectedFace();
-    auto& faces = ozd().OzCoalfaces;
-    if (index < 0 || index >= int(faces.size()))
+    const TOzCoalface* selected = faceAt(SelectedFace());
+    if (!selected)
         return;
-    const TOzCoalface& face = faces[size_t(index)];
+    const TOzCoalface& face = *selected;
     const double s = OzSozMin(0, nullptr, MinedThickness(face), face.Mech.Mmin, face.Mech.Mmax,
                               face.Mech.Smin, face.Mech.Smax);
     setText(QStringLiteral("edtInstrumentS"), FloatToStrFixed(s, 2));
 }
 
 void TOzMainForm::commitMechLimit(const QString& name) {
-    const int index = SelectedFace();
-    auto& faces = ozd().OzCoalfaces;
-    if (index < 0 || index >= int(faces.size()))
+    TOzCoalface* face = faceAt(SelectedFace());
+    if (!face)
         return;
     double v = 0;
     if (!GetEditFloat(Edit(name), v))
         return;
-    TOzSrMex& m = faces[size_t(index)].Mech;
+    TOzSrMex& m = face->Mech;
     if (name == QStringLiteral("edtInstrumentMmin"))
         m.Mmin = v;
     else if (name == QStringLiteral("edtInstrumentMmax"))
@@ -1688,11 +1685,10 @@ void TOzMainForm::ShowFan(const TVentilator& fan) {
 }
 
 void TOzMainForm::RecalcFanCoefficients() {
-    const int index = SelectedFace();
-    auto& faces = ozd().OzCoalfaces;
-    if (index < 0 || index >= int(faces.size()))
+    TOzCoalface* face = faceAt(SelectedFace());
+    if (!face)
         return;
-    TVentilator& fan = faces[size_t(index)].ID.Fan;
+    TVentilator& fan = face->ID.Fan;
     fan.FanType = text(QStringLiteral("TypGazUst")).trimmed();
     double* fields[] = {&fan.Qmin, &fan.Qmax, &fan.Q1, &fan.Q2, &fan.Q3, &fan.H1, &fan.H2, &fan.H3};
     for (int i = 0; i < 8; ++i)
@@ -1702,11 +1698,10 @@ void TOzMainForm::RecalcFanCoefficients() {
 }
 
 void TOzMainForm::showFanGraph() {
-    const int index = SelectedFace();
-    auto& faces = ozd().OzCoalfaces;
-    if (index < 0 || index >= int(faces.size()))
+    const TOzCoalface* selected = faceAt(SelectedFace());
+    if (!selected)
         return;
-    const TOzCoalface face = faces[size_t(index)];
+    const TOzCoalface face = *selected;
     QVector<QPoint> points;
     for (int i = 0; i < 3; ++i) {
         const double q = num(text(QStringLiteral("edtVenQ%1").arg(i + 1)));
@@ -1763,28 +1758,19 @@ void TOzMainForm::commitH0() {
 }
 
 void TOzMainForm::ShowFaceProperties() {
-    const int index = m_shownFace;
-    auto& faces = ozd().OzCoalfaces;
-    if (index < 0 || index >= int(faces.size()))
-        return;
-    ShowOzFaceProperties(PropertyBox, faces[size_t(index)]);
+    if (const TOzCoalface* face = faceAt(m_shownFace))
+        ShowOzFaceProperties(PropertyBox, *face);
 }
 
 void TOzMainForm::ShowOzPreparationTime() {
-    const int index = SelectedFace();
-    auto& faces = ozd().OzCoalfaces;
-    if (index < 0 || index >= int(faces.size()))
-        return;
-    ShowOzFacePreparationTime(PropertyBox, faces[size_t(index)]);
+    if (const TOzCoalface* face = faceAt(SelectedFace()))
+        ShowOzFacePreparationTime(PropertyBox, *face);
 }
 
 bool TOzMainForm::facePropertyChanged(int row, const QString& value) {
-    const int index = SelectedFace();
-    auto& faces = ozd().OzCoalfaces;
     bool ok = true;
-    if (index >= 0 && index < int(faces.size())) {
-        TOzCoalface& face = faces[size_t(index)];
-        const TOzPropertyEffect effect = ReadOzFaceProperty(row, value, face, ok);
+    if (TOzCoalface* face = faceAt(SelectedFace())) {
+        const TOzPropertyEffect effect = ReadOzFaceProperty(row, value, *face, ok);
         if (effect == TOzPropertyEffect::RefreshList) {
             RefreshFaceList();
         } else if (effect == TOzPropertyEffect::PreparationTime) {
@@ -1859,13 +1845,6 @@ void TOzMainForm::ShowResults(const TOzCoalface& face) {
         setText(QString::fromLatin1(n), FloatToStrFixed(v, 2));
     setText(QStringLiteral("R_knoz"), FloatToStrFixed(r.KnFace, 2));
     setText(QStringLiteral("R_knvu"), FloatToStrFixed(r.KnSection, 2));
-}
-
-void TOzMainForm::ShowFlowCaptions(int faceIndex) {
-    auto& faces = ozd().OzCoalfaces;
-    if (faceIndex < 0 || faceIndex >= int(faces.size()))
-        return;
-    ShowResults(faces[size_t(faceIndex)]);
 }
 
 void TOzMainForm::ClearResults() {
@@ -2003,15 +1982,12 @@ bool TOzMainForm::btnUlmarkImportClick() {
 bool TOzMainForm::CalculateFace(int index) {
     ClearLog();
     ozd().OzProtocol.clear();
-    auto& faces = ozd().OzCoalfaces;
-    if (index < 0 || index >= int(faces.size())) {
+    if (TOzCoalface* shown = faceAt(index)) {
+        FormToFace(*shown);
+    } else {
         reProtocol->clear();
         OzShowMessage(QStringLiteral("Выберите очистной забой для расчета"));
         return false;
-    }
-    {
-        TOzCoalface& face = faces[size_t(index)];
-        FormToFace(face);
     }
     ClearResults();
     FormToConfig(ozd().OzConfig);
@@ -2171,8 +2147,7 @@ void TOzMainForm::resizeEvent(QResizeEvent* event) {
 
 void TOzMainForm::StarClicked(const QString& name) {
     const int index = SelectedFace();
-    auto& faces = ozd().OzCoalfaces;
-    TOzCoalface* face = index >= 0 && index < int(faces.size()) ? &faces[size_t(index)] : nullptr;
+    TOzCoalface* face = faceAt(index);
     TOzConfig& config = ozd().OzConfig;
     // The lists of a face's own fields need a selected face.
     static const QStringList kNeedFace = {
@@ -2291,11 +2266,10 @@ void TOzMainForm::BuildSuiteTable(QString& text) const {
         "Мощн. пласта выним (1сл.), м\tМощн. пласта выним (2сл.), м\t"
         "Мета-ноно-сность с.б.м., м3/т\tВыход лету-чих, %\tВлажн., %\tЗоль-ность, %\t"
         "Объем ный вес, м3/т\tУгол паде-ния, град.\n");
-    const int index = SelectedFace();
-    const auto& faces = ozd().OzCoalfaces;
-    if (index < 0 || index >= int(faces.size()))
+    const TOzCoalface* face = faceAt(SelectedFace());
+    if (!face)
         return;
-    const TOzSvita& suite = faces[size_t(index)].Suite;
+    const TOzSvita& suite = face->Suite;
     for (int i = 0; i < std::min(suite.Count, kOzMaxSeams); ++i) {
         const TOzPlastID& s = suite.Plast[size_t(i)].ID;
         const QStringList cells = {QString::number(s.Number), s.Name,        pic(s.Hi, 2),

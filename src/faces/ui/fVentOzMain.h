@@ -106,7 +106,6 @@ public:
 
     // Results.
     void ShowResults(const TOzCoalface& face);
-    void ShowFlowCaptions(int faceIndex);
     void ClearResults();
     // The nine header lines of the suite table and one line per grid row.
     void BuildSuiteText(QStringList& lines) const;
