@@ -36,15 +36,6 @@ QString TypeOf(const TAStringGrid& g, int row) {
     return g.Cells(dcType, row).remove(QLatin1Char(' ')).trimmed();
 }
 
-// The positive branch number of a row; 0 for a header, an empty or a
-// non-numeric row.
-int32_t RowNumber(const TAStringGrid& g, int row) {
-    if (row < g.FixedRows() || row >= g.RowCount())
-        return 0;
-    int n = 0;
-    return TryTextToInt(g.Cells(dcNumber, row).trimmed(), n) && n > 0 ? n : 0;
-}
-
 // Column 3 of a row set to "ПЖ" while it lives, given back however the
 // analysis ends: the grid is saved with the scheme.
 class TFireTypeGuard {
@@ -148,7 +139,7 @@ void UndoFireSplit(int p) {
 int FindFireRow(const TAStringGrid& g, const TLogMessageProc& log) {
     int fires = 0, found = -1;
     for (int row = g.FixedRows(); row < g.RowCount(); ++row)
-        if (RowNumber(g, row) > 0 && TypeOf(g, row) == kTypeFire) {
+        if (GridRowNumber(g, row) > 0 && TypeOf(g, row) == kTypeFire) {
             ++fires;
             found = row;
         }
@@ -170,7 +161,7 @@ bool FireStabilityAnalysis(TRunEnvironment& env, QStringList& reportList, QStrin
     TAStringGrid& g = t.TablData;
     excelText.clear();
     const int row = g.Row();
-    const int32_t number = RowNumber(g, row);
+    const int32_t number = GridRowNumber(g, row);
     fireBranch = number;
     if (number == 0 || BranchPositionOfNumber(number) < 1)
         return false;
@@ -253,7 +244,7 @@ bool FireStabilityAnalysis(TRunEnvironment& env, QStringList& reportList, QStrin
 
     const QChar tab = QLatin1Char('\t');
     for (int r = g.FixedRows(); r < g.RowCount(); ++r) {
-        const int32_t n = RowNumber(g, r);
+        const int32_t n = GridRowNumber(g, r);
         const int i = n > 0 ? BranchPositionOfNumber(n) : -1;
         if (i < 1)
             continue;
@@ -509,7 +500,7 @@ bool FireStabilitySummary(TRunEnvironment& env, bool byInclination, QStringList&
     };
     QVector<TCandidate> candidates;
     for (int row = g.FixedRows(); row < g.RowCount(); ++row) {
-        const int32_t number = RowNumber(g, row);
+        const int32_t number = GridRowNumber(g, row);
         const int p = number > 0 ? BranchPositionOfNumber(number) : -1;
         if (p < 1)
             continue;

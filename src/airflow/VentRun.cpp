@@ -30,6 +30,19 @@ QVector<TDrawingNodeInfo> RunDrawing(TRunEnvironment& env) {
     return env.DrawingNodes;
 }
 
+namespace {
+
+// A normal run leaves no texts or marks of an earlier emergency behind.
+void beginNormalRun() {
+    CalcSettings.Mode = 'N';
+    DeviceStabilityText.clear();
+    FireStabilityText.clear();
+    ReversedBranchMarks.fill(0);
+    SpreadMarks.fill(0);
+}
+
+} // namespace
+
 bool CheckSchemeAgainstData(TRunEnvironment& env, int flag) {
     if (env.ClearLog)
         env.ClearLog();
@@ -43,11 +56,7 @@ bool CheckSchemeAgainstData(TRunEnvironment& env, int flag) {
 
 bool CalcNaturalDistribution(TRunEnvironment& env, QStringList& lines, TSolveStatus* status) {
     TNetworkTables& t = RunTables(env);
-    CalcSettings.Mode = 'N';
-    DeviceStabilityText.clear();
-    FireStabilityText.clear();
-    ReversedBranchMarks.fill(0);
-    SpreadMarks.fill(0);
+    beginNormalRun();
     int32_t arcs = 0;
     const bool ok = BuildSolverInput(t, RunDrawing(env), imNatural, env.Log, arcs);
     if (ok) {
@@ -110,11 +119,7 @@ bool RunRegulatedDistribution(TRunEnvironment& env, uint8_t mode) {
     TNetworkTables& t = RunTables(env);
     if (!schemeReadyForRun(env))
         return false;
-    CalcSettings.Mode = 'N';
-    DeviceStabilityText.clear();
-    FireStabilityText.clear();
-    ReversedBranchMarks.fill(0);
-    SpreadMarks.fill(0);
+    beginNormalRun();
     OptimalDistribution(t, RunDrawing(env), ResultList, CalcSettings.Precision, mode, env.Log);
     ConsumerReport(ResultList, CalcSettings.UnitsFactor);
     t.RebuildConsumers();

@@ -31,15 +31,6 @@ QStringList& PressureLinesOf(TRunEnvironment& env, QStringList& scratch) {
     return env.PressureLines ? *env.PressureLines : scratch;
 }
 
-// The positive branch number of a row; 0 for a header, an empty or a
-// non-numeric row.
-int32_t RowNumber(const TAStringGrid& g, int row) {
-    if (row < g.FixedRows() || row >= g.RowCount())
-        return 0;
-    int n = 0;
-    return TryTextToInt(g.Cells(dcNumber, row).trimmed(), n) && n > 0 ? n : 0;
-}
-
 bool IsConsumerType(const QString& code) {
     return code == kTypeFace || code == QLatin1String("ВМ") || code == kTypeLocalFan;
 }
@@ -65,6 +56,13 @@ struct TWaitGuard {
 };
 
 } // namespace
+
+int32_t GridRowNumber(const TAStringGrid& g, int row) {
+    if (row < g.FixedRows() || row >= g.RowCount())
+        return 0;
+    int n = 0;
+    return TryTextToInt(g.Cells(dcNumber, row).trimmed(), n) && n > 0 ? n : 0;
+}
 
 QString StabilityCategory(const QString& typeCode, double deviation) {
     QString code = typeCode.trimmed();
@@ -137,7 +135,7 @@ bool DeviceStabilityAnalysis(TRunEnvironment& env, QStringList& reportList, QStr
     const int row = g.Row();
     // The device is the current row's branch; a header, an empty row or a
     // number the input does not hold has no place in the arrays.
-    const int32_t number = RowNumber(g, row);
+    const int32_t number = GridRowNumber(g, row);
     if (number == 0) {
         Show(hooks, QStringLiteral("Укажите ветвь"));
         return false;
@@ -217,7 +215,7 @@ bool DeviceStabilityAnalysis(TRunEnvironment& env, QStringList& reportList, QStr
     SolveAirDistribution(0, 0, CalcSettings.Precision, false, true, last, env.Log);
 
     for (int r = g.FixedRows(); r < g.RowCount(); ++r) {
-        const int32_t n = RowNumber(g, r);
+        const int32_t n = GridRowNumber(g, r);
         const int p = n > 0 ? BranchPositionOfNumber(n) : -1;
         if (p < 1)
             continue;
@@ -319,7 +317,7 @@ bool DeviceStabilitySummary(TRunEnvironment& env, const TAStringGrid& rows,
         int32_t arcs = 0;
         if (!BuildSolverInput(t, drawing, imDeviceStability, env.Log, arcs))
             return false;
-        const int32_t number = RowNumber(rows, r);
+        const int32_t number = GridRowNumber(rows, r);
         const int p = number > 0 ? BranchPositionOfNumber(number) : -1;
         if (p < 1)
             continue;
@@ -361,7 +359,7 @@ void CopyNumberedRows(const TAStringGrid& from, TAStringGrid& to) {
     for (; out < fixed; ++out)
         to.SetRows(out, from.Rows(out));
     for (int r = fixed; r < from.RowCount(); ++r)
-        if (RowNumber(from, r) > 0)
+        if (GridRowNumber(from, r) > 0)
             to.SetRows(out++, from.Rows(r));
     to.SetRowCount(std::max(out, fixed + 1));
     if (out == fixed)

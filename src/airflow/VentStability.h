@@ -37,6 +37,10 @@ struct TStabilityHooks {
     TMessageProc Message;
 };
 
+// The positive branch number of a row; 0 for a header, an empty or a
+// non-numeric row.
+int32_t GridRowNumber(const TAStringGrid& g, int row);
+
 // The stability category of a listed consumer: from the type code after its
 // first "=" (trimmed, upper case), "ОЗ" I from -20 %, II from -50 %, else
 // III; "ВМП" I from -10 %, II from -30 %, else III; other types none.

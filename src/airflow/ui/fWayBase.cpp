@@ -18,6 +18,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 TRouteSchemeLink RouteSchemeLink;
 
 int32_t RouteCellNumber(const QString& cell) {
@@ -138,6 +140,18 @@ QString TRouteForm::CurrentRouteText() const {
 
 void TRouteForm::SetCurrentRouteText(const QString& text) {
     m_grid.SetCells(m_routeColumn, m_grid.Row(), text);
+}
+
+void TRouteForm::WriteRouteResult(const QVector<int32_t>& branches, double length, double time) {
+    const int row = m_grid.Row();
+    QStringList numbers;
+    for (int32_t n : branches)
+        numbers << QString::number(n);
+    m_grid.SetCells(m_routeColumn, row, numbers.join(QLatin1Char(',')));
+    m_grid.SetCells(m_routeColumn - 1, row,
+                    QString::number(qint64(std::nearbyint(time))) + QStringLiteral(" мин"));
+    m_grid.SetCells(m_routeColumn - 2, row,
+                    QString::number(length, 'g', 15) + QStringLiteral(" м"));
 }
 
 void TRouteForm::ShowRoute() {

@@ -7,6 +7,7 @@
 
 #include "AStringGrid.h"
 
+#include <QVector>
 #include <QWidget>
 
 #include <functional>
@@ -75,6 +76,10 @@ public:
     // The route cell of the current row.
     QString CurrentRouteText() const;
     void SetCurrentRouteText(const QString& text);
+    // A found route into the current row: its branch numbers, its time in
+    // whole minutes and its length in metres (the two columns before the
+    // route column).
+    void WriteRouteResult(const QVector<int32_t>& branches, double length, double time);
     // The route of the current row into the route list.
     void ShowRoute();
     // The current route shown on the scheme and the window minimized; false

@@ -20,8 +20,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 QPointer<TFormPeople> FormPeople;
 QString WayPeopleIniPath;
 
@@ -259,14 +257,9 @@ void WriteMinersRouteResult(const QVector<int32_t>& branches, int32_t startNode,
                             double time) {
     if (!FormPeople)
         return;
+    FormPeople->WriteRouteResult(branches, length, time);
     TAStringGrid& g = FormPeople->Grid();
     const int row = g.Row();
-    QStringList numbers;
-    for (int32_t n : branches)
-        numbers << QString::number(n);
-    g.SetCells(kRouteCol, row, numbers.join(QLatin1Char(',')));
-    g.SetCells(kTimeCol, row, QString::number(qint64(std::nearbyint(time))) + QStringLiteral(" мин"));
-    g.SetCells(kLengthCol, row, QString::number(length, 'g', 15) + QStringLiteral(" м"));
     g.SetCells(kNodeCol, row,
                g.Cells(kNodeCol, row) + QLatin1Char('(') + QString::number(startNode) +
                    QLatin1Char(')'));

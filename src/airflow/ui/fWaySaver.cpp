@@ -19,8 +19,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 QPointer<TFormSaver> FormSaver;
 TAbstractSettings* WaySaverSettings = nullptr;
 
@@ -232,16 +230,8 @@ bool CalcRescuerRoutes(uint8_t activeWindow, QVector<int32_t>&) {
 }
 
 void WriteRescuerRouteResult(const QVector<int32_t>& branches, double length, double time) {
-    if (!FormSaver)
-        return;
-    TAStringGrid& g = FormSaver->Grid();
-    const int row = g.Row();
-    QStringList numbers;
-    for (int32_t n : branches)
-        numbers << QString::number(n);
-    g.SetCells(kRouteCol, row, numbers.join(QLatin1Char(',')));
-    g.SetCells(kTimeCol, row, QString::number(qint64(std::nearbyint(time))) + QStringLiteral(" мин"));
-    g.SetCells(kLengthCol, row, QString::number(length, 'g', 15) + QStringLiteral(" м"));
+    if (FormSaver)
+        FormSaver->WriteRouteResult(branches, length, time);
 }
 
 void ShowRescuerRoute() {
