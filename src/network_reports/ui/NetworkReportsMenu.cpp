@@ -49,11 +49,19 @@ TReportRE* OpenTextReport(const QString& text) {
     return window;
 }
 
-TReportRE* ShowPressureReport(const TReportSource& source) {
-    QString text = source.PressureText;
+namespace {
+
+// A text the last run kept, its lines joined as the report joins them.
+TReportRE* openKeptText(QString text) {
     text.remove(QLatin1Char('\r'));
     return OpenTextReport(text.isEmpty() ? QString()
                                          : JoinReportLines(text.split(QLatin1Char('\n'))));
+}
+
+} // namespace
+
+TReportRE* ShowPressureReport(const TReportSource& source) {
+    return openKeptText(source.PressureText);
 }
 
 TReportRE* ShowGeneralTableReport(const TReportSource& source, const TColSettings& columns) {
@@ -66,10 +74,7 @@ TReportRE* ShowStatisticsReport(const TReportSource& source, bool emergency) {
 }
 
 TReportRE* ShowStabilityReport(const TReportSource& source) {
-    QString text = source.StabilityText;
-    text.remove(QLatin1Char('\r'));
-    return OpenTextReport(text.isEmpty() ? QString()
-                                         : JoinReportLines(text.split(QLatin1Char('\n'))));
+    return openKeptText(source.StabilityText);
 }
 
 TReportRE* ShowFansReport(const TReportSource& source) {
