@@ -68,6 +68,10 @@ bool OpenReportDocument(const QString& file, const TReportMessageProc& message) 
     return false;
 }
 
+bool OpenExistingDocument(const QString& file) {
+    return QFileInfo(file).isFile() && DocumentOpener && DocumentOpener(file);
+}
+
 bool TDocxReportSession::AppendReport(
     const std::function<bool(TDocxDocument&, QString&)>& build, const TReportMessageProc& message) {
     TDocxDocument next = m_document;

@@ -32,6 +32,9 @@ using TReportMessageProc = std::function<void(const QString& text)>;
 QString NoOpenerMessage(const QString& file);
 // Opens the file; when nothing takes it, the message names the file.
 bool OpenReportDocument(const QString& file, const TReportMessageProc& message);
+// Opens a file the program keeps beside it (a help file, a document); false
+// when it is not there or nothing took it, and the caller says so.
+bool OpenExistingDocument(const QString& file);
 
 // What a report needs of the window that runs it: a message to the user and
 // the wait window (shown with its caption and text, then freed).

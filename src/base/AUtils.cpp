@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -592,57 +591,9 @@ QString FloatToStrPicture(double value, int decimals) {
     if (!std::isfinite(value))
         return nonFinite(value);
     decimals = std::clamp(decimals, 0, 15);
-    // The 15 significant decimal digits of the value, then rounded half away
-    // from zero on those digits (not on the binary value).
-    const QString e = QString::number(std::fabs(value), 'e', 14);
-    QString digits = e.left(1) + e.mid(2, 14);
-    const int exp = e.mid(e.indexOf(QLatin1Char('e')) + 1).toInt();
-    // digits d1..d15 stand for 0.d1d2... · 10^(exp + 1)
-    int pointAt = exp + 1;
-    const int keep = pointAt + decimals;
-    if (keep < 0) {
-        digits = QStringLiteral("0");
-        pointAt = 1;
-    } else if (keep < digits.size()) {
-        const bool up = digits.at(keep) >= QLatin1Char('5');
-        digits.truncate(keep);
-        if (up) {
-            int i = int(digits.size()) - 1;
-            while (i >= 0 && digits.at(i) == QLatin1Char('9')) {
-                digits[i] = QLatin1Char('0');
-                --i;
-            }
-            if (i >= 0) {
-                digits[i] = QChar(digits.at(i).unicode() + 1);
-            } else {
-                digits.prepend(QLatin1Char('1'));
-                ++pointAt;
-            }
-        }
-    }
-    // Integer and fraction parts.
-    QString intPart, frac;
-    if (pointAt <= 0) {
-        intPart = QStringLiteral("0");
-        frac = QString(-pointAt, QLatin1Char('0')) + digits;
-    } else {
-        intPart = digits.left(pointAt);
-        if (intPart.size() < pointAt)
-            intPart += QString(pointAt - intPart.size(), QLatin1Char('0'));
-        frac = digits.mid(pointAt);
-    }
-    frac = frac.left(decimals);
-    if (frac.size() < decimals)
-        frac += QString(decimals - frac.size(), QLatin1Char('0'));
-    while (intPart.size() > 1 && intPart.at(0) == QLatin1Char('0'))
-        intPart.remove(0, 1);
-    if (intPart.isEmpty())
-        intPart = QStringLiteral("0");
-    QString out = intPart;
-    if (decimals > 0)
-        out += Utils_DecimalSeparator() + frac;
-    const bool zero = !(intPart + frac).contains(QRegularExpression(QStringLiteral("[1-9]")));
-    if (value < 0.0 && !zero)
-        out.prepend(QLatin1Char('-'));
-    return out;
+    // Rounded half away from zero on the value's 15 significant decimal
+    // digits, not on the binary value.
+    Digits d = decompose(value, 15);
+    roundDigits(d, d.exp + decimals);
+    return renderFixed(d, decimals, Utils_DecimalSeparator());
 }

@@ -22,15 +22,15 @@ QString emergencyLine(const QString& variant) {
     return QStringLiteral("Аварийный режим ") + variant;
 }
 
-const TNetworkTables& tablesOf(const TReportSource& source) {
-    return source.Tables ? *source.Tables : NetworkTables();
-}
-
 bool printed(const TColSettings& columns, int col) {
     return col < columns.size() && columns[col].Printed;
 }
 
 } // namespace
+
+const TNetworkTables& ReportTables(const TReportSource& source) {
+    return source.Tables ? *source.Tables : NetworkTables();
+}
 
 QString JoinReportLines(const QStringList& lines) {
     return lines.join(QStringLiteral("\r\n"));
@@ -122,7 +122,7 @@ QStringList StatisticsReportLines(const TReportSource& source, bool emergency) {
 }
 
 QStringList GeneralTableReportLines(const TReportSource& source, const TColSettings& columns) {
-    const TNetworkTables& t = tablesOf(source);
+    const TNetworkTables& t = ReportTables(source);
     if (source.ActivePage < kStabilityPage)
         return TextReportGeneralTable(t.TablData, columns);
     if (source.ActivePage == kStabilityPage)
@@ -131,7 +131,7 @@ QStringList GeneralTableReportLines(const TReportSource& source, const TColSetti
 }
 
 QStringList FansReportLines(const TReportSource& source) {
-    const TNetworkTables& t = tablesOf(source);
+    const TNetworkTables& t = ReportTables(source);
     if (source.ActivePage < kStabilityPage)
         return TextReportFans(t.TablData, t.TablVen);
     if (source.ActivePage == kStabilityPage)

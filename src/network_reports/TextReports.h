@@ -31,6 +31,8 @@ struct TReportSource {
     QString StabilityText;                  // the page "Устойчивость"
     int ActivePage = 0;                     // index of the data window's page
 };
+// The source's tables, or the program's when it names none.
+const TNetworkTables& ReportTables(const TReportSource& source);
 
 // Lines are joined with CR LF, as the reports count their size.
 QString JoinReportLines(const QStringList& lines);

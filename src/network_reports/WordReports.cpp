@@ -48,21 +48,23 @@ QString fixed84(double value) {
     return s.replace(QLatin1Char('.'), Utils_DecimalSeparator());
 }
 
-std::unique_ptr<TWordServer>& server() {
-    static std::unique_ptr<TWordServer> s;
+std::unique_ptr<TDocxReportSession>& server() {
+    static std::unique_ptr<TDocxReportSession> s;
     return s;
 }
 
 bool append(const QString& title, const QString& text, const TWordTableSpec& spec) {
-    TWordServer* s = WordServer();
+    TDocxReportSession* s = WordServer();
     if (!s) {
         ShowMessageText(QStringLiteral("Отчеты Word недоступны: сервер документов не создан."));
         return false;
     }
-    return s->AppendReport([&](TDocxDocument& doc, QString&) {
-        AppendWordTable(doc, title, text, spec);
-        return true;
-    });
+    return s->AppendReport(
+        [&](TDocxDocument& doc, QString&) {
+            AppendWordTable(doc, title, text, spec);
+            return true;
+        },
+        ShowMessageText);
 }
 
 } // namespace
@@ -215,17 +217,13 @@ TWordTableSpec AirBalanceSpec() {
 
 // ---------------------------------------------------------------- server
 
-bool TWordServer::AppendReport(const std::function<bool(TDocxDocument&, QString&)>& build) {
-    return m_session.AppendReport(build, ShowMessageText);
-}
-
-TWordServer* WordServer() {
+TDocxReportSession* WordServer() {
     return server().get();
 }
 
 void CreateWordServer() {
     if (!server())
-        server() = std::make_unique<TWordServer>();
+        server() = std::make_unique<TDocxReportSession>();
 }
 
 void FreeWordServer() {

@@ -67,24 +67,9 @@ TWordTableSpec AirBalanceSpec();
 
 // ---- the run's document
 
-class TWordServer {
-public:
-    // The document as the reports so far built it.
-    const TDocxDocument& Document() const { return m_session.Document(); }
-    // The report is built into a copy of the run's document; when that and
-    // writing it to a new numbered file succeed, the copy becomes the run's
-    // document and the file is opened. On any failure nothing is written or
-    // opened, the message is shown and the run's document stays as it was.
-    bool AppendReport(const std::function<bool(TDocxDocument&, QString& error)>& build);
-    // The file written last; empty before the first report.
-    QString LastFile() const { return m_session.LastFile(); }
-
-private:
-    TDocxReportSession m_session;
-};
-
-// Made by the network module's start; null before.
-TWordServer* WordServer();
+// The document the network module's reports append to; its messages go to
+// the scheme window. Made by the network module's start; null before.
+TDocxReportSession* WordServer();
 void CreateWordServer();
 void FreeWordServer();
 

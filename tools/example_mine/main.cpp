@@ -194,11 +194,11 @@ const char* const kKinds[][2] = {
     {"Канал ВГП", "1"},
 };
 
-// The scheme: plan position with the elevation lifting the drawing, so that
-// shafts show as vertical lines; world units are tenths of a metre.
 // Emergency-plan position of a branch number.
 const std::map<int, int> kPlaPositions = {{18, 1}, {21, 2}, {24, 3}, {29, 4}, {32, 5}};
 
+// The scheme: plan position with the elevation lifting the drawing, so that
+// shafts show as vertical lines; world units are tenths of a metre.
 TGPoint drawPoint(const NodeDef& n) {
     return {int32_t(std::lround(n.x * 10)), int32_t(std::lround((n.y + (n.z + 300) * 1.6) * 10))};
 }

@@ -6,6 +6,7 @@
 #include "AFormGeometry.h"
 #include "AFormGeometryWidget.h"
 #include "AModule.h"
+#include "AReportDocs.h"
 #include "ASystem.h"
 #include "AUIConstants.h"
 #include "AUIControls.h"
@@ -17,7 +18,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
@@ -30,7 +30,6 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QUrl>
 
 #include <memory>
 
@@ -547,7 +546,7 @@ void UI_ShowHelp(void) {
     swallow([] {
         QFileInfo exe(GetProgramDir() + GetProgramName());
         const QString path = GetProgramDir() + exe.completeBaseName() + QStringLiteral(".hlp");
-        if (!QFileInfo::exists(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        if (!OpenExistingDocument(path))
             ShowMsgSafe(QStringLiteral("Файл справки не найден: ") + path);
     });
 }

@@ -7,7 +7,6 @@
 #include "VentOzData.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QWidget>
 
 namespace {
@@ -29,7 +28,7 @@ void RunOzCalculator() {
 
 void RunOzWord() {
     const QString doc = dataFolder() + QStringLiteral("Vent.doc");
-    if (!QFileInfo::exists(doc) || !OpenWithDesktop(doc))
+    if (!OpenExistingDocument(doc))
         OzShowMessage(QStringLiteral("Проверьте наличие WinWord или файла Vent.doc в рабочем каталоге"));
 }
 
@@ -39,7 +38,7 @@ QString OzHelpFile() {
 
 void ShowOzHelp() {
     const QString path = OzHelpFile();
-    if (!QFileInfo::exists(path) || !OpenWithDesktop(path))
+    if (!OpenExistingDocument(path))
         OzShowMessage(QStringLiteral("Файл справки не найден: ") + QDir::toNativeSeparators(path));
 }
 

@@ -8,6 +8,7 @@
 #include "AUIConstants.h"
 #include "AUIDialogs.h"
 #include "AUIGrid.h"
+#include "AReportDocs.h"
 #include "AUIReportUi.h"
 #include "AUIShell.h"
 #include "AUIWaitCursor.h"
@@ -1332,7 +1333,7 @@ void TPvMainForm::DisableCalculation() {
 
 void TPvMainForm::Serv_wordClick() {
     const QString doc = GetProgramDir() + QStringLiteral("Vent.doc");
-    if (ShellExecuteFile(QStringLiteral("open"), doc, QString(), GetProgramDir()) < 32)
+    if (!OpenExistingDocument(doc))
         ShowMsgSafe(
             QStringLiteral("Проверьте наличие WinWord или файла Vent.doc в рабочем каталоге"));
 }
@@ -1344,8 +1345,7 @@ void TPvMainForm::Serv_CalcClick() {
 
 void TPvMainForm::N2Click() {
     const QString help = GetProgramDir() + QStringLiteral("Doc/Pv.hlp");
-    if (!QFileInfo::exists(help) ||
-        ShellExecuteFile(QStringLiteral("open"), help, QString(), GetProgramDir()) < 32)
+    if (!OpenExistingDocument(help))
         ShowMsgSafe(QStringLiteral("Файл справки не найден: ") + help);
 }
 

@@ -10,7 +10,6 @@
 #include "fDrawWin.h"
 #include "fLegend.h"
 
-#include <QFileInfo>
 #include <QPointer>
 
 void CheckAndRepairSchemeCommand() {
@@ -28,7 +27,7 @@ QString ProgramHelpFile() {
 
 void ShowProgramHelp() {
     const QString path = ProgramHelpFile();
-    if (!QFileInfo(path).isFile() || !DocumentOpener || !DocumentOpener(path))
+    if (!OpenExistingDocument(path))
         ShowMsgSafe(QStringLiteral("Файл справки не найден: ") + path);
 }
 

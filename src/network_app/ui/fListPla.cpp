@@ -71,7 +71,7 @@ QString FindPlaDocument(const QString& folder, int position, int kind, QString& 
 void OpenPlaDocument(const QString& path, const QString& name) {
     // The document goes to the desktop as a local file: no command line is
     // built from its name.
-    if (!DocumentOpener || !DocumentOpener(path))
+    if (!OpenExistingDocument(path))
         showError(QStringLiteral("Проверьте наличие WinWord или файла ") + name);
 }
 

@@ -49,11 +49,19 @@ TReportRE* OpenTextReport(const QString& text) {
     return window;
 }
 
-TReportRE* ShowPressureReport(const TReportSource& source) {
-    QString text = source.PressureText;
+namespace {
+
+// A text the last run kept, its lines joined as the report joins them.
+TReportRE* openKeptText(QString text) {
     text.remove(QLatin1Char('\r'));
     return OpenTextReport(text.isEmpty() ? QString()
                                          : JoinReportLines(text.split(QLatin1Char('\n'))));
+}
+
+} // namespace
+
+TReportRE* ShowPressureReport(const TReportSource& source) {
+    return openKeptText(source.PressureText);
 }
 
 TReportRE* ShowGeneralTableReport(const TReportSource& source, const TColSettings& columns) {
@@ -66,10 +74,7 @@ TReportRE* ShowStatisticsReport(const TReportSource& source, bool emergency) {
 }
 
 TReportRE* ShowStabilityReport(const TReportSource& source) {
-    QString text = source.StabilityText;
-    text.remove(QLatin1Char('\r'));
-    return OpenTextReport(text.isEmpty() ? QString()
-                                         : JoinReportLines(text.split(QLatin1Char('\n'))));
+    return openKeptText(source.StabilityText);
 }
 
 TReportRE* ShowFansReport(const TReportSource& source) {
@@ -81,10 +86,6 @@ void ShowConsumerReport() {
 }
 
 namespace {
-
-const TNetworkTables& tablesOf(const TReportSource& s) {
-    return s.Tables ? *s.Tables : NetworkTables();
-}
 
 QString titleOf(const TReportSource& s, std::initializer_list<const char*> lines) {
     QStringList out{s.SchemeName, s.Variant};
@@ -108,7 +109,7 @@ bool WordFireStabilityReport(const TReportSource& source, const TAnalysisResults
         return false;
     }
     // The title names the branch the fire was computed for.
-    const QString title = FireStabilityTitle(tablesOf(source).TablData, results.FireBranch,
+    const QString title = FireStabilityTitle(ReportTables(source).TablData, results.FireBranch,
                                              results.CriticalDepression);
     return WordReportBranchStability(title, results.StabilityReportText);
 }
@@ -119,7 +120,7 @@ bool WordDeviceStabilityReport(const TReportSource& source, const TAnalysisResul
         return false;
     }
     const QString title =
-        DeviceStabilityTitle(tablesOf(source).TablData, results.DeviceBranch, CalcSettings.RRegAv);
+        DeviceStabilityTitle(ReportTables(source).TablData, results.DeviceBranch, CalcSettings.RRegAv);
     return WordReportBranchStability(title, results.StabilityReportText);
 }
 
@@ -187,18 +188,18 @@ QMenu* AddReportsMenu(QMenuBar* bar, const TReportsMenuHooks& hooks) {
     addItem(word, "N22", QStringLiteral("Общая таблица"), [source] {
         TUIWaitCursor wait;
         const TReportSource s = source();
-        WordReportGeneralTable(titleOf(s, {"Таблица", "Данные о выработках"}), tablesOf(s).TablData,
+        WordReportGeneralTable(titleOf(s, {"Таблица", "Данные о выработках"}), ReportTables(s).TablData,
                                PrintedColumns);
     });
     addItem(word, "N23", QStringLiteral("Потребители"), [source] {
         TUIWaitCursor wait;
         const TReportSource s = source();
-        WordReportConsumers(titleOf(s, {"Потребители"}), tablesOf(s).TablConsumers);
+        WordReportConsumers(titleOf(s, {"Потребители"}), ReportTables(s).TablConsumers);
     });
     addItem(word, "N24", QStringLiteral("Вентиляторы"), [source] {
         TUIWaitCursor wait;
         const TReportSource s = source();
-        WordReportFans(titleOf(s, {"Вентиляторы"}), tablesOf(s).TablVen);
+        WordReportFans(titleOf(s, {"Вентиляторы"}), ReportTables(s).TablVen);
     });
     addItem(word, "N25", QStringLiteral("Давление"), [source] {
         TUIWaitCursor wait;
@@ -240,17 +241,17 @@ QMenu* AddReportsMenu(QMenuBar* bar, const TReportsMenuHooks& hooks) {
     addItem(excel, "N29", QStringLiteral("Общая таблица"), [source] {
         TUIWaitCursor wait;
         const TReportSource s = source();
-        ExcelReportGeneralTable(tablesOf(s).TablData, s.SchemeName, s.Variant, PrintedColumns);
+        ExcelReportGeneralTable(ReportTables(s).TablData, s.SchemeName, s.Variant, PrintedColumns);
     });
     addItem(excel, "N30", QStringLiteral("Потребители"), [source] {
         TUIWaitCursor wait;
         const TReportSource s = source();
-        ExcelReportConsumers(tablesOf(s).TablConsumers, s.SchemeName, s.Variant);
+        ExcelReportConsumers(ReportTables(s).TablConsumers, s.SchemeName, s.Variant);
     });
     addItem(excel, "N31", QStringLiteral("Вентиляторы"), [source] {
         TUIWaitCursor wait;
         const TReportSource s = source();
-        ExcelReportFans(tablesOf(s).TablVen, s.SchemeName, s.Variant);
+        ExcelReportFans(ReportTables(s).TablVen, s.SchemeName, s.Variant);
     });
     addItem(excel, "N32", QStringLiteral("Давление"), [source] {
         TUIWaitCursor wait;
