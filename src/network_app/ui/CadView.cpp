@@ -130,14 +130,12 @@ TGRect projectedExtent(const TGCollFigure& d) {
     for (const auto& f : d.Figures) {
         if (!f || !f->IsBranch())
             continue;
-        const TGRect& b = f->Bounds;
         if (!any) {
-            r = b;
+            r = f->Bounds;
             any = true;
             continue;
         }
-        r.Left = std::min(r.Left, b.Left), r.Right = std::max(r.Right, b.Right);
-        r.Top = std::max(r.Top, b.Top), r.Bottom = std::min(r.Bottom, b.Bottom);
+        GrowRect(r, f->Bounds);
     }
     return r;
 }
@@ -267,12 +265,8 @@ namespace {
 TGRect barSpan(const TGCollFigure& d) {
     TGRect span = d.ViewRect;
     const TGRect e = d.GetExtent();
-    if (!extentEmpty(e)) {
-        span.Left = std::min(span.Left, e.Left);
-        span.Right = std::max(span.Right, e.Right);
-        span.Top = std::max(span.Top, e.Top);
-        span.Bottom = std::min(span.Bottom, e.Bottom);
-    }
+    if (!extentEmpty(e))
+        GrowRect(span, e);
     return span;
 }
 
