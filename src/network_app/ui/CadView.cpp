@@ -270,15 +270,8 @@ TGRect barSpan(const TGCollFigure& d) {
     return span;
 }
 
-} // namespace
-
-TSchemeBarState SchemeBarState(bool horizontal) {
+TSchemeBarState barState(const TGRect& span, const TGRect& v, bool horizontal) {
     TSchemeBarState st;
-    const TGCollFigure* d = doc();
-    if (!d)
-        return st;
-    const TGRect span = barSpan(*d);
-    const TGRect& v = d->ViewRect;
     const int64_t full = horizontal ? int64_t(span.Right) - span.Left : int64_t(span.Top) - span.Bottom;
     const int64_t page = horizontal ? int64_t(v.Right) - v.Left : int64_t(v.Top) - v.Bottom;
     const int64_t value = horizontal ? int64_t(v.Left) - span.Left : int64_t(span.Top) - v.Top;
@@ -286,6 +279,23 @@ TSchemeBarState SchemeBarState(bool horizontal) {
     st.Maximum = int(std::clamp<int64_t>(full - page, 0, INT32_MAX));
     st.Value = int(std::clamp<int64_t>(value, 0, st.Maximum));
     return st;
+}
+
+} // namespace
+
+TSchemeBarState SchemeBarState(bool horizontal) {
+    const TGCollFigure* d = doc();
+    return d ? barState(barSpan(*d), d->ViewRect, horizontal) : TSchemeBarState{};
+}
+
+void SchemeBarStates(TSchemeBarState& horizontal, TSchemeBarState& vertical) {
+    horizontal = vertical = TSchemeBarState{};
+    const TGCollFigure* d = doc();
+    if (!d)
+        return;
+    const TGRect span = barSpan(*d);
+    horizontal = barState(span, d->ViewRect, true);
+    vertical = barState(span, d->ViewRect, false);
 }
 
 void ScrollSchemeToBarValue(bool horizontal, int value) {
