@@ -14,6 +14,8 @@
 #include "NetworkTables.h"
 #include "SchemeEditor.h"
 
+#include <QSet>
+
 #include <cmath>
 
 const QStringList YesNoNames = {QStringLiteral("Нет"), QStringLiteral("Да")};
@@ -128,21 +130,27 @@ void redrawAndRefresh() {
 // The figures of the group (not its nodes), each once.
 QVector<TGCustomFigure*> groupFigures(TGCollFigure& doc, bool branchesOnly) {
     QVector<TGCustomFigure*> out;
+    QSet<const TGCustomFigure*> seen;
     for (const QVector<int32_t>& e : doc.Group) {
         if (e.size() < 2 || e[1] == idNodes)
             continue;
         TGCustomFigure* f = doc.GetFigure(e[0]);
-        if (f && (!branchesOnly || f->IsBranch()) && !out.contains(f))
+        if (f && (!branchesOnly || f->IsBranch()) && !seen.contains(f)) {
+            seen.insert(f);
             out.append(f);
+        }
     }
     return out;
 }
 
 QVector<int> groupNodes(const TGCollFigure& doc) {
     QVector<int> out;
+    QSet<int> seen;
     for (const QVector<int32_t>& e : doc.Group)
-        if (e.size() >= 2 && e[1] == idNodes && doc.Nodes.IsValid(e[0]) && !out.contains(e[0]))
+        if (e.size() >= 2 && e[1] == idNodes && doc.Nodes.IsValid(e[0]) && !seen.contains(e[0])) {
+            seen.insert(e[0]);
             out.append(e[0]);
+        }
     return out;
 }
 

@@ -45,13 +45,6 @@ void Grow(TGRect& r, double x, double y) {
     r.Top = std::max(r.Top, int32_t(std::ceil(y)));
 }
 
-void GrowRect(TGRect& r, const TGRect& b) {
-    r.Left = std::min(r.Left, b.Left);
-    r.Right = std::max(r.Right, b.Right);
-    r.Bottom = std::min(r.Bottom, b.Bottom);
-    r.Top = std::max(r.Top, b.Top);
-}
-
 // A text of (w, h) pixels at a world anchor, turned by a, in world units.
 void GrowByText(TGRect& r, TGPoint at, double w, double h, double a) {
     const double c = std::cos(a), s = std::sin(a);

@@ -92,3 +92,11 @@ inline TGRect NormalRect(TGPoint a, TGPoint b) {
     r.Top = a.Y < b.Y ? b.Y : a.Y;
     return r;
 }
+
+// Widens r to hold b as well.
+inline void GrowRect(TGRect& r, const TGRect& b) {
+    r.Left = b.Left < r.Left ? b.Left : r.Left;
+    r.Right = b.Right > r.Right ? b.Right : r.Right;
+    r.Bottom = b.Bottom < r.Bottom ? b.Bottom : r.Bottom;
+    r.Top = b.Top > r.Top ? b.Top : r.Top;
+}

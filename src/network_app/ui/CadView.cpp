@@ -130,14 +130,12 @@ TGRect projectedExtent(const TGCollFigure& d) {
     for (const auto& f : d.Figures) {
         if (!f || !f->IsBranch())
             continue;
-        const TGRect& b = f->Bounds;
         if (!any) {
-            r = b;
+            r = f->Bounds;
             any = true;
             continue;
         }
-        r.Left = std::min(r.Left, b.Left), r.Right = std::max(r.Right, b.Right);
-        r.Top = std::max(r.Top, b.Top), r.Bottom = std::min(r.Bottom, b.Bottom);
+        GrowRect(r, f->Bounds);
     }
     return r;
 }
@@ -267,24 +265,13 @@ namespace {
 TGRect barSpan(const TGCollFigure& d) {
     TGRect span = d.ViewRect;
     const TGRect e = d.GetExtent();
-    if (!extentEmpty(e)) {
-        span.Left = std::min(span.Left, e.Left);
-        span.Right = std::max(span.Right, e.Right);
-        span.Top = std::max(span.Top, e.Top);
-        span.Bottom = std::min(span.Bottom, e.Bottom);
-    }
+    if (!extentEmpty(e))
+        GrowRect(span, e);
     return span;
 }
 
-} // namespace
-
-TSchemeBarState SchemeBarState(bool horizontal) {
+TSchemeBarState barState(const TGRect& span, const TGRect& v, bool horizontal) {
     TSchemeBarState st;
-    const TGCollFigure* d = doc();
-    if (!d)
-        return st;
-    const TGRect span = barSpan(*d);
-    const TGRect& v = d->ViewRect;
     const int64_t full = horizontal ? int64_t(span.Right) - span.Left : int64_t(span.Top) - span.Bottom;
     const int64_t page = horizontal ? int64_t(v.Right) - v.Left : int64_t(v.Top) - v.Bottom;
     const int64_t value = horizontal ? int64_t(v.Left) - span.Left : int64_t(span.Top) - v.Top;
@@ -292,6 +279,23 @@ TSchemeBarState SchemeBarState(bool horizontal) {
     st.Maximum = int(std::clamp<int64_t>(full - page, 0, INT32_MAX));
     st.Value = int(std::clamp<int64_t>(value, 0, st.Maximum));
     return st;
+}
+
+} // namespace
+
+TSchemeBarState SchemeBarState(bool horizontal) {
+    const TGCollFigure* d = doc();
+    return d ? barState(barSpan(*d), d->ViewRect, horizontal) : TSchemeBarState{};
+}
+
+void SchemeBarStates(TSchemeBarState& horizontal, TSchemeBarState& vertical) {
+    horizontal = vertical = TSchemeBarState{};
+    const TGCollFigure* d = doc();
+    if (!d)
+        return;
+    const TGRect span = barSpan(*d);
+    horizontal = barState(span, d->ViewRect, true);
+    vertical = barState(span, d->ViewRect, false);
 }
 
 void ScrollSchemeToBarValue(bool horizontal, int value) {

@@ -50,6 +50,8 @@ struct TSchemeBarState {
     int Value = 0;
 };
 TSchemeBarState SchemeBarState(bool horizontal);
+// Both bars from one pass over the drawing's extent.
+void SchemeBarStates(TSchemeBarState& horizontal, TSchemeBarState& vertical);
 // A dragged thumb: the view moves so that the bar's value becomes value.
 void ScrollSchemeToBarValue(bool horizontal, int value);
 

@@ -222,6 +222,31 @@ bool runDeviceAnalysis(TRunEnvironment& env, int32_t branch, bool silent) {
     return true;
 }
 
+// The summaries need a run that counted branches; without any they say so
+// in the log and in a message (true).
+bool reportNoBranches() {
+    if (ArcCount > 0)
+        return false;
+    const QString text = QStringLiteral("Нет ветвей для расчета (BranchsCount = 0).");
+    AddLogLine(text);
+    ShowMessageText(text);
+    return true;
+}
+
+// The summaries start from the silent analysis of the selected branch, or of
+// the first branch when none is selected.
+void analyseSelectedOrFirstBranch(TRunEnvironment& env) {
+    int32_t branch = SelectedBranchForTask();
+    if (branch <= 0 && BranchCount >= 1)
+        branch = BranchArray[1].Number;
+    ResultList.clear();
+    AnalysisViewMode = 0;
+    if (ensureSchemeChecked(env) && branch > 0 && FindBranchRow(branch) >= 0)
+        runDeviceAnalysis(env, branch, true);
+    else
+        ShowMessageText(QStringLiteral("Укажите ветвь"));
+}
+
 } // namespace
 
 void RunDeviceFailure() {
@@ -246,23 +271,11 @@ void RunDeviceStabilitySummary() {
     // The normal run first: the branch count of an earlier run may be stale
     // (none yet after opening a scheme).
     ZorvanApp_RunAirDistribution(env);
-    if (ArcCount <= 0) {
-        const QString text = QStringLiteral("Нет ветвей для расчета (BranchsCount = 0).");
-        AddLogLine(text);
-        ShowMessageText(text);
+    if (reportNoBranches())
         return;
-    }
     TUIWaitCursor wait;
     DeviceStabilityText.clear();
-    int32_t branch = SelectedBranchForTask();
-    if (branch <= 0 && BranchCount >= 1)
-        branch = BranchArray[1].Number;
-    ResultList.clear();
-    AnalysisViewMode = 0;
-    if (ensureSchemeChecked(env) && branch > 0 && FindBranchRow(branch) >= 0)
-        runDeviceAnalysis(env, branch, true);
-    else
-        ShowMessageText(QStringLiteral("Укажите ветвь"));
+    analyseSelectedOrFirstBranch(env);
 
     TAStringGrid rows;
     CopyNumberedRows(NetworkTables().TablData, rows);
@@ -426,25 +439,13 @@ void RunFireStabilitySummary() {
         TRunEnvironment first = SchemeRunEnvironment();
         ZorvanApp_RunAirDistribution(first);
     }
-    if (ArcCount <= 0) {
-        const QString text = QStringLiteral("Нет ветвей для расчета (BranchsCount = 0).");
-        AddLogLine(text);
-        ShowMessageText(text);
+    if (reportNoBranches())
         return;
-    }
     TUIWaitCursor wait;
     const bool byInclination =
         ShowMsgBoxSafe(FireSummaryQuestion(), GetTitle(), MB::YESNO | MB::ICONQUESTION) == ID::YES;
     TRunEnvironment env = SchemeRunEnvironment();
-    int32_t branch = SelectedBranchForTask();
-    if (branch <= 0 && BranchCount >= 1)
-        branch = BranchArray[1].Number;
-    ResultList.clear();
-    AnalysisViewMode = 0;
-    if (ensureSchemeChecked(env) && branch > 0 && FindBranchRow(branch) >= 0)
-        runDeviceAnalysis(env, branch, true);
-    else
-        ShowMessageText(QStringLiteral("Укажите ветвь"));
+    analyseSelectedOrFirstBranch(env);
 
     FireStabilityText.clear();
     DeviceStabilityText.clear();

@@ -1299,10 +1299,13 @@ void TDrawWin::ShowDataWindow() {
 }
 
 void TDrawWin::SyncScrollBars() {
+    // The extent is a pass over every figure and its labels: once for both.
+    TSchemeBarState states[2];
+    SchemeBarStates(states[0], states[1]);
     for (QScrollBar* bar : {ScrollBar1, ScrollBar2}) {
         if (!bar || bar->isSliderDown())
             continue;
-        const TSchemeBarState st = SchemeBarState(bar == ScrollBar1);
+        const TSchemeBarState& st = states[bar == ScrollBar1 ? 0 : 1];
         const QSignalBlocker quiet(bar);
         bar->setRange(0, st.Maximum);
         bar->setPageStep(st.Page);
