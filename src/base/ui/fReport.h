@@ -4,6 +4,7 @@
 // prints whole or prints page by page. Created per use and freed by its
 // creator; never registered with the UI registries.
 
+#include "AReportEditor.h"
 #include "AWideString.h"
 
 #include <QDialog>
@@ -13,17 +14,8 @@
 #include <stdint.h>
 
 class QAction;
-class QComboBox;
 class QFont;
-class QFrame;
-class QLabel;
 class QMenuBar;
-class QPrinter;
-class QSpinBox;
-class QStatusBar;
-class QTextEdit;
-class QToolBar;
-class QToolButton;
 
 class TReportForm : public QDialog {
     Q_OBJECT
@@ -34,37 +26,36 @@ public:
     // The name a new window saves under until the user picks one.
     static QString DefaultDocumentName();
 
-    QString DocumentName() const { return m_documentName; }
-    // Stores the name; caption "Отчет  - <name without folder>".
-    void SetDocumentName(const QString& name);
+    // The file of the text, or the default name while it has none.
+    QString DocumentName() const { return ReportEditor->DocumentName(); }
     // True while the text has no file of its own (new window, FileNew).
-    bool IsUntitled() const { return m_untitled; }
+    bool IsUntitled() const { return ReportEditor->FileName.isEmpty(); }
 
     // Rich or plain text as the file holds; name := file, not modified. A
     // failure is reported and changes nothing.
-    bool LoadDocument(const QString& fileName);
+    bool LoadDocument(const QString& fileName) { return ReportEditor->LoadDocument(fileName); }
 
     // Commands of the menu and tool bar. The ones returning bool give false
     // when nothing was written (cancelled or failed).
     void FileNew();
-    void FileOpen();
+    void FileOpen() { ReportEditor->FileOpen(); }
     // Writes the document name; an untitled text goes through FileSaveAs.
-    bool FileSave();
-    bool FileSaveAs();
-    void FilePrint();
+    bool FileSave() { return ReportEditor->FileSave(); }
+    bool FileSaveAs() { return ReportEditor->FileSaveAs(); }
+    void FilePrint() { ReportEditor->FilePrint(); }
     void FilePrintPages();
     void FileExit();
-    void EditUndo();
+    void EditUndo() { ReportEditor->EditUndo(); }
     void EditCut();
     void EditCopy();
     void EditPaste();
     void SelectFont();
 
     // Before New and Open: false when the user cancelled.
-    bool AskSaveChanges();
+    bool AskSaveChanges() { return ReportEditor->AskSaveChanges(); }
 
     // The printing itself, without dialogs.
-    void PrintDocument(QPrinter& printer);
+    void PrintDocument(QPrinter& printer) { ReportEditor->PrintDocument(printer); }
     void PrintPages(QPrinter& printer);
     // The lines of the page print: one blank line first; before each editor
     // line starting with "#" a blank line, a page break ("\f") and another
@@ -72,10 +63,12 @@ public:
     static QStringList PagePrintLines(const QString& text);
 
     // Synchronises tool bar, ruler and status with the selection.
-    void SelectionChange();
-    void UpdateStatus();
-    void RichEditChange();
+    void SelectionChange() { ReportEditor->SelectionChange(); }
+    void UpdateStatus() { ReportEditor->UpdateStatus(); }
+    void RichEditChange() { ReportEditor->RichEditChange(); }
 
+    // The embedded editor with its tool bar, ruler and status bar.
+    TReportEditor* ReportEditor = nullptr;
     QTextEdit* Editor = nullptr;
 
     // Controls by their names, for the window's own code and tests.
@@ -103,40 +96,10 @@ protected:
     virtual void ShowError(const QString& text);
 
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenu();
-    void buildToolBar();
-    void buildRuler();
-    bool writeTo(const QString& fileName);
-    void updateMargins();
-    void placeMarkers();
-    void markerReleased(QLabel* marker);
-
-    QString m_documentName;
-    bool m_untitled = true;
-    bool m_updating = false;
-    bool m_dragging = false;
-    int m_dragOfs = 0;
-
-    QAction* m_undoAction = nullptr;
-    QAction* m_cutAction = nullptr;
-    QAction* m_copyAction = nullptr;
-    QToolButton* m_undoButton = nullptr;
-    QToolButton* m_cutButton = nullptr;
-    QToolButton* m_copyButton = nullptr;
-    QToolButton* m_boldButton = nullptr;
-    QToolButton* m_italicButton = nullptr;
-    QToolButton* m_underlineButton = nullptr;
-    QToolButton* m_leftButton = nullptr;
-    QToolButton* m_centerButton = nullptr;
-    QToolButton* m_rightButton = nullptr;
-    QToolButton* m_bulletsButton = nullptr;
-    QLabel* m_statusPos = nullptr;
-    QLabel* m_statusModified = nullptr;
-    QLabel* m_statusExtra = nullptr;
+    void updateCaption();
 };
 
 // kind 0: a TReportForm whose editor holds the text; kind 1: a

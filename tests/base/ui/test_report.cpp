@@ -121,7 +121,7 @@ TEST_F(ReportWindow, NewWindowLayout) {
     auto* modified = form->findChild<QLabel*>(QStringLiteral("StatusPanel1"));
     EXPECT_EQ(modified->text(), QStringLiteral("Modified"));
     auto* position = form->findChild<QLabel*>(QStringLiteral("StatusPanel0"));
-    EXPECT_EQ(position->text(), QStringLiteral("Line:   2   Col:   7"));
+    EXPECT_EQ(position->text(), QStringLiteral("Строка:   2   Столбец:   7"));
 
     QTextCursor c = form->Editor->textCursor();
     c.movePosition(QTextCursor::Start);
@@ -129,7 +129,7 @@ TEST_F(ReportWindow, NewWindowLayout) {
     form->Editor->setTextCursor(c);
     EXPECT_TRUE(copy->isEnabled());
     EXPECT_TRUE(cut->isEnabled());
-    EXPECT_EQ(position->text(), QStringLiteral("Line:   1   Col:   1"));
+    EXPECT_EQ(position->text(), QStringLiteral("Строка:   1   Столбец:   1"));
 }
 
 TEST_F(ReportWindow, ToolsFollowAndChangeTheSelection) {

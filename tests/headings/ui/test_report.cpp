@@ -215,7 +215,7 @@ TEST_F(PvReportTest, UndoAndFontCommands) {
     panel->UpdateReportToolbar();
     EXPECT_TRUE(panel->RepCenterAlign->isChecked());
     EXPECT_TRUE(panel->RepCopyButton->isEnabled()); // text selected
-    EXPECT_EQ(panel->StatusPanels[0]->text(), QStringLiteral("Line:   1   Col:   1"));
+    EXPECT_EQ(panel->StatusPanels[0]->text(), QStringLiteral("Строка:   1   Столбец:   1"));
 }
 
 struct TRulerCase {
