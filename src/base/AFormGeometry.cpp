@@ -40,18 +40,47 @@ bool LoadFormGeometryDef(IFormGeometry& form, TAbstractSettings* settings, const
     return ReadFormGeometry(form, settings, section, WindowStateCode(defaultState));
 }
 
+bool ReadFormBounds(IFormGeometry& form, TAbstractSettings* settings, const QString& section,
+                    bool positionOnly) {
+    try {
+        TAbstractSettings& s = need(settings);
+        const QRect cur = form.normalBounds();
+        const int left = s.ReadInteger(section, QStringLiteral("Left"), cur.left());
+        const int top = s.ReadInteger(section, QStringLiteral("Top"), cur.top());
+        const int width =
+            positionOnly ? cur.width() : s.ReadInteger(section, QStringLiteral("Width"), cur.width());
+        const int height = positionOnly
+                               ? cur.height()
+                               : s.ReadInteger(section, QStringLiteral("Height"), cur.height());
+        form.setNormalBounds(QRect(left, top, width, height));
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+int WriteFormBounds(IFormGeometry& form, TAbstractSettings* settings, const QString& section) {
+    try {
+        TAbstractSettings& s = need(settings);
+        const QRect r = form.normalBounds();
+        s.WriteInteger(section, QStringLiteral("Left"), r.left());
+        s.WriteInteger(section, QStringLiteral("Top"), r.top());
+        s.WriteInteger(section, QStringLiteral("Width"), r.width());
+        s.WriteInteger(section, QStringLiteral("Height"), r.height());
+        return 1;
+    } catch (...) {
+        return 0;
+    }
+}
+
 bool ReadFormGeometry(IFormGeometry& form, TAbstractSettings* settings, const QString& section,
                       int defaultStateCode) {
     try {
         TAbstractSettings& s = need(settings);
         // The normal bounds first, then the stored state on top of them.
         form.setWindowState(TWindowState::wsNormal);
-        const QRect cur = form.normalBounds();
-        const QRect r(s.ReadInteger(section, QStringLiteral("Left"), cur.left()),
-                      s.ReadInteger(section, QStringLiteral("Top"), cur.top()),
-                      s.ReadInteger(section, QStringLiteral("Width"), cur.width()),
-                      s.ReadInteger(section, QStringLiteral("Height"), cur.height()));
-        form.setNormalBounds(r);
+        if (!ReadFormBounds(form, settings, section))
+            return false;
         form.setWindowState(WindowStateFromCode(
             s.ReadInteger(section, QStringLiteral("WindowState"), defaultStateCode)));
         return true;
@@ -68,13 +97,9 @@ int SaveFormGeometryEx(IFormGeometry& form, TAbstractSettings* settings, const Q
     try {
         const TWindowState state = form.windowState();
         // While maximised the store keeps the last normal bounds.
-        if (settings && state != TWindowState::wsMaximized) {
-            const QRect r = form.normalBounds();
-            settings->WriteInteger(section, QStringLiteral("Left"), r.left());
-            settings->WriteInteger(section, QStringLiteral("Top"), r.top());
-            settings->WriteInteger(section, QStringLiteral("Width"), r.width());
-            settings->WriteInteger(section, QStringLiteral("Height"), r.height());
-        }
+        if (settings && state != TWindowState::wsMaximized &&
+            !WriteFormBounds(form, settings, section))
+            return 0;
         need(settings).WriteInteger(section, QStringLiteral("WindowState"), WindowStateCode(state));
         return 1;
     } catch (...) {

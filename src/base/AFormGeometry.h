@@ -37,6 +37,15 @@ bool LoadFormGeometryDef(IFormGeometry& form, TAbstractSettings* settings, const
 bool ReadFormGeometry(IFormGeometry& form, TAbstractSettings* settings, const QString& section,
                       int defaultStateCode);
 
+// The bounds alone, for a window that keeps its place but no state: "Left",
+// "Top", "Width" and "Height" of the section, the current normal bounds as
+// defaults; with positionOnly just "Left" and "Top" are read and the size
+// stays. True, or false on an exception (no settings included).
+bool ReadFormBounds(IFormGeometry& form, TAbstractSettings* settings, const QString& section,
+                    bool positionOnly = false);
+// Writes the four values of the normal bounds; 1, or 0 on an exception.
+int WriteFormBounds(IFormGeometry& form, TAbstractSettings* settings, const QString& section);
+
 // Bounds unless maximised (so the last normal bounds stay stored), then
 // "WindowState" always; 1, or 0 on an exception (no settings included).
 int SaveFormGeometry(IFormGeometry& form, TAbstractSettings* settings);

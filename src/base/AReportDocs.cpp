@@ -145,3 +145,9 @@ void AppendWordTable(TDocxDocument& doc, const QString& title, const QString& ta
     doc.AddTable(table);
 }
 
+
+TDocxReportSession& TReportSessionHolder::Use() {
+    if (!m_session)
+        m_session = std::make_unique<TDocxReportSession>(m_stem);
+    return *m_session;
+}

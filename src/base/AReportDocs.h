@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The folder of this run's documents, made on first use under the user's
@@ -115,4 +116,23 @@ private:
     QString m_stem;
     TDocxDocument m_document;
     QString m_lastFile;
+};
+
+// A module's report session: made on first use, kept for the module's life
+// (as Word keeps its active document), freed when the module lets it go;
+// the next use then starts a new document.
+class TReportSessionHolder {
+public:
+    explicit TReportSessionHolder(QString stem) : m_stem(std::move(stem)) {}
+
+    // The session; null until the first use or after Reset.
+    TDocxReportSession* Current() const { return m_session.get(); }
+    // The session, made now when there is none.
+    TDocxReportSession& Use();
+    // Frees the session.
+    void Reset() { m_session.reset(); }
+
+private:
+    QString m_stem;
+    std::unique_ptr<TDocxReportSession> m_session;
 };

@@ -5,13 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace {
 
-std::unique_ptr<TDocxReportSession>& session() {
-    static std::unique_ptr<TDocxReportSession> s;
-    return s;
+TReportSessionHolder& session() {
+    static TReportSessionHolder holder(QStringLiteral("Забои"));
+    return holder;
 }
 
 QString pic(double value, int decimals) {
@@ -47,13 +46,11 @@ bool appendReport(const QString& title, const QString& table, const TWordTableSp
 } // namespace
 
 TDocxReportSession& OzReportSession() {
-    if (!session())
-        session() = std::make_unique<TDocxReportSession>(QStringLiteral("Забои"));
-    return *session();
+    return session().Use();
 }
 
 void ResetOzReportSession() {
-    session().reset();
+    session().Reset();
 }
 
 int CountOzWordTextChars(const QString& text) {

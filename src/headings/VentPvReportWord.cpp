@@ -6,13 +6,12 @@
 #include "VentPvConsts.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
-std::unique_ptr<TDocxReportSession>& server() {
-    static std::unique_ptr<TDocxReportSession> s;
-    return s;
+TReportSessionHolder& session() {
+    static TReportSessionHolder holder(QStringLiteral("Выработки"));
+    return holder;
 }
 
 const QString kWaitCaption = QStringLiteral("Передача в Word");
@@ -37,8 +36,7 @@ bool validScope(const TPvDataSet& data, int first, int last) {
 
 bool appendReport(const QString& title, const QString& table, const TWordTableSpec& spec,
                   const TReportUi& ui) {
-    CreatePvWordServer();
-    return PvWordServer()->AppendReport(
+    return session().Use().AppendReport(
         [&](TDocxDocument& doc, QString&) {
             AppendWordTable(doc, title, table, spec);
             return true;
@@ -55,16 +53,15 @@ QString headingTitle(const TPvCommon& common, const char* what, const QString& n
 } // namespace
 
 TDocxReportSession* PvWordServer() {
-    return server().get();
+    return session().Current();
 }
 
 void CreatePvWordServer() {
-    if (!server())
-        server() = std::make_unique<TDocxReportSession>(QStringLiteral("Выработки"));
+    session().Use();
 }
 
 void FreePvWordServer() {
-    server().reset();
+    session().Reset();
 }
 
 int CountWordTextChars(const QString& text) {

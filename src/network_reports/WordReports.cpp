@@ -48,9 +48,9 @@ QString fixed84(double value) {
     return s.replace(QLatin1Char('.'), Utils_DecimalSeparator());
 }
 
-std::unique_ptr<TDocxReportSession>& server() {
-    static std::unique_ptr<TDocxReportSession> s;
-    return s;
+TReportSessionHolder& server() {
+    static TReportSessionHolder holder(QStringLiteral("Отчет"));
+    return holder;
 }
 
 bool append(const QString& title, const QString& text, const TWordTableSpec& spec) {
@@ -218,16 +218,15 @@ TWordTableSpec AirBalanceSpec() {
 // ---------------------------------------------------------------- server
 
 TDocxReportSession* WordServer() {
-    return server().get();
+    return server().Current();
 }
 
 void CreateWordServer() {
-    if (!server())
-        server() = std::make_unique<TDocxReportSession>();
+    server().Use();
 }
 
 void FreeWordServer() {
-    server().reset();
+    server().Reset();
 }
 
 // ---------------------------------------------------------------- reports

@@ -93,3 +93,31 @@ TEST_F(FormGeometryTest, StateCodesAndFailures) {
 }
 
 } // namespace
+
+TEST_F(FormGeometryTest, ADialogKeepsItsBoundsWithoutAState) {
+    FakeForm f;
+    f.name = QStringLiteral("FNastr");
+    EXPECT_EQ(WriteFormBounds(f, &ini, "FNastr"), 1);
+    QStringList lines;
+    ASSERT_TRUE(ini.ReadSection("FNastr", lines));
+    EXPECT_EQ(lines, QStringList({"Left=10", "Top=20", "Width=300", "Height=200"}));
+
+    FakeForm g;
+    g.bounds = QRect(50, 50, 200, 200);
+    ASSERT_TRUE(ReadFormBounds(g, &ini, "FNastr"));
+    EXPECT_EQ(g.bounds, QRect(10, 20, 300, 200));
+    EXPECT_TRUE(g.stateLog.isEmpty()); // the state is left alone
+
+    // A list that keeps its size takes only its place.
+    FakeForm pick;
+    pick.bounds = QRect(380, 130, 329, 198);
+    ASSERT_TRUE(ReadFormBounds(pick, &ini, "FNastr", true));
+    EXPECT_EQ(pick.bounds, QRect(10, 20, 329, 198));
+
+    // Nothing stored: the current bounds stay; no store: a failure.
+    FakeForm fresh;
+    ASSERT_TRUE(ReadFormBounds(fresh, &ini, "FBkDzv"));
+    EXPECT_EQ(fresh.bounds, QRect(10, 20, 300, 200));
+    EXPECT_FALSE(ReadFormBounds(fresh, nullptr, "FBkDzv"));
+    EXPECT_EQ(WriteFormBounds(fresh, nullptr, "FBkDzv"), 0);
+}

@@ -66,3 +66,18 @@ int SaveFormGeometryEx(QWidget* form, TAbstractSettings* settings, const QString
     AFormGeometryWidget adapter(form);
     return SaveFormGeometryEx(adapter, settings, section);
 }
+
+bool ReadFormBounds(QWidget* form, TAbstractSettings* settings, const QString& section,
+                    bool positionOnly) {
+    if (!form)
+        return false;
+    AFormGeometryWidget adapter(form);
+    return ReadFormBounds(adapter, settings, section, positionOnly);
+}
+
+int WriteFormBounds(QWidget* form, TAbstractSettings* settings, const QString& section) {
+    if (!form)
+        return 0;
+    AFormGeometryWidget adapter(form);
+    return WriteFormBounds(adapter, settings, section);
+}

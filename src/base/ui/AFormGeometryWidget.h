@@ -25,3 +25,6 @@ bool LoadFormGeometry(QWidget* form, TAbstractSettings* settings);
 bool LoadFormGeometryEx(QWidget* form, TAbstractSettings* settings, const QString& section);
 int SaveFormGeometry(QWidget* form, TAbstractSettings* settings);
 int SaveFormGeometryEx(QWidget* form, TAbstractSettings* settings, const QString& section);
+bool ReadFormBounds(QWidget* form, TAbstractSettings* settings, const QString& section,
+                    bool positionOnly = false);
+int WriteFormBounds(QWidget* form, TAbstractSettings* settings, const QString& section);

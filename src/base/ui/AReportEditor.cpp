@@ -444,7 +444,8 @@ void TReportEditor::SetModified(bool on) {
 // ---- formatting -----------------------------------------------------------------------
 
 void TReportEditor::mergeFormat(const QTextCharFormat& format) {
-    Editor->mergeCurrentCharFormat(format);
+    if (!ToolbarUpdating)
+        Editor->mergeCurrentCharFormat(format);
 }
 
 void TReportEditor::SetFontName(const QString& name) {
@@ -481,24 +482,18 @@ void TReportEditor::SetFontSizeText(const QString& text) {
 }
 
 void TReportEditor::SetBold(bool on) {
-    if (ToolbarUpdating)
-        return;
     QTextCharFormat f;
     f.setFontWeight(on ? QFont::Bold : QFont::Normal);
     mergeFormat(f);
 }
 
 void TReportEditor::SetItalic(bool on) {
-    if (ToolbarUpdating)
-        return;
     QTextCharFormat f;
     f.setFontItalic(on);
     mergeFormat(f);
 }
 
 void TReportEditor::SetUnderline(bool on) {
-    if (ToolbarUpdating)
-        return;
     QTextCharFormat f;
     f.setFontUnderline(on);
     mergeFormat(f);

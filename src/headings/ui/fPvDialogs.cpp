@@ -2,6 +2,7 @@
 
 #include "AAbstractSettings.h"
 #include "AAtomicFile.h"
+#include "AFormGeometryWidget.h"
 #include "ACodePage.h"
 #include "AStringGrid.h"
 #include "ASystem.h"
@@ -69,21 +70,14 @@ void TFWybor::SetList(const QString& title, const QStringList& items) {
 
 void TFWybor::RestorePlace(const QString& root) {
     RegistryRoot = root;
-    if (TPvSettings s = OpenPvSettings()) {
-        const QString sec = QStringLiteral("FWybor");
-        move(s->ReadInteger(sec, QStringLiteral("Left"), x()),
-             s->ReadInteger(sec, QStringLiteral("Top"), y()));
-    }
+    // The list keeps its size; only its place is restored.
+    if (TPvSettings s = OpenPvSettings())
+        ReadFormBounds(this, s.get(), QStringLiteral("FWybor"), true);
 }
 
 void TFWybor::SavePlace() {
-    if (TPvSettings s = OpenPvSettings()) {
-        const QString sec = QStringLiteral("FWybor");
-        s->WriteInteger(sec, QStringLiteral("Left"), x());
-        s->WriteInteger(sec, QStringLiteral("Top"), y());
-        s->WriteInteger(sec, QStringLiteral("Width"), width());
-        s->WriteInteger(sec, QStringLiteral("Height"), height());
-    }
+    if (TPvSettings s = OpenPvSettings())
+        WriteFormBounds(this, s.get(), QStringLiteral("FWybor"));
 }
 
 void TFWybor::ShowForKind(int kind) {
@@ -219,23 +213,13 @@ TFNastr::TFNastr(QWidget* parent) : QDialog(parent) {
 void TFNastr::RestorePlace(const QString& root) {
     RegistryRoot = root;
     setGeometry(50, 50, 200, 200);
-    if (TPvSettings s = OpenPvSettings()) {
-        const QString sec = QStringLiteral("FNastr");
-        setGeometry(s->ReadInteger(sec, QStringLiteral("Left"), 50),
-                    s->ReadInteger(sec, QStringLiteral("Top"), 50),
-                    s->ReadInteger(sec, QStringLiteral("Width"), 200),
-                    s->ReadInteger(sec, QStringLiteral("Height"), 200));
-    }
+    if (TPvSettings s = OpenPvSettings())
+        ReadFormBounds(this, s.get(), QStringLiteral("FNastr"));
 }
 
 void TFNastr::SavePlace() {
-    if (TPvSettings s = OpenPvSettings()) {
-        const QString sec = QStringLiteral("FNastr");
-        s->WriteInteger(sec, QStringLiteral("Left"), x());
-        s->WriteInteger(sec, QStringLiteral("Top"), y());
-        s->WriteInteger(sec, QStringLiteral("Width"), width());
-        s->WriteInteger(sec, QStringLiteral("Height"), height());
-    }
+    if (TPvSettings s = OpenPvSettings())
+        WriteFormBounds(this, s.get(), QStringLiteral("FNastr"));
 }
 
 void TFNastr::ShowFontNames() {
@@ -300,11 +284,7 @@ void TFBkDzv::Open(const QString& root, const QString& fileName) {
     LoadFile(fileName);
     setGeometry(10, 10, 400, 300);
     if (TPvSettings s = OpenPvSettings()) {
-        const QString sec = QStringLiteral("FBkDzv");
-        setGeometry(s->ReadInteger(sec, QStringLiteral("Left"), 10),
-                    s->ReadInteger(sec, QStringLiteral("Top"), 10),
-                    s->ReadInteger(sec, QStringLiteral("Width"), 400),
-                    s->ReadInteger(sec, QStringLiteral("Height"), 300));
+        ReadFormBounds(this, s.get(), QStringLiteral("FBkDzv"));
         const QString cols = QStringLiteral("FBkDzv\\TablDzv");
         for (int c = 0; c < PvDieselShown; ++c) {
             const int w = s->ReadInteger(cols, QStringLiteral("ColWidths%1").arg(c), -1);
@@ -369,11 +349,7 @@ void TFBkDzv::BitBtnVyborClick() {
 
 void TFBkDzv::SavePlace() {
     if (TPvSettings s = OpenPvSettings()) {
-        const QString sec = QStringLiteral("FBkDzv");
-        s->WriteInteger(sec, QStringLiteral("Left"), x());
-        s->WriteInteger(sec, QStringLiteral("Top"), y());
-        s->WriteInteger(sec, QStringLiteral("Width"), width());
-        s->WriteInteger(sec, QStringLiteral("Height"), height());
+        WriteFormBounds(this, s.get(), QStringLiteral("FBkDzv"));
         const QString cols = QStringLiteral("FBkDzv\\TablDzv");
         for (int c = 0; c < PvDieselShown; ++c)
             s->WriteInteger(cols, QStringLiteral("ColWidths%1").arg(c), m_grid->ColWidths(c));

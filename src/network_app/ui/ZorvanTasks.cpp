@@ -16,6 +16,7 @@
 #include "ZorvanApp.h"
 #include "fData.h"
 #include "fDrawWin.h"
+#include "fEnterText.h"
 #include "fVentOkno.h"
 #include "fVentTeplD.h"
 #include "fWait.h"
@@ -27,7 +28,6 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
-#include <QFileDialog>
 #include <QProgressBar>
 #include <QTextEdit>
 
@@ -72,8 +72,8 @@ QVector<TDrawingNodeInfo> drawingNodes() {
 QString askReportName() {
     if (AskNaturalDraftFileName)
         return AskNaturalDraftFileName();
-    return QFileDialog::getSaveFileName(DrawWin, QStringLiteral("Сохранить как"), QString(),
-                                        QStringLiteral("Текстовые файлы (*.txt);;Все файлы (*)"));
+    QString name;
+    return AskSaveFileName(name) ? name : QString();
 }
 
 // The branch's row shown on the network page of the data window.

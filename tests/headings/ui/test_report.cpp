@@ -9,6 +9,7 @@
 #include "fPvReport.h"
 
 #include <QAction>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLineEdit>
@@ -261,6 +262,22 @@ TEST_F(PvReportTest, FirstIndentDragKeepsTheLeftIndentMark) {
     // 100 pairs of a TAB and "|", and one more character.
     EXPECT_EQ(panel->RulerCaption().size(), 201);
     EXPECT_EQ(panel->RulerCaption().count(QLatin1Char('|')), 100);
+}
+
+TEST_F(PvReportTest, RulerMarksStandAtTheParagraphsIndents) {
+    w->resize(900, 600);
+    w->show();
+    w->ShowReportPanel();
+    w->RepEditor->setPlainText(QStringLiteral("Абзац отчета"));
+    QTextBlockFormat indented;
+    indented.setLeftMargin(40); // pixels of the text: 30 points
+    w->RepEditor->textCursor().setBlockFormat(indented);
+    panel->UpdateReportToolbar();
+    // The marks stand over the text's edge: trunc(30 * 4/3) + 2.
+    EXPECT_EQ(panel->RepFirstInd->x(), 42);
+    EXPECT_EQ(panel->RepLeftInd->x(), 42);
+    if (qEnvironmentVariableIsSet("VZ_GRAB_DIR"))
+        w->grab().save(QDir(qEnvironmentVariable("VZ_GRAB_DIR")).filePath("pv_report.png"));
 }
 
 TEST_F(PvReportTest, PrintsToAPdfFile) {

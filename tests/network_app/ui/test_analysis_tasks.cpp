@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -114,6 +115,30 @@ TEST_F(AnalysisTasksTest, NaturalDraughtOfTheTwoIntakeShaftsAndItsReport) {
     DrawWin->Item(QStringLiteral("Zad_ET"))->trigger();
     EXPECT_EQ(reportAsked, 2);
     EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+}
+
+TEST_F(AnalysisTasksTest, ReportFileIsChosenInThePlainSaveDialog) {
+    // The drawing dialogs' save question: no filter of its own.
+    AskNaturalDraftFileName = nullptr;
+    setCell(dcType, 1, QStringLiteral("ЕТ"));
+    const QString chosen = TempPath(QStringLiteral("тяга без фильтра"));
+    QStringList filters;
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        asked = true;
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        filters = dialog->nameFilters();
+        dialog->selectFile(chosen);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    DrawWin->Item(QStringLiteral("Zad_ET"))->trigger();
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(filters.join(QLatin1Char(' ')).contains(QStringLiteral("*.txt")))
+        << filters.join(QLatin1Char(' ')).toStdString();
+    // The name is taken as chosen: no extension is added.
+    EXPECT_EQ(readReport(chosen).value(0), SchemeName);
 }
 
 TEST_F(AnalysisTasksTest, RefusedCheckAsksForNoFile) {
