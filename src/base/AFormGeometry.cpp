@@ -47,8 +47,9 @@ bool ReadFormBounds(IFormGeometry& form, TAbstractSettings* settings, const QStr
         const QRect cur = form.normalBounds();
         const int left = s.ReadInteger(section, QStringLiteral("Left"), cur.left());
         const int top = s.ReadInteger(section, QStringLiteral("Top"), cur.top());
-        const int width =
-            positionOnly ? cur.width() : s.ReadInteger(section, QStringLiteral("Width"), cur.width());
+        const int width = positionOnly
+                              ? cur.width()
+                              : s.ReadInteger(section, QStringLiteral("Width"), cur.width());
         const int height = positionOnly
                                ? cur.height()
                                : s.ReadInteger(section, QStringLiteral("Height"), cur.height());

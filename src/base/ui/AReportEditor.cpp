@@ -225,9 +225,7 @@ void TReportRulerMark::mouseReleaseEvent(QMouseEvent* event) {
 
 TReportEditor::TReportEditor(const QString& namePrefix, QWidget* parent) : QWidget(parent) {
     Hooks.AskOpenName = [this](bool& readOnly) { return AskReportOpenName(this, readOnly); };
-    Hooks.AskSaveName = [this](const QString& current) {
-        return AskReportSaveName(this, current);
-    };
+    Hooks.AskSaveName = [this](const QString& current) { return AskReportSaveName(this, current); };
     Hooks.Ask = [](const QString& text, int flags) { return UIMessageBox(text, QString(), flags); };
     Hooks.AskPrinter = [this](QPrinter& printer) {
         return AskReportPrinter(this, printer, Editor->textCursor().hasSelection());
@@ -256,8 +254,8 @@ TReportEditor::TReportEditor(const QString& namePrefix, QWidget* parent) : QWidg
     StatusBar->setObjectName(namePrefix + QStringLiteral("StatusBar"));
     StatusBar->setSizeGripEnabled(false);
     // The caret position needs room for its Russian words.
-    const int positionWidth = std::max(
-        120, StatusBar->fontMetrics().horizontalAdvance(QStringLiteral("Строка: 9999   Столбец: 9999")) + 8);
+    const QString widest = QStringLiteral("Строка: 9999   Столбец: 9999");
+    const int positionWidth = std::max(120, StatusBar->fontMetrics().horizontalAdvance(widest) + 8);
     const int widths[3] = {positionWidth, 60, 50};
     for (int i = 0; i < 3; ++i) {
         StatusPanels[i] = new QLabel(StatusBar);
@@ -308,8 +306,7 @@ void TReportEditor::buildToolBar(const QString& prefix) {
             b->setObjectName(prefix + QLatin1String(name));
         return a;
     };
-    auto command = [this, &add](const char* name, const QString& hint, Glyph glyph,
-                                auto handler) {
+    auto command = [this, &add](const char* name, const QString& hint, Glyph glyph, auto handler) {
         QAction* a = add(name, hint, glyphIcon(glyph), QString());
         connect(a, &QAction::triggered, this, handler);
         return a;
@@ -324,18 +321,18 @@ void TReportEditor::buildToolBar(const QString& prefix) {
         return a;
     };
 
-    OpenButton = command("OpenButton", QStringLiteral("Загрузить"), Glyph::Open,
-                         [this] { FileOpen(); });
-    SaveButton = command("SaveButton", QStringLiteral("Сохранить"), Glyph::Save,
-                         [this] { FileSave(); });
-    PrintButton = command("PrintButton", QStringLiteral("Печать"), Glyph::Print,
-                          [this] { FilePrint(); });
+    OpenButton =
+        command("OpenButton", QStringLiteral("Загрузить"), Glyph::Open, [this] { FileOpen(); });
+    SaveButton =
+        command("SaveButton", QStringLiteral("Сохранить"), Glyph::Save, [this] { FileSave(); });
+    PrintButton =
+        command("PrintButton", QStringLiteral("Печать"), Glyph::Print, [this] { FilePrint(); });
     ToolBar->addSeparator();
-    UndoButton = command("UndoButton", QStringLiteral("Отменить "), Glyph::Undo,
-                         [this] { EditUndo(); });
+    UndoButton =
+        command("UndoButton", QStringLiteral("Отменить "), Glyph::Undo, [this] { EditUndo(); });
     UndoButton->setEnabled(false);
-    CutButton = command("CutButton", QStringLiteral("Вырезать"), Glyph::Cut,
-                        [this] { Editor->cut(); });
+    CutButton =
+        command("CutButton", QStringLiteral("Вырезать"), Glyph::Cut, [this] { Editor->cut(); });
     CopyButton = command("CopyButton", QStringLiteral("Копировать в буфер"), Glyph::Copy,
                          [this] { Editor->copy(); });
     PasteButton = command("PasteButton", QStringLiteral("Вставить из буфера"), Glyph::Paste,
@@ -394,8 +391,8 @@ void TReportEditor::buildToolBar(const QString& prefix) {
     CenterAlign = align("CenterAlign", QStringLiteral("В центре"), Glyph::Center, 2);
     RightAlign = align("RightAlign", QStringLiteral("Вправо"), Glyph::Right, 1);
     ToolBar->addSeparator();
-    BulletsButton = check("BulletsButton", QStringLiteral("Список"), glyphIcon(Glyph::Bullets),
-                          QString());
+    BulletsButton =
+        check("BulletsButton", QStringLiteral("Список"), glyphIcon(Glyph::Bullets), QString());
     connect(BulletsButton, &QAction::toggled, this, &TReportEditor::SetBullets);
 }
 
@@ -569,9 +566,8 @@ void TReportEditor::UpdateStatus() {
     const QTextCursor c = Editor->textCursor();
     const int start = c.selectionStart();
     const QTextBlock block = Editor->document()->findBlock(start);
-    StatusPanels[0]->setText(QString::asprintf("Строка: %3d   Столбец: %3d",
-                                               block.blockNumber() + 1,
-                                               start - block.position() + 1));
+    StatusPanels[0]->setText(QString::asprintf(
+        "Строка: %3d   Столбец: %3d", block.blockNumber() + 1, start - block.position() + 1));
     CopyButton->setEnabled(c.hasSelection());
     CutButton->setEnabled(c.hasSelection());
 }
@@ -704,9 +700,8 @@ bool TReportEditor::FileSaveAs() {
     if (name.isEmpty())
         return false;
     name = withExtension(name, QStringLiteral(".rtf"));
-    if (QFileInfo::exists(name) &&
-        Hooks.Ask(QStringLiteral("OK для перезаписи %1").arg(name),
-                  MB::YESNOCANCEL | MB::ICONQUESTION) != ID::YES)
+    if (QFileInfo::exists(name) && Hooks.Ask(QStringLiteral("OK для перезаписи %1").arg(name),
+                                             MB::YESNOCANCEL | MB::ICONQUESTION) != ID::YES)
         return false;
     if (!writeTo(name))
         return false;

@@ -112,11 +112,12 @@ void TReportForm::buildMenu() {
     QMenu* edit = MainMenu->addMenu(QStringLiteral("&Правка"));
     edit->setObjectName(QStringLiteral("miEdit"));
     QAction* undo = edit->addAction(QStringLiteral("&Отмена"), QKeySequence(Qt::CTRL | Qt::Key_Z),
-                                   this, &TReportForm::EditUndo);
+                                    this, &TReportForm::EditUndo);
     edit->addSeparator();
     QAction* cut = edit->addAction(QStringLiteral("Вы&резать"), QKeySequence(Qt::CTRL | Qt::Key_X),
-                                  this, &TReportForm::EditCut);
-    QAction* copy = edit->addAction(QStringLiteral("&Копировать"), QKeySequence(Qt::CTRL | Qt::Key_C), this,
+                                   this, &TReportForm::EditCut);
+    QAction* copy =
+        edit->addAction(QStringLiteral("&Копировать"), QKeySequence(Qt::CTRL | Qt::Key_C), this,
                         &TReportForm::EditCopy);
     edit->addAction(QStringLiteral("&Вставить"), QKeySequence(Qt::CTRL | Qt::Key_V), this,
                     &TReportForm::EditPaste);
@@ -142,7 +143,7 @@ void TReportForm::buildMenu() {
 
 void TReportForm::updateCaption() {
     setWindowTitle(QStringLiteral("%1 - %2").arg(QStringLiteral("Отчет "),
-                                                QFileInfo(DocumentName()).fileName()));
+                                                 QFileInfo(DocumentName()).fileName()));
 }
 
 void TReportForm::showEvent(QShowEvent* event) {

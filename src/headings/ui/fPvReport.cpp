@@ -30,7 +30,9 @@ TPvReportDialogs& PvReportDialogs() {
 
 TPvReportPanel::TPvReportPanel(QWidget* parent) : TReportEditor(QStringLiteral("Rep"), parent) {
     setObjectName(QStringLiteral("pnlReport"));
-    Hooks.AskOpenName = [](bool& readOnly) { return PvReportDialogs().Open(kOpenFilter, readOnly); };
+    Hooks.AskOpenName = [](bool& readOnly) {
+        return PvReportDialogs().Open(kOpenFilter, readOnly);
+    };
     Hooks.AskSaveName = [](const QString& current) {
         return PvReportDialogs().Save(kSaveFilter, current);
     };
