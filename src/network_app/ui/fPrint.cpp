@@ -1,5 +1,6 @@
 #include "fPrint.h"
 
+#include "AAtomicFile.h"
 #include "AUIConstants.h"
 #include "AUIWaitCursor.h"
 #include "ASystem.h"
@@ -9,6 +10,7 @@
 #include "fPreview.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -102,27 +105,41 @@ void TQtPrintTarget::SetCopies(int copies) {
 bool TQtPrintTarget::Begin() {
     m_error.clear();
     m_pdfFile.clear();
-    if (m_printer.outputFormat() == QPrinter::PdfFormat) {
-        // Written beside its place and moved there at the end, so a failed
-        // job never leaves half a file in place of a good one.
-        m_pdfFile = m_printer.outputFileName();
-        m_partFile = m_pdfFile + QStringLiteral(".part");
-        m_printer.setOutputFileName(m_partFile);
-    }
     m_painter = std::make_unique<QPainter>();
-    if (!m_painter->begin(&m_printer)) {
-        m_painter.reset();
-        if (!m_pdfFile.isEmpty()) {
-            m_printer.setOutputFileName(m_pdfFile);
-            QFile::remove(m_partFile);
-            m_error = QStringLiteral("Не удалось записать файл \"%1\"").arg(m_pdfFile);
-        } else {
-            m_error = QStringLiteral("Не удалось начать печать на принтере \"%1\"")
-                          .arg(m_printer.printerName());
-        }
-        return false;
+    if (m_printer.outputFormat() == QPrinter::PdfFormat) {
+        // The file is made in memory on the printer's page and written in one
+        // piece at the end, so a failed job never leaves half a file, nor
+        // spoils the one it was to replace.
+        m_pdfFile = m_printer.outputFileName();
+        m_pdfData = std::make_unique<QBuffer>();
+        m_pdfData->open(QIODevice::WriteOnly);
+        m_pdf = std::make_unique<QPdfWriter>(m_pdfData.get());
+        m_pdf->setResolution(m_printer.resolution());
+        m_pdf->setPageLayout(m_printer.pageLayout());
+        m_pdf->setCreator(QCoreApplication::applicationName());
+        m_pdf->setTitle(m_printer.docName());
+        if (m_painter->begin(m_pdf.get()))
+            return true;
+        m_error = QStringLiteral("Не удалось начать файл \"%1\"").arg(m_pdfFile);
+    } else {
+        if (m_painter->begin(&m_printer))
+            return true;
+        m_error =
+            QStringLiteral("Не удалось начать печать на принтере \"%1\"").arg(m_printer.printerName());
     }
-    return true;
+    m_painter.reset();
+    m_pdf.reset();
+    m_pdfData.reset();
+    m_pdfFile.clear();
+    return false;
+}
+
+void TQtPrintTarget::Abort() {
+    if (m_error.isEmpty())
+        m_error = QStringLiteral("Печать прервана");
+    if (!m_pdf && m_painter)
+        m_printer.abort();
+    End();
 }
 
 QPainter* TQtPrintTarget::Painter() {
@@ -130,7 +147,7 @@ QPainter* TQtPrintTarget::Painter() {
 }
 
 bool TQtPrintTarget::NewPage() {
-    if (m_printer.newPage())
+    if (m_pdf ? m_pdf->newPage() : m_printer.newPage())
         return true;
     m_error = QStringLiteral("Принтер не принял новую страницу");
     return false;
@@ -142,16 +159,15 @@ bool TQtPrintTarget::End() {
         ok = m_painter->end();
         m_painter.reset();
     }
-    if (!m_pdfFile.isEmpty()) {
-        m_printer.setOutputFileName(m_pdfFile);
+    if (m_pdf) {
+        m_pdf.reset();
         if (ok && m_error.isEmpty()) {
-            QFile::remove(m_pdfFile);
-            ok = QFile::rename(m_partFile, m_pdfFile);
+            QString reason;
+            ok = WriteFileAtomically(m_pdfFile, m_pdfData->data(), &reason);
             if (!ok)
-                m_error = QStringLiteral("Не удалось записать файл \"%1\"").arg(m_pdfFile);
-        } else {
-            QFile::remove(m_partFile);
+                m_error = QStringLiteral("Не удалось записать файл \"%1\": %2").arg(m_pdfFile, reason);
         }
+        m_pdfData.reset();
         m_pdfFile.clear();
     }
     if (!ok && m_error.isEmpty())
@@ -180,25 +196,34 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
     return b;
 }
 
-// No printer on the machine: the job goes to a PDF file, asked once.
+// Where the job goes. A printer of the system chosen in the printer dialog
+// prints at once. A PDF file (the choice of that dialog, or the only way
+// without a printer) is asked for at every print, the last one offered, and
+// an existing file is replaced only when the user agrees.
 bool preparePrinter(QWidget* parent) {
     QPrinter& printer = RunPrinter();
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-        return true;
     if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty() &&
         !QPrinterInfo::availablePrinters().isEmpty())
         return true;
+    QString proposed = printer.outputFileName();
+    if (proposed.isEmpty())
+        proposed = QDir::homePath() + QStringLiteral("/Схема.pdf");
     QString name;
     if (PrintHooks().AskPdfFileName)
-        name = PrintHooks().AskPdfFileName();
+        name = PrintHooks().AskPdfFileName(proposed);
     else
-        name = QFileDialog::getSaveFileName(parent, QStringLiteral("Печать в файл PDF"),
-                                            QDir::homePath() + QStringLiteral("/Схема.pdf"),
-                                            QStringLiteral("Документы PDF (*.pdf)"));
+        name = QFileDialog::getSaveFileName(parent, QStringLiteral("Печать в файл PDF"), proposed,
+                                            QStringLiteral("Документы PDF (*.pdf)"), nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
     if (name.isEmpty())
         return false;
     if (QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".pdf");
+    if (QFileInfo::exists(name) &&
+        ShowMsgBoxSafe(QStringLiteral("Файл \"%1\" уже существует. Заменить его?")
+                           .arg(QDir::toNativeSeparators(name)),
+                       QString(), MB::YESNO | MB::ICONQUESTION) != ID::YES)
+        return false;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(name);
     return true;
@@ -348,10 +373,14 @@ void TPrintDlg::PreviewButtonClick() {
     auto preview = std::make_unique<TFormPreView>(this);
     if (!takeInputs())
         return;
-    // The window opens maximised: its picture takes the screen below the strip.
+    // The window takes the screen's working area: maximised by the window
+    // manager, and of that size where none maximises it; its picture fills
+    // the area below the strip.
     const QScreen* screen = preview->screen() ? preview->screen() : QGuiApplication::primaryScreen();
-    const QSize avail = screen ? screen->availableGeometry().size() : QSize(1024, 768);
-    const QSize size = (avail - QSize(0, preview->Panel1->height())).expandedTo(QSize(200, 150));
+    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    preview->setGeometry(avail);
+    const QSize size =
+        (avail.size() - QSize(0, preview->Panel1->height())).expandedTo(QSize(200, 150));
     QImage image(size, QImage::Format_RGB32);
     PreviewSchemePage(image, MeasuresOf(RunPrinter()), PrintMargins, PrintSheet, PrintArea,
                       0xFFFFFF, m_calcMode, m_showAll, ImgFolder);
@@ -360,7 +389,16 @@ void TPrintDlg::PreviewButtonClick() {
 }
 
 void TPrintDlg::SetupButtonClick() {
-    RunPrinterSetup();
+    if (!RunPrinterSetup())
+        return;
+    // The copies and the orientation chosen in the printer's dialog are the
+    // ones this dialog prints with.
+    const QPrinter& printer = RunPrinter();
+    Copies->setValue(printer.copyCount());
+    if (printer.pageLayout().orientation() == QPageLayout::Portrait)
+        Portret->setChecked(true);
+    else
+        LandScape->setChecked(true);
 }
 
 namespace {
