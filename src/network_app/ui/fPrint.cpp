@@ -10,7 +10,6 @@
 #include "fPreview.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -24,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -32,8 +30,10 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTemporaryFile>
 #include <QVBoxLayout>
 
+#include <cerrno>
 #include <cmath>
 
 TMarginsMm PrintMargins;
@@ -107,37 +107,37 @@ bool TQtPrintTarget::Begin() {
     m_pdfFile.clear();
     m_painter = std::make_unique<QPainter>();
     if (m_printer.outputFormat() == QPrinter::PdfFormat) {
-        // The file is made in memory on the printer's page and written in one
-        // piece at the end, so a failed job never leaves half a file, nor
-        // spoils the one it was to replace.
+        // The printer writes a temporary file; its bytes replace the chosen
+        // file in one piece at the end, so a failed job never leaves half a
+        // file, nor spoils the one it was to replace.
         m_pdfFile = m_printer.outputFileName();
-        m_pdfData = std::make_unique<QBuffer>();
-        m_pdfData->open(QIODevice::WriteOnly);
-        m_pdf = std::make_unique<QPdfWriter>(m_pdfData.get());
-        m_pdf->setResolution(m_printer.resolution());
-        m_pdf->setPageLayout(m_printer.pageLayout());
-        m_pdf->setCreator(QCoreApplication::applicationName());
-        m_pdf->setTitle(m_printer.docName());
-        if (m_painter->begin(m_pdf.get()))
-            return true;
-        m_error = QStringLiteral("Не удалось начать файл \"%1\"").arg(m_pdfFile);
-    } else {
-        if (m_painter->begin(&m_printer))
-            return true;
-        m_error =
-            QStringLiteral("Не удалось начать печать на принтере \"%1\"").arg(m_printer.printerName());
+        m_pdfTemp = std::make_unique<QTemporaryFile>(QDir::tempPath() +
+                                                     QStringLiteral("/vz-print-XXXXXX.pdf"));
+        if (!m_pdfTemp->open()) {
+            m_error = QStringLiteral("Не удалось создать временный файл: %1")
+                          .arg(FileErrorReason(errno));
+            m_pdfTemp.reset();
+            m_pdfFile.clear();
+            m_painter.reset();
+            return false;
+        }
+        m_pdfTemp->close();
+        m_printer.setOutputFileName(m_pdfTemp->fileName());
     }
+    if (m_painter->begin(&m_printer))
+        return true;
+    m_error = m_pdfTemp ? QStringLiteral("Не удалось начать файл \"%1\"").arg(m_pdfFile)
+                        : QStringLiteral("Не удалось начать печать на принтере \"%1\"")
+                              .arg(m_printer.printerName());
     m_painter.reset();
-    m_pdf.reset();
-    m_pdfData.reset();
-    m_pdfFile.clear();
+    finishPdf(false);
     return false;
 }
 
 void TQtPrintTarget::Abort() {
     if (m_error.isEmpty())
         m_error = QStringLiteral("Печать прервана");
-    if (!m_pdf && m_painter)
+    if (!m_pdfTemp && m_painter)
         m_printer.abort();
     End();
 }
@@ -147,10 +147,28 @@ QPainter* TQtPrintTarget::Painter() {
 }
 
 bool TQtPrintTarget::NewPage() {
-    if (m_pdf ? m_pdf->newPage() : m_printer.newPage())
+    if (m_printer.newPage())
         return true;
     m_error = QStringLiteral("Принтер не принял новую страницу");
     return false;
+}
+
+bool TQtPrintTarget::finishPdf(bool write) {
+    if (!m_pdfTemp)
+        return true;
+    m_printer.setOutputFileName(m_pdfFile);
+    bool ok = true;
+    if (write) {
+        QFile made(m_pdfTemp->fileName());
+        QString reason = QStringLiteral("временный файл не прочитан");
+        ok = made.open(QIODevice::ReadOnly) &&
+             WriteFileAtomically(m_pdfFile, made.readAll(), &reason);
+        if (!ok)
+            m_error = QStringLiteral("Не удалось записать файл \"%1\": %2").arg(m_pdfFile, reason);
+    }
+    m_pdfTemp.reset();
+    m_pdfFile.clear();
+    return ok;
 }
 
 bool TQtPrintTarget::End() {
@@ -159,17 +177,7 @@ bool TQtPrintTarget::End() {
         ok = m_painter->end();
         m_painter.reset();
     }
-    if (m_pdf) {
-        m_pdf.reset();
-        if (ok && m_error.isEmpty()) {
-            QString reason;
-            ok = WriteFileAtomically(m_pdfFile, m_pdfData->data(), &reason);
-            if (!ok)
-                m_error = QStringLiteral("Не удалось записать файл \"%1\": %2").arg(m_pdfFile, reason);
-        }
-        m_pdfData.reset();
-        m_pdfFile.clear();
-    }
+    ok = finishPdf(ok && m_error.isEmpty()) && ok;
     if (!ok && m_error.isEmpty())
         m_error = QStringLiteral("Печать не завершена");
     return ok;

@@ -14,16 +14,15 @@
 #include <functional>
 #include <memory>
 
-class QBuffer;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPdfWriter;
 class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QTemporaryFile;
 
 // Kept between uses of the dialog.
 extern TMarginsMm PrintMargins;
@@ -36,9 +35,9 @@ QPrinter& RunPrinter();
 // The measures of the printer's current page layout.
 TPrinterMeasures MeasuresOf(QPrinter& printer);
 
-// The printer behind a print job. A PDF file is made in memory and written
-// atomically when the job ended well; a failure keeps the old file and
-// names the reason.
+// The printer behind a print job. A PDF file is made in a temporary file and
+// written atomically in its place when the job ended well; a failure keeps
+// the old file and names the reason.
 class TQtPrintTarget : public TPrintTarget {
 public:
     explicit TQtPrintTarget(QPrinter& printer);
@@ -58,9 +57,12 @@ private:
     QPrinter& m_printer;
     std::unique_ptr<QPainter> m_painter;
     QString m_error;
+    // Writes the made file in place of the chosen one (when asked) and
+    // gives the printer its file name back; false when it could not.
+    bool finishPdf(bool write);
+
     QString m_pdfFile;
-    std::unique_ptr<QBuffer> m_pdfData;
-    std::unique_ptr<QPdfWriter> m_pdf;
+    std::unique_ptr<QTemporaryFile> m_pdfTemp;
 };
 
 // Replaceable by tests: the PDF file name asked at every print to a file,

@@ -259,12 +259,39 @@ TEST_F(PrintDialogTest, PrinterSetupFromTheDialogAndTheMenu) {
     PrintHooks().PrinterSetup = [&](QPrinter& p) {
         EXPECT_EQ(&p, &RunPrinter());
         ++setups;
-        return true;
+        return false;
     };
     TPrintDlg dlg;
     dlg.SetupButton->click();
     DrawWin->findChild<QAction*>("PrintSetup1")->trigger();
     EXPECT_EQ(setups, 2);
+    // Cancelled: the dialog's choices stay.
+    EXPECT_EQ(dlg.Copies->value(), 1);
+    EXPECT_TRUE(dlg.Portret->isChecked());
+}
+
+TEST_F(PrintDialogTest, ThePrinterDialogsPaperCopiesAndOrientationArePrintedWith) {
+    ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+    // The user takes A3 paper, landscape, three copies.
+    PrintHooks().PrinterSetup = [](QPrinter& p) {
+        p.setPageSize(QPageSize(QPageSize::A3));
+        p.setPageOrientation(QPageLayout::Landscape);
+        p.setCopyCount(3);
+        return true;
+    };
+    TPrintDlg dlg;
+    dlg.SetParams(QString(), 0, true, false);
+    dlg.SetupButton->click();
+    EXPECT_EQ(dlg.Copies->value(), 3);
+    EXPECT_TRUE(dlg.LandScape->isChecked());
+    dlg.ComboBox1->setCurrentText(QStringLiteral("A3"));
+    dlg.PrintButton->click();
+    ASSERT_TRUE(dlg.LastResult.Ok) << dlg.LastResult.Error.toStdString();
+    // An A3 sheet on A3 paper is one page.
+    EXPECT_EQ(dlg.LastResult.Pages, 1);
+    EXPECT_EQ(RunPrinter().copyCount(), 3);
+    EXPECT_EQ(RunPrinter().pageLayout().pageSize().id(), QPageSize::A3);
+    EXPECT_EQ(RunPrinter().pageLayout().orientation(), QPageLayout::Landscape);
 }
 
 TEST_F(PrintDialogTest, ThePaperBoxFitsTheSchemeToTheSheet) {

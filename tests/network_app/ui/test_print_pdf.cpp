@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -361,8 +362,15 @@ TEST_F(PrintPdfTest, PreviewShowsTheFirstPageInItsWindow) {
             EXPECT_GE(seen.width(), avail.width() * 9 / 10);
             const QRect box = inkBox(seen, seen.rect());
             EXPECT_GT(box.width(), seen.width() / 3);
-            if (const char* out = std::getenv("VZ_GRAB_DIR"))
-                pv->grab().save(QDir(QString::fromLocal8Bit(out)).filePath("print_preview_window.png"));
+            if (const char* out = std::getenv("VZ_GRAB_DIR")) {
+                const QDir grabs(QString::fromLocal8Bit(out));
+                // Time for a window system to map and paint the window.
+                QEventLoop settle;
+                QTimer::singleShot(800, &settle, &QEventLoop::quit);
+                settle.exec();
+                pv->grab().save(grabs.filePath("print_preview_window.png"));
+                pv->screen()->grabWindow(0).save(grabs.filePath("print_preview_screen.png"));
+            }
             pv->reject();
         });
         dlg->PreviewButton->click();
