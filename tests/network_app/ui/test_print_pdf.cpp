@@ -350,9 +350,12 @@ TEST_F(PrintPdfTest, PreviewShowsTheFirstPageInItsWindow) {
         auto* dlg = qobject_cast<TPrintDlg*>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
         QTimer::singleShot(0, [&] {
-            auto* pv = qobject_cast<TFormPreView*>(QApplication::activeModalWidget());
+            TFormPreView* pv = dlg->findChild<TFormPreView*>();
             ASSERT_NE(pv, nullptr);
-            shown = pv->isVisible();
+            // Closed whatever the checks find, so that the test never waits.
+            const std::unique_ptr<QObject, void (*)(QObject*)> closer(
+                pv, [](QObject* w) { static_cast<TFormPreView*>(w)->reject(); });
+            shown = pv->isVisible() && QApplication::activeModalWidget() == pv;
             // The window takes the screen's working area; its picture holds
             // the scheme.
             const QRect avail = pv->screen()->availableGeometry();
@@ -371,7 +374,6 @@ TEST_F(PrintPdfTest, PreviewShowsTheFirstPageInItsWindow) {
                 pv->grab().save(grabs.filePath("print_preview_window.png"));
                 pv->screen()->grabWindow(0).save(grabs.filePath("print_preview_screen.png"));
             }
-            pv->reject();
         });
         dlg->PreviewButton->click();
         EXPECT_TRUE(dlg->isVisible()); // the dialog stays open
