@@ -211,9 +211,18 @@ TPrintResult PrintSchemePages(TPrintTarget& target, const TPrintJob& job) {
                     const bool lastCol = i == L.Across - 1, lastRow = j == L.Down - 1;
                     if (job.Stamp) {
                         drawFrameSides(*p, clip, m, job, j == 0, i == 0, lastRow, lastCol);
-                        if (lastCol && lastRow && PageDecorator)
-                            PageDecorator(p, clip.left() + clip.width(), clip.top() + clip.height(),
-                                          clip.left(), clip.top(), m.Kx(), m.Ky(), true);
+                        // The title block sits in the frame's corner: the
+                        // user's margins move it in with the frame.
+                        if (lastCol && lastRow && PageDecorator) {
+                            const QRect corner = clip.adjusted(
+                                RoundEven(job.Margins.Left * m.Kx()),
+                                RoundEven(job.Margins.Top * m.Ky()),
+                                -RoundEven(job.Margins.Right * m.Kx()),
+                                -RoundEven(job.Margins.Bottom * m.Ky()));
+                            PageDecorator(p, corner.left() + corner.width(),
+                                          corner.top() + corner.height(), corner.left(),
+                                          corner.top(), m.Kx(), m.Ky(), true);
+                        }
                     }
                     p->restore();
                 }

@@ -12,8 +12,6 @@
 #include "fPreview.h"
 #include "fPrint.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -23,7 +21,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -97,7 +94,7 @@ protected:
     // One job on a fresh A4 printer to a PDF file, as the print dialog
     // hands it over: the scheme's extent widened by 100 on every side.
     TPrintResult print(const QString& pdf, const QString& sheet, bool portrait, bool stamp,
-                       bool borders) {
+                       bool borders, TMarginsMm user = {}) {
         printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(pdf);
@@ -106,6 +103,7 @@ protected:
         if (stamp)
             CadDraw_SetPageDecorator(StampPageDecorator);
         job = TPrintJob{};
+        job.Margins = user;
         job.FormatRect = SheetSizeByName(sheet, portrait);
         job.WorldRect = {extent.Left - 100, extent.Top + 100, extent.Right + 100,
                          extent.Bottom - 100};
@@ -169,8 +167,8 @@ protected:
 
     // Every page: the scheme's drawn pixels lie on the page rectangle inside
     // the margins, where the tiling puts the scheme, covering about the
-    // share of the printable area it predicts. Returns the pages' scheme
-    // boxes in sheet millimetres (for the whole sheet's check).
+    // share of the printable area it predicts; over the whole sheet they
+    // make the extent at the tiling's scale.
     void checkSchemeOnPages(const QList<QImage>& pages) {
         const double printable = double(m.HorzRes) * m.VertRes;
         int n = 0;
@@ -265,48 +263,57 @@ TEST_F(PrintPdfTest, A4LandscapeWithTheTitleBlock) {
     if (pdftoppm.isEmpty() || pdftotext.isEmpty())
         GTEST_SKIP() << "poppler-utils are not installed";
     ASSERT_FALSE(StampData.Designation.isEmpty()); // the example carries a title block
-    const QString pdf = TempPath("a4-stamp.pdf");
-    const TPrintResult r = print(pdf, QStringLiteral("A4"), false, true, false);
-    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
-    EXPECT_EQ(r.Pages, 1);
-    EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Landscape);
-    const QList<QImage> pages = render(pdf);
-    ASSERT_EQ(pages.size(), 1);
-    const QImage& img = pages[0];
-    EXPECT_GT(img.width(), img.height());
-    checkSchemeOnPages(pages);
+    // Without margins of the user's, and with margins that move the frame
+    // and the title block in.
+    for (const TMarginsMm user : {TMarginsMm{}, TMarginsMm{5, 10, 15, 20}}) {
+        SCOPED_TRACE(testing::Message() << "margins " << user.Left << " " << user.Top << " "
+                                        << user.Right << " " << user.Bottom);
+        const QString pdf = TempPath(QStringLiteral("a4-stamp-%1.pdf").arg(user.Left));
+        const TPrintResult r = print(pdf, QStringLiteral("A4"), false, true, false, user);
+        ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+        EXPECT_EQ(r.Pages, 1);
+        EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Landscape);
+        const QList<QImage> pages = render(pdf);
+        ASSERT_EQ(pages.size(), 1);
+        const QImage& img = pages[0];
+        EXPECT_GT(img.width(), img.height());
+        checkSchemeOnPages(pages);
 
-    // The frame: 20 mm inside the printable area on the left, 5 mm at the
-    // other sides, whole (drawn over the scheme), and nothing between it
-    // and the outline of the printable area.
-    const double kx = m.Kx(), ky = m.Ky();
-    const double clipR = m.HorzRes, clipB = m.VertRes;
-    const double l = 20 * kx, t = 5 * ky, r_ = clipR - 5 * kx, b = clipB - 5 * ky;
-    for (const auto& [a, z] : {std::pair{png(l, t), png(r_, t)}, std::pair{png(l, t), png(l, b)},
-                               std::pair{png(l, b), png(r_, b)}, std::pair{png(r_, t), png(r_, b)}})
-        EXPECT_GT(darkShareAlong(img, a, z), 0.99);
-    const QRect frameOuter = pngRect(l, t, r_, b).adjusted(-2, -2, 2, 2);
-    const QRect clipInner = pngRect(0, 0, clipR, clipB).adjusted(2, 2, -2, -2);
-    EXPECT_EQ(inkCount(img, clipInner), inkCount(img, frameOuter));
-    // The page rectangle lies within the frame.
-    EXPECT_TRUE(pngRect(l, t, r_, b).contains(
-        pngRect(layout.Page(0, 0).Left, layout.Page(0, 0).Top, layout.Page(0, 0).Right,
-                layout.Page(0, 0).Bottom)));
+        // The frame: the user's margins and 20 mm inside the printable area
+        // on the left, and 5 mm at the other sides; whole (drawn over the
+        // scheme), with nothing between it and the outline of the
+        // printable area.
+        const double kx = m.Kx(), ky = m.Ky();
+        const double clipR = m.HorzRes, clipB = m.VertRes;
+        const double l = (user.Left + 20) * kx, t = (user.Top + 5) * ky;
+        const double r_ = clipR - (user.Right + 5) * kx, b = clipB - (user.Bottom + 5) * ky;
+        for (const auto& [a, z] :
+             {std::pair{png(l, t), png(r_, t)}, std::pair{png(l, t), png(l, b)},
+              std::pair{png(l, b), png(r_, b)}, std::pair{png(r_, t), png(r_, b)}})
+            EXPECT_GT(darkShareAlong(img, a, z), 0.99);
+        const QRect frame = pngRect(l, t, r_, b);
+        const QRect clipInner = pngRect(0, 0, clipR, clipB).adjusted(2, 2, -2, -2);
+        EXPECT_EQ(inkCount(img, clipInner), inkCount(img, frame.adjusted(-2, -2, 2, 2)));
+        // The scheme's page lies within the frame.
+        const TPageRect page = layout.Page(0, 0);
+        EXPECT_TRUE(frame.contains(pngRect(page.Left, page.Top, page.Right, page.Bottom)));
 
-    // The title block in the lower right corner: its 185 x 55 mm outline
-    // and its grid lines whole, its texts in the file.
-    const double R = clipR - 5 * kx, B = clipB - 5 * ky;
-    auto gx = [&](int c) { return R - kStampColumnsMm[c] * kx; };
-    auto gy = [&](int row) { return B - kStampRowsMm[row] * ky; };
-    EXPECT_GT(darkShareAlong(img, png(gx(0), gy(0)), png(gx(10), gy(0))), 0.99);
-    EXPECT_GT(darkShareAlong(img, png(gx(0), gy(0)), png(gx(0), gy(11))), 0.99);
-    EXPECT_GT(darkShareAlong(img, png(gx(0), gy(5)), png(gx(10), gy(5))), 0.99);
-    EXPECT_GT(darkShareAlong(img, png(gx(6), gy(0)), png(gx(6), gy(11))), 0.99);
-    EXPECT_GT(inkCount(img, pngRect(gx(6), gy(0), gx(10), gy(2))), 20); // the designation
-    const QString words = text(pdf, 1);
-    for (const QString& s : {StampData.Designation, StampData.Surname1, StampData.Role1,
-                             StampLists.Q.Item(0), QStringLiteral("Стадия")})
-        EXPECT_TRUE(words.contains(s)) << s.toStdString();
+        // The title block, 185 x 55 mm, in the frame's lower right corner:
+        // its outline and grid lines whole, its texts in the file.
+        const double R = r_, B = b;
+        auto gx = [&](int c) { return R - kStampColumnsMm[c] * kx; };
+        auto gy = [&](int row) { return B - kStampRowsMm[row] * ky; };
+        EXPECT_GT(darkShareAlong(img, png(gx(0), gy(0)), png(gx(10), gy(0))), 0.99);
+        EXPECT_GT(darkShareAlong(img, png(gx(0), gy(0)), png(gx(0), gy(11))), 0.99);
+        EXPECT_GT(darkShareAlong(img, png(gx(0), gy(5)), png(gx(10), gy(5))), 0.99);
+        EXPECT_GT(darkShareAlong(img, png(gx(6), gy(0)), png(gx(6), gy(11))), 0.99);
+        EXPECT_GT(inkCount(img, pngRect(gx(6), gy(0), gx(10), gy(2))), 20); // the designation
+        EXPECT_TRUE(frame.contains(pngRect(gx(0), gy(0), gx(10), gy(11)).adjusted(1, 1, -1, -1)));
+        const QString words = text(pdf, 1);
+        for (const QString& s : {StampData.Designation, StampData.Surname1, StampData.Role1,
+                                 StampLists.Q.Item(0), QStringLiteral("Стадия")})
+            EXPECT_TRUE(words.contains(s)) << s.toStdString();
+    }
 }
 
 TEST_F(PrintPdfTest, A1TiledOverA4PagesWithBordersAndTheTitleBlockOnTheLast) {
