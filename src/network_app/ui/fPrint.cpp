@@ -82,8 +82,9 @@ bool RunPrinterSetup() {
 TQtPrintTarget::TQtPrintTarget(QPrinter& printer) : m_printer(printer) {}
 
 TQtPrintTarget::~TQtPrintTarget() {
+    // A job left unfinished is not kept.
     if (m_painter)
-        End();
+        Abort();
 }
 
 TPrinterMeasures TQtPrintTarget::Measures() {

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -487,4 +488,41 @@ TEST_F(PrintPdfTest, AnUnwritableFileKeepsTheOldOneAndSaysWhy) {
         EXPECT_EQ(kept.readAll(), QByteArray("old file"));
         EXPECT_EQ(QDir(c.folder).entryList(QDir::Files).size(), 1); // no temporary left
     }
+}
+
+TEST_F(PrintPdfTest, AnUnfinishedJobLeavesTheOldFile) {
+    const QString target = TempPath("old.pdf");
+    auto writeOld = [&] {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old file");
+    };
+    auto readBack = [&] {
+        QFile kept(target);
+        return kept.open(QIODevice::ReadOnly) ? kept.readAll() : QByteArray();
+    };
+    writeOld();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(target);
+    for (bool aborted : {true, false}) {
+        SCOPED_TRACE(aborted ? "aborted" : "dropped");
+        {
+            TQtPrintTarget job(printer);
+            ASSERT_TRUE(job.Begin());
+            job.Painter()->drawLine(0, 0, 1000, 1000);
+            ASSERT_TRUE(job.NewPage());
+            if (aborted)
+                job.Abort();
+        } // a job dropped half-way ends with its target
+        EXPECT_EQ(readBack(), QByteArray("old file"));
+        EXPECT_EQ(printer.outputFileName(), target);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.pdf")});
+    }
+    // A finished job replaces it.
+    TQtPrintTarget job(printer);
+    ASSERT_TRUE(job.Begin());
+    job.Painter()->drawLine(0, 0, 1000, 1000);
+    ASSERT_TRUE(job.End());
+    EXPECT_TRUE(readBack().startsWith("%PDF"));
 }
