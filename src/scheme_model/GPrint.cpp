@@ -10,8 +10,8 @@
 #include <cmath>
 #include <cstdlib>
 
-bool ChoosePrintOrientation(int W, int H, int pageW, int pageH, bool portrait,
-                            bool currentPortrait, int& across, int& down) {
+bool ChoosePrintOrientation(int W, int H, int pageW, int pageH, bool portrait, bool currentPortrait,
+                            int& across, int& down) {
     pageW = std::max(1, pageW);
     pageH = std::max(1, pageH);
     across = std::max(1, W / pageW);
@@ -31,8 +31,8 @@ TMarginsMm ExtraPrintMargins(bool stamp) {
     return stamp ? TMarginsMm{35, 20, 20, 70} : TMarginsMm{15, 15, 15, 15};
 }
 
-TPrintLayout LayoutPrintPages(const TPrinterMeasures& m, const TMarginsMm& mm, int across,
-                              int down, const TGRect& world) {
+TPrintLayout LayoutPrintPages(const TPrinterMeasures& m, const TMarginsMm& mm, int across, int down,
+                              const TGRect& world) {
     TPrintLayout L;
     L.Across = std::max(1, across);
     L.Down = std::max(1, down);
@@ -45,9 +45,8 @@ TPrintLayout LayoutPrintPages(const TPrinterMeasures& m, const TMarginsMm& mm, i
     }
     for (int j = 0; j < L.Down; ++j) {
         L.RowTop << (j == 0 ? clamp0(RoundEven(mm.Top * ky - m.OffsetY)) : 0);
-        L.RowBottom << (j == L.Down - 1
-                            ? clamp0(RoundEven(m.VertRes - mm.Bottom * ky + m.OffsetY))
-                            : m.VertRes);
+        L.RowBottom << (j == L.Down - 1 ? clamp0(RoundEven(m.VertRes - mm.Bottom * ky + m.OffsetY))
+                                        : m.VertRes);
     }
     double SW = 0, SH = 0;
     for (int i = 0; i < L.Across; ++i)
@@ -155,9 +154,8 @@ TPrintResult PrintSchemePages(TPrintTarget& target, const TPrintJob& job) {
     const int W = std::abs(job.FormatRect.Right - job.FormatRect.Left);
     const int H = std::abs(job.FormatRect.Bottom - job.FormatRect.Top);
     int across = 1, down = 1;
-    const bool portrait =
-        ChoosePrintOrientation(W, H, m.HorzSize, m.VertSize, job.Portrait, target.Portrait(),
-                               across, down);
+    const bool portrait = ChoosePrintOrientation(W, H, m.HorzSize, m.VertSize, job.Portrait,
+                                                 target.Portrait(), across, down);
     if (portrait != target.Portrait()) {
         // Pages laid out for the old orientation would be clipped on the new
         // paper: measure the turned page and count again.
@@ -214,11 +212,11 @@ TPrintResult PrintSchemePages(TPrintTarget& target, const TPrintJob& job) {
                         // The title block sits in the frame's corner: the
                         // user's margins move it in with the frame.
                         if (lastCol && lastRow && PageDecorator) {
-                            const QRect corner = clip.adjusted(
-                                RoundEven(job.Margins.Left * m.Kx()),
-                                RoundEven(job.Margins.Top * m.Ky()),
-                                -RoundEven(job.Margins.Right * m.Kx()),
-                                -RoundEven(job.Margins.Bottom * m.Ky()));
+                            const QRect corner =
+                                clip.adjusted(RoundEven(job.Margins.Left * m.Kx()),
+                                              RoundEven(job.Margins.Top * m.Ky()),
+                                              -RoundEven(job.Margins.Right * m.Kx()),
+                                              -RoundEven(job.Margins.Bottom * m.Ky()));
                             PageDecorator(p, corner.left() + corner.width(),
                                           corner.top() + corner.height(), corner.left(),
                                           corner.top(), m.Kx(), m.Ky(), true);
@@ -238,7 +236,8 @@ TPrintResult PrintSchemePages(TPrintTarget& target, const TPrintJob& job) {
         // The job is abandoned; what was sent stays with the printer, a
         // file is not written.
         target.Abort();
-        result.Error = QStringLiteral("Ошибка при выводе страницы %1 на печать").arg(result.Pages + 1);
+        result.Error =
+            QStringLiteral("Ошибка при выводе страницы %1 на печать").arg(result.Pages + 1);
         return result;
     }
     if (!target.End()) {

@@ -1,9 +1,9 @@
 #include "fPrint.h"
 
 #include "AAtomicFile.h"
+#include "ASystem.h"
 #include "AUIConstants.h"
 #include "AUIWaitCursor.h"
-#include "ASystem.h"
 #include "CadApp.h"
 #include "CadData.h"
 #include "GScene.h"
@@ -115,8 +115,8 @@ bool TQtPrintTarget::Begin() {
         m_pdfTemp = std::make_unique<QTemporaryFile>(QDir::tempPath() +
                                                      QStringLiteral("/vz-print-XXXXXX.pdf"));
         if (!m_pdfTemp->open()) {
-            m_error = QStringLiteral("Не удалось создать временный файл: %1")
-                          .arg(FileErrorReason(errno));
+            m_error =
+                QStringLiteral("Не удалось создать временный файл: %1").arg(FileErrorReason(errno));
             m_pdfTemp.reset();
             m_pdfFile.clear();
             m_painter.reset();
@@ -385,7 +385,8 @@ void TPrintDlg::PreviewButtonClick() {
     // The window takes the screen's working area: maximised by the window
     // manager, and of that size where none maximises it; its picture fills
     // the area below the strip.
-    const QScreen* screen = preview->screen() ? preview->screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen =
+        preview->screen() ? preview->screen() : QGuiApplication::primaryScreen();
     const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     preview->setGeometry(avail);
     const QSize size =

@@ -129,11 +129,13 @@ protected:
         QList<QImage> pages;
         if (const char* out = std::getenv("VZ_GRAB_DIR"))
             QFile::copy(pdf, QDir(QString::fromLocal8Bit(out)).filePath(QFileInfo(pdf).fileName()));
-        for (const QFileInfo& fi : QDir(dir.path()).entryInfoList(
-                 {QFileInfo(prefix).fileName() + "*.png"}, QDir::Files, QDir::Name)) {
+        for (const QFileInfo& fi : QDir(dir.path())
+                                       .entryInfoList({QFileInfo(prefix).fileName() + "*.png"},
+                                                      QDir::Files, QDir::Name)) {
             pages << QImage(fi.filePath());
             if (const char* out = std::getenv("VZ_GRAB_DIR"))
-                QFile::copy(fi.filePath(), QDir(QString::fromLocal8Bit(out)).filePath(fi.fileName()));
+                QFile::copy(fi.filePath(),
+                            QDir(QString::fromLocal8Bit(out)).filePath(fi.fileName()));
         }
         return pages;
     }
@@ -159,10 +161,10 @@ protected:
         const TPageRect p = layout.Page(i, j);
         const TGRect w = layout.World(i, j);
         const double s = layout.Scale;
-        const QRectF drawn(QPointF(p.Left + 1 + (extent.Left - w.Left) * s,
-                                   p.Top + 1 + (w.Top - extent.Top) * s),
-                           QPointF(p.Left + 1 + (extent.Right - w.Left) * s,
-                                   p.Top + 1 + (w.Top - extent.Bottom) * s));
+        const QRectF drawn(
+            QPointF(p.Left + 1 + (extent.Left - w.Left) * s, p.Top + 1 + (w.Top - extent.Top) * s),
+            QPointF(p.Left + 1 + (extent.Right - w.Left) * s,
+                    p.Top + 1 + (w.Top - extent.Bottom) * s));
         return drawn.intersected(QRectF(p.Left + 1, p.Top + 1, p.Width(), p.Height()));
     }
 
@@ -425,7 +427,8 @@ TEST_F(PrintPdfTest, EveryPrintAsksForTheFileAndAnExistingOneOnlyWithConsent) {
     ASSERT_EQ(offered.size(), 2);
     EXPECT_EQ(offered[1], first);
     ASSERT_EQ(BoxTexts().size(), 1);
-    EXPECT_TRUE(BoxTexts()[0].contains(QStringLiteral("уже существует"))) << BoxTexts()[0].toStdString();
+    EXPECT_TRUE(BoxTexts()[0].contains(QStringLiteral("уже существует")))
+        << BoxTexts()[0].toStdString();
     EXPECT_TRUE(BoxTexts()[0].contains(QStringLiteral("first.pdf")));
     // Agreeing replaces it.
     QFile(first).resize(10);
@@ -444,8 +447,8 @@ TEST_F(PrintPdfTest, AnUnwritableFileKeepsTheOldOneAndSaysWhy) {
     RunPrinter().setPageSize(QPageSize(QPageSize::A4));
     struct Case {
         const char* what;
-        QString folder;    // made, holding the old file
-        QString name;      // the file printed to
+        QString folder; // made, holding the old file
+        QString name;   // the file printed to
         bool readOnlyFolder;
         const char* reason;
     } cases[] = {
@@ -480,9 +483,11 @@ TEST_F(PrintPdfTest, AnUnwritableFileKeepsTheOldOneAndSaysWhy) {
         EXPECT_NE(dlg.result(), 1);
         EXPECT_FALSE(dlg.LastResult.Ok);
         ASSERT_EQ(BoxTexts().size(), 2);
-        EXPECT_TRUE(BoxTexts()[1].startsWith(QStringLiteral("Схема не напечатана: Не удалось записать файл")))
+        EXPECT_TRUE(BoxTexts()[1].startsWith(
+            QStringLiteral("Схема не напечатана: Не удалось записать файл")))
             << BoxTexts()[1].toStdString();
-        EXPECT_TRUE(BoxTexts()[1].contains(QString::fromUtf8(c.reason))) << BoxTexts()[1].toStdString();
+        EXPECT_TRUE(BoxTexts()[1].contains(QString::fromUtf8(c.reason)))
+            << BoxTexts()[1].toStdString();
         QFile kept(target);
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), QByteArray("old file"));
