@@ -6,13 +6,12 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QPicture>
 
 #include <cmath>
 #include <cstdlib>
 
-bool ChoosePrintOrientation(int W, int H, int pageW, int pageH, bool portrait,
-                            bool currentPortrait, int& across, int& down) {
+bool ChoosePrintOrientation(int W, int H, int pageW, int pageH, bool portrait, bool currentPortrait,
+                            int& across, int& down) {
     pageW = std::max(1, pageW);
     pageH = std::max(1, pageH);
     across = std::max(1, W / pageW);
@@ -32,8 +31,8 @@ TMarginsMm ExtraPrintMargins(bool stamp) {
     return stamp ? TMarginsMm{35, 20, 20, 70} : TMarginsMm{15, 15, 15, 15};
 }
 
-TPrintLayout LayoutPrintPages(const TPrinterMeasures& m, const TMarginsMm& mm, int across,
-                              int down, const TGRect& world) {
+TPrintLayout LayoutPrintPages(const TPrinterMeasures& m, const TMarginsMm& mm, int across, int down,
+                              const TGRect& world) {
     TPrintLayout L;
     L.Across = std::max(1, across);
     L.Down = std::max(1, down);
@@ -46,9 +45,8 @@ TPrintLayout LayoutPrintPages(const TPrinterMeasures& m, const TMarginsMm& mm, i
     }
     for (int j = 0; j < L.Down; ++j) {
         L.RowTop << (j == 0 ? clamp0(RoundEven(mm.Top * ky - m.OffsetY)) : 0);
-        L.RowBottom << (j == L.Down - 1
-                            ? clamp0(RoundEven(m.VertRes - mm.Bottom * ky + m.OffsetY))
-                            : m.VertRes);
+        L.RowBottom << (j == L.Down - 1 ? clamp0(RoundEven(m.VertRes - mm.Bottom * ky + m.OffsetY))
+                                        : m.VertRes);
     }
     double SW = 0, SH = 0;
     for (int i = 0; i < L.Across; ++i)
@@ -111,10 +109,13 @@ TGCollFigure* sceneDocument() {
     return Scene ? Scene->Document.get() : nullptr;
 }
 
-// One page of the scheme recorded once, in page pixels.
-void recordPage(QPicture& picture, const TPageRect& page, const TGRect& view, const TPrintJob& job) {
-    QPainter p(&picture);
-    p.fillRect(QRect(0, 0, page.Width(), page.Height()), Qt::white);
+// One page of the scheme, drawn straight on the printer's painter in its
+// own pixels and clipped to the page rectangle, so nothing of the scheme
+// reaches the margins or the neighbouring pages.
+void drawPage(QPainter& p, const TPageRect& page, const TGRect& view, const TPrintJob& job) {
+    p.save();
+    p.setClipRect(QRect(1, 1, page.Width(), page.Height()), Qt::IntersectClip);
+    p.translate(1, 1);
     p.setBrush(Qt::NoBrush);
     p.setPen(Qt::black);
     if (TGCollFigure* d = sceneDocument()) {
@@ -123,7 +124,7 @@ void recordPage(QPicture& picture, const TPageRect& page, const TGRect& view, co
         TGCanvas canvas(&p);
         DrawScheme(&canvas, job.PictureFolder, BackColor, job.ResultMode, true, false, false);
     }
-    p.end();
+    p.restore();
 }
 
 void drawFrameSides(QPainter& p, const QRect& clip, const TPrinterMeasures& m, const TPrintJob& job,
@@ -153,9 +154,8 @@ TPrintResult PrintSchemePages(TPrintTarget& target, const TPrintJob& job) {
     const int W = std::abs(job.FormatRect.Right - job.FormatRect.Left);
     const int H = std::abs(job.FormatRect.Bottom - job.FormatRect.Top);
     int across = 1, down = 1;
-    const bool portrait =
-        ChoosePrintOrientation(W, H, m.HorzSize, m.VertSize, job.Portrait, target.Portrait(),
-                               across, down);
+    const bool portrait = ChoosePrintOrientation(W, H, m.HorzSize, m.VertSize, job.Portrait,
+                                                 target.Portrait(), across, down);
     if (portrait != target.Portrait()) {
         // Pages laid out for the old orientation would be clipped on the new
         // paper: measure the turned page and count again.
@@ -188,40 +188,56 @@ TPrintResult PrintSchemePages(TPrintTarget& target, const TPrintJob& job) {
         for (int i = 0; i < L.Across; ++i) {
             for (int j = 0; j < L.Down; ++j) {
                 const TPageRect page = L.Page(i, j);
-                QPicture picture;
-                recordPage(picture, page, L.World(i, j), job);
                 if (QPainter* p = target.Painter()) {
                     p->save();
-                    p->setClipRect(QRect(0, 0, m.HorzRes - m.OffsetX, m.VertRes - m.OffsetY));
+                    // The printable area. (Less the paper's offsets, it would
+                    // cut a strip of the scheme off where pages meet and put
+                    // the frame and the title block off the printable edge.)
+                    p->setClipRect(QRect(0, 0, m.HorzRes, m.VertRes));
                     p->translate(page.Left, page.Top);
                     p->setBrush(Qt::NoBrush);
                     const QRect clip = p->clipBoundingRect().toAlignedRect();
+                    drawPage(*p, page, L.World(i, j), job);
+                    // The borders, the frame and the title block go over the
+                    // scheme, so that no figure hides them.
                     if (job.Stamp || job.Borders) {
-                        p->setPen(Qt::black);
+                        // The thinnest line of the device: a pixel of the
+                        // printer, never thinned away in a PDF viewer.
+                        p->setPen(QPen(Qt::black, 0));
                         p->drawRect(clip.adjusted(0, 0, -1, -1));
                     }
                     const bool lastCol = i == L.Across - 1, lastRow = j == L.Down - 1;
                     if (job.Stamp) {
                         drawFrameSides(*p, clip, m, job, j == 0, i == 0, lastRow, lastCol);
-                        if (lastCol && lastRow && PageDecorator)
-                            PageDecorator(p, clip.left() + clip.width(), clip.top() + clip.height(),
-                                          clip.left(), clip.top(), m.Kx(), m.Ky(), true);
+                        // The title block sits in the frame's corner: the
+                        // user's margins move it in with the frame.
+                        if (lastCol && lastRow && PageDecorator) {
+                            const QRect corner =
+                                clip.adjusted(RoundEven(job.Margins.Left * m.Kx()),
+                                              RoundEven(job.Margins.Top * m.Ky()),
+                                              -RoundEven(job.Margins.Right * m.Kx()),
+                                              -RoundEven(job.Margins.Bottom * m.Ky()));
+                            PageDecorator(p, corner.left() + corner.width(),
+                                          corner.top() + corner.height(), corner.left(),
+                                          corner.top(), m.Kx(), m.Ky(), true);
+                        }
                     }
-                    p->drawPicture(1, 1, picture);
                     p->restore();
                 }
                 ++result.Pages;
                 if (!(i == L.Across - 1 && j == L.Down - 1) && !target.NewPage()) {
                     result.Error = target.ErrorText();
-                    target.End();
+                    target.Abort();
                     return result;
                 }
             }
         }
     } catch (...) {
-        // The job is abandoned; what was sent stays with the printer.
-        target.End();
-        result.Error = QStringLiteral("Ошибка при выводе страницы %1 на печать").arg(result.Pages + 1);
+        // The job is abandoned; what was sent stays with the printer, a
+        // file is not written.
+        target.Abort();
+        result.Error =
+            QStringLiteral("Ошибка при выводе страницы %1 на печать").arg(result.Pages + 1);
         return result;
     }
     if (!target.End()) {

@@ -39,6 +39,8 @@ public:
     virtual QPainter* Painter() = 0;
     virtual bool NewPage() = 0;
     virtual bool End() = 0;
+    // Ends a job that failed half-way: nothing of it is to be kept.
+    virtual void Abort() { End(); }
     virtual QString ErrorText() const = 0;
 };
 

@@ -215,6 +215,58 @@ TEST_F(PrintTest, FrameSidesOnTheRightPagesAndTheTitleBlockOnceOnTheLast) {
     EXPECT_NE(g_decoratorPainter, nullptr);
 }
 
+QColor g_decoratorFill = Qt::blue;
+void fillingDecorator(QPainter* p, int32_t brX, int32_t brY, int32_t tlX, int32_t tlY, double,
+                      double, bool) {
+    // A block over the middle of the printable area, where the scheme lies
+    // too.
+    p->fillRect(QRect((tlX + brX) / 2 - 50, (tlY + brY) / 2 - 50, 100, 100), g_decoratorFill);
+}
+
+TEST_F(PrintTest, TheFrameAndTheTitleBlockLieOverTheScheme) {
+    // A branch through the middle of the page, under the title block.
+    SchemeFixtureBuilder(Doc()).AddBranch(1, {0, 500}, {2000, 500}, 1, 2);
+    PageDecorator = fillingDecorator;
+    TImagePrinter printer(kA4at100);
+    TPrintJob job = jobFor(SheetSizeByName("A4", false), false);
+    job.Stamp = true;
+    ASSERT_TRUE(PrintSchemePages(printer, job).Ok);
+    ASSERT_EQ(printer.Pages.size(), 1u);
+    const QImage& page = *printer.Pages[0];
+    // The block is whole: no white page and no figure drawn over it.
+    int notBlue = 0;
+    for (int y = page.height() / 2 - 45; y < page.height() / 2 + 45; ++y)
+        for (int x = page.width() / 2 - 45; x < page.width() / 2 + 45; ++x)
+            notBlue += page.pixel(x, y) != qRgb(0, 0, 255);
+    EXPECT_EQ(notBlue, 0);
+    // The frame's left side, 20 mm inside, runs unbroken.
+    const int left = RoundEven(20 * 1169.0 / 297);
+    int frame = 0;
+    for (int y = 30; y < page.height() - 30; ++y)
+        frame += qGray(page.pixel(left, y)) < 64;
+    EXPECT_EQ(frame, page.height() - 60);
+}
+
+TEST_F(PrintTest, PagesMeetWithoutLosingAStripOfTheScheme) {
+    // A line across the whole area, on a printer whose printable area lies
+    // 50 and 60 pixels inside the paper: the first of two pages carries it
+    // to its printable right edge, the second from its left edge.
+    SchemeFixtureBuilder(Doc()).AddBranch(1, {0, 500}, {2000, 500}, 1, 2);
+    TImagePrinter printer(kA4at300);
+    const TPrintResult r = PrintSchemePages(printer, jobFor(SheetSizeByName("A3", false)));
+    ASSERT_TRUE(r.Ok);
+    ASSERT_EQ(r.Across, 2);
+    ASSERT_EQ(r.Down, 1);
+    auto darkInColumn = [](const QImage& img, int x) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            n += qGray(img.pixel(x, y)) < 128;
+        return n;
+    };
+    EXPECT_GT(darkInColumn(*printer.Pages[0], kA4at300.HorzRes - 3), 0);
+    EXPECT_GT(darkInColumn(*printer.Pages[1], 2), 0);
+}
+
 TEST_F(PrintTest, CopiesAreThePrintersAndEachPageIsProducedOnce) {
     TImagePrinter printer(kA4at100);
     TPrintJob job = jobFor(SheetSizeByName("A4", true));

@@ -1,8 +1,9 @@
 #include "fPrint.h"
 
+#include "AAtomicFile.h"
+#include "ASystem.h"
 #include "AUIConstants.h"
 #include "AUIWaitCursor.h"
-#include "ASystem.h"
 #include "CadApp.h"
 #include "CadData.h"
 #include "GScene.h"
@@ -29,8 +30,10 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTemporaryFile>
 #include <QVBoxLayout>
 
+#include <cerrno>
 #include <cmath>
 
 TMarginsMm PrintMargins;
@@ -79,8 +82,9 @@ bool RunPrinterSetup() {
 TQtPrintTarget::TQtPrintTarget(QPrinter& printer) : m_printer(printer) {}
 
 TQtPrintTarget::~TQtPrintTarget() {
+    // A job left unfinished is not kept.
     if (m_painter)
-        End();
+        Abort();
 }
 
 TPrinterMeasures TQtPrintTarget::Measures() {
@@ -102,27 +106,41 @@ void TQtPrintTarget::SetCopies(int copies) {
 bool TQtPrintTarget::Begin() {
     m_error.clear();
     m_pdfFile.clear();
-    if (m_printer.outputFormat() == QPrinter::PdfFormat) {
-        // Written beside its place and moved there at the end, so a failed
-        // job never leaves half a file in place of a good one.
-        m_pdfFile = m_printer.outputFileName();
-        m_partFile = m_pdfFile + QStringLiteral(".part");
-        m_printer.setOutputFileName(m_partFile);
-    }
     m_painter = std::make_unique<QPainter>();
-    if (!m_painter->begin(&m_printer)) {
-        m_painter.reset();
-        if (!m_pdfFile.isEmpty()) {
-            m_printer.setOutputFileName(m_pdfFile);
-            QFile::remove(m_partFile);
-            m_error = QStringLiteral("Не удалось записать файл \"%1\"").arg(m_pdfFile);
-        } else {
-            m_error = QStringLiteral("Не удалось начать печать на принтере \"%1\"")
-                          .arg(m_printer.printerName());
+    if (m_printer.outputFormat() == QPrinter::PdfFormat) {
+        // The printer writes a temporary file; its bytes replace the chosen
+        // file in one piece at the end, so a failed job never leaves half a
+        // file, nor spoils the one it was to replace.
+        m_pdfFile = m_printer.outputFileName();
+        m_pdfTemp = std::make_unique<QTemporaryFile>(QDir::tempPath() +
+                                                     QStringLiteral("/vz-print-XXXXXX.pdf"));
+        if (!m_pdfTemp->open()) {
+            m_error =
+                QStringLiteral("Не удалось создать временный файл: %1").arg(FileErrorReason(errno));
+            m_pdfTemp.reset();
+            m_pdfFile.clear();
+            m_painter.reset();
+            return false;
         }
-        return false;
+        m_pdfTemp->close();
+        m_printer.setOutputFileName(m_pdfTemp->fileName());
     }
-    return true;
+    if (m_painter->begin(&m_printer))
+        return true;
+    m_error = m_pdfTemp ? QStringLiteral("Не удалось начать файл \"%1\"").arg(m_pdfFile)
+                        : QStringLiteral("Не удалось начать печать на принтере \"%1\"")
+                              .arg(m_printer.printerName());
+    m_painter.reset();
+    finishPdf(false);
+    return false;
+}
+
+void TQtPrintTarget::Abort() {
+    if (m_error.isEmpty())
+        m_error = QStringLiteral("Печать прервана");
+    if (!m_pdfTemp && m_painter)
+        m_printer.abort();
+    End();
 }
 
 QPainter* TQtPrintTarget::Painter() {
@@ -136,24 +154,31 @@ bool TQtPrintTarget::NewPage() {
     return false;
 }
 
+bool TQtPrintTarget::finishPdf(bool write) {
+    if (!m_pdfTemp)
+        return true;
+    m_printer.setOutputFileName(m_pdfFile);
+    bool ok = true;
+    if (write) {
+        QFile made(m_pdfTemp->fileName());
+        QString reason = QStringLiteral("временный файл не прочитан");
+        ok = made.open(QIODevice::ReadOnly) &&
+             WriteFileAtomically(m_pdfFile, made.readAll(), &reason);
+        if (!ok)
+            m_error = QStringLiteral("Не удалось записать файл \"%1\": %2").arg(m_pdfFile, reason);
+    }
+    m_pdfTemp.reset();
+    m_pdfFile.clear();
+    return ok;
+}
+
 bool TQtPrintTarget::End() {
     bool ok = true;
     if (m_painter) {
         ok = m_painter->end();
         m_painter.reset();
     }
-    if (!m_pdfFile.isEmpty()) {
-        m_printer.setOutputFileName(m_pdfFile);
-        if (ok && m_error.isEmpty()) {
-            QFile::remove(m_pdfFile);
-            ok = QFile::rename(m_partFile, m_pdfFile);
-            if (!ok)
-                m_error = QStringLiteral("Не удалось записать файл \"%1\"").arg(m_pdfFile);
-        } else {
-            QFile::remove(m_partFile);
-        }
-        m_pdfFile.clear();
-    }
+    ok = finishPdf(ok && m_error.isEmpty()) && ok;
     if (!ok && m_error.isEmpty())
         m_error = QStringLiteral("Печать не завершена");
     return ok;
@@ -180,25 +205,34 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
     return b;
 }
 
-// No printer on the machine: the job goes to a PDF file, asked once.
+// Where the job goes. A printer of the system chosen in the printer dialog
+// prints at once. A PDF file (the choice of that dialog, or the only way
+// without a printer) is asked for at every print, the last one offered, and
+// an existing file is replaced only when the user agrees.
 bool preparePrinter(QWidget* parent) {
     QPrinter& printer = RunPrinter();
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-        return true;
     if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty() &&
         !QPrinterInfo::availablePrinters().isEmpty())
         return true;
+    QString proposed = printer.outputFileName();
+    if (proposed.isEmpty())
+        proposed = QDir::homePath() + QStringLiteral("/Схема.pdf");
     QString name;
     if (PrintHooks().AskPdfFileName)
-        name = PrintHooks().AskPdfFileName();
+        name = PrintHooks().AskPdfFileName(proposed);
     else
-        name = QFileDialog::getSaveFileName(parent, QStringLiteral("Печать в файл PDF"),
-                                            QDir::homePath() + QStringLiteral("/Схема.pdf"),
-                                            QStringLiteral("Документы PDF (*.pdf)"));
+        name = QFileDialog::getSaveFileName(parent, QStringLiteral("Печать в файл PDF"), proposed,
+                                            QStringLiteral("Документы PDF (*.pdf)"), nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
     if (name.isEmpty())
         return false;
     if (QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".pdf");
+    if (QFileInfo::exists(name) &&
+        ShowMsgBoxSafe(QStringLiteral("Файл \"%1\" уже существует. Заменить его?")
+                           .arg(QDir::toNativeSeparators(name)),
+                       QString(), MB::YESNO | MB::ICONQUESTION) != ID::YES)
+        return false;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(name);
     return true;
@@ -348,10 +382,15 @@ void TPrintDlg::PreviewButtonClick() {
     auto preview = std::make_unique<TFormPreView>(this);
     if (!takeInputs())
         return;
-    // The window opens maximised: its picture takes the screen below the strip.
-    const QScreen* screen = preview->screen() ? preview->screen() : QGuiApplication::primaryScreen();
-    const QSize avail = screen ? screen->availableGeometry().size() : QSize(1024, 768);
-    const QSize size = (avail - QSize(0, preview->Panel1->height())).expandedTo(QSize(200, 150));
+    // The window takes the screen's working area: maximised by the window
+    // manager, and of that size where none maximises it; its picture fills
+    // the area below the strip.
+    const QScreen* screen =
+        preview->screen() ? preview->screen() : QGuiApplication::primaryScreen();
+    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    preview->setGeometry(avail);
+    const QSize size =
+        (avail.size() - QSize(0, preview->Panel1->height())).expandedTo(QSize(200, 150));
     QImage image(size, QImage::Format_RGB32);
     PreviewSchemePage(image, MeasuresOf(RunPrinter()), PrintMargins, PrintSheet, PrintArea,
                       0xFFFFFF, m_calcMode, m_showAll, ImgFolder);
@@ -360,7 +399,16 @@ void TPrintDlg::PreviewButtonClick() {
 }
 
 void TPrintDlg::SetupButtonClick() {
-    RunPrinterSetup();
+    if (!RunPrinterSetup())
+        return;
+    // The copies and the orientation chosen in the printer's dialog are the
+    // ones this dialog prints with.
+    const QPrinter& printer = RunPrinter();
+    Copies->setValue(printer.copyCount());
+    if (printer.pageLayout().orientation() == QPageLayout::Portrait)
+        Portret->setChecked(true);
+    else
+        LandScape->setChecked(true);
 }
 
 namespace {

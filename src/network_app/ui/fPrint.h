@@ -5,7 +5,7 @@
 //
 // The printer is Qt's: an installed printer (CUPS) or a PDF file. The one
 // chosen through "Принтер ..." or "Установки принтера..." stays for the run;
-// with no printer installed the first print asks for a PDF file name.
+// printing to a PDF file asks for the file name every time.
 
 #include "GPrint.h"
 
@@ -22,6 +22,7 @@ class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QTemporaryFile;
 
 // Kept between uses of the dialog.
 extern TMarginsMm PrintMargins;
@@ -34,8 +35,9 @@ QPrinter& RunPrinter();
 // The measures of the printer's current page layout.
 TPrinterMeasures MeasuresOf(QPrinter& printer);
 
-// The printer behind a print job. A PDF file is written beside its place
-// and put there only when the job ended well.
+// The printer behind a print job. A PDF file is made in a temporary file and
+// written atomically in its place when the job ended well; a failure keeps
+// the old file and names the reason.
 class TQtPrintTarget : public TPrintTarget {
 public:
     explicit TQtPrintTarget(QPrinter& printer);
@@ -48,19 +50,25 @@ public:
     QPainter* Painter() override;
     bool NewPage() override;
     bool End() override;
+    void Abort() override;
     QString ErrorText() const override { return m_error; }
 
 private:
     QPrinter& m_printer;
     std::unique_ptr<QPainter> m_painter;
     QString m_error;
-    QString m_pdfFile, m_partFile;
+    // Writes the made file in place of the chosen one (when asked) and
+    // gives the printer its file name back; false when it could not.
+    bool finishPdf(bool write);
+
+    QString m_pdfFile;
+    std::unique_ptr<QTemporaryFile> m_pdfTemp;
 };
 
-// Replaceable by tests: the PDF file name asked when no printer is
-// installed (empty: cancelled), and the printer set-up dialog.
+// Replaceable by tests: the PDF file name asked at every print to a file,
+// given the name to offer (empty: cancelled), and the printer set-up dialog.
 struct TPrintHooks {
-    std::function<QString()> AskPdfFileName;
+    std::function<QString(const QString& proposed)> AskPdfFileName;
     std::function<bool(QPrinter&)> PrinterSetup;
 };
 TPrintHooks& PrintHooks();

@@ -40,6 +40,8 @@ protected:
         p.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
         p.setResolution(100);
         p.setCopyCount(1);
+        // The file asked at every print: the one offered.
+        PrintHooks().AskPdfFileName = [](const QString& proposed) { return proposed; };
     }
     void TearDown() override {
         PrintHooks() = TPrintHooks{};
@@ -146,7 +148,7 @@ TEST_F(PrintDialogTest, TheExampleOnA3WithTheTitleBlock) {
     EXPECT_EQ(RunPrinter().pageLayout().orientation(), QPageLayout::Landscape);
     const QString pdf = TempPath("scheme.pdf");
     ASSERT_TRUE(QFile::exists(pdf));
-    EXPECT_FALSE(QFile::exists(pdf + ".part"));
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("scheme.pdf.*")}, QDir::Files).isEmpty());
     const QFileInfoList pages = renderPdf(pdf);
     if (pages.isEmpty())
         GTEST_SKIP() << "pdftoppm is not installed";
@@ -221,31 +223,35 @@ TEST_F(PrintDialogTest, APrintingErrorIsReportedAndTheDialogStays) {
     EXPECT_DOUBLE_EQ(Doc().Scale, scale);
 }
 
-TEST_F(PrintDialogTest, WithoutAPrinterTheFirstPrintAsksForAPdfFile) {
+TEST_F(PrintDialogTest, WithoutAPrinterEveryPrintAsksForAPdfFile) {
     if (!QPrinterInfo::availablePrinters().isEmpty())
         GTEST_SKIP() << "a printer is installed";
     ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
     RunPrinter().setOutputFileName(QString());
-    int asked = 0;
+    QStringList offered;
     QString answer;
-    PrintHooks().AskPdfFileName = [&] {
-        ++asked;
+    PrintHooks().AskPdfFileName = [&](const QString& proposed) {
+        offered << proposed;
         return answer;
     };
     TPrintDlg dlg;
     dlg.SetParams(QString(), 0, true, false);
     dlg.PrintButton->click(); // cancelled: nothing printed, the dialog stays
-    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(offered.size(), 1);
+    EXPECT_TRUE(offered[0].endsWith(QStringLiteral("/Схема.pdf")));
     EXPECT_NE(dlg.result(), 1);
     answer = TempPath("chosen");
     dlg.PrintButton->click();
     EXPECT_EQ(dlg.result(), 1);
     EXPECT_TRUE(QFile::exists(TempPath("chosen.pdf")));
-    // The choice stays for the run.
+    // The next print asks again and offers the file of the last one.
     TPrintDlg again;
     again.SetParams(QString(), 0, true, false);
+    answer = TempPath("other.pdf");
     again.PrintButton->click();
-    EXPECT_EQ(asked, 2);
+    ASSERT_EQ(offered.size(), 3);
+    EXPECT_EQ(offered[2], TempPath("chosen.pdf"));
+    EXPECT_TRUE(QFile::exists(TempPath("other.pdf")));
 }
 
 TEST_F(PrintDialogTest, PrinterSetupFromTheDialogAndTheMenu) {
@@ -253,12 +259,39 @@ TEST_F(PrintDialogTest, PrinterSetupFromTheDialogAndTheMenu) {
     PrintHooks().PrinterSetup = [&](QPrinter& p) {
         EXPECT_EQ(&p, &RunPrinter());
         ++setups;
-        return true;
+        return false;
     };
     TPrintDlg dlg;
     dlg.SetupButton->click();
     DrawWin->findChild<QAction*>("PrintSetup1")->trigger();
     EXPECT_EQ(setups, 2);
+    // Cancelled: the dialog's choices stay.
+    EXPECT_EQ(dlg.Copies->value(), 1);
+    EXPECT_TRUE(dlg.Portret->isChecked());
+}
+
+TEST_F(PrintDialogTest, ThePrinterDialogsPaperCopiesAndOrientationArePrintedWith) {
+    ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+    // The user takes A3 paper, landscape, three copies.
+    PrintHooks().PrinterSetup = [](QPrinter& p) {
+        p.setPageSize(QPageSize(QPageSize::A3));
+        p.setPageOrientation(QPageLayout::Landscape);
+        p.setCopyCount(3);
+        return true;
+    };
+    TPrintDlg dlg;
+    dlg.SetParams(QString(), 0, true, false);
+    dlg.SetupButton->click();
+    EXPECT_EQ(dlg.Copies->value(), 3);
+    EXPECT_TRUE(dlg.LandScape->isChecked());
+    dlg.ComboBox1->setCurrentText(QStringLiteral("A3"));
+    dlg.PrintButton->click();
+    ASSERT_TRUE(dlg.LastResult.Ok) << dlg.LastResult.Error.toStdString();
+    // An A3 sheet on A3 paper is one page.
+    EXPECT_EQ(dlg.LastResult.Pages, 1);
+    EXPECT_EQ(RunPrinter().copyCount(), 3);
+    EXPECT_EQ(RunPrinter().pageLayout().pageSize().id(), QPageSize::A3);
+    EXPECT_EQ(RunPrinter().pageLayout().orientation(), QPageLayout::Landscape);
 }
 
 TEST_F(PrintDialogTest, ThePaperBoxFitsTheSchemeToTheSheet) {

@@ -1,0 +1,533 @@
+// The example mine printed to PDF files as a user's printer makes them (Qt's
+// high resolution, the paper's own margins), each page rendered to a picture
+// and measured: where the scheme lies, where the frame and the title block
+// lie, and that nothing hides them. Then the file questions of the print
+// dialog: the name asked at every print, an existing file replaced only when
+// the user agrees, an unwritable file reported with its reason.
+
+#include "CadStamp.h"
+#include "GPrint.h"
+#include "SchemeWindowFixture.h"
+#include "StampData.h"
+#include "fPreview.h"
+#include "fPrint.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kPngDpi = 50;
+
+bool isInk(QRgb c) {
+    return qRed(c) < 235 || qGreen(c) < 235 || qBlue(c) < 235;
+}
+
+// The bounding box of the drawn pixels of an area (null when none).
+QRect inkBox(const QImage& img, const QRect& area) {
+    QRect box;
+    const QRect a = area.intersected(img.rect());
+    for (int y = a.top(); y <= a.bottom(); ++y)
+        for (int x = a.left(); x <= a.right(); ++x)
+            if (isInk(img.pixel(x, y)))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+int inkCount(const QImage& img, const QRect& area) {
+    int n = 0;
+    const QRect a = area.intersected(img.rect());
+    for (int y = a.top(); y <= a.bottom(); ++y)
+        for (int x = a.left(); x <= a.right(); ++x)
+            n += isInk(img.pixel(x, y));
+    return n;
+}
+
+// The share of the points of a line (within a pixel either side) that are
+// dark: a line hidden under a white fill or a figure shows gaps.
+double darkShareAlong(const QImage& img, QPoint a, QPoint b) {
+    const int steps = std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
+    if (steps == 0)
+        return 0;
+    int dark = 0;
+    for (int k = 0; k <= steps; ++k) {
+        const int x = a.x() + (b.x() - a.x()) * k / steps;
+        const int y = a.y() + (b.y() - a.y()) * k / steps;
+        bool hit = false;
+        for (int dy = -1; dy <= 1 && !hit; ++dy)
+            for (int dx = -1; dx <= 1 && !hit; ++dx) {
+                const QPoint p(x + dx, y + dy);
+                hit = img.rect().contains(p) && qGray(img.pixel(p)) < 128;
+            }
+        dark += hit;
+    }
+    return double(dark) / (steps + 1);
+}
+
+class PrintPdfTest : public SchemeWindowTest {
+protected:
+    void SetUp() override {
+        SchemeWindowTest::SetUp();
+        pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+        pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+        GetSchemeExtent(extent);
+        ASSERT_FALSE(extent == TGRect{});
+    }
+    void TearDown() override {
+        PageDecorator = nullptr;
+        PrintHooks() = TPrintHooks{};
+        SchemeWindowTest::TearDown();
+    }
+
+    // One job on a fresh A4 printer to a PDF file, as the print dialog
+    // hands it over: the scheme's extent widened by 100 on every side.
+    TPrintResult print(const QString& pdf, const QString& sheet, bool portrait, bool stamp,
+                       bool borders, TMarginsMm user = {}) {
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        printer->setPageSize(QPageSize(QPageSize::A4));
+        printer->setPageOrientation(QPageLayout::Portrait);
+        if (stamp)
+            CadDraw_SetPageDecorator(StampPageDecorator);
+        job = TPrintJob{};
+        job.Margins = user;
+        job.FormatRect = SheetSizeByName(sheet, portrait);
+        job.WorldRect = {extent.Left - 100, extent.Top + 100, extent.Right + 100,
+                         extent.Bottom - 100};
+        job.Portrait = portrait;
+        job.Stamp = stamp;
+        job.Borders = borders;
+        TQtPrintTarget target(*printer);
+        const TPrintResult r = PrintScheme(target, job);
+        m = MeasuresOf(*printer);
+        const TMarginsMm extra = ExtraPrintMargins(stamp);
+        margins = {job.Margins.Left + extra.Left, job.Margins.Top + extra.Top,
+                   job.Margins.Right + extra.Right, job.Margins.Bottom + extra.Bottom};
+        layout = LayoutPrintPages(m, margins, r.Across, r.Down, job.WorldRect);
+        f = double(kPngDpi) / printer->resolution();
+        return r;
+    }
+
+    QList<QImage> render(const QString& pdf) {
+        const QString prefix = TempPath(QFileInfo(pdf).baseName() + "-page");
+        QProcess::execute(pdftoppm, {QStringLiteral("-r"), QString::number(kPngDpi),
+                                     QStringLiteral("-png"), pdf, prefix});
+        QList<QImage> pages;
+        if (const char* out = std::getenv("VZ_GRAB_DIR"))
+            QFile::copy(pdf, QDir(QString::fromLocal8Bit(out)).filePath(QFileInfo(pdf).fileName()));
+        for (const QFileInfo& fi : QDir(dir.path())
+                                       .entryInfoList({QFileInfo(prefix).fileName() + "*.png"},
+                                                      QDir::Files, QDir::Name)) {
+            pages << QImage(fi.filePath());
+            if (const char* out = std::getenv("VZ_GRAB_DIR"))
+                QFile::copy(fi.filePath(),
+                            QDir(QString::fromLocal8Bit(out)).filePath(fi.fileName()));
+        }
+        return pages;
+    }
+
+    QString text(const QString& pdf, int page) {
+        QProcess p;
+        p.start(pdftotext, {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                            QString::number(page), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                            pdf, QStringLiteral("-")});
+        p.waitForFinished();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    // Printer pixels (the printable area's) to the picture's.
+    QPoint png(double x, double y) const {
+        return QPoint(int(std::lround((m.OffsetX + x) * f)), int(std::lround((m.OffsetY + y) * f)));
+    }
+    QRect pngRect(double l, double t, double r, double b) const {
+        return QRect(png(l, t), png(r, b) - QPoint(1, 1));
+    }
+    // The scheme's extent on page (i, j) in printer pixels, cut to the page.
+    QRectF predictedScheme(int i, int j) const {
+        const TPageRect p = layout.Page(i, j);
+        const TGRect w = layout.World(i, j);
+        const double s = layout.Scale;
+        const QRectF drawn(
+            QPointF(p.Left + 1 + (extent.Left - w.Left) * s, p.Top + 1 + (w.Top - extent.Top) * s),
+            QPointF(p.Left + 1 + (extent.Right - w.Left) * s,
+                    p.Top + 1 + (w.Top - extent.Bottom) * s));
+        return drawn.intersected(QRectF(p.Left + 1, p.Top + 1, p.Width(), p.Height()));
+    }
+
+    // Every page: the scheme's drawn pixels lie on the page rectangle inside
+    // the margins, where the tiling puts the scheme, covering about the
+    // share of the printable area it predicts; over the whole sheet they
+    // make the extent at the tiling's scale.
+    void checkSchemeOnPages(const QList<QImage>& pages) {
+        const double printable = double(m.HorzRes) * m.VertRes;
+        int n = 0;
+        QRectF sheetBox;
+        double xBefore = 0;
+        for (int i = 0; i < layout.Across; ++i) {
+            double yBefore = 0;
+            for (int j = 0; j < layout.Down; ++j, ++n) {
+                SCOPED_TRACE(testing::Message() << "page " << i << "," << j);
+                const QImage& img = pages[n];
+                const TPageRect p = layout.Page(i, j);
+                const QRect pageArea = pngRect(p.Left, p.Top, p.Right + 2, p.Bottom + 2);
+                // Nothing of the scheme in the margins (the border and frame
+                // lines, drawn on purpose, lie beyond them, checked apart).
+                const QRect inner = pngRect(p.Left - 2 / f, p.Top - 2 / f, p.Right + 2 + 2 / f,
+                                            p.Bottom + 2 + 2 / f);
+                if (!job.Stamp && !job.Borders) {
+                    EXPECT_EQ(inkCount(img, img.rect()), inkCount(img, inner));
+                }
+                // Away from the outline of the printable area, which runs
+                // along the inner edges of the pages.
+                const int edge = job.Borders || job.Stamp ? 2 : 0;
+                const QRect box = inkBox(img, pageArea.adjusted(edge, edge, -edge, -edge));
+                const QRectF want = predictedScheme(i, j);
+                const QRect wantPng = pngRect(want.left(), want.top(), want.right(), want.bottom());
+                // The drawn pixels stay within the predicted rectangle (a
+                // couple of pixels for line ends and labels) and reach near
+                // its far sides.
+                const int tol = 3;
+                ASSERT_FALSE(box.isNull());
+                EXPECT_GE(box.left(), wantPng.left() - tol);
+                EXPECT_GE(box.top(), wantPng.top() - tol);
+                EXPECT_LE(box.right(), wantPng.right() + tol);
+                EXPECT_LE(box.bottom(), wantPng.bottom() + tol);
+                const double share = double(box.width()) * box.height() / (f * f) / printable;
+                const double wantShare = want.width() * want.height() / printable;
+                EXPECT_NEAR(share, wantShare, 0.08 * wantShare + 0.01)
+                    << "drawn " << share << ", predicted " << wantShare;
+                const QPointF origin(xBefore - p.Left, yBefore - p.Top);
+                sheetBox |= QRectF(box.left() / f - m.OffsetX, box.top() / f - m.OffsetY,
+                                   box.width() / f, box.height() / f)
+                                .translated(origin);
+                yBefore += p.Height();
+            }
+            xBefore += layout.Page(i, 0).Width();
+        }
+        // Over the whole sheet the scheme fills the tiling's width or height
+        // at one scale: its drawn box is the extent at that scale.
+        const double sw = xBefore, sh = [&] {
+            double h = 0;
+            for (int j = 0; j < layout.Down; ++j)
+                h += layout.Page(0, j).Height();
+            return h;
+        }();
+        const double ww = job.WorldRect.Right - job.WorldRect.Left;
+        const double wh = job.WorldRect.Top - job.WorldRect.Bottom;
+        const double s = std::min(sw / ww, sh / wh);
+        EXPECT_DOUBLE_EQ(layout.Scale, s);
+        EXPECT_NEAR(sheetBox.width(), (extent.Right - extent.Left) * s, 4 / f);
+        EXPECT_NEAR(sheetBox.height(), (extent.Top - extent.Bottom) * s, 4 / f);
+        // The world rectangle fills the tiling across or down.
+        EXPECT_TRUE(std::abs(ww * s - sw) < 2 || std::abs(wh * s - sh) < 2);
+    }
+
+    QString pdftoppm, pdftotext;
+    TGRect extent;
+    std::unique_ptr<QPrinter> printer;
+    TPrintJob job;
+    TPrinterMeasures m;
+    TMarginsMm margins;
+    TPrintLayout layout;
+    double f = 1;
+};
+
+} // namespace
+
+TEST_F(PrintPdfTest, A4PortraitWithTheDefaults) {
+    if (pdftoppm.isEmpty())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    const QString pdf = TempPath("a4.pdf");
+    const TPrintResult r = print(pdf, QStringLiteral("A4"), true, false, false);
+    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+    EXPECT_EQ(r.Pages, 1);
+    EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Portrait);
+    const QList<QImage> pages = render(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_LT(pages[0].width(), pages[0].height());
+    checkSchemeOnPages(pages);
+}
+
+TEST_F(PrintPdfTest, A4LandscapeWithTheTitleBlock) {
+    if (pdftoppm.isEmpty() || pdftotext.isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    ASSERT_FALSE(StampData.Designation.isEmpty()); // the example carries a title block
+    // Without margins of the user's, and with margins that move the frame
+    // and the title block in.
+    for (const TMarginsMm user : {TMarginsMm{}, TMarginsMm{5, 10, 15, 20}}) {
+        SCOPED_TRACE(testing::Message() << "margins " << user.Left << " " << user.Top << " "
+                                        << user.Right << " " << user.Bottom);
+        const QString pdf = TempPath(QStringLiteral("a4-stamp-%1.pdf").arg(user.Left));
+        const TPrintResult r = print(pdf, QStringLiteral("A4"), false, true, false, user);
+        ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+        EXPECT_EQ(r.Pages, 1);
+        EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Landscape);
+        const QList<QImage> pages = render(pdf);
+        ASSERT_EQ(pages.size(), 1);
+        const QImage& img = pages[0];
+        EXPECT_GT(img.width(), img.height());
+        checkSchemeOnPages(pages);
+
+        // The frame: the user's margins and 20 mm inside the printable area
+        // on the left, and 5 mm at the other sides; whole (drawn over the
+        // scheme), with nothing between it and the outline of the
+        // printable area.
+        const double kx = m.Kx(), ky = m.Ky();
+        const double clipR = m.HorzRes, clipB = m.VertRes;
+        const double l = (user.Left + 20) * kx, t = (user.Top + 5) * ky;
+        const double r_ = clipR - (user.Right + 5) * kx, b = clipB - (user.Bottom + 5) * ky;
+        for (const auto& [a, z] :
+             {std::pair{png(l, t), png(r_, t)}, std::pair{png(l, t), png(l, b)},
+              std::pair{png(l, b), png(r_, b)}, std::pair{png(r_, t), png(r_, b)}})
+            EXPECT_GT(darkShareAlong(img, a, z), 0.99);
+        const QRect frame = pngRect(l, t, r_, b);
+        const QRect clipInner = pngRect(0, 0, clipR, clipB).adjusted(2, 2, -2, -2);
+        EXPECT_EQ(inkCount(img, clipInner), inkCount(img, frame.adjusted(-2, -2, 2, 2)));
+        // The scheme's page lies within the frame.
+        const TPageRect page = layout.Page(0, 0);
+        EXPECT_TRUE(frame.contains(pngRect(page.Left, page.Top, page.Right, page.Bottom)));
+
+        // The title block, 185 x 55 mm, in the frame's lower right corner:
+        // its outline and grid lines whole, its texts in the file.
+        const double R = r_, B = b;
+        auto gx = [&](int c) { return R - kStampColumnsMm[c] * kx; };
+        auto gy = [&](int row) { return B - kStampRowsMm[row] * ky; };
+        EXPECT_GT(darkShareAlong(img, png(gx(0), gy(0)), png(gx(10), gy(0))), 0.99);
+        EXPECT_GT(darkShareAlong(img, png(gx(0), gy(0)), png(gx(0), gy(11))), 0.99);
+        EXPECT_GT(darkShareAlong(img, png(gx(0), gy(5)), png(gx(10), gy(5))), 0.99);
+        EXPECT_GT(darkShareAlong(img, png(gx(6), gy(0)), png(gx(6), gy(11))), 0.99);
+        EXPECT_GT(inkCount(img, pngRect(gx(6), gy(0), gx(10), gy(2))), 20); // the designation
+        EXPECT_TRUE(frame.contains(pngRect(gx(0), gy(0), gx(10), gy(11)).adjusted(1, 1, -1, -1)));
+        const QString words = text(pdf, 1);
+        for (const QString& s : {StampData.Designation, StampData.Surname1, StampData.Role1,
+                                 StampLists.Q.Item(0), QStringLiteral("Стадия")})
+            EXPECT_TRUE(words.contains(s)) << s.toStdString();
+    }
+}
+
+TEST_F(PrintPdfTest, A1TiledOverA4PagesWithBordersAndTheTitleBlockOnTheLast) {
+    if (pdftoppm.isEmpty() || pdftotext.isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    const QString pdf = TempPath("a1.pdf");
+    // A1 landscape (841 x 594) over A4 portrait pages of about 203 x 290 mm
+    // printable: 4 across, 2 down.
+    TPrintResult r = print(pdf, QStringLiteral("A1"), false, false, true);
+    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+    EXPECT_EQ(r.Across, 4);
+    EXPECT_EQ(r.Down, 2);
+    EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Portrait);
+    QList<QImage> pages = render(pdf);
+    ASSERT_EQ(pages.size(), 8);
+    checkSchemeOnPages(pages);
+    // Every page's printable area is outlined.
+    const double clipR = m.HorzRes - 1, clipB = m.VertRes - 1;
+    for (const QImage& img : pages) {
+        EXPECT_GT(darkShareAlong(img, png(0, 0), png(clipR, 0)), 0.98);
+        EXPECT_GT(darkShareAlong(img, png(0, clipB), png(clipR, clipB)), 0.98);
+    }
+
+    // With the title block, on the last page only.
+    const QString stamped = TempPath("a1-stamp.pdf");
+    r = print(stamped, QStringLiteral("A1"), false, true, false);
+    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+    pages = render(stamped);
+    ASSERT_EQ(pages.size(), 8);
+    checkSchemeOnPages(pages);
+    for (int page = 1; page <= 8; ++page)
+        EXPECT_EQ(text(stamped, page).contains(StampData.Designation), page == 8) << page;
+}
+
+TEST_F(PrintPdfTest, PreviewShowsTheFirstPageInItsWindow) {
+    PrintHooks().AskPdfFileName = [&](const QString&) { return TempPath("unused.pdf"); };
+    RunPrinter().setOutputFormat(QPrinter::PdfFormat);
+    RunPrinter().setPageSize(QPageSize(QPageSize::A4));
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<TPrintDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        QTimer::singleShot(0, [&] {
+            TFormPreView* pv = dlg->findChild<TFormPreView*>();
+            ASSERT_NE(pv, nullptr);
+            // Closed whatever the checks find, so that the test never waits.
+            const std::unique_ptr<QObject, void (*)(QObject*)> closer(
+                pv, [](QObject* w) { static_cast<TFormPreView*>(w)->reject(); });
+            shown = pv->isVisible() && QApplication::activeModalWidget() == pv;
+            // The window takes the screen's working area; its picture holds
+            // the scheme.
+            const QRect avail = pv->screen()->availableGeometry();
+            EXPECT_GE(pv->width(), avail.width() * 9 / 10);
+            EXPECT_GE(pv->height(), avail.height() * 9 / 10);
+            const QImage seen = pv->Image1->pixmap().toImage();
+            EXPECT_GE(seen.width(), avail.width() * 9 / 10);
+            const QRect box = inkBox(seen, seen.rect());
+            EXPECT_GT(box.width(), seen.width() / 3);
+            if (const char* out = std::getenv("VZ_GRAB_DIR")) {
+                const QDir grabs(QString::fromLocal8Bit(out));
+                // Time for a window system to map and paint the window.
+                QEventLoop settle;
+                QTimer::singleShot(800, &settle, &QEventLoop::quit);
+                settle.exec();
+                pv->grab().save(grabs.filePath("print_preview_window.png"));
+                pv->screen()->grabWindow(0).save(grabs.filePath("print_preview_screen.png"));
+            }
+        });
+        dlg->PreviewButton->click();
+        EXPECT_TRUE(dlg->isVisible()); // the dialog stays open
+        dlg->reject();
+    });
+    DrawWin->findChild<QAction*>("Print1")->trigger();
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(PrintPdfTest, EveryPrintAsksForTheFileAndAnExistingOneOnlyWithConsent) {
+    RunPrinter().setOutputFormat(QPrinter::PdfFormat);
+    RunPrinter().setOutputFileName(QString());
+    RunPrinter().setPageSize(QPageSize(QPageSize::A4));
+    QStringList offered;
+    QString answer = TempPath("first");
+    PrintHooks().AskPdfFileName = [&](const QString& proposed) {
+        offered << proposed;
+        return answer;
+    };
+    auto printOnce = [] {
+        TPrintDlg dlg;
+        dlg.SetParams(QString(), 0, true, false);
+        dlg.PrintButton->click();
+        return dlg.result() == 1;
+    };
+    ASSERT_TRUE(printOnce());
+    const QString first = TempPath("first.pdf");
+    ASSERT_TRUE(QFile::exists(first));
+    const QByteArray firstBytes = [&] {
+        QFile file(first);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }();
+    ASSERT_TRUE(firstBytes.startsWith("%PDF"));
+    // The second print asks again and offers the last file. Refusing to
+    // replace it prints nothing and keeps the dialog open.
+    answer = first;
+    BoxCalls().clear();
+    BoxAnswers().push_back(ID::NO);
+    EXPECT_FALSE(printOnce());
+    ASSERT_EQ(offered.size(), 2);
+    EXPECT_EQ(offered[1], first);
+    ASSERT_EQ(BoxTexts().size(), 1);
+    EXPECT_TRUE(BoxTexts()[0].contains(QStringLiteral("уже существует")))
+        << BoxTexts()[0].toStdString();
+    EXPECT_TRUE(BoxTexts()[0].contains(QStringLiteral("first.pdf")));
+    // Agreeing replaces it.
+    QFile(first).resize(10);
+    BoxAnswers().push_back(ID::YES);
+    EXPECT_TRUE(printOnce());
+    EXPECT_EQ(offered.size(), 3);
+    EXPECT_GT(QFileInfo(first).size(), 1000);
+    // A cancelled question prints nothing.
+    answer.clear();
+    EXPECT_FALSE(printOnce());
+    EXPECT_EQ(offered.size(), 4);
+}
+
+TEST_F(PrintPdfTest, AnUnwritableFileKeepsTheOldOneAndSaysWhy) {
+    RunPrinter().setOutputFormat(QPrinter::PdfFormat);
+    RunPrinter().setPageSize(QPageSize(QPageSize::A4));
+    struct Case {
+        const char* what;
+        QString folder; // made, holding the old file
+        QString name;   // the file printed to
+        bool readOnlyFolder;
+        const char* reason;
+    } cases[] = {
+        // The temporary copy beside a name of 250 characters is too long a
+        // name: refused to root as well.
+        {"long name", TempPath("long"), QString(250 - 4, QLatin1Char('x')) + ".pdf", false,
+         "слишком длинное имя файла"},
+        {"read-only folder", TempPath("locked"), QStringLiteral("old.pdf"), true,
+         "нет прав на запись"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.readOnlyFolder && ::geteuid() == 0)
+            continue; // root writes into any folder
+        ASSERT_TRUE(QDir().mkpath(c.folder));
+        const QString target = QDir(c.folder).filePath(c.name);
+        {
+            QFile old(target);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old file");
+        }
+        if (c.readOnlyFolder)
+            QFile::setPermissions(c.folder, QFile::ReadOwner | QFile::ExeOwner);
+        PrintHooks().AskPdfFileName = [&](const QString&) { return target; };
+        BoxCalls().clear();
+        BoxAnswers().push_back(ID::YES); // replace it
+        TPrintDlg dlg;
+        dlg.SetParams(QString(), 0, true, false);
+        dlg.PrintButton->click();
+        if (c.readOnlyFolder)
+            QFile::setPermissions(c.folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_NE(dlg.result(), 1);
+        EXPECT_FALSE(dlg.LastResult.Ok);
+        ASSERT_EQ(BoxTexts().size(), 2);
+        EXPECT_TRUE(BoxTexts()[1].startsWith(
+            QStringLiteral("Схема не напечатана: Не удалось записать файл")))
+            << BoxTexts()[1].toStdString();
+        EXPECT_TRUE(BoxTexts()[1].contains(QString::fromUtf8(c.reason)))
+            << BoxTexts()[1].toStdString();
+        QFile kept(target);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("old file"));
+        EXPECT_EQ(QDir(c.folder).entryList(QDir::Files).size(), 1); // no temporary left
+    }
+}
+
+TEST_F(PrintPdfTest, AnUnfinishedJobLeavesTheOldFile) {
+    const QString target = TempPath("old.pdf");
+    auto writeOld = [&] {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old file");
+    };
+    auto readBack = [&] {
+        QFile kept(target);
+        return kept.open(QIODevice::ReadOnly) ? kept.readAll() : QByteArray();
+    };
+    writeOld();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(target);
+    for (bool aborted : {true, false}) {
+        SCOPED_TRACE(aborted ? "aborted" : "dropped");
+        {
+            TQtPrintTarget job(printer);
+            ASSERT_TRUE(job.Begin());
+            job.Painter()->drawLine(0, 0, 1000, 1000);
+            ASSERT_TRUE(job.NewPage());
+            if (aborted)
+                job.Abort();
+        } // a job dropped half-way ends with its target
+        EXPECT_EQ(readBack(), QByteArray("old file"));
+        EXPECT_EQ(printer.outputFileName(), target);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.pdf")});
+    }
+    // A finished job replaces it.
+    TQtPrintTarget job(printer);
+    ASSERT_TRUE(job.Begin());
+    job.Painter()->drawLine(0, 0, 1000, 1000);
+    ASSERT_TRUE(job.End());
+    EXPECT_TRUE(readBack().startsWith("%PDF"));
+}
