@@ -160,6 +160,11 @@ TEST_F(RouteWindowsTest, OutsideFireModeOnlyStoredRoutesOpen) {
     DrawWin->Item(QStringLiteral("WayWorker"))->trigger();
     EXPECT_EQ(BoxTexts().join('\n'), QStringLiteral("Для выбранного объекта отсутствует позиция ПЛА"));
     BoxCalls().clear();
+    // A position whose rescue-team routes were never stored.
+    TAStringGrid& stored = NetworkTables().TempTableS;
+    stored.SetRowCount(1);
+    for (int c = 0; c < stored.ColCount(); ++c)
+        stored.SetCells(c, 0, QString());
     Select(kFace);
     DrawWin->Item(QStringLiteral("WayVGSH"))->trigger();
     EXPECT_EQ(BoxTexts().join('\n'),
