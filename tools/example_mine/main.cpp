@@ -73,7 +73,6 @@ const NodeDef kNodes[] = {
     {30, 3100, -1000, -250, false},
     {31, 3100, -1000, 215, false},
     {32, 3160, -1000, 215, true, 190},
-    {61, 3100, -1000, 235, true, 0, 230}, // the east fan's building, where surface air leaks in
     {24, -800, -1000, -250, false},
     {53, -1200, -1000, -250, false},
     {25, -1600, -1000, -250, false},
@@ -85,6 +84,7 @@ const NodeDef kNodes[] = {
     {16, 560, -250, -300, false, -1080}, // drawn west of the crosscut
     {19, 1200, -700, -280, false},
     {29, -1200, -700, -280, false},
+    {61, 3100, -1000, 235, true, 0, 230}, // the east fan's building, where surface air leaks in
 };
 
 struct BranchDef {
