@@ -28,6 +28,10 @@ namespace {
 constexpr double kRealOriginX = 15200;
 constexpr double kRealOriginY = 23600;
 
+// The plan's north-south distances are drawn stretched, so that the districts
+// between the two levels have room for their labels at the whole-mine view.
+constexpr double kPlanStretch = 2.2;
+
 struct NodeDef {
     int number;
     double x, y, z; // mine coordinates, m
@@ -41,11 +45,11 @@ struct NodeDef {
 // level -250 m (return, south); two intake shafts in the middle, two exhaust
 // shafts with main fans at the flanks.
 const NodeDef kNodes[] = {
-    {1, -150, 0, 210, true},
-    {2, -150, 0, -300, false},
-    {3, 300, 0, 232, true}, // the auxiliary shaft stands on the hill
-    {4, 300, 0, -300, false},
-    {5, 40, -120, -300, false, 0, 216}, // drawn level with the shaft bottoms
+    {1, -150, 0, 210, true, -100}, // the shafts are drawn apart
+    {2, -150, 0, -300, false, -100},
+    {3, 300, 0, 232, true, 100}, // the auxiliary shaft stands on the hill
+    {4, 300, 0, -300, false, 100},
+    {5, 40, -120, -300, false, 0, 120 * kPlanStretch}, // drawn level with the shaft bottoms
     {6, 40, -400, -300, false},
     {7, 800, -400, -300, false},
     {50, 1200, -400, -300, false},
@@ -84,7 +88,7 @@ const NodeDef kNodes[] = {
     {16, 560, -250, -300, false, -1080}, // drawn west of the crosscut
     {19, 1200, -700, -280, false},
     {29, -1200, -700, -280, false},
-    {61, 3100, -1000, 235, true, 0, 230}, // the east fan's building, where surface air leaks in
+    {61, 3100, -1000, 235, true, 0, 500}, // the east fan's building, where surface air leaks in
 };
 
 struct BranchDef {
@@ -224,41 +228,47 @@ const std::map<int, int> kPlaPositions = {{18, 1}, {21, 2}, {24, 3}, {29, 4}, {3
 
 // The scheme: plan position with the elevation lifting the drawing, so that
 // shafts show as vertical lines; world units are tenths of a metre.
-// The plan's north-south distances are drawn stretched, so that the districts
-// between the two levels have room for their labels at the whole-mine view.
-constexpr double kPlanStretch = 1.8;
 TGPoint drawPoint(const NodeDef& n) {
     return {int32_t(std::lround((n.x + n.drawDx) * 10)),
             int32_t(std::lround((n.y * kPlanStretch + (n.z + 300) * 1.6 + n.drawDy) * 10))};
 }
 
 // Data boxes (Q and V) stand where no other label is at the whole-mine
-// view: below and right of the middle of a level working, to the right of a
-// steep one. The anchor is the box's upper left corner; a box is about 1900
-// world units wide and 1000 high, the branch numbers stand above a level
-// working and to the left of a steep one, the node numbers to the upper left
-// of their node. Where a short working, a bend or a slope leaves no such
-// room, the box is placed by hand: a shift from the middle, or a point.
-const std::map<int, TGPoint> kBoxShift = {
-    {11, {-950, -60}}, // clear of the number of the short drift at node 8
-    {14, {-950, -60}}, // clear of the number of the short drift at node 9
-};
-const std::map<int, TGPoint> kBoxAt = {
-    {7, {-2100, -3450}},    // above the depot, clear of its drift's number
-    {8, {-5200, -5500}},    // below the depot's slanting drift
-    {25, {21500, -11650}},  // inside the bend round the local fan site
-    {52, {-22500, -11650}}, // inside the bend round the face 2-З
-    {53, {27300, -13300}},  // right of the slanting cut-through
-};
-
-TGPoint dataBoxAt(int branch, TGPoint p, TGPoint q) {
-    if (const auto at = kBoxAt.find(branch); at != kBoxAt.end())
-        return at->second;
+// view, also with the node pressures shown: below and right of the middle
+// of a level working, to the right of a steep one and clear of the pressure
+// of its upper node. The anchor is the box's upper left corner; a box is
+// about 1900 world units wide and 1000 high, a branch number stands above a
+// level working and to the left of a steep one, a node number to the upper
+// left of its node and the node's pressure (about 1500 wide) right of it,
+// below the node. Where a short working, a bend or a slope leaves no such
+// room, the box is placed by hand beside a point of the drawing.
+TGPoint dataBoxAt(int branch, TGPoint p, TGPoint q, bool bent) {
     const TGPoint mid{(p.X + q.X) / 2, (p.Y + q.Y) / 2};
-    TGPoint shift = std::abs(q.X - p.X) < std::abs(q.Y - p.Y) ? TGPoint{60, 700} : TGPoint{40, -60};
-    if (const auto s = kBoxShift.find(branch); s != kBoxShift.end())
-        shift = s->second;
-    return {mid.X + shift.X, mid.Y + shift.Y};
+    if (bent) // inside the bend, which lies 3000 units west of the middle
+        return {mid.X - 2500, mid.Y + 550};
+    switch (branch) {
+    case 3: // the shaft bottom: above the drifts, clear of the pressures
+        return {p.X + 500, p.Y + 1560};
+    case 4:
+        return {q.X + 850, q.Y + 1560};
+    case 7: // above the depot's drift
+        return {p.X - 2500, p.Y + 1050};
+    case 8: // below the depot's slanting drift
+        return {p.X, p.Y - 1300};
+    case 11: // clear of the pressure at node 50 and the number of the drift at node 8
+        return {mid.X - 450, mid.Y - 60};
+    case 14: // clear of the pressure at node 52 and the number of the drift at node 9
+        return {mid.X - 500, mid.Y - 60};
+    case 43: // above the east fan's channel
+        return {p.X + 300, p.Y + 1610};
+    case 50: // above the west fan's channel
+        return {q.X + 100, q.Y + 1600};
+    case 53: // right of the slanting cut-through
+        return {mid.X + 800, mid.Y + 270};
+    }
+    if (std::abs(q.X - p.X) < std::abs(q.Y - p.Y))
+        return {mid.X + 60, std::min(mid.Y + 700, std::max(p.Y, q.Y) - 550)};
+    return {mid.X + 40, mid.Y - 60};
 }
 
 // Width of a digit of the label fonts in world units (size 110 at the
@@ -342,7 +352,7 @@ int main(int argc, char** argv) {
         } else {
             f = build.AddBranch(b.number, p, q, b.from, b.to, name);
         }
-        f->DataBox.Anchor = dataBoxAt(b.number, p, q);
+        f->DataBox.Anchor = dataBoxAt(b.number, p, q, b.number == 52 || b.number == 25);
         f->DataBox.Placed = 1;
         f->WorkingTypeIndex = kindIndex.at(QString::fromUtf8(b.kind));
         // Emergency-plan positions (examples) on the faces and the heading,
@@ -458,6 +468,11 @@ int main(int argc, char** argv) {
     // A title, and signs at the fans, the regulators and the local fan.
     build.AddText(QStringLiteral("Шахта «Примерная» - схема вентиляции (учебный пример)"),
                   {-20000, 11000}, TGFontRec::Make(QStringLiteral("Arial"), 400, 0, 1));
+    // A caption under the drawing, which also keeps the lowest data boxes
+    // inside the picture when the whole mine is fitted to the view.
+    build.AddText(QStringLiteral("Q - расход воздуха, м3/с; V - скорость воздуха, м/с. "
+                                 "Все данные вымышлены (учебный пример)."),
+                  {-20000, -22700}, TGFontRec::Make(QStringLiteral("Arial"), 200, 0, 0));
     auto at = [&](int node) { return drawPoint(*nodes.at(node)); };
     build.AddSign(QStringLiteral("Вентилятор главного проветривания"), at(32), 300, 0);
     build.AddSign(QStringLiteral("Вентилятор главного проветривания"), at(42), 300, 180);

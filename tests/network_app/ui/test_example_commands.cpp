@@ -59,20 +59,6 @@ namespace {
 const QString kExampleFace = QFileInfo(QStringLiteral(VZ_EXAMPLE_MINE_FILE)).absolutePath() +
                              QStringLiteral("/Пример.NGI");
 
-// Runs f on the next modal window that opens.
-void whenModal(std::function<void(QWidget*)> f) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, f] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            f(w);
-        }
-    });
-    timer->start();
-}
-
 TAStringGrid& data() {
     return NetworkTables().TablData;
 }
@@ -203,7 +189,7 @@ TEST_F(ExampleCommandsTest, ThermalDepressionFireAndTheFireSummaryByType) {
     ASSERT_TRUE(candidates.contains(incline));
     select(incline);
     QString chosen;
-    whenModal([&](QWidget* w) {
+    WhenModal([&](QWidget* w) {
         auto* form = qobject_cast<TTeplDForm*>(w);
         ASSERT_NE(form, nullptr);
         form->findChild<QPushButton*>(QStringLiteral("BitBtnRas"))->click();
@@ -261,7 +247,7 @@ TEST_F(ExampleCommandsTest, NaturalDraughtOfTheMouths) {
 TEST_F(ExampleCommandsTest, WindowResistanceArrowsAndGasSpread) {
     select(27); // the stopping with a regulator window
     QString resistance;
-    whenModal([&](QWidget* w) {
+    WhenModal([&](QWidget* w) {
         auto* d = qobject_cast<TCalcWindowDialog*>(w);
         ASSERT_NE(d, nullptr);
         d->Edit3->setText(QStringLiteral("1.5"));
@@ -524,7 +510,22 @@ QList<TLabel> drawnLabels(const TGCollFigure& d, bool pressures) {
                     QRect(n.LabelScreenX, n.LabelScreenY - n.LabelHeight, n.LabelWidth - 1,
                           n.LabelHeight - 1)});
     }
-    Q_UNUSED(pressures);
+    if (pressures) {
+        // "[pressure]" right of the node number, from its foot down, in the
+        // data font.
+        QImage scratch(8, 8, QImage::Format_RGB32);
+        QPainter p(&scratch);
+        TGCanvas c(&p);
+        c.SetFont(d.DataFont, d.FontHeightFor(d.DataFont), 0);
+        for (const TGCustomNode& n : d.Nodes.Items) {
+            if (!n.NodeVisible || !n.ShowLabel || n.LabelWidth <= 0)
+                continue;
+            const QSize ext = c.TextExtent(QStringLiteral("[%1]").arg(n.PressureText));
+            out.append({QStringLiteral("давление %1").arg(n.Number),
+                        QRect(QPoint(n.LabelScreenX + n.LabelWidth, n.LabelScreenY),
+                              ext - QSize(1, 1))});
+        }
+    }
     return out;
 }
 
@@ -543,23 +544,19 @@ TEST_F(ExampleCommandsTest, AtTheWholeMineViewNoLabelCoversAnother) {
     DrawWin->show();
     QApplication::processEvents();
     ASSERT_EQ(RunNormalAirDistributionCommand(), 0);
+    for (const bool pressures : {false, true})
     for (const QSize size : {QSize(1400, 700), QSize(1200, 800), QSize(1600, 900)}) {
         SCOPED_TRACE(size.width());
-        Doc().ViewportWidth = size.width();
-        Doc().ViewportHeight = size.height();
-        ASSERT_TRUE(ZoomSchemeToFit(true));
-        QImage img(size, QImage::Format_RGB32);
-        img.fill(Qt::white);
-        {
-            QPainter p(&img);
-            TGCanvas c(&p);
-            PaintSchemeView(&c, 1, 0xFFFFFF, size.width(), size.height(), 0, false, false, false,
-                            DrawWin->font(), TGPoint{}, TGPoint{});
-        }
+        SCOPED_TRACE(pressures ? "with the node pressures" : "without pressures");
+        Doc().ShowPressures = pressures;
+        bool fitted = false;
+        const QImage img = PaintWholeScheme(Doc(), size, DrawWin->font(), fitted);
+        ASSERT_TRUE(fitted);
         if (const QByteArray dir = qgetenv("VZ_SHOTS"); !dir.isEmpty())
-            img.save(QString::fromLocal8Bit(dir) + QStringLiteral("/example_whole_mine_%1.png")
-                                                       .arg(size.width()));
-        const QList<TLabel> labels = drawnLabels(Doc(), false);
+            img.save(QString::fromLocal8Bit(dir) + QStringLiteral("/example_whole_mine_%1%2.png")
+                                                       .arg(size.width())
+                                                       .arg(pressures ? "_p" : ""));
+        const QList<TLabel> labels = drawnLabels(Doc(), pressures);
         EXPECT_GT(labels.size(), 150);
         const QStringList bad = overlaps(labels);
         EXPECT_TRUE(bad.isEmpty()) << bad.join('\n').toStdString();
