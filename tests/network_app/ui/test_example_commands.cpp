@@ -118,10 +118,12 @@ protected:
 TEST_F(ExampleCommandsTest, DistributionsFlowThroughEveryBranch) {
     run("Zad_ER");
     EXPECT_TRUE(BoxCalls().empty()) << refusals().toStdString();
-    for (int r = data().FixedRows(); r < data().RowCount(); ++r)
-        if (CellInt(data(), dcNumber, r) > 0)
+    for (int r = data().FixedRows(); r < data().RowCount(); ++r) {
+        if (CellInt(data(), dcNumber, r) > 0) {
             EXPECT_GT(std::abs(CellFloat(data(), dcFlowNormal, r)), 0.05)
                 << "branch " << data().Cells(dcNumber, r).toStdString();
+        }
+    }
     for (const char* item : {"N36", "N37"}) {
         run(item);
         EXPECT_GT(ResultList.size(), 5) << item;
