@@ -195,11 +195,13 @@ const BranchDef kBranches[] = {
 };
 
 // Working types with the air-balance class an engineer gives them: only the
-// intake shafts count the air that enters the mine and the fan channels what
-// the main fans draw; every other unit of air is counted once, where it is
-// used (a face, the dead-end heading, a kept working, a chamber) or where it
-// leaks (a door, a regulator, a stopping), and the airways that carry it
-// there and back are left out of the balance.
+// intake shafts count the air that enters the mine, the fan channels what
+// the main fans draw, the east fan building's leak what they draw from the
+// surface past the mine; underground, air is counted where it is used (a
+// face, the dead-end heading, a kept working, a chamber) or where it leaks (a
+// door, a regulator), and the airways that carry it there and back are left
+// out of the balance. The depot's air goes on to the districts and so counts
+// twice, as in a measured balance.
 const char* const kKinds[][2] = {
     // name, air-balance class
     {"Ствол воздухоподающий", "3"},
