@@ -53,7 +53,7 @@ void BuildExampleFaceDataSet(TOzDataSet& data) {
     d.Direction = QStringLiteral("ПР");
     d.Loz = 240;   // the face branch's length
     d.Lst = 1300;  // panel length
-    d.ArTech = 1400;
+    d.ArTech = 900;
     d.ShearerHours = 14;
     d.Rweb = 0.8;
     d.Vconv = 1.1;
