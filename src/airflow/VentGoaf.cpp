@@ -304,6 +304,95 @@ void GoafCellMethane(int cell, double& methane) {
     methane += q;
 }
 
+void PlaceGoafNodes(TGCollFigure& doc, int32_t firstNode, TAStringGrid& nodeGrid) {
+    auto placed = [](const TGCustomNode& n) { return n.RealX != 0 || n.RealY != 0; };
+    QVector<int> fresh;
+    double cx = 0, cy = 0;
+    for (int i = 0; i < doc.Nodes.Count(); ++i)
+        if (const TGCustomNode& n = doc.Nodes.Items[i]; n.Number >= firstNode && !placed(n)) {
+            fresh << i;
+            cx += n.X;
+            cy += n.Y;
+        }
+    if (fresh.isEmpty())
+        return;
+    cx /= fresh.size();
+    cy /= fresh.size();
+    double spread = 0; // the lattice's size, so that no one node weighs without bound
+    for (int i : fresh)
+        spread = std::max({spread, std::abs(doc.Nodes.Items[i].X - cx),
+                           std::abs(doc.Nodes.Items[i].Y - cy)});
+    spread = std::max(spread, 1.0);
+
+    // Weighted least squares of v = a + b*x + c*y for each coordinate, x and y
+    // the drawing position relative to the lattice's centre in its sizes.
+    double m[3][3] = {}, rhs[3][3] = {}; // rhs[coordinate][term]
+    int anchors = 0;
+    for (const TGCustomNode& n : doc.Nodes.Items) {
+        if (n.Number >= firstNode || !placed(n))
+            continue;
+        const double x = (n.X - cx) / spread, y = (n.Y - cy) / spread;
+        const double w = 1 / (1 + x * x + y * y);
+        const double t[3] = {1, x, y}, v[3] = {n.RealX, n.RealY, n.RealZ};
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c)
+                m[r][c] += w * t[r] * t[c];
+            for (int k = 0; k < 3; ++k)
+                rhs[k][r] += w * t[r] * v[k];
+        }
+        ++anchors;
+    }
+    if (anchors == 0)
+        return;
+    auto det3 = [](const double a[3][3]) {
+        return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+               a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+               a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+    };
+    const double det = det3(m);
+    double coef[3][3] = {}; // coef[coordinate][term]
+    for (int k = 0; k < 3; ++k) {
+        if (std::abs(det) < 1e-9 * std::pow(m[0][0], 3)) {
+            // Nodes on one line give no plane: their weighted mean.
+            coef[k][0] = rhs[k][0] / m[0][0];
+            continue;
+        }
+        for (int term = 0; term < 3; ++term) { // Cramer's rule
+            double a[3][3];
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c)
+                    a[r][c] = c == term ? rhs[k][r] : m[r][c];
+            coef[k][term] = det3(a) / det;
+        }
+    }
+
+    QHash<int32_t, int> rows;
+    for (int r = nodeGrid.FixedRows(); r < nodeGrid.RowCount(); ++r) {
+        int n = 0;
+        if (TryTextToInt(nodeGrid.Cells(ncNumber, r).trimmed(), n))
+            rows.insert(n, r);
+    }
+    for (int i : fresh) {
+        TGCustomNode& n = doc.Nodes.Items[i];
+        const double x = (n.X - cx) / spread, y = (n.Y - cy) / spread;
+        double v[3];
+        for (int k = 0; k < 3; ++k)
+            v[k] = std::round((coef[k][0] + coef[k][1] * x + coef[k][2] * y) * 100) / 100;
+        n.RealX = v[0];
+        n.RealY = v[1];
+        n.RealZ = v[2];
+        int row = rows.value(n.Number, -1);
+        if (row < 0) {
+            row = nodeGrid.RowCount();
+            nodeGrid.SetRowCount(row + 1);
+            nodeGrid.SetCells(ncNumber, row, QString::number(n.Number));
+        }
+        nodeGrid.SetCells(ncX, row, FloatToStrGeneral(v[0]));
+        nodeGrid.SetCells(ncY, row, FloatToStrGeneral(v[1]));
+        nodeGrid.SetCells(ncZ, row, FloatToStrGeneral(v[2]));
+    }
+}
+
 bool BuildGoafGrid(int mode, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer,
                    TGCollFigure* doc, TAStringGrid& data, TAStringGrid& goaf, double& methane) {
     TGoafParameters& p = GoafParameters;

@@ -74,6 +74,15 @@ void GoafCellMethane(int cell, double& methane);
 // The cell's lump diameter and coal loss from the row of branch b + 1.
 void ReadGoafCellData(int32_t b, int cell, const TAStringGrid& data);
 
+// Mine coordinates for the nodes of a lattice just drawn (numbers from
+// firstNode on, without coordinates): a plane through the coordinates of the
+// scheme's other nodes over their drawing positions, each weighted by its
+// nearness to the lattice, read at every new node's place. They go onto the
+// nodes and into the node grid's X, Y and Z (a row is added for a node
+// without one), so that the spatial view shows the lattice where it was
+// drawn. Nothing changes when no other node has coordinates.
+void PlaceGoafNodes(TGCollFigure& doc, int32_t firstNode, TAStringGrid& nodeGrid);
+
 // Builds the goaf grid of GoafParameters (read from the goaf grid just
 // before). Mode 0 needs the document, the layer and the rectangle (x1, y1)
 // to (x2, y2) in world units: the face lies along x = x1, the goaf runs

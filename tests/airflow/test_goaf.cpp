@@ -1,6 +1,7 @@
 // The goaf lattice: numbering, drawing into a document, resistances and
 // methane from the porosity, and the coal temperatures of the cells.
 
+#include "AGridUtils.h"
 #include "AUtils.h"
 #include "AirflowTestNet.h"
 #include "GBranch.h"
@@ -177,6 +178,49 @@ TEST_F(GoafDrawing, ModeZeroDrawsAClosedLatticeAboveTheMinesNumbers) {
         }
     // The lattice's own nodes carry no number label.
     EXPECT_EQ(doc.Nodes.Items[doc.Nodes.IndexOf(400)].ShowLabel, 0);
+}
+
+// The new nodes take mine coordinates from the mine's own nodes: where the
+// drawing is a plan of them (here 10 world units a metre, north up, level
+// at -300 m) the lattice lands exactly where it was drawn; a mine without
+// coordinates leaves the lattice without them.
+TEST_F(GoafDrawing, NewNodesTakeTheMinesCoordinates) {
+    for (const bool mineHasCoordinates : {true, false}) {
+        SCOPED_TRACE(mineHasCoordinates);
+        TGCollFigure mine;
+        TAStringGrid& nodes = tables.TablDavl;
+        nodes.SetRowCount(kHeaderRows);
+        // Three nodes of the mine, not on one line.
+        const TGPoint at[3] = {{0, 0}, {5000, 0}, {0, 3000}};
+        mine.AddBranchLineEx(0, at[0].X, at[0].Y, 0, at[1].X, at[1].Y, 0, 0, 1, 2, 1, -1, -1, QString());
+        mine.AddBranchLineEx(0, at[0].X, at[0].Y, 0, at[2].X, at[2].Y, 0, 0, 1, 3, 2, -1, -1, QString());
+        if (mineHasCoordinates)
+            for (int n = 1; n <= 3; ++n)
+                mine.Nodes.SetNodeCoords(n, 15000 + at[n - 1].X / 10.0, 23000 + at[n - 1].Y / 10.0, -300);
+        setInput({});
+        ASSERT_TRUE(build(gmDraw, &mine, 1000, 2000, 4000, 10000)) << messages.join('\n').toStdString();
+        PlaceGoafNodes(mine, GoafParameters.FirstNode, nodes);
+        int placed = 0;
+        for (const TGCustomNode& n : mine.Nodes.Items) {
+            if (n.Number < GoafParameters.FirstNode)
+                continue;
+            const int row = FindGridRowByInt(nodes, ncNumber, n.Number);
+            if (!mineHasCoordinates) {
+                EXPECT_EQ(n.RealX, 0);
+                EXPECT_EQ(n.RealY, 0);
+                EXPECT_LT(row, 0); // no row was made for nothing
+                continue;
+            }
+            EXPECT_NEAR(n.RealX, 15000 + n.X / 10.0, 0.01) << n.Number;
+            EXPECT_NEAR(n.RealY, 23000 + n.Y / 10.0, 0.01) << n.Number;
+            EXPECT_NEAR(n.RealZ, -300, 0.01) << n.Number;
+            ASSERT_GE(row, 0) << n.Number;
+            EXPECT_NEAR(TextToFloatDef(nodes.Cells(ncX, row), 0), n.RealX, 0.01);
+            EXPECT_NEAR(TextToFloatDef(nodes.Cells(ncZ, row), 0), -300, 0.01);
+            ++placed;
+        }
+        EXPECT_EQ(placed, mineHasCoordinates ? 36 : 0);
+    }
 }
 
 TEST_F(GoafDrawing, RefusedBuildsWriteNothing) {

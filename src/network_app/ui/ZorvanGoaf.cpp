@@ -82,6 +82,8 @@ bool BuildGoaf(int mode, TGPoint start, TGPoint end, double& methane) {
         }
         return false;
     }
+    if (mode == gmDraw && doc())
+        PlaceGoafNodes(*doc(), GoafParameters.FirstNode, t.TablDavl);
     return true;
 }
 

@@ -8,17 +8,22 @@
 #include "CadApp.h"
 #include "CadData.h"
 #include "CadMainWin.h"
+#include "CadView.h"
+#include "GCanvas.h"
 #include "GScene.h"
 #include "fDrawWin.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 
 struct TBoxCall {
     QString Text;
@@ -42,6 +47,35 @@ inline int32_t RecordBox(const AWideChar* text, const AWideChar*, int32_t flags)
     const int a = BoxAnswers().front();
     BoxAnswers().pop_front();
     return a;
+}
+
+// Runs f on the modal window as soon as one is shown.
+inline void WhenModal(std::function<void(QWidget*)> f) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, f] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            f(w);
+        }
+    });
+    timer->start();
+}
+
+// The whole scheme zoomed to fit a view of the size and painted as the
+// window paints it; false in `fitted` when the zoom failed.
+inline QImage PaintWholeScheme(TGCollFigure& d, QSize size, const QFont& font, bool& fitted) {
+    d.ViewportWidth = size.width();
+    d.ViewportHeight = size.height();
+    fitted = ZoomSchemeToFit(true);
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    TGCanvas c(&p);
+    PaintSchemeView(&c, 1, 0xFFFFFF, size.width(), size.height(), 0, false, false, false, font,
+                    TGPoint{}, TGPoint{});
+    return img;
 }
 
 inline QString ExampleMine() {

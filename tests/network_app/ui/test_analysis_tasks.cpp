@@ -89,16 +89,16 @@ TEST_F(AnalysisTasksTest, ItemsStandInTheirPlaces) {
 }
 
 TEST_F(AnalysisTasksTest, NaturalDraughtOfTheTwoIntakeShaftsAndItsReport) {
-    // The two intake shafts become natural-draught mouths (210 m and 212 m).
-    setCell(dcType, 1, QStringLiteral("ЕТ"));
-    setCell(dcType, 2, QStringLiteral("ЕТ"));
+    // The two intake shafts are the natural-draught mouths (210 m and 232 m).
+    ASSERT_EQ(cell(dcType, 1), QStringLiteral("ЕТ"));
+    ASSERT_EQ(cell(dcType, 2), QStringLiteral("ЕТ"));
     reportName = TempPath(QStringLiteral("тяга.txt"));
     DrawWin->Item(QStringLiteral("Zad_ET"))->trigger();
     EXPECT_EQ(reportAsked, 1);
     EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
     // -5 C, 748 mm outside; 18 C, 776 mm in the mine.
     const double rs = 0.455 * 748 / 268, rm = 0.455 * 776 / 291;
-    const double h1 = rs * 2, h2 = rm * 2;
+    const double h1 = rs * 22, h2 = rm * 22;
     EXPECT_EQ(cell(dcNaturalDraught, 1), FloatToStrPoint(h1 - std::min(h1, h2), 2));
     EXPECT_EQ(cell(dcNaturalDraught, 2), FloatToStrPoint(h2 - std::min(h1, h2), 2));
     const QStringList lines = readReport(reportName);
@@ -106,7 +106,7 @@ TEST_F(AnalysisTasksTest, NaturalDraughtOfTheTwoIntakeShaftsAndItsReport) {
     EXPECT_EQ(lines[0], SchemeName);
     EXPECT_EQ(lines[8], QStringLiteral("1;210;") + cell(dcNaturalDraught, 1) +
                             QStringLiteral(";Ствол главный"));
-    EXPECT_EQ(lines[9], QStringLiteral("2;212;") + cell(dcNaturalDraught, 2) +
+    EXPECT_EQ(lines[9], QStringLiteral("2;232;") + cell(dcNaturalDraught, 2) +
                             QStringLiteral(";Ствол вспомогательный"));
 
     // Cancel in the save dialog: nothing written, nothing reported.

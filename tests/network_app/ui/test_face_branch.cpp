@@ -105,7 +105,8 @@ TEST_F(FaceBranchTest, TheFaceModuleEditsABranchWithoutData) {
     SetVentOzAppProcs(VentOzApp_Procs());
     QStringList messages;
     SetOzMessageProc([&](const QString& t) { messages << t; });
-    const int face = figureOfBranch(18);
+    // "Лава 2-З" carries no face data (the example's face is "Лава 1-В").
+    const int face = figureOfBranch(32);
     select(face);
     QString caption;
     QTimer::singleShot(0, [&] {
@@ -118,7 +119,7 @@ TEST_F(FaceBranchTest, TheFaceModuleEditsABranchWithoutData) {
         f->close();
     });
     item()->trigger();
-    EXPECT_EQ(caption, QStringLiteral("Проветривание очистных забоев - Ветвь 18"));
+    EXPECT_EQ(caption, QStringLiteral("Проветривание очистных забоев - Ветвь 32"));
     QString comment;
     ASSERT_TRUE(GetBranchComment(face, comment));
     EXPECT_TRUE(comment.isEmpty());

@@ -615,17 +615,9 @@ TEST_F(SchemeWindowTest, TheExampleMinesDataBoxesStandApartAtTheWholeMineView) {
     processEvents();
     ASSERT_EQ(RunNormalAirDistributionCommand(), 0);
     for (const QSize size : {QSize(1400, 700), QSize(1200, 800)}) {
-        Doc().ViewportWidth = size.width();
-        Doc().ViewportHeight = size.height();
-        ASSERT_TRUE(ZoomSchemeToFit(true));
-        QImage img(size, QImage::Format_RGB32);
-        img.fill(Qt::white);
-        {
-            QPainter p(&img);
-            TGCanvas c(&p);
-            PaintSchemeView(&c, 1, 0xFFFFFF, size.width(), size.height(), 0, false, false, false,
-                            DrawWin->font(), TGPoint{}, TGPoint{});
-        }
+        bool fitted = false;
+        const QImage img = PaintWholeScheme(Doc(), size, DrawWin->font(), fitted);
+        ASSERT_TRUE(fitted);
         shotIfAsked(img, "whole_mine.png");
         QList<std::pair<int, QRect>> boxes;
         for (auto& f : Doc().Figures)

@@ -45,6 +45,13 @@ protected:
         SchemeWindowTest::SetUp();
         WayPeopleIniPath = TempPath(QStringLiteral("Vezodozadiz.ini"));
         ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+        // The example stores routes for its positions; these tests build
+        // them from a position without any.
+        for (TAStringGrid* stored : {&NetworkTables().TempTableM, &NetworkTables().TempTableS}) {
+            stored->SetRowCount(1);
+            for (int c = 0; c < stored->ColCount(); ++c)
+                stored->SetCells(c, 0, QString());
+        }
         BoxCalls().clear();
         AnalysisViewMode = 0;
         DrawWin->resize(1200, 800);

@@ -35,20 +35,6 @@
 
 namespace {
 
-// Runs f on the modal window as soon as one is shown.
-void whenModal(std::function<void(QWidget*)> f) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, f] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            f(w);
-        }
-    });
-    timer->start();
-}
-
 // ------------------------------------------------------ window resistance
 
 TEST(WindowResistance, TextsOfTheCalculation) {
@@ -117,7 +103,7 @@ TEST_F(SmallDialogsTest, WindowResistanceDialogWritesOnlyWhenAllowed) {
     for (bool noWrite : {true, false}) {
         SCOPED_TRACE(noWrite ? "no write" : "write");
         BoxCalls().clear();
-        whenModal([](QWidget* w) {
+        WhenModal([](QWidget* w) {
             auto* d = qobject_cast<TCalcWindowDialog*>(w);
             ASSERT_NE(d, nullptr);
             EXPECT_EQ(d->windowTitle(), QStringLiteral("Расчет сопротивления окна"));
@@ -153,7 +139,7 @@ TEST_F(SmallDialogsTest, WindowResistanceItemOpensTheDialogForTheSelectedBranch)
     ASSERT_NE(DrawWin->Item(QStringLiteral("Zad_ROkno")), nullptr);
     Doc().SelectByBranchNumber(27);
     QString number, caption;
-    whenModal([&](QWidget* w) {
+    WhenModal([&](QWidget* w) {
         auto* d = qobject_cast<TCalcWindowDialog*>(w);
         ASSERT_NE(d, nullptr);
         number = d->Edit1->text();
@@ -171,7 +157,7 @@ TEST_F(SmallDialogsTest, DeviceFailureTakesTheDestroyedResistanceWithoutWriting)
     const QString regulator = cell(dcSetRegulator, 27);
     BoxAnswers().push_back(ID::YES); // change the destroyed device's resistance
     QString caption;
-    whenModal([&](QWidget* w) {
+    WhenModal([&](QWidget* w) {
         auto* d = qobject_cast<TCalcWindowDialog*>(w);
         ASSERT_NE(d, nullptr);
         caption = d->BitBtnVyb->text();
@@ -274,7 +260,7 @@ TEST_F(PlanDocumentsTest, TwoKindsShowTheListAndAFailedStartIsReported) {
     b->Symbols[4].Used = 1;
     openerAnswer = false;
     QStringList items;
-    whenModal([&](QWidget* w) {
+    WhenModal([&](QWidget* w) {
         auto* d = qobject_cast<TFormListPLA*>(w);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Выбор позиции ПЛА"));
@@ -351,7 +337,7 @@ TEST_F(PlanDocumentsTest, PositionSearch) {
 
 TEST_F(SmallDialogsTest, FaceBranchListIsBuiltAnewOnEachUse) {
     auto pick = [&](int row, QStringList* types) {
-        whenModal([=](QWidget* w) {
+        WhenModal([=](QWidget* w) {
             auto* d = qobject_cast<TFormListPoint*>(w);
             ASSERT_NE(d, nullptr);
             EXPECT_EQ(d->windowTitle(), QStringLiteral("Список ветвей"));
@@ -381,7 +367,7 @@ TEST_F(SmallDialogsTest, FaceBranchListIsBuiltAnewOnEachUse) {
     EXPECT_EQ(types, QStringList({"18:ОЗ", "24:ТЗ", "29:ОЗ", "32:ОЗ"}));
     EXPECT_EQ(text, QStringLiteral("18 ") + cell(dcName, 18));
 
-    whenModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    WhenModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
     EXPECT_FALSE(PickFaceBranch(text, data()));
 }
 
@@ -474,7 +460,7 @@ TEST_F(SmallDialogsTest, OverviewShowsTheViewAndAClickMovesIt) {
 
 TEST_F(SmallDialogsTest, FavouriteNameIsAskedInItsForm) {
     QString name = QStringLiteral("схема.grh");
-    whenModal([](QWidget* w) {
+    WhenModal([](QWidget* w) {
         auto* f = qobject_cast<TAddBookForm*>(w);
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->windowTitle(), QStringLiteral("Добавление в избранное"));
@@ -484,7 +470,7 @@ TEST_F(SmallDialogsTest, FavouriteNameIsAskedInItsForm) {
     });
     EXPECT_TRUE(AskFavouriteName(name));
     EXPECT_EQ(name, QStringLiteral("/data/другая.grh"));
-    whenModal([](QWidget* w) {
+    WhenModal([](QWidget* w) {
         auto* f = qobject_cast<TAddBookForm*>(w);
         ASSERT_NE(f, nullptr);
         f->EditName->setText(QStringLiteral("не то"));
