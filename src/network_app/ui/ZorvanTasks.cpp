@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QFileDialog>
+#include <QLabel>
 #include <QProgressBar>
 #include <QTextEdit>
 
@@ -53,6 +54,12 @@ public:
             }
         };
         hooks.WaitClose = [this] { m_form.reset(); };
+        // The engineer sees how far a summary over thousands of candidates
+        // has come.
+        hooks.WaitCount = [this](int done, int total) {
+            if (m_form)
+                m_form->lblText->setText(QStringLiteral("Рассчитано %1 из %2").arg(done).arg(total));
+        };
     }
 
 private:
