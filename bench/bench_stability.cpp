@@ -4,9 +4,12 @@
 // built anew for it (one input build) and what its solve costs.
 
 #include "../tests/airflow/AirflowTestNet.h"
+#include "VentEstimate.h"
 #include "VentStability.h"
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 namespace {
 
@@ -83,8 +86,52 @@ void BM_DeviceSolve(benchmark::State& state) {
     state.counters["estimate"] = status.Estimate;
 }
 
+// Every device's solve on the built input, split by how it started: from
+// the start estimate (warm) or from zero (cold). The summary's time per
+// device is their mix.
+void BM_DeviceSolvesByStart(benchmark::State& state) {
+    auto n = MakeNet(int(state.range(0)));
+    int32_t arcs = 0;
+    BuildSolverInput(n->Tables, n->Env.DrawingNodes, imDeviceStability, {}, arcs);
+    TKeptSolverInput kept;
+    kept.Keep();
+    int warm = 0, cold = 0;
+    double warmSeconds = 0, coldSeconds = 0;
+    for (auto _ : state) {
+        for (int i = 1; i <= BranchCount; ++i) {
+            if (BranchArray[i].TypeCode != kTypeStability)
+                continue;
+            kept.Restore();
+            BranchArray[i].Resistance += CalcSettings.RRegAv;
+            double last = 0;
+            const auto t0 = std::chrono::steady_clock::now();
+            const TSolveStatus status =
+                SolveAirDistribution(0, 0, CalcSettings.Precision, false, true, last);
+            const double s =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            if (status.Estimate == eoUsed) {
+                ++warm;
+                warmSeconds += s;
+            } else {
+                ++cold;
+                coldSeconds += s;
+            }
+        }
+    }
+    state.counters["warm"] = warm;
+    state.counters["cold"] = cold;
+    state.counters["ms_warm"] = warm ? 1000 * warmSeconds / warm : 0;
+    state.counters["ms_cold"] = cold ? 1000 * coldSeconds / cold : 0;
+}
+
 } // namespace
 
+BENCHMARK(BM_DeviceSolvesByStart)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(6000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_DeviceSummary)
     ->Arg(1000)
     ->Arg(3000)

@@ -524,9 +524,8 @@ bool FireStabilitySummary(TRunEnvironment& env, bool byInclination, QStringList&
             env.Log(text, flags, number);
     };
     const auto interrupted = [&](const TCandidate& c) {
-        const QString line = SummaryInterruptedLine(QStringLiteral("пожар в ветви ") +
-                                                    QString::number(c.Record.Number) +
-                                                    QStringLiteral(": ") + lastError);
+        const QString line = SummaryInterruptedLine(
+            lastError, QStringLiteral("пожар в ветви ") + QString::number(c.Record.Number));
         richUst << line;
         summaryText += line + QLatin1Char('\n');
         if (env.Log)

@@ -113,8 +113,10 @@ QString CandidateFailureLog(const QString& what, int32_t number, int code) {
     return what + QString::number(number) + QStringLiteral(": ") + CandidateFailureText(code);
 }
 
-QString SummaryInterruptedLine(const QString& reason) {
-    return QStringLiteral("! Расчет прерван, таблица не полная: ") + reason;
+QString SummaryInterruptedLine(const QString& reason, const QString& candidate) {
+    return QStringLiteral("! Расчет прерван, таблица не полная: ") +
+           (candidate.isEmpty() ? QString() : candidate + QStringLiteral(": ")) +
+           (reason.isEmpty() ? QStringLiteral("исходные данные не приняты") : reason);
 }
 
 void ReportFailedCandidates(QStringList& richUst, const TLogMessageProc& log, int failed,

@@ -49,8 +49,9 @@ extern bool SummaryInputRebuiltPerCandidate;
 // names it.
 QString CandidateFailureText(int code);
 QString CandidateFailureLog(const QString& what, int32_t number, int code);
-// The last line of a table whose summary stopped before its end.
-QString SummaryInterruptedLine(const QString& reason);
+// The last line of a table whose summary stopped before its end, with the
+// candidate it stopped at when it names one.
+QString SummaryInterruptedLine(const QString& reason, const QString& candidate = QString());
 // Closes a table some of whose candidates failed: the line goes onto the
 // table and, shown to the user, into the log.
 void ReportFailedCandidates(QStringList& richUst, const TLogMessageProc& log, int failed,

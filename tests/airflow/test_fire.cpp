@@ -517,6 +517,13 @@ TEST_F(FireSummaryRun, AFailedFireInputKeepsTypesAndClosesTheWaitWindow) {
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(messages.contains(QStringLiteral("В сети есть ветви с отрицательным номером")));
+    // The table says that it stops short, and at which candidate; so does
+    // its text for the reports.
+    const QString stop = QStringLiteral("! Расчет прерван, таблица не полная: пожар в ветви 2: ");
+    ASSERT_GE(rich.size(), 2);
+    EXPECT_TRUE(rich[rich.size() - 2].startsWith(stop)) << rich.join('\n').toStdString();
+    EXPECT_TRUE(summary.contains(stop));
+    EXPECT_TRUE(log.filter(stop).size() == 1) << log.join('\n').toStdString();
 }
 
 } // namespace
