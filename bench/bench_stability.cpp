@@ -77,7 +77,8 @@ void BM_DeviceSolve(benchmark::State& state) {
             device = i;
     TSolveStatus status;
     for (auto _ : state) {
-        BranchArray[device].Resistance += CalcSettings.RRegAv;
+        TBranchDataRec& b = BranchArray[device];
+        b.Resistance = b.Resistance - b.RegulatorResistance + CalcSettings.RRegAv;
         double last = 0;
         status = SolveAirDistribution(0, 0, CalcSettings.Precision, false, true, last);
         kept.Restore();
@@ -102,7 +103,10 @@ void BM_DeviceSolvesByStart(benchmark::State& state) {
             if (BranchArray[i].TypeCode != kTypeStability)
                 continue;
             kept.Restore();
-            BranchArray[i].Resistance += CalcSettings.RRegAv;
+            // The device destroyed as the summary destroys it: its set
+            // resistance (column 8) replaced by that of a destroyed device.
+            TBranchDataRec& b = BranchArray[i];
+            b.Resistance = b.Resistance - b.RegulatorResistance + CalcSettings.RRegAv;
             double last = 0;
             const auto t0 = std::chrono::steady_clock::now();
             const TSolveStatus status =

@@ -109,7 +109,8 @@ bool SplitFireRecords(int p, const TLogMessageProc& log) {
     }
     if (NodeCount >= kMaxNodes) {
         const int32_t N = BranchArray[p].Number;
-        Report(log, BranchText(N) + QStringLiteral(" номер узла больше ") + QString::number(kMaxNodes),
+        Report(log,
+               BranchText(N) + QStringLiteral(" номер узла больше ") + QString::number(kMaxNodes),
                kLogBranchError, N);
         return false;
     }

@@ -124,8 +124,8 @@ void ReportFailedCandidates(QStringList& richUst, const TLogMessageProc& log, in
     if (failed <= 0)
         return;
     const QString text = QStringLiteral("Сводный расчет выполнен не полностью: не рассчитано ") +
-                         QString::number(failed) + QStringLiteral(" из ") +
-                         QString::number(total) + QStringLiteral(" (см. протокол)");
+                         QString::number(failed) + QStringLiteral(" из ") + QString::number(total) +
+                         QStringLiteral(" (см. протокол)");
     richUst << text;
     if (log)
         log(text, kLogErrorFlag | 0x1000000, 0);
@@ -412,8 +412,8 @@ bool DeviceStabilitySummary(TRunEnvironment& env, const TAStringGrid& rows,
         } else {
             for (int c : consumers) {
                 const double Q = BranchArray[c].Flow, q = RequiredFlow[c], n = NormalFlow[c];
-                line.Deviations.push_back({q == 0 ? 0.0 : (Q - q) / q * 100,
-                                           n == 0 ? 0.0 : (Q - n) / n * 100});
+                line.Deviations.push_back(
+                    {q == 0 ? 0.0 : (Q - q) / q * 100, n == 0 ? 0.0 : (Q - n) / n * 100});
             }
         }
         richUst << SummaryRowLine(line);

@@ -179,7 +179,7 @@ inline TNet VariedMine(int branches, unsigned seed) {
 // and a few faces ("ОЗ") need air. Loaded into the tables; returns the
 // drawing.
 inline QVector<TDrawingNodeInfo> LoadSummaryMine(TNetworkTables& t, int branches,
-                                                  unsigned seed = 11) {
+                                                 unsigned seed = 11) {
     TNet net = MineGridOfSize(branches, seed);
     std::mt19937 rng(seed * 7 + 3);
     std::uniform_int_distribution<int> pick(0, 99);

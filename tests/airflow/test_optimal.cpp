@@ -3,8 +3,8 @@
 // impossibility; where the fans cannot deliver what one face needs, it says
 // so.
 
-#include "AirflowTestNet.h"
 #include "AGridUtils.h"
+#include "AirflowTestNet.h"
 #include "VentOptimal.h"
 #include "VentRun.h"
 

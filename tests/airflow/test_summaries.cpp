@@ -118,7 +118,8 @@ protected:
             hooks.WaitCount = count;
             TAStringGrid rows;
             CopyNumberedRows(t.TablData, rows);
-            run.Ok = DeviceStabilitySummary(env, rows, report, run.Rich, hooks, run.Lines, run.Text);
+            run.Ok =
+                DeviceStabilitySummary(env, rows, report, run.Rich, hooks, run.Lines, run.Text);
             break;
         }
         case TSummaryKind::FireByType:

@@ -25,10 +25,10 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QPainter>
-#include <QPainterPath>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QProgressBar>
 #include <QTextEdit>
 
@@ -58,7 +58,8 @@ public:
         // has come.
         hooks.WaitCount = [this](int done, int total) {
             if (m_form)
-                m_form->lblText->setText(QStringLiteral("Рассчитано %1 из %2").arg(done).arg(total));
+                m_form->lblText->setText(
+                    QStringLiteral("Рассчитано %1 из %2").arg(done).arg(total));
         };
     }
 
