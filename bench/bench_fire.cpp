@@ -1,6 +1,8 @@
-// A fire in each of 20 candidate branches ("УП", inclined) of a generated
-// 6000-branch mine: the whole summary, time per candidate, against the
-// normal run that each candidate must not exceed by more than a tenth.
+// The fire summary on generated mines of 1000, 3000 and 6000 branches, with
+// its candidates by type ("УП", about one airway in twenty) and by
+// inclination (about four airways in ten): the whole summary and its time
+// per candidate, against one input build in fire mode (what each candidate
+// would cost if the input were built anew for it) and one fire solve.
 
 #include "../tests/airflow/AirflowTestNet.h"
 #include "VentFire.h"
@@ -8,8 +10,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-constexpr int kCandidates = 20;
 
 struct TBenchNet {
     TNetworkTables Tables;
@@ -22,43 +22,53 @@ std::unique_ptr<TBenchNet> MakeNet(int branches) {
     CalcSettings.Precision = 2;
     DocumentKind = 3;
     SchemeChecked = true;
-    airflow_test::TNet net = airflow_test::MineGridOfSize(branches);
-    const int step = int(net.Branches.size()) / (kCandidates + 1);
     n->Env.Tables = &n->Tables;
-    n->Env.DrawingNodes = airflow_test::Load(n->Tables, net);
-    auto& g = n->Tables.TablData;
-    for (int r = g.FixedRows(); r < g.RowCount(); ++r) {
-        g.SetCells(dcLength, r, QStringLiteral("250"));
-        g.SetCells(dcSection, r, QStringLiteral("12"));
-    }
-    // Candidates rising and falling, so that some fires oppose their air.
-    for (int k = 1; k <= kCandidates; ++k) {
-        const int r = g.FixedRows() + k * step;
-        g.SetCells(dcType, r, QStringLiteral("УП"));
-        g.SetCells(dcInclination, r, k % 2 ? QStringLiteral("12") : QStringLiteral("-15"));
-    }
-    auto& nodes = n->Tables.TablDavl;
-    nodes.SetRowCount(nodes.FixedRows() + NodeCount);
-    for (int i = 1; i <= NodeCount; ++i)
-        nodes.SetCells(ncNumber, nodes.FixedRows() + i - 1, QString::number(NodeArray[i].Number));
+    n->Env.DrawingNodes = airflow_test::LoadSummaryMine(n->Tables, branches);
     return n;
 }
 
-void BM_FireSummary(benchmark::State& state) {
+void FireSummary(benchmark::State& state, bool byInclination) {
     auto n = MakeNet(int(state.range(0)));
     QStringList rich;
     QString working, summary;
-    int lines = 0;
+    int lines = 0, candidates = 0;
+    TFireHooks hooks;
+    hooks.WaitCount = [&](int, int total) { candidates = total; };
+    int nodes = 0, branches = 0;
     for (auto _ : state) {
         PrepareNodeArrayFromDrawing(n->Env.DrawingNodes);
-        FireStabilitySummary(n->Env, false, rich, {}, lines, working, summary);
+        FireStabilitySummary(n->Env, byInclination, rich, hooks, lines, working, summary);
+        nodes = NodeCount;
+        branches = BranchCount;
         benchmark::DoNotOptimize(summary);
     }
+    state.counters["branches"] = branches;
+    state.counters["nodes"] = nodes;
+    state.counters["candidates"] = candidates;
+    state.counters["lines"] = lines - 3;
+    state.counters["s_per_candidate"] = benchmark::Counter(
+        double(std::max(candidates, 1)),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_FireSummaryByType(benchmark::State& state) {
+    FireSummary(state, false);
+}
+
+void BM_FireSummaryByInclination(benchmark::State& state) {
+    FireSummary(state, true);
+}
+
+// What the summary no longer pays per candidate: one input build in fire mode.
+void BM_FireInputBuild(benchmark::State& state) {
+    auto n = MakeNet(int(state.range(0)));
+    for (auto _ : state) {
+        PrepareNodeArrayFromDrawing(n->Env.DrawingNodes);
+        int32_t arcs = 0;
+        BuildSolverInput(n->Tables, n->Env.DrawingNodes, imFire, {}, arcs);
+        benchmark::DoNotOptimize(arcs);
+    }
     state.counters["branches"] = BranchCount;
-    state.counters["candidates"] = lines - 3;
-    state.counters["per_candidate"] =
-        benchmark::Counter(double(kCandidates), benchmark::Counter::kIsIterationInvariantRate |
-                                                    benchmark::Counter::kInvert);
 }
 
 // The yardstick: one normal run of the same mine.
@@ -75,6 +85,18 @@ void BM_NormalRun(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_FireSummary)->Arg(6000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_NormalRun)->Arg(6000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FireSummaryByType)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(6000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_FireSummaryByInclination)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(6000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_FireInputBuild)->Arg(1000)->Arg(3000)->Arg(6000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NormalRun)->Arg(1000)->Arg(3000)->Arg(6000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,15 +1,17 @@
-// Stability on device failure over a generated 6000-branch mine with 20
-// device branches ("АУ"): the whole summary against the solves it is made of
-// (the normal run and one input build and solve per device).
+// The device summary on generated mines of 1000, 3000 and 6000 branches with
+// about three devices ("АУ") in ten airways: the whole summary and its time
+// per device, against what each device would cost if the solver input were
+// built anew for it (one input build) and what its solve costs.
 
 #include "../tests/airflow/AirflowTestNet.h"
+#include "VentEstimate.h"
 #include "VentStability.h"
 
 #include <benchmark/benchmark.h>
 
-namespace {
+#include <chrono>
 
-constexpr int kDevices = 20;
+namespace {
 
 struct TBenchNet {
     TNetworkTables Tables;
@@ -23,25 +25,8 @@ std::unique_ptr<TBenchNet> MakeNet(int branches) {
     CalcSettings.Precision = 2;
     DocumentKind = 3;
     SchemeChecked = true;
-    airflow_test::TNet net = airflow_test::MineGridOfSize(branches);
-    // Every twentieth airway gets a door; a few faces with required air.
-    const int step = int(net.Branches.size()) / (kDevices + 1);
-    for (int k = 1; k <= kDevices; ++k) {
-        auto& b = net.Branches[k * step];
-        b.Type = QStringLiteral("АУ");
-        b.SetRegulator = 5;
-    }
-    for (int k = 0; k < 8; ++k) {
-        auto& b = net.Branches[k * step + step / 2];
-        b.Type = QStringLiteral("ОЗ");
-        b.Required = 5;
-    }
     n->Env.Tables = &n->Tables;
-    n->Env.DrawingNodes = airflow_test::Load(n->Tables, net);
-    auto& g = n->Tables.TablDavl;
-    g.SetRowCount(g.FixedRows() + NodeCount);
-    for (int i = 1; i <= NodeCount; ++i)
-        g.SetCells(ncNumber, g.FixedRows() + i - 1, QString::number(NodeArray[i].Number));
+    n->Env.DrawingNodes = airflow_test::LoadSummaryMine(n->Tables, branches);
     CopyNumberedRows(n->Tables.TablData, n->Rows);
     return n;
 }
@@ -50,44 +35,113 @@ void BM_DeviceSummary(benchmark::State& state) {
     auto n = MakeNet(int(state.range(0)));
     QStringList report, rich;
     QString text;
-    int lines = 0;
+    int lines = 0, devices = 0;
+    TStabilityHooks hooks;
+    hooks.WaitCount = [&](int, int total) { devices = total; };
     for (auto _ : state) {
         PrepareNodeArrayFromDrawing(n->Env.DrawingNodes);
         rich.clear();
-        DeviceStabilitySummary(n->Env, n->Rows, report, rich, {}, lines, text);
+        DeviceStabilitySummary(n->Env, n->Rows, report, rich, hooks, lines, text);
         benchmark::DoNotOptimize(text);
     }
     state.counters["branches"] = BranchCount;
-    state.counters["devices"] = lines - 5;
-    state.counters["per_device"] =
-        benchmark::Counter(double(kDevices), benchmark::Counter::kIsIterationInvariantRate |
-                                                 benchmark::Counter::kInvert);
+    state.counters["devices"] = devices;
+    state.counters["lines"] = lines - 5;
+    state.counters["s_per_device"] = benchmark::Counter(
+        double(std::max(devices, 1)),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// The solves of the summary alone: the normal run, then per device the input
-// build and the solve with the device's resistance replaced.
-void BM_DeviceSolvesOnly(benchmark::State& state) {
+// What the summary no longer pays per device: one input build in the
+// stability mode.
+void BM_DeviceInputBuild(benchmark::State& state) {
     auto n = MakeNet(int(state.range(0)));
-    QStringList report;
     for (auto _ : state) {
-        PrepareNodeArrayFromDrawing(n->Env.DrawingNodes);
-        CalcNaturalDistribution(n->Env, report);
-        for (int r = n->Rows.FixedRows(); r < n->Rows.RowCount(); ++r) {
-            if (n->Rows.Cells(dcType, r) != kTypeStability)
-                continue;
-            int32_t arcs = 0;
-            BuildSolverInput(n->Tables, n->Env.DrawingNodes, imDeviceStability, {}, arcs);
-            const int p = BranchPositionOfNumber(CellInt(n->Rows, dcNumber, r));
-            BranchArray[p].Resistance += CalcSettings.RRegAv - 5;
-            double last = 0;
-            SolveAirDistribution(0, 0, CalcSettings.Precision, false, true, last);
-        }
+        int32_t arcs = 0;
+        BuildSolverInput(n->Tables, n->Env.DrawingNodes, imDeviceStability, {}, arcs);
+        benchmark::DoNotOptimize(arcs);
     }
     state.counters["branches"] = BranchCount;
+}
+
+// What it still pays: one device destroyed and solved on the built input.
+void BM_DeviceSolve(benchmark::State& state) {
+    auto n = MakeNet(int(state.range(0)));
+    int32_t arcs = 0;
+    BuildSolverInput(n->Tables, n->Env.DrawingNodes, imDeviceStability, {}, arcs);
+    TKeptSolverInput kept;
+    kept.Keep();
+    int device = 0;
+    for (int i = 1; i <= BranchCount && device == 0; ++i)
+        if (BranchArray[i].TypeCode == kTypeStability)
+            device = i;
+    TSolveStatus status;
+    for (auto _ : state) {
+        TBranchDataRec& b = BranchArray[device];
+        b.Resistance = b.Resistance - b.RegulatorResistance + CalcSettings.RRegAv;
+        double last = 0;
+        status = SolveAirDistribution(0, 0, CalcSettings.Precision, false, true, last);
+        kept.Restore();
+    }
+    state.counters["branches"] = BranchCount;
+    state.counters["estimate"] = status.Estimate;
+}
+
+// Every device's solve on the built input, split by how it started: from
+// the start estimate (warm) or from zero (cold). The summary's time per
+// device is their mix.
+void BM_DeviceSolvesByStart(benchmark::State& state) {
+    auto n = MakeNet(int(state.range(0)));
+    int32_t arcs = 0;
+    BuildSolverInput(n->Tables, n->Env.DrawingNodes, imDeviceStability, {}, arcs);
+    TKeptSolverInput kept;
+    kept.Keep();
+    int warm = 0, cold = 0;
+    double warmSeconds = 0, coldSeconds = 0;
+    for (auto _ : state) {
+        for (int i = 1; i <= BranchCount; ++i) {
+            if (BranchArray[i].TypeCode != kTypeStability)
+                continue;
+            kept.Restore();
+            // The device destroyed as the summary destroys it: its set
+            // resistance (column 8) replaced by that of a destroyed device.
+            TBranchDataRec& b = BranchArray[i];
+            b.Resistance = b.Resistance - b.RegulatorResistance + CalcSettings.RRegAv;
+            double last = 0;
+            const auto t0 = std::chrono::steady_clock::now();
+            const TSolveStatus status =
+                SolveAirDistribution(0, 0, CalcSettings.Precision, false, true, last);
+            const double s =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            if (status.Estimate == eoUsed) {
+                ++warm;
+                warmSeconds += s;
+            } else {
+                ++cold;
+                coldSeconds += s;
+            }
+        }
+    }
+    state.counters["warm"] = warm;
+    state.counters["cold"] = cold;
+    state.counters["ms_warm"] = warm ? 1000 * warmSeconds / warm : 0;
+    state.counters["ms_cold"] = cold ? 1000 * coldSeconds / cold : 0;
 }
 
 } // namespace
 
-BENCHMARK(BM_DeviceSummary)->Arg(1000)->Arg(6000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_DeviceSolvesOnly)->Arg(1000)->Arg(6000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DeviceSolvesByStart)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(6000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_DeviceSummary)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(6000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_DeviceInputBuild)->Arg(1000)->Arg(3000)->Arg(6000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeviceSolve)->Arg(1000)->Arg(3000)->Arg(6000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -61,20 +61,42 @@ struct TFireWaitGuard {
     }
 };
 
-// Position of the extra branch of the last fire input; 0 when none.
-int FireExtraBranch = 0;
+// Gives back every split that fire builds left in the arrays, also those of
+// a build that failed after its split: the extra branches (the records
+// without a number after the branches read) and their nodes, the last ones
+// of the arrays, leave, and each fire branch ends at its own end node again.
+// Without it every fire would keep a node, and after a few thousand fires in
+// one session no fire input could be built.
+void GiveBackFireSplits() {
+    while (BranchCount >= 2 && NodeCount >= 1 && BranchArray[BranchCount].Number == 0) {
+        const int m = NodeCount;
+        int p = 0;
+        for (int i = BranchCount - 1; i >= 1 && p == 0; --i)
+            if (BranchArray[i].Number != 0 && BranchArray[i].EndNode == m)
+                p = i;
+        if (p == 0)
+            break;
+        JoinFireBranchOfInput(p);
+    }
+}
+
+// Gives the splits back however an analysis ends.
+struct TFireSplitGuard {
+    ~TFireSplitGuard() { GiveBackFireSplits(); }
+};
 
 bool BuildFireInput(TNetworkTables& t, const QVector<TDrawingNodeInfo>& drawing,
                     const TLogMessageProc& log) {
-    FireExtraBranch = 0;
+    GiveBackFireSplits();
     int32_t arcs = 0;
-    if (!BuildSolverInput(t, drawing, imFire, log, arcs))
+    if (!BuildSolverInput(t, drawing, imFire, log, arcs)) {
+        GiveBackFireSplits();
         return false;
+    }
     // Without a "ПЖ" row nothing was split, and the last branch is no fire.
     if (BranchCount < 1 || BranchArray[BranchCount].TypeCode != kTypeFire ||
         BranchArray[BranchCount].Number != 0)
         return false;
-    FireExtraBranch = BranchCount;
     return true;
 }
 
@@ -98,10 +120,9 @@ void MakeFireSource(double h, bool againstDrawing) {
     f.TypeCode = h >= 0 ? kTypeFan : kTypeReversed;
 }
 
-double Solve() {
+TSolveStatus Solve() {
     double last = 0;
-    SolveAirDistribution(0, 0, CalcSettings.Precision, false, true, last);
-    return last;
+    return SolveAirDistribution(0, 0, CalcSettings.Precision, false, true, last);
 }
 
 } // namespace
@@ -110,30 +131,8 @@ bool RebuildFireInput(TRunEnvironment& env) {
     return BuildFireInput(RunTables(env), RunDrawing(env), env.Log);
 }
 
-void UndoFireSplit(int p) {
-    const int n = FireExtraBranch;
-    FireExtraBranch = 0;
-    if (p < 1 || n <= p || n > BranchCount)
-        return;
-    TBranchDataRec& b = BranchArray[p];
-    TBranchDataRec& x = BranchArray[n];
-    // The extra branch may have been laid either way between the split node
-    // and the fire branch's end.
-    const int m = b.EndNode;
-    const int e = x.StartNode == m ? x.EndNode : x.EndNode == m ? x.StartNode : 0;
-    if (m < 1 || e < 1)
-        return;
-    b.EndNode = e;
-    // The incidence lists follow: the fire branch at its end node again, the
-    // split node left with the extra branch only, which no pass counts.
-    for (int k = NodeBranchStart[e]; k < NodeBranchStart[e + 1]; ++k)
-        if (NodeBranchList[k] == n)
-            NodeBranchList[k] = p;
-    for (int k = NodeBranchStart[m]; k < NodeBranchStart[m + 1]; ++k)
-        if (NodeBranchList[k] == p)
-            NodeBranchList[k] = n;
-    x.StartNode = x.EndNode = 0;
-    x.Flow = 0;
+void UndoFireSplit(int) {
+    GiveBackFireSplits();
 }
 
 int FindFireRow(const TAStringGrid& g, const TLogMessageProc& log) {
@@ -170,6 +169,7 @@ bool FireStabilityAnalysis(TRunEnvironment& env, QStringList& reportList, QStrin
     FireHeatDepression = 0;
     CriticalDepression = 0;
     const TFireTypeGuard fireType(g, row);
+    const TFireSplitGuard split;
     const QVector<TDrawingNodeInfo> drawing = RunDrawing(env);
 
     if (!AutoThermalDepression(g, row, unitsFactor, hooks.ThermalDialog, hooks.Message))
@@ -200,7 +200,7 @@ bool FireStabilityAnalysis(TRunEnvironment& env, QStringList& reportList, QStrin
         p = BranchPositionOfNumber(number);
     }
     MakeFireSource(hT, normal < 0);
-    lastStep = Solve();
+    lastStep = Solve().LastStep;
 
     const QString name = g.Cells(dcName, row);
     const bool perSecond = unitsFactor == 1;
@@ -280,7 +280,6 @@ bool FireStabilityAnalysis(TRunEnvironment& env, QStringList& reportList, QStrin
     richUst << QStringLiteral("!--------------------------------------------------------------"
                               "----------------")
             << QStringLiteral("      ");
-    UndoFireSplit(p);
     return true;
 }
 
@@ -514,6 +513,48 @@ bool FireStabilitySummary(TRunEnvironment& env, bool byInclination, QStringList&
     }
 
     const QVector<TDrawingNodeInfo> drawing = RunDrawing(env);
+    const int total = int(candidates.size());
+    int done = 0, failed = 0;
+    if (hooks.WaitCount)
+        hooks.WaitCount(0, total);
+    QString lastError;
+    const TLogMessageProc log = [&](const QString& text, int flags, int number) {
+        lastError = text;
+        if (env.Log)
+            env.Log(text, flags, number);
+    };
+    const auto interrupted = [&](const TCandidate& c) {
+        const QString line = SummaryInterruptedLine(
+            lastError, QStringLiteral("пожар в ветви ") + QString::number(c.Record.Number));
+        richUst << line;
+        summaryText += line + QLatin1Char('\n');
+        if (env.Log)
+            env.Log(line, kLogErrorFlag | 0x1000000, 0);
+        finish();
+        return false;
+    };
+    const TFireSplitGuard split;
+
+    // One fire input for every candidate: the input of the drawn network in
+    // fire mode, in which a candidate only splits its own branch. A branch
+    // whose type makes it a fan or a draught source is read otherwise as a
+    // fire branch; it, and every candidate of a table that names a fire of
+    // its own, gets an input built for it alone.
+    TKeptSolverInput kept;
+    bool ownFire = false, keptStale = false;
+    const auto keepBase = [&] {
+        int32_t arcs = 0;
+        GiveBackFireSplits();
+        if (!BuildSolverInput(t, drawing, imFire, log, arcs)) {
+            GiveBackFireSplits();
+            return false;
+        }
+        ownFire = BranchCount >= 1 && BranchArray[BranchCount].Number == 0;
+        kept.Keep();
+        keptStale = false;
+        return true;
+    };
+
     int next = 0;
     for (int row = 0; row < g.RowCount(); ++row) {
         if (hooks.WaitStep)
@@ -521,26 +562,39 @@ bool FireStabilitySummary(TRunEnvironment& env, bool byInclination, QStringList&
         if (next >= candidates.size() || candidates[next].Row != row)
             continue;
         const TCandidate& c = candidates[next++];
-        const TFireTypeGuard fireType(g, row);
+        ++done;
         const double Q = std::abs(NormalFlow[c.Position]);
         const double hT = CheckedThermalDepression(CalcSettings.TPog, c.Record.Length,
                                                    c.Record.Section, c.Inclination, Q, nullptr,
                                                    [](const QString&) {});
         FireHeatDepression = hT;
-        if (hT == 0)
+        if (hT == 0) {
+            if (hooks.WaitCount)
+                hooks.WaitCount(done, total);
             continue;
-        if (!BuildFireInput(t, drawing, env.Log)) {
-            finish();
-            return false;
+        }
+        if (!SummaryInputRebuiltPerCandidate && !kept.Kept() && !keepBase())
+            return interrupted(c);
+        const QString& type = c.Record.TypeCode;
+        const bool alone = SummaryInputRebuiltPerCandidate || ownFire || type == kTypeFan ||
+                           type == kTypeReversed || type == kTypeFanStopped;
+        if (alone) {
+            const TFireTypeGuard fireType(g, row);
+            if (!BuildFireInput(t, drawing, log))
+                return interrupted(c);
+        } else {
+            // The kept input is given back before each candidate, so that
+            // the arrays keep the last candidate's flows when the summary
+            // ends, as before.
+            if (!keptStale)
+                kept.Restore();
+            else if (!keepBase())
+                return interrupted(c);
+            if (!SplitFireBranchOfInput(c.Position, log))
+                return interrupted(c);
         }
         MakeFireSource(hT, NormalFlow[c.Position] < 0);
-        Solve();
-        QVector<int32_t> reversed;
-        for (int i = 1; i <= natural; ++i) {
-            const double q = BranchArray[i].Flow, n = NormalFlow[i];
-            if ((q > 0 && n < 0) || (q < 0 && n > 0))
-                reversed.push_back(BranchArray[i].Number);
-        }
+        const TSolveStatus status = Solve();
         TFireSummaryRow line;
         line.Number = c.Record.Number;
         line.Name = g.Cells(dcName, row);
@@ -549,12 +603,40 @@ bool FireStabilitySummary(TRunEnvironment& env, bool byInclination, QStringList&
         line.Section = c.Record.Section;
         line.Inclination = c.Inclination;
         line.Depression = hT;
-        line.Reversals = ReversalColumnText(reversed);
+        if (status.Code != scOk) {
+            // The flows of a failed solve mean nothing: the candidate is
+            // named as not computed, and the others go on from the input.
+            ++failed;
+            line.Flow = 0;
+            line.Reversals = CandidateFailureText(status.Code);
+            if (env.Log)
+                env.Log(CandidateFailureLog(QStringLiteral("Пожар в ветви "), c.Record.Number,
+                                            status.Code),
+                        kLogBranchError, c.Record.Number);
+        } else {
+            QVector<int32_t> reversed;
+            for (int i = 1; i <= natural; ++i) {
+                const double q = BranchArray[i].Flow, n = NormalFlow[i];
+                if ((q > 0 && n < 0) || (q < 0 && n > 0))
+                    reversed.push_back(BranchArray[i].Number);
+            }
+            line.Reversals = ReversalColumnText(reversed);
+        }
         richUst << FireSummaryLine(line);
         summaryText += FireSummaryText(line);
         ++lineCount;
-        UndoFireSplit(c.Position);
+        if (hooks.WaitCount)
+            hooks.WaitCount(done, total);
+        // The candidate's split goes at once: the counts of the arrays stay
+        // those of the drawn network between candidates and after the last.
+        if (alone) {
+            GiveBackFireSplits();
+            keptStale = true; // its input was built for it alone
+        } else {
+            JoinFireBranchOfInput(c.Position);
+        }
     }
+    ReportFailedCandidates(richUst, env.Log, failed, total);
     finish();
     return true;
 }

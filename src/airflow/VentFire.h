@@ -44,6 +44,10 @@ struct TFireHooks {
     std::function<void(int steps)> WaitOpen;
     std::function<void()> WaitStep;
     std::function<void()> WaitClose;
+    // The summary's count: called with 0 and the number of candidates before
+    // the first, then after each candidate while the arrays still hold its
+    // solve. Unset: not counted.
+    std::function<void(int done, int total)> WaitCount;
 };
 
 // Builds the solver input in fire mode: the "ПЖ" branch is split at a new
@@ -51,8 +55,9 @@ struct TFireHooks {
 // the fire drives. False when the input failed (its reasons in the log).
 bool RebuildFireInput(TRunEnvironment& env);
 // Gives the fire branch back the end node that the split moved to the extra
-// branch, and takes the extra branch and node out of the network, so that
-// later passes over the arrays see the drawn network.
+// branch, and takes the extra branch and node out of the arrays (the branch
+// and node counts as before the fire), so that later passes over the arrays
+// see the drawn network. Any number of fires leaves the arrays as they were.
 void UndoFireSplit(int firePosition);
 
 // The fire in the branch of the current row of the branch grid, after a
@@ -107,10 +112,14 @@ QString FireSummaryLine(const TFireSummaryRow& r);
 QString FireSummaryText(const TFireSummaryRow& r);
 
 // A fire in every candidate in turn: inclined branches (|inclination| at
-// least MinUgol) when byInclination, else the branches of type "УП".
-// Replaces richUst with the table; summaryText gets its tab-separated text
-// and workingText is emptied. Column 3 keeps its types and the wait window
-// closes on every path. False when an input failed (the lines so far stay).
+// least MinUgol) when byInclination, else the branches of type "УП". One
+// fire input serves every candidate: each splits its own branch, is solved
+// and gives the input back. Replaces richUst with the table; summaryText
+// gets its tab-separated text and workingText is emptied. A candidate whose
+// solve fails gets a line that says so, and the log names it. Column 3 keeps
+// its types, the node and branch counts stay, and the wait window closes on
+// every path. False when an input failed: the lines so far stay, closed by a
+// line that says the table is not complete.
 bool FireStabilitySummary(TRunEnvironment& env, bool byInclination, QStringList& richUst,
                           const TFireHooks& hooks, int& lineCount, QString& workingText,
                           QString& summaryText);

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 
 #include <cmath>
@@ -95,6 +96,37 @@ bool TakeFanRow(TBranchDataRec& b, const TAStringGrid& fans, int row, const TLog
         return false;
     }
     b.HasCharacteristic = 1;
+    return true;
+}
+
+// The fire branch p split at a new node: p ends there, and a new last
+// branch of type "ПЖ" runs from it to p's former end. Both must fit.
+bool SplitFireRecords(int p, const TLogMessageProc& log) {
+    if (BranchCount >= kMaxBranches) {
+        Report(log, QStringLiteral("Количество ветвей больше ") + QString::number(kMaxBranches),
+               kLogErrorFlag, 0);
+        return false;
+    }
+    if (NodeCount >= kMaxNodes) {
+        const int32_t N = BranchArray[p].Number;
+        Report(log,
+               BranchText(N) + QStringLiteral(" номер узла больше ") + QString::number(kMaxNodes),
+               kLogBranchError, N);
+        return false;
+    }
+    BranchArray[p].TypeCode.clear();
+    ++BranchCount;
+    ++NodeCount;
+    const int n = BranchCount, m = NodeCount;
+    TBranchDataRec& f = BranchArray[n];
+    f = TBranchDataRec();
+    f.TypeCode = kTypeFire;
+    f.StartNode = m;
+    f.EndNode = BranchArray[p].EndNode;
+    BranchArray[p].EndNode = m;
+    NodeArray[m] = TNodeDataRec();
+    BranchOccurrence[n] += 1;
+    BranchOrder[n] = n;
     return true;
 }
 
@@ -474,35 +506,9 @@ bool BuildSolverInput(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& d
         if (p < 1 || p > BranchCount)
             continue;
         if (mode == imFire && BranchArray[p].TypeCode == kTypeFire) {
-            // The fire branch is split at a new node; both must fit.
-            if (BranchCount >= kMaxBranches) {
-                Report(log,
-                       QStringLiteral("Количество ветвей больше ") + QString::number(kMaxBranches),
-                       kLogErrorFlag, 0);
+            if (!SplitFireRecords(p, log))
                 return false;
-            }
-            if (NodeCount >= kMaxNodes) {
-                const int32_t N = BranchArray[p].Number;
-                Report(log,
-                       BranchText(N) + QStringLiteral(" номер узла больше ") +
-                           QString::number(kMaxNodes),
-                       kLogBranchError, N);
-                return false;
-            }
-            BranchArray[p].TypeCode.clear();
-            ++BranchCount;
-            ++NodeCount;
             ++arcCount;
-            const int n = BranchCount, m = NodeCount;
-            TBranchDataRec& f = BranchArray[n];
-            f = TBranchDataRec();
-            f.TypeCode = kTypeFire;
-            f.StartNode = m;
-            f.EndNode = BranchArray[p].EndNode;
-            BranchArray[p].EndNode = m;
-            NodeArray[m] = TNodeDataRec();
-            BranchOccurrence[n] += 1;
-            BranchOrder[n] = n;
         }
         const TBranchDataRec& b = BranchArray[p];
         const int32_t N = b.Number;
@@ -602,4 +608,95 @@ bool RebuildSolverInput(TNetworkTables& tables, bool reload, const TLogMessagePr
 int BranchPositionOfNumber(int32_t number) {
     const int i = PositionByNumber.value(number, -1);
     return i >= 1 && i <= BranchCount && BranchArray[i].Number == number ? i : -1;
+}
+
+bool SplitFireBranchOfInput(int p, const TLogMessageProc& log) {
+    if (p < 1 || p > BranchCount || ArcCount != BranchCount)
+        return false;
+    const int e = BranchArray[p].EndNode;
+    const int total = NodeBranchStart[NodeCount + 1];
+    if (!SplitFireRecords(p, log))
+        return false;
+    const int n = BranchCount, m = NodeCount;
+    ArcCount = BranchCount;
+    // The build lays each node's branches in branch order: at p's former end
+    // the new branch, the last of all, takes the end of the list, and the new
+    // node's list, after every other, holds p and then the new branch.
+    int k = NodeBranchStart[e];
+    while (k < NodeBranchStart[e + 1] && NodeBranchList[k] != p)
+        ++k;
+    for (; k + 1 < NodeBranchStart[e + 1]; ++k)
+        NodeBranchList[k] = NodeBranchList[k + 1];
+    NodeBranchList[NodeBranchStart[e + 1] - 1] = n;
+    NodeBranchStart[m] = total;
+    NodeBranchList[total] = p;
+    NodeBranchList[total + 1] = n;
+    NodeBranchStart[m + 1] = total + 2;
+    SolverInputCounts.Arcs = ArcCount;
+    SolverInputCounts.Nodes = NodeCount;
+    return true;
+}
+
+void JoinFireBranchOfInput(int p) {
+    const int n = BranchCount, m = NodeCount;
+    if (p < 1 || p >= n || m < 1 || BranchArray[n].Number != 0 || BranchArray[p].EndNode != m)
+        return;
+    TBranchDataRec& x = BranchArray[n];
+    // The extra branch may have been laid either way.
+    const int e = x.StartNode == m ? x.EndNode : x.StartNode;
+    BranchArray[p].EndNode = e;
+    // The lists as the build of the drawn network lays them, when they hold
+    // the split (a build that failed after the split left them unbuilt).
+    const bool listed = e >= 1 && e < m && NodeBranchStart[m + 1] == NodeBranchStart[m] + 2 &&
+                        NodeBranchList[NodeBranchStart[m]] == p &&
+                        NodeBranchList[NodeBranchStart[m] + 1] == n;
+    if (listed) {
+        const int first = NodeBranchStart[e];
+        int k = NodeBranchStart[e + 1] - 1;
+        while (k > first && NodeBranchList[k] != n)
+            --k;
+        for (; k > first && NodeBranchList[k - 1] > p; --k)
+            NodeBranchList[k] = NodeBranchList[k - 1];
+        NodeBranchList[k] = p;
+        NodeBranchList[NodeBranchStart[m]] = 0;
+        NodeBranchList[NodeBranchStart[m] + 1] = 0;
+        NodeBranchStart[m + 1] = 0;
+    }
+    x = TBranchDataRec();
+    BranchOccurrence[n] = std::max(0, BranchOccurrence[n] - 1);
+    BranchOrder[n] = 0;
+    FlowLowerBound[n] = -kFlowBoundFree;
+    FlowUpperBound[n] = kFlowBoundFree;
+    NodeArray[m] = TNodeDataRec();
+    --BranchCount;
+    --NodeCount;
+    if (ArcCount > BranchCount)
+        ArcCount = BranchCount;
+    if (SolverInputCounts.Arcs > BranchCount)
+        SolverInputCounts.Arcs = BranchCount;
+    if (SolverInputCounts.Nodes > NodeCount)
+        SolverInputCounts.Nodes = NodeCount;
+}
+
+void TKeptSolverInput::Keep() {
+    m_kept = true;
+    m_branches = BranchCount;
+    m_nodes = NodeCount;
+    m_arcs = ArcCount;
+    m_counts = SolverInputCounts;
+    m_records.assign(BranchArray.begin() + 1, BranchArray.begin() + 1 + BranchCount);
+    m_lower.assign(FlowLowerBound.begin() + 1, FlowLowerBound.begin() + 1 + BranchCount);
+    m_upper.assign(FlowUpperBound.begin() + 1, FlowUpperBound.begin() + 1 + BranchCount);
+}
+
+void TKeptSolverInput::Restore() {
+    if (!m_kept)
+        return;
+    BranchCount = m_branches;
+    NodeCount = m_nodes;
+    ArcCount = m_arcs;
+    SolverInputCounts = m_counts;
+    std::copy(m_records.cbegin(), m_records.cend(), BranchArray.begin() + 1);
+    std::copy(m_lower.cbegin(), m_lower.cend(), FlowLowerBound.begin() + 1);
+    std::copy(m_upper.cbegin(), m_upper.cend(), FlowUpperBound.begin() + 1);
 }

@@ -9,6 +9,8 @@
 
 #include <QVector>
 
+#include <vector>
+
 #include <cstdint>
 
 // Build modes.
@@ -104,3 +106,34 @@ bool RebuildSolverInput(TNetworkTables& tables, bool reload, const TLogMessagePr
 // Position of a branch number in the arrays after the last build, -1 when
 // none; a table lookup, not a scan.
 int BranchPositionOfNumber(int32_t number);
+
+// ---- one input for many solves
+// The analyses that solve one network per device or fire candidate build the
+// input once and change only what a candidate changes.
+
+// The fire split of the built input: branch p ends at a new node, from which
+// a new last branch of type "ПЖ" runs to p's former end, and the node lists
+// are laid as the fire mode of the build would lay them. False, with the
+// build's message, when the arrays have no room.
+bool SplitFireBranchOfInput(int p, const TLogMessageProc& log);
+// Gives the split back: p ends at its former end again, and the extra branch
+// and node leave the arrays (their counts as before the split). The node
+// lists follow when they were laid. p's type code stays as the split left it.
+void JoinFireBranchOfInput(int p);
+
+// The built input kept for the solves of a series: Restore gives back every
+// branch record with its flow bounds and the counts as Keep found them, so
+// that each solve starts from the input exactly as the build left it.
+class TKeptSolverInput {
+public:
+    void Keep();
+    void Restore();
+    bool Kept() const { return m_kept; }
+
+private:
+    bool m_kept = false;
+    int32_t m_branches = 0, m_nodes = 0, m_arcs = 0;
+    TSolverInputCounts m_counts;
+    std::vector<TBranchDataRec> m_records; // positions 1..m_branches at 0..
+    std::vector<double> m_lower, m_upper;
+};

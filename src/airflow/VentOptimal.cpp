@@ -59,6 +59,7 @@ void OptimalDistribution(TNetworkTables& tables, const QVector<TDrawingNodeInfo>
     }
 
     bool impossible = false;
+    const double resolution = FlowStepOfIndex(ScheduleLastIndex(precision, false));
     int iteration = 0;
     double fanSum = 0;
     bool repeat = false;
@@ -87,17 +88,25 @@ void OptimalDistribution(TNetworkTables& tables, const QVector<TDrawingNodeInfo>
         }
         report << QStringLiteral("2 этап ");
         SolveAirDistribution(2, iteration, precision, false, false, last, log);
-        if (impossible) {
+        // A consumer counts as supplied once it lacks less than the solver's
+        // last flow step: the stages move flows in those steps, and a
+        // shortfall below it is rounding, not a lack of air. Counted to the
+        // last bit, it kept the loop going while the fans' flow crept up, for
+        // hundreds of iterations, until the fans were "exhausted" and the
+        // supply declared impossible although every consumer had its air.
+        repeat = false;
+        for (int k = 1; k <= ArcCount && !repeat; ++k) {
+            const int i = BranchOrder[k];
+            repeat = std::abs(BranchArray[i].Flow) < RequiredFlow[i] - resolution;
+        }
+        // The verdict is for consumers still short of air, never for a
+        // distribution that supplies them all.
+        if (impossible && repeat) {
             report << QStringLiteral("Обеспечение потребителей невозможно");
             if (log)
                 log(QStringLiteral("Обеспечение потребителей невозможно. См.Потребители"),
                     0x40 | 0x1000000, 0);
             break;
-        }
-        repeat = false;
-        for (int k = 1; k <= ArcCount && !repeat; ++k) {
-            const int i = BranchOrder[k];
-            repeat = std::abs(BranchArray[i].Flow) < RequiredFlow[i];
         }
         if (repeat)
             for (int k = 1; k <= ArcCount; ++k) {

@@ -7,6 +7,7 @@
 #include "VentResults.h"
 #include "VentSolver.h"
 
+bool SummaryInputRebuiltPerCandidate = false;
 QString DeviceSummaryText;
 QString StabilityReportText;
 int StabilityLineCount = 0;
@@ -104,12 +105,41 @@ QString StabilityRowText(const TStabilityRow& r, int unitsFactor) {
            r.Name.leftJustified(25) + tab + r.Category.rightJustified(3) + QLatin1Char('\n');
 }
 
+QString CandidateFailureText(int code) {
+    return QStringLiteral("не рассчитано: неопределенная ошибка PRSW ") + QString::number(code);
+}
+
+QString CandidateFailureLog(const QString& what, int32_t number, int code) {
+    return what + QString::number(number) + QStringLiteral(": ") + CandidateFailureText(code);
+}
+
+QString SummaryInterruptedLine(const QString& reason, const QString& candidate) {
+    return QStringLiteral("! Расчет прерван, таблица не полная: ") +
+           (candidate.isEmpty() ? QString() : candidate + QStringLiteral(": ")) +
+           (reason.isEmpty() ? QStringLiteral("исходные данные не приняты") : reason);
+}
+
+void ReportFailedCandidates(QStringList& richUst, const TLogMessageProc& log, int failed,
+                            int total) {
+    if (failed <= 0)
+        return;
+    const QString text = QStringLiteral("Сводный расчет выполнен не полностью: не рассчитано ") +
+                         QString::number(failed) + QStringLiteral(" из ") + QString::number(total) +
+                         QStringLiteral(" (см. протокол)");
+    richUst << text;
+    if (log)
+        log(text, kLogErrorFlag | 0x1000000, 0);
+}
+
 QString SummaryRowLine(const TSummaryRow& r) {
     const QString name = r.Name.size() > 28 ? r.Name.left(28) : r.Name.rightJustified(28);
     QString line = QStringLiteral("|") + r.Number.rightJustified(4) + QLatin1Char(' ') + name +
                    QStringLiteral(" | ") + F("%7.2f", r.Section) + QStringLiteral("|  ") +
                    F("%8.4f", r.DeviceResistance) + QStringLiteral("|") + F("%6.2f", r.Normal) +
-                   QStringLiteral("|") + F("%6.2f", r.Emergency) + QStringLiteral("|");
+                   QStringLiteral("|");
+    if (!r.Failure.isEmpty())
+        return line + QString(6, QLatin1Char(' ')) + QStringLiteral("| ") + r.Failure;
+    line += F("%6.2f", r.Emergency) + QStringLiteral("|");
     for (const auto& [fromRequired, fromNormal] : r.Deviations)
         line += QLatin1Char(' ') + F("%3.0f", fromRequired) + QLatin1Char('/') +
                 F("%3.0f", fromNormal) + QStringLiteral(" :");
@@ -119,8 +149,10 @@ QString SummaryRowLine(const TSummaryRow& r) {
 QString SummaryRowText(const TSummaryRow& r) {
     const QChar tab = QLatin1Char('\t');
     QString text = r.Number + QLatin1Char(' ') + r.Name + tab + F("%6.2f", r.Section) + tab +
-                   F("%8.4f", r.DeviceResistance) + tab + F("%6.2f", r.Normal) + tab +
-                   F("%6.1f", r.Emergency);
+                   F("%8.4f", r.DeviceResistance) + tab + F("%6.2f", r.Normal) + tab;
+    if (!r.Failure.isEmpty())
+        return text + tab + r.Failure + QLatin1Char('\n');
+    text += F("%6.1f", r.Emergency);
     for (const auto& [fromRequired, fromNormal] : r.Deviations)
         text += tab + QLatin1Char(' ') + F("%3.0f", fromRequired).trimmed() + QLatin1Char('/') +
                 F("%3.0f", fromNormal).trimmed();
@@ -309,22 +341,57 @@ bool DeviceStabilitySummary(TRunEnvironment& env, const TAStringGrid& rows,
     lineCount = 5;
 
     const QVector<TDrawingNodeInfo> drawing = RunDrawing(env);
+    const auto isDevice = [&](int r) {
+        return r >= rows.FixedRows() && rows.Cells(dcType, r).trimmed() == kTypeStability;
+    };
+    int total = 0, done = 0, failed = 0;
+    for (int r = 0; r < rows.RowCount(); ++r)
+        total += isDevice(r) ? 1 : 0;
+    if (hooks.WaitCount)
+        hooks.WaitCount(0, total);
+    // One input for every device: each device changes only its own
+    // resistance, and the input is given back before the next one.
+    TKeptSolverInput kept;
+    QString lastError;
+    const TLogMessageProc log = [&](const QString& text, int flags, int number) {
+        lastError = text;
+        if (env.Log)
+            env.Log(text, flags, number);
+    };
     for (int r = 0; r < rows.RowCount(); ++r) {
         if (hooks.WaitStep)
             hooks.WaitStep();
-        if (r < rows.FixedRows() || rows.Cells(dcType, r).trimmed() != kTypeStability)
+        if (!isDevice(r))
             continue;
-        int32_t arcs = 0;
-        if (!BuildSolverInput(t, drawing, imDeviceStability, env.Log, arcs))
-            return false;
+        if (!kept.Kept() || SummaryInputRebuiltPerCandidate) {
+            int32_t arcs = 0;
+            if (!BuildSolverInput(t, drawing, imDeviceStability, log, arcs)) {
+                const QString line = SummaryInterruptedLine(lastError);
+                richUst << line;
+                summaryText += line + QLatin1Char('\n');
+                if (env.Log)
+                    env.Log(line, kLogErrorFlag | 0x1000000, 0);
+                return false;
+            }
+            kept.Keep();
+        } else {
+            // Given back before the next solve, so that the arrays keep the
+            // last device's flows when the summary ends, as the run left them.
+            kept.Restore();
+        }
         const int32_t number = GridRowNumber(rows, r);
         const int p = number > 0 ? BranchPositionOfNumber(number) : -1;
-        if (p < 1)
+        ++done;
+        if (p < 1) {
+            if (hooks.WaitCount)
+                hooks.WaitCount(done, total);
             continue;
+        }
         const double deviceR = CellFloat(rows, dcSetRegulator, r);
         BranchArray[p].Resistance = BranchArray[p].Resistance - deviceR + CalcSettings.RRegAv;
         double last = 0;
-        SolveAirDistribution(0, 0, CalcSettings.Precision, false, true, last, env.Log);
+        const TSolveStatus status =
+            SolveAirDistribution(0, 0, CalcSettings.Precision, false, true, last);
 
         TSummaryRow line;
         line.Number = rows.Cells(dcNumber, r).trimmed();
@@ -333,20 +400,34 @@ bool DeviceStabilitySummary(TRunEnvironment& env, const TAStringGrid& rows,
         line.DeviceResistance = deviceR;
         line.Normal = NormalFlow[p];
         line.Emergency = BranchArray[p].Flow;
-        for (int c : consumers) {
-            const double Q = BranchArray[c].Flow, q = RequiredFlow[c], n = NormalFlow[c];
-            line.Deviations.push_back({q == 0 ? 0.0 : (Q - q) / q * 100,
-                                       n == 0 ? 0.0 : (Q - n) / n * 100});
+        if (status.Code != scOk) {
+            // The flows of a failed solve mean nothing: the device is named
+            // as not computed, and the others go on from the kept input.
+            ++failed;
+            line.Failure = CandidateFailureText(status.Code);
+            if (env.Log)
+                env.Log(CandidateFailureLog(QStringLiteral("Отказ устройства в ветви "), number,
+                                            status.Code),
+                        kLogBranchError, number);
+        } else {
+            for (int c : consumers) {
+                const double Q = BranchArray[c].Flow, q = RequiredFlow[c], n = NormalFlow[c];
+                line.Deviations.push_back(
+                    {q == 0 ? 0.0 : (Q - q) / q * 100, n == 0 ? 0.0 : (Q - n) / n * 100});
+            }
         }
         richUst << SummaryRowLine(line);
         summaryText += SummaryRowText(line);
         ++lineCount;
+        if (hooks.WaitCount)
+            hooks.WaitCount(done, total);
     }
     const QString note = QStringLiteral("Примечание: В числителе - изменения относительно "
                                         "требуемого количества воздуха, в знаменателе - "
                                         "относительно нормального расхода");
     richUst << QString(163, QLatin1Char('-')) << note;
     summaryText += note;
+    ReportFailedCandidates(richUst, env.Log, failed, total);
     return true;
 }
 

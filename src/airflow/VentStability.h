@@ -33,9 +33,29 @@ struct TStabilityHooks {
     std::function<void(int steps)> WaitOpen;
     std::function<void()> WaitStep;
     std::function<void()> WaitClose;
+    // The summary's count: called with 0 and the number of candidates before
+    // the first, then after each candidate while the arrays still hold its
+    // solve. Unset: not counted.
+    std::function<void(int done, int total)> WaitCount;
     // A message the user must see. Unset: ShowMessageText.
     TMessageProc Message;
 };
+
+// Test and measurement switch: the summaries build the solver input anew for
+// every candidate instead of changing one built input and giving it back.
+extern bool SummaryInputRebuiltPerCandidate;
+
+// The cell text of a candidate whose solve failed, and the log line that
+// names it.
+QString CandidateFailureText(int code);
+QString CandidateFailureLog(const QString& what, int32_t number, int code);
+// The last line of a table whose summary stopped before its end, with the
+// candidate it stopped at when it names one.
+QString SummaryInterruptedLine(const QString& reason, const QString& candidate = QString());
+// Closes a table some of whose candidates failed: the line goes onto the
+// table and, shown to the user, into the log.
+void ReportFailedCandidates(QStringList& richUst, const TLogMessageProc& log, int failed,
+                            int total);
 
 // The positive branch number of a row; 0 for a header, an empty or a
 // non-numeric row.
@@ -71,6 +91,9 @@ struct TSummaryRow {
     double Normal = 0;           // m3/s
     double Emergency = 0;        // m3/s
     QVector<QPair<double, double>> Deviations;
+    // Why the device's emergency could not be computed; then it stands in
+    // place of the emergency flow and the deviations.
+    QString Failure;
 };
 QString SummaryRowLine(const TSummaryRow& r);
 QString SummaryRowText(const TSummaryRow& r);
@@ -86,9 +109,11 @@ bool DeviceStabilityAnalysis(TRunEnvironment& env, QStringList& reportList, QStr
                              int& lineCount, QString& excelText);
 
 // Every "АУ" row of rows (a copy of the numbered branch rows) destroyed in
-// turn. Replaces richUst with the summary table; summaryText gets the
-// tab-separated table. The wait window closes on every path. False when the
-// normal distribution or an input failed (the lines so far stay).
+// turn, on one input built for all of them. Replaces richUst with the summary
+// table; summaryText gets the tab-separated table. A device whose solve fails
+// gets a line that says so, and the log names it. The wait window closes on
+// every path. False when the normal distribution or the input failed: the
+// lines so far stay, closed by a line that says the table is not complete.
 bool DeviceStabilitySummary(TRunEnvironment& env, const TAStringGrid& rows,
                             QStringList& reportList, QStringList& richUst,
                             const TStabilityHooks& hooks, int& lineCount, QString& summaryText);

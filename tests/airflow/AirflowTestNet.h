@@ -172,6 +172,73 @@ inline TNet VariedMine(int branches, unsigned seed) {
     return net;
 }
 
+// A mine for the summaries at scale: a mine grid whose airways have lengths,
+// sections and inclinations, about three in ten of them carry a ventilation
+// device ("АУ", set resistance in column 8), about four in ten rise or fall
+// by 3 degrees or more, one in twenty is a fire candidate by type ("УП"),
+// and a few faces ("ОЗ") need air. Loaded into the tables; returns the
+// drawing.
+inline QVector<TDrawingNodeInfo> LoadSummaryMine(TNetworkTables& t, int branches,
+                                                 unsigned seed = 11) {
+    TNet net = MineGridOfSize(branches, seed);
+    std::mt19937 rng(seed * 7 + 3);
+    std::uniform_int_distribution<int> pick(0, 99);
+    std::uniform_real_distribution<double> length(80, 400), section(6, 16), door(0.5, 20);
+    std::uniform_int_distribution<int> steep(3, 25), gentle(0, 2);
+    const int airways = int(net.Branches.size()) - 4;
+    for (int k = 0; k < airways; ++k) {
+        TBranchRow& b = net.Branches[k];
+        const int p = pick(rng);
+        if (p < 29) {
+            b.Type = QStringLiteral("АУ");
+            b.SetRegulator = door(rng);
+        } else if (p < 34) {
+            b.Type = QStringLiteral("УП");
+        }
+    }
+    for (int k = 1; k <= 10; ++k) {
+        TBranchRow& b = net.Branches[k * airways / 11];
+        b.Type = QStringLiteral("ОЗ");
+        b.SetRegulator = 0;
+        b.Required = 3;
+    }
+    const QVector<TDrawingNodeInfo> drawing = Load(t, net);
+    auto& g = t.TablData;
+    for (int r = kHeaderRows; r < kHeaderRows + airways; ++r) {
+        g.SetCells(dcLength, r, Num(std::round(length(rng))));
+        g.SetCells(dcSection, r, Num(std::round(section(rng) * 10) / 10));
+        const int incline = pick(rng) < 40 ? steep(rng) : gentle(rng);
+        g.SetCells(dcInclination, r, QString::number(pick(rng) < 50 ? incline : -incline));
+    }
+    auto& nodes = t.TablDavl;
+    nodes.SetRowCount(nodes.FixedRows() + NodeCount);
+    for (int i = 1; i <= NodeCount; ++i)
+        nodes.SetCells(ncNumber, nodes.FixedRows() + i - 1, QString::number(NodeArray[i].Number));
+    return drawing;
+}
+
+// What the arrays say about the shape of the network.
+struct TShape {
+    int Branches = 0, Nodes = 0, Arcs = 0;
+    std::vector<int> NodeNumbers, Ends, Incidence;
+    bool operator==(const TShape&) const = default;
+};
+
+inline TShape ShapeOfArrays() {
+    TShape s{BranchCount, NodeCount, ArcCount, {}, {}, {}};
+    for (int i = 1; i <= NodeCount; ++i)
+        s.NodeNumbers.push_back(NodeArray[i].Number);
+    for (int i = 1; i <= BranchCount; ++i) {
+        s.Ends.push_back(BranchArray[i].StartNode);
+        s.Ends.push_back(BranchArray[i].EndNode);
+    }
+    for (int i = 1; i <= NodeCount + 1; ++i)
+        s.Incidence.push_back(NodeBranchStart[i]);
+    for (int k = NodeBranchStart[1]; k < NodeBranchStart[NodeCount + 1]; ++k)
+        s.Incidence.push_back(NodeBranchList[k]);
+    return s;
+}
+
 // Forces the cold start of every solve while it lives.
 struct TColdStart {
     TColdStart() { SolverColdStartForced = true; }

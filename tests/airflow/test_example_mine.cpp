@@ -3,11 +3,13 @@
 // independent Newton solve, with the fans on the working side of their
 // curves and the fixed flows held.
 
+#include "AGridUtils.h"
 #include "AirflowTestNet.h"
 #include "GCollFigure.h"
 #include "GSchemeFile.h"
 #include "TablesText.h"
 #include "VentRun.h"
+#include "VentSolver.h"
 
 #include <QFileInfo>
 
@@ -84,6 +86,32 @@ TEST_F(ExampleMine, NormalRunSolves) {
     ASSERT_TRUE(ref.Converged);
     for (int b = 1; b <= BranchCount; ++b)
         EXPECT_NEAR(BranchArray[b].Flow, ref.Flow[b], 1e-4) << "branch " << BranchArray[b].Number;
+}
+
+// A device in either of two branches of the example leaves its consumers
+// supplied in full; a flow exactly at its required amount once counted as
+// short, and the optimal distribution declared the supply impossible.
+TEST_F(ExampleMine, OptimalDistributionWithADeviceSuppliesItsConsumers) {
+    for (int branch : {52, 54}) {
+        SCOPED_TRACE(branch);
+        SetUp();
+        TAStringGrid& g = RunTables(env).TablData;
+        const int row = FindGridRowByInt(g, dcNumber, branch);
+        ASSERT_GE(row, 0);
+        g.SetCells(dcType, row, QStringLiteral("АУ"));
+        g.SetCells(dcSetRegulator, row, QStringLiteral("5"));
+        log.clear();
+        ASSERT_TRUE(RunRegulatedDistribution(env, 1)) << log.join('\n').toStdString();
+        EXPECT_FALSE(ResultList.contains(QStringLiteral("Обеспечение потребителей невозможно")))
+            << ResultList.join('\n').toStdString();
+        const double step = FlowStepOfIndex(ScheduleLastIndex(CalcSettings.Precision, false));
+        for (int i = 1; i <= BranchCount; ++i) {
+            if (RequiredFlow[i] > 0) {
+                EXPECT_GE(std::abs(BranchArray[i].Flow), RequiredFlow[i] - step)
+                    << "branch " << BranchArray[i].Number;
+            }
+        }
+    }
 }
 
 } // namespace

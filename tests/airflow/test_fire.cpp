@@ -144,10 +144,10 @@ TEST_P(FireInTheFace, FlowsAndCriticalDepressionAgreeWithIndependentSolves) {
         got[n] = BranchArray[BranchPositionOfNumber(n)].Flow;
     const int face = BranchPositionOfNumber(2);
     // The split is undone: the face ends at its drawn end node again, and the
-    // extra branch is out of the network.
+    // extra branch and node are out of the arrays.
     EXPECT_EQ(BranchArray[face].EndNode, FindNodeIndex(c.FaceReversed ? 2 : 3));
-    EXPECT_EQ(BranchArray[BranchCount].StartNode, 0);
-    EXPECT_EQ(BranchArray[BranchCount].EndNode, 0);
+    EXPECT_EQ(BranchCount, 5);
+    EXPECT_EQ(NodeCount, 5);
 
     const TCheckResult want = CheckFire(2, c.Depression);
     for (int n = 1; n <= 5; ++n)
@@ -276,6 +276,45 @@ TEST_F(FireAnalysis, FailuresKeepTheTypes) {
     EXPECT_FALSE(FireStabilityAnalysis(env, report, rich, 1, hooks, last, lines, fireBranch, excel));
     EXPECT_EQ(Types(), types);
     EXPECT_FALSE(log.isEmpty());
+}
+
+TEST_F(FireAnalysis, AnyNumberOfFiresLeavesTheArraysAsTheyWere) {
+    ASSERT_TRUE(CalcNaturalDistribution(env, report));
+    ASSERT_EQ(NodeCount, 5);
+    const TShape drawn = ShapeOfArrays();
+    const auto fireThatFailsAfterItsSplit = [&] {
+        // The fire branch's number twice: the fire input splits the branch,
+        // then refuses the repeated number.
+        hooks.ThermalDialog = [this](TAStringGrid& g) {
+            g.SetCells(dcNaturalDraught, g.Row(), QStringLiteral("-20"));
+            g.SetCells(dcNumber, RowOfBranch(4), QStringLiteral("2"));
+            return true;
+        };
+        t.TablData.SetRow(RowOfBranch(2));
+        EXPECT_FALSE(
+            FireStabilityAnalysis(env, report, rich, 1, hooks, last, lines, fireBranch, excel));
+        EXPECT_TRUE(log.contains(QStringLiteral("Ошибка: повторяется ветвь 2")));
+        t.TablData.SetCells(dcNumber, kHeaderRows + 3, QStringLiteral("4"));
+        hooks.ThermalDialog = [this](TAStringGrid& g) {
+            g.SetCells(dcNaturalDraught, g.Row(), Num(heldDepression));
+            return true;
+        };
+    };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        // Supporting, then opposing the air (two fire inputs for the critical
+        // depression), then a fire input refused after its split.
+        ASSERT_TRUE(CalcNaturalDistribution(env, report));
+        ASSERT_TRUE(Fire(2, 20)) << log.join('\n').toStdString();
+        EXPECT_EQ(ShapeOfArrays(), drawn);
+        ASSERT_TRUE(Fire(2, -150)) << log.join('\n').toStdString();
+        EXPECT_EQ(ShapeOfArrays(), drawn);
+        fireThatFailsAfterItsSplit();
+        EXPECT_EQ(NodeCount, drawn.Nodes);
+        EXPECT_EQ(BranchCount, drawn.Branches);
+        ASSERT_TRUE(CalcFireEmergency(env, rich, hooks)) << log.join('\n').toStdString();
+        EXPECT_EQ(ShapeOfArrays(), drawn);
+    }
 }
 
 TEST_F(FireAnalysis, EmergencyRunWritesFlowsAndSpreadSeesTheDrawnNetwork) {
@@ -478,6 +517,13 @@ TEST_F(FireSummaryRun, AFailedFireInputKeepsTypesAndClosesTheWaitWindow) {
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(messages.contains(QStringLiteral("В сети есть ветви с отрицательным номером")));
+    // The table says that it stops short, and at which candidate; so does
+    // its text for the reports.
+    const QString stop = QStringLiteral("! Расчет прерван, таблица не полная: пожар в ветви 2: ");
+    ASSERT_GE(rich.size(), 2);
+    EXPECT_TRUE(rich[rich.size() - 2].startsWith(stop)) << rich.join('\n').toStdString();
+    EXPECT_TRUE(summary.contains(stop));
+    EXPECT_TRUE(log.filter(stop).size() == 1) << log.join('\n').toStdString();
 }
 
 } // namespace

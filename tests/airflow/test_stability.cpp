@@ -81,17 +81,27 @@ TEST(StabilityLines, SummaryRowsCharacterByCharacter) {
                   1.5,
                   3.456,
                   12.3,
-                  {{-45.2, -50.0}, {120.6, 5.4}, {-100, -100}, {0, 0}}};
+                  {{-45.2, -50.0}, {120.6, 5.4}, {-100, -100}, {0, 0}},
+                  {}};
     EXPECT_EQ(SummaryRowLine(r).toStdString(),
               "|  25 Сбойка с вентиляционной двер |    9.00|    1.5000|  3.46| 12.30| -45/-50 : "
               "121/  5 : -100/-100 :   0/  0 :");
     EXPECT_EQ(SummaryRowText(r).toStdString(),
               "25 Сбойка с вентиляционной дверью 3-В\t  9.00\t  1.5000\t  3.46\t  12.3\t -45/-50\t "
               "121/5\t -100/-100\t 0/0\n");
-    TSummaryRow s{QStringLiteral("3"), QStringLiteral("Дверь"), 12.25, 50, 0.5, -1.234,
-                  {{-7.6, 3.2}}};
+    TSummaryRow s{
+        QStringLiteral("3"), QStringLiteral("Дверь"), 12.25, 50, 0.5, -1.234, {{-7.6, 3.2}}, {}};
     EXPECT_EQ(SummaryRowLine(s).toStdString(),
               "|   3                        Дверь |   12.25|   50.0000|  0.50| -1.23|  -8/  3 :");
+    // A device whose solve failed says so in place of its emergency.
+    s.Failure = CandidateFailureText(-5);
+    EXPECT_EQ(
+        SummaryRowLine(s).toStdString(),
+        "|   3                        Дверь |   12.25|   50.0000|  0.50|      | не рассчитано: "
+        "неопределенная ошибка PRSW -5");
+    EXPECT_EQ(
+        SummaryRowText(s).toStdString(),
+        "3 Дверь\t 12.25\t 50.0000\t  0.50\t\tне рассчитано: неопределенная ошибка PRSW -5\n");
 }
 
 // ------------------------------------------------------------ the analyses
@@ -353,13 +363,15 @@ TEST_F(DeviceSummary, DoorRowAgreesWithAnIndependentSolve) {
         EXPECT_NEAR(got[i], want[i], 1e-4) << "branch position " << i;
 
     const int door = BranchPositionOfNumber(3), face = BranchPositionOfNumber(2);
-    TSummaryRow r{QStringLiteral("3"),
-                  QString(),
-                  0,
-                  50,
-                  NormalFlow[door],
-                  got[door],
-                  {{(got[face] - 12) / 12 * 100, (got[face] - NormalFlow[face]) / NormalFlow[face] * 100}}};
+    TSummaryRow r{
+        QStringLiteral("3"),
+        QString(),
+        0,
+        50,
+        NormalFlow[door],
+        got[door],
+        {{(got[face] - 12) / 12 * 100, (got[face] - NormalFlow[face]) / NormalFlow[face] * 100}},
+        {}};
     EXPECT_EQ(rich[0], QStringLiteral("АНАЛИЗ УСТОЙЧИВОСТИ СХЕМЫ ПРИ НАРУШЕНИИ ВЕНТИЛЯЦИОННЫХ СООРУЖЕНИЙ"));
     EXPECT_EQ(rich[1], QString(164, QLatin1Char('-')));
     EXPECT_EQ(rich[3], QStringLiteral("|     ветви с вент. устройством    |выр-ки  |вент.устр.|расход|"
@@ -402,6 +414,8 @@ TEST_F(DeviceSummary, FailedInputClosesTheWaitWindow) {
     EXPECT_FALSE(Summarise());
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(log.isEmpty());
+    // The normal run refused the network: no table was begun.
+    EXPECT_TRUE(rich.isEmpty());
 }
 
 TEST(CopyNumberedRows, KeepsHeaderAndNumberedRowsInOrder) {

@@ -26,6 +26,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
@@ -53,6 +55,13 @@ public:
             }
         };
         hooks.WaitClose = [this] { m_form.reset(); };
+        // The engineer sees how far a summary over thousands of candidates
+        // has come.
+        hooks.WaitCount = [this](int done, int total) {
+            if (m_form)
+                m_form->lblText->setText(
+                    QStringLiteral("Рассчитано %1 из %2").arg(done).arg(total));
+        };
     }
 
 private:

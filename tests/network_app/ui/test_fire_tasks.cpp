@@ -17,6 +17,7 @@
 #include "ZorvanApp.h"
 #include "ZorvanTasks.h"
 #include "fData.h"
+#include "fWait.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace {
 
@@ -219,7 +221,33 @@ TEST_F(FireTasksTest, SummaryByInclination) {
     SelectBranch(kIncline);
     const QStringList before = types();
     BoxAnswers().push_back(ID::YES);
+    // The wait window, looked at while the summary runs: it counts the
+    // candidates done of all.
+    QStringList counts;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* form = DrawWin->findChild<TWaitForm*>()) {
+            if (counts.isEmpty()) {
+                EXPECT_TRUE(form->grab().save(QDir::temp().filePath("vz_fire_summary_wait.png")));
+            }
+            counts << form->lblText->text();
+        }
+    });
+    watch.start(0);
     DrawWin->Item(QStringLiteral("Zad_PogUst"))->trigger();
+    watch.stop();
+    ASSERT_FALSE(counts.isEmpty());
+    const QRegularExpression count(QStringLiteral("^Рассчитано (\\d+) из (\\d+)$"));
+    int last = -1, total = -1;
+    for (const QString& text : counts) {
+        const QRegularExpressionMatch m = count.match(text);
+        ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+        EXPECT_GE(m.captured(1).toInt(), last);
+        last = m.captured(1).toInt();
+        total = m.captured(2).toInt();
+    }
+    EXPECT_GT(total, 0);
+    EXPECT_LE(last, total);
     ASSERT_FALSE(BoxCalls().empty());
     EXPECT_EQ(BoxCalls()[0].Text,
               QStringLiteral("Делать расчет пожарной устойчивости в ветвях с углом больше 3.00 "
