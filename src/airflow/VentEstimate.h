@@ -33,6 +33,10 @@ struct TEstimate {
     double FlowChange = 0; // the largest flow change of the last iteration
 };
 
+// Largest imbalance of flow at any underground node that a solve started from
+// the estimate may show, m3/s.
+constexpr double kEstimateBalance = 1e-8;
+
 // Newton iterations allowed before the estimate is given up.
 extern int EstimateNewtonLimit;
 
