@@ -37,8 +37,8 @@ constexpr double kSmoothPressure = 1e-10;
 // The sharpening starts once the flows have settled on the smooth loss to
 // this fraction of the largest flow.
 constexpr double kSmoothStart = 1e-2;
-constexpr double kSmoothSharpen = 1e-2;
-constexpr double kSmoothSettled = 1e-3;
+constexpr double kSmoothSharpen = 1e-4;
+constexpr double kSmoothSettled = 1e-2;
 // Steps smaller than this fraction of the network's largest flow are taken
 // whole: the energy's changes are then lost in the rounding of its terms.
 constexpr double kLineSearchFrom = 1e-4;

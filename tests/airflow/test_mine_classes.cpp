@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace airflow_test;
 
@@ -31,7 +32,8 @@ struct TSolved {
     std::vector<double> Flow;
 };
 
-TSolved SolveNet(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& drawing, bool cold) {
+TSolved SolveNet(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& drawing, bool cold,
+                 const std::function<void()>& prepare = {}) {
     TSolved o;
     PrepareNodeArrayFromDrawing(drawing);
     int32_t arcs = 0;
@@ -39,6 +41,8 @@ TSolved SolveNet(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& drawin
     EXPECT_TRUE(BuildSolverInput(
         tables, drawing, imNatural, [&](const QString& t, int, int) { buildLog << t; }, arcs))
         << buildLog.join('\n').toStdString();
+    if (prepare)
+        prepare();
     SolverColdStartForced = cold;
     o.Status = SolveAirDistribution(0, 0, 2, false, true, o.Last,
                                     [&](const QString& t, int, int) { o.Log << t; });
@@ -103,5 +107,26 @@ INSTANTIATE_TEST_SUITE_P(
                 ch = '_';
         return name + "_" + std::to_string(info.param.Branches);
     });
+
+// Whether a solve starts warm must not hang on rounding: a change of one
+// resistance in its last bit leaves every solve of these mines warm.
+TEST(WarmStartOnRounding, WhateverTheLastBitOfAResistance) {
+    for (const int mineClass : {mcBalancedBridge, mcNearBalancedBridges, mcTwinEntries}) {
+        TNetworkTables tables;
+        CalcSettings = TCalcSettings();
+        const auto drawing = Load(tables, MineOfClass(mineClass, 200, 7));
+        for (int b = 1; b <= 40; ++b)
+            for (const double toward : {0.0, 1.0}) {
+                const TSolved warm = SolveNet(tables, drawing, false, [&] {
+                    double& r = BranchArray[b].Resistance;
+                    r = std::nextafter(r, toward);
+                });
+                ASSERT_EQ(warm.Status.Estimate, eoUsed)
+                    << MineClassName(mineClass) << ", branch " << b << ": outcome "
+                    << warm.Status.Estimate;
+                EXPECT_LE(WorstConservation(), kEstimateBalance);
+            }
+    }
+}
 
 } // namespace
