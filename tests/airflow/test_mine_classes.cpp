@@ -25,31 +25,11 @@ struct TClassCase {
     unsigned Seed;
 };
 
-struct TSolved {
-    TSolveStatus Status;
-    double Last = 0;
-    QStringList Log;
-    std::vector<double> Flow;
-};
-
-TSolved SolveNet(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& drawing, bool cold,
-                 const std::function<void()>& prepare = {}) {
-    TSolved o;
+TSolvedNet SolveNet(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& drawing, bool cold,
+                    const std::function<void()>& prepare = {}) {
     PrepareNodeArrayFromDrawing(drawing);
-    int32_t arcs = 0;
-    QStringList buildLog;
-    EXPECT_TRUE(BuildSolverInput(
-        tables, drawing, imNatural, [&](const QString& t, int, int) { buildLog << t; }, arcs))
-        << buildLog.join('\n').toStdString();
-    if (prepare)
-        prepare();
-    SolverColdStartForced = cold;
-    o.Status = SolveAirDistribution(0, 0, 2, false, true, o.Last,
-                                    [&](const QString& t, int, int) { o.Log << t; });
-    SolverColdStartForced = false;
-    for (int b = 1; b <= BranchCount; ++b) {
-        o.Flow.push_back(BranchArray[b].Flow);
-    }
+    TSolvedNet o = SolveFreshInput(tables, drawing, cold, 2, true, prepare);
+    EXPECT_TRUE(o.Built) << o.BuildLog.join('\n').toStdString();
     return o;
 }
 
@@ -60,8 +40,8 @@ TEST_P(MineClassStartsWarm, AndEndsWhereTheColdStartEnds) {
     TNetworkTables tables;
     CalcSettings = TCalcSettings();
     const auto drawing = Load(tables, MineOfClass(c.Class, c.Branches, c.Seed));
-    const TSolved cold = SolveNet(tables, drawing, true);
-    const TSolved warm = SolveNet(tables, drawing, false);
+    const TSolvedNet cold = SolveNet(tables, drawing, true);
+    const TSolvedNet warm = SolveNet(tables, drawing, false);
 
     ASSERT_EQ(warm.Status.Estimate, eoUsed)
         << "fell back to the cold start: outcome " << warm.Status.Estimate << " after "
@@ -117,7 +97,7 @@ TEST(WarmStartOnRounding, WhateverTheLastBitOfAResistance) {
         const auto drawing = Load(tables, MineOfClass(mineClass, 200, 7));
         for (int b = 1; b <= 40; ++b)
             for (const double toward : {0.0, 1.0}) {
-                const TSolved warm = SolveNet(tables, drawing, false, [&] {
+                const TSolvedNet warm = SolveNet(tables, drawing, false, [&] {
                     double& r = BranchArray[b].Resistance;
                     r = std::nextafter(r, toward);
                 });
