@@ -10,6 +10,8 @@
 
 #include <array>
 #include <charconv>
+#include <utility>
+#include <vector>
 #include <cmath>
 
 TGoafParameters GoafParameters;
@@ -290,10 +292,29 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
     };
 
     const double units = CalcSettings.UnitsFactor == 0 ? 1.0 : double(CalcSettings.UnitsFactor);
+    // Resistances computed from the airway's shape go back into column 4 once
+    // the row's texts are no longer held (a row still shared with that copy
+    // would be copied whole at the write); also when the build stops.
+    struct TWriteBack {
+        TAStringGrid& Grid;
+        std::vector<std::pair<int, QString>> Rows;
+        ~TWriteBack() {
+            try {
+                Flush();
+            } catch (const std::exception&) {
+            }
+        }
+        void Flush() {
+            for (const auto& [row, text] : Rows)
+                Grid.SetCells(dcResistance, row, text);
+            Rows.clear();
+        }
+    } written{branches, {}};
     int p = 0;
     // One pass over the rows; each cell is read once, and a cell that is no
     // number is told to the user as it is met.
     for (int row = branches.FixedRows(); row < branches.RowCount(); ++row) {
+        written.Flush();
         const QStringList cells = branches.Rows(row);
         auto cell = [&](int col) -> const QString& {
             return col < cells.size() ? cells.at(col) : kNoText;
@@ -308,14 +329,17 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
         }
         ++p;
         BranchCount = p;
-        RowOfPosition[p] = row;
         TBranchDataRec& b = BranchArray[p];
         b = TBranchDataRec();
         b.Number = N;
-        if (const auto it = PositionByNumber.constFind(N); it == PositionByNumber.cend())
+        RowOfPosition[p] = row;
+        if (const auto it = PositionByNumber.constFind(N); it == PositionByNumber.cend()) {
             PositionByNumber.insert(N, p);
-        else
+        } else {
+            // Lookups by number find the first row that carries it.
             RepeatedNumbers.insert(N);
+            RowOfPosition[p] = -1;
+        }
         int ends[2] = {0, 0};
         for (int k = 0; k < 2; ++k) {
             const int col = k == 0 ? dcStartNode : dcEndNode;
@@ -395,7 +419,7 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
         if (b.Length * b.Section * alpha > 0) {
             b.Resistance = AirwayResistance(b.Length, b.Section, alpha, shape);
             if (b.Resistance > 0)
-                branches.SetCells(dcResistance, row, FormatResistance(b.Resistance));
+                written.Rows.push_back({row, FormatResistance(b.Resistance)});
         }
         b.Resistance += b.RegulatorResistance;
         if (mode == imDeviceStability || mode == imFire)
@@ -428,6 +452,8 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
             }
         }
     }
+
+    written.Flush();
 
     // Fan pass: with several rows for one branch the last one counts.
     for (int row = fans.FixedRows(); row < fans.RowCount(); ++row) {

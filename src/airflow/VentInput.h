@@ -105,7 +105,8 @@ bool RebuildSolverInput(TNetworkTables& tables, bool reload, const TLogMessagePr
 // none; a table lookup, not a scan.
 int BranchPositionOfNumber(int32_t number);
 // The data row of the branch grid that the last build read into a position,
-// -1 when none. The results go back into the rows they came from.
+// -1 when none or when an earlier row carries the same number (lookups by
+// number find that one). The results go back into the rows they came from.
 int BranchRowOfPosition(int position);
 
 // A number cell as TryTextToFloat reads it (a point or a comma, blanks

@@ -89,17 +89,20 @@ QString FixedResultText(double value, int decimals, QChar sep) {
     else
         for (int i = 0; i < exp; ++i)
             out[n++] = i < count ? digits[i] : '0';
-    QString result = QString::fromLatin1(out, n);
     if (decimals > 0) {
-        n = 0;
+        const int point = n;
+        out[n++] = sep.unicode() < 128 ? char(sep.unicode()) : '.';
         for (int i = 0; i < decimals; ++i) {
             const int idx = exp + i;
             out[n++] = idx >= 0 && idx < count ? digits[idx] : '0';
         }
-        result += sep;
-        result += QLatin1String(out, n);
+        if (sep.unicode() >= 128) {
+            QString result = QString::fromLatin1(out, n);
+            result[point] = sep;
+            return result;
+        }
     }
-    return result;
+    return QString::fromLatin1(out, n);
 }
 
 double BranchDepression(int i, double x) {
@@ -161,13 +164,19 @@ void WriteSolverResults(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid
     int next = 1;
     for (int row = branches.FixedRows(); row < branches.RowCount(); ++row) {
         try {
-            const QStringList cells = branches.Rows(row);
-            auto cell = [&](int col) -> const QString& {
-                return col < cells.size() ? cells.at(col) : kNoText;
-            };
+            // The row's own texts are taken before any cell of it is written:
+            // a row still shared with a copy would be copied whole at the
+            // first write.
+            QString numberText, sectionText, resistanceText;
+            {
+                const QStringList cells = branches.Rows(row);
+                auto cell = [&](int col) { return col < cells.size() ? cells.at(col) : kNoText; };
+                numberText = cell(dcNumber);
+                sectionText = cell(dcSection);
+                resistanceText = cell(dcResistance);
+            }
             QString regulatorText, requiredText, normalText, emergencyText, velocityText,
                 depressionText, inclinationText;
-            const QString& numberText = cell(dcNumber);
             int n = 0;
             if (!numberText.isEmpty() && !TryTextToInt(numberText, n))
                 n = TextToIntDef(numberText.trimmed(), 0);
@@ -176,7 +185,7 @@ void WriteSolverResults(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid
                 while (next <= BranchCount && BranchRowOfPosition(next) < row)
                     ++next;
                 if (next <= BranchCount && BranchRowOfPosition(next) == row &&
-                    BranchArray[next].Number == n && BranchPositionOfNumber(n) == next)
+                    BranchArray[next].Number == n)
                     i = next;
                 else
                     i = BranchPositionOfNumber(n);
@@ -186,8 +195,7 @@ void WriteSolverResults(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid
                 double h = BranchDepression(i, lastStep);
                 if (mode == rmFire && b.TypeCode == kTypeFire && BranchCount >= 1)
                     h += BranchArray[BranchCount].ForwardTerm;
-                if (const QString& sectionText = cell(dcSection);
-                    !sectionText.isEmpty() && !sectionText.trimmed().isEmpty()) {
+                if (!sectionText.isEmpty() && !sectionText.trimmed().isEmpty()) {
                     double s = 0;
                     if (TrimmedNumber(sectionText, s))
                         b.Section = s;
@@ -208,8 +216,8 @@ void WriteSolverResults(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid
                 const bool fixed = b.TypeCode == kTypeFixedFlow;
                 if (fixed && RegulatorFlowResistance[i] != 0) {
                     double own = 0;
-                    const QString& rText = cell(dcResistance);
-                    if (!rText.trimmed().isEmpty() && !TrimmedNumber(rText, own)) {
+                    if (!resistanceText.trimmed().isEmpty() &&
+                        !TrimmedNumber(resistanceText, own)) {
                         Report(log,
                                QStringLiteral("Ошибка преобразования R в строке ") +
                                    QString::number(row),
