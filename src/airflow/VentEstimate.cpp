@@ -42,6 +42,9 @@ constexpr double kSmoothSettled = 1e-2;
 // Steps smaller than this fraction of the network's largest flow are taken
 // whole: the energy's changes are then lost in the rounding of its terms.
 constexpr double kLineSearchFrom = 1e-4;
+// An iterate whose last flow change is below this fraction of the largest
+// flow is close enough for the method to finish, converged or not.
+constexpr double kCloseEnough = 1e-5;
 // Halvings of a Newton step that does not lower the network's energy.
 constexpr int kLineSearchHalvings = 12;
 
@@ -480,7 +483,10 @@ TEstimateOutcome Attempt(int arcs, int nodes, TEstimate& result) {
                                change > 0.25 * previous));
         previous = change;
     }
-    if (!converged)
+    // Out of iterations, an iterate on the airways' own loss that is already
+    // close is still a good start: the method finishes it from the step that
+    // its error calls for.
+    if (!converged && !(smooth <= kSmoothPressure && previous <= kCloseEnough * scale))
         return (eoNoConvergence);
 
     // Node pressures: the last system's, which the last flows answer.
