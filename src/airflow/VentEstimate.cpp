@@ -72,10 +72,11 @@ struct TEstimateWork {
     std::vector<double> Q, D, G;
     std::vector<double> Smooth; // q0 of each airway's smoothed loss
     std::vector<double> Step, Trial;
-    std::vector<int> Uf; // spanning forest of the conservation pass
+    std::vector<int> Uf;          // spanning forest of the conservation pass
     std::vector<double> Pressure; // by node
     std::vector<double> Balance;  // by node: outflow
-    // Graph of groups (for reachability) and the forest of sources.
+    // Graph of groups (for reachability) and the spanning forest along which
+    // conservation is made exact.
     std::vector<int> AdjStart, Adj, Queue;
     std::vector<uint8_t> Seen;
     std::vector<int> ParentArc;
@@ -193,7 +194,8 @@ double SmoothSlope(const TBranchDataRec& r, double q0, double q) {
 }
 double ArcEnergy(const TBranchDataRec& r, double q0, double offsetDrop, double q) {
     const double s = q * q + q0 * q0;
-    double e = r.Resistance / 3 * s * std::sqrt(s) + r.LaminarResistance * q * q / 2 + offsetDrop * q;
+    double e =
+        r.Resistance / 3 * s * std::sqrt(s) + r.LaminarResistance * q * q / 2 + offsetDrop * q;
     if (HasCurve(r))
         e -= ((r.FanA / 3 * q + r.FanB / 2) * q + r.FanC) * q;
     return e;
@@ -478,9 +480,9 @@ TEstimateOutcome Attempt(int arcs, int nodes, TEstimate& result) {
             }
         const double change = alpha * largest;
         result.FlowChange = change;
-        converged = sharp && (change <= kConverged * scale ||
-                              (alpha == 1 && change <= kRoundingFloor * scale &&
-                               change > 0.25 * previous));
+        converged =
+            sharp && (change <= kConverged * scale ||
+                      (alpha == 1 && change <= kRoundingFloor * scale && change > 0.25 * previous));
         previous = change;
     }
     // Out of iterations, an iterate on the airways' own loss that is already

@@ -10,9 +10,9 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <utility>
 #include <vector>
-#include <cmath>
 
 TGoafParameters GoafParameters;
 TSolverInputCounts SolverInputCounts;
@@ -350,8 +350,8 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
             }
         }
         // The number columns, in the order their warnings come.
-        static constexpr int kNumberCols[] = {dcResistance,  dcLaminar,      dcLength,
-                                              dcSection,     dcInclination,  dcSetRegulator,
+        static constexpr int kNumberCols[] = {dcResistance,    dcLaminar,     dcLength,
+                                              dcSection,       dcInclination, dcSetRegulator,
                                               dcCalcRegulator, dcRequiredFlow};
         double v[std::size(kNumberCols)];
         for (size_t k = 0; k < std::size(kNumberCols); ++k)
@@ -539,7 +539,6 @@ bool BuildSolverInput(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& d
                kLogErrorFlag, 0);
         return false;
     }
-
 
     const int visited = arcCount;
     for (int k = 1; k <= visited; ++k) {

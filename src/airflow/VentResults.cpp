@@ -40,7 +40,8 @@ QString FixedResultText(double value, int decimals, QChar sep) {
         // A value whose exact digits tie at the tenth place is rounded by the
         // general routine, whose rule for ties this one need not share.
         char wide[40];
-        const auto w = std::to_chars(wide, wide + sizeof wide, a, std::chars_format::scientific, 16);
+        const auto w =
+            std::to_chars(wide, wide + sizeof wide, a, std::chars_format::scientific, 16);
         if (w.ec != std::errc() || std::string_view(wide + 11, 7) == "5000000")
             return FloatToStrFixed(value, decimals);
         char text[40];

@@ -12,8 +12,8 @@
 #include <QVector>
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <numeric>
 #include <random>

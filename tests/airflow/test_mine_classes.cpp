@@ -74,19 +74,20 @@ TEST_P(MineClassStartsWarm, AndEndsWhereTheColdStartEnds) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Classes, MineClassStartsWarm,
-    ::testing::Values(TClassCase{mcGrid, 300, 1}, TClassCase{mcMixed, 300, 2},
-                      TClassCase{mcBalancedBridge, 8, 1}, TClassCase{mcBalancedBridge, 300, 3},
-                      TClassCase{mcNearBalancedBridges, 300, 4}, TClassCase{mcNearStill, 600, 5},
-                      TClassCase{mcTwinEntries, 400, 6}),
-    [](const auto& info) {
-        std::string name = MineClassName(info.param.Class);
-        for (char& ch : name)
-            if (ch == '-')
-                ch = '_';
-        return name + "_" + std::to_string(info.param.Branches);
-    });
+INSTANTIATE_TEST_SUITE_P(Classes, MineClassStartsWarm,
+                         ::testing::Values(TClassCase{mcGrid, 300, 1}, TClassCase{mcMixed, 300, 2},
+                                           TClassCase{mcBalancedBridge, 8, 1},
+                                           TClassCase{mcBalancedBridge, 300, 3},
+                                           TClassCase{mcNearBalancedBridges, 300, 4},
+                                           TClassCase{mcNearStill, 600, 5},
+                                           TClassCase{mcTwinEntries, 400, 6}),
+                         [](const auto& info) {
+                             std::string name = MineClassName(info.param.Class);
+                             for (char& ch : name)
+                                 if (ch == '-')
+                                     ch = '_';
+                             return name + "_" + std::to_string(info.param.Branches);
+                         });
 
 // Whether a solve starts warm must not hang on rounding: a change of one
 // resistance in its last bit leaves every solve of these mines warm.
