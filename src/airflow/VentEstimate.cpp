@@ -15,17 +15,38 @@ int EstimateNewtonLimit = 40;
 
 namespace {
 
-// The flow change at which Newton's method counts as converged, m3/s.
-constexpr double kConverged = 1e-9;
-// Below this flow change an iteration that no longer halves the change has
-// reached the rounding of the pressure system (airways with almost no air
-// have large conductances): the iterate is as good as it gets.
-constexpr double kRoundingFloor = 1e-7;
-// Below this flow an airway's slope is taken at it: the slope of R*Q*|Q|
-// vanishes at zero flow, and the pressure system needs a finite conductance.
-constexpr double kSlopeFlow = 1e-7;
-// Largest node imbalance the estimate may leave, m3/s.
-constexpr double kBalance = 1e-8;
+// Newton's method counts as converged when its largest flow change falls to
+// this fraction of the largest flow of the network.
+constexpr double kConverged = 1e-11;
+// Below this fraction an iteration that no longer shrinks the change fast has
+// reached the rounding of the pressure system: the iterate is as good as it
+// gets, and the method finishes it.
+constexpr double kRoundingFloor = 1e-8;
+// The airway loss of the estimate is R*Q*sqrt(Q^2 + q0^2) + Rl*Q instead of
+// R*Q*|Q| + Rl*Q, with q0 = sqrt(kSmoothPressure / R): smooth through zero
+// flow, with a slope of at least R*q0, so that an airway with almost no air
+// gets a bounded conductance (the pressure system keeps its digits) and
+// Newton converges quadratically also there. The loss differs from the
+// airway's by at most kSmoothPressure / 2, far below the method's pressure
+// tolerance, so the method finds the estimate in kilter.
+constexpr double kSmoothPressure = 1e-10;
+// Newton starts on a much smoother loss and sharpens it by this factor per
+// iteration down to kSmoothPressure: an airway whose flow tends to zero then
+// follows its root instead of halving its flow at every iteration, as Newton
+// does on a loss that is quadratic down to zero.
+// The sharpening starts once the flows have settled on the smooth loss to
+// this fraction of the largest flow.
+constexpr double kSmoothStart = 1e-2;
+constexpr double kSmoothSharpen = 1e-4;
+constexpr double kSmoothSettled = 1e-2;
+// Steps smaller than this fraction of the network's largest flow are taken
+// whole: the energy's changes are then lost in the rounding of its terms.
+constexpr double kLineSearchFrom = 1e-4;
+// An iterate whose last flow change is below this fraction of the largest
+// flow is close enough for the method to finish, converged or not.
+constexpr double kCloseEnough = 1e-5;
+// Halvings of a Newton step that does not lower the network's energy.
+constexpr int kLineSearchHalvings = 12;
 
 enum TArcModel : uint8_t {
     amRegular = 0, // flow from the pressure difference, Newton's unknown
@@ -49,9 +70,13 @@ struct TEstimateWork {
     std::vector<double> OffsetDrop; // offset(end) - offset(start)
     std::vector<int> SlotS, SlotE, SlotSE;
     std::vector<double> Q, D, G;
+    std::vector<double> Smooth; // q0 of each airway's smoothed loss
+    std::vector<double> Step, Trial;
+    std::vector<int> Uf;          // spanning forest of the conservation pass
     std::vector<double> Pressure; // by node
     std::vector<double> Balance;  // by node: outflow
-    // Graph of groups (for reachability) and the forest of sources.
+    // Graph of groups (for reachability) and the spanning forest along which
+    // conservation is made exact.
     std::vector<int> AdjStart, Adj, Queue;
     std::vector<uint8_t> Seen;
     std::vector<int> ParentArc;
@@ -155,6 +180,25 @@ double CurveSlope(const TBranchDataRec& r, double q) {
     if (!HasCurve(r))
         return 0;
     return 2 * r.FanA * q + r.FanB;
+}
+
+// The smoothed loss of an arc of the estimate, its slope, and its energy (the
+// integral of the loss over the flow).
+double SmoothLoss(const TBranchDataRec& r, double q0, double q) {
+    return r.Resistance * q * std::sqrt(q * q + q0 * q0) + r.LaminarResistance * q;
+}
+double SmoothSlope(const TBranchDataRec& r, double q0, double q) {
+    const double root = std::sqrt(q * q + q0 * q0);
+    return (r.Resistance > 0 ? r.Resistance * (q * q + root * root) / root : 0.0) +
+           r.LaminarResistance;
+}
+double ArcEnergy(const TBranchDataRec& r, double q0, double offsetDrop, double q) {
+    const double s = q * q + q0 * q0;
+    double e =
+        r.Resistance / 3 * s * std::sqrt(s) + r.LaminarResistance * q * q / 2 + offsetDrop * q;
+    if (HasCurve(r))
+        e -= ((r.FanA / 3 * q + r.FanB / 2) * q + r.FanC) * q;
+    return e;
 }
 
 // A first flow: fans at half their pressure at zero flow, airways at 1 m3/s.
@@ -311,34 +355,66 @@ TEstimateOutcome Attempt(int arcs, int nodes, TEstimate& result) {
     E.Q.assign(na, 0.0);
     E.D.assign(na, 0.0);
     E.G.assign(na, 0.0);
+    E.Step.assign(na, 0.0);
+    E.Trial.assign(na, 0.0);
+    E.Smooth.assign(na, 0.0);
     for (int b = 1; b <= arcs; ++b)
         E.Q[b] = E.Model[b] == amRegular ? FirstFlow(BranchArray[b])
                  : E.Model[b] == amFixed ? FlowLowerBound[b]
                                          : 0.0;
+    double smooth = kSmoothStart;
+    for (int b = 1; b <= arcs; ++b) {
+        const double R = BranchArray[b].Resistance;
+        E.Smooth[b] = E.Model[b] == amRegular && R > 0 ? std::sqrt(smooth / R) : 0.0;
+    }
+    // The energy of the network (the sum of the integrals of the arcs'
+    // characteristics) over the flows q, and the size of its terms.
+    auto energy = [&](const std::vector<double>& q, double& size) {
+        double sum = 0;
+        size = 0;
+        for (int b = 1; b <= arcs; ++b)
+            if (E.Model[b] == amRegular) {
+                const double e =
+                    ArcEnergy(BranchArray[b], E.Smooth[b], E.OffsetDrop[b], q[size_t(b)]);
+                sum += e;
+                size += std::abs(e);
+            }
+        return sum;
+    };
 
     // Newton: for each arc, drop = G(Q) with G = h(Q) - fan rise + offset
     // drop; linearised, Q' = Q + (dp - G) / D, and conservation of Q' at every
-    // row gives the pressures.
+    // row gives the pressures. From the second iteration on the flows are
+    // conserved and the step descends on the energy; a step that does not
+    // lower it is halved.
     bool converged = false;
     double previous = 0;
     double* values = E.M.valuePtr();
+    double scale = 1;
     for (int it = 1; it <= EstimateNewtonLimit && !converged; ++it) {
         ++result.Iterations;
+        const bool sharp = smooth <= kSmoothPressure;
+        if (!sharp && it > 1 && previous <= kSmoothSettled * scale) {
+            smooth = std::max(kSmoothPressure, smooth * kSmoothSharpen);
+            for (int b = 1; b <= arcs; ++b) {
+                const double R = BranchArray[b].Resistance;
+                E.Smooth[b] = E.Model[b] == amRegular && R > 0 ? std::sqrt(smooth / R) : 0.0;
+            }
+        }
         std::fill(values, values + E.M.nonZeros(), 0.0);
         E.Rhs = -fixedOut;
         for (int b = 1; b <= arcs; ++b) {
             if (E.Model[b] != amRegular)
                 continue;
             const TBranchDataRec& r = BranchArray[b];
-            const double q = E.Q[b], aq = std::abs(q);
-            const double R = r.Resistance, Rl = r.LaminarResistance;
-            E.G[b] = R * q * aq + Rl * q - CurveRise(r, q) + E.OffsetDrop[b];
-            double d = 2 * R * std::max(aq, kSlopeFlow) + Rl - CurveSlope(r, q);
+            const double q = E.Q[b], q0 = E.Smooth[b];
+            E.G[b] = SmoothLoss(r, q0, q) - CurveRise(r, q) + E.OffsetDrop[b];
+            double d = SmoothSlope(r, q0, q) - CurveSlope(r, q);
             // Left of a fan's top the parabola rises with the flow: its
             // slope's size keeps the system positive definite, and a fan
             // that stays there is refused below.
             if (!(d > 0))
-                d = std::max(std::abs(d), 2 * R * kSlopeFlow + Rl + 1e-9);
+                d = std::max(std::abs(d), r.Resistance * q0 + r.LaminarResistance + 1e-9);
             E.D[b] = d;
             const int s = E.Rs[b], e = E.Re[b];
             if (s == e)
@@ -363,7 +439,7 @@ TEstimateOutcome Attempt(int arcs, int nodes, TEstimate& result) {
             if (E.Llt.info() != Eigen::Success)
                 return (eoFactorisation);
         }
-        double change = 0;
+        double largest = 0, descent = 0;
         for (int b = 1; b <= arcs; ++b) {
             if (E.Model[b] != amRegular)
                 continue;
@@ -372,15 +448,47 @@ TEstimateOutcome Attempt(int arcs, int nodes, TEstimate& result) {
             const double step = (dp - E.G[b]) / E.D[b];
             if (!std::isfinite(step))
                 return (eoNotFinite);
-            E.Q[b] += step;
-            change = std::max(change, std::abs(step));
+            E.Step[b] = step;
+            largest = std::max(largest, std::abs(step));
+            descent -= E.D[b] * step * step;
         }
+        double alpha = 1;
+        if (it > 1 && largest > kLineSearchFrom * scale) {
+            double size = 0;
+            const double before = energy(E.Q, size);
+            // Differences of the energy below the rounding of its terms say
+            // nothing: near the answer the full step is taken.
+            const double noise = 1e-13 * size;
+            for (int h = 0; h < kLineSearchHalvings; ++h) {
+                for (int b = 1; b <= arcs; ++b)
+                    E.Trial[b] = E.Model[b] == amRegular ? E.Q[b] + alpha * E.Step[b] : E.Q[b];
+                double trialSize = 0;
+                const double after = energy(E.Trial, trialSize);
+                if (after <= before + 1e-4 * alpha * descent + noise)
+                    break;
+                if (h + 1 == kLineSearchHalvings)
+                    alpha = 1;
+                else
+                    alpha *= 0.5;
+            }
+        }
+        scale = 1;
+        for (int b = 1; b <= arcs; ++b)
+            if (E.Model[b] == amRegular) {
+                E.Q[b] += alpha * E.Step[b];
+                scale = std::max(scale, std::abs(E.Q[b]));
+            }
+        const double change = alpha * largest;
         result.FlowChange = change;
         converged =
-            change <= kConverged || (it > 1 && change <= kRoundingFloor && change > 0.5 * previous);
+            sharp && (change <= kConverged * scale ||
+                      (alpha == 1 && change <= kRoundingFloor * scale && change > 0.25 * previous));
         previous = change;
     }
-    if (!converged)
+    // Out of iterations, an iterate on the airways' own loss that is already
+    // close is still a good start: the method finishes it from the step that
+    // its error calls for.
+    if (!converged && !(smooth <= kSmoothPressure && previous <= kCloseEnough * scale))
         return (eoNoConvergence);
 
     // Node pressures: the last system's, which the last flows answer.
@@ -396,19 +504,42 @@ TEstimateOutcome Attempt(int arcs, int nodes, TEstimate& result) {
             return (eoNotFinite);
     }
 
-    // Flows of the constant-pressure branches by conservation, from the
-    // leaves of their forest towards its roots (the atmosphere first).
+    // Conservation, exactly: the constant-pressure branches take their flows
+    // from it, and what Newton's rounding left at the nodes is carried along
+    // a spanning forest of the other free arcs, from its leaves towards its
+    // roots (the atmosphere first). The method changes flows only around
+    // cycles, so whatever imbalance it is handed it keeps.
     E.Balance.assign(nn, 0.0);
     for (int b = 1; b <= arcs; ++b) {
-        if (E.Model[b] == amSource)
-            continue;
         const TBranchDataRec& r = BranchArray[b];
         E.Balance[size_t(NodeOf(r.StartNode))] += E.Q[b];
         E.Balance[size_t(NodeOf(r.EndNode))] -= E.Q[b];
     }
+    E.Uf.resize(nn);
+    for (size_t i = 0; i < nn; ++i)
+        E.Uf[i] = int(i);
+    auto root = [](int x) {
+        while (E.Uf[size_t(x)] != x) {
+            E.Uf[size_t(x)] = E.Uf[size_t(E.Uf[size_t(x)])];
+            x = E.Uf[size_t(x)];
+        }
+        return x;
+    };
+    E.Seen.assign(na, 0); // by arc: in the forest
+    for (int pass = 0; pass < 2; ++pass)
+        for (int b = 1; b <= arcs; ++b) {
+            if (E.Model[b] != (pass == 0 ? amSource : amRegular))
+                continue;
+            const TBranchDataRec& r = BranchArray[b];
+            const int s = root(NodeOf(r.StartNode)), e = root(NodeOf(r.EndNode));
+            if (s == e)
+                continue;
+            E.Uf[size_t(std::max(s, e))] = std::min(s, e);
+            E.Seen[size_t(b)] = 1;
+        }
     E.AdjStart.assign(nn + 1, 0);
     for (int b = 1; b <= arcs; ++b)
-        if (E.Model[b] == amSource) {
+        if (E.Seen[size_t(b)]) {
             ++E.AdjStart[size_t(NodeOf(BranchArray[b].StartNode)) + 1];
             ++E.AdjStart[size_t(NodeOf(BranchArray[b].EndNode)) + 1];
         }
@@ -418,22 +549,20 @@ TEstimateOutcome Attempt(int arcs, int nodes, TEstimate& result) {
     {
         std::vector<int> fill(E.AdjStart.begin(), E.AdjStart.end() - 1);
         for (int b = 1; b <= arcs; ++b)
-            if (E.Model[b] == amSource) {
+            if (E.Seen[size_t(b)]) {
                 E.Adj[size_t(fill[size_t(NodeOf(BranchArray[b].StartNode))]++)] = b;
                 E.Adj[size_t(fill[size_t(NodeOf(BranchArray[b].EndNode))]++)] = b;
             }
     }
-    E.Seen.assign(nn, 0);
+    E.Seen.assign(nn, 0); // by node: reached
     E.ParentArc.assign(nn, 0);
     E.Queue.clear();
-    for (int root = 0; root <= nodes; ++root) {
-        if (E.Seen[size_t(root)] || E.AdjStart[size_t(root)] == E.AdjStart[size_t(root) + 1])
-            continue;
-        if (root != 0 && NodeOf(root) == 0)
+    for (int top = 0; top <= nodes; ++top) {
+        if (E.Seen[size_t(top)] || (top != 0 && NodeOf(top) == 0))
             continue;
         const size_t first = E.Queue.size();
-        E.Queue.push_back(root);
-        E.Seen[size_t(root)] = 1;
+        E.Queue.push_back(top);
+        E.Seen[size_t(top)] = 1;
         for (size_t h = first; h < E.Queue.size(); ++h) {
             const int u = E.Queue[h];
             for (int k = E.AdjStart[size_t(u)]; k < E.AdjStart[size_t(u) + 1]; ++k) {
@@ -455,15 +584,22 @@ TEstimateOutcome Attempt(int arcs, int nodes, TEstimate& result) {
             const int s = NodeOf(r.StartNode), e = NodeOf(r.EndNode);
             // The arc takes what v still lacks; it leaves v when v is its start.
             const double q = s == v ? -E.Balance[size_t(v)] : E.Balance[size_t(v)];
-            E.Q[b] = q;
+            E.Q[b] += q;
             E.Balance[size_t(s)] += q;
             E.Balance[size_t(e)] -= q;
         }
     }
-    // Newton stops at its rounding floor; the imbalance it leaves is of that
-    // order, and the kilter test of the first step judges the rest.
+    // A part of the network that reaches the atmosphere through no free arc
+    // keeps what its fixed flows bring: with no steady distribution there,
+    // the estimate has nothing to offer.
+    E.Balance.assign(nn, 0.0);
+    for (int b = 1; b <= arcs; ++b) {
+        const TBranchDataRec& r = BranchArray[b];
+        E.Balance[size_t(NodeOf(r.StartNode))] += E.Q[b];
+        E.Balance[size_t(NodeOf(r.EndNode))] -= E.Q[b];
+    }
     for (int i = 1; i <= nodes; ++i)
-        if (NodeOf(i) != 0 && !(std::abs(E.Balance[size_t(i)]) <= kRoundingFloor))
+        if (NodeOf(i) != 0 && !(std::abs(E.Balance[size_t(i)]) <= kEstimateBalance))
             return (eoUnbalanced);
 
     // Fans on the right of their top and short of their zero pressure;
@@ -475,7 +611,7 @@ TEstimateOutcome Attempt(int arcs, int nodes, TEstimate& result) {
             return (eoNotFinite);
         if (KilterRules::ArcKindOf(r) != KilterRules::akFan)
             continue;
-        if (E.Model[b] == amSource ? q < -kBalance
+        if (E.Model[b] == amSource ? q < -kEstimateBalance
                                    : !(q > r.QTop && q > 0 && CurveRise(r, q) > -1e-9))
             return (eoOffCurve);
     }
@@ -536,7 +672,7 @@ TEstimate EstimateAirDistribution(int arcs, int nodes) {
     for (int b = 1; b <= arcs; ++b) {
         const TBranchDataRec& r = BranchArray[b];
         if (KilterRules::ArcKindOf(r) == KilterRules::akReversed && E.Model[b] == amSource &&
-            (r.Resistance > 0 || r.LaminarResistance > 0) && E.Q[b] > kBalance)
+            (r.Resistance > 0 || r.LaminarResistance > 0) && E.Q[b] > kEstimateBalance)
             return fail(eoOffCurve);
     }
     // The solver's own bookkeeping: the forward term carries the loss of a

@@ -2,7 +2,10 @@
 // A start estimate of the steady air distribution for the network solver:
 // Newton's method on node pressures (the global gradient form), all surface
 // nodes joined in one node of pressure 0, one sparse Cholesky factorisation
-// per iteration. Airways lose h = R*Q*|Q| + Rl*Q, fans follow their curves,
+// per iteration. The airway loss is smoothed near zero flow and sharpened
+// over the iterations, so that airways with almost no air keep the pressure
+// system well conditioned; a step that does not lower the network's energy is
+// halved; conservation is made exact at the end. Airways lose h = R*Q*|Q| + Rl*Q, fans follow their curves,
 // constant-pressure branches (natural draught, zero-loss airways) tie the
 // pressures of their ends, fixed-flow branches carry their flow.
 //
@@ -23,8 +26,8 @@ enum TEstimateOutcome : uint8_t {
     eoNotFinite,     // the iteration left the finite numbers
     eoOffCurve,      // a fan left of its curve top or reversed, a draught against its sense
     eoFactorisation, // the pressure system could not be factorised
-    eoUnbalanced,    // the flows of the estimate do not balance at some node
-    eoOutOfKilter,   // too many arcs out of kilter at the first step
+    eoUnbalanced,    // a part held only by fixed flows: the flows cannot balance
+    eoOutOfKilter,   // some arc out of kilter at every step (a regulator too weak)
 };
 
 struct TEstimate {
@@ -32,6 +35,10 @@ struct TEstimate {
     int Iterations = 0;
     double FlowChange = 0; // the largest flow change of the last iteration
 };
+
+// Largest imbalance of flow at any underground node that a solve started from
+// the estimate may show, m3/s.
+constexpr double kEstimateBalance = 1e-8;
 
 // Newton iterations allowed before the estimate is given up.
 extern int EstimateNewtonLimit;

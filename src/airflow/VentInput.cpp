@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <array>
-
+#include <charconv>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 TGoafParameters GoafParameters;
 TSolverInputCounts SolverInputCounts;
@@ -25,6 +27,22 @@ std::array<int32_t, kMaxNodes + 2> FillSlot;
 
 // Number -> position of the last build; rebuilt by every build.
 QHash<int32_t, int> PositionByNumber;
+// Branch numbers that more than one row of the last build carries.
+QSet<int32_t> RepeatedNumbers;
+// The data row each position was read from.
+std::array<int32_t, kMaxBranches + 2> RowOfPosition;
+
+const QString kNoText;
+
+// An integer cell as the reader takes it (trimmed, default 0).
+int CellInt(const QString& text) {
+    if (text.isEmpty())
+        return 0;
+    int v = 0;
+    if (TryTextToInt(text, v))
+        return v;
+    return TextToIntDef(text.trimmed(), 0);
+}
 
 void Report(const TLogMessageProc& log, const QString& text, int flags, int number) {
     if (log)
@@ -36,7 +54,8 @@ QString BranchText(int32_t n) {
 }
 
 double Cell(const TAStringGrid& g, int col, int row) {
-    return TextToFloatDef(g.Cells(col, row), 0.0);
+    double v = 0;
+    return TryCellToFloat(g.Cells(col, row), v) ? v : 0.0;
 }
 
 int CellInteger(const TAStringGrid& g, int col, int row) {
@@ -127,6 +146,7 @@ bool SplitFireRecords(int p, const TLogMessageProc& log) {
     NodeArray[m] = TNodeDataRec();
     BranchOccurrence[n] += 1;
     BranchOrder[n] = n;
+    RowOfPosition[size_t(n)] = -1;
     return true;
 }
 
@@ -237,15 +257,22 @@ void ReadNodeTable(const TAStringGrid& nodes) {
     for (int i = NodeCount; i >= 1; --i)
         index.insert(NodeArray[i].Number, i);
     for (int r = nodes.FixedRows(); r < nodes.RowCount(); ++r) {
-        const int n = CellInteger(nodes, ncNumber, r);
+        const QStringList cells = nodes.Rows(r);
+        auto number = [&](int col) {
+            double v = 0;
+            if (col < cells.size())
+                ReadCellNumber(cells.at(col), v);
+            return v;
+        };
+        const int n = ncNumber < cells.size() ? CellInt(cells.at(ncNumber)) : 0;
         if (n <= 0)
             continue;
         const int i = index.value(n, -1);
         if (i < 1)
             continue;
-        NodeArray[i].Z = Cell(nodes, ncZ, r);
-        NodeArray[i].X = Cell(nodes, ncX, r);
-        NodeArray[i].Y = Cell(nodes, ncY, r);
+        NodeArray[i].Z = number(ncZ);
+        NodeArray[i].X = number(ncX);
+        NodeArray[i].Y = number(ncY);
     }
 }
 
@@ -272,6 +299,8 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
     arcCount = 0;
     ReadNodeTable(nodes);
     PositionByNumber.clear();
+    PositionByNumber.reserve(branches.RowCount());
+    RepeatedNumbers.clear();
     BranchCount = 0;
 
     // Node lookups through a table: the scan of the array would make the read
@@ -296,9 +325,34 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
     };
 
     const double units = CalcSettings.UnitsFactor == 0 ? 1.0 : double(CalcSettings.UnitsFactor);
+    // Resistances computed from the airway's shape go back into column 4 once
+    // the row's texts are no longer held (a row still shared with that copy
+    // would be copied whole at the write); also when the build stops.
+    struct TWriteBack {
+        TAStringGrid& Grid;
+        std::vector<std::pair<int, QString>> Rows;
+        ~TWriteBack() {
+            try {
+                Flush();
+            } catch (const std::exception&) {
+            }
+        }
+        void Flush() {
+            for (const auto& [row, text] : Rows)
+                Grid.SetCells(dcResistance, row, text);
+            Rows.clear();
+        }
+    } written{branches, {}};
     int p = 0;
+    // One pass over the rows; each cell is read once, and a cell that is no
+    // number is told to the user as it is met.
     for (int row = branches.FixedRows(); row < branches.RowCount(); ++row) {
-        const int32_t N = CellInteger(branches, dcNumber, row);
+        written.Flush();
+        const QStringList cells = branches.Rows(row);
+        auto cell = [&](int col) -> const QString& {
+            return col < cells.size() ? cells.at(col) : kNoText;
+        };
+        const int32_t N = CellInt(cell(dcNumber));
         if (N <= 0)
             continue;
         if (p + 1 > kMaxBranches) {
@@ -311,40 +365,60 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
         TBranchDataRec& b = BranchArray[p];
         b = TBranchDataRec();
         b.Number = N;
-        if (!PositionByNumber.contains(N))
+        RowOfPosition[p] = row;
+        if (const auto it = PositionByNumber.constFind(N); it == PositionByNumber.cend()) {
             PositionByNumber.insert(N, p);
-        for (int col : {dcStartNode, dcEndNode})
-            WarnIfNotNumber(branches, col, row, N, true, log);
-        for (int col : {dcResistance, dcLaminar, dcLength, dcSection, dcInclination,
-                        dcSetRegulator, dcCalcRegulator, dcRequiredFlow})
-            WarnIfNotNumber(branches, col, row, N, false, log);
-        b.StartNode = nodePosition(CellInteger(branches, dcStartNode, row));
-        b.EndNode = nodePosition(CellInteger(branches, dcEndNode, row));
-        b.Resistance = Cell(branches, dcResistance, row);
-        b.LaminarResistance = Cell(branches, dcLaminar, row);
-        b.Length = Cell(branches, dcLength, row);
-        b.Section = Cell(branches, dcSection, row);
-        b.GasPerMinute = 0;
-        Inclination[p] = Cell(branches, dcInclination, row);
-
-        const QString coefText = branches.Cells(dcAeroCoef, row).trimmed();
-        double alpha, shape;
-        const int dash = coefText.indexOf(QLatin1Char('-'));
-        if (dash >= 0) {
-            alpha = TextToFloatDef(coefText.left(dash), 0.0);
-            shape = ShapeFactor(ShapeLetterCode(coefText, dash));
         } else {
-            alpha = TextToFloatDef(coefText, 0.0);
-            shape = 4.0;
+            // Lookups by number find the first row that carries it.
+            RepeatedNumbers.insert(N);
+            RowOfPosition[p] = -1;
         }
-        if (const QString a = dash >= 0 ? coefText.left(dash).trimmed() : coefText;
-            !a.isEmpty() && !TryTextToFloat(a, alpha))
-            WarnIfNotNumber(branches, dcAeroCoef, row, N, false, log);
+        int ends[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            const int col = k == 0 ? dcStartNode : dcEndNode;
+            const QString& text = cell(col);
+            if (!text.isEmpty() && !TryTextToInt(text, ends[k])) {
+                WarnIfNotNumber(branches, col, row, N, true, log);
+                ends[k] = TextToIntDef(text.trimmed(), 0);
+            }
+        }
+        // The number columns, in the order their warnings come.
+        static constexpr int kNumberCols[] = {dcResistance,    dcLaminar,     dcLength,
+                                              dcSection,       dcInclination, dcSetRegulator,
+                                              dcCalcRegulator, dcRequiredFlow};
+        double v[std::size(kNumberCols)];
+        for (size_t k = 0; k < std::size(kNumberCols); ++k)
+            if (ReadCellNumber(cell(kNumberCols[k]), v[k]) < 0)
+                WarnIfNotNumber(branches, kNumberCols[k], row, N, false, log);
+        b.StartNode = nodePosition(ends[0]);
+        b.EndNode = nodePosition(ends[1]);
+        b.Resistance = v[0];
+        b.LaminarResistance = v[1];
+        b.Length = v[2];
+        b.Section = v[3];
+        b.GasPerMinute = 0;
+        Inclination[p] = v[4];
 
-        b.RegulatorResistance = Cell(branches, dcSetRegulator, row);
-        RegulatorFlowResistance[p] = Cell(branches, dcCalcRegulator, row);
-        b.TypeCode = NoBlanks(branches.Cells(dcType, row));
-        RequiredFlow[p] = Cell(branches, dcRequiredFlow, row) / units;
+        double alpha = 0, shape = 4.0;
+        if (const QString& raw = cell(dcAeroCoef); !raw.isEmpty()) {
+            const QString coefText = raw.trimmed();
+            const int dash = coefText.indexOf(QLatin1Char('-'));
+            if (dash >= 0) {
+                alpha = TextToFloatDef(coefText.left(dash), 0.0);
+                shape = ShapeFactor(ShapeLetterCode(coefText, dash));
+            } else {
+                alpha = TextToFloatDef(coefText, 0.0);
+            }
+            if (const QString a = dash >= 0 ? coefText.left(dash).trimmed() : coefText;
+                !a.isEmpty() && !TryTextToFloat(a, alpha))
+                WarnIfNotNumber(branches, dcAeroCoef, row, N, false, log);
+        }
+
+        b.RegulatorResistance = v[5];
+        RegulatorFlowResistance[p] = v[6];
+        const QString& type = cell(dcType);
+        b.TypeCode = type.contains(QLatin1Char(' ')) ? NoBlanks(type) : type;
+        RequiredFlow[p] = v[7] / units;
 
         for (int node : {b.StartNode, b.EndNode}) {
             if (node > kMaxNodes) {
@@ -378,7 +452,7 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
         if (b.Length * b.Section * alpha > 0) {
             b.Resistance = AirwayResistance(b.Length, b.Section, alpha, shape);
             if (b.Resistance > 0)
-                branches.SetCells(dcResistance, row, FormatResistance(b.Resistance));
+                written.Rows.push_back({row, FormatResistance(b.Resistance)});
         }
         b.Resistance += b.RegulatorResistance;
         if (mode == imDeviceStability || mode == imFire)
@@ -401,7 +475,7 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
         } else if (b.TypeCode == kTypeFanStopped) {
             b.Resistance = CalcSettings.RVentOst;
         } else if (b.TypeCode == kTypeNaturalDraught) {
-            b.FanC = Cell(branches, dcNaturalDraught, row);
+            b.FanC = TextToFloatDef(cell(dcNaturalDraught), 0.0);
             if (b.FanC != 0) {
                 b.FanA = b.FanB = 0;
                 b.QTop = 0;
@@ -411,6 +485,8 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
             }
         }
     }
+
+    written.Flush();
 
     // Fan pass: with several rows for one branch the last one counts.
     for (int row = fans.FixedRows(); row < fans.RowCount(); ++row) {
@@ -454,6 +530,9 @@ bool ReadSolverTables(TNetworkTables& tables, uint8_t mode, const TLogMessagePro
     if (!ReadSolverTablesAndGoafParams(tables.TablData, tables.TablDavl, tables.TablVen,
                                        tables.TablVP, mode, log, arcCount))
         return false;
+    // Only the fire mode and the regulated ones have rules of their own here.
+    if (mode != imFire && mode != imOptimal && mode != imIdeal)
+        return true;
     const TAStringGrid& g = tables.TablData;
     for (int row = g.FixedRows(); row < g.RowCount(); ++row) {
         int n = 0;
@@ -494,12 +573,6 @@ bool BuildSolverInput(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& d
         return false;
     }
 
-    // Duplicate numbers, counted over all rows.
-    QHash<int32_t, int> rowsOfNumber;
-    rowsOfNumber.reserve(arcCount);
-    for (int i = 1; i <= BranchCount; ++i)
-        ++rowsOfNumber[BranchArray[i].Number];
-
     const int visited = arcCount;
     for (int k = 1; k <= visited; ++k) {
         const int p = BranchOrder[k];
@@ -512,7 +585,8 @@ bool BuildSolverInput(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& d
         }
         const TBranchDataRec& b = BranchArray[p];
         const int32_t N = b.Number;
-        if (rowsOfNumber.value(N, 0) != 1) {
+        // Duplicate numbers, found while the rows were read.
+        if (RepeatedNumbers.contains(N)) {
             Report(log, QStringLiteral("Ошибка: повторяется ветвь ") + QString::number(N),
                    kLogBranchError, N);
             return false;
@@ -603,6 +677,78 @@ bool RebuildSolverInput(TNetworkTables& tables, bool reload, const TLogMessagePr
     int32_t arcs = 0;
     return ReadSolverTablesAndGoafParams(tables.TablData, tables.TablDavl, tables.TablVen,
                                          tables.TablVP, imNatural, log, arcs);
+}
+
+int BranchRowOfPosition(int position) {
+    return position >= 1 && position <= BranchCount ? RowOfPosition[size_t(position)] : -1;
+}
+
+bool TryCellToFloat(const QString& text, double& value) {
+    value = 0;
+    const QChar* c = text.constData();
+    qsizetype b = 0, e = text.size();
+    while (b < e && c[b].unicode() <= ' ')
+        ++b;
+    while (e > b && c[e - 1].unicode() <= ' ')
+        --e;
+    // Blanks inside go, a point or a comma is the decimal separator; any
+    // other character leaves the text to the general reader.
+    char buf[64];
+    int n = 0;
+    for (qsizetype i = b; i < e; ++i) {
+        const char16_t ch = c[i].unicode();
+        if (ch == ' ')
+            continue;
+        if (n == int(sizeof buf))
+            return TryTextToFloat(text, value);
+        if ((ch >= '0' && ch <= '9') || ch == '+' || ch == '-' || ch == 'e' || ch == 'E')
+            buf[n++] = char(ch);
+        else if (ch == '.' || ch == ',')
+            buf[n++] = '.';
+        else
+            return TryTextToFloat(text, value);
+    }
+    // [+-] digits [. digits] [e [+-] digits], with a digit in the mantissa.
+    auto digit = [&](int i) { return i < n && buf[i] >= '0' && buf[i] <= '9'; };
+    int i = 0, mantissa = 0;
+    if (i < n && (buf[i] == '+' || buf[i] == '-'))
+        ++i;
+    for (; digit(i); ++i)
+        ++mantissa;
+    if (i < n && buf[i] == '.')
+        for (++i; digit(i); ++i)
+            ++mantissa;
+    if (mantissa == 0)
+        return false;
+    if (i < n && (buf[i] == 'e' || buf[i] == 'E')) {
+        ++i;
+        if (i < n && (buf[i] == '+' || buf[i] == '-'))
+            ++i;
+        int exponent = 0;
+        for (; digit(i); ++i)
+            ++exponent;
+        if (exponent == 0)
+            return false;
+    }
+    if (i != n)
+        return false;
+    const char* first = buf[0] == '+' ? buf + 1 : buf;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(first, buf + n, v);
+    if (ec != std::errc() || end != buf + n || !std::isfinite(v))
+        return TryTextToFloat(text, value);
+    value = v;
+    return true;
+}
+
+int ReadCellNumber(const QString& text, double& value) {
+    value = 0;
+    if (text.isEmpty())
+        return 0;
+    if (TryCellToFloat(text, value))
+        return 1;
+    value = 0;
+    return text.trimmed().isEmpty() ? 0 : -1;
 }
 
 int BranchPositionOfNumber(int32_t number) {

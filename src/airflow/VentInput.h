@@ -106,6 +106,17 @@ bool RebuildSolverInput(TNetworkTables& tables, bool reload, const TLogMessagePr
 // Position of a branch number in the arrays after the last build, -1 when
 // none; a table lookup, not a scan.
 int BranchPositionOfNumber(int32_t number);
+// The data row of the branch grid that the last build read into a position,
+// -1 when none or when an earlier row carries the same number (lookups by
+// number find that one). The results go back into the rows they came from.
+int BranchRowOfPosition(int position);
+
+// A number cell as TryTextToFloat reads it (a point or a comma, blanks
+// ignored), with no allocation for plain numbers: the grids of a large mine
+// hold tens of thousands of them, read at every run.
+bool TryCellToFloat(const QString& text, double& value);
+// The cell's kind: 0 empty (blanks only), 1 a number, -1 any other text.
+int ReadCellNumber(const QString& text, double& value);
 
 // ---- one input for many solves
 // The analyses that solve one network per device or fire candidate build the

@@ -4,7 +4,10 @@
 #include "VentInput.h"
 #include "VentSolver.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -13,11 +16,95 @@ void Report(const TLogMessageProc& log, const QString& text, int flags, int numb
         log(text, flags, number);
 }
 
-QString FlowText(double value, uint8_t units) {
-    return FloatToStrFixed(value, units == 1 ? 2 : 0);
+// A trimmed cell's number; false for a text that is no number.
+bool TrimmedNumber(const QString& text, double& value) {
+    return TryCellToFloat(text, value) || TryCellToFloat(text.trimmed(), value);
+}
+
+QString FlowText(double value, uint8_t units, QChar sep) {
+    return FixedResultText(value, units == 1 ? 2 : 0, sep);
 }
 
 } // namespace
+
+QString FixedResultText(double value, int decimals, QChar sep) {
+    // Ten significant digits, correctly rounded, then the decimals kept with
+    // the last digit rounded half away from zero; exactly FloatToStrFixed.
+    if (!std::isfinite(value) || decimals < 0 || decimals > 18)
+        return FloatToStrFixed(value, decimals);
+    const bool negative = std::signbit(value);
+    const double a = std::fabs(value);
+    char digits[24];
+    int count = 0, exp = 0;
+    if (a != 0) {
+        // A value whose exact digits tie at the tenth place is rounded by the
+        // general routine, whose rule for ties this one need not share.
+        char wide[40];
+        const auto w =
+            std::to_chars(wide, wide + sizeof wide, a, std::chars_format::scientific, 16);
+        if (w.ec != std::errc() || std::string_view(wide + 11, 7) == "5000000")
+            return FloatToStrFixed(value, decimals);
+        char text[40];
+        const auto t = std::to_chars(text, text + sizeof text, a, std::chars_format::scientific, 9);
+        if (t.ec != std::errc())
+            return FloatToStrFixed(value, decimals);
+        digits[count++] = text[0];
+        for (int i = 2; i < 11; ++i)
+            digits[count++] = text[i];
+        int e = 0;
+        std::from_chars(text[12] == '+' ? text + 13 : text + 12, t.ptr, e);
+        exp = e + 1;
+        while (count > 0 && digits[count - 1] == '0')
+            --count;
+        if (exp > 10)
+            return FloatToStrFixed(value, decimals);
+        const int keep = exp + decimals;
+        if (keep < 0) {
+            count = 0;
+        } else if (keep < count) {
+            const bool up = digits[keep] >= '5';
+            count = keep;
+            if (up) {
+                int i = keep - 1;
+                while (i >= 0 && digits[i] == '9')
+                    digits[i--] = '0';
+                if (i < 0) {
+                    std::memmove(digits + 1, digits, size_t(count));
+                    digits[0] = '1';
+                    ++count;
+                    ++exp;
+                } else {
+                    ++digits[i];
+                }
+            }
+            while (count > 0 && digits[count - 1] == '0')
+                --count;
+        }
+    }
+    char out[64];
+    int n = 0;
+    if (negative && count > 0)
+        out[n++] = '-';
+    if (count == 0 || exp <= 0)
+        out[n++] = '0';
+    else
+        for (int i = 0; i < exp; ++i)
+            out[n++] = i < count ? digits[i] : '0';
+    if (decimals > 0) {
+        const int point = n;
+        out[n++] = sep.unicode() < 128 ? char(sep.unicode()) : '.';
+        for (int i = 0; i < decimals; ++i) {
+            const int idx = exp + i;
+            out[n++] = idx >= 0 && idx < count ? digits[idx] : '0';
+        }
+        if (sep.unicode() >= 128) {
+            QString result = QString::fromLatin1(out, n);
+            result[point] = sep;
+            return result;
+        }
+    }
+    return QString::fromLatin1(out, n);
+}
 
 double BranchDepression(int i, double x) {
     const TBranchDataRec& b = BranchArray[i];
@@ -70,74 +157,98 @@ void WriteSolverResults(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid
     SetFlowUnitHeadings(branches, fans, nullptr, units);
 
     const bool normalModes = mode == rmNormal || mode == rmOptimal || mode == rmIdeal;
+    static const QString kNoText;
+    const QChar sep = Utils_DecimalSeparator();
+    // One pass over the rows: each result cell is written once, with its
+    // final text (a cell that keeps its text is not touched at all), and the
+    // branch of a row is the position the input step read from it.
+    int next = 1;
     for (int row = branches.FixedRows(); row < branches.RowCount(); ++row) {
         try {
-            for (int col : {dcCalcRegulator, dcRequiredFlow, dcFlowNormal, dcFlowEmergency,
-                            dcVelocity, dcDepression, dcInclination})
-                branches.SetCells(col, row, QString());
-            const int n = TextToIntDef(branches.Cells(dcNumber, row).trimmed(), 0);
-            if (n <= 0)
-                continue;
-            const int i = BranchPositionOfNumber(n);
-            if (i < 1)
-                continue;
-            TBranchDataRec& b = BranchArray[i];
-            double h = BranchDepression(i, lastStep);
-            if (mode == rmFire && b.TypeCode == kTypeFire && BranchCount >= 1)
-                h += BranchArray[BranchCount].ForwardTerm;
-            const QString sectionText = branches.Cells(dcSection, row).trimmed();
-            if (!sectionText.isEmpty()) {
-                double s = 0;
-                if (TryTextToFloat(sectionText, s))
-                    b.Section = s;
+            // The row's own texts are taken before any cell of it is written:
+            // a row still shared with a copy would be copied whole at the
+            // first write.
+            QString numberText, sectionText, resistanceText;
+            {
+                const QStringList cells = branches.Rows(row);
+                auto cell = [&](int col) { return col < cells.size() ? cells.at(col) : kNoText; };
+                numberText = cell(dcNumber);
+                sectionText = cell(dcSection);
+                resistanceText = cell(dcResistance);
+            }
+            QString regulatorText, requiredText, normalText, emergencyText, velocityText,
+                depressionText, inclinationText;
+            int n = 0;
+            if (!numberText.isEmpty() && !TryTextToInt(numberText, n))
+                n = TextToIntDef(numberText.trimmed(), 0);
+            int i = -1;
+            if (n > 0) {
+                while (next <= BranchCount && BranchRowOfPosition(next) < row)
+                    ++next;
+                if (next <= BranchCount && BranchRowOfPosition(next) == row &&
+                    BranchArray[next].Number == n)
+                    i = next;
                 else
-                    Report(log,
-                           QStringLiteral("Ошибка преобразования сечения выработки в строке ") +
-                               QString::number(row),
-                           kLogPlain, 0);
+                    i = BranchPositionOfNumber(n);
             }
-            Velocity[i] = b.Section > 0.01 ? std::abs(b.Flow / b.Section) : 0.0;
-            if (b.HasCharacteristic > 0)
-                h = b.ForwardTerm;
-            BranchDepressions[i] = h;
-            if (normalModes) {
-                branches.SetCells(dcFlowNormal, row, FlowText(factor * b.Flow, units));
-                branches.SetCells(dcFlowEmergency, row, QString());
-            } else {
-                branches.SetCells(dcFlowEmergency, row, FlowText(factor * b.Flow, units));
-            }
-            branches.SetCells(dcDepression, row, FloatToStrFixed(h, 2));
-            if (RequiredFlow[i] > 0)
-                branches.SetCells(dcRequiredFlow, row,
-                                  FloatToStrFixed(factor * RequiredFlow[i], 2));
-            const bool fixed = b.TypeCode == kTypeFixedFlow;
-            if (fixed && RegulatorFlowResistance[i] != 0) {
-                double own = 0;
-                const QString rText = branches.Cells(dcResistance, row).trimmed();
-                if (!rText.isEmpty() && !TryTextToFloat(rText, own)) {
-                    Report(log,
-                           QStringLiteral("Ошибка преобразования R в строке ") +
-                               QString::number(row),
-                           kLogPlain, 0);
-                    own = 0;
+            if (i >= 1) {
+                TBranchDataRec& b = BranchArray[i];
+                double h = BranchDepression(i, lastStep);
+                if (mode == rmFire && b.TypeCode == kTypeFire && BranchCount >= 1)
+                    h += BranchArray[BranchCount].ForwardTerm;
+                if (!sectionText.isEmpty() && !sectionText.trimmed().isEmpty()) {
+                    double s = 0;
+                    if (TrimmedNumber(sectionText, s))
+                        b.Section = s;
+                    else
+                        Report(log,
+                               QStringLiteral("Ошибка преобразования сечения выработки в строке ") +
+                                   QString::number(row),
+                               kLogPlain, 0);
                 }
-                if (own < 0.00001)
-                    own = 0;
-                RegulatorFlowResistance[i] -= own;
+                Velocity[i] = b.Section > 0.01 ? std::abs(b.Flow / b.Section) : 0.0;
+                if (b.HasCharacteristic > 0)
+                    h = b.ForwardTerm;
+                BranchDepressions[i] = h;
+                (normalModes ? normalText : emergencyText) = FlowText(factor * b.Flow, units, sep);
+                depressionText = FixedResultText(h, 2, sep);
+                if (RequiredFlow[i] > 0)
+                    requiredText = FixedResultText(factor * RequiredFlow[i], 2, sep);
+                const bool fixed = b.TypeCode == kTypeFixedFlow;
+                if (fixed && RegulatorFlowResistance[i] != 0) {
+                    double own = 0;
+                    if (!resistanceText.trimmed().isEmpty() &&
+                        !TrimmedNumber(resistanceText, own)) {
+                        Report(log,
+                               QStringLiteral("Ошибка преобразования R в строке ") +
+                                   QString::number(row),
+                               kLogPlain, 0);
+                        own = 0;
+                    }
+                    if (own < 0.00001)
+                        own = 0;
+                    RegulatorFlowResistance[i] -= own;
+                }
+                if (normalModes && RegulatorFlowResistance[i] != 0)
+                    regulatorText = FixedResultText(RegulatorFlowResistance[i], 4, sep);
+                if (mode == rmNormal && fixed && RegulatorFlowResistance[i] < 0)
+                    Report(log,
+                           QStringLiteral("Недопустимый режим: для ветви ") +
+                               QString::number(b.Number) +
+                               QStringLiteral(" требуется отрицательное сопротивление регулятора"),
+                           kLogBranchWarning, b.Number);
+                if (Velocity[i] != 0)
+                    velocityText = FixedResultText(Velocity[i], 2, sep);
+                if (Inclination[i] != 0)
+                    inclinationText = FixedResultText(Inclination[i], 2, sep);
             }
-            if (normalModes && RegulatorFlowResistance[i] != 0)
-                branches.SetCells(dcCalcRegulator, row,
-                                  FloatToStrFixed(RegulatorFlowResistance[i], 4));
-            if (mode == rmNormal && fixed && RegulatorFlowResistance[i] < 0)
-                Report(log,
-                       QStringLiteral("Недопустимый режим: для ветви ") +
-                           QString::number(b.Number) +
-                           QStringLiteral(" требуется отрицательное сопротивление регулятора"),
-                       kLogBranchWarning, b.Number);
-            if (Velocity[i] != 0)
-                branches.SetCells(dcVelocity, row, FloatToStrFixed(Velocity[i], 2));
-            if (Inclination[i] != 0)
-                branches.SetCells(dcInclination, row, FloatToStrFixed(Inclination[i], 2));
+            branches.SetCells(dcCalcRegulator, row, regulatorText);
+            branches.SetCells(dcRequiredFlow, row, requiredText);
+            branches.SetCells(dcFlowNormal, row, normalText);
+            branches.SetCells(dcFlowEmergency, row, emergencyText);
+            branches.SetCells(dcVelocity, row, velocityText);
+            branches.SetCells(dcDepression, row, depressionText);
+            branches.SetCells(dcInclination, row, inclinationText);
         } catch (const std::exception&) {
             Report(log,
                    QStringLiteral("Ошибка преобразования данных в строке ") + QString::number(row),
@@ -146,12 +257,14 @@ void WriteSolverResults(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid
     }
 
     for (int row = fans.FixedRows(); row < fans.RowCount(); ++row) {
-        const int n = TextToIntDef(fans.Cells(vcNumber, row).trimmed(), 0);
+        int n = 0;
+        if (const QString t = fans.Cells(vcNumber, row); !TryTextToInt(t, n))
+            n = TextToIntDef(t.trimmed(), 0);
         const int i = n > 0 ? BranchPositionOfNumber(n) : -1;
         if (i < 1)
             continue;
-        fans.SetCells(vcDepression, row, FloatToStrFixed(BranchDepressions[i], 2));
-        fans.SetCells(vcFlow, row, FlowText(factor * BranchArray[i].Flow, units));
+        fans.SetCells(vcDepression, row, FixedResultText(BranchDepressions[i], 2, sep));
+        fans.SetCells(vcFlow, row, FlowText(factor * BranchArray[i].Flow, units, sep));
     }
 
     if (consumers.RowCount() > 1 && consumers.ColCount() > ccComputed) {

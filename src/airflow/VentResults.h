@@ -25,6 +25,9 @@ double BranchDepression(int i, double lastStep);
 void WriteSolverResults(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid& consumers,
                         double lastStep, uint8_t unitsFactor, uint8_t mode,
                         const TLogMessageProc& log);
+// FloatToStrFixed with the decimal separator given, without its
+// allocations: the results write formats tens of thousands of numbers.
+QString FixedResultText(double value, int decimals, QChar sep);
 // The same on the program's tables with the given log.
 void WriteSolverResultsToGrids(TNetworkTables& tables, uint8_t unitsFactor, uint8_t mode,
                                double lastStep, const TLogMessageProc& log);

@@ -798,20 +798,26 @@ int StartSolve(int arcs, int nodes, int first, int last, TSolveStatus& status) {
     int start = first;
     while (start < last && kSchedule[start + 1] >= 10 * e.FlowChange)
         ++start;
-    // An arc out of kilter at that step means the estimate models something
-    // otherwise than the method: the fine steps would take long to mend it,
-    // so the solve starts from zero instead.
-    W.Step.Delta0 = kSchedule[start];
-    bool inKilter = true;
-    for (int k = 1; k <= arcs && inKilter; ++k)
-        inKilter = ArcKilterState(k) == 0;
-    if (!inKilter) {
-        for (int k = 1; k <= arcs; ++k) {
-            TBranchDataRec& r = BranchArray[k];
-            r.Flow = r.ForwardTerm = r.BackwardTerm = 0;
+    // The method starts at the finest step at which every arc is in kilter:
+    // an estimate a little off for some arcs is finished from a coarser step.
+    // When no step finds every arc in kilter, the estimate models something
+    // otherwise than the method (a regulator that cannot hold its fixed
+    // flow), and the solve starts from zero instead.
+    for (;; --start) {
+        W.Step.Delta0 = kSchedule[start];
+        bool inKilter = true;
+        for (int k = 1; k <= arcs && inKilter; ++k)
+            inKilter = ArcKilterState(k) == 0;
+        if (inKilter)
+            break;
+        if (start == first) {
+            for (int k = 1; k <= arcs; ++k) {
+                TBranchDataRec& r = BranchArray[k];
+                r.Flow = r.ForwardTerm = r.BackwardTerm = 0;
+            }
+            status.Estimate = eoOutOfKilter;
+            return first;
         }
-        status.Estimate = eoOutOfKilter;
-        return first;
     }
     status.FirstIndex = start;
     return start;

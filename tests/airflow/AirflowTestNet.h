@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <numeric>
 #include <random>
@@ -246,6 +247,38 @@ struct TColdStart {
     TColdStart(const TColdStart&) = delete;
     TColdStart& operator=(const TColdStart&) = delete;
 };
+
+// One solve of freshly built arrays, from the estimate or (cold) from zero,
+// after prepare has had its say on the arrays; what it left in them.
+struct TSolvedNet {
+    bool Built = false;
+    QStringList BuildLog;
+    TSolveStatus Status;
+    double Last = -1;
+    QStringList Log;
+    std::vector<double> Flow, Df, Db;
+};
+
+inline TSolvedNet SolveFreshInput(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& drawing,
+                                  bool cold, int precision = 2, bool fine = true,
+                                  const std::function<void()>& prepare = {}) {
+    TSolvedNet o;
+    int32_t arcs = 0;
+    o.Built = BuildSolverInput(
+        tables, drawing, imNatural, [&](const QString& t, int, int) { o.BuildLog << t; }, arcs);
+    if (prepare)
+        prepare();
+    SolverColdStartForced = cold;
+    o.Status = SolveAirDistribution(0, 0, precision, false, fine, o.Last,
+                                    [&](const QString& t, int, int) { o.Log << t; });
+    SolverColdStartForced = false;
+    for (int b = 1; b <= BranchCount; ++b) {
+        o.Flow.push_back(BranchArray[b].Flow);
+        o.Df.push_back(BranchArray[b].ForwardTerm);
+        o.Db.push_back(BranchArray[b].BackwardTerm);
+    }
+    return o;
+}
 
 // ------------------------------------------------------------ check solver
 struct TCheckResult {

@@ -12,6 +12,10 @@
 
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <cstring>
+#include <random>
+
 #include <gtest/gtest.h>
 
 using namespace airflow_test;
@@ -297,3 +301,77 @@ TEST(PrintedColumns, DefaultsAndStoredValues) {
 }
 
 } // namespace
+
+// The results write formats its numbers without FloatToStrFixed's
+// allocations; the texts must be the same, digit for digit, for values of
+// every size, rounding cases, both separators and every decimal count used.
+TEST(ResultTexts, SameAsTheGeneralFormatter) {
+    std::mt19937_64 rng(12345);
+    std::uniform_real_distribution<double> mantissa(-10, 10);
+    std::uniform_int_distribution<int> exponent(-12, 12);
+    std::vector<double> values = {
+        0.0,   -0.0,   0.005,    0.015,  0.025,  1.005,   2.675,   -2.675,      0.125,
+        0.375, 99.995, 999.9999, 1e-7,   -1e-7,  9.99995, 0.44999, 1234567.125, 12345678.125,
+        1e10,  1e11,   5e-5,     -0.004, -0.005, 0.5,     1.5,     2.5,         123456789.5};
+    for (int k = 0; k < 20000; ++k)
+        values.push_back(mantissa(rng) * std::pow(10.0, exponent(rng)));
+    for (int k = 0; k < 2000; ++k) // values on the decimal grid of the columns
+        values.push_back(double(int(mantissa(rng) * 1e5)) / 1000 + 0.0005);
+    for (const QChar sep : {QLatin1Char('.'), QLatin1Char(',')}) {
+        Utils_SetDecimalSeparator(sep);
+        for (double v : values)
+            for (int decimals : {0, 2, 4}) {
+                ASSERT_EQ(FixedResultText(v, decimals, sep), FloatToStrFixed(v, decimals))
+                    << v << " with " << decimals << " decimals";
+            }
+    }
+    Utils_SetDecimalSeparator(QChar());
+}
+
+// The input reads number cells without TryTextToFloat's allocations; it must
+// take and refuse exactly the same texts.
+TEST(ResultTexts, CellNumbersReadAsTheGeneralReader) {
+    const QStringList texts = {QString(),
+                               QStringLiteral(" "),
+                               QStringLiteral("0"),
+                               QStringLiteral("1.5"),
+                               QStringLiteral("1,5"),
+                               QStringLiteral(" 2 500,25 "),
+                               QStringLiteral("-0,001"),
+                               QStringLiteral("+3"),
+                               QStringLiteral(".5"),
+                               QStringLiteral("5."),
+                               QStringLiteral("-.5"),
+                               QStringLiteral("1e5"),
+                               QStringLiteral("1E-3"),
+                               QStringLiteral("1e"),
+                               QStringLiteral("e5"),
+                               QStringLiteral("1.2.3"),
+                               QStringLiteral("1,2.3"),
+                               QStringLiteral("abc"),
+                               QStringLiteral("1a"),
+                               QStringLiteral("\t7\t"),
+                               QStringLiteral("7\t8"),
+                               QStringLiteral("1e400"),
+                               QStringLiteral("-"),
+                               QStringLiteral("+"),
+                               QStringLiteral("."),
+                               QStringLiteral("0.1234567890123456789"),
+                               QStringLiteral("١٢"),
+                               QStringLiteral("\u00a05"),
+                               QStringLiteral("12345678901234567890e-10"),
+                               QStringLiteral("4.9e-324"),
+                               QStringLiteral("2.2250738585072011e-308")};
+    for (const QChar sep : {QLatin1Char('.'), QLatin1Char(',')}) {
+        Utils_SetDecimalSeparator(sep);
+        for (const QString& t : texts) {
+            double fast = -1, general = -2;
+            const bool a = TryCellToFloat(t, fast), b = TryTextToFloat(t, general);
+            ASSERT_EQ(a, b) << t.toStdString();
+            if (a) {
+                ASSERT_EQ(std::memcmp(&fast, &general, sizeof fast), 0) << t.toStdString();
+            }
+        }
+    }
+    Utils_SetDecimalSeparator(QChar());
+}

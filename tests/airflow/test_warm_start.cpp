@@ -22,34 +22,13 @@ namespace {
 
 const QString kFan = QStringLiteral("В");
 
-struct TOutcome {
-    TSolveStatus Status;
-    double Last = -1;
-    QStringList Log;
-    std::vector<double> Flow, Df, Db;
-};
-
+using TOutcome = TSolvedNet;
 using TPrepare = std::function<void()>;
 
 TOutcome Solve(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& drawing, bool cold,
                int precision = 2, bool fine = true, const TPrepare& prepare = {}) {
-    TOutcome o;
-    int32_t arcs = 0;
-    QStringList buildLog;
-    EXPECT_TRUE(BuildSolverInput(
-        tables, drawing, imNatural, [&](const QString& t, int, int) { buildLog << t; }, arcs))
-        << buildLog.join('\n').toStdString();
-    if (prepare)
-        prepare();
-    SolverColdStartForced = cold;
-    o.Status = SolveAirDistribution(0, 0, precision, false, fine, o.Last,
-                                    [&](const QString& t, int, int) { o.Log << t; });
-    SolverColdStartForced = false;
-    for (int b = 1; b <= BranchCount; ++b) {
-        o.Flow.push_back(BranchArray[b].Flow);
-        o.Df.push_back(BranchArray[b].ForwardTerm);
-        o.Db.push_back(BranchArray[b].BackwardTerm);
-    }
+    TOutcome o = SolveFreshInput(tables, drawing, cold, precision, fine, prepare);
+    EXPECT_TRUE(o.Built) << o.BuildLog.join('\n').toStdString();
     return o;
 }
 
