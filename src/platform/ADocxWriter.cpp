@@ -390,14 +390,19 @@ QByteArray BuildZipPackage(const QList<TZipEntry>& entries, QString* error) {
     zip_error_fini(&zerr);
     for (const TZipEntry& e : entries) {
         // libzip copies nothing until zip_close: keep the bytes alive by
-        // letting it take its own copy.
-        void* copy = malloc(size_t(std::max<qsizetype>(1, e.Data.size())));
-        if (!copy) {
-            zip_discard(archive);
-            return fail(QStringLiteral("недостаточно памяти"));
+        // letting it take its own copy. An empty part has no bytes to own
+        // (libzip would not free a copy of none).
+        void* copy = nullptr;
+        if (!e.Data.isEmpty()) {
+            copy = malloc(size_t(e.Data.size()));
+            if (!copy) {
+                zip_discard(archive);
+                return fail(QStringLiteral("недостаточно памяти"));
+            }
+            memcpy(copy, e.Data.constData(), size_t(e.Data.size()));
         }
-        memcpy(copy, e.Data.constData(), size_t(e.Data.size()));
-        zip_source_t* part = zip_source_buffer(archive, copy, zip_uint64_t(e.Data.size()), 1);
+        zip_source_t* part =
+            zip_source_buffer(archive, copy, zip_uint64_t(e.Data.size()), copy ? 1 : 0);
         if (!part) {
             free(copy);
             const QString why = QString::fromLocal8Bit(zip_strerror(archive));
