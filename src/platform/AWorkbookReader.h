@@ -44,6 +44,8 @@ public:
     // column numbers of the used range's far corner.
     int LastRow() const { return m_lastRow; }
     int LastCol() const { return m_lastCol; }
+    // The number of non-empty cells.
+    qsizetype CellCount() const { return m_cells.size(); }
     // 1-based; any address outside the sheet reads as empty.
     TWorkbookCell Cell(int row, int col) const;
     // Stores a cell (an empty one is dropped); false for an address outside

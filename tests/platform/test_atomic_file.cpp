@@ -14,7 +14,6 @@
 
 #include <csignal>
 #include <functional>
-#include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -158,21 +157,6 @@ TEST(AtomicFile, AFileSizeLimitFailsTheSaveAndKeepsTheOldFile) {
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files).size(), 1);
 }
 
-// Runs `body` with the file-system permissions of an ordinary user (uid and
-// gid 65534) on this thread; false where the process cannot change them.
-bool AsOrdinaryUser(const std::function<void()>& body) {
-    if (::geteuid() != 0)
-        return false;
-    ::setfsgid(65534);
-    ::setfsuid(65534);
-    const bool changed = ::setfsuid(-1) == 65534;
-    if (changed)
-        body();
-    ::setfsuid(0);
-    ::setfsgid(0);
-    return changed;
-}
-
 TEST_P(ReadOnlyTargetTest, AReadOnlyFileIsRefusedAndKept) {
     const Writer& w = GetParam();
     QTemporaryDir tmp;
@@ -185,7 +169,7 @@ TEST_P(ReadOnlyTargetTest, AReadOnlyFileIsRefusedAndKept) {
     const QByteArray old = ReadAll(path);
 
     bool ok = true;
-    if (!AsOrdinaryUser([&] { ok = w.write(path, 3000, 2, &reason); }))
+    if (!vztest::AsOrdinaryUser([&] { ok = w.write(path, 3000, 2, &reason); }))
         GTEST_SKIP() << "needs root to act as an ordinary user";
     EXPECT_FALSE(ok);
     EXPECT_TRUE(reason.contains(QStringLiteral("нет прав на запись"))) << reason.toStdString();
