@@ -704,10 +704,10 @@ int WriteNgiText(const TOzDataSet& data, int flag, QString& out) {
     return 1;
 }
 
-bool WriteNgiFile(const TOzDataSet& data, const QString& fileName) {
+bool WriteNgiFile(const TOzDataSet& data, const QString& fileName, QString* reason) {
     QString text;
     WriteNgiText(data, 0, text);
-    return OzWriteTextFile(fileName, text);
+    return OzWriteTextFile(fileName, text, reason);
 }
 
 bool ReadNgiFile(TOzDataSet& data, const QString& fileName) {
