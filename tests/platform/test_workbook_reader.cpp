@@ -53,6 +53,17 @@ QByteArray sheetXml(const QByteArray& rows) {
            rows + "</sheetData></worksheet>";
 }
 
+// A one-sheet workbook ("Лист1") of the given sheet part and shared texts.
+bool writeBook(const QString& path, const QByteArray& sheet, const QByteArray& shared = {}) {
+    QList<QPair<QString, QByteArray>> parts{
+        {QStringLiteral("xl/workbook.xml"), kWorkbookXml},
+        {QStringLiteral("xl/_rels/workbook.xml.rels"), kWorkbookRels},
+        {QStringLiteral("xl/worksheets/sheet1.xml"), sheet}};
+    if (!shared.isEmpty())
+        parts << qMakePair(QStringLiteral("xl/sharedStrings.xml"), shared);
+    return writeZip(path, parts);
+}
+
 TFixtureSheet mixedSheet() {
     TFixtureSheet s{QStringLiteral("Данные"), {}};
     // Rows 1 to 3 stay empty: the used range starts lower.
@@ -148,10 +159,7 @@ TEST(WorkbookReader, InlineStringsRichTextAndCellsWithoutReferences) {
         "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>0</v></c><c t=\"inlineStr\"><is><t>встроенный</t>"
         "</is></c><c t=\"str\"><f>A1</f><v>формула</v></c><c s=\"3\"/><c><v>2.5E1</v></c></row>"
         "<row><c t=\"e\"><v>#DIV/0!</v></c><c t=\"s\"><v>1</v></c></row>";
-    ASSERT_TRUE(writeZip(path, {{QStringLiteral("xl/workbook.xml"), kWorkbookXml},
-                                {QStringLiteral("xl/_rels/workbook.xml.rels"), kWorkbookRels},
-                                {QStringLiteral("xl/sharedStrings.xml"), shared},
-                                {QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml(rows)}}));
+    ASSERT_TRUE(writeBook(path, sheetXml(rows), shared));
     TAWorkbook wb;
     QString error;
     ASSERT_TRUE(wb.Open(path, &error)) << error.toStdString();
@@ -336,10 +344,7 @@ TEST(WorkbookReader, EscapedCharactersAreRestored) {
         "<si><t>a_x0001_b_x000D_</t></si><si><t>_x005F_x0041_ и _xZZZZ_</t></si></sst>";
     const QByteArray rows = "<row r=\"1\"><c t=\"s\"><v>0</v></c><c t=\"s\"><v>1</v></c>"
                             "<c t=\"inlineStr\"><is><t>_x0009_</t></is></c></row>";
-    ASSERT_TRUE(writeZip(path, {{QStringLiteral("xl/workbook.xml"), kWorkbookXml},
-                                {QStringLiteral("xl/_rels/workbook.xml.rels"), kWorkbookRels},
-                                {QStringLiteral("xl/sharedStrings.xml"), shared},
-                                {QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml(rows)}}));
+    ASSERT_TRUE(writeBook(path, sheetXml(rows), shared));
     TAWorkbook wb;
     QString error;
     ASSERT_TRUE(wb.Open(path, &error)) << error.toStdString();
@@ -377,9 +382,7 @@ TEST(WorkbookReader, WorkbookBombsAreRefusedWithinTheImportBounds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".xlsx"));
-        ASSERT_TRUE(writeZip(path, {{QStringLiteral("xl/workbook.xml"), kWorkbookXml},
-                                    {QStringLiteral("xl/_rels/workbook.xml.rels"), kWorkbookRels},
-                                    {QStringLiteral("xl/worksheets/sheet1.xml"), c.sheet}}));
+        ASSERT_TRUE(writeBook(path, c.sheet));
         EXPECT_LT(QFileInfo(path).size(), 1024 * 1024);
         TAWorkbook wb;
         QString error;
