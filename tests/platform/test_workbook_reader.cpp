@@ -459,3 +459,25 @@ TEST(WorkbookReader, TheXlsHelperReadsOnlyTheSheetsAskedFor) {
     EXPECT_FALSE(wb.Open(xls, &error, bounds));
     EXPECT_TRUE(error.startsWith(QStringLiteral("Книга Excel слишком велика"))) << error.toStdString();
 }
+
+// An .xls whose stated size is the whole sheet (one cell at its far corner)
+// makes FreeXL reserve room for every cell: the helper's memory limit stops
+// it, and the workbook is refused without the program's own memory growing.
+TEST(WorkbookReader, AnXlsStatingAHugeSheetIsRefused) {
+    if (OfficeConverter().isEmpty())
+        GTEST_SKIP() << "no office converter";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("corner.xlsx"));
+    TFixtureSheet s{QStringLiteral("Лист1"), {}};
+    s.Set(1, 1, "начало").Set(65536, 256, "угол");
+    ASSERT_TRUE(WriteXlsxFixture(path, {s}));
+    const QString xls = ConvertToXls(path);
+    ASSERT_FALSE(xls.isEmpty());
+    EXPECT_LT(QFileInfo(xls).size(), 1024 * 1024);
+    TAWorkbook wb;
+    QString error;
+    EXPECT_FALSE(wb.Open(xls, &error, TWorkbookBounds::ForImport({QStringLiteral("Лист1")})));
+    EXPECT_TRUE(error == QStringLiteral("Книга Excel повреждена") ||
+                error.startsWith(QStringLiteral("Книга Excel слишком велика")))
+        << error.toStdString();
+}
