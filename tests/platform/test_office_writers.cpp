@@ -125,8 +125,10 @@ protected:
     void TearDown() override {
         if (m_tmpMounted)
             vztest::UnmountSmallDisk(QStringLiteral("/tmp"));
-        if (m_mounted)
+        if (m_mounted) {
             vztest::UnmountSmallDisk(m_dir);
+            QDir().rmdir(m_dir);
+        }
     }
     QString m_dir, m_file;
     QByteArray m_old;
