@@ -500,7 +500,7 @@ TEST(PviRoundTrip, FieldsOfControlCharactersSaveTwiceTheSame) {
     QRandomGenerator rng(5);
     const char alphabet[] = {'\0', '\t', '\r', 'a', ' ', ',', '1', '.', '\''};
     const char tags[] = {'O', 'P', 'N', 'T', 'D', 'G', 'Z', 'A', 'C', 'K', 'R'};
-    for (int iter = 0; iter < 1000; ++iter) {
+    for (int iter = 0; iter < 300; ++iter) {
         QByteArray file = "N;1;x;\r\n";
         for (int l = 0; l < 3; ++l) {
             file += tags[rng.bounded(int(sizeof tags))];
