@@ -99,7 +99,8 @@ QString unescapeXlsx(const QString& text) {
 class TZipPartDevice : public QIODevice {
 public:
     TZipPartDevice(zip_file_t* f, TBudget& budget) : m_file(f), m_budget(budget) {
-        open(QIODevice::ReadOnly);
+        // The reader asks for blocks of its own: no second buffer between.
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
     ~TZipPartDevice() override {
         close();
@@ -634,7 +635,7 @@ TAWorkbook::~TAWorkbook() = default;
 TWorkbookBounds TWorkbookBounds::ForImport(const QStringList& sheets) {
     TWorkbookBounds b;
     b.Sheets = sheets;
-    b.MaxCells = 400 * 1000;
+    b.MaxCells = 250 * 1000;
     b.MaxXmlBytes = 48 * 1024 * 1024;
     return b;
 }
