@@ -34,19 +34,6 @@ bool acceptedByFilter(const QString& line, int filter) {
 }
 
 // The cell as it can stand in a line; true when it had to change.
-bool cleanCell(QString& text) {
-    bool changed = false;
-    for (QChar& c : text) {
-        if (c == QLatin1Char(';')) {
-            c = QLatin1Char(',');
-            changed = true;
-        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            c = QLatin1Char(' ');
-            changed = true;
-        }
-    }
-    return changed;
-}
 
 } // namespace
 
@@ -136,7 +123,7 @@ TFanLibrarySaveResult WriteFanLibrary(const QString& fileName, TAStringGrid& gri
         bool any = false;
         for (int c = 0; c < kFanLibColCount; ++c) {
             QString cell = grid.Cells(c, r);
-            if (cleanCell(cell)) {
+            if (MakeLibraryFieldSafe(cell)) {
                 grid.SetCells(c, r, cell);
                 ++result.ReplacedCells;
             }

@@ -201,3 +201,17 @@ void SaveGridColumnWidths(const TAStringGrid& grid, TAbstractSettings* settings,
         settings->WriteInteger(section, QStringLiteral("Width"), grid.ColWidths(c));
     }
 }
+
+bool MakeLibraryFieldSafe(QString& text) {
+    bool changed = false;
+    for (QChar& c : text) {
+        if (c == QLatin1Char(';')) {
+            c = QLatin1Char(',');
+            changed = true;
+        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            c = QLatin1Char(' ');
+            changed = true;
+        }
+    }
+    return changed;
+}

@@ -55,3 +55,8 @@ void LoadGridColumnWidths(TAStringGrid& grid, TAbstractSettings* settings, const
                           QChar separator);
 void SaveGridColumnWidths(const TAStringGrid& grid, TAbstractSettings* settings,
                           const QString& prefix, QChar separator);
+
+// A cell of a library file whose fields each end in ";" and whose rows are
+// lines: a ";" inside it becomes ",", a line end a blank, so that the cell
+// reads back as the one field it was. True when anything was replaced.
+bool MakeLibraryFieldSafe(QString& text);

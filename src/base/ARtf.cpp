@@ -243,6 +243,10 @@ public:
         CharState state;
         Dest dest = Dest::Text;
         QList<std::pair<CharState, Dest>> stack;
+        // The state as the document's own group closes: the last paragraph
+        // (an empty one keeps its size) is ended with it, not with the
+        // defaults outside the document.
+        std::optional<CharState> documentEnd;
         int pendingSkip = 0;
         qsizetype i = 0;
         const qsizetype n = m_data.size();
@@ -256,6 +260,8 @@ public:
             if (c == '}') {
                 if (dest == Dest::FontTable)
                     endFontEntry();
+                if (stack.size() == 1 && dest == Dest::Text && !documentEnd)
+                    documentEnd = state;
                 if (!stack.isEmpty()) {
                     state = stack.last().first;
                     dest = stack.last().second;
@@ -348,7 +354,7 @@ public:
             }
             controlWord(word, param, star, state, dest);
         }
-        flushParagraph(state);
+        flushParagraph(documentEnd.value_or(state));
         m_cursor.endEditBlock();
     }
 

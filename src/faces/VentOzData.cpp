@@ -290,6 +290,6 @@ void OzShowMessage(const QString& text) {
     System_ShowMessage(t.get());
 }
 
-bool OzWriteTextFile(const QString& path, const QString& text) {
-    return WriteFileAtomically(path, CodePage1251::encode(text));
+bool OzWriteTextFile(const QString& path, const QString& text, QString* reason) {
+    return WriteFileAtomically(path, CodePage1251::encode(text), reason);
 }

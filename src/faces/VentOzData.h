@@ -472,8 +472,8 @@ int AddOzProtocolLine(const QString& text);
 void AppendOzProtocol(const QString& text);
 
 // Writes the text in Windows-1251, atomically: on failure the old file stays
-// whole and the result is false.
-bool OzWriteTextFile(const QString& path, const QString& text);
+// whole and the result is false, with the Russian reason in `reason`.
+bool OzWriteTextFile(const QString& path, const QString& text, QString* reason = nullptr);
 
 // Messages of the module to the user: through the installed procedure, else
 // the system's message box.

@@ -322,10 +322,12 @@ public:
         const QString s = normalised(next());
         return s.isEmpty() ? QChar(u' ') : s.at(0);
     }
-    // Texts keep their blanks and separators; only the ends are trimmed.
+    // Texts keep their blanks and separators; only the ends are trimmed, also
+    // after the cut to the width (the next read would trim a cut that ends
+    // in a blank).
     QString text(int width = -1) {
         const QString s = next().trimmed();
-        return width < 0 ? s : s.left(width);
+        return width < 0 ? s : s.left(width).trimmed();
     }
     QString normalisedText() { return normalised(next()); }
     void skip() { next(); }
@@ -704,10 +706,10 @@ int WriteNgiText(const TOzDataSet& data, int flag, QString& out) {
     return 1;
 }
 
-bool WriteNgiFile(const TOzDataSet& data, const QString& fileName) {
+bool WriteNgiFile(const TOzDataSet& data, const QString& fileName, QString* reason) {
     QString text;
     WriteNgiText(data, 0, text);
-    return OzWriteTextFile(fileName, text);
+    return OzWriteTextFile(fileName, text, reason);
 }
 
 bool ReadNgiFile(TOzDataSet& data, const QString& fileName) {

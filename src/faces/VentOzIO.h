@@ -18,7 +18,7 @@ int WriteNgiText(const TOzDataSet& data, int flag, QString& out);
 
 // WriteNgiText with flag 0 into the file, Windows-1251, written atomically.
 // False when the file cannot be written (the old file stays).
-bool WriteNgiFile(const TOzDataSet& data, const QString& fileName);
+bool WriteNgiFile(const TOzDataSet& data, const QString& fileName, QString* reason = nullptr);
 
 // Reads a .NGI file into the data set. False, the data set untouched, when
 // the file cannot be opened (no message), when a line has an unknown tag (the

@@ -62,7 +62,10 @@ bool CheckUlmarkBorehole(const QString& fileName, const QString& boreholeText, T
 bool ImportUlmarkColumn(const QString& fileName, int borehole, TAStringGrid& grid,
                         const TOzImportMessageProc& message) {
     TAWorkbook book;
-    const TWorkbookSheet* sheet = book.Open(fileName) ? book.Sheet(QStringLiteral("KOLON")) : nullptr;
+    const QString sheetName = QStringLiteral("KOLON");
+    const TWorkbookSheet* sheet =
+        book.Open(fileName, nullptr, TWorkbookBounds::ForImport({sheetName})) ? book.Sheet(sheetName)
+                                                                              : nullptr;
     if (!sheet) {
         tell(message, QStringLiteral("Неправильный файл"));
         return false;

@@ -98,14 +98,14 @@ bool TOzMechLibrary::CopyMechByName(const QString& name, TOzSrMex& mech) const {
     return true;
 }
 
-bool WriteMechFile(const QString& path, const TAStringGrid& grid) {
+bool WriteMechFile(const QString& path, const TAStringGrid& grid, QString* reason) {
     QString text;
     for (int r = kMechHeaderRows; r < grid.RowCount(); ++r) {
         for (int c = 0; c < kMechCols; ++c)
             text += ReplaceComma(grid.Cells(c, r), QLatin1Char('.'), true) + QLatin1Char(';');
         text += QStringLiteral("\r\n");
     }
-    return OzWriteTextFile(path, text);
+    return OzWriteTextFile(path, text, reason);
 }
 
 bool FindMechByName(const QString& name, TOzSrMex& mech, const QString& folder) {

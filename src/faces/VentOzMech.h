@@ -48,7 +48,7 @@ private:
 
 // Writes rows 2.. of the grid, each cell without blanks and with a decimal
 // point, Windows-1251, atomically. False when the file cannot be written.
-bool WriteMechFile(const QString& path, const TAStringGrid& grid);
+bool WriteMechFile(const QString& path, const TAStringGrid& grid, QString* reason = nullptr);
 
 // Looks the name up in the library of the folder (the data folder by default).
 bool FindMechByName(const QString& name, TOzSrMex& mech, const QString& folder = QString());

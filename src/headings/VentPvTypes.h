@@ -8,8 +8,10 @@
 #include <array>
 
 // A text of at most N characters (the file and the window keep the heading's
-// input as short texts). A longer value is cut when it is stored; N = 0 means
-// no limit.
+// input as short texts). A longer value is cut when it is stored, and a cut
+// that ends in a blank or a control character (TAB, CR, NUL) loses it, since
+// the file's reader trims those from its fields and would read the saved
+// text otherwise; N = 0 means no limit.
 template <int N>
 class TPvText {
 public:
@@ -38,6 +40,8 @@ private:
         if (text.at(n - 1).isHighSurrogate())
             --n;
         m_text = text.left(n);
+        while (!m_text.isEmpty() && m_text.back().unicode() <= u' ')
+            m_text.chop(1);
     }
     QString m_text;
 };

@@ -1,6 +1,7 @@
 #include "VentDeviceLibrary.h"
 
 #include "AAtomicFile.h"
+#include "AGridUtils.h"
 #include "ACodePage.h"
 #include "AStringGrid.h"
 
@@ -71,12 +72,8 @@ TVentDeviceSaveResult WriteVentDeviceLibrary(const QString& fileName, const TASt
     for (int r = kVentDeviceHeaderRows; r < grid.RowCount(); ++r) {
         for (int c = 0; c < kVentDeviceColCount; ++c) {
             QString cell = grid.Cells(c, r);
-            if (cell.contains(QLatin1Char(';'))) {
-                cell.replace(QLatin1Char(';'), QLatin1Char(','));
+            if (MakeLibraryFieldSafe(cell))
                 ++result.Replaced;
-            }
-            // A line end inside a cell would start another device.
-            cell.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
             text += cell + QLatin1Char(';');
         }
         text += QStringLiteral("\r\n");

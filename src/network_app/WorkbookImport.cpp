@@ -279,7 +279,8 @@ int importScheme(const QString& fileName, bool wholeScheme, TAStringGrid& data, 
 
     TAWorkbook book;
     QString reason;
-    if (!book.Open(fileName, &reason))
+    if (!book.Open(fileName, &reason,
+                   TWorkbookBounds::ForImport({QStringLiteral("Узлы"), QStringLiteral("Ветви")})))
         fail(kImportWrongFile, reason);
     const TWorkbookSheet* nodeSheet = book.Sheet(QStringLiteral("Узлы"));
     if (!nodeSheet)
@@ -487,7 +488,7 @@ int ImportActualFlowsWorkbook(const QString& fileName, TGCollFigure& scheme,
                               const TMessageProc& message) {
     TAWorkbook book;
     const TWorkbookSheet* sheet = nullptr;
-    if (book.Open(fileName))
+    if (book.Open(fileName, nullptr, TWorkbookBounds::ForImport({QStringLiteral("Лист1")})))
         sheet = book.Sheet(QStringLiteral("Лист1"));
     if (!sheet) {
         say(message, QStringLiteral("Неправильный файл"));

@@ -73,6 +73,11 @@ bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* r
     const bool existed = ::stat(targetName.constData(), &old) == 0;
     if (existed && S_ISDIR(old.st_mode))
         return fail(reason, EISDIR, {}, -1);
+    // The rename needs only the folder's permission; a file the user may not
+    // write (read-only, or another user's) is kept, as an editor would.
+    // Checked with the process's effective (file-system) ids.
+    if (existed && ::faccessat(AT_FDCWD, targetName.constData(), W_OK, AT_EACCESS) != 0)
+        return fail(reason, errno == EROFS ? EROFS : EACCES, {}, -1);
 
     QByteArray tempName = targetName + ".XXXXXX";
     const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);

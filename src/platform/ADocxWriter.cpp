@@ -390,14 +390,19 @@ QByteArray BuildZipPackage(const QList<TZipEntry>& entries, QString* error) {
     zip_error_fini(&zerr);
     for (const TZipEntry& e : entries) {
         // libzip copies nothing until zip_close: keep the bytes alive by
-        // letting it take its own copy.
-        void* copy = malloc(size_t(std::max<qsizetype>(1, e.Data.size())));
-        if (!copy) {
-            zip_discard(archive);
-            return fail(QStringLiteral("недостаточно памяти"));
+        // letting it take its own copy. An empty part has no bytes to own
+        // (libzip would not free a copy of none).
+        void* copy = nullptr;
+        if (!e.Data.isEmpty()) {
+            copy = malloc(size_t(e.Data.size()));
+            if (!copy) {
+                zip_discard(archive);
+                return fail(QStringLiteral("недостаточно памяти"));
+            }
+            memcpy(copy, e.Data.constData(), size_t(e.Data.size()));
         }
-        memcpy(copy, e.Data.constData(), size_t(e.Data.size()));
-        zip_source_t* part = zip_source_buffer(archive, copy, zip_uint64_t(e.Data.size()), 1);
+        zip_source_t* part =
+            zip_source_buffer(archive, copy, zip_uint64_t(e.Data.size()), copy ? 1 : 0);
         if (!part) {
             free(copy);
             const QString why = QString::fromLocal8Bit(zip_strerror(archive));
@@ -429,35 +434,71 @@ QByteArray BuildZipPackage(const QList<TZipEntry>& entries, QString* error) {
     return out;
 }
 
-QByteArray ReadZipEntry(const QByteArray& package, const QString& name) {
+namespace {
+
+// Runs `use` on the package opened for reading; false when it is no zip.
+template <class Use>
+bool withArchive(const QByteArray& package, Use use) {
     zip_error_t zerr;
     zip_error_init(&zerr);
     zip_source_t* src =
         zip_source_buffer_create(package.constData(), zip_uint64_t(package.size()), 0, &zerr);
     if (!src) {
         zip_error_fini(&zerr);
-        return {};
+        return false;
     }
     zip_t* archive = zip_open_from_source(src, ZIP_RDONLY, &zerr);
     zip_error_fini(&zerr);
     if (!archive) {
         zip_source_free(src);
-        return {};
+        return false;
     }
-    QByteArray out;
+    use(archive);
+    zip_close(archive);
+    return true;
+}
+
+// The entry's whole data; null when it cannot be read.
+QByteArray readEntry(zip_t* archive, zip_uint64_t index) {
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat(archive, name.toUtf8().constData(), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
-        if (zip_file_t* f = zip_fopen(archive, name.toUtf8().constData(), 0)) {
-            out.resize(qsizetype(st.size));
-            const zip_int64_t got = zip_fread(f, out.data(), st.size);
-            zip_fclose(f);
-            if (got != zip_int64_t(st.size))
-                out = QByteArray();
-            else if (out.isNull())
-                out = QByteArray("");
-        }
-    }
-    zip_close(archive);
+    if (zip_stat_index(archive, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        return {};
+    zip_file_t* f = zip_fopen_index(archive, index, 0);
+    if (!f)
+        return {};
+    QByteArray out(qsizetype(st.size), Qt::Uninitialized);
+    const zip_int64_t got = zip_fread(f, out.data(), st.size);
+    zip_fclose(f);
+    if (got != zip_int64_t(st.size))
+        return {};
+    return out.isNull() ? QByteArray("") : out;
+}
+
+} // namespace
+
+QByteArray ReadZipEntry(const QByteArray& package, const QString& name) {
+    QByteArray out;
+    withArchive(package, [&](zip_t* archive) {
+        const zip_int64_t index = zip_name_locate(archive, name.toUtf8().constData(), 0);
+        if (index >= 0)
+            out = readEntry(archive, zip_uint64_t(index));
+    });
     return out;
+}
+
+QList<TZipEntry> ReadZipEntries(const QByteArray& package) {
+    QList<TZipEntry> out;
+    bool whole = true;
+    withArchive(package, [&](zip_t* archive) {
+        const zip_int64_t n = zip_get_num_entries(archive, 0);
+        for (zip_int64_t i = 0; i < n && whole; ++i) {
+            const char* name = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+            TZipEntry e{name ? QString::fromUtf8(name) : QString(),
+                        readEntry(archive, zip_uint64_t(i))};
+            whole = name && !e.Data.isNull();
+            out << e;
+        }
+    });
+    return whole ? out : QList<TZipEntry>();
 }

@@ -79,3 +79,5 @@ struct TZipEntry {
 QByteArray BuildZipPackage(const QList<TZipEntry>& entries, QString* error = nullptr);
 // The entry's data, or a null array when the package lacks it or is no zip.
 QByteArray ReadZipEntry(const QByteArray& package, const QString& name);
+// Every entry of a package, in its order; empty when it cannot be read.
+QList<TZipEntry> ReadZipEntries(const QByteArray& package);

@@ -88,6 +88,22 @@ int findKeyLine(const QStringList& lines, const Range& r, const QString& key) {
     return -1;
 }
 
+// Bytes with something beyond ASCII that are valid UTF-8: how a file
+// without a mark is told to be UTF-8 rather than the legacy code page.
+bool readsAsUtf8(const QByteArray& bytes) {
+    bool beyondAscii = false;
+    for (char b : bytes)
+        if (uchar(b) >= 0x80) {
+            beyondAscii = true;
+            break;
+        }
+    if (!beyondAscii)
+        return false;
+    QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = dec.decode(bytes);
+    return !dec.hasError();
+}
+
 } // namespace
 
 AIniFile::AIniFile(const QString& path, const AIniCodec& codec) : m_path(path), m_codec(codec) {
@@ -123,17 +139,12 @@ AIniFile::Lines AIniFile::load(bool forWrite) const {
             text[i] = QChar(char16_t(uchar(bytes[2 + 2 * i]) | (uchar(bytes[3 + 2 * i]) << 8)));
         content.encoding = Encoding::Utf16Le;
     } else {
-        QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        text = dec.decode(bytes);
-        if (dec.hasError()) {
-            text = m_codec.decode(bytes);
+        // Plain ASCII reads the same either way and stays legacy.
+        if (readsAsUtf8(bytes)) {
+            text = QString::fromUtf8(bytes);
+            content.encoding = Encoding::Utf8;
         } else {
-            // Plain ASCII reads the same either way and stays legacy.
-            for (char b : bytes)
-                if (uchar(b) >= 0x80) {
-                    content.encoding = Encoding::Utf8;
-                    break;
-                }
+            text = m_codec.decode(bytes);
         }
     }
     const qsizetype lf = text.indexOf(QLatin1Char('\n'));
@@ -178,7 +189,15 @@ void AIniFile::save(const Lines& content) const {
                 legacy = false;
                 break;
             }
-        bytes = legacy ? m_codec.encode(text) : QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+        if (legacy) {
+            bytes = m_codec.encode(text);
+            // Legacy bytes that happen to form valid UTF-8 would be read as
+            // UTF-8 next time (the reading guesses by validity): such a text
+            // goes UTF-8 with a mark too.
+            legacy = !readsAsUtf8(bytes);
+        }
+        if (!legacy)
+            bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
         break;
     }
     }

@@ -1,16 +1,19 @@
 #include "AWorkbookReader.h"
 
 #include <QFile>
+#include <QIODevice>
+#include <QLocale>
 #include <QXmlStreamReader>
 
-#include <freexl.h>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+
 #include <zip.h>
 
+#include <climits>
 #include <cmath>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include <cstring>
 
 namespace {
 
@@ -26,7 +29,104 @@ void setError(QString* error, const QString& text) {
         *error = text;
 }
 
+QString tooManyCells(qint64 limit) {
+    return QStringLiteral("Книга Excel слишком велика: больше %1 заполненных ячеек")
+        .arg(QLocale(QLocale::Russian).toString(limit));
+}
+
+QString tooManyBytes(qint64 limit) {
+    return QStringLiteral("Книга Excel слишком велика: её листы занимают больше %1 МБ")
+        .arg(limit / (1024 * 1024));
+}
+
+// What one reading has left of its bounds; the first bound hit gives the
+// reason.
+struct TBudget {
+    qint64 Cells;
+    qint64 Bytes;
+    qint64 CellLimit;
+    qint64 ByteLimit;
+    QString Refusal;
+
+    explicit TBudget(const TWorkbookBounds& b)
+        : Cells(b.MaxCells), Bytes(b.MaxXmlBytes), CellLimit(b.MaxCells),
+          ByteLimit(b.MaxXmlBytes) {}
+    bool TakeCell() {
+        if (--Cells >= 0)
+            return true;
+        if (Refusal.isEmpty())
+            Refusal = tooManyCells(CellLimit);
+        return false;
+    }
+    bool TakeBytes(qint64 n) {
+        Bytes -= n;
+        if (Bytes >= 0)
+            return true;
+        if (Refusal.isEmpty())
+            Refusal = tooManyBytes(ByteLimit);
+        return false;
+    }
+};
+
+// Excel writes characters that XML cannot hold as "_xHHHH_" (and a literal
+// "_x" that would read as such an escape as "_x005F_x").
+QString unescapeXlsx(const QString& text) {
+    if (!text.contains(QLatin1String("_x")))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text[i] == QLatin1Char('_') && i + 6 < n && text[i + 1] == QLatin1Char('x') &&
+            text[i + 6] == QLatin1Char('_')) {
+            bool ok = false;
+            const uint code = QStringView(text).mid(i + 2, 4).toUInt(&ok, 16);
+            if (ok) {
+                out += QChar(char16_t(code));
+                i += 6;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
 // ---- .xlsx -------------------------------------------------------------------
+
+// One part of the package, unpacked as it is read; reading fails once the
+// budget of unpacked bytes is spent.
+class TZipPartDevice : public QIODevice {
+public:
+    TZipPartDevice(zip_file_t* f, TBudget& budget) : m_file(f), m_budget(budget) {
+        // The reader asks for blocks of its own: no second buffer between.
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    ~TZipPartDevice() override {
+        close();
+        zip_fclose(m_file);
+    }
+    bool isSequential() const override { return true; }
+    bool Failed() const { return m_failed; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        if (m_failed)
+            return -1;
+        const zip_int64_t n = zip_fread(m_file, data, zip_uint64_t(maxSize));
+        if (n < 0 || !m_budget.TakeBytes(n)) {
+            m_failed = true;
+            return -1;
+        }
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    zip_file_t* m_file;
+    TBudget& m_budget;
+    bool m_failed = false;
+};
 
 class TZipPackage {
 public:
@@ -53,44 +153,27 @@ public:
     bool Has(const QString& name) const {
         return m_zip && zip_name_locate(m_zip, name.toUtf8().constData(), ZIP_FL_NOCASE) >= 0;
     }
-    // The whole part; false when it is missing, damaged or too large.
-    bool Read(const QString& name, QByteArray& out) const {
-        out.clear();
+    // The part as a device that unpacks while it is read; null when it is
+    // missing or cannot be opened.
+    std::unique_ptr<TZipPartDevice> Open(const QString& name, TBudget& budget) const {
         if (!m_zip)
-            return false;
+            return nullptr;
         const zip_int64_t index = zip_name_locate(m_zip, name.toUtf8().constData(), ZIP_FL_NOCASE);
         if (index < 0)
-            return false;
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) != 0)
-            return false;
-        if ((st.valid & ZIP_STAT_SIZE) && st.size > zip_uint64_t(TAWorkbook::kMaxPartBytes))
-            return false;
+            return nullptr;
         zip_file_t* f = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
         if (!f)
+            return nullptr;
+        return std::make_unique<TZipPartDevice>(f, budget);
+    }
+    // A small part whole (relationships, the workbook's sheet list).
+    bool Read(const QString& name, QByteArray& out, TBudget& budget) const {
+        out.clear();
+        auto dev = Open(name, budget);
+        if (!dev)
             return false;
-        // The stated size is not trusted: reading stops at the limit.
-        char buf[65536];
-        bool ok = true;
-        for (;;) {
-            const zip_int64_t n = zip_fread(f, buf, sizeof buf);
-            if (n < 0) {
-                ok = false;
-                break;
-            }
-            if (n == 0)
-                break;
-            if (out.size() + n > TAWorkbook::kMaxPartBytes) {
-                ok = false;
-                break;
-            }
-            out.append(buf, qsizetype(n));
-        }
-        zip_fclose(f);
-        if (!ok)
-            out.clear();
-        return ok;
+        out = dev->readAll();
+        return !dev->Failed();
     }
 
 private:
@@ -166,15 +249,17 @@ QString readRichText(QXmlStreamReader& r) {
                 break;
         }
     }
-    return text;
+    return unescapeXlsx(text);
 }
 
-bool readSharedStrings(const QByteArray& xml, QStringList& out) {
-    QXmlStreamReader r(xml);
+// Every shared text is one cell's worth of the budget: a sheet can refer to
+// each of them.
+bool readSharedStrings(QIODevice& xml, QStringList& out, TBudget& budget) {
+    QXmlStreamReader r(&xml);
     while (!r.atEnd()) {
         r.readNext();
         if (r.isStartElement() && r.name() == QLatin1String("si")) {
-            if (out.size() >= TAWorkbook::kMaxCells)
+            if (!budget.TakeCell())
                 return false;
             out << readRichText(r);
         }
@@ -188,9 +273,9 @@ bool parseXlsxNumber(const QString& text, double& value) {
     return ok && std::isfinite(value);
 }
 
-bool readSheetXml(const QByteArray& xml, const QStringList& shared, TWorkbookSheet& sheet,
-                  qint64& cellCount) {
-    QXmlStreamReader r(xml);
+bool readSheetXml(QIODevice& xml, const QStringList& shared, TWorkbookSheet& sheet,
+                  TBudget& budget) {
+    QXmlStreamReader r(&xml);
     int row = 0;
     int col = 0;
     while (!r.atEnd()) {
@@ -264,7 +349,7 @@ bool readSheetXml(const QByteArray& xml, const QStringList& shared, TWorkbookShe
         } else if (type == QLatin1String("str") || type == QLatin1String("e") ||
                    type == QLatin1String("d")) {
             cell.Kind = TWorkbookCellKind::Text;
-            cell.Text = value;
+            cell.Text = unescapeXlsx(value);
         } else if (type == QLatin1String("b")) {
             cell.Kind = TWorkbookCellKind::Number;
             cell.Number = value.trimmed() == QLatin1String("1") ? 1.0 : 0.0;
@@ -278,7 +363,7 @@ bool readSheetXml(const QByteArray& xml, const QStringList& shared, TWorkbookShe
         if (cell.Kind == TWorkbookCellKind::Text && cell.Text.isEmpty())
             cell.Kind = TWorkbookCellKind::Empty;
         if (!cell.IsEmpty()) {
-            if (++cellCount > TAWorkbook::kMaxCells)
+            if (!budget.TakeCell())
                 return false;
             sheet.SetCell(row, col, cell);
         }
@@ -290,24 +375,35 @@ struct TSheetEntry {
     QString Name, RelId;
 };
 
-bool readXlsx(const QByteArray& bytes, std::vector<std::unique_ptr<TWorkbookSheet>>& sheets,
-              QString* error) {
+bool readXlsx(const QByteArray& bytes, const TWorkbookBounds& bounds,
+              std::vector<std::unique_ptr<TWorkbookSheet>>& sheets, QString* error) {
     TZipPackage zip(bytes);
     if (!zip.IsOpen()) {
         setError(error, kDamaged);
         return false;
     }
+    TBudget budget(bounds);
+    // A refusal for a bound hit has its own reason; anything else is damage.
+    auto damaged = [&] {
+        setError(error, budget.Refusal.isEmpty() ? kDamaged : budget.Refusal);
+        return false;
+    };
     QString workbookPart = QStringLiteral("xl/workbook.xml");
     QByteArray xml;
-    if (zip.Read(QStringLiteral("_rels/.rels"), xml))
+    if (zip.Read(QStringLiteral("_rels/.rels"), xml, budget))
         for (const TRelationship& rel : readRelationships(xml))
             if (rel.Type.endsWith(QLatin1String("/officeDocument"))) {
                 workbookPart = resolveTarget(QString(), rel.Target);
                 break;
             }
-    if (!zip.Read(workbookPart, xml)) {
-        setError(error, zip.Has(workbookPart) ? kDamaged : kNotWorkbook);
-        return false;
+    if (!budget.Refusal.isEmpty())
+        return damaged();
+    if (!zip.Read(workbookPart, xml, budget)) {
+        if (!zip.Has(workbookPart) && budget.Refusal.isEmpty()) {
+            setError(error, kNotWorkbook);
+            return false;
+        }
+        return damaged();
     }
     QList<TSheetEntry> entries;
     {
@@ -320,44 +416,44 @@ bool readXlsx(const QByteArray& bytes, std::vector<std::unique_ptr<TWorkbookShee
                 for (const QXmlStreamAttribute& at : a)
                     if (at.name() == QLatin1String("id"))
                         id = at.value().toString();
-                entries << TSheetEntry{a.value(QLatin1String("name")).toString(), id};
+                const QString name = a.value(QLatin1String("name")).toString();
+                if (bounds.Sheets.isEmpty() || bounds.Sheets.contains(name))
+                    entries << TSheetEntry{name, id};
             }
         }
-        if (r.hasError()) {
-            setError(error, kDamaged);
-            return false;
-        }
+        if (r.hasError())
+            return damaged();
     }
     QHash<QString, QString> targets;
     QString sharedPart = resolveTarget(folderOf(workbookPart), QStringLiteral("sharedStrings.xml"));
-    if (zip.Read(relsOf(workbookPart), xml))
+    if (zip.Read(relsOf(workbookPart), xml, budget))
         for (const TRelationship& rel : readRelationships(xml)) {
             const QString target = resolveTarget(folderOf(workbookPart), rel.Target);
             targets.insert(rel.Id, target);
             if (rel.Type.endsWith(QLatin1String("/sharedStrings")))
                 sharedPart = target;
         }
+    if (!budget.Refusal.isEmpty())
+        return damaged();
     QStringList shared;
-    if (zip.Has(sharedPart)) {
-        if (!zip.Read(sharedPart, xml) || !readSharedStrings(xml, shared)) {
-            setError(error, kDamaged);
-            return false;
-        }
+    if (!entries.isEmpty() && zip.Has(sharedPart)) {
+        auto dev = zip.Open(sharedPart, budget);
+        if (!dev || !readSharedStrings(*dev, shared, budget))
+            return damaged();
     }
-    qint64 cellCount = 0;
+    // The shared texts are held once; only the cells count from here on.
+    budget.Cells = bounds.MaxCells;
     for (const TSheetEntry& e : entries) {
         // Chart sheets and the like have no cells; a worksheet part that is
         // named but missing is damage.
         const QString part = targets.value(e.RelId);
         auto sheet = std::make_unique<TWorkbookSheet>(e.Name);
         if (!part.isEmpty() && zip.Has(part)) {
-            if (!zip.Read(part, xml) || !readSheetXml(xml, shared, *sheet, cellCount)) {
-                setError(error, kDamaged);
-                return false;
-            }
+            auto dev = zip.Open(part, budget);
+            if (!dev || !readSheetXml(*dev, shared, *sheet, budget))
+                return damaged();
         } else if (!part.isEmpty() && part.contains(QLatin1String("worksheets/"))) {
-            setError(error, kDamaged);
-            return false;
+            return damaged();
         }
         sheets.push_back(std::move(sheet));
     }
@@ -366,99 +462,146 @@ bool readXlsx(const QByteArray& bytes, std::vector<std::unique_ptr<TWorkbookShee
 
 // ---- .xls ---------------------------------------------------------------------
 
-class TFreeXlHandle {
+QString& xlsReaderOverride() {
+    static QString program;
+    return program;
+}
+
+QString xlsReaderProgram() {
+    if (!xlsReaderOverride().isEmpty())
+        return xlsReaderOverride();
+    // Beside the running executable, whatever the working folder.
+    const QFileInfo self(QStringLiteral("/proc/self/exe"));
+    return QFileInfo(self.symLinkTarget()).absolutePath() + QStringLiteral("/vz_xls_reader");
+}
+
+// Reads the helper's records; false for anything it would not write.
+class TXlsRecords {
 public:
-    ~TFreeXlHandle() {
-        if (Handle)
-            freexl_close(Handle);
+    explicit TXlsRecords(const QByteArray& b) : m_b(b) {}
+    bool AtEnd() const { return m_pos >= m_b.size(); }
+    bool Byte(char& c) {
+        if (m_pos + 1 > m_b.size())
+            return false;
+        c = m_b[m_pos++];
+        return true;
     }
-    const void* Handle = nullptr;
+    bool U32(quint32& v) {
+        if (m_pos + 4 > m_b.size())
+            return false;
+        const auto* p = reinterpret_cast<const uchar*>(m_b.constData() + m_pos);
+        v = quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+        m_pos += 4;
+        return true;
+    }
+    bool Double(double& d) {
+        quint32 lo = 0, hi = 0;
+        if (!U32(lo) || !U32(hi))
+            return false;
+        const quint64 bits = quint64(hi) << 32 | lo;
+        std::memcpy(&d, &bits, 8);
+        return std::isfinite(d);
+    }
+    bool Text(QString& t) {
+        quint32 n = 0;
+        if (!U32(n) || n > quint32(m_b.size() - m_pos))
+            return false;
+        t = QString::fromUtf8(m_b.constData() + m_pos, qsizetype(n));
+        m_pos += n;
+        return true;
+    }
+
+private:
+    const QByteArray& m_b;
+    qsizetype m_pos = 0;
 };
 
-bool readXls(const QString& fileName, std::vector<std::unique_ptr<TWorkbookSheet>>& sheets,
-             QString* error) {
-    TFreeXlHandle h;
-    const QByteArray path = QFile::encodeName(fileName);
-    int opened = 0;
-    {
-#if defined(__SANITIZE_ADDRESS__)
-        // FreeXL 1.0.6 loses a buffer of its own when it refuses some damaged
-        // files, with no handle to free it through; the leak checker is not
-        // to count it as ours.
-        __lsan::ScopedDisabler libraryLeak;
-#endif
-        opened = freexl_open(path.constData(), &h.Handle);
+bool readXls(const QString& fileName, const TWorkbookBounds& bounds,
+             std::vector<std::unique_ptr<TWorkbookSheet>>& sheets, QString* error) {
+    QProcess helper;
+    helper.setProcessChannelMode(QProcess::SeparateChannels);
+    helper.setStandardErrorFile(QProcess::nullDevice());
+    helper.setStandardInputFile(QProcess::nullDevice());
+    QStringList args{QString::number(TAWorkbook::kXlsMemoryBytes),
+                     QString::number(TAWorkbook::kXlsSeconds), QString::number(bounds.MaxCells),
+                     QFileInfo(fileName).absoluteFilePath()};
+    args += bounds.Sheets;
+    helper.start(xlsReaderProgram(), args, QIODevice::ReadOnly);
+    if (!helper.waitForStarted(5000)) {
+        setError(error, QStringLiteral("Не удалось запустить чтение книги Excel: ") +
+                            helper.errorString());
+        return false;
     }
-    if (opened != FREEXL_OK || !h.Handle) {
+    // The output is gathered as it comes, within the byte bound, and the
+    // helper is stopped once its time is up (its own processor limit does
+    // not count a wait).
+    QByteArray out;
+    QElapsedTimer clock;
+    clock.start();
+    bool stopped = false;
+    while (helper.state() != QProcess::NotRunning) {
+        helper.waitForReadyRead(50);
+        out += helper.readAllStandardOutput();
+        if (out.size() > bounds.MaxXmlBytes || clock.elapsed() > TAWorkbook::kXlsSeconds * 1000) {
+            stopped = true;
+            helper.kill();
+            helper.waitForFinished(5000);
+            break;
+        }
+    }
+    out += helper.readAllStandardOutput();
+    if (!stopped && helper.exitStatus() == QProcess::NormalExit && helper.exitCode() == 3) {
+        setError(error, tooManyCells(bounds.MaxCells));
+        return false;
+    }
+    if (stopped || helper.exitStatus() != QProcess::NormalExit || helper.exitCode() != 0 ||
+        !out.startsWith("VZXLS1\n")) {
         setError(error, kDamaged);
         return false;
     }
-    unsigned int count = 0;
-    if (freexl_get_info(h.Handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK || count > 65535) {
-        setError(error, kDamaged);
-        return false;
-    }
-    qint64 cellCount = 0;
-    for (unsigned int i = 0; i < count; ++i) {
-        const char* name = nullptr;
-        if (freexl_get_worksheet_name(h.Handle, (unsigned short)i, &name) != FREEXL_OK ||
-            freexl_select_active_worksheet(h.Handle, (unsigned short)i) != FREEXL_OK) {
-            setError(error, kDamaged);
+    out.remove(0, 7);
+    TXlsRecords in(out);
+    TBudget budget(bounds);
+    TWorkbookSheet* sheet = nullptr;
+    for (;;) {
+        char kind = 0;
+        if (!in.Byte(kind))
+            break;
+        if (kind == 'E' && in.AtEnd())
+            return true;
+        if (kind == 'S') {
+            QString name;
+            if (!in.Text(name))
+                break;
+            sheets.push_back(std::make_unique<TWorkbookSheet>(name));
+            sheet = sheets.back().get();
+            continue;
+        }
+        quint32 row = 0, col = 0;
+        if (!sheet || (kind != 'N' && kind != 'T') || !in.U32(row) || !in.U32(col))
+            break;
+        TWorkbookCell cell;
+        if (kind == 'N') {
+            cell.Kind = TWorkbookCellKind::Number;
+            if (!in.Double(cell.Number))
+                break;
+        } else {
+            cell.Kind = TWorkbookCellKind::Text;
+            if (!in.Text(cell.Text) || cell.Text.isEmpty())
+                break;
+        }
+        if (!budget.TakeCell()) {
+            sheets.clear();
+            setError(error, budget.Refusal);
             return false;
         }
-        auto sheet = std::make_unique<TWorkbookSheet>(name ? QString::fromUtf8(name) : QString());
-        unsigned int rows = 0;
-        unsigned short cols = 0;
-        if (freexl_worksheet_dimensions(h.Handle, &rows, &cols) != FREEXL_OK ||
-            rows > unsigned(TWorkbookSheet::kMaxRows) || cols > TWorkbookSheet::kMaxCols) {
-            setError(error, kDamaged);
-            return false;
-        }
-        for (unsigned int r = 0; r < rows; ++r)
-            for (unsigned short c = 0; c < cols; ++c) {
-                FreeXL_CellValue v;
-                if (freexl_get_cell_value(h.Handle, r, c, &v) != FREEXL_OK) {
-                    setError(error, kDamaged);
-                    return false;
-                }
-                TWorkbookCell cell;
-                switch (v.type) {
-                case FREEXL_CELL_INT:
-                    cell.Kind = TWorkbookCellKind::Number;
-                    cell.Number = v.value.int_value;
-                    break;
-                case FREEXL_CELL_DOUBLE:
-                    if (!std::isfinite(v.value.double_value)) {
-                        setError(error, kDamaged);
-                        return false;
-                    }
-                    cell.Kind = TWorkbookCellKind::Number;
-                    cell.Number = v.value.double_value;
-                    break;
-                case FREEXL_CELL_TEXT:
-                case FREEXL_CELL_SST_TEXT:
-                case FREEXL_CELL_DATE:
-                case FREEXL_CELL_DATETIME:
-                case FREEXL_CELL_TIME:
-                    if (v.value.text_value && *v.value.text_value) {
-                        cell.Kind = TWorkbookCellKind::Text;
-                        cell.Text = QString::fromUtf8(v.value.text_value);
-                    }
-                    break;
-                default:
-                    break;
-                }
-                if (cell.IsEmpty())
-                    continue;
-                if (++cellCount > TAWorkbook::kMaxCells) {
-                    setError(error, kDamaged);
-                    return false;
-                }
-                sheet->SetCell(int(r) + 1, int(c) + 1, cell);
-            }
-        sheets.push_back(std::move(sheet));
+        if (!sheet->SetCell(int(qMin<quint32>(row, INT_MAX)), int(qMin<quint32>(col, INT_MAX)),
+                            cell))
+            break;
     }
-    return true;
+    sheets.clear();
+    setError(error, kDamaged);
+    return false;
 }
 
 } // namespace
@@ -489,7 +632,29 @@ bool TWorkbookSheet::SetCell(int row, int col, const TWorkbookCell& cell) {
 TAWorkbook::TAWorkbook() = default;
 TAWorkbook::~TAWorkbook() = default;
 
-bool TAWorkbook::Open(const QString& fileName, QString* error) {
+TWorkbookBounds TWorkbookBounds::ForImport(const QStringList& sheets) {
+    TWorkbookBounds b;
+    b.Sheets = sheets;
+    b.MaxCells = 250 * 1000;
+    b.MaxXmlBytes = 48 * 1024 * 1024;
+    return b;
+}
+
+void TAWorkbook::SetXlsReaderForTesting(const QString& program) {
+    xlsReaderOverride() = program;
+}
+
+bool TAWorkbook::OpenXlsx(const QByteArray& package, QString* error,
+                          const TWorkbookBounds& bounds) {
+    m_sheets.clear();
+    std::vector<std::unique_ptr<TWorkbookSheet>> sheets;
+    if (!readXlsx(package, bounds, sheets, error))
+        return false;
+    m_sheets = std::move(sheets);
+    return true;
+}
+
+bool TAWorkbook::Open(const QString& fileName, QString* error, const TWorkbookBounds& bounds) {
     m_sheets.clear();
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -506,9 +671,9 @@ bool TAWorkbook::Open(const QString& fileName, QString* error) {
     std::vector<std::unique_ptr<TWorkbookSheet>> sheets;
     bool ok = false;
     if (bytes.startsWith("PK\x03\x04") || bytes.startsWith("PK\x05\x06"))
-        ok = readXlsx(bytes, sheets, error);
+        ok = readXlsx(bytes, bounds, sheets, error);
     else if (bytes.startsWith(QByteArray(kOle, 8)))
-        ok = readXls(fileName, sheets, error);
+        ok = readXls(fileName, bounds, sheets, error);
     else
         setError(error, kNotWorkbook);
     if (ok)

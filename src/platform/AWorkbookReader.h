@@ -8,6 +8,14 @@
 //
 // Every count, index and length of the file is checked: a foreign, truncated
 // or damaged file gives false and a Russian reason, never a crash.
+//
+// An import reads only the sheets it needs, within bounds of cells and of
+// unpacked bytes that fit what it can use (TWorkbookBounds), so a small file
+// that unpacks to millions of cells is refused quickly in little memory. The
+// parts of an .xlsx are unpacked as they are parsed, never whole. An .xls is
+// read by a helper process (vz_xls_reader, beside the program) under limits
+// of memory and time, since the .xls library cannot be trusted with damaged
+// files; whatever goes wrong there reads as a damaged workbook.
 
 #include <QHash>
 #include <QString>
@@ -36,6 +44,8 @@ public:
     // column numbers of the used range's far corner.
     int LastRow() const { return m_lastRow; }
     int LastCol() const { return m_lastCol; }
+    // The number of non-empty cells.
+    qsizetype CellCount() const { return m_cells.size(); }
     // 1-based; any address outside the sheet reads as empty.
     TWorkbookCell Cell(int row, int col) const;
     // Stores a cell (an empty one is dropped); false for an address outside
@@ -52,6 +62,18 @@ private:
     int m_lastCol = 0;
 };
 
+// What a reading may take: the sheets by name (empty: every sheet), the cells
+// holding a value over all of them, and the bytes the .xlsx parts unpack to.
+struct TWorkbookBounds {
+    QStringList Sheets;
+    qint64 MaxCells = 20 * 1000 * 1000;
+    qint64 MaxXmlBytes = qint64(1024) * 1024 * 1024;
+
+    // Bounds of an import of the named sheets: a scheme of several thousand
+    // branches or a column of a few hundred seams with room to spare.
+    static TWorkbookBounds ForImport(const QStringList& sheets);
+};
+
 class TAWorkbook {
 public:
     TAWorkbook();
@@ -61,7 +83,11 @@ public:
 
     // Reads the file; on failure the workbook is empty and `error` (when
     // given) holds the reason.
-    bool Open(const QString& fileName, QString* error = nullptr);
+    bool Open(const QString& fileName, QString* error = nullptr,
+              const TWorkbookBounds& bounds = TWorkbookBounds());
+    // The same for the bytes of an .xlsx package held in memory.
+    bool OpenXlsx(const QByteArray& package, QString* error = nullptr,
+                  const TWorkbookBounds& bounds = TWorkbookBounds());
 
     QStringList SheetNames() const;
     // The sheet with exactly this name; null when there is none.
@@ -70,6 +96,13 @@ public:
     // Limits of what is read, against damaged or hostile files.
     static constexpr qint64 kMaxPartBytes = 256 * 1024 * 1024;
     static constexpr qint64 kMaxCells = 20 * 1000 * 1000;
+    // Limits of the .xls helper process.
+    static constexpr qint64 kXlsMemoryBytes = 192 * 1024 * 1024;
+    static constexpr int kXlsSeconds = 10;
+
+    // The program run to read an .xls (the helper beside the program when
+    // empty); tests put a helper that fails on purpose here.
+    static void SetXlsReaderForTesting(const QString& program);
 
 private:
     std::vector<std::unique_ptr<TWorkbookSheet>> m_sheets;

@@ -1,11 +1,14 @@
 #include "AXlsxWriter.h"
 
 #include "AAtomicFile.h"
+#include "ADocxWriter.h"
+#include "AWorkbookReader.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QUuid>
 
@@ -37,6 +40,85 @@ std::optional<double> numberOf(const QString& text) {
     if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;
+}
+
+// A cell's text as the workbook keeps it: U+FFFE and U+FFFF have no place in
+// XML and are dropped (as in the Word writer).
+QString keptText(const QString& text) {
+    QString out = text;
+    out.remove(QChar(0xFFFE));
+    out.remove(QChar(0xFFFF));
+    return out;
+}
+
+// The kept text as it goes into the package: a literal "_xHHHH_" gets its
+// underscore escaped, since readers take that form for an escaped character
+// (libxlsxwriter escapes the control characters themselves).
+QString storableText(const QString& text) {
+    static const QRegularExpression escapeLike(QStringLiteral("_(?=x[0-9A-Fa-f]{4}_)"));
+    return keptText(text).replace(escapeLike, QStringLiteral("_x005F_"));
+}
+
+// libxlsxwriter writes numbers with 16 significant digits; the values that
+// need a 17th are written again in the sheet part, each as the shortest form
+// that reads back as the same double.
+QByteArray exactNumbers(const QByteArray& sheetXml, const QMap<QPair<int, int>, TXlsxSheet::Cell>& cells) {
+    static const QRegularExpression number(
+        QStringLiteral("<c r=\"([A-Z]+[0-9]+)\"( s=\"[0-9]+\")?><v>([^<]*)</v></c>"));
+    const QString xml = QString::fromUtf8(sheetXml);
+    QString out;
+    out.reserve(xml.size());
+    qsizetype from = 0;
+    for (auto it = number.globalMatch(xml); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        int row = 0, col = 0;
+        if (!ParseWorkbookCellRef(m.captured(1), row, col))
+            continue;
+        const auto cell = cells.constFind(qMakePair(row, col));
+        if (cell == cells.constEnd() || cell->Value.typeId() != QMetaType::Double)
+            continue;
+        const double v = cell->Value.toDouble();
+        bool ok = false;
+        if (m.captured(3).toDouble(&ok) == v && ok)
+            continue;
+        out += QStringView(xml).mid(from, m.capturedStart(3) - from);
+        out += QString::number(v, 'g', QLocale::FloatingPointShortest);
+        from = m.capturedEnd(3);
+    }
+    if (from == 0)
+        return sheetXml;
+    out += QStringView(xml).mid(from);
+    return out.toUtf8();
+}
+
+// Whether the package holds the sheet's cells exactly: every value as it was
+// set (texts as keptText makes them) and nothing else.
+bool readsBack(const QByteArray& package, const QString& sheetName,
+               const QMap<QPair<int, int>, TXlsxSheet::Cell>& cells, QString& reason) {
+    TAWorkbook book;
+    if (!book.OpenXlsx(package, &reason))
+        return false;
+    const TWorkbookSheet* read = book.Sheet(sheetName);
+    reason = QStringLiteral("книга записана не полностью");
+    if (!read)
+        return false;
+    int count = 0;
+    for (auto it = cells.constBegin(); it != cells.constEnd(); ++it) {
+        if (!it->Value.isValid())
+            continue;
+        const TWorkbookCell c = read->Cell(it.key().first, it.key().second);
+        if (it->Value.typeId() == QMetaType::Double) {
+            if (c.Kind != TWorkbookCellKind::Number || c.Number != it->Value.toDouble())
+                return false;
+            ++count;
+        } else {
+            const QString text = keptText(it->Value.toString());
+            if (text.isEmpty() ? !c.IsEmpty() : c.Text != text)
+                return false;
+            count += text.isEmpty() ? 0 : 1;
+        }
+    }
+    return read->CellCount() == count;
 }
 
 lxw_format* formatFor(lxw_workbook* wb, QHash<QString, lxw_format*>& cache,
@@ -307,10 +389,16 @@ bool TXlsxSheet::Save(const QString& fileName, QString* error) const {
         QStringLiteral(".%1.%2.tmp")
             .arg(target.fileName(), QUuid::createUuid().toString(QUuid::WithoutBraces)));
     const QByteArray scratchName = QFile::encodeName(scratch);
-    lxw_workbook* wb = workbook_new(scratchName.constData());
+    // The library's own temporary files (the sheet data, written unchecked)
+    // go beside the target too, not to /tmp: what is cut there is found by
+    // the reading back below.
+    const QByteArray tmpdir = QFile::encodeName(target.absolutePath());
+    lxw_workbook_options options{};
+    options.tmpdir = const_cast<char*>(tmpdir.constData());
+    lxw_workbook* wb = workbook_new_opt(scratchName.constData(), &options);
     if (!wb)
         return fail(QStringLiteral("книга не создана"));
-    QString sheetName = Name.left(31);
+    const QString sheetName = Name.left(31);
     lxw_worksheet* ws = workbook_add_worksheet(wb, sheetName.toUtf8().constData());
     if (!ws) {
         workbook_close(wb);
@@ -334,7 +422,8 @@ bool TXlsxSheet::Save(const QString& fileName, QString* error) const {
         } else if (it->Value.typeId() == QMetaType::Double) {
             result = worksheet_write_number(ws, r, c, it->Value.toDouble(), f);
         } else {
-            result = worksheet_write_string(ws, r, c, it->Value.toString().toUtf8().constData(), f);
+            result = worksheet_write_string(
+                ws, r, c, storableText(it->Value.toString()).toUtf8().constData(), f);
         }
     }
     if (!result && m_titleFirst > 0)
@@ -349,11 +438,30 @@ bool TXlsxSheet::Save(const QString& fileName, QString* error) const {
         QFile::remove(scratch);
         return fail(in.errorString());
     }
-    const QByteArray data = in.readAll();
+    QByteArray data = in.readAll();
     in.close();
     QFile::remove(scratch);
     if (data.isEmpty())
         return fail(QStringLiteral("книга пуста"));
+    const QString sheetPart = QStringLiteral("xl/worksheets/sheet1.xml");
+    QList<TZipEntry> parts = ReadZipEntries(data);
+    for (TZipEntry& part : parts)
+        if (part.Name == sheetPart) {
+            const QByteArray exact = exactNumbers(part.Data, m_cells);
+            if (exact != part.Data) {
+                part.Data = exact;
+                QString why;
+                data = BuildZipPackage(parts, &why);
+                if (data.isEmpty())
+                    return fail(why);
+            }
+            break;
+        }
+    // The package must hold every cell as set before it replaces the old
+    // file.
+    QString readBack;
+    if (!readsBack(data, sheetName, m_cells, readBack))
+        return fail(readBack);
     QString reason;
     if (!WriteFileAtomically(fileName, data, &reason))
         return fail(reason);

@@ -267,6 +267,19 @@ int TGBranch::SaveToStream(TGStreamWriter& s, int version) {
 void TGBranch::LoadFromStream(TGStreamReader& s, int v) {
     m_recordStopped = false;
     TGCustomFigure::LoadFromStream(s, v);
+    LoadBranchPart(s, v);
+    // An old record (before per-view styles) gave every view the style as the
+    // common record had it; the branch part then inverts the width and style
+    // flags, and the views are to carry what the branch now draws with, or
+    // the next save and read would flip them back.
+    if (v < 22)
+        for (TGFigureStyleRec& view : ViewStyles) {
+            view.UseLayerWidth = UseLayerWidth;
+            view.UseLayerStyle = UseLayerStyle;
+        }
+}
+
+void TGBranch::LoadBranchPart(TGStreamReader& s, int v) {
     if (v < 1)
         return;
     Number = s.ReadInt32();

@@ -139,6 +139,7 @@ protected:
     // Mark positions and the arrow after an old record without an angle.
     void PlaceArrowFromDirection(TGPoint from, TGPoint to);
     bool m_recordStopped = false;
+    void LoadBranchPart(TGStreamReader& s, int version);
 };
 
 class TGBranchLine : public TGBranch {

@@ -296,6 +296,13 @@ TEST(Rtf, OwnReportsReopenUnchanged) {
              c.insertBlock(QTextBlockFormat(), small);
              c.insertText(QStringLiteral("после"), small);
          }},
+        {"a last empty paragraph keeps its font size",
+         [](QTextCursor& c) {
+             QTextCharFormat small;
+             small.setFontPointSize(9);
+             c.insertText(QStringLiteral("текст"), small);
+             c.insertBlock(QTextBlockFormat(), small);
+         }},
         {"control characters and a semicolon in a font name",
          [](QTextCursor& c) {
              QTextCharFormat f;

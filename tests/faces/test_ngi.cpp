@@ -385,6 +385,26 @@ TEST(NgiRead, TextsKeepBlanksAndPoints) {
     EXPECT_EQ(d.OzCoalfaces.at(0).ID.Name, QStringLiteral("Лава 2.5"));
 }
 
+// A text cut to its width where a blank falls at the cut is read as the next
+// read of the saved file will read it: write, read and write give the same
+// text.
+TEST(NgiRead, TextsCutAtABlankReadBackTheSame) {
+    const QString name = QString(31, QLatin1Char('Л')) + QStringLiteral(" хвост");
+    const QString person = QString(19, QLatin1Char('И')) + QStringLiteral(" И.И.");
+    const QString mine = QString(63, QLatin1Char('Ш')) + QStringLiteral(" 2 ");
+    TOzDataSet d;
+    ASSERT_TRUE(ReadNgiText(d, QStringLiteral("O;;%1;;\r\nP;%2;\r\nN;1;%3;0;\r\n")
+                                   .arg(mine, person, name)));
+    EXPECT_EQ(d.OzCoalfaces.at(0).ID.Name, QString(31, QLatin1Char('Л')));
+    EXPECT_EQ(d.OzConfig.ChiefEngineer, QString(19, QLatin1Char('И')));
+    QString once, twice;
+    WriteNgiText(d, 0, once);
+    TOzDataSet back;
+    ASSERT_TRUE(ReadNgiText(back, once));
+    WriteNgiText(back, 0, twice);
+    EXPECT_EQ(twice, once);
+}
+
 TEST(NgiRead, SeventySeamLinesKeepSixtyFour) {
     QString text = QStringLiteral("N;1;Л;0;\r\n");
     for (int i = 1; i <= 70; ++i)

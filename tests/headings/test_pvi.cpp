@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -244,6 +245,44 @@ TEST_P(PviTest, TypedFieldsWithBlanksComeBackNormalised) {
     EXPECT_EQ(g.Analog.Nameva.text(), QStringLiteral(" Аналог, 1 ")); // raw
 }
 
+// Files as a hand or another program may have written them: the first save
+// keeps what the next reading gives back, so a second save writes the same
+// bytes. A heading number that is no whole number stays as typed; NUL, TAB
+// and a lone CR inside fields neither split nor shift a record.
+TEST_P(PviTest, ASecondSaveWritesTheSameBytes) {
+    static const char raw[] = "O;Объединение;Шахта\tЮжная;Город;\r\n"
+                              "N;12a;Штрек\t1\r2;\r\n"
+                              "T;\t5\r;1,5;\0;\r\n"
+                              "K;.\0';'\t,;\r\n"
+                              "A;1;Ана\0лог\r;2;\r\n"
+                              "N; 7 ;Второй;\r\n";
+    const QByteArray file(raw, sizeof raw - 1);
+    const QString source = path(QStringLiteral("hand.pvi"));
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(CodePage1251::encode(QString::fromUtf8(file)));
+    }
+    TPvDataSet first;
+    ASSERT_TRUE(ReadPviFile(source, first).Ok);
+    EXPECT_EQ(first.Faces()[1].Input.Number, 0);
+    const QString once = path(QStringLiteral("once.pvi")), twice = path(QStringLiteral("twice.pvi"));
+    ASSERT_TRUE(WritePviFile(once, first));
+    TPvDataSet second;
+    ASSERT_TRUE(ReadPviFile(once, second).Ok);
+    ASSERT_EQ(second.HeadingCount(), 2);
+    ASSERT_TRUE(WritePviFile(twice, second));
+    QFile a(once), b(twice);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    const QByteArray onceBytes = a.readAll();
+    EXPECT_EQ(b.readAll(), onceBytes);
+    EXPECT_TRUE(onceBytes.contains("\r\nN;12a;")) << onceBytes.constData();
+    EXPECT_EQ(second.List().Cells(0, 1), QStringLiteral("12a"));
+    EXPECT_EQ(second.Faces()[2].Input.Number, 7);
+    // Every line still ends where it did: 2 common lines and 2 headings.
+    EXPECT_EQ(onceBytes.count("\r\n"), 2 + 2 * 16);
+}
+
 // One heading with its lines; the check looks at the read data set.
 struct EdgeCase {
     const char* what;
@@ -453,3 +492,42 @@ INSTANTIATE_TEST_SUITE_P(BothSeparators, PviTest,
                          });
 
 } // namespace
+// Short lines of random fields made of control characters, blanks, points,
+// commas and quotes: whatever the reader makes of them saves twice to the
+// same bytes (fields cut to their width included).
+TEST(PviRoundTrip, FieldsOfControlCharactersSaveTwiceTheSame) {
+    QTemporaryDir d;
+    QRandomGenerator rng(5);
+    const char alphabet[] = {'\0', '\t', '\r', 'a', ' ', ',', '1', '.', '\''};
+    const char tags[] = {'O', 'P', 'N', 'T', 'D', 'G', 'Z', 'A', 'C', 'K', 'R'};
+    for (int iter = 0; iter < 300; ++iter) {
+        QByteArray file = "N;1;x;\r\n";
+        for (int l = 0; l < 3; ++l) {
+            file += tags[rng.bounded(int(sizeof tags))];
+            file += ';';
+            for (int f = rng.bounded(6); f > 0; --f) {
+                for (int k = rng.bounded(4); k > 0; --k)
+                    file += alphabet[rng.bounded(int(sizeof alphabet))];
+                file += ';';
+            }
+            file += "\r\n";
+        }
+        const QString src = d.filePath(QStringLiteral("s.pvi")), a = d.filePath(QStringLiteral("a.pvi")),
+                      b = d.filePath(QStringLiteral("b.pvi"));
+        {
+            QFile f(src);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(file);
+        }
+        TPvDataSet one;
+        if (!ReadPviFile(src, one).Ok)
+            continue;
+        ASSERT_TRUE(WritePviFile(a, one));
+        TPvDataSet two;
+        ASSERT_TRUE(ReadPviFile(a, two).Ok);
+        ASSERT_TRUE(WritePviFile(b, two));
+        QFile fa(a), fb(b);
+        ASSERT_TRUE(fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly));
+        ASSERT_EQ(fa.readAll(), fb.readAll()) << file.toPercentEncoding().constData();
+    }
+}

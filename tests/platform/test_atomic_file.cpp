@@ -120,6 +120,8 @@ TEST_P(SmallDiskTest, AReadOnlyDiskFailsTheSaveAndKeepsTheOldFile) {
     EXPECT_EQ(ReadAll(m_file), old);
 }
 
+class ReadOnlyTargetTest : public ::testing::TestWithParam<Writer> {};
+
 std::string paramName(const ::testing::TestParamInfo<std::tuple<Writer, qsizetype>>& info) {
     return std::string(std::get<0>(info.param).name) + "_" +
            std::to_string(std::get<1>(info.param));
@@ -154,6 +156,31 @@ TEST(AtomicFile, AFileSizeLimitFailsTheSaveAndKeepsTheOldFile) {
     EXPECT_EQ(ReadAll(path), old);
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files).size(), 1);
 }
+
+TEST_P(ReadOnlyTargetTest, AReadOnlyFileIsRefusedAndKept) {
+    const Writer& w = GetParam();
+    QTemporaryDir tmp;
+    // A folder that everybody may write, holding a file nobody may write.
+    ASSERT_TRUE(QFile::setPermissions(tmp.path(), QFile::Permissions(0x7777)));
+    const QString path = tmp.path() + QStringLiteral("/Пример.grh");
+    QString reason;
+    ASSERT_TRUE(w.write(path, 2000, 1, &reason)) << reason.toStdString();
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QByteArray old = ReadAll(path);
+
+    bool ok = true;
+    if (!vztest::AsOrdinaryUser([&] { ok = w.write(path, 3000, 2, &reason); }))
+        GTEST_SKIP() << "needs root to act as an ordinary user";
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(reason.contains(QStringLiteral("нет прав на запись"))) << reason.toStdString();
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files).size(), 1);
+}
+
+// The registry keeps its file elsewhere; the other writers take the path.
+INSTANTIATE_TEST_SUITE_P(Writers, ReadOnlyTargetTest,
+                         ::testing::Values(kWriters[0], kWriters[1]),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AtomicFile, KeepsPermissionsAndFollowsALink) {
     QTemporaryDir tmp;

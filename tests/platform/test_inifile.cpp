@@ -125,6 +125,28 @@ TEST_F(IniFileTest, EncodingOnReadAndWrite) {
     EXPECT_EQ(ini.readString("S", "m", {}), QStringLiteral("m³/s"));
 }
 
+// A legacy file whose new bytes would happen to be valid UTF-8 would read as
+// UTF-8 next time: it is written as UTF-8 with a mark instead, so that what
+// was written reads back, and writing it again gives the same bytes.
+TEST_F(IniFileTest, ALegacyFileDoesNotTurnIntoUtf8ByChance) {
+    // A single-byte code page of every byte (Latin-1 stands in for 1251).
+    const AIniCodec latin1{[](const QByteArray& b) { return QString::fromLatin1(b); },
+                           [](const QString& t) { return t.toLatin1(); },
+                           [](char16_t ch) { return ch < 0x100; }};
+    put(QByteArray("[S]\r\nk=\xFF\r\n"));
+    AIniFile ini(path(), latin1);
+    ASSERT_EQ(ini.readString("S", "k", {}), QStringLiteral("ÿ"));
+    // "Ã©" is C3 A9 in the code page: the UTF-8 form of "é".
+    ini.writeString("S", "k", QStringLiteral("Ã©"));
+    EXPECT_EQ(ini.readString("S", "k", {}), QStringLiteral("Ã©"));
+    const QByteArray once = bytes();
+    ini.writeString("S", "k", QStringLiteral("Ã©"));
+    EXPECT_EQ(bytes(), once);
+    // Bytes that stay invalid UTF-8 keep the legacy form.
+    ini.writeString("S", "k", QStringLiteral("ÿ"));
+    EXPECT_EQ(ini.readString("S", "k", {}), QStringLiteral("ÿ"));
+}
+
 // Every value written reads back as written, and the other settings and the
 // file's encoding stay as they were.
 TEST_F(IniFileTest, WrittenValuesReadBackAndLeaveTheRestAlone) {

@@ -2,6 +2,7 @@
 #include "WorkbookFixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -50,6 +51,17 @@ QByteArray sheetXml(const QByteArray& rows) {
     return "<?xml version=\"1.0\"?><worksheet "
            "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" +
            rows + "</sheetData></worksheet>";
+}
+
+// A one-sheet workbook ("Лист1") of the given sheet part and shared texts.
+bool writeBook(const QString& path, const QByteArray& sheet, const QByteArray& shared = {}) {
+    QList<QPair<QString, QByteArray>> parts{
+        {QStringLiteral("xl/workbook.xml"), kWorkbookXml},
+        {QStringLiteral("xl/_rels/workbook.xml.rels"), kWorkbookRels},
+        {QStringLiteral("xl/worksheets/sheet1.xml"), sheet}};
+    if (!shared.isEmpty())
+        parts << qMakePair(QStringLiteral("xl/sharedStrings.xml"), shared);
+    return writeZip(path, parts);
 }
 
 TFixtureSheet mixedSheet() {
@@ -147,10 +159,7 @@ TEST(WorkbookReader, InlineStringsRichTextAndCellsWithoutReferences) {
         "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>0</v></c><c t=\"inlineStr\"><is><t>встроенный</t>"
         "</is></c><c t=\"str\"><f>A1</f><v>формула</v></c><c s=\"3\"/><c><v>2.5E1</v></c></row>"
         "<row><c t=\"e\"><v>#DIV/0!</v></c><c t=\"s\"><v>1</v></c></row>";
-    ASSERT_TRUE(writeZip(path, {{QStringLiteral("xl/workbook.xml"), kWorkbookXml},
-                                {QStringLiteral("xl/_rels/workbook.xml.rels"), kWorkbookRels},
-                                {QStringLiteral("xl/sharedStrings.xml"), shared},
-                                {QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml(rows)}}));
+    ASSERT_TRUE(writeBook(path, sheetXml(rows), shared));
     TAWorkbook wb;
     QString error;
     ASSERT_TRUE(wb.Open(path, &error)) << error.toStdString();
@@ -324,4 +333,151 @@ TEST(WorkbookReader, CellReferencesAndColumnNames) {
     }
     EXPECT_TRUE(WorkbookColumnName(0).isEmpty());
     EXPECT_TRUE(WorkbookColumnName(16385).isEmpty());
+}
+
+TEST(WorkbookReader, EscapedCharactersAreRestored) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("escaped.xlsx"));
+    const QByteArray shared =
+        "<?xml version=\"1.0\"?><sst "
+        "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<si><t>a_x0001_b_x000D_</t></si><si><t>_x005F_x0041_ и _xZZZZ_</t></si></sst>";
+    const QByteArray rows = "<row r=\"1\"><c t=\"s\"><v>0</v></c><c t=\"s\"><v>1</v></c>"
+                            "<c t=\"inlineStr\"><is><t>_x0009_</t></is></c></row>";
+    ASSERT_TRUE(writeBook(path, sheetXml(rows), shared));
+    TAWorkbook wb;
+    QString error;
+    ASSERT_TRUE(wb.Open(path, &error)) << error.toStdString();
+    const TWorkbookSheet* s = wb.Sheet(QStringLiteral("Лист1"));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Cell(1, 1).Text, QStringLiteral("a\x01" "b\r"));
+    EXPECT_EQ(s->Cell(1, 2).Text, QStringLiteral("_x0041_ и _xZZZZ_"));
+    EXPECT_EQ(s->Cell(1, 3).Text, QStringLiteral("\t"));
+}
+
+// Small files that unpack to far more than an import can use are refused by
+// the import's bounds, with a reason; only the sheets asked for are read.
+TEST(WorkbookReader, WorkbookBombsAreRefusedWithinTheImportBounds) {
+    QTemporaryDir dir;
+    const TWorkbookBounds bounds = TWorkbookBounds::ForImport({QStringLiteral("Лист1")});
+    QByteArray manyCells;
+    const qint64 rows = bounds.MaxCells / 8 + 10;
+    manyCells.reserve(rows * 80);
+    for (qint64 r = 1; r <= rows; ++r) {
+        manyCells += "<row>";
+        for (int c = 0; c < 8; ++c)
+            manyCells += "<c><v>1</v></c>";
+        manyCells += "</row>";
+    }
+    const QByteArray blanks(bounds.MaxXmlBytes + 1024, ' ');
+    struct Case {
+        const char* name;
+        QByteArray sheet;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"cells", sheetXml(manyCells), "заполненных ячеек"},
+        {"bytes", sheetXml(blanks), "МБ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".xlsx"));
+        ASSERT_TRUE(writeBook(path, c.sheet));
+        EXPECT_LT(QFileInfo(path).size(), 1024 * 1024);
+        TAWorkbook wb;
+        QString error;
+        EXPECT_FALSE(wb.Open(path, &error, bounds));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Книга Excel слишком велика")))
+            << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << error.toStdString();
+        // A sheet the import does not ask for is not read at all.
+        TAWorkbook other;
+        TWorkbookBounds elsewhere = bounds;
+        elsewhere.Sheets = {QStringLiteral("Узлы")};
+        EXPECT_TRUE(other.Open(path, &error, elsewhere)) << error.toStdString();
+        EXPECT_EQ(other.Sheet(QStringLiteral("Лист1")), nullptr);
+    }
+}
+
+// The .xls helper process: whatever goes wrong in it (a crash, a hang,
+// output it would never write) reads as a damaged workbook, and the program
+// goes on.
+TEST(WorkbookReader, AFailingXlsHelperGivesADamagedWorkbook) {
+    QTemporaryDir dir;
+    const QString xls = dir.filePath(QStringLiteral("книга.xls"));
+    ASSERT_TRUE(writeBytes(xls, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) +
+                                    QByteArray(4096, '\0')));
+    struct Case {
+        const char* name;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"crash", "kill -SEGV $$\n"},
+        {"abort", "kill -ABRT $$\n"},
+        {"garbage", "printf 'VZXLS1\\nS\\377\\377\\377\\377'\n"},
+        {"cell outside a sheet", "printf 'VZXLS1\\nN\\1\\0\\0\\0\\1\\0\\0\\0'\n"},
+        {"no end", "printf 'VZXLS1\\n'\n"},
+        {"foreign", "echo hello\n"},
+        {"failure", "exit 1\n"},
+        {"hang", "exec sleep 600\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString program = dir.filePath(QStringLiteral("helper.sh"));
+        QFile::remove(program);
+        ASSERT_TRUE(writeBytes(program, QByteArray("#!/bin/sh\n") + c.script));
+        ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
+        TAWorkbook::SetXlsReaderForTesting(program);
+        TAWorkbook wb;
+        QString error;
+        const bool ok = wb.Open(xls, &error);
+        TAWorkbook::SetXlsReaderForTesting(QString());
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(error, QStringLiteral("Книга Excel повреждена"));
+        EXPECT_TRUE(wb.SheetNames().isEmpty());
+    }
+}
+
+TEST(WorkbookReader, TheXlsHelperReadsOnlyTheSheetsAskedFor) {
+    if (OfficeConverter().isEmpty())
+        GTEST_SKIP() << "no office converter";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("книга.xlsx"));
+    TFixtureSheet other{QStringLiteral("Второй"), {}};
+    other.Set(1, 1, "x");
+    ASSERT_TRUE(WriteXlsxFixture(path, {mixedSheet(), other}));
+    const QString xls = ConvertToXls(path);
+    ASSERT_FALSE(xls.isEmpty());
+    TAWorkbook wb;
+    QString error;
+    TWorkbookBounds bounds = TWorkbookBounds::ForImport({QStringLiteral("Второй")});
+    ASSERT_TRUE(wb.Open(xls, &error, bounds)) << error.toStdString();
+    EXPECT_EQ(wb.SheetNames(), QStringList({QStringLiteral("Второй")}));
+    EXPECT_EQ(wb.Sheet(QStringLiteral("Второй"))->Cell(1, 1).Text, QStringLiteral("x"));
+    bounds = TWorkbookBounds::ForImport({QStringLiteral("Данные")});
+    bounds.MaxCells = 3;
+    EXPECT_FALSE(wb.Open(xls, &error, bounds));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Книга Excel слишком велика"))) << error.toStdString();
+}
+
+// An .xls whose stated size is the whole sheet (one cell at its far corner)
+// makes FreeXL reserve room for every cell: the helper's memory limit stops
+// it, and the workbook is refused without the program's own memory growing.
+TEST(WorkbookReader, AnXlsStatingAHugeSheetIsRefused) {
+    if (OfficeConverter().isEmpty())
+        GTEST_SKIP() << "no office converter";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("corner.xlsx"));
+    TFixtureSheet s{QStringLiteral("Лист1"), {}};
+    s.Set(1, 1, "начало").Set(65536, 256, "угол");
+    ASSERT_TRUE(WriteXlsxFixture(path, {s}));
+    const QString xls = ConvertToXls(path);
+    ASSERT_FALSE(xls.isEmpty());
+    EXPECT_LT(QFileInfo(xls).size(), 1024 * 1024);
+    TAWorkbook wb;
+    QString error;
+    EXPECT_FALSE(wb.Open(xls, &error, TWorkbookBounds::ForImport({QStringLiteral("Лист1")})));
+    EXPECT_TRUE(error == QStringLiteral("Книга Excel повреждена") ||
+                error.startsWith(QStringLiteral("Книга Excel слишком велика")))
+        << error.toStdString();
 }

@@ -337,3 +337,22 @@ TEST(SchemeRoundTrip, NodeCountOfVersionZeroMakesNoNodes) {
         EXPECT_LT(t.Once.size(), 4096);
     }
 }
+
+// Old schemes (no writer of ours writes their layouts) save twice to the same
+// bytes: the styles kept per view agree with what the old record gave the
+// figure (a width from the layer, inverted in old records, included).
+class OldSchemeRoundTrip : public ::testing::TestWithParam<int> {};
+
+TEST_P(OldSchemeRoundTrip, ASecondSaveWritesTheSameBytes) {
+    const TRoundTrip t = OpenSaveTwice(OldFile(GetParam()));
+    EXPECT_EQ(t.Twice, t.Once);
+    const TGBranch* b = BranchOf(*t.First, 0);
+    ASSERT_NE(b, nullptr);
+    for (int view = 0; view < 5; ++view) {
+        EXPECT_EQ(b->ViewStyles[view].UseLayerWidth, b->UseLayerWidth) << view;
+        EXPECT_EQ(b->ViewStyles[view].UseLayerStyle, b->UseLayerStyle) << view;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, OldSchemeRoundTrip,
+                         ::testing::Values(1, 2, 3, 4, 8, 16, 17, 20, 21));

@@ -4,6 +4,8 @@
 #include <QFile>
 
 #include <sched.h>
+#include <sys/fsuid.h>
+#include <unistd.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 
@@ -64,4 +66,19 @@ QByteArray Pattern(qsizetype size, int seed) {
 
 namespace vztest {
 void UnmountSmallDisk(const QString& dir) { ::umount2(QFile::encodeName(dir).constData(), MNT_DETACH); }
+} // namespace vztest
+
+namespace vztest {
+bool AsOrdinaryUser(const std::function<void()>& body) {
+    if (::geteuid() != 0)
+        return false;
+    ::setfsgid(65534);
+    ::setfsuid(65534);
+    const bool changed = ::setfsuid(uid_t(-1)) == 65534;
+    if (changed)
+        body();
+    ::setfsuid(0);
+    ::setfsgid(0);
+    return changed;
+}
 } // namespace vztest

@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace vztest {
 
 // Mounts a fresh tmpfs of `bytes` at `dir` (created if missing). False when
@@ -28,6 +30,11 @@ QByteArray Pattern(qsizetype size, int seed);
 } // namespace vztest
 
 namespace vztest {
+// Runs `body` on this thread with the file permissions of an ordinary user
+// (uid and gid 65534), so that a test run as root meets a read-only file as a
+// user would; false (body not run) where the process cannot change them.
+bool AsOrdinaryUser(const std::function<void()>& body);
+
 // Detaches the tmpfs at `dir`.
 void UnmountSmallDisk(const QString& dir);
 } // namespace vztest

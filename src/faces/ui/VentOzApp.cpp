@@ -162,9 +162,10 @@ bool LoadOzFile(const QString& fileName) {
 }
 
 bool SaveOzFile(const QString& fileName) {
-    if (!WriteNgiFile(data(), fileName)) {
-        OzShowMessage(QStringLiteral("Не удалось сохранить файл ") + fileName +
-                      QStringLiteral(". Данные не сохранены."));
+    QString reason;
+    if (!WriteNgiFile(data(), fileName, &reason)) {
+        OzShowMessage(QStringLiteral("Не удалось сохранить файл %1: %2. Данные не сохранены.")
+                          .arg(fileName, reason));
         return false;
     }
     return true;

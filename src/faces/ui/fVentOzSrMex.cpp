@@ -70,10 +70,11 @@ void TFsrMex::SaveMechWindow(TAbstractSettings* settings) {
 }
 
 bool TFsrMex::SaveClick() {
-    if (WriteMechFile(Library.Path(), Library.Grid()))
+    QString reason;
+    if (WriteMechFile(Library.Path(), Library.Grid(), &reason))
         return true;
-    OzShowMessage(QStringLiteral("Не удалось сохранить библиотеку средств механизации ") +
-                  Library.Path());
+    OzShowMessage(QStringLiteral("Не удалось сохранить библиотеку средств механизации %1: %2")
+                      .arg(Library.Path(), reason));
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "AAbstractSettings.h"
 #include "AAtomicFile.h"
 #include "AFormGeometryWidget.h"
+#include "AGridUtils.h"
 #include "ACodePage.h"
 #include "AStringGrid.h"
 #include "ASystem.h"
@@ -323,9 +324,16 @@ void TFBkDzv::LoadFile(const QString& fileName) {
 
 bool TFBkDzv::BitBtnSaveClick() {
     QString text;
+    int replaced = 0;
     for (int r = 2; r < m_grid->RowCount(); ++r) {
-        for (int c = 0; c < PvDieselColumns; ++c)
-            text += m_grid->Cells(c, r) + QLatin1Char(';');
+        for (int c = 0; c < PvDieselColumns; ++c) {
+            QString cell = m_grid->Cells(c, r);
+            if (MakeLibraryFieldSafe(cell)) {
+                m_grid->SetCells(c, r, cell);
+                ++replaced;
+            }
+            text += cell + QLatin1Char(';');
+        }
         text += QStringLiteral("\r\n");
     }
     QString reason;
@@ -334,6 +342,9 @@ bool TFBkDzv::BitBtnSaveClick() {
                         .arg(FileName, reason));
         return false;
     }
+    if (replaced > 0)
+        ShowMsgSafe(QStringLiteral("Символ \";\" разделяет поля в файле справочника: в ") +
+                    QString::number(replaced) + QStringLiteral(" ячейк. он заменен на \",\"."));
     return true;
 }
 

@@ -403,6 +403,8 @@ TEST_F(MechLibraryTest, SaveWritesAndAFailedSaveIsShown) {
     EXPECT_FALSE(broken.SaveClick());
     ASSERT_FALSE(messages.isEmpty());
     EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Не удалось сохранить библиотеку")));
+    EXPECT_TRUE(messages.last().endsWith(QStringLiteral(": папка не найдена")))
+        << messages.last().toStdString();
 }
 
 // --- scheme code ---------------------------------------------------------------

@@ -103,6 +103,8 @@ TEST_F(FaceWindowTest, FailedSaveKeepsTheModifiedFlag) {
     EXPECT_TRUE(OzData().OzModified);
     ASSERT_FALSE(messages.isEmpty());
     EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Не удалось сохранить файл")));
+    EXPECT_TRUE(messages.last().contains(QStringLiteral(": папка не найдена")))
+        << messages.last().toStdString();
 }
 
 TEST_F(FaceWindowTest, SaveWithoutAFileNameAsksForOne) {

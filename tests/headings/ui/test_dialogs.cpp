@@ -5,6 +5,7 @@
 #include "AAbstractSettings.h"
 #include "ACodePage.h"
 #include "AUIGrid.h"
+#include "SmallDisk.h"
 #include "VentPvCalc.h"
 #include "fPvDialogs.h"
 #include "fVentBkVent.h"
@@ -185,6 +186,37 @@ TEST_F(PvWindowTest, DieselLibraryFileCases) {
     EXPECT_FALSE(lib.BitBtnSaveClick());
     ASSERT_EQ(PvBoxes().size(), 1u);
     EXPECT_TRUE(PvBoxes().front().text.startsWith(QStringLiteral("Не удалось сохранить")));
+}
+
+// A ";" or a line break typed into a cell would shift or split the row on
+// the next load: they are saved as "," and a blank, and the user is told.
+TEST_F(PvWindowTest, DieselLibraryCellsKeepTheirFields) {
+    const QString file = dir.filePath(QStringLiteral("pvdzv.pvs"));
+    TFBkDzv lib(w);
+    lib.Open(PvRegistryRoot, file);
+    TAStringGrid& g = lib.Grid();
+    g.SetRowCount(3);
+    g.SetCells(0, 2, QStringLiteral("Тип;А"));
+    g.SetCells(1, 2, QStringLiteral("40\r\n41"));
+    g.SetCells(2, 2, QStringLiteral("3.0"));
+    PvBoxes().clear();
+    ASSERT_TRUE(lib.BitBtnSaveClick());
+    ASSERT_EQ(PvBoxes().size(), 1u);
+    EXPECT_TRUE(PvBoxes().front().text.contains(QStringLiteral("в 2 ячейк.")))
+        << PvBoxes().front().text.toStdString();
+    EXPECT_EQ(g.Cells(0, 2), QStringLiteral("Тип,А"));
+
+    TFBkDzv again(w);
+    again.Open(PvRegistryRoot, file);
+    ASSERT_EQ(again.Grid().RowCount(), 3);
+    EXPECT_EQ(again.Grid().Cells(0, 2), QStringLiteral("Тип,А"));
+    EXPECT_EQ(again.Grid().Cells(1, 2), QStringLiteral("40  41"));
+    EXPECT_EQ(again.Grid().Cells(2, 2), QStringLiteral("3.0"));
+    const QByteArray first = vztest::ReadAll(file);
+    PvBoxes().clear();
+    ASSERT_TRUE(again.BitBtnSaveClick());
+    EXPECT_TRUE(PvBoxes().empty());
+    EXPECT_EQ(vztest::ReadAll(file), first);
 }
 
 TEST_F(PvWindowTest, ShippedDieselLibraryReachesEveryExhaustRule) {
