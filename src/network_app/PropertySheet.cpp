@@ -1005,22 +1005,15 @@ QString FigureDescription(const TGCustomFigure& f) {
                quoted(static_cast<const TGPicture&>(f).PictureName + QLatin1Char(' ') + f.Caption);
     case idSign:
         return QStringLiteral("Условное обозначение") + quoted(f.Caption);
-    case idArc:
-        return QStringLiteral("Дуга");
-    case idRectangle:
-        return QStringLiteral("Прямоугольник");
-    case idElipse:
-        return QStringLiteral("Круг");
-    case idPolygon:
-        return QStringLiteral("Полигон");
-    case idLine:
-        return QStringLiteral("Линия");
     case idVStolb:
         return QStringLiteral("Выемочный столб ") +
                QString::number(std::abs(static_cast<const TGVStolb&>(f).PanelNumber)) +
                quoted(f.Caption);
-    default:
-        return QStringLiteral("Объект");
+    default: {
+        // The shapes by the names their property grid shows.
+        const QString shape = shapeName(f.TypeId);
+        return shape.isEmpty() ? QStringLiteral("Объект") : shape;
+    }
     }
 }
 

@@ -30,7 +30,9 @@
 #include <QListWidget>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 
 namespace {
@@ -85,13 +87,15 @@ protected:
         QAction* a = DrawWin->Item(QString::fromLatin1(item));
         return a && a->isEnabled();
     }
-    // A plain airway of the example mine: a straight branch in the
+    // A plain airway of the example mine: a straight, level branch in the
     // calculation, without a type, with its resistance and length given.
     TGBranch* PlainAirway() {
         TGCollFigure& d = Doc();
         for (int i = 0; i < d.Count(); ++i) {
             TGBranch* b = d.BranchAt(i);
-            if (!b || b->TypeId != idBranchLine || b->Number <= 0)
+            if (!b || b->TypeId != idBranchLine || b->Number <= 0 ||
+                std::abs(b->SecondPoint.X - b->FirstPoint.X) <=
+                    std::abs(b->SecondPoint.Y - b->FirstPoint.Y))
                 continue;
             const int row = FindBranchRow(b->Number);
             if (row < 0 || !NetworkTables().TablData.Cells(dcType, row).trimmed().isEmpty())
@@ -165,6 +169,16 @@ TEST_F(EditingInStepTest, CutBranchKeepsTheNetworkAndItsFlows) {
         EXPECT_NEAR(after.at(n), q, 0.02 + std::fabs(q) * 1e-3) << "branch " << n;
     EXPECT_NEAR(after.at(fresh->Number), before.at(number), 0.02 + std::fabs(before.at(number)) * 1e-3);
     EXPECT_TRUE(Doc().VisibleList.contains(Doc().IndexOfFigure(fresh)));
+    // A closer look at the two pieces with their numbers and flows.
+    ASSERT_EQ(SelectBranchByNumber(fresh->Number), 0);
+    Doc().ZoomToRect(TGRect{std::min(fresh->FirstPoint.X, old->SecondPoint.X) - 200,
+                            std::max(fresh->FirstPoint.Y, old->SecondPoint.Y) + 150,
+                            std::max(fresh->FirstPoint.X, old->SecondPoint.X) + 200,
+                            std::min(fresh->FirstPoint.Y, old->SecondPoint.Y) - 150},
+                     true);
+    UpdateVisibleFigures();
+    RefreshPropertyGrid();
+    RedrawScheme();
     saveShot("vz_cut_branch.png");
 }
 
