@@ -460,9 +460,9 @@ bool LeaveSpatialView() {
         d->GripTolerance = GripToleranceForScale(d->Scale);
     d->LabelScale = 1.0;
     // The view still lies where the projection was; without a selected
-    // figure to centre on, the whole plan is shown.
+    // figure to centre on, the plan's middle comes back at the plan's scale.
     if (!CentreViewOnFigure(*d, d->Selected, ShowAllFigures))
-        ZoomSchemeToFit(true);
+        ZoomSchemeToFit(false);
     UpdateVisibleFigures();
     RedrawScheme();
     return true;

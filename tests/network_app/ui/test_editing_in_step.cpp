@@ -89,13 +89,13 @@ protected:
     }
     // A plain airway of the example mine: a straight, level branch in the
     // calculation, without a type, with its resistance and length given.
-    TGBranch* PlainAirway() {
+    TGBranch* PlainAirway(bool level = true) {
         TGCollFigure& d = Doc();
         for (int i = 0; i < d.Count(); ++i) {
             TGBranch* b = d.BranchAt(i);
             if (!b || b->TypeId != idBranchLine || b->Number <= 0 ||
-                std::abs(b->SecondPoint.X - b->FirstPoint.X) <=
-                    std::abs(b->SecondPoint.Y - b->FirstPoint.Y))
+                (level && std::abs(b->SecondPoint.X - b->FirstPoint.X) <=
+                              std::abs(b->SecondPoint.Y - b->FirstPoint.Y)))
                 continue;
             const int row = FindBranchRow(b->Number);
             if (row < 0 || !NetworkTables().TablData.Cells(dcType, row).trimmed().isEmpty())
@@ -302,7 +302,7 @@ TEST_F(EditingInStepTest, AFreshlyDrawnBranchHasItsMenus) {
 TEST_F(EditingInStepTest, DeviceSummaryLeavesTheNormalFlowsAndNoOldFireMarks) {
     Trigger("Zad_ER");
     // An earlier fire leaves its marks.
-    TGBranch* b = PlainAirway();
+    TGBranch* b = PlainAirway(false);
     ASSERT_NE(b, nullptr);
     RunFireInBranch(b->Number);
     ASSERT_TRUE(Doc().MarksVisible);
@@ -364,7 +364,7 @@ TEST_F(EditingInStepTest, AMovedFavouriteIsSaidSoAndTheLogStays) {
 }
 
 TEST_F(EditingInStepTest, ANormalRunSelectsTheBranchOfTheDataRowSoAFireCanFollow) {
-    TGBranch* b = PlainAirway();
+    TGBranch* b = PlainAirway(false);
     ASSERT_NE(b, nullptr);
     const int32_t number = b->Number;
     Doc().Select(-1);
