@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -42,6 +43,15 @@ inline int32_t RecordBox(const AWideChar* text, const AWideChar*, int32_t flags)
     const int a = BoxAnswers().front();
     BoxAnswers().pop_front();
     return a;
+}
+
+// The lines of the scheme window's log, top first.
+inline QStringList LogLines() {
+    QStringList out;
+    if (DrawWin && DrawWin->lbLogger)
+        for (int i = 0; i < DrawWin->lbLogger->count(); ++i)
+            out << DrawWin->lbLogger->item(i)->text();
+    return out;
 }
 
 inline QString ExampleMine() {

@@ -37,14 +37,6 @@
 
 namespace {
 
-QStringList logLines() {
-    QStringList out;
-    if (DrawWin && DrawWin->lbLogger)
-        for (int i = 0; i < DrawWin->lbLogger->count(); ++i)
-            out << DrawWin->lbLogger->item(i)->text();
-    return out;
-}
-
 double cellValue(int col, int row) {
     return TextToFloatDef(NetworkTables().TablData.Cells(col, row), 0.0);
 }
@@ -162,7 +154,7 @@ TEST_F(EditingInStepTest, CutBranchKeepsTheNetworkAndItsFlows) {
     // The next calculation accepts the data and finds the same flows.
     ClearLog();
     Trigger("Zad_ER");
-    for (const QString& line : logLines())
+    for (const QString& line : LogLines())
         EXPECT_FALSE(line.contains(QStringLiteral("не соответствует"))) << line.toStdString();
     const std::map<int32_t, double> after = normalFlows();
     for (const auto& [n, q] : before)
@@ -202,7 +194,7 @@ TEST_F(EditingInStepTest, ARenameOnTheSchemeReachesTheTableReportsAndSavedText) 
     ClearLog();
     CompareSchemeWithData(Doc(), NetworkTables().TablData, NetworkTables().TablDavl, false,
                           SurfaceNodeText, SchemeLogCallback);
-    EXPECT_FALSE(logLines().join(QLatin1Char('\n')).contains(QStringLiteral("Наименование ветви")));
+    EXPECT_FALSE(LogLines().join(QLatin1Char('\n')).contains(QStringLiteral("Наименование ветви")));
 
     const QString path = TempPath(QStringLiteral("renamed.grh"));
     ASSERT_TRUE(SaveSchemeToName(path));
@@ -357,7 +349,7 @@ TEST_F(EditingInStepTest, AMovedFavouriteIsSaidSoAndTheLogStays) {
     ASSERT_EQ(BoxCalls().size(), 1u);
     EXPECT_TRUE(BoxCalls()[0].Text.contains(QStringLiteral("не найден"))) << BoxCalls()[0].Text.toStdString();
     EXPECT_TRUE(BoxCalls()[0].Text.contains(QStringLiteral("Избранная.grh")));
-    EXPECT_TRUE(logLines().contains(QStringLiteral("Строка журнала"))) << logLines().join('\n').toStdString();
+    EXPECT_TRUE(LogLines().contains(QStringLiteral("Строка журнала"))) << LogLines().join('\n').toStdString();
     EXPECT_EQ(CurrentSchemeFile, open);
     EXPECT_EQ(Doc().Count(), figures);
     DrawWin->RemoveFavourite(path);
