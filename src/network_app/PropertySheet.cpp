@@ -16,7 +16,10 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 #include <cmath>
+#include <cstdlib>
 
 const QStringList YesNoNames = {QStringLiteral("Нет"), QStringLiteral("Да")};
 
@@ -984,6 +987,67 @@ bool ReverseSelectedBranch(TGCollFigure& doc) {
     return true;
 }
 
+QString FigureDescription(const TGCustomFigure& f) {
+    auto quoted = [](const QString& text) {
+        const QString t = text.simplified();
+        return t.isEmpty() ? QString() : QStringLiteral(" \"") + t + QLatin1Char('"');
+    };
+    switch (f.TypeId) {
+    case idBranchLine:
+    case idBranchPolyline: {
+        const auto& b = static_cast<const TGBranch&>(f);
+        return QStringLiteral("Ветвь ") + QString::number(b.Number) + quoted(b.Name);
+    }
+    case idText:
+        return QStringLiteral("Текст") + quoted(static_cast<const TGText&>(f).Text.left(60));
+    case idPicture:
+        return QStringLiteral("Картинка") +
+               quoted(static_cast<const TGPicture&>(f).PictureName + QLatin1Char(' ') + f.Caption);
+    case idSign:
+        return QStringLiteral("Условное обозначение") + quoted(f.Caption);
+    case idVStolb:
+        return QStringLiteral("Выемочный столб ") +
+               QString::number(std::abs(static_cast<const TGVStolb&>(f).PanelNumber)) +
+               quoted(f.Caption);
+    default: {
+        // The shapes by the names their property grid shows.
+        const QString shape = shapeName(f.TypeId);
+        return shape.isEmpty() ? QStringLiteral("Объект") : shape;
+    }
+    }
+}
+
+namespace {
+// The drawn length of a straight branch.
+double drawnLength(const TGBranch& b) {
+    return std::hypot(double(b.SecondPoint.X) - b.FirstPoint.X,
+                      double(b.SecondPoint.Y) - b.FirstPoint.Y);
+}
+
+// Splits a length-proportional cell between two rows: the share goes to the
+// new row, the rest stays, so the two still add up to the value before.
+// The text keeps the decimal separator it was written with; an empty or
+// non-numeric cell is copied as it is.
+void splitCell(TAStringGrid& data, int col, int oldRow, int newRow, double share) {
+    const QString text = data.Cells(col, oldRow).trimmed();
+    double value = 0;
+    if (text.isEmpty() || !TryTextToFloat(text, value))
+        return;
+    const bool comma = text.contains(QLatin1Char(','));
+    auto format = [comma](double v) {
+        QString t = QString::number(v, 'g', 10);
+        if (comma)
+            t.replace(QLatin1Char('.'), QLatin1Char(','));
+        return t;
+    };
+    const QString part = format(value * share);
+    double written = 0;
+    TryTextToFloat(part, written);
+    data.SetCells(col, newRow, part);
+    data.SetCells(col, oldRow, format(value - written));
+}
+} // namespace
+
 TGBranchLine* CutSelectedBranch(TGCollFigure& doc, int layer) {
     TGCustomFigure* f = doc.GetSelected();
     if (!f || f->TypeId != idBranchLine)
@@ -992,14 +1056,29 @@ TGBranchLine* CutSelectedBranch(TGCollFigure& doc, int layer) {
     TGBranchLine* fresh = doc.CutBranch(old, layer);
     if (!fresh)
         return nullptr;
-    if (old->Number > 0 && fresh->Number > 0) {
-        TAStringGrid& data = NetworkTables().TablData;
-        const int from = BranchRowOfNumber(data, old->Number);
-        const int to = BranchRowOfNumber(data, fresh->Number);
-        if (from >= 0 && to >= 0)
-            for (int c = 3; c < data.ColCount(); ++c)
-                data.SetCells(c, to, data.Cells(c, from));
+    TAStringGrid& data = NetworkTables().TablData;
+    const int from = old->Number > 0 ? BranchRowOfNumber(data, old->Number) : -1;
+    if (from >= 0) {
+        // The old row follows its figure, which now starts at the cut.
+        data.SetCells(dcStartNode, from, QString::number(old->StartNode));
+        data.SetCells(dcEndNode, from, QString::number(old->EndNode));
     }
+    if (from >= 0 && fresh->Number > 0) {
+        const int to = BranchRowOfNumber(data, fresh->Number);
+        if (to >= 0) {
+            for (int c = dcType; c < data.ColCount(); ++c)
+                data.SetCells(c, to, data.Cells(c, from));
+            // The airway is cut, not doubled: its length and the resistances
+            // that grow with it are shared by the drawn lengths of the
+            // pieces, so the network's resistance stays as it was.
+            const double piece = drawnLength(*fresh), rest = drawnLength(*old);
+            const double share = piece + rest > 0 ? piece / (piece + rest) : 0.5;
+            for (int c : {int(dcResistance), int(dcLength), int(dcLaminar)})
+                splitCell(data, c, from, to, share);
+        }
+    }
+    if (hooks().DataChanged)
+        hooks().DataChanged();
     doc.RecountNodeUse();
     SchemeModified = true;
     return fresh;

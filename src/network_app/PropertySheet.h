@@ -117,6 +117,9 @@ void CommitDataGridCell(TGCollFigure& doc, int dataRow, const QString& value);
 // The branch's direction reversed with its row: start and end swapped in
 // the figure and the row, the inclination (column 22) negated.
 bool ReverseSelectedBranch(TGCollFigure& doc);
+// The figure as a question about it names it: "Ветвь 13 \"Штрек\"",
+// "Текст \"...\"", "Прямоугольник", ...
+QString FigureDescription(const TGCustomFigure& figure);
 // Cuts the selected straight branch; the new branch's row takes columns 3
 // onwards of the old row when both numbers are positive. The new branch or
 // null.

@@ -6,6 +6,7 @@
 #include "GCollFigure.h"
 #include "GShapes.h"
 #include "NetworkTables.h"
+#include "SchemeConsistency.h"
 #include "SchemeDataCommands.h"
 
 #include <QElapsedTimer>
@@ -804,4 +805,17 @@ void EnsureNodeRow(int32_t nodeNumber) {
 
 void ConnectDocumentToTables(TGCollFigure& doc) {
     doc.OnNodeRemoved = [](int32_t number) { NetworkTables().DeleteNodeRow(number); };
+    doc.OnBranchRenamed = [](int32_t number, const QString& name) {
+        if (number > 0)
+            SetBranchNameInTable(number, name);
+    };
+    // Without a window to ask, the renumbering goes ahead.
+    doc.OnConfirm = [](const QString& question) {
+        const TSchemeEditorHooks& h = SchemeEditor().Hooks;
+        return !h.Confirm || h.Confirm(question);
+    };
+    doc.OnRefreshProperties = [] {
+        if (SchemeEditor().Hooks.RefreshPropertyGrid)
+            SchemeEditor().Hooks.RefreshPropertyGrid();
+    };
 }

@@ -88,6 +88,9 @@ struct TSchemeEditorHooks {
     // A message (the point limit) and a refusal with the stop icon.
     std::function<void(const QString&)> ShowMessage;
     std::function<void(const QString&)> ShowError;
+    // A Yes/No question of the document (renumbering a numbered node); true
+    // for Yes.
+    std::function<bool(const QString&)> Confirm;
     // The text-entry dialog; false on Cancel.
     std::function<bool(TGFontRec& font, QString& text)> AskText;
     // The print dialog for a world rectangle.
@@ -241,6 +244,9 @@ void RenameNodeInBranchTable(const QString& oldText, const QString& newText);
 
 // The node's TablDavl row, appended when it has none.
 void EnsureNodeRow(int32_t nodeNumber);
-// The tables follow the document: a node that leaves the drawing takes its
-// TablDavl row along. Set on every document the scheme window receives.
+// The tables and the window follow the document: a node that leaves the
+// drawing takes its TablDavl row along, a branch renamed on the scheme
+// renames its TablData row, a renumbering of a numbered node asks first
+// (Confirm), and the property grid shows the document's changes. Set on every
+// document the scheme window receives.
 void ConnectDocumentToTables(TGCollFigure& doc);

@@ -225,6 +225,9 @@ TGBranchLine* TGCollFigure::CutBranch(TGBranch* B, int layer) {
         for (int i = 0; i < 8; ++i)
             N->MarkInFileOrder(i) = B->MarkInFileOrder(i);
         N->PlaPosition = B->PlaPosition;
+        // Both pieces lie in the same airway: the same seam and working type.
+        N->SeamIndex = B->SeamIndex;
+        N->WorkingTypeIndex = B->WorkingTypeIndex;
         N->ShowName = B->ShowName;
         N->ShowNumberLabel = B->ShowNumberLabel;
         if (N->Number < 0)

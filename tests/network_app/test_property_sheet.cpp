@@ -410,7 +410,7 @@ TEST_F(PropertySheetTest, ReverseSwapsNodesInFigureAndRowAndNegatesTheInclinatio
     EXPECT_EQ(p->StartNode, 3);
 }
 
-TEST_F(PropertySheetTest, CutCopiesTheRowOnlyBetweenPositiveBranches) {
+TEST_F(PropertySheetTest, CutSharesTheAirwayAndCopiesTheRestOnlyBetweenPositiveBranches) {
     int synced = 0;
     // The document reports the new branch as the window does: its row is
     // written during the edit.
@@ -422,7 +422,9 @@ TEST_F(PropertySheetTest, CutCopiesTheRowOnlyBetweenPositiveBranches) {
     Doc().RecountNodeUse();
     PutRow(2, 3, 1, 2);
     TAStringGrid& g = NetworkTables().TablData;
-    g.SetCells(5, 2, QStringLiteral("250"));
+    g.SetCells(dcLength, 2, QStringLiteral("250"));
+    g.SetCells(dcResistance, 2, QStringLiteral("0,0052"));
+    g.SetCells(dcSection, 2, QStringLiteral("14,2"));
     g.SetCells(dcName, 2, QStringLiteral("Квершлаг"));
     Doc().Select(0);
     TGBranchLine* fresh = nullptr;
@@ -438,10 +440,19 @@ TEST_F(PropertySheetTest, CutCopiesTheRowOnlyBetweenPositiveBranches) {
         if (g.Cells(dcNumber, r) == QString::number(fresh->Number))
             row = r;
     ASSERT_GE(row, 0);
-    EXPECT_EQ(g.Cells(5, row), QStringLiteral("250"));
+    // Two halves of one airway, each written as the cell was (decimal comma).
+    EXPECT_EQ(g.Cells(dcLength, row), QStringLiteral("125"));
+    EXPECT_EQ(g.Cells(dcLength, 2), QStringLiteral("125"));
+    EXPECT_EQ(g.Cells(dcResistance, row), QStringLiteral("0,0026"));
+    EXPECT_EQ(g.Cells(dcResistance, 2), QStringLiteral("0,0026"));
+    EXPECT_EQ(g.Cells(dcSection, row), QStringLiteral("14,2"));
     EXPECT_EQ(g.Cells(dcName, row), QStringLiteral("Квершлаг"));
     EXPECT_EQ(g.Cells(dcStartNode, row), QStringLiteral("1")) << "the first half keeps the start";
-    EXPECT_NE(g.Cells(dcEndNode, row), g.Cells(dcEndNode, 2)) << "its own end node";
+    // The old row follows its figure from the cut's node on.
+    const TGBranch* old = Doc().BranchAt(0);
+    EXPECT_EQ(g.Cells(dcStartNode, 2), QString::number(old->StartNode));
+    EXPECT_EQ(g.Cells(dcEndNode, row), QString::number(old->StartNode));
+    EXPECT_EQ(g.Cells(dcEndNode, 2), QStringLiteral("2"));
 
     // An excluded branch gives its row to nobody.
     DestroyScene();

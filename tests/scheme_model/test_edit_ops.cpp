@@ -265,6 +265,8 @@ TEST(EditCut, CutBranchSplitsAtTheMidpoint) {
     B->PlaPosition = 3;
     B->ShowName = 0;
     B->ShowNumberLabel = 0;
+    B->SeamIndex = 2;
+    B->WorkingTypeIndex = 1;
     d.Selected = 0;
     Calls calls;
     calls.Install(d);
@@ -286,6 +288,8 @@ TEST(EditCut, CutBranchSplitsAtTheMidpoint) {
     EXPECT_EQ(N->PlaPosition, 3);
     EXPECT_EQ(N->ShowName, 0);
     EXPECT_EQ(N->ShowNumberLabel, 0);
+    EXPECT_EQ(N->SeamIndex, 2);
+    EXPECT_EQ(N->WorkingTypeIndex, 1);
     // One node at the midpoint, positive, used by both halves.
     ASSERT_EQ(NodesAt(d, {5, 2}), 1);
     const int mid = d.Nodes.IndexAtPoint(5, 2);

@@ -120,7 +120,9 @@ TEST(EditProperties, CodesOfTheTableApplyToTheirKindsOnly) {
          [](PropertyFixture& f) { EXPECT_EQ(f.rect->LocalBrushColor(), clRed); }},
         {"colour hex", branch, 7, "$00FF8000", true, "",
          [](PropertyFixture& f) { EXPECT_EQ(f.b1->LocalBrushColor(), 0xFF8000); }},
-        {"colour unreadable", rect, 7, "зелёный", false, "Недопустимое значение",
+        {"colour in Russian", rect, 7, "зелёный", true, "",
+         [](PropertyFixture& f) { EXPECT_EQ(f.rect->LocalBrushColor(), 0x008000); }},
+        {"colour unreadable", rect, 7, "изумрудный", false, "Недопустимое значение",
          [](PropertyFixture& f) { EXPECT_EQ(f.rect->LocalBrushColor(), clBlack); }},
         {"flow blank", branch, 8, "  ", true, "",
          [](PropertyFixture& f) { EXPECT_EQ(f.b1->FlowMark.Value, -1); }},
@@ -495,14 +497,19 @@ TEST(EditColours, NamesAndNumbersBothWays) {
         AColor color;
         const char* back;
     } cases[] = {
-        {"clRed", true, clRed, "clRed"},
-        {"CLBLUE", true, clBlue, "clBlue"},
-        {" clWhite ", true, 0xFFFFFF, "clWhite"},
-        {"$00123456", true, 0x123456, "$00123456"},
-        {"255", true, 0xFF, "clRed"},
+        {"Красный", true, clRed, "Красный"},
+        {"  темно-СИНИЙ ", true, 0x800000, "Темно-синий"},
+        {"чёрный", true, clBlack, "Черный"},
+        {"clRed", true, clRed, "Красный"}, // the names earlier versions showed
+        {"CLBLUE", true, clBlue, "Синий"},
+        {" clWhite ", true, 0xFFFFFF, "Белый"},
+        {"$00123456", true, 0x123456, "RGB(86, 52, 18)"},
+        {"rgb(86,52,18)", true, 0x123456, "RGB(86, 52, 18)"},
+        {"RGB(1, 2, 256)", false, 7, ""},
+        {"255", true, 0xFF, "Красный"},
         {"$", false, 7, ""},
         {"", false, 7, ""},
-        {"красный", false, 7, ""},
+        {"алый", false, 7, ""},
         {"$GG", false, 7, ""},
     };
     for (const Case& c : cases) {

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -109,8 +110,10 @@ void TVentBkVentForm::WriteHeaders() {
 
 void TVentBkVentForm::OpenLibrary(const QString& fileName, int filter, bool headingMode,
                                   TAbstractSettings* settings) {
-    setGeometry(10, 10, 400, 300);
     WriteHeaders();
+    // Wide enough for every column of the library and high enough for a
+    // screenful of fans, unless the user placed the window before.
+    setGeometry(10, 10, std::max(400, WindowWidthForColumns(*TablkVent, 24)), 480);
     m_heading = headingMode;
     m_settings = settings;
     if (settings) {

@@ -67,7 +67,8 @@ TGraficForm::~TGraficForm() {
 }
 
 void TGraficForm::InitGraph() {
-    setGeometry(10, 10, 400, 400);
+    // The curves with their labelled points and the scale need room.
+    setGeometry(10, 10, 640, 560);
     BitBtn2->hide();
     m_next = 0;
 }

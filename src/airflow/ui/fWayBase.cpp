@@ -31,7 +31,8 @@ int32_t RouteCellNumber(const QString& cell) {
 QString RouteHeading(bool fire, int32_t branch, const QString& name, int position) {
     if (fire)
         return QStringLiteral("Ветвь ") + QString::number(branch) + QStringLiteral("  ") + name +
-               QStringLiteral("             Позиция ПЛА №") + QString::number(position) +
+               (position > 0 ? QStringLiteral("             Позиция ПЛА №") + QString::number(position)
+                             : QStringLiteral("             Позиция ПЛА не задана")) +
                QStringLiteral("   Пожар");
     return QStringLiteral("Позиция ПЛА № ") + QString::number(position);
 }
@@ -112,7 +113,11 @@ void TRouteForm::LoadRoutes(int position, const TAStringGrid& table) {
     m_grid.SetCurrent(0, 1);
 }
 
-void TRouteForm::StoreRoutes(TAStringGrid& table) const {
+bool TRouteForm::StoreRoutes(TAStringGrid& table) const {
+    // Positions are numbered from 1; a fire branch outside every position
+    // has none, and its routes would be filed where no position finds them.
+    if (m_position <= 0)
+        return false;
     const QString key = QString::number(m_position);
     QList<QStringList> rows;
     for (int r = 0; r < table.RowCount(); ++r) {
@@ -132,6 +137,7 @@ void TRouteForm::StoreRoutes(TAStringGrid& table) const {
     for (int r = 0; r < rows.size(); ++r)
         table.SetRows(r, rows[r]);
     table.SetRows(int(rows.size()), {});
+    return true;
 }
 
 QString TRouteForm::CurrentRouteText() const {

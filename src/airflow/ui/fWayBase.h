@@ -71,8 +71,10 @@ public:
     // The rows of a position from the table: table columns 1.. into grid
     // columns 0..; one empty row pair (miners) or row (rescuers) at least.
     void LoadRoutes(int position, const TAStringGrid& table);
-    // The position's rows of the table replaced by the grid's filled rows.
-    void StoreRoutes(TAStringGrid& table) const;
+    // The position's rows of the table replaced by the grid's filled rows;
+    // false, with the table untouched, when the window has no emergency-plan
+    // position to file them under.
+    bool StoreRoutes(TAStringGrid& table) const;
     // The route cell of the current row.
     QString CurrentRouteText() const;
     void SetCurrentRouteText(const QString& text);
@@ -129,5 +131,6 @@ void LoadRouteFormSettings(TRouteForm& form, TAbstractSettings* settings, const 
 void SaveRouteFormSettings(TRouteForm& form, TAbstractSettings* settings, const QString& section);
 
 // The heading line of a route window: in fire mode the fire branch with its
-// name and position, else the position.
+// name and position ("не задана" for a branch without one), else the
+// position.
 QString RouteHeading(bool fire, int32_t branch, const QString& name, int position);

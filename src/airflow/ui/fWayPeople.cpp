@@ -201,9 +201,8 @@ void LoadMinersRoutes(int position, const TAStringGrid& table) {
     FormPeople->LoadRoutes(position, table);
 }
 
-void StoreMinersRoutes(TAStringGrid& table) {
-    if (FormPeople)
-        FormPeople->StoreRoutes(table);
+bool StoreMinersRoutes(TAStringGrid& table) {
+    return FormPeople && FormPeople->StoreRoutes(table);
 }
 
 int CalcMinersRoutes(uint8_t activeWindow, QVector<int32_t>&) {

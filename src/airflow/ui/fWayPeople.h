@@ -43,7 +43,7 @@ QString WayPeopleSettingsFile();
 // The operations the scheme window calls.
 void OpenMinersRoutes(const QString& heading);
 void LoadMinersRoutes(int position, const TAStringGrid& table);
-void StoreMinersRoutes(TAStringGrid& table);
+bool StoreMinersRoutes(TAStringGrid& table);
 int CalcMinersRoutes(uint8_t activeWindow, QVector<int32_t>& routeList);
 void ShowMinersRoute();
 bool ViewMinersRoute();

@@ -196,9 +196,8 @@ void LoadRescuerRoutes(int position, const TAStringGrid& table) {
     FormSaver->LoadRoutes(position, table);
 }
 
-void StoreRescuerRoutes(TAStringGrid& table) {
-    if (FormSaver)
-        FormSaver->StoreRoutes(table);
+bool StoreRescuerRoutes(TAStringGrid& table) {
+    return FormSaver && FormSaver->StoreRoutes(table);
 }
 
 bool CalcRescuerRoutes(uint8_t activeWindow, QVector<int32_t>&) {

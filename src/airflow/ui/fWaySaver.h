@@ -43,7 +43,7 @@ extern TAbstractSettings* WaySaverSettings;
 
 void OpenRescuerRoutes(const QString& heading, int position, const TAStringGrid& table, bool load);
 void LoadRescuerRoutes(int position, const TAStringGrid& table);
-void StoreRescuerRoutes(TAStringGrid& table);
+bool StoreRescuerRoutes(TAStringGrid& table);
 bool CalcRescuerRoutes(uint8_t activeWindow, QVector<int32_t>& routeList);
 void ShowRescuerRoute();
 bool ViewRescuerRoute();

@@ -7,12 +7,15 @@
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -341,6 +344,20 @@ void TAUIDataGrid::SetColumnWidth(int column, int width) {
 int GridColumnWidthFromPercent(int base, int percent, int minimum) {
     const int w = int((long long)base * percent / 100);
     return w < minimum ? minimum : w;
+}
+
+int WindowWidthForColumns(const QTableView& grid, int extra) {
+    int width = 2 * grid.frameWidth() + extra;
+    if (grid.verticalHeader()->isVisible())
+        width += grid.verticalHeader()->width();
+    width += grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int c = 0; c < (grid.model() ? grid.model()->columnCount() : 0); ++c)
+        if (!grid.isColumnHidden(c))
+            width += grid.columnWidth(c);
+    const QScreen* screen = grid.screen();
+    if (screen)
+        width = std::min(width, screen->availableGeometry().width() - 20);
+    return width;
 }
 
 int FitGridColumnWidth(int gridWidth, int percent, int minimum, int maximum) {

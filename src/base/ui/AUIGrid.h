@@ -85,6 +85,11 @@ private:
     QPointer<QObject> m_dataSource;
 };
 
+// The width of a window around the grid that shows every column of it: the
+// columns, the row header, the frame, a vertical scroll bar and extra for
+// what lies beside the grid; no wider than the screen the window is on.
+int WindowWidthForColumns(const QTableView& grid, int extra);
+
 // Column width from a share of a base width: base * percent div 100, at
 // least minimum.
 int GridColumnWidthFromPercent(int base, int percent, int minimum);

@@ -11,6 +11,7 @@
 #include "CadView.h"
 #include "GBranch.h"
 #include "GScene.h"
+#include "PropertySheet.h"
 #include "SchemeConsistency.h"
 #include "SchemeEditor.h"
 #include "VentRun.h"
@@ -172,6 +173,9 @@ void InstallSchemeEditorHooks() {
     h.ShowError = [](const QString& text) {
         ShowMsgBoxSafe(text, GetTitle(), MB::OK | MB::ICONERROR);
     };
+    h.Confirm = [](const QString& question) {
+        return ShowMsgBoxSafe(question, GetTitle(), MB::YESNO | MB::ICONWARNING) == ID::YES;
+    };
     h.AskText = [](TGFontRec& font, QString& text) { return AskText(font, text); };
     h.PrintRect = [](const TGRect& rect) { ShowPrintRectDialog(rect, AnalysisViewMode); };
     h.ZoomInAt = [](int x, int y) { ZoomInAtPoint(x, y); };
@@ -227,9 +231,11 @@ void DeleteButtonClick() {
         e.DeleteGroupFigures();
         return;
     }
-    if (d->GetSelected() &&
-        ShowMsgBoxSafe(QStringLiteral("Удалить объект?"), GetTitle(),
-                       MB::YESNO | MB::ICONWARNING) == ID::YES)
+    // The question names what goes, since the selection may lie outside
+    // the view.
+    if (const TGCustomFigure* f = d->GetSelected();
+        f && ShowMsgBoxSafe(QStringLiteral("Удалить объект?\n\n") + FigureDescription(*f),
+                            GetTitle(), MB::YESNO | MB::ICONWARNING) == ID::YES)
         e.DeleteSelectedFigure();
 }
 

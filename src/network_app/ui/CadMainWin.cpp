@@ -832,6 +832,15 @@ bool NewSchemeCommand() {
 }
 
 bool OpenFavouriteCommand(const QString& path) {
+    // A favourite keeps the path it was added with; a file moved or deleted
+    // since is said so, and the open scheme and its log stay as they are.
+    if (!QFileInfo(path).isFile()) {
+        ShowMsgBoxSafe(QStringLiteral("Файл \"%1\" не найден.\nВозможно, он перемещен, "
+                                      "переименован или удален.")
+                           .arg(QDir::toNativeSeparators(path)),
+                       GetTitle(), MB::OK | MB::ICONERROR);
+        return false;
+    }
     if (!QueryReplaceDocument())
         return false;
     if (!LoadDocument(path, 1, true))

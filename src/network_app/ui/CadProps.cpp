@@ -430,8 +430,8 @@ void CutBranchCommand() {
     TRunEnvironment env = SchemeRunEnvironment();
     SchemeChecked = CheckSchemeAgainstData(env, 0);
     ShowResultsOnScheme();
-    RefreshPropertyGrid();
-    RedrawScheme();
+    // The new piece joins the figures drawn in this view.
+    RefreshSchemeAll();
 }
 
 void ResetBranchNodesCommand() {

@@ -93,11 +93,17 @@ void viewRoute() {
 }
 
 void saveRoutes() {
-    SchemeModified = true;
+    bool stored = false;
     if (RouteMode == 1)
-        StoreMinersRoutes(minersTable());
+        stored = StoreMinersRoutes(minersTable());
     else if (RouteMode == 2)
-        StoreRescuerRoutes(rescuersTable());
+        stored = StoreRescuerRoutes(rescuersTable());
+    if (stored)
+        SchemeModified = true;
+    else if (RouteMode == 1 || RouteMode == 2)
+        ShowMsgBoxSafe(QStringLiteral("Ветви пожара не задана позиция ПЛА, маршруты не сохранены. "
+                                      "Задайте позицию ПЛА в свойствах ветви."),
+                       GetTitle(), MB::OK | MB::ICONWARNING);
 }
 
 void chooseOnScheme() {

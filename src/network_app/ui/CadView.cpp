@@ -459,7 +459,10 @@ bool LeaveSpatialView() {
     if (!SetSchemeScale(d->Scale * d->LabelScale))
         d->GripTolerance = GripToleranceForScale(d->Scale);
     d->LabelScale = 1.0;
-    CentreViewOnFigure(*d, d->Selected, ShowAllFigures);
+    // The view still lies where the projection was; without a selected
+    // figure to centre on, the plan's middle comes back at the plan's scale.
+    if (!CentreViewOnFigure(*d, d->Selected, ShowAllFigures))
+        ZoomSchemeToFit(false);
     UpdateVisibleFigures();
     RedrawScheme();
     return true;

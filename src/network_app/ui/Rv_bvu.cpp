@@ -20,6 +20,7 @@ const QString kPlaceSection = QStringLiteral("FBiblVU");
 // been written under this spelling.
 const QString kPlaceWriteSection = QStringLiteral("FBiblVu");
 const QString kGridSection = QStringLiteral("TablBiblVU");
+constexpr int kDefaultWidth = 756, kDefaultHeight = 350;
 
 } // namespace
 
@@ -31,7 +32,7 @@ TBiblVUForm::TBiblVUForm(QWidget* parent)
     setWindowTitle(QStringLiteral("Библиотека вент. устройств"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setSizeGripEnabled(true);
-    resize(756, 350);
+    resize(kDefaultWidth, kDefaultHeight);
     m_grid->SetName(QStringLiteral("TablBiblVU"));
     m_grid->SetEditable(true);
     WriteVentDeviceHeaders(*m_grid);
@@ -100,8 +101,10 @@ void TBiblVUForm::RestorePlacement(TAbstractSettings* settings) {
     try {
         const int left = settings->ReadInteger(kPlaceSection, QStringLiteral("Left"), 50);
         const int top = settings->ReadInteger(kPlaceSection, QStringLiteral("Top"), 50);
-        const int width = settings->ReadInteger(kPlaceSection, QStringLiteral("Widhs"), 200);
-        const int height = settings->ReadInteger(kPlaceSection, QStringLiteral("Height"), 200);
+        // Never placed: the size that shows the four columns and the buttons.
+        const int width = settings->ReadInteger(kPlaceSection, QStringLiteral("Widhs"), kDefaultWidth);
+        const int height =
+            settings->ReadInteger(kPlaceSection, QStringLiteral("Height"), kDefaultHeight);
         setGeometry(left, top, width, height);
         for (int c = 0; c < kVentDeviceColCount; ++c)
             m_grid->SetColWidths(c, settings->ReadInteger(
@@ -135,8 +138,15 @@ int runLibrary(const QString& fileName, TAbstractSettings* settings, const QFont
     form.TablBiblVU->setFont(font);
     form.LoadFile(fileName);
     form.OKBtn->setEnabled(pick);
+    // The picker is opened by a double click in the branch table, and the
+    // user may go on typing: keys look a device up instead of overwriting
+    // the library's first row. A cell is still edited on F2 or a double
+    // click.
+    if (pick)
+        form.TablBiblVU->setEditTriggers(QAbstractItemView::EditKeyPressed |
+                                         QAbstractItemView::DoubleClicked);
     form.SetSettings(settings);
-    form.setGeometry(50, 50, 200, 200);
+    form.setGeometry(50, 50, kDefaultWidth, kDefaultHeight);
     form.RestorePlacement(settings);
     const int result = RunVentDeviceLibraryWindow ? RunVentDeviceLibraryWindow(form) : form.exec();
     if (result == QDialog::Accepted && resistance && coefficient) {

@@ -252,6 +252,10 @@ TRunEnvironment SchemeRunEnvironment() {
     env.ClearLog = ClearLog;
     env.SetStatus = SetStatusText;
     env.ShowResults = [] {
+        // The branch of the data's current row becomes the scheme's
+        // selection, so that the next task has its branch.
+        if (RVForm)
+            RVForm->SelectDataRowBranch();
         ShowResultsOnScheme();
         RefreshPropertyGrid();
         TGCollFigure* d = doc();

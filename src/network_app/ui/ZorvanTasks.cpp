@@ -304,9 +304,17 @@ void RunDeviceStabilitySummary() {
     showStabilityLines(rich);
     if (RVForm)
         RVForm->ShowPressureText(pressure);
-    ShowResultsOnScheme();
+    // The scenarios are tabulated on the page, none of them is the scheme's
+    // picture: the scheme shows the normal distribution that the summary
+    // started from, without the marks of an earlier fire or device failure.
+    if (TGCollFigure* d = doc()) {
+        d->MarkBranches(nullptr, 0, {});
+        d->HideMarks();
+        TNetworkTables& t = NetworkTables();
+        CopyResultsToScene(*d, t.TablData, t.TablDavl, 'N');
+    }
     RefreshPropertyGrid();
-    RedrawScheme();
+    SetResultView(0);
 }
 
 void ShowReversedBranches() {

@@ -83,7 +83,8 @@ TNavigatorForm::TNavigatorForm(QWidget* parent) : QWidget(parent, Qt::Tool) {
     setObjectName(QStringLiteral("NavigatorForm"));
     setWindowTitle(QStringLiteral("Обзор"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    resize(245, 174);
+    // The whole scheme in small, large enough to see its workings.
+    resize(400, 284);
     ImageNavigator = new TNavigatorImage(this);
     ImageNavigator->setObjectName(QStringLiteral("ImageNavigator"));
     auto* all = new QVBoxLayout(this);

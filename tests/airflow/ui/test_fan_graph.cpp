@@ -206,6 +206,9 @@ TEST_F(FanGraphWindow, OneNonModalWindowUntilItIsClosed) {
     EXPECT_EQ(first->windowTitle(), QStringLiteral("График работы вентилятора"));
     EXPECT_FALSE(first->BitBtn2->isVisible());
     EXPECT_FALSE(pixelsOf(first->Picture(), Qt::red).isEmpty());
+    // Room for the curve, its labelled points and the scale.
+    EXPECT_GE(first->width(), 600);
+    EXPECT_GE(first->height(), 500);
 
     ShowFanCurveGraph(QStringLiteral("ПримерВО-2"), QString(), {}, 0, 0, nullptr, 0, 0, 300, 0,
                       -0.01);

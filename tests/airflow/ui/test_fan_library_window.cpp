@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QScreen>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -95,7 +97,22 @@ TEST_F(FanLibraryWindow, OpensTheLibraryWithItsControls) {
     TVentBkVentForm form;
     form.OpenLibrary(file(), kFanFilterAll, false, nullptr);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Справочник вентиляторов"));
-    EXPECT_EQ(form.geometry(), QRect(10, 10, 400, 300));
+    // Never placed: every column in sight (within the screen), and rows
+    // for a screenful of fans.
+    EXPECT_EQ(form.geometry().topLeft(), QPoint(10, 10));
+    EXPECT_GE(form.height(), 480);
+    form.show();
+    QApplication::processEvents();
+    const QTableView& view = *form.TablkVent;
+    const int screenWidth = form.screen()->availableGeometry().width();
+    int shown = 0;
+    for (int c = 0; c < kFanLibColCount; ++c)
+        shown += view.columnViewportPosition(c) + view.columnWidth(c) <= view.viewport()->width();
+    if (form.width() < screenWidth - 20)
+        EXPECT_EQ(shown, int(kFanLibColCount));
+    else
+        EXPECT_GT(shown, 6);
+    form.hide();
     const struct {
         const char* name;
         const char* caption;

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStringList>
@@ -76,6 +77,15 @@ inline QImage PaintWholeScheme(TGCollFigure& d, QSize size, const QFont& font, b
     PaintSchemeView(&c, 1, 0xFFFFFF, size.width(), size.height(), 0, false, false, false, font,
                     TGPoint{}, TGPoint{});
     return img;
+}
+
+// The lines of the scheme window's log, top first.
+inline QStringList LogLines() {
+    QStringList out;
+    if (DrawWin && DrawWin->lbLogger)
+        for (int i = 0; i < DrawWin->lbLogger->count(); ++i)
+            out << DrawWin->lbLogger->item(i)->text();
+    return out;
 }
 
 inline QString ExampleMine() {

@@ -21,6 +21,8 @@
 #include "fData.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -90,7 +92,8 @@ TEST_F(DataCommandsTest, ItemsStandInTheirMenus) {
 
 TEST_F(DataCommandsTest, DeviceLibraryOpensAtItsDefaultPlaceAndPicks) {
     QTemporaryDir home;
-    // Nothing stored yet: the window opens at 50, 50 with 200 x 200.
+    // Nothing stored yet: the window opens at 50, 50, large enough for its
+    // four columns and buttons.
     for (const QString& section : {QStringLiteral("FBiblVU"), QStringLiteral("TablBiblVU")})
         if (SchemeRegistry)
             SchemeRegistry->DeleteSection(section);
@@ -108,7 +111,7 @@ TEST_F(DataCommandsTest, DeviceLibraryOpensAtItsDefaultPlaceAndPicks) {
         return int(QDialog::Rejected);
     };
     trigger("miSpravVU");
-    EXPECT_EQ(shownAt, QRect(50, 50, 200, 200));
+    EXPECT_EQ(shownAt, QRect(50, 50, 756, 350));
     EXPECT_FALSE(okEnabled);
 
     // Pick mode from the branch table: the current row's texts, unchanged.
@@ -129,6 +132,43 @@ TEST_F(DataCommandsTest, DeviceLibraryOpensAtItsDefaultPlaceAndPicks) {
     EXPECT_EQ(r, shipped.Cells(vdResistance, kVentDeviceHeaderRows + 2));
     EXPECT_EQ(c, shipped.Cells(vdCoefficient, kVentDeviceHeaderRows + 2));
     EXPECT_FALSE(chosenName.isEmpty());
+}
+
+TEST_F(DataCommandsTest, TypingAfterTheDoubleClickLeavesTheLibraryAlone) {
+    // The double click on "Сопрот." opens the picker; the user goes on
+    // typing the resistance and presses Enter.
+    QString before, after;
+    int columnsShown = 0;
+    RunVentDeviceLibraryWindow = [&](TBiblVUForm& form) {
+        form.show();
+        QApplication::processEvents();
+        TAUIStringGrid* grid = form.TablBiblVU;
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(kVentDeviceHeaderRows, vdName));
+        before = form.Grid().Cells(vdName, kVentDeviceHeaderRows);
+        for (const QChar ch : QStringLiteral("0,05")) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : grid,
+                                    &press);
+        }
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : grid,
+                                &enter);
+        QApplication::processEvents();
+        after = form.Grid().Cells(vdName, kVentDeviceHeaderRows);
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            columnsShown += grid->columnViewportPosition(c) + grid->columnWidth(c) <=
+                            grid->viewport()->width();
+        return int(QDialog::Rejected);
+    };
+    ASSERT_NE(RVForm, nullptr);
+    RVForm->SetActivePage(rvpNetwork);
+    NetworkTables().TablData.SetCol(dcResistance);
+    NetworkTables().TablData.SetRow(kHeaderRows);
+    RVForm->TablDataDblClick();
+    EXPECT_FALSE(before.isEmpty());
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(columnsShown, int(kVentDeviceColCount));
 }
 
 TEST_F(DataCommandsTest, SavingInPickModeReturnsNothingAndAFailedSaveKeepsTheWindow) {

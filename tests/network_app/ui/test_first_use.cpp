@@ -63,14 +63,6 @@ std::map<int, QString> normalFlows() {
     return out;
 }
 
-QStringList logLines() {
-    QStringList out;
-    if (DrawWin && DrawWin->lbLogger)
-        for (int i = 0; i < DrawWin->lbLogger->count(); ++i)
-            out << DrawWin->lbLogger->item(i)->text();
-    return out;
-}
-
 // ---- the question before a command replaces the document
 
 enum class TCommand { New, Open, Favourite, DataFile };
@@ -241,7 +233,7 @@ TEST_F(SchemeWindowTest, AFileCarryingTextInANumberColumnIsComputedWithAWarning)
     const int number = CellInt(g, dcNumber, row);
     g.SetCells(dcLength, row, QStringLiteral("abc"));
     RunNormalAirDistributionCommand();
-    const QStringList lines = logLines();
+    const QStringList lines = LogLines();
     const QString prefix = QStringLiteral("Предупреждение: ветвь %1,").arg(number);
     bool found = false;
     for (const QString& l : lines)
@@ -311,7 +303,7 @@ TEST_F(SchemeWindowTest, ADataFileAloneComputesTheFlowsOfTheScheme) {
     ASSERT_EQ(Doc().Count(), 0);
     ClearLog();
     RunNormalAirDistributionCommand();
-    EXPECT_FALSE(logLines().join(QLatin1Char('\n')).contains(QStringLiteral("точек поверхности")));
+    EXPECT_FALSE(LogLines().join(QLatin1Char('\n')).contains(QStringLiteral("точек поверхности")));
     EXPECT_EQ(normalFlows(), scheme);
 }
 
@@ -414,7 +406,7 @@ TEST_F(SchemeWindowTest, AFailedOpenLogsTheFileAndTheReasonInRussian) {
     ClearLog();
     EXPECT_FALSE(OpenDocumentByName(bad));
     EXPECT_TRUE(BoxTexts().contains(QStringLiteral("Ошибка загрузки документа")));
-    const QString log = logLines().join(QLatin1Char('\n'));
+    const QString log = LogLines().join(QLatin1Char('\n'));
     EXPECT_TRUE(log.contains(QStringLiteral("битый.grh"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("файл"))) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("the "))) << log.toStdString();

@@ -265,6 +265,41 @@ TEST_F(RouteWindowsTest, StoringReplacesThePositionsRows) {
     EXPECT_EQ(table.Cells(7, table.RowCount() - 2), FormPeople->Grid().Cells(6, 2));
 }
 
+TEST_F(RouteWindowsTest, AFireOutsideEveryPositionFilesNoRoutes) {
+    // A branch of the calculation that belongs to no emergency-plan position.
+    int32_t number = 0;
+    for (int i = 0; i < Doc().Count() && number == 0; ++i)
+        if (const TGBranch* b = Doc().BranchAt(i);
+            b && b->Number > 0 && b->PlaMark.Value <= 0 && FindBranchRow(b->Number) >= 0 &&
+            NetworkTables().TablData.Cells(dcType, FindBranchRow(b->Number)).trimmed().isEmpty())
+            number = b->Number;
+    ASSERT_GT(number, 0);
+    Select(number);
+    RunFireInBranch(number);
+    ASSERT_EQ(AnalysisViewMode, 3);
+    BoxCalls().clear();
+    DrawWin->Item(QStringLiteral("WayWorker"))->trigger();
+    ASSERT_FALSE(FormPeople.isNull());
+    const QString heading = FormPeople->TextMain->text();
+    EXPECT_FALSE(heading.contains(QStringLiteral("-1"))) << heading.toStdString();
+    EXPECT_TRUE(heading.contains(QStringLiteral("Позиция ПЛА не задана"))) << heading.toStdString();
+    EXPECT_TRUE(heading.endsWith(QStringLiteral("   Пожар")));
+
+    TAStringGrid& table = NetworkTables().TempTableM;
+    const int rowsBefore = table.RowCount();
+    FormPeople->Grid().SetCells(0, 1, QString::number(number) + QStringLiteral(" Выработка"));
+    SchemeModified = false;
+    BoxCalls().clear();
+    Tool("ToolSave")->setEnabled(true); // as after a route was built
+    Tool("ToolSave")->trigger();
+    for (int r = 0; r < table.RowCount(); ++r)
+        EXPECT_NE(table.Cells(0, r).trimmed(), QStringLiteral("-1"));
+    EXPECT_EQ(table.RowCount(), rowsBefore);
+    EXPECT_FALSE(SchemeModified);
+    ASSERT_EQ(BoxCalls().size(), 1u);
+    EXPECT_TRUE(BoxCalls()[0].Text.contains(QStringLiteral("позиция ПЛА"))) << BoxCalls()[0].Text.toStdString();
+}
+
 TEST_F(RouteWindowsTest, ToolGroupsPerCell) {
     FireInTheFace();
     DrawWin->Item(QStringLiteral("WayWorker"))->trigger();

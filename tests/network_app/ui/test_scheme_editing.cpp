@@ -203,7 +203,7 @@ TEST_F(SchemeEditingTest, DeleteAsksFirstAndTakesTheRowAlong) {
     BoxAnswers() = {ID::NO};
     Key(Qt::Key_Delete);
     EXPECT_EQ(Doc().Count(), 1);
-    EXPECT_EQ(BoxTexts().last(), QStringLiteral("Удалить объект?"));
+    EXPECT_TRUE(BoxTexts().last().startsWith(QStringLiteral("Удалить объект?\n\nВетвь "))) << BoxTexts().last().toStdString();
     BoxAnswers() = {ID::YES};
     Press("btnDelete");
     EXPECT_EQ(Doc().Count(), 0);
