@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString path = vzfuzz::WriteScratch(QStringLiteral("kolon.xlsx"), bytes);
     // The suite grid of the face window: ten columns, two fixed rows, one
     // typed seam row.
-    for (const QString borehole : {QStringLiteral("17"), QStringLiteral("1")}) {
+    for (const QString& borehole : {QStringLiteral("17"), QStringLiteral("1")}) {
         TAStringGrid grid(10, 3, 0, 2);
         grid.SetCells(1, 2, QStringLiteral("typed"));
         QStringList messages;
