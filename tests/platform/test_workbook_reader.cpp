@@ -350,6 +350,30 @@ TEST(WorkbookReader, EscapedCharactersAreRestored) {
     EXPECT_EQ(s->Cell(1, 3).Text, QStringLiteral("\t"));
 }
 
+// An escaped surrogate makes a character only with its other half; a lone
+// one reads as the replacement character, so that the text can be written
+// again (the .xlsx writer refused the cell).
+TEST(WorkbookReader, EscapedSurrogatesReadAsCharacters) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("surrogates.xlsx"));
+    const QByteArray rows =
+        "<row r=\"1\">"
+        "<c t=\"inlineStr\"><is><t>a_xD800_b</t></is></c>"
+        "<c t=\"inlineStr\"><is><t>_xDC00__xD83D_</t></is></c>"
+        "<c t=\"inlineStr\"><is><t>_xD83D__xDE00_</t></is></c></row>";
+    ASSERT_TRUE(writeZip(path, {{QStringLiteral("xl/workbook.xml"), kWorkbookXml},
+                                {QStringLiteral("xl/_rels/workbook.xml.rels"), kWorkbookRels},
+                                {QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml(rows)}}));
+    TAWorkbook wb;
+    QString error;
+    ASSERT_TRUE(wb.Open(path, &error)) << error.toStdString();
+    const TWorkbookSheet* s = wb.Sheet(QStringLiteral("Лист1"));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Cell(1, 1).Text, QStringLiteral("a\uFFFDb"));
+    EXPECT_EQ(s->Cell(1, 2).Text, QStringLiteral("\uFFFD\uFFFD"));
+    EXPECT_EQ(s->Cell(1, 3).Text, QString::fromUtf8("\xF0\x9F\x98\x80"));
+}
+
 // Small files that unpack to far more than an import can use are refused by
 // the import's bounds, with a reason; only the sheets asked for are read.
 TEST(WorkbookReader, WorkbookBombsAreRefusedWithinTheImportBounds) {
