@@ -1,6 +1,7 @@
 // Writes a small seed corpus for every fuzz target with the program's own
 // writers: fuzz_seeds <folder> makes <folder>/<target>/seed_N.
 
+#include "ADocxWriter.h"
 #include "AIniFile.h"
 #include "ARegistryStore.h"
 #include "ARtf.h"
@@ -36,6 +37,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <zip.h>
+
 namespace {
 
 QString g_root;
@@ -55,6 +58,30 @@ void seed(const char* target, int n, const QByteArray& bytes) {
 // A file of the program's data folder or of the test fixtures.
 QString sourceFile(const char* relative) {
     return QStringLiteral(VZ_SOURCE_DIR "/") + QString::fromUtf8(relative);
+}
+
+// The package at `from` again with its entries stored, not compressed, so
+// that a mutation of the seed reaches the XML of its parts.
+void storedCopy(const QString& from, const QString& to) {
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        return;
+    const QList<TZipEntry> entries = ReadZipEntries(in.readAll());
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(to).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!z)
+        return;
+    QList<QByteArray> names;
+    for (const TZipEntry& e : entries) {
+        names << e.Name.toUtf8();
+        zip_source_t* src = zip_source_buffer(z, e.Data.constData(), zip_uint64_t(e.Data.size()), 0);
+        const zip_int64_t i = zip_file_add(z, names.last().constData(), src, ZIP_FL_ENC_UTF_8);
+        if (i < 0)
+            zip_source_free(src);
+        else
+            zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_STORE, 0);
+    }
+    zip_close(z);
 }
 
 // The .xls helper's output: records as the helper writes them.
@@ -266,6 +293,8 @@ int main(int argc, char** argv) {
         b.Set(4, 2, 17.5).Set(4, 3, "дробь");
         WriteXlsxFixture(seedPath("workbook_xlsx", 2), {a, b});
         WriteXlsxFixture(seedPath("borehole_column", 1), {a, b});
+        storedCopy(seedPath("workbook_xlsx", 1), seedPath("workbook_xlsx", 3));
+        storedCopy(seedPath("workbook_xlsx", 2), seedPath("workbook_xlsx", 4));
 
         TXlsxSheet kolon;
         kolon.Name = QStringLiteral("KOLON");
@@ -275,6 +304,7 @@ int main(int argc, char** argv) {
                                              "3\t17\tД1\t355\t0,85\t20,5\t6\n"));
         kolon.SetText(5, 2, QStringLiteral("1"));
         kolon.Save(seedPath("borehole_column", 2));
+        storedCopy(seedPath("borehole_column", 2), seedPath("borehole_column", 3));
 
         seed("workbook_xls", 1,
              TXlsOutput()
