@@ -89,6 +89,14 @@ QString unescapeXlsx(const QString& text) {
         }
         out += text[i];
     }
+    // An escaped surrogate is a character only as half of a pair; alone it
+    // reads as the replacement character, as any text the program writes.
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (out[i].isHighSurrogate() && i + 1 < out.size() && out[i + 1].isLowSurrogate())
+            ++i;
+        else if (out[i].isSurrogate())
+            out[i] = QChar(QChar::ReplacementCharacter);
+    }
     return out;
 }
 

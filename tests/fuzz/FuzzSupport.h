@@ -4,6 +4,7 @@
 // message.
 
 #include <QByteArray>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -33,6 +34,37 @@ inline void Check(bool ok, const char* what) {
 
 inline QByteArray Bytes(const uint8_t* data, size_t size) {
     return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
+// A path in the target's own scratch folder, for the readers that take a
+// file name.
+inline QString ScratchPath(const QString& name) {
+    static QTemporaryDir dir;
+    return dir.filePath(name);
+}
+
+inline QString WriteScratch(const QString& name, const QByteArray& bytes) {
+    const QString path = ScratchPath(name);
+    QFile f(path);
+    Check(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size(),
+          "the scratch file is written");
+    return path;
+}
+
+inline QByteArray ReadScratch(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Two writes of a round trip must be equal; with VZ_FUZZ_DUMP set both are
+// left in the working folder for whoever mends the difference.
+inline void CheckSameBytes(const QByteArray& once, const QByteArray& twice, const char* what) {
+    if (once != twice && qEnvironmentVariableIsSet("VZ_FUZZ_DUMP")) {
+        QFile a(QStringLiteral("once.out")), b(QStringLiteral("twice.out"));
+        if (a.open(QIODevice::WriteOnly) && b.open(QIODevice::WriteOnly))
+            a.write(once), b.write(twice);
+    }
+    Check(once == twice, what);
 }
 
 } // namespace vzfuzz

@@ -342,8 +342,14 @@ TEST(WorkbookReader, EscapedCharactersAreRestored) {
         "<?xml version=\"1.0\"?><sst "
         "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
         "<si><t>a_x0001_b_x000D_</t></si><si><t>_x005F_x0041_ и _xZZZZ_</t></si></sst>";
+    // An escaped surrogate makes a character only with its other half; a
+    // lone one reads as the replacement character, so that the text can be
+    // written again.
     const QByteArray rows = "<row r=\"1\"><c t=\"s\"><v>0</v></c><c t=\"s\"><v>1</v></c>"
-                            "<c t=\"inlineStr\"><is><t>_x0009_</t></is></c></row>";
+                            "<c t=\"inlineStr\"><is><t>_x0009_</t></is></c>"
+                            "<c t=\"inlineStr\"><is><t>a_xD800_b</t></is></c>"
+                            "<c t=\"inlineStr\"><is><t>_xDC00__xD83D_</t></is></c>"
+                            "<c t=\"inlineStr\"><is><t>_xD83D__xDE00_</t></is></c></row>";
     ASSERT_TRUE(writeBook(path, sheetXml(rows), shared));
     TAWorkbook wb;
     QString error;
@@ -353,6 +359,9 @@ TEST(WorkbookReader, EscapedCharactersAreRestored) {
     EXPECT_EQ(s->Cell(1, 1).Text, QStringLiteral("a\x01" "b\r"));
     EXPECT_EQ(s->Cell(1, 2).Text, QStringLiteral("_x0041_ и _xZZZZ_"));
     EXPECT_EQ(s->Cell(1, 3).Text, QStringLiteral("\t"));
+    EXPECT_EQ(s->Cell(1, 4).Text, QStringLiteral("a\uFFFDb"));
+    EXPECT_EQ(s->Cell(1, 5).Text, QStringLiteral("\uFFFD\uFFFD"));
+    EXPECT_EQ(s->Cell(1, 6).Text, QString::fromUtf8("\xF0\x9F\x98\x80"));
 }
 
 // Small files that unpack to far more than an import can use are refused by
