@@ -58,7 +58,12 @@ struct TPvCommonDef {
     const char* Caption;
     int Limit;
     QString TPvCommonTexts::*Field;
+    // A name or a date: stored with its inner blanks, only the ends trimmed.
+    // The codes are stored as numbers are.
+    bool Text = false;
 };
+// The text a common field stores from its edit.
+QString PvCommonStoredText(const TPvCommonDef& field, const QString& text);
 const std::vector<TPvCommonDef>& PvCommonFields();
 
 // The text a control stores from what it holds.

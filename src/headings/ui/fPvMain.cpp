@@ -948,7 +948,7 @@ void TPvMainForm::StoreCurrentHeading() {
 void TPvMainForm::StoreCommonData() {
     for (const TPvCommonDef& f : PvCommonFields())
         if (TPvEdit* e = Edit(QLatin1String(f.Control)))
-            m_data.Common.*(f.Field) = PvNormalisedText(e->text());
+            m_data.Common.*(f.Field) = PvCommonStoredText(f, e->text());
 }
 
 void TPvMainForm::ShowCommonData() {
