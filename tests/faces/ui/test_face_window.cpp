@@ -155,6 +155,21 @@ TEST_F(FaceWindowTest, OpenFailuresLeaveTheData) {
     VentOzApp_OpenFile();
     EXPECT_EQ(OzData().OzFileName, name);
     EXPECT_EQ(f->lbFace->count(), 2);
+
+    // An empty line inside the file is said, with its number.
+    chosenFile = dir.filePath(QStringLiteral("empty_line.ngi"));
+    {
+        QFile file(chosenFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("N;1;A;0;\r\n\r\nN;2;B;0;\r\n");
+    }
+    messages.clear();
+    VentOzApp_OpenFile();
+    EXPECT_EQ(OzData().OzFileName, name);
+    EXPECT_EQ(f->lbFace->count(), 2);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.last(), QStringLiteral("Произошла ошибка при чтении файла ") + chosenFile +
+                                   QStringLiteral(": строка 2 пуста или не начинается с типа записи"));
 }
 
 TEST_F(FaceWindowTest, ARememberedFileThatIsGoneStartsNewData) {
@@ -379,7 +394,7 @@ TEST_F(FaceWindowTest, ResultsAfterACalculation) {
             f->grab().save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));
     };
     clickFace(f, 0);
-    for (const QString unit : {QStringLiteral("0"), QStringLiteral("1")}) {
+    for (const QString& unit : {QStringLiteral("0"), QStringLiteral("1")}) {
         type(f, "pei", unit);
         f->CalculateSelectedCommand();
         QApplication::processEvents();
