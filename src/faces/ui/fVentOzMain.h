@@ -128,7 +128,8 @@ public:
     bool CalculateFace(int index);
     void CalculateSelectedCommand();
 
-    // Modes of Part normal / modal edit.
+    // The window works on the open file, or modally on the face data of one
+    // branch of the scheme.
     void SetModalEditMode(bool modal);
     void UpdateCaption();
     void ApplyBigFont(bool flag);
