@@ -276,6 +276,11 @@ QString NormalizeNumberText(const QString& text) {
     return ReplaceComma(text).trimmed();
 }
 
+QString ShownNumberText(const QString& text) {
+    double value = 0;
+    return TryTextToFloat(text, value) ? NormalizeNumberText(text) : text;
+}
+
 bool TryTextToFloat(const QString& text, double& value) {
     const QChar sep = Utils_DecimalSeparator();
     const QString s = TrimText(ReplaceComma(text, sep, true));

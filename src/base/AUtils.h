@@ -44,6 +44,9 @@ QChar Utils_ThousandSeparator();
 QString ReplaceComma(const QString& text, QChar separator = QChar(), bool skipBlanks = true);
 // Either decimal separator made the current one, blanks removed, trimmed.
 QString NormalizeNumberText(const QString& text);
+// A text as a report or a window shows it: a number (as TryTextToFloat reads
+// it) normalised to the user's separator; any other text exactly as written.
+QString ShownNumberText(const QString& text);
 
 // Reads "1,5", "1.5", " 1 500,25 " on either separator. Empty or malformed
 // text (or a non-finite value) gives false and value 0.
