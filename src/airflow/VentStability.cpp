@@ -22,8 +22,9 @@ void Show(const TStabilityHooks& hooks, const QString& text) {
         ShowMessageText(text);
 }
 
+// Report numbers carry the user's separator.
 QString F(const char* format, double v) {
-    return QString::asprintf(format, v);
+    return FloatToStrFormat(format, v);
 }
 
 // The node page of the run: the environment's lines, or dropped.

@@ -46,8 +46,7 @@ QString tabText(const TAStringGrid& grid, int columns) {
 
 // "%8.4f" with the user's decimal separator.
 QString fixed84(double value) {
-    QString s = QString::asprintf("%8.4f", value);
-    return s.replace(QLatin1Char('.'), Utils_DecimalSeparator());
+    return FloatToStrFormat("%8.4f", value);
 }
 
 std::unique_ptr<TDocxReportSession>& server() {
@@ -137,8 +136,7 @@ std::optional<QString> AirBalanceText(const TGCollFigure& doc, bool forExcel, QS
     text += QStringLiteral("Наименование\tКоличество воздуха по модели\tРасчетное "
                            "количество\t% от общего количества\n");
     for (int k = 0; k < 9; ++k) {
-        QString sum = QString::asprintf("%8.1f", sums[k]);
-        sum.replace(QLatin1Char('.'), Utils_DecimalSeparator());
+        const QString sum = FloatToStrFormat("%8.1f", sums[k]);
         text += QString::fromUtf8(kBalanceClasses[k]) + QLatin1Char('\t') + sum +
                 QStringLiteral("\t \t \n");
     }
