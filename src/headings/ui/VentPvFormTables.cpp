@@ -195,6 +195,11 @@ const std::vector<TPvCommonDef>& PvCommonFields() {
     return fields;
 }
 
+bool PvNumberField(const TPvFieldDef& field) {
+    return field.Store == TPvStore::Normalised &&
+           (field.Default == TPvDefault::Pattern || field.Default == TPvDefault::Text);
+}
+
 QString PvCommonStoredText(const TPvCommonDef& field, const QString& text) {
     return field.Text ? TrimText(text) : PvNormalisedText(text);
 }
