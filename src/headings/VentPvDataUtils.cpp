@@ -48,10 +48,11 @@ QString storedNumber(const QString& text) {
 // concentration at the fan follows them.
 constexpr int kDFieldsKnown = 42;
 
-// The duct length as its edit shows it ("#0.0"); the air at the fan as every
-// stored air result, in m³/s with two decimals.
+// The duct length as its edit shows it ("#0.0"); the air at the fan in m³/s
+// to the ten-thousandth the fan choice works to, without the noise of the
+// last binary digits ("6.220000000000001").
 constexpr int kLtrDecimals = 1;
-constexpr int kQvsDecimals = 2;
+constexpr int kQvsDecimals = 4;
 
 double numberOf(const QString& text) {
     double v = 0.0;

@@ -182,7 +182,7 @@ void fillEverything(TPvDataSet& ds, int headings) {
         r.Ip = QStringLiteral("2.%1").arg(n);
         r.QzprAll = QStringLiteral("3.%1").arg(n);
         r.Qvr = QStringLiteral("4.%1").arg(n);
-        r.Qvs = 0.1 + n; // two decimals, as the file keeps it
+        r.Qvs = 0.1 + n; // four decimals, as the file keeps it
         r.Hvr = QStringLiteral("%1").arg(1000 + n);
         r.TipVmp = QStringLiteral("ВМ %1").arg(n);
         r.Sxema1 = QStringLiteral("%1-ВМП").arg(n);
@@ -218,7 +218,7 @@ TEST_P(PviTest, RoundTripKeepsEveryField) {
     EXPECT_TRUE(bytes.startsWith(CodePage1251::encode(QStringLiteral("O;Объед;Шахта;Город;\r\nP;"))));
     EXPECT_EQ(bytes.count("\r\n"), bytes.count('\n'));
     EXPECT_TRUE(bytes.contains(";1235.5;")); // Ltr of heading 1
-    EXPECT_TRUE(bytes.contains(";1.10;"));   // Qvs of heading 1
+    EXPECT_TRUE(bytes.contains(";1.1000;")); // Qvs of heading 1
     EXPECT_EQ(bytes.count("\r\nK;"), 3 * 8);
 }
 
@@ -448,14 +448,14 @@ TEST_P(PviTest, ExampleFileKeepsItsNamesAndTheConcentrationAtTheFan) {
     EXPECT_EQ(back.Faces()[2].Input.C0_Vmp.text(), QStringLiteral("0.9"));
     EXPECT_DOUBLE_EQ(back.Faces()[1].Results.Qvs, 6.22);
 
-    // Every number in the file carries a point and the air at the fan its two
+    // Every number in the file carries a point and the air at the fan its four
     // decimals; the names keep their blanks.
     QFile f(path(QStringLiteral("saved.pvi")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = CodePage1251::decode(f.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral("O;Пример-уголь;Шахта Примерная;")));
     EXPECT_TRUE(text.contains(QStringLiteral("P;Иванов И.И.;Петров П.П.;")));
-    EXPECT_TRUE(text.contains(QStringLiteral(";6.22;")));
+    EXPECT_TRUE(text.contains(QStringLiteral(";6.2200;")));
     EXPECT_FALSE(text.contains(QStringLiteral("6.2200000")));
     const QRegularExpression commaNumber(QStringLiteral("[;]-?\\d+,\\d+;"));
     EXPECT_FALSE(text.contains(commaNumber)) << text.toStdString();
