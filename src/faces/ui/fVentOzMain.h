@@ -190,6 +190,7 @@ private:
     void commitH0();
     void basinChanged(int index);
     bool facePropertyChanged(int row, const QString& text);
+    void connectNumberChecks();
 
     QHash<QString, QLineEdit*> m_edits;
     QHash<QString, QAction*> m_items;

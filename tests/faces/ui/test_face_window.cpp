@@ -268,9 +268,11 @@ TEST_F(FaceWindowTest, NumbersAreReadLeniently) {
     const TCase cases[] = {
         {"kdpl", QStringLiteral("1.5"), &TIDz::Kdpl, 1.5},
         {"kdpl", QStringLiteral("1,5"), &TIDz::Kdpl, 1.5},
-        {"kdpl", QStringLiteral("abc"), &TIDz::Kdpl, 0.0},
+        // A text that is no number is refused where it is typed: the value
+        // stays.
+        {"kdpl", QStringLiteral("abc"), &TIDz::Kdpl, 1.5},
         {"tm", QStringLiteral("1.5"), &TIDz::ShearerHours, 1.5},
-        {"tm", QStringLiteral("x"), &TIDz::ShearerHours, 0.0},
+        {"tm", QStringLiteral("x"), &TIDz::ShearerHours, 1.5},
         {"c1", QStringLiteral("0.3"), &TIDz::C2, 0.3},
         {"c0", QStringLiteral(" 0,05 "), &TIDz::Co, 0.05},
     };
@@ -332,6 +334,14 @@ TEST_F(FaceWindowTest, PropertyBoxRows) {
     f->ShowFace(0);
     EXPECT_EQ(box->GetValue(ozrDepth), QStringLiteral("12"));
     EXPECT_FALSE(enter(ozrLoz, QStringLiteral("длинная")));
+    // A depth typed in words is refused with a message naming the row; the
+    // face keeps its depth.
+    messages.clear();
+    EXPECT_FALSE(enter(ozrDepth, QStringLiteral("шестьсот")));
+    EXPECT_DOUBLE_EQ(face(0).ID.Depth, 12.5);
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.last(), BadNumberText(QStringLiteral("Глубина разработки, м"),
+                                             QStringLiteral("шестьсот")));
 
     OzData().OzModified = false;
     EXPECT_TRUE(enter(ozrTost, QStringLiteral("10")));
@@ -341,6 +351,25 @@ TEST_F(FaceWindowTest, PropertyBoxRows) {
 
     EXPECT_TRUE(enter(ozrName, QStringLiteral("Лава новая")));
     EXPECT_TRUE(f->lbFace->item(0)->text().endsWith(QStringLiteral("Лава новая")));
+}
+
+TEST_F(FaceWindowTest, ATypedTextThatIsNoNumberIsRefusedWhereItIsTyped) {
+    TOzMainForm* f = open(QStringLiteral("two_faces_comma.ngi"));
+    clickFace(f, 0);
+    const double people = face(0).ID.People;
+    messages.clear();
+    QLineEdit* nl = edit(f, "nl");
+    nl->setText(QStringLiteral("8OO"));
+    emit nl->editingFinished();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.last(), BadNumberText(QStringLiteral("Количество людей"), QStringLiteral("8OO")));
+    EXPECT_EQ(nl->text(), FloatToStrPicture(people, 0));
+    // A number, or nothing, passes without a word.
+    for (const char* typed : {"12", "12,5", "12.5", ""}) {
+        nl->setText(QString::fromUtf8(typed));
+        emit nl->editingFinished();
+    }
+    EXPECT_EQ(messages.size(), 1);
 }
 
 TEST_F(FaceWindowTest, CalculateShowsTheProtocol) {
