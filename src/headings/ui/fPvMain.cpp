@@ -781,7 +781,9 @@ QWidget* TPvMainForm::buildInputTab(const TPvTabDef& tab) {
             ++r;
             grid->addWidget(TablKwer, r, 0, 1, 3, Qt::AlignLeft);
         } else if (name == QLatin1String("aNO2")) {
-            auto* grey = new QLabel(QStringLiteral("(0.00025)"), page);
+            auto* grey = new QLabel(QStringLiteral("(") + FloatToStrFixed(0.00025, 5) +
+                                        QStringLiteral(")"),
+                                    page);
             grey->setStyleSheet(QStringLiteral("color: gray;"));
             grid->addWidget(grey, r, 2, Qt::AlignLeft);
             auto* note = new QLabel(
