@@ -28,8 +28,9 @@ void Report(const TLogMessageProc& log, const QString& text) {
         log(text, 0x1000000 | kLogErrorFlag, 0);
 }
 
+// Report numbers carry the user's separator.
 QString F(const char* format, double v) {
-    return QString::asprintf(format, v);
+    return FloatToStrFormat(format, v);
 }
 
 QString TypeOf(const TAStringGrid& g, int row) {

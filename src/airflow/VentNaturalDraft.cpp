@@ -8,6 +8,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -63,6 +65,20 @@ bool NaturalDraftCheck(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& 
     const double pMine = TextToFloatDef(header.MinePressure, 0.0);
     const double rhoSurface = AirDensity(pOut, tOut);
     const double rhoMine = AirDensity(pMine, tMine);
+    // At -273 °C the density has no value; the draughts computed from it
+    // would be written into every "ЕТ" row as if they were true.
+    for (const auto& [rho, where, t, p] :
+         {std::tuple(rhoSurface, "на поверхности", &header.OutsideTemperature,
+                     &header.OutsidePressure),
+          std::tuple(rhoMine, "в шахте", &header.MineTemperature, &header.MinePressure)}) {
+        if (std::isfinite(rho))
+            continue;
+        Show(hooks.Message, QStringLiteral("Плотность воздуха %1 не определена (температура %2 °C, "
+                                           "давление %3 мм рт. ст.). Расчет естественной тяги "
+                                           "не выполнен.")
+                                .arg(QString::fromUtf8(where), TrimText(*t), TrimText(*p)));
+        return false;
+    }
 
     TAStringGrid& g = tables.TablData;
     const QHash<int32_t, int> nodes = NodePositions();

@@ -1,5 +1,6 @@
 #include "VentOptimal.h"
 
+#include "AUtils.h"
 #include "NetworkArrays.h"
 #include "VentPressure.h"
 #include "VentResults.h"
@@ -157,9 +158,9 @@ void ConsumerReport(QStringList& lines, uint8_t unitsFactor) {
                      QString::asprintf("%4d", NodeArray[b.StartNode].Number) +
                      QStringLiteral("    !") +
                      QString::asprintf("%4d", NodeArray[b.EndNode].Number) + QStringLiteral(" !") +
-                     QString::asprintf("%6.1f", req * f) + QStringLiteral("     !") +
-                     QString::asprintf("%6.1f", b.Flow * f) + QStringLiteral("   ! ") +
-                     QString::asprintf("%5.1f", b.Flow / req * 100) + QStringLiteral("   ") +
+                     FloatToStrWidth(req * f, 6, 1) + QStringLiteral("     !") +
+                     FloatToStrWidth(b.Flow * f, 6, 1) + QStringLiteral("   ! ") +
+                     FloatToStrWidth(b.Flow / req * 100, 5, 1) + QStringLiteral("   ") +
                      QStringLiteral("! ") + QString(25, QLatin1Char(' ')) + QStringLiteral("!");
     }
     lines << QString(80, QLatin1Char('-'));

@@ -128,9 +128,9 @@ void NodePressureTable(QStringList& lines, TAStringGrid& nodeGrid, const QString
 }
 
 void NodePressureTabText(QString& text, int& count) {
-    text = QStringLiteral("Номер узла\tДавление в узле, мм.рт.ст.\tНомер узла\tДавление в узле, "
-                          "мм.рт.ст.\tНомер узла\tДавление в узле, мм.рт.ст.\tНомер узла\t"
-                          "Давление в узле, мм.рт.ст.\n");
+    // The pressures are those of the branch depressions: millimetres of water.
+    const QString pair = QStringLiteral("Номер узла\tДавление в узле, мм вод. ст.");
+    text = QStringList(4, pair).join(QLatin1Char('\t')) + QLatin1Char('\n');
     count = 2;
     int pairs = 0;
     const int nodes = std::clamp(NodeCount, 0, kMaxNodes);

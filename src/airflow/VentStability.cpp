@@ -23,9 +23,19 @@ void Show(const TStabilityHooks& hooks, const QString& text) {
         ShowMessageText(text);
 }
 
+// Report numbers carry the user's separator.
 QString F(const char* format, double v) {
-    return QString::asprintf(format, v);
+    return FloatToStrFormat(format, v);
 }
+
+} // namespace
+
+QString DeviceResistanceQuestion(const QString& branchName, double resistance) {
+    return QStringLiteral("Сопротивление нарушенного устройства на ветви ") + branchName +
+           QStringLiteral(" указано ") + F("%8.4f", resistance) + QStringLiteral("  Изменить?");
+}
+
+namespace {
 
 // The node page of the run: the environment's lines, or dropped.
 QStringList& PressureLinesOf(TRunEnvironment& env, QStringList& scratch) {
@@ -191,9 +201,7 @@ bool DeviceStabilityAnalysis(TRunEnvironment& env, QStringList& reportList, QStr
         const TDeviceAnswer answer =
             hooks.AskDeviceResistance
                 ? hooks.AskDeviceResistance(
-                      QStringLiteral("Сопротивление нарушенного устройства на ветви ") + name +
-                      QStringLiteral(" указано ") + F("%8.4f", destroyed) +
-                      QStringLiteral("  Изменить?"))
+DeviceResistanceQuestion(name, destroyed))
                 : TDeviceAnswer::No;
         if (answer == TDeviceAnswer::Cancel)
             return false;

@@ -121,3 +121,7 @@ bool DeviceStabilitySummary(TRunEnvironment& env, const TAStringGrid& rows,
 // The numbered rows of the grid: its header rows, then every row whose
 // column 0 holds a positive integer, in order.
 void CopyNumberedRows(const TAStringGrid& from, TAStringGrid& to);
+
+// The question before a device's stability: the resistance of the damaged
+// device, with the user's separator.
+QString DeviceResistanceQuestion(const QString& branchName, double resistance);

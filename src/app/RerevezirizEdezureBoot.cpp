@@ -210,6 +210,35 @@ QString BootCommandLineFile() {
     return CommandLineFile(params);
 }
 
+namespace {
+
+// Texts that Qt 6 moved to a new context, so that the shipped Russian
+// translations no longer find them: the type column of the file dialogs.
+class TMissingQtTexts : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char* = nullptr,
+                      int = -1) const override {
+        if (!context || !sourceText ||
+            qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return QString();
+        static const struct {
+            const char* Source;
+            const char16_t* Russian;
+        } kTexts[] = {{"Folder", u"Папка"},   {"Drive", u"Диск"},
+                      {"File", u"Файл"},      {"%1 File", u"Файл %1"},
+                      {"Alias", u"Псевдоним"}, {"Shortcut", u"Ярлык"},
+                      {"Unknown", u"Неизвестный"}};
+        for (const auto& t : kTexts)
+            if (qstrcmp(sourceText, t.Source) == 0)
+                return QString::fromUtf16(t.Russian);
+        return QString();
+    }
+};
+
+} // namespace
+
 bool InstallQtTranslations(QCoreApplication& app) {
     // Qt's own dialogs and buttons speak the program's language, whatever
     // the user's locale says.
@@ -219,6 +248,9 @@ bool InstallQtTranslations(QCoreApplication& app) {
         !QCoreApplication::installTranslator(translator.get()))
         return false;
     translator.release()->setParent(&app);
+    auto missing = std::make_unique<TMissingQtTexts>();
+    if (QCoreApplication::installTranslator(missing.get()))
+        missing.release()->setParent(&app);
     return true;
 }
 

@@ -276,6 +276,16 @@ QString NormalizeNumberText(const QString& text) {
     return ReplaceComma(text).trimmed();
 }
 
+QString BadNumberText(const QString& field, const QString& text) {
+    return QStringLiteral("Поле \"%1\": \"%2\" не является числом. Введите число.")
+        .arg(field, text);
+}
+
+QString ShownNumberText(const QString& text) {
+    double value = 0;
+    return TryTextToFloat(text, value) ? NormalizeNumberText(text) : text;
+}
+
 bool TryTextToFloat(const QString& text, double& value) {
     const QChar sep = Utils_DecimalSeparator();
     const QString s = TrimText(ReplaceComma(text, sep, true));
@@ -309,6 +319,14 @@ bool TryInvariantTextToInt(const QString& text, int& value) {
 }
 
 // --- Formatting ---------------------------------------------------------------
+
+QString FloatToStrFormat(const char* format, double value) {
+    QString text = QString::asprintf(format, value);
+    const QChar sep = Utils_DecimalSeparator();
+    if (sep != QLatin1Char('.'))
+        text.replace(QLatin1Char('.'), sep);
+    return text;
+}
 
 QString FloatToStrFixed(double value, int decimals) {
     if (!std::isfinite(value))

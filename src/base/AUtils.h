@@ -44,6 +44,12 @@ QChar Utils_ThousandSeparator();
 QString ReplaceComma(const QString& text, QChar separator = QChar(), bool skipBlanks = true);
 // Either decimal separator made the current one, blanks removed, trimmed.
 QString NormalizeNumberText(const QString& text);
+// The message for a typed text that should be a number and is not: it names
+// the field (its caption) and repeats the text.
+QString BadNumberText(const QString& field, const QString& text);
+// A text as a report or a window shows it: a number (as TryTextToFloat reads
+// it) normalised to the user's separator; any other text exactly as written.
+QString ShownNumberText(const QString& text);
 
 // Reads "1,5", "1.5", " 1 500,25 " on either separator. Empty or malformed
 // text (or a non-finite value) gives false and value 0.
@@ -64,6 +70,8 @@ bool TryInvariantTextToInt(const QString& text, int& value);
 QString FloatToStrFixed(double value, int decimals);
 // FloatToStrFixed with a point whatever the user's separator, no blanks.
 QString FloatToStrPoint(double value, int decimals);
+// A printf picture of one number ("%8.4f") with the user's separator.
+QString FloatToStrFormat(const char* format, double value);
 // Blank-grouped integer part ("12 345.68"), 0..5 decimals; other counts use 2.
 QString FloatToStrGrouped(double value, int decimals);
 // Locale thousands separator, two decimals.

@@ -279,8 +279,10 @@ double OzSozMin(int faceNumber, IOzLog* log, double mb, double Mmin, double Mmax
                              QStringLiteral(" мощность пласта (") + F(mb, 2) +
                              QStringLiteral(") вне диапазона") +
                              QStringLiteral(" для заданного средства механизации ") +
-                             QStringLiteral(" [") + F(Mmin, 2) + QStringLiteral(",") +
-                             FloatToStrGeneral(Mmax) + QStringLiteral("]");
+                             // "; " between the bounds: a comma may be the
+                             // decimal separator.
+                             QStringLiteral(" [") + F(Mmin, 2) + QStringLiteral("; ") +
+                             F(Mmax, 2) + QStringLiteral("]");
         if (log)
             log->AddError(text, 0);
         line(text);

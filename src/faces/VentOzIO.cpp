@@ -667,15 +667,19 @@ QStringList splitLines(const QString& text) {
     return lines;
 }
 
-bool readInto(TOzDataSet& target, const QString& text, bool textMode) {
+bool readInto(TOzDataSet& target, const QString& text, bool textMode, int* emptyLine = nullptr) {
     TOzDataSet fresh;
     SetOzUnits(fresh.OzConfig, 0);
     Reader reader{fresh, textMode, nullptr, 0, QChar(), QString()};
+    int lineNo = 0;
     for (const QString& l : splitLines(text)) {
+        ++lineNo;
         switch (reader.line(l)) {
         case LineResult::Ok:
             continue;
         case LineResult::EmptyTag:
+            if (emptyLine)
+                *emptyLine = lineNo;
             return false;
         case LineResult::UnknownTag:
             if (textMode)
@@ -712,7 +716,7 @@ bool WriteNgiFile(const TOzDataSet& data, const QString& fileName, QString* reas
     return OzWriteTextFile(fileName, text, reason);
 }
 
-bool ReadNgiFile(TOzDataSet& data, const QString& fileName) {
+bool ReadNgiFile(TOzDataSet& data, const QString& fileName, int* emptyLine) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly) && !file.open(QIODevice::ReadOnly))
         return false;
@@ -720,7 +724,7 @@ bool ReadNgiFile(TOzDataSet& data, const QString& fileName) {
     if (file.error() != QFileDevice::NoError)
         return false;
     file.close();
-    return readInto(data, CodePage1251::decode(bytes), false);
+    return readInto(data, CodePage1251::decode(bytes), false, emptyLine);
 }
 
 bool ReadNgiText(TOzDataSet& data, const QString& text) { return readInto(data, text, true); }

@@ -22,8 +22,9 @@ bool WriteNgiFile(const TOzDataSet& data, const QString& fileName, QString* reas
 
 // Reads a .NGI file into the data set. False, the data set untouched, when
 // the file cannot be opened (no message), when a line has an unknown tag (the
-// message "Неверный формат файла") or an empty tag (the caller reports it).
-bool ReadNgiFile(TOzDataSet& data, const QString& fileName);
+// message "Неверный формат файла") or an empty tag (the caller reports it:
+// `emptyLine`, when given, gets the number of that line, counted from 1).
+bool ReadNgiFile(TOzDataSet& data, const QString& fileName, int* emptyLine = nullptr);
 
 // Reads a .NGI text (a branch comment). An unknown tag shows "Не верный
 // формат данных. Тип=..." and gives false; an empty line gives false; the data

@@ -18,7 +18,20 @@ const char16_t* const kHeader1[kMechCols] = {u"",         u"(компл,агр)"
                                              u"  макс. ", u"   мин. ",    u"  макс.",
                                              u"  макс.",  u"   мин.",     u"щит.агр."};
 const int kColWidths[kMechCols] = {38, 78, 69, 67, 67, 75, 83, 76, 82};
+
+// Columns 2 to 7 hold the ranges; the others are texts.
+bool isNumberColumn(int col) {
+    return col >= 2 && col <= 7;
+}
 } // namespace
+
+QString MechCellText(int col, const QString& cell) {
+    // A type name such as "1 КМ 130" keeps its blanks: faces find their support
+    // by it.
+    if (!isNumberColumn(col))
+        return TrimText(cell);
+    return ReplaceComma(cell, QLatin1Char('.'), true);
+}
 
 TOzMechLibrary::TOzMechLibrary()
     : m_grid(std::make_unique<TAStringGrid>(kMechCols, kMechHeaderRows + 1, 0, kMechHeaderRows)) {
@@ -102,7 +115,7 @@ bool WriteMechFile(const QString& path, const TAStringGrid& grid, QString* reaso
     QString text;
     for (int r = kMechHeaderRows; r < grid.RowCount(); ++r) {
         for (int c = 0; c < kMechCols; ++c)
-            text += ReplaceComma(grid.Cells(c, r), QLatin1Char('.'), true) + QLatin1Char(';');
+            text += MechCellText(c, grid.Cells(c, r)) + QLatin1Char(';');
         text += QStringLiteral("\r\n");
     }
     return OzWriteTextFile(path, text, reason);

@@ -46,8 +46,12 @@ private:
     QString m_path;
 };
 
-// Writes rows 2.. of the grid, each cell without blanks and with a decimal
-// point, Windows-1251, atomically. False when the file cannot be written.
+// A cell as the file keeps it: the numbers of columns 2 to 7 without blanks
+// and with a decimal point, the texts with their inner blanks, ends trimmed.
+QString MechCellText(int col, const QString& cell);
+// Writes rows 2.. of the grid, each cell as MechCellText gives it,
+// Windows-1251, atomically. False, with the reason when asked, when the file
+// cannot be written.
 bool WriteMechFile(const QString& path, const TAStringGrid& grid, QString* reason = nullptr);
 
 // Looks the name up in the library of the folder (the data folder by default).

@@ -12,6 +12,7 @@
 #include "VentPvProtocol.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace {
@@ -451,6 +452,13 @@ void ConvertHeadingInput(const TPvCommonTexts& common, const TPvFace& face, TPvW
 }
 
 bool CheckHeadingInput(const TPvWork& w) {
+    // Without any length there is nothing to ventilate; the fan choice would
+    // end in "не подо-" without a word of why.
+    if (!(w.ID.Lp > 0) && !(w.ID.Lpt > 0) && !(w.ID.Ltr > 0)) {
+        PvShowMessage(QStringLiteral("Не задана длина выработки \"") + w.ID.Name +
+                      QStringLiteral("\" (длина выработки, длина тупика, длина трубопровода)"));
+        return false;
+    }
     bool ok = true;
     const QString about = QStringLiteral("Для \"") + w.ID.Name + QStringLiteral("\" ");
     if (w.ID.Ppv == 1 && w.ID.Lpt < w.ID.Lp) {
@@ -469,8 +477,37 @@ bool CheckHeadingInput(const TPvWork& w) {
     return ok;
 }
 
+QStringList PvFieldsTakenAsZero(const TPvFace& face) {
+    const TPvID_M& in = face.Input;
+    const std::pair<const char*, QString> fields[] = {
+        {"Lp", in.Lp},       {"Lpt", in.Lpt},     {"S", in.S},         {"Sug", in.Sug},
+        {"Mp", in.Mp},       {"Kdeg", in.Kdeg},   {"Nl", in.Nl},       {"J", in.J},
+        {"Lc", in.Lc},       {"Vp", in.Vp},       {"B", in.B},         {"Bpor", in.Bpor},
+        {"Lvz", in.Lvz},     {"Dtr", in.Dtr},     {"Prv", in.Prv},     {"Tost", in.Tost},
+        {"Vmin", in.Vmin},   {"Lpu", in.Lpu},     {"Bc", in.Bc},       {"C", in.C},
+        {"C0", in.C0},       {"C0_Vmp", in.C0_Vmp}, {"T", in.T},       {"Kp", in.Kp},
+        {"N90", in.N90},     {"N45", in.N45},     {"A2", in.A2},       {"B2", in.B2},
+        {"Ksb", in.Ksb},     {"H", in.H},         {"Gama", in.Gama},   {"Vg", in.Vg},
+        {"W", in.W},         {"Az", in.Az},       {"X", in.X},         {"Ltr1_1", in.Ltr1_1},
+        {"Dtr1_1", in.Dtr1_1}, {"Ltr2_1", in.Ltr2_1}, {"Dtr2_1", in.Dtr2_1},
+        {"Dtr1_2", in.Dtr1_2}, {"Dtr2_2", in.Dtr2_2}, {"Ndzv", in.Ndzv},
+        {"Nmaxdzv", in.Nmaxdzv}, {"Vdzv", in.Vdzv},   {"Qvgdzv", in.Qvgdzv}};
+    QStringList out;
+    for (const auto& [name, text] : fields) {
+        double v = 0;
+        if (!TrimText(text).isEmpty() && !TryTextToFloat(text, v))
+            out << QStringLiteral("%1 = \"%2\"").arg(QLatin1String(name), text);
+    }
+    return out;
+}
+
 bool PrepareHeadingInput(const TPvCommonTexts& common, const TPvFace& face, TPvWork& w) {
     ConvertHeadingInput(common, face, w);
+    // A file may hold a text where a number belongs; the calculation reads
+    // it as 0 and says so.
+    for (const QString& f : PvFieldsTakenAsZero(face))
+        AddPvProtocolLine(0, QStringLiteral("Не число в данных выработки \"") + face.Input.Name +
+                                 QStringLiteral("\": ") + f + QStringLiteral(", принято 0"));
     return CheckHeadingInput(w);
 }
 
@@ -687,7 +724,13 @@ bool CalculatePvHeading(TPvDataSet& data, int n, const TAStringGrid& fanGrid) {
 bool CalculatePvHeadings(TPvDataSet& data, int first, int last, const QString& libraryFile) {
     ClearFanGraphs();
     TAStringGrid grid;
-    ReadFanLibrary(libraryFile, kFanFilterAll, grid);
+    // Without the library no fan can be chosen: say which file is missing
+    // rather than that an unnamed fan is not in it.
+    if (!ReadFanLibrary(libraryFile, kFanFilterAll, grid)) {
+        PvShowMessage(QStringLiteral("Не найдена библиотека вентиляторов ") + libraryFile +
+                      QStringLiteral(". Расчет не выполнен."));
+        return false;
+    }
     first = std::max(first, 1);
     last = std::min(last, data.HeadingCount());
     for (int n = first; n <= last; ++n)

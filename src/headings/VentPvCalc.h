@@ -8,6 +8,7 @@
 #include "VentPvData.h"
 
 #include <QString>
+#include <QStringList>
 
 class TAStringGrid;
 
@@ -37,6 +38,9 @@ void ConvertHeadingInput(const TPvCommonTexts& common, const TPvFace& face, TPvW
 // The three checks of the converted input, each with its message; false
 // when any fails.
 bool CheckHeadingInput(const TPvWork& w);
+// The number fields of the heading's input whose texts are not empty and
+// not numbers, as "name = \"text\"": the calculation takes them as 0.
+QStringList PvFieldsTakenAsZero(const TPvFace& face);
 bool PrepareHeadingInput(const TPvCommonTexts& common, const TPvFace& face, TPvWork& w);
 
 // Copies the results of `RD` into the heading's stored results.

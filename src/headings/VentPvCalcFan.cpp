@@ -41,6 +41,32 @@ struct TCandidateRow {
 
 // Walks the library from row 2: every blade-angle row under a type row is
 // offered with its type; onRow returns true to stop the walk.
+// Rows of the library whose curve has no top: each is counted as an input
+// error and left out; the user hears of all of them at once, and the
+// protocol says the choice was made without them.
+class TBadCurveRows {
+public:
+    explicit TBadCurveRows(const TAStringGrid& grid) : m_grid(grid) {}
+    void Add(int row) {
+        m_rows << QStringLiteral("%1 (А = \"%2\")").arg(row).arg(m_grid.Cells(kColA, row));
+    }
+    void Report() const {
+        if (m_rows.isEmpty())
+            return;
+        const QString rows = m_rows.join(QStringLiteral(", "));
+        PvShowMessage(QStringLiteral("Неверно задан коэффициент А в строках библиотеки "
+                                     "вентиляторов: ") +
+                      rows);
+        AddPvProtocolLine(0, QStringLiteral("### Строки библиотеки вентиляторов с неверным "
+                                            "коэффициентом А пропущены: ") +
+                                 rows);
+    }
+
+private:
+    const TAStringGrid& m_grid;
+    QStringList m_rows;
+};
+
 void walkLibrary(const TAStringGrid& grid, const std::function<bool(const TCandidateRow&)>& onRow) {
     const int rows = grid.RowCount();
     int r = 2;
@@ -368,6 +394,7 @@ int ChooseSingleFan(TPvFanChoice& c, int& rowOut) {
     AddPvProtocolLine(1, QStringLiteral("    Депрессия вентилятора [7.104]: Hvk = ") + F(hvk, 2) +
                              QStringLiteral(" даПа"));
     bool anyCandidate = false;
+    TBadCurveRows badRows(c.Grid);
     walkLibrary(c.Grid, [&](const TCandidateRow& row) {
         const QString want = TrimText(c.ID.Pvv);
         if (flaggedUnused(row) || (!want.isEmpty() && row.RowType != want))
@@ -378,9 +405,7 @@ int ChooseSingleFan(TPvFanChoice& c, int& rowOut) {
         if (curve.A >= 0) {
             // A curve without a top gives no working point: the row is
             // reported and left out, and the error fails the attempt.
-            PvShowMessage(QStringLiteral("Неверно задан коэффициент А строка ") +
-                          QString::number(row.Row) + QStringLiteral(" ") +
-                          c.Grid.Cells(kColA, row.Row));
+            badRows.Add(row.Row);
             ++c.ErrorCount;
             result = -1;
             return false;
@@ -414,6 +439,7 @@ int ChooseSingleFan(TPvFanChoice& c, int& rowOut) {
         rowOut = row.Row;
         return true;
     });
+    badRows.Report();
     if (!anyCandidate) {
         PvShowMessage(QStringLiteral("Вентилятор ") + c.ID.Pvv +
                       QStringLiteral(" не найден в библиотеке"));
@@ -520,6 +546,7 @@ int ChooseFanForDuct(int pass, TPvFanChoice& c, int& rowOut) {
     double& qv = pass == 1 ? rd.Qvr1 : rd.Qvr2;
     double& hv = pass == 1 ? rd.Hvr1 : rd.Hvr2;
     bool anyCandidate = false;
+    TBadCurveRows badRows(c.Grid);
     walkLibrary(c.Grid, [&](const TCandidateRow& row) {
         // A type typed with a decimal comma matches the library's point.
         if (pass == 1)
@@ -533,7 +560,7 @@ int ChooseFanForDuct(int pass, TPvFanChoice& c, int& rowOut) {
             rd.Qvr = rd.Hvr = 0;
         anyCandidate = true;
         if (curve.A >= 0) {
-            PvShowMessage(QStringLiteral("Неверно задан коэффициент А"));
+            badRows.Add(row.Row);
             ++c.ErrorCount;
             result = -1;
             return false;
@@ -572,6 +599,7 @@ int ChooseFanForDuct(int pass, TPvFanChoice& c, int& rowOut) {
         rowOut = row.Row;
         return true;
     });
+    badRows.Report();
     if (!anyCandidate) {
         PvShowMessage(QStringLiteral("Вентилятор ") + (pass == 1 ? c.ID.Pvv : c.ID.TipVmp2) +
                       QStringLiteral(" не найден в библиотеке"));

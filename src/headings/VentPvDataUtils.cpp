@@ -24,16 +24,35 @@ public:
     }
     QString raw(int i) const { return i < m_fields.size() ? m_fields.at(i) : QString(); }
     QString norm(int i) const { return PvNormalisedText(raw(i)); }
+    // A name or type keeps the blanks inside it; only its ends are trimmed.
+    // Files written when every blank was dropped read the same.
+    QString text(int i) const { return TrimText(raw(i)); }
     int size() const { return int(m_fields.size()); }
 
 private:
     QStringList m_fields;
 };
 
-// Numbers written so that the reader gets the same value back.
-QString numberText(double v) {
-    return QLocale::c().toString(v, 'g', QLocale::FloatingPointShortest);
+// Numbers are written in the file's one format: a point, fixed decimals.
+QString numberText(double v, int decimals) {
+    return FloatToStrPoint(v, decimals);
 }
+
+// A stored result that a calculation formatted with the user's separator goes
+// into the file with a point, as every other number there.
+QString storedNumber(const QString& text) {
+    return PvNormalisedText(text);
+}
+
+// The number of fields of the D line that every reader knows; the
+// concentration at the fan follows them.
+constexpr int kDFieldsKnown = 42;
+
+// The duct length as its edit shows it ("#0.0"); the air at the fan in m³/s
+// to the ten-thousandth the fan choice works to, without the noise of the
+// last binary digits ("6.220000000000001").
+constexpr int kLtrDecimals = 1;
+constexpr int kQvsDecimals = 4;
 
 double numberOf(const QString& text) {
     double v = 0.0;
@@ -51,7 +70,7 @@ void readT(TPvID_M& in, const TFields& f) {
     in.Mpv = f.norm(1);
     in.Ppv = f.norm(2);
     in.Prv = f.norm(3);
-    in.Pvv = f.norm(4);
+    in.Pvv = f.text(4);
     in.Lp = f.norm(5);
     in.Lpt = f.norm(6);
     in.Ltr = numberOf(f.raw(7));
@@ -74,6 +93,7 @@ void readT(TPvID_M& in, const TFields& f) {
 void readD(TPvID_M& in, const TFields& f) {
     int i = 0;
     auto next = [&] { return f.norm(i++); };
+    auto nextText = [&] { return f.text(i++); };
     in.Tost = next();
     in.Vmin = next();
     in.Lpu = next();
@@ -111,11 +131,15 @@ void readD(TPvID_M& in, const TFields& f) {
     in.Tiptr1_2 = next();
     in.Tiptr2_1 = next();
     in.Tiptr2_2 = next();
-    in.TipVmp2 = next();
-    in.Spstr1_1 = next();
-    in.Spstr1_2 = next();
-    in.Spstr2_1 = next();
-    in.Spstr2_2 = next();
+    in.TipVmp2 = nextText();
+    in.Spstr1_1 = nextText();
+    in.Spstr1_2 = nextText();
+    in.Spstr2_1 = nextText();
+    in.Spstr2_2 = nextText();
+    // Written by this program after the known fields; a file without it
+    // keeps the default of a new heading.
+    if (f.size() > kDFieldsKnown)
+        in.C0_Vmp = f.norm(kDFieldsKnown);
 }
 
 void readG(TPvID_M& in, const TFields& f) {
@@ -138,7 +162,7 @@ void readZ(TPvID_M& in, const TFields& f) {
     in.NcylDzv = f.norm(5);
     in.Qvgdzv = f.norm(6);
     in.CNo2 = f.norm(7);
-    in.TipDzv = f.norm(8);
+    in.TipDzv = f.text(8);
 }
 
 void readA(TPvAnalogText& a, const TFields& f) {
@@ -179,8 +203,8 @@ void readR(TPvRD_M& r, const TFields& f) {
     r.Qvr = f.norm(10);
     r.Qvs = numberOf(f.raw(11));
     r.Hvr = f.norm(12);
-    r.TipVmp = f.norm(13);
-    r.Sxema1 = f.norm(14);
+    r.TipVmp = f.text(13);
+    r.Sxema1 = f.text(14);
     r.Dtr = f.norm(15);
     r.Kuttr = f.norm(16);
 }
@@ -288,15 +312,15 @@ TPvReadResult ReadPviFile(const QString& fileName, TPvDataSet& into) {
             break;
         }
         case 'O':
-            into.Common.Objed = f.norm(0);
-            into.Common.Objekt = f.norm(1);
-            into.Common.Town = f.norm(2);
+            into.Common.Objed = f.text(0);
+            into.Common.Objekt = f.text(1);
+            into.Common.Town = f.text(2);
             break;
         case 'P':
-            into.Common.Gling = f.norm(0);
-            into.Common.Nachwtb = f.norm(1);
-            into.Common.Regnom = f.norm(2);
-            into.Common.Datras = f.norm(3);
+            into.Common.Gling = f.text(0);
+            into.Common.Nachwtb = f.text(1);
+            into.Common.Regnom = f.text(2);
+            into.Common.Datras = f.text(3);
             into.Common.Prvdoc = f.norm(4);
             into.Common.Bas = f.norm(5);
             into.Common.Pei = f.norm(6);
@@ -375,7 +399,7 @@ bool WritePviFile(const QString& fileName, const TPvDataSet& data, QString* erro
         for (const QString& s : {in.Spv.text(), in.Mpv.text(), in.Ppv.text(), in.Prv.text(), in.Pvv,
                                  in.Lp.text(), in.Lpt.text()})
             w.field(s);
-        w.field(numberText(in.Ltr));
+        w.field(numberText(in.Ltr, kLtrDecimals));
         for (const QString& s :
              {in.S.text(), in.Sug.text(), in.Mp.text(), in.Kdeg.text(), in.Nl.text(), in.J.text(),
               in.Lc.text(), in.Vp.text(), in.B.text(), in.Bpor.text(), in.Lvz.text(),
@@ -398,18 +422,19 @@ bool WritePviFile(const QString& fileName, const TPvDataSet& data, QString* erro
               in.Tiptr2_2.text(), in.TipVmp2,         in.Spstr1_1.text(), in.Spstr1_2.text(),
               in.Spstr2_1.text(), in.Spstr2_2.text()})
             w.field(s);
+        w.field(in.C0_Vmp);
         w.end();
 
         w.begin('G');
         for (const QString& s : {in.H.text(), in.Gama.text(), in.Vg.text(), in.W.text(),
-                                 in.Az.text(), in.Prx.text(), in.X.text(), in.X0.text()})
+                                 in.Az.text(), in.Prx.text(), in.X.text(), storedNumber(in.X0)})
             w.field(s);
         w.end();
 
         w.begin('Z');
         for (const QString& s :
              {in.ANO2.text(), in.Nmaxdzv.text(), in.Ndzv.text(), in.Vdzv.text(), in.NobDzv.text(),
-              in.NcylDzv.text(), in.Qvgdzv.text(), in.CNo2.text(), in.TipDzv.text()})
+              in.NcylDzv.text(), storedNumber(in.Qvgdzv), in.CNo2.text(), in.TipDzv.text()})
             w.field(s);
         w.end();
 
@@ -444,19 +469,19 @@ bool WritePviFile(const QString& fileName, const TPvDataSet& data, QString* erro
 
         const TPvRD_M& r = face.Results;
         w.begin('R');
-        w.field(r.Izp);
-        w.field(r.Ip);
+        w.field(storedNumber(r.Izp));
+        w.field(storedNumber(r.Ip));
         for (int i = 0; i < 6; ++i)
             w.field(QString());
-        w.field(r.QzprAll);
+        w.field(storedNumber(r.QzprAll));
         w.field(QString());
-        w.field(r.Qvr);
-        w.field(numberText(r.Qvs));
-        w.field(r.Hvr);
+        w.field(storedNumber(r.Qvr));
+        w.field(numberText(r.Qvs, kQvsDecimals));
+        w.field(storedNumber(r.Hvr));
         w.field(r.TipVmp);
         w.field(r.Sxema1);
-        w.field(r.Dtr);
-        w.field(r.Kuttr);
+        w.field(storedNumber(r.Dtr));
+        w.field(storedNumber(r.Kuttr));
         w.end();
     }
 

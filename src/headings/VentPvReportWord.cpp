@@ -24,7 +24,9 @@ QString listItem(const QStringList& list, int code) {
 }
 
 void addRow(QString& text, const QString& label, const QString& value) {
-    text += label + QLatin1Char('\t') + value + QLatin1Char('\n');
+    // Stored results read from a file carry a point; the report shows every
+    // number with the user's separator.
+    text += label + QLatin1Char('\t') + ShownNumberText(value) + QLatin1Char('\n');
 }
 void addRow(QString& text, const char* label, const QString& value) {
     addRow(text, QString::fromUtf8(label), value);
@@ -72,6 +74,13 @@ int CountWordTextChars(const QString& text) {
 
 QString PvAirText(double value, unsigned char pei, int decimals) {
     return pei != 0 ? fx(value * 60.0, 1) : fx(value, decimals);
+}
+
+QString PvAirCaption(const QString& caption, unsigned char pei) {
+    if (pei == 0)
+        return caption;
+    QString text = caption;
+    return text.replace(QStringLiteral("м3/с"), QStringLiteral("м3/мин"));
 }
 
 QString PvDateRegLine(const TPvCommon& common) {
@@ -159,12 +168,15 @@ void BuildResultsTable(const TPvFace& face, unsigned char pei, bool diesel, QStr
     const TPvRD_M& r = face.Results;
     auto req = [&](double v) { return PvAirText(v, pei, 3); };
     auto air = [&](double v) { return PvAirText(v, pei, 2); };
+    auto airRow = [&](const char* caption, const QString& value) {
+        addRow(text, PvAirCaption(QString::fromUtf8(caption), pei), value);
+    };
     text += QStringLiteral("Наименование параметров\tЗначение\n");
     addRow(text, "Метановыделение, м3/мин :", QString());
     addRow(text, "- в призабойное пространство", r.Izp.text());
     addRow(text, "- в тупиковую часть", r.Iptupik.text());
     addRow(text, "- суммарное на устье воздуховыдающей выработки", r.Ip.text());
-    addRow(text, "Требуемый расход воздуха, м3/с :", QString());
+    airRow("Требуемый расход воздуха, м3/с :", QString());
     addRow(text, "- в забое :", r.Qzp.text());
     addRow(text, "  -- по миним.скорости воздуха", req(r.Qzp1));
     addRow(text, "  -- по выделению метана", req(r.Qzp2));
@@ -172,11 +184,11 @@ void BuildResultsTable(const TPvFace& face, unsigned char pei, bool diesel, QStr
     addRow(text, "  -- по макс.числу людей в выр-ке", req(r.Qzp4));
     if (diesel)
         addRow(text, "  -- по дизелевозам (в тупике и выработке)", req(r.QpDzv));
-    addRow(text, "Расход воздуха по произв. вентилятора, м3/с:", QString());
+    airRow("Расход воздуха по произв. вентилятора, м3/с:", QString());
     addRow(text, "- в забое", r.QzprAll.text());
     addRow(text, "- в устье тупика", air(r.Qtupik));
-    addRow(text, "Подача вентиляционной установки, м3/с", r.Qvr.text());
-    addRow(text, "Расход воздуха в месте устан. ВМП, м3/с", air(r.Qvs));
+    airRow("Подача вентиляционной установки, м3/с", r.Qvr.text());
+    airRow("Расход воздуха в месте устан. ВМП, м3/с", air(r.Qvs));
     addRow(text, "Расход в устье воздуховыдающей выработки", air(r.Qpp));
     addRow(text, "Депрессия трубопровода, даПа", r.Hvr.text());
     addRow(text, "Тип ВМП ",
@@ -228,7 +240,7 @@ QString BuildHeadingRow(int number, const QString& name, const TPvFace& face, un
                                r.Dtr.text()};
     QStringList trimmed;
     for (const QString& c : cells)
-        trimmed << TrimText(c);
+        trimmed << ShownNumberText(TrimText(c));
     return trimmed.join(QLatin1Char('\t'));
 }
 
@@ -249,7 +261,7 @@ void BuildAllHeadingsRows(const TPvDataSet& data, unsigned char pei, int first, 
         "Диаметр трубо провода, м"};
     QStringList heading;
     for (const char* c : captions)
-        heading << QString::fromUtf8(c);
+        heading << PvAirCaption(QString::fromUtf8(c), pei);
     text = heading.join(QLatin1Char('\t')) + QLatin1Char('\n');
     for (int n = std::max(first, 1); n <= std::min(last, PvMaxHeadings); ++n) {
         const TPvFace& face = data.Faces()[n];

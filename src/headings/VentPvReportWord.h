@@ -29,6 +29,10 @@ int CountWordTextChars(const QString& text);
 // m³/min (·60) with one decimal, else with `decimals` decimals.
 QString PvAirText(double value, unsigned char pei, int decimals);
 
+// A caption of an air result: its "м3/с" becomes "м3/мин" when `Pei` is
+// non-zero, as the values below it are then.
+QString PvAirCaption(const QString& caption, unsigned char pei);
+
 // The title line of date and registration number (at most 27 characters).
 QString PvDateRegLine(const TPvCommon& common);
 

@@ -12,7 +12,12 @@ namespace {
 
 using R = TXlsxSheet::Range;
 
+// A number goes to the sheet with a decimal comma and no blanks; a text, such
+// as a column heading "Нач. узел" or a fan type "ВЦ 25", stays as written.
 QString numberCell(const QString& text) {
+    double value = 0;
+    if (!TryTextToFloat(text, value))
+        return text;
     return ReplaceComma(text, QLatin1Char(','), true);
 }
 

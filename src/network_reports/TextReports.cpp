@@ -22,6 +22,15 @@ QString emergencyLine(const QString& variant) {
     return QStringLiteral("Аварийный режим ") + variant;
 }
 
+// A data cell as the report shows it: a number with the user's separator,
+// whatever the stored text has; headings and names as written.
+QString shownCell(const TAStringGrid& grid, int col, int row, int nameCol = dcName) {
+    const QString text = grid.Cells(col, row);
+    if (row < grid.FixedRows() || col == nameCol)
+        return text;
+    return ShownNumberText(text);
+}
+
 bool printed(const TColSettings& columns, int col) {
     return col < columns.size() && columns[col].Printed;
 }
@@ -65,7 +74,7 @@ QStringList TextReportGeneralTable(const TAStringGrid& grid, const TColSettings&
     for (int row = 0; row < grid.RowCount(); ++row) {
         QString line = QStringLiteral("!");
         for (int c : cols)
-            line += field(grid.Cells(c, row), kGeneralWidths[c]) + QLatin1Char('!');
+            line += field(shownCell(grid, c, row), kGeneralWidths[c]) + QLatin1Char('!');
         lines << line;
         if (row == 1)
             lines << middle;
@@ -103,9 +112,9 @@ QStringList TextReportFans(const TAStringGrid& branchGrid, const TAStringGrid& f
         }
         QString line = QStringLiteral("!") + field(number, 5) + QLatin1Char('!') +
                        field(fanGrid.Cells(vcFanType, row).left(15), 15) + QLatin1Char('!') +
-                       field(fanGrid.Cells(vcBladeAngle, row), 7) + QLatin1Char('!') +
-                       field(fanGrid.Cells(vcFlow, row), 7) + QLatin1Char('!') +
-                       field(fanGrid.Cells(vcDepression, row), 9) + QLatin1Char('!') +
+                       field(shownCell(fanGrid, vcBladeAngle, row, -1), 7) + QLatin1Char('!') +
+                       field(shownCell(fanGrid, vcFlow, row, -1), 7) + QLatin1Char('!') +
+                       field(shownCell(fanGrid, vcDepression, row, -1), 9) + QLatin1Char('!') +
                        field(name, 15) + QLatin1Char('!');
         lines << line;
         if (row == 1)

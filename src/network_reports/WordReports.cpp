@@ -18,16 +18,18 @@ const char* const kBalanceClasses[9] = {
     "Поступающее в шахту",      "Выемочные участки",      "Тупиковые выработки",
     "Поддерживаемые выработки", "Внутренние утечки",      "Камеры"};
 
-// Number cells of the exchange texts: decimal commas, no blanks.
+// Cells of the exchange texts: numbers with the user's separator and no
+// blanks, texts as written.
 QString numberCell(const QString& text) {
-    return ReplaceComma(text, QLatin1Char(','), true);
+    return ShownNumberText(text);
 }
 
 QString headingOf(const TAStringGrid& grid, int col) {
     return grid.Cells(col, 0) + QLatin1Char(' ') + grid.Cells(col, 1);
 }
 
-// The consumer and fan texts: heading, then the data rows, cells unchanged.
+// The consumer and fan texts: heading, then the data rows, the numbers with
+// the user's separator.
 QString tabText(const TAStringGrid& grid, int columns) {
     QStringList heading;
     for (int c = 0; c < columns; ++c)
@@ -36,7 +38,7 @@ QString tabText(const TAStringGrid& grid, int columns) {
     for (int r = grid.FixedRows(); r < grid.RowCount(); ++r) {
         QStringList cells;
         for (int c = 0; c < columns; ++c)
-            cells << grid.Cells(c, r);
+            cells << numberCell(grid.Cells(c, r));
         rows << cells.join(QLatin1Char('\t'));
     }
     return heading.join(QLatin1Char('\t')) + QLatin1Char('\n') + rows.join(QLatin1Char('\n'));
@@ -44,8 +46,7 @@ QString tabText(const TAStringGrid& grid, int columns) {
 
 // "%8.4f" with the user's decimal separator.
 QString fixed84(double value) {
-    QString s = QString::asprintf("%8.4f", value);
-    return s.replace(QLatin1Char('.'), Utils_DecimalSeparator());
+    return FloatToStrFormat("%8.4f", value);
 }
 
 TReportSessionHolder& server() {
@@ -135,8 +136,7 @@ std::optional<QString> AirBalanceText(const TGCollFigure& doc, bool forExcel, QS
     text += QStringLiteral("Наименование\tКоличество воздуха по модели\tРасчетное "
                            "количество\t% от общего количества\n");
     for (int k = 0; k < 9; ++k) {
-        QString sum = QString::asprintf("%8.1f", sums[k]);
-        sum.replace(QLatin1Char('.'), Utils_DecimalSeparator());
+        const QString sum = FloatToStrFormat("%8.1f", sums[k]);
         text += QString::fromUtf8(kBalanceClasses[k]) + QLatin1Char('\t') + sum +
                 QStringLiteral("\t \t \n");
     }

@@ -43,9 +43,9 @@ int RowOf(int k) {
     return kHeaderRows + k;
 }
 
-// Ice-cold outside air against warmer mine air by default: the Part's
-// example with rho_s = 1.2 and rho_m = 1.1.
-TNaturalDraftHeader PartHeader() {
+// Air at 0 °C under 720 mm at the surface and 660 mm in the mine: round
+// densities rho_s = 1.2 and rho_m = 1.1, so the draughts are easy to check.
+TNaturalDraftHeader RoundDensityHeader() {
     return {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("720"),
             QStringLiteral("660")};
 }
@@ -57,6 +57,7 @@ struct TCheckCase {
     QStringList Column18; // by branch, after the check (pre-filled "3.3" in "ЕТ" rows)
     QString Message;      // the message shown, if any
     int ShownNode = 0;
+    TNaturalDraftHeader Header = RoundDensityHeader();
 };
 
 class NaturalDraftCheckTable : public ::testing::TestWithParam<TCheckCase> {};
@@ -79,7 +80,7 @@ TEST_P(NaturalDraftCheckTable, WritesOrLeavesColumn18) {
     hooks.ShowNodeRow = [&](int32_t n) { shownNode = n; };
     hooks.ShowBranchRow = [&](int32_t n) { shownBranch = n; };
 
-    EXPECT_EQ(NaturalDraftCheck(t, drawing, PartHeader(), hooks), c.Ok);
+    EXPECT_EQ(NaturalDraftCheck(t, drawing, c.Header, hooks), c.Ok);
     QStringList column;
     for (int k = 0; k < c.Net.Net.Branches.size(); ++k)
         column << t.TablData.Cells(dcNaturalDraught, RowOf(k));
@@ -141,6 +142,27 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    {"3.3", "", "3.3", ""},
                    QStringLiteral("Ветвь с естественной тягой должна иметь выход на пверхность 3")},
+        // At absolute zero the density divides by zero: nothing is written.
+        TCheckCase{"AbsoluteZeroTemperatures",
+                   kIntakeAndOutlet,
+                   false,
+                   {"3.3", "", "3.3"},
+                   QStringLiteral("Плотность воздуха на поверхности не определена (температура "
+                                  "-273 °C, давление 720 мм рт. ст.). Расчет естественной тяги "
+                                  "не выполнен."),
+                   0,
+                   {QStringLiteral("-273"), QStringLiteral("-273"), QStringLiteral("720"),
+                    QStringLiteral("660")}},
+        TCheckCase{"AbsoluteZeroInTheMineWithoutPressure",
+                   kIntakeAndOutlet,
+                   false,
+                   {"3.3", "", "3.3"},
+                   QStringLiteral("Плотность воздуха в шахте не определена (температура "
+                                  "-273,0 °C, давление  мм рт. ст.). Расчет естественной тяги "
+                                  "не выполнен."),
+                   0,
+                   {QStringLiteral("0"), QStringLiteral("-273,0"), QStringLiteral("720"),
+                    QString()}},
         TCheckCase{"NoMouths",
                    {{{{1, 1, 2, {}, 0.1}, {2, 2, 3, {}, 0.5}}, {}, {1, 3}},
                     {{1, 200}, {3, 150}}},
@@ -159,7 +181,7 @@ TEST(NaturalDraft, FailedInputStopsBeforeTheCheck) {
     TNaturalDraftHooks hooks;
     hooks.Log = [&](const QString& text, int, int) { log << text; };
     hooks.Message = hooks.MouthMessage = [&](const QString& text) { messages << text; };
-    EXPECT_FALSE(NaturalDraftCheck(t, drawing, PartHeader(), hooks));
+    EXPECT_FALSE(NaturalDraftCheck(t, drawing, RoundDensityHeader(), hooks));
     EXPECT_EQ(log.size(), 1);
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(t.TablData.Cells(dcNaturalDraught, RowOf(0)), QStringLiteral("1.5"));
@@ -208,13 +230,13 @@ protected:
 };
 
 TEST_F(NaturalDraftReport, MatchesTheLayoutLineByLine) {
-    ASSERT_TRUE(NaturalDraftCheck(t, drawing, PartHeader(), {}));
+    ASSERT_TRUE(NaturalDraftCheck(t, drawing, RoundDensityHeader(), {}));
     const QString path = dir.filePath(QStringLiteral("тяга.txt"));
     QString error;
     ASSERT_TRUE(WriteNaturalDraftReport(
         path,
         NaturalDraftReportLines(t.TablData, QStringLiteral("Шахта Примерная"),
-                                QStringLiteral("Вариант 2"), PartHeader()),
+                                QStringLiteral("Вариант 2"), RoundDensityHeader()),
         error))
         << error.toStdString();
     QStringList expected = kHeader;
@@ -225,13 +247,13 @@ TEST_F(NaturalDraftReport, MatchesTheLayoutLineByLine) {
 TEST_F(NaturalDraftReport, WithoutMouthsHoldsTheHeaderOnly) {
     for (int k = 0; k < 3; ++k)
         t.TablData.SetCells(dcType, RowOf(k), QString());
-    ASSERT_TRUE(NaturalDraftCheck(t, drawing, PartHeader(), {}));
+    ASSERT_TRUE(NaturalDraftCheck(t, drawing, RoundDensityHeader(), {}));
     const QString path = dir.filePath(QStringLiteral("empty.txt"));
     QString error;
     ASSERT_TRUE(WriteNaturalDraftReport(
         path,
         NaturalDraftReportLines(t.TablData, QStringLiteral("Шахта Примерная"),
-                                QStringLiteral("Вариант 2"), PartHeader()),
+                                QStringLiteral("Вариант 2"), RoundDensityHeader()),
         error));
     EXPECT_EQ(ReadBack(path), kHeader);
     for (int k = 0; k < 3; ++k)

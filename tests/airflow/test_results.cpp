@@ -214,6 +214,11 @@ TEST_F(Results, PressureTableLayout) {
     int count = 0;
     NodePressureTabText(text, count);
     EXPECT_EQ(count, 3);
+    // Depressions are in millimetres of water, never of mercury.
+    EXPECT_TRUE(text.startsWith(QStringLiteral(
+        "Номер узла\tДавление в узле, мм вод. ст.\tНомер узла\tДавление в узле, мм вод. ст.\t"
+        "Номер узла\tДавление в узле, мм вод. ст.\tНомер узла\tДавление в узле, мм вод. ст.\n")));
+    EXPECT_FALSE(text.contains(QStringLiteral("рт")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("   5\t    0.00\t")));
 }
 

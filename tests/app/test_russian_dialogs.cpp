@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QFontInfo>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -21,6 +24,20 @@ TEST(RussianDialogs, QtButtonsAndDialogTextsAreTranslated) {
               QStringLiteral("Нет"));
     EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')),
               QStringLiteral("Отмена"));
+}
+
+TEST(RussianDialogs, TheFileDialogNamesFoldersAndDrivesInRussian) {
+    ASSERT_TRUE(InstallQtTranslations(*QCoreApplication::instance()));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // The type column of the open and save dialogs.
+    QFileIconProvider icons;
+    EXPECT_EQ(icons.type(QFileInfo(dir.path())), QStringLiteral("Папка"));
+    EXPECT_EQ(icons.type(QFileInfo(QStringLiteral("/"))), QStringLiteral("Диск"));
+    // Texts that the installed translations have stay theirs.
+    QDialogButtonBox box(QDialogButtonBox::Open);
+    EXPECT_EQ(box.button(QDialogButtonBox::Open)->text().remove(QLatin1Char('&')),
+              QStringLiteral("Открыть"));
 }
 
 struct FaceCase {

@@ -153,9 +153,16 @@ TEST_P(CalcLines, SozMin) {
                                       FloatToStrFixed(c.s, 2) + " м2 (интерполяция из библиотеки комплексов)"});
     }
     EXPECT_TRUE(log.lines.isEmpty());
+    // The bounds stand apart from each other whatever the separator: with a
+    // decimal comma "[2,50; 4,50]", never "[2,50,4,5]".
+    EXPECT_EQ(OzSozMin(7, &log, 5.0, 2.5, 4.5, 3.0, 7.0), 0.0);
+    EXPECT_EQ(take(), QStringList{"Для столба 7 мощность пласта (" + n("5.00") +
+                                  ") вне диапазона для заданного средства механизации  [" +
+                                  n("2.50") + "; " + n("4.50") + "]"});
+    log.lines.clear();
     EXPECT_EQ(OzSozMin(7, &log, 3.5, 1.0, 3.25, 3.0, 7.0), 0.0);
     const QString out = "Для столба 7 мощность пласта (" + n("3.50") + ") вне диапазона для заданного "
-                        "средства механизации  [" + n("1.00") + "," + n("3.25") + "]";
+                        "средства механизации  [" + n("1.00") + "; " + n("3.25") + "]";
     EXPECT_EQ(take(), QStringList{out});
     EXPECT_EQ(log.lines, QStringList{"Error: " + out});
     // Without a log only the protocol line is written.

@@ -44,30 +44,39 @@ TEST(MechLibrary, ReadsRowsHeadersAndShortLines) {
     EXPECT_EQ(g.Cells(8, 6), QStringLiteral("1"));
 }
 
-TEST(MechLibrary, SaveDropsBlanksAndCommas) {
+TEST(MechLibrary, SaveKeepsNamesAndWritesNumbersWithAPoint) {
     QTemporaryDir dir;
     TOzMechLibrary lib;
     lib.LoadMechLibrary(dir.path()); // no file: an empty library
     TAStringGrid& g = lib.Grid();
     EXPECT_EQ(g.RowCount(), 3);
-    g.SetRows(2, {QStringLiteral("пример"), QStringLiteral(" Крепь 2 "), QStringLiteral("1,5"),
-                  QStringLiteral("2,5"), QStringLiteral("3"), QStringLiteral("4,25"),
+    g.SetRows(2, {QStringLiteral("пример 1"), QStringLiteral(" 1 КМ 130 "), QStringLiteral("1,5"),
+                  QStringLiteral("2,5"), QStringLiteral("3"), QStringLiteral("4, 25"),
                   QStringLiteral("0,05"), QStringLiteral("0,03"), QString()});
     ASSERT_TRUE(WriteMechFile(lib.Path(), g));
     QFile f(lib.Path());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(CodePage1251::decode(f.readAll()),
-              QStringLiteral("пример;Крепь2;1.5;2.5;3;4.25;0.05;0.03;;\r\n"));
+              QStringLiteral("пример 1;1 КМ 130;1.5;2.5;3;4.25;0.05;0.03;;\r\n"));
     f.close();
 
+    // Reopened, the library still holds the type, and a face finds its support.
+    TOzMechLibrary reopened;
+    reopened.LoadMechLibrary(dir.path());
+    EXPECT_EQ(reopened.Grid().Cells(1, 2), QStringLiteral("1 КМ 130"));
     TOzSrMex m;
-    EXPECT_FALSE(FindMechByName(QStringLiteral("Крепь 2"), m, dir.path()));
-    ASSERT_TRUE(FindMechByName(QStringLiteral("Крепь2"), m, dir.path()));
-    EXPECT_EQ(m.Name, QStringLiteral("Крепь2"));
+    ASSERT_TRUE(FindMechByName(QStringLiteral("1 КМ 130"), m, dir.path()));
+    EXPECT_EQ(m.Name, QStringLiteral("1 КМ 130"));
     EXPECT_EQ(m.Mmin, 1.5);
     EXPECT_EQ(m.Smax, 4.25);
     EXPECT_EQ(m.Rmax, 0.05);
     EXPECT_EQ(m.Rmin, 0.03);
+    EXPECT_FALSE(FindMechByName(QStringLiteral("1КМ130"), m, dir.path()));
+    // Saved a second time, the file does not change.
+    ASSERT_TRUE(WriteMechFile(reopened.Path(), reopened.Grid()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(CodePage1251::decode(f.readAll()),
+              QStringLiteral("пример 1;1 КМ 130;1.5;2.5;3;4.25;0.05;0.03;;\r\n"));
     EXPECT_FALSE(WriteMechFile(dir.filePath(QStringLiteral("нет/ng7t5.ngs")), g));
 }
 

@@ -80,10 +80,10 @@ TEST_P(PvCalc, StoredResultsRoundTripAndFanGraphs) {
         EXPECT_TRUE(same(a.Ip, b.Ip));
         EXPECT_TRUE(same(a.QzprAll, b.QzprAll));
         EXPECT_TRUE(same(a.Qvr, b.Qvr));
-        EXPECT_EQ(a.Qvs, b.Qvs);
+        EXPECT_NEAR(a.Qvs, b.Qvs, 5e-5); // kept to four decimals
         EXPECT_TRUE(same(a.Hvr, b.Hvr));
         EXPECT_EQ(a.TipVmp, b.TipVmp);
-        EXPECT_EQ(QString(a.Sxema1.text()).remove(QLatin1Char(' ')), b.Sxema1.text());
+        EXPECT_EQ(TrimText(a.Sxema1.text()), b.Sxema1.text());
         EXPECT_TRUE(same(a.Dtr, b.Dtr));
         EXPECT_TRUE(same(a.Kuttr, b.Kuttr));
     }
@@ -181,6 +181,48 @@ TEST_P(PvCalcOne, ConversionDefaultsAndChecks) {
         EXPECT_EQ(run(), k.expect.isEmpty());
         EXPECT_EQ(messages(), k.expect);
     }
+}
+
+TEST_P(PvCalcOne, AHeadingWithoutAnyLengthIsNotCalculated) {
+    TPvFace& f = face();
+    f.Input.Lp = QStringLiteral("0");
+    f.Input.Lpt = QString();
+    f.Input.Ltr = 0;
+    m_messages->Clear();
+    EXPECT_FALSE(run());
+    EXPECT_EQ(messages(), QStringList{QStringLiteral(
+                              "Не задана длина выработки \"Конвейерный штрек 5-й лавы\" (длина "
+                              "выработки, длина тупика, длина трубопровода)")});
+    // One length is enough to go on.
+    f.Input.Ltr = 620;
+    f.Input.Lpt = QStringLiteral("600");
+    m_messages->Clear();
+    EXPECT_TRUE(run()) << messages().join('|').toStdString();
+}
+
+TEST_P(PvCalcOne, FieldsThatAreNoNumbersAreNamedInTheProtocol) {
+    TPvFace& f = face();
+    f.Input.H = QStringLiteral("шестьсот"); // the field keeps four characters
+    f.Input.Vp = QStringLiteral("8OO");
+    f.Input.Kdeg = QStringLiteral("12a");
+    EXPECT_EQ(PvFieldsTakenAsZero(f),
+              QStringList({QStringLiteral("Kdeg = \"12a\""), QStringLiteral("Vp = \"8OO\""),
+                           QStringLiteral("H = \"шест\"")}));
+    ClearPvProtocol();
+    run();
+    const QString protocol = GetPvProtocolText();
+    EXPECT_TRUE(protocol.contains(QStringLiteral(
+        "Не число в данных выработки \"Конвейерный штрек 5-й лавы\": H = \"шест\", принято 0")))
+        << protocol.left(600).toStdString();
+    EXPECT_TRUE(protocol.contains(QStringLiteral(": Vp = \"8OO\", принято 0")));
+}
+
+TEST_P(PvCalcOne, AMissingFanLibraryIsNamed) {
+    const QString missing = QStringLiteral("/nonexistent/pv7k25.pvs");
+    m_messages->Clear();
+    EXPECT_FALSE(CalculatePvHeadings(data, 1, 1, missing));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Не найдена библиотека вентиляторов ") + missing +
+                                      QStringLiteral(". Расчет не выполнен.")});
 }
 
 TEST_P(PvCalcOne, StandardDiametersInOrderAndNoFanIsNoFailure) {

@@ -107,7 +107,13 @@ TEST_P(PvFan, SingleFanWalk) {
         {"scheme 4 on one duct", {t4, kGood}, "", 1, 3, 0, "", ""},
         {"scheme 4 never on two ducts", {t4, kGood}, "", 2, 0, 0, "", "### Вентилятор не подобран"},
         {"bad curve reported and skipped", {t1, badA, kGood}, "", 1, 4, 1,
-         "Неверно задан коэффициент А строка 3 0", ""},
+         "Неверно задан коэффициент А в строках библиотеки вентиляторов: 3 (А = \"0\")",
+         "### Строки библиотеки вентиляторов с неверным коэффициентом А пропущены: 3 (А = \"0\")"},
+        {"bad curves told in one message", {t1, badA, badA, kGood}, "", 1, 5, 2,
+         "Неверно задан коэффициент А в строках библиотеки вентиляторов: 3 (А = \"0\"), 4 (А = "
+         "\"0\")",
+         "### Строки библиотеки вентиляторов с неверным коэффициентом А пропущены: 3 (А = \"0\"), 4 "
+         "(А = \"0\")"},
         {"nothing meets the duct", {t1, kWeak}, "Т1", 1, 0, 0, "", "### Вентилятор не подобран"},
     };
     for (const Case& k : cases) {
@@ -123,7 +129,7 @@ TEST_P(PvFan, SingleFanWalk) {
         EXPECT_EQ(errors, k.errors);
         EXPECT_EQ(result, QString::fromUtf8(k.message).contains(QStringLiteral("коэффициент")) ? -1 : 0);
         if (*k.message)
-            EXPECT_TRUE(messages().contains(QString::fromUtf8(k.message))) << messages().join('|').toStdString();
+            EXPECT_EQ(messages(), QStringList{QString::fromUtf8(k.message)});
         else
             EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
         if (*k.line) {

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QRandomGenerator>
 
@@ -56,7 +57,7 @@ TEST_P(PviTest, ReadsHandWrittenFile) {
     EXPECT_EQ(ds.List().Cells(1, 0), QStringLiteral(" Наименование выработки"));
     EXPECT_EQ(ds.List().Cells(1, 1), QStringLiteral("Конвейерный штрек 3-й лавы"));
     EXPECT_EQ(ds.Common.Objed, QStringLiteral("Южуголь"));
-    EXPECT_EQ(ds.Common.Objekt, QStringLiteral("ШахтаПримерная")); // normalised
+    EXPECT_EQ(ds.Common.Objekt, QStringLiteral("Шахта Примерная")); // inner blank kept
     EXPECT_EQ(ds.Common.Datras, QStringLiteral("01.02.2026"));
     EXPECT_EQ(ds.Common.Prm, QStringLiteral("Г"));
     EXPECT_EQ(ds.Common.Bas, QStringLiteral("1"));
@@ -102,7 +103,7 @@ TEST_P(PviTest, ReadsHandWrittenFile) {
 // A data set with a non-default text in every field the file carries.
 void fillEverything(TPvDataSet& ds, int headings) {
     ds.Common = {QStringLiteral("Объед"), QStringLiteral("Шахта"), QStringLiteral("Город"),
-                 QStringLiteral("Глинж"), QStringLiteral("Нач"),   QStringLiteral("R-1"),
+                 QStringLiteral("Иванов И.И."), QStringLiteral("Нач"), QStringLiteral("R-1"),
                  QStringLiteral("14.12.2026"), QStringLiteral("1"), QStringLiteral("5"),
                  QStringLiteral("1"), QStringLiteral("Ф")};
     ds.List().SetRowCount(headings + 1);
@@ -137,6 +138,7 @@ void fillEverything(TPvDataSet& ds, int headings) {
             *p = t();
         in.T = QString::number(n);
         in.A2 = t();
+        in.C0_Vmp = t();
         for (auto* p : {&in.Ltr1_1, &in.Ltr2_1, &in.Dtr1_1, &in.Dtr2_1, &in.Dtr1_2, &in.Dtr2_2})
             *p = t();
         for (auto* p : {&in.Udpr1_1, &in.Udpr2_1, &in.Udpr1_2, &in.Udpr2_2, &in.Lzvtr1_1,
@@ -154,7 +156,7 @@ void fillEverything(TPvDataSet& ds, int headings) {
         in.Prx = QStringLiteral("Г");
         auto setAll = [&](auto&... fields) { ((fields = t()), ...); };
         setAll(in.ANO2, in.CNo2, in.Ndzv, in.Vdzv, in.NobDzv, in.NcylDzv, in.Qvgdzv, in.Nmaxdzv);
-        in.TipDzv = QStringLiteral("ДВЗ-%1").arg(n);
+        in.TipDzv = QStringLiteral("ДВЗ %1").arg(n);
         TPvAnalogText& a = f.Analog;
         a.Nva = QString::number(n);
         a.Nameva = QStringLiteral("Аналог %1 штрек").arg(n);
@@ -181,9 +183,9 @@ void fillEverything(TPvDataSet& ds, int headings) {
         r.Ip = QStringLiteral("2.%1").arg(n);
         r.QzprAll = QStringLiteral("3.%1").arg(n);
         r.Qvr = QStringLiteral("4.%1").arg(n);
-        r.Qvs = 0.1 + n; // not exactly representable
+        r.Qvs = 0.1 + n; // four decimals, as the file keeps it
         r.Hvr = QStringLiteral("%1").arg(1000 + n);
-        r.TipVmp = QStringLiteral("ВМ-%1").arg(n);
+        r.TipVmp = QStringLiteral("ВМ %1").arg(n);
         r.Sxema1 = QStringLiteral("%1-ВМП").arg(n);
         r.Dtr = QStringLiteral("0.80");
         r.Kuttr = QStringLiteral("1.23%1").arg(n);
@@ -204,11 +206,7 @@ TEST_P(PviTest, RoundTripKeepsEveryField) {
         EXPECT_EQ(in.List().Rows(n), out.List().Rows(n));
         const TPvFace& a = in.Faces()[n];
         const TPvFace& b = out.Faces()[n];
-        // The concentration at the fan has no place in the file: a read heading
-        // has the default of a new one.
-        TPvID_M expected = b.Input;
-        expected.C0_Vmp = QStringLiteral("0.00");
-        EXPECT_EQ(a.Input, expected) << n;
+        EXPECT_EQ(a.Input, b.Input) << n;
         EXPECT_EQ(a.Analog, b.Analog) << n;
         EXPECT_EQ(a.CO, b.CO) << n;
         EXPECT_EQ(a.Kwer, b.Kwer) << n;
@@ -221,11 +219,11 @@ TEST_P(PviTest, RoundTripKeepsEveryField) {
     EXPECT_TRUE(bytes.startsWith(CodePage1251::encode(QStringLiteral("O;Объед;Шахта;Город;\r\nP;"))));
     EXPECT_EQ(bytes.count("\r\n"), bytes.count('\n'));
     EXPECT_TRUE(bytes.contains(";1235.5;")); // Ltr of heading 1
-    EXPECT_TRUE(bytes.contains(";1.1;"));    // Qvs of heading 1
+    EXPECT_TRUE(bytes.contains(";1.1000;")); // Qvs of heading 1
     EXPECT_EQ(bytes.count("\r\nK;"), 3 * 8);
 }
 
-TEST_P(PviTest, TypedFieldsWithBlanksComeBackNormalised) {
+TEST_P(PviTest, TextFieldsKeepInnerBlanksAndCodesComeBackNormalised) {
     TPvDataSet out;
     out.List().SetRowCount(2);
     TPvFace& f = out.Faces()[1];
@@ -239,9 +237,9 @@ TEST_P(PviTest, TypedFieldsWithBlanksComeBackNormalised) {
     ASSERT_TRUE(ReadPviFile(path(QStringLiteral("n.pvi")), in).Ok);
     const TPvFace& g = in.Faces()[1];
     EXPECT_EQ(g.Input.Tiptr1_1.text(), QStringLiteral("Ж"));
-    EXPECT_EQ(g.Input.TipVmp2, QStringLiteral("ВМ6.5"));
-    EXPECT_EQ(g.Input.Pvv, QStringLiteral("ВМ5"));
-    EXPECT_EQ(g.Results.TipVmp, QStringLiteral("неподо-"));
+    EXPECT_EQ(g.Input.TipVmp2, QStringLiteral("ВМ 6,5"));
+    EXPECT_EQ(g.Input.Pvv, QStringLiteral("ВМ 5"));
+    EXPECT_EQ(g.Results.TipVmp, QStringLiteral("не подо-"));
     EXPECT_EQ(g.Analog.Nameva.text(), QStringLiteral(" Аналог, 1 ")); // raw
 }
 
@@ -362,10 +360,10 @@ TEST_P(PviTest, EdgeCases) {
          [](const TPvDataSet& d) { EXPECT_EQ(d.Faces()[1].Input.H.text(), QStringLiteral("500")); }},
         {"O and P lines anywhere, fields beyond the list ignored",
          {QStringLiteral("N;1;a;"), QStringLiteral("P;g;n;r;d;0;3;1;Ф;лишнее;"),
-          QStringLiteral("G;7;"), QStringLiteral("O;Об ъед;ш;г;")},
+          QStringLiteral("G;7;"), QStringLiteral("O; Об ъед ;ш;г;")},
          true,
          [](const TPvDataSet& d) {
-             EXPECT_EQ(d.Common.Objed, QStringLiteral("Объед"));
+             EXPECT_EQ(d.Common.Objed, QStringLiteral("Об ъед")); // ends trimmed
              EXPECT_EQ(d.Common.Bas, QStringLiteral("3"));
              EXPECT_EQ(d.Common.Prm, QStringLiteral("Ф"));
              EXPECT_EQ(d.Faces()[1].Input.H.text(), QStringLiteral("7"));
@@ -389,7 +387,7 @@ TEST_P(PviTest, EdgeCases) {
              EXPECT_EQ(r.QzprAll.text(), QStringLiteral("2.5"));
              EXPECT_EQ(r.Qvr.text(), QStringLiteral("3"));
              EXPECT_DOUBLE_EQ(r.Qvs, 4.25);
-             EXPECT_EQ(r.TipVmp, QStringLiteral("ВМ"));
+             EXPECT_EQ(r.TipVmp, QStringLiteral("В М"));
              EXPECT_EQ(r.Kuttr.text(), QStringLiteral("1.1"));
          }},
         {"tag X", {QStringLiteral("N;1;a;"), QStringLiteral("X;1;")}, false, nullptr},
@@ -462,6 +460,60 @@ TEST_P(PviTest, FailedLoadLeavesTheOpenDataSet) {
     // A good file is swapped in.
     ASSERT_TRUE(LoadPviFile(fixture("two_headings.pvi"), open).Ok);
     EXPECT_EQ(open.Faces()[1].Input.Pvv, QStringLiteral("ВМЭ-6"));
+}
+
+TEST_P(PviTest, ExampleFileKeepsItsNamesAndTheConcentrationAtTheFan) {
+    TPvDataSet ds;
+    ASSERT_TRUE(ReadPviFile(QStringLiteral(VZ_DATA_DIR "/Пример.pvi"), ds).Ok);
+    EXPECT_EQ(ds.Common.Objekt, QStringLiteral("Шахта Примерная"));
+    EXPECT_EQ(ds.Common.Gling, QStringLiteral("Иванов И.И."));
+    // As the heading window types it, and as a calculation stores its
+    // results: with the user's separator.
+    ds.Faces()[2].Input.C0_Vmp = QStringLiteral("0.9");
+    ds.Faces()[1].Input.X0 = FloatToStrFixed(2.6, 2);
+    ds.Faces()[1].Input.Qvgdzv = FloatToStrFixed(0.0, 4);
+    ds.Faces()[1].Results.Qvr = FloatToStrFixed(187.5, 1);
+    ds.Faces()[1].Results.Kuttr = FloatToStrFixed(1.234, 3);
+    ds.Faces()[1].Results.Qvs = 6.220000000000001;
+    ASSERT_TRUE(WritePviFile(path(QStringLiteral("saved.pvi")), ds));
+    TPvDataSet back;
+    ASSERT_TRUE(ReadPviFile(path(QStringLiteral("saved.pvi")), back).Ok);
+    EXPECT_EQ(back.Common, ds.Common);
+    for (int n = 1; n <= ds.HeadingCount(); ++n) {
+        EXPECT_EQ(back.List().Rows(n), ds.List().Rows(n)) << n;
+        EXPECT_EQ(back.Faces()[n].Input.Name, ds.Faces()[n].Input.Name) << n;
+        EXPECT_EQ(back.Faces()[n].Analog.Nameva, ds.Faces()[n].Analog.Nameva) << n;
+    }
+    EXPECT_EQ(back.Faces()[2].Input.C0_Vmp.text(), QStringLiteral("0.9"));
+    EXPECT_DOUBLE_EQ(back.Faces()[1].Results.Qvs, 6.22);
+
+    // Every number in the file carries a point and the air at the fan its four
+    // decimals; the names keep their blanks.
+    QFile f(path(QStringLiteral("saved.pvi")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = CodePage1251::decode(f.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("O;Пример-уголь;Шахта Примерная;")));
+    EXPECT_TRUE(text.contains(QStringLiteral("P;Иванов И.И.;Петров П.П.;")));
+    EXPECT_TRUE(text.contains(QStringLiteral(";6.2200;")));
+    EXPECT_FALSE(text.contains(QStringLiteral("6.2200000")));
+    const QRegularExpression commaNumber(QStringLiteral("[;]-?\\d+,\\d+;"));
+    EXPECT_FALSE(text.contains(commaNumber)) << text.toStdString();
+}
+
+TEST_P(PviTest, ConcentrationAtTheFanIsATrailingFieldOfTheDLine) {
+    // A file of an older writer: 42 fields, the default of a new heading.
+    QString d42 = QStringLiteral("D;");
+    for (int i = 0; i < 42; ++i)
+        d42 += QStringLiteral("1;");
+    TPvDataSet old;
+    ASSERT_TRUE(ReadPviFile(writeFile({QStringLiteral("N;1;a;"), d42}), old).Ok);
+    EXPECT_EQ(old.Faces()[1].Input.C0_Vmp.text(), QStringLiteral("0.00"));
+    // The 43rd field, with either separator; fields beyond it are ignored.
+    TPvDataSet now;
+    ASSERT_TRUE(ReadPviFile(writeFile({QStringLiteral("N;1;a;"), d42 + QStringLiteral("0,9;x;")}), now)
+                    .Ok);
+    EXPECT_EQ(now.Faces()[1].Input.C0_Vmp.text(), QStringLiteral("0.9"));
+    EXPECT_EQ(now.Faces()[1].Input.Spstr2_2.text(), QStringLiteral("1"));
 }
 
 TEST_P(PviTest, WriteFailureIsReported) {

@@ -194,29 +194,31 @@ TEST_P(PvWord, GeneralResultsWithAndWithoutDiesel) {
     r.Kuttr = QStringLiteral("1.250");
     QString text;
     BuildResultsTable(face, 0, false, text);
+    // Stored texts read from a file carry a point: every number is shown
+    // with the user's separator all the same.
     const QStringList expected = {
         QStringLiteral("Наименование параметров\tЗначение"),
         QStringLiteral("Метановыделение, м3/мин :\t"),
-        QStringLiteral("- в призабойное пространство\t1.25"),
-        QStringLiteral("- в тупиковую часть\t0.40"),
-        QStringLiteral("- суммарное на устье воздуховыдающей выработки\t1.65"),
+        row("- в призабойное пространство", "1.25"),
+        row("- в тупиковую часть", "0.40"),
+        row("- суммарное на устье воздуховыдающей выработки", "1.65"),
         QStringLiteral("Требуемый расход воздуха, м3/с :\t"),
-        QStringLiteral("- в забое :\t3.10"),
+        row("- в забое :", "3.10"),
         row("  -- по миним.скорости воздуха", "2.500"),
         row("  -- по выделению метана", "3.100"),
         row("  -- по газам, образ.при взрывах", "0.000"),
         row("  -- по макс.числу людей в выр-ке", "0.480"),
         QStringLiteral("Расход воздуха по произв. вентилятора, м3/с:\t"),
-        QStringLiteral("- в забое\t3.40"),
+        row("- в забое", "3.40"),
         row("- в устье тупика", "4.57"),
-        QStringLiteral("Подача вентиляционной установки, м3/с\t5.20"),
+        row("Подача вентиляционной установки, м3/с", "5.20"),
         row("Расход воздуха в месте устан. ВМП, м3/с", "0.50"),
         row("Расход в устье воздуховыдающей выработки", "6.00"),
         QStringLiteral("Депрессия трубопровода, даПа\t2150"),
         QStringLiteral("Тип ВМП \tВМЭ-6"),
         QStringLiteral("Способ соединения\tпослед."),
-        QStringLiteral("Диаметр  трубопровода, м\t0.80"),
-        QStringLiteral("Коэф.утечек трубопровода\t1.250"),
+        row("Диаметр  трубопровода, м", "0.80"),
+        row("Коэф.утечек трубопровода", "1.250"),
     };
     EXPECT_EQ(rowsOf(text, 2), expected);
 
@@ -226,8 +228,12 @@ TEST_P(PvWord, GeneralResultsWithAndWithoutDiesel) {
     const QStringList rows = rowsOf(text, 2);
     ASSERT_EQ(rows.size(), expected.size() + 1);
     EXPECT_EQ(rows[11], row("  -- по дизелевозам (в тупике и выработке)", "74.1"));
-    // In m³/min: 0.5 m³/s of Qvs prints 30.0.
-    EXPECT_TRUE(rows.contains(row("Расход воздуха в месте устан. ВМП, м3/с", "30.0")));
+    // In m³/min: 0.5 m³/s of Qvs prints 30.0, and the captions say so.
+    EXPECT_TRUE(rows.contains(row("Расход воздуха в месте устан. ВМП, м3/мин", "30.0")));
+    EXPECT_TRUE(rows.contains(QStringLiteral("Требуемый расход воздуха, м3/мин :\t")));
+    EXPECT_TRUE(rows.contains(QStringLiteral("Расход воздуха по произв. вентилятора, м3/мин:\t")));
+    for (const QString& r : rows)
+        EXPECT_FALSE(r.contains(QStringLiteral("м3/с"))) << r.toStdString();
     EXPECT_TRUE(rows.contains(row("  -- по миним.скорости воздуха", "150.0")));
     EXPECT_TRUE(rows.contains(QStringLiteral("Тип ВМП \tВМЭ-6 + ВМЭ-5")));
 }
@@ -274,18 +280,20 @@ TEST_P(PvWord, AllHeadingsRows) {
     const QStringList rows = rowsOf(text, 12);
     ASSERT_EQ(rows.size(), 5);
     EXPECT_TRUE(rows[0].startsWith(QStringLiteral("Номер\tНименование выработки\tТип ВМП и схема соединения\t")));
-    // Stored result texts go as they are, numbers in the user's separator.
-    EXPECT_EQ(rows[1], QStringLiteral("1\tВыработка 1 1 пар.\tВМЭ-5 послед.\t5.20\t") +
-                           sep(QStringLiteral("0.50")) + QStringLiteral("\t1.25\t0.40\t3.40\t") +
-                           sep(QStringLiteral("4.50\t6.00")) + QStringLiteral("\t2150\t0.80"));
+    // Every number in the user's separator, stored texts too.
+    EXPECT_EQ(rows[1], QStringLiteral("1\tВыработка 1 1 пар.\tВМЭ-5 послед.\t") +
+                           sep(QStringLiteral("5.20\t0.50\t1.25\t0.40\t3.40\t4.50\t6.00")) +
+                           QStringLiteral("\t2150\t") + sep(QStringLiteral("0.80")));
     EXPECT_TRUE(rows[2].startsWith(QStringLiteral("2\tВыработка 2 2 пар.\t")));
     EXPECT_TRUE(rows[3].startsWith(QStringLiteral("3\tВыработка 3 2 спар.\t")));
     EXPECT_TRUE(rows[4].startsWith(QStringLiteral("4\tВыработка 4\tне подо- послед.\t")));
     BuildAllHeadingsRows(data, 1, 2, 2, text);
     EXPECT_EQ(rowsOf(text, 12)[1],
-              QStringLiteral("2\tВыработка 2 2 пар.\tВМЭ-6 послед.\t5.20\t") +
-                  sep(QStringLiteral("30.0")) + QStringLiteral("\t1.25\t0.40\t3.40\t") +
-                  sep(QStringLiteral("270.0\t360.0")) + QStringLiteral("\t2150\t0.80"));
+              QStringLiteral("2\tВыработка 2 2 пар.\tВМЭ-6 послед.\t") +
+                  sep(QStringLiteral("5.20\t30.0\t1.25\t0.40\t3.40\t270.0\t360.0")) +
+                  QStringLiteral("\t2150\t") + sep(QStringLiteral("0.80")));
+    EXPECT_TRUE(rowsOf(text, 12)[0].contains(QStringLiteral("Расход воздуха у ВМП, м3/мин")));
+    EXPECT_FALSE(rowsOf(text, 12)[0].contains(QStringLiteral("м3/с")));
 }
 
 TEST_P(PvWord, ResultsAlongTheLength) {

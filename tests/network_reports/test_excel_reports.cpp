@@ -66,11 +66,16 @@ TEST(ExcelTexts, FanAndConsumerTextsTakeTheirOwnColumns) {
     g.SetColCount(10);
     g.SetRowCount(3);
     g.SetFixedRows(2);
-    g.SetRows(2, {"1", "ВЦ 25", "3.5", "a", "b", "c", "45.6", "1 200", "x", "y"});
+    g.SetRows(0, {"Нач. узел", "Тип", "Сопрот. выраб., km", "мм.вд.ст.", "", "", "", "", "", ""});
+    g.SetRows(2, {"1", "ВЦ 25", "3.5", "a.b", "b", "c", "45.6", "1 200", "x", "y"});
+    // Numbers take the decimal comma; texts, headings among them, stay as
+    // written.
+    EXPECT_EQ(FanGridToClipboard(g).split(QLatin1Char('\n'))[0],
+              QStringLiteral("Нач. узел\tТип\tСопрот. выраб., km\tмм.вд.ст.\t\t\t\t\t"));
     EXPECT_EQ(FanGridToClipboard(g).split(QLatin1Char('\n'))[2],
-              QStringLiteral("1\tВЦ25\t3,5\ta\tb\tc\t45,6\t1200\t"));
+              QStringLiteral("1\tВЦ 25\t3,5\ta.b\tb\tc\t45,6\t1200\t"));
     EXPECT_EQ(ConsumerGridToClipboard(g).split(QLatin1Char('\n'))[2],
-              QStringLiteral("1\tВЦ25\t3,5\ta\tb\tc\t"));
+              QStringLiteral("1\tВЦ 25\t3,5\ta.b\tb\tc\t"));
 }
 
 TEST(ExcelSheets, BranchTableLayout) {

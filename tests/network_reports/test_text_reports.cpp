@@ -82,8 +82,10 @@ TEST(GeneralTableReport, RuleLinesFollowThePrintedFields) {
     g.SetRowCount(3);
     g.SetFixedRows(2);
     g.SetCells(0, 2, QStringLiteral("5"));
-    g.SetCells(19, 2, QStringLiteral("12,5"));
+    g.SetCells(19, 2, QStringLiteral("12.5"));
+    Utils_SetDecimalSeparator(QLatin1Char(','));
     const QStringList lines = TextReportGeneralTable(g, cols);
+    Utils_SetDecimalSeparator(QChar());
     EXPECT_EQ(lines[1], QStringLiteral("---------------!"));
     EXPECT_EQ(lines[4], QStringLiteral("!--------------!"));
     EXPECT_EQ(lines[5], QStringLiteral("!    5!    12,5!"));

@@ -51,7 +51,14 @@ void fillConsumerGrid(TAStringGrid& g) {
 
 } // namespace
 
-TEST(WordTexts, GeneralTableKeepsNamesAndTurnsNumbersToCommas) {
+// The user's separator for one test.
+struct SeparatorScope {
+    explicit SeparatorScope(QChar c) { Utils_SetDecimalSeparator(c); }
+    ~SeparatorScope() { Utils_SetDecimalSeparator(QChar()); }
+};
+
+TEST(WordTexts, GeneralTableKeepsNamesAndGivesNumbersTheUsersSeparator) {
+    SeparatorScope comma(QLatin1Char(','));
     TAStringGrid g;
     fillSmallBranchGrid(g);
     g.SetCells(5, 3, QStringLiteral("1 500.5 "));
@@ -65,11 +72,12 @@ TEST(WordTexts, GeneralTableKeepsNamesAndTurnsNumbersToCommas) {
     EXPECT_EQ(GridToWordText(g, defaultPrintedColumns()), expected);
 }
 
-TEST(WordTexts, ConsumersAndFansAreTabSeparatedAndUnchanged) {
+TEST(WordTexts, ConsumersAndFansAreTabSeparatedWithTheUsersSeparator) {
+    SeparatorScope comma(QLatin1Char(','));
     TAStringGrid consumers;
     fillConsumerGrid(consumers);
     EXPECT_EQ(ConsumersTabText(consumers).section(QLatin1Char('\n'), 1),
-              QStringLiteral("5\tОЗ\t12.5\t13.1\t104.8\tЛава 1-В\n9\tТЗ\t3\t2.2\t73.3\tЗабой 2-В"));
+              QStringLiteral("5\tОЗ\t12,5\t13,1\t104,8\tЛава 1-В\n9\tТЗ\t3\t2,2\t73,3\tЗабой 2-В"));
     TNetworkTables t;
     t.TablVen.SetRows(2, {"1", "ВЦ-25", "30", "1.5", "-0.1", "0.01", "45.67", "210 .5"});
     const QString fans = FansTabText(t.TablVen);
@@ -78,7 +86,7 @@ TEST(WordTexts, ConsumersAndFansAreTabSeparatedAndUnchanged) {
     EXPECT_EQ(lines[0].count(QLatin1Char('\t')), 7);
     EXPECT_EQ(lines[0].section(QLatin1Char('\t'), 0, 0),
               t.TablVen.Cells(0, 0) + QLatin1Char(' ') + t.TablVen.Cells(0, 1));
-    EXPECT_EQ(lines[1], QStringLiteral("1\tВЦ-25\t30\t1.5\t-0.1\t0.01\t45.67\t210 .5"));
+    EXPECT_EQ(lines[1], QStringLiteral("1\tВЦ-25\t30\t1,5\t-0,1\t0,01\t45,67\t210,5"));
 }
 
 TEST(WordTexts, GeneralTableWidthsShare750Points) {
@@ -116,6 +124,7 @@ TEST(WordTexts, StabilityTitlesNameTheAnalysedBranch) {
 }
 
 TEST_F(WordTest, ReportsAppendInOrderToTheRunsDocument) {
+    Utils_SetDecimalSeparator(QLatin1Char(','));
     TAStringGrid g;
     fillSmallBranchGrid(g);
     ASSERT_TRUE(WordReportGeneralTable(QStringLiteral("Шахта\nВ1\nТаблица\nДанные о выработках"), g,

@@ -23,6 +23,7 @@ QLineEdit* addEdit(QFormLayout* form, const char* name, const QString& caption,
                    const QString& text) {
     auto* e = new QLineEdit(text);
     e->setObjectName(QString::fromLatin1(name));
+    e->setAccessibleName(caption);
     form->addRow(caption, e);
     return e;
 }
@@ -46,10 +47,16 @@ TTeplDForm::TTeplDForm(const TBranchFireData& data, int unitsFactor, QWidget* pa
     auto* form = new QFormLayout;
     Edit1 = addEdit(form, "Edit1", QStringLiteral("Номер ветви"), data.Number);
     Edit2 = addEdit(form, "Edit2", QStringLiteral("Наименование"), data.Name);
-    Edit3 = addEdit(form, "Edit3", QStringLiteral("Длина выработки, м"), data.Length);
-    Edit4 = addEdit(form, "Edit4", QStringLiteral("Сечение выработки, м2"), data.Section);
-    Edit5 = addEdit(form, "Edit5", QStringLiteral("Угол наклона, град."), data.Inclination);
-    Edit6 = addEdit(form, "Edit6", QStringLiteral("Расход воздуха до пожара"), data.Flow);
+    // The grid's texts keep their stored separator; the dialog shows the
+    // user's, as beside the depressions it computes.
+    Edit3 = addEdit(form, "Edit3", QStringLiteral("Длина выработки, м"),
+                    ShownNumberText(data.Length));
+    Edit4 = addEdit(form, "Edit4", QStringLiteral("Сечение выработки, м2"),
+                    ShownNumberText(data.Section));
+    Edit5 = addEdit(form, "Edit5", QStringLiteral("Угол наклона, град."),
+                    ShownNumberText(data.Inclination));
+    Edit6 = addEdit(form, "Edit6", QStringLiteral("Расход воздуха до пожара"),
+                    ShownNumberText(data.Flow));
 
     m_grid.SetName(QStringLiteral("TablTeplDepr"));
     m_grid.SetCells(0, 0, QStringLiteral("Время"));
@@ -88,6 +95,16 @@ TTeplDForm::TTeplDForm(const TBranchFireData& data, int unitsFactor, QWidget* pa
 }
 
 void TTeplDForm::BitBtnRasClick() {
+    // A typo such as "1o" is said, not read as 0 into a table of zeros.
+    for (QLineEdit* e : {Edit3, Edit4, Edit5, Edit6}) {
+        double v = 0;
+        if (TryTextToFloat(e->text(), v))
+            continue;
+        ShowMessageText(BadNumberText(e->accessibleName(), e->text()));
+        e->setFocus();
+        e->selectAll();
+        return;
+    }
     const auto value = [](const QLineEdit* e) { return TextToFloatDef(e->text(), 0.0); };
     // The grid shows the flow in the user's units; the formula takes m3/s,
     // and a flow against the drawn direction counts by its size.

@@ -99,12 +99,20 @@ bool loadFile(const QString& fileName, bool takeName) {
     }
     probe.close();
     bool ok = false;
+    int emptyLine = 0;
     try {
-        ok = ReadNgiFile(data(), fileName);
+        ok = ReadNgiFile(data(), fileName, &emptyLine);
     } catch (...) {
         OzShowMessage(QStringLiteral("Произошла ошибка при чтении файла"));
         return false;
     }
+    // The reader itself names an unknown record; a line without a record
+    // type is told here, or the window would just stay as it was.
+    if (!ok && emptyLine > 0)
+        OzShowMessage(QStringLiteral("Произошла ошибка при чтении файла %1: строка %2 пуста или "
+                                     "не начинается с типа записи")
+                          .arg(fileName)
+                          .arg(emptyLine));
     if (!ok)
         return false;
     if (takeName)

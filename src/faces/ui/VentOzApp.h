@@ -38,7 +38,7 @@ void OpenOzFromCommandLine(int32_t ownerId, int32_t param);
 bool ChooseOzFan(TVentilator& fan);
 void ShowOzFanLibrary();
 
-// The table procedures (Part of the module table, slots 0 to 14).
+// The procedures of the module table, slots 0 to 14.
 extern "C" {
 void VentOzApp_Show(void);
 void VentOzApp_ClearLog(void);

@@ -114,6 +114,10 @@ void ShowOzFacePreparationTime(TPropertyBox1* box, const TOzCoalface& face) {
     box->SetValue(ozrPreparation, rounded(face.ID.Tost + face.ID.Tpr));
 }
 
+QString OzFacePropertyCaption(int row) {
+    return row >= 0 && row < ozrCount ? QString::fromUtf8(kRows[row].caption) : QString();
+}
+
 TOzPropertyEffect ReadOzFaceProperty(int row, const QString& text, TOzCoalface& face, bool& ok) {
     TIDz& id = face.ID;
     ok = true;

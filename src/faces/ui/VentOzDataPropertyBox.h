@@ -23,6 +23,8 @@ TPropertyBox1* CreateOzFacePropertyBox(QWidget* parent);
 void ShowOzFaceProperties(TPropertyBox1* box, const TOzCoalface& face);
 // Row 18: the rounded sum of Tost and Tpr.
 void ShowOzFacePreparationTime(TPropertyBox1* box, const TOzCoalface& face);
+// The caption of a row, as the box shows it.
+QString OzFacePropertyCaption(int row);
 // Reads the row's text into the face; ok is false when the text is not a
 // number (the field then keeps its value).
 TOzPropertyEffect ReadOzFaceProperty(int row, const QString& text, TOzCoalface& face, bool& ok);

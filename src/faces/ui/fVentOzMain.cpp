@@ -52,6 +52,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -490,6 +491,7 @@ void TOzMainForm::InitWindow() {
     PageIsxDan->addTab(scrolled(buildIsolatedPage()), QStringLiteral("Из.отвод"));
     PageIsxDan->addTab(scrolled(buildAnalogPage()), QStringLiteral("Аналог"));
     PageIsxDan->addTab(buildSuitePage(), QStringLiteral("Свита"));
+    connectNumberChecks();
     connect(PageIsxDan, &QTabWidget::currentChanged, this, [this](int i) {
         if (PageIsxDan->tabText(i) == QStringLiteral("Свита"))
             ShowSeamDetail();
@@ -1767,10 +1769,51 @@ void TOzMainForm::ShowOzPreparationTime() {
         ShowOzFacePreparationTime(PropertyBox, *face);
 }
 
+void TOzMainForm::connectNumberChecks() {
+    // A typed text that is no number is said where it is typed; the edit
+    // gets back the face's value, so the calculation never takes it as 0.
+    auto watch = [this](const char* name, const char* caption, std::function<QString()> held) {
+        QLineEdit* e = Edit(QString::fromLatin1(name));
+        if (!e)
+            return;
+        const QString title = QString::fromUtf8(caption);
+        connect(e, &QLineEdit::editingFinished, this, [e, title, held] {
+            const QString typed = e->text();
+            double v = 0;
+            if (TrimText(typed).isEmpty() || TryTextToFloat(typed, v))
+                return;
+            {
+                const QSignalBlocker block(e);
+                e->setText(held());
+            }
+            OzShowMessage(BadNumberText(title, typed));
+            e->setFocus();
+        });
+    };
+    auto watchTable = [&](const auto& table) {
+        for (const TNumField& f : table)
+            watch(f.name, f.caption, [this, f] {
+                const TOzCoalface* face = faceAt(m_shownFace);
+                return face ? pic(face->ID.*(f.field), f.dec) : QString();
+            });
+    };
+    watchTable(kTechNums);
+    watchTable(kExtraNums);
+    watchTable(kShieldNums);
+    watchTable(kIsoNums);
+    for (const TAnalogField& f : kAnalogNums)
+        watch(f.name, f.caption, [this, f] {
+            const TOzCoalface* face = faceAt(m_shownFace);
+            return face ? pic(face->*(f.field), f.dec) : QString();
+        });
+}
+
 bool TOzMainForm::facePropertyChanged(int row, const QString& value) {
     bool ok = true;
     if (TOzCoalface* face = faceAt(SelectedFace())) {
         const TOzPropertyEffect effect = ReadOzFaceProperty(row, value, *face, ok);
+        if (!ok)
+            OzShowMessage(BadNumberText(OzFacePropertyCaption(row), value));
         if (effect == TOzPropertyEffect::RefreshList) {
             RefreshFaceList();
         } else if (effect == TOzPropertyEffect::PreparationTime) {

@@ -128,7 +128,8 @@ public:
     bool CalculateFace(int index);
     void CalculateSelectedCommand();
 
-    // Modes of Part normal / modal edit.
+    // The window works on the open file, or modally on the face data of one
+    // branch of the scheme.
     void SetModalEditMode(bool modal);
     void UpdateCaption();
     void ApplyBigFont(bool flag);
@@ -189,6 +190,7 @@ private:
     void commitH0();
     void basinChanged(int index);
     bool facePropertyChanged(int row, const QString& text);
+    void connectNumberChecks();
 
     QHash<QString, QLineEdit*> m_edits;
     QHash<QString, QAction*> m_items;

@@ -28,7 +28,7 @@ void pvBeforeRunCallback(int32_t, int32_t) {
     OpenPvFromCommandLine();
 }
 
-// Part i of a text of parts each ended by ";": a part without its ";" reads
+// Piece i of a text of pieces each ended by ";": a piece without its ";" reads
 // as empty.
 QString part(const QStringList& pieces, int i) {
     return i < pieces.size() - 1 ? pieces.at(i) : QString();

@@ -23,7 +23,7 @@ std::vector<TPvTabDef> buildTabs() {
              {"spv", "Средства проведения", 2, N, No, PV_FIELD(Input, Spv)},
              {"mpv", "Место проведения", 2, N, No, PV_FIELD(Input, Mpv)},
              {"edtPpv", "Способ проведения", 2, N, No, PV_FIELD(Input, Ppv)},
-             {"pvv", "Тип вентилятора", 0, N, No, PV_FIELD(Input, Pvv)},
+             {"pvv", "Тип вентилятора", 0, T, No, PV_FIELD(Input, Pvv)},
              {"lp", "Длина выработки (до ВМП), м", 4, N, Pat, PV_FIELD(Input, Lp)},
              {"lpt", "Длина тупика (от сбойки), м", 4, N, Pat, PV_FIELD(Input, Lpt)},
              {"s", "Сечение в свету, м2", 5, N, Pat, PV_FIELD(Input, S)},
@@ -157,7 +157,7 @@ std::vector<TPvTabDef> buildTabs() {
         {"Дизелевозы",
          {
              {"ndzv", "Количество дизелевозов", 6, N, Pat, PV_FIELD(Input, Ndzv)},
-             {"TipDzv", "Тип дизелевоза", 10, N, No, PV_FIELD(Input, TipDzv)},
+             {"TipDzv", "Тип дизелевоза", 10, T, No, PV_FIELD(Input, TipDzv)},
              {"Nmaxdzv", "Мощность двигателя дизелевоза, квт", 6, N, Pat, PV_FIELD(Input, Nmaxdzv)},
              {"Vdzv", "Объем двигателя, л", 6, N, Pat, PV_FIELD(Input, Vdzv)},
              {"NobDzv", "Количество оборотов в мин.", 6, N, Pat, PV_FIELD(Input, NobDzv)},
@@ -180,19 +180,28 @@ const std::vector<TPvTabDef>& PvInputTabs() {
 
 const std::vector<TPvCommonDef>& PvCommonFields() {
     static const std::vector<TPvCommonDef> fields = {
-        {"objed", "Объединение", 0, &TPvCommonTexts::Objed},
-        {"objekt", "Шахта", 0, &TPvCommonTexts::Objekt},
-        {"town", "Город", 0, &TPvCommonTexts::Town},
-        {"gling", "ФИО гл.инженера", 0, &TPvCommonTexts::Gling},
-        {"nachwtb", "ФИО нач.участка", 0, &TPvCommonTexts::Nachwtb},
-        {"regnom", "Рег. номер", 0, &TPvCommonTexts::Regnom},
-        {"datras", "Дата", 0, &TPvCommonTexts::Datras},
+        {"objed", "Объединение", 0, &TPvCommonTexts::Objed, true},
+        {"objekt", "Шахта", 0, &TPvCommonTexts::Objekt, true},
+        {"town", "Город", 0, &TPvCommonTexts::Town, true},
+        {"gling", "ФИО гл.инженера", 0, &TPvCommonTexts::Gling, true},
+        {"nachwtb", "ФИО нач.участка", 0, &TPvCommonTexts::Nachwtb, true},
+        {"regnom", "Рег. номер", 0, &TPvCommonTexts::Regnom, true},
+        {"datras", "Дата", 0, &TPvCommonTexts::Datras, true},
         {"prvdoc", "Признак документа", 1, &TPvCommonTexts::Prvdoc},
         {"bas", "Код бассейна", 1, &TPvCommonTexts::Bas},
         {"pei", "Ед.измерения количества", 1, &TPvCommonTexts::Pei},
         {"prm", "Пр. расч. по факт.газов.", 1, &TPvCommonTexts::Prm},
     };
     return fields;
+}
+
+bool PvNumberField(const TPvFieldDef& field) {
+    return field.Store == TPvStore::Normalised &&
+           (field.Default == TPvDefault::Pattern || field.Default == TPvDefault::Text);
+}
+
+QString PvCommonStoredText(const TPvCommonDef& field, const QString& text) {
+    return field.Text ? TrimText(text) : PvNormalisedText(text);
 }
 
 QString PvStoredText(const QString& text, TPvStore store) {

@@ -58,9 +58,17 @@ struct TPvCommonDef {
     const char* Caption;
     int Limit;
     QString TPvCommonTexts::*Field;
+    // A name or a date: stored with its inner blanks, only the ends trimmed.
+    // The codes are stored as numbers are.
+    bool Text = false;
 };
+// The text a common field stores from its edit.
+QString PvCommonStoredText(const TPvCommonDef& field, const QString& text);
 const std::vector<TPvCommonDef>& PvCommonFields();
 
+// Whether the control holds a number (its default is a number): it shows
+// the user's separator and takes only a number or an empty text.
+bool PvNumberField(const TPvFieldDef& field);
 // The text a control stores from what it holds.
 QString PvStoredText(const QString& text, TPvStore store);
 // The text ClearInput writes into the control of the field (today given).

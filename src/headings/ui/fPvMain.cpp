@@ -50,6 +50,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
@@ -698,6 +699,7 @@ QWidget* TPvMainForm::buildInputTab(const TPvTabDef& tab) {
     grid->setVerticalSpacing(3);
     int r = -1;
     int col = 1;
+    QString rowCaption;
     auto addRow = [&](QWidget* caption, QWidget* control) {
         ++r;
         col = 1;
@@ -719,6 +721,14 @@ QWidget* TPvMainForm::buildInputTab(const TPvTabDef& tab) {
         edit->setFixedWidth(nameEdit ? 260 : (f.Limit == 0 || f.Limit > 6 ? 110 : 80));
         if (tab.Modifies)
             connect(edit, &QLineEdit::textChanged, this, [this] { ID_Modified(); });
+        if (PvNumberField(f)) {
+            // The second control of a row shares the caption of the first.
+            if (!QLatin1String(f.Caption).isEmpty())
+                rowCaption = QString::fromUtf8(f.Caption);
+            const QString caption = rowCaption;
+            connect(edit, &QLineEdit::editingFinished, this,
+                    [this, edit, caption] { CheckNumberEdit(edit, caption); });
+        }
         QWidget* cellWidget = edit;
         if (QWidget* star = pickStar(page, QLatin1String(f.Control))) {
             cellWidget = new QWidget(page);
@@ -753,6 +763,9 @@ QWidget* TPvMainForm::buildInputTab(const TPvTabDef& tab) {
             edtLtr->setObjectName(QStringLiteral("edtLtr"));
             edtLtr->setFixedWidth(80);
             connect(edtLtr, &QLineEdit::textChanged, this, [this] { ID_Modified(); });
+            connect(edtLtr, &QLineEdit::editingFinished, this, [this] {
+                CheckNumberEdit(edtLtr, QStringLiteral("Длина трубопровода, м"));
+            });
             addRow(new QLabel(QStringLiteral("Длина трубопровода, м"), page), edtLtr);
         } else if (name == QLatin1String("x")) {
             edtX0 = new TPvEdit(page);
@@ -768,7 +781,9 @@ QWidget* TPvMainForm::buildInputTab(const TPvTabDef& tab) {
             ++r;
             grid->addWidget(TablKwer, r, 0, 1, 3, Qt::AlignLeft);
         } else if (name == QLatin1String("aNO2")) {
-            auto* grey = new QLabel(QStringLiteral("(0.00025)"), page);
+            auto* grey = new QLabel(QStringLiteral("(") + FloatToStrFixed(0.00025, 5) +
+                                        QStringLiteral(")"),
+                                    page);
             grey->setStyleSheet(QStringLiteral("color: gray;"));
             grid->addWidget(grey, r, 2, Qt::AlignLeft);
             auto* note = new QLabel(
@@ -903,20 +918,24 @@ void TPvMainForm::ShowHeadingInput() {
     if (!TPvFaces::IsValid(n))
         return;
     const TPvFace& face = m_data.Faces()[n];
+    // Numbers are stored with a point; the edits show the user's separator,
+    // as the results beside them do.
     for (const TPvTabDef& tab : PvInputTabs())
         for (const TPvFieldDef& f : tab.Fields)
-            writeEdit(Edit(QLatin1String(f.Control)), f.Get(face));
+            writeEdit(Edit(QLatin1String(f.Control)),
+                      PvNumberField(f) ? ShownNumberText(f.Get(face)) : f.Get(face));
     cbVent10->setChecked(face.Input.Vent10);
     UpdateVent10Visibility();
     writeEdit(edtLtr, FloatToStrFixed(face.Input.Ltr, 0));
     // The stored length of the face zone; a heading without one shows the
     // usual 20 m.
     const QString lpu = face.Input.Lpu;
-    writeEdit(Edit(QStringLiteral("lpu")), lpu.isEmpty() ? QStringLiteral("20.0") : lpu);
-    writeEdit(edtX0, face.Input.X0);
+    writeEdit(Edit(QStringLiteral("lpu")),
+              ShownNumberText(lpu.isEmpty() ? QStringLiteral("20.0") : lpu));
+    writeEdit(edtX0, ShownNumberText(face.Input.X0));
     for (int i = 0; i < PvKwerRows; ++i) {
-        m_kwer->SetCells(1, i + 2, face.Kwer.Kwer[size_t(i)].Distance);
-        m_kwer->SetCells(2, i + 2, face.Kwer.Kwer[size_t(i)].Thickness);
+        m_kwer->SetCells(1, i + 2, ShownNumberText(face.Kwer.Kwer[size_t(i)].Distance));
+        m_kwer->SetCells(2, i + 2, ShownNumberText(face.Kwer.Kwer[size_t(i)].Thickness));
     }
 }
 
@@ -948,7 +967,7 @@ void TPvMainForm::StoreCurrentHeading() {
 void TPvMainForm::StoreCommonData() {
     for (const TPvCommonDef& f : PvCommonFields())
         if (TPvEdit* e = Edit(QLatin1String(f.Control)))
-            m_data.Common.*(f.Field) = PvNormalisedText(e->text());
+            m_data.Common.*(f.Field) = PvCommonStoredText(f, e->text());
 }
 
 void TPvMainForm::ShowCommonData() {
@@ -973,6 +992,34 @@ void TPvMainForm::ClearInput() {
 void TPvMainForm::UpdateVent10Visibility() {
     const TPvEdit* ppv = Edit(QStringLiteral("edtPpv"));
     cbVent10->setVisible(ppv && ppv->text() == QStringLiteral("СП"));
+}
+
+void TPvMainForm::CheckNumberEdit(QLineEdit* edit, const QString& caption) {
+    const QString typed = edit->text();
+    double value = 0;
+    if (TrimText(typed).isEmpty() || TryTextToFloat(typed, value))
+        return;
+    // The value is not taken: the edit gets back what the heading holds
+    // before the message is shown, so that leaving it again finds a number.
+    QString held;
+    const int n = m_data.CurrentHeading;
+    if (TPvFaces::IsValid(n)) {
+        const TPvFace& face = m_data.Faces()[n];
+        if (edit == edtLtr) {
+            held = FloatToStrFixed(face.Input.Ltr, 0);
+        } else {
+            for (const TPvTabDef& tab : PvInputTabs())
+                for (const TPvFieldDef& f : tab.Fields)
+                    if (edit->objectName() == QLatin1String(f.Control))
+                        held = ShownNumberText(f.Get(face));
+        }
+    }
+    {
+        const QSignalBlocker block(edit);
+        edit->setText(held);
+    }
+    ShowMsgBoxSafe(BadNumberText(caption, typed), QString(), MB::OK | MB::ICONWARNING);
+    edit->setFocus();
 }
 
 void TPvMainForm::ID_Modified() {
@@ -1094,8 +1141,12 @@ void TPvMainForm::BitBtnCopyClick() {
 
 void TPvMainForm::ShowHeadingResults(const TPvFace& face) {
     const TPvRD_M& rd = face.Results;
-    const bool perMinute = ConvertPvCommon(m_data.Common).Pei != 0;
+    const unsigned char pei = ConvertPvCommon(m_data.Common).Pei;
+    const bool perMinute = pei != 0;
     for (const TResRow& row : resultRows()) {
+        // The captions say the unit the values below them are in.
+        if (QLabel* caption = findChild<QLabel*>(QLatin1String(row.CaptionName)))
+            caption->setText(PvAirCaption(QString::fromUtf8(row.Caption), pei));
         QLabel* value = ResultLabel(QLatin1String(row.ValueName));
         if (!value)
             continue;
@@ -1104,7 +1155,7 @@ void TPvMainForm::ShowHeadingResults(const TPvFace& face) {
             break;
         case TResKind::Text:
         case TResKind::Kuttr:
-            value->setText(row.Text(rd));
+            value->setText(ShownNumberText(row.Text(rd)));
             break;
         case TResKind::FlowA:
             value->setText(perMinute ? FloatToStrPicture(row.Value(rd) * 60, 1)
@@ -1139,10 +1190,10 @@ void TPvMainForm::ShowHeadingResults(const TPvFace& face) {
                                          ? QColor(Qt::red)
                                          : RD_dtr->palette().color(QPalette::WindowText));
     RD_Kuttr->setPalette(p);
-    writeEdit(edtX0, face.Input.X0);
+    writeEdit(edtX0, ShownNumberText(face.Input.X0));
     {
         // The calculation may set the exhaust output; it is shown, not typed.
-        writeEdit(Edit(QStringLiteral("qvgdzv")), face.Input.Qvgdzv);
+        writeEdit(Edit(QStringLiteral("qvgdzv")), ShownNumberText(face.Input.Qvgdzv));
     }
     QStringList header;
     ReportPvLengthHeader(header);

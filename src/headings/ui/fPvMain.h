@@ -128,6 +128,9 @@ public:
     void SelectHeadingRow(int row);
     void SyncHeadingNames();
     void ID_Modified();
+    // A typed text that is no number: a message naming the field and the
+    // text; the edit gets back the heading's value.
+    void CheckNumberEdit(QLineEdit* edit, const QString& caption);
 
     // ---- list commands ----------------------------------------------------
     void BitBtnInsClick();

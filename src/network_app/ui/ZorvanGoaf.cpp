@@ -1,5 +1,7 @@
 #include "ZorvanGoaf.h"
 
+#include "AUtils.h"
+
 #include "AEventObj.h"
 #include "ASystem.h"
 #include "AUIConstants.h"
@@ -62,7 +64,7 @@ void runGoaf(int mode) {
 } // namespace
 
 QString GoafMethaneText(double methane) {
-    return QStringLiteral("Выделение метана из ВП ") + QString::asprintf("%6.4f", methane) +
+    return QStringLiteral("Выделение метана из ВП ") + FloatToStrWidth(methane, 6, 4) +
            QStringLiteral("м3/мин.");
 }
 

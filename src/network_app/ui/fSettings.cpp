@@ -428,7 +428,9 @@ QWidget* TSettingsForm::buildCalcPage() {
     auto* pl = new QVBoxLayout(precision);
     const char* precisionCaptions[3] = {"0.1   м3/с", "0.001 м3/с", "0.000001м3/с"};
     for (int i = 0; i < 3; ++i) {
-        RBPrecision[i] = new QRadioButton(QString::fromUtf8(precisionCaptions[i]), precision);
+        QString caption = QString::fromUtf8(precisionCaptions[i]);
+        caption.replace(QLatin1Char('.'), Utils_DecimalSeparator());
+        RBPrecision[i] = new QRadioButton(caption, precision);
         RBPrecision[i]->setObjectName(QStringLiteral("RBPrecision%1").arg(i));
         pl->addWidget(RBPrecision[i]);
     }

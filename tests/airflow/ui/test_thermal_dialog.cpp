@@ -71,6 +71,33 @@ TEST(ThermalDialog, RefusedDataShowOneMessageAndNoValues) {
     EXPECT_TRUE(form.ChosenDepression().isEmpty());
 }
 
+TEST(ThermalDialog, ATextThatIsNoNumberIsNamedAndNothingIsComputed) {
+    struct TCase {
+        const char* Edit;
+        const char* Text;
+        const char* Caption;
+    };
+    const TCase cases[] = {{"Edit3", "1o", "Длина выработки, м"},
+                           {"Edit4", "", "Сечение выработки, м2"},
+                           {"Edit5", "шесть", "Угол наклона, град."},
+                           {"Edit6", "12.5.1", "Расход воздуха до пожара"}};
+    for (const TCase& c : cases) {
+        QStringList shown;
+        MessageCallback = [&](const QString& m) { shown << m; };
+        TTeplDForm form(Incline("12.5"), 1);
+        form.findChild<QLineEdit*>(QString::fromLatin1(c.Edit))->setText(QString::fromUtf8(c.Text));
+        form.BitBtnRasClick();
+        MessageCallback = nullptr;
+        EXPECT_EQ(shown, QStringList{QStringLiteral("Поле \"%1\": \"%2\" не является числом. "
+                                                    "Введите число.")
+                                         .arg(QString::fromUtf8(c.Caption),
+                                              QString::fromUtf8(c.Text))});
+        for (int k = 1; k <= 15; ++k)
+            EXPECT_TRUE(form.Grid().Cells(1, k).isEmpty()) << c.Edit;
+        EXPECT_TRUE(form.ChosenDepression().isEmpty());
+    }
+}
+
 // ------------------------------------------------------------ the modal run
 
 class ThermalDialogRun : public ::testing::Test {

@@ -157,6 +157,21 @@ TEST_F(FaceWindowTest, OpenFailuresLeaveTheData) {
     VentOzApp_OpenFile();
     EXPECT_EQ(OzData().OzFileName, name);
     EXPECT_EQ(f->lbFace->count(), 2);
+
+    // An empty line inside the file is said, with its number.
+    chosenFile = dir.filePath(QStringLiteral("empty_line.ngi"));
+    {
+        QFile file(chosenFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("N;1;A;0;\r\n\r\nN;2;B;0;\r\n");
+    }
+    messages.clear();
+    VentOzApp_OpenFile();
+    EXPECT_EQ(OzData().OzFileName, name);
+    EXPECT_EQ(f->lbFace->count(), 2);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.last(), QStringLiteral("Произошла ошибка при чтении файла ") + chosenFile +
+                                   QStringLiteral(": строка 2 пуста или не начинается с типа записи"));
 }
 
 TEST_F(FaceWindowTest, ARememberedFileThatIsGoneStartsNewData) {
@@ -255,9 +270,11 @@ TEST_F(FaceWindowTest, NumbersAreReadLeniently) {
     const TCase cases[] = {
         {"kdpl", QStringLiteral("1.5"), &TIDz::Kdpl, 1.5},
         {"kdpl", QStringLiteral("1,5"), &TIDz::Kdpl, 1.5},
-        {"kdpl", QStringLiteral("abc"), &TIDz::Kdpl, 0.0},
+        // A text that is no number is refused where it is typed: the value
+        // stays.
+        {"kdpl", QStringLiteral("abc"), &TIDz::Kdpl, 1.5},
         {"tm", QStringLiteral("1.5"), &TIDz::ShearerHours, 1.5},
-        {"tm", QStringLiteral("x"), &TIDz::ShearerHours, 0.0},
+        {"tm", QStringLiteral("x"), &TIDz::ShearerHours, 1.5},
         {"c1", QStringLiteral("0.3"), &TIDz::C2, 0.3},
         {"c0", QStringLiteral(" 0,05 "), &TIDz::Co, 0.05},
     };
@@ -319,6 +336,14 @@ TEST_F(FaceWindowTest, PropertyBoxRows) {
     f->ShowFace(0);
     EXPECT_EQ(box->GetValue(ozrDepth), QStringLiteral("12"));
     EXPECT_FALSE(enter(ozrLoz, QStringLiteral("длинная")));
+    // A depth typed in words is refused with a message naming the row; the
+    // face keeps its depth.
+    messages.clear();
+    EXPECT_FALSE(enter(ozrDepth, QStringLiteral("шестьсот")));
+    EXPECT_DOUBLE_EQ(face(0).ID.Depth, 12.5);
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.last(), BadNumberText(QStringLiteral("Глубина разработки, м"),
+                                             QStringLiteral("шестьсот")));
 
     OzData().OzModified = false;
     EXPECT_TRUE(enter(ozrTost, QStringLiteral("10")));
@@ -328,6 +353,25 @@ TEST_F(FaceWindowTest, PropertyBoxRows) {
 
     EXPECT_TRUE(enter(ozrName, QStringLiteral("Лава новая")));
     EXPECT_TRUE(f->lbFace->item(0)->text().endsWith(QStringLiteral("Лава новая")));
+}
+
+TEST_F(FaceWindowTest, ATypedTextThatIsNoNumberIsRefusedWhereItIsTyped) {
+    TOzMainForm* f = open(QStringLiteral("two_faces_comma.ngi"));
+    clickFace(f, 0);
+    const double people = face(0).ID.People;
+    messages.clear();
+    QLineEdit* nl = edit(f, "nl");
+    nl->setText(QStringLiteral("8OO"));
+    emit nl->editingFinished();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.last(), BadNumberText(QStringLiteral("Количество людей"), QStringLiteral("8OO")));
+    EXPECT_EQ(nl->text(), FloatToStrPicture(people, 0));
+    // A number, or nothing, passes without a word.
+    for (const char* typed : {"12", "12,5", "12.5", ""}) {
+        nl->setText(QString::fromUtf8(typed));
+        emit nl->editingFinished();
+    }
+    EXPECT_EQ(messages.size(), 1);
 }
 
 TEST_F(FaceWindowTest, CalculateShowsTheProtocol) {
@@ -381,7 +425,7 @@ TEST_F(FaceWindowTest, ResultsAfterACalculation) {
             f->grab().save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));
     };
     clickFace(f, 0);
-    for (const QString unit : {QStringLiteral("0"), QStringLiteral("1")}) {
+    for (const QString& unit : {QStringLiteral("0"), QStringLiteral("1")}) {
         type(f, "pei", unit);
         f->CalculateSelectedCommand();
         QApplication::processEvents();

@@ -87,7 +87,7 @@ TEST_P(PvTransferTest, TypedTextsAreStoredAsTheTablesSay) {
         {"t", "120", "12"},               // the field holds 2
         {"x", "1,5", "1.5"},              // either separator
         {"vp", "1 500", "1500"},          // blanks dropped
-        {"TipDzv", "Пр 1", "Пр1"},        // a normalised name loses its blanks
+        {"TipDzv", "Пр 1", "Пр 1"},       // a type name keeps its blanks
         {"nameva", "Штрек 5", "Штрек 5"}, // a typed one keeps them
         {"lpu", "50", "50"},
         {"nl", "123", "12"}, // the edit stops at 2 characters
@@ -150,6 +150,58 @@ TEST_F(PvWindowTest, ShownHeadingKeepsItsStoredFaceZoneLength) {
     w->Data().Faces()[1].Input.Lpu = QString();
     w->ShowHeadingInput();
     EXPECT_EQ(w->Edit(QStringLiteral("lpu"))->text(), QStringLiteral("20.0"));
+}
+
+TEST_F(PvWindowTest, NumbersShowTheUsersSeparatorAndATextThatIsNoNumberIsRefused) {
+    Utils_SetDecimalSeparator(QLatin1Char(','));
+    TPvFace& face = w->Data().Faces()[1];
+    face.Input.S = QStringLiteral("12.5");
+    face.Input.Lp = QStringLiteral("600");
+    face.Input.H = QStringLiteral("650");
+    face.Input.S2 = QStringLiteral("9.5");
+    face.Input.Ltr = 620;
+    w->ShowHeadingInput();
+    EXPECT_EQ(w->Edit(QStringLiteral("s"))->text(), QStringLiteral("12,5"));
+    EXPECT_EQ(w->Edit(QStringLiteral("lpu"))->text(), QStringLiteral("20,0"));
+
+    struct TCase {
+        const char* control;
+        const char* typed;
+        const char* caption;
+        const char* kept;
+    };
+    const TCase cases[] = {
+        {"lp", "8OO", "Длина выработки (до ВМП), м", "600"},
+        {"s", "12a", "Сечение в свету, м2", "12,5"},
+        {"h", "six", "Глубина разработки, м", "650"},
+        {"s2", "9,5,", "Сечение участка, м2", "9,5"}, // the second control of a row
+        {"edtLtr", "6 2 0x", "Длина трубопровода, м", "620"},
+    };
+    for (const TCase& c : cases) {
+        PvBoxes().clear();
+        TPvEdit* e = c.control == std::string("edtLtr") ? w->edtLtr
+                                                         : w->Edit(QLatin1String(c.control));
+        ASSERT_NE(e, nullptr) << c.control;
+        e->setText(QString::fromUtf8(c.typed));
+        emit e->editingFinished();
+        ASSERT_EQ(PvBoxes().size(), 1u) << c.control;
+        EXPECT_EQ(PvBoxes()[0].text, BadNumberText(QString::fromUtf8(c.caption),
+                                                   QString::fromUtf8(c.typed)));
+        EXPECT_EQ(e->text(), QString::fromUtf8(c.kept)) << c.control;
+    }
+    // A number of either separator, or nothing, is taken without a word.
+    PvBoxes().clear();
+    for (const char* typed : {"13,5", "13.5", ""}) {
+        w->Edit(QStringLiteral("s"))->setText(QString::fromUtf8(typed));
+        emit w->Edit(QStringLiteral("s"))->editingFinished();
+    }
+    EXPECT_TRUE(PvBoxes().empty());
+    w->Edit(QStringLiteral("s"))->setText(QStringLiteral("13,5"));
+    w->StoreCurrentHeading();
+    EXPECT_EQ(QString(face.Input.S), QStringLiteral("13.5"));
+    EXPECT_EQ(QString(face.Input.Lp), QStringLiteral("600"));
+    EXPECT_DOUBLE_EQ(face.Input.Ltr, 620.0);
+    Utils_SetDecimalSeparator(QChar());
 }
 
 TEST_F(PvWindowTest, TypedPairedMethodShowsTheCheckBoxOnlyWhenShownAgain) {
@@ -309,6 +361,14 @@ TEST_P(PvResultsTest, FlowsFollowTheUnitsSwitch) {
               QStringLiteral("30") + s + QStringLiteral("0"));
     EXPECT_EQ(w->ResultLabel(QStringLiteral("RD_TipVmp"))->text(), QStringLiteral("ВМ-6"));
     EXPECT_EQ(w->RD_Kuttr->palette().color(QPalette::WindowText), QColor(Qt::red));
+    // The captions say the unit the values are in.
+    auto caption = [&](const char* name) { return w->findChild<QLabel*>(QLatin1String(name))->text(); };
+    EXPECT_EQ(caption("Label66"), QStringLiteral("Требуемый расход воздуха, м3/мин :"));
+    EXPECT_EQ(caption("Label72"), QStringLiteral("Расход воздуха в месте устан. ВМП, м3/мин"));
+    // A stored text read from a file shows the user's separator.
+    face.Results.Qvr = QStringLiteral("187.5");
+    w->ShowHeadingResults(face);
+    EXPECT_EQ(w->ResultLabel(QStringLiteral("p_qvr"))->text(), QStringLiteral("187") + s + QStringLiteral("5"));
 
     w->Data().Common.Pei = QStringLiteral("0");
     face.Results.TipVmp2 = QStringLiteral("ВМ-5");
@@ -319,6 +379,7 @@ TEST_P(PvResultsTest, FlowsFollowTheUnitsSwitch) {
     EXPECT_EQ(w->ResultLabel(QStringLiteral("p_qtupik"))->text(),
               QStringLiteral("0") + s + QStringLiteral("50"));
     EXPECT_EQ(w->ResultLabel(QStringLiteral("RD_TipVmp"))->text(), QStringLiteral("ВМ-6 + ВМ-5"));
+    EXPECT_EQ(caption("Label66"), QStringLiteral("Требуемый расход воздуха, м3/с :"));
     EXPECT_EQ(w->RD_Kuttr->palette().color(QPalette::WindowText),
               w->RD_dtr->palette().color(QPalette::WindowText));
     EXPECT_EQ(w->RD_Qzp_Vmp->text(), QString());
