@@ -89,16 +89,17 @@ void OptimalDistribution(TNetworkTables& tables, const QVector<TDrawingNodeInfo>
         }
         report << QStringLiteral("2 этап ");
         SolveAirDistribution(2, iteration, precision, false, false, last, log);
-        // A consumer counts as supplied once it lacks less than the solver's
-        // last flow step: the stages move flows in those steps, and a
-        // shortfall below it is rounding, not a lack of air. Counted to the
-        // last bit, it kept the loop going while the fans' flow crept up, for
-        // hundreds of iterations, until the fans were "exhausted" and the
-        // supply declared impossible although every consumer had its air.
+        // A consumer counts as supplied once it lacks less than a tenth of
+        // the solver's last flow step: a shortfall that small is rounding,
+        // not a lack of air, while a whole step short is still short.
+        // Counted to the last bit, it kept the loop going while the fans'
+        // flow crept up, for hundreds of iterations, until the fans were
+        // "exhausted" and the supply declared impossible although every
+        // consumer had its air.
         repeat = false;
         for (int k = 1; k <= ArcCount && !repeat; ++k) {
             const int i = BranchOrder[k];
-            repeat = std::abs(BranchArray[i].Flow) < RequiredFlow[i] - resolution;
+            repeat = std::abs(BranchArray[i].Flow) < RequiredFlow[i] - 0.1 * resolution;
         }
         // The verdict is for consumers still short of air, never for a
         // distribution that supplies them all.
