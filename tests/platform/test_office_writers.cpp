@@ -112,8 +112,11 @@ TEST(XlsxWriter, AReadOnlyReportIsRefusedAndKept) {
 class XlsxSmallDisk : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Outside /tmp, which one case covers with a full disk of its own.
-        m_dir = QCoreApplication::applicationDirPath() + QStringLiteral("/xlsx-disk");
+        // Outside /tmp, which one case covers with a full disk of its own;
+        // one folder a process, since the cases run side by side and a folder
+        // taken away by another case's tear-down unmounts this one's disk.
+        m_dir = QCoreApplication::applicationDirPath() + QStringLiteral("/xlsx-disk-") +
+                QString::number(QCoreApplication::applicationPid());
         if (!vztest::MountSmallDisk(m_dir, 4 * 1024 * 1024))
             GTEST_SKIP() << "a private tmpfs needs root";
         m_mounted = true;

@@ -206,9 +206,15 @@ protected:
                 EXPECT_GE(box.top(), wantPng.top() - tol);
                 EXPECT_LE(box.right(), wantPng.right() + tol);
                 EXPECT_LE(box.bottom(), wantPng.bottom() + tol);
+                // A page over an empty part of the extent (beside the title,
+                // below the drawing) holds less ink than its share of the
+                // extent, never more; the whole sheet's box below shows that
+                // the pages together make the extent.
                 const double share = double(box.width()) * box.height() / (f * f) / printable;
                 const double wantShare = want.width() * want.height() / printable;
-                EXPECT_NEAR(share, wantShare, 0.08 * wantShare + 0.01)
+                EXPECT_LE(share, wantShare + 0.08 * wantShare + 0.01)
+                    << "drawn " << share << ", predicted " << wantShare;
+                EXPECT_GT(share, 0.25 * wantShare)
                     << "drawn " << share << ", predicted " << wantShare;
                 const QPointF origin(xBefore - p.Left, yBefore - p.Top);
                 sheetBox |= QRectF(box.left() / f - m.OffsetX, box.top() / f - m.OffsetY,
