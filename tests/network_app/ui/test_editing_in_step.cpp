@@ -22,6 +22,7 @@
 #include "ZorvanTasks.h"
 #include "fNavigator.h"
 
+#include <QDialog>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -296,6 +297,11 @@ TEST_F(EditingInStepTest, DeviceSummaryLeavesTheNormalFlowsAndNoOldFireMarks) {
     // An earlier fire leaves its marks.
     TGBranch* b = PlainAirway(false);
     ASSERT_NE(b, nullptr);
+    // A fire in an inclined airway asks for its thermal depression first.
+    WhenModal([](QWidget* w) {
+        if (auto* dialog = qobject_cast<QDialog*>(w))
+            dialog->accept();
+    });
     RunFireInBranch(b->Number);
     ASSERT_TRUE(Doc().MarksVisible);
     BoxCalls().clear();
@@ -366,6 +372,11 @@ TEST_F(EditingInStepTest, ANormalRunSelectsTheBranchOfTheDataRowSoAFireCanFollow
     ASSERT_EQ(Doc().BranchAt(Doc().Selected), b);
     EXPECT_EQ(SelectedBranchForTask(), number);
     BoxCalls().clear();
+    // A fire in an inclined airway asks for its thermal depression first.
+    WhenModal([](QWidget* w) {
+        if (auto* dialog = qobject_cast<QDialog*>(w))
+            dialog->accept();
+    });
     Trigger("Zad_Pojar");
     EXPECT_FALSE(BoxTexts().contains(QStringLiteral("Укажите ветвь"))) << BoxTexts().join('\n').toStdString();
     EXPECT_EQ(IncidentBranchNumber, number);

@@ -21,6 +21,7 @@
 #include "fWayPeople.h"
 #include "fWaySaver.h"
 
+#include <QDialog>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -275,6 +276,11 @@ TEST_F(RouteWindowsTest, AFireOutsideEveryPositionFilesNoRoutes) {
             number = b->Number;
     ASSERT_GT(number, 0);
     Select(number);
+    // A fire in an inclined airway asks for its thermal depression first.
+    WhenModal([](QWidget* w) {
+        if (auto* dialog = qobject_cast<QDialog*>(w))
+            dialog->accept();
+    });
     RunFireInBranch(number);
     ASSERT_EQ(AnalysisViewMode, 3);
     BoxCalls().clear();
