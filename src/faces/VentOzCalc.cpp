@@ -44,13 +44,50 @@ QString methodLine(int method) {
     }
 }
 
+// Drops the remembered fields that hold another value than the one taken.
+template <class Value> void forgetSetSince(TOzUnreadNumbers& unread, Value value) {
+    std::erase_if(unread, [&](const TOzUnreadNumber& u) { return !(value(u) == u.Taken); });
+}
+
+QString takenAsZero(const QString& where, const TOzUnreadNumber& u) {
+    return where + QStringLiteral(": ") + u.Field + QStringLiteral(" = \"") + u.Text +
+           QStringLiteral("\", принято 0");
+}
+
 } // namespace
+
+QStringList OzFieldsTakenAsZero(TOzConfig& config, TOzCoalface& face) {
+    forgetSetSince(config.UnreadNumbers,
+                   [&](const TOzUnreadNumber& u) { return OzConfigNumber(config, u.Field); });
+    forgetSetSince(face.UnreadNumbers,
+                   [&](const TOzUnreadNumber& u) { return OzFaceNumber(face, u.Field, u.Seam); });
+    QStringList out;
+    for (const TOzUnreadNumber& u : config.UnreadNumbers)
+        out << takenAsZero(QStringLiteral("Не число в общих данных"), u);
+    const QString faceWhere = QStringLiteral("Не число в данных очистного забоя \"") +
+                              face.ID.Name + QStringLiteral("\"");
+    for (const TOzUnreadNumber& u : face.UnreadNumbers) {
+        QString where = faceWhere;
+        if (u.Seam >= 0) {
+            const TOzPlastID& seam = face.Suite.Plast[size_t(u.Seam)].ID;
+            where += QStringLiteral(", пласт \"") +
+                     (seam.Name.isEmpty() ? QString::number(seam.Number) : seam.Name) +
+                     QStringLiteral("\"");
+        }
+        out << takenAsZero(where, u);
+    }
+    return out;
+}
 
 bool CalculateOzFace(int faceIndex, int method, IOzLog* log) {
     TOzDataSet& data = OzData();
     if (faceIndex < 0 || size_t(faceIndex) >= data.OzCoalfaces.size())
         return false;
     TOzCoalface& face = data.OzCoalfaces[size_t(faceIndex)];
+    // A file may hold a text where a number belongs; the reading took it as
+    // 0, and the calculation says so before anything else.
+    for (const QString& l : OzFieldsTakenAsZero(data.OzConfig, face))
+        line(l);
     const TOzConfig& cfg = data.OzConfig;
     data.ClearSatelliteRelease();
     face.ID.Kpu = face.ID.CoalLoss / 100.0;

@@ -3,12 +3,19 @@
 // auxiliary coefficients, the seam suite, the load loop, the section air and
 // the isolated methane removal of one face of the module's data set.
 
+#include <QStringList>
+
 class IOzLog;
+struct TOzConfig;
 struct TOzCoalface;
 
 // The face at the index of the module's data set; false when the data stopped
 // the run (the caller then reports " ##### Ошибки в данных.Расчет прекращен.").
 bool CalculateOzFace(int faceIndex, int method, IOzLog* log);
+// The protocol lines naming each number field of the settings and of the face
+// whose file text was no number and which still holds the value the reading
+// took for it; fields set since (typed in the window) are forgotten first.
+QStringList OzFieldsTakenAsZero(TOzConfig& config, TOzCoalface& face);
 // CalcOzFaceAir, then the air shown in the data set's units.
 bool RunOzFace(TOzCoalface& face, int method, IOzLog* log);
 bool CalcOzFaceAir(int method, IOzLog* log, TOzCoalface& face);

@@ -6,7 +6,8 @@
 #include "AStringGrid.h"
 #include "AWideString.h"
 
-
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 const QStringList SystemShortNames = {"СТ", "СП", "СЛ", "Щ", "КГП", "Г", "ПШО", "БОШ", "ВУП"};
@@ -138,11 +139,110 @@ void InitOzCoalface(TOzCoalface& face) {
     face.Suite.Count = 0;
     face.SchemeCode = {QChar(0), QChar(u' '), QChar(0), QChar(u' '), QChar(u' '), QChar(0)};
     face.Mech = TOzSrMex{};
+    face.UnreadNumbers.clear();
 }
 
 void CopyOzFace(TOzCoalface& target, const TOzCoalface& source) {
     if (&target != &source)
         target = source; // QString is copy-on-write: the copies stay independent
+}
+
+namespace {
+
+// Where each number field the file reading names lives; the names are those of
+// the records (a fan's and a mechanisation's fields under "Fan." and "Mech.").
+template <class Record> struct TNumberPlace {
+    const char* name;
+    double (*value)(const Record&);
+};
+
+// clang-format off
+#define VZ_OZ_PLACE(Record, prefix, field)                                                         \
+    { #field, [](const Record& r) { return double(r.prefix field); } }
+
+#define VZ_OZ_ID(field) VZ_OZ_PLACE(TOzCoalface, ID., field)
+#define VZ_OZ_FACE(field) VZ_OZ_PLACE(TOzCoalface, , field)
+const TNumberPlace<TOzCoalface> kFaceNumbers[] = {
+    VZ_OZ_ID(Number),         VZ_OZ_ID(Depth),          VZ_OZ_ID(SeamNo),
+    VZ_OZ_ID(SeriesCount),    VZ_OZ_ID(ArTech),         VZ_OZ_ID(Kdpl),
+    VZ_OZ_ID(Kdvp),           VZ_OZ_ID(System),         VZ_OZ_ID(Winning),
+    VZ_OZ_ID(ShearerScheme),  VZ_OZ_ID(ShearerHours),   VZ_OZ_ID(People),
+    VZ_OZ_ID(Explosive),      VZ_OZ_ID(CoalLoss),       VZ_OZ_ID(Loz),
+    VZ_OZ_ID(Lst),            VZ_OZ_ID(QmaxGiven),      VZ_OZ_ID(SeriesNo),
+    VZ_OZ_ID(RoofControl),    VZ_OZ_ID(KdegSn),         VZ_OZ_ID(KdegSp),
+    VZ_OZ_ID(KdegNtls),       VZ_OZ_ID(Kextr),          VZ_OZ_FACE(Mech.Mmin),
+    VZ_OZ_FACE(Mech.Mmax),    VZ_OZ_FACE(Mech.Smin),    VZ_OZ_FACE(Mech.Smax),
+    VZ_OZ_ID(Lptk),           VZ_OZ_ID(Lmlc),           VZ_OZ_ID(SeamThickness),
+    VZ_OZ_ID(Dip),            VZ_OZ_ID(Gama),           VZ_OZ_ID(Vdaf),
+    VZ_OZ_ID(Moisture),       VZ_OZ_ID(Ash),            VZ_OZ_ID(RoofRocks),
+    VZ_OZ_ID(RockHardness),   VZ_OZ_ID(LayerNo),        VZ_OZ_ID(GatePlace),
+    VZ_OZ_ID(Sfresh),         VZ_OZ_ID(Vmin),           VZ_OZ_ID(C),
+    VZ_OZ_ID(Co),             VZ_OZ_ID(C2),             VZ_OZ_ID(ChuteSpacing),
+    VZ_OZ_ID(ChuteSpeed),     VZ_OZ_ID(Cycles),         VZ_OZ_ID(Qleak),
+    VZ_OZ_ID(Qdev),           VZ_OZ_ID(QleakSection),   VZ_OZ_ID(Sobn),
+    VZ_OZ_ID(tVent),          VZ_OZ_ID(Tn),             VZ_OZ_ID(Tost),
+    VZ_OZ_ID(A2Given),        VZ_OZ_ID(Kpsh),           VZ_OZ_ID(Kuv),
+    VZ_OZ_ID(Rweb),           VZ_OZ_ID(Bkam),           VZ_OZ_ID(Nchutes),
+    VZ_OZ_ID(Dcykl),          VZ_OZ_ID(Jpogr),          VZ_OZ_ID(Tpogr),
+    VZ_OZ_ID(Qvmp),           VZ_OZ_ID(Nvmp),           VZ_OZ_ID(VconvGate),
+    VZ_OZ_ID(Vmax),           VZ_OZ_ID(Tpr),            VZ_OZ_ID(Iob),
+    VZ_OZ_ID(Vdev),           VZ_OZ_ID(Sdev),           VZ_OZ_ID(Lvp),
+    VZ_OZ_ID(Hjunction),      VZ_OZ_ID(Ldren),          VZ_OZ_ID(Sdren),
+    VZ_OZ_ID(DrainKind),      VZ_OZ_ID(Cdren),          VZ_OZ_ID(Ltr),
+    VZ_OZ_ID(Dtr),            VZ_OZ_ID(Lzv),            VZ_OZ_ID(QvuDop),
+    VZ_OZ_ID(Npov),           VZ_OZ_ID(Ctr),            VZ_OZ_ID(MixPlace),
+    VZ_OZ_ID(Lskv),           VZ_OZ_ID(Dskv),           VZ_OZ_ID(BoreLining),
+    VZ_OZ_ID(Nskv),           VZ_OZ_ID(Csmk),           VZ_OZ_ID(LeakPlace),
+    VZ_OZ_ID(Kstpr),          VZ_OZ_ID(Rogp),           VZ_OZ_ID(Lvp0),
+    VZ_OZ_ID(Fan.Qmin),       VZ_OZ_ID(Fan.Qmax),       VZ_OZ_ID(Fan.A),
+    VZ_OZ_ID(Fan.B),          VZ_OZ_ID(Fan.C),          VZ_OZ_ID(Fan.Q1),
+    VZ_OZ_ID(Fan.H1),         VZ_OZ_ID(Fan.Q2),         VZ_OZ_ID(Fan.H2),
+    VZ_OZ_ID(Fan.Q3),         VZ_OZ_ID(Fan.H3),         VZ_OZ_FACE(AnalogAr),
+    VZ_OZ_FACE(AnalogM),      VZ_OZ_FACE(AnalogLoz),    VZ_OZ_FACE(AnalogX),
+    VZ_OZ_FACE(AnalogSobn),   VZ_OZ_FACE(AnalogTpr),    VZ_OZ_FACE(AnalogDepth),
+    VZ_OZ_FACE(AnalogQoutFace), VZ_OZ_FACE(AnalogQinFace), VZ_OZ_FACE(AnalogQoutSection),
+    VZ_OZ_FACE(AnalogQinSection), VZ_OZ_FACE(AnalogIvp), VZ_OZ_FACE(AnalogIpipe),
+};
+#undef VZ_OZ_ID
+#undef VZ_OZ_FACE
+
+#define VZ_OZ_SEAM(field) VZ_OZ_PLACE(TOzPlastID, , field)
+const TNumberPlace<TOzPlastID> kSeamNumbers[] = {
+    VZ_OZ_SEAM(Number), VZ_OZ_SEAM(Hi), VZ_OZ_SEAM(Mp),  VZ_OZ_SEAM(Mb1),  VZ_OZ_SEAM(Mb2),
+    VZ_OZ_SEAM(Xg),     VZ_OZ_SEAM(Vg), VZ_OZ_SEAM(W),   VZ_OZ_SEAM(Az),   VZ_OZ_SEAM(Dip),
+    VZ_OZ_SEAM(Gama),   VZ_OZ_SEAM(Pu), VZ_OZ_SEAM(Tob),
+};
+#undef VZ_OZ_SEAM
+
+#define VZ_OZ_CONFIG(field) VZ_OZ_PLACE(TOzConfig, , field)
+const TNumberPlace<TOzConfig> kConfigNumbers[] = {
+    VZ_OZ_CONFIG(Basin),  VZ_OZ_CONFIG(Units),         VZ_OZ_CONFIG(SuiteFlag),
+    VZ_OZ_CONFIG(Method), VZ_OZ_CONFIG(LoadLimitMode), VZ_OZ_CONFIG(H0),
+};
+#undef VZ_OZ_CONFIG
+#undef VZ_OZ_PLACE
+// clang-format on
+
+template <class Record, size_t N>
+double numberAt(const TNumberPlace<Record> (&places)[N], const Record& r, const QString& field) {
+    for (const TNumberPlace<Record>& p : places)
+        if (field == QLatin1String(p.name))
+            return p.value(r);
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+} // namespace
+
+double OzConfigNumber(const TOzConfig& config, const QString& field) {
+    return numberAt(kConfigNumbers, config, field);
+}
+
+double OzFaceNumber(const TOzCoalface& face, const QString& field, int32_t seam) {
+    if (seam < 0)
+        return numberAt(kFaceNumbers, face, field);
+    if (seam >= std::min(face.Suite.Count, kOzMaxSeams))
+        return std::numeric_limits<double>::quiet_NaN();
+    return numberAt(kSeamNumbers, face.Suite.Plast[size_t(seam)].ID, field);
 }
 
 int32_t AddOzPlast(TOzSvita& suite) {

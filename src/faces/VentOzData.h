@@ -37,6 +37,18 @@ constexpr int kOzWidthAnalogName = 29;
 constexpr int kOzWidthAnalogDate = 8;
 constexpr int kOzWidthBladeAngle = 4;
 
+// A number field of a read file that held a text which is no number: the
+// field's name as the record calls it, the text, and the value the reading
+// took for it. The calculation names it in its protocol while the field
+// still holds that value; a value set since (typed in the window) replaces it.
+struct TOzUnreadNumber {
+    QString Field;
+    QString Text;
+    int32_t Seam = -1; // index of the seam in the face's suite; -1 for other fields
+    double Taken = 0.0;
+};
+using TOzUnreadNumbers = std::vector<TOzUnreadNumber>;
+
 struct TOzConfig {
     QString Association;   // [64] mining association
     QString Mine;          // [64]
@@ -56,6 +68,7 @@ struct TOzConfig {
     QString MineName;          // [64]
     double H0 = 0.0;
     QString FormulaX;          // gas content over the depth H, e.g. "28-5678/(H-228)"
+    TOzUnreadNumbers UnreadNumbers; // of the settings' line of the file read
 };
 
 // Sets Units and the divisor that goes with it (1 for m³/min, else 60).
@@ -358,6 +371,9 @@ struct TOzCoalface {
     TOzSvita Suite;
     TOzSchemeCode SchemeCode{QChar(0), QChar(0), QChar(0), QChar(0), QChar(0), QChar(0)};
     TOzSrMex Mech;
+
+    // Of the face's lines and its seams' lines of the file read.
+    TOzUnreadNumbers UnreadNumbers;
 };
 
 // --- Code tables --------------------------------------------------------------
@@ -422,6 +438,13 @@ double MinedThickness(const TOzCoalface& face);
 // A value above 0 is appended while fewer than 64 entries are in use.
 void AppendSeamOrder(TOzSvita& suite, int32_t value);
 void ClearSeamOrder(TOzSvita& suite);
+
+// The value a number field of the settings holds now, by the name the file
+// reading gives it; NaN for a name the settings do not have.
+double OzConfigNumber(const TOzConfig& config, const QString& field);
+// The same for a number field of the face, or of the seam at index `seam` of
+// its suite; NaN for an unknown name or a seam not in the suite.
+double OzFaceNumber(const TOzCoalface& face, const QString& field, int32_t seam = -1);
 
 // --- The data set ---------------------------------------------------------------
 

@@ -8,6 +8,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -288,10 +290,13 @@ void writeFace(const TOzCoalface& face, int flag, bool first, const TAStringGrid
 // Numbers are read with either separator and without blanks.
 QString normalised(const QString& field) { return field.trimmed().remove(QLatin1Char(' ')); }
 
-// The fields of one line after its tag.
+// The fields of one line after its tag. A number field given a name is
+// remembered in `unread` when its text is not empty and cannot be read: the
+// reading takes it as 0 all the same, and the calculation names it.
 class Fields {
 public:
-    explicit Fields(const QString& rest) : m_rest(rest) {}
+    explicit Fields(const QString& rest, TOzUnreadNumbers* unread = nullptr, int32_t seam = -1)
+        : m_rest(rest), m_unread(unread), m_seam(seam) {}
 
     // The text up to the next ";"; empty (and nothing consumed) when none is left.
     QString next() {
@@ -302,22 +307,29 @@ public:
         m_rest = m_rest.mid(p + 1);
         return f;
     }
-    double num(double def = 0.0) {
-        const QString s = normalised(next());
+    double num(const char* name, double def = 0.0) {
+        const QString field = next();
+        const QString s = normalised(field);
         if (s.isEmpty())
             return def;
         double v = 0.0;
-        return TryTextToFloat(s, v) ? v : 0.0;
+        const bool read = TryTextToFloat(s, v);
+        note(name, field, read);
+        return read ? v : 0.0;
     }
-    int32_t integer(int32_t def = 0) {
-        const QString s = normalised(next());
+    int32_t integer(const char* name, int32_t def = 0) {
+        const QString field = next();
+        const QString s = normalised(field);
         if (s.isEmpty())
             return def;
         bool ok = false;
         const int v = s.toInt(&ok);
+        note(name, field, ok);
         return ok ? v : 0;
     }
-    uint8_t lowByte(int32_t def = 0) { return uint8_t(integer(def) & 0xFF); }
+    uint8_t lowByte(const char* name, int32_t def = 0) {
+        return uint8_t(integer(name, def) & 0xFF);
+    }
     QChar ch() {
         const QString s = normalised(next());
         return s.isEmpty() ? QChar(u' ') : s.at(0);
@@ -330,11 +342,36 @@ public:
         return width < 0 ? s : s.left(width).trimmed();
     }
     QString normalisedText() { return normalised(next()); }
+    // A code given as a whole number, handed as text to its own conversion.
+    QString codeText(const char* name) {
+        const QString field = next();
+        const QString s = normalised(field);
+        if (!s.isEmpty()) {
+            bool ok = false;
+            s.toInt(&ok);
+            note(name, field, ok);
+        }
+        return s;
+    }
     void skip() { next(); }
     bool hasNext() const { return m_rest.contains(QLatin1Char(';')); }
 
 private:
+    // A field read again (the analog's feed is written twice) counts as read last.
+    void note(const char* name, const QString& field, bool read) {
+        if (!m_unread || !name)
+            return;
+        const QString n = QLatin1String(name);
+        std::erase_if(*m_unread,
+                      [&](const TOzUnreadNumber& u) { return u.Field == n && u.Seam == m_seam; });
+        if (!read)
+            m_unread->push_back(
+                {n, field.trimmed(), m_seam, std::numeric_limits<double>::quiet_NaN()});
+    }
+
     QString m_rest;
+    TOzUnreadNumbers* m_unread;
+    int32_t m_seam;
 };
 
 void readP(TOzConfig& c, Fields f) {
@@ -342,16 +379,16 @@ void readP(TOzConfig& c, Fields f) {
     c.SectionChief = f.text(kOzWidthPerson);
     c.RegNo = f.text(kOzWidthRegNo);
     c.CalcDate = f.text(kOzWidthCalcDate);
-    c.Basin = f.lowByte();
+    c.Basin = f.lowByte("Basin");
     f.skip();
     f.skip();
-    SetOzUnits(c, f.integer());
+    SetOzUnits(c, f.integer("Units"));
     c.GasBasis = GasBasisFromText(f.normalisedText());
-    c.SuiteFlag = f.integer();
+    c.SuiteFlag = f.integer("SuiteFlag");
     f.skip();
-    c.Method = MethodFromText(f.normalisedText());
-    c.LoadLimitMode = TextToByteDef(f.normalisedText());
-    c.H0 = f.num();
+    c.Method = MethodFromText(f.codeText("Method"));
+    c.LoadLimitMode = TextToByteDef(f.codeText("LoadLimitMode"));
+    c.H0 = f.num("H0");
     c.BoreholeNo = f.text(kOzWidthConfigText);
     c.FormulaX = f.text();
     c.MineName = f.text(kOzWidthConfigText);
@@ -359,187 +396,189 @@ void readP(TOzConfig& c, Fields f) {
 
 void readT(TOzCoalface& face, Fields f) {
     TIDz& d = face.ID;
-    d.SeamNo = f.integer();
+    d.SeamNo = f.integer("SeamNo");
     d.Direction = f.text(kOzWidthDirection);
-    d.SeriesCount = f.integer();
+    d.SeriesCount = f.integer("SeriesCount");
     face.SchemeCode[0] = QChar(ushort(SchemePos1FromChar(f.ch())));
     face.SchemeCode[1] = f.ch();
     face.SchemeCode[2] = QChar(ushort(SchemePos3FromChar(f.ch())));
     face.SchemeCode[3] = f.ch();
     face.SchemeCode[4] = f.ch();
     face.Mech.Name = f.text();
-    d.ArTech = f.num();
-    d.Kdpl = f.num();
-    d.Kdvp = f.num();
-    d.System = SystemFromCode(f.integer());
-    d.Winning = WinningFromCode(f.integer());
-    d.ShearerScheme = f.lowByte();
-    d.ShearerHours = f.num();
-    d.People = f.num();
-    d.Explosive = f.num();
-    d.CoalLoss = f.num();
-    d.Loz = f.num();
-    d.Lst = f.num();
-    d.QmaxGiven = f.num();
-    d.SeriesNo = f.integer();
-    d.RoofControl = f.lowByte();
+    d.ArTech = f.num("ArTech");
+    d.Kdpl = f.num("Kdpl");
+    d.Kdvp = f.num("Kdvp");
+    d.System = SystemFromCode(f.integer("System"));
+    d.Winning = WinningFromCode(f.integer("Winning"));
+    d.ShearerScheme = f.lowByte("ShearerScheme");
+    d.ShearerHours = f.num("ShearerHours");
+    d.People = f.num("People");
+    d.Explosive = f.num("Explosive");
+    d.CoalLoss = f.num("CoalLoss");
+    d.Loz = f.num("Loz");
+    d.Lst = f.num("Lst");
+    d.QmaxGiven = f.num("QmaxGiven");
+    d.SeriesNo = f.integer("SeriesNo");
+    d.RoofControl = f.lowByte("RoofControl");
     face.SchemeCode[5] = QChar(ushort(SchemePos6FromChar(f.ch())));
-    d.KdegSn = f.num();
-    d.KdegSp = f.num();
-    d.KdegNtls = f.num();
-    d.Kextr = f.num(98.0);
-    d.Kpu = f.num(0.01);
-    face.Mech.Mmin = f.num();
-    face.Mech.Mmax = f.num();
-    face.Mech.Smin = f.num();
-    face.Mech.Smax = f.num();
+    d.KdegSn = f.num("KdegSn");
+    d.KdegSp = f.num("KdegSp");
+    d.KdegNtls = f.num("KdegNtls");
+    d.Kextr = f.num("Kextr", 98.0);
+    // The calculation takes the share of coal lost from CoalLoss, never this.
+    d.Kpu = f.num(nullptr, 0.01);
+    face.Mech.Mmin = f.num("Mech.Mmin");
+    face.Mech.Mmax = f.num("Mech.Mmax");
+    face.Mech.Smin = f.num("Mech.Smin");
+    face.Mech.Smax = f.num("Mech.Smax");
     face.Mech.Shield = f.ch();
-    d.Lptk = f.num(100.0);
-    d.Lmlc = f.num(30.0);
+    d.Lptk = f.num("Lptk", 100.0);
+    d.Lmlc = f.num("Lmlc", 30.0);
 }
 
 void readG(TIDz& d, Fields f) {
-    d.SeamThickness = f.num();
+    d.SeamThickness = f.num("SeamThickness");
     f.skip();
-    d.Dip = f.num();
+    d.Dip = f.num("Dip");
     for (int k = 0; k < 4; ++k)
         f.skip();
-    d.Gama = f.num();
-    d.Vdaf = f.num();
-    d.Moisture = f.num();
-    d.Ash = f.num();
-    d.RoofRocks = RoofRocksFromCode(f.integer());
-    d.RockHardness = f.num();
-    d.LayerNo = f.integer();
+    d.Gama = f.num("Gama");
+    d.Vdaf = f.num("Vdaf");
+    d.Moisture = f.num("Moisture");
+    d.Ash = f.num("Ash");
+    d.RoofRocks = RoofRocksFromCode(f.integer("RoofRocks"));
+    d.RockHardness = f.num("RockHardness");
+    d.LayerNo = f.integer("LayerNo");
 }
 
 void readD(TIDz& d, Fields f) {
-    d.GatePlace = f.integer();
-    d.Sfresh = f.num();
-    d.Vmin = f.num();
-    d.C = f.num();
-    d.Co = f.num();
-    d.C2 = f.num();
-    d.ChuteSpacing = f.num();
-    d.ChuteSpeed = f.num();
-    d.Cycles = f.num();
-    d.Qleak = f.num();
-    d.Qdev = f.num();
-    d.QleakSection = f.num();
-    d.Sobn = f.num();
+    d.GatePlace = f.integer("GatePlace");
+    d.Sfresh = f.num("Sfresh");
+    d.Vmin = f.num("Vmin");
+    d.C = f.num("C");
+    d.Co = f.num("Co");
+    d.C2 = f.num("C2");
+    d.ChuteSpacing = f.num("ChuteSpacing");
+    d.ChuteSpeed = f.num("ChuteSpeed");
+    d.Cycles = f.num("Cycles");
+    d.Qleak = f.num("Qleak");
+    d.Qdev = f.num("Qdev");
+    d.QleakSection = f.num("QleakSection");
+    d.Sobn = f.num("Sobn");
     f.skip();
-    d.tVent = f.num();
-    d.Tn = f.num();
-    d.Tost = f.num();
-    d.A2Given = f.num();
-    d.Kpsh = f.num();
-    d.Kuv = f.num();
-    d.Rweb = f.num();
+    d.tVent = f.num("tVent");
+    d.Tn = f.num("Tn");
+    d.Tost = f.num("Tost");
+    d.A2Given = f.num("A2Given");
+    d.Kpsh = f.num("Kpsh");
+    d.Kuv = f.num("Kuv");
+    d.Rweb = f.num("Rweb");
     d.DustFlag = f.text(kOzWidthDustFlag);
-    d.Bkam = f.num();
-    d.Nchutes = f.num();
-    d.Dcykl = f.num();
-    d.Jpogr = f.num();
-    d.Tpogr = f.num();
-    d.Qvmp = f.num();
-    d.Nvmp = f.integer();
-    d.VconvGate = f.num();
-    d.Vmax = f.num();
-    d.Tpr = f.num();
-    d.Iob = f.num(2.5);
-    d.Vdev = f.num(10.0);
-    d.Sdev = f.num(10.0);
+    d.Bkam = f.num("Bkam");
+    d.Nchutes = f.num("Nchutes");
+    d.Dcykl = f.num("Dcykl");
+    d.Jpogr = f.num("Jpogr");
+    d.Tpogr = f.num("Tpogr");
+    d.Qvmp = f.num("Qvmp");
+    d.Nvmp = f.integer("Nvmp");
+    d.VconvGate = f.num("VconvGate");
+    d.Vmax = f.num("Vmax");
+    d.Tpr = f.num("Tpr");
+    d.Iob = f.num("Iob", 2.5);
+    d.Vdev = f.num("Vdev", 10.0);
+    d.Sdev = f.num("Sdev", 10.0);
 }
 
 void readI(TIDz& d, Fields f) {
     TVentilator& fan = d.Fan;
-    d.Lvp = f.num(200.0);
-    d.Hjunction = f.num();
-    d.Ldren = f.num();
-    d.Sdren = f.num();
-    d.DrainKind = f.integer(1);
-    d.Cdren = f.num();
-    d.Ltr = f.num();
-    d.Dtr = f.num();
-    d.Lzv = f.num();
-    d.QvuDop = f.num();
-    d.Npov = f.integer();
-    d.Ctr = f.num();
-    d.MixPlace = f.lowByte(1);
-    d.Lskv = f.num();
-    d.Dskv = f.num();
-    d.BoreLining = f.lowByte();
-    d.Nskv = f.num();
+    d.Lvp = f.num("Lvp", 200.0);
+    d.Hjunction = f.num("Hjunction");
+    d.Ldren = f.num("Ldren");
+    d.Sdren = f.num("Sdren");
+    d.DrainKind = f.integer("DrainKind", 1);
+    d.Cdren = f.num("Cdren");
+    d.Ltr = f.num("Ltr");
+    d.Dtr = f.num("Dtr");
+    d.Lzv = f.num("Lzv");
+    d.QvuDop = f.num("QvuDop");
+    d.Npov = f.integer("Npov");
+    d.Ctr = f.num("Ctr");
+    d.MixPlace = f.lowByte("MixPlace", 1);
+    d.Lskv = f.num("Lskv");
+    d.Dskv = f.num("Dskv");
+    d.BoreLining = f.lowByte("BoreLining");
+    d.Nskv = f.num("Nskv");
     fan.FanType = f.text();
-    d.Csmk = f.num();
-    d.LeakPlace = IsTextOne(f.normalisedText()) ? 1 : 0;
-    d.Kstpr = f.num();
-    d.Rogp = f.num();
-    d.Lvp0 = f.num(100.0);
+    d.Csmk = f.num("Csmk");
+    d.LeakPlace = IsTextOne(f.codeText("LeakPlace")) ? 1 : 0;
+    d.Kstpr = f.num("Kstpr");
+    d.Rogp = f.num("Rogp");
+    d.Lvp0 = f.num("Lvp0", 100.0);
     fan.BladeAngle = f.text(kOzWidthBladeAngle);
-    fan.Qmin = f.num();
-    fan.Qmax = f.num();
-    fan.A = f.num();
-    fan.B = f.num();
-    fan.C = f.num();
-    fan.Q1 = f.num();
-    fan.H1 = f.num();
-    fan.Q2 = f.num();
-    fan.H2 = f.num();
-    fan.Q3 = f.num();
-    fan.H3 = f.num();
+    fan.Qmin = f.num("Fan.Qmin");
+    fan.Qmax = f.num("Fan.Qmax");
+    fan.A = f.num("Fan.A");
+    fan.B = f.num("Fan.B");
+    fan.C = f.num("Fan.C");
+    fan.Q1 = f.num("Fan.Q1");
+    fan.H1 = f.num("Fan.H1");
+    fan.Q2 = f.num("Fan.Q2");
+    fan.H2 = f.num("Fan.H2");
+    fan.Q3 = f.num("Fan.Q3");
+    fan.H3 = f.num("Fan.H3");
 }
 
 void readA(TOzCoalface& face, Fields f) {
     face.AnalogName = f.text(kOzWidthAnalogName);
     face.AnalogDate = f.text(kOzWidthAnalogDate);
-    face.AnalogAr = f.num();
-    face.AnalogM = f.num();
-    face.AnalogLoz = f.num();
-    face.AnalogX = f.num();
-    face.AnalogSobn = f.num();
-    face.AnalogTpr = f.num();
-    face.AnalogDepth = f.num();
-    face.AnalogQoutFace = f.num();
-    face.AnalogQinFace = f.num();
-    face.AnalogQinFace = f.num(); // the same value written twice: the later one wins
-    face.AnalogQoutSection = f.num();
-    face.AnalogQinSection = f.num();
-    face.AnalogIvp = f.num();
-    face.AnalogIpipe = f.num();
+    face.AnalogAr = f.num("AnalogAr");
+    face.AnalogM = f.num("AnalogM");
+    face.AnalogLoz = f.num("AnalogLoz");
+    face.AnalogX = f.num("AnalogX");
+    face.AnalogSobn = f.num("AnalogSobn");
+    face.AnalogTpr = f.num("AnalogTpr");
+    face.AnalogDepth = f.num("AnalogDepth");
+    face.AnalogQoutFace = f.num("AnalogQoutFace");
+    face.AnalogQinFace = f.num("AnalogQinFace");
+    face.AnalogQinFace = f.num("AnalogQinFace"); // the same value written twice: the later one wins
+    face.AnalogQoutSection = f.num("AnalogQoutSection");
+    face.AnalogQinSection = f.num("AnalogQinSection");
+    face.AnalogIvp = f.num("AnalogIvp");
+    face.AnalogIpipe = f.num("AnalogIpipe");
 }
 
 void readS(TOzPlastID& p, Fields f) {
-    p.Number = f.integer();
+    p.Number = f.integer("Number");
     p.Name = f.text();
-    p.Hi = f.num();
-    p.Mp = f.num();
-    p.Mb1 = f.num();
-    p.Mb2 = f.num();
-    p.Xg = f.num();
-    p.Vg = f.num();
-    p.W = f.num();
-    p.Az = f.num();
+    p.Hi = f.num("Hi");
+    p.Mp = f.num("Mp");
+    p.Mb1 = f.num("Mb1");
+    p.Mb2 = f.num("Mb2");
+    p.Xg = f.num("Xg");
+    p.Vg = f.num("Vg");
+    p.W = f.num("W");
+    p.Az = f.num("Az");
     f.skip();
-    p.Dip = f.num();
-    p.Gama = f.num();
+    p.Dip = f.num("Dip");
+    p.Gama = f.num("Gama");
     f.skip();
-    p.Pu = f.num();
-    p.Tob = f.num();
+    p.Pu = f.num("Pu");
+    p.Tob = f.num("Tob");
 }
 
+// Results: a calculation makes them anew, so a text here is never taken as 0.
 void readR(TOzRes& r, Fields f) {
-    r.ArGas = f.num();
-    r.Qoz = f.num();
-    r.Qdop = f.num();
-    r.Quch = f.num();
-    r.QozCH4 = f.num();
-    r.QozAccum = f.num();
-    r.QozBlast = f.num();
-    r.QozPeople = f.num();
-    r.QozDust = f.num();
-    r.QozVmin = f.num();
-    r.QozMax = f.num();
+    r.ArGas = f.num("ArGas");
+    r.Qoz = f.num("Qoz");
+    r.Qdop = f.num("Qdop");
+    r.Quch = f.num("Quch");
+    r.QozCH4 = f.num("QozCH4");
+    r.QozAccum = f.num("QozAccum");
+    r.QozBlast = f.num("QozBlast");
+    r.QozPeople = f.num("QozPeople");
+    r.QozDust = f.num("QozDust");
+    r.QozVmin = f.num("QozVmin");
+    r.QozMax = f.num("QozMax");
 }
 
 enum class LineResult { Ok, EmptyTag, UnknownTag };
@@ -582,51 +621,56 @@ struct Reader {
                 return line(rest);
             return LineResult::Ok;
         }
-        Fields f(rest);
         switch (c.unicode()) {
-        case u'O':
+        case u'O': {
             // The settings texts are taken as they stand, cut to 64.
+            Fields f(rest);
             data.OzConfig.Association = f.next().left(kOzWidthConfigText);
             data.OzConfig.Mine = f.next().left(kOzWidthConfigText);
             data.OzConfig.Town = f.next().left(kOzWidthConfigText);
             break;
+        }
         case u'P':
-            readP(data.OzConfig, f);
+            readP(data.OzConfig, Fields(rest, &data.OzConfig.UnreadNumbers));
             break;
         case u'N': {
-            const int32_t number = f.integer();
+            TOzUnreadNumbers unread;
+            Fields f(rest, &unread);
+            const int32_t number = f.integer("Number");
             const QString name = f.text(kOzWidthFaceName);
-            const double depth = f.num();
+            const double depth = f.num("Depth");
             data.AddOzFace(number, name, depth);
             face = &data.OzCoalfaces.back();
+            face->UnreadNumbers = std::move(unread);
             break;
         }
         case u'T':
-            readT(currentFace(), f);
+            readT(currentFace(), Fields(rest, &currentFace().UnreadNumbers));
             break;
         case u'G':
-            readG(currentFace().ID, f);
+            readG(currentFace().ID, Fields(rest, &currentFace().UnreadNumbers));
             break;
         case u'D':
-            readD(currentFace().ID, f);
+            readD(currentFace().ID, Fields(rest, &currentFace().UnreadNumbers));
             break;
         case u'I':
-            readI(currentFace().ID, f);
+            readI(currentFace().ID, Fields(rest, &currentFace().UnreadNumbers));
             break;
         case u'A':
-            readA(currentFace(), f);
+            readA(currentFace(), Fields(rest, &currentFace().UnreadNumbers));
             break;
         case u'R':
-            readR(currentFace().Res, f);
+            readR(currentFace().Res, Fields(rest));
             break;
         case u'S': {
-            TOzSvita& suite = currentFace().Suite;
-            const int32_t k = AddOzPlast(suite);
+            TOzCoalface& fc = currentFace();
+            const int32_t k = AddOzPlast(fc.Suite);
             if (k >= 0)
-                readS(suite.Plast[size_t(k)].ID, f);
+                readS(fc.Suite.Plast[size_t(k)].ID, Fields(rest, &fc.UnreadNumbers, k));
             break;
         }
         case u'M': {
+            Fields f(rest);
             ++mLines;
             TAStringGrid& grid = data.OrderGrid();
             const int row = mLines - 1;
@@ -644,7 +688,20 @@ struct Reader {
             badRest = rest;
             return LineResult::UnknownTag;
         }
+        settleTaken();
         return LineResult::Ok;
+    }
+
+    // The value each field remembered by the line took: some codes turn the
+    // 0 of an unread text into another value.
+    void settleTaken() {
+        for (TOzUnreadNumber& u : data.OzConfig.UnreadNumbers)
+            if (std::isnan(u.Taken))
+                u.Taken = OzConfigNumber(data.OzConfig, u.Field);
+        if (face)
+            for (TOzUnreadNumber& u : face->UnreadNumbers)
+                if (std::isnan(u.Taken))
+                    u.Taken = OzFaceNumber(*face, u.Field, u.Seam);
     }
 };
 

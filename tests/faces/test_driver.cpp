@@ -1,10 +1,15 @@
 // The face calculation driver: its checks, the heading, the steps it runs and
 // the air of one face end to end.
 
+#include "ACodePage.h"
 #include "OzTestSupport.h"
 #include "VentOzCalc.h"
 #include "VentOzData.h"
+#include "VentOzIO.h"
 #include "VentOzLog.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -168,6 +173,133 @@ TEST_F(Driver, LastFaceOfASeries) {
     }
     EXPECT_NEAR(f.Res.Quch, f.SeriesQ[3] * f.Res.Kutv, 1e-9);
     EXPECT_TRUE(hasLine("  Q уч = " + FloatToStrFixed(f.Res.Quch, 2)));
+}
+
+// A written .NGI text with field `index` (counted after the tag) of the
+// `nth` line tagged `tag` replaced by `value`.
+QString withField(const QString& text, const QString& tag, int nth, int index,
+                  const QString& value) {
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    int seen = 0;
+    for (QString& l : lines) {
+        if (l.section(QLatin1Char(';'), 0, 0) != tag || seen++ != nth)
+            continue;
+        QStringList fields = l.split(QLatin1Char(';'));
+        fields[index + 1] = value;
+        l = fields.join(QLatin1Char(';'));
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+// The lines of the protocol that name a number taken as 0.
+QStringList takenAsZeroLines(const QStringList& protocol) {
+    QStringList out;
+    for (const QString& l : protocol)
+        if (l.startsWith(QStringLiteral("Не число в ")))
+            out << l;
+    return out;
+}
+
+TEST_F(Driver, FileTextsThatAreNoNumbersAreNamedInTheProtocolUntilTyped) {
+    addFace().AnalogQinFace = 3.5;
+    QString clean;
+    WriteNgiText(OzData(), 0, clean);
+    struct Case {
+        const char* tag;
+        int index;
+        const char* text;
+        const char* line; // the protocol's line; empty when the field is read after all
+    };
+    const Case cases[] = {
+        {"P", 13, "228м", "Не число в общих данных: H0 = \"228м\", принято 0"},
+        {"N", 2, "шестьсот",
+         "Не число в данных очистного забоя \"Лава\": Depth = \"шестьсот\", принято 0"},
+        {"T", 14, "2,0",
+         "Не число в данных очистного забоя \"Лава\": ShearerScheme = \"2,0\", принято 0"},
+        {"T", 16, "1o", "Не число в данных очистного забоя \"Лава\": People = \"1o\", принято 0"},
+        {"I", 26, "-0,1x",
+         "Не число в данных очистного забоя \"Лава\": Fan.A = \"-0,1x\", принято 0"},
+        {"S", 2, "сто",
+         "Не число в данных очистного забоя \"Лава\", пласт \"k1\": Hi = \"сто\", принято 0"},
+        {"A", 10, "четыре", ""},
+    };
+    QString spoilt = clean;
+    QStringList expected;
+    for (const Case& c : cases) {
+        spoilt =
+            withField(spoilt, QString::fromLatin1(c.tag), 0, c.index, QString::fromUtf8(c.text));
+        if (*c.line)
+            expected << QString::fromUtf8(c.line);
+    }
+
+    QTemporaryDir dir;
+    auto calculateFile = [&](const QString& text) {
+        const QString file = dir.filePath(QStringLiteral("лава.ngi"));
+        EXPECT_TRUE(OzWriteTextFile(file, text));
+        EXPECT_TRUE(ReadNgiFile(OzData(), file));
+        OzData().OzProtocol.clear();
+        CalculateOzFace(0, 0, nullptr);
+        return takenAsZeroLines(take());
+    };
+    EXPECT_EQ(calculateFile(clean), QStringList());
+    // The file opens and its numbers read as ever: an unread text is 0.
+    EXPECT_EQ(calculateFile(spoilt), expected);
+    TOzCoalface& f = OzData().OzCoalfaces.at(0);
+    EXPECT_EQ(f.ID.Depth, 0.0);
+    EXPECT_EQ(f.ID.People, 0.0);
+    EXPECT_EQ(f.ID.ShearerScheme, 0);
+    EXPECT_EQ(f.ID.Fan.A, 0.0);
+    EXPECT_EQ(f.Suite.Plast[0].ID.Hi, 0.0);
+    EXPECT_EQ(OzData().OzConfig.H0, 0.0);
+    EXPECT_EQ(f.AnalogQinFace, 3.5);
+    // Named once in every calculation.
+    CalculateOzFace(0, 0, nullptr);
+    EXPECT_EQ(takenAsZeroLines(take()), expected);
+
+    // Values set since replace the texts: those fields are named no more.
+    f.ID.Depth = 600;
+    f.ID.People = 10;
+    QStringList rest = expected;
+    rest.removeAt(3);
+    rest.removeAt(1);
+    CalculateOzFace(0, 0, nullptr);
+    EXPECT_EQ(takenAsZeroLines(take()), rest);
+    f.ID.Depth = 0; // and stay forgotten when set back to 0
+    CalculateOzFace(0, 0, nullptr);
+    EXPECT_EQ(takenAsZeroLines(take()), rest);
+
+    // Saving writes the numbers taken, as before, so the file reopens clean.
+    const QString saved = dir.filePath(QStringLiteral("сохранен.ngi"));
+    ASSERT_TRUE(WriteNgiFile(OzData(), saved));
+    ASSERT_TRUE(ReadNgiFile(OzData(), saved));
+    CalculateOzFace(0, 0, nullptr);
+    EXPECT_EQ(takenAsZeroLines(take()), QStringList());
+}
+
+// Every number field of the file that the reading names is one the
+// calculation can look up, so none is left out of the protocol.
+TEST_F(Driver, EveryNumberFieldOfTheFileCanBeNamed) {
+    addFace();
+    QString clean;
+    WriteNgiText(OzData(), 0, clean);
+    QStringList lines = clean.split(QStringLiteral("\r\n"));
+    for (QString& l : lines) {
+        const QString tag = l.section(QLatin1Char(';'), 0, 0);
+        if (!QStringLiteral("PNTGDIAS").contains(tag) || tag.isEmpty())
+            continue;
+        QStringList fields = l.split(QLatin1Char(';'));
+        for (int i = 1; i < fields.size(); ++i) {
+            double v = 0;
+            if (TryTextToFloat(fields[i].trimmed(), v))
+                fields[i] = QStringLiteral("x");
+        }
+        l = fields.join(QLatin1Char(';'));
+    }
+    ASSERT_TRUE(ReadNgiText(OzData(), lines.join(QStringLiteral("\r\n"))));
+    TOzCoalface& f = OzData().OzCoalfaces.at(0);
+    const size_t remembered = OzData().OzConfig.UnreadNumbers.size() + f.UnreadNumbers.size();
+    EXPECT_GT(remembered, 120u);
+    EXPECT_EQ(size_t(OzFieldsTakenAsZero(OzData().OzConfig, f).size()), remembered);
 }
 
 } // namespace

@@ -2,11 +2,12 @@
 // list buttons, the questions about unsaved data, the modal edit of a face
 // branch and the transfers between controls and records.
 
+#include "ACodePage.h"
 #include "AStringGrid.h"
-#include "FaceWindowFixture.h"
 #include "AUIConstants.h"
 #include "AUIPropertyBox.h"
 #include "AUtils.h"
+#include "FaceWindowFixture.h"
 #include "VentOzApp.h"
 #include "VentOzData.h"
 #include "VentOzDataPropertyBox.h"
@@ -386,6 +387,57 @@ TEST_F(FaceWindowTest, CalculateShowsTheProtocol) {
     // Any change of input empties the results.
     type(f, "nl", QStringLiteral("3"));
     EXPECT_EQ(edit(f, "edtResQoz")->text(), QStringLiteral("0,00"));
+}
+
+// A file whose depth and number of people are texts opens as ever, and the
+// calculation names them until the user types numbers for them.
+TEST_F(FaceWindowTest, FileTextsThatAreNoNumbersAreNamedInTheProtocolUntilTyped) {
+    QFile fixture(kFixtures + QStringLiteral("two_faces_comma.ngi"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    QString text = CodePage1251::decode(fixture.readAll());
+    const int spoilt = text.count(QStringLiteral("N;1;Лава 24-15;420,5;")) +
+                       text.count(QStringLiteral(";18,00;12,00;"));
+    text.replace(QStringLiteral("N;1;Лава 24-15;420,5;"),
+                 QStringLiteral("N;1;Лава 24-15;шестьсот;"));
+    text.replace(QStringLiteral(";18,00;12,00;"), QStringLiteral(";18,00;1o;"));
+    ASSERT_EQ(spoilt, 2);
+    const QString file = dir.filePath(QStringLiteral("лава.ngi"));
+    ASSERT_TRUE(OzWriteTextFile(file, text));
+
+    TOzMainForm* f = CreateOzWindow(file);
+    f->show();
+    ASSERT_EQ(f->lbFace->count(), 2);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(face(0).ID.Depth, 0.0);
+    EXPECT_EQ(face(0).ID.People, 0.0);
+    const QString depthLine = QStringLiteral(
+        "Не число в данных очистного забоя \"Лава 24-15\": Depth = \"шестьсот\", принято 0");
+    const QString peopleLine = QStringLiteral(
+        "Не число в данных очистного забоя \"Лава 24-15\": People = \"1o\", принято 0");
+    auto named = [&] {
+        QStringList out;
+        for (const QString& l : f->reProtocol->toPlainText().split(QLatin1Char('\n')))
+            if (l.startsWith(QStringLiteral("Не число")))
+                out << l.trimmed();
+        return out;
+    };
+    clickFace(f, 0);
+    f->CalculateSelectedCommand();
+    EXPECT_EQ(named(), QStringList({depthLine, peopleLine}));
+    // The second face read cleanly.
+    clickFace(f, 1);
+    f->CalculateSelectedCommand();
+    EXPECT_EQ(named(), QStringList());
+
+    clickFace(f, 0);
+    EXPECT_TRUE(f->PropertyBox->OnValueChange(f->PropertyBox, ozrDepth, QStringLiteral("600")));
+    f->CalculateSelectedCommand();
+    EXPECT_EQ(named(), QStringList{peopleLine});
+    type(f, "nl", QStringLiteral("12"));
+    f->CalculateSelectedCommand();
+    EXPECT_EQ(named(), QStringList());
+    EXPECT_EQ(face(0).ID.Depth, 600.0);
+    EXPECT_EQ(face(0).ID.People, 12.0);
 }
 
 TEST(FaceCommandLine, OnlyANgiFileOpensTheWindow) {
