@@ -1,7 +1,6 @@
 // The face calculation driver: its checks, the heading, the steps it runs and
 // the air of one face end to end.
 
-#include "ACodePage.h"
 #include "OzTestSupport.h"
 #include "VentOzCalc.h"
 #include "VentOzData.h"
@@ -221,6 +220,7 @@ TEST_F(Driver, FileTextsThatAreNoNumbersAreNamedInTheProtocolUntilTyped) {
          "Не число в данных очистного забоя \"Лава\": Fan.A = \"-0,1x\", принято 0"},
         {"S", 2, "сто",
          "Не число в данных очистного забоя \"Лава\", пласт \"k1\": Hi = \"сто\", принято 0"},
+        // The analog's feed is written twice and the later field is read.
         {"A", 10, "четыре", ""},
     };
     QString spoilt = clean;
