@@ -154,11 +154,13 @@ namespace {
 template <class Record> struct TNumberPlace {
     const char* name;
     double (*value)(const Record&);
+    const void* (*place)(const Record&);
 };
 
 // clang-format off
 #define VZ_OZ_PLACE(Record, prefix, field)                                                         \
-    { #field, [](const Record& r) { return double(r.prefix field); } }
+    { #field, [](const Record& r) { return double(r.prefix field); },                            \
+      [](const Record& r) -> const void* { return &r.prefix field; } }
 
 #define VZ_OZ_ID(field) VZ_OZ_PLACE(TOzCoalface, ID., field)
 #define VZ_OZ_FACE(field) VZ_OZ_PLACE(TOzCoalface, , field)
@@ -224,11 +226,31 @@ const TNumberPlace<TOzConfig> kConfigNumbers[] = {
 // clang-format on
 
 template <class Record, size_t N>
-double numberAt(const TNumberPlace<Record> (&places)[N], const Record& r, const QString& field) {
+const TNumberPlace<Record>* placeNamed(const TNumberPlace<Record> (&places)[N],
+                                       const QString& field) {
     for (const TNumberPlace<Record>& p : places)
         if (field == QLatin1String(p.name))
-            return p.value(r);
-    return std::numeric_limits<double>::quiet_NaN();
+            return &p;
+    return nullptr;
+}
+
+template <class Record, size_t N>
+double numberAt(const TNumberPlace<Record> (&places)[N], const Record& r, const QString& field) {
+    const TNumberPlace<Record>* p = placeNamed(places, field);
+    return p ? p->value(r) : std::numeric_limits<double>::quiet_NaN();
+}
+
+// Where the face keeps the named field; null for an unknown name or a seam not
+// in the suite.
+const void* faceFieldPlace(const TOzCoalface& face, const QString& field, int32_t seam) {
+    if (seam < 0) {
+        const TNumberPlace<TOzCoalface>* p = placeNamed(kFaceNumbers, field);
+        return p ? p->place(face) : nullptr;
+    }
+    if (seam >= std::min(face.Suite.Count, kOzMaxSeams))
+        return nullptr;
+    const TNumberPlace<TOzPlastID>* p = placeNamed(kSeamNumbers, field);
+    return p ? p->place(face.Suite.Plast[size_t(seam)].ID) : nullptr;
 }
 
 } // namespace
@@ -243,6 +265,14 @@ double OzFaceNumber(const TOzCoalface& face, const QString& field, int32_t seam)
     if (seam >= std::min(face.Suite.Count, kOzMaxSeams))
         return std::numeric_limits<double>::quiet_NaN();
     return numberAt(kSeamNumbers, face.Suite.Plast[size_t(seam)].ID, field);
+}
+
+void OzForgetUnreadNumber(TOzCoalface& face, const void* field) {
+    if (!field)
+        return;
+    std::erase_if(face.UnreadNumbers, [&](const TOzUnreadNumber& u) {
+        return faceFieldPlace(face, u.Field, u.Seam) == field;
+    });
 }
 
 int32_t AddOzPlast(TOzSvita& suite) {

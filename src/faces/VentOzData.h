@@ -445,6 +445,10 @@ double OzConfigNumber(const TOzConfig& config, const QString& field);
 // The same for a number field of the face, or of the seam at index `seam` of
 // its suite; NaN for an unknown name or a seam not in the suite.
 double OzFaceNumber(const TOzCoalface& face, const QString& field, int32_t seam = -1);
+// Forgets the remembered text of the face's number field kept at `field` (a
+// member of the face's records or of a seam of its suite): a value was typed
+// for it, also when that value equals the one taken.
+void OzForgetUnreadNumber(TOzCoalface& face, const void* field);
 
 // --- The data set ---------------------------------------------------------------
 

@@ -124,8 +124,11 @@ TOzPropertyEffect ReadOzFaceProperty(int row, const QString& text, TOzCoalface& 
     if (row == ozrNumber || row == ozrSeamNo) {
         int v = 0;
         ok = TryTextToInt(text, v);
-        if (ok)
-            (row == ozrNumber ? id.Number : id.SeamNo) = v;
+        if (ok) {
+            int32_t& field = row == ozrNumber ? id.Number : id.SeamNo;
+            field = v;
+            OzForgetUnreadNumber(face, &field);
+        }
         return row == ozrNumber ? TOzPropertyEffect::RefreshList : TOzPropertyEffect::None;
     }
     if (row == ozrName) {
@@ -135,8 +138,10 @@ TOzPropertyEffect ReadOzFaceProperty(int row, const QString& text, TOzCoalface& 
     if (auto f = doubleField(row)) {
         double v = 0;
         ok = TryTextToFloat(text, v);
-        if (ok)
+        if (ok) {
             id.*f = v;
+            OzForgetUnreadNumber(face, &(id.*f));
+        }
         if (row == ozrTost || row == ozrTpr)
             return TOzPropertyEffect::PreparationTime;
     }

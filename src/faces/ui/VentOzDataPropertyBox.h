@@ -26,5 +26,6 @@ void ShowOzFacePreparationTime(TPropertyBox1* box, const TOzCoalface& face);
 // The caption of a row, as the box shows it.
 QString OzFacePropertyCaption(int row);
 // Reads the row's text into the face; ok is false when the text is not a
-// number (the field then keeps its value).
+// number (the field then keeps its value). A number read replaces a text of
+// the file that was no number.
 TOzPropertyEffect ReadOzFaceProperty(int row, const QString& text, TOzCoalface& face, bool& ok);

@@ -1771,17 +1771,24 @@ void TOzMainForm::ShowOzPreparationTime() {
 
 void TOzMainForm::connectNumberChecks() {
     // A typed text that is no number is said where it is typed; the edit
-    // gets back the face's value, so the calculation never takes it as 0.
-    auto watch = [this](const char* name, const char* caption, std::function<QString()> held) {
+    // gets back the face's value, so the calculation never takes it as 0. A
+    // number typed replaces a text of the file that was no number.
+    using Place = std::function<const void*(const TOzCoalface&)>;
+    auto watch = [this](const char* name, const char* caption, std::function<QString()> held,
+                        Place place) {
         QLineEdit* e = Edit(QString::fromLatin1(name));
         if (!e)
             return;
         const QString title = QString::fromUtf8(caption);
-        connect(e, &QLineEdit::editingFinished, this, [e, title, held] {
+        connect(e, &QLineEdit::editingFinished, this, [this, e, title, held, place] {
             const QString typed = e->text();
             double v = 0;
-            if (TrimText(typed).isEmpty() || TryTextToFloat(typed, v))
+            if (TrimText(typed).isEmpty() || TryTextToFloat(typed, v)) {
+                TOzCoalface* face = faceAt(m_shownFace);
+                if (face && e->isModified())
+                    OzForgetUnreadNumber(*face, place(*face));
                 return;
+            }
             {
                 const QSignalBlocker block(e);
                 e->setText(held());
@@ -1792,20 +1799,26 @@ void TOzMainForm::connectNumberChecks() {
     };
     auto watchTable = [&](const auto& table) {
         for (const TNumField& f : table)
-            watch(f.name, f.caption, [this, f] {
-                const TOzCoalface* face = faceAt(m_shownFace);
-                return face ? pic(face->ID.*(f.field), f.dec) : QString();
-            });
+            watch(
+                f.name, f.caption,
+                [this, f] {
+                    const TOzCoalface* face = faceAt(m_shownFace);
+                    return face ? pic(face->ID.*(f.field), f.dec) : QString();
+                },
+                [f](const TOzCoalface& face) -> const void* { return &(face.ID.*(f.field)); });
     };
     watchTable(kTechNums);
     watchTable(kExtraNums);
     watchTable(kShieldNums);
     watchTable(kIsoNums);
     for (const TAnalogField& f : kAnalogNums)
-        watch(f.name, f.caption, [this, f] {
-            const TOzCoalface* face = faceAt(m_shownFace);
-            return face ? pic(face->*(f.field), f.dec) : QString();
-        });
+        watch(
+            f.name, f.caption,
+            [this, f] {
+                const TOzCoalface* face = faceAt(m_shownFace);
+                return face ? pic(face->*(f.field), f.dec) : QString();
+            },
+            [f](const TOzCoalface& face) -> const void* { return &(face.*(f.field)); });
 }
 
 bool TOzMainForm::facePropertyChanged(int row, const QString& value) {

@@ -430,14 +430,18 @@ TEST_F(FaceWindowTest, FileTextsThatAreNoNumbersAreNamedInTheProtocolUntilTyped)
     EXPECT_EQ(named(), QStringList());
 
     clickFace(f, 0);
+    // Numbers typed replace the texts, also a 0 that equals the value taken.
     EXPECT_TRUE(f->PropertyBox->OnValueChange(f->PropertyBox, ozrDepth, QStringLiteral("600")));
     f->CalculateSelectedCommand();
     EXPECT_EQ(named(), QStringList{peopleLine});
-    type(f, "nl", QStringLiteral("12"));
+    QLineEdit* nl = edit(f, "nl");
+    nl->setText(QStringLiteral("0"));
+    nl->setModified(true); // as the user's keys leave it
+    emit nl->editingFinished();
     f->CalculateSelectedCommand();
     EXPECT_EQ(named(), QStringList());
     EXPECT_EQ(face(0).ID.Depth, 600.0);
-    EXPECT_EQ(face(0).ID.People, 12.0);
+    EXPECT_EQ(face(0).ID.People, 0.0);
 }
 
 TEST(FaceCommandLine, OnlyANgiFileOpensTheWindow) {
