@@ -87,16 +87,26 @@ void BM_DeviceSolve(benchmark::State& state) {
     state.counters["estimate"] = status.Estimate;
 }
 
-// Every device's solve on the built input, split by how it started: from
-// the start estimate (warm) or from zero (cold). The summary's time per
-// device is their mix.
+// Every device's solve on the built input, begun at the normal flows as the
+// summary begins it (range 1) or at the estimate's own first flows (range
+// 0), split by how the method started: from the start estimate (warm) or
+// from zero (cold). The summary's time per device is their mix.
 void BM_DeviceSolvesByStart(benchmark::State& state) {
     auto n = MakeNet(int(state.range(0)));
     int32_t arcs = 0;
     BuildSolverInput(n->Tables, n->Env.DrawingNodes, imDeviceStability, {}, arcs);
     TKeptSolverInput kept;
     kept.Keep();
-    int warm = 0, cold = 0;
+    const TEstimateStartScope startScope;
+    if (state.range(1) != 0) {
+        double last = 0;
+        SolveAirDistribution(0, 0, CalcSettings.Precision, false, true, last);
+        EstimateStartFlows.assign(size_t(ArcCount) + 1, 0.0);
+        for (int i = 1; i <= ArcCount; ++i)
+            EstimateStartFlows[size_t(i)] = BranchArray[i].Flow;
+    }
+    int warm = 0, cold = 0, started = 0;
+    long long newton = 0;
     double warmSeconds = 0, coldSeconds = 0;
     for (auto _ : state) {
         for (int i = 1; i <= BranchCount; ++i) {
@@ -113,6 +123,8 @@ void BM_DeviceSolvesByStart(benchmark::State& state) {
                 SolveAirDistribution(0, 0, CalcSettings.Precision, false, true, last);
             const double s =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            newton += status.NewtonIterations;
+            started += status.EstimateStarted ? 1 : 0;
             if (status.Estimate == eoUsed) {
                 ++warm;
                 warmSeconds += s;
@@ -124,6 +136,8 @@ void BM_DeviceSolvesByStart(benchmark::State& state) {
     }
     state.counters["warm"] = warm;
     state.counters["cold"] = cold;
+    state.counters["from_normal"] = started;
+    state.counters["newton"] = warm + cold ? double(newton) / (warm + cold) : 0;
     state.counters["ms_warm"] = warm ? 1000 * warmSeconds / warm : 0;
     state.counters["ms_cold"] = cold ? 1000 * coldSeconds / cold : 0;
 }
@@ -131,9 +145,7 @@ void BM_DeviceSolvesByStart(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_DeviceSolvesByStart)
-    ->Arg(1000)
-    ->Arg(3000)
-    ->Arg(6000)
+    ->ArgsProduct({{1000, 3000, 6000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_DeviceSummary)

@@ -12,6 +12,7 @@
 #include <vector>
 
 int EstimateNewtonLimit = 40;
+std::vector<double> EstimateStartFlows;
 
 namespace {
 
@@ -45,6 +46,15 @@ constexpr double kLineSearchFrom = 1e-4;
 // An iterate whose last flow change is below this fraction of the largest
 // flow is close enough for the method to finish, converged or not.
 constexpr double kCloseEnough = 1e-5;
+// Started next to its answer, Newton keeps the last factorisation of its
+// pressure system (the chord method) once its change falls below this
+// fraction of the largest flow and the last iteration shrank it by
+// kChordContraction at least: the slopes then move too little to slow it
+// down much, and a solve with the kept factors costs a fraction of a new
+// factorisation. A kept factorisation that shrinks the change by less is
+// made anew.
+constexpr double kChordFrom = 1e-4;
+constexpr double kChordContraction = 0.05;
 // Halvings of a Newton step that does not lower the network's energy.
 constexpr int kLineSearchHalvings = 12;
 
@@ -81,6 +91,10 @@ struct TEstimateWork {
     std::vector<uint8_t> Seen;
     std::vector<int> ParentArc;
     TMatrix M;
+    // The pattern the factorisation was last analysed for: a series of
+    // solves of one network (one candidate after another) keeps it, and the
+    // ordering is not computed again.
+    std::vector<int> AnalysedOuter, AnalysedInner;
     Eigen::VectorXd Rhs, P;
     Eigen::SimplicialLLT<TMatrix, Eigen::Lower, Eigen::AMDOrdering<int>> Llt;
 };
@@ -225,9 +239,19 @@ int SlotOf(const TMatrix& m, int row, int col) {
     return int(std::lower_bound(lo, hi, row) - inner);
 }
 
+// True when E.M has the pattern the factorisation was analysed for.
+bool PatternAnalysed() {
+    const int cols = int(E.M.cols()) + 1, nonZeros = int(E.M.nonZeros());
+    return int(E.AnalysedOuter.size()) == cols && int(E.AnalysedInner.size()) == nonZeros &&
+           std::equal(E.AnalysedOuter.begin(), E.AnalysedOuter.end(), E.M.outerIndexPtr()) &&
+           std::equal(E.AnalysedInner.begin(), E.AnalysedInner.end(), E.M.innerIndexPtr());
+}
+
 // One Newton solve over the models in E.Model; flows into E.Q and node
-// pressures into E.Pressure.
-TEstimateOutcome Attempt(int arcs, int nodes, TEstimate& result) {
+// pressures into E.Pressure. With start flows (by arc) Newton begins there,
+// on the sharp loss at once: they are the answer of a network next to this
+// one.
+TEstimateOutcome Attempt(int arcs, int nodes, const double* start, TEstimate& result) {
     const size_t na = size_t(arcs) + 1, nn = size_t(nodes) + 1;
     // Constant-pressure branches tie the pressures of their ends.
     E.Parent.resize(nn);
@@ -332,10 +356,14 @@ TEstimateOutcome Attempt(int arcs, int nodes, TEstimate& result) {
         if (s >= 0 && e >= 0)
             E.SlotSE[b] = SlotOf(E.M, std::max(s, e), std::min(s, e));
     }
-    if (rows > 0) {
+    if (rows > 0 && !PatternAnalysed()) {
+        E.AnalysedOuter.clear();
+        E.AnalysedInner.clear();
         E.Llt.analyzePattern(E.M);
         if (E.Llt.info() != Eigen::Success)
             return (eoFactorisation);
+        E.AnalysedOuter.assign(E.M.outerIndexPtr(), E.M.outerIndexPtr() + E.M.cols() + 1);
+        E.AnalysedInner.assign(E.M.innerIndexPtr(), E.M.innerIndexPtr() + E.M.nonZeros());
     }
 
     // Outflow of the fixed flows, by row.
@@ -359,10 +387,10 @@ TEstimateOutcome Attempt(int arcs, int nodes, TEstimate& result) {
     E.Trial.assign(na, 0.0);
     E.Smooth.assign(na, 0.0);
     for (int b = 1; b <= arcs; ++b)
-        E.Q[b] = E.Model[b] == amRegular ? FirstFlow(BranchArray[b])
+        E.Q[b] = E.Model[b] == amRegular ? (start ? start[b] : FirstFlow(BranchArray[b]))
                  : E.Model[b] == amFixed ? FlowLowerBound[b]
                                          : 0.0;
-    double smooth = kSmoothStart;
+    double smooth = start ? kSmoothPressure : kSmoothStart;
     for (int b = 1; b <= arcs; ++b) {
         const double R = BranchArray[b].Resistance;
         E.Smooth[b] = E.Model[b] == amRegular && R > 0 ? std::sqrt(smooth / R) : 0.0;
@@ -385,9 +413,10 @@ TEstimateOutcome Attempt(int arcs, int nodes, TEstimate& result) {
     // Newton: for each arc, drop = G(Q) with G = h(Q) - fan rise + offset
     // drop; linearised, Q' = Q + (dp - G) / D, and conservation of Q' at every
     // row gives the pressures. From the second iteration on the flows are
-    // conserved and the step descends on the energy; a step that does not
-    // lower it is halved.
-    bool converged = false;
+    // conserved (start flows are from the first) and the step descends on
+    // the energy; a step that does not lower it is halved.
+    bool converged = false, refactor = true;
+    double contraction = 1; // the last change over the one before
     double previous = 0;
     double* values = E.M.valuePtr();
     double scale = 1;
@@ -401,7 +430,15 @@ TEstimateOutcome Attempt(int arcs, int nodes, TEstimate& result) {
                 E.Smooth[b] = E.Model[b] == amRegular && R > 0 ? std::sqrt(smooth / R) : 0.0;
             }
         }
-        std::fill(values, values + E.M.nonZeros(), 0.0);
+        // The chord step solves with the slopes of the last factorisation;
+        // the flows it gives are conserved all the same. It pays only once
+        // Newton converges fast: while the change still shrinks slowly (an
+        // airway whose flow goes to nothing), the slopes move too much.
+        const bool chord = start && sharp && !refactor && previous <= kChordFrom * scale &&
+                           contraction <= kChordContraction;
+        refactor = false;
+        if (!chord)
+            std::fill(values, values + E.M.nonZeros(), 0.0);
         E.Rhs = -fixedOut;
         for (int b = 1; b <= arcs; ++b) {
             if (E.Model[b] != amRegular)
@@ -409,6 +446,17 @@ TEstimateOutcome Attempt(int arcs, int nodes, TEstimate& result) {
             const TBranchDataRec& r = BranchArray[b];
             const double q = E.Q[b], q0 = E.Smooth[b];
             E.G[b] = SmoothLoss(r, q0, q) - CurveRise(r, q) + E.OffsetDrop[b];
+            if (chord) {
+                const int s = E.Rs[b], e = E.Re[b];
+                if (s == e)
+                    continue;
+                const double carried = q - E.G[b] / E.D[b];
+                if (s >= 0)
+                    E.Rhs[s] -= carried;
+                if (e >= 0)
+                    E.Rhs[e] += carried;
+                continue;
+            }
             double d = SmoothSlope(r, q0, q) - CurveSlope(r, q);
             // Left of a fan's top the parabola rises with the flow: its
             // slope's size keeps the system positive definite, and a fan
@@ -432,9 +480,11 @@ TEstimateOutcome Attempt(int arcs, int nodes, TEstimate& result) {
                 values[E.SlotSE[b]] -= c;
         }
         if (rows > 0) {
-            E.Llt.factorize(E.M);
-            if (E.Llt.info() != Eigen::Success)
-                return (eoFactorisation);
+            if (!chord) {
+                E.Llt.factorize(E.M);
+                if (E.Llt.info() != Eigen::Success)
+                    return (eoFactorisation);
+            }
             E.P = E.Llt.solve(E.Rhs);
             if (E.Llt.info() != Eigen::Success)
                 return (eoFactorisation);
@@ -453,7 +503,7 @@ TEstimateOutcome Attempt(int arcs, int nodes, TEstimate& result) {
             descent -= E.D[b] * step * step;
         }
         double alpha = 1;
-        if (it > 1 && largest > kLineSearchFrom * scale) {
+        if ((it > 1 || start) && largest > kLineSearchFrom * scale) {
             double size = 0;
             const double before = energy(E.Q, size);
             // Differences of the energy below the rounding of its terms say
@@ -480,9 +530,13 @@ TEstimateOutcome Attempt(int arcs, int nodes, TEstimate& result) {
             }
         const double change = alpha * largest;
         result.FlowChange = change;
-        converged =
-            sharp && (change <= kConverged * scale ||
-                      (alpha == 1 && change <= kRoundingFloor * scale && change > 0.25 * previous));
+        // A chord step that shrinks the change slowly has not reached the
+        // rounding: its slopes are stale, and the next step makes them anew.
+        converged = sharp && (change <= kConverged * scale ||
+                              (!chord && alpha == 1 && change <= kRoundingFloor * scale &&
+                               change > 0.25 * previous));
+        refactor = chord && !(change <= kChordContraction * previous);
+        contraction = previous > 0 ? change / previous : 1;
         previous = change;
     }
     // Out of iterations, an iterate on the airways' own loss that is already
@@ -619,6 +673,49 @@ TEstimateOutcome Attempt(int arcs, int nodes, TEstimate& result) {
     return eoUsed;
 }
 
+// Classifies the arcs and runs Newton over them.
+TEstimateOutcome Estimate(int arcs, int nodes, const double* start, TEstimate& result) {
+    const size_t na = size_t(arcs) + 1;
+    E.Model.assign(na, amRegular);
+    E.Rise.assign(na, 0.0);
+    for (int b = 1; b <= arcs; ++b) {
+        TArcModel m = amRegular;
+        double rise = 0;
+        if (!Classify(b, m, rise))
+            return eoUnsupported;
+        E.Model[b] = m;
+        E.Rise[b] = rise;
+    }
+
+    // A natural draught against its sense of type "ВР" is tested by the
+    // solver on its pressure alone: the laminar part of its airway counts only
+    // while the flow is positive. Such a branch is solved again as a pure
+    // pressure source, and must keep its sense then.
+    for (int attempt = 1;; ++attempt) {
+        const TEstimateOutcome o = Attempt(arcs, nodes, start, result);
+        if (o != eoUsed)
+            return o;
+        bool changed = false;
+        for (int b = 1; b <= arcs; ++b)
+            if (KilterRules::ArcKindOf(BranchArray[b]) == KilterRules::akReversed &&
+                E.Model[b] == amRegular && E.Q[b] < 0) {
+                E.Model[b] = amSource;
+                changed = true;
+            }
+        if (!changed)
+            break;
+        if (attempt == 2)
+            return eoOffCurve;
+    }
+    for (int b = 1; b <= arcs; ++b) {
+        const TBranchDataRec& r = BranchArray[b];
+        if (KilterRules::ArcKindOf(r) == KilterRules::akReversed && E.Model[b] == amSource &&
+            (r.Resistance > 0 || r.LaminarResistance > 0) && E.Q[b] > kEstimateBalance)
+            return eoOffCurve;
+    }
+    return eoUsed;
+}
+
 } // namespace
 
 TEstimate EstimateAirDistribution(int arcs, int nodes) {
@@ -637,44 +734,20 @@ TEstimate EstimateAirDistribution(int arcs, int nodes) {
             return fail(eoNotFresh);
     }
 
-    const size_t na = size_t(arcs) + 1;
-    E.Model.assign(na, amRegular);
-    E.Rise.assign(na, 0.0);
-    for (int b = 1; b <= arcs; ++b) {
-        TArcModel m = amRegular;
-        double rise = 0;
-        if (!Classify(b, m, rise))
-            return fail(eoUnsupported);
-        E.Model[b] = m;
-        E.Rise[b] = rise;
+    // Newton from the given start flows, and from its own first flows when
+    // that does not lead to an estimate.
+    const bool started = EstimateStartFlows.size() == size_t(arcs) + 1 &&
+                         std::all_of(EstimateStartFlows.begin() + 1, EstimateStartFlows.end(),
+                                     [](double q) { return std::isfinite(q); });
+    TEstimateOutcome o = eoNotTried;
+    if (started) {
+        o = Estimate(arcs, nodes, EstimateStartFlows.data(), result);
+        result.Started = o == eoUsed;
     }
-
-    // A natural draught against its sense of type "ВР" is tested by the
-    // solver on its pressure alone: the laminar part of its airway counts only
-    // while the flow is positive. Such a branch is solved again as a pure
-    // pressure source, and must keep its sense then.
-    for (int attempt = 1;; ++attempt) {
-        const TEstimateOutcome o = Attempt(arcs, nodes, result);
-        if (o != eoUsed)
-            return fail(o);
-        bool changed = false;
-        for (int b = 1; b <= arcs; ++b)
-            if (KilterRules::ArcKindOf(BranchArray[b]) == KilterRules::akReversed &&
-                E.Model[b] == amRegular && E.Q[b] < 0) {
-                E.Model[b] = amSource;
-                changed = true;
-            }
-        if (!changed)
-            break;
-        if (attempt == 2)
-            return fail(eoOffCurve);
-    }
-    for (int b = 1; b <= arcs; ++b) {
-        const TBranchDataRec& r = BranchArray[b];
-        if (KilterRules::ArcKindOf(r) == KilterRules::akReversed && E.Model[b] == amSource &&
-            (r.Resistance > 0 || r.LaminarResistance > 0) && E.Q[b] > kEstimateBalance)
-            return fail(eoOffCurve);
-    }
+    if (o != eoUsed)
+        o = Estimate(arcs, nodes, nullptr, result);
+    if (o != eoUsed)
+        return fail(o);
     // The solver's own bookkeeping: the forward term carries the loss of a
     // positive flow, the backward term that of a negative one, each the rest
     // of the pressure drop seen in its direction.

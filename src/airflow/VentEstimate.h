@@ -14,6 +14,7 @@
 // out-of-kilter method decides arc by arc what remains to be done.
 
 #include <cstdint>
+#include <vector>
 
 enum TEstimateOutcome : uint8_t {
     eoNotTried = 0,  // the cold start was forced
@@ -34,6 +35,7 @@ struct TEstimate {
     TEstimateOutcome Outcome = eoNotTried;
     int Iterations = 0;
     double FlowChange = 0; // the largest flow change of the last iteration
+    bool Started = false;  // Newton began at EstimateStartFlows
 };
 
 // Largest imbalance of flow at any underground node that a solve started from
@@ -42,6 +44,24 @@ constexpr double kEstimateBalance = 1e-8;
 
 // Newton iterations allowed before the estimate is given up.
 extern int EstimateNewtonLimit;
+
+// Flows by arc position (index 0 unused) at which Newton begins, when they
+// hold one finite flow for each arc of the network estimated, conserved at
+// every node: the answer of a network that differs from this one in a few
+// arcs (a destroyed device, a fire) leads to this one's in a few iterations,
+// the last of them with the pressure system's factors kept. When they lead
+// to no estimate, Newton begins at its own first flows as without them.
+// Empty for none; a series of solves sets them for its duration
+// (TEstimateStartScope).
+extern std::vector<double> EstimateStartFlows;
+
+// Clears EstimateStartFlows when the series that set them ends.
+struct TEstimateStartScope {
+    TEstimateStartScope() = default;
+    TEstimateStartScope(const TEstimateStartScope&) = delete;
+    TEstimateStartScope& operator=(const TEstimateStartScope&) = delete;
+    ~TEstimateStartScope() { EstimateStartFlows.clear(); }
+};
 
 // Estimates arcs 1..arcs over nodes 1..nodes of the arrays laid by the input
 // step. On eoUsed the flows and both additional depressions of every arc are

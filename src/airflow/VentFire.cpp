@@ -1,6 +1,7 @@
 #include "VentFire.h"
 
 #include "AUtils.h"
+#include "VentEstimate.h"
 #include "VentInput.h"
 #include "VentPressure.h"
 #include "VentResults.h"
@@ -121,6 +122,21 @@ void MakeFireSource(double h, bool againstDrawing) {
     f.TypeCode = h >= 0 ? kTypeFan : kTypeReversed;
 }
 
+// A fire's network is the drawn one with its fire branch split and a source
+// in the extra branch: its solve begins at the normal flows, the extra branch
+// carrying the fire branch's air. Any other layout begins as without them.
+void StartAtNormalFlows(int natural, int p) {
+    EstimateStartFlows.clear();
+    const int m = NodeCount, x = BranchCount;
+    if (!SummaryStartsAtNormalFlows || ArcCount != natural + 1 || x != natural + 1 || p < 1 || p > natural ||
+        BranchArray[p].EndNode != m)
+        return;
+    const TBranchDataRec& extra = BranchArray[x];
+    const double q = NormalFlow[p];
+    EstimateStartFlows.assign(NormalFlow.begin(), NormalFlow.begin() + natural + 1);
+    EstimateStartFlows.push_back(extra.StartNode == m ? q : extra.EndNode == m ? -q : 0.0);
+}
+
 TSolveStatus Solve() {
     double last = 0;
     return SolveAirDistribution(0, 0, CalcSettings.Precision, false, true, last);
@@ -171,6 +187,7 @@ bool FireStabilityAnalysis(TRunEnvironment& env, QStringList& reportList, QStrin
     CriticalDepression = 0;
     const TFireTypeGuard fireType(g, row);
     const TFireSplitGuard split;
+    const TEstimateStartScope startScope;
     const QVector<TDrawingNodeInfo> drawing = RunDrawing(env);
 
     if (!AutoThermalDepression(g, row, unitsFactor, hooks.ThermalDialog, hooks.Message))
@@ -595,6 +612,7 @@ bool FireStabilitySummary(TRunEnvironment& env, bool byInclination, QStringList&
                 return interrupted(c);
         }
         MakeFireSource(hT, NormalFlow[c.Position] < 0);
+        StartAtNormalFlows(natural, c.Position);
         const TSolveStatus status = Solve();
         TFireSummaryRow line;
         line.Number = c.Record.Number;

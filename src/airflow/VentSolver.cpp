@@ -792,6 +792,7 @@ int StartSolve(int arcs, int nodes, int first, int last, TSolveStatus& status) {
     const TEstimate e = EstimateAirDistribution(arcs, nodes);
     status.Estimate = e.Outcome;
     status.NewtonIterations = e.Iterations;
+    status.EstimateStarted = e.Started;
     if (e.Outcome != eoUsed)
         return first;
     // The smallest step that still covers the estimate's error with room.

@@ -41,6 +41,7 @@ struct TSolveStatus {
     int FirstIndex = 0;
     int Estimate = 0;
     int NewtonIterations = 0;
+    bool EstimateStarted = false; // Newton began at EstimateStartFlows
 };
 
 // Test switch: true makes every solve start from the arrays as the caller

@@ -2,12 +2,14 @@
 
 #include "AUtils.h"
 #include "NetworkArrays.h"
+#include "VentEstimate.h"
 #include "VentInput.h"
 #include "VentPressure.h"
 #include "VentResults.h"
 #include "VentSolver.h"
 
 bool SummaryInputRebuiltPerCandidate = false;
+bool SummaryStartsAtNormalFlows = true;
 QString DeviceSummaryText;
 QString StabilityReportText;
 int StabilityLineCount = 0;
@@ -360,6 +362,9 @@ bool DeviceStabilitySummary(TRunEnvironment& env, const TAStringGrid& rows,
     // One input for every device: each device changes only its own
     // resistance, and the input is given back before the next one.
     TKeptSolverInput kept;
+    // Each device's network differs from the drawn one in one branch: its
+    // solve begins at the normal flows.
+    const TEstimateStartScope startScope;
     QString lastError;
     const TLogMessageProc log = [&](const QString& text, int flags, int number) {
         lastError = text;
@@ -381,6 +386,8 @@ bool DeviceStabilitySummary(TRunEnvironment& env, const TAStringGrid& rows,
                     env.Log(line, kLogErrorFlag | 0x1000000, 0);
                 return false;
             }
+            if (SummaryStartsAtNormalFlows && ArcCount >= 1 && ArcCount <= BranchCount)
+                EstimateStartFlows.assign(NormalFlow.begin(), NormalFlow.begin() + ArcCount + 1);
             kept.Keep();
         } else {
             // Given back before the next solve, so that the arrays keep the

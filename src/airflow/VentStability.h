@@ -44,6 +44,9 @@ struct TStabilityHooks {
 // Test and measurement switch: the summaries build the solver input anew for
 // every candidate instead of changing one built input and giving it back.
 extern bool SummaryInputRebuiltPerCandidate;
+// Test and measurement switch: false makes every candidate's solve begin at
+// the estimate's own first flows instead of the normal distribution's.
+extern bool SummaryStartsAtNormalFlows;
 
 // The cell text of a candidate whose solve failed, and the log line that
 // names it.

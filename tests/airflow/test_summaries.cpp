@@ -6,10 +6,13 @@
 
 #include "AirflowTestNet.h"
 #include "VentFire.h"
+#include "VentSolver.h"
 #include "VentStability.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 using namespace airflow_test;
@@ -98,7 +101,10 @@ protected:
         ASSERT_TRUE(CalcNaturalDistribution(env, report));
         log.clear();
     }
-    void TearDown() override { SummaryInputRebuiltPerCandidate = false; }
+    void TearDown() override {
+        SummaryInputRebuiltPerCandidate = false;
+        SummaryStartsAtNormalFlows = true;
+    }
 
     TSummaryRun Run(bool rebuildEach) {
         SummaryInputRebuiltPerCandidate = rebuildEach;
@@ -162,6 +168,38 @@ TEST_P(OneInputPerSummary, GivesWhatAnInputPerCandidateGivesBitForBit) {
     int32_t arcs = 0;
     ASSERT_TRUE(BuildSolverInput(t, env.DrawingNodes, imNatural, {}, arcs));
     EXPECT_EQ(once.Shape, ShapeOfArrays());
+}
+
+// Every candidate's network is the drawn one changed in one place, and its
+// solve begins at the normal flows; it ends where the solve begun at the
+// estimate's own first flows ends, within what the method's tolerances leave
+// open around airways with little loss per unit of flow.
+TEST_P(OneInputPerSummary, BegunAtTheNormalFlowsEndsWhereItsOwnStartEnds) {
+    SummaryStartsAtNormalFlows = false;
+    const TSummaryRun own = Run(false);
+    const QStringList ownLog = log;
+    log.clear();
+    SummaryStartsAtNormalFlows = true;
+    const TSummaryRun normal = Run(false);
+    ASSERT_TRUE(own.Ok) << ownLog.join('\n').toStdString();
+    ASSERT_TRUE(normal.Ok) << log.join('\n').toStdString();
+    EXPECT_EQ(log, ownLog);
+    EXPECT_EQ(normal.Lines, own.Lines);
+    EXPECT_EQ(normal.Rich.size(), own.Rich.size());
+    EXPECT_EQ(normal.Shape, own.Shape);
+    ASSERT_EQ(normal.Flows.size(), own.Flows.size());
+    const double eps = KilterRules::FineTolerances(FlowStepOfIndex(11)).Eps;
+    for (size_t k = 0; k < own.Flows.size(); ++k)
+        for (size_t b = 0; b < own.Flows[k].size(); ++b) {
+            const TBranchDataRec& r = BranchArray[b + 1];
+            const double q = std::min(std::abs(own.Flows[k][b]), std::abs(normal.Flows[k][b]));
+            const double slope = 2 * r.Resistance * q + r.LaminarResistance;
+            double open = r.Resistance > 0 ? 2 * std::sqrt(2 * eps / r.Resistance) : 1.0;
+            if (slope > 0)
+                open = std::min(open, 4 * eps / slope);
+            ASSERT_NEAR(normal.Flows[k][b], own.Flows[k][b], 1e-5 + open)
+                << "candidate " << k << ", branch " << r.Number;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OneInputPerSummary,
