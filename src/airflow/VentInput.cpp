@@ -477,9 +477,14 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
         } else if (b.TypeCode == kTypeNaturalDraught) {
             b.FanC = TextToFloatDef(cell(dcNaturalDraught), 0.0);
             if (b.FanC != 0) {
+                // The draught is a constant pressure acting in the shaft or
+                // adit itself, as a fire's thermal depression acts in its
+                // burning airway: the airway keeps its resistance (and any
+                // regulator in it), so setting a draught moves the flows by
+                // what its size says. A branch drawn as the draught's source
+                // alone has no resistance and stays a pure source.
                 b.FanA = b.FanB = 0;
                 b.QTop = 0;
-                b.Resistance = 0;
                 b.HasCharacteristic = 1;
                 b.TypeCode = b.FanC > 0 ? kTypeFan : kTypeReversed;
             }

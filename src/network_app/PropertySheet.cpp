@@ -1046,13 +1046,88 @@ void splitCell(TAStringGrid& data, int col, int oldRow, int newRow, double share
     data.SetCells(col, newRow, part);
     data.SetCells(col, oldRow, format(value - written));
 }
+
+// The mine coordinates of the node a cut made, in the node table and on the
+// figure: those of the airway's ends in proportion to the cut (share is the
+// part of the airway from its start to the node). A coordinate that either
+// end lacks in the table is taken from the figure's nodes, where the cut
+// placed it the same way.
+void placeCutNode(TGCollFigure& doc, int32_t start, int32_t node, int32_t end, double share) {
+    const int index = doc.Nodes.IndexOf(node);
+    if (index < 0 || node <= 0 || node == start || node == end)
+        return;
+    TAStringGrid& g = NetworkTables().TablDavl;
+    auto rowOf = [&g](int32_t number) {
+        const QString text = QString::number(number);
+        for (int r = kHeaderRows; r < g.RowCount(); ++r)
+            if (g.Cells(ncNumber, r).trimmed() == text)
+                return r;
+        return -1;
+    };
+    int row = rowOf(node);
+    if (row < 0) {
+        row = g.RowCount();
+        g.SetRowCount(row + 1);
+        g.SetCells(ncNumber, row, QString::number(node));
+    }
+    const int a = rowOf(start), e = rowOf(end);
+    TGCustomNode& n = doc.Nodes.Items[index];
+    struct {
+        int Col;
+        double* Real;
+    } coords[] = {{ncX, &n.RealX}, {ncY, &n.RealY}, {ncZ, &n.RealZ}, {ncZ0, &n.RealW}};
+    for (const auto& c : coords) {
+        const QString ta = a >= 0 ? g.Cells(c.Col, a).trimmed() : QString();
+        const QString te = e >= 0 ? g.Cells(c.Col, e).trimmed() : QString();
+        double va = 0, ve = 0;
+        double v = *c.Real;
+        const bool fromTable = TryTextToFloat(ta, va) && TryTextToFloat(te, ve);
+        if (fromTable)
+            v = va + share * (ve - va);
+        else if (c.Col == ncZ0)
+            continue; // no surface mark above either end: none here either
+        v = std::round(v * 100) / 100;
+        *c.Real = v;
+        QString text = QString::number(v, 'g', 12);
+        if (ta.contains(QLatin1Char(',')) || te.contains(QLatin1Char(',')))
+            text.replace(QLatin1Char('.'), QLatin1Char(','));
+        g.SetCells(c.Col, row, text);
+    }
+}
 } // namespace
+
+bool IsAirwayColumn(int column) {
+    switch (column) {
+    case dcResistance:
+    case dcLength:
+    case dcSection:
+    case dcAeroCoef:
+    case dcName:
+    case dcHeight:
+    case dcInclination:
+    case dcLaminar:
+    case dcCoalTemperature:
+    case dcLumpDiameter:
+    case dcCoalLoss:
+    case dcSeam:
+    case dcWorkingKind:
+    // One airway carries one flow: both pieces show it until the next run.
+    case dcFlowNormal:
+    case dcFlowEmergency:
+    case dcVelocity:
+    case dcGasPercent:
+        return true;
+    default:
+        return false;
+    }
+}
 
 TGBranchLine* CutSelectedBranch(TGCollFigure& doc, int layer) {
     TGCustomFigure* f = doc.GetSelected();
     if (!f || f->TypeId != idBranchLine)
         return nullptr;
     auto* old = static_cast<TGBranchLine*>(f);
+    const int nodesBefore = doc.Nodes.Count();
     TGBranchLine* fresh = doc.CutBranch(old, layer);
     if (!fresh)
         return nullptr;
@@ -1063,20 +1138,28 @@ TGBranchLine* CutSelectedBranch(TGCollFigure& doc, int layer) {
         data.SetCells(dcStartNode, from, QString::number(old->StartNode));
         data.SetCells(dcEndNode, from, QString::number(old->EndNode));
     }
+    const double piece = drawnLength(*fresh), rest = drawnLength(*old);
+    const double share = piece + rest > 0 ? piece / (piece + rest) : 0.5;
     if (from >= 0 && fresh->Number > 0) {
         const int to = BranchRowOfNumber(data, fresh->Number);
         if (to >= 0) {
+            // The new piece is an ordinary airway of the same working: what
+            // describes the working is copied; what belongs to the branch as
+            // a whole stays with the piece that keeps its number, so the cut
+            // neither doubles a fan, a regulator or a draught nor moves any
+            // flow. Of the results, the flow that both pieces carry is shown
+            // on both; the others wait for the next calculation.
             for (int c = dcType; c < data.ColCount(); ++c)
-                data.SetCells(c, to, data.Cells(c, from));
+                data.SetCells(c, to, IsAirwayColumn(c) ? data.Cells(c, from) : QString());
             // The airway is cut, not doubled: its length and the resistances
             // that grow with it are shared by the drawn lengths of the
             // pieces, so the network's resistance stays as it was.
-            const double piece = drawnLength(*fresh), rest = drawnLength(*old);
-            const double share = piece + rest > 0 ? piece / (piece + rest) : 0.5;
             for (int c : {int(dcResistance), int(dcLength), int(dcLaminar)})
                 splitCell(data, c, from, to, share);
         }
     }
+    if (doc.Nodes.Count() > nodesBefore)
+        placeCutNode(doc, fresh->StartNode, old->StartNode, old->EndNode, share);
     if (hooks().DataChanged)
         hooks().DataChanged();
     doc.RecountNodeUse();

@@ -120,10 +120,18 @@ bool ReverseSelectedBranch(TGCollFigure& doc);
 // The figure as a question about it names it: "Ветвь 13 \"Штрек\"",
 // "Текст \"...\"", "Прямоугольник", ...
 QString FigureDescription(const TGCustomFigure& figure);
-// Cuts the selected straight branch; the new branch's row takes columns 3
-// onwards of the old row when both numbers are positive. The new branch or
-// null.
+// Cuts the selected straight branch. The figure that keeps the branch's
+// number runs from the cut to the old end and keeps everything that belongs
+// to the branch as a whole (type, fan, regulators, draught, required flow,
+// gas, people); the new branch, from the old start to the cut, is an ordinary
+// airway of the same working (IsAirwayColumn), and the two share the length
+// and the resistances by their drawn lengths. A node the cut makes takes the
+// mine coordinates of the ends in proportion to the cut, in the node table
+// and on the figure. The new branch or null.
 class TGBranchLine* CutSelectedBranch(TGCollFigure& doc, int layer);
+// Whether a TablData column describes the airway (copied to both pieces of a
+// cut branch) rather than the branch as a whole or a result.
+bool IsAirwayColumn(int column);
 // Keeps the zoom and centres the view on the top-right corner of the
 // figure's box; false without that figure or with a scale of 0 or less
 // (the view is left alone). The find commands, the position search, the

@@ -12,6 +12,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -207,8 +208,26 @@ TGBranchLine* TGCollFigure::CutBranch(TGBranch* B, int layer) {
     B->SetGeometry(M.X, M.Y, 0, P2.X, P2.Y, B->EndKey, 2, DefaultColor, -1, -1, -1, -1, -1);
     if (Nodes.IsValid(oldStart) && Nodes.Items[oldStart].UseCount > 0)
         --Nodes.Items[oldStart].UseCount;
+    const int nodesBefore = Nodes.Count();
     B->StartNodeIndex = Nodes.FindOrAddNode(M.X, M.Y, 0, -1, -1);
     B->StartNode = Nodes.Items[B->StartNodeIndex].Number;
+    // A node made by the cut lies in the airway: its mine coordinates are
+    // those of the ends in proportion to the cut. A node that stood at M
+    // already keeps its own.
+    if (Nodes.Count() > nodesBefore && Nodes.IsValid(oldStart) &&
+        Nodes.IsValid(B->EndNodeIndex)) {
+        const double first = std::hypot(double(M.X) - P1.X, double(M.Y) - P1.Y);
+        const double whole = first + std::hypot(double(P2.X) - M.X, double(P2.Y) - M.Y);
+        const double t = whole > 0 ? first / whole : 0.5;
+        const TGCustomNode& a = Nodes.Items[oldStart];
+        const TGCustomNode& e = Nodes.Items[B->EndNodeIndex];
+        const double x = a.RealX + t * (e.RealX - a.RealX);
+        const double y = a.RealY + t * (e.RealY - a.RealY);
+        const double z = a.RealZ + t * (e.RealZ - a.RealZ);
+        Nodes.SetRealX(B->StartNodeIndex, x);
+        Nodes.SetRealY(B->StartNodeIndex, y);
+        Nodes.SetRealZ(B->StartNodeIndex, z);
+    }
     if (B->TypeId == idBranchPolyline)
         static_cast<TGBranchPolyline*>(B)->UpdateBounds();
     QString message;
@@ -225,6 +244,12 @@ TGBranchLine* TGCollFigure::CutBranch(TGBranch* B, int layer) {
         for (int i = 0; i < 8; ++i)
             N->MarkInFileOrder(i) = B->MarkInFileOrder(i);
         N->PlaPosition = B->PlaPosition;
+        // The measured flow and the plan's marker belong to the branch as a
+        // whole and stay with the piece that keeps its number; the new piece
+        // keeps the plan position of its working, its marker hidden as for
+        // any other branch of the position.
+        N->FlowMark.Value = -1;
+        N->PlaMark.MarkVisible = 0;
         // Both pieces lie in the same airway: the same seam and working type.
         N->SeamIndex = B->SeamIndex;
         N->WorkingTypeIndex = B->WorkingTypeIndex;

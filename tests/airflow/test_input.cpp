@@ -117,7 +117,8 @@ TEST_F(SolverInput, FanAndDraughtRows) {
     EXPECT_EQ(BranchArray[3].QTop, 0.0);
     EXPECT_EQ(BranchArray[3].HasCharacteristic, 1);
     EXPECT_EQ(BranchArray[4].TypeCode, kTypeReversed);
-    EXPECT_EQ(BranchArray[4].Resistance, 0.0);
+    // The draught acts in its airway, which keeps its resistance.
+    EXPECT_EQ(BranchArray[4].Resistance, 0.2);
     EXPECT_EQ(BranchArray[4].FanC, -2.5);
     // The regulated distributions ignore natural draught.
     ASSERT_TRUE(Rebuild(imOptimal));

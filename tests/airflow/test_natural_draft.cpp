@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 using namespace airflow_test;
@@ -327,5 +328,45 @@ INSTANTIATE_TEST_SUITE_P(Cases, NaturalDraftAir,
                          ::testing::Values(TSanityCase{"ColdOutside", "-15", "18", true},
                                            TSanityCase{"WarmOutside", "30", "12", false}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// ------------------------------------------------------------ a draught in its shaft
+
+// One loop: the mouth 1 -> 2 of type "ЕТ" with its own resistance and
+// draught, an airway 2 -> 3 of 0.3 and a fan 3 -> 1 of H = 100 - 0.1 Q^2.
+// Around the loop 100 + h = (R + Rreg + 0.3 + 0.1) Q^2: the shaft keeps its
+// resistance and the draught adds its pressure; a mouth drawn as the
+// draught's source alone (R = 0) adds the pressure only.
+struct TShaftCase {
+    const char* Name;
+    double R, SetRegulator, Draught;
+};
+
+class DraughtInItsShaft : public ::testing::TestWithParam<TShaftCase> {};
+
+TEST_P(DraughtInItsShaft, MatchesTheLoopByHand) {
+    const TShaftCase& c = GetParam();
+    TNetworkTables t;
+    CalcSettings = TCalcSettings();
+    TNet net{{{1, 1, 2, ET, c.R, 0, c.Draught, 0, c.SetRegulator},
+              {2, 2, 3, {}, 0.3},
+              {3, 3, 1, QStringLiteral("В")}},
+             {{3, -0.1, 0, 100}},
+             {1}};
+    const auto drawing = Load(t, net);
+    int32_t arcs = 0;
+    ASSERT_TRUE(BuildSolverInput(t, drawing, imNatural, {}, arcs));
+    double last = 0;
+    ASSERT_EQ(SolveAirDistribution(0, 0, 2, false, true, last).Code, scOk);
+    const double q = std::sqrt((100 + c.Draught) / (c.R + c.SetRegulator + 0.3 + 0.1));
+    for (int n : {1, 2, 3})
+        EXPECT_NEAR(BranchArray[BranchPositionOfNumber(n)].Flow, q, 1e-6 * q) << "branch " << n;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DraughtInItsShaft,
+    ::testing::Values(TShaftCase{"WithTheFan", 0.5, 0, 2}, TShaftCase{"AgainstTheFan", 0.5, 0, -2},
+                      TShaftCase{"RegulatorInTheShaft", 0.5, 0.2, 2},
+                      TShaftCase{"SourceAlone", 0, 0, 2}, TShaftCase{"NoDraught", 0.5, 0, 0}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <numbers>
+#include <tuple>
 
 namespace {
 
@@ -267,6 +269,15 @@ TEST(EditCut, CutBranchSplitsAtTheMidpoint) {
     B->ShowNumberLabel = 0;
     B->SeamIndex = 2;
     B->WorkingTypeIndex = 1;
+    // The ends in the mine: the cut's node lies between them.
+    for (auto [number, x, y, z] : {std::tuple{-1, 1000.0, 2000.0, -300.0},
+                                   std::tuple{7, 1110.0, 2050.0, -250.0}}) {
+        const int i = d.Nodes.IndexOf(number);
+        ASSERT_GE(i, 0);
+        d.Nodes.SetRealX(i, x);
+        d.Nodes.SetRealY(i, y);
+        d.Nodes.SetRealZ(i, z);
+    }
     d.Selected = 0;
     Calls calls;
     calls.Install(d);
@@ -282,9 +293,15 @@ TEST(EditCut, CutBranchSplitsAtTheMidpoint) {
     EXPECT_EQ(N->Number, 3); // the gap below branch 4
     EXPECT_EQ(N->Name, QStringLiteral("Штрек 3"));
     for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(N->MarkInFileOrder(i).Value, B->MarkInFileOrder(i).Value) << i;
+        if (&N->MarkInFileOrder(i) != &N->FlowMark)
+            EXPECT_EQ(N->MarkInFileOrder(i).Value, B->MarkInFileOrder(i).Value) << i;
         EXPECT_EQ(N->MarkInFileOrder(i).Color, B->MarkInFileOrder(i).Color) << i;
     }
+    // The measured flow and the plan's marker stay with the numbered piece.
+    EXPECT_EQ(B->FlowMark.Value, 120);
+    EXPECT_EQ(N->FlowMark.Value, -1);
+    EXPECT_EQ(B->PlaMark.MarkVisible, 1);
+    EXPECT_EQ(N->PlaMark.MarkVisible, 0);
     EXPECT_EQ(N->PlaPosition, 3);
     EXPECT_EQ(N->ShowName, 0);
     EXPECT_EQ(N->ShowNumberLabel, 0);
@@ -295,6 +312,11 @@ TEST(EditCut, CutBranchSplitsAtTheMidpoint) {
     const int mid = d.Nodes.IndexAtPoint(5, 2);
     EXPECT_GT(d.Nodes.Items[mid].Number, 0);
     EXPECT_EQ(d.Nodes.Items[mid].UseCount, 2);
+    // (5, 2) lies at sqrt(29) / (sqrt(29) + sqrt(45)) of the drawn branch.
+    const double t = std::sqrt(29.0) / (std::sqrt(29.0) + std::sqrt(45.0));
+    EXPECT_NEAR(d.Nodes.Items[mid].RealX, 1000 + t * 110, 1e-9);
+    EXPECT_NEAR(d.Nodes.Items[mid].RealY, 2000 + t * 50, 1e-9);
+    EXPECT_NEAR(d.Nodes.Items[mid].RealZ, -300 + t * 50, 1e-9);
     EXPECT_EQ(B->StartNode, d.Nodes.Items[mid].Number);
     EXPECT_EQ(N->EndNode, d.Nodes.Items[mid].Number);
     EXPECT_EQ(N->StartNode, -1);

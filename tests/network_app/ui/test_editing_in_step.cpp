@@ -18,6 +18,7 @@
 #include "PropertySheet.h"
 #include "TablesText.h"
 #include "TextReports.h"
+#include "VentInput.h"
 #include "VentColumns.h"
 #include "ZorvanTasks.h"
 #include "fNavigator.h"
@@ -174,6 +175,149 @@ TEST_F(EditingInStepTest, CutBranchKeepsTheNetworkAndItsFlows) {
     RedrawScheme();
     saveShot("vz_cut_branch.png");
 }
+
+// The flows of the last calculation by branch number, at the solver's own
+// precision.
+std::map<int32_t, double> solvedFlows() {
+    std::map<int32_t, double> out;
+    const TAStringGrid& g = NetworkTables().TablData;
+    for (int r = kHeaderRows; r < g.RowCount(); ++r) {
+        bool ok = false;
+        const int n = g.Cells(dcNumber, r).trimmed().toInt(&ok);
+        const int p = ok && n > 0 ? BranchPositionOfNumber(n) : -1;
+        if (p >= 1)
+            out[n] = BranchArray[p].Flow;
+    }
+    return out;
+}
+
+// A node's row of the node table, or -1.
+int nodeRow(int32_t number) {
+    const TAStringGrid& g = NetworkTables().TablDavl;
+    for (int r = kHeaderRows; r < g.RowCount(); ++r)
+        if (g.Cells(ncNumber, r).trimmed() == QString::number(number))
+            return r;
+    return -1;
+}
+
+// Cutting a branch that carries something of its own (a set regulator, a
+// fan) leaves the network as it was: that stays on the piece that keeps the
+// branch's number (the one from the cut to the branch's end node), the new
+// piece from the old start node to the cut is a plain airway, and the node
+// of the cut lies between the ends in the mine as on the drawing.
+struct TCutCase {
+    int32_t Number;
+    const char* Type;
+    const char* Shot;
+};
+
+class CutBranchOfTheExample : public EditingInStepTest,
+                              public ::testing::WithParamInterface<TCutCase> {};
+
+TEST_P(CutBranchOfTheExample, KeepsEveryFlowAndPlacesTheNode) {
+    const TCutCase& c = GetParam();
+    ClearLog();
+    Trigger("Zad_ER");
+    const std::map<int32_t, double> before = solvedFlows();
+    ASSERT_TRUE(before.count(c.Number));
+    TAStringGrid& g = NetworkTables().TablData;
+    const int oldRow = FindBranchRow(c.Number);
+    ASSERT_GE(oldRow, 0);
+    ASSERT_EQ(g.Cells(dcType, oldRow).trimmed(), QString::fromUtf8(c.Type));
+    const QStringList oldCells = [&] {
+        QStringList out;
+        for (int col = 0; col < g.ColCount(); ++col)
+            out << g.Cells(col, oldRow);
+        return out;
+    }();
+
+    ASSERT_EQ(SelectBranchByNumber(c.Number), 0);
+    RefreshPropertyGrid();
+    TGBranch* old = Doc().BranchAt(Doc().Selected);
+    ASSERT_NE(old, nullptr);
+    const int32_t start = old->StartNode, end = old->EndNode;
+    const TGPoint p1 = old->FirstPoint, p2 = old->SecondPoint;
+    Trigger("MCutBranch");
+    TGBranch* fresh = Doc().BranchAt(Doc().Count() - 1);
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_NE(fresh, old);
+    const int32_t node = old->StartNode;
+    EXPECT_EQ(old->Number, c.Number);
+    EXPECT_EQ(old->EndNode, end);
+    EXPECT_EQ(fresh->StartNode, start);
+    EXPECT_EQ(fresh->EndNode, node);
+
+    // The kept piece keeps the whole branch's columns; the new one is an
+    // ordinary airway of the same working.
+    const int row = FindBranchRow(c.Number), freshRow = FindBranchRow(fresh->Number);
+    ASSERT_GE(freshRow, 0);
+    for (int col : {int(dcType), int(dcSetRegulator), int(dcRequiredFlow), int(dcNaturalDraught),
+                    int(dcGasFlow), int(dcPeople)}) {
+        EXPECT_EQ(g.Cells(col, row), oldCells[col]) << "column " << col;
+        EXPECT_TRUE(g.Cells(col, freshRow).trimmed().isEmpty()) << "column " << col;
+    }
+    for (int col : {int(dcSection), int(dcName), int(dcWorkingKind), int(dcSeam)})
+        EXPECT_EQ(g.Cells(col, freshRow), oldCells[col]) << "column " << col;
+    EXPECT_NEAR(cellValue(dcLength, row) + cellValue(dcLength, freshRow),
+                TextToFloatDef(oldCells[dcLength], 0.0), 1e-9);
+    EXPECT_NEAR(cellValue(dcResistance, row) + cellValue(dcResistance, freshRow),
+                TextToFloatDef(oldCells[dcResistance], 0.0), 1e-12);
+
+    // The node of the cut: between the ends, in proportion to the cut, on
+    // the figure and in the node table.
+    const double share = std::hypot(double(old->FirstPoint.X) - p1.X, double(old->FirstPoint.Y) - p1.Y) /
+                         std::hypot(double(p2.X) - p1.X, double(p2.Y) - p1.Y);
+    const int mid = Doc().Nodes.IndexOf(node), a = Doc().Nodes.IndexOf(start),
+              e = Doc().Nodes.IndexOf(end);
+    ASSERT_GE(mid, 0);
+    const int rowMid = nodeRow(node), rowA = nodeRow(start), rowE = nodeRow(end);
+    ASSERT_GE(rowMid, 0);
+    ASSERT_GE(rowA, 0);
+    ASSERT_GE(rowE, 0);
+    const TAStringGrid& nodes = NetworkTables().TablDavl;
+    const double real[3] = {Doc().Nodes.Items[mid].RealX, Doc().Nodes.Items[mid].RealY,
+                            Doc().Nodes.Items[mid].RealZ};
+    int strictly = 0;
+    for (int k = 0; k < 3; ++k) {
+        const int col = ncX + k;
+        const double va = TextToFloatDef(nodes.Cells(col, rowA), 0.0);
+        const double ve = TextToFloatDef(nodes.Cells(col, rowE), 0.0);
+        const double v = TextToFloatDef(nodes.Cells(col, rowMid), -1e9);
+        EXPECT_GE(v, std::min(va, ve)) << "column " << col;
+        EXPECT_LE(v, std::max(va, ve)) << "column " << col;
+        EXPECT_NEAR(v, va + share * (ve - va), 0.01) << "column " << col;
+        EXPECT_EQ(real[k], v) << "column " << col;
+        strictly += va != ve && v != va && v != ve;
+    }
+    EXPECT_GE(strictly, 1);
+    (void)a;
+    (void)e;
+
+    // The next calculation runs and finds every flow as before.
+    ClearLog();
+    Trigger("Zad_ER");
+    for (const QString& line : LogLines())
+        EXPECT_FALSE(line.contains(QStringLiteral("Ошибка"))) << line.toStdString();
+    const std::map<int32_t, double> after = solvedFlows();
+    ASSERT_TRUE(after.count(fresh->Number));
+    for (const auto& [n, q] : before)
+        EXPECT_NEAR(after.at(n), q, 1e-6) << "branch " << n;
+    EXPECT_NEAR(after.at(fresh->Number), before.at(c.Number), 1e-6);
+
+    // The spatial view takes the new node as any other.
+    BoxCalls().clear();
+    Trigger("btnSx3D");
+    EXPECT_TRUE(Doc().SpatialViewActive) << BoxTexts().join(QLatin1Char('\n')).toStdString();
+    saveShot(c.Shot);
+    if (Doc().SpatialViewActive)
+        Trigger("btnSx2D");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Example, CutBranchOfTheExample,
+    ::testing::Values(TCutCase{27, "Р", "vz_cut_regulator_3d.png"},
+                      TCutCase{43, "В", "vz_cut_fan_3d.png"}),
+    [](const auto& info) { return "Branch" + std::to_string(info.param.Number); });
 
 // ---- the document's callbacks reach the window
 
