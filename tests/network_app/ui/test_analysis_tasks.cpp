@@ -117,6 +117,29 @@ TEST_F(AnalysisTasksTest, NaturalDraughtOfTheTwoIntakeShaftsAndItsReport) {
     EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
 }
 
+TEST_F(AnalysisTasksTest, TheDraughtMovesTheShaftsFlowByWhatItsSizeSays) {
+    // The shafts keep their own resistance when a draught acts in them: the
+    // 1,25 mm that the check writes into the main shaft moves its air by
+    // about 1,5 m3/s, not by the 21 m3/s that losing the shaft's resistance
+    // would give.
+    auto flow = [](int32_t branch) { return TextToFloatDef(cell(dcFlowNormal, branch), 0.0); };
+    DrawWin->Item(QStringLiteral("Zad_ER"))->trigger();
+    const double shaft1 = flow(1), shaft2 = flow(2);
+    ASSERT_GT(shaft1, 10);
+    reportName = TempPath(QStringLiteral("тяга.txt"));
+    DrawWin->Item(QStringLiteral("Zad_ET"))->trigger();
+    ASSERT_NEAR(TextToFloatDef(cell(dcNaturalDraught, 1), 0.0), 1.25, 1e-9);
+    ClearLog();
+    DrawWin->Item(QStringLiteral("Zad_ER"))->trigger();
+    for (const QString& line : LogLines())
+        EXPECT_FALSE(line.contains(QStringLiteral("Ошибка"))) << line.toStdString();
+    EXPECT_GT(flow(1) - shaft1, 1.0);
+    EXPECT_LT(flow(1) - shaft1, 2.0);
+    // The other intake gives up part of what the main shaft gains.
+    EXPECT_LT(flow(2), shaft2);
+    EXPECT_GT(flow(2), shaft2 - 2.0);
+}
+
 TEST_F(AnalysisTasksTest, ReportFileIsChosenInThePlainSaveDialog) {
     // The drawing dialogs' save question: no filter of its own.
     AskNaturalDraftFileName = nullptr;
