@@ -2,6 +2,7 @@
 
 #include "AUtils.h"
 #include "GNodes.h"
+#include "VentEstimate.h"
 #include "VentSolver.h"
 
 #include <QHash>
@@ -827,6 +828,113 @@ void JoinFireBranchOfInput(int p) {
         SolverInputCounts.Arcs = BranchCount;
     if (SolverInputCounts.Nodes > NodeCount)
         SolverInputCounts.Nodes = NodeCount;
+}
+
+// ---- natural draught in its airway, for one solve
+
+TDraughtSourceSplit::TDraughtSourceSplit() {
+    const int arcs = ArcCount;
+    StartFlows = EstimateStartFlows.size() == size_t(arcs) + 1;
+    for (int k = 1; k <= arcs; ++k) {
+        TBranchDataRec& r = BranchArray[k];
+        if (r.HasCharacteristic != 1 || r.FanA != 0 || r.FanB != 0 ||
+            (r.TypeCode != kTypeFan && r.TypeCode != kTypeReversed) ||
+            !(r.Resistance > 0 || r.LaminarResistance > 0))
+            continue;
+        if (ArcCount >= kMaxBranches || NodeCount >= kMaxNodes)
+            break; // no room: the branch is solved as it stands
+        const int e = r.EndNode;
+        int slot = -1;
+        for (int i = NodeBranchStart[e]; i < NodeBranchStart[e + 1]; ++i)
+            if (NodeBranchList[size_t(i)] == k)
+                slot = i;
+        if (slot < 0)
+            continue;
+        TSplit s;
+        s.Arc = k;
+        s.Source = ArcCount + 1;
+        s.Node = NodeCount + 1;
+        s.EndSlot = slot;
+        s.Type = r.TypeCode;
+        s.SavedSource = BranchArray[s.Source];
+        s.SavedNode = NodeArray[s.Node];
+        s.SavedLower = FlowLowerBound[s.Source];
+        s.SavedUpper = FlowUpperBound[s.Source];
+        s.SavedOrder = BranchOrder[s.Source];
+        s.SavedOccurrence = BranchOccurrence[s.Source];
+        const int first = NodeBranchStart[s.Node];
+        s.SavedNextStart = NodeBranchStart[s.Node + 1];
+        s.SavedEntries[0] = NodeBranchList[size_t(first)];
+        s.SavedEntries[1] = NodeBranchList[size_t(first) + 1];
+
+        ArcCount = s.Source;
+        NodeCount = s.Node;
+        TBranchDataRec& d = BranchArray[s.Source];
+        d = TBranchDataRec();
+        d.Number = r.Number;
+        d.TypeCode = r.TypeCode;
+        d.FanC = r.FanC;
+        d.QTop = r.QTop;
+        d.HasCharacteristic = 1;
+        d.StartNode = s.Node;
+        d.EndNode = e;
+        d.Flow = r.Flow;
+        d.AltFlow = r.AltFlow;
+        // A branch solved before carries its terms on: the draught takes its
+        // pressure, the airway the rest of the drop (the new node's pressure
+        // is the end's less the draught). Fresh arrays stay all zero, as the
+        // solver's start expects them.
+        const auto fresh = [](double x) { return x == 0 && !std::signbit(x); };
+        if (!fresh(r.Flow) || !fresh(r.ForwardTerm) || !fresh(r.BackwardTerm)) {
+            d.ForwardTerm = -r.FanC;
+            d.BackwardTerm = r.FanC;
+            r.ForwardTerm += r.FanC;
+            r.BackwardTerm -= r.FanC;
+        }
+        r.TypeCode.clear();
+        r.HasCharacteristic = 0;
+        r.EndNode = s.Node;
+        NodeArray[s.Node] = TNodeDataRec();
+        NodeBranchList[size_t(slot)] = s.Source;
+        NodeBranchList[size_t(first)] = k;
+        NodeBranchList[size_t(first) + 1] = s.Source;
+        NodeBranchStart[s.Node + 1] = first + 2;
+        FlowLowerBound[s.Source] = -kFlowBoundFree;
+        FlowUpperBound[s.Source] = kFlowBoundFree;
+        BranchOrder[s.Source] = s.Source;
+        BranchOccurrence[s.Source] = 1;
+        if (StartFlows)
+            EstimateStartFlows.push_back(EstimateStartFlows[size_t(k)]);
+        Splits.push_back(std::move(s));
+    }
+}
+
+TDraughtSourceSplit::~TDraughtSourceSplit() {
+    for (auto it = Splits.rbegin(); it != Splits.rend(); ++it) {
+        const TSplit& s = *it;
+        TBranchDataRec& r = BranchArray[s.Arc];
+        const TBranchDataRec& d = BranchArray[s.Source];
+        r.TypeCode = s.Type;
+        r.HasCharacteristic = 1;
+        r.EndNode = d.EndNode;
+        r.ForwardTerm += d.ForwardTerm;
+        r.BackwardTerm += d.BackwardTerm;
+        const int first = NodeBranchStart[s.Node];
+        NodeBranchList[size_t(s.EndSlot)] = s.Arc;
+        NodeBranchList[size_t(first)] = s.SavedEntries[0];
+        NodeBranchList[size_t(first) + 1] = s.SavedEntries[1];
+        NodeBranchStart[s.Node + 1] = s.SavedNextStart;
+        BranchArray[s.Source] = s.SavedSource;
+        NodeArray[s.Node] = s.SavedNode;
+        FlowLowerBound[s.Source] = s.SavedLower;
+        FlowUpperBound[s.Source] = s.SavedUpper;
+        BranchOrder[s.Source] = s.SavedOrder;
+        BranchOccurrence[s.Source] = s.SavedOccurrence;
+        ArcCount = s.Source - 1;
+        NodeCount = s.Node - 1;
+        if (StartFlows && !EstimateStartFlows.empty())
+            EstimateStartFlows.pop_back();
+    }
 }
 
 void TKeptSolverInput::Keep() {

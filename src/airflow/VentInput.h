@@ -132,6 +132,39 @@ bool SplitFireBranchOfInput(int p, const TLogMessageProc& log);
 // lists follow when they were laid. p's type code stays as the split left it.
 void JoinFireBranchOfInput(int p);
 
+// A natural draught in an airway of its own resistance, for one solve: the
+// solver's pressure sources carry no loss of their own, so the branch stands
+// as its airway (with every loss of the branch) in series with its draught
+// (a pure source) at a node of the solve's own, as a fire's thermal
+// depression stands beside its burning airway. The constructor splits every
+// such branch of the arrays (while the arrays have room), the destructor
+// joins them again: the branch keeps its flow, and its terms hold the
+// pressure drop of both parts, so that the results read it as they read any
+// source branch. The counts, the node lists, the flow bounds and the start
+// flows of a series are as before.
+class TDraughtSourceSplit {
+public:
+    TDraughtSourceSplit();
+    ~TDraughtSourceSplit();
+    TDraughtSourceSplit(const TDraughtSourceSplit&) = delete;
+    TDraughtSourceSplit& operator=(const TDraughtSourceSplit&) = delete;
+    int Count() const { return int(Splits.size()); }
+
+private:
+    struct TSplit {
+        int Arc = 0, Source = 0, Node = 0;
+        int EndSlot = -1;
+        QString Type;
+        TBranchDataRec SavedSource;
+        TNodeDataRec SavedNode;
+        double SavedLower = 0, SavedUpper = 0;
+        int32_t SavedOrder = 0, SavedOccurrence = 0, SavedNextStart = 0;
+        int32_t SavedEntries[2] = {};
+    };
+    std::vector<TSplit> Splits;
+    bool StartFlows = false;
+};
+
 // The built input kept for the solves of a series: Restore gives back every
 // branch record with its flow bounds and the counts as Keep found them, so
 // that each solve starts from the input exactly as the build left it.

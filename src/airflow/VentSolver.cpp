@@ -1,6 +1,7 @@
 #include "VentSolver.h"
 
 #include "VentEstimate.h"
+#include "VentInput.h"
 
 #include <QTextStream>
 
@@ -826,8 +827,9 @@ int StartSolve(int arcs, int nodes, int first, int last, TSolveStatus& status) {
 
 } // namespace
 
-TSolveStatus SolveAirDistribution(int stage, int iteration, int precision, bool altFlow, bool fine,
-                                  double& lastStep, const TLogMessageProc& log) {
+namespace {
+TSolveStatus SolveArrays(int stage, int iteration, int precision, bool altFlow, bool fine,
+                         double& lastStep, const TLogMessageProc& log) {
     TSolveStatus status;
     const int first = ScheduleFirstIndex(iteration);
     const int last = ScheduleLastIndex(precision, fine);
@@ -904,4 +906,13 @@ TSolveStatus SolveAirDistribution(int stage, int iteration, int precision, bool 
         log(QStringLiteral("Неопределенная ошибка PRSW ") + QString::number(code),
             kLogErrorFlag | 0x1000000, 0);
     return status;
+}
+} // namespace
+
+TSolveStatus SolveAirDistribution(int stage, int iteration, int precision, bool altFlow, bool fine,
+                                  double& lastStep, const TLogMessageProc& log) {
+    // The method's pressure sources carry no loss: a draught in an airway
+    // of its own resistance is solved as the airway and its source.
+    TDraughtSourceSplit draughts;
+    return SolveArrays(stage, iteration, precision, altFlow, fine, lastStep, log);
 }

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 
 using namespace airflow_test;
 
@@ -353,13 +354,33 @@ TEST_P(DraughtInItsShaft, MatchesTheLoopByHand) {
              {{3, -0.1, 0, 100}},
              {1}};
     const auto drawing = Load(t, net);
-    int32_t arcs = 0;
-    ASSERT_TRUE(BuildSolverInput(t, drawing, imNatural, {}, arcs));
-    double last = 0;
-    ASSERT_EQ(SolveAirDistribution(0, 0, 2, false, true, last).Code, scOk);
-    const double q = std::sqrt((100 + c.Draught) / (c.R + c.SetRegulator + 0.3 + 0.1));
-    for (int n : {1, 2, 3})
-        EXPECT_NEAR(BranchArray[BranchPositionOfNumber(n)].Flow, q, 1e-6 * q) << "branch " << n;
+    const double r = c.R + c.SetRegulator;
+    const double q = std::sqrt((100 + c.Draught) / (r + 0.3 + 0.1));
+    // From the Newton estimate and, as the fallback does, from zero flows.
+    for (const bool cold : {false, true}) {
+        SCOPED_TRACE(cold ? "from zero" : "from the estimate");
+        std::optional<TColdStart> zero;
+        if (cold)
+            zero.emplace();
+        int32_t arcs = 0;
+        ASSERT_TRUE(BuildSolverInput(t, drawing, imNatural, {}, arcs));
+        double last = 0;
+        QStringList log;
+        const TSolveStatus s = SolveAirDistribution(
+            0, 0, 2, false, true, last, [&](const QString& text, int, int) { log << text; });
+        ASSERT_EQ(s.Code, scOk);
+        EXPECT_TRUE(log.isEmpty()) << log.join(QLatin1Char('\n')).toStdString();
+        const double tolerance = cold ? 2 * last : 1e-6 * q;
+        for (int n : {1, 2, 3})
+            EXPECT_NEAR(BranchArray[BranchPositionOfNumber(n)].Flow, q, tolerance)
+                << "branch " << n;
+        // The mouth's pressure drop: its own loss less the draught.
+        EXPECT_NEAR(SolverDrop(BranchPositionOfNumber(1)), r * q * q - c.Draught, 1e-4);
+        EXPECT_EQ(BranchCount, 3);
+        EXPECT_EQ(ArcCount, 3);
+        EXPECT_LT(WorstConservation(), 1e-6);
+        EXPECT_LT(WorstCycleResidual(), 1e-6);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

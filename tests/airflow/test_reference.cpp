@@ -99,9 +99,15 @@ void SolveBoth(const TSolveArgs& a, const std::string& what) {
     const TArcState input = Capture();
     QStringList refLog, log;
     double refLast = -1, last = -1;
-    const reference_solver::TSolveStatus want = reference_solver::SolveAirDistribution(
-        a.Stage, a.Iteration, a.Precision, a.AltFlow, a.Fine, refLast,
-        [&](const QString& t, int, int) { refLog << t; });
+    reference_solver::TSolveStatus want;
+    {
+        // The solver solves a draught in an airway of its own resistance as
+        // the airway and its source: the reference method solves the same.
+        const TDraughtSourceSplit draughts;
+        want = reference_solver::SolveAirDistribution(
+            a.Stage, a.Iteration, a.Precision, a.AltFlow, a.Fine, refLast,
+            [&](const QString& t, int, int) { refLog << t; });
+    }
     const TArcState wantState = Capture();
     Restore(input);
     const TSolveStatus got =
