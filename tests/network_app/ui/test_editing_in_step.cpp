@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QTableWidget>
+#include <QTabWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -304,19 +305,34 @@ TEST_P(CutBranchOfTheExample, KeepsEveryFlowAndPlacesTheNode) {
         EXPECT_NEAR(after.at(n), q, 1e-6) << "branch " << n;
     EXPECT_NEAR(after.at(fresh->Number), before.at(c.Number), 1e-6);
 
+    // A closer look at the two pieces, the cut's node shown in the grid.
+    Doc().ZoomToRect(TGRect{std::min(p1.X, p2.X) - 300, std::max(p1.Y, p2.Y) + 200,
+                            std::max(p1.X, p2.X) + 300, std::min(p1.Y, p2.Y) - 200},
+                     true);
+    UpdateVisibleFigures();
+    Doc().Select(-1);
+    Doc().SelectedNode = mid;
+    RefreshPropertyGrid();
+    for (QTabWidget* tabs : DrawWin->findChildren<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == QStringLiteral("Свойства"))
+                tabs->setCurrentIndex(i);
+    RedrawScheme();
+    saveShot((std::string(c.Shot) + "_plan.png").c_str());
+
     // The spatial view takes the new node as any other.
     BoxCalls().clear();
     Trigger("btnSx3D");
     EXPECT_TRUE(Doc().SpatialViewActive) << BoxTexts().join(QLatin1Char('\n')).toStdString();
-    saveShot(c.Shot);
+    saveShot((std::string(c.Shot) + "_3d.png").c_str());
     if (Doc().SpatialViewActive)
         Trigger("btnSx2D");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Example, CutBranchOfTheExample,
-    ::testing::Values(TCutCase{27, "Р", "vz_cut_regulator_3d.png"},
-                      TCutCase{43, "В", "vz_cut_fan_3d.png"}),
+    ::testing::Values(TCutCase{27, "Р", "vz_cut_regulator"},
+                      TCutCase{43, "В", "vz_cut_fan"}),
     [](const auto& info) { return "Branch" + std::to_string(info.param.Number); });
 
 // ---- the document's callbacks reach the window
