@@ -1084,8 +1084,8 @@ void placeCutNode(TGCollFigure& doc, int32_t start, int32_t node, int32_t end, d
         const bool fromTable = TryTextToFloat(ta, va) && TryTextToFloat(te, ve);
         if (fromTable)
             v = va + share * (ve - va);
-        else if (c.Col == ncZ0)
-            continue; // no surface mark above either end: none here either
+        else if (c.Col == ncZ0 || v == 0)
+            continue; // the ends have none: the cut's node has none either
         v = std::round(v * 100) / 100;
         *c.Real = v;
         QString text = QString::number(v, 'g', 12);

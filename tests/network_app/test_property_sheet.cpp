@@ -18,6 +18,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 // Failures show the texts.
 inline void PrintTo(const QString& s, std::ostream* os) {
     *os << s.toStdString();
@@ -410,7 +412,7 @@ TEST_F(PropertySheetTest, ReverseSwapsNodesInFigureAndRowAndNegatesTheInclinatio
     EXPECT_EQ(p->StartNode, 3);
 }
 
-TEST_F(PropertySheetTest, CutSharesTheAirwayAndCopiesTheRestOnlyBetweenPositiveBranches) {
+TEST_F(PropertySheetTest, CutSharesTheAirwayAndPlacesItsNodeBetweenTheEnds) {
     int synced = 0;
     // The document reports the new branch as the window does: its row is
     // written during the edit.
@@ -426,6 +428,16 @@ TEST_F(PropertySheetTest, CutSharesTheAirwayAndCopiesTheRestOnlyBetweenPositiveB
     g.SetCells(dcResistance, 2, QStringLiteral("0,0052"));
     g.SetCells(dcSection, 2, QStringLiteral("14,2"));
     g.SetCells(dcName, 2, QStringLiteral("Квершлаг"));
+    // The ends in the mine, X and Z written with a comma; no Y and no
+    // surface mark given.
+    TAStringGrid& nodes = NetworkTables().TablDavl;
+    nodes.SetRowCount(kHeaderRows + 2);
+    for (auto [row, number, x, z] : {std::tuple{kHeaderRows, "1", "1000,5", "-300"},
+                                     std::tuple{kHeaderRows + 1, "2", "1200,5", "-250"}}) {
+        nodes.SetCells(ncNumber, row, QString::fromLatin1(number));
+        nodes.SetCells(ncX, row, QString::fromUtf8(x));
+        nodes.SetCells(ncZ, row, QString::fromUtf8(z));
+    }
     Doc().Select(0);
     TGBranchLine* fresh = nullptr;
     {
@@ -453,6 +465,19 @@ TEST_F(PropertySheetTest, CutSharesTheAirwayAndCopiesTheRestOnlyBetweenPositiveB
     EXPECT_EQ(g.Cells(dcStartNode, 2), QString::number(old->StartNode));
     EXPECT_EQ(g.Cells(dcEndNode, row), QString::number(old->StartNode));
     EXPECT_EQ(g.Cells(dcEndNode, 2), QStringLiteral("2"));
+    // The cut's node halfway between the ends, in the table and the figure.
+    int nodeRow = -1;
+    for (int r = kHeaderRows; r < nodes.RowCount(); ++r)
+        if (nodes.Cells(ncNumber, r).trimmed() == QString::number(old->StartNode))
+            nodeRow = r;
+    ASSERT_GE(nodeRow, 0);
+    EXPECT_EQ(nodes.Cells(ncX, nodeRow), QStringLiteral("1100,5"));
+    EXPECT_EQ(nodes.Cells(ncZ, nodeRow), QStringLiteral("-275"));
+    EXPECT_TRUE(nodes.Cells(ncY, nodeRow).isEmpty());
+    EXPECT_TRUE(nodes.Cells(ncZ0, nodeRow).isEmpty());
+    const TGCustomNode& cutNode = Doc().Nodes.Items[Doc().Nodes.IndexOf(old->StartNode)];
+    EXPECT_EQ(cutNode.RealX, 1100.5);
+    EXPECT_EQ(cutNode.RealZ, -275.0);
 
     // An excluded branch gives its row to nobody.
     DestroyScene();
