@@ -119,7 +119,7 @@ TEST_F(ReportWindow, NewWindowLayout) {
     form->Editor->insertPlainText(QStringLiteral("строка\nвторая"));
     EXPECT_TRUE(undo->isEnabled());
     auto* modified = form->findChild<QLabel*>(QStringLiteral("StatusPanel1"));
-    EXPECT_EQ(modified->text(), QStringLiteral("Modified"));
+    EXPECT_EQ(modified->text(), QStringLiteral("Изменен"));
     auto* position = form->findChild<QLabel*>(QStringLiteral("StatusPanel0"));
     EXPECT_EQ(position->text(), QStringLiteral("Строка:   2   Столбец:   7"));
 
