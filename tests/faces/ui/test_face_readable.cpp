@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -146,6 +147,12 @@ TEST_F(FaceReadableTest, TheProtocolShowsTheFactorItApplies) {
     const double qvp = TextToFloatDef(m.captured(2), 0);
     ASSERT_GT(kuttr, 0.0);
     EXPECT_NEAR(r.GasUnitQ * 60.0 / kuttr, qvp, 0.02 * 60.0);
+    // The protocol as the window shows it, at the line.
+    QTextCursor c = f->reProtocol->textCursor();
+    c.setPosition(int(at));
+    f->reProtocol->setTextCursor(c);
+    f->reProtocol->ensureCursorVisible();
+    shot(f, QStringLiteral("protocol_qvp"));
 }
 
 // With the comma separator no number of the protocol has a point, in the
