@@ -39,8 +39,8 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -2196,7 +2196,8 @@ bool TOzMainForm::escapeEdit(QObject* watched) {
     if (m_numberEditTexts.contains(watched)) {
         auto* e = static_cast<QLineEdit*>(watched);
         {
-            // What it held is no change: the results and the flag stay.
+            // Putting back what it held is no new input: nothing more is
+            // cleared or marked.
             const QSignalBlocker block(e);
             e->setText(m_numberEditTexts.value(watched));
         }
