@@ -212,8 +212,10 @@ DeviceResistanceQuestion(name, destroyed))
             return false;
     }
 
+    // The stored text may carry either separator; the report shows the
+    // user's, as beside it.
     const QString resistanceLine = QStringLiteral("Сопротивление вент.устройства  ") +
-                                   g.Cells(dcSetRegulator, row) +
+                                   ShownNumberText(g.Cells(dcSetRegulator, row)) +
                                    QStringLiteral("  Сопротивление нарушенного устройства ") +
                                    F("%8.4f", destroyed);
     const bool perSecond = unitsFactor == 1;

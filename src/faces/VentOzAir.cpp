@@ -73,17 +73,17 @@ double CalcGoafLeakageNoLayers(int p1, QChar p2, double kpv, double sozMin, doub
     if ((p1 == 0 && p2 == kV) || (p1 == 1 && (p2 == kM || p2 == kV)) || (p1 == 2 && p2 == kV) ||
         p2 == QChar(u'К')) {
         const double k = 1.0 + 0.7 * mb * std::exp(0.15 * fsr - 0.24 * sozMin) + kpv;
-        line(QStringLiteral("Коэффициент утечек воздуха через выработанное пространство Кутв = "
-                            "1+0.7*mb*Exp(0.15*fsr-0.24*Sоч.min)+kpv = 1+0.7*") +
-             F2(mb) + QStringLiteral("*Exp(0.15*") + F2(fsr) + QStringLiteral("-0.24*") + F2(sozMin) +
+        line(Fm(QStringLiteral("Коэффициент утечек воздуха через выработанное пространство Кутв = "
+                            "1+0.7*mb*Exp(0.15*fsr-0.24*Sоч.min)+kpv = 1+0.7*")) +
+             F2(mb) + Fm(QStringLiteral("*Exp(0.15*")) + F2(fsr) + Fm(QStringLiteral("-0.24*")) + F2(sozMin) +
              QStringLiteral(")+") + F2(kpv) + QStringLiteral(" = ") + F2(k) + QStringLiteral(" [7.54],[7.55]") + tail);
         return k;
     }
     if (p1 == 0 && p2 == kM) {
         const double k = 1.0 + 0.13 * mb * std::exp(0.35 * fsr - 0.25 * sozMin);
-        line(QStringLiteral("Коэффициент утечек воздуха через выработанное пространство Кутв = "
-                            "1+0.13*mb*Exp(0.35*fsr-0.25*Sozmin) = 1+0.13*") +
-             F2(mb) + QStringLiteral("*Exp(0.35*") + F2(fsr) + QStringLiteral("-0.25*") + F2(sozMin) +
+        line(Fm(QStringLiteral("Коэффициент утечек воздуха через выработанное пространство Кутв = "
+                            "1+0.13*mb*Exp(0.35*fsr-0.25*Sozmin) = 1+0.13*")) +
+             F2(mb) + Fm(QStringLiteral("*Exp(0.35*")) + F2(fsr) + Fm(QStringLiteral("-0.25*")) + F2(sozMin) +
              QStringLiteral(") = ") + F2(k) + QStringLiteral(" [7.52]") + tail);
         return k;
     }
@@ -108,7 +108,7 @@ double CalcGoafLeakage2002(int p6, double sozMin, double voch, double Ldren, dou
     line(QString());
     line(QStringLiteral("Расчет Кут по Временному Руководству 2002г (Методика ВостНИИ 2002)"));
     const double a = 0.3 + 0.09 * fsr;
-    line(QStringLiteral("Коэффициент a = 0.3+0.09*fsr = 0.3+0.09*") + F2(fsr) + QStringLiteral(" = ") + F2(a) +
+    line(Fm(QStringLiteral("Коэффициент a = 0.3+0.09*fsr = 0.3+0.09*")) + F2(fsr) + QStringLiteral(" = ") + F2(a) +
          QStringLiteral(" [3.6]"));
     const double kg = p6 == 3 ? 1.0 : 0.0;
     line(QStringLiteral("Коэффициент Кг = ") + F2(kg) + QStringLiteral(" (Изолированный отвод метана ") +
@@ -125,21 +125,21 @@ double CalcGoafLeakage2002(int p6, double sozMin, double voch, double Ldren, dou
          QStringLiteral("*(1+2,2*") + F2(l1) + QStringLiteral("*(1+Exp(-") + F2(l1) + QStringLiteral("))) = ") +
          F2(ksx) + QStringLiteral(" [3.5]"));
     const double H = 37.2 * ksx * fsr * (1.0 - 0.73 * std::exp(-0.4 * a * voch));
-    line(QStringLiteral("Размер активнопроветриваемой зоны H = 37.2*Ksx*fsr*(1-0.73*Exp(-0.4*a*Vsoz)) = 37.2*") +
-         F2(ksx) + QStringLiteral("*") + F2(fsr) + QStringLiteral("*(1-0.73*Exp(-0.4*") + F2(a) + QStringLiteral("*") +
+    line(Fm(QStringLiteral("Размер активнопроветриваемой зоны H = 37.2*Ksx*fsr*(1-0.73*Exp(-0.4*a*Vsoz)) = 37.2*")) +
+         F2(ksx) + QStringLiteral("*") + F2(fsr) + Fm(QStringLiteral("*(1-0.73*Exp(-0.4*")) + F2(a) + QStringLiteral("*") +
          F2(voch) + QStringLiteral(")) = ") + F2(H) + QStringLiteral(" [3.8]"));
     const double l2 = Lg > H || H + 0.01 == 0.0 ? 1.0 : Lg / (H + 0.01);
     const double u = 1.0 + 1.16 * l2;
     const double k1 = 1.0 + 6.0 * (1.0 - kg) / std::exp(u + 1.5 * std::exp(-u));
-    line(QStringLiteral("Коэффициент К1 = 1+6*(1-Kg)/Exp((1+1.16*l2)+1.5*Exp(-(1+1.16*l2))) = 1+6*(1-") + F2(kg) +
-         QStringLiteral(")/Exp((1+1.16*") + F2(l2) + QStringLiteral(")+1.5*Exp(-(1+1.16*") + F2(l2) +
+    line(Fm(QStringLiteral("Коэффициент К1 = 1+6*(1-Kg)/Exp((1+1.16*l2)+1.5*Exp(-(1+1.16*l2))) = 1+6*(1-")) + F2(kg) +
+         Fm(QStringLiteral(")/Exp((1+1.16*")) + F2(l2) + Fm(QStringLiteral(")+1.5*Exp(-(1+1.16*")) + F2(l2) +
          QStringLiteral("))) = ") + F2(k1) + QStringLiteral(" [3.7]"));
     // a ≥ 0.3 for any rock hardness of zero or more.
     const double k = 1.0 + ksx * std::exp((a > 0.0 ? 0.15 * fsr / a * k1 : 0.0) - 0.25 * sozMin * (1.0 + l1));
-    line(QStringLiteral("Коэффициент утечек воздуха через выработанное пространство Кутв = "
-                        "1+Ksx*Exp(0.15*fsr/a*K1-0.25*Sozmin*(1+l1)) = 1+") +
-         F2(ksx) + QStringLiteral("*Exp(0.15*") + F2(fsr) + QStringLiteral("/") + F2(a) + QStringLiteral("*") +
-         F2(k1) + QStringLiteral("-0.25*") + F2(sozMin) + QStringLiteral("*(1+") + F2(l1) + QStringLiteral(")) = ") +
+    line(Fm(QStringLiteral("Коэффициент утечек воздуха через выработанное пространство Кутв = "
+                        "1+Ksx*Exp(0.15*fsr/a*K1-0.25*Sozmin*(1+l1)) = 1+")) +
+         F2(ksx) + Fm(QStringLiteral("*Exp(0.15*")) + F2(fsr) + QStringLiteral("/") + F2(a) + QStringLiteral("*") +
+         F2(k1) + Fm(QStringLiteral("-0.25*")) + F2(sozMin) + QStringLiteral("*(1+") + F2(l1) + QStringLiteral(")) = ") +
          F2(k) + QStringLiteral(" [3.4]"));
     double result = k;
     if (result < 1.2) {
@@ -154,7 +154,7 @@ double CalcGoafLeakage2010(double sozMin, double Ldren, double Loz, double fsr, 
     line(QString());
     line(QStringLiteral("Расчет Кут.в по Инструкции 2010г"));
     const double a = 0.3 + 0.09 * fsr;
-    line(QStringLiteral("Коэффициент a = 0.3+0.09*fsr = 0.3+0.09*") + F2(fsr) + QStringLiteral(" = ") + F2(a) +
+    line(Fm(QStringLiteral("Коэффициент a = 0.3+0.09*fsr = 0.3+0.09*")) + F2(fsr) + QStringLiteral(" = ") + F2(a) +
          QStringLiteral(" [4.7]"));
     double L1 = Loz == 0.0 ? 1.0 : Ldren / Loz;
     line(QStringLiteral("L1 = LП.В/Loz = ") + F2(Ldren) + QStringLiteral("/") + F2(Loz) + QStringLiteral(" = ") +
@@ -167,9 +167,9 @@ double CalcGoafLeakage2010(double sozMin, double Ldren, double Loz, double fsr, 
     line(QStringLiteral("Коэффициент Ксх = 0,125*mb*(2,968*L1+1,176) = 0,125*") + F2(mb) + QStringLiteral("*(2,968*") +
          F2(L1) + QStringLiteral("+1,176)) = ") + F2(ksx) + QStringLiteral(" [4.8]"));
     const double k = 1.0 + ksx * std::exp((a > 0.0 ? 0.15 * fsr / a : 0.0) - 0.25 * sozMin * (1.0 + L1));
-    line(QStringLiteral("Коэффициент утечек воздуха через выработанное пространство Кутв = "
-                        "1+Ksx*Exp(0.15*fsr/a-0.25*Sozmin*(1+L1)) = 1+") +
-         F2(ksx) + QStringLiteral("*Exp(0.15*") + F2(fsr) + QStringLiteral("/") + F2(a) + QStringLiteral("-0.25*") +
+    line(Fm(QStringLiteral("Коэффициент утечек воздуха через выработанное пространство Кутв = "
+                        "1+Ksx*Exp(0.15*fsr/a-0.25*Sozmin*(1+L1)) = 1+")) +
+         F2(ksx) + Fm(QStringLiteral("*Exp(0.15*")) + F2(fsr) + QStringLiteral("/") + F2(a) + Fm(QStringLiteral("-0.25*")) +
          F2(sozMin) + QStringLiteral("*(1+") + F2(L1) + QStringLiteral(")) = ") + F2(k) + QStringLiteral(" [4.5]"));
     double result = k;
     if (result < 1.2) {
@@ -251,9 +251,9 @@ double agfBySpecificRelease(const TOzCoalface& face, const TOzGasFactorInput& in
     }
     const TIDz& d = face.ID;
     const double agf = UtilsPower(qr * in.Ar / 1440.0, -1.67) * UtilsPower((d.C - d.Co) * Qr / 194.0, 1.93) * in.Ar;
-    line(QStringLiteral("Максимальная нагрузка по газовому фактору Agf = ((qр*Aр/1440)^-1.67)*((Qр*(C-Co)/194)^1.93)*Aр = ((") +
-         F2(qr) + QStringLiteral("*") + F(in.Ar, 0) + QStringLiteral("/1440)^-1.67)*((") + F2(Qr) + QStringLiteral("*(") +
-         F2(d.C) + QStringLiteral("-") + F2(d.Co) + QStringLiteral(")/194)^1.93)*") + F2(in.Ar) + QStringLiteral(" = ") +
+    line(Fm(QStringLiteral("Максимальная нагрузка по газовому фактору Agf = ((qр*Aр/1440)^-1.67)*((Qр*(C-Co)/194)^1.93)*Aр = ((")) +
+         F2(qr) + QStringLiteral("*") + F(in.Ar, 0) + Fm(QStringLiteral("/1440)^-1.67)*((")) + F2(Qr) + QStringLiteral("*(") +
+         F2(d.C) + QStringLiteral("-") + F2(d.Co) + Fm(QStringLiteral(")/194)^1.93)*")) + F2(in.Ar) + QStringLiteral(" = ") +
          F2(agf) + QStringLiteral(" т/сут [6.2]") + suffix1989(in.method));
     return agf;
 }
@@ -279,9 +279,9 @@ double agfPanel(const TOzCoalface& face, double K11, double Km, double Xo, doubl
         const double k = kgp ? 1.26 * face.ShieldQ2 * face.ShieldQ1 : 17.8 * face.ShieldQ1;
         azc = k * (d.C - d.Co) * std::sqrt(hv) / D;
         line(head +
-             (kgp ? QStringLiteral("(1.26*Kalfa*Ktd*(C-Co)*Sqrt(Hvu*Voz))/(Kmd*K11*Alfa3*Sqr(X*(1-Kdpl)-Xo)) = (1.26*") +
+             (kgp ? Fm(QStringLiteral("(1.26*Kalfa*Ktd*(C-Co)*Sqrt(Hvu*Voz))/(Kmd*K11*Alfa3*Sqr(X*(1-Kdpl)-Xo)) = (1.26*")) +
                         F2(face.ShieldQ2) + QStringLiteral("*")
-                  : QStringLiteral("(17.8*Ktd*(C-Co)*Sqrt(Hvu*Voz))/(Kmd*K11*Alfa3*Sqr(X*(1-Kdpl)-Xo)) = (17.8*")) +
+                  : Fm(QStringLiteral("(17.8*Ktd*(C-Co)*Sqrt(Hvu*Voz))/(Kmd*K11*Alfa3*Sqr(X*(1-Kdpl)-Xo)) = (17.8*"))) +
              F2(face.ShieldQ1) + QStringLiteral("*(") + F2(d.C) + QStringLiteral("-") + F2(d.Co) +
              QStringLiteral(")*Sqrt(") + F2(face.Huch) + QStringLiteral("*") + F2(face.VozAux) + QStringLiteral("))/(") +
              F2(Km) + QStringLiteral("*") + F2(K11) + QStringLiteral("*") + F2(face.Alfa3) + QStringLiteral("*Sqr(") +
@@ -405,9 +405,9 @@ double CalcKo(int system, int p1, QChar p2, double S, double kutv, double Q, dou
         const double g = (kutv - 1.0) * Q;
         if (g > 0.0) {
             const double ko = 1434.0 * ivp * std::sqrt(s) / std::pow(g, 1.5);
-            line(QStringLiteral("  Коэф. местных скоплений Ko = 1434*Ivp*Sqrt(S)/(Qvoz^1.5*(Kutv-1)^1.5) = 1434*") +
-                 F2(ivp) + QStringLiteral("*Sqrt(") + F2(S) + QStringLiteral(")/(") + F2(Q) + QStringLiteral("^1.5*(") +
-                 F2(kutv) + QStringLiteral("-1)^1.5) = ") + F2(ko) + QStringLiteral(" [5.1]"));
+            line(Fm(QStringLiteral("  Коэф. местных скоплений Ko = 1434*Ivp*Sqrt(S)/(Qvoz^1.5*(Kutv-1)^1.5) = 1434*")) +
+                 F2(ivp) + QStringLiteral("*Sqrt(") + F2(S) + QStringLiteral(")/(") + F2(Q) + Fm(QStringLiteral("^1.5*(")) +
+                 F2(kutv) + Fm(QStringLiteral("-1)^1.5) = ")) + F2(ko) + QStringLiteral(" [5.1]"));
             return ko;
         }
         line(QStringLiteral("  Коэф. местных скоплений Ko = 0"));
@@ -476,8 +476,8 @@ double CalcQozByMethane(TOzCoalface& face, const TOzMethaneAirInput& in) {
         line(QStringLiteral("Коэффициент Кпш = ") + F(d.Kpsh, 4) + QStringLiteral(" по исходным данным "));
         if (ioz > 0.0) {
             Q = 194.0 * std::pow(ioz, 0.86) * kv / (C - Co);
-            line(QStringLiteral("Расход воздуха: Qисх = 194*(Iozpl^0.86)*Kv/(C-Co) = 194*(") + F2(ioz) +
-                 QStringLiteral("^0.86)*") + F2(kv) + QStringLiteral("/(") + F2(C) + QStringLiteral("-") + F2(Co) +
+            line(Fm(QStringLiteral("Расход воздуха: Qисх = 194*(Iozpl^0.86)*Kv/(C-Co) = 194*(")) + F2(ioz) +
+                 Fm(QStringLiteral("^0.86)*")) + F2(kv) + QStringLiteral("/(") + F2(C) + QStringLiteral("-") + F2(Co) +
                  QStringLiteral(") = ") + F2(Q) + QStringLiteral(" м3/мин [3.2] (Инстр.2002)"));
         } else {
             line(QStringLiteral("Расход воздуха: Qисх = ") + F2(0.0) + QStringLiteral(" м3/мин [3.2] (Инстр.2002)"));
@@ -489,8 +489,8 @@ double CalcQozByMethane(TOzCoalface& face, const TOzMethaneAirInput& in) {
         const double den = in.Kutv * (ioz + in.Iin);
         if (den != 0.0)
             kv = (1.09 * ioz + in.Iin) / den;
-        line(QStringLiteral("Коэффициент, учитывающий вынос метана утечками воздуха из призабойного в выработанное "
-                            "пространство Кв = (1.09*Iоч+Iвх)/(Kут.в*(Iоч+Iвх)) = (1.09*") +
+        line(Fm(QStringLiteral("Коэффициент, учитывающий вынос метана утечками воздуха из призабойного в выработанное "
+                            "пространство Кв = (1.09*Iоч+Iвх)/(Kут.в*(Iоч+Iвх)) = (1.09*")) +
              F2(ioz) + QStringLiteral("+") + F2(in.Iin) + QStringLiteral(")/(") + F2(in.Kutv) + QStringLiteral("*(") +
              F2(ioz) + QStringLiteral("+") + F2(in.Iin) + QStringLiteral(")) = ") + F2(kv) + QStringLiteral(" [4.4]") +
              (den == 0.0 ? kOzZeroDivisorRemark : QString()));
@@ -596,7 +596,7 @@ double CalcQozBlast(int method, int system, bool lowerLayerDip, double vozAux, d
     }
     const double q = 27.5 / tVent * (explosive > 0.0 ? std::cbrt(explosive) : 0.0) *
                      (vozAux > 0.0 ? std::pow(vozAux, 2.0 / 3.0) : 0.0);
-    line(QStringLiteral("- По газам,образующимся при взрывных работах Qvoz = 27.5/t*Exp(1/3*Ln(b))*Exp(2/3*Ln(Voz)) = 27.5/") +
+    line(Fm(QStringLiteral("- По газам,образующимся при взрывных работах Qvoz = 27.5/t*Exp(1/3*Ln(b))*Exp(2/3*Ln(Voz)) = 27.5/")) +
          F2(tVent) + QStringLiteral("*Exp(1/3*Ln(") + F2(explosive) + QStringLiteral("))*Exp(2/3*Ln(") + F2(vozAux) +
          QStringLiteral(")) = ") + F2(q) + QStringLiteral(" [7.32]"));
     return q;

@@ -197,7 +197,7 @@ bool CalcOzFaceAir(int method, IOzLog* log, TOzCoalface& face) {
         OzKtdKash(d.System, r.LowerLayerDip != 0, face.ShieldQ1, face.ShieldQ2, mb);
         r.Quch = 10.0;
         face.Huch = 0.1 * 10.0 * 10.0;
-        line(QStringLiteral("Hуч = ") + F2(face.Huch) + QStringLiteral(" [6.13], принято Rтн = 0.10 кмюрг, Qуч = 10 m3/cек"));
+        line(QStringLiteral("Hуч = ") + F2(face.Huch) + Fm(QStringLiteral(" [6.13], принято Rтн = 0.10 кмюрг, Qуч = 10 m3/cек")));
     }
     if (cfg.SuiteFlag == 1 && !CalcSuiteMethane(method, d.RoofControl, face.Suite, log, d.ArTech, d.Loz))
         return false;
@@ -249,10 +249,10 @@ bool CalcOzFaceAir(int method, IOzLog* log, TOzCoalface& face) {
         line(QStringLiteral("Производим проверку условия: \"Расход отводимого МВС не должен превышать 30% расхода воздуха, "
                             "поступающего на участок.\" (стр.75, Руков.1989)"));
         if (r.Kutv <= 1.3) {
-            line(QStringLiteral("Расход отводимого МВС не превышает 30% расхода воздуха, поступающего на участок (Kутв < 1.3)."));
+            line(Fm(QStringLiteral("Расход отводимого МВС не превышает 30% расхода воздуха, поступающего на участок (Kутв < 1.3).")));
         } else {
-            const QString text = QStringLiteral("Расход отводимого МВС превышает 30% расхода воздуха, поступающего на "
-                                                "участок (Kутв > 1.3). Необходимо изменить параметры.");
+            const QString text = Fm(QStringLiteral("Расход отводимого МВС превышает 30% расхода воздуха, поступающего на "
+                                                "участок (Kутв > 1.3). Необходимо изменить параметры."));
             line(text);
             OzShowMessage(text);
         }

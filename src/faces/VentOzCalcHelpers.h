@@ -9,7 +9,14 @@
 
 #include <cmath>
 
+// A formula's own text (its constants written with a point) with the
+// user's decimal separator, as the numbers put into it are shown; the points
+// of clause references ("[7.58]", "(II.2.8)", "табл.2.1", "Инстр.2010") stay.
+QString OzFormulaText(const QString& text);
+
 namespace ozcalc {
+
+inline QString Fm(const QString& text) { return OzFormulaText(text); }
 
 // {x:N} and {x:gN} of the protocol lines.
 inline QString F(double v, int n) { return FloatToStrFixed(v, n); }

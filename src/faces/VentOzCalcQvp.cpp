@@ -121,7 +121,7 @@ double CalcFanConcentration(double Qvr, double Kn, double Ivp) {
 double CoefKpv(double Kutv) {
     bool zero = false;
     const double Kpv = 0.67 * (1.0 + quot(0.5, Kutv, zero));
-    line(QStringLiteral("Коэффициент доли метана поступающего из призабойного пространства в выработанное Kпв = 0.67*(1+0.5/Kут.в) = 0.67*(1+0.5/") +
+    line(Fm(QStringLiteral("Коэффициент доли метана поступающего из призабойного пространства в выработанное Kпв = 0.67*(1+0.5/Kут.в) = 0.67*(1+0.5/")) +
          F2(Kutv) + QStringLiteral(") = ") + F(Kpv, 3) + QStringLiteral(" [7.67]") + remark(zero));
     return Kpv;
 }
@@ -286,7 +286,7 @@ double PipeIntakeAir1989(int Spv, double Qut, double C0, double C, double Ivp) {
          QStringLiteral(") = ") + F2(Qtr1) + QStringLiteral(" (II.2.7)"));
     const double Kutper = 1.3;
     const double Qtr2 = 0.3 * Kutper * Qut;
-    line(QStringLiteral("Qтр = 0.3*Kutper*Qvutvp = 0.3*") + F2(Kutper) + QStringLiteral("*") + F2(Qut) +
+    line(Fm(QStringLiteral("Qтр = 0.3*Kutper*Qvutvp = 0.3*")) + F2(Kutper) + QStringLiteral("*") + F2(Qut) +
          QStringLiteral(" = ") + F2(Qtr2) + QStringLiteral(" (II.2.8)"));
     return std::max(Qtr1, Qtr2);
 }
@@ -311,7 +311,9 @@ double FresheningAir(double Qdv, double Qvsh, double Quch) {
 double RemovedAirQvp(double Kuttr, double Qvr) {
     bool zero = false;
     const double Qvp = quot(Qvr * 60.0, Kuttr, zero);
-    line(QStringLiteral("Количество отводимого воздуха Qвп = Qvr/Kuttr = ") + F2(Qvr) + QStringLiteral("/") +
+    // Qvr is in m3/s and Qвп in m3/min: the line shows the factor 60 that
+    // the quotient takes.
+    line(QStringLiteral("Количество отводимого воздуха Qвп = Qvr*60/Kuttr = ") + F2(Qvr) + QStringLiteral("*60/") +
          F2(Kuttr) + QStringLiteral(" = ") + F2(Qvp) + QStringLiteral(" м3/мин [7.58]") + remark(zero));
     return Qvp;
 }
@@ -354,7 +356,7 @@ double PipeDilutionAir(int method, double Cmax, double Q, double Kn, double Ivp)
         Qdop = Q * (C / Cmax - 1.0);
         if (method == 5)
             line(QStringLiteral("Дополнительно для разбавления метана в трубопроводе Qпод = (Qв.п+Qдоп)*(Cв.п/Cв.доп-1) = (") +
-                 F2(Q) + QStringLiteral("+0.00)*(") + F2(C) + QStringLiteral("/") + F2(Cmax) +
+                 F2(Q) + Fm(QStringLiteral("+0.00)*(")) + F2(C) + QStringLiteral("/") + F2(Cmax) +
                  QStringLiteral("-1) = ") + F2(Qdop) + perSecond(Qdop / 60.0) + QStringLiteral(" [5.6]"));
         else
             line(QStringLiteral("Дополнительно для разбавления метана в трубопроводе Qdop = Qvutvp*(Ctr/CtrMax-1) = ") +
@@ -533,7 +535,7 @@ double DrainResistance1989(int Mdren, double Vol, double Ldren, double Lst) {
 
 double DrainPressureLoss(double Qtr, double Rdren) {
     const double H = 2.8 * Rdren * Qtr * Qtr / 10000.0;
-    line(QStringLiteral("Потери давления Hдрен = 2.8*(10^-4)*Rdren*(Qvutr^2) = 2.8*(10^-4)*") + F2(Rdren) +
+    line(Fm(QStringLiteral("Потери давления Hдрен = 2.8*(10^-4)*Rdren*(Qvutr^2) = 2.8*(10^-4)*")) + F2(Rdren) +
          QStringLiteral("*(") + F2(Qtr) + QStringLiteral("^2) = ") + F2(H) + QStringLiteral(" [II.2.6]"));
     return H;
 }
@@ -723,7 +725,7 @@ double PipeDepressionDaPa(double Q, double R) {
 
 double PipeDepression24(double Q, double R) {
     const double H = 2.8 * R * Q * Q / 10000.0;
-    line(QStringLiteral("Депрессия трубопровода Hтр = 2.8*Rtr*(Qvutr^2)/10000 = 2.8*") + F2(R) +
+    line(Fm(QStringLiteral("Депрессия трубопровода Hтр = 2.8*Rtr*(Qvutr^2)/10000 = 2.8*")) + F2(R) +
          QStringLiteral("*(") + F2(Q) + QStringLiteral("^2)/10000 = ") + F(H, 4) + QStringLiteral(" [24]"));
     return H;
 }
@@ -787,7 +789,7 @@ double PipeResistance1989(int Npov, double Dtr, double Kuttr, double Ltr, double
          QStringLiteral("*") + F2(Npov) + QStringLiteral(" = ") + F2(Rmv) + QStringLiteral(" км"));
     bool zero = false;
     const double Rob = 1.2 * quot(Rtrv, Kuttr, zero) + Rmv;
-    line(QStringLiteral("Общее аэродинамическое сопротивление трубопровода Rоб = 1.2*Rтр.в/Kп.тр+Rм.в+1.2*Rтр.н/Kут.тр+Rм.н = 1.2*") +
+    line(Fm(QStringLiteral("Общее аэродинамическое сопротивление трубопровода Rоб = 1.2*Rтр.в/Kп.тр+Rм.в+1.2*Rтр.н/Kут.тр+Rм.н = 1.2*")) +
          F2(Rtrv) + QStringLiteral("/") + F2(Kuttr) + QStringLiteral("+") + F2(Rmv) + QStringLiteral("+0+0 = ") +
          F2(Rob) + QStringLiteral(" км [II.2.1]") + remark(zero));
     return Rob;
@@ -819,7 +821,7 @@ double PipeResistance2010(double& Kuttr, int Npov, double Dtr, double lzv, doubl
     }
     const double Rm = PipeLocalResistance(Dtr);
     const double R = 1.2 * Rud * Ltr / Kuttr + Rm * Npov;
-    line(QStringLiteral("Аэродинамическое сопротивление трубопровода Rtr = 1.2*Rud*Ltr/Kuttr+Rmestn*Npov = 1.2*") +
+    line(Fm(QStringLiteral("Аэродинамическое сопротивление трубопровода Rtr = 1.2*Rud*Ltr/Kuttr+Rmestn*Npov = 1.2*")) +
          F2(Rud) + QStringLiteral("*") + F2(Ltr) + QStringLiteral("/") + F2(Kuttr) + QStringLiteral("+") +
          F2(Rm) + QStringLiteral("*") + F2(Npov) + QStringLiteral(" = ") + F(R, 4) + QStringLiteral(" [5.14]"));
     return R;

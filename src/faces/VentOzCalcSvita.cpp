@@ -240,8 +240,8 @@ double InfluenceDistance(int method, int basin, int roofControl, double mbr, dou
     if (dipDeg > 55.0) {
         const double K = kuk(basin, roofControl, true);
         const double mp = K * mbr * (1.2 + (undermining ? cosA : -cosA));
-        line(QStringLiteral("Расстояние влияния Мр = Kuk*mbr*(1.2") + (undermining ? QStringLiteral("+") : QStringLiteral("-")) +
-             QStringLiteral("Cos(upprad)) = ") + F2(K) + QStringLiteral("*") + F2(mbr) + QStringLiteral("*(1.2") +
+        line(Fm(QStringLiteral("Расстояние влияния Мр = Kuk*mbr*(1.2")) + (undermining ? QStringLiteral("+") : QStringLiteral("-")) +
+             QStringLiteral("Cos(upprad)) = ") + F2(K) + QStringLiteral("*") + F2(mbr) + Fm(QStringLiteral("*(1.2")) +
              (undermining ? QStringLiteral("+") : QStringLiteral("-")) + QStringLiteral("Cos(") + F2(dipRad) +
              QStringLiteral(")) = ") + F2(mp) +
              (undermining ? QStringLiteral(" м [3.37] - Подработка") : QStringLiteral(" м [3.39] - Надработка")));
@@ -274,9 +274,9 @@ double InfluenceDistance(int method, int basin, int roofControl, double mbr, dou
         }
         const double k = undermining ? 4.9 : 2.8;
         const double mp = k * std::sqrt(depth) * mbr;
-        line(QStringLiteral("Расстояние влияния Мр = ") + (undermining ? QStringLiteral("4.9") : QStringLiteral("2.8")) +
-             QStringLiteral("*((hi-h0)^0.5)*m = ") + (undermining ? QStringLiteral("4.9") : QStringLiteral("2.8")) +
-             QStringLiteral("*((") + F2(hi) + QStringLiteral("-") + F2(h0) + QStringLiteral(")^0.5)*") + F2(mbr) +
+        line(QStringLiteral("Расстояние влияния Мр = ") + (undermining ? Fm(QStringLiteral("4.9")) : Fm(QStringLiteral("2.8"))) +
+             Fm(QStringLiteral("*((hi-h0)^0.5)*m = ")) + (undermining ? Fm(QStringLiteral("4.9")) : Fm(QStringLiteral("2.8"))) +
+             QStringLiteral("*((") + F2(hi) + QStringLiteral("-") + F2(h0) + Fm(QStringLiteral(")^0.5)*")) + F2(mbr) +
              QStringLiteral(" = ") + F2(mp) +
              (undermining ? QStringLiteral(" м [3.36] - Подработка") : QStringLiteral(" м [3.38] - Надработка")));
         return mp;
@@ -286,13 +286,13 @@ double InfluenceDistance(int method, int basin, int roofControl, double mbr, dou
         return 35.0;
     }
     if (mbr > 3.5) {
-        line(QStringLiteral("Принимаем расстояние влияния пласта Mp = 300 м (mвпр > 3.5)"));
+        line(Fm(QStringLiteral("Принимаем расстояние влияния пласта Mp = 300 м (mвпр > 3.5)")));
         return 300.0;
     }
     const double K = kuk(basin, roofControl, false);
     double mp = (cosA + 1.2) * K * mbr;
-    line(QStringLiteral("Расстояние влияния пласта Mp(подраб) = Kук*mвпр*(1.2+Cos(a)) = ") + F2(K) + QStringLiteral("*") +
-         F2(mbr) + QStringLiteral("*(1.2+Cos(") + F2(dipRad) + QStringLiteral(")) = ") + F2(mp) +
+    line(Fm(QStringLiteral("Расстояние влияния пласта Mp(подраб) = Kук*mвпр*(1.2+Cos(a)) = ")) + F2(K) + QStringLiteral("*") +
+         F2(mbr) + Fm(QStringLiteral("*(1.2+Cos(")) + F2(dipRad) + QStringLiteral(")) = ") + F2(mp) +
          (method == 5 ? QStringLiteral(" м (для пологих и наклонных пластов) [3.28]")
                       : QStringLiteral(" м (для пологих и наклонных пластов) [3.37]")));
     if (mp > 300.0) {

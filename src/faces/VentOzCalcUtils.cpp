@@ -5,11 +5,42 @@
 #include "VentOzCalcHelpers.h"
 #include "VentOzLog.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 using namespace ozcalc;
+
+QString OzFormulaText(const QString& text) {
+    const QChar sep = Utils_DecimalSeparator();
+    if (sep == QLatin1Char('.') || !text.contains(QLatin1Char('.')))
+        return text;
+    // Spans whose points are no decimal points: bracketed clauses, clause
+    // numbers in parentheses ("(II.2.8)", "(7.69-7.71)") and numbers after an
+    // abbreviation ("табл.2.1", "стр.45").
+    static const QRegularExpression kept(QStringLiteral(
+        "\\[[^\\]]*\\]"
+        "|\\((?:[Тт]абл\\.\\s*)?(?:[IVXП]+\\.)?\\d+(?:\\.\\d+)+(?:\\s*(?:-|и|,)\\s*\\d+(?:\\.\\d+)+)*\\)"
+        "|(?<=[A-Za-zА-Яа-яЁё]\\.)\\s*\\d+(?:\\.\\d+)*"));
+    QList<std::pair<qsizetype, qsizetype>> spans;
+    for (auto it = kept.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        spans.append({m.capturedStart(), m.capturedEnd()});
+    }
+    QString out = text;
+    qsizetype span = 0;
+    for (qsizetype i = 1; i + 1 < out.size(); ++i) {
+        while (span < spans.size() && spans[span].second <= i)
+            ++span;
+        if (span < spans.size() && spans[span].first <= i)
+            continue;
+        if (out[i] == QLatin1Char('.') && out[i - 1].isDigit() && out[i + 1].isDigit())
+            out[i] = sep;
+    }
+    return out;
+}
 
 const QString kOzZeroDivisorRemark = QStringLiteral(" (знаменатель равен 0, принято 0)");
 
@@ -170,11 +201,11 @@ double OzKn(int method, int winning, const QString& prefix, double I) {
     } else if (I > 0.0) {
         kn = 1.94 * std::pow(I, -0.14);
         if (method == 5)
-            line(prefix + QStringLiteral(" Кн = 1.94*(I^-0.14)) = 1.94*(") + F(I, 2) +
-                 QStringLiteral("^-0.14)) = ") + F(kn, 2) + QStringLiteral(" [4.3]"));
+            line(prefix + Fm(QStringLiteral(" Кн = 1.94*(I^-0.14)) = 1.94*(")) + F(I, 2) +
+                 Fm(QStringLiteral("^-0.14)) = ")) + F(kn, 2) + QStringLiteral(" [4.3]"));
         else
-            line(prefix + QStringLiteral(" Кн = 1.94*(I^-0.14) = 1.94*(") + F(I, 2) +
-                 QStringLiteral("^-0.14) = ") + F(kn, 2) + QStringLiteral(" [7.22]"));
+            line(prefix + Fm(QStringLiteral(" Кн = 1.94*(I^-0.14) = 1.94*(")) + F(I, 2) +
+                 Fm(QStringLiteral("^-0.14) = ")) + F(kn, 2) + QStringLiteral(" [7.22]"));
     } else {
         // No release: the power has no value, and the release is even.
         line(prefix + QStringLiteral(" Кн = ") + F(kn, 2) +
@@ -182,7 +213,7 @@ double OzKn(int method, int winning, const QString& prefix, double I) {
     }
     if (method != 5 && winning == 3) {
         kn *= 1.2;
-        line(prefix + QStringLiteral(" Кн = Кн*1.2 = ") + F(kn, 2) +
+        line(prefix + Fm(QStringLiteral(" Кн = Кн*1.2 = ")) + F(kn, 2) +
              QStringLiteral(" [7.22] (система проведения выработки = БВР)"));
     }
     return kn;
@@ -425,8 +456,8 @@ double OzResidualX1(int code, double k1, double Xo, double X, double Az, double 
     } else {
         line(QStringLiteral("  Объемный выход летучих веществ от 100 до 165 мл/г с.б.м. Считаем по [3.5]"));
         x1 = (0.15 * vg * 30.0 - 13.6) * ((100.0 - W - Az) / 100.0);
-        line(QStringLiteral("Остаточная газоносность X1 = (0.15*vg*30-13.6)*((100-W-Az)/100) = (0.15*") +
-             F(vg, 2) + QStringLiteral("*30-13.6)*((100-") + F(W, 2) + QStringLiteral("-") + F(Az, 2) +
+        line(Fm(QStringLiteral("Остаточная газоносность X1 = (0.15*vg*30-13.6)*((100-W-Az)/100) = (0.15*")) +
+             F(vg, 2) + Fm(QStringLiteral("*30-13.6)*((100-")) + F(W, 2) + QStringLiteral("-") + F(Az, 2) +
              QStringLiteral(")/100 = ") + F(x1, 2) + QStringLiteral(" м3/т [3.5]"));
         if (x1 < Xo)
             x1 = Xo;
@@ -472,7 +503,7 @@ double GetA2(int basin, double a2Given, double Vdaf, double Tt) {
 double GetA2FromA3(double Vdaf) {
     const double a3 = OzA3Linear(Vdaf);
     const double a2 = 0.25 * a3;
-    line(QStringLiteral("Коэффициент, характеризующий газоотдачу отбитого угля a2 = 0.25*a3 = 0.25*") +
+    line(Fm(QStringLiteral("Коэффициент, характеризующий газоотдачу отбитого угля a2 = 0.25*a3 = 0.25*")) +
          F(a3, 2) + QStringLiteral(" = ") + F(a2, 2) + QStringLiteral(" [3.12]"));
     return a2;
 }
@@ -498,8 +529,8 @@ double CalcN(int basin, double depth, double Vdaf, double Voch) {
         line(QStringLiteral("Коэффициенты: a1 = ") + F(a1, 3) + QStringLiteral(", b1 = ") + F(b1, 2) +
              QStringLiteral(" [стр.20]"));
         const double n = a1 * Voch * std::exp(-0.001 * h1 + b1 * Vdaf);
-        line(QStringLiteral("Коэффициент n = a1*Vоч*Exp(-0.001*h1+b1*Vg) = ") + F(a1, 2) +
-             QStringLiteral("*") + F(Voch, 2) + QStringLiteral("*Exp(-0.001*") + F(h1, 2) +
+        line(Fm(QStringLiteral("Коэффициент n = a1*Vоч*Exp(-0.001*h1+b1*Vg) = ")) + F(a1, 2) +
+             QStringLiteral("*") + F(Voch, 2) + Fm(QStringLiteral("*Exp(-0.001*")) + F(h1, 2) +
              QStringLiteral("+") + F(b1, 2) + QStringLiteral("*") + F(Vdaf, 2) + QStringLiteral(" = ") +
              F(n, 2) + QStringLiteral(" [3.6]"));
         return n;
@@ -507,8 +538,8 @@ double CalcN(int basin, double depth, double Vdaf, double Voch) {
     const double a1 = basin == 8 ? 0.1 : 0.21;
     line(QStringLiteral("Коэффициент a1 = ") + F(a1, 3) + QStringLiteral(" [стр.20]"));
     const double n = a1 * Voch * (0.002 * (27.0 - Vdaf) * (27.0 - Vdaf) + 1.0);
-    line(QStringLiteral("Коэффициент n = a1*Vоч*(0.002*Sqr(27-Vg)+1) = ") + F(a1, 2) +
-         QStringLiteral("*") + F(Voch, 2) + QStringLiteral("*(0.002*Sqr(27-") + F(Vdaf, 2) +
+    line(Fm(QStringLiteral("Коэффициент n = a1*Vоч*(0.002*Sqr(27-Vg)+1) = ")) + F(a1, 2) +
+         QStringLiteral("*") + F(Voch, 2) + Fm(QStringLiteral("*(0.002*Sqr(27-")) + F(Vdaf, 2) +
          QStringLiteral(")+1) = ") + F(n, 2) + QStringLiteral(" [3.7]"));
     return n;
 }
@@ -553,7 +584,7 @@ double CalcKpl(int method, int system, int layerNo, double alfa3, double Tpr, do
         bool bad = false;
         const double root = power(alfa3, 0.5, bad);
         kpl = quot(0.5 * std::exp(-0.01 * (Tost + Tpr)), root, zero);
-        line(QStringLiteral("Коэффициент Кпл = 0.5*Exp(-0.01*(Tost+Tpr))/Sqrt(alfa3) = 0.5*Exp(-0.01*(") +
+        line(Fm(QStringLiteral("Коэффициент Кпл = 0.5*Exp(-0.01*(Tost+Tpr))/Sqrt(alfa3) = 0.5*Exp(-0.01*(")) +
              F(Tost, 2) + QStringLiteral("+") + F(Tpr, 2) + QStringLiteral("))/Sqrt(") + F(alfa3, 2) +
              QStringLiteral(") = ") + F(kpl, 3) + QStringLiteral(" [1.4]") + remark(zero || bad));
     } else {
@@ -621,7 +652,7 @@ double CalcKtu2010(int shearerScheme, double VconvGate, double Vptk, double Vcon
     }
     if (shearerScheme == 1) {
         const double ktu = 0.6 * a2 * power(t, 0.25, bad);
-        line(QStringLiteral("Ktu = 0.6*a2*T^1/4 = 0.6*") + F(a2, 2) + QStringLiteral("*") + F(t, 2) +
+        line(Fm(QStringLiteral("Ktu = 0.6*a2*T^1/4 = 0.6*")) + F(a2, 2) + QStringLiteral("*") + F(t, 2) +
              QStringLiteral("^1/4 = ") + F(ktu, 3) + QStringLiteral(" [3.11]") + remark(bad));
         return ktu;
     }

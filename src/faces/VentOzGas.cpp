@@ -93,10 +93,10 @@ bool brokenCoal(TOzCoalface& face, const TOzGasInput& in, double a2, double b2, 
     line(QStringLiteral("Для высокометаморфизированных антрацитов"));
     const double qmpl = r.qopl;
     r.qou = 0.25 * qmpl;
-    line(QStringLiteral("Относительная газообильность из отбитого угля qо.у = 0.25*qmpl = 0.25*") +
+    line(Fm(QStringLiteral("Относительная газообильность из отбитого угля qо.у = 0.25*qmpl = 0.25*")) +
          F(qmpl, 2) + QStringLiteral(" = ") + F(r.qou, 3) + QStringLiteral(" [стр.101]"));
     r.qou1 = 0.1 * qmpl;
-    line(QStringLiteral("Относительная газообильность из отбитого угля в лаве qо.у' = 0.1*qmpl = 0.1*") +
+    line(Fm(QStringLiteral("Относительная газообильность из отбитого угля в лаве qо.у' = 0.1*qmpl = 0.1*")) +
          F(qmpl, 2) + QStringLiteral(" = ") + F(r.qou1, 3) + QStringLiteral(" [стр.101]"));
     r.qou2 = r.qou - r.qou1;
     line(QStringLiteral("Относительная газообильность из отбитого угля на штреке q о.у\" = qmou-qmou' = ") +
@@ -130,7 +130,7 @@ double wallsRelease(const TOzCoalface& face, const TOzGasInput& in) {
          QStringLiteral(")^(1/2) = ") + F(kT, 3));
     const double dx = in.X - in.Xo;
     const double ipov = 0.0004 * mp * betta * d.Vdev * a3 * dx * dx * kT;
-    line(QStringLiteral("Iпов = 0.0004*mp*betta*Vп*a3*((X-Xo)^2)*kT = 0.0004*") + F(mp, 2) +
+    line(Fm(QStringLiteral("Iпов = 0.0004*mp*betta*Vп*a3*((X-Xo)^2)*kT = 0.0004*")) + F(mp, 2) +
          QStringLiteral("*") + F(betta, 2) + QStringLiteral("*") + F(d.Vdev, 2) + QStringLiteral("*") +
          F(a3, 2) + QStringLiteral("*((") + F(in.X, 2) + QStringLiteral("-") + F(in.Xo, 2) +
          QStringLiteral(")^2)*") + F(kT, 2) + QStringLiteral(" = ") + F(ipov, 3) +
@@ -158,8 +158,8 @@ double calcXc(const TOzCoalface& face, const TOzGasInput& in, double mn) {
     } else {
         const double xg = face.Res.Xdaf;
         xc = 0.42 * std::sqrt(mn) * (1.0 + std::exp(-0.03 * d.Tn)) * (1.0 - 0.02 * xg) * in.X;
-        line(QStringLiteral("Газоносность 2 слоя Хc = 0.42*Sqrt(mn)*(1+Exp(-0.03*Tn))*(1-0.02*Xg)*X0.42*Sqrt(") +
-             F(mn, 2) + QStringLiteral(")*(1+Exp(-0.03*") + F(d.Tn, 2) + QStringLiteral("))*(1-0.02*") +
+        line(Fm(QStringLiteral("Газоносность 2 слоя Хc = 0.42*Sqrt(mn)*(1+Exp(-0.03*Tn))*(1-0.02*Xg)*X0.42*Sqrt(")) +
+             F(mn, 2) + Fm(QStringLiteral(")*(1+Exp(-0.03*")) + F(d.Tn, 2) + Fm(QStringLiteral("))*(1-0.02*")) +
              F(xg, 2) + QStringLiteral(")*") + F(in.X, 2) + QStringLiteral(" = ") + F(xc, 3) +
              QStringLiteral(" [3.19] (Для пологих и наклонных пластов с выемkой слоев длинными столбами по "
                             "простиранию с обрушением кровли)"));
@@ -186,8 +186,8 @@ double rockGas(const TOzCoalface& face, const TOzGasInput& in, double qpl) {
         // Without a face advance rate the power has no value: no rock release.
         bool bad = false;
         const double q = 1.14 * power(face.VozAux, -0.4, bad) * (in.X - in.Xo) * (d.Depth - h0) * kn;
-        line(QStringLiteral("Газообильность породы q пор = 1.14*Exp(-0.4*Ln(voz))*(X-Xo)*(h-h0)*kn = "
-                            "1.14*Exp(-0.4*Ln(") +
+        line(Fm(QStringLiteral("Газообильность породы q пор = 1.14*Exp(-0.4*Ln(voz))*(X-Xo)*(h-h0)*kn = "
+                            "1.14*Exp(-0.4*Ln(")) +
              F(face.VozAux, 2) + QStringLiteral("))*(") + F(in.X, 2) + QStringLiteral("-") + F(in.Xo, 2) +
              QStringLiteral(")*(") + F(d.Depth, 2) + QStringLiteral("-") + F(h0, 2) + QStringLiteral(")*") +
              F(kn, 2) + QStringLiteral(" = ") + F(q, 2) + QStringLiteral(" [3.46]") + remark(bad));
@@ -203,7 +203,7 @@ double rockGas(const TOzCoalface& face, const TOzGasInput& in, double qpl) {
         line(QStringLiteral("kn для глубин менее 500 м = ") + F(kn500, 2));
         if (d.Depth > 500.0) {
             kn = kn500 + 0.001 * (d.Depth - 500.0);
-            line(QStringLiteral("kn = kn500+0.001*(Hпов-500) = ") + F(kn500, 2) + QStringLiteral("+0.001*(") +
+            line(Fm(QStringLiteral("kn = kn500+0.001*(Hпов-500) = ")) + F(kn500, 2) + Fm(QStringLiteral("+0.001*(")) +
                  F(d.Depth, 2) + QStringLiteral("-500) = ") + F(kn, 2) +
                  (m == 5 ? QStringLiteral(" [3.31]") : QStringLiteral(" [3.48]")));
         } else {
@@ -293,8 +293,8 @@ double goafGasIsolated(const TOzCoalface& face, const TOzGasInput& in, double qv
     const double iin = r.Ipov;
     bool zero = false;
     const double kv = quot(1.09 * r.Ioz + iin, in.Kutv * (r.Ioz + iin), zero);
-    line(QStringLiteral("Коэффициент, учитывающий вынос метана утечками воздуха из призабойного в "
-                        "выработанное пространство Кв = (1.09*Iоч+Iвх)/(Kут.в*(Iоч+Iвх)) = (1.09*") +
+    line(Fm(QStringLiteral("Коэффициент, учитывающий вынос метана утечками воздуха из призабойного в "
+                        "выработанное пространство Кв = (1.09*Iоч+Iвх)/(Kут.в*(Iоч+Iвх)) = (1.09*")) +
          F(r.Ioz, 2) + QStringLiteral("+") + F(iin, 2) + QStringLiteral(")/(") + F(in.Kutv, 2) +
          QStringLiteral("*(") + F(r.Ioz, 2) + QStringLiteral("+") + F(iin, 2) + QStringLiteral(")) = ") +
          F(kv, 2) + QStringLiteral(" [4.4]") + remark(zero));

@@ -226,7 +226,8 @@ bool FillPropertySheet(TGCollFigure& doc, TPropertySheet& s, int schemeKind) {
         const TGCustomNode& n = doc.Nodes.Items[doc.SelectedNode];
         s.SetValue(37, QString::number(n.Number));
         s.SetValue(38, listItem(NodeKindNames, n.NodeKind));
-        s.SetValue(39, n.PressureText);
+        // Shown with the user's separator, whatever the file wrote.
+        s.SetValue(39, ShownNumberText(n.PressureText));
         s.SetValue(40, FloatToStrFixed(n.RealX, 2));
         s.SetValue(41, FloatToStrFixed(n.RealY, 2));
         s.SetValue(42, FloatToStrFixed(n.RealZ, 2));

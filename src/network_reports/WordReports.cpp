@@ -274,7 +274,7 @@ QString FireStabilityTitle(const TAStringGrid& grid, int branch, double critical
     const QString number = row >= 0 ? grid.Cells(dcNumber, row) : QString::number(branch);
     return QStringLiteral("Пожар в ветви ") + number + QLatin1Char(' ') + grid.Cells(dcName, row) +
            QLatin1Char('\n') + QStringLiteral("Тепловая депрессия  ") +
-           grid.Cells(dcNaturalDraught, row) + QStringLiteral("  Критическая депрессия  ") +
+           numberCell(grid.Cells(dcNaturalDraught, row)) + QStringLiteral("  Критическая депрессия  ") +
            (criticalDepression == 0 ? QStringLiteral("нет ") : fixed84(criticalDepression));
 }
 
@@ -283,6 +283,6 @@ QString DeviceStabilityTitle(const TAStringGrid& grid, int branch, double destro
     const QString number = row >= 0 ? grid.Cells(dcNumber, row) : QString::number(branch);
     return QStringLiteral("Анализ устойчивости для ветви ") + number + QLatin1Char(' ') +
            grid.Cells(dcName, row) + QLatin1Char('\n') +
-           QStringLiteral("Сопротивление вент.устройства  ") + grid.Cells(dcSetRegulator, row) +
+           QStringLiteral("Сопротивление вент.устройства  ") + numberCell(grid.Cells(dcSetRegulator, row)) +
            QStringLiteral("  Сопротивление нарушенного устройства ") + fixed84(destroyedResistance);
 }

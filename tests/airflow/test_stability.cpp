@@ -1,6 +1,7 @@
 // Stability on device failure: one destroyed device, the summary over every
 // device branch, the categories and the report lines.
 
+#include "AUtils.h"
 #include "AirflowTestNet.h"
 #include "VentStability.h"
 
@@ -254,6 +255,25 @@ TEST_F(DeviceFailure, HeadingsAndQuestion) {
     hooks.AskDeviceResistance = [](const QString&) { return TDeviceAnswer::No; };
     ASSERT_TRUE(Analyse(3, false));
     EXPECT_EQ(rich.count(QStringLiteral("АНАЛИЗ ДЛЯ ВЕТВИ 3 Дверь 3")), 2);
+}
+
+// A resistance stored with a point is printed with the user's comma, as
+// the destroyed device's resistance beside it; the stored text stays.
+TEST_F(DeviceFailure, TheDevicesResistanceIsPrintedWithTheUsersSeparator) {
+    Utils_SetDecimalSeparator(QLatin1Char(','));
+    const int row = RowOfBranch(3);
+    t.TablData.SetCells(dcSetRegulator, row, QStringLiteral("1.5"));
+    t.TablData.SetCells(dcName, row, QStringLiteral("Дверь 3"));
+    const bool ran = Analyse(3);
+    Utils_SetDecimalSeparator(QChar());
+    ASSERT_TRUE(ran) << log.join('\n').toStdString();
+    const QString line = QStringLiteral(
+        "Сопротивление вент.устройства  1,5  Сопротивление нарушенного устройства   0,0500");
+    ASSERT_GE(rich.size(), 4);
+    EXPECT_EQ(rich[3], line);
+    EXPECT_TRUE(excel.startsWith(QStringLiteral("Анализ устойчивости для ветви 3 Дверь 3\n") + line +
+                                 QLatin1Char('\n')));
+    EXPECT_EQ(t.TablData.Cells(dcSetRegulator, row), QStringLiteral("1.5"));
 }
 
 TEST_F(DeviceFailure, NoBranchInTheCurrentRowComputesNothing) {

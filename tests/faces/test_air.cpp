@@ -173,7 +173,7 @@ TEST_F(Air, Leakage2002) {
     EXPECT_EQ(l.at(3), "Коэффициент Кг = 1,00 (Изолированный отвод метана по скваж.)");
     EXPECT_EQ(l.at(4), "Расстояние от забоя до рабочего участка дренажной выработки Lg = 500 м");
     EXPECT_TRUE(l.at(5).contains("*(1+2,2*1,00*(1+Exp(-1,00))) = "));
-    EXPECT_TRUE(l.at(7).contains("(1+1.16*1,00)"));
+    EXPECT_TRUE(l.at(7).contains("(1+1,16*1,00)"));
     // The floor of 1.2 applies only below it.
     if (k < 1.2) {
         EXPECT_EQ(l.at(9), "Принимается Кутв = 1,20");
@@ -280,8 +280,8 @@ TEST_F(Air, GasFactorByFormula62AndGivenAir) {
         EXPECT_EQ(l.contains("Принимаем максимально возможное количество воздуха в очистном забое Qр = Qmax = 900,00 м3/мин "
                              "(задано в исходных данных)"),
                   c.line);
-        EXPECT_EQ(l.last(), "Максимальная нагрузка по газовому фактору Agf = ((qр*Aр/1440)^-1.67)*((Qр*(C-Co)/194)^1.93)*Aр = ((5,00*1200/1440)^-1.67)*((" +
-                                FloatToStrFixed(c.qr, 2) + "*(1,00-0,05)/194)^1.93)*1200,00 = " + FloatToStrFixed(want, 2) +
+        EXPECT_EQ(l.last(), "Максимальная нагрузка по газовому фактору Agf = ((qр*Aр/1440)^-1,67)*((Qр*(C-Co)/194)^1,93)*Aр = ((5,00*1200/1440)^-1,67)*((" +
+                                FloatToStrFixed(c.qr, 2) + "*(1,00-0,05)/194)^1,93)*1200,00 = " + FloatToStrFixed(want, 2) +
                                 " т/сут [6.2]");
     }
 }
@@ -308,7 +308,7 @@ TEST_F(Air, GasFactorShieldAndKgp) {
     const double D = 2.25 * 0.6 * 0.82 * 0.3;
     const double azc = 1.26 * 70 * 0.9 * 1 * std::sqrt(400.0) / D;
     EXPECT_NEAR(CalcLoadByGasFactor(f, in, Qr), azc * 4, 1e-9);
-    EXPECT_TRUE(take().at(0).startsWith("Уголь,отбиваемый за цикл Azc = (1.26*Kalfa*Ktd*(C-Co)*Sqrt(Hvu*Voz))/"));
+    EXPECT_TRUE(take().at(0).startsWith("Уголь,отбиваемый за цикл Azc = (1,26*Kalfa*Ktd*(C-Co)*Sqrt(Hvu*Voz))/"));
     // No cycles: −1 with the line and the message.
     f.ID.Cycles = 0;
     EXPECT_EQ(CalcLoadByGasFactor(f, in, Qr), -1.0);

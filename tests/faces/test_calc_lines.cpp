@@ -4,6 +4,7 @@
 
 #include "AUtils.h"
 #include "OzTestSupport.h"
+#include "VentOzCalcHelpers.h"
 #include "VentOzCalcUtils.h"
 #include "VentOzData.h"
 #include "VentOzLog.h"
@@ -46,6 +47,15 @@ protected:
     QString n(const char* text) const {
         QString s = QString::fromLatin1(text);
         s.replace(QLatin1Char('.'), GetParam());
+        return s;
+    }
+    // A formula's text as the protocol shows it: its constants ("1.94",
+    // "0.14") with the separator too.
+    QString f(const char* text) const {
+        QString s = QString::fromUtf8(text);
+        for (qsizetype i = 1; i + 1 < s.size(); ++i)
+            if (s[i] == QLatin1Char('.') && s[i - 1].isDigit() && s[i + 1].isDigit())
+                s[i] = GetParam();
         return s;
     }
     QStringList messages;
@@ -106,11 +116,11 @@ TEST_P(CalcLines, Kn) {
         {0, 0, 0, 1.0, {p + " Кн = " + n("1.00") + " [7.22]"}},
         {0, 3, 0, 1.2,
          {p + " Кн = " + n("1.00") + " [7.22]",
-          p + " Кн = Кн*1.2 = " + n("1.20") + " [7.22] (система проведения выработки = БВР)"}},
+          p + f(" Кн = Кн*1.2 = ") + n("1.20") + " [7.22] (система проведения выработки = БВР)"}},
         {5, 3, 25, 1.28, {p + " принимается Кн = " + n("1.28") + ", т.к. I=" + n("25.00") + ">20 м3/мин [стр.46]"}},
         {2, 0, 20.5, 1.28, {p + " принимается Кн = " + n("1.28") + ", т.к. I=" + n("20.50") + ">20 м3/мин [стр.121]"}},
-        {5, 0, 10, k10, {p + " Кн = 1.94*(I^-0.14)) = 1.94*(" + n("10.00") + "^-0.14)) = " + n("1.41") + " [4.3]"}},
-        {1, 0, 10, k10, {p + " Кн = 1.94*(I^-0.14) = 1.94*(" + n("10.00") + "^-0.14) = " + n("1.41") + " [7.22]"}},
+        {5, 0, 10, k10, {p + f(" Кн = 1.94*(I^-0.14)) = 1.94*(") + n("10.00") + f("^-0.14)) = ") + n("1.41") + " [4.3]"}},
+        {1, 0, 10, k10, {p + f(" Кн = 1.94*(I^-0.14) = 1.94*(") + n("10.00") + f("^-0.14) = ") + n("1.41") + " [7.22]"}},
         // Method 5 without release: 1, as the other methods take it.
         {5, 0, 0, 1.0, {p + " Кн = " + n("1.00") + " [4.3]"}},
         {5, 3, -2, 1.0, {p + " Кн = " + n("1.00") + " [4.3]"}},
@@ -237,8 +247,8 @@ TEST_P(CalcLines, ResidualX1) {
     EXPECT_NEAR(OzResidualX1(0, 0.8, 2, 20, 14, 6, 5.5, 1, 0.85), 8.92, 1e-9);
     EXPECT_EQ(take(), (head + QStringList{"  Объемный выход летучих веществ=" + n("5.50"),
                                          "  Объемный выход летучих веществ от 100 до 165 мл/г с.б.м. Считаем по [3.5]",
-                                         "Остаточная газоносность X1 = (0.15*vg*30-13.6)*((100-W-Az)/100) = (0.15*" +
-                                             n("5.50") + "*30-13.6)*((100-" + n("6.00") + "-" + n("14.00") +
+                                         f("Остаточная газоносность X1 = (0.15*vg*30-13.6)*((100-W-Az)/100) = (0.15*") +
+                                             n("5.50") + f("*30-13.6)*((100-") + n("6.00") + "-" + n("14.00") +
                                              ")/100 = " + n("8.92") + " м3/т [3.5]",
                                          "Остаточная газоносность Х1=" + n("8.920") + " м3/т [3.5]"}));
     EXPECT_EQ(OzResidualX1(1, 0.8, 2.5, 20, 14, 6, 3.3, 1, 0.85), 2.5);
@@ -311,16 +321,16 @@ TEST_P(CalcLines, NCoefficients) {
     const double n1500 = 0.152 * 2 * std::exp(-0.001 * 1000 + 0.051 * 30);
     EXPECT_NEAR(CalcN(1, 1500, 30, 2), n1500, 1e-12);
     EXPECT_EQ(take(), (QStringList{"Коэффициенты: a1 = " + n("0.152") + ", b1 = " + n("0.05") + " [стр.20]",
-                                   "Коэффициент n = a1*Vоч*Exp(-0.001*h1+b1*Vg) = " + n("0.15") + "*" + n("2.00") +
-                                       "*Exp(-0.001*" + n("1000.00") + "+" + n("0.05") + "*" + n("30.00") +
+                                   f("Коэффициент n = a1*Vоч*Exp(-0.001*h1+b1*Vg) = ") + n("0.15") + "*" + n("2.00") +
+                                       f("*Exp(-0.001*") + n("1000.00") + "+" + n("0.05") + "*" + n("30.00") +
                                        " = " + FloatToStrFixed(n1500, 2) + " [3.6]"}));
     EXPECT_NEAR(CalcN(0, 500, 22, 2), 1.435 * 2 * std::exp(-0.5 - 0.051 * 22), 1e-12);
     take();
     const double n8 = 0.1 * 3 * (0.002 * 49 + 1);
     EXPECT_NEAR(CalcN(8, 500, 20, 3), n8, 1e-12);
     EXPECT_EQ(take(), (QStringList{"Коэффициент a1 = " + n("0.100") + " [стр.20]",
-                                   "Коэффициент n = a1*Vоч*(0.002*Sqr(27-Vg)+1) = " + n("0.10") + "*" + n("3.00") +
-                                       "*(0.002*Sqr(27-" + n("20.00") + ")+1) = " + n("0.33") + " [3.7]"}));
+                                   f("Коэффициент n = a1*Vоч*(0.002*Sqr(27-Vg)+1) = ") + n("0.10") + "*" + n("3.00") +
+                                       f("*(0.002*Sqr(27-") + n("20.00") + ")+1) = " + n("0.33") + " [3.7]"}));
     EXPECT_NEAR(CalcN(5, 500, 20, 3), 0.21 * 3 * (0.002 * 49 + 1), 1e-12);
     take();
     EXPECT_NEAR(CalcN1(17), 0.21 * 1.2, 1e-12);
@@ -349,7 +359,7 @@ TEST_P(CalcLines, Kpl) {
     take();
     const double k6 = 0.5 * std::exp(-0.01 * 30) / std::sqrt(0.25);
     EXPECT_NEAR(CalcKpl(0, 6, 1, 0.25, 10, 20, 10, 200), k6, 1e-12);
-    EXPECT_EQ(take(), QStringList{"Коэффициент Кпл = 0.5*Exp(-0.01*(Tost+Tpr))/Sqrt(alfa3) = 0.5*Exp(-0.01*(" +
+    EXPECT_EQ(take(), QStringList{f("Коэффициент Кпл = 0.5*Exp(-0.01*(Tost+Tpr))/Sqrt(alfa3) = 0.5*Exp(-0.01*(") +
                                   n("20.00") + "+" + n("10.00") + "))/Sqrt(" + n("0.25") + ") = " +
                                   FloatToStrFixed(k6, 3) + " [1.4]"});
     // Missing face length and alfa3: the floor, no NaN.
@@ -387,14 +397,14 @@ TEST_P(CalcLines, KtuFamilies) {
     EXPECT_EQ(CalcKtu2010(0, 2, 1, 2, 1200, 100, 240, 26), 0.0);
     const QStringList l = take();
     ASSERT_EQ(l.size(), 8); // a2 and T lines each time; no Кту line for scheme 0
-    EXPECT_EQ(l[0], "Коэффициент, характеризующий газоотдачу отбитого угля a2 = 0.25*a3 = 0.25*" + n("0.43") +
+    EXPECT_EQ(l[0], f("Коэффициент, характеризующий газоотдачу отбитого угля a2 = 0.25*a3 = 0.25*") + n("0.43") +
                         " = " + n("0.11") + " [3.12]");
     EXPECT_EQ(l[1], "T = Loz/(60*Voz) + Lptk/(60*Vptk) + Lk/(60*Vk) = " + n("240.00") + "/(60*" + n("2.00") +
                         ") + " + n("100.00") + "/(60*" + n("1.00") + ") + " + n("1200.00") + "/(60*" +
                         n("2.00") + ") = " + FloatToStrFixed(t, 2));
     EXPECT_EQ(l[2], "Ktu = a2*T^(1/4) = " + n("0.11") + "*" + FloatToStrFixed(t, 2) + "^(1/4) = " +
                         FloatToStrFixed(0.1075 * std::pow(t, 0.25), 3) + " [3.10]");
-    EXPECT_TRUE(l[5].startsWith("Ktu = 0.6*a2*T^1/4 = 0.6*"));
+    EXPECT_TRUE(l[5].startsWith(f("Ktu = 0.6*a2*T^1/4 = 0.6*")));
     EXPECT_TRUE(l[7].startsWith("T = "));
 }
 
@@ -486,6 +496,29 @@ TEST_P(CalcLines, ConversionsGuardZeroDivisors) {
     EXPECT_NEAR(OzLinearBetween(5.3, 12.1, 8, 2, 5), 8.7, 1e-12);
     EXPECT_EQ(OzLinearBetween(5.3, 12.1, 2, 2, 5), 12.1);
     EXPECT_TRUE(take().isEmpty());
+}
+
+// A formula's constants take the separator; the numbers of clause
+// references, tables and documents keep their points.
+TEST_P(CalcLines, FormulaTextKeepsTheClausesPoints) {
+    const struct {
+        const char* text;
+        const char* shown; // with a comma separator
+    } cases[] = {
+        {"Kпв = 0.67*(1+0.5/Kут.в) = 0.67*(1+0.5/", "Kпв = 0,67*(1+0,5/Kут.в) = 0,67*(1+0,5/"},
+        {" [7.58]", " [7.58]"},
+        {" [3.17.2 Временного Руководства 2002г ]", " [3.17.2 Временного Руководства 2002г ]"},
+        {"Qтр = 0.3*Kutper (II.2.8)", "Qтр = 0,3*Kutper (II.2.8)"},
+        {" (7.69-7.71) и (7.72)", " (7.69-7.71) и (7.72)"},
+        {"k1v (табл.2.1) стр.45 Инстр.2010 Рук.1989", "k1v (табл.2.1) стр.45 Инстр.2010 Рук.1989"},
+        {"(Kутв < 1.3).", "(Kутв < 1,3)."},
+        {"Exp((1+1.16*l2)+1.5*Exp(-(1+1.16*l2)))", "Exp((1+1,16*l2)+1,5*Exp(-(1+1,16*l2)))"},
+        {"[6.13], принято Rтн = 0.10 кмюрг", "[6.13], принято Rтн = 0,10 кмюрг"},
+    };
+    for (const auto& c : cases) {
+        const QString shown = QString::fromUtf8(GetParam() == QLatin1Char(',') ? c.shown : c.text);
+        EXPECT_EQ(OzFormulaText(QString::fromUtf8(c.text)), shown) << c.text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Separators, CalcLines, ::testing::Values(QChar(u','), QChar(u'.')),

@@ -132,7 +132,7 @@ TEST_F(Driver, ShieldSectionDepression) {
     f.ID.ShearerHours = 12;
     ASSERT_TRUE(CalculateOzFace(0, 0, nullptr));
     EXPECT_EQ(f.Huch, 10.0);
-    EXPECT_TRUE(hasLine("Hуч = 10,00 [6.13], принято Rтн = 0.10 кмюрг, Qуч = 10 m3/cек"));
+    EXPECT_TRUE(hasLine("Hуч = 10,00 [6.13], принято Rтн = 0,10 кмюрг, Qуч = 10 m3/cек"));
     EXPECT_GT(f.ShieldQ1, 0.0);
 }
 

@@ -125,7 +125,7 @@ TEST_F(Gas, Forecast1989) {
     EXPECT_NEAR(r.Iou, r.qou, kTol);
     // Rock of basin 5 below 500 m: kn = 0.15 + 0.001·(700 − 500) = 0.35 [3.48].
     EXPECT_NEAR(r.qpor, 0.35 * qpl, kTol);
-    EXPECT_TRUE(hasLine("kn = kn500+0.001*(Hпов-500) = 0,15+0.001*(700,00-500) = 0,35 [3.48]"));
+    EXPECT_TRUE(hasLine("kn = kn500+0,001*(Hпов-500) = 0,15+0,001*(700,00-500) = 0,35 [3.48]"));
     // Goaf [6.8]: qпор + Kэ.п·(X − Xo); no degassing.
     EXPECT_NEAR(r.qvp, 0.35 * qpl + 0.24, kTol);
     EXPECT_NEAR(r.Ivp, r.qvp, kTol);
@@ -236,7 +236,7 @@ TEST_F(Gas, Forecast2010WithIsolatedRemoval) {
     EXPECT_TRUE(hasLineStarting("Абсалютная газообильность выработанного пространства Iвп = Iвп*(1-Kdvp) = "));
     EXPECT_TRUE(hasLineStarting("Абсолютное газовыделение из выработанного пространства Iвп = qвп*Aсут/1440 + "
                                 "Iоч*(1-Kв) + Iмл.ц = "));
-    EXPECT_TRUE(hasLine("kn = kn500+0.001*(Hпов-500) = 0,15+0.001*(700,00-500) = 0,35 [3.31]"));
+    EXPECT_TRUE(hasLine("kn = kn500+0,001*(Hпов-500) = 0,15+0,001*(700,00-500) = 0,35 [3.31]"));
     expectFinite(f, "2010");
 
     // Without goaf degassing there is no "(стр.60)" line and Iвп is not lowered.
@@ -525,7 +525,7 @@ TEST_F(Gas, AnthraciteTakesTheExposedSurfaceRelease) {
     EXPECT_NEAR(r.qou1, 0.1 * r.qopl, kTol);
     EXPECT_NEAR(r.qou2, 0.15 * r.qopl, kTol);
     EXPECT_TRUE(hasLine("Для высокометаморфизированных антрацитов"));
-    EXPECT_TRUE(hasLine("Относительная газообильность из отбитого угля qо.у = 0.25*qmpl = 0.25*" +
+    EXPECT_TRUE(hasLine("Относительная газообильность из отбитого угля qо.у = 0,25*qmpl = 0,25*" +
                         FloatToStrFixed(r.qopl, 2) + " = " + FloatToStrFixed(r.qou, 3) + " [стр.101]"));
 }
 

@@ -119,7 +119,7 @@ TEST_F(QvpFormulas, ConcentrationsAndZeroFlows) {
 TEST_F(QvpFormulas, CoefficientsOfLeakageAndShare) {
     EXPECT_NEAR(CoefKpv(2.5), 0.67 * 1.2, kEps);
     EXPECT_EQ(take(), QStringList{QStringLiteral(
-                          "Коэффициент доли метана поступающего из призабойного пространства в выработанное Kпв = 0.67*(1+0.5/Kут.в) = 0.67*(1+0.5/2,50) = 0,804 [7.67]")});
+                          "Коэффициент доли метана поступающего из призабойного пространства в выработанное Kпв = 0,67*(1+0,5/Kут.в) = 0,67*(1+0,5/2,50) = 0,804 [7.67]")});
 
     const struct {
         int kind;
@@ -159,7 +159,7 @@ TEST_F(QvpFormulas, AirQuantities) {
         QStringLiteral("Расход воздуха на выемочном участке Qву = Qvushtr+Qdv = 300,00+90,00 = 390,00 м3/мин = 6,50 м3/с [7.64]"),
         QStringLiteral("Расход воздуха на всасе трубопровода Qтр = 100/(C-C0)*Ivu*Knvu*Kvpu*Kdotv*(1-Kdvp) = 100/(1,00-0,00)*5,00*1,20*0,50*0,50*(1-0,20) = 120,00 м3/мин = 2,00 м3/с [7.60]"),
         QStringLiteral("Утечки воздуха через выработанное пространство Qут = Qуч*(1-1/Kутв) = 1000,00*(1-1/1,25) = 200,00 м3/мин (II.2.4)"),
-        QStringLiteral("Количество отводимого воздуха Qвп = Qvr/Kuttr = 6,00/1,20 = 300,00 м3/мин [7.58]"),
+        QStringLiteral("Количество отводимого воздуха Qвп = Qvr*60/Kuttr = 6,00*60/1,20 = 300,00 м3/мин [7.58]"),
     };
     EXPECT_EQ(l, expected);
 }
@@ -193,7 +193,7 @@ TEST_F(QvpFormulas, AllowedConcentrationNotAboveFreshAirStopsEveryFormulaOverThe
 
 TEST_F(QvpFormulas, RemovedAirWithoutLeakageCoefficient) {
     EXPECT_EQ(RemovedAirQvp(0, 5), 0.0);
-    EXPECT_EQ(take(), QStringList{QStringLiteral("Количество отводимого воздуха Qвп = Qvr/Kuttr = 5,00/0,00 = 0,00 м3/мин [7.58]") +
+    EXPECT_EQ(take(), QStringList{QStringLiteral("Количество отводимого воздуха Qвп = Qvr*60/Kuttr = 5,00*60/0,00 = 0,00 м3/мин [7.58]") +
                                   kOzZeroDivisorRemark});
 }
 
@@ -203,7 +203,7 @@ TEST_F(QvpFormulas, PipeIntake1989TakesTheLargerOfTwoEqualValues) {
     const QStringList l = take();
     ASSERT_EQ(l.size(), 3);
     EXPECT_EQ(l[1], QStringLiteral("Расход на всасе трубопровода Qтр = (50*Iвп*Kн)/(C-Co) = (50*1,28*23,40)/(1,28-0,00) = 1170,00 (II.2.7)"));
-    EXPECT_EQ(l[2], QStringLiteral("Qтр = 0.3*Kutper*Qvutvp = 0.3*1,30*3000,00 = 1170,00 (II.2.8)"));
+    EXPECT_EQ(l[2], QStringLiteral("Qтр = 0,3*Kutper*Qvutvp = 0,3*1,30*3000,00 = 1170,00 (II.2.8)"));
     EXPECT_NEAR(PipeIntakeAir1989(1, 1000, 0, 1.28, 23.4), 1170, 1e-9);
     EXPECT_NEAR(PipeIntakeAir1989(1, 4000, 0, 1.28, 23.4), 1560, 1e-9);
 }
@@ -230,7 +230,7 @@ TEST_F(QvpFormulas, DilutionOfThePipeline) {
                       }));
     EXPECT_NEAR(PipeDilutionAir(5, 2, 60, 1, 3), 90, 1e-9);
     EXPECT_EQ(take().last(), QStringLiteral(
-                                 "Дополнительно для разбавления метана в трубопроводе Qпод = (Qв.п+Qдоп)*(Cв.п/Cв.доп-1) = (60,00+0.00)*(5,00/2,00-1) = 90,00 м3/мин = 1,50 м3/с [5.6]"));
+                                 "Дополнительно для разбавления метана в трубопроводе Qпод = (Qв.п+Qдоп)*(Cв.п/Cв.доп-1) = (60,00+0,00)*(5,00/2,00-1) = 90,00 м3/мин = 1,50 м3/с [5.6]"));
     // Under the limit: the concentration lines only.
     EXPECT_EQ(PipeDilutionAir(3, 6, 60, 1, 3), 0.0);
     EXPECT_EQ(take().size(), 2);

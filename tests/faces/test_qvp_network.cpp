@@ -155,7 +155,7 @@ TEST_F(QvpNetwork, DrainResistanceOf1989AndTheRoute) {
     EXPECT_NEAR(DrainPressureLoss(100, 2), 5.6, 1e-9);
     EXPECT_NEAR(FanRequiredDepression(1, 2, 3, 4, 10), 12, 1e-9);
     EXPECT_EQ(take(), (QStringList{
-                          QStringLiteral("Потери давления Hдрен = 2.8*(10^-4)*Rdren*(Qvutr^2) = 2.8*(10^-4)*2,00*(100,00^2) = 5,60 [II.2.6]"),
+                          QStringLiteral("Потери давления Hдрен = 2,8*(10^-4)*Rdren*(Qvutr^2) = 2,8*(10^-4)*2,00*(100,00^2) = 5,60 [II.2.6]"),
                           QStringLiteral("Hvr = Hvp-Hl+Hdren+Hskv+Htr = 10,00-4,00+3,00+2,00+1,00 = 12,00 даПа [6.1]"),
                       }));
 }
@@ -286,7 +286,7 @@ TEST_F(QvpNetwork, Depressions) {
         {BoreholeDepression58, 8, "Депрессия скважины Нскв = Rskv*(Qvutr/60)^2 = 2,00*(120,00/60)^2 = 8,00 даПа [5.8]"},
         {PipeDepressionDaPa, 8, "Депрессия трубопровода Hтр = Rtr*(Qvutr/60)^2 = 2,00*(120,00/60)^2 = 8,0000 даПа"},
         {PipeDepression24, 8.064,
-         "Депрессия трубопровода Hтр = 2.8*Rtr*(Qvutr^2)/10000 = 2.8*2,00*(120,00^2)/10000 = 8,0640 [24]"},
+         "Депрессия трубопровода Hтр = 2,8*Rtr*(Qvutr^2)/10000 = 2,8*2,00*(120,00^2)/10000 = 8,0640 [24]"},
         {PipeDepressionPlain, 8, "Депрессия трубопровода Hтр = 8,0000"},
     };
     for (const auto& c : cases) {
@@ -343,7 +343,7 @@ TEST_F(QvpNetwork, PipeResistanceByMethod) {
                           QStringLiteral("Аэродинамическое сопротивление всасывающего участка трубопровода Rтр.в = RudTr*Ltr = 0,04000*100,00 = 4,00 км"),
                           QStringLiteral("Местное сопротивл. трубопровода Rм.в1 = 1,16 км"),
                           QStringLiteral("Местные сопротивл. трубопровода Rм.в = Rmestn1*Npov = 1,16*2,00 = 2,32 км"),
-                          QStringLiteral("Общее аэродинамическое сопротивление трубопровода Rоб = 1.2*Rтр.в/Kп.тр+Rм.в+1.2*Rтр.н/Kут.тр+Rм.н = 1.2*4,00/2,00+2,32+0+0 = 4,72 км [II.2.1]"),
+                          QStringLiteral("Общее аэродинамическое сопротивление трубопровода Rоб = 1,2*Rтр.в/Kп.тр+Rм.в+1,2*Rтр.н/Kут.тр+Rм.н = 1,2*4,00/2,00+2,32+0+0 = 4,72 км [II.2.1]"),
                       }));
     EXPECT_NEAR(PipeResistance2000(2, 0.5, 2, 100, 0.04), 4.72, 1e-9);
     EXPECT_EQ(PipeResistance2000(2, 0.5, 0, 100, 0.04), 0.0);
@@ -364,7 +364,7 @@ TEST_F(QvpNetwork, PipeResistanceByMethod) {
     const QStringList l = take();
     ASSERT_EQ(l.size(), 3);
     EXPECT_EQ(l[0], QStringLiteral("Удельное сопротивление трубопровода Rud = 0,0560"));
-    EXPECT_EQ(l[2], QStringLiteral("Аэродинамическое сопротивление трубопровода Rtr = 1.2*Rud*Ltr/Kuttr+Rmestn*Npov = 1.2*0,06*100,00/") +
+    EXPECT_EQ(l[2], QStringLiteral("Аэродинамическое сопротивление трубопровода Rtr = 1,2*Rud*Ltr/Kuttr+Rmestn*Npov = 1,2*0,06*100,00/") +
                         FloatToStrFixed(K10, 2) + QStringLiteral("+1,16*2,00 = ") + FloatToStrFixed(R10, 4) +
                         QStringLiteral(" [5.14]"));
 }

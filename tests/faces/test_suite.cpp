@@ -62,7 +62,7 @@ TEST_F(Suite, SatelliteReleaseWorkedByHand) {
     EXPECT_NEAR(P.XLayer[0], 1.7, 1e-12);
     EXPECT_NEAR(P.XdafLayer[1], 2.0, 1e-12);
     EXPECT_TRUE(hasLine("--- Разрабатываемый пласт: \"k1\", вынимаемая мощность пласта 2,00 м ---"));
-    EXPECT_TRUE(hasLine("Расстояние влияния пласта Mp(подраб) = Kук*mвпр*(1.2+Cos(a)) = 40,00*2,00*(1.2+Cos(0,00)) = "
+    EXPECT_TRUE(hasLine("Расстояние влияния пласта Mp(подраб) = Kук*mвпр*(1,2+Cos(a)) = 40,00*2,00*(1,2+Cos(0,00)) = "
                         "176,00 м (для пологих и наклонных пластов) [3.37]"));
     EXPECT_TRUE(hasLine("  Всего из спутников, qсп = qсп.подр.+сп.надр. = " + FloatToStrFixed(q, 2) + "+0,00 = " +
                         FloatToStrFixed(q, 2) + " м3/мин [3.31] (Пласт \"k1\")"));

@@ -3,6 +3,7 @@
 // Сервис commands on the selected branch.
 
 #include "AGridUtils.h"
+#include "AUtils.h"
 #include "CadData.h"
 #include "GBranch.h"
 #include "GScene.h"
@@ -145,14 +146,19 @@ TEST_F(PropertySheetTest, NodeShowsSevenRowsAndItsHeaderNothingShowsNothing) {
     Doc().RecountNodeUse();
     const int i = Doc().Nodes.IndexOf(5);
     Doc().Nodes.SetRealZ(i, -120.5);
-    Doc().Nodes.Items[i].PressureText = QStringLiteral("101,25");
+    // A pressure stored with a point is shown with the user's comma, as the
+    // height beside it; the node keeps its text.
+    Doc().Nodes.Items[i].PressureText = QStringLiteral("101.25");
     Doc().Select(-1);
     Doc().SelectedNode = i;
+    Utils_SetDecimalSeparator(QLatin1Char(','));
     const TPropertySheet s = Sheet();
+    Utils_SetDecimalSeparator(QChar());
     EXPECT_EQ(s.Names.size(), 8);
     EXPECT_EQ(s.TypeId, idNodes);
-    EXPECT_EQ(s.Header, QStringLiteral("Узел 5, Вертикальная отметка  -120,50м,  Давление  101,25dPa")
-                            .replace(QStringLiteral("-120,50"), s.Value(42)));
+    EXPECT_EQ(s.Header, QStringLiteral("Узел 5, Вертикальная отметка  -120,50м,  Давление  101,25dPa"));
+    EXPECT_EQ(s.Value(39), QStringLiteral("101,25"));
+    EXPECT_EQ(Doc().Nodes.Items[i].PressureText, QStringLiteral("101.25"));
     EXPECT_EQ(s.NodeNumber, 5);
     EXPECT_EQ(s.BranchNumber, 0);
 

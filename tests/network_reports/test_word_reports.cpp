@@ -104,6 +104,8 @@ TEST(WordTexts, GeneralTableWidthsShare750Points) {
     EXPECT_TRUE(GeneralTableWidths(none).isEmpty());
 }
 
+// The stored texts are written with the user's separator, as the
+// computed numbers beside them; the grid keeps them as stored.
 TEST(WordTexts, StabilityTitlesNameTheAnalysedBranch) {
     TAStringGrid g;
     fillSmallBranchGrid(g);
@@ -112,14 +114,14 @@ TEST(WordTexts, StabilityTitlesNameTheAnalysedBranch) {
     g.SetRow(2); // the current row is another branch
     Utils_SetDecimalSeparator(QLatin1Char(','));
     EXPECT_EQ(FireStabilityTitle(g, 2, 0),
-              QStringLiteral("Пожар в ветви 2 Очистной забой 1-й лавы\nТепловая депрессия  1.25"
+              QStringLiteral("Пожар в ветви 2 Очистной забой 1-й лавы\nТепловая депрессия  1,25"
                              "  Критическая депрессия  нет "));
     EXPECT_EQ(FireStabilityTitle(g, 2, 3.14159).section(QLatin1Char('\n'), 1),
-              QStringLiteral("Тепловая депрессия  1.25  Критическая депрессия    3,1416"));
+              QStringLiteral("Тепловая депрессия  1,25  Критическая депрессия    3,1416"));
     EXPECT_EQ(
         DeviceStabilityTitle(g, 10, 0.05),
         QStringLiteral("Анализ устойчивости для ветви 10 Вент. ствол\nСопротивление "
-                       "вент.устройства  0.9  Сопротивление нарушенного устройства   0,0500"));
+                       "вент.устройства  0,9  Сопротивление нарушенного устройства   0,0500"));
     Utils_SetDecimalSeparator(QChar());
 }
 

@@ -573,7 +573,7 @@ void TReportEditor::UpdateStatus() {
 }
 
 void TReportEditor::RichEditChange() {
-    StatusPanels[1]->setText(Modified() ? QStringLiteral("Modified") : QString());
+    StatusPanels[1]->setText(Modified() ? QStringLiteral("Изменен") : QString());
     UndoButton->setEnabled(Editor->document()->isUndoAvailable());
 }
 

@@ -2,7 +2,7 @@
 // The rich-text report editor that every report view embeds: the tool bar
 // (files, undo, clipboard, font, style, alignment, bullets), the ruler with
 // its three indent marks, the editor in a fixed-width font and the status
-// bar (caret position, "Modified"), with the file commands over RTF and the
+// bar (caret position, "Изменен"), with the file commands over RTF and the
 // printing of the formatted text. The window around it gives the captions,
 // the menus, its own questions and dialogs (`TReportEditorHooks`) and
 // anything else its report needs (page printing, dropped files).
@@ -132,7 +132,7 @@ public:
     void SelectionChange();
     // Caret position; copy and cut enabled exactly when text is selected.
     void UpdateStatus();
-    // "Modified" and undo follow the text.
+    // "Изменен" and undo follow the text.
     void RichEditChange();
 
     // 100 pairs of a TAB and "|" and a blank: the bars stand at the tab stops.

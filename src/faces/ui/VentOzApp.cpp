@@ -65,7 +65,8 @@ QString askFileName(bool save) {
 int askQuestion(const QString& text) {
     if (questionProc())
         return questionProc()(text);
-    return ShowMsgBoxSafe(text, QStringLiteral("VentOz"), 0x33);
+    // Titled with the module's Russian name, as its menu item reads.
+    return ShowMsgBoxSafe(text, QStringLiteral("Вентиляция очистных забоев"), 0x33);
 }
 
 // The first face selected and shown, the caption brought up to date.

@@ -4,9 +4,17 @@
 #include "AUtils.h"
 #include "VentOzData.h"
 
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
+
+// The name's edit at its narrowest; FitOzFaceNameRow widens it to the name.
+constexpr int kNameWidth = 120;
 
 struct TRowDef {
     const char* caption;
@@ -17,7 +25,7 @@ struct TRowDef {
 
 const TRowDef kRows[ozrCount] = {
     {"Номер", 30, nullptr, false},
-    {"Наименование забоя", 120, nullptr, false},
+    {"Наименование забоя", kNameWidth, nullptr, false},
     {"Номер пласта в свите", 50, nullptr, false},
     {"Глубина разработки, м", 50, nullptr, false},
     {"Длина очистного забоя, м", 50, nullptr, false},
@@ -80,6 +88,20 @@ QString rounded(double v) {
     return QString::number(std::llrint(v));
 }
 
+// Fits the name row to the box's new width before the box places its rows.
+class TNameRowFitter : public QObject {
+public:
+    explicit TNameRowFitter(TPropertyBox1* box) : QObject(box), m_box(box) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_box && event->type() == QEvent::Resize)
+            FitOzFaceNameRow(m_box);
+        return false;
+    }
+
+private:
+    TPropertyBox1* m_box;
+};
+
 } // namespace
 
 TPropertyBox1* CreateOzFacePropertyBox(QWidget* parent) {
@@ -96,22 +118,57 @@ TPropertyBox1* CreateOzFacePropertyBox(QWidget* parent) {
                                  : QString::fromUtf8(r.hint);
         box->AddProperty(caption, QString(), r.readOnly, r.width, hint);
     }
+    box->installEventFilter(new TNameRowFitter(box));
+    QObject::connect(box->Rows[ozrName].Edit, &QLineEdit::editingFinished, box,
+                     [box] { FitOzFaceNameRow(box); });
     return box;
 }
 
-void ShowOzFaceProperties(TPropertyBox1* box, const TOzCoalface& face) {
+QString OzFacePropertyText(int row, const TOzCoalface& face) {
     const TIDz& id = face.ID;
-    box->SetValue(ozrNumber, QString::number(id.Number));
-    box->SetValue(ozrName, id.Name);
-    box->SetValue(ozrSeamNo, QString::number(id.SeamNo));
+    switch (row) {
+    case ozrNumber: return QString::number(id.Number);
+    case ozrName: return id.Name;
+    case ozrSeamNo: return QString::number(id.SeamNo);
+    case ozrPreparation: return rounded(id.Tost + id.Tpr);
+    default: break;
+    }
+    if (auto f = doubleField(row))
+        return fixed2(row) ? FloatToStrFixed(id.*f, 2) : rounded(id.*f);
+    return QString();
+}
+
+void FitOzFaceNameRow(TPropertyBox1* box) {
+    if (box->RowCount() <= ozrName)
+        return;
+    QLineEdit* edit = box->Rows[ozrName].Edit;
+    QLabel* label = box->Rows[ozrName].Label;
+    // A name is shown whole: its edit grows to the name's width, leaving
+    // the caption its room; a name longer still shows its beginning.
+    const int gap = edit->property("rightGap").toInt();
+    const int captionRoom =
+        label->fontMetrics().horizontalAdvance(OzFacePropertyCaption(ozrName)) + 16;
+    const int needed = edit->fontMetrics().horizontalAdvance(edit->text()) + 12;
+    const int room = std::max(kNameWidth, box->width() - gap - captionRoom - 4);
+    const int width = std::clamp(needed, kNameWidth, room);
+    if (edit->width() != width) {
+        edit->resize(width, edit->height());
+        edit->move(box->width() - gap - width, edit->y());
+        label->setFixedWidth(std::max(0, box->width() - width - 25));
+    }
+    if (!edit->hasFocus())
+        edit->setCursorPosition(0);
+    edit->setToolTip(edit->text());
+}
+
+void ShowOzFaceProperties(TPropertyBox1* box, const TOzCoalface& face) {
     for (int row = 0; row < ozrCount; ++row)
-        if (auto f = doubleField(row))
-            box->SetValue(row, fixed2(row) ? FloatToStrFixed(id.*f, 2) : rounded(id.*f));
-    ShowOzFacePreparationTime(box, face);
+        box->SetValue(row, OzFacePropertyText(row, face));
+    FitOzFaceNameRow(box);
 }
 
 void ShowOzFacePreparationTime(TPropertyBox1* box, const TOzCoalface& face) {
-    box->SetValue(ozrPreparation, rounded(face.ID.Tost + face.ID.Tpr));
+    box->SetValue(ozrPreparation, OzFacePropertyText(ozrPreparation, face));
 }
 
 QString OzFacePropertyCaption(int row) {

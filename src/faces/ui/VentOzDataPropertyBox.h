@@ -21,6 +21,11 @@ enum class TOzPropertyEffect { None, RefreshList, PreparationTime };
 TPropertyBox1* CreateOzFacePropertyBox(QWidget* parent);
 // Every row's value from the face.
 void ShowOzFaceProperties(TPropertyBox1* box, const TOzCoalface& face);
+// The text a row shows for the face.
+QString OzFacePropertyText(int row, const TOzCoalface& face);
+// The name row's edit as wide as the name (within the box), its beginning
+// in view, the whole name as its hint.
+void FitOzFaceNameRow(TPropertyBox1* box);
 // Row 18: the rounded sum of Tost and Tpr.
 void ShowOzFacePreparationTime(TPropertyBox1* box, const TOzCoalface& face);
 // The caption of a row, as the box shows it.

@@ -40,6 +40,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -482,6 +483,8 @@ void TOzMainForm::InitWindow() {
     PropertyBox->OnValueChange = [this](TPropertyBox1*, int row, const QString& t) {
         return facePropertyChanged(row, t);
     };
+    for (const TPropertyBox1::TRow& row : PropertyBox->Rows)
+        row.Edit->installEventFilter(this);
 
     PageIsxDan->addTab(buildGeneralPage(), QStringLiteral("Общие"));
     PageIsxDan->addTab(facePage, QStringLiteral("Забой"));
@@ -1179,15 +1182,20 @@ QWidget* TOzMainForm::buildAirPage() {
     res("R_qvoz3", QStringLiteral("- по макс.числу людей в выр."));
     res("R_qvoz4", QStringLiteral("- по пылевому фактору"));
     res("R_qvoz5", QStringLiteral("- по миним.скорости воздуха"));
-    res("edtResQvozMax", QStringLiteral("Максим.возможный расход воздуха в забое"));
+    // The captions of flows that no heading above names a unit for say the
+    // unit themselves (ShowFlowUnitCaptions); these are the m3/s forms.
+    res("edtResQvozMax", QStringLiteral("Максим.возможный расход воздуха в забое, м3/с"))
+        ->setObjectName(QStringLiteral("lblResQvozMax"));
     g.heading(QStringLiteral("Изолированный отвод метана"));
     QLabel* t = res("R_TypGazUst", QStringLiteral("Тип газоотсасывающей установки"));
     Q_UNUSED(t);
     Edit(QStringLiteral("R_TypGazUst"))->setMaximumWidth(200);
-    res("R_qvr", QStringLiteral("Расход воздуха, м3/с"));
+    res("R_qvr", QStringLiteral("Расход воздуха, м3/с"))->setObjectName(QStringLiteral("lblR_qvr"));
     res("R_hvr", QStringLiteral("Депрессия ,мм.в.ст."));
-    res("edtResQsmk", QStringLiteral("Расход воздуха в смесительной камере"));
-    res("edtResQdopprit", QStringLiteral("Дополнительные притечки"));
+    res("edtResQsmk", QStringLiteral("Расход воздуха в смесительной камере, м3/с"))
+        ->setObjectName(QStringLiteral("lblResQsmk"));
+    res("edtResQdopprit", QStringLiteral("Дополнительные притечки, м3/с"))
+        ->setObjectName(QStringLiteral("lblResQdopprit"));
     g.finish();
     return page;
 }
@@ -1351,7 +1359,8 @@ void TOzMainForm::ShowFace(int index) {
     m_showing = true;
     FaceToForm(face);
     SuiteToGrid(index);
-    lblCurrentName->setText(NormalizeNumberText(face.ID.Name).leftJustified(40));
+    // The name as written, blanks and all: it is a name, not a number.
+    lblCurrentName->setText(face.ID.Name.leftJustified(40));
     ShowSchemeCode(index);
     ShowFaceProperties();
     // After the bound edits are filled: each change of one clears the results.
@@ -1780,6 +1789,8 @@ void TOzMainForm::connectNumberChecks() {
         if (!e)
             return;
         const QString title = QString::fromUtf8(caption);
+        m_numberEditTexts.insert(e, QString());
+        e->installEventFilter(this);
         connect(e, &QLineEdit::editingFinished, this, [this, e, title, held, place] {
             const QString typed = e->text();
             double v = 0;
@@ -1858,14 +1869,27 @@ double unitValue(double v) {
 
 } // namespace
 
+void TOzMainForm::ShowFlowUnitCaptions() {
+    // Every caption names the unit of the numbers under it: the unit chosen,
+    // also for the gas-suction air, which is held in m3/s and shown in it.
+    const QString unit = ozd().OzConfig.Units != 0 ? QStringLiteral("м3/мин") : QStringLiteral("м3/с");
+    const std::pair<const char*, const char*> captions[] = {
+        {"Label86", "Расчетный расход воздуха, "},
+        {"Label66", "Требуемый расход воздуха, "},
+        {"lblResQvozMax", "Максим.возможный расход воздуха в забое, "},
+        {"lblR_qvr", "Расход воздуха, "},
+        {"lblResQsmk", "Расход воздуха в смесительной камере, "},
+        {"lblResQdopprit", "Дополнительные притечки, "}};
+    for (const auto& [name, caption] : captions)
+        if (auto* l = findChild<QLabel*>(QString::fromLatin1(name)))
+            l->setText(QString::fromUtf8(caption) + unit);
+}
+
 void TOzMainForm::ShowResults(const TOzCoalface& face) {
     const TOzRes& r = face.Res;
     const bool perMinute = ozd().OzConfig.Units != 0;
     setText(QStringLiteral("edtResVoz"), FloatToStrFixed(r.Voz, 2));
-    Label86->setText(perMinute ? QStringLiteral("Расчетный расход воздуха, м3/мин")
-                               : QStringLiteral("Расчетный расход воздуха, м3/с"));
-    Label66->setText(perMinute ? QStringLiteral("Требуемый расход воздуха, м3/мин")
-                               : QStringLiteral("Требуемый расход воздуха, м3/с"));
+    ShowFlowUnitCaptions();
     setText(QStringLiteral("edtResAgf"), QString::number(roundEven(r.ArGas)));
     lblResAgf->setVisible(ozd().OzConfig.LoadLimitMode == 0);
     setText(QStringLiteral("edtResAr"), QString::number(roundEven(r.Ar)));
@@ -1906,6 +1930,7 @@ void TOzMainForm::ShowResults(const TOzCoalface& face) {
 void TOzMainForm::ClearResults() {
     if (!Label86)
         return;
+    ShowFlowUnitCaptions();
     setText(QStringLiteral("edtResAgf"), pic(0, 0));
     setText(QStringLiteral("edtResAr"), pic(0, 0));
     setText(QStringLiteral("R_hvr"), pic(0, 0));
@@ -1915,7 +1940,7 @@ void TOzMainForm::ClearResults() {
                           "edtResQvp", "R_knoz", "R_knvu", "edtResX", "edtResXg", "edtResXo",
                           "edtResXc"})
         setText(QString::fromLatin1(n), pic(0, 2));
-    const QString zero = QStringLiteral("0.00");
+    const QString zero = FloatToStrFixed(0, 2);
     for (const char* n : {"edtResQvozMax", "edtResQsmk", "edtResQdopprit", "edtResIozpl",
                           "edtResIdeg_pl", "edtResIpov", "edtResIpovz", "edtResIou", "edtResIou1",
                           "edtResIou2", "edtResIvp", "edtResIdeg_vp", "edtResIpu", "edtResInsl",
@@ -2167,7 +2192,42 @@ void TOzMainForm::showEvent(QShowEvent* event) {
     RefreshFaceList();
 }
 
+bool TOzMainForm::escapeEdit(QObject* watched) {
+    if (m_numberEditTexts.contains(watched)) {
+        auto* e = static_cast<QLineEdit*>(watched);
+        {
+            // Putting back what it held is no new input: nothing more is
+            // cleared or marked.
+            const QSignalBlocker block(e);
+            e->setText(m_numberEditTexts.value(watched));
+        }
+        e->clearFocus();
+        return true;
+    }
+    for (int row = 0; row < PropertyBox->RowCount(); ++row) {
+        QLineEdit* e = PropertyBox->Rows[size_t(row)].Edit;
+        if (e != watched)
+            continue;
+        // The face's value, not the text the box took the focus with: after
+        // a refused text that would be the refused text again.
+        const TOzCoalface* face = faceAt(SelectedFace());
+        const QString held = face ? OzFacePropertyText(row, *face) : QString();
+        e->setText(held);
+        PropertyBox->EnterText = held;
+        PropertyBox->setFocus();
+        if (row == ozrName)
+            FitOzFaceNameRow(PropertyBox);
+        return true;
+    }
+    return false;
+}
+
 bool TOzMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && escapeEdit(watched))
+        return true;
+    if (event->type() == QEvent::FocusIn && m_numberEditTexts.contains(watched))
+        m_numberEditTexts[watched] = static_cast<QLineEdit*>(watched)->text();
     if (event->type() == QEvent::MouseButtonPress) {
         auto* label = qobject_cast<QLabel*>(watched);
         if (label && label->text() == QStringLiteral("*")) {

@@ -107,6 +107,8 @@ public:
     // Results.
     void ShowResults(const TOzCoalface& face);
     void ClearResults();
+    // The captions of the air flows name the unit chosen (pei).
+    void ShowFlowUnitCaptions();
     // The nine header lines of the suite table and one line per grid row.
     void BuildSuiteText(QStringList& lines) const;
     // The tab-separated suite table of the Word report: a header line and
@@ -192,7 +194,13 @@ private:
     bool facePropertyChanged(int row, const QString& text);
     void connectNumberChecks();
 
+    // Esc in a number edit or a property row: back to what it held, and out
+    // of the editor.
+    bool escapeEdit(QObject* watched);
+
     QHash<QString, QLineEdit*> m_edits;
+    // The checked number edits with their texts when they took the focus.
+    QHash<QObject*, QString> m_numberEditTexts;
     QHash<QString, QAction*> m_items;
     QHash<QString, QToolButton*> m_buttons;
     int m_shownFace = -1;

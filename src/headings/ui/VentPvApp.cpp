@@ -252,7 +252,7 @@ bool AskSavePvData() {
     TPvMainForm* w = PvMainForm;
     if (!w || !w->PvModified)
         return true;
-    const int answer = ShowMsgBoxSafe(QStringLiteral("Сохранить данные?"), QStringLiteral("VentPv"),
+    const int answer = ShowMsgBoxSafe(QStringLiteral("Сохранить данные?"), PvModuleTitle(),
                                       MB::YESNOCANCEL | MB::ICONWARNING);
     if (answer == ID::YES) {
         // Only a successful save lets the window go on.

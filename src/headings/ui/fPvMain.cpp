@@ -161,14 +161,15 @@ QString clearedText(const QString& name) {
         QStringLiteral("edtResQzp"), QStringLiteral("RD_qzpf1"), QStringLiteral("RD_qzpf2"),
         QStringLiteral("RD_qzpf3"),  QStringLiteral("RD_qzpf4"), QStringLiteral("RD_qzpf5"),
         QStringLiteral("RD_QpDzv")};
+    // Zeros with the user's separator, as the calculated values beside them.
     if (twoDecimals.contains(name))
-        return QStringLiteral("0.00");
+        return FloatToStrFixed(0, 2);
     if (threeDecimals.contains(name))
-        return QStringLiteral("0.000");
+        return FloatToStrFixed(0, 3);
     if (name == QLatin1String("p_hvr"))
         return QStringLiteral("0");
     if (name == QLatin1String("RD_dtr"))
-        return QStringLiteral("0.0");
+        return FloatToStrFixed(0, 1);
     return QString();
 }
 
@@ -1237,7 +1238,7 @@ bool TPvMainForm::mayReplaceData() {
     if (!PvModified)
         return true;
     const int answer =
-        ShowMsgBoxSafe(kAskSave, QStringLiteral("VentPv"), MB::YESNOCANCEL | MB::ICONWARNING);
+        ShowMsgBoxSafe(kAskSave, PvModuleTitle(), MB::YESNOCANCEL | MB::ICONWARNING);
     // Only a data set that was written may be replaced.
     if (answer == ID::YES)
         return miDanSaveAsClick();

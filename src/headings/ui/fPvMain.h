@@ -30,6 +30,11 @@ class TFWybor;
 class TFNastr;
 class TFBkDzv;
 
+// The module's Russian name: the title of its questions.
+inline QString PvModuleTitle() {
+    return QStringLiteral("Вентиляция подготовительных забоев");
+}
+
 // An edit whose maximum length limits what the user types, not what the
 // window writes into it (a stored text may be longer than the edit accepts).
 class TPvEdit : public QLineEdit {

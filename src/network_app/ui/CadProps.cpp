@@ -147,7 +147,10 @@ void fillDataGrid(const TPropertySheet& s) {
         item->setFlags(editable ? item->flags() | Qt::ItemIsEditable
                                 : item->flags() & ~Qt::ItemIsEditable);
         const bool show = s.Branch && editable && r < data.ColCount();
-        item->setText(show ? data.Cells(r, s.BranchRow) : QString());
+        // A number stored with the other separator is shown with the user's,
+        // as the data window shows it; the stored text stays as written.
+        item->setText(show ? NetworkTables().ShownCellText(data, r, data.Cells(r, s.BranchRow))
+                           : QString());
     }
     g->setEnabled(s.Branch);
 }
@@ -244,7 +247,17 @@ void CommitDataGridText(int row, const QString& text) {
     TGCollFigure* d = doc();
     if (!d || g_refreshing)
         return;
-    CommitDataGridCell(*d, row, text);
+    // A number left as shown is committed as stored (to the group, too), so
+    // that Enter alone does not rewrite its separator.
+    const TAStringGrid& data = NetworkTables().TablData;
+    QString value = text;
+    if (g_sheet.BranchRow >= 0 && g_sheet.BranchRow < data.RowCount() && row >= 0 &&
+        row < data.ColCount()) {
+        const QString stored = data.Cells(row, g_sheet.BranchRow);
+        if (text == NetworkTables().ShownCellText(data, row, stored))
+            value = stored;
+    }
+    CommitDataGridCell(*d, row, value);
     if (DrawWin && DrawWin->DataGrid && row + 1 < DrawWin->DataGrid->rowCount())
         DrawWin->DataGrid->setCurrentCell(row + 1, 1);
 }

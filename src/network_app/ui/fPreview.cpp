@@ -5,7 +5,7 @@
 
 TFormPreView::TFormPreView(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormPreView"));
-    setWindowTitle(QStringLiteral("FormPreView"));
+    setWindowTitle(QStringLiteral("Предварительный просмотр"));
     setWindowState(Qt::WindowMaximized);
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));

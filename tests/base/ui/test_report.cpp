@@ -119,7 +119,11 @@ TEST_F(ReportWindow, NewWindowLayout) {
     form->Editor->insertPlainText(QStringLiteral("строка\nвторая"));
     EXPECT_TRUE(undo->isEnabled());
     auto* modified = form->findChild<QLabel*>(QStringLiteral("StatusPanel1"));
-    EXPECT_EQ(modified->text(), QStringLiteral("Modified"));
+    EXPECT_EQ(modified->text(), QStringLiteral("Изменен"));
+    EXPECT_GE(modified->width(), modified->fontMetrics().horizontalAdvance(modified->text()))
+        << "the word is read whole";
+    if (!qEnvironmentVariable("VZ_SHOTS").isEmpty())
+        form->grab().save(qEnvironmentVariable("VZ_SHOTS") + QStringLiteral("/report_modified.png"));
     auto* position = form->findChild<QLabel*>(QStringLiteral("StatusPanel0"));
     EXPECT_EQ(position->text(), QStringLiteral("Строка:   2   Столбец:   7"));
 

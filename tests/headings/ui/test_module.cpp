@@ -147,7 +147,7 @@ TEST_F(PvStartTest, AskSaveOnlyWhenChangedAndTrueOnlyAfterASave) {
     saveAnswer.clear(); // the save dialog cancelled
     EXPECT_FALSE(AskSavePvData());
     EXPECT_TRUE(w->PvModified);
-    EXPECT_EQ(PvBoxes().back().caption, QStringLiteral("VentPv"));
+    EXPECT_EQ(PvBoxes().back().caption, QStringLiteral("Вентиляция подготовительных забоев"));
     PvAnswers() = {ID::YES};
     saveAnswer = dir.filePath(QStringLiteral("asked.pvi"));
     EXPECT_TRUE(AskSavePvData());

@@ -125,7 +125,7 @@ TEST_F(PvReportTest, SavedAsRtfAndReadBackWithItsCyrillicText) {
     w->ShowReportPanel();
     panel->SetWholeText(QStringLiteral("Отчет по выработкам\nВторая строка"));
     EXPECT_TRUE(panel->Modified());
-    EXPECT_EQ(panel->StatusPanels[1]->text(), QStringLiteral("Modified"));
+    EXPECT_EQ(panel->StatusPanels[1]->text(), QStringLiteral("Изменен"));
     EXPECT_TRUE(panel->RepUndoButton->isEnabled());
 
     // Unnamed: Save asks for a name; .txt becomes .rtf.

@@ -407,6 +407,7 @@ TEST_F(PvWindowTest, CalculateOverAllHeadingsFillsResultsAndLog) {
 }
 
 TEST_F(PvWindowTest, FailedCalculationClearsTheResultsButShowsTheWorkingValue) {
+    Utils_SetDecimalSeparator(QLatin1Char(','));
     ASSERT_TRUE(w->OpenDataFile(copyFixture(QStringLiteral("example.pvi"))));
     w->Calculate();
     type(QStringLiteral("s"), QStringLiteral("0"));
@@ -415,10 +416,11 @@ TEST_F(PvWindowTest, FailedCalculationClearsTheResultsButShowsTheWorkingValue) {
     PvBoxes().clear();
     w->Calculate();
     EXPECT_FALSE(PvBoxes().empty()); // the calculation's message in a box
-    EXPECT_EQ(w->ResultLabel(QStringLiteral("RD_izpp"))->text(), QStringLiteral("0.00"));
-    EXPECT_EQ(w->ResultLabel(QStringLiteral("edtResQzp"))->text(), QStringLiteral("0.000"));
+    // Zeros with the user's separator, as every calculated number.
+    EXPECT_EQ(w->ResultLabel(QStringLiteral("RD_izpp"))->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(w->ResultLabel(QStringLiteral("edtResQzp"))->text(), QStringLiteral("0,000"));
     EXPECT_EQ(w->ResultLabel(QStringLiteral("p_hvr"))->text(), QStringLiteral("0"));
-    EXPECT_EQ(w->ResultLabel(QStringLiteral("RD_dtr"))->text(), QStringLiteral("0.0"));
+    EXPECT_EQ(w->ResultLabel(QStringLiteral("RD_dtr"))->text(), QStringLiteral("0,0"));
     EXPECT_EQ(w->ResultLabel(QStringLiteral("RD_TipVmp"))->text(), QString());
     EXPECT_EQ(w->RD_Qzp_Vmp->text(), FloatToStrFixed(PvWork().RD.Qzp_Vmp, 3));
     EXPECT_EQ(w->Editor->toPlainText(),
@@ -523,6 +525,24 @@ TEST_F(PvWindowTest, SaveAndSaveAsWriteAndFailedWritesKeepTheChangedMark) {
     EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("copy.pvi")));
 }
 
+// New data after a calculation: the heading's empty results show their
+// zeros with the user's separator, as the calculated numbers were.
+TEST_F(PvWindowTest, ANewHeadingsResultFieldsShowTheUsersSeparator) {
+    Utils_SetDecimalSeparator(QLatin1Char(','));
+    ASSERT_TRUE(w->OpenDataFile(copyFixture(QStringLiteral("example.pvi"))));
+    w->Calculate();
+    PvAnswers() = {ID::NO};
+    w->Dan_NewClick();
+    ASSERT_EQ(w->Data().HeadingCount(), 1);
+    for (const char* name : {"RD_izpp", "RD_ipt", "p_qvr", "RD_Kuttr"})
+        EXPECT_EQ(w->ResultLabel(QLatin1String(name))->text(), QStringLiteral("0,00")) << name;
+    for (const char* name : {"edtResQzp", "RD_qzpf1", "RD_qzpf4"})
+        EXPECT_EQ(w->ResultLabel(QLatin1String(name))->text(), QStringLiteral("0,000")) << name;
+    EXPECT_EQ(w->ResultLabel(QStringLiteral("RD_dtr"))->text(), QStringLiteral("0,0"));
+    if (!qEnvironmentVariable("VZ_PV_SHOTS").isEmpty())
+        w->grab().save(qEnvironmentVariable("VZ_PV_SHOTS") + QStringLiteral("/new_heading.png"));
+}
+
 TEST_F(PvWindowTest, NewAsksAndEmptiesEveryRecord) {
     const QString example = copyFixture(QStringLiteral("example.pvi"));
     ASSERT_TRUE(w->OpenDataFile(example));
@@ -536,6 +556,8 @@ TEST_F(PvWindowTest, NewAsksAndEmptiesEveryRecord) {
     PvAnswers() = {ID::NO};
     w->Dan_NewClick();
     EXPECT_EQ(boxesWith(QStringLiteral("Сохранить данные?")), 2);
+    // Titled with the module's name, not its internal one.
+    EXPECT_EQ(PvBoxes().back().caption, QStringLiteral("Вентиляция подготовительных забоев"));
     EXPECT_TRUE(w->PvFileName.isEmpty());
     EXPECT_EQ(w->Data().HeadingCount(), 1);
     EXPECT_EQ(w->List().Cells(0, 0), QStringLiteral(" Номер"));

@@ -95,6 +95,7 @@ protected:
         delete FormSaver.data();
         RouteMode = 0;
         WayPeopleIniPath.clear();
+        Utils_SetDecimalSeparator(QChar());
         SchemeWindowTest::TearDown();
     }
     void run(const char* item) {
@@ -168,10 +169,24 @@ TEST_F(ExampleCommandsTest, DeviceFailureAndTheSummaryOfEveryDevice) {
     const QList<int32_t> devices = branchesOfType(QStringLiteral("АУ"));
     ASSERT_GE(devices.size(), 3);
     select(devices.first());
+    // The user's comma: the device's stored resistance is printed with it,
+    // as the destroyed device's beside it.
+    Utils_SetDecimalSeparator(QLatin1Char(','));
+    const QString stored = cell(dcSetRegulator, devices.first());
     BoxAnswers().push_back(ID::NO); // keep the destroyed device's resistance
     run("Zad_OtkazVU");
     ASSERT_EQ(BoxCalls().size(), 1u) << refusals().toStdString();
     EXPECT_TRUE(page().contains(QStringLiteral("АНАЛИЗ ДЛЯ ВЕТВИ %1 ").arg(devices.first())));
+    const QStringList resistance =
+        page().split('\n').filter(QStringLiteral("Сопротивление вент.устройства"));
+    ASSERT_EQ(resistance.size(), 1) << page().toStdString();
+    EXPECT_TRUE(resistance[0].startsWith(QStringLiteral("Сопротивление вент.устройства  ") +
+                                         ShownNumberText(stored) + QStringLiteral("  ")))
+        << resistance[0].toStdString();
+    EXPECT_FALSE(resistance[0].contains(QRegularExpression(QStringLiteral("\\d\\.\\d"))))
+        << resistance[0].toStdString();
+    EXPECT_EQ(cell(dcSetRegulator, devices.first()), stored) << "the stored text stays";
+    Utils_SetDecimalSeparator(QChar());
     EXPECT_GT(StabilityLineCount, 4) << page().toStdString(); // consumers listed
     BoxCalls().clear();
 

@@ -3,6 +3,7 @@
 
 #include "SchemeWindowFixture.h"
 
+#include "AUtils.h"
 #include "CadLog.h"
 #include "CadProps.h"
 #include "GBranch.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QTabWidget>
 #include <QTableWidget>
 
 namespace {
@@ -46,6 +48,10 @@ protected:
         g.SetCells(22, kHeaderRows, QStringLiteral("3"));
         UpdateVisibleFigures();
         grid = DrawWin->PropGrid;
+    }
+    void TearDown() override {
+        Utils_SetDecimalSeparator(QChar());
+        SchemeWindowTest::TearDown();
     }
     void Select(int index) {
         Doc().SelectedNode = -1;
@@ -99,6 +105,62 @@ TEST_F(PropertyGridTest, BranchRowsHeaderSelectionAndMenus) {
     EXPECT_EQ(grid->rowCount(), 2);
     EXPECT_FALSE(grid->isEnabled());
     EXPECT_TRUE(DrawWin->pnlNameStat->text().isEmpty());
+}
+
+// Stored texts written with a point are shown with the user's comma, as
+// the computed numbers beside them; Enter on a value left as shown keeps the
+// stored text, a typed value is taken as typed.
+TEST_F(PropertyGridTest, TheDataGridShowsEveryNumberWithTheUsersSeparator) {
+    Utils_SetDecimalSeparator(QLatin1Char(','));
+    TAStringGrid& g = NetworkTables().TablData;
+    const int row = kHeaderRows;
+    struct TCell {
+        int col;
+        const char* stored;
+        const char* shown;
+    };
+    const TCell cells[] = {
+        {dcResistance, "0.0021", "0,0021"}, {dcLength, "28.3", "28,3"},
+        {dcSection, "5.3", "5,3"},          {dcNaturalDraught, "1.25", "1,25"},
+        {dcFlowNormal, "66,98", "66,98"},   {dcAeroCoef, "25.5-А", "25,5-А"},
+        {dcName, "Штрек 1.2", "Штрек 1.2"}, {dcType, "ОЗ", "ОЗ"},
+    };
+    for (const TCell& c : cells)
+        g.SetCells(c.col, row, QString::fromUtf8(c.stored));
+    Select(0);
+    QTableWidget* data = DrawWin->DataGrid;
+    for (const TCell& c : cells) {
+        EXPECT_EQ(data->item(c.col, 1)->text(), QString::fromUtf8(c.shown)) << c.col;
+        EXPECT_EQ(g.Cells(c.col, row), QString::fromUtf8(c.stored)) << c.col;
+    }
+    DrawWin->ShowPropertyPanel();
+    for (QTabWidget* tabs : DrawWin->findChildren<QTabWidget*>())
+        if (tabs->indexOf(data) >= 0 || tabs->isAncestorOf(data))
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->widget(i)->isAncestorOf(data) || tabs->widget(i) == data)
+                    tabs->setCurrentIndex(i);
+    QApplication::processEvents();
+    if (!qEnvironmentVariable("VZ_SHOTS").isEmpty())
+        DrawWin->grab().save(qEnvironmentVariable("VZ_SHOTS") + QStringLiteral("/property_grid_numbers.png"));
+
+    auto enter = [&](int col, const QString* typed) {
+        data->setFocus();
+        data->setCurrentCell(col, 1);
+        data->editItem(data->item(col, 1));
+        auto* editor = data->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        if (typed)
+            editor->setText(*typed);
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(editor, &key);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    enter(dcResistance, nullptr);
+    EXPECT_EQ(g.Cells(dcResistance, row), QStringLiteral("0.0021"));
+    const QString typed = QStringLiteral("0,003");
+    enter(dcLength, &typed);
+    EXPECT_EQ(g.Cells(dcLength, row), typed);
 }
 
 TEST_F(PropertyGridTest, EnterAppliesTheTypedName) {

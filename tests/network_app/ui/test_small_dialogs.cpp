@@ -1,7 +1,8 @@
 // The small windows of the scheme window on the example mine: the
 // regulator-window resistance, the emergency-plan documents and the position
 // search, the face-branch list, the overview, the favourite name, the
-// check-and-repair command, the legend editor and the help item.
+// check-and-repair command, the legend editor, the help item and the print
+// preview's title.
 #include "SchemeWindowFixture.h"
 
 #include "AStringGrid.h"
@@ -19,6 +20,7 @@
 #include "fListPla.h"
 #include "fListPoint.h"
 #include "fNavigator.h"
+#include "fPreview.h"
 #include "fVentOkno.h"
 
 #include <QAction>
@@ -506,6 +508,12 @@ TEST_F(SmallDialogsTest, LegendEditorIsMadeOnceWithTheSchemesLegend) {
     ASSERT_EQ(forms.size(), 1);
     EXPECT_EQ(forms[0]->LegendText(), QStringLiteral("ЛЕГЕНДА (пример)"));
     EXPECT_TRUE(forms[0]->isVisible());
+}
+
+// The print preview says what it is in Russian.
+TEST(PrintPreview, IsTitledInRussian) {
+    TFormPreView preview;
+    EXPECT_EQ(preview.windowTitle(), QStringLiteral("Предварительный просмотр"));
 }
 
 TEST_F(SmallDialogsTest, HelpWithoutItsFileSaysSo) {
