@@ -1,14 +1,20 @@
 // The optimal and the ideal distribution on generated mines of 1000, 3000
-// and 6000 branches with ten faces that need air: the whole distribution,
-// its iterations and the time per iteration, and which verdict it reached.
+// and 6000 branches: with ten faces that need 3 m3/s each, and with some
+// fifty faces whose required flows carry two decimals, a third of them above
+// their natural flow. The whole distribution, its iterations, the time of
+// one stage solve, and which verdict it reached.
 
-#include "../tests/airflow/AirflowTestNet.h"
+#include "../tests/airflow/ConsumerMine.h"
 #include "VentOptimal.h"
 #include "VentRun.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 void Distribution(benchmark::State& state, uint8_t mode) {
     CalcSettings = TCalcSettings();
@@ -41,8 +47,96 @@ void BM_IdealDistribution(benchmark::State& state) {
     Distribution(state, imIdeal);
 }
 
+// The consumer mine: the stage solves timed apart through the progress
+// lines, which the distribution writes just before each solve.
+void ConsumerDistribution(benchmark::State& state, uint8_t mode) {
+    CalcSettings = TCalcSettings();
+    CalcSettings.Precision = uint8_t(state.range(1));
+    DocumentKind = 3;
+    TNetworkTables tables;
+    const airflow_test::TConsumerMine mine =
+        airflow_test::LoadConsumerMine(tables, int(state.range(0)));
+    QStringList report;
+    double stage1 = 0, stage2 = 0, total = 0;
+    int solves1 = 0, solves2 = 0;
+    for (auto _ : state) {
+        Clock::time_point mark{};
+        int stage = 0; // the stage whose solve runs since mark
+        auto close = [&](Clock::time_point now) {
+            const double ms = std::chrono::duration<double, std::milli>(now - mark).count();
+            if (stage == 1) {
+                stage1 += ms;
+                ++solves1;
+            } else if (stage == 2) {
+                stage2 += ms;
+                ++solves2;
+            }
+        };
+        const auto progress = [&](const QString& line) {
+            const auto now = Clock::now();
+            if (line.startsWith(QStringLiteral("Итерация")))
+                return;
+            close(now);
+            stage = line.startsWith(QLatin1Char('1')) ? 1 : 2;
+            mark = now;
+        };
+        PrepareNodeArrayFromDrawing(mine.Drawing);
+        const auto start = Clock::now();
+        OptimalDistribution(tables, mine.Drawing, report, CalcSettings.Precision, mode, {},
+                            progress);
+        const auto end = Clock::now();
+        // The last stage 2 ends where the results writing begins; counted
+        // with it, it is over by a few milliseconds at most.
+        close(end);
+        total += std::chrono::duration<double>(end - start).count();
+        benchmark::DoNotOptimize(report);
+    }
+    const double runs = double(state.iterations());
+    const double step = FlowStepOfIndex(ScheduleLastIndex(CalcSettings.Precision, false));
+    int shortOf = 0;
+    double worst = 0;
+    for (size_t c = 0; c < mine.Consumers.size(); ++c) {
+        const int i = BranchPositionOfNumber(mine.Consumers[c]);
+        const double lack = mine.Required[c] - std::abs(BranchArray[i].Flow);
+        worst = std::max(worst, lack);
+        shortOf += lack > step ? 1 : 0;
+    }
+    double fans = 0;
+    for (int i = 1; i <= BranchCount; ++i)
+        if (BranchArray[i].TypeCode == QStringLiteral("В"))
+            fans += BranchArray[i].Flow;
+    state.counters["branches"] = BranchCount;
+    state.counters["consumers"] = double(mine.Consumers.size());
+    state.counters["above_natural"] = mine.AboveNatural;
+    state.counters["iterations"] = double(report.filter(QStringLiteral("Итерация ")).size());
+    state.counters["impossible"] =
+        report.contains(QStringLiteral("Обеспечение потребителей невозможно")) ? 1 : 0;
+    state.counters["stage1_ms"] = solves1 ? stage1 / solves1 : 0;
+    state.counters["stage2_ms"] = solves2 ? stage2 / solves2 : 0;
+    state.counters["total_s"] = total / runs;
+    state.counters["short_faces"] = shortOf;
+    state.counters["worst_lack"] = worst;
+    state.counters["fans/natural"] = mine.NaturalFanTotal > 0 ? fans / mine.NaturalFanTotal : 0;
+}
+
+void BM_ConsumerMineOptimal(benchmark::State& state) {
+    ConsumerDistribution(state, imOptimal);
+}
+
+void BM_ConsumerMineIdeal(benchmark::State& state) {
+    ConsumerDistribution(state, imIdeal);
+}
+
 } // namespace
 
+BENCHMARK(BM_ConsumerMineOptimal)
+    ->ArgsProduct({{1000, 3000, 6000}, {0, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_ConsumerMineIdeal)
+    ->ArgsProduct({{1000, 3000, 6000}, {0, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_OptimalDistribution)
     ->Arg(1000)
     ->Arg(3000)
