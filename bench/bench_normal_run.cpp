@@ -3,12 +3,13 @@
 // into the grids, the node pressures with their table, the gas
 // concentrations and the consumer table, each timed in turn as the run has
 // them; then the whole run of the menu command, and how many times its
-// solve the whole run costs. On the plain grid (range 1 = 0) and on the grid
+// solve the whole run costs. On the plain grid (range 1 = 0), on the grid
 // whose faces and headings emit methane (1), which the gas spread carries
-// through the network in several passes. Times are of the thread's processor,
+// through the network in several passes, and on the consumer mine of the
+// regulated distributions' benchmark with methane (2). Times are of the thread's processor,
 // so that other work on the machine does not count.
 
-#include "../tests/airflow/AirflowTestNet.h"
+#include "../tests/airflow/ConsumerMine.h"
 #include "Airflow.h"
 
 #include <benchmark/benchmark.h>
@@ -48,7 +49,16 @@ void BM_NormalRunParts(benchmark::State& state) {
     env.Tables = &tables;
     QStringList pressureLines;
     env.PressureLines = &pressureLines;
-    env.DrawingNodes = airflow_test::Load(tables, airflow_test::MineGridOfSize(int(state.range(0))));
+    if (state.range(1) == 2) {
+        env.DrawingNodes = airflow_test::LoadConsumerMine(tables, int(state.range(0))).Drawing;
+    } else {
+        env.DrawingNodes =
+            airflow_test::Load(tables, airflow_test::MineGridOfSize(int(state.range(0))));
+        auto& g = tables.TablDavl;
+        g.SetRowCount(g.FixedRows() + NodeCount);
+        for (int i = 1; i <= NodeCount; ++i)
+            g.SetCells(ncNumber, g.FixedRows() + i - 1, QString::number(NodeArray[i].Number));
+    }
     if (state.range(1) != 0) {
         // About one airway in twelve emits 0.1 to 9 m3/min, typed with
         // either separator.
@@ -64,10 +74,6 @@ void BM_NormalRunParts(benchmark::State& state) {
                 d.SetCells(dcGasFlow, r, text);
             }
     }
-    auto& g = tables.TablDavl;
-    g.SetRowCount(g.FixedRows() + NodeCount);
-    for (int i = 1; i <= NodeCount; ++i)
-        g.SetCells(ncNumber, g.FixedRows() + i - 1, QString::number(NodeArray[i].Number));
 
     double input = 0, solve = 0, results = 0, pressures = 0, gas = 0, consumers = 0, run = 0;
     int passes = 0;
@@ -122,13 +128,14 @@ void BM_NormalRunParts(benchmark::State& state) {
     state.counters["consumers_ms"] = consumers / n;
     state.counters["run_ms"] = run / n;
     state.counters["run/solve"] = run / solve;
-    state.SetLabel(state.range(1) ? "methane" : "no methane");
+    static const char* const labels[] = {"grid", "grid, methane", "consumer mine, methane"};
+    state.SetLabel(labels[state.range(1)]);
 }
 
 } // namespace
 
 BENCHMARK(BM_NormalRunParts)
-    ->ArgsProduct({{1000, 3000, 6000}, {0, 1}})
+    ->ArgsProduct({{1000, 3000, 6000}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 

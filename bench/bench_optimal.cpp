@@ -11,10 +11,19 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The thread's processor time in milliseconds: other work on the machine
+// does not count in the stage solves.
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
 
 void Distribution(benchmark::State& state, uint8_t mode) {
     CalcSettings = TCalcSettings();
@@ -47,8 +56,9 @@ void BM_IdealDistribution(benchmark::State& state) {
     Distribution(state, imIdeal);
 }
 
-// The consumer mine: the stage solves timed apart through the progress
-// lines, which the distribution writes just before each solve.
+// The consumer mine, at precision 0 and 2 (range 1): the stage solves timed
+// apart, in processor time, through the progress lines, which the
+// distribution writes just before each solve; the total in wall time.
 void ConsumerDistribution(benchmark::State& state, uint8_t mode) {
     CalcSettings = TCalcSettings();
     CalcSettings.Precision = uint8_t(state.range(1));
@@ -60,10 +70,10 @@ void ConsumerDistribution(benchmark::State& state, uint8_t mode) {
     double stage1 = 0, stage2 = 0, total = 0;
     int solves1 = 0, solves2 = 0;
     for (auto _ : state) {
-        Clock::time_point mark{};
+        double mark = 0;
         int stage = 0; // the stage whose solve runs since mark
-        auto close = [&](Clock::time_point now) {
-            const double ms = std::chrono::duration<double, std::milli>(now - mark).count();
+        auto close = [&](double now) {
+            const double ms = now - mark;
             if (stage == 1) {
                 stage1 += ms;
                 ++solves1;
@@ -73,7 +83,7 @@ void ConsumerDistribution(benchmark::State& state, uint8_t mode) {
             }
         };
         const auto progress = [&](const QString& line) {
-            const auto now = Clock::now();
+            const double now = CpuMs();
             if (line.startsWith(QStringLiteral("Итерация")))
                 return;
             close(now);
@@ -87,7 +97,7 @@ void ConsumerDistribution(benchmark::State& state, uint8_t mode) {
         const auto end = Clock::now();
         // The last stage 2 ends where the results writing begins; counted
         // with it, it is over by a few milliseconds at most.
-        close(end);
+        close(CpuMs());
         total += std::chrono::duration<double>(end - start).count();
         benchmark::DoNotOptimize(report);
     }
