@@ -26,8 +26,9 @@ double Now() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
-// Empties the cells a run writes, so that every run writes them anew as the
-// first run after opening or editing a scheme does.
+// Empties the result cells a run writes, so that every run writes them anew
+// as the first run after an edit of the airways does. The texts of the
+// branches at each node stay: they change only with the network's shape.
 void ClearResults(TNetworkTables& t) {
     TAStringGrid& d = t.TablData;
     for (int r = d.FixedRows(); r < d.RowCount(); ++r)
@@ -36,8 +37,7 @@ void ClearResults(TNetworkTables& t) {
             d.SetCells(c, r, QString());
     TAStringGrid& n = t.TablDavl;
     for (int r = n.FixedRows(); r < n.RowCount(); ++r)
-        for (int c : {ncPressure, ncIncoming, ncOutgoing})
-            n.SetCells(c, r, QString());
+        n.SetCells(ncPressure, r, QString());
 }
 
 void BM_NormalRunParts(benchmark::State& state) {
