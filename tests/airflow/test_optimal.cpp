@@ -115,7 +115,8 @@ TEST(ConsumerMine, VerdictAndIterationsOfASmallMine) {
         // The window is told every progress line, in the report's order.
         QStringList written;
         for (const QString& line : report)
-            if (line.startsWith(QStringLiteral("Итерация ")) || line.endsWith(QStringLiteral("этап ")))
+            if (line.startsWith(QStringLiteral("Итерация ")) ||
+                line.endsWith(QStringLiteral("этап ")))
                 written << line;
         EXPECT_EQ(progress, written);
         EXPECT_EQ(progress.value(0), QStringLiteral("Итерация 1"));

@@ -74,11 +74,11 @@ TEST(TablesAtScale, PressureTextsAsTheGeneralFormatter) {
     std::mt19937_64 rng(4321);
     std::uniform_real_distribution<double> mantissa(-10, 10);
     std::uniform_int_distribution<int> exponent(-10, 16);
-    std::vector<double> values = {0.0,     -0.0,         0.005,          -0.005,     0.004999,
-                                  0.015,   1.005,        2.675,          -2.675,     99.995,
-                                  999.995, 1000.000244140625, 1234567.125, 1e-7,    -1e-7,
-                                  1e11,    1e15,         1e17,           123456789012.345,
-                                  -0.0049, NAN,          INFINITY,       -INFINITY, 9999999.995};
+    std::vector<double> values = {
+        0.0,      -0.0,      0.005,      -0.005,  0.004999,          0.015,       1.005,
+        2.675,    -2.675,    99.995,     999.995, 1000.000244140625, 1234567.125, 1e-7,
+        -1e-7,    1e11,      1e15,       1e17,    123456789012.345,  -0.0049,     NAN,
+        INFINITY, -INFINITY, 9999999.995};
     for (int k = 0; k < 20000; ++k)
         values.push_back(mantissa(rng) * std::pow(10.0, exponent(rng)));
     for (int k = 0; k < 2000; ++k) // values on the grid of the column's decimals

@@ -281,9 +281,12 @@ public:
     std::vector<TShown> Status;
     int SchemePaintsInRun = 0;
     int InputInRun = 0;
+    bool Grabbing = false; // a picture taken by the test is no repaint
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && Grabbing)
+            return false;
         if (event->type() == QEvent::Paint && watched == DrawWin->PanelSost)
             Status.push_back({DrawWin->PanelSost->text(), commandsOff()});
         if (event->type() == QEvent::Paint && watched == DrawWin->PaintBox1 && commandsOff())
@@ -316,7 +319,9 @@ TEST_F(DataCommandsTest, RegulatedRunShowsItsLinesAndTakesNoCommands) {
         QApplication::sendEvent(DrawWin, &key);
         ClickOnScheme(QPoint(40, 40));
         // The window as the user sees it in the run.
+        watch.Grabbing = true;
         DrawWin->grab().save(QDir::temp().filePath(QStringLiteral("vz_regulated_running.png")));
+        watch.Grabbing = false;
     });
     // The scheme has a repaint waiting when the run starts.
     DrawWin->PaintBox1->update();
