@@ -7,6 +7,7 @@
 #include "ACodePage.h"
 #include "AGridUtils.h"
 #include "AStringGrid.h"
+#include "AUIShell.h"
 #include "AUIGrid.h"
 #include "CadDataCommands.h"
 #include "GBranch.h"
@@ -351,6 +352,50 @@ TEST_F(DataCommandsTest, RegulatedRunShowsItsLinesAndTakesNoCommands) {
     EXPECT_EQ(DrawWin->PanelSost->text(), before);
     EXPECT_EQ(Doc().Count(), figures);
     EXPECT_TRUE(RVForm->Panel1->isEnabled());
+}
+
+// The verdict's message box comes up in the middle of the run, while the
+// windows take no input: the box itself must take the user's key.
+TEST_F(DataCommandsTest, MessageBoxOfARegulatedRunTakesTheUsersKey) {
+    TAStringGrid& g = NetworkTables().TablData;
+    int face = -1;
+    for (int r = g.FixedRows(); r < g.RowCount() && face < 0; ++r)
+        if (CellFloat(g, dcRequiredFlow, r) > 0.09)
+            face = r;
+    ASSERT_GE(face, 0);
+    g.SetCells(dcRequiredFlow, face, QStringLiteral("5000")); // beyond any fan
+    SetMessageBoxProc(UI_MessageBox);
+    QString boxText;
+    bool forced = false;
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        if (boxText.isEmpty())
+            if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                boxText = label->text();
+        // Enter, as the user presses it; closed by force only when the key
+        // never arrives, so that a failure does not hang the test.
+        if (++ticks < 200) {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(box->focusWidget() ? box->focusWidget() : box, &enter);
+        } else {
+            forced = true;
+            box->close();
+        }
+    });
+    timer.start();
+    trigger("N36");
+    timer.stop();
+    SetMessageBoxProc(RecordBox);
+    EXPECT_EQ(boxText, QStringLiteral("Обеспечение потребителей невозможно. См.Потребители"));
+    EXPECT_FALSE(forced);
+    EXPECT_TRUE(ResultList.contains(QStringLiteral("Обеспечение потребителей невозможно")));
+    EXPECT_FALSE(ResultList.filter(QStringLiteral("Д А Н Н Ы Е")).isEmpty());
+    EXPECT_TRUE(DrawWin->Item(QStringLiteral("N36"))->isEnabled());
 }
 
 TEST_F(DataCommandsTest, GenerateDataAsksAndNoKeepsEverything) {
