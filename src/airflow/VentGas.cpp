@@ -7,12 +7,14 @@
 #include "NetworkArrays.h"
 #include "SchemeConsistency.h"
 #include "VentInput.h"
+#include "VentResults.h"
 #include "VentSolver.h"
 
 #include <QHash>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -23,26 +25,74 @@ inline bool TakesOutOf(const TBranchDataRec& g, int n) {
     return (g.Flow >= 0 && g.StartNode == n) || (g.Flow < 0 && g.EndNode == n);
 }
 
-QString GasText(double v) {
-    // "##0.000"
-    return FloatToStrFixed(v, 3);
-}
-
 } // namespace
 
 int CalcGasConcentrations(TAStringGrid& branches, int arcCount) {
     const int arcs = std::clamp(arcCount, 0, kMaxBranches);
+    // Each row's branch is looked up once, for its emission and its result.
+    std::vector<int> positions(size_t(std::max(branches.RowCount(), 0)), -1);
     for (int row = branches.FixedRows(); row < branches.RowCount(); ++row) {
         const int i =
             BranchPositionOfNumber(TextToIntDef(branches.Cells(dcNumber, row).trimmed(), 0));
+        positions[size_t(row)] = i;
         if (i < 1)
             continue;
         const QString text = branches.Cells(dcGasFlow, row).trimmed();
-        BranchArray[i].GasPerMinute = text.isEmpty() ? 0.0 : TextToFloatDef(text, 0.0);
+        double emission = 0;
+        if (!text.isEmpty() && !TryCellToFloat(text, emission))
+            emission = 0;
+        BranchArray[i].GasPerMinute = emission;
     }
     for (int k = 1; k <= arcs; ++k) {
         TBranchDataRec& b = BranchArray[BranchOrder[k]];
         b.GasPerSecond = b.GasPerMinute / 60;
+    }
+
+    // The mixing passes repeat the same sums over fixed flows: each branch's
+    // downstream neighbours (those bringing air in, those taking it out, in
+    // the order of the node's list) and its flow sum are laid out once, and
+    // the passes run over these lists and one gas array. The sums keep their
+    // order, so every pass gives the very same numbers as over the records.
+    struct TMix {
+        int InFirst, OutFirst; // into Neighbours; In until OutFirst, Out until the next InFirst
+        double FlowSum;
+    };
+    std::vector<TMix> mix(size_t(arcs) + 2);
+    std::vector<int> neighbours;
+    neighbours.reserve(size_t(arcs) * 4);
+    int highest = 0; // the highest branch position the passes touch
+    for (int k = 1; k <= arcs; ++k) {
+        const int e = BranchOrder[k];
+        const TBranchDataRec& be = BranchArray[e];
+        const int n = be.Flow > 0 ? be.EndNode : be.StartNode;
+        TMix& m = mix[size_t(k)];
+        m.InFirst = int(neighbours.size());
+        m.FlowSum = std::abs(be.Flow);
+        highest = std::max(highest, e);
+        for (int s = NodeBranchStart[n]; s < NodeBranchStart[n + 1]; ++s) {
+            const int g = NodeBranchList[s];
+            if (g == e || !BringsInto(BranchArray[g], n))
+                continue;
+            m.FlowSum += std::abs(BranchArray[g].Flow);
+            neighbours.push_back(g);
+            highest = std::max(highest, g);
+        }
+        m.OutFirst = int(neighbours.size());
+        for (int s = NodeBranchStart[n]; s < NodeBranchStart[n + 1]; ++s) {
+            const int g = NodeBranchList[s];
+            if (g == e || !TakesOutOf(BranchArray[g], n))
+                continue;
+            neighbours.push_back(g);
+            highest = std::max(highest, g);
+        }
+    }
+    mix[size_t(arcs) + 1].InFirst = int(neighbours.size());
+    std::vector<double> gas(size_t(highest) + 1), flow(size_t(highest) + 1),
+        emitted(size_t(highest) + 1);
+    for (int i = 1; i <= highest; ++i) {
+        gas[size_t(i)] = BranchArray[i].GasPerSecond;
+        flow[size_t(i)] = std::abs(BranchArray[i].Flow);
+        emitted[size_t(i)] = BranchArray[i].GasPerMinute / 60;
     }
 
     double total = 0;
@@ -52,33 +102,26 @@ int CalcGasConcentrations(TAStringGrid& branches, int arcCount) {
         total = 0;
         ++pass;
         for (int k = 1; k <= arcs; ++k) {
+            const TMix& m = mix[size_t(k)];
             const int e = BranchOrder[k];
-            const TBranchDataRec& be = BranchArray[e];
-            const int n = be.Flow > 0 ? be.EndNode : be.StartNode;
-            double flowSum = std::abs(be.Flow);
-            double gasSum = be.GasPerSecond;
-            for (int s = NodeBranchStart[n]; s < NodeBranchStart[n + 1]; ++s) {
-                const int g = NodeBranchList[s];
-                if (g == e || !BringsInto(BranchArray[g], n))
-                    continue;
-                flowSum += std::abs(BranchArray[g].Flow);
-                gasSum += BranchArray[g].GasPerSecond;
+            double gasSum = gas[size_t(e)];
+            for (int s = m.InFirst; s < m.OutFirst; ++s)
+                gasSum += gas[size_t(neighbours[size_t(s)])];
+            const double ratio = m.FlowSum != 0 ? gasSum / m.FlowSum : 0.0;
+            const int outEnd = mix[size_t(k) + 1].InFirst;
+            for (int s = m.OutFirst; s < outEnd; ++s) {
+                const size_t g = size_t(neighbours[size_t(s)]);
+                gas[g] = flow[g] * ratio + emitted[g];
             }
-            const double ratio = flowSum != 0 ? gasSum / flowSum : 0.0;
-            for (int s = NodeBranchStart[n]; s < NodeBranchStart[n + 1]; ++s) {
-                const int g = NodeBranchList[s];
-                TBranchDataRec& bg = BranchArray[g];
-                if (g == e || !TakesOutOf(bg, n))
-                    continue;
-                bg.GasPerSecond = std::abs(bg.Flow) * ratio + bg.GasPerMinute / 60;
-            }
-            total += be.GasPerSecond;
+            total += gas[size_t(e)];
         }
         if (std::abs(previous - total) < 0.001)
             break;
         if (!(2 * arcs >= pass))
             break;
     }
+    for (int i = 1; i <= highest; ++i)
+        BranchArray[i].GasPerSecond = gas[size_t(i)];
 
     for (int k = 1; k <= arcs; ++k) {
         TBranchDataRec& b = BranchArray[BranchOrder[k]];
@@ -87,11 +130,16 @@ int CalcGasConcentrations(TAStringGrid& branches, int arcCount) {
             b.GasPercent =
                 std::min(100.0, 100 * b.GasPerSecond / (std::abs(b.Flow) + b.GasPerSecond));
     }
+    // "##0.000"; most branches carry fresh air, and share one text.
+    const QChar sep = Utils_DecimalSeparator();
+    const QString fresh = FixedResultText(0.0, 3, sep);
     for (int row = branches.FixedRows(); row < branches.RowCount(); ++row) {
-        const int i =
-            BranchPositionOfNumber(TextToIntDef(branches.Cells(dcNumber, row).trimmed(), 0));
-        if (i >= 1)
-            branches.SetCells(dcGasPercent, row, GasText(BranchArray[i].GasPercent));
+        const int i = positions[size_t(row)];
+        if (i < 1)
+            continue;
+        const double percent = BranchArray[i].GasPercent;
+        branches.SetCells(dcGasPercent, row,
+                          percent == 0 ? fresh : FixedResultText(percent, 3, sep));
     }
     return pass;
 }

@@ -32,7 +32,12 @@ bool FanZeroPressureFlow(double a, double b, double c, double& flow) {
 
 void OptimalDistribution(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& drawing,
                          QStringList& report, int precision, uint8_t mode,
-                         const TLogMessageProc& log) {
+                         const TLogMessageProc& log, const TProgressProc& progress) {
+    const auto announce = [&](const QString& line) {
+        report << line;
+        if (progress)
+            progress(line);
+    };
     report.clear();
     report << QStringLiteral("ОПТИМАЛЬНОЕ ВОЗДУХОРАСПРЕДЕЛЕНИЕ");
     int32_t arcs = 0;
@@ -66,8 +71,8 @@ void OptimalDistribution(TNetworkTables& tables, const QVector<TDrawingNodeInfo>
     bool repeat = false;
     do {
         ++iteration;
-        report << QStringLiteral("Итерация ") + QString::number(iteration)
-               << QStringLiteral("1 этап ");
+        announce(QStringLiteral("Итерация ") + QString::number(iteration));
+        announce(QStringLiteral("1 этап "));
         SolveAirDistribution(1, iteration, precision, false, false, last, log);
         const double previous = fanSum;
         fanSum = 0;
@@ -87,7 +92,7 @@ void OptimalDistribution(TNetworkTables& tables, const QVector<TDrawingNodeInfo>
             if (b.RegulatorResistance > kRegulatedLimit)
                 FlowUpperBound[i] = b.Flow < RequiredFlow[i] ? RequiredFlow[i] : b.Flow;
         }
-        report << QStringLiteral("2 этап ");
+        announce(QStringLiteral("2 этап "));
         SolveAirDistribution(2, iteration, precision, false, false, last, log);
         // A consumer counts as supplied once it lacks less than a tenth of
         // the solver's last flow step: a shortfall that small is rounding,

@@ -8,11 +8,19 @@
 
 #include <QStringList>
 
-// Regulated distribution in mode 1 or 2; progress lines into report.
-// Messages go to the log (the impossible supply also as a message).
+#include <functional>
+
+// Receives each progress line of a regulated distribution as it is written
+// ("Итерация N", "1 этап ", "2 этап "), before the solve it announces, so
+// that a window can show how far a long run has come.
+using TProgressProc = std::function<void(const QString&)>;
+
+// Regulated distribution in mode 1 or 2; progress lines into report (and to
+// progress, when set). Messages go to the log (the impossible supply also as
+// a message).
 void OptimalDistribution(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& drawing,
                          QStringList& report, int precision, uint8_t mode,
-                         const TLogMessageProc& log);
+                         const TLogMessageProc& log, const TProgressProc& progress = {});
 
 // The upper flow bound at which a fan's pressure falls to zero, or false when
 // the curve never reaches zero (the bound is then left as it is).

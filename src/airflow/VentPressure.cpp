@@ -8,6 +8,10 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -31,7 +35,96 @@ QHash<int32_t, int> NodeRows(const TAStringGrid& grid) {
     return rows;
 }
 
+// "%4d": the number right-aligned in four places, never cut.
+void AppendNumber4(QString& line, int32_t number) {
+    char text[16];
+    const auto r = std::to_chars(text, text + sizeof text, number);
+    for (std::ptrdiff_t pad = 4 - (r.ptr - text); pad > 0; --pad)
+        line += QLatin1Char(' ');
+    line += QLatin1String(text, r.ptr - text);
+}
+
 } // namespace
+
+QString PressureText(double value, QChar sep) {
+    // Fifteen significant digits, correctly rounded, then two decimals with
+    // the last rounded half away from zero, right-aligned in eight places.
+    constexpr int kWidth = 8, kDecimals = 2;
+    if (!std::isfinite(value))
+        return FloatToStrWidth(value, kWidth, kDecimals);
+    const bool negative = std::signbit(value);
+    const double a = std::fabs(value);
+    char digits[24];
+    int count = 0, exp = 0;
+    if (a != 0) {
+        // A value whose exact digits may tie at the fifteenth place is left
+        // to the general routine, whose rule for ties this one need not share.
+        char wide[40];
+        const auto w =
+            std::to_chars(wide, wide + sizeof wide, a, std::chars_format::scientific, 16);
+        if (w.ec != std::errc() || std::string_view(wide + 16, 2) == "50")
+            return FloatToStrWidth(value, kWidth, kDecimals);
+        char text[40];
+        const auto t =
+            std::to_chars(text, text + sizeof text, a, std::chars_format::scientific, 14);
+        if (t.ec != std::errc())
+            return FloatToStrWidth(value, kWidth, kDecimals);
+        digits[count++] = text[0];
+        for (int i = 2; i < 16; ++i)
+            digits[count++] = text[i];
+        int e = 0;
+        std::from_chars(text[17] == '+' ? text + 18 : text + 17, t.ptr, e);
+        exp = e + 1;
+        while (count > 0 && digits[count - 1] == '0')
+            --count;
+        if (exp > 16)
+            return FloatToStrWidth(value, kWidth, kDecimals);
+        const int keep = exp + kDecimals;
+        if (keep < 0) {
+            count = 0;
+        } else if (keep < count) {
+            const bool up = digits[keep] >= '5';
+            count = keep;
+            if (up) {
+                int i = keep - 1;
+                while (i >= 0 && digits[i] == '9')
+                    digits[i--] = '0';
+                if (i < 0) {
+                    std::memmove(digits + 1, digits, size_t(count));
+                    digits[0] = '1';
+                    ++count;
+                    ++exp;
+                } else {
+                    ++digits[i];
+                }
+            }
+            while (count > 0 && digits[count - 1] == '0')
+                --count;
+        }
+    }
+    char body[48];
+    int n = 0;
+    if (negative && count > 0)
+        body[n++] = '-';
+    if (count == 0 || exp <= 0)
+        body[n++] = '0';
+    else
+        for (int i = 0; i < exp; ++i)
+            body[n++] = i < count ? digits[i] : '0';
+    const int point = n;
+    body[n++] = '.';
+    for (int i = 0; i < kDecimals; ++i) {
+        const int idx = exp + i;
+        body[n++] = idx >= 0 && idx < count ? digits[idx] : '0';
+    }
+    const int pad = std::max(0, kWidth - n);
+    QString result(pad + n, QLatin1Char(' '));
+    QChar* out = result.data() + pad;
+    for (int i = 0; i < n; ++i)
+        out[i] = QLatin1Char(body[i]);
+    out[point] = sep;
+    return result;
+}
 
 void CalcNodePressures() {
     const int nodes = std::clamp(NodeCount, 0, kMaxNodes);
@@ -87,22 +180,30 @@ void NodePressureTable(QStringList& lines, TAStringGrid& nodeGrid, const QString
           << QStringLiteral("!-----!---------!-----!---------!-----!---------!-----!---------!");
 
     const QString surface = QStringLiteral(";") + surfaceNodeText;
+    const auto onSurface = [&surface](int32_t number) {
+        return surface.contains(QLatin1Char(';') + QString::number(number) + QLatin1Char(';'));
+    };
     const QHash<int32_t, int> rows = NodeRows(nodeGrid);
-    QVector<int> listed;
+    const QChar sep = Utils_DecimalSeparator();
     const int nodes = std::clamp(NodeCount, 0, kMaxNodes);
+    // Each listed node's pressure is formatted once, for its grid row and
+    // for the table.
+    QVector<int> listed;
+    QVector<QString> pressure(nodes + 1);
+    listed.reserve(nodes);
     for (int j = 1; j <= nodes; ++j) {
         if (!HasBranches(j) || j >= kPressureNodeLimit)
             continue;
         listed.push_back(j);
+        pressure[j] = PressureText(NodeArray[j].Pressure, sep);
         const int32_t number = NodeArray[j].Number;
         const int row = rows.value(number, -1);
         if (row <= 0)
             continue;
-        nodeGrid.SetCells(ncPressure, row, FloatToStrWidth(NodeArray[j].Pressure, 8, 2));
-        const QString key = QStringLiteral(";") + QString::number(number) + QStringLiteral(";");
-        if (IncomingText[j].isEmpty() && surface.contains(key))
+        nodeGrid.SetCells(ncPressure, row, pressure[j]);
+        if (IncomingText[j].isEmpty() && onSurface(number))
             IncomingText[j] = QStringLiteral("Поверхность");
-        if (OutgoingText[j].isEmpty() && surface.contains(key))
+        if (OutgoingText[j].isEmpty() && onSurface(number))
             OutgoingText[j] = QStringLiteral("Поверхность");
         nodeGrid.SetCells(ncIncoming, row, IncomingText[j]);
         nodeGrid.SetCells(ncOutgoing, row, OutgoingText[j]);
@@ -111,16 +212,21 @@ void NodePressureTable(QStringList& lines, TAStringGrid& nodeGrid, const QString
                      [](int a, int b) { return NodeArray[a].Number < NodeArray[b].Number; });
     const int n = int(listed.size());
     const int lineCount = (n + 3) / 4;
+    lines.reserve(lines.size() + lineCount + 1);
     for (int r = 0; r < lineCount; ++r) {
-        QString line = QStringLiteral("!");
+        QString line;
+        line.reserve(dashes.size());
+        line += QLatin1Char('!');
         for (int c = 0; c < 4; ++c) {
             const int e = c * lineCount + r;
-            if (e < n)
-                line += QString::asprintf("%4d !", NodeArray[listed[e]].Number) +
-                        FloatToStrWidth(NodeArray[listed[e]].Pressure, 8, 2) +
-                        QStringLiteral(" !");
-            else
-                line += QStringLiteral("     !         !");
+            if (e < n) {
+                AppendNumber4(line, NodeArray[listed[e]].Number);
+                line += QLatin1String(" !");
+                line += pressure[listed[e]];
+                line += QLatin1String(" !");
+            } else {
+                line += QLatin1String("     !         !");
+            }
         }
         lines << line;
     }
@@ -133,12 +239,14 @@ void NodePressureTabText(QString& text, int& count) {
     text = QStringList(4, pair).join(QLatin1Char('\t')) + QLatin1Char('\n');
     count = 2;
     int pairs = 0;
+    const QChar sep = Utils_DecimalSeparator();
     const int nodes = std::clamp(NodeCount, 0, kMaxNodes);
     for (int j = 1; j <= nodes; ++j) {
         if (!HasBranches(j) || j >= kPressureNodeLimit)
             continue;
-        text += QString::asprintf("%4d\t", NodeArray[j].Number) +
-                FloatToStrWidth(NodeArray[j].Pressure, 8, 2);
+        AppendNumber4(text, NodeArray[j].Number);
+        text += QLatin1Char('\t');
+        text += PressureText(NodeArray[j].Pressure, sep);
         ++pairs;
         if (pairs < 4) {
             text += QLatin1Char('\t');

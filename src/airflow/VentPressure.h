@@ -10,6 +10,10 @@
 // Nodes listed in the table and in its tab text: positions below this.
 constexpr int kPressureNodeLimit = 5001;
 
+// FloatToStrWidth(value, 8, 2) with the decimal separator given, without its
+// intermediate strings: a large mine's table formats thousands of them.
+QString PressureText(double value, QChar sep);
+
 void CalcNodePressures();
 void NodePressureTable(QStringList& lines, TAStringGrid& nodeGrid, const QString& surfaceNodeText,
                        bool emergency);

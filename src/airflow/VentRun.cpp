@@ -120,7 +120,8 @@ bool RunRegulatedDistribution(TRunEnvironment& env, uint8_t mode) {
     if (!schemeReadyForRun(env))
         return false;
     beginNormalRun();
-    OptimalDistribution(t, RunDrawing(env), ResultList, CalcSettings.Precision, mode, env.Log);
+    OptimalDistribution(t, RunDrawing(env), ResultList, CalcSettings.Precision, mode, env.Log,
+                        env.Progress);
     ConsumerReport(ResultList, CalcSettings.UnitsFactor);
     t.RebuildConsumers();
     if (env.ShowResults)

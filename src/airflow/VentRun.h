@@ -39,6 +39,9 @@ struct TRunEnvironment {
     // Selection of the current row's branch, results onto the scheme,
     // property grid, negative-flow marks and redraw: the window's part.
     std::function<void()> ShowResults;
+    // The progress lines of a regulated distribution as they are written
+    // (the window shows them while the run goes on).
+    std::function<void(const QString&)> Progress;
 };
 
 struct TRunResult {

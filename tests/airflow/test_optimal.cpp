@@ -1,10 +1,12 @@
 // The regulated distributions' verdict on a generated mine: where the faces
 // can have their air the distribution supplies them and says nothing of
 // impossibility; where the fans cannot deliver what one face needs, it says
-// so.
+// so. On a small mine of the kind a design office brings, the verdict and the
+// iteration count, and the progress lines a window shows during the run.
 
 #include "AGridUtils.h"
 #include "AirflowTestNet.h"
+#include "ConsumerMine.h"
 #include "VentOptimal.h"
 #include "VentRun.h"
 
@@ -71,6 +73,55 @@ TEST_F(RegulatedVerdict, AFaceBeyondTheFansIsImpossible) {
         EXPECT_TRUE(report.contains(kImpossible)) << report.join('\n').toStdString();
         EXPECT_TRUE(messages.contains(kImpossible + QStringLiteral(". См.Потребители")));
         EXPECT_GE(ShortFaces(), 1);
+    }
+}
+
+// Some fifteen faces whose required flows carry two decimals, every third
+// above its natural flow. The optimal distribution may throttle only the
+// doors, and the faces above their natural flow stay short by metres per
+// second; the ideal one throttles anything, and its faces come within the
+// cut of their requirements to one decimal. Both end with the verdict that
+// supply is impossible, after the iterations pinned here.
+TEST(ConsumerMine, VerdictAndIterationsOfASmallMine) {
+    const struct {
+        uint8_t Mode;
+        int Iterations;
+        int ShortByMoreThanTheCut; // faces short by more than 0.1 m3/s
+    } cases[] = {{imOptimal, 11, 5}, {imIdeal, 5, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.Mode));
+        CalcSettings = TCalcSettings();
+        CalcSettings.Precision = 2;
+        DocumentKind = 3;
+        TNetworkTables t;
+        const TConsumerMine mine = LoadConsumerMine(t, 400, 15);
+        ASSERT_EQ(mine.Consumers.size(), 15u);
+        EXPECT_EQ(mine.AboveNatural, 5);
+        PrepareNodeArrayFromDrawing(mine.Drawing);
+        QStringList report, progress, messages;
+        OptimalDistribution(
+            t, mine.Drawing, report, CalcSettings.Precision, c.Mode,
+            [&](const QString& text, int, int) { messages << text; },
+            [&](const QString& line) { progress << line; });
+        EXPECT_EQ(report.filter(QStringLiteral("Итерация ")).size(), c.Iterations);
+        EXPECT_TRUE(report.contains(kImpossible));
+        EXPECT_TRUE(messages.contains(kImpossible + QStringLiteral(". См.Потребители")));
+        int shortOf = 0;
+        for (size_t k = 0; k < mine.Consumers.size(); ++k) {
+            const int i = BranchPositionOfNumber(mine.Consumers[k]);
+            shortOf += std::abs(BranchArray[i].Flow) < mine.Required[k] - 0.1 - 1e-9 ? 1 : 0;
+        }
+        EXPECT_EQ(shortOf, c.ShortByMoreThanTheCut);
+        // The window is told every progress line, in the report's order.
+        QStringList written;
+        for (const QString& line : report)
+            if (line.startsWith(QStringLiteral("Итерация ")) ||
+                line.endsWith(QStringLiteral("этап ")))
+                written << line;
+        EXPECT_EQ(progress, written);
+        EXPECT_EQ(progress.value(0), QStringLiteral("Итерация 1"));
+        EXPECT_EQ(progress.value(1), QStringLiteral("1 этап "));
+        EXPECT_EQ(progress.value(2), QStringLiteral("2 этап "));
     }
 }
 

@@ -19,7 +19,12 @@
 #include "fData.h"
 #include "fDrawWin.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPointer>
 
 namespace {
 
@@ -43,9 +48,167 @@ QString deviceLibraryFile() {
     return GetDataDir() + kVentDeviceLibraryFile;
 }
 
+// A regulated distribution may iterate for a minute on a large mine. Meanwhile
+// the window stays alive: the status text shows the run's lines as they come
+// and the windows repaint, but no command and no input reaches them until the
+// run ends, since the run works on the very arrays, grids and scheme that the
+// window shows. One thread: the run calls Show between its solves, and Show
+// lets the window repaint.
+class TRegulatedRunGuard : public QObject {
+public:
+    explicit TRegulatedRunGuard(const QString& caption) : m_caption(caption) {
+        if (DrawWin && DrawWin->PanelSost) {
+            m_oldStatus = DrawWin->PanelSost->text();
+            m_oldColour = DrawWin->PanelSost->palette().color(QPalette::WindowText);
+        }
+        // Every command of the two windows; the data window's buttons too.
+        for (QWidget* w : {static_cast<QWidget*>(DrawWin), static_cast<QWidget*>(RVForm)}) {
+            if (!w)
+                continue;
+            for (QAction* a : w->findChildren<QAction*>())
+                if (a->isEnabled()) {
+                    a->setEnabled(false);
+                    m_disabled << a;
+                }
+        }
+        if (RVForm && RVForm->Panel1 && RVForm->Panel1->isEnabled()) {
+            RVForm->Panel1->setEnabled(false);
+            m_panel = RVForm->Panel1;
+        }
+        qApp->installEventFilter(this);
+        m_active = true;
+    }
+    ~TRegulatedRunGuard() override { End(); }
+    TRegulatedRunGuard(const TRegulatedRunGuard&) = delete;
+    TRegulatedRunGuard& operator=(const TRegulatedRunGuard&) = delete;
+
+    // A progress line of the run: "Итерация N", then its stage.
+    void Show(const QString& line) {
+        if (!m_active)
+            return;
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QStringLiteral("Итерация")))
+            m_iteration = trimmed;
+        const QString text = m_caption + QStringLiteral(": ") +
+                             (m_iteration == trimmed || m_iteration.isEmpty()
+                                  ? trimmed
+                                  : m_iteration + QStringLiteral(", ") + trimmed);
+        SetStatusText(QColor(Qt::black), text);
+        if (DrawWin && DrawWin->PanelSost)
+            m_shown = DrawWin->PanelSost->text();
+        // A repaint some twenty times a second is enough to see the run go;
+        // the first line is shown at once.
+        if (m_repainted.isValid() && m_repainted.elapsed() < 50)
+            return;
+        QApplication::processEvents(QEventLoop::AllEvents);
+        m_repainted.start();
+    }
+
+    // The commands and the input back, the status text as it was unless
+    // someone has written another since.
+    void End() {
+        if (!m_active)
+            return;
+        m_active = false;
+        qApp->removeEventFilter(this);
+        for (const QPointer<QAction>& a : std::as_const(m_disabled))
+            if (a)
+                a->setEnabled(true);
+        m_disabled.clear();
+        if (m_panel)
+            m_panel->setEnabled(true);
+        if (DrawWin && DrawWin->PanelSost && !m_shown.isNull() &&
+            DrawWin->PanelSost->text() == m_shown)
+            SetStatusText(m_oldColour, m_oldStatus);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A message box of the run (its verdict, an input error) answers its
+        // user; Qt keeps the other windows from input while it is up.
+        if (!m_active || QApplication::activeModalWidget())
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+        case QEvent::InputMethod:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+            // Dropped, not kept for later: a click made during the run must
+            // not act on the results when it ends.
+            return true;
+        case QEvent::ShortcutOverride:
+            // Taken as overridden, so that no shortcut fires; the key itself
+            // is then dropped above.
+            event->accept();
+            return true;
+        case QEvent::Close:
+            // The run needs both windows until it ends.
+            if (watched == DrawWin || watched == RVForm) {
+                event->ignore();
+                return true;
+            }
+            return false;
+        case QEvent::ActivationChange:
+            // Coming back to the scheme window refreshes it from the grids,
+            // which the run is about to rewrite: it waits for the results.
+            return watched == DrawWin;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QString m_caption;
+    QString m_iteration;
+    QString m_shown;
+    QString m_oldStatus;
+    QColor m_oldColour = QColor(Qt::black);
+    QList<QPointer<QAction>> m_disabled;
+    QPointer<QWidget> m_panel;
+    QElapsedTimer m_repainted;
+    bool m_active = false;
+};
+
+bool g_regulatedRunGoing = false;
+
 void runRegulated(uint8_t mode) {
+    // No second run inside the first (its commands are disabled; this keeps
+    // any other way in out as well).
+    if (g_regulatedRunGoing)
+        return;
+    struct TGoing {
+        TGoing() { g_regulatedRunGoing = true; }
+        ~TGoing() { g_regulatedRunGoing = false; }
+    } going;
     TRunEnvironment env = SchemeRunEnvironment();
     {
+        TRegulatedRunGuard guard(mode == 1 ? QStringLiteral("Опт.распределение")
+                                           : QStringLiteral("Идеальн.распределение"));
+        env.Progress = [&guard](const QString& line) { guard.Show(line); };
+        // The results are shown by a window that takes commands again.
+        env.ShowResults = [&guard, show = env.ShowResults] {
+            guard.End();
+            if (show)
+                show();
+        };
         TUIWaitCursor wait;
         RunRegulatedDistribution(env, mode);
     }

@@ -7,6 +7,7 @@
 #include "ACodePage.h"
 #include "AGridUtils.h"
 #include "AStringGrid.h"
+#include "AUIShell.h"
 #include "AUIGrid.h"
 #include "CadDataCommands.h"
 #include "GBranch.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cmath>
 
@@ -250,6 +252,150 @@ TEST_F(DataCommandsTest, OptimalAndIdealDistributionsFromTheMenu) {
             << ResultList.join('\n').toStdString();
         EXPECT_FALSE(BoxTexts().join(' ').contains(QStringLiteral("невозможно")));
     }
+}
+
+// Watches the scheme window while a regulated distribution runs: what the
+// status text shows each time it is painted, the scheme's paints, and the
+// input that reaches the windows.
+class TRunWatch : public QObject {
+public:
+    struct TShown {
+        QString Text;
+        bool CommandsOff;
+    };
+    TRunWatch() {
+        DrawWin->PanelSost->installEventFilter(this);
+        DrawWin->PaintBox1->installEventFilter(this);
+        DrawWin->installEventFilter(this);
+    }
+    ~TRunWatch() override {
+        if (DrawWin) {
+            DrawWin->PanelSost->removeEventFilter(this);
+            DrawWin->PaintBox1->removeEventFilter(this);
+            DrawWin->removeEventFilter(this);
+        }
+    }
+    static bool commandsOff() {
+        return !DrawWin->Item(QStringLiteral("N36"))->isEnabled() &&
+               !DrawWin->Item(QStringLiteral("Open1"))->isEnabled();
+    }
+    std::vector<TShown> Status;
+    int SchemePaintsInRun = 0;
+    int InputInRun = 0;
+    bool Grabbing = false; // a picture taken by the test is no repaint
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && Grabbing)
+            return false;
+        if (event->type() == QEvent::Paint && watched == DrawWin->PanelSost)
+            Status.push_back({DrawWin->PanelSost->text(), commandsOff()});
+        if (event->type() == QEvent::Paint && watched == DrawWin->PaintBox1 && commandsOff())
+            ++SchemePaintsInRun;
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) &&
+            commandsOff())
+            ++InputInRun;
+        return false;
+    }
+};
+
+TEST_F(DataCommandsTest, RegulatedRunShowsItsLinesAndTakesNoCommands) {
+    DrawWin->show();
+    QApplication::processEvents();
+    const QString before = DrawWin->PanelSost->text();
+    TRunWatch watch;
+    // What a user might do while the run goes on, done at its first
+    // repaint: close the window, start the other distribution, press a key
+    // and click on the scheme.
+    bool probed = false, offInRun = false, closed = true, nestedRan = true;
+    QTimer::singleShot(0, [&] {
+        probed = true;
+        offInRun = TRunWatch::commandsOff() && !DrawWin->Item(QStringLiteral("N37"))->isEnabled();
+        closed = DrawWin->close();
+        DrawWin->Item(QStringLiteral("N37"))->trigger();
+        RunIdealDistribution();
+        // A second run would have finished with its consumer table.
+        nestedRan = !ResultList.filter(QStringLiteral("Д А Н Н Ы Е")).isEmpty();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(DrawWin, &key);
+        ClickOnScheme(QPoint(40, 40));
+        // The window as the user sees it in the run.
+        watch.Grabbing = true;
+        DrawWin->grab().save(QDir::temp().filePath(QStringLiteral("vz_regulated_running.png")));
+        watch.Grabbing = false;
+    });
+    // The scheme has a repaint waiting when the run starts.
+    DrawWin->PaintBox1->update();
+    const int figures = Doc().Count();
+    trigger("N36");
+
+    ASSERT_TRUE(probed);
+    EXPECT_TRUE(offInRun);
+    EXPECT_FALSE(closed);
+    EXPECT_FALSE(nestedRan);
+    EXPECT_EQ(watch.InputInRun, 0);
+    EXPECT_GE(watch.SchemePaintsInRun, 1);
+    // The status text was painted with the run's first line while the
+    // commands were off.
+    ASSERT_FALSE(watch.Status.empty());
+    EXPECT_EQ(watch.Status.front().Text, QStringLiteral("Опт.распределение: Итерация 1"));
+    EXPECT_TRUE(watch.Status.front().CommandsOff);
+    // The report holds the lines the status showed, and the run finished.
+    EXPECT_TRUE(ResultList.contains(QStringLiteral("Итерация 1")));
+    EXPECT_FALSE(ResultList.filter(QStringLiteral("Д А Н Н Ы Е")).isEmpty());
+    // Afterwards: the window open, its commands back (those off before
+    // stay off), the status as before, nothing deleted.
+    EXPECT_TRUE(DrawWin->isVisible());
+    EXPECT_FALSE(TRunWatch::commandsOff());
+    EXPECT_TRUE(DrawWin->Item(QStringLiteral("N37"))->isEnabled());
+    EXPECT_FALSE(DrawWin->Item(QStringLiteral("File_FR_Dastrom"))->isEnabled());
+    EXPECT_EQ(DrawWin->PanelSost->text(), before);
+    EXPECT_EQ(Doc().Count(), figures);
+    EXPECT_TRUE(RVForm->Panel1->isEnabled());
+}
+
+// The verdict's message box comes up in the middle of the run, while the
+// windows take no input: the box itself must take the user's key.
+TEST_F(DataCommandsTest, MessageBoxOfARegulatedRunTakesTheUsersKey) {
+    TAStringGrid& g = NetworkTables().TablData;
+    int face = -1;
+    for (int r = g.FixedRows(); r < g.RowCount() && face < 0; ++r)
+        if (CellFloat(g, dcRequiredFlow, r) > 0.09)
+            face = r;
+    ASSERT_GE(face, 0);
+    g.SetCells(dcRequiredFlow, face, QStringLiteral("5000")); // beyond any fan
+    SetMessageBoxProc(UI_MessageBox);
+    QString boxText;
+    bool forced = false;
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        if (boxText.isEmpty())
+            if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                boxText = label->text();
+        // Enter, as the user presses it; closed by force only when the key
+        // never arrives, so that a failure does not hang the test.
+        if (++ticks < 200) {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(box->focusWidget() ? box->focusWidget() : box, &enter);
+        } else {
+            forced = true;
+            box->close();
+        }
+    });
+    timer.start();
+    trigger("N36");
+    timer.stop();
+    SetMessageBoxProc(RecordBox);
+    EXPECT_EQ(boxText, QStringLiteral("Обеспечение потребителей невозможно. См.Потребители"));
+    EXPECT_FALSE(forced);
+    EXPECT_TRUE(ResultList.contains(QStringLiteral("Обеспечение потребителей невозможно")));
+    EXPECT_FALSE(ResultList.filter(QStringLiteral("Д А Н Н Ы Е")).isEmpty());
+    EXPECT_TRUE(DrawWin->Item(QStringLiteral("N36"))->isEnabled());
 }
 
 TEST_F(DataCommandsTest, GenerateDataAsksAndNoKeepsEverything) {

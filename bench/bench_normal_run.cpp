@@ -1,0 +1,142 @@
+// The parts of the normal air-distribution run on generated mine grids of
+// 1000, 3000 and 6000 branches: the input, the solve, the results written
+// into the grids, the node pressures with their table, the gas
+// concentrations and the consumer table, each timed in turn as the run has
+// them; then the whole run of the menu command, and how many times its
+// solve the whole run costs. On the plain grid (range 1 = 0), on the grid
+// whose faces and headings emit methane (1), which the gas spread carries
+// through the network in several passes, and on the consumer mine of the
+// regulated distributions' benchmark with methane (2). Times are of the thread's processor,
+// so that other work on the machine does not count.
+
+#include "../tests/airflow/ConsumerMine.h"
+#include "Airflow.h"
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <random>
+
+namespace {
+
+// The thread's processor time in milliseconds.
+double Now() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+// Empties the result cells a run writes, so that every run writes them anew
+// as the first run after an edit of the airways does. The texts of the
+// branches at each node stay: they change only with the network's shape.
+void ClearResults(TNetworkTables& t) {
+    TAStringGrid& d = t.TablData;
+    for (int r = d.FixedRows(); r < d.RowCount(); ++r)
+        for (int c : {dcCalcRegulator, dcFlowNormal, dcFlowEmergency, dcVelocity, dcDepression,
+                      dcGasPercent})
+            d.SetCells(c, r, QString());
+    TAStringGrid& n = t.TablDavl;
+    for (int r = n.FixedRows(); r < n.RowCount(); ++r)
+        n.SetCells(ncPressure, r, QString());
+}
+
+void BM_NormalRunParts(benchmark::State& state) {
+    TNetworkTables tables;
+    CalcSettings = TCalcSettings();
+    DocumentKind = 3;
+    SchemeChecked = true;
+    TRunEnvironment env;
+    env.Tables = &tables;
+    QStringList pressureLines;
+    env.PressureLines = &pressureLines;
+    if (state.range(1) == 2) {
+        env.DrawingNodes = airflow_test::LoadConsumerMine(tables, int(state.range(0))).Drawing;
+    } else {
+        env.DrawingNodes =
+            airflow_test::Load(tables, airflow_test::MineGridOfSize(int(state.range(0))));
+        auto& g = tables.TablDavl;
+        g.SetRowCount(g.FixedRows() + NodeCount);
+        for (int i = 1; i <= NodeCount; ++i)
+            g.SetCells(ncNumber, g.FixedRows() + i - 1, QString::number(NodeArray[i].Number));
+    }
+    if (state.range(1) != 0) {
+        // About one airway in twelve emits 0.1 to 9 m3/min, typed with
+        // either separator.
+        std::mt19937 rng(17);
+        std::uniform_int_distribution<int> pick(0, 99);
+        std::uniform_real_distribution<double> emission(0.1, 9);
+        TAStringGrid& d = tables.TablData;
+        for (int r = d.FixedRows(); r < d.RowCount(); ++r)
+            if (pick(rng) < 8) {
+                QString text = QString::number(emission(rng), 'f', 2);
+                if (pick(rng) < 50)
+                    text.replace(QLatin1Char('.'), QLatin1Char(','));
+                d.SetCells(dcGasFlow, r, text);
+            }
+    }
+
+    double input = 0, solve = 0, results = 0, pressures = 0, gas = 0, consumers = 0, run = 0;
+    int passes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ClearResults(tables);
+        state.ResumeTiming();
+        const double t0 = Now();
+        PrepareNodeArrayFromDrawing(env.DrawingNodes);
+        int32_t arcs = 0;
+        BuildSolverInput(tables, env.DrawingNodes, imNatural, {}, arcs);
+        const double t1 = Now();
+        double last = 0;
+        SolveAirDistribution(0, 0, 2, false, true, last);
+        const double t2 = Now();
+        WriteSolverResultsToGrids(tables, CalcSettings.UnitsFactor, rmNormal, last, {});
+        const double t3 = Now();
+        CalcNodePressures();
+        NodePressureTable(pressureLines, tables.TablDavl, SurfaceNodeText, false);
+        const double t4 = Now();
+        passes = CalcGasConcentrations(tables.TablData, ArcCount);
+        const double t5 = Now();
+        QStringList lines;
+        ConsumerReport(lines, CalcSettings.UnitsFactor);
+        tables.RebuildConsumers();
+        state.PauseTiming();
+        ClearResults(tables);
+        state.ResumeTiming();
+        const double t6 = Now();
+        // The whole run of the menu command, as one.
+        PrepareNodeArrayFromDrawing(env.DrawingNodes);
+        const TRunResult r = CalcNormalDistribution(env);
+        benchmark::DoNotOptimize(r);
+        const double t7 = Now();
+        input += t1 - t0;
+        solve += t2 - t1;
+        results += t3 - t2;
+        pressures += t4 - t3;
+        gas += t5 - t4;
+        consumers += t6 - t5;
+        run += t7 - t6;
+    }
+    const double n = double(state.iterations());
+    state.counters["branches"] = BranchCount;
+    state.counters["nodes"] = NodeCount;
+    state.counters["gas_passes"] = passes;
+    state.counters["input_ms"] = input / n;
+    state.counters["solve_ms"] = solve / n;
+    state.counters["results_ms"] = results / n;
+    state.counters["pressure_ms"] = pressures / n;
+    state.counters["gas_ms"] = gas / n;
+    state.counters["consumers_ms"] = consumers / n;
+    state.counters["run_ms"] = run / n;
+    state.counters["run/solve"] = run / solve;
+    static const char* const labels[] = {"grid", "grid, methane", "consumer mine, methane"};
+    state.SetLabel(labels[state.range(1)]);
+}
+
+} // namespace
+
+BENCHMARK(BM_NormalRunParts)
+    ->ArgsProduct({{1000, 3000, 6000}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+
+BENCHMARK_MAIN();
