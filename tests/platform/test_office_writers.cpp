@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -107,41 +108,59 @@ TEST(XlsxWriter, AReadOnlyReportIsRefusedAndKept) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }
 
-// A full /tmp does not matter: the library's temporary files are beside the
-// report. A full disk there, or a file-size limit, fails the save.
+// A full temporary folder does not matter: the library's temporary files are
+// beside the report. A full disk there, or a file-size limit, fails the save.
 class XlsxSmallDisk : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Outside /tmp, which one case covers with a full disk of its own;
-        // one folder a process, since the cases run side by side and a folder
+        // One folder a process, since the cases run side by side and a folder
         // taken away by another case's tear-down unmounts this one's disk.
-        m_dir = QCoreApplication::applicationDirPath() + QStringLiteral("/xlsx-disk-") +
-                QString::number(QCoreApplication::applicationPid());
+        // Both disks are the test's own, under the build folder: covering the
+        // system's /tmp would hide a checkout that lies under it.
+        const QString base = QCoreApplication::applicationDirPath() + QStringLiteral("/xlsx-disk-") +
+                             QString::number(QCoreApplication::applicationPid());
+        m_dir = base + QStringLiteral("/report");
         if (!vztest::MountSmallDisk(m_dir, 4 * 1024 * 1024))
             GTEST_SKIP() << "a private tmpfs needs root";
-        m_mounted = true;
+        m_disks << m_dir;
         m_file = m_dir + QStringLiteral("/отчёт.xlsx");
         QString error;
         ASSERT_TRUE(bigSheet(20, 1).Save(m_file, &error)) << error.toStdString();
         m_old = ReadAll(m_file);
     }
     void TearDown() override {
-        if (m_tmpMounted)
-            vztest::UnmountSmallDisk(QStringLiteral("/tmp"));
-        if (m_mounted) {
-            vztest::UnmountSmallDisk(m_dir);
-            QDir().rmdir(m_dir);
+        if (m_tmpdirSet) {
+            if (m_oldTmpdir.isNull())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", m_oldTmpdir);
         }
+        for (const QString& disk : std::as_const(m_disks)) {
+            vztest::UnmountSmallDisk(disk);
+            QDir().rmdir(disk);
+        }
+        if (!m_disks.isEmpty())
+            QDir().rmdir(QFileInfo(m_dir).absolutePath());
+    }
+    // A full disk of the test's own as the process's temporary folder, where
+    // the library puts its files when it is not told where.
+    void FillTemporaryFolder() {
+        const QString tmp = QFileInfo(m_dir).absolutePath() + QStringLiteral("/tmp");
+        ASSERT_TRUE(vztest::MountSmallDisk(tmp, 64 * 1024));
+        m_disks << tmp;
+        vztest::FillDisk(tmp, 1024);
+        m_oldTmpdir = qgetenv("TMPDIR");
+        m_tmpdirSet = true;
+        qputenv("TMPDIR", QFile::encodeName(tmp));
     }
     QString m_dir, m_file;
-    QByteArray m_old;
-    bool m_mounted = false, m_tmpMounted = false;
+    QStringList m_disks;
+    QByteArray m_old, m_oldTmpdir;
+    bool m_tmpdirSet = false;
 };
 
 TEST_F(XlsxSmallDisk, AFullTmpFolderDoesNotCutTheReport) {
-    ASSERT_TRUE(vztest::MountSmallDisk(QStringLiteral("/tmp"), 64 * 1024));
-    m_tmpMounted = true;
-    vztest::FillDisk(QStringLiteral("/tmp"), 1024);
+    FillTemporaryFolder();
     const TXlsxSheet s = bigSheet(6000, 2);
     QString error;
     ASSERT_TRUE(s.Save(m_file, &error)) << error.toStdString();

@@ -264,7 +264,8 @@ TEST(SchemeFileErrors, AFailedSaveIsReportedAndLeavesTheOldFile) {
 TEST(SchemeFileErrors, AFullDiskFailsTheSaveAndKeepsTheOldScheme) {
     QTemporaryDir tmp;
     const QString disk = tmp.filePath(QStringLiteral("disk"));
-    if (!vztest::MountSmallDisk(disk, 512 * 1024))
+    const vztest::ScopedSmallDisk mounted(disk, 512 * 1024);
+    if (!mounted.Mounted())
         GTEST_SKIP() << "a private tmpfs needs root";
     const QString path = disk + QStringLiteral("/Пример.grh");
     TGCollFigure doc;
@@ -280,7 +281,6 @@ TEST(SchemeFileErrors, AFullDiskFailsTheSaveAndKeepsTheOldScheme) {
         EXPECT_EQ(error, QStringLiteral("Ошибка сохранения документа: недостаточно места на диске"));
         EXPECT_EQ(vztest::ReadAll(path), old);
     }
-    vztest::UnmountSmallDisk(disk);
 }
 
 // Every integer of every figure kind and of the node block at its extremes:
