@@ -1,6 +1,8 @@
 // Any bytes as a scheme file: the reader never misbehaves, and whatever it
 // accepts is written so that the next read gives the same document and the
-// next write the same bytes.
+// next write the same bytes. Between the read and the write each view is
+// shown and then the file's own, as the view menu and opening do: showing a
+// view carries its settings into the document's, which the save writes.
 
 #include "FuzzSupport.h"
 #include "GCollFigure.h"
@@ -22,6 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!r.Ok)
         return 0;
     doc->GetExtent();
+    const auto showViews = [](TGCollFigure& d, int32_t kind) {
+        for (int k = 0; k < kSchemeViewCount; ++k)
+            d.ApplySchemeView(k);
+        d.ApplySchemeView(kind);
+    };
+    showViews(*doc, r.SchemeKind);
     // As a save does.
     doc->RecountNodeUse();
     const QByteArray once = WriteSchemeBytes(*doc, r.TablesText, r.LegendText);
@@ -34,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             a.write(once);
     }
     vzfuzz::Check(r2.Ok, "a written scheme reads back");
+    showViews(*again, r2.SchemeKind);
     again->RecountNodeUse();
     const QByteArray twice = WriteSchemeBytes(*again, r2.TablesText, r2.LegendText);
     if (once != twice && qEnvironmentVariableIsSet("VZ_FUZZ_DUMP")) {
