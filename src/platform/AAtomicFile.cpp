@@ -6,9 +6,10 @@
 #include <QRegularExpression>
 
 #include <cerrno>
-#include <limits>
 #include <csignal>
 #include <fcntl.h>
+#include <limits>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,7 +71,8 @@ QByteArray hostTag() {
         return QByteArrayLiteral("host");
     QByteArray tag(name);
     for (char& c : tag)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '-'))
             c = '_';
     return tag.left(64);
 }
@@ -83,7 +85,38 @@ bool writerGone(qint64 pid) {
     return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
 
+volatile sig_atomic_t g_sizeLimitHits = 0;
+std::mutex g_watchMutex;
+int g_watchDepth = 0;
+struct sigaction g_savedSizeLimitAction {};
+
+extern "C" void noteSizeLimit(int) {
+    g_sizeLimitHits = g_sizeLimitHits + 1;
+}
+
 } // namespace
+
+TFileSizeLimitWatch::TFileSizeLimitWatch() {
+    std::lock_guard lock(g_watchMutex);
+    if (g_watchDepth++ == 0) {
+        struct sigaction action {};
+        action.sa_handler = noteSizeLimit;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(SIGXFSZ, &action, &g_savedSizeLimitAction);
+    }
+    m_start = g_sizeLimitHits;
+}
+
+TFileSizeLimitWatch::~TFileSizeLimitWatch() {
+    std::lock_guard lock(g_watchMutex);
+    if (--g_watchDepth == 0)
+        ::sigaction(SIGXFSZ, &g_savedSizeLimitAction, nullptr);
+}
+
+bool TFileSizeLimitWatch::Exceeded() const {
+    return g_sizeLimitHits != m_start;
+}
 
 QByteArray AtomicTemporaryTemplate(const QString& target) {
     return QFile::encodeName(target) + ".vzsave." + QByteArray::number(qint64(::getpid())) + '.' +
@@ -96,8 +129,8 @@ int RemoveLeftTemporaryFiles(const QString& folder) {
     const QString host = QString::fromLatin1(hostTag());
     const QDir dir(folder);
     int removed = 0;
-    const QStringList names = dir.entryList({QStringLiteral("*.vzsave.*")},
-                                            QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList names =
+        dir.entryList({QStringLiteral("*.vzsave.*")}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
         const QRegularExpressionMatch m = pattern.match(name);
         if (!m.hasMatch() || m.captured(2) != host)
@@ -176,6 +209,9 @@ bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* r
     if (existed && ::faccessat(AT_FDCWD, targetName.constData(), W_OK, AT_EACCESS) != 0)
         return fail(reason, errno == EROFS ? EROFS : EACCES);
 
+    // A file-size limit fails the save with its reason, as a full disk does,
+    // instead of ending the program with the user's work.
+    const TFileSizeLimitWatch sizeLimit;
     TSaveTemporaryFile temp(target);
     if (!temp.Ok())
         return fail(reason, temp.Error());

@@ -67,3 +67,21 @@ private:
     int m_error = 0;
     bool m_released = false;
 };
+
+// For the time it lives, a write beyond the process's file-size limit
+// (RLIMIT_FSIZE) fails with EFBIG instead of ending the process, and is
+// noted: for writers whose own writes go unchecked (a library's), so that a
+// failed save can still name the limit as its cause. Watches may nest and
+// run on several threads; the last to go puts the signal's handling back.
+class TFileSizeLimitWatch {
+public:
+    TFileSizeLimitWatch();
+    ~TFileSizeLimitWatch();
+    TFileSizeLimitWatch(const TFileSizeLimitWatch&) = delete;
+    TFileSizeLimitWatch& operator=(const TFileSizeLimitWatch&) = delete;
+    // Whether a write met the limit since this watch began.
+    bool Exceeded() const;
+
+private:
+    long m_start;
+};

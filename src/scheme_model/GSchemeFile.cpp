@@ -74,7 +74,10 @@ private:
         const int32_t bound = TGStreamReader::kMaxCoordinate;
         const int32_t taken = std::clamp(width, -bound, bound);
         if (taken != width)
-            Warn(QStringLiteral("%1 %2 вне допустимых пределов: взято %3").arg(what).arg(width).arg(taken));
+            Warn(QStringLiteral("%1 %2 вне допустимых пределов: взято %3")
+                     .arg(what)
+                     .arg(width)
+                     .arg(taken));
         return taken;
     }
     void Block(int32_t id, TGStreamReader& s);
@@ -266,9 +269,9 @@ void TSchemeReader::Block(int32_t id, TGStreamReader& s) {
         s.ReadBytes(d.SchemeViews, sizeof d.SchemeViews);
         // Showing a view makes its width the document's default width.
         for (int k = 0; k < kSchemeViewCount; ++k)
-            d.SchemeViews[k].Width =
-                BoundedWidth(d.SchemeViews[k].Width, QStringLiteral("Вид \"%1\": ширина линий")
-                                                         .arg(SchemeKindName(k).trimmed()));
+            d.SchemeViews[k].Width = BoundedWidth(
+                d.SchemeViews[k].Width,
+                QStringLiteral("Вид \"%1\": ширина линий").arg(SchemeKindName(k).trimmed()));
         return;
     case blkLayers:
         return d.Layers.ReadFromStream(s);

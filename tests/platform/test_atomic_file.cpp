@@ -67,7 +67,9 @@ bool registryWrite(const QString&, qsizetype size, int seed, QString* reason) {
 }
 
 // Test names and logs show the writer's name, not the record's bytes.
-void PrintTo(const Writer& w, std::ostream* os) { *os << w.name; }
+void PrintTo(const Writer& w, std::ostream* os) {
+    *os << w.name;
+}
 
 const Writer kWriters[] = {
     {"raw", rawWrite},
@@ -80,9 +82,10 @@ protected:
     void SetUp() override {
         const Writer& w = std::get<0>(GetParam());
         // The registry file lives under the test's config folder.
-        m_dir = QString::fromLatin1(w.name) == QLatin1String("registry")
-                    ? QFileInfo(ARegistryStore::storageFile(RegistryRoot::CurrentUser)).absolutePath()
-                    : m_tmp.path() + QStringLiteral("/disk");
+        m_dir =
+            QString::fromLatin1(w.name) == QLatin1String("registry")
+                ? QFileInfo(ARegistryStore::storageFile(RegistryRoot::CurrentUser)).absolutePath()
+                : m_tmp.path() + QStringLiteral("/disk");
         if (!vztest::MountSmallDisk(m_dir, 256 * 1024))
             GTEST_SKIP() << "a private tmpfs needs root";
         m_mounted = true;
@@ -140,27 +143,32 @@ INSTANTIATE_TEST_SUITE_P(Writers, SmallDiskTest,
                                                               qsizetype(40 * 1024))),
                          paramName);
 
+// Whether the limit's signal is ignored or would end the process, the save
+// fails with its reason, and the signal's handling is as it was after.
 TEST(AtomicFile, AFileSizeLimitFailsTheSaveAndKeepsTheOldFile) {
     QTemporaryDir tmp;
     const QString path = tmp.path() + QStringLiteral("/a.rtf");
     ASSERT_TRUE(WriteFileAtomically(path, Pattern(1000, 1)));
     const QByteArray old = ReadAll(path);
 
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 8192;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    QString reason;
-    const bool ok = WriteFileAtomically(path, Pattern(20000, 2), &reason);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    for (const auto handling : {SIG_IGN, SIG_DFL}) {
+        SCOPED_TRACE(handling == SIG_IGN ? "ignored" : "default");
+        rlimit saved{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, handling);
+        rlimit limited = saved;
+        limited.rlim_cur = 8192;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        QString reason;
+        const bool ok = WriteFileAtomically(path, Pattern(20000, 2), &reason);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        EXPECT_EQ(std::signal(SIGXFSZ, oldHandler), handling);
 
-    EXPECT_FALSE(ok);
-    EXPECT_EQ(reason, QStringLiteral("превышен допустимый размер файла"));
-    EXPECT_EQ(ReadAll(path), old);
-    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files).size(), 1);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(reason, QStringLiteral("превышен допустимый размер файла"));
+        EXPECT_EQ(ReadAll(path), old);
+        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files).size(), 1);
+    }
 }
 
 TEST_P(ReadOnlyTargetTest, AReadOnlyFileIsRefusedAndKept) {
@@ -171,7 +179,8 @@ TEST_P(ReadOnlyTargetTest, AReadOnlyFileIsRefusedAndKept) {
     const QString path = tmp.path() + QStringLiteral("/Пример.grh");
     QString reason;
     ASSERT_TRUE(w.write(path, 2000, 1, &reason)) << reason.toStdString();
-    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     const QByteArray old = ReadAll(path);
 
     bool ok = true;
@@ -184,22 +193,22 @@ TEST_P(ReadOnlyTargetTest, AReadOnlyFileIsRefusedAndKept) {
 }
 
 // The registry keeps its file elsewhere; the other writers take the path.
-INSTANTIATE_TEST_SUITE_P(Writers, ReadOnlyTargetTest,
-                         ::testing::Values(kWriters[0], kWriters[1]),
+INSTANTIATE_TEST_SUITE_P(Writers, ReadOnlyTargetTest, ::testing::Values(kWriters[0], kWriters[1]),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AtomicFile, KeepsPermissionsAndFollowsALink) {
     QTemporaryDir tmp;
     const QString path = tmp.path() + QStringLiteral("/scheme.grh");
     ASSERT_TRUE(WriteFileAtomically(path, "one"));
-    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    ASSERT_TRUE(
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     const QString link = tmp.path() + QStringLiteral("/link.grh");
     ASSERT_TRUE(QFile::link(path, link));
 
     ASSERT_TRUE(WriteFileAtomically(link, "two"));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(ReadAll(path), QByteArray("two"));
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
@@ -220,8 +229,7 @@ namespace {
 
 // The host part of this process's temporary names.
 QString hostTag(const QString& folder) {
-    const QString name =
-        QFile::decodeName(AtomicTemporaryTemplate(folder + QStringLiteral("/x")));
+    const QString name = QFile::decodeName(AtomicTemporaryTemplate(folder + QStringLiteral("/x")));
     const QString pid = QString::number(QCoreApplication::applicationPid());
     const qsizetype from = name.indexOf(QStringLiteral(".vzsave.") + pid + u'.') + 9 + pid.size();
     return name.mid(from, name.size() - 6 - 1 - from);
@@ -296,15 +304,16 @@ TEST(AtomicFile, TheNextSaveRemovesOnlyTheLeftoversOfEndedSaves) {
             ASSERT_EQ(::flock(lockFd, LOCK_EX | LOCK_NB), 0);
         }
         if (c.Name.endsWith(QStringLiteral("others")))
-            othersMade = ::geteuid() == 0 &&
-                         ::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
+            othersMade =
+                ::geteuid() == 0 && ::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
     }
 
     ASSERT_TRUE(WriteFileAtomically(dir + QStringLiteral("/Новая.grh"), "new"));
     for (const Case& c : cases) {
         if (c.Name.endsWith(QStringLiteral("others")) && !othersMade)
             continue;
-        EXPECT_EQ(!QFileInfo(dir + u'/' + c.Name).exists() && !QFileInfo(dir + u'/' + c.Name).isSymLink(),
+        EXPECT_EQ(!QFileInfo(dir + u'/' + c.Name).exists() &&
+                      !QFileInfo(dir + u'/' + c.Name).isSymLink(),
                   c.Removed)
             << c.Name.toStdString();
     }
@@ -327,7 +336,8 @@ TEST(AtomicFile, SavesOfTwoInstancesIntoOneFolderNeverRemoveEachOthersFiles) {
             QString reason;
             for (int i = 0; i < 150; ++i)
                 for (const QString& name : {own, QStringLiteral("общий.grh")})
-                    if (!WriteFileAtomically(dir + u'/' + name, Pattern(30000 + i, seed), &reason)) {
+                    if (!WriteFileAtomically(dir + u'/' + name, Pattern(30000 + i, seed),
+                                             &reason)) {
                         std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(reason));
                         ::_exit(1);
                     }

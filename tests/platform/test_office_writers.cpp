@@ -12,8 +12,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <sys/resource.h>
 
 #include <gtest/gtest.h>
@@ -58,12 +58,15 @@ void expectReadsBack(const QString& path, const TXlsxSheet& s) {
 TEST(XlsxWriter, NumbersAndTextsReadBackExactly) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("отчёт.xlsx"));
-    const double numbers[] = {0.1 + 0.2,  1.0 / 3.0, 123456789.12345678, 1e-300, -2.5,
-                              std::nextafter(1.0, 2.0), 6.02214076e23, 0.0};
+    const double numbers[] = {0.1 + 0.2,     1.0 / 3.0, 123456789.12345678,
+                              1e-300,        -2.5,      std::nextafter(1.0, 2.0),
+                              6.02214076e23, 0.0};
     TXlsxSheet s;
     for (int i = 0; i < int(std::size(numbers)); ++i)
         s.SetNumber(i + 1, 1, numbers[i]);
-    const QString texts[] = {QStringLiteral("a\x01" "b"), QStringLiteral("_x0041_ как есть"),
+    const QString texts[] = {QStringLiteral("a\x01"
+                                            "b"),
+                             QStringLiteral("_x0041_ как есть"),
                              QStringLiteral("строка\nвторая\tтаб"), QStringLiteral("_x005F_"),
                              QStringLiteral("конец\r")};
     for (int i = 0; i < int(std::size(texts)); ++i)
@@ -96,7 +99,8 @@ TEST(XlsxWriter, AReadOnlyReportIsRefusedAndKept) {
     ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::Permissions(0x7777)));
     const QString path = dir.filePath(QStringLiteral("отчёт.xlsx"));
     ASSERT_TRUE(bigSheet(5, 1).Save(path));
-    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     const QByteArray old = ReadAll(path);
     bool ok = true;
     QString error;
@@ -117,7 +121,8 @@ protected:
         // taken away by another case's tear-down unmounts this one's disk.
         // Both disks are the test's own, under the build folder: covering the
         // system's /tmp would hide a checkout that lies under it.
-        const QString base = QCoreApplication::applicationDirPath() + QStringLiteral("/xlsx-disk-") +
+        const QString base = QCoreApplication::applicationDirPath() +
+                             QStringLiteral("/xlsx-disk-") +
                              QString::number(QCoreApplication::applicationPid());
         m_dir = base + QStringLiteral("/report");
         if (!vztest::MountSmallDisk(m_dir, 4 * 1024 * 1024))
@@ -167,30 +172,53 @@ TEST_F(XlsxSmallDisk, AFullTmpFolderDoesNotCutTheReport) {
     expectReadsBack(m_file, s);
 }
 
+// Each failed save names its cause as every saver of the program does, keeps
+// the old report and leaves nothing behind.
 TEST_F(XlsxSmallDisk, AFullDiskFailsTheSaveAndKeepsTheOldReport) {
     vztest::FillDisk(m_dir, 300 * 1024);
     QString error;
     EXPECT_FALSE(bigSheet(6000, 2).Save(m_file, &error));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("Не удалось записать книгу"))) << error.toStdString();
+    EXPECT_EQ(error.toStdString(),
+              QStringLiteral("Не удалось записать книгу %1: недостаточно места на диске")
+                  .arg(m_file)
+                  .toStdString());
     EXPECT_EQ(ReadAll(m_file), m_old);
     EXPECT_EQ(QDir(m_dir).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
+// The package of 6000 rows takes about 150 KB, the library's temporary file
+// of its sheet several times that: a limit below both, and one that the
+// package fits but that temporary file does not; the limit's signal ignored,
+// or with the handling that would end the program.
 TEST_F(XlsxSmallDisk, AFileSizeLimitFailsTheSaveAndKeepsTheOldReport) {
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 64 * 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const TXlsxSheet sheet = bigSheet(6000, 2);
+    for (const rlim_t limit : {rlim_t(64 * 1024), rlim_t(300 * 1024)})
+        for (const auto handling : {SIG_IGN, SIG_DFL}) {
+            SCOPED_TRACE(testing::Message()
+                         << limit << (handling == SIG_IGN ? " ignored" : " default"));
+            rlimit saved{};
+            ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+            const auto oldHandler = std::signal(SIGXFSZ, handling);
+            rlimit limited = saved;
+            limited.rlim_cur = limit;
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+            QString error;
+            const bool ok = sheet.Save(m_file, &error);
+            ::setrlimit(RLIMIT_FSIZE, &saved);
+            EXPECT_EQ(std::signal(SIGXFSZ, oldHandler), handling);
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(
+                error.toStdString(),
+                QStringLiteral("Не удалось записать книгу %1: превышен допустимый размер файла")
+                    .arg(m_file)
+                    .toStdString());
+            EXPECT_EQ(ReadAll(m_file), m_old);
+            EXPECT_EQ(QDir(m_dir).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        }
+    // The package fits the second limit.
     QString error;
-    const bool ok = bigSheet(6000, 2).Save(m_file, &error);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-    EXPECT_FALSE(ok);
-    EXPECT_TRUE(error.startsWith(QStringLiteral("Не удалось записать книгу"))) << error.toStdString();
-    EXPECT_EQ(ReadAll(m_file), m_old);
-    EXPECT_EQ(QDir(m_dir).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    ASSERT_TRUE(sheet.Save(m_file, &error)) << error.toStdString();
+    EXPECT_LT(QFileInfo(m_file).size(), 300 * 1024);
 }
 
 // An empty part costs nothing: the leak checker sees every copy freed.

@@ -278,7 +278,8 @@ TEST(SchemeFileErrors, AFullDiskFailsTheSaveAndKeepsTheOldScheme) {
         SCOPED_TRACE(tables);
         error.clear();
         EXPECT_FALSE(SaveSchemeFile(path, doc, QString(tables, u'x'), kLegend, &error));
-        EXPECT_EQ(error, QStringLiteral("Ошибка сохранения документа: недостаточно места на диске"));
+        EXPECT_EQ(error,
+                  QStringLiteral("Ошибка сохранения документа: недостаточно места на диске"));
         EXPECT_EQ(vztest::ReadAll(path), old);
     }
 }
@@ -395,7 +396,8 @@ TEST(SchemeFileErrors, ExtremeSettingsAndViewsSaveWhatOpensAgain) {
             continue;
         for (qsizetype at = 0; at + 4 <= length; ++at)
             for (const int32_t extreme : {INT32_MAX, INT32_MIN}) {
-                SCOPED_TRACE(testing::Message() << "block " << id << " byte " << at << " = " << extreme);
+                SCOPED_TRACE(testing::Message()
+                             << "block " << id << " byte " << at << " = " << extreme);
                 QByteArray changed = bytes;
                 SetInt32At(changed, pos + 8 + at, extreme);
                 TGCollFigure base;
