@@ -10,12 +10,13 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
-#include <QUuid>
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <cmath>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
@@ -62,7 +63,8 @@ QString storableText(const QString& text) {
 // libxlsxwriter writes numbers with 16 significant digits; the values that
 // need a 17th are written again in the sheet part, each as the shortest form
 // that reads back as the same double.
-QByteArray exactNumbers(const QByteArray& sheetXml, const QMap<QPair<int, int>, TXlsxSheet::Cell>& cells) {
+QByteArray exactNumbers(const QByteArray& sheetXml,
+                        const QMap<QPair<int, int>, TXlsxSheet::Cell>& cells) {
     static const QRegularExpression number(
         QStringLiteral("<c r=\"([A-Z]+[0-9]+)\"( s=\"[0-9]+\")?><v>([^<]*)</v></c>"));
     const QString xml = QString::fromUtf8(sheetXml);
@@ -119,6 +121,61 @@ bool readsBack(const QByteArray& package, const QString& sheetName,
         }
     }
     return read->CellCount() == count;
+}
+
+// Bytes that the library's largest temporary file of the sheet may take:
+// the row and cell markup around each value, and the value.
+qint64 workbookBytesEstimate(const QMap<QPair<int, int>, TXlsxSheet::Cell>& cells) {
+    qint64 bytes = 4096;
+    int lastRow = 0;
+    for (auto it = cells.constBegin(); it != cells.constEnd(); ++it) {
+        bytes += 48;
+        if (it->Value.isValid() && it->Value.typeId() != QMetaType::Double)
+            bytes += it->Value.toString().toUtf8().size();
+        if (it.key().first != lastRow)
+            bytes += 40, lastRow = it.key().first;
+    }
+    return bytes;
+}
+
+// Writes `bytes` bytes to a temporary file beside `target` with checked
+// writes and removes it: 0, or the errno of the write that failed.
+int probeWrite(const QString& target, qint64 bytes) {
+    TSaveTemporaryFile probe(QFileInfo(target).absoluteFilePath());
+    if (!probe.Ok())
+        return probe.Error();
+    const QByteArray block(64 * 1024, '\0');
+    for (qint64 left = bytes; left > 0;) {
+        const ssize_t n =
+            ::write(probe.Fd(), block.constData(), size_t(qMin<qint64>(left, block.size())));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        left -= n;
+    }
+    if (::fsync(probe.Fd()) != 0)
+        return errno;
+    return probe.CloseForWriting();
+}
+
+// The library's error in the user's words.
+QString libraryError(lxw_error e) {
+    switch (e) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return QStringLiteral("недостаточно памяти");
+    case LXW_ERROR_SHEETNAME_LENGTH_EXCEEDED:
+    case LXW_ERROR_INVALID_SHEETNAME_CHARACTER:
+    case LXW_ERROR_SHEETNAME_START_END_APOSTROPHE:
+    case LXW_ERROR_SHEETNAME_ALREADY_USED:
+        return QStringLiteral("недопустимое имя листа");
+    case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE:
+        return QStringLiteral("ячейка вне листа");
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+        return QStringLiteral("слишком длинный текст ячейки");
+    default:
+        return QStringLiteral("ошибка записи книги (код %1)").arg(int(e));
+    }
 }
 
 lxw_format* formatFor(lxw_workbook* wb, QHash<QString, lxw_format*>& cache,
@@ -382,27 +439,40 @@ bool TXlsxSheet::Save(const QString& fileName, QString* error) const {
             *error = QStringLiteral("Не удалось записать книгу %1: %2").arg(fileName, why);
         return false;
     };
-    // libxlsxwriter writes its own file; it goes to a scratch name beside the
-    // target and reaches the target name only whole.
+    // libxlsxwriter's own writes (its temporary files of the sheet data and
+    // the package) go unchecked, and a write beyond a file-size limit would
+    // end the program: the watch turns it into a failed write and notes it.
+    const TFileSizeLimitWatch sizeLimit;
+    // Why the library's package did not come out whole: the limit, or what a
+    // checked write of as many bytes beside the target meets, as the other
+    // savers name it; else the library's own word.
+    auto libraryFailed = [&](const QString& fallback) {
+        if (sizeLimit.Exceeded())
+            return fail(FileErrorReason(EFBIG));
+        if (const int err = probeWrite(fileName, workbookBytesEstimate(m_cells)))
+            return fail(FileErrorReason(err));
+        return fail(fallback);
+    };
+    // The package goes to a temporary file of the save beside the target (a
+    // killed save's goes at the next save into the folder) and reaches the
+    // target name only whole.
     const QFileInfo target(fileName);
-    const QString scratch = target.absoluteDir().filePath(
-        QStringLiteral(".%1.%2.tmp")
-            .arg(target.fileName(), QUuid::createUuid().toString(QUuid::WithoutBraces)));
-    const QByteArray scratchName = QFile::encodeName(scratch);
-    // The library's own temporary files (the sheet data, written unchecked)
-    // go beside the target too, not to /tmp: what is cut there is found by
-    // the reading back below.
+    TSaveTemporaryFile scratch(target.absoluteFilePath());
+    if (!scratch.Ok())
+        return fail(FileErrorReason(scratch.Error()));
+    scratch.CloseForWriting(); // the library writes it by name
+    // The library's own temporary files go beside the target too, not to
+    // TMPDIR or /tmp: what is cut there is found by the reading back below.
     const QByteArray tmpdir = QFile::encodeName(target.absolutePath());
     lxw_workbook_options options{};
     options.tmpdir = const_cast<char*>(tmpdir.constData());
-    lxw_workbook* wb = workbook_new_opt(scratchName.constData(), &options);
+    lxw_workbook* wb = workbook_new_opt(scratch.Name().constData(), &options);
     if (!wb)
-        return fail(QStringLiteral("книга не создана"));
+        return libraryFailed(QStringLiteral("книга не создана"));
     const QString sheetName = Name.left(31);
     lxw_worksheet* ws = workbook_add_worksheet(wb, sheetName.toUtf8().constData());
     if (!ws) {
         workbook_close(wb);
-        QFile::remove(scratch);
         return fail(QStringLiteral("недопустимое имя листа \"%1\"").arg(sheetName));
     }
     QHash<QString, lxw_format*> formats;
@@ -429,20 +499,17 @@ bool TXlsxSheet::Save(const QString& fileName, QString* error) const {
     if (!result && m_titleFirst > 0)
         result = worksheet_repeat_rows(ws, lxw_row_t(m_titleFirst - 1), lxw_row_t(m_titleLast - 1));
     const lxw_error closed = workbook_close(wb);
-    if (result || closed) {
-        QFile::remove(scratch);
-        return fail(QString::fromUtf8(lxw_strerror(result ? result : closed)));
-    }
-    QFile in(scratch);
-    if (!in.open(QIODevice::ReadOnly)) {
-        QFile::remove(scratch);
+    if (result)
+        return fail(libraryError(result));
+    if (closed)
+        return libraryFailed(libraryError(closed));
+    QFile in(scratch.FileName());
+    if (!in.open(QIODevice::ReadOnly))
         return fail(in.errorString());
-    }
     QByteArray data = in.readAll();
     in.close();
-    QFile::remove(scratch);
     if (data.isEmpty())
-        return fail(QStringLiteral("книга пуста"));
+        return libraryFailed(QStringLiteral("книга пуста"));
     const QString sheetPart = QStringLiteral("xl/worksheets/sheet1.xml");
     QList<TZipEntry> parts = ReadZipEntries(data);
     for (TZipEntry& part : parts)
@@ -461,7 +528,7 @@ bool TXlsxSheet::Save(const QString& fileName, QString* error) const {
     // file.
     QString readBack;
     if (!readsBack(data, sheetName, m_cells, readBack))
-        return fail(readBack);
+        return libraryFailed(readBack);
     QString reason;
     if (!WriteFileAtomically(fileName, data, &reason))
         return fail(reason);

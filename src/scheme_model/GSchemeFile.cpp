@@ -9,6 +9,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 #include <numbers>
 
@@ -64,6 +65,20 @@ private:
     void Warn(const QString& text) {
         if (m_log)
             m_log(text, kLogWarning, 0);
+    }
+    // A line width (the default or a view's) within the bounds of a
+    // coordinate, as every width that a save writes: one beyond them is
+    // taken at the nearest bound with a warning line, so the scheme opens and
+    // its next save opens again.
+    int32_t BoundedWidth(int32_t width, const QString& what) {
+        const int32_t bound = TGStreamReader::kMaxCoordinate;
+        const int32_t taken = std::clamp(width, -bound, bound);
+        if (taken != width)
+            Warn(QStringLiteral("%1 %2 вне допустимых пределов: взято %3")
+                     .arg(what)
+                     .arg(width)
+                     .arg(taken));
+        return taken;
     }
     void Block(int32_t id, TGStreamReader& s);
     void FigureBlock(int32_t id, TGStreamReader& s);
@@ -202,7 +217,7 @@ void TSchemeReader::Block(int32_t id, TGStreamReader& s) {
         d.NodeSize = s.ReadCoord();
         return;
     case blkDefaultWidth:
-        d.DefaultWidth = s.ReadCoord();
+        d.DefaultWidth = BoundedWidth(s.ReadInt32(), QStringLiteral("Ширина линий по умолчанию"));
         return;
     case blkDataOffset:
         d.DataOffset = s.ReadCoord();
@@ -252,6 +267,11 @@ void TSchemeReader::Block(int32_t id, TGStreamReader& s) {
         d.SchemeKind = s.ReadInt32();
         s.ReadInt32();
         s.ReadBytes(d.SchemeViews, sizeof d.SchemeViews);
+        // Showing a view makes its width the document's default width.
+        for (int k = 0; k < kSchemeViewCount; ++k)
+            d.SchemeViews[k].Width = BoundedWidth(
+                d.SchemeViews[k].Width,
+                QStringLiteral("Вид \"%1\": ширина линий").arg(SchemeKindName(k).trimmed()));
         return;
     case blkLayers:
         return d.Layers.ReadFromStream(s);

@@ -228,7 +228,8 @@ TEST(RtfFile, FailuresAreReportedAndChangeNothing) {
 TEST(Rtf, AFullDiskFailsTheSaveAndKeepsTheOldReport) {
     QTemporaryDir tmp;
     const QString disk = tmp.filePath(QStringLiteral("disk"));
-    if (!vztest::MountSmallDisk(disk, 256 * 1024))
+    const vztest::ScopedSmallDisk mounted(disk, 256 * 1024);
+    if (!mounted.Mounted())
         GTEST_SKIP() << "a private tmpfs needs root";
     const QString path = disk + QStringLiteral("/Отчет1.rtf");
     QTextDocument doc;
@@ -246,7 +247,6 @@ TEST(Rtf, AFullDiskFailsTheSaveAndKeepsTheOldReport) {
             << error.toStdString();
         EXPECT_EQ(vztest::ReadAll(path), old);
     }
-    vztest::UnmountSmallDisk(disk);
 }
 
 namespace {

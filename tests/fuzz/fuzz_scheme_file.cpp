@@ -1,6 +1,12 @@
 // Any bytes as a scheme file: the reader never misbehaves, and whatever it
 // accepts is written so that the next read gives the same document and the
-// next write the same bytes.
+// next write the same bytes. The round trip is checked twice: as read, and
+// with each view shown and then the file's own between every read and write,
+// as the view menu and opening do, since showing a view carries its settings
+// into the document's, which the save writes. A file below version 22 keeps
+// no view styles of its figures: showing a view resolves their styles into
+// their own fields, which the first save writes in the newest layout, so
+// there the saves after the first must be equal.
 
 #include "FuzzSupport.h"
 #include "GCollFigure.h"
@@ -15,27 +21,35 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace {
+
+void showViews(TGCollFigure& d, int32_t kind) {
+    for (int k = 0; k < kSchemeViewCount; ++k)
+        d.ApplySchemeView(k);
+    d.ApplySchemeView(kind);
+}
+
+// Reads the bytes (which must read), shows the views when asked, and writes
+// them as a save does.
+QByteArray ReadAndWrite(const QByteArray& bytes, bool views, const char* what) {
     TGCollFigure base;
     auto doc = base.CreateReadTarget();
-    const TSchemeReadResult r = ReadSchemeBytes(*doc, vzfuzz::Bytes(data, size), 0);
-    if (!r.Ok)
-        return 0;
-    doc->GetExtent();
-    // As a save does.
-    doc->RecountNodeUse();
-    const QByteArray once = WriteSchemeBytes(*doc, r.TablesText, r.LegendText);
-    auto again = base.CreateReadTarget();
-    const TSchemeReadResult r2 = ReadSchemeBytes(*again, once, 0);
-    if (!r2.Ok) {
-        std::fprintf(stderr, "the second read says: %s\n", qPrintable(r2.Detail));
+    const TSchemeReadResult r = ReadSchemeBytes(*doc, bytes, 0);
+    if (!r.Ok) {
+        std::fprintf(stderr, "the read of %s says: %s\n", what, qPrintable(r.Detail));
         QFile a(QStringLiteral("once.grh"));
         if (qEnvironmentVariableIsSet("VZ_FUZZ_DUMP") && a.open(QIODevice::WriteOnly))
-            a.write(once);
+            a.write(bytes);
     }
-    vzfuzz::Check(r2.Ok, "a written scheme reads back");
-    again->RecountNodeUse();
-    const QByteArray twice = WriteSchemeBytes(*again, r2.TablesText, r2.LegendText);
+    vzfuzz::Check(r.Ok, "a written scheme reads back");
+    doc->GetExtent();
+    if (views)
+        showViews(*doc, r.SchemeKind);
+    doc->RecountNodeUse();
+    return WriteSchemeBytes(*doc, r.TablesText, r.LegendText);
+}
+
+void CheckSameWrites(const QByteArray& once, const QByteArray& twice) {
     if (once != twice && qEnvironmentVariableIsSet("VZ_FUZZ_DUMP")) {
         QFile a(QStringLiteral("once.grh")), b(QStringLiteral("twice.grh"));
         if (a.open(QIODevice::WriteOnly) && b.open(QIODevice::WriteOnly))
@@ -60,5 +74,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     vzfuzz::Check(once == twice, "a scheme read back writes the same bytes");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray input = vzfuzz::Bytes(data, size);
+    TGCollFigure base;
+    auto doc = base.CreateReadTarget();
+    const TSchemeReadResult r = ReadSchemeBytes(*doc, input, 0);
+    if (!r.Ok)
+        return 0;
+    for (const bool views : {false, true}) {
+        const QByteArray once = ReadAndWrite(input, views, "the file");
+        const QByteArray twice = ReadAndWrite(once, views, "the first write");
+        if (!views || r.Version >= 22) {
+            CheckSameWrites(once, twice);
+            continue;
+        }
+        CheckSameWrites(twice, ReadAndWrite(twice, views, "the second write"));
+    }
     return 0;
 }

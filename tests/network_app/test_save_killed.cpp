@@ -1,5 +1,6 @@
 // A save of the example mine killed at a random moment leaves at the path
-// either the old or the new scheme, whole: never a cut or empty file.
+// either the old or the new scheme, whole: never a cut or empty file. What
+// the killed saves leave beside it goes at the next save.
 
 #include "AAtomicFile.h"
 #include "GSchemeFile.h"
@@ -47,5 +48,10 @@ TEST(SaveKilled, TheFileAtThePathIsAlwaysOneWholeVersion) {
         ASSERT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
         TSchemeReadResult back;
         EXPECT_TRUE(LoadSchemeFile(path, current, 0, {}, back)) << back.Error.toStdString();
+        // The killed save's temporary file at most: the earlier ones went at
+        // the saves that followed them.
+        EXPECT_LE(QDir(tmp.path()).entryList(QDir::Files).size(), 2) << "round " << round;
     }
+    ASSERT_TRUE(WriteFileAtomically(path, a));
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{QStringLiteral("Пример.grh")});
 }

@@ -7,15 +7,21 @@
 #include "SmallDisk.h"
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <cstdio>
+#include <fcntl.h>
 #include <functional>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -61,7 +67,9 @@ bool registryWrite(const QString&, qsizetype size, int seed, QString* reason) {
 }
 
 // Test names and logs show the writer's name, not the record's bytes.
-void PrintTo(const Writer& w, std::ostream* os) { *os << w.name; }
+void PrintTo(const Writer& w, std::ostream* os) {
+    *os << w.name;
+}
 
 const Writer kWriters[] = {
     {"raw", rawWrite},
@@ -74,9 +82,10 @@ protected:
     void SetUp() override {
         const Writer& w = std::get<0>(GetParam());
         // The registry file lives under the test's config folder.
-        m_dir = QString::fromLatin1(w.name) == QLatin1String("registry")
-                    ? QFileInfo(ARegistryStore::storageFile(RegistryRoot::CurrentUser)).absolutePath()
-                    : m_tmp.path() + QStringLiteral("/disk");
+        m_dir =
+            QString::fromLatin1(w.name) == QLatin1String("registry")
+                ? QFileInfo(ARegistryStore::storageFile(RegistryRoot::CurrentUser)).absolutePath()
+                : m_tmp.path() + QStringLiteral("/disk");
         if (!vztest::MountSmallDisk(m_dir, 256 * 1024))
             GTEST_SKIP() << "a private tmpfs needs root";
         m_mounted = true;
@@ -134,27 +143,32 @@ INSTANTIATE_TEST_SUITE_P(Writers, SmallDiskTest,
                                                               qsizetype(40 * 1024))),
                          paramName);
 
+// Whether the limit's signal is ignored or would end the process, the save
+// fails with its reason, and the signal's handling is as it was after.
 TEST(AtomicFile, AFileSizeLimitFailsTheSaveAndKeepsTheOldFile) {
     QTemporaryDir tmp;
     const QString path = tmp.path() + QStringLiteral("/a.rtf");
     ASSERT_TRUE(WriteFileAtomically(path, Pattern(1000, 1)));
     const QByteArray old = ReadAll(path);
 
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 8192;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    QString reason;
-    const bool ok = WriteFileAtomically(path, Pattern(20000, 2), &reason);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    for (const auto handling : {SIG_IGN, SIG_DFL}) {
+        SCOPED_TRACE(handling == SIG_IGN ? "ignored" : "default");
+        rlimit saved{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, handling);
+        rlimit limited = saved;
+        limited.rlim_cur = 8192;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        QString reason;
+        const bool ok = WriteFileAtomically(path, Pattern(20000, 2), &reason);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        EXPECT_EQ(std::signal(SIGXFSZ, oldHandler), handling);
 
-    EXPECT_FALSE(ok);
-    EXPECT_EQ(reason, QStringLiteral("превышен допустимый размер файла"));
-    EXPECT_EQ(ReadAll(path), old);
-    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files).size(), 1);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(reason, QStringLiteral("превышен допустимый размер файла"));
+        EXPECT_EQ(ReadAll(path), old);
+        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files).size(), 1);
+    }
 }
 
 TEST_P(ReadOnlyTargetTest, AReadOnlyFileIsRefusedAndKept) {
@@ -165,7 +179,8 @@ TEST_P(ReadOnlyTargetTest, AReadOnlyFileIsRefusedAndKept) {
     const QString path = tmp.path() + QStringLiteral("/Пример.grh");
     QString reason;
     ASSERT_TRUE(w.write(path, 2000, 1, &reason)) << reason.toStdString();
-    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     const QByteArray old = ReadAll(path);
 
     bool ok = true;
@@ -178,22 +193,22 @@ TEST_P(ReadOnlyTargetTest, AReadOnlyFileIsRefusedAndKept) {
 }
 
 // The registry keeps its file elsewhere; the other writers take the path.
-INSTANTIATE_TEST_SUITE_P(Writers, ReadOnlyTargetTest,
-                         ::testing::Values(kWriters[0], kWriters[1]),
+INSTANTIATE_TEST_SUITE_P(Writers, ReadOnlyTargetTest, ::testing::Values(kWriters[0], kWriters[1]),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AtomicFile, KeepsPermissionsAndFollowsALink) {
     QTemporaryDir tmp;
     const QString path = tmp.path() + QStringLiteral("/scheme.grh");
     ASSERT_TRUE(WriteFileAtomically(path, "one"));
-    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    ASSERT_TRUE(
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     const QString link = tmp.path() + QStringLiteral("/link.grh");
     ASSERT_TRUE(QFile::link(path, link));
 
     ASSERT_TRUE(WriteFileAtomically(link, "two"));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(ReadAll(path), QByteArray("two"));
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
@@ -209,3 +224,150 @@ TEST(AtomicFile, MissingFolderOrAFolderAsTargetAreRefusedWithTheirReasons) {
 }
 
 } // namespace
+
+namespace {
+
+// The host part of this process's temporary names.
+QString hostTag(const QString& folder) {
+    const QString name = QFile::decodeName(AtomicTemporaryTemplate(folder + QStringLiteral("/x")));
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    const qsizetype from = name.indexOf(QStringLiteral(".vzsave.") + pid + u'.') + 9 + pid.size();
+    return name.mid(from, name.size() - 6 - 1 - from);
+}
+
+pid_t endedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+} // namespace
+
+// Temporary files of killed saves go at the next save into the folder; a live
+// save's file (of this process, of another, or locked by a writer that this
+// process cannot see), another host's or user's, and any other name stay.
+TEST(AtomicFile, TheNextSaveRemovesOnlyTheLeftoversOfEndedSaves) {
+    QTemporaryDir tmp;
+    const QString dir = tmp.path();
+    const QString host = hostTag(dir);
+    ASSERT_FALSE(host.isEmpty());
+    const QString dead = QString::number(endedProcess());
+    const pid_t sleeper = ::fork();
+    if (sleeper == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    const QString live = QString::number(sleeper);
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    auto name = [&](const QString& pid, const QString& h) {
+        return QStringLiteral("Пример.grh.vzsave.%1.%2.Ab3xY9").arg(pid, h);
+    };
+    struct Case {
+        QString Name;
+        bool Removed;
+    } const cases[] = {
+        {name(dead, host), true},
+        {QStringLiteral("отчёт.xlsx.vzsave.%1.%2.q1W2e3").arg(dead, host), true},
+        {name(live, host), false},
+        {name(self, host), false},
+        {name(dead, QStringLiteral("another-host")), false},
+        {name(dead, host).replace(QStringLiteral("Ab3xY9"), QStringLiteral("locked")), false},
+        {name(dead, host).replace(QStringLiteral("Ab3xY9"), QStringLiteral("others")), false},
+        {name(dead, host).replace(QStringLiteral("Ab3xY9"), QStringLiteral("folder")), false},
+        {name(dead, host).replace(QStringLiteral("Ab3xY9"), QStringLiteral("link00")), false},
+        {name(QStringLiteral("99999999999"), host), false},
+        {QStringLiteral("Пример.grh.Ab3xY9"), false},
+        {QStringLiteral("Пример.grh.vzsave.%1.txt").arg(dead), false},
+        {QStringLiteral("Пример.grh"), false},
+    };
+    int lockFd = -1;
+    bool othersMade = false;
+    for (const Case& c : cases) {
+        const QString path = dir + u'/' + c.Name;
+        if (c.Name.endsWith(QStringLiteral("folder"))) {
+            ASSERT_TRUE(QDir().mkdir(path));
+            continue;
+        }
+        if (c.Name.endsWith(QStringLiteral("link00"))) {
+            ASSERT_TRUE(QFile::link(dir + QStringLiteral("/Пример.grh"), path));
+            continue;
+        }
+        // Written plainly: a save here would already clean the folder.
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("x") == 1);
+        f.close();
+        if (c.Name.endsWith(QStringLiteral("locked"))) {
+            // Held as a writer in another pid namespace would hold it.
+            lockFd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+            ASSERT_EQ(::flock(lockFd, LOCK_EX | LOCK_NB), 0);
+        }
+        if (c.Name.endsWith(QStringLiteral("others")))
+            othersMade =
+                ::geteuid() == 0 && ::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
+    }
+
+    ASSERT_TRUE(WriteFileAtomically(dir + QStringLiteral("/Новая.grh"), "new"));
+    for (const Case& c : cases) {
+        if (c.Name.endsWith(QStringLiteral("others")) && !othersMade)
+            continue;
+        EXPECT_EQ(!QFileInfo(dir + u'/' + c.Name).exists() &&
+                      !QFileInfo(dir + u'/' + c.Name).isSymLink(),
+                  c.Removed)
+            << c.Name.toStdString();
+    }
+    ::kill(sleeper, SIGKILL);
+    ::waitpid(sleeper, nullptr, 0);
+    if (lockFd >= 0)
+        ::close(lockFd);
+}
+
+// Two instances of the program saving into one folder at once, while a third
+// is killed in its saves again and again: neither live save ever loses its
+// temporary file to the other's cleaning, and once the killed one is gone the
+// next save leaves nothing but the saved files.
+TEST(AtomicFile, SavesOfTwoInstancesIntoOneFolderNeverRemoveEachOthersFiles) {
+    QTemporaryDir tmp;
+    const QString dir = tmp.path();
+    auto saver = [&](const QString& own, int seed) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            QString reason;
+            for (int i = 0; i < 150; ++i)
+                for (const QString& name : {own, QStringLiteral("общий.grh")})
+                    if (!WriteFileAtomically(dir + u'/' + name, Pattern(30000 + i, seed),
+                                             &reason)) {
+                        std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(reason));
+                        ::_exit(1);
+                    }
+            ::_exit(0);
+        }
+        return child;
+    };
+    const pid_t a = saver(QStringLiteral("a.grh"), 1);
+    const pid_t b = saver(QStringLiteral("b.grh"), 2);
+    int killed = 0;
+    for (int round = 0; round < 20; ++round) {
+        const pid_t victim = ::fork();
+        if (victim == 0)
+            for (;;)
+                WriteFileAtomically(dir + QStringLiteral("/c.grh"), Pattern(200000, 3));
+        ::usleep(2000 + 1000 * (round % 7));
+        ::kill(victim, SIGKILL);
+        ::waitpid(victim, nullptr, 0);
+        ++killed;
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(a, &status, 0), a);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(::waitpid(b, &status, 0), b);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    ASSERT_TRUE(WriteFileAtomically(dir + QStringLiteral("/c.grh"), "c"));
+    QStringList left = QDir(dir).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{QStringLiteral("a.grh"), QStringLiteral("b.grh"),
+                                 QStringLiteral("c.grh"), QStringLiteral("общий.grh")}))
+        << left.join(u' ').toStdString() << " after " << killed << " killed saves";
+}

@@ -9,10 +9,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <sys/resource.h>
 
 #include <gtest/gtest.h>
@@ -57,12 +58,15 @@ void expectReadsBack(const QString& path, const TXlsxSheet& s) {
 TEST(XlsxWriter, NumbersAndTextsReadBackExactly) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("отчёт.xlsx"));
-    const double numbers[] = {0.1 + 0.2,  1.0 / 3.0, 123456789.12345678, 1e-300, -2.5,
-                              std::nextafter(1.0, 2.0), 6.02214076e23, 0.0};
+    const double numbers[] = {0.1 + 0.2,     1.0 / 3.0, 123456789.12345678,
+                              1e-300,        -2.5,      std::nextafter(1.0, 2.0),
+                              6.02214076e23, 0.0};
     TXlsxSheet s;
     for (int i = 0; i < int(std::size(numbers)); ++i)
         s.SetNumber(i + 1, 1, numbers[i]);
-    const QString texts[] = {QStringLiteral("a\x01" "b"), QStringLiteral("_x0041_ как есть"),
+    const QString texts[] = {QStringLiteral("a\x01"
+                                            "b"),
+                             QStringLiteral("_x0041_ как есть"),
                              QStringLiteral("строка\nвторая\tтаб"), QStringLiteral("_x005F_"),
                              QStringLiteral("конец\r")};
     for (int i = 0; i < int(std::size(texts)); ++i)
@@ -95,7 +99,8 @@ TEST(XlsxWriter, AReadOnlyReportIsRefusedAndKept) {
     ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::Permissions(0x7777)));
     const QString path = dir.filePath(QStringLiteral("отчёт.xlsx"));
     ASSERT_TRUE(bigSheet(5, 1).Save(path));
-    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     const QByteArray old = ReadAll(path);
     bool ok = true;
     QString error;
@@ -107,71 +112,113 @@ TEST(XlsxWriter, AReadOnlyReportIsRefusedAndKept) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }
 
-// A full /tmp does not matter: the library's temporary files are beside the
-// report. A full disk there, or a file-size limit, fails the save.
+// A full temporary folder does not matter: the library's temporary files are
+// beside the report. A full disk there, or a file-size limit, fails the save.
 class XlsxSmallDisk : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Outside /tmp, which one case covers with a full disk of its own;
-        // one folder a process, since the cases run side by side and a folder
+        // One folder a process, since the cases run side by side and a folder
         // taken away by another case's tear-down unmounts this one's disk.
-        m_dir = QCoreApplication::applicationDirPath() + QStringLiteral("/xlsx-disk-") +
-                QString::number(QCoreApplication::applicationPid());
+        // Both disks are the test's own, under the build folder: covering the
+        // system's /tmp would hide a checkout that lies under it.
+        const QString base = QCoreApplication::applicationDirPath() +
+                             QStringLiteral("/xlsx-disk-") +
+                             QString::number(QCoreApplication::applicationPid());
+        m_dir = base + QStringLiteral("/report");
         if (!vztest::MountSmallDisk(m_dir, 4 * 1024 * 1024))
             GTEST_SKIP() << "a private tmpfs needs root";
-        m_mounted = true;
+        m_disks << m_dir;
         m_file = m_dir + QStringLiteral("/отчёт.xlsx");
         QString error;
         ASSERT_TRUE(bigSheet(20, 1).Save(m_file, &error)) << error.toStdString();
         m_old = ReadAll(m_file);
     }
     void TearDown() override {
-        if (m_tmpMounted)
-            vztest::UnmountSmallDisk(QStringLiteral("/tmp"));
-        if (m_mounted) {
-            vztest::UnmountSmallDisk(m_dir);
-            QDir().rmdir(m_dir);
+        if (m_tmpdirSet) {
+            if (m_oldTmpdir.isNull())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", m_oldTmpdir);
         }
+        for (const QString& disk : std::as_const(m_disks)) {
+            vztest::UnmountSmallDisk(disk);
+            QDir().rmdir(disk);
+        }
+        if (!m_disks.isEmpty())
+            QDir().rmdir(QFileInfo(m_dir).absolutePath());
+    }
+    // A full disk of the test's own as the process's temporary folder, where
+    // the library puts its files when it is not told where.
+    void FillTemporaryFolder() {
+        const QString tmp = QFileInfo(m_dir).absolutePath() + QStringLiteral("/tmp");
+        ASSERT_TRUE(vztest::MountSmallDisk(tmp, 64 * 1024));
+        m_disks << tmp;
+        vztest::FillDisk(tmp, 1024);
+        m_oldTmpdir = qgetenv("TMPDIR");
+        m_tmpdirSet = true;
+        qputenv("TMPDIR", QFile::encodeName(tmp));
     }
     QString m_dir, m_file;
-    QByteArray m_old;
-    bool m_mounted = false, m_tmpMounted = false;
+    QStringList m_disks;
+    QByteArray m_old, m_oldTmpdir;
+    bool m_tmpdirSet = false;
 };
 
 TEST_F(XlsxSmallDisk, AFullTmpFolderDoesNotCutTheReport) {
-    ASSERT_TRUE(vztest::MountSmallDisk(QStringLiteral("/tmp"), 64 * 1024));
-    m_tmpMounted = true;
-    vztest::FillDisk(QStringLiteral("/tmp"), 1024);
+    FillTemporaryFolder();
     const TXlsxSheet s = bigSheet(6000, 2);
     QString error;
     ASSERT_TRUE(s.Save(m_file, &error)) << error.toStdString();
     expectReadsBack(m_file, s);
 }
 
+// Each failed save names its cause as every saver of the program does, keeps
+// the old report and leaves nothing behind.
 TEST_F(XlsxSmallDisk, AFullDiskFailsTheSaveAndKeepsTheOldReport) {
     vztest::FillDisk(m_dir, 300 * 1024);
     QString error;
     EXPECT_FALSE(bigSheet(6000, 2).Save(m_file, &error));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("Не удалось записать книгу"))) << error.toStdString();
+    EXPECT_EQ(error.toStdString(),
+              QStringLiteral("Не удалось записать книгу %1: недостаточно места на диске")
+                  .arg(m_file)
+                  .toStdString());
     EXPECT_EQ(ReadAll(m_file), m_old);
     EXPECT_EQ(QDir(m_dir).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
+// The package of 6000 rows takes about 150 KB, the library's temporary file
+// of its sheet several times that: a limit below both, and one that the
+// package fits but that temporary file does not; the limit's signal ignored,
+// or with the handling that would end the program.
 TEST_F(XlsxSmallDisk, AFileSizeLimitFailsTheSaveAndKeepsTheOldReport) {
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 64 * 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const TXlsxSheet sheet = bigSheet(6000, 2);
+    for (const rlim_t limit : {rlim_t(64 * 1024), rlim_t(300 * 1024)})
+        for (const auto handling : {SIG_IGN, SIG_DFL}) {
+            SCOPED_TRACE(testing::Message()
+                         << limit << (handling == SIG_IGN ? " ignored" : " default"));
+            rlimit saved{};
+            ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+            const auto oldHandler = std::signal(SIGXFSZ, handling);
+            rlimit limited = saved;
+            limited.rlim_cur = limit;
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+            QString error;
+            const bool ok = sheet.Save(m_file, &error);
+            ::setrlimit(RLIMIT_FSIZE, &saved);
+            EXPECT_EQ(std::signal(SIGXFSZ, oldHandler), handling);
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(
+                error.toStdString(),
+                QStringLiteral("Не удалось записать книгу %1: превышен допустимый размер файла")
+                    .arg(m_file)
+                    .toStdString());
+            EXPECT_EQ(ReadAll(m_file), m_old);
+            EXPECT_EQ(QDir(m_dir).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        }
+    // The package fits the second limit.
     QString error;
-    const bool ok = bigSheet(6000, 2).Save(m_file, &error);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-    EXPECT_FALSE(ok);
-    EXPECT_TRUE(error.startsWith(QStringLiteral("Не удалось записать книгу"))) << error.toStdString();
-    EXPECT_EQ(ReadAll(m_file), m_old);
-    EXPECT_EQ(QDir(m_dir).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    ASSERT_TRUE(sheet.Save(m_file, &error)) << error.toStdString();
+    EXPECT_LT(QFileInfo(m_file).size(), 300 * 1024);
 }
 
 // An empty part costs nothing: the leak checker sees every copy freed.

@@ -264,7 +264,8 @@ TEST(SchemeFileErrors, AFailedSaveIsReportedAndLeavesTheOldFile) {
 TEST(SchemeFileErrors, AFullDiskFailsTheSaveAndKeepsTheOldScheme) {
     QTemporaryDir tmp;
     const QString disk = tmp.filePath(QStringLiteral("disk"));
-    if (!vztest::MountSmallDisk(disk, 512 * 1024))
+    const vztest::ScopedSmallDisk mounted(disk, 512 * 1024);
+    if (!mounted.Mounted())
         GTEST_SKIP() << "a private tmpfs needs root";
     const QString path = disk + QStringLiteral("/Пример.grh");
     TGCollFigure doc;
@@ -277,10 +278,10 @@ TEST(SchemeFileErrors, AFullDiskFailsTheSaveAndKeepsTheOldScheme) {
         SCOPED_TRACE(tables);
         error.clear();
         EXPECT_FALSE(SaveSchemeFile(path, doc, QString(tables, u'x'), kLegend, &error));
-        EXPECT_EQ(error, QStringLiteral("Ошибка сохранения документа: недостаточно места на диске"));
+        EXPECT_EQ(error,
+                  QStringLiteral("Ошибка сохранения документа: недостаточно места на диске"));
         EXPECT_EQ(vztest::ReadAll(path), old);
     }
-    vztest::UnmountSmallDisk(disk);
 }
 
 // Every integer of every figure kind and of the node block at its extremes:
@@ -378,4 +379,86 @@ TEST(SchemeFileErrors, AnArcWhoseCircleLeavesTheCoordinateRangeIsRefused) {
         back->RecountNodeUse();
         EXPECT_EQ(WriteSchemeBytes(*back, r2.TablesText, r2.LegendText), once);
     }
+}
+
+// Every integer of every document-level block at its extremes: the file reads
+// (or fails with its message), and after each view is shown, as opening and
+// the view menu do, what a save writes reads back and saves the same bytes.
+TEST(SchemeFileErrors, ExtremeSettingsAndViewsSaveWhatOpensAgain) {
+    TGCollFigure fixture;
+    const QByteArray bytes = FixtureBytes(fixture);
+    int reads = 0;
+    for (const qsizetype pos : BlockStarts(bytes)) {
+        const int32_t id = Int32At(bytes, pos);
+        const int32_t length = id == -1 ? 0 : Int32At(bytes, pos + 4);
+        const bool figureOrNodes = id == idNodes || (id >= 1001 && id <= 1017);
+        if (id == -1 || figureOrNodes || id == blkTablesText || id == blkLegendText)
+            continue;
+        for (qsizetype at = 0; at + 4 <= length; ++at)
+            for (const int32_t extreme : {INT32_MAX, INT32_MIN}) {
+                SCOPED_TRACE(testing::Message()
+                             << "block " << id << " byte " << at << " = " << extreme);
+                QByteArray changed = bytes;
+                SetInt32At(changed, pos + 8 + at, extreme);
+                TGCollFigure base;
+                std::unique_ptr<TGCollFigure> doc = base.CreateReadTarget();
+                const TSchemeReadResult r = ReadSchemeBytes(*doc, changed, 0);
+                if (!r.Ok) {
+                    EXPECT_EQ(r.Error, QStringLiteral("Ошибка загрузки документа"));
+                    continue;
+                }
+                ++reads;
+                for (int kind = 0; kind < kSchemeViewCount; ++kind) {
+                    doc->ApplySchemeView(kind);
+                    doc->RecountNodeUse();
+                    const QByteArray once = WriteSchemeBytes(*doc, r.TablesText, r.LegendText);
+                    TGCollFigure base2;
+                    std::unique_ptr<TGCollFigure> back = base2.CreateReadTarget();
+                    const TSchemeReadResult r2 = ReadSchemeBytes(*back, once, 0);
+                    ASSERT_TRUE(r2.Ok) << "view " << kind << ": " << r2.Detail.toStdString();
+                    back->RecountNodeUse();
+                    ASSERT_EQ(WriteSchemeBytes(*back, r2.TablesText, r2.LegendText), once)
+                        << "view " << kind;
+                }
+            }
+    }
+    EXPECT_GT(reads, 300);
+}
+
+// A header, one view block whose first view has a line width of 1296450560,
+// and the end of the file (400 bytes): it opens with a warning line and the
+// width at the bound; shown and saved, it opens again. A file whose default
+// width a save has already carried beyond the bound opens the same way.
+TEST(SchemeFileErrors, AWidthBeyondTheBoundsIsTakenAtTheBoundWithAWarning) {
+    constexpr int32_t huge = 1296450560;
+    QFile fixture(QStringLiteral(VZ_FUZZ_FIXTURES "/scheme_file/view_width_beyond_bounds"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray viewFile = fixture.readAll();
+    ASSERT_EQ(viewFile.size(), 400);
+
+    TGCollFigure base;
+    auto doc = base.CreateReadTarget();
+    QStringList log;
+    const TSchemeReadResult r = Read(viewFile, *doc, &log);
+    ASSERT_TRUE(r.Ok) << r.Detail.toStdString();
+    EXPECT_EQ(doc->SchemeViews[0].Width, TGStreamReader::kMaxCoordinate);
+    EXPECT_EQ(log.join(u'\n').toStdString(), "Вид \"Расчетная схема\": ширина линий 1296450560 вне "
+                                             "допустимых пределов: взято 268435456");
+    doc->ApplySchemeView(r.SchemeKind);
+    EXPECT_EQ(doc->DefaultWidth, TGStreamReader::kMaxCoordinate);
+    QByteArray saved = WriteSchemeBytes(*doc, r.TablesText, r.LegendText);
+    auto again = base.CreateReadTarget();
+    const TSchemeReadResult r2 = Read(saved, *again);
+    ASSERT_TRUE(r2.Ok) << r2.Detail.toStdString();
+    EXPECT_EQ(again->DefaultWidth, TGStreamReader::kMaxCoordinate);
+
+    // As the faulty save wrote it: the default width beyond the bound.
+    SetInt32At(saved, FindBlock(saved, blkDefaultWidth) + 8, -huge);
+    auto old = base.CreateReadTarget();
+    log.clear();
+    const TSchemeReadResult r3 = Read(saved, *old, &log);
+    ASSERT_TRUE(r3.Ok) << r3.Detail.toStdString();
+    EXPECT_EQ(old->DefaultWidth, -TGStreamReader::kMaxCoordinate);
+    EXPECT_EQ(log.join(u'\n').toStdString(), "Ширина линий по умолчанию -1296450560 вне допустимых "
+                                             "пределов: взято -268435456");
 }

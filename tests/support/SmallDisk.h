@@ -12,7 +12,9 @@
 namespace vztest {
 
 // Mounts a fresh tmpfs of `bytes` at `dir` (created if missing). False when
-// the process may not make a mount namespace.
+// the process may not make a mount namespace. `dir` must be a folder of the
+// test's own: a disk over a shared folder such as /tmp hides everything
+// below it, the checkout and build folder too when they lie there.
 bool MountSmallDisk(const QString& dir, qint64 bytes);
 
 // Remounts the tmpfs at `dir` read-only.
@@ -37,4 +39,23 @@ bool AsOrdinaryUser(const std::function<void()>& body);
 
 // Detaches the tmpfs at `dir`.
 void UnmountSmallDisk(const QString& dir);
+
+// A small disk at `dir` for one scope: detached again however the test
+// leaves it, so that its temporary folder can be removed.
+class ScopedSmallDisk {
+public:
+    ScopedSmallDisk(const QString& dir, qint64 bytes)
+        : m_dir(dir), m_mounted(MountSmallDisk(dir, bytes)) {}
+    ~ScopedSmallDisk() {
+        if (m_mounted)
+            UnmountSmallDisk(m_dir);
+    }
+    ScopedSmallDisk(const ScopedSmallDisk&) = delete;
+    ScopedSmallDisk& operator=(const ScopedSmallDisk&) = delete;
+    bool Mounted() const { return m_mounted; }
+
+private:
+    QString m_dir;
+    bool m_mounted;
+};
 } // namespace vztest

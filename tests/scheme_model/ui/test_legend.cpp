@@ -97,7 +97,8 @@ TEST(LegendForm, ShownOnceAndKept) {
 TEST(LegendForm, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
     QTemporaryDir tmp;
     const QString disk = tmp.filePath(QStringLiteral("disk"));
-    if (!vztest::MountSmallDisk(disk, 256 * 1024))
+    const vztest::ScopedSmallDisk mounted(disk, 256 * 1024);
+    if (!mounted.Mounted())
         GTEST_SKIP() << "a private tmpfs needs root";
     const QString path = disk + QStringLiteral("/Знаки.uo");
     TLegendForm form;
@@ -114,5 +115,4 @@ TEST(LegendForm, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
     }
     ASSERT_EQ(errors.size(), 2);
     EXPECT_TRUE(errors[0].endsWith(QStringLiteral("недостаточно места на диске")));
-    vztest::UnmountSmallDisk(disk);
 }
