@@ -222,20 +222,27 @@ void TGBranch::DrawBranchLabel(TGCanvas& c, bool positiveOnly, bool numbersShown
     TGPoint p1, p2;
     LabelSegment(p1, p2);
     double a = DirectionAngle(p1, p2);
-    if (LabelAngle != -1.0)
+    if (LabelAngle != -1.0 && !Doc->SpatialViewActive)
         a = LabelAngle;
     a = Upright(a);
-    if (!own) {
+    // A label the user placed on the plan keeps that place, which means
+    // nothing in the spatial view: there it stands at its branch as the
+    // others do, and keeps its place for the plan.
+    const bool placed = own && !Doc->SpatialViewActive;
+    TGPoint anchor = *offset;
+    if (!placed) {
         const double D = PlanDistance(*Doc, Doc->DataOffsetPx);
         const TGPoint mid{int32_t((int64_t(p1.X) + p2.X) / 2), int32_t((int64_t(p1.Y) + p2.Y) / 2)};
-        *offset = {mid.X - RoundEven(D * std::sin(a)), mid.Y + RoundEven(D * std::cos(a))};
+        anchor = {mid.X - RoundEven(D * std::sin(a)), mid.Y + RoundEven(D * std::cos(a))};
+        if (!own)
+            *offset = anchor;
     }
     const int esc = EscapementFor(a);
     c.SetFont(font, Doc->FontHeightFor(font), esc);
     const QSize ext = c.TextExtent(text);
     size[0] = ext.width(), size[1] = ext.height();
-    QPoint sp = ToQ(Doc->WorldPointToScreen(*offset));
-    if (!own)
+    QPoint sp = ToQ(Doc->WorldPointToScreen(anchor));
+    if (!placed)
         sp -= QPoint(RoundEven(ext.width() * std::cos(a) / 2),
                      -RoundEven(ext.width() * std::sin(a) / 2));
     c.TextOut(sp.x(), sp.y(), text);
@@ -253,9 +260,15 @@ void TGBranch::DrawFlowLabel(TGCanvas& c, const TGFontRec& font) {
     c.SetFont(font, Doc->FontHeightFor(font), esc);
     const QSize ext = c.TextExtent(text);
     FlowMark.TextSize[0] = ext.width(), FlowMark.TextSize[1] = ext.height();
-    if (!FlowMark.OwnPosition && Doc->Scale > 0)
-        FlowMark.Position = FreeFlowLabelPlace(*this, a, ext);
-    FlowMark.ScreenPosition = Doc->WorldPointToScreen(FlowMark.Position);
+    // A flow placed by hand on the plan stands at its branch in the spatial
+    // view, as the branch's label does, and keeps its place for the plan.
+    TGPoint at = FlowMark.Position;
+    if ((!FlowMark.OwnPosition || Doc->SpatialViewActive) && Doc->Scale > 0) {
+        at = FreeFlowLabelPlace(*this, a, ext);
+        if (!FlowMark.OwnPosition)
+            FlowMark.Position = at;
+    }
+    FlowMark.ScreenPosition = Doc->WorldPointToScreen(at);
     c.TextOut(FlowMark.ScreenPosition.X, FlowMark.ScreenPosition.Y, text);
 }
 

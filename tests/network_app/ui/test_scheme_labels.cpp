@@ -114,6 +114,21 @@ TEST_F(SchemeLabelsTest, TheSpatialViewDrawsEveryLabelAtItsBranchAndNode) {
     ASSERT_GT(plan.Numbers.size(), 40);
     ASSERT_GT(plan.Nodes.size(), 40);
 
+    // A number label and a measured flow the user placed on the plan: in
+    // the spatial view they too stand at their branch, and keep their plan
+    // places for the plan.
+    TGBranch* placed = d.BranchAt(d.IndexOfBranchNumber(13));
+    ASSERT_NE(placed, nullptr);
+    const TGPoint ownLabel{placed->NumberLabelOffset.X + 3000, placed->NumberLabelOffset.Y + 2000};
+    placed->OwnNumberLabel = 1;
+    placed->NumberLabelOffset = ownLabel;
+    placed->LabelAngle = 0.5;
+    const TGPoint ownFlow{ownLabel.X, ownLabel.Y - 1000};
+    placed->FlowMark.Value = 60;
+    placed->FlowMark.OwnPosition = 1;
+    placed->FlowMark.Position = ownFlow;
+    d.ShowFlows = 1;
+
     Trigger("btnSx3D");
     ASSERT_TRUE(d.SpatialViewActive);
     // The mine's metres are drawn at another scale than its plan.
@@ -133,6 +148,10 @@ TEST_F(SchemeLabelsTest, TheSpatialViewDrawsEveryLabelAtItsBranchAndNode) {
         ++boxes;
     }
     EXPECT_GT(boxes, 40);
+    const TGPoint m13 = Middle(*placed);
+    EXPECT_LT(std::hypot(double(placed->FlowMark.ScreenPosition.X) - m13.X,
+                         double(placed->FlowMark.ScreenPosition.Y) - m13.Y),
+              60);
 
     const TLabelPlaces spatial = labelPlaces(d);
     for (auto it = plan.Numbers.begin(); it != plan.Numbers.end(); ++it)
@@ -162,6 +181,10 @@ TEST_F(SchemeLabelsTest, TheSpatialViewDrawsEveryLabelAtItsBranchAndNode) {
         }
     Trigger("btnSx2D");
     EXPECT_FALSE(d.SpatialViewActive);
+    EXPECT_EQ(placed->NumberLabelOffset, ownLabel);
+    EXPECT_EQ(placed->OwnNumberLabel, 1);
+    EXPECT_DOUBLE_EQ(placed->LabelAngle, 0.5);
+    EXPECT_EQ(placed->FlowMark.Position, ownFlow);
 }
 
 // ---- the fire summary
