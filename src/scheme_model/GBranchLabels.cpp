@@ -7,6 +7,8 @@
 #include "GCollFigure.h"
 #include "GNodes.h"
 
+#include <QPolygonF>
+
 #include <cmath>
 #include <numbers>
 
@@ -44,6 +46,141 @@ bool InQuad(QPoint p, const QPoint q[4]) {
 }
 
 constexpr AColor kYellow = 0x00FFFF;
+
+// A distance of the plan's drawing in the document's current units: the
+// spatial view draws at another scale (the label scale is the ratio), and
+// the labels keep the pixels they have beside their branch in the plan.
+double PlanDistance(const TGCollFigure& d, double distance) {
+    return d.SpatialViewActive && d.LabelScale > 0 ? distance * d.LabelScale : distance;
+}
+
+// The area two shapes share, square pixels: texts that only touch at a
+// pixel's edge do not cover each other.
+double Overlap(const QPolygonF& a, const QPolygonF& b) {
+    const QPolygonF shared = a.intersected(b);
+    double area = 0;
+    for (qsizetype i = 0, n = shared.size(); i < n; ++i) {
+        const QPointF& p = shared[i];
+        const QPointF& q = shared[(i + 1) % n];
+        area += p.x() * q.y() - q.x() * p.y();
+    }
+    return std::abs(area) / 2;
+}
+
+const QPoint* DrawnLabelQuad(const TGBranch& b) {
+    // As the document's label pass decides (DrawBranchLabel).
+    const TGCollFigure* d = b.Doc;
+    if (!d || !(d->ShowNames || d->ShowBranchNumbers))
+        return nullptr;
+    if (d->ShowNames && !b.Name.isEmpty() && b.ShowName)
+        return b.NameLabelQuad;
+    const bool numberShown = d->ShowBranchNumbers && !(d->PositiveOnly && b.Number < 0);
+    return numberShown && b.ShowNumberLabel ? b.NumberLabelQuad : nullptr;
+}
+
+// The lines of the branch's data box, none when it is not drawn.
+QStringList DataBoxLines(const TGBranch& b) {
+    QStringList lines;
+    const TGCollFigure* d = b.Doc;
+    if (!d || !b.Visible || b.Number <= 0 || !b.DataBox.Visible)
+        return lines;
+    const uint8_t on[5] = {d->LabelFlow, d->LabelSection, d->LabelVelocity, d->LabelLength,
+                           d->LabelConcentration};
+    static const char* const prefix[5] = {"Q=", "S=", "V=", "L=", "C="};
+    for (int i = 0; i < 5; ++i)
+        if (on[i] && !b.DataBox.Texts[i].isEmpty())
+            lines << QString::fromUtf8(prefix[i]) + b.DataBox.Texts[i];
+    return lines;
+}
+
+bool DataBoxShown(const TGBranch& b) {
+    return b.Doc && b.Doc->ShowCalcData && !DataBoxLines(b).isEmpty();
+}
+
+TGPoint FreeFlowLabelPlace(const TGBranch& b, double a, QSize ext) {
+    const TGCollFigure* Doc = b.Doc;
+    // The branch's own label and data box and its nodes' numbers are drawn
+    // before it (the document draws them first). The flow takes the first of
+    // these places that covers none of them and lies within the branch's
+    // length: beside the label on its side of the branch, after it and then
+    // before it, each half a line clear of it; then on the other side, at
+    // the middle, after it and before it.
+    TGPoint p1, p2;
+    b.LabelSegment(p1, p2);
+    const double D = PlanDistance(*Doc, Doc->DataOffsetPx);
+    const double k = 1.0 / Doc->Scale; // world units a pixel
+    const double w = ext.width() * k, h = ext.height() * k, gap = h / 2;
+    const double ux = std::cos(a), uy = std::sin(a); // along the text, world (Y up)
+    const double px = -uy, py = ux;                  // to the label's side
+    const double mx = (double(p1.X) + p2.X) / 2, my = (double(p1.Y) + p2.Y) / 2;
+    const double half = std::hypot(double(p2.X) - p1.X, double(p2.Y) - p1.Y) / 2;
+
+    const QPoint* label = DrawnLabelQuad(b);
+    const double labelHalf =
+        label ? std::hypot(double(label[1].x()) - label[0].x(), double(label[1].y()) - label[0].y()) *
+                    k / 2
+              : 0;
+    // What the flow must keep clear of, each with its weight: the branch's
+    // own label and data box before its nodes' numbers.
+    struct TCovered {
+        QPolygonF Area;
+        int Weight;
+    };
+    QVector<TCovered> covered;
+    if (label)
+        covered.push_back({QPolygonF({QPointF(label[0]), QPointF(label[1]), QPointF(label[2]),
+                                      QPointF(label[3])}),
+                           4});
+    if (DataBoxShown(b)) {
+        const TGRect& r = b.DataBox.Bounds;
+        covered.push_back({QPolygonF(QRectF(QPointF(r.Left, r.Top), QPointF(r.Right, r.Bottom))), 4});
+    }
+    // The numbers of its end nodes too, drawn before the data layers.
+    if (Doc->ShowNodeNumbers && b.Nodes)
+        for (int32_t i : {b.StartNodeIndex, b.EndNodeIndex})
+            if (b.Nodes->IsValid(i)) {
+                const TGCustomNode& n = b.Nodes->Items[i];
+                if (n.NodeVisible && n.ShowLabel && !(Doc->PositiveOnly && n.Number < 0))
+                    covered.push_back({QPolygonF(QRectF(n.LabelScreenX,
+                                                        n.LabelScreenY - n.LabelHeight,
+                                                        n.LabelWidth, n.LabelHeight)),
+                                       2});
+            }
+    const int esc = EscapementFor(a);
+    struct TPlace {
+        double Along; // of the text's start from the middle
+        double Side;  // of its baseline from the line, towards the label's side
+    };
+    const TPlace places[] = {{labelHalf + gap, D},        {-(labelHalf + gap + w), D},
+                             {-w / 2, -(D + h)},          {gap, -(D + h)},
+                             {-(gap + w), -(D + h)}};
+    auto origin = [&](const TPlace& p) {
+        return TGPoint{RoundEven(mx + ux * p.Along + px * p.Side),
+                       RoundEven(my + uy * p.Along + py * p.Side)};
+    };
+    // Where every place covers something, the one that covers least.
+    auto cost = [&](const TPlace& p) {
+        const TGPoint s = Doc->WorldPointToScreen(origin(p));
+        QPoint q[4];
+        TextQuad(QPoint(s.X, s.Y), ext.width(), ext.height(), esc, q);
+        const QPolygonF text({QPointF(q[0]), QPointF(q[1]), QPointF(q[2]), QPointF(q[3])});
+        int c = p.Along >= -half && p.Along + w <= half ? 0 : 1;
+        for (const TCovered& other : covered)
+            if (Overlap(text, other.Area) > 1.0)
+                c += other.Weight;
+        return c;
+    };
+    const TPlace* best = nullptr;
+    int bestCost = 0;
+    for (const TPlace& p : places)
+        if (const int c = cost(p); !best || c < bestCost) {
+            best = &p;
+            bestCost = c;
+            if (c == 0)
+                break;
+        }
+    return origin(*best);
+}
 } // namespace
 
 void TGBranch::LabelSegment(TGPoint& a, TGPoint& b) const {
@@ -85,20 +222,27 @@ void TGBranch::DrawBranchLabel(TGCanvas& c, bool positiveOnly, bool numbersShown
     TGPoint p1, p2;
     LabelSegment(p1, p2);
     double a = DirectionAngle(p1, p2);
-    if (LabelAngle != -1.0)
+    if (LabelAngle != -1.0 && !Doc->SpatialViewActive)
         a = LabelAngle;
     a = Upright(a);
-    if (!own) {
-        const double D = Doc->DataOffsetPx;
+    // A label the user placed on the plan keeps that place, which means
+    // nothing in the spatial view: there it stands at its branch as the
+    // others do, and keeps its place for the plan.
+    const bool placed = own && !Doc->SpatialViewActive;
+    TGPoint anchor = *offset;
+    if (!placed) {
+        const double D = PlanDistance(*Doc, Doc->DataOffsetPx);
         const TGPoint mid{int32_t((int64_t(p1.X) + p2.X) / 2), int32_t((int64_t(p1.Y) + p2.Y) / 2)};
-        *offset = {mid.X - RoundEven(D * std::sin(a)), mid.Y + RoundEven(D * std::cos(a))};
+        anchor = {mid.X - RoundEven(D * std::sin(a)), mid.Y + RoundEven(D * std::cos(a))};
+        if (!own)
+            *offset = anchor;
     }
     const int esc = EscapementFor(a);
     c.SetFont(font, Doc->FontHeightFor(font), esc);
     const QSize ext = c.TextExtent(text);
     size[0] = ext.width(), size[1] = ext.height();
-    QPoint sp = ToQ(Doc->WorldPointToScreen(*offset));
-    if (!own)
+    QPoint sp = ToQ(Doc->WorldPointToScreen(anchor));
+    if (!placed)
         sp -= QPoint(RoundEven(ext.width() * std::cos(a) / 2),
                      -RoundEven(ext.width() * std::sin(a) / 2));
     c.TextOut(sp.x(), sp.y(), text);
@@ -111,17 +255,20 @@ void TGBranch::DrawFlowLabel(TGCanvas& c, const TGFontRec& font) {
     TGPoint p1, p2;
     LabelSegment(p1, p2);
     const double a = Upright(DirectionAngle(p1, p2));
-    if (!FlowMark.OwnPosition) {
-        const double D = Doc->DataOffsetPx;
-        const TGPoint mid{int32_t((int64_t(p1.X) + p2.X) / 2), int32_t((int64_t(p1.Y) + p2.Y) / 2)};
-        FlowMark.Position = {mid.X - RoundEven(D * std::sin(a)),
-                             mid.Y + RoundEven(D * std::cos(a))};
-    }
     const QString text = QStringLiteral("Qф=%1").arg(FlowMark.Value);
-    c.SetFont(font, Doc->FontHeightFor(font), EscapementFor(a));
+    const int esc = EscapementFor(a);
+    c.SetFont(font, Doc->FontHeightFor(font), esc);
     const QSize ext = c.TextExtent(text);
     FlowMark.TextSize[0] = ext.width(), FlowMark.TextSize[1] = ext.height();
-    FlowMark.ScreenPosition = Doc->WorldPointToScreen(FlowMark.Position);
+    // A flow placed by hand on the plan stands at its branch in the spatial
+    // view, as the branch's label does, and keeps its place for the plan.
+    TGPoint at = FlowMark.Position;
+    if ((!FlowMark.OwnPosition || Doc->SpatialViewActive) && Doc->Scale > 0) {
+        at = FreeFlowLabelPlace(*this, a, ext);
+        if (!FlowMark.OwnPosition)
+            FlowMark.Position = at;
+    }
+    FlowMark.ScreenPosition = Doc->WorldPointToScreen(at);
     c.TextOut(FlowMark.ScreenPosition.X, FlowMark.ScreenPosition.Y, text);
 }
 
@@ -140,7 +287,7 @@ void TGBranch::DrawNodePressures(TGCanvas& c, const TGFontRec& font, bool number
             const TGCustomNode& n = Nodes->Items[idx];
             if (!n.ShowLabel)
                 continue;
-            QPoint p = ToQ(Doc->WorldToScreen(n.X + n.LabelDX, n.Y + n.LabelDY));
+            QPoint p = ToQ(Nodes->LabelScreenPoint(n));
             if (numbersShown && n.NodeVisible)
                 p.rx() += n.LabelWidth;
             const QString text = QStringLiteral("[%1]").arg(n.PressureText);
@@ -176,7 +323,7 @@ void TGBranch::DrawArrowMark(TGCanvas& c, bool markerFlag, int32_t arrowScale, b
     if (ArrowFollowsBranch) {
         anchor = {int32_t((int64_t(prev.X) + end.X) / 2), int32_t((int64_t(prev.Y) + end.Y) / 2)};
         if (!arrowInside) {
-            const double A = Doc->ArrowShiftPx;
+            const double A = PlanDistance(*Doc, Doc->ArrowShiftPx);
             anchor.X -= std::abs(RoundEven(A * std::cos(d0 + kPi / 2)));
             anchor.Y += std::abs(RoundEven(A * std::sin(d0 + kPi / 2)));
         }
@@ -213,22 +360,20 @@ void TGBranch::DrawArrowMark(TGCanvas& c, bool markerFlag, int32_t arrowScale, b
 
 void TGBranch::DrawDataBox(TGCanvas& c, bool leader, bool frame, const TGFontRec& font,
                            double scale, AColor frameColor, int32_t leaderLength) {
-    if (!Doc || !Visible || Number <= 0 || !DataBox.Visible)
-        return;
-    const uint8_t on[5] = {Doc->LabelFlow, Doc->LabelSection, Doc->LabelVelocity, Doc->LabelLength,
-                           Doc->LabelConcentration};
-    static const char* const prefix[5] = {"Q=", "S=", "V=", "L=", "C="};
-    QStringList lines;
-    for (int i = 0; i < 5; ++i)
-        if (on[i] && !DataBox.Texts[i].isEmpty())
-            lines << QString::fromUtf8(prefix[i]) + DataBox.Texts[i];
+    const QStringList lines = DataBoxLines(*this);
     if (lines.isEmpty())
         return;
     TGPoint a, b;
     LabelSegment(a, b);
-    const QRect r =
-        DrawTextBox(c, lines, leader, DataBox.Placed, frame, font, scale, frameColor, leaderLength,
-                    Doc->ViewRect, DataBox.Anchor, a, b, Doc->SpatialViewActive);
+    // The box stands at the branch's middle as the document draws it; the
+    // scale given sizes the text and the leader only, which in the spatial
+    // view differs from the document's scale.
+    const TGPoint mid{int32_t((int64_t(a.X) + b.X) / 2), int32_t((int64_t(a.Y) + b.Y) / 2)};
+    const TGPoint m = Doc->WorldPointToScreen(mid);
+    const TGPoint own = Doc->WorldPointToScreen(DataBox.Anchor);
+    const QRect r = DrawTextBox(c, lines, leader, DataBox.Placed && !Doc->SpatialViewActive, frame,
+                                font, scale, frameColor, leaderLength, QPoint(m.X, m.Y),
+                                QPoint(own.X, own.Y));
     DataBox.Bounds = {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 

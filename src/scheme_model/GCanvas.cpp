@@ -342,8 +342,7 @@ void TGCanvas::TextOut(int x, int y, const QString& s) {
 
 QRect DrawTextBox(TGCanvas& c, const QStringList& lines, bool leader, bool ownPosition, bool frame,
                   const TGFontRec& font, double scale, AColor frameColor, int32_t leaderLength,
-                  const TGRect& view, TGPoint ownPos, TGPoint a, TGPoint b, bool spatialView,
-                  const QRect& r) {
+                  QPoint middle, QPoint ownPos, const QRect& r) {
     if (lines.isEmpty())
         return r;
     const TGCanvas::TState saved = c.SaveState();
@@ -354,16 +353,13 @@ QRect DrawTextBox(TGCanvas& c, const QStringList& lines, bool leader, bool ownPo
     for (const QString& s : lines)
         W = std::max(W, c.TextExtent(s).width());
     c.PenStyle = psSolid, c.PenColor = clBlack, c.PenWidth = 1, c.PenMode = TPenMode::Copy;
-    auto toScreen = [&](int64_t x, int64_t y) {
-        return QPoint(RoundEven((x - view.Left) * scale), RoundEven((view.Top - y) * scale));
-    };
-    const QPoint M = toScreen((int64_t(a.X) + b.X) / 2, (int64_t(a.Y) + b.Y) / 2);
+    const QPoint M = middle;
     QPoint K;
-    if (!ownPosition || spatialView) {
+    if (!ownPosition) {
         const int m = RoundEven(leaderLength * scale);
         K = M + QPoint(m, m);
     } else {
-        K = toScreen(ownPos.X, ownPos.Y);
+        K = ownPos;
     }
     if (leader)
         c.Line(M, K);

@@ -150,13 +150,14 @@ private:
     TPenMode m_penMode = TPenMode::Copy, m_brushMode = TPenMode::Copy;
 };
 
-// A framed block of text lines beside the middle of A-B (the calculation
-// data of a branch); returns the box's screen rectangle, or r unchanged for
-// no lines.
+// A framed block of text lines beside a branch's middle, given on the
+// screen (the calculation data of a branch): its corner is the leader's
+// length (at scale) right and down from there, or ownPosition's point.
+// The scale sizes the text and the leader. Returns the box's screen
+// rectangle, or r unchanged for no lines.
 QRect DrawTextBox(TGCanvas& c, const QStringList& lines, bool leader, bool ownPosition, bool frame,
                   const TGFontRec& font, double scale, AColor frameColor, int32_t leaderLength,
-                  const TGRect& view, TGPoint ownPos, TGPoint a, TGPoint b, bool spatialView,
-                  const QRect& r = QRect());
+                  QPoint middle, QPoint ownPos, const QRect& r = QRect());
 // The incident picture of a branch: kind 2 "otkazvu.bmp", kind 3 "fire.bmp"
 // of the folder, stretched into the square at pos of the given side.
 void DrawStatusPicture(TGCanvas& c, const QString& folder, QPoint pos, int kind, int size);

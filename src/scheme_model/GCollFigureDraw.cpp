@@ -200,8 +200,6 @@ void TGCollFigure::Draw(TGCanvas* canvas, const QString& pictureFolder, AColor b
     // Data layers.
     c.BrushStyle = bsClear;
     c.TextAlign = TTextAlign::Bottom;
-    if (ShowFlows)
-        eachVisibleBranch([&](TGBranch& b) { b.DrawFlowLabel(c, DataFont); });
     if (ShowPlaPositions) {
         const TGBranch* sel = BranchAt(Selected);
         const int32_t position = sel ? sel->PlaMark.Value : -1;
@@ -223,6 +221,13 @@ void TGCollFigure::Draw(TGCanvas* canvas, const QString& pictureFolder, AColor b
             b.DrawDataBox(c, LeaderLength > 0, Frame, DataFont, Scale * LabelScale, FrameColor,
                           LeaderLength);
         });
+    // The measured flows last: each finds a place clear of its branch's
+    // label and data box, which stand where this pass has just put them.
+    if (ShowFlows) {
+        c.BrushStyle = bsClear;
+        c.TextAlign = TTextAlign::Bottom;
+        eachVisibleBranch([&](TGBranch& b) { b.DrawFlowLabel(c, DataFont); });
+    }
 }
 
 void TGCollFigure::DrawHighlightedBranches(TGCanvas& c, AColor color,
@@ -257,6 +262,8 @@ TGRect TGCollFigure::GetExtent() const {
         return {};
     TGRect r = Figures.front()->Bounds;
     const double k = Scale * LabelScale;
+    // Node labels keep their plan offsets in pixels (see DrawNodeLabels).
+    const double labelK = SpatialViewActive && LabelScale > 0 ? LabelScale : 1.0;
     auto metrics = [&](const TGFontRec& f) {
         return QFontMetrics(MakeSchemeFont(f, FontHeightAtScale(k, f.Size)));
     };
@@ -272,7 +279,7 @@ TGRect TGCollFigure::GetExtent() const {
         for (int32_t idx : {b.StartNodeIndex, b.EndNodeIndex})
             if (Nodes.IsValid(idx)) {
                 const TGCustomNode& n = Nodes.Items[idx];
-                Grow(r, double(n.X) + n.LabelDX, double(n.Y) + n.LabelDY);
+                Grow(r, double(n.X) + n.LabelDX * labelK, double(n.Y) + n.LabelDY * labelK);
             }
         if (!(k > 0))
             continue;

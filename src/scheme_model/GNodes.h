@@ -104,6 +104,9 @@ public:
     // Node numbers and pressures at the labels' positions.
     void DrawNodeLabels(TGCanvas& c, const TGFontRec& font, bool numbersShown, bool pressuresShown,
                         bool positiveOnly);
+    // The screen point of the node's label: its offset keeps the same
+    // pixels beside the node in the plan and in the spatial view.
+    TGPoint LabelScreenPoint(const TGCustomNode& n) const;
     int NodeLabelAt(TGPoint screen, TGPoint& anchor) const;
 
     // Payload of block 1007 (for version 1 the list without a block header).

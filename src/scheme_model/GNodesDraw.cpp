@@ -68,6 +68,18 @@ void TGCollNode::DrawNodes(TGCanvas& c, int r, bool junctions) {
     c.RestoreState(saved);
 }
 
+TGPoint TGCollNode::LabelScreenPoint(const TGCustomNode& n) const {
+    if (!Doc)
+        return {};
+    // The offset was laid out in the plan's units; the spatial view draws
+    // the scheme at another scale (the label scale is the ratio), so the
+    // offset is taken at the plan's scale there.
+    const double k = Doc->SpatialViewActive && Doc->LabelScale > 0 ? Doc->LabelScale : 1.0;
+    const TGRect& v = Doc->ViewRect;
+    return {ScreenCoord((double(n.X) + n.LabelDX * k - v.Left) * Doc->Scale),
+            ScreenCoord((double(v.Top) - (double(n.Y) + n.LabelDY * k)) * Doc->Scale)};
+}
+
 void TGCollNode::DrawNodeLabels(TGCanvas& c, const TGFontRec& font, bool numbersShown,
                                 bool pressuresShown, bool positiveOnly) {
     if (!Doc)
@@ -80,7 +92,7 @@ void TGCollNode::DrawNodeLabels(TGCanvas& c, const TGFontRec& font, bool numbers
     for (TGCustomNode& n : Items) {
         if (!n.NodeVisible || !n.ShowLabel || (positiveOnly && n.Number < 0))
             continue;
-        const TGPoint lp = Doc->WorldToScreen(n.X + n.LabelDX, n.Y + n.LabelDY);
+        const TGPoint lp = LabelScreenPoint(n);
         n.LabelScreenX = lp.X, n.LabelScreenY = lp.Y;
         if (c.FontHeight() == 0)
             continue;

@@ -279,6 +279,22 @@ TEST_F(GoafDrawing, RefusedBuildsWriteNothing) {
 
 // ------------------------------------------------------ porosity and lookup
 
+// The goaf's values are written as the run's results are shown: four
+// significant digits, no trailing zeros, the user's decimal separator.
+TEST(GoafFormulas, ValuesAreWrittenToFourSignificantDigits) {
+    const struct {
+        double Value;
+        const char* Text;
+    } cases[] = {{18.45795372, "18.46"}, {0.00010734180290481, "0.0001073"},
+                 {0.603050250347251, "0.6031"}, {57, "57"}, {21.502434688715, "21.5"},
+                 {1234.56, "1235"}, {98765.4, "98765"}, {9.99996, "10"},
+                 {0.00493884388586864, "0.004939"}, {2e-9, "0.000000002"}};
+    const QChar sep = Utils_DecimalSeparator();
+    for (const auto& c : cases)
+        EXPECT_EQ(GoafValueText(c.Value), QString::fromLatin1(c.Text).replace('.', sep))
+            << c.Value;
+}
+
 TEST(GoafFormulas, PorosityOfTheCavedRock) {
     const double L = 200, b = GoafCavingLength(2, 3);
     EXPECT_DOUBLE_EQ(b, 40.5 * 3 + 60.1);
@@ -353,9 +369,11 @@ TEST_F(GoafRows, FullCalculationWritesOnlyLatticeRows) {
         EXPECT_GT(cell(k, dcLaminar), 0) << k;
         EXPECT_GT(cell(k, dcSection), 0) << k;
     }
-    // Across branches: section dY*h; along: dX*h.
-    EXPECT_NEAR(cell(319, dcSection), 100.0 / 3 * 2, 1e-9);
-    EXPECT_NEAR(cell(318, dcSection), 10.0 * 2, 1e-9);
+    // Across branches: section dY*h; along: dX*h (as written: four
+    // significant digits).
+    EXPECT_EQ(g.Cells(dcSection, rowOf(319)), GoafValueText(100.0 / 3 * 2));
+    EXPECT_NEAR(cell(319, dcSection), 100.0 / 3 * 2, 0.005);
+    EXPECT_EQ(cell(318, dcSection), 10.0 * 2);
 
     double sum = 0;
     TGoafNumbering num{300, 400, 3};
@@ -366,9 +384,10 @@ TEST_F(GoafRows, FullCalculationWritesOnlyLatticeRows) {
             EXPECT_GE(c.Methane, 0);
             const int32_t across = num.AcrossBranch(F, j);
             if (c.Methane > 0) {
-                EXPECT_NEAR(cell(across, dcGasFlow), c.Methane / 2, 1e-12 + c.Methane * 1e-12);
+                // Written to four significant digits.
+                EXPECT_NEAR(cell(across, dcGasFlow), c.Methane / 2, c.Methane * 2.5e-4);
                 const int32_t along = j <= 4 ? across - 1 : across + 1;
-                EXPECT_NEAR(cell(along, dcGasFlow), c.Methane / 2, 1e-12 + c.Methane * 1e-12);
+                EXPECT_NEAR(cell(along, dcGasFlow), c.Methane / 2, c.Methane * 2.5e-4);
             }
         }
     EXPECT_GT(methane, 0);

@@ -481,13 +481,20 @@ TEST(RenderLabels, DataBoxSizeFollowsItsLines) {
     for (const QString& s : lines)
         w = std::max(w, c.TextExtent(s).width());
     const int h = c.TextExtent(lines[0]).height();
-    const QRect box = DrawTextBox(c, lines, true, false, true, f, 1.0, 0xE0FFFF, 20,
-                                  {0, 400, 400, 0}, {}, {100, 200}, {300, 200}, false);
+    // The branch's middle on the screen at (200, 200).
+    const QRect box =
+        DrawTextBox(c, lines, true, false, true, f, 1.0, 0xE0FFFF, 20, {200, 200}, {});
     EXPECT_EQ(box.topLeft(), QPoint(220, 220)); // the middle (200, 200) + 20 right and down
     EXPECT_EQ(box.width(), RoundEven(w * 1.1));
     EXPECT_EQ(box.height(), RoundEven(3 * 1.1 * h));
-    EXPECT_EQ(DrawTextBox(c, {}, true, false, true, f, 1.0, 0, 20, {0, 400, 400, 0}, {}, {100, 200},
-                          {300, 200}, false, QRect(1, 2, 3, 4)),
+    // Its own place, and the leader's length at the label scale.
+    EXPECT_EQ(DrawTextBox(c, lines, true, true, true, f, 1.0, 0, 20, {200, 200}, {50, 60})
+                  .topLeft(),
+              QPoint(50, 60));
+    EXPECT_EQ(DrawTextBox(c, lines, true, false, true, f, 0.5, 0, 20, {200, 200}, {}).topLeft(),
+              QPoint(210, 210));
+    EXPECT_EQ(DrawTextBox(c, {}, true, false, true, f, 1.0, 0, 20, {200, 200}, {},
+                          QRect(1, 2, 3, 4)),
               QRect(1, 2, 3, 4));
 }
 

@@ -313,12 +313,18 @@ void ShowSetResistanceBranches() {
     RedrawScheme();
 }
 
+// The header above the scheme names the distribution it now shows (a run
+// refused by the scheme check leaves the old one standing).
 void RunOptimalDistribution() {
     runRegulated(1);
+    if (SchemeChecked)
+        SetStatusText(QColor(Qt::black), QStringLiteral("Опт.распределение"));
 }
 
 void RunIdealDistribution() {
     runRegulated(2);
+    if (SchemeChecked)
+        SetStatusText(QColor(Qt::black), QStringLiteral("Идеальн.распределение"));
 }
 
 void InstallDataCommandHooks(TRVForm& form) {

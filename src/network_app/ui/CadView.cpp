@@ -78,8 +78,16 @@ double fitScaleOfExtent(const TGCollFigure& d) {
 
 void setBranchPoints(TGBranch& b, TGPoint p1, TGPoint p2) {
     if (auto* line = dynamic_cast<TGBranchLine*>(&b)) {
+        // Moving the ends is no new drawing of the branch: the labels the
+        // user placed and turned keep their places for the plan (the
+        // spatial view lays every label out at its branch).
+        const uint8_t ownName = b.OwnNameLabel, ownNumber = b.OwnNumberLabel;
+        const double labelAngle = b.LabelAngle;
         line->SetGeometry(p1.X, p1.Y, b.StartKey, p2.X, p2.Y, b.EndKey, 2, b.BrushBlock.Color, -1,
                           -1, -1, -1, -1);
+        b.OwnNameLabel = ownName;
+        b.OwnNumberLabel = ownNumber;
+        b.LabelAngle = labelAngle;
     } else {
         b.FirstPoint = p1;
         b.SecondPoint = p2;

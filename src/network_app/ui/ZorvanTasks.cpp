@@ -242,6 +242,22 @@ bool reportNoBranches() {
     return true;
 }
 
+// The scenarios of a summary are tabulated on the page, none of them is the
+// scheme's picture: the scheme shows the normal distribution that the
+// summary started from (the grids hold it again), with its flows and its
+// header, without the marks of an earlier fire or device failure.
+void showSummaryStartingPoint() {
+    if (TGCollFigure* d = doc()) {
+        d->MarkBranches(nullptr, 0, {});
+        d->HideMarks();
+        TNetworkTables& t = NetworkTables();
+        CopyResultsToScene(*d, t.TablData, t.TablDavl, 'N');
+    }
+    RefreshPropertyGrid();
+    SetStatusText(QColor(Qt::black), QStringLiteral("Нормальное воздухораспределение"));
+    SetResultView(0);
+}
+
 // The summaries start from the silent analysis of the selected branch, or of
 // the first branch when none is selected.
 void analyseSelectedOrFirstBranch(TRunEnvironment& env) {
@@ -304,17 +320,7 @@ void RunDeviceStabilitySummary() {
     showStabilityLines(rich);
     if (RVForm)
         RVForm->ShowPressureText(pressure);
-    // The scenarios are tabulated on the page, none of them is the scheme's
-    // picture: the scheme shows the normal distribution that the summary
-    // started from, without the marks of an earlier fire or device failure.
-    if (TGCollFigure* d = doc()) {
-        d->MarkBranches(nullptr, 0, {});
-        d->HideMarks();
-        TNetworkTables& t = NetworkTables();
-        CopyResultsToScene(*d, t.TablData, t.TablDavl, 'N');
-    }
-    RefreshPropertyGrid();
-    SetResultView(0);
+    showSummaryStartingPoint();
 }
 
 void ShowReversedBranches() {
@@ -479,8 +485,7 @@ void RunFireStabilitySummary() {
     DeviceStabilityText = working;
     FireStabilityText = summary;
     showStabilityLines(rich);
-    ShowResultsOnScheme();
-    RedrawAndRefresh();
+    showSummaryStartingPoint();
 }
 
 QIcon FireButtonIcon() {

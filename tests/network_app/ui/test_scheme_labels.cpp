@@ -1,0 +1,418 @@
+// The labels and the header of the scheme window after the runs and the
+// analyses, on the example mine, as the user sees them: the spatial view
+// after a run, the fire summary, the regulated distributions, the goaf's
+// values and the imported measured flows.
+//
+// VZ_SHOTS=<folder> saves the pictures the tests look at.
+
+#include "SchemeWindowFixture.h"
+
+#include "AUtils.h"
+#include "CadData.h"
+#include "CadLog.h"
+#include "CadView.h"
+#include "GBranch.h"
+#include "GCollFigure.h"
+#include "GGeometry.h"
+#include "GNodes.h"
+#include "NetworkTables.h"
+#include "SchemeConsistency.h"
+#include "VentRun.h"
+#include "WorkbookFixture.h"
+#include "ZorvanApp.h"
+#include "ZorvanGoaf.h"
+#include "ZorvanTasks.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPolygonF>
+#include <QRegularExpression>
+#include <QTableWidget>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+void shot(const QImage& img, const QString& name) {
+    if (const QByteArray dir = qgetenv("VZ_SHOTS"); !dir.isEmpty())
+        img.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name);
+}
+
+class SchemeLabelsTest : public SchemeWindowTest {
+protected:
+    void SetUp() override {
+        SchemeWindowTest::SetUp();
+        ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+        DrawWin->resize(1400, 900);
+        DrawWin->show();
+        QApplication::processEvents();
+        ZoomToFit();
+        BoxCalls().clear();
+    }
+    void Trigger(const char* item) {
+        QAction* a = DrawWin->Item(QString::fromLatin1(item));
+        ASSERT_NE(a, nullptr) << item;
+        a->trigger();
+        QApplication::processEvents();
+    }
+    void SelectBranch(int32_t number) {
+        Doc().Select(Doc().IndexOfBranchNumber(number));
+        ASSERT_EQ(SelectedBranchForTask(), number);
+    }
+    QString Header() const { return DrawWin->PanelSost->text(); }
+    QColor HeaderColour() const {
+        return DrawWin->PanelSost->palette().color(QPalette::WindowText);
+    }
+    // The branch's middle on the screen, as its labels take it.
+    TGPoint Middle(const TGBranch& b) {
+        TGPoint a, z;
+        b.LabelSegment(a, z);
+        return Doc().WorldPointToScreen(
+            {int32_t((int64_t(a.X) + z.X) / 2), int32_t((int64_t(a.Y) + z.Y) / 2)});
+    }
+};
+
+// ---- the spatial view after a run
+
+// The pixels from the branch's middle to the centre of its number label, and
+// from each node to its number, by number.
+struct TLabelPlaces {
+    QHash<int32_t, double> Numbers;
+    QHash<int32_t, double> Nodes;
+};
+
+TLabelPlaces labelPlaces(TGCollFigure& d) {
+    TLabelPlaces p;
+    for (int i : d.VisibleList)
+        if (const TGBranch* b = d.BranchAt(i); b && b->Number > 0 && b->ShowNumberLabel) {
+            TGPoint a, z;
+            b->LabelSegment(a, z);
+            const TGPoint m = d.WorldPointToScreen(
+                {int32_t((int64_t(a.X) + z.X) / 2), int32_t((int64_t(a.Y) + z.Y) / 2)});
+            const QPointF c = (QPointF(b->NumberLabelQuad[0]) + QPointF(b->NumberLabelQuad[2])) / 2;
+            p.Numbers[b->Number] = std::hypot(c.x() - m.X, c.y() - m.Y);
+        }
+    for (const TGCustomNode& n : d.Nodes.Items)
+        if (n.NodeVisible && n.ShowLabel && n.Number > 0)
+            p.Nodes[n.Number] =
+                std::hypot(double(n.LabelScreenX) - n.ScreenX, double(n.LabelScreenY) - n.ScreenY);
+    return p;
+}
+
+// "3D схема" after a normal run: every data box at its branch's middle, every
+// number label and node number as far from its branch or node as in the
+// plan the view was entered from.
+TEST_F(SchemeLabelsTest, TheSpatialViewDrawsEveryLabelAtItsBranchAndNode) {
+    ASSERT_EQ(RunNormalAirDistributionCommand(), 0);
+    TGCollFigure& d = Doc();
+    ASSERT_TRUE(d.ShowCalcData && d.ShowBranchNumbers && d.ShowNodeNumbers);
+    DrawWin->PaintBox1->grab();
+    const TLabelPlaces plan = labelPlaces(d);
+    ASSERT_GT(plan.Numbers.size(), 40);
+    ASSERT_GT(plan.Nodes.size(), 40);
+
+    // A number label and a measured flow the user placed on the plan: in
+    // the spatial view they too stand at their branch, and keep their plan
+    // places for the plan.
+    TGBranch* placed = d.BranchAt(d.IndexOfBranchNumber(13));
+    ASSERT_NE(placed, nullptr);
+    const TGPoint ownLabel{placed->NumberLabelOffset.X + 3000, placed->NumberLabelOffset.Y + 2000};
+    placed->OwnNumberLabel = 1;
+    placed->NumberLabelOffset = ownLabel;
+    placed->LabelAngle = 0.5;
+    const TGPoint ownFlow{ownLabel.X, ownLabel.Y - 1000};
+    placed->FlowMark.Value = 60;
+    placed->FlowMark.OwnPosition = 1;
+    placed->FlowMark.Position = ownFlow;
+    d.ShowFlows = 1;
+
+    Trigger("btnSx3D");
+    ASSERT_TRUE(d.SpatialViewActive);
+    // The mine's metres are drawn at another scale than its plan.
+    ASSERT_LT(d.LabelScale, 0.5);
+    DrawWin->PaintBox1->grab();
+    shot(DrawWin->grab().toImage(), QStringLiteral("spatial_after_run.png"));
+
+    const int leader = RoundEven(d.LeaderLength * d.Scale * d.LabelScale);
+    int boxes = 0;
+    for (int i : d.VisibleList) {
+        const TGBranch* b = d.BranchAt(i);
+        if (!b || b->Number <= 0 || !b->DataBox.Visible || b->DataBox.Texts[0].isEmpty())
+            continue;
+        const TGPoint m = Middle(*b);
+        EXPECT_LE(std::abs(b->DataBox.Bounds.Left - (m.X + leader)), 1) << "branch " << b->Number;
+        EXPECT_LE(std::abs(b->DataBox.Bounds.Top - (m.Y + leader)), 1) << "branch " << b->Number;
+        ++boxes;
+    }
+    EXPECT_GT(boxes, 40);
+    const TGPoint m13 = Middle(*placed);
+    EXPECT_LT(std::hypot(double(placed->FlowMark.ScreenPosition.X) - m13.X,
+                         double(placed->FlowMark.ScreenPosition.Y) - m13.Y),
+              60);
+
+    const TLabelPlaces spatial = labelPlaces(d);
+    for (auto it = plan.Numbers.begin(); it != plan.Numbers.end(); ++it)
+        if (spatial.Numbers.contains(it.key())) {
+            EXPECT_NEAR(spatial.Numbers[it.key()], it.value(), 2) << "branch " << it.key();
+        }
+    for (auto it = plan.Nodes.begin(); it != plan.Nodes.end(); ++it)
+        if (spatial.Nodes.contains(it.key())) {
+            EXPECT_NEAR(spatial.Nodes[it.key()], it.value(), 2) << "node " << it.key();
+        }
+
+    // Zoomed in on the middle of the mine the labels stay with their branches.
+    const TGRect v = d.ViewRect;
+    const TGPoint centre{int32_t((int64_t(v.Left) + v.Right) / 2),
+                         int32_t((int64_t(v.Top) + v.Bottom) / 2)};
+    ASSERT_TRUE(SetSchemeScale(d.Scale * 4));
+    const int32_t hw = RoundEven(d.ViewportWidth / d.Scale / 2);
+    const int32_t hh = RoundEven(d.ViewportHeight / d.Scale / 2);
+    SetSchemeViewRect(TGRect{centre.X - hw, centre.Y + hh, centre.X + hw, centre.Y - hh}, true);
+    UpdateVisibleFigures();
+    shot(DrawWin->PaintBox1->grab().toImage(), QStringLiteral("spatial_after_run_zoomed.png"));
+    const TLabelPlaces zoomed = labelPlaces(d);
+    for (auto it = zoomed.Nodes.begin(); it != zoomed.Nodes.end(); ++it)
+        if (plan.Nodes.contains(it.key())) {
+            // Offsets grow with the zoom, but stay a label's width or so.
+            EXPECT_LT(it.value(), 60) << "node " << it.key();
+        }
+    Trigger("btnSx2D");
+    EXPECT_FALSE(d.SpatialViewActive);
+    EXPECT_EQ(placed->NumberLabelOffset, ownLabel);
+    EXPECT_EQ(placed->OwnNumberLabel, 1);
+    EXPECT_DOUBLE_EQ(placed->LabelAngle, 0.5);
+    EXPECT_EQ(placed->FlowMark.Position, ownFlow);
+}
+
+// ---- the fire summary
+
+// After the fire summary, either way its candidates are chosen, the scheme
+// shows the normal run it started from: its flows and its header, not the
+// fire computed before.
+TEST_F(SchemeLabelsTest, TheFireSummaryShowsTheNormalRunAgain) {
+    constexpr int32_t kIncline = 26; // an inclined working: no dialog for its fire
+    for (const int answer : {ID::YES, ID::NO}) {
+        SCOPED_TRACE(answer == ID::YES ? "by inclination" : "by type");
+        Trigger("Zad_ER");
+        SelectBranch(kIncline);
+        Trigger("Zad_Pojar");
+        ASSERT_TRUE(Header().startsWith(QStringLiteral("Пожар в ветви 26 "))) << Header().toStdString();
+        BoxCalls().clear();
+        BoxAnswers().push_back(answer);
+        Trigger("Zad_PogUst");
+        ASSERT_EQ(BoxCalls().size(), 1u) << BoxTexts().join('\n').toStdString();
+
+        EXPECT_EQ(Header(), QStringLiteral("Нормальное воздухораспределение"));
+        EXPECT_EQ(HeaderColour(), QColor(Qt::black));
+        EXPECT_TRUE(DrawWin->Checked(QStringLiteral("miNormVozd")));
+        EXPECT_FALSE(Doc().MarksVisible);
+        int shown = 0;
+        for (int i = 0; i < Doc().Count(); ++i) {
+            const TGBranch* b = Doc().BranchAt(i);
+            if (!b || b->Number <= 0 || FindBranchRow(b->Number) < 0)
+                continue;
+            const QString flow =
+                NetworkTables().TablData.Cells(dcFlowNormal, FindBranchRow(b->Number));
+            EXPECT_EQ(b->DataBox.Texts[0], flow) << "branch " << b->Number;
+            shown += !flow.isEmpty();
+        }
+        EXPECT_GT(shown, 40);
+        shot(DrawWin->grab().toImage(), answer == ID::YES ? QStringLiteral("fire_summary_yes.png")
+                                                          : QStringLiteral("fire_summary_no.png"));
+    }
+}
+
+// ---- the regulated distributions
+
+TEST_F(SchemeLabelsTest, TheHeaderNamesTheDistributionShown) {
+    const struct {
+        const char* Item;
+        const char* Header;
+    } cases[] = {{"Zad_ER", "Нормальное воздухораспределение"},
+                 {"N36", "Опт.распределение"},
+                 {"Zad_ER", "Нормальное воздухораспределение"},
+                 {"N37", "Идеальн.распределение"},
+                 {"N36", "Опт.распределение"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Item);
+        Trigger(c.Item);
+        EXPECT_EQ(Header(), QString::fromUtf8(c.Header));
+        EXPECT_EQ(HeaderColour(), QColor(Qt::black));
+        // The scheme shows the flows of that distribution.
+        const TGBranch* b = Doc().BranchAt(Doc().IndexOfBranchNumber(12));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->DataBox.Texts[0],
+                  NetworkTables().TablData.Cells(dcFlowNormal, FindBranchRow(12)));
+        shot(DrawWin->grab().toImage(), QStringLiteral("header_%1.png").arg(c.Item));
+    }
+}
+
+// ---- the goaf
+
+// The significant digits of a number's text.
+int significantDigits(const QString& text) {
+    QString digits;
+    for (QChar ch : text)
+        if (ch.isDigit())
+            digits += ch;
+    while (digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    while (text.contains(QRegularExpression(QStringLiteral("[.,]"))) &&
+           digits.endsWith(QLatin1Char('0')))
+        digits.chop(1);
+    return int(digits.size());
+}
+
+// "Полный расчет" of a goaf drawn at the longwall: the values it writes for
+// the lattice are rounded as the run's results are, and so are those the
+// scheme window shows for a lattice branch.
+TEST_F(SchemeLabelsTest, TheGoafValuesAreRounded) {
+    TGCollFigure& d = Doc();
+    const TGPoint a = d.Nodes.GetNodePosition(11), b = d.Nodes.GetNodePosition(12);
+    DrawWin->cbLayer->setCurrentIndex(0);
+    // A goaf length that is no whole number of cells: the cells are cut to fit.
+    GoafRectangleDrawn(a, {a.X - 3000, b.Y});
+    NetworkTables().TablVP.SetCells(kVPValueCol, vpGoafLength, QStringLiteral("296"));
+    for (int32_t k = 110; k <= 117; ++k)
+        NetworkTables().TablData.SetCells(dcResistance, FindBranchRow(k), "0.01625");
+    Trigger("Zad_VP_Rrl");
+    ASSERT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+
+    const TAStringGrid& g = NetworkTables().TablData;
+    int checked = 0;
+    for (int32_t k = 118; k <= 100 + 17 * 31; ++k) {
+        const int row = FindBranchRow(k);
+        if (row < 0)
+            continue;
+        for (const int col : {dcResistance, dcSection, dcGasFlow, dcLaminar, dcCoalTemperature}) {
+            const QString text = g.Cells(col, row);
+            if (text.isEmpty())
+                continue;
+            double v = 0;
+            EXPECT_TRUE(TryTextToFloat(text, v)) << text.toStdString();
+            EXPECT_GT(v, 0) << "branch " << k << " column " << col;
+            EXPECT_LE(significantDigits(text), 4)
+                << "branch " << k << " column " << col << ": " << text.toStdString();
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 1000);
+    // A cut cell: 296 m in 30 cells of 9.8667 m, across a 1.9 m seam.
+    const int across = FindBranchRow(119);
+    ASSERT_GE(across, 0);
+    EXPECT_EQ(g.Cells(dcSection, across), FloatToStrFixed(18.75, 2));
+
+    // The branch as the window shows it: its values in the data grid.
+    SelectBranch(119);
+    RefreshPropertyGrid();
+    QApplication::processEvents();
+    int values = 0;
+    for (int r = 0; r < DrawWin->DataGrid->rowCount(); ++r)
+        if (const QTableWidgetItem* it = DrawWin->DataGrid->item(r, 1)) {
+            double v = 0;
+            if (TryTextToFloat(it->text(), v) && v != 0) {
+                EXPECT_LE(significantDigits(it->text()), 6) << it->text().toStdString();
+                ++values;
+            }
+        }
+    EXPECT_GT(values, 5);
+    TGRect around{a.X - 1300, a.Y + 300, a.X + 300, b.Y - 300};
+    d.ZoomToRect(around, true);
+    UpdateVisibleFigures();
+    shot(DrawWin->grab().toImage(), QStringLiteral("goaf_values.png"));
+}
+
+// ---- the measured flows
+
+// The quad of a text drawn bottom-aligned at p, w by h pixels, turned by a.
+QPolygonF textQuad(TGPoint p, int w, int h, double a) {
+    const double c = std::cos(a), s = std::sin(a);
+    auto at = [&](double u, double v) { return QPointF(p.X + u * c - v * s, p.Y - u * s - v * c); };
+    return QPolygonF({at(0, 0), at(w, 0), at(w, h), at(0, h)});
+}
+
+// The area two shapes share, square pixels.
+double overlap(const QPolygonF& a, const QPolygonF& b) {
+    const QPolygonF shared = a.intersected(b);
+    double area = 0;
+    for (qsizetype i = 0, n = shared.size(); i < n; ++i)
+        area += shared[i].x() * shared[(i + 1) % n].y() - shared[(i + 1) % n].x() * shared[i].y();
+    return std::abs(area) / 2;
+}
+
+double uprightAngle(const TGBranch& b) {
+    TGPoint p1, p2;
+    b.LabelSegment(p1, p2);
+    double a = DirectionAngle(p1, p2);
+    const int deg = RoundEven(a * 180.0 / std::numbers::pi);
+    if (deg > 90)
+        a -= std::numbers::pi;
+    else if (deg <= -90)
+        a += std::numbers::pi;
+    return a;
+}
+
+// Measured flows imported for every branch stand clear of the branch's
+// number and of its data box, at the whole-mine view of the window and of a
+// large picture.
+TEST_F(SchemeLabelsTest, MeasuredFlowsStandClearOfTheBranchNumberAndTheData) {
+    Trigger("Zad_ER");
+    TFixtureSheet s{QStringLiteral("Лист1"), {}};
+    s.Set(1, 1, "Факт");
+    const TAStringGrid& g = NetworkTables().TablData;
+    int row = 2;
+    for (int r = g.FixedRows(); r < g.RowCount(); ++r)
+        if (const int n = CellInt(g, dcNumber, r); n > 0)
+            s.Set(row++, 1, double(n)).Set(row - 1, 2, std::abs(CellFloat(g, dcFlowNormal, r)) + 1);
+    const QString path = TempPath(QStringLiteral("факт.xlsx"));
+    ASSERT_TRUE(WriteXlsxFixture(path, {s}));
+    openAnswer = path;
+    openIndex = 1;
+    Trigger("File_FR_tf");
+    ASSERT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+    TGCollFigure& d = Doc();
+    for (const int32_t n : {7, 12, 17})
+        ASSERT_GT(d.BranchAt(d.IndexOfBranchNumber(n))->FlowMark.Value, 0) << n;
+    d.ShowFlows = 1;
+
+    const auto check = [&](const QString& view) {
+        SCOPED_TRACE(view.toStdString());
+        int flows = 0;
+        for (int i : d.VisibleList) {
+            const TGBranch* b = d.BranchAt(i);
+            if (!b || b->Number <= 0 || !b->FlowMark.MarkVisible || b->FlowMark.Value <= 0)
+                continue;
+            const QPolygonF flow = textQuad(b->FlowMark.ScreenPosition, b->FlowMark.TextSize[0],
+                                            b->FlowMark.TextSize[1], uprightAngle(*b));
+            const QPoint* q = b->NumberLabelQuad;
+            const QPolygonF number({QPointF(q[0]), QPointF(q[1]), QPointF(q[2]), QPointF(q[3])});
+            // Texts a few pixels high may touch at an edge, never cover.
+            EXPECT_LE(overlap(flow, number), 1.0) << "branch " << b->Number;
+            const TGRect& r = b->DataBox.Bounds;
+            const QPolygonF box(QRectF(QPointF(r.Left, r.Top), QPointF(r.Right, r.Bottom)));
+            EXPECT_LE(overlap(flow, box), 1.0) << "branch " << b->Number;
+            ++flows;
+        }
+        EXPECT_GT(flows, 40);
+    };
+    ZoomToFit();
+    const QImage window = DrawWin->grab().toImage();
+    check(QStringLiteral("the window"));
+    shot(window, QStringLiteral("measured_flows_window.png"));
+
+    bool fitted = false;
+    const QImage big = PaintWholeScheme(d, QSize(1600, 1000), DrawWin->font(), fitted);
+    ASSERT_TRUE(fitted);
+    check(QStringLiteral("a large picture"));
+    shot(big, QStringLiteral("measured_flows_whole_mine.png"));
+    for (const int32_t n : {7, 12, 17}) {
+        const TGPoint m = Middle(*d.BranchAt(d.IndexOfBranchNumber(n)));
+        shot(big.copy(m.X - 60, m.Y - 40, 120, 80).scaled(480, 320),
+             QStringLiteral("measured_flow_%1.png").arg(n));
+    }
+}
+
+} // namespace
