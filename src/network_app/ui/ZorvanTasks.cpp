@@ -16,6 +16,7 @@
 #include "ZorvanApp.h"
 #include "fData.h"
 #include "fDrawWin.h"
+#include "CadData.h"
 #include "fEnterText.h"
 #include "fVentOkno.h"
 #include "fVentTeplD.h"
@@ -26,7 +27,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -81,8 +85,30 @@ QVector<TDrawingNodeInfo> drawingNodes() {
 QString askReportName() {
     if (AskNaturalDraftFileName)
         return AskNaturalDraftFileName();
-    QString name;
-    return AskSaveFileName(name) ? name : QString();
+    // A text file proposed beside the scheme under the scheme's name; a new
+    // scheme's report goes to the user's documents, never to the program's
+    // folder (the working folder of a started program).
+    const QString scheme =
+        !CurrentSchemeFile.isEmpty() ? CurrentSchemeFile : CurrentDocumentFile;
+    QString folder = scheme.isEmpty() ? QString() : QFileInfo(scheme).absolutePath();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    const QString base = scheme.isEmpty() ? QString() : QFileInfo(scheme).completeBaseName();
+    const QString proposed = base.isEmpty() ? QStringLiteral("Естественная тяга.txt")
+                                            : base + QStringLiteral(" - естественная тяга.txt");
+    const QString textFilter = QStringLiteral("Текстовые файлы (*.txt)");
+    QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("Сохранить расчет естественной тяги"),
+                       folder);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({textFilter, QStringLiteral("Все файлы (*)")});
+    dialog.selectNameFilter(textFilter);
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    dialog.selectFile(QDir(folder).filePath(proposed));
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
 }
 
 // The branch's row shown on the network page of the data window.
