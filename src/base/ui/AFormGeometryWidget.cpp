@@ -97,8 +97,20 @@ void PlaceBesideWindow(QWidget* window, const QWidget* source) {
                                                         : QGuiApplication::primaryScreen();
     const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     constexpr int gap = 8;
-    QSize size = window->size().boundedTo(avail.size());
-    window->resize(size);
+    // The window manager's frame: the window's own once shown, else as
+    // around source.
+    const QWidget* framed = window->isVisible() ? window : source;
+    const QSize frame = framed && framed->isVisible()
+                            ? (framed->frameGeometry().size() - framed->size()).expandedTo(QSize())
+                            : QSize();
+    const QPoint frameOffset = framed && framed->isVisible()
+                                   ? framed->geometry().topLeft() - framed->frameGeometry().topLeft()
+                                   : QPoint();
+    // A size the user gave keeps up to the screen's; the frame may stand out.
+    window->resize(window->size().boundedTo(avail.size()));
+    // From here on the frame's size and place.
+    QSize size = window->size() + frame;
+    const auto move = [&](QPoint framePos) { window->move(framePos + frameOffset); };
     auto inside = [&](QPoint p) {
         p.setX(std::clamp(p.x(), avail.left(), std::max(avail.left(), avail.right() + 1 - size.width())));
         p.setY(std::clamp(p.y(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - size.height())));
@@ -107,24 +119,24 @@ void PlaceBesideWindow(QWidget* window, const QWidget* source) {
     if (!source || !source->isVisible()) {
         QRect r(QPoint(), size);
         r.moveCenter(avail.center());
-        window->move(inside(r.topLeft()));
+        move(inside(r.topLeft()));
         return;
     }
     const QRect s = source->frameGeometry();
     if (s.right() + gap + size.width() <= avail.right() + 1) {
-        window->move(inside(QPoint(s.right() + 1 + gap, s.top())));
+        move(inside(QPoint(s.right() + 1 + gap, s.top())));
         return;
     }
     if (s.left() - gap - size.width() >= avail.left()) {
-        window->move(inside(QPoint(s.left() - gap - size.width(), s.top())));
+        move(inside(QPoint(s.left() - gap - size.width(), s.top())));
         return;
     }
     if (s.bottom() + gap + size.height() <= avail.bottom() + 1) {
-        window->move(inside(QPoint(s.left(), s.bottom() + 1 + gap)));
+        move(inside(QPoint(s.left(), s.bottom() + 1 + gap)));
         return;
     }
     if (s.top() - gap - size.height() >= avail.top()) {
-        window->move(inside(QPoint(s.left(), s.top() - gap - size.height())));
+        move(inside(QPoint(s.left(), s.top() - gap - size.height())));
         return;
     }
     // Source fills the screen: its lower right corner, clear of the menu
@@ -138,7 +150,8 @@ void PlaceBesideWindow(QWidget* window, const QWidget* source) {
     const int right = std::min(s.right(), avail.right()) + 1 - gap;
     if (bottom - (top + gap) < size.height()) {
         size.setHeight(std::max(bottom - (top + gap), std::min(size.height(), 200)));
-        window->resize(size);
+        window->resize(size - frame);
+        size = window->size() + frame;
     }
-    window->move(inside(QPoint(right - size.width(), std::max(top + gap, bottom - size.height()))));
+    move(inside(QPoint(right - size.width(), std::max(top + gap, bottom - size.height()))));
 }
