@@ -622,7 +622,9 @@ void TPvMainForm::buildWorkView() {
     PageRez->addTab(Memo1w, QStringLiteral("По длине выработки"));
     rv->addWidget(PageRez, 1);
     Splitter2->addWidget(pnlRes);
+    Splitter2->setChildrenCollapsible(false);
     Splitter2->setStretchFactor(0, 1);
+    Splitter2->setStretchFactor(1, 0);
     Splitter2->setSizes({600, 465});
 
     auto* pnlLog = new QWidget(Splitter3);
@@ -818,8 +820,34 @@ void TPvMainForm::buildKwerGrid() {
     TablKwer->setFixedSize(74 + 94 + 106 + 6, 9 * 24 + 6);
 }
 
+namespace {
+
+// A scroll area that does not let its column be narrowed below its widget's
+// width: the captions and values of the results are never cut at the right
+// edge, whatever the splitter and the window do.
+class TColumnScrollArea : public QScrollArea {
+public:
+    QSize minimumSizeHint() const override {
+        QSize hint = QScrollArea::minimumSizeHint();
+        if (const QWidget* w = widget())
+            hint.setWidth(w->sizeHint().width() + 2 * frameWidth() +
+                          style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);
+        return hint;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // New caption texts (another unit, another font) widen the column.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
 QWidget* TPvMainForm::buildResultsTab() {
-    auto* scroll = new QScrollArea;
+    auto* scroll = new TColumnScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* page = new QWidget;
