@@ -266,6 +266,8 @@ void fillHeadings(TPvDataSet& data) {
         r.Hvr = QStringLiteral("     2150");
         r.Dtr = QStringLiteral(" 0.80");
         f.LengthText2 = QStringLiteral("%1\t100\tВМЭ-6\r\n%1\t200\tВМЭ-6\r\n").arg(n * 100);
+        // As a calculation of this session leaves them.
+        r.Complete = true;
     }
     // The fourth heading got no fan; the last heading calculated had one.
     data.Faces()[4].Results.TipVmp = QStringLiteral("        ");
