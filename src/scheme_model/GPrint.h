@@ -2,7 +2,7 @@
 // The scheme printed as a drawing of a sheet format (A4 to A0) tiled over as
 // many printer pages as the format needs: orientation, page rectangles,
 // margins, the drawing frame with the title block on the last page, copies,
-// and the one-page preview. The printer is reached through TPrintTarget, so
+// and the preview of those pages. The printer is reached through TPrintTarget, so
 // that the tiling runs and is tested without a printer.
 
 #include "GTypes.h"
