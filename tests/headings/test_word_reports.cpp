@@ -426,7 +426,7 @@ TEST_P(PvWordDocument, ReportsAppendToOneDocument) {
     int allWidth = 0;
     for (int w : all.Grid)
         allWidth += w;
-    EXPECT_LE(allWidth, 14286 + 12); // the page between its margins, each column rounded
+    EXPECT_LE(allWidth, 14286 + 12);     // the page between its margins, each column rounded
     EXPECT_GT(all.Grid[1], all.Grid[0]); // the names' column stays the widest of the first
     EXPECT_EQ(all.Rows.size(), 5);
     EXPECT_EQ(all.Rows[4][2].Text, QStringLiteral("не подо- послед."));
@@ -450,9 +450,10 @@ TEST_P(PvWordDocument, TableHeadingsBreakOnlyBetweenWords) {
     const docxfx::DocInfo doc = docxfx::parseDocument(documentXml());
     EXPECT_EQ(docxfx::wordsBrokenInHeadings(doc, words).join(QLatin1Char(' ')), QString());
     if (const char* out = std::getenv("VZ_GRAB_DIR"))
-        QProcess::execute(QStringLiteral("pdftoppm"),
-                          {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), pdf,
-                           QDir(QString::fromLocal8Bit(out)).filePath(QStringLiteral("pv_word_tables"))});
+        QProcess::execute(
+            QStringLiteral("pdftoppm"),
+            {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), pdf,
+             QDir(QString::fromLocal8Bit(out)).filePath(QStringLiteral("pv_word_tables"))});
 }
 
 TEST_P(PvWordDocument, NoResultsBeforeACalculation) {

@@ -358,9 +358,10 @@ TEST_F(WordTest, TableHeadingsBreakOnlyBetweenWords) {
     const DocInfo d = lastDocument();
     EXPECT_EQ(wordsBrokenInHeadings(d, words).join(QLatin1Char(' ')).toStdString(), "");
     if (const char* out = std::getenv("VZ_GRAB_DIR")) {
-        QProcess::execute(QStringLiteral("pdftoppm"),
-                          {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), pdf,
-                           QDir(QString::fromLocal8Bit(out)).filePath(QStringLiteral("word_tables"))});
+        QProcess::execute(
+            QStringLiteral("pdftoppm"),
+            {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), pdf,
+             QDir(QString::fromLocal8Bit(out)).filePath(QStringLiteral("word_tables"))});
     }
 }
 

@@ -18,10 +18,10 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 QPointer<TFormPeople> FormPeople;
@@ -98,9 +98,12 @@ TFormPeople::TFormPeople(QWidget* parent)
     setObjectName(QStringLiteral("FormPeople"));
     m_minRows = 2;
     // Texts the columns are wide enough for when no width is stored.
-    m_sampleTexts = {QStringLiteral("1234 Конвейерный штрек 1-В"), QStringLiteral("Из конечного (1234)"),
-                     TargetKinds()[0], QStringLiteral("1234 Конвейерный штрек 1-В"),
-                     QStringLiteral("12345 м"), QStringLiteral("1234 мин"),
+    m_sampleTexts = {QStringLiteral("1234 Конвейерный штрек 1-В"),
+                     QStringLiteral("Из конечного (1234)"),
+                     TargetKinds()[0],
+                     QStringLiteral("1234 Конвейерный штрек 1-В"),
+                     QStringLiteral("12345 м"),
+                     QStringLiteral("1234 мин"),
                      QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12,13,14")};
     auto* settings = new QWidget(PageWay);
     settings->setLayout(new QVBoxLayout);

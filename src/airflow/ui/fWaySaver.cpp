@@ -81,9 +81,12 @@ TFormSaver::TFormSaver(QWidget* parent)
     setObjectName(QStringLiteral("FormSaver"));
     m_minRows = 1;
     // Texts the columns are wide enough for when no width is stored.
-    m_sampleTexts = {QStringLiteral("Отделение"), QStringLiteral("1234 Конвейерный штрек 1-В"),
-                     QStringLiteral("1234 Конвейерный штрек 1-В"), QStringLiteral("12345 м"),
-                     QStringLiteral("1234 мин"), QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12,13,14")};
+    m_sampleTexts = {QStringLiteral("Отделение"),
+                     QStringLiteral("1234 Конвейерный штрек 1-В"),
+                     QStringLiteral("1234 Конвейерный штрек 1-В"),
+                     QStringLiteral("12345 м"),
+                     QStringLiteral("1234 мин"),
+                     QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12,13,14")};
     auto* page = new QWidget(PageWay);
     page->setLayout(new QVBoxLayout);
     RGAtmosohera = radioGroup(page, QStringLiteral("RGAtmosohera"), QStringLiteral(" Атмосфера "),

@@ -93,8 +93,8 @@ void PlaceBesideWindow(QWidget* window, const QWidget* source) {
     if (!window)
         return;
     const QScreen* screen = source && source->screen() ? source->screen()
-                            : window->screen()          ? window->screen()
-                                                        : QGuiApplication::primaryScreen();
+                            : window->screen()         ? window->screen()
+                                                       : QGuiApplication::primaryScreen();
     const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     constexpr int gap = 8;
     // The window manager's frame: the window's own once shown, else as
@@ -103,17 +103,19 @@ void PlaceBesideWindow(QWidget* window, const QWidget* source) {
     const QSize frame = framed && framed->isVisible()
                             ? (framed->frameGeometry().size() - framed->size()).expandedTo(QSize())
                             : QSize();
-    const QPoint frameOffset = framed && framed->isVisible()
-                                   ? framed->geometry().topLeft() - framed->frameGeometry().topLeft()
-                                   : QPoint();
+    const QPoint frameOffset = framed && framed->isVisible() ? framed->geometry().topLeft() -
+                                                                   framed->frameGeometry().topLeft()
+                                                             : QPoint();
     // A size the user gave keeps up to the screen's; the frame may stand out.
     window->resize(window->size().boundedTo(avail.size()));
     // From here on the frame's size and place.
     QSize size = window->size() + frame;
     const auto move = [&](QPoint framePos) { window->move(framePos + frameOffset); };
     auto inside = [&](QPoint p) {
-        p.setX(std::clamp(p.x(), avail.left(), std::max(avail.left(), avail.right() + 1 - size.width())));
-        p.setY(std::clamp(p.y(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - size.height())));
+        p.setX(std::clamp(p.x(), avail.left(),
+                          std::max(avail.left(), avail.right() + 1 - size.width())));
+        p.setY(std::clamp(p.y(), avail.top(),
+                          std::max(avail.top(), avail.bottom() + 1 - size.height())));
         return p;
     };
     if (!source || !source->isVisible()) {
@@ -145,7 +147,10 @@ void PlaceBesideWindow(QWidget* window, const QWidget* source) {
     if (const auto* main = qobject_cast<const QMainWindow*>(source); main && main->centralWidget())
         top = main->centralWidget()->mapToGlobal(QPoint(0, 0)).y();
     else if (source->layout() && source->layout()->menuBar())
-        top = source->layout()->menuBar()->mapToGlobal(QPoint(0, source->layout()->menuBar()->height())).y();
+        top = source->layout()
+                  ->menuBar()
+                  ->mapToGlobal(QPoint(0, source->layout()->menuBar()->height()))
+                  .y();
     const int bottom = std::min(s.bottom(), avail.bottom()) + 1 - gap;
     const int right = std::min(s.right(), avail.right()) + 1 - gap;
     if (bottom - (top + gap) < size.height()) {

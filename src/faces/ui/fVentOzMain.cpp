@@ -58,7 +58,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
 #include <cmath>
 
 const QString kOzSettingsRoot = QStringLiteral("Software\\Vezodozadiz\\1.8\\Oz\\");
@@ -1968,8 +1967,8 @@ void TOzMainForm::ShowReport(const QString& t) {
     // text (within the screen), beside this window rather than over its menu.
     const QFontMetrics fm(report.Editor->font());
     int longest = 0;
-    const QStringList lines = QString(t).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                                  .split(QLatin1Char('\n'));
+    const QStringList lines =
+        QString(t).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(QLatin1Char('\n'));
     for (const QString& line : lines)
         longest = std::max(longest, fm.horizontalAdvance(line));
     const int margins = 2 * int(report.Editor->document()->documentMargin()) +
@@ -1983,8 +1982,8 @@ void TOzMainForm::ShowReport(const QString& t) {
         (this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 768))
             .adjusted(0, 0, -frame.width(), -frame.height());
     report.resize(std::clamp(longest + margins, std::min(640, screen.width()), screen.width()),
-                  std::clamp(chrome + textLines * fm.lineSpacing() + margins, std::min(480, screen.height()),
-                             screen.height()));
+                  std::clamp(chrome + textLines * fm.lineSpacing() + margins,
+                             std::min(480, screen.height()), screen.height()));
     PlaceBesideWindow(&report, this);
     report.exec();
 }

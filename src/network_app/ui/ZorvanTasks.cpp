@@ -1,9 +1,10 @@
 #include "ZorvanTasks.h"
 
-#include "AUIWaitCursor.h"
 #include "ASystem.h"
 #include "AUIConstants.h"
 #include "AUIGrid.h"
+#include "AUIWaitCursor.h"
+#include "CadData.h"
 #include "CadLog.h"
 #include "GCollFigure.h"
 #include "GScene.h"
@@ -16,7 +17,6 @@
 #include "ZorvanApp.h"
 #include "fData.h"
 #include "fDrawWin.h"
-#include "CadData.h"
 #include "fEnterText.h"
 #include "fVentOkno.h"
 #include "fVentTeplD.h"
@@ -30,11 +30,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
+#include <QStandardPaths>
 #include <QTextEdit>
 
 std::function<QString()> AskNaturalDraftFileName;
@@ -88,8 +88,7 @@ QString askReportName() {
     // A text file proposed beside the scheme under the scheme's name; a new
     // scheme's report goes to the user's documents, never to the program's
     // folder (the working folder of a started program).
-    const QString scheme =
-        !CurrentSchemeFile.isEmpty() ? CurrentSchemeFile : CurrentDocumentFile;
+    const QString scheme = !CurrentSchemeFile.isEmpty() ? CurrentSchemeFile : CurrentDocumentFile;
     QString folder = scheme.isEmpty() ? QString() : QFileInfo(scheme).absolutePath();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -99,8 +98,8 @@ QString askReportName() {
     const QString proposed = base.isEmpty() ? QStringLiteral("Естественная тяга.txt")
                                             : base + QStringLiteral(" - естественная тяга.txt");
     const QString textFilter = QStringLiteral("Текстовые файлы (*.txt)");
-    QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("Сохранить расчет естественной тяги"),
-                       folder);
+    QFileDialog dialog(QApplication::activeWindow(),
+                       QStringLiteral("Сохранить расчет естественной тяги"), folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters({textFilter, QStringLiteral("Все файлы (*)")});
     dialog.selectNameFilter(textFilter);

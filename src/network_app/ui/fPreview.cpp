@@ -71,10 +71,9 @@ void TFormPreView::fitPages() {
     // The room a sheet has: the scroll area less the margins and the
     // vertical scroll bar that several sheets bring.
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const QSize room =
-        (ScrollBox->size() - QSize(2 * ScrollBox->frameWidth() + 2 * kGap + bar + 2,
-                                   2 * ScrollBox->frameWidth() + 2 * kGap + 2))
-            .expandedTo(QSize(40, 40));
+    const QSize room = (ScrollBox->size() - QSize(2 * ScrollBox->frameWidth() + 2 * kGap + bar + 2,
+                                                  2 * ScrollBox->frameWidth() + 2 * kGap + 2))
+                           .expandedTo(QSize(40, 40));
     if (room == m_room && !m_dirty)
         return;
     m_room = room;
@@ -84,8 +83,8 @@ void TFormPreView::fitPages() {
         if (page.isNull())
             continue;
         const QSize fitted = page.size().scaled(room, Qt::KeepAspectRatio);
-        m_labels[i]->setPixmap(QPixmap::fromImage(
-            page.scaled(fitted, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        m_labels[i]->setPixmap(
+            QPixmap::fromImage(page.scaled(fitted, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
         m_labels[i]->setFixedSize(fitted);
     }
     if (m_pages.isEmpty())

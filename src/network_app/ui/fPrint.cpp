@@ -393,9 +393,9 @@ void TPrintDlg::PreviewButtonClick() {
     {
         TUIWaitCursor wait;
         // About 90 dpi: sharp enough to read the title block when fitted.
-        pages = PreviewSchemePages(MeasuresOf(printer),
-                                   printer.pageLayout().orientation() == QPageLayout::Portrait, j,
-                                   3.5);
+        pages =
+            PreviewSchemePages(MeasuresOf(printer),
+                               printer.pageLayout().orientation() == QPageLayout::Portrait, j, 3.5);
         if (BWPrint->isChecked())
             for (QImage& page : pages)
                 page = page.convertToFormat(QImage::Format_Grayscale8);

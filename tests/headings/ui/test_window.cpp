@@ -660,7 +660,8 @@ TEST_F(PvWindowTest, ResultsColumnShowsWholeOnAWideScreen) {
         }
         EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
         if (const char* out = std::getenv("VZ_GRAB_DIR"))
-            w->grab().save(QDir(QString::fromLocal8Bit(out))
-                               .filePath(QStringLiteral("heading_window_%1.png").arg(size.width())));
+            w->grab().save(
+                QDir(QString::fromLocal8Bit(out))
+                    .filePath(QStringLiteral("heading_window_%1.png").arg(size.width())));
     }
 }

@@ -5,33 +5,33 @@
 
 #include "ACodePage.h"
 #include "AUtils.h"
+#include "CadLog.h"
+#include "CadMainWin.h"
+#include "GBranch.h"
+#include "GFigure.h"
 #include "NetworkTables.h"
 #include "SchemeConsistency.h"
 #include "VentRun.h"
+#include "VentStability.h"
 #include "VentTeplD.h"
 #include "ZorvanApp.h"
 #include "ZorvanTasks.h"
-#include "fVentTeplD.h"
-#include "VentStability.h"
-#include "GBranch.h"
-#include "GFigure.h"
 #include "fData.h"
-#include "CadLog.h"
-#include "CadMainWin.h"
+#include "fVentTeplD.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QCoreApplication>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTimer>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <cmath>
 
@@ -143,7 +143,8 @@ TEST_F(AnalysisTasksTest, ReportFileIsProposedBesideTheSchemeAsAText) {
             seen.Filters = dialog->nameFilters();
             seen.Filter = dialog->selectedNameFilter();
             if (const char* out = std::getenv("VZ_GRAB_DIR"))
-                dialog->grab().save(QDir(QString::fromLocal8Bit(out)).filePath("natural_draught_save.png"));
+                dialog->grab().save(
+                    QDir(QString::fromLocal8Bit(out)).filePath("natural_draught_save.png"));
             dialog->selectFile(typed);
             QMetaObject::invokeMethod(dialog, "accept");
         });

@@ -20,9 +20,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QScreen>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTimer>
@@ -214,7 +214,8 @@ TEST_F(PrintDialogTest, ThePreviewShowsEveryPrintedSheetWholeWithFrameAndTitleBl
                 if (scroll) {
                     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
                     QApplication::processEvents();
-                    pv->grab().save(QDir(QString::fromLocal8Bit(out)).filePath("print_preview_a1_end.png"));
+                    pv->grab().save(
+                        QDir(QString::fromLocal8Bit(out)).filePath("print_preview_a1_end.png"));
                 }
             }
             pv->reject();

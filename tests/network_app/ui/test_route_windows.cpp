@@ -3,6 +3,9 @@
 // the routes built, stored, reopened, edited and closed.
 #include "SchemeWindowFixture.h"
 
+#include "ASettings.h"
+#include "ASystem0.h"
+#include "AUIGrid.h"
 #include "CadLog.h"
 #include "CadMainWin.h"
 #include "CadRoutes.h"
@@ -10,13 +13,9 @@
 #include "GFigure.h"
 #include "GScene.h"
 #include "NetworkTables.h"
-#include "SchemeEditor.h"
 #include "SchemeConsistency.h"
-#include "ASettings.h"
-#include "ASystem0.h"
-#include "AUIGrid.h"
+#include "SchemeEditor.h"
 #include "TestSupport.h"
-#include "CadMainWin.h"
 #include "VentFire.h"
 #include "VentRun.h"
 #include "VentSearchRoads.h"
@@ -26,21 +25,21 @@
 #include "fWayPeople.h"
 #include "fWaySaver.h"
 
-#include <QDialog>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
-#include <QToolBar>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTimer>
+#include <QToolBar>
 
 namespace {
 
@@ -728,8 +727,8 @@ TEST_F(RouteWindowPlacement, WindowsOpenClearOfTheSchemesBarsWithTheirColumnsWho
         SCOPED_TRACE(form->objectName().toStdString());
         const QRect frame = form->frameGeometry();
         EXPECT_FALSE(schemeBars().intersects(frame)) << frame.x() << "," << frame.y();
-        EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " "
-                                            << frame.width() << "x" << frame.height();
+        EXPECT_TRUE(screen.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
         // Every caption and every filled cell shows whole.
         const QFontMetrics fm(form->InfoWayPeople->font());
         const TAStringGrid& g = form->Grid();
