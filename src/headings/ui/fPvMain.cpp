@@ -346,6 +346,45 @@ TPvFileDialogs& PvFileDialogs() {
     return dialogs;
 }
 
+namespace {
+
+// Gives the results column, the first time its splitter is laid out, the
+// width its captions and values need; the input takes the rest. The
+// splitter's stretch keeps that width while the window is resized, and a
+// window too small for both narrows the column, which then scrolls.
+class TResultsColumnSizer : public QObject {
+public:
+    TResultsColumnSizer(QSplitter* splitter, QScrollArea* results)
+        : QObject(splitter), m_splitter(splitter), m_results(results) {
+        splitter->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_splitter && event->type() == QEvent::Resize && m_splitter->width() > 0 &&
+            m_results->widget()) {
+            const int total = m_splitter->width() - m_splitter->handleWidth();
+            const int need = m_results->widget()->sizeHint().width() +
+                             2 * m_results->frameWidth() +
+                             m_results->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
+            const int least = m_splitter->widget(0)->minimumSizeHint().width();
+            const int input = std::max(least, total - need);
+            m_splitter->setSizes({input, std::max(0, total - input)});
+            // Done once the column got its width; a window laid out smaller
+            // first is sized again when it grows.
+            if (total - need >= least)
+                m_splitter->removeEventFilter(this);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QSplitter* m_splitter;
+    QScrollArea* m_results;
+};
+
+} // namespace
+
 // ---- construction --------------------------------------------------------------
 
 TPvMainForm::TPvMainForm(QWidget* parent)
@@ -605,7 +644,8 @@ void TPvMainForm::buildWorkView() {
     rv->addWidget(Panel9);
     PageRez = new QTabWidget(pnlRes);
     PageRez->setObjectName(QStringLiteral("PageRez"));
-    PageRez->addTab(buildResultsTab(), QStringLiteral("Основные"));
+    auto* resultsScroll = static_cast<QScrollArea*>(buildResultsTab());
+    PageRez->addTab(resultsScroll, QStringLiteral("Основные"));
     QFont mono(QStringLiteral("Courier New"), 9);
     mono.setStyleHint(QFont::Monospace);
     MemoOb = new QPlainTextEdit(PageRez);
@@ -626,6 +666,7 @@ void TPvMainForm::buildWorkView() {
     Splitter2->setStretchFactor(0, 1);
     Splitter2->setStretchFactor(1, 0);
     Splitter2->setSizes({600, 465});
+    new TResultsColumnSizer(Splitter2, resultsScroll);
 
     auto* pnlLog = new QWidget(Splitter3);
     pnlLog->setObjectName(QStringLiteral("pnlLog"));
@@ -820,34 +861,8 @@ void TPvMainForm::buildKwerGrid() {
     TablKwer->setFixedSize(74 + 94 + 106 + 6, 9 * 24 + 6);
 }
 
-namespace {
-
-// A scroll area that does not let its column be narrowed below its widget's
-// width: the captions and values of the results are never cut at the right
-// edge, whatever the splitter and the window do.
-class TColumnScrollArea : public QScrollArea {
-public:
-    QSize minimumSizeHint() const override {
-        QSize hint = QScrollArea::minimumSizeHint();
-        if (const QWidget* w = widget())
-            hint.setWidth(w->sizeHint().width() + 2 * frameWidth() +
-                          style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2);
-        return hint;
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        // New caption texts (another unit, another font) widen the column.
-        if (watched == widget() && event->type() == QEvent::LayoutRequest)
-            updateGeometry();
-        return QScrollArea::eventFilter(watched, event);
-    }
-};
-
-} // namespace
-
 QWidget* TPvMainForm::buildResultsTab() {
-    auto* scroll = new TColumnScrollArea;
+    auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* page = new QWidget;

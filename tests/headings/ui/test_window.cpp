@@ -636,6 +636,14 @@ TEST_F(PvWindowTest, PictureAfterCalculation) {
 TEST_F(PvWindowTest, ResultsColumnShowsWholeOnAWideScreen) {
     ASSERT_TRUE(w->OpenDataFile(copyFixture(QStringLiteral("example.pvi"))));
     w->Calculate();
+    // A small screen still holds the window (its results column then
+    // scrolls).
+    EXPECT_LE(w->minimumSizeHint().width(), 1024);
+    // Shown small first, then made larger.
+    w->setWindowState(Qt::WindowNoState);
+    w->resize(900, 700);
+    w->show();
+    QApplication::processEvents();
     for (const QSize size : {QSize(1920, 1040), QSize(1280, 860)}) {
         SCOPED_TRACE(size.width());
         w->setWindowState(Qt::WindowNoState);
@@ -660,8 +668,7 @@ TEST_F(PvWindowTest, ResultsColumnShowsWholeOnAWideScreen) {
         }
         EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
         if (const char* out = std::getenv("VZ_GRAB_DIR"))
-            w->grab().save(
-                QDir(QString::fromLocal8Bit(out))
-                    .filePath(QStringLiteral("heading_window_%1.png").arg(size.width())));
+            w->grab().save(QDir(QString::fromLocal8Bit(out))
+                               .filePath(QStringLiteral("heading_window_%1.png").arg(size.width())));
     }
 }
