@@ -4,11 +4,14 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
+#include <numeric>
 
 namespace {
 
@@ -97,6 +100,57 @@ bool TDocxReportSession::AppendReport(
     return true;
 }
 
+void FitColumnsToWords(TDocxDocument::Table& table, double pageWidth) {
+    const int n = table.ColumnCount();
+    if (n == 0)
+        return;
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    // The widest word of each column at a font size.
+    auto needs = [&](double size) {
+        QVector<double> need(n, 0);
+        for (int r = 0; r < table.Rows.size(); ++r) {
+            const bool bold = r < table.BoldRows.size() && table.BoldRows[r];
+            for (int c = 0; c < n && c < table.Rows[r].size(); ++c)
+                for (const QString& word : table.Rows[r][c].split(blanks, Qt::SkipEmptyParts))
+                    need[c] = std::max(need[c], TDocxDocument::TextWidthPoints(word, size, bold));
+        }
+        for (double& w : need)
+            w += TDocxDocument::CellMarginsPoints() + 1;
+        return need;
+    };
+    double total = 0;
+    for (int c = 0; c < n; ++c)
+        total += table.Widths[c];
+    const double room = std::max(pageWidth, total);
+    auto sum = [](const QVector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0); };
+    // Words that cannot fit on the page side by side at this size: a smaller
+    // size for the whole table, by half points down to 7, rather than broken
+    // words.
+    QVector<double> need = needs(table.FontSize);
+    while (sum(need) > room && table.FontSize > 7) {
+        table.FontSize = std::max(7.0, table.FontSize - 0.5);
+        need = needs(table.FontSize);
+    }
+    // Narrow columns widen to their widest word; the width they take comes
+    // from the columns with room to spare, so the table keeps its width
+    // where it can.
+    double extra = 0, spare = 0;
+    for (int c = 0; c < n; ++c) {
+        if (table.Widths[c] < need[c])
+            extra += need[c] - table.Widths[c];
+        else
+            spare += table.Widths[c] - need[c];
+    }
+    if (extra <= 0)
+        return;
+    const double beyond = std::max(0.0, total + extra - room);
+    const double take = spare > 0 ? std::min(beyond, spare) / spare : 0;
+    for (int c = 0; c < n; ++c)
+        table.Widths[c] = table.Widths[c] < need[c]
+                              ? need[c]
+                              : table.Widths[c] - (table.Widths[c] - need[c]) * take;
+}
+
 void AppendWordTable(TDocxDocument& doc, const QString& title, const QString& tableText,
                      const TWordTableSpec& spec) {
     if (spec.LeftMargin)
@@ -142,6 +196,7 @@ void AppendWordTable(TDocxDocument& doc, const QString& title, const QString& ta
     alignAll({TWordAlignOp::HeadingRow, 0, TDocxDocument::AlignCenter});
     table.BoldRows[0] = spec.BoldHeading;
     table.FontSize = spec.FontSize;
+    FitColumnsToWords(table, pageText);
     doc.AddTable(table);
 }
 

@@ -91,6 +91,12 @@ struct TWordTableSpec {
     double FontSize = 12;                // points, of the table's text
 };
 
+// Columns too narrow for their widest word widened to it, so that a cell
+// breaks only between words: the width comes from the columns with room to
+// spare as far as the table would pass pageWidth (points); words that do not
+// fit the page side by side set the table in a smaller size first.
+void FitColumnsToWords(TDocxDocument::Table& table, double pageWidth);
+
 // The report's title paragraphs and table appended to the document.
 void AppendWordTable(TDocxDocument& doc, const QString& title, const QString& tableText,
                      const TWordTableSpec& spec);

@@ -549,6 +549,7 @@ void StoreHeadingResults(TPvFace& face, const TPvWork& w) {
     r.Sxema1 = rd.Sxema1;
     r.Dtr = F(rd.Dtr, 2);
     r.Kuttr = rd.Kuttr < 9.9 ? F(rd.Kuttr, 3) : QStringLiteral("не_опред");
+    r.Complete = true;
 }
 
 double DuctLengthToMouth(const TPvFace& face, const TPvWork& w) {

@@ -36,6 +36,15 @@ bool validScope(const TPvDataSet& data, int first, int last) {
     return first >= 1 && last >= first && last <= std::min(PvMaxHeadings, data.HeadingCount());
 }
 
+// Every heading of the scope holds the results of a calculation, not just
+// the few a data file keeps.
+bool calculated(const TPvDataSet& data, int first, int last) {
+    for (int n = first; n <= last; ++n)
+        if (!data.Faces()[n].Results.Complete)
+            return false;
+    return true;
+}
+
 bool appendReport(const QString& title, const QString& table, const TWordTableSpec& spec,
                   const TReportUi& ui) {
     return session().Use().AppendReport(
@@ -341,6 +350,10 @@ bool WordHeadingInputData(const TPvDataSet& data, int heading, const TReportUi& 
 bool WordHeadingResults(const TPvDataSet& data, int heading, const TReportUi& ui) {
     if (!TPvFaces::IsValid(heading))
         return false;
+    if (!calculated(data, heading, heading)) {
+        ui.Show(kPvNoResults);
+        return false;
+    }
     const TReportWaitGuard wait(ui, kWaitCaption, QString());
     const TPvFace& face = data.Faces()[heading];
     const TPvCommon common = ConvertPvCommon(data.Common);
@@ -351,7 +364,7 @@ bool WordHeadingResults(const TPvDataSet& data, int heading, const TReportUi& ui
 }
 
 bool WordHeadingResultsByLength(const TPvDataSet& data, int first, int last, const TReportUi& ui) {
-    if (!validScope(data, first, last)) {
+    if (!validScope(data, first, last) || !calculated(data, first, last)) {
         ui.Show(kPvNoResults);
         return false;
     }
@@ -365,7 +378,7 @@ bool WordHeadingResultsByLength(const TPvDataSet& data, int first, int last, con
 
 bool WordAllHeadingsResults(const TPvDataSet& data, int first, int last, const TReportUi& ui) {
     // Before the first calculation the scope is 0 to 0: no results to show.
-    if (!validScope(data, first, last)) {
+    if (!validScope(data, first, last) || !calculated(data, first, last)) {
         ui.Show(kPvNoResults);
         return false;
     }

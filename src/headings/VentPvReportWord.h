@@ -59,7 +59,9 @@ TWordTableSpec PvLengthTableSpec();
 TWordTableSpec PvAllHeadingsTableSpec();
 
 // The reports of the menu "Отчет" / "Word". False when nothing was written;
-// the reason was then shown through `ui`. Heading numbers are from 1.
+// the reason was then shown through `ui`. Heading numbers are from 1. The
+// result reports need headings calculated in this session: a data file
+// keeps only some results, and those missing would print as zero.
 bool WordHeadingInputData(const TPvDataSet& data, int heading, const TReportUi& ui);
 bool WordHeadingResults(const TPvDataSet& data, int heading, const TReportUi& ui);
 bool WordHeadingResultsByLength(const TPvDataSet& data, int first, int last, const TReportUi& ui);

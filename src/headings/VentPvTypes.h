@@ -209,6 +209,10 @@ struct TPvRD_M {
     TPvText<PvWidth::Dtr_Result> Dtr;
     TPvText<PvWidth::Kuttr> Kuttr;
     double C0vmp = 0;
+    // Set by a calculation that stored every field above. A .PVI file keeps
+    // only some of them, so results read from a file are not complete, and
+    // reports do not print the missing ones as if they were zero.
+    bool Complete = false;
 
     bool operator==(const TPvRD_M&) const = default;
 };

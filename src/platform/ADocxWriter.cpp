@@ -136,6 +136,38 @@ QByteArray simpleXml(const QString& text) {
 
 } // namespace
 
+double TDocxDocument::TextWidthPoints(const QString& text, double fontSize, bool bold) {
+    // Advance widths in thousandths of an em, each a little above the
+    // widest of the serif faces the documents are set in (regular; bold
+    // adds a tenth).
+    static const QString wideLower = QStringLiteral("жшщюыфмmwЖ");
+    static const QString wideUpper = QStringLiteral("ЖШЩЮЫФМДMWОQ%@");
+    static const QString narrow = QStringLiteral(".,:;!|'ilIj ");
+    static const QString middle = QStringLiteral("()[]-/\\\"ъьгзэсtfr");
+    double ems = 0;
+    for (const QChar c : text) {
+        double w;
+        if (c.isDigit())
+            w = 510;
+        else if (narrow.contains(c))
+            w = 300;
+        else if (middle.contains(c))
+            w = 460;
+        else if (wideLower.contains(c) && c.isLower())
+            w = 800;
+        else if (wideUpper.contains(c))
+            w = 1000;
+        else if (c.isUpper())
+            w = 780;
+        else if (c.isLetter())
+            w = 560;
+        else
+            w = 600;
+        ems += w;
+    }
+    return ems / 1000.0 * fontSize * (bold ? 1.1 : 1.0);
+}
+
 QString TDocxDocument::TableGridStyleName() {
     return QStringLiteral("Сетка таблицы");
 }

@@ -35,6 +35,14 @@ public:
         int ColumnCount() const { return int(Widths.size()); }
     };
 
+    // The width of a text in points as the document's serif face sets it,
+    // estimated from the letters' shapes on the generous side, so that a
+    // column given this width plus its cell margins holds the text on one
+    // line.
+    static double TextWidthPoints(const QString& text, double fontSize, bool bold);
+    // Left plus right margin of a table cell, points.
+    static double CellMarginsPoints() { return 2 * 5.4; }
+
     // The built-in table style of single borders round every cell.
     static QString TableGridStyleName();
 

@@ -252,6 +252,79 @@ TPrintResult PrintScheme(TPrintTarget& target, TPrintJob job) {
     return PrintSchemePages(target, job);
 }
 
+TImagePrintTarget::TImagePrintTarget(const TPrinterMeasures& measures, bool portrait,
+                                     double pixelsPerMm)
+    : m_measures(measures), m_portrait(portrait), m_pixelsPerMm(std::max(0.5, pixelsPerMm)) {}
+
+TImagePrintTarget::~TImagePrintTarget() {
+    delete m_painter;
+}
+
+TPrinterMeasures TImagePrintTarget::Measures() {
+    return m_measures;
+}
+
+void TImagePrintTarget::SetPortrait(bool portrait) {
+    if (portrait == m_portrait)
+        return;
+    m_portrait = portrait;
+    TPrinterMeasures& m = m_measures;
+    std::swap(m.HorzRes, m.VertRes);
+    std::swap(m.HorzSize, m.VertSize);
+    std::swap(m.OffsetX, m.OffsetY);
+}
+
+bool TImagePrintTarget::startPage() {
+    delete m_painter;
+    m_painter = nullptr;
+    const TPrinterMeasures& m = m_measures;
+    if (m.Kx() <= 0 || m.Ky() <= 0) {
+        m_error = QStringLiteral("Размер страницы принтера не известен");
+        return false;
+    }
+    // The sheet: the printable area and the paper's edges around it.
+    const double fx = m_pixelsPerMm / m.Kx(), fy = m_pixelsPerMm / m.Ky();
+    const int w = std::max(1, int(std::lround((m.HorzRes + 2 * m.OffsetX) * fx)));
+    const int h = std::max(1, int(std::lround((m.VertRes + 2 * m.OffsetY) * fy)));
+    Pages.append(QImage(w, h, QImage::Format_RGB32));
+    Pages.last().fill(Qt::white);
+    m_painter = new QPainter(&Pages.last());
+    m_painter->setRenderHint(QPainter::Antialiasing);
+    m_painter->setRenderHint(QPainter::TextAntialiasing);
+    m_painter->translate(m.OffsetX * fx, m.OffsetY * fy);
+    m_painter->scale(fx, fy);
+    return true;
+}
+
+bool TImagePrintTarget::Begin() {
+    m_error.clear();
+    Pages.clear();
+    return startPage();
+}
+
+QPainter* TImagePrintTarget::Painter() {
+    return m_painter;
+}
+
+bool TImagePrintTarget::NewPage() {
+    return startPage();
+}
+
+bool TImagePrintTarget::End() {
+    delete m_painter;
+    m_painter = nullptr;
+    return true;
+}
+
+QVector<QImage> PreviewSchemePages(const TPrinterMeasures& m, bool printerPortrait,
+                                   const TPrintJob& job, double pixelsPerMm) {
+    TImagePrintTarget target(m, printerPortrait, pixelsPerMm);
+    const TPrintResult r = PrintSchemePages(target, job);
+    if (!r.Ok || r.Pages == 0)
+        return {};
+    return target.Pages;
+}
+
 bool PreviewSchemePage(QImage& image, const TPrinterMeasures& m, const TMarginsMm& margins,
                        const TGRect& formatRect, const TGRect& worldRect, AColor backColor,
                        int resultMode, bool showAll, const QString& pictureFolder) {

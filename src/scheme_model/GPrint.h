@@ -2,11 +2,12 @@
 // The scheme printed as a drawing of a sheet format (A4 to A0) tiled over as
 // many printer pages as the format needs: orientation, page rectangles,
 // margins, the drawing frame with the title block on the last page, copies,
-// and the one-page preview. The printer is reached through TPrintTarget, so
+// and the preview of those pages. The printer is reached through TPrintTarget, so
 // that the tiling runs and is tested without a printer.
 
 #include "GTypes.h"
 
+#include <QImage>
 #include <QString>
 #include <QVector>
 
@@ -111,6 +112,40 @@ struct TPrintResult {
 // back in every path. An area without width or height prints nothing (Ok).
 TPrintResult PrintSchemePages(TPrintTarget& target, const TPrintJob& job);
 TPrintResult PrintScheme(TPrintTarget& target, TPrintJob job);
+
+// A printer of page images for the preview: each page is the whole paper
+// at pixelsPerMm, the printable area drawn through the same tiling, frame
+// and title block as on the printer, scaled down. Turning it turns its
+// measures as a printer turns its paper; the real printer is not touched.
+class TImagePrintTarget : public TPrintTarget {
+public:
+    TImagePrintTarget(const TPrinterMeasures& measures, bool portrait, double pixelsPerMm);
+    ~TImagePrintTarget() override;
+    TPrinterMeasures Measures() override;
+    bool Portrait() const override { return m_portrait; }
+    void SetPortrait(bool portrait) override;
+    void SetCopies(int) override {}
+    bool Begin() override;
+    QPainter* Painter() override;
+    bool NewPage() override;
+    bool End() override;
+    QString ErrorText() const override { return m_error; }
+
+    QVector<QImage> Pages;
+
+private:
+    bool startPage();
+    TPrinterMeasures m_measures;
+    bool m_portrait;
+    double m_pixelsPerMm;
+    QPainter* m_painter = nullptr;
+    QString m_error;
+};
+
+// The pages a job would print, as images of whole paper sheets in printing
+// order; empty when there is nothing to print.
+QVector<QImage> PreviewSchemePages(const TPrinterMeasures& m, bool printerPortrait,
+                                   const TPrintJob& job, double pixelsPerMm);
 
 // Draws the top-left page of the tiling into the image; false (image left
 // white) when there is nothing to show.

@@ -188,7 +188,10 @@ TEST_F(OzWordTest, TwoReportsFollowOneAnotherInOneDocument) {
     const QByteArray styles =
         ReadZipEntry(docxfx::readFile(opened.last()), QStringLiteral("word/styles.xml"));
     EXPECT_TRUE(QString::fromUtf8(styles).contains(QStringLiteral("w:val=\"Сетка таблицы\"")));
-    EXPECT_EQ(first.Grid, (QList<int>{7000, 1400}));
+    // 350 and 70 points, the value column widened to its widest word.
+    ASSERT_EQ(first.Grid.size(), 2);
+    EXPECT_EQ(first.Grid[0], 7000);
+    EXPECT_GE(first.Grid[1], 1400);
     EXPECT_EQ(first.Rows[0][0].Text, QStringLiteral("Наименование параметра"));
     EXPECT_TRUE(first.Rows[0][0].Bold);
     EXPECT_EQ(first.Rows[0][1].Align, QStringLiteral("center"));
@@ -227,11 +230,18 @@ TEST_F(OzWordTest, SuiteReportsAreLandscapeAndNoFaceWritesNothing) {
         if (b.IsTable)
             tables << b;
     ASSERT_EQ(tables.size(), 2);
-    EXPECT_EQ(tables[0].Grid.mid(0, 2), (QList<int>{800, 2000}));
+    // The layout's 40 and 100 points, the names' column widened to
+    // "Наименование".
+    EXPECT_EQ(tables[0].Grid.value(0), 800);
+    EXPECT_GE(tables[0].Grid.value(1), 2000);
     EXPECT_EQ(tables[0].Rows[1][0].Align, QStringLiteral("right"));
     EXPECT_EQ(tables[0].Rows[1][1].Align, QString());
     EXPECT_EQ(tables[0].Rows[1][2].Align, QStringLiteral("right"));
-    EXPECT_EQ(tables[1].Grid, (QList<int>{1000, 3000, 1500, 1500, 1500, 1500}));
+    // The layout's widths, each widened to its widest heading word.
+    const QList<int> layout{1000, 3000, 1500, 1500, 1500, 1500};
+    ASSERT_EQ(tables[1].Grid.size(), layout.size());
+    for (int c = 0; c < layout.size(); ++c)
+        EXPECT_GE(tables[1].Grid[c], layout[c]) << c;
     EXPECT_EQ(tables[1].Rows.size(), 4);
     EXPECT_TRUE(tables[1].Rows[0][3].Bold);
     EXPECT_EQ(tables[1].Rows[0][1].Align, QStringLiteral("center"));

@@ -7,6 +7,8 @@
 #include "VentPvCalc.h"
 #include "VentPvReportWord.h"
 
+#include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -264,6 +266,8 @@ void fillHeadings(TPvDataSet& data) {
         r.Hvr = QStringLiteral("     2150");
         r.Dtr = QStringLiteral(" 0.80");
         f.LengthText2 = QStringLiteral("%1\t100\tВМЭ-6\r\n%1\t200\tВМЭ-6\r\n").arg(n * 100);
+        // As a calculation of this session leaves them.
+        r.Complete = true;
     }
     // The fourth heading got no fan; the last heading calculated had one.
     data.Faces()[4].Results.TipVmp = QStringLiteral("        ");
@@ -368,7 +372,11 @@ TEST_P(PvWordDocument, ReportsAppendToOneDocument) {
     EXPECT_EQ(doc.Blocks[3].Text, QStringLiteral("Выработка 2"));
     const docxfx::Block& input = doc.Blocks[4];
     EXPECT_EQ(input.Style, QStringLiteral("TableGrid"));
-    EXPECT_EQ(input.Grid, (QList<int>{7000, 1400}));
+    // The layout's 350 and 70 points, the value column widened to its
+    // widest word ("Значения").
+    ASSERT_EQ(input.Grid.size(), 2);
+    EXPECT_EQ(input.Grid[0], 7000);
+    EXPECT_GE(input.Grid[1], 1400);
     EXPECT_TRUE(input.Rows[0][0].Bold);
     EXPECT_EQ(input.Rows[0][0].Align, QStringLiteral("center"));
     EXPECT_EQ(input.Rows[4][0].Text, QStringLiteral("Глубина проведения выработки, м"));
@@ -395,7 +403,16 @@ TEST_P(PvWordDocument, ReportsAppendToOneDocument) {
     ASSERT_EQ(tables.size(), 3);
     EXPECT_EQ(tables[0].Rows[4][1].Text, QStringLiteral("650"));
     const docxfx::Block& length = tables[1];
-    EXPECT_EQ(length.Grid, (QList<int>{1000, 1100, 1500, 1200, 1100, 1300, 1300, 1100, 1100, 1200, 1200}));
+    // The layout's widths, each column widened to its widest heading word
+    // within the landscape page.
+    const QList<int> lengthLayout{1000, 1100, 1500, 1200, 1100, 1300, 1300, 1100, 1100, 1200, 1200};
+    ASSERT_EQ(length.Grid.size(), lengthLayout.size());
+    int lengthWidth = 0;
+    for (int c = 0; c < lengthLayout.size(); ++c) {
+        EXPECT_GE(length.Grid[c], lengthLayout[c]) << c;
+        lengthWidth += length.Grid[c];
+    }
+    EXPECT_LE(lengthWidth, 14286 + 11); // 714.3 points between the margins, each column rounded
     EXPECT_EQ(length.Rows.size(), 5);
     EXPECT_EQ(length.Rows[1][0].Align, QStringLiteral("right"));
     EXPECT_EQ(length.Rows[1][2].Align, QString());
@@ -403,13 +420,40 @@ TEST_P(PvWordDocument, ReportsAppendToOneDocument) {
     EXPECT_EQ(length.Rows[0][2].Align, QStringLiteral("center"));
     EXPECT_TRUE(documentXml().contains("<w:sz w:val=\"22\"/>"));
     const docxfx::Block& all = tables[2];
-    EXPECT_EQ(all.Grid.mid(0, 4), (QList<int>{1000, 2500, 1100, 1000}));
+    // The twelve columns' headings do not fit side by side at 12 points:
+    // a smaller size, and the columns share the page.
+    ASSERT_EQ(all.Grid.size(), 12);
+    int allWidth = 0;
+    for (int w : all.Grid)
+        allWidth += w;
+    EXPECT_LE(allWidth, 14286 + 12);     // the page between its margins, each column rounded
+    EXPECT_GT(all.Grid[1], all.Grid[0]); // the names' column stays the widest of the first
     EXPECT_EQ(all.Rows.size(), 5);
     EXPECT_EQ(all.Rows[4][2].Text, QStringLiteral("не подо- послед."));
     EXPECT_EQ(all.Rows[4][1].Align, QString());
     EXPECT_EQ(all.Rows[4][2].Align, QString());
     EXPECT_EQ(all.Rows[4][3].Align, QStringLiteral("right"));
     EXPECT_EQ(all.Rows[1][4].Text, sep(QStringLiteral("30.0")));
+}
+
+TEST_P(PvWordDocument, TableHeadingsBreakOnlyBetweenWords) {
+    ASSERT_TRUE(WordHeadingResults(data, 1, ui));
+    ASSERT_TRUE(WordHeadingResultsByLength(data, 1, 2, ui));
+    ASSERT_TRUE(WordAllHeadingsResults(data, 1, 4, ui));
+    QString log;
+    const QString pdf = docxfx::convertToPdf(opened.last(), dir.path(), &log);
+    if (pdf.isEmpty())
+        GTEST_SKIP() << log.toStdString();
+    const QStringList words = docxfx::pdfWords(pdf);
+    if (words.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const docxfx::DocInfo doc = docxfx::parseDocument(documentXml());
+    EXPECT_EQ(docxfx::wordsBrokenInHeadings(doc, words).join(QLatin1Char(' ')), QString());
+    if (const char* out = std::getenv("VZ_GRAB_DIR"))
+        QProcess::execute(
+            QStringLiteral("pdftoppm"),
+            {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), pdf,
+             QDir(QString::fromLocal8Bit(out)).filePath(QStringLiteral("pv_word_tables"))});
 }
 
 TEST_P(PvWordDocument, NoResultsBeforeACalculation) {

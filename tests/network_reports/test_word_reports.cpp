@@ -10,6 +10,7 @@
 #include "WordReports.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -153,8 +154,14 @@ TEST_F(WordTest, ReportsAppendInOrderToTheRunsDocument) {
     const Block& general = d.Blocks[4];
     EXPECT_EQ(general.Style, QStringLiteral("TableGrid"));
     ASSERT_EQ(general.Grid.size(), 10);
-    EXPECT_EQ(general.Grid[0], 1286); // 64.29 pt
-    EXPECT_EQ(general.Grid[9], 3429); // 171.43 pt
+    // 64.29 and 171.43 pt, less the little that a column too narrow for its
+    // widest heading word takes from them; 750 pt in all.
+    EXPECT_NEAR(general.Grid[0], 1286, 5);
+    EXPECT_NEAR(general.Grid[9], 3429, 5);
+    int generalWidth = 0;
+    for (int w : general.Grid)
+        generalWidth += w;
+    EXPECT_NEAR(generalWidth, 15000, 10);
     EXPECT_EQ(general.Rows[1][3].Text, QStringLiteral("0,0123"));
     EXPECT_EQ(general.Rows[2][9].Text, QStringLiteral("Очистной забой 1-й лавы"));
     for (const CellInfo& c : general.Rows[0]) {
@@ -165,7 +172,13 @@ TEST_F(WordTest, ReportsAppendInOrderToTheRunsDocument) {
     EXPECT_EQ(general.Rows[1][0].Align, QString());
 
     const Block& consumerTable = d.Blocks[8];
-    EXPECT_EQ(consumerTable.Grid, QList<int>({900, 900, 1400, 1400, 2000, 2400}));
+    // The layout's widths, widened where a heading word is longer
+    // ("Обеспеченность,", "Требуемый", "Расчетный", "Номер").
+    const QList<int> layout{900, 900, 1400, 1400, 2000, 2400};
+    ASSERT_EQ(consumerTable.Grid.size(), layout.size());
+    for (int c = 0; c < layout.size(); ++c)
+        EXPECT_GE(consumerTable.Grid[c], layout[c]) << c;
+    EXPECT_EQ(consumerTable.Grid[5], 2400);
     EXPECT_EQ(consumerTable.Rows[1][0].Align, QStringLiteral("right"));
     EXPECT_EQ(consumerTable.Rows[1][5].Align, QString()); // the last column left
     EXPECT_EQ(consumerTable.Rows[0][5].Align, QStringLiteral("center"));
@@ -317,6 +330,41 @@ TEST(AirBalance, ClassesSumTheFlowsOfTheirBranches) {
     doc.BranchAt(3)->WorkingTypeIndex = doc.TipV.Count() - 1;
     EXPECT_FALSE(AirBalanceText(doc, false, &error));
     EXPECT_EQ(error, QStringLiteral("Ошибка в индексе баланса для ветви 4"));
+}
+
+TEST_F(WordTest, TableHeadingsBreakOnlyBetweenWords) {
+    // The reports' own headings, as an office suite lays them out; the
+    // general table last, so that the document's page is its landscape one.
+    Utils_SetDecimalSeparator(QLatin1Char(','));
+    TGCollFigure scheme;
+    const std::optional<QString> balance = AirBalanceText(scheme, false, nullptr);
+    ASSERT_TRUE(balance);
+    ASSERT_TRUE(WordReportAirBalance(QStringLiteral("Шахта\nВ1\nБаланс"), *balance));
+    TAStringGrid consumers;
+    fillConsumerGrid(consumers);
+    ASSERT_TRUE(WordReportConsumers(QStringLiteral("Шахта\nВ1\nПотребители"), consumers));
+    TNetworkTables t;
+    t.TablVen.SetRows(2, {"1", "ВЦ-25М", "30", "1.5", "-0.1", "0.01", "45.67", "210.5"});
+    ASSERT_TRUE(WordReportFans(QStringLiteral("Шахта\nВ1\nВентиляторы"), t.TablVen));
+    TAStringGrid g;
+    fillSmallBranchGrid(g);
+    ASSERT_TRUE(WordReportGeneralTable(QStringLiteral("Шахта\nВ1\nДанные о выработках"), g,
+                                       defaultPrintedColumns()));
+    QString log;
+    const QString pdf = convertToPdf(WordServer()->LastFile(), dir.path(), &log);
+    if (pdf.isEmpty())
+        GTEST_SKIP() << log.toStdString();
+    const QStringList words = pdfWords(pdf);
+    if (words.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const DocInfo d = lastDocument();
+    EXPECT_EQ(wordsBrokenInHeadings(d, words).join(QLatin1Char(' ')).toStdString(), "");
+    if (const char* out = std::getenv("VZ_GRAB_DIR")) {
+        QProcess::execute(
+            QStringLiteral("pdftoppm"),
+            {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), pdf,
+             QDir(QString::fromLocal8Bit(out)).filePath(QStringLiteral("word_tables"))});
+    }
 }
 
 TEST_F(WordTest, OfficeOpensTheRunsDocument) {

@@ -6,7 +6,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 
@@ -186,6 +188,53 @@ inline QString firstPagePng(const QString& pdf, const QString& stem) {
         if (QFileInfo::exists(stem + QString::fromLatin1(suffix)))
             return stem + QString::fromLatin1(suffix);
     return QString();
+}
+
+// The words of a PDF's text as pdftotext reads them (split at white
+// space); empty when the tool is missing.
+inline QStringList pdfWords(const QString& pdf) {
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty())
+        return {};
+    QProcess p;
+    p.start(tool, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput())
+        .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+// The words of the heading rows of a document's tables that the office
+// suite broke inside: found whole in its words fewer times than the
+// document holds them. Each comes with its table's index.
+inline QStringList wordsBrokenInHeadings(const DocInfo& doc, const QStringList& pdfWordList) {
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    QHash<QString, int> inPdf, inDoc;
+    for (const QString& w : pdfWordList)
+        ++inPdf[w];
+    for (const Block& b : doc.Blocks) {
+        if (!b.IsTable) {
+            for (const QString& w : b.Text.split(blanks, Qt::SkipEmptyParts))
+                ++inDoc[w];
+            continue;
+        }
+        for (const auto& row : b.Rows)
+            for (const CellInfo& cell : row)
+                for (const QString& w : cell.Text.split(blanks, Qt::SkipEmptyParts))
+                    ++inDoc[w];
+    }
+    QStringList broken;
+    int index = 0;
+    for (const Block& b : doc.Blocks) {
+        if (!b.IsTable || b.Rows.isEmpty())
+            continue;
+        for (const CellInfo& cell : b.Rows[0])
+            for (const QString& word : cell.Text.split(blanks, Qt::SkipEmptyParts))
+                if (inPdf.value(word) < inDoc.value(word) &&
+                    !broken.contains(QStringLiteral("%1:%2").arg(index).arg(word)))
+                    broken << QStringLiteral("%1:%2").arg(index).arg(word);
+        ++index;
+    }
+    return broken;
 }
 
 } // namespace docxfx

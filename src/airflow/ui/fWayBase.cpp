@@ -11,8 +11,10 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -265,14 +267,29 @@ void TRouteForm::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
+int TRouteForm::DefaultColumnWidth(int col) const {
+    const QFontMetrics fm(InfoWayPeople->font());
+    int text = fm.horizontalAdvance(m_grid.Cells(col, 0));
+    if (col < m_sampleTexts.size())
+        text = std::max(text, fm.horizontalAdvance(m_sampleTexts[col]));
+    return text + 2 * fm.averageCharWidth() + 6;
+}
+
 void LoadRouteFormSettings(TRouteForm& form, TAbstractSettings* settings, const QString& section) {
-    const int w = Settings_ReadIntegerSafe(settings, section, QStringLiteral("Width"), 730);
-    const int h = Settings_ReadIntegerSafe(settings, section, QStringLiteral("Height"), 480);
-    form.resize(w, h);
-    for (int c = 0; c < form.Grid().ColCount(); ++c)
-        form.Grid().SetColWidths(
-            c, Settings_ReadIntegerSafe(settings, section,
-                                        QStringLiteral("ColWidths") + QString::number(c), 60));
+    // What the user sized stays; what is not stored is made to show the
+    // columns whole.
+    for (int c = 0; c < form.Grid().ColCount(); ++c) {
+        const int stored = Settings_ReadIntegerSafe(
+            settings, section, QStringLiteral("ColWidths") + QString::number(c), -1);
+        form.Grid().SetColWidths(c, stored > 0 ? stored : form.DefaultColumnWidth(c));
+    }
+    const int w = Settings_ReadIntegerSafe(settings, section, QStringLiteral("Width"), -1);
+    const int h = Settings_ReadIntegerSafe(settings, section, QStringLiteral("Height"), -1);
+    const int margins = form.layout() ? form.layout()->contentsMargins().left() +
+                                            form.layout()->contentsMargins().right() + 8
+                                      : 24;
+    form.resize(w > 0 ? w : std::max(730, WindowWidthForColumns(*form.InfoWayPeople, margins)),
+                h > 0 ? h : 480);
 }
 
 void SaveRouteFormSettings(TRouteForm& form, TAbstractSettings* settings, const QString& section) {

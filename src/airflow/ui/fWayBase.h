@@ -119,6 +119,14 @@ protected:
     // The pair of rows that starts at row 1 after a load: 3 rows (miners) or
     // 2 (rescuers) at least.
     int m_minRows = 3;
+    // Per column a text the column shows whole when no width is stored.
+    QStringList m_sampleTexts;
+
+public:
+    // The width of a column that shows its caption and its sample text.
+    int DefaultColumnWidth(int col) const;
+
+protected:
     int m_routeColumn = 6;
     TAStringGrid m_grid;
     bool m_changed = false;
@@ -126,7 +134,9 @@ protected:
     bool m_closing = false;
 };
 
-// The settings of a window: grid size and column widths of a section.
+// The settings of a window: grid size and column widths of a section. A
+// window without stored sizes gets columns that show their texts and is as
+// wide as its columns (up to the screen).
 void LoadRouteFormSettings(TRouteForm& form, TAbstractSettings* settings, const QString& section);
 void SaveRouteFormSettings(TRouteForm& form, TAbstractSettings* settings, const QString& section);
 

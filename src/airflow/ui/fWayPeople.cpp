@@ -1,5 +1,6 @@
 #include "fWayPeople.h"
 
+#include "AFormGeometryWidget.h"
 #include "AIniSettings.h"
 #include "ASystem.h"
 #include "ASystem0.h"
@@ -16,8 +17,11 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 QPointer<TFormPeople> FormPeople;
@@ -68,6 +72,13 @@ void installWindowHooks() {
 QString WayPeopleSettingsFile() {
     if (!WayPeopleIniPath.isEmpty())
         return WayPeopleIniPath;
+    // The user's configuration folder, where the settings store lives too:
+    // the program's folder may be read-only or shared by several users.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Vezodozadiz/") + ASystem0::GetProgramName2() + QStringLiteral(".ini");
+}
+
+QString OldWayPeopleSettingsFile() {
     return ASystem0::GetProgramDir() + ASystem0::GetProgramName2() + QStringLiteral(".ini");
 }
 
@@ -86,6 +97,14 @@ TFormPeople::TFormPeople(QWidget* parent)
                  kRouteCol, parent) {
     setObjectName(QStringLiteral("FormPeople"));
     m_minRows = 2;
+    // Texts the columns are wide enough for when no width is stored.
+    m_sampleTexts = {QStringLiteral("1234 Конвейерный штрек 1-В"),
+                     QStringLiteral("Из конечного (1234)"),
+                     TargetKinds()[0],
+                     QStringLiteral("1234 Конвейерный штрек 1-В"),
+                     QStringLiteral("12345 м"),
+                     QStringLiteral("1234 мин"),
+                     QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12,13,14")};
     auto* settings = new QWidget(PageWay);
     settings->setLayout(new QVBoxLayout);
     AddWeightPage(settings);
@@ -165,7 +184,9 @@ bool TFormPeople::ClearRow() {
 }
 
 void TFormPeople::SaveWindowSettings() {
-    TIniSettings ini(WayPeopleSettingsFile());
+    const QString file = WayPeopleSettingsFile();
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    TIniSettings ini(file);
     SaveRouteFormSettings(*this, &ini, kSection);
 }
 
@@ -183,9 +204,16 @@ void OpenMinersRoutes(const QString& heading) {
     }
     FormPeople = new TFormPeople(RouteSchemeLink.Owner);
     {
-        TIniSettings ini(WayPeopleSettingsFile());
+        // Sizes kept beside the program by earlier versions are still taken
+        // until the window has written its own; nothing is written there.
+        QString file = WayPeopleSettingsFile();
+        if (!QFileInfo::exists(file) && WayPeopleIniPath.isEmpty() &&
+            QFileInfo::exists(OldWayPeopleSettingsFile()))
+            file = OldWayPeopleSettingsFile();
+        TIniSettings ini(file);
         LoadRouteFormSettings(*FormPeople, &ini, kSection);
     }
+    PlaceBesideWindow(FormPeople, RouteSchemeLink.Owner);
     FormPeople->TextMain->setText(heading);
     FormPeople->showNormal();
     FormPeople->raise();

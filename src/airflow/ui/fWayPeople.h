@@ -35,10 +35,12 @@ public:
 };
 
 extern QPointer<TFormPeople> FormPeople;
-// The configuration file of the section "WayPeople": beside the program
-// unless a path is set here (tests).
+// The configuration file of the section "WayPeople": in the user's
+// configuration folder unless a path is set here (tests).
 extern QString WayPeopleIniPath;
 QString WayPeopleSettingsFile();
+// Where earlier versions kept it, beside the program; only read.
+QString OldWayPeopleSettingsFile();
 
 // The operations the scheme window calls.
 void OpenMinersRoutes(const QString& heading);

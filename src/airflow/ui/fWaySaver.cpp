@@ -1,5 +1,6 @@
 #include "fWaySaver.h"
 
+#include "AFormGeometryWidget.h"
 #include "ASystem.h"
 #include "AUIConstants.h"
 #include "AUIGrid.h"
@@ -79,6 +80,13 @@ TFormSaver::TFormSaver(QWidget* parent)
                  kRouteCol, parent) {
     setObjectName(QStringLiteral("FormSaver"));
     m_minRows = 1;
+    // Texts the columns are wide enough for when no width is stored.
+    m_sampleTexts = {QStringLiteral("Отделение"),
+                     QStringLiteral("1234 Конвейерный штрек 1-В"),
+                     QStringLiteral("1234 Конвейерный штрек 1-В"),
+                     QStringLiteral("12345 м"),
+                     QStringLiteral("1234 мин"),
+                     QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12,13,14")};
     auto* page = new QWidget(PageWay);
     page->setLayout(new QVBoxLayout);
     RGAtmosohera = radioGroup(page, QStringLiteral("RGAtmosohera"), QStringLiteral(" Атмосфера "),
@@ -176,6 +184,7 @@ void OpenRescuerRoutes(const QString& heading, int position, const TAStringGrid&
     if (!FormSaver) {
         FormSaver = new TFormSaver(RouteSchemeLink.Owner);
         LoadRouteFormSettings(*FormSaver, WaySaverSettings, kSection);
+        PlaceBesideWindow(FormSaver, RouteSchemeLink.Owner);
     }
     FormSaver->show();
     // Activation may come later (or not at all without a window system).

@@ -1,6 +1,13 @@
 #include "AFormGeometryWidget.h"
 
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 QString AFormGeometryWidget::formName() const {
     return m_widget->objectName();
@@ -80,4 +87,76 @@ int WriteFormBounds(QWidget* form, TAbstractSettings* settings, const QString& s
         return 0;
     AFormGeometryWidget adapter(form);
     return WriteFormBounds(adapter, settings, section);
+}
+
+void PlaceBesideWindow(QWidget* window, const QWidget* source) {
+    if (!window)
+        return;
+    const QScreen* screen = source && source->screen() ? source->screen()
+                            : window->screen()         ? window->screen()
+                                                       : QGuiApplication::primaryScreen();
+    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    constexpr int gap = 8;
+    // The window manager's frame: the window's own once shown, else as
+    // around source.
+    const QWidget* framed = window->isVisible() ? window : source;
+    const QSize frame = framed && framed->isVisible()
+                            ? (framed->frameGeometry().size() - framed->size()).expandedTo(QSize())
+                            : QSize();
+    const QPoint frameOffset = framed && framed->isVisible() ? framed->geometry().topLeft() -
+                                                                   framed->frameGeometry().topLeft()
+                                                             : QPoint();
+    // A size the user gave keeps up to the screen's; the frame may stand out.
+    window->resize(window->size().boundedTo(avail.size()));
+    // From here on the frame's size and place.
+    QSize size = window->size() + frame;
+    const auto move = [&](QPoint framePos) { window->move(framePos + frameOffset); };
+    auto inside = [&](QPoint p) {
+        p.setX(std::clamp(p.x(), avail.left(),
+                          std::max(avail.left(), avail.right() + 1 - size.width())));
+        p.setY(std::clamp(p.y(), avail.top(),
+                          std::max(avail.top(), avail.bottom() + 1 - size.height())));
+        return p;
+    };
+    if (!source || !source->isVisible()) {
+        QRect r(QPoint(), size);
+        r.moveCenter(avail.center());
+        move(inside(r.topLeft()));
+        return;
+    }
+    const QRect s = source->frameGeometry();
+    if (s.right() + gap + size.width() <= avail.right() + 1) {
+        move(inside(QPoint(s.right() + 1 + gap, s.top())));
+        return;
+    }
+    if (s.left() - gap - size.width() >= avail.left()) {
+        move(inside(QPoint(s.left() - gap - size.width(), s.top())));
+        return;
+    }
+    if (s.bottom() + gap + size.height() <= avail.bottom() + 1) {
+        move(inside(QPoint(s.left(), s.bottom() + 1 + gap)));
+        return;
+    }
+    if (s.top() - gap - size.height() >= avail.top()) {
+        move(inside(QPoint(s.left(), s.top() - gap - size.height())));
+        return;
+    }
+    // Source fills the screen: its lower right corner, clear of the menu
+    // and tool bars above its working area.
+    int top = s.top();
+    if (const auto* main = qobject_cast<const QMainWindow*>(source); main && main->centralWidget())
+        top = main->centralWidget()->mapToGlobal(QPoint(0, 0)).y();
+    else if (source->layout() && source->layout()->menuBar())
+        top = source->layout()
+                  ->menuBar()
+                  ->mapToGlobal(QPoint(0, source->layout()->menuBar()->height()))
+                  .y();
+    const int bottom = std::min(s.bottom(), avail.bottom()) + 1 - gap;
+    const int right = std::min(s.right(), avail.right()) + 1 - gap;
+    if (bottom - (top + gap) < size.height()) {
+        size.setHeight(std::max(bottom - (top + gap), std::min(size.height(), 200)));
+        window->resize(size - frame);
+        size = window->size() + frame;
+    }
+    move(inside(QPoint(right - size.width(), std::max(top + gap, bottom - size.height()))));
 }

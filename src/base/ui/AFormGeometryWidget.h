@@ -28,3 +28,11 @@ int SaveFormGeometryEx(QWidget* form, TAbstractSettings* settings, const QString
 bool ReadFormBounds(QWidget* form, TAbstractSettings* settings, const QString& section,
                     bool positionOnly = false);
 int WriteFormBounds(QWidget* form, TAbstractSettings* settings, const QString& section);
+
+// Places a window that a command of source opens, where it hides nothing of
+// source that the user still works with: to the right or the left of source
+// when the screen has room there, else below or above it, else (source fills
+// the screen) in source's lower right corner, below its menu and tool bars.
+// The window's size is cut to the screen; its size is not changed otherwise.
+// Without a source the window is centred on its screen.
+void PlaceBesideWindow(QWidget* window, const QWidget* source);

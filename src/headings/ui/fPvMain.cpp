@@ -347,6 +347,45 @@ TPvFileDialogs& PvFileDialogs() {
     return dialogs;
 }
 
+namespace {
+
+// Gives the results column, the first time its splitter is laid out, the
+// width its captions and values need; the input takes the rest. The
+// splitter's stretch keeps that width while the window is resized, and a
+// window too small for both narrows the column, which then scrolls.
+class TResultsColumnSizer : public QObject {
+public:
+    TResultsColumnSizer(QSplitter* splitter, QScrollArea* results)
+        : QObject(splitter), m_splitter(splitter), m_results(results) {
+        splitter->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_splitter && event->type() == QEvent::Resize && m_splitter->width() > 0 &&
+            m_results->widget()) {
+            const int total = m_splitter->width() - m_splitter->handleWidth();
+            const int need = m_results->widget()->sizeHint().width() +
+                             2 * m_results->frameWidth() +
+                             m_results->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
+            const int least = m_splitter->widget(0)->minimumSizeHint().width();
+            const int input = std::max(least, total - need);
+            m_splitter->setSizes({input, std::max(0, total - input)});
+            // Done once the column got its width; a window laid out smaller
+            // first is sized again when it grows.
+            if (total - need >= least)
+                m_splitter->removeEventFilter(this);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QSplitter* m_splitter;
+    QScrollArea* m_results;
+};
+
+} // namespace
+
 // ---- construction --------------------------------------------------------------
 
 TPvMainForm::TPvMainForm(QWidget* parent)
@@ -606,7 +645,8 @@ void TPvMainForm::buildWorkView() {
     rv->addWidget(Panel9);
     PageRez = new QTabWidget(pnlRes);
     PageRez->setObjectName(QStringLiteral("PageRez"));
-    PageRez->addTab(buildResultsTab(), QStringLiteral("Основные"));
+    auto* resultsScroll = static_cast<QScrollArea*>(buildResultsTab());
+    PageRez->addTab(resultsScroll, QStringLiteral("Основные"));
     QFont mono(QStringLiteral("Courier New"), 9);
     mono.setStyleHint(QFont::Monospace);
     MemoOb = new QPlainTextEdit(PageRez);
@@ -623,8 +663,11 @@ void TPvMainForm::buildWorkView() {
     PageRez->addTab(Memo1w, QStringLiteral("По длине выработки"));
     rv->addWidget(PageRez, 1);
     Splitter2->addWidget(pnlRes);
+    Splitter2->setChildrenCollapsible(false);
     Splitter2->setStretchFactor(0, 1);
+    Splitter2->setStretchFactor(1, 0);
     Splitter2->setSizes({600, 465});
+    new TResultsColumnSizer(Splitter2, resultsScroll);
 
     auto* pnlLog = new QWidget(Splitter3);
     pnlLog->setObjectName(QStringLiteral("pnlLog"));

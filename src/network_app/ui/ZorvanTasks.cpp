@@ -1,9 +1,10 @@
 #include "ZorvanTasks.h"
 
-#include "AUIWaitCursor.h"
 #include "ASystem.h"
 #include "AUIConstants.h"
 #include "AUIGrid.h"
+#include "AUIWaitCursor.h"
+#include "CadData.h"
 #include "CadLog.h"
 #include "GCollFigure.h"
 #include "GScene.h"
@@ -26,11 +27,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
+#include <QStandardPaths>
 #include <QTextEdit>
 
 std::function<QString()> AskNaturalDraftFileName;
@@ -81,8 +85,29 @@ QVector<TDrawingNodeInfo> drawingNodes() {
 QString askReportName() {
     if (AskNaturalDraftFileName)
         return AskNaturalDraftFileName();
-    QString name;
-    return AskSaveFileName(name) ? name : QString();
+    // A text file proposed beside the scheme under the scheme's name; a new
+    // scheme's report goes to the user's documents, never to the program's
+    // folder (the working folder of a started program).
+    const QString scheme = !CurrentSchemeFile.isEmpty() ? CurrentSchemeFile : CurrentDocumentFile;
+    QString folder = scheme.isEmpty() ? QString() : QFileInfo(scheme).absolutePath();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    const QString base = scheme.isEmpty() ? QString() : QFileInfo(scheme).completeBaseName();
+    const QString proposed = base.isEmpty() ? QStringLiteral("Естественная тяга.txt")
+                                            : base + QStringLiteral(" - естественная тяга.txt");
+    const QString textFilter = QStringLiteral("Текстовые файлы (*.txt)");
+    QFileDialog dialog(QApplication::activeWindow(),
+                       QStringLiteral("Сохранить расчет естественной тяги"), folder);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({textFilter, QStringLiteral("Все файлы (*)")});
+    dialog.selectNameFilter(textFilter);
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    dialog.selectFile(QDir(folder).filePath(proposed));
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
 }
 
 // The branch's row shown on the network page of the data window.

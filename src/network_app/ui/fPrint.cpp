@@ -382,19 +382,30 @@ void TPrintDlg::PreviewButtonClick() {
     auto preview = std::make_unique<TFormPreView>(this);
     if (!takeInputs())
         return;
+    // What "Печать" would print now: the same widened area, the same
+    // orientation choice, tiling, frame and title block, on the printer's
+    // pages; the printer itself is not turned.
+    TPrintJob j = job();
+    j.WorldRect = {PrintArea.Left - 100, PrintArea.Top + 100, PrintArea.Right + 100,
+                   PrintArea.Bottom - 100};
+    QPrinter& printer = RunPrinter();
+    QVector<QImage> pages;
+    {
+        TUIWaitCursor wait;
+        // About 90 dpi: sharp enough to read the title block when fitted.
+        pages =
+            PreviewSchemePages(MeasuresOf(printer),
+                               printer.pageLayout().orientation() == QPageLayout::Portrait, j, 3.5);
+        if (BWPrint->isChecked())
+            for (QImage& page : pages)
+                page = page.convertToFormat(QImage::Format_Grayscale8);
+    }
     // The window takes the screen's working area: maximised by the window
-    // manager, and of that size where none maximises it; its picture fills
-    // the area below the strip.
+    // manager, and of that size where none maximises it.
     const QScreen* screen =
         preview->screen() ? preview->screen() : QGuiApplication::primaryScreen();
-    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    preview->setGeometry(avail);
-    const QSize size =
-        (avail.size() - QSize(0, preview->Panel1->height())).expandedTo(QSize(200, 150));
-    QImage image(size, QImage::Format_RGB32);
-    PreviewSchemePage(image, MeasuresOf(RunPrinter()), PrintMargins, PrintSheet, PrintArea,
-                      0xFFFFFF, m_calcMode, m_showAll, ImgFolder);
-    preview->Image1->setPixmap(QPixmap::fromImage(image));
+    preview->setGeometry(screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768));
+    preview->SetPages(pages);
     preview->exec();
 }
 

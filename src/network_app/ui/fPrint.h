@@ -1,7 +1,7 @@
 #pragma once
 // The print dialog "Печать документа": sheet format, orientation, margins,
 // copies, page borders, the title block and black-and-white printing, for the
-// whole scheme or a chosen rectangle, with a preview of the first page.
+// whole scheme or a chosen rectangle, with a preview of the sheets it prints.
 //
 // The printer is Qt's: an installed printer (CUPS) or a PDF file. The one
 // chosen through "Принтер ..." or "Установки принтера..." stays for the run;

@@ -26,8 +26,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
@@ -132,6 +135,43 @@ TEST_F(FaceReportsTest, TextItemsShowTheirTableWithTheSuiteMemoFont) {
         EXPECT_EQ(seen.Family, memoFont.family()) << item;
     }
     EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(FaceReportsTest, ProtocolAndFullResultsOpenShowingTheirLinesClearOfTheMenu) {
+    form->CalculateSelectedCommand();
+    QApplication::processEvents();
+    const QRect screen = form->screen()->availableGeometry();
+    const QRect menu(form->menuBar()->mapToGlobal(QPoint(0, 0)), form->menuBar()->size());
+    for (const char* item : {"miProtocol", "miFaceResults"}) {
+        SCOPED_TRACE(item);
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* report = qobject_cast<TReportForm*>(QApplication::activeModalWidget());
+            ASSERT_NE(report, nullptr);
+            shown = true;
+            QApplication::processEvents();
+            const QRect frame = report->frameGeometry();
+            // On the screen (a screen narrower than the tool bar leaves
+            // the tool bar's width).
+            EXPECT_TRUE(screen.contains(frame.topLeft()));
+            EXPECT_LE(frame.width(), std::max(screen.width(), report->minimumSizeHint().width()));
+            EXPECT_LE(frame.bottom(), screen.bottom());
+            EXPECT_FALSE(frame.intersects(menu)) << frame.x() << "," << frame.y();
+            // Its lines show whole, unless the screen is narrower than they
+            // are; a page of them shows at once.
+            if (frame.width() < screen.width() - 10)
+                EXPECT_EQ(report->Editor->horizontalScrollBar()->maximum(), 0);
+            EXPECT_GE(report->height(), std::min(480, screen.height() - 40));
+            EXPECT_GE(report->width(), std::min(640, screen.width() - 40));
+            if (const QString shots = qEnvironmentVariable("VZ_FACE_SHOTS"); !shots.isEmpty())
+                report->grab().save(shots + QLatin1Char('/') + QString::fromLatin1(item) +
+                                    QStringLiteral("_as_opened.png"));
+            report->close();
+        });
+        form->Item(QString::fromLatin1(item))->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(shown);
+    }
 }
 
 TEST_F(FaceReportsTest, SingleFaceItemsNeedASelectedFace) {

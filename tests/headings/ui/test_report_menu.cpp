@@ -112,6 +112,43 @@ TEST_F(PvReportMenuTest, InputAndResultsFollowTheCurrentHeadingAndLengthTheScope
     }
 }
 
+TEST_F(PvReportMenuTest, ResultsTheFileDidNotKeepAreNotReportedAsZero) {
+    // Calculated, saved and opened again: the file keeps only some results
+    // (no air requirements, no methane into the dead end).
+    w->Edit(QStringLiteral("prvdoc"))->setText(QStringLiteral("0"));
+    w->Calculate();
+    const QString file = dir.filePath(QStringLiteral("сохранено.pvi"));
+    saveAnswer = file;
+    ASSERT_TRUE(w->miDanSaveAsClick());
+    ASSERT_TRUE(w->OpenDataFile(file));
+    PvBoxes().clear();
+    for (const char* item : {"OtchWordR1WO", "OtchWordR1WVse", "OtchWordR1W100"}) {
+        SCOPED_TRACE(item);
+        const int before = int(opened.size());
+        trigger(item);
+        // No table of zeros: the heading must be calculated first, and the
+        // user is told so.
+        EXPECT_EQ(int(opened.size()), before);
+        EXPECT_EQ(boxesWith(kPvNoResults), 1);
+        PvBoxes().clear();
+    }
+    // Calculated again, the general results print the required air.
+    w->Calculate();
+    trigger("OtchWordR1WO");
+    ASSERT_FALSE(opened.isEmpty());
+    const QList<docxfx::Block> t = docxfx::tables(lastDocument());
+    ASSERT_FALSE(t.isEmpty());
+    bool face = false, deadEnd = false;
+    for (const auto& row : t.last().Rows) {
+        if (row.value(0).Text == QStringLiteral("  -- по миним.скорости воздуха"))
+            face = TextToFloatDef(row.value(1).Text, 0) > 0;
+        if (row.value(0).Text == QStringLiteral("- в тупиковую часть"))
+            deadEnd = !row.value(1).Text.trimmed().isEmpty();
+    }
+    EXPECT_TRUE(face);
+    EXPECT_TRUE(deadEnd);
+}
+
 TEST_F(PvReportMenuTest, PassportOfTheFirstHeadingGoesIntoTheReportView) {
     // The template lies beside the program, as the installation puts it.
     const QString templ = PvPassportTemplatePath();

@@ -13,6 +13,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -649,4 +651,46 @@ TEST_F(PvWindowTest, PictureAfterCalculation) {
         }
     });
     w->ButonGrafic->click();
+}
+
+// ---- layout ------------------------------------------------------------------------------
+
+TEST_F(PvWindowTest, ResultsColumnShowsWholeOnAWideScreen) {
+    ASSERT_TRUE(w->OpenDataFile(copyFixture(QStringLiteral("example.pvi"))));
+    w->Calculate();
+    // A small screen still holds the window (its results column then
+    // scrolls).
+    EXPECT_LE(w->minimumSizeHint().width(), 1024);
+    // Shown small first, then made larger.
+    w->setWindowState(Qt::WindowNoState);
+    w->resize(900, 700);
+    w->show();
+    QApplication::processEvents();
+    for (const QSize size : {QSize(1920, 1040), QSize(1280, 860)}) {
+        SCOPED_TRACE(size.width());
+        w->setWindowState(Qt::WindowNoState);
+        w->show();
+        w->resize(size);
+        QApplication::processEvents();
+        auto* page = w->findChild<QWidget*>(QStringLiteral("tsResults"));
+        ASSERT_NE(page, nullptr);
+        auto* scroll = qobject_cast<QScrollArea*>(page->parentWidget()->parentWidget());
+        ASSERT_NE(scroll, nullptr);
+        const QWidget* viewport = scroll->viewport();
+        // Every caption and every value lies inside what the tab shows, and
+        // no caption is cut.
+        for (QLabel* l : page->findChildren<QLabel*>()) {
+            if (!l->isVisible())
+                continue;
+            const QRect r(l->mapTo(viewport, QPoint(0, 0)), l->size());
+            EXPECT_LE(r.right(), viewport->width()) << l->objectName().toStdString();
+            if (!l->text().isEmpty() && l->frameShape() == QFrame::NoFrame)
+                EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()))
+                    << l->objectName().toStdString() << " " << l->text().toStdString();
+        }
+        EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+        if (const char* out = std::getenv("VZ_GRAB_DIR"))
+            w->grab().save(QDir(QString::fromLocal8Bit(out))
+                               .filePath(QStringLiteral("heading_window_%1.png").arg(size.width())));
+    }
 }

@@ -5,21 +5,23 @@
 
 #include "ACodePage.h"
 #include "AUtils.h"
+#include "CadLog.h"
+#include "CadMainWin.h"
+#include "GBranch.h"
+#include "GFigure.h"
 #include "NetworkTables.h"
 #include "SchemeConsistency.h"
 #include "VentRun.h"
+#include "VentStability.h"
 #include "VentTeplD.h"
 #include "ZorvanApp.h"
 #include "ZorvanTasks.h"
-#include "fVentTeplD.h"
-#include "VentStability.h"
-#include "GBranch.h"
-#include "GFigure.h"
 #include "fData.h"
-#include "CadLog.h"
+#include "fVentTeplD.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -27,9 +29,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTimer>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <cmath>
 
@@ -140,28 +142,46 @@ TEST_F(AnalysisTasksTest, TheDraughtMovesTheShaftsFlowByWhatItsSizeSays) {
     EXPECT_GT(flow(2), shaft2 - 2.0);
 }
 
-TEST_F(AnalysisTasksTest, ReportFileIsChosenInThePlainSaveDialog) {
-    // The drawing dialogs' save question: no filter of its own.
+TEST_F(AnalysisTasksTest, ReportFileIsProposedBesideTheSchemeAsAText) {
+    // The scheme saved in a folder of its own: the dialog opens there with a
+    // name and the text filter, never in the program's folder.
     AskNaturalDraftFileName = nullptr;
+    const QString folder = TempPath(QStringLiteral("шахта"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(SaveSchemeToName(folder + QStringLiteral("/Пример.grh")));
     setCell(dcType, 1, QStringLiteral("ЕТ"));
-    const QString chosen = TempPath(QStringLiteral("тяга без фильтра"));
-    QStringList filters;
-    bool asked = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        asked = true;
-        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
-        filters = dialog->nameFilters();
-        dialog->selectFile(chosen);
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
+    struct TSeen {
+        bool Asked = false;
+        QString Directory, Proposed, Filter;
+        QStringList Filters;
+    } seen;
+    auto answer = [&](const QString& typed) {
+        QTimer::singleShot(0, [&, typed] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            seen.Asked = true;
+            EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+            seen.Directory = QDir(dialog->directory()).canonicalPath();
+            seen.Proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+            seen.Filters = dialog->nameFilters();
+            seen.Filter = dialog->selectedNameFilter();
+            if (const char* out = std::getenv("VZ_GRAB_DIR"))
+                dialog->grab().save(
+                    QDir(QString::fromLocal8Bit(out)).filePath("natural_draught_save.png"));
+            dialog->selectFile(typed);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+    };
+    answer(folder + QStringLiteral("/тяга"));
     DrawWin->Item(QStringLiteral("Zad_ET"))->trigger();
-    EXPECT_TRUE(asked);
-    EXPECT_FALSE(filters.join(QLatin1Char(' ')).contains(QStringLiteral("*.txt")))
-        << filters.join(QLatin1Char(' ')).toStdString();
-    // The name is taken as chosen: no extension is added.
-    EXPECT_EQ(readReport(chosen).value(0), SchemeName);
+    ASSERT_TRUE(seen.Asked);
+    EXPECT_EQ(seen.Directory, QDir(folder).canonicalPath());
+    EXPECT_NE(seen.Directory, QDir(QCoreApplication::applicationDirPath()).canonicalPath());
+    EXPECT_EQ(seen.Proposed, QStringLiteral("Пример - естественная тяга.txt"));
+    EXPECT_EQ(seen.Filter, QStringLiteral("Текстовые файлы (*.txt)"));
+    EXPECT_TRUE(seen.Filters.contains(QStringLiteral("Текстовые файлы (*.txt)")));
+    // A name typed without an extension is given the text file's.
+    EXPECT_EQ(readReport(folder + QStringLiteral("/тяга.txt")).value(0), SchemeName);
 }
 
 TEST_F(AnalysisTasksTest, RefusedCheckAsksForNoFile) {

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTimer>
@@ -164,6 +166,95 @@ TEST_F(PrintDialogTest, TheExampleOnA3WithTheTitleBlock) {
     if (const char* out = std::getenv("VZ_GRAB_DIR"))
         for (const QFileInfo& f : pages)
             QFile::copy(f.filePath(), QDir(QString::fromLocal8Bit(out)).filePath("print_a3_" + f.fileName()));
+}
+
+TEST_F(PrintDialogTest, ThePreviewShowsEveryPrintedSheetWholeWithFrameAndTitleBlock) {
+    ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+    CadDraw_SetPageDecorator(StampPageDecorator);
+    struct TSeen {
+        int Sheets = 0;
+        bool Scrolls = false, Sideways = true;
+        QList<QImage> Pages;
+        QList<QRect> Rects;
+        QRect Viewport;
+    } seen;
+    int printed = 0;
+    bool done = false;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<TPrintDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->ComboBox1->setCurrentText(QStringLiteral("A1"));
+        dlg->CheckBoxStamp->setChecked(true);
+        auto* timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [&, timer] {
+            TFormPreView* pv = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* p = qobject_cast<TFormPreView*>(w); p && p->isVisible())
+                    pv = p;
+            if (!pv)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            pv->resize(1000, 700);
+            QApplication::processEvents();
+            auto* scroll = pv->findChild<QScrollArea*>();
+            if (scroll) {
+                seen.Viewport = scroll->viewport()->rect();
+                seen.Scrolls = scroll->verticalScrollBar()->maximum() > 0;
+                seen.Sideways = scroll->horizontalScrollBar()->maximum() > 0;
+                for (QLabel* l : scroll->widget()->findChildren<QLabel*>())
+                    if (!l->pixmap().isNull()) {
+                        ++seen.Sheets;
+                        seen.Pages << l->pixmap().toImage();
+                        seen.Rects << QRect(l->mapTo(scroll->widget(), QPoint(0, 0)), l->size());
+                    }
+            }
+            if (const char* out = std::getenv("VZ_GRAB_DIR")) {
+                pv->grab().save(QDir(QString::fromLocal8Bit(out)).filePath("print_preview_a1.png"));
+                if (scroll) {
+                    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+                    QApplication::processEvents();
+                    pv->grab().save(
+                        QDir(QString::fromLocal8Bit(out)).filePath("print_preview_a1_end.png"));
+                }
+            }
+            pv->reject();
+        });
+        timer->start(5);
+        dlg->PreviewButton->click();
+        dlg->PrintButton->click();
+        printed = dlg->LastResult.Pages;
+        done = true;
+    });
+    DrawWin->findChild<QAction*>("Print1")->trigger();
+    CadDraw_SetPageDecorator(nullptr);
+    ASSERT_TRUE(done);
+    // As many sheets as the print made, one under another, each whole in
+    // the window; the window scrolls to the others.
+    ASSERT_GT(printed, 1);
+    ASSERT_EQ(seen.Sheets, printed);
+    EXPECT_TRUE(seen.Scrolls);
+    EXPECT_FALSE(seen.Sideways);
+    for (int i = 0; i < seen.Rects.size(); ++i) {
+        EXPECT_LE(seen.Rects[i].width(), seen.Viewport.width()) << i;
+        EXPECT_LE(seen.Rects[i].height(), seen.Viewport.height()) << i;
+        if (i > 0)
+            EXPECT_GT(seen.Rects[i].top(), seen.Rects[i - 1].bottom()) << i;
+        // A sheet of the printer's paper (A4, either way round).
+        const double ratio = double(std::max(seen.Rects[i].width(), seen.Rects[i].height())) /
+                             std::min(seen.Rects[i].width(), seen.Rects[i].height());
+        EXPECT_NEAR(ratio, 297.0 / 210.0, 0.03) << i;
+    }
+    // The title block in the lower right corner of the last sheet only, and
+    // the frame's thick line along the first sheet's left side.
+    const QImage first = seen.Pages.first(), last = seen.Pages.last();
+    const QRect corner(last.width() * 2 / 3, last.height() * 3 / 4, last.width() / 3 - 8,
+                       last.height() / 4 - 8);
+    EXPECT_GT(darkPixels(last, corner), 4 * darkPixels(first, corner) + 50);
+    int frameColumn = 0;
+    for (int x = 0; x < first.width() / 5; ++x)
+        frameColumn = std::max(frameColumn, darkPixels(first, QRect(x, 0, 1, first.height())));
+    EXPECT_GT(frameColumn, first.height() / 2);
 }
 
 TEST_F(PrintDialogTest, AnEmptySchemePrintsAndPreviewsNothingAndStillCloses) {

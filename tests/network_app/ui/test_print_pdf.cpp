@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -357,7 +358,7 @@ TEST_F(PrintPdfTest, A1TiledOverA4PagesWithBordersAndTheTitleBlockOnTheLast) {
         EXPECT_EQ(text(stamped, page).contains(StampData.Designation), page == 8) << page;
 }
 
-TEST_F(PrintPdfTest, PreviewShowsTheFirstPageInItsWindow) {
+TEST_F(PrintPdfTest, PreviewShowsTheFirstSheetWholeInItsWindow) {
     PrintHooks().AskPdfFileName = [&](const QString&) { return TempPath("unused.pdf"); };
     RunPrinter().setOutputFormat(QPrinter::PdfFormat);
     RunPrinter().setPageSize(QPageSize(QPageSize::A4));
@@ -377,8 +378,16 @@ TEST_F(PrintPdfTest, PreviewShowsTheFirstPageInItsWindow) {
             const QRect avail = pv->screen()->availableGeometry();
             EXPECT_GE(pv->width(), avail.width() * 9 / 10);
             EXPECT_GE(pv->height(), avail.height() * 9 / 10);
+            // The first sheet whole and fitted: it fills the visible width or
+            // the visible height.
             const QImage seen = pv->Image1->pixmap().toImage();
-            EXPECT_GE(seen.width(), avail.width() * 9 / 10);
+            const QSize room = pv->ScrollBox->viewport()->size();
+            EXPECT_TRUE(seen.width() >= room.width() * 8 / 10 ||
+                        seen.height() >= room.height() * 8 / 10)
+                << seen.width() << "x" << seen.height() << " in " << room.width() << "x"
+                << room.height();
+            EXPECT_LE(seen.width(), room.width());
+            EXPECT_LE(seen.height(), room.height());
             const QRect box = inkBox(seen, seen.rect());
             EXPECT_GT(box.width(), seen.width() / 3);
             if (const char* out = std::getenv("VZ_GRAB_DIR")) {

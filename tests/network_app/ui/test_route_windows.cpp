@@ -3,6 +3,9 @@
 // the routes built, stored, reopened, edited and closed.
 #include "SchemeWindowFixture.h"
 
+#include "ASettings.h"
+#include "ASystem0.h"
+#include "AUIGrid.h"
 #include "CadLog.h"
 #include "CadMainWin.h"
 #include "CadRoutes.h"
@@ -10,8 +13,9 @@
 #include "GFigure.h"
 #include "GScene.h"
 #include "NetworkTables.h"
-#include "SchemeEditor.h"
 #include "SchemeConsistency.h"
+#include "SchemeEditor.h"
+#include "TestSupport.h"
 #include "VentFire.h"
 #include "VentRun.h"
 #include "VentSearchRoads.h"
@@ -21,18 +25,21 @@
 #include "fWayPeople.h"
 #include "fWaySaver.h"
 
-#include <QDialog>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTimer>
+#include <QToolBar>
 
 namespace {
 
@@ -672,6 +679,95 @@ TEST_F(RouteWindowsTest, RoutesAndSettingsSurviveSavingAndReopening) {
     EXPECT_EQ(FormSaver->Grid().Cells(5, 1), rescue);
     EXPECT_EQ(FormSaver->Grid().Cells(0, 1), QStringLiteral("2"));
     EXPECT_EQ(FormSaver->Grid().ColWidths(2), 150);
+}
+
+} // namespace
+
+namespace {
+
+// The part of the scheme window a route window must leave free: its menu
+// bar and its tool bars, where the route commands are.
+QRegion schemeBars() {
+    QRegion bars;
+    for (QWidget* w : DrawWin->findChildren<QWidget*>())
+        if ((qobject_cast<QMenuBar*>(w) || qobject_cast<QToolBar*>(w)) && w->isVisible())
+            bars += QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    return bars;
+}
+
+class RouteWindowPlacement : public RouteWindowsTest {};
+
+TEST_F(RouteWindowPlacement, WindowsOpenClearOfTheSchemesBarsWithTheirColumnsWhole) {
+    // Nothing stored: the sizes are the window's own.
+    WayPeopleIniPath = TempPath(QStringLiteral("нет.ini"));
+    ASSERT_NE(SchemeRegistry, nullptr);
+    SchemeRegistry->DeleteSection(QStringLiteral("WaySaver"));
+    DrawWin->showMaximized();
+    QApplication::processEvents();
+    ASSERT_FALSE(schemeBars().isEmpty());
+    FireInTheFace();
+    DrawWin->Item(QStringLiteral("WayWorker"))->trigger();
+    ASSERT_FALSE(FormPeople.isNull());
+    BuildMinersPair();
+    QApplication::processEvents();
+    const QRect screen = DrawWin->screen()->availableGeometry();
+    for (TRouteForm* form : std::initializer_list<TRouteForm*>{FormPeople.data(), nullptr}) {
+        if (!form) {
+            BoxAnswers().push_back(ID::NO);
+            ASSERT_TRUE(CloseMinersRoutes(true));
+            DrawWin->Item(QStringLiteral("WayVGSH"))->trigger();
+            ASSERT_FALSE(FormSaver.isNull());
+            form = FormSaver.data();
+            TAStringGrid& s = form->Grid();
+            s.SetCells(0, 1, QStringLiteral("2"));
+            s.SetCells(1, 1, kFaceCell);
+            s.SetCells(2, 1, QStringLiteral("1 Ствол главный"));
+            QApplication::processEvents();
+        }
+        SCOPED_TRACE(form->objectName().toStdString());
+        const QRect frame = form->frameGeometry();
+        EXPECT_FALSE(schemeBars().intersects(frame)) << frame.x() << "," << frame.y();
+        EXPECT_TRUE(screen.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        // Every caption and every filled cell shows whole.
+        const QFontMetrics fm(form->InfoWayPeople->font());
+        const TAStringGrid& g = form->Grid();
+        int columns = 0;
+        for (int c = 0; c < g.ColCount(); ++c) {
+            columns += g.ColWidths(c);
+            for (int r = 0; r < std::min(g.RowCount(), 3); ++r)
+                EXPECT_GE(g.ColWidths(c), fm.horizontalAdvance(g.Cells(c, r)) + 4)
+                    << c << "," << r << " " << g.Cells(c, r).toStdString();
+        }
+        EXPECT_GE(form->InfoWayPeople->viewport()->width(), std::min(columns, screen.width() - 80));
+        Shot(form, form == FormSaver.data() ? "route_rescuers.png" : "route_miners.png");
+    }
+}
+
+TEST_F(RouteWindowPlacement, TheMinersWindowKeepsItsSizesInTheUsersConfigurationFolder) {
+    WayPeopleIniPath.clear();
+    const QString old = OldWayPeopleSettingsFile();
+    const QFileInfo before(old);
+    const QString mine = WayPeopleSettingsFile();
+    EXPECT_TRUE(mine.startsWith(vztest::configHome() + QLatin1Char('/'))) << mine.toStdString();
+    FireInTheFace();
+    DrawWin->Item(QStringLiteral("WayWorker"))->trigger();
+    ASSERT_FALSE(FormPeople.isNull());
+    FormPeople->Grid().SetColWidths(6, 321);
+    FormPeople->resize(700, 420);
+    ASSERT_TRUE(CloseMinersRoutes(true));
+    // Written where the user's settings are; the program's folder untouched.
+    EXPECT_TRUE(QFileInfo::exists(mine));
+    const QFileInfo after(old);
+    EXPECT_EQ(after.exists(), before.exists());
+    if (before.exists())
+        EXPECT_EQ(after.lastModified(), before.lastModified());
+    DrawWin->Item(QStringLiteral("WayWorker"))->trigger();
+    ASSERT_FALSE(FormPeople.isNull());
+    EXPECT_EQ(FormPeople->Grid().ColWidths(6), 321);
+    EXPECT_EQ(FormPeople->size(), QSize(700, 420));
+    ASSERT_TRUE(CloseMinersRoutes(true));
+    QFile::remove(mine);
 }
 
 } // namespace
