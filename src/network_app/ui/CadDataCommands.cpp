@@ -189,11 +189,12 @@ private:
 
 bool g_regulatedRunGoing = false;
 
-void runRegulated(uint8_t mode) {
+// False when no run was made because one is going.
+bool runRegulated(uint8_t mode) {
     // No second run inside the first (its commands are disabled; this keeps
     // any other way in out as well).
     if (g_regulatedRunGoing)
-        return;
+        return false;
     struct TGoing {
         TGoing() { g_regulatedRunGoing = true; }
         ~TGoing() { g_regulatedRunGoing = false; }
@@ -214,6 +215,7 @@ void runRegulated(uint8_t mode) {
     }
     if (RVForm)
         RVForm->ShowInputCounts();
+    return true;
 }
 
 } // namespace
@@ -314,16 +316,15 @@ void ShowSetResistanceBranches() {
 }
 
 // The header above the scheme names the distribution it now shows (a run
-// refused by the scheme check leaves the old one standing).
+// refused by the scheme check, or not made because another is going, leaves
+// the old one standing).
 void RunOptimalDistribution() {
-    runRegulated(1);
-    if (SchemeChecked)
+    if (runRegulated(1) && SchemeChecked)
         SetStatusText(QColor(Qt::black), QStringLiteral("Опт.распределение"));
 }
 
 void RunIdealDistribution() {
-    runRegulated(2);
-    if (SchemeChecked)
+    if (runRegulated(2) && SchemeChecked)
         SetStatusText(QColor(Qt::black), QStringLiteral("Идеальн.распределение"));
 }
 

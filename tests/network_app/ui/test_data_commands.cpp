@@ -344,12 +344,14 @@ TEST_F(DataCommandsTest, RegulatedRunShowsItsLinesAndTakesNoCommands) {
     EXPECT_TRUE(ResultList.contains(QStringLiteral("Итерация 1")));
     EXPECT_FALSE(ResultList.filter(QStringLiteral("Д А Н Н Ы Е")).isEmpty());
     // Afterwards: the window open, its commands back (those off before
-    // stay off), the status as before, nothing deleted.
+    // stay off), the header naming the distribution now shown, nothing
+    // deleted.
     EXPECT_TRUE(DrawWin->isVisible());
     EXPECT_FALSE(TRunWatch::commandsOff());
     EXPECT_TRUE(DrawWin->Item(QStringLiteral("N37"))->isEnabled());
     EXPECT_FALSE(DrawWin->Item(QStringLiteral("File_FR_Dastrom"))->isEnabled());
-    EXPECT_EQ(DrawWin->PanelSost->text(), before);
+    EXPECT_NE(before, QStringLiteral("Опт.распределение"));
+    EXPECT_EQ(DrawWin->PanelSost->text(), QStringLiteral("Опт.распределение"));
     EXPECT_EQ(Doc().Count(), figures);
     EXPECT_TRUE(RVForm->Panel1->isEnabled());
 }
