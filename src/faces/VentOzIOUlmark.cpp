@@ -65,8 +65,9 @@ bool ImportUlmarkColumn(const QString& fileName, int borehole, TAStringGrid& gri
     const QString sheetName = QStringLiteral("KOLON");
     QString reason;
     const TWorkbookSheet* sheet =
-        book.Open(fileName, &reason, TWorkbookBounds::ForImport({sheetName})) ? book.Sheet(sheetName)
-                                                                              : nullptr;
+        book.Open(fileName, &reason, TWorkbookBounds::ForImport({sheetName}))
+            ? book.Sheet(sheetName)
+            : nullptr;
     if (!sheet) {
         tell(message, WorkbookRefusalMessage(reason));
         return false;

@@ -224,11 +224,12 @@ TEST_F(FanLibraryFile, LinesTheGridDoesNotHoldWholeStayAsTheyStand) {
     hidden.RowRemoved(0);
     grid.SetCells(flScheme, 4, QStringLiteral("3"));
     ASSERT_TRUE(WriteFanLibrary(path(), grid, &hidden).Ok);
-    EXPECT_EQ(readBytes(path()),
-              line(QStringLiteral("+;ВО-1;1;30;40;120;-0,02778;2,27778;275,556;50;320;80;280;110;190;")) +
-                  line(QStringLiteral(";;;")) + line(QStringLiteral("+;ВМ-2;3;0;1;4;;;;;;;;;;")) +
-                  line(QStringLiteral("*;a;b;c;d;e;f;g;h;i;j;k;l;m;n;лишнее;")) +
-                  line(QStringLiteral("-;скрытый")));
+    EXPECT_EQ(
+        readBytes(path()),
+        line(QStringLiteral("+;ВО-1;1;30;40;120;-0,02778;2,27778;275,556;50;320;80;280;110;190;")) +
+            line(QStringLiteral(";;;")) + line(QStringLiteral("+;ВМ-2;3;0;1;4;;;;;;;;;;")) +
+            line(QStringLiteral("*;a;b;c;d;e;f;g;h;i;j;k;l;m;n;лишнее;")) +
+            line(QStringLiteral("-;скрытый")));
 }
 
 TEST_F(FanLibraryFile, SeparatorsInsideCellsAreReplaced) {

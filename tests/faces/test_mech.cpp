@@ -115,10 +115,9 @@ TEST(MechLibrary, CopyByName) {
 // it was read with, before a save and after it, with the same values.
 TEST(MechLibrary, NamesAreFoundByTheSameNameBeforeAndAfterASave) {
     QTemporaryDir dir;
-    writeFile(dir.filePath(MechLibraryFile),
-              QStringLiteral("\t;\x01КМ-1;1;2;3;4;5;6; Щ;\r\n"
-                             ";КМ 2\t;1,5;2;3;4;5;6;1\x02;\r\n"
-                             ";\x1f\x1f;7;7;7;7;7;7;;\r\n"));
+    writeFile(dir.filePath(MechLibraryFile), QStringLiteral("\t;\x01КМ-1;1;2;3;4;5;6; Щ;\r\n"
+                                                            ";КМ 2\t;1,5;2;3;4;5;6;1\x02;\r\n"
+                                                            ";\x1f\x1f;7;7;7;7;7;7;;\r\n"));
     TOzMechLibrary first;
     first.LoadMechLibrary(dir.path());
     ASSERT_EQ(first.Grid().RowCount(), 5);

@@ -92,9 +92,9 @@ TEST_F(UlmarkTest, AWrongFileLeavesTheGridAsItWas) {
     for (const QString& file : {notBook, damaged}) {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(file == notBook ? QByteArray("not a workbook")
-                                : QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) +
-                                      QByteArray(4096, '\0'));
+        f.write(file == notBook
+                    ? QByteArray("not a workbook")
+                    : QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(4096, '\0'));
     }
     const std::pair<QString, QString> cases[] = {
         {dir.filePath(QStringLiteral("other.xlsx")), QStringLiteral("Неправильный файл")},

@@ -247,11 +247,11 @@ TEST_P(PviTest, TextFieldsKeepInnerBlanksAndCodesComeBackNormalised) {
 // whose number field is empty keeps it empty, one numbered 0 keeps its 0.
 TEST_P(PviTest, HeadingNumbersAsListedComeBackAsListed) {
     TPvDataSet first;
-    ASSERT_TRUE(ReadPviFile(writeFile({QStringLiteral("N;;Без номера;"),
-                                       QStringLiteral("N;0;Нулевая;"),
-                                       QStringLiteral("N;7;Седьмая;")}),
-                            first)
-                    .Ok);
+    ASSERT_TRUE(
+        ReadPviFile(writeFile({QStringLiteral("N;;Без номера;"), QStringLiteral("N;0;Нулевая;"),
+                               QStringLiteral("N;7;Седьмая;")}),
+                    first)
+            .Ok);
     ASSERT_EQ(first.HeadingCount(), 3);
     EXPECT_EQ(first.List().Cells(0, 1), QString());
     ASSERT_TRUE(WritePviFile(path(QStringLiteral("saved.pvi")), first));

@@ -465,7 +465,8 @@ TEST_F(WorkbookImportTest, MeasuredFlowsRefusedWorkbooks) {
         if (c.messages.isEmpty() && c.result < 0) {
             // The reader's reason after the words.
             ASSERT_EQ(messages.size(), 1);
-            EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Неправильный файл. Не удалось открыть файл")))
+            EXPECT_TRUE(messages[0].startsWith(
+                QStringLiteral("Неправильный файл. Не удалось открыть файл")))
                 << messages[0].toStdString();
         } else {
             EXPECT_EQ(messages, c.messages);
@@ -484,9 +485,9 @@ TEST_F(WorkbookImportTest, RefusedWorkbooksAreNamedWithTheReadersReason) {
     for (const QString& file : {damaged, large, text}) {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(file == text ? QByteArray("Узлы;Ветви\n")
-                             : QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) +
-                                   QByteArray(4096, '\0'));
+        f.write(file == text
+                    ? QByteArray("Узлы;Ветви\n")
+                    : QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(4096, '\0'));
     }
     const QString tooLarge = m_dir.filePath("too_large.sh");
     {
@@ -502,9 +503,11 @@ TEST_F(WorkbookImportTest, RefusedWorkbooksAreNamedWithTheReadersReason) {
         QString message;
     };
     const Case cases[] = {
-        {"damaged", damaged, QString(), QStringLiteral("Неправильный файл. Книга Excel повреждена")},
+        {"damaged", damaged, QString(),
+         QStringLiteral("Неправильный файл. Книга Excel повреждена")},
         {"too large", large, tooLarge,
-         QStringLiteral("Неправильный файл. Книга Excel слишком велика: больше %1 заполненных ячеек")
+         QStringLiteral(
+             "Неправильный файл. Книга Excel слишком велика: больше %1 заполненных ячеек")
              .arg(QLocale(QLocale::Russian).toString(250000))},
         {"no workbook", text, QString(),
          QStringLiteral("Неправильный файл. Файл не является книгой Excel")},

@@ -267,11 +267,12 @@ TEST_F(FaceImportTest, CancelBadNumberAndBadFileLeaveTheGrid) {
         const char* file; // in the temporary folder; empty: the workbook
         const char* message;
     };
-    const TCase cases[] = {{"17", false, "", ""},
-                           {"", true, "", "Укажите № скажины"},
-                           {"17,5", true, "", "Укажите № скажины"},
-                           {"17", true, "missing.xlsx", "Неправильный файл. Не удалось открыть файл: "},
-                           {"17", true, "damaged.xls", "Неправильный файл. Книга Excel повреждена"}};
+    const TCase cases[] = {
+        {"17", false, "", ""},
+        {"", true, "", "Укажите № скажины"},
+        {"17,5", true, "", "Укажите № скажины"},
+        {"17", true, "missing.xlsx", "Неправильный файл. Не удалось открыть файл: "},
+        {"17", true, "damaged.xls", "Неправильный файл. Книга Excel повреждена"}};
     // An .xls that the reading helper calls damaged.
     QFile damaged(dir.filePath(QStringLiteral("damaged.xls")));
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
