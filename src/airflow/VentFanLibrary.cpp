@@ -8,6 +8,7 @@
 #include "VentFanCurve.h"
 
 #include <QFile>
+#include <QHash>
 
 #include <limits>
 
@@ -33,7 +34,25 @@ bool acceptedByFilter(const QString& line, int filter) {
     }
 }
 
-// The cell as it can stand in a line; true when it had to change.
+// The fields of a line as the grid row takes them: the text before each
+// ";", at most one per column; what follows the last ";" is no field, so a
+// line without ";" gives none.
+QStringList lineFields(const QString& line) {
+    QStringList fields = line.split(QLatin1Char(';'));
+    fields.removeLast();
+    while (fields.size() > kFanLibColCount)
+        fields.removeLast();
+    return fields;
+}
+
+// True when grid row r holds exactly what the line gives.
+bool rowHoldsLine(const TAStringGrid& grid, int r, const QString& line) {
+    const QStringList fields = lineFields(line);
+    for (int c = 0; c < kFanLibColCount; ++c)
+        if (grid.Cells(c, r) != (c < fields.size() ? fields.at(c) : QString()))
+            return false;
+    return true;
+}
 
 } // namespace
 
@@ -53,15 +72,18 @@ void WriteFanLibraryHeaders(TAStringGrid& grid) {
 }
 
 void TFanLibraryHidden::RowInserted(int dataIndex) {
-    for (TLine& l : Lines)
-        if (l.Before >= dataIndex)
-            ++l.Before;
+    for (QList<TLine>* list : {&Lines, &RowLines})
+        for (TLine& l : *list)
+            if (l.Before >= dataIndex)
+                ++l.Before;
 }
 
 void TFanLibraryHidden::RowRemoved(int dataIndex) {
-    for (TLine& l : Lines)
-        if (l.Before > dataIndex)
-            --l.Before;
+    RowLines.removeIf([dataIndex](const TLine& l) { return l.Before == dataIndex; });
+    for (QList<TLine>* list : {&Lines, &RowLines})
+        for (TLine& l : *list)
+            if (l.Before > dataIndex)
+                --l.Before;
 }
 
 bool ReadFanLibrary(const QString& fileName, int filter, TAStringGrid& grid,
@@ -88,13 +110,9 @@ bool ReadFanLibrary(const QString& fileName, int filter, TAStringGrid& grid,
                 hidden->Lines.append({int(rows.size()), line});
             continue;
         }
-        // The text before each ";" is a field; what follows the last one
-        // is dropped, so a line without ";" gives an empty row.
-        QStringList fields = line.split(QLatin1Char(';'));
-        fields.removeLast();
-        while (fields.size() > kFanLibColCount)
-            fields.removeLast();
-        rows.append(fields);
+        if (hidden)
+            hidden->RowLines.append({int(rows.size()), line});
+        rows.append(lineFields(line));
     }
     if (rows.isEmpty())
         return true;
@@ -116,9 +134,18 @@ TFanLibrarySaveResult WriteFanLibrary(const QString& fileName, TAStringGrid& gri
             ++next;
         }
     };
+    QHash<int, QString> rowLines;
+    if (hidden)
+        for (const TFanLibraryHidden::TLine& l : hidden->RowLines)
+            rowLines.insert(l.Before, l.Text);
     const int first = grid.FixedRows();
     for (int r = first; r < grid.RowCount(); ++r) {
         putHiddenBefore(r - first);
+        const auto read = rowLines.constFind(r - first);
+        if (read != rowLines.constEnd() && rowHoldsLine(grid, r, *read)) {
+            out += *read + QStringLiteral("\r\n");
+            continue;
+        }
         QString line;
         bool any = false;
         for (int c = 0; c < kFanLibColCount; ++c) {

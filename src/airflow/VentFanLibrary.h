@@ -47,31 +47,40 @@ enum TFanLibFilter : int {
 // the two header rows.
 void WriteFanLibraryHeaders(TAStringGrid& grid);
 
-// The lines a filter hid, each remembered with the number of shown rows that
-// stood before it in the file, so that saving the shown rows puts them back
-// in their places.
+// What the grid does not show of the file, so that a save of the shown rows
+// loses nothing of it: the lines a filter hid, each remembered with the
+// number of shown rows that stood before it in the file, and the line each
+// shown row was read from. A row that still holds what its line gave is
+// written back as that line stands: a line without ";" (an empty row), one
+// of empty fields, text after the last ";" or beyond the 15th field stay in
+// the file as the user wrote them.
 class TFanLibraryHidden {
 public:
     struct TLine {
-        int Before = 0; // shown data rows before the line
+        int Before = 0; // shown data rows before the line (its row's data index for RowLines)
         QString Text;   // the line as read
     };
     QList<TLine> Lines;
+    QList<TLine> RowLines;
 
-    void Clear() { Lines.clear(); }
+    void Clear() {
+        Lines.clear();
+        RowLines.clear();
+    }
     bool IsEmpty() const { return Lines.isEmpty(); }
     // A row was inserted at data index (0 for the first data row): hidden
-    // lines from that place on move down with the rows after it.
+    // lines and rows from that place on move down with the rows after it.
     void RowInserted(int dataIndex);
-    // The row at data index was removed.
+    // The row at data index was removed; its line goes with it.
     void RowRemoved(int dataIndex);
 };
 
 // Reads a library file into the grid: the grid is shaped and emptied, every
 // non-empty line the filter accepts takes the next row (the first at row 2),
-// its fields cut at each ";". A file that cannot be opened leaves the grid
-// with one empty data row and gives false (no message). Lines the filter
-// hides go to hidden when given.
+// its fields cut at each ";" (a line without ";" gives an empty row). A file
+// that cannot be opened leaves the grid with one empty data row and gives
+// false (no message). Lines the filter hides, and the line of every row, go
+// to hidden when given.
 bool ReadFanLibrary(const QString& fileName, int filter, TAStringGrid& grid,
                     TFanLibraryHidden* hidden = nullptr);
 
@@ -83,9 +92,11 @@ struct TFanLibrarySaveResult {
 
 // Writes every data row that holds any text (15 fields each followed by ";",
 // CR LF) with the hidden lines back in their places, atomically: a failed
-// write leaves the old file whole. A ";" inside a cell would shift the later
-// fields when read back, so it becomes "," (line breaks become blanks), in
-// the grid as in the file, and is counted in the result.
+// write leaves the old file whole. A row that still holds what the line it
+// was read from gave is written as that line (an empty row too). A ";"
+// inside a cell would shift the later fields when read back, so it becomes
+// "," (line breaks become blanks), in the grid as in the file, and is counted
+// in the result.
 TFanLibrarySaveResult WriteFanLibrary(const QString& fileName, TAStringGrid& grid,
                                       const TFanLibraryHidden* hidden = nullptr);
 

@@ -63,11 +63,13 @@ bool ImportUlmarkColumn(const QString& fileName, int borehole, TAStringGrid& gri
                         const TOzImportMessageProc& message) {
     TAWorkbook book;
     const QString sheetName = QStringLiteral("KOLON");
+    QString reason;
     const TWorkbookSheet* sheet =
-        book.Open(fileName, nullptr, TWorkbookBounds::ForImport({sheetName})) ? book.Sheet(sheetName)
-                                                                              : nullptr;
+        book.Open(fileName, &reason, TWorkbookBounds::ForImport({sheetName}))
+            ? book.Sheet(sheetName)
+            : nullptr;
     if (!sheet) {
-        tell(message, QStringLiteral("Неправильный файл"));
+        tell(message, WorkbookRefusalMessage(reason));
         return false;
     }
     // Sheet columns C, D, E, F, G and the grid columns they go to.

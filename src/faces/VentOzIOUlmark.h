@@ -23,7 +23,8 @@ bool CheckUlmarkBorehole(const QString& fileName, const QString& boreholeText, T
 // coal packs (E), 9 the ash (F), 8 the moisture (G); the other columns stay
 // empty. The rows are read first and the grid is written only after the
 // whole read succeeded; a file that is no workbook or has no sheet "KOLON"
-// shows "Неправильный файл" and leaves the grid as it was. No matching row
+// shows "Неправильный файл" (with the reader's reason when it refused the
+// workbook) and leaves the grid as it was. No matching row
 // leaves the grid with one empty data row.
 bool ImportUlmarkColumn(const QString& fileName, int borehole, TAStringGrid& grid,
                         const TOzImportMessageProc& message);

@@ -75,9 +75,12 @@ void TOzMechLibrary::ReadMechFile(const QString& path) {
         if (line.contains(QLatin1Char(';'))) {
             const QStringList parts = line.split(QLatin1Char(';'));
             // The text after the last ";" is not a cell; cells past the
-            // grid's nine columns are not kept.
+            // grid's nine columns are not kept. A type name or mark is taken
+            // as a save keeps it, without blanks or control characters at
+            // its ends, so that it is looked up by the same name before and
+            // after a save.
             for (int c = 0; c + 1 < parts.size() && c < kMechCols; ++c)
-                cells[c] = parts.at(c);
+                cells[c] = isNumberColumn(c) ? parts.at(c) : MechCellText(c, parts.at(c));
         }
         m_grid->SetRows(row, cells);
     }
@@ -87,8 +90,9 @@ void TOzMechLibrary::ReadMechFile(const QString& path) {
 }
 
 int TOzMechLibrary::FindRow(const QString& name) const {
+    // A name typed into the grid compares as a save will keep it.
     for (int r = kMechHeaderRows; r < m_grid->RowCount(); ++r)
-        if (m_grid->Cells(1, r).trimmed() == name)
+        if (MechCellText(1, m_grid->Cells(1, r)) == name)
             return r;
     return -1;
 }
@@ -105,7 +109,7 @@ bool TOzMechLibrary::CopyMechByName(const QString& name, TOzSrMex& mech) const {
     mech.Smax = num(5);
     mech.Rmax = num(6);
     mech.Rmin = num(7);
-    const QString mark = m_grid->Cells(8, r);
+    const QString mark = MechCellText(8, m_grid->Cells(8, r));
     if (!mark.isEmpty())
         mech.Shield = mark.at(0);
     return true;

@@ -32,13 +32,16 @@ public:
     // (the data folder by default) and reads the file.
     void LoadMechLibrary(const QString& folder = QString());
     // Fills the grid from the file; a file that cannot be opened leaves the
-    // grid as it was.
+    // grid as it was. The text columns (0, 1 and 8) are taken as a save
+    // writes them (MechCellText), the numbers as the file holds them.
     void ReadMechFile(const QString& path);
-    // The first data row whose column 1, trimmed, equals the name exactly:
-    // its values into `mech` (Name := name; Shield only when column 8 is not
-    // empty); true. False and `mech` untouched when there is none.
+    // The first data row whose column 1, as a save keeps it (MechCellText),
+    // equals the name exactly: its values into `mech` (Name := name; Shield
+    // only when column 8 as saved is not empty); true. False and `mech`
+    // untouched when there is none.
     bool CopyMechByName(const QString& name, TOzSrMex& mech) const;
-    // The first data row whose trimmed column 1 equals the name; -1 when none.
+    // The first data row whose column 1 as a save keeps it equals the name;
+    // -1 when none.
     int FindRow(const QString& name) const;
 
 private:
@@ -47,7 +50,8 @@ private:
 };
 
 // A cell as the file keeps it: the numbers of columns 2 to 7 without blanks
-// and with a decimal point, the texts with their inner blanks, ends trimmed.
+// and with a decimal point, the texts with their inner blanks, without blanks
+// and control characters at their ends.
 QString MechCellText(int col, const QString& cell);
 // Writes rows 2.. of the grid, each cell as MechCellText gives it,
 // Windows-1251, atomically. False, with the reason when asked, when the file

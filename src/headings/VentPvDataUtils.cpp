@@ -386,9 +386,10 @@ bool WritePviFile(const QString& fileName, const TPvDataSet& data, QString* erro
         const TPvID_M& in = face.Input;
         w.begin('N');
         // The number as the headings list shows it ("12a" reads as 0 but is
-        // kept as typed), unless the list and the heading disagree.
+        // kept as typed, an empty field stays empty), unless the list and the
+        // heading disagree.
         const QString shown = n < data.List().RowCount() ? data.List().Cells(0, n) : QString();
-        const bool keepShown = !shown.isEmpty() && TextToIntDef(shown, 0) == in.Number &&
+        const bool keepShown = TextToIntDef(shown, 0) == in.Number &&
                                !shown.contains(QLatin1Char(';')) &&
                                !shown.contains(QLatin1Char('\n'));
         w.field(keepShown ? shown : QString::number(in.Number));

@@ -471,13 +471,13 @@ int ImportSchemeWorkbook(const QString& fileName, bool wholeScheme, TAStringGrid
     }
 }
 
-QString SchemeImportFailureMessage(int code, const QString& fileName) {
+QString SchemeImportFailureMessage(int code, const QString& fileName, const QString& detail) {
     switch (code) {
     case kImportNoNodeSheet:
     case -4:
         return QStringLiteral("Отсутствует лист \"Узлы\".");
     case kImportWrongFile:
-        return QStringLiteral("Неправильный файл");
+        return WorkbookRefusalMessage(detail);
     default:
         return QStringLiteral("Произошла ошибка при импорте данных из \"") + fileName +
                QLatin1Char('"');
@@ -488,10 +488,11 @@ int ImportActualFlowsWorkbook(const QString& fileName, TGCollFigure& scheme,
                               const TMessageProc& message) {
     TAWorkbook book;
     const TWorkbookSheet* sheet = nullptr;
-    if (book.Open(fileName, nullptr, TWorkbookBounds::ForImport({QStringLiteral("Лист1")})))
+    QString reason;
+    if (book.Open(fileName, &reason, TWorkbookBounds::ForImport({QStringLiteral("Лист1")})))
         sheet = book.Sheet(QStringLiteral("Лист1"));
     if (!sheet) {
-        say(message, QStringLiteral("Неправильный файл"));
+        say(message, WorkbookRefusalMessage(reason));
         return -1;
     }
     auto text = [&](int row, int col) {

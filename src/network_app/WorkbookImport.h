@@ -52,14 +52,18 @@ int ImportSchemeWorkbook(const QString& fileName, bool wholeScheme, TAStringGrid
                          TImportArrays& arrays, const TGCollFigure* scheme,
                          const TMessageProc& message, QString* detail = nullptr);
 
-// The driver's message for a failure code of ImportSchemeWorkbook.
-QString SchemeImportFailureMessage(int code, const QString& fileName);
+// The driver's message for a failure code of ImportSchemeWorkbook; a
+// workbook the reader refused is named with the reader's reason, the
+// import's `detail`.
+QString SchemeImportFailureMessage(int code, const QString& fileName,
+                                   const QString& detail = QString());
 
 // Reads "Лист1": A1 must be exactly "Факт"; from row 2 on, column A a branch
 // number and column B its measured flow, rounded to a whole number (halves to
 // even). Each listed branch of `scheme` takes the flow as its actual flow;
 // rows with a number of 0 or below, no number or an empty flow are skipped,
-// and branches not listed keep theirs. Messages go through `message`.
+// and branches not listed keep theirs. Messages go through `message`; a
+// workbook the reader refused is named with its reason.
 // Returns how many branches took a flow, -1 when the workbook was refused.
 int ImportActualFlowsWorkbook(const QString& fileName, TGCollFigure& scheme,
                               const TMessageProc& message);

@@ -524,8 +524,15 @@ private:
     qsizetype m_pos = 0;
 };
 
-bool readXls(const QString& fileName, const TWorkbookBounds& bounds,
-             std::vector<std::unique_ptr<TWorkbookSheet>>& sheets, QString* error) {
+// How one run of the helper ended.
+enum class TXlsRun {
+    Read,    // the cells are in the sheets
+    Refused, // the helper failed on its own (an error status, a crash, output it never writes)
+    Final    // not started, stopped for its time or output, or too many cells: said in `error`
+};
+
+TXlsRun readXlsOnce(const QString& fileName, const TWorkbookBounds& bounds,
+                    std::vector<std::unique_ptr<TWorkbookSheet>>& sheets, QString* error) {
     QProcess helper;
     helper.setProcessChannelMode(QProcess::SeparateChannels);
     helper.setStandardErrorFile(QProcess::nullDevice());
@@ -538,7 +545,7 @@ bool readXls(const QString& fileName, const TWorkbookBounds& bounds,
     if (!helper.waitForStarted(5000)) {
         setError(error, QStringLiteral("Не удалось запустить чтение книги Excel: ") +
                             helper.errorString());
-        return false;
+        return TXlsRun::Final;
     }
     // The output is gathered as it comes, within the byte bound, and the
     // helper is stopped once its time is up (its own processor limit does
@@ -546,27 +553,25 @@ bool readXls(const QString& fileName, const TWorkbookBounds& bounds,
     QByteArray out;
     QElapsedTimer clock;
     clock.start();
-    bool stopped = false;
     while (helper.state() != QProcess::NotRunning) {
         helper.waitForReadyRead(50);
         out += helper.readAllStandardOutput();
         if (out.size() > bounds.MaxXmlBytes || clock.elapsed() > TAWorkbook::kXlsSeconds * 1000) {
-            stopped = true;
             helper.kill();
             helper.waitForFinished(5000);
-            break;
+            setError(error, kDamaged);
+            return TXlsRun::Final;
         }
     }
     out += helper.readAllStandardOutput();
-    if (!stopped && helper.exitStatus() == QProcess::NormalExit && helper.exitCode() == 3) {
+    if (helper.exitStatus() == QProcess::NormalExit && helper.exitCode() == 3) {
         setError(error, tooManyCells(bounds.MaxCells));
-        return false;
+        return TXlsRun::Final;
     }
-    if (stopped || helper.exitStatus() != QProcess::NormalExit || helper.exitCode() != 0 ||
-        !out.startsWith("VZXLS1\n")) {
-        setError(error, kDamaged);
-        return false;
-    }
+    setError(error, kDamaged);
+    if (helper.exitStatus() != QProcess::NormalExit || helper.exitCode() != 0 ||
+        !out.startsWith("VZXLS1\n"))
+        return TXlsRun::Refused;
     out.remove(0, 7);
     TXlsRecords in(out);
     TBudget budget(bounds);
@@ -575,8 +580,10 @@ bool readXls(const QString& fileName, const TWorkbookBounds& bounds,
         char kind = 0;
         if (!in.Byte(kind))
             break;
-        if (kind == 'E' && in.AtEnd())
-            return true;
+        if (kind == 'E' && in.AtEnd()) {
+            setError(error, QString());
+            return TXlsRun::Read;
+        }
         if (kind == 'S') {
             QString name;
             if (!in.Text(name))
@@ -601,15 +608,26 @@ bool readXls(const QString& fileName, const TWorkbookBounds& bounds,
         if (!budget.TakeCell()) {
             sheets.clear();
             setError(error, budget.Refusal);
-            return false;
+            return TXlsRun::Final;
         }
         if (!sheet->SetCell(int(qMin<quint32>(row, INT_MAX)), int(qMin<quint32>(col, INT_MAX)),
                             cell))
             break;
     }
     sheets.clear();
-    setError(error, kDamaged);
-    return false;
+    return TXlsRun::Refused;
+}
+
+// The .xls library has been seen to read memory it never set on some files,
+// so that one run may refuse a file that the next one reads: a file the
+// helper refuses is read once more before it is called damaged. A run that
+// had to be stopped, or that found too many cells, is not repeated.
+bool readXls(const QString& fileName, const TWorkbookBounds& bounds,
+             std::vector<std::unique_ptr<TWorkbookSheet>>& sheets, QString* error) {
+    TXlsRun run = readXlsOnce(fileName, bounds, sheets, error);
+    if (run == TXlsRun::Refused)
+        run = readXlsOnce(fileName, bounds, sheets, error);
+    return run == TXlsRun::Read;
 }
 
 } // namespace
@@ -687,6 +705,11 @@ bool TAWorkbook::Open(const QString& fileName, QString* error, const TWorkbookBo
     if (ok)
         m_sheets = std::move(sheets);
     return ok;
+}
+
+QString WorkbookRefusalMessage(const QString& reason) {
+    const QString words = QStringLiteral("Неправильный файл");
+    return reason.isEmpty() ? words : words + QStringLiteral(". ") + reason;
 }
 
 QStringList TAWorkbook::SheetNames() const {

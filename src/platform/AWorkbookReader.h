@@ -15,7 +15,9 @@
 // parts of an .xlsx are unpacked as they are parsed, never whole. An .xls is
 // read by a helper process (vz_xls_reader, beside the program) under limits
 // of memory and time, since the .xls library cannot be trusted with damaged
-// files; whatever goes wrong there reads as a damaged workbook.
+// files; whatever goes wrong there reads as a damaged workbook, once the
+// helper has refused the file twice (a run stopped for its time or output is
+// not repeated).
 
 #include <QHash>
 #include <QString>
@@ -107,6 +109,11 @@ public:
 private:
     std::vector<std::unique_ptr<TWorkbookSheet>> m_sheets;
 };
+
+// What an import says when the reader refused its workbook: "Неправильный
+// файл" followed by the reader's reason ("Книга Excel слишком велика ...",
+// "Книга Excel повреждена", ...); the bare words when there is no reason.
+QString WorkbookRefusalMessage(const QString& reason);
 
 // The Excel column letters of a 1-based column ("A", "Z", "AA"); empty
 // outside 1 .. kMaxCols.

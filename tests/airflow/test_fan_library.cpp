@@ -188,6 +188,50 @@ TEST_F(FanLibraryFile, HiddenLinesGoBackInTheirPlaces) {
     EXPECT_TRUE(readBytes(path()).startsWith(line(QStringLiteral("-;U1;"))));
 }
 
+// Lines a row does not hold whole (no ";" at all, only empty fields, text
+// after the last ";", a 16th field) are saved as they stand while their rows
+// are untouched; an edited row is written from its cells, a removed row's
+// line goes with it.
+TEST_F(FanLibraryFile, LinesTheGridDoesNotHoldWholeStayAsTheyStand) {
+    const QByteArray original =
+        line(QStringLiteral("Вентиляторы главного проветривания")) +
+        line(QStringLiteral("+;ВО-1;1;30;40;120;-0,02778;2,27778;275,556;50;320;80;280;110;190;")) +
+        line(QStringLiteral(";;;")) + line(QStringLiteral("+;ВМ-2;2;0;1;4;хвост")) +
+        line(QStringLiteral("*;a;b;c;d;e;f;g;h;i;j;k;l;m;n;лишнее;")) +
+        line(QStringLiteral("-;скрытый"));
+    writeBytes(path(), original);
+    for (int filter : {int(kFanFilterAll), int(kFanFilterNoUnused)}) {
+        SCOPED_TRACE(filter);
+        TFanLibraryHidden hidden;
+        ASSERT_TRUE(ReadFanLibrary(path(), filter, grid, &hidden));
+        const int rows = grid.RowCount();
+        EXPECT_EQ(grid.Rows(2), QStringList(kFanLibColCount)); // the line without ";"
+        const QString copy = path(QStringLiteral("copy.bib"));
+        const TFanLibrarySaveResult r = WriteFanLibrary(copy, grid, &hidden);
+        ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+        EXPECT_EQ(readBytes(copy), original);
+        TAStringGrid again;
+        ASSERT_TRUE(ReadFanLibrary(copy, filter, again));
+        ASSERT_EQ(again.RowCount(), rows);
+        for (int row = 2; row < rows; ++row)
+            EXPECT_EQ(again.Rows(row), grid.Rows(row)) << row;
+    }
+
+    // Read with every line: the title row removed, "ВМ-2" edited.
+    TFanLibraryHidden hidden;
+    ASSERT_TRUE(ReadFanLibrary(path(), kFanFilterAll, grid, &hidden));
+    grid.RemoveRows(2);
+    hidden.RowRemoved(0);
+    grid.SetCells(flScheme, 4, QStringLiteral("3"));
+    ASSERT_TRUE(WriteFanLibrary(path(), grid, &hidden).Ok);
+    EXPECT_EQ(
+        readBytes(path()),
+        line(QStringLiteral("+;ВО-1;1;30;40;120;-0,02778;2,27778;275,556;50;320;80;280;110;190;")) +
+            line(QStringLiteral(";;;")) + line(QStringLiteral("+;ВМ-2;3;0;1;4;;;;;;;;;;")) +
+            line(QStringLiteral("*;a;b;c;d;e;f;g;h;i;j;k;l;m;n;лишнее;")) +
+            line(QStringLiteral("-;скрытый")));
+}
+
 TEST_F(FanLibraryFile, SeparatorsInsideCellsAreReplaced) {
     ReadFanLibrary(path(QStringLiteral("absent.bib")), kFanFilterAll, grid);
     grid.SetRows(2, {"+", "ВО;1", "1", "30", "40", "120", "-0;5", "1", "200"});

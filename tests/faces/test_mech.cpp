@@ -110,6 +110,48 @@ TEST(MechLibrary, CopyByName) {
     EXPECT_EQ(lib.FindRow(QStringLiteral("КМ-1")), 2);
 }
 
+// Type names and marks with control characters or blanks at their ends (a
+// file edited by hand or by another program): each row is found by the name
+// it was read with, before a save and after it, with the same values.
+TEST(MechLibrary, NamesAreFoundByTheSameNameBeforeAndAfterASave) {
+    QTemporaryDir dir;
+    writeFile(dir.filePath(MechLibraryFile), QStringLiteral("\t;\x01КМ-1;1;2;3;4;5;6; Щ;\r\n"
+                                                            ";КМ 2\t;1,5;2;3;4;5;6;1\x02;\r\n"
+                                                            ";\x1f\x1f;7;7;7;7;7;7;;\r\n"));
+    TOzMechLibrary first;
+    first.LoadMechLibrary(dir.path());
+    ASSERT_EQ(first.Grid().RowCount(), 5);
+    QStringList names;
+    QList<TOzSrMex> before;
+    for (int r = 2; r < 5; ++r) {
+        names << first.Grid().Cells(1, r);
+        TOzSrMex m;
+        EXPECT_EQ(first.FindRow(names.last()), r) << r;
+        EXPECT_TRUE(first.CopyMechByName(names.last(), m)) << r;
+        before << m;
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("КМ-1"), QStringLiteral("КМ 2"), QString()}));
+    EXPECT_EQ(before[0].Shield, QChar(u'Щ'));
+
+    ASSERT_TRUE(WriteMechFile(first.Path(), first.Grid()));
+    TOzMechLibrary saved;
+    saved.LoadMechLibrary(dir.path());
+    for (int i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(saved.FindRow(names[i]), first.FindRow(names[i]));
+        TOzSrMex m;
+        ASSERT_TRUE(saved.CopyMechByName(names[i], m));
+        EXPECT_EQ(m.Name, before[i].Name);
+        EXPECT_EQ(m.Mmin, before[i].Mmin);
+        EXPECT_EQ(m.Rmin, before[i].Rmin);
+        EXPECT_EQ(m.Shield, before[i].Shield);
+    }
+    // A name typed into the grid with a blank or a tab at its end is found
+    // as the save will keep it.
+    saved.Grid().SetCells(1, 3, QStringLiteral(" КМ 3\t"));
+    EXPECT_EQ(saved.FindRow(QStringLiteral("КМ 3")), 3);
+}
+
 TEST(MechLibrary, ShippedExamples) {
     TOzMechLibrary lib;
     lib.LoadMechLibrary(QStringLiteral(VZ_DATA_DIR));

@@ -6,9 +6,12 @@
 #include "VentOzIOUlmark.h"
 #include "WorkbookFixture.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
@@ -80,17 +83,34 @@ TEST_F(UlmarkTest, ABadNumberImportsNothing) {
     EXPECT_EQ(grid->Cells(1, 2), QStringLiteral("нуль"));
 }
 
+// A file the reader refuses is named with the reader's reason: no
+// workbook, an .xls the reading helper calls damaged, a missing file; a
+// workbook without the sheet is the wrong file.
 TEST_F(UlmarkTest, AWrongFileLeavesTheGridAsItWas) {
     const QString notBook = dir.filePath(QStringLiteral("note.xls"));
-    QFile f(notBook);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("not a workbook");
-    f.close();
-    for (const QString& file : {dir.filePath(QStringLiteral("other.xlsx")), notBook,
-                                dir.filePath(QStringLiteral("missing.xlsx"))}) {
+    const QString damaged = dir.filePath(QStringLiteral("damaged.xls"));
+    for (const QString& file : {notBook, damaged}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(file == notBook
+                    ? QByteArray("not a workbook")
+                    : QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(4096, '\0'));
+    }
+    const std::pair<QString, QString> cases[] = {
+        {dir.filePath(QStringLiteral("other.xlsx")), QStringLiteral("Неправильный файл")},
+        {notBook, QStringLiteral("Неправильный файл. Файл не является книгой Excel")},
+        {damaged, QStringLiteral("Неправильный файл. Книга Excel повреждена")},
+        {dir.filePath(QStringLiteral("missing.xlsx")),
+         QStringLiteral("Неправильный файл. Не удалось открыть файл")},
+    };
+    for (const auto& [file, words] : cases) {
+        SCOPED_TRACE(file.toStdString());
         messages.clear();
         EXPECT_FALSE(CheckUlmarkBorehole(file, QStringLiteral("17"), *grid, message));
-        EXPECT_EQ(messages, QStringList{QStringLiteral("Неправильный файл")});
+        ASSERT_EQ(messages.size(), 1);
+        // The missing file's reason ends with the system's words.
+        EXPECT_TRUE(messages[0] == words || messages[0].startsWith(words + QStringLiteral(": ")))
+            << messages[0].toStdString();
         ASSERT_EQ(grid->RowCount(), 3);
         EXPECT_EQ(grid->Cells(1, 2), QStringLiteral("typed"));
     }

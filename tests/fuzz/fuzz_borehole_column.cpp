@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const bool ok = CheckUlmarkBorehole(path, borehole, grid,
                                             [&](const QString& t) { messages << t; });
         if (!ok) {
-            vzfuzz::Check(messages == QStringList{QStringLiteral("Неправильный файл")},
+            vzfuzz::Check(messages.size() == 1 &&
+                              messages[0].startsWith(QStringLiteral("Неправильный файл")),
                           "a refused file says so once");
             vzfuzz::Check(grid.RowCount() == 3 && grid.Cells(1, 2) == QStringLiteral("typed"),
                           "a refused file leaves the grid as it was");

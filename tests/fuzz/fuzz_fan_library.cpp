@@ -1,7 +1,8 @@
 // Any bytes as a fan library file, read with each line filter of the
 // library window: the reader never misbehaves, and a save of what it shows
-// (with the lines the filter hid back in their places) reads and saves again
-// to the same bytes.
+// (with the lines the filter hid back in their places) reads back with the
+// same fields (every row, every hidden line) and saves again to the same
+// bytes.
 
 #include "AStringGrid.h"
 #include "FuzzSupport.h"
@@ -25,6 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TFanLibraryHidden hiddenAgain;
     vzfuzz::Check(ReadFanLibrary(once, filter, again, &hiddenAgain),
                   "a written fan library reads back");
+    vzfuzz::Check(again.RowCount() == grid.RowCount(), "a fan library read back keeps its rows");
+    for (int r = 0; r < grid.RowCount(); ++r)
+        vzfuzz::Check(again.Rows(r) == grid.Rows(r), "a fan library read back keeps every field");
+    vzfuzz::Check(hiddenAgain.Lines.size() == hidden.Lines.size(),
+                  "a fan library read back hides the same lines");
+    for (qsizetype i = 0; i < hidden.Lines.size(); ++i)
+        vzfuzz::Check(hiddenAgain.Lines[i].Text == hidden.Lines[i].Text &&
+                          hiddenAgain.Lines[i].Before == hidden.Lines[i].Before,
+                      "a fan library read back keeps its hidden lines in their places");
     const QString twice = vzfuzz::ScratchPath(QStringLiteral("twice.bib"));
     const TFanLibrarySaveResult r = WriteFanLibrary(twice, again, &hiddenAgain);
     vzfuzz::Check(r.Ok, "a fan library read back is written");

@@ -243,6 +243,27 @@ TEST_P(PviTest, TextFieldsKeepInnerBlanksAndCodesComeBackNormalised) {
     EXPECT_EQ(g.Analog.Nameva.text(), QStringLiteral(" Аналог, 1 ")); // raw
 }
 
+// The headings list reads the same after a save and a reopening: a heading
+// whose number field is empty keeps it empty, one numbered 0 keeps its 0.
+TEST_P(PviTest, HeadingNumbersAsListedComeBackAsListed) {
+    TPvDataSet first;
+    ASSERT_TRUE(
+        ReadPviFile(writeFile({QStringLiteral("N;;Без номера;"), QStringLiteral("N;0;Нулевая;"),
+                               QStringLiteral("N;7;Седьмая;")}),
+                    first)
+            .Ok);
+    ASSERT_EQ(first.HeadingCount(), 3);
+    EXPECT_EQ(first.List().Cells(0, 1), QString());
+    ASSERT_TRUE(WritePviFile(path(QStringLiteral("saved.pvi")), first));
+    TPvDataSet back;
+    ASSERT_TRUE(ReadPviFile(path(QStringLiteral("saved.pvi")), back).Ok);
+    ASSERT_EQ(back.HeadingCount(), 3);
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_EQ(back.List().Rows(n), first.List().Rows(n)) << n;
+        EXPECT_EQ(back.Faces()[n].Input.Number, first.Faces()[n].Input.Number) << n;
+    }
+    EXPECT_EQ(back.List().Cells(0, 2), QStringLiteral("0"));
+}
 // Files as a hand or another program may have written them: the first save
 // keeps what the next reading gives back, so a second save writes the same
 // bytes. A heading number that is no whole number stays as typed; NUL, TAB

@@ -1,5 +1,6 @@
 #include "AStringGrid.h"
 #include "AUtils.h"
+#include "AWorkbookReader.h"
 #include "FrimselWorkbook.h"
 #include "GBranch.h"
 #include "GCollFigure.h"
@@ -7,6 +8,8 @@
 #include "SchemeFixtureBuilder.h"
 #include "WorkbookImport.h"
 
+#include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -449,7 +452,7 @@ TEST_F(WorkbookImportTest, MeasuredFlowsRefusedWorkbooks) {
     const Case cases[] = {
         {"lower case", write({lower}, "l.xlsx"), {"Ошибка в файле. Нет слова \"Факт\" "}, -1},
         {"no Лист1", write({other}, "o.xlsx"), {"Неправильный файл"}, -1},
-        {"not a workbook", m_dir.filePath("nothing.xlsx"), {"Неправильный файл"}, -1},
+        {"no file", m_dir.filePath("nothing.xlsx"), {}, -1},
         {"only the heading", write({only}, "h.xlsx"), {}, 0},
     };
     for (const Case& c : cases) {
@@ -459,7 +462,68 @@ TEST_F(WorkbookImportTest, MeasuredFlowsRefusedWorkbooks) {
         EXPECT_EQ(
             ImportActualFlowsWorkbook(c.file, f.Doc, [&](const QString& m) { messages << m; }),
             c.result);
-        EXPECT_EQ(messages, c.messages);
+        if (c.messages.isEmpty() && c.result < 0) {
+            // The reader's reason after the words.
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_TRUE(messages[0].startsWith(
+                QStringLiteral("Неправильный файл. Не удалось открыть файл")))
+                << messages[0].toStdString();
+        } else {
+            EXPECT_EQ(messages, c.messages);
+        }
         EXPECT_EQ(f.Flow(12), 99);
+    }
+}
+
+// A workbook the reader refuses is named with the reader's reason by both
+// imports: an .xls the reading helper calls damaged, one it finds too large
+// (a stand-in helper says so), a file that is no workbook.
+TEST_F(WorkbookImportTest, RefusedWorkbooksAreNamedWithTheReadersReason) {
+    const QString damaged = m_dir.filePath("damaged.xls");
+    const QString large = m_dir.filePath("large.xls");
+    const QString text = m_dir.filePath("text.xlsx");
+    for (const QString& file : {damaged, large, text}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(file == text
+                    ? QByteArray("Узлы;Ветви\n")
+                    : QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(4096, '\0'));
+    }
+    const QString tooLarge = m_dir.filePath("too_large.sh");
+    {
+        QFile f(tooLarge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nexit 3\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(tooLarge, QFile::ReadOwner | QFile::ExeOwner));
+    struct Case {
+        const char* name;
+        QString file;
+        QString helper;
+        QString message;
+    };
+    const Case cases[] = {
+        {"damaged", damaged, QString(),
+         QStringLiteral("Неправильный файл. Книга Excel повреждена")},
+        {"too large", large, tooLarge,
+         QStringLiteral(
+             "Неправильный файл. Книга Excel слишком велика: больше %1 заполненных ячеек")
+             .arg(QLocale(QLocale::Russian).toString(250000))},
+        {"no workbook", text, QString(),
+         QStringLiteral("Неправильный файл. Файл не является книгой Excel")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TAWorkbook::SetXlsReaderForTesting(c.helper);
+        TImport im;
+        EXPECT_EQ(im.Run(c.file), kImportWrongFile);
+        EXPECT_EQ(SchemeImportFailureMessage(im.Result, "F", im.Detail), c.message);
+        TFlowScheme f;
+        QStringList messages;
+        EXPECT_EQ(
+            ImportActualFlowsWorkbook(c.file, f.Doc, [&](const QString& m) { messages << m; }), -1);
+        EXPECT_EQ(messages, QStringList{c.message});
+        EXPECT_EQ(f.Flow(12), 99);
+        TAWorkbook::SetXlsReaderForTesting(QString());
     }
 }

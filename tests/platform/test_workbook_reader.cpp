@@ -447,6 +447,59 @@ TEST(WorkbookReader, AFailingXlsHelperGivesADamagedWorkbook) {
     }
 }
 
+// A file the helper refuses is read once more before it is called damaged,
+// so that a helper that fails by chance does not decide the outcome; a
+// refusal for too many cells is the file's own and is not repeated.
+TEST(WorkbookReader, AnXlsTheHelperRefusesIsReadOnceMore) {
+    QTemporaryDir dir;
+    const QString xls = dir.filePath(QStringLiteral("книга.xls"));
+    ASSERT_TRUE(writeBytes(xls, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) +
+                                    QByteArray(4096, '\0')));
+    // The helper counts its runs in a file beside it; a sheet "A" of one
+    // number is what it reads when it does.
+    const char* const counted = "n=$(cat \"$0.runs\" 2>/dev/null || echo 0)\n"
+                                "echo $((n + 1)) > \"$0.runs\"\n";
+    const char* const reads = "printf 'VZXLS1\\nS\\1\\0\\0\\0AN\\1\\0\\0\\0\\1\\0\\0\\0"
+                              "\\0\\0\\0\\0\\0\\0\\360\\77E'\n";
+    struct Case {
+        const char* name;
+        QByteArray script;
+        bool ok;
+        int runs;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"fails once", QByteArray("[ \"$n\" = 0 ] && exit 2\n") + reads, true, 2, ""},
+        {"crashes once", QByteArray("[ \"$n\" = 0 ] && kill -SEGV $$\n") + reads, true, 2, ""},
+        {"always fails", "exit 2\n", false, 2, "Книга Excel повреждена"},
+        {"reads at once", reads, true, 1, ""},
+        {"too many cells", "exit 3\n", false, 1, "Книга Excel слишком велика"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString program = dir.filePath(QString::fromLatin1(c.name).replace(' ', '_'));
+        ASSERT_TRUE(writeBytes(program, QByteArray("#!/bin/sh\n") + counted + c.script));
+        ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
+        TAWorkbook::SetXlsReaderForTesting(program);
+        TAWorkbook wb;
+        QString error;
+        const bool ok = wb.Open(xls, &error);
+        TAWorkbook::SetXlsReaderForTesting(QString());
+        EXPECT_EQ(ok, c.ok) << error.toStdString();
+        if (c.ok)
+            EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        else
+            EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.error))) << error.toStdString();
+        QFile runs(program + QStringLiteral(".runs"));
+        ASSERT_TRUE(runs.open(QIODevice::ReadOnly));
+        EXPECT_EQ(runs.readAll().trimmed().toInt(), c.runs);
+        if (c.ok) {
+            ASSERT_NE(wb.Sheet(QStringLiteral("A")), nullptr);
+            EXPECT_EQ(wb.Sheet(QStringLiteral("A"))->Cell(1, 1).Number, 1.0);
+        }
+    }
+}
+
 TEST(WorkbookReader, TheXlsHelperReadsOnlyTheSheetsAskedFor) {
     if (OfficeConverter().isEmpty())
         GTEST_SKIP() << "no office converter";

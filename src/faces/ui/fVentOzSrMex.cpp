@@ -100,9 +100,9 @@ bool ChooseMech(const QString& registryRoot, QString& name, TOzSrMex& mech, cons
         grid.SetRow(kMechHeaderRows);
     bool copied = false;
     if (window.exec() == QDialog::Accepted && grid.Row() >= kMechHeaderRows) {
-        // The cell's name without its outer blanks, the way the lookup
-        // compares it.
-        const QString chosen = grid.Cells(1, grid.Row()).trimmed();
+        // The cell's name as a save keeps it, the way the lookup compares
+        // it.
+        const QString chosen = MechCellText(1, grid.Cells(1, grid.Row()));
         copied = window.Library.CopyMechByName(chosen, mech);
         if (copied)
             name = chosen;

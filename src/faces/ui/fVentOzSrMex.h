@@ -30,6 +30,7 @@ public:
 // Browse and edit, modal; the file changes only through "Сохранить".
 void ShowMechLibrary(const QString& registryRoot, const QString& folder = QString());
 // The library with the row of the name current; on OK the current row's
-// trimmed name and values into mech and name. True when a row was copied.
+// name as the library keeps it (MechCellText) and its values into mech and
+// name. True when a row was copied.
 bool ChooseMech(const QString& registryRoot, QString& name, TOzSrMex& mech,
                 const QString& folder = QString());

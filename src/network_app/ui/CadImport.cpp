@@ -101,7 +101,7 @@ bool ImportWorkbookDocument(const QString& fileName, bool resetLists) {
     if (code < 0) {
         if (!detail.isEmpty())
             SchemeLogCallback(detail, kLogKindError, 0);
-        ShowMsgSafe(SchemeImportFailureMessage(code, fileName));
+        ShowMsgSafe(SchemeImportFailureMessage(code, fileName, detail));
         return false;
     }
 

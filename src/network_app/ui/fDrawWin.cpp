@@ -18,8 +18,8 @@
 #include "NetworkTables.h"
 #include "SchemeCommands.h"
 #include "SchemeConsistency.h"
-#include "VentOzApp1.h"
 #include "SchemeEditor.h"
+#include "VentOzApp1.h"
 #include "VentRun.h"
 #include "ZorvanApp.h"
 #include "ZorvanGoaf.h"
@@ -28,6 +28,7 @@
 #include "fData.h"
 #include "fListPla.h"
 #include "fNavigator.h"
+#include "fOtchetRE.h"
 #include "fPrint.h"
 #include "fVentOkno.h"
 
@@ -1044,7 +1045,9 @@ void TDrawWin::UpdateCaptions() {
 }
 
 void TDrawWin::closeEvent(QCloseEvent* event) {
-    if (!QueryCloseScheme()) {
+    // The scheme first, then every report window with edits; a Cancel in
+    // any question keeps the program open.
+    if (!QueryCloseScheme() || !CloseReportWindows()) {
         event->ignore();
         return;
     }

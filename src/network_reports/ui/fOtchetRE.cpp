@@ -57,11 +57,16 @@ QString TReportRE::AskSaveFileName() {
 
 void TReportRE::closeEvent(QCloseEvent* event) {
     // Edits of a report are not thrown away without a question.
-    if (!AskSaveChanges()) {
+    if (!m_answered && !AskSaveChanges()) {
         event->ignore();
         return;
     }
     TReportForm::closeEvent(event);
+}
+
+void TReportRE::CloseAnswered() {
+    m_answered = true;
+    close();
 }
 
 QList<TReportRE*> OpenReportWindows() {
@@ -70,4 +75,24 @@ QList<TReportRE*> OpenReportWindows() {
         if (w)
             out << w.data();
     return out;
+}
+
+bool CloseReportWindows() {
+    QList<QPointer<TReportRE>> open;
+    for (TReportRE* w : OpenReportWindows())
+        open << w;
+    for (const QPointer<TReportRE>& w : open) {
+        if (!w || !w->ReportEditor->Modified())
+            continue;
+        // The user sees which report the question is about.
+        w->show();
+        w->raise();
+        w->activateWindow();
+        if (!w->AskSaveChanges())
+            return false;
+    }
+    for (const QPointer<TReportRE>& w : open)
+        if (w)
+            w->CloseAnswered();
+    return true;
 }

@@ -13,6 +13,7 @@
 
 #include <freexl.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <cmath>
@@ -22,6 +23,32 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+// FreeXL has been seen to read heap memory it never set on some damaged
+// files, so that one run refused a file that the next one read. Every block
+// this process takes from the heap starts zeroed (a grown block's new part
+// too), so that such a read gives the same answer on every run.
+extern "C" {
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* block, size_t size);
+
+void* malloc(size_t size) noexcept {
+    return __libc_calloc(1, size);
+}
+
+void* realloc(void* block, size_t size) noexcept {
+    if (!block)
+        return __libc_calloc(1, size);
+    const size_t had = malloc_usable_size(block);
+    void* grown = __libc_realloc(block, size);
+    if (grown) {
+        const size_t now = malloc_usable_size(grown);
+        if (now > had)
+            std::memset(static_cast<char*>(grown) + had, 0, now - had);
+    }
+    return grown;
+}
+}
 
 namespace {
 

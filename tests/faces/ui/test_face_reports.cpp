@@ -307,16 +307,27 @@ TEST_F(FaceImportTest, CancelBadNumberAndBadFileLeaveTheGrid) {
         const char* file; // in the temporary folder; empty: the workbook
         const char* message;
     };
-    const TCase cases[] = {{"17", false, "", ""},
-                           {"", true, "", "Укажите № скажины"},
-                           {"17,5", true, "", "Укажите № скажины"},
-                           {"17", true, "missing.xlsx", "Неправильный файл"}};
+    const TCase cases[] = {
+        {"17", false, "", ""},
+        {"", true, "", "Укажите № скажины"},
+        {"17,5", true, "", "Укажите № скажины"},
+        {"17", true, "missing.xlsx", "Неправильный файл. Не удалось открыть файл: "},
+        {"17", true, "damaged.xls", "Неправильный файл. Книга Excel повреждена"}};
+    // An .xls that the reading helper calls damaged.
+    QFile damaged(dir.filePath(QStringLiteral("damaged.xls")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(4096, '\0'));
+    damaged.close();
     for (const TCase& c : cases) {
         messages.clear();
         type("NomerSkv", QString::fromUtf8(c.borehole));
         chosen = !c.chooseFile ? QString() : *c.file ? dir.filePath(QString::fromUtf8(c.file)) : book;
         EXPECT_FALSE(form->btnUlmarkImportClick()) << c.borehole << c.file;
-        EXPECT_EQ(messages.join(QLatin1Char('|')), QString::fromUtf8(c.message)) << c.borehole;
+        // The words, and the reader's reason; a missing file's reason ends
+        // with the system's words.
+        const QString expected = QString::fromUtf8(c.message);
+        EXPECT_EQ(messages.join(QLatin1Char('|')).left(expected.size()), expected) << c.borehole;
+        EXPECT_EQ(messages.size(), expected.isEmpty() ? 0 : 1) << c.borehole;
         EXPECT_EQ(form->SwGrid->RowCount(), rows);
         EXPECT_EQ(gridRow(2), before);
     }

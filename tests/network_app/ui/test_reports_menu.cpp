@@ -2,6 +2,7 @@
 // module's table-text entry.
 #include "SchemeWindowFixture.h"
 
+#include "NetworkReportsMenu.h"
 #include "NetworkTables.h"
 #include "ReportFiles.h"
 #include "WordReports.h"
@@ -11,10 +12,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTextEdit>
+
+#include <deque>
 
 namespace {
 
@@ -65,6 +69,54 @@ TEST_F(SchemeWindowTest, GeneralTableOfTheExampleMineInItsWindowSavedAndReopened
     ASSERT_TRUE(reopened->LoadDocument(file + QStringLiteral(".rtf")));
     EXPECT_EQ(reopened->Editor->toPlainText(), text);
     closeReports();
+}
+
+// Closing the program asks for every report window with edits, as for the
+// scheme: a Cancel keeps the program and every report open; once every
+// question is answered the reports close without a second question.
+TEST_F(SchemeWindowTest, ClosingTheProgramAsksForEveryEditedReport) {
+    TReportRE* first = OpenTextReport(QStringLiteral("первый"));
+    TReportRE* plain = OpenTextReport(QStringLiteral("без правок"));
+    TReportRE* second = OpenTextReport(QStringLiteral("второй"));
+    QStringList asked;
+    std::deque<int> answers;
+    for (TReportRE* w : {first, plain, second}) {
+        const QString name = w->Editor->toPlainText();
+        w->AskHook = [&asked, &answers, name](const QString& text, int) {
+            asked << name + QStringLiteral(": ") + text;
+            if (answers.empty())
+                return int(ID::CANCEL);
+            const int a = answers.front();
+            answers.pop_front();
+            return a;
+        };
+    }
+    first->Editor->textCursor().insertText(QStringLiteral("правка "));
+    second->Editor->textCursor().insertText(QStringLiteral("правка "));
+    const QString question = QStringLiteral("Сохранить изменения Отчет1.rtf?");
+
+    answers = {ID::NO, ID::CANCEL};
+    EXPECT_FALSE(DrawWin->close());
+    EXPECT_TRUE(DrawWin->isVisible());
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("первый: ") + question,
+                                  QStringLiteral("второй: ") + question}));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(OpenReportWindows().size(), 3);
+    for (TReportRE* w : OpenReportWindows())
+        EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(first->Editor->document()->isModified());
+    second->grab().save(QDir::temp().filePath(QStringLiteral("vz_report_asked_on_close.png")));
+
+    // Yes saves the first report, No lets the second one's edits go.
+    const QString file = dir.filePath(QStringLiteral("первый"));
+    first->SaveNameHook = [&] { return file; };
+    asked.clear();
+    answers = {ID::YES, ID::NO};
+    EXPECT_TRUE(DrawWin->close());
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_TRUE(QFile::exists(file + QStringLiteral(".rtf")));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(OpenReportWindows().isEmpty());
 }
 
 TEST_F(SchemeWindowTest, TableTextEntryGivesThePlainTable) {

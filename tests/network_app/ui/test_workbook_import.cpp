@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 
 namespace {
@@ -34,6 +35,14 @@ protected:
     QString Workbook(const QList<TFixtureSheet>& sheets, const QString& name = "сеть.xlsx") {
         const QString path = TempPath(name);
         EXPECT_TRUE(WriteXlsxFixture(path, sheets));
+        return path;
+    }
+    // An .xls that the reading helper calls damaged.
+    QString DamagedXls(const QString& name) {
+        const QString path = TempPath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(4096, '\0'));
         return path;
     }
     int BranchCount() {
@@ -161,8 +170,8 @@ TEST_F(WorkbookImportWindowTest, FailedImportLeavesTheOpenSchemeAndItsTables) {
     EXPECT_EQ(DocumentKind, 1);
 
     BoxCalls().clear();
-    RunItem(QStringLiteral("Imp_FrimselAll"), TempPath("нет такой.xlsx"));
-    EXPECT_EQ(BoxTexts(), QStringList({"Неправильный файл"}));
+    RunItem(QStringLiteral("Imp_FrimselAll"), DamagedXls("повреждена.xls"));
+    EXPECT_EQ(BoxTexts(), QStringList({"Неправильный файл. Книга Excel повреждена"}));
     EXPECT_EQ(BranchCount(), branches);
 }
 
@@ -199,6 +208,6 @@ TEST_F(WorkbookImportWindowTest, MeasuredFlowsFromTheFileMenu) {
     RunItem(QStringLiteral("File_FR_tf"), other, 1);
     EXPECT_EQ(Doc().BranchAt(Doc().IndexOfBranchNumber(3))->FlowMark.Value, 35);
 
-    RunItem(QStringLiteral("File_FR_tf"), TempPath("нет.xls"), 1);
-    EXPECT_EQ(BoxTexts(), QStringList({"Неправильный файл"}));
+    RunItem(QStringLiteral("File_FR_tf"), DamagedXls("повреждена.xls"), 1);
+    EXPECT_EQ(BoxTexts(), QStringList({"Неправильный файл. Книга Excel повреждена"}));
 }
