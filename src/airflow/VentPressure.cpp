@@ -3,6 +3,7 @@
 #include "AUtils.h"
 #include "NetworkArrays.h"
 #include "SchemeConsistency.h"
+#include "VentResults.h"
 
 #include <QHash>
 
@@ -53,55 +54,12 @@ QString PressureText(double value, QChar sep) {
     if (!std::isfinite(value))
         return FloatToStrWidth(value, kWidth, kDecimals);
     const bool negative = std::signbit(value);
-    const double a = std::fabs(value);
     char digits[24];
     int count = 0, exp = 0;
-    if (a != 0) {
-        // A value whose exact digits may tie at the fifteenth place is left
-        // to the general routine, whose rule for ties this one need not share.
-        char wide[40];
-        const auto w =
-            std::to_chars(wide, wide + sizeof wide, a, std::chars_format::scientific, 16);
-        if (w.ec != std::errc() || std::string_view(wide + 16, 2) == "50")
-            return FloatToStrWidth(value, kWidth, kDecimals);
-        char text[40];
-        const auto t =
-            std::to_chars(text, text + sizeof text, a, std::chars_format::scientific, 14);
-        if (t.ec != std::errc())
-            return FloatToStrWidth(value, kWidth, kDecimals);
-        digits[count++] = text[0];
-        for (int i = 2; i < 16; ++i)
-            digits[count++] = text[i];
-        int e = 0;
-        std::from_chars(text[17] == '+' ? text + 18 : text + 17, t.ptr, e);
-        exp = e + 1;
-        while (count > 0 && digits[count - 1] == '0')
-            --count;
-        if (exp > 16)
-            return FloatToStrWidth(value, kWidth, kDecimals);
-        const int keep = exp + kDecimals;
-        if (keep < 0) {
-            count = 0;
-        } else if (keep < count) {
-            const bool up = digits[keep] >= '5';
-            count = keep;
-            if (up) {
-                int i = keep - 1;
-                while (i >= 0 && digits[i] == '9')
-                    digits[i--] = '0';
-                if (i < 0) {
-                    std::memmove(digits + 1, digits, size_t(count));
-                    digits[0] = '1';
-                    ++count;
-                    ++exp;
-                } else {
-                    ++digits[i];
-                }
-            }
-            while (count > 0 && digits[count - 1] == '0')
-                --count;
-        }
-    }
+    // Beyond sixteen digits before the point, or at a tie of the exact digits
+    // at the fifteenth place, the general routine decides.
+    if (!RoundedDecimalDigits(value, 15, 16, kDecimals, digits, count, exp))
+        return FloatToStrWidth(value, kWidth, kDecimals);
     char body[48];
     int n = 0;
     if (negative && count > 0)

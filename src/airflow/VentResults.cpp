@@ -27,60 +27,76 @@ QString FlowText(double value, uint8_t units, QChar sep) {
 
 } // namespace
 
+bool RoundedDecimalDigits(double value, int significant, int maxIntDigits, int decimals,
+                          char (&digits)[24], int& count, int& exp) {
+    count = 0;
+    exp = 0;
+    const double a = std::fabs(value);
+    if (a == 0)
+        return true;
+    if (significant < 1 || significant > 16)
+        return false;
+    // A value whose exact digits tie at the last significant place is left
+    // to the general routine, whose rule for ties this one need not share.
+    char wide[40];
+    const auto w = std::to_chars(wide, wide + sizeof wide, a, std::chars_format::scientific, 16);
+    if (w.ec != std::errc())
+        return false;
+    if (wide[significant + 1] == '5' &&
+        std::string_view(wide + significant + 2, std::size_t(16 - significant))
+                .find_first_not_of('0') == std::string_view::npos)
+        return false;
+    char text[40];
+    const auto t = std::to_chars(text, text + sizeof text, a, std::chars_format::scientific,
+                                 significant - 1);
+    if (t.ec != std::errc())
+        return false;
+    digits[count++] = text[0];
+    for (int i = 2; i <= significant; ++i)
+        digits[count++] = text[i];
+    const int e = significant > 1 ? significant + 1 : 1; // where "e" stands
+    int power = 0;
+    std::from_chars(text[e + 1] == '+' ? text + e + 2 : text + e + 1, t.ptr, power);
+    exp = power + 1;
+    while (count > 0 && digits[count - 1] == '0')
+        --count;
+    if (exp > maxIntDigits)
+        return false;
+    const int keep = exp + decimals;
+    if (keep < 0) {
+        count = 0;
+    } else if (keep < count) {
+        const bool up = digits[keep] >= '5';
+        count = keep;
+        if (up) {
+            int i = keep - 1;
+            while (i >= 0 && digits[i] == '9')
+                digits[i--] = '0';
+            if (i < 0) {
+                std::memmove(digits + 1, digits, size_t(count));
+                digits[0] = '1';
+                ++count;
+                ++exp;
+            } else {
+                ++digits[i];
+            }
+        }
+        while (count > 0 && digits[count - 1] == '0')
+            --count;
+    }
+    return true;
+}
+
 QString FixedResultText(double value, int decimals, QChar sep) {
     // Ten significant digits, correctly rounded, then the decimals kept with
     // the last digit rounded half away from zero; exactly FloatToStrFixed.
     if (!std::isfinite(value) || decimals < 0 || decimals > 18)
         return FloatToStrFixed(value, decimals);
     const bool negative = std::signbit(value);
-    const double a = std::fabs(value);
     char digits[24];
     int count = 0, exp = 0;
-    if (a != 0) {
-        // A value whose exact digits tie at the tenth place is rounded by the
-        // general routine, whose rule for ties this one need not share.
-        char wide[40];
-        const auto w =
-            std::to_chars(wide, wide + sizeof wide, a, std::chars_format::scientific, 16);
-        if (w.ec != std::errc() || std::string_view(wide + 11, 7) == "5000000")
-            return FloatToStrFixed(value, decimals);
-        char text[40];
-        const auto t = std::to_chars(text, text + sizeof text, a, std::chars_format::scientific, 9);
-        if (t.ec != std::errc())
-            return FloatToStrFixed(value, decimals);
-        digits[count++] = text[0];
-        for (int i = 2; i < 11; ++i)
-            digits[count++] = text[i];
-        int e = 0;
-        std::from_chars(text[12] == '+' ? text + 13 : text + 12, t.ptr, e);
-        exp = e + 1;
-        while (count > 0 && digits[count - 1] == '0')
-            --count;
-        if (exp > 10)
-            return FloatToStrFixed(value, decimals);
-        const int keep = exp + decimals;
-        if (keep < 0) {
-            count = 0;
-        } else if (keep < count) {
-            const bool up = digits[keep] >= '5';
-            count = keep;
-            if (up) {
-                int i = keep - 1;
-                while (i >= 0 && digits[i] == '9')
-                    digits[i--] = '0';
-                if (i < 0) {
-                    std::memmove(digits + 1, digits, size_t(count));
-                    digits[0] = '1';
-                    ++count;
-                    ++exp;
-                } else {
-                    ++digits[i];
-                }
-            }
-            while (count > 0 && digits[count - 1] == '0')
-                --count;
-        }
-    }
+    if (!RoundedDecimalDigits(value, 10, 10, decimals, digits, count, exp))
+        return FloatToStrFixed(value, decimals);
     char out[64];
     int n = 0;
     if (negative && count > 0)
