@@ -11,8 +11,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstring>
-#include <string_view>
 
 namespace {
 
@@ -50,31 +48,14 @@ void AppendNumber4(QString& line, int32_t number) {
 QString PressureText(double value, QChar sep) {
     // Fifteen significant digits, correctly rounded, then two decimals with
     // the last rounded half away from zero, right-aligned in eight places.
-    constexpr int kWidth = 8, kDecimals = 2;
-    if (!std::isfinite(value))
-        return FloatToStrWidth(value, kWidth, kDecimals);
-    const bool negative = std::signbit(value);
-    char digits[24];
-    int count = 0, exp = 0;
     // Beyond sixteen digits before the point, or at a tie of the exact digits
     // at the fifteenth place, the general routine decides.
-    if (!RoundedDecimalDigits(value, 15, 16, kDecimals, digits, count, exp))
+    constexpr int kWidth = 8, kDecimals = 2;
+    char body[64];
+    int point = 0;
+    const int n = RoundedDecimalText(value, 15, 16, kDecimals, body, point);
+    if (n < 0)
         return FloatToStrWidth(value, kWidth, kDecimals);
-    char body[48];
-    int n = 0;
-    if (negative && count > 0)
-        body[n++] = '-';
-    if (count == 0 || exp <= 0)
-        body[n++] = '0';
-    else
-        for (int i = 0; i < exp; ++i)
-            body[n++] = i < count ? digits[i] : '0';
-    const int point = n;
-    body[n++] = '.';
-    for (int i = 0; i < kDecimals; ++i) {
-        const int idx = exp + i;
-        body[n++] = idx >= 0 && idx < count ? digits[idx] : '0';
-    }
     const int pad = std::max(0, kWidth - n);
     QString result(pad + n, QLatin1Char(' '));
     QChar* out = result.data() + pad;

@@ -25,17 +25,15 @@ QString FlowText(double value, uint8_t units, QChar sep) {
     return FixedResultText(value, units == 1 ? 2 : 0, sep);
 }
 
-} // namespace
-
-bool RoundedDecimalDigits(double value, int significant, int maxIntDigits, int decimals,
-                          char (&digits)[24], int& count, int& exp) {
+// The rounded digits of |value|: digits[0, count), the point after `exp` of
+// them; false where the general routine must decide.
+bool roundedDigits(double value, int significant, int maxIntDigits, int decimals,
+                   char (&digits)[24], int& count, int& exp) {
     count = 0;
     exp = 0;
     const double a = std::fabs(value);
     if (a == 0)
         return true;
-    if (significant < 1 || significant > 16)
-        return false;
     // A value whose exact digits tie at the last significant place is left
     // to the general routine, whose rule for ties this one need not share.
     char wide[40];
@@ -87,39 +85,48 @@ bool RoundedDecimalDigits(double value, int significant, int maxIntDigits, int d
     return true;
 }
 
-QString FixedResultText(double value, int decimals, QChar sep) {
-    // Ten significant digits, correctly rounded, then the decimals kept with
-    // the last digit rounded half away from zero; exactly FloatToStrFixed.
-    if (!std::isfinite(value) || decimals < 0 || decimals > 18)
-        return FloatToStrFixed(value, decimals);
-    const bool negative = std::signbit(value);
+} // namespace
+
+int RoundedDecimalText(double value, int significant, int maxIntDigits, int decimals,
+                       char (&out)[64], int& point) {
+    if (!std::isfinite(value) || significant < 1 || significant > 16 || decimals < 0 ||
+        decimals > 18 || maxIntDigits > 24)
+        return -1;
     char digits[24];
     int count = 0, exp = 0;
-    if (!RoundedDecimalDigits(value, 10, 10, decimals, digits, count, exp))
-        return FloatToStrFixed(value, decimals);
-    char out[64];
+    if (!roundedDigits(value, significant, maxIntDigits, decimals, digits, count, exp))
+        return -1;
     int n = 0;
-    if (negative && count > 0)
+    if (std::signbit(value) && count > 0)
         out[n++] = '-';
     if (count == 0 || exp <= 0)
         out[n++] = '0';
     else
         for (int i = 0; i < exp; ++i)
             out[n++] = i < count ? digits[i] : '0';
+    point = n;
     if (decimals > 0) {
-        const int point = n;
-        out[n++] = sep.unicode() < 128 ? char(sep.unicode()) : '.';
+        out[n++] = '.';
         for (int i = 0; i < decimals; ++i) {
             const int idx = exp + i;
             out[n++] = idx >= 0 && idx < count ? digits[idx] : '0';
         }
-        if (sep.unicode() >= 128) {
-            QString result = QString::fromLatin1(out, n);
-            result[point] = sep;
-            return result;
-        }
     }
-    return QString::fromLatin1(out, n);
+    return n;
+}
+
+QString FixedResultText(double value, int decimals, QChar sep) {
+    // Ten significant digits, correctly rounded, then the decimals kept with
+    // the last digit rounded half away from zero; exactly FloatToStrFixed.
+    char out[64];
+    int point = 0;
+    const int n = RoundedDecimalText(value, 10, 10, decimals, out, point);
+    if (n < 0)
+        return FloatToStrFixed(value, decimals);
+    QString result = QString::fromLatin1(out, n);
+    if (decimals > 0)
+        result[point] = sep;
+    return result;
 }
 
 double BranchDepression(int i, double x) {

@@ -28,14 +28,14 @@ void WriteSolverResults(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid
 // FloatToStrFixed with the decimal separator given, without its
 // allocations: the results write formats tens of thousands of numbers.
 QString FixedResultText(double value, int decimals, QChar sep);
-// The digits of |value| correctly rounded to `significant` digits (1 to 16),
-// then to `decimals` places with the last rounded half away from zero:
-// digits[0, count), the point after `exp` of them (exp may be 0 or less),
-// trailing zeros dropped; count 0 for zero. False where the general routine
-// must decide: a tie of the exact digits at the last significant place, or
-// more than `maxIntDigits` digits before the point.
-bool RoundedDecimalDigits(double value, int significant, int maxIntDigits, int decimals,
-                          char (&digits)[24], int& count, int& exp);
+// The text of `value` correctly rounded to `significant` digits (1 to 16),
+// then to `decimals` places (0 to 18) with the last rounded half away from
+// zero, with "." at out[point] when there are decimals; returns its length.
+// -1 where the general routine must decide: a value that is not finite, a tie
+// of the exact digits at the last significant place, or more than
+// `maxIntDigits` digits before the point.
+int RoundedDecimalText(double value, int significant, int maxIntDigits, int decimals,
+                       char (&out)[64], int& point);
 // The same on the program's tables with the given log.
 void WriteSolverResultsToGrids(TNetworkTables& tables, uint8_t unitsFactor, uint8_t mode,
                                double lastStep, const TLogMessageProc& log);
