@@ -1058,19 +1058,9 @@ void placeCutNode(TGCollFigure& doc, int32_t start, int32_t node, int32_t end, d
     if (index < 0 || node <= 0 || node == start || node == end)
         return;
     TAStringGrid& g = NetworkTables().TablDavl;
-    auto rowOf = [&g](int32_t number) {
-        const QString text = QString::number(number);
-        for (int r = kHeaderRows; r < g.RowCount(); ++r)
-            if (g.Cells(ncNumber, r).trimmed() == text)
-                return r;
-        return -1;
-    };
-    int row = rowOf(node);
-    if (row < 0) {
-        row = g.RowCount();
-        g.SetRowCount(row + 1);
-        g.SetCells(ncNumber, row, QString::number(node));
-    }
+    auto rowOf = [&g](int32_t number) { return FindGridRowByInt(g, ncNumber, number); };
+    EnsureNodeRow(node);
+    const int row = rowOf(node);
     const int a = rowOf(start), e = rowOf(end);
     TGCustomNode& n = doc.Nodes.Items[index];
     struct {
