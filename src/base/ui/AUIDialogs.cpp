@@ -229,8 +229,9 @@ bool OpenFileDialog(const QString& folder, const QString& filter, const QString&
 }
 
 void SaveFileDialog(QString& fileName, const QString& folder, const QString& defaultExt,
-                    const QString& defaultName, const QString& filter, int& filterIndex) {
-    QFileDialog dialog(dialogParent());
+                    const QString& defaultName, const QString& filter, int& filterIndex,
+                    const QString& title) {
+    QFileDialog dialog(dialogParent(), title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     setupFileDialog(dialog, folder, filter, defaultExt, filterIndex);

@@ -36,9 +36,11 @@ bool SelectFont(QString& fontName, int& size, int32_t& colour);
 // Open dialog: an empty title shows "Открыть"; the file must exist.
 bool OpenFileDialog(const QString& folder, const QString& filter, const QString& defaultExt,
                     const QString& title, QString& fileName, int& filterIndex);
-// Save dialog: asks before replacing a file; Cancel gives an empty name.
+// Save dialog: asks before replacing a file; Cancel gives an empty name. An
+// empty title shows Qt's own.
 void SaveFileDialog(QString& fileName, const QString& folder, const QString& defaultExt,
-                    const QString& defaultName, const QString& filter, int& filterIndex);
+                    const QString& defaultName, const QString& filter, int& filterIndex,
+                    const QString& title = QString());
 // Shows nothing; false and the path unchanged.
 bool SelectFolder(QString& path);
 QString ShowInputBox(const QString& caption, const QString& prompt, const QString& def);

@@ -2,6 +2,7 @@
 
 #include "ASystem.h"
 #include "AUIConstants.h"
+#include "AUIDialogs.h"
 #include "AUIGrid.h"
 #include "AUIWaitCursor.h"
 #include "CadData.h"
@@ -28,7 +29,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
@@ -97,17 +97,12 @@ QString askReportName() {
     const QString base = scheme.isEmpty() ? QString() : QFileInfo(scheme).completeBaseName();
     const QString proposed = base.isEmpty() ? QStringLiteral("Естественная тяга.txt")
                                             : base + QStringLiteral(" - естественная тяга.txt");
-    const QString textFilter = QStringLiteral("Текстовые файлы (*.txt)");
-    QFileDialog dialog(QApplication::activeWindow(),
-                       QStringLiteral("Сохранить расчет естественной тяги"), folder);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters({textFilter, QStringLiteral("Все файлы (*)")});
-    dialog.selectNameFilter(textFilter);
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
-    dialog.selectFile(QDir(folder).filePath(proposed));
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    return dialog.selectedFiles().value(0);
+    QString name;
+    int filterIndex = 1;
+    SaveFileDialog(name, folder, QStringLiteral("txt"), QDir(folder).filePath(proposed),
+                   QStringLiteral("Текстовые файлы|*.txt|Все файлы|*"), filterIndex,
+                   QStringLiteral("Сохранить расчет естественной тяги"));
+    return name;
 }
 
 // The branch's row shown on the network page of the data window.
