@@ -256,9 +256,7 @@ TImagePrintTarget::TImagePrintTarget(const TPrinterMeasures& measures, bool port
                                      double pixelsPerMm)
     : m_measures(measures), m_portrait(portrait), m_pixelsPerMm(std::max(0.5, pixelsPerMm)) {}
 
-TImagePrintTarget::~TImagePrintTarget() {
-    delete m_painter;
-}
+TImagePrintTarget::~TImagePrintTarget() = default;
 
 TPrinterMeasures TImagePrintTarget::Measures() {
     return m_measures;
@@ -275,8 +273,7 @@ void TImagePrintTarget::SetPortrait(bool portrait) {
 }
 
 bool TImagePrintTarget::startPage() {
-    delete m_painter;
-    m_painter = nullptr;
+    m_painter.reset();
     const TPrinterMeasures& m = m_measures;
     if (m.Kx() <= 0 || m.Ky() <= 0) {
         m_error = QStringLiteral("Размер страницы принтера не известен");
@@ -288,7 +285,7 @@ bool TImagePrintTarget::startPage() {
     const int h = std::max(1, int(std::lround((m.VertRes + 2 * m.OffsetY) * fy)));
     Pages.append(QImage(w, h, QImage::Format_RGB32));
     Pages.last().fill(Qt::white);
-    m_painter = new QPainter(&Pages.last());
+    m_painter = std::make_unique<QPainter>(&Pages.last());
     m_painter->setRenderHint(QPainter::Antialiasing);
     m_painter->setRenderHint(QPainter::TextAntialiasing);
     m_painter->translate(m.OffsetX * fx, m.OffsetY * fy);
@@ -303,7 +300,7 @@ bool TImagePrintTarget::Begin() {
 }
 
 QPainter* TImagePrintTarget::Painter() {
-    return m_painter;
+    return m_painter.get();
 }
 
 bool TImagePrintTarget::NewPage() {
@@ -311,8 +308,7 @@ bool TImagePrintTarget::NewPage() {
 }
 
 bool TImagePrintTarget::End() {
-    delete m_painter;
-    m_painter = nullptr;
+    m_painter.reset();
     return true;
 }
 

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
+
 class QImage;
 class QPainter;
 
@@ -138,7 +140,7 @@ private:
     TPrinterMeasures m_measures;
     bool m_portrait;
     double m_pixelsPerMm;
-    QPainter* m_painter = nullptr;
+    std::unique_ptr<QPainter> m_painter;
     QString m_error;
 };
 

@@ -335,6 +335,14 @@ bool TPrintDlg::takeInputs() {
     return !emptyRect(PrintArea);
 }
 
+namespace {
+// The area a print takes: the chosen one widened by 100 of the scheme's
+// units on every side; the preview shows the same.
+TGRect widenedForPrint(const TGRect& r) {
+    return {r.Left - 100, r.Top + 100, r.Right + 100, r.Bottom - 100};
+}
+} // namespace
+
 TPrintJob TPrintDlg::job() const {
     TPrintJob j;
     j.PictureFolder = m_pictureFolder;
@@ -353,8 +361,7 @@ TPrintJob TPrintDlg::job() const {
 void TPrintDlg::PrintButtonClick() {
     LastResult = TPrintResult{};
     if (takeInputs()) {
-        PrintArea = {PrintArea.Left - 100, PrintArea.Top + 100, PrintArea.Right + 100,
-                     PrintArea.Bottom - 100};
+        PrintArea = widenedForPrint(PrintArea);
         if (!preparePrinter(this))
             return; // no file chosen: nothing printed, the dialog stays
         QPrinter& printer = RunPrinter();
@@ -386,8 +393,7 @@ void TPrintDlg::PreviewButtonClick() {
     // orientation choice, tiling, frame and title block, on the printer's
     // pages; the printer itself is not turned.
     TPrintJob j = job();
-    j.WorldRect = {PrintArea.Left - 100, PrintArea.Top + 100, PrintArea.Right + 100,
-                   PrintArea.Bottom - 100};
+    j.WorldRect = widenedForPrint(PrintArea);
     QPrinter& printer = RunPrinter();
     QVector<QImage> pages;
     {
