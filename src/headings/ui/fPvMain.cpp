@@ -645,7 +645,7 @@ void TPvMainForm::buildWorkView() {
     rv->addWidget(Panel9);
     PageRez = new QTabWidget(pnlRes);
     PageRez->setObjectName(QStringLiteral("PageRez"));
-    auto* resultsScroll = static_cast<QScrollArea*>(buildResultsTab());
+    QScrollArea* resultsScroll = buildResultsTab();
     PageRez->addTab(resultsScroll, QStringLiteral("Основные"));
     QFont mono(QStringLiteral("Courier New"), 9);
     mono.setStyleHint(QFont::Monospace);
@@ -862,7 +862,7 @@ void TPvMainForm::buildKwerGrid() {
     TablKwer->setFixedSize(74 + 94 + 106 + 6, 9 * 24 + 6);
 }
 
-QWidget* TPvMainForm::buildResultsTab() {
+QScrollArea* TPvMainForm::buildResultsTab() {
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -16,6 +16,7 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QSplitter;
 class QStackedWidget;
 class QTabWidget;
@@ -218,7 +219,7 @@ private:
     void buildWorkView();
     QWidget* buildInputTab(const struct TPvTabDef& tab);
     QWidget* buildCommonTab();
-    QWidget* buildResultsTab();
+    QScrollArea* buildResultsTab();
     void buildKwerGrid();
     void writeEdit(TPvEdit* edit, const QString& text);
     void onListCurrentChanged(int col, int row);
