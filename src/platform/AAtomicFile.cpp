@@ -3,10 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <QCryptographicHash>
+#include <QList>
+#include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits>
 #include <mutex>
@@ -63,26 +67,167 @@ bool fail(QString* reason, int err) {
     return false;
 }
 
-// The host name as it stands in a temporary file's name: letters, digits
-// and '-', anything else as '_'.
-QByteArray hostTag() {
-    char name[256] = {};
-    if (::gethostname(name, sizeof name - 1) != 0 || name[0] == '\0')
-        return QByteArrayLiteral("host");
-    QByteArray tag(name);
-    for (char& c : tag)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-              c == '-'))
-            c = '_';
-    return tag.left(64);
-}
-
 // Whether the process of that id has ended; an id that no process can have
 // is no writer of ours, and its file is kept.
 bool writerGone(qint64 pid) {
     if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
         return false;
     return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+std::function<void(const QString&)>& createdHook() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+const QByteArray kSaveMark = QByteArrayLiteral(".vzsave.");
+
+QByteArray hexHash(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).left(4).toHex();
+}
+
+QByteArray nameCheck(const QByteArray& stem, const QByteArray& pid, const QByteArray& host,
+                     const QByteArray& unique) {
+    QByteArray all = QByteArrayLiteral("vzsave");
+    for (const QByteArray* part : {&stem, &pid, &host, &unique})
+        all += '\0' + *part;
+    return hexHash(all);
+}
+
+bool allOf(const QByteArray& text, bool (*ok)(char)) {
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), ok);
+}
+bool isHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isAlnum(char c) {
+    return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The parts of a temporary file's name of ours; false for any name whose
+// check does not hold (a person's name that only looks like ours).
+struct SaveNameParts {
+    qint64 pid = 0;
+    QByteArray host;
+};
+bool parseSaveName(const QByteArray& name, SaveNameParts& parts) {
+    QList<QByteArray> tail;
+    qsizetype end = name.size();
+    for (int i = 0; i < 4; ++i) {
+        const qsizetype dot = name.lastIndexOf('.', end - 1);
+        if (dot < 0)
+            return false;
+        tail.prepend(name.mid(dot + 1, end - dot - 1));
+        end = dot;
+    }
+    // tail: pid, host, unique, check; before them "<stem>.vzsave"
+    const QByteArray head = name.left(end + 1);
+    if (!head.endsWith(kSaveMark))
+        return false;
+    const QByteArray stem = head.left(head.size() - kSaveMark.size());
+    const QByteArray &pid = tail[0], &host = tail[1], &unique = tail[2], &check = tail[3];
+    if (pid.size() > 10 || !allOf(pid, isDigit) || host.size() != 8 || !allOf(host, isHexDigit) ||
+        unique.size() != 6 || !allOf(unique, isAlnum) || check.size() != 8 ||
+        !allOf(check, isHexDigit) || nameCheck(stem, pid, host, unique) != check)
+        return false;
+    parts.pid = pid.toLongLong();
+    parts.host = host;
+    return true;
+}
+
+// The longest start of `name` of at most `limit` bytes that ends where a
+// UTF-8 character ends.
+QByteArray cutName(const QByteArray& name, qsizetype limit) {
+    if (limit <= 0)
+        return {};
+    if (name.size() <= limit)
+        return name;
+    qsizetype cut = limit;
+    while (cut > 0 && (uchar(name[cut]) & 0xC0) == 0x80)
+        --cut;
+    return name.left(cut);
+}
+
+int folderNameMax(int dirFd) {
+    const long max = dirFd >= 0 ? ::fpathconf(dirFd, _PC_NAME_MAX) : -1;
+    return max > 0 && max < 4096 ? int(max) : 255;
+}
+
+// Takes the folder's lock without waiting; a few tries while saves create
+// their files (which hold it only for a moment).
+bool tryFolderLock(int dirFd, int how) {
+    for (int i = 0; i < 20; ++i) {
+        if (::flock(dirFd, how | LOCK_NB) == 0)
+            return true;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return false;
+        ::usleep(500);
+    }
+    return false;
+}
+
+int openFolder(const QString& folder) {
+    const QByteArray path = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder that may be written but not listed still takes the save,
+    // without locks (and so without clean-up).
+    if (fd < 0 && errno == EACCES)
+        return ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return fd;
+}
+
+// The clean-up in an open folder; see RemoveLeftTemporaryFiles.
+int removeLeftovers(int dirFd, const QByteArray& keepName,
+                    const std::function<bool(qint64)>& writerEnded) {
+    // Held exclusively, no save is between creating its file and locking it,
+    // so that an unlocked file of ours has no live writer.
+    if (!tryFolderLock(dirFd, LOCK_EX))
+        return 0;
+    struct stat keep {};
+    const bool keepExists =
+        !keepName.isEmpty() && ::fstatat(dirFd, keepName.constData(), &keep, 0) == 0;
+    const QByteArray host = SaveHostTag();
+    QList<QByteArray> names;
+    if (const int listFd = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0); listFd >= 0) {
+        if (DIR* d = ::fdopendir(listFd)) {
+            ::rewinddir(d);
+            while (const dirent* e = ::readdir(d)) {
+                const QByteArray name(e->d_name);
+                if (name.contains(kSaveMark) && name != keepName)
+                    names.append(name);
+            }
+            ::closedir(d);
+        } else {
+            ::close(listFd);
+        }
+    }
+    int removed = 0;
+    for (const QByteArray& name : names) {
+        SaveNameParts parts;
+        if (!parseSaveName(name, parts) || parts.host != host || parts.pid == ::getpid() ||
+            !(writerEnded ? writerEnded(parts.pid) : writerGone(parts.pid)))
+            continue;
+        const int fd =
+            ::openat(dirFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {}, now {};
+        // A live writer holds the lock: a save of an instance whose process
+        // id this one cannot see (another pid namespace) is kept too.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            !(keepExists && st.st_dev == keep.st_dev && st.st_ino == keep.st_ino) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(dirFd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+            now.st_dev == st.st_dev && now.st_ino == st.st_ino &&
+            ::unlinkat(dirFd, name.constData(), 0) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    ::flock(dirFd, LOCK_UN);
+    return removed;
 }
 
 volatile sig_atomic_t g_sizeLimitHits = 0;
@@ -118,67 +263,104 @@ bool TFileSizeLimitWatch::Exceeded() const {
     return g_sizeLimitHits != m_start;
 }
 
-QByteArray AtomicTemporaryTemplate(const QString& target) {
-    return QFile::encodeName(target) + ".vzsave." + QByteArray::number(qint64(::getpid())) + '.' +
-           hostTag() + ".XXXXXX";
+QByteArray SaveHostTag() {
+    static const QByteArray tag = [] {
+        char name[256] = {};
+        if (::gethostname(name, sizeof name - 1) != 0 || name[0] == '\0')
+            return hexHash(QByteArrayLiteral("host"));
+        return hexHash(QByteArray(name));
+    }();
+    return tag;
 }
 
-int RemoveLeftTemporaryFiles(const QString& folder) {
-    static const QRegularExpression pattern(
-        QStringLiteral("^.+\\.vzsave\\.([0-9]{1,10})\\.([A-Za-z0-9_-]+)\\.[A-Za-z0-9]{6}$"));
-    const QString host = QString::fromLatin1(hostTag());
-    const QDir dir(folder);
-    int removed = 0;
-    const QStringList names =
-        dir.entryList({QStringLiteral("*.vzsave.*")}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        const QRegularExpressionMatch m = pattern.match(name);
-        if (!m.hasMatch() || m.captured(2) != host)
-            continue;
-        const qint64 pid = m.captured(1).toLongLong();
-        if (pid == ::getpid() || !writerGone(pid))
-            continue;
-        const QByteArray path = QFile::encodeName(dir.filePath(name));
-        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat st {};
-        // A live writer holds the lock: a save of an instance whose process
-        // id this one cannot see (another pid namespace) is kept too.
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.constData()) == 0)
-            ++removed;
-        ::close(fd);
-    }
+QByteArray SaveTemporaryName(const QString& targetName, qint64 pid, const QByteArray& hostTag,
+                             const QByteArray& unique, int nameMax) {
+    const QByteArray pidText = QByteArray::number(pid);
+    // ".vzsave." pid "." host "." unique "." check
+    const qsizetype suffix = kSaveMark.size() + pidText.size() + 1 + hostTag.size() + 1 +
+                             unique.size() + 1 + 8;
+    const QByteArray stem = cutName(QFile::encodeName(targetName), nameMax - suffix);
+    return stem + kSaveMark + pidText + '.' + hostTag + '.' + unique + '.' +
+           nameCheck(stem, pidText, hostTag, unique);
+}
+
+int RemoveLeftTemporaryFiles(const QString& folder, const QString& keepName,
+                             const std::function<bool(qint64)>& writerEnded) {
+    const int dirFd = openFolder(folder);
+    if (dirFd < 0)
+        return 0;
+    const int removed = removeLeftovers(dirFd, QFile::encodeName(keepName), writerEnded);
+    ::close(dirFd);
     return removed;
 }
 
+void SetSaveTemporaryCreatedHook(std::function<void(const QString&)> hook) {
+    createdHook() = std::move(hook);
+}
+
 TSaveTemporaryFile::TSaveTemporaryFile(const QString& target) {
-    RemoveLeftTemporaryFiles(QFileInfo(target).absolutePath());
-    m_name = AtomicTemporaryTemplate(target);
-    m_fd = ::mkostemp(m_name.data(), O_CLOEXEC);
-    if (m_fd < 0) {
+    const QFileInfo info(target);
+    const QString folder = info.absolutePath();
+    m_dirFd = openFolder(folder);
+    if (m_dirFd < 0) {
         m_error = errno;
-        m_name.clear();
         return;
     }
+    removeLeftovers(m_dirFd, QFile::encodeName(info.fileName()), {});
+    // The file is made and locked under the folder's shared lock, so that no
+    // clean-up (which takes it exclusively) finds it between the two. A file
+    // system without locks goes on without them; its clean-up cannot lock
+    // either and removes nothing.
+    bool folderLocked = false;
+    for (;;) {
+        if (::flock(m_dirFd, LOCK_SH) == 0)
+            folderLocked = true;
+        else if (errno == EINTR)
+            continue;
+        break;
+    }
+    const int nameMax = folderNameMax(m_dirFd);
+    const QByteArray host = SaveHostTag();
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    m_error = EEXIST;
+    for (int attempt = 0; attempt < 100 && m_error == EEXIST; ++attempt) {
+        QByteArray unique(6, '0');
+        for (char& c : unique)
+            c = kLetters[QRandomGenerator::system()->bounded(int(sizeof kLetters - 1))];
+        m_base = SaveTemporaryName(info.fileName(), ::getpid(), host, unique, nameMax);
+        m_fd = ::openat(m_dirFd, m_base.constData(),
+                        O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        m_error = m_fd < 0 ? errno : 0;
+    }
+    if (m_fd < 0) {
+        if (folderLocked)
+            ::flock(m_dirFd, LOCK_UN);
+        m_base.clear();
+        return;
+    }
+    m_name = QFile::encodeName(folder) + '/' + m_base;
+    if (createdHook())
+        createdHook()(QFile::decodeName(m_name));
     // The lock is the sign of a live save to another instance's cleaning,
     // also where that one cannot see this process; it is held on a second
     // descriptor of the same open file, so that it outlasts the checked close
-    // of the writing one until the rename. A file system without locks goes
-    // on without it.
+    // of the writing one until the rename.
     m_lockFd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
     if (m_lockFd >= 0)
         ::flock(m_lockFd, LOCK_EX | LOCK_NB);
+    if (folderLocked)
+        ::flock(m_dirFd, LOCK_UN);
 }
 
 TSaveTemporaryFile::~TSaveTemporaryFile() {
-    if (!m_released && !m_name.isEmpty())
-        ::unlink(m_name.constData());
+    if (!m_released && !m_base.isEmpty())
+        ::unlinkat(m_dirFd, m_base.constData(), 0);
     if (m_fd >= 0)
         ::close(m_fd);
     if (m_lockFd >= 0)
         ::close(m_lockFd);
+    if (m_dirFd >= 0)
+        ::close(m_dirFd);
 }
 
 QString TSaveTemporaryFile::FileName() const {
@@ -191,6 +373,14 @@ int TSaveTemporaryFile::CloseForWriting() {
     const int result = ::close(m_fd);
     m_fd = -1;
     return result == 0 ? 0 : errno;
+}
+
+int TSaveTemporaryFile::RenameOver(const QString& target) {
+    const QByteArray name = QFile::encodeName(QFileInfo(target).fileName());
+    if (::renameat(m_dirFd, m_base.constData(), m_dirFd, name.constData()) != 0)
+        return errno;
+    m_released = true;
+    return 0;
 }
 
 bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* reason) {
@@ -239,8 +429,7 @@ bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* r
         return fail(reason, errno);
     if (const int err = temp.CloseForWriting())
         return fail(reason, err);
-    if (::rename(temp.Name().constData(), targetName.constData()) != 0)
-        return fail(reason, errno);
-    temp.Release();
+    if (const int err = temp.RenameOver(target))
+        return fail(reason, err);
     return true;
 }

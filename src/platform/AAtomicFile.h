@@ -5,16 +5,24 @@
 // failure the temporary file is removed and the old file stays byte for byte
 // as it was.
 //
-// A temporary file is named "<name>.vzsave.<pid>.<host>.XXXXXX": the writer's
-// process id and host name make it recognisable as a save of this program and
-// tell whose it is. The writer holds an flock on it while it writes. A process
-// killed during a save leaves it behind (cut, or whole but never renamed:
+// A temporary file is named "<name>.vzsave.<pid>.<host>.<unique>.<check>":
+// <name> is the target's name, cut (at a character's end) so that the whole
+// name stays within the folder's limit of a file name's bytes; <pid> is the
+// writer's process id, <host> eight hex digits of a hash of the host name,
+// <unique> six random letters or digits and <check> eight hex digits of a
+// hash of the parts before it, so that a name a person chose is not taken
+// for ours. The writer holds an flock on the file from before it has its
+// name until the rename: it is created while the writer holds a shared flock
+// on the folder, which the clean-up takes exclusively. A process killed
+// during a save leaves its file behind (cut, or whole but never renamed:
 // either way the target still holds the version before, since the target is
 // only ever replaced by the rename); the next save into that folder removes
 // it once its writer is gone (see RemoveLeftTemporaryFiles).
 
 #include <QByteArray>
 #include <QString>
+
+#include <functional>
 
 // Writes `data` to `path` atomically. On failure returns false and, when
 // `reason` is given, sets it to a Russian description of what went wrong
@@ -24,23 +32,45 @@ bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* r
 // The Russian description of an errno value as WriteFileAtomically gives it.
 QString FileErrorReason(int errorNumber);
 
-// The mkostemp template of a temporary file beside `target` for a save by
-// this process: "<target>.vzsave.<pid>.<host>.XXXXXX".
-QByteArray AtomicTemporaryTemplate(const QString& target);
+// Eight hex digits of a hash of this host's name, as a temporary file's name
+// holds them.
+QByteArray SaveHostTag();
+
+// The name (without its folder) of a temporary file of a save of the target
+// named `targetName` (its file name, no folder) by process `pid` on the host
+// of `hostTag`, with `unique` (six letters or digits) making it one of its
+// kind; `nameMax` is the folder's limit of a name's bytes.
+QByteArray SaveTemporaryName(const QString& targetName, qint64 pid, const QByteArray& hostTag,
+                             const QByteArray& unique, int nameMax = 255);
 
 // Removes from `folder` the temporary files that saves of this program left
-// when their process was killed: regular files of this user named as
-// AtomicTemporaryTemplate names them, written on this host by a process that
-// no longer runs, and locked by no one. A file of a live save (of this or
-// another instance of the program), of another host (a shared folder), of
-// another user, or of any other name is kept. Returns the number removed.
-int RemoveLeftTemporaryFiles(const QString& folder);
+// when their process was killed, and only those it can prove to be such:
+// regular files of this user named as SaveTemporaryName names them (the
+// check included), written on this host by a process that no longer runs,
+// and locked by no one while the clean-up holds the folder's lock (so that no
+// save is between creating its file and locking it). The file named
+// `keepName` (the target of the save that cleans) and any file that is the
+// same file stay whatever their names; so do a live save's file (of this or
+// another instance of the program, also one whose process this one cannot
+// see), another host's (a shared folder), another user's, a file of any
+// other name and a file of the naming of earlier versions, which a person
+// could have chosen too. When another save holds the folder's lock the
+// clean-up is left to the next save. `writerEnded` tells whether a writer's
+// process has ended (by default: no process of that id runs here). Returns
+// the number removed.
+int RemoveLeftTemporaryFiles(const QString& folder, const QString& keepName = QString(),
+                             const std::function<bool(qint64 pid)>& writerEnded = {});
+
+// For tests: called by every save right after its temporary file has its
+// name and before the file is locked, with the file's path (what another
+// instance's clean-up could see at that moment). Empty by default.
+void SetSaveTemporaryCreatedHook(std::function<void(const QString& path)> hook);
 
 // A temporary file of this process beside a target, named by
-// AtomicTemporaryTemplate and locked while it lives; created by the
-// constructor (Ok() false and Error() its errno when that failed) and removed
-// by the destructor unless Release() said it is renamed. Leftovers of killed
-// saves in the folder are removed first.
+// SaveTemporaryName and locked while it lives; created by the constructor
+// (Ok() false and Error() its errno when that failed) and removed by the
+// destructor unless it was renamed. Leftovers of killed saves in the folder
+// are removed first (never the target itself).
 class TSaveTemporaryFile {
 public:
     explicit TSaveTemporaryFile(const QString& target);
@@ -57,11 +87,14 @@ public:
     // Closes the writing descriptor with its check (0, or the errno of the
     // failed close); the lock is held on until the object goes.
     int CloseForWriting();
-    // The file has been renamed to its target: no longer removed.
-    void Release() { m_released = true; }
+    // Renames the file over the target (a name in the same folder): 0, or
+    // the errno of the failed rename. A renamed file is no longer removed.
+    int RenameOver(const QString& target);
 
 private:
-    QByteArray m_name;
+    QByteArray m_name; // the whole path
+    QByteArray m_base; // the name in the folder
+    int m_dirFd = -1;
     int m_fd = -1;
     int m_lockFd = -1;
     int m_error = 0;

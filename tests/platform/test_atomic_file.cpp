@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -227,14 +228,6 @@ TEST(AtomicFile, MissingFolderOrAFolderAsTargetAreRefusedWithTheirReasons) {
 
 namespace {
 
-// The host part of this process's temporary names.
-QString hostTag(const QString& folder) {
-    const QString name = QFile::decodeName(AtomicTemporaryTemplate(folder + QStringLiteral("/x")));
-    const QString pid = QString::number(QCoreApplication::applicationPid());
-    const qsizetype from = name.indexOf(QStringLiteral(".vzsave.") + pid + u'.') + 9 + pid.size();
-    return name.mid(from, name.size() - 6 - 1 - from);
-}
-
 pid_t endedProcess() {
     const pid_t child = ::fork();
     if (child == 0)
@@ -243,74 +236,98 @@ pid_t endedProcess() {
     return child;
 }
 
+// A temporary file's name of ours for a save of `target` by process `pid`.
+QString leftoverName(const QString& target, qint64 pid, const char* unique = "Ab3xY9",
+                     const QByteArray& host = SaveHostTag()) {
+    return QFile::decodeName(SaveTemporaryName(target, pid, host, unique));
+}
+
+// The host part of the names that earlier versions gave their files.
+QString oldHostTag() {
+    char name[256] = {};
+    ::gethostname(name, sizeof name - 1);
+    QByteArray tag(name);
+    for (char& c : tag)
+        if (!std::isalnum(uchar(c)) && c != '-')
+            c = '_';
+    return QString::fromLatin1(tag.left(64));
+}
+
+void writePlainly(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+}
+
 } // namespace
 
 // Temporary files of killed saves go at the next save into the folder; a live
 // save's file (of this process, of another, or locked by a writer that this
-// process cannot see), another host's or user's, and any other name stay.
+// process cannot see), another host's or user's, a name that only looks like
+// ours (a person's, or of the naming of earlier versions) and any other name
+// stay.
 TEST(AtomicFile, TheNextSaveRemovesOnlyTheLeftoversOfEndedSaves) {
     QTemporaryDir tmp;
     const QString dir = tmp.path();
-    const QString host = hostTag(dir);
-    ASSERT_FALSE(host.isEmpty());
-    const QString dead = QString::number(endedProcess());
+    const qint64 dead = endedProcess();
     const pid_t sleeper = ::fork();
     if (sleeper == 0) {
         ::pause();
         ::_exit(0);
     }
-    const QString live = QString::number(sleeper);
-    const QString self = QString::number(QCoreApplication::applicationPid());
-    auto name = [&](const QString& pid, const QString& h) {
-        return QStringLiteral("Пример.grh.vzsave.%1.%2.Ab3xY9").arg(pid, h);
-    };
+    const QString scheme = QStringLiteral("Пример.grh");
+    enum Kind { Plain, Locked, Others, Folder, Link };
     struct Case {
         QString Name;
         bool Removed;
-    } const cases[] = {
-        {name(dead, host), true},
-        {QStringLiteral("отчёт.xlsx.vzsave.%1.%2.q1W2e3").arg(dead, host), true},
-        {name(live, host), false},
-        {name(self, host), false},
-        {name(dead, QStringLiteral("another-host")), false},
-        {name(dead, host).replace(QStringLiteral("Ab3xY9"), QStringLiteral("locked")), false},
-        {name(dead, host).replace(QStringLiteral("Ab3xY9"), QStringLiteral("others")), false},
-        {name(dead, host).replace(QStringLiteral("Ab3xY9"), QStringLiteral("folder")), false},
-        {name(dead, host).replace(QStringLiteral("Ab3xY9"), QStringLiteral("link00")), false},
-        {name(QStringLiteral("99999999999"), host), false},
+        Kind What = Plain;
+    };
+    QString forged = leftoverName(scheme, dead);
+    forged[forged.size() - 1] = forged.back() == u'0' ? u'1' : u'0';
+    const Case cases[] = {
+        {leftoverName(scheme, dead), true},
+        {leftoverName(QStringLiteral("отчёт.xlsx"), dead, "q1W2e3"), true},
+        {leftoverName(scheme, sleeper), false},
+        {leftoverName(scheme, QCoreApplication::applicationPid()), false},
+        {leftoverName(scheme, dead, "Ab3xY9", "0badc0de"), false},
+        {leftoverName(scheme, dead, "locked"), false, Locked},
+        {leftoverName(scheme, dead, "others"), false, Others},
+        {leftoverName(scheme, dead, "folder"), false, Folder},
+        {leftoverName(scheme, dead, "link00"), false, Link},
+        {leftoverName(scheme, 99999999999LL), false},
+        {forged, false},
+        {QStringLiteral("Итоги.vzsave.%1.%2.backup").arg(dead).arg(oldHostTag()), false},
+        {QStringLiteral("Пример.grh.vzsave.%1.%2.Ab3xY9").arg(dead).arg(oldHostTag()), false},
         {QStringLiteral("Пример.grh.Ab3xY9"), false},
         {QStringLiteral("Пример.grh.vzsave.%1.txt").arg(dead), false},
-        {QStringLiteral("Пример.grh"), false},
+        {scheme, false},
     };
     int lockFd = -1;
     bool othersMade = false;
     for (const Case& c : cases) {
         const QString path = dir + u'/' + c.Name;
-        if (c.Name.endsWith(QStringLiteral("folder"))) {
+        if (c.What == Folder) {
             ASSERT_TRUE(QDir().mkdir(path));
             continue;
         }
-        if (c.Name.endsWith(QStringLiteral("link00"))) {
-            ASSERT_TRUE(QFile::link(dir + QStringLiteral("/Пример.grh"), path));
+        if (c.What == Link) {
+            ASSERT_TRUE(QFile::link(dir + u'/' + scheme, path));
             continue;
         }
         // Written plainly: a save here would already clean the folder.
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("x") == 1);
-        f.close();
-        if (c.Name.endsWith(QStringLiteral("locked"))) {
+        writePlainly(path, "x");
+        if (c.What == Locked) {
             // Held as a writer in another pid namespace would hold it.
             lockFd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
             ASSERT_EQ(::flock(lockFd, LOCK_EX | LOCK_NB), 0);
         }
-        if (c.Name.endsWith(QStringLiteral("others")))
+        if (c.What == Others)
             othersMade =
                 ::geteuid() == 0 && ::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
     }
 
     ASSERT_TRUE(WriteFileAtomically(dir + QStringLiteral("/Новая.grh"), "new"));
     for (const Case& c : cases) {
-        if (c.Name.endsWith(QStringLiteral("others")) && !othersMade)
+        if (c.What == Others && !othersMade)
             continue;
         EXPECT_EQ(!QFileInfo(dir + u'/' + c.Name).exists() &&
                       !QFileInfo(dir + u'/' + c.Name).isSymLink(),
@@ -321,6 +338,135 @@ TEST(AtomicFile, TheNextSaveRemovesOnlyTheLeftoversOfEndedSaves) {
     ::waitpid(sleeper, nullptr, 0);
     if (lockFd >= 0)
         ::close(lockFd);
+}
+
+// A file opened from a leftover's name (to get the work back) is the target
+// of its save: a save that fails keeps it, whichever naming it bears.
+TEST(AtomicFile, AFailedSaveKeepsATargetNamedAsALeftover) {
+    QTemporaryDir tmp;
+    const qint64 dead = endedProcess();
+    const QString names[] = {
+        leftoverName(QStringLiteral("Итоги.grh"), dead),
+        QStringLiteral("Итоги.grh.vzsave.%1.%2.Ab3xY9").arg(dead).arg(oldHostTag()),
+    };
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = tmp.path() + u'/' + name;
+        writePlainly(path, Pattern(1000, 1));
+        rlimit saved{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit limited = saved;
+        limited.rlim_cur = 8192;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        QString reason;
+        const bool ok = WriteFileAtomically(path, Pattern(20000, 2), &reason);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(reason, QStringLiteral("превышен допустимый размер файла"));
+        EXPECT_EQ(ReadAll(path), Pattern(1000, 1));
+        // Saved again, it takes the new content under its name.
+        EXPECT_TRUE(WriteFileAtomically(path, Pattern(3000, 3), &reason)) << reason.toStdString();
+        EXPECT_EQ(ReadAll(path), Pattern(3000, 3));
+    }
+}
+
+// Every name the file system takes can be saved: the temporary name is cut
+// to the folder's limit, stays ours (a killed save's goes at the next save)
+// and ends where a character ends.
+TEST(AtomicFile, ANameAsLongAsTheFileSystemTakesIsSaved) {
+    QTemporaryDir tmp;
+    const qint64 dead = endedProcess();
+    const QString cyrillic = QStringLiteral("Ж");
+    const QString names[] = {
+        cyrillic.repeated(116) + QStringLiteral(".grh"),       // 236 bytes
+        cyrillic.repeated(90) + QStringLiteral(".grh"),        // 184 bytes
+        cyrillic.repeated(125) + QStringLiteral("a.grh"),      // 255 bytes
+        QString(251, u'a') + QStringLiteral(".grh"),           // 255 bytes
+        QStringLiteral("a") + cyrillic.repeated(127),          // 255 bytes
+    };
+    QStringList temporaries;
+    SetSaveTemporaryCreatedHook([&](const QString& path) { temporaries << path; });
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_LE(QFile::encodeName(name).size(), 255);
+        const QString path = tmp.path() + u'/' + name;
+        const QString leftover = leftoverName(name, dead);
+        EXPECT_LE(QFile::encodeName(leftover).size(), 255);
+        EXPECT_EQ(QString::fromUtf8(QFile::encodeName(leftover)).toUtf8(),
+                  QFile::encodeName(leftover));
+        writePlainly(tmp.path() + u'/' + leftover, "cut");
+
+        QString reason;
+        EXPECT_TRUE(WriteFileAtomically(path, Pattern(5000, 4), &reason)) << reason.toStdString();
+        EXPECT_EQ(ReadAll(path), Pattern(5000, 4));
+        EXPECT_FALSE(QFileInfo::exists(tmp.path() + u'/' + leftover));
+        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{name});
+        ASSERT_TRUE(QFile::remove(path));
+    }
+    SetSaveTemporaryCreatedHook({});
+    ASSERT_EQ(temporaries.size(), std::size(names));
+    for (const QString& t : temporaries) {
+        EXPECT_LE(QFile::encodeName(QFileInfo(t).fileName()).size(), 255);
+        EXPECT_TRUE(QFileInfo(t).fileName().contains(QStringLiteral(".vzsave.")));
+    }
+}
+
+// Another instance of the program whose processes this one cannot see (a
+// sandbox or container) cleans the folder at the very moment a save of this
+// one has made its temporary file and not yet locked it: the file is kept
+// and the save succeeds. The other instance is a process of its own that takes
+// every writer for ended.
+TEST(AtomicFile, ACleanUpOfAnInstanceThatCannotSeeTheWriterKeepsItsNewFile) {
+    QTemporaryDir tmp;
+    const QString dir = tmp.path();
+    int ask[2], done[2];
+    ASSERT_EQ(::pipe(ask), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t cleaner = ::fork();
+    if (cleaner == 0) {
+        ::close(ask[1]);
+        ::close(done[0]);
+        char c = 0;
+        while (::read(ask[0], &c, 1) == 1) {
+            const char removed =
+                char(RemoveLeftTemporaryFiles(dir, QString(), [](qint64) { return true; }));
+            if (::write(done[1], &removed, 1) != 1)
+                break;
+        }
+        ::_exit(0);
+    }
+    ::close(ask[0]);
+    ::close(done[1]);
+    int cleanings = 0, removedLive = 0;
+    SetSaveTemporaryCreatedHook([&](const QString&) {
+        char c = 1;
+        if (::write(ask[1], &c, 1) == 1 && ::read(done[0], &c, 1) == 1) {
+            ++cleanings;
+            removedLive += c;
+        }
+    });
+    QStringList failures;
+    for (int i = 0; i < 10; ++i) {
+        QString reason;
+        const QString path = dir + QStringLiteral("/Шахта %1.grh").arg(i % 3);
+        if (!WriteFileAtomically(path, Pattern(2000 + i, i), &reason) ||
+            ReadAll(path) != Pattern(2000 + i, i))
+            failures << reason;
+    }
+    SetSaveTemporaryCreatedHook({});
+    ::close(ask[1]);
+    ::waitpid(cleaner, nullptr, 0);
+    ::close(done[0]);
+    EXPECT_EQ(cleanings, 10);
+    EXPECT_EQ(removedLive, 0);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u';').toStdString();
+
+    // Outside that moment the same clean-up removes an ended save's file.
+    const QString left = dir + u'/' + leftoverName(QStringLiteral("Шахта 0.grh"), endedProcess());
+    writePlainly(left, "cut");
+    EXPECT_EQ(RemoveLeftTemporaryFiles(dir, QString(), [](qint64) { return true; }), 1);
+    EXPECT_FALSE(QFileInfo::exists(left));
 }
 
 // Two instances of the program saving into one folder at once, while a third
