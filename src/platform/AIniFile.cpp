@@ -151,10 +151,21 @@ AIniFile::Lines AIniFile::load(bool forWrite) const {
     if (lf >= 0)
         content.eol = (lf > 0 && text.at(lf - 1) == QLatin1Char('\r')) ? QStringLiteral("\r\n")
                                                                        : QStringLiteral("\n");
-    content.lines = text.split(QLatin1Char('\n'));
-    for (QString& line : content.lines)
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    // A line ends at LF, CR LF or a CR alone, so that no value read holds a
+    // line break (which no write could store again).
+    // (Split by hand: a UTF-16 file may hold a lone surrogate, which a
+    // regular expression refuses.)
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            continue;
+        content.lines.append(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    content.lines.append(text.mid(start));
     if (!content.lines.isEmpty() && content.lines.back().isEmpty())
         content.lines.removeLast(); // the final line ending
     return content;

@@ -11,8 +11,8 @@
 // page given to the constructor. Writing keeps the file's encoding; a legacy
 // (or new) file is written in the legacy code page when every character has a
 // byte in it (what the original program wrote), else as UTF-8 with a
-// byte-order mark. The line ending of the file is kept ("\r\n" for a new
-// file). A value with blanks at either end or in quotes is written quoted, so
+// byte-order mark. A line ends at LF, CR LF or a lone CR; the line ending of
+// the file (its first LF's) is kept ("\r\n" for a new file). A value with blanks at either end or in quotes is written quoted, so
 // it reads back as written; a value with a line break cannot be stored.
 
 #include <QByteArray>

@@ -1,5 +1,6 @@
-// Any bytes as the configuration file: reading never misbehaves, and writing
-// one value changes no other setting and reads back as written.
+// Any bytes as the configuration file: reading never misbehaves, writing
+// one value changes no other setting and reads back as written, and a value
+// read is written back as it was read.
 
 #include "AIniFile.h"
 #include "FuzzSupport.h"
@@ -37,5 +38,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (section.compare(QStringLiteral("VzFuzz"), Qt::CaseInsensitive) != 0)
             vzfuzz::Check(ini.readSectionValues(section) == values,
                           "other settings stay as they were");
+    for (const auto& [section, values] : before) {
+        if (values.isEmpty() || section.compare(QStringLiteral("VzFuzz"), Qt::CaseInsensitive) == 0)
+            continue;
+        const QString key = values.front().section(QLatin1Char('='), 0, 0);
+        const QString read = ini.readString(section, key, {});
+        try {
+            ini.writeString(section, key, read);
+        } catch (const EIniFileError&) {
+            vzfuzz::Check(false, "a value read is written back");
+        }
+        vzfuzz::Check(ini.readSectionValues(section) == values, "a value written back reads alike");
+        break;
+    }
     return 0;
 }

@@ -192,6 +192,35 @@ TEST_F(IniFileTest, WrittenValuesReadBackAndLeaveTheRestAlone) {
     EXPECT_EQ(bytes(), QByteArray("[S]\r\nk=plain\r\n"));
 }
 
+// A CR alone ends a line as LF and CR LF do: every value read holds no line
+// break and is written back as read, leaving the rest as it read.
+TEST_F(IniFileTest, EveryValueReadIsWrittenBackAsRead) {
+    struct Case {
+        const char* name;
+        QByteArray file;
+        QStringList section; // the lines of [S] as read
+    } const cases[] = {
+        {"a byte after a CR", "[S]\r\nScale=1.5\r\x01\r\nk=v\r\n",
+         {"Scale=1.5", "k=v"}},
+        {"a key after a CR", "[S]\nScale=1.5\rZoom=2\n", {"Scale=1.5", "Zoom=2"}},
+        {"only CRs", "[S]\rScale=1.5\rk=v\r", {"Scale=1.5", "k=v"}},
+        {"a CR before CR LF", "[S]\r\nScale=1.5\r\r\nk=v", {"Scale=1.5", "k=v"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        put(c.file);
+        AIniFile ini(path());
+        ASSERT_EQ(ini.readSectionValues("S"), c.section);
+        for (const QString& line : c.section) {
+            const QString key = line.section(u'=', 0, 0);
+            const QString value = ini.readString("S", key, {});
+            EXPECT_NO_THROW(ini.writeString("S", key, value));
+            EXPECT_EQ(ini.readString("S", key, {}), value);
+        }
+        EXPECT_EQ(ini.readSectionValues("S"), c.section);
+    }
+}
+
 TEST_F(IniFileTest, BadPathsThrowAndFailedWritesLeaveTheFile) {
     EXPECT_THROW(AIniFile{QString()}, EIniFileError);
     EXPECT_THROW(AIniFile{dir.path()}, EIniFileError);
