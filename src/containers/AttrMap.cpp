@@ -180,12 +180,21 @@ void TAttrMap::Assign(const TAttrMap& source) {
 }
 
 void TAttrMap::WriteToStream(TVStream& stream) const {
+    BuildIndex();
     stream.WriteInt32(Count());
-    ForEachDefinition([&](const QString& name, int type, int32_t offset) {
-        stream.WriteString(name);
-        stream.WriteByte(uint8_t(type));
-        stream.WriteInt32(offset);
+    for (int32_t i = 0; i < Count(); ++i) {
+        stream.WriteString(m_names.GetString(i));
+        stream.WriteByte(uint8_t(m_types.Get(i)));
+        stream.WriteInt32(m_offsets.Get(i));
+    }
+}
+
+int32_t TAttrMap::Extent() const {
+    int64_t extent = 0;
+    ForEachDefinition([&](const QString&, int type, int32_t offset) {
+        extent = std::max(extent, int64_t(offset) + AttrTypeSize(type));
     });
+    return int32_t(extent);
 }
 
 void TAttrMap::ReadFromStream(TVStream& stream) {

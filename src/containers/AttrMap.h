@@ -37,6 +37,8 @@ public:
     QString NameAt(int32_t i) const;
     int TypeAt(int32_t i) const;
     int32_t OffsetAt(int32_t i) const;
+    // The end of the value that ends last (0 for an empty map).
+    int32_t Extent() const;
     const Int32v::TNumberVector& Offsets() const;
     void BuildIndex() const;
     void ClearIndex() const;
@@ -45,8 +47,10 @@ public:
     // Definitions made again in the source's pre-order: offsets may differ.
     void Assign(const TAttrMap& source);
 
-    // Count, then name, type code (byte) and offset of each definition in the
-    // dictionary's pre-order. Reading checks every type code and offset.
+    // Count, then name, type code (byte) and offset of each definition in key
+    // order, which a map read back has too, so that writing it again gives
+    // the same bytes. Reading takes the definitions in any order and checks
+    // every type code and offset.
     void WriteToStream(TVStream& stream) const;
     void ReadFromStream(TVStream& stream);
     // "{", one "name: Type" line per definition in key order, "}".

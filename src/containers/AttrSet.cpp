@@ -545,7 +545,9 @@ void TAttrSet::ClearValue(const QString& name) {
 }
 
 void TAttrSet::WriteToStream(TVStream& stream) const {
-    const int32_t n = Count();
+    // Storage beyond the map's last value holds none of its values; stated,
+    // it would make the reader take room that no stream fills.
+    const int32_t n = std::min(Count(), m_map->Extent());
     stream.WriteInt32(n);
     if (n <= 0)
         return;
@@ -561,6 +563,11 @@ void TAttrSet::WriteToStream(TVStream& stream) const {
         } else {
             uint8_t raw[16];
             readBytes(o, AttrTypeSize(t), raw);
+            // A reference means nothing outside this set (the reader takes
+            // it as nil): it is written as nil, so that the stream depends
+            // on the values alone.
+            if (t == atPointer || t == atAutoFree)
+                std::memset(raw, 0, 4);
             stream.Write(raw, AttrTypeSize(t));
         }
     }

@@ -29,6 +29,9 @@ public:
     TAttrMap* Map() const { return m_map; }
 
     // N, then the values below N in key order (String and WideString as texts).
+    // The storage size (up to the end of the map's last value), then the
+    // values in key order; what is written reads back to the same values and
+    // writes again to the same bytes.
     void WriteToStream(TVStream& stream) const override;
     void ReadFromStream(TVStream& stream) override;
     // Same map: a copy with own strings and nil AutoFree values. Other map: by

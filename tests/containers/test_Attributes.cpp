@@ -1,6 +1,7 @@
 #include "AttrSet.h"
 #include "Boolv.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -180,9 +181,9 @@ TEST(AttrMap, BinaryAndTextForms) {
     EXPECT_EQ(r.Count(), 3);
     EXPECT_EQ(r.Offset("c"), m.Offset("c"));
     EXPECT_EQ(r.AttrType("a"), atString);
-    // Pre-order: the root ("b") comes first.
+    // Key order, as the text form has it, whatever the tree's shape.
     s.Seek(4);
-    EXPECT_EQ(s.ReadString(), "b");
+    EXPECT_EQ(s.ReadString(), "a");
 
     struct Bad {
         int type;
@@ -419,6 +420,78 @@ TEST(AttrSet, AMapPlacingAValueFarOutFailsBeforeAllocating) {
             EXPECT_EQ(set.Count(), 0);
         }
     }
+}
+
+namespace {
+QByteArray streamBytes(const TVMemStream& s) {
+    return QByteArray(reinterpret_cast<const char*>(s.Memory()), s.Size());
+}
+
+// Writes the set, reads what was written into a new set and writes that:
+// the reading must take the whole stream and the two writes must be equal.
+void expectWrittenStreamReadsBackAlike(const TAutoAttrSet& set) {
+    TVMemStream once;
+    set.WriteToStream(once);
+    once.Seek(0);
+    TAutoAttrSet again;
+    ASSERT_NO_THROW(again.ReadFromStream(once));
+    EXPECT_EQ(once.Position(), once.Size());
+    TVMemStream twice;
+    again.WriteToStream(twice);
+    EXPECT_EQ(streamBytes(twice), streamBytes(once));
+}
+} // namespace
+
+// Every stream a set writes reads back and writes again to the same bytes:
+// storage beyond the map's values (none defined, or a dropped one's), and
+// definitions read in any order.
+TEST(AttrSet, EveryWrittenStreamReadsBackAndWritesAlike) {
+    {
+        SCOPED_TRACE("storage of 1 byte, no definitions");
+        TVMemStream s;
+        s.WriteInt32(0); // the map
+        s.WriteInt32(1); // the storage size
+        s.WriteByte(9);
+        s.Seek(0);
+        TAutoAttrSet read;
+        read.ReadFromStream(s);
+        expectWrittenStreamReadsBackAlike(read);
+    }
+    {
+        SCOPED_TRACE("storage beyond a dropped definition");
+        TAutoAttrSet set;
+        set.Map()->Define("a", atInt32);
+        set.Map()->Define("b", atFloat64);
+        set.SetFloat64("b", 2.5);
+        set.SetInt32At(set.Map()->Offset("a"), 7);
+        set.Map()->Drop("b");
+        expectWrittenStreamReadsBackAlike(set);
+    }
+    const char* names[] = {".Weight", ".MaxFlow", ".Flow", ".Part", "name"};
+    std::sort(std::begin(names), std::end(names),
+              [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
+    int orders = 0;
+    do {
+        SCOPED_TRACE(std::string(names[0]) + " " + names[1] + " " + names[2] + " " + names[3] +
+                     " " + names[4]);
+        TVMemStream s;
+        s.WriteInt32(5);
+        for (int i = 0; i < 5; ++i) {
+            s.WriteString(QString::fromLatin1(names[i]));
+            s.WriteByte(uint8_t(atFloat64));
+            s.WriteInt32(8 * i);
+        }
+        s.WriteInt32(0);
+        s.Seek(0);
+        TAutoAttrSet read;
+        read.ReadFromStream(s);
+        expectWrittenStreamReadsBackAlike(read);
+        ++orders;
+    } while (std::next_permutation(std::begin(names), std::end(names), [](const char* a,
+                                                                          const char* b) {
+        return std::strcmp(a, b) < 0;
+    }));
+    EXPECT_EQ(orders, 120);
 }
 
 TEST(AttrSet, AssignByNameGuardsMissingAndRetypedNames) {

@@ -508,6 +508,36 @@ TEST(GraphStream, RoundTrip) {
     EXPECT_EQ(b.GetVertex(2)->PartNo(), 0);
 }
 
+// A graph read from what it wrote writes the same bytes again, whatever
+// features and attributes it has.
+TEST(GraphStream, AGraphReadBackWritesTheSameBytes) {
+    const uint8_t features[] = {0, TGraph::Weighted, TGraph::Network,
+                                TGraph::Weighted | TGraph::Network | TGraph::Tree};
+    auto bytes = [](const TVMemStream& s) {
+        return QByteArray(reinterpret_cast<const char*>(s.Memory()), s.Size());
+    };
+    for (uint8_t f : features) {
+        SCOPED_TRACE(int(f));
+        auto a = sampleGraph();
+        a->SetFeatures(f);
+        QByteArray previous;
+        TVMemStream s;
+        a->WriteToStream(s);
+        for (int round = 0; round < 3; ++round) {
+            s.Seek(0);
+            TGraph b;
+            ASSERT_NO_THROW(b.ReadFromStream(s));
+            EXPECT_EQ(s.Position(), s.Size());
+            TVMemStream again;
+            b.WriteToStream(again);
+            EXPECT_EQ(bytes(again), bytes(s)) << "round " << round;
+            s.Seek(0);
+            s.SetSize(0);
+            s.Write(again.Memory(), again.Size());
+        }
+    }
+}
+
 TEST(GraphStream, EveryTruncationRaisesAndLeavesNoDamage) {
     auto a = sampleGraph();
     TVMemStream full;

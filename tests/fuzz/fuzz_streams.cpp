@@ -1,5 +1,7 @@
 // Any bytes as the binary streams of the containers: attribute sets with
-// their maps, graphs, string lists and number vectors fail cleanly or read.
+// their maps, graphs, string lists and number vectors fail cleanly or read,
+// and what is read writes a stream that its reader reads back and that a
+// second write gives byte for byte.
 
 #include "AttrSet.h"
 #include "FuzzSupport.h"
@@ -16,13 +18,28 @@ template <class T, class... Args> void readAs(const uint8_t* data, size_t size, 
     TVMemStream s;
     s.Write(data, int32_t(size));
     s.Seek(0);
+    TVMemStream once;
     try {
         T v(args...);
         v.ReadFromStream(s);
-        TVMemStream out;
-        v.WriteToStream(out);
+        v.WriteToStream(once);
     } catch (const std::exception&) {
+        return;
     }
+    TVMemStream twice;
+    try {
+        once.Seek(0);
+        T again(args...);
+        again.ReadFromStream(once);
+        vzfuzz::Check(once.Position() == once.Size(), "a written stream is read to its end");
+        again.WriteToStream(twice);
+    } catch (const std::exception&) {
+        vzfuzz::Check(false, "a written stream reads back");
+    }
+    const auto bytes = [](const TVMemStream& m) {
+        return QByteArray(reinterpret_cast<const char*>(m.Memory()), m.Size());
+    };
+    vzfuzz::CheckSameBytes(bytes(once), bytes(twice), "a second write gives the same bytes");
 }
 
 } // namespace
