@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -511,16 +513,13 @@ TEST(GraphStream, RoundTrip) {
 // A graph read from what it wrote writes the same bytes again, whatever
 // features and attributes it has.
 TEST(GraphStream, AGraphReadBackWritesTheSameBytes) {
-    const uint8_t features[] = {0, TGraph::Weighted, TGraph::Network,
-                                TGraph::Weighted | TGraph::Network | TGraph::Tree};
     auto bytes = [](const TVMemStream& s) {
         return QByteArray(reinterpret_cast<const char*>(s.Memory()), s.Size());
     };
-    for (uint8_t f : features) {
-        SCOPED_TRACE(int(f));
+    for (int f = 0; f < 64; ++f) {
+        SCOPED_TRACE(f);
         auto a = sampleGraph();
-        a->SetFeatures(f);
-        QByteArray previous;
+        a->SetFeatures(uint8_t(f));
         TVMemStream s;
         a->WriteToStream(s);
         for (int round = 0; round < 3; ++round) {
@@ -536,6 +535,54 @@ TEST(GraphStream, AGraphReadBackWritesTheSameBytes) {
             s.Write(again.Memory(), again.Size());
         }
     }
+}
+
+// A graph read from a stream whose edge attributes come in any order (as
+// another writer may give them) writes a stream that reads back and writes
+// again to the same bytes.
+TEST(GraphStream, EdgeAttributesInAnyOrderWriteAlikeTwice) {
+    auto a = sampleGraph();
+    a->SetFeatures(TGraph::Weighted | TGraph::Network | TGraph::Geom3D);
+    a->CreateEdgeAttr("length", atFloat32);
+    a->CreateEdgeAttr("kind", atUInt8);
+    auto bytes = [](const TVMemStream& s) {
+        return QByteArray(reinterpret_cast<const char*>(s.Memory()), s.Size());
+    };
+    TVMemStream full, maps;
+    a->WriteToStream(full);
+    a->Map()->WriteToStream(maps);
+    a->VertexAttrMap().WriteToStream(maps);
+    const TAttrMap& edges = a->EdgeAttrMap();
+    TVMemStream edgeMap;
+    edges.WriteToStream(edgeMap);
+    const QByteArray rest = bytes(full).mid(maps.Size() + edgeMap.Size());
+    std::vector<int32_t> order(size_t(edges.Count()));
+    std::iota(order.begin(), order.end(), 0);
+    ASSERT_EQ(order.size(), 6u);
+    int orders = 0;
+    do {
+        TVMemStream s;
+        s.Write(maps.Memory(), maps.Size());
+        s.WriteInt32(edges.Count());
+        for (int32_t i : order) {
+            s.WriteString(edges.NameAt(i));
+            s.WriteByte(uint8_t(edges.TypeAt(i)));
+            s.WriteInt32(edges.OffsetAt(i));
+        }
+        s.Write(rest.constData(), int32_t(rest.size()));
+        s.Seek(0);
+        TGraph b;
+        ASSERT_NO_THROW(b.ReadFromStream(s));
+        TVMemStream once;
+        b.WriteToStream(once);
+        once.Seek(0);
+        TGraph c;
+        ASSERT_NO_THROW(c.ReadFromStream(once));
+        TVMemStream twice;
+        c.WriteToStream(twice);
+        EXPECT_EQ(bytes(twice), bytes(once)) << "order " << orders;
+        ++orders;
+    } while (std::next_permutation(order.begin(), order.end()));
 }
 
 TEST(GraphStream, EveryTruncationRaisesAndLeavesNoDamage) {
