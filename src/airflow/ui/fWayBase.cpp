@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <stdexcept>
 
 TRouteSchemeLink RouteSchemeLink;
 
@@ -255,7 +256,12 @@ bool TRouteForm::CloseHandling() {
             RouteSchemeLink.SaveRoutes();
         m_changed = false;
     }
-    SaveWindowSettings();
+    // A settings file that cannot be written costs only the sizes: said,
+    // and the window closes.
+    const QString notStored = SaveWindowSettings();
+    if (!notStored.isEmpty())
+        ShowMsgBoxSafe(QStringLiteral("Размеры окна не сохранены.\n%1").arg(notStored),
+                       windowTitle(), MB::OK | MB::ICONEXCLAMATION);
     AfterClose();
     return true;
 }
@@ -292,11 +298,21 @@ void LoadRouteFormSettings(TRouteForm& form, TAbstractSettings* settings, const 
                 h > 0 ? h : 480);
 }
 
-void SaveRouteFormSettings(TRouteForm& form, TAbstractSettings* settings, const QString& section) {
-    for (int c = 0; c < form.Grid().ColCount(); ++c)
-        Settings_WriteIntegerSafe(settings, section,
-                                  QStringLiteral("ColWidths") + QString::number(c),
-                                  form.Grid().ColWidths(c));
-    Settings_WriteIntegerSafe(settings, section, QStringLiteral("Width"), form.width());
-    Settings_WriteIntegerSafe(settings, section, QStringLiteral("Height"), form.height());
+QString SaveRouteFormSettings(TRouteForm& form, TAbstractSettings* settings,
+                              const QString& section) {
+    if (!settings)
+        return QString();
+    try {
+        auto write = [&](const QString& key, int value) {
+            if (!settings->WriteInteger(section, key, value))
+                throw std::runtime_error("настройки программы недоступны для записи");
+        };
+        for (int c = 0; c < form.Grid().ColCount(); ++c)
+            write(QStringLiteral("ColWidths") + QString::number(c), form.Grid().ColWidths(c));
+        write(QStringLiteral("Width"), form.width());
+        write(QStringLiteral("Height"), form.height());
+        return QString();
+    } catch (const std::exception& e) {
+        return QString::fromStdString(e.what());
+    }
 }

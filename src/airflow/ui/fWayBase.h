@@ -109,7 +109,8 @@ protected:
                QWidget* parent);
     void closeEvent(QCloseEvent* event) override;
     virtual void SelectCell(int col, int row) = 0;
-    virtual void SaveWindowSettings() = 0;
+    // Stores the window's sizes: empty, or why they could not be stored.
+    virtual QString SaveWindowSettings() = 0;
     virtual void AfterClose() = 0;
     virtual bool ListColumn(int col, int row) const = 0;
     virtual void UpdateBuildTool() = 0;
@@ -138,7 +139,10 @@ protected:
 // window without stored sizes gets columns that show their texts and is as
 // wide as its columns (up to the screen).
 void LoadRouteFormSettings(TRouteForm& form, TAbstractSettings* settings, const QString& section);
-void SaveRouteFormSettings(TRouteForm& form, TAbstractSettings* settings, const QString& section);
+// Returns empty, or why the sizes could not be stored (the first write that
+// failed; none is thrown on).
+QString SaveRouteFormSettings(TRouteForm& form, TAbstractSettings* settings,
+                              const QString& section);
 
 // The heading line of a route window: in fire mode the fire branch with its
 // name and position ("не задана" for a branch without one), else the

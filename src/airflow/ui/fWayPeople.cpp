@@ -183,11 +183,11 @@ bool TFormPeople::ClearRow() {
     return true;
 }
 
-void TFormPeople::SaveWindowSettings() {
+QString TFormPeople::SaveWindowSettings() {
     const QString file = WayPeopleSettingsFile();
     QDir().mkpath(QFileInfo(file).absolutePath());
     TIniSettings ini(file);
-    SaveRouteFormSettings(*this, &ini, kSection);
+    return SaveRouteFormSettings(*this, &ini, kSection);
 }
 
 void TFormPeople::AfterClose() {

@@ -170,8 +170,8 @@ bool TFormSaver::ClearRouteRow() {
     return ClearCells(false);
 }
 
-void TFormSaver::SaveWindowSettings() {
-    SaveRouteFormSettings(*this, WaySaverSettings, kSection);
+QString TFormSaver::SaveWindowSettings() {
+    return SaveRouteFormSettings(*this, WaySaverSettings, kSection);
 }
 
 void TFormSaver::AfterClose() {

@@ -30,7 +30,7 @@ public:
 
 protected:
     void SelectCell(int col, int row) override;
-    void SaveWindowSettings() override;
+    QString SaveWindowSettings() override;
     void AfterClose() override;
     bool ListColumn(int col, int row) const override;
     void UpdateBuildTool() override;

@@ -32,6 +32,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -631,6 +632,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, CloseQuestion,
                                            TCloseCase{"No", ID::NO, false, false},
                                            TCloseCase{"Cancel", ID::CANCEL, true, false}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// A settings file that cannot be written costs the window's sizes only: the
+// user is told why, and the window closes.
+TEST_F(RouteWindowsTest, SizesThatCannotBeStoredAreReportedAndTheWindowCloses) {
+    // The settings file's folder is a file: nothing can be written there.
+    const QString blocker = TempPath(QStringLiteral("не папка"));
+    {
+        QFile f(blocker);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    WayPeopleIniPath = blocker + QStringLiteral("/Vezodozadiz.ini");
+    FireInTheFace();
+    DrawWin->Item(QStringLiteral("WayWorker"))->trigger();
+    ASSERT_FALSE(FormPeople.isNull());
+    BoxCalls().clear();
+    EXPECT_NO_THROW(FormPeople->close());
+    EXPECT_TRUE(FormPeople.isNull() || !FormPeople->isVisible());
+    ASSERT_EQ(BoxTexts().size(), 1) << BoxTexts().join('\n').toStdString();
+    EXPECT_TRUE(BoxTexts()[0].startsWith(QStringLiteral("Размеры окна не сохранены.")));
+    EXPECT_TRUE(BoxTexts()[0].contains(QStringLiteral("папка не найдена")))
+        << BoxTexts()[0].toStdString();
+    EXPECT_EQ(BoxCalls()[0].Flags & MB::TYPEMASK, MB::OK);
+}
 
 TEST_F(RouteWindowsTest, RoutesAndSettingsSurviveSavingAndReopening) {
     FireInTheFace();
