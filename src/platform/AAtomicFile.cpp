@@ -117,7 +117,7 @@ bool parseSaveName(const QByteArray& name, SaveNameParts& parts) {
     QList<QByteArray> tail;
     qsizetype end = name.size();
     for (int i = 0; i < 4; ++i) {
-        const qsizetype dot = name.lastIndexOf('.', end - 1);
+        const qsizetype dot = end > 0 ? name.lastIndexOf('.', end - 1) : -1;
         if (dot < 0)
             return false;
         tail.prepend(name.mid(dot + 1, end - dot - 1));

@@ -67,6 +67,20 @@ bool registryWrite(const QString&, qsizetype size, int seed, QString* reason) {
     }
 }
 
+// A save under a file-size limit of 8 KiB, the limit put back after.
+bool writeUnderSizeLimit(const QString& path, const QByteArray& data, QString* reason) {
+    rlimit saved{};
+    if (::getrlimit(RLIMIT_FSIZE, &saved) != 0)
+        return false;
+    rlimit limited = saved;
+    limited.rlim_cur = 8192;
+    if (::setrlimit(RLIMIT_FSIZE, &limited) != 0)
+        return false;
+    const bool ok = WriteFileAtomically(path, data, reason);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    return ok;
+}
+
 // Test names and logs show the writer's name, not the record's bytes.
 void PrintTo(const Writer& w, std::ostream* os) {
     *os << w.name;
@@ -154,15 +168,9 @@ TEST(AtomicFile, AFileSizeLimitFailsTheSaveAndKeepsTheOldFile) {
 
     for (const auto handling : {SIG_IGN, SIG_DFL}) {
         SCOPED_TRACE(handling == SIG_IGN ? "ignored" : "default");
-        rlimit saved{};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
         const auto oldHandler = std::signal(SIGXFSZ, handling);
-        rlimit limited = saved;
-        limited.rlim_cur = 8192;
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
         QString reason;
-        const bool ok = WriteFileAtomically(path, Pattern(20000, 2), &reason);
-        ::setrlimit(RLIMIT_FSIZE, &saved);
+        const bool ok = writeUnderSizeLimit(path, Pattern(20000, 2), &reason);
         EXPECT_EQ(std::signal(SIGXFSZ, oldHandler), handling);
 
         EXPECT_FALSE(ok);
@@ -353,15 +361,8 @@ TEST(AtomicFile, AFailedSaveKeepsATargetNamedAsALeftover) {
         SCOPED_TRACE(name.toStdString());
         const QString path = tmp.path() + u'/' + name;
         writePlainly(path, Pattern(1000, 1));
-        rlimit saved{};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-        rlimit limited = saved;
-        limited.rlim_cur = 8192;
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
         QString reason;
-        const bool ok = WriteFileAtomically(path, Pattern(20000, 2), &reason);
-        ::setrlimit(RLIMIT_FSIZE, &saved);
-        EXPECT_FALSE(ok);
+        EXPECT_FALSE(writeUnderSizeLimit(path, Pattern(20000, 2), &reason));
         EXPECT_EQ(reason, QStringLiteral("превышен допустимый размер файла"));
         EXPECT_EQ(ReadAll(path), Pattern(1000, 1));
         // Saved again, it takes the new content under its name.
