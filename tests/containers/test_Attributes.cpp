@@ -1,5 +1,6 @@
 #include "AttrSet.h"
 #include "Boolv.h"
+#include "StreamRoundTrip.h"
 
 #include <algorithm>
 #include <cstring>
@@ -422,26 +423,6 @@ TEST(AttrSet, AMapPlacingAValueFarOutFailsBeforeAllocating) {
     }
 }
 
-namespace {
-QByteArray streamBytes(const TVMemStream& s) {
-    return QByteArray(reinterpret_cast<const char*>(s.Memory()), s.Size());
-}
-
-// Writes the set, reads what was written into a new set and writes that:
-// the reading must take the whole stream and the two writes must be equal.
-void expectWrittenStreamReadsBackAlike(const TAutoAttrSet& set) {
-    TVMemStream once;
-    set.WriteToStream(once);
-    once.Seek(0);
-    TAutoAttrSet again;
-    ASSERT_NO_THROW(again.ReadFromStream(once));
-    EXPECT_EQ(once.Position(), once.Size());
-    TVMemStream twice;
-    again.WriteToStream(twice);
-    EXPECT_EQ(streamBytes(twice), streamBytes(once));
-}
-} // namespace
-
 // Every stream a set writes reads back and writes again to the same bytes:
 // storage beyond the map's values (none defined, or a dropped one's), and
 // definitions read in any order.
@@ -455,7 +436,7 @@ TEST(AttrSet, EveryWrittenStreamReadsBackAndWritesAlike) {
         s.Seek(0);
         TAutoAttrSet read;
         read.ReadFromStream(s);
-        expectWrittenStreamReadsBackAlike(read);
+        vztest::ExpectWrittenStreamReadsBackAlike(read);
     }
     {
         SCOPED_TRACE("storage beyond a dropped definition");
@@ -465,7 +446,7 @@ TEST(AttrSet, EveryWrittenStreamReadsBackAndWritesAlike) {
         set.SetFloat64("b", 2.5);
         set.SetInt32At(set.Map()->Offset("a"), 7);
         set.Map()->Drop("b");
-        expectWrittenStreamReadsBackAlike(set);
+        vztest::ExpectWrittenStreamReadsBackAlike(set);
     }
     const char* names[] = {".Weight", ".MaxFlow", ".Flow", ".Part", "name"};
     std::sort(std::begin(names), std::end(names),
@@ -485,7 +466,7 @@ TEST(AttrSet, EveryWrittenStreamReadsBackAndWritesAlike) {
         s.Seek(0);
         TAutoAttrSet read;
         read.ReadFromStream(s);
-        expectWrittenStreamReadsBackAlike(read);
+        vztest::ExpectWrittenStreamReadsBackAlike(read);
         ++orders;
     } while (std::next_permutation(std::begin(names), std::end(names), [](const char* a,
                                                                           const char* b) {

@@ -1,4 +1,5 @@
 #include "Graphs.h"
+#include "StreamRoundTrip.h"
 
 #include <gtest/gtest.h>
 
@@ -510,30 +511,14 @@ TEST(GraphStream, RoundTrip) {
     EXPECT_EQ(b.GetVertex(2)->PartNo(), 0);
 }
 
-// A graph read from what it wrote writes the same bytes again, whatever
-// features and attributes it has.
+// A graph writes a stream that reads back and writes again to the same
+// bytes, whatever features and attributes it has.
 TEST(GraphStream, AGraphReadBackWritesTheSameBytes) {
-    auto bytes = [](const TVMemStream& s) {
-        return QByteArray(reinterpret_cast<const char*>(s.Memory()), s.Size());
-    };
     for (int f = 0; f < 64; ++f) {
         SCOPED_TRACE(f);
         auto a = sampleGraph();
         a->SetFeatures(uint8_t(f));
-        TVMemStream s;
-        a->WriteToStream(s);
-        for (int round = 0; round < 3; ++round) {
-            s.Seek(0);
-            TGraph b;
-            ASSERT_NO_THROW(b.ReadFromStream(s));
-            EXPECT_EQ(s.Position(), s.Size());
-            TVMemStream again;
-            b.WriteToStream(again);
-            EXPECT_EQ(bytes(again), bytes(s)) << "round " << round;
-            s.Seek(0);
-            s.SetSize(0);
-            s.Write(again.Memory(), again.Size());
-        }
+        vztest::ExpectWrittenStreamReadsBackAlike(*a);
     }
 }
 
@@ -545,9 +530,6 @@ TEST(GraphStream, EdgeAttributesInAnyOrderWriteAlikeTwice) {
     a->SetFeatures(TGraph::Weighted | TGraph::Network | TGraph::Geom3D);
     a->CreateEdgeAttr("length", atFloat32);
     a->CreateEdgeAttr("kind", atUInt8);
-    auto bytes = [](const TVMemStream& s) {
-        return QByteArray(reinterpret_cast<const char*>(s.Memory()), s.Size());
-    };
     TVMemStream full, maps;
     a->WriteToStream(full);
     a->Map()->WriteToStream(maps);
@@ -555,7 +537,7 @@ TEST(GraphStream, EdgeAttributesInAnyOrderWriteAlikeTwice) {
     const TAttrMap& edges = a->EdgeAttrMap();
     TVMemStream edgeMap;
     edges.WriteToStream(edgeMap);
-    const QByteArray rest = bytes(full).mid(maps.Size() + edgeMap.Size());
+    const QByteArray rest = vztest::StreamBytes(full).mid(maps.Size() + edgeMap.Size());
     std::vector<int32_t> order(size_t(edges.Count()));
     std::iota(order.begin(), order.end(), 0);
     ASSERT_EQ(order.size(), 6u);
@@ -573,15 +555,8 @@ TEST(GraphStream, EdgeAttributesInAnyOrderWriteAlikeTwice) {
         s.Seek(0);
         TGraph b;
         ASSERT_NO_THROW(b.ReadFromStream(s));
-        TVMemStream once;
-        b.WriteToStream(once);
-        once.Seek(0);
-        TGraph c;
-        ASSERT_NO_THROW(c.ReadFromStream(once));
-        TVMemStream twice;
-        c.WriteToStream(twice);
-        EXPECT_EQ(bytes(twice), bytes(once)) << "order " << orders;
-        ++orders;
+        SCOPED_TRACE(orders++);
+        vztest::ExpectWrittenStreamReadsBackAlike(b);
     } while (std::next_permutation(order.begin(), order.end()));
 }
 
