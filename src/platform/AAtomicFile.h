@@ -11,9 +11,10 @@
 // writer's process id, <host> eight hex digits of a hash of the host name,
 // <unique> six random letters or digits and <check> eight hex digits of a
 // hash of the parts before it, so that a name a person chose is not taken
-// for ours. The writer holds an flock on the file from before it has its
-// name until the rename: it is created while the writer holds a shared flock
-// on the folder, which the clean-up takes exclusively. A process killed
+// for ours. No clean-up finds the file unlocked while its writer lives: it
+// is created and locked while the writer holds a shared flock on the folder,
+// which the clean-up takes exclusively, and the writer holds the file's flock
+// until the rename. A process killed
 // during a save leaves its file behind (cut, or whole but never renamed:
 // either way the target still holds the version before, since the target is
 // only ever replaced by the rename); the next save into that folder removes
