@@ -211,6 +211,11 @@ void readR(TPvRD_M& r, const TFields& f) {
 
 } // namespace
 
+bool PviFileKeepsResult(double TPvRD_M::*field) {
+    // As readR and the writer's 'R' line hold them.
+    return field == &TPvRD_M::Qvs;
+}
+
 TPvReadResult ReadPviFile(const QString& fileName, TPvDataSet& into) {
     TPvReadResult result;
     QFile file(fileName);

@@ -5,6 +5,7 @@
 #include <QString>
 
 class TPvDataSet;
+struct TPvRD_M;
 
 struct TPvReadResult {
     bool Ok = false;
@@ -26,3 +27,7 @@ TPvReadResult LoadPviFile(const QString& fileName, TPvDataSet& dataSet);
 // Writes the common texts and headings 1 to the last row of the list,
 // atomically. False with the reason when the file cannot be written.
 bool WritePviFile(const QString& fileName, const TPvDataSet& data, QString* error = nullptr);
+// Whether a .PVI file keeps that number of the stored results: of the
+// numbers only the air at the fan (Qvs); the others are known only after a
+// calculation of this session (TPvRD_M::Complete).
+bool PviFileKeepsResult(double TPvRD_M::*field);

@@ -65,6 +65,9 @@ bool NumberColumn(const TNetworkTables& t, const TAStringGrid& grid, int col) {
         return col == ccNumber || col == ccRequired || col == ccComputed || col == ccProvision;
     if (&grid == &t.TablDavl)
         return col == ncNumber || col == ncPressure || (col >= ncX && col <= ncZ0);
+    // The goaf's values beside their captions.
+    if (&grid == &t.TablVP)
+        return col == 1;
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "fVentTeplD.h"
 
+#include "AUIControls.h"
 #include "AUIGrid.h"
 #include "AUtils.h"
 #include "SchemeConsistency.h"
@@ -46,7 +47,9 @@ TTeplDForm::TTeplDForm(const TBranchFireData& data, int unitsFactor, QWidget* pa
 
     auto* form = new QFormLayout;
     Edit1 = addEdit(form, "Edit1", QStringLiteral("Номер ветви"), data.Number);
-    Edit2 = addEdit(form, "Edit2", QStringLiteral("Наименование"), data.Name);
+    Edit2 = addEdit(form, "Edit2", QStringLiteral("Наименование"), QString());
+    // The name is read from its start: the edit is as wide as the name.
+    ShowTextFromStart(Edit2, data.Name);
     // The grid's texts keep their stored separator; the dialog shows the
     // user's, as beside the depressions it computes.
     Edit3 = addEdit(form, "Edit3", QStringLiteral("Длина выработки, м"),

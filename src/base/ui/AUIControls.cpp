@@ -31,6 +31,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -856,6 +857,21 @@ bool GetEditFloat(QObject* object, double& number) {
     edit->setFocus();
     edit->selectAll();
     return false;
+}
+
+void ShowTextFromStart(QLineEdit* edit, const QString& text) {
+    if (!edit)
+        return;
+    edit->setText(text);
+    const QScreen* screen = edit->screen();
+    const int most = screen ? screen->availableGeometry().width() / 2 : 600;
+    // The text, the edit's text margins and its frame.
+    const QMargins m = edit->textMargins();
+    const int needed = edit->fontMetrics().horizontalAdvance(text) + m.left() + m.right() +
+                       2 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) +
+                       8;
+    edit->setMinimumWidth(std::max(edit->minimumWidth(), std::min(needed, most)));
+    edit->setCursorPosition(0);
 }
 
 // ---- Table procedures -------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <QWidget>
 
 class QAction;
+class QLineEdit;
 class QMenu;
 
 // Alignment codes of the controls, in the platform's numbering.
@@ -178,6 +179,10 @@ QObject* MenuRootOf(QObject* form);
 
 // Edits.
 bool GetEditFloat(QObject* edit, double& number);
+// Puts a text (a name) into a one-line edit so that it shows from its
+// start: the edit is made at least as wide as the whole text, up to half
+// the screen, and the cursor stands before the first character.
+void ShowTextFromStart(QLineEdit* edit, const QString& text);
 
 // Guarded twins that return a status instead of swallowing.
 extern "C" {

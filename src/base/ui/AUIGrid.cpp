@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -19,28 +20,6 @@
 #include <stdexcept>
 
 namespace {
-
-// Header cells (fixed rows and columns) look like buttons, as in the system.
-class FixedCellDelegate : public QStyledItemDelegate {
-public:
-    FixedCellDelegate(TAStringGrid* grid, const QAbstractItemModel* shown, QObject* parent)
-        : QStyledItemDelegate(parent), m_grid(grid), m_shown(shown) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (!m_grid || index.model() != m_shown)
-            return;
-        if (index.row() < m_grid->FixedRows() || index.column() < m_grid->FixedCols()) {
-            option->backgroundBrush = option->palette.button();
-            option->palette.setColor(QPalette::Text, option->palette.color(QPalette::ButtonText));
-        }
-    }
-
-private:
-    QPointer<TAStringGrid> m_grid;
-    const QAbstractItemModel* m_shown;
-};
 
 // The header rows of a grid alone, for the frozen view.
 class HeaderRowsProxy : public QSortFilterProxyModel {
@@ -65,6 +44,54 @@ constexpr int ResizeGrip = 3;
 
 } // namespace
 
+// ---------------------------------------------------------------- TAUIStringGridDelegate
+
+TAUIStringGridDelegate::TAUIStringGridDelegate(TAStringGrid* grid, const QAbstractItemModel* model,
+                                               QObject* parent, TShownText shownText)
+    : QStyledItemDelegate(parent), m_grid(grid), m_model(model), m_shownText(std::move(shownText)) {}
+
+QString TAUIStringGridDelegate::ShownText(const QModelIndex& index, const QString& stored) const {
+    if (!m_shownText || !m_grid || index.row() < m_grid->FixedRows() ||
+        index.column() < m_grid->FixedCols())
+        return stored;
+    return m_shownText(index.column(), stored);
+}
+
+void TAUIStringGridDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                             const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (!m_grid || index.model() != m_model)
+        return;
+    // Header cells look like buttons, as in the system.
+    if (index.row() < m_grid->FixedRows() || index.column() < m_grid->FixedCols()) {
+        option->backgroundBrush = option->palette.button();
+        option->palette.setColor(QPalette::Text, option->palette.color(QPalette::ButtonText));
+        return;
+    }
+    option->text = ShownText(index, option->text);
+}
+
+void TAUIStringGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    QStyledItemDelegate::setEditorData(editor, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        line->setText(ShownText(index, line->text()));
+}
+
+void TAUIStringGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                          const QModelIndex& index) const {
+    const auto* line = qobject_cast<QLineEdit*>(editor);
+    if (line && !AcceptText(index, line->text()))
+        return;
+    // A text left as shown keeps its stored form.
+    if (line && line->text() == ShownText(index, index.data(Qt::EditRole).toString()))
+        return;
+    QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+bool TAUIStringGridDelegate::AcceptText(const QModelIndex&, const QString&) const {
+    return true;
+}
+
 // ---------------------------------------------------------------- TAUIStringGrid
 
 TAUIStringGrid::TAUIStringGrid(TAStringGrid* grid, QWidget* parent) : QTableView(parent) {
@@ -78,7 +105,7 @@ TAUIStringGrid::TAUIStringGrid(TAStringGrid* grid, QWidget* parent) : QTableView
     horizontalHeader()->setMinimumSectionSize(0);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setItemDelegate(new FixedCellDelegate(grid, grid, this));
+    setItemDelegate(new TAUIStringGridDelegate(grid, grid, this));
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
 
@@ -86,7 +113,7 @@ TAUIStringGrid::TAUIStringGrid(TAStringGrid* grid, QWidget* parent) : QTableView
     m_frozen = new QTableView(this);
     m_frozen->setObjectName(QStringLiteral("FrozenRows"));
     m_frozen->setModel(proxy);
-    m_frozen->setItemDelegate(new FixedCellDelegate(grid, proxy, m_frozen));
+    m_frozen->setItemDelegate(new TAUIStringGridDelegate(grid, proxy, m_frozen));
     m_frozen->setFocusPolicy(Qt::NoFocus);
     m_frozen->setSelectionMode(QAbstractItemView::NoSelection);
     m_frozen->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -344,6 +371,27 @@ void TAUIDataGrid::SetColumnWidth(int column, int width) {
 int GridColumnWidthFromPercent(int base, int percent, int minimum) {
     const int w = int((long long)base * percent / 100);
     return w < minimum ? minimum : w;
+}
+
+void FitGridColumnsToTexts(TAUIStringGrid& view, int maxWidth) {
+    TAStringGrid* grid = view.Grid();
+    if (!grid)
+        return;
+    const auto* delegate = dynamic_cast<const TAUIStringGridDelegate*>(view.itemDelegate());
+    const QFontMetrics fm(view.font());
+    // The cell's text margins on both sides and the grid line.
+    const int room = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1) +
+                     fm.averageCharWidth() + 1;
+    for (int c = 0; c < grid->ColCount(); ++c) {
+        int widest = 0;
+        for (int r = 0; r < grid->RowCount(); ++r) {
+            const QString stored = grid->Cells(c, r);
+            const QString shown =
+                delegate ? delegate->ShownText(grid->index(r, c), stored) : stored;
+            widest = std::max(widest, fm.horizontalAdvance(shown));
+        }
+        grid->SetColWidths(c, std::min(maxWidth, widest + room));
+    }
 }
 
 int WindowWidthForColumns(const QTableView& grid, int extra) {

@@ -11,12 +11,48 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
+#include <functional>
 #include <memory>
 #include <stdint.h>
 
 class TAbstractSettings;
+
+// The cell delegate of a string grid's view. Header cells (fixed rows and
+// columns) look like buttons. A data cell may be shown otherwise than it is
+// stored (a number with the user's decimal separator): it is painted and
+// edited as shownText gives it, and an edit committed as shown keeps the
+// stored text, so that only what the user changed is written.
+class TAUIStringGridDelegate : public QStyledItemDelegate {
+public:
+    // Column and stored text to the text shown; empty: shown as stored.
+    using TShownText = std::function<QString(int col, const QString& stored)>;
+
+    // grid: the cells; model: the model of the view the delegate paints
+    // (the grid, or a proxy of its header rows).
+    TAUIStringGridDelegate(TAStringGrid* grid, const QAbstractItemModel* model, QObject* parent,
+                           TShownText shownText = {});
+
+    // The text a cell of the grid shows for its stored text.
+    QString ShownText(const QModelIndex& index, const QString& stored) const;
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+    // Whether a typed text may go into the cell; false leaves the cell as it
+    // was. Every text by default.
+    virtual bool AcceptText(const QModelIndex& index, const QString& text) const;
+
+private:
+    QPointer<TAStringGrid> m_grid;
+    const QAbstractItemModel* m_model;
+    TShownText m_shownText;
+};
 
 // A QTableView over a TAStringGrid. The grid's header rows stay at the top
 // while the data rows scroll; the current cell follows the grid's Row and Col
@@ -84,6 +120,11 @@ private:
     QStringList m_fields;
     QPointer<QObject> m_dataSource;
 };
+
+// Every column of the view as wide as its widest text, header rows
+// included, as the view shows it, with room for the cell's margins; no
+// column wider than maxWidth.
+void FitGridColumnsToTexts(TAUIStringGrid& view, int maxWidth);
 
 // The width of a window around the grid that shows every column of it: the
 // columns, the row header, the frame, a vertical scroll bar and extra for

@@ -21,6 +21,8 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
+#include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -28,9 +30,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -439,6 +443,32 @@ int ShowDefaultAboutBox() {
     return 0;
 }
 
+namespace {
+
+void fitMessageBoxToTitle(QMessageBox& box) {
+    // The title bar carries the window's icon and its buttons beside the
+    // title, in a bold face: a short question under a long module title
+    // would otherwise show the title cut in the middle. The box takes its
+    // width from its text, so the text is given the room.
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label)
+        return;
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int button = std::max(24, box.style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const int titleRoom = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + 4 * button + 32;
+    int beside = 0;
+    if (const QLayout* layout = box.layout()) {
+        const QMargins m = layout->contentsMargins();
+        beside += m.left() + m.right() + std::max(0, layout->spacing());
+    }
+    if (const auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
+        beside += icon->sizeHint().width();
+    label->setMinimumWidth(std::max(label->minimumWidth(), titleRoom - beside));
+}
+
+} // namespace
+
 int UIMessageBox(const QString& text, const QString& caption, int flags) {
     QMessageBox box(iconOf(flags), caption.isEmpty() ? GetTitle() : caption, text,
                     QMessageBox::NoButton, QApplication::activeWindow());
@@ -493,6 +523,7 @@ int UIMessageBox(const QString& text, const QString& caption, int flags) {
         if (buttons[i].id == escapeId)
             box.setEscapeButton(b);
     }
+    fitMessageBoxToTitle(box);
     TArrowCursor arrow;
     box.exec();
     for (auto& [button, id] : made)

@@ -94,11 +94,11 @@ struct TResRow {
     TResKind Kind;
     bool Yellow;
     QString (*Text)(const TPvRD_M& r);
-    double (*Value)(const TPvRD_M& r);
+    double TPvRD_M::*Field; // the number shown
 };
 
 #define RES_TEXT(f) [](const TPvRD_M& r) { return QString(r.f); }, nullptr
-#define RES_NUM(f) nullptr, [](const TPvRD_M& r) { return r.f; }
+#define RES_NUM(f) nullptr, &TPvRD_M::f
 
 const std::vector<TResRow>& resultRows() {
     static const std::vector<TResRow> rows = {
@@ -1194,6 +1194,12 @@ void TPvMainForm::ShowHeadingResults(const TPvFace& face) {
         QLabel* value = ResultLabel(QLatin1String(row.ValueName));
         if (!value)
             continue;
+        // A number the data file did not keep is unknown until the heading
+        // is calculated: shown empty, not as a zero.
+        if (row.Field && !rd.Complete && !PviFileKeepsResult(row.Field)) {
+            value->clear();
+            continue;
+        }
         switch (row.Kind) {
         case TResKind::Heading:
             break;
@@ -1202,22 +1208,22 @@ void TPvMainForm::ShowHeadingResults(const TPvFace& face) {
             value->setText(ShownNumberText(row.Text(rd)));
             break;
         case TResKind::FlowA:
-            value->setText(perMinute ? FloatToStrPicture(row.Value(rd) * 60, 1)
-                                     : FloatToStrPicture(row.Value(rd), 3));
+            value->setText(perMinute ? FloatToStrPicture(rd.*row.Field * 60, 1)
+                                     : FloatToStrPicture(rd.*row.Field, 3));
             break;
         case TResKind::FlowB:
-            value->setText(perMinute ? FloatToStrPicture(row.Value(rd) * 60, 1)
-                                     : FloatToStrPicture(row.Value(rd), 2));
+            value->setText(perMinute ? FloatToStrPicture(rd.*row.Field * 60, 1)
+                                     : FloatToStrPicture(rd.*row.Field, 2));
             break;
         case TResKind::FlowC:
-            value->setText(perMinute ? FloatToStrFixed(row.Value(rd) * 60, 1)
-                                     : FloatToStrFixed(row.Value(rd), 2));
+            value->setText(perMinute ? FloatToStrFixed(rd.*row.Field * 60, 1)
+                                     : FloatToStrFixed(rd.*row.Field, 2));
             break;
         case TResKind::Fixed2:
-            value->setText(FloatToStrFixed(row.Value(rd), 2));
+            value->setText(FloatToStrFixed(rd.*row.Field, 2));
             break;
         case TResKind::Fixed3:
-            value->setText(FloatToStrFixed(row.Value(rd), 3));
+            value->setText(FloatToStrFixed(rd.*row.Field, 3));
             break;
         case TResKind::QzpVmp:
             value->clear();

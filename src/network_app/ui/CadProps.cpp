@@ -3,6 +3,7 @@
 #include "ASystem.h"
 #include "AUIConstants.h"
 #include "AUIDialogs.h"
+#include "AUtils.h"
 #include "CadApp.h"
 #include "CadData.h"
 #include "CadLog.h"
@@ -519,7 +520,8 @@ void FindNodeCommand() {
 
 void ScaleSchemeCommand() {
     TGCollFigure* d = doc();
-    QString answer = QStringLiteral("2.0");
+    // Offered with the user's separator; either separator is read.
+    QString answer = FloatToStrFormat("%.1f", 2.0);
     if (!d || !PropertyPrompts().Input ||
         !PropertyPrompts().Input(GetTitle(), QStringLiteral("Введите коэффициент"), answer))
         return;

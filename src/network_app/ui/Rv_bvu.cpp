@@ -5,11 +5,17 @@
 #include "AStringGrid.h"
 #include "AUIConstants.h"
 #include "AUIGrid.h"
+#include "AUtils.h"
 #include "VentDeviceLibrary.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 std::function<int(TBiblVUForm&)> RunVentDeviceLibraryWindow;
 
@@ -20,7 +26,13 @@ const QString kPlaceSection = QStringLiteral("FBiblVU");
 // been written under this spelling.
 const QString kPlaceWriteSection = QStringLiteral("FBiblVu");
 const QString kGridSection = QStringLiteral("TablBiblVU");
-constexpr int kDefaultWidth = 756, kDefaultHeight = 350;
+constexpr int kDefaultLeft = 50, kDefaultTop = 50;
+
+// The resistance and the coefficient are shown with the user's decimal
+// separator; the file keeps the texts as they were written or typed.
+QString shownDeviceText(int col, const QString& stored) {
+    return col == vdResistance || col == vdCoefficient ? ShownNumberText(stored) : stored;
+}
 
 } // namespace
 
@@ -32,7 +44,6 @@ TBiblVUForm::TBiblVUForm(QWidget* parent)
     setWindowTitle(QStringLiteral("Библиотека вент. устройств"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setSizeGripEnabled(true);
-    resize(kDefaultWidth, kDefaultHeight);
     m_grid->SetName(QStringLiteral("TablBiblVU"));
     m_grid->SetEditable(true);
     WriteVentDeviceHeaders(*m_grid);
@@ -41,31 +52,34 @@ TBiblVUForm::TBiblVUForm(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     TablBiblVU = new TAUIStringGrid(m_grid.get(), this);
     TablBiblVU->setObjectName(QStringLiteral("TablBiblVU"));
+    TablBiblVU->setItemDelegate(
+        new TAUIStringGridDelegate(m_grid.get(), m_grid.get(), TablBiblVU, shownDeviceText));
     TablBiblVU->setEditTriggers(QAbstractItemView::EditKeyPressed |
                                 QAbstractItemView::AnyKeyPressed |
                                 QAbstractItemView::DoubleClicked);
     layout->addWidget(TablBiblVU, 1);
 
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto* buttons = new QHBoxLayout(panel);
+    m_panel = new QWidget(this);
+    m_panel->setObjectName(QStringLiteral("Panel1"));
+    auto* buttons = new QHBoxLayout(m_panel);
     buttons->setContentsMargins(6, 4, 6, 4);
-    OKBtn = new QPushButton(QStringLiteral("Выбор"), panel);
+    OKBtn = new QPushButton(QStringLiteral("Выбор"), m_panel);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    SaveBtn = new QPushButton(QStringLiteral("   Сохранить"), panel);
+    SaveBtn = new QPushButton(QStringLiteral("   Сохранить"), m_panel);
     SaveBtn->setObjectName(QStringLiteral("SaveBtn"));
-    CancelBtn = new QPushButton(QStringLiteral("Отмена"), panel);
+    CancelBtn = new QPushButton(QStringLiteral("Отмена"), m_panel);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     for (QPushButton* b : {OKBtn, SaveBtn, CancelBtn}) {
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
     buttons->addStretch(1);
-    layout->addWidget(panel);
+    layout->addWidget(m_panel);
 
     connect(OKBtn, &QPushButton::clicked, this, [this] { accept(); });
     connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { reject(); });
+    FitToContents();
 }
 
 TBiblVUForm::~TBiblVUForm() {
@@ -95,20 +109,37 @@ bool TBiblVUForm::SaveBtnClick() {
     return true;
 }
 
+void TBiblVUForm::FitToContents() {
+    const QScreen* screen = TablBiblVU->screen();
+    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    // Every column as wide as its longest text; a long note or name ends at
+    // a third of the screen, or 480 pixels on a small one.
+    FitGridColumnsToTexts(*TablBiblVU, std::max(480, avail.width() / 3));
+    int rows = 2 * TablBiblVU->frameWidth() +
+               TablBiblVU->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int r = 0; r < m_grid->RowCount(); ++r)
+        rows += TablBiblVU->rowHeight(r);
+    const int w = std::max(WindowWidthForColumns(*TablBiblVU, 0), m_panel->sizeHint().width());
+    const int h = std::min(rows + m_panel->sizeHint().height(), avail.height() - kDefaultTop - 40);
+    setGeometry(kDefaultLeft, kDefaultTop, w, std::max(h, 200));
+}
+
 void TBiblVUForm::RestorePlacement(TAbstractSettings* settings) {
     if (!settings)
         return;
     try {
-        const int left = settings->ReadInteger(kPlaceSection, QStringLiteral("Left"), 50);
-        const int top = settings->ReadInteger(kPlaceSection, QStringLiteral("Top"), 50);
-        // Never placed: the size that shows the four columns and the buttons.
-        const int width = settings->ReadInteger(kPlaceSection, QStringLiteral("Widhs"), kDefaultWidth);
-        const int height =
-            settings->ReadInteger(kPlaceSection, QStringLiteral("Height"), kDefaultHeight);
+        // Never placed: where the window stands, at the size that shows
+        // every device and column (FitToContents).
+        const QRect at = geometry();
+        const int left = settings->ReadInteger(kPlaceSection, QStringLiteral("Left"), kDefaultLeft);
+        const int top = settings->ReadInteger(kPlaceSection, QStringLiteral("Top"), kDefaultTop);
+        const int width = settings->ReadInteger(kPlaceSection, QStringLiteral("Widhs"), at.width());
+        const int height = settings->ReadInteger(kPlaceSection, QStringLiteral("Height"), at.height());
         setGeometry(left, top, width, height);
         for (int c = 0; c < kVentDeviceColCount; ++c)
-            m_grid->SetColWidths(c, settings->ReadInteger(
-                                        kGridSection, QStringLiteral("ColWidths") + QString::number(c), 64));
+            m_grid->SetColWidths(c, settings->ReadInteger(kGridSection,
+                                                          QStringLiteral("ColWidths") + QString::number(c),
+                                                          m_grid->ColWidths(c)));
     } catch (...) {
         // A placement that cannot be read keeps what was set so far.
     }
@@ -146,7 +177,7 @@ int runLibrary(const QString& fileName, TAbstractSettings* settings, const QFont
         form.TablBiblVU->setEditTriggers(QAbstractItemView::EditKeyPressed |
                                          QAbstractItemView::DoubleClicked);
     form.SetSettings(settings);
-    form.setGeometry(50, 50, kDefaultWidth, kDefaultHeight);
+    form.FitToContents();
     form.RestorePlacement(settings);
     const int result = RunVentDeviceLibraryWindow ? RunVentDeviceLibraryWindow(form) : form.exec();
     if (result == QDialog::Accepted && resistance && coefficient) {

@@ -30,6 +30,10 @@ public:
     QString FileName() const { return m_fileName; }
 
     void LoadFile(const QString& fileName);
+    // Columns as wide as their texts and the window at 50, 50, as large as
+    // shows them, every device and the buttons, within the screen: how it
+    // opens until the user places it (RestorePlacement).
+    void FitToContents();
     // Writes the grid to the remembered file and closes as Cancel; a failed
     // write is shown and the window stays open (false).
     bool SaveBtnClick();
@@ -39,6 +43,7 @@ public:
 
 private:
     std::unique_ptr<TAStringGrid> m_grid;
+    QWidget* m_panel = nullptr; // the buttons
     TAbstractSettings* m_settings = nullptr;
     QString m_fileName;
 };

@@ -53,50 +53,29 @@ namespace {
 // The cell editor of the network grids: a text that is no number is refused
 // in a column of numbers, and the cell keeps its value. Numbers are shown
 // and edited with the user's decimal separator whatever the stored text has.
-class TNumberCellDelegate : public QStyledItemDelegate {
+class TNumberCellDelegate : public TAUIStringGridDelegate {
 public:
-    TNumberCellDelegate(const TNetworkTables& tables, const TAStringGrid& grid, QObject* parent)
-        : QStyledItemDelegate(parent), m_tables(tables), m_grid(grid) {}
+    TNumberCellDelegate(const TNetworkTables& tables, TAStringGrid& grid, QObject* parent)
+        : TAUIStringGridDelegate(&grid, &grid, parent,
+                                 [&tables, &grid](int col, const QString& text) {
+                                     return tables.ShownCellText(grid, col, text);
+                                 }),
+          m_tables(tables), m_grid(grid) {}
 
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        QStyledItemDelegate::setEditorData(editor, index);
-        if (auto* line = qobject_cast<QLineEdit*>(editor))
-            line->setText(shown(index, line->text()));
-    }
-
-    void setModelData(QWidget* editor, QAbstractItemModel* model,
-                      const QModelIndex& index) const override {
-        Refused = false;
-        const auto* line = qobject_cast<QLineEdit*>(editor);
-        if (line && !m_tables.CellTextAcceptable(m_grid, index.column(), line->text())) {
-            Refused = true;
-            // Told once the editor has closed, so that the box's focus change
-            // does not commit the editor again.
-            QTimer::singleShot(0, [] { ShowMsgSafe(QStringLiteral("Недопустимое значение")); });
-            return;
-        }
-        // A number left as shown keeps its stored text.
-        const QString stored = index.data(Qt::EditRole).toString();
-        if (line && line->text() == shown(index, stored))
-            return;
-        QStyledItemDelegate::setModelData(editor, model, index);
-    }
     // The last commit was refused.
     mutable bool Refused = false;
 
 protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->text = shown(index, option->text);
+    bool AcceptText(const QModelIndex& index, const QString& text) const override {
+        Refused = !m_tables.CellTextAcceptable(m_grid, index.column(), text);
+        // Told once the editor has closed, so that the box's focus change
+        // does not commit the editor again.
+        if (Refused)
+            QTimer::singleShot(0, [] { ShowMsgSafe(QStringLiteral("Недопустимое значение")); });
+        return !Refused;
     }
 
 private:
-    QString shown(const QModelIndex& index, const QString& text) const {
-        if (index.row() < m_grid.FixedRows())
-            return text;
-        return m_tables.ShownCellText(m_grid, index.column(), text);
-    }
-
     const TNetworkTables& m_tables;
     const TAStringGrid& m_grid;
 };
@@ -627,7 +606,6 @@ void TRVForm::BuildRuntimePages() {
     gl->setContentsMargins(0, 0, 0, 0);
     m_tables->BuildTablVP();
     TablVP = makeGrid(m_tables->TablVP, goaf);
-    TablVP->setFixedWidth(320);
     gl->addWidget(TablVP);
     gl->addStretch(1);
 
@@ -710,8 +688,17 @@ void TRVForm::fitDefaultWidths() {
     if (TablVen)
         m_tables->TablVen.SetColWidths(vcFanType,
                                        QFontMetrics(TablVen->font()).averageCharWidth() * 16);
-    if (TablVP)
-        m_tables->TablVP.SetColWidths(1, 320 - m_tables->TablVP.ColWidths(0) - 6);
+    if (TablVP) {
+        // The goaf's captions whole, and room for a value beside them.
+        const QFontMetrics vm(TablVP->font());
+        int captions = 0;
+        for (int r = 0; r < m_tables->TablVP.RowCount(); ++r)
+            captions = std::max(captions, vm.horizontalAdvance(m_tables->TablVP.Cells(0, r)));
+        const int room = vm.averageCharWidth() * 2 + 6;
+        m_tables->TablVP.SetColWidths(0, captions + room);
+        m_tables->TablVP.SetColWidths(1, vm.horizontalAdvance(QStringLiteral("00000,000")) + room);
+        TablVP->setFixedWidth(WindowWidthForColumns(*TablVP, 0));
+    }
 }
 
 // ---------------------------------------------------------------- settings

@@ -3,6 +3,7 @@
 #include "AStringGrid.h"
 #include "ASystem.h"
 #include "AUIConstants.h"
+#include "AUIControls.h"
 #include "AUtils.h"
 #include "CadLog.h"
 #include "NetworkTables.h"
@@ -98,8 +99,10 @@ TCalcWindowDialog::TCalcWindowDialog(QWidget* parent) : QDialog(parent) {
 void TCalcWindowDialog::SetValues(const QString& number, const QString& name,
                                   const QString& section) {
     Edit1->setText(number);
-    Edit2->setText(name);
-    Edit4->setText(section);
+    // The name is read from its start, the section with the user's
+    // separator.
+    ShowTextFromStart(Edit2, name);
+    Edit4->setText(ShownNumberText(section));
     Edit3->clear();
     Edit5->clear();
 }
@@ -134,7 +137,9 @@ bool ShowWindowResistanceDialog(const QString& okCaption, TAStringGrid& grid, bo
     if (ok && !noWrite && dataRow) {
         grid.SetCells(dcName, row, dialog.Edit2->text());
         grid.SetCells(dcSetRegulator, row, dialog.Edit5->text());
-        grid.SetCells(dcSection, row, dialog.Edit4->text());
+        // A section left as shown keeps its stored text.
+        if (dialog.Edit4->text() != ShownNumberText(grid.Cells(dcSection, row)))
+            grid.SetCells(dcSection, row, dialog.Edit4->text());
     }
     resistance = dialog.GetResistance();
     return ok;

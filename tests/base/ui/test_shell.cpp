@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -141,6 +142,30 @@ TEST_F(ShellTest, MessageBoxButtonsResultsAndCursor) {
         EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     }
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A short question under a long module title: the box is wide enough for
+// the title bar to show the title whole beside the window's icon and its
+// three buttons, in the bold face title bars use.
+TEST_F(ShellTest, MessageBoxShowsItsTitleWhole) {
+    const QString title = QStringLiteral("Вентиляция подготовительных забоев");
+    int width = 0;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                width = box->width();
+                if (const char* out = std::getenv("VZ_GRAB_DIR"))
+                    box->grab().save(QDir(QString::fromLocal8Bit(out)).filePath("save_question.png"));
+                box->reject();
+            }
+    });
+    answer.start(10);
+    UIMessageBox(QStringLiteral("Сохранить данные?"), title, MB::YESNOCANCEL | MB::ICONWARNING);
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    // The icon and three title-bar buttons of at least 24 pixels each.
+    EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 4 * 24) << width;
 }
 
 TEST_F(ShellTest, ErrorWindowWithoutDetails) {

@@ -2,6 +2,7 @@
 // controls and the heading records, the list commands, the results tab and
 // the file commands with each answer.
 #include "PvWindowFixture.h"
+#include "SeparatorParams.h"
 
 #include "AUIGrid.h"
 #include "VentPvCalc.h"
@@ -19,6 +20,8 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+
+#include <cstdlib>
 
 namespace {
 
@@ -345,6 +348,7 @@ TEST_P(PvResultsTest, FlowsFollowTheUnitsSwitch) {
     Utils_SetDecimalSeparator(GetParam());
     const QString s = GetParam();
     TPvFace face;
+    face.Results.Complete = true; // as a calculation leaves them
     face.Results.Qzp1 = 0.5;
     face.Results.Qu_prin = 0.5;
     face.Results.Qpp = 0.25;
@@ -393,6 +397,48 @@ INSTANTIATE_TEST_SUITE_P(BothSeparators, PvResultsTest,
                              return info.param == QLatin1Char('.') ? std::string("point")
                                                                    : std::string("comma");
                          });
+
+// Calculated, saved and opened again: the file keeps only some results.
+// Those it kept show as they did after the calculation; the others are
+// unknown until the heading is calculated again and show empty, not as
+// zeros.
+TEST_P(PvResultsTest, ResultsTheFileDidNotKeepShowEmpty) {
+    Utils_SetDecimalSeparator(GetParam());
+    ASSERT_TRUE(w->OpenDataFile(copyFixture(QStringLiteral("example.pvi"))));
+    w->Edit(QStringLiteral("prvdoc"))->setText(QStringLiteral("0"));
+    w->Calculate();
+    const QStringList kept = {"RD_izpp", "RD_ipp",   "p_qzprp", "p_qvr",   "p_qvs",
+                              "p_hvr",   "RD_TipVmp", "RD_Sxema", "RD_dtr", "RD_Kuttr"};
+    const QStringList unknown = {"RD_qzpf1", "RD_qzpf2",      "RD_qzpf3",    "RD_qzpf4",
+                                 "RD_qzpf5", "edtResQu_prin", "RD_QpDzv",    "edtResQu_met",
+                                 "RD_pr_qpp", "p_qtupik",     "p_qpp",       "edtC0_Vmp_Res"};
+    QStringList calculated;
+    for (const QString& name : kept)
+        calculated << w->ResultLabel(name)->text();
+    ASSERT_FALSE(w->ResultLabel(QStringLiteral("RD_qzpf1"))->text().isEmpty());
+
+    const QString file = dir.filePath(QStringLiteral("сохранено.pvi"));
+    saveAnswer = file;
+    ASSERT_TRUE(w->miDanSaveAsClick());
+    ASSERT_TRUE(w->OpenDataFile(file));
+    if (std::getenv("VZ_GRAB_DIR")) {
+        w->show();
+        w->PageRez->setCurrentIndex(0);
+        QApplication::processEvents();
+        vztest::GrabWhenAsked(w, QStringLiteral("heading_reopened"), GetParam());
+    }
+    // (The file drops the blanks that pad a text to its width.)
+    for (int i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(w->ResultLabel(kept[i])->text().trimmed(), calculated[i].trimmed())
+            << kept[i].toStdString();
+    for (const QString& name : unknown)
+        EXPECT_EQ(w->ResultLabel(name)->text(), QString()) << name.toStdString();
+
+    // Calculated again, every result is known.
+    w->Calculate();
+    for (const QString& name : unknown)
+        EXPECT_FALSE(w->ResultLabel(name)->text().isEmpty()) << name.toStdString();
+}
 
 TEST_F(PvWindowTest, CalculateOverAllHeadingsFillsResultsAndLog) {
     ASSERT_TRUE(w->OpenDataFile(copyFixture(QStringLiteral("example.pvi"))));

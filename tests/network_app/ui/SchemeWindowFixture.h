@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
@@ -62,6 +63,15 @@ inline void WhenModal(std::function<void(QWidget*)> f) {
         }
     });
     timer->start();
+}
+
+// A name in a dialog's edit as the user reads it: from its first letter
+// and whole, the edit as wide as the name.
+inline void ExpectTextShownWhole(const QLineEdit* edit) {
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->cursorPosition(), 0) << edit->text().toStdString();
+    EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(edit->text()) + 4)
+        << edit->text().toStdString();
 }
 
 // The whole scheme zoomed to fit a view of the size and painted as the

@@ -2,6 +2,7 @@
 // them: natural draught with its report file, and the thermal depression of
 // an inclined working through its dialog.
 #include "SchemeWindowFixture.h"
+#include "SeparatorParams.h"
 
 #include "ACodePage.h"
 #include "AUtils.h"
@@ -34,6 +35,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -234,6 +236,44 @@ TEST_F(AnalysisTasksTest, ThermalDepressionOfTheIncline) {
     EXPECT_EQ(cell(dcNaturalDraught, 26), chosen);
     EXPECT_GT(TextToFloatDef(chosen, 0), 0); // a rising working supports the air
 }
+
+// The door's crosscut has a long name: the dialog shows it from its first
+// letter and whole, and every number with the user's separator.
+class ThermalDialogSeparatorTest : public AnalysisTasksTest,
+                                   public ::testing::WithParamInterface<QChar> {
+protected:
+    void TearDown() override {
+        Utils_SetDecimalSeparator(QChar());
+        AnalysisTasksTest::TearDown();
+    }
+};
+
+TEST_P(ThermalDialogSeparatorTest, NameFromItsStartAndNumbersWithTheUsersSeparator) {
+    Utils_SetDecimalSeparator(GetParam());
+    const QChar other = GetParam() == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+    SelectedBranchNumber = 25;
+    // Stored with a point, as a data file keeps them.
+    setCell(dcSection, 25, QStringLiteral("9.5"));
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<TTeplDForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        shown = true;
+        QApplication::processEvents();
+        vztest::GrabWhenAsked(form, QStringLiteral("thermal_dialog"), GetParam());
+        EXPECT_EQ(form->Edit2->text(), QStringLiteral("Сбойка с вентиляционной дверью 3-В"));
+        ExpectTextShownWhole(form->Edit2);
+        EXPECT_EQ(form->Edit4->text(), QStringLiteral("9") + GetParam() + QStringLiteral("5"));
+        for (QLineEdit* e : {form->Edit3, form->Edit5, form->Edit6})
+            EXPECT_FALSE(e->text().contains(other)) << e->text().toStdString();
+        form->BitBtnVyx->click();
+    });
+    DrawWin->Item(QStringLiteral("Zad_TD"))->trigger();
+    EXPECT_TRUE(shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSeparators, ThermalDialogSeparatorTest, vztest::BothSeparators(),
+                         vztest::SeparatorParamName());
 
 TEST_F(AnalysisTasksTest, ThermalDepressionWithoutABranch) {
     // The current row is an empty row below the branches.

@@ -2,6 +2,7 @@
 // device library window in its two modes, the calculator and the regulated
 // distributions as a user runs them from the menus.
 #include "SchemeWindowFixture.h"
+#include "SeparatorParams.h"
 
 #include "AAbstractSettings.h"
 #include "ACodePage.h"
@@ -9,6 +10,7 @@
 #include "AStringGrid.h"
 #include "AUIShell.h"
 #include "AUIGrid.h"
+#include "AUtils.h"
 #include "CadDataCommands.h"
 #include "GBranch.h"
 #include "NetworkTables.h"
@@ -27,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
@@ -104,16 +107,13 @@ TEST_F(DataCommandsTest, DeviceLibraryOpensAtItsDefaultPlaceAndPicks) {
     RunVentDeviceLibraryWindow = [&](TBiblVUForm& form) {
         shownAt = form.geometry();
         okEnabled = form.OKBtn->isEnabled();
-        form.resize(756, 350);
-        form.show();
-        form.grab().save(QDir::temp().filePath(QStringLiteral("vz_device_library.png")));
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Библиотека вент. устройств"));
         EXPECT_EQ(form.SaveBtn->text(), QStringLiteral("   Сохранить"));
         EXPECT_EQ(form.Grid().Cells(vdNote, kVentDeviceHeaderRows), QStringLiteral("пример"));
         return int(QDialog::Rejected);
     };
     trigger("miSpravVU");
-    EXPECT_EQ(shownAt, QRect(50, 50, 756, 350));
+    EXPECT_EQ(shownAt.topLeft(), QPoint(50, 50));
     EXPECT_FALSE(okEnabled);
 
     // Pick mode from the branch table: the current row's texts, unchanged.
@@ -200,6 +200,110 @@ TEST_F(DataCommandsTest, SavingInPickModeReturnsNothingAndAFailedSaveKeepsTheWin
     EXPECT_TRUE(BoxCalls()[0].Text.startsWith(
         QStringLiteral("Не удалось записать библиотеку вент. устройств")));
 }
+
+// The library as a new user opens it: every text of every column whole,
+// every device and column in sight, the numbers with the user's decimal
+// separator. The file keeps what it had: a value left as shown is written
+// back as it was read, a typed one as typed, with either separator.
+class DeviceLibrarySeparatorTest : public DataCommandsTest,
+                                   public ::testing::WithParamInterface<QChar> {
+protected:
+    void TearDown() override {
+        Utils_SetDecimalSeparator(QChar());
+        DataCommandsTest::TearDown();
+    }
+    static QLineEdit* openEditor(TAUIStringGrid* view, int row, int col) {
+        const QModelIndex idx = view->model()->index(row, col);
+        view->setCurrentIndex(idx);
+        view->edit(idx);
+        QApplication::processEvents();
+        return view->viewport()->findChild<QLineEdit*>();
+    }
+    static void typeIntoCell(TAUIStringGrid* view, int row, int col, const QString& text) {
+        QLineEdit* editor = openEditor(view, row, col);
+        ASSERT_NE(editor, nullptr);
+        editor->setText(text);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(editor, &enter);
+        QApplication::processEvents();
+    }
+    static int rowOf(const TAStringGrid& g, const char* name) {
+        for (int r = g.FixedRows(); r < g.RowCount(); ++r)
+            if (g.Cells(vdName, r) == QString::fromUtf8(name))
+                return r;
+        return -1;
+    }
+};
+
+TEST_P(DeviceLibrarySeparatorTest, OpensShowingEveryColumnAndDeviceWithTheUsersSeparator) {
+    Utils_SetDecimalSeparator(GetParam());
+    const QString s = GetParam();
+    const QString path = TempPath(QStringLiteral("VentConstructions.bib"));
+    ASSERT_TRUE(QFile::copy(GetDataDir() + kVentDeviceLibraryFile, path));
+    ASSERT_NE(SchemeRegistry, nullptr);
+    for (const QString& section : {QStringLiteral("FBiblVU"), QStringLiteral("TablBiblVU")})
+        SchemeRegistry->DeleteSection(section);
+    const char* door = "Дверь вентиляционная деревянная одинарная";
+    const char* sail = "Перемычка парусная";
+    RunVentDeviceLibraryWindow = [&](TBiblVUForm& form) {
+        form.show();
+        QApplication::processEvents();
+        vztest::GrabWhenAsked(&form, QStringLiteral("device_library"), GetParam());
+        TAUIStringGrid* v = form.TablBiblVU;
+        const TAStringGrid& g = form.Grid();
+        const QFontMetrics fm(v->font());
+        for (int c = 0; c < kVentDeviceColCount; ++c)
+            for (int r = 0; r < g.RowCount(); ++r)
+                EXPECT_LT(fm.horizontalAdvance(g.Cells(c, r)), v->columnWidth(c) - 4)
+                    << "column " << c << " row " << r;
+        const int lastCol = kVentDeviceColCount - 1, lastRow = g.RowCount() - 1;
+        EXPECT_LE(v->columnViewportPosition(lastCol) + v->columnWidth(lastCol),
+                  v->viewport()->width());
+        EXPECT_LE(v->rowViewportPosition(lastRow) + v->rowHeight(lastRow), v->viewport()->height());
+        // The room beyond the columns is no more than the scroll bar's.
+        EXPECT_LT(v->viewport()->width() - (v->columnViewportPosition(lastCol) + v->columnWidth(lastCol)),
+                  40);
+
+        const int doorRow = rowOf(g, door), sailRow = rowOf(g, sail);
+        EXPECT_GE(doorRow, 0);
+        EXPECT_GE(sailRow, 0);
+        if (doorRow < 0 || sailRow < 0)
+            return int(QDialog::Rejected);
+        QLineEdit* editor = openEditor(v, doorRow, vdResistance);
+        EXPECT_NE(editor, nullptr);
+        if (editor) {
+            EXPECT_EQ(editor->text(), QStringLiteral("2") + s + QStringLiteral("5"));
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(editor, &esc);
+            QApplication::processEvents();
+        }
+        // The name "Дверь с окном 0.5 м2" is a text, not a number.
+        editor = openEditor(v, rowOf(g, "Дверь с окном 0.5 м2"), vdName);
+        EXPECT_EQ(editor ? editor->text() : QString(), QStringLiteral("Дверь с окном 0.5 м2"));
+        if (editor) {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(editor, &esc);
+            QApplication::processEvents();
+        }
+        typeIntoCell(v, doorRow, vdResistance, QStringLiteral("2") + s + QStringLiteral("5"));
+        typeIntoCell(v, sailRow, vdResistance, QStringLiteral("0,9"));
+        typeIntoCell(v, sailRow, vdCoefficient, QStringLiteral("1.5"));
+        form.SaveBtn->click();
+        return form.result();
+    };
+    ShowVentDeviceLibrary(path, SchemeRegistry, QFont());
+    TAStringGrid back;
+    ASSERT_TRUE(ReadVentDeviceLibrary(path, back));
+    const int doorRow = rowOf(back, door), sailRow = rowOf(back, sail);
+    ASSERT_GE(doorRow, 0);
+    ASSERT_GE(sailRow, 0);
+    EXPECT_EQ(back.Cells(vdResistance, doorRow), QStringLiteral("2.5"));
+    EXPECT_EQ(back.Cells(vdResistance, sailRow), QStringLiteral("0,9"));
+    EXPECT_EQ(back.Cells(vdCoefficient, sailRow), QStringLiteral("1.5"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSeparators, DeviceLibrarySeparatorTest, vztest::BothSeparators(),
+                         vztest::SeparatorParamName());
 
 TEST_F(DataCommandsTest, PlacementIsStoredUnderItsKeys) {
     ASSERT_NE(SchemeRegistry, nullptr);

@@ -3,10 +3,12 @@
 // button, the pickers, search and sorting, and fonts, column widths and
 // geometry kept across a restart.
 #include "AGridUtils.h"
+#include "SeparatorParams.h"
 #include "ARegistrySettings.h"
 #include "ASystem.h"
 #include "AUIConstants.h"
 #include "AUIGrid.h"
+#include "AUtils.h"
 #include "AWideString.h"
 #include "CadMainWin.h"
 #include "GBranch.h"
@@ -583,3 +585,68 @@ TEST_F(DataWindowTest, SmallCommandsOfTheWindow) {
     EXPECT_EQ(t.TablData.Cells(dcNumber, 0), QStringLiteral("Номер"));
     EXPECT_EQ(form->edtUzPov->text(), SurfaceNodeText);
 }
+
+// The goaf page as a user meets it: every caption whole beside its value,
+// the values with the user's decimal separator (the tables keep what was
+// written), a value typed with either separator taken and a text that is no
+// number refused.
+class GoafPageTest : public DataWindowTest, public ::testing::WithParamInterface<QChar> {
+protected:
+    void TearDown() override {
+        Utils_SetDecimalSeparator(QChar());
+        DataWindowTest::TearDown();
+    }
+    // What the cell's editor opens with, as F2 shows it.
+    QString shownInEditor(TAUIStringGrid* view, int row) {
+        const QModelIndex idx = view->model()->index(row, kVPValueCol);
+        view->setCurrentIndex(idx);
+        view->edit(idx);
+        processEvents();
+        auto* editor = view->viewport()->findChild<QLineEdit*>();
+        if (!editor)
+            return QStringLiteral("<no editor>");
+        const QString text = editor->text();
+        sendKey(editor, Qt::Key_Escape);
+        processEvents();
+        return text;
+    }
+};
+
+TEST_P(GoafPageTest, ShowsItsValuesWithTheUsersSeparator) {
+    Utils_SetDecimalSeparator(GetParam());
+    const QString s = GetParam();
+    TAStringGrid& vp = tables().TablVP;
+    ASSERT_EQ(vp.Cells(kVPValueCol, vpSeamThickness), QStringLiteral("1.9"));
+    ASSERT_EQ(vp.Cells(kVPValueCol, vpLumpDiameter), QStringLiteral("0.4"));
+    form->SetActivePage(rvpGoaf);
+    showActive();
+    TAUIStringGrid* view = form->TablVP;
+    vztest::GrabWhenAsked(form.get(), QStringLiteral("goaf_page"), GetParam());
+
+    EXPECT_EQ(shownInEditor(view, vpSeamThickness), QStringLiteral("1") + s + QStringLiteral("9"));
+    EXPECT_EQ(shownInEditor(view, vpLumpDiameter), QStringLiteral("0") + s + QStringLiteral("4"));
+    EXPECT_EQ(shownInEditor(view, vpFaceLength), QStringLiteral("240"));
+    // Enter on a value left as shown keeps the stored text.
+    typeIntoCell(view, kVPValueCol, vpSeamThickness, QStringLiteral("1") + s + QStringLiteral("9"));
+    EXPECT_EQ(vp.Cells(kVPValueCol, vpSeamThickness), QStringLiteral("1.9"));
+    // Either separator is taken; a text that is no number is refused.
+    typeIntoCell(view, kVPValueCol, vpLumpDiameter, QStringLiteral("0,45"));
+    EXPECT_EQ(vp.Cells(kVPValueCol, vpLumpDiameter), QStringLiteral("0,45"));
+    typeIntoCell(view, kVPValueCol, vpLumpDiameter, QStringLiteral("0.5"));
+    EXPECT_EQ(vp.Cells(kVPValueCol, vpLumpDiameter), QStringLiteral("0.5"));
+    boxTexts().clear();
+    typeIntoCell(view, kVPValueCol, vpLumpDiameter, QStringLiteral("о,5"));
+    processEvents();
+    EXPECT_EQ(vp.Cells(kVPValueCol, vpLumpDiameter), QStringLiteral("0.5"));
+    EXPECT_EQ(boxTexts(), std::vector<QString>{QStringLiteral("Недопустимое значение")});
+
+    // Every caption whole, and its value beside it in sight.
+    const QFontMetrics fm(view->font());
+    for (int r = 0; r < kVPRowCount; ++r)
+        EXPECT_LT(fm.horizontalAdvance(vp.Cells(0, r)), view->columnWidth(0) - 4) << r;
+    EXPECT_LE(view->columnWidth(0) + view->columnWidth(kVPValueCol), view->viewport()->width());
+    EXPECT_GE(view->columnWidth(kVPValueCol), fm.horizontalAdvance(QStringLiteral("0000,00")));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSeparators, GoafPageTest, vztest::BothSeparators(),
+                         vztest::SeparatorParamName());

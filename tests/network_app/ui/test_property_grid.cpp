@@ -2,7 +2,9 @@
 // the data grid, and the Сервис commands on the selection.
 
 #include "SchemeWindowFixture.h"
+#include "SeparatorParams.h"
 
+#include "AUIDialogs.h"
 #include "AUtils.h"
 #include "CadLog.h"
 #include "CadProps.h"
@@ -18,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +28,8 @@
 #include <QPainter>
 #include <QTabWidget>
 #include <QTableWidget>
+
+#include <functional>
 
 namespace {
 
@@ -262,5 +267,56 @@ TEST_F(PropertyGridTest, ServiceCommandsOnTheSelection) {
     DrawWin->Item(QStringLiteral("btnImage"))->trigger();
     EXPECT_EQ(BoxTexts().last(), QStringLiteral("Не задано изображение"));
 }
+
+// "Уменьшение (увеличение) координат" asks in the program's input dialog:
+// the factor it offers has the user's separator, and a factor typed with
+// either separator is taken.
+class ScaleFactorTest : public PropertyGridTest, public ::testing::WithParamInterface<QChar> {
+protected:
+    void TearDown() override {
+        PropertyPrompts().Input = saved;
+        PropertyGridTest::TearDown();
+    }
+    std::function<bool(const QString&, const QString&, QString&)> saved = PropertyPrompts().Input;
+};
+
+TEST_P(ScaleFactorTest, OffersItsFactorWithTheUsersSeparator) {
+    Utils_SetDecimalSeparator(GetParam());
+    const QString s = GetParam();
+    PropertyPrompts().Input = [](const QString& caption, const QString& prompt, QString& text) {
+        return ShowInputQuery(caption, prompt, text);
+    };
+    // The whole scheme in view: the command scales what the view shows.
+    ZoomToFit();
+    UpdateVisibleFigures();
+    const TGPoint end = Doc().BranchAt(1)->SecondPoint;
+    struct {
+        const char* typed; // null: the factor as offered
+        bool halves;
+    } answers[] = {{nullptr, true}, {"0,5", false}, {"0.5", false}};
+    TGPoint expected = end;
+    for (const auto& a : answers) {
+        QString offered;
+        WhenModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<QInputDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            offered = dialog->textValue();
+            vztest::GrabWhenAsked(dialog, QStringLiteral("scale_factor"), GetParam());
+            if (a.typed)
+                dialog->setTextValue(QString::fromUtf8(a.typed));
+            dialog->accept();
+        });
+        DrawWin->Item(QStringLiteral("ChangeScale"))->trigger();
+        EXPECT_EQ(offered, QStringLiteral("2") + s + QStringLiteral("0"));
+        // A factor of 2 halves the coordinates, 0.5 doubles them.
+        expected = a.halves ? TGPoint{expected.X / 2, expected.Y / 2}
+                                  : TGPoint{expected.X * 2, expected.Y * 2};
+        EXPECT_EQ(Doc().BranchAt(1)->SecondPoint, expected) << (a.typed ? a.typed : "offered");
+    }
+    EXPECT_TRUE(BoxTexts().filter(QStringLiteral("Недопустимое значение")).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSeparators, ScaleFactorTest, vztest::BothSeparators(),
+                         vztest::SeparatorParamName());
 
 } // namespace

@@ -4,6 +4,7 @@
 // check-and-repair command, the legend editor, the help item and the print
 // preview's title.
 #include "SchemeWindowFixture.h"
+#include "SeparatorParams.h"
 
 #include "AStringGrid.h"
 #include "AUIGrid.h"
@@ -152,6 +153,49 @@ TEST_F(SmallDialogsTest, WindowResistanceItemOpensTheDialogForTheSelectedBranch)
     EXPECT_EQ(number, QStringLiteral("27"));
     EXPECT_EQ(caption, QStringLiteral("Принять как сопр. вент. устр."));
 }
+
+// Branch 25 of the example, "Сбойка с вентиляционной дверью 3-В": its name
+// is read from its first letter, its section with the user's separator,
+// and a section left as shown keeps its stored text.
+class WindowResistanceSeparatorTest : public SmallDialogsTest,
+                                      public ::testing::WithParamInterface<QChar> {
+protected:
+    void TearDown() override {
+        Utils_SetDecimalSeparator(QChar());
+        SmallDialogsTest::TearDown();
+    }
+};
+
+TEST_P(WindowResistanceSeparatorTest, NameFromItsStartAndSectionWithTheUsersSeparator) {
+    Utils_SetDecimalSeparator(GetParam());
+    const QChar other = GetParam() == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+    Doc().SelectByBranchNumber(25);
+    // A section stored with a point, as a data file keeps it.
+    const QString section = QStringLiteral("9.5");
+    data().SetCells(dcSection, FindBranchRow(25), section);
+    QString shownSection;
+    WhenModal([&](QWidget* w) {
+        auto* d = qobject_cast<TCalcWindowDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        QApplication::processEvents();
+        vztest::GrabWhenAsked(d, QStringLiteral("window_resistance"), GetParam());
+        EXPECT_EQ(d->Edit2->text(), QStringLiteral("Сбойка с вентиляционной дверью 3-В"));
+        ExpectTextShownWhole(d->Edit2);
+        shownSection = d->Edit4->text();
+        d->Edit3->setText(QStringLiteral("3") + GetParam() + QStringLiteral("5"));
+        d->BitBtnRas->click();
+        EXPECT_FALSE(d->Edit5->text().contains(other)) << d->Edit5->text().toStdString();
+        d->BitBtnVyb->click();
+    });
+    DrawWin->Item(QStringLiteral("Zad_ROkno"))->trigger();
+    EXPECT_FALSE(shownSection.contains(other)) << shownSection.toStdString();
+    EXPECT_EQ(TextToFloatDef(shownSection, 0), TextToFloatDef(section, -1));
+    EXPECT_EQ(cell(dcSection, 25), section);
+    EXPECT_GT(TextToFloatDef(cell(dcSetRegulator, 25), 0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSeparators, WindowResistanceSeparatorTest, vztest::BothSeparators(),
+                         vztest::SeparatorParamName());
 
 TEST_F(SmallDialogsTest, DeviceFailureTakesTheDestroyedResistanceWithoutWriting) {
     Doc().SelectByBranchNumber(27);
