@@ -133,23 +133,16 @@ QString ShownFullPrecisionText(const QString& text) {
     return SignificantDigitsText(v, kShownDigits);
 }
 
-namespace {
-
-// The branch columns a calculation fills at full precision (the goaf's
-// resistances, section, methane and coal temperature); a typed value in them
-// is shown as written.
-bool FullPrecisionColumn(int col) {
+bool IsFullPrecisionColumn(int col) {
     return col == dcResistance || col == dcSection || col == dcGasFlow || col == dcLaminar ||
            col == dcCoalTemperature;
 }
-
-} // namespace
 
 QString TNetworkTables::ShownCellText(const TAStringGrid& grid, int col,
                                       const QString& text) const {
     if (!NumberColumn(*this, grid, col))
         return text;
-    if (&grid == &TablData && FullPrecisionColumn(col)) {
+    if (&grid == &TablData && IsFullPrecisionColumn(col)) {
         const QString shown = ShownFullPrecisionText(text);
         if (shown != text)
             return shown;

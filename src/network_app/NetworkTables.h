@@ -237,6 +237,10 @@ QString SignificantDigitsText(double v, int digits);
 inline constexpr int kTypedDigits = 6;
 inline constexpr int kShownDigits = 4;
 QString ShownFullPrecisionText(const QString& text);
+// The branch columns a calculation fills at full precision: the goaf's
+// resistances, section, methane and coal temperature. A typed value in them
+// is shown as written.
+bool IsFullPrecisionColumn(int col);
 
 // Row 1 of the flow columns of the branch and fan grids (and the consumer
 // grid when given) with the display unit: 1 m3/s, anything else m3/min.

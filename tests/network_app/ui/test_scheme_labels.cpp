@@ -22,6 +22,7 @@
 #include "ZorvanApp.h"
 #include "ZorvanGoaf.h"
 #include "ZorvanTasks.h"
+#include "fData.h"
 #include "fSettings.h"
 
 #include <QAction>
@@ -304,6 +305,10 @@ TEST_F(SchemeLabelsTest, TheFlowsOfTheLastRunFollowTheUnitChosen) {
 
     chooseFlowUnit(1);
     shot(DrawWin->grab().toImage(), QStringLiteral("unit_switched_back.png"));
+    if (RVForm) {
+        RVForm->resize(1200, 500);
+        shot(RVForm->grab().toImage(), QStringLiteral("unit_switched_back_data.png"));
+    }
     // The header names the run still, not the view.
     EXPECT_EQ(Header(), QStringLiteral("Нормальное воздухораспределение"));
     // Every flow of the run in m3/s, as a run in m3/s writes it.
