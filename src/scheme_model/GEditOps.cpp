@@ -229,7 +229,10 @@ void placeLabelsOfCut(const TGCollFigure& doc, TGBranch& kept, TGBranch& fresh, 
     const TGPoint c0 = doc.ScreenToWorld(drawn.Left, drawn.Top);
     const TGPoint c1 = doc.ScreenToWorld(drawn.Right, drawn.Bottom);
     const double w = std::abs(double(c1.X) - c0.X), h = std::abs(double(c1.Y) - c0.Y);
-    const bool sized = drawn.Right > drawn.Left && drawn.Bottom > drawn.Top && doc.Scale > 0;
+    // Only a box drawn in this view tells its size: hidden boxes keep the
+    // bounds of an earlier zoom.
+    const bool sized = drawn.Right > drawn.Left && drawn.Bottom > drawn.Top && doc.Scale > 0 &&
+                       doc.ShowCalcData && !doc.SpatialViewActive;
     // Where the kept box will stand: its own place moved with its piece, or
     // the place the branch gives it, at its new middle.
     TGPoint keptCorner{};
