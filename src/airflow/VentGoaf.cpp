@@ -83,7 +83,7 @@ void readCellData(int cell, const TAStringGrid& data, int row) {
 void writePositive(TAStringGrid& data, const QVector<int>& rows, int col, double v) {
     if (!(v > 0) || !std::isfinite(v))
         return;
-    const QString text = GoafValueText(v);
+    const QString text = FloatToStrGeneral(v);
     for (int r : rows)
         data.SetCells(col, r, text);
 }
@@ -238,22 +238,6 @@ double InverseErfLookup(double z) {
             k = ((z - lo) / ((hi - lo) / 100)) * 0.0002 + 0.02 * i;
     }
     return k;
-}
-
-QString GoafValueText(double v) {
-    if (!std::isfinite(v) || v == 0)
-        return FloatToStrGeneral(v);
-    constexpr int kDigits = 4;
-    const int magnitude = int(std::floor(std::log10(std::abs(v))));
-    const int decimals = std::clamp(kDigits - 1 - magnitude, 0, 15);
-    QString text = FloatToStrFixed(v, decimals);
-    if (decimals > 0) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (!text.isEmpty() && !text.back().isDigit())
-            text.chop(1);
-    }
-    return text;
 }
 
 void ReadGoafCellData(int32_t b, int cell, const TAStringGrid& data) {

@@ -57,12 +57,6 @@ int GoafRowCount(double goafLength, double cellSize);
 // The number limit: the lattice fits when 2*9*(n+1) + B + 10 <= 6001.
 bool GoafNumbersFit(int n, int32_t firstBranch);
 
-// A computed value of the goaf as the branch grid and the scheme show it:
-// four significant digits, as the flows and velocities beside it, without
-// trailing zeros, in the system's decimal separator. Four digits and not
-// fixed decimals: a laminar resistance of 1e-4 keeps its size.
-QString GoafValueText(double v);
-
 // Caving length b (m) of the caving class at advance rate v (m per day).
 double GoafCavingLength(int caving, double advanceRate);
 // Porosity m of the caved rock x metres across from the middle line and y

@@ -159,7 +159,7 @@ TGoafTemperatureRun CalcGoafTemperatures(TAStringGrid& data) {
     for (int r = data.FixedRows(); r < data.RowCount(); ++r) {
         int32_t number = 0;
         if (rowNumber(data, r, number))
-            data.SetCells(dcCoalTemperature, r, GoafValueText(temperatureOf(number)));
+            data.SetCells(dcCoalTemperature, r, FloatToStrGeneral(temperatureOf(number)));
     }
     run.Done = true;
     return run;

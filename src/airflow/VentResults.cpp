@@ -303,3 +303,25 @@ void WriteSolverResultsToGrids(TNetworkTables& tables, uint8_t unitsFactor, uint
     WriteSolverResults(tables.TablData, tables.TablVen, tables.TablConsumers, lastStep, unitsFactor,
                        mode, log);
 }
+
+void ConvertRunFlows(TNetworkTables& tables, uint8_t fromUnits, uint8_t toUnits) {
+    const double from = fromUnits == 0 ? 1.0 : double(fromUnits);
+    const double to = toUnits == 0 ? 1.0 : double(toUnits);
+    const QChar sep = Utils_DecimalSeparator();
+    auto convert = [&](TAStringGrid& grid, int col) {
+        if (col >= grid.ColCount())
+            return;
+        for (int row = grid.FixedRows(); row < grid.RowCount(); ++row) {
+            double v = 0;
+            if (const QString text = grid.Cells(col, row); TrimmedNumber(text, v))
+                grid.SetCells(col, row, FlowText(v / from * to, toUnits, sep));
+        }
+    };
+    if (from != to) {
+        convert(tables.TablData, dcFlowNormal);
+        convert(tables.TablData, dcFlowEmergency);
+        convert(tables.TablVen, vcFlow);
+        convert(tables.TablConsumers, ccComputed);
+    }
+    tables.SetUnitHeadings(toUnits);
+}

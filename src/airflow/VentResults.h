@@ -39,3 +39,9 @@ int RoundedDecimalText(double value, int significant, int maxIntDigits, int deci
 // The same on the program's tables with the given log.
 void WriteSolverResultsToGrids(TNetworkTables& tables, uint8_t unitsFactor, uint8_t mode,
                                double lastStep, const TLogMessageProc& log);
+// The flows the last run wrote (the branch flows of both regimes, the fans'
+// flows and the consumers' computed flows) taken from one unit to the other,
+// in the form a run of that unit writes, with every flow heading naming the
+// new unit. Flows the user typed (required flows) stay as they are: the unit
+// is how they are read. A cell that holds no number stays as it is.
+void ConvertRunFlows(TNetworkTables& tables, uint8_t fromUnits, uint8_t toUnits);

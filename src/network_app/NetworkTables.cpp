@@ -4,6 +4,8 @@
 #include "AUtils.h"
 #include "SchemeConsistency.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 TLogMessageProc LogMessageCallback;
@@ -95,10 +97,59 @@ bool TNetworkTables::CellTextAcceptable(const TAStringGrid& grid, int col,
     return TryTextToFloat(t, value);
 }
 
+QString SignificantDigitsText(double v, int digits) {
+    if (!std::isfinite(v) || v == 0)
+        return FloatToStrGeneral(v);
+    const int magnitude = int(std::floor(std::log10(std::abs(v))));
+    const int decimals = std::clamp(digits - 1 - magnitude, 0, 15);
+    QString text = FloatToStrFixed(v, decimals);
+    if (decimals > 0) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (!text.isEmpty() && !text.back().isDigit())
+            text.chop(1);
+    }
+    return text;
+}
+
+QString ShownFullPrecisionText(const QString& text) {
+    const QString t = text.trimmed();
+    qsizetype end = t.indexOf(QLatin1Char('E'), 0, Qt::CaseInsensitive);
+    if (end < 0)
+        end = t.size();
+    QString digits;
+    bool fraction = false;
+    for (qsizetype i = 0; i < end; ++i) {
+        const QChar ch = t[i];
+        if (ch.isDigit())
+            digits += ch;
+        else if (ch == QLatin1Char('.') || ch == QLatin1Char(','))
+            fraction = true;
+    }
+    while (digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    while (fraction && digits.endsWith(QLatin1Char('0')))
+        digits.chop(1);
+    double v = 0;
+    if (digits.size() <= kTypedDigits || !TryTextToFloat(t, v))
+        return text;
+    return SignificantDigitsText(v, kShownDigits);
+}
+
+bool IsFullPrecisionColumn(int col) {
+    return col == dcResistance || col == dcSection || col == dcGasFlow || col == dcLaminar ||
+           col == dcCoalTemperature;
+}
+
 QString TNetworkTables::ShownCellText(const TAStringGrid& grid, int col,
                                       const QString& text) const {
     if (!NumberColumn(*this, grid, col))
         return text;
+    if (&grid == &TablData && IsFullPrecisionColumn(col)) {
+        const QString shown = ShownFullPrecisionText(text);
+        if (shown != text)
+            return shown;
+    }
     const QChar sep = Utils_DecimalSeparator();
     const QChar other = sep == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
     const qsizetype n = NumberPartLength(*this, grid, col, text);
@@ -123,6 +174,10 @@ void SetFlowUnitHeadings(TAStringGrid& branches, TAStringGrid& fans, TAStringGri
         branches.SetCells(dcRequiredFlow, 1,
                           perSecond ? QStringLiteral("расх.,м3/с") : QStringLiteral("расх.,м3/мин"));
     }
+    if (branches.RowCount() > 1 && branches.ColCount() > dcFlowEmergency)
+        branches.SetCells(dcFlowEmergency, 1,
+                          perSecond ? QStringLiteral("ав.реж, м3/с")
+                                    : QStringLiteral("ав.реж, м3/мин"));
     if (fans.RowCount() > 1 && fans.ColCount() > vcFlow)
         fans.SetCells(vcFlow, 1,
                       perSecond ? QStringLiteral("воздуха, м3/с")

@@ -217,12 +217,30 @@ public:
     bool CellTextAcceptable(const TAStringGrid& grid, int col, const QString& text) const;
     // The text of a data cell as the window shows it: a number in a column
     // of numbers with the user's decimal separator (Utils_DecimalSeparator),
-    // whichever separator the stored text has; anything else as it is. The
-    // stored text stays as written, and every reader takes either separator.
+    // whichever separator the stored text has, a value a calculation stored
+    // at full precision to four significant digits (ShownFullPrecisionText);
+    // anything else as it is. The stored text stays as written, and every
+    // reader takes either separator.
     QString ShownCellText(const TAStringGrid& grid, int col, const QString& text) const;
     // Row 1 of the flow columns with the display unit (SetFlowUnitHeadings).
     void SetUnitHeadings(int unitsFactor);
 };
+
+// A value to `digits` significant digits, without trailing zeros, in the
+// user's decimal separator; a whole number keeps all its digits.
+QString SignificantDigitsText(double v, int digits);
+// A calculation stores its values in the general format, fifteen significant
+// digits, and the next calculation reads them so; the windows and the scheme
+// show such a value to four significant digits, as the run's flows and
+// velocities. A number of at most six significant digits (as typed) and any
+// other text are shown as they are.
+inline constexpr int kTypedDigits = 6;
+inline constexpr int kShownDigits = 4;
+QString ShownFullPrecisionText(const QString& text);
+// The branch columns a calculation fills at full precision: the goaf's
+// resistances, section, methane and coal temperature. A typed value in them
+// is shown as written.
+bool IsFullPrecisionColumn(int col);
 
 // Row 1 of the flow columns of the branch and fan grids (and the consumer
 // grid when given) with the display unit: 1 m3/s, anything else m3/min.

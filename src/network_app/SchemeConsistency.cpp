@@ -385,7 +385,9 @@ void CopyResultsToScene(TGCollFigure& doc, const TAStringGrid& branchGrid,
                 b->DataBox.Texts[0] = QStringLiteral("0");
                 b->ActualFlow = 0;
             }
-            b->DataBox.Texts[1] = branchGrid.Cells(dcSection, row);
+            // A section a calculation stored at full precision is drawn as
+            // the window shows it.
+            b->DataBox.Texts[1] = ShownFullPrecisionText(branchGrid.Cells(dcSection, row));
             b->DataBox.Texts[2] = branchGrid.Cells(dcVelocity, row);
             b->DataBox.Texts[3] = branchGrid.Cells(dcLength, row);
             b->DataBox.Texts[4] = branchGrid.Cells(dcGasPercent, row);

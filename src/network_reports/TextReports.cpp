@@ -23,11 +23,14 @@ QString emergencyLine(const QString& variant) {
 }
 
 // A data cell as the report shows it: a number with the user's separator,
-// whatever the stored text has; headings and names as written.
+// whatever the stored text has, a goaf value stored at full precision as the
+// window shows it; headings and names as written.
 QString shownCell(const TAStringGrid& grid, int col, int row, int nameCol = dcName) {
     const QString text = grid.Cells(col, row);
     if (row < grid.FixedRows() || col == nameCol)
         return text;
+    if (nameCol == dcName && IsFullPrecisionColumn(col))
+        return ShownNumberText(ShownFullPrecisionText(text));
     return ShownNumberText(text);
 }
 

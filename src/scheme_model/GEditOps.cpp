@@ -191,6 +191,78 @@ int32_t TGCollFigure::NextFreeBranchNumber() const {
     return int32_t(-(values.back() + 1));
 }
 
+namespace {
+
+TGPoint middleOf(TGPoint a, TGPoint b) {
+    return {int32_t((int64_t(a.X) + b.X) / 2), int32_t((int64_t(a.Y) + b.Y) / 2)};
+}
+
+// A label placed by hand beside the whole branch from P1 to P2 stands, after
+// the cut at M, beside each piece as it stood beside the whole: moved with
+// the piece's middle. Without it the kept piece's label stays at the cut,
+// where the new piece's own label lands too.
+void placeLabelsOfCut(const TGCollFigure& doc, TGBranch& kept, TGBranch& fresh, TGPoint P1,
+                      TGPoint M, TGPoint P2) {
+    const TGPoint whole = M, keptMid = middleOf(M, P2), freshMid = middleOf(P1, M);
+    const auto moved = [&](TGPoint p, TGPoint to) {
+        return TGPoint{int32_t(int64_t(p.X) + to.X - whole.X),
+                       int32_t(int64_t(p.Y) + to.Y - whole.Y)};
+    };
+    const auto follow = [&](uint8_t own, TGPoint& keptPoint, uint8_t& freshOwn,
+                            TGPoint& freshPoint) {
+        if (!own)
+            return;
+        freshOwn = 1;
+        freshPoint = moved(keptPoint, freshMid);
+        keptPoint = moved(keptPoint, keptMid);
+    };
+    follow(kept.OwnNameLabel, kept.NameLabelOffset, fresh.OwnNameLabel, fresh.NameLabelOffset);
+    follow(kept.OwnNumberLabel, kept.NumberLabelOffset, fresh.OwnNumberLabel,
+           fresh.NumberLabelOffset);
+
+    // The data boxes of the two pieces carry the same lines, so they are of
+    // one size: the size the kept box was last drawn in, in plan units. Each
+    // box stands half the branch from the other; where that is less than a
+    // box (a short branch), the new piece's box is placed further along its
+    // piece, clear of the other.
+    const TGRect& drawn = kept.DataBox.Bounds;
+    const TGPoint c0 = doc.ScreenToWorld(drawn.Left, drawn.Top);
+    const TGPoint c1 = doc.ScreenToWorld(drawn.Right, drawn.Bottom);
+    const double w = std::abs(double(c1.X) - c0.X), h = std::abs(double(c1.Y) - c0.Y);
+    // Only a box drawn in this view tells its size: hidden boxes keep the
+    // bounds of an earlier zoom.
+    const bool sized = drawn.Right > drawn.Left && drawn.Bottom > drawn.Top && doc.Scale > 0 &&
+                       doc.ShowCalcData && !doc.SpatialViewActive;
+    // Where the kept box will stand: its own place moved with its piece, or
+    // the place the branch gives it, at its new middle.
+    TGPoint keptCorner{};
+    if (kept.DataBox.Placed)
+        keptCorner = moved(kept.DataBox.Anchor, keptMid);
+    else if (sized)
+        keptCorner = moved(c0, keptMid);
+    follow(kept.DataBox.Placed, kept.DataBox.Anchor, fresh.DataBox.Placed, fresh.DataBox.Anchor);
+    const double dx = double(P1.X) - P2.X, dy = double(P1.Y) - P2.Y;
+    const double half = std::hypot(dx, dy) / 2;
+    if (!sized || half <= 0)
+        return;
+    const double ux = dx / (2 * half), uy = dy / (2 * half);
+    // The shift along the branch at which two boxes of this size no longer
+    // share a point. Twice that: at another zoom, or with the next run's
+    // texts, the box's size in plan units is not quite the one measured,
+    // since font heights are whole pixels.
+    const double clear = 2.0 * std::min(std::abs(ux) > 1e-9 ? w / std::abs(ux) : HUGE_VAL,
+                                        std::abs(uy) > 1e-9 ? h / std::abs(uy) : HUGE_VAL);
+    if (half >= clear)
+        return;
+    // A placed box stands with its top-left corner (on the screen) there.
+    const TGPoint at{int32_t(keptCorner.X + std::llround(ux * clear)),
+                     int32_t(keptCorner.Y + std::llround(uy * clear))};
+    fresh.DataBox.Placed = 1;
+    fresh.DataBox.Anchor = at;
+}
+
+} // namespace
+
 TGBranchLine* TGCollFigure::CutBranch(TGBranch* B, int layer) {
     if (!B || IndexOfFigure(B) < 0)
         return nullptr;
@@ -255,6 +327,7 @@ TGBranchLine* TGCollFigure::CutBranch(TGBranch* B, int layer) {
         N->WorkingTypeIndex = B->WorkingTypeIndex;
         N->ShowName = B->ShowName;
         N->ShowNumberLabel = B->ShowNumberLabel;
+        placeLabelsOfCut(*this, *B, *N, P1, M, P2);
         if (N->Number < 0)
             N->Number = -N->Number;
         NotifyBranchChanged(N->Number);

@@ -279,22 +279,6 @@ TEST_F(GoafDrawing, RefusedBuildsWriteNothing) {
 
 // ------------------------------------------------------ porosity and lookup
 
-// The goaf's values are written as the run's results are shown: four
-// significant digits, no trailing zeros, the user's decimal separator.
-TEST(GoafFormulas, ValuesAreWrittenToFourSignificantDigits) {
-    const struct {
-        double Value;
-        const char* Text;
-    } cases[] = {{18.45795372, "18.46"}, {0.00010734180290481, "0.0001073"},
-                 {0.603050250347251, "0.6031"}, {57, "57"}, {21.502434688715, "21.5"},
-                 {1234.56, "1235"}, {98765.4, "98765"}, {9.99996, "10"},
-                 {0.00493884388586864, "0.004939"}, {2e-9, "0.000000002"}};
-    const QChar sep = Utils_DecimalSeparator();
-    for (const auto& c : cases)
-        EXPECT_EQ(GoafValueText(c.Value), QString::fromLatin1(c.Text).replace('.', sep))
-            << c.Value;
-}
-
 TEST(GoafFormulas, PorosityOfTheCavedRock) {
     const double L = 200, b = GoafCavingLength(2, 3);
     EXPECT_DOUBLE_EQ(b, 40.5 * 3 + 60.1);
@@ -369,10 +353,10 @@ TEST_F(GoafRows, FullCalculationWritesOnlyLatticeRows) {
         EXPECT_GT(cell(k, dcLaminar), 0) << k;
         EXPECT_GT(cell(k, dcSection), 0) << k;
     }
-    // Across branches: section dY*h; along: dX*h (as written: four
-    // significant digits).
-    EXPECT_EQ(g.Cells(dcSection, rowOf(319)), GoafValueText(100.0 / 3 * 2));
-    EXPECT_NEAR(cell(319, dcSection), 100.0 / 3 * 2, 0.005);
+    // Across branches: section dY*h; along: dX*h. Stored at full precision,
+    // so that the next run solves with what was computed.
+    EXPECT_EQ(g.Cells(dcSection, rowOf(319)), FloatToStrGeneral(100.0 / 3 * 2));
+    EXPECT_NEAR(cell(319, dcSection), 100.0 / 3 * 2, 1e-12);
     EXPECT_EQ(cell(318, dcSection), 10.0 * 2);
 
     double sum = 0;

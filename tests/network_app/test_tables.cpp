@@ -161,3 +161,46 @@ TEST(NetworkTables, NumbersAreShownWithTheUsersSeparator) {
     }
     Utils_SetDecimalSeparator(QChar());
 }
+
+// A value a calculation stored at full precision (the goaf's resistances,
+// section, methane and coal temperature) is shown to four significant
+// digits; a typed value, another column and other grids show what is stored.
+TEST(NetworkTables, FullPrecisionValuesAreShownToFourSignificantDigits) {
+    struct Case {
+        int grid; // 0 branches, 2 node table
+        int col;
+        const char* stored;
+        const char* shown; // with a point
+    } const cases[] = {
+        {0, dcResistance, "0.603050250347251", "0.6031"},
+        {0, dcResistance, "0,603050250347251", "0.6031"},
+        {0, dcLaminar, "0.00010734180290481", "0.0001073"},
+        {0, dcLaminar, "1.07341802904810E-5", "0.00001073"},
+        {0, dcSection, "66.6666666666667", "66.67"},
+        {0, dcSection, "1234.56789012345", "1235"},
+        {0, dcGasFlow, "18.45795372", "18.46"},
+        {0, dcGasFlow, "0.00493884388586864", "0.004939"},
+        {0, dcCoalTemperature, "21.502434688715", "21.5"},
+        {0, dcCoalTemperature, "9.99999612345", "10"},
+        {0, dcCoalTemperature, "98765.4321098765", "98765"},
+        // As typed: six significant digits or fewer, trailing zeros not counted.
+        {0, dcResistance, "0.60305", "0.60305"},
+        {0, dcResistance, "0.0123456", "0.0123456"},
+        {0, dcSection, "12.5000000", "12.5000000"},
+        {0, dcSection, "20", "20"},
+        // Other columns and grids keep every digit.
+        {0, dcLength, "66.6666666666667", "66.6666666666667"},
+        {2, ncX, "1234.56789012345", "1234.56789012345"},
+    };
+    TNetworkTables t;
+    const TAStringGrid* grids[] = {&t.TablData, &t.TablVen, &t.TablDavl};
+    for (const QChar sep : {QLatin1Char('.'), QLatin1Char(',')}) {
+        ASSERT_TRUE(Utils_SetDecimalSeparator(sep));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.stored) + " " + char(sep.unicode()));
+            EXPECT_EQ(t.ShownCellText(*grids[c.grid], c.col, QString::fromLatin1(c.stored)),
+                      QString::fromLatin1(c.shown).replace(QLatin1Char('.'), sep));
+        }
+    }
+    Utils_SetDecimalSeparator(QChar());
+}

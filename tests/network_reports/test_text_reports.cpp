@@ -92,6 +92,32 @@ TEST(GeneralTableReport, RuleLinesFollowThePrintedFields) {
     EXPECT_EQ(lines[6], QStringLiteral("---------------!"));
 }
 
+// A goaf value the calculation stored at full precision stands in its field
+// as the window shows it; a typed one as written.
+TEST(GeneralTableReport, FullPrecisionValuesKeepTheirFields) {
+    TColSettings cols(kPrintedColumnCount);
+    for (auto& c : cols)
+        c.Printed = false;
+    cols[0].Printed = true;
+    cols[4].Printed = true; // "%7s"
+    cols[6].Printed = true; // "%5s"
+    TAStringGrid g;
+    g.SetColCount(kDataColCount);
+    g.SetRowCount(4);
+    g.SetFixedRows(2);
+    g.SetCells(0, 2, QStringLiteral("118"));
+    g.SetCells(dcResistance, 2, QStringLiteral("0.603050250347251"));
+    g.SetCells(dcSection, 2, QStringLiteral("18.7466666666667"));
+    g.SetCells(0, 3, QStringLiteral("5"));
+    g.SetCells(dcResistance, 3, QStringLiteral("0.0123"));
+    g.SetCells(dcSection, 3, QStringLiteral("12.5"));
+    const SeparatorGuard comma(QLatin1Char(','));
+    const QStringList lines = TextReportGeneralTable(g, cols);
+    ASSERT_GE(lines.size(), 7);
+    EXPECT_EQ(lines[5], QStringLiteral("!  118! 0,6031!18,75!"));
+    EXPECT_EQ(lines[6], QStringLiteral("!    5! 0,0123! 12,5!"));
+}
+
 TEST(FansReport, NamesFromTheBranchRowsAndNoneForAMissingBranch) {
     TAStringGrid branches;
     fillSmallBranchGrid(branches);

@@ -171,6 +171,15 @@ void ImportActualFlowsCommand() {
     TGCollFigure* d = doc();
     if (!d)
         return;
-    TUIWaitCursor wait;
-    ImportActualFlowsWorkbook(name, *d, [](const QString& m) { ShowMsgSafe(m); });
+    int changed = 0;
+    {
+        TUIWaitCursor wait;
+        changed = ImportActualFlowsWorkbook(name, *d, [](const QString& m) { ShowMsgSafe(m); });
+    }
+    // The measured flows are the scheme's own data: closing or replacing the
+    // scheme asks to save them, and the scheme shows them at once.
+    if (changed > 0) {
+        SchemeModified = true;
+        RedrawScheme();
+    }
 }

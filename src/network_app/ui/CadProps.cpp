@@ -132,9 +132,22 @@ void showStop(const QString& text) {
     ShowMsgBoxSafe(text, GetTitle(), MB::OK | MB::ICONERROR);
 }
 
+// The captions of the flows name the unit the flows are shown in.
+void setFlowCaptions(QTableWidget* g) {
+    const QString unit =
+        CalcSettings.UnitsFactor == 1 ? QStringLiteral("м3/с") : QStringLiteral("м3/мин");
+    const std::pair<int, const char*> captions[] = {{dcRequiredFlow, "Треб. расх. "},
+                                                    {dcFlowNormal, "Расход нор. "},
+                                                    {dcFlowEmergency, "Расход ав. "}};
+    for (const auto& [row, caption] : captions)
+        if (QTableWidgetItem* item = row < g->rowCount() ? g->item(row, 0) : nullptr)
+            item->setText(QString::fromUtf8(caption) + unit);
+}
+
 void fillDataGrid(const TPropertySheet& s) {
     QTableWidget* g = DrawWin->DataGrid;
     const TAStringGrid& data = NetworkTables().TablData;
+    setFlowCaptions(g);
     const bool editable = s.BranchRow >= 0;
     QFont font = g->font();
     g->setStyleSheet(editable ? QString() : QStringLiteral("QTableWidget { color: rgb(128,128,128); }"));

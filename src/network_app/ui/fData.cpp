@@ -670,6 +670,7 @@ void TRVForm::fitDefaultWidths() {
     };
     unitRoom(TablData, dcRequiredFlow, "расх.,м3/мин");
     unitRoom(TablData, dcFlowNormal, "нор.реж, м3/мин");
+    unitRoom(TablData, dcFlowEmergency, "ав.реж, м3/мин");
     unitRoom(TablVen, vcFlow, "воздуха, м3/мин");
     unitRoom(TablConsumers, ccRequired, "расход, м3/мин");
     unitRoom(TablConsumers, ccComputed, "расход, м3/мин");

@@ -13,6 +13,8 @@
 #include "GScene.h"
 #include "NetworkTables.h"
 #include "VentColumns.h"
+#include "VentResults.h"
+#include "ZorvanApp.h"
 #include "fDrawWin.h"
 #include "fEnterText.h"
 #include "fPenBrush.h"
@@ -834,7 +836,15 @@ bool TSettingsForm::Apply() {
     }
     StoreSchemeView(m_kind);
     ReadColumnControls();
+    // The view's settings are applied again; the header keeps naming the
+    // distribution the scheme shows.
+    const QString header = DrawWin && DrawWin->PanelSost ? DrawWin->PanelSost->text() : QString();
+    const QColor headerColour = DrawWin && DrawWin->PanelSost
+                                    ? DrawWin->PanelSost->palette().color(QPalette::WindowText)
+                                    : QColor(Qt::black);
     ShowSchemeView(Scene ? Scene->SchemeType : m_kind);
+    if (DrawWin && DrawWin->PanelSost)
+        SetStatusText(headerColour, header);
     BackColor = SwatchColor(LBackColor);
     PhotoFolder = EPhotoFolder->text();
     PlaFolder = EPlaFolder->text();
@@ -875,7 +885,15 @@ bool TSettingsForm::Apply() {
     RedrawAndRefresh();
     SchemeModified = true;
     double v = 0;
+    const uint8_t oldUnits = CalcSettings.UnitsFactor;
     CalcSettings.UnitsFactor = RBUnits[1]->isChecked() ? 60 : 1;
+    if (CalcSettings.UnitsFactor != oldUnits) {
+        // No flow is shown under the other unit's caption: the last run's
+        // flows are shown in the new unit, in the grids and on the scheme.
+        ConvertRunFlows(NetworkTables(), oldUnits, CalcSettings.UnitsFactor);
+        ShowResultsOnSchemeSafe();
+        RedrawAndRefresh();
+    }
     CalcSettings.Precision = RBPrecision[2]->isChecked() ? 2 : RBPrecision[1]->isChecked() ? 1 : 0;
     CalcSettings.RVentOst = numberOf(ERVentOst, v) ? v : 0;
     CalcSettings.RRegAv = numberOf(ERRegAv, v) ? v : 0;

@@ -22,12 +22,16 @@
 #include "ZorvanApp.h"
 #include "ZorvanGoaf.h"
 #include "ZorvanTasks.h"
+#include "fData.h"
+#include "fSettings.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPolygonF>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTableWidget>
 
@@ -250,6 +254,145 @@ TEST_F(SchemeLabelsTest, TheHeaderNamesTheDistributionShown) {
     }
 }
 
+// ---- the flow unit
+
+// "Настройки", the unit chosen, "Принять", as the user does it.
+void chooseFlowUnit(int units) {
+    WhenModal([units](QWidget* w) {
+        auto* form = qobject_cast<TSettingsForm*>(w);
+        ASSERT_NE(form, nullptr);
+        form->RBUnits[units == 1 ? 0 : 1]->setChecked(true);
+        form->OKBtn->click();
+    });
+    DrawWin->Item(QStringLiteral("OptionsMenuItem"))->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(CalcSettings.UnitsFactor, units);
+}
+
+// The unit switched after a run: the header still names the run, and every
+// flow of it, in the grids, the branch's data and on the scheme, is shown in
+// the unit its caption names. The flows typed stay as they are.
+TEST_F(SchemeLabelsTest, TheFlowsOfTheLastRunFollowTheUnitChosen) {
+    const TNetworkTables& t = NetworkTables();
+    const int row12 = FindBranchRow(12);
+    ASSERT_GE(row12, 0);
+    const TGBranch* b12 = Doc().BranchAt(Doc().IndexOfBranchNumber(12));
+    ASSERT_NE(b12, nullptr);
+    QString typed;
+    for (int r = t.TablData.FixedRows(); r < t.TablData.RowCount() && typed.isEmpty(); ++r)
+        if (!t.TablData.Cells(dcRequiredFlow, r).trimmed().isEmpty())
+            typed = t.TablData.Cells(dcRequiredFlow, r);
+    ASSERT_FALSE(typed.isEmpty());
+    const int fanRow = t.TablVen.FixedRows();
+
+    chooseFlowUnit(60);
+    Trigger("Zad_ER");
+    ASSERT_EQ(Header(), QStringLiteral("Нормальное воздухораспределение"));
+    SelectBranch(12);
+    RefreshPropertyGrid();
+    EXPECT_EQ(DrawWin->DataGrid->item(dcRequiredFlow, 0)->text(),
+              QStringLiteral("Треб. расх. м3/мин"));
+    EXPECT_EQ(DrawWin->DataGrid->item(dcFlowNormal, 0)->text(),
+              QStringLiteral("Расход нор. м3/мин"));
+    const double perMinute = CellFloat(t.TablData, dcFlowNormal, row12);
+    const double fanPerMinute = CellFloat(t.TablVen, vcFlow, fanRow);
+    ASSERT_GT(std::abs(perMinute), 60);
+    ASSERT_GT(std::abs(fanPerMinute), 60);
+    QString required;
+    for (int r = t.TablData.FixedRows(); r < t.TablData.RowCount() && required.isEmpty(); ++r)
+        if (!t.TablData.Cells(dcRequiredFlow, r).trimmed().isEmpty())
+            required = t.TablData.Cells(dcRequiredFlow, r);
+
+    chooseFlowUnit(1);
+    shot(DrawWin->grab().toImage(), QStringLiteral("unit_switched_back.png"));
+    if (RVForm) {
+        RVForm->resize(1200, 500);
+        shot(RVForm->grab().toImage(), QStringLiteral("unit_switched_back_data.png"));
+    }
+    // The header names the run still, not the view.
+    EXPECT_EQ(Header(), QStringLiteral("Нормальное воздухораспределение"));
+    // Every flow of the run in m3/s, as a run in m3/s writes it.
+    EXPECT_EQ(t.TablData.Cells(dcFlowNormal, row12), FloatToStrFixed(perMinute / 60, 2));
+    EXPECT_EQ(t.TablVen.Cells(vcFlow, fanRow), FloatToStrFixed(fanPerMinute / 60, 2));
+    EXPECT_EQ(b12->DataBox.Texts[0], t.TablData.Cells(dcFlowNormal, row12));
+    for (int r = t.TablConsumers.FixedRows(); r < t.TablConsumers.RowCount(); ++r)
+        if (const int n = CellInt(t.TablConsumers, ccNumber, r); n > 0)
+            EXPECT_EQ(t.TablConsumers.Cells(ccComputed, r),
+                      t.TablData.Cells(dcFlowNormal, FindBranchRow(n)))
+                << "consumer " << n;
+    // Every caption of a flow names m3/s.
+    EXPECT_EQ(t.TablData.Cells(dcFlowNormal, 1), QStringLiteral("нор.реж, м3/с"));
+    EXPECT_EQ(t.TablData.Cells(dcFlowEmergency, 1), QStringLiteral("ав.реж, м3/с"));
+    EXPECT_EQ(t.TablData.Cells(dcRequiredFlow, 1), QStringLiteral("расх.,м3/с"));
+    EXPECT_EQ(t.TablVen.Cells(vcFlow, 1), QStringLiteral("воздуха, м3/с"));
+    EXPECT_EQ(t.TablConsumers.Cells(ccComputed, 1), QStringLiteral("расход, м3/с"));
+    SelectBranch(12);
+    RefreshPropertyGrid();
+    EXPECT_EQ(DrawWin->DataGrid->item(dcRequiredFlow, 0)->text(),
+              QStringLiteral("Треб. расх. м3/с"));
+    EXPECT_EQ(DrawWin->DataGrid->item(dcFlowNormal, 0)->text(),
+              QStringLiteral("Расход нор. м3/с"));
+    EXPECT_EQ(DrawWin->DataGrid->item(dcFlowNormal, 1)->text(),
+              t.ShownCellText(t.TablData, dcFlowNormal, t.TablData.Cells(dcFlowNormal, row12)));
+    // The flows typed are not converted: the unit is how they are read.
+    for (int r = t.TablData.FixedRows(); r < t.TablData.RowCount(); ++r)
+        if (!t.TablData.Cells(dcRequiredFlow, r).trimmed().isEmpty()) {
+            EXPECT_EQ(t.TablData.Cells(dcRequiredFlow, r), required);
+            break;
+        }
+    // Choosing the unit shown changes nothing.
+    const QString shown = t.TablData.Cells(dcFlowNormal, row12);
+    chooseFlowUnit(1);
+    EXPECT_EQ(t.TablData.Cells(dcFlowNormal, row12), shown);
+}
+
+// ---- a cut branch
+
+// "Разбить ветвь", then "Нормальное": the data boxes of the two pieces stand
+// apart at the whole-mine view, each beside its own piece, on a branch whose
+// box the scheme placed and on one drawn where the branch puts it.
+TEST_F(SchemeLabelsTest, TheDataOfTheTwoPiecesOfACutStandApart) {
+    TGCollFigure& d = Doc();
+    for (const int32_t number : {27, 43, 12}) {
+        SCOPED_TRACE(number);
+        TGBranch* kept = d.BranchAt(d.IndexOfBranchNumber(number));
+        ASSERT_NE(kept, nullptr);
+        if (number == 12)
+            kept->DataBox.Placed = 0;
+        SelectBranch(number);
+        RefreshPropertyGrid();
+        const int figures = d.Count();
+        Trigger("MCutBranch");
+        ASSERT_EQ(d.Count(), figures + 1);
+        TGBranch* fresh = d.BranchAt(d.Count() - 1);
+        ASSERT_GT(fresh->Number, 0);
+        Trigger("Zad_ER");
+        ZoomToFit();
+        const QImage window = DrawWin->PaintBox1->grab().toImage();
+        const TGPoint cut = Middle(*kept);
+        shot(window.copy(cut.X - 70, cut.Y - 50, 140, 100).scaled(560, 400),
+             QStringLiteral("cut_%1.png").arg(number));
+        ASSERT_FALSE(kept->DataBox.Texts[0].isEmpty());
+        ASSERT_EQ(fresh->DataBox.Texts[0], kept->DataBox.Texts[0]);
+        const auto rect = [](const TGBranch& b) {
+            const TGRect& r = b.DataBox.Bounds;
+            return QRect(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom));
+        };
+        const QRect a = rect(*kept), z = rect(*fresh);
+        ASSERT_FALSE(a.isEmpty());
+        ASSERT_FALSE(z.isEmpty());
+        EXPECT_FALSE(a.intersects(z)) << "kept " << a.x() << "," << a.y() << " " << a.width()
+                                      << "x" << a.height() << "; new " << z.x() << "," << z.y();
+        // Each box is nearer its own piece's middle than the other piece's.
+        const auto gap = [&](const QRect& box, const TGBranch& b) {
+            const TGPoint m = Middle(b);
+            return std::hypot(box.center().x() - double(m.X), box.center().y() - double(m.Y));
+        };
+        EXPECT_LT(gap(a, *kept), gap(a, *fresh));
+        EXPECT_LT(gap(z, *fresh), gap(z, *kept));
+    }
+}
+
 // ---- the goaf
 
 // The significant digits of a number's text.
@@ -267,9 +410,10 @@ int significantDigits(const QString& text) {
 }
 
 // "Полный расчет" of a goaf drawn at the longwall: the values it writes for
-// the lattice are rounded as the run's results are, and so are those the
-// scheme window shows for a lattice branch.
-TEST_F(SchemeLabelsTest, TheGoafValuesAreRounded) {
+// the lattice keep the precision they were computed with, so that the next
+// run solves with them; the windows and the scheme show them rounded, as the
+// run's results are.
+TEST_F(SchemeLabelsTest, TheGoafValuesAreStoredWholeAndShownRounded) {
     TGCollFigure& d = Doc();
     const TGPoint a = d.Nodes.GetNodePosition(11), b = d.Nodes.GetNodePosition(12);
     DrawWin->cbLayer->setCurrentIndex(0);
@@ -281,8 +425,9 @@ TEST_F(SchemeLabelsTest, TheGoafValuesAreRounded) {
     Trigger("Zad_VP_Rrl");
     ASSERT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
 
-    const TAStringGrid& g = NetworkTables().TablData;
-    int checked = 0;
+    const TNetworkTables& t = NetworkTables();
+    const TAStringGrid& g = t.TablData;
+    int checked = 0, whole = 0;
     for (int32_t k = 118; k <= 100 + 17 * 31; ++k) {
         const int row = FindBranchRow(k);
         if (row < 0)
@@ -294,16 +439,28 @@ TEST_F(SchemeLabelsTest, TheGoafValuesAreRounded) {
             double v = 0;
             EXPECT_TRUE(TryTextToFloat(text, v)) << text.toStdString();
             EXPECT_GT(v, 0) << "branch " << k << " column " << col;
-            EXPECT_LE(significantDigits(text), 4)
-                << "branch " << k << " column " << col << ": " << text.toStdString();
+            // Stored as the general format writes the value computed.
+            EXPECT_EQ(text, FloatToStrGeneral(v)) << "branch " << k << " column " << col;
+            whole += significantDigits(text) > 4 ? 1 : 0;
+            // Shown to four significant digits, near the value stored.
+            const QString shown = t.ShownCellText(g, col, text);
+            double s = 0;
+            EXPECT_TRUE(TryTextToFloat(shown, s)) << shown.toStdString();
+            EXPECT_LE(significantDigits(shown), 4)
+                << "branch " << k << " column " << col << ": " << shown.toStdString();
+            EXPECT_NEAR(s, v, std::abs(v) * 5e-4) << shown.toStdString();
             ++checked;
         }
     }
     EXPECT_GT(checked, 1000);
+    // Most values are no short decimals: they keep more than four digits.
+    EXPECT_GT(whole, checked / 2);
     // A cut cell: 296 m in 30 cells of 9.8667 m, across a 1.9 m seam.
     const int across = FindBranchRow(119);
     ASSERT_GE(across, 0);
-    EXPECT_EQ(g.Cells(dcSection, across), FloatToStrFixed(18.75, 2));
+    EXPECT_NEAR(CellFloat(g, dcSection, across), 296.0 / 30 * 1.9, 1e-9);
+    EXPECT_EQ(t.ShownCellText(g, dcSection, g.Cells(dcSection, across)),
+              FloatToStrFixed(18.75, 2));
 
     // The branch as the window shows it: its values in the data grid.
     SelectBranch(119);
@@ -314,11 +471,16 @@ TEST_F(SchemeLabelsTest, TheGoafValuesAreRounded) {
         if (const QTableWidgetItem* it = DrawWin->DataGrid->item(r, 1)) {
             double v = 0;
             if (TryTextToFloat(it->text(), v) && v != 0) {
-                EXPECT_LE(significantDigits(it->text()), 6) << it->text().toStdString();
+                EXPECT_LE(significantDigits(it->text()), 4) << it->text().toStdString();
                 ++values;
             }
         }
     EXPECT_GT(values, 5);
+    // And on the scheme after the next run: its section in the data box.
+    Trigger("Zad_ER");
+    const TGBranch* cut = d.BranchAt(d.IndexOfBranchNumber(119));
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->DataBox.Texts[1], FloatToStrFixed(18.75, 2));
     TGRect around{a.X - 1300, a.Y + 300, a.X + 300, b.Y - 300};
     d.ZoomToRect(around, true);
     UpdateVisibleFigures();

@@ -211,3 +211,50 @@ TEST_F(WorkbookImportWindowTest, MeasuredFlowsFromTheFileMenu) {
     RunItem(QStringLiteral("File_FR_tf"), DamagedXls("повреждена.xls"), 1);
     EXPECT_EQ(BoxTexts(), QStringList({"Неправильный файл. Книга Excel повреждена"}));
 }
+
+namespace {
+
+// The measured flows are an edit of the scheme: File/New and closing ask to
+// save them, and a scheme saved with them shows them again when reopened.
+TEST_F(WorkbookImportWindowTest, MeasuredFlowsAreAnEditThatIsAskedForAndSaved) {
+    ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+    const QString saved = TempPath(QStringLiteral("с расходами.grh"));
+    saveAnswer = saved;
+    ASSERT_TRUE(SaveSchemeAsCommand());
+    ASSERT_FALSE(DocumentModifiedAny());
+    TFixtureSheet s{QStringLiteral("Лист1"), {}};
+    s.Set(1, 1, "Факт").Set(2, 1, 12.0).Set(2, 2, 35.0).Set(3, 1, 7.0).Set(3, 2, 20.0);
+    const QString book = Workbook({s}, "факт.xlsx");
+
+    // File/New: the question comes, and Cancel keeps the flows.
+    RunItem(QStringLiteral("File_FR_tf"), book, 1);
+    ASSERT_EQ(Doc().BranchAt(Doc().IndexOfBranchNumber(12))->FlowMark.Value, 35);
+    EXPECT_TRUE(DocumentModifiedAny());
+    BoxCalls().clear();
+    BoxAnswers().push_back(ID::CANCEL);
+    EXPECT_FALSE(NewSchemeCommand());
+    EXPECT_EQ(BoxTexts(), QStringList({QStringLiteral("Сохранить данные?")}));
+    EXPECT_EQ(Doc().BranchAt(Doc().IndexOfBranchNumber(12))->FlowMark.Value, 35);
+
+    // Closing: Yes saves them into the scheme file.
+    BoxCalls().clear();
+    BoxAnswers().push_back(ID::YES);
+    EXPECT_TRUE(DrawWin->close());
+    EXPECT_EQ(BoxTexts(), QStringList({QStringLiteral("Сохранить данные?")}));
+    DrawWin->show();
+
+    // Reopened, the scheme has them again and closes without a question.
+    NewScheme();
+    ASSERT_TRUE(OpenDocumentByName(saved));
+    EXPECT_EQ(Doc().BranchAt(Doc().IndexOfBranchNumber(12))->FlowMark.Value, 35);
+    EXPECT_EQ(Doc().BranchAt(Doc().IndexOfBranchNumber(7))->FlowMark.Value, 20);
+    EXPECT_FALSE(DocumentModifiedAny());
+
+    // A workbook that names no branch of the scheme changes nothing to save.
+    TFixtureSheet none{QStringLiteral("Лист1"), {}};
+    none.Set(1, 1, "Факт").Set(2, 1, 9999.0).Set(2, 2, 5.0);
+    RunItem(QStringLiteral("File_FR_tf"), Workbook({none}, "чужой.xlsx"), 1);
+    EXPECT_FALSE(DocumentModifiedAny());
+}
+
+} // namespace
