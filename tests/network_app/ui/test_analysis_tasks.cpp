@@ -2,6 +2,7 @@
 // them: natural draught with its report file, and the thermal depression of
 // an inclined working through its dialog.
 #include "SchemeWindowFixture.h"
+#include "TestSupport.h"
 
 #include "ACodePage.h"
 #include "AUtils.h"
@@ -224,7 +225,7 @@ TEST_F(AnalysisTasksTest, ThermalDepressionOfTheIncline) {
         EXPECT_EQ(form->Grid().Row(), 9);
         EXPECT_EQ(form->Grid().Col(), 1);
         QApplication::processEvents();
-        form->grab().save(QDir::temp().filePath(QStringLiteral("vz_zad_td_dialog.png")));
+        vztest::SaveShot(form->grab(), QStringLiteral("vz_zad_td_dialog.png"));
         chosen = form->ChosenDepression();
         form->findChild<QPushButton*>(QStringLiteral("BitBtnVyb"))->click();
     });
@@ -264,7 +265,7 @@ protected:
     }
     void Shot(QWidget* w, const char* name) {
         QApplication::processEvents();
-        EXPECT_TRUE(w->grab().save(QDir::temp().filePath(QString::fromLatin1(name))));
+        vztest::SaveShot(w->grab(), QString::fromLatin1(name));
     }
     QString Page() const { return RVForm->RichUst->toPlainText(); }
 };

@@ -2,6 +2,7 @@
 // device library window in its two modes, the calculator and the regulated
 // distributions as a user runs them from the menus.
 #include "SchemeWindowFixture.h"
+#include "TestSupport.h"
 
 #include "AAbstractSettings.h"
 #include "ACodePage.h"
@@ -106,7 +107,7 @@ TEST_F(DataCommandsTest, DeviceLibraryOpensAtItsDefaultPlaceAndPicks) {
         okEnabled = form.OKBtn->isEnabled();
         form.resize(756, 350);
         form.show();
-        form.grab().save(QDir::temp().filePath(QStringLiteral("vz_device_library.png")));
+        vztest::SaveShot(form.grab(), QStringLiteral("vz_device_library.png"));
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Библиотека вент. устройств"));
         EXPECT_EQ(form.SaveBtn->text(), QStringLiteral("   Сохранить"));
         EXPECT_EQ(form.Grid().Cells(vdNote, kVentDeviceHeaderRows), QStringLiteral("пример"));
@@ -321,7 +322,7 @@ TEST_F(DataCommandsTest, RegulatedRunShowsItsLinesAndTakesNoCommands) {
         ClickOnScheme(QPoint(40, 40));
         // The window as the user sees it in the run.
         watch.Grabbing = true;
-        DrawWin->grab().save(QDir::temp().filePath(QStringLiteral("vz_regulated_running.png")));
+        vztest::SaveShot(DrawWin->grab(), QStringLiteral("vz_regulated_running.png"));
         watch.Grabbing = false;
     });
     // The scheme has a repaint waiting when the run starts.

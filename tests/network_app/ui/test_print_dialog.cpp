@@ -73,6 +73,13 @@ protected:
         });
         timer->start(5);
     }
+    // The upper left quarter of the scheme, as the print-area tool chooses.
+    static TGRect upperLeftQuarter() {
+        TGRect extent;
+        GetSchemeExtent(extent);
+        return {extent.Left, extent.Top, (extent.Left + extent.Right) / 2,
+                (extent.Top + extent.Bottom) / 2};
+    }
     QFileInfoList renderPdf(const QString& pdf) {
         const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
         if (tool.isEmpty())
@@ -349,10 +356,7 @@ TEST_F(PrintDialogTest, AnEmptySchemePrintsAndPreviewsNothingAndStillCloses) {
 
 TEST_F(PrintDialogTest, ARectangleIsPrintedWidenedAndPreviewedAsChosen) {
     ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
-    TGRect extent;
-    GetSchemeExtent(extent);
-    const TGRect rect{extent.Left, extent.Top, (extent.Left + extent.Right) / 2,
-                      (extent.Top + extent.Bottom) / 2};
+    const TGRect rect = upperLeftQuarter();
     bool done = false;
     QTimer::singleShot(0, [&] {
         auto* dlg = qobject_cast<TPrintDlg*>(QApplication::activeModalWidget());
@@ -380,10 +384,7 @@ TEST_F(PrintDialogTest, ARectangleIsPrintedWidenedAndPreviewedAsChosen) {
 // as at the first try: the margin is the print's, not the area's.
 TEST_F(PrintDialogTest, ARectangleStaysAsChosenFromPrintToPrint) {
     ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
-    TGRect extent;
-    GetSchemeExtent(extent);
-    const TGRect rect{extent.Left, extent.Top, (extent.Left + extent.Right) / 2,
-                      (extent.Top + extent.Bottom) / 2};
+    const TGRect rect = upperLeftQuarter();
     int asked = 0;
     QString answer;
     PrintHooks().AskPdfFileName = [&](const QString&) {

@@ -2,6 +2,7 @@
 // the data grid, and the Сервис commands on the selection.
 
 #include "SchemeWindowFixture.h"
+#include "TestSupport.h"
 
 #include "AUtils.h"
 #include "CadLog.h"
@@ -207,7 +208,7 @@ TEST_F(PropertyGridTest, ScreenshotOfTheGridWithItsPopup) {
     QPainter p(&shot);
     p.drawPixmap(DrawWin->mapFromGlobal(menu->pos()), menu->grab());
     p.end();
-    EXPECT_TRUE(shot.save(QDir::temp().filePath(QStringLiteral("vz_property_grid.png"))));
+    vztest::SaveShot(shot, QStringLiteral("vz_property_grid.png"));
     menu->close();
 }
 
