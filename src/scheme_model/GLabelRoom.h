@@ -1,15 +1,16 @@
 #pragma once
-// The screen places the branch labels of one drawing pass have taken. The
-// spatial view draws branches that the turn foreshortens close together,
-// and their labels would lie on one another at the node they share: there a
-// label moves aside from those drawn before it, where the view has room.
+// The screen places the labels of one drawing pass have taken: branch names
+// and numbers, node numbers and data boxes. The spatial view draws branches
+// that the turn foreshortens close together, and their labels would lie on
+// one another at the node they share: there a label moves aside from those
+// drawn before it, where the view has room.
 
 #include <QHash>
 #include <QPolygonF>
 #include <QRect>
+#include <QStringList>
 #include <QVector>
 
-#include <QStringList>
 class TGCanvas;
 struct TGFontRec;
 
