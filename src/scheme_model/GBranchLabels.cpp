@@ -5,6 +5,7 @@
 #include "GBranch.h"
 #include "GCanvas.h"
 #include "GCollFigure.h"
+#include "GLabelRoom.h"
 #include "GNodes.h"
 
 #include <QPolygonF>
@@ -45,6 +46,10 @@ bool InQuad(QPoint p, const QPoint q[4]) {
                        {q[2].x(), q[2].y()}, {q[3].x(), q[3].y()});
 }
 
+QPolygonF QuadPolygon(const QPoint q[4]) {
+    return QPolygonF({QPointF(q[0]), QPointF(q[1]), QPointF(q[2]), QPointF(q[3])});
+}
+
 constexpr AColor kYellow = 0x00FFFF;
 
 // A distance of the plan's drawing in the document's current units: the
@@ -54,18 +59,6 @@ double PlanDistance(const TGCollFigure& d, double distance) {
     return d.SpatialViewActive && d.LabelScale > 0 ? distance * d.LabelScale : distance;
 }
 
-// The area two shapes share, square pixels: texts that only touch at a
-// pixel's edge do not cover each other.
-double Overlap(const QPolygonF& a, const QPolygonF& b) {
-    const QPolygonF shared = a.intersected(b);
-    double area = 0;
-    for (qsizetype i = 0, n = shared.size(); i < n; ++i) {
-        const QPointF& p = shared[i];
-        const QPointF& q = shared[(i + 1) % n];
-        area += p.x() * q.y() - q.x() * p.y();
-    }
-    return std::abs(area) / 2;
-}
 
 const QPoint* DrawnLabelQuad(const TGBranch& b) {
     // As the document's label pass decides (DrawBranchLabel).
@@ -128,9 +121,7 @@ TGPoint FreeFlowLabelPlace(const TGBranch& b, double a, QSize ext) {
     };
     QVector<TCovered> covered;
     if (label)
-        covered.push_back({QPolygonF({QPointF(label[0]), QPointF(label[1]), QPointF(label[2]),
-                                      QPointF(label[3])}),
-                           4});
+        covered.push_back({QuadPolygon(label), 4});
     if (DataBoxShown(b)) {
         const TGRect& r = b.DataBox.Bounds;
         covered.push_back({QPolygonF(QRectF(QPointF(r.Left, r.Top), QPointF(r.Right, r.Bottom))), 4});
@@ -163,10 +154,10 @@ TGPoint FreeFlowLabelPlace(const TGBranch& b, double a, QSize ext) {
         const TGPoint s = Doc->WorldPointToScreen(origin(p));
         QPoint q[4];
         TextQuad(QPoint(s.X, s.Y), ext.width(), ext.height(), esc, q);
-        const QPolygonF text({QPointF(q[0]), QPointF(q[1]), QPointF(q[2]), QPointF(q[3])});
+        const QPolygonF text = QuadPolygon(q);
         int c = p.Along >= -half && p.Along + w <= half ? 0 : 1;
         for (const TCovered& other : covered)
-            if (Overlap(text, other.Area) > 1.0)
+            if (SharedArea(text, other.Area) > 1.0) // more than touching at an edge
                 c += other.Weight;
         return c;
     };
@@ -180,6 +171,54 @@ TGPoint FreeFlowLabelPlace(const TGBranch& b, double a, QSize ext) {
                 break;
         }
     return origin(*best);
+}
+// The screen point a label text centred on the anchor starts at.
+QPoint LabelTextStart(const TGCollFigure& d, TGPoint anchor, QSize ext, double a) {
+    return ToQ(d.WorldPointToScreen(anchor)) -
+           QPoint(RoundEven(ext.width() * std::cos(a) / 2), -RoundEven(ext.width() * std::sin(a) / 2));
+}
+
+// The anchor of a label laid out at its branch, moved aside where the room
+// of the pass says the place is taken: to the other side of the branch,
+// along it, then a line or two farther out; the first free place wins, and
+// where none is free the one that covers least. The place it gets is taken.
+TGPoint RoomyLabelAnchor(const TGCollFigure& d, TLabelRoom& room, TGPoint anchor, double a,
+                         QSize ext, int esc) {
+    const double k = d.Scale > 0 ? 1.0 / d.Scale : 0; // world units a pixel
+    const double w = ext.width(), h = ext.height();
+    const double D = PlanDistance(d, d.DataOffsetPx) * d.Scale; // pixels
+    const double across = -(2 * D + h);                          // to the other side
+    const double along = w / 2 + h / 2;
+    const double line = 1.2 * h;
+    const struct {
+        double Up, Along; // pixels: up from the text's side, along the text
+    } shifts[] = {{0, 0},
+                  {across, 0},
+                  {0, along},
+                  {0, -along},
+                  {across, along},
+                  {across, -along},
+                  {line, 0},
+                  {across - line, 0},
+                  {line, along},
+                  {line, -along},
+                  {across - line, along},
+                  {across - line, -along},
+                  {2 * line, 0},
+                  {across - 2 * line, 0}};
+    const double ux = std::cos(a), uy = std::sin(a); // along the text, world (Y up)
+    const double px = -uy, py = ux;                  // up from it
+    QVector<TGPoint> anchors;
+    QVector<QPolygonF> places;
+    for (const auto& s : shifts) {
+        const TGPoint at{anchor.X + RoundEven((px * s.Up + ux * s.Along) * k),
+                         anchor.Y + RoundEven((py * s.Up + uy * s.Along) * k)};
+        QPoint q[4];
+        TextQuad(LabelTextStart(d, at, ext, a), ext.width(), ext.height(), esc, q);
+        anchors << at;
+        places << QuadPolygon(q);
+    }
+    return anchors[room.Place(places)];
 }
 } // namespace
 
@@ -234,17 +273,17 @@ void TGBranch::DrawBranchLabel(TGCanvas& c, bool positiveOnly, bool numbersShown
         const double D = PlanDistance(*Doc, Doc->DataOffsetPx);
         const TGPoint mid{int32_t((int64_t(p1.X) + p2.X) / 2), int32_t((int64_t(p1.Y) + p2.Y) / 2)};
         anchor = {mid.X - RoundEven(D * std::sin(a)), mid.Y + RoundEven(D * std::cos(a))};
-        if (!own)
-            *offset = anchor;
     }
     const int esc = EscapementFor(a);
     c.SetFont(font, Doc->FontHeightFor(font), esc);
     const QSize ext = c.TextExtent(text);
     size[0] = ext.width(), size[1] = ext.height();
-    QPoint sp = ToQ(Doc->WorldPointToScreen(anchor));
-    if (!placed)
-        sp -= QPoint(RoundEven(ext.width() * std::cos(a) / 2),
-                     -RoundEven(ext.width() * std::sin(a) / 2));
+    if (TLabelRoom* room = placed ? nullptr : TLabelRoom::Current())
+        anchor = RoomyLabelAnchor(*Doc, *room, anchor, a, ext, esc);
+    if (!placed && !own)
+        *offset = anchor;
+    const QPoint sp = placed ? ToQ(Doc->WorldPointToScreen(anchor))
+                             : LabelTextStart(*Doc, anchor, ext, a);
     c.TextOut(sp.x(), sp.y(), text);
     TextQuad(sp, ext.width(), ext.height(), esc, quad);
 }
@@ -370,10 +409,33 @@ void TGBranch::DrawDataBox(TGCanvas& c, bool leader, bool frame, const TGFontRec
     // view differs from the document's scale.
     const TGPoint mid{int32_t((int64_t(a.X) + b.X) / 2), int32_t((int64_t(a.Y) + b.Y) / 2)};
     const TGPoint m = Doc->WorldPointToScreen(mid);
-    const TGPoint own = Doc->WorldPointToScreen(DataBox.Anchor);
-    const QRect r = DrawTextBox(c, lines, leader, DataBox.Placed && !Doc->SpatialViewActive, frame,
-                                font, scale, frameColor, leaderLength, QPoint(m.X, m.Y),
-                                QPoint(own.X, own.Y));
+    TGPoint own = Doc->WorldPointToScreen(DataBox.Anchor);
+    bool ownPlace = DataBox.Placed && !Doc->SpatialViewActive;
+    if (TLabelRoom* room = ownPlace ? nullptr : TLabelRoom::Current()) {
+        // Where boxes would lie on one another, this one goes below the one
+        // before, to the branch's other side, or above the branch.
+        const TGCanvas::TState saved = c.SaveState();
+        const QSize size = TextBoxSize(c, lines, font, scale);
+        c.RestoreState(saved);
+        const int l = RoundEven(leaderLength * scale);
+        const int down = size.height() + 2, left = -(2 * l + size.width());
+        const int up = -(2 * l + size.height());
+        const QRect box = room->PlaceBox(QRect(QPoint(m.X + l, m.Y + l), size),
+                                         {{0, 0},
+                                          {0, down},
+                                          {left, 0},
+                                          {left, down},
+                                          {0, up},
+                                          {left, up},
+                                          {0, 2 * down},
+                                          {left, 2 * down},
+                                          {0, up - down},
+                                          {left, up - down}});
+        own = {box.left(), box.top()};
+        ownPlace = true;
+    }
+    const QRect r = DrawTextBox(c, lines, leader, ownPlace, frame, font, scale, frameColor,
+                                leaderLength, QPoint(m.X, m.Y), QPoint(own.X, own.Y));
     DataBox.Bounds = {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 

@@ -1,6 +1,7 @@
 #include "GCanvas.h"
 
 #include "AFontFaces.h"
+#include "GLabelRoom.h"
 
 #include <QFile>
 #include <QGlyphRun>
@@ -340,18 +341,27 @@ void TGCanvas::TextOut(int x, int y, const QString& s) {
 
 // ------------------------------------------------------------- text boxes
 
+QSize TextBoxSize(TGCanvas& c, const QStringList& lines, const TGFontRec& font, double scale) {
+    // Sets the box's font and alignment on the canvas, as the box draws.
+    c.TextAlign = TTextAlign::Top;
+    c.SetFont(font, FontHeightAtScale(scale, font.Size), 0);
+    if (lines.isEmpty())
+        return {};
+    const int H = c.TextExtent(lines.first()).height();
+    int W = 0;
+    for (const QString& s : lines)
+        W = std::max(W, c.TextExtent(s).width());
+    return {RoundEven(W * 1.1), RoundEven(int(lines.size()) * 1.1 * H)};
+}
+
 QRect DrawTextBox(TGCanvas& c, const QStringList& lines, bool leader, bool ownPosition, bool frame,
                   const TGFontRec& font, double scale, AColor frameColor, int32_t leaderLength,
                   QPoint middle, QPoint ownPos, const QRect& r) {
     if (lines.isEmpty())
         return r;
     const TGCanvas::TState saved = c.SaveState();
-    c.TextAlign = TTextAlign::Top;
-    c.SetFont(font, FontHeightAtScale(scale, font.Size), 0);
+    const QSize size = TextBoxSize(c, lines, font, scale);
     const int H = c.TextExtent(lines.first()).height();
-    int W = 0;
-    for (const QString& s : lines)
-        W = std::max(W, c.TextExtent(s).width());
     c.PenStyle = psSolid, c.PenColor = clBlack, c.PenWidth = 1, c.PenMode = TPenMode::Copy;
     const QPoint M = middle;
     QPoint K;
@@ -364,7 +374,7 @@ QRect DrawTextBox(TGCanvas& c, const QStringList& lines, bool leader, bool ownPo
     if (leader)
         c.Line(M, K);
     const int n = int(lines.size()) - 1;
-    const QRect box(K, QSize(RoundEven(W * 1.1), RoundEven((n + 1) * 1.1 * H)));
+    const QRect box(K, size);
     if (frame) {
         c.BrushStyle = bsSolid, c.BrushColor = frameColor;
         c.Rectangle(box.left(), box.top(), box.left() + box.width(), box.top() + box.height());

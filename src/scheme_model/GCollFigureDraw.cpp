@@ -4,6 +4,7 @@
 #include "GBranch.h"
 #include "GCanvas.h"
 #include "GCollFigure.h"
+#include "GLabelRoom.h"
 #include "GShapes.h"
 #include "GSign.h"
 #include "GTextPicture.h"
@@ -11,6 +12,7 @@
 #include <QFontMetrics>
 
 #include <cmath>
+#include <optional>
 #include <numbers>
 
 namespace {
@@ -173,7 +175,11 @@ void TGCollFigure::Draw(TGCanvas* canvas, const QString& pictureFolder, AColor b
                 fn(*b);
     };
 
-    // Branch names and numbers.
+    // Branch names and numbers. In the spatial view each stands clear of
+    // those drawn before it where there is room.
+    std::optional<TLabelRoom> room;
+    if (SpatialViewActive)
+        room.emplace();
     if (ShowNames || ShowBranchNumbers) {
         c.BrushStyle = bsClear;
         c.TextAlign = TTextAlign::Bottom;

@@ -3,6 +3,7 @@
 #include "GBranch.h"
 #include "GCanvas.h"
 #include "GCollFigure.h"
+#include "GLabelRoom.h"
 #include "GNodes.h"
 
 namespace {
@@ -92,7 +93,7 @@ void TGCollNode::DrawNodeLabels(TGCanvas& c, const TGFontRec& font, bool numbers
     for (TGCustomNode& n : Items) {
         if (!n.NodeVisible || !n.ShowLabel || (positiveOnly && n.Number < 0))
             continue;
-        const TGPoint lp = LabelScreenPoint(n);
+        TGPoint lp = LabelScreenPoint(n);
         n.LabelScreenX = lp.X, n.LabelScreenY = lp.Y;
         if (c.FontHeight() == 0)
             continue;
@@ -102,8 +103,19 @@ void TGCollNode::DrawNodeLabels(TGCanvas& c, const TGFontRec& font, bool numbers
             text = number;
         if (pressuresShown)
             text += QStringLiteral(" [%1]").arg(n.PressureText);
-        c.TextOut(lp.X, lp.Y, text);
         const QSize ext = c.TextExtent(number);
+        if (TLabelRoom* room = n.Leader ? nullptr : TLabelRoom::Current()) {
+            // Nodes the turn brings together: a number that would lie on
+            // a label drawn before goes below, above or beside it.
+            const QSize all = c.TextExtent(text);
+            const int h = all.height() + 1, w = all.width() + 4;
+            const QRect box = room->PlaceBox(
+                QRect(QPoint(lp.X, lp.Y - all.height()), all),
+                {{0, 0}, {0, h}, {0, -h}, {w, 0}, {-w, 0}, {w, h}, {-w, h}, {0, 2 * h}});
+            lp = {box.left(), box.bottom() + 1};
+            n.LabelScreenX = lp.X, n.LabelScreenY = lp.Y;
+        }
+        c.TextOut(lp.X, lp.Y, text);
         n.LabelWidth = ext.width(), n.LabelHeight = ext.height();
         if (n.Leader) {
             c.PenColor = c.FontColor, c.PenWidth = 1, c.PenStyle = psSolid;

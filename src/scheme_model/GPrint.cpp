@@ -321,26 +321,6 @@ QVector<QImage> PreviewSchemePages(const TPrinterMeasures& m, bool printerPortra
     return target.Pages;
 }
 
-bool PreviewSchemePage(QImage& image, const TPrinterMeasures& m, const TMarginsMm& margins,
-                       const TGRect& formatRect, const TGRect& worldRect, AColor backColor,
-                       int resultMode, bool showAll, const QString& pictureFolder) {
-    image.fill(Qt::white);
-    const int W = std::abs(formatRect.Right - formatRect.Left);
-    const int H = std::abs(formatRect.Bottom - formatRect.Top);
-    const int across = std::max(1, W / std::max(1, m.HorzSize));
-    const int down = std::max(1, H / std::max(1, m.VertSize));
-    const TPrintLayout L = LayoutPrintPages(m, margins, across, down, worldRect);
-    if (!L.Valid || image.isNull() || image.height() <= 0 || m.Kx() <= 0)
-        return false;
-    QPainter p(&image);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(Qt::black);
-    TGCanvas canvas(&p);
-    const double scale = L.Scale * (double(image.width()) / image.height()) / m.Kx() * 4;
-    DrawSchemeInRect(&canvas, pictureFolder, backColor, scale, L.World(0, 0), resultMode, showAll);
-    return true;
-}
-
 TGRect SheetSizeByName(const QString& name, bool portrait) {
     static const struct {
         const char* name;

@@ -149,12 +149,6 @@ private:
 QVector<QImage> PreviewSchemePages(const TPrinterMeasures& m, bool printerPortrait,
                                    const TPrintJob& job, double pixelsPerMm);
 
-// Draws the top-left page of the tiling into the image; false (image left
-// white) when there is nothing to show.
-bool PreviewSchemePage(QImage& image, const TPrinterMeasures& m, const TMarginsMm& margins,
-                       const TGRect& formatRect, const TGRect& worldRect, AColor backColor,
-                       int resultMode, bool showAll, const QString& pictureFolder);
-
 // The sheet of a dialog name "A0".."A4" (Latin A; any other name gives A4),
 // turned for landscape.
 TGRect SheetSizeByName(const QString& name, bool portrait);

@@ -78,35 +78,6 @@ void DrawScheme(TGCanvas* canvas, const QString& pictureFolder, AColor backColor
         d->DrawHighlightedBranches(*canvas, 0x008000, RouteBranches);
 }
 
-void DrawSchemeInRect(TGCanvas* canvas, const QString& pictureFolder, AColor backColor,
-                      double scale, const TGRect& R, int resultMode, bool showAll) {
-    TGCollFigure* d = Doc();
-    if (!canvas || !d)
-        return;
-    const double oldScale = d->Scale;
-    const TGRect oldView = d->ViewRect;
-    d->Scale = scale;
-    d->ViewRect = R;
-    try {
-        const TGPoint a = d->WorldToScreen(R.Left, R.Top), b = d->WorldToScreen(R.Right, R.Top);
-        const TGPoint c = d->WorldToScreen(R.Right, R.Bottom);
-        const TGPoint e = d->WorldToScreen(R.Left, R.Bottom);
-        canvas->MoveTo(a.X, a.Y);
-        canvas->LineTo(b.X, b.Y);
-        canvas->LineTo(c.X, c.Y);
-        canvas->LineTo(e.X, e.Y);
-        canvas->LineTo(a.X, a.Y);
-        RefreshSceneVisibility(showAll);
-        DrawScheme(canvas, pictureFolder, backColor, resultMode, true, false, false);
-    } catch (...) {
-        d->Scale = oldScale;
-        d->ViewRect = oldView;
-        throw;
-    }
-    d->Scale = oldScale;
-    d->ViewRect = oldView;
-}
-
 namespace {
 int32_t SnapOne(int32_t C, int32_t step) {
     const int32_t r = std::abs(C % step);

@@ -62,10 +62,6 @@ void UpdateSceneVisibility(bool showAll);
 void RefreshSceneVisibility(bool showAll);
 void DrawScheme(TGCanvas* canvas, const QString& pictureFolder, AColor backColor, int resultMode,
                 bool printing, bool quick, bool overview);
-// Draws the scheme into a world rectangle at a scale as for printing; the
-// document's scale and view come back afterwards.
-void DrawSchemeInRect(TGCanvas* canvas, const QString& pictureFolder, AColor backColor,
-                      double scale, const TGRect& worldRect, int resultMode, bool showAll);
 // Paints the scheme window's view: background, grid dots, scheme, node
 // marker, selection frame and grips.
 void PaintSchemeView(TGCanvas* canvas, uint8_t toolMode, AColor backColor, int width, int height,

@@ -24,6 +24,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    // Qt's runtime folder too, which it would leave in the temporary folder.
+    qputenv("XDG_RUNTIME_DIR", config.path().toLocal8Bit());
     new QApplication(argc, argv);
     Window();
     return 0;

@@ -139,6 +139,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    // Qt's runtime folder too, which it would leave in the temporary folder.
+    qputenv("XDG_RUNTIME_DIR", config.path().toLocal8Bit());
     QApplication app(argc, argv);
     g_root = QString::fromLocal8Bit(argv[1]);
 

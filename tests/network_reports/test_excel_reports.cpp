@@ -303,5 +303,5 @@ TEST_F(ExcelTest, OfficeOpensEveryWorkbook) {
         EXPECT_GT(QFileInfo(pdf).size(), 1000) << pdf.toStdString();
     const QString pdf = dir.filePath(QStringLiteral("Книга 1.pdf"));
     EXPECT_FALSE(
-        firstPagePng(pdf, QDir::temp().filePath(QStringLiteral("vz_excel_report"))).isEmpty());
+        firstPagePng(pdf, dir.filePath(QStringLiteral("vz_excel_report"))).isEmpty());
 }

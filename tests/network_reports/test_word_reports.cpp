@@ -379,6 +379,6 @@ TEST_F(WordTest, OfficeOpensTheRunsDocument) {
     const QString pdf = convertToPdf(WordServer()->LastFile(), dir.path(), &log);
     ASSERT_FALSE(pdf.isEmpty()) << log.toStdString();
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
-    const QString png = firstPagePng(pdf, QDir::temp().filePath(QStringLiteral("vz_word_report")));
+    const QString png = firstPagePng(pdf, dir.filePath(QStringLiteral("vz_word_report")));
     EXPECT_FALSE(png.isEmpty());
 }

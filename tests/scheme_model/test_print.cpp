@@ -315,25 +315,35 @@ TEST_F(PrintTest, AnAreaWithoutWidthOrHeightPrintsNothing) {
         EXPECT_TRUE(r.Ok);
         EXPECT_EQ(r.Pages, 0);
         EXPECT_EQ(printer.Begins, 0);
-        QImage img(120, 80, QImage::Format_RGB32);
-        EXPECT_FALSE(PreviewSchemePage(img, kA4at100, {}, SheetSizeByName("A4", true), area,
-                                       0xFFFFFF, 0, true, QString()));
-        EXPECT_EQ(img.pixel(60, 40), qRgb(255, 255, 255));
+        // Nor does the preview show a sheet.
+        EXPECT_TRUE(PreviewSchemePages(kA4at100, true, job, 2.0).isEmpty());
     }
 }
 
-TEST_F(PrintTest, PreviewDrawsTheFirstPage) {
+// The preview's sheets are the printed pages, whole paper at the asked
+// resolution, in printing order; the document's view comes back.
+TEST_F(PrintTest, PreviewDrawsEveryPrintedPage) {
     SchemeFixtureBuilder(Doc()).AddBranch(1, {0, 0}, {1000, 0}, 1, 2);
     Doc().Scale = 2.5;
-    QImage img(400, 300, QImage::Format_RGB32);
-    ASSERT_TRUE(PreviewSchemePage(img, kA4at100, {}, SheetSizeByName("A4", false), {-100, 100, 1100, -100},
-                                  0xFFFFFF, 0, true, QString()));
+    Doc().ViewRect = {-5, 7, 9, -11};
+    TPrintJob job = jobFor(SheetSizeByName("A3", false), false);
+    job.WorldRect = {-100, 100, 1100, -100};
+    TImagePrinter printer(kA4at100);
+    const TPrintResult printed = PrintSchemePages(printer, job);
+    ASSERT_TRUE(printed.Ok);
+    ASSERT_EQ(printed.Pages, 2);
+    const QVector<QImage> sheets = PreviewSchemePages(kA4at100, true, job, 2.0);
+    ASSERT_EQ(sheets.size(), printed.Pages);
     int dark = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            dark += qGray(img.pixel(x, y)) < 128;
+    for (const QImage& img : sheets) {
+        EXPECT_EQ(img.size(), QSize(420, 594)); // 210 x 297 mm at 2 px/mm
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                dark += qGray(img.pixel(x, y)) < 128;
+    }
     EXPECT_GT(dark, 20);
     EXPECT_DOUBLE_EQ(Doc().Scale, 2.5);
+    EXPECT_EQ(Doc().ViewRect, (TGRect{-5, 7, 9, -11}));
 }
 
 TEST(SheetSizes, ByNameAndByFormat) {

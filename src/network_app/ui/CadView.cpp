@@ -396,12 +396,14 @@ bool EnterSpatialView(double angleX, double angleZ) {
             : FitScaleFor(d->ViewportWidth, d->ViewportHeight,
                           double(projected.Right) - projected.Left,
                           double(projected.Top) - projected.Bottom);
+    // The turned mine opens fitted to the window, whatever part of the plan
+    // was zoomed to or selected; its labels keep the size they have on the
+    // whole plan.
     if (fit2D > 0 && fit3D > 0) {
         d->LabelScale = fit2D / fit3D;
-        SetSchemeScale(d->Scale / d->LabelScale);
+        SetSchemeScale(fit3D);
         centreOnExtent(*d, projected);
     }
-    CentreViewOnFigure(*d, d->Selected, ShowAllFigures);
     RedrawScheme();
     return true;
 }

@@ -1,16 +1,41 @@
 #include "fPreview.h"
 
+#include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 constexpr int kGap = 12;
+// Each step of the zoom; the smallest is the fitted size, the largest about
+// the sheets' own resolution on a full-screen window.
+constexpr double kZoomStep = 1.25;
+constexpr double kMaxZoom = 4.0;
+
+QPushButton* stripButton(QWidget* strip, const char* name, const QString& caption,
+                         const QString& tip, const QKeySequence& key) {
+    auto* b = new QPushButton(caption, strip);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    if (!key.isEmpty()) {
+        b->setShortcut(key);
+        b->setToolTip(tip + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) +
+                      QLatin1Char(')'));
+    } else {
+        b->setToolTip(tip);
+    }
+    return b;
 }
+} // namespace
 
 TFormPreView::TFormPreView(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormPreView"));
@@ -19,6 +44,35 @@ TFormPreView::TFormPreView(QWidget* parent) : QDialog(parent) {
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedHeight(41);
+    PrintBtn = stripButton(Panel1, "PrintBtn", QStringLiteral("Печать..."),
+                           QStringLiteral("Напечатать эти листы"), QKeySequence::Print);
+    ZoomInBtn = stripButton(Panel1, "ZoomInBtn", QStringLiteral("Увеличить"),
+                            QStringLiteral("Увеличить листы"), QKeySequence::ZoomIn);
+    ZoomOutBtn = stripButton(Panel1, "ZoomOutBtn", QStringLiteral("Уменьшить"),
+                             QStringLiteral("Уменьшить листы"), QKeySequence::ZoomOut);
+    FitBtn = stripButton(Panel1, "FitBtn", QStringLiteral("По размеру окна"),
+                         QStringLiteral("Каждый лист целиком в окне"),
+                         QKeySequence(Qt::CTRL | Qt::Key_0));
+    CloseBtn = stripButton(Panel1, "CloseBtn", QStringLiteral("Закрыть"),
+                           QStringLiteral("Закрыть просмотр"), QKeySequence());
+    PagesLabel = new QLabel(Panel1);
+    PagesLabel->setObjectName(QStringLiteral("PagesLabel"));
+    auto* strip = new QHBoxLayout(Panel1);
+    strip->setContentsMargins(8, 4, 8, 4);
+    strip->addWidget(PrintBtn);
+    strip->addSpacing(16);
+    strip->addWidget(ZoomInBtn);
+    strip->addWidget(ZoomOutBtn);
+    strip->addWidget(FitBtn);
+    strip->addSpacing(16);
+    strip->addWidget(PagesLabel);
+    strip->addStretch(1);
+    strip->addWidget(CloseBtn);
+    connect(PrintBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ZoomInBtn, &QPushButton::clicked, this, &TFormPreView::ZoomIn);
+    connect(ZoomOutBtn, &QPushButton::clicked, this, &TFormPreView::ZoomOut);
+    connect(FitBtn, &QPushButton::clicked, this, &TFormPreView::ZoomToFit);
+    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
     ScrollBox = new QScrollArea(this);
     ScrollBox->setObjectName(QStringLiteral("ScrollBox"));
     ScrollBox->setWidgetResizable(true);
@@ -45,6 +99,7 @@ TFormPreView::TFormPreView(QWidget* parent) : QDialog(parent) {
     box->setSpacing(0);
     box->addWidget(Panel1);
     box->addWidget(ScrollBox, 1);
+    setZoom(1.0);
 }
 
 QLabel* TFormPreView::PageLabel(int i) const {
@@ -64,7 +119,36 @@ void TFormPreView::SetPages(const QVector<QImage>& pages) {
         column->addWidget(label, 0, Qt::AlignHCenter);
         m_labels << label;
     }
+    PagesLabel->setText(pages.isEmpty() ? QString()
+                                        : QStringLiteral("Листов: %1").arg(pages.size()));
+    PrintBtn->setEnabled(!pages.isEmpty());
     fitPages();
+}
+
+void TFormPreView::setZoom(double zoom) {
+    zoom = std::clamp(zoom, 1.0, kMaxZoom);
+    if (zoom < 1.0 + 1e-6) // steps back lead to the fitted size exactly
+        zoom = 1.0;
+    ZoomInBtn->setEnabled(zoom < kMaxZoom);
+    ZoomOutBtn->setEnabled(zoom > 1.0);
+    FitBtn->setEnabled(zoom > 1.0);
+    if (zoom == m_zoom)
+        return;
+    m_zoom = zoom;
+    m_dirty = true;
+    fitPages();
+}
+
+void TFormPreView::ZoomIn() {
+    setZoom(m_zoom * kZoomStep);
+}
+
+void TFormPreView::ZoomOut() {
+    setZoom(m_zoom / kZoomStep);
+}
+
+void TFormPreView::ZoomToFit() {
+    setZoom(1.0);
 }
 
 void TFormPreView::fitPages() {
@@ -82,7 +166,7 @@ void TFormPreView::fitPages() {
         const QImage& page = m_pages[i];
         if (page.isNull())
             continue;
-        const QSize fitted = page.size().scaled(room, Qt::KeepAspectRatio);
+        const QSize fitted = page.size().scaled(room, Qt::KeepAspectRatio) * m_zoom;
         m_labels[i]->setPixmap(
             QPixmap::fromImage(page.scaled(fitted, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
         m_labels[i]->setFixedSize(fitted);

@@ -348,7 +348,9 @@ TPrintJob TPrintDlg::job() const {
     j.PictureFolder = m_pictureFolder;
     j.Margins = PrintMargins;
     j.FormatRect = PrintSheet;
-    j.WorldRect = PrintArea;
+    // The margin is the job's: the area stays as the user chose it, so a
+    // print after another, or after a cancelled file name, prints the same.
+    j.WorldRect = widenedForPrint(PrintArea);
     j.ResultMode = m_calcMode;
     j.ShowAll = m_showAll;
     j.Portrait = Portret->isChecked();
@@ -361,7 +363,7 @@ TPrintJob TPrintDlg::job() const {
 void TPrintDlg::PrintButtonClick() {
     LastResult = TPrintResult{};
     if (takeInputs()) {
-        PrintArea = widenedForPrint(PrintArea);
+        const TPrintJob j = job();
         if (!preparePrinter(this))
             return; // no file chosen: nothing printed, the dialog stays
         QPrinter& printer = RunPrinter();
@@ -370,7 +372,7 @@ void TPrintDlg::PrintButtonClick() {
         {
             TUIWaitCursor wait;
             try {
-                LastResult = PrintScheme(target, job());
+                LastResult = PrintScheme(target, j);
             } catch (...) {
                 LastResult.Ok = false;
                 LastResult.Error = QStringLiteral("Непредвиденная ошибка");
@@ -392,8 +394,7 @@ void TPrintDlg::PreviewButtonClick() {
     // What "Печать" would print now: the same widened area, the same
     // orientation choice, tiling, frame and title block, on the printer's
     // pages; the printer itself is not turned.
-    TPrintJob j = job();
-    j.WorldRect = widenedForPrint(PrintArea);
+    const TPrintJob j = job();
     QPrinter& printer = RunPrinter();
     QVector<QImage> pages;
     {
@@ -412,7 +413,11 @@ void TPrintDlg::PreviewButtonClick() {
         preview->screen() ? preview->screen() : QGuiApplication::primaryScreen();
     preview->setGeometry(screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768));
     preview->SetPages(pages);
-    preview->exec();
+    // "Печать" of the preview prints what it shows, as this dialog's does.
+    if (preview->exec() == QDialog::Accepted) {
+        preview.reset();
+        PrintButtonClick();
+    }
 }
 
 void TPrintDlg::SetupButtonClick() {

@@ -2,6 +2,7 @@
 // times, the choice into column 18, cancel, and refused data.
 
 #include "AUIGrid.h"
+#include "TestSupport.h"
 #include "AUtils.h"
 #include "NetworkTables.h"
 #include "fVentTeplD.h"
@@ -166,12 +167,11 @@ TEST_F(ThermalDialogRun, NothingChosenLeavesTheRow) {
 }
 
 TEST_F(ThermalDialogRun, LooksRightOnScreen) {
-    const QString out = QDir::temp().filePath(QStringLiteral("vz_thermal_dialog.png"));
     EXPECT_TRUE(Run([&](TTeplDForm& f) {
         Click(f, "BitBtnRas");
         f.resize(560, 420);
         QApplication::processEvents();
-        EXPECT_TRUE(f.grab().save(out));
+        vztest::SaveShot(f.grab(), QStringLiteral("vz_thermal_dialog.png"));
         Click(f, "BitBtnVyb");
     }));
     EXPECT_EQ(g.Cells(dcNaturalDraught, row), Expected(90));

@@ -3,6 +3,7 @@
 // an inclined working through its dialog.
 #include "SchemeWindowFixture.h"
 #include "SeparatorParams.h"
+#include "TestSupport.h"
 
 #include "ACodePage.h"
 #include "AUtils.h"
@@ -226,7 +227,7 @@ TEST_F(AnalysisTasksTest, ThermalDepressionOfTheIncline) {
         EXPECT_EQ(form->Grid().Row(), 9);
         EXPECT_EQ(form->Grid().Col(), 1);
         QApplication::processEvents();
-        form->grab().save(QDir::temp().filePath(QStringLiteral("vz_zad_td_dialog.png")));
+        vztest::SaveShot(form->grab(), QStringLiteral("vz_zad_td_dialog.png"));
         chosen = form->ChosenDepression();
         form->findChild<QPushButton*>(QStringLiteral("BitBtnVyb"))->click();
     });
@@ -304,7 +305,7 @@ protected:
     }
     void Shot(QWidget* w, const char* name) {
         QApplication::processEvents();
-        EXPECT_TRUE(w->grab().save(QDir::temp().filePath(QString::fromLatin1(name))));
+        vztest::SaveShot(w->grab(), QString::fromLatin1(name));
     }
     QString Page() const { return RVForm->RichUst->toPlainText(); }
 };

@@ -3,6 +3,7 @@
 // distributions as a user runs them from the menus.
 #include "SchemeWindowFixture.h"
 #include "SeparatorParams.h"
+#include "TestSupport.h"
 
 #include "AAbstractSettings.h"
 #include "ACodePage.h"
@@ -425,7 +426,7 @@ TEST_F(DataCommandsTest, RegulatedRunShowsItsLinesAndTakesNoCommands) {
         ClickOnScheme(QPoint(40, 40));
         // The window as the user sees it in the run.
         watch.Grabbing = true;
-        DrawWin->grab().save(QDir::temp().filePath(QStringLiteral("vz_regulated_running.png")));
+        vztest::SaveShot(DrawWin->grab(), QStringLiteral("vz_regulated_running.png"));
         watch.Grabbing = false;
     });
     // The scheme has a repaint waiting when the run starts.

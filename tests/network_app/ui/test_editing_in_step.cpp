@@ -4,6 +4,7 @@
 // of a freshly drawn branch, the views after an analysis or the spatial view.
 
 #include "SchemeWindowFixture.h"
+#include "TestSupport.h"
 
 #include "AUtils.h"
 #include "CadLog.h"
@@ -59,7 +60,7 @@ std::map<int32_t, double> normalFlows() {
 
 void saveShot(const char* name) {
     QApplication::processEvents();
-    DrawWin->grab().save(QDir::temp().filePath(QString::fromLatin1(name)));
+    vztest::SaveShot(DrawWin->grab(), QString::fromLatin1(name));
 }
 
 class EditingInStepTest : public SchemeWindowTest {
@@ -579,7 +580,7 @@ TEST_F(EditingInStepTest, TheOverviewOpensLargeEnoughToSeeTheScheme) {
     QApplication::processEvents();
     EXPECT_GE(overview->width(), 400);
     EXPECT_GE(overview->height(), 280);
-    overview->grab().save(QDir::temp().filePath(QStringLiteral("vz_overview.png")));
+    vztest::SaveShot(overview->grab(), QStringLiteral("vz_overview.png"));
     overview->close();
 }
 

@@ -2,6 +2,7 @@
 // them: a fire in an inclined working, the fire button, the spread of the
 // fire gases from the "ПЖ" branch and the fire summary.
 #include "SchemeWindowFixture.h"
+#include "TestSupport.h"
 
 #include "AUtils.h"
 #include "CadLog.h"
@@ -65,7 +66,7 @@ protected:
     }
     void Shot(QWidget* w, const char* name) {
         QApplication::processEvents();
-        EXPECT_TRUE(w->grab().save(QDir::temp().filePath(QString::fromLatin1(name))));
+        vztest::SaveShot(w->grab(), QString::fromLatin1(name));
     }
     QString Page() const { return RVForm->RichUst->toPlainText(); }
     QAction* Fire() const { return DrawWin->Item(QStringLiteral("btnFire")); }
@@ -228,7 +229,7 @@ TEST_F(FireTasksTest, SummaryByInclination) {
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (auto* form = DrawWin->findChild<TWaitForm*>()) {
             if (counts.isEmpty()) {
-                EXPECT_TRUE(form->grab().save(QDir::temp().filePath("vz_fire_summary_wait.png")));
+                vztest::SaveShot(form->grab(), QStringLiteral("vz_fire_summary_wait.png"));
             }
             counts << form->lblText->text();
         }

@@ -2,6 +2,7 @@
 // question of "Создать", the rectangle's lattice drawn on the current layer
 // at the face of a longwall, its full calculation, and a refused build.
 #include "SchemeWindowFixture.h"
+#include "TestSupport.h"
 
 #include "AUtils.h"
 #include "CadEdit.h"
@@ -151,16 +152,15 @@ TEST_F(GoafCommandsTest, DrawnAtAFaceTheGoafIsComputedWithTheMine) {
     EXPECT_FALSE(cell(dcCoalTemperature, 118).isEmpty());
     EXPECT_EQ(cell(dcCoalTemperature, 1), QStringLiteral("21"));
 
-    const QString shot = QStringLiteral("/tmp/goaf_scheme.png");
     DrawWin->resize(1400, 900);
-    DrawWin->grab().save(shot);
+    vztest::SaveShot(DrawWin->grab(), QStringLiteral("goaf_scheme.png"));
     TGRect around;
     around.Left = a.X - 3300;
     around.Right = a.X + 300;
     around.Top = a.Y + 300;
     around.Bottom = b.Y - 300;
     d.ZoomToRect(around, true);
-    DrawWin->PaintBox1->grab().save(QStringLiteral("/tmp/goaf_scheme_zoom.png"));
+    vztest::SaveShot(DrawWin->PaintBox1->grab(), QStringLiteral("goaf_scheme_zoom.png"));
 }
 
 TEST_F(GoafCommandsTest, CreateAndTwoClicksOnTheSchemeDrawTheLatticeThatIsComputed) {
@@ -227,7 +227,7 @@ TEST_F(GoafCommandsTest, CreateAndTwoClicksOnTheSchemeDrawTheLatticeThatIsComput
     EXPECT_GT(methane, 0);
     EXPECT_FALSE(cell(dcFlowNormal, 118).isEmpty()) << BoxTexts().join('\n').toStdString();
     EXPECT_FALSE(cell(dcCoalTemperature, 118).isEmpty());
-    DrawWin->grab().save(QStringLiteral("/tmp/goaf_mouse_scheme.png"));
+    vztest::SaveShot(DrawWin->grab(), QStringLiteral("goaf_mouse_scheme.png"));
 }
 
 } // namespace

@@ -27,6 +27,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 class PrintDialogTest : public SchemeWindowTest {
 protected:
@@ -70,6 +72,13 @@ protected:
             pv->reject();
         });
         timer->start(5);
+    }
+    // The upper left quarter of the scheme, as the print-area tool chooses.
+    static TGRect upperLeftQuarter() {
+        TGRect extent;
+        GetSchemeExtent(extent);
+        return {extent.Left, extent.Top, (extent.Left + extent.Right) / 2,
+                (extent.Top + extent.Bottom) / 2};
     }
     QFileInfoList renderPdf(const QString& pdf) {
         const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
@@ -257,6 +266,83 @@ TEST_F(PrintDialogTest, ThePreviewShowsEveryPrintedSheetWholeWithFrameAndTitleBl
     EXPECT_GT(frameColumn, first.height() / 2);
 }
 
+// The preview's tool strip: the sheets zoom in and back to the window, the
+// preview closes back to the dialog, and prints what it shows.
+TEST_F(PrintDialogTest, ThePreviewPrintsZoomsAndCloses) {
+    ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+    TPrintDlg dlg;
+    dlg.SetParams(QString(), 0, true, false);
+    dlg.show();
+    struct TSeen {
+        QStringList Captions;
+        QSize Fitted, Zoomed, Refitted;
+        bool Sideways = false;
+    } seen;
+    const auto whenPreview = [](std::function<void(TFormPreView*)> f) {
+        auto* timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [timer, f] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* pv = qobject_cast<TFormPreView*>(w); pv && pv->isVisible()) {
+                    timer->stop();
+                    timer->deleteLater();
+                    f(pv);
+                    return;
+                }
+        });
+        timer->start(5);
+    };
+    whenPreview([&](TFormPreView* pv) {
+        pv->resize(1000, 700);
+        QApplication::processEvents();
+        for (const char* name : {"PrintBtn", "ZoomInBtn", "ZoomOutBtn", "FitBtn", "CloseBtn"}) {
+            auto* b = pv->findChild<QPushButton*>(name);
+            if (!b) {
+                ADD_FAILURE() << "the preview has no " << name;
+                pv->reject();
+                return;
+            }
+            if (b->isVisible() && b->isEnabled())
+                seen.Captions << b->text();
+        }
+        seen.Fitted = pv->Image1->size();
+        pv->findChild<QPushButton*>("ZoomInBtn")->click();
+        pv->findChild<QPushButton*>("ZoomInBtn")->click();
+        QApplication::processEvents();
+        seen.Zoomed = pv->Image1->size();
+        seen.Sideways = pv->ScrollBox->horizontalScrollBar()->maximum() > 0;
+        if (const char* out = std::getenv("VZ_GRAB_DIR"))
+            pv->grab().save(QDir(QString::fromLocal8Bit(out)).filePath("print_preview_zoomed.png"));
+        pv->findChild<QPushButton*>("FitBtn")->click();
+        QApplication::processEvents();
+        seen.Refitted = pv->Image1->size();
+        pv->findChild<QPushButton*>("CloseBtn")->click();
+    });
+    dlg.PreviewButton->click();
+    // Fitted, only printing, zooming in and closing make sense.
+    EXPECT_EQ(seen.Captions, (QStringList{QStringLiteral("Печать..."), QStringLiteral("Увеличить"),
+                                          QStringLiteral("Закрыть")}));
+    EXPECT_NEAR(seen.Zoomed.width(), seen.Fitted.width() * 1.25 * 1.25, 2);
+    EXPECT_TRUE(seen.Sideways);
+    EXPECT_EQ(seen.Refitted, seen.Fitted);
+    // Closed: nothing printed, the dialog stays.
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.LastResult.Pages, 0);
+    EXPECT_FALSE(QFile::exists(TempPath("scheme.pdf")));
+
+    whenPreview([](TFormPreView* pv) {
+        if (auto* print = pv->findChild<QPushButton*>("PrintBtn"))
+            print->click();
+        else
+            pv->reject();
+    });
+    dlg.PreviewButton->click();
+    EXPECT_TRUE(dlg.LastResult.Ok) << dlg.LastResult.Error.toStdString();
+    EXPECT_EQ(dlg.LastResult.Pages, 1);
+    EXPECT_TRUE(QFile::exists(TempPath("scheme.pdf")));
+    EXPECT_EQ(dlg.result(), 1);
+    EXPECT_FALSE(dlg.isVisible());
+}
+
 TEST_F(PrintDialogTest, AnEmptySchemePrintsAndPreviewsNothingAndStillCloses) {
     NewScheme();
     TPrintDlg dlg;
@@ -270,10 +356,7 @@ TEST_F(PrintDialogTest, AnEmptySchemePrintsAndPreviewsNothingAndStillCloses) {
 
 TEST_F(PrintDialogTest, ARectangleIsPrintedWidenedAndPreviewedAsChosen) {
     ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
-    TGRect extent;
-    GetSchemeExtent(extent);
-    const TGRect rect{extent.Left, extent.Top, (extent.Left + extent.Right) / 2,
-                      (extent.Top + extent.Bottom) / 2};
+    const TGRect rect = upperLeftQuarter();
     bool done = false;
     QTimer::singleShot(0, [&] {
         auto* dlg = qobject_cast<TPrintDlg*>(QApplication::activeModalWidget());
@@ -288,14 +371,60 @@ TEST_F(PrintDialogTest, ARectangleIsPrintedWidenedAndPreviewedAsChosen) {
         dlg->BWPrint->setChecked(true);
         dlg->PrintButton->click();
         EXPECT_EQ(RunPrinter().colorMode(), QPrinter::GrayScale);
-        EXPECT_EQ(PrintArea, (TGRect{rect.Left - 100, rect.Top + 100, rect.Right + 100,
-                                     rect.Bottom - 100}));
+        EXPECT_EQ(PrintArea, rect);
         EXPECT_EQ(dlg->LastResult.Pages, 1);
         done = true;
     });
     ShowPrintRectDialog(rect, 0);
     EXPECT_TRUE(done);
     EXPECT_FALSE(PrintRectMode);
+}
+
+// A chosen rectangle printed after four cancelled prints is the same page
+// as at the first try: the margin is the print's, not the area's.
+TEST_F(PrintDialogTest, ARectangleStaysAsChosenFromPrintToPrint) {
+    ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+    const TGRect rect = upperLeftQuarter();
+    int asked = 0;
+    QString answer;
+    PrintHooks().AskPdfFileName = [&](const QString&) {
+        ++asked;
+        return answer;
+    };
+    const auto printRect = [&](int cancelled, const QString& file) {
+        bool done = false;
+        QTimer::singleShot(0, [&] {
+            auto* dlg = qobject_cast<TPrintDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            answer.clear();
+            for (int i = 0; i < cancelled; ++i) {
+                dlg->PrintButton->click(); // no file chosen: the dialog stays
+                EXPECT_TRUE(dlg->isVisible());
+                EXPECT_EQ(PrintArea, rect) << "after " << i + 1 << " cancelled prints";
+            }
+            answer = file;
+            dlg->PrintButton->click();
+            EXPECT_TRUE(dlg->LastResult.Ok) << dlg->LastResult.Error.toStdString();
+            EXPECT_EQ(PrintArea, rect);
+            done = true;
+        });
+        ShowPrintRectDialog(rect, 0);
+        EXPECT_TRUE(done);
+    };
+    printRect(0, TempPath("first.pdf"));
+    printRect(4, TempPath("fifth.pdf"));
+    EXPECT_EQ(asked, 6);
+    const QFileInfoList first = renderPdf(TempPath("first.pdf"));
+    if (first.isEmpty())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    ASSERT_EQ(first.size(), 1);
+    QFile::rename(first[0].filePath(), TempPath("first.png"));
+    const QFileInfoList fifth = renderPdf(TempPath("fifth.pdf"));
+    ASSERT_EQ(fifth.size(), 1);
+    const QImage a(TempPath("first.png")), b(fifth[0].filePath());
+    ASSERT_FALSE(a.isNull());
+    EXPECT_GT(darkPixels(a), 200);
+    EXPECT_EQ(a, b);
 }
 
 TEST_F(PrintDialogTest, APrintingErrorIsReportedAndTheDialogStays) {

@@ -3,6 +3,7 @@
 
 #include "SchemeWindowFixture.h"
 #include "SeparatorParams.h"
+#include "TestSupport.h"
 
 #include "AUIDialogs.h"
 #include "AUtils.h"
@@ -212,7 +213,7 @@ TEST_F(PropertyGridTest, ScreenshotOfTheGridWithItsPopup) {
     QPainter p(&shot);
     p.drawPixmap(DrawWin->mapFromGlobal(menu->pos()), menu->grab());
     p.end();
-    EXPECT_TRUE(shot.save(QDir::temp().filePath(QStringLiteral("vz_property_grid.png"))));
+    vztest::SaveShot(shot, QStringLiteral("vz_property_grid.png"));
     menu->close();
 }
 

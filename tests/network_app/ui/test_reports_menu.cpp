@@ -1,6 +1,7 @@
 // The menu "Отчеты" of the scheme window over the example mine, and the
 // module's table-text entry.
 #include "SchemeWindowFixture.h"
+#include "TestSupport.h"
 
 #include "NetworkReportsMenu.h"
 #include "NetworkTables.h"
@@ -59,7 +60,7 @@ TEST_F(SchemeWindowTest, GeneralTableOfTheExampleMineInItsWindowSavedAndReopened
     const int rows = NetworkTables().TablData.RowCount();
     // Title, three rules and one line per grid row.
     EXPECT_EQ(text.split(QLatin1Char('\n')).size(), 4 + rows);
-    w->grab().save(QDir::temp().filePath(QStringLiteral("vz_general_table_report.png")));
+    vztest::SaveShot(w->grab(), QStringLiteral("vz_general_table_report.png"));
 
     const QString file = dir.filePath(QStringLiteral("общая"));
     w->SaveNameHook = [&] { return file; };
@@ -105,7 +106,7 @@ TEST_F(SchemeWindowTest, ClosingTheProgramAsksForEveryEditedReport) {
     for (TReportRE* w : OpenReportWindows())
         EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(first->Editor->document()->isModified());
-    second->grab().save(QDir::temp().filePath(QStringLiteral("vz_report_asked_on_close.png")));
+    vztest::SaveShot(second->grab(), QStringLiteral("vz_report_asked_on_close.png"));
 
     // Yes saves the first report, No lets the second one's edits go.
     const QString file = dir.filePath(QStringLiteral("первый"));

@@ -140,7 +140,7 @@ protected:
     }
     void Shot(QWidget* w, const char* name) {
         QApplication::processEvents();
-        EXPECT_TRUE(w->grab().save(QDir::temp().filePath(QString::fromLatin1(name))));
+        vztest::SaveShot(w->grab(), QString::fromLatin1(name));
     }
 };
 

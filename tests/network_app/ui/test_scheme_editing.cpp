@@ -2,6 +2,7 @@
 // their buttons, figures drawn, rows made, saved and read back.
 
 #include "SchemeWindowFixture.h"
+#include "TestSupport.h"
 
 #include "CadEdit.h"
 #include "CadLog.h"
@@ -180,8 +181,7 @@ TEST_F(SchemeEditingTest, DrawnFiguresAndRowsSurviveSaveAndReopen) {
         EXPECT_GT(d.BranchAt(i)->Number, 0);
 
     QApplication::processEvents();
-    const QString shot = QDir::temp().filePath(QStringLiteral("vz_scheme_editing.png"));
-    EXPECT_TRUE(DrawWin->grab().save(shot));
+    vztest::SaveShot(DrawWin->grab(), QStringLiteral("vz_scheme_editing.png"));
 
     const std::vector<TFigureKey> before = keysOf(d);
     const QStringList rows = branchRows();

@@ -108,7 +108,8 @@ TLabelPlaces labelPlaces(TGCollFigure& d) {
 
 // "3D схема" after a normal run: every data box at its branch's middle, every
 // number label and node number as far from its branch or node as in the
-// plan the view was entered from.
+// plan the view was entered from, or, where it would lie on a label drawn
+// before it, close aside.
 TEST_F(SchemeLabelsTest, TheSpatialViewDrawsEveryLabelAtItsBranchAndNode) {
     ASSERT_EQ(RunNormalAirDistributionCommand(), 0);
     TGCollFigure& d = Doc();
@@ -141,31 +142,51 @@ TEST_F(SchemeLabelsTest, TheSpatialViewDrawsEveryLabelAtItsBranchAndNode) {
     shot(DrawWin->grab().toImage(), QStringLiteral("spatial_after_run.png"));
 
     const int leader = RoundEven(d.LeaderLength * d.Scale * d.LabelScale);
-    int boxes = 0;
+    int boxes = 0, boxesAside = 0;
     for (int i : d.VisibleList) {
         const TGBranch* b = d.BranchAt(i);
         if (!b || b->Number <= 0 || !b->DataBox.Visible || b->DataBox.Texts[0].isEmpty())
             continue;
         const TGPoint m = Middle(*b);
-        EXPECT_LE(std::abs(b->DataBox.Bounds.Left - (m.X + leader)), 1) << "branch " << b->Number;
-        EXPECT_LE(std::abs(b->DataBox.Bounds.Top - (m.Y + leader)), 1) << "branch " << b->Number;
+        const TGRect& r = b->DataBox.Bounds;
         ++boxes;
+        if (std::abs(r.Left - (m.X + leader)) <= 1 && std::abs(r.Top - (m.Y + leader)) <= 1)
+            continue;
+        // A box that would lie on another stands below it, on the
+        // branch's other side or above it.
+        ++boxesAside;
+        const int w = r.Right - r.Left, h = r.Bottom - r.Top;
+        EXPECT_TRUE(std::abs(r.Left - (m.X + leader)) <= 1 ||
+                    std::abs(r.Right - (m.X - leader)) <= 1)
+            << "branch " << b->Number << " box at " << r.Left << " of width " << w;
+        EXPECT_LE(std::abs(r.Top - m.Y), leader + 3 * (h + 2) + 1) << "branch " << b->Number;
     }
     EXPECT_GT(boxes, 40);
+    EXPECT_LT(boxesAside, boxes / 2);
     const TGPoint m13 = Middle(*placed);
     EXPECT_LT(std::hypot(double(placed->FlowMark.ScreenPosition.X) - m13.X,
                          double(placed->FlowMark.ScreenPosition.Y) - m13.Y),
               60);
 
     const TLabelPlaces spatial = labelPlaces(d);
+    int movedApart = 0;
     for (auto it = plan.Numbers.begin(); it != plan.Numbers.end(); ++it)
-        if (spatial.Numbers.contains(it.key())) {
-            EXPECT_NEAR(spatial.Numbers[it.key()], it.value(), 2) << "branch " << it.key();
+        if (spatial.Numbers.contains(it.key()) &&
+            std::abs(spatial.Numbers[it.key()] - it.value()) > 2) {
+            // A number that would cover another stands aside, close by.
+            ++movedApart;
+            EXPECT_LT(spatial.Numbers[it.key()], it.value() + 80) << "branch " << it.key();
         }
+    EXPECT_LT(movedApart, plan.Numbers.size() / 2);
+    int nodesAside = 0;
     for (auto it = plan.Nodes.begin(); it != plan.Nodes.end(); ++it)
-        if (spatial.Nodes.contains(it.key())) {
-            EXPECT_NEAR(spatial.Nodes[it.key()], it.value(), 2) << "node " << it.key();
+        if (spatial.Nodes.contains(it.key()) &&
+            std::abs(spatial.Nodes[it.key()] - it.value()) > 2) {
+            // A node's number that would lie on another label stands aside.
+            ++nodesAside;
+            EXPECT_LT(spatial.Nodes[it.key()], it.value() + 60) << "node " << it.key();
         }
+    EXPECT_LT(nodesAside, plan.Nodes.size() / 2);
 
     // Zoomed in on the middle of the mine the labels stay with their branches.
     const TGRect v = d.ViewRect;
@@ -189,6 +210,108 @@ TEST_F(SchemeLabelsTest, TheSpatialViewDrawsEveryLabelAtItsBranchAndNode) {
     EXPECT_EQ(placed->OwnNumberLabel, 1);
     EXPECT_DOUBLE_EQ(placed->LabelAngle, 0.5);
     EXPECT_EQ(placed->FlowMark.Position, ownFlow);
+}
+
+// The screen quad of a branch's number label as last drawn.
+QPolygonF numberQuad(const TGBranch& b) {
+    const QPoint* q = b.NumberLabelQuad;
+    return QPolygonF({QPointF(q[0]), QPointF(q[1]), QPointF(q[2]), QPointF(q[3])});
+}
+
+double overlap(const QPolygonF& a, const QPolygonF& b);
+
+// "3D схема" after a normal run on a full-HD screen, the plan zoomed in on
+// a part of the mine and a branch selected: the turned mine opens whole in
+// the window, and the numbers of branches the turn foreshortens, which meet
+// at one node, stand apart.
+TEST_F(SchemeLabelsTest, TheSpatialViewOpensFittedWithTheNumbersApart) {
+    DrawWin->resize(1920, 1080);
+    QApplication::processEvents();
+    ZoomToFit();
+    Trigger("Zad_ER");
+    TGCollFigure& d = Doc();
+    // The user looks closer at a part of the plan and picks a branch there.
+    const TGRect v = d.ViewRect;
+    d.ZoomToRect(TGRect{v.Left, v.Top, (v.Left + v.Right) / 2, (v.Top + v.Bottom) / 2}, true);
+    SelectBranch(12);
+    UpdateVisibleFigures();
+    DrawWin->PaintBox1->grab();
+
+    Trigger("btnSx3D");
+    ASSERT_TRUE(d.SpatialViewActive);
+    const QImage shown = DrawWin->PaintBox1->grab().toImage();
+    shot(DrawWin->grab().toImage(), QStringLiteral("spatial_fitted.png"));
+    const QRect picture(0, 0, shown.width(), shown.height());
+    int ends = 0;
+    for (const auto& f : d.Figures)
+        if (f && f->IsBranch() && f->Visible)
+            for (const TGPoint p : {f->FirstPoint, f->SecondPoint}) {
+                const TGPoint sp = d.WorldPointToScreen(p);
+                EXPECT_TRUE(picture.contains(sp.X, sp.Y))
+                    << "branch " << static_cast<const TGBranch&>(*f).Number << " at " << sp.X
+                    << "," << sp.Y << " outside " << picture.width() << "x" << picture.height();
+                ++ends;
+            }
+    EXPECT_GT(ends, 80);
+
+    // The labels the window drew: branch numbers, node numbers and data
+    // boxes, each with what it says.
+    struct TDrawnLabel {
+        QString What;
+        QPolygonF Area;
+    };
+    QVector<TDrawnLabel> labels;
+    for (int i : d.VisibleList)
+        if (const TGBranch* b = d.BranchAt(i); b && b->Number > 0) {
+            if (b->ShowNumberLabel)
+                labels.push_back({QStringLiteral("(%1)").arg(b->Number), numberQuad(*b)});
+            const TGRect& r = b->DataBox.Bounds;
+            if (b->DataBox.Visible && r.Right > r.Left)
+                labels.push_back({QStringLiteral("data of %1").arg(b->Number),
+                                  QPolygonF(QRectF(QPointF(r.Left, r.Top), QPointF(r.Right, r.Bottom)))});
+        }
+    for (const TGCustomNode& n : d.Nodes.Items)
+        if (n.NodeVisible && n.ShowLabel && n.Number > 0 && n.LabelWidth > 0)
+            labels.push_back({QStringLiteral("node %1").arg(n.Number),
+                              QPolygonF(QRectF(n.LabelScreenX, n.LabelScreenY - n.LabelHeight,
+                                               n.LabelWidth, n.LabelHeight))});
+    const auto find = [&](const QString& what) -> const TDrawnLabel* {
+        for (const TDrawnLabel& l : labels)
+            if (l.What == what)
+                return &l;
+        return nullptr;
+    };
+    // Where the turn brings branches together: the numbers and data of the
+    // shaft's foot and of the fan drift with the numbers of their nodes.
+    for (const QStringList group :
+         {QStringList{"(49)", "(50)", "data of 49", "data of 50", "node 40", "node 41", "node 42"},
+          QStringList{"(42)", "(43)", "(55)", "data of 42", "data of 43", "data of 55", "node 30",
+                      "node 31", "node 32", "node 61"}}) {
+        for (int i = 0; i < group.size(); ++i) {
+            const TDrawnLabel* a = find(group[i]);
+            ASSERT_NE(a, nullptr) << group[i].toStdString();
+            for (int j = i + 1; j < group.size(); ++j) {
+                const TDrawnLabel* b = find(group[j]);
+                ASSERT_NE(b, nullptr) << group[j].toStdString();
+                EXPECT_LE(overlap(a->Area, b->Area), 1.0)
+                    << a->What.toStdString() << " on " << b->What.toStdString();
+            }
+        }
+    }
+    for (const int32_t n : {49, 43, 52}) {
+        const TGPoint m = Middle(*d.BranchAt(d.IndexOfBranchNumber(n)));
+        shot(shown.copy(m.X - 80, m.Y - 50, 160, 100).scaled(640, 400),
+             QStringLiteral("spatial_fitted_%1.png").arg(n));
+    }
+    // Across the whole mine hardly a label lies on another: only where a
+    // doubled airway crowds its stretch of the view.
+    QStringList covered;
+    for (int i = 0; i < labels.size(); ++i)
+        for (int j = i + 1; j < labels.size(); ++j)
+            if (overlap(labels[i].Area, labels[j].Area) > 1.0)
+                covered << labels[i].What + QStringLiteral(" on ") + labels[j].What;
+    EXPECT_GT(labels.size(), 120);
+    EXPECT_LE(covered.size(), 2) << covered.join(QStringLiteral(", ")).toStdString();
 }
 
 // ---- the fire summary

@@ -5,6 +5,7 @@
 // preview's title.
 #include "SchemeWindowFixture.h"
 #include "SeparatorParams.h"
+#include "TestSupport.h"
 
 #include "AStringGrid.h"
 #include "AUIGrid.h"
@@ -119,7 +120,7 @@ TEST_F(SmallDialogsTest, WindowResistanceDialogWritesOnlyWhenAllowed) {
             d->BitBtnRas->click();
             EXPECT_EQ(d->Edit5->text(), QStringLiteral(" 0.00078"));
             d->Edit2->setText(QStringLiteral("Окно в перемычке"));
-            d->grab().save(QStringLiteral("/tmp/window_resistance_dialog.png"));
+            vztest::SaveShot(d->grab(), QStringLiteral("window_resistance_dialog.png"));
             d->BitBtnVyb->click();
         });
         double r = -1;
@@ -314,7 +315,7 @@ TEST_F(PlanDocumentsTest, TwoKindsShowTheListAndAFailedStartIsReported) {
         for (int i = 0; i < d->ListBoxPLA->count(); ++i)
             items << d->ListBoxPLA->item(i)->text();
         d->ListBoxPLA->setCurrentRow(1);
-        d->grab().save(QStringLiteral("/tmp/plan_list.png"));
+        vztest::SaveShot(d->grab(), QStringLiteral("plan_list.png"));
         d->BitBtnShow->click();
     });
     DrawWin->Item(QStringLiteral("btnPla"))->trigger();
@@ -394,7 +395,7 @@ TEST_F(SmallDialogsTest, FaceBranchListIsBuiltAnewOnEachUse) {
             for (int r = 1; r < g.RowCount() - 1; ++r)
                 types->append(g.Cells(0, r) + QLatin1Char(':') + g.Cells(1, r).trimmed());
             d->Rows().SetRow(row);
-            d->grab().save(QStringLiteral("/tmp/face_list.png"));
+            vztest::SaveShot(d->grab(), QStringLiteral("face_list.png"));
             d->accept();
         });
     };
@@ -488,7 +489,7 @@ TEST_F(SmallDialogsTest, OverviewShowsTheViewAndAClickMovesIt) {
                                     std::clamp<int>((frame.Top + frame.Bottom) / 2, 0, h - 1));
     EXPECT_GT(c.red(), 200);
     EXPECT_LT(c.green(), 60);
-    nav->grab().save(QStringLiteral("/tmp/navigator.png"));
+    vztest::SaveShot(nav->grab(), QStringLiteral("navigator.png"));
 
     // A click at the picture's centre.
     nav->DrawNavigatorFrame(w / 2, h / 2);

@@ -335,7 +335,11 @@ TEST_F(StampTest, TheSceneDecoratorDrawsTheBlockOverThePrintedScheme) {
         TGCanvas canvas(&p);
         const double scale = std::min(1100.0 / std::max(1, extent.Right - extent.Left),
                                       500.0 / std::max(1, extent.Top - extent.Bottom));
-        DrawSchemeInRect(&canvas, QString(), 0xFFFFFF, scale, extent, 0, true);
+        TGCollFigure& d = *Scene->Document;
+        d.Scale = scale;
+        d.ViewRect = extent;
+        RefreshSceneVisibility(true);
+        DrawScheme(&canvas, QString(), 0xFFFFFF, 0, true, false, false);
     }
     const QImage schemeOnly = page.copy();
     PageDecorator(&p, page.width() - 20, page.height() - 20, 20, 20, 4.0, 4.0, true);
