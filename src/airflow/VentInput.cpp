@@ -559,9 +559,10 @@ bool ReadSolverTables(TNetworkTables& tables, uint8_t mode, const TLogMessagePro
     return true;
 }
 
-bool BuildSolverInput(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& drawing,
-                      uint8_t mode, const TLogMessageProc& log, int32_t& arcCount) {
-    arcCount = 0;
+namespace {
+
+// What every build clears before it reads the tables.
+void clearSolverArrays() {
     ArcCount = 0;
     ClearBranchArrays();
     ResetArcMarks();
@@ -570,6 +571,20 @@ bool BuildSolverInput(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& d
     SurfaceList1Count = 0;
     SurfaceList2Count = 0;
     SolverInputCounts = TSolverInputCounts();
+}
+
+} // namespace
+
+void ForgetSolverInput() {
+    clearSolverArrays();
+    BranchCount = 0;
+    ResetNodeArray();
+}
+
+bool BuildSolverInput(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& drawing,
+                      uint8_t mode, const TLogMessageProc& log, int32_t& arcCount) {
+    arcCount = 0;
+    clearSolverArrays();
 
     if (!ReadSolverTables(tables, mode, log, arcCount))
         return false;

@@ -71,6 +71,10 @@ struct TSolverInputCounts {
 };
 extern TSolverInputCounts SolverInputCounts;
 
+// Empties the solver input: no branches, nodes or arcs, no flows, pressures or
+// counts, as before the first run.
+void ForgetSolverInput();
+
 // Builds the solver input from the tables. True when the network is ready for
 // the solver; arcCount receives the number of branches handed to it.
 bool BuildSolverInput(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& drawing,

@@ -2,10 +2,12 @@
 
 #include "GCollFigure.h"
 #include "SchemeConsistency.h"
+#include "VentFire.h"
 #include "VentGas.h"
 #include "VentOptimal.h"
 #include "VentPressure.h"
 #include "VentResults.h"
+#include "VentStability.h"
 
 bool SchemeChecked = false;
 int DocumentKind = 0;
@@ -42,6 +44,22 @@ void beginNormalRun() {
 }
 
 } // namespace
+
+void ForgetRunResults() {
+    ForgetSolverInput();
+    beginNormalRun();
+    ResultList.clear();
+    SchemeChecked = false;
+    AnalysisViewMode = 0;
+    DeviceSummaryText.clear();
+    StabilityReportText.clear();
+    StabilityLineCount = 0;
+    FireHeatDepression = 0;
+    CriticalDepression = 0;
+    LastFireBranch = -1;
+    LastFireBranchName.clear();
+    FirePlaPosition = -1;
+}
 
 bool CheckSchemeAgainstData(TRunEnvironment& env, int flag) {
     if (env.ClearLog)
@@ -123,6 +141,11 @@ bool RunRegulatedDistribution(TRunEnvironment& env, uint8_t mode) {
     OptimalDistribution(t, RunDrawing(env), ResultList, CalcSettings.Precision, mode, env.Log,
                         env.Progress);
     ConsumerReport(ResultList, CalcSettings.UnitsFactor);
+    // The distribution recomputed the pressures in the arrays; the node grid
+    // and the page show them, not those of the run before.
+    QStringList scratch;
+    NodePressureTable(env.PressureLines ? *env.PressureLines : scratch, t.TablDavl, SurfaceNodeText,
+                      false);
     t.RebuildConsumers();
     if (env.ShowResults)
         env.ShowResults();

@@ -60,7 +60,8 @@ QVector<TDrawingNodeInfo> RunDrawing(TRunEnvironment& env);
 TRunResult CalcNormalDistribution(TRunEnvironment& env);
 // "Опт.распределение" (mode 1) and "Идеальн.распределение" (mode 2): the
 // regulated distribution into the grids and ResultList, then the consumer
-// table; the consumer grid rebuilt and the results shown. False when the
+// table; its node pressures into the node grid and the page "Давление", the
+// consumer grid rebuilt and the results shown. False when the
 // scheme disagrees with the grids.
 bool RunRegulatedDistribution(TRunEnvironment& env, uint8_t mode);
 // The command entry: clears the log of a data file and runs; 0.
@@ -72,6 +73,10 @@ bool CalcNaturalDistribution(TRunEnvironment& env, QStringList& lines,
 // A natural distribution whose reports are dropped; nodeGrid gets the
 // pressure columns.
 void CalcNaturalDistributionSilently(TRunEnvironment& env, TAStringGrid& nodeGrid);
+// Forgets every result of the document that was open: the solver's arrays
+// and counts, the reports' lines and texts, the analysis marks, the last fire
+// and the emergency state. A new or another document starts from nothing.
+void ForgetRunResults();
 // The comparison of scheme and grids; true when they agree. Without a
 // document there is nothing to compare and the answer is true.
 bool CheckSchemeAgainstData(TRunEnvironment& env, int flag);

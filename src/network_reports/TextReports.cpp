@@ -34,6 +34,19 @@ QString shownCell(const TAStringGrid& grid, int col, int row, int nameCol = dcNa
     return ShownNumberText(text);
 }
 
+// Which grids a page's report reads: the page "Устойчивость" reads the
+// emergency copies only while the emergency state lasts, and the run made
+// since after it; later pages give no report.
+enum class TReportGrids { Working, Emergency, None };
+
+TReportGrids reportGrids(const TReportSource& source) {
+    if (source.ActivePage < kStabilityPage)
+        return TReportGrids::Working;
+    if (source.ActivePage == kStabilityPage)
+        return source.Emergency ? TReportGrids::Emergency : TReportGrids::Working;
+    return TReportGrids::None;
+}
+
 bool printed(const TColSettings& columns, int col) {
     return col < columns.size() && columns[col].Printed;
 }
@@ -135,19 +148,27 @@ QStringList StatisticsReportLines(const TReportSource& source, bool emergency) {
 
 QStringList GeneralTableReportLines(const TReportSource& source, const TColSettings& columns) {
     const TNetworkTables& t = ReportTables(source);
-    if (source.ActivePage < kStabilityPage)
+    switch (reportGrids(source)) {
+    case TReportGrids::Working:
         return TextReportGeneralTable(t.TablData, columns);
-    if (source.ActivePage == kStabilityPage)
+    case TReportGrids::Emergency:
         return TextReportGeneralTable(t.TablDanRev, columns, &source.EmergencyVariant);
+    case TReportGrids::None:
+        break;
+    }
     return {};
 }
 
 QStringList FansReportLines(const TReportSource& source) {
     const TNetworkTables& t = ReportTables(source);
-    if (source.ActivePage < kStabilityPage)
+    switch (reportGrids(source)) {
+    case TReportGrids::Working:
         return TextReportFans(t.TablData, t.TablVen);
-    if (source.ActivePage == kStabilityPage)
+    case TReportGrids::Emergency:
         return TextReportFans(t.TablDanRev, t.TablVenRev, &source.EmergencyVariant);
+    case TReportGrids::None:
+        break;
+    }
     return {};
 }
 

@@ -30,6 +30,9 @@ struct TReportSource {
     QString PressureText;                   // the page "Давление"
     QString StabilityText;                  // the page "Устойчивость"
     int ActivePage = 0;                     // index of the data window's page
+    // An analysis left the emergency state (mode 'A'); the next normal run
+    // or the normal view ends it.
+    bool Emergency = false;
 };
 // The source's tables, or the program's when it names none.
 const TNetworkTables& ReportTables(const TReportSource& source);
@@ -51,8 +54,9 @@ QStringList TextReportFans(const TAStringGrid& branchGrid, const TAStringGrid& f
 QStringList StatisticsReportLines(const TReportSource& source, bool emergency);
 
 // The general table and the fans by the active page: pages below 6 use the
-// working grids, page 6 the emergency copies with the emergency line, later
-// pages give no text.
+// working grids, page 6 the emergency copies with the emergency line while
+// the emergency state lasts and the working grids after it, later pages give
+// no text.
 QStringList GeneralTableReportLines(const TReportSource& source, const TColSettings& columns);
 QStringList FansReportLines(const TReportSource& source);
 

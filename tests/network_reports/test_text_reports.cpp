@@ -41,7 +41,9 @@ TEST(GeneralTableReport, LargeMineKeepsEveryBranch) {
     EXPECT_TRUE(lines[lines.size() - 2].startsWith(QStringLiteral("! 2000!")));
 }
 
-TEST(GeneralTableReport, PageDecidesTheGridsAndTheEmergencyLine) {
+// The page "Устойчивость" reads the emergency copies only while the
+// emergency state lasts; after a normal run it reads that run.
+TEST(GeneralTableReport, PageAndEmergencyStateDecideTheGridsAndTheEmergencyLine) {
     TNetworkTables t;
     t.TablData.SetCells(0, 2, QStringLiteral("77"));
     t.TablDanRev.SetRowCount(3);
@@ -51,23 +53,30 @@ TEST(GeneralTableReport, PageDecidesTheGridsAndTheEmergencyLine) {
     s.EmergencyVariant = QStringLiteral("Пожар в стволе");
     struct Case {
         int page;
+        bool emergency;
         const char* first;
         const char* number;
-    } cases[] = {{0, "    О Б Щ А Я  Т А Б Л И Ц А", "   77"},
-                 {5, "    О Б Щ А Я  Т А Б Л И Ц А", "   77"},
-                 {6, "Аварийный режим Пожар в стволе", "   88"}};
+    } cases[] = {{0, false, "    О Б Щ А Я  Т А Б Л И Ц А", "   77"},
+                 {5, false, "    О Б Щ А Я  Т А Б Л И Ц А", "   77"},
+                 {5, true, "    О Б Щ А Я  Т А Б Л И Ц А", "   77"},
+                 {6, true, "Аварийный режим Пожар в стволе", "   88"},
+                 {6, false, "    О Б Щ А Я  Т А Б Л И Ц А", "   77"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.page);
+        SCOPED_TRACE(testing::Message() << c.page << (c.emergency ? " emergency" : " normal"));
         s.ActivePage = c.page;
+        s.Emergency = c.emergency;
         const QStringList lines = GeneralTableReportLines(s, defaultPrintedColumns());
         ASSERT_FALSE(lines.isEmpty());
         EXPECT_EQ(lines[0], QString::fromUtf8(c.first));
         EXPECT_TRUE(lines.join('\n').contains(QStringLiteral("!") + QString::fromUtf8(c.number) +
                                               QStringLiteral("!")));
     }
-    s.ActivePage = 7;
-    EXPECT_TRUE(GeneralTableReportLines(s, defaultPrintedColumns()).isEmpty());
-    EXPECT_TRUE(FansReportLines(s).isEmpty());
+    for (bool emergency : {false, true}) {
+        s.ActivePage = 7;
+        s.Emergency = emergency;
+        EXPECT_TRUE(GeneralTableReportLines(s, defaultPrintedColumns()).isEmpty());
+        EXPECT_TRUE(FansReportLines(s).isEmpty());
+    }
 }
 
 TEST(GeneralTableReport, RuleLinesFollowThePrintedFields) {
@@ -143,7 +152,7 @@ TEST(FansReport, NamesFromTheBranchRowsAndNoneForAMissingBranch) {
     EXPECT_EQ(lines, expected);
 }
 
-TEST(FansReport, EmergencyPageUsesTheCopies) {
+TEST(FansReport, EmergencyPageUsesTheCopiesWhileTheStateLasts) {
     TNetworkTables t;
     t.TablVenRev.SetRowCount(3);
     t.TablVenRev.SetCells(0, 2, QStringLiteral("4"));
@@ -153,10 +162,15 @@ TEST(FansReport, EmergencyPageUsesTheCopies) {
     TReportSource s;
     s.Tables = &t;
     s.ActivePage = 6;
+    s.Emergency = true;
     s.EmergencyVariant = QStringLiteral("A1");
     const QStringList lines = FansReportLines(s);
     EXPECT_EQ(lines[0], QStringLiteral("Аварийный режим A1"));
     EXPECT_TRUE(lines[6].endsWith(QStringLiteral("        Штольня!")));
+    // Once the emergency state ended the page reports the working grids.
+    s.Emergency = false;
+    EXPECT_EQ(FansReportLines(s).value(0),
+              QStringLiteral("    Х А Р А К Т Е Р И С Т И К А   В Е Н Т И Л Я Т О Р О В"));
 }
 
 TEST(StatisticsReport, VariantOrEmergencyLine) {

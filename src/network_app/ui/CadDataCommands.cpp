@@ -200,6 +200,9 @@ bool runRegulated(uint8_t mode) {
         ~TGoing() { g_regulatedRunGoing = false; }
     } going;
     TRunEnvironment env = SchemeRunEnvironment();
+    QStringList pressure;
+    env.PressureLines = &pressure;
+    bool ran = false;
     {
         TRegulatedRunGuard guard(mode == 1 ? QStringLiteral("Опт.распределение")
                                            : QStringLiteral("Идеальн.распределение"));
@@ -211,10 +214,13 @@ bool runRegulated(uint8_t mode) {
                 show();
         };
         TUIWaitCursor wait;
-        RunRegulatedDistribution(env, mode);
+        ran = RunRegulatedDistribution(env, mode);
     }
-    if (RVForm)
+    if (RVForm) {
+        if (ran)
+            RVForm->ShowPressureText(pressure);
         RVForm->ShowInputCounts();
+    }
     return true;
 }
 

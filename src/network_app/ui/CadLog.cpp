@@ -205,6 +205,10 @@ void ShowSchemeView(int kind) {
         DrawWin->SetChecked(QStringLiteral("MPrData"), d->ShowCalcData);
         DrawWin->SetChecked(QStringLiteral("miQData"), d->ShowFlows);
     }
+    ShowSchemeKindStatus(kind);
+}
+
+void ShowSchemeKindStatus(int kind) {
     // With every object shown the status says so, not a kind no item checks.
     const bool all = DrawWin && DrawWin->Checked(QStringLiteral("MsxAll"));
     SetStatusText(QColor(Qt::black), all ? QStringLiteral("Все объекты") : SchemeKindName(kind));

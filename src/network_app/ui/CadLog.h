@@ -51,6 +51,9 @@ void RedrawAndRefresh();
 void RefreshPropertyGrid();
 void UpdateVisibleFigures();
 void ShowSchemeView(int kind);
+// The status text of a scheme shown without results: "Все объекты" when every
+// object is shown, else the kind's name.
+void ShowSchemeKindStatus(int kind);
 void SetResultView(int k);
 // The scheme header values into the data window (when it exists).
 void ShowSchemeHeader();

@@ -22,9 +22,11 @@
 #include "VentInput.h"
 #include "VentRun.h"
 #include "ZorvanApp.h"
+#include "ZorvanTasks.h"
 #include "fData.h"
 #include "fDrawWin.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -32,6 +34,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTextEdit>
 
 #include <memory>
 
@@ -497,8 +500,32 @@ void ZoomToFit() {
     }
 }
 
+namespace {
+
+// Nothing of the document that was open stays once another one replaced it:
+// neither its runs' arrays, texts, marks and emergency state, nor the data
+// window's result pages and counts, the last fire or the selection.
+void forgetClosedDocument() {
+    ForgetRunResults();
+    ShowResultsOnScheme();
+    SelectedNodeNumber = 0;
+    if (RVForm) {
+        RVForm->ShowPressureText({});
+        RVForm->RichUst->clear();
+        RVForm->ShowInputCounts();
+    }
+    if (DrawWin)
+        if (QAction* fire = DrawWin->Item(QStringLiteral("btnFire")))
+            fire->setToolTip(FireButtonHint());
+}
+
+} // namespace
+
 void NewScheme() {
     LeaveSpatialView();
+    // The new document has no name, variant or results of its own yet.
+    SchemeName.clear();
+    SchemeVariant.clear();
     ClearNetworkTables();
     if (RVForm)
         RVForm->ClearTables();
@@ -535,12 +562,14 @@ void NewScheme() {
     FitViewportToPaintBox();
     if (TGCollFigure* d = doc())
         d->ZoomToRect(StartViewRect, ShowAllFigures);
+    forgetClosedDocument();
     if (DrawWin) {
         DrawWin->UpdateCaptions();
         DrawWin->UpdateTypeMenu();
         DrawWin->UpdateSeamMenu();
     }
-    RedrawScheme();
+    ShowSchemeKindStatus(0);
+    RedrawAndRefresh();
 }
 
 bool LoadSchemeDocument(const QString& fileName) {
@@ -601,6 +630,7 @@ bool LoadSchemeDocument(const QString& fileName) {
 bool OpenSchemeDocument(const QString& fileName) {
     if (!LoadSchemeDocument(fileName))
         return false;
+    forgetClosedDocument();
     RebuildSolverInput(NetworkTables(), true, SchemeLogCallback);
     ShowSchemeHeader();
     return true;

@@ -19,6 +19,7 @@ TReportSource CurrentReportSource() {
     s.Tables = &NetworkTables();
     s.SchemeName = SchemeName;
     s.Variant = SchemeVariant;
+    s.Emergency = CalcSettings.Mode == 'A';
     if (!RVForm)
         return s;
     s.Tables = &RVForm->Tables();

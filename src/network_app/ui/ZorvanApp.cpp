@@ -229,11 +229,27 @@ int NetworkModuleDoneSafe() {
     }
 }
 
+namespace {
+
+// The flows the scheme's labels show: those of the mode last copied.
+char g_shownFlows = 'N';
+
+} // namespace
+
 void ShowResultsOnScheme() {
+    ShowFlowsOnScheme(CalcSettings.Mode);
+}
+
+void ShowFlowsOnScheme(char mode) {
+    g_shownFlows = mode;
     if (TGCollFigure* d = doc()) {
         TNetworkTables& t = NetworkTables();
-        CopyResultsToScene(*d, t.TablData, t.TablDavl, CalcSettings.Mode);
+        CopyResultsToScene(*d, t.TablData, t.TablDavl, mode);
     }
+}
+
+void RefreshResultsOnScheme() {
+    ShowFlowsOnScheme(g_shownFlows);
 }
 
 int ShowResultsOnSchemeSafe() {

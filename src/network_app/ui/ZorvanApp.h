@@ -58,7 +58,15 @@ void NetworkModuleDone();
 int NetworkModuleDoneSafe();
 // Copies the computed values onto the scheme; 0, -1 on an exception.
 int ShowResultsOnSchemeSafe();
+// The results of the calculation mode onto the scheme: the emergency flows in
+// mode 'A', the normal ones in mode 'N'.
 void ShowResultsOnScheme();
+// The results onto the scheme with the flows of the given mode, whatever the
+// calculation mode (a summary shows the normal distribution it started from).
+void ShowFlowsOnScheme(char mode);
+// The results onto the scheme again, with the flows it shows: what the grids
+// changed since, never another run's flows.
+void RefreshResultsOnScheme();
 
 // The run environment of the scheme window: its document, log, status and
 // the results onto the scheme; the caller sets the pressure lines.

@@ -262,20 +262,27 @@ bool reportNoBranches() {
     return true;
 }
 
+} // namespace
+
+void ShowNormalDistribution() {
+    if (TGCollFigure* d = doc()) {
+        d->MarkBranches(nullptr, 0, {});
+        d->HideMarks();
+    }
+    ShowFlowsOnScheme('N');
+    RefreshPropertyGrid();
+    SetStatusText(QColor(Qt::black), QStringLiteral("Нормальное воздухораспределение"));
+    SetResultView(0);
+}
+
+namespace {
+
 // The scenarios of a summary are tabulated on the page, none of them is the
 // scheme's picture: the scheme shows the normal distribution that the
 // summary started from (the grids hold it again), with its flows and its
 // header, without the marks of an earlier fire or device failure.
 void showSummaryStartingPoint() {
-    if (TGCollFigure* d = doc()) {
-        d->MarkBranches(nullptr, 0, {});
-        d->HideMarks();
-        TNetworkTables& t = NetworkTables();
-        CopyResultsToScene(*d, t.TablData, t.TablDavl, 'N');
-    }
-    RefreshPropertyGrid();
-    SetStatusText(QColor(Qt::black), QStringLiteral("Нормальное воздухораспределение"));
-    SetResultView(0);
+    ShowNormalDistribution();
 }
 
 // The summaries start from the silent analysis of the selected branch, or of

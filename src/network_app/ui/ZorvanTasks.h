@@ -25,6 +25,10 @@ void RunDeviceFailure();
 // "Сводный расчет устойчивости для вент.устр.": the selected branch's
 // analysis without a question, then every "АУ" branch in turn.
 void RunDeviceStabilitySummary();
+// The normal distribution the grids hold, on the scheme without analysis
+// marks, under the header "Нормальное воздухораспределение"; the view
+// "Нормальное распределение" checked.
+void ShowNormalDistribution();
 // "Опрокинутые ветви": the branches the last analysis reversed, marked.
 void ShowReversedBranches();
 

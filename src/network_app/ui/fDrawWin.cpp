@@ -164,6 +164,13 @@ void cmdGrid() {
     toggleDocFlag("miGrid", &TGCollFigure::ShowGrid);
 }
 void cmdNormalView() {
+    // The normal view ends an analysis's emergency state: the scheme, its
+    // header and the reports show the normal distribution again.
+    if (CalcSettings.Mode == 'A') {
+        CalcSettings.Mode = 'N';
+        ShowNormalDistribution();
+        return;
+    }
     if (TGCollFigure* d = doc())
         d->HideMarks();
     SetResultView(0);
@@ -1066,7 +1073,9 @@ void TDrawWin::changeEvent(QEvent* event) {
     if (event->type() != QEvent::ActivationChange || !isActiveWindow() || m_closing)
         return;
     try {
-        ShowResultsOnScheme();
+        // Coming back from another window (a report, the data window) shows
+        // what the grids hold now, with the flows the scheme showed.
+        RefreshResultsOnScheme();
         TGCollFigure* d = doc();
         // Coming back from the node page of the data window shows its node.
         if (d && RVForm && RVForm->ActivePage() == rvpNodes && RVForm->CurrentNode() != 0)
