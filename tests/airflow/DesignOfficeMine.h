@@ -69,9 +69,11 @@ inline TDesignMine LoadDesignOfficeMine(TNetworkTables& t, int branches, bool wi
     const int levels = branches < 2000 ? 2 : 3;
     const int gate = 8;                               // gate segments of a panel
     const double perSlot = 2 + (2 * gate + 1) + 4 + 2 + 1.0 / 3; // branches per main segment
-    const int segments = std::max(3, int(std::lround(branches / (levels * perSlot))));
     const int fans = std::clamp(branches / 1000, 2, 6);
     const int intakes = branches < 2000 ? 2 : 3;
+    // Inclines, intake shafts, exhaust shafts and fans come on top.
+    const int around = 3 * (levels - 1) + intakes + 2 * fans;
+    const int segments = std::max(3, int((branches - around) / (levels * perSlot)));
 
     TDesignMine m;
     m.Levels = levels;

@@ -92,10 +92,10 @@ TEST_P(RunOutputs, StayByteForByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DesignOfficeMine, RunOutputs,
-                         ::testing::Values(TRunCase{1000, true, 0, "c42f05db8f57e06a9ebcdd24"},
-                                           TRunCase{1000, false, 0, "fc6bb5026fdc8e5724fbceea"},
+                         ::testing::Values(TRunCase{1000, true, 0, "eec778ba300e1a7ad8c20503"},
+                                           TRunCase{1000, false, 0, "e3091378fca0130e27914358"},
                                            TRunCase{3000, true, 0, "d0c41b5d2966061f2f13ad9c"},
-                                           TRunCase{1000, true, 1, "4bd4c62e2fe4ba828f6c76a0"},
-                                           TRunCase{1000, true, 2, "581ca84265b3bace99190f43"}));
+                                           TRunCase{1000, true, 1, "0eab66b62c1d16179f2a41f0"},
+                                           TRunCase{1000, true, 2, "dd6fb123877dc3579fae191e"}));
 
 } // namespace
