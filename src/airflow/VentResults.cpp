@@ -21,8 +21,60 @@ bool TrimmedNumber(const QString& text, double& value) {
     return TryCellToFloat(text, value) || TryCellToFloat(text.trimmed(), value);
 }
 
+bool roundToDecimals(int maxIntDigits, int decimals, char (&digits)[24], int& count, int& exp);
+
 QString FlowText(double value, uint8_t units, QChar sep) {
     return FixedResultText(value, units == 1 ? 2 : 0, sep);
+}
+
+// The digits of a > 0 rounded to `significant` places, from its shortest
+// text: the shortest digits that read back as a lie nearer to it than half a
+// unit of any place up to the fifteenth, so rounding them rounds the value
+// itself, except where they end in a 5 just past the last place kept (the
+// value may lie on either side of that midpoint). False there, and beyond
+// fifteen places, where the exact digits must decide.
+bool shortestRoundedDigits(double a, int significant, char (&digits)[24], int& count,
+                           int& power) {
+    if (significant > 15)
+        return false;
+    char text[40];
+    const auto t = std::to_chars(text, text + sizeof text, a, std::chars_format::scientific);
+    if (t.ec != std::errc())
+        return false;
+    char all[24];
+    int n = 0;
+    const char* c = text;
+    for (; c < t.ptr && *c != 'e'; ++c)
+        if (*c != '.' && n < int(sizeof all))
+            all[n++] = *c;
+    if (c == t.ptr || n == 0)
+        return false;
+    ++c;
+    if (c < t.ptr && *c == '+')
+        ++c;
+    if (std::from_chars(c, t.ptr, power).ec != std::errc())
+        return false;
+    if (n <= significant) {
+        std::memcpy(digits, all, size_t(n));
+        count = n;
+        return true;
+    }
+    if (n == significant + 1 && all[significant] == '5')
+        return false;
+    count = significant;
+    std::memcpy(digits, all, size_t(count));
+    if (all[significant] >= '5') {
+        int i = count - 1;
+        while (i >= 0 && digits[i] == '9')
+            digits[i--] = '0';
+        if (i < 0) {
+            digits[0] = '1';
+            ++power;
+        } else {
+            ++digits[i];
+        }
+    }
+    return true;
 }
 
 // The rounded digits of |value|: digits[0, count), the point after `exp` of
@@ -34,6 +86,12 @@ bool roundedDigits(double value, int significant, int maxIntDigits, int decimals
     const double a = std::fabs(value);
     if (a == 0)
         return true;
+    if (int shortPower = 0; shortestRoundedDigits(a, significant, digits, count, shortPower)) {
+        exp = shortPower + 1;
+        while (count > 0 && digits[count - 1] == '0')
+            --count;
+        return roundToDecimals(maxIntDigits, decimals, digits, count, exp);
+    }
     // A value whose exact digits tie at the last significant place is left
     // to the general routine, whose rule for ties this one need not share.
     char wide[40];
@@ -58,6 +116,12 @@ bool roundedDigits(double value, int significant, int maxIntDigits, int decimals
     exp = power + 1;
     while (count > 0 && digits[count - 1] == '0')
         --count;
+    return roundToDecimals(maxIntDigits, decimals, digits, count, exp);
+}
+
+// The significant digits kept to the given decimals, the last rounded half
+// away from zero; false beyond maxIntDigits before the point.
+bool roundToDecimals(int maxIntDigits, int decimals, char (&digits)[24], int& count, int& exp) {
     if (exp > maxIntDigits)
         return false;
     const int keep = exp + decimals;
