@@ -404,15 +404,16 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
         if (const QString& raw = cell(dcAeroCoef); !raw.isEmpty()) {
             const QString coefText = raw.trimmed();
             const int dash = coefText.indexOf(QLatin1Char('-'));
-            if (dash >= 0) {
-                alpha = TextToFloatDef(coefText.left(dash), 0.0);
+            if (dash >= 0)
                 shape = ShapeFactor(ShapeLetterCode(coefText, dash));
-            } else {
-                alpha = TextToFloatDef(coefText, 0.0);
+            // A plain number (most of a design office's cells) is read
+            // without the general reader; anything else goes to it.
+            const QString a = dash >= 0 ? coefText.left(dash).trimmed() : coefText;
+            if (a.isEmpty() || !TryCellToFloat(a, alpha)) {
+                alpha = TextToFloatDef(dash >= 0 ? coefText.left(dash) : coefText, 0.0);
+                if (!a.isEmpty() && !TryTextToFloat(a, alpha))
+                    WarnIfNotNumber(branches, dcAeroCoef, row, N, false, log);
             }
-            if (const QString a = dash >= 0 ? coefText.left(dash).trimmed() : coefText;
-                !a.isEmpty() && !TryTextToFloat(a, alpha))
-                WarnIfNotNumber(branches, dcAeroCoef, row, N, false, log);
         }
 
         b.RegulatorResistance = v[5];
