@@ -109,6 +109,40 @@ TEST_F(SolverInput, ResistanceFromTheShapeAndCoefficient) {
     EXPECT_EQ(FormatResistance(3), QStringLiteral("3"));
 }
 
+// The coefficient is read as the general reader reads it, whatever its
+// spelling: separators, blanks, an exponent, no number at all. The
+// resistance follows from what it reads, and a text that is no number is
+// told once.
+TEST_F(SolverInput, CoefficientTextsReadAsTheGeneralReader) {
+    const char* texts[] = {"12-С",  " 12,5 -с", "12.5",  "1e1-К", "+14-Т", "abc-С", "-С",
+                           "12 5-С", "1,2,3-С", ".5",    "7.-к",  "12x",   " ",     "0-С"};
+    for (const char* raw : texts) {
+        const QString text = QString::fromUtf8(raw);
+        TNet net = Simple();
+        ASSERT_TRUE(Build(net));
+        const int row = Row(1);
+        tables.TablData.SetCells(dcResistance, row, QStringLiteral("0.5"));
+        tables.TablData.SetCells(dcAeroCoef, row, text);
+        tables.TablData.SetCells(dcSection, row, QStringLiteral("9"));
+        tables.TablData.SetCells(dcLength, row, QStringLiteral("100"));
+        const QString trimmed = text.trimmed();
+        const int dash = trimmed.indexOf(QLatin1Char('-'));
+        const QString alphaText = dash >= 0 ? trimmed.left(dash).trimmed() : trimmed;
+        double alpha = 0;
+        const bool number = TryTextToFloat(alphaText, alpha);
+        if (!number)
+            alpha = 0;
+        const double shape = ShapeFactor(dash >= 0 ? ShapeLetterCode(trimmed, dash) : 0);
+        ASSERT_TRUE(Rebuild()) << raw;
+        const double expected = alpha > 0 ? AirwayResistance(100, 9, alpha, shape) : 0.5;
+        EXPECT_DOUBLE_EQ(BranchArray[1].Resistance, expected) << raw;
+        const bool told = std::any_of(log.begin(), log.end(), [](const TLogLine& l) {
+            return l.Text.contains(QStringLiteral("ветвь 1"));
+        });
+        EXPECT_EQ(told, !alphaText.isEmpty() && !number) << raw;
+    }
+}
+
 TEST_F(SolverInput, FanAndDraughtRows) {
     TNet net = Simple();
     net.Fans[0] = {3, 0, 2, 100};
