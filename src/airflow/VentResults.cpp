@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 namespace {
@@ -25,6 +26,55 @@ bool roundToDecimals(int maxIntDigits, int decimals, char (&digits)[24], int& co
 
 QString FlowText(double value, uint8_t units, QChar sep) {
     return FixedResultText(value, units == 1 ? 2 : 0, sep);
+}
+
+// The digits of a > 0 rounded to `significant` places by scaling it into an
+// integer of that many digits in extended precision: the product is off by
+// far less than a thousandth, so unless its fraction lies within a
+// thousandth of one half, rounding it rounds the exact value. False there,
+// and outside the range the scale is exact for.
+bool scaledRoundedDigits(double a, int significant, char (&digits)[24], int& count, int& power) {
+    static constexpr long double kPow10[] = {
+        1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+        1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+        1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+    static_assert(std::numeric_limits<long double>::digits >= 64);
+    if (significant > 15 || !(a >= 1e-6 && a < 1e15))
+        return false;
+    int p = 0; // 10^p <= a < 10^(p+1), checked below through the integer
+    if (a >= 1) {
+        while (p < 15 && a >= double(kPow10[p + 1]))
+            ++p;
+    } else {
+        while (p > -7 && a * double(kPow10[-p + 1]) < 1)
+            --p;
+        --p;
+    }
+    const int k = significant - 1 - p;
+    if (k < 0 || k > 27)
+        return false;
+    const long double y = static_cast<long double>(a) * kPow10[k];
+    const auto lowest = static_cast<unsigned long long>(kPow10[significant - 1]);
+    const auto limit = static_cast<unsigned long long>(kPow10[significant]);
+    auto n = static_cast<unsigned long long>(y);
+    const long double fraction = y - static_cast<long double>(n);
+    if (std::fabs(fraction - 0.5L) < 1e-3L)
+        return false;
+    if (fraction > 0.5L)
+        ++n;
+    if (n < lowest || n > limit)
+        return false;
+    power = p;
+    if (n == limit) {
+        n = lowest;
+        ++power;
+    }
+    for (int i = significant - 1; i >= 0; --i) {
+        digits[i] = char('0' + n % 10);
+        n /= 10;
+    }
+    count = significant;
+    return true;
 }
 
 // The digits of a > 0 rounded to `significant` places, from its shortest
@@ -86,7 +136,8 @@ bool roundedDigits(double value, int significant, int maxIntDigits, int decimals
     const double a = std::fabs(value);
     if (a == 0)
         return true;
-    if (int shortPower = 0; shortestRoundedDigits(a, significant, digits, count, shortPower)) {
+    if (int shortPower = 0; scaledRoundedDigits(a, significant, digits, count, shortPower) ||
+                            shortestRoundedDigits(a, significant, digits, count, shortPower)) {
         exp = shortPower + 1;
         while (count > 0 && digits[count - 1] == '0')
             --count;
