@@ -6,6 +6,9 @@
 #include "VentInput.h"
 #include "VentSolver.h"
 
+#include <cmath>
+#include <random>
+
 #include <gtest/gtest.h>
 
 using namespace airflow_test;
@@ -107,6 +110,28 @@ TEST_F(SolverInput, ResistanceFromTheShapeAndCoefficient) {
     EXPECT_EQ(ShapeLetterCode(QString(), 0), 0);
     EXPECT_EQ(FormatResistance(12.5), QStringLiteral("12") + Utils_DecimalSeparator() + "5");
     EXPECT_EQ(FormatResistance(3), QStringLiteral("3"));
+    // Every size of resistance, and values on a midpoint of the fifth
+    // decimal (odd multiples of 1/64), as the general conversion writes them.
+    auto general = [](double r) {
+        QString s = QString::number(r, 'f', 5);
+        while (s.contains(QLatin1Char('.')) && s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+        if (s == QLatin1String("-0"))
+            s = QStringLiteral("0");
+        return s.replace(QLatin1Char('.'), Utils_DecimalSeparator());
+    };
+    std::mt19937_64 rng(77);
+    std::uniform_real_distribution<double> mantissa(0, 10);
+    std::uniform_int_distribution<int> exponent(-8, 10);
+    std::vector<double> values = {1e-6, 4e-6, 5e-6, 6e-6, 0.00001, 0.000015, 1e9, 2e12};
+    for (int j = 1; j < 2000; j += 2)
+        values.push_back(j / 64.0);
+    for (int k = 0; k < 20000; ++k)
+        values.push_back(mantissa(rng) * std::pow(10.0, exponent(rng)));
+    for (double r : values)
+        ASSERT_EQ(FormatResistance(r), general(r)) << r;
 }
 
 // The coefficient is read as the general reader reads it, whatever its
