@@ -80,9 +80,9 @@ void BM_Ideal(benchmark::State& state) {
 BENCHMARK(BM_Optimal)
     ->ArgsProduct({{1000, 3000, 6000}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(3);
 BENCHMARK(BM_Ideal)
     ->ArgsProduct({{1000, 3000, 6000}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(3);
 BENCHMARK_MAIN();
