@@ -6,10 +6,13 @@
 // solve the whole run costs. On the plain grid (range 1 = 0), on the grid
 // whose faces and headings emit methane (1), which the gas spread carries
 // through the network in several passes, and on the consumer mine of the
-// regulated distributions' benchmark with methane (2). Times are of the thread's processor,
-// so that other work on the machine does not count.
+// regulated distributions' benchmark with methane (2), and on the
+// design-office mine of tests/airflow/DesignOfficeMine.h, whose solve is
+// fast, without methane (3) and with its faces emitting (4). Times are of
+// the thread's processor, so that other work on the machine does not count.
 
 #include "../tests/airflow/ConsumerMine.h"
+#include "../tests/airflow/DesignOfficeMine.h"
 #include "Airflow.h"
 
 #include <benchmark/benchmark.h>
@@ -51,6 +54,10 @@ void BM_NormalRunParts(benchmark::State& state) {
     env.PressureLines = &pressureLines;
     if (state.range(1) == 2) {
         env.DrawingNodes = airflow_test::LoadConsumerMine(tables, int(state.range(0))).Drawing;
+    } else if (state.range(1) >= 3) {
+        env.DrawingNodes =
+            airflow_test::LoadDesignOfficeMine(tables, int(state.range(0)), state.range(1) == 4)
+                .Drawing;
     } else {
         env.DrawingNodes =
             airflow_test::Load(tables, airflow_test::MineGridOfSize(int(state.range(0))));
@@ -59,7 +66,7 @@ void BM_NormalRunParts(benchmark::State& state) {
         for (int i = 1; i <= NodeCount; ++i)
             g.SetCells(ncNumber, g.FixedRows() + i - 1, QString::number(NodeArray[i].Number));
     }
-    if (state.range(1) != 0) {
+    if (state.range(1) == 1 || state.range(1) == 2) {
         // About one airway in twelve emits 0.1 to 9 m3/min, typed with
         // either separator.
         std::mt19937 rng(17);
@@ -128,14 +135,15 @@ void BM_NormalRunParts(benchmark::State& state) {
     state.counters["consumers_ms"] = consumers / n;
     state.counters["run_ms"] = run / n;
     state.counters["run/solve"] = run / solve;
-    static const char* const labels[] = {"grid", "grid, methane", "consumer mine, methane"};
+    static const char* const labels[] = {"grid", "grid, methane", "consumer mine, methane",
+                                         "design-office mine", "design-office mine, methane"};
     state.SetLabel(labels[state.range(1)]);
 }
 
 } // namespace
 
 BENCHMARK(BM_NormalRunParts)
-    ->ArgsProduct({{1000, 3000, 6000}, {0, 1, 2}})
+    ->ArgsProduct({{1000, 3000, 6000}, {0, 1, 2, 3, 4}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 

@@ -239,7 +239,25 @@ double AirwayResistance(double length, double section, double alpha, double shap
 }
 
 QString FormatResistance(double r) {
-    QString s = QString::number(r, 'f', 5);
+    // Five decimals correctly rounded, as the general conversion gives them;
+    // a value lying exactly on a midpoint of the fifth decimal (its shortest
+    // digits end in a 5 at the sixth) is left to it, whose rule for ties
+    // this one need not share.
+    QString s;
+    if (std::isfinite(r) && std::abs(r) < 1e9) {
+        char shortest[64], fixed[64];
+        const auto sh = std::to_chars(shortest, shortest + sizeof shortest, r,
+                                      std::chars_format::fixed);
+        const char* dot = std::find(shortest, sh.ptr, '.');
+        const bool midpoint = sh.ec != std::errc() || (sh.ptr - dot == 7 && sh.ptr[-1] == '5');
+        if (!midpoint) {
+            const auto t = std::to_chars(fixed, fixed + sizeof fixed, r, std::chars_format::fixed, 5);
+            if (t.ec == std::errc())
+                s = QString::fromLatin1(fixed, t.ptr - fixed);
+        }
+    }
+    if (s.isEmpty())
+        s = QString::number(r, 'f', 5);
     if (s.contains(QLatin1Char('.'))) {
         while (s.endsWith(QLatin1Char('0')))
             s.chop(1);
@@ -404,15 +422,16 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
         if (const QString& raw = cell(dcAeroCoef); !raw.isEmpty()) {
             const QString coefText = raw.trimmed();
             const int dash = coefText.indexOf(QLatin1Char('-'));
-            if (dash >= 0) {
-                alpha = TextToFloatDef(coefText.left(dash), 0.0);
+            if (dash >= 0)
                 shape = ShapeFactor(ShapeLetterCode(coefText, dash));
-            } else {
-                alpha = TextToFloatDef(coefText, 0.0);
+            // A plain number (most of a design office's cells) is read
+            // without the general reader; anything else goes to it.
+            const QString a = dash >= 0 ? coefText.left(dash).trimmed() : coefText;
+            if (a.isEmpty() || !TryCellToFloat(a, alpha)) {
+                alpha = TextToFloatDef(dash >= 0 ? coefText.left(dash) : coefText, 0.0);
+                if (!a.isEmpty() && !TryTextToFloat(a, alpha))
+                    WarnIfNotNumber(branches, dcAeroCoef, row, N, false, log);
             }
-            if (const QString a = dash >= 0 ? coefText.left(dash).trimmed() : coefText;
-                !a.isEmpty() && !TryTextToFloat(a, alpha))
-                WarnIfNotNumber(branches, dcAeroCoef, row, N, false, log);
         }
 
         b.RegulatorResistance = v[5];

@@ -155,6 +155,7 @@ void ConsumerReport(QStringList& lines, uint8_t unitsFactor) {
             "!     !         !        ! куб.м/м !куб.м/м!    %    !                        !");
     lines << QStringLiteral(
         "!-----!---------!--------!---------!-------!---------!------------------------!");
+    const QChar sep = Utils_DecimalSeparator();
     for (int i = 1; i <= BranchCount; ++i) {
         const double req = RequiredFlow[i];
         if (!(req > 0.09))
@@ -164,9 +165,9 @@ void ConsumerReport(QStringList& lines, uint8_t unitsFactor) {
                      QString::asprintf("%4d", NodeArray[b.StartNode].Number) +
                      QStringLiteral("    !") +
                      QString::asprintf("%4d", NodeArray[b.EndNode].Number) + QStringLiteral(" !") +
-                     FloatToStrWidth(req * f, 6, 1) + QStringLiteral("     !") +
-                     FloatToStrWidth(b.Flow * f, 6, 1) + QStringLiteral("   ! ") +
-                     FloatToStrWidth(b.Flow / req * 100, 5, 1) + QStringLiteral("   ") +
+                     WidthResultText(req * f, 6, 1, sep) + QStringLiteral("     !") +
+                     WidthResultText(b.Flow * f, 6, 1, sep) + QStringLiteral("   ! ") +
+                     WidthResultText(b.Flow / req * 100, 5, 1, sep) + QStringLiteral("   ") +
                      QStringLiteral("! ") + QString(25, QLatin1Char(' ')) + QStringLiteral("!");
     }
     lines << QString(80, QLatin1Char('-'));

@@ -45,24 +45,28 @@ void AppendNumber4(QString& line, int32_t number) {
 
 } // namespace
 
-QString PressureText(double value, QChar sep) {
-    // Fifteen significant digits, correctly rounded, then two decimals with
-    // the last rounded half away from zero, right-aligned in eight places.
+QString WidthResultText(double value, int width, int decimals, QChar sep) {
+    // Fifteen significant digits, correctly rounded, then the decimals with
+    // the last rounded half away from zero, right-aligned in the width.
     // Beyond sixteen digits before the point, or at a tie of the exact digits
     // at the fifteenth place, the general routine decides.
-    constexpr int kWidth = 8, kDecimals = 2;
     char body[64];
     int point = 0;
-    const int n = RoundedDecimalText(value, 15, 16, kDecimals, body, point);
+    const int n = RoundedDecimalText(value, 15, 16, decimals, body, point);
     if (n < 0)
-        return FloatToStrWidth(value, kWidth, kDecimals);
-    const int pad = std::max(0, kWidth - n);
+        return FloatToStrWidth(value, width, decimals);
+    const int pad = std::max(0, width - n);
     QString result(pad + n, QLatin1Char(' '));
     QChar* out = result.data() + pad;
     for (int i = 0; i < n; ++i)
         out[i] = QLatin1Char(body[i]);
-    out[point] = sep;
+    if (decimals > 0)
+        out[point] = sep;
     return result;
+}
+
+QString PressureText(double value, QChar sep) {
+    return WidthResultText(value, 8, 2, sep);
 }
 
 void CalcNodePressures() {

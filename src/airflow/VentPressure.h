@@ -10,8 +10,11 @@
 // Nodes listed in the table and in its tab text: positions below this.
 constexpr int kPressureNodeLimit = 5001;
 
-// FloatToStrWidth(value, 8, 2) with the decimal separator given, without its
-// intermediate strings: a large mine's table formats thousands of them.
+// FloatToStrWidth(value, width, decimals) with the decimal separator given,
+// without its intermediate strings: a large mine's tables format thousands
+// of them. Up to 18 decimals; beyond, the general routine.
+QString WidthResultText(double value, int width, int decimals, QChar sep);
+// The pressure of a node as its tables show it: WidthResultText(value, 8, 2).
 QString PressureText(double value, QChar sep);
 
 void CalcNodePressures();

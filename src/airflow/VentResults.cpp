@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 namespace {
@@ -21,8 +22,109 @@ bool TrimmedNumber(const QString& text, double& value) {
     return TryCellToFloat(text, value) || TryCellToFloat(text.trimmed(), value);
 }
 
+bool roundToDecimals(int maxIntDigits, int decimals, char (&digits)[24], int& count, int& exp);
+
 QString FlowText(double value, uint8_t units, QChar sep) {
     return FixedResultText(value, units == 1 ? 2 : 0, sep);
+}
+
+// The digits of a > 0 rounded to `significant` places by scaling it into an
+// integer of that many digits in extended precision: the product is off by
+// far less than a thousandth, so unless its fraction lies within a
+// thousandth of one half, rounding it rounds the exact value. False there,
+// and outside the range the scale is exact for.
+bool scaledRoundedDigits(double a, int significant, char (&digits)[24], int& count, int& power) {
+    static constexpr long double kPow10[] = {
+        1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+        1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+        1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+    static_assert(std::numeric_limits<long double>::digits >= 64);
+    if (significant > 15 || !(a >= 1e-6 && a < 1e15))
+        return false;
+    int p = 0; // 10^p <= a < 10^(p+1), checked below through the integer
+    if (a >= 1) {
+        while (p < 15 && a >= double(kPow10[p + 1]))
+            ++p;
+    } else {
+        while (p > -7 && a * double(kPow10[-p + 1]) < 1)
+            --p;
+        --p;
+    }
+    const int k = significant - 1 - p;
+    if (k < 0 || k > 27)
+        return false;
+    const long double y = static_cast<long double>(a) * kPow10[k];
+    const auto lowest = static_cast<unsigned long long>(kPow10[significant - 1]);
+    const auto limit = static_cast<unsigned long long>(kPow10[significant]);
+    auto n = static_cast<unsigned long long>(y);
+    const long double fraction = y - static_cast<long double>(n);
+    if (std::fabs(fraction - 0.5L) < 1e-3L)
+        return false;
+    if (fraction > 0.5L)
+        ++n;
+    if (n < lowest || n > limit)
+        return false;
+    power = p;
+    if (n == limit) {
+        n = lowest;
+        ++power;
+    }
+    for (int i = significant - 1; i >= 0; --i) {
+        digits[i] = char('0' + n % 10);
+        n /= 10;
+    }
+    count = significant;
+    return true;
+}
+
+// The digits of a > 0 rounded to `significant` places, from its shortest
+// text: the shortest digits that read back as a lie nearer to it than half a
+// unit of any place up to the fifteenth, so rounding them rounds the value
+// itself, except where they end in a 5 just past the last place kept (the
+// value may lie on either side of that midpoint). False there, and beyond
+// fifteen places, where the exact digits must decide.
+bool shortestRoundedDigits(double a, int significant, char (&digits)[24], int& count,
+                           int& power) {
+    if (significant > 15)
+        return false;
+    char text[40];
+    const auto t = std::to_chars(text, text + sizeof text, a, std::chars_format::scientific);
+    if (t.ec != std::errc())
+        return false;
+    char all[24];
+    int n = 0;
+    const char* c = text;
+    for (; c < t.ptr && *c != 'e'; ++c)
+        if (*c != '.' && n < int(sizeof all))
+            all[n++] = *c;
+    if (c == t.ptr || n == 0)
+        return false;
+    ++c;
+    if (c < t.ptr && *c == '+')
+        ++c;
+    if (std::from_chars(c, t.ptr, power).ec != std::errc())
+        return false;
+    if (n <= significant) {
+        std::memcpy(digits, all, size_t(n));
+        count = n;
+        return true;
+    }
+    if (n == significant + 1 && all[significant] == '5')
+        return false;
+    count = significant;
+    std::memcpy(digits, all, size_t(count));
+    if (all[significant] >= '5') {
+        int i = count - 1;
+        while (i >= 0 && digits[i] == '9')
+            digits[i--] = '0';
+        if (i < 0) {
+            digits[0] = '1';
+            ++power;
+        } else {
+            ++digits[i];
+        }
+    }
+    return true;
 }
 
 // The rounded digits of |value|: digits[0, count), the point after `exp` of
@@ -34,6 +136,13 @@ bool roundedDigits(double value, int significant, int maxIntDigits, int decimals
     const double a = std::fabs(value);
     if (a == 0)
         return true;
+    if (int shortPower = 0; scaledRoundedDigits(a, significant, digits, count, shortPower) ||
+                            shortestRoundedDigits(a, significant, digits, count, shortPower)) {
+        exp = shortPower + 1;
+        while (count > 0 && digits[count - 1] == '0')
+            --count;
+        return roundToDecimals(maxIntDigits, decimals, digits, count, exp);
+    }
     // A value whose exact digits tie at the last significant place is left
     // to the general routine, whose rule for ties this one need not share.
     char wide[40];
@@ -58,6 +167,12 @@ bool roundedDigits(double value, int significant, int maxIntDigits, int decimals
     exp = power + 1;
     while (count > 0 && digits[count - 1] == '0')
         --count;
+    return roundToDecimals(maxIntDigits, decimals, digits, count, exp);
+}
+
+// The significant digits kept to the given decimals, the last rounded half
+// away from zero; false beyond maxIntDigits before the point.
+bool roundToDecimals(int maxIntDigits, int decimals, char (&digits)[24], int& count, int& exp) {
     if (exp > maxIntDigits)
         return false;
     const int keep = exp + decimals;

@@ -828,8 +828,11 @@ int StartSolve(int arcs, int nodes, int first, int last, TSolveStatus& status) {
 } // namespace
 
 namespace {
-TSolveStatus SolveArrays(int stage, int iteration, int precision, bool altFlow, bool fine,
-                         double& lastStep, const TLogMessageProc& log) {
+// Kept out of line: inlined beside the draught split, the method's loops
+// were laid out anew by the compiler and ran a twentieth slower.
+[[gnu::noinline]] TSolveStatus SolveArrays(int stage, int iteration, int precision, bool altFlow,
+                                           bool fine, double& lastStep,
+                                           const TLogMessageProc& log) {
     TSolveStatus status;
     const int first = ScheduleFirstIndex(iteration);
     const int last = ScheduleLastIndex(precision, fine);

@@ -1,5 +1,7 @@
 #include "AStringGrid.h"
 
+#include <QMetaMethod>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -136,11 +138,17 @@ QString TAStringGrid::Cells(int col, int row) const {
 void TAStringGrid::SetCells(int col, int row, const QString& text) {
     if (row < 0 || row >= RowCount() || col < 0 || col >= m_colCount)
         throw std::out_of_range("Grid index out of range");
-    if (m_rows[row][col] == text)
+    if (std::as_const(m_rows)[row][col] == text)
         return;
     m_rows[row][col] = text;
+    // A calculation writes tens of thousands of cells: the change is told
+    // only when a view listens, with one list of roles for every change.
+    static const QMetaMethod changed = QMetaMethod::fromSignal(&TAStringGrid::dataChanged);
+    if (!isSignalConnected(changed))
+        return;
+    static const QList<int> roles = {Qt::DisplayRole, Qt::EditRole};
     const QModelIndex i = index(row, col);
-    emit dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
+    emit dataChanged(i, i, roles);
 }
 
 QStringList TAStringGrid::Rows(int row) const {

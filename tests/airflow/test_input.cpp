@@ -6,6 +6,9 @@
 #include "VentInput.h"
 #include "VentSolver.h"
 
+#include <cmath>
+#include <random>
+
 #include <gtest/gtest.h>
 
 using namespace airflow_test;
@@ -107,6 +110,62 @@ TEST_F(SolverInput, ResistanceFromTheShapeAndCoefficient) {
     EXPECT_EQ(ShapeLetterCode(QString(), 0), 0);
     EXPECT_EQ(FormatResistance(12.5), QStringLiteral("12") + Utils_DecimalSeparator() + "5");
     EXPECT_EQ(FormatResistance(3), QStringLiteral("3"));
+    // Every size of resistance, and values on a midpoint of the fifth
+    // decimal (odd multiples of 1/64), as the general conversion writes them.
+    auto general = [](double r) {
+        QString s = QString::number(r, 'f', 5);
+        while (s.contains(QLatin1Char('.')) && s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+        if (s == QLatin1String("-0"))
+            s = QStringLiteral("0");
+        return s.replace(QLatin1Char('.'), Utils_DecimalSeparator());
+    };
+    std::mt19937_64 rng(77);
+    std::uniform_real_distribution<double> mantissa(0, 10);
+    std::uniform_int_distribution<int> exponent(-8, 10);
+    std::vector<double> values = {1e-6, 4e-6, 5e-6, 6e-6, 0.00001, 0.000015, 1e9, 2e12};
+    for (int j = 1; j < 2000; j += 2)
+        values.push_back(j / 64.0);
+    for (int k = 0; k < 20000; ++k)
+        values.push_back(mantissa(rng) * std::pow(10.0, exponent(rng)));
+    for (double r : values)
+        ASSERT_EQ(FormatResistance(r), general(r)) << r;
+}
+
+// The coefficient is read as the general reader reads it, whatever its
+// spelling: separators, blanks, an exponent, no number at all. The
+// resistance follows from what it reads, and a text that is no number is
+// told once.
+TEST_F(SolverInput, CoefficientTextsReadAsTheGeneralReader) {
+    const char* texts[] = {"12-С",  " 12,5 -с", "12.5",  "1e1-К", "+14-Т", "abc-С", "-С",
+                           "12 5-С", "1,2,3-С", ".5",    "7.-к",  "12x",   " ",     "0-С"};
+    for (const char* raw : texts) {
+        const QString text = QString::fromUtf8(raw);
+        TNet net = Simple();
+        ASSERT_TRUE(Build(net));
+        const int row = Row(1);
+        tables.TablData.SetCells(dcResistance, row, QStringLiteral("0.5"));
+        tables.TablData.SetCells(dcAeroCoef, row, text);
+        tables.TablData.SetCells(dcSection, row, QStringLiteral("9"));
+        tables.TablData.SetCells(dcLength, row, QStringLiteral("100"));
+        const QString trimmed = text.trimmed();
+        const int dash = trimmed.indexOf(QLatin1Char('-'));
+        const QString alphaText = dash >= 0 ? trimmed.left(dash).trimmed() : trimmed;
+        double alpha = 0;
+        const bool number = TryTextToFloat(alphaText, alpha);
+        if (!number)
+            alpha = 0;
+        const double shape = ShapeFactor(dash >= 0 ? ShapeLetterCode(trimmed, dash) : 0);
+        ASSERT_TRUE(Rebuild()) << raw;
+        const double expected = alpha > 0 ? AirwayResistance(100, 9, alpha, shape) : 0.5;
+        EXPECT_DOUBLE_EQ(BranchArray[1].Resistance, expected) << raw;
+        const bool told = std::any_of(log.begin(), log.end(), [](const TLogLine& l) {
+            return l.Text.contains(QStringLiteral("ветвь 1"));
+        });
+        EXPECT_EQ(told, !alphaText.isEmpty() && !number) << raw;
+    }
 }
 
 TEST_F(SolverInput, FanAndDraughtRows) {

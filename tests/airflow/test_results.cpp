@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -322,10 +323,21 @@ TEST(ResultTexts, SameAsTheGeneralFormatter) {
         values.push_back(mantissa(rng) * std::pow(10.0, exponent(rng)));
     for (int k = 0; k < 2000; ++k) // values on the decimal grid of the columns
         values.push_back(double(int(mantissa(rng) * 1e5)) / 1000 + 0.0005);
+    // Values whose shortest digits run just past the ten kept, ending in a 5
+    // (a midpoint, or a value beside it) or in 4 and 6, and runs of nines.
+    std::uniform_int_distribution<long long> ten(1000000000LL, 9999999999LL);
+    for (int k = 0; k < 3000; ++k)
+        for (const char* last : {"5", "4", "6", "49", "51", "9999999"}) {
+            const QByteArray text = QByteArray::number(ten(rng)) + last + "e" +
+                                    QByteArray::number(exponent(rng) - 10);
+            values.push_back(std::strtod(text.constData(), nullptr));
+        }
+    values.push_back(9999999999.5);
+    values.push_back(0.99999999995);
     for (const QChar sep : {QLatin1Char('.'), QLatin1Char(',')}) {
         Utils_SetDecimalSeparator(sep);
         for (double v : values)
-            for (int decimals : {0, 2, 4}) {
+            for (int decimals : {0, 2, 3, 4}) {
                 ASSERT_EQ(FixedResultText(v, decimals, sep), FloatToStrFixed(v, decimals))
                     << v << " with " << decimals << " decimals";
             }

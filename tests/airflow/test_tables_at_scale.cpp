@@ -9,6 +9,7 @@
 #include "VentPressure.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -83,10 +84,24 @@ TEST(TablesAtScale, PressureTextsAsTheGeneralFormatter) {
         values.push_back(mantissa(rng) * std::pow(10.0, exponent(rng)));
     for (int k = 0; k < 2000; ++k) // values on the grid of the column's decimals
         values.push_back(double(int(mantissa(rng) * 1e6)) / 1000 + 0.005);
+    // Shortest digits one past the fifteen kept, ending in a 5 or beside it.
+    std::uniform_int_distribution<long long> fifteen(100000000000000LL, 999999999999999LL);
+    for (int k = 0; k < 3000; ++k)
+        for (const char* last : {"5", "4", "6", "51"}) {
+            const QByteArray text = QByteArray::number(fifteen(rng)) + last + "e" +
+                                    QByteArray::number(exponent(rng) - 15);
+            values.push_back(std::strtod(text.constData(), nullptr));
+        }
     for (const QChar sep : {QLatin1Char('.'), QLatin1Char(',')}) {
         Utils_SetDecimalSeparator(sep);
-        for (double v : values)
+        for (double v : values) {
             ASSERT_EQ(PressureText(v, sep), FloatToStrWidth(v, 8, 2)) << v;
+            // The consumer table's columns.
+            for (const auto [width, decimals] : {std::pair{6, 1}, std::pair{5, 1}, std::pair{4, 0}})
+                ASSERT_EQ(WidthResultText(v, width, decimals, sep),
+                          FloatToStrWidth(v, width, decimals))
+                    << v << " in " << width << "." << decimals;
+        }
     }
     Utils_SetDecimalSeparator(QChar());
 }
