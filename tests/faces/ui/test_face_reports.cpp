@@ -158,9 +158,10 @@ TEST_F(FaceReportsTest, ProtocolAndFullResultsOpenShowingTheirLinesClearOfTheMen
             EXPECT_LE(frame.bottom(), screen.bottom());
             // Whole on the screen, frame included, when the screen can hold it.
             if (report->minimumSizeHint().width() + frame.width() - report->width() <=
-                screen.width())
+                screen.width()) {
                 EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " "
                                                     << frame.width() << "x" << frame.height();
+            }
             EXPECT_FALSE(frame.intersects(menu)) << frame.x() << "," << frame.y();
             // Its lines show whole, unless the screen is narrower than they
             // are; a page of them shows at once.

@@ -232,12 +232,17 @@ TEST_F(ReportsFromTheSchemeWindow, TextReportsOpenWholeOnTheScreenClearOfTheMenu
         EXPECT_TRUE(screen.contains(frame))
             << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
         // Its lines show whole unless the screen is narrower than they are.
-        if (frame.width() < screen.width() - 10)
+        if (frame.width() < screen.width() - 10) {
             EXPECT_EQ(w->Editor->horizontalScrollBar()->maximum(), 0);
+        }
         if (!qEnvironmentVariable("VZ_GRAB_DIR").isEmpty())
             w->grab().save(QDir(qEnvironmentVariable("VZ_GRAB_DIR"))
                                .filePath(QStringLiteral("report_%1.png").arg(QLatin1String(name))));
     }
+    // The screen as the user sees it, the scheme window under the reports.
+    if (!qEnvironmentVariable("VZ_GRAB_DIR").isEmpty())
+        scheme.screen()->grabWindow(0).save(
+            QDir(qEnvironmentVariable("VZ_GRAB_DIR")).filePath(QStringLiteral("report_screen.png")));
 }
 
 TEST_F(ReportsFromTheSchemeWindow, ConsumersOpenAtASizeThatShowsTheirTable) {
