@@ -77,6 +77,8 @@ public:
     void FitToText(const QWidget* source, QSize least = QSize(640, 480));
     // The window this one was placed beside; null before.
     const QWidget* PlacedBeside() const { return m_source.data(); }
+    // Places a window nobody placed before it shows.
+    void setVisible(bool visible) override;
 
     // The embedded editor with its tool bar, ruler and status bar.
     TReportEditor* ReportEditor = nullptr;
@@ -107,8 +109,6 @@ protected:
     virtual void ShowError(const QString& text);
 
     void showEvent(QShowEvent* event) override;
-    // Places a window nobody placed before it shows.
-    void setVisible(bool visible) override;
     // The size a window placed on its first show is given at least.
     QSize m_leastSize{640, 480};
 
