@@ -1,5 +1,7 @@
 #include "AReportDocs.h"
 
+#include "AAtomicFile.h"
+
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
@@ -86,7 +88,9 @@ bool TDocxReportSession::AppendReport(
             return false;
         }
     } catch (const std::exception& e) {
-        tell(message, QStringLiteral("Отчет не построен: %1").arg(QString::fromLocal8Bit(e.what())));
+        const QString reason = ExceptionReason(e);
+        tell(message, QStringLiteral("Отчет не построен") +
+                          (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
         return false;
     }
     const QString file = NextReportFile(m_stem, QStringLiteral(".docx"));

@@ -634,13 +634,14 @@ bool LoadRichOrPlainTextFile(const QString& path, QTextDocument& document, QStri
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("Не удалось открыть файл %1: %2").arg(path, file.errorString());
+            *error =
+                QStringLiteral("Не удалось открыть файл %1: %2").arg(path, FileDeviceReason(file));
         return false;
     }
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         if (error)
-            *error = QStringLiteral("Ошибка чтения файла %1: %2").arg(path, file.errorString());
+            *error = QStringLiteral("Ошибка чтения файла %1").arg(path);
         return false;
     }
     if (IsRtfData(data)) {

@@ -1,5 +1,6 @@
 #include "TablesText.h"
 
+#include "AAtomicFile.h"
 #include "ACodePage.h"
 #include "AGridUtils.h"
 #include "AUtils.h"
@@ -458,8 +459,8 @@ bool LoadDataFile(const QString& fileName, const TGCollFigure* doc, QString* err
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
-            *error =
-                QStringLiteral("Не удалось открыть файл \"%1\": %2").arg(fileName, f.errorString());
+            *error = QStringLiteral("Не удалось открыть файл \"%1\": %2")
+                         .arg(fileName, FileDeviceReason(f));
         return false;
     }
     const QByteArray bytes = f.readAll();

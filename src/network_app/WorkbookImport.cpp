@@ -1,5 +1,6 @@
 #include "WorkbookImport.h"
 
+#include "AAtomicFile.h"
 #include "AGridUtils.h"
 #include "AStringGrid.h"
 #include "AUtils.h"
@@ -466,7 +467,7 @@ int ImportSchemeWorkbook(const QString& fileName, bool wholeScheme, TAStringGrid
         return e.Code;
     } catch (const std::exception& e) {
         if (detail)
-            *detail = QString::fromLocal8Bit(e.what());
+            *detail = ExceptionReason(e);
         return kImportOtherError;
     }
 }

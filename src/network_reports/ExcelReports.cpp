@@ -1,5 +1,6 @@
 #include "ExcelReports.h"
 
+#include "AAtomicFile.h"
 #include "AStringGrid.h"
 #include "AUtils.h"
 #include "NetworkTables.h"
@@ -86,8 +87,9 @@ bool export_(const std::function<TXlsxSheet()>& build) {
     try {
         return SaveAndOpenWorkbook(build());
     } catch (const std::exception& e) {
-        ShowMessageText(QStringLiteral("Передача в Excel не выполнена: %1")
-                            .arg(QString::fromLocal8Bit(e.what())));
+        const QString reason = ExceptionReason(e);
+        ShowMessageText(QStringLiteral("Передача в Excel не выполнена") +
+                        (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
         return false;
     }
 }

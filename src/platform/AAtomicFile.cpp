@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <mutex>
+#include <new>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,6 +44,46 @@ QString FileErrorReason(int errorNumber) {
     default:
         return QStringLiteral("ошибка записи (код %1)").arg(errorNumber);
     }
+}
+
+QString FileDeviceReason(const QFileDevice& file) {
+    switch (file.error()) {
+    case QFileDevice::NoError:
+        return {};
+    case QFileDevice::ReadError:
+        return QStringLiteral("ошибка чтения");
+    case QFileDevice::WriteError:
+        return QStringLiteral("ошибка записи");
+    case QFileDevice::ResourceError:
+        return QStringLiteral("недостаточно ресурсов системы");
+    default:
+        break;
+    }
+    // An open that failed: the path tells why.
+    const QString name = file.fileName();
+    if (name.isEmpty())
+        return QStringLiteral("не указано имя файла");
+    const QFileInfo info(name);
+    if (!info.exists()) {
+        const QFileInfo folder(info.absolutePath());
+        return folder.isDir() ? QStringLiteral("файл не найден")
+                              : QStringLiteral("папка не найдена");
+    }
+    if (info.isDir())
+        return FileErrorReason(EISDIR);
+    if (!info.isReadable())
+        return QStringLiteral("нет прав на чтение");
+    return QStringLiteral("файл не открывается");
+}
+
+QString ExceptionReason(const std::exception& e) {
+    if (dynamic_cast<const std::bad_alloc*>(&e))
+        return QStringLiteral("недостаточно памяти");
+    const QString text = QString::fromUtf8(e.what()).trimmed();
+    for (const QChar c : text)
+        if (c.script() == QChar::Script_Cyrillic)
+            return text;
+    return {};
 }
 
 namespace {

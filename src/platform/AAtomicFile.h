@@ -21,8 +21,10 @@
 // it once its writer is gone (see RemoveLeftTemporaryFiles).
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 
+#include <exception>
 #include <functional>
 
 // Writes `data` to `path` atomically. On failure returns false and, when
@@ -32,6 +34,16 @@ bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* r
 
 // The Russian description of an errno value as WriteFileAtomically gives it.
 QString FileErrorReason(int errorNumber);
+
+// The Russian reason why `file` could not be opened or read, without the
+// file name: from the file's error and the state of its path, since the
+// system's own texts (errorString()) are English. Empty without an error.
+QString FileDeviceReason(const QFileDevice& file);
+
+// The reason an exception gives, for a message in Russian: the program's own
+// exceptions carry Russian texts and keep them, lack of memory is named, and
+// a library's English text is left out (empty).
+QString ExceptionReason(const std::exception& e);
 
 // Eight hex digits of a hash of this host's name, as a temporary file's name
 // holds them.

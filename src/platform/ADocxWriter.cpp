@@ -391,8 +391,22 @@ struct ZipSourceDeleter {
     void operator()(zip_source_t* s) const { zip_source_free(s); }
 };
 
+// The library's error in the user's words (its own texts are English).
 QString zipError(zip_error_t* e) {
-    return QString::fromLocal8Bit(zip_error_strerror(e));
+    switch (zip_error_code_zip(e)) {
+    case ZIP_ER_MEMORY:
+        return QStringLiteral("недостаточно памяти");
+    case ZIP_ER_WRITE:
+    case ZIP_ER_CLOSE:
+    case ZIP_ER_TMPOPEN:
+    case ZIP_ER_RENAME:
+        return QStringLiteral("ошибка записи");
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+        return QStringLiteral("ошибка чтения");
+    default:
+        return QStringLiteral("ошибка упаковки документа");
+    }
 }
 
 } // namespace
@@ -437,19 +451,19 @@ QByteArray BuildZipPackage(const QList<TZipEntry>& entries, QString* error) {
             zip_source_buffer(archive, copy, zip_uint64_t(e.Data.size()), copy ? 1 : 0);
         if (!part) {
             free(copy);
-            const QString why = QString::fromLocal8Bit(zip_strerror(archive));
+            const QString why = zipError(zip_get_error(archive));
             zip_discard(archive);
             return fail(why);
         }
         if (zip_file_add(archive, e.Name.toUtf8().constData(), part, ZIP_FL_ENC_UTF_8) < 0) {
             zip_source_free(part);
-            const QString why = QString::fromLocal8Bit(zip_strerror(archive));
+            const QString why = zipError(zip_get_error(archive));
             zip_discard(archive);
             return fail(why);
         }
     }
     if (zip_close(archive) < 0) {
-        const QString why = QString::fromLocal8Bit(zip_strerror(archive));
+        const QString why = zipError(zip_get_error(archive));
         zip_discard(archive);
         return fail(why);
     }

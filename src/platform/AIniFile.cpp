@@ -110,9 +110,9 @@ AIniFile::AIniFile(const QString& path, const AIniCodec& codec) : m_path(path), 
     if (!m_codec.decode || !m_codec.encode || !m_codec.canEncode)
         m_codec = AIniCodec{&latin1Decode, &latin1Encode, &latin1CanEncode};
     if (path.isEmpty())
-        throw EIniFileError(QStringLiteral("No ini file name"));
+        throw EIniFileError(QStringLiteral("Не указано имя файла настроек"));
     if (QFileInfo(path).isDir())
-        throw EIniFileError(QStringLiteral("%1 is a folder").arg(path));
+        throw EIniFileError(QStringLiteral("%1 является папкой").arg(path));
 }
 
 AIniFile::Lines AIniFile::load(bool forWrite) const {
@@ -122,7 +122,8 @@ AIniFile::Lines AIniFile::load(bool forWrite) const {
         return content;
     if (!f.open(QIODevice::ReadOnly)) {
         if (forWrite)
-            throw EIniFileError(QStringLiteral("Cannot read %1: %2").arg(m_path, f.errorString()));
+            throw EIniFileError(QStringLiteral("Не удалось прочитать файл %1: %2")
+                                    .arg(m_path, FileDeviceReason(f)));
         return content;
     }
     content.exists = true;

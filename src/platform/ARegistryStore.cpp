@@ -284,7 +284,7 @@ std::int32_t ARegistryStore::readInteger(const QString& name) const {
 // another store deleted it meanwhile), save, and keep the result as snapshot.
 template <class Change> void ARegistryStore::modify(Change&& change) {
     if (!m_open)
-        throw ERegistryError(QStringLiteral("No registry key is open"));
+        throw ERegistryError(QStringLiteral("Раздел реестра не открыт"));
     const QString file = storageFile(m_root);
     bool readable = true;
     Tree tree = loadTree(file, &readable);
@@ -294,7 +294,7 @@ template <class Change> void ARegistryStore::modify(Change&& change) {
         QFile in(file);
         QString reason;
         if (!in.open(QIODevice::ReadOnly))
-            reason = in.errorString();
+            reason = FileDeviceReason(in);
         else if (!WriteFileAtomically(bad, in.readAll(), &reason))
             in.close();
         if (!reason.isEmpty())

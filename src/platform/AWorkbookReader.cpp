@@ -1,5 +1,7 @@
 #include "AWorkbookReader.h"
 
+#include "AAtomicFile.h"
+
 #include <QFile>
 #include <QIODevice>
 #include <QLocale>
@@ -543,8 +545,10 @@ TXlsRun readXlsOnce(const QString& fileName, const TWorkbookBounds& bounds,
     args += bounds.Sheets;
     helper.start(xlsReaderProgram(), args, QIODevice::ReadOnly);
     if (!helper.waitForStarted(5000)) {
-        setError(error, QStringLiteral("Не удалось запустить чтение книги Excel: ") +
-                            helper.errorString());
+        setError(error, helper.error() == QProcess::FailedToStart
+                            ? QStringLiteral("Не удалось запустить чтение книги Excel: "
+                                             "программа чтения не найдена")
+                            : QStringLiteral("Не удалось запустить чтение книги Excel"));
         return TXlsRun::Final;
     }
     // The output is gathered as it comes, within the byte bound, and the
@@ -684,7 +688,7 @@ bool TAWorkbook::Open(const QString& fileName, QString* error, const TWorkbookBo
     m_sheets.clear();
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly)) {
-        setError(error, QStringLiteral("Не удалось открыть файл: ") + f.errorString());
+        setError(error, QStringLiteral("Не удалось открыть файл: ") + FileDeviceReason(f));
         return false;
     }
     if (f.size() > kMaxPartBytes) {

@@ -505,7 +505,7 @@ bool TXlsxSheet::Save(const QString& fileName, QString* error) const {
         return libraryFailed(libraryError(closed));
     QFile in(scratch.FileName());
     if (!in.open(QIODevice::ReadOnly))
-        return fail(in.errorString());
+        return fail(FileDeviceReason(in));
     QByteArray data = in.readAll();
     in.close();
     if (data.isEmpty())

@@ -491,7 +491,7 @@ std::unique_ptr<TGCollFigure> LoadSchemeFile(const QString& path, const TGCollFi
     if (!f.open(QIODevice::ReadOnly)) {
         result = TSchemeReadResult();
         result.Error = kLoadError;
-        result.Detail = f.errorString();
+        result.Detail = FileDeviceReason(f);
         return nullptr;
     }
     const QByteArray bytes = f.readAll();

@@ -4,6 +4,7 @@
 #include "AAtomicFile.h"
 #include "AIniFile.h"
 #include "ARegistryStore.h"
+#include "AWorkbookReader.h"
 #include "SmallDisk.h"
 #include "TestSupport.h"
 
@@ -220,6 +221,43 @@ TEST(AtomicFile, KeepsPermissionsAndFollowsALink) {
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// A file that cannot be read is reported with a Russian reason: the system's
+// own texts are English.
+TEST(FileReasons, AFileThatCannotBeReadIsToldInRussian) {
+    QTemporaryDir tmp;
+    const struct {
+        const char* name;
+        QString path;
+        QString reason;
+    } cases[] = {
+        {"missing file", tmp.filePath(QStringLiteral("нет.xlsx")),
+         QStringLiteral("файл не найден")},
+        {"missing folder", tmp.filePath(QStringLiteral("нет/книга.xlsx")),
+         QStringLiteral("папка не найдена")},
+        {"folder", tmp.path(), QStringLiteral("указанный путь является папкой")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(c.path);
+        EXPECT_FALSE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(FileDeviceReason(f), c.reason);
+        TAWorkbook book;
+        QString error;
+        EXPECT_FALSE(book.Open(c.path, &error));
+        EXPECT_EQ(error, QStringLiteral("Не удалось открыть файл: ") + c.reason);
+    }
+    QFile fine(tmp.filePath(QStringLiteral("есть.txt")));
+    ASSERT_TRUE(fine.open(QIODevice::WriteOnly));
+    EXPECT_EQ(FileDeviceReason(fine), QString());
+}
+
+TEST(FileReasons, AnExceptionKeepsARussianTextAndDropsALibrarysEnglish) {
+    EXPECT_EQ(ExceptionReason(std::bad_alloc()), QStringLiteral("недостаточно памяти"));
+    EXPECT_EQ(ExceptionReason(std::runtime_error("basic_string::_M_create")), QString());
+    EXPECT_EQ(ExceptionReason(EIniFileError(QStringLiteral("Не удалось записать файл a.ini"))),
+              QStringLiteral("Не удалось записать файл a.ini"));
 }
 
 TEST(AtomicFile, MissingFolderOrAFolderAsTargetAreRefusedWithTheirReasons) {

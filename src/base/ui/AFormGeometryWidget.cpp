@@ -100,17 +100,16 @@ void PlaceBesideWindow(QWidget* window, const QWidget* source) {
     // The window manager's frame: the window's own once shown, else as
     // around source.
     const QWidget* framed = window->isVisible() ? window : source;
-    const QSize frame = framed && framed->isVisible()
-                            ? (framed->frameGeometry().size() - framed->size()).expandedTo(QSize())
-                            : QSize();
-    const QPoint frameOffset = framed && framed->isVisible() ? framed->geometry().topLeft() -
-                                                                   framed->frameGeometry().topLeft()
-                                                             : QPoint();
-    // A size the user gave keeps up to the screen's; the frame may stand out.
-    window->resize(window->size().boundedTo(avail.size()));
-    // From here on the frame's size and place.
+    const QSize frame =
+        framed && framed->isVisible()
+            ? (framed->frameGeometry().size() - framed->size()).expandedTo(QSize(0, 0))
+            : QSize(0, 0);
+    // The whole window, frame included, fits on the screen.
+    window->resize(window->size().boundedTo((avail.size() - frame).expandedTo(QSize(1, 1))));
+    // From here on the frame's size and place; a window's move() places its
+    // frame.
     QSize size = window->size() + frame;
-    const auto move = [&](QPoint framePos) { window->move(framePos + frameOffset); };
+    const auto move = [&](QPoint framePos) { window->move(framePos); };
     auto inside = [&](QPoint p) {
         p.setX(std::clamp(p.x(), avail.left(),
                           std::max(avail.left(), avail.right() + 1 - size.width())));

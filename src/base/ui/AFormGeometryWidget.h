@@ -33,6 +33,7 @@ int WriteFormBounds(QWidget* form, TAbstractSettings* settings, const QString& s
 // source that the user still works with: to the right or the left of source
 // when the screen has room there, else below or above it, else (source fills
 // the screen) in source's lower right corner, below its menu and tool bars.
-// The window's size is cut to the screen; its size is not changed otherwise.
+// The window's size is cut so that it fits on the screen with its frame; its
+// size is not changed otherwise.
 // Without a source the window is centred on its screen.
 void PlaceBesideWindow(QWidget* window, const QWidget* source);

@@ -1,5 +1,7 @@
 #include "AJpegImage.h"
 
+#include "AAtomicFile.h"
+
 #include <QFile>
 
 #include <csetjmp>
@@ -75,7 +77,8 @@ QImage DecodeJpeg(const QByteArray& data, int scaleDenominator, QString* error) 
     if (!decode(reinterpret_cast<const unsigned char*>(data.constData()),
                 static_cast<unsigned long>(data.size()), denominator, &image, &err)) {
         if (error)
-            *error = QString::fromLocal8Bit(err.message);
+            // The decoder's own texts are English.
+            *error = QStringLiteral("файл не является изображением JPEG или поврежден");
         return {};
     }
     return image;
@@ -85,7 +88,7 @@ QImage LoadJpegFile(const QString& path, int scaleDenominator, QString* error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = file.errorString();
+            *error = FileDeviceReason(file);
         return {};
     }
     return DecodeJpeg(file.readAll(), scaleDenominator, error);

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -20,6 +21,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -40,9 +42,9 @@ using ReportRuler::SideMargin;
 // The filters of the report files; both letter cases of the patterns, for
 // file systems that tell them apart.
 const QString OpenFilters =
-    QStringLiteral("Rich Text Files (*.RTF *.rtf);;Text Files (*.TXT *.txt);;Все файлы (*)");
+    QStringLiteral("Документы RTF (*.rtf *.RTF);;Текстовые файлы (*.txt *.TXT);;Все файлы (*)");
 const QString SaveFilters =
-    QStringLiteral("Rich Text Files (*.RTF *.rtf);;Text Files (*.TXT *.txt)");
+    QStringLiteral("Документы RTF (*.rtf *.RTF);;Текстовые файлы (*.txt *.TXT)");
 
 // The name with its extension (the part after the last point of the file
 // name) replaced.
@@ -168,9 +170,9 @@ int RightIndentFromMark(int rulerWidth, int markLeft, int dragOffset) {
 
 // ---- dialogs -----------------------------------------------------------------------
 
-QString AskReportOpenName(QWidget* parent, bool& readOnly) {
+QString AskReportOpenName(QWidget* parent, bool& readOnly, const QString& folder) {
     readOnly = false;
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Открыть"), QString(), OpenFilters);
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("Открыть"), folder, OpenFilters);
 }
 
 QString AskReportSaveName(QWidget* parent, const QString& proposed) {
@@ -224,8 +226,10 @@ void TReportRulerMark::mouseReleaseEvent(QMouseEvent* event) {
 // ---- the editor --------------------------------------------------------------------
 
 TReportEditor::TReportEditor(const QString& namePrefix, QWidget* parent) : QWidget(parent) {
-    Hooks.AskOpenName = [this](bool& readOnly) { return AskReportOpenName(this, readOnly); };
-    Hooks.AskSaveName = [this](const QString& current) { return AskReportSaveName(this, current); };
+    Hooks.AskOpenName = [this](bool& readOnly) {
+        return AskReportOpenName(this, readOnly, DialogFolder());
+    };
+    Hooks.AskSaveName = [this](const QString&) { return AskReportSaveName(this, DialogFile()); };
     Hooks.Ask = [](const QString& text, int flags) { return UIMessageBox(text, QString(), flags); };
     Hooks.AskPrinter = [this](QPrinter& printer) {
         return AskReportPrinter(this, printer, Editor->textCursor().hasSelection());
@@ -639,6 +643,20 @@ void TReportEditor::EndRulerDrag(QLabel* mark) {
 }
 
 // ---- files ---------------------------------------------------------------------------------
+
+QString TReportEditor::DialogFolder() const {
+    if (!FileName.isEmpty())
+        return QFileInfo(FileName).absolutePath();
+    if (!DefaultFolder.isEmpty() && QFileInfo(DefaultFolder).isDir())
+        return QFileInfo(DefaultFolder).absoluteFilePath();
+    // Never the program's folder, where the dialog would start otherwise.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+QString TReportEditor::DialogFile() const {
+    return FileName.isEmpty() ? QDir(DialogFolder()).filePath(UntitledName) : FileName;
+}
 
 void TReportEditor::setFileName(const QString& fileName) {
     FileName = fileName;

@@ -37,8 +37,10 @@ int LeftIndentFromMark(int markLeft, int dragOffset, int firstIndent);
 int RightIndentFromMark(int rulerWidth, int markLeft, int dragOffset);
 } // namespace ReportRuler
 
-// The standard dialogs of the report files; an empty name: cancelled.
-QString AskReportOpenName(QWidget* parent, bool& readOnly);
+// The standard dialogs of the report files; an empty name: cancelled. The
+// open dialog starts in `folder`; the save dialog in the folder of
+// `proposed`, with its name.
+QString AskReportOpenName(QWidget* parent, bool& readOnly, const QString& folder = QString());
 QString AskReportSaveName(QWidget* parent, const QString& proposed);
 // The print dialog (page numbers; the selection when text is selected).
 bool AskReportPrinter(QWidget* parent, QPrinter& printer, bool hasSelection);
@@ -90,6 +92,16 @@ public:
     // The name shown (in questions, as the print job) for a text without file.
     QString UntitledName;
     QString DocumentName() const { return FileName.isEmpty() ? UntitledName : FileName; }
+    // Where a text without a file of its own is saved and opened from: the
+    // folder of the scheme or face it reports on. Empty, or a folder that is
+    // gone: the user's documents folder.
+    QString DefaultFolder;
+    // The folder the open and save dialogs start in: the text's own file's,
+    // else as DefaultFolder says.
+    QString DialogFolder() const;
+    // The file the save dialog proposes: the text's own, else the untitled
+    // name in DialogFolder().
+    QString DialogFile() const;
     // After the file name changed (the window's caption).
     std::function<void()> FileNameChanged;
     // Font name and size of the tool bar also become the whole editor's font.

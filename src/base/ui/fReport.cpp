@@ -1,18 +1,24 @@
 #include "fReport.h"
 
+#include "AFormGeometryWidget.h"
 #include "AUIConstants.h"
 #include "AUIShell.h"
 #include "fSimpleReport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QScreen>
+#include <QStyle>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -146,6 +152,62 @@ void TReportForm::updateCaption() {
                                                  QFileInfo(DocumentName()).fileName()));
 }
 
+void TReportForm::FitToText(const QWidget* source, QSize least) {
+    m_placed = true;
+    m_source = source;
+    const QFontMetrics fm(Editor->document()->defaultFont());
+    const QStringList lines = Editor->toPlainText().split(QLatin1Char('\n'));
+    int longest = 0;
+    for (const QString& line : lines)
+        longest = std::max(longest, fm.horizontalAdvance(line));
+    const int margins = 2 * int(Editor->document()->documentMargin()) + 2 * Editor->frameWidth() +
+                        2 * ReportRuler::SideMargin +
+                        Editor->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    // Menu, tool bar, ruler and status bar above and below the text.
+    ensurePolished();
+    const int chrome = std::max(0, sizeHint().height() - Editor->sizeHint().height());
+    const int textLines = std::clamp(int(lines.size()) + 1, 24, 48);
+    // The window manager's frame, as around source, stays on the screen too.
+    const QSize frame =
+        source && source->isVisible()
+            ? (source->frameGeometry().size() - source->size()).expandedTo(QSize(0, 0))
+            : QSize(0, 0);
+    const QScreen* screen = source && source->screen() ? source->screen() : this->screen();
+    const QSize avail = (screen ? screen->availableGeometry().size() : QSize(1024, 768)) - frame;
+    m_fitSize =
+        QSize(std::clamp(longest + margins, std::min(least.width(), avail.width()), avail.width()),
+              std::clamp(chrome + textLines * fm.lineSpacing() + margins,
+                         std::min(least.height(), avail.height()), avail.height()));
+    resize(m_fitSize);
+    PlaceBesideWindow(this, source);
+    m_fitPending = !isVisible();
+}
+
+void TReportForm::setVisible(bool visible) {
+    if (visible && !m_placed && !isVisible()) {
+        const QWidget* source = parentWidget() ? parentWidget()->window() : nullptr;
+        if (!source) {
+            source = QApplication::activeWindow();
+            // A report opened from another report goes where that one went.
+            if (const auto* report = qobject_cast<const TReportForm*>(source);
+                report && report->PlacedBeside())
+                source = report->PlacedBeside();
+        }
+        if (!source || source == this)
+            source = UIMainWindow();
+        FitToText(source, m_leastSize);
+    }
+    QDialog::setVisible(visible);
+    if (visible && m_fitPending) {
+        m_fitPending = false;
+        // Before its first show the tool bar asks for its whole width and
+        // may have widened the window; shown, it folds what does not fit.
+        // And only now is the window's own frame known.
+        resize(m_fitSize);
+        PlaceBesideWindow(this, m_source);
+    }
+}
+
 void TReportForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     UpdateStatus();
@@ -246,14 +308,14 @@ void TReportForm::SelectFont() {
 
 QString TReportForm::AskOpenFileName(bool* readOnly) {
     bool ro = false;
-    const QString name = AskReportOpenName(this, ro);
+    const QString name = AskReportOpenName(this, ro, ReportEditor->DialogFolder());
     if (readOnly)
         *readOnly = ro;
     return name;
 }
 
 QString TReportForm::AskSaveFileName() {
-    return AskReportSaveName(this, QString());
+    return AskReportSaveName(this, ReportEditor->DialogFile());
 }
 
 int TReportForm::Ask(const QString& text, int flags) {
@@ -285,8 +347,9 @@ QDialog* CreateReportWindow(int kind, const QString& text) {
     return nullptr;
 }
 
-void ShowReportText(const QString& text, const QFont* font) {
+void ShowReportText(const QString& text, const QFont* font, const QString& folder) {
     TReportForm form;
+    form.ReportEditor->DefaultFolder = folder;
     form.Editor->clear();
     form.Editor->setPlainText(text);
     if (font)

@@ -8,6 +8,7 @@
 #include "AWideString.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -67,6 +68,18 @@ public:
     void UpdateStatus() { ReportEditor->UpdateStatus(); }
     void RichEditChange() { ReportEditor->RichEditChange(); }
 
+    // Sizes the window to show its text, as wide as the longest line and a
+    // page of lines high, at least `least`, and places it beside `source`
+    // (the window whose command opened it) clear of source's menu and tool
+    // bars; the whole window, frame included, stays on source's screen.
+    // A window nobody placed is placed so as it is first shown, beside the
+    // window it belongs to or else the active one.
+    void FitToText(const QWidget* source, QSize least = QSize(640, 480));
+    // The window this one was placed beside; null before.
+    const QWidget* PlacedBeside() const { return m_source.data(); }
+    // Places a window nobody placed before it shows.
+    void setVisible(bool visible) override;
+
     // The embedded editor with its tool bar, ruler and status bar.
     TReportEditor* ReportEditor = nullptr;
     QTextEdit* Editor = nullptr;
@@ -96,8 +109,15 @@ protected:
     virtual void ShowError(const QString& text);
 
     void showEvent(QShowEvent* event) override;
+    // The size a window placed on its first show is given at least.
+    QSize m_leastSize{640, 480};
 
 private:
+    bool m_placed = false;
+    // The size FitToText chose, given again once the window shows.
+    QSize m_fitSize;
+    bool m_fitPending = false;
+    QPointer<const QWidget> m_source;
     void buildMenu();
     void updateCaption();
 };
@@ -107,8 +127,10 @@ private:
 // shown; the caller owns the window.
 QDialog* CreateReportWindow(int kind, const QString& text);
 // Shows the text modally in a new TReportForm (with the font's attributes
-// when a font is given) and frees the window.
-void ShowReportText(const QString& text, const QFont* font = nullptr);
+// when a font is given; saved into `folder` unless the user picks another)
+// and frees the window.
+void ShowReportText(const QString& text, const QFont* font = nullptr,
+                    const QString& folder = QString());
 
 // UI table slots 117 and 122: the window as QObject* as void*, null on an
 // exception. The caller owns it.

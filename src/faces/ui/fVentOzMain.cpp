@@ -1988,28 +1988,12 @@ void TOzMainForm::ShowReport(const QString& t) {
     report.Editor->setPlainText(t);
     report.Editor->setFont(MemoSw->font());
     report.Editor->document()->setModified(false);
-    // The window opens as wide as its longest line and as high as a page of
-    // text (within the screen), beside this window rather than over its menu.
-    const QFontMetrics fm(report.Editor->font());
-    int longest = 0;
-    const QStringList lines =
-        QString(t).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(QLatin1Char('\n'));
-    for (const QString& line : lines)
-        longest = std::max(longest, fm.horizontalAdvance(line));
-    const int margins = 2 * int(report.Editor->document()->documentMargin()) +
-                        2 * report.Editor->frameWidth() + 12 +
-                        report.Editor->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
-    const int chrome = std::max(0, report.sizeHint().height() - report.Editor->sizeHint().height());
-    const int textLines = std::clamp(int(lines.size()) + 1, 24, 48);
-    // Less the window manager's frame, as around this window.
-    const QSize frame = (frameGeometry().size() - size()).expandedTo(QSize());
-    const QRect screen =
-        (this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 768))
-            .adjusted(0, 0, -frame.width(), -frame.height());
-    report.resize(std::clamp(longest + margins, std::min(640, screen.width()), screen.width()),
-                  std::clamp(chrome + textLines * fm.lineSpacing() + margins,
-                             std::min(480, screen.height()), screen.height()));
-    PlaceBesideWindow(&report, this);
+    // Saved beside the face file it reports on.
+    if (!ozd().OzFileName.isEmpty())
+        report.ReportEditor->DefaultFolder = QFileInfo(ozd().OzFileName).absolutePath();
+    // As wide as its longest line, a page of text high, beside this window
+    // rather than over its menu.
+    report.FitToText(this);
     report.exec();
 }
 

@@ -3,6 +3,7 @@
 #include "SchemeEditor.h"
 #include "CadSettings.h"
 
+#include "AAtomicFile.h"
 #include "AFormGeometryWidget.h"
 #include "ASettings.h"
 #include "ASystem.h"
@@ -592,7 +593,7 @@ bool LoadSchemeDocument(const QString& fileName) {
             result = ReadSchemeBytes(*fresh, bytes, CurrentLayer(), SchemeLogCallback);
         } else {
             result.Error = kLoadError;
-            result.Detail = QStringLiteral("файл не открывается (%1)").arg(f.errorString());
+            result.Detail = FileDeviceReason(f);
         }
     }
     if (!result.Ok) {
@@ -674,7 +675,7 @@ bool LoadDocument(const QString& fileName, int kind, bool resetLists) {
         QFile f(fileName);
         if (!f.open(QIODevice::ReadOnly)) {
             ShowMsgSafe(QStringLiteral("Не удалось открыть файл \"%1\": %2")
-                            .arg(fileName, f.errorString()));
+                            .arg(fileName, FileDeviceReason(f)));
             break;
         }
         const QByteArray bytes = f.readAll();

@@ -1,12 +1,14 @@
 #include "NetworkReportsMenu.h"
 
 #include "AUIWaitCursor.h"
+#include "CadData.h"
 #include "ExcelReports.h"
 #include "NetworkTables.h"
 #include "VentPressure.h"
 #include "VentRun.h"
 #include "fOtchetRE.h"
 
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTextEdit>
@@ -35,10 +37,17 @@ QString linesText(const QStringList& lines) {
     return lines.isEmpty() ? QString() : JoinReportLines(lines);
 }
 
+// Reports are saved beside the scheme they are about.
+QString schemeFolder() {
+    const QString file = CurrentSchemeFile.isEmpty() ? CurrentDocumentFile : CurrentSchemeFile;
+    return file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
+}
+
 } // namespace
 
 TReportRE* OpenTextReport(const QString& text) {
     auto* window = new TReportRE;
+    window->ReportEditor->DefaultFolder = schemeFolder();
     if (!text.isEmpty()) {
         if (ReportFits(window->ReportLength(), text.size()))
             window->InsertReportText(text);
@@ -82,7 +91,7 @@ TReportRE* ShowFansReport(const TReportSource& source) {
 }
 
 void ShowConsumerReport() {
-    ShowReportText(ResultList.join(QLatin1Char('\n')));
+    ShowReportText(ResultList.join(QLatin1Char('\n')), nullptr, schemeFolder());
 }
 
 namespace {

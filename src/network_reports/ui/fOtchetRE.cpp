@@ -18,7 +18,9 @@ TReportRE::TReportRE(QWidget* parent) : TReportForm(parent) {
     setObjectName(QStringLiteral("OtchetRE"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    resize(861, 738);
+    // A report's fixed-width tables want at least this much room.
+    m_leastSize = QSize(861, 738);
+    resize(m_leastSize);
     windows().append(this);
 }
 

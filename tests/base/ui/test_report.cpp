@@ -266,7 +266,10 @@ TEST_F(ReportWindow, NewAndOpenAskToSaveChanges) {
     // A missing file is reported and leaves the window as it was.
     form->openName = path(QStringLiteral("нет.rtf"));
     form->FileOpen();
-    EXPECT_EQ(form->errors.size(), 1);
+    ASSERT_EQ(form->errors.size(), 1);
+    // In the user's words, not the system's English.
+    EXPECT_EQ(form->errors[0],
+              QStringLiteral("Не удалось открыть файл %1: файл не найден").arg(form->openName));
     EXPECT_EQ(form->DocumentName(), txt);
     EXPECT_EQ(form->Editor->toPlainText(), QStringLiteral("Узел 5\n"));
 }

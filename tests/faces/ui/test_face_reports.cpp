@@ -22,7 +22,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -156,11 +159,18 @@ TEST_F(FaceReportsTest, ProtocolAndFullResultsOpenShowingTheirLinesClearOfTheMen
             EXPECT_TRUE(screen.contains(frame.topLeft()));
             EXPECT_LE(frame.width(), std::max(screen.width(), report->minimumSizeHint().width()));
             EXPECT_LE(frame.bottom(), screen.bottom());
+            // Whole on the screen, frame included, when the screen can hold it.
+            if (report->minimumSizeHint().width() + frame.width() - report->width() <=
+                screen.width()) {
+                EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " "
+                                                    << frame.width() << "x" << frame.height();
+            }
             EXPECT_FALSE(frame.intersects(menu)) << frame.x() << "," << frame.y();
             // Its lines show whole, unless the screen is narrower than they
             // are; a page of them shows at once.
-            if (frame.width() < screen.width() - 10)
+            if (frame.width() < screen.width() - 10) {
                 EXPECT_EQ(report->Editor->horizontalScrollBar()->maximum(), 0);
+            }
             EXPECT_GE(report->height(), std::min(480, screen.height() - 40));
             EXPECT_GE(report->width(), std::min(640, screen.width() - 40));
             if (const QString shots = qEnvironmentVariable("VZ_FACE_SHOTS"); !shots.isEmpty())
@@ -172,6 +182,35 @@ TEST_F(FaceReportsTest, ProtocolAndFullResultsOpenShowingTheirLinesClearOfTheMen
         QApplication::processEvents();
         EXPECT_TRUE(shown);
     }
+}
+
+TEST_F(FaceReportsTest, AReportIsSavedBesideTheFaceFileUnderRussianFilters) {
+    form->CalculateSelectedCommand();
+    struct {
+        bool asked = false;
+        QString directory, proposed, filter;
+    } seen;
+    QTimer::singleShot(0, [&] {
+        auto* report = qobject_cast<TReportForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(report, nullptr);
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            seen.asked = true;
+            seen.directory = QDir(dialog->directory()).canonicalPath();
+            seen.proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+            seen.filter = dialog->selectedNameFilter();
+            dialog->reject();
+        });
+        report->FileSaveAs();
+        report->close();
+    });
+    form->Item(QStringLiteral("miProtocol"))->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(seen.asked);
+    EXPECT_EQ(seen.directory, QDir(dir.path()).canonicalPath());
+    EXPECT_EQ(seen.proposed, QStringLiteral("Отчет1.rtf"));
+    EXPECT_EQ(seen.filter, QStringLiteral("Документы RTF (*.rtf *.RTF)"));
 }
 
 TEST_F(FaceReportsTest, SingleFaceItemsNeedASelectedFace) {

@@ -3,6 +3,7 @@
 // the routes built, stored, reopened, edited and closed.
 #include "SchemeWindowFixture.h"
 
+#include "AIniSettings.h"
 #include "ASettings.h"
 #include "ASystem0.h"
 #include "AUIGrid.h"
@@ -692,7 +693,10 @@ TEST_F(RouteWindowsTest, RoutesAndSettingsSurviveSavingAndReopening) {
     EXPECT_EQ(FormPeople->TextMain->text(), QStringLiteral("Позиция ПЛА № 1"));
     EXPECT_EQ(FormPeople->Grid().Cells(6, 1), route);
     EXPECT_EQ(FormPeople->Grid().ColWidths(6), 222);
-    EXPECT_EQ(FormPeople->size(), QSize(800, 500));
+    // As stored, as far as the screen holds it with the frame.
+    const QSize frame = FormPeople->frameGeometry().size() - FormPeople->size();
+    EXPECT_EQ(FormPeople->size(),
+              QSize(800, 500).boundedTo(FormPeople->screen()->availableGeometry().size() - frame));
     // Outside fire mode the stored routes are viewed, not built.
     EXPECT_TRUE(On("ToolView"));
     EXPECT_FALSE(On("ToolCreate"));
@@ -714,7 +718,8 @@ namespace {
 QRegion schemeBars() {
     QRegion bars;
     for (QWidget* w : DrawWin->findChildren<QWidget*>())
-        if ((qobject_cast<QMenuBar*>(w) || qobject_cast<QToolBar*>(w)) && w->isVisible())
+        if ((qobject_cast<QMenuBar*>(w) || qobject_cast<QToolBar*>(w)) && w->isVisible() &&
+            w->window() == DrawWin)
             bars += QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
     return bars;
 }
@@ -766,6 +771,45 @@ TEST_F(RouteWindowPlacement, WindowsOpenClearOfTheSchemesBarsWithTheirColumnsWho
         EXPECT_GE(form->InfoWayPeople->viewport()->width(), std::min(columns, screen.width() - 80));
         Shot(form, form == FormSaver.data() ? "route_rescuers.png" : "route_miners.png");
     }
+}
+
+// Sizes kept from a larger screen: each window, frame included, opens whole
+// on this one, still clear of the scheme window's bars.
+TEST_F(RouteWindowPlacement, WindowsSizedOnALargerScreenOpenWholeOnThisOne) {
+    const QRect screen = DrawWin->screen()->availableGeometry();
+    const QSize larger = screen.size() + QSize(444, 300);
+    {
+        TIniSettings ini(WayPeopleIniPath);
+        Settings_WriteIntegerSafe(&ini, QStringLiteral("WayPeople"), QStringLiteral("Width"),
+                                  larger.width());
+        Settings_WriteIntegerSafe(&ini, QStringLiteral("WayPeople"), QStringLiteral("Height"),
+                                  larger.height());
+    }
+    ASSERT_NE(SchemeRegistry, nullptr);
+    Settings_WriteIntegerSafe(SchemeRegistry, QStringLiteral("WaySaver"), QStringLiteral("Width"),
+                              larger.width());
+    Settings_WriteIntegerSafe(SchemeRegistry, QStringLiteral("WaySaver"), QStringLiteral("Height"),
+                              larger.height());
+    DrawWin->showMaximized();
+    QApplication::processEvents();
+    FireInTheFace();
+    DrawWin->Item(QStringLiteral("WayWorker"))->trigger();
+    ASSERT_FALSE(FormPeople.isNull());
+    QApplication::processEvents();
+    const QRect miners = FormPeople->frameGeometry();
+    EXPECT_TRUE(screen.contains(miners))
+        << miners.x() << "," << miners.y() << " " << miners.width() << "x" << miners.height();
+    EXPECT_FALSE(schemeBars().intersects(miners)) << miners.x() << "," << miners.y() << " " << miners.width() << "x" << miners.height();
+    BoxAnswers().push_back(ID::NO);
+    ASSERT_TRUE(CloseMinersRoutes(true));
+    DrawWin->Item(QStringLiteral("WayVGSH"))->trigger();
+    ASSERT_FALSE(FormSaver.isNull());
+    QApplication::processEvents();
+    const QRect rescuers = FormSaver->frameGeometry();
+    EXPECT_TRUE(screen.contains(rescuers)) << rescuers.x() << "," << rescuers.y() << " "
+                                           << rescuers.width() << "x" << rescuers.height();
+    EXPECT_FALSE(schemeBars().intersects(rescuers)) << rescuers.x() << "," << rescuers.y();
+    SchemeRegistry->DeleteSection(QStringLiteral("WaySaver"));
 }
 
 TEST_F(RouteWindowPlacement, TheMinersWindowKeepsItsSizesInTheUsersConfigurationFolder) {

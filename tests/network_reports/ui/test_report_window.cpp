@@ -1,17 +1,28 @@
 // The report window of the network module and the text report commands.
 
 #include "AUIConstants.h"
+#include "CadData.h"
 #include "NetworkReportsMenu.h"
 #include "ReportFixtures.h"
+#include "VentRun.h"
 #include "fOtchetRE.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 using namespace reportfx;
@@ -57,7 +68,10 @@ TEST_F(ReportWindowTest, EveryReportOpensANewWindowCaptionedReport) {
     EXPECT_TRUE(first->isVisible());
     EXPECT_FALSE(first->isModal());
     EXPECT_EQ(first->windowTitle(), QStringLiteral("Отчет  - Отчет1.rtf"));
-    EXPECT_EQ(first->size(), QSize(861, 738));
+    // The form's size, as far as the screen holds it with the frame.
+    const QSize frame = first->frameGeometry().size() - first->size();
+    const QSize avail = first->screen()->availableGeometry().size() - frame;
+    EXPECT_EQ(first->size(), QSize(861, 738).boundedTo(avail));
     EXPECT_EQ(first->Editor->toPlainText(),
               QStringLiteral("Шахта\n\nКоличество ветвей \nКоличество узлов "));
     EXPECT_FALSE(first->Editor->document()->isModified());
@@ -155,4 +169,135 @@ TEST_F(ReportWindowTest, PagePrintBreaksBeforeHashLines) {
     const QStringList lines = TReportForm::PagePrintLines(w->Editor->toPlainText());
     EXPECT_EQ(lines, QStringList({" ", "      Отчет", " ", "\f", " ", "      #Лист 2",
                                   "      строка", " ", "\f", " ", "      #Лист 3"}));
+}
+
+namespace {
+
+// The scheme window as a user has it: filling the screen, with the menu
+// "Отчеты" in its menu bar and a tool bar below.
+class ReportsFromTheSchemeWindow : public ReportWindowTest {
+protected:
+    void SetUp() override {
+        ReportWindowTest::SetUp();
+        scheme.setWindowTitle(QStringLiteral("Схема"));
+        TReportsMenuHooks hooks;
+        hooks.Source = [] {
+            TReportSource s;
+            s.SchemeName = QStringLiteral("Шахта");
+            // A table wider than the report window's least width.
+            s.PressureText = QStringLiteral("Узел ") + QString(150, QLatin1Char('-')) +
+                             QStringLiteral(" конец строки");
+            return s;
+        };
+        AddReportsMenu(scheme.menuBar(), hooks);
+        scheme.addToolBar(QStringLiteral("Инструменты"))->addAction(QStringLiteral("Узел"));
+        scheme.setCentralWidget(new QWidget);
+        scheme.setGeometry(scheme.screen()->availableGeometry());
+        scheme.show();
+        scheme.activateWindow();
+        QApplication::setActiveWindow(&scheme);
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        CurrentSchemeFile.clear();
+        ReportWindowTest::TearDown();
+    }
+    // The menu and tool bars of the scheme window on the screen.
+    QRect bars() {
+        QRect r;
+        for (QWidget* w : {static_cast<QWidget*>(scheme.menuBar()),
+                           static_cast<QWidget*>(scheme.findChild<QToolBar*>())})
+            r |= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+        return r;
+    }
+    QAction* item(const char* name) {
+        return scheme.menuBar()->findChild<QAction*>(QString::fromLatin1(name));
+    }
+    QMainWindow scheme;
+};
+
+} // namespace
+
+TEST_F(ReportsFromTheSchemeWindow, TextReportsOpenWholeOnTheScreenClearOfTheMenuAndTools) {
+    const QRect screen = scheme.screen()->availableGeometry();
+    for (const char* name : {"N16", "N20"}) {
+        SCOPED_TRACE(name);
+        const int before = int(OpenReportWindows().size());
+        item(name)->trigger();
+        QApplication::processEvents();
+        ASSERT_EQ(OpenReportWindows().size(), before + 1);
+        TReportRE* w = OpenReportWindows().last();
+        const QRect frame = w->frameGeometry();
+        EXPECT_FALSE(frame.intersects(bars())) << frame.x() << "," << frame.y();
+        EXPECT_TRUE(screen.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        // Its lines show whole unless the screen is narrower than they are.
+        if (frame.width() < screen.width() - 10) {
+            EXPECT_EQ(w->Editor->horizontalScrollBar()->maximum(), 0);
+        }
+        if (!qEnvironmentVariable("VZ_GRAB_DIR").isEmpty())
+            w->grab().save(QDir(qEnvironmentVariable("VZ_GRAB_DIR"))
+                               .filePath(QStringLiteral("report_%1.png").arg(QLatin1String(name))));
+    }
+    // The screen as the user sees it, the scheme window under the reports.
+    if (!qEnvironmentVariable("VZ_GRAB_DIR").isEmpty())
+        scheme.screen()->grabWindow(0).save(
+            QDir(qEnvironmentVariable("VZ_GRAB_DIR")).filePath(QStringLiteral("report_screen.png")));
+}
+
+TEST_F(ReportsFromTheSchemeWindow, ConsumersOpenAtASizeThatShowsTheirTable) {
+    ResultList = {
+        QStringLiteral("                 Потребители"),
+        QStringLiteral("  Ветвь   Название                          Q треб., м³/с   Q факт., м³/с"),
+        QStringLiteral(
+            "     18   Лава 1-В                                  12,50           13,10")};
+    const QRect screen = scheme.screen()->availableGeometry();
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<TReportForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        shown = true;
+        const QRect frame = w->frameGeometry();
+        EXPECT_FALSE(frame.intersects(bars())) << frame.x() << "," << frame.y();
+        EXPECT_TRUE(screen.contains(frame));
+        EXPECT_GE(w->width(), std::min(640, screen.width() - 40));
+        EXPECT_GE(w->height(), std::min(480, screen.height() - 40));
+        EXPECT_EQ(w->Editor->horizontalScrollBar()->maximum(), 0);
+        w->close();
+    });
+    item("N19")->trigger();
+    ResultList.clear();
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(ReportsFromTheSchemeWindow, SaveAsStartsBesideTheSchemeWithRussianFilters) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("шахта"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    CurrentSchemeFile = folder + QStringLiteral("/Пример.grh");
+    item("N16")->trigger();
+    ASSERT_FALSE(OpenReportWindows().isEmpty());
+    TReportRE* w = OpenReportWindows().last();
+    struct {
+        bool asked = false;
+        QString directory, proposed, filter;
+        QStringList filters;
+    } seen;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen.asked = true;
+        seen.directory = QDir(dialog->directory()).canonicalPath();
+        seen.proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        seen.filters = dialog->nameFilters();
+        seen.filter = dialog->selectedNameFilter();
+        dialog->reject();
+    });
+    EXPECT_FALSE(w->FileSaveAs());
+    ASSERT_TRUE(seen.asked);
+    EXPECT_EQ(seen.directory, QDir(folder).canonicalPath());
+    EXPECT_EQ(seen.proposed, QStringLiteral("Отчет1.rtf"));
+    EXPECT_EQ(seen.filter, QStringLiteral("Документы RTF (*.rtf *.RTF)"));
+    EXPECT_EQ(seen.filters, (QStringList{QStringLiteral("Документы RTF (*.rtf *.RTF)"),
+                                         QStringLiteral("Текстовые файлы (*.txt *.TXT)")}));
 }
