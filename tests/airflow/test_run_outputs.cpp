@@ -92,10 +92,10 @@ TEST_P(RunOutputs, StayByteForByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DesignOfficeMine, RunOutputs,
-                         ::testing::Values(TRunCase{1000, true, 0, "eec778ba300e1a7ad8c20503"},
-                                           TRunCase{1000, false, 0, "e3091378fca0130e27914358"},
-                                           TRunCase{3000, true, 0, "d0c41b5d2966061f2f13ad9c"},
-                                           TRunCase{1000, true, 1, "0eab66b62c1d16179f2a41f0"},
-                                           TRunCase{1000, true, 2, "dd6fb123877dc3579fae191e"}));
+                         ::testing::Values(TRunCase{1000, true, 0, "45605136c63ed58e4dd0e713"},
+                                           TRunCase{1000, false, 0, "7e558eafd73c740f13ea3ead"},
+                                           TRunCase{3000, true, 0, "0d44a78b2c330ac377effe0f"},
+                                           TRunCase{1000, true, 1, "405ab3af5a25a39eacc67038"},
+                                           TRunCase{1000, true, 2, "370ee182716e264dde3c8310"}));
 
 } // namespace

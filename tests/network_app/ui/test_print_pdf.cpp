@@ -467,10 +467,6 @@ TEST_F(PrintPdfTest, AnUnwritableFileKeepsTheOldOneAndSaysWhy) {
         bool readOnlyFolder;
         const char* reason;
     } cases[] = {
-        // The temporary copy beside a name of 250 characters is too long a
-        // name: refused to root as well.
-        {"long name", TempPath("long"), QString(250 - 4, QLatin1Char('x')) + ".pdf", false,
-         "слишком длинное имя файла"},
         {"read-only folder", TempPath("locked"), QStringLiteral("old.pdf"), true,
          "нет прав на запись"},
     };
@@ -508,6 +504,31 @@ TEST_F(PrintPdfTest, AnUnwritableFileKeepsTheOldOneAndSaysWhy) {
         EXPECT_EQ(kept.readAll(), QByteArray("old file"));
         EXPECT_EQ(QDir(c.folder).entryList(QDir::Files).size(), 1); // no temporary left
     }
+}
+
+// A name as long as the file system takes prints: the temporary file beside
+// it keeps within the limit of a name.
+TEST_F(PrintPdfTest, ANameAsLongAsTheFileSystemTakesPrints) {
+    RunPrinter().setOutputFormat(QPrinter::PdfFormat);
+    RunPrinter().setPageSize(QPageSize(QPageSize::A4));
+    const QString folder = TempPath("long");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString target = QDir(folder).filePath(QString(255 - 4, QLatin1Char('x')) + ".pdf");
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old file");
+    }
+    PrintHooks().AskPdfFileName = [&](const QString&) { return target; };
+    BoxCalls().clear();
+    BoxAnswers().push_back(ID::YES); // replace it
+    TPrintDlg dlg;
+    dlg.SetParams(QString(), 0, true, false);
+    dlg.PrintButton->click();
+    EXPECT_TRUE(dlg.LastResult.Ok);
+    ASSERT_EQ(BoxTexts().size(), 1); // only the question about the old file
+    EXPECT_GT(QFileInfo(target).size(), 1000);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1); // no temporary left
 }
 
 TEST_F(PrintPdfTest, AnUnfinishedJobLeavesTheOldFile) {
