@@ -97,7 +97,7 @@ TEST(TablesAtScale, PressureTextsAsTheGeneralFormatter) {
         for (double v : values) {
             ASSERT_EQ(PressureText(v, sep), FloatToStrWidth(v, 8, 2)) << v;
             // The consumer table's columns.
-            for (const auto [width, decimals] : {std::pair{6, 1}, std::pair{5, 1}, std::pair{4, 0}})
+            for (const auto& [width, decimals] : {std::pair{6, 1}, std::pair{5, 1}, std::pair{4, 0}})
                 ASSERT_EQ(WidthResultText(v, width, decimals, sep),
                           FloatToStrWidth(v, width, decimals))
                     << v << " in " << width << "." << decimals;

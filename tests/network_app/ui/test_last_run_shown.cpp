@@ -151,10 +151,12 @@ TEST_F(LastRunShownTest, TheNodeGridAndThePressurePageShowTheRegulatedRunsPressu
         // The page shows the same run as the grid.
         const QString page = RVForm->MemoDavl->toPlainText();
         EXPECT_NE(page, normalPage);
-        for (int r = nodes.FixedRows(); r < nodes.RowCount(); ++r)
-            if (CellInt(nodes, ncNumber, r) > 0)
+        for (int r = nodes.FixedRows(); r < nodes.RowCount(); ++r) {
+            if (CellInt(nodes, ncNumber, r) > 0) {
                 EXPECT_TRUE(page.contains(ShownNumberText(nodes.Cells(ncPressure, r))))
                     << "node " << nodes.Cells(ncNumber, r).toStdString();
+            }
+        }
     }
 }
 

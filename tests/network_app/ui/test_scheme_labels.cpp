@@ -283,7 +283,7 @@ TEST_F(SchemeLabelsTest, TheSpatialViewOpensFittedWithTheNumbersApart) {
     };
     // Where the turn brings branches together: the numbers and data of the
     // shaft's foot and of the fan drift with the numbers of their nodes.
-    for (const QStringList group :
+    for (const QStringList& group :
          {QStringList{"(49)", "(50)", "data of 49", "data of 50", "node 40", "node 41", "node 42"},
           QStringList{"(42)", "(43)", "(55)", "data of 42", "data of 43", "data of 55", "node 30",
                       "node 31", "node 32", "node 61"}}) {
@@ -438,11 +438,13 @@ TEST_F(SchemeLabelsTest, TheFlowsOfTheLastRunFollowTheUnitChosen) {
     EXPECT_EQ(t.TablData.Cells(dcFlowNormal, row12), FloatToStrFixed(perMinute / 60, 2));
     EXPECT_EQ(t.TablVen.Cells(vcFlow, fanRow), FloatToStrFixed(fanPerMinute / 60, 2));
     EXPECT_EQ(b12->DataBox.Texts[0], t.TablData.Cells(dcFlowNormal, row12));
-    for (int r = t.TablConsumers.FixedRows(); r < t.TablConsumers.RowCount(); ++r)
-        if (const int n = CellInt(t.TablConsumers, ccNumber, r); n > 0)
+    for (int r = t.TablConsumers.FixedRows(); r < t.TablConsumers.RowCount(); ++r) {
+        if (const int n = CellInt(t.TablConsumers, ccNumber, r); n > 0) {
             EXPECT_EQ(t.TablConsumers.Cells(ccComputed, r),
                       t.TablData.Cells(dcFlowNormal, FindBranchRow(n)))
                 << "consumer " << n;
+        }
+    }
     // Every caption of a flow names m3/s.
     EXPECT_EQ(t.TablData.Cells(dcFlowNormal, 1), QStringLiteral("нор.реж, м3/с"));
     EXPECT_EQ(t.TablData.Cells(dcFlowEmergency, 1), QStringLiteral("ав.реж, м3/с"));
@@ -649,9 +651,12 @@ TEST_F(SchemeLabelsTest, MeasuredFlowsStandClearOfTheBranchNumberAndTheData) {
     s.Set(1, 1, "Факт");
     const TAStringGrid& g = NetworkTables().TablData;
     int row = 2;
-    for (int r = g.FixedRows(); r < g.RowCount(); ++r)
-        if (const int n = CellInt(g, dcNumber, r); n > 0)
-            s.Set(row++, 1, double(n)).Set(row - 1, 2, std::abs(CellFloat(g, dcFlowNormal, r)) + 1);
+    for (int r = g.FixedRows(); r < g.RowCount(); ++r) {
+        if (const int n = CellInt(g, dcNumber, r); n > 0) {
+            s.Set(row, 1, double(n)).Set(row, 2, std::abs(CellFloat(g, dcFlowNormal, r)) + 1);
+            ++row;
+        }
+    }
     const QString path = TempPath(QStringLiteral("факт.xlsx"));
     ASSERT_TRUE(WriteXlsxFixture(path, {s}));
     openAnswer = path;
