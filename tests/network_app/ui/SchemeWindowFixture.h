@@ -172,3 +172,24 @@ protected:
     QString saveProposed;
     QString saveAnswer;
 };
+
+// The example mine open in a scheme window of a size a user works at, fitted
+// to the window, with its menu items triggered by name.
+class ExampleOnScreenTest : public SchemeWindowTest {
+protected:
+    void SetUp() override {
+        SchemeWindowTest::SetUp();
+        ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+        DrawWin->resize(1400, 900);
+        DrawWin->show();
+        QApplication::processEvents();
+        ZoomToFit();
+        BoxCalls().clear();
+    }
+    void Trigger(const char* item) {
+        QAction* a = DrawWin->Item(QString::fromLatin1(item));
+        ASSERT_NE(a, nullptr) << item;
+        a->trigger();
+        QApplication::processEvents();
+    }
+};

@@ -3,9 +3,10 @@
 // regulated distributions, the reports after a stability summary, the labels
 // after a report window was closed and a new document after the example.
 //
-// VZ_SHOTS=<folder> saves the pictures the tests look at.
+// VZ_GRAB_DIR=<folder> saves the pictures the tests look at.
 
 #include "SchemeWindowFixture.h"
+#include "TestSupport.h"
 
 #include "AUtils.h"
 #include "CadLog.h"
@@ -31,31 +32,11 @@
 
 namespace {
 
-void shot(const QImage& img, const QString& name) {
-    if (const QByteArray dir = qgetenv("VZ_SHOTS"); !dir.isEmpty())
-        img.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name);
-}
-
-class LastRunShownTest : public SchemeWindowTest {
+class LastRunShownTest : public ExampleOnScreenTest {
 protected:
-    void SetUp() override {
-        SchemeWindowTest::SetUp();
-        ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
-        DrawWin->resize(1400, 900);
-        DrawWin->show();
-        QApplication::processEvents();
-        ZoomToFit();
-        BoxCalls().clear();
-    }
     void TearDown() override {
         CloseReports();
-        SchemeWindowTest::TearDown();
-    }
-    void Trigger(const char* item) {
-        QAction* a = DrawWin->Item(QString::fromLatin1(item));
-        ASSERT_NE(a, nullptr) << item;
-        a->trigger();
-        QApplication::processEvents();
+        ExampleOnScreenTest::TearDown();
     }
     // The text of the report window a report item opens.
     QString Report(const char* item) {
@@ -147,7 +128,7 @@ TEST_F(LastRunShownTest, TheNodeGridAndThePressurePageShowTheRegulatedRunsPressu
             changed += regulated[i] != normal.value(i);
         EXPECT_GT(changed, 30);
         RVForm->SetActivePage(rvpNodes);
-        shot(RVForm->grab().toImage(), QStringLiteral("nodes_after_%1.png").arg(item));
+        vztest::SaveShot(RVForm->grab().toImage(), QStringLiteral("nodes_after_%1.png").arg(item));
         // The page shows the same run as the grid.
         const QString page = RVForm->MemoDavl->toPlainText();
         EXPECT_NE(page, normalPage);
@@ -182,7 +163,8 @@ TEST_F(LastRunShownTest, TextReportsReadTheNormalDistributionOnceTheSummarysStat
         Trigger(c.Summary);
         EXPECT_EQ(RVForm->ActivePage(), int(rvpStability));
         // The summary's own state: its statistics name the emergency.
-        EXPECT_TRUE(Report("N16").split('\n').value(1).startsWith(QStringLiteral("Аварийный режим")));
+        EXPECT_TRUE(
+            Report("N16").split('\n').value(1).startsWith(QStringLiteral("Аварийный режим")));
 
         Trigger(c.Then);
         const QStringList general = Report("N17").split('\n');
@@ -197,11 +179,11 @@ TEST_F(LastRunShownTest, TextReportsReadTheNormalDistributionOnceTheSummarysStat
         const QStringList statistics = Report("N16").split('\n');
         EXPECT_EQ(statistics.value(1), RVForm->NameVar->text());
         EXPECT_EQ(Header(), QStringLiteral("Нормальное воздухораспределение"));
-        shot(OpenReportWindows().last()->grab().toImage(),
-             QStringLiteral("statistics_%1_%2.png").arg(c.Summary, c.Then));
+        vztest::SaveShot(OpenReportWindows().last()->grab().toImage(),
+                         QStringLiteral("statistics_%1_%2.png").arg(c.Summary, c.Then));
         Report("N17");
-        shot(OpenReportWindows().last()->grab().toImage(),
-             QStringLiteral("general_%1_%2.png").arg(c.Summary, c.Then));
+        vztest::SaveShot(OpenReportWindows().last()->grab().toImage(),
+                         QStringLiteral("general_%1_%2.png").arg(c.Summary, c.Then));
         CloseReports();
     }
 }
@@ -233,7 +215,7 @@ TEST_F(LastRunShownTest, AReportOpenedAndClosedChangesNothingOnTheScheme) {
         EXPECT_EQ(Header(), QStringLiteral("Нормальное воздухораспределение"));
     }
     DrawWin->PaintBox1->grab();
-    shot(DrawWin->grab().toImage(), QStringLiteral("labels_after_report.png"));
+    vztest::SaveShot(DrawWin->grab().toImage(), QStringLiteral("labels_after_report.png"));
 }
 
 // ---- a new document
@@ -252,14 +234,16 @@ TEST_F(LastRunShownTest, ANewDocumentKeepsNothingOfTheOneBefore) {
     EXPECT_EQ(Report("N16").split('\n'),
               QStringList({QString(), QString(), QStringLiteral("Количество ветвей 0"),
                            QStringLiteral("Количество узлов 0")}));
-    shot(OpenReportWindows().last()->grab().toImage(), QStringLiteral("new_statistics.png"));
+    vztest::SaveShot(OpenReportWindows().last()->grab().toImage(),
+                     QStringLiteral("new_statistics.png"));
     // Title, three rules and the empty grid's rows: no branch of the example.
     const TAStringGrid& branches = NetworkTables().TablData;
     EXPECT_LE(branches.RowCount(), 3);
     EXPECT_EQ(Report("N17").split('\n').size(), 4 + branches.RowCount());
     EXPECT_EQ(Report("N20"), QString());
     EXPECT_TRUE(ResultList.isEmpty()) << ResultList.join('\n').toStdString();
-    EXPECT_TRUE(DrawWin->pnlNameStat->text().isEmpty()) << DrawWin->pnlNameStat->text().toStdString();
+    EXPECT_TRUE(DrawWin->pnlNameStat->text().isEmpty())
+        << DrawWin->pnlNameStat->text().toStdString();
     EXPECT_NE(Header(), QStringLiteral("Нормальное воздухораспределение"));
     EXPECT_EQ(SelectedBranchForTask(), 0);
     // The Word and Excel pressures: their heading line alone.
@@ -268,7 +252,7 @@ TEST_F(LastRunShownTest, ANewDocumentKeepsNothingOfTheOneBefore) {
     NodePressureTabText(pressures, lines);
     EXPECT_EQ(pressures.count(QLatin1Char('\n')), 1) << pressures.toStdString();
     EXPECT_TRUE(FireButtonHint().isEmpty());
-    shot(DrawWin->grab().toImage(), QStringLiteral("new_document.png"));
+    vztest::SaveShot(DrawWin->grab().toImage(), QStringLiteral("new_document.png"));
 }
 
 } // namespace

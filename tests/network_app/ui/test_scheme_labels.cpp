@@ -3,9 +3,10 @@
 // after a run, the fire summary, the regulated distributions, the goaf's
 // values and the imported measured flows.
 //
-// VZ_SHOTS=<folder> saves the pictures the tests look at.
+// VZ_GRAB_DIR=<folder> saves the pictures the tests look at.
 
 #include "SchemeWindowFixture.h"
+#include "TestSupport.h"
 
 #include "AUtils.h"
 #include "CadData.h"
@@ -40,28 +41,8 @@
 
 namespace {
 
-void shot(const QImage& img, const QString& name) {
-    if (const QByteArray dir = qgetenv("VZ_SHOTS"); !dir.isEmpty())
-        img.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name);
-}
-
-class SchemeLabelsTest : public SchemeWindowTest {
+class SchemeLabelsTest : public ExampleOnScreenTest {
 protected:
-    void SetUp() override {
-        SchemeWindowTest::SetUp();
-        ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
-        DrawWin->resize(1400, 900);
-        DrawWin->show();
-        QApplication::processEvents();
-        ZoomToFit();
-        BoxCalls().clear();
-    }
-    void Trigger(const char* item) {
-        QAction* a = DrawWin->Item(QString::fromLatin1(item));
-        ASSERT_NE(a, nullptr) << item;
-        a->trigger();
-        QApplication::processEvents();
-    }
     void SelectBranch(int32_t number) {
         Doc().Select(Doc().IndexOfBranchNumber(number));
         ASSERT_EQ(SelectedBranchForTask(), number);
@@ -139,7 +120,7 @@ TEST_F(SchemeLabelsTest, TheSpatialViewDrawsEveryLabelAtItsBranchAndNode) {
     // The mine's metres are drawn at another scale than its plan.
     ASSERT_LT(d.LabelScale, 0.5);
     DrawWin->PaintBox1->grab();
-    shot(DrawWin->grab().toImage(), QStringLiteral("spatial_after_run.png"));
+    vztest::SaveShot(DrawWin->grab().toImage(), QStringLiteral("spatial_after_run.png"));
 
     const int leader = RoundEven(d.LeaderLength * d.Scale * d.LabelScale);
     int boxes = 0, boxesAside = 0;
@@ -197,7 +178,8 @@ TEST_F(SchemeLabelsTest, TheSpatialViewDrawsEveryLabelAtItsBranchAndNode) {
     const int32_t hh = RoundEven(d.ViewportHeight / d.Scale / 2);
     SetSchemeViewRect(TGRect{centre.X - hw, centre.Y + hh, centre.X + hw, centre.Y - hh}, true);
     UpdateVisibleFigures();
-    shot(DrawWin->PaintBox1->grab().toImage(), QStringLiteral("spatial_after_run_zoomed.png"));
+    vztest::SaveShot(DrawWin->PaintBox1->grab().toImage(),
+                     QStringLiteral("spatial_after_run_zoomed.png"));
     const TLabelPlaces zoomed = labelPlaces(d);
     for (auto it = zoomed.Nodes.begin(); it != zoomed.Nodes.end(); ++it)
         if (plan.Nodes.contains(it.key())) {
@@ -240,7 +222,7 @@ TEST_F(SchemeLabelsTest, TheSpatialViewOpensFittedWithTheNumbersApart) {
     Trigger("btnSx3D");
     ASSERT_TRUE(d.SpatialViewActive);
     const QImage shown = DrawWin->PaintBox1->grab().toImage();
-    shot(DrawWin->grab().toImage(), QStringLiteral("spatial_fitted.png"));
+    vztest::SaveShot(DrawWin->grab().toImage(), QStringLiteral("spatial_fitted.png"));
     const QRect picture(0, 0, shown.width(), shown.height());
     int ends = 0;
     for (const auto& f : d.Figures)
@@ -248,8 +230,8 @@ TEST_F(SchemeLabelsTest, TheSpatialViewOpensFittedWithTheNumbersApart) {
             for (const TGPoint p : {f->FirstPoint, f->SecondPoint}) {
                 const TGPoint sp = d.WorldPointToScreen(p);
                 EXPECT_TRUE(picture.contains(sp.X, sp.Y))
-                    << "branch " << static_cast<const TGBranch&>(*f).Number << " at " << sp.X
-                    << "," << sp.Y << " outside " << picture.width() << "x" << picture.height();
+                    << "branch " << static_cast<const TGBranch&>(*f).Number << " at " << sp.X << ","
+                    << sp.Y << " outside " << picture.width() << "x" << picture.height();
                 ++ends;
             }
     EXPECT_GT(ends, 80);
@@ -267,8 +249,9 @@ TEST_F(SchemeLabelsTest, TheSpatialViewOpensFittedWithTheNumbersApart) {
                 labels.push_back({QStringLiteral("(%1)").arg(b->Number), numberQuad(*b)});
             const TGRect& r = b->DataBox.Bounds;
             if (b->DataBox.Visible && r.Right > r.Left)
-                labels.push_back({QStringLiteral("data of %1").arg(b->Number),
-                                  QPolygonF(QRectF(QPointF(r.Left, r.Top), QPointF(r.Right, r.Bottom)))});
+                labels.push_back(
+                    {QStringLiteral("data of %1").arg(b->Number),
+                     QPolygonF(QRectF(QPointF(r.Left, r.Top), QPointF(r.Right, r.Bottom)))});
         }
     for (const TGCustomNode& n : d.Nodes.Items)
         if (n.NodeVisible && n.ShowLabel && n.Number > 0 && n.LabelWidth > 0)
@@ -300,8 +283,8 @@ TEST_F(SchemeLabelsTest, TheSpatialViewOpensFittedWithTheNumbersApart) {
     }
     for (const int32_t n : {49, 43, 52}) {
         const TGPoint m = Middle(*d.BranchAt(d.IndexOfBranchNumber(n)));
-        shot(shown.copy(m.X - 80, m.Y - 50, 160, 100).scaled(640, 400),
-             QStringLiteral("spatial_fitted_%1.png").arg(n));
+        vztest::SaveShot(shown.copy(m.X - 80, m.Y - 50, 160, 100).scaled(640, 400),
+                         QStringLiteral("spatial_fitted_%1.png").arg(n));
     }
     // Across the whole mine hardly a label lies on another: only where a
     // doubled airway crowds its stretch of the view.
@@ -326,7 +309,8 @@ TEST_F(SchemeLabelsTest, TheFireSummaryShowsTheNormalRunAgain) {
         Trigger("Zad_ER");
         SelectBranch(kIncline);
         Trigger("Zad_Pojar");
-        ASSERT_TRUE(Header().startsWith(QStringLiteral("Пожар в ветви 26 "))) << Header().toStdString();
+        ASSERT_TRUE(Header().startsWith(QStringLiteral("Пожар в ветви 26 ")))
+            << Header().toStdString();
         BoxCalls().clear();
         BoxAnswers().push_back(answer);
         Trigger("Zad_PogUst");
@@ -347,8 +331,9 @@ TEST_F(SchemeLabelsTest, TheFireSummaryShowsTheNormalRunAgain) {
             shown += !flow.isEmpty();
         }
         EXPECT_GT(shown, 40);
-        shot(DrawWin->grab().toImage(), answer == ID::YES ? QStringLiteral("fire_summary_yes.png")
-                                                          : QStringLiteral("fire_summary_no.png"));
+        vztest::SaveShot(DrawWin->grab().toImage(), answer == ID::YES
+                                                        ? QStringLiteral("fire_summary_yes.png")
+                                                        : QStringLiteral("fire_summary_no.png"));
     }
 }
 
@@ -373,7 +358,7 @@ TEST_F(SchemeLabelsTest, TheHeaderNamesTheDistributionShown) {
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->DataBox.Texts[0],
                   NetworkTables().TablData.Cells(dcFlowNormal, FindBranchRow(12)));
-        shot(DrawWin->grab().toImage(), QStringLiteral("header_%1.png").arg(c.Item));
+        vztest::SaveShot(DrawWin->grab().toImage(), QStringLiteral("header_%1.png").arg(c.Item));
     }
 }
 
@@ -427,10 +412,10 @@ TEST_F(SchemeLabelsTest, TheFlowsOfTheLastRunFollowTheUnitChosen) {
             required = t.TablData.Cells(dcRequiredFlow, r);
 
     chooseFlowUnit(1);
-    shot(DrawWin->grab().toImage(), QStringLiteral("unit_switched_back.png"));
+    vztest::SaveShot(DrawWin->grab().toImage(), QStringLiteral("unit_switched_back.png"));
     if (RVForm) {
         RVForm->resize(1200, 500);
-        shot(RVForm->grab().toImage(), QStringLiteral("unit_switched_back_data.png"));
+        vztest::SaveShot(RVForm->grab().toImage(), QStringLiteral("unit_switched_back_data.png"));
     }
     // The header names the run still, not the view.
     EXPECT_EQ(Header(), QStringLiteral("Нормальное воздухораспределение"));
@@ -455,8 +440,7 @@ TEST_F(SchemeLabelsTest, TheFlowsOfTheLastRunFollowTheUnitChosen) {
     RefreshPropertyGrid();
     EXPECT_EQ(DrawWin->DataGrid->item(dcRequiredFlow, 0)->text(),
               QStringLiteral("Треб. расх. м3/с"));
-    EXPECT_EQ(DrawWin->DataGrid->item(dcFlowNormal, 0)->text(),
-              QStringLiteral("Расход нор. м3/с"));
+    EXPECT_EQ(DrawWin->DataGrid->item(dcFlowNormal, 0)->text(), QStringLiteral("Расход нор. м3/с"));
     EXPECT_EQ(DrawWin->DataGrid->item(dcFlowNormal, 1)->text(),
               t.ShownCellText(t.TablData, dcFlowNormal, t.TablData.Cells(dcFlowNormal, row12)));
     // The flows typed are not converted: the unit is how they are read.
@@ -495,8 +479,8 @@ TEST_F(SchemeLabelsTest, TheDataOfTheTwoPiecesOfACutStandApart) {
         ZoomToFit();
         const QImage window = DrawWin->PaintBox1->grab().toImage();
         const TGPoint cut = Middle(*kept);
-        shot(window.copy(cut.X - 70, cut.Y - 50, 140, 100).scaled(560, 400),
-             QStringLiteral("cut_%1.png").arg(number));
+        vztest::SaveShot(window.copy(cut.X - 70, cut.Y - 50, 140, 100).scaled(560, 400),
+                         QStringLiteral("cut_%1.png").arg(number));
         ASSERT_FALSE(kept->DataBox.Texts[0].isEmpty());
         ASSERT_EQ(fresh->DataBox.Texts[0], kept->DataBox.Texts[0]);
         const auto rect = [](const TGBranch& b) {
@@ -506,8 +490,8 @@ TEST_F(SchemeLabelsTest, TheDataOfTheTwoPiecesOfACutStandApart) {
         const QRect a = rect(*kept), z = rect(*fresh);
         ASSERT_FALSE(a.isEmpty());
         ASSERT_FALSE(z.isEmpty());
-        EXPECT_FALSE(a.intersects(z)) << "kept " << a.x() << "," << a.y() << " " << a.width()
-                                      << "x" << a.height() << "; new " << z.x() << "," << z.y();
+        EXPECT_FALSE(a.intersects(z)) << "kept " << a.x() << "," << a.y() << " " << a.width() << "x"
+                                      << a.height() << "; new " << z.x() << "," << z.y();
         // Each box is nearer its own piece's middle than the other piece's.
         const auto gap = [&](const QRect& box, const TGBranch& b) {
             const TGPoint m = Middle(b);
@@ -584,8 +568,7 @@ TEST_F(SchemeLabelsTest, TheGoafValuesAreStoredWholeAndShownRounded) {
     const int across = FindBranchRow(119);
     ASSERT_GE(across, 0);
     EXPECT_NEAR(CellFloat(g, dcSection, across), 296.0 / 30 * 1.9, 1e-9);
-    EXPECT_EQ(t.ShownCellText(g, dcSection, g.Cells(dcSection, across)),
-              FloatToStrFixed(18.75, 2));
+    EXPECT_EQ(t.ShownCellText(g, dcSection, g.Cells(dcSection, across)), FloatToStrFixed(18.75, 2));
 
     // The branch as the window shows it: its values in the data grid.
     SelectBranch(119);
@@ -609,7 +592,7 @@ TEST_F(SchemeLabelsTest, TheGoafValuesAreStoredWholeAndShownRounded) {
     TGRect around{a.X - 1300, a.Y + 300, a.X + 300, b.Y - 300};
     d.ZoomToRect(around, true);
     UpdateVisibleFigures();
-    shot(DrawWin->grab().toImage(), QStringLiteral("goaf_values.png"));
+    vztest::SaveShot(DrawWin->grab().toImage(), QStringLiteral("goaf_values.png"));
 }
 
 // ---- the measured flows
@@ -691,17 +674,17 @@ TEST_F(SchemeLabelsTest, MeasuredFlowsStandClearOfTheBranchNumberAndTheData) {
     ZoomToFit();
     const QImage window = DrawWin->grab().toImage();
     check(QStringLiteral("the window"));
-    shot(window, QStringLiteral("measured_flows_window.png"));
+    vztest::SaveShot(window, QStringLiteral("measured_flows_window.png"));
 
     bool fitted = false;
     const QImage big = PaintWholeScheme(d, QSize(1600, 1000), DrawWin->font(), fitted);
     ASSERT_TRUE(fitted);
     check(QStringLiteral("a large picture"));
-    shot(big, QStringLiteral("measured_flows_whole_mine.png"));
+    vztest::SaveShot(big, QStringLiteral("measured_flows_whole_mine.png"));
     for (const int32_t n : {7, 12, 17}) {
         const TGPoint m = Middle(*d.BranchAt(d.IndexOfBranchNumber(n)));
-        shot(big.copy(m.X - 60, m.Y - 40, 120, 80).scaled(480, 320),
-             QStringLiteral("measured_flow_%1.png").arg(n));
+        vztest::SaveShot(big.copy(m.X - 60, m.Y - 40, 120, 80).scaled(480, 320),
+                         QStringLiteral("measured_flow_%1.png").arg(n));
     }
 }
 
