@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 QVector<TGoafCell> GoafCells;
 
@@ -175,6 +176,81 @@ struct TBuild {
 bool refuse(const char* text) {
     ShowMessageText(QString::fromUtf8(text));
     return false;
+}
+
+// A node cell of the branch grid: its number, 0 when empty or no number.
+int32_t nodeOf(const TAStringGrid& data, int col, int row) {
+    int n = 0;
+    return TryTextToInt(data.Cells(col, row).trimmed(), n) ? n : 0;
+}
+
+// The full calculation writes into the rows that carry the lattice's branch
+// numbers, so those rows must be the lattice that "Создать" drew from the
+// same first numbers: each joins the two lattice points of its number, where
+// a point is the lattice's own node or a node of the mine the point fell on
+// when drawn (numbered below the first node). A row without nodes joins
+// nothing and cannot contradict. Numbers typed in by mistake would otherwise
+// overwrite the mine's own airways. The full calculation also needs at
+// least one such row to compute into. Empty text: the rows are the lattice.
+QString latticeMismatch(const TGoafNumbering& num, const TAStringGrid& data,
+                        const TRowIndex& rows, bool needsRows) {
+    int found = 0;
+    QString mismatch;
+    auto check = [&](int32_t number, int32_t from, int32_t to) {
+        const auto it = rows.constFind(number);
+        if (it == rows.constEnd())
+            return;
+        ++found;
+        if (!mismatch.isEmpty())
+            return;
+        for (int r : *it) {
+            int32_t s = nodeOf(data, dcStartNode, r), e = nodeOf(data, dcEndNode, r);
+            if (s == 0 && e == 0)
+                continue;
+            if (s == to || e == from) // drawn, then turned round
+                std::swap(s, e);
+            auto point = [&](int32_t node, int32_t own) {
+                return node == own || (node > 0 && node < num.N0);
+            };
+            if (point(s, from) && point(e, to) && (s == from || e == to))
+                continue;
+            mismatch =
+                QStringLiteral("ветвь %1 соединяет узлы %2 и %3, а ветвь выработанного "
+                               "пространства %1 должна соединять узлы %4 и %5.")
+                    .arg(number)
+                    .arg(data.Cells(dcStartNode, r).trimmed(), data.Cells(dcEndNode, r).trimmed())
+                    .arg(from)
+                    .arg(to);
+            return;
+        }
+    };
+    for (int j = 1; j <= kGoafCellsAcross; ++j)
+        check(num.FaceBranch(j), num.Node(0, j - 1), num.Node(0, j));
+    for (int F = 1; F <= num.N; ++F) {
+        for (int j = 1; j <= kGoafCellsAcross; ++j) {
+            check(num.AlongBranch(F, j), num.Node(F - 1, j - 1), num.Node(F, j - 1));
+            check(num.AcrossBranch(F, j), num.Node(F, j - 1), num.Node(F, j));
+        }
+        check(num.RowEndBranch(F), num.Node(F - 1, kGoafCellsAcross),
+              num.Node(F, kGoafCellsAcross));
+    }
+    const QString numbers =
+        QStringLiteral(" (номер начальной ветви ВП %1, номер начального узла ВП %2)")
+            .arg(num.B)
+            .arg(num.N0);
+    const QString advice = QStringLiteral(
+        " Проверьте номера на странице «Выраб. простр.» или создайте выработанное пространство "
+        "командой «Создать». Расчет не выполнен.");
+    if (found == 0 && needsRows)
+        return QStringLiteral("В таблице ветвей нет ветвей выработанного пространства с "
+                              "номерами от %1 до %2")
+                   .arg(num.FaceBranch(1))
+                   .arg(num.HighestBranch()) +
+               numbers + QLatin1Char('.') + advice;
+    if (!mismatch.isEmpty())
+        return QStringLiteral("Номера ветвей и узлов не образуют выработанное пространство") +
+               numbers + QStringLiteral(": ") + mismatch + advice;
+    return {};
 }
 
 } // namespace
@@ -436,6 +512,14 @@ bool BuildGoafGrid(int mode, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int
     }
     if (!GoafNumbersFit(n, num.B))
         return refuse("Номера ветвей ВП превышают допустимые. Невозможно создать ВП.");
+    TRowIndex rows = indexRows(data);
+    if (mode != gmDraw) {
+        const QString mismatch = latticeMismatch(num, data, rows, mode == gmFull);
+        if (!mismatch.isEmpty()) {
+            ShowMessageText(mismatch);
+            return false;
+        }
+    }
 
     // Everything checked: from here on the build writes.
     p.X1 = x1;
@@ -464,7 +548,7 @@ bool BuildGoafGrid(int mode, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int
     build.Y1 = y1;
     build.StepX = double(x2 - x1) / n;
     build.StepY = double(y2 - y1) / kGoafCellsAcross;
-    build.Rows = indexRows(data);
+    build.Rows = std::move(rows);
 
     // Thousands of branch ends find their nodes by position through the
     // index of a bulk build, not a scan of all nodes each.

@@ -86,6 +86,10 @@ void PlaceGoafNodes(TGCollFigure& doc, int32_t firstNode, TAStringGrid& nodeGrid
 // Builds the goaf grid of GoafParameters (read from the goaf grid just
 // before). Mode 0 needs the document, the layer and the rectangle (x1, y1)
 // to (x2, y2) in world units: the face lies along x = x1, the goaf runs
-// towards x2. Returns false after a refused check, with nothing written.
+// towards x2. Modes 1 and 2 refuse when a row of the branch grid carrying a
+// lattice number does not join the lattice's points (its own nodes, or a
+// mine node a point fell on when drawn), and mode 1 when no row carries one:
+// the first numbers then belong to no lattice drawn by mode 0. Returns false
+// after a refused check, with nothing written.
 bool BuildGoafGrid(int mode, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer,
                    TGCollFigure* doc, TAStringGrid& data, TAStringGrid& goaf, double& methane);

@@ -380,6 +380,85 @@ TEST_F(GoafRows, FullCalculationWritesOnlyLatticeRows) {
     EXPECT_TRUE(g.Cells(dcGasFlow, rowOf(num.AlongBranch(1, 5))).isEmpty());
 }
 
+// Rows carrying the lattice's numbers are written only when they join the
+// lattice's points: its own nodes, or a mine node a point fell on when drawn
+// (numbered below the first node), either way round. Any other row makes the
+// calculation refuse before a cell is written.
+TEST_F(GoafRows, OnlyTheLatticesOwnBranchesAreWritten) {
+    const TGoafNumbering num{300, 400, 3};
+    struct Case {
+        const char* what;
+        int32_t branch; // the row changed, 0: none
+        const char* from;
+        const char* to;
+        const char* refused; // a part of the message, or nothing
+    };
+    const Case cases[] = {
+        {"as drawn", 0, "", "", nullptr},
+        {"turned round", 319, "411", "410", nullptr},
+        {"face corner on a mine node", 310, "12", "401", nullptr},
+        {"a mine airway", 320, "5", "7",
+         "ветвь 320 соединяет узлы 5 и 7, а ветвь выработанного пространства 320 должна "
+         "соединять узлы 401 и 411."},
+        {"one end elsewhere", 334, "408", "500", "ветвь 334 соединяет узлы 408 и 500"},
+        {"both ends on mine nodes", 318, "12", "13", "ветвь 318 соединяет узлы 12 и 13"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        GoafCells.clear();
+        setInput(with([](TGoafInput&) {}));
+        tables.TablData.SetRowCount(kHeaderRows); // nothing of the case before
+        fillLattice(num.B, num.N, 7);
+        auto& g = tables.TablData;
+        auto joins = [&](int32_t k, int32_t from, int32_t to) {
+            g.SetCells(dcStartNode, rowOf(k), QString::number(from));
+            g.SetCells(dcEndNode, rowOf(k), QString::number(to));
+        };
+        for (int j = 1; j <= 8; ++j)
+            joins(num.FaceBranch(j), num.Node(0, j - 1), num.Node(0, j));
+        for (int F = 1; F <= num.N; ++F) {
+            for (int j = 1; j <= 8; ++j) {
+                joins(num.AlongBranch(F, j), num.Node(F - 1, j - 1), num.Node(F, j - 1));
+                joins(num.AcrossBranch(F, j), num.Node(F, j - 1), num.Node(F, j));
+            }
+            joins(num.RowEndBranch(F), num.Node(F - 1, 8), num.Node(F, 8));
+        }
+        if (c.branch) {
+            g.SetCells(dcStartNode, rowOf(c.branch), c.from);
+            g.SetCells(dcEndNode, rowOf(c.branch), c.to);
+        }
+        const bool built = build(gmFull);
+        if (!c.refused) {
+            EXPECT_TRUE(built) << messages.join('\n').toStdString();
+            EXPECT_GT(cell(318, dcResistance), 0);
+            EXPECT_GT(cell(num.HighestBranch(), dcResistance), 0);
+            continue;
+        }
+        EXPECT_FALSE(built);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith(
+            QStringLiteral("Номера ветвей и узлов не образуют выработанное пространство (номер "
+                           "начальной ветви ВП 300, номер начального узла ВП 400): ")))
+            << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].contains(QString::fromUtf8(c.refused)))
+            << messages[0].toStdString();
+        EXPECT_TRUE(GoafCells.isEmpty());
+        for (int r = kHeaderRows; r < g.RowCount(); ++r)
+            if (g.Cells(dcNumber, r) != "7")
+                EXPECT_TRUE(g.Cells(dcResistance, r).isEmpty())
+                    << g.Cells(dcNumber, r).toStdString();
+    }
+    // Numbers no row carries: nothing to compute into.
+    messages.clear();
+    tables.TablData.SetRowCount(kHeaderRows);
+    EXPECT_FALSE(build(gmFull));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral(
+        "В таблице ветвей нет ветвей выработанного пространства с номерами от 310 до 368")))
+        << messages[0].toStdString();
+}
+
 TEST_F(GoafRows, NoCellReleasesLessThanNothing) {
     struct Case {
         const char* what;

@@ -29,6 +29,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -445,32 +446,81 @@ int ShowDefaultAboutBox() {
 
 namespace {
 
-void fitMessageBoxToTitle(QMessageBox& box) {
-    // The title bar carries the window's icon and its buttons beside the
-    // title, in a bold face: a short question under a long module title
-    // would otherwise show the title cut in the middle. The box takes its
-    // width from its text, so the text is given the room.
-    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    if (!label)
-        return;
-    QFont bold = box.font();
-    bold.setBold(true);
-    const int button = std::max(24, box.style()->pixelMetric(QStyle::PM_TitleBarHeight));
-    const int titleRoom = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + 4 * button + 32;
-    int beside = 0;
-    if (const QLayout* layout = box.layout()) {
-        const QMargins m = layout->contentsMargins();
-        beside += m.left() + m.right() + std::max(0, layout->spacing());
+// The message box as Qt sizes it, from its text: as wide as the text up to a
+// readable width, wrapped beyond it, never wider than the screen. On top of
+// that the box is made at least as wide as its title bar needs to show the
+// title whole: beside the window's icon and its three buttons, in the bold
+// face title bars use, so that a short question under a long module title
+// does not show the title cut. The width is given to the whole box after
+// Qt's sizing, never to the text's label: a minimum on the label would
+// replace the width its own text needs, and a longer text would be cut.
+class TMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+    int TitleRoom() const {
+        QFont bold = font();
+        bold.setBold(true);
+        const int button = std::max(24, style()->pixelMetric(QStyle::PM_TitleBarHeight));
+        return QFontMetrics(bold).horizontalAdvance(windowTitle()) + 4 * button + 32;
     }
-    if (const auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
-        beside += icon->sizeHint().width();
-    label->setMinimumWidth(std::max(label->minimumWidth(), titleRoom - beside));
-}
+
+protected:
+    bool event(QEvent* e) override {
+        const bool done = QMessageBox::event(e);
+        switch (e->type()) {
+        // The events on which Qt sizes the box anew from its text.
+        case QEvent::LayoutRequest:
+        case QEvent::FontChange:
+        case QEvent::ApplicationFontChange:
+        case QEvent::StyleChange:
+        case QEvent::WindowTitleChange:
+            fitToTitle();
+            break;
+        default:
+            break;
+        }
+        return done;
+    }
+    void showEvent(QShowEvent* e) override {
+        QMessageBox::showEvent(e);
+        fitToTitle();
+    }
+
+private:
+    void fitToTitle() {
+        QLayout* grid = layout();
+        if (!isVisible() || !grid || fitting)
+            return;
+        const QScreen* s = screen();
+        if (!s)
+            return;
+        const QRect avail = s->availableGeometry();
+        const int room = std::min(TitleRoom(), avail.width());
+        if (width() >= room)
+            return;
+        fitting = true;
+        grid->activate();
+        const int height = grid->hasHeightForWidth() ? grid->totalHeightForWidth(room)
+                                                     : grid->totalMinimumSize().height();
+        // Widened about its middle, and kept on the screen.
+        const QPoint middle = geometry().center();
+        setFixedSize(room, std::max(height, this->height()));
+        QRect placed(QPoint(), size());
+        placed.moveCenter(middle);
+        placed.moveLeft(std::clamp(placed.left(), avail.left(),
+                                   std::max(avail.left(), avail.right() + 1 - placed.width())));
+        move(placed.left(), y());
+        QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+        fitting = false;
+    }
+    bool fitting = false;
+};
 
 } // namespace
 
 int UIMessageBox(const QString& text, const QString& caption, int flags) {
-    QMessageBox box(iconOf(flags), caption.isEmpty() ? GetTitle() : caption, text,
+    TMessageBox box(iconOf(flags), caption.isEmpty() ? GetTitle() : caption, text,
                     QMessageBox::NoButton, QApplication::activeWindow());
     struct TButton {
         int id;
@@ -523,7 +573,6 @@ int UIMessageBox(const QString& text, const QString& caption, int flags) {
         if (buttons[i].id == escapeId)
             box.setEscapeButton(b);
     }
-    fitMessageBoxToTitle(box);
     TArrowCursor arrow;
     box.exec();
     for (auto& [button, id] : made)

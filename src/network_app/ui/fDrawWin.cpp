@@ -163,10 +163,23 @@ void cmdNormalRun() {
 void cmdGrid() {
     toggleDocFlag("miGrid", &TGCollFigure::ShowGrid);
 }
+// Whether the branch grid still holds a normal run's flows. A summary ends
+// on the normal run; a single device failure or fire leaves its own flows
+// and empties the normal column.
+bool gridsHoldNormalFlows() {
+    const TAStringGrid& g = NetworkTables().TablData;
+    for (int r = g.FixedRows(); r < g.RowCount(); ++r)
+        if (!g.Cells(dcFlowNormal, r).trimmed().isEmpty())
+            return true;
+    return false;
+}
+
 void cmdNormalView() {
-    // The normal view ends an analysis's emergency state: the scheme, its
-    // header and the reports show the normal distribution again.
-    if (CalcSettings.Mode == 'A') {
+    // The normal view ends an analysis's emergency state when the grids hold
+    // the normal run: the scheme, its header and the reports show it again.
+    // After a single analysis they hold only its flows, which stay shown
+    // under its header; the view then only hides the marks.
+    if (CalcSettings.Mode == 'A' && gridsHoldNormalFlows()) {
         CalcSettings.Mode = 'N';
         ShowNormalDistribution();
         return;

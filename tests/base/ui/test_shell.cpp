@@ -6,6 +6,7 @@
 #include "AUIDialogs.h"
 #include "AUIShell.h"
 #include "AUIWaitCursor.h"
+#include "TestSupport.h"
 #include "fAbout.h"
 
 #include <QDir>
@@ -18,10 +19,14 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -166,6 +171,125 @@ TEST_F(ShellTest, MessageBoxShowsItsTitleWhole) {
     bold.setBold(true);
     // The icon and three title-bar buttons of at least 24 pixels each.
     EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 4 * 24) << width;
+}
+
+// The lines a text takes when laid out in a width (wrapped at words, or
+// anywhere within a word wider than the width, as the box wraps a path), or
+// unwrapped; widest: the widest line.
+int LinesOf(const QString& text, const QFont& font, int width, bool wrap, int& widest) {
+    int lines = 0;
+    widest = 0;
+    for (const QString& paragraph : QString(text).remove(QLatin1Char('\r')).split('\n')) {
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(wrap ? width : 1e6);
+            widest = std::max(widest, int(std::ceil(line.naturalTextWidth())));
+            ++lines;
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
+// Every kind of message the program shows, under the program's title and
+// under a long module title: each box shows its whole text (as wide as the
+// text needs up to a width that fits the screen, wrapped beyond it) and its
+// whole title, and stays on the screen.
+TEST_F(ShellTest, MessageBoxesShowTheirWholeTextAndTitle) {
+    const struct {
+        const char* What;
+        QString Text;
+        int Flags;
+    } texts[] = {
+        {"short_question", QStringLiteral("Сохранить данные?"), MB::YESNOCANCEL | MB::ICONWARNING},
+        {"long_question",
+         QStringLiteral("Делать расчет пожарной устойчивости в ветвях с углом больше 10.00 (да) "
+                        "или по указаному типу ветви (нет)?"),
+         MB::YESNOCANCEL | MB::ICONQUESTION},
+        {"device_question",
+         QStringLiteral("Сопротивление нарушенного устройства на ветви Сбойка с вентиляционной "
+                        "дверью 3-В указано   0.6000  Изменить?"),
+         MB::YESNOCANCEL | MB::ICONQUESTION},
+        {"long_path",
+         QStringLiteral("Документ записан в файл /home/inzhener/Документы/Шахта_Северная/"
+                        "Проекты_вентиляции_2026/Горизонт_минус_450/Вариант_с_новым_вентилятором/"
+                        "Отчет_по_распределению_воздуха_и_устойчивости_проветривания.docx, но "
+                        "программа для его открытия не найдена. Откройте файл вручную."),
+         MB::OK | MB::ICONINFORMATION},
+        {"several_lines",
+         QStringLiteral("ВНИМАНИЕ!!!\r\nДанные из таблицы расчетов будут удалены и заменены "
+                        "новыми\r\nПродолжить?"),
+         MB::YESNO | MB::ICONWARNING},
+        {"paragraph",
+         QStringLiteral("Осторожно. Проверьте узлы поверхности. Будут удалены ветви с висячими "
+                        "узлами (не узлы поверхности). Ветви, которые ведут из выработок к "
+                        "поверхности, остаются только тогда, когда их узлы указаны как узлы "
+                        "поверхности в заголовке схемы; удаленные ветви и их данные вернуть "
+                        "можно только из сохраненного файла."),
+         MB::OKCANCEL | MB::ICONQUESTION},
+        {"save_error", QStringLiteral("Ошибка сохранения документа: слишком длинное имя файла"),
+         MB::OK | MB::ICONERROR},
+    };
+    const QString titles[] = {QString(), QStringLiteral("Вентиляция подготовительных забоев")};
+    for (const QString& title : titles) {
+        for (const auto& t : texts) {
+            SCOPED_TRACE(testing::Message() << t.What << " under " << title.toStdString());
+            QString shownTitle;
+            QRect box, screen, label;
+            QString labelText;
+            QFont labelFont;
+            bool wraps = false;
+            QTimer answer;
+            QObject::connect(&answer, &QTimer::timeout, [&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) {
+                        QApplication::processEvents();
+                        shownTitle = b->windowTitle();
+                        box = b->frameGeometry();
+                        screen = b->screen()->availableGeometry();
+                        if (auto* l = b->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                            label = l->contentsRect();
+                            labelText = l->text();
+                            labelFont = l->font();
+                            wraps = l->wordWrap();
+                        }
+                        vztest::SaveShot(
+                            b->grab(),
+                            QStringLiteral("message_%1%2.png")
+                                .arg(QString::fromLatin1(t.What),
+                                     title.isEmpty() ? QString() : QStringLiteral("_module")));
+                        b->done(0);
+                    }
+            });
+            answer.start(10);
+            UIMessageBox(t.Text, title, t.Flags);
+            answer.stop();
+            ASSERT_FALSE(box.isEmpty());
+            EXPECT_EQ(shownTitle, title.isEmpty() ? GetTitle() : title);
+            EXPECT_EQ(labelText, t.Text);
+
+            // The whole title beside the title bar's icon and three buttons.
+            QFont bold = QApplication::font();
+            bold.setBold(true);
+            EXPECT_GE(box.width(),
+                      std::min(QFontMetrics(bold).horizontalAdvance(shownTitle) + 4 * 24,
+                               screen.width()));
+            // On the screen.
+            EXPECT_LE(box.width(), screen.width());
+            EXPECT_LE(box.height(), screen.height());
+            // The whole text: every line as wide as the label's room and all
+            // lines within its height.
+            int widest = 0;
+            const int lines = LinesOf(t.Text, labelFont, label.width(), wraps, widest);
+            EXPECT_LE(widest, label.width()) << (wraps ? "wrapped" : "one line a paragraph");
+            EXPECT_LE(lines * QFontMetrics(labelFont).height(), label.height() + 1)
+                << lines << " lines in " << label.height() << " pixels";
+        }
+    }
 }
 
 TEST_F(ShellTest, ErrorWindowWithoutDetails) {

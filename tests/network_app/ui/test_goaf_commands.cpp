@@ -4,6 +4,7 @@
 #include "SchemeWindowFixture.h"
 #include "TestSupport.h"
 
+#include "AUIGrid.h"
 #include "AUtils.h"
 #include "CadEdit.h"
 #include "CadView.h"
@@ -109,6 +110,62 @@ TEST_F(GoafCommandsTest, RefusedBuildStopsAndShowsTheGoafPage) {
     EXPECT_EQ(cell(dcFlowNormal, 18), flow); // no distribution ran
     EXPECT_TRUE(cell(dcCoalTemperature, 18).isEmpty());
     EXPECT_EQ(panel3(), QStringLiteral("Выделение метана из ВП 0.0000м3/мин."));
+}
+
+// First numbers typed on the goaf page that no lattice of "Создать" carries:
+// the face's branch and node of the example (a natural misreading of the
+// fields), and numbers above all of the mine's. The full calculation refuses,
+// names what does not match and leaves every grid as it was.
+TEST_F(GoafCommandsTest, FirstNumbersWithoutTheirLatticeAreRefused) {
+    const struct {
+        const char* Branch;
+        const char* Node;
+        const char* Said;
+    } cases[] = {
+        {"18", "12", "не образуют выработанное пространство"},
+        {"1000", "1000", "нет ветвей выработанного пространства с номерами от 1010"},
+    };
+    TNetworkTables& t = NetworkTables();
+    auto all = [](const TAStringGrid& g) {
+        QStringList cells;
+        for (int r = 0; r < g.RowCount(); ++r)
+            for (int c = 0; c < g.ColCount(); ++c)
+                cells << g.Cells(c, r);
+        return cells;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Branch);
+        RVForm->SetActivePage(rvpGeneral);
+        // Typed into the page as the user types them.
+        QAbstractItemModel* page = RVForm->TablVP->model();
+        ASSERT_TRUE(
+            page->setData(page->index(vpFirstBranch, kVPValueCol), QString::fromLatin1(c.Branch)));
+        ASSERT_TRUE(
+            page->setData(page->index(vpFirstNode, kVPValueCol), QString::fromLatin1(c.Node)));
+        ASSERT_EQ(t.TablVP.Cells(kVPValueCol, vpFirstBranch), QString::fromLatin1(c.Branch));
+        const QStringList data = all(t.TablData), nodes = all(t.TablDavl), vp = all(t.TablVP);
+        BoxCalls().clear();
+        DrawWin->Item(QStringLiteral("Zad_VP_Rrl"))->trigger();
+        QApplication::processEvents();
+        ASSERT_EQ(BoxCalls().size(), 1u) << BoxTexts().join('\n').toStdString();
+        const QString said = BoxCalls()[0].Text;
+        EXPECT_TRUE(said.contains(QString::fromUtf8(c.Said))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("номер начальной ветви ВП %1").arg(c.Branch)))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("Расчет не выполнен"))) << said.toStdString();
+        EXPECT_EQ(all(t.TablData), data);
+        EXPECT_EQ(all(t.TablDavl), nodes);
+        EXPECT_EQ(all(t.TablVP), vp);
+        EXPECT_EQ(RVForm->ActivePage(), rvpGoaf);
+        EXPECT_EQ(panel3(), QStringLiteral("Выделение метана из ВП 0.0000м3/мин."));
+    }
+    // The example's shafts keep their flows on the next run.
+    DrawWin->Item(QStringLiteral("Zad_ER"))->trigger();
+    QApplication::processEvents();
+    double shaft = 0;
+    ASSERT_TRUE(TryTextToFloat(cell(dcFlowNormal, 1), shaft))
+        << cell(dcFlowNormal, 1).toStdString();
+    EXPECT_NEAR(shaft, 66.98, 0.005);
 }
 
 TEST_F(GoafCommandsTest, DrawnAtAFaceTheGoafIsComputedWithTheMine) {

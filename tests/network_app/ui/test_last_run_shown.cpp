@@ -188,6 +188,65 @@ TEST_F(LastRunShownTest, TextReportsReadTheNormalDistributionOnceTheSummarysStat
     }
 }
 
+// ---- the normal view after a single analysis
+
+// A device failure or a fire empties the normal flow column: the grids hold
+// only the analysis's flows. "Нормальное распределение" then hides the
+// analysis's marks and keeps its flows and header, so that no header stands
+// over a scheme without flows.
+TEST_F(LastRunShownTest, TheNormalViewAfterASingleAnalysisKeepsItsFlowsAndHeader) {
+    const struct {
+        const char* What;
+        int32_t Branch;
+        const char* Type; // given to the branch first, or nothing
+        const char* Task;
+        const char* Header;
+    } cases[] = {
+        {"device failure", 25, "АУ", "Zad_OtkazVU", "Отказ вент. устройства в ветви 25 "},
+        {"fire", 26, nullptr, "Zad_Pojar", "Пожар в ветви 26 "},
+    };
+    TAStringGrid& data = NetworkTables().TablData;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        Trigger("Zad_ER");
+        const int row = FindBranchRow(c.Branch);
+        ASSERT_GE(row, 0);
+        const QString type = data.Cells(dcType, row);
+        if (c.Type)
+            data.SetCells(dcType, row, QString::fromUtf8(c.Type));
+        Doc().Select(Doc().IndexOfBranchNumber(c.Branch));
+        RefreshPropertyGrid();
+        ASSERT_EQ(SelectedBranchForTask(), c.Branch);
+        BoxCalls().clear();
+        BoxAnswers().push_back(ID::NO); // the device's resistance: as it stands
+        Trigger(c.Task);
+        const QString header = Header();
+        ASSERT_TRUE(header.startsWith(QString::fromUtf8(c.Header))) << header.toStdString();
+        ASSERT_TRUE(NormalFlowOf(1).isEmpty()); // the single analysis's own column only
+        const QHash<int32_t, QString> flows = FlowLabels();
+        int shown = 0;
+        for (const QString& f : flows)
+            shown += !f.isEmpty();
+        ASSERT_EQ(shown, 55);
+
+        Trigger("miNormVozd");
+        EXPECT_TRUE(DrawWin->Checked(QStringLiteral("miNormVozd")));
+        EXPECT_FALSE(Doc().MarksVisible);
+        EXPECT_EQ(Header(), header);
+        EXPECT_EQ(FlowLabels(), flows);
+        DrawWin->PaintBox1->grab();
+        vztest::SaveShot(DrawWin->grab().toImage(),
+                         QStringLiteral("normal_view_after_%1.png").arg(c.Task));
+
+        // The next normal run shows the normal distribution again.
+        data.SetCells(dcType, row, type);
+        Trigger("Zad_ER");
+        EXPECT_EQ(Header(), QStringLiteral("Нормальное воздухораспределение"));
+        EXPECT_EQ(FlowLabels().value(1), NormalFlowOf(1));
+        EXPECT_FALSE(NormalFlowOf(1).isEmpty());
+    }
+}
+
 // ---- the labels after a report window
 
 // A report opened over the summary's state and closed again: the scheme,
