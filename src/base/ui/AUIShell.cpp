@@ -32,6 +32,8 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QTimer>
 #include <QToolBar>
 
@@ -447,13 +449,15 @@ int ShowDefaultAboutBox() {
 namespace {
 
 // The message box as Qt sizes it, from its text: as wide as the text up to a
-// readable width, wrapped beyond it, never wider than the screen. On top of
-// that the box is made at least as wide as its title bar needs to show the
-// title whole: beside the window's icon and its three buttons, in the bold
-// face title bars use, so that a short question under a long module title
-// does not show the title cut. The width is given to the whole box after
-// Qt's sizing, never to the text's label: a minimum on the label would
-// replace the width its own text needs, and a longer text would be cut.
+// readable width, wrapped at words beyond it, never wider than the screen.
+// On top of that the box is made at least as wide as its title bar needs to
+// show the title whole: beside the window's icon and its three buttons, in
+// the bold face title bars use, so that a short question under a long
+// module title does not show the title cut. The width is given to the whole
+// box after Qt's sizing, not as a minimum to the text's label: that would
+// replace the width the text itself needs, and a longer text would be cut.
+// A word wider than the screen allows (a long path or file name) is wrapped
+// anywhere in it, and the box is as high as the lines that gives.
 class TMessageBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
@@ -475,7 +479,7 @@ protected:
         case QEvent::ApplicationFontChange:
         case QEvent::StyleChange:
         case QEvent::WindowTitleChange:
-            fitToTitle();
+            fit();
             break;
         default:
             break;
@@ -484,36 +488,69 @@ protected:
     }
     void showEvent(QShowEvent* e) override {
         QMessageBox::showEvent(e);
-        fitToTitle();
+        fit();
     }
 
 private:
-    void fitToTitle() {
+    void fit() {
         QLayout* grid = layout();
-        if (!isVisible() || !grid || fitting)
-            return;
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         const QScreen* s = screen();
-        if (!s)
-            return;
-        const QRect avail = s->availableGeometry();
-        const int room = std::min(TitleRoom(), avail.width());
-        if (width() >= room)
+        if (!isVisible() || !grid || !label || !s || fitting)
             return;
         fitting = true;
+        const QRect avail = s->availableGeometry();
+        // The window's frame, as far as it is known, stays on the screen too.
+        const int frame = std::max(0, frameGeometry().width() - geometry().width());
+        const int width = std::min(std::max(this->width(), TitleRoom()), avail.width() - frame);
+        const bool longWord = label->wordWrap() && wrapLongWords(*grid, *label, width);
         grid->activate();
-        const int height = grid->hasHeightForWidth() ? grid->totalHeightForWidth(room)
+        const int height = grid->hasHeightForWidth() ? grid->totalHeightForWidth(width)
                                                      : grid->totalMinimumSize().height();
-        // Widened about its middle, and kept on the screen.
-        const QPoint middle = geometry().center();
-        setFixedSize(room, std::max(height, this->height()));
-        QRect placed(QPoint(), size());
-        placed.moveCenter(middle);
-        placed.moveLeft(std::clamp(placed.left(), avail.left(),
-                                   std::max(avail.left(), avail.right() + 1 - placed.width())));
-        move(placed.left(), y());
+        if (width != this->width() || height != this->height()) {
+            // Widened about its middle, and kept on the screen.
+            const QPoint middle = geometry().center();
+            setFixedSize(width, height);
+            QRect placed(QPoint(), size());
+            placed.moveCenter(middle);
+            placed.moveLeft(std::clamp(placed.left(), avail.left(),
+                                       std::max(avail.left(), avail.right() + 1 - width - frame)));
+            move(placed.left(), y());
+        }
+        if (longWord) // the sizing may have laid the text out anew
+            wrapAnywhere(*label);
         QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
         fitting = false;
     }
+
+    // A word wider than the label's room in a box of the width: the label
+    // takes that room instead of the word's width, its text wraps at words
+    // and anywhere within such a word, and it is as high as those lines.
+    // True when there is such a word.
+    static bool wrapLongWords(QLayout& grid, QLabel& label, int width) {
+        const int own =
+            label.minimumWidth() > 0 ? label.minimumWidth() : label.minimumSizeHint().width();
+        const int room = width - (grid.totalMinimumSize().width() - own);
+        if (label.minimumSizeHint().width() <= room || room <= 0 ||
+            !label.findChild<QTextDocument*>())
+            return false;
+        label.setMinimumWidth(room);
+        wrapAnywhere(label);
+        label.setMinimumHeight(label.heightForWidth(room));
+        return true;
+    }
+    static void wrapAnywhere(QLabel& label) {
+        auto* text = label.findChild<QTextDocument*>();
+        if (!text)
+            return;
+        // Laid out first: a label whose text is still to be laid out would
+        // set its own wrap again.
+        label.heightForWidth(std::max(1, label.minimumWidth()));
+        QTextOption option = text->defaultTextOption();
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        text->setDefaultTextOption(option);
+    }
+
     bool fitting = false;
 };
 

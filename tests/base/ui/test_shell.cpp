@@ -9,8 +9,10 @@
 #include "TestSupport.h"
 #include "fAbout.h"
 
-#include <QDir>
 #include "fError.h"
+#include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 
 #include <QApplication>
 #include <QLabel>
@@ -20,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
@@ -173,20 +176,20 @@ TEST_F(ShellTest, MessageBoxShowsItsTitleWhole) {
     EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 4 * 24) << width;
 }
 
-// The lines a text takes when laid out in a width (wrapped at words, or
-// anywhere within a word wider than the width, as the box wraps a path), or
-// unwrapped; widest: the widest line.
-int LinesOf(const QString& text, const QFont& font, int width, bool wrap, int& widest) {
+// The lines a text takes when laid out in a width with the wrap; widest: the
+// widest line.
+int LinesOf(const QString& text, const QFont& font, int width, QTextOption::WrapMode wrap,
+            int& widest) {
     int lines = 0;
     widest = 0;
     for (const QString& paragraph : QString(text).remove(QLatin1Char('\r')).split('\n')) {
         QTextLayout layout(paragraph, font);
         QTextOption option;
-        option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+        option.setWrapMode(wrap);
         layout.setTextOption(option);
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(wrap ? width : 1e6);
+            line.setLineWidth(wrap == QTextOption::NoWrap ? 1e6 : width);
             widest = std::max(widest, int(std::ceil(line.naturalTextWidth())));
             ++lines;
         }
@@ -220,6 +223,11 @@ TEST_F(ShellTest, MessageBoxesShowTheirWholeTextAndTitle) {
                         "Отчет_по_распределению_воздуха_и_устойчивости_проветривания.docx, но "
                         "программа для его открытия не найдена. Откройте файл вручную."),
          MB::OK | MB::ICONINFORMATION},
+        {"long_name",
+         QStringLiteral("Файл справки не найден: ") +
+             QStringLiteral("Справка_по_расчету_вентиляции_шахты_").repeated(6) +
+             QStringLiteral(".hlp"),
+         MB::OK | MB::ICONWARNING},
         {"several_lines",
          QStringLiteral("ВНИМАНИЕ!!!\r\nДанные из таблицы расчетов будут удалены и заменены "
                         "новыми\r\nПродолжить?"),
@@ -239,30 +247,58 @@ TEST_F(ShellTest, MessageBoxesShowTheirWholeTextAndTitle) {
         for (const auto& t : texts) {
             SCOPED_TRACE(testing::Message() << t.What << " under " << title.toStdString());
             QString shownTitle;
-            QRect box, screen, label;
+            QRect box, frame, screen, label;
             QString labelText;
             QFont labelFont;
             bool wraps = false;
+            QTextOption::WrapMode wrap = QTextOption::NoWrap;
             QTimer answer;
             QObject::connect(&answer, &QTimer::timeout, [&] {
                 for (QWidget* w : QApplication::topLevelWidgets())
                     if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) {
+                        answer.stop();
                         QApplication::processEvents();
                         shownTitle = b->windowTitle();
-                        box = b->frameGeometry();
+                        box = b->geometry();
+                        // With its frame, once the window manager has told
+                        // its size.
+                        frame = b->frameGeometry();
+                        if (frame.width() < box.width() || frame.height() < box.height())
+                            frame = box;
                         screen = b->screen()->availableGeometry();
                         if (auto* l = b->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
                             label = l->contentsRect();
                             labelText = l->text();
                             labelFont = l->font();
                             wraps = l->wordWrap();
+                            // The wrap the label draws with: its text
+                            // document's when it has one.
+                            wrap = !wraps ? QTextOption::NoWrap : QTextOption::WordWrap;
+                            if (auto* d = l->findChild<QTextDocument*>(); d && wraps)
+                                wrap = d->defaultTextOption().wrapMode();
                         }
-                        vztest::SaveShot(
-                            b->grab(),
-                            QStringLiteral("message_%1%2.png")
+                        const QString name =
+                            QStringLiteral("message_%1%2")
                                 .arg(QString::fromLatin1(t.What),
-                                     title.isEmpty() ? QString() : QStringLiteral("_module")));
+                                     title.isEmpty() ? QString() : QStringLiteral("_module"));
+                        vztest::SaveShot(b->grab(), name + QStringLiteral(".png"));
+                        const QString onScreen = name + QStringLiteral("_screen.png");
+                        if (!vztest::ShotPath(onScreen).isEmpty()) {
+                            // As the screen shows it, with the title bar a
+                            // window manager draws: given the time to draw it.
+                            QElapsedTimer drawn;
+                            drawn.start();
+                            while (drawn.elapsed() < 400) {
+                                QApplication::processEvents();
+                                QThread::msleep(20);
+                            }
+                            const QRect f = b->frameGeometry();
+                            vztest::SaveShot(
+                                b->screen()->grabWindow(0, f.x(), f.y(), f.width(), f.height()),
+                                onScreen);
+                        }
                         b->done(0);
+                        return;
                     }
             });
             answer.start(10);
@@ -279,13 +315,13 @@ TEST_F(ShellTest, MessageBoxesShowTheirWholeTextAndTitle) {
                       std::min(QFontMetrics(bold).horizontalAdvance(shownTitle) + 4 * 24,
                                screen.width()));
             // On the screen.
-            EXPECT_LE(box.width(), screen.width());
-            EXPECT_LE(box.height(), screen.height());
+            EXPECT_LE(frame.width(), screen.width());
+            EXPECT_LE(frame.height(), screen.height());
             // The whole text: every line as wide as the label's room and all
             // lines within its height.
             int widest = 0;
-            const int lines = LinesOf(t.Text, labelFont, label.width(), wraps, widest);
-            EXPECT_LE(widest, label.width()) << (wraps ? "wrapped" : "one line a paragraph");
+            const int lines = LinesOf(t.Text, labelFont, label.width(), wrap, widest);
+            EXPECT_LE(widest, label.width()) << "wrap " << int(wrap);
             EXPECT_LE(lines * QFontMetrics(labelFont).height(), label.height() + 1)
                 << lines << " lines in " << label.height() << " pixels";
         }
