@@ -462,13 +462,6 @@ class TMessageBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
 
-    int TitleRoom() const {
-        QFont bold = font();
-        bold.setBold(true);
-        const int button = std::max(24, style()->pixelMetric(QStyle::PM_TitleBarHeight));
-        return QFontMetrics(bold).horizontalAdvance(windowTitle()) + 4 * button + 32;
-    }
-
 protected:
     bool event(QEvent* e) override {
         const bool done = QMessageBox::event(e);
@@ -492,6 +485,13 @@ protected:
     }
 
 private:
+    int titleRoom() const {
+        QFont bold = font();
+        bold.setBold(true);
+        const int button = std::max(24, style()->pixelMetric(QStyle::PM_TitleBarHeight));
+        return QFontMetrics(bold).horizontalAdvance(windowTitle()) + 4 * button + 32;
+    }
+
     void fit() {
         QLayout* grid = layout();
         auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
@@ -502,7 +502,7 @@ private:
         const QRect avail = s->availableGeometry();
         // The window's frame, as far as it is known, stays on the screen too.
         const int frame = std::max(0, frameGeometry().width() - geometry().width());
-        const int width = std::min(std::max(this->width(), TitleRoom()), avail.width() - frame);
+        const int width = std::min(std::max(this->width(), titleRoom()), avail.width() - frame);
         const bool longWord = label->wordWrap() && wrapLongWords(*grid, *label, width);
         grid->activate();
         const int height = grid->hasHeightForWidth() ? grid->totalHeightForWidth(width)
