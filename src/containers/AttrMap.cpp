@@ -1,6 +1,7 @@
 #include "AttrMap.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 // Room a definition may take in a set (the largest type has 10 bytes), and
@@ -217,6 +218,34 @@ void TAttrMap::ReadFromStream(TVStream& stream) {
     // make every set over it allocate room that no stream fills.
     if (extent > int64_t(kMaxAttrTypeSize) * n + kMaxMapHoles)
         ClassError(QStringLiteral("Error in parameters"));
+    refuseOverlaps();
+}
+
+void TAttrMap::refuseOverlaps() {
+    // No definition made here shares a byte with another; two read that do
+    // (a number laid over a string's reference) would read and write a set's
+    // bytes differently each time round.
+    struct Range {
+        int32_t Offset, End;
+        QString Name;
+    };
+    std::vector<Range> ranges;
+    ranges.reserve(size_t(Count()));
+    ForEachDefinition([&](const QString& name, int type, int32_t offset) {
+        ranges.push_back({offset, offset + AttrTypeSize(type), name});
+    });
+    std::stable_sort(ranges.begin(), ranges.end(),
+                     [](const Range& a, const Range& b) { return a.Offset < b.Offset; });
+    for (size_t i = 1; i < ranges.size(); ++i)
+        if (ranges[i].Offset < ranges[i - 1].End) {
+            const QString first = ranges[i - 1].Name;
+            const QString second = ranges[i].Name;
+            Clear();
+            ClassError(QStringLiteral("attributes '%s' and '") +
+                           QString(second).replace(QLatin1Char('%'), QStringLiteral("%%")) +
+                           QStringLiteral("' overlap"),
+                       first);
+        }
 }
 
 void TAttrMap::WriteText(TVTextStream& text) const {
