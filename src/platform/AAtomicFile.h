@@ -90,7 +90,9 @@ void SetSaveTemporaryCreatedHook(std::function<void(const QString& path)> hook);
 
 // For tests: called by the clean-up once it has found the file at `path`
 // ended (unlocked, still under that name) and before it removes it (what
-// another instance could do with that name at that moment). Empty by default.
+// another instance could do with that name at that moment). It runs under
+// the folder's exclusive lock, so it must not save into that folder itself.
+// Empty by default.
 void SetLeftoverCheckedHook(std::function<void(const QString& path)> hook);
 
 // A temporary file of this process beside a target, named by

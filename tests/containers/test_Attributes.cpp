@@ -6,7 +6,14 @@
 #include <cstring>
 #include <vector>
 
+#include <ostream>
+
 #include <gtest/gtest.h>
+
+// Failures show names and messages as text.
+void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 template <class F> QString vectorError(F f) {

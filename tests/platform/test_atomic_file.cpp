@@ -27,7 +27,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ostream>
+
 #include <gtest/gtest.h>
+
+// Failures show names and messages as text.
+void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 using vztest::Pattern;
 using vztest::ReadAll;
