@@ -1,6 +1,7 @@
 #include "AttrMap.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 // Room a definition may take in a set (the largest type has 10 bytes), and
@@ -200,7 +201,6 @@ int32_t TAttrMap::Extent() const {
 void TAttrMap::ReadFromStream(TVStream& stream) {
     Clear();
     const int32_t n = stream.ReadInt32();
-    int64_t extent = 0;
     for (int32_t i = 0; i < n; ++i) {
         const QString name = stream.ReadString();
         const int type = stream.ReadByte();
@@ -210,13 +210,43 @@ void TAttrMap::ReadFromStream(TVStream& stream) {
             int64_t(offset) + AttrTypeSize(type) > 1073741823)
             ClassError(QStringLiteral("Error in parameters"));
         put(name, type, offset);
-        extent = std::max(extent, int64_t(offset) + AttrTypeSize(type));
     }
     // Definitions lie packed, at most 16 bytes each, apart from the holes
     // that dropped ones leave: a map whose values lie far beyond that would
-    // make every set over it allocate room that no stream fills.
-    if (extent > int64_t(kMaxAttrTypeSize) * n + kMaxMapHoles)
+    // make every set over it allocate room that no stream fills. Counted are
+    // the definitions that stand (a name met again keeps its later entry),
+    // as the map written back holds them.
+    if (Extent() > int64_t(kMaxAttrTypeSize) * Count() + kMaxMapHoles)
         ClassError(QStringLiteral("Error in parameters"));
+    refuseOverlaps();
+}
+
+void TAttrMap::refuseOverlaps() {
+    // No definition made here shares a byte with another; two read that do
+    // (a number laid over a string's reference) would read and write a set's
+    // bytes differently each time round.
+    struct Range {
+        int32_t Offset, End;
+        QString Name;
+    };
+    std::vector<Range> ranges;
+    ranges.reserve(size_t(Count()));
+    // In key order, so that of two values at one offset the first named is
+    // told first.
+    for (int32_t i = 0; i < Count(); ++i)
+        ranges.push_back({OffsetAt(i), OffsetAt(i) + AttrTypeSize(TypeAt(i)), NameAt(i)});
+    std::stable_sort(ranges.begin(), ranges.end(),
+                     [](const Range& a, const Range& b) { return a.Offset < b.Offset; });
+    for (size_t i = 1; i < ranges.size(); ++i)
+        if (ranges[i].Offset < ranges[i - 1].End) {
+            const QString first = ranges[i - 1].Name;
+            const QString second = ranges[i].Name;
+            Clear();
+            ClassError(QStringLiteral("attributes '%s' and '") +
+                           QString(second).replace(QLatin1Char('%'), QStringLiteral("%%")) +
+                           QStringLiteral("' overlap"),
+                       first);
+        }
 }
 
 void TAttrMap::WriteText(TVTextStream& text) const {

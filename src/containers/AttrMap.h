@@ -50,7 +50,8 @@ public:
     // Count, then name, type code (byte) and offset of each definition in key
     // order, which a map read back has too, so that writing it again gives
     // the same bytes. Reading takes the definitions in any order and checks
-    // every type code and offset.
+    // every type code and offset; definitions whose values would share bytes
+    // are refused ("attributes 'a' and 'b' overlap") and leave the map empty.
     void WriteToStream(TVStream& stream) const;
     void ReadFromStream(TVStream& stream);
     // "{", one "name: Type" line per definition in key order, "}".
@@ -64,6 +65,7 @@ private:
     static void* pack(int type, int32_t offset);
     static void unpack(void* value, int& type, int32_t& offset);
     void put(const QString& name, int type, int32_t offset);
+    void refuseOverlaps();
 
     mutable TStrPtrDic m_defs;
     mutable TStrLst m_names;

@@ -12,7 +12,6 @@
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
-#include <limits>
 #include <mutex>
 #include <new>
 #include <sys/file.h>
@@ -41,6 +40,9 @@ QString FileErrorReason(int errorNumber) {
         return QStringLiteral("слишком длинное имя файла");
     case EIO:
         return QStringLiteral("ошибка ввода-вывода");
+    case kTemporaryFileNameError:
+        return QStringLiteral("так программа называет свои временные файлы сохранения, "
+                              "выберите другое имя файла");
     default:
         return QStringLiteral("ошибка записи (код %1)").arg(errorNumber);
     }
@@ -108,15 +110,12 @@ bool fail(QString* reason, int err) {
     return false;
 }
 
-// Whether the process of that id has ended; an id that no process can have
-// is no writer of ours, and its file is kept.
-bool writerGone(qint64 pid) {
-    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
-        return false;
-    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+std::function<void(const QString&)>& createdHook() {
+    static std::function<void(const QString&)> hook;
+    return hook;
 }
 
-std::function<void(const QString&)>& createdHook() {
+std::function<void(const QString&)>& checkedHook() {
     static std::function<void(const QString&)> hook;
     return hook;
 }
@@ -151,7 +150,7 @@ bool isAlnum(char c) {
 // The parts of a temporary file's name of ours; false for any name whose
 // check does not hold (a person's name that only looks like ours).
 struct SaveNameParts {
-    qint64 pid = 0;
+    QByteArray stem;
     QByteArray host;
 };
 bool parseSaveName(const QByteArray& name, SaveNameParts& parts) {
@@ -174,9 +173,22 @@ bool parseSaveName(const QByteArray& name, SaveNameParts& parts) {
         unique.size() != 6 || !allOf(unique, isAlnum) || check.size() != 8 ||
         !allOf(check, isHexDigit) || nameCheck(stem, pid, host, unique) != check)
         return false;
-    parts.pid = pid.toLongLong();
+    parts.stem = stem;
     parts.host = host;
     return true;
+}
+
+bool isTemporaryName(const QByteArray& name) {
+    SaveNameParts parts;
+    return parseSaveName(name, parts);
+}
+
+QByteArray randomUnique() {
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray unique(6, '0');
+    for (char& c : unique)
+        c = kLetters[QRandomGenerator::system()->bounded(int(sizeof kLetters - 1))];
+    return unique;
 }
 
 // The longest start of `name` of at most `limit` bytes that ends where a
@@ -220,9 +232,65 @@ int openFolder(const QString& folder) {
     return fd;
 }
 
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Renames `from` to `to` in the folder unless `to` exists: 0 or the errno
+// (EEXIST when `to` is taken). Where the file system lacks the flag, `to` is
+// either a fresh name of this process (`toIsFresh`: a plain rename, so that
+// `from` is never removed by name) or a link is made to it and `from`, a
+// name of this process, removed.
+int renameNoReplace(int dirFd, const QByteArray& from, const QByteArray& to, bool toIsFresh) {
+    if (::renameat2(dirFd, from.constData(), dirFd, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    if (toIsFresh) {
+        struct stat st {};
+        if (::fstatat(dirFd, to.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            return EEXIST;
+        return ::renameat(dirFd, from.constData(), dirFd, to.constData()) == 0 ? 0 : errno;
+    }
+    if (::linkat(dirFd, from.constData(), dirFd, to.constData(), 0) != 0)
+        return errno;
+    ::unlinkat(dirFd, from.constData(), 0);
+    return 0;
+}
+
+// Removes the leftover `name`, which `held` (open and locked by this
+// clean-up) was found to be, and nothing else. Removal goes by name, and the
+// name may meanwhile hold another file (an instance that does not see this
+// one's lock renamed its save over it), so the file is first taken away
+// under a new temporary name of this process, which no other save uses, and
+// removed there only when it is the one held; a file of a killed clean-up
+// under that name goes at the next clean-up like any other leftover.
+bool removeHeldLeftover(int dirFd, const QByteArray& name, const QByteArray& stem,
+                        const struct stat& held) {
+    const int nameMax = folderNameMax(dirFd);
+    QByteArray away;
+    int err = EEXIST;
+    for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
+        away = SaveTemporaryName(QFile::decodeName(stem), ::getpid(), SaveHostTag(),
+                                 randomUnique(), nameMax);
+        err = renameNoReplace(dirFd, name, away, true);
+    }
+    if (err != 0)
+        return false;
+    struct stat taken {};
+    if (::fstatat(dirFd, away.constData(), &taken, AT_SYMLINK_NOFOLLOW) == 0 &&
+        sameFile(taken, held))
+        return ::unlinkat(dirFd, away.constData(), 0) == 0;
+    // Another file came under the name before it was taken away: it goes
+    // back. When a still newer file holds the name by now, that one replaced
+    // it as a rename over the name would have.
+    if (renameNoReplace(dirFd, away, name, false) == EEXIST)
+        ::unlinkat(dirFd, away.constData(), 0);
+    return false;
+}
+
 // The clean-up in an open folder; see RemoveLeftTemporaryFiles.
-int removeLeftovers(int dirFd, const QByteArray& keepName,
-                    const std::function<bool(qint64)>& writerEnded) {
+int removeLeftovers(int dirFd, const QString& folder, const QByteArray& keepName) {
     // Held exclusively, no save is between creating its file and locking it,
     // so that an unlocked file of ours has no live writer.
     if (!tryFolderLock(dirFd, LOCK_EX))
@@ -247,9 +315,11 @@ int removeLeftovers(int dirFd, const QByteArray& keepName,
     }
     int removed = 0;
     for (const QByteArray& name : names) {
+        // The process id in the name is not looked at: in a pid namespace of
+        // its own a writer's id means another process here (or none), and a
+        // live writer holds the file's lock anyway.
         SaveNameParts parts;
-        if (!parseSaveName(name, parts) || parts.host != host || parts.pid == ::getpid() ||
-            !(writerEnded ? writerEnded(parts.pid) : writerGone(parts.pid)))
+        if (!parseSaveName(name, parts) || parts.host != host)
             continue;
         const int fd =
             ::openat(dirFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -259,12 +329,14 @@ int removeLeftovers(int dirFd, const QByteArray& keepName,
         // A live writer holds the lock: a save of an instance whose process
         // id this one cannot see (another pid namespace) is kept too.
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-            !(keepExists && st.st_dev == keep.st_dev && st.st_ino == keep.st_ino) &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            !(keepExists && sameFile(st, keep)) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
             ::fstatat(dirFd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
-            now.st_dev == st.st_dev && now.st_ino == st.st_ino &&
-            ::unlinkat(dirFd, name.constData(), 0) == 0)
-            ++removed;
+            sameFile(now, st)) {
+            if (checkedHook())
+                checkedHook()(folder + u'/' + QFile::decodeName(name));
+            if (removeHeldLeftover(dirFd, name, parts.stem, st))
+                ++removed;
+        }
         ::close(fd);
     }
     ::flock(dirFd, LOCK_UN);
@@ -325,12 +397,12 @@ QByteArray SaveTemporaryName(const QString& targetName, qint64 pid, const QByteA
            nameCheck(stem, pidText, hostTag, unique);
 }
 
-int RemoveLeftTemporaryFiles(const QString& folder, const QString& keepName,
-                             const std::function<bool(qint64)>& writerEnded) {
+int RemoveLeftTemporaryFiles(const QString& folder, const QString& keepName) {
     const int dirFd = openFolder(folder);
     if (dirFd < 0)
         return 0;
-    const int removed = removeLeftovers(dirFd, QFile::encodeName(keepName), writerEnded);
+    const int removed = removeLeftovers(dirFd, folder.isEmpty() ? QStringLiteral(".") : folder,
+                                        QFile::encodeName(keepName));
     ::close(dirFd);
     return removed;
 }
@@ -339,15 +411,25 @@ void SetSaveTemporaryCreatedHook(std::function<void(const QString&)> hook) {
     createdHook() = std::move(hook);
 }
 
+void SetLeftoverCheckedHook(std::function<void(const QString&)> hook) {
+    checkedHook() = std::move(hook);
+}
+
 TSaveTemporaryFile::TSaveTemporaryFile(const QString& target) {
     const QFileInfo info(target);
+    // Saved under such a name, the file would be taken for a killed save's
+    // leftover and removed by a later save into the folder.
+    if (isTemporaryName(QFile::encodeName(info.fileName()))) {
+        m_error = kTemporaryFileNameError;
+        return;
+    }
     const QString folder = info.absolutePath();
     m_dirFd = openFolder(folder);
     if (m_dirFd < 0) {
         m_error = errno;
         return;
     }
-    removeLeftovers(m_dirFd, QFile::encodeName(info.fileName()), {});
+    removeLeftovers(m_dirFd, folder, QFile::encodeName(info.fileName()));
     // The file is made and locked under the folder's shared lock, so that no
     // clean-up (which takes it exclusively) finds it between the two. A file
     // system without locks goes on without them; its clean-up cannot lock
@@ -362,13 +444,9 @@ TSaveTemporaryFile::TSaveTemporaryFile(const QString& target) {
     }
     const int nameMax = folderNameMax(m_dirFd);
     const QByteArray host = SaveHostTag();
-    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     m_error = EEXIST;
     for (int attempt = 0; attempt < 100 && m_error == EEXIST; ++attempt) {
-        QByteArray unique(6, '0');
-        for (char& c : unique)
-            c = kLetters[QRandomGenerator::system()->bounded(int(sizeof kLetters - 1))];
-        m_base = SaveTemporaryName(info.fileName(), ::getpid(), host, unique, nameMax);
+        m_base = SaveTemporaryName(info.fileName(), ::getpid(), host, randomUnique(), nameMax);
         m_fd = ::openat(m_dirFd, m_base.constData(),
                         O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         m_error = m_fd < 0 ? errno : 0;

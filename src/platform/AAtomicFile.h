@@ -18,7 +18,9 @@
 // during a save leaves its file behind (cut, or whole but never renamed:
 // either way the target still holds the version before, since the target is
 // only ever replaced by the rename); the next save into that folder removes
-// it once its writer is gone (see RemoveLeftTemporaryFiles).
+// it once its lock is free (see RemoveLeftTemporaryFiles). A target whose
+// name has that form (with its check) is refused: saved, it would be taken
+// for a leftover and removed by a later save.
 
 #include <QByteArray>
 #include <QFileDevice>
@@ -32,7 +34,12 @@
 // (without the file name), e.g. "недостаточно места на диске".
 bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* reason = nullptr);
 
-// The Russian description of an errno value as WriteFileAtomically gives it.
+// The error of a save whose target is named as a temporary file of a save
+// (no errno value): FileErrorReason tells the user to choose another name.
+constexpr int kTemporaryFileNameError = -1;
+
+// The Russian description of an errno value (or kTemporaryFileNameError) as
+// WriteFileAtomically gives it.
 QString FileErrorReason(int errorNumber);
 
 // The Russian reason why `file` could not be opened or read, without the
@@ -59,31 +66,41 @@ QByteArray SaveTemporaryName(const QString& targetName, qint64 pid, const QByteA
 // Removes from `folder` the temporary files that saves of this program left
 // when their process was killed, and only those it can prove to be such:
 // regular files of this user named as SaveTemporaryName names them (the
-// check included), written on this host by a process that no longer runs,
-// and locked by no one while the clean-up holds the folder's lock (so that no
-// save is between creating its file and locking it). The file named
-// `keepName` (the target of the save that cleans) and any file that is the
-// same file stay whatever their names; so do a live save's file (of this or
-// another instance of the program, also one whose process this one cannot
-// see), another host's (a shared folder), another user's, a file of any
-// other name and a file of the naming of earlier versions, which a person
-// could have chosen too. When another save holds the folder's lock the
-// clean-up is left to the next save. `writerEnded` tells whether a writer's
-// process has ended (by default: no process of that id runs here). Returns
-// the number removed.
-int RemoveLeftTemporaryFiles(const QString& folder, const QString& keepName = QString(),
-                             const std::function<bool(qint64 pid)>& writerEnded = {});
+// check included), written on this host and locked by no one while the
+// clean-up holds the folder's lock (so that no save is between creating its
+// file and locking it). The lock alone tells a live writer, whatever process
+// id the name carries: an instance in a pid namespace of its own names its
+// files with ids that mean other processes here. Each such file is first
+// taken away under a new temporary name of this process and removed only
+// when that is the very file found ended; a file renamed over the name
+// meanwhile is put back. The file named `keepName` (the target of the save
+// that cleans) and any file that is the same file stay whatever their names;
+// so do a live save's file (of this or another instance of the program, also
+// one whose process this one cannot see), another host's (a shared folder),
+// another user's, a file of any other name and a file of the naming of
+// earlier versions, which a person could have chosen too. When another save
+// holds the folder's lock the clean-up is left to the next save. Returns the
+// number removed.
+int RemoveLeftTemporaryFiles(const QString& folder, const QString& keepName = QString());
 
 // For tests: called by every save right after its temporary file has its
 // name and before the file is locked, with the file's path (what another
 // instance's clean-up could see at that moment). Empty by default.
 void SetSaveTemporaryCreatedHook(std::function<void(const QString& path)> hook);
 
+// For tests: called by the clean-up once it has found the file at `path`
+// ended (unlocked, still under that name) and before it removes it (what
+// another instance could do with that name at that moment). It runs under
+// the folder's exclusive lock, so it must not save into that folder itself.
+// Empty by default.
+void SetLeftoverCheckedHook(std::function<void(const QString& path)> hook);
+
 // A temporary file of this process beside a target, named by
 // SaveTemporaryName and locked while it lives; created by the constructor
-// (Ok() false and Error() its errno when that failed) and removed by the
-// destructor unless it was renamed. Leftovers of killed saves in the folder
-// are removed first (never the target itself).
+// (Ok() false and Error() its errno when that failed, or
+// kTemporaryFileNameError for a target named as a temporary file) and removed
+// by the destructor unless it was renamed. Leftovers of killed saves in the
+// folder are removed first (never the target itself).
 class TSaveTemporaryFile {
 public:
     explicit TSaveTemporaryFile(const QString& target);

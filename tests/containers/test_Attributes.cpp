@@ -4,8 +4,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
+
+#include <ostream>
 
 #include <gtest/gtest.h>
+
+// Failures show names and messages as text.
+void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 template <class F> QString vectorError(F f) {
@@ -473,6 +481,94 @@ TEST(AttrSet, EveryWrittenStreamReadsBackAndWritesAlike) {
         return std::strcmp(a, b) < 0;
     }));
     EXPECT_EQ(orders, 120);
+}
+
+// A map read from a stream whose definitions lay values over each other (a
+// plain number over a string's reference, a wide value over the start of
+// the next) is refused with the two names, and the map is left empty; values
+// that only touch, and a definition whose name comes again later (the later
+// one stands), read, and their set writes back alike. Whatever is read
+// writes a stream that reads back to the same bytes.
+TEST(AttrMap, DefinitionsThatShareBytesAreRefused) {
+    struct Def {
+        const char* name;
+        int type;
+        int32_t offset;
+    };
+    const struct {
+        const char* what;
+        std::vector<Def> defs;
+        QString error; // empty: read
+        QByteArray values = {}; // the set's stated size and values, else made up
+    } cases[] = {
+        // Found by fuzzing: read, this set wrote other bytes each time round.
+        {"a number over a string's reference",
+         {{"a", atInt32, 1}, {"b", atString, 1}, {"c", atFloat64, 3}},
+         "Class TAttrMap: attributes 'a' and 'b' overlap",
+         QByteArray::fromHex("0f000000" "00000001" "02000000" "0100" "0100000000000200")},
+        {"a number over a string", {{"n", atInt32, 0}, {"s", atString, 0}},
+         "Class TAttrMap: attributes 'n' and 's' overlap"},
+        {"a number over a pointer", {{"p", atPointer, 4}, {"n", atUInt32, 4}},
+         "Class TAttrMap: attributes 'n' and 'p' overlap"},
+        {"a float over the next value", {{"f", atFloat64, 0}, {"w", atWideString, 6}},
+         "Class TAttrMap: attributes 'f' and 'w' overlap"},
+        {"a byte inside a float", {{"x", atFloat80, 2}, {"b", atBool, 11}, {"c", atChar, 4}},
+         "Class TAttrMap: attributes 'x' and 'c' overlap"},
+        {"a name with a percent sign", {{"a%s", atInt16, 0}, {"b%d", atInt8, 1}},
+         "Class TAttrMap: attributes 'a%s' and 'b%d' overlap"},
+        {"values that touch", {{"a", atInt32, 0}, {"s", atString, 4}, {"f", atFloat64, 8}}, ""},
+        {"a name met again", {{"a", atInt32, 0}, {"b", atString, 0}, {"a", atInt32, 4}}, ""},
+        // Found by fuzzing: the room for holes was reckoned by the entries
+        // read, and the map written back, with one definition fewer, failed.
+        {"a name met again far out",
+         {{"n", atInt32, 0}, {"s", atString, 3}, {"n", atInt32, 65568}},
+         "Class TAttrMap: Error in parameters"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TVMemStream map;
+        map.WriteInt32(int32_t(c.defs.size()));
+        for (const Def& d : c.defs) {
+            map.WriteString(QString::fromLatin1(d.name));
+            map.WriteByte(uint8_t(d.type));
+            map.WriteInt32(d.offset);
+        }
+        TVMemStream s;
+        s.Write(map.Memory(), map.Size());
+        // The set's values, as a map that reads lays them out.
+        map.Seek(0);
+        TAttrMap layout;
+        try {
+            layout.ReadFromStream(map);
+        } catch (const EVectorError&) {
+        }
+        if (!c.values.isEmpty())
+            s.Write(c.values.constData(), int32_t(c.values.size()));
+        else
+            s.WriteInt32(layout.Extent());
+        for (int32_t i = 0; i < layout.Count() && c.values.isEmpty(); ++i) {
+            const int t = layout.TypeAt(i);
+            if (t == atString)
+                s.WriteString(QStringLiteral("t%1").arg(i));
+            else if (t == atWideString)
+                s.WriteWideString(QStringLiteral("ш%1").arg(i));
+            else
+                for (int b = 0; b < AttrTypeSize(t); ++b)
+                    s.WriteByte(uint8_t(i + 1));
+        }
+        s.Seek(0);
+        TAutoAttrSet set;
+        set.Map()->Define("old", atInt32);
+        const QString error = vectorError([&] { set.ReadFromStream(s); });
+        EXPECT_EQ(error, c.error);
+        // Whatever is read writes back alike; overlapping definitions stay
+        // in no map.
+        if (error.isEmpty()) {
+            vztest::ExpectWrittenStreamReadsBackAlike(set);
+        } else if (error.endsWith(QLatin1String("overlap"))) {
+            EXPECT_EQ(set.Map()->Count(), 0);
+        }
+    }
 }
 
 TEST(AttrSet, AssignByNameGuardsMissingAndRetypedNames) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <numeric>
 #include <random>
@@ -558,6 +559,48 @@ TEST(GraphStream, EdgeAttributesInAnyOrderWriteAlikeTwice) {
         SCOPED_TRACE(orders++);
         vztest::ExpectWrittenStreamReadsBackAlike(b);
     } while (std::next_permutation(order.begin(), order.end()));
+}
+
+// A graph stream whose vertex map lays a plain 4-byte value over the vertex
+// names' references (read, such a graph wrote other bytes each time round)
+// is refused; the same stream with the value beside them reads and writes
+// back alike.
+TEST(GraphStream, OverlappingDefinitionsAreRefused) {
+    for (const bool overlap : {false, true}) {
+        SCOPED_TRACE(overlap ? "over the names" : "beside them");
+        auto a = sampleGraph();
+        const int32_t tag = a->CreateVertexAttr("tag", atInt32);
+        for (int i = 0; i < a->VertexCount(); ++i)
+            a->GetVertex(i)->SetInt32At(tag, 1 + i);
+        TVMemStream full;
+        a->WriteToStream(full);
+        QByteArray bytes = vztest::StreamBytes(full);
+        // The vertex map's entry: name, type code, offset.
+        const QByteArray entry = QByteArray("\x03\0\0\0tag\x07", 8);
+        const qsizetype at = bytes.indexOf(entry);
+        ASSERT_GE(at, 0);
+        ASSERT_EQ(bytes.indexOf(entry, at + 1), -1);
+        if (overlap) {
+            const int32_t names = a->VertexAttrMap().Offset("name");
+            std::memcpy(bytes.data() + at + entry.size(), &names, 4);
+        }
+        TVMemStream s;
+        s.Write(bytes.constData(), int32_t(bytes.size()));
+        s.Seek(0);
+        TGraph b;
+        if (!overlap) {
+            ASSERT_NO_THROW(b.ReadFromStream(s));
+            vztest::ExpectWrittenStreamReadsBackAlike(b);
+            continue;
+        }
+        try {
+            b.ReadFromStream(s);
+            ADD_FAILURE() << "read";
+            vztest::ExpectWrittenStreamReadsBackAlike(b);
+        } catch (const EVectorError& e) {
+            EXPECT_EQ(e.Message(), "Class TAttrMap: attributes 'name' and 'tag' overlap");
+        }
+    }
 }
 
 TEST(GraphStream, EveryTruncationRaisesAndLeavesNoDamage) {

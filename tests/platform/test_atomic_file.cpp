@@ -5,6 +5,7 @@
 #include "AIniFile.h"
 #include "ARegistryStore.h"
 #include "AWorkbookReader.h"
+#include "AXlsxWriter.h"
 #include "SmallDisk.h"
 #include "TestSupport.h"
 
@@ -19,13 +20,21 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ostream>
+
 #include <gtest/gtest.h>
+
+// Failures show names and messages as text.
+void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 using vztest::Pattern;
 using vztest::ReadAll;
@@ -306,11 +315,13 @@ void writePlainly(const QString& path, const QByteArray& bytes) {
 
 } // namespace
 
-// Temporary files of killed saves go at the next save into the folder; a live
-// save's file (of this process, of another, or locked by a writer that this
-// process cannot see), another host's or user's, a name that only looks like
-// ours (a person's, or of the naming of earlier versions) and any other name
-// stay.
+// Temporary files of killed saves go at the next save into the folder,
+// whatever process id their names carry: an instance in a pid namespace of
+// its own names its files with ids that here belong to init, a kernel thread
+// or any other process, this one included. A live save's file (locked by its
+// writer: this process, another one, or one that this process cannot see),
+// another host's or user's, a name that only looks like ours (a person's, or
+// of the naming of earlier versions) and any other name stay.
 TEST(AtomicFile, TheNextSaveRemovesOnlyTheLeftoversOfEndedSaves) {
     QTemporaryDir tmp;
     const QString dir = tmp.path();
@@ -321,7 +332,7 @@ TEST(AtomicFile, TheNextSaveRemovesOnlyTheLeftoversOfEndedSaves) {
         ::_exit(0);
     }
     const QString scheme = QStringLiteral("Пример.grh");
-    enum Kind { Plain, Locked, Others, Folder, Link };
+    enum Kind { Plain, Locked, HeldByChild, Others, Folder, Link };
     struct Case {
         QString Name;
         bool Removed;
@@ -332,10 +343,13 @@ TEST(AtomicFile, TheNextSaveRemovesOnlyTheLeftoversOfEndedSaves) {
     const Case cases[] = {
         {leftoverName(scheme, dead), true},
         {leftoverName(QStringLiteral("отчёт.xlsx"), dead, "q1W2e3"), true},
-        {leftoverName(scheme, sleeper), false},
-        {leftoverName(scheme, QCoreApplication::applicationPid()), false},
+        {leftoverName(scheme, 1), true},
+        {leftoverName(scheme, 2, "kthr02"), true},
+        {leftoverName(scheme, sleeper), true},
+        {leftoverName(scheme, QCoreApplication::applicationPid()), true},
         {leftoverName(scheme, dead, "Ab3xY9", "0badc0de"), false},
         {leftoverName(scheme, dead, "locked"), false, Locked},
+        {leftoverName(scheme, 1, "child1"), false, HeldByChild},
         {leftoverName(scheme, dead, "others"), false, Others},
         {leftoverName(scheme, dead, "folder"), false, Folder},
         {leftoverName(scheme, dead, "link00"), false, Link},
@@ -370,6 +384,27 @@ TEST(AtomicFile, TheNextSaveRemovesOnlyTheLeftoversOfEndedSaves) {
             othersMade =
                 ::geteuid() == 0 && ::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
     }
+    // A writer of another instance, alive, holds its file's lock.
+    int held[2];
+    ASSERT_EQ(::pipe(held), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        for (const Case& c : cases)
+            if (c.What == HeldByChild) {
+                const int fd =
+                    ::open(QFile::encodeName(dir + u'/' + c.Name).constData(), O_RDONLY);
+                if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0)
+                    ::_exit(1);
+            }
+        if (::write(held[1], "x", 1) != 1)
+            ::_exit(1);
+        ::pause();
+        ::_exit(0);
+    }
+    char ready = 0;
+    ASSERT_EQ(::read(held[0], &ready, 1), 1);
+    ::close(held[0]);
+    ::close(held[1]);
 
     ASSERT_TRUE(WriteFileAtomically(dir + QStringLiteral("/Новая.grh"), "new"));
     for (const Case& c : cases) {
@@ -380,32 +415,76 @@ TEST(AtomicFile, TheNextSaveRemovesOnlyTheLeftoversOfEndedSaves) {
                   c.Removed)
             << c.Name.toStdString();
     }
-    ::kill(sleeper, SIGKILL);
-    ::waitpid(sleeper, nullptr, 0);
+    for (const pid_t child : {sleeper, holder}) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
     if (lockFd >= 0)
         ::close(lockFd);
 }
 
-// A file opened from a leftover's name (to get the work back) is the target
-// of its save: a save that fails keeps it, whichever naming it bears.
-TEST(AtomicFile, AFailedSaveKeepsATargetNamedAsALeftover) {
+// A file opened from a leftover's name (to get the work back) cannot be saved
+// under that name: the next save into the folder would take it for a killed
+// save's leftover and remove it. The save is refused by every writer with a
+// reason that asks for another name, and the file is kept, as is any file of
+// the naming of earlier versions, which is saved as any other name.
+TEST(AtomicFile, ASaveUnderALeftoversNameIsRefusedAndKeepsTheFile) {
     QTemporaryDir tmp;
     const qint64 dead = endedProcess();
-    const QString names[] = {
-        leftoverName(QStringLiteral("Итоги.grh"), dead),
-        QStringLiteral("Итоги.grh.vzsave.%1.%2.Ab3xY9").arg(dead).arg(oldHostTag()),
+    const QString refusal = FileErrorReason(kTemporaryFileNameError);
+    EXPECT_EQ(refusal, QStringLiteral("так программа называет свои временные файлы сохранения, "
+                                      "выберите другое имя файла"));
+    const QString leftover = leftoverName(QStringLiteral("Итоги.grh"), dead);
+    const QString oldNaming = QStringLiteral("Итоги.grh.vzsave.%1.%2.Ab3xY9").arg(dead).arg(oldHostTag());
+    const struct {
+        const char* writer;
+        QString name;
+        std::function<bool(const QString&, QString*)> save;
+        QString reason; // empty: saved
+    } cases[] = {
+        {"raw", leftover,
+         [](const QString& path, QString* reason) {
+             return WriteFileAtomically(path, Pattern(3000, 3), reason);
+         },
+         refusal},
+        {"raw under a size limit", leftover,
+         [](const QString& path, QString* reason) {
+             return writeUnderSizeLimit(path, Pattern(20000, 2), reason);
+         },
+         refusal},
+        {"ini", leftover, [](const QString& path,
+                             QString* reason) { return iniWrite(path, 3000, 3, reason); },
+         QStringLiteral("Не удалось записать файл %1: %2").arg(tmp.path() + u'/' + leftover,
+                                                              refusal)},
+        {"xlsx", leftover,
+         [](const QString& path, QString* reason) {
+             TXlsxSheet sheet;
+             sheet.SetText(1, 1, QStringLiteral("Итоги"));
+             return sheet.Save(path, reason);
+         },
+         QStringLiteral("Не удалось записать книгу %1: %2").arg(tmp.path() + u'/' + leftover,
+                                                               refusal)},
+        {"raw under a size limit", oldNaming,
+         [](const QString& path, QString* reason) {
+             return writeUnderSizeLimit(path, Pattern(20000, 2), reason);
+         },
+         QStringLiteral("превышен допустимый размер файла")},
+        {"raw", oldNaming,
+         [](const QString& path, QString* reason) {
+             return WriteFileAtomically(path, Pattern(3000, 3), reason);
+         },
+         QString()},
     };
-    for (const QString& name : names) {
-        SCOPED_TRACE(name.toStdString());
-        const QString path = tmp.path() + u'/' + name;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.writer) + " " + c.name.toStdString());
+        const QString path = tmp.path() + u'/' + c.name;
         writePlainly(path, Pattern(1000, 1));
         QString reason;
-        EXPECT_FALSE(writeUnderSizeLimit(path, Pattern(20000, 2), &reason));
-        EXPECT_EQ(reason, QStringLiteral("превышен допустимый размер файла"));
-        EXPECT_EQ(ReadAll(path), Pattern(1000, 1));
-        // Saved again, it takes the new content under its name.
-        EXPECT_TRUE(WriteFileAtomically(path, Pattern(3000, 3), &reason)) << reason.toStdString();
-        EXPECT_EQ(ReadAll(path), Pattern(3000, 3));
+        EXPECT_EQ(c.save(path, &reason), c.reason.isEmpty());
+        EXPECT_EQ(reason, c.reason);
+        EXPECT_EQ(ReadAll(path), c.reason.isEmpty() ? Pattern(3000, 3) : Pattern(1000, 1));
+        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{c.name});
+        ASSERT_TRUE(QFile::remove(path));
     }
 }
 
@@ -454,8 +533,8 @@ TEST(AtomicFile, ANameAsLongAsTheFileSystemTakesIsSaved) {
 // Another instance of the program whose processes this one cannot see (a
 // sandbox or container) cleans the folder at the very moment a save of this
 // one has made its temporary file and not yet locked it: the file is kept
-// and the save succeeds. The other instance is a process of its own that takes
-// every writer for ended.
+// and the save succeeds. The other instance is a process of its own, and the
+// names' process ids tell it nothing.
 TEST(AtomicFile, ACleanUpOfAnInstanceThatCannotSeeTheWriterKeepsItsNewFile) {
     QTemporaryDir tmp;
     const QString dir = tmp.path();
@@ -468,8 +547,7 @@ TEST(AtomicFile, ACleanUpOfAnInstanceThatCannotSeeTheWriterKeepsItsNewFile) {
         ::close(done[0]);
         char c = 0;
         while (::read(ask[0], &c, 1) == 1) {
-            const char removed =
-                char(RemoveLeftTemporaryFiles(dir, QString(), [](qint64) { return true; }));
+            const char removed = char(RemoveLeftTemporaryFiles(dir));
             if (::write(done[1], &removed, 1) != 1)
                 break;
         }
@@ -504,7 +582,7 @@ TEST(AtomicFile, ACleanUpOfAnInstanceThatCannotSeeTheWriterKeepsItsNewFile) {
     // Outside that moment the same clean-up removes an ended save's file.
     const QString left = dir + u'/' + leftoverName(QStringLiteral("Шахта 0.grh"), endedProcess());
     writePlainly(left, "cut");
-    EXPECT_EQ(RemoveLeftTemporaryFiles(dir, QString(), [](qint64) { return true; }), 1);
+    EXPECT_EQ(RemoveLeftTemporaryFiles(dir), 1);
     EXPECT_FALSE(QFileInfo::exists(left));
 }
 
@@ -555,4 +633,99 @@ TEST(AtomicFile, SavesOfTwoInstancesIntoOneFolderNeverRemoveEachOthersFiles) {
     EXPECT_EQ(left, (QStringList{QStringLiteral("a.grh"), QStringLiteral("b.grh"),
                                  QStringLiteral("c.grh"), QStringLiteral("общий.grh")}))
         << left.join(u' ').toStdString() << " after " << killed << " killed saves";
+}
+
+// A save of an instance in a pid namespace of its own (a sandbox or
+// container), killed, leaves a file whose name carries the process id it had
+// there, 1: here that is init, alive. The next save outside removes the file
+// all the same, since no one holds its lock.
+TEST(AtomicFile, AKilledSaveOfASandboxedInstanceGoesAtTheNextSave) {
+    QTemporaryDir tmp;
+    const QString dir = tmp.path();
+    int told[2];
+    ASSERT_EQ(::pipe(told), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(told[0]);
+        if (::unshare(CLONE_NEWPID) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWPID) != 0)
+            ::_exit(2);
+        const pid_t sandboxed = ::fork();
+        if (sandboxed == 0) {
+            // Ends in the middle of its save, as a killed process does: no
+            // destructor runs and its temporary file stays.
+            SetSaveTemporaryCreatedHook([&](const QString& path) {
+                const QByteArray name = QFile::encodeName(QFileInfo(path).fileName());
+                if (::write(told[1], name.constData(), size_t(name.size())) != name.size())
+                    ::_exit(1);
+                ::_exit(0);
+            });
+            WriteFileAtomically(dir + QStringLiteral("/Шахта.grh"), Pattern(5000, 1));
+            ::_exit(1);
+        }
+        int status = 0;
+        ::waitpid(sandboxed, &status, 0);
+        ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+    }
+    ::close(told[1]);
+    char name[512] = {};
+    const ssize_t n = ::read(told[0], name, sizeof name - 1);
+    ::close(told[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 2)
+        GTEST_SKIP() << "no pid namespace can be made here";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_GT(n, 0);
+    const QString left = QFile::decodeName(QByteArray(name, int(n)));
+    ASSERT_TRUE(left.startsWith(QStringLiteral("Шахта.grh.vzsave.1."))) << left.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(dir + u'/' + left));
+
+    ASSERT_TRUE(WriteFileAtomically(dir + QStringLiteral("/Новая.grh"), "new"));
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Новая.grh")});
+}
+
+// The clean-up removes only the very file it found ended. When another
+// instance (one that does not see this one's locks) renames its save over
+// the leftover's name between the check and the removal, the saved file
+// stays under that name with its bytes; without such a rename the leftover
+// goes, and nothing else is left in the folder.
+TEST(AtomicFile, ACleanUpRemovesOnlyTheFileItFoundEnded) {
+    const qint64 dead = endedProcess();
+    for (const bool renamedOver : {false, true}) {
+        SCOPED_TRACE(renamedOver ? "a save renamed over the name" : "left alone");
+        QTemporaryDir tmp;
+        const QString dir = tmp.path();
+        const QString left = dir + u'/' + leftoverName(QStringLiteral("Итоги.grh"), dead);
+        writePlainly(left, "cut");
+        const QString saved = dir + QStringLiteral("/другой сохраняет");
+        writePlainly(saved, Pattern(4000, 7));
+        QStringList checked;
+        SetLeftoverCheckedHook([&](const QString& path) {
+            checked << path;
+            if (renamedOver) {
+                ASSERT_EQ(::rename(QFile::encodeName(saved).constData(),
+                                   QFile::encodeName(path).constData()),
+                          0);
+            }
+        });
+        const QString scheme = dir + QStringLiteral("/Шахта.grh");
+        ASSERT_TRUE(WriteFileAtomically(scheme, "scheme"));
+        SetLeftoverCheckedHook({});
+
+        EXPECT_EQ(checked, QStringList{left});
+        EXPECT_EQ(ReadAll(scheme), QByteArray("scheme"));
+        QStringList expected{QFileInfo(scheme).fileName()};
+        if (renamedOver) {
+            EXPECT_EQ(ReadAll(left), Pattern(4000, 7));
+            expected << QFileInfo(left).fileName();
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(left));
+            expected << QFileInfo(saved).fileName();
+        }
+        QStringList files = QDir(dir).entryList(QDir::Files | QDir::Hidden);
+        files.sort();
+        expected.sort();
+        EXPECT_EQ(files, expected);
+    }
 }
