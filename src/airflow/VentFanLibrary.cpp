@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QHash>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -207,23 +208,28 @@ bool FitFanCurve(TAStringGrid& grid, int row, QString* message, QString* warning
     say(message, QString());
     say(warning, QString());
     // Q1, H1, Q2, H2 must be typed; Q3 and H3 may be left empty for a curve
-    // through two points. A typed point is a number not below 0: a letter
-    // read as 0 or a negative pressure would bend the curve unseen.
+    // through two points. A typed point is a number from 0 to a million: a
+    // letter read as 0 or a negative pressure would bend the curve unseen.
     static const char* const kNames[] = {"Q1", "H1", "Q2", "H2", "Q3", "H3"};
+    // Far above any fan's flow (m3/s) or pressure (mm of water column); a
+    // point of 1e300 gives a curve of nonsense coefficients.
+    static const TNumberRange kPointRange = TNumberRange::Between(0, 1e6);
     double v[6] = {};
     for (int i = 0; i < 6; ++i) {
         const QString text = grid.Cells(flQ1 + i, row);
         if (i >= 4 && text.trimmed().isEmpty())
             continue;
         QString bad;
-        if (!ReadNumberField(QString::fromLatin1(kNames[i]), text, TNumberRange::NotNegative(),
-                             v[i], bad)) {
+        if (!ReadNumberField(QString::fromLatin1(kNames[i]), text, kPointRange, v[i], bad)) {
             say(message, bad);
             return false;
         }
     }
     double a = 0, b = 0, c = 0;
-    if (!FitParabola(a, b, c, v[0], v[1], v[2], v[3], v[4], v[5])) {
+    // Points far beyond any fan's (1e300) overflow the fit: no "inf" or
+    // "nan" goes into the library.
+    if (!FitParabola(a, b, c, v[0], v[1], v[2], v[3], v[4], v[5]) || !std::isfinite(a) ||
+        !std::isfinite(b) || !std::isfinite(c)) {
         say(message, QStringLiteral("Неправильно заданы точки"));
         return false;
     }
