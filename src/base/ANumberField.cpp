@@ -42,15 +42,15 @@ QString TNumberRange::Text() const {
     const bool low = std::isfinite(Min), high = std::isfinite(Max);
     if (low && high && MinIncluded && MaxIncluded)
         return QStringLiteral("от %1 до %2").arg(shown(Min), shown(Max));
-    QStringList parts;
+    QStringList bounds;
     if (low)
-        parts << (MinIncluded ? QStringLiteral("не меньше ") : QStringLiteral("больше ")) +
+        bounds << (MinIncluded ? QStringLiteral("не меньше ") : QStringLiteral("больше ")) +
                      shown(Min);
     if (high)
-        parts << (MaxIncluded ? QStringLiteral("не больше ") : QStringLiteral("меньше ")) +
+        bounds << (MaxIncluded ? QStringLiteral("не больше ") : QStringLiteral("меньше ")) +
                      shown(Max);
-    return parts.isEmpty() ? QStringLiteral("любое конечное число")
-                           : parts.join(QStringLiteral(" и "));
+    return bounds.isEmpty() ? QStringLiteral("любое конечное число")
+                           : bounds.join(QStringLiteral(" и "));
 }
 
 QString NumberOutOfRangeText(const QString& field, const QString& value,

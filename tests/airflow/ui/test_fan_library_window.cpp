@@ -11,6 +11,7 @@
 #include "AWideString.h"
 #include "fVentBkVent.h"
 #include "fVentGrafic.h"
+#include "TestSupport.h"
 #include "VentFanCurve.h"
 
 #include <QApplication>
@@ -222,7 +223,7 @@ TEST_F(FanLibraryWindow, EachPointIsReadOrRefusedByName) {
     const struct {
         const char* text;
         QChar separator;
-        const char* said; // part of the message; empty: fitted
+        const char* said; // words of the message; empty: fitted
     } entries[] = {
         {"", ',', "не заполнено"},      {"abc", ',', "не является числом"},
         {"-5", ',', "недопустимо"},     {"1e300", ',', "недопустимо"},
@@ -307,6 +308,12 @@ TEST_F(FanLibraryWindow, PointsThatAreNoFallingCharacteristicAreNamed) {
             << boxTexts()[0].toStdString();
         for (const QString& n : c.named)
             EXPECT_TRUE(boxTexts()[0].contains(n)) << boxTexts()[0].toStdString();
+        if (&c == &cases[0]) {
+            form.resize(1100, 300);
+            form.show();
+            QApplication::processEvents();
+            vztest::SaveShot(form.grab(), QStringLiteral("fan_library_points_out_of_order.png"));
+        }
         EXPECT_NE(g.Cells(flA, 3), QStringLiteral("a"));
     }
 }

@@ -116,7 +116,7 @@ TEST(ThermalDialog, EachFieldAfterAGoodCalculation) {
         const char* Text;
         QChar Separator;
         bool Computes[4]; // length, section, angle, flow
-        const char* Said[4]; // a part of the message where refused
+        const char* Said[4]; // words of the message where refused
     } entries[] = {
         {"", '.', {false, false, false, false}, {"не заполнено", "не заполнено", "не заполнено",
                                                   "не заполнено"}},

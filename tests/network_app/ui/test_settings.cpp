@@ -460,7 +460,7 @@ TEST_F(CalcValuesTest, EachFieldRefusesWhatTheQuantityCannotBe) {
         QChar separator;
         // Taken, per field in the order above; -1 where refused.
         double taken[4];
-        const char* said; // part of the message where refused
+        const char* said; // words of the message where refused
     } const entries[] = {
         {"", '.', {-1, -1, -1, -1}, "не заполнено"},
         {"abc", '.', {-1, -1, -1, -1}, "не является числом"},
