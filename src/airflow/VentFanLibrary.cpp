@@ -3,6 +3,7 @@
 #include "AAtomicFile.h"
 #include "ACodePage.h"
 #include "AGridUtils.h"
+#include "ANumberField.h"
 #include "AStringGrid.h"
 #include "AUtils.h"
 #include "VentFanCurve.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QHash>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -198,13 +200,63 @@ void GetPumpRecStr(const TAStringGrid& grid, int row, TPumpRecStr& rec) {
     rec.Fields[4] = grid.Cells(flC, row);
 }
 
-bool FitFanCurve(TAStringGrid& grid, int row) {
-    const auto num = [&](int col) { return TextToFloatDef(grid.Cells(col, row), 0.0); };
+bool FitFanCurve(TAStringGrid& grid, int row, QString* message, QString* warning) {
+    const auto say = [](QString* out, const QString& text) {
+        if (out)
+            *out = text;
+    };
+    say(message, QString());
+    say(warning, QString());
+    // Q1, H1, Q2, H2 must be typed; Q3 and H3 may be left empty for a curve
+    // through two points. A typed point is a number from 0 to a million: a
+    // letter read as 0 or a negative pressure would bend the curve unseen.
+    static const char* const kNames[] = {"Q1", "H1", "Q2", "H2", "Q3", "H3"};
+    // Far above any fan's flow (m3/s) or pressure (mm of water column); a
+    // point of 1e300 gives a curve of nonsense coefficients.
+    static const TNumberRange kPointRange = TNumberRange::Between(0, 1e6);
+    double v[6] = {};
+    for (int i = 0; i < 6; ++i) {
+        const QString text = grid.Cells(flQ1 + i, row);
+        if (i >= 4 && text.trimmed().isEmpty())
+            continue;
+        QString bad;
+        if (!ReadNumberField(QString::fromLatin1(kNames[i]), text, kPointRange, v[i], bad)) {
+            say(message, bad);
+            return false;
+        }
+    }
     double a = 0, b = 0, c = 0;
-    if (!FitParabola(a, b, c, num(flQ1), num(flH1), num(flQ2), num(flH2), num(flQ3), num(flH3)))
+    // Points far beyond any fan's (1e300) overflow the fit: no "inf" or
+    // "nan" goes into the library.
+    if (!FitParabola(a, b, c, v[0], v[1], v[2], v[3], v[4], v[5]) || !std::isfinite(a) ||
+        !std::isfinite(b) || !std::isfinite(c)) {
+        say(message, QStringLiteral("Неправильно заданы точки"));
         return false;
+    }
     grid.SetCells(flA, row, FloatToStrFixed(a, 5));
     grid.SetCells(flB, row, FloatToStrFixed(b, 5));
     grid.SetCells(flC, row, FloatToStrFixed(c, 3));
+    // A fan's characteristic falls: the flow grows from point to point and
+    // the pressure drops. Points otherwise are most likely mistyped; the
+    // curve through them is kept, and the points are named.
+    const int points = (v[4] == 0 || v[5] == 0) ? 2 : 3;
+    const auto shown = [&](int i) {
+        return QStringLiteral("%1 = %2")
+            .arg(QString::fromLatin1(kNames[i]), ShownNumberText(QString::number(v[i], 'g', 15)));
+    };
+    QStringList wrong;
+    for (int k = 1; k < points; ++k) {
+        const int q0 = 2 * (k - 1), q1 = 2 * k;
+        if (!(v[q1] > v[q0]))
+            wrong << shown(q1) + QStringLiteral(" не больше ") + shown(q0);
+        if (!(v[q1 + 1] < v[q0 + 1]))
+            wrong << shown(q1 + 1) + QStringLiteral(" не меньше ") + shown(q0 + 1);
+    }
+    if (!wrong.isEmpty())
+        say(warning, QStringLiteral("Точки не образуют падающую характеристику вентилятора "
+                                    "(расход должен расти от точки к точке, давление - "
+                                    "падать): ") +
+                         wrong.join(QStringLiteral("; ")) +
+                         QStringLiteral(". Коэффициенты рассчитаны; проверьте точки."));
     return true;
 }

@@ -107,7 +107,11 @@ void GetVentilator(const TAStringGrid& grid, int row, TVentilator& fan);
 // fields; the last two stay as they are.
 void GetPumpRecStr(const TAStringGrid& grid, int row, TPumpRecStr& rec);
 
-// The curve through Q1, H1 ... Q3, H3 of the row (0 where not a number) into
-// A and B with 5 decimals and C with 3, in the user's decimal separator;
-// false and nothing changed when the points give no curve.
-bool FitFanCurve(TAStringGrid& grid, int row);
+// The curve through Q1, H1 ... Q3, H3 of the row into A and B with 5
+// decimals and C with 3, in the user's decimal separator. False and nothing
+// changed, with the message, when a point is empty (Q3 and H3 may be: a
+// curve through two points), no number, outside 0 to 1000000, or the points give no
+// curve ("Неправильно заданы точки"). Points that are no falling
+// characteristic are fitted, with a warning that names them.
+bool FitFanCurve(TAStringGrid& grid, int row, QString* message = nullptr,
+                 QString* warning = nullptr);

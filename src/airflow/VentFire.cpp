@@ -1,6 +1,7 @@
 #include "VentFire.h"
 
 #include "AUtils.h"
+#include "CalcSettingsRanges.h"
 #include "VentEstimate.h"
 #include "VentInput.h"
 #include "VentPressure.h"
@@ -479,6 +480,16 @@ bool FireStabilitySummary(TRunEnvironment& env, bool byInclination, QStringList&
                           QString& summaryText) {
     TNetworkTables& t = RunTables(env);
     TAStringGrid& g = t.TablData;
+    const QString bad = byInclination
+                            ? CalcSettingProblem({&TCalcSettings::MinUgol, &TCalcSettings::TPog})
+                            : CalcSettingProblem({&TCalcSettings::TPog});
+    if (!bad.isEmpty()) {
+        if (hooks.Message)
+            hooks.Message(bad);
+        else
+            ShowMessageText(bad);
+        return false;
+    }
     if (hooks.WaitOpen)
         hooks.WaitOpen(g.RowCount());
     const TFireWaitGuard wait{hooks};

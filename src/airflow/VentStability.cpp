@@ -1,6 +1,7 @@
 #include "VentStability.h"
 
 #include "AUtils.h"
+#include "CalcSettingsRanges.h"
 #include "NetworkArrays.h"
 #include "VentEstimate.h"
 #include "VentInput.h"
@@ -184,6 +185,10 @@ bool DeviceStabilityAnalysis(TRunEnvironment& env, QStringList& reportList, QStr
         Show(hooks, QStringLiteral("Укажите ветвь"));
         return false;
     }
+    if (const QString bad = CalcSettingProblem({&TCalcSettings::RRegAv}); !bad.isEmpty()) {
+        Show(hooks, bad);
+        return false;
+    }
     QStringList scratch;
     QStringList& pressure = PressureLinesOf(env, scratch);
     if (!NaturalRunWithPages(env, reportList, pressure))
@@ -309,6 +314,10 @@ bool DeviceStabilitySummary(TRunEnvironment& env, const TAStringGrid& rows,
                             QStringList& reportList, QStringList& richUst,
                             const TStabilityHooks& hooks, int& lineCount, QString& summaryText) {
     TNetworkTables& t = RunTables(env);
+    if (const QString bad = CalcSettingProblem({&TCalcSettings::RRegAv}); !bad.isEmpty()) {
+        Show(hooks, bad);
+        return false;
+    }
     if (hooks.WaitOpen)
         hooks.WaitOpen(rows.RowCount());
     const TWaitGuard wait{hooks};

@@ -28,17 +28,25 @@ double CheckedThermalDepression(double tau, double X, double S, double alpha, do
             *ok = false;
         return 0.0;
     };
-    if (Q <= 0)
+    // A value that is no number fails its check as a zero would.
+    if (!(Q > 0))
         return refuse("Q <= 0");
-    if (S <= 0)
+    if (!(S > 0))
         return refuse("S <= 0");
-    if (X <= 0)
+    if (!(X > 0))
         return refuse("X <= 0");
-    if (ok)
-        *ok = true;
+    if (!(std::abs(alpha) <= 90))
+        return refuse("угол наклона вне пределов от -90 до 90 град.");
     const double beta = 0.003 * (5 * S / Q + 4) / std::sqrt(S);
     const double t = (Q / S + 4) * tau / 15;
-    return FireThermalDepression(X, beta, t, alpha);
+    const double h = FireThermalDepression(X, beta, t, alpha);
+    // Values far beyond a real working's (a flow of 1e300) overflow the
+    // exponent; "inf" must never reach the branch table.
+    if (!std::isfinite(h))
+        return refuse("результат не является конечным числом: проверьте длину, сечение и расход");
+    if (ok)
+        *ok = true;
+    return h;
 }
 
 TBranchFireData ReadBranchFireData(const TAStringGrid& grid, int row) {

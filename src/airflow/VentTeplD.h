@@ -17,8 +17,9 @@ double FireThermalDepression(double X, double beta, double t, double alpha);
 
 // The depression tau minutes after the fire started, for the length X,
 // section S, inclination alpha and flow Q (m3/s) before the fire. Q, S and X
-// must be positive (in this order of checks); a failed check shows its
-// message and gives 0 with ok false.
+// must be positive (in this order of checks), alpha within +-90 degrees and
+// the result finite; a failed check shows its message and gives 0 with ok
+// false.
 double CheckedThermalDepression(double tau, double X, double S, double alpha, double Q,
                                 bool* ok = nullptr, const TMessageProc& message = TMessageProc());
 

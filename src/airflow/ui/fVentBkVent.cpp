@@ -157,11 +157,14 @@ void TVentBkVentForm::GetPumpRecStr(TPumpRecStr& rec) const {
 
 bool TVentBkVentForm::FitFanCurve() {
     const int row = m_grid->Row();
-    if (row < m_grid->FixedRows() || !::FitFanCurve(*m_grid, row)) {
-        ShowMsg(QStringLiteral("Неправильно заданы точки"));
+    QString message = QStringLiteral("Неправильно заданы точки"), warning;
+    if (row < m_grid->FixedRows() || !::FitFanCurve(*m_grid, row, &message, &warning)) {
+        ShowMsg(message);
         return false;
     }
     m_modified = true;
+    if (!warning.isEmpty())
+        ShowMsgBoxSafe(warning, QString(), MB::OK | MB::ICONWARNING);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "AUIControls.h"
 #include "AUIGrid.h"
+#include "ANumberField.h"
 #include "AUtils.h"
 #include "SchemeConsistency.h"
 
@@ -88,6 +89,9 @@ TTeplDForm::TTeplDForm(const TBranchFireData& data, int unitsFactor, QWidget* pa
     connect(BitBtnRas, &QPushButton::clicked, this, &TTeplDForm::BitBtnRasClick);
     connect(BitBtnVyb, &QPushButton::clicked, this, &TTeplDForm::BitBtnVybClick);
     connect(BitBtnVyx, &QPushButton::clicked, this, &TTeplDForm::BitBtnVyxClick);
+    // A depression is chosen only beside the values it was computed from.
+    for (QLineEdit* e : {Edit3, Edit4, Edit5, Edit6})
+        connect(e, &QLineEdit::textChanged, this, [this] { ClearDepressions(); });
 
     auto* top = new QHBoxLayout;
     top->addLayout(form, 1);
@@ -97,29 +101,52 @@ TTeplDForm::TTeplDForm(const TBranchFireData& data, int unitsFactor, QWidget* pa
     outer->addLayout(buttons);
 }
 
+void TTeplDForm::ClearDepressions() {
+    for (int k = 1; k <= kTimeRows; ++k)
+        m_grid.SetCells(1, k, QString());
+}
+
 void TTeplDForm::BitBtnRasClick() {
-    // A typo such as "1o" is said, not read as 0 into a table of zeros.
-    for (QLineEdit* e : {Edit3, Edit4, Edit5, Edit6}) {
-        double v = 0;
-        if (TryTextToFloat(e->text(), v))
+    // The table shows only what this calculation gives: a refused one leaves
+    // nothing that "Выбор" could store.
+    ClearDepressions();
+    // A typo such as "1o" is said, not read as 0 into a table of zeros; a
+    // length or section below 0 and an angle beyond the vertical are no
+    // working's. A zero length, section or flow is left to the checks of
+    // the calculation, which name the quantity in the formula.
+    const struct {
+        QLineEdit* Edit;
+        TNumberRange Range;
+    } fields[] = {{Edit3, TNumberRange::NotNegative()},
+                  {Edit4, TNumberRange::NotNegative()},
+                  {Edit5, TNumberRange::Between(-90, 90)},
+                  {Edit6, TNumberRange()}};
+    double values[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        QString message;
+        if (ReadNumberField(fields[i].Edit->accessibleName(), fields[i].Edit->text(),
+                            fields[i].Range, values[i], message))
             continue;
-        ShowMessageText(BadNumberText(e->accessibleName(), e->text()));
-        e->setFocus();
-        e->selectAll();
+        ShowMessageText(message);
+        fields[i].Edit->setFocus();
+        fields[i].Edit->selectAll();
         return;
     }
-    const auto value = [](const QLineEdit* e) { return TextToFloatDef(e->text(), 0.0); };
     // The grid shows the flow in the user's units; the formula takes m3/s,
     // and a flow against the drawn direction counts by its size.
-    const double Q = std::abs(value(Edit6) / m_units);
-    const double S = value(Edit4), X = value(Edit3), alpha = value(Edit5);
+    const double X = values[0], S = values[1], alpha = values[2];
+    const double Q = std::abs(values[3] / m_units);
+    QStringList depressions;
     for (int k = 1; k <= kTimeRows; ++k) {
         bool ok = false;
         const double h = CheckedThermalDepression(10.0 * k, X, S, alpha, Q, &ok);
         if (!ok)
-            return; // the message was shown once, for the first time row
-        m_grid.SetCells(1, k, ReplaceComma(QString::asprintf("%6.2f", h)).trimmed());
+            return; // the message was shown once, for the first time refused
+        depressions << ReplaceComma(QString::asprintf("%6.2f", h)).trimmed();
     }
+    // Edits from here on make the table stale; it is emptied then.
+    for (int k = 1; k <= kTimeRows; ++k)
+        m_grid.SetCells(1, k, depressions[k - 1]);
     m_grid.SetCurrent(1, kChosenRow);
     TablTeplDepr->setFocus();
 }

@@ -33,6 +33,9 @@ public:
     TAStringGrid& Grid() { return m_grid; }
 
     // "Расчет": column 1 over the times; the current cell goes to 90 minutes.
+    // A field that is empty, no number or out of range, and a refused
+    // calculation, leave column 1 empty. Editing the length, section,
+    // inclination or flow empties it too.
     void BitBtnRasClick();
     // "Выбор": closes with OK.
     void BitBtnVybClick();
@@ -42,6 +45,8 @@ public:
     QString ChosenDepression() const;
 
 private:
+    void ClearDepressions();
+
     TAStringGrid m_grid;
     int m_units = 1;
 };

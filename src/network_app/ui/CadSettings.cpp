@@ -1,6 +1,7 @@
 #include "CadSettings.h"
 
 #include "ASettings.h"
+#include "CalcSettingsRanges.h"
 #include "AUtils.h"
 #include "GBranch.h"
 #include "GCollFigure.h"
@@ -29,13 +30,20 @@ void ReadCalcSettings(TAbstractSettings* settings) {
     PresetPrintedColumns();
     ReadPrintedColumns(settings, PrintedColumns, QStringLiteral("OtchetTabl"));
     const QString nas = QStringLiteral("NasDlg");
-    auto read = [&](const char* key, double def) {
-        return settings ? settings->ReadFloat(nas, QString::fromLatin1(key), def) : def;
-    };
-    CalcSettings.RVentOst = read("RVentOst", 50);
-    CalcSettings.RRegAv = read("RRegAv", 0.05);
-    CalcSettings.MinUgol = read("MinUgol", 3);
-    CalcSettings.TPog = read("TPog", 90);
+    // A stored value outside what the quantity can have (written by hand or
+    // by an older version) would make the analyses absurd: the default
+    // stands in for it, and the log says so.
+    for (const TCalcSettingRange& r : CalcSettingRanges()) {
+        const double v =
+            settings ? settings->ReadFloat(nas, QString::fromLatin1(r.Key), r.Default) : r.Default;
+        CalcSettings.*r.Field = r.Range.Holds(v) ? v : r.Default;
+        if (!r.Range.Holds(v))
+            LogMessage(QStringLiteral("Значение настройки \"%1\" (%2) недопустимо: взято %3")
+                           .arg(QString::fromUtf8(r.Caption),
+                                ShownNumberText(QString::number(v, 'g', 15)),
+                                ShownNumberText(QString::number(r.Default, 'g', 15))),
+                       kLogWarning, 0);
+    }
     CalcSettings.UnitsFactor = 1;
     CalcSettings.Precision = 0;
     CalcSettings.Mode = 'N';

@@ -7,6 +7,7 @@
 #include "AUIWaitCursor.h"
 #include "CadData.h"
 #include "CadLog.h"
+#include "CalcSettingsRanges.h"
 #include "GCollFigure.h"
 #include "GScene.h"
 #include "NetworkTables.h"
@@ -318,6 +319,11 @@ void RunDeviceFailure() {
 }
 
 void RunDeviceStabilitySummary() {
+    // Said once, before the runs: every device would be refused alike.
+    if (const QString bad = CalcSettingProblem({&TCalcSettings::RRegAv}); !bad.isEmpty()) {
+        ShowMessageText(bad);
+        return;
+    }
     ClearLog();
     TRunEnvironment env = SchemeRunEnvironment();
     // The normal run first: the branch count of an earlier run may be stale
@@ -491,6 +497,13 @@ void RunFireStabilitySummary() {
     }
     if (reportNoBranches())
         return;
+    // The question names the least angle: no run is offered on one that
+    // no working can have.
+    if (const QString bad = CalcSettingProblem({&TCalcSettings::MinUgol, &TCalcSettings::TPog});
+        !bad.isEmpty()) {
+        ShowMessageText(bad);
+        return;
+    }
     TUIWaitCursor wait;
     const bool byInclination =
         ShowMsgBoxSafe(FireSummaryQuestion(), GetTitle(), MB::YESNO | MB::ICONQUESTION) == ID::YES;

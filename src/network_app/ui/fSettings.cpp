@@ -9,6 +9,7 @@
 #include "CadLog.h"
 #include "CadMainWin.h"
 #include "CadSettings.h"
+#include "CalcSettingsRanges.h"
 #include "GCollFigure.h"
 #include "GScene.h"
 #include "NetworkTables.h"
@@ -794,18 +795,22 @@ void TSettingsForm::kindChanged(int kind) {
 }
 
 QString TSettingsForm::InvalidNumberField() const {
-    const std::pair<QLineEdit*, const char*> fields[] = {
-        {ERVentOst, "Сопротивление остановленного вентилятора"},
-        {ERRegAv, "Сопротивление нарушенного вент.устройства"},
-        {EMinUgol, "Мин.угол наклона выработки при моделировании пожара"},
-        {ETPog, "Время после начала пожара при расчете устойчивости схемы"}};
+    // The four calculation values must also lie in their quantity's range:
+    // a negative resistance or an angle beyond the vertical makes the
+    // analyses absurd.
+    const QLineEdit* const edits[] = {ERVentOst, ERRegAv, EMinUgol, ETPog};
+    const QVector<TCalcSettingRange>& ranges = CalcSettingRanges();
     double v = 0;
-    for (const auto& [e, name] : fields)
-        if (!numberOf(e, v))
-            return QString::fromUtf8(name);
+    QString message;
+    for (int i = 0; i < ranges.size(); ++i)
+        if (!ReadNumberField(QString::fromUtf8(ranges[i].Caption), edits[i]->text(),
+                             ranges[i].Range, v, message))
+            return message;
     for (int i = 0; i < kPrintedColumnCount; ++i)
         if (!numberOf(ColumnWidths[i], v))
-            return QStringLiteral("Ширина колонки \"%1\"").arg(QString::fromUtf8(kColumnCaptions[i]));
+            return QStringLiteral("Недопустимое значение в поле \"%1\"")
+                .arg(QStringLiteral("Ширина колонки \"%1\"")
+                         .arg(QString::fromUtf8(kColumnCaptions[i])));
     return QString();
 }
 
@@ -830,8 +835,7 @@ bool TSettingsForm::Apply() {
     // a stopped fan or a destroyed device into a free airway.
     const QString bad = InvalidNumberField();
     if (!bad.isEmpty()) {
-        ShowMsgBoxSafe(QStringLiteral("Недопустимое значение в поле \"%1\"").arg(bad), QString(),
-                     MB::OK | MB::ICONERROR);
+        ShowMsgBoxSafe(bad, QString(), MB::OK | MB::ICONERROR);
         return false;
     }
     StoreSchemeView(m_kind);

@@ -99,7 +99,8 @@ public:
     // Writes the printed columns and the calculation fields as shown.
     void SaveSchemeSettings(TAbstractSettings* settings);
 
-    // The first field that is not a number, or an empty text.
+    // The message naming the first field that is not a number, or whose
+    // calculation value lies outside its range; empty when all hold.
     QString InvalidNumberField() const;
 
     int RememberedKind() const { return m_kind; }

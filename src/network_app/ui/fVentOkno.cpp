@@ -1,5 +1,6 @@
 #include "fVentOkno.h"
 
+#include "ANumberField.h"
 #include "AStringGrid.h"
 #include "ASystem.h"
 #include "AUIConstants.h"
@@ -31,22 +32,37 @@ double WindowResistance(double S, double s) {
     return double(a * a / (b * b));
 }
 
+namespace {
+const QString kSectionCaption = QStringLiteral("Площадь сечения выработки, м2");
+const QString kWindowCaption = QStringLiteral("Площадь окна, м2");
+const QString kResistanceCaption = QStringLiteral("Сопртивление окна");
+const QString kBadData = QStringLiteral("Ошибка в данных");
+} // namespace
+
 bool WindowResistanceText(const QString& sectionText, const QString& windowText, QString& result,
                           QString& message) {
     result.clear();
     message.clear();
     double S = 0, s = 0;
-    // A text that is no number (an empty one too) is bad data like a zero.
-    if (!TryTextToFloat(sectionText.trimmed(), S) || !TryTextToFloat(windowText.trimmed(), s) ||
-        !(S > 0) || !(s > 0)) {
-        message = QStringLiteral("Ошибка в данных");
+    // An empty field, a text that is no number and an area not above 0 are
+    // bad data; the message names the field.
+    QString field;
+    if (!ReadNumberField(kSectionCaption, sectionText, TNumberRange::Positive(), S, field) ||
+        !ReadNumberField(kWindowCaption, windowText, TNumberRange::Positive(), s, field)) {
+        message = kBadData + QStringLiteral(". ") + field;
         return false;
     }
     if (!(s < S)) {
         message = QStringLiteral("Площадь окна должна быть меньше площади выработки");
         return false;
     }
-    result = QString::asprintf("%8.5f", WindowResistance(S, s));
+    const double R = WindowResistance(S, s);
+    if (!std::isfinite(R)) {
+        message = kBadData + QStringLiteral(". Площадь окна слишком мала по сравнению с площадью "
+                                            "выработки: сопротивление не является конечным числом");
+        return false;
+    }
+    result = QString::asprintf("%8.5f", R);
     result.replace(QLatin1Char('.'), Utils_DecimalSeparator());
     return true;
 }
@@ -92,7 +108,10 @@ TCalcWindowDialog::TCalcWindowDialog(QWidget* parent) : QDialog(parent) {
     all->addStretch(1);
     all->addLayout(bottom);
     connect(BitBtnRas, &QPushButton::clicked, this, [this] { BitBtnRasClick(); });
-    connect(BitBtnVyb, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BitBtnVyb, &QPushButton::clicked, this, [this] { BitBtnVybClick(); });
+    // A resistance stands only beside the areas it was computed from.
+    for (QLineEdit* e : {Edit3, Edit4})
+        connect(e, &QLineEdit::textChanged, this, [this] { Edit5->clear(); });
     connect(BitBtnVyx, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -103,8 +122,35 @@ void TCalcWindowDialog::SetValues(const QString& number, const QString& name,
     // separator.
     ShowTextFromStart(Edit2, name);
     Edit4->setText(ShownNumberText(section));
+    m_shownSection = Edit4->text();
     Edit3->clear();
     Edit5->clear();
+}
+
+QString TCalcWindowDialog::AcceptProblem() const {
+    // What the caller takes: the resistance always, the section when it was
+    // changed (a section left as shown keeps its stored text).
+    double v = 0;
+    QString message;
+    if (Edit5->text().trimmed().isEmpty())
+        return QStringLiteral("Сопротивление окна не рассчитано: нажмите \"Расчет\" или "
+                              "введите значение.");
+    if (!ReadNumberField(kResistanceCaption, Edit5->text(), TNumberRange::NotNegative(), v,
+                         message))
+        return message;
+    if (Edit4->text() != m_shownSection &&
+        !ReadNumberField(kSectionCaption, Edit4->text(), TNumberRange::Positive(), v, message))
+        return message;
+    return QString();
+}
+
+void TCalcWindowDialog::BitBtnVybClick() {
+    const QString problem = AcceptProblem();
+    if (problem.isEmpty()) {
+        accept();
+        return;
+    }
+    ShowMsgBoxSafe(problem, QString(), MB::OK | MB::ICONINFORMATION);
 }
 
 double TCalcWindowDialog::GetResistance() const {
@@ -113,11 +159,12 @@ double TCalcWindowDialog::GetResistance() const {
 
 void TCalcWindowDialog::BitBtnRasClick() {
     QString result, message;
-    if (WindowResistanceText(Edit4->text(), Edit3->text(), result, message)) {
-        Edit5->setText(result);
+    const bool ok = WindowResistanceText(Edit4->text(), Edit3->text(), result, message);
+    // A refused calculation leaves no earlier resistance to be accepted.
+    Edit5->setText(result);
+    if (ok)
         return;
-    }
-    if (message == QStringLiteral("Ошибка в данных"))
+    if (message.startsWith(kBadData))
         ShowMsgBoxSafe(message, QString(), MB::OK | MB::ICONINFORMATION);
     else
         ShowMsgSafe(message);

@@ -14,7 +14,9 @@ class TAStringGrid;
 double WindowResistance(double S, double s);
 
 // "Расчет" on the two texts (either decimal separator): the resistance as
-// "%8.5f" with the user's separator, or false with the message to show.
+// "%8.5f" with the user's separator, or false with the message to show
+// ("Ошибка в данных" and the field for an empty, mistyped or not positive
+// area).
 bool WindowResistanceText(const QString& sectionText, const QString& windowText, QString& result,
                           QString& message);
 
@@ -34,7 +36,16 @@ public:
 
     void SetValues(const QString& number, const QString& name, const QString& section);
     double GetResistance() const;
+    // A refused calculation empties the resistance, as does editing an area.
     void BitBtnRasClick();
+    // Closes with OK only on a resistance (a number not below 0) and a
+    // section that is either as shown or a number above 0; else says why.
+    void BitBtnVybClick();
+    // Why the dialog may not close with OK; empty when it may.
+    QString AcceptProblem() const;
+
+private:
+    QString m_shownSection;
 };
 
 // The dialog on the grid's current row; on OK and unless noWrite, columns

@@ -11,6 +11,8 @@
 #include "AWideString.h"
 #include "fVentBkVent.h"
 #include "fVentGrafic.h"
+#include "TestSupport.h"
+#include "VentFanCurve.h"
 
 #include <QApplication>
 #include <QFile>
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
 
 namespace {
@@ -199,12 +202,151 @@ TEST_F(FanLibraryWindow, FitOfTheCurrentRow) {
     EXPECT_EQ(g.Cells(flA, 3), QStringLiteral("1,00000"));
     EXPECT_EQ(g.Cells(flB, 3), QStringLiteral("0,00000"));
     EXPECT_EQ(g.Cells(flC, 3), QStringLiteral("1,000"));
-    EXPECT_TRUE(boxTexts().isEmpty());
+    // Rising pressures are no fan's: fitted, with a warning naming them.
+    ASSERT_EQ(boxTexts().size(), 1);
+    EXPECT_TRUE(boxTexts()[0].contains(QStringLiteral("H2 = 5 не меньше H1 = 2")))
+        << boxTexts()[0].toStdString();
+    boxTexts().clear();
 
     g.SetCells(flQ2, 3, QStringLiteral("1"));
     form.Raschet->click();
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Неправильно заданы точки")});
     EXPECT_EQ(g.Cells(flA, 3), QStringLiteral("1,00000")) << "nothing changed";
+}
+
+// Each entry in each point of a good fan's row: letters, an empty required
+// point, a negative or overflowing value are refused with the point named
+// and nothing written; both separators are read.
+TEST_F(FanLibraryWindow, EachPointIsReadOrRefusedByName) {
+    static const char* const names[] = {"Q1", "H1", "Q2", "H2", "Q3", "H3"};
+    const QStringList good = {"50", "320", "80", "280", "110", "190"};
+    const struct {
+        const char* text;
+        QChar separator;
+        const char* said; // words of the message; empty: fitted
+    } entries[] = {
+        {"", ',', "не заполнено"},      {"abc", ',', "не является числом"},
+        {"-5", ',', "недопустимо"},     {"1e300", ',', "недопустимо"},
+        {"1000001", ',', "недопустимо"},
+        {"inf", ',', "не является числом"}, {"1e999", '.', "не является числом"},
+    };
+    for (const auto& e : entries) {
+        Utils_SetDecimalSeparator(e.separator);
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(std::string(names[i]) + " <- \"" + e.text + "\"");
+            // An empty third point is a curve through two points.
+            if (i >= 4 && !*e.text)
+                continue;
+            boxTexts().clear();
+            TVentBkVentForm form;
+            form.OpenLibrary(file(), kFanFilterAll, false, nullptr);
+            TAStringGrid& g = form.Grid();
+            QStringList points = good;
+            points[i] = QString::fromUtf8(e.text);
+            g.SetRows(3, QStringList{"+", "F", "1", "30", "", "", "a", "b", "c"} + points);
+            g.SetCurrent(flQ1, 3);
+            form.Raschet->click();
+            ASSERT_EQ(boxTexts().size(), 1);
+            EXPECT_TRUE(boxTexts()[0].contains(QString::fromUtf8(e.said)))
+                << boxTexts()[0].toStdString();
+            EXPECT_TRUE(boxTexts()[0].startsWith(
+                QStringLiteral("Поле \"%1\"").arg(QString::fromLatin1(names[i]))))
+                << boxTexts()[0].toStdString();
+            EXPECT_EQ((QStringList{g.Cells(flA, 3), g.Cells(flB, 3), g.Cells(flC, 3)}),
+                      (QStringList{"a", "b", "c"}));
+        }
+    }
+    // Either separator, and an empty third point.
+    for (QChar sep : {QLatin1Char(','), QLatin1Char('.')}) {
+        Utils_SetDecimalSeparator(sep);
+        for (const QStringList& points :
+             {QStringList{"1,5", "260", "2,5", "230", "3,5", "170"},
+              QStringList{"1.5", "260", "2.5", "230", "3.5", "170"},
+              QStringList{"1.5", "260", "2,5", "230", "", ""}}) {
+            boxTexts().clear();
+            TVentBkVentForm form;
+            form.OpenLibrary(file(), kFanFilterAll, false, nullptr);
+            TAStringGrid& g = form.Grid();
+            g.SetRows(3, QStringList{"+", "F", "1", "30", "", "", "a", "b", "c"} + points);
+            g.SetCurrent(flQ1, 3);
+            form.Raschet->click();
+            EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join('\n').toStdString();
+            double a = 0;
+            EXPECT_TRUE(TryTextToFloat(g.Cells(flA, 3), a)) << g.Cells(flA, 3).toStdString();
+            EXPECT_LT(a, 0);
+        }
+    }
+}
+
+// A negative pressure (now refused) or points out of order gave a rising
+// curve without a word; points that are no falling characteristic are
+// fitted with a warning that names them.
+TEST_F(FanLibraryWindow, PointsThatAreNoFallingCharacteristicAreNamed) {
+    const struct {
+        QStringList points;
+        QStringList named;
+    } cases[] = {
+        {{"80", "280", "50", "320", "110", "190"}, {"Q2 = 50 не больше Q1 = 80"}},
+        {{"50", "190", "80", "280", "110", "320"},
+         {"H2 = 280 не меньше H1 = 190", "H3 = 320 не меньше H2 = 280"}},
+        {{"50", "320", "110", "190", "80", "280"},
+         {"Q3 = 80 не больше Q2 = 110", "H3 = 280 не меньше H2 = 190"}},
+        {{"50", "280", "80", "320", "", ""}, {"H2 = 320 не меньше H1 = 280"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.points.join(' ').toStdString());
+        boxTexts().clear();
+        TVentBkVentForm form;
+        form.OpenLibrary(file(), kFanFilterAll, false, nullptr);
+        TAStringGrid& g = form.Grid();
+        g.SetRows(3, QStringList{"+", "F", "1", "30", "", "", "a", "b", "c"} + c.points);
+        g.SetCurrent(flQ1, 3);
+        form.Raschet->click();
+        ASSERT_EQ(boxTexts().size(), 1);
+        EXPECT_TRUE(boxTexts()[0].startsWith(
+            QStringLiteral("Точки не образуют падающую характеристику вентилятора")))
+            << boxTexts()[0].toStdString();
+        for (const QString& n : c.named)
+            EXPECT_TRUE(boxTexts()[0].contains(n)) << boxTexts()[0].toStdString();
+        if (&c == &cases[0]) {
+            form.resize(1100, 300);
+            form.show();
+            QApplication::processEvents();
+            vztest::SaveShot(form.grab(), QStringLiteral("fan_library_points_out_of_order.png"));
+        }
+        EXPECT_NE(g.Cells(flA, 3), QStringLiteral("a"));
+    }
+}
+
+// The shipped libraries' fans fit as before, without a word: the
+// coefficients are those of the parabola through their points.
+TEST_F(FanLibraryWindow, ShippedLibrariesFitAsBeforeWithoutAWord) {
+    for (const char* name : {"Ventilators.bib", "pv7k25.pvs"}) {
+        SCOPED_TRACE(name);
+        TVentBkVentForm form;
+        form.OpenLibrary(QStringLiteral(VZ_DATA_DIR "/") + QString::fromLatin1(name),
+                         kFanFilterAll, false, nullptr);
+        TAStringGrid& g = form.Grid();
+        int fitted = 0;
+        for (int r = g.FixedRows(); r < g.RowCount(); ++r) {
+            if (g.Cells(flQ1, r).trimmed().isEmpty())
+                continue; // a heading fan's first line names it only
+            double p[6] = {};
+            for (int k = 0; k < 6; ++k)
+                ASSERT_TRUE(TryTextToFloat(g.Cells(flQ1 + k, r), p[k])) << r;
+            double a = 0, b = 0, c = 0;
+            ASSERT_TRUE(FitParabola(a, b, c, p[0], p[1], p[2], p[3], p[4], p[5])) << r;
+            boxTexts().clear();
+            g.SetCurrent(flQ1, r);
+            form.Raschet->click();
+            EXPECT_TRUE(boxTexts().isEmpty()) << r << boxTexts().join('\n').toStdString();
+            EXPECT_EQ(g.Cells(flA, r), FloatToStrFixed(a, 5)) << r;
+            EXPECT_EQ(g.Cells(flB, r), FloatToStrFixed(b, 5)) << r;
+            EXPECT_EQ(g.Cells(flC, r), FloatToStrFixed(c, 3)) << r;
+            ++fitted;
+        }
+        EXPECT_GE(fitted, 10);
+    }
 }
 
 TEST_F(FanLibraryWindow, FailedSaveIsShownAndTheEditsStay) {

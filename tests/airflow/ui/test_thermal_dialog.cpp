@@ -89,14 +89,92 @@ TEST(ThermalDialog, ATextThatIsNoNumberIsNamedAndNothingIsComputed) {
         form.findChild<QLineEdit*>(QString::fromLatin1(c.Edit))->setText(QString::fromUtf8(c.Text));
         form.BitBtnRasClick();
         MessageCallback = nullptr;
-        EXPECT_EQ(shown, QStringList{QStringLiteral("Поле \"%1\": \"%2\" не является числом. "
-                                                    "Введите число.")
-                                         .arg(QString::fromUtf8(c.Caption),
-                                              QString::fromUtf8(c.Text))});
+        const QString expected =
+            *c.Text ? QStringLiteral("Поле \"%1\": \"%2\" не является числом. Введите число.")
+                          .arg(QString::fromUtf8(c.Caption), QString::fromUtf8(c.Text))
+                    : QStringLiteral("Поле \"%1\" не заполнено. Введите число.")
+                          .arg(QString::fromUtf8(c.Caption));
+        EXPECT_EQ(shown, QStringList{expected});
         for (int k = 1; k <= 15; ++k)
             EXPECT_TRUE(form.Grid().Cells(1, k).isEmpty()) << c.Edit;
         EXPECT_TRUE(form.ChosenDepression().isEmpty());
     }
+}
+
+// Each entry in each field, after a good calculation: a refused one leaves
+// the table empty, so "Выбор" has nothing to store; an accepted one fills
+// it with finite numbers only.
+TEST(ThermalDialog, EachFieldAfterAGoodCalculation) {
+    const struct {
+        const char* Edit;
+        const char* Caption;
+    } fields[] = {{"Edit3", "Длина выработки, м"},
+                  {"Edit4", "Сечение выработки, м2"},
+                  {"Edit5", "Угол наклона, град."},
+                  {"Edit6", "Расход воздуха до пожара"}};
+    const struct {
+        const char* Text;
+        QChar Separator;
+        bool Computes[4]; // length, section, angle, flow
+        const char* Said[4]; // words of the message where refused
+    } entries[] = {
+        {"", '.', {false, false, false, false}, {"не заполнено", "не заполнено", "не заполнено",
+                                                  "не заполнено"}},
+        {"abc", '.', {false, false, false, false},
+         {"не является числом", "не является числом", "не является числом",
+          "не является числом"}},
+        {"-5", '.', {false, false, true, true}, {"недопустимо", "недопустимо", "", ""}},
+        {"1e300", '.', {true, true, false, false},
+         {"", "", "недопустимо", "не является конечным числом"}},
+        {"inf", '.', {false, false, false, false},
+         {"не является числом", "не является числом", "не является числом",
+          "не является числом"}},
+        {"91", '.', {true, true, false, true}, {"", "", "недопустимо", ""}},
+        {"-90", '.', {false, false, true, true}, {"недопустимо", "недопустимо", "", ""}},
+        {"0", '.', {false, false, true, false}, {"(X <= 0)", "(S <= 0)", "", "(Q <= 0)"}},
+        {"7,5", ',', {true, true, true, true}, {"", "", "", ""}},
+        {"7.5", '.', {true, true, true, true}, {"", "", "", ""}},
+    };
+    for (const auto& e : entries) {
+        Utils_SetDecimalSeparator(e.Separator);
+        for (int f = 0; f < 4; ++f) {
+            SCOPED_TRACE(std::string(fields[f].Edit) + " <- \"" + e.Text + "\"");
+            QStringList shown;
+            MessageCallback = [&](const QString& m) { shown << m; };
+            TTeplDForm form(Incline("12.5"), 1);
+            form.BitBtnRasClick();
+            ASSERT_EQ(form.ChosenDepression(), Expected(90));
+            form.findChild<QLineEdit*>(QString::fromLatin1(fields[f].Edit))
+                ->setText(QString::fromUtf8(e.Text));
+            // An edit alone makes the table stale.
+            EXPECT_TRUE(form.ChosenDepression().isEmpty());
+            form.BitBtnRasClick();
+            MessageCallback = nullptr;
+            for (int k = 1; k <= 15; ++k) {
+                const QString v = form.Grid().Cells(1, k);
+                double d = 0;
+                if (e.Computes[f])
+                    EXPECT_TRUE(TryTextToFloat(v, d)) << k << ": " << v.toStdString();
+                else
+                    EXPECT_TRUE(v.isEmpty()) << k << ": " << v.toStdString();
+            }
+            if (e.Computes[f]) {
+                EXPECT_TRUE(shown.isEmpty()) << shown.join('\n').toStdString();
+                EXPECT_FALSE(form.ChosenDepression().isEmpty());
+            } else {
+                ASSERT_EQ(shown.size(), 1);
+                EXPECT_TRUE(shown[0].contains(QString::fromUtf8(e.Said[f])))
+                    << shown[0].toStdString();
+                if (!QString::fromUtf8(e.Said[f]).startsWith(QLatin1Char('(')) &&
+                    !QString::fromUtf8(e.Said[f]).contains(QStringLiteral("конечным")))
+                    EXPECT_TRUE(shown[0].contains(
+                        QStringLiteral("\"%1\"").arg(QString::fromUtf8(fields[f].Caption))))
+                        << shown[0].toStdString();
+                EXPECT_TRUE(form.ChosenDepression().isEmpty());
+            }
+        }
+    }
+    Utils_SetDecimalSeparator(QChar());
 }
 
 // ------------------------------------------------------------ the modal run
@@ -164,6 +242,30 @@ TEST_F(ThermalDialogRun, NothingChosenLeavesTheRow) {
     }));
     EXPECT_EQ(g.Cells(dcNaturalDraught, row), QStringLiteral("old"));
     EXPECT_TRUE(g.Cells(dcName, row).isEmpty());
+}
+
+// The flow of 1e300 filled the table with "inf" and "Выбор" wrote it into
+// the branch; a refused "Расчет" left the earlier table to be chosen.
+TEST_F(ThermalDialogRun, ARefusedCalculationLeavesNothingToChoose) {
+    for (const char* flow : {"1e300", "0", "abc", ""}) {
+        SCOPED_TRACE(flow);
+        QStringList shown;
+        MessageCallback = [&](const QString& m) { shown << m; };
+        EXPECT_FALSE(Run([&](TTeplDForm& f) {
+            Click(f, "BitBtnRas");
+            f.Edit6->setText(QString::fromLatin1(flow));
+            Click(f, "BitBtnRas");
+            f.Grid().SetCurrent(1, 9);
+            QApplication::processEvents();
+            if (std::string(flow) == "1e300")
+                vztest::SaveShot(f.grab(), QStringLiteral("vz_thermal_dialog_refused.png"));
+            Click(f, "BitBtnVyb");
+        }));
+        MessageCallback = nullptr;
+        EXPECT_EQ(shown.size(), 1) << shown.join('\n').toStdString();
+        EXPECT_EQ(g.Cells(dcNaturalDraught, row), QStringLiteral("old"));
+        EXPECT_TRUE(g.Cells(dcName, row).isEmpty());
+    }
 }
 
 TEST_F(ThermalDialogRun, LooksRightOnScreen) {

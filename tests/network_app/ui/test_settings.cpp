@@ -8,6 +8,16 @@
 #include "SchemeWindowFixture.h"
 #include "VentColumns.h"
 #include "fSettings.h"
+#include "GBranch.h"
+#include "SchemeConsistency.h"
+#include "TestSupport.h"
+#include "fData.h"
+#include "AUtils.h"
+#include "AUIConstants.h"
+#include <QAction>
+#include <QTextEdit>
+#include <cmath>
+#include <iostream>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -395,3 +405,225 @@ TEST_F(SettingsTest, PagesAsTheUserSeesThem) {
         form.grab().save(QDir(QString::fromLocal8Bit(out)).filePath(QStringLiteral("settings_%1.png").arg(p)));
     }
 }
+
+// ------------------------------------------- calculation values and their range
+
+namespace {
+
+class CalcValuesTest : public SettingsTest {
+protected:
+    void SetUp() override {
+        SettingsTest::SetUp();
+        ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+        StartWithEmptyRegistry();
+        BoxCalls().clear();
+    }
+    void TearDown() override {
+        Utils_SetDecimalSeparator(QChar());
+        for (const char* s : {"NasDlg"})
+            SchemeRegistry->DeleteSection(QString::fromLatin1(s));
+        ReadCalcSettings(SchemeRegistry);
+        SettingsTest::TearDown();
+    }
+    // The device failure of the current row's branch, the destroyed
+    // resistance kept (answer No); the flow the data window then shows.
+    double DeviceFailureFlow(int32_t branch) {
+        TAStringGrid& g = NetworkTables().TablData;
+        g.SetRow(FindBranchRow(branch));
+        for (int i = 0; i < Doc().Count(); ++i)
+            if (const TGBranch* b = Doc().BranchAt(i); b && b->Number == branch)
+                Doc().Select(i);
+        BoxAnswers().push_back(ID::NO);
+        DrawWin->Item(QStringLiteral("Zad_OtkazVU"))->trigger();
+        return TextToFloatDef(g.Cells(dcFlowEmergency, FindBranchRow(branch)), -1);
+    }
+};
+
+// Every entry a user may mistype, in each of the four fields, through the
+// dialog's "Принять": a value outside the quantity's range is refused with
+// the field named, the dialog stays open and nothing is taken.
+TEST_F(CalcValuesTest, EachFieldRefusesWhatTheQuantityCannotBe) {
+    struct Field {
+        const char* edit;
+        const char* caption;
+        double TCalcSettings::*value;
+        double before;
+    } const fields[] = {
+        {"ERVentOst", "Сопротивление остановленного вентилятора", &TCalcSettings::RVentOst, 50},
+        {"ERRegAv", "Сопротивление нарушенного вент.устройства", &TCalcSettings::RRegAv, 0.05},
+        {"EMinUgol", "Мин.угол наклона выработки при моделировании пожара",
+         &TCalcSettings::MinUgol, 3},
+        {"ETPog", "Время после начала пожара при расчете устойчивости схемы", &TCalcSettings::TPog,
+         90}};
+    struct Entry {
+        const char* text;
+        QChar separator;
+        // Taken, per field in the order above; -1 where refused.
+        double taken[4];
+        const char* said; // words of the message where refused
+    } const entries[] = {
+        {"", '.', {-1, -1, -1, -1}, "не заполнено"},
+        {"abc", '.', {-1, -1, -1, -1}, "не является числом"},
+        {"-0,05", ',', {-1, -1, -1, -1}, "недопустимо"},
+        {"-0.05", '.', {-1, -1, -1, -1}, "недопустимо"},
+        {"1e300", '.', {-1, -1, -1, -1}, "недопустимо"},
+        {"inf", '.', {-1, -1, -1, -1}, "не является числом"},
+        {"91", '.', {91, 91, -1, 91}, "недопустимо"},
+        {"-90", '.', {-1, -1, -1, -1}, "недопустимо"},
+        {"0,07", ',', {0.07, 0.07, 0.07, 0.07}, ""},
+        {"0.07", '.', {0.07, 0.07, 0.07, 0.07}, ""},
+        {"0", '.', {0, 0, 0, -1}, "недопустимо"},
+        {"90", '.', {90, 90, 90, 90}, ""},
+        {"1440", '.', {1440, 1440, -1, 1440}, "недопустимо"},
+        {"1441", '.', {1441, 1441, -1, -1}, "недопустимо"},
+        {"1000000", '.', {1e6, 1e6, -1, -1}, "недопустимо"},
+        {"1000001", '.', {-1, -1, -1, -1}, "недопустимо"},
+    };
+    for (int f = 0; f < 4; ++f) {
+        TSettingsForm form(&Doc());
+        form.FillSettingsControls();
+        for (const Entry& e : entries) {
+            SCOPED_TRACE(std::string(fields[f].edit) + " <- \"" + e.text + "\"");
+            Utils_SetDecimalSeparator(e.separator);
+            CalcSettings.*fields[f].value = fields[f].before;
+            BoxCalls().clear();
+            form.setResult(0);
+            form.findChild<QLineEdit*>(QString::fromLatin1(fields[f].edit))
+                ->setText(QString::fromUtf8(e.text));
+            form.OKBtn->click();
+            if (e.taken[f] < 0) {
+                EXPECT_EQ(form.result(), 0);
+                ASSERT_EQ(BoxCalls().size(), 1u);
+                EXPECT_TRUE(BoxCalls()[0].Text.contains(
+                    QStringLiteral("\"%1\"").arg(QString::fromUtf8(fields[f].caption))))
+                    << BoxCalls()[0].Text.toStdString();
+                EXPECT_TRUE(BoxCalls()[0].Text.contains(QString::fromUtf8(e.said)))
+                    << BoxCalls()[0].Text.toStdString();
+                EXPECT_DOUBLE_EQ(CalcSettings.*fields[f].value, fields[f].before);
+            } else {
+                EXPECT_EQ(form.result(), 1);
+                EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+                EXPECT_DOUBLE_EQ(CalcSettings.*fields[f].value, e.taken[f]);
+            }
+        }
+    }
+}
+
+// Values written into the registry outside the dialog (by hand, or by an
+// older version) give way to the defaults on reading, and the log says so.
+TEST_F(CalcValuesTest, StoredValuesOutsideTheirRangeGiveWayToTheDefaults) {
+    const struct {
+        const char* key;
+        const char* stored;
+        double TCalcSettings::*value;
+        double taken;
+    } cases[] = {{"RRegAv", "-0.05", &TCalcSettings::RRegAv, 0.05},
+                 {"MinUgol", "1e300", &TCalcSettings::MinUgol, 3},
+                 {"MinUgol", "-91", &TCalcSettings::MinUgol, 3},
+                 {"TPog", "-5", &TCalcSettings::TPog, 90},
+                 {"TPog", "abc", &TCalcSettings::TPog, 90},
+                 {"RVentOst", "-50", &TCalcSettings::RVentOst, 50},
+                 {"RRegAv", "0.07", &TCalcSettings::RRegAv, 0.07},
+                 {"MinUgol", "45", &TCalcSettings::MinUgol, 45}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.stored);
+        SchemeRegistry->DeleteSection(QStringLiteral("NasDlg"));
+        SchemeRegistry->WriteString(QStringLiteral("NasDlg"), QString::fromLatin1(c.key),
+                                    QString::fromLatin1(c.stored));
+        QStringList logged;
+        const TLogMessageProc old = LogMessageCallback;
+        LogMessageCallback = [&](const QString& text, int, int) { logged << text; };
+        ReadCalcSettings(SchemeRegistry);
+        LogMessageCallback = old;
+        EXPECT_DOUBLE_EQ(CalcSettings.*c.value, c.taken);
+        double v = 0;
+        const bool outside = !TryInvariantTextToFloat(QString::fromLatin1(c.stored), v) ||
+                             v != c.taken;
+        // A value that is no number falls back silently, as ever.
+        const bool number = TryInvariantTextToFloat(QString::fromLatin1(c.stored), v);
+        if (outside && number) {
+            ASSERT_EQ(logged.size(), 1);
+            EXPECT_TRUE(logged[0].startsWith(QStringLiteral("Значение настройки \"")))
+                << logged[0].toStdString();
+        } else {
+            EXPECT_TRUE(logged.isEmpty()) << logged.join('\n').toStdString();
+        }
+    }
+}
+
+// A device failure does not run on a destroyed-device resistance below 0,
+// which made the example's branch 1 carry tens of thousands of m3/s; the
+// message names the setting. With the default the example's analysis runs.
+TEST_F(CalcValuesTest, DeviceFailureRefusesANegativeDestroyedResistance) {
+    CalcSettings.RRegAv = -0.05;
+    const double refused = DeviceFailureFlow(1);
+    ASSERT_EQ(BoxCalls().size(), 1u) << BoxTexts().join('\n').toStdString();
+    EXPECT_TRUE(BoxCalls()[0].Text.startsWith(QStringLiteral(
+        "Недопустимое значение настройки \"Сопротивление нарушенного вент.устройства\"")))
+        << BoxCalls()[0].Text.toStdString();
+    EXPECT_FALSE(RVForm->RichUst->toPlainText().contains(QStringLiteral("АНАЛИЗ ДЛЯ ВЕТВИ")));
+    EXPECT_LT(std::abs(refused), 1000);
+    BoxAnswers().clear();
+
+    BoxCalls().clear();
+    CalcSettings.RRegAv = 0.05;
+    const double flow = DeviceFailureFlow(1);
+    EXPECT_TRUE(RVForm->RichUst->toPlainText().contains(QStringLiteral("АНАЛИЗ ДЛЯ ВЕТВИ 1")));
+    EXPECT_GT(flow, 0);
+    EXPECT_LT(flow, 1000);
+
+    // The summary of all devices refuses it too.
+    BoxCalls().clear();
+    CalcSettings.RRegAv = -0.05;
+    DrawWin->Item(QStringLiteral("Zad_ObUst"))->trigger();
+    ASSERT_EQ(BoxCalls().size(), 1u) << BoxTexts().join('\n').toStdString();
+    EXPECT_TRUE(BoxCalls()[0].Text.contains(
+        QStringLiteral("\"Сопротивление нарушенного вент.устройства\"")));
+}
+
+// The fire summary does not run on an angle beyond the vertical or on a
+// time not above 0.
+TEST_F(CalcValuesTest, FireSummaryRefusesAnAngleOrTimeOutsideItsRange) {
+    const struct {
+        double TCalcSettings::*value;
+        double bad;
+        const char* caption;
+    } cases[] = {
+        {&TCalcSettings::MinUgol, 1e300, "Мин.угол наклона выработки при моделировании пожара"},
+        {&TCalcSettings::TPog, -90, "Время после начала пожара при расчете устойчивости схемы"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        ReadCalcSettings(SchemeRegistry);
+        CalcSettings.*c.value = c.bad;
+        BoxCalls().clear();
+        BoxAnswers().clear();
+        BoxAnswers().push_back(ID::YES); // by inclination, were it asked
+        DrawWin->Item(QStringLiteral("Zad_PogUst"))->trigger();
+        const QStringList texts = BoxTexts();
+        EXPECT_EQ(texts.filter(QStringLiteral("Недопустимое значение настройки \"%1\"")
+                                   .arg(QString::fromUtf8(c.caption)))
+                      .size(),
+                  1)
+            << texts.join('\n').toStdString();
+        EXPECT_FALSE(RVForm->RichUst->toPlainText().contains(
+            QStringLiteral("АНАЛИЗ УСТОЙЧИВОСТИ СХЕМЫ ПРИ ПОЖАРАХ")));
+    }
+}
+
+TEST_F(CalcValuesTest, RefusedValueAsTheUserSeesIt) {
+    TSettingsForm form(&Doc());
+    form.FillSettingsControls();
+    form.PageControl1->setCurrentIndex(5);
+    form.ERRegAv->setText(QStringLiteral("-0,05"));
+    form.show();
+    QApplication::processEvents();
+    vztest::SaveShot(form.grab(), QStringLiteral("settings_refused_value.png"));
+    form.OKBtn->click();
+    ASSERT_EQ(BoxCalls().size(), 1u);
+    EXPECT_EQ(BoxCalls()[0].Text.toStdString(),
+              QStringLiteral("Поле \"Сопротивление нарушенного вент.устройства\": значение -0,05 "
+                             "недопустимо. Введите число от 0 до 1000000.")
+                  .toStdString());
+}
+
+} // namespace

@@ -54,10 +54,30 @@ TEST(WindowResistance, TextsOfTheCalculation) {
         {" 10 ", "4,0", '.', " 0.00495", ""},
         {"10", "10", '.', "", "Площадь окна должна быть меньше площади выработки"},
         {"10", "12", '.', "", "Площадь окна должна быть меньше площади выработки"},
-        {"10", "0", '.', "", "Ошибка в данных"},
-        {"0", "4", '.', "", "Ошибка в данных"},
-        {"10", "", '.', "", "Ошибка в данных"},
-        {"десять", "4", '.', "", "Ошибка в данных"},
+        {"10", "0", '.', "",
+         "Ошибка в данных. Поле \"Площадь окна, м2\": значение 0 недопустимо. Введите число "
+         "больше 0."},
+        {"0", "4", '.', "",
+         "Ошибка в данных. Поле \"Площадь сечения выработки, м2\": значение 0 недопустимо. "
+         "Введите число больше 0."},
+        {"10", "", '.', "", "Ошибка в данных. Поле \"Площадь окна, м2\" не заполнено. Введите "
+                            "число."},
+        {"десять", "4", '.', "",
+         "Ошибка в данных. Поле \"Площадь сечения выработки, м2\": \"десять\" не является "
+         "числом. Введите число."},
+        {"10", "-4", '.', "",
+         "Ошибка в данных. Поле \"Площадь окна, м2\": значение -4 недопустимо. Введите число "
+         "больше 0."},
+        {"-10,0", "4", ',', "",
+         "Ошибка в данных. Поле \"Площадь сечения выработки, м2\": значение -10,0 недопустимо. "
+         "Введите число больше 0."},
+        {"10", "inf", '.', "",
+         "Ошибка в данных. Поле \"Площадь окна, м2\": \"inf\" не является числом. Введите "
+         "число."},
+        {"10", "1e300", '.', "", "Площадь окна должна быть меньше площади выработки"},
+        {"1e300", "1e-300", '.', "",
+         "Ошибка в данных. Площадь окна слишком мала по сравнению с площадью выработки: "
+         "сопротивление не является конечным числом"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.S) + " / " + c.s);
@@ -126,7 +146,9 @@ TEST_F(SmallDialogsTest, WindowResistanceDialogWritesOnlyWhenAllowed) {
         double r = -1;
         EXPECT_TRUE(ShowWindowResistanceDialog(QStringLiteral("Принять"), data(), noWrite, r));
         EXPECT_NEAR(r, 0.00078, 1e-12);
-        EXPECT_EQ(BoxTexts(), QStringList({QStringLiteral("Ошибка в данных")}));
+        EXPECT_EQ(BoxTexts(),
+                  QStringList({QStringLiteral("Ошибка в данных. Поле \"Площадь окна, м2\": "
+                                              "значение 0 недопустимо. Введите число больше 0.")}));
         if (noWrite) {
             EXPECT_EQ(cell(dcName, 27), name);
             EXPECT_EQ(cell(dcSection, 27), section);
@@ -137,6 +159,143 @@ TEST_F(SmallDialogsTest, WindowResistanceDialogWritesOnlyWhenAllowed) {
             EXPECT_EQ(cell(dcSetRegulator, 27), QStringLiteral(" 0.00078"));
         }
     }
+}
+
+// "Принять" stores only a resistance computed from the areas shown (or
+// typed by the user): a refused calculation leaves none, so neither the
+// stale resistance nor the refused section reaches the branch. Each entry
+// in each area, after a good calculation.
+TEST_F(SmallDialogsTest, WindowResistanceAcceptsOnlyWhatItComputedFromTheShownAreas) {
+    const struct {
+        const char* text;
+        QChar separator;
+        bool computes[2]; // as the section (Edit4), as the window area (Edit3)
+    } entries[] = {
+        {"", '.', {false, false}},      {"abc", '.', {false, false}},
+        {"-4", '.', {false, false}},    {"0", '.', {false, false}},
+        {"1e300", '.', {true, false}},  {"inf", '.', {false, false}},
+        {"4,5", ',', {false, true}},    {"4.5", '.', {false, true}},
+        {"12,5", ',', {true, false}},   {"12.5", '.', {true, false}},
+    };
+    const int row = FindBranchRow(27);
+    for (const auto& e : entries) {
+        for (int field = 0; field < 2; ++field) {
+            SCOPED_TRACE(std::string(field == 0 ? "section" : "window") + " <- \"" + e.text +
+                         "\"");
+            Utils_SetDecimalSeparator(e.separator);
+            data().SetCells(dcSetRegulator, row, QStringLiteral("old"));
+            data().SetCells(dcSection, row, QStringLiteral("9.5"));
+            SelectBranchRow(27);
+            BoxCalls().clear();
+            bool stayedOpen = false;
+            QString shownResistance;
+            WhenModal([&](QWidget* w) {
+                auto* d = qobject_cast<TCalcWindowDialog*>(w);
+                ASSERT_NE(d, nullptr);
+                d->Edit4->setText(QStringLiteral("10"));
+                d->Edit3->setText(QStringLiteral("6"));
+                d->BitBtnRas->click();
+                ASSERT_FALSE(d->Edit5->text().trimmed().isEmpty());
+                (field == 0 ? d->Edit4 : d->Edit3)->setText(QString::fromUtf8(e.text));
+                d->BitBtnRas->click();
+                shownResistance = d->Edit5->text();
+                d->BitBtnVyb->click();
+                stayedOpen = d->isVisible();
+                if (stayedOpen)
+                    d->BitBtnVyx->click();
+            });
+            double r = -1;
+            const bool ok =
+                ShowWindowResistanceDialog(QStringLiteral("Принять"), data(), false, r);
+            const QString stored = data().Cells(dcSetRegulator, row);
+            EXPECT_FALSE(stored.contains(QStringLiteral("inf")) ||
+                         stored.contains(QStringLiteral("nan")))
+                << stored.toStdString();
+            if (e.computes[field]) {
+                EXPECT_TRUE(ok);
+                EXPECT_FALSE(stayedOpen);
+                EXPECT_EQ(stored, shownResistance);
+                EXPECT_GE(TextToFloatDef(stored, -1), 0);
+            } else {
+                // The refusal's message, then the one of "Принять".
+                EXPECT_TRUE(shownResistance.isEmpty()) << shownResistance.toStdString();
+                EXPECT_TRUE(stayedOpen);
+                EXPECT_FALSE(ok);
+                ASSERT_EQ(BoxCalls().size(), 2u) << BoxTexts().join('\n').toStdString();
+                EXPECT_EQ(BoxCalls()[1].Text,
+                          QStringLiteral("Сопротивление окна не рассчитано: нажмите \"Расчет\" или "
+                                         "введите значение."));
+                EXPECT_EQ(stored, QStringLiteral("old"));
+                EXPECT_EQ(data().Cells(dcSection, row), QStringLiteral("9.5"));
+                EXPECT_EQ(r, 0);
+            }
+        }
+    }
+}
+
+// A resistance typed by hand is taken; one that is no number, or a section
+// changed to one that is not above 0, is said and nothing is written.
+TEST_F(SmallDialogsTest, WindowResistanceTypedByHandIsCheckedOnAccepting) {
+    const struct {
+        const char* resistance;
+        const char* section;
+        const char* said; // empty: accepted
+    } cases[] = {
+        {"0.004", "", ""},
+        {"abc", "", "Поле \"Сопртивление окна\": \"abc\" не является числом. Введите число."},
+        {"-0.004", "", "Поле \"Сопртивление окна\": значение -0.004 недопустимо. Введите число "
+                       "не меньше 0."},
+        {"0.004", "0", "Поле \"Площадь сечения выработки, м2\": значение 0 недопустимо. Введите "
+                       "число больше 0."},
+    };
+    const int row = FindBranchRow(27);
+    const QString section = data().Cells(dcSection, row);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.resistance);
+        data().SetCells(dcSetRegulator, row, QStringLiteral("old"));
+        SelectBranchRow(27);
+        BoxCalls().clear();
+        WhenModal([&](QWidget* w) {
+            auto* d = qobject_cast<TCalcWindowDialog*>(w);
+            ASSERT_NE(d, nullptr);
+            if (*c.section)
+                d->Edit4->setText(QString::fromUtf8(c.section));
+            d->Edit5->setText(QString::fromUtf8(c.resistance));
+            d->BitBtnVyb->click();
+            if (d->isVisible())
+                d->BitBtnVyx->click();
+        });
+        double r = -1;
+        const bool ok = ShowWindowResistanceDialog(QStringLiteral("Принять"), data(), false, r);
+        if (!*c.said) {
+            EXPECT_TRUE(ok);
+            EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+            EXPECT_EQ(data().Cells(dcSetRegulator, row), QString::fromUtf8(c.resistance));
+            EXPECT_EQ(data().Cells(dcSection, row), section);
+        } else {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(BoxTexts(), QStringList{QString::fromUtf8(c.said)});
+            EXPECT_EQ(data().Cells(dcSetRegulator, row), QStringLiteral("old"));
+            EXPECT_EQ(data().Cells(dcSection, row), section);
+        }
+    }
+}
+
+TEST_F(SmallDialogsTest, WindowResistanceRefusalAsTheUserSeesIt) {
+    SelectBranchRow(27);
+    WhenModal([](QWidget* w) {
+        auto* d = qobject_cast<TCalcWindowDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        d->Edit4->setText(QStringLiteral("0"));
+        d->Edit3->setText(QStringLiteral("4"));
+        d->BitBtnRas->click();
+        QApplication::processEvents();
+        vztest::SaveShot(d->grab(), QStringLiteral("window_resistance_refused.png"));
+        d->BitBtnVyx->click();
+    });
+    double r = -1;
+    EXPECT_FALSE(ShowWindowResistanceDialog(QStringLiteral("Принять"), data(), false, r));
+    EXPECT_EQ(r, 0);
 }
 
 TEST_F(SmallDialogsTest, WindowResistanceItemOpensTheDialogForTheSelectedBranch) {

@@ -1,0 +1,82 @@
+#include "ANumberField.h"
+
+#include "AUtils.h"
+
+#include <cmath>
+
+TNumberRange TNumberRange::NotNegative() {
+    TNumberRange r;
+    r.Min = 0;
+    return r;
+}
+
+TNumberRange TNumberRange::Positive() {
+    TNumberRange r;
+    r.Min = 0;
+    r.MinIncluded = false;
+    return r;
+}
+
+TNumberRange TNumberRange::Between(double lo, double hi) {
+    TNumberRange r;
+    r.Min = lo;
+    r.Max = hi;
+    return r;
+}
+
+bool TNumberRange::Holds(double value) const {
+    if (!std::isfinite(value))
+        return false;
+    if (MinIncluded ? value < Min : value <= Min)
+        return false;
+    return MaxIncluded ? value <= Max : value < Max;
+}
+
+namespace {
+QString shown(double v) {
+    return ShownNumberText(QString::number(v, 'g', 15));
+}
+} // namespace
+
+QString TNumberRange::Text() const {
+    const bool low = std::isfinite(Min), high = std::isfinite(Max);
+    if (low && high && MinIncluded && MaxIncluded)
+        return QStringLiteral("от %1 до %2").arg(shown(Min), shown(Max));
+    QStringList bounds;
+    if (low)
+        bounds << (MinIncluded ? QStringLiteral("не меньше ") : QStringLiteral("больше ")) +
+                     shown(Min);
+    if (high)
+        bounds << (MaxIncluded ? QStringLiteral("не больше ") : QStringLiteral("меньше ")) +
+                     shown(Max);
+    return bounds.isEmpty() ? QStringLiteral("любое конечное число")
+                           : bounds.join(QStringLiteral(" и "));
+}
+
+QString NumberOutOfRangeText(const QString& field, const QString& value,
+                             const TNumberRange& range) {
+    return QStringLiteral("Поле \"%1\": значение %2 недопустимо. Введите число %3.")
+        .arg(field, value, range.Text());
+}
+
+bool ReadNumberField(const QString& field, const QString& text, const TNumberRange& range,
+                     double& value, QString& message) {
+    message.clear();
+    value = 0;
+    const QString typed = text.trimmed();
+    if (typed.isEmpty()) {
+        message = QStringLiteral("Поле \"%1\" не заполнено. Введите число.").arg(field);
+        return false;
+    }
+    double v = 0;
+    if (!TryTextToFloat(typed, v)) {
+        message = BadNumberText(field, typed);
+        return false;
+    }
+    if (!range.Holds(v)) {
+        message = NumberOutOfRangeText(field, typed, range);
+        return false;
+    }
+    value = v;
+    return true;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// A number typed into a field of a window: read on either decimal separator
+// and refused, with a Russian message naming the field, when it is empty,
+// not a number, not finite or outside the range the quantity can have.
+
+#include <QString>
+
+#include <limits>
+
+// The values a quantity can take; either end is included or not, and may
+// be absent (infinite).
+struct TNumberRange {
+    double Min = -std::numeric_limits<double>::infinity();
+    bool MinIncluded = true;
+    double Max = std::numeric_limits<double>::infinity();
+    bool MaxIncluded = true;
+
+    // 0 and above: resistances, lengths.
+    static TNumberRange NotNegative();
+    // Above 0: sections, areas, times.
+    static TNumberRange Positive();
+    // From lo to hi, both included: angles.
+    static TNumberRange Between(double lo, double hi);
+
+    // A finite value inside the range.
+    bool Holds(double value) const;
+    // The allowed values in words: "не меньше 0", "больше 0", "от -90 до 90".
+    QString Text() const;
+};
+
+// The message for a value outside the range; the value as given (typed or
+// formatted).
+QString NumberOutOfRangeText(const QString& field, const QString& value, const TNumberRange& range);
+
+// The number in the text of the field. False, and the message naming the
+// field, when the text is empty, is no finite number, or lies outside the
+// range; value is then 0.
+bool ReadNumberField(const QString& field, const QString& text, const TNumberRange& range,
+                     double& value, QString& message);
