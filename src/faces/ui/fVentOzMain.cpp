@@ -2282,8 +2282,10 @@ bool TOzMainForm::CalculateFace(int index) {
     // Input the calculation cannot take stops it before it starts: a code
     // outside its list would be read as 0, a negative length computed with.
     const QStringList refused = InputErrors(index);
-    for (const QString& error : refused)
+    for (const QString& error : refused) {
         AddError(error, 0);
+        ozd().AddOzProtocolLine(error);
+    }
     FormToConfig(ozd().OzConfig);
     GridToSuite();
     OrderGridToSuite();
@@ -2316,10 +2318,8 @@ bool TOzMainForm::CalculateFace(int index) {
     m_dirty = false;
     ShowWinningMeans(index);
     ShowSchemeCode(index);
-    if (ok)
-        ShowResults(face);
-    else
-        ClearResults();
+    // A stopped run's results are zeros by now: nothing of it is shown.
+    ShowResults(face);
     reProtocol->setPlainText(ozd().OzProtocol);
     return ok;
 }

@@ -17,6 +17,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -49,9 +51,15 @@ protected:
     }
     // The user clicks into the edit, selects what it holds and types.
     static void typeKeys(TOzMainForm* f, QLineEdit* e, const QString& text) {
-        f->activateWindow();
-        e->setFocus();
-        QApplication::processEvents();
+        // A window just shown on a real X server is activated a moment later.
+        QElapsedTimer waited;
+        waited.start();
+        while (!e->hasFocus() && waited.elapsed() < 3000) {
+            f->activateWindow();
+            QApplication::setActiveWindow(f);
+            e->setFocus();
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
         ASSERT_TRUE(e->hasFocus());
         e->selectAll();
         for (const QChar ch : text) {
@@ -83,16 +91,20 @@ protected:
                 return true;
         return false;
     }
-    // The result pages as a change of input leaves them: zeros, no figure.
+    // The result pages show zeros: no figure of the stopped run.
     static void expectNoFigures(TOzMainForm* f) {
-        for (const char* result : {"edtResQoz", "edtResQvu", "edtResQin"})
-            EXPECT_EQ(edit(f, result)->text(), FloatToStrPicture(0.0, 2)) << result;
-        EXPECT_EQ(edit(f, "edtResQvozMax")->text(), FloatToStrFixed(0.0, 2));
+        for (const char* result :
+             {"edtResQoz", "edtResQvu", "edtResQin", "edtResQvozMax", "edtResVoz", "edtResAr"}) {
+            double value = -1;
+            EXPECT_TRUE(TryTextToFloat(edit(f, result)->text(), value) && value == 0.0)
+                << result << " " << edit(f, result)->text().toStdString();
+        }
         EXPECT_EQ(face(0).Res.Qoz, 0.0);
         EXPECT_EQ(face(0).Res.QozMax, 0.0);
     }
     static bool calculated(TOzMainForm* f) {
-        return edit(f, "edtResQoz")->text() != FloatToStrPicture(0.0, 2);
+        double value = 0;
+        return TryTextToFloat(edit(f, "edtResQoz")->text(), value) && value > 0;
     }
     QString file;
 };
@@ -233,6 +245,7 @@ TEST_F(FaceTypedInputTest, ANegativeLengthIsRefusedAndAStoppedRunShowsNoFigure) 
     for (const double held : {-50.0, 0.0}) {
         SCOPED_TRACE(held);
         face(0).ID.Loz = held;
+        f->ShowFaceProperties();
         messages.clear();
         click(f, "BitBtnRaschet");
         QApplication::processEvents();
@@ -241,6 +254,7 @@ TEST_F(FaceTypedInputTest, ANegativeLengthIsRefusedAndAStoppedRunShowsNoFigure) 
         EXPECT_TRUE(messages[0].contains(kLozCaption)) << messages[0].toStdString();
         expectNoFigures(f);
         EXPECT_TRUE(f->reProtocol->toPlainText().contains(QStringLiteral("Расчет прекращен")));
+        EXPECT_TRUE(f->reProtocol->toPlainText().contains(kLozCaption));
     }
     vztest::SaveShot(f->grab(), QStringLiteral("face_stopped_run.png"));
 }
