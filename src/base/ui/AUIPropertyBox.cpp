@@ -3,6 +3,7 @@
 #include "AUtils.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -172,11 +173,15 @@ bool TPropertyBox1::takeValue(int row, bool refocusLater) {
     }
     if (ok) {
         // Taken: what the row shows now is what a later leaving compares with.
-        m_refusedRow = -1;
+        if (row == m_refusedRow)
+            m_refusedRow = -1;
         EnterText = edit->text();
         return true;
     }
-    m_refusedRow = row;
+    if (row != m_refusedRow) {
+        m_refusedRow = row;
+        m_refusedEnterText = EnterText;
+    }
     if (refocusLater) {
         // Back into the edit once the focus change is over.
         QPointer<QLineEdit> guard(edit);
@@ -201,21 +206,33 @@ bool TPropertyBox1::TakeEditInProgress() {
     for (int row = 0; row < RowCount(); ++row)
         if (Rows[size_t(row)].Edit->hasFocus())
             return takeValue(row, false);
+    // A text refused as the focus left its row (a menu opening) still
+    // stands: the command does not run past it.
+    if (m_refusedRow >= 0 && m_refusedRow < RowCount()) {
+        EnterText = m_refusedEnterText;
+        return takeValue(m_refusedRow, false);
+    }
     return true;
 }
 
 bool TPropertyBox1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         const int row = rowOf(watched);
+        // The window losing or regaining the activation (another window, a
+        // message box, a menu, the window closing) leaves no row: what is
+        // typed stays in progress until the row is left or a command takes it.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const bool activation =
+            reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
         if (row >= 0 && !m_taking) {
             QLineEdit* edit = Rows[size_t(row)].Edit;
             if (event->type() == QEvent::FocusIn) {
-                // A refused row taking the focus back keeps the text it had.
-                if (row != m_refusedRow) {
-                    m_refusedRow = -1;
-                    EnterText = edit->text();
-                }
-            } else {
+                // A refused row taking the focus back compares with the text
+                // it had before the refused one.
+                if (!activation || row != m_editRow)
+                    EnterText = row == m_refusedRow ? m_refusedEnterText : edit->text();
+                m_editRow = row;
+            } else if (!activation) {
                 takeValue(row, true);
             }
         }

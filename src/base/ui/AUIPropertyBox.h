@@ -78,6 +78,9 @@ private:
     // The row whose text was refused keeps the text it had before: taking
     // the focus back must not make the refused text the one to compare with.
     int m_refusedRow = -1;
+    QString m_refusedEnterText;
+    // The row that last took the focus.
+    int m_editRow = -1;
 };
 
 // What a typed value admits, and the Russian message naming the field when

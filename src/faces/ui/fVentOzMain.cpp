@@ -2437,7 +2437,7 @@ bool TOzMainForm::escapeEdit(QObject* watched) {
         // a refused text that would be the refused text again.
         const TOzCoalface* face = faceAt(SelectedFace());
         const QString held = face ? OzFacePropertyText(row, *face) : QString();
-        e->setText(held);
+        PropertyBox->SetValue(row, held);
         PropertyBox->EnterText = held;
         PropertyBox->setFocus();
         if (row == ozrName)

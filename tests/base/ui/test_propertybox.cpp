@@ -228,6 +228,48 @@ TEST_F(PropertyBox, EnterAndCommandsTakeTheValueBeingTyped) {
     QApplication::processEvents();
     EXPECT_EQ(calls.size(), 4) << "the refused text is judged again";
     EXPECT_EQ(QApplication::focusWidget(), edit);
+    // Back in the row with the refused text, leaving it once more judges it
+    // again; so does a command while the focus is outside the box.
+    box->Rows[1].Edit->setFocus();
+    EXPECT_EQ(calls.size(), 5);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    auto* other = new QLineEdit(window.get());
+    other->show();
+    other->setFocus();
+    EXPECT_EQ(calls.size(), 6);
+    EXPECT_FALSE(box->TakeEditInProgress());
+    EXPECT_EQ(calls.size(), 7);
+    // Given back its value, the row holds nothing refused.
+    box->SetValue(0, QStringLiteral("160"));
+    other->setFocus();
+    EXPECT_TRUE(box->TakeEditInProgress());
+    EXPECT_EQ(calls.size(), 7);
+    QApplication::processEvents();
+}
+
+// The window losing the activation (a message box, another window, its
+// closing) leaves no row: what is typed is taken when the row is left or a
+// command takes it.
+TEST_F(PropertyBox, LosingTheActivationTakesNothing) {
+    box->AddProperty(QStringLiteral("Длина, м"), QStringLiteral("240"), false, 80, QString());
+    QStringList calls;
+    box->OnValueChange = [&](TPropertyBox1*, int, const QString& text) {
+        calls << text;
+        return true;
+    };
+    QLineEdit* edit = box->Rows[0].Edit;
+    focus(edit, QEvent::FocusIn);
+    edit->setText(QStringLiteral("200"));
+    for (const Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+        QFocusEvent out(QEvent::FocusOut, reason);
+        QApplication::sendEvent(edit, &out);
+        QFocusEvent in(QEvent::FocusIn, reason);
+        QApplication::sendEvent(edit, &in);
+    }
+    EXPECT_TRUE(calls.isEmpty());
+    focus(edit, QEvent::FocusOut);
+    EXPECT_EQ(calls, QStringList{QStringLiteral("200")});
 }
 
 TEST(TypedValueRule, MessagesNameTheFieldAndTheText) {
