@@ -3,13 +3,16 @@
 // left empty at the run, a value still being typed when a tool-bar command
 // runs; X0, which the calculation writes, takes no typing.
 
+#include "AUIGrid.h"
 #include "PvWindowFixture.h"
 #include "TestSupport.h"
 #include "VentPvData.h"
 #include "VentPvDataUtils.h"
 
 #include <QApplication>
+#include <QAbstractItemModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -148,6 +151,31 @@ TEST_F(PvTypedInputTest, ToolBarCommandsTakeTheValueBeingTyped) {
     TPvDataSet saved;
     ASSERT_TRUE(ReadPviFile(dir.filePath(QStringLiteral("typed.pvi")), saved).Ok);
     EXPECT_EQ(QString(saved.Faces()[1].Input.Lp), QStringLiteral("650"));
+}
+
+// A heading's name being typed in the list when the tool bar saves: the
+// file holds the name typed.
+TEST_F(PvTypedInputTest, ANameBeingTypedInTheListIsSaved) {
+    openExample();
+    const QModelIndex cell = w->TablWyr->model()->index(1, 1);
+    w->activateWindow();
+    w->TablWyr->setFocus();
+    w->TablWyr->setCurrentIndex(cell);
+    w->TablWyr->edit(cell);
+    QApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(w->TablWyr->indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    QApplication::processEvents();
+    if (QApplication::focusWidget() != editor)
+        GTEST_SKIP() << "the platform gives no keyboard focus";
+    editor->setText(QStringLiteral("Штрек новый"));
+    saveAnswer = dir.filePath(QStringLiteral("named.pvi"));
+    w->PvFileName.clear();
+    w->BitBtnSave->click();
+    TPvDataSet saved;
+    ASSERT_TRUE(ReadPviFile(saveAnswer, saved).Ok);
+    EXPECT_EQ(QString(saved.Faces()[1].Input.Name), QStringLiteral("Штрек новый"));
 }
 
 // X0 is the calculation's: the edit takes no typing, and the file keeps
