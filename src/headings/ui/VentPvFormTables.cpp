@@ -240,10 +240,14 @@ TTypedValueRule PvFieldRule(const QString& control) {
         return rule;
     };
     const QString c = control;
-    // The codes of the pick lists; the method of drivage is matched exactly,
-    // as the calculation reads it, and may stay empty.
-    if (c == QLatin1String("spv"))
+    // The codes of the pick lists; the means and the method of drivage are
+    // matched exactly, as the calculation reads them; the method may stay
+    // empty.
+    if (c == QLatin1String("spv")) {
+        // Read by its first letter as written: a small "к" would be blasting.
+        rule.CaseSensitive = true;
         return codes(true, {"К", "М", "Б", "ВВ", "Г"}, {"K", "M"});
+    }
     if (c == QLatin1String("mpv"))
         return codes(true, {"У", "П", "СБ", "УВ", "ПВ", "СВ", "К", "ОУ"});
     if (c == QLatin1String("edtPpv")) {

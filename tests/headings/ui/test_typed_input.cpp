@@ -102,13 +102,17 @@ TEST_F(PvTypedInputTest, RequiredFieldsLeftEmptyStopTheRun) {
     w->Calculate();
     const QString people = result("RD_qzpf4");
     ASSERT_NE(people, FloatToStrFixed(0, 3));
-    // A code outside the list is refused where it is typed.
-    type(QStringLiteral("spv"), QStringLiteral("Х"));
-    leave(QStringLiteral("spv"));
-    ASSERT_EQ(PvBoxes().size(), 1u);
-    EXPECT_TRUE(aBoxNames(QStringLiteral("Средства проведения"), QStringLiteral("К, М, Б, ВВ, Г")))
-        << PvBoxes()[0].text.toStdString();
-    EXPECT_EQ(w->Edit(QStringLiteral("spv"))->text(), QStringLiteral("К"));
+    // A code outside the list is refused where it is typed; a small letter
+    // too, as the calculation would read "к" as blasting.
+    for (const QString& typed : {QStringLiteral("Х"), QStringLiteral("к")}) {
+        PvBoxes().clear();
+        type(QStringLiteral("spv"), typed);
+        leave(QStringLiteral("spv"));
+        ASSERT_EQ(PvBoxes().size(), 1u);
+        EXPECT_TRUE(aBoxNames(QStringLiteral("Средства проведения"), QStringLiteral("К, М, Б, ВВ, Г")))
+            << PvBoxes()[0].text.toStdString();
+        EXPECT_EQ(w->Edit(QStringLiteral("spv"))->text(), QStringLiteral("К"));
+    }
 
     PvBoxes().clear();
     type(QStringLiteral("spv"), QString());
