@@ -1,10 +1,14 @@
 #include "AUIPropertyBox.h"
 
+#include "AUtils.h"
+
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -52,6 +56,12 @@ int TPropertyBox1::AddProperty(const QString& caption, const QString& value, boo
         pal.setColor(QPalette::Base, pal.color(QPalette::Button));
     edit->setPalette(pal);
     edit->installEventFilter(this);
+    // Enter takes the value there and then, the focus staying in the edit.
+    connect(edit, &QLineEdit::returnPressed, this, [this, edit] {
+        const int row = rowOf(edit);
+        if (row >= 0)
+            TakeValue(row);
+    });
     // Anchored to the right: the gap to the box's right edge is kept.
     const int left = width() - valueWidth - 10;
     edit->setProperty("rightGap", width() - (left + valueWidth));
@@ -92,6 +102,8 @@ QString TPropertyBox1::GetValue(int row) const {
 void TPropertyBox1::SetValue(int row, const QString& text) {
     if (row < 0 || row >= RowCount())
         return;
+    if (row == m_refusedRow)
+        m_refusedRow = -1;
     Rows[row].Edit->setText(text);
 }
 
@@ -148,24 +160,80 @@ int TPropertyBox1::rowOf(const QObject* edit) const {
     return -1;
 }
 
+bool TPropertyBox1::takeValue(int row, bool refocusLater) {
+    if (m_taking || row < 0 || row >= RowCount())
+        return true;
+    QLineEdit* edit = Rows[size_t(row)].Edit;
+    if (edit->isReadOnly() || edit->text() == EnterText || !OnValueChange)
+        return true;
+    bool ok = true;
+    {
+        const QScopedValueRollback taking(m_taking, true);
+        ok = OnValueChange(this, row, edit->text());
+    }
+    if (ok) {
+        // Taken: what the row shows now is what a later leaving compares with.
+        if (row == m_refusedRow)
+            m_refusedRow = -1;
+        EnterText = edit->text();
+        return true;
+    }
+    if (row != m_refusedRow) {
+        m_refusedRow = row;
+        m_refusedEnterText = EnterText;
+    }
+    if (refocusLater) {
+        // Back into the edit once the focus change is over.
+        QPointer<QLineEdit> guard(edit);
+        QTimer::singleShot(0, this, [guard] {
+            if (guard) {
+                guard->selectAll();
+                guard->setFocus();
+            }
+        });
+    } else {
+        edit->selectAll();
+        edit->setFocus();
+    }
+    return false;
+}
+
+bool TPropertyBox1::TakeValue(int row) {
+    return takeValue(row, false);
+}
+
+bool TPropertyBox1::TakeEditInProgress() {
+    for (int row = 0; row < RowCount(); ++row)
+        if (Rows[size_t(row)].Edit->hasFocus())
+            return takeValue(row, false);
+    // A text refused as the focus left its row (a menu opening) still
+    // stands: the command does not run past it.
+    if (m_refusedRow >= 0 && m_refusedRow < RowCount()) {
+        EnterText = m_refusedEnterText;
+        return takeValue(m_refusedRow, false);
+    }
+    return true;
+}
+
 bool TPropertyBox1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         const int row = rowOf(watched);
-        if (row >= 0) {
-            QLineEdit* edit = Rows[row].Edit;
+        // The window losing or regaining the activation (another window, a
+        // message box, a menu, the window closing) leaves no row: what is
+        // typed stays in progress until the row is left or a command takes it.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const bool activation =
+            reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+        if (row >= 0 && !m_taking) {
+            QLineEdit* edit = Rows[size_t(row)].Edit;
             if (event->type() == QEvent::FocusIn) {
-                EnterText = edit->text();
-            } else if (edit->text() != EnterText && OnValueChange) {
-                if (!OnValueChange(this, row, edit->text())) {
-                    // Rejected: back into the edit once the focus change is over.
-                    QPointer<QLineEdit> guard(edit);
-                    QTimer::singleShot(0, this, [guard] {
-                        if (guard) {
-                            guard->selectAll();
-                            guard->setFocus();
-                        }
-                    });
-                }
+                // A refused row taking the focus back compares with the text
+                // it had before the refused one.
+                if (!activation || row != m_editRow)
+                    EnterText = row == m_refusedRow ? m_refusedEnterText : edit->text();
+                m_editRow = row;
+            } else if (!activation) {
+                takeValue(row, true);
             }
         }
     }
@@ -224,4 +292,35 @@ void* UI_CreatePropertyBox(void* parent) {
     } catch (...) {
     }
     return nullptr;
+}
+
+QString TypedValueError(const QString& caption, const QString& text, const TTypedValueRule& rule,
+                        bool onLeaving) {
+    const QString t = TrimText(text);
+    if (t.isEmpty()) {
+        if (rule.Required && !onLeaving)
+            return QStringLiteral("Поле \"%1\" не заполнено. Введите значение.").arg(caption);
+        return QString();
+    }
+    if (!rule.Allowed.isEmpty()) {
+        const QString key = rule.CaseSensitive ? t : t.toUpper();
+        for (const QStringList* list : {&rule.Allowed, &rule.AlsoAllowed})
+            for (const QString& a : *list)
+                if ((rule.CaseSensitive ? a : a.toUpper()) == key)
+                    return QString();
+        return QStringLiteral("Поле \"%1\": \"%2\" не допускается. Допустимые значения: %3.")
+            .arg(caption, t, rule.Allowed.join(QStringLiteral(", ")));
+    }
+    if (!rule.Number && rule.Range == TTypedValueRule::AnyNumber)
+        return QString();
+    double value = 0;
+    if (!TryTextToFloat(text, value))
+        return BadNumberText(caption, text);
+    if (rule.Range != TTypedValueRule::AnyNumber && value < 0)
+        return QStringLiteral("Поле \"%1\": \"%2\" - значение не может быть отрицательным.")
+            .arg(caption, t);
+    if (rule.Range == TTypedValueRule::Positive && value <= 0 && !onLeaving)
+        return QStringLiteral("Поле \"%1\": \"%2\" - значение должно быть больше 0.")
+            .arg(caption, t);
+    return QString();
 }

@@ -5,6 +5,7 @@
 
 #include <QScrollArea>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <stdint.h>
@@ -38,6 +39,15 @@ public:
     // A row out of range is ignored.
     void SetValue(int row, const QString& text);
     bool GetLargeRows() const { return LargeRows; }
+    // Takes the row's value as leaving it does: OnValueChange is called when
+    // the text differs from the one the row had when it took the focus.
+    // False when the handler refused it: the edit keeps the focus with its
+    // text selected. Enter in a row takes its value so.
+    bool TakeValue(int row);
+    // Takes the value of the row that has the focus, if any: a command runs
+    // it first, so that it works on what was typed. False when the value was
+    // refused; the command then stops.
+    bool TakeEditInProgress();
     void SetLargeRows(bool flag);
 
     int RowCount() const { return int(Rows.size()); }
@@ -59,7 +69,35 @@ private:
     void layoutRow(int i);
     void updateContentSize();
     int rowOf(const QObject* edit) const;
+    // refocusLater: the focus is moving (a focus-out), so the refused edit
+    // takes it back once the move is over.
+    bool takeValue(int row, bool refocusLater);
+
+    // The handler runs: a focus change it makes (a message box) takes nothing.
+    bool m_taking = false;
+    // The row whose text was refused keeps the text it had before: taking
+    // the focus back must not make the refused text the one to compare with.
+    int m_refusedRow = -1;
+    QString m_refusedEnterText;
+    // The row that last took the focus.
+    int m_editRow = -1;
 };
+
+// What a typed value admits, and the Russian message naming the field when
+// it does not. Texts are compared trimmed (upper-cased unless CaseSensitive).
+struct TTypedValueRule {
+    bool Required = false; // an empty text is refused
+    bool Number = false;   // the text must be a number
+    enum { AnyNumber, NotNegative, Positive } Range = AnyNumber;
+    QStringList Allowed; // the only texts admitted (when not empty)
+    QStringList AlsoAllowed; // admitted as well, but not named in the message
+    bool CaseSensitive = false;
+};
+// Empty when the text is admitted; else the message. With onLeaving, an
+// empty or zero text that only a calculation cannot take (a required field,
+// a value that must be above 0) is let pass: it is refused at the run.
+QString TypedValueError(const QString& caption, const QString& text, const TTypedValueRule& rule,
+                        bool onLeaving = false);
 
 // UI table slots 89 to 93. The box is a QObject* as void*; every entry
 // catches every exception (null, -1 or nothing then).

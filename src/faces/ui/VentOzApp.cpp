@@ -69,6 +69,19 @@ int askQuestion(const QString& text) {
     return ShowMsgBoxSafe(text, QStringLiteral("Вентиляция очистных забоев"), 0x33);
 }
 
+// What is being typed in the window is taken first; false when it was
+// refused (the command then stops).
+bool takeEditInProgress() {
+    TOzMainForm* f = form();
+    return !f || f->TakeEditInProgress();
+}
+
+// A name without an extension is given the data set's one, so that the
+// open dialog lists the file.
+QString withNgiExtension(const QString& name) {
+    return QFileInfo(name).suffix().isEmpty() ? name + QStringLiteral(".NGI") : name;
+}
+
 // The first face selected and shown, the caption brought up to date.
 void refreshWindow() {
     TOzMainForm* f = form();
@@ -187,7 +200,7 @@ void StoreOzFileName(const QString& fileName) {
 }
 
 void ImportOzFile() {
-    if (!VentOzApp_AskSave(true))
+    if (!takeEditInProgress() || !VentOzApp_AskSave(true))
         return;
     const QString name = askFileName(false);
     if (name.isEmpty())
@@ -230,7 +243,7 @@ void ShowOzFanLibrary() {
 }
 
 void OzNewCommand() {
-    if (!VentOzApp_AskSave(true))
+    if (!takeEditInProgress() || !VentOzApp_AskSave(true))
         return;
     VentOzApp_New();
 }
@@ -341,6 +354,8 @@ void VentOzApp_OpenFile(void) {
 
 bool VentOzApp_AskSave(bool ask) {
     try {
+        if (!takeEditInProgress())
+            return false;
         if (ask) {
             if (!data().OzModified)
                 return true;
@@ -362,7 +377,7 @@ bool VentOzApp_AskSave(bool ask) {
             const QString name = askFileName(true);
             if (name.isEmpty())
                 return false;
-            const QString full = ExpandFileName(name);
+            const QString full = ExpandFileName(withNgiExtension(name));
             if (!SaveOzFile(full))
                 return false;
             data().OzFileName = full;
@@ -381,10 +396,12 @@ bool VentOzApp_AskSave(bool ask) {
 
 void VentOzApp_SaveAs(void) {
     try {
+        if (!takeEditInProgress())
+            return;
         const QString name = askFileName(true);
         if (name.isEmpty())
             return;
-        const QString full = ExpandFileName(name);
+        const QString full = ExpandFileName(withNgiExtension(name));
         TOzMainForm* f = form();
         if (f)
             f->CommitShownFace();
@@ -500,6 +517,8 @@ int32_t VentOzApp_CalculateSelected(void) {
     try {
         TOzMainForm* f = form();
         if (!f || f->SelectedFace() < 0)
+            return -1;
+        if (!f->TakeEditInProgress())
             return -1;
         f->CalculateFace(f->SelectedFace());
         return 0;

@@ -175,6 +175,39 @@ QString OzFacePropertyCaption(int row) {
     return row >= 0 && row < ozrCount ? QString::fromUtf8(kRows[row].caption) : QString();
 }
 
+TTypedValueRule OzFacePropertyRule(int row) {
+    TTypedValueRule rule;
+    if (row == ozrName || row == ozrPreparation)
+        return rule;
+    rule.Number = true;
+    switch (row) {
+    case ozrLoz:
+        rule.Required = true;
+        rule.Range = TTypedValueRule::Positive;
+        break;
+    case ozrDepth:
+    case ozrLst:
+    case ozrLptk:
+    case ozrLmlc:
+    case ozrSdev:
+        rule.Range = TTypedValueRule::NotNegative;
+        break;
+    default:
+        break;
+    }
+    return rule;
+}
+
+double OzFacePropertyValue(int row, const TOzCoalface& face) {
+    if (row == ozrNumber)
+        return face.ID.Number;
+    if (row == ozrSeamNo)
+        return face.ID.SeamNo;
+    if (auto f = doubleField(row))
+        return face.ID.*f;
+    return 0.0;
+}
+
 TOzPropertyEffect ReadOzFaceProperty(int row, const QString& text, TOzCoalface& face, bool& ok) {
     TIDz& id = face.ID;
     ok = true;

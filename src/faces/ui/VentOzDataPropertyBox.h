@@ -1,6 +1,8 @@
 #pragma once
 // The property box of page "Забой": the face's main numbers row by row.
 
+#include "AUIPropertyBox.h"
+
 #include <QString>
 
 class QWidget;
@@ -30,6 +32,11 @@ void FitOzFaceNameRow(TPropertyBox1* box);
 void ShowOzFacePreparationTime(TPropertyBox1* box, const TOzCoalface& face);
 // The caption of a row, as the box shows it.
 QString OzFacePropertyCaption(int row);
+// What a row admits: lengths, widths and sections never negative, the
+// face's length above 0, every other number row any number.
+TTypedValueRule OzFacePropertyRule(int row);
+// The number a row stands for (0 for the name and the rows of no number).
+double OzFacePropertyValue(int row, const TOzCoalface& face);
 // Reads the row's text into the face; ok is false when the text is not a
 // number (the field then keeps its value). A number read replaces a text of
 // the file that was no number.

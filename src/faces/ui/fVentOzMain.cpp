@@ -30,6 +30,7 @@
 #include "fReport.h"
 #include "fVentGrafic.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -198,6 +199,58 @@ const TAnalogField kAnalogNums[] = {
     {"Ideg", "- отводимый дегазацией", 2, &TOzCoalface::AnalogIpipe},
 };
 
+// Counts held as whole numbers; typed, they are never negative.
+const TIntField kCountInts[] = {
+    {"npos", "Кол.посл.проветриваемых забоев", &TIDz::SeriesCount},
+    {"N_vmp", "Количество ВМП на участке", &TIDz::Nvmp},
+    {"Npov", "Количество поворотов труб", &TIDz::Npov},
+};
+
+// The coded fields of page "Общие", each with the text that shows what the
+// data set's header holds.
+struct TCodeField {
+    const char* name;
+    const char* caption;
+    QString (*shown)(const TOzConfig& c);
+};
+const TCodeField kCodeFields[] = {
+    {"pei", "Ед.измерения ( 0 - м3/сек; 1-м3/мин )",
+     [](const TOzConfig& c) { return QString::number(c.Units); }},
+    {"pri", "Пр. расч. по факт.газов.",
+     [](const TOzConfig& c) { return c.GasBasis == 0 ? QStringLiteral("П") : QStringLiteral("Ф"); }},
+    {"Prp", "Расчет газовыделения в свите",
+     [](const TOzConfig& c) { return QString::number(c.SuiteFlag); }},
+    {"OgrNagr", "Ограничение нагрузки по газу",
+     [](const TOzConfig& c) { return QString::number(c.LoadLimitMode); }},
+};
+
+// What a typed input admits: a code of its list, a length, section or count
+// that is never negative, or any number.
+TTypedValueRule OzEditRule(const QString& name) {
+    TTypedValueRule rule;
+    auto codes = [&](QStringList allowed) {
+        rule.Required = true;
+        rule.Allowed = std::move(allowed);
+        return rule;
+    };
+    if (name == QLatin1String("pei") || name == QLatin1String("Prp"))
+        return codes({QStringLiteral("0"), QStringLiteral("1")});
+    if (name == QLatin1String("OgrNagr"))
+        return codes({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
+    if (name == QLatin1String("pri"))
+        return codes({QStringLiteral("П"), QStringLiteral("Ф")});
+    static const QStringList notNegative = {
+        "nl",  "npos",   "N_vmp",    "Npov",  "svps", "sobn", "lup",  "ncsh",
+        "b_kam", "N_uglsp", "Lvp",  "edtLvp0", "edtLdren", "Sdren", "Ltr",  "Dtr",
+        "lzv", "Lskv",   "Dskv",     "Nskv",  "loza", "ha",   "mba"};
+    rule.Number = true;
+    if (notNegative.contains(name))
+        rule.Range = TTypedValueRule::NotNegative;
+    // The people in the face: an emptied edit would be no people at all.
+    rule.Required = name == QLatin1String("nl");
+    return rule;
+}
+
 const char* const kFanEdits[] = {"edtVenQmin", "edtVenQmax", "edtVenQ1", "edtVenQ2",
                                  "edtVenQ3",   "edtVenH1",   "edtVenH2", "edtVenH3",
                                  "edtVenA",    "edtVenB",    "edtVenC"};
@@ -315,7 +368,13 @@ TOzMainForm::TOzMainForm(QWidget* parent) : QMainWindow(parent) {
     resize(1400, 900);
 }
 
-TOzMainForm::~TOzMainForm() = default;
+TOzMainForm::~TOzMainForm() {
+    // An edit left as its window goes (its focus lost) checks nothing.
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        disconnect(e, nullptr, this, nullptr);
+    if (PropertyBox)
+        PropertyBox->OnValueChange = nullptr;
+}
 
 QLineEdit* TOzMainForm::addEdit(QWidget* parent, const QString& name) {
     auto* e = new QLineEdit(parent);
@@ -389,12 +448,16 @@ void TOzMainForm::InitWindow() {
         return b;
     };
     faceButton("btnInsert", QStringLiteral("Добавить забой"), QStyle::SP_FileIcon, 0, 0, [this] {
+        if (!TakeEditInProgress())
+            return;
         CommitShownFace();
         m_shownFace = -1;
         ozd().InsertOzFace(SelectedFace());
         RefreshFaceList();
     });
     faceButton("btnDelete", QStringLiteral("Удалить забой"), QStyle::SP_TrashIcon, 0, 1, [this] {
+        if (!TakeEditInProgress())
+            return;
         const int i = SelectedFace();
         if (i < 0)
             return;
@@ -403,6 +466,8 @@ void TOzMainForm::InitWindow() {
         RefreshFaceList();
     });
     faceButton("BitBtnPred", QStringLiteral("Предыдущий"), QStyle::SP_ArrowUp, 1, 0, [this] {
+        if (!TakeEditInProgress())
+            return;
         const int i = SelectedFace();
         if (i >= 0) {
             CommitShownFace();
@@ -412,6 +477,8 @@ void TOzMainForm::InitWindow() {
         SelectFace();
     });
     faceButton("BitBtnNext", QStringLiteral("Следующий"), QStyle::SP_ArrowDown, 1, 1, [this] {
+        if (!TakeEditInProgress())
+            return;
         const int i = SelectedFace();
         if (i >= 0) {
             CommitShownFace();
@@ -422,6 +489,8 @@ void TOzMainForm::InitWindow() {
     });
     faceButton("BitBtnCopy", QStringLiteral("Копировать забой"), QStyle::SP_DialogApplyButton, 2,
                0, [this] {
+                   if (!TakeEditInProgress())
+                       return;
                    const int i = SelectedFace();
                    if (i < 0)
                        return;
@@ -630,6 +699,9 @@ void TOzMainForm::buildToolBar(QWidget* panel) {
     };
     module("btnPerspectivaDraw", QStringLiteral("Схема"), QStringLiteral("Перейти к схеме"), [this] {
         if (m_modal) {
+            // The face's data go back to the scheme with what was typed.
+            if (!TakeEditInProgress())
+                return;
             OzEndModal(true);
             return;
         }
@@ -691,7 +763,10 @@ void TOzMainForm::buildMenus() {
          [this] { WordReportCommand(TOzWordReport::SatelliteResults); });
     item(word, "miWordFaceResults", QStringLiteral("Результаты по забою"),
          [this] { WordReportCommand(TOzWordReport::FaceResults); });
-    item(report, "miProtocol", QStringLiteral("Протокол"), [this] { ShowReport(ozd().OzProtocol); });
+    item(report, "miProtocol", QStringLiteral("Протокол"), [this] {
+        if (TakeEditInProgress())
+            ShowReport(ozd().OzProtocol);
+    });
     item(report, "miFaceInputTable", QStringLiteral("Таблица исх.данных по забою"),
          [this] { TextReportCommand(TOzTextReport::FaceInitialData); });
     item(report, "miFaceResults", QStringLiteral("Полные результаты по забою"),
@@ -701,6 +776,8 @@ void TOzMainForm::buildMenus() {
     item(report, "miAirByFactors", QStringLiteral("Расход воздуха по факторам"),
          [this] { TextReportCommand(TOzTextReport::AirByFactors); });
     item(report, "miSuiteTable", QStringLiteral("Таблица исх.данных по свите"), [this] {
+        if (!TakeEditInProgress())
+            return;
         QStringList lines;
         BuildSuiteText(lines);
         ShowReport(lines.join(QStringLiteral("\r\n")));
@@ -1285,6 +1362,7 @@ void TOzMainForm::AddToLog(const QString& t) {
 
 int TOzMainForm::AddError(const QString& t, int) {
     lbLog->addItem(QStringLiteral("Error: ") + t);
+    m_runErrors << t;
     return 0;
 }
 
@@ -1485,10 +1563,18 @@ void TOzMainForm::FormToConfig(TOzConfig& c) {
     c.RegNo = cut(text(QStringLiteral("edtRegnom")).trimmed(), kOzWidthRegNo);
     c.CalcDate = cut(text(QStringLiteral("edtDatras")).trimmed(), kOzWidthCalcDate);
     c.Basin = uint8_t(std::max(0, cbBas->currentIndex()));
-    SetOzUnits(c, inum(text(QStringLiteral("pei"))));
-    c.GasBasis = GasBasisFromText(UpperCaseText(text(QStringLiteral("pri")).trimmed()));
-    c.SuiteFlag = inum(text(QStringLiteral("Prp")));
-    c.LoadLimitMode = TextToByteDef(text(QStringLiteral("OgrNagr")));
+    // A code outside its list is no value: the header keeps the one it has.
+    auto admitted = [this](const QString& name) {
+        return TypedValueError(QString(), text(name), OzEditRule(name)).isEmpty();
+    };
+    if (admitted(QStringLiteral("pei")))
+        SetOzUnits(c, inum(text(QStringLiteral("pei"))));
+    if (admitted(QStringLiteral("pri")))
+        c.GasBasis = GasBasisFromText(UpperCaseText(text(QStringLiteral("pri")).trimmed()));
+    if (admitted(QStringLiteral("Prp")))
+        c.SuiteFlag = inum(text(QStringLiteral("Prp")));
+    if (admitted(QStringLiteral("OgrNagr")))
+        c.LoadLimitMode = TextToByteDef(text(QStringLiteral("OgrNagr")));
     c.FormulaX = text(QStringLiteral("FormX")).trimmed();
 }
 
@@ -1711,6 +1797,8 @@ void TOzMainForm::RecalcFanCoefficients() {
 }
 
 void TOzMainForm::showFanGraph() {
+    if (!TakeEditInProgress())
+        return;
     const TOzCoalface* selected = faceAt(SelectedFace());
     if (!selected)
         return;
@@ -1781,8 +1869,9 @@ void TOzMainForm::ShowOzPreparationTime() {
 }
 
 void TOzMainForm::connectNumberChecks() {
-    // A typed text that is no number is said where it is typed; the edit
-    // gets back the face's value, so the calculation never takes it as 0. A
+    // A typed text the field does not admit (no number, a negative length,
+    // a code outside its list) is said where it is typed; the edit gets back
+    // the value it stands for, so the calculation never takes it as 0. A
     // number typed replaces a text of the file that was no number.
     using Place = std::function<const void*(const TOzCoalface&)>;
     auto watch = [this](const char* name, const char* caption, std::function<QString()> held,
@@ -1791,24 +1880,28 @@ void TOzMainForm::connectNumberChecks() {
         if (!e)
             return;
         const QString title = QString::fromUtf8(caption);
+        const TTypedValueRule rule = OzEditRule(QString::fromLatin1(name));
         m_numberEditTexts.insert(e, QString());
         e->installEventFilter(this);
-        connect(e, &QLineEdit::editingFinished, this, [this, e, title, held, place] {
+        auto check = [this, e, title, rule, held, place] {
             const QString typed = e->text();
-            double v = 0;
-            if (TrimText(typed).isEmpty() || TryTextToFloat(typed, v)) {
+            const QString error = TypedValueError(title, typed, rule, true);
+            if (error.isEmpty()) {
                 TOzCoalface* face = faceAt(m_shownFace);
-                if (face && e->isModified())
+                if (face && place && e->isModified())
                     OzForgetUnreadNumber(*face, place(*face));
-                return;
+                return true;
             }
             {
                 const QSignalBlocker block(e);
                 e->setText(held());
             }
-            OzShowMessage(BadNumberText(title, typed));
+            OzShowMessage(error);
             e->setFocus();
-        });
+            return false;
+        };
+        m_leaveChecks.insert(e, check);
+        connect(e, &QLineEdit::editingFinished, this, check);
     };
     auto watchTable = [&](const auto& table) {
         for (const TNumField& f : table)
@@ -1832,11 +1925,109 @@ void TOzMainForm::connectNumberChecks() {
                 return face ? pic(face->*(f.field), f.dec) : QString();
             },
             [f](const TOzCoalface& face) -> const void* { return &(face.*(f.field)); });
+    for (const TIntField& f : kCountInts)
+        watch(
+            f.name, f.caption,
+            [this, f] {
+                const TOzCoalface* face = faceAt(m_shownFace);
+                return face ? QString::number(face->ID.*(f.field)) : QString();
+            },
+            [f](const TOzCoalface& face) -> const void* { return &(face.ID.*(f.field)); });
+    // The coded fields of the data set's header: what the header holds
+    // comes back.
+    for (const TCodeField& f : kCodeFields)
+        watch(
+            f.name, f.caption,
+            [f] { return f.shown(ozd().OzConfig); }, nullptr);
+}
+
+bool TOzMainForm::TakeEditInProgress() {
+    if (PropertyBox && !PropertyBox->TakeEditInProgress())
+        return false;
+    QWidget* w = QApplication::focusWidget();
+    if (!w || !isAncestorOf(w))
+        return true;
+    if (const auto check = m_leaveChecks.value(w))
+        return check();
+    // A cell of a grid being edited.
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(tblSw),
+                                    static_cast<QAbstractItemView*>(Tabl_Mpr)})
+        if (view && view != w && view->isAncestorOf(w)) {
+            emit view->itemDelegate()->commitData(w);
+            return true;
+        }
+    // Any other edit takes what it holds as leaving it does.
+    auto* e = qobject_cast<QLineEdit*>(w);
+    if (e && !e->isReadOnly() && m_edits.value(e->objectName()) == e)
+        emit e->editingFinished();
+    return true;
+}
+
+QStringList TOzMainForm::InputErrors(int index) const {
+    QStringList errors;
+    // The header's codes as the window holds them: a text outside the list
+    // would be read as 0.
+    for (const TCodeField& f : kCodeFields) {
+        const QString name = QString::fromLatin1(f.name);
+        const QString error =
+            TypedValueError(QString::fromUtf8(f.caption), text(name), OzEditRule(name));
+        if (!error.isEmpty())
+            errors << error;
+    }
+    const TOzCoalface* face = faceAt(index);
+    if (!face)
+        return errors;
+    auto value = [&](const QString& caption, double v, const TTypedValueRule& rule) {
+        const QString error = TypedValueError(caption, FloatToStrFixed(v, 2), rule);
+        if (!error.isEmpty())
+            errors << error;
+    };
+    for (int row = 0; row < ozrCount; ++row) {
+        const TTypedValueRule rule = OzFacePropertyRule(row);
+        if (rule.Range != TTypedValueRule::AnyNumber)
+            value(OzFacePropertyCaption(row), OzFacePropertyValue(row, *face), rule);
+    }
+    auto table = [&](const auto& fields) {
+        for (const TNumField& f : fields) {
+            const QString name = QString::fromLatin1(f.name);
+            const TTypedValueRule rule = OzEditRule(name);
+            if (rule.Required) {
+                // An emptied edit is read as 0: what was typed is judged.
+                const QString error =
+                    TypedValueError(QString::fromUtf8(f.caption), text(name), rule);
+                if (!error.isEmpty())
+                    errors << error;
+            } else if (rule.Range != TTypedValueRule::AnyNumber) {
+                value(QString::fromUtf8(f.caption), face->ID.*(f.field), rule);
+            }
+        }
+    };
+    table(kTechNums);
+    table(kExtraNums);
+    table(kShieldNums);
+    table(kIsoNums);
+    for (const TAnalogField& f : kAnalogNums) {
+        const TTypedValueRule rule = OzEditRule(QString::fromLatin1(f.name));
+        if (rule.Range != TTypedValueRule::AnyNumber)
+            value(QString::fromUtf8(f.caption), face->*(f.field), rule);
+    }
+    for (const TIntField& f : kCountInts)
+        value(QString::fromUtf8(f.caption), face->ID.*(f.field), OzEditRule(QString::fromLatin1(f.name)));
+    return errors;
 }
 
 bool TOzMainForm::facePropertyChanged(int row, const QString& value) {
     bool ok = true;
     if (TOzCoalface* face = faceAt(SelectedFace())) {
+        // A negative length is refused as a text that is no number is: the
+        // face keeps its value and the row its focus.
+        const QString refused =
+            TypedValueError(OzFacePropertyCaption(row), value, OzFacePropertyRule(row), true);
+        if (!refused.isEmpty()) {
+            OzShowMessage(refused);
+            ID_Modified();
+            return false;
+        }
         const TOzPropertyEffect effect = ReadOzFaceProperty(row, value, *face, ok);
         if (!ok)
             OzShowMessage(BadNumberText(OzFacePropertyCaption(row), value));
@@ -1999,6 +2190,8 @@ void TOzMainForm::ShowReport(const QString& t) {
 
 bool TOzMainForm::TextReportCommand(TOzTextReport kind) {
     // The reports print what the window shows, typed input included.
+    if (!TakeEditInProgress())
+        return false;
     CommitShownFace();
     QString t;
     if (!BuildOzTextReport(ozd(), SelectedFace(), kind, t))
@@ -2008,6 +2201,8 @@ bool TOzMainForm::TextReportCommand(TOzTextReport kind) {
 }
 
 bool TOzMainForm::WordReportCommand(TOzWordReport kind) {
+    if (!TakeEditInProgress())
+        return false;
     CommitShownFace();
     const TReportUi ui = WindowReportUi(this, [](const QString& t) { OzShowMessage(t); });
     TUIWaitCursor wait;
@@ -2074,6 +2269,7 @@ bool TOzMainForm::btnUlmarkImportClick() {
 
 bool TOzMainForm::CalculateFace(int index) {
     ClearLog();
+    m_runErrors.clear();
     ozd().OzProtocol.clear();
     if (TOzCoalface* shown = faceAt(index)) {
         FormToFace(*shown);
@@ -2083,22 +2279,35 @@ bool TOzMainForm::CalculateFace(int index) {
         return false;
     }
     ClearResults();
+    // Input the calculation cannot take stops it before it starts: a code
+    // outside its list would be read as 0, a negative length computed with.
+    const QStringList refused = InputErrors(index);
+    for (const QString& error : refused) {
+        AddError(error, 0);
+        ozd().AddOzProtocolLine(error);
+    }
     FormToConfig(ozd().OzConfig);
     GridToSuite();
     OrderGridToSuite();
-    const bool ok = CalculateOzFace(index, ozd().OzConfig.Method, this);
+    const bool ok = refused.isEmpty() && CalculateOzFace(index, ozd().OzConfig.Method, this);
+    TOzCoalface& face = ozd().OzCoalfaces[size_t(index)];
     if (!ok) {
+        // The stopped run leaves no figure: neither on the result pages nor
+        // in the face's results that reports and later displays read.
+        face.Res = TOzRes();
         ozd().AddOzProtocolLine(QStringLiteral(" ##### Ошибки в данных.Расчет прекращен."));
-        OzShowMessage(QStringLiteral("Ошибки в данных"));
+        QString message = QStringLiteral("Ошибки в данных");
+        if (!m_runErrors.isEmpty())
+            message += QStringLiteral(":\n") + m_runErrors.join(QLatin1Char('\n'));
+        OzShowMessage(message);
         MemoSw->clear();
     }
-    TOzCoalface& face = ozd().OzCoalfaces[size_t(index)];
     QLineEdit* maxEdit = Edit(QStringLiteral("edtResQvozMax"));
     maxEdit->setStyleSheet(face.Res.Qoz > face.Res.QozMax
                                ? QStringLiteral("background: palette(highlighted-text); color: red;")
                                : QStringLiteral("background: palette(highlighted-text);"));
     maxEdit->setProperty("overLimit", face.Res.Qoz > face.Res.QozMax);
-    if (ozd().OzConfig.SuiteFlag == 1) {
+    if (ok && ozd().OzConfig.SuiteFlag == 1) {
         QStringList lines;
         BuildSatelliteText(face.Suite, lines);
         MemoSw->setPlainText(lines.join(QLatin1Char('\n')));
@@ -2109,12 +2318,15 @@ bool TOzMainForm::CalculateFace(int index) {
     m_dirty = false;
     ShowWinningMeans(index);
     ShowSchemeCode(index);
+    // A stopped run's results are zeros by now: nothing of it is shown.
     ShowResults(face);
     reProtocol->setPlainText(ozd().OzProtocol);
     return ok;
 }
 
 void TOzMainForm::CalculateSelectedCommand() {
+    if (!TakeEditInProgress())
+        return;
     TUIWaitCursor wait;
     CalculateFace(SelectedFace());
 }
@@ -2186,7 +2398,8 @@ void TOzMainForm::SaveSettings(TAbstractSettings* s) {
 // ============================================================== events
 
 void TOzMainForm::closeEvent(QCloseEvent* event) {
-    if (!OzCloseQuery()) {
+    // What is being typed belongs to the data the closing question is about.
+    if (!TakeEditInProgress() || !OzCloseQuery()) {
         event->ignore();
         return;
     }
@@ -2224,7 +2437,7 @@ bool TOzMainForm::escapeEdit(QObject* watched) {
         // a refused text that would be the refused text again.
         const TOzCoalface* face = faceAt(SelectedFace());
         const QString held = face ? OzFacePropertyText(row, *face) : QString();
-        e->setText(held);
+        PropertyBox->SetValue(row, held);
         PropertyBox->EnterText = held;
         PropertyBox->setFocus();
         if (row == ozrName)

@@ -126,6 +126,16 @@ public:
     // from a column workbook into the suite grid; false when nothing came in.
     bool btnUlmarkImportClick();
 
+    // Takes the value being typed (a row of the property box, an input edit,
+    // a grid cell) as leaving it does; every command runs it first. False
+    // when the value was refused: the command then stops.
+    bool TakeEditInProgress();
+    // The input of the face that a calculation cannot take, each with the
+    // Russian message naming the field: codes outside their lists, required
+    // fields left empty, negative lengths, sections and counts, a face
+    // length not above 0.
+    QStringList InputErrors(int index) const;
+
     // Calculation of one face; false when the face was not calculated.
     bool CalculateFace(int index);
     void CalculateSelectedCommand();
@@ -201,6 +211,11 @@ private:
     QHash<QString, QLineEdit*> m_edits;
     // The checked number edits with their texts when they took the focus.
     QHash<QObject*, QString> m_numberEditTexts;
+    // The checks made when such an edit is left: false when its text was
+    // refused (the edit then holds the value again and keeps the focus).
+    QHash<QObject*, std::function<bool()>> m_leaveChecks;
+    // The errors the calculation reports, for the message that ends it.
+    QStringList m_runErrors;
     QHash<QString, QAction*> m_items;
     QHash<QString, QToolButton*> m_buttons;
     int m_shownFace = -1;

@@ -230,3 +230,55 @@ QString PvDefaultText(const TPvFieldDef& field, const QDate& today) {
     }
     return QString();
 }
+
+TTypedValueRule PvFieldRule(const QString& control) {
+    TTypedValueRule rule;
+    auto codes = [&](bool required, QStringList allowed, QStringList also = {}) {
+        rule.Required = required;
+        rule.Allowed = std::move(allowed);
+        rule.AlsoAllowed = std::move(also);
+        return rule;
+    };
+    const QString c = control;
+    // The codes of the pick lists; the means and the method of drivage are
+    // matched exactly, as the calculation reads them; the method may stay
+    // empty.
+    if (c == QLatin1String("spv")) {
+        // Read by its first letter as written: a small "к" would be blasting.
+        rule.CaseSensitive = true;
+        return codes(true, {"К", "М", "Б", "ВВ", "Г"}, {"K", "M"});
+    }
+    if (c == QLatin1String("mpv"))
+        return codes(true, {"У", "П", "СБ", "УВ", "ПВ", "СВ", "К", "ОУ"});
+    if (c == QLatin1String("edtPpv")) {
+        rule.CaseSensitive = true;
+        return codes(false, {"ОД", "СП", "ОС", "1П", "2П"});
+    }
+    if (c == QLatin1String("prx"))
+        return codes(false, {"Е", "Г"}, {"E"});
+    if (c == QLatin1String("prvdoc") || c == QLatin1String("pei"))
+        return codes(true, {"0", "1"});
+    if (c == QLatin1String("bas"))
+        return codes(true, {"1", "2", "3", "4", "5", "6", "7", "8", "9"});
+    if (c == QLatin1String("prm"))
+        return codes(true, {"Г", "Ф"});
+    // The heading's own length and section.
+    if (c == QLatin1String("lp") || c == QLatin1String("s")) {
+        rule.Required = true;
+        rule.Range = TTypedValueRule::Positive;
+        return rule;
+    }
+    // Lengths, sections and counts. The dead end of a paired heading, the
+    // second duct and the sections of a varying heading may stay 0.
+    static const QStringList notNegative = {
+        "lpt",     "edtLtr",   "sug",      "bc",       "lp1",      "s1",      "lp2",
+        "s2",      "h",        "mp",       "dtr",      "lpu",      "n90",     "n45",
+        "edtKsb",  "nl",       "ndzv",     "NcylDzv",  "ltr1_1",   "ltr2_1",  "dtr1_1",
+        "dtr2_1",  "dtr1_2",   "dtr2_2",   "lzvtr1_1", "lzvtr2_1", "lzvtr1_2", "lzvtr2_2",
+        "la",      "sa",       "lco",      "Hcel"};
+    if (notNegative.contains(c))
+        rule.Range = TTypedValueRule::NotNegative;
+    // The people in the heading: an emptied edit would be no people at all.
+    rule.Required = c == QLatin1String("nl");
+    return rule;
+}

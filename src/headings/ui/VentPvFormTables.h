@@ -5,6 +5,7 @@
 // tabs from these tables and moves texts between the controls and the
 // heading records through them.
 
+#include "AUIPropertyBox.h"
 #include "VentPvData.h"
 
 #include <QDate>
@@ -73,3 +74,8 @@ bool PvNumberField(const TPvFieldDef& field);
 QString PvStoredText(const QString& text, TPvStore store);
 // The text ClearInput writes into the control of the field (today given).
 QString PvDefaultText(const TPvFieldDef& field, const QDate& today);
+
+// What a control of the input tabs or of the tab "Общие" admits: a code of
+// its list, a required field, a length, section or count never negative,
+// the heading's own length and section above 0. Any text for the others.
+TTypedValueRule PvFieldRule(const QString& control);

@@ -30,6 +30,8 @@
 
 #include <algorithm>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCursor>
@@ -403,6 +405,9 @@ TPvMainForm::TPvMainForm(QWidget* parent)
 }
 
 TPvMainForm::~TPvMainForm() {
+    // An edit left as its window goes (its focus lost) checks nothing.
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        disconnect(e, nullptr, this, nullptr);
     SetPvMessageSink(nullptr);
     FreePvWordServer();
     if (PvMainForm == this)
@@ -718,6 +723,7 @@ QWidget* TPvMainForm::buildCommonTab() {
         label->setBuddy(edit);
         grid->addWidget(label, r, 0);
         grid->addWidget(edit, r, 1, Qt::AlignLeft);
+        watchLeaving(edit, QString::fromUtf8(f.Caption));
         if (QWidget* star = pickStar(page, QLatin1String(f.Control)))
             grid->addWidget(star, r, 2, Qt::AlignLeft);
         ++r;
@@ -765,14 +771,12 @@ QWidget* TPvMainForm::buildInputTab(const TPvTabDef& tab) {
         edit->setFixedWidth(nameEdit ? 260 : (f.Limit == 0 || f.Limit > 6 ? 110 : 80));
         if (tab.Modifies)
             connect(edit, &QLineEdit::textChanged, this, [this] { ID_Modified(); });
-        if (PvNumberField(f)) {
-            // The second control of a row shares the caption of the first.
-            if (!QLatin1String(f.Caption).isEmpty())
-                rowCaption = QString::fromUtf8(f.Caption);
-            const QString caption = rowCaption;
-            connect(edit, &QLineEdit::editingFinished, this,
-                    [this, edit, caption] { CheckNumberEdit(edit, caption); });
-        }
+        // The second control of a row shares the caption of the first.
+        if (!QLatin1String(f.Caption).isEmpty())
+            rowCaption = QString::fromUtf8(f.Caption);
+        const TTypedValueRule rule = PvFieldRule(QLatin1String(f.Control));
+        if (PvNumberField(f) || !rule.Allowed.isEmpty() || rule.Required)
+            watchLeaving(edit, rowCaption);
         QWidget* cellWidget = edit;
         if (QWidget* star = pickStar(page, QLatin1String(f.Control))) {
             cellWidget = new QWidget(page);
@@ -807,15 +811,15 @@ QWidget* TPvMainForm::buildInputTab(const TPvTabDef& tab) {
             edtLtr->setObjectName(QStringLiteral("edtLtr"));
             edtLtr->setFixedWidth(80);
             connect(edtLtr, &QLineEdit::textChanged, this, [this] { ID_Modified(); });
-            connect(edtLtr, &QLineEdit::editingFinished, this, [this] {
-                CheckNumberEdit(edtLtr, QStringLiteral("Длина трубопровода, м"));
-            });
+            watchLeaving(edtLtr, QStringLiteral("Длина трубопровода, м"));
             addRow(new QLabel(QStringLiteral("Длина трубопровода, м"), page), edtLtr);
         } else if (name == QLatin1String("x")) {
             edtX0 = new TPvEdit(page);
             edtX0->setObjectName(QStringLiteral("edtX0"));
             edtX0->SetLimit(4);
             edtX0->setFixedWidth(80);
+            // The calculation writes it, whatever it held: shown, not typed.
+            edtX0->setReadOnly(true);
             edtX0->setEnabled(false);
             auto* caption = new QLabel(QStringLiteral("Ост. метаноносность (Х0 )"), page);
             caption->setEnabled(false);
@@ -1038,32 +1042,109 @@ void TPvMainForm::UpdateVent10Visibility() {
     cbVent10->setVisible(ppv && ppv->text() == QStringLiteral("СП"));
 }
 
-void TPvMainForm::CheckNumberEdit(QLineEdit* edit, const QString& caption) {
-    const QString typed = edit->text();
-    double value = 0;
-    if (TrimText(typed).isEmpty() || TryTextToFloat(typed, value))
-        return;
-    // The value is not taken: the edit gets back what the heading holds
-    // before the message is shown, so that leaving it again finds a number.
-    QString held;
+void TPvMainForm::watchLeaving(TPvEdit* edit, const QString& caption) {
+    edit->setProperty("caption", caption);
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit] { CheckEdit(edit); });
+}
+
+QString TPvMainForm::heldText(const QLineEdit* edit) {
+    const QString name = edit->objectName();
+    for (const TPvCommonDef& f : PvCommonFields())
+        if (name == QLatin1String(f.Control))
+            return m_data.Common.*(f.Field);
     const int n = m_data.CurrentHeading;
-    if (TPvFaces::IsValid(n)) {
-        const TPvFace& face = m_data.Faces()[n];
-        if (edit == edtLtr) {
-            held = FloatToStrFixed(face.Input.Ltr, 0);
-        } else {
-            for (const TPvTabDef& tab : PvInputTabs())
-                for (const TPvFieldDef& f : tab.Fields)
-                    if (edit->objectName() == QLatin1String(f.Control))
-                        held = ShownNumberText(f.Get(face));
-        }
-    }
+    if (!TPvFaces::IsValid(n))
+        return QString();
+    const TPvFace& face = m_data.Faces()[n];
+    if (edit == edtLtr)
+        return FloatToStrFixed(face.Input.Ltr, 0);
+    for (const TPvTabDef& tab : PvInputTabs())
+        for (const TPvFieldDef& f : tab.Fields)
+            if (name == QLatin1String(f.Control))
+                return PvNumberField(f) ? ShownNumberText(f.Get(face)) : f.Get(face);
+    return QString();
+}
+
+bool TPvMainForm::CheckEdit(QLineEdit* edit) {
+    const QString typed = edit->text();
+    const QString caption = edit->property("caption").toString();
+    TTypedValueRule rule = PvFieldRule(edit->objectName());
+    rule.Number = rule.Number || rule.Allowed.isEmpty();
+    const auto* pv = qobject_cast<const TPvEdit*>(edit);
+    // A text field without a list (a name) takes any text.
+    if (rule.Allowed.isEmpty() && !rule.Required && rule.Range == TTypedValueRule::AnyNumber &&
+        pv && !isNumberEdit(pv))
+        return true;
+    const QString error = TypedValueError(caption, typed, rule, true);
+    if (error.isEmpty())
+        return true;
+    // The value is not taken: the edit gets back what the heading holds
+    // before the message is shown, so that leaving it again finds a value
+    // it admits.
     {
         const QSignalBlocker block(edit);
-        edit->setText(held);
+        edit->setText(heldText(edit));
     }
-    ShowMsgBoxSafe(BadNumberText(caption, typed), QString(), MB::OK | MB::ICONWARNING);
+    ShowMsgBoxSafe(error, QString(), MB::OK | MB::ICONWARNING);
     edit->setFocus();
+    return false;
+}
+
+bool TPvMainForm::isNumberEdit(const TPvEdit* edit) const {
+    if (edit == edtLtr)
+        return true;
+    for (const TPvTabDef& tab : PvInputTabs())
+        for (const TPvFieldDef& f : tab.Fields)
+            if (edit->objectName() == QLatin1String(f.Control))
+                return PvNumberField(f);
+    return false;
+}
+
+bool TPvMainForm::TakeEditInProgress() {
+    QWidget* w = QApplication::focusWidget();
+    if (!w || !isAncestorOf(w))
+        return true;
+    auto* edit = qobject_cast<TPvEdit*>(w);
+    if (edit && !edit->property("caption").isNull())
+        return CheckEdit(edit);
+    // A cell of the list or of the crosscut grid being edited.
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(TablWyr),
+                                    static_cast<QAbstractItemView*>(TablKwer)})
+        if (view && view != w && view->isAncestorOf(w))
+            emit view->itemDelegate()->commitData(w);
+    return true;
+}
+
+QStringList TPvMainForm::InputErrors(int first, int last) {
+    QStringList errors;
+    for (const TPvCommonDef& f : PvCommonFields()) {
+        const QString error = TypedValueError(QString::fromUtf8(f.Caption), m_data.Common.*(f.Field),
+                                              PvFieldRule(QLatin1String(f.Control)));
+        if (!error.isEmpty())
+            errors << error;
+    }
+    for (int n = std::max(first, 1); n <= last && TPvFaces::IsValid(n); ++n) {
+        const TPvFace& face = m_data.Faces()[n];
+        QStringList own;
+        auto check = [&](const QString& caption, const QString& text, const QString& control) {
+            const QString error = TypedValueError(caption, text, PvFieldRule(control));
+            if (!error.isEmpty())
+                own << error;
+        };
+        for (const TPvTabDef& tab : PvInputTabs()) {
+            QString rowCaption;
+            for (const TPvFieldDef& f : tab.Fields) {
+                if (!QLatin1String(f.Caption).isEmpty())
+                    rowCaption = QString::fromUtf8(f.Caption);
+                check(rowCaption, f.Get(face), QLatin1String(f.Control));
+            }
+        }
+        check(QStringLiteral("Длина трубопровода, м"), FloatToStrFixed(face.Input.Ltr, 0),
+              QStringLiteral("edtLtr"));
+        if (!own.isEmpty())
+            errors << QStringLiteral("Выработка %1 \"%2\":").arg(n).arg(face.Input.Name) << own;
+    }
+    return errors;
 }
 
 void TPvMainForm::ID_Modified() {
@@ -1108,6 +1189,8 @@ void TPvMainForm::SyncHeadingNames() {
 // ---- list commands ---------------------------------------------------------------
 
 void TPvMainForm::BitBtnInsClick() {
+    if (!TakeEditInProgress())
+        return;
     TAStringGrid& list = List();
     const int n = m_data.HeadingCount();
     if (n >= PvMaxHeadings) {
@@ -1129,6 +1212,8 @@ void TPvMainForm::BitBtnInsClick() {
 }
 
 void TPvMainForm::BitBtnDelClick() {
+    if (!TakeEditInProgress())
+        return;
     TAStringGrid& list = List();
     const int n = m_data.HeadingCount();
     if (n < 1)
@@ -1155,6 +1240,8 @@ void TPvMainForm::BitBtnDelClick() {
 }
 
 void TPvMainForm::BitBtnCopyClick() {
+    if (!TakeEditInProgress())
+        return;
     TAStringGrid& list = List();
     const int r = list.Row();
     const int n = m_data.HeadingCount();
@@ -1284,6 +1371,8 @@ void TPvMainForm::UpdateCaption() {
 }
 
 bool TPvMainForm::mayReplaceData() {
+    if (!TakeEditInProgress())
+        return false;
     if (!PvModified)
         return true;
     const int answer =
@@ -1372,12 +1461,16 @@ bool TPvMainForm::saveTo(const QString& fileName) {
 }
 
 bool TPvMainForm::Dan_SaveClick() {
+    if (!TakeEditInProgress())
+        return false;
     if (PvFileName.isEmpty())
         return miDanSaveAsClick();
     return saveTo(PvFileName);
 }
 
 bool TPvMainForm::miDanSaveAsClick() {
+    if (!TakeEditInProgress())
+        return false;
     QString name = PvFileDialogs().Save(kPviFilter, PvFileName);
     if (name.isEmpty())
         return false;
@@ -1392,7 +1485,7 @@ bool TPvMainForm::miDanSaveAsClick() {
 }
 
 void TPvMainForm::Calculate() {
-    if (m_calculationDisabled)
+    if (m_calculationDisabled || !TakeEditInProgress())
         return;
     TUIWaitCursor wait;
     ClearPvProtocol();
@@ -1401,7 +1494,19 @@ void TPvMainForm::Calculate() {
     ClearHeadingResults();
     const TPvCommon common = ConvertPvCommon(m_data.Common);
     CalculationScope(FirstCalcHeading, LastCalcHeading);
-    const bool ok = CalculatePvHeadings(m_data, FirstCalcHeading, LastCalcHeading,
+    // Input a calculation cannot take stops it before it starts, with the
+    // fields named: an empty or negative text would be read as 0.
+    const QStringList refused = InputErrors(FirstCalcHeading, LastCalcHeading);
+    if (!refused.isEmpty()) {
+        AddPvProtocolLine(0, QStringLiteral("Ошибки в данных. Расчет прекращен."));
+        for (const QString& line : refused)
+            AddPvProtocolLine(0, line);
+        ShowMsgBoxSafe(QStringLiteral("Ошибки в данных. Расчет прекращен.\n") +
+                           refused.join(QLatin1Char('\n')),
+                       QString(), MB::OK | MB::ICONWARNING);
+    }
+    const bool ok = refused.isEmpty() &&
+                    CalculatePvHeadings(m_data, FirstCalcHeading, LastCalcHeading,
                                         GetDataDir() + QStringLiteral("pv7k25.pvs"));
     LastCalculatedHeading = ok ? LastCalcHeading : 0;
     if (ok)
@@ -1509,7 +1614,8 @@ void TPvMainForm::WritePvSettings(TAbstractSettings* settings) {
 }
 
 bool TPvMainForm::CanClose() {
-    return AskSavePvData();
+    // What is being typed belongs to the data the question is about.
+    return TakeEditInProgress() && AskSavePvData();
 }
 
 void TPvMainForm::closeEvent(QCloseEvent* event) {
@@ -1667,6 +1773,8 @@ void TPvMainForm::showEvent(QShowEvent* event) {
 }
 
 void TPvMainForm::miReportIDClick() {
+    if (!TakeEditInProgress())
+        return;
     // The current heading's own input, converted as a calculation would.
     StoreCurrentHeading();
     StoreCommonData();
@@ -1697,6 +1805,8 @@ void TPvMainForm::miReportResObClick() {
 }
 
 void TPvMainForm::miReportPasportClick() {
+    if (!TakeEditInProgress())
+        return;
     // The texts as the controls hold them, blanks included.
     auto control = [this](const char* name) {
         TPvEdit* e = Edit(QLatin1String(name));
@@ -1720,6 +1830,8 @@ TReportUi pvReportUi(QWidget* owner) {
 
 bool TPvMainForm::OtchWordID1WClick() {
     // The input as the tabs show it.
+    if (!TakeEditInProgress())
+        return false;
     StoreCurrentHeading();
     StoreCommonData();
     TUIWaitCursor wait;
@@ -1727,6 +1839,8 @@ bool TPvMainForm::OtchWordID1WClick() {
 }
 
 bool TPvMainForm::OtchWordR1WOClick() {
+    if (!TakeEditInProgress())
+        return false;
     StoreCurrentHeading();
     StoreCommonData();
     TUIWaitCursor wait;
@@ -1734,6 +1848,8 @@ bool TPvMainForm::OtchWordR1WOClick() {
 }
 
 bool TPvMainForm::OtchWordR1W100Click() {
+    if (!TakeEditInProgress())
+        return false;
     StoreCurrentHeading();
     StoreCommonData();
     int first = 0, last = 0;
@@ -1743,6 +1859,8 @@ bool TPvMainForm::OtchWordR1W100Click() {
 }
 
 bool TPvMainForm::OtchWordR1WVseClick() {
+    if (!TakeEditInProgress())
+        return false;
     StoreCurrentHeading();
     StoreCommonData();
     TUIWaitCursor wait;

@@ -134,9 +134,18 @@ public:
     void SelectHeadingRow(int row);
     void SyncHeadingNames();
     void ID_Modified();
-    // A typed text that is no number: a message naming the field and the
-    // text; the edit gets back the heading's value.
-    void CheckNumberEdit(QLineEdit* edit, const QString& caption);
+    // A typed text the field does not admit (no number, a negative length,
+    // a code outside its list): a message naming the field and the text; the
+    // edit gets back the heading's value. False when it was refused.
+    bool CheckEdit(QLineEdit* edit);
+    // Takes the value being typed (an input edit, a cell of the list or of
+    // the crosscut grid) as leaving it does; every command runs it first.
+    // False when the value was refused: the command then stops.
+    bool TakeEditInProgress();
+    // The input of headings first to last (and of the tab "Общие") that a
+    // calculation cannot take, each with the Russian message naming the
+    // field; a heading's messages follow its number and name.
+    QStringList InputErrors(int first, int last);
 
     // ---- list commands ----------------------------------------------------
     void BitBtnInsClick();
@@ -222,6 +231,11 @@ private:
     QScrollArea* buildResultsTab();
     void buildKwerGrid();
     void writeEdit(TPvEdit* edit, const QString& text);
+    // The edit is checked by its rule when it is left; caption names it.
+    void watchLeaving(TPvEdit* edit, const QString& caption);
+    // The text the edit showed for the value it stands for.
+    QString heldText(const QLineEdit* edit);
+    bool isNumberEdit(const TPvEdit* edit) const;
     void onListCurrentChanged(int col, int row);
     // Makes heading `row` of the list the current one and shows its input and
     // results, the data unchanged.

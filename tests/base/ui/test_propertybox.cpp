@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFocusEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -175,4 +176,134 @@ TEST_F(PropertyBox, LooksLikeAPropertyList) {
     ASSERT_FALSE(image.isNull());
     if (qEnvironmentVariableIsSet("VZ_GRAB_DIR"))
         image.save(QDir(qEnvironmentVariable("VZ_GRAB_DIR")).filePath("propertybox.png"));
+}
+
+// Enter takes the value at once, the focus staying in the row; a command
+// takes the row being typed in; a refused text stays refused when the row
+// is left again.
+TEST_F(PropertyBox, EnterAndCommandsTakeTheValueBeingTyped) {
+    box->AddProperty(QStringLiteral("Длина, м"), QStringLiteral("240"), false, 80, QString());
+    box->AddProperty(QStringLiteral("Ширина, м"), QStringLiteral("5"), false, 80, QString());
+    QList<std::pair<int, QString>> calls;
+    box->OnValueChange = [&](TPropertyBox1*, int row, const QString& text) {
+        calls.append({row, text});
+        return !text.startsWith(QLatin1Char('-'));
+    };
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    QApplication::processEvents();
+    QLineEdit* edit = box->Rows[0].Edit;
+    edit->setFocus();
+    if (QApplication::focusWidget() != edit)
+        GTEST_SKIP() << "the platform gives no keyboard focus";
+    EXPECT_TRUE(box->TakeEditInProgress()) << "nothing typed: nothing to take";
+    EXPECT_TRUE(calls.isEmpty());
+
+    edit->setText(QStringLiteral("200"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(edit, &enter);
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0], std::make_pair(0, QStringLiteral("200")));
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    EXPECT_EQ(box->EnterText, QStringLiteral("200"));
+
+    // Typed, then a command: taken once, not again when the row is left.
+    edit->setText(QStringLiteral("160"));
+    EXPECT_TRUE(box->TakeEditInProgress());
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls[1], std::make_pair(0, QStringLiteral("160")));
+    box->Rows[1].Edit->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(calls.size(), 2);
+
+    // Refused: the command stops, the row keeps the focus and the text
+    // selected, and leaving it with the same text asks again.
+    edit->setFocus();
+    edit->setText(QStringLiteral("-50"));
+    EXPECT_FALSE(box->TakeEditInProgress());
+    ASSERT_EQ(calls.size(), 3);
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("-50"));
+    box->Rows[1].Edit->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(calls.size(), 4) << "the refused text is judged again";
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    // Back in the row with the refused text, leaving it once more judges it
+    // again; so does a command while the focus is outside the box.
+    box->Rows[1].Edit->setFocus();
+    EXPECT_EQ(calls.size(), 5);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    auto* other = new QLineEdit(window.get());
+    other->show();
+    other->setFocus();
+    EXPECT_EQ(calls.size(), 6);
+    EXPECT_FALSE(box->TakeEditInProgress());
+    EXPECT_EQ(calls.size(), 7);
+    // Given back its value, the row holds nothing refused.
+    box->SetValue(0, QStringLiteral("160"));
+    other->setFocus();
+    EXPECT_TRUE(box->TakeEditInProgress());
+    EXPECT_EQ(calls.size(), 7);
+    QApplication::processEvents();
+}
+
+// The window losing the activation (a message box, another window, its
+// closing) leaves no row: what is typed is taken when the row is left or a
+// command takes it.
+TEST_F(PropertyBox, LosingTheActivationTakesNothing) {
+    box->AddProperty(QStringLiteral("Длина, м"), QStringLiteral("240"), false, 80, QString());
+    QStringList calls;
+    box->OnValueChange = [&](TPropertyBox1*, int, const QString& text) {
+        calls << text;
+        return true;
+    };
+    QLineEdit* edit = box->Rows[0].Edit;
+    focus(edit, QEvent::FocusIn);
+    edit->setText(QStringLiteral("200"));
+    for (const Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+        QFocusEvent out(QEvent::FocusOut, reason);
+        QApplication::sendEvent(edit, &out);
+        QFocusEvent in(QEvent::FocusIn, reason);
+        QApplication::sendEvent(edit, &in);
+    }
+    EXPECT_TRUE(calls.isEmpty());
+    focus(edit, QEvent::FocusOut);
+    EXPECT_EQ(calls, QStringList{QStringLiteral("200")});
+}
+
+TEST(TypedValueRule, MessagesNameTheFieldAndTheText) {
+    TTypedValueRule unit;
+    unit.Required = true;
+    unit.Allowed = {QStringLiteral("0"), QStringLiteral("1")};
+    TTypedValueRule length;
+    length.Range = TTypedValueRule::Positive;
+    length.Required = true;
+    TTypedValueRule count;
+    count.Range = TTypedValueRule::NotNegative;
+    const QString u = QStringLiteral("Ед.измерения");
+    struct TCase {
+        const TTypedValueRule* rule;
+        const char* text;
+        bool leaving;
+        const char* message; // empty: admitted
+    } cases[] = {
+        {&unit, "1", false, ""},
+        {&unit, " 0 ", false, ""},
+        {&unit, "2", false, "Поле \"Ед.измерения\": \"2\" не допускается. Допустимые значения: 0, 1."},
+        {&unit, "abc", true, "Поле \"Ед.измерения\": \"abc\" не допускается. Допустимые значения: 0, 1."},
+        {&unit, "", true, ""},
+        {&unit, "", false, "Поле \"Ед.измерения\" не заполнено. Введите значение."},
+        {&length, "-50", true, "Поле \"Ед.измерения\": \"-50\" - значение не может быть отрицательным."},
+        {&length, "0", true, ""},
+        {&length, "0", false, "Поле \"Ед.измерения\": \"0\" - значение должно быть больше 0."},
+        {&length, "12,5", false, ""},
+        {&count, "0", false, ""},
+        {&count, "", false, ""},
+        {&count, "x", false, "Поле \"Ед.измерения\": \"x\" не является числом. Введите число."},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(TypedValueError(u, QString::fromUtf8(c.text), *c.rule, c.leaving),
+                  QString::fromUtf8(c.message))
+            << c.text << (c.leaving ? " leaving" : " at the run");
 }

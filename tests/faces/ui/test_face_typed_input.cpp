@@ -1,0 +1,297 @@
+// What is typed into the face window is what its commands use and save, and
+// what a field does not admit is refused with its name: on the example face,
+// a row of page "Забой" typed and taken with Enter, or still being typed
+// when a command of the tool bar or the menu runs; the unit code, a negative
+// face length, a run stopped by errors, and "Сохранить как" under a name
+// without an extension.
+
+#include "AUIPropertyBox.h"
+#include "AUtils.h"
+#include "FaceWindowFixture.h"
+#include "TestSupport.h"
+#include "VentOzApp.h"
+#include "VentOzData.h"
+#include "VentOzDataPropertyBox.h"
+#include "VentOzIO.h"
+#include "fVentOzMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class FaceTypedInputTest : public FaceWindowTest {
+protected:
+    // The example face as the program ships it, opened at a desktop's size.
+    TOzMainForm* openExample() {
+        const QString path = dir.filePath(QStringLiteral("Пример.NGI"));
+        QFile::remove(path);
+        EXPECT_TRUE(QFile::copy(QStringLiteral(VZ_EXAMPLE_FACE_FILE), path));
+        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        file = path;
+        TOzMainForm* f = CreateOzWindow(path);
+        f->showNormal();
+        f->resize(1400, 900);
+        f->show();
+        clickFace(f, 0);
+        QApplication::processEvents();
+        return f;
+    }
+    // The user clicks into the edit, selects what it holds and types.
+    static void typeKeys(TOzMainForm* f, QLineEdit* e, const QString& text) {
+        // A window just shown on a real X server is activated a moment later.
+        QElapsedTimer waited;
+        waited.start();
+        while (!e->hasFocus() && waited.elapsed() < 3000) {
+            f->activateWindow();
+            QApplication::setActiveWindow(f);
+            e->setFocus();
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        ASSERT_TRUE(e->hasFocus());
+        e->selectAll();
+        for (const QChar ch : text) {
+            QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(e, &down);
+        }
+        ASSERT_EQ(e->text(), text);
+    }
+    static void pressEnter(QLineEdit* e) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(e, &down);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(e, &up);
+    }
+    QLineEdit* row(TOzMainForm* f, int r) {
+        f->PageIsxDan->setCurrentIndex(1);
+        QApplication::processEvents();
+        return f->PropertyBox->Rows[size_t(r)].Edit;
+    }
+    // The face's length as the saved file holds it.
+    double savedLength(const QString& name) const {
+        TOzDataSet saved;
+        EXPECT_TRUE(ReadNgiFile(saved, name)) << name.toStdString();
+        return saved.OzCoalfaces.empty() ? -1.0 : saved.OzCoalfaces.front().ID.Loz;
+    }
+    bool messageNames(const QString& caption) const {
+        for (const QString& m : messages)
+            if (m.contains(caption))
+                return true;
+        return false;
+    }
+    // The result pages show zeros: no figure of the stopped run.
+    static void expectNoFigures(TOzMainForm* f) {
+        for (const char* result :
+             {"edtResQoz", "edtResQvu", "edtResQin", "edtResQvozMax", "edtResVoz", "edtResAr"}) {
+            double value = -1;
+            EXPECT_TRUE(TryTextToFloat(edit(f, result)->text(), value) && value == 0.0)
+                << result << " " << edit(f, result)->text().toStdString();
+        }
+        EXPECT_EQ(face(0).Res.Qoz, 0.0);
+        EXPECT_EQ(face(0).Res.QozMax, 0.0);
+    }
+    static bool calculated(TOzMainForm* f) {
+        double value = 0;
+        return TryTextToFloat(edit(f, "edtResQoz")->text(), value) && value > 0;
+    }
+    QString file;
+};
+
+const QString kLozCaption = QStringLiteral("Длина очистного забоя, м");
+const QString kUnitCaption = QStringLiteral("Ед.измерения ( 0 - м3/сек; 1-м3/мин )");
+
+// "Длина очистного забоя" typed, Enter, then the tool bar's "Расчет": the
+// face is calculated with the length typed.
+TEST_F(FaceTypedInputTest, EnterTakesTheRowAndTheToolBarCalculatesWithIt) {
+    TOzMainForm* f = openExample();
+    ASSERT_EQ(face(0).ID.Loz, 240.0);
+    QLineEdit* loz = row(f, ozrLoz);
+    typeKeys(f, loz, QStringLiteral("200"));
+    pressEnter(loz);
+    EXPECT_EQ(face(0).ID.Loz, 200.0) << "Enter takes the value";
+    EXPECT_TRUE(loz->hasFocus()) << "and the edit keeps the focus";
+    click(f, "BitBtnRaschet");
+    QApplication::processEvents();
+    const QString protocol = f->reProtocol->toPlainText();
+    EXPECT_TRUE(protocol.contains(QStringLiteral("*200,00"))) << protocol.toStdString();
+    EXPECT_FALSE(protocol.contains(QStringLiteral("*240,00"))) << protocol.toStdString();
+    EXPECT_TRUE(calculated(f));
+    vztest::SaveShot(f->grab(), QStringLiteral("face_enter_then_toolbar.png"));
+}
+
+// A value still being typed when a command runs is taken first: each
+// command works on it, and what it saves holds it.
+TEST_F(FaceTypedInputTest, EveryCommandTakesTheValueBeingTyped) {
+    struct TCase {
+        const char* what;
+        QString typed;
+        std::function<void(TOzMainForm*)> command;
+        std::function<void()> check;
+    };
+    const TCase cases[] = {
+        {"tool bar Расчет", QStringLiteral("210"),
+         [](TOzMainForm* f) { click(f, "BitBtnRaschet"); },
+         [this] {
+             EXPECT_TRUE(OzMainForm()->reProtocol->toPlainText().contains(QStringLiteral("*210,00")));
+             EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+         }},
+        {"tool bar Сохранить", QStringLiteral("160"),
+         [](TOzMainForm* f) { click(f, "BitBtnSave"); },
+         [this] {
+             EXPECT_EQ(savedLength(file), 160.0);
+             EXPECT_FALSE(OzData().OzModified);
+         }},
+        {"menu Сохранить как", QStringLiteral("170"),
+         [](TOzMainForm* f) { f->Item(QStringLiteral("miSaveAs"))->trigger(); },
+         [this] {
+             EXPECT_EQ(savedLength(chosenFile), 170.0);
+         }},
+        {"closing", QStringLiteral("180"), [](TOzMainForm* f) { f->close(); },
+         [this] {
+             // The typed value is a change the closing question is about.
+             EXPECT_EQ(questions, QStringList{QStringLiteral("Сохранить данные?")});
+             EXPECT_EQ(savedLength(file), 180.0);
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TOzMainForm* f = openExample();
+        messages.clear();
+        questions.clear();
+        answer = ID::YES;
+        chosenFile = dir.filePath(QStringLiteral("копия.NGI"));
+        QFile::remove(chosenFile);
+        QLineEdit* loz = row(f, ozrLoz);
+        typeKeys(f, loz, c.typed);
+        c.command(f);
+        QApplication::processEvents();
+        EXPECT_EQ(face(0).ID.Loz, c.typed.toDouble());
+        c.check();
+        f->hide();
+        DestroyOzWindow();
+    }
+}
+
+// The unit code admits 0 or 1: 2 and "abc" are refused where they are
+// typed, an empty field at the run; the data set keeps its unit and no air
+// is shown in mixed units.
+TEST_F(FaceTypedInputTest, TheUnitCodeIsZeroOrOne) {
+    TOzMainForm* f = openExample();
+    ASSERT_EQ(OzData().OzConfig.Units, 1);
+    for (const QString& typed : {QStringLiteral("2"), QStringLiteral("abc")}) {
+        SCOPED_TRACE(typed.toStdString());
+        messages.clear();
+        type(f, "pei", typed);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(kUnitCaption)) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].contains(typed)) << messages[0].toStdString();
+        EXPECT_EQ(edit(f, "pei")->text(), QStringLiteral("1")) << "the edit holds the unit again";
+        click(f, "BitBtnRaschet");
+        EXPECT_EQ(OzData().OzConfig.Units, 1);
+        EXPECT_EQ(OzData().OzConfig.UnitDivisor, 1);
+    }
+    // Emptied, it is refused at the run, named, and nothing is calculated.
+    messages.clear();
+    type(f, "pei", QString());
+    click(f, "BitBtnRaschet");
+    QApplication::processEvents();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Ошибки в данных"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(kUnitCaption)) << messages[0].toStdString();
+    EXPECT_EQ(OzData().OzConfig.Units, 1);
+    expectNoFigures(f);
+}
+
+// A negative face length is refused when typed (Enter), named; a face whose
+// length is not above 0 (as a file may hold it) is not calculated: the
+// message names the field and no figure of the stopped run is shown.
+TEST_F(FaceTypedInputTest, ANegativeLengthIsRefusedAndAStoppedRunShowsNoFigure) {
+    TOzMainForm* f = openExample();
+    QLineEdit* loz = row(f, ozrLoz);
+    typeKeys(f, loz, QStringLiteral("-50"));
+    pressEnter(loz);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(kLozCaption)) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("-50"))) << messages[0].toStdString();
+    EXPECT_EQ(face(0).ID.Loz, 240.0);
+    EXPECT_TRUE(loz->hasFocus()) << "the row keeps the focus";
+    // Still refused when a command takes it.
+    click(f, "BitBtnRaschet");
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_EQ(face(0).ID.Loz, 240.0);
+    EXPECT_TRUE(f->reProtocol->toPlainText().isEmpty());
+
+    // Esc gives the row back its length; a length held by the record.
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(loz, &esc);
+    QApplication::processEvents();
+    EXPECT_EQ(loz->text(), QStringLiteral("240"));
+    messages.clear();
+    click(f, "BitBtnRaschet");
+    ASSERT_TRUE(calculated(f)) << "the example calculates";
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    for (const double held : {-50.0, 0.0}) {
+        SCOPED_TRACE(held);
+        face(0).ID.Loz = held;
+        f->ShowFaceProperties();
+        messages.clear();
+        click(f, "BitBtnRaschet");
+        QApplication::processEvents();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Ошибки в данных")));
+        EXPECT_TRUE(messages[0].contains(kLozCaption)) << messages[0].toStdString();
+        expectNoFigures(f);
+        EXPECT_TRUE(f->reProtocol->toPlainText().contains(QStringLiteral("Расчет прекращен")));
+        EXPECT_TRUE(f->reProtocol->toPlainText().contains(kLozCaption));
+    }
+    vztest::SaveShot(f->grab(), QStringLiteral("face_stopped_run.png"));
+}
+
+// A run the calculation itself stops names its errors in the message, and
+// shows no figure of it.
+TEST_F(FaceTypedInputTest, TheCalculationsOwnErrorsAreNamed) {
+    TOzMainForm* f = openExample();
+    click(f, "BitBtnRaschet");
+    ASSERT_TRUE(calculated(f));
+    type(f, "kdpl", QStringLiteral("1,5"));
+    messages.clear();
+    click(f, "BitBtnRaschet");
+    QApplication::processEvents();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("Коэффициент дегазации должен быть меньше 1")))
+        << messages[0].toStdString();
+    expectNoFigures(f);
+}
+
+// "Сохранить как" under a name without an extension writes a .NGI file, as
+// the open dialog lists it; a name with an extension stays as it is.
+TEST_F(FaceTypedInputTest, SaveAsGivesANameWithoutExtensionTheNgiOne) {
+    TOzMainForm* f = openExample();
+    struct TCase {
+        const char* typed;
+        const char* written;
+    } cases[] = {{"Лава2", "Лава2.NGI"}, {"Лава3.ngi", "Лава3.ngi"}};
+    for (const TCase& c : cases) {
+        chosenFile = dir.filePath(QString::fromUtf8(c.typed));
+        f->Item(QStringLiteral("miSaveAs"))->trigger();
+        const QString written = dir.filePath(QString::fromUtf8(c.written));
+        EXPECT_TRUE(QFile::exists(written)) << c.written;
+        EXPECT_EQ(OzData().OzFileName, written);
+        EXPECT_TRUE(f->windowTitle().endsWith(QString::fromUtf8(c.written)));
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Лава2"))));
+}
+
+} // namespace
