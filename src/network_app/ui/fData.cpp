@@ -16,6 +16,7 @@
 #include "NetworkTables.h"
 #include "PropertySheet.h"
 #include "SchemeConsistency.h"
+#include "VentNaturalDraft.h"
 #include "VentRun.h"
 
 #include <QAbstractItemDelegate>
@@ -45,6 +46,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <tuple>
 
 TRVForm* RVForm = nullptr;
 
@@ -439,6 +441,37 @@ void TRVForm::buildGeneralPage(QWidget* page) {
         QString* v = value;
         connect(edit, &QLineEdit::textEdited, this, [v](const QString& text) { *v = text; });
     }
+    // The temperatures and pressures that the natural draught reads: an
+    // entry that no such quantity can have is refused when the user leaves
+    // the edit, and the edit and the header go back to the value before;
+    // the edit may stay empty until a calculation needs it.
+    const std::tuple<QLineEdit*, QString*, THeaderNumber> numbers[] = {
+        {Tnar, &OutsideTemperature, THeaderNumber::OutsideTemperature},
+        {Tsh, &MineTemperature, THeaderNumber::MineTemperature},
+        {Pnar, &OutsidePressure, THeaderNumber::OutsidePressure},
+        {Psh, &MinePressure, THeaderNumber::MinePressure}};
+    for (const auto& [edit, value, field] : numbers) {
+        QLineEdit* e = edit;
+        QString* v = value;
+        const THeaderNumber f = field;
+        connect(e, &QLineEdit::editingFinished, this, [this, e, v, f] {
+            const auto before = m_headerNumbers.constFind(e);
+            if (before != m_headerNumbers.cend() && e->text() == before.value())
+                return;
+            double number = 0;
+            const QString error = HeaderNumberError(f, e->text(), false, number);
+            if (error.isEmpty()) {
+                m_headerNumbers.insert(e, e->text());
+                return;
+            }
+            const QString old = before != m_headerNumbers.cend() ? before.value() : QString();
+            e->setText(old);
+            *v = old;
+            // Told once the edit has finished, so that the box's focus
+            // change does not finish it again.
+            QTimer::singleShot(0, this, [error] { ShowMsgSafe(error); });
+        });
+    }
 }
 
 TAUIStringGrid* TRVForm::makeGrid(TAStringGrid& grid, QWidget* parent) {
@@ -809,6 +842,8 @@ void TRVForm::ShowSchemeHeader() {
     Pnar->setText(OutsidePressure);
     Psh->setText(MinePressure);
     edtUzPov->setText(SurfaceNodeText);
+    for (const QLineEdit* e : {Tnar, Tsh, Pnar, Psh})
+        m_headerNumbers.insert(e, e->text());
 }
 
 void TRVForm::ShowInputCounts() {
