@@ -33,16 +33,6 @@
 
 namespace {
 
-void processEvents() {
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-}
-
-bool writeAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
 QString cell(int col, int32_t branch) {
     const int row = FindBranchRow(branch);
     return row > 0 ? NetworkTables().TablData.Cells(col, row) : QStringLiteral("(no row)");
@@ -53,35 +43,15 @@ double flow(int32_t branch) {
     return TextToFloatDef(cell(dcFlowNormal, branch), -1.0);
 }
 
-void sendKey(QWidget* w, int key, const QString& text = {}) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &release);
-}
-
 // Types the text over the edit's content and ends with Enter, as a user does.
 void typeInto(QLineEdit* e, const QString& text) {
     e->setFocus();
     e->selectAll();
-    sendKey(e, Qt::Key_Backspace);
+    SendKey(e, Qt::Key_Backspace);
     for (const QChar ch : text)
-        sendKey(e, 0, QString(ch));
-    sendKey(e, Qt::Key_Return, QStringLiteral("\r"));
-    processEvents();
-}
-
-// Types the text into the cell of the view, the cell editor closed with Enter.
-void typeIntoCell(TAUIStringGrid* view, int col, int row, const QString& text) {
-    const QModelIndex idx = view->model()->index(row, col);
-    view->setCurrentIndex(idx);
-    view->edit(idx);
-    processEvents();
-    auto* editor = view->viewport()->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    editor->setText(text);
-    sendKey(editor, Qt::Key_Return, QStringLiteral("\r"));
-    processEvents();
+        SendKey(e, 0, QString(ch));
+    SendKey(e, Qt::Key_Return, QStringLiteral("\r"));
+    ProcessEvents();
 }
 
 bool logHas(const QString& line) {
@@ -112,7 +82,7 @@ constexpr double kShaftFlow = 66.98;
 
 TEST_F(RefusedEntriesTest, ADataFileRowWithoutNodesIsReportedAndNotSolved) {
     const QString dan = TempPath(QStringLiteral("mine.dan"));
-    ASSERT_TRUE(writeAll(dan, CodePage1251::encode(WriteNetworkTablesText() +
+    ASSERT_TRUE(WriteFileBytes(dan, CodePage1251::encode(WriteNetworkTablesText() +
                                                    QStringLiteral("D;77;1\r\n"))));
     ASSERT_TRUE(OpenDocumentByName(dan));
     ASSERT_EQ(DocumentKind, 3);
@@ -135,7 +105,7 @@ TEST_F(RefusedEntriesTest, ADataFileRowWithoutNodesIsReportedAndNotSolved) {
     const int stray = text.indexOf(QStringLiteral("D;77;"));
     ASSERT_GT(stray, 0);
     text.remove(stray, text.indexOf(QLatin1Char('\n'), stray) - stray + 1);
-    ASSERT_TRUE(writeAll(dan, CodePage1251::encode(text)));
+    ASSERT_TRUE(WriteFileBytes(dan, CodePage1251::encode(text)));
     ASSERT_TRUE(OpenDocumentByName(dan));
     ClearLog();
     RunNormalAirDistributionCommand();
@@ -162,12 +132,12 @@ TEST_P(TypedNodeCells, StopTheRunWithTheBranchNamed) {
     ASSERT_NEAR(flow(1), kShaftFlow, 0.005);
     RVForm->show();
     RVForm->SetActivePage(rvpNetwork);
-    processEvents();
-    typeIntoCell(RVForm->TablData, c.Col, FindBranchRow(9), QString::fromUtf8(c.Text));
+    ProcessEvents();
+    TypeIntoGridCell(RVForm->TablData, c.Col, FindBranchRow(9), QString::fromUtf8(c.Text));
     ASSERT_EQ(cell(c.Col, 9), QString::fromUtf8(c.Text));
     ClearLog();
     RVForm->btnCalc->click();
-    processEvents();
+    ProcessEvents();
     EXPECT_TRUE(logHas(QString::fromUtf8(c.Line))) << LogLines().join('\n').toStdString();
     EXPECT_NE(flow(9), 0.0);
     EXPECT_NE(flow(1), 69.92);
@@ -244,14 +214,14 @@ TEST_P(TypedHeaderNumbers, AreTakenOrRefusedAsTheUserLeavesTheEdit) {
     const QString name = QString::fromLatin1(c.Edit);
     RVForm->show();
     RVForm->SetActivePage(0);
-    processEvents();
+    ProcessEvents();
     auto* edit = RVForm->findChild<QLineEdit*>(name);
     ASSERT_NE(edit, nullptr);
     const QString old = headerValue(name);
     ASSERT_FALSE(old.isEmpty());
     const QString text = QString::fromUtf8(c.Text);
     typeInto(edit, text);
-    processEvents();
+    ProcessEvents();
 
     const QString kept = c.Accepted ? text : old;
     EXPECT_EQ(edit->text(), kept);
@@ -269,11 +239,17 @@ TEST_P(TypedHeaderNumbers, AreTakenOrRefusedAsTheUserLeavesTheEdit) {
         EXPECT_TRUE(message.startsWith(QStringLiteral("Поле \"") + label->text() + "\""))
             << message.toStdString();
         EXPECT_EQ(BoxTexts(), QStringList{message});
+        vztest::SaveShot(RVForm->grab(), QStringLiteral("refused_header_%1.png")
+                                             .arg(QString::fromStdString(
+                                                 ::testing::UnitTest::GetInstance()
+                                                     ->current_test_info()
+                                                     ->name())
+                                                      .section(QLatin1Char('/'), -1)));
     }
     // Enter again on what the edit shows asks nothing more.
     BoxCalls().clear();
-    sendKey(edit, Qt::Key_Return, QStringLiteral("\r"));
-    processEvents();
+    SendKey(edit, Qt::Key_Return, QStringLiteral("\r"));
+    ProcessEvents();
     EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
 }
 
@@ -296,7 +272,7 @@ TEST_F(RefusedEntriesTest, AnEmptyPressureStopsTheNaturalDraughtAndKeepsTheFlows
     const QString draught1 = cell(dcNaturalDraught, 1), draught2 = cell(dcNaturalDraught, 2);
     RVForm->show();
     RVForm->SetActivePage(0);
-    processEvents();
+    ProcessEvents();
     typeInto(RVForm->Pnar, QString());
     ASSERT_TRUE(OutsidePressure.isEmpty());
     ASSERT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
@@ -328,7 +304,7 @@ TEST_F(RefusedEntriesTest, ADataFilesBadHeaderIsToldAtTheCalculation) {
     const QString draught1 = cell(dcNaturalDraught, 1);
     OutsideTemperature = QStringLiteral("abc");
     const QString dan = TempPath(QStringLiteral("mine.dan"));
-    ASSERT_TRUE(writeAll(dan, CodePage1251::encode(WriteNetworkTablesText())));
+    ASSERT_TRUE(WriteFileBytes(dan, CodePage1251::encode(WriteNetworkTablesText())));
     ASSERT_TRUE(OpenDocumentByName(dan));
     ASSERT_EQ(RVForm->Tnar->text(), QStringLiteral("abc"));
     BoxCalls().clear();
