@@ -411,10 +411,12 @@ void TRVForm::buildGeneralPage(QWidget* page) {
     NameVarAv->setObjectName(QStringLiteral("NameVarAv"));
     NameVarAv->setToolTip(QStringLiteral("Вариант ав.реж."));
     NameVarAv->hide();
-    Tnar = labelledEdit(form, header, "Tnar", QStringLiteral("Температура наружного воздуха"));
-    Tsh = labelledEdit(form, header, "Tsh", QStringLiteral("Температура воздуха в шахте"));
-    Pnar = labelledEdit(form, header, "Pnar", QStringLiteral("Барометрическое давл.на поверхн"));
-    Psh = labelledEdit(form, header, "Psh", QStringLiteral("Барометрическое давл. в шахте"));
+    // The captions the messages about these numbers name them by.
+    Tnar = labelledEdit(form, header, "Tnar",
+                        HeaderNumberCaption(THeaderNumber::OutsideTemperature));
+    Tsh = labelledEdit(form, header, "Tsh", HeaderNumberCaption(THeaderNumber::MineTemperature));
+    Pnar = labelledEdit(form, header, "Pnar", HeaderNumberCaption(THeaderNumber::OutsidePressure));
+    Psh = labelledEdit(form, header, "Psh", HeaderNumberCaption(THeaderNumber::MinePressure));
     edtUzPov = labelledEdit(form, header, "edtUzPov", QStringLiteral("Узлы поверхности"));
     edtUzPov->setReadOnly(true);
     for (QLineEdit* e : {Tnar, Tsh, Pnar, Psh})
