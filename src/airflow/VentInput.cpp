@@ -76,16 +76,13 @@ QString ColumnHeading(const TAStringGrid& g, int col) {
 
 // A non-empty number cell that is no number is read as 0, as the run always
 // did, but the user is told which branch and column carry it.
-void WarnIfNotNumber(const TAStringGrid& g, int col, int row, int32_t branch, bool integer,
+void WarnIfNotNumber(const TAStringGrid& g, int col, int row, int32_t branch,
                      const TLogMessageProc& log) {
     const QString text = g.Cells(col, row).trimmed();
     if (text.isEmpty())
         return;
     double d = 0;
-    int i = 0;
-    QString t = text;
-    t.remove(QLatin1Char(' '));
-    if (integer ? TryTextToInt(t, i) : TryTextToFloat(text, d))
+    if (TryTextToFloat(text, d))
         return;
     Report(log,
            QStringLiteral("Предупреждение: ветвь %1, столбец \"%2\": значение \"%3\" не является "
@@ -93,6 +90,29 @@ void WarnIfNotNumber(const TAStringGrid& g, int col, int row, int32_t branch, bo
                .arg(branch)
                .arg(ColumnHeading(g, col), text),
            kLogBranchWarning, branch);
+}
+
+// The node cells of a branch row, as read into nodes (0 when a cell holds
+// no whole number): each must name a node. Reported (bound to the branch)
+// and false when one is empty or holds no node number.
+bool BranchNodesReadable(const QString& start, const QString& end, const int (&nodes)[2],
+                         int32_t N, const TLogMessageProc& log) {
+    for (const bool isStart : {true, false}) {
+        if (nodes[isStart ? 0 : 1] != 0)
+            continue;
+        const QString text = (isStart ? start : end).trimmed();
+        Report(log,
+               BranchText(N) +
+                   (text.isEmpty()
+                        ? (isStart ? QStringLiteral(" не указан начальный узел")
+                                   : QStringLiteral(" не указан конечный узел"))
+                        : (isStart ? QStringLiteral(" номер начального узла \"%1\" не правильный")
+                                   : QStringLiteral(" номер конечного узла \"%1\" не правильный"))
+                              .arg(text)),
+               kLogBranchError, N);
+        return false;
+    }
+    return true;
 }
 
 QString NoBlanks(QString s) {
@@ -393,14 +413,8 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
             RowOfPosition[p] = -1;
         }
         int ends[2] = {0, 0};
-        for (int k = 0; k < 2; ++k) {
-            const int col = k == 0 ? dcStartNode : dcEndNode;
-            const QString& text = cell(col);
-            if (!text.isEmpty() && !TryTextToInt(text, ends[k])) {
-                WarnIfNotNumber(branches, col, row, N, true, log);
-                ends[k] = TextToIntDef(text.trimmed(), 0);
-            }
-        }
+        for (int k = 0; k < 2; ++k)
+            TryTextToInt(cell(k == 0 ? dcStartNode : dcEndNode), ends[k]);
         // The number columns, in the order their warnings come.
         static constexpr int kNumberCols[] = {dcResistance,    dcLaminar,     dcLength,
                                               dcSection,       dcInclination, dcSetRegulator,
@@ -408,7 +422,12 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
         double v[std::size(kNumberCols)];
         for (size_t k = 0; k < std::size(kNumberCols); ++k)
             if (ReadCellNumber(cell(kNumberCols[k]), v[k]) < 0)
-                WarnIfNotNumber(branches, kNumberCols[k], row, N, false, log);
+                WarnIfNotNumber(branches, kNumberCols[k], row, N, log);
+        // A row without both of its nodes would be solved as a branch hanging
+        // between two new nodes of its own: the network the user drew is not
+        // the one computed. No node is made for it.
+        if (!BranchNodesReadable(cell(dcStartNode), cell(dcEndNode), ends, N, log))
+            return false;
         b.StartNode = nodePosition(ends[0]);
         b.EndNode = nodePosition(ends[1]);
         b.Resistance = v[0];
@@ -430,7 +449,7 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
             if (a.isEmpty() || !TryCellToFloat(a, alpha)) {
                 alpha = TextToFloatDef(dash >= 0 ? coefText.left(dash) : coefText, 0.0);
                 if (!a.isEmpty() && !TryTextToFloat(a, alpha))
-                    WarnIfNotNumber(branches, dcAeroCoef, row, N, false, log);
+                    WarnIfNotNumber(branches, dcAeroCoef, row, N, log);
             }
         }
 

@@ -8,7 +8,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <cmath>
 #include <tuple>
 
 namespace {
@@ -47,38 +46,80 @@ int NodeKindOfNumber(int32_t number, const QHash<int32_t, int>& nodes) {
 
 } // namespace
 
+QString HeaderNumberCaption(THeaderNumber field) {
+    switch (field) {
+    case THeaderNumber::OutsideTemperature:
+        return QStringLiteral("Температура наружного воздуха");
+    case THeaderNumber::MineTemperature:
+        return QStringLiteral("Температура воздуха в шахте");
+    case THeaderNumber::OutsidePressure:
+        return QStringLiteral("Барометрическое давл.на поверхн");
+    case THeaderNumber::MinePressure:
+        return QStringLiteral("Барометрическое давл. в шахте");
+    }
+    return {};
+}
+
+QString HeaderNumberError(THeaderNumber field, const QString& text, bool required,
+                          double& value) {
+    value = 0;
+    const QString caption = HeaderNumberCaption(field);
+    const QString typed = TrimText(text);
+    if (typed.isEmpty())
+        return required ? QStringLiteral("Поле \"%1\" не заполнено.").arg(caption) : QString();
+    if (!TryTextToFloat(typed, value))
+        return BadNumberText(caption, typed);
+    const bool temperature = field == THeaderNumber::OutsideTemperature ||
+                             field == THeaderNumber::MineTemperature;
+    // Absolute zero to the hottest air of a working; the air pressure over
+    // the highest mines to that in the deepest ones.
+    const double low = temperature ? -273.15 : 300, high = temperature ? 100 : 1500;
+    if (value >= low && value <= high)
+        return {};
+    value = 0;
+    return QStringLiteral("Поле \"%1\": значение %2 вне допустимых пределов (от %3 до %4 %5).")
+        .arg(caption, typed, FloatToStrGeneral(low), FloatToStrGeneral(high),
+             temperature ? QStringLiteral("°C") : QStringLiteral("мм рт. ст."));
+}
+
 double AirDensity(double pressureMm, double temperature) {
     return 0.455 * pressureMm / (temperature + 273.0);
 }
 
 bool NaturalDraftCheck(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& drawing,
                        const TNaturalDraftHeader& header, const TNaturalDraftHooks& hooks) {
+    // The header as typed, before the network: each side's temperature, then
+    // its pressure. At -273 °C or below the density has no value whatever the
+    // pressure, and the draughts computed from it would be written into every
+    // "ЕТ" row as if they were true.
+    const QString notDone = QStringLiteral(" Расчет естественной тяги не выполнен.");
+    double rhoSurface = 0, rhoMine = 0;
+    for (const auto& [rho, where, tField, tText, pField, pText] :
+         {std::tuple(&rhoSurface, "на поверхности", THeaderNumber::OutsideTemperature,
+                     &header.OutsideTemperature, THeaderNumber::OutsidePressure,
+                     &header.OutsidePressure),
+          std::tuple(&rhoMine, "в шахте", THeaderNumber::MineTemperature, &header.MineTemperature,
+                     THeaderNumber::MinePressure, &header.MinePressure)}) {
+        double t = 0, p = 0;
+        QString error = HeaderNumberError(tField, *tText, true, t);
+        if (error.isEmpty() && !(t + 273.0 > 0))
+            error = QStringLiteral("Плотность воздуха %1 не определена (температура %2 °C, "
+                                   "давление %3 мм рт. ст.).")
+                        .arg(QString::fromUtf8(where), TrimText(*tText), TrimText(*pText));
+        if (error.isEmpty())
+            error = HeaderNumberError(pField, *pText, true, p);
+        if (!error.isEmpty()) {
+            Show(hooks.Message, error + notDone);
+            return false;
+        }
+        *rho = AirDensity(p, t);
+    }
+
     // The elevations and surface kinds come from this build; a failed build
     // leaves the node array half filled, and its reasons are in the log.
     int32_t arcs = 0;
     if (!BuildSolverInput(tables, drawing, imNatural, hooks.Log, arcs))
         return false;
-
-    const double tOut = TextToFloatDef(header.OutsideTemperature, 0.0);
-    const double tMine = TextToFloatDef(header.MineTemperature, 0.0);
-    const double pOut = TextToFloatDef(header.OutsidePressure, 0.0);
-    const double pMine = TextToFloatDef(header.MinePressure, 0.0);
-    const double rhoSurface = AirDensity(pOut, tOut);
-    const double rhoMine = AirDensity(pMine, tMine);
-    // At -273 °C the density has no value; the draughts computed from it
-    // would be written into every "ЕТ" row as if they were true.
-    for (const auto& [rho, where, t, p] :
-         {std::tuple(rhoSurface, "на поверхности", &header.OutsideTemperature,
-                     &header.OutsidePressure),
-          std::tuple(rhoMine, "в шахте", &header.MineTemperature, &header.MinePressure)}) {
-        if (std::isfinite(rho))
-            continue;
-        Show(hooks.Message, QStringLiteral("Плотность воздуха %1 не определена (температура %2 °C, "
-                                           "давление %3 мм рт. ст.). Расчет естественной тяги "
-                                           "не выполнен.")
-                                .arg(QString::fromUtf8(where), TrimText(*t), TrimText(*p)));
-        return false;
-    }
 
     TAStringGrid& g = tables.TablData;
     const QHash<int32_t, int> nodes = NodePositions();

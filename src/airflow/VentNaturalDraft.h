@@ -22,6 +22,22 @@ struct TNaturalDraftHeader {
     QString MinePressure;       // Psh, mm of mercury
 };
 
+// The header's numbers that the natural draught reads.
+enum class THeaderNumber { OutsideTemperature, MineTemperature, OutsidePressure, MinePressure };
+
+// The field's caption on the page "Общие" of the data window.
+QString HeaderNumberCaption(THeaderNumber field);
+
+// Reads a header number as typed (a point or a comma as the decimal
+// separator) into value. Returns an empty text when the number is one the
+// quantity can have: a temperature not below absolute zero and at most
+// 100 °C, a barometric pressure from 300 to 1500 mm of mercury (above the
+// highest and below the deepest workings). Otherwise the Russian message
+// that names the field: empty (only when required), not a number, out of
+// range. An empty text that is not required reads as 0.
+QString HeaderNumberError(THeaderNumber field, const QString& text, bool required,
+                          double& value);
+
 // What the check shows the user. Unset hooks: messages go to
 // ShowMessageText, rows are not shown.
 struct TNaturalDraftHooks {
@@ -36,8 +52,9 @@ struct TNaturalDraftHooks {
 // temperature (degrees C).
 double AirDensity(double pressureMm, double temperature);
 
-// Rebuilds the solver input (plain mode), checks every "ЕТ" branch and, only
-// when all of them pass, writes its natural draught into column 18. A refused
+// Rebuilds the solver input (plain mode), checks the header's numbers and
+// every "ЕТ" branch and, only when all of them pass, writes its natural
+// draught into column 18. A refused
 // check leaves column 18 as it was; the reason has been shown. True on
 // success.
 bool NaturalDraftCheck(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& drawing,

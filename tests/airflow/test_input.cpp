@@ -94,6 +94,57 @@ TEST_F(SolverInput, RefusalsNameTheirCause) {
     }
 }
 
+// A branch row must name both of its nodes: a row without them was solved
+// as a branch hanging between two new nodes of its own. The first such row
+// stops the build with its branch named, and no node is made for it.
+TEST_F(SolverInput, BranchRowsMustNameBothNodes) {
+    struct {
+        const char* Name;
+        const char* Start;
+        const char* End;
+        QString Text; // empty: the build goes on
+    } cases[] = {
+        {"no start node", "", "3", QStringLiteral("Ошибка: ветвь 2 не указан начальный узел")},
+        {"no end node", "2", "", QStringLiteral("Ошибка: ветвь 2 не указан конечный узел")},
+        {"blanks only", "  ", "3", QStringLiteral("Ошибка: ветвь 2 не указан начальный узел")},
+        {"no nodes at all", "", "", QStringLiteral("Ошибка: ветвь 2 не указан начальный узел")},
+        {"letters", "abc", "3",
+         QStringLiteral("Ошибка: ветвь 2 номер начального узла \"abc\" не правильный")},
+        {"fraction", "2", "3,5",
+         QStringLiteral("Ошибка: ветвь 2 номер конечного узла \"3,5\" не правильный")},
+        {"zero", "0", "3", QStringLiteral("Ошибка: ветвь 2 номер начального узла \"0\" не правильный")},
+        {"same node", " 2 ", "2", QStringLiteral("Ошибка: ветвь 2 начальный номер равен конечному")},
+        {"blanks around numbers", " 2 ", " 3", QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        drawing = Load(tables, Simple());
+        const int nodesBefore = NodeCount;
+        tables.TablData.SetCells(dcStartNode, Row(2), QString::fromUtf8(c.Start));
+        tables.TablData.SetCells(dcEndNode, Row(2), QString::fromUtf8(c.End));
+        EXPECT_EQ(Rebuild(), c.Text.isEmpty());
+        if (c.Text.isEmpty()) {
+            EXPECT_TRUE(log.empty());
+            continue;
+        }
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].Text, c.Text);
+        EXPECT_EQ(log[0].Flags, kLogBranchError);
+        EXPECT_EQ(log[0].Number, 2);
+        EXPECT_EQ(NodeCount, nodesBefore);
+    }
+
+    // The stray row of a data file, "D;77;1": a number and nothing else.
+    drawing = Load(tables, Simple());
+    const int r = tables.TablData.RowCount();
+    tables.TablData.SetRowCount(r + 1);
+    tables.TablData.SetCells(dcNumber, r, QStringLiteral("77"));
+    EXPECT_FALSE(Rebuild());
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].Text, QStringLiteral("Ошибка: ветвь 77 не указан начальный узел"));
+    EXPECT_EQ(log[0].Number, 77);
+}
+
 TEST_F(SolverInput, ResistanceFromTheShapeAndCoefficient) {
     TNet net = Simple();
     ASSERT_TRUE(Build(net));

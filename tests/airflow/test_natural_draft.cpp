@@ -3,6 +3,7 @@
 
 #include "AirflowTestNet.h"
 #include "ACodePage.h"
+#include "AUtils.h"
 #include "VentNaturalDraft.h"
 
 #include <QDir>
@@ -188,6 +189,135 @@ TEST(NaturalDraft, FailedInputStopsBeforeTheCheck) {
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(t.TablData.Cells(dcNaturalDraught, RowOf(0)), QStringLiteral("1.5"));
     EXPECT_TRUE(t.TablData.Cells(dcNaturalDraught, RowOf(2)).isEmpty());
+}
+
+// ------------------------------------------------------------ the header's numbers
+
+struct THeaderEntry {
+    const char* Name;
+    THeaderNumber Field;
+    const char* Text;
+    double Value;         // read when accepted
+    const char* Refusal;  // the message after the field's name; empty when accepted
+};
+
+const char* kFieldNames[] = {"OutsideTemperature", "MineTemperature", "OutsidePressure",
+                             "MinePressure"};
+
+QString& HeaderText(TNaturalDraftHeader& h, THeaderNumber f) {
+    switch (f) {
+    case THeaderNumber::OutsideTemperature:
+        return h.OutsideTemperature;
+    case THeaderNumber::MineTemperature:
+        return h.MineTemperature;
+    case THeaderNumber::OutsidePressure:
+        return h.OutsidePressure;
+    case THeaderNumber::MinePressure:
+        break;
+    }
+    return h.MinePressure;
+}
+
+// Every entry a user may mistype, for each of the four fields.
+std::vector<THeaderEntry> HeaderEntries() {
+    std::vector<THeaderEntry> out;
+    const THeaderNumber temperatures[] = {THeaderNumber::OutsideTemperature,
+                                          THeaderNumber::MineTemperature};
+    const THeaderNumber pressures[] = {THeaderNumber::OutsidePressure,
+                                       THeaderNumber::MinePressure};
+    // "@" stands for the user's decimal separator, "%1" for the entry.
+    const char* tRange = ": значение %1 вне допустимых пределов (от -273@15 до 100 °C).";
+    const char* pRange = ": значение %1 вне допустимых пределов (от 300 до 1500 мм рт. ст.).";
+    for (THeaderNumber f : temperatures) {
+        out.push_back({"Empty", f, "", 0, " не заполнено."});
+        out.push_back({"Letters", f, "abc", 0, ": \"abc\" не является числом. Введите число."});
+        out.push_back({"Negative", f, "-12,5", -12.5, ""});
+        out.push_back({"BelowAbsoluteZero", f, "-300", 0, tRange});
+        out.push_back({"Huge", f, "1e300", 0, tRange});
+        out.push_back({"Overflow", f, "1e400", 0, ": \"1e400\" не является числом. Введите число."});
+        out.push_back({"Comma", f, "18,5", 18.5, ""});
+        out.push_back({"Point", f, " 18.5 ", 18.5, ""});
+        out.push_back({"Hottest", f, "100", 100, ""});
+        out.push_back({"TooHot", f, "100.5", 0, tRange});
+    }
+    for (THeaderNumber f : pressures) {
+        out.push_back({"Empty", f, " ", 0, " не заполнено."});
+        out.push_back({"Letters", f, "7б0", 0, ": \"7б0\" не является числом. Введите число."});
+        out.push_back({"Negative", f, "-748", 0, pRange});
+        out.push_back({"Zero", f, "0", 0, pRange});
+        out.push_back({"Huge", f, "1e300", 0, pRange});
+        out.push_back({"Comma", f, "748,5", 748.5, ""});
+        out.push_back({"Point", f, "748.5", 748.5, ""});
+        out.push_back({"Highest", f, "300", 300, ""});
+        out.push_back({"Deepest", f, "1500", 1500, ""});
+    }
+    return out;
+}
+
+class HeaderNumbers : public ::testing::TestWithParam<THeaderEntry> {};
+
+// The check the data window makes as the user leaves the edit, and the one
+// the calculation makes: a refused entry names its field, and the
+// calculation writes nothing into column 18.
+TEST_P(HeaderNumbers, AreReadOrRefusedWithTheFieldsName) {
+    const THeaderEntry& c = GetParam();
+    const QString text = QString::fromUtf8(c.Text);
+    const QString typed = text.trimmed();
+    QString refusal;
+    if (*c.Refusal) {
+        refusal = QStringLiteral("Поле \"") + HeaderNumberCaption(c.Field) + QLatin1Char('"') +
+                  QString::fromUtf8(c.Refusal)
+                      .replace(QLatin1Char('@'), Utils_DecimalSeparator())
+                      .replace(QStringLiteral("%1"), typed);
+    }
+    double value = -1;
+    EXPECT_EQ(HeaderNumberError(c.Field, text, true, value).toStdString(), refusal.toStdString());
+    EXPECT_EQ(value, c.Value);
+    // While typing an empty field may stay empty; nothing else changes.
+    EXPECT_EQ(HeaderNumberError(c.Field, text, false, value).toStdString(),
+              (typed.isEmpty() ? QString() : refusal).toStdString());
+
+    TNetworkTables t;
+    CalcSettings = TCalcSettings();
+    const auto drawing = LoadWithElevations(t, kIntakeAndOutlet);
+    for (int k : {0, 2})
+        t.TablData.SetCells(dcNaturalDraught, RowOf(k), QStringLiteral("3.3"));
+    TNaturalDraftHeader header = RoundDensityHeader();
+    HeaderText(header, c.Field) = text;
+    QStringList messages;
+    TNaturalDraftHooks hooks;
+    hooks.Message = hooks.MouthMessage = [&](const QString& m) { messages << m; };
+    EXPECT_EQ(NaturalDraftCheck(t, drawing, header, hooks), refusal.isEmpty());
+    if (refusal.isEmpty()) {
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+        EXPECT_NE(t.TablData.Cells(dcNaturalDraught, RowOf(2)), QStringLiteral("3.3"));
+    } else {
+        EXPECT_EQ(messages.join('\n').toStdString(),
+                  (refusal + QStringLiteral(" Расчет естественной тяги не выполнен.")).toStdString());
+        for (int k : {0, 2})
+            EXPECT_EQ(t.TablData.Cells(dcNaturalDraught, RowOf(k)), QStringLiteral("3.3"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, HeaderNumbers, ::testing::ValuesIn(HeaderEntries()),
+                         [](const auto& info) {
+                             return std::string(kFieldNames[int(info.param.Field)]) +
+                                    info.param.Name;
+                         });
+
+// Either decimal separator gives the same draughts as the whole number.
+TEST(NaturalDraft, BothSeparatorsGiveTheSameDraughts) {
+    auto draughts = [](const TNaturalDraftHeader& h) {
+        TNetworkTables t;
+        CalcSettings = TCalcSettings();
+        const auto drawing = LoadWithElevations(t, kTwoIntakes);
+        EXPECT_TRUE(NaturalDraftCheck(t, drawing, h, {}));
+        return t.TablData.Cells(dcNaturalDraught, RowOf(2));
+    };
+    const QString whole = draughts({"-5", "18", "748", "776"});
+    EXPECT_NE(whole, QStringLiteral("0.00"));
+    EXPECT_EQ(draughts({"-5,0", "18,0", "748,0", "776,0"}), whole);
+    EXPECT_EQ(draughts({"-5.0", "18.0", "748.0", "776.0"}), whole);
 }
 
 TEST(NaturalDraft, AirDensityOfTheExample) {

@@ -16,6 +16,7 @@
 #include "NetworkTables.h"
 #include "PropertySheet.h"
 #include "SchemeConsistency.h"
+#include "VentNaturalDraft.h"
 #include "VentRun.h"
 
 #include <QAbstractItemDelegate>
@@ -45,6 +46,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <tuple>
 
 TRVForm* RVForm = nullptr;
 
@@ -409,10 +411,12 @@ void TRVForm::buildGeneralPage(QWidget* page) {
     NameVarAv->setObjectName(QStringLiteral("NameVarAv"));
     NameVarAv->setToolTip(QStringLiteral("Вариант ав.реж."));
     NameVarAv->hide();
-    Tnar = labelledEdit(form, header, "Tnar", QStringLiteral("Температура наружного воздуха"));
-    Tsh = labelledEdit(form, header, "Tsh", QStringLiteral("Температура воздуха в шахте"));
-    Pnar = labelledEdit(form, header, "Pnar", QStringLiteral("Барометрическое давл.на поверхн"));
-    Psh = labelledEdit(form, header, "Psh", QStringLiteral("Барометрическое давл. в шахте"));
+    // The captions the messages about these numbers name them by.
+    Tnar = labelledEdit(form, header, "Tnar",
+                        HeaderNumberCaption(THeaderNumber::OutsideTemperature));
+    Tsh = labelledEdit(form, header, "Tsh", HeaderNumberCaption(THeaderNumber::MineTemperature));
+    Pnar = labelledEdit(form, header, "Pnar", HeaderNumberCaption(THeaderNumber::OutsidePressure));
+    Psh = labelledEdit(form, header, "Psh", HeaderNumberCaption(THeaderNumber::MinePressure));
     edtUzPov = labelledEdit(form, header, "edtUzPov", QStringLiteral("Узлы поверхности"));
     edtUzPov->setReadOnly(true);
     for (QLineEdit* e : {Tnar, Tsh, Pnar, Psh})
@@ -438,6 +442,37 @@ void TRVForm::buildGeneralPage(QWidget* page) {
     for (const auto& [edit, value] : bound) {
         QString* v = value;
         connect(edit, &QLineEdit::textEdited, this, [v](const QString& text) { *v = text; });
+    }
+    // The temperatures and pressures that the natural draught reads: an
+    // entry that no such quantity can have is refused when the user leaves
+    // the edit, and the edit and the header go back to the value before;
+    // the edit may stay empty until a calculation needs it.
+    const std::tuple<QLineEdit*, QString*, THeaderNumber> numbers[] = {
+        {Tnar, &OutsideTemperature, THeaderNumber::OutsideTemperature},
+        {Tsh, &MineTemperature, THeaderNumber::MineTemperature},
+        {Pnar, &OutsidePressure, THeaderNumber::OutsidePressure},
+        {Psh, &MinePressure, THeaderNumber::MinePressure}};
+    for (const auto& [edit, value, field] : numbers) {
+        QLineEdit* e = edit;
+        QString* v = value;
+        const THeaderNumber f = field;
+        connect(e, &QLineEdit::editingFinished, this, [this, e, v, f] {
+            const auto before = m_headerNumbers.constFind(e);
+            if (before != m_headerNumbers.cend() && e->text() == before.value())
+                return;
+            double number = 0;
+            const QString error = HeaderNumberError(f, e->text(), false, number);
+            if (error.isEmpty()) {
+                m_headerNumbers.insert(e, e->text());
+                return;
+            }
+            const QString old = before != m_headerNumbers.cend() ? before.value() : QString();
+            e->setText(old);
+            *v = old;
+            // Told once the edit has finished, so that the box's focus
+            // change does not finish it again.
+            QTimer::singleShot(0, this, [error] { ShowMsgSafe(error); });
+        });
     }
 }
 
@@ -809,6 +844,8 @@ void TRVForm::ShowSchemeHeader() {
     Pnar->setText(OutsidePressure);
     Psh->setText(MinePressure);
     edtUzPov->setText(SurfaceNodeText);
+    for (const QLineEdit* e : {Tnar, Tsh, Pnar, Psh})
+        m_headerNumbers.insert(e, e->text());
 }
 
 void TRVForm::ShowInputCounts() {

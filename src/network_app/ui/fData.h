@@ -9,6 +9,7 @@
 // scheme window goes through TRVFormHooks, which the scheme window fills.
 
 #include <QColor>
+#include <QHash>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -215,6 +216,9 @@ private:
     bool m_built = false;
     int32_t m_currentNode = 0;
     QMetaObject::Connection m_focusWatch;
+    // The header numbers as last shown or accepted: a refused entry goes
+    // back to them.
+    QHash<const QLineEdit*, QString> m_headerNumbers;
 };
 
 // The one data window; null before it is made and after it is freed.

@@ -3,6 +3,7 @@
 // boxes and file dialogs answered by the test.
 
 #include "ASystem.h"
+#include "AUIGrid.h"
 #include "AUIConstants.h"
 #include "AWideString.h"
 #include "CadApp.h"
@@ -14,6 +15,8 @@
 #include "fDrawWin.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -96,6 +99,39 @@ inline QStringList LogLines() {
         for (int i = 0; i < DrawWin->lbLogger->count(); ++i)
             out << DrawWin->lbLogger->item(i)->text();
     return out;
+}
+
+// Lets the windows handle what is queued, messages told later included.
+inline void ProcessEvents() {
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+inline bool WriteFileBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// A key pressed and let go on the widget.
+inline void SendKey(QWidget* w, int key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &release);
+}
+
+// Types the text into a cell of the grid view as a user does: the cell
+// editor opens, takes the text and is closed with Enter.
+inline void TypeIntoGridCell(TAUIStringGrid* view, int col, int row, const QString& text) {
+    const QModelIndex idx = view->model()->index(row, col);
+    view->setCurrentIndex(idx);
+    view->edit(idx);
+    ProcessEvents();
+    auto* editor = view->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(text);
+    SendKey(editor, Qt::Key_Return, QStringLiteral("\r"));
+    ProcessEvents();
 }
 
 inline QString ExampleMine() {
