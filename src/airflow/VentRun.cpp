@@ -106,19 +106,102 @@ bool schemeReadyForRun(TRunEnvironment& env) {
 
 } // namespace
 
+namespace {
+
+// The first reason of a run's log: its first error, or its first warning
+// when it has no error; the node or branch it names goes with it.
+class TFirstReason {
+public:
+    void Note(const QString& text, int flags, int number) {
+        const int kind = flags & kLogKindMask;
+        if (kind != kLogKindError && kind != kLogKindWarning)
+            return;
+        if (!m_error.isEmpty() || (kind == kLogKindWarning && !m_warning.isEmpty()))
+            return;
+        QString reason = text;
+        if (flags & kLogBranchRef) {
+            if (!text.contains(QString::number(number)))
+                reason = QStringLiteral("ветвь %1: %2").arg(number).arg(text);
+        } else if (flags & kLogNodeRef) {
+            reason = QStringLiteral("узел %1: %2").arg(number).arg(text);
+        }
+        (kind == kLogKindError ? m_error : m_warning) = reason;
+    }
+    QString Text() const {
+        if (!m_error.isEmpty())
+            return m_error;
+        return m_warning.isEmpty() ? QStringLiteral("см. журнал") : m_warning;
+    }
+
+private:
+    QString m_error, m_warning;
+};
+
+// A run that was not made leaves no result of an earlier one where the user
+// would take it for this run's: the result columns of the grids, the node
+// pressures, the solver's arrays (the pressure and consumer reports read
+// them) and the scheme's labels are emptied, and the report says why. The
+// arrays are rebuilt from a fresh comparison of scheme and grids next time.
+void clearResultsOfFailedRun(TRunEnvironment& env, const QString& header) {
+    TNetworkTables& t = RunTables(env);
+    TAStringGrid& data = t.TablData;
+    for (int r = data.FixedRows(); r < data.RowCount(); ++r) {
+        for (int col : {dcFlowNormal, dcFlowEmergency, dcVelocity, dcDepression, dcGasPercent})
+            data.SetCells(col, r, QString());
+        // The regulator a fixed-flow branch needs is a result; on any other
+        // branch the column holds the typed emergency regulator.
+        if (data.Cells(dcType, r).trimmed() == kTypeFixedFlow)
+            data.SetCells(dcCalcRegulator, r, QString());
+    }
+    for (int r = t.TablVen.FixedRows(); r < t.TablVen.RowCount(); ++r) {
+        t.TablVen.SetCells(vcFlow, r, QString());
+        t.TablVen.SetCells(vcDepression, r, QString());
+    }
+    for (int r = t.TablDavl.FixedRows(); r < t.TablDavl.RowCount(); ++r)
+        t.TablDavl.SetCells(ncPressure, r, QString());
+    if (env.PressureLines)
+        env.PressureLines->clear();
+    ForgetSolverInput();
+    if (DocumentKind != 3)
+        SchemeChecked = false;
+    ResultList.clear();
+    ResultList << QStringLiteral("ЕСТЕСТВЕННОЕ ВОЗДУХОРАСПРЕДЕЛЕНИЕ") << header;
+    ConsumerReport(ResultList, CalcSettings.UnitsFactor);
+    t.RebuildConsumers();
+    if (env.ShowResults)
+        env.ShowResults();
+}
+
+} // namespace
+
 TRunResult CalcNormalDistribution(TRunEnvironment& env) {
     TRunResult result;
     TNetworkTables& t = RunTables(env);
-    if (!schemeReadyForRun(env))
+    // The header names the first reason the log got when the run is not
+    // made, or made only in part.
+    TFirstReason reason;
+    TRunEnvironment watched = env;
+    watched.Log = [&reason, log = env.Log](const QString& text, int flags, int number) {
+        reason.Note(text, flags, number);
+        if (log)
+            log(text, flags, number);
+    };
+    auto failed = [&](const QString& what) {
+        const QString header = what + reason.Text();
+        clearResultsOfFailedRun(env, header);
+        if (env.SetStatus)
+            env.SetStatus(ErrorTextColor(), header);
+    };
+    if (!schemeReadyForRun(watched)) {
+        beginNormalRun();
+        failed(kRunNotMadeText);
         return result;
+    }
     result.Compared = true;
 
-    result.InputOk = CalcNaturalDistribution(env, ResultList, &result.Solve);
+    result.InputOk = CalcNaturalDistribution(watched, ResultList, &result.Solve);
     if (!result.InputOk) {
-        // Nothing was solved: the grids keep their last results, and the
-        // status must not claim a new distribution.
-        if (env.SetStatus)
-            env.SetStatus(QColor(Qt::red), QString());
+        failed(kRunNotMadeText);
         return result;
     }
     QStringList scratch;
@@ -128,8 +211,14 @@ TRunResult CalcNormalDistribution(TRunEnvironment& env) {
     t.RebuildConsumers();
     if (env.ShowResults)
         env.ShowResults();
-    if (env.SetStatus)
-        env.SetStatus(QColor(Qt::black), QStringLiteral("Нормальное воздухораспределение"));
+    if (env.SetStatus) {
+        // The solver stopped on an error: the flows it reached are shown,
+        // under a header that says they are not the whole answer.
+        if (result.Solve.Code != scOk)
+            env.SetStatus(ErrorTextColor(), kRunMadeInPartText + reason.Text());
+        else
+            env.SetStatus(QColor(Qt::black), QStringLiteral("Нормальное воздухораспределение"));
+    }
     return result;
 }
 

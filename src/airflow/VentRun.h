@@ -56,7 +56,21 @@ struct TRunResult {
 TNetworkTables& RunTables(TRunEnvironment& env);
 QVector<TDrawingNodeInfo> RunDrawing(TRunEnvironment& env);
 
-// The whole run of the menu command; returns what happened.
+// The colour of the header above the scheme, and of the log's lines, that
+// report an error.
+inline QColor ErrorTextColor() {
+    return QColor(200, 0, 0);
+}
+// The beginnings of the header of a run that was not made, or was made only
+// in part; the first reason of the log follows.
+inline const QString kRunNotMadeText = QStringLiteral("Расчет не выполнен: ");
+inline const QString kRunMadeInPartText = QStringLiteral("Расчет выполнен не полностью: ");
+
+// The whole run of the menu command; returns what happened. A run that is
+// not made (the scheme disagrees with the grids, the solver input is refused)
+// says so in the header with the first reason of the log, in the error
+// colour, and empties the results of the run before from the grids, the
+// reports and the scheme.
 TRunResult CalcNormalDistribution(TRunEnvironment& env);
 // "Опт.распределение" (mode 1) and "Идеальн.распределение" (mode 2): the
 // regulated distribution into the grids and ResultList, then the consumer

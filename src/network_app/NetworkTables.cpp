@@ -2,6 +2,7 @@
 
 #include "AGridUtils.h"
 #include "AUtils.h"
+#include "GCollFigure.h"
 #include "SchemeConsistency.h"
 
 #include <algorithm>
@@ -95,6 +96,22 @@ bool TNetworkTables::CellTextAcceptable(const TAStringGrid& grid, int col,
     t = t.left(NumberPartLength(*this, grid, col, t)).trimmed();
     double value = 0;
     return TryTextToFloat(t, value);
+}
+
+QString TNetworkTables::NumberInUseText(const TAStringGrid& grid, int col, int row,
+                                       const QString& text) const {
+    const bool branches = &grid == &TablData && col == dcNumber;
+    const bool nodes = &grid == &TablDavl && col == ncNumber;
+    int number = 0;
+    if ((!branches && !nodes) || !TryTextToInt(text, number) || number == 0)
+        return QString();
+    for (int r = grid.FixedRows(); r < grid.RowCount(); ++r) {
+        int other = 0;
+        if (r != row && TryTextToInt(grid.Cells(col, r), other) && other == number)
+            return branches ? BranchNumberInUseText()
+                            : NodeNumberInUseText(TextToIntDef(grid.Cells(col, row), 0), number);
+    }
+    return QString();
 }
 
 QString SignificantDigitsText(double v, int digits) {

@@ -135,6 +135,14 @@ constexpr int kLogBranchError = 0x10010;
 constexpr int kLogBranchWarning = 0x10030;
 constexpr int kLogBranchInfo = 0x10040;
 constexpr int kLogNodeWarning = 0x20030;
+// The bits of a flag word: the kind, the object the number names, a box.
+constexpr int kLogKindMask = 0xF0;
+constexpr int kLogKindError = 0x10;
+constexpr int kLogKindWarning = 0x30;
+constexpr int kLogKindInfo = 0x40;
+constexpr int kLogBranchRef = 0x10000;
+constexpr int kLogNodeRef = 0x20000;
+constexpr int kLogShowBox = 0x1000000;
 
 // The log callback of checks and loaders: (text, flag word, number).
 using TLogMessageProc = std::function<void(const QString&, int, int)>;
@@ -215,6 +223,10 @@ public:
     // takes an empty text or a number (the aerodynamic coefficient also a
     // shape suffix, "25-А"); text columns and other grids take anything.
     bool CellTextAcceptable(const TAStringGrid& grid, int col, const QString& text) const;
+    // Why the text cannot be the number in the row of TablData or TablDavl:
+    // another row has that branch or node number (the words of the property
+    // grid); empty when it can, and for any other cell.
+    QString NumberInUseText(const TAStringGrid& grid, int col, int row, const QString& text) const;
     // The text of a data cell as the window shows it: a number in a column
     // of numbers with the user's decimal separator (Utils_DecimalSeparator),
     // whichever separator the stored text has, a value a calculation stored

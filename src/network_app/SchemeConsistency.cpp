@@ -375,8 +375,15 @@ void CopyResultsToScene(TGCollFigure& doc, const TAStringGrid& branchGrid,
             if (!b)
                 continue;
             const int row = rows.value(b->Number, -1);
-            if (row < 0)
+            if (row < 0) {
+                // A branch no row computes (renumbered in the data, left out
+                // of the calculation) keeps no flow of an earlier run.
+                b->DataBox.Texts[0].clear();
+                b->ActualFlow = 0;
+                b->DataBox.Texts[2].clear();
+                b->DataBox.Texts[4].clear();
                 continue;
+            }
             if (mode == 'N' || mode == 'A') {
                 const int col = mode == 'N' ? dcFlowNormal : dcFlowEmergency;
                 b->DataBox.Texts[0] = branchGrid.Cells(col, row);
@@ -399,7 +406,11 @@ void CopyResultsToScene(TGCollFigure& doc, const TAStringGrid& branchGrid,
             if (cell == QStringLiteral("№") || cell == QStringLiteral("узла") ||
                 !TryTextToInt(cell, number) || number <= 0)
                 continue;
-            doc.Nodes.SetNodeData(number, FloatToStrFixed(CellFloat(nodeGrid, ncPressure, r), 2),
+            // A pressure no run has computed is drawn as none, not as 0.
+            const bool computed = !nodeGrid.Cells(ncPressure, r).trimmed().isEmpty();
+            doc.Nodes.SetNodeData(number,
+                                  computed ? FloatToStrFixed(CellFloat(nodeGrid, ncPressure, r), 2)
+                                           : QString(),
                                   CellFloat(nodeGrid, ncX, r), CellFloat(nodeGrid, ncY, r),
                                   CellFloat(nodeGrid, ncZ, r));
         }

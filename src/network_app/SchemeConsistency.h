@@ -66,6 +66,8 @@ void ClearNetworkGrids();
 void SetBranchNameInTable(int32_t branchNumber, const QString& name);
 
 // Computed values of the grids onto the document's branch figures and nodes:
-// mode 'N' flows from column 11, 'A' from column 12, other modes 0.
+// mode 'N' flows from column 11, 'A' from column 12, other modes 0. A
+// branch without a row, and a node without a pressure, are left with no
+// computed value.
 void CopyResultsToScene(TGCollFigure& doc, const TAStringGrid& branchGrid,
                         const TAStringGrid& nodeGrid, char mode);

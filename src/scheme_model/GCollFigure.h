@@ -62,6 +62,11 @@ constexpr int kFileHeaderSize = 204;
 // Name of a scheme kind 0..4 ("" outside).
 QString SchemeKindName(int kind);
 
+// Why a branch or a node cannot take a number another one has; the property
+// grid and the data window refuse such a number with these words.
+QString BranchNumberInUseText();
+QString NodeNumberInUseText(int32_t oldNumber, int32_t newNumber);
+
 // Log callback of loaders and checks: (text, flags, number).
 using TLogProc = std::function<void(const QString&, int, int)>;
 constexpr int kLogWarning = 48;

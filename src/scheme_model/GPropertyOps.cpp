@@ -14,7 +14,6 @@
 
 namespace {
 const char* const kNotFound = "Объект не найден";
-const char* const kBranchInUse = "Значение ветви уже используется";
 const char* const kInvalidValue = "Недопустимое значение";
 const char* const kUserCancelled = "Пользователь отменил операцию !!!";
 
@@ -28,6 +27,17 @@ void RenameBranchEnds(TGCollFigure& doc, int32_t oldNumber, int32_t newNumber) {
         }
 }
 } // namespace
+
+QString BranchNumberInUseText() {
+    return QStringLiteral("Значение ветви уже используется");
+}
+
+QString NodeNumberInUseText(int32_t oldNumber, int32_t newNumber) {
+    const QString breakLine = QString(QChar(10)) + QChar(13);
+    return QStringLiteral("Ошибка !!!") + breakLine +
+           QStringLiteral("Нельзя изменить узел [%1] на [%2]").arg(oldNumber).arg(newNumber) +
+           breakLine + QStringLiteral("Значение узла [%1] уже используется!").arg(newNumber);
+}
 
 bool TGCollFigure::SetFigureProperty(TGCustomFigure* f, int code, const QString& text,
                                      QString& message) {
@@ -185,7 +195,7 @@ bool TGCollFigure::SetBranchNumber(TGBranch* branch, int32_t number, QString& me
         if (branch->Number == number)
             return true;
         if (IndexOfBranchNumber(number) >= 0) {
-            message = QString::fromUtf8(kBranchInUse);
+            message = BranchNumberInUseText();
             return false;
         }
         branch->Number = number;
@@ -206,11 +216,7 @@ bool TGCollFigure::RenumberNodeEverywhere(int32_t oldNumber, int32_t newNumber, 
             return false;
         }
         if (r == 0) {
-            const QString breakLine = QString(QChar(10)) + QChar(13);
-            message =
-                QStringLiteral("Ошибка !!!") + breakLine +
-                QStringLiteral("Нельзя изменить узел [%1] на [%2]").arg(oldNumber).arg(newNumber) +
-                breakLine + QStringLiteral("Значение узла [%1] уже используется!").arg(newNumber);
+            message = NodeNumberInUseText(oldNumber, newNumber);
             return false;
         }
         RenameBranchEnds(*this, oldNumber, newNumber);

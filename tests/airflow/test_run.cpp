@@ -92,13 +92,23 @@ TEST_F(NormalRun, FailedInputShowsNoSuccess) {
     EXPECT_FALSE(r.InputOk);
     ASSERT_FALSE(log.isEmpty());
     EXPECT_EQ(log.last(), QStringLiteral("Ошибка: повторяется ветвь 2"));
-    EXPECT_TRUE(status.isEmpty());
-    EXPECT_EQ(shown, 0);
-    EXPECT_EQ(tables.TablData.Cells(dcFlowNormal, kHeaderRows), flow);
-    // Nothing is recomputed from the cleared arrays.
-    EXPECT_EQ(tables.TablDavl.Cells(ncPressure, nodeRow), pressure);
-    EXPECT_EQ(tables.TablData.Cells(dcGasPercent, kHeaderRows), gas);
+    // The status says the run was not made and why, in the error colour.
+    const QString header = kRunNotMadeText + QStringLiteral("Ошибка: повторяется ветвь 2");
+    EXPECT_EQ(status, header);
+    EXPECT_EQ(statusColor, ErrorTextColor());
+    // The results of the run before are gone from the grids and the report,
+    // and the emptied grids are shown.
+    ASSERT_FALSE(flow.isEmpty());
+    ASSERT_FALSE(pressure.isEmpty());
+    ASSERT_FALSE(gas.isEmpty());
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(tables.TablData.Cells(dcFlowNormal, kHeaderRows), QString());
+    EXPECT_EQ(tables.TablDavl.Cells(ncPressure, nodeRow), QString());
+    EXPECT_EQ(tables.TablData.Cells(dcGasPercent, kHeaderRows), QString());
+    EXPECT_TRUE(pressureLines.isEmpty());
+    ASSERT_GE(ResultList.size(), 2);
     EXPECT_EQ(ResultList[0], QStringLiteral("ЕСТЕСТВЕННОЕ ВОЗДУХОРАСПРЕДЕЛЕНИЕ"));
+    EXPECT_EQ(ResultList[1], header);
 }
 
 TEST_F(NormalRun, FlowsAreAlwaysToTheFinestStep) {

@@ -63,7 +63,7 @@ QString FormatLogLine(const QString& text, int flags, int number) {
 
 QColor LogLineColor(const QString& line) {
     if (line.startsWith(QStringLiteral("E: ")))
-        return QColor(200, 0, 0);
+        return ErrorTextColor();
     if (line.startsWith(QStringLiteral("W: ")))
         return QColor(160, 100, 0);
     if (line.startsWith(QStringLiteral("I: ")))

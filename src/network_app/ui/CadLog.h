@@ -5,21 +5,14 @@
 // panel, the result-view and scheme-kind check marks, and the repaint of the
 // scheme.
 
+#include "NetworkTables.h"
+
 #include <QColor>
 #include <QString>
 
 #include <cstdint>
 
 class QListWidget;
-
-// Flag bits of SchemeLogCallback.
-constexpr int kLogKindMask = 0xF0;
-constexpr int kLogKindError = 0x10;
-constexpr int kLogKindWarning = 0x30;
-constexpr int kLogKindInfo = 0x40;
-constexpr int kLogBranchRef = 0x10000;
-constexpr int kLogNodeRef = 0x20000;
-constexpr int kLogShowBox = 0x1000000;
 
 // The text of a log line: kind prefix, object reference, message.
 QString FormatLogLine(const QString& text, int flags, int number);

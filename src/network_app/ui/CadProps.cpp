@@ -263,13 +263,27 @@ void CommitDataGridText(int row, const QString& text) {
         return;
     // A number left as shown is committed as stored (to the group, too), so
     // that Enter alone does not rewrite its separator.
-    const TAStringGrid& data = NetworkTables().TablData;
+    const TNetworkTables& tables = NetworkTables();
+    const TAStringGrid& data = tables.TablData;
     QString value = text;
     if (g_sheet.BranchRow >= 0 && g_sheet.BranchRow < data.RowCount() && row >= 0 &&
         row < data.ColCount()) {
         const QString stored = data.Cells(row, g_sheet.BranchRow);
-        if (text == NetworkTables().ShownCellText(data, row, stored))
+        if (text == tables.ShownCellText(data, row, stored))
             value = stored;
+        // A text that is no number, or a branch number another row has, is
+        // refused as the data window refuses it; the cell shows the old value.
+        QString why = tables.NumberInUseText(data, row, g_sheet.BranchRow, value);
+        if (!tables.CellTextAcceptable(data, row, value)) {
+            const QTableWidgetItem* caption = DrawWin ? DrawWin->DataGrid->item(row, 0) : nullptr;
+            why = BadNumberText(caption ? caption->text().simplified() : QString(), text);
+        }
+        if (!why.isEmpty()) {
+            if (QTableWidgetItem* item = DrawWin ? DrawWin->DataGrid->item(row, 1) : nullptr)
+                item->setText(tables.ShownCellText(data, row, stored));
+            showStop(why);
+            return;
+        }
     }
     CommitDataGridCell(*d, row, value);
     if (DrawWin && DrawWin->DataGrid && row + 1 < DrawWin->DataGrid->rowCount())

@@ -53,8 +53,9 @@ TRVForm* RVForm = nullptr;
 namespace {
 
 // The cell editor of the network grids: a text that is no number is refused
-// in a column of numbers, and the cell keeps its value. Numbers are shown
-// and edited with the user's decimal separator whatever the stored text has.
+// in a column of numbers, and so is the number of a branch or node another
+// row has; the cell keeps its value. Numbers are shown and edited with the
+// user's decimal separator whatever the stored text has.
 class TNumberCellDelegate : public TAUIStringGridDelegate {
 public:
     TNumberCellDelegate(const TNetworkTables& tables, TAStringGrid& grid, QObject* parent)
@@ -69,11 +70,14 @@ public:
 
 protected:
     bool AcceptText(const QModelIndex& index, const QString& text) const override {
-        Refused = !m_tables.CellTextAcceptable(m_grid, index.column(), text);
+        QString why = m_tables.CellTextAcceptable(m_grid, index.column(), text)
+                          ? m_tables.NumberInUseText(m_grid, index.column(), index.row(), text)
+                          : QStringLiteral("Недопустимое значение");
+        Refused = !why.isEmpty();
         // Told once the editor has closed, so that the box's focus change
         // does not commit the editor again.
         if (Refused)
-            QTimer::singleShot(0, [] { ShowMsgSafe(QStringLiteral("Недопустимое значение")); });
+            QTimer::singleShot(0, [why] { ShowMsgSafe(why); });
         return !Refused;
     }
 
@@ -895,8 +899,8 @@ int TRVForm::runOwnAirDistribution() {
         TUIWaitCursor wait;
         result = ZorvanApp_RunAirDistribution(env);
     }
-    if (!pressure.isEmpty())
-        ShowPressureText(pressure);
+    // A run that was not made empties the page with the other results.
+    ShowPressureText(pressure);
     return result;
 }
 
