@@ -2,6 +2,7 @@
 
 #include "AAtomicFile.h"
 #include "ACodePage.h"
+#include "ANumberField.h"
 #include "AUtils.h"
 #include "NetworkArrays.h"
 
@@ -62,24 +63,16 @@ QString HeaderNumberCaption(THeaderNumber field) {
 
 QString HeaderNumberError(THeaderNumber field, const QString& text, bool required,
                           double& value) {
-    value = 0;
-    const QString caption = HeaderNumberCaption(field);
-    const QString typed = TrimText(text);
-    if (typed.isEmpty())
-        return required ? QStringLiteral("Поле \"%1\" не заполнено.").arg(caption) : QString();
-    if (!TryTextToFloat(typed, value))
-        return BadNumberText(caption, typed);
     const bool temperature = field == THeaderNumber::OutsideTemperature ||
                              field == THeaderNumber::MineTemperature;
     // Absolute zero to the hottest air of a working; the air pressure over
     // the highest mines to that in the deepest ones.
-    const double low = temperature ? -273.15 : 300, high = temperature ? 100 : 1500;
-    if (value >= low && value <= high)
-        return {};
-    value = 0;
-    return QStringLiteral("Поле \"%1\": значение %2 вне допустимых пределов (от %3 до %4 %5).")
-        .arg(caption, typed, FloatToStrGeneral(low), FloatToStrGeneral(high),
-             temperature ? QStringLiteral("°C") : QStringLiteral("мм рт. ст."));
+    TNumberRange range = temperature ? TNumberRange::Between(-273.15, 100)
+                                     : TNumberRange::Between(300, 1500);
+    range.Unit = temperature ? QStringLiteral("°C") : QStringLiteral("мм рт. ст.");
+    QString message;
+    ReadNumberField(HeaderNumberCaption(field), text, range, value, message, !required);
+    return message;
 }
 
 double AirDensity(double pressureMm, double temperature) {

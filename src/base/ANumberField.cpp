@@ -39,9 +39,10 @@ QString shown(double v) {
 } // namespace
 
 QString TNumberRange::Text() const {
+    const QString unit = Unit.isEmpty() ? QString() : QLatin1Char(' ') + Unit;
     const bool low = std::isfinite(Min), high = std::isfinite(Max);
     if (low && high && MinIncluded && MaxIncluded)
-        return QStringLiteral("от %1 до %2").arg(shown(Min), shown(Max));
+        return QStringLiteral("от %1 до %2").arg(shown(Min), shown(Max)) + unit;
     QStringList bounds;
     if (low)
         bounds << (MinIncluded ? QStringLiteral("не меньше ") : QStringLiteral("больше ")) +
@@ -50,21 +51,29 @@ QString TNumberRange::Text() const {
         bounds << (MaxIncluded ? QStringLiteral("не больше ") : QStringLiteral("меньше ")) +
                      shown(Max);
     return bounds.isEmpty() ? QStringLiteral("любое конечное число")
-                           : bounds.join(QStringLiteral(" и "));
+                           : bounds.join(QStringLiteral(" и ")) + unit;
 }
 
 QString NumberOutOfRangeText(const QString& field, const QString& value,
                              const TNumberRange& range) {
-    return QStringLiteral("Поле \"%1\": значение %2 недопустимо. Введите число %3.")
-        .arg(field, value, range.Text());
+    // A unit shortened with a point ends the sentence itself.
+    QString allowed = range.Text();
+    if (!allowed.endsWith(QLatin1Char('.')))
+        allowed += QLatin1Char('.');
+    return QStringLiteral("Поле \"%1\": значение %2 недопустимо. Введите число %3")
+        .arg(field, value, allowed);
 }
 
 bool ReadNumberField(const QString& field, const QString& text, const TNumberRange& range,
-                     double& value, QString& message) {
+                     double& value, QString& message, bool emptyAllowed) {
     message.clear();
     value = 0;
-    const QString typed = text.trimmed();
+    // Trimmed as the reading trims, so that a text taken here reads the same
+    // wherever it is read again.
+    const QString typed = TrimText(text);
     if (typed.isEmpty()) {
+        if (emptyAllowed)
+            return true;
         message = QStringLiteral("Поле \"%1\" не заполнено. Введите число.").arg(field);
         return false;
     }

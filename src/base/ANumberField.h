@@ -14,6 +14,8 @@ struct TNumberRange {
     bool MinIncluded = true;
     double Max = std::numeric_limits<double>::infinity();
     bool MaxIncluded = true;
+    // Named after the allowed values when set: "°C", "мм рт. ст.".
+    QString Unit;
 
     // 0 and above: resistances, lengths.
     static TNumberRange NotNegative();
@@ -24,7 +26,8 @@ struct TNumberRange {
 
     // A finite value inside the range.
     bool Holds(double value) const;
-    // The allowed values in words: "не меньше 0", "больше 0", "от -90 до 90".
+    // The allowed values in words: "не меньше 0", "больше 0", "от -90 до 90",
+    // followed by the unit.
     QString Text() const;
 };
 
@@ -33,7 +36,7 @@ struct TNumberRange {
 QString NumberOutOfRangeText(const QString& field, const QString& value, const TNumberRange& range);
 
 // The number in the text of the field. False, and the message naming the
-// field, when the text is empty, is no finite number, or lies outside the
-// range; value is then 0.
+// field, when the text is empty (unless emptyAllowed: then true, with no
+// message), is no finite number, or lies outside the range; value is then 0.
 bool ReadNumberField(const QString& field, const QString& text, const TNumberRange& range,
-                     double& value, QString& message);
+                     double& value, QString& message, bool emptyAllowed = false);

@@ -226,10 +226,10 @@ std::vector<THeaderEntry> HeaderEntries() {
     const THeaderNumber pressures[] = {THeaderNumber::OutsidePressure,
                                        THeaderNumber::MinePressure};
     // "@" stands for the user's decimal separator, "%1" for the entry.
-    const char* tRange = ": значение %1 вне допустимых пределов (от -273@15 до 100 °C).";
-    const char* pRange = ": значение %1 вне допустимых пределов (от 300 до 1500 мм рт. ст.).";
+    const char* tRange = ": значение %1 недопустимо. Введите число от -273@15 до 100 °C.";
+    const char* pRange = ": значение %1 недопустимо. Введите число от 300 до 1500 мм рт. ст.";
     for (THeaderNumber f : temperatures) {
-        out.push_back({"Empty", f, "", 0, " не заполнено."});
+        out.push_back({"Empty", f, "", 0, " не заполнено. Введите число."});
         out.push_back({"Letters", f, "abc", 0, ": \"abc\" не является числом. Введите число."});
         out.push_back({"Negative", f, "-12,5", -12.5, ""});
         out.push_back({"BelowAbsoluteZero", f, "-300", 0, tRange});
@@ -241,7 +241,7 @@ std::vector<THeaderEntry> HeaderEntries() {
         out.push_back({"TooHot", f, "100.5", 0, tRange});
     }
     for (THeaderNumber f : pressures) {
-        out.push_back({"Empty", f, " ", 0, " не заполнено."});
+        out.push_back({"Empty", f, " ", 0, " не заполнено. Введите число."});
         out.push_back({"Letters", f, "7б0", 0, ": \"7б0\" не является числом. Введите число."});
         out.push_back({"Negative", f, "-748", 0, pRange});
         out.push_back({"Zero", f, "0", 0, pRange});

@@ -1,5 +1,6 @@
 #include "AUIPropertyBox.h"
 
+#include "ANumberField.h"
 #include "AUtils.h"
 
 #include <QEvent>
@@ -313,14 +314,14 @@ QString TypedValueError(const QString& caption, const QString& text, const TType
     }
     if (!rule.Number && rule.Range == TTypedValueRule::AnyNumber)
         return QString();
+    // Leaving the edit, 0 passes where only the calculation needs more.
+    TNumberRange range;
+    if (rule.Range == TTypedValueRule::Positive && !onLeaving)
+        range = TNumberRange::Positive();
+    else if (rule.Range != TTypedValueRule::AnyNumber)
+        range = TNumberRange::NotNegative();
     double value = 0;
-    if (!TryTextToFloat(text, value))
-        return BadNumberText(caption, text);
-    if (rule.Range != TTypedValueRule::AnyNumber && value < 0)
-        return QStringLiteral("Поле \"%1\": \"%2\" - значение не может быть отрицательным.")
-            .arg(caption, t);
-    if (rule.Range == TTypedValueRule::Positive && value <= 0 && !onLeaving)
-        return QStringLiteral("Поле \"%1\": \"%2\" - значение должно быть больше 0.")
-            .arg(caption, t);
-    return QString();
+    QString message;
+    ReadNumberField(caption, t, range, value, message);
+    return message;
 }

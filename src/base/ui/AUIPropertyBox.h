@@ -84,7 +84,8 @@ private:
 };
 
 // What a typed value admits, and the Russian message naming the field when
-// it does not. Texts are compared trimmed (upper-cased unless CaseSensitive).
+// it does not. Texts are compared trimmed (upper-cased unless CaseSensitive);
+// numbers are read and refused by ReadNumberField.
 struct TTypedValueRule {
     bool Required = false; // an empty text is refused
     bool Number = false;   // the text must be a number

@@ -281,6 +281,8 @@ TEST(TypedValueRule, MessagesNameTheFieldAndTheText) {
     length.Required = true;
     TTypedValueRule count;
     count.Range = TTypedValueRule::NotNegative;
+    TTypedValueRule number;
+    number.Number = true;
     const QString u = QStringLiteral("Ед.измерения");
     struct TCase {
         const TTypedValueRule* rule;
@@ -294,13 +296,25 @@ TEST(TypedValueRule, MessagesNameTheFieldAndTheText) {
         {&unit, "abc", true, "Поле \"Ед.измерения\": \"abc\" не допускается. Допустимые значения: 0, 1."},
         {&unit, "", true, ""},
         {&unit, "", false, "Поле \"Ед.измерения\" не заполнено. Введите значение."},
-        {&length, "-50", true, "Поле \"Ед.измерения\": \"-50\" - значение не может быть отрицательным."},
+        {&length, "-50", true,
+         "Поле \"Ед.измерения\": значение -50 недопустимо. Введите число не меньше 0."},
+        {&length, "-50", false,
+         "Поле \"Ед.измерения\": значение -50 недопустимо. Введите число больше 0."},
         {&length, "0", true, ""},
-        {&length, "0", false, "Поле \"Ед.измерения\": \"0\" - значение должно быть больше 0."},
+        {&length, "0", false,
+         "Поле \"Ед.измерения\": значение 0 недопустимо. Введите число больше 0."},
+        {&length, " 1e400 ", true,
+         "Поле \"Ед.измерения\": \"1e400\" не является числом. Введите число."},
         {&length, "12,5", false, ""},
         {&count, "0", false, ""},
         {&count, "", false, ""},
         {&count, "x", false, "Поле \"Ед.измерения\": \"x\" не является числом. Введите число."},
+        {&count, "-0,5", true,
+         "Поле \"Ед.измерения\": значение -0,5 недопустимо. Введите число не меньше 0."},
+        {&number, "-1e300", false, ""},
+        {&number, "inf", false, "Поле \"Ед.измерения\": \"inf\" не является числом. Введите число."},
+        {&number, "-1e400", false,
+         "Поле \"Ед.измерения\": \"-1e400\" не является числом. Введите число."},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(TypedValueError(u, QString::fromUtf8(c.text), *c.rule, c.leaving),

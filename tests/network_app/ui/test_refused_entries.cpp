@@ -280,8 +280,8 @@ TEST_F(RefusedEntriesTest, AnEmptyPressureStopsTheNaturalDraughtAndKeepsTheFlows
 
     Trigger("Zad_ET");
     EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral(
-                              "Поле \"Барометрическое давл.на поверхн\" не заполнено. Расчет "
-                              "естественной тяги не выполнен.")});
+                              "Поле \"Барометрическое давл.на поверхн\" не заполнено. Введите "
+                              "число. Расчет естественной тяги не выполнен.")});
     EXPECT_EQ(reportAsked, 0);
     EXPECT_EQ(cell(dcNaturalDraught, 1), draught1);
     EXPECT_EQ(cell(dcNaturalDraught, 2), draught2);
