@@ -8,6 +8,7 @@
 #include "VentOzData.h"
 #include "fVentOzMain.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -55,6 +56,24 @@ protected:
         QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         return path;
     }
+#ifdef VZ_EXAMPLE_FACE_FILE
+    // The example face as the program ships it, opened in the window at a
+    // desktop's size with its first face shown (in the suites the build
+    // gives the generated example to).
+    TOzMainForm* openExample() {
+        const QString path = dir.filePath(QStringLiteral("Пример.NGI"));
+        QFile::remove(path);
+        EXPECT_TRUE(QFile::copy(QStringLiteral(VZ_EXAMPLE_FACE_FILE), path));
+        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        TOzMainForm* f = CreateOzWindow(path);
+        f->showNormal();
+        f->resize(1400, 900);
+        f->show();
+        clickFace(f, 0);
+        QApplication::processEvents();
+        return f;
+    }
+#endif
     TOzMainForm* open(const QString& name) {
         TOzMainForm* f = CreateOzWindow(copyFixture(name));
         f->show();

@@ -51,20 +51,6 @@ int32_t RecordBox(const AWideChar* text, const AWideChar* caption, int32_t) {
 
 class FaceReadableTest : public FaceWindowTest {
 protected:
-    // The example face as the program ships it, opened in the window at a
-    // desktop's size.
-    TOzMainForm* openExample() {
-        const QString path = dir.filePath(QStringLiteral("Пример.NGI"));
-        EXPECT_TRUE(QFile::copy(QStringLiteral(VZ_EXAMPLE_FACE_FILE), path));
-        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        TOzMainForm* f = CreateOzWindow(path);
-        f->showNormal();
-        f->resize(1400, 900);
-        f->show();
-        clickFace(f, 0);
-        QApplication::processEvents();
-        return f;
-    }
     static void shot(QWidget* w, const QString& name) {
         const QString shots = qEnvironmentVariable("VZ_FACE_SHOTS");
         if (!shots.isEmpty())

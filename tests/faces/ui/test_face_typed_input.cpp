@@ -34,20 +34,10 @@ namespace {
 
 class FaceTypedInputTest : public FaceWindowTest {
 protected:
-    // The example face as the program ships it, opened at a desktop's size.
+    // The example face, its file remembered for the checks of a save.
     TOzMainForm* openExample() {
-        const QString path = dir.filePath(QStringLiteral("Пример.NGI"));
-        QFile::remove(path);
-        EXPECT_TRUE(QFile::copy(QStringLiteral(VZ_EXAMPLE_FACE_FILE), path));
-        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        file = path;
-        TOzMainForm* f = CreateOzWindow(path);
-        f->showNormal();
-        f->resize(1400, 900);
-        f->show();
-        clickFace(f, 0);
-        QApplication::processEvents();
-        return f;
+        file = dir.filePath(QStringLiteral("Пример.NGI"));
+        return FaceWindowTest::openExample();
     }
     // The user clicks into the edit, selects what it holds and types.
     static void typeKeys(TOzMainForm* f, QLineEdit* e, const QString& text) {

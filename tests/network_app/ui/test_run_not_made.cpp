@@ -56,26 +56,13 @@ protected:
         return TextToFloatDef(data().Cells(dcFlowNormal, FindBranchRow(branch)), 0.0);
     }
     TGBranch* Figure(int32_t branch) { return Doc().BranchAt(Doc().IndexOfBranchNumber(branch)); }
-    static void ProcessEvents() {
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-    }
 
     // The text typed into a cell of a grid of the data window, with Enter.
     static void TypeIntoDataWindow(TAUIStringGrid* view, int row, int col, const QString& text) {
         RVForm->show();
         RVForm->SetActivePage(view == RVForm->TablDavl ? rvpNodes : rvpNetwork);
         ProcessEvents();
-        const QModelIndex idx = view->model()->index(row, col);
-        view->setCurrentIndex(idx);
-        view->edit(idx);
-        ProcessEvents();
-        auto* editor = view->viewport()->findChild<QLineEdit*>();
-        ASSERT_NE(editor, nullptr);
-        editor->setText(text);
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QApplication::sendEvent(editor, &enter);
-        ProcessEvents();
+        TypeIntoGridCell(view, col, row, text);
     }
 
     // The text typed into a row of the page "Расчет" of the selected branch,
