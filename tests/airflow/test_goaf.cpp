@@ -445,9 +445,10 @@ TEST_F(GoafRows, OnlyTheLatticesOwnBranchesAreWritten) {
             << messages[0].toStdString();
         EXPECT_TRUE(GoafCells.isEmpty());
         for (int r = kHeaderRows; r < g.RowCount(); ++r)
-            if (g.Cells(dcNumber, r) != "7")
+            if (g.Cells(dcNumber, r) != "7") {
                 EXPECT_TRUE(g.Cells(dcResistance, r).isEmpty())
                     << g.Cells(dcNumber, r).toStdString();
+            }
     }
     // Numbers no row carries: nothing to compute into.
     messages.clear();

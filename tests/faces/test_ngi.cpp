@@ -389,14 +389,14 @@ TEST(NgiRead, TextsKeepBlanksAndPoints) {
 // read of the saved file will read it: write, read and write give the same
 // text.
 TEST(NgiRead, TextsCutAtABlankReadBackTheSame) {
-    const QString name = QString(31, QLatin1Char('Л')) + QStringLiteral(" хвост");
-    const QString person = QString(19, QLatin1Char('И')) + QStringLiteral(" И.И.");
-    const QString mine = QString(63, QLatin1Char('Ш')) + QStringLiteral(" 2 ");
+    const QString name = QString(31, QChar(u'Л')) + QStringLiteral(" хвост");
+    const QString person = QString(19, QChar(u'И')) + QStringLiteral(" И.И.");
+    const QString mine = QString(63, QChar(u'Ш')) + QStringLiteral(" 2 ");
     TOzDataSet d;
     ASSERT_TRUE(ReadNgiText(d, QStringLiteral("O;;%1;;\r\nP;%2;\r\nN;1;%3;0;\r\n")
                                    .arg(mine, person, name)));
-    EXPECT_EQ(d.OzCoalfaces.at(0).ID.Name, QString(31, QLatin1Char('Л')));
-    EXPECT_EQ(d.OzConfig.ChiefEngineer, QString(19, QLatin1Char('И')));
+    EXPECT_EQ(d.OzCoalfaces.at(0).ID.Name, QString(31, QChar(u'Л')));
+    EXPECT_EQ(d.OzConfig.ChiefEngineer, QString(19, QChar(u'И')));
     QString once, twice;
     WriteNgiText(d, 0, once);
     TOzDataSet back;

@@ -45,8 +45,9 @@ protected:
         EXPECT_TRUE(rows.last().isEmpty());
         rows.removeLast();
         for (const QString& r : rows)
-            if (r != QLatin1String("old"))
+            if (r != QLatin1String("old")) {
                 EXPECT_EQ(r.count(sep), 1) << r.toStdString();
+            }
         return rows;
     }
 

@@ -293,8 +293,9 @@ TEST(EditCut, CutBranchSplitsAtTheMidpoint) {
     EXPECT_EQ(N->Number, 3); // the gap below branch 4
     EXPECT_EQ(N->Name, QStringLiteral("Штрек 3"));
     for (int i = 0; i < 8; ++i) {
-        if (&N->MarkInFileOrder(i) != &N->FlowMark)
+        if (&N->MarkInFileOrder(i) != &N->FlowMark) {
             EXPECT_EQ(N->MarkInFileOrder(i).Value, B->MarkInFileOrder(i).Value) << i;
+        }
         EXPECT_EQ(N->MarkInFileOrder(i).Color, B->MarkInFileOrder(i).Color) << i;
     }
     // The measured flow and the plan's marker stay with the numbered piece.

@@ -166,10 +166,11 @@ TEST(ThermalDialog, EachFieldAfterAGoodCalculation) {
                 EXPECT_TRUE(shown[0].contains(QString::fromUtf8(e.Said[f])))
                     << shown[0].toStdString();
                 if (!QString::fromUtf8(e.Said[f]).startsWith(QLatin1Char('(')) &&
-                    !QString::fromUtf8(e.Said[f]).contains(QStringLiteral("конечным")))
+                    !QString::fromUtf8(e.Said[f]).contains(QStringLiteral("конечным"))) {
                     EXPECT_TRUE(shown[0].contains(
                         QStringLiteral("\"%1\"").arg(QString::fromUtf8(fields[f].Caption))))
                         << shown[0].toStdString();
+                }
                 EXPECT_TRUE(form.ChosenDepression().isEmpty());
             }
         }

@@ -152,8 +152,9 @@ TEST_F(PvReportMenuTest, ResultsTheFileDidNotKeepAreNotReportedAsZero) {
 TEST_F(PvReportMenuTest, PassportOfTheFirstHeadingGoesIntoTheReportView) {
     // The template lies beside the program, as the installation puts it.
     const QString templ = PvPassportTemplatePath();
-    if (!QFile::exists(templ))
+    if (!QFile::exists(templ)) {
         ASSERT_TRUE(QFile::copy(QStringLiteral(VZ_PROGRAM_DIR "/pvtxt.pvs"), templ));
+    }
     w->Edit(QStringLiteral("objed"))->setText(QStringLiteral("  Пример-Уголь "));
     w->Edit(QStringLiteral("town"))->setText(QString());
     select(2); // the passport names the first heading whichever is current

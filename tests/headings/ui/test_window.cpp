@@ -730,9 +730,10 @@ TEST_F(PvWindowTest, ResultsColumnShowsWholeOnAWideScreen) {
                 continue;
             const QRect r(l->mapTo(viewport, QPoint(0, 0)), l->size());
             EXPECT_LE(r.right(), viewport->width()) << l->objectName().toStdString();
-            if (!l->text().isEmpty() && l->frameShape() == QFrame::NoFrame)
+            if (!l->text().isEmpty() && l->frameShape() == QFrame::NoFrame) {
                 EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()))
                     << l->objectName().toStdString() << " " << l->text().toStdString();
+            }
         }
         EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
         if (const char* out = std::getenv("VZ_GRAB_DIR"))

@@ -116,8 +116,9 @@ TEST_P(ReplaceQuestion, AsksAsClosingDoesAndStopsWhenDataWouldBeLost) {
     ASSERT_FALSE(BoxCalls().empty());
     EXPECT_EQ(BoxCalls()[0].Text, QStringLiteral("Сохранить данные?"));
     EXPECT_EQ(BoxCalls()[0].Flags & 0xF, int(MB::YESNOCANCEL));
-    if (c.answer == ID::YES)
+    if (c.answer == ID::YES) {
         EXPECT_EQ(QFileInfo::exists(target), c.saveWorks);
+    }
     switch (c.command) {
     case TCommand::New:
         EXPECT_EQ(CurrentDocumentFile.isEmpty(), c.proceeds);
@@ -136,8 +137,9 @@ TEST_P(ReplaceQuestion, AsksAsClosingDoesAndStopsWhenDataWouldBeLost) {
         EXPECT_EQ(CurrentDocumentFile == QFileInfo(favourite).absoluteFilePath(), c.proceeds);
         break;
     }
-    if (!c.proceeds && c.answer == ID::CANCEL)
+    if (!c.proceeds && c.answer == ID::CANCEL) {
         EXPECT_TRUE(DocumentModifiedAny());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -476,8 +478,9 @@ TEST_F(SchemeWindowTest, TheMainFanSignScalesWithTheZoom) {
     for (const bool spatial : {false, true}) {
         SCOPED_TRACE(spatial ? "spatial view" : "plan");
         ZoomToFit();
-        if (spatial)
+        if (spatial) {
             ASSERT_TRUE(EnterSpatialView(90, 180));
+        }
         TGUO* fan = mainFanSign(Doc());
         ASSERT_NE(fan, nullptr);
         QList<int> radii;
@@ -500,8 +503,9 @@ TEST_F(SchemeWindowTest, TheMainFanSignScalesWithTheZoom) {
             EXPECT_GE(radii[i], std::min(30, 2 * radii[i - 1] - 1)) << radii[i - 1];
         EXPECT_GE(radii.last(), 30);
         EXPECT_LE(radii.last(), 40) << [&] { QStringList l; for (int r : radii) l << QString::number(r); return l.join(u' ').toStdString(); }() << " label scale " << Doc().LabelScale;
-        if (spatial)
+        if (spatial) {
             EXPECT_TRUE(LeaveSpatialView());
+        }
     }
 }
 

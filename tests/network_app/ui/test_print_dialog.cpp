@@ -247,8 +247,9 @@ TEST_F(PrintDialogTest, ThePreviewShowsEveryPrintedSheetWholeWithFrameAndTitleBl
     for (int i = 0; i < seen.Rects.size(); ++i) {
         EXPECT_LE(seen.Rects[i].width(), seen.Viewport.width()) << i;
         EXPECT_LE(seen.Rects[i].height(), seen.Viewport.height()) << i;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(seen.Rects[i].top(), seen.Rects[i - 1].bottom()) << i;
+        }
         // A sheet of the printer's paper (A4, either way round).
         const double ratio = double(std::max(seen.Rects[i].width(), seen.Rects[i].height())) /
                              std::min(seen.Rects[i].width(), seen.Rects[i].height());

@@ -331,8 +331,9 @@ TEST_F(RouteWindowsTest, ToolGroupsPerCell) {
     for (const TCase& c : cases) {
         g.SetCurrent(c.Col, c.Row);
         EXPECT_EQ(On("ToolChoose"), c.Choose) << c.Col << ',' << c.Row;
-        if (c.Col != 0 && c.Col != 3)
+        if (c.Col != 0 && c.Col != 3) {
             EXPECT_EQ(On("ToolCreate"), c.Create) << c.Col << ',' << c.Row;
+        }
     }
     g.SetCells(2, 1, TFormPeople::TargetKinds()[2]);
     g.SetCurrent(5, 1);
@@ -828,8 +829,9 @@ TEST_F(RouteWindowPlacement, TheMinersWindowKeepsItsSizesInTheUsersConfiguration
     EXPECT_TRUE(QFileInfo::exists(mine));
     const QFileInfo after(old);
     EXPECT_EQ(after.exists(), before.exists());
-    if (before.exists())
+    if (before.exists()) {
         EXPECT_EQ(after.lastModified(), before.lastModified());
+    }
     DrawWin->Item(QStringLiteral("WayWorker"))->trigger();
     ASSERT_FALSE(FormPeople.isNull());
     EXPECT_EQ(FormPeople->Grid().ColWidths(6), 321);

@@ -388,8 +388,9 @@ TEST_F(SettingsTest, SubmenusRebuiltAndOpenedFromTheMenu) {
     const QStringList typeNames = named(d.TipV.Items), seamNames = named(d.Plast.Items);
     EXPECT_EQ(types->actions().size(), typeNames.size());
     ASSERT_EQ(seams->actions().size(), seamNames.size());
-    if (!seamNames.isEmpty())
+    if (!seamNames.isEmpty()) {
         EXPECT_EQ(seams->actions().last()->text(), seamNames.last());
+    }
 }
 
 TEST_F(SettingsTest, PagesAsTheUserSeesThem) {
