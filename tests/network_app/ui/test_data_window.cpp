@@ -2,6 +2,8 @@
 // mark the data modified and reach the scheme, the normal run from its
 // button, the pickers, search and sorting, and fonts, column widths and
 // geometry kept across a restart.
+#include "SchemeWindowFixture.h"
+
 #include "AGridUtils.h"
 #include "SeparatorParams.h"
 #include "ARegistrySettings.h"
@@ -54,31 +56,8 @@ int32_t recordBox(const AWideChar* text, const AWideChar*, int32_t) {
     return ID::OK;
 }
 
-void processEvents() {
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-}
 
-void sendKey(QWidget* w, int key, const QString& text = {}) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &release);
-}
 
-// Types the text into the view's cell as a user does: the cell editor
-// opens, takes the text and is closed with Enter.
-void typeIntoCell(TAUIStringGrid* view, int col, int row, const QString& text) {
-    const QModelIndex idx = view->model()->index(row, col);
-    view->setCurrentIndex(idx);
-    view->edit(idx);
-    processEvents();
-    auto* editor = view->viewport()->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    editor->setText(text);
-    sendKey(editor, Qt::Key_Return, QStringLiteral("\r"));
-    processEvents();
-}
 
 class DataWindowTest : public ::testing::Test {
 protected:
@@ -121,7 +100,7 @@ protected:
         form->show();
         form->activateWindow();
         QApplication::setActiveWindow(form.get());
-        processEvents();
+        ProcessEvents();
     }
 
     TNetworkTables& tables() { return NetworkTables(); }
@@ -191,12 +170,12 @@ TEST_F(DataWindowTest, PagesShowTheExampleMine) {
 
     if (qEnvironmentVariableIsSet("VZ_GRAB_DIR")) {
         form->show();
-        processEvents();
+        ProcessEvents();
         const QDir dir(qEnvironmentVariable("VZ_GRAB_DIR"));
         form->grab().save(dir.filePath("data_window.png"));
         for (int page : {rvpGeneral, rvpFans, rvpConsumers, rvpNodes, rvpGoaf}) {
             form->SetActivePage(page);
-            processEvents();
+            ProcessEvents();
             form->grab().save(dir.filePath(QStringLiteral("data_window_%1.png").arg(page)));
         }
     }
@@ -211,8 +190,8 @@ TEST_F(DataWindowTest, TypedBranchEditMarksTheDataAndSelectsTheBranchOnTheScheme
     const int32_t number = CellInt(tables().TablData, dcNumber, row);
 
     form->TablData->setFocus();
-    processEvents();
-    typeIntoCell(form->TablData, dcLength, row, QStringLiteral("123.5"));
+    ProcessEvents();
+    TypeIntoGridCell(form->TablData, dcLength, row, QStringLiteral("123.5"));
     EXPECT_EQ(tables().TablData.Cells(dcLength, row), QStringLiteral("123.5"));
     EXPECT_TRUE(DataGridModified);
     EXPECT_FALSE(TablesModified);
@@ -221,9 +200,9 @@ TEST_F(DataWindowTest, TypedBranchEditMarksTheDataAndSelectsTheBranchOnTheScheme
     CurrentBranch = 0;
     doc().Select(-1);
     form->TablData->setFocus();
-    processEvents();
+    ProcessEvents();
     form->NameSh->setFocus();
-    processEvents();
+    ProcessEvents();
     EXPECT_EQ(CurrentBranch, number);
     ASSERT_NE(doc().GetSelected(), nullptr);
     EXPECT_EQ(doc().Selected, doc().IndexOfBranchNumber(number));
@@ -233,7 +212,7 @@ TEST_F(DataWindowTest, TypedBranchEditMarksTheDataAndSelectsTheBranchOnTheScheme
 TEST_F(DataWindowTest, TypedFanEditMarksTheTables) {
     showActive();
     form->SetActivePage(rvpFans);
-    typeIntoCell(form->TablVen, vcA, kHeaderRows, QStringLiteral("-0,5"));
+    TypeIntoGridCell(form->TablVen, vcA, kHeaderRows, QStringLiteral("-0,5"));
     EXPECT_EQ(tables().TablVen.Cells(vcA, kHeaderRows), QStringLiteral("-0,5"));
     EXPECT_TRUE(TablesModified);
     EXPECT_FALSE(DataGridModified);
@@ -259,10 +238,10 @@ TEST_F(DataWindowTest, ConsumerEditsGoBackIntoTheBranchTable) {
     showActive();
     form->SetActivePage(rvpConsumers);
     form->TablConsumers->setFocus();
-    typeIntoCell(form->TablConsumers, ccRequired, kHeaderRows, QStringLiteral("7.25"));
-    typeIntoCell(form->TablConsumers, ccName, kHeaderRows, QStringLiteral("Лава 1-бис"));
+    TypeIntoGridCell(form->TablConsumers, ccRequired, kHeaderRows, QStringLiteral("7.25"));
+    TypeIntoGridCell(form->TablConsumers, ccName, kHeaderRows, QStringLiteral("Лава 1-бис"));
     form->NameSh->setFocus();
-    processEvents();
+    ProcessEvents();
     const int row = FindGridRowByInt(t.TablData, dcNumber, number);
     ASSERT_GT(row, 0);
     EXPECT_EQ(CellFloat(t.TablData, dcRequiredFlow, row), 7.25);
@@ -300,7 +279,7 @@ TEST_F(DataWindowTest, CalcButtonRunsTheNormalDistributionIntoGridsAndScheme) {
 
     if (qEnvironmentVariableIsSet("VZ_GRAB_DIR")) {
         form->show();
-        processEvents();
+        ProcessEvents();
         form->grab().save(
             QDir(qEnvironmentVariable("VZ_GRAB_DIR")).filePath("data_window_run.png"));
     }
@@ -343,7 +322,7 @@ TEST_F(DataWindowTest, ColumnWidthsFontsAndGeometrySurviveARestart) {
     form->TablData->setFont(big);
     form->show();
     form->setGeometry(60, 70, 900, 600);
-    processEvents();
+    ProcessEvents();
     const QRect geometry = form->geometry();
     form->SaveGridSettings(settings.get());
 
@@ -365,7 +344,7 @@ TEST_F(DataWindowTest, ColumnWidthsFontsAndGeometrySurviveARestart) {
     // Rows stay twice the font size high.
     EXPECT_EQ(tables().TablData.DefaultRowHeight(), 24);
     form->show();
-    processEvents();
+    ProcessEvents();
     EXPECT_EQ(form->geometry().size(), geometry.size());
 }
 
@@ -390,14 +369,14 @@ TEST_F(DataWindowTest, TypePickerWritesTheCodeOfTheChosenLine) {
          {Case{3, QStringLiteral("ВО")}, Case{0, QString()}, Case{8, QStringLiteral("ВМП")}}) {
         form->TablDataDblClick();
         form->VybTip->setCurrentRow(c.line);
-        sendKey(form->VybTip, Qt::Key_Return, QStringLiteral("\r"));
+        SendKey(form->VybTip, Qt::Key_Return, QStringLiteral("\r"));
         EXPECT_EQ(g.Cells(dcType, row), c.code) << c.line;
         EXPECT_FALSE(form->VybTip->isVisible());
     }
     // Any other typed key only closes the picker.
     form->TablDataDblClick();
     form->VybTip->setCurrentRow(2);
-    sendKey(form->VybTip, Qt::Key_Escape, QStringLiteral("\x1b"));
+    SendKey(form->VybTip, Qt::Key_Escape, QStringLiteral("\x1b"));
     EXPECT_FALSE(form->VybTip->isVisible());
     EXPECT_EQ(g.Cells(dcType, row), QStringLiteral("ВМП"));
 
@@ -446,7 +425,7 @@ TEST_F(DataWindowTest, SearchLooksBelowThenFromTheTop) {
     };
     form->resize(900, 400);
     form->show();
-    processEvents();
+    ProcessEvents();
     for (const Case& c : cases) {
         boxTexts().clear();
         g.SetCurrent(dcNumber, c.start);
@@ -475,7 +454,7 @@ TEST_F(DataWindowTest, SearchLooksBelowThenFromTheTop) {
 TEST_F(DataWindowTest, FoundRowOutOfSightComesTwoRowsBelowTheTop) {
     form->resize(900, 400);
     form->show();
-    processEvents();
+    ProcessEvents();
     TAUIStringGrid& view = *form->TablData;
     TAStringGrid& g = *view.Grid();
     SetGridTopRow(view, 2);
@@ -601,13 +580,13 @@ protected:
         const QModelIndex idx = view->model()->index(row, kVPValueCol);
         view->setCurrentIndex(idx);
         view->edit(idx);
-        processEvents();
+        ProcessEvents();
         auto* editor = view->viewport()->findChild<QLineEdit*>();
         if (!editor)
             return QStringLiteral("<no editor>");
         const QString text = editor->text();
-        sendKey(editor, Qt::Key_Escape);
-        processEvents();
+        SendKey(editor, Qt::Key_Escape);
+        ProcessEvents();
         return text;
     }
 };
@@ -627,16 +606,16 @@ TEST_P(GoafPageTest, ShowsItsValuesWithTheUsersSeparator) {
     EXPECT_EQ(shownInEditor(view, vpLumpDiameter), QStringLiteral("0") + s + QStringLiteral("4"));
     EXPECT_EQ(shownInEditor(view, vpFaceLength), QStringLiteral("240"));
     // Enter on a value left as shown keeps the stored text.
-    typeIntoCell(view, kVPValueCol, vpSeamThickness, QStringLiteral("1") + s + QStringLiteral("9"));
+    TypeIntoGridCell(view, kVPValueCol, vpSeamThickness, QStringLiteral("1") + s + QStringLiteral("9"));
     EXPECT_EQ(vp.Cells(kVPValueCol, vpSeamThickness), QStringLiteral("1.9"));
     // Either separator is taken; a text that is no number is refused.
-    typeIntoCell(view, kVPValueCol, vpLumpDiameter, QStringLiteral("0,45"));
+    TypeIntoGridCell(view, kVPValueCol, vpLumpDiameter, QStringLiteral("0,45"));
     EXPECT_EQ(vp.Cells(kVPValueCol, vpLumpDiameter), QStringLiteral("0,45"));
-    typeIntoCell(view, kVPValueCol, vpLumpDiameter, QStringLiteral("0.5"));
+    TypeIntoGridCell(view, kVPValueCol, vpLumpDiameter, QStringLiteral("0.5"));
     EXPECT_EQ(vp.Cells(kVPValueCol, vpLumpDiameter), QStringLiteral("0.5"));
     boxTexts().clear();
-    typeIntoCell(view, kVPValueCol, vpLumpDiameter, QStringLiteral("о,5"));
-    processEvents();
+    TypeIntoGridCell(view, kVPValueCol, vpLumpDiameter, QStringLiteral("о,5"));
+    ProcessEvents();
     EXPECT_EQ(vp.Cells(kVPValueCol, vpLumpDiameter), QStringLiteral("0.5"));
     EXPECT_EQ(boxTexts(), std::vector<QString>{QStringLiteral("Недопустимое значение")});
 
