@@ -46,6 +46,9 @@ void MovePvFace(TPvFaces& faces, int dest, int src) {
 
 void ClearPvFaceResults(TPvFace& face) {
     face.Results = TPvRD_M();
+    // The residual methane content is the calculation's, only shown among
+    // the input.
+    face.Input.X0 = QString();
     face.Vent1 = TPvVent_Text();
     face.Vent2 = TPvVent_Text();
     face.LengthText1.clear();

@@ -47,7 +47,8 @@ void CopyPvFaceInput(TPvFaces& faces, int dest, int src);
 // fan curves and the length texts travel with their heading.
 void MovePvFace(TPvFaces& faces, int dest, int src);
 // Forgets what the heading's last calculation (or its file) left: the stored
-// results, the chosen fans' curves and the results along its length. Used
+// results, the residual methane content X0 that the calculation writes among
+// the input, the chosen fans' curves and the results along its length. Used
 // when its input changes, since they belong to an input it no longer has;
 // the input itself stays.
 void ClearPvFaceResults(TPvFace& face);

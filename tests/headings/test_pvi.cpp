@@ -323,6 +323,7 @@ TEST_P(PviTest, ForgottenResultsAreWrittenEmptyAndReadAsNone) {
     face.Results.Hvr = QStringLiteral("143");
     face.Results.Qvr = QStringLiteral("191.4");
     face.Results.Qvs = 4.3533;
+    face.Input.X0 = QStringLiteral("2.6");
     face.LengthText1 = QStringLiteral("!  600!");
     const QString kept = path(QStringLiteral("kept.pvi"));
     ASSERT_TRUE(WritePviFile(kept, data));
@@ -334,6 +335,7 @@ TEST_P(PviTest, ForgottenResultsAreWrittenEmptyAndReadAsNone) {
     ClearPvFaceResults(face);
     EXPECT_FALSE(PvFaceHasResults(face));
     EXPECT_TRUE(face.LengthText1.isEmpty());
+    EXPECT_EQ(QString(face.Input.X0), QString());
     const QString forgotten = path(QStringLiteral("forgotten.pvi"));
     ASSERT_TRUE(WritePviFile(forgotten, data));
     QFile a(never), b(forgotten);

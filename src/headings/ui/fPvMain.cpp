@@ -1256,8 +1256,12 @@ void TPvMainForm::forgetResults(int first, int last) {
     if (!forgot)
         return;
     const int shown = m_data.CurrentHeading;
-    if (shown >= first && shown <= last && TPvFaces::IsValid(shown))
+    if (shown >= first && shown <= last && TPvFaces::IsValid(shown)) {
         showResultsPanel(m_data.Faces()[shown]);
+        // The edits being typed into keep their texts; X0 is only shown.
+        const QScopedValueRollback showing(m_showing, true);
+        writeEdit(edtX0, ShownNumberText(m_data.Faces()[shown].Input.X0));
+    }
     if (FirstCalcHeading > 0 && first <= LastCalcHeading && last >= FirstCalcHeading)
         MemoOb->setPlainText(linesText(PvAllHeadingsTable(
             m_data, FirstCalcHeading, LastCalcHeading, ConvertPvCommon(m_data.Common).Pei != 0)));

@@ -70,6 +70,8 @@ public:
     TPvDataSet& Data() { return m_data; }
     int CurrentHeading() const { return m_data.CurrentHeading; }
     QString PvFileName;
+    // The data changed since they were read or saved (an input edit, a list
+    // command); kept whatever heading is shown, until a save or an answer.
     bool PvModified = false;
     QString PvReportFileName;
     int FirstCalcHeading = 0;

@@ -101,6 +101,8 @@ TEST_F(PvChangedDataTest, SavedAfterAnEditWithoutTheOldResultsAndRightAfterTheRu
     type(QStringLiteral("edtLtr"), QStringLiteral("650"));
     ASSERT_TRUE(w->TakeEditInProgress());
     expectNoResultsShown("typed");
+    // Nor the residual methane content the run wrote among the input.
+    EXPECT_EQ(w->Edit(QStringLiteral("edtX0"))->text(), QString());
     shot(QStringLiteral("heading_edited.png"));
     ASSERT_TRUE(w->Dan_SaveClick());
 
@@ -111,6 +113,8 @@ TEST_F(PvChangedDataTest, SavedAfterAnEditWithoutTheOldResultsAndRightAfterTheRu
     EXPECT_EQ(saved.Faces()[1].Input.Ltr, 650.0);
     EXPECT_FALSE(hasResults(saved.Faces()[1]));
     EXPECT_TRUE(hasResults(saved.Faces()[2]));
+    EXPECT_EQ(QString(saved.Faces()[1].Input.X0), QString());
+    EXPECT_FALSE(QString(saved.Faces()[2].Input.X0).isEmpty());
     EXPECT_NE(resultsLine(file, 2), secondLine); // the run's results, not the old file's
 
     ASSERT_TRUE(w->OpenDataFile(copyFixture(QStringLiteral("two_headings.pvi"))));
