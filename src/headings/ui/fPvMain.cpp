@@ -1646,10 +1646,16 @@ void TPvMainForm::Calculate() {
                     CalculatePvHeadings(m_data, FirstCalcHeading, LastCalcHeading,
                                         GetDataDir() + QStringLiteral("pv7k25.pvs"));
     LastCalculatedHeading = ok ? LastCalcHeading : 0;
-    if (ok)
+    if (ok) {
         ShowCurrentResults();
-    else
+    } else {
         ClearHeadingResults();
+        // The heading the run failed on keeps no X0 of an earlier run.
+        if (TPvFaces::IsValid(m_data.CurrentHeading)) {
+            const QScopedValueRollback showing(m_showing, true);
+            writeEdit(edtX0, ShownNumberText(m_data.Faces()[m_data.CurrentHeading].Input.X0));
+        }
+    }
     MemoOb->setPlainText(
         linesText(PvAllHeadingsTable(m_data, FirstCalcHeading, LastCalcHeading, common.Pei != 0)));
     Editor->setPlainText(crlfToLf(GetPvProtocolText()));
