@@ -37,6 +37,20 @@ int intOf(const QString& text) {
 const QString kNoFan = QStringLiteral("не подо-");
 const QString kNoFan2 = QStringLiteral("бран");
 
+// A row of the twelve columns under ReportPvLengthHeader; the fan type is
+// left-aligned, the numbers right-aligned, an empty cell stays blank.
+QString lengthTableRow(const QStringList& cells) {
+    static const int widths[] = {5, 5, 8, 6, 6, 4, 5, 5, 5, 5, 6, 5};
+    QString row = QStringLiteral("!");
+    for (int i = 0; i < 12; ++i) {
+        const QString cell = cells.value(i);
+        row += (i == 2 ? cell.leftJustified(widths[i], QLatin1Char(' '))
+                       : cell.rightJustified(widths[i], QLatin1Char(' '))) +
+               QLatin1Char('!');
+    }
+    return row;
+}
+
 // The running state of one heading's calculation.
 struct THeadingRun {
     TPvFace& Face;
@@ -622,17 +636,11 @@ void BuildLengthTexts(TPvFace& face, const TPvWork& w, int kind, int step, QStri
     const double face60 = found ? rd.QzprAll * 60 : 0.0;
     const double mouth60 = found ? r.Qtupik * 60 : 0.0;
     const double depression = found ? rd.Hvr : 0.0;
-    auto pad = [](const QString& s, int width) { return s.rightJustified(width, QLatin1Char(' ')); };
     const QString type = TrimText(rd.TipVmp);
-    const QString row1 = QStringLiteral("!") + pad(F(deadEnd, 0), 5) + QStringLiteral("!") +
-                         pad(F(face.Input.Ltr, 0), 5) + QStringLiteral("!") +
-                         type.leftJustified(8, QLatin1Char(' ')) + QStringLiteral("!") +
-                         pad(F(supply, 1), 6) + QStringLiteral("!") + pad(F(atFan, 1), 6) +
-                         QStringLiteral("!") + pad(TrimText(rd.Ugol), 4) + QStringLiteral("!") +
-                         pad(F(rd.Izp, 2), 5) + QStringLiteral("!") + pad(F(rd.Iptupik, 2), 5) +
-                         QStringLiteral("!") + pad(F(face60, 0), 5) + QStringLiteral("!") +
-                         pad(F(mouth60, 0), 5) + QStringLiteral("!") + pad(F(depression, 0), 6) +
-                         QStringLiteral("!") + pad(F(rd.Dtr, 2), 5) + QStringLiteral("!");
+    const QString row1 = lengthTableRow({F(deadEnd, 0), F(face.Input.Ltr, 0), type, F(supply, 1),
+                                         F(atFan, 1), TrimText(rd.Ugol), F(rd.Izp, 2),
+                                         F(rd.Iptupik, 2), F(face60, 0), F(mouth60, 0),
+                                         F(depression, 0), F(rd.Dtr, 2)});
     QString typeAndScheme = type;
     if (!TrimText(rd.TipVmp2).isEmpty())
         typeAndScheme += QStringLiteral(" + ") + TrimText(rd.TipVmp2);
@@ -658,6 +666,23 @@ void BuildLengthTexts(TPvFace& face, const TPvWork& w, int kind, int step, QStri
     if (!text2.isEmpty())
         text2 += crlf;
     text2 += cells.join(QLatin1Char('\t'));
+}
+
+QString PvStoredLengthRow(const TPvFace& face, bool perMinute) {
+    const TPvRD_M& r = face.Results;
+    // The stored air texts are in the unit of the data; the table's in m³/min.
+    const double toMinute = perMinute ? 1.0 : 60.0;
+    const bool kind1 = PvMethodCode(TrimText(face.Input.Ppv)) == 1;
+    const double deadEnd = num(kind1 ? face.Input.Lp : face.Input.Lpt);
+    // What a .PVI file does not keep is known only after a calculation.
+    const auto known = [&](double value, int decimals) {
+        return r.Complete ? F(value, decimals) : QString();
+    };
+    return lengthTableRow({F(deadEnd, 0), F(face.Input.Ltr, 0), TrimText(r.TipVmp),
+                           F(num(r.Qvr) * toMinute, 1), F(r.Qvs * 60, 1), QString(),
+                           F(num(r.Izp), 2), known(num(r.Iptupik), 2),
+                           F(num(r.QzprAll) * toMinute, 0), known(r.Qtupik * 60, 0),
+                           F(num(r.Hvr), 0), F(num(r.Dtr), 2)});
 }
 
 bool CalculatePvHeading(TPvDataSet& data, int n, const TAStringGrid& fanGrid) {
@@ -735,7 +760,11 @@ bool CalculatePvHeadings(TPvDataSet& data, int first, int last, const QString& l
     first = std::max(first, 1);
     last = std::min(last, data.HeadingCount());
     for (int n = first; n <= last; ++n)
-        if (!CalculatePvHeading(data, n, grid))
+        if (!CalculatePvHeading(data, n, grid)) {
+            // What the failed run left in the heading is no result of its
+            // input: none is kept rather than a part.
+            ClearPvFaceResults(data.Faces()[n]);
             return false;
+        }
     return true;
 }

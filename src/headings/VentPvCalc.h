@@ -25,7 +25,8 @@ inline constexpr double PvStandardDiameters[] = {0.5, 0.6, 0.8, 1.0};
 inline constexpr double PvMaxSteppedLength = 9999.0;
 
 // Headings first to last (held to the headings of the list) with the fan
-// library file; stops at the first heading that fails.
+// library file; stops at the first heading that fails, which is left with no
+// results.
 bool CalculatePvHeadings(TPvDataSet& data, int first, int last, const QString& libraryFile);
 // Heading n with the loaded library grid.
 bool CalculatePvHeading(TPvDataSet& data, int n, const TAStringGrid& fanGrid);
@@ -61,3 +62,9 @@ void NextLengthStep(TPvWork& w, int& counter, double& ductLength, double target,
 // LengthText2 eleven TAB-separated cells; rows joined by CR LF.
 void BuildLengthTexts(TPvFace& face, const TPvWork& w, int kind, int step, QString& text1,
                       QString& text2);
+// The row of that table which the heading's stored results give, as they are
+// after a .PVI file is read: the final length only, and blank cells for what
+// the file does not keep (the blade angle; the methane and the air at the
+// mouth of the dead end unless a calculation stored them). `perMinute`: the
+// stored air texts are in m³/min (the data's unit), else in m³/s.
+QString PvStoredLengthRow(const TPvFace& face, bool perMinute);

@@ -44,6 +44,21 @@ void MovePvFace(TPvFaces& faces, int dest, int src) {
     faces[dest] = faces[src];
 }
 
+void ClearPvFaceResults(TPvFace& face) {
+    face.Results = TPvRD_M();
+    // The residual methane content is the calculation's, only shown among
+    // the input.
+    face.Input.X0 = QString();
+    face.Vent1 = TPvVent_Text();
+    face.Vent2 = TPvVent_Text();
+    face.LengthText1.clear();
+    face.LengthText2.clear();
+}
+
+bool PvFaceHasResults(const TPvFace& face) {
+    return face.Results != TPvRD_M() || !face.LengthText1.isEmpty();
+}
+
 QString PvDefaultDateText(const QDate& date) {
     // The separator of the user's short date format; a point when it has none.
     const QString fmt = QLocale::system().dateFormat(QLocale::ShortFormat);

@@ -46,6 +46,14 @@ void CopyPvFaceInput(TPvFaces& faces, int dest, int src);
 // Copies heading src into heading dest whole: input, every stored result, the
 // fan curves and the length texts travel with their heading.
 void MovePvFace(TPvFaces& faces, int dest, int src);
+// Forgets what the heading's last calculation (or its file) left: the stored
+// results, the residual methane content X0 that the calculation writes among
+// the input, the chosen fans' curves and the results along its length. Used
+// when its input changes, since they belong to an input it no longer has;
+// the input itself stays.
+void ClearPvFaceResults(TPvFace& face);
+// Whether the heading holds results, of a calculation or read from a file.
+bool PvFaceHasResults(const TPvFace& face);
 
 // The input texts that a new heading starts with (as the heading window's
 // ClearInput leaves them): the zero of each edit's number pattern with a

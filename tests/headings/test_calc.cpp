@@ -200,6 +200,20 @@ TEST_P(PvCalcOne, AHeadingWithoutAnyLengthIsNotCalculated) {
     EXPECT_TRUE(run()) << messages().join('|').toStdString();
 }
 
+// A run that fails leaves the heading no results: neither those of a run
+// on its earlier input nor a part of its own.
+TEST_P(PvCalcOne, AFailedRunLeavesTheHeadingNoResults) {
+    ASSERT_TRUE(run()) << messages().join('|').toStdString();
+    ASSERT_TRUE(PvFaceHasResults(face()));
+    face().Input.Lp = QStringLiteral("0");
+    face().Input.Lpt = QString();
+    face().Input.Ltr = 0;
+    EXPECT_FALSE(run());
+    EXPECT_FALSE(PvFaceHasResults(face()));
+    EXPECT_TRUE(face().LengthText1.isEmpty());
+    EXPECT_EQ(face().Vent1, TPvVent_Text());
+}
+
 TEST_P(PvCalcOne, FieldsThatAreNoNumbersAreNamedInTheProtocol) {
     TPvFace& f = face();
     f.Input.H = QStringLiteral("шестьсот"); // the field keeps four characters

@@ -310,6 +310,41 @@ struct EdgeCase {
     std::function<void(const TPvDataSet&)> check;
 };
 
+// Results forgotten after an edit are written as a heading never calculated
+// has them, and read back as none; kept ones read back as results.
+TEST_P(PviTest, ForgottenResultsAreWrittenEmptyAndReadAsNone) {
+    TPvDataSet data;
+    ApplyPvInputDefaults(data.Faces()[1]);
+    data.List().SetCells(0, 1, QStringLiteral("1"));
+    const QString never = path(QStringLiteral("never.pvi"));
+    ASSERT_TRUE(WritePviFile(never, data));
+    TPvFace& face = data.Faces()[1];
+    face.Results.TipVmp = QStringLiteral("Пример-4");
+    face.Results.Hvr = QStringLiteral("143");
+    face.Results.Qvr = QStringLiteral("191.4");
+    face.Results.Qvs = 4.3533;
+    face.Input.X0 = QStringLiteral("2.6");
+    face.LengthText1 = QStringLiteral("!  600!");
+    const QString kept = path(QStringLiteral("kept.pvi"));
+    ASSERT_TRUE(WritePviFile(kept, data));
+    TPvDataSet back;
+    ASSERT_TRUE(LoadPviFile(kept, back).Ok);
+    EXPECT_TRUE(PvFaceHasResults(back.Faces()[1]));
+    EXPECT_EQ(back.Faces()[1].Results.TipVmp, QStringLiteral("Пример-4"));
+
+    ClearPvFaceResults(face);
+    EXPECT_FALSE(PvFaceHasResults(face));
+    EXPECT_TRUE(face.LengthText1.isEmpty());
+    EXPECT_EQ(QString(face.Input.X0), QString());
+    const QString forgotten = path(QStringLiteral("forgotten.pvi"));
+    ASSERT_TRUE(WritePviFile(forgotten, data));
+    QFile a(never), b(forgotten);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+    ASSERT_TRUE(LoadPviFile(forgotten, back).Ok);
+    EXPECT_FALSE(PvFaceHasResults(back.Faces()[1]));
+}
+
 TEST_P(PviTest, EdgeCases) {
     const EdgeCase cases[] = {
         {"name with blanks keeps them; next free row",

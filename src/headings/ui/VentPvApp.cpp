@@ -250,7 +250,7 @@ void InitPvData() {
 
 bool AskSavePvData() {
     TPvMainForm* w = PvMainForm;
-    if (!w || !w->PvModified)
+    if (!w || !w->DataChanged())
         return true;
     const int answer = ShowMsgBoxSafe(QStringLiteral("Сохранить данные?"), PvModuleTitle(),
                                       MB::YESNOCANCEL | MB::ICONWARNING);

@@ -52,6 +52,15 @@ QStringList PvAllHeadingsTable(const TPvDataSet& data, int first, int last, bool
             name += QStringLiteral(" 2 пар.");
         else if (kind == QStringLiteral("СП"))
             name += QStringLiteral(" 2 спар.");
+        if (!PvFaceHasResults(face)) {
+            // Its input changed after the calculation, or it was never run.
+            lines << cell(QString::number(face.Input.Number), 4) + QLatin1Char(' ') +
+                         cell(name, 34, true) + QLatin1Char(' ') +
+                         QStringLiteral("нет результатов: нужен \"Расчет\"");
+            continue;
+        }
+        // A .PVI file keeps only some results: the others are unknown, not 0.
+        const auto known = [&](const QString& text) { return r.Complete ? text : QString(); };
         QString fans =
             r.TipVmp.trimmed().isEmpty() ? QStringLiteral("не подо-") : r.TipVmp.trimmed();
         if (!r.TipVmp2.trimmed().isEmpty())
@@ -60,8 +69,9 @@ QStringList PvAllHeadingsTable(const TPvDataSet& data, int first, int last, bool
         lines << cell(QString::number(face.Input.Number), 4) + QLatin1Char(' ') +
                      cell(name, 34, true) + QLatin1Char(' ') + cell(fans, 22, true) +
                      cell(r.Qvr, 9) + cell(flow(r.Qvs, perMinute), 9) + cell(r.Izp, 10) +
-                     cell(r.Iptupik, 10) + cell(r.QzprAll, 9) + cell(flow(r.Qtupik, perMinute), 9) +
-                     cell(flow(r.Qpp, perMinute), 10) + cell(r.Hvr, 9) + cell(r.Dtr, 9);
+                     cell(known(r.Iptupik), 10) + cell(r.QzprAll, 9) +
+                     cell(known(flow(r.Qtupik, perMinute)), 9) +
+                     cell(known(flow(r.Qpp, perMinute)), 10) + cell(r.Hvr, 9) + cell(r.Dtr, 9);
     }
     lines << rule;
     return lines;

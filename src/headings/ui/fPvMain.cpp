@@ -69,6 +69,9 @@ namespace {
 const QString kSection = QStringLiteral("PvMainForm");
 const QString kAskSave = QStringLiteral("Сохранить данные?");
 const QString kPviFilter = QStringLiteral("Данные(pvi) |*.pvi");
+const QString kStoredRowNote =
+    QStringLiteral("Результаты из файла данных. Пустые графы и строки по длине выработки - "
+                   "после команды \"Расчет\".");
 const QColor kRose(255, 240, 240);       // 15790335
 const QColor kHintYellow(255, 255, 192); // 12648447
 const QColor kResultYellow(255, 255, 180);
@@ -189,6 +192,14 @@ QToolButton* toolButton(QWidget* parent, const char* name, QStyle::StandardPixma
     b->setIconSize(QSize(20, 20));
     b->setMinimumHeight(26);
     return b;
+}
+
+// Whether two headings have the same input, their numbers and names aside.
+bool sameInput(const TPvFace& a, const TPvFace& b) {
+    TPvID_M in = a.Input;
+    in.Number = b.Input.Number;
+    in.Name = b.Input.Name;
+    return in == b.Input && a.Analog == b.Analog && a.CO == b.CO && a.Kwer == b.Kwer;
 }
 
 QString linesText(const QStringList& lines) {
@@ -609,6 +620,11 @@ void TPvMainForm::buildWorkView() {
     connect(BitBtnCopy, &QPushButton::clicked, this, [this] { BitBtnCopyClick(); });
     connect(&List(), &TAStringGrid::CurrentChanged, this,
             [this](int col, int row) { onListCurrentChanged(col, row); });
+    // A number or name typed into the list is data to be saved.
+    connect(&List(), &TAStringGrid::dataChanged, this, [this] {
+        if (!m_showing)
+            m_otherEdits = true;
+    });
 
     auto* Splitter3 = new QSplitter(Qt::Vertical, Splitter1);
     Splitter3->setObjectName(QStringLiteral("pnlBase2"));
@@ -724,6 +740,7 @@ QWidget* TPvMainForm::buildCommonTab() {
         grid->addWidget(label, r, 0);
         grid->addWidget(edit, r, 1, Qt::AlignLeft);
         watchLeaving(edit, QString::fromUtf8(f.Caption));
+        connect(edit, &QLineEdit::textChanged, this, [this, edit] { onCommonEdit(edit); });
         if (QWidget* star = pickStar(page, QLatin1String(f.Control)))
             grid->addWidget(star, r, 2, Qt::AlignLeft);
         ++r;
@@ -771,6 +788,7 @@ QWidget* TPvMainForm::buildInputTab(const TPvTabDef& tab) {
         edit->setFixedWidth(nameEdit ? 260 : (f.Limit == 0 || f.Limit > 6 ? 110 : 80));
         if (tab.Modifies)
             connect(edit, &QLineEdit::textChanged, this, [this] { ID_Modified(); });
+        connect(edit, &QLineEdit::textChanged, this, [this, edit] { onHeadingEdit(edit); });
         // The second control of a row shares the caption of the first.
         if (!QLatin1String(f.Caption).isEmpty())
             rowCaption = QString::fromUtf8(f.Caption);
@@ -811,6 +829,7 @@ QWidget* TPvMainForm::buildInputTab(const TPvTabDef& tab) {
             edtLtr->setObjectName(QStringLiteral("edtLtr"));
             edtLtr->setFixedWidth(80);
             connect(edtLtr, &QLineEdit::textChanged, this, [this] { ID_Modified(); });
+            connect(edtLtr, &QLineEdit::textChanged, this, [this] { onHeadingEdit(edtLtr); });
             watchLeaving(edtLtr, QStringLiteral("Длина трубопровода, м"));
             addRow(new QLabel(QStringLiteral("Длина трубопровода, м"), page), edtLtr);
         } else if (name == QLatin1String("x")) {
@@ -863,6 +882,7 @@ void TPvMainForm::buildKwerGrid() {
     g.SetColWidths(2, 106);
     TablKwer = new TAUIStringGrid(&g);
     TablKwer->setObjectName(QStringLiteral("TablKwer"));
+    connect(&g, &TAStringGrid::dataChanged, this, [this] { onKwerEdit(); });
     TablKwer->setFixedSize(74 + 94 + 106 + 6, 9 * 24 + 6);
 }
 
@@ -918,6 +938,7 @@ bool TPvMainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TPvMainForm::PrepareWindow() {
+    const QScopedValueRollback showing(m_showing, true);
     m_views->setCurrentWidget(pnlBase0);
     // The headings list: number and name.
     TAStringGrid& list = List();
@@ -966,6 +987,7 @@ void TPvMainForm::ShowHeadingInput() {
     if (!TPvFaces::IsValid(n))
         return;
     const TPvFace& face = m_data.Faces()[n];
+    const QScopedValueRollback showing(m_showing, true);
     // Numbers are stored with a point; the edits show the user's separator,
     // as the results beside them do.
     for (const TPvTabDef& tab : PvInputTabs())
@@ -1000,7 +1022,8 @@ void TPvMainForm::StoreHeadingInput(TPvFace& face, int row) {
         face.Kwer.Kwer[size_t(i)].Distance = PvNormalisedText(m_kwer->Cells(1, i + 2));
         face.Kwer.Kwer[size_t(i)].Thickness = PvNormalisedText(m_kwer->Cells(2, i + 2));
     }
-    PvModified = false;
+    // The data still differ from the file: the mark stays until they are
+    // saved, whatever heading is shown next.
 }
 
 void TPvMainForm::StoreCurrentHeading() {
@@ -1019,11 +1042,13 @@ void TPvMainForm::StoreCommonData() {
 }
 
 void TPvMainForm::ShowCommonData() {
+    const QScopedValueRollback showing(m_showing, true);
     for (const TPvCommonDef& f : PvCommonFields())
         writeEdit(Edit(QLatin1String(f.Control)), m_data.Common.*(f.Field));
 }
 
 void TPvMainForm::ClearInput() {
+    const QScopedValueRollback showing(m_showing, true);
     const QDate today = QDate::currentDate();
     for (const TPvTabDef& tab : PvInputTabs())
         for (const TPvFieldDef& f : tab.Fields)
@@ -1148,6 +1173,9 @@ QStringList TPvMainForm::InputErrors(int first, int last) {
 }
 
 void TPvMainForm::ID_Modified() {
+    // The window showing a heading changes no input.
+    if (m_showing)
+        return;
     PvModified = true;
     QPalette p = Panel9->palette();
     p.setColor(QPalette::Window, kRose);
@@ -1172,9 +1200,71 @@ void TPvMainForm::showHeading(int row) {
     m_data.CurrentHeading = row;
     ShowHeadingInput();
     ShowCurrentResults();
-    PvModified = false;
     // The window's own writes are no change of the shown results.
     Panel9->setPalette(QPalette());
+}
+
+void TPvMainForm::onHeadingEdit(QLineEdit* edit) {
+    // Picks and libraries write into the edits for the user; showing a
+    // heading does not.
+    if (m_showing || edit->text() == heldText(edit))
+        return;
+    m_otherEdits = true;
+    forgetResults(m_data.CurrentHeading, m_data.CurrentHeading);
+}
+
+void TPvMainForm::onKwerEdit() {
+    const int n = m_data.CurrentHeading;
+    if (m_showing || !TPvFaces::IsValid(n))
+        return;
+    const TPvKwerText& kwer = m_data.Faces()[n].Kwer;
+    bool differs = false;
+    for (int i = 0; i < PvKwerRows; ++i)
+        differs = differs ||
+                  PvNormalisedText(m_kwer->Cells(1, i + 2)) != kwer.Kwer[size_t(i)].Distance ||
+                  PvNormalisedText(m_kwer->Cells(2, i + 2)) != kwer.Kwer[size_t(i)].Thickness;
+    if (!differs)
+        return;
+    m_otherEdits = true;
+    forgetResults(n, n);
+}
+
+void TPvMainForm::onCommonEdit(QLineEdit* edit) {
+    if (m_showing || edit->text() == heldText(edit))
+        return;
+    m_otherEdits = true;
+    // Every heading's numbers depend on these, and the stored air texts are
+    // in the unit they were calculated in.
+    static const QStringList everyHeading = {QStringLiteral("bas"), QStringLiteral("pei"),
+                                             QStringLiteral("prm")};
+    if (everyHeading.contains(edit->objectName()))
+        forgetResults(1, m_data.HeadingCount());
+}
+
+void TPvMainForm::forgetResults(int first, int last) {
+    bool forgot = false;
+    for (int n = std::max(first, 1); n <= std::min(last, m_data.HeadingCount()); ++n) {
+        TPvFace& face = m_data.Faces()[n];
+        if (!PvFaceHasResults(face))
+            continue;
+        ClearPvFaceResults(face);
+        forgot = true;
+        // Nor do the working records of its calculation describe it now.
+        if (LastCalculatedHeading == n)
+            LastCalculatedHeading = 0;
+    }
+    if (!forgot)
+        return;
+    const int shown = m_data.CurrentHeading;
+    if (shown >= first && shown <= last && TPvFaces::IsValid(shown)) {
+        showResultsPanel(m_data.Faces()[shown]);
+        // The edits being typed into keep their texts; X0 is only shown.
+        const QScopedValueRollback showing(m_showing, true);
+        writeEdit(edtX0, ShownNumberText(m_data.Faces()[shown].Input.X0));
+    }
+    if (FirstCalcHeading > 0 && first <= LastCalcHeading && last >= FirstCalcHeading)
+        MemoOb->setPlainText(linesText(PvAllHeadingsTable(
+            m_data, FirstCalcHeading, LastCalcHeading, ConvertPvCommon(m_data.Common).Pei != 0)));
 }
 
 void TPvMainForm::SyncHeadingNames() {
@@ -1209,6 +1299,8 @@ void TPvMainForm::BitBtnInsClick() {
         list.SetCurrent(0, r + 1);
     }
     SelectHeadingRow(r + 1);
+    // A heading more is a change to be saved.
+    PvModified = true;
 }
 
 void TPvMainForm::BitBtnDelClick() {
@@ -1237,20 +1329,26 @@ void TPvMainForm::BitBtnDelClick() {
         list.SetCurrent(list.Col(), selected);
     }
     showHeading(selected);
+    // The heading is gone from the data, not yet from the file.
+    PvModified = true;
 }
 
 void TPvMainForm::BitBtnCopyClick() {
     if (!TakeEditInProgress())
         return;
+    // What was typed for the shown heading is kept, as a switch keeps it.
+    StoreCurrentHeading();
     TAStringGrid& list = List();
     const int r = list.Row();
     const int n = m_data.HeadingCount();
     if (r > 1 && r <= n && !list.Cells(0, r).isEmpty()) {
+        TPvFaces& faces = m_data.Faces();
+        const TPvFace before = faces[r];
         const QString key = PvNormalisedText(list.Cells(0, r));
         auto consider = [&](int k) {
             if (PvNormalisedText(list.Cells(0, k)) != key)
                 return;
-            CopyPvFaceInput(m_data.Faces(), r, k);
+            CopyPvFaceInput(faces, r, k);
             list.SetCells(1, r, list.Cells(1, k));
             SyncHeadingNames();
         };
@@ -1261,6 +1359,13 @@ void TPvMainForm::BitBtnCopyClick() {
         for (int i = 1; i <= n; ++i)
             list.SetCells(0, i, QString::asprintf("%2d", i));
         SyncHeadingNames();
+        // The list is renumbered at least.
+        PvModified = true;
+        if (!sameInput(faces[r], before)) {
+            // Heading r has another input now: what it held was not its result.
+            ID_Modified();
+            forgetResults(r, r);
+        }
     }
     if (TPvFaces::IsValid(r)) {
         m_data.CurrentHeading = r;
@@ -1271,7 +1376,17 @@ void TPvMainForm::BitBtnCopyClick() {
 // ---- results -----------------------------------------------------------------------
 
 void TPvMainForm::ShowHeadingResults(const TPvFace& face) {
+    showResultsPanel(face);
+    const QScopedValueRollback showing(m_showing, true);
+    writeEdit(edtX0, ShownNumberText(face.Input.X0));
+    // The calculation may set the exhaust output; it is shown, not typed.
+    writeEdit(Edit(QStringLiteral("qvgdzv")), ShownNumberText(face.Input.Qvgdzv));
+}
+
+void TPvMainForm::showResultsPanel(const TPvFace& face) {
     const TPvRD_M& rd = face.Results;
+    // A heading whose input changed after its calculation has no results.
+    const bool none = !PvFaceHasResults(face);
     const unsigned char pei = ConvertPvCommon(m_data.Common).Pei;
     const bool perMinute = pei != 0;
     for (const TResRow& row : resultRows()) {
@@ -1281,6 +1396,10 @@ void TPvMainForm::ShowHeadingResults(const TPvFace& face) {
         QLabel* value = ResultLabel(QLatin1String(row.ValueName));
         if (!value)
             continue;
+        if (none) {
+            value->clear();
+            continue;
+        }
         // A number the data file did not keep is unknown until the heading
         // is calculated: shown empty, not as a zero.
         if (row.Field && !rd.Complete && !PviFileKeepsResult(row.Field)) {
@@ -1327,16 +1446,17 @@ void TPvMainForm::ShowHeadingResults(const TPvFace& face) {
                                          ? QColor(Qt::red)
                                          : RD_dtr->palette().color(QPalette::WindowText));
     RD_Kuttr->setPalette(p);
-    writeEdit(edtX0, ShownNumberText(face.Input.X0));
-    {
-        // The calculation may set the exhaust output; it is shown, not typed.
-        writeEdit(Edit(QStringLiteral("qvgdzv")), ShownNumberText(face.Input.Qvgdzv));
-    }
     QStringList header;
     ReportPvLengthHeader(header);
     QString text = linesText(header);
-    if (!face.LengthText1.isEmpty())
+    if (!face.LengthText1.isEmpty()) {
         text += QLatin1Char('\n') + crlfToLf(face.LengthText1);
+    } else if (!none) {
+        // Results read from a file: their row, and what only a run gives.
+        text += QLatin1Char('\n') +
+                PvStoredLengthRow(face, ConvertPvCommon(m_data.Common).Pei != 0) +
+                QLatin1Char('\n') + kStoredRowNote;
+    }
     Memo1w->setPlainText(text);
 }
 
@@ -1370,10 +1490,23 @@ void TPvMainForm::UpdateCaption() {
     setWindowTitle(PvFileName.isEmpty() ? base : base + QStringLiteral(" - ") + PvFileName);
 }
 
+bool TPvMainForm::DataChanged() {
+    if (m_otherEdits) {
+        PvModified = true;
+        m_otherEdits = false;
+    }
+    return PvModified;
+}
+
+void TPvMainForm::markSaved() {
+    PvModified = false;
+    m_otherEdits = false;
+}
+
 bool TPvMainForm::mayReplaceData() {
     if (!TakeEditInProgress())
         return false;
-    if (!PvModified)
+    if (!DataChanged())
         return true;
     const int answer =
         ShowMsgBoxSafe(kAskSave, PvModuleTitle(), MB::YESNOCANCEL | MB::ICONWARNING);
@@ -1407,6 +1540,9 @@ void TPvMainForm::Dan_NewClick() {
     Wyr_Tek->setText(QString());
     PvFileName.clear();
     UpdateCaption();
+    // New data were never saved.
+    m_otherEdits = false;
+    PvModified = true;
 }
 
 void TPvMainForm::Dan_LoadClick() {
@@ -1442,6 +1578,7 @@ bool TPvMainForm::OpenDataFile(const QString& fileName) {
     PvFileName = fileName;
     ShowCommonData();
     showHeading(1);
+    markSaved();
     UpdateCaption();
     return true;
 }
@@ -1456,7 +1593,7 @@ bool TPvMainForm::saveTo(const QString& fileName) {
         ShowMsgSafe(QStringLiteral("Не удалось сохранить файл %1: %2").arg(fileName, reason));
         return false;
     }
-    PvModified = false;
+    markSaved();
     return true;
 }
 
@@ -1509,10 +1646,16 @@ void TPvMainForm::Calculate() {
                     CalculatePvHeadings(m_data, FirstCalcHeading, LastCalcHeading,
                                         GetDataDir() + QStringLiteral("pv7k25.pvs"));
     LastCalculatedHeading = ok ? LastCalcHeading : 0;
-    if (ok)
+    if (ok) {
         ShowCurrentResults();
-    else
+    } else {
         ClearHeadingResults();
+        // The heading the run failed on keeps no X0 of an earlier run.
+        if (TPvFaces::IsValid(m_data.CurrentHeading)) {
+            const QScopedValueRollback showing(m_showing, true);
+            writeEdit(edtX0, ShownNumberText(m_data.Faces()[m_data.CurrentHeading].Input.X0));
+        }
+    }
     MemoOb->setPlainText(
         linesText(PvAllHeadingsTable(m_data, FirstCalcHeading, LastCalcHeading, common.Pei != 0)));
     Editor->setPlainText(crlfToLf(GetPvProtocolText()));

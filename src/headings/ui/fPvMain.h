@@ -70,6 +70,8 @@ public:
     TPvDataSet& Data() { return m_data; }
     int CurrentHeading() const { return m_data.CurrentHeading; }
     QString PvFileName;
+    // The data changed since they were read or saved (an input edit, a list
+    // command); kept whatever heading is shown, until a save or an answer.
     bool PvModified = false;
     QString PvReportFileName;
     int FirstCalcHeading = 0;
@@ -214,6 +216,10 @@ public:
 
     // The closing question: "Сохранить данные?" while the data are changed.
     bool CanClose();
+    // Whether the data changed since they were last read or saved, whatever
+    // heading is shown: PvModified, set also by an edit of the tabs "Общие"
+    // and "Дизелевозы" or of a grid cell once a question is due.
+    bool DataChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -237,6 +243,20 @@ private:
     QString heldText(const QLineEdit* edit);
     bool isNumberEdit(const TPvEdit* edit) const;
     void onListCurrentChanged(int col, int row);
+    // An edit of the shown heading's input (an edit or a crosscut cell) by
+    // the user, not by the window: the heading's results are forgotten.
+    void onHeadingEdit(QLineEdit* edit);
+    void onKwerEdit();
+    // An edit of the tab "Общие" by the user; the basin, the units and the
+    // methane basis change the results of every heading.
+    void onCommonEdit(QLineEdit* edit);
+    // Forgets the results of headings first to last in the data, and shows
+    // that on the results tab and in the all-headings table.
+    void forgetResults(int first, int last);
+    // The results tab and the table along the heading for the heading.
+    void showResultsPanel(const TPvFace& face);
+    // The data as read or saved: nothing to ask about.
+    void markSaved();
     // Makes heading `row` of the list the current one and shows its input and
     // results, the data unchanged.
     void showHeading(int row);
@@ -249,6 +269,11 @@ private:
     std::unique_ptr<TAStringGrid> m_kwer;
     QStackedWidget* m_views = nullptr;
     bool m_selecting = false;
+    // Set while the window writes into its own controls, which is no edit.
+    bool m_showing = false;
+    // An edit that does not set PvModified at once (tabs "Общие" and
+    // "Дизелевозы", grid cells) still waits to be asked about.
+    bool m_otherEdits = false;
     bool m_calculationDisabled = false;
     bool m_acceptDrops = false;
     QWidget* pickStar(QWidget* parent, const QString& control);

@@ -109,7 +109,8 @@ TEST_P(PvTransferTest, TypedTextsAreStoredAsTheTablesSay) {
     for (const TTransferCase& c : cases)
         EXPECT_EQ(field(QLatin1String(c.control)).Get(face), QString::fromUtf8(c.stored))
             << c.control;
-    EXPECT_FALSE(w->PvModified);
+    // Stored in the heading, not yet saved: the data stay marked.
+    EXPECT_TRUE(w->PvModified);
     // The comma typed into "1,5" reaches the record as a point either way.
     EXPECT_EQ(QString(face.Input.X), QStringLiteral("1.5"));
 }
@@ -307,7 +308,8 @@ TEST_F(PvListTest, DeleteOfTheLastRowShowsTheRowThatBecomesSelected) {
     EXPECT_EQ(w->CurrentHeading(), n - 1);
     EXPECT_EQ(w->Data().Faces()[n - 1].Input, before.Input); // no record moved
     EXPECT_EQ(w->Edit(QStringLiteral("lp"))->text(), QString(before.Input.Lp));
-    EXPECT_FALSE(w->PvModified);
+    // The deleted heading is a change still to be saved.
+    EXPECT_TRUE(w->PvModified);
 }
 
 TEST_F(PvListTest, DeleteInTheMiddleMovesTheRecordsUp) {
