@@ -3,9 +3,6 @@
 #include "AUtils.h"
 
 namespace {
-// A resistance far above any closed airway's only overflows the solver's
-// arithmetic (a destroyed device of 1e300 asked about in a 300-digit text).
-constexpr double kMaxResistance = 1e6;
 // A day after the fire started: the heated zone then already runs through
 // any working, and much longer times overflow the heat exchange's exponent.
 constexpr double kMaxFireMinutes = 1440;

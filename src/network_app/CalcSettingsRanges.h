@@ -9,6 +9,10 @@
 #include <QString>
 #include <QVector>
 
+// A resistance far above any closed airway's only overflows the solver's
+// arithmetic (a destroyed device of 1e300 asked about in a 300-digit text).
+inline constexpr double kMaxResistance = 1e6;
+
 struct TCalcSettingRange {
     double TCalcSettings::*Field;
     const char* Key;     // value name under "NasDlg"

@@ -5,6 +5,7 @@
 #include "AGridUtils.h"
 #include "AUtils.h"
 #include "GCollFigure.h"
+#include "GSchemeFile.h"
 #include "NetworkArrays.h"
 #include "SchemeConsistency.h"
 
@@ -57,6 +58,44 @@ QChar firstLetter(const QString& text, QChar def) {
     return t.isEmpty() ? def : t.at(0);
 }
 
+// A completed record without its final "#" and one leading and one
+// trailing CR LF.
+void cleanRecord(QString& record) {
+    if (record.endsWith(QLatin1Char('#')))
+        record.chop(1);
+    if (record.startsWith(kCrLf))
+        record.remove(0, 2);
+    if (record.endsWith(kCrLf))
+        record.chop(2);
+}
+
+// Cuts the text into records and hands each completed one to `take`, as
+// written. lineEnds: a line end also ends a record (.dan files).
+template <class Take>
+void forEachRecord(const QString& text, bool lineEnds, Take&& take) {
+    QString record;
+    // The last character of the text is never part of a record.
+    const qsizetype last = text.size() - 1;
+    for (qsizetype i = 0; i < last; ++i) {
+        record.append(text.at(i));
+        bool complete = record.endsWith(QLatin1Char('#'));
+        if (!complete && lineEnds && record.size() >= 2) {
+            complete = record.endsWith(kCrLf);
+            if (!complete && i == last - 1) {
+                complete = true;
+                // The text's final CR LF is cut in half by the scan; its CR
+                // would otherwise stick to the last record.
+                if (record.endsWith(QLatin1Char('\r')) && text.endsWith(kCrLf))
+                    record.chop(1);
+            }
+        }
+        if (complete) {
+            take(record);
+            record.clear();
+        }
+    }
+}
+
 class TTablesTextReader {
 public:
     TTablesTextReader(int version, TNetworkTables& tables, TTablesTextHeader& header,
@@ -64,12 +103,7 @@ public:
         : m_version(version), m_t(tables), m_h(header), m_stamp(stamp), m_lists(lists) {}
 
     void Dispatch(QString record) {
-        if (record.endsWith(QLatin1Char('#')))
-            record.chop(1);
-        if (record.startsWith(kCrLf))
-            record.remove(0, 2);
-        if (record.endsWith(kCrLf))
-            record.chop(2);
+        cleanRecord(record);
         if (record.isEmpty())
             return;
         bool sep = false;
@@ -229,27 +263,7 @@ void ReadNetworkTablesText(const QString& text, int version, bool lineEnds, TNet
         tables.TablVP.SetCells(kVPValueCol, r, QString());
 
     TTablesTextReader reader(version, tables, header, stamp, lists);
-    QString record;
-    // The last character of the text is never part of a record.
-    const qsizetype last = text.size() - 1;
-    for (qsizetype i = 0; i < last; ++i) {
-        record.append(text.at(i));
-        bool complete = record.endsWith(QLatin1Char('#'));
-        if (!complete && lineEnds && record.size() >= 2) {
-            complete = record.endsWith(kCrLf);
-            if (!complete && i == last - 1) {
-                complete = true;
-                // The text's final CR LF is cut in half by the scan; its CR
-                // would otherwise stick to the last record.
-                if (record.endsWith(QLatin1Char('\r')) && text.endsWith(kCrLf))
-                    record.chop(1);
-            }
-        }
-        if (complete) {
-            reader.Dispatch(record);
-            record.clear();
-        }
-    }
+    forEachRecord(text, lineEnds, [&reader](const QString& record) { reader.Dispatch(record); });
     reader.Finish();
     if (doc)
         rebuildNodeArrayFromScheme(*doc);
@@ -453,17 +467,63 @@ QString DataFileText(const QByteArray& bytes) {
     return out;
 }
 
-bool LoadDataFile(const QString& fileName, const TGCollFigure* doc, QString* error) {
-    if (!QFileInfo::exists(fileName))
-        return false;
+QString DataFileRefusal(const QString& fileName, const QByteArray& bytes) {
+    const QString name = QStringLiteral("Файл \"%1\" ").arg(fileName);
+    // A scheme file holds the tables text among its blocks, and read as
+    // lines its records would fill rows with garbage.
+    if (bytes.startsWith(QByteArray(kSchemeMagic, sizeof kSchemeMagic)))
+        return name + QStringLiteral("является схемой вентиляции и не является файлом с "
+                                     "данными. Откройте его как схему: тип файлов \"Файлы "
+                                     "схем вентиляции (*.grh)\".");
+    // No text holds a zero byte; a picture, a workbook or a program does.
+    if (bytes.contains('\0'))
+        return name + QStringLiteral("не является файлом с данными: это не текстовый файл.");
+    const QString text = DataFileText(bytes);
+    bool hasRow = false;
+    forEachRecord(text, true, [&hasRow](QString record) {
+        cleanRecord(record);
+        const QChar tag = record.isEmpty() ? QChar() : record.at(0);
+        if ((tag == QLatin1Char('D') || tag == QLatin1Char('N') || tag == QLatin1Char('V')) &&
+            record.contains(QLatin1Char(';')))
+            hasRow = true;
+    });
+    if (!hasRow)
+        return name + QStringLiteral("не является файлом с данными: в нём нет ни одной строки "
+                                     "ветвей, узлов или вентиляторов.");
+    return QString();
+}
+
+bool ReadDataFile(const QString& fileName, QString& text, QString& error) {
+    text.clear();
+    error.clear();
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("Не удалось открыть файл \"%1\": %2")
-                         .arg(fileName, FileDeviceReason(f));
+        error = QStringLiteral("Не удалось открыть файл \"%1\": %2")
+                    .arg(fileName, FileDeviceReason(f));
         return false;
     }
     const QByteArray bytes = f.readAll();
-    ParseTablesIntoForm(DataFileText(bytes), 0, true, doc);
+    if (f.error() != QFileDevice::NoError) {
+        error = QStringLiteral("Не удалось прочитать файл \"%1\": %2")
+                    .arg(fileName, FileDeviceReason(f));
+        return false;
+    }
+    error = DataFileRefusal(fileName, bytes);
+    if (!error.isEmpty())
+        return false;
+    text = DataFileText(bytes);
+    return true;
+}
+
+bool LoadDataFile(const QString& fileName, const TGCollFigure* doc, QString* error) {
+    if (!QFileInfo::exists(fileName))
+        return false;
+    QString text, why;
+    if (!ReadDataFile(fileName, text, why)) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    ParseTablesIntoForm(text, 0, true, doc);
     return true;
 }

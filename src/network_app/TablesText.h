@@ -57,9 +57,20 @@ QString WriteNetworkTablesText();
 // The replacement a cell gets from the writer; true when it changed.
 bool SanitizeTablesCell(QString& cell);
 
+// Why the bytes of the file `fileName` are no data file, as the message
+// that names the file: a scheme file, a file that is no text (it holds a
+// zero byte), or a text with no branch, node or fan row (no record D, N or V
+// with a field). Empty for a data file.
+QString DataFileRefusal(const QString& fileName, const QByteArray& bytes);
+
+// The text of the data file (DataFileText); false, with the message naming
+// the file, when it cannot be read or is no data file (DataFileRefusal).
+bool ReadDataFile(const QString& fileName, QString& text, QString& error);
+
 // Reads a .dan file (Windows-1251, any line ends) into the program's tables
-// with version 0 and line-end records. False when the file does not exist or
-// cannot be read (the error text says why); true otherwise.
+// with version 0 and line-end records. False when the file does not exist,
+// or cannot be read or is no data file (the error text says why; the tables
+// stay as they were); true otherwise.
 bool LoadDataFile(const QString& fileName, const TGCollFigure* doc = nullptr,
                   QString* error = nullptr);
 // The text of a .dan file's bytes: every line followed by CR LF.

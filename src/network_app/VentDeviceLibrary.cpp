@@ -3,9 +3,23 @@
 #include "AAtomicFile.h"
 #include "AGridUtils.h"
 #include "ACodePage.h"
+#include "ANumberField.h"
 #include "AStringGrid.h"
+#include "CalcSettingsRanges.h"
 
 #include <QFile>
+
+namespace {
+
+// The two header rows' texts of each column.
+const char* const kHeaderTexts[kVentDeviceColCount][kVentDeviceHeaderRows] = {
+    {"Наименование", ""},
+    {"Аэрод.", "сопрот."},
+    {"Коэф.аэрод.", "сопротивления"},
+    {"Примечание", ""},
+};
+
+} // namespace
 
 void WriteVentDeviceHeaders(TAStringGrid& grid) {
     grid.SetColCount(kVentDeviceColCount);
@@ -13,10 +27,9 @@ void WriteVentDeviceHeaders(TAStringGrid& grid) {
         grid.SetRowCount(kVentDeviceHeaderRows + 1);
     grid.SetFixedRows(kVentDeviceHeaderRows);
     grid.SetFixedCols(0);
-    grid.SetRows(0, {QStringLiteral("Наименование"), QStringLiteral("Аэрод."),
-                     QStringLiteral("Коэф.аэрод."), QStringLiteral("Примечание")});
-    grid.SetRows(1, {QString(), QStringLiteral("сопрот."), QStringLiteral("сопротивления"),
-                     QString()});
+    for (int r = 0; r < kVentDeviceHeaderRows; ++r)
+        for (int c = 0; c < kVentDeviceColCount; ++c)
+            grid.SetCells(c, r, QString::fromUtf8(kHeaderTexts[c][r]));
 }
 
 namespace {
@@ -64,6 +77,47 @@ bool ReadVentDeviceLibrary(const QString& fileName, TAStringGrid& grid) {
         grid.SetRows(kVentDeviceHeaderRows + k, fields);
     }
     return ok;
+}
+
+QString VentDeviceColumnCaption(int col) {
+    if (col < 0 || col >= kVentDeviceColCount)
+        return QString();
+    return (QString::fromUtf8(kHeaderTexts[col][0]) + QLatin1Char(' ') +
+            QString::fromUtf8(kHeaderTexts[col][1]))
+        .trimmed();
+}
+
+QString VentDeviceCellError(const TAStringGrid& grid, int col, int row, const QString& text) {
+    if (col != vdResistance && col != vdCoefficient)
+        return QString();
+    // A device's resistance and coefficient are taken into a branch's row
+    // and solved with: a letter, a negative value or one of 300 digits
+    // would give no distribution, or a wrong one.
+    static const TNumberRange kRange = TNumberRange::Between(0, kMaxResistance);
+    double value = 0;
+    QString message;
+    if (ReadNumberField(VentDeviceColumnCaption(col), text, kRange, value, message, true))
+        return QString();
+    const QString name = grid.Cells(vdName, row).trimmed();
+    QString where = QStringLiteral("Строка %1").arg(row - kVentDeviceHeaderRows + 1);
+    if (!name.isEmpty())
+        where += QStringLiteral(" (\"%1\")").arg(name);
+    return where + QStringLiteral(". ") + message;
+}
+
+QString VentDeviceLibraryError(const TAStringGrid& grid, int* col, int* row) {
+    for (int r = kVentDeviceHeaderRows; r < grid.RowCount(); ++r)
+        for (const int c : {int(vdResistance), int(vdCoefficient)}) {
+            const QString message = VentDeviceCellError(grid, c, r, grid.Cells(c, r));
+            if (message.isEmpty())
+                continue;
+            if (col)
+                *col = c;
+            if (row)
+                *row = r;
+            return message;
+        }
+    return QString();
 }
 
 TVentDeviceSaveResult WriteVentDeviceLibrary(const QString& fileName, const TAStringGrid& grid) {

@@ -29,6 +29,21 @@ void WriteVentDeviceHeaders(TAStringGrid& grid);
 // (false); nothing else is reported.
 bool ReadVentDeviceLibrary(const QString& fileName, TAStringGrid& grid);
 
+// The caption of a column as its two header rows give it: "Аэрод. сопрот.".
+QString VentDeviceColumnCaption(int col);
+
+// Why the text cannot stand in the cell of the resistance or the
+// coefficient of grid row `row` (the name from the grid): no number (either
+// decimal separator is read), negative, or above any device's (and not
+// finite); the message names the row (the device's number, from 1, and its
+// name) and the column. Empty for a number of the range, an empty text and
+// any text of the name and note columns.
+QString VentDeviceCellError(const TAStringGrid& grid, int col, int row, const QString& text);
+
+// The message for the first cell of the device rows that VentDeviceCellError
+// refuses, its column and row in col and row; empty when there is none.
+QString VentDeviceLibraryError(const TAStringGrid& grid, int* col = nullptr, int* row = nullptr);
+
 struct TVentDeviceSaveResult {
     bool Ok = false;
     QString Reason;    // why the write failed
@@ -37,5 +52,7 @@ struct TVentDeviceSaveResult {
 
 // Every row from the first device row on as four fields each followed by
 // ";" and CR LF, written atomically. A ";" inside a cell would split the
-// field on reading, so it is written as ",".
+// field on reading, so it is written as ",". The cells are written as they
+// stand: the library window refuses a table that VentDeviceLibraryError
+// does not take before it writes.
 TVentDeviceSaveResult WriteVentDeviceLibrary(const QString& fileName, const TAStringGrid& grid);

@@ -289,6 +289,44 @@ bool removeHeldLeftover(int dirFd, const QByteArray& name, const QByteArray& ste
     return false;
 }
 
+// Opens the file `name` of the folder for the clean-up's lock, without
+// following a link and without changing its bytes. A save's file has the
+// target's mode from just before its rename: a killed save may leave one
+// that its owner may write but not read (a write-only target), or neither
+// (a target written through its group's rights). Such a file is opened for
+// writing, or else, when it is a regular file of this user and not the
+// save's own target, lent its owner's right to read for the time of the
+// check: `lent` is then its mode before (with S_IFREG, so never 0), which the
+// caller gives back unless the file goes. -1 when it cannot be opened.
+int openLeftover(int dirFd, const QByteArray& name, const struct stat* keep, mode_t& lent) {
+    lent = 0;
+    const int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::openat(dirFd, name.constData(), O_RDONLY | flags);
+    if (fd >= 0 || errno != EACCES)
+        return fd;
+    fd = ::openat(dirFd, name.constData(), O_WRONLY | flags);
+    if (fd >= 0 || errno != EACCES)
+        return fd;
+    // Changed through a descriptor of the file itself, never by its name,
+    // which could meanwhile be a link to another file.
+    const int pathFd = ::openat(dirFd, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (pathFd < 0)
+        return -1;
+    struct stat st {};
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(pathFd);
+    if (::fstat(pathFd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+        !(keep && sameFile(st, *keep)) &&
+        ::chmod(self.constData(), (st.st_mode & 07777) | S_IRUSR) == 0) {
+        fd = ::open(self.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0)
+            lent = st.st_mode;
+        else
+            ::chmod(self.constData(), st.st_mode & 07777);
+    }
+    ::close(pathFd);
+    return fd;
+}
+
 // The clean-up in an open folder; see RemoveLeftTemporaryFiles.
 int removeLeftovers(int dirFd, const QString& folder, const QByteArray& keepName) {
     // Held exclusively, no save is between creating its file and locking it,
@@ -321,8 +359,8 @@ int removeLeftovers(int dirFd, const QString& folder, const QByteArray& keepName
         SaveNameParts parts;
         if (!parseSaveName(name, parts) || parts.host != host)
             continue;
-        const int fd =
-            ::openat(dirFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        mode_t lent = 0;
+        const int fd = openLeftover(dirFd, name, keepExists ? &keep : nullptr, lent);
         if (fd < 0)
             continue;
         struct stat st {}, now {};
@@ -334,9 +372,15 @@ int removeLeftovers(int dirFd, const QString& folder, const QByteArray& keepName
             sameFile(now, st)) {
             if (checkedHook())
                 checkedHook()(folder + u'/' + QFile::decodeName(name));
-            if (removeHeldLeftover(dirFd, name, parts.stem, st))
+            if (removeHeldLeftover(dirFd, name, parts.stem, st)) {
                 ++removed;
+                lent = 0;
+            }
         }
+        // A file that stays gets back the mode it had (through the
+        // descriptor: the very file, whatever name it has by now).
+        if (lent)
+            ::fchmod(fd, lent & 07777);
         ::close(fd);
     }
     ::flock(dirFd, LOCK_UN);
@@ -525,9 +569,6 @@ bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* r
     if (!temp.Ok())
         return fail(reason, temp.Error());
     const int fd = temp.Fd();
-    const mode_t mode = existed ? (old.st_mode & 07777) : (0666 & ~currentUmask());
-    if (::fchmod(fd, mode) != 0)
-        return fail(reason, errno);
 
     const char* p = data.constData();
     qsizetype left = data.size();
@@ -545,6 +586,14 @@ bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* r
     }
     // Some file systems report a full disk only when the data are flushed.
     if (::fsync(fd) != 0)
+        return fail(reason, errno);
+    // The target's mode only now: while it is written the file stays
+    // readable and writable by its owner, so that the clean-up of a later
+    // save can lock and remove it when this process is killed, whatever the
+    // target's mode. Set after the writes, it also keeps set-id bits that a
+    // write would clear.
+    const mode_t mode = existed ? (old.st_mode & 07777) : (0666 & ~currentUmask());
+    if (::fchmod(fd, mode) != 0)
         return fail(reason, errno);
     if (const int err = temp.CloseForWriting())
         return fail(reason, err);

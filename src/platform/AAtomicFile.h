@@ -20,7 +20,10 @@
 // only ever replaced by the rename); the next save into that folder removes
 // it once its lock is free (see RemoveLeftTemporaryFiles). A target whose
 // name has that form (with its check) is refused: saved, it would be taken
-// for a leftover and removed by a later save.
+// for a leftover and removed by a later save. The file is readable and
+// writable by its owner while it is written and takes the target's mode
+// only just before the rename, so that a killed save's file can be opened
+// and locked by the clean-up whatever the target's mode.
 
 #include <QByteArray>
 #include <QFileDevice>
@@ -79,8 +82,11 @@ QByteArray SaveTemporaryName(const QString& targetName, qint64 pid, const QByteA
 // one whose process this one cannot see), another host's (a shared folder),
 // another user's, a file of any other name and a file of the naming of
 // earlier versions, which a person could have chosen too. When another save
-// holds the folder's lock the clean-up is left to the next save. Returns the
-// number removed.
+// holds the folder's lock the clean-up is left to the next save. A file of
+// ours that its owner may not read (a save killed after its file took a
+// write-only target's mode) is opened for writing, or, when its owner may
+// neither read nor write it, lent the owner's right to read for the check
+// and given its mode back unless it goes. Returns the number removed.
 int RemoveLeftTemporaryFiles(const QString& folder, const QString& keepName = QString());
 
 // For tests: called by every save right after its temporary file has its

@@ -1,7 +1,9 @@
 // The network tables text: round trip of every record kind, the reader's
 // quirks, unsafe cell texts and .dan files.
 
+#include "ACodePage.h"
 #include "AUtils.h"
+#include "GSchemeFile.h"
 #include "NetworkArrays.h"
 #include "NetworkTables.h"
 #include "SchemeFixtureBuilder.h"
@@ -395,6 +397,59 @@ TEST(TablesText, DataFileLinesAndGlobals) {
     EXPECT_EQ(t.TablDavl.Cells(ncZ, 2), QStringLiteral("5")); // Z X Y in .dan files
     EXPECT_EQ(SurfaceNodeText, QStringLiteral("2;"));
     EXPECT_EQ(DataFileText("a\rb\r\nc\nd"), QStringLiteral("a\r\nb\r\nc\r\nd\r\n"));
+}
+
+// A file read as a data file must be one: a scheme file, a file that is no
+// text and a text without a branch, node or fan row are refused with a
+// message that names the file, and the tables stay as they were. Every text
+// the writer makes, and the hand-made lines a data file may hold, still read.
+TEST(TablesText, ADataFileIsReadOnlyWhenItIsOne) {
+    TGCollFigure doc;
+    SchemeFixtureBuilder(doc).AddBranch(1, {0, 0}, {100, 0}, 1, 2);
+    QTemporaryDir dir;
+    const QString current = QStringLiteral("D;1;1;2;;;;;;;;;;;;;Штрек;#\r\nN;1;#\r\nN;2;#\r\n");
+    const QByteArray binary = QByteArrayLiteral("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\r\nD;1;2;3;#\r\n");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool read;
+        const char* why; // a word of the refusal
+    } cases[] = {
+        {"scheme file", WriteSchemeBytes(doc, current, QString()), false, "схем"},
+        {"binary file", binary, false, "не текстовый"},
+        {"text without rows",
+         CodePage1251::encode(QStringLiteral("A;Шахта;;1;T;#\r\nОтчёт о проветривании\r\n")),
+         false, "нет ни одной строки"},
+        {"empty file", QByteArray(), false, "нет ни одной строки"},
+        {"written text", CodePage1251::encode(current + QStringLiteral("P;1;2;#\r\n")), true, ""},
+        {"a line without #, LF ends", QByteArray("A;x;;1;T;#\nD;5;1;2\n"), true, ""},
+        {"node rows only", QByteArray("N;7;;;;1;2;3;\r\n"), true, ""},
+        {"fan row only, end-of-text mark", QByteArray("V;1;2;#\r\n\x1a"), true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromUtf8(c.name) + QStringLiteral(".dan"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(c.bytes), c.bytes.size());
+        f.close();
+        ParseTablesIntoForm(current, 28, false);
+        SchemeName = QStringLiteral("Прежняя");
+        SurfaceNodeText = QStringLiteral("1;");
+        const QString before = WriteNetworkTablesText();
+        QString error;
+        EXPECT_EQ(LoadDataFile(path, nullptr, &error), c.read) << error.toStdString();
+        if (c.read) {
+            EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(error.contains(QStringLiteral("\"") + path + QStringLiteral("\"")))
+            << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.why))) << error.toStdString();
+        EXPECT_EQ(WriteNetworkTablesText(), before);
+        EXPECT_EQ(SchemeName, QStringLiteral("Прежняя"));
+        EXPECT_EQ(SurfaceNodeText, QStringLiteral("1;"));
+    }
 }
 
 TEST(TablesText, ReadWithoutHeaderEmptiesNameButKeepsTemperatures) {

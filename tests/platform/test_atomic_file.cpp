@@ -21,7 +21,9 @@
 #include <fcntl.h>
 #include <functional>
 #include <sched.h>
+#include <grp.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -727,5 +729,154 @@ TEST(AtomicFile, ACleanUpRemovesOnlyTheFileItFoundEnded) {
         files.sort();
         expected.sort();
         EXPECT_EQ(files, expected);
+    }
+}
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// Runs `body` in a child process that has dropped every right of root and
+// is an ordinary user (uid and gid 65534, no other groups), so that the
+// owner's bits of a file hold for it as for anyone. The child's wait status;
+// -1 where the ids cannot be dropped (the test does not run as root).
+int asOrdinaryUserInChild(const std::function<int()>& body) {
+    if (::geteuid() != 0)
+        return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(100);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return status;
+}
+
+mode_t modeOf(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// A folder of the test that the ordinary user may write into.
+QString folderForAll(const QTemporaryDir& tmp) {
+    ::chmod(QFile::encodeName(tmp.path()).constData(), 0777);
+    return tmp.path();
+}
+
+} // namespace
+
+// A save killed while it writes, of a target whose owner may write but not
+// read it (mode 0200), or that its user may write only as one of its group,
+// leaves its temporary file behind; the target keeps the version before, and
+// the next save into the folder removes the leftover and keeps the mode.
+TEST(AtomicFile, AKilledSaveOfATargetOfAnyModeLeavesWhatTheNextSaveRemoves) {
+    const struct {
+        const char* name;
+        mode_t mode;
+        uid_t owner;
+    } cases[] = {
+        {"write-only", 0200, kNobody},
+        {"writable by its group only", 0020, 0},
+        {"read and write", 0644, kNobody},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir tmp;
+        const QString dir = folderForAll(tmp);
+        const QString path = dir + QStringLiteral("/Шахта.grh");
+        writePlainly(path, "old");
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), c.owner, kNobody), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.mode), 0);
+
+        // Killed as a write beyond the file-size limit ends a process that
+        // does not catch the signal: in the middle of writing the data.
+        const int killed = asOrdinaryUserInChild([&] {
+            ::prctl(PR_SET_DUMPABLE, 0);
+            SetSaveTemporaryCreatedHook([](const QString&) {
+                ::signal(SIGXFSZ, SIG_DFL);
+                const struct rlimit limit {1000, 1000};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            });
+            WriteFileAtomically(path, Pattern(100000, 1));
+            return 1;
+        });
+        if (killed == -1)
+            GTEST_SKIP() << "needs root to act as an ordinary user";
+        ASSERT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGXFSZ) << killed;
+        EXPECT_EQ(ReadAll(path), QByteArray("old"));
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+        const int saved = asOrdinaryUserInChild([&] {
+            return WriteFileAtomically(path, Pattern(3000, 2)) ? 0 : 1;
+        });
+        ASSERT_TRUE(WIFEXITED(saved) && WEXITSTATUS(saved) == 0) << saved;
+        EXPECT_EQ(ReadAll(path), Pattern(3000, 2));
+        EXPECT_EQ(modeOf(path), c.mode);
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QFileInfo(path).fileName()});
+    }
+}
+
+// A save killed after its file took the target's mode, which may deny its
+// owner reading or even writing it, leaves a file that the next save's
+// clean-up still removes; a live save's file of such a mode stays, locked,
+// with its mode as it was.
+TEST(AtomicFile, ALeftoverItsOwnerMayNotReadGoesAndALiveOneKeepsItsMode) {
+    QTemporaryDir tmp;
+    const QString dir = folderForAll(tmp);
+    const qint64 dead = endedProcess();
+    const struct {
+        const char* unique;
+        mode_t mode;
+        bool live;
+    } cases[] = {
+        {"wonly0", 0200, false}, {"group0", 0020, false}, {"none00", 0000, false},
+        {"ronly0", 0400, false}, {"wonlyL", 0200, true},  {"none0L", 0000, true},
+    };
+    const auto nameOf = [&](const char* unique) {
+        return dir + u'/' + leftoverName(QStringLiteral("Шахта.grh"), dead, unique);
+    };
+    const int status = asOrdinaryUserInChild([&] {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return 2;
+        // Made as a save makes its file, then given the target's mode; the
+        // live ones are held locked by a writer of their own.
+        const pid_t holder = ::fork();
+        if (holder == 0) {
+            for (const auto& c : cases) {
+                const int fd = ::open(QFile::encodeName(nameOf(c.unique)).constData(),
+                                      O_RDWR | O_CREAT | O_EXCL, 0600);
+                if (fd < 0 || ::write(fd, "cut", 3) != 3 || ::fchmod(fd, c.mode) != 0)
+                    ::_exit(3);
+                if (c.live && ::flock(fd, LOCK_EX | LOCK_NB) != 0)
+                    ::_exit(3);
+                if (!c.live)
+                    ::close(fd);
+            }
+            if (::write(ready[1], "x", 1) != 1)
+                ::_exit(3);
+            ::pause();
+            ::_exit(0);
+        }
+        char c = 0;
+        if (::read(ready[0], &c, 1) != 1)
+            return 3;
+        const bool ok = WriteFileAtomically(dir + QStringLiteral("/Новая.grh"), "new");
+        ::kill(holder, SIGKILL);
+        ::waitpid(holder, nullptr, 0);
+        return ok ? 0 : 1;
+    });
+    if (status == -1)
+        GTEST_SKIP() << "needs root to act as an ordinary user";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unique);
+        EXPECT_EQ(QFileInfo::exists(nameOf(c.unique)), c.live);
+        if (c.live) {
+            EXPECT_EQ(modeOf(nameOf(c.unique)), c.mode);
+        }
     }
 }

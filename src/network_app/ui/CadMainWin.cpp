@@ -670,17 +670,17 @@ bool LoadDocument(const QString& fileName, int kind, bool resetLists) {
     case 3: {
         // The data file is read before the open scheme is emptied, so that
         // an unreadable file leaves everything as it was.
+        // The chosen filter decides the kind, so that any file may come
+        // here: one that is no data file is refused before anything changes.
         if (!QFileInfo::exists(fileName))
             break;
-        QFile f(fileName);
-        if (!f.open(QIODevice::ReadOnly)) {
-            ShowMsgSafe(QStringLiteral("Не удалось открыть файл \"%1\": %2")
-                            .arg(fileName, FileDeviceReason(f)));
+        QString text, error;
+        if (!ReadDataFile(fileName, text, error)) {
+            ShowMsgSafe(error);
             break;
         }
-        const QByteArray bytes = f.readAll();
         NewScheme();
-        ParseTablesIntoForm(DataFileText(bytes), 0, true, doc());
+        ParseTablesIntoForm(text, 0, true, doc());
         CurrentDocumentFile = QFileInfo(fileName).absoluteFilePath();
         CurrentSchemeFile = withGrhExtension(CurrentDocumentFile);
         SchemeFileDerived = true;
@@ -753,7 +753,7 @@ bool OpenDataFileDialog() {
                                QStringLiteral("Выбор файла данных (*.dan)|*.dan"), index);
     if (name.isEmpty())
         return false;
-    SurfaceNodeText.clear();
+    // The read sets the surface-node text; a refused file leaves it.
     QString error;
     const bool ok = LoadDataFile(name, doc(), &error);
     if (!ok && !error.isEmpty())

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -34,6 +35,30 @@ QString shownDeviceText(int col, const QString& stored) {
     return col == vdResistance || col == vdCoefficient ? ShownNumberText(stored) : stored;
 }
 
+// The cell editor of the library: a resistance or coefficient that is no
+// number, negative or beyond any device's is refused as it is typed, with
+// the message naming the row and the column; the cell keeps its value.
+class TDeviceCellDelegate : public TAUIStringGridDelegate {
+public:
+    TDeviceCellDelegate(TAStringGrid& grid, QObject* parent)
+        : TAUIStringGridDelegate(&grid, &grid, parent, shownDeviceText), m_grid(grid) {}
+
+protected:
+    bool AcceptText(const QModelIndex& index, const QString& text) const override {
+        const QString why = VentDeviceCellError(m_grid, index.column(), index.row(), text);
+        // Told once the editor has closed, so that the box's focus change
+        // does not commit the editor again.
+        if (!why.isEmpty())
+            QTimer::singleShot(0, [why] {
+                ShowMsgBoxSafe(why, GetTitle(), MB::OK | MB::ICONWARNING);
+            });
+        return why.isEmpty();
+    }
+
+private:
+    const TAStringGrid& m_grid;
+};
+
 } // namespace
 
 TBiblVUForm::TBiblVUForm(QWidget* parent)
@@ -52,8 +77,7 @@ TBiblVUForm::TBiblVUForm(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     TablBiblVU = new TAUIStringGrid(m_grid.get(), this);
     TablBiblVU->setObjectName(QStringLiteral("TablBiblVU"));
-    TablBiblVU->setItemDelegate(
-        new TAUIStringGridDelegate(m_grid.get(), m_grid.get(), TablBiblVU, shownDeviceText));
+    TablBiblVU->setItemDelegate(new TDeviceCellDelegate(*m_grid, TablBiblVU));
     TablBiblVU->setEditTriggers(QAbstractItemView::EditKeyPressed |
                                 QAbstractItemView::AnyKeyPressed |
                                 QAbstractItemView::DoubleClicked);
@@ -93,6 +117,16 @@ void TBiblVUForm::LoadFile(const QString& fileName) {
 }
 
 bool TBiblVUForm::SaveBtnClick() {
+    // A value the file may have held, or one set before the check, refuses
+    // the whole table: nothing is written, and the cell is shown.
+    int col = 0, row = 0;
+    const QString refused = VentDeviceLibraryError(*m_grid, &col, &row);
+    if (!refused.isEmpty()) {
+        m_grid->SetRow(row);
+        m_grid->SetCol(col);
+        ShowMsgBox(refused, GetTitle(), MB::OK | MB::ICONWARNING);
+        return false;
+    }
     const TVentDeviceSaveResult r = WriteVentDeviceLibrary(m_fileName, *m_grid);
     if (!r.Ok) {
         ShowMsgBox(QStringLiteral("Не удалось записать библиотеку вент. устройств в файл ") +

@@ -3,6 +3,7 @@
 // distributions as a user runs them from the menus.
 #include "SchemeWindowFixture.h"
 #include "SeparatorParams.h"
+#include "SmallDisk.h"
 #include "TestSupport.h"
 
 #include "AAbstractSettings.h"
@@ -301,6 +302,92 @@ TEST_P(DeviceLibrarySeparatorTest, OpensShowingEveryColumnAndDeviceWithTheUsersS
     EXPECT_EQ(back.Cells(vdResistance, doorRow), QStringLiteral("2.5"));
     EXPECT_EQ(back.Cells(vdResistance, sailRow), QStringLiteral("0,9"));
     EXPECT_EQ(back.Cells(vdCoefficient, sailRow), QStringLiteral("1.5"));
+}
+
+// A resistance or coefficient that is no number, negative or beyond any
+// device's is refused as it is typed, and at "Сохранить" when the grid holds
+// one (as a file written by hand may give it): the message names the row and
+// the column, the cell keeps its value, and a refused table is not written.
+// The shipped library opens and is saved byte for byte as it was.
+TEST_P(DeviceLibrarySeparatorTest, RefusesAResistanceOrCoefficientThatIsNoNumber) {
+    Utils_SetDecimalSeparator(GetParam());
+    const QString path = TempPath(QStringLiteral("VentConstructions.bib"));
+    ASSERT_TRUE(QFile::copy(GetDataDir() + kVentDeviceLibraryFile, path));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    const QByteArray shipped = vztest::ReadAll(path);
+
+    RunVentDeviceLibraryWindow = [&](TBiblVUForm& form) {
+        form.SaveBtn->click();
+        return form.result();
+    };
+    ShowVentDeviceLibrary(path, nullptr, QFont());
+    EXPECT_EQ(vztest::ReadAll(path), shipped);
+    EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+
+    const struct {
+        const char* device;
+        int col;
+        const char* text;
+        const char* why;
+    } cases[] = {
+        {"Перемычка парусная", vdResistance, "abc", "\"abc\" не является числом"},
+        {"Перемычка глухая деревянная", vdResistance, "-4", "значение -4 недопустимо"},
+        {"Перемычка кирпичная с дверью", vdResistance, "1e300", "значение 1e300 недопустимо"},
+        {"Окно в перемычке 1 м2", vdCoefficient, "x,5", "\"x,5\" не является числом"},
+        {"Кроссинг (воздушный мост)", vdCoefficient, "inf", "\"inf\" не является числом"},
+    };
+    const auto expectNamed = [&](int row, int col, const char* why) {
+        ASSERT_EQ(BoxCalls().size(), 1u) << BoxTexts().join('\n').toStdString();
+        const QString text = BoxCalls()[0].Text;
+        EXPECT_TRUE(text.contains(QStringLiteral("Строка %1").arg(row - kVentDeviceHeaderRows + 1)))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(col == vdResistance ? QStringLiteral("\"Аэрод. сопрот.\"")
+                                                      : QStringLiteral("\"Коэф.аэрод. сопротивления\"")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(why))) << text.toStdString();
+    };
+    RunVentDeviceLibraryWindow = [&](TBiblVUForm& form) {
+        form.show();
+        ProcessEvents();
+        TAUIStringGrid* v = form.TablBiblVU;
+        TAStringGrid& g = form.Grid();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.text);
+            const int row = rowOf(g, c.device);
+            EXPECT_GE(row, 0);
+            if (row < 0)
+                continue;
+            const QString before = g.Cells(c.col, row);
+            // Typed.
+            BoxCalls().clear();
+            typeIntoCell(v, row, c.col, QString::fromUtf8(c.text));
+            ProcessEvents();
+            EXPECT_EQ(g.Cells(c.col, row), before);
+            expectNamed(row, c.col, c.why);
+            // In the grid at "Сохранить".
+            g.SetCells(c.col, row, QString::fromUtf8(c.text));
+            BoxCalls().clear();
+            form.SaveBtn->click();
+            ProcessEvents();
+            expectNamed(row, c.col, c.why);
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_EQ(vztest::ReadAll(path), shipped);
+            vztest::GrabWhenAsked(&form, QStringLiteral("device_library_refused"), GetParam());
+            g.SetCells(c.col, row, before);
+        }
+        // Either separator and an empty coefficient are taken.
+        const int sail = rowOf(g, "Перемычка парусная");
+        BoxCalls().clear();
+        typeIntoCell(v, sail, vdResistance, QStringLiteral("0,85"));
+        typeIntoCell(v, sail, vdCoefficient, QStringLiteral("1.5"));
+        typeIntoCell(v, sail, vdCoefficient, QString());
+        ProcessEvents();
+        EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+        EXPECT_EQ(g.Cells(vdResistance, sail), QStringLiteral("0,85"));
+        return int(QDialog::Rejected);
+    };
+    ShowVentDeviceLibrary(path, nullptr, QFont());
+    EXPECT_EQ(vztest::ReadAll(path), shipped);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSeparators, DeviceLibrarySeparatorTest, vztest::BothSeparators(),

@@ -6,6 +6,7 @@
 #include "ACodePage.h"
 #include "CadLog.h"
 #include "GBranch.h"
+#include "GSchemeFile.h"
 #include "NetworkTables.h"
 #include "SchemeConsistency.h"
 #include "TablesText.h"
@@ -227,6 +228,76 @@ TEST_F(SchemeWindowTest, OpenDialogUsesTheChosenFilterAsTheKind) {
     BoxAnswers().push_back(ID::NO);
     EXPECT_FALSE(OpenDocumentCommand());
     EXPECT_TRUE(DataGridModified);
+}
+
+// A file chosen as a data file that is none (another scheme, a picture) is
+// refused, whichever command opens it, with a message naming it: the open
+// scheme, its tables and its names stay, the refused file keeps its bytes,
+// and a later save writes the open scheme where it came from.
+TEST_F(SchemeWindowTest, AFileThatIsNoDataFileIsRefusedAsOne) {
+    const QString scheme = TempPath(QStringLiteral("Шахта.grh"));
+    ASSERT_TRUE(QFile::copy(ExampleMine(), scheme));
+    ASSERT_TRUE(OpenDocumentByName(scheme));
+    const QString other = TempPath(QStringLiteral("Другая.grh"));
+    ASSERT_TRUE(QFile::copy(ExampleMine(), other));
+    const QString otherAsDan = TempPath(QStringLiteral("Другая.dan"));
+    ASSERT_TRUE(QFile::copy(ExampleMine(), otherAsDan));
+    const QString picture = TempPath(QStringLiteral("снимок.dan"));
+    ASSERT_TRUE(writeAll(picture, QByteArrayLiteral("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10")));
+
+    const int figures = Doc().Count();
+    const QString tables = WriteNetworkTablesText();
+    const QString schemeFile = CurrentSchemeFile, documentFile = CurrentDocumentFile;
+    enum Command { OpenWithDataFilter, OpenDataFile, OpenByName };
+    const struct {
+        const char* name;
+        QString file;
+        Command command;
+    } cases[] = {
+        {"scheme, File/Open with the data-file filter", other, OpenWithDataFilter},
+        {"scheme, Открыть файл данных", other, OpenDataFile},
+        {"scheme named .dan, by name", otherAsDan, OpenByName},
+        {"picture, File/Open with the data-file filter", picture, OpenWithDataFilter},
+        {"picture, Открыть файл данных", picture, OpenDataFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = readAll(c.file);
+        BoxCalls().clear();
+        bool opened = true;
+        switch (c.command) {
+        case OpenWithDataFilter:
+            openAnswer = c.file;
+            openIndex = 3;
+            opened = OpenDocumentCommand();
+            break;
+        case OpenDataFile:
+            openAnswer = c.file;
+            opened = OpenDataFileDialog();
+            break;
+        case OpenByName:
+            opened = OpenDocumentByName(c.file);
+            break;
+        }
+        EXPECT_FALSE(opened);
+        ASSERT_EQ(BoxCalls().size(), 1u) << BoxTexts().join('\n').toStdString();
+        EXPECT_TRUE(BoxCalls()[0].Text.contains(c.file)) << BoxCalls()[0].Text.toStdString();
+        EXPECT_TRUE(BoxCalls()[0].Text.contains(QStringLiteral("не является файлом с данными")))
+            << BoxCalls()[0].Text.toStdString();
+        EXPECT_EQ(Doc().Count(), figures);
+        EXPECT_EQ(WriteNetworkTablesText(), tables);
+        EXPECT_EQ(CurrentSchemeFile, schemeFile);
+        EXPECT_EQ(CurrentDocumentFile, documentFile);
+        EXPECT_EQ(DocumentKind, 1);
+        EXPECT_EQ(readAll(c.file), bytes);
+    }
+    const QByteArray otherBytes = readAll(other);
+    EXPECT_TRUE(SaveSchemeCommand());
+    EXPECT_EQ(saveAsked, 0);
+    EXPECT_EQ(readAll(other), otherBytes);
+    TGCollFigure current;
+    TSchemeReadResult back;
+    ASSERT_TRUE(LoadSchemeFile(scheme, current, 0, {}, back)) << back.Error.toStdString();
 }
 
 struct CloseCase {
