@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <functional>
 
@@ -304,6 +305,45 @@ TEST_F(GridEditsTakenTest, ARefusedTextStopsTheCommand) {
     ClickToolButton("btnExtCalc");
     EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
     EXPECT_NE(Stored(dcFlowNormal), QStringLiteral("run not made"));
+}
+
+// The data window's grids the same: a cell being typed into is taken
+// before a click on the window's buttons acts (they take no focus).
+TEST_F(GridEditsTakenTest, TheDataWindowTakesWhatIsTypedBeforeItsButtonsAct) {
+    RVForm->show();
+    RVForm->SetActivePage(rvpNetwork);
+    ProcessEvents();
+    TAUIStringGrid* view = RVForm->TablData;
+    const int row = FindBranchRow(1);
+    auto typeWithoutEnter = [&](int col, const QString& text) {
+        const QModelIndex idx = view->model()->index(row, col);
+        view->setFocus();
+        view->setCurrentIndex(idx);
+        view->edit(idx);
+        ProcessEvents();
+        auto* editor = view->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        SendKey(editor, Qt::Key_Backspace);
+        for (const QChar ch : text)
+            SendKey(editor, 0, QString(ch));
+    };
+    const double before = Flow(1);
+    typeWithoutEnter(dcResistance, QStringLiteral("0,021"));
+    ClickAt(RVForm->btnCalc, RVForm->btnCalc->rect().center());
+    EXPECT_EQ(Stored(dcResistance), QStringLiteral("0,021"));
+    EXPECT_GT(std::abs(Flow(1) - before), 1.0);
+    EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+
+    // Refused: the run is not made, the cell keeps its value.
+    NetworkTables().TablData.SetCells(dcFlowNormal, row, QStringLiteral("run not made"));
+    const QString length = Stored(dcLength);
+    typeWithoutEnter(dcLength, QStringLiteral("сто"));
+    ClickAt(RVForm->btnCalc, RVForm->btnCalc->rect().center());
+    ProcessEvents();
+    EXPECT_EQ(Stored(dcLength), length);
+    EXPECT_EQ(Stored(dcFlowNormal), QStringLiteral("run not made"));
+    EXPECT_EQ(BoxCalls().size(), 1u) << BoxTexts().join('\n').toStdString();
 }
 
 } // namespace

@@ -420,9 +420,12 @@ TEST_F(RouteWindowsTest, AListWritesOnlyIntoTheCellItWasOpenedFor) {
     Shot(FormPeople, "vz_routes_list_left.png");
 
     // The rescuers' team list in "Отделение", then a click on "Откуда".
-    CloseMinersRoutes(true);
+    BoxAnswers().push_back(ID::NO); // the routes are not stored
+    ASSERT_TRUE(CloseMinersRoutes(true));
+    BoxCalls().clear();
+    Select(kFace);
     DrawWin->Item(QStringLiteral("WayVGSH"))->trigger();
-    ASSERT_FALSE(FormSaver.isNull());
+    ASSERT_FALSE(FormSaver.isNull()) << BoxTexts().join('\n').toStdString();
     FormSaver->show();
     TAStringGrid& s = FormSaver->Grid();
     s.SetCells(1, 1, QStringLiteral("1 Ствол главный"));
