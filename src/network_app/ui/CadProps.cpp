@@ -361,9 +361,11 @@ bool commitDataGridText(int row, const QString& text, bool enter) {
     const TNetworkTables& tables = NetworkTables();
     const TAStringGrid& data = tables.TablData;
     QString value = text;
+    bool changed = false;
     if (g_sheet.BranchRow >= 0 && g_sheet.BranchRow < data.RowCount() && row >= 0 &&
         row < data.ColCount()) {
         const QString stored = data.Cells(row, g_sheet.BranchRow);
+        changed = text != stored && text != tables.ShownCellText(data, row, stored);
         if (text == tables.ShownCellText(data, row, stored))
             value = stored;
         // A text that is no number, or a branch number another row has, is
@@ -382,9 +384,11 @@ bool commitDataGridText(int row, const QString& text, bool enter) {
             return false;
         }
     }
+    const bool group = !d->Group.isEmpty();
     CommitDataGridCell(*d, row, value);
-    // The branch table changed: closing asks to save it.
-    if (g_sheet.BranchRow >= 0)
+    // The branch table changed (the group's rows take the value too):
+    // closing asks to save it.
+    if (changed || group)
         DataGridModified = true;
     if (enter && DrawWin && DrawWin->DataGrid && row + 1 < DrawWin->DataGrid->rowCount())
         DrawWin->DataGrid->setCurrentCell(row + 1, 1);

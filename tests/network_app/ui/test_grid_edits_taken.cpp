@@ -170,6 +170,13 @@ protected:
         SelectBranch(1);
     }
 
+    // The file as the example holds it again, reopened.
+    void StartAgainFromTheExample() {
+        ASSERT_TRUE(QFile::remove(copy));
+        ASSERT_TRUE(QFile::copy(ExampleMine(), copy));
+        Reopen();
+    }
+
     QString copy;
 };
 
@@ -211,11 +218,8 @@ TEST_F(GridEditsTakenTest, TheDataGridTakesWhatIsTypedInEveryWayTheCellIsLeft) {
         }
         // The next way starts from the file's value.
         NetworkTables().TablData.SetCells(dcResistance, FindBranchRow(1), original);
-        if (way.saves) {
-            ASSERT_TRUE(QFile::remove(copy));
-            ASSERT_TRUE(QFile::copy(ExampleMine(), copy));
-            Reopen();
-        }
+        if (way.saves)
+            StartAgainFromTheExample();
         SelectBranch(1);
     }
 }
@@ -241,11 +245,8 @@ TEST_F(GridEditsTakenTest, ThePropertyGridTakesWhatIsTypedInEveryWayTheCellIsLef
         SelectBranch(1);
         EXPECT_EQ(grid->item(row, 1)->text(), typed);
         Doc().BranchAt(i)->Name = original;
-        if (way.saves) {
-            ASSERT_TRUE(QFile::remove(copy));
-            ASSERT_TRUE(QFile::copy(ExampleMine(), copy));
-            Reopen();
-        }
+        if (way.saves)
+            StartAgainFromTheExample();
         SelectBranch(1);
     }
 }
