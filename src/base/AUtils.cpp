@@ -339,6 +339,26 @@ QString FloatToStrFixed(double value, int decimals) {
     return renderFixed(d, decimals, Utils_DecimalSeparator());
 }
 
+QString FloatToStrAtLeast(double value, int decimals) {
+    if (!std::isfinite(value))
+        return nonFinite(value);
+    decimals = std::clamp(decimals, 0, 18);
+    Digits d;
+    d.negative = std::signbit(value);
+    if (value != 0.0) {
+        const QByteArray s =
+            QByteArray::number(std::fabs(value), 'e', QLocale::FloatingPointShortest);
+        const qsizetype e = s.indexOf('e');
+        d.digits = s.left(e).replace(".", "");
+        d.exp = s.mid(e + 1).toInt() + 1;
+        stripZeros(d.digits);
+    }
+    const int places = std::max(decimals, int(d.digits.size()) - d.exp);
+    if (d.exp > 15 || places > 20)
+        return renderScientific(d, Utils_DecimalSeparator());
+    return renderFixed(d, places, Utils_DecimalSeparator());
+}
+
 QString FloatToStrPoint(double value, int decimals) {
     return ReplaceComma(FloatToStrFixed(value, decimals), QLatin1Char('.'), true);
 }

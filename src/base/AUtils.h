@@ -68,6 +68,12 @@ bool TryInvariantTextToInt(const QString& text, int& value);
 // Fixed point with `decimals` digits (0..18) after rounding to 10 significant
 // digits; an integer part of more than 10 digits gives scientific notation.
 QString FloatToStrFixed(double value, int decimals);
+// Fixed point with at least `decimals` digits (0..18) after the separator
+// and every digit the value has (its shortest text that reads back to the
+// same double), so that a stored value shown in an edit and read back is
+// the value stored ("50,0", "0,00001"). Scientific when that would take more
+// than 20 places or the integer part more than 15 digits.
+QString FloatToStrAtLeast(double value, int decimals);
 // FloatToStrFixed with a point whatever the user's separator, no blanks.
 QString FloatToStrPoint(double value, int decimals);
 // A printf picture of one number ("%8.4f") with the user's separator.

@@ -384,7 +384,7 @@ QString PropertyEditMask(int code) {
 }
 
 bool ApplyPropertyEdit(TGCollFigure& doc, TPropertySheet& sheet, int row,
-                       const QString& oldValue) {
+                       const QString& oldValue, bool* refused) {
     const int code = PropertyCodeOfRow(sheet.TypeId, row);
     if (code == 0 || row >= sheet.Values.size())
         return false;
@@ -395,6 +395,11 @@ bool ApplyPropertyEdit(TGCollFigure& doc, TPropertySheet& sheet, int row,
     if (!f && doc.SelectedNode == -1)
         return false;
     QString message;
+    const auto refuse = [refused](const QString& why) {
+        showError(why);
+        if (refused)
+            *refused = true;
+    };
     switch (code) {
     case 1:
         if (f && (f->IsBranch() || f->TypeId == idLine)) {
@@ -422,7 +427,7 @@ bool ApplyPropertyEdit(TGCollFigure& doc, TPropertySheet& sheet, int row,
         if (doc.SetSelectedProperty(code, text, message))
             SchemeModified = true;
         else if (code == 2 || code == 3 || code == 50)
-            showError(message);
+            refuse(message);
         break;
     case 4:
     case 5:
@@ -432,14 +437,14 @@ bool ApplyPropertyEdit(TGCollFigure& doc, TPropertySheet& sheet, int row,
             RenameNodeInBranchTable(oldValue.trimmed(), text.trimmed());
             SchemeModified = true;
         } else {
-            showError(message);
+            refuse(message);
         }
         break;
     case 38:
         if (doc.SetSelectedProperty(38, text, message))
             SchemeModified = true;
         else
-            showError(message);
+            refuse(message);
         break;
     case 6: {
         doc.SetFigureProperty(f, 6, text, message);
@@ -470,7 +475,7 @@ bool ApplyPropertyEdit(TGCollFigure& doc, TPropertySheet& sheet, int row,
         // A text that is no number changes neither the node nor its row.
         double v = 0;
         if (!doc.Nodes.IsValid(doc.SelectedNode) || !TryTextToFloat(text, v)) {
-            showError(QStringLiteral("Недопустимое значение"));
+            refuse(QStringLiteral("Недопустимое значение"));
             return false;
         }
         const int i = doc.SelectedNode;

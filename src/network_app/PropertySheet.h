@@ -70,9 +70,10 @@ int SelectedPropertyRow(const TGCollFigure& doc, int code);
 QString PropertyEditMask(int code);
 
 // Applies the typed value of the row (Enter); the sheet's values keep the
-// typed text. False when nothing was applied.
+// typed text. False when nothing was applied. refused (when given) is set
+// when the value was refused with a message to the user.
 bool ApplyPropertyEdit(TGCollFigure& doc, TPropertySheet& sheet, int row,
-                       const QString& oldValue);
+                       const QString& oldValue, bool* refused = nullptr);
 
 // ---- the popup of a row
 struct TPropertyMenuItem {

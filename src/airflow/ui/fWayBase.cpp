@@ -226,21 +226,36 @@ void TRouteForm::ShowChoiceList(const QStringList& items) {
     ComboBox1->addItems(items);
     const QString text = m_grid.Cells(m_grid.Col(), m_grid.Row());
     ComboBox1->setCurrentIndex(text.isEmpty() ? 0 : std::max(0, int(items.indexOf(text))));
+    // The list belongs to this cell: what it gives goes here, whichever
+    // cell is current when it closes.
+    m_listCol = m_grid.Col();
+    m_listRow = m_grid.Row();
+    m_listCellText = text;
     const QModelIndex index = m_grid.index(m_grid.Row(), m_grid.Col());
     ComboBox1->setGeometry(InfoWayPeople->visualRect(index).adjusted(1, 1, 2, 2));
     ComboBox1->show();
     ComboBox1->setFocus();
 }
 
+void TRouteForm::putListChoice(bool chosen) {
+    // Left without a choice, the list gives back what it showed; a cell
+    // written otherwise since it opened keeps that.
+    if (m_listCol >= 0 && m_listRow >= 0 && m_listRow < m_grid.RowCount() &&
+        m_listCol < m_grid.ColCount() &&
+        (chosen || m_grid.Cells(m_listCol, m_listRow) == m_listCellText))
+        m_grid.SetCells(m_listCol, m_listRow, ComboBox1->currentText());
+    m_listCol = m_listRow = -1;
+}
+
 void TRouteForm::ComboBox1Change() {
-    m_grid.SetCells(m_grid.Col(), m_grid.Row(), ComboBox1->currentText());
+    putListChoice(true);
     ComboBox1->hide();
     InfoWayPeople->setFocus();
     UpdateBuildTool();
 }
 
 void TRouteForm::ComboBox1Exit() {
-    m_grid.SetCells(m_grid.Col(), m_grid.Row(), ComboBox1->currentText());
+    putListChoice(false);
     UpdateBuildTool();
     ComboBox1->hide();
 }

@@ -114,6 +114,9 @@ protected:
     virtual void AfterClose() = 0;
     virtual bool ListColumn(int col, int row) const = 0;
     virtual void UpdateBuildTool() = 0;
+    // The list's item into the cell it was opened for; chosen: the user
+    // chose it in the list.
+    void putListChoice(bool chosen);
     // A cell the user may clear for a pick: its question and what it empties.
     bool ClearCells(bool withRowBelow);
     void AddWeightPage(QWidget* page);
@@ -130,6 +133,10 @@ public:
 protected:
     int m_routeColumn = 6;
     TAStringGrid m_grid;
+    // The cell the shown list was opened for (-1: none).
+    int m_listCol = -1;
+    int m_listRow = -1;
+    QString m_listCellText; // what that cell held then
     bool m_changed = false;
     int m_position = -1;
     bool m_closing = false;

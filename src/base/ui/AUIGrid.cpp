@@ -472,6 +472,35 @@ void LoadDataGridColumns(TAUIDataGrid& grid, TAbstractSettings* settings, const 
     }
 }
 
+QWidget* OpenCellEditor(const QAbstractItemView* view) {
+    // Editing starts at the current cell and ends when another becomes
+    // current.
+    return view ? view->indexWidget(view->currentIndex()) : nullptr;
+}
+
+bool IsOpenCellEditor(const QAbstractItemView* view, const QObject* object) {
+    const QWidget* editor = OpenCellEditor(view);
+    if (!editor)
+        return false;
+    // Across windows: an editor's context menu is a window of its own.
+    for (auto* w = qobject_cast<const QWidget*>(object); w; w = w->parentWidget())
+        if (w == editor)
+            return true;
+    return false;
+}
+
+bool CommitOpenCellEditor(QAbstractItemView* view) {
+    QWidget* editor = OpenCellEditor(view);
+    if (!editor)
+        return false;
+    QAbstractItemDelegate* delegate = view->itemDelegateForIndex(view->currentIndex());
+    if (!delegate)
+        delegate = view->itemDelegate();
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
 TAStringGrid* StringGridOf(QObject* object) {
     if (auto* grid = qobject_cast<TAStringGrid*>(object))
         return grid;

@@ -146,6 +146,18 @@ void SaveDataGridColumns(TAUIDataGrid& grid, TAbstractSettings* settings, const 
 void LoadDataGridColumns(TAUIDataGrid& grid, TAbstractSettings* settings, const QString& prefix,
                          QChar separator);
 
+// The editor of a cell open in the view (a QLineEdit for a text cell), or
+// null. An item view leaves an edit open while the user clicks what takes
+// no focus (a tool button, a menu, a tab, a picture): a command must take
+// what the editor holds first.
+QWidget* OpenCellEditor(const QAbstractItemView* view);
+// Whether the object is that editor or lies within it (its context menu).
+bool IsOpenCellEditor(const QAbstractItemView* view, const QObject* object);
+// Closes the open editor as leaving its cell closes it: the delegate takes
+// its text (commitData, with the delegate's own checks) and the editor
+// goes. False when no editor was open.
+bool CommitOpenCellEditor(QAbstractItemView* view);
+
 // The string grid behind a grid object: a TAStringGrid itself or the grid of
 // a TAUIStringGrid; null for anything else.
 TAStringGrid* StringGridOf(QObject* object);

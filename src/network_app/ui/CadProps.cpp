@@ -3,6 +3,7 @@
 #include "ASystem.h"
 #include "AUIConstants.h"
 #include "AUIDialogs.h"
+#include "AUIGrid.h"
 #include "AUtils.h"
 #include "CadApp.h"
 #include "CadData.h"
@@ -34,12 +35,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <QScopedValueRollback>
+#include <QTabWidget>
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -67,13 +73,31 @@ QRegularExpressionValidator* validatorForMask(const QString& mask, QObject* pare
     return new QRegularExpressionValidator(QRegularExpression(pattern), parent);
 }
 
-// An editor of a grid cell that tells apart Enter from leaving the cell:
-// only Enter applies the text.
-class TEnterDelegate : public QStyledItemDelegate {
+// A text typed into a cell of one of the two grids whose editor has closed
+// (Enter, another cell, the focus gone to another window): taken at once
+// after the editor is gone, or earlier by TakeGridEditInProgress.
+struct TPendingGridEdit {
+    QPointer<QTableWidget> Grid;
+    int Row = -1;
+    QString Text;
+    bool Enter = false;
+};
+TPendingGridEdit g_pending;
+// A take runs: the refreshes it makes take nothing.
+bool g_taking = false;
+// The selection the grids were filled for: a typed text belongs to it.
+int g_shownFigure = -1;
+int g_shownNode = -1;
+
+bool takePendingEdit();
+
+// The editor of a cell of the grids. Enter takes the text and moves on to
+// the next row of the data grid; leaving the cell in any other way takes it
+// too, when it differs from what the cell showed. Escape keeps the value.
+class TCellEditDelegate : public QStyledItemDelegate {
 public:
-    using Commit = std::function<void(int row, const QString& text)>;
-    TEnterDelegate(QObject* parent, Commit commit, std::function<QString(int)> mask)
-        : QStyledItemDelegate(parent), m_commit(std::move(commit)), m_mask(std::move(mask)) {}
+    TCellEditDelegate(QTableWidget* grid, std::function<QString(int)> mask)
+        : QStyledItemDelegate(grid), m_grid(grid), m_mask(std::move(mask)) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
@@ -81,18 +105,23 @@ public:
         if (auto* line = qobject_cast<QLineEdit*>(w); line && m_mask)
             if (QValidator* v = validatorForMask(m_mask(index.row()), line))
                 line->setValidator(v);
+        m_enter = false;
         return w;
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override {
-        QStyledItemDelegate::setModelData(editor, model, index);
-        if (!m_enter)
+        const bool enter = std::exchange(m_enter, false);
+        const auto* line = qobject_cast<QLineEdit*>(editor);
+        if (!line)
             return;
-        m_enter = false;
-        const int row = index.row();
-        const QString text = index.data().toString();
-        // The grids are rebuilt by the commit: not while the editor closes.
-        QTimer::singleShot(0, parent(), [commit = m_commit, row, text] { commit(row, text); });
+        const QString text = line->text();
+        if (!enter && text == index.data().toString())
+            return;
+        // Shown until it is taken or refused, an instant later.
+        model->setData(index, text);
+        g_pending = {m_grid, index.row(), text, enter};
+        // The grids are rebuilt by the take: not while the editor closes.
+        QTimer::singleShot(0, m_grid, [] { takePendingEdit(); });
     }
 
 protected:
@@ -106,10 +135,47 @@ protected:
     }
 
 private:
-    Commit m_commit;
+    QPointer<QTableWidget> m_grid;
     std::function<QString(int)> m_mask;
     mutable bool m_enter = false;
 };
+
+QList<QTableWidget*> editedGrids() {
+    if (!DrawWin)
+        return {};
+    return {DrawWin->PropGrid, DrawWin->DataGrid};
+}
+
+// The refused cell stays in view: its page shown, the cell current.
+void keepCellInView(QTableWidget* grid, int row) {
+    if (!grid || !DrawWin)
+        return;
+    if (DrawWin->PageBook)
+        for (int i = 0; i < DrawWin->PageBook->count(); ++i)
+            if (DrawWin->PageBook->widget(i)->isAncestorOf(grid))
+                DrawWin->PageBook->setCurrentIndex(i);
+    if (row > 0 && row < grid->rowCount()) {
+        grid->setCurrentCell(row, 1);
+        if (QTableWidgetItem* item = grid->item(row, 1))
+            grid->scrollToItem(item);
+    }
+    grid->setFocus();
+}
+
+bool commitPropertyText(int row, const QString& text);
+bool commitDataGridText(int row, const QString& text, bool enter);
+
+bool takePendingEdit() {
+    if (g_taking)
+        return true;
+    const TPendingGridEdit e = std::exchange(g_pending, TPendingGridEdit{});
+    if (!e.Grid || !DrawWin)
+        return true;
+    const QScopedValueRollback taking(g_taking, true);
+    if (e.Grid == DrawWin->PropGrid)
+        return commitPropertyText(e.Row, e.Text);
+    return commitDataGridText(e.Row, e.Text, e.Enter);
+}
 
 QTableWidgetItem* cell(QTableWidget* grid, int row, int col, const QString& text, bool editable) {
     auto* item = new QTableWidgetItem(text);
@@ -190,8 +256,24 @@ TPropertyPrompts& PropertyPrompts() {
 void RefreshFigureGrids() {
     if (!DrawWin || !DrawWin->PropGrid || !DrawWin->DataGrid)
         return;
-    g_refreshing = true;
     TGCollFigure* d = doc();
+    // A text typed for the selection still shown is taken before the grids
+    // show the selection anew (a zoom, a view command); one typed for a
+    // selection that has gone cannot be taken for it any more.
+    if (!g_taking && GridEditInProgress()) {
+        if (d && d->Selected == g_shownFigure && d->SelectedNode == g_shownNode) {
+            TakeGridEditInProgress();
+        } else {
+            g_pending = {};
+            for (QTableWidget* g : editedGrids())
+                if (QWidget* editor = OpenCellEditor(g))
+                    emit g->itemDelegateForColumn(1)->closeEditor(
+                        editor, QAbstractItemDelegate::RevertModelCache);
+        }
+    }
+    g_refreshing = true;
+    g_shownFigure = d ? d->Selected : -1;
+    g_shownNode = d ? d->SelectedNode : -1;
     DrawWin->SetChecked(QStringLiteral("miGrid"), d && d->ShowGrid);
     enableItem("btnFromExt", false);
     enableItem("btnAddExt", false);
@@ -248,27 +330,42 @@ void RefreshFigureGrids() {
     g_refreshing = false;
 }
 
-void CommitPropertyText(int row, const QString& text) {
+namespace {
+
+// A typed property value applied as Enter applies it. A value refused, or
+// one the figure does not take, leaves the row showing what the figure
+// keeps; false when it was refused with a message.
+bool commitPropertyText(int row, const QString& text) {
     TGCollFigure* d = doc();
     if (!d || g_refreshing || row <= 0 || row >= g_sheet.Values.size())
-        return;
+        return true;
     const QString old = g_sheet.Values[row];
     g_sheet.Values[row] = text;
-    ApplyPropertyEdit(*d, g_sheet, row, old);
+    bool refused = false;
+    if (!ApplyPropertyEdit(*d, g_sheet, row, old, &refused) || refused)
+        RefreshFigureGrids();
+    if (refused && DrawWin)
+        keepCellInView(DrawWin->PropGrid, row);
+    return !refused;
 }
 
-void CommitDataGridText(int row, const QString& text) {
+// A typed data value into the selected branch's row (and its group's); on
+// Enter the next row becomes current. A text the data window would refuse
+// is refused with its message, the cell showing the stored value again.
+bool commitDataGridText(int row, const QString& text, bool enter) {
     TGCollFigure* d = doc();
     if (!d || g_refreshing)
-        return;
+        return true;
     // A number left as shown is committed as stored (to the group, too), so
     // that Enter alone does not rewrite its separator.
     const TNetworkTables& tables = NetworkTables();
     const TAStringGrid& data = tables.TablData;
     QString value = text;
+    bool changed = false;
     if (g_sheet.BranchRow >= 0 && g_sheet.BranchRow < data.RowCount() && row >= 0 &&
         row < data.ColCount()) {
         const QString stored = data.Cells(row, g_sheet.BranchRow);
+        changed = text != stored && text != tables.ShownCellText(data, row, stored);
         if (text == tables.ShownCellText(data, row, stored))
             value = stored;
         // A text that is no number, or a branch number another row has, is
@@ -282,12 +379,56 @@ void CommitDataGridText(int row, const QString& text) {
             if (QTableWidgetItem* item = DrawWin ? DrawWin->DataGrid->item(row, 1) : nullptr)
                 item->setText(tables.ShownCellText(data, row, stored));
             showStop(why);
-            return;
+            if (DrawWin)
+                keepCellInView(DrawWin->DataGrid, row);
+            return false;
         }
     }
+    const bool group = !d->Group.isEmpty();
     CommitDataGridCell(*d, row, value);
-    if (DrawWin && DrawWin->DataGrid && row + 1 < DrawWin->DataGrid->rowCount())
+    // The branch table changed (the group's rows take the value too):
+    // closing asks to save it.
+    if (changed || group)
+        DataGridModified = true;
+    if (enter && DrawWin && DrawWin->DataGrid && row + 1 < DrawWin->DataGrid->rowCount())
         DrawWin->DataGrid->setCurrentCell(row + 1, 1);
+    return true;
+}
+
+} // namespace
+
+void CommitPropertyText(int row, const QString& text) {
+    commitPropertyText(row, text);
+}
+
+void CommitDataGridText(int row, const QString& text) {
+    commitDataGridText(row, text, true);
+}
+
+bool GridEditInProgress() {
+    if (g_pending.Grid)
+        return true;
+    for (QTableWidget* g : editedGrids())
+        if (OpenCellEditor(g))
+            return true;
+    return false;
+}
+
+bool IsGridCellEditor(const QObject* object) {
+    for (QTableWidget* g : editedGrids())
+        if (IsOpenCellEditor(g, object))
+            return true;
+    return false;
+}
+
+bool TakeGridEditInProgress() {
+    if (g_taking)
+        return true;
+    // An open editor closes as leaving its cell closes it: what it holds
+    // becomes the pending edit, taken here and now.
+    for (QTableWidget* g : editedGrids())
+        CommitOpenCellEditor(g);
+    return takePendingEdit();
 }
 
 namespace {
@@ -390,21 +531,17 @@ void InstallPropertyGrids() {
     p->setWordWrap(false);
     p->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                        QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
-    p->setItemDelegateForColumn(
-        1, new TEnterDelegate(
-               p, [](int row, const QString& text) { CommitPropertyText(row, text); },
-               [](int row) {
-                   const TGCollFigure* d = doc();
-                   return d ? PropertyEditMask(SelectedPropertyCode(*d, row)) : QString();
-               }));
+    p->setItemDelegateForColumn(1, new TCellEditDelegate(p, [](int row) {
+                                    const TGCollFigure* d = doc();
+                                    return d ? PropertyEditMask(SelectedPropertyCode(*d, row))
+                                             : QString();
+                                }));
     QObject::connect(p, &QTableWidget::cellClicked, p, [](int row, int col) {
         if (col == 2)
             ShowPropertyMenu(row);
     });
     QTableWidget* g = DrawWin->DataGrid;
-    g->setItemDelegateForColumn(
-        1, new TEnterDelegate(
-               g, [](int row, const QString& text) { CommitDataGridText(row, text); }, nullptr));
+    g->setItemDelegateForColumn(1, new TCellEditDelegate(g, nullptr));
     PropertyDialogs().AskFigureAngle = [](TGCustomFigure& f) { return AskFigureAngle(f); };
     PropertyDialogs().AskBranchTextAngle = [](TGBranch& b) {
         uint8_t changed = 0;

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QMenu;
+class QObject;
 struct TPropertySheet;
 
 // The input box of the find and scale commands (caption, prompt, in/out
@@ -32,6 +33,19 @@ QMenu* ShowPropertyMenu(int row);
 void CommitPropertyText(int row, const QString& text);
 // Enter in the data grid: the value into the table (and the group).
 void CommitDataGridText(int row, const QString& text);
+
+// The grids never show a value they do not keep. A text typed into a cell
+// of the property or data grid is taken, with the checks and messages of
+// Enter, when its cell is left (another cell, another page, the scheme,
+// another window), and by every command first: TakeGridEditInProgress takes
+// the text being typed or just left; false when it was refused (the message
+// shown, the cell back to what is kept and in view) and the command stops.
+bool TakeGridEditInProgress();
+// A text is being typed into a cell of the grids, or was left and is about
+// to be taken.
+bool GridEditInProgress();
+// The object is the open cell editor of the grids or lies within it.
+bool IsGridCellEditor(const QObject* object);
 
 // The Сервис commands.
 void ReverseBranchCommand();

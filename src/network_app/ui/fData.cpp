@@ -1173,6 +1173,40 @@ void TRVForm::SortActivePage(int pageIndex) {
 
 // ---------------------------------------------------------------- events
 
+namespace {
+
+QList<TAUIStringGrid*> editableGrids(const TRVForm& f) {
+    return {f.TablData, f.TablVen, f.TablConsumers, f.TablDavl, f.TablVP};
+}
+
+} // namespace
+
+bool TRVForm::EditInProgress() const {
+    for (TAUIStringGrid* g : editableGrids(*this))
+        if (OpenCellEditor(g))
+            return true;
+    return false;
+}
+
+bool TRVForm::IsCellEditor(const QObject* object) const {
+    for (TAUIStringGrid* g : editableGrids(*this))
+        if (IsOpenCellEditor(g, object))
+            return true;
+    return false;
+}
+
+bool TRVForm::TakeEditInProgress() {
+    bool taken = true;
+    for (TAUIStringGrid* g : editableGrids(*this)) {
+        if (!CommitOpenCellEditor(g))
+            continue;
+        if (const auto* numbers = dynamic_cast<TNumberCellDelegate*>(g->itemDelegate());
+            numbers && numbers->Refused)
+            taken = false;
+    }
+    return taken;
+}
+
 bool TRVForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == VybTip && event->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(event);

@@ -177,6 +177,15 @@ public:
     int ActivePage() const;
     void SetActivePage(int index);
 
+    // A text typed into a cell of the window's grids, its editor still open,
+    // is taken as leaving the cell takes it, with the grid's checks; false
+    // when it was refused (the cell keeps its value, the message follows).
+    // The scheme window runs it before a click or a command acts.
+    bool TakeEditInProgress();
+    bool EditInProgress() const;
+    // The object is the open cell editor of one of the grids, or within it.
+    bool IsCellEditor(const QObject* object) const;
+
     // ---- event handlers
     void btnCalcClick();
     void btnCalculatorClick();

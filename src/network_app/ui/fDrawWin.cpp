@@ -125,10 +125,12 @@ void cmdOpen() {
     OpenDocumentCommand();
 }
 void cmdSave() {
-    SaveSchemeCommand();
+    if (TakeGridEditInProgress())
+        SaveSchemeCommand();
 }
 void cmdSaveAs() {
-    SaveSchemeAsCommand();
+    if (TakeGridEditInProgress())
+        SaveSchemeAsCommand();
 }
 void cmdPrint() {
     ShowPrintDialog(ImgFolder, AnalysisViewMode);
@@ -158,7 +160,8 @@ void cmdFlows() {
     toggleDocFlag("miQData", &TGCollFigure::ShowFlows);
 }
 void cmdNormalRun() {
-    RunNormalAirDistributionCommand();
+    if (TakeGridEditInProgress())
+        RunNormalAirDistributionCommand();
 }
 void cmdGrid() {
     toggleDocFlag("miGrid", &TGCollFigure::ShowGrid);
@@ -1065,9 +1068,10 @@ void TDrawWin::UpdateCaptions() {
 }
 
 void TDrawWin::closeEvent(QCloseEvent* event) {
-    // The scheme first, then every report window with edits; a Cancel in
-    // any question keeps the program open.
-    if (!QueryCloseScheme() || !CloseReportWindows()) {
+    // What is typed into the grids first, then the scheme, then every report
+    // window with edits; a refused text or a Cancel in any question keeps
+    // the program open.
+    if (!TakeGridEditInProgress() || !QueryCloseScheme() || !CloseReportWindows()) {
         event->ignore();
         return;
     }
@@ -1130,6 +1134,37 @@ void TDrawWin::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TDrawWin::eventFilter(QObject* watched, QEvent* event) {
+    // A text typed into a cell of the left panel's grids is taken before
+    // anything else the user does acts: a click anywhere in the program
+    // outside the cell's editor (another cell, the other page, the scheme,
+    // a tool button, a menu, another window), a shortcut, a menu's Enter.
+    // Refused, it stops what the user did.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Shortcut:
+    case QEvent::KeyPress:
+        // Mouse and keys count where they reach a widget (the window system's
+        // window passes them on); a shortcut reaches its action.
+        if (m_closing || (event->type() != QEvent::Shortcut && !watched->isWidgetType()) ||
+            (event->type() == QEvent::KeyPress && !qobject_cast<QMenu*>(watched) &&
+             !qobject_cast<QMenuBar*>(watched)))
+            break;
+        if (RVForm && RVForm->EditInProgress() && !RVForm->IsCellEditor(watched) &&
+            !RVForm->TakeEditInProgress())
+            return true;
+        if (!GridEditInProgress() || IsGridCellEditor(watched))
+            break;
+        if (!TakeGridEditInProgress()) {
+            // The menu the user went through closes with the refusal.
+            for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i)
+                QApplication::activePopupWidget()->close();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
     // In the data window a wheel notch moves the grid one line, as the
     // arrow keys do.
     if (event->type() == QEvent::Wheel && RVForm) {

@@ -117,9 +117,10 @@ void showFont(QLabel* label, const TGFontRec& font) {
     label->setText(QStringLiteral("%1, %2").arg(font.FaceName()).arg(font.Size));
 }
 
-// The fixed text of a number with the user's separator.
+// A stored number with the user's separator, at least `decimals` places
+// and every digit it has: "Принять" without an edit stores it unchanged.
 QString fixed(double v, int decimals) {
-    return FloatToStrFixed(v, decimals);
+    return FloatToStrAtLeast(v, decimals);
 }
 
 bool numberOf(const QLineEdit* e, double& v) {

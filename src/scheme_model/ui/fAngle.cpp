@@ -75,13 +75,21 @@ void TAngleForm::OkClick() {
     done(1);
 }
 
-bool AskAngle(double& angle, int hint) {
+namespace {
+
+// Shows the angle as the whole degrees `shown`; confirmed as shown, the
+// angle keeps every digit it had (the rounding on the screen is not taken
+// back); confirmed otherwise, it is what was typed.
+bool askShownAngle(double& angle, int shown, int hint) {
     TAngleForm form(QApplication::activeWindow());
-    form.MaskEditAngle->setText(QString::number(RoundEven(angle)));
+    const QString shownText = QString::number(shown);
+    form.MaskEditAngle->setText(shownText);
     if (hint >= 0)
         form.STParallel->setText(QStringLiteral("Параллельно: %1").arg(hint));
     if (form.exec() != 1)
         return false;
+    if (form.MaskEditAngle->text().trimmed() == shownText)
+        return true;
     double v = angle;
     if (!form.ReadAngle(v))
         return false;
@@ -89,9 +97,15 @@ bool AskAngle(double& angle, int hint) {
     return true;
 }
 
+} // namespace
+
+bool AskAngle(double& angle, int hint) {
+    return askShownAngle(angle, RoundEven(angle), hint);
+}
+
 bool AskFigureAngle(TGCustomFigure& figure) {
-    double a = RoundEven(figure.Angle);
-    if (!AskAngle(a, -1))
+    double a = figure.Angle;
+    if (!askShownAngle(a, RoundEven(figure.Angle), -1))
         return false;
     figure.Angle = std::clamp(a, -90.0, 90.0);
     return true;
@@ -111,11 +125,19 @@ bool AskBranchTextAngle(TGBranch& branch, uint8_t& changed) {
     const int shown = follows ? hint : RoundEven(branch.LabelAngle * kDegPerRad) % 360;
     if (hint < 0)
         hint += 360;
-    double a = shown;
-    if (!AskAngle(a, hint))
+    const double exact = follows ? shown : branch.LabelAngle * kDegPerRad;
+    double a = exact;
+    if (!askShownAngle(a, shown, hint))
         return false;
-    if (follows && a == shown)
+    if (a == exact) {
+        // Confirmed as shown: a following label keeps following; a placed
+        // one keeps its angle.
+        if (!follows && !branch.OwnNameLabel) {
+            branch.OwnNameLabel = 1;
+            changed = 1;
+        }
         return true;
+    }
     branch.LabelAngle = a / kDegPerRad;
     branch.OwnNameLabel = 1;
     changed = 1;
@@ -129,9 +151,13 @@ bool AskBranchAngle(TGBranch& branch) {
     int hint = BranchDirectionDegrees(branch);
     if (hint < 0)
         hint += 360;
-    double a = shown;
-    if (!AskAngle(a, hint))
+    const double exact = branch.ArrowMark.MarkAngle * kDegPerRad;
+    double a = exact;
+    if (!askShownAngle(a, shown, hint))
         return false;
-    branch.SetArrowAngle(a);
+    if (a == exact)
+        branch.ArrowFollowsBranch = 0; // pinned where it stands
+    else
+        branch.SetArrowAngle(a);
     return true;
 }

@@ -380,6 +380,64 @@ TEST_F(RouteWindowsTest, ListsOnlyInTheirCellsInFireMode) {
     EXPECT_FALSE(FormSaver->ComboBox1->isVisible());
 }
 
+// A list opened in one cell writes only into that cell when the user
+// clicks another one: the route, its length and its time stay together.
+TEST_F(RouteWindowsTest, AListWritesOnlyIntoTheCellItWasOpenedFor) {
+    FireInTheFace();
+    DrawWin->Item(QStringLiteral("WayWorker"))->trigger();
+    ASSERT_FALSE(FormPeople.isNull());
+    FormPeople->show();
+    BuildMinersPair();
+    ASSERT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+    // A click on a cell of the window's grid, as the user makes it.
+    auto click = [](TRouteForm* form, int col, int row) {
+        QWidget* port = form->InfoWayPeople->viewport();
+        const QPoint at = form->InfoWayPeople->visualRect(form->Grid().index(row, col)).center();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), port->mapToGlobal(QPointF(at)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(port, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), port->mapToGlobal(QPointF(at)),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(port, &release);
+        ProcessEvents();
+    };
+    TAStringGrid& g = FormPeople->Grid();
+    const QStringList before{g.Cells(4, 1), g.Cells(5, 1), g.Cells(6, 1)};
+    click(FormPeople, 2, 1); // "Куда": its list opens
+    ASSERT_TRUE(FormPeople->ComboBox1->isVisible());
+    Shot(FormPeople, "vz_routes_list_open.png");
+    click(FormPeople, 6, 1); // then "Маршрут" of the same row
+    EXPECT_FALSE(FormPeople->ComboBox1->isVisible());
+    EXPECT_EQ(g.Cells(2, 1), TFormPeople::TargetKinds()[0]);
+    EXPECT_EQ((QStringList{g.Cells(4, 1), g.Cells(5, 1), g.Cells(6, 1)}), before);
+    // "Показать маршрут" shows the row's own route.
+    QVector<int32_t> route;
+    ParseRouteText(before[2], route);
+    g.SetCurrent(6, 1);
+    Tool("ToolView")->trigger();
+    EXPECT_EQ(RouteBranchList, route);
+    EXPECT_FALSE(LogLines().join('\n').contains(QStringLiteral("Маршрут не прочитан")));
+    Shot(FormPeople, "vz_routes_list_left.png");
+
+    // The rescuers' team list in "Отделение", then a click on "Откуда".
+    BoxAnswers().push_back(ID::NO); // the routes are not stored
+    ASSERT_TRUE(CloseMinersRoutes(true));
+    BoxCalls().clear();
+    Select(kFace);
+    DrawWin->Item(QStringLiteral("WayVGSH"))->trigger();
+    ASSERT_FALSE(FormSaver.isNull()) << BoxTexts().join('\n').toStdString();
+    FormSaver->show();
+    TAStringGrid& s = FormSaver->Grid();
+    s.SetCells(1, 1, QStringLiteral("1 Ствол главный"));
+    s.SetCells(2, 1, QStringLiteral("24"));
+    click(FormSaver, 0, 1);
+    ASSERT_TRUE(FormSaver->ComboBox1->isVisible());
+    click(FormSaver, 1, 1);
+    EXPECT_EQ(s.Cells(0, 1), QStringLiteral("1"));
+    EXPECT_EQ(s.Cells(1, 1), QStringLiteral("1 Ствол главный"));
+    EXPECT_EQ(s.Cells(2, 1), QStringLiteral("24"));
+}
+
 TEST_F(RouteWindowsTest, RescuersRouteAndUnbreathableAir) {
     FireInTheFace();
     DrawWin->Item(QStringLiteral("WayVGSH"))->trigger();

@@ -510,6 +510,59 @@ TEST_F(CalcValuesTest, EachFieldRefusesWhatTheQuantityCannotBe) {
     }
 }
 
+// A stored value with more digits than the dialog's usual places is shown
+// with all of them, so that "Принять" without an edit keeps it, in memory
+// and in the registry.
+TEST_F(CalcValuesTest, AcceptingUneditedKeepsEveryDigit) {
+    const struct {
+        const char* edit;
+        const char* typed;
+        double value;
+    } fields[] = {{"ERVentOst", "50,125", 50.125},
+                  {"ERRegAv", "0,00001", 0.00001},
+                  {"EMinUgol", "3,25", 3.25},
+                  {"ETPog", "90,0625", 90.0625},
+                  {"SKol04", "1,555", 1.555}};
+    auto number = [](const char* edit) {
+        return QString::fromLatin1(edit) == QStringLiteral("ERVentOst") ? CalcSettings.RVentOst
+               : QString::fromLatin1(edit) == QStringLiteral("ERRegAv") ? CalcSettings.RRegAv
+               : QString::fromLatin1(edit) == QStringLiteral("EMinUgol") ? CalcSettings.MinUgol
+               : QString::fromLatin1(edit) == QStringLiteral("ETPog")   ? CalcSettings.TPog
+                                                                         : PrintedColumns[4].Width;
+    };
+    Utils_SetDecimalSeparator(QLatin1Char(','));
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.edit);
+        {
+            TSettingsForm form(&Doc());
+            form.FillSettingsControls();
+            form.findChild<QLineEdit*>(QString::fromLatin1(f.edit))->setText(QString::fromUtf8(f.typed));
+            form.OKBtn->click();
+            ASSERT_EQ(form.result(), 1) << BoxTexts().join('\n').toStdString();
+        }
+        EXPECT_DOUBLE_EQ(number(f.edit), f.value);
+        // Opened again and accepted as it stands, twice.
+        for (int i = 0; i < 2; ++i) {
+            TSettingsForm form(&Doc());
+            form.FillSettingsControls();
+            EXPECT_EQ(form.findChild<QLineEdit*>(QString::fromLatin1(f.edit))->text(),
+                      QString::fromUtf8(f.typed));
+            if (i == 1 && QString::fromLatin1(f.edit) == QStringLiteral("ERRegAv")) {
+                form.PageControl1->setCurrentIndex(5);
+                form.show();
+                QApplication::processEvents();
+                vztest::SaveShot(form.grab(), QStringLiteral("vz_settings_digits_kept.png"));
+            }
+            form.OKBtn->click();
+            ASSERT_EQ(form.result(), 1);
+            EXPECT_EQ(number(f.edit), f.value);
+        }
+        ReadCalcSettings(SchemeRegistry);
+        EXPECT_EQ(number(f.edit), f.value);
+    }
+    EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+}
+
 // Values written into the registry outside the dialog (by hand, or by an
 // older version) give way to the defaults on reading, and the log says so.
 TEST_F(CalcValuesTest, StoredValuesOutsideTheirRangeGiveWayToTheDefaults) {

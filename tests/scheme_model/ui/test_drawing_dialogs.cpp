@@ -183,6 +183,41 @@ TEST(AngleDialog, BranchLabelAngle) {
     EXPECT_EQ(br->LabelAngle, 1.0);
 }
 
+// The dialog shows whole degrees; confirmed as shown, a stored angle keeps
+// every digit it had instead of taking the rounding back from the screen.
+TEST(AngleDialog, ConfirmedAsShownKeepsTheStoredAngle) {
+    TGCollFigure doc;
+    SchemeFixtureBuilder b(doc);
+    TGText* text = b.AddText("A", {0, 0}, TGFontRec::Make("Arial", 10));
+    TGBranchLine* br = b.AddBranch(1, {0, 0}, {30, 20}, 1, 2);
+    text->Angle = 30.4;
+    br->LabelAngle = 0.6;
+    br->OwnNameLabel = 1;
+    br->ArrowMark.MarkAngle = 0.5880026035475675; // the branch's 33.69 degrees
+    const auto okAsShown = [](QString* shown) {
+        onModal([shown](QWidget* w) {
+            *shown = child<QLineEdit>(w, "MaskEditAngle")->text();
+            click(w, "BitBtnOk");
+        });
+    };
+    QString shown;
+    okAsShown(&shown);
+    EXPECT_TRUE(AskFigureAngle(*text));
+    EXPECT_EQ(shown, QStringLiteral("30"));
+    EXPECT_EQ(text->Angle, 30.4);
+    uint8_t changed = 0;
+    okAsShown(&shown);
+    EXPECT_TRUE(AskBranchTextAngle(*br, changed));
+    EXPECT_EQ(shown, QStringLiteral("34"));
+    EXPECT_EQ(br->LabelAngle, 0.6);
+    EXPECT_EQ(changed, 0);
+    okAsShown(&shown);
+    EXPECT_TRUE(AskBranchAngle(*br));
+    EXPECT_EQ(shown, QStringLiteral("34"));
+    EXPECT_EQ(br->ArrowMark.MarkAngle, 0.5880026035475675);
+    EXPECT_EQ(br->ArrowFollowsBranch, 0);
+}
+
 TEST(NameTables, LineTypeFromName) {
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(LineTypeFromName(LineTypeNames[i]), i);
