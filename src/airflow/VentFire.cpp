@@ -1,5 +1,6 @@
 #include "VentFire.h"
 
+#include "AGridUtils.h"
 #include "AUtils.h"
 #include "CalcSettingsRanges.h"
 #include "VentEstimate.h"
@@ -171,19 +172,18 @@ int FindFireRow(const TAStringGrid& g, const TLogMessageProc& log) {
     return found;
 }
 
-bool FireStabilityAnalysis(TRunEnvironment& env, QStringList& reportList, QStringList& richUst,
-                           int unitsFactor, const TFireHooks& hooks, double& lastStep,
-                           int& lineCount, int& fireBranch, QString& excelText) {
+bool FireStabilityAnalysis(TRunEnvironment& env, int32_t number, QStringList& reportList,
+                           QStringList& richUst, int unitsFactor, const TFireHooks& hooks,
+                           double& lastStep, int& lineCount, QString& excelText) {
     TNetworkTables& t = RunTables(env);
     TAStringGrid& g = t.TablData;
     excelText.clear();
-    const int row = g.Row();
-    const int32_t number = GridRowNumber(g, row);
-    fireBranch = number;
-    if (number == 0 || BranchPositionOfNumber(number) < 1)
+    // The branch is named by the caller: the grid's current row follows the
+    // log and the user, not the fire.
+    const int row = number > 0 ? FindGridRowByInt(g, dcNumber, number) : -1;
+    if (row < g.FixedRows() || BranchPositionOfNumber(number) < 1)
         return false;
     ReversedBranchMarks.fill(0);
-    richUst << QStringLiteral("АНАЛИЗ УСТОЙЧИВОСТИ ПРОВЕТРИВАНИЯ ПРИ ПОЖАРЕ");
     FireHeatDepression = 0;
     CriticalDepression = 0;
     const TFireTypeGuard fireType(g, row);
@@ -191,9 +191,11 @@ bool FireStabilityAnalysis(TRunEnvironment& env, QStringList& reportList, QStrin
     const TEstimateStartScope startScope;
     const QVector<TDrawingNodeInfo> drawing = RunDrawing(env);
 
-    if (!AutoThermalDepression(g, row, unitsFactor, hooks.ThermalDialog, hooks.Message))
+    // The depression serves this fire alone: column 18 of the row is a
+    // shaft's natural draught, which every later run would take.
+    double hT = 0;
+    if (!AutoThermalDepression(g, row, unitsFactor, hooks.ThermalDialog, hT, hooks.Message))
         return false;
-    const double hT = CellFloat(g, dcNaturalDraught, row);
     FireHeatDepression = hT;
     if (!BuildFireInput(t, drawing, env.Log))
         return false;
@@ -225,7 +227,10 @@ bool FireStabilityAnalysis(TRunEnvironment& env, QStringList& reportList, QStrin
     const bool perSecond = unitsFactor == 1;
     const double units = unitsFactor > 0 ? unitsFactor : 1;
     reportList.clear();
-    richUst << QStringLiteral("      ")
+    // The title only above a report: a fire not computed leaves the page
+    // as it was.
+    richUst << QStringLiteral("АНАЛИЗ УСТОЙЧИВОСТИ ПРОВЕТРИВАНИЯ ПРИ ПОЖАРЕ")
+            << QStringLiteral("      ")
             << QStringLiteral("ПОЖАР В ВЕТВИ ") + QString::number(number) + QLatin1Char(' ') + name
             << QStringLiteral("Тепловая депрессия  ") + F("%8.1f", hT) + QStringLiteral("мм.вд.ст.")
             << (CriticalDepression != 0
@@ -302,7 +307,8 @@ bool FireStabilityAnalysis(TRunEnvironment& env, QStringList& reportList, QStrin
     return true;
 }
 
-bool CalcFireEmergency(TRunEnvironment& env, QStringList& richUst, const TFireHooks& hooks) {
+bool CalcFireEmergency(TRunEnvironment& env, int32_t fireBranch, QStringList& richUst,
+                       const TFireHooks& hooks) {
     TNetworkTables& t = RunTables(env);
     QStringList scratch;
     QStringList& pressure = env.PressureLines ? *env.PressureLines : scratch;
@@ -313,12 +319,15 @@ bool CalcFireEmergency(TRunEnvironment& env, QStringList& richUst, const TFireHo
     CalcSettings.Mode = 'A';
     FireStabilityText.clear();
     double last = 0;
-    int lines = 0, branch = 0;
+    int lines = 0;
     QString excel;
-    const bool ok = FireStabilityAnalysis(env, ResultList, richUst, CalcSettings.UnitsFactor, hooks,
-                                          last, lines, branch, excel);
-    if (!ok)
+    const bool ok = FireStabilityAnalysis(env, fireBranch, ResultList, richUst,
+                                          CalcSettings.UnitsFactor, hooks, last, lines, excel);
+    if (!ok) {
+        // The grids hold the normal distribution the fire started from.
+        CalcSettings.Mode = 'N';
         return false;
+    }
     StabilityLineCount = lines;
     FireStabilityText = excel;
     WriteSolverResultsToGrids(t, CalcSettings.UnitsFactor, rmFire, last, env.Log);

@@ -60,22 +60,26 @@ bool RebuildFireInput(TRunEnvironment& env);
 // see the drawn network. Any number of fires leaves the arrays as they were.
 void UndoFireSplit(int firePosition);
 
-// The fire in the branch of the current row of the branch grid, after a
-// natural distribution: h_T from the row (column 18), h_C when the fire
+// The fire in branch fireBranch (a branch number), after a natural
+// distribution: h_T of the working (FireHeatDepression), h_C when the fire
 // opposes the normal air, the emergency solve, and the report on richUst
 // with its tab-separated texts (Excel into excelText, Word into
-// StabilityReportText). Marks the reversed branches. Column 3 of the fire
-// row keeps its type whatever happens. False when the depression or the
+// StabilityReportText). Marks the reversed branches. The branch table's
+// input is left as it was: column 3 of the fire row keeps its type and
+// column 18 (a shaft's natural draught) its value whatever happens. False,
+// with nothing added to richUst, when the branch has no row or place in the
+// arrays, the depression was not given (the dialog left) or refused, or the
 // fire input failed.
-bool FireStabilityAnalysis(TRunEnvironment& env, QStringList& reportList, QStringList& richUst,
-                           int unitsFactor, const TFireHooks& hooks, double& lastStep,
-                           int& lineCount, int& fireBranch, QString& excelText);
+bool FireStabilityAnalysis(TRunEnvironment& env, int32_t fireBranch, QStringList& reportList,
+                           QStringList& richUst, int unitsFactor, const TFireHooks& hooks,
+                           double& lastStep, int& lineCount, QString& excelText);
 
-// The emergency run of a fire in the current row: the natural distribution
+// The emergency run of a fire in branch fireBranch: the natural distribution
 // with its pages, the fire analysis, the emergency flows into the grids and
 // the node pressures of the emergency. FireStabilityText gets the Excel text
 // and StabilityLineCount its line count. The analysis' result.
-bool CalcFireEmergency(TRunEnvironment& env, QStringList& richUst, const TFireHooks& hooks);
+bool CalcFireEmergency(TRunEnvironment& env, int32_t fireBranch, QStringList& richUst,
+                       const TFireHooks& hooks);
 
 // The fire gases from the fire branch (its array position, or -1 for the one
 // branch of type "ПЖ"), over the emergency flows, lengths, sections and

@@ -106,36 +106,37 @@ bool schemeReadyForRun(TRunEnvironment& env) {
 
 } // namespace
 
+void TFirstLogReason::Note(const QString& text, int flags, int number) {
+    const int kind = flags & kLogKindMask;
+    if (kind != kLogKindError && kind != kLogKindWarning)
+        return;
+    if (!m_error.isEmpty() || (kind == kLogKindWarning && !m_warning.isEmpty()))
+        return;
+    QString reason = text;
+    if (flags & kLogBranchRef) {
+        if (!text.contains(QString::number(number)))
+            reason = QStringLiteral("ветвь %1: %2").arg(number).arg(text);
+    } else if (flags & kLogNodeRef) {
+        reason = QStringLiteral("узел %1: %2").arg(number).arg(text);
+    }
+    (kind == kLogKindError ? m_error : m_warning) = reason;
+}
+
+QString TFirstLogReason::Text() const {
+    if (!m_error.isEmpty())
+        return m_error;
+    return m_warning.isEmpty() ? QStringLiteral("см. журнал") : m_warning;
+}
+
+void TFirstLogReason::Watch(TRunEnvironment& env) {
+    env.Log = [this, log = env.Log](const QString& text, int flags, int number) {
+        Note(text, flags, number);
+        if (log)
+            log(text, flags, number);
+    };
+}
+
 namespace {
-
-// The first reason of a run's log: its first error, or its first warning
-// when it has no error; the node or branch it names goes with it.
-class TFirstReason {
-public:
-    void Note(const QString& text, int flags, int number) {
-        const int kind = flags & kLogKindMask;
-        if (kind != kLogKindError && kind != kLogKindWarning)
-            return;
-        if (!m_error.isEmpty() || (kind == kLogKindWarning && !m_warning.isEmpty()))
-            return;
-        QString reason = text;
-        if (flags & kLogBranchRef) {
-            if (!text.contains(QString::number(number)))
-                reason = QStringLiteral("ветвь %1: %2").arg(number).arg(text);
-        } else if (flags & kLogNodeRef) {
-            reason = QStringLiteral("узел %1: %2").arg(number).arg(text);
-        }
-        (kind == kLogKindError ? m_error : m_warning) = reason;
-    }
-    QString Text() const {
-        if (!m_error.isEmpty())
-            return m_error;
-        return m_warning.isEmpty() ? QStringLiteral("см. журнал") : m_warning;
-    }
-
-private:
-    QString m_error, m_warning;
-};
 
 // A run that was not made leaves no result of an earlier one where the user
 // would take it for this run's: the result columns of the grids, the node
@@ -179,13 +180,9 @@ TRunResult CalcNormalDistribution(TRunEnvironment& env) {
     TNetworkTables& t = RunTables(env);
     // The header names the first reason the log got when the run is not
     // made, or made only in part.
-    TFirstReason reason;
+    TFirstLogReason reason;
     TRunEnvironment watched = env;
-    watched.Log = [&reason, log = env.Log](const QString& text, int flags, int number) {
-        reason.Note(text, flags, number);
-        if (log)
-            log(text, flags, number);
-    };
+    reason.Watch(watched);
     auto failed = [&](const QString& what) {
         const QString header = what + reason.Text();
         clearResultsOfFailedRun(env, header);
@@ -224,6 +221,8 @@ TRunResult CalcNormalDistribution(TRunEnvironment& env) {
 
 bool RunRegulatedDistribution(TRunEnvironment& env, uint8_t mode) {
     TNetworkTables& t = RunTables(env);
+    if (env.ClearLog)
+        env.ClearLog();
     if (!schemeReadyForRun(env))
         return false;
     beginNormalRun();
@@ -242,7 +241,9 @@ bool RunRegulatedDistribution(TRunEnvironment& env, uint8_t mode) {
 }
 
 int ZorvanApp_RunAirDistribution(TRunEnvironment& env) {
-    if (DocumentKind == 3 && env.ClearLog)
+    // Every run starts on an empty log: a message of an earlier command
+    // must not stand under this run's result as if it were its own.
+    if (env.ClearLog)
         env.ClearLog();
     CalcNormalDistribution(env);
     return 0;

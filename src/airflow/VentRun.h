@@ -66,19 +66,35 @@ inline QColor ErrorTextColor() {
 inline const QString kRunNotMadeText = QStringLiteral("Расчет не выполнен: ");
 inline const QString kRunMadeInPartText = QStringLiteral("Расчет выполнен не полностью: ");
 
+// The first reason of a run's log: its first error, or its first warning
+// when it has no error; the node or branch it names goes with it.
+class TFirstLogReason {
+public:
+    void Note(const QString& text, int flags, int number);
+    // The reason; "см. журнал" when the log got neither.
+    QString Text() const;
+    bool Empty() const { return m_error.isEmpty() && m_warning.isEmpty(); }
+    // The environment's log, noted here before it goes on; the reason must
+    // outlive the environment's use.
+    void Watch(TRunEnvironment& env);
+
+private:
+    QString m_error, m_warning;
+};
+
 // The whole run of the menu command; returns what happened. A run that is
 // not made (the scheme disagrees with the grids, the solver input is refused)
 // says so in the header with the first reason of the log, in the error
 // colour, and empties the results of the run before from the grids, the
 // reports and the scheme.
 TRunResult CalcNormalDistribution(TRunEnvironment& env);
-// "Опт.распределение" (mode 1) and "Идеальн.распределение" (mode 2): the
-// regulated distribution into the grids and ResultList, then the consumer
+// "Опт.распределение" (mode 1) and "Идеальн.распределение" (mode 2), on a
+// cleared log: the regulated distribution into the grids and ResultList, then the consumer
 // table; its node pressures into the node grid and the page "Давление", the
 // consumer grid rebuilt and the results shown. False when the
 // scheme disagrees with the grids.
 bool RunRegulatedDistribution(TRunEnvironment& env, uint8_t mode);
-// The command entry: clears the log of a data file and runs; 0.
+// The command entry: clears the log and runs; 0.
 int ZorvanApp_RunAirDistribution(TRunEnvironment& env);
 // Input, solve, results and node pressures; the report heading and the
 // consumer table into lines in either case. False when the input failed.

@@ -1,5 +1,6 @@
 #include "VentStability.h"
 
+#include "AGridUtils.h"
 #include "AUtils.h"
 #include "CalcSettingsRanges.h"
 #include "NetworkArrays.h"
@@ -172,16 +173,16 @@ QString SummaryRowText(const TSummaryRow& r) {
     return text + QLatin1Char('\n');
 }
 
-bool DeviceStabilityAnalysis(TRunEnvironment& env, QStringList& reportList, QStringList& richUst,
-                             int unitsFactor, bool silent, const TStabilityHooks& hooks,
-                             int& lineCount, QString& excelText) {
+bool DeviceStabilityAnalysis(TRunEnvironment& env, int32_t number, QStringList& reportList,
+                             QStringList& richUst, int unitsFactor, bool silent,
+                             const TStabilityHooks& hooks, int& lineCount, QString& excelText) {
     TNetworkTables& t = RunTables(env);
     TAStringGrid& g = t.TablData;
-    const int row = g.Row();
-    // The device is the current row's branch; a header, an empty row or a
-    // number the input does not hold has no place in the arrays.
-    const int32_t number = GridRowNumber(g, row);
-    if (number == 0) {
+    // The device's branch is named by the caller: the grid's current row
+    // follows the log and the user, not the analysis. A header, an empty row
+    // or a number the input does not hold has no place in the arrays.
+    const int row = number > 0 ? FindGridRowByInt(g, dcNumber, number) : -1;
+    if (row < g.FixedRows()) {
         Show(hooks, QStringLiteral("Укажите ветвь"));
         return false;
     }
@@ -197,25 +198,26 @@ bool DeviceStabilityAnalysis(TRunEnvironment& env, QStringList& reportList, QStr
         Show(hooks, QStringLiteral("Укажите ветвь"));
         return false;
     }
-    CalcSettings.Mode = 'A';
     ReversedBranchMarks.fill(0);
     reportList.clear();
-    richUst << QStringLiteral("АНАЛИЗ УСТОЙЧИВОСТИ ПРОВЕТРИВАНИЯ");
 
     const QString name = g.Cells(dcName, row);
     double destroyed = CalcSettings.RRegAv;
     if (!silent) {
         const TDeviceAnswer answer =
             hooks.AskDeviceResistance
-                ? hooks.AskDeviceResistance(
-DeviceResistanceQuestion(name, destroyed))
+                ? hooks.AskDeviceResistance(DeviceResistanceQuestion(name, destroyed))
                 : TDeviceAnswer::No;
         if (answer == TDeviceAnswer::Cancel)
             return false;
         if (answer == TDeviceAnswer::Yes && hooks.EditDeviceResistance &&
-            !hooks.EditDeviceResistance(destroyed))
+            !hooks.EditDeviceResistance(row, destroyed))
             return false;
     }
+    // Only an analysis that is made opens its report on the page and puts
+    // the grids into the emergency state.
+    CalcSettings.Mode = 'A';
+    richUst << QStringLiteral("АНАЛИЗ УСТОЙЧИВОСТИ ПРОВЕТРИВАНИЯ");
 
     // The stored text may carry either separator; the report shows the
     // user's, as beside it.

@@ -25,9 +25,9 @@ struct TStabilityHooks {
     // The Yes/No/Cancel question about the destroyed device's resistance.
     // Unset: No.
     std::function<TDeviceAnswer(const QString&)> AskDeviceResistance;
-    // The resistance of the destroyed device edited for the current row; false
-    // when cancelled. Unset: the setting's value stays.
-    std::function<bool(double& resistance)> EditDeviceResistance;
+    // The resistance of the destroyed device edited for the device's row of
+    // the branch grid; false when cancelled. Unset: the setting's value stays.
+    std::function<bool(int row, double& resistance)> EditDeviceResistance;
     // The wait window: opened with a step count, stepped, closed. Unset:
     // nothing is shown.
     std::function<void(int steps)> WaitOpen;
@@ -101,15 +101,16 @@ struct TSummaryRow {
 QString SummaryRowLine(const TSummaryRow& r);
 QString SummaryRowText(const TSummaryRow& r);
 
-// The destroyed device in the branch of the current row of the branch grid.
-// Appends its report to richUst, sets the reversed-branch marks, writes the
-// emergency flows into the grids and the tab-separated texts into the out
-// arguments (and the Word text into StabilityReportText). With silent no
-// question is asked. False when nothing was analysed (no branch in the
-// current row, the question cancelled, a failed input).
-bool DeviceStabilityAnalysis(TRunEnvironment& env, QStringList& reportList, QStringList& richUst,
-                             int unitsFactor, bool silent, const TStabilityHooks& hooks,
-                             int& lineCount, QString& excelText);
+// The destroyed device in branch `branch` (a branch number). Appends its
+// report to richUst, sets the reversed-branch marks, writes the emergency
+// flows into the grids and the tab-separated texts into the out arguments
+// (and the Word text into StabilityReportText). With silent no question is
+// asked. False when nothing was analysed (the branch has no row or no place
+// in the arrays, the question or the dialog cancelled, a failed input); then
+// richUst is left as it was and the grids hold the normal distribution.
+bool DeviceStabilityAnalysis(TRunEnvironment& env, int32_t branch, QStringList& reportList,
+                             QStringList& richUst, int unitsFactor, bool silent,
+                             const TStabilityHooks& hooks, int& lineCount, QString& excelText);
 
 // Every "АУ" row of rows (a copy of the numbered branch rows) destroyed in
 // turn, on one input built for all of them. Replaces richUst with the summary

@@ -85,19 +85,17 @@ TBranchFireData ReadBranchFireData(const TAStringGrid& grid, int row) {
     return d;
 }
 
-bool AutoThermalDepression(TAStringGrid& grid, int row, int unitsFactor,
-                           const TThermalDialogProc& dialog, const TMessageProc& message) {
+bool AutoThermalDepression(const TAStringGrid& grid, int row, int unitsFactor,
+                           const TThermalDialogProc& dialog, double& depression,
+                           const TMessageProc& message) {
+    depression = 0;
     const TBranchFireData d = ReadBranchFireData(grid, row);
     double length = 0, section = 0, alpha = 0, flow = 0;
     if (!TryTextToFloat(d.Length, length) || !TryTextToFloat(d.Section, section) ||
         !TryTextToFloat(d.Inclination, alpha) || !TryTextToFloat(d.Flow, flow))
         return false;
-    if (alpha == 0) {
-        if (!dialog)
-            return false;
-        grid.SetRow(row);
-        return dialog(grid);
-    }
+    if (alpha == 0)
+        return dialog && dialog(grid, row, depression);
     // The flow before the fire may run against the drawn direction; the
     // heated zone depends on its magnitude, as in the dialog.
     const double Q = std::abs(flow / (unitsFactor > 0 ? unitsFactor : 1));
@@ -106,7 +104,7 @@ bool AutoThermalDepression(TAStringGrid& grid, int row, int unitsFactor,
                                               message);
     if (!ok)
         return false;
-    StoreDepressionInGridRow(grid, row, FloatToStrFixed(h, 2), d.Name, d.Inclination, d.Length,
-                             d.Section);
+    // To the hundredth, as the table would show it.
+    depression = TextToFloatDef(FloatToStrFixed(h, 2), 0.0);
     return true;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Thermal depression of a fire in an inclined working: the heated air of the
 // fire zone acts as a pressure source (mm of water column) that may support
-// or reverse the ventilation. It is stored in column 18 of the fire branch's
-// row, where the fire analyses take it.
+// or reverse the ventilation. The command "Расчет тепловой депрессии
+// выработки" stores the value the user chooses in column 18 of the branch's
+// row; a fire analysis computes its own and keeps it out of the table, whose
+// column 18 is a shaft's natural draught.
 
 #include "NetworkTables.h"
 
@@ -40,16 +42,16 @@ struct TBranchFireData {
 // leaves the arrays alone.
 TBranchFireData ReadBranchFireData(const TAStringGrid& grid, int row);
 
-// The dialog over the grid's current row; true when a depression was chosen.
-using TThermalDialogProc = std::function<bool(TAStringGrid&)>;
+// The dialog over a row of the grid; true with the depression the user chose.
+using TThermalDialogProc =
+    std::function<bool(const TAStringGrid& grid, int row, double& depression)>;
 
 // The automatic depression of a fire row for the time of the fire analysis
 // (90 minutes). A horizontal working runs the dialog instead, whose answer
-// counts. The value goes into column 18, with the name, length, section and
-// inclination filled where empty. False when the row's numbers do not read
-// or a check refused them.
-bool AutoThermalDepression(TAStringGrid& grid, int row, int unitsFactor,
-                           const TThermalDialogProc& dialog,
+// counts. The grid is left as it is. False when the row's numbers do not
+// read, a check refused them or the dialog gave no value.
+bool AutoThermalDepression(const TAStringGrid& grid, int row, int unitsFactor,
+                           const TThermalDialogProc& dialog, double& depression,
                            const TMessageProc& message = TMessageProc());
 
 // Minutes after the start of the fire at which the automatic value is taken.

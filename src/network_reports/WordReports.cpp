@@ -269,12 +269,13 @@ bool WordReportAirBalance(const QString& title, const QString& text) {
     return append(title, text, AirBalanceSpec());
 }
 
-QString FireStabilityTitle(const TAStringGrid& grid, int branch, double criticalDepression) {
+QString FireStabilityTitle(const TAStringGrid& grid, int branch, double heatDepression,
+                           double criticalDepression) {
     const int row = FindGridRowByInt(grid, dcNumber, branch);
     const QString number = row >= 0 ? grid.Cells(dcNumber, row) : QString::number(branch);
     return QStringLiteral("Пожар в ветви ") + number + QLatin1Char(' ') + grid.Cells(dcName, row) +
            QLatin1Char('\n') + QStringLiteral("Тепловая депрессия  ") +
-           numberCell(grid.Cells(dcNaturalDraught, row)) + QStringLiteral("  Критическая депрессия  ") +
+           FloatToStrFixed(heatDepression, 2) + QStringLiteral("  Критическая депрессия  ") +
            (criticalDepression == 0 ? QStringLiteral("нет ") : fixed84(criticalDepression));
 }
 

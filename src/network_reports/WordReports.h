@@ -28,6 +28,7 @@ struct TAnalysisResults {
     int StabilityLineCount = 0;
     int StabilityTitleLines = 2;   // title lines of the one-branch text (3 for a fire)
     int SummaryColumns = 0;        // column count of the device summary
+    double HeatDepression = 0;     // the thermal depression of the last fire
     double CriticalDepression = 0; // of the last fire; 0 when none
     int FireBranch = 0;            // the branches the analyses were run for
     int DeviceBranch = 0;
@@ -86,5 +87,8 @@ bool WordReportFireStabilitySummary(const QString& title, const QString& text);
 bool WordReportAirBalance(const QString& title, const QString& text);
 
 // The one-branch stability titles; the branch's row is found by its number.
-QString FireStabilityTitle(const TAStringGrid& grid, int branch, double criticalDepression);
+// The fire's depressions are those it was computed with (the branch table
+// keeps its own column 18).
+QString FireStabilityTitle(const TAStringGrid& grid, int branch, double heatDepression,
+                           double criticalDepression);
 QString DeviceStabilityTitle(const TAStringGrid& grid, int branch, double destroyedResistance);

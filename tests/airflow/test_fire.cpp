@@ -52,9 +52,10 @@ protected:
         }
         hooks.Message = [this](const QString& text) { messages << text; };
         // The face is level: the dialog gives the depression held by the test.
-        hooks.ThermalDialog = [this](TAStringGrid& g) {
+        hooks.ThermalDialog = [this](const TAStringGrid&, int row, double& h) {
             ++dialogs;
-            g.SetCells(dcNaturalDraught, g.Row(), Num(heldDepression));
+            dialogRow = row;
+            h = heldDepression;
             return true;
         };
     }
@@ -73,9 +74,8 @@ protected:
     }
     bool Fire(int branch, double hT) {
         heldDepression = hT;
-        t.TablData.SetRow(RowOfBranch(branch));
-        return FireStabilityAnalysis(env, report, rich, CalcSettings.UnitsFactor, hooks, last,
-                                     lines, fireBranch, excel);
+        return FireStabilityAnalysis(env, branch, report, rich, CalcSettings.UnitsFactor, hooks,
+                                     last, lines, excel);
     }
     // The check solver on the fire input with the extra branch a source of hT.
     TCheckResult CheckFire(int branch, double hT) {
@@ -112,7 +112,7 @@ protected:
     TFireHooks hooks;
     QStringList log, pressure, messages, report, rich;
     double heldDepression = 0, last = 0;
-    int dialogs = 0, lines = 0, fireBranch = 0;
+    int dialogs = 0, dialogRow = -1, lines = 0;
     QString excel;
 };
 
@@ -136,7 +136,7 @@ TEST_P(FireInTheFace, FlowsAndCriticalDepressionAgreeWithIndependentSolves) {
 
     ASSERT_TRUE(Fire(2, c.Depression)) << log.join('\n').toStdString();
     EXPECT_EQ(dialogs, 1);
-    EXPECT_EQ(fireBranch, 2);
+    EXPECT_EQ(dialogRow, RowOfBranch(2));
     EXPECT_EQ(Types(), types);
     EXPECT_DOUBLE_EQ(FireHeatDepression, c.Depression);
     std::vector<double> got(6, 0.0);
@@ -262,20 +262,51 @@ TEST_F(FireAnalysis, FailuresKeepTheTypes) {
     const QStringList types = Types();
     ASSERT_TRUE(CalcNaturalDistribution(env, report));
     // The dialog cancelled.
-    hooks.ThermalDialog = [](TAStringGrid&) { return false; };
-    t.TablData.SetRow(RowOfBranch(2));
-    EXPECT_FALSE(FireStabilityAnalysis(env, report, rich, 1, hooks, last, lines, fireBranch, excel));
+    hooks.ThermalDialog = [](const TAStringGrid&, int, double&) { return false; };
+    EXPECT_FALSE(FireStabilityAnalysis(env, 2, report, rich, 1, hooks, last, lines, excel));
     EXPECT_EQ(Types(), types);
+    // Not made: no title over nothing on the page.
+    EXPECT_TRUE(rich.isEmpty()) << rich.join('\n').toStdString();
     // The fire input refused: the dialog leaves a branch that starts where it ends.
-    hooks.ThermalDialog = [this](TAStringGrid& g) {
-        g.SetCells(dcNaturalDraught, g.Row(), QStringLiteral("-20"));
-        g.SetCells(dcEndNode, RowOfBranch(4), QStringLiteral("3"));
+    hooks.ThermalDialog = [this](const TAStringGrid&, int, double& h) {
+        h = -20;
+        t.TablData.SetCells(dcEndNode, RowOfBranch(4), QStringLiteral("3"));
         return true;
     };
-    t.TablData.SetRow(RowOfBranch(2));
-    EXPECT_FALSE(FireStabilityAnalysis(env, report, rich, 1, hooks, last, lines, fireBranch, excel));
+    EXPECT_FALSE(FireStabilityAnalysis(env, 2, report, rich, 1, hooks, last, lines, excel));
     EXPECT_EQ(Types(), types);
     EXPECT_FALSE(log.isEmpty());
+    EXPECT_TRUE(rich.isEmpty()) << rich.join('\n').toStdString();
+}
+
+// A fire is an analysis, not an edit of the mine: its depression serves it
+// alone, so column 18 (the draught of a shaft) and every other input stay,
+// and the normal run after it gives the whole table it gave before. The
+// fire in the draught's own branch, in a working fed by it, supporting and
+// opposing the air.
+TEST_F(FireAnalysis, TheNormalRunAfterAFireGivesTheTableItGaveBefore) {
+    const auto table = [this] {
+        QStringList cells;
+        for (int r = 0; r < t.TablData.RowCount(); ++r)
+            cells << t.TablData.Rows(r).join(QLatin1Char('|'));
+        return cells;
+    };
+    ASSERT_TRUE(CalcNaturalDistribution(env, report));
+    const QStringList before = table();
+    ASSERT_EQ(t.TablData.Cells(dcNaturalDraught, RowOfBranch(5)), QStringLiteral("100"));
+    for (int branch : {5, 2}) {
+        for (double hT : {30.0, -60.0}) {
+            SCOPED_TRACE(QStringLiteral("fire in %1, h %2").arg(branch).arg(hT).toStdString());
+            heldDepression = hT;
+            ASSERT_TRUE(CalcFireEmergency(env, branch, rich, hooks))
+                << log.join('\n').toStdString();
+            EXPECT_DOUBLE_EQ(FireHeatDepression, heldDepression);
+            EXPECT_EQ(t.TablData.Cells(dcNaturalDraught, RowOfBranch(5)), QStringLiteral("100"));
+            EXPECT_TRUE(t.TablData.Cells(dcNaturalDraught, RowOfBranch(2)).isEmpty());
+            ASSERT_TRUE(CalcNaturalDistribution(env, report));
+            EXPECT_EQ(table().join('\n').toStdString(), before.join('\n').toStdString());
+        }
+    }
 }
 
 TEST_F(FireAnalysis, AnyNumberOfFiresLeavesTheArraysAsTheyWere) {
@@ -285,18 +316,16 @@ TEST_F(FireAnalysis, AnyNumberOfFiresLeavesTheArraysAsTheyWere) {
     const auto fireThatFailsAfterItsSplit = [&] {
         // The fire branch's number twice: the fire input splits the branch,
         // then refuses the repeated number.
-        hooks.ThermalDialog = [this](TAStringGrid& g) {
-            g.SetCells(dcNaturalDraught, g.Row(), QStringLiteral("-20"));
-            g.SetCells(dcNumber, RowOfBranch(4), QStringLiteral("2"));
+        hooks.ThermalDialog = [this](const TAStringGrid&, int, double& h) {
+            h = -20;
+            t.TablData.SetCells(dcNumber, RowOfBranch(4), QStringLiteral("2"));
             return true;
         };
-        t.TablData.SetRow(RowOfBranch(2));
-        EXPECT_FALSE(
-            FireStabilityAnalysis(env, report, rich, 1, hooks, last, lines, fireBranch, excel));
+        EXPECT_FALSE(FireStabilityAnalysis(env, 2, report, rich, 1, hooks, last, lines, excel));
         EXPECT_TRUE(log.contains(QStringLiteral("Ошибка: повторяется ветвь 2")));
         t.TablData.SetCells(dcNumber, kHeaderRows + 3, QStringLiteral("4"));
-        hooks.ThermalDialog = [this](TAStringGrid& g) {
-            g.SetCells(dcNaturalDraught, g.Row(), Num(heldDepression));
+        hooks.ThermalDialog = [this](const TAStringGrid&, int, double& h) {
+            h = heldDepression;
             return true;
         };
     };
@@ -312,16 +341,15 @@ TEST_F(FireAnalysis, AnyNumberOfFiresLeavesTheArraysAsTheyWere) {
         fireThatFailsAfterItsSplit();
         EXPECT_EQ(NodeCount, drawn.Nodes);
         EXPECT_EQ(BranchCount, drawn.Branches);
-        ASSERT_TRUE(CalcFireEmergency(env, rich, hooks)) << log.join('\n').toStdString();
+        ASSERT_TRUE(CalcFireEmergency(env, 2, rich, hooks)) << log.join('\n').toStdString();
         EXPECT_EQ(ShapeOfArrays(), drawn);
     }
 }
 
 TEST_F(FireAnalysis, EmergencyRunWritesFlowsAndSpreadSeesTheDrawnNetwork) {
     const QStringList types = Types();
-    t.TablData.SetRow(RowOfBranch(2));
     heldDepression = -150;
-    ASSERT_TRUE(CalcFireEmergency(env, rich, hooks)) << log.join('\n').toStdString();
+    ASSERT_TRUE(CalcFireEmergency(env, 2, rich, hooks)) << log.join('\n').toStdString();
     EXPECT_EQ(CalcSettings.Mode, 'A');
     EXPECT_EQ(Types(), types);
     EXPECT_FALSE(FireStabilityText.isEmpty());

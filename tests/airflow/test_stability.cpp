@@ -141,9 +141,8 @@ protected:
         return -1;
     }
     bool Analyse(int device, bool silent = true) {
-        t.TablData.SetRow(RowOfBranch(device));
-        return DeviceStabilityAnalysis(env, report, rich, CalcSettings.UnitsFactor, silent, hooks,
-                                       lines, excel);
+        return DeviceStabilityAnalysis(env, device, report, rich, CalcSettings.UnitsFactor, silent,
+                                       hooks, lines, excel);
     }
     // Flows of an independent solve with the device's R replaced.
     std::vector<double> CheckFlows(int device, double newR) {
@@ -247,11 +246,12 @@ TEST_F(DeviceFailure, HeadingsAndQuestion) {
         "Номер ветви\tТип ветви\tТребуемый расход, м3/с\tНормальный расход, м3/с\tАварийный "
         "расход, м3/с\tОтклонение,%\tНаименование\tКатегория\n")));
 
-    // Cancel: nothing beyond the title; the second run appended.
+    // Cancel: not even a title, which would stand empty over nothing; the
+    // second run appended.
     const int before = rich.size();
     hooks.AskDeviceResistance = [](const QString&) { return TDeviceAnswer::Cancel; };
     EXPECT_FALSE(Analyse(3, false));
-    EXPECT_EQ(rich.size(), before + 1);
+    EXPECT_EQ(rich.size(), before);
     hooks.AskDeviceResistance = [](const QString&) { return TDeviceAnswer::No; };
     ASSERT_TRUE(Analyse(3, false));
     EXPECT_EQ(rich.count(QStringLiteral("АНАЛИЗ ДЛЯ ВЕТВИ 3 Дверь 3")), 2);
@@ -276,17 +276,44 @@ TEST_F(DeviceFailure, TheDevicesResistanceIsPrintedWithTheUsersSeparator) {
     EXPECT_EQ(t.TablData.Cells(dcSetRegulator, row), QStringLiteral("1.5"));
 }
 
-TEST_F(DeviceFailure, NoBranchInTheCurrentRowComputesNothing) {
-    t.TablData.SetRowCount(t.TablData.RowCount() + 1);
-    const int empty = t.TablData.RowCount() - 1;
-    for (int row : {empty, kHeaderRows}) {
-        if (row == kHeaderRows)
-            t.TablData.SetCells(dcNumber, row, QStringLiteral("-7")); // left out of the arrays
+TEST_F(DeviceFailure, ABranchWithoutARowOrPlaceComputesNothing) {
+    t.TablData.SetCells(dcNumber, kHeaderRows, QStringLiteral("-7")); // left out of the arrays
+    for (int number : {0, 99, -7}) {
+        SCOPED_TRACE(number);
         messages.clear();
-        t.TablData.SetRow(row);
-        EXPECT_FALSE(DeviceStabilityAnalysis(env, report, rich, 1, true, hooks, lines, excel));
+        EXPECT_FALSE(
+            DeviceStabilityAnalysis(env, number, report, rich, 1, true, hooks, lines, excel));
         EXPECT_EQ(messages, QStringList{QStringLiteral("Укажите ветвь")});
         EXPECT_TRUE(rich.isEmpty());
+    }
+}
+
+// The device is the branch named, whatever row of the grid is current: the
+// run's log and the user move that row.
+TEST_F(DeviceFailure, TheBranchNamedNotTheCurrentRow) {
+    int asked = -1;
+    hooks.AskDeviceResistance = [](const QString&) { return TDeviceAnswer::Yes; };
+    hooks.EditDeviceResistance = [&](int row, double& r) {
+        asked = row;
+        r = 0.05;
+        return true;
+    };
+    t.TablData.SetRow(RowOfBranch(1));
+    ASSERT_TRUE(Analyse(3, false)) << log.join('\n').toStdString();
+    EXPECT_EQ(asked, RowOfBranch(3));
+    EXPECT_TRUE(rich.join('\n').contains(QStringLiteral("АНАЛИЗ ДЛЯ ВЕТВИ 3 ")));
+    // The question left, or the dialog: nothing on the page, the grids in the
+    // normal state.
+    for (bool atQuestion : {true, false}) {
+        SCOPED_TRACE(atQuestion);
+        rich.clear();
+        hooks.AskDeviceResistance = [=](const QString&) {
+            return atQuestion ? TDeviceAnswer::Cancel : TDeviceAnswer::Yes;
+        };
+        hooks.EditDeviceResistance = [](int, double&) { return false; };
+        EXPECT_FALSE(Analyse(3, false));
+        EXPECT_TRUE(rich.isEmpty()) << rich.join('\n').toStdString();
+        EXPECT_EQ(CalcSettings.Mode, 'N');
     }
 }
 

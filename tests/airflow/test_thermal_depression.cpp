@@ -151,22 +151,28 @@ struct TAutoCase {
 
 class FireRowAuto : public FireRow, public ::testing::WithParamInterface<TAutoCase> {};
 
-TEST_P(FireRowAuto, StoresTheNinetyMinuteValue) {
+TEST_P(FireRowAuto, GivesTheNinetyMinuteValueAndLeavesTheRow) {
     const TAutoCase& c = GetParam();
     CalcSettings.UnitsFactor = uint8_t(c.Units);
     t.TablData.SetCells(dcFlowNormal, row, QString::fromLatin1(c.Flow));
+    const QStringList cells = t.TablData.Rows(row);
     int dialogs = 0;
-    ASSERT_TRUE(AutoThermalDepression(t.TablData, row, c.Units, [&](TAStringGrid&) {
-        ++dialogs;
-        return true;
-    }));
+    double h = 0;
+    ASSERT_TRUE(AutoThermalDepression(
+        t.TablData, row, c.Units,
+        [&](const TAStringGrid&, int, double&) {
+            ++dialogs;
+            return true;
+        },
+        h));
     EXPECT_EQ(dialogs, 0);
     const double expected = CheckedThermalDepression(90, 100, 4, -30, 8);
-    EXPECT_EQ(t.TablData.Cells(dcNaturalDraught, row), FloatToStrFixed(expected, 2));
+    EXPECT_EQ(FloatToStrFixed(h, 2), FloatToStrFixed(expected, 2));
+    EXPECT_NEAR(h, expected, 0.005);
     EXPECT_LT(expected, 0);
-    // Empty columns were filled, the typed ones kept.
-    EXPECT_EQ(t.TablData.Cells(dcInclination, row), QStringLiteral("-30"));
-    EXPECT_EQ(t.TablData.Cells(dcName, row), QStringLiteral("Уклон 2"));
+    // The fire's value is its own: column 18, the name and the inclination
+    // stay as they were.
+    EXPECT_EQ(t.TablData.Rows(row), cells);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FireRowAuto,
@@ -182,29 +188,38 @@ TEST_F(FireRow, HorizontalWorkingAsksTheDialog) {
     int calls = 0;
     int dialogRow = -1;
     for (bool answer : {false, true}) {
-        EXPECT_EQ(AutoThermalDepression(t.TablData, row, 1,
-                                        [&](TAStringGrid& g) {
-                                            ++calls;
-                                            dialogRow = g.Row();
-                                            return answer;
-                                        }),
+        double h = -1;
+        EXPECT_EQ(AutoThermalDepression(
+                      t.TablData, row, 1,
+                      [&](const TAStringGrid&, int r, double& chosen) {
+                          ++calls;
+                          dialogRow = r;
+                          chosen = 7.5;
+                          return answer;
+                      },
+                      h),
                   answer);
+        if (answer) {
+            EXPECT_EQ(h, 7.5);
+        }
     }
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(dialogRow, row);
-    EXPECT_FALSE(AutoThermalDepression(t.TablData, row, 1, {}));
+    double h = 0;
+    EXPECT_FALSE(AutoThermalDepression(t.TablData, row, 1, {}, h));
     EXPECT_EQ(t.TablData.Cells(dcNaturalDraught, row), QStringLiteral("old"));
 }
 
-TEST_F(FireRow, UnreadableOrRefusedDataStoreNothing) {
+TEST_F(FireRow, UnreadableOrRefusedDataGiveNothing) {
     t.TablData.SetCells(dcNaturalDraught, row, QStringLiteral("old"));
     QStringList shown;
     const auto note = [&](const QString& m) { shown << m; };
+    double h = 0;
     t.TablData.SetCells(dcSection, row, QStringLiteral("abc"));
-    EXPECT_FALSE(AutoThermalDepression(t.TablData, row, 1, {}, note));
+    EXPECT_FALSE(AutoThermalDepression(t.TablData, row, 1, {}, h, note));
     EXPECT_TRUE(shown.isEmpty());
     t.TablData.SetCells(dcSection, row, QStringLiteral("0"));
-    EXPECT_FALSE(AutoThermalDepression(t.TablData, row, 1, {}, note));
+    EXPECT_FALSE(AutoThermalDepression(t.TablData, row, 1, {}, h, note));
     EXPECT_EQ(shown, QStringList{QStringLiteral(
                          "Ошибка в данных при расчете тепловой депрессии (S <= 0)")});
     EXPECT_EQ(t.TablData.Cells(dcNaturalDraught, row), QStringLiteral("old"));

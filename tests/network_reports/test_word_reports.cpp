@@ -114,10 +114,10 @@ TEST(WordTexts, StabilityTitlesNameTheAnalysedBranch) {
     g.SetCells(8, 4, QStringLiteral("0.9"));
     g.SetRow(2); // the current row is another branch
     Utils_SetDecimalSeparator(QLatin1Char(','));
-    EXPECT_EQ(FireStabilityTitle(g, 2, 0),
+    EXPECT_EQ(FireStabilityTitle(g, 2, 1.25, 0),
               QStringLiteral("Пожар в ветви 2 Очистной забой 1-й лавы\nТепловая депрессия  1,25"
                              "  Критическая депрессия  нет "));
-    EXPECT_EQ(FireStabilityTitle(g, 2, 3.14159).section(QLatin1Char('\n'), 1),
+    EXPECT_EQ(FireStabilityTitle(g, 2, 1.25, 3.14159).section(QLatin1Char('\n'), 1),
               QStringLiteral("Тепловая депрессия  1,25  Критическая депрессия    3,1416"));
     EXPECT_EQ(
         DeviceStabilityTitle(g, 10, 0.05),

@@ -75,9 +75,8 @@ bool StoreExampleRoutes(const QString& schemeFile, const std::map<int, int>& pos
     TAStringGrid& g = NetworkTables().TablData;
     LoadBranchHeights(g);
     for (const auto& [branch, position] : positions) {
-        g.SetRow(FindBranchRow(branch));
         QStringList rich;
-        if (!CalcFireEmergency(env, rich, TFireHooks{}) ||
+        if (!CalcFireEmergency(env, branch, rich, TFireHooks{}) ||
             !SetupFireBranch(g, BranchPositionOfNumber(branch), env.Log, SpreadMarks)) {
             error = QStringLiteral("пожар в ветви ") + QString::number(branch);
             return false;

@@ -166,20 +166,31 @@ QString TTeplDForm::ChosenDepression() const {
     return m_grid.Cells(1, row).trimmed();
 }
 
-bool ThermalDepressionDialog(TAStringGrid& branches, int unitsFactor, const QFont& gridFont,
-                             QWidget* parent) {
-    const int row = branches.Row();
+bool ChooseThermalDepression(const TAStringGrid& branches, int row, int unitsFactor,
+                             const QFont& gridFont, QWidget* parent, TThermalChoice& choice) {
     if (row < branches.FixedRows() || row >= branches.RowCount())
         return false;
     TTeplDForm form(ReadBranchFireData(branches, row), unitsFactor, parent);
     form.setFont(gridFont);
     if (form.exec() != QDialog::Accepted)
         return false;
-    // A time row without a computed value must not empty column 18.
-    const QString depression = form.ChosenDepression();
-    if (depression.isEmpty())
+    // A time row without a computed value gives nothing to take.
+    choice.Depression = form.ChosenDepression();
+    if (choice.Depression.isEmpty())
         return false;
-    StoreDepressionInGridRow(branches, row, depression, form.Edit2->text(), form.Edit5->text(),
-                             form.Edit3->text(), form.Edit4->text());
+    choice.Name = form.Edit2->text();
+    choice.Inclination = form.Edit5->text();
+    choice.Length = form.Edit3->text();
+    choice.Section = form.Edit4->text();
+    return true;
+}
+
+bool ThermalDepressionDialog(TAStringGrid& branches, int row, int unitsFactor,
+                             const QFont& gridFont, QWidget* parent) {
+    TThermalChoice c;
+    if (!ChooseThermalDepression(branches, row, unitsFactor, gridFont, parent, c))
+        return false;
+    StoreDepressionInGridRow(branches, row, c.Depression, c.Name, c.Inclination, c.Length,
+                             c.Section);
     return true;
 }

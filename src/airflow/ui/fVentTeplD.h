@@ -51,9 +51,21 @@ private:
     int m_units = 1;
 };
 
-// Runs the dialog for the current row of the branch grid, with the data
-// grid's font. On "Выбор" with a computed value that value goes into column
-// 18 (name, length, inclination and section where those are empty) and the
-// answer is true; otherwise the row is left alone.
-bool ThermalDepressionDialog(TAStringGrid& branches, int unitsFactor, const QFont& gridFont,
-                             QWidget* parent = nullptr);
+// What the user chose in the dialog: the depression of the current time row
+// (as shown) and the edits' texts.
+struct TThermalChoice {
+    QString Depression;
+    QString Name, Inclination, Length, Section;
+};
+
+// Runs the dialog for a row of the branch grid, with the data grid's font,
+// and leaves the grid alone. True on "Выбор" with a computed value.
+bool ChooseThermalDepression(const TAStringGrid& branches, int row, int unitsFactor,
+                             const QFont& gridFont, QWidget* parent, TThermalChoice& choice);
+
+// The dialog of the command "Расчет тепловой депрессии выработки" for a row of
+// the branch grid. On "Выбор" with a computed value that value goes into
+// column 18 (name, length, inclination and section where those are empty)
+// and the answer is true; otherwise the row is left alone.
+bool ThermalDepressionDialog(TAStringGrid& branches, int row, int unitsFactor,
+                             const QFont& gridFont, QWidget* parent = nullptr);

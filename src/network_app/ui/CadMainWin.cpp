@@ -449,6 +449,9 @@ void OpenStartupDocument(const QStringList& params) {
         ShowSchemeView(Scene->SchemeType);
         ZoomToFit();
     }
+    // The settings read at the window's start that gave way to their
+    // defaults, named in the log the user first sees.
+    LogReplacedCalcSettings();
 }
 
 // ---- scene notifications ---------------------------------------------------------

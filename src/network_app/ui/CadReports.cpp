@@ -43,6 +43,7 @@ TAnalysisResults CurrentAnalysisResults() {
     r.StabilityReportText = StabilityReportText;
     r.DeviceSummaryText = DeviceSummaryText;
     r.StabilityLineCount = StabilityLineCount;
+    r.HeatDepression = FireHeatDepression;
     r.CriticalDepression = CriticalDepression;
     r.FireBranch = LastFireBranch > 0 ? LastFireBranch : 0;
     r.DeviceBranch = AnalysisViewMode == 2 ? IncidentBranchNumber : 0;

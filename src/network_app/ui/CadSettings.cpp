@@ -26,28 +26,50 @@ void PresetPrintedColumns() {
         PrintedColumns[i].Printed = true;
 }
 
-void ReadCalcSettings(TAbstractSettings* settings) {
+namespace {
+// The settings of the last reading that gave way to their defaults, until
+// the log has named them.
+QStringList& replacedSettingNotes() {
+    static QStringList notes;
+    return notes;
+}
+} // namespace
+
+QStringList ReadCalcSettings(TAbstractSettings* settings) {
     PresetPrintedColumns();
     ReadPrintedColumns(settings, PrintedColumns, QStringLiteral("OtchetTabl"));
     const QString nas = QStringLiteral("NasDlg");
-    // A stored value outside what the quantity can have (written by hand or
-    // by an older version) would make the analyses absurd: the default
-    // stands in for it, and the log says so.
+    // A stored value outside what the quantity can have, or no number at all
+    // (written by hand or by an older version), would make the analyses
+    // absurd: the default stands in for it, and the log names it. A value
+    // stored with a decimal comma is read as the number it is.
+    QStringList& notes = replacedSettingNotes();
+    notes.clear();
     for (const TCalcSettingRange& r : CalcSettingRanges()) {
-        const double v =
-            settings ? settings->ReadFloat(nas, QString::fromLatin1(r.Key), r.Default) : r.Default;
-        CalcSettings.*r.Field = r.Range.Holds(v) ? v : r.Default;
-        if (!r.Range.Holds(v))
-            LogMessage(QStringLiteral("Значение настройки \"%1\" (%2) недопустимо: взято %3")
-                           .arg(QString::fromUtf8(r.Caption),
-                                ShownNumberText(QString::number(v, 'g', 15)),
-                                ShownNumberText(QString::number(r.Default, 'g', 15))),
-                       kLogWarning, 0);
+        const QString stored =
+            settings ? settings->readText(nas, QString::fromLatin1(r.Key)).trimmed() : QString();
+        double v = r.Default;
+        const bool taken =
+            stored.isEmpty() ||
+            (TryInvariantTextToFloat(InvariantNumberText(stored), v) && r.Range.Holds(v));
+        CalcSettings.*r.Field = taken && !stored.isEmpty() ? v : r.Default;
+        if (!taken)
+            notes << QStringLiteral("Значение настройки \"%1\" (%2) недопустимо: взято %3")
+                         .arg(QString::fromUtf8(r.Caption), stored,
+                              ShownNumberText(QString::number(r.Default, 'g', 15)));
     }
     CalcSettings.UnitsFactor = 1;
     CalcSettings.Precision = 0;
     CalcSettings.Mode = 'N';
     CalcSettings.Scheme3D = 0;
+    return notes;
+}
+
+void LogReplacedCalcSettings() {
+    QStringList& notes = replacedSettingNotes();
+    for (const QString& note : notes)
+        LogMessage(note, kLogWarning, 0);
+    notes.clear();
 }
 
 void ReadCommonDisplayKeys(TAbstractSettings* settings, TGCollFigure* doc) {

@@ -7,6 +7,7 @@
 #include "GTypes.h"
 
 #include <QString>
+#include <QStringList>
 
 class TAbstractSettings;
 class TGCollFigure;
@@ -20,8 +21,14 @@ extern AColor GridColor;
 // width 1.5 and 4.0 for the name column 15.
 void PresetPrintedColumns();
 // The start of the scheme window: the preset columns overlaid by "OtchetTabl",
-// "NasDlg" into CalcSettings, and the start values of the other fields.
-void ReadCalcSettings(TAbstractSettings* settings);
+// "NasDlg" into CalcSettings, and the start values of the other fields. A
+// stored calculation value that is no number or outside its range gives way
+// to its default; the lines that name each such value are returned and kept
+// for LogReplacedCalcSettings.
+QStringList ReadCalcSettings(TAbstractSettings* settings);
+// Writes the lines of the last reading's replaced values into the log, once:
+// after the start-up document, whose opening empties the log.
+void LogReplacedCalcSettings();
 // The keys of "Common" besides the menu checks, the grid and the background.
 void ReadCommonDisplayKeys(TAbstractSettings* settings, TGCollFigure* doc);
 void WriteCommonDisplayKeys(TAbstractSettings* settings, const TGCollFigure* doc);

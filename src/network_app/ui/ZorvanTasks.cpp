@@ -5,6 +5,7 @@
 #include "AUIDialogs.h"
 #include "AUIGrid.h"
 #include "AUIWaitCursor.h"
+#include "AUtils.h"
 #include "CadData.h"
 #include "CadLog.h"
 #include "CalcSettingsRanges.h"
@@ -119,6 +120,7 @@ void showBranchRow(int32_t number) {
 } // namespace
 
 int RunNaturalDraftCalculation() {
+    ClearLog();
     const TNaturalDraftHeader header{OutsideTemperature, MineTemperature, OutsidePressure,
                                      MinePressure};
     TNaturalDraftHooks hooks;
@@ -150,21 +152,25 @@ int RunNaturalDraftCalculation() {
 }
 
 void RunThermalDepressionOfBranch() {
-    if (const int32_t branch = SelectedBranchForTask(); branch > 0)
-        SelectBranchRow(branch);
+    ClearLog();
     TAStringGrid& branches = NetworkTables().TablData;
-    const int row = branches.Row();
-    if (row < branches.FixedRows() || CellInt(branches, dcNumber, row) <= 0) {
+    // The branch chosen on the scheme; without one, the data window's row.
+    int32_t number = SelectedBranchForTask();
+    if (number <= 0 && branches.Row() >= branches.FixedRows())
+        number = CellInt(branches, dcNumber, branches.Row());
+    if (number <= 0 || FindBranchRow(number) < 0) {
         ShowMessageText(QStringLiteral("Укажите ветвь"));
         return;
     }
     RunNormalAirDistributionCommand();
     // The run may move the grid's current row; the dialog is for the branch
     // the user chose.
-    if (row < branches.RowCount())
-        branches.SetRow(row);
+    const int row = FindBranchRow(number);
+    if (row < 0)
+        return;
+    SelectBranchRow(number);
     const QFont font = RVForm && RVForm->TablData ? RVForm->TablData->font() : QApplication::font();
-    ThermalDepressionDialog(branches, CalcSettings.UnitsFactor, font, DrawWin);
+    ThermalDepressionDialog(branches, row, CalcSettings.UnitsFactor, font, DrawWin);
     ShowResultsOnScheme();
     RefreshPropertyGrid();
     RedrawScheme();
@@ -216,33 +222,111 @@ TStabilityHooks stabilityHooks() {
             return TDeviceAnswer::Cancel;
         }
     };
-    // The destroyed device's resistance from the window dialog, which never
-    // writes the branch table here.
-    hooks.EditDeviceResistance = [](double& resistance) {
+    // The destroyed device's resistance from the window dialog on the
+    // device's own row, which it never writes here.
+    hooks.EditDeviceResistance = [](int row, double& resistance) {
         return ShowWindowResistanceDialog(QStringLiteral("Принять как нарушенное устройство"),
-                                          NetworkTables().TablData, true, resistance);
+                                          NetworkTables().TablData, row, true, resistance);
     };
     return hooks;
 }
 
-// The silent analysis of one branch with its picture on the scheme; false
-// when it could not run.
+// Why an analysis was not made: the user left its question or dialog, a
+// message it showed, or else the first error (or warning) of its log.
+// The environment's log is watched while the reason lives.
+class TNotMadeReason {
+public:
+    explicit TNotMadeReason(TRunEnvironment& env) : m_env(env), m_oldLog(env.Log) {
+        m_log.Watch(env);
+    }
+    ~TNotMadeReason() { m_env.Log = m_oldLog; }
+    TNotMadeReason(const TNotMadeReason&) = delete;
+    TNotMadeReason& operator=(const TNotMadeReason&) = delete;
+    // The analysis' messages: shown, and the first one kept.
+    TMessageProc Messages() {
+        return [this](const QString& text) {
+            if (m_message.isEmpty())
+                m_message = text;
+            ShowMessageText(text);
+        };
+    }
+    void Left(const QString& what) {
+        if (m_left.isEmpty())
+            m_left = what;
+    }
+    // The reason; `unsaid` when the analysis stopped without a word.
+    QString Text(const QString& unsaid) const {
+        if (!m_left.isEmpty())
+            return m_left;
+        if (!m_message.isEmpty())
+            return m_message;
+        return m_log.Empty() ? unsaid : m_log.Text();
+    }
+
+private:
+    TRunEnvironment& m_env;
+    TLogMessageProc m_oldLog;
+    TFirstLogReason m_log;
+    QString m_left, m_message;
+};
+
+// An analysis that was not made: the scheme shows the normal distribution
+// the grids hold, without the marks and the picture of an earlier analysis,
+// under a header that says the analysis was not made and why, as a refused
+// normal run says it. The branch's name stands beside the header already.
+void showAnalysisNotMade(const QString& what, const QString& why) {
+    AnalysisViewMode = 0;
+    IncidentBranchNumber = 0;
+    ShowNormalDistribution();
+    SetStatusText(ErrorTextColor(), kRunNotMadeText + what + QStringLiteral(": ") + why);
+}
+
+QString branchTitle(int32_t branch) {
+    const int row = FindBranchRow(branch);
+    return QString::number(branch) + QLatin1Char(' ') +
+           (row >= 0 ? NetworkTables().TablData.Cells(dcName, row) : QString());
+}
+
+// The analysis of one branch with its picture on the scheme; false when it
+// could not run. Unless silent, an analysis not made says so in the header.
 bool runDeviceAnalysis(TRunEnvironment& env, int32_t branch, bool silent) {
     SelectBranchRow(branch);
+    TNotMadeReason why(env);
     QStringList pressure;
     env.PressureLines = &pressure;
     QStringList rich = stabilityLines();
     DeviceStabilityText.clear();
     int lines = 0;
     QString excel;
-    const bool ok = DeviceStabilityAnalysis(env, ResultList, rich, CalcSettings.UnitsFactor, silent,
-                                            stabilityHooks(), lines, excel);
+    TStabilityHooks hooks = stabilityHooks();
+    hooks.Message = why.Messages();
+    hooks.AskDeviceResistance = [&why, ask = hooks.AskDeviceResistance](const QString& text) {
+        const TDeviceAnswer a = ask(text);
+        if (a == TDeviceAnswer::Cancel)
+            why.Left(QStringLiteral("отменен"));
+        return a;
+    };
+    hooks.EditDeviceResistance = [&why, edit = hooks.EditDeviceResistance](int row, double& r) {
+        if (edit(row, r))
+            return true;
+        why.Left(QStringLiteral("сопротивление нарушенного устройства не задано"));
+        return false;
+    };
+    const bool ok = DeviceStabilityAnalysis(env, branch, ResultList, rich, CalcSettings.UnitsFactor,
+                                            silent, hooks, lines, excel);
     env.PressureLines = nullptr;
     showStabilityLines(rich);
     if (RVForm)
         RVForm->ShowPressureText(pressure);
-    if (!ok)
+    // The row of the branch analysed, whatever the run's log selected.
+    SelectBranchRow(branch);
+    if (!ok) {
+        if (!silent)
+            showAnalysisNotMade(QStringLiteral("отказ вент. устройства в ветви ") +
+                                    QString::number(branch),
+                                why.Text(QStringLiteral("см. журнал")));
         return false;
+    }
     StabilityLineCount = lines;
     DeviceStabilityText = excel;
     AnalysisViewMode = 2;
@@ -303,6 +387,7 @@ void analyseSelectedOrFirstBranch(TRunEnvironment& env) {
 } // namespace
 
 void RunDeviceFailure() {
+    ClearLog();
     AnalysisViewMode = 0;
     TUIWaitCursor wait;
     TRunEnvironment env = SchemeRunEnvironment();
@@ -313,9 +398,8 @@ void RunDeviceFailure() {
     }
     if (!runDeviceAnalysis(env, branch, false))
         return;
-    SetStatusText(QColor(Qt::red), QStringLiteral("Отказ вент. устройства в ветви ") +
-                                       QString::number(branch) + QLatin1Char(' ') +
-                                       NetworkTables().TablData.Cells(dcName, FindBranchRow(branch)));
+    SetStatusText(QColor(Qt::red),
+                  QStringLiteral("Отказ вент. устройства в ветви ") + branchTitle(branch));
 }
 
 void RunDeviceStabilitySummary() {
@@ -367,12 +451,17 @@ void ShowReversedBranches() {
 
 namespace {
 
+// The fire's hooks; the thermal dialog of a level working gives its value to
+// this fire alone.
 TFireHooks fireHooks() {
     TFireHooks hooks;
-    hooks.ThermalDialog = [](TAStringGrid& g) {
+    hooks.ThermalDialog = [](const TAStringGrid& g, int row, double& depression) {
         const QFont font =
             RVForm && RVForm->TablData ? RVForm->TablData->font() : QApplication::font();
-        return ThermalDepressionDialog(g, CalcSettings.UnitsFactor, font, DrawWin);
+        TThermalChoice choice;
+        if (!ChooseThermalDepression(g, row, CalcSettings.UnitsFactor, font, DrawWin, choice))
+            return false;
+        return TryTextToFloat(choice.Depression, depression);
     };
     return hooks;
 }
@@ -385,14 +474,16 @@ void markBranches(const std::array<int32_t, kMaxBranches + 1>& values, AColor co
     }
 }
 
-// The emergency run in the current row with its pages in the data window.
-bool runFireEmergency(TRunEnvironment& env) {
+// The emergency run of the fire in branch number with its pages in the data
+// window; the branch's row stays the data window's current row.
+bool runFireEmergency(TRunEnvironment& env, int32_t number, const TFireHooks& hooks) {
     QStringList pressure;
     env.PressureLines = &pressure;
     QStringList rich = stabilityLines();
-    const bool ok = CalcFireEmergency(env, rich, fireHooks());
+    const bool ok = CalcFireEmergency(env, number, rich, hooks);
     env.PressureLines = nullptr;
     showStabilityLines(rich);
+    SelectBranchRow(number);
     if (RVForm) {
         RVForm->ShowPressureText(pressure);
         RVForm->TablDataExit();
@@ -407,13 +498,31 @@ void setFireButtonHint() {
         a->setToolTip(FireButtonHint());
 }
 
-// The fire in branch number, with the fire picture on the scheme.
+// The fire in branch number, with the fire picture on the scheme; a fire
+// not made says so in the header.
 bool calcFireMode(int32_t number) {
     TRunEnvironment env = SchemeRunEnvironment();
-    const bool ok = runFireEmergency(env);
+    TNotMadeReason why(env);
+    TFireHooks hooks = fireHooks();
+    hooks.Message = why.Messages();
+    hooks.ThermalDialog = [&why, dialog = hooks.ThermalDialog](const TAStringGrid& g, int row,
+                                                               double& depression) {
+        if (dialog(g, row, depression))
+            return true;
+        why.Left(QStringLiteral("тепловая депрессия не выбрана"));
+        return false;
+    };
+    const bool ok = runFireEmergency(env, number, hooks);
+    if (!ok) {
+        // A row whose numbers do not read stops the depression silently.
+        showAnalysisNotMade(QStringLiteral("пожар в ветви ") + QString::number(number),
+                            why.Text(QStringLiteral("тепловая депрессия не рассчитана: проверьте "
+                                                    "длину, сечение, угол наклона и расход")));
+        return false;
+    }
     const int row = FindBranchRow(number);
     const int p = BranchPositionOfNumber(number);
-    if (ok && p > 0)
+    if (p > 0)
         SetupFireBranch(NetworkTables().TablData, p, SchemeLogCallback, SpreadMarks);
     AnalysisViewMode = 3;
     IncidentBranchNumber = number;
@@ -440,6 +549,7 @@ QString FireButtonHint() {
 }
 
 void RunFireInBranch(int32_t number) {
+    ClearLog();
     LastFireBranch = number;
     setFireButtonHint();
     TUIWaitCursor wait;
@@ -447,7 +557,6 @@ void RunFireInBranch(int32_t number) {
     AnalysisViewMode = 0;
     // A branch deleted since its fire has no row and no place in the arrays.
     if (ensureSchemeChecked(env) && number > 0 && FindBranchRow(number) >= 0) {
-        SelectBranchRow(number);
         calcFireMode(number);
     } else {
         ShowMessageText(QStringLiteral("Укажите ветвь"));
@@ -466,6 +575,7 @@ void RepeatFireCalculation() {
 }
 
 bool RunGasSpreadTime() {
+    ClearLog();
     CalcSettings.Mode = 'A';
     TAStringGrid& g = NetworkTables().TablData;
     // The flows and the spread belong to one fire: that of the "ПЖ" branch.
@@ -473,11 +583,11 @@ bool RunGasSpreadTime() {
     if (row < 0)
         return false;
     TUIWaitCursor wait;
-    g.SetRow(row);
+    const int32_t number = CellInt(g, dcNumber, row);
     TRunEnvironment env = SchemeRunEnvironment();
     if (!ensureSchemeChecked(env))
         return false;
-    runFireEmergency(env);
+    runFireEmergency(env, number, fireHooks());
     const bool ok = SetupFireBranch(g, -1, SchemeLogCallback, SpreadMarks);
     ShowResultsOnScheme();
     RedrawAndRefresh();
@@ -490,6 +600,7 @@ void ShowFireSpread() {
 }
 
 void RunFireStabilitySummary() {
+    ClearLog();
     // Right after opening a scheme no run has counted its branches yet.
     if (ArcCount <= 0) {
         TRunEnvironment first = SchemeRunEnvironment();

@@ -170,10 +170,9 @@ void TCalcWindowDialog::BitBtnRasClick() {
         ShowMsgSafe(message);
 }
 
-bool ShowWindowResistanceDialog(const QString& okCaption, TAStringGrid& grid, bool noWrite,
+bool ShowWindowResistanceDialog(const QString& okCaption, TAStringGrid& grid, int row, bool noWrite,
                                 double& resistance) {
     resistance = 0;
-    const int row = grid.Row();
     const bool dataRow = row >= grid.FixedRows() && row < grid.RowCount();
     TCalcWindowDialog dialog;
     if (dataRow)
@@ -193,11 +192,13 @@ bool ShowWindowResistanceDialog(const QString& okCaption, TAStringGrid& grid, bo
 }
 
 void RunWindowResistance() {
+    TAStringGrid& g = NetworkTables().TablData;
+    // The branch chosen on the scheme; without one, the data window's row.
     if (const int32_t branch = SelectedBranchForTask(); branch > 0)
         SelectBranchRow(branch);
     double resistance = 0;
-    ShowWindowResistanceDialog(QStringLiteral("Принять как сопр. вент. устр."),
-                               NetworkTables().TablData, false, resistance);
+    ShowWindowResistanceDialog(QStringLiteral("Принять как сопр. вент. устр."), g, g.Row(), false,
+                               resistance);
     ShowResultsOnScheme();
     RefreshPropertyGrid();
     RedrawScheme();

@@ -48,10 +48,12 @@ private:
     QString m_shownSection;
 };
 
-// The dialog on the grid's current row; on OK and unless noWrite, columns
-// 15, 8 and 6 of that row take the name, the resistance and the section.
-// resistance gets the dialog's value whatever the answer. True for OK.
-bool ShowWindowResistanceDialog(const QString& okCaption, TAStringGrid& grid, bool noWrite,
+// The dialog on a row of the branch grid, named by its caller (the grid's
+// current row follows the log and the user); on OK and unless noWrite,
+// columns 15, 8 and 6 of that row take the name, the resistance and the
+// section. resistance gets the dialog's value whatever the answer. True for
+// OK.
+bool ShowWindowResistanceDialog(const QString& okCaption, TAStringGrid& grid, int row, bool noWrite,
                                 double& resistance);
 
 // "Расчет сопротивления окна" of the menu Задачи, for the selected branch.

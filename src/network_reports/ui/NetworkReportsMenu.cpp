@@ -119,7 +119,7 @@ bool WordFireStabilityReport(const TReportSource& source, const TAnalysisResults
     }
     // The title names the branch the fire was computed for.
     const QString title = FireStabilityTitle(ReportTables(source).TablData, results.FireBranch,
-                                             results.CriticalDepression);
+                                             results.HeatDepression, results.CriticalDepression);
     return WordReportBranchStability(title, results.StabilityReportText);
 }
 

@@ -201,7 +201,7 @@ protected:
             seenFont = form->font();
             act(*form);
         });
-        return ThermalDepressionDialog(g, 1, font);
+        return ThermalDepressionDialog(g, row, 1, font);
     }
     static void Click(TTeplDForm& f, const char* name) {
         f.findChild<QPushButton*>(QString::fromLatin1(name))->click();
@@ -214,6 +214,8 @@ protected:
 };
 
 TEST_F(ThermalDialogRun, ChoiceGoesIntoColumn18WithTheGridsFont) {
+    // The row named, not the current one (which the log and the user move).
+    g.SetRow(kHeaderRows);
     EXPECT_TRUE(Run([](TTeplDForm& f) {
         EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("Edit1"))->text(), QStringLiteral("26"));
         EXPECT_EQ(f.Edit5->text(), QStringLiteral("4"));

@@ -376,4 +376,46 @@ TEST_F(DeviceTasksTest, SummaryFillsItsTable) {
     Shot(RVForm, "vz_device_summary_page.png");
 }
 
+// The log is emptied when a calculation starts: the error of a command
+// refused before (no "ПЖ" branch for the spread of gases) does not stand
+// under a later good run, whichever it is.
+TEST_F(AnalysisTasksTest, AnEarlierCommandsErrorIsNotShownUnderALaterGoodRun) {
+    const auto dataLog = [] {
+        QStringList out;
+        for (int i = 0; i < RVForm->lbLogger->count(); ++i)
+            out << RVForm->lbLogger->item(i)->text();
+        return out;
+    };
+    const auto select = [this](int32_t n) {
+        Doc().Select(Doc().IndexOfBranchNumber(n));
+        ASSERT_EQ(SelectedBranchForTask(), n);
+    };
+    const struct {
+        const char* item;
+        int32_t branch;
+    } runs[] = {{"Zad_ER", 0}, {"N36", 0}, {"Zad_OtkazVU", 25}, {"Zad_Pojar", 26}, {"Zad_ER", 0}};
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.item);
+        DrawWin->Item(QStringLiteral("N13"))->trigger();
+        ASSERT_FALSE(LogLines().filter(QStringLiteral("Ошибка: нет ветвей с ПЖ")).isEmpty());
+        if (r.branch > 0)
+            select(r.branch);
+        BoxCalls().clear();
+        BoxAnswers().push_back(ID::NO);
+        DrawWin->Item(QString::fromLatin1(r.item))->trigger();
+        BoxAnswers().clear();
+        ProcessEvents();
+        EXPECT_TRUE(LogLines().filter(QStringLiteral("ПЖ")).isEmpty())
+            << LogLines().join('\n').toStdString();
+        EXPECT_TRUE(dataLog().filter(QStringLiteral("ПЖ")).isEmpty())
+            << dataLog().join('\n').toStdString();
+        EXPECT_NE(DrawWin->PanelSost->palette().color(QPalette::WindowText), ErrorTextColor())
+            << DrawWin->PanelSost->text().toStdString();
+    }
+    DrawWin->resize(1100, 760);
+    DrawWin->show();
+    ProcessEvents();
+    vztest::SaveShot(DrawWin->grab(), QStringLiteral("vz_log_after_good_run.png"));
+}
+
 } // namespace

@@ -23,6 +23,7 @@
 #include "VentColumns.h"
 #include "ZorvanTasks.h"
 #include "fNavigator.h"
+#include "fVentTeplD.h"
 
 #include <QDialog>
 #include <QAction>
@@ -33,6 +34,7 @@
 #include <QListWidget>
 #include <QTableWidget>
 #include <QTabWidget>
+#include <QPushButton>
 
 #include <algorithm>
 #include <cmath>
@@ -460,6 +462,9 @@ TEST_F(EditingInStepTest, DeviceSummaryLeavesTheNormalFlowsAndNoOldFireMarks) {
     ASSERT_NE(b, nullptr);
     // A fire in an inclined airway asks for its thermal depression first.
     WhenModal([](QWidget* w) {
+        // Computed, then chosen: a fire without a depression is not made.
+        if (auto* form = qobject_cast<TTeplDForm*>(w))
+            form->BitBtnRas->click();
         if (auto* dialog = qobject_cast<QDialog*>(w))
             dialog->accept();
     });
@@ -535,6 +540,9 @@ TEST_F(EditingInStepTest, ANormalRunSelectsTheBranchOfTheDataRowSoAFireCanFollow
     BoxCalls().clear();
     // A fire in an inclined airway asks for its thermal depression first.
     WhenModal([](QWidget* w) {
+        // Computed, then chosen: a fire without a depression is not made.
+        if (auto* form = qobject_cast<TTeplDForm*>(w))
+            form->BitBtnRas->click();
         if (auto* dialog = qobject_cast<QDialog*>(w))
             dialog->accept();
     });

@@ -18,13 +18,17 @@
 #include "ZorvanApp.h"
 #include "ZorvanTasks.h"
 #include "fData.h"
+#include "fVentOkno.h"
+#include "fVentTeplD.h"
 #include "fWait.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTextEdit>
 #include <QTimer>
@@ -47,6 +51,33 @@ QStringList types() {
         out << g.Cells(dcType, r);
     return out;
 }
+
+// Answers every thermal dialog shown while it lives, as the user does: the
+// branch each was opened for is noted, then the steps are taken.
+class TThermalAnswers {
+public:
+    explicit TThermalAnswers(std::function<void(TTeplDForm&)> steps) : m_steps(std::move(steps)) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* form = qobject_cast<TTeplDForm*>(QApplication::activeModalWidget());
+            if (!form || form->property("answered").toBool())
+                return;
+            form->setProperty("answered", true);
+            Opened << form->Edit1->text();
+            m_steps(*form);
+        });
+        m_timer.start(5);
+    }
+    // "Расчет", then "Выбор" of the 90 minutes it leaves current.
+    static void Choose(TTeplDForm& f) {
+        f.BitBtnRas->click();
+        f.BitBtnVyb->click();
+    }
+    QStringList Opened;
+
+private:
+    std::function<void(TTeplDForm&)> m_steps;
+    QTimer m_timer;
+};
 
 class FireTasksTest : public SchemeWindowTest {
 protected:
@@ -103,6 +134,7 @@ TEST_F(FireTasksTest, ItemsAndButtonBeforeTheFirstFire) {
 TEST_F(FireTasksTest, FireInTheIncline) {
     SelectBranch(kIncline);
     const QStringList before = types();
+    const QString draught = cell(dcNaturalDraught, kIncline);
     DrawWin->Item(QStringLiteral("Zad_Pojar"))->trigger();
     EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
     EXPECT_EQ(types(), before);
@@ -117,8 +149,11 @@ TEST_F(FireTasksTest, FireInTheIncline) {
     EXPECT_EQ(DrawWin->PanelSost->palette().color(QPalette::WindowText), QColor(Qt::red));
     EXPECT_TRUE(DrawWin->Checked(QStringLiteral("miOpVetvi")));
     EXPECT_TRUE(DrawWin->Checked(QStringLiteral("miQData")));
-    // The thermal depression of a rising working supports the air.
-    EXPECT_GT(TextToFloatDef(cell(dcNaturalDraught, kIncline), 0), 0);
+    // The thermal depression of a rising working supports the air; it is the
+    // fire's own, the branch table keeps its column 18.
+    EXPECT_GT(FireHeatDepression, 0);
+    EXPECT_GT(CurrentAnalysisResults().HeatDepression, 0);
+    EXPECT_EQ(cell(dcNaturalDraught, kIncline), draught);
     EXPECT_TRUE(Page().contains(QStringLiteral("ПОЖАР В ВЕТВИ 26 ") + cell(dcName, kIncline)))
         << Page().toStdString();
     EXPECT_TRUE(Page().contains(QStringLiteral("Критическая депрессия          нет")));
@@ -266,6 +301,275 @@ TEST_F(FireTasksTest, SummaryByInclination) {
     EXPECT_EQ(StabilityLineCount, 3 + lines.filter(QRegularExpression(QStringLiteral("^! *\\d+ "))).size());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     Shot(RVForm, "vz_fire_summary_page.png");
+}
+
+// Fires one after another, in level workings (the thermal dialog) and
+// inclined ones, in a shaft among them: each is computed, reported, headed
+// and drawn in the branch the user chose, whatever ran before.
+TEST_F(FireTasksTest, FiresOneAfterAnotherEachInItsOwnBranch) {
+    DrawWin->show();
+    TThermalAnswers answers(TThermalAnswers::Choose);
+    const int32_t fires[] = {9, 13, 26, 1, 9, 18};
+    for (int32_t n : fires) {
+        SCOPED_TRACE(n);
+        SelectBranch(n);
+        const int dialogs = answers.Opened.size();
+        DrawWin->Item(QStringLiteral("Zad_Pojar"))->trigger();
+        ProcessEvents();
+        for (int i = dialogs; i < answers.Opened.size(); ++i)
+            EXPECT_EQ(answers.Opened[i].toStdString(), std::to_string(n));
+        const QString name = cell(dcName, n);
+        EXPECT_EQ(DrawWin->PanelSost->text().toStdString(),
+                  (QStringLiteral("Пожар в ветви ") + QString::number(n) + QLatin1Char(' ') + name)
+                      .toStdString());
+        EXPECT_EQ(AnalysisViewMode, 3);
+        EXPECT_EQ(IncidentBranchNumber, n);
+        EXPECT_EQ(LastFireBranch, n);
+        // The page's last report is this fire's, and so are the texts the
+        // Word and Excel reports take.
+        const QStringList lines = Page().split('\n');
+        const QStringList titles = lines.filter(QStringLiteral("ПОЖАР В ВЕТВИ "));
+        ASSERT_FALSE(titles.isEmpty()) << Page().toStdString();
+        EXPECT_EQ(titles.last().toStdString(),
+                  (QStringLiteral("ПОЖАР В ВЕТВИ ") + QString::number(n) + QLatin1Char(' ') + name)
+                      .toStdString());
+        EXPECT_TRUE(FireStabilityText.startsWith(QStringLiteral("Пожар в ветви ") +
+                                                 QString::number(n) + QLatin1Char(' ')))
+            << FireStabilityText.toStdString();
+        EXPECT_EQ(CurrentAnalysisResults().FireBranch, n);
+        // Its own emergency flows and spread, drawn at its branch.
+        EXPECT_FALSE(cell(dcFlowEmergency, n).isEmpty());
+        const int p = BranchPositionOfNumber(n);
+        ASSERT_GT(p, 0);
+        EXPECT_EQ(SpreadMarks[p], p);
+        EXPECT_EQ(NetworkTables().TablData.Row(), FindBranchRow(n));
+        Shot(DrawWin, QStringLiteral("vz_fire_in_%1.png").arg(n).toLatin1().constData());
+    }
+    // The level workings asked for their depression, each in its own dialog.
+    EXPECT_GE(answers.Opened.size(), 2);
+}
+
+// A fire not computed is not shown as made: the thermal dialog left with
+// "Выход", or a refused entry followed by "Выбор", says so in the header;
+// the scheme shows the normal distribution without the marks of the fire
+// before, and the page gets no empty title under the old report.
+TEST_F(FireTasksTest, AFireNotComputedSaysSoInTheHeader) {
+    DrawWin->show();
+    SelectBranch(kIncline);
+    DrawWin->Item(QStringLiteral("Zad_Pojar"))->trigger();
+    ASSERT_EQ(AnalysisViewMode, 3);
+    const QString page = Page();
+    ASSERT_TRUE(page.contains(QStringLiteral("ПОЖАР В ВЕТВИ 26 ")));
+    const QString header =
+        kRunNotMadeText + QStringLiteral("пожар в ветви 13: тепловая депрессия не выбрана");
+    const struct {
+        const char* what;
+        std::function<void(TTeplDForm&)> steps;
+        const char* said;
+    } cases[] = {{"Выход", [](TTeplDForm& f) { f.BitBtnVyx->click(); }, ""},
+                 {"Угол 95, Расчет, Выбор",
+                  [](TTeplDForm& f) {
+                      f.Edit5->setText(QStringLiteral("95"));
+                      f.BitBtnRas->click();
+                      f.BitBtnVyb->click();
+                  },
+                  "Угол наклона"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BoxCalls().clear();
+        TThermalAnswers answers(c.steps);
+        SelectBranch(13);
+        DrawWin->Item(QStringLiteral("Zad_Pojar"))->trigger();
+        ProcessEvents();
+        ASSERT_EQ(answers.Opened, QStringList{QStringLiteral("13")});
+        if (*c.said) {
+            ASSERT_EQ(BoxCalls().size(), 1u);
+            EXPECT_TRUE(BoxCalls()[0].Text.contains(QString::fromUtf8(c.said)))
+                << BoxCalls()[0].Text.toStdString();
+        } else {
+            EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+        }
+        EXPECT_EQ(DrawWin->PanelSost->text().toStdString(), header.toStdString());
+        EXPECT_EQ(DrawWin->PanelSost->palette().color(QPalette::WindowText), ErrorTextColor());
+        EXPECT_EQ(Page().toStdString(), page.toStdString());
+        EXPECT_EQ(AnalysisViewMode, 0);
+        EXPECT_EQ(CalcSettings.Mode, 'N');
+        EXPECT_TRUE(FireStabilityText.isEmpty());
+        EXPECT_TRUE(DrawWin->Checked(QStringLiteral("miNormVozd")));
+        // The scheme: the normal flows the grids hold, no reversed or
+        // spread marks of the fire before.
+        for (int i = 0; i < Doc().Count(); ++i)
+            if (const TGBranch* b = Doc().BranchAt(i); b && b->Number > 0) {
+                EXPECT_EQ(b->NegativeFlowMark, 0) << b->Number;
+            }
+        EXPECT_FALSE(cell(dcFlowNormal, 13).isEmpty());
+        const TGBranch* b = Doc().BranchAt(Doc().IndexOfBranchNumber(13));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->DataBox.Texts[0], cell(dcFlowNormal, 13));
+        Shot(DrawWin, "vz_fire_not_made.png");
+    }
+}
+
+// An analysis never changes the mine's input: a fire in either shaft, whose
+// column 18 is its natural draught, and in a drift leaves the normal run,
+// the device failure and the saved file as they were.
+TEST_F(FireTasksTest, TheNormalRunAfterAFireGivesTheFlowsOfBefore) {
+    DrawWin->show();
+    TThermalAnswers answers(TThermalAnswers::Choose);
+    const auto column = [](int col) {
+        QStringList out;
+        const TAStringGrid& g = NetworkTables().TablData;
+        for (int r = g.FixedRows(); r < g.RowCount(); ++r)
+            out << g.Cells(dcNumber, r) + QLatin1Char('=') + g.Cells(col, r);
+        return out;
+    };
+    const auto normalRun = [&] {
+        DrawWin->Item(QStringLiteral("Zad_ER"))->trigger();
+        ProcessEvents();
+        return column(dcFlowNormal);
+    };
+    const auto deviceFailure = [&](int32_t n) {
+        SelectBranch(n);
+        BoxAnswers().push_back(ID::NO);
+        DrawWin->Item(QStringLiteral("Zad_OtkazVU"))->trigger();
+        ProcessEvents();
+        return cell(dcFlowEmergency, n);
+    };
+    const QStringList draughts = column(dcNaturalDraught);
+    const QStringList flows = normalRun();
+    ASSERT_NEAR(TextToFloatDef(cell(dcFlowNormal, 1), 0), 66.98, 0.005);
+    ASSERT_NEAR(TextToFloatDef(cell(dcFlowNormal, 2), 0), 71.45, 0.005);
+    const QString failure = deviceFailure(25);
+    ASSERT_FALSE(failure.isEmpty());
+    for (int32_t n : {1, 2, 26}) {
+        SCOPED_TRACE(n);
+        SelectBranch(n);
+        DrawWin->Item(QStringLiteral("Zad_Pojar"))->trigger();
+        ProcessEvents();
+        ASSERT_EQ(AnalysisViewMode, 3);
+        EXPECT_EQ(column(dcNaturalDraught), draughts);
+        EXPECT_EQ(normalRun(), flows);
+        EXPECT_EQ(DrawWin->PanelSost->text(), QStringLiteral("Нормальное воздухораспределение"));
+        EXPECT_EQ(deviceFailure(25), failure);
+    }
+    Shot(DrawWin, "vz_normal_after_fires.png");
+    // Saved and opened again: the file holds the mine's data, not a fire's.
+    const QString path = TempPath(QStringLiteral("после пожара.grh"));
+    ASSERT_TRUE(SaveSchemeToName(path));
+    ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+    ASSERT_TRUE(OpenDocumentByName(path));
+    EXPECT_EQ(column(dcNaturalDraught), draughts);
+    EXPECT_EQ(normalRun(), flows);
+}
+
+// The question of a device failure opens the window dialog on the failure's
+// own branch, also after a fire in a shaft, and the resistance accepted
+// there is the one of the branch analysed.
+TEST_F(FireTasksTest, TheDeviceFailuresDialogOpensOnItsOwnBranchAfterAFire) {
+    DrawWin->show();
+    TThermalAnswers answers(TThermalAnswers::Choose);
+    SelectBranch(1);
+    DrawWin->Item(QStringLiteral("Zad_Pojar"))->trigger();
+    ProcessEvents();
+    ASSERT_EQ(AnalysisViewMode, 3);
+    for (int32_t n : {8, 9}) {
+        SCOPED_TRACE(n);
+        SelectBranch(n);
+        BoxCalls().clear();
+        BoxAnswers().push_back(ID::YES);
+        QString number, name, section, resistance;
+        const double S = TextToFloatDef(cell(dcSection, n), 0);
+        ASSERT_GT(S, 0);
+        WhenModal([&](QWidget* w) {
+            auto* d = qobject_cast<TCalcWindowDialog*>(w);
+            ASSERT_NE(d, nullptr);
+            number = d->Edit1->text();
+            name = d->Edit2->text();
+            section = d->Edit4->text();
+            d->Edit3->setText(QString::number(S / 2));
+            d->BitBtnRas->click();
+            resistance = d->Edit5->text();
+            vztest::SaveShot(d->grab(), QStringLiteral("vz_device_window_%1.png").arg(n));
+            d->BitBtnVyb->click();
+        });
+        DrawWin->Item(QStringLiteral("Zad_OtkazVU"))->trigger();
+        ProcessEvents();
+        EXPECT_EQ(number.toStdString(), std::to_string(n));
+        EXPECT_EQ(name.toStdString(), cell(dcName, n).toStdString());
+        EXPECT_EQ(section.toStdString(), ShownNumberText(cell(dcSection, n)).toStdString());
+        ASSERT_FALSE(resistance.isEmpty());
+        EXPECT_EQ(DrawWin->PanelSost->text().toStdString(),
+                  (QStringLiteral("Отказ вент. устройства в ветви ") + QString::number(n) +
+                   QLatin1Char(' ') + cell(dcName, n))
+                      .toStdString());
+        EXPECT_EQ(AnalysisViewMode, 2);
+        EXPECT_EQ(IncidentBranchNumber, n);
+        const QStringList lines = Page().split('\n');
+        const QStringList titles = lines.filter(QStringLiteral("АНАЛИЗ ДЛЯ ВЕТВИ "));
+        ASSERT_FALSE(titles.isEmpty());
+        EXPECT_EQ(titles.last().toStdString(),
+                  (QStringLiteral("АНАЛИЗ ДЛЯ ВЕТВИ ") + QString::number(n) + QLatin1Char(' ') +
+                   cell(dcName, n))
+                      .toStdString());
+        const QStringList said =
+            lines.filter(QStringLiteral("Сопротивление нарушенного устройства"));
+        ASSERT_FALSE(said.isEmpty());
+        EXPECT_TRUE(said.last().endsWith(FloatToStrFormat("%8.4f", TextToFloatDef(resistance, 0))))
+            << said.last().toStdString();
+        Shot(DrawWin, QStringLiteral("vz_device_after_fire_%1.png").arg(n).toLatin1().constData());
+    }
+}
+
+// A device failure the user leaves, at the question or in the window
+// dialog, says in the header that it was not made; the page keeps the
+// report before it without an empty title, and the scheme shows the normal
+// distribution without the picture of the failure before.
+TEST_F(FireTasksTest, ACancelledDeviceFailureSaysItWasNotMade) {
+    DrawWin->show();
+    SelectBranch(8);
+    BoxAnswers().push_back(ID::NO);
+    DrawWin->Item(QStringLiteral("Zad_OtkazVU"))->trigger();
+    ProcessEvents();
+    ASSERT_EQ(AnalysisViewMode, 2);
+    const QString page = Page();
+    ASSERT_TRUE(page.contains(QStringLiteral("АНАЛИЗ ДЛЯ ВЕТВИ 8 ")));
+    const QString what = kRunNotMadeText + QStringLiteral("отказ вент. устройства в ветви 51: ");
+    const struct {
+        const char* where;
+        int answer;
+        const char* said;
+    } cases[] = {{"window dialog", ID::YES, "сопротивление нарушенного устройства не задано"},
+                 {"question", ID::CANCEL, "отменен"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        SelectBranch(51);
+        BoxAnswers().push_back(c.answer);
+        bool shown = false;
+        if (c.answer == ID::YES)
+            WhenModal([&](QWidget* w) {
+                auto* d = qobject_cast<TCalcWindowDialog*>(w);
+                ASSERT_NE(d, nullptr);
+                shown = true;
+                EXPECT_EQ(d->Edit1->text(), QStringLiteral("51"));
+                d->BitBtnVyx->click();
+            });
+        DrawWin->Item(QStringLiteral("Zad_OtkazVU"))->trigger();
+        ProcessEvents();
+        EXPECT_EQ(shown, c.answer == ID::YES);
+        EXPECT_EQ(DrawWin->PanelSost->text().toStdString(),
+                  (what + QString::fromUtf8(c.said)).toStdString());
+        EXPECT_EQ(DrawWin->PanelSost->palette().color(QPalette::WindowText), ErrorTextColor());
+        EXPECT_EQ(Page().toStdString(), page.toStdString());
+        EXPECT_EQ(AnalysisViewMode, 0);
+        EXPECT_EQ(IncidentBranchNumber, 0);
+        EXPECT_TRUE(DeviceStabilityText.isEmpty());
+        EXPECT_EQ(CalcSettings.Mode, 'N');
+        EXPECT_TRUE(DrawWin->Checked(QStringLiteral("miNormVozd")));
+        const TGBranch* b = Doc().BranchAt(Doc().IndexOfBranchNumber(8));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->DataBox.Texts[0], cell(dcFlowNormal, 8));
+        Shot(DrawWin, "vz_device_not_made.png");
+    }
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "fListPoint.h"
 #include "fWayPeople.h"
 #include "fWaySaver.h"
+#include "fVentTeplD.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -42,6 +43,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
+#include <QPushButton>
 
 namespace {
 
@@ -287,6 +289,9 @@ TEST_F(RouteWindowsTest, AFireOutsideEveryPositionFilesNoRoutes) {
     Select(number);
     // A fire in an inclined airway asks for its thermal depression first.
     WhenModal([](QWidget* w) {
+        // Computed, then chosen: a fire without a depression is not made.
+        if (auto* form = qobject_cast<TTeplDForm*>(w))
+            form->BitBtnRas->click();
         if (auto* dialog = qobject_cast<QDialog*>(w))
             dialog->accept();
     });

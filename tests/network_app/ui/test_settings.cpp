@@ -2,6 +2,7 @@
 // module's registry keys.
 
 #include "AAbstractSettings.h"
+#include "ASettings.h"
 #include "CadSettings.h"
 #include "NetworkTables.h"
 #include "SchemeFixtureBuilder.h"
@@ -564,21 +565,27 @@ TEST_F(CalcValuesTest, AcceptingUneditedKeepsEveryDigit) {
 }
 
 // Values written into the registry outside the dialog (by hand, or by an
-// older version) give way to the defaults on reading, and the log says so.
+// older version) give way to the defaults on reading, and the log names each
+// once; a value with a decimal comma is the number it reads.
 TEST_F(CalcValuesTest, StoredValuesOutsideTheirRangeGiveWayToTheDefaults) {
     const struct {
         const char* key;
         const char* stored;
         double TCalcSettings::*value;
         double taken;
-    } cases[] = {{"RRegAv", "-0.05", &TCalcSettings::RRegAv, 0.05},
-                 {"MinUgol", "1e300", &TCalcSettings::MinUgol, 3},
-                 {"MinUgol", "-91", &TCalcSettings::MinUgol, 3},
-                 {"TPog", "-5", &TCalcSettings::TPog, 90},
-                 {"TPog", "abc", &TCalcSettings::TPog, 90},
-                 {"RVentOst", "-50", &TCalcSettings::RVentOst, 50},
-                 {"RRegAv", "0.07", &TCalcSettings::RRegAv, 0.07},
-                 {"MinUgol", "45", &TCalcSettings::MinUgol, 45}};
+        bool named;
+    } cases[] = {{"RRegAv", "-0.05", &TCalcSettings::RRegAv, 0.05, true},
+                 {"RRegAv", "-0,05", &TCalcSettings::RRegAv, 0.05, true},
+                 {"RRegAv", "abc", &TCalcSettings::RRegAv, 0.05, true},
+                 {"MinUgol", "1e300", &TCalcSettings::MinUgol, 3, true},
+                 {"MinUgol", "-91", &TCalcSettings::MinUgol, 3, true},
+                 {"TPog", "-5", &TCalcSettings::TPog, 90, true},
+                 {"TPog", "0", &TCalcSettings::TPog, 90, true},
+                 {"TPog", "abc", &TCalcSettings::TPog, 90, true},
+                 {"RVentOst", "-50", &TCalcSettings::RVentOst, 50, true},
+                 {"RRegAv", "0.07", &TCalcSettings::RRegAv, 0.07, false},
+                 {"RRegAv", "0,07", &TCalcSettings::RRegAv, 0.07, false},
+                 {"MinUgol", "45", &TCalcSettings::MinUgol, 45, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.stored);
         SchemeRegistry->DeleteSection(QStringLiteral("NasDlg"));
@@ -588,21 +595,69 @@ TEST_F(CalcValuesTest, StoredValuesOutsideTheirRangeGiveWayToTheDefaults) {
         const TLogMessageProc old = LogMessageCallback;
         LogMessageCallback = [&](const QString& text, int, int) { logged << text; };
         ReadCalcSettings(SchemeRegistry);
+        LogReplacedCalcSettings();
+        LogReplacedCalcSettings(); // once
         LogMessageCallback = old;
         EXPECT_DOUBLE_EQ(CalcSettings.*c.value, c.taken);
-        double v = 0;
-        const bool outside = !TryInvariantTextToFloat(QString::fromLatin1(c.stored), v) ||
-                             v != c.taken;
-        // A value that is no number falls back silently, as ever.
-        const bool number = TryInvariantTextToFloat(QString::fromLatin1(c.stored), v);
-        if (outside && number) {
+        if (c.named) {
             ASSERT_EQ(logged.size(), 1);
             EXPECT_TRUE(logged[0].startsWith(QStringLiteral("Значение настройки \"")))
+                << logged[0].toStdString();
+            EXPECT_TRUE(logged[0].contains(
+                QStringLiteral("(%1) недопустимо: взято ").arg(QString::fromLatin1(c.stored))))
                 << logged[0].toStdString();
         } else {
             EXPECT_TRUE(logged.isEmpty()) << logged.join('\n').toStdString();
         }
     }
+}
+
+// The program's start: the settings are read as the window is made, the
+// start-up document opened (which empties the log), and then each replaced
+// setting stands in both logs, once, where the user sees it.
+TEST_F(CalcValuesTest, ReplacedSettingsAreNamedInTheLogAtTheStart) {
+    SchemeRegistry->DeleteSection(QStringLiteral("NasDlg"));
+    const struct {
+        const char* key;
+        const char* stored;
+        const char* caption;
+    } stored[] = {{"MinUgol", "1e300", "Мин.угол наклона выработки при моделировании пожара"},
+                  {"TPog", "0", "Время после начала пожара при расчете устойчивости схемы"},
+                  {"RRegAv", "abc", "Сопротивление нарушенного вент.устройства"},
+                  {"RVentOst", "-0,05", "Сопротивление остановленного вентилятора"}};
+    // Written while no window runs: a closing window writes its own values.
+    FreeMainWindow();
+    {
+        const std::unique_ptr<TAbstractSettings> registry(
+            Settings_CreateRegistrySafe(QStringLiteral("Software\\Vezodozadiz\\1.8\\")));
+        ASSERT_NE(registry, nullptr);
+        for (const auto& v : stored)
+            registry->WriteString(QStringLiteral("NasDlg"), QString::fromLatin1(v.key),
+                                  QString::fromLatin1(v.stored));
+    }
+    ASSERT_EQ(CreateMainWindow(), 0);
+    OpenStartupDocument({ExampleMine()});
+    ProcessEvents();
+    ASSERT_GT(Doc().Count(), 0);
+    QStringList dataLog;
+    for (int i = 0; i < RVForm->lbLogger->count(); ++i)
+        dataLog << RVForm->lbLogger->item(i)->text();
+    for (const QStringList& log : {LogLines(), dataLog}) {
+        for (const auto& v : stored) {
+            SCOPED_TRACE(v.key);
+            const QString line =
+                QStringLiteral("W: Значение настройки \"%1\" (%2) недопустимо: взято ")
+                    .arg(QString::fromUtf8(v.caption), QString::fromLatin1(v.stored));
+            EXPECT_EQ(log.filter(line).size(), 1) << log.join('\n').toStdString();
+        }
+    }
+    EXPECT_DOUBLE_EQ(CalcSettings.MinUgol, 3);
+    EXPECT_DOUBLE_EQ(CalcSettings.TPog, 90);
+    EXPECT_DOUBLE_EQ(CalcSettings.RRegAv, 0.05);
+    EXPECT_DOUBLE_EQ(CalcSettings.RVentOst, 50);
+    DrawWin->resize(1100, 760);
+    DrawWin->show();
+    vztest::SaveShot(DrawWin->grab(), QStringLiteral("vz_settings_replaced_log.png"));
 }
 
 // A device failure does not run on a destroyed-device resistance below 0,

@@ -144,7 +144,8 @@ TEST_F(SmallDialogsTest, WindowResistanceDialogWritesOnlyWhenAllowed) {
             d->BitBtnVyb->click();
         });
         double r = -1;
-        EXPECT_TRUE(ShowWindowResistanceDialog(QStringLiteral("Принять"), data(), noWrite, r));
+        EXPECT_TRUE(ShowWindowResistanceDialog(QStringLiteral("Принять"), data(), data().Row(),
+                                               noWrite, r));
         EXPECT_NEAR(r, 0.00078, 1e-12);
         EXPECT_EQ(BoxTexts(),
                   QStringList({QStringLiteral("Ошибка в данных. Поле \"Площадь окна, м2\": "
@@ -205,8 +206,8 @@ TEST_F(SmallDialogsTest, WindowResistanceAcceptsOnlyWhatItComputedFromTheShownAr
                     d->BitBtnVyx->click();
             });
             double r = -1;
-            const bool ok =
-                ShowWindowResistanceDialog(QStringLiteral("Принять"), data(), false, r);
+            const bool ok = ShowWindowResistanceDialog(QStringLiteral("Принять"), data(),
+                                                       data().Row(), false, r);
             const QString stored = data().Cells(dcSetRegulator, row);
             EXPECT_FALSE(stored.contains(QStringLiteral("inf")) ||
                          stored.contains(QStringLiteral("nan")))
@@ -266,7 +267,8 @@ TEST_F(SmallDialogsTest, WindowResistanceTypedByHandIsCheckedOnAccepting) {
                 d->BitBtnVyx->click();
         });
         double r = -1;
-        const bool ok = ShowWindowResistanceDialog(QStringLiteral("Принять"), data(), false, r);
+        const bool ok =
+            ShowWindowResistanceDialog(QStringLiteral("Принять"), data(), data().Row(), false, r);
         if (!*c.said) {
             EXPECT_TRUE(ok);
             EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
@@ -294,7 +296,8 @@ TEST_F(SmallDialogsTest, WindowResistanceRefusalAsTheUserSeesIt) {
         d->BitBtnVyx->click();
     });
     double r = -1;
-    EXPECT_FALSE(ShowWindowResistanceDialog(QStringLiteral("Принять"), data(), false, r));
+    EXPECT_FALSE(
+        ShowWindowResistanceDialog(QStringLiteral("Принять"), data(), data().Row(), false, r));
     EXPECT_EQ(r, 0);
 }
 
