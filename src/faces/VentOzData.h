@@ -292,7 +292,6 @@ extern const std::array<TOzFileResult, 11> OzFileResults;
 // R line after a file read, none once the results are void.
 bool OzResultKnown(const TOzRes& res, double TOzRes::*field);
 
-
 struct TOzPlastID {
     int32_t Number = 0;
     QString Name;

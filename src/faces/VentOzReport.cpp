@@ -27,8 +27,7 @@ bool BuildOzTextReport(const TOzDataSet& data, int faceIndex, TOzTextReport kind
     case TOzTextReport::AirByFactors:
         BuildAirByFactorsText(data, lines);
         break;
-    case TOzTextReport::Satellites:
-    {
+    case TOzTextReport::Satellites: {
         const TOzCoalface& face = data.OzCoalfaces[size_t(faceIndex)];
         BuildSatelliteText(face.Suite, lines);
         // The suite's values come from a calculation only; no file keeps them.

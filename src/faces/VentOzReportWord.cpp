@@ -203,7 +203,8 @@ void BuildFaceResultsTable(const TOzCoalface& face, const TOzConfig& config, QSt
     };
     auto withUnit = [&](const char* label, double TOzRes::*field) {
         if (known(field)) {
-            text += QString::fromUtf8(label) + FormatAirWithUnit(r.*field, config) + QLatin1Char('\n');
+            text +=
+                QString::fromUtf8(label) + FormatAirWithUnit(r.*field, config) + QLatin1Char('\n');
             return;
         }
         // The unit as the known value would give it, without a value.

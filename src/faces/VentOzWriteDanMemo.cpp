@@ -192,7 +192,8 @@ void BuildFaceResultsText(int32_t units, int32_t divisor, int32_t actual, QStrin
     // A result the record does not hold (a file keeps only some) is no 0.
     const bool held = r.State == TOzResState::Held;
     auto rowIf = [&](const char* label, bool known, double value) {
-        lines << QString::fromUtf8(label) + (known ? FormatResultCell(value) : right(kOzNoResult, 10)) +
+        lines << QString::fromUtf8(label) +
+                     (known ? FormatResultCell(value) : right(kOzNoResult, 10)) +
                      QStringLiteral("!");
     };
     auto res = [&](const char* label, double TOzRes::*field, double divisor = 1.0) {
@@ -221,10 +222,13 @@ void BuildFaceResultsText(int32_t units, int32_t divisor, int32_t actual, QStrin
     } else if (d.SeriesNo == 0) {
         res("!Абсолютное метановыделение в оч.выраб., м3/мин                     !", &TOzRes::Ioz);
     } else if (inSeries) {
-        rowIf("!Абсолютное метановыделение в 1-ом оч.забое, м3/мин                 !", held, face.SeriesI[1]);
-        rowIf("!Абсолютное метановыделение в 2-ом оч.забое, м3/мин                 !", held, face.SeriesI[2]);
+        rowIf("!Абсолютное метановыделение в 1-ом оч.забое, м3/мин                 !", held,
+              face.SeriesI[1]);
+        rowIf("!Абсолютное метановыделение в 2-ом оч.забое, м3/мин                 !", held,
+              face.SeriesI[2]);
         if (d.SeriesNo == 3)
-            rowIf("!Абсолютное метановыделение в 3-ем оч.забое, м3/мин                 !", held, face.SeriesI[3]);
+            rowIf("!Абсолютное метановыделение в 3-ем оч.забое, м3/мин                 !", held,
+                  face.SeriesI[3]);
     }
     res("!Абсолютное метановыделение на выемочном уч., м3/мин                !", &TOzRes::Iuch);
     row("!Макс.расход воздуха,который можно подать в оч.выработку, м3/мин    !", d.QmaxGiven);
@@ -245,28 +249,39 @@ void BuildFaceResultsText(int32_t units, int32_t divisor, int32_t actual, QStrin
     else
         lines << QStringLiteral(
             "!Расход воздуха для проветривания очистной выработки,м3/c :       !          !");
-    res("!   - по выделению метана                                           !", &TOzRes::QozCH4, div);
-    res("!   - по газам, образующимся при взрывных работах                   !", &TOzRes::QozBlast, div);
-    res("!   - по максимальному числу людей в очистной выработке             !", &TOzRes::QozPeople, div);
+    res("!   - по выделению метана                                           !", &TOzRes::QozCH4,
+        div);
+    res("!   - по газам, образующимся при взрывных работах                   !", &TOzRes::QozBlast,
+        div);
+    res("!   - по максимальному числу людей в очистной выработке             !", &TOzRes::QozPeople,
+        div);
     if (d.DustFlag == QLatin1String("1"))
-        res("!   - по пылевому фактору                                           !", &TOzRes::QozDust);
+        res("!   - по пылевому фактору                                           !",
+            &TOzRes::QozDust);
     res("!   - по минимально допустимой скорости воздуха в очистной выработке!", &TOzRes::QozVmin);
     if (d.SeriesNo == 0) {
         res("!Принятый расход воздуха для проветривания очистной выработки       !", &TOzRes::Qoz);
     } else if (inSeries) {
-        rowIf("!Принятый расход воздуха для проветривания 1-го очист.забоя         !", held, face.SeriesQ[1]);
-        rowIf("!Принятый расход воздуха для проветривания 2-го очист.забоя         !", held, face.SeriesQ[2]);
+        rowIf("!Принятый расход воздуха для проветривания 1-го очист.забоя         !", held,
+              face.SeriesQ[1]);
+        rowIf("!Принятый расход воздуха для проветривания 2-го очист.забоя         !", held,
+              face.SeriesQ[2]);
         if (d.SeriesNo == 3)
-            rowIf("!Принятый расход воздуха для проветривания 3-го очист.забоя         !", held, face.SeriesQ[3]);
+            rowIf("!Принятый расход воздуха для проветривания 3-го очист.забоя         !", held,
+                  face.SeriesQ[3]);
     }
     if (d.SeriesNo == 0) {
         if (OzSchemeFreshening(face.SchemeCode))
-            res("!Расход воздуха на подсвежение                                      !", &TOzRes::Qdop);
+            res("!Расход воздуха на подсвежение                                      !",
+                &TOzRes::Qdop);
     } else if (inSeries) {
-        rowIf("!Расход воздуха на подсвежение 1-го очистного забоя                 !", held, face.QdopPos[1]);
-        rowIf("!Расход воздуха на подсвежение 2-го очистного забоя                 !", held, face.QdopPos[2]);
+        rowIf("!Расход воздуха на подсвежение 1-го очистного забоя                 !", held,
+              face.QdopPos[1]);
+        rowIf("!Расход воздуха на подсвежение 2-го очистного забоя                 !", held,
+              face.QdopPos[2]);
         if (d.SeriesNo == 3)
-            rowIf("!Расход воздуха на подсвежение 3-го очистного забоя                 !", held, face.QdopPos[3]);
+            rowIf("!Расход воздуха на подсвежение 3-го очистного забоя                 !", held,
+                  face.QdopPos[3]);
     }
     res("!Расход воздуха для проветривания выемочного участка                !", &TOzRes::Quch);
     row("!Расход воздуха для проветривания подготовительных выработок        !", d.Qdev / div);
@@ -274,10 +289,12 @@ void BuildFaceResultsText(int32_t units, int32_t divisor, int32_t actual, QStrin
     res("!Макс.площадь поперечного сечения призаб.пространства оч.выр-ки, м2 !", &TOzRes::SozMax);
     res("!Мин.площадь поперечного сечения призаб.пространства оч.выр-ки, м2  !", &TOzRes::SozMin);
     if (pos6 == 2 || pos6 == 3) {
-        lines << QStringLiteral("Тип газоотводящей установки;") + (held ? r.GasUnitName : kOzNoResult);
+        lines << QStringLiteral("Тип газоотводящей установки;") +
+                     (held ? r.GasUnitName : kOzNoResult);
         lines << QStringLiteral("Производительность вентилятора, м3/с;") +
                      (held ? pic(r.GasUnitQ, 2) : kOzNoResult);
-        lines << QStringLiteral("Депрессия  вентиляиора, мм.в.ст.;") + (held ? pic(r.GasUnitH, 2) : kOzNoResult);
+        lines << QStringLiteral("Депрессия  вентиляиора, мм.в.ст.;") +
+                     (held ? pic(r.GasUnitH, 2) : kOzNoResult);
     }
     res("!Коэф, учитывающий утечки воздуха через выработанное пространство   !", &TOzRes::Kutv);
     res("!Коэф, учит. движение воздуха по ВП,прилегающему к призабойному     !", &TOzRes::Koz);
@@ -316,10 +333,10 @@ void BuildLoadAndAirText(const TOzDataSet& data, QStringList& lines) {
         const TOzRes& r = face.Res;
         missing = std::max(missing, r.State);
         auto air = [&](double TOzRes::*field) {
-            return OzResultKnown(r, field) ? FormatAirColumn(r.*field, units) : right(kOzNoResult, 8);
+            return OzResultKnown(r, field) ? FormatAirColumn(r.*field, units)
+                                           : right(kOzNoResult, 8);
         };
-        const QString agf =
-            OzResultKnown(r, &TOzRes::ArGas) ? pic(r.ArGas, 0) : kOzNoResult;
+        const QString agf = OzResultKnown(r, &TOzRes::ArGas) ? pic(r.ArGas, 0) : kOzNoResult;
         auto stored = [](QChar ch) { return ch.isNull() ? QStringLiteral(" ") : QString(ch); };
         const QString scheme = OzCodeName(SchemePos1Texts, c[0].unicode()) + stored(c[1]) +
                                OzCodeName(SchemePos3Texts, c[2].unicode()) + stored(c[3]) +

@@ -403,7 +403,8 @@ TEST_F(OzReportTest, ATablePrintsOnlyTheResultsTheFaceHolds) {
                     << "a run's results need no note";
     }
     EXPECT_TRUE(held[TOzTextReport::FaceResults].contains(accepted));
-    EXPECT_TRUE(held[TOzTextReport::FaceResults].contains(resRow(methane.toUtf8().constData(), "4,10")));
+    EXPECT_TRUE(
+        held[TOzTextReport::FaceResults].contains(resRow(methane.toUtf8().constData(), "4,10")));
 
     for (TOzResState state : {TOzResState::Stored, TOzResState::None}) {
         SCOPED_TRACE(int(state));
@@ -424,7 +425,8 @@ TEST_F(OzReportTest, ATablePrintsOnlyTheResultsTheFaceHolds) {
         const QStringList results = report(TOzTextReport::FaceResults);
         EXPECT_TRUE(results.contains(resRow(methane.toUtf8().constData(), "-")));
         EXPECT_TRUE(results.contains(QStringLiteral("Тип газоотводящей установки;-")));
-        EXPECT_TRUE(results.contains(QStringLiteral("!Коэф. газоотдачи из отбитого угля!        - !")));
+        EXPECT_TRUE(
+            results.contains(QStringLiteral("!Коэф. газоотдачи из отбитого угля!        - !")));
         // The air the file keeps is printed as kept; with no results, not.
         EXPECT_EQ(results.contains(accepted), state == TOzResState::Stored);
     }

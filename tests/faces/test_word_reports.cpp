@@ -280,10 +280,11 @@ TEST_F(OzWordTest, ResultsTableOfAFaceReadFromAFile) {
     QString text;
     BuildFaceResultsTable(face, data.OzConfig, text);
     const QStringList rows = rowsOf(text, QLatin1Char(';'));
-    EXPECT_TRUE(rows.contains(
-        QStringLiteral("Принятый расход воздуха для проветривания очистной выработки, м3/мин;612")));
+    EXPECT_TRUE(rows.contains(QStringLiteral(
+        "Принятый расход воздуха для проветривания очистной выработки, м3/мин;612")));
     EXPECT_TRUE(rows.contains(QStringLiteral("- в очистном забое (всего);-")));
-    EXPECT_TRUE(rows.contains(QStringLiteral("Метаноносность угля (после подработки/надработки) (с.б.м.), м3/т;-")));
+    EXPECT_TRUE(rows.contains(
+        QStringLiteral("Метаноносность угля (после подработки/надработки) (с.б.м.), м3/т;-")));
     EXPECT_FALSE(rows.contains(QStringLiteral("--- из спутников;0,00")));
     face.Res.State = TOzResState::None;
     text.clear();

@@ -405,6 +405,9 @@ QString TOzMainForm::text(const QString& name) const {
 }
 
 void TOzMainForm::InitWindow() {
+    // Building the controls is no input of the user's.
+    const bool showing = m_showing;
+    m_showing = true;
     auto* central = new QWidget(this);
     setCentralWidget(central);
     auto* outer = new QVBoxLayout(central);
@@ -629,6 +632,7 @@ void TOzMainForm::InitWindow() {
     setWindowState(windowState() | Qt::WindowMaximized);
     PageIsxDan->setCurrentIndex(0);
     PageResDan->setCurrentIndex(0);
+    m_showing = showing;
 }
 
 void TOzMainForm::buildToolBar(QWidget* panel) {
@@ -1377,7 +1381,8 @@ void TOzMainForm::bindModified() {
     for (const QString& n : std::as_const(bound))
         if (QLineEdit* e = Edit(n)) {
             const bool everyFace = kEveryFace.contains(n);
-            connect(e, &QLineEdit::textChanged, this, [this, everyFace] { InputChanged(everyFace); });
+            connect(e, &QLineEdit::textChanged, this,
+                    [this, everyFace] { InputChanged(everyFace); });
         }
 }
 
@@ -1407,6 +1412,8 @@ void TOzMainForm::VoidResults(bool everyFace) {
     }
     // The suite's table, the advance rate and the mark of too much air were
     // results of that input too.
+    if (!MemoSw)
+        return;
     MemoSw->clear();
     setText(QStringLiteral("edtResVoz"), FloatToStrFixed(0, 2));
     ShowAirLimit(TOzRes{});
@@ -1425,8 +1432,9 @@ void TOzMainForm::ShowAirLimit(const TOzRes& res) {
     if (!maxEdit)
         return;
     const bool over = res.Qoz > res.QozMax;
-    maxEdit->setStyleSheet(over ? QStringLiteral("background: palette(highlighted-text); color: red;")
-                                : QStringLiteral("background: palette(highlighted-text);"));
+    maxEdit->setStyleSheet(
+        over ? QStringLiteral("background: palette(highlighted-text); color: red;")
+             : QStringLiteral("background: palette(highlighted-text);"));
     maxEdit->setProperty("overLimit", over);
 }
 

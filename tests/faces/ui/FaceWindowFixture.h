@@ -67,6 +67,7 @@ protected:
     // gives the generated example to).
     TOzMainForm* openExample() {
         const QString path = dir.filePath(QStringLiteral("Пример.NGI"));
+        exampleFile = path;
         QFile::remove(path);
         EXPECT_TRUE(QFile::copy(QStringLiteral(VZ_EXAMPLE_FACE_FILE), path));
         QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
@@ -145,5 +146,7 @@ protected:
     QStringList questions;
     QList<bool> fileDialogs;
     QString chosenFile;
+    // The example face's file that openExample opened.
+    QString exampleFile;
     int answer = ID::NO;
 };

@@ -320,12 +320,14 @@ TEST_F(FaceReportsTest, AFaceReportAfterASaveAndReopenPrintsWhatTheFileCarries) 
     ASSERT_EQ(OzData().OzFileName, saved);
     ASSERT_EQ(form->SelectedFace(), 0);
 
-    const TShownReport reopened = runTextItem("miFaceResults", QStringLiteral("face_results_reopened"));
+    const TShownReport reopened =
+        runTextItem("miFaceResults", QStringLiteral("face_results_reopened"));
     ASSERT_TRUE(reopened.Shown);
     const QStringList before = run.Text.split(QLatin1Char('\n'));
     const QStringList after = reopened.Text.split(QLatin1Char('\n'));
     // Each row prints the run's value or "-": a file keeps only some results.
-    const QString accepted = QStringLiteral("!Принятый расход воздуха для проветривания очистной выработки");
+    const QString accepted =
+        QStringLiteral("!Принятый расход воздуха для проветривания очистной выработки");
     const QString methane = QStringLiteral("!Абсолютное метановыделение в оч.выраб.");
     int same = 0, missing = 0;
     for (const QString& line : after) {
@@ -348,7 +350,8 @@ TEST_F(FaceReportsTest, AFaceReportAfterASaveAndReopenPrintsWhatTheFileCarries) 
     };
     EXPECT_EQ(rowOf(after, accepted), rowOf(before, accepted));
     EXPECT_FALSE(rowOf(after, accepted).trimmed().endsWith(QStringLiteral("-!")));
-    EXPECT_TRUE(rowOf(after, methane).endsWith(QStringLiteral("         -!"))) << rowOf(after, methane).toStdString();
+    EXPECT_TRUE(rowOf(after, methane).endsWith(QStringLiteral("         -!")))
+        << rowOf(after, methane).toStdString();
     EXPECT_TRUE(after.contains(QStringLiteral("Тип газоотводящей установки;-")));
     EXPECT_TRUE(after.contains(OzResultsMissingNote(TOzResState::Stored)));
     EXPECT_FALSE(before.contains(OzResultsMissingNote(TOzResState::Stored)));

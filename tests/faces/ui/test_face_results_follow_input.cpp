@@ -28,10 +28,6 @@ namespace {
 
 class FaceResultsFollowInputTest : public FaceWindowTest {
 protected:
-    TOzMainForm* openExample() {
-        file = dir.filePath(QStringLiteral("Пример.NGI"));
-        return FaceWindowTest::openExample();
-    }
     static void calculate(TOzMainForm* f) {
         click(f, "BitBtnRaschet");
         QApplication::processEvents();
@@ -60,16 +56,28 @@ protected:
             EXPECT_EQ(r.*(field.Field), 0.0) << where << ": " << field.Name;
         EXPECT_EQ(r.State, TOzResState::None) << where;
     }
-    // The ways a user changes the face's input after a run.
+    // The ways a user changes the face's input after a run, and the input
+    // as the saved file must hold it.
     struct TInputChange {
         const char* what;
         std::function<void(TOzMainForm*)> change;
+        std::function<bool(const TOzCoalface&)> kept;
     };
     static std::vector<TInputChange> changes() {
         return {
-            {"the length on page Забой", [](TOzMainForm* f) { typeLength(f, QStringLiteral("230")); }},
-            {"a field of page Технология", [](TOzMainForm* f) { type(f, "nl", QStringLiteral("21")); }},
-            {"a seam's gas content in the suite grid", [](TOzMainForm* f) { editSeam(f); }},
+            {"the length on page Забой",
+             [](TOzMainForm* f) { typeLength(f, QStringLiteral("230")); },
+             [](const TOzCoalface& c) { return c.ID.Loz == 230.0; }},
+            {"a field of page Технология",
+             [](TOzMainForm* f) { type(f, "nl", QStringLiteral("21")); },
+             [](const TOzCoalface& c) { return c.ID.People == 21.0; }},
+            {"a degassing coefficient of page Дополнительные",
+             [](TOzMainForm* f) { type(f, "kdeg_npl", QStringLiteral("0,3")); },
+             [](const TOzCoalface& c) { return c.ID.KdegSn == 0.3; }},
+            {"a seam's gas content in the suite grid", [](TOzMainForm* f) { editSeam(f); },
+             [](const TOzCoalface& c) {
+                 return c.Suite.Count == 3 && c.Suite.Plast[1].ID.Xg == 20.5;
+             }},
         };
     }
     // Seam k5, "Природная газоносность (с.б.м.)" 20,5, as the grid's
@@ -80,7 +88,6 @@ protected:
         ASSERT_EQ(g->Cells(1, 3), QStringLiteral("k5"));
         g->setData(g->index(3, 6), QStringLiteral("20,5"));
     }
-    QString file;
 };
 
 // Расчет, an input change, then the window's close answered "Да": the
@@ -100,11 +107,16 @@ TEST_F(FaceResultsFollowInputTest, AFileSavedAfterAnInputChangeHoldsNoOldResults
         answer = ID::YES;
         f->close();
         QApplication::processEvents();
-        expectNoResults(savedResults(file), "the file");
+        expectNoResults(savedResults(exampleFile), "the file");
+        {
+            TOzDataSet saved;
+            ASSERT_TRUE(ReadNgiFile(saved, exampleFile));
+            EXPECT_TRUE(c.kept(saved.OzCoalfaces.front())) << "the file holds the new input";
+        }
 
         DestroyOzWindow();
         OzData().New();
-        f = CreateOzWindow(file);
+        f = CreateOzWindow(exampleFile);
         f->show();
         QApplication::processEvents();
         EXPECT_EQ(shownQoz(f), 0.0) << "reopened";
@@ -123,14 +135,14 @@ TEST_F(FaceResultsFollowInputTest, AFileSavedRightAfterARunKeepsItsResults) {
     const double shown = shownQoz(f);
     ASSERT_GT(run.Qoz, 0.0);
     click(f, "BitBtnSave");
-    const TOzRes saved = savedResults(file);
+    const TOzRes saved = savedResults(exampleFile);
     for (const TOzFileResult& field : OzFileResults)
         EXPECT_NEAR(saved.*(field.Field), run.*(field.Field), 0.005) << field.Name;
     EXPECT_EQ(saved.State, TOzResState::Stored);
 
     DestroyOzWindow();
     OzData().New();
-    f = CreateOzWindow(file);
+    f = CreateOzWindow(exampleFile);
     f->show();
     QApplication::processEvents();
     EXPECT_EQ(shownQoz(f), shown);
@@ -145,20 +157,27 @@ TEST_F(FaceResultsFollowInputTest, OldResultsDoNotComeBackAfterAListCommandOrASw
         const char* what;
         std::function<int(TOzMainForm*)> run; // the row of the edited face after it
     };
-    const TCommand commands[] = {
-        {"Добавить забой", [](TOzMainForm* f) { click(f, "btnInsert"); return 2; }},
-        {"Копировать забой", [](TOzMainForm* f) { click(f, "BitBtnCopy"); return 2; }},
-        {"Удалить забой of the other face",
-         [](TOzMainForm* f) {
-             clickFace(f, 0);
-             click(f, "btnDelete");
-             return 0;
-         }},
-        {"another face and back", [](TOzMainForm* f) {
-             clickFace(f, 0);
-             clickFace(f, 1);
-             return 1;
-         }}};
+    const TCommand commands[] = {{"Добавить забой",
+                                  [](TOzMainForm* f) {
+                                      click(f, "btnInsert");
+                                      return 2;
+                                  }},
+                                 {"Копировать забой",
+                                  [](TOzMainForm* f) {
+                                      click(f, "BitBtnCopy");
+                                      return 2;
+                                  }},
+                                 {"Удалить забой of the other face",
+                                  [](TOzMainForm* f) {
+                                      clickFace(f, 0);
+                                      click(f, "btnDelete");
+                                      return 0;
+                                  }},
+                                 {"another face and back", [](TOzMainForm* f) {
+                                      clickFace(f, 0);
+                                      clickFace(f, 1);
+                                      return 1;
+                                  }}};
     for (const TCommand& c : commands) {
         SCOPED_TRACE(c.what);
         TOzMainForm* f = openExample();
@@ -197,7 +216,7 @@ TEST_F(FaceResultsFollowInputTest, ARunAfterAChangeGivesTheResultsOfTheNewInput)
     click(f, "BitBtnSave");
     DestroyOzWindow();
     OzData().New();
-    f = CreateOzWindow(file);
+    f = CreateOzWindow(exampleFile);
     f->show();
     calculate(f);
     for (const TOzFileResult& field : OzFileResults)
@@ -215,8 +234,10 @@ TEST_F(FaceResultsFollowInputTest, ASuiteEditVoidsTheResults) {
     const double before = face(0).Res.Qoz;
     ASSERT_GT(before, 0.0);
     ASSERT_FALSE(f->MemoSw->toPlainText().isEmpty());
+    vztest::SaveShot(f->grab(), QStringLiteral("face_suite_before_edit.png"));
     editSeam(f);
     QApplication::processEvents();
+    vztest::SaveShot(f->grab(), QStringLiteral("face_suite_after_edit.png"));
     EXPECT_EQ(shownQoz(f), 0.0);
     expectNoResults(face(0).Res, "the face's record");
     EXPECT_TRUE(f->MemoSw->toPlainText().isEmpty());
@@ -227,7 +248,6 @@ TEST_F(FaceResultsFollowInputTest, ASuiteEditVoidsTheResults) {
     EXPECT_NE(face(0).Res.Qoz, before) << "the run takes the new gas content";
     f->SwGrid->SetRowCount(f->SwGrid->RowCount() + 1);
     expectNoResults(face(0).Res, "after a row added");
-    vztest::SaveShot(f->grab(), QStringLiteral("face_suite_edit_voids.png"));
 }
 
 // A setting every face is calculated with voids the results of every face.
