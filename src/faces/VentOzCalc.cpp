@@ -84,6 +84,8 @@ bool CalculateOzFace(int faceIndex, int method, IOzLog* log) {
     if (faceIndex < 0 || size_t(faceIndex) >= data.OzCoalfaces.size())
         return false;
     TOzCoalface& face = data.OzCoalfaces[size_t(faceIndex)];
+    // Until the run ends well the face holds no results it could show.
+    face.Res.State = TOzResState::None;
     // A file may hold a text where a number belongs; the reading took it as
     // 0, and the calculation says so before anything else.
     for (const QString& l : OzFieldsTakenAsZero(data.OzConfig, face))
@@ -125,8 +127,10 @@ bool CalculateOzFace(int faceIndex, int method, IOzLog* log) {
     if (cfg.SuiteFlag == 1 && cfg.Basin == 3)
         GasContentByFormula(cfg.MineName, face.Suite);
     const bool ok = RunOzFace(face, method, log);
-    if (ok)
+    if (ok) {
+        face.Res.State = TOzResState::Held;
         line(QStringLiteral(" ##### Расчет закончен !"));
+    }
     return ok;
 }
 

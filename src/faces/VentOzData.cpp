@@ -142,6 +142,46 @@ void InitOzCoalface(TOzCoalface& face) {
     face.UnreadNumbers.clear();
 }
 
+const std::array<TOzFileResult, 11> OzFileResults = {{
+    {"ArGas", &TOzRes::ArGas},
+    {"Qoz", &TOzRes::Qoz},
+    {"Qdop", &TOzRes::Qdop},
+    {"Quch", &TOzRes::Quch},
+    {"QozCH4", &TOzRes::QozCH4},
+    {"QozAccum", &TOzRes::QozAccum},
+    {"QozBlast", &TOzRes::QozBlast},
+    {"QozPeople", &TOzRes::QozPeople},
+    {"QozDust", &TOzRes::QozDust},
+    {"QozVmin", &TOzRes::QozVmin},
+    {"QozMax", &TOzRes::QozMax},
+}};
+
+bool OzResultKnown(const TOzRes& res, double TOzRes::*field) {
+    switch (res.State) {
+    case TOzResState::Held:
+        return true;
+    case TOzResState::Stored:
+        return std::any_of(OzFileResults.begin(), OzFileResults.end(),
+                           [field](const TOzFileResult& r) { return r.Field == field; });
+    case TOzResState::None:
+        break;
+    }
+    return false;
+}
+
+void OzVoidResults(TOzCoalface& face) {
+    face.Res = TOzRes{};
+    face.Res.State = TOzResState::None;
+    face.SeriesI = {};
+    face.SeriesQ = {};
+    face.QdopPos = {};
+    for (TOzPlast& p : face.Suite.Plast) {
+        const TOzPlastID id = p.ID;
+        p = TOzPlast{};
+        p.ID = id;
+    }
+}
+
 void CopyOzFace(TOzCoalface& target, const TOzCoalface& source) {
     if (&target != &source)
         target = source; // QString is copy-on-write: the copies stay independent
@@ -335,6 +375,8 @@ int32_t TOzDataSet::AddOzFace(int32_t number, const QString& name, double depth)
 void TOzDataSet::InsertOzFace(int32_t index) {
     const auto oldSize = int64_t(OzCoalfaces.size());
     OzCoalfaces.emplace_back();
+    // A new face has no results until it is calculated.
+    OzCoalfaces.back().Res.State = TOzResState::None;
     // A position past the old end appends a face with the defaults at the end.
     if (index < 0)
         return;
@@ -343,6 +385,7 @@ void TOzDataSet::InsertOzFace(int32_t index) {
         OzCoalfaces[i] = OzCoalfaces[i - 1];
     TOzCoalface& face = OzCoalfaces[at];
     InitOzCoalface(face);
+    face.Res.State = TOzResState::None;
     face.ID.Number = int32_t(at) + 1;
     face.ID.Name = QStringLiteral("-=ОЗ=-");
 }
@@ -377,6 +420,7 @@ void TOzDataSet::New() {
     SetOzUnits(OzConfig, 0);
     OzCoalfaces.clear();
     AddOzFace(0, QStringLiteral("Новая"), 0.0);
+    OzCoalfaces.front().Res.State = TOzResState::None; // not calculated yet
     m_orderGrid->SetRowCount(1);
     for (int c = 0; c < m_orderGrid->ColCount(); ++c)
         m_orderGrid->SetCells(c, 0, QString());

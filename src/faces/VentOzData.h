@@ -181,6 +181,14 @@ struct TIDz {
     double vsupmax = 0.0;
 };
 
+// What a face's results hold. A calculation gives every result; the .NGI
+// text keeps only eleven of them; a change of the face's input voids them.
+enum class TOzResState : uint8_t {
+    Held,   // every result as the record holds it: a calculation's, or set by the caller
+    Stored, // only the eleven of the .NGI text (a file read): the others are unknown
+    None    // none: the face has not been calculated since its input changed
+};
+
 struct TOzRes {
     double ArGas = 0.0;
     double Ar = 0.0;
@@ -269,7 +277,20 @@ struct TOzRes {
     double qvp_n = 0.0;   // of the goaf, by the gas content
     double qvu_n = 0.0;   // of the section, by the gas content
     double Smin = 0.0;    // least face cross-section for the mechanisation
+
+    TOzResState State = TOzResState::Held;
 };
+
+// The results the .NGI text carries, in the order of its R line, by the names
+// the file reading gives them.
+struct TOzFileResult {
+    const char* Name;
+    double TOzRes::*Field;
+};
+extern const std::array<TOzFileResult, 11> OzFileResults;
+// The record holds this result: every one after a calculation, those of the
+// R line after a file read, none once the results are void.
+bool OzResultKnown(const TOzRes& res, double TOzRes::*field);
 
 struct TOzPlastID {
     int32_t Number = 0;
@@ -426,6 +447,10 @@ int SchemePos6FromIndex(int32_t index);
 void InitOzCoalface(TOzCoalface& face);
 // A whole copy; the two stay independent.
 void CopyOzFace(TOzCoalface& target, const TOzCoalface& source);
+// The face's results no longer belong to its input: every result, the
+// series values and the suite calculation's values of its seams go, and the
+// results are marked as none.
+void OzVoidResults(TOzCoalface& face);
 
 // An empty seam at the end; its index, or -1 when the suite holds 64 seams.
 int32_t AddOzPlast(TOzSvita& suite);

@@ -269,20 +269,12 @@ void writeFace(const TOzCoalface& face, int flag, bool first, const TAStringGrid
             out += line + kCrLf;
         }
     }
-    const TOzRes& r = face.Res;
-    LineOut(QStringLiteral("R;"))
-        .p2(r.ArGas)
-        .p2(r.Qoz)
-        .p2(r.Qdop)
-        .p2(r.Quch)
-        .p2(r.QozCH4)
-        .p2(r.QozAccum)
-        .p2(r.QozBlast)
-        .p2(r.QozPeople)
-        .p2(r.QozDust)
-        .p2(r.QozVmin)
-        .p2(r.QozMax)
-        .endTo(out);
+    // The results as the face holds them: none (zeros) once its input
+    // changed after the calculation.
+    LineOut results(QStringLiteral("R;"));
+    for (const TOzFileResult& r : OzFileResults)
+        results.p2(face.Res.*(r.Field));
+    results.endTo(out);
 }
 
 // --- Reading -------------------------------------------------------------------
@@ -567,18 +559,14 @@ void readS(TOzPlastID& p, Fields f) {
 }
 
 // Results: a calculation makes them anew, so a text here is never taken as 0.
+// A line of zeros is a face saved without results.
 void readR(TOzRes& r, Fields f) {
-    r.ArGas = f.num("ArGas");
-    r.Qoz = f.num("Qoz");
-    r.Qdop = f.num("Qdop");
-    r.Quch = f.num("Quch");
-    r.QozCH4 = f.num("QozCH4");
-    r.QozAccum = f.num("QozAccum");
-    r.QozBlast = f.num("QozBlast");
-    r.QozPeople = f.num("QozPeople");
-    r.QozDust = f.num("QozDust");
-    r.QozVmin = f.num("QozVmin");
-    r.QozMax = f.num("QozMax");
+    bool any = false;
+    for (const TOzFileResult& field : OzFileResults) {
+        r.*(field.Field) = f.num(field.Name);
+        any = any || r.*(field.Field) != 0.0;
+    }
+    r.State = any ? TOzResState::Stored : TOzResState::None;
 }
 
 enum class LineResult { Ok, EmptyTag, UnknownTag };
@@ -595,6 +583,7 @@ struct Reader {
         if (!face) {
             data.AddOzFace(0, QString(), 0.0);
             face = &data.OzCoalfaces.back();
+            face->Res.State = TOzResState::None; // until its R line
         }
         return *face;
     }
@@ -641,6 +630,7 @@ struct Reader {
             const double depth = f.num("Depth");
             data.AddOzFace(number, name, depth);
             face = &data.OzCoalfaces.back();
+            face->Res.State = TOzResState::None; // until its R line
             face->UnreadNumbers = std::move(unread);
             break;
         }

@@ -27,9 +27,14 @@ bool BuildOzTextReport(const TOzDataSet& data, int faceIndex, TOzTextReport kind
     case TOzTextReport::AirByFactors:
         BuildAirByFactorsText(data, lines);
         break;
-    case TOzTextReport::Satellites:
-        BuildSatelliteText(data.OzCoalfaces[size_t(faceIndex)].Suite, lines);
+    case TOzTextReport::Satellites: {
+        const TOzCoalface& face = data.OzCoalfaces[size_t(faceIndex)];
+        BuildSatelliteText(face.Suite, lines);
+        // The suite's values come from a calculation only; no file keeps them.
+        if (face.Res.State != TOzResState::Held)
+            lines << OzResultsMissingNote(face.Res.State, false);
         break;
+    }
     }
     for (const QString& line : lines)
         text += line + QStringLiteral("\r\n");

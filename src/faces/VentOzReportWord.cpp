@@ -34,8 +34,9 @@ bool appendReport(const QString& title, const QString& table, const TWordTableSp
         [&](TDocxDocument& doc, QString&) {
             AppendWordTable(doc, title, table, spec);
             if (!note.isEmpty()) {
-                // The note is followed by CR CR: its paragraph and an empty one.
-                doc.AddParagraph(note);
+                // The note is followed by CR CR: its paragraphs and an empty one.
+                for (const QString& paragraph : note.split(QLatin1Char('\n')))
+                    doc.AddParagraph(paragraph);
                 doc.AddParagraph(QString());
             }
             return true;
@@ -83,6 +84,12 @@ void BuildFaceInitialDataTable(const TOzCoalface& face, const TOzConfig& config,
     auto num = [&](const char* label, double value, int decimals) {
         row(label, pic(value, decimals));
     };
+    // A result the record does not hold (a file keeps only some) is no 0.
+    auto result = [&](const char* label, double TOzRes::*field, int decimals) {
+        row(label, !OzResultKnown(face.Res, field) ? kOzNoResult
+                   : decimals == 2                 ? FormatFixed2(face.Res.*field)
+                                                   : pic(face.Res.*field, decimals));
+    };
     const int pos6 = face.SchemeCode[5].unicode();
     text += QStringLiteral("Наименование параметра\tЗначение\n");
     num("Номер пласта в свите", d.SeamNo, 0);
@@ -109,10 +116,10 @@ void BuildFaceInitialDataTable(const TOzCoalface& face, const TOzConfig& config,
     num("Мощность пласта", d.SeamThickness, 2);
     num("Вынимаемая мощность пласта", MinedThickness(face), 2);
     num("Угол падения пласта", d.Dip, 0);
-    row("Природная газоносность (с.б.м.), м3/т", FormatFixed2(face.Res.Xdaf));
-    row("Природная газоносность (г.м.), м3/т", FormatFixed2(face.Res.X));
-    row("Остаточная газоносность (с.б.м.), м3/т", FormatFixed2(face.Res.Xog));
-    row("Остаточная газоносность (г.м.), м3/т", FormatFixed2(face.Res.Xo));
+    result("Природная газоносность (с.б.м.), м3/т", &TOzRes::Xdaf, 2);
+    result("Природная газоносность (г.м.), м3/т", &TOzRes::X, 2);
+    result("Остаточная газоносность (с.б.м.), м3/т", &TOzRes::Xog, 2);
+    result("Остаточная газоносность (г.м.), м3/т", &TOzRes::Xo, 2);
     num("Плотность угля, т/м3", d.Gama, 2);
     num("Выход летучих, %", d.Vdaf, 1);
     num("Влажность угля, %", d.Moisture, 1);
@@ -140,12 +147,12 @@ void BuildFaceInitialDataTable(const TOzCoalface& face, const TOzConfig& config,
     num("Расход воздуха для подготовительных забоев, м3/мин", d.Qdev, 0);
     num("Утечки на выемочном участке, м3/мин.", d.QleakSection, 0);
     num("Площадь обнажения пласта забоем по 2 слою", d.Sobn, 0);
-    num("Ширина усл. пояса газового дренирования", face.Res.Bzd, 1);
+    result("Ширина усл. пояса газового дренирования", &TOzRes::Bzd, 1);
     num("Время проветривания после взрывания, мин.", d.tVent, 0);
     num("Время с момента обнажения невынимаемой толщи (Время обнажения надраб. слоя), сут.",
         d.Tn, 0);
     num("Время с начала подготовки столба, сут.", d.Tost + d.Tpr, 0);
-    num("Коэф. газоотдачи из отбитого угля", face.Res.A2, 3);
+    result("Коэф. газоотдачи из отбитого угля", &TOzRes::A2, 3);
     num("Коэф. утечек воздуха через выр. простр.", d.Kpsh, 1);
     num("Коэф. учитывающий условия выемки (табл.6.2)", d.Kuv, 1);
     num("Ширина захвата выемочной машины", d.Rweb, 2);
@@ -178,105 +185,126 @@ void BuildFaceResultsTable(const TOzCoalface& face, const TOzConfig& config, QSt
     auto row = [&](const char* label, const QString& value) {
         text += QString::fromUtf8(label) + QLatin1Char(';') + value + QLatin1Char('\n');
     };
-    auto fixed = [&](const char* label, double value) { row(label, FormatFixed2(value)); };
-    auto inUnits = [&](const char* label, double value) {
+    // A result the record does not hold (a file keeps only some) is no 0;
+    // the series values come from a calculation only.
+    const bool held = r.State == TOzResState::Held;
+    auto known = [&](double TOzRes::*field) { return OzResultKnown(r, field); };
+    auto series = [&](const char* label, double value) {
+        row(label, held ? FormatFixed2(value) : kOzNoResult);
+    };
+    auto fixed = [&](const char* label, double TOzRes::*field) {
+        row(label, known(field) ? FormatFixed2(r.*field) : kOzNoResult);
+    };
+    auto inUnitsValue = [&](const char* label, double value) {
         row(label, FormatAirInUnits(value, config));
     };
-    auto withUnit = [&](const char* label, double value) {
-        text += QString::fromUtf8(label) + FormatAirWithUnit(value, config) + QLatin1Char('\n');
+    auto inUnits = [&](const char* label, double TOzRes::*field) {
+        row(label, known(field) ? FormatAirInUnits(r.*field, config) : kOzNoResult);
+    };
+    auto withUnit = [&](const char* label, double TOzRes::*field) {
+        if (known(field)) {
+            text +=
+                QString::fromUtf8(label) + FormatAirWithUnit(r.*field, config) + QLatin1Char('\n');
+            return;
+        }
+        // The unit as the known value would give it, without a value.
+        const QString unit = FormatAirWithUnit(0.0, config);
+        text += QString::fromUtf8(label) + unit.left(unit.indexOf(QLatin1Char(';')) + 1) +
+                kOzNoResult + QLatin1Char('\n');
     };
     auto right10 = [](const QString& t) { return t.rightJustified(10, QLatin1Char(' ')); };
     const bool inSeries = d.SeriesNo != 0 && d.SeriesNo == d.SeriesCount;
 
     text += QStringLiteral("Наменование параметра;Значение\n");
     // The content per dry ash-free mass, as the label says.
-    fixed("Метаноносность угля (после подработки/надработки) (с.б.м.), м3/т", r.Xdaf);
-    fixed("Относительное метановыделение из пласта в оч.выраб., м3/т", r.qpl);
-    fixed("Относительное метановыделение из ВП, м3/т", r.qvp);
-    fixed("Относительное метановыделение из сближенных пластов(спутников),м3/т", r.qsp);
-    fixed("Относительное метановыделение из вмещающих пород, м3/т", r.qpor);
-    fixed("Площадь поперечного сечения призаб.пространства оч.выр-ки, м2", r.SozMin);
-    withUnit("Макс.расход воздуха,который можно подать в оч.выработку", r.QozMax);
+    fixed("Метаноносность угля (после подработки/надработки) (с.б.м.), м3/т", &TOzRes::Xdaf);
+    fixed("Относительное метановыделение из пласта в оч.выраб., м3/т", &TOzRes::qpl);
+    fixed("Относительное метановыделение из ВП, м3/т", &TOzRes::qvp);
+    fixed("Относительное метановыделение из сближенных пластов(спутников),м3/т", &TOzRes::qsp);
+    fixed("Относительное метановыделение из вмещающих пород, м3/т", &TOzRes::qpor);
+    fixed("Площадь поперечного сечения призаб.пространства оч.выр-ки, м2", &TOzRes::SozMin);
+    withUnit("Макс.расход воздуха,который можно подать в оч.выработку", &TOzRes::QozMax);
     row("Схема проветривания выемочного участка", SchemeCodeText10(face.SchemeCode));
     if (pos6 != 0)
         row("Предусматривается изолированный отвод метана",
             right10(OzCodeName(IsolatedRemovalNames, pos6)));
     row("Тип крепи (комплекса, агрегата)", right10(face.Mech.Name));
     row("Нагрузка на очистной забой горнотехническим факторам, т/сут", rounded(d.ArTech));
-    row("Макс.допустимая по газовому фактору нагрузка на оч.забой,т/сут", rounded(r.ArGas));
-    fixed("Скорость подвигания очистного забоя, м/сут", r.Voz);
+    row("Макс.допустимая по газовому фактору нагрузка на оч.забой,т/сут",
+        known(&TOzRes::ArGas) ? rounded(r.ArGas) : kOzNoResult);
+    fixed("Скорость подвигания очистного забоя, м/сут", &TOzRes::Voz);
     if (d.System == 3 || r.LowerLayerDip != 0) {
-        fixed("Абсолютное метановыделение в оч.выраб., м3/мин", r.Ipl);
-        fixed("Абсолютное метановыделение на выемочном уч., м3/мин", r.Iuch);
+        fixed("Абсолютное метановыделение в оч.выраб., м3/мин", &TOzRes::Ipl);
+        fixed("Абсолютное метановыделение на выемочном уч., м3/мин", &TOzRes::Iuch);
     } else if (d.SeriesNo == 0) {
         row("Абсолютное метановыделение, м3/мин:", QString());
-        fixed("- из пласта", r.Ipl);
-        fixed("- с поверхности выработки в забой", r.Ipov);
-        fixed("- с поверхности забоя", r.Iop);
-        fixed("- из отбитого угля (всего)", r.Iou);
-        fixed("-- из отбитого угля в лаве", r.Iou1);
-        fixed("-- из отбитого угля на штреке", r.Iou2);
-        fixed("- из выработанного пространства (всего)", r.Ivp);
-        fixed("-- из потерь угля", r.Iep);
-        fixed("-- из невынимаемого слоя", r.Insl);
-        fixed("-- из спутников", r.Isp);
-        fixed("-- из вмещающих пород", r.Ipor);
-        fixed("- в очистном забое (всего)", r.Ioz);
-        fixed("- на выемочном участке (всего)", r.Iuch);
-        fixed("- Отводимое дегазаций (всего)", r.Ideg);
-        fixed("-- из пласта", r.IdegPl);
-        fixed("-- из выработанного пространства", r.IvpDeg);
-        fixed("--- из спутников", r.IdegSp);
+        fixed("- из пласта", &TOzRes::Ipl);
+        fixed("- с поверхности выработки в забой", &TOzRes::Ipov);
+        fixed("- с поверхности забоя", &TOzRes::Iop);
+        fixed("- из отбитого угля (всего)", &TOzRes::Iou);
+        fixed("-- из отбитого угля в лаве", &TOzRes::Iou1);
+        fixed("-- из отбитого угля на штреке", &TOzRes::Iou2);
+        fixed("- из выработанного пространства (всего)", &TOzRes::Ivp);
+        fixed("-- из потерь угля", &TOzRes::Iep);
+        fixed("-- из невынимаемого слоя", &TOzRes::Insl);
+        fixed("-- из спутников", &TOzRes::Isp);
+        fixed("-- из вмещающих пород", &TOzRes::Ipor);
+        fixed("- в очистном забое (всего)", &TOzRes::Ioz);
+        fixed("- на выемочном участке (всего)", &TOzRes::Iuch);
+        fixed("- Отводимое дегазаций (всего)", &TOzRes::Ideg);
+        fixed("-- из пласта", &TOzRes::IdegPl);
+        fixed("-- из выработанного пространства", &TOzRes::IvpDeg);
+        fixed("--- из спутников", &TOzRes::IdegSp);
     } else if (d.SeriesNo == d.SeriesCount) {
-        fixed("Абсолютное метановыделение в 1-ом оч.забое, м3/мин", face.SeriesI[1]);
-        fixed("Абсолютное метановыделение в 2-ом оч.забое, м3/мин", face.SeriesI[2]);
+        series("Абсолютное метановыделение в 1-ом оч.забое, м3/мин", face.SeriesI[1]);
+        series("Абсолютное метановыделение в 2-ом оч.забое, м3/мин", face.SeriesI[2]);
         if (d.SeriesNo == 3)
-            fixed("Абсолютное метановыделение в 3-ем оч.забое, м3/мин", face.SeriesI[3]);
-        fixed("Абсолютное метановыделение на выемочном уч., м3/мин", r.Iuch);
+            series("Абсолютное метановыделение в 3-ем оч.забое, м3/мин", face.SeriesI[3]);
+        fixed("Абсолютное метановыделение на выемочном уч., м3/мин", &TOzRes::Iuch);
     }
     if (config.Units == 1)
         row("Расход воздуха для проветривания очистной выработки,м3/мин : ", QStringLiteral(" "));
     else
         row("Расход воздуха для проветривания очистной выработки,м3/c : ", QStringLiteral(" "));
-    inUnits("   - по выделению метана", r.QozCH4);
+    inUnits("   - по выделению метана", &TOzRes::QozCH4);
     if (r.QozBlast != 0)
-        inUnits("   - по газам, образующимся при взрывных работах", r.QozBlast);
-    inUnits("   - по максимальному числу людей в очистной выработке", r.QozPeople);
+        inUnits("   - по газам, образующимся при взрывных работах", &TOzRes::QozBlast);
+    inUnits("   - по максимальному числу людей в очистной выработке", &TOzRes::QozPeople);
     if (d.DustFlag == QLatin1String("1"))
-        fixed("   - по пылевому фактору", r.QozDust);
-    fixed("   - по минимально допустимой скорости воздуха в очистной выработке", r.QozVmin);
+        fixed("   - по пылевому фактору", &TOzRes::QozDust);
+    fixed("   - по минимально допустимой скорости воздуха в очистной выработке", &TOzRes::QozVmin);
     if (d.SeriesNo == 0) {
-        withUnit("Принятый расход воздуха для проветривания очистной выработки", r.Qoz);
+        withUnit("Принятый расход воздуха для проветривания очистной выработки", &TOzRes::Qoz);
     } else if (inSeries) {
-        fixed("Принятый расход воздуха для проветривания 1-го очист.забоя", face.SeriesQ[1]);
-        fixed("Принятый расход воздуха для проветривания 2-го очист.забоя", face.SeriesQ[2]);
+        series("Принятый расход воздуха для проветривания 1-го очист.забоя", face.SeriesQ[1]);
+        series("Принятый расход воздуха для проветривания 2-го очист.забоя", face.SeriesQ[2]);
         if (d.SeriesNo == 3)
-            fixed("Принятый расход воздуха для проветривания 3-го очист.забоя", face.SeriesQ[3]);
+            series("Принятый расход воздуха для проветривания 3-го очист.забоя", face.SeriesQ[3]);
     }
-    inUnits("Изолированный отвод смеси", r.Qvp);
+    inUnits("Изолированный отвод смеси", &TOzRes::Qvp);
     if (d.SeriesNo == 0) {
         if (OzSchemeFreshening(face.SchemeCode))
-            inUnits("Расход воздуха на подсвежение", r.Qdop);
+            inUnits("Расход воздуха на подсвежение", &TOzRes::Qdop);
     } else if (inSeries) {
-        fixed("Расход воздуха на подсвежение 1-го очистного забоя", face.QdopPos[1]);
-        fixed("Расход воздуха на подсвежение 2-го очистного забоя", face.QdopPos[2]);
+        series("Расход воздуха на подсвежение 1-го очистного забоя", face.QdopPos[1]);
+        series("Расход воздуха на подсвежение 2-го очистного забоя", face.QdopPos[2]);
         if (d.SeriesNo == 3)
-            fixed("Расход воздуха на подсвежение 3-го очистного забоя", face.QdopPos[3]);
+            series("Расход воздуха на подсвежение 3-го очистного забоя", face.QdopPos[3]);
     }
-    withUnit("Расход воздуха для проветривания выемочного участка", r.Quch);
-    inUnits("Расход воздуха для проветривания подготовительных выработок", d.Qdev);
+    withUnit("Расход воздуха для проветривания выемочного участка", &TOzRes::Quch);
+    inUnitsValue("Расход воздуха для проветривания подготовительных выработок", d.Qdev);
     if (pos6 == 1)
-        inUnits("Расход воздуха в смесительной камере", r.Qsmk);
-    inUnits("Утечки воздуха через перемычки,изолирующие ВУ от старых ВП", d.QleakSection);
+        inUnits("Расход воздуха в смесительной камере", &TOzRes::Qsmk);
+    inUnitsValue("Утечки воздуха через перемычки,изолирующие ВУ от старых ВП", d.QleakSection);
     if (pos6 == 2 || pos6 == 3) {
-        row("Тип газоотводящей установки", r.GasUnitName);
-        row("Производительность вентилятора, м3/с", pic(r.GasUnitQ, 2));
-        row("Депрессия  вентиляиора, мм.в.ст.", pic(r.GasUnitH, 2));
+        row("Тип газоотводящей установки", held ? r.GasUnitName : kOzNoResult);
+        row("Производительность вентилятора, м3/с", held ? pic(r.GasUnitQ, 2) : kOzNoResult);
+        row("Депрессия  вентиляиора, мм.в.ст.", held ? pic(r.GasUnitH, 2) : kOzNoResult);
     }
-    fixed("Коэффициент неравномерности газовыделения в забое", r.KnFace);
-    fixed("Коэффициент неравномерности газовыделения на участке", r.KnSection);
-    fixed("Коэф, учит. движение воздуха по ВП,прилегающему к призабойному (Коз)", r.Koz);
-    fixed("Коэф, учитывающий утечки воздуха через выработанное пространство (Кутв)", r.Kutv);
+    fixed("Коэффициент неравномерности газовыделения в забое", &TOzRes::KnFace);
+    fixed("Коэффициент неравномерности газовыделения на участке", &TOzRes::KnSection);
+    fixed("Коэф, учит. движение воздуха по ВП,прилегающему к призабойному (Коз)", &TOzRes::Koz);
+    fixed("Коэф, учитывающий утечки воздуха через выработанное пространство (Кутв)", &TOzRes::Kutv);
 }
 
 void BuildSatelliteTable(const TOzSvita& suite, QString& text) {
@@ -337,7 +365,8 @@ bool WordFaceInitialData(const TOzDataSet& data, int faceIndex, const TReportUi&
     BuildFaceInitialDataTable(face, data.OzConfig, table);
     const QString title = QStringLiteral("Исходные данные по забою\n") + face.ID.Name +
                           QStringLiteral("\nТаблица \n");
-    return appendReport(title, table, OzFaceTableSpec(QLatin1Char('\t')), QString(), ui);
+    return appendReport(title, table, OzFaceTableSpec(QLatin1Char('\t')),
+                        OzResultsMissingNote(face.Res.State), ui);
 }
 
 bool WordFaceResults(const TOzDataSet& data, int faceIndex, const TReportUi& ui) {
@@ -349,10 +378,12 @@ bool WordFaceResults(const TOzDataSet& data, int faceIndex, const TReportUi& ui)
     BuildFaceResultsTable(face, data.OzConfig, table);
     const QString title = QStringLiteral("Результаты расчета по забою\n") + face.ID.Name +
                           QStringLiteral("\nТаблица \n");
-    const QString note =
-        data.OzConfig.GasBasis != 0
-            ? QStringLiteral("  Примечание: Расчет произведен по фактической газообильности")
-            : QStringLiteral("  Примечание: Расчет произведен по природной газоносности");
+    QString note = OzResultsMissingNote(face.Res.State);
+    if (!note.isEmpty())
+        note += QLatin1Char('\n');
+    note += data.OzConfig.GasBasis != 0
+                ? QStringLiteral("  Примечание: Расчет произведен по фактической газообильности")
+                : QStringLiteral("  Примечание: Расчет произведен по природной газоносности");
     return appendReport(title, table, OzFaceTableSpec(QLatin1Char(';')), note, ui);
 }
 
@@ -366,9 +397,11 @@ bool WordSatelliteResults(const TOzDataSet& data, int faceIndex, const TReportUi
     if (!hasFace(data, faceIndex))
         return false;
     const TReportWaitGuard wait(ui, kWaitCaption, kWaitText);
+    const TOzCoalface& face = data.OzCoalfaces[size_t(faceIndex)];
     QString table;
-    BuildSatelliteTable(data.OzCoalfaces[size_t(faceIndex)].Suite, table);
+    BuildSatelliteTable(face.Suite, table);
+    // The suite's values come from a calculation only; no file keeps them.
     return appendReport(
         QStringLiteral("Результаты расчета метановыделения из спутников\nТаблица \n"), table,
-        OzSatelliteTableSpec(), QString(), ui);
+        OzSatelliteTableSpec(), OzResultsMissingNote(face.Res.State, false), ui);
 }

@@ -58,6 +58,22 @@ QString FormatResultCell(double value) {
     return right(pic(value, 2), 10);
 }
 
+QString OzResultsMissingNote(TOzResState state, bool marked) {
+    const QString mark = marked ? QStringLiteral("\"%1\" - ").arg(kOzNoResult) : QString();
+    switch (state) {
+    case TOzResState::Held:
+        break;
+    case TOzResState::Stored:
+        return QStringLiteral("  Примечание: ") + mark +
+               (marked ? QStringLiteral("величина не хранится в файле данных, ее дает Расчет")
+                       : QStringLiteral("эти величины не хранятся в файле данных, их дает Расчет"));
+    case TOzResState::None:
+        return QStringLiteral("  Примечание: ") + mark +
+               QStringLiteral("по этим исходным данным расчет не выполнен, нужен Расчет");
+    }
+    return QString();
+}
+
 QString PadRight9(const QString& text) {
     return right(text, 9);
 }
@@ -75,6 +91,9 @@ void BuildFaceInitialDataText(const TOzCoalface& face, QStringList& lines) {
     };
     auto num = [&](const char* label, double value, int decimals) {
         row(label, pic(value, decimals));
+    };
+    auto result = [&](const char* label, double TOzRes::*field, int decimals) {
+        row(label, OzResultKnown(face.Res, field) ? pic(face.Res.*field, decimals) : kOzNoResult);
     };
     lines << QStringLiteral("              Т А Б Л И Ц А   И С Х О Д Н Ы Х   Д А Н Н Ы Х");
     lines << QStringLiteral("   Забой № ") + pic(d.Number, 0) + QStringLiteral("  ") + left(d.Name, 40);
@@ -105,8 +124,8 @@ void BuildFaceInitialDataText(const TOzCoalface& face, QStringList& lines) {
     num("!Мощность пласта!", d.SeamThickness, 2);
     num("!Вынимаемая мощность пласта!", MinedThickness(face), 2);
     num("!Угол падения пласта!", d.Dip, 0);
-    num("!Природная газоносность !", face.Res.X, 1);
-    num("!Остаточная газоносность!", face.Res.Xo, 1);
+    result("!Природная газоносность !", &TOzRes::X, 1);
+    result("!Остаточная газоносность!", &TOzRes::Xo, 1);
     num("!Плотность угля, т/м3!", d.Gama, 2);
     num("!Выход летучих, %!", d.Vdaf, 1);
     num("!Влажность угля, %!", d.Moisture, 1);
@@ -127,7 +146,7 @@ void BuildFaceInitialDataText(const TOzCoalface& face, QStringList& lines) {
     num("!Расход воздуха для подготовительных забоев, м3/мин!", d.Qdev, 0);
     num("!Утечки на выемочном участке, м3.мин.!", d.QleakSection, 0);
     num("!Площадь обнажения пласта забоем по 2 слою!", d.Sobn, 0);
-    num("!Ширина усл. пояса газового дренирования!", face.Res.Bzd, 1);
+    result("!Ширина усл. пояса газового дренирования!", &TOzRes::Bzd, 1);
     num("!Время проветривания после взрывания, мин.!", d.tVent, 0);
     num("!Время с момента обнажения невынимаемой толщи (Время обнажения надраб. слоя), сут.!",
         d.Tn, 0);
@@ -157,6 +176,8 @@ void BuildFaceInitialDataText(const TOzCoalface& face, QStringList& lines) {
     num("!Расход метана в поступающей струе участка!", face.AnalogQinSection, 2);
     num("!Расход метана из выраб. пространсва!", face.AnalogIvp, 2);
     lines << dashes(72);
+    if (face.Res.State != TOzResState::Held)
+        lines << OzResultsMissingNote(face.Res.State);
 }
 
 void BuildFaceResultsText(int32_t units, int32_t divisor, int32_t actual, QStringList& lines,
@@ -167,6 +188,16 @@ void BuildFaceResultsText(int32_t units, int32_t divisor, int32_t actual, QStrin
     const int pos6 = face.SchemeCode[5].unicode();
     auto row = [&](const char* label, double value) {
         lines << QString::fromUtf8(label) + FormatResultCell(value) + QStringLiteral("!");
+    };
+    // A result the record does not hold (a file keeps only some) is no 0.
+    const bool held = r.State == TOzResState::Held;
+    auto rowIf = [&](const char* label, bool known, double value) {
+        lines << QString::fromUtf8(label) +
+                     (known ? FormatResultCell(value) : right(kOzNoResult, 10)) +
+                     QStringLiteral("!");
+    };
+    auto res = [&](const char* label, double TOzRes::*field, double divisor = 1.0) {
+        rowIf(label, OzResultKnown(r, field), r.*field / divisor);
     };
     auto text = [&](const char* label, const QString& value) {
         lines << QString::fromUtf8(label) + value + QStringLiteral("!");
@@ -179,25 +210,27 @@ void BuildFaceResultsText(int32_t units, int32_t divisor, int32_t actual, QStrin
         "!            н а и м е н о в а н и е   п а р а м е т р а            ! значение !");
     lines << QStringLiteral(
         "!-------------------------------------------------------------------!----------!");
-    row("!Метаноносность угля (после подработки/надработки) (г.м.), м3/т     !", r.X);
-    row("!Метаноносность угля (после подработки/надработки) (с.б.м.), м3/т   !", r.Xdaf);
-    row("!Относительное метановыделение из пласта в оч.выраб., м3/т          !", r.qpl);
-    row("!Относительное метановыделение из ВП, м3/т                          !", r.qvp);
-    row("!Относительное метановыделение из сближенных пластов(спутников),м3/т!", r.qsp);
-    row("!Относительное метановыделение из вмещающих пород, м3/т             !", r.qpor);
+    res("!Метаноносность угля (после подработки/надработки) (г.м.), м3/т     !", &TOzRes::X);
+    res("!Метаноносность угля (после подработки/надработки) (с.б.м.), м3/т   !", &TOzRes::Xdaf);
+    res("!Относительное метановыделение из пласта в оч.выраб., м3/т          !", &TOzRes::qpl);
+    res("!Относительное метановыделение из ВП, м3/т                          !", &TOzRes::qvp);
+    res("!Относительное метановыделение из сближенных пластов(спутников),м3/т!", &TOzRes::qsp);
+    res("!Относительное метановыделение из вмещающих пород, м3/т             !", &TOzRes::qpor);
     const bool inSeries = d.SeriesNo != 0 && d.SeriesNo == d.SeriesCount;
     if (d.System == 3 || r.LowerLayerDip != 0) {
-        row("!Абсолютное метановыделение в оч.выраб., м3/мин                     !", r.Ipl);
+        res("!Абсолютное метановыделение в оч.выраб., м3/мин                     !", &TOzRes::Ipl);
     } else if (d.SeriesNo == 0) {
-        row("!Абсолютное метановыделение в оч.выраб., м3/мин                     !", r.Ioz);
+        res("!Абсолютное метановыделение в оч.выраб., м3/мин                     !", &TOzRes::Ioz);
     } else if (inSeries) {
-        row("!Абсолютное метановыделение в 1-ом оч.забое, м3/мин                 !", face.SeriesI[1]);
-        row("!Абсолютное метановыделение в 2-ом оч.забое, м3/мин                 !", face.SeriesI[2]);
+        rowIf("!Абсолютное метановыделение в 1-ом оч.забое, м3/мин                 !", held,
+              face.SeriesI[1]);
+        rowIf("!Абсолютное метановыделение в 2-ом оч.забое, м3/мин                 !", held,
+              face.SeriesI[2]);
         if (d.SeriesNo == 3)
-            row("!Абсолютное метановыделение в 3-ем оч.забое, м3/мин                 !",
-                face.SeriesI[3]);
+            rowIf("!Абсолютное метановыделение в 3-ем оч.забое, м3/мин                 !", held,
+                  face.SeriesI[3]);
     }
-    row("!Абсолютное метановыделение на выемочном уч., м3/мин                !", r.Iuch);
+    res("!Абсолютное метановыделение на выемочном уч., м3/мин                !", &TOzRes::Iuch);
     row("!Макс.расход воздуха,который можно подать в оч.выработку, м3/мин    !", d.QmaxGiven);
     text("!Схема проветривания выемочного участка                             !",
          SchemeCodeText10(face.SchemeCode));
@@ -207,7 +240,7 @@ void BuildFaceResultsText(int32_t units, int32_t divisor, int32_t actual, QStrin
     text("!Тип крепи (комплекса, агрегата)                                    !",
          right(face.Mech.Name, 10));
     row("!Нагрузка на очистной забой горнотехническим факторам, т/сут        !", d.ArTech);
-    row("!Макс.допустимая по газовому фактору нагрузка на оч.забой,т/сут     !", r.ArGas);
+    res("!Макс.допустимая по газовому фактору нагрузка на оч.забой,т/сут     !", &TOzRes::ArGas);
     row("!Коэффициент дегазации пласта                                       !", d.Kdpl);
     row("!Коэффициент дегазации выработанного пространства                   !", d.Kdvp);
     if (units == 1)
@@ -216,47 +249,62 @@ void BuildFaceResultsText(int32_t units, int32_t divisor, int32_t actual, QStrin
     else
         lines << QStringLiteral(
             "!Расход воздуха для проветривания очистной выработки,м3/c :       !          !");
-    row("!   - по выделению метана                                           !", r.QozCH4 / div);
-    row("!   - по газам, образующимся при взрывных работах                   !", r.QozBlast / div);
-    row("!   - по максимальному числу людей в очистной выработке             !", r.QozPeople / div);
+    res("!   - по выделению метана                                           !", &TOzRes::QozCH4,
+        div);
+    res("!   - по газам, образующимся при взрывных работах                   !", &TOzRes::QozBlast,
+        div);
+    res("!   - по максимальному числу людей в очистной выработке             !", &TOzRes::QozPeople,
+        div);
     if (d.DustFlag == QLatin1String("1"))
-        row("!   - по пылевому фактору                                           !", r.QozDust);
-    row("!   - по минимально допустимой скорости воздуха в очистной выработке!", r.QozVmin);
+        res("!   - по пылевому фактору                                           !",
+            &TOzRes::QozDust);
+    res("!   - по минимально допустимой скорости воздуха в очистной выработке!", &TOzRes::QozVmin);
     if (d.SeriesNo == 0) {
-        row("!Принятый расход воздуха для проветривания очистной выработки       !", r.Qoz);
+        res("!Принятый расход воздуха для проветривания очистной выработки       !", &TOzRes::Qoz);
     } else if (inSeries) {
-        row("!Принятый расход воздуха для проветривания 1-го очист.забоя         !", face.SeriesQ[1]);
-        row("!Принятый расход воздуха для проветривания 2-го очист.забоя         !", face.SeriesQ[2]);
+        rowIf("!Принятый расход воздуха для проветривания 1-го очист.забоя         !", held,
+              face.SeriesQ[1]);
+        rowIf("!Принятый расход воздуха для проветривания 2-го очист.забоя         !", held,
+              face.SeriesQ[2]);
         if (d.SeriesNo == 3)
-            row("!Принятый расход воздуха для проветривания 3-го очист.забоя         !",
-                face.SeriesQ[3]);
+            rowIf("!Принятый расход воздуха для проветривания 3-го очист.забоя         !", held,
+                  face.SeriesQ[3]);
     }
     if (d.SeriesNo == 0) {
         if (OzSchemeFreshening(face.SchemeCode))
-            row("!Расход воздуха на подсвежение                                      !", r.Qdop);
+            res("!Расход воздуха на подсвежение                                      !",
+                &TOzRes::Qdop);
     } else if (inSeries) {
-        row("!Расход воздуха на подсвежение 1-го очистного забоя                 !", face.QdopPos[1]);
-        row("!Расход воздуха на подсвежение 2-го очистного забоя                 !", face.QdopPos[2]);
+        rowIf("!Расход воздуха на подсвежение 1-го очистного забоя                 !", held,
+              face.QdopPos[1]);
+        rowIf("!Расход воздуха на подсвежение 2-го очистного забоя                 !", held,
+              face.QdopPos[2]);
         if (d.SeriesNo == 3)
-            row("!Расход воздуха на подсвежение 3-го очистного забоя                 !",
-                face.QdopPos[3]);
+            rowIf("!Расход воздуха на подсвежение 3-го очистного забоя                 !", held,
+                  face.QdopPos[3]);
     }
-    row("!Расход воздуха для проветривания выемочного участка                !", r.Quch);
+    res("!Расход воздуха для проветривания выемочного участка                !", &TOzRes::Quch);
     row("!Расход воздуха для проветривания подготовительных выработок        !", d.Qdev / div);
     row("!Утечки воздуха через перемычки,изолирующие ВУ от старых ВП         !", d.QleakSection / div);
-    row("!Макс.площадь поперечного сечения призаб.пространства оч.выр-ки, м2 !", r.SozMax);
-    row("!Мин.площадь поперечного сечения призаб.пространства оч.выр-ки, м2  !", r.SozMin);
+    res("!Макс.площадь поперечного сечения призаб.пространства оч.выр-ки, м2 !", &TOzRes::SozMax);
+    res("!Мин.площадь поперечного сечения призаб.пространства оч.выр-ки, м2  !", &TOzRes::SozMin);
     if (pos6 == 2 || pos6 == 3) {
-        lines << QStringLiteral("Тип газоотводящей установки;") + r.GasUnitName;
-        lines << QStringLiteral("Производительность вентилятора, м3/с;") + pic(r.GasUnitQ, 2);
-        lines << QStringLiteral("Депрессия  вентиляиора, мм.в.ст.;") + pic(r.GasUnitH, 2);
+        lines << QStringLiteral("Тип газоотводящей установки;") +
+                     (held ? r.GasUnitName : kOzNoResult);
+        lines << QStringLiteral("Производительность вентилятора, м3/с;") +
+                     (held ? pic(r.GasUnitQ, 2) : kOzNoResult);
+        lines << QStringLiteral("Депрессия  вентиляиора, мм.в.ст.;") +
+                     (held ? pic(r.GasUnitH, 2) : kOzNoResult);
     }
-    row("!Коэф, учитывающий утечки воздуха через выработанное пространство   !", r.Kutv);
-    row("!Коэф, учит. движение воздуха по ВП,прилегающему к призабойному     !", r.Koz);
+    res("!Коэф, учитывающий утечки воздуха через выработанное пространство   !", &TOzRes::Kutv);
+    res("!Коэф, учит. движение воздуха по ВП,прилегающему к призабойному     !", &TOzRes::Koz);
     lines << dashes(80);
+    if (!held)
+        lines << OzResultsMissingNote(r.State);
     lines << (actual != 0 ? QStringLiteral("  Примечание: Расчет приведен по фактической газообильности")
                           : QStringLiteral("  Примечание: Расчет приведен по природной газоносности"));
-    lines << QStringLiteral("!Коэф. газоотдачи из отбитого угля!") + PadRight9(pic(r.A2, 3)) +
+    lines << QStringLiteral("!Коэф. газоотдачи из отбитого угля!") +
+                 PadRight9(OzResultKnown(r, &TOzRes::A2) ? pic(r.A2, 3) : kOzNoResult) +
                  QStringLiteral(" !");
 }
 
@@ -278,21 +326,30 @@ void BuildLoadAndAirText(const TOzDataSet& data, QStringList& lines) {
     else
         lines << QStringLiteral("!   !                                !        !           !        !        !      !      ! м3/с  ! м3/с  ! м3/с  !");
     lines << QStringLiteral("!---!--------------------------------!--------!-----------!--------!--------!------!------!-------!-------!-------!");
+    TOzResState missing = TOzResState::Held;
     for (const TOzCoalface& face : data.OzCoalfaces) {
         const TIDz& d = face.ID;
         const TOzSchemeCode& c = face.SchemeCode;
+        const TOzRes& r = face.Res;
+        missing = std::max(missing, r.State);
+        auto air = [&](double TOzRes::*field) {
+            return OzResultKnown(r, field) ? FormatAirColumn(r.*field, units)
+                                           : right(kOzNoResult, 8);
+        };
+        const QString agf = OzResultKnown(r, &TOzRes::ArGas) ? pic(r.ArGas, 0) : kOzNoResult;
         auto stored = [](QChar ch) { return ch.isNull() ? QStringLiteral(" ") : QString(ch); };
         const QString scheme = OzCodeName(SchemePos1Texts, c[0].unicode()) + stored(c[1]) +
                                OzCodeName(SchemePos3Texts, c[2].unicode()) + stored(c[3]) +
                                left(stored(c[4]), 4);
         lines << QStringLiteral("!") + right(pic(d.Number, 0), 3) + left(d.Name, 33) +
                      QStringLiteral("  ") + scheme + right(face.Mech.Name, 11) +
-                     right(pic(d.ArTech, 0), 9) + right(pic(face.Res.ArGas, 0), 9) +
-                     right(pic(d.Kdpl, 2), 7) + right(pic(d.Kdvp, 2), 7) +
-                     FormatAirColumn(face.Res.Qoz, units) + FormatAirColumn(face.Res.Qdop, units) +
-                     FormatAirColumn(face.Res.Quch, units) + QStringLiteral(" !");
+                     right(pic(d.ArTech, 0), 9) + right(agf, 9) + right(pic(d.Kdpl, 2), 7) +
+                     right(pic(d.Kdvp, 2), 7) + air(&TOzRes::Qoz) + air(&TOzRes::Qdop) +
+                     air(&TOzRes::Quch) + QStringLiteral(" !");
     }
     lines << dashes(114);
+    if (missing != TOzResState::Held)
+        lines << OzResultsMissingNote(missing);
 }
 
 void BuildAirByFactorsText(const TOzDataSet& data, QStringList& lines) {
@@ -310,15 +367,24 @@ void BuildAirByFactorsText(const TOzDataSet& data, QStringList& lines) {
     lines << QStringLiteral("!   !                                !        !        !         !забое    !         !         !          !");
     lines << QStringLiteral("!---!--------------------------------!--------!--------!---------!---------!---------!---------!----------!");
     const double div = perSecond ? 60.0 : 1.0;
+    TOzResState missing = TOzResState::Held;
     for (const TOzCoalface& face : data.OzCoalfaces) {
         const TOzRes& r = face.Res;
-        auto n = [](double v, int width) { return right(pic(v, 2), width); };
+        missing = std::max(missing, r.State);
+        auto n = [&](double TOzRes::*field, double divisor, int width) {
+            return right(OzResultKnown(r, field) ? pic(r.*field / divisor, 2) : kOzNoResult, width);
+        };
+        const bool limit = OzResultKnown(r, &TOzRes::QozMax) && OzResultKnown(r, &TOzRes::Koz);
         lines << QStringLiteral("!") + right(pic(face.ID.Number, 0), 3) + left(face.ID.Name, 32) +
-                     n(r.SozMin, 9) + n(r.QozCH4 / div, 9) + n(r.QozBlast / div, 10) +
-                     n(r.QozPeople / div, 10) + n(r.QozDust, 10) + n(r.QozVmin, 10) +
-                     n(r.QozMax * r.Koz / div, 10) + QStringLiteral("  !");
+                     n(&TOzRes::SozMin, 1.0, 9) + n(&TOzRes::QozCH4, div, 9) +
+                     n(&TOzRes::QozBlast, div, 10) + n(&TOzRes::QozPeople, div, 10) +
+                     n(&TOzRes::QozDust, 1.0, 10) + n(&TOzRes::QozVmin, 1.0, 10) +
+                     right(limit ? pic(r.QozMax * r.Koz / div, 2) : kOzNoResult, 10) +
+                     QStringLiteral("  !");
     }
     lines << dashes(107);
+    if (missing != TOzResState::Held)
+        lines << OzResultsMissingNote(missing);
 }
 
 void BuildSatelliteText(const TOzSvita& suite, QStringList& lines) {

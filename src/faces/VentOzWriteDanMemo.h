@@ -29,6 +29,13 @@ bool OzSchemeFreshening(const TOzSchemeCode& code);
 // the one that follows the units (1 for m³/min, 60 for m³/s).
 int OzUnitDivisor(int32_t units, int32_t divisor);
 
+// What a report prints for a result the face does not hold (a file keeps
+// only some of them; a face whose input changed holds none), and the note
+// under such a table (`marked`: it names that sign); empty for results held
+// whole.
+inline const QString kOzNoResult = QStringLiteral("-");
+QString OzResultsMissingNote(TOzResState state, bool marked = true);
+
 // Cells: "####0.00" right-aligned in 10; a text right-aligned in 9; an air
 // held in m³/min in the display unit with two decimals, right-aligned in 8.
 QString FormatResultCell(double value);

@@ -314,6 +314,39 @@ TEST(NgiRead, FaceFromNAndR) {
     EXPECT_EQ(f.ID.Vptk, 1.1);
 }
 
+// The text keeps eleven results: a face read holds those and no others; an
+// R line of zeros, or none, is a face saved without results. A face whose
+// results are void writes its R line as zeros.
+TEST(NgiRead, WhatResultsAFaceReadHolds) {
+    const struct {
+        const char* text;
+        TOzResState state;
+    } cases[] = {
+        {"N;1;A;300;\r\nR;0.00;1666.05;908.97;0;0;0;0;0;0;0;0;\r\n", TOzResState::Stored},
+        {"N;1;A;300;\r\nR;0.00;0.00;0.00;0.00;0.00;0.00;0.00;0.00;0.00;0.00;0.00;\r\n",
+         TOzResState::None},
+        {"N;1;A;300;\r\nT; 2;ПР;\r\n", TOzResState::None},
+        {"R;1.5;\r\n", TOzResState::Stored},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TOzDataSet d;
+        ASSERT_TRUE(ReadNgiText(d, QString::fromUtf8(c.text)));
+        ASSERT_EQ(d.OzCoalfaces.size(), 1u);
+        const TOzRes& r = d.OzCoalfaces[0].Res;
+        EXPECT_EQ(r.State, c.state);
+        EXPECT_EQ(OzResultKnown(r, &TOzRes::Qoz), c.state == TOzResState::Stored);
+        EXPECT_FALSE(OzResultKnown(r, &TOzRes::Ioz)) << "the text holds no methane";
+    }
+    TOzDataSet d;
+    ASSERT_TRUE(ReadNgiText(d, QStringLiteral("N;1;A;300;\r\nR;0.00;1666.05;908.97;\r\n")));
+    OzVoidResults(d.OzCoalfaces[0]);
+    QString text;
+    WriteNgiText(d, 0, text);
+    EXPECT_TRUE(text.endsWith(
+        QStringLiteral("R;0.00;0.00;0.00;0.00;0.00;0.00;0.00;0.00;0.00;0.00;0.00;\r\n")));
+}
+
 TEST(NgiRead, TBeforeAnyNMakesAFace) {
     TOzDataSet d;
     ASSERT_TRUE(ReadNgiText(d, QStringLiteral("T; 5;ПР;\r\nN;2;Вторая;100;\r\n")));

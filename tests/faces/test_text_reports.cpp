@@ -7,6 +7,10 @@
 
 #include <QTemporaryDir>
 
+#include <QRegularExpression>
+
+#include <map>
+
 namespace {
 
 // A labelled row of the initial data: the value right-aligned in 9, " !".
@@ -366,4 +370,64 @@ TEST_F(OzReportTest, ReportEntryNeedsAFaceAndFollowsTheUnitsAfterOpening) {
     }
     EXPECT_TRUE(BuildOzTextReport(data, -1, TOzTextReport::LoadAndAir, text));
     EXPECT_TRUE(text.startsWith(QStringLiteral("         ПРОВЕТРИВАНИЕ  ОЧИСТНЫХ  ВЫРАБОТОК \r\n")));
+}
+
+// A face read from a file holds only the results of its R line; one whose
+// input changed holds none. The tables print what the face holds and "-"
+// for the rest, with a note saying that Расчет gives it, never a 0,00.
+TEST_F(OzReportTest, ATablePrintsOnlyTheResultsTheFaceHolds) {
+    TOzDataSet data;
+    data.OzCoalfaces = {OzReportFace()};
+    data.OzCoalfaces[0].SchemeCode[5] = QChar(ushort(2)); // a gas-suction unit
+    data.OzCoalfaces[0].Res.GasUnitName = QStringLiteral("ВГУ-1");
+    data.OzCoalfaces[0].Res.QozBlast = 30; // no stored 0,00 among the rows
+    SetOzUnits(data.OzConfig, 1);
+    const QString accepted =
+        resRow("!Принятый расход воздуха для проветривания очистной выработки       !", "612,40");
+    const QString methane = "!Абсолютное метановыделение в оч.выраб., м3/мин                     !";
+    const QRegularExpression zero(QStringLiteral("(^|[ !;])0,00($|[ !;])"));
+    auto report = [&](TOzTextReport kind) {
+        QString text;
+        EXPECT_TRUE(BuildOzTextReport(data, 0, kind, text));
+        return text.split(QStringLiteral("\r\n"));
+    };
+    const TOzTextReport kinds[] = {TOzTextReport::FaceInitialData, TOzTextReport::FaceResults,
+                                   TOzTextReport::LoadAndAir, TOzTextReport::AirByFactors,
+                                   TOzTextReport::Satellites};
+    std::map<TOzTextReport, QStringList> held;
+    for (TOzTextReport kind : kinds) {
+        held[kind] = report(kind);
+        for (TOzResState state : {TOzResState::Stored, TOzResState::None})
+            for (bool marked : {true, false})
+                EXPECT_FALSE(held[kind].contains(OzResultsMissingNote(state, marked)))
+                    << "a run's results need no note";
+    }
+    EXPECT_TRUE(held[TOzTextReport::FaceResults].contains(accepted));
+    EXPECT_TRUE(
+        held[TOzTextReport::FaceResults].contains(resRow(methane.toUtf8().constData(), "4,10")));
+
+    for (TOzResState state : {TOzResState::Stored, TOzResState::None}) {
+        SCOPED_TRACE(int(state));
+        data.OzCoalfaces[0].Res.State = state;
+        for (TOzTextReport kind : kinds) {
+            SCOPED_TRACE(int(kind));
+            const QStringList lines = report(kind);
+            // Every line the run printed otherwise now has "-" for its value.
+            const QString note = OzResultsMissingNote(state, kind != TOzTextReport::Satellites);
+            EXPECT_TRUE(lines.contains(note));
+            for (const QString& line : lines) {
+                if (!held[kind].contains(line) && line != note) {
+                    EXPECT_TRUE(line.contains(kOzNoResult)) << line.toStdString();
+                    EXPECT_FALSE(line.contains(zero)) << line.toStdString();
+                }
+            }
+        }
+        const QStringList results = report(TOzTextReport::FaceResults);
+        EXPECT_TRUE(results.contains(resRow(methane.toUtf8().constData(), "-")));
+        EXPECT_TRUE(results.contains(QStringLiteral("Тип газоотводящей установки;-")));
+        EXPECT_TRUE(
+            results.contains(QStringLiteral("!Коэф. газоотдачи из отбитого угля!        - !")));
+        // The air the file keeps is printed as kept; with no results, not.
+        EXPECT_EQ(results.contains(accepted), state == TOzResState::Stored);
+    }
 }

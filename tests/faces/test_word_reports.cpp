@@ -271,3 +271,28 @@ TEST_F(OzWordTest, AFailedWriteIsAMessageAndTheDocumentStays) {
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("Забои 1.docx")));
 }
+
+// Read from a file a face holds only the results of its R line: the Word
+// results print "-" for the rest and say that Расчет gives it.
+TEST_F(OzWordTest, ResultsTableOfAFaceReadFromAFile) {
+    TOzCoalface& face = data.OzCoalfaces[0];
+    face.Res.State = TOzResState::Stored;
+    QString text;
+    BuildFaceResultsTable(face, data.OzConfig, text);
+    const QStringList rows = rowsOf(text, QLatin1Char(';'));
+    EXPECT_TRUE(rows.contains(QStringLiteral(
+        "Принятый расход воздуха для проветривания очистной выработки, м3/мин;612")));
+    EXPECT_TRUE(rows.contains(QStringLiteral("- в очистном забое (всего);-")));
+    EXPECT_TRUE(rows.contains(
+        QStringLiteral("Метаноносность угля (после подработки/надработки) (с.б.м.), м3/т;-")));
+    EXPECT_FALSE(rows.contains(QStringLiteral("--- из спутников;0,00")));
+    face.Res.State = TOzResState::None;
+    text.clear();
+    BuildFaceResultsTable(face, data.OzConfig, text);
+    EXPECT_TRUE(rowsOf(text, QLatin1Char(';'))
+                    .contains(QStringLiteral(
+                        "Принятый расход воздуха для проветривания очистной выработки, м3/мин;-")));
+    text.clear();
+    BuildFaceInitialDataTable(face, data.OzConfig, text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Природная газоносность (г.м.), м3/т\t-\n")));
+}

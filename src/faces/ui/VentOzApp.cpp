@@ -434,6 +434,7 @@ void VentOzApp_New(void) {
         TOzCoalface face;
         InitOzCoalface(face);
         face.ID.Name = QStringLiteral("Новая");
+        face.Res.State = TOzResState::None; // not calculated yet
         data().OzCoalfaces.assign(1, face);
         data().OzFileName.clear();
         refreshWindow();

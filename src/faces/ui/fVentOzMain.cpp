@@ -30,6 +30,7 @@
 #include "fReport.h"
 #include "fVentGrafic.h"
 
+#include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -404,6 +405,9 @@ QString TOzMainForm::text(const QString& name) const {
 }
 
 void TOzMainForm::InitWindow() {
+    // Building the controls is no input of the user's.
+    const bool showing = m_showing;
+    m_showing = true;
     auto* central = new QWidget(this);
     setCentralWidget(central);
     auto* outer = new QVBoxLayout(central);
@@ -628,6 +632,7 @@ void TOzMainForm::InitWindow() {
     setWindowState(windowState() | Qt::WindowMaximized);
     PageIsxDan->setCurrentIndex(0);
     PageResDan->setCurrentIndex(0);
+    m_showing = showing;
 }
 
 void TOzMainForm::buildToolBar(QWidget* panel) {
@@ -1143,10 +1148,15 @@ QWidget* TOzMainForm::buildSuitePage() {
         SwGrid->SetCells(c, 1, QString::fromUtf8(kSwHead1[c]));
         SwGrid->SetColWidths(c, c < 6 ? kSwWidths[c] : 64);
     }
-    connect(SwGrid, &QAbstractItemModel::dataChanged, this, [this] {
+    // A seam typed, added, removed or moved is a change of the face's input,
+    // as a typed field is.
+    auto suiteChanged = [this] {
         if (!m_showing)
-            m_dirty = true;
-    });
+            ID_Modified();
+    };
+    connect(SwGrid, &QAbstractItemModel::dataChanged, this, suiteChanged);
+    connect(SwGrid, &QAbstractItemModel::rowsInserted, this, suiteChanged);
+    connect(SwGrid, &QAbstractItemModel::rowsRemoved, this, suiteChanged);
     connect(&ozd().OrderGrid(), &QAbstractItemModel::dataChanged, this, [this] {
         if (!m_showing)
             m_dirty = true;
@@ -1219,6 +1229,16 @@ QWidget* TOzMainForm::buildSuitePage() {
     Tabl_Mpr = new TAUIStringGrid(&order, page);
     Tabl_Mpr->setObjectName(QStringLiteral("Tabl_Mpr"));
     Tabl_Mpr->setMaximumHeight(60);
+    // The order grid belongs to the data set, which a file read fills too:
+    // only a cell typed in the window that changed the order changes the
+    // face's input.
+    connect(Tabl_Mpr->itemDelegate(), &QAbstractItemDelegate::commitData, this, [this] {
+        const QList<QStringList> order = orderRows();
+        if (order == m_orderShown)
+            return;
+        m_orderShown = order;
+        ID_Modified();
+    });
     v->addWidget(Tabl_Mpr);
     return page;
 }
@@ -1339,19 +1359,83 @@ void TOzMainForm::bindModified() {
         "iozvx1", "iozvx2", "ivuvix1", "ivuvx1", "Lvp", "Hl", "edtLdren", "edtLvp0", "Sdren",
         "edtCdren", "Ltr", "Dtr", "lzv", "edtKstpr", "Npov", "c_tr", "c_smk", "Lskv", "Dskv",
         "Skskv", "Nskv", "Rogp", "edtQvuDop", "TypGazUst"};
+    // The settings every face is calculated with: a change voids the results
+    // of every face, not only of the one shown.
+    static const QStringList kEveryFace = {"OgrNagr", "edtMetod", "Prp", "pri", "pei", "FormX"};
+    QStringList bound;
     for (const char* n : kBound)
-        if (QLineEdit* e = Edit(QString::fromLatin1(n)))
-            connect(e, &QLineEdit::textChanged, this, [this] { ID_Modified(); });
+        bound << QString::fromLatin1(n);
+    // Every other input of the face the transfers read is its input as well:
+    // a change of it is kept and voids the results the same way.
+    auto more = [&](const auto& table) {
+        for (const auto& f : table)
+            bound << QString::fromLatin1(f.name);
+    };
+    more(kTechNums);
+    more(kExtraNums);
+    more(kShieldNums);
+    more(kIsoNums);
+    more(kAnalogNums);
+    bound << QStringLiteral("edtPor") << QStringLiteral("N_vmp") << QStringLiteral("FormX");
+    bound.removeDuplicates();
+    for (const QString& n : std::as_const(bound))
+        if (QLineEdit* e = Edit(n)) {
+            const bool everyFace = kEveryFace.contains(n);
+            connect(e, &QLineEdit::textChanged, this,
+                    [this, everyFace] { InputChanged(everyFace); });
+        }
 }
 
 void TOzMainForm::ID_Modified() {
+    InputChanged(false);
+}
+
+void TOzMainForm::InputChanged(bool everyFace) {
     // The window filling its controls from the records changes no data; only
-    // the user's input marks the data modified.
+    // the user's input marks the data modified, and it voids the results
+    // that the input before gave: on the result pages, in the records, and so
+    // in what a save writes and what a later display or report shows.
     if (!m_showing) {
         ozd().OzModified = true;
         m_dirty = true;
+        VoidResults(everyFace);
     }
     ClearResults();
+}
+
+void TOzMainForm::VoidResults(bool everyFace) {
+    if (everyFace) {
+        for (TOzCoalface& face : ozd().OzCoalfaces)
+            OzVoidResults(face);
+    } else if (TOzCoalface* face = faceAt(m_shownFace)) {
+        OzVoidResults(*face);
+    }
+    // The suite's table, the advance rate and the mark of too much air were
+    // results of that input too.
+    if (!MemoSw)
+        return;
+    MemoSw->clear();
+    setText(QStringLiteral("edtResVoz"), FloatToStrFixed(0, 2));
+    ShowAirLimit(TOzRes{});
+}
+
+QList<QStringList> TOzMainForm::orderRows() const {
+    QList<QStringList> rows;
+    const TAStringGrid& order = ozd().OrderGrid();
+    for (int r = 0; r < order.RowCount(); ++r)
+        rows << order.Rows(r);
+    return rows;
+}
+
+void TOzMainForm::ShowAirLimit(const TOzRes& res) {
+    QLineEdit* maxEdit = Edit(QStringLiteral("edtResQvozMax"));
+    if (!maxEdit)
+        return;
+    const bool over = res.Qoz > res.QozMax;
+    maxEdit->setStyleSheet(
+        over ? QStringLiteral("background: palette(highlighted-text); color: red;")
+             : QStringLiteral("background: palette(highlighted-text);"));
+    maxEdit->setProperty("overLimit", over);
 }
 
 // ============================================================== log
@@ -1443,8 +1527,18 @@ void TOzMainForm::ShowFace(int index) {
     lblCurrentName->setText(face.ID.Name.leftJustified(40));
     ShowSchemeCode(index);
     ShowFaceProperties();
+    m_orderShown = orderRows();
     // After the bound edits are filled: each change of one clears the results.
     ShowResults(face);
+    ShowAirLimit(face.Res);
+    // The suite's table is the shown face's, and only while its results are
+    // those of a calculation.
+    MemoSw->clear();
+    if (face.Res.State == TOzResState::Held && ozd().OzConfig.SuiteFlag == 1) {
+        QStringList lines;
+        BuildSatelliteText(face.Suite, lines);
+        MemoSw->setPlainText(lines.join(QLatin1Char('\n')));
+    }
     if (face.Mech.Mmin == 0 && !face.Mech.Name.isEmpty()) {
         if (!FindMechByName(face.Mech.Name, face.Mech)) {
             const QString msg = QStringLiteral("Указаное средство механизации не найден в библиотеке. ") +
@@ -1772,6 +1866,7 @@ void TOzMainForm::commitMechLimit(const QString& name) {
     else
         m.Smax = v;
     ShowMechWidth();
+    ID_Modified();
 }
 
 void TOzMainForm::ShowFan(const TVentilator& fan) {
@@ -1794,6 +1889,7 @@ void TOzMainForm::RecalcFanCoefficients() {
         *fields[i] = num(text(QString::fromLatin1(kFanEdits[i])));
     FitPumpCurve(fan);
     ShowFan(fan);
+    ID_Modified();
 }
 
 void TOzMainForm::showFanGraph() {
@@ -1844,6 +1940,8 @@ void TOzMainForm::basinChanged(int index) {
     if (previous == index)
         return;
     SetBasinControls(index);
+    // The basin's tables are those of every face's calculation.
+    InputChanged(true);
 }
 
 void TOzMainForm::commitNomerSkv() {
@@ -1854,8 +1952,10 @@ void TOzMainForm::commitNomerSkv() {
 
 void TOzMainForm::commitH0() {
     const double v = num(text(QStringLiteral("edtH0")));
-    if (v != ozd().OzConfig.H0)
+    if (v != ozd().OzConfig.H0) {
         ozd().OzConfig.H0 = v;
+        InputChanged(true);
+    }
 }
 
 void TOzMainForm::ShowFaceProperties() {
@@ -2258,9 +2358,9 @@ bool TOzMainForm::btnUlmarkImportClick() {
     }
     if (!imported)
         return false;
-    // The rows go into the suite record as typed rows do.
-    m_dirty = true;
-    ozd().OzModified = true;
+    // The rows go into the suite record as typed rows do, and void the
+    // results of the suite before.
+    ID_Modified();
     ShowSeamDetail();
     return true;
 }
@@ -2294,7 +2394,7 @@ bool TOzMainForm::CalculateFace(int index) {
     if (!ok) {
         // The stopped run leaves no figure: neither on the result pages nor
         // in the face's results that reports and later displays read.
-        face.Res = TOzRes();
+        OzVoidResults(face);
         ozd().AddOzProtocolLine(QStringLiteral(" ##### Ошибки в данных.Расчет прекращен."));
         QString message = QStringLiteral("Ошибки в данных");
         if (!m_runErrors.isEmpty())
@@ -2302,24 +2402,23 @@ bool TOzMainForm::CalculateFace(int index) {
         OzShowMessage(message);
         MemoSw->clear();
     }
-    QLineEdit* maxEdit = Edit(QStringLiteral("edtResQvozMax"));
-    maxEdit->setStyleSheet(face.Res.Qoz > face.Res.QozMax
-                               ? QStringLiteral("background: palette(highlighted-text); color: red;")
-                               : QStringLiteral("background: palette(highlighted-text);"));
-    maxEdit->setProperty("overLimit", face.Res.Qoz > face.Res.QozMax);
+    ShowAirLimit(face.Res);
     if (ok && ozd().OzConfig.SuiteFlag == 1) {
         QStringList lines;
         BuildSatelliteText(face.Suite, lines);
         MemoSw->setPlainText(lines.join(QLatin1Char('\n')));
     }
+    // The input the run may have completed is shown as the record holds it:
+    // no change of the user's, so the results just made stay.
+    const bool showing = m_showing;
     m_showing = true;
     FaceToForm(face);
-    m_showing = false;
-    m_dirty = false;
     ShowWinningMeans(index);
     ShowSchemeCode(index);
     // A stopped run's results are zeros by now: nothing of it is shown.
     ShowResults(face);
+    m_showing = showing;
+    m_dirty = false;
     reProtocol->setPlainText(ozd().OzProtocol);
     return ok;
 }
@@ -2505,6 +2604,7 @@ void TOzMainForm::StarClicked(const QString& name) {
         if (VentOzApp_ChooseDrainageWorking(&v)) {
             face->ID.DrainKind = v;
             setText(QStringLiteral("edtMdren"), QString::number(v));
+            ID_Modified();
         }
     } else if (name == QStringLiteral("Label129")) {
         v = config.Method;
@@ -2519,12 +2619,14 @@ void TOzMainForm::StarClicked(const QString& name) {
             config.MineName = mine;
             setText(QStringLiteral("FormX"), t);
             setText(QStringLiteral("NameSh"), mine);
+            InputChanged(true);
         }
     } else if (name == QStringLiteral("Label172")) {
         v = face->ID.LeakPlace;
         if (ChooseOzInflowPlace(v)) {
             face->ID.LeakPlace = uint8_t(v);
             ShowInflowPlace(index);
+            ID_Modified();
         }
     } else if (name == QStringLiteral("Label53")) {
         if (ChooseOzDriftPlacement(t))
@@ -2534,6 +2636,7 @@ void TOzMainForm::StarClicked(const QString& name) {
         if (ChooseOzChamberPlace(v)) {
             face->ID.MixPlace = uint8_t(v);
             ShowChamberPlace(v);
+            ID_Modified();
         }
     } else if (name == QStringLiteral("Label61")) {
         v = face->ID.Direction == QStringLiteral("ПР") ? 0 : 1;
@@ -2573,7 +2676,7 @@ void TOzMainForm::StarClicked(const QString& name) {
         if (ChooseOzWinningMeans(v)) {
             face->ID.Winning = uint8_t(v);
             ShowWinningMeans(index);
-            ozd().OzModified = true;
+            ID_Modified();
         }
     } else if (name == QStringLiteral("Label1")) {
         if (ChooseOzMiningSystem(t))
@@ -2596,8 +2699,10 @@ void TOzMainForm::StarClicked(const QString& name) {
             ID_Modified();
         }
     } else if (name == QStringLiteral("Label148")) {
-        if (ChooseOzFan(face->ID.Fan))
+        if (ChooseOzFan(face->ID.Fan)) {
             ShowFan(face->ID.Fan);
+            ID_Modified();
+        }
     }
 }
 

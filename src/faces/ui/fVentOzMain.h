@@ -32,6 +32,7 @@ struct TIDz;
 struct TOzCoalface;
 struct TOzConfig;
 struct TOzPlastID;
+struct TOzRes;
 struct TOzSrMex;
 struct TVentilator;
 
@@ -149,6 +150,12 @@ public:
 
     // The input-change handler: modified flag, results cleared.
     void ID_Modified();
+    // A change of input: the data modified, and the results it voids gone
+    // from the result pages and from the records, of the shown face or,
+    // for a setting every face is calculated with, of every face.
+    void InputChanged(bool everyFace);
+    // The mark of more air than the face can pass, for these results.
+    void ShowAirLimit(const TOzRes& res);
 
     QListWidget* lbFace = nullptr;
     QListWidget* lbLog = nullptr;
@@ -203,6 +210,11 @@ private:
     void basinChanged(int index);
     bool facePropertyChanged(int row, const QString& text);
     void connectNumberChecks();
+    void VoidResults(bool everyFace);
+    // The cells of the data set's order grid, and as they were when the
+    // face was shown or last typed.
+    QList<QStringList> orderRows() const;
+    QList<QStringList> m_orderShown;
 
     // Esc in a number edit or a property row: back to what it held, and out
     // of the editor.

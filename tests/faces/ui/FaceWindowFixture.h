@@ -3,16 +3,21 @@
 // and file dialogs answered by the test.
 
 #include "AUIConstants.h"
+#include "AUIPropertyBox.h"
 #include "AUtils.h"
 #include "VentOzApp.h"
 #include "VentOzData.h"
 #include "fVentOzMain.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -62,6 +67,7 @@ protected:
     // gives the generated example to).
     TOzMainForm* openExample() {
         const QString path = dir.filePath(QStringLiteral("Пример.NGI"));
+        exampleFile = path;
         QFile::remove(path);
         EXPECT_TRUE(QFile::copy(QStringLiteral(VZ_EXAMPLE_FACE_FILE), path));
         QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
@@ -103,11 +109,44 @@ protected:
         emit f->lbFace->itemClicked(f->lbFace->item(row));
     }
     static TOzCoalface& face(int i) { return OzData().OzCoalfaces.at(size_t(i)); }
+    // The user clicks into the edit, selects what it holds and types.
+    static void typeKeys(TOzMainForm* f, QLineEdit* e, const QString& text) {
+        // A window just shown on a real X server is activated a moment later.
+        QElapsedTimer waited;
+        waited.start();
+        while (!e->hasFocus() && waited.elapsed() < 3000) {
+            f->activateWindow();
+            QApplication::setActiveWindow(f);
+            e->setFocus();
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        ASSERT_TRUE(e->hasFocus());
+        e->selectAll();
+        for (const QChar ch : text) {
+            QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(e, &down);
+        }
+        ASSERT_EQ(e->text(), text);
+    }
+    static void pressEnter(QLineEdit* e) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(e, &down);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(e, &up);
+    }
+    // The edit of a row of page "Забой", the page shown.
+    static QLineEdit* row(TOzMainForm* f, int r) {
+        f->PageIsxDan->setCurrentIndex(1);
+        QApplication::processEvents();
+        return f->PropertyBox->Rows[size_t(r)].Edit;
+    }
 
     QTemporaryDir dir;
     QStringList messages;
     QStringList questions;
     QList<bool> fileDialogs;
     QString chosenFile;
+    // The example face's file that openExample opened.
+    QString exampleFile;
     int answer = ID::NO;
 };

@@ -32,6 +32,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -294,6 +295,73 @@ TEST_F(FaceReportsTest, SuiteTextFollowsACalculationWithTheSuiteFlag) {
         form->grab().save(shots + QStringLiteral("/suite_memo.png"));
     }
 }
+
+#ifdef VZ_EXAMPLE_FACE_FILE
+// Расчет, "Сохранить как" face2.NGI, another file opened, then face2.NGI:
+// "Полные результаты по забою" prints what the file keeps as the run
+// printed it, and "-" with a note saying that Расчет gives it for the rest,
+// never a computed-looking 0,00.
+TEST_F(FaceReportsTest, AFaceReportAfterASaveAndReopenPrintsWhatTheFileCarries) {
+    form = openExample();
+    click(form, "BitBtnRaschet");
+    QApplication::processEvents();
+    const TShownReport run = runTextItem("miFaceResults");
+    ASSERT_TRUE(run.Shown);
+    ASSERT_TRUE(run.Text.contains(QStringLiteral("Тип газоотводящей установки;ВГУ-пример")));
+
+    const QString saved = dir.filePath(QStringLiteral("face2.NGI"));
+    chosenFile = saved;
+    form->Item(QStringLiteral("miSaveAs"))->trigger();
+    chosenFile = copyFixture(QStringLiteral("suite_shield_series.ngi"));
+    form->Item(QStringLiteral("miOpen"))->trigger();
+    ASSERT_EQ(OzData().OzFileName, chosenFile);
+    chosenFile = saved;
+    form->Item(QStringLiteral("miOpen"))->trigger();
+    ASSERT_EQ(OzData().OzFileName, saved);
+    ASSERT_EQ(form->SelectedFace(), 0);
+
+    const TShownReport reopened =
+        runTextItem("miFaceResults", QStringLiteral("face_results_reopened"));
+    ASSERT_TRUE(reopened.Shown);
+    const QStringList before = run.Text.split(QLatin1Char('\n'));
+    const QStringList after = reopened.Text.split(QLatin1Char('\n'));
+    // Each row prints the run's value or "-": a file keeps only some results.
+    const QString accepted =
+        QStringLiteral("!Принятый расход воздуха для проветривания очистной выработки");
+    const QString methane = QStringLiteral("!Абсолютное метановыделение в оч.выраб.");
+    int same = 0, missing = 0;
+    for (const QString& line : after) {
+        if (before.contains(line)) {
+            ++same;
+            continue;
+        }
+        EXPECT_TRUE(line.contains(kOzNoResult)) << line.toStdString();
+        EXPECT_FALSE(line.contains(QRegularExpression(QStringLiteral("(^|[ !;])0,00($|[ !;])"))))
+            << line.toStdString();
+        ++missing;
+    }
+    EXPECT_GT(same, 10);
+    EXPECT_GT(missing, 8);
+    auto rowOf = [](const QStringList& lines, const QString& head) {
+        for (const QString& l : lines)
+            if (l.startsWith(head))
+                return l;
+        return QString();
+    };
+    EXPECT_EQ(rowOf(after, accepted), rowOf(before, accepted));
+    EXPECT_FALSE(rowOf(after, accepted).trimmed().endsWith(QStringLiteral("-!")));
+    EXPECT_TRUE(rowOf(after, methane).endsWith(QStringLiteral("         -!")))
+        << rowOf(after, methane).toStdString();
+    EXPECT_TRUE(after.contains(QStringLiteral("Тип газоотводящей установки;-")));
+    EXPECT_TRUE(after.contains(OzResultsMissingNote(TOzResState::Stored)));
+    EXPECT_FALSE(before.contains(OzResultsMissingNote(TOzResState::Stored)));
+
+    // After Расчет the report is whole again.
+    click(form, "BitBtnRaschet");
+    QApplication::processEvents();
+    EXPECT_EQ(runTextItem("miFaceResults").Text, run.Text);
+}
+#endif
 
 class FaceImportTest : public FaceReportsTest {
 protected:

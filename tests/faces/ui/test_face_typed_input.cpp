@@ -39,36 +39,6 @@ protected:
         file = dir.filePath(QStringLiteral("Пример.NGI"));
         return FaceWindowTest::openExample();
     }
-    // The user clicks into the edit, selects what it holds and types.
-    static void typeKeys(TOzMainForm* f, QLineEdit* e, const QString& text) {
-        // A window just shown on a real X server is activated a moment later.
-        QElapsedTimer waited;
-        waited.start();
-        while (!e->hasFocus() && waited.elapsed() < 3000) {
-            f->activateWindow();
-            QApplication::setActiveWindow(f);
-            e->setFocus();
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-        }
-        ASSERT_TRUE(e->hasFocus());
-        e->selectAll();
-        for (const QChar ch : text) {
-            QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(e, &down);
-        }
-        ASSERT_EQ(e->text(), text);
-    }
-    static void pressEnter(QLineEdit* e) {
-        QKeyEvent down(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(e, &down);
-        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(e, &up);
-    }
-    QLineEdit* row(TOzMainForm* f, int r) {
-        f->PageIsxDan->setCurrentIndex(1);
-        QApplication::processEvents();
-        return f->PropertyBox->Rows[size_t(r)].Edit;
-    }
     // The face's length as the saved file holds it.
     double savedLength(const QString& name) const {
         TOzDataSet saved;
