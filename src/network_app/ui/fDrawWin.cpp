@@ -494,6 +494,13 @@ TDrawWin::TDrawWin(QWidget* parent) : QMainWindow(parent) {
     PanelSost->setFont(bold);
     pnlNameStat = new QLabel(pnlMain);
     pnlNameStat->setObjectName(QStringLiteral("pnlNameStat"));
+    // A long header (a run not made and its reason, a long branch name)
+    // wraps within its own room rather than widening the scheme's pane,
+    // which would squeeze the left panel and hide the branch's values.
+    for (QLabel* label : {PanelSost, pnlNameStat}) {
+        label->setWordWrap(true);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
     pnlState->addWidget(PanelSost, 1);
     pnlState->addWidget(pnlNameStat, 1);
     mainLayout->addLayout(pnlState);

@@ -355,6 +355,10 @@ TEST_F(FireTasksTest, FiresOneAfterAnotherEachInItsOwnBranch) {
 // before, and the page gets no empty title under the old report.
 TEST_F(FireTasksTest, AFireNotComputedSaysSoInTheHeader) {
     DrawWin->show();
+    ProcessEvents();
+    // A long header wraps in its own room: the left panel keeps its width,
+    // so the branch's values stay in sight.
+    const int panelWidth = DrawWin->PageBook->width();
     SelectBranch(kIncline);
     DrawWin->Item(QStringLiteral("Zad_Pojar"))->trigger();
     ASSERT_EQ(AnalysisViewMode, 3);
@@ -391,6 +395,8 @@ TEST_F(FireTasksTest, AFireNotComputedSaysSoInTheHeader) {
         }
         EXPECT_EQ(DrawWin->PanelSost->text().toStdString(), header.toStdString());
         EXPECT_EQ(DrawWin->PanelSost->palette().color(QPalette::WindowText), ErrorTextColor());
+        ProcessEvents();
+        EXPECT_EQ(DrawWin->PageBook->width(), panelWidth);
         EXPECT_EQ(Page().toStdString(), page.toStdString());
         EXPECT_EQ(AnalysisViewMode, 0);
         EXPECT_EQ(CalcSettings.Mode, 'N');
