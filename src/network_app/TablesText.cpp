@@ -467,7 +467,12 @@ QString DataFileText(const QByteArray& bytes) {
     return out;
 }
 
-QString DataFileRefusal(const QString& fileName, const QByteArray& bytes) {
+namespace {
+
+// The refusal of a file's bytes, whose decoded text the caller gives when it
+// has already read it, so that the file is decoded once.
+QString dataFileRefusal(const QString& fileName, const QByteArray& bytes,
+                        const QString* decoded) {
     const QString name = QStringLiteral("Файл \"%1\" ").arg(fileName);
     // A scheme file holds the tables text among its blocks, and read as
     // lines its records would fill rows with garbage.
@@ -478,7 +483,7 @@ QString DataFileRefusal(const QString& fileName, const QByteArray& bytes) {
     // No text holds a zero byte; a picture, a workbook or a program does.
     if (bytes.contains('\0'))
         return name + QStringLiteral("не является файлом с данными: это не текстовый файл.");
-    const QString text = DataFileText(bytes);
+    const QString text = decoded ? *decoded : DataFileText(bytes);
     bool hasRow = false;
     forEachRecord(text, true, [&hasRow](QString record) {
         cleanRecord(record);
@@ -491,6 +496,12 @@ QString DataFileRefusal(const QString& fileName, const QByteArray& bytes) {
         return name + QStringLiteral("не является файлом с данными: в нём нет ни одной строки "
                                      "ветвей, узлов или вентиляторов.");
     return QString();
+}
+
+} // namespace
+
+QString DataFileRefusal(const QString& fileName, const QByteArray& bytes) {
+    return dataFileRefusal(fileName, bytes, nullptr);
 }
 
 bool ReadDataFile(const QString& fileName, QString& text, QString& error) {
@@ -508,10 +519,13 @@ bool ReadDataFile(const QString& fileName, QString& text, QString& error) {
                     .arg(fileName, FileDeviceReason(f));
         return false;
     }
-    error = DataFileRefusal(fileName, bytes);
+    // Decoded once, for the check and the read; a file with a zero byte is
+    // refused before its text is looked at.
+    const QString decoded = bytes.contains('\0') ? QString() : DataFileText(bytes);
+    error = dataFileRefusal(fileName, bytes, &decoded);
     if (!error.isEmpty())
         return false;
-    text = DataFileText(bytes);
+    text = decoded;
     return true;
 }
 

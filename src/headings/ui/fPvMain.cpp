@@ -1259,8 +1259,7 @@ void TPvMainForm::forgetResults(int first, int last) {
     if (shown >= first && shown <= last && TPvFaces::IsValid(shown)) {
         showResultsPanel(m_data.Faces()[shown]);
         // The edits being typed into keep their texts; X0 is only shown.
-        const QScopedValueRollback showing(m_showing, true);
-        writeEdit(edtX0, ShownNumberText(m_data.Faces()[shown].Input.X0));
+        showX0(m_data.Faces()[shown]);
     }
     if (FirstCalcHeading > 0 && first <= LastCalcHeading && last >= FirstCalcHeading)
         MemoOb->setPlainText(linesText(PvAllHeadingsTable(
@@ -1375,10 +1374,16 @@ void TPvMainForm::BitBtnCopyClick() {
 
 // ---- results -----------------------------------------------------------------------
 
-void TPvMainForm::ShowHeadingResults(const TPvFace& face) {
-    showResultsPanel(face);
+// X0 is set by the calculation and only shown: the window's own write.
+void TPvMainForm::showX0(const TPvFace& face) {
     const QScopedValueRollback showing(m_showing, true);
     writeEdit(edtX0, ShownNumberText(face.Input.X0));
+}
+
+void TPvMainForm::ShowHeadingResults(const TPvFace& face) {
+    showResultsPanel(face);
+    showX0(face);
+    const QScopedValueRollback showing(m_showing, true);
     // The calculation may set the exhaust output; it is shown, not typed.
     writeEdit(Edit(QStringLiteral("qvgdzv")), ShownNumberText(face.Input.Qvgdzv));
 }
@@ -1651,10 +1656,8 @@ void TPvMainForm::Calculate() {
     } else {
         ClearHeadingResults();
         // The heading the run failed on keeps no X0 of an earlier run.
-        if (TPvFaces::IsValid(m_data.CurrentHeading)) {
-            const QScopedValueRollback showing(m_showing, true);
-            writeEdit(edtX0, ShownNumberText(m_data.Faces()[m_data.CurrentHeading].Input.X0));
-        }
+        if (TPvFaces::IsValid(m_data.CurrentHeading))
+            showX0(m_data.Faces()[m_data.CurrentHeading]);
     }
     MemoOb->setPlainText(
         linesText(PvAllHeadingsTable(m_data, FirstCalcHeading, LastCalcHeading, common.Pei != 0)));

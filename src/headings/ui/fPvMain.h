@@ -237,6 +237,7 @@ private:
     QScrollArea* buildResultsTab();
     void buildKwerGrid();
     void writeEdit(TPvEdit* edit, const QString& text);
+    void showX0(const TPvFace& face);
     // The edit is checked by its rule when it is left; caption names it.
     void watchLeaving(TPvEdit* edit, const QString& caption);
     // The text the edit showed for the value it stands for.
