@@ -115,6 +115,11 @@ std::function<void(const QString&)>& createdHook() {
     return hook;
 }
 
+std::function<void(const QString&)>& modeGivenHook() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
 std::function<void(const QString&)>& checkedHook() {
     static std::function<void(const QString&)> hook;
     return hook;
@@ -455,6 +460,10 @@ void SetSaveTemporaryCreatedHook(std::function<void(const QString&)> hook) {
     createdHook() = std::move(hook);
 }
 
+void SetSaveModeGivenHook(std::function<void(const QString&)> hook) {
+    modeGivenHook() = std::move(hook);
+}
+
 void SetLeftoverCheckedHook(std::function<void(const QString&)> hook) {
     checkedHook() = std::move(hook);
 }
@@ -595,6 +604,8 @@ bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* r
     const mode_t mode = existed ? (old.st_mode & 07777) : (0666 & ~currentUmask());
     if (::fchmod(fd, mode) != 0)
         return fail(reason, errno);
+    if (modeGivenHook())
+        modeGivenHook()(temp.FileName());
     if (const int err = temp.CloseForWriting())
         return fail(reason, err);
     if (const int err = temp.RenameOver(target))

@@ -94,6 +94,11 @@ int RemoveLeftTemporaryFiles(const QString& folder, const QString& keepName = QS
 // instance's clean-up could see at that moment). Empty by default.
 void SetSaveTemporaryCreatedHook(std::function<void(const QString& path)> hook);
 
+// For tests: called by every save once its temporary file has the target's
+// mode and before it is renamed over the target, with the file's path (a
+// live save whose file its owner may not open). Empty by default.
+void SetSaveModeGivenHook(std::function<void(const QString& path)> hook);
+
 // For tests: called by the clean-up once it has found the file at `path`
 // ended (unlocked, still under that name) and before it removes it (what
 // another instance could do with that name at that moment). It runs under
