@@ -263,12 +263,12 @@ int renameNoReplace(int dirFd, const QByteArray& from, const QByteArray& to, boo
     return 0;
 }
 
-// Removes the leftover `name`, which `held` (open and locked by this
-// clean-up) was found to be, and nothing else. Removal goes by name, and the
-// name may meanwhile hold another file (an instance that does not see this
-// one's lock renamed its save over it), so the file is first taken away
-// under a new temporary name of this process, which no other save uses, and
-// removed there only when it is the one held; a file of a killed clean-up
+// Removes the leftover `name`, which `held` was found to be, and nothing
+// else. Removal goes by name, and the name may meanwhile hold another file
+// (an instance that does not see this one's lock renamed its save over it),
+// so the file is first taken away under a new temporary name of this
+// process, which no other save uses, and removed there only when it is the
+// one found, with as many names as it had; a file of a killed clean-up
 // under that name goes at the next clean-up like any other leftover.
 bool removeHeldLeftover(int dirFd, const QByteArray& name, const QByteArray& stem,
                         const struct stat& held) {
@@ -284,58 +284,92 @@ bool removeHeldLeftover(int dirFd, const QByteArray& name, const QByteArray& ste
         return false;
     struct stat taken {};
     if (::fstatat(dirFd, away.constData(), &taken, AT_SYMLINK_NOFOLLOW) == 0 &&
-        sameFile(taken, held))
+        sameFile(taken, held) && taken.st_nlink == held.st_nlink)
         return ::unlinkat(dirFd, away.constData(), 0) == 0;
-    // Another file came under the name before it was taken away: it goes
-    // back. When a still newer file holds the name by now, that one replaced
-    // it as a rename over the name would have.
+    // Another file came under the name before it was taken away (or the file
+    // got another name meanwhile): it goes back. When a still newer file
+    // holds the name by now, that one replaced it as a rename over the name
+    // would have.
     if (renameNoReplace(dirFd, away, name, false) == EEXIST)
         ::unlinkat(dirFd, away.constData(), 0);
     return false;
 }
 
 // Opens the file `name` of the folder for the clean-up's lock, without
-// following a link and without changing its bytes. A save's file has the
-// target's mode from just before its rename: a killed save may leave one
-// that its owner may write but not read (a write-only target), or neither
-// (a target written through its group's rights). Such a file is opened for
-// writing, or else, when it is a regular file of this user and not the
-// save's own target, lent its owner's right to read for the time of the
-// check: `lent` is then its mode before (with S_IFREG, so never 0), which the
-// caller gives back unless the file goes. -1 when it cannot be opened.
-int openLeftover(int dirFd, const QByteArray& name, const struct stat* keep, mode_t& lent) {
-    lent = 0;
+// following a link and without changing it in any way: for reading, or
+// else for writing (a killed save may leave a file its owner may write but
+// not read, having taken a write-only target's mode). -1 with errno when it
+// cannot be opened as it is.
+int openLeftover(int dirFd, const QByteArray& name) {
     const int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    int fd = ::openat(dirFd, name.constData(), O_RDONLY | flags);
+    const int fd = ::openat(dirFd, name.constData(), O_RDONLY | flags);
     if (fd >= 0 || errno != EACCES)
         return fd;
-    fd = ::openat(dirFd, name.constData(), O_WRONLY | flags);
-    if (fd >= 0 || errno != EACCES)
-        return fd;
-    // Changed through a descriptor of the file itself, never by its name,
-    // which could meanwhile be a link to another file.
-    const int pathFd = ::openat(dirFd, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (pathFd < 0)
-        return -1;
-    struct stat st {};
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(pathFd);
-    if (::fstat(pathFd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-        !(keep && sameFile(st, *keep)) &&
-        ::chmod(self.constData(), (st.st_mode & 07777) | S_IRUSR) == 0) {
-        fd = ::open(self.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0)
-            lent = st.st_mode;
-        else
-            ::chmod(self.constData(), st.st_mode & 07777);
+    return ::openat(dirFd, name.constData(), O_WRONLY | flags);
+}
+
+// Whether the system shows a lock (of any kind, by any process it lets
+// this one see) on a file of the inode number `inode`, or cannot tell
+// (/proc/locks unread): a file its owner may not open is told alive by
+// that alone. Any device's file of that number counts, since some file
+// systems show another device there than stat gives.
+bool maybeLocked(quint64 inode) {
+    const int fd = ::open("/proc/locks", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    QByteArray text;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return true;
+        }
+        if (n == 0)
+            break;
+        text.append(buffer, n);
     }
-    ::close(pathFd);
-    return fd;
+    ::close(fd);
+    // "1: FLOCK  ADVISORY  WRITE 4321 08:01:1234567 0 EOF": the file is
+    // "major:minor:inode", the only word with two colons.
+    for (const QByteArray& line : text.split('\n'))
+        for (const QByteArray& word : line.simplified().split(' '))
+            if (word.count(':') == 2) {
+                bool ok = false;
+                const quint64 n = word.mid(word.lastIndexOf(':') + 1).toULongLong(&ok);
+                if (ok && n == inode)
+                    return true;
+            }
+    return false;
+}
+
+// A file of ours that its owner may neither read nor write: what a save
+// killed between giving its file such a target's mode and the rename
+// leaves. It cannot be opened (and so not locked) as it is, and the
+// clean-up changes no file's mode to look (the file may be a live save's,
+// or have another name), so it is removed by name alone, and only when it
+// is provably a leftover of an ended save: no save of this program is in
+// that state while the clean-up holds the folder's lock (a save gives its
+// file the target's mode under the folder's shared lock and holds it until
+// the rename), and the file is a regular file of this user with that mode,
+// of one name, not the save's own target, and no lock that the system shows
+// is held on it. Any other such file is left (for a later save, should it
+// come to be unlocked). The stat of the file as found is in `st`.
+bool provablyEndedUnopenable(int dirFd, const QByteArray& name, const struct stat* keep,
+                             struct stat& st) {
+    return ::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & (S_IRUSR | S_IWUSR)) == 0 && st.st_nlink == 1 &&
+           !(keep && sameFile(st, *keep)) && !maybeLocked(quint64(st.st_ino));
 }
 
 // The clean-up in an open folder; see RemoveLeftTemporaryFiles.
 int removeLeftovers(int dirFd, const QString& folder, const QByteArray& keepName) {
     // Held exclusively, no save is between creating its file and locking it,
-    // so that an unlocked file of ours has no live writer.
+    // nor between giving it the target's mode and renaming it, so that an
+    // unlocked file of ours has no live writer.
     if (!tryFolderLock(dirFd, LOCK_EX))
         return 0;
     struct stat keep {};
@@ -356,6 +390,10 @@ int removeLeftovers(int dirFd, const QString& folder, const QByteArray& keepName
             ::close(listFd);
         }
     }
+    const auto checked = [&](const QByteArray& name) {
+        if (checkedHook())
+            checkedHook()(folder + u'/' + QFile::decodeName(name));
+    };
     int removed = 0;
     for (const QByteArray& name : names) {
         // The process id in the name is not looked at: in a pid namespace of
@@ -364,28 +402,26 @@ int removeLeftovers(int dirFd, const QString& folder, const QByteArray& keepName
         SaveNameParts parts;
         if (!parseSaveName(name, parts) || parts.host != host)
             continue;
-        mode_t lent = 0;
-        const int fd = openLeftover(dirFd, name, keepExists ? &keep : nullptr, lent);
-        if (fd < 0)
-            continue;
+        const int fd = openLeftover(dirFd, name);
         struct stat st {}, now {};
+        if (fd < 0) {
+            if (errno == EACCES &&
+                provablyEndedUnopenable(dirFd, name, keepExists ? &keep : nullptr, st)) {
+                checked(name);
+                removed += removeHeldLeftover(dirFd, name, parts.stem, st) ? 1 : 0;
+            }
+            continue;
+        }
         // A live writer holds the lock: a save of an instance whose process
         // id this one cannot see (another pid namespace) is kept too.
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
             !(keepExists && sameFile(st, keep)) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
             ::fstatat(dirFd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
             sameFile(now, st)) {
-            if (checkedHook())
-                checkedHook()(folder + u'/' + QFile::decodeName(name));
-            if (removeHeldLeftover(dirFd, name, parts.stem, st)) {
+            checked(name);
+            if (removeHeldLeftover(dirFd, name, parts.stem, st))
                 ++removed;
-                lent = 0;
-            }
         }
-        // A file that stays gets back the mode it had (through the
-        // descriptor: the very file, whatever name it has by now).
-        if (lent)
-            ::fchmod(fd, lent & 07777);
         ::close(fd);
     }
     ::flock(dirFd, LOCK_UN);
@@ -527,6 +563,8 @@ TSaveTemporaryFile::TSaveTemporaryFile(const QString& target) {
 TSaveTemporaryFile::~TSaveTemporaryFile() {
     if (!m_released && !m_base.isEmpty())
         ::unlinkat(m_dirFd, m_base.constData(), 0);
+    if (m_folderShared)
+        ::flock(m_dirFd, LOCK_UN);
     if (m_fd >= 0)
         ::close(m_fd);
     if (m_lockFd >= 0)
@@ -547,11 +585,31 @@ int TSaveTemporaryFile::CloseForWriting() {
     return result == 0 ? 0 : errno;
 }
 
+int TSaveTemporaryFile::GiveMode(unsigned mode) {
+    const int fd = m_fd >= 0 ? m_fd : m_lockFd;
+    if (fd < 0)
+        return EBADF;
+    // Under the folder's shared lock until the file is renamed or removed:
+    // the clean-up, which takes it exclusively, then never meets a live
+    // save's file that its owner may not open (and lock) as it is.
+    while (!m_folderShared && m_dirFd >= 0) {
+        if (::flock(m_dirFd, LOCK_SH) == 0)
+            m_folderShared = true;
+        else if (errno != EINTR)
+            break; // no locks here: no clean-up either
+    }
+    return ::fchmod(fd, mode_t(mode)) == 0 ? 0 : errno;
+}
+
 int TSaveTemporaryFile::RenameOver(const QString& target) {
     const QByteArray name = QFile::encodeName(QFileInfo(target).fileName());
     if (::renameat(m_dirFd, m_base.constData(), m_dirFd, name.constData()) != 0)
         return errno;
     m_released = true;
+    if (m_folderShared) {
+        ::flock(m_dirFd, LOCK_UN);
+        m_folderShared = false;
+    }
     return 0;
 }
 
@@ -602,8 +660,8 @@ bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* r
     // target's mode. Set after the writes, it also keeps set-id bits that a
     // write would clear.
     const mode_t mode = existed ? (old.st_mode & 07777) : (0666 & ~currentUmask());
-    if (::fchmod(fd, mode) != 0)
-        return fail(reason, errno);
+    if (const int err = temp.GiveMode(mode))
+        return fail(reason, err);
     if (modeGivenHook())
         modeGivenHook()(temp.FileName());
     if (const int err = temp.CloseForWriting())

@@ -23,7 +23,9 @@
 // for a leftover and removed by a later save. The file is readable and
 // writable by its owner while it is written and takes the target's mode
 // only just before the rename, so that a killed save's file can be opened
-// and locked by the clean-up whatever the target's mode.
+// and locked by the clean-up whatever the target's mode; from that mode to
+// the rename the writer holds the folder's shared lock, so that no clean-up
+// meets a live save's file its owner may not open.
 
 #include <QByteArray>
 #include <QFileDevice>
@@ -82,11 +84,16 @@ QByteArray SaveTemporaryName(const QString& targetName, qint64 pid, const QByteA
 // one whose process this one cannot see), another host's (a shared folder),
 // another user's, a file of any other name and a file of the naming of
 // earlier versions, which a person could have chosen too. When another save
-// holds the folder's lock the clean-up is left to the next save. A file of
-// ours that its owner may not read (a save killed after its file took a
-// write-only target's mode) is opened for writing, or, when its owner may
-// neither read nor write it, lent the owner's right to read for the check
-// and given its mode back unless it goes. Returns the number removed.
+// holds the folder's lock the clean-up is left to the next save. The
+// clean-up changes no file it keeps, not even killed at any point: it never
+// changes a mode to look at a file. A file of ours that its owner may not
+// read (a save killed after its file took a write-only target's mode) is
+// opened for writing. One its owner may neither read nor write (a save
+// killed between giving its file such a target's mode and the rename)
+// cannot be locked as it is; it is removed by name alone, and only when it
+// has one name and no lock on it shows in /proc/locks (no save of this
+// program is in that state while the clean-up holds the folder's lock);
+// otherwise it is left. Returns the number removed.
 int RemoveLeftTemporaryFiles(const QString& folder, const QString& keepName = QString());
 
 // For tests: called by every save right after its temporary file has its
@@ -96,7 +103,9 @@ void SetSaveTemporaryCreatedHook(std::function<void(const QString& path)> hook);
 
 // For tests: called by every save once its temporary file has the target's
 // mode and before it is renamed over the target, with the file's path (a
-// live save whose file its owner may not open). Empty by default.
+// live save whose file its owner may not open). It runs under the folder's
+// shared lock, so that a clean-up of that folder meanwhile leaves it to the
+// next save. Empty by default.
 void SetSaveModeGivenHook(std::function<void(const QString& path)> hook);
 
 // For tests: called by the clean-up once it has found the file at `path`
@@ -128,6 +137,12 @@ public:
     // Closes the writing descriptor with its check (0, or the errno of the
     // failed close); the lock is held on until the object goes.
     int CloseForWriting();
+    // Gives the file `mode` (the target's, which may deny its owner reading
+    // and writing it): 0, or the errno of the failed change. From here
+    // until the file is renamed or removed, the save holds the folder's
+    // shared lock, so that no clean-up runs while a live save's file may
+    // not be opened by its owner.
+    int GiveMode(unsigned mode);
     // Renames the file over the target (a name in the same folder): 0, or
     // the errno of the failed rename. A renamed file is no longer removed.
     int RenameOver(const QString& target);
@@ -140,6 +155,7 @@ private:
     int m_lockFd = -1;
     int m_error = 0;
     bool m_released = false;
+    bool m_folderShared = false; // the folder's shared lock, from GiveMode
 };
 
 // For the time it lives, a write beyond the process's file-size limit
