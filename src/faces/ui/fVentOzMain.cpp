@@ -49,6 +49,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
@@ -1387,12 +1388,17 @@ void TOzMainForm::bindModified() {
         if (QLineEdit* e = Edit(n)) {
             const bool everyFace = kEveryFace.contains(n);
             connect(e, &QLineEdit::textChanged, this, [this, e, everyFace] {
-                // A text its edit refuses is no input: leaving the edit puts
-                // back the value, and the results of that value stay.
-                if (!m_showing && m_leaveChecks.contains(e) &&
-                    !TypedValueError(QString(), e->text(), OzEditRule(e->objectName()), true)
-                         .isEmpty())
-                    return;
+                const bool checked = !m_showing && m_leaveChecks.contains(e);
+                if (checked) {
+                    // A text its edit refuses is no input: leaving the edit
+                    // puts back the value, and the results of that value stay.
+                    if (!TypedValueError(QString(), e->text(), OzEditRule(e->objectName()), true)
+                             .isEmpty())
+                        return;
+                    keepForRefusal(e);
+                }
+                const QScopedValueRollback<const QObject*> changing(m_changingEdit,
+                                                                   checked ? e : nullptr);
                 InputChanged(everyFace);
             });
         }
@@ -1408,11 +1414,45 @@ void TOzMainForm::InputChanged(bool everyFace) {
     // that the input before gave: on the result pages, in the records, and so
     // in what a save writes and what a later display or report shows.
     if (!m_showing) {
+        // Another input than the text being typed: what it voided stays void.
+        if (m_refusal.Edit != m_changingEdit)
+            dropRefusal();
         ozd().OzModified = true;
         m_dirty = true;
         VoidResults(everyFace);
     }
     ClearResults();
+}
+
+void TOzMainForm::keepForRefusal(const QObject* edit) {
+    if (m_refusal.Edit == edit)
+        return;
+    m_refusal.Edit = edit;
+    m_refusal.Faces = ozd().OzCoalfaces;
+    m_refusal.SuiteText = MemoSw ? MemoSw->toPlainText() : QString();
+    m_refusal.Modified = ozd().OzModified;
+    m_refusal.Dirty = m_dirty;
+}
+
+void TOzMainForm::restoreRefused(const QObject* edit) {
+    if (m_refusal.Edit != edit || m_refusal.Faces.size() != ozd().OzCoalfaces.size()) {
+        dropRefusal();
+        return;
+    }
+    // The records' input is as it was (typed input reaches them only when
+    // taken); what the typing voided comes back.
+    ozd().OzCoalfaces = std::move(m_refusal.Faces);
+    ozd().OzModified = m_refusal.Modified;
+    m_dirty = m_refusal.Dirty;
+    const QString suite = m_refusal.SuiteText;
+    dropRefusal();
+    if (const TOzCoalface* face = faceAt(m_shownFace)) {
+        const QScopedValueRollback showing(m_showing, true);
+        ShowResults(*face);
+        ShowAirLimit(face->Res);
+        if (MemoSw)
+            MemoSw->setPlainText(suite);
+    }
 }
 
 void TOzMainForm::VoidResults(bool everyFace) {
@@ -1508,6 +1548,7 @@ void TOzMainForm::SelectFace() {
 }
 
 void TOzMainForm::CommitShownFace() {
+    dropRefusal();
     TOzCoalface* face = faceAt(m_shownFace);
     if (!m_dirty || !face)
         return;
@@ -1530,6 +1571,7 @@ void TOzMainForm::ShowFace(int index) {
     if (!shown)
         return;
     TOzCoalface& face = *shown;
+    dropRefusal();
     m_shownFace = index;
     const bool showing = m_showing;
     m_showing = true;
@@ -1999,6 +2041,8 @@ void TOzMainForm::connectNumberChecks() {
             const QString typed = e->text();
             const QString error = TypedValueError(title, typed, rule, true);
             if (error.isEmpty()) {
+                if (m_refusal.Edit == e)
+                    dropRefusal();
                 TOzCoalface* face = faceAt(m_shownFace);
                 if (face && place && e->isModified())
                     OzForgetUnreadNumber(*face, place(*face));
@@ -2008,6 +2052,7 @@ void TOzMainForm::connectNumberChecks() {
                 const QSignalBlocker block(e);
                 e->setText(held());
             }
+            restoreRefused(e);
             OzShowMessage(error);
             e->setFocus();
             return false;
@@ -2396,6 +2441,7 @@ bool TOzMainForm::btnUlmarkImportClick() {
 // ============================================================== calculation
 
 bool TOzMainForm::CalculateFace(int index) {
+    dropRefusal();
     ClearLog();
     m_runErrors.clear();
     ozd().OzProtocol.clear();

@@ -169,6 +169,14 @@ TEST_F(FaceSharedInputsTest, ARefusedEditKeepsTheResults) {
              f->PageIsxDan->setCurrentIndex(2);
              type(f, "nl", QStringLiteral("-5"));
          }},
+        {"the people emptied, then a negative number",
+         [](TOzMainForm* f) {
+             f->PageIsxDan->setCurrentIndex(2);
+             QLineEdit* e = edit(f, "nl");
+             e->setText(QString());
+             e->setText(QStringLiteral("-5"));
+             emit e->editingFinished();
+         }},
         {"a code outside its list", [](TOzMainForm* f) { type(f, "OgrNagr", QStringLiteral("7")); }}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
