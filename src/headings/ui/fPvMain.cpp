@@ -1273,6 +1273,11 @@ void TPvMainForm::forgetResults(int first, int last) {
             continue;
         ClearPvFaceResults(face);
         forgot = true;
+        // Nor are the fan graphs of its calculation those of its input.
+        TVentGrafics& graphs = PvVentGrafics();
+        graphs.erase(std::remove_if(graphs.begin(), graphs.end(),
+                                    [&](const TVentGrafic& g) { return g.Fields[15] == face.Input.Name; }),
+                     graphs.end());
         // Nor do the working records of its calculation describe it now.
         if (LastCalculatedHeading == n)
             LastCalculatedHeading = 0;
@@ -1295,6 +1300,7 @@ void TPvMainForm::keepForRefusal(const QLineEdit* edit) {
         return;
     m_refusal.Edit = edit;
     m_refusal.Faces = std::make_unique<TPvFaces>(m_data.Faces());
+    m_refusal.Graphs = PvVentGrafics();
     m_refusal.LastCalculated = LastCalculatedHeading;
     m_refusal.Table = MemoOb->toPlainText();
     m_refusal.OtherEdits = m_otherEdits;
@@ -1308,6 +1314,7 @@ void TPvMainForm::restoreRefused(const QLineEdit* edit) {
     // Only what the typing forgot comes back: the input is as it was, the
     // edit shows the value stored.
     m_data.Faces() = *m_refusal.Faces;
+    PvVentGrafics() = m_refusal.Graphs;
     LastCalculatedHeading = m_refusal.LastCalculated;
     MemoOb->setPlainText(m_refusal.Table);
     m_otherEdits = m_refusal.OtherEdits;

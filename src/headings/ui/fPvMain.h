@@ -3,6 +3,7 @@
 // headings of one data set, the input of one heading on nine tabs, the
 // calculation with its results and log, and the .PVI file commands.
 
+#include "FanRecords.h"
 #include "VentPvData.h"
 
 #include <QLineEdit>
@@ -289,6 +290,7 @@ private:
     struct TRefusalSnapshot {
         const QLineEdit* Edit = nullptr;
         std::unique_ptr<TPvFaces> Faces;
+        TVentGrafics Graphs;
         int LastCalculated = 0;
         QString Table;
         bool OtherEdits = false;

@@ -254,6 +254,8 @@ TEST_F(PvLoadedDataTest, ARefusedEditKeepsTheResults) {
         ASSERT_TRUE(PvFaceHasResults(before));
         const QString shown = w->ResultLabel(QStringLiteral("p_qvr"))->text();
         ASSERT_FALSE(shown.isEmpty());
+        const auto graphs = PvVentGrafics().size();
+        ASSERT_GT(graphs, 0);
         TPvEdit* e = w->Edit(QLatin1String(c.control));
         ASSERT_NE(e, nullptr);
         const QString held = e->text();
@@ -265,12 +267,34 @@ TEST_F(PvLoadedDataTest, ARefusedEditKeepsTheResults) {
         EXPECT_TRUE(PvFaceHasResults(w->Data().Faces()[1]));
         EXPECT_EQ(w->Data().Faces()[1].Results, before.Results);
         EXPECT_EQ(w->ResultLabel(QStringLiteral("p_qvr"))->text(), shown);
+        EXPECT_EQ(PvVentGrafics().size(), graphs);
         // Nor does a switch to another heading and back bring anything else.
         select(2);
         select(1);
         EXPECT_EQ(w->ResultLabel(QStringLiteral("p_qvr"))->text(), shown);
         w->PvModified = false;
     }
+}
+
+// The input of a calculated heading changed: its fan graphs go with its
+// results, those of the other headings stay.
+TEST_F(PvLoadedDataTest, AHeadingsFanGraphsGoWithItsResults) {
+    ASSERT_TRUE(w->OpenDataFile(copyFixture(QStringLiteral("example.pvi"))));
+    calculateAll();
+    const QString name = w->Data().Faces()[1].Input.Name;
+    auto graphsOf = [](const QString& heading) {
+        int n = 0;
+        for (const TVentGrafic& g : PvVentGrafics())
+            n += g.Fields[15] == heading ? 1 : 0;
+        return n;
+    };
+    ASSERT_GT(graphsOf(name), 0);
+    const auto all = PvVentGrafics().size();
+    const int own = graphsOf(name);
+    type(QStringLiteral("h"), QStringLiteral("700"));
+    EXPECT_FALSE(PvFaceHasResults(w->Data().Faces()[1]));
+    EXPECT_EQ(graphsOf(name), 0);
+    EXPECT_EQ(PvVentGrafics().size(), all - own);
 }
 
 } // namespace
