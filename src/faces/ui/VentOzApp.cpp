@@ -15,6 +15,7 @@
 #include "AUIPropertyBox.h"
 #include <QTabWidget>
 #include <QPlainTextEdit>
+#include <QTextEdit>
 
 #include <QApplication>
 #include <QEventLoop>
@@ -82,11 +83,16 @@ QString withNgiExtension(const QString& name) {
     return QFileInfo(name).suffix().isEmpty() ? name + QStringLiteral(".NGI") : name;
 }
 
-// The first face selected and shown, the caption brought up to date.
+// The first face selected and shown, the caption brought up to date; the
+// protocol and the log of a run of the data before are gone with them.
 void refreshWindow() {
+    data().OzProtocol.clear();
     TOzMainForm* f = form();
     if (!f)
         return;
+    f->ClearLog();
+    if (f->reProtocol)
+        f->reProtocol->clear();
     f->ForgetShownFace();
     f->ConfigToForm();
     f->RefreshFaceList();

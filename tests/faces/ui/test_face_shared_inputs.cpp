@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -203,6 +204,34 @@ TEST_F(FaceSharedInputsTest, ARefusedEditKeepsTheResults) {
         EXPECT_EQ(face(0).Res.State, TOzResState::Stored);
         EXPECT_EQ(face(0).Res.Qoz, before.Qoz);
         EXPECT_EQ(shownQoz(f), shown);
+        DestroyOzWindow();
+        OzData().New();
+    }
+}
+
+// Новый or Открыть after a run: the protocol of that run is no more the
+// data's, neither in the report "Протокол" nor on the page.
+TEST_F(FaceSharedInputsTest, NewOrOpenedDataKeepNoProtocolOfTheRunBefore) {
+    for (const bool open : {false, true}) {
+        SCOPED_TRACE(open ? "Открыть" : "Новый");
+        TOzMainForm* f = openExample();
+        calculate(f);
+        ASSERT_FALSE(OzData().OzProtocol.isEmpty());
+        ASSERT_FALSE(f->reProtocol->toPlainText().isEmpty());
+        if (open) {
+            chosenFile = copyFixture(QStringLiteral("two_faces_point.ngi"));
+            answer = ID::NO;
+            VentOzApp_OpenFile();
+            ASSERT_EQ(OzData().OzFileName, chosenFile);
+        } else {
+            VentOzApp_New();
+        }
+        QApplication::processEvents();
+        // Only what showing the face notes about its mechanisation.
+        for (const QString& line : OzData().OzProtocol.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            EXPECT_TRUE(line.contains(QStringLiteral("механизации"))) << line.toStdString();
+        EXPECT_TRUE(f->reProtocol->toPlainText().isEmpty());
+        EXPECT_EQ(f->lbLog->count(), 0);
         DestroyOzWindow();
         OzData().New();
     }
