@@ -297,4 +297,23 @@ TEST_F(PvLoadedDataTest, AHeadingsFanGraphsGoWithItsResults) {
     EXPECT_EQ(PvVentGrafics().size(), all - own);
 }
 
+// Вставить and Удалить move the headings: the last one calculated (whose
+// Xr the input report prints) is followed, or forgotten with its heading.
+TEST_F(PvLoadedDataTest, TheLastHeadingCalculatedFollowsTheList) {
+    ASSERT_TRUE(w->OpenDataFile(copyFixture(QStringLiteral("example.pvi"))));
+    w->Edit(QStringLiteral("prvdoc"))->setText(QStringLiteral("1"));
+    select(4);
+    w->Calculate();
+    ASSERT_EQ(w->LastCalculatedHeading, 4);
+    const QString name = w->Data().Faces()[4].Input.Name;
+    select(1);
+    w->BitBtnInsClick();
+    EXPECT_EQ(w->Data().Faces()[5].Input.Name, name);
+    EXPECT_EQ(w->LastCalculatedHeading, 5);
+    select(5);
+    w->BitBtnDelClick();
+    EXPECT_EQ(w->LastCalculatedHeading, 0);
+    w->PvModified = false;
+}
+
 } // namespace
