@@ -244,7 +244,8 @@ QString BuildHeadingRow(int number, const QString& name, const TPvFace& face, un
     const TPvRD_M& r = face.Results;
     // Its input changed after the calculation, or it was never run.
     if (!PvFaceHasResults(face))
-        return QStringList{QString::number(number), name, kPvHeadingNeedsRun}.join(QLatin1Char('\t'));
+        return QStringList{QString::number(number), name, kPvHeadingNeedsRun}.join(
+            QLatin1Char('\t'));
     // A heading without a chosen fan keeps an empty or blank type.
     QString tip = r.TipVmp;
     if (TrimText(tip).isEmpty())

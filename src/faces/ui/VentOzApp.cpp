@@ -1,8 +1,10 @@
 #include "VentOzApp.h"
 
+#include "AFormGeometryWidget.h"
 #include "ASettings.h"
 #include "ASystem.h"
 #include "AUIConstants.h"
+#include "AUIPropertyBox.h"
 #include "AUtils.h"
 #include "FanRecords.h"
 #include "VentOzData.h"
@@ -11,10 +13,8 @@
 #include "fVentOzMain.h"
 #include "fVentOzNastr.h"
 #include "fVentOzWybor.h"
-#include "AFormGeometryWidget.h"
-#include "AUIPropertyBox.h"
-#include <QTabWidget>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTextEdit>
 
 #include <QApplication>

@@ -52,12 +52,12 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
-#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -1366,8 +1366,8 @@ void TOzMainForm::bindModified() {
     // with: a change voids the results of every face, not only of the one
     // shown.
     static const QStringList kEveryFace = {
-        "OgrNagr", "edtMetod", "Prp", "pri", "pei", "FormX", "edtDatras", "edtRegnom",
-        "edtNachwtb", "edtGling", "edtTown", "edtObjekt", "edtObjed_"};
+        "OgrNagr",   "edtMetod",   "Prp",      "pri",     "pei",       "FormX",    "edtDatras",
+        "edtRegnom", "edtNachwtb", "edtGling", "edtTown", "edtObjekt", "edtObjed_"};
     QStringList bound;
     for (const char* n : kBound)
         bound << QString::fromLatin1(n);
@@ -1398,7 +1398,7 @@ void TOzMainForm::bindModified() {
                     keepForRefusal(e);
                 }
                 const QScopedValueRollback<const QObject*> changing(m_changingEdit,
-                                                                   checked ? e : nullptr);
+                                                                    checked ? e : nullptr);
                 InputChanged(everyFace);
             });
         }
@@ -2242,8 +2242,7 @@ void TOzMainForm::ShowResults(const TOzCoalface& face) {
     // the reports print it, never as a computed 0.
     const bool stored = r.State == TOzResState::Stored;
     auto show = [&](const char* name, double TOzRes::*field, const QString& text) {
-        setText(QString::fromLatin1(name),
-                stored && !OzResultKnown(r, field) ? kOzNoResult : text);
+        setText(QString::fromLatin1(name), stored && !OzResultKnown(r, field) ? kOzNoResult : text);
     };
     auto flow = [&](const char* name, double TOzRes::*field) {
         show(name, field, flowText(r.*field));
@@ -2278,14 +2277,14 @@ void TOzMainForm::ShowResults(const TOzCoalface& face) {
     show("edtResXo", &TOzRes::Xo, pic(r.Xo, 2));
     show("edtResXc", &TOzRes::Xc, pic(r.Xc, 2));
     const std::pair<const char*, double TOzRes::*> flows[] = {
-        {"edtResIozpl", &TOzRes::Ipl},    {"edtResIdeg_pl", &TOzRes::IdegPl},
-        {"edtResIpov", &TOzRes::Ipov},    {"edtResIpovz", &TOzRes::Iop},
-        {"edtResIou", &TOzRes::Iou},      {"edtResIou1", &TOzRes::Iou1},
-        {"edtResIou2", &TOzRes::Iou2},    {"edtResIvp", &TOzRes::Ivp},
+        {"edtResIozpl", &TOzRes::Ipl},      {"edtResIdeg_pl", &TOzRes::IdegPl},
+        {"edtResIpov", &TOzRes::Ipov},      {"edtResIpovz", &TOzRes::Iop},
+        {"edtResIou", &TOzRes::Iou},        {"edtResIou1", &TOzRes::Iou1},
+        {"edtResIou2", &TOzRes::Iou2},      {"edtResIvp", &TOzRes::Ivp},
         {"edtResIdeg_vp", &TOzRes::IvpDeg}, {"edtResIpu", &TOzRes::Iep},
-        {"edtResInsl", &TOzRes::Insl},    {"edtResIsp", &TOzRes::Isp},
+        {"edtResInsl", &TOzRes::Insl},      {"edtResIsp", &TOzRes::Isp},
         {"edtResIdeg_sp", &TOzRes::IdegSp}, {"edtResIpor", &TOzRes::Ipor},
-        {"edtResIoz", &TOzRes::Ioz},      {"edtResIvu", &TOzRes::Iuch},
+        {"edtResIoz", &TOzRes::Ioz},        {"edtResIvu", &TOzRes::Iuch},
         {"edtResIdeg", &TOzRes::Ideg}};
     for (const auto& [n, field] : flows)
         show(n, field, FloatToStrFixed(r.*field, 2));

@@ -5,8 +5,8 @@
 // (OzData()); the window shows them and moves its input back on the
 // commands that need it.
 
-#include "VentOzLog.h"
 #include "VentOzData.h"
+#include "VentOzLog.h"
 #include "VentOzReport.h"
 
 #include <QHash>

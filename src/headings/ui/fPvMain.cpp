@@ -1275,9 +1275,10 @@ void TPvMainForm::forgetResults(int first, int last) {
         forgot = true;
         // Nor are the fan graphs of its calculation those of its input.
         TVentGrafics& graphs = PvVentGrafics();
-        graphs.erase(std::remove_if(graphs.begin(), graphs.end(),
-                                    [&](const TVentGrafic& g) { return g.Fields[15] == face.Input.Name; }),
-                     graphs.end());
+        graphs.erase(
+            std::remove_if(graphs.begin(), graphs.end(),
+                           [&](const TVentGrafic& g) { return g.Fields[15] == face.Input.Name; }),
+            graphs.end());
         // Nor do the working records of its calculation describe it now.
         if (LastCalculatedHeading == n)
             LastCalculatedHeading = 0;
@@ -1674,8 +1675,8 @@ bool TPvMainForm::OpenDataFile(const QString& fileName) {
         if (PvFaceHasResults(m_data.Faces()[n])) {
             FirstCalcHeading = 1;
             LastCalcHeading = count;
-            MemoOb->setPlainText(linesText(PvAllHeadingsTable(
-                m_data, 1, count, ConvertPvCommon(m_data.Common).Pei != 0)));
+            MemoOb->setPlainText(linesText(
+                PvAllHeadingsTable(m_data, 1, count, ConvertPvCommon(m_data.Common).Pei != 0)));
             break;
         }
     ShowCommonData();

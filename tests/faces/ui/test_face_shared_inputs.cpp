@@ -94,7 +94,8 @@ TEST_F(FaceSharedInputsTest, ASharedInputVoidsTheResultsOfEveryFace) {
              basin->setCurrentIndex(basin->currentIndex() == 1 ? 2 : 1);
          }},
         {"the units", [](TOzMainForm* f) {
-             type(f, "pei", OzData().OzConfig.Units == 0 ? QStringLiteral("1") : QStringLiteral("0"));
+             type(f, "pei",
+                  OzData().OzConfig.Units == 0 ? QStringLiteral("1") : QStringLiteral("0"));
          }}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,8 +143,8 @@ TEST_F(FaceSharedInputsTest, AReopenedFaceShowsNoZeroForWhatTheFileDoesNotKeep) 
     QApplication::processEvents();
     ASSERT_EQ(face(0).Res.State, TOzResState::Stored);
     EXPECT_EQ(edit(f, "edtResQoz")->text(), qoz);
-    for (const char* name : {"edtResIoz", "edtResIvu", "edtResQvp", "edtResX", "R_knoz",
-                             "edtResVoz", "edtResAr"})
+    for (const char* name :
+         {"edtResIoz", "edtResIvu", "edtResQvp", "edtResX", "R_knoz", "edtResVoz", "edtResAr"})
         EXPECT_EQ(edit(f, name)->text(), kOzNoResult) << name;
 }
 
@@ -154,31 +155,31 @@ TEST_F(FaceSharedInputsTest, ARefusedEditKeepsTheResults) {
         const char* what;
         std::function<void(TOzMainForm*)> refuse;
     };
-    const TCase cases[] = {
-        {"-50 as the length, Enter, then another tab",
-         [](TOzMainForm* f) {
-             QLineEdit* loz = row(f, ozrLoz);
-             typeKeys(f, loz, QStringLiteral("-50"));
-             pressEnter(loz);
-             QApplication::processEvents();
-             f->PageIsxDan->tabBar()->setFocus(Qt::MouseFocusReason);
-             f->PageIsxDan->setCurrentIndex(2);
-             QApplication::processEvents();
-         }},
-        {"a negative number of people",
-         [](TOzMainForm* f) {
-             f->PageIsxDan->setCurrentIndex(2);
-             type(f, "nl", QStringLiteral("-5"));
-         }},
-        {"the people emptied, then a negative number",
-         [](TOzMainForm* f) {
-             f->PageIsxDan->setCurrentIndex(2);
-             QLineEdit* e = edit(f, "nl");
-             e->setText(QString());
-             e->setText(QStringLiteral("-5"));
-             emit e->editingFinished();
-         }},
-        {"a code outside its list", [](TOzMainForm* f) { type(f, "OgrNagr", QStringLiteral("7")); }}};
+    const TCase cases[] = {{"-50 as the length, Enter, then another tab",
+                            [](TOzMainForm* f) {
+                                QLineEdit* loz = row(f, ozrLoz);
+                                typeKeys(f, loz, QStringLiteral("-50"));
+                                pressEnter(loz);
+                                QApplication::processEvents();
+                                f->PageIsxDan->tabBar()->setFocus(Qt::MouseFocusReason);
+                                f->PageIsxDan->setCurrentIndex(2);
+                                QApplication::processEvents();
+                            }},
+                           {"a negative number of people",
+                            [](TOzMainForm* f) {
+                                f->PageIsxDan->setCurrentIndex(2);
+                                type(f, "nl", QStringLiteral("-5"));
+                            }},
+                           {"the people emptied, then a negative number",
+                            [](TOzMainForm* f) {
+                                f->PageIsxDan->setCurrentIndex(2);
+                                QLineEdit* e = edit(f, "nl");
+                                e->setText(QString());
+                                e->setText(QStringLiteral("-5"));
+                                emit e->editingFinished();
+                            }},
+                           {"a code outside its list",
+                            [](TOzMainForm* f) { type(f, "OgrNagr", QStringLiteral("7")); }}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
         // Results read from the file, as the user had them.
@@ -228,7 +229,8 @@ TEST_F(FaceSharedInputsTest, NewOrOpenedDataKeepNoProtocolOfTheRunBefore) {
         }
         QApplication::processEvents();
         // Only what showing the face notes about its mechanisation.
-        for (const QString& line : OzData().OzProtocol.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        for (const QString& line :
+             OzData().OzProtocol.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
             EXPECT_TRUE(line.contains(QStringLiteral("механизации"))) << line.toStdString();
         EXPECT_TRUE(f->reProtocol->toPlainText().isEmpty());
         EXPECT_EQ(f->lbLog->count(), 0);

@@ -8,8 +8,8 @@
 #include "OfficeReadback.h"
 #include "VentPvCalc.h"
 #include "VentPvProtocol.h"
-#include "VentPvReportWord.h"
 #include "VentPvReportAll.h"
+#include "VentPvReportWord.h"
 #include "fPvReport.h"
 
 #include <QAction>
