@@ -685,6 +685,33 @@ QString PvStoredLengthRow(const TPvFace& face, bool perMinute) {
                            F(num(r.Hvr), 0), F(num(r.Dtr), 2)});
 }
 
+QString PvStoredLengthCells(const TPvFace& face, bool perMinute) {
+    const TPvRD_M& r = face.Results;
+    const double toMinute = perMinute ? 1.0 : 60.0;
+    const bool kind1 = PvMethodCode(TrimText(face.Input.Ppv)) == 1;
+    const double deadEnd = num(kind1 ? face.Input.Lp : face.Input.Lpt);
+    const auto known = [&](double value, int decimals) {
+        return r.Complete ? F(value, decimals) : QString();
+    };
+    QString typeAndScheme = TrimText(r.TipVmp);
+    if (!TrimText(r.TipVmp2).isEmpty())
+        typeAndScheme += QStringLiteral(" + ") + TrimText(r.TipVmp2);
+    if (!TrimText(r.Sxema1).isEmpty())
+        typeAndScheme += QStringLiteral(" ") + TrimText(r.Sxema1);
+    return QStringList{F(num(face.Input.Lp), 0) + QStringLiteral("/") + F(deadEnd, 0),
+                       F(face.Input.Ltr, 0),
+                       typeAndScheme,
+                       F(num(r.Qvr) * toMinute, 1),
+                       F(r.Qvs * 60, 1),
+                       F(num(r.Izp), 2),
+                       known(num(r.Iptupik), 2),
+                       F(num(r.QzprAll) * toMinute, 1),
+                       known(r.Qtupik * 60, 1),
+                       F(num(r.Hvr), 0),
+                       F(num(r.Dtr), 2)}
+        .join(QLatin1Char('\t'));
+}
+
 bool CalculatePvHeading(TPvDataSet& data, int n, const TAStringGrid& fanGrid) {
     TPvFace& face = data.Faces()[n];
     TPvWork& w = PvWork();

@@ -68,3 +68,5 @@ void BuildLengthTexts(TPvFace& face, const TPvWork& w, int kind, int step, QStri
 // mouth of the dead end unless a calculation stored them). `perMinute`: the
 // stored air texts are in m³/min (the data's unit), else in m³/s.
 QString PvStoredLengthRow(const TPvFace& face, bool perMinute);
+// The same row as the eleven TAB-separated cells of LengthText2.
+QString PvStoredLengthCells(const TPvFace& face, bool perMinute);

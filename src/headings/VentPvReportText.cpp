@@ -23,7 +23,8 @@ QString listItem(const QStringList& list, int code) {
 } // namespace
 
 void ReportPvInputData(QStringList& lines, const TPvCommon& common, const TPvID& id,
-                       const TPvIDAnalog& analog, double lperem, double xr, double ltr) {
+                       const TPvIDAnalog& analog, double lperem, std::optional<double> xr,
+                       double ltr) {
     const QString colon = QStringLiteral(":");
     const bool single = id.Ppv == 1;
     auto row = [&](const char* label, const QString& value, bool close = true) {
@@ -94,7 +95,7 @@ void ReportPvInputData(QStringList& lines, const TPvCommon& common, const TPvID&
     row(":Концентрация метана в исходящей струе, %  :", f10(analog.Ca));
     row(":Концентрация метана перед вентилятором, % :", f10(analog.Ca0));
     row(":  Р е з у л ь т а т ы  р а с ч е т а      :", empty, false);
-    row(":Природная метаноносность ( X-X0 )         :", f10(xr));
+    row(":Природная метаноносность ( X-X0 )         :", xr ? f10(*xr) : s(QStringLiteral("-")));
     lines.append(QStringLiteral(":---------------------------------------------------:"));
 }
 

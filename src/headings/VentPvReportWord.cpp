@@ -4,6 +4,7 @@
 #include "AUtils.h"
 #include "VentPvCalc.h"
 #include "VentPvConsts.h"
+#include "VentPvDataUtils.h"
 
 #include <algorithm>
 
@@ -36,13 +37,18 @@ bool validScope(const TPvDataSet& data, int first, int last) {
     return first >= 1 && last >= first && last <= std::min(PvMaxHeadings, data.HeadingCount());
 }
 
-// Every heading of the scope holds the results of a calculation, not just
-// the few a data file keeps.
-bool calculated(const TPvDataSet& data, int first, int last) {
+// Some heading of the scope holds results: a calculation's, or those a
+// data file keeps (the others of it are printed blank, not as zeros).
+bool anyResults(const TPvDataSet& data, int first, int last) {
     for (int n = first; n <= last; ++n)
-        if (!data.Faces()[n].Results.Complete)
-            return false;
-    return true;
+        if (PvFaceHasResults(data.Faces()[n]))
+            return true;
+    return false;
+}
+
+// The text of a stored number, or blank where the data file did not keep it.
+QString known(const TPvRD_M& r, double TPvRD_M::*field, const QString& text) {
+    return r.Complete || PviFileKeepsResult(field) ? text : QString();
 }
 
 bool appendReport(const QString& title, const QString& table, const TWordTableSpec& spec,
@@ -175,8 +181,8 @@ void BuildInputDataTable(const TPvID& id, const TPvIDAnalog& a, double lperem, c
 
 void BuildResultsTable(const TPvFace& face, unsigned char pei, bool diesel, QString& text) {
     const TPvRD_M& r = face.Results;
-    auto req = [&](double v) { return PvAirText(v, pei, 3); };
-    auto air = [&](double v) { return PvAirText(v, pei, 2); };
+    auto req = [&](double TPvRD_M::*f) { return known(r, f, PvAirText(r.*f, pei, 3)); };
+    auto air = [&](double TPvRD_M::*f) { return known(r, f, PvAirText(r.*f, pei, 2)); };
     auto airRow = [&](const char* caption, const QString& value) {
         addRow(text, PvAirCaption(QString::fromUtf8(caption), pei), value);
     };
@@ -187,18 +193,18 @@ void BuildResultsTable(const TPvFace& face, unsigned char pei, bool diesel, QStr
     addRow(text, "- суммарное на устье воздуховыдающей выработки", r.Ip.text());
     airRow("Требуемый расход воздуха, м3/с :", QString());
     addRow(text, "- в забое :", r.Qzp.text());
-    addRow(text, "  -- по миним.скорости воздуха", req(r.Qzp1));
-    addRow(text, "  -- по выделению метана", req(r.Qzp2));
-    addRow(text, "  -- по газам, образ.при взрывах", req(r.Qzp3));
-    addRow(text, "  -- по макс.числу людей в выр-ке", req(r.Qzp4));
+    addRow(text, "  -- по миним.скорости воздуха", req(&TPvRD_M::Qzp1));
+    addRow(text, "  -- по выделению метана", req(&TPvRD_M::Qzp2));
+    addRow(text, "  -- по газам, образ.при взрывах", req(&TPvRD_M::Qzp3));
+    addRow(text, "  -- по макс.числу людей в выр-ке", req(&TPvRD_M::Qzp4));
     if (diesel)
-        addRow(text, "  -- по дизелевозам (в тупике и выработке)", req(r.QpDzv));
+        addRow(text, "  -- по дизелевозам (в тупике и выработке)", req(&TPvRD_M::QpDzv));
     airRow("Расход воздуха по произв. вентилятора, м3/с:", QString());
     addRow(text, "- в забое", r.QzprAll.text());
-    addRow(text, "- в устье тупика", air(r.Qtupik));
+    addRow(text, "- в устье тупика", air(&TPvRD_M::Qtupik));
     airRow("Подача вентиляционной установки, м3/с", r.Qvr.text());
-    airRow("Расход воздуха в месте устан. ВМП, м3/с", air(r.Qvs));
-    addRow(text, "Расход в устье воздуховыдающей выработки", air(r.Qpp));
+    airRow("Расход воздуха в месте устан. ВМП, м3/с", air(&TPvRD_M::Qvs));
+    addRow(text, "Расход в устье воздуховыдающей выработки", air(&TPvRD_M::Qpp));
     addRow(text, "Депрессия трубопровода, даПа", r.Hvr.text());
     addRow(text, "Тип ВМП ",
            r.TipVmp2.isEmpty() ? r.TipVmp : r.TipVmp + QStringLiteral(" + ") + r.TipVmp2);
@@ -208,6 +214,7 @@ void BuildResultsTable(const TPvFace& face, unsigned char pei, bool diesel, QStr
 }
 
 void BuildLengthTable(const TPvDataSet& data, int first, int last, QString& text) {
+    const unsigned char pei = ConvertPvCommon(data.Common).Pei;
     static const char* const captions[] = {
         "Длина выра ботки/ тупика",          "Длина трубо провода",
         "Тип ВМП и схема соединения",        "Подача вент. ус тановки, м3/мин",
@@ -220,7 +227,11 @@ void BuildLengthTable(const TPvDataSet& data, int first, int last, QString& text
         heading << QString::fromUtf8(c);
     text = heading.join(QLatin1Char('\t')) + QLatin1Char('\n');
     for (int n = std::max(first, 1); n <= std::min(last, PvMaxHeadings); ++n) {
-        QString rows = data.Faces()[n].LengthText2;
+        const TPvFace& face = data.Faces()[n];
+        QString rows = face.LengthText2;
+        // Results a data file kept: the one row they give.
+        if (rows.isEmpty() && PvFaceHasResults(face))
+            rows = PvStoredLengthCells(face, pei != 0);
         rows.remove(QLatin1Char('\r'));
         while (rows.endsWith(QLatin1Char('\n')))
             rows.chop(1);
@@ -231,6 +242,10 @@ void BuildLengthTable(const TPvDataSet& data, int first, int last, QString& text
 
 QString BuildHeadingRow(int number, const QString& name, const TPvFace& face, unsigned char pei) {
     const TPvRD_M& r = face.Results;
+    // Its input changed after the calculation, or it was never run.
+    if (!PvFaceHasResults(face))
+        return QStringList{QString::number(number), name, kPvHeadingNeedsRun}.join(
+            QLatin1Char('\t'));
     // A heading without a chosen fan keeps an empty or blank type.
     QString tip = r.TipVmp;
     if (TrimText(tip).isEmpty())
@@ -239,12 +254,12 @@ QString BuildHeadingRow(int number, const QString& name, const TPvFace& face, un
                                name,
                                tip + r.TipVmp2 + QLatin1Char(' ') + r.Sxema1.text(),
                                r.Qvr.text(),
-                               PvAirText(r.Qvs, pei, 2),
+                               known(r, &TPvRD_M::Qvs, PvAirText(r.Qvs, pei, 2)),
                                r.Izp.text(),
-                               r.Iptupik.text(),
+                               r.Complete ? r.Iptupik.text() : QString(),
                                r.QzprAll.text(),
-                               PvAirText(r.Qtupik, pei, 2),
-                               PvAirText(r.Qpp, pei, 2),
+                               known(r, &TPvRD_M::Qtupik, PvAirText(r.Qtupik, pei, 2)),
+                               known(r, &TPvRD_M::Qpp, PvAirText(r.Qpp, pei, 2)),
                                r.Hvr.text(),
                                r.Dtr.text()};
     QStringList trimmed;
@@ -350,7 +365,7 @@ bool WordHeadingInputData(const TPvDataSet& data, int heading, const TReportUi& 
 bool WordHeadingResults(const TPvDataSet& data, int heading, const TReportUi& ui) {
     if (!TPvFaces::IsValid(heading))
         return false;
-    if (!calculated(data, heading, heading)) {
+    if (!PvFaceHasResults(data.Faces()[heading])) {
         ui.Show(kPvNoResults);
         return false;
     }
@@ -364,7 +379,7 @@ bool WordHeadingResults(const TPvDataSet& data, int heading, const TReportUi& ui
 }
 
 bool WordHeadingResultsByLength(const TPvDataSet& data, int first, int last, const TReportUi& ui) {
-    if (!validScope(data, first, last) || !calculated(data, first, last)) {
+    if (!validScope(data, first, last) || !anyResults(data, first, last)) {
         ui.Show(kPvNoResults);
         return false;
     }
@@ -378,7 +393,7 @@ bool WordHeadingResultsByLength(const TPvDataSet& data, int first, int last, con
 
 bool WordAllHeadingsResults(const TPvDataSet& data, int first, int last, const TReportUi& ui) {
     // Before the first calculation the scope is 0 to 0: no results to show.
-    if (!validScope(data, first, last) || !calculated(data, first, last)) {
+    if (!validScope(data, first, last) || !anyResults(data, first, last)) {
         ui.Show(kPvNoResults);
         return false;
     }

@@ -60,12 +60,16 @@ TWordTableSpec PvAllHeadingsTableSpec();
 
 // The reports of the menu "Отчет" / "Word". False when nothing was written;
 // the reason was then shown through `ui`. Heading numbers are from 1. The
-// result reports need headings calculated in this session: a data file
-// keeps only some results, and those missing would print as zero.
+// result reports print the results the headings hold, a calculation's or
+// those a data file keeps: what a file does not keep is printed blank, never
+// as zero. They refuse only when no heading of theirs holds any.
 bool WordHeadingInputData(const TPvDataSet& data, int heading, const TReportUi& ui);
 bool WordHeadingResults(const TPvDataSet& data, int heading, const TReportUi& ui);
 bool WordHeadingResultsByLength(const TPvDataSet& data, int first, int last, const TReportUi& ui);
 bool WordAllHeadingsResults(const TPvDataSet& data, int first, int last, const TReportUi& ui);
+
+// A heading without results in a table of several headings.
+inline const QString kPvHeadingNeedsRun = QStringLiteral("нет результатов: нужен \"Расчет\"");
 
 inline const QString kPvNoResults =
     QStringLiteral("Результатов расчета еще нет: сначала выполните расчет выработок.");

@@ -194,6 +194,7 @@ TEST_P(PvWord, GeneralResultsWithAndWithoutDiesel) {
     r.Sxema1 = QStringLiteral("послед.");
     r.Dtr = QStringLiteral("0.80");
     r.Kuttr = QStringLiteral("1.250");
+    r.Complete = true; // as a calculation leaves them
     QString text;
     BuildResultsTable(face, 0, false, text);
     // Stored texts read from a file carry a point: every number is shown

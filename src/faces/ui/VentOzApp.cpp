@@ -1,8 +1,10 @@
 #include "VentOzApp.h"
 
+#include "AFormGeometryWidget.h"
 #include "ASettings.h"
 #include "ASystem.h"
 #include "AUIConstants.h"
+#include "AUIPropertyBox.h"
 #include "AUtils.h"
 #include "FanRecords.h"
 #include "VentOzData.h"
@@ -11,10 +13,9 @@
 #include "fVentOzMain.h"
 #include "fVentOzNastr.h"
 #include "fVentOzWybor.h"
-#include "AFormGeometryWidget.h"
-#include "AUIPropertyBox.h"
-#include <QTabWidget>
 #include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTextEdit>
 
 #include <QApplication>
 #include <QEventLoop>
@@ -82,11 +83,16 @@ QString withNgiExtension(const QString& name) {
     return QFileInfo(name).suffix().isEmpty() ? name + QStringLiteral(".NGI") : name;
 }
 
-// The first face selected and shown, the caption brought up to date.
+// The first face selected and shown, the caption brought up to date; the
+// protocol and the log of a run of the data before are gone with them.
 void refreshWindow() {
+    data().OzProtocol.clear();
     TOzMainForm* f = form();
     if (!f)
         return;
+    f->ClearLog();
+    if (f->reProtocol)
+        f->reProtocol->clear();
     f->ForgetShownFace();
     f->ConfigToForm();
     f->RefreshFaceList();

@@ -49,14 +49,15 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
-#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -1237,7 +1238,9 @@ QWidget* TOzMainForm::buildSuitePage() {
         if (order == m_orderShown)
             return;
         m_orderShown = order;
-        ID_Modified();
+        // One order for the whole suite (one line of the file): every face
+        // was calculated with the order before.
+        InputChanged(true);
     });
     v->addWidget(Tabl_Mpr);
     return page;
@@ -1359,9 +1362,12 @@ void TOzMainForm::bindModified() {
         "iozvx1", "iozvx2", "ivuvix1", "ivuvx1", "Lvp", "Hl", "edtLdren", "edtLvp0", "Sdren",
         "edtCdren", "Ltr", "Dtr", "lzv", "edtKstpr", "Npov", "c_tr", "c_smk", "Lskv", "Dskv",
         "Skskv", "Nskv", "Rogp", "edtQvuDop", "TypGazUst"};
-    // The settings every face is calculated with: a change voids the results
-    // of every face, not only of the one shown.
-    static const QStringList kEveryFace = {"OgrNagr", "edtMetod", "Prp", "pri", "pei", "FormX"};
+    // The data set's header, which every face is calculated and reported
+    // with: a change voids the results of every face, not only of the one
+    // shown.
+    static const QStringList kEveryFace = {
+        "OgrNagr",   "edtMetod",   "Prp",      "pri",     "pei",       "FormX",    "edtDatras",
+        "edtRegnom", "edtNachwtb", "edtGling", "edtTown", "edtObjekt", "edtObjed_"};
     QStringList bound;
     for (const char* n : kBound)
         bound << QString::fromLatin1(n);
@@ -1381,8 +1387,20 @@ void TOzMainForm::bindModified() {
     for (const QString& n : std::as_const(bound))
         if (QLineEdit* e = Edit(n)) {
             const bool everyFace = kEveryFace.contains(n);
-            connect(e, &QLineEdit::textChanged, this,
-                    [this, everyFace] { InputChanged(everyFace); });
+            connect(e, &QLineEdit::textChanged, this, [this, e, everyFace] {
+                const bool checked = !m_showing && m_leaveChecks.contains(e);
+                if (checked) {
+                    // A text its edit refuses is no input: leaving the edit
+                    // puts back the value, and the results of that value stay.
+                    if (!TypedValueError(QString(), e->text(), OzEditRule(e->objectName()), true)
+                             .isEmpty())
+                        return;
+                    keepForRefusal(e);
+                }
+                const QScopedValueRollback<const QObject*> changing(m_changingEdit,
+                                                                    checked ? e : nullptr);
+                InputChanged(everyFace);
+            });
         }
 }
 
@@ -1396,11 +1414,45 @@ void TOzMainForm::InputChanged(bool everyFace) {
     // that the input before gave: on the result pages, in the records, and so
     // in what a save writes and what a later display or report shows.
     if (!m_showing) {
+        // Another input than the text being typed: what it voided stays void.
+        if (m_refusal.Edit != m_changingEdit)
+            dropRefusal();
         ozd().OzModified = true;
         m_dirty = true;
         VoidResults(everyFace);
     }
     ClearResults();
+}
+
+void TOzMainForm::keepForRefusal(const QObject* edit) {
+    if (m_refusal.Edit == edit)
+        return;
+    m_refusal.Edit = edit;
+    m_refusal.Faces = ozd().OzCoalfaces;
+    m_refusal.SuiteText = MemoSw ? MemoSw->toPlainText() : QString();
+    m_refusal.Modified = ozd().OzModified;
+    m_refusal.Dirty = m_dirty;
+}
+
+void TOzMainForm::restoreRefused(const QObject* edit) {
+    if (m_refusal.Edit != edit || m_refusal.Faces.size() != ozd().OzCoalfaces.size()) {
+        dropRefusal();
+        return;
+    }
+    // The records' input is as it was (typed input reaches them only when
+    // taken); what the typing voided comes back.
+    ozd().OzCoalfaces = std::move(m_refusal.Faces);
+    ozd().OzModified = m_refusal.Modified;
+    m_dirty = m_refusal.Dirty;
+    const QString suite = m_refusal.SuiteText;
+    dropRefusal();
+    if (const TOzCoalface* face = faceAt(m_shownFace)) {
+        const QScopedValueRollback showing(m_showing, true);
+        ShowResults(*face);
+        ShowAirLimit(face->Res);
+        if (MemoSw)
+            MemoSw->setPlainText(suite);
+    }
 }
 
 void TOzMainForm::VoidResults(bool everyFace) {
@@ -1496,6 +1548,7 @@ void TOzMainForm::SelectFace() {
 }
 
 void TOzMainForm::CommitShownFace() {
+    dropRefusal();
     TOzCoalface* face = faceAt(m_shownFace);
     if (!m_dirty || !face)
         return;
@@ -1518,6 +1571,7 @@ void TOzMainForm::ShowFace(int index) {
     if (!shown)
         return;
     TOzCoalface& face = *shown;
+    dropRefusal();
     m_shownFace = index;
     const bool showing = m_showing;
     m_showing = true;
@@ -1987,6 +2041,8 @@ void TOzMainForm::connectNumberChecks() {
             const QString typed = e->text();
             const QString error = TypedValueError(title, typed, rule, true);
             if (error.isEmpty()) {
+                if (m_refusal.Edit == e)
+                    dropRefusal();
                 TOzCoalface* face = faceAt(m_shownFace);
                 if (face && place && e->isModified())
                     OzForgetUnreadNumber(*face, place(*face));
@@ -1996,6 +2052,7 @@ void TOzMainForm::connectNumberChecks() {
                 const QSignalBlocker block(e);
                 e->setText(held());
             }
+            restoreRefused(e);
             OzShowMessage(error);
             e->setFocus();
             return false;
@@ -2124,8 +2181,8 @@ bool TOzMainForm::facePropertyChanged(int row, const QString& value) {
         const QString refused =
             TypedValueError(OzFacePropertyCaption(row), value, OzFacePropertyRule(row), true);
         if (!refused.isEmpty()) {
+            // Refused, nothing changed: the face keeps its value and results.
             OzShowMessage(refused);
-            ID_Modified();
             return false;
         }
         const TOzPropertyEffect effect = ReadOzFaceProperty(row, value, *face, ok);
@@ -2181,43 +2238,58 @@ void TOzMainForm::ShowFlowUnitCaptions() {
 void TOzMainForm::ShowResults(const TOzCoalface& face) {
     const TOzRes& r = face.Res;
     const bool perMinute = ozd().OzConfig.Units != 0;
-    setText(QStringLiteral("edtResVoz"), FloatToStrFixed(r.Voz, 2));
+    // A result the face does not hold (a file keeps only some) is shown as
+    // the reports print it, never as a computed 0.
+    const bool stored = r.State == TOzResState::Stored;
+    auto show = [&](const char* name, double TOzRes::*field, const QString& text) {
+        setText(QString::fromLatin1(name), stored && !OzResultKnown(r, field) ? kOzNoResult : text);
+    };
+    auto flow = [&](const char* name, double TOzRes::*field) {
+        show(name, field, flowText(r.*field));
+    };
+    auto unitFlow = [&](const char* name, double TOzRes::*field) {
+        show(name, field, flowText(unitValue(r.*field)));
+    };
+    show("edtResVoz", &TOzRes::Voz, FloatToStrFixed(r.Voz, 2));
     ShowFlowUnitCaptions();
-    setText(QStringLiteral("edtResAgf"), QString::number(roundEven(r.ArGas)));
+    show("edtResAgf", &TOzRes::ArGas, QString::number(roundEven(r.ArGas)));
     lblResAgf->setVisible(ozd().OzConfig.LoadLimitMode == 0);
-    setText(QStringLiteral("edtResAr"), QString::number(roundEven(r.Ar)));
-    setText(QStringLiteral("edtResQin"), flowText(r.Qvx));
-    setText(QStringLiteral("R_qvoz4"), flowText(r.QozDust));
-    setText(QStringLiteral("R_qvoz5"), flowText(r.QozVmin));
-    setText(QStringLiteral("R_hvr"), flowText(r.GasUnitH));
-    setText(QStringLiteral("edtResQoz"), flowText(unitValue(r.Qoz)));
-    setText(QStringLiteral("edtResQdop"), flowText(unitValue(r.Qdop)));
-    setText(QStringLiteral("edtResQvozMax"), flowText(unitValue(r.QozMax)));
-    setText(QStringLiteral("edtResQvu"), flowText(unitValue(r.Quch)));
-    setText(QStringLiteral("R_qvr"), flowText(perMinute ? r.GasUnitQ * 60.0 : r.GasUnitQ));
-    setText(QStringLiteral("edtResQsmk"), flowText(unitValue(r.Qsmk)));
-    setText(QStringLiteral("R_qvoz11"), flowText(unitValue(r.QozAccum)));
-    setText(QStringLiteral("edtResQvp"), flowText(unitValue(r.Qvp)));
-    setText(QStringLiteral("R_qvoz1"), flowText(unitValue(r.QozCH4)));
-    setText(QStringLiteral("R_qvoz2"), flowText(unitValue(r.QozBlast)));
-    setText(QStringLiteral("R_qvoz3"), flowText(unitValue(r.QozPeople)));
-    setText(QStringLiteral("edtResQdopprit"), flowText(r.Qdopprit));
+    show("edtResAr", &TOzRes::Ar, QString::number(roundEven(r.Ar)));
+    flow("edtResQin", &TOzRes::Qvx);
+    flow("R_qvoz4", &TOzRes::QozDust);
+    flow("R_qvoz5", &TOzRes::QozVmin);
+    flow("R_hvr", &TOzRes::GasUnitH);
+    unitFlow("edtResQoz", &TOzRes::Qoz);
+    unitFlow("edtResQdop", &TOzRes::Qdop);
+    unitFlow("edtResQvozMax", &TOzRes::QozMax);
+    unitFlow("edtResQvu", &TOzRes::Quch);
+    show("R_qvr", &TOzRes::GasUnitQ, flowText(perMinute ? r.GasUnitQ * 60.0 : r.GasUnitQ));
+    unitFlow("edtResQsmk", &TOzRes::Qsmk);
+    unitFlow("R_qvoz11", &TOzRes::QozAccum);
+    unitFlow("edtResQvp", &TOzRes::Qvp);
+    unitFlow("R_qvoz1", &TOzRes::QozCH4);
+    unitFlow("R_qvoz2", &TOzRes::QozBlast);
+    unitFlow("R_qvoz3", &TOzRes::QozPeople);
+    flow("edtResQdopprit", &TOzRes::Qdopprit);
     setText(QStringLiteral("R_TypGazUst"), r.GasUnitName);
-    setText(QStringLiteral("edtResX"), pic(r.X, 2));
-    setText(QStringLiteral("edtResXg"), pic(r.Xdaf, 2));
-    setText(QStringLiteral("edtResXo"), pic(r.Xo, 2));
-    setText(QStringLiteral("edtResXc"), pic(r.Xc, 2));
-    const std::pair<const char*, double> flows[] = {
-        {"edtResIozpl", r.Ipl},    {"edtResIdeg_pl", r.IdegPl}, {"edtResIpov", r.Ipov},
-        {"edtResIpovz", r.Iop},    {"edtResIou", r.Iou},        {"edtResIou1", r.Iou1},
-        {"edtResIou2", r.Iou2},    {"edtResIvp", r.Ivp},        {"edtResIdeg_vp", r.IvpDeg},
-        {"edtResIpu", r.Iep},      {"edtResInsl", r.Insl},      {"edtResIsp", r.Isp},
-        {"edtResIdeg_sp", r.IdegSp}, {"edtResIpor", r.Ipor},    {"edtResIoz", r.Ioz},
-        {"edtResIvu", r.Iuch},     {"edtResIdeg", r.Ideg}};
-    for (const auto& [n, v] : flows)
-        setText(QString::fromLatin1(n), FloatToStrFixed(v, 2));
-    setText(QStringLiteral("R_knoz"), FloatToStrFixed(r.KnFace, 2));
-    setText(QStringLiteral("R_knvu"), FloatToStrFixed(r.KnSection, 2));
+    show("edtResX", &TOzRes::X, pic(r.X, 2));
+    show("edtResXg", &TOzRes::Xdaf, pic(r.Xdaf, 2));
+    show("edtResXo", &TOzRes::Xo, pic(r.Xo, 2));
+    show("edtResXc", &TOzRes::Xc, pic(r.Xc, 2));
+    const std::pair<const char*, double TOzRes::*> flows[] = {
+        {"edtResIozpl", &TOzRes::Ipl},      {"edtResIdeg_pl", &TOzRes::IdegPl},
+        {"edtResIpov", &TOzRes::Ipov},      {"edtResIpovz", &TOzRes::Iop},
+        {"edtResIou", &TOzRes::Iou},        {"edtResIou1", &TOzRes::Iou1},
+        {"edtResIou2", &TOzRes::Iou2},      {"edtResIvp", &TOzRes::Ivp},
+        {"edtResIdeg_vp", &TOzRes::IvpDeg}, {"edtResIpu", &TOzRes::Iep},
+        {"edtResInsl", &TOzRes::Insl},      {"edtResIsp", &TOzRes::Isp},
+        {"edtResIdeg_sp", &TOzRes::IdegSp}, {"edtResIpor", &TOzRes::Ipor},
+        {"edtResIoz", &TOzRes::Ioz},        {"edtResIvu", &TOzRes::Iuch},
+        {"edtResIdeg", &TOzRes::Ideg}};
+    for (const auto& [n, field] : flows)
+        show(n, field, FloatToStrFixed(r.*field, 2));
+    show("R_knoz", &TOzRes::KnFace, FloatToStrFixed(r.KnFace, 2));
+    show("R_knvu", &TOzRes::KnSection, FloatToStrFixed(r.KnSection, 2));
 }
 
 void TOzMainForm::ClearResults() {
@@ -2368,6 +2440,7 @@ bool TOzMainForm::btnUlmarkImportClick() {
 // ============================================================== calculation
 
 bool TOzMainForm::CalculateFace(int index) {
+    dropRefusal();
     ClearLog();
     m_runErrors.clear();
     ozd().OzProtocol.clear();

@@ -5,6 +5,7 @@
 // (OzData()); the window shows them and moves its input back on the
 // commands that need it.
 
+#include "VentOzData.h"
 #include "VentOzLog.h"
 #include "VentOzReport.h"
 
@@ -12,6 +13,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -236,6 +238,21 @@ private:
     // set; m_dirty marks input typed since the face was shown.
     bool m_showing = false;
     bool m_dirty = false;
+    // The results as they stood before the text being typed into a checked
+    // edit voided them: a text the edit then refuses brings them back, since
+    // the edit gets back the value they were calculated with. Dropped once
+    // the text is taken or any other input or command changes the data.
+    struct TRefusalSnapshot {
+        const QObject* Edit = nullptr;
+        std::vector<TOzCoalface> Faces;
+        QString SuiteText;
+        bool Modified = false;
+        bool Dirty = false;
+    } m_refusal;
+    const QObject* m_changingEdit = nullptr; // the checked edit whose text changes
+    void keepForRefusal(const QObject* edit);
+    void dropRefusal() { m_refusal = TRefusalSnapshot(); }
+    void restoreRefused(const QObject* edit);
     bool m_modal = false;
     QString m_lastHint;
 };

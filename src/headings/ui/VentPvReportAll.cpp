@@ -2,6 +2,7 @@
 
 #include "AStringGrid.h"
 #include "AUtils.h"
+#include "VentPvReportWord.h"
 
 namespace {
 
@@ -55,8 +56,7 @@ QStringList PvAllHeadingsTable(const TPvDataSet& data, int first, int last, bool
         if (!PvFaceHasResults(face)) {
             // Its input changed after the calculation, or it was never run.
             lines << cell(QString::number(face.Input.Number), 4) + QLatin1Char(' ') +
-                         cell(name, 34, true) + QLatin1Char(' ') +
-                         QStringLiteral("нет результатов: нужен \"Расчет\"");
+                         cell(name, 34, true) + QLatin1Char(' ') + kPvHeadingNeedsRun;
             continue;
         }
         // A .PVI file keeps only some results: the others are unknown, not 0.

@@ -1027,6 +1027,8 @@ void TPvMainForm::StoreHeadingInput(TPvFace& face, int row) {
 }
 
 void TPvMainForm::StoreCurrentHeading() {
+    // The data take what the edits hold: results forgotten stay forgotten.
+    dropRefusal();
     if (m_data.CurrentHeading == 0)
         m_data.CurrentHeading = 1;
     const int n = m_data.CurrentHeading;
@@ -1036,6 +1038,7 @@ void TPvMainForm::StoreCurrentHeading() {
 }
 
 void TPvMainForm::StoreCommonData() {
+    dropRefusal();
     for (const TPvCommonDef& f : PvCommonFields())
         if (TPvEdit* e = Edit(QLatin1String(f.Control)))
             m_data.Common.*(f.Field) = PvCommonStoredText(f, e->text());
@@ -1090,6 +1093,19 @@ QString TPvMainForm::heldText(const QLineEdit* edit) {
     return QString();
 }
 
+bool TPvMainForm::refusedText(const QLineEdit* edit) const {
+    // Only an edit that judges its text when left refuses one.
+    if (edit->property("caption").isNull())
+        return false;
+    TTypedValueRule rule = PvFieldRule(edit->objectName());
+    rule.Number = rule.Number || rule.Allowed.isEmpty();
+    const auto* pv = qobject_cast<const TPvEdit*>(edit);
+    if (rule.Allowed.isEmpty() && !rule.Required && rule.Range == TTypedValueRule::AnyNumber &&
+        pv && !isNumberEdit(pv))
+        return false;
+    return !TypedValueError(QString(), edit->text(), rule, true).isEmpty();
+}
+
 bool TPvMainForm::CheckEdit(QLineEdit* edit) {
     const QString typed = edit->text();
     const QString caption = edit->property("caption").toString();
@@ -1101,15 +1117,19 @@ bool TPvMainForm::CheckEdit(QLineEdit* edit) {
         pv && !isNumberEdit(pv))
         return true;
     const QString error = TypedValueError(caption, typed, rule, true);
-    if (error.isEmpty())
+    if (error.isEmpty()) {
+        if (m_refusal.Edit == edit)
+            dropRefusal();
         return true;
+    }
     // The value is not taken: the edit gets back what the heading holds
     // before the message is shown, so that leaving it again finds a value
-    // it admits.
+    // it admits; and the results of that value are the heading's again.
     {
         const QSignalBlocker block(edit);
         edit->setText(heldText(edit));
     }
+    restoreRefused(edit);
     ShowMsgBoxSafe(error, QString(), MB::OK | MB::ICONWARNING);
     edit->setFocus();
     return false;
@@ -1196,6 +1216,7 @@ void TPvMainForm::SelectHeadingRow(int row) {
 }
 
 void TPvMainForm::showHeading(int row) {
+    dropRefusal();
     Wyr_Tek->setText(List().Cells(1, row));
     m_data.CurrentHeading = row;
     ShowHeadingInput();
@@ -1207,8 +1228,9 @@ void TPvMainForm::showHeading(int row) {
 void TPvMainForm::onHeadingEdit(QLineEdit* edit) {
     // Picks and libraries write into the edits for the user; showing a
     // heading does not.
-    if (m_showing || edit->text() == heldText(edit))
+    if (m_showing || edit->text() == heldText(edit) || refusedText(edit))
         return;
+    keepForRefusal(edit);
     m_otherEdits = true;
     forgetResults(m_data.CurrentHeading, m_data.CurrentHeading);
 }
@@ -1225,13 +1247,15 @@ void TPvMainForm::onKwerEdit() {
                   PvNormalisedText(m_kwer->Cells(2, i + 2)) != kwer.Kwer[size_t(i)].Thickness;
     if (!differs)
         return;
+    dropRefusal();
     m_otherEdits = true;
     forgetResults(n, n);
 }
 
 void TPvMainForm::onCommonEdit(QLineEdit* edit) {
-    if (m_showing || edit->text() == heldText(edit))
+    if (m_showing || edit->text() == heldText(edit) || refusedText(edit))
         return;
+    keepForRefusal(edit);
     m_otherEdits = true;
     // Every heading's numbers depend on these, and the stored air texts are
     // in the unit they were calculated in.
@@ -1249,6 +1273,12 @@ void TPvMainForm::forgetResults(int first, int last) {
             continue;
         ClearPvFaceResults(face);
         forgot = true;
+        // Nor are the fan graphs of its calculation those of its input.
+        TVentGrafics& graphs = PvVentGrafics();
+        graphs.erase(
+            std::remove_if(graphs.begin(), graphs.end(),
+                           [&](const TVentGrafic& g) { return g.Fields[15] == face.Input.Name; }),
+            graphs.end());
         // Nor do the working records of its calculation describe it now.
         if (LastCalculatedHeading == n)
             LastCalculatedHeading = 0;
@@ -1266,6 +1296,49 @@ void TPvMainForm::forgetResults(int first, int last) {
             m_data, FirstCalcHeading, LastCalcHeading, ConvertPvCommon(m_data.Common).Pei != 0)));
 }
 
+void TPvMainForm::keepForRefusal(const QLineEdit* edit) {
+    if (m_refusal.Edit == edit && m_refusal.Faces)
+        return;
+    m_refusal.Edit = edit;
+    m_refusal.Faces = std::make_unique<TPvFaces>(m_data.Faces());
+    m_refusal.Graphs = PvVentGrafics();
+    m_refusal.LastCalculated = LastCalculatedHeading;
+    m_refusal.Table = MemoOb->toPlainText();
+    m_refusal.OtherEdits = m_otherEdits;
+}
+
+void TPvMainForm::restoreRefused(const QLineEdit* edit) {
+    if (m_refusal.Edit != edit || !m_refusal.Faces) {
+        dropRefusal();
+        return;
+    }
+    // Only what the typing forgot comes back: the input is as it was, the
+    // edit shows the value stored.
+    m_data.Faces() = *m_refusal.Faces;
+    PvVentGrafics() = m_refusal.Graphs;
+    LastCalculatedHeading = m_refusal.LastCalculated;
+    MemoOb->setPlainText(m_refusal.Table);
+    m_otherEdits = m_refusal.OtherEdits;
+    dropRefusal();
+    if (TPvFaces::IsValid(m_data.CurrentHeading)) {
+        showResultsPanel(m_data.Faces()[m_data.CurrentHeading]);
+        showX0(m_data.Faces()[m_data.CurrentHeading]);
+    }
+}
+
+void TPvMainForm::forgetRun() {
+    dropRefusal();
+    FirstCalcHeading = 0;
+    LastCalcHeading = 0;
+    LastCalculatedHeading = 0;
+    PvWork() = TPvWork();
+    PvVentGrafics().clear();
+    ClearPvProtocol();
+    MemoOb->clear();
+    Editor->clear();
+    RD_Qzp_Vmp->clear();
+}
+
 void TPvMainForm::SyncHeadingNames() {
     const int n = m_data.HeadingCount();
     for (int i = 1; i <= n; ++i) {
@@ -1280,6 +1353,7 @@ void TPvMainForm::SyncHeadingNames() {
 void TPvMainForm::BitBtnInsClick() {
     if (!TakeEditInProgress())
         return;
+    dropRefusal();
     TAStringGrid& list = List();
     const int n = m_data.HeadingCount();
     if (n >= PvMaxHeadings) {
@@ -1292,6 +1366,9 @@ void TPvMainForm::BitBtnInsClick() {
     for (int k = n; k >= r + 1; --k)
         MovePvFace(faces, k + 1, k);
     ClearPvFace(faces, r + 1);
+    // The working records of the last calculation follow their heading.
+    if (LastCalculatedHeading > r)
+        ++LastCalculatedHeading;
     {
         QScopedValueRollback guard(m_selecting, true);
         list.InsertRows(r + 1, 1);
@@ -1305,6 +1382,7 @@ void TPvMainForm::BitBtnInsClick() {
 void TPvMainForm::BitBtnDelClick() {
     if (!TakeEditInProgress())
         return;
+    dropRefusal();
     TAStringGrid& list = List();
     const int n = m_data.HeadingCount();
     if (n < 1)
@@ -1312,6 +1390,12 @@ void TPvMainForm::BitBtnDelClick() {
     const int r = std::clamp(list.Row(), 1, n);
     TPvFaces& faces = m_data.Faces();
     int selected = r;
+    // The working records of the last calculation follow their heading, or
+    // go with it.
+    if (LastCalculatedHeading == r || n == 1)
+        LastCalculatedHeading = 0;
+    else if (LastCalculatedHeading > r)
+        --LastCalculatedHeading;
     if (n == 1) {
         // The list keeps one heading: the only one is emptied instead.
         ClearPvFace(faces, 1);
@@ -1530,7 +1614,7 @@ void TPvMainForm::Dan_NewClick() {
         ClearPvFace(faces, n);
     ApplyPvInputDefaults(faces[1]);
     ClearInput();
-    ClearHeadingResults();
+    forgetRun();
     TAStringGrid& list = List();
     {
         QScopedValueRollback guard(m_selecting, true);
@@ -1543,6 +1627,8 @@ void TPvMainForm::Dan_NewClick() {
     }
     m_data.CurrentHeading = 1;
     Wyr_Tek->setText(QString());
+    // The new heading has no results: nothing is shown for them, not zeros.
+    showResultsPanel(faces[1]);
     PvFileName.clear();
     UpdateCaption();
     // New data were never saved.
@@ -1581,6 +1667,18 @@ bool TPvMainForm::OpenDataFile(const QString& fileName) {
         list.SetCurrent(0, 1);
     }
     PvFileName = fileName;
+    // Nothing of the data set before stays: its run, table, protocol and
+    // graphs. What the file holds of results is the table of its headings.
+    forgetRun();
+    const int count = m_data.HeadingCount();
+    for (int n = 1; n <= count; ++n)
+        if (PvFaceHasResults(m_data.Faces()[n])) {
+            FirstCalcHeading = 1;
+            LastCalcHeading = count;
+            MemoOb->setPlainText(linesText(
+                PvAllHeadingsTable(m_data, 1, count, ConvertPvCommon(m_data.Common).Pei != 0)));
+            break;
+        }
     ShowCommonData();
     showHeading(1);
     markSaved();
@@ -1651,18 +1749,15 @@ void TPvMainForm::Calculate() {
                     CalculatePvHeadings(m_data, FirstCalcHeading, LastCalcHeading,
                                         GetDataDir() + QStringLiteral("pv7k25.pvs"));
     LastCalculatedHeading = ok ? LastCalcHeading : 0;
-    if (ok) {
-        ShowCurrentResults();
-    } else {
-        ClearHeadingResults();
-        // The heading the run failed on keeps no X0 of an earlier run.
-        if (TPvFaces::IsValid(m_data.CurrentHeading))
-            showX0(m_data.Faces()[m_data.CurrentHeading]);
-    }
+    // What the headings hold after the run: a heading the run failed on
+    // holds no results (nor an X0 of an earlier run), shown empty, not as
+    // zeros.
+    ShowCurrentResults();
     MemoOb->setPlainText(
         linesText(PvAllHeadingsTable(m_data, FirstCalcHeading, LastCalcHeading, common.Pei != 0)));
     Editor->setPlainText(crlfToLf(GetPvProtocolText()));
-    RD_Qzp_Vmp->setText(FloatToStrFixed(PvWork().RD.Qzp_Vmp, 3));
+    if (ok)
+        RD_Qzp_Vmp->setText(FloatToStrFixed(PvWork().RD.Qzp_Vmp, 3));
     Panel9->setPalette(QPalette());
 }
 
@@ -1931,11 +2026,14 @@ void TPvMainForm::miReportIDClick() {
     work.Common = ConvertPvCommon(m_data.Common);
     ConvertHeadingInput(m_data.Common, face, work);
     work.Common = ConvertPvCommon(m_data.Common);
-    const bool same = LastCalculatedHeading == m_data.CurrentHeading;
-    const double lperem = same ? PvWork().RD.Lperem : 0.0;
-    const double xr = same ? PvWork().RD.Xr : 0.0;
+    // The distance between partitions is the heading's own input; Xr is
+    // known only from this heading's own calculation, still standing.
+    const bool same = LastCalculatedHeading == m_data.CurrentHeading && PvFaceHasResults(face);
+    std::optional<double> xr;
+    if (same)
+        xr = PvWork().RD.Xr;
     QStringList lines;
-    ReportPvInputData(lines, work.Common, work.ID, work.IDA, lperem, xr, face.Input.Ltr);
+    ReportPvInputData(lines, work.Common, work.ID, work.IDA, work.ID.Lpt, xr, face.Input.Ltr);
     pnlReport->AppendLines(lines);
     ShowReportPanel();
 }

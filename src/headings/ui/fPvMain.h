@@ -3,6 +3,7 @@
 // headings of one data set, the input of one heading on nine tabs, the
 // calculation with its results and log, and the .PVI file commands.
 
+#include "FanRecords.h"
 #include "VentPvData.h"
 
 #include <QLineEdit>
@@ -243,6 +244,9 @@ private:
     // The text the edit showed for the value it stands for.
     QString heldText(const QLineEdit* edit);
     bool isNumberEdit(const TPvEdit* edit) const;
+    // The text being typed into a checked edit is one leaving it refuses: no
+    // input yet, so nothing of the results is forgotten for it.
+    bool refusedText(const QLineEdit* edit) const;
     void onListCurrentChanged(int col, int row);
     // An edit of the shown heading's input (an edit or a crosscut cell) by
     // the user, not by the window: the heading's results are forgotten.
@@ -254,6 +258,10 @@ private:
     // Forgets the results of headings first to last in the data, and shows
     // that on the results tab and in the all-headings table.
     void forgetResults(int first, int last);
+    // Forgets the run of the data before (Новые, Загрузить): the scope and
+    // the last heading calculated, the working record, the all-headings
+    // table, the protocol and the fan graphs.
+    void forgetRun();
     // The results tab and the table along the heading for the heading.
     void showResultsPanel(const TPvFace& face);
     // The data as read or saved: nothing to ask about.
@@ -275,6 +283,21 @@ private:
     // An edit that does not set PvModified at once (tabs "Общие" and
     // "Дизелевозы", grid cells) still waits to be asked about.
     bool m_otherEdits = false;
+    // The results as they stood before the text being typed into an edit
+    // forgot them: a text its edit then refuses brings them back, since the
+    // edit gets back the value they were calculated with. Dropped once the
+    // edit's text is taken or any other input or command changes the data.
+    struct TRefusalSnapshot {
+        const QLineEdit* Edit = nullptr;
+        std::unique_ptr<TPvFaces> Faces;
+        TVentGrafics Graphs;
+        int LastCalculated = 0;
+        QString Table;
+        bool OtherEdits = false;
+    } m_refusal;
+    void keepForRefusal(const QLineEdit* edit);
+    void dropRefusal() { m_refusal = TRefusalSnapshot(); }
+    void restoreRefused(const QLineEdit* edit);
     bool m_calculationDisabled = false;
     bool m_acceptDrops = false;
     QWidget* pickStar(QWidget* parent, const QString& control);

@@ -64,7 +64,9 @@ TEST_F(PvReportTest, InputDataOfTheCurrentHeadingLineForLine) {
     ConvertHeadingInput(w->Data().Common, face, work);
     work.Common = ConvertPvCommon(w->Data().Common);
     QStringList expected;
-    ReportPvInputData(expected, work.Common, work.ID, work.IDA, 0.0, 0.0, face.Input.Ltr);
+    // Its own distance between partitions; no Xr, as nothing was calculated.
+    ReportPvInputData(expected, work.Common, work.ID, work.IDA, work.ID.Lpt, std::nullopt,
+                      face.Input.Ltr);
     EXPECT_EQ(editorText(w).split(QLatin1Char('\n')), expected);
     EXPECT_TRUE(editorText(w).contains(QStringLiteral("720")));
 }
@@ -112,7 +114,8 @@ TEST_F(PvReportTest, InputDataTakesXrOnlyFromAHeadingThatWasCalculated) {
     ConvertHeadingInput(w->Data().Common, face, work);
     work.Common = ConvertPvCommon(w->Data().Common);
     QStringList expected;
-    ReportPvInputData(expected, work.Common, work.ID, work.IDA, 0.0, 0.0, face.Input.Ltr);
+    ReportPvInputData(expected, work.Common, work.ID, work.IDA, work.ID.Lpt, std::nullopt,
+                      face.Input.Ltr);
     EXPECT_EQ(editorText(w).split(QLatin1Char('\n')), expected);
     QStringList withXr;
     ConvertHeadingInput(w->Data().Common, w->Data().Faces()[1], work);

@@ -126,11 +126,19 @@ TEST_F(PvReportMenuTest, ResultsTheFileDidNotKeepAreNotReportedAsZero) {
         SCOPED_TRACE(item);
         const int before = int(opened.size());
         trigger(item);
-        // No table of zeros: the heading must be calculated first, and the
-        // user is told so.
-        EXPECT_EQ(int(opened.size()), before);
-        EXPECT_EQ(boxesWith(kPvNoResults), 1);
+        // The results the file keeps are reported; no table of zeros for
+        // the others, which stay blank.
+        EXPECT_EQ(int(opened.size()), before + 1);
+        EXPECT_EQ(boxesWith(kPvNoResults), 0);
         PvBoxes().clear();
+    }
+    {
+        const QList<docxfx::Block> t = docxfx::tables(lastDocument());
+        ASSERT_FALSE(t.isEmpty());
+        for (const auto& row : t.first().Rows)
+            if (row.value(0).Text == QStringLiteral("  -- по миним.скорости воздуха")) {
+                EXPECT_EQ(row.value(1).Text.trimmed(), QString());
+            }
     }
     // Calculated again, the general results print the required air.
     w->Calculate();

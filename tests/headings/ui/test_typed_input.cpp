@@ -41,12 +41,13 @@ protected:
         return false;
     }
     QString result(const char* name) const { return w->ResultLabel(QLatin1String(name))->text(); }
-    // After a run that stopped: the results show no figure of it.
+    // After a run that stopped: the results show no figure of it, nor
+    // zeros in their place.
     void expectNoFigures() const {
-        EXPECT_EQ(result("p_hvr"), QStringLiteral("0"));
+        EXPECT_EQ(result("p_hvr"), QString());
         EXPECT_EQ(result("RD_TipVmp"), QString());
-        EXPECT_EQ(result("edtResQzp"), FloatToStrFixed(0, 3));
-        EXPECT_EQ(result("RD_qzpf4"), FloatToStrFixed(0, 3));
+        EXPECT_EQ(result("edtResQzp"), QString());
+        EXPECT_EQ(result("RD_qzpf4"), QString());
     }
 };
 

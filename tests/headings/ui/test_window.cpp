@@ -456,7 +456,7 @@ TEST_F(PvWindowTest, CalculateOverAllHeadingsFillsResultsAndLog) {
     EXPECT_EQ(w->Panel9->palette().color(QPalette::Window), QPalette().color(QPalette::Window));
 }
 
-TEST_F(PvWindowTest, FailedCalculationClearsTheResultsButShowsTheWorkingValue) {
+TEST_F(PvWindowTest, FailedCalculationShowsNoZerosForTheHeadingItFailedOn) {
     Utils_SetDecimalSeparator(QLatin1Char(','));
     ASSERT_TRUE(w->OpenDataFile(copyFixture(QStringLiteral("example.pvi"))));
     w->Calculate();
@@ -466,13 +466,10 @@ TEST_F(PvWindowTest, FailedCalculationClearsTheResultsButShowsTheWorkingValue) {
     PvBoxes().clear();
     w->Calculate();
     EXPECT_FALSE(PvBoxes().empty()); // the calculation's message in a box
-    // Zeros with the user's separator, as every calculated number.
-    EXPECT_EQ(w->ResultLabel(QStringLiteral("RD_izpp"))->text(), QStringLiteral("0,00"));
-    EXPECT_EQ(w->ResultLabel(QStringLiteral("edtResQzp"))->text(), QStringLiteral("0,000"));
-    EXPECT_EQ(w->ResultLabel(QStringLiteral("p_hvr"))->text(), QStringLiteral("0"));
-    EXPECT_EQ(w->ResultLabel(QStringLiteral("RD_dtr"))->text(), QStringLiteral("0,0"));
-    EXPECT_EQ(w->ResultLabel(QStringLiteral("RD_TipVmp"))->text(), QString());
-    EXPECT_EQ(w->RD_Qzp_Vmp->text(), FloatToStrFixed(PvWork().RD.Qzp_Vmp, 3));
+    // The heading holds no results: nothing is shown for them, no zeros.
+    for (const char* name : {"RD_izpp", "edtResQzp", "p_hvr", "RD_dtr", "RD_TipVmp"})
+        EXPECT_EQ(w->ResultLabel(QLatin1String(name))->text(), QString()) << name;
+    EXPECT_EQ(w->RD_Qzp_Vmp->text(), QString());
     EXPECT_EQ(w->Editor->toPlainText(),
               GetPvProtocolText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
@@ -575,20 +572,19 @@ TEST_F(PvWindowTest, SaveAndSaveAsWriteAndFailedWritesKeepTheChangedMark) {
     EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral("copy.pvi")));
 }
 
-// New data after a calculation: the heading's empty results show their
-// zeros with the user's separator, as the calculated numbers were.
-TEST_F(PvWindowTest, ANewHeadingsResultFieldsShowTheUsersSeparator) {
+// New data after a calculation: the new heading has no results, and its
+// result fields show none, not zeros.
+TEST_F(PvWindowTest, ANewHeadingsResultFieldsShowNoZeros) {
     Utils_SetDecimalSeparator(QLatin1Char(','));
     ASSERT_TRUE(w->OpenDataFile(copyFixture(QStringLiteral("example.pvi"))));
     w->Calculate();
     PvAnswers() = {ID::NO};
     w->Dan_NewClick();
     ASSERT_EQ(w->Data().HeadingCount(), 1);
-    for (const char* name : {"RD_izpp", "RD_ipt", "p_qvr", "RD_Kuttr"})
-        EXPECT_EQ(w->ResultLabel(QLatin1String(name))->text(), QStringLiteral("0,00")) << name;
-    for (const char* name : {"edtResQzp", "RD_qzpf1", "RD_qzpf4"})
-        EXPECT_EQ(w->ResultLabel(QLatin1String(name))->text(), QStringLiteral("0,000")) << name;
-    EXPECT_EQ(w->ResultLabel(QStringLiteral("RD_dtr"))->text(), QStringLiteral("0,0"));
+    for (const char* name :
+         {"RD_izpp", "RD_ipt", "p_qvr", "RD_Kuttr", "edtResQzp", "RD_qzpf1", "RD_qzpf4", "RD_dtr"})
+        EXPECT_EQ(w->ResultLabel(QLatin1String(name))->text(), QString()) << name;
+    EXPECT_EQ(w->RD_Qzp_Vmp->text(), QString());
     if (!qEnvironmentVariable("VZ_PV_SHOTS").isEmpty())
         w->grab().save(qEnvironmentVariable("VZ_PV_SHOTS") + QStringLiteral("/new_heading.png"));
 }
