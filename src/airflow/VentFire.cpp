@@ -304,6 +304,13 @@ bool FireStabilityAnalysis(TRunEnvironment& env, int32_t number, QStringList& re
     richUst << QStringLiteral("!--------------------------------------------------------------"
                               "----------------")
             << QStringLiteral("      ");
+    // The fire's own figures for its report: the summary's candidates set
+    // FireHeatDepression too.
+    FireAnalysisReport.Branch = number;
+    FireAnalysisReport.Name = name;
+    FireAnalysisReport.WordText = StabilityReportText;
+    FireAnalysisReport.HeatDepression = hT;
+    FireAnalysisReport.CriticalDepression = CriticalDepression;
     return true;
 }
 

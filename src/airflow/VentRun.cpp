@@ -53,6 +53,8 @@ void ForgetRunResults() {
     AnalysisViewMode = 0;
     DeviceSummaryText.clear();
     StabilityReportText.clear();
+    DeviceAnalysisReport = TBranchAnalysisReport();
+    FireAnalysisReport = TBranchAnalysisReport();
     StabilityLineCount = 0;
     FireHeatDepression = 0;
     CriticalDepression = 0;

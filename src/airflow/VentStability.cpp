@@ -15,6 +15,8 @@ bool SummaryStartsAtNormalFlows = true;
 QString DeviceSummaryText;
 QString StabilityReportText;
 int StabilityLineCount = 0;
+TBranchAnalysisReport DeviceAnalysisReport;
+TBranchAnalysisReport FireAnalysisReport;
 
 namespace {
 
@@ -304,6 +306,12 @@ bool DeviceStabilityAnalysis(TRunEnvironment& env, int32_t number, QStringList& 
     richUst << QStringLiteral("!--------------------------------------------------------------"
                               "----------------------!")
             << QStringLiteral("      ");
+    // The report's title prints what this analysis printed and solved with.
+    DeviceAnalysisReport.Branch = number;
+    DeviceAnalysisReport.Name = name;
+    DeviceAnalysisReport.WordText = StabilityReportText;
+    DeviceAnalysisReport.DeviceResistance = g.Cells(dcSetRegulator, row);
+    DeviceAnalysisReport.DestroyedResistance = destroyed;
     WriteSolverResultsToGrids(t, uint8_t(unitsFactor), rmDeviceStability, last, env.Log);
     CalcNodePressures();
     NodePressureTable(pressure, t.TablDavl, SurfaceNodeText, true);
