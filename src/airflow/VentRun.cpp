@@ -53,6 +53,8 @@ void ForgetRunResults() {
     AnalysisViewMode = 0;
     DeviceSummaryText.clear();
     StabilityReportText.clear();
+    DeviceSummaryLineCount = 0;
+    DeviceSummaryColumns = 0;
     DeviceAnalysisReport = TBranchAnalysisReport();
     FireAnalysisReport = TBranchAnalysisReport();
     StabilityLineCount = 0;

@@ -15,6 +15,8 @@ bool SummaryStartsAtNormalFlows = true;
 QString DeviceSummaryText;
 QString StabilityReportText;
 int StabilityLineCount = 0;
+int DeviceSummaryLineCount = 0;
+int DeviceSummaryColumns = 0;
 TBranchAnalysisReport DeviceAnalysisReport;
 TBranchAnalysisReport FireAnalysisReport;
 
@@ -464,6 +466,8 @@ bool DeviceStabilitySummary(TRunEnvironment& env, const TAStringGrid& rows,
     richUst << QString(163, QLatin1Char('-')) << note;
     summaryText += note;
     ReportFailedCandidates(richUst, env.Log, failed, total);
+    DeviceSummaryLineCount = lineCount;
+    DeviceSummaryColumns = 5 + int(consumers.size());
     return true;
 }
 

@@ -17,6 +17,11 @@
 extern QString DeviceSummaryText;   // the summary over all devices (Word and Excel)
 extern QString StabilityReportText; // the one-device analysis, Word column names
 extern int StabilityLineCount;      // lines of the tab-separated text
+// The line count and the column count (5 + its consumer columns) of the
+// last device summary made, kept with DeviceSummaryText: the analyses after
+// it change StabilityLineCount but leave the summary's text.
+extern int DeviceSummaryLineCount;
+extern int DeviceSummaryColumns;
 
 // A one-branch analysis as its report prints it, kept by the last analysis
 // of its kind that was made (one not made leaves it): no later run (the

@@ -29,6 +29,7 @@ struct TAnalysisResults {
     int StabilityLineCount = 0;
     int StabilityTitleLines = 2;   // title lines of the one-branch text (3 for a fire)
     int SummaryColumns = 0;        // column count of the device summary
+    int SummaryLineCount = 0;      // line count of the device summary
     double HeatDepression = 0;     // the thermal depression of the last fire
     double CriticalDepression = 0; // of the last fire; 0 when none
     int FireBranch = 0;            // the branches the analyses were run for

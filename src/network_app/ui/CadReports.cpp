@@ -43,6 +43,8 @@ TAnalysisResults CurrentAnalysisResults() {
     r.StabilityReportText = StabilityReportText;
     r.DeviceSummaryText = DeviceSummaryText;
     r.StabilityLineCount = StabilityLineCount;
+    r.SummaryLineCount = DeviceSummaryLineCount;
+    r.SummaryColumns = DeviceSummaryColumns;
     r.HeatDepression = FireHeatDepression;
     r.CriticalDepression = CriticalDepression;
     r.FireBranch = LastFireBranch > 0 ? LastFireBranch : 0;

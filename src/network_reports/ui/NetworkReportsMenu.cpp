@@ -280,7 +280,9 @@ QMenu* AddReportsMenu(QMenuBar* bar, const TReportsMenuHooks& hooks) {
     addItem(excel, "N33", QStringLiteral("Сводный расчет устойчивости схемы для вент.устройств"),
             [analysis] {
                 const TAnalysisResults r = analysis();
-                ExcelReportDeviceStabilitySummary(r.DeviceSummaryText, r.StabilityLineCount,
+                // The summary's own counts: the analyses after it change the
+                // shared line count.
+                ExcelReportDeviceStabilitySummary(r.DeviceSummaryText, r.SummaryLineCount,
                                                   r.SummaryColumns);
             });
     addItem(excel, "N34", QStringLiteral("Сводный расчет устойчивости схемы при пожарах"),

@@ -256,4 +256,37 @@ TEST_F(WordTitlesTest, TheDeviceTitlePrintsTheResistanceTheAnalysisUsed) {
     EXPECT_EQ(LastReport().Title.value(1).toStdString(), said.toStdString());
 }
 
+// The device summary's workbook after a fire: laid out by the summary's own
+// columns (5 and one per consumer) and lines, not by the fire's line count
+// that the analyses share.
+TEST_F(WordTitlesTest, TheDeviceSummaryWorkbookKeepsItsOwnColumns) {
+    SelectBranch(kDevice);
+    Trigger("Zad_ObUst");
+    const QStringList heading = PageLines().filter(QStringLiteral("ветви с вент. устройством"));
+    ASSERT_FALSE(heading.isEmpty());
+    const int consumers = int(heading[0].count(QStringLiteral("(ОЗ)")) +
+                              heading[0].count(QStringLiteral("(ВМП)")));
+    ASSERT_GT(consumers, 0);
+    SelectBranch(kIncline);
+    {
+        TThermalChosen chosen;
+        Trigger("Zad_Pojar");
+    }
+    ASSERT_EQ(AnalysisViewMode, 3);
+    BoxCalls().clear();
+    Trigger("N33");
+    ASSERT_FALSE(opened.isEmpty()) << BoxTexts().join('\n').toStdString();
+    ASSERT_TRUE(opened.last().endsWith(QStringLiteral(".xlsx")));
+    const QString sheet = QString::fromUtf8(
+        ReadZipEntry(readFile(opened.last()), QStringLiteral("xl/worksheets/sheet1.xml")));
+    ASSERT_FALSE(sheet.isEmpty());
+    // The consumer columns are fitted to their texts: the last is column 5 +
+    // the number of consumers.
+    static const QRegularExpression col(QStringLiteral("<col [^>]*max=\"(\\d+)\""));
+    int last = 0;
+    for (auto it = col.globalMatch(sheet); it.hasNext();)
+        last = std::max(last, it.next().captured(1).toInt());
+    EXPECT_EQ(last, 5 + consumers) << sheet.left(2000).toStdString();
+}
+
 } // namespace
