@@ -528,6 +528,9 @@ bool FireStabilitySummary(TRunEnvironment& env, bool byInclination, QStringList&
                                  "ветвей, в которых происходит опрокидывание струи\n");
     lineCount = 3;
     const auto finish = [&] {
+        // The summary's own text for its reports, also when it stopped short.
+        LastFireSummaryText = summaryText;
+        LastFireSummaryLineCount = lineCount;
         workingText.clear();
         richUst << QStringLiteral("!-----------------------------------------------------------"
                                   "--------------------------------------------------------------"

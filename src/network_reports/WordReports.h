@@ -26,6 +26,8 @@ struct TAnalysisResults {
     QString FireStabilityText;   // fire (one branch or summary)
     QString StabilityReportText; // the table of the last one-branch analysis
     QString DeviceSummaryText;   // the device-stability summary
+    QString FireSummaryText;     // the fire summary, while it is the last analysis
+    int FireSummaryLineCount = 0;
     int StabilityLineCount = 0;
     int StabilityTitleLines = 2;   // title lines of the one-branch text (3 for a fire)
     int SummaryColumns = 0;        // column count of the device summary

@@ -42,6 +42,8 @@ TAnalysisResults CurrentAnalysisResults() {
     r.FireStabilityText = FireStabilityText;
     r.StabilityReportText = StabilityReportText;
     r.DeviceSummaryText = DeviceSummaryText;
+    r.FireSummaryText = LastFireSummaryText;
+    r.FireSummaryLineCount = LastFireSummaryLineCount;
     r.StabilityLineCount = StabilityLineCount;
     r.SummaryLineCount = DeviceSummaryLineCount;
     r.SummaryColumns = DeviceSummaryColumns;

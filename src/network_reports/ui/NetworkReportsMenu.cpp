@@ -243,14 +243,15 @@ QMenu* AddReportsMenu(QMenuBar* bar, const TReportsMenuHooks& hooks) {
             });
     addItem(word, "N27", QStringLiteral("Сводный расчет устойчивости схемы при пожарах"),
             [source, analysis] {
+                // The summary's table, not that of a fire in one branch.
                 const TAnalysisResults r = analysis();
-                if (r.FireStabilityText.isEmpty()) {
+                if (r.FireSummaryText.isEmpty()) {
                     ShowMessageText(kStabilityNotComputed);
                     return;
                 }
                 WordReportFireStabilitySummary(
                     titleOf(source(), {"Анализ устойчивости схемы при пожарах"}),
-                    r.FireStabilityText);
+                    r.FireSummaryText);
             });
     addItem(word, "miReportWordBalans", QStringLiteral("Баланс воздуха"),
             [document] { WordAirBalanceReport(document()); });
@@ -288,7 +289,7 @@ QMenu* AddReportsMenu(QMenuBar* bar, const TReportsMenuHooks& hooks) {
     addItem(excel, "N34", QStringLiteral("Сводный расчет устойчивости схемы при пожарах"),
             [analysis] {
                 const TAnalysisResults r = analysis();
-                ExcelReportFireStabilitySummary(r.FireStabilityText, r.StabilityLineCount);
+                ExcelReportFireStabilitySummary(r.FireSummaryText, r.FireSummaryLineCount);
             });
     addItem(excel, "N35", QStringLiteral("Баланс воздуха"), [source, document] {
         TUIWaitCursor wait;

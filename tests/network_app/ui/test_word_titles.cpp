@@ -289,4 +289,32 @@ TEST_F(WordTitlesTest, TheDeviceSummaryWorkbookKeepsItsOwnColumns) {
     EXPECT_EQ(last, 5 + consumers) << sheet.left(2000).toStdString();
 }
 
+// The fire summary's reports take the summary's table: after a fire in one
+// branch there is none, and after a summary it is the summary's.
+TEST_F(WordTitlesTest, TheFireSummaryReportsTakeOnlyTheSummarysTable) {
+    SelectBranch(kIncline);
+    {
+        TThermalChosen chosen;
+        Trigger("Zad_Pojar");
+    }
+    ASSERT_EQ(AnalysisViewMode, 3);
+    for (const char* item : {"N27", "N34"}) {
+        SCOPED_TRACE(item);
+        BoxCalls().clear();
+        Trigger(item);
+        EXPECT_TRUE(opened.isEmpty()) << opened.join(' ').toStdString();
+        EXPECT_EQ(BoxTexts(), QStringList{kStabilityNotComputed});
+    }
+    BoxAnswers().push_back(ID::NO);
+    Trigger("Zad_PogUst");
+    Trigger("N27");
+    ASSERT_EQ(opened.size(), 1) << BoxTexts().join('\n').toStdString();
+    const Appended r = LastReport();
+    EXPECT_EQ(r.Title.value(1).toStdString(), "Анализ устойчивости схемы при пожарах");
+    ASSERT_FALSE(r.Table.Rows.isEmpty());
+    EXPECT_EQ(r.Table.Rows[0].value(0).Text.toStdString(), "Наименование ветви с пожаром");
+    Trigger("N34");
+    EXPECT_EQ(opened.size(), 2) << BoxTexts().join('\n').toStdString();
+}
+
 } // namespace
