@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -247,6 +248,14 @@ TEST_F(WordTitlesTest, TheDeviceTitlePrintsTheResistanceTheAnalysisUsed) {
     ASSERT_FALSE(r.Table.Rows.isEmpty());
     EXPECT_EQ(r.Table.Rows[0].size(), 8);
     EXPECT_EQ(FirstColumn(r.Table), rows);
+
+    // The page as an office suite shows it, for a look (VZ_GRAB_DIR).
+    if (const char* out = std::getenv("VZ_GRAB_DIR")) {
+        QString log;
+        const QString pdf = convertToPdf(opened.last(), dir.path(), &log);
+        if (!pdf.isEmpty())
+            firstPagePng(pdf, QDir(QString::fromLocal8Bit(out)).filePath(QStringLiteral("word_device")));
+    }
 
     // An edit of the setting afterwards changes nothing of the report.
     const double setting = CalcSettings.RRegAv;
