@@ -32,7 +32,9 @@ struct TAnalysisResults {
     int StabilityTitleLines = 2;   // title lines of the one-branch text (3 for a fire)
     int SummaryColumns = 0;        // column count of the device summary
     int SummaryLineCount = 0;      // line count of the device summary
-    double HeatDepression = 0;     // the thermal depression of the last fire
+    // The run layer's last values (a summary's candidate sets the thermal
+    // depression, a fire left the branch); the reports take Fire and Device.
+    double HeatDepression = 0;     // the thermal depression last computed
     double CriticalDepression = 0; // of the last fire; 0 when none
     int FireBranch = 0;            // the branches the analyses were run for
     int DeviceBranch = 0;
