@@ -304,6 +304,13 @@ bool FireStabilityAnalysis(TRunEnvironment& env, int32_t number, QStringList& re
     richUst << QStringLiteral("!--------------------------------------------------------------"
                               "----------------")
             << QStringLiteral("      ");
+    // The fire's own figures for its report: the summary's candidates set
+    // FireHeatDepression too.
+    FireAnalysisReport.Branch = number;
+    FireAnalysisReport.Name = name;
+    FireAnalysisReport.WordText = StabilityReportText;
+    FireAnalysisReport.HeatDepression = hT;
+    FireAnalysisReport.CriticalDepression = CriticalDepression;
     return true;
 }
 
@@ -521,6 +528,9 @@ bool FireStabilitySummary(TRunEnvironment& env, bool byInclination, QStringList&
                                  "ветвей, в которых происходит опрокидывание струи\n");
     lineCount = 3;
     const auto finish = [&] {
+        // The summary's own text for its reports, also when it stopped short.
+        LastFireSummaryText = summaryText;
+        LastFireSummaryLineCount = lineCount;
         workingText.clear();
         richUst << QStringLiteral("!-----------------------------------------------------------"
                                   "--------------------------------------------------------------"

@@ -15,6 +15,8 @@ int AnalysisViewMode = 0;
 QStringList ResultList;
 QString DeviceStabilityText;
 QString FireStabilityText;
+QString LastFireSummaryText;
+int LastFireSummaryLineCount = 0;
 std::array<int32_t, kMaxBranches + 1> ReversedBranchMarks{};
 std::array<int32_t, kMaxBranches + 1> SpreadMarks{};
 
@@ -39,6 +41,8 @@ void beginNormalRun() {
     CalcSettings.Mode = 'N';
     DeviceStabilityText.clear();
     FireStabilityText.clear();
+    LastFireSummaryText.clear();
+    LastFireSummaryLineCount = 0;
     ReversedBranchMarks.fill(0);
     SpreadMarks.fill(0);
 }
@@ -53,6 +57,10 @@ void ForgetRunResults() {
     AnalysisViewMode = 0;
     DeviceSummaryText.clear();
     StabilityReportText.clear();
+    DeviceSummaryLineCount = 0;
+    DeviceSummaryColumns = 0;
+    DeviceAnalysisReport = TBranchAnalysisReport();
+    FireAnalysisReport = TBranchAnalysisReport();
     StabilityLineCount = 0;
     FireHeatDepression = 0;
     CriticalDepression = 0;

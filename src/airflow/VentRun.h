@@ -23,6 +23,11 @@ extern int AnalysisViewMode; // 0 normal, 2 device failure, 3 fire
 extern QStringList ResultList;
 extern QString DeviceStabilityText;
 extern QString FireStabilityText;
+// The table of the last fire summary and its line count, while the summary
+// is the last analysis (every run empties them): FireStabilityText also
+// holds the text of a fire in one branch, which is no summary.
+extern QString LastFireSummaryText;
+extern int LastFireSummaryLineCount;
 extern std::array<int32_t, kMaxBranches + 1> ReversedBranchMarks;
 extern std::array<int32_t, kMaxBranches + 1> SpreadMarks;
 

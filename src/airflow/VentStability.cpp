@@ -15,6 +15,10 @@ bool SummaryStartsAtNormalFlows = true;
 QString DeviceSummaryText;
 QString StabilityReportText;
 int StabilityLineCount = 0;
+int DeviceSummaryLineCount = 0;
+int DeviceSummaryColumns = 0;
+TBranchAnalysisReport DeviceAnalysisReport;
+TBranchAnalysisReport FireAnalysisReport;
 
 namespace {
 
@@ -304,6 +308,12 @@ bool DeviceStabilityAnalysis(TRunEnvironment& env, int32_t number, QStringList& 
     richUst << QStringLiteral("!--------------------------------------------------------------"
                               "----------------------!")
             << QStringLiteral("      ");
+    // The report's title prints what this analysis printed and solved with.
+    DeviceAnalysisReport.Branch = number;
+    DeviceAnalysisReport.Name = name;
+    DeviceAnalysisReport.WordText = StabilityReportText;
+    DeviceAnalysisReport.DeviceResistance = g.Cells(dcSetRegulator, row);
+    DeviceAnalysisReport.DestroyedResistance = destroyed;
     WriteSolverResultsToGrids(t, uint8_t(unitsFactor), rmDeviceStability, last, env.Log);
     CalcNodePressures();
     NodePressureTable(pressure, t.TablDavl, SurfaceNodeText, true);
@@ -456,6 +466,8 @@ bool DeviceStabilitySummary(TRunEnvironment& env, const TAStringGrid& rows,
     richUst << QString(163, QLatin1Char('-')) << note;
     summaryText += note;
     ReportFailedCandidates(richUst, env.Log, failed, total);
+    DeviceSummaryLineCount = lineCount;
+    DeviceSummaryColumns = 5 + int(consumers.size());
     return true;
 }
 

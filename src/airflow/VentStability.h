@@ -17,6 +17,32 @@
 extern QString DeviceSummaryText;   // the summary over all devices (Word and Excel)
 extern QString StabilityReportText; // the one-device analysis, Word column names
 extern int StabilityLineCount;      // lines of the tab-separated text
+// The line count and the column count (5 + its consumer columns) of the
+// last device summary made, kept with DeviceSummaryText: the analyses after
+// it change StabilityLineCount but leave the summary's text.
+extern int DeviceSummaryLineCount;
+extern int DeviceSummaryColumns;
+
+// A one-branch analysis as its report prints it, kept by the last analysis
+// of its kind that was made (one not made leaves it): no later run (the
+// candidates of a summary, a normal run, another analysis) nor an edit of
+// the branch table or the settings changes the title or the table of the
+// analysis reported.
+struct TBranchAnalysisReport {
+    int32_t Branch = 0; // 0: none made
+    QString Name;       // column 15 as it stood
+    QString WordText;   // the table, Word column names
+    // A device failure: column 8 (the set device resistance) as it stood,
+    // and the destroyed device's resistance the analysis solved with (the
+    // setting, or what the window dialog gave).
+    QString DeviceResistance;
+    double DestroyedResistance = 0;
+    // A fire: h_T and h_C (0 when none) of this fire.
+    double HeatDepression = 0;
+    double CriticalDepression = 0;
+};
+extern TBranchAnalysisReport DeviceAnalysisReport; // the last one-device analysis
+extern TBranchAnalysisReport FireAnalysisReport;   // the last fire in one branch
 
 // Answers of the question about the destroyed device's resistance.
 enum class TDeviceAnswer { Yes, No, Cancel };

@@ -125,15 +125,25 @@ void FitColumnsToWords(TDocxDocument::Table& table, double pageWidth) {
     double total = 0;
     for (int c = 0; c < n; ++c)
         total += table.Widths[c];
-    const double room = std::max(pageWidth, total);
+    // A table wider than the page would run past its edge.
+    const double room = pageWidth;
     auto sum = [](const QVector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0); };
     // Words that cannot fit on the page side by side at this size: a smaller
-    // size for the whole table, by half points down to 7, rather than broken
+    // size for the whole table, by half points down to 6, rather than broken
     // words.
+    constexpr double kSmallestSize = 6;
     QVector<double> need = needs(table.FontSize);
-    while (sum(need) > room && table.FontSize > 7) {
-        table.FontSize = std::max(7.0, table.FontSize - 0.5);
+    while (sum(need) > room && table.FontSize > kSmallestSize) {
+        table.FontSize = std::max(kSmallestSize, table.FontSize - 0.5);
         need = needs(table.FontSize);
+    }
+    // Even then too wide: the columns share the page as they need it, and
+    // the longest words break rather than leave the page.
+    if (sum(need) > room) {
+        const double scale = room / sum(need);
+        for (int c = 0; c < n; ++c)
+            table.Widths[c] = need[c] * scale;
+        return;
     }
     // Narrow columns widen to their widest word; the width they take comes
     // from the columns with room to spare, so the table keeps its width
@@ -145,9 +155,9 @@ void FitColumnsToWords(TDocxDocument::Table& table, double pageWidth) {
         else
             spare += table.Widths[c] - need[c];
     }
-    if (extra <= 0)
-        return;
     const double beyond = std::max(0.0, total + extra - room);
+    if (extra <= 0 && beyond <= 0)
+        return;
     const double take = spare > 0 ? std::min(beyond, spare) / spare : 0;
     for (int c = 0; c < n; ++c)
         table.Widths[c] = table.Widths[c] < need[c]
@@ -157,12 +167,18 @@ void FitColumnsToWords(TDocxDocument::Table& table, double pageWidth) {
 
 void AppendWordTable(TDocxDocument& doc, const QString& title, const QString& tableText,
                      const TWordTableSpec& spec) {
+    const double pageBefore = doc.TextWidthOfPage();
     if (spec.LeftMargin)
         doc.LeftMargin = *spec.LeftMargin;
     if (spec.RightMargin)
         doc.RightMargin = *spec.RightMargin;
     if (spec.Landscape)
         doc.Landscape = *spec.Landscape;
+    // A narrower page for this report is the page of the reports before it
+    // too: their tables keep within it.
+    if (doc.TextWidthOfPage() < pageBefore)
+        for (TDocxDocument::Table* before : doc.Tables())
+            FitColumnsToWords(*before, doc.TextWidthOfPage());
 
     // The title's line feeds end paragraphs.
     QString t = title;
@@ -178,7 +194,7 @@ void AppendWordTable(TDocxDocument& doc, const QString& title, const QString& ta
     const int n = table.Rows.isEmpty() ? std::max(1, spec.Columns) : int(table.Rows[0].size());
     if (table.Rows.isEmpty())
         table.Rows.append(QStringList(QList<QString>(n)));
-    const double pageText = (doc.Landscape ? 841.9 : 595.3) - doc.LeftMargin - doc.RightMargin;
+    const double pageText = doc.TextWidthOfPage();
     for (int c = 0; c < n; ++c)
         table.Widths << (c < spec.Widths.size()
                              ? spec.Widths[c]

@@ -91,13 +91,18 @@ struct TWordTableSpec {
     double FontSize = 12;                // points, of the table's text
 };
 
-// Columns too narrow for their widest word widened to it, so that a cell
-// breaks only between words: the width comes from the columns with room to
-// spare as far as the table would pass pageWidth (points); words that do not
-// fit the page side by side set the table in a smaller size first.
+// The table laid out within pageWidth (points, between the margins):
+// columns too narrow for their widest word widened to it, so that a cell
+// breaks only between words, and a table wider than the page narrowed to it
+// by the room the columns have beyond their widest words; words that do not
+// fit the page side by side set the table in a smaller size first (down to
+// 6 points; words break only where even that is too wide). A table within
+// the page keeps its widths but where a word needs more.
 void FitColumnsToWords(TDocxDocument::Table& table, double pageWidth);
 
-// The report's title paragraphs and table appended to the document.
+// The report's title paragraphs and table appended to the document. The
+// page is the whole document's: when the report changes it, the tables
+// before are laid out again within it.
 void AppendWordTable(TDocxDocument& doc, const QString& title, const QString& tableText,
                      const TWordTableSpec& spec);
 

@@ -269,21 +269,46 @@ bool WordReportAirBalance(const QString& title, const QString& text) {
     return append(title, text, AirBalanceSpec());
 }
 
+QString FireStabilityTitle(const TBranchAnalysisReport& fire) {
+    return QStringLiteral("Пожар в ветви ") + QString::number(fire.Branch) + QLatin1Char(' ') +
+           fire.Name + QLatin1Char('\n') + QStringLiteral("Тепловая депрессия  ") +
+           FloatToStrFixed(fire.HeatDepression, 2) + QStringLiteral("  Критическая депрессия  ") +
+           (fire.CriticalDepression == 0 ? QStringLiteral("нет ") : fixed84(fire.CriticalDepression));
+}
+
+QString DeviceStabilityTitle(const TBranchAnalysisReport& device) {
+    return QStringLiteral("Анализ устойчивости для ветви ") + QString::number(device.Branch) +
+           QLatin1Char(' ') + device.Name + QLatin1Char('\n') +
+           QStringLiteral("Сопротивление вент.устройства  ") + numberCell(device.DeviceResistance) +
+           QStringLiteral("  Сопротивление нарушенного устройства ") +
+           fixed84(device.DestroyedResistance);
+}
+
+namespace {
+
+TBranchAnalysisReport reportOfRow(const TAStringGrid& grid, int branch) {
+    TBranchAnalysisReport r;
+    r.Branch = branch;
+    const int row = FindGridRowByInt(grid, dcNumber, branch);
+    if (row >= 0) {
+        r.Name = grid.Cells(dcName, row);
+        r.DeviceResistance = grid.Cells(dcSetRegulator, row);
+    }
+    return r;
+}
+
+} // namespace
+
 QString FireStabilityTitle(const TAStringGrid& grid, int branch, double heatDepression,
                            double criticalDepression) {
-    const int row = FindGridRowByInt(grid, dcNumber, branch);
-    const QString number = row >= 0 ? grid.Cells(dcNumber, row) : QString::number(branch);
-    return QStringLiteral("Пожар в ветви ") + number + QLatin1Char(' ') + grid.Cells(dcName, row) +
-           QLatin1Char('\n') + QStringLiteral("Тепловая депрессия  ") +
-           FloatToStrFixed(heatDepression, 2) + QStringLiteral("  Критическая депрессия  ") +
-           (criticalDepression == 0 ? QStringLiteral("нет ") : fixed84(criticalDepression));
+    TBranchAnalysisReport r = reportOfRow(grid, branch);
+    r.HeatDepression = heatDepression;
+    r.CriticalDepression = criticalDepression;
+    return FireStabilityTitle(r);
 }
 
 QString DeviceStabilityTitle(const TAStringGrid& grid, int branch, double destroyedResistance) {
-    const int row = FindGridRowByInt(grid, dcNumber, branch);
-    const QString number = row >= 0 ? grid.Cells(dcNumber, row) : QString::number(branch);
-    return QStringLiteral("Анализ устойчивости для ветви ") + number + QLatin1Char(' ') +
-           grid.Cells(dcName, row) + QLatin1Char('\n') +
-           QStringLiteral("Сопротивление вент.устройства  ") + numberCell(grid.Cells(dcSetRegulator, row)) +
-           QStringLiteral("  Сопротивление нарушенного устройства ") + fixed84(destroyedResistance);
+    TBranchAnalysisReport r = reportOfRow(grid, branch);
+    r.DestroyedResistance = destroyedResistance;
+    return DeviceStabilityTitle(r);
 }

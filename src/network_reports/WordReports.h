@@ -7,6 +7,7 @@
 #include "ADocxWriter.h"
 #include "AReportDocs.h"
 #include "VentColumns.h"
+#include "VentStability.h"
 
 #include <QString>
 #include <QVector>
@@ -25,13 +26,22 @@ struct TAnalysisResults {
     QString FireStabilityText;   // fire (one branch or summary)
     QString StabilityReportText; // the table of the last one-branch analysis
     QString DeviceSummaryText;   // the device-stability summary
+    QString FireSummaryText;     // the fire summary, while it is the last analysis
+    int FireSummaryLineCount = 0;
     int StabilityLineCount = 0;
     int StabilityTitleLines = 2;   // title lines of the one-branch text (3 for a fire)
     int SummaryColumns = 0;        // column count of the device summary
-    double HeatDepression = 0;     // the thermal depression of the last fire
+    int SummaryLineCount = 0;      // line count of the device summary
+    // The run layer's last values (a summary's candidate sets the thermal
+    // depression, a fire left the branch); the reports take Fire and Device.
+    double HeatDepression = 0;     // the thermal depression last computed
     double CriticalDepression = 0; // of the last fire; 0 when none
     int FireBranch = 0;            // the branches the analyses were run for
     int DeviceBranch = 0;
+    // The one-branch analyses as their reports print them: title figures
+    // and table of each, as the analysis made them.
+    TBranchAnalysisReport Fire;
+    TBranchAnalysisReport Device;
 };
 
 inline const QString kStabilityNotComputed = QStringLiteral("Устойчивость не расчитана");
@@ -86,9 +96,13 @@ bool WordReportDeviceStabilitySummary(const QString& title, const QString& text)
 bool WordReportFireStabilitySummary(const QString& title, const QString& text);
 bool WordReportAirBalance(const QString& title, const QString& text);
 
-// The one-branch stability titles; the branch's row is found by its number.
-// The fire's depressions are those it was computed with (the branch table
-// keeps its own column 18).
+// The one-branch stability titles of an analysis made: its branch, name and
+// figures as the analysis kept them (the fire's own depressions, the
+// destroyed resistance the device failure solved with).
+QString FireStabilityTitle(const TBranchAnalysisReport& fire);
+QString DeviceStabilityTitle(const TBranchAnalysisReport& device);
+// The same with the name and the set device resistance read from the
+// branch's row, found by its number.
 QString FireStabilityTitle(const TAStringGrid& grid, int branch, double heatDepression,
                            double criticalDepression);
 QString DeviceStabilityTitle(const TAStringGrid& grid, int branch, double destroyedResistance);

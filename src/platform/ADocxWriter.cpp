@@ -11,6 +11,10 @@
 
 namespace {
 
+// The A4 page, points.
+constexpr double kA4Width = 595.3;
+constexpr double kA4Height = 841.9;
+
 const QString W = QStringLiteral("http://schemas.openxmlformats.org/wordprocessingml/2006/main");
 const QString R =
     QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
@@ -186,6 +190,18 @@ void TDocxDocument::AddTable(const Table& table) {
     m_blocks.append(table);
 }
 
+QList<TDocxDocument::Table*> TDocxDocument::Tables() {
+    QList<Table*> out;
+    for (auto& block : m_blocks)
+        if (auto* t = std::get_if<Table>(&block))
+            out << t;
+    return out;
+}
+
+double TDocxDocument::TextWidthOfPage() const {
+    return (Landscape ? kA4Height : kA4Width) - LeftMargin - RightMargin;
+}
+
 QList<QStringList> TDocxDocument::SplitTableText(const QString& text, QChar separator,
                                                  int columns) {
     QString body = text;
@@ -230,7 +246,7 @@ QByteArray TDocxDocument::DocumentXml() const {
     if (m_blocks.isEmpty() || std::holds_alternative<Table>(m_blocks.last()))
         writeParagraph(x, QString(), 0, false, AlignLeft);
 
-    const double a4w = 595.3, a4h = 841.9;
+    const double a4w = kA4Width, a4h = kA4Height;
     x.writeStartElement(W, QStringLiteral("sectPr"));
     x.writeStartElement(W, QStringLiteral("pgSz"));
     x.writeAttribute(W, QStringLiteral("w"), QString::number(twips(Landscape ? a4h : a4w)));

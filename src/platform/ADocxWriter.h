@@ -56,6 +56,11 @@ public:
     void AddParagraph(const Paragraph& paragraph);
     void AddParagraph(const QString& text);
     void AddTable(const Table& table);
+    // The tables added so far, in order, to lay them out again (the page is
+    // the whole document's, and a later report may change it).
+    QList<Table*> Tables();
+    // The width between the side margins of the page, points.
+    double TextWidthOfPage() const;
     int BlockCount() const { return int(m_blocks.size()); }
     bool IsEmpty() const { return m_blocks.isEmpty(); }
 

@@ -154,14 +154,16 @@ TEST_F(WordTest, ReportsAppendInOrderToTheRunsDocument) {
     const Block& general = d.Blocks[4];
     EXPECT_EQ(general.Style, QStringLiteral("TableGrid"));
     ASSERT_EQ(general.Grid.size(), 10);
-    // 64.29 and 171.43 pt, less the little that a column too narrow for its
-    // widest heading word takes from them; 750 pt in all.
-    EXPECT_NEAR(general.Grid[0], 1286, 5);
-    EXPECT_NEAR(general.Grid[9], 3429, 5);
+    // The 750 pt of 64.29 and 171.43 pt columns, narrowed to the 714.3 pt
+    // between the margins of the landscape page by the room each column has
+    // beyond its widest word (and less the little that a column too narrow
+    // for its widest heading word takes from them).
+    EXPECT_NEAR(general.Grid[0], 1251, 5);
+    EXPECT_NEAR(general.Grid[9], 3188, 5);
     int generalWidth = 0;
     for (int w : general.Grid)
         generalWidth += w;
-    EXPECT_NEAR(generalWidth, 15000, 10);
+    EXPECT_NEAR(generalWidth, 14286, 10);
     EXPECT_EQ(general.Rows[1][3].Text, QStringLiteral("0,0123"));
     EXPECT_EQ(general.Rows[2][9].Text, QStringLiteral("Очистной забой 1-й лавы"));
     for (const CellInfo& c : general.Rows[0]) {
@@ -198,10 +200,12 @@ TEST_F(WordTest, TableLayoutsOfTheReports) {
         QStringList row2Aligns;
         bool boldHeading;
     } cases[] = {
+        // The fans' 475 pt narrowed to the 467.7 pt between the margins of
+        // the portrait page, each column by the room it has beyond its words.
         {"fans",
          FansSpec(),
          QStringLiteral("a\tb\tc\td\te\tf\tg\th\n1\t2\t3\t4\t5\t6\t7\t8"),
-         {900, 1600, 1100, 1200, 1200, 1000, 1200, 1300},
+         {888, 1572, 1084, 1182, 1182, 985, 1182, 1279},
          {"right", "", "right", "right", "right", "right", "right", "right"},
          true},
         {"pressures",

@@ -42,11 +42,17 @@ TAnalysisResults CurrentAnalysisResults() {
     r.FireStabilityText = FireStabilityText;
     r.StabilityReportText = StabilityReportText;
     r.DeviceSummaryText = DeviceSummaryText;
+    r.FireSummaryText = LastFireSummaryText;
+    r.FireSummaryLineCount = LastFireSummaryLineCount;
     r.StabilityLineCount = StabilityLineCount;
+    r.SummaryLineCount = DeviceSummaryLineCount;
+    r.SummaryColumns = DeviceSummaryColumns;
     r.HeatDepression = FireHeatDepression;
     r.CriticalDepression = CriticalDepression;
     r.FireBranch = LastFireBranch > 0 ? LastFireBranch : 0;
     r.DeviceBranch = AnalysisViewMode == 2 ? IncidentBranchNumber : 0;
+    r.Fire = FireAnalysisReport;
+    r.Device = DeviceAnalysisReport;
     // The one-branch fire text has a third title line, the critical depression.
     r.StabilityTitleLines = AnalysisViewMode == 3 ? 3 : 2;
     return r;

@@ -112,25 +112,34 @@ bool WordPressureReport(const TReportSource& source) {
     return WordReportNodePressures(titleOf(source, {"Давление в узлах"}), text);
 }
 
-bool WordFireStabilityReport(const TReportSource& source, const TAnalysisResults& results) {
+bool WordFireStabilityReport(const TReportSource&, const TAnalysisResults& results) {
     if (results.FireStabilityText.isEmpty()) {
         ShowMessageText(kStabilityNotComputed);
         return false;
     }
-    // The title names the branch the fire was computed for.
-    const QString title = FireStabilityTitle(ReportTables(source).TablData, results.FireBranch,
-                                             results.HeatDepression, results.CriticalDepression);
-    return WordReportBranchStability(title, results.StabilityReportText);
+    // The fire's own title and table, whatever ran after it: a fire summary
+    // keeps FireStabilityText filled, and its candidates and the device
+    // analysis it starts from have other figures and tables.
+    if (results.Fire.Branch <= 0) {
+        ShowMessageText(kStabilityNotComputed);
+        return false;
+    }
+    return WordReportBranchStability(FireStabilityTitle(results.Fire), results.Fire.WordText);
 }
 
-bool WordDeviceStabilityReport(const TReportSource& source, const TAnalysisResults& results) {
+bool WordDeviceStabilityReport(const TReportSource&, const TAnalysisResults& results) {
     if (results.DeviceStabilityText.isEmpty()) {
         ShowMessageText(kStabilityNotComputed);
         return false;
     }
-    const QString title =
-        DeviceStabilityTitle(ReportTables(source).TablData, results.DeviceBranch, CalcSettings.RRegAv);
-    return WordReportBranchStability(title, results.StabilityReportText);
+    // The title prints the destroyed resistance the analysis solved with,
+    // which the window dialog may have given in place of the setting.
+    if (results.Device.Branch <= 0) {
+        ShowMessageText(kStabilityNotComputed);
+        return false;
+    }
+    return WordReportBranchStability(DeviceStabilityTitle(results.Device),
+                                     results.Device.WordText);
 }
 
 bool WordAirBalanceReport(const TGCollFigure* document) {
@@ -234,14 +243,15 @@ QMenu* AddReportsMenu(QMenuBar* bar, const TReportsMenuHooks& hooks) {
             });
     addItem(word, "N27", QStringLiteral("Сводный расчет устойчивости схемы при пожарах"),
             [source, analysis] {
+                // The summary's table, not that of a fire in one branch.
                 const TAnalysisResults r = analysis();
-                if (r.FireStabilityText.isEmpty()) {
+                if (r.FireSummaryText.isEmpty()) {
                     ShowMessageText(kStabilityNotComputed);
                     return;
                 }
                 WordReportFireStabilitySummary(
                     titleOf(source(), {"Анализ устойчивости схемы при пожарах"}),
-                    r.FireStabilityText);
+                    r.FireSummaryText);
             });
     addItem(word, "miReportWordBalans", QStringLiteral("Баланс воздуха"),
             [document] { WordAirBalanceReport(document()); });
@@ -271,13 +281,15 @@ QMenu* AddReportsMenu(QMenuBar* bar, const TReportsMenuHooks& hooks) {
     addItem(excel, "N33", QStringLiteral("Сводный расчет устойчивости схемы для вент.устройств"),
             [analysis] {
                 const TAnalysisResults r = analysis();
-                ExcelReportDeviceStabilitySummary(r.DeviceSummaryText, r.StabilityLineCount,
+                // The summary's own counts: the analyses after it change the
+                // shared line count.
+                ExcelReportDeviceStabilitySummary(r.DeviceSummaryText, r.SummaryLineCount,
                                                   r.SummaryColumns);
             });
     addItem(excel, "N34", QStringLiteral("Сводный расчет устойчивости схемы при пожарах"),
             [analysis] {
                 const TAnalysisResults r = analysis();
-                ExcelReportFireStabilitySummary(r.FireStabilityText, r.StabilityLineCount);
+                ExcelReportFireStabilitySummary(r.FireSummaryText, r.FireSummaryLineCount);
             });
     addItem(excel, "N35", QStringLiteral("Баланс воздуха"), [source, document] {
         TUIWaitCursor wait;
