@@ -16,6 +16,7 @@
 #include "NetworkTables.h"
 #include "PropertySheet.h"
 #include "SchemeConsistency.h"
+#include "TablesText.h"
 #include "VentNaturalDraft.h"
 #include "VentRun.h"
 
@@ -67,12 +68,40 @@ public:
 
     // The last commit was refused.
     mutable bool Refused = false;
+    // A cell whose text the user's commit changed (column, row).
+    std::function<void(int, int)> Typed;
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        const QString before = m_grid.Cells(index.column(), index.row());
+        Refused = false;
+        // The cells travel in the data records, which ";" and "#" frame: the
+        // cell shows at once what the file will hold, and the user is told.
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            QString text = line->text();
+            if (SanitizeTablesCell(text)) {
+                line->setText(text);
+                const QString field =
+                    m_grid.FixedRows() > 0 ? TNetworkTables::ColumnFieldName(m_grid, index.column())
+                                           : m_grid.Cells(0, index.row()).trimmed();
+                const QString why = TablesCharsReplacedText(field);
+                QTimer::singleShot(0, [why] { ShowMsgSafe(why); });
+            }
+        }
+        TAUIStringGridDelegate::setModelData(editor, model, index);
+        if (!Refused && Typed && m_grid.Cells(index.column(), index.row()) != before)
+            Typed(index.column(), index.row());
+    }
 
 protected:
     bool AcceptText(const QModelIndex& index, const QString& text) const override {
         QString why = m_tables.CellTextAcceptable(m_grid, index.column(), text)
                           ? m_tables.NumberInUseText(m_grid, index.column(), index.row(), text)
                           : QStringLiteral("Недопустимое значение");
+        // A stored value left as shown is kept whatever it is.
+        if (why.isEmpty() && text != ShownText(index, index.data(Qt::EditRole).toString()))
+            why = m_tables.NumberRangeText(m_grid, index.column(), text,
+                                           TNetworkTables::ColumnFieldName(m_grid, index.column()));
         Refused = !why.isEmpty();
         // Told once the editor has closed, so that the box's focus change
         // does not commit the editor again.
@@ -510,6 +539,19 @@ void TRVForm::buildNetworkPage(QWidget* page) {
                               QAbstractItemView::SelectedClicked);
     layout->addWidget(TablData);
     watchEdits(TablData, markDataGridModified);
+    // A name typed here is the branch's name everywhere.
+    if (auto* d = dynamic_cast<TNumberCellDelegate*>(TablData->itemDelegate()))
+        d->Typed = [this](int col, int row) {
+            if (col != dcName)
+                return;
+            const TAStringGrid& data = m_tables->TablData;
+            SetBranchNameEverywhere(Scene ? Scene->Document.get() : nullptr,
+                                    CellInt(data, dcNumber, row), data.Cells(dcName, row));
+            if (Hooks.RefreshPropertyGrid)
+                Hooks.RefreshPropertyGrid();
+            if (Hooks.RedrawScheme)
+                Hooks.RedrawScheme();
+        };
     connect(TablData, &QAbstractItemView::doubleClicked, this, [this] { TablDataDblClick(); });
 
     VybTip = new QListWidget(page);
@@ -585,6 +627,22 @@ void TRVForm::buildConsumerPage(QWidget* page) {
     TablConsumers = makeGrid(m_tables->TablConsumers, page);
     layout->addWidget(TablConsumers, 1);
     TablConsumers->installEventFilter(this);
+    // The page is a view of the branch table: what the user types goes
+    // into the branch's row at once, and the page is built anew from the
+    // table whenever the table changed and the page is shown.
+    if (auto* d = dynamic_cast<TNumberCellDelegate*>(TablConsumers->itemDelegate()))
+        d->Typed = [this](int col, int row) { consumerCellTyped(col, row); };
+    TAStringGrid* data = &m_tables->TablData;
+    auto stale = [this] { consumersStale(); };
+    connect(data, &QAbstractItemModel::dataChanged, this, stale);
+    connect(data, &QAbstractItemModel::rowsInserted, this, stale);
+    connect(data, &QAbstractItemModel::rowsRemoved, this, stale);
+    connect(data, &QAbstractItemModel::modelReset, this, stale);
+    connect(data, &QAbstractItemModel::layoutChanged, this, stale);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == rvpConsumers)
+            showConsumers();
+    });
     connect(btnConsumerAdd, &QToolButton::clicked, this, [this] { AddConsumer(); });
     connect(btnConsumerDelete, &QToolButton::clicked, this, [this] { btnConsumerDeleteClick(); });
 }
@@ -867,6 +925,9 @@ void TRVForm::ShowPressureText(const QStringList& lines) {
 // ---------------------------------------------------------------- the run
 
 void TRVForm::btnCalcClick() {
+    // A text still being typed on a page is the input of the run.
+    if (!TakeEditInProgress())
+        return;
     if (Hooks.RunAirDistribution)
         Hooks.RunAirDistribution();
     else
@@ -1025,30 +1086,84 @@ void TRVForm::SelectCurrentBranch() {
 }
 
 void TRVForm::ApplyConsumerEdits() {
-    TAStringGrid& cons = m_tables->TablConsumers;
-    TAStringGrid& data = m_tables->TablData;
+    // The edits went into the branch table as they were typed
+    // (consumerCellTyped); the page writes nothing more, so that a copy it
+    // shows never overwrites what was changed elsewhere since.
+    const TAStringGrid& cons = m_tables->TablConsumers;
     if (cons.Row() >= cons.FixedRows()) {
         const int number = CellInt(cons, ccNumber, cons.Row());
         if (number != 0)
             CurrentBranch = number;
     }
-    const double units = CalcSettings.UnitsFactor > 0 ? CalcSettings.UnitsFactor : 1;
-    QHash<QString, int> rows;
-    for (int r = data.FixedRows(); r < data.RowCount(); ++r) {
-        const QString key = data.Cells(dcNumber, r).trimmed();
-        if (!key.isEmpty() && !rows.contains(key))
-            rows.insert(key, r);
+}
+
+void TRVForm::consumerCellTyped(int col, int row) {
+    const int dataCol = col == ccRequired ? int(dcRequiredFlow)
+                        : col == ccType   ? int(dcType)
+                        : col == ccName   ? int(dcName)
+                                          : -1;
+    TAStringGrid& cons = m_tables->TablConsumers;
+    TAStringGrid& data = m_tables->TablData;
+    const QString key = cons.Cells(ccNumber, row).trimmed();
+    if (dataCol < 0 || key.isEmpty())
+        return;
+    int dataRow = -1;
+    for (int r = data.FixedRows(); r < data.RowCount() && dataRow < 0; ++r)
+        if (data.Cells(dcNumber, r).trimmed() == key)
+            dataRow = r;
+    if (dataRow < 0)
+        return;
+    // The page already shows what is typed: the table's change does not
+    // make it stale.
+    const bool wasStale = m_consumersStale;
+    m_writingBack = true;
+    const QString text = cons.Cells(col, row);
+    if (dataCol == dcName)
+        SetBranchNameEverywhere(Scene ? Scene->Document.get() : nullptr,
+                                CellInt(data, dcNumber, dataRow), text);
+    else
+        data.SetCells(dataCol, dataRow, text);
+    m_writingBack = false;
+    m_consumersStale = wasStale;
+    if (col == ccRequired) {
+        const double required = CellFloat(cons, ccRequired, row);
+        const double computed = CellFloat(cons, ccComputed, row);
+        cons.SetCells(ccProvision, row,
+                      required != 0 ? FloatToStrWidth(computed / required * 100, 5, 1)
+                                    : QString());
     }
-    for (int r = cons.FixedRows(); r < cons.RowCount(); ++r) {
-        const QString key = cons.Cells(ccNumber, r).trimmed();
-        const int row = rows.value(key, -1);
-        if (key.isEmpty() || row < 0)
-            continue;
-        const double required = CellFloat(cons, ccRequired, r) / units;
-        data.SetCells(dcRequiredFlow, row, FloatToStrFixed(required * units, 2));
-        data.SetCells(dcType, row, cons.Cells(ccType, r));
-        data.SetCells(dcName, row, cons.Cells(ccName, r));
+    markDataGridModified();
+    if (dataCol == dcName) {
+        if (Hooks.RefreshPropertyGrid)
+            Hooks.RefreshPropertyGrid();
+        if (Hooks.RedrawScheme)
+            Hooks.RedrawScheme();
     }
+}
+
+void TRVForm::consumersStale() {
+    if (m_writingBack)
+        return;
+    m_consumersStale = true;
+    if (m_consumersQueued)
+        return;
+    m_consumersQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_consumersQueued = false;
+        if (ActivePage() == rvpConsumers)
+            showConsumers();
+    });
+}
+
+void TRVForm::showConsumers() {
+    // A text being typed on the page is taken first; it goes into the table.
+    if (!m_consumersStale || OpenCellEditor(TablConsumers))
+        return;
+    TAStringGrid& g = m_tables->TablConsumers;
+    const int col = g.Col(), row = g.Row();
+    m_tables->RebuildConsumers();
+    m_consumersStale = false;
+    g.SetCurrent(col, row);
 }
 
 void TRVForm::TablDataExit() {

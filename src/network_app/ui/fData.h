@@ -170,7 +170,8 @@ public:
     void SelectDataRowBranch();
     // The remembered current branch selected on the scheme.
     void SelectCurrentBranch();
-    // Consumer edits copied back into TablData.
+    // Leaving the consumer page: its current branch is remembered; its
+    // edits went into TablData as they were typed.
     void ApplyConsumerEdits();
     // Node number remembered by ShowRowOnScheme on the node page (0 none).
     int32_t CurrentNode() const { return m_currentNode; }
@@ -220,10 +221,19 @@ private:
     void hidePicker();
     bool selectBranchOnScheme(int32_t number, bool centre);
     int runOwnAirDistribution();
+    // A cell of the consumer page typed by the user: the required flow, type
+    // or name goes into the branch's row as typed.
+    void consumerCellTyped(int col, int row);
+    // TablData changed: the consumer page is built anew when shown.
+    void consumersStale();
+    void showConsumers();
 
     TNetworkTables* m_tables = nullptr;
     bool m_built = false;
     int32_t m_currentNode = 0;
+    bool m_consumersStale = true;
+    bool m_consumersQueued = false;
+    bool m_writingBack = false;
     QMetaObject::Connection m_focusWatch;
     // The header numbers as last shown or accepted: a refused entry goes
     // back to them.
