@@ -11,6 +11,7 @@
 #include <memory>
 
 TLogMessageProc LogMessageCallback;
+std::function<void(int32_t, const QString&)> RouteBranchRenamedHook;
 TQuestionProc QuestionCallback;
 TMessageProc MessageCallback;
 
@@ -436,6 +437,8 @@ void TNetworkTables::SetRouteBranchName(int32_t branchNumber, const QString& nam
     };
     rename(TempTableM, {kRouteMStartCol, kRouteMTargetCol});
     rename(TempTableS, {kRouteSStartCol, kRouteSTargetCol});
+    if (RouteBranchRenamedHook)
+        RouteBranchRenamedHook(branchNumber, name);
 }
 
 void TNetworkTables::DeleteNodeRow(int32_t nodeNumber) {

@@ -159,6 +159,9 @@ using TMessageProc = std::function<void(const QString&)>;
 // Installed by the scheme window; unset, lines and messages are dropped and
 // questions answer No.
 extern TLogMessageProc LogMessageCallback;
+// A branch's new name has gone into the stored routes; the open route
+// windows take it too (installed by the scheme window; unset: nothing).
+extern std::function<void(int32_t branchNumber, const QString& name)> RouteBranchRenamedHook;
 extern TQuestionProc QuestionCallback;
 extern TMessageProc MessageCallback;
 void LogMessage(const QString& text, int flags, int number);

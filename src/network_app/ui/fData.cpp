@@ -250,6 +250,8 @@ QLineEdit* labelledEdit(QFormLayout* form, QWidget* parent, const char* name,
                         const QString& caption) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
+    // The name the messages give the field by.
+    e->setAccessibleName(caption);
     form->addRow(caption, e);
     return e;
 }
@@ -474,7 +476,24 @@ void TRVForm::buildGeneralPage(QWidget* page) {
         {Tsh, &MineTemperature}, {Pnar, &OutsidePressure},  {Psh, &MinePressure}};
     for (const auto& [edit, value] : bound) {
         QString* v = value;
-        connect(edit, &QLineEdit::textEdited, this, [v](const QString& text) { *v = text; });
+        QLineEdit* e = edit;
+        connect(edit, &QLineEdit::textEdited, this, [this, e, v](const QString& text) {
+            // The header travels in a data record, which ";" and "#" frame:
+            // the edit shows at once what the file will hold.
+            QString kept = text;
+            if (SanitizeTablesCell(kept)) {
+                const int at = e->cursorPosition();
+                e->setText(kept);
+                e->setCursorPosition(at);
+                const QString field = e->accessibleName();
+                if (!m_toldReplaced.contains(e)) {
+                    m_toldReplaced.insert(e);
+                    const QString why = TablesCharsReplacedText(field);
+                    QTimer::singleShot(0, this, [why] { ShowMsgSafe(why); });
+                }
+            }
+            *v = kept;
+        });
     }
     // The temperatures and pressures that the natural draught reads: an
     // entry that no such quantity can have is refused when the user leaves

@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QSet>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -238,6 +239,8 @@ private:
     // The header numbers as last shown or accepted: a refused entry goes
     // back to them.
     QHash<const QLineEdit*, QString> m_headerNumbers;
+    // The header edits already told that ";" and "#" became "," and "№".
+    QSet<const QLineEdit*> m_toldReplaced;
 };
 
 // The one data window; null before it is made and after it is freed.

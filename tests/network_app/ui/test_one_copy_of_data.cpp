@@ -21,6 +21,7 @@
 #include "fAngle.h"
 #include "fData.h"
 #include "fStamp.h"
+#include "fWayPeople.h"
 
 #include <QAction>
 #include <QApplication>
@@ -458,6 +459,86 @@ TEST_F(OneCopyTest, TheAngleDialogTakesTheTypedAngle) {
     WhenModal([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("BitBtnOk"))->click(); });
     ASSERT_TRUE(AskFigureAngle(text));
     EXPECT_EQ(text.Angle, 12.7);
+}
+
+// The other fields that travel in the data records take ";" and "#" as the
+// file holds them, as they are typed, the field named: the branch name in
+// either window's tables and the property grid, the scheme's header.
+TEST_F(OneCopyTest, TheTablesFieldsShowWhatTheFileHolds) {
+    const QString typed = QStringLiteral("Штрек;1#");
+    const QString kept = QStringLiteral("Штрек,1№");
+    struct TCase {
+        const char* name;
+        const char* field;
+        std::function<void()> type;
+    };
+    const TCase cases[] = {
+        {"the data window's branch page", "Наименование выработки",
+         [&] {
+             ShowPage(rvpNetwork);
+             Enter(TypeInto(RVForm->TablData, dcName, FindBranchRow(1), typed));
+         }},
+        {"the left panel's data grid", "Наименование",
+         [&] {
+             SelectBranch(1);
+             Enter(TypeIntoPanel(DrawWin->DataGrid, dcName, typed));
+         }},
+        {"the property grid", "Название",
+         [&] {
+             SelectBranch(1);
+             Enter(TypeIntoPanel(DrawWin->PropGrid, PropertyRowOfCode(idBranchLine, 2), typed));
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reopen();
+        BoxCalls().clear();
+        c.type();
+        ProcessEvents();
+        EXPECT_EQ(Stored(dcName, 1), kept);
+        EXPECT_EQ(Doc().BranchAt(Doc().IndexOfBranchNumber(1))->Name, kept);
+        ASSERT_EQ(BoxCalls().size(), 1u) << BoxTexts().join('\n').toStdString();
+        EXPECT_TRUE(BoxCalls()[0].Text.contains(QString::fromUtf8(c.field)))
+            << BoxCalls()[0].Text.toStdString();
+    }
+    // The scheme's name on page "Общие".
+    BoxCalls().clear();
+    ShowPage(rvpGeneral);
+    RVForm->NameSh->setFocus();
+    RVForm->NameSh->selectAll();
+    TypeKeys(RVForm->NameSh, typed);
+    ProcessEvents();
+    EXPECT_EQ(RVForm->NameSh->text(), kept);
+    EXPECT_EQ(SchemeName, kept);
+    ASSERT_EQ(BoxCalls().size(), 1u) << BoxTexts().join('\n').toStdString();
+    EXPECT_TRUE(BoxCalls()[0].Text.contains(QStringLiteral("\"Наименование\"")));
+}
+
+// An open route window names a renamed branch by its new name, so that
+// storing its routes keeps it.
+TEST_F(OneCopyTest, AnOpenRouteWindowTakesARenamedBranch) {
+    const QString old = Doc().BranchAt(Doc().IndexOfBranchNumber(18))->Name;
+    FormPeople = new TFormPeople(DrawWin);
+    FormPeople->LoadRoutes(1, NetworkTables().TempTableM);
+    auto cellsNaming = [](const QString& text) {
+        int n = 0;
+        const TAStringGrid& g = FormPeople->Grid();
+        for (int r = 0; r < g.RowCount(); ++r)
+            for (int c = 0; c < g.ColCount(); ++c)
+                n += g.Cells(c, r) == text;
+        return n;
+    };
+    const int named = cellsNaming(QStringLiteral("18 ") + old);
+    ASSERT_GT(named, 0);
+    const QString fresh = QStringLiteral("Лава 1-В бис");
+    SelectBranch(18);
+    Enter(TypeIntoPanel(DrawWin->PropGrid, PropertyRowOfCode(idBranchLine, 2), fresh));
+    EXPECT_EQ(cellsNaming(QStringLiteral("18 ") + fresh), named);
+    FormPeople->SetPosition(1);
+    ASSERT_TRUE(FormPeople->StoreRoutes(NetworkTables().TempTableM));
+    Save();
+    EXPECT_FALSE(FileLine(copy, QStringLiteral(";18 ") + fresh).isEmpty());
+    delete FormPeople.data();
 }
 
 } // namespace
