@@ -12,6 +12,7 @@
 #include "AUIWaitCursor.h"
 #include "AUtils.h"
 #include "CadMainWin.h"
+#include "GBranch.h"
 #include "GScene.h"
 #include "NetworkTables.h"
 #include "PropertySheet.h"
@@ -558,18 +559,19 @@ void TRVForm::buildNetworkPage(QWidget* page) {
                               QAbstractItemView::SelectedClicked);
     layout->addWidget(TablData);
     watchEdits(TablData, markDataGridModified);
-    // A name typed here is the branch's name everywhere.
+    // A name typed here is the branch's name everywhere; the left panel
+    // shows what was typed for the branch it shows.
     if (auto* d = dynamic_cast<TNumberCellDelegate*>(TablData->itemDelegate()))
         d->Typed = [this](int col, int row) {
-            if (col != dcName)
-                return;
             const TAStringGrid& data = m_tables->TablData;
-            SetBranchNameEverywhere(Scene ? Scene->Document.get() : nullptr,
-                                    CellInt(data, dcNumber, row), data.Cells(dcName, row));
-            if (Hooks.RefreshPropertyGrid)
-                Hooks.RefreshPropertyGrid();
-            if (Hooks.RedrawScheme)
-                Hooks.RedrawScheme();
+            const int32_t number = CellInt(data, dcNumber, row);
+            if (col == dcName) {
+                SetBranchNameEverywhere(Scene ? Scene->Document.get() : nullptr, number,
+                                        data.Cells(dcName, row));
+                if (Hooks.RedrawScheme)
+                    Hooks.RedrawScheme();
+            }
+            panelFollows(number, 0);
         };
     connect(TablData, &QAbstractItemView::doubleClicked, this, [this] { TablDataDblClick(); });
 
@@ -675,6 +677,9 @@ void TRVForm::BuildNodePage() {
     m_tables->BuildNodeHeader();
     TablDavl = makeGrid(m_tables->TablDavl, page);
     layout->addWidget(TablDavl);
+    // A node's coordinates typed here are the node's on the scheme too.
+    if (auto* d = dynamic_cast<TNumberCellDelegate*>(TablDavl->itemDelegate()))
+        d->Typed = [this](int col, int row) { nodeCellTyped(col, row); };
     NodePopup = new QMenu(TablDavl);
     NodePopup->setObjectName(QStringLiteral("NodePopup"));
     QAction* clear = NodePopup->addAction(QStringLiteral("Очистить столбец"));
@@ -1152,12 +1157,50 @@ void TRVForm::consumerCellTyped(int col, int row) {
                                     : QString());
     }
     markDataGridModified();
-    if (dataCol == dcName) {
-        if (Hooks.RefreshPropertyGrid)
-            Hooks.RefreshPropertyGrid();
+    if (dataCol == dcName && Hooks.RedrawScheme)
+        Hooks.RedrawScheme();
+    panelFollows(CellInt(data, dcNumber, dataRow), 0);
+}
+
+void TRVForm::nodeCellTyped(int col, int row) {
+    const TAStringGrid& nodes = m_tables->TablDavl;
+    const int32_t number = CellInt(nodes, ncNumber, row);
+    TGCollFigure* doc = Scene ? Scene->Document.get() : nullptr;
+    const int i = doc && number > 0 ? doc->Nodes.IndexOf(number) : -1;
+    double v = 0;
+    if (i >= 0 && col >= ncX && col <= ncZ0 && TryTextToFloat(nodes.Cells(col, row), v)) {
+        if (col == ncX)
+            doc->Nodes.SetRealX(i, v);
+        else if (col == ncY)
+            doc->Nodes.SetRealY(i, v);
+        else if (col == ncZ)
+            doc->Nodes.SetRealZ(i, v);
+        else
+            doc->Nodes.SetRealW(i, v);
+        if (col != ncZ0 && PropertyDialogs().NodeCoordinatesChanged)
+            PropertyDialogs().NodeCoordinatesChanged(i);
         if (Hooks.RedrawScheme)
             Hooks.RedrawScheme();
     }
+    panelFollows(0, number);
+}
+
+void TRVForm::panelFollows(int32_t branch, int32_t node) {
+    // Only for what the panel shows, so that its refresh (which makes the
+    // shown branch's row current) never moves the user's cursor elsewhere.
+    const TGCollFigure* doc = Scene ? Scene->Document.get() : nullptr;
+    if (!doc || !Hooks.RefreshPropertyGrid)
+        return;
+    const TGBranch* shown = doc->SelectedNode < 0 ? doc->BranchAt(doc->Selected) : nullptr;
+    const bool follows =
+        (branch > 0 && shown && shown->Number == branch) ||
+        (node > 0 && doc->Nodes.IsValid(doc->SelectedNode) &&
+         doc->Nodes.Items[doc->SelectedNode].Number == node);
+    if (follows)
+        QTimer::singleShot(0, this, [this] {
+            if (Hooks.RefreshPropertyGrid)
+                Hooks.RefreshPropertyGrid();
+        });
 }
 
 void TRVForm::consumersStale() {

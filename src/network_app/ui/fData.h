@@ -228,6 +228,11 @@ private:
     // TablData changed: the consumer page is built anew when shown.
     void consumersStale();
     void showConsumers();
+    // A node's coordinate typed on page "Узлы" goes onto the scheme's node.
+    void nodeCellTyped(int col, int row);
+    // The left panel shown anew when it shows the branch or node whose row
+    // the user changed here.
+    void panelFollows(int32_t branch, int32_t node);
 
     TNetworkTables* m_tables = nullptr;
     bool m_built = false;

@@ -541,4 +541,31 @@ TEST_F(OneCopyTest, AnOpenRouteWindowTakesARenamedBranch) {
     delete FormPeople.data();
 }
 
+// What is typed in the data window reaches what the left panel and the
+// scheme show of the same branch or node.
+TEST_F(OneCopyTest, TheLeftPanelAndTheSchemeFollowTheDataWindow) {
+    SelectBranch(1);
+    ShowPage(rvpNetwork);
+    Enter(TypeInto(RVForm->TablData, dcLength, FindBranchRow(1), QStringLiteral("123,5")));
+    ProcessEvents();
+    EXPECT_EQ(DrawWin->DataGrid->item(dcLength, 1)->text(), QStringLiteral("123,5"));
+
+    const int index = Doc().Nodes.IndexOf(1);
+    ASSERT_GE(index, 0);
+    Doc().Select(-1);
+    Doc().SelectedNode = index;
+    RefreshPropertyGrid();
+    ShowPage(rvpNodes);
+    const int row = FindGridRowByInt(NetworkTables().TablDavl, ncNumber, 1);
+    Enter(TypeInto(RVForm->TablDavl, ncZ0, row, QStringLiteral("215,5")));
+    Enter(TypeInto(RVForm->TablDavl, ncZ, row, QStringLiteral("180,25")));
+    ProcessEvents();
+    EXPECT_EQ(Doc().Nodes.Items[index].RealW, 215.5);
+    EXPECT_EQ(Doc().Nodes.Items[index].RealZ, 180.25);
+    EXPECT_EQ(DrawWin->PropGrid->item(PropertyRowOfCode(idNodes, 43), 1)->text(),
+              QStringLiteral("215,5"));
+    EXPECT_EQ(DrawWin->PropGrid->item(PropertyRowOfCode(idNodes, 42), 1)->text(),
+              QStringLiteral("180,25"));
+}
+
 } // namespace
