@@ -408,6 +408,11 @@ bool commitDataGridText(int row, const QString& text, bool enter) {
     // closing asks to save it.
     if (changed || group)
         DataGridModified = true;
+    // A new name is the branch's on the scheme and in the header at once.
+    if (row == dcName && changed) {
+        RefreshFigureGrids();
+        RedrawScheme();
+    }
     if (!replaced.isEmpty())
         ShowMsgBoxSafe(TablesCharsReplacedText(replaced), GetTitle(), MB::OK | MB::ICONWARNING);
     if (enter && DrawWin && DrawWin->DataGrid && row + 1 < DrawWin->DataGrid->rowCount())

@@ -304,6 +304,9 @@ TEST_F(OneCopyTest, ARenamedBranchHasOneNameEverywhere) {
     QLineEdit* editor = TypeIntoPanel(DrawWin->DataGrid, dcName, fresh);
     ASSERT_NE(editor, nullptr);
     Enter(editor);
+    // The header at once, without another selection.
+    EXPECT_TRUE(DrawWin->pnlNameStat->text().contains(fresh))
+        << DrawWin->pnlNameStat->text().toStdString();
     auto expectRenamed = [&] {
         EXPECT_EQ(Stored(dcName, 18), fresh);
         EXPECT_EQ(Doc().BranchAt(Doc().IndexOfBranchNumber(18))->Name, fresh);
