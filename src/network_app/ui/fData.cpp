@@ -481,8 +481,9 @@ void TRVForm::buildGeneralPage(QWidget* page) {
         connect(edit, &QLineEdit::textEdited, this, [this, e, v](const QString& text) {
             // The header travels in a data record, which ";" and "#" frame:
             // the edit shows at once what the file will hold.
+            // (The numbers are checked as numbers when their edit is left.)
             QString kept = text;
-            if (SanitizeTablesCell(kept)) {
+            if ((e == NameSh || e == NameVar) && SanitizeTablesCell(kept)) {
                 const int at = e->cursorPosition();
                 e->setText(kept);
                 e->setCursorPosition(at);
