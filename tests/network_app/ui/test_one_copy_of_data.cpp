@@ -226,6 +226,7 @@ TEST_F(OneCopyTest, RequiredFlowsTypedOnTheConsumerPageReachTheRunAndTheFile) {
         }
     }
     EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+    vztest::SaveShot(RVForm->grab(), QStringLiteral("vz_one_copy_consumers.png"));
 }
 
 // A required flow typed on page "Сеть" survives a visit to the consumer
@@ -432,6 +433,7 @@ TEST_F(OneCopyTest, TheStampShowsWhatTheFileHolds) {
     TypeKeys(form.Memo3, QStringLiteral("План; #2"));
     ProcessEvents();
     EXPECT_EQ(form.Memo3->toPlainText(), QStringLiteral("План, №2"));
+    vztest::SaveShot(form.grab(), QStringLiteral("vz_one_copy_stamp.png"));
     ASSERT_EQ(BoxCalls().size(), 2u) << BoxTexts().join('\n').toStdString();
     EXPECT_TRUE(BoxCalls()[1].Text.contains(QStringLiteral("\"Наименование документа\"")));
     form.StoreFields();
