@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -230,6 +231,19 @@ int RoundedDecimalText(double value, int significant, int maxIntDigits, int deci
     return n;
 }
 
+static std::optional<QString> KeptRequiredText(const QString& typed, double value) {
+    // A required flow typed with more digits than the run writes stays as
+    // typed while it is the value the run took: nothing typed is rounded.
+    double v = 0;
+    if (!TrimmedNumber(typed, v) || std::abs(v - value) > 1e-9 * std::max(1.0, std::abs(value)))
+        return std::nullopt;
+    const QString t = typed.trimmed();
+    const qsizetype point = std::max(t.lastIndexOf(QLatin1Char('.')), t.lastIndexOf(QLatin1Char(',')));
+    if (point < 0 || t.size() - point - 1 <= 2)
+        return std::nullopt;
+    return t;
+}
+
 QString FixedResultText(double value, int decimals, QChar sep) {
     // Ten significant digits, correctly rounded, then the decimals kept with
     // the last digit rounded half away from zero; exactly FloatToStrFixed.
@@ -306,13 +320,14 @@ void WriteSolverResults(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid
             // The row's own texts are taken before any cell of it is written:
             // a row still shared with a copy would be copied whole at the
             // first write.
-            QString numberText, sectionText, resistanceText;
+            QString numberText, sectionText, resistanceText, typedRequired;
             {
                 const QStringList cells = branches.Rows(row);
                 auto cell = [&](int col) { return col < cells.size() ? cells.at(col) : kNoText; };
                 numberText = cell(dcNumber);
                 sectionText = cell(dcSection);
                 resistanceText = cell(dcResistance);
+                typedRequired = cell(dcRequiredFlow);
             }
             QString regulatorText, requiredText, normalText, emergencyText, velocityText,
                 depressionText, inclinationText;
@@ -351,7 +366,8 @@ void WriteSolverResults(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid
                 (normalModes ? normalText : emergencyText) = FlowText(factor * b.Flow, units, sep);
                 depressionText = FixedResultText(h, 2, sep);
                 if (RequiredFlow[i] > 0)
-                    requiredText = FixedResultText(factor * RequiredFlow[i], 2, sep);
+                    requiredText = KeptRequiredText(typedRequired, factor * RequiredFlow[i])
+                                       .value_or(FixedResultText(factor * RequiredFlow[i], 2, sep));
                 const bool fixed = b.TypeCode == kTypeFixedFlow;
                 if (fixed && RegulatorFlowResistance[i] != 0) {
                     double own = 0;

@@ -1,6 +1,7 @@
 #include "NetworkTables.h"
 
 #include "AGridUtils.h"
+#include "ANumberField.h"
 #include "AUtils.h"
 #include "GCollFigure.h"
 #include "SchemeConsistency.h"
@@ -10,6 +11,7 @@
 #include <memory>
 
 TLogMessageProc LogMessageCallback;
+std::function<void(int32_t, const QString&)> RouteBranchRenamedHook;
 TQuestionProc QuestionCallback;
 TMessageProc MessageCallback;
 
@@ -112,6 +114,24 @@ QString TNetworkTables::NumberInUseText(const TAStringGrid& grid, int col, int r
                             : NodeNumberInUseText(TextToIntDef(grid.Cells(col, row), 0), number);
     }
     return QString();
+}
+
+QString TNetworkTables::NumberRangeText(const TAStringGrid& grid, int col, const QString& text,
+                                       const QString& field) const {
+    if (&grid != &TablData || (col != dcLength && col != dcSection))
+        return QString();
+    double value = 0;
+    if (!TryTextToFloat(text, value) || value >= 0)
+        return QString();
+    return NumberOutOfRangeText(field, text.trimmed(), TNumberRange::NotNegative());
+}
+
+QString TNetworkTables::ColumnFieldName(const TAStringGrid& grid, int col) {
+    QStringList parts;
+    for (int r = 0; r < grid.FixedRows(); ++r)
+        if (const QString t = grid.Cells(col, r).simplified(); !t.isEmpty())
+            parts << t;
+    return parts.join(QLatin1Char(' '));
 }
 
 QString SignificantDigitsText(double v, int digits) {
@@ -398,6 +418,27 @@ void TNetworkTables::SetBranchName(int32_t branchNumber, const QString& name) {
     const int row = FindGridRowByInt(TablData, dcNumber, branchNumber);
     if (row > 0)
         TablData.SetCells(dcName, row, name);
+    SetRouteBranchName(branchNumber, name);
+}
+
+void TNetworkTables::SetRouteBranchName(int32_t branchNumber, const QString& name) {
+    if (branchNumber <= 0)
+        return;
+    // The start and target cells of the stored routes name a branch as its
+    // number, a blank and its name ("18 Лава 1-В").
+    const QString prefix = QString::number(branchNumber) + QLatin1Char(' ');
+    const QString text = prefix + name;
+    auto rename = [&](TAStringGrid& g, std::initializer_list<int> cols) {
+        for (int r = 0; r < g.RowCount(); ++r)
+            for (int c : cols)
+                if (const QString cell = g.Cells(c, r);
+                    cell.trimmed().startsWith(prefix) && cell != text)
+                    g.SetCells(c, r, text);
+    };
+    rename(TempTableM, {kRouteMStartCol, kRouteMTargetCol});
+    rename(TempTableS, {kRouteSStartCol, kRouteSTargetCol});
+    if (RouteBranchRenamedHook)
+        RouteBranchRenamedHook(branchNumber, name);
 }
 
 void TNetworkTables::DeleteNodeRow(int32_t nodeNumber) {

@@ -107,6 +107,11 @@ constexpr int kVPValueCol = 1;
 
 constexpr int kRouteMColCount = 8; // TempTableM
 constexpr int kRouteSColCount = 7; // TempTableS
+// The route tables' cells that name a branch ("18 Лава 1-В"): the start and
+// the target of a route, after the position (TempTableM) or the team and
+// position (TempTableS).
+constexpr int kRouteMStartCol = 1, kRouteMTargetCol = 4;
+constexpr int kRouteSStartCol = 2, kRouteSTargetCol = 3;
 
 // Branch type codes of TablData column 3.
 inline const QString kTypeFixedFlow = QStringLiteral("=");
@@ -154,6 +159,9 @@ using TMessageProc = std::function<void(const QString&)>;
 // Installed by the scheme window; unset, lines and messages are dropped and
 // questions answer No.
 extern TLogMessageProc LogMessageCallback;
+// A branch's new name has gone into the stored routes; the open route
+// windows take it too (installed by the scheme window; unset: nothing).
+extern std::function<void(int32_t branchNumber, const QString& name)> RouteBranchRenamedHook;
 extern TQuestionProc QuestionCallback;
 extern TMessageProc MessageCallback;
 void LogMessage(const QString& text, int flags, int number);
@@ -211,8 +219,12 @@ public:
     void ClearTables();
     // TablConsumers rebuilt from TablData; 0.
     int RebuildConsumers();
-    // Column 15 of the branch's row, when there is one.
+    // Column 15 of the branch's row, when there is one, and the branch's
+    // name in the stored routes (SetRouteBranchName).
     void SetBranchName(int32_t branchNumber, const QString& name);
+    // The start and target cells of the stored routes that name the branch
+    // take its new name.
+    void SetRouteBranchName(int32_t branchNumber, const QString& name);
     // Removes the node's TablDavl row when there is one.
     void DeleteNodeRow(int32_t nodeNumber);
     // Into the current TablData row: column 4 gets first when the current
@@ -227,6 +239,14 @@ public:
     // another row has that branch or node number (the words of the property
     // grid); empty when it can, and for any other cell.
     QString NumberInUseText(const TAStringGrid& grid, int col, int row, const QString& text) const;
+    // Why a number cannot stand in the cell, the field named: a negative
+    // length or section of a branch; empty when it can (zero, an empty
+    // cell and any other cell, as the data file allows them).
+    QString NumberRangeText(const TAStringGrid& grid, int col, const QString& text,
+                            const QString& field) const;
+    // A column's name as its header rows give it ("Длина м"); empty for a
+    // grid without header rows.
+    static QString ColumnFieldName(const TAStringGrid& grid, int col);
     // The text of a data cell as the window shows it: a number in a column
     // of numbers with the user's decimal separator (Utils_DecimalSeparator),
     // whichever separator the stored text has, a value a calculation stored

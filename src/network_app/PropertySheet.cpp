@@ -12,6 +12,7 @@
 #include "GTextPicture.h"
 #include "NameLists.h"
 #include "NetworkTables.h"
+#include "SchemeConsistency.h"
 #include "SchemeEditor.h"
 
 #include <QSet>
@@ -228,10 +229,20 @@ bool FillPropertySheet(TGCollFigure& doc, TPropertySheet& s, int schemeKind) {
         s.SetValue(38, listItem(NodeKindNames, n.NodeKind));
         // Shown with the user's separator, whatever the file wrote.
         s.SetValue(39, ShownNumberText(n.PressureText));
-        s.SetValue(40, FloatToStrFixed(n.RealX, 2));
-        s.SetValue(41, FloatToStrFixed(n.RealY, 2));
-        s.SetValue(42, FloatToStrFixed(n.RealZ, 2));
-        s.SetValue(43, FloatToStrFixed(n.RealW, 2));
+        // The node table holds the node's marks; the figure's own values
+        // stand in only where its row holds none.
+        const TAStringGrid& nodes = NetworkTables().TablDavl;
+        const int row = FindGridRowByInt(nodes, ncNumber, n.Number);
+        auto mark = [&](int col, double own) {
+            const QString stored = row >= nodes.FixedRows() ? nodes.Cells(col, row) : QString();
+            double v = 0;
+            return TryTextToFloat(stored, v) ? ShownNumberText(stored.trimmed())
+                                             : FloatToStrFixed(own, 2);
+        };
+        s.SetValue(40, mark(ncX, n.RealX));
+        s.SetValue(41, mark(ncY, n.RealY));
+        s.SetValue(42, mark(ncZ, n.RealZ));
+        s.SetValue(43, mark(ncZ0, n.RealW));
         s.NodeNumber = n.Number;
         s.BranchNumber = 0;
         s.Header = QStringLiteral("Узел ") + s.Value(37) + QStringLiteral(", Вертикальная отметка  ") +
@@ -947,7 +958,11 @@ void CommitDataGridCell(TGCollFigure& doc, int dataRow, const QString& value) {
         const int row = b ? BranchRowOfNumber(data, b->Number) : -1;
         if (row < 0 || dataRow < 0 || dataRow >= data.ColCount())
             return;
-        data.SetCells(dataRow, row, value);
+        if (dataRow == dcName && data.Cells(dcName, row) != value) {
+            SetBranchNameEverywhere(&doc, b->Number, value);
+            SchemeModified = true;
+        } else
+            data.SetCells(dataRow, row, value);
         if (hooks().DataChanged)
             hooks().DataChanged();
     };

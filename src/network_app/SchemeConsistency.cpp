@@ -355,6 +355,16 @@ void SetBranchNameInTable(int32_t branchNumber, const QString& name) {
     NetworkTables().SetBranchName(branchNumber, name);
 }
 
+void SetBranchNameEverywhere(TGCollFigure* doc, int32_t branchNumber, const QString& name) {
+    if (branchNumber <= 0)
+        return;
+    if (doc)
+        for (int i = 0; i < doc->Count(); ++i)
+            if (TGBranch* b = doc->BranchAt(i); b && b->Number == branchNumber)
+                b->Name = name;
+    SetBranchNameInTable(branchNumber, name);
+}
+
 void CopyResultsToScene(TGCollFigure& doc, const TAStringGrid& branchGrid,
                         const TAStringGrid& nodeGrid, char mode) {
     try {

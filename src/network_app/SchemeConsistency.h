@@ -64,6 +64,10 @@ void DeleteNodeGridRow(TAStringGrid& grid, int32_t nodeNumber);
 // TablData, TablVen and TablDavl emptied to their header rows and one row.
 void ClearNetworkGrids();
 void SetBranchNameInTable(int32_t branchNumber, const QString& name);
+// A name typed for a branch in a table is its name everywhere: every branch
+// figure of the number (the drawing, its header and properties), its row
+// and the stored routes that name it.
+void SetBranchNameEverywhere(TGCollFigure* doc, int32_t branchNumber, const QString& name);
 
 // Computed values of the grids onto the document's branch figures and nodes:
 // mode 'N' flows from column 11, 'A' from column 12, other modes 0. A

@@ -309,6 +309,12 @@ bool SanitizeTablesCell(QString& cell) {
     return changed;
 }
 
+QString TablesCharsReplacedText(const QString& field) {
+    return QStringLiteral("Поле \"%1\": символы \";\" и \"#\" файл данных не хранит; "
+                          "они заменены на \",\" и \"№\".")
+        .arg(field);
+}
+
 namespace {
 
 class TTablesTextWriter {

@@ -56,6 +56,9 @@ QString WriteNetworkTablesText();
 
 // The replacement a cell gets from the writer; true when it changed.
 bool SanitizeTablesCell(QString& cell);
+// The message for a field whose typed ";" or "#" became "," or "№", as the
+// file holds them (a window replaces them as they are typed).
+QString TablesCharsReplacedText(const QString& field);
 
 // Why the bytes of the file `fileName` are no data file, as the message
 // that names the file: a scheme file, a file that is no text (it holds a

@@ -143,6 +143,18 @@ bool TRouteForm::StoreRoutes(TAStringGrid& table) const {
     return true;
 }
 
+void TRouteForm::RenameBranch(int32_t number, const QString& name) {
+    if (number <= 0)
+        return;
+    const QString prefix = QString::number(number) + QLatin1Char(' ');
+    const QString text = prefix + name;
+    for (int r = m_grid.FixedRows(); r < m_grid.RowCount(); ++r)
+        for (int c = 0; c < m_grid.ColCount(); ++c)
+            if (c != m_routeColumn && m_grid.Cells(c, r).trimmed().startsWith(prefix) &&
+                m_grid.Cells(c, r) != text)
+                m_grid.SetCells(c, r, text);
+}
+
 QString TRouteForm::CurrentRouteText() const {
     return m_grid.Cells(m_routeColumn, m_grid.Row());
 }

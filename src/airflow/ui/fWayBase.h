@@ -75,6 +75,9 @@ public:
     // false, with the table untouched, when the window has no emergency-plan
     // position to file them under.
     bool StoreRoutes(TAStringGrid& table) const;
+    // The cells that name the branch ("18 Лава 1-В") take its new name, so
+    // that storing the window's routes keeps it.
+    void RenameBranch(int32_t number, const QString& name);
     // The route cell of the current row.
     QString CurrentRouteText() const;
     void SetCurrentRouteText(const QString& text);

@@ -18,6 +18,7 @@
 #include "PropertySheet.h"
 #include "SchemeConsistency.h"
 #include "SchemeEditor.h"
+#include "TablesText.h"
 #include "VentRun.h"
 #include "ZorvanApp.h"
 #include "fAngle.h"
@@ -340,10 +341,18 @@ bool commitPropertyText(int row, const QString& text) {
     if (!d || g_refreshing || row <= 0 || row >= g_sheet.Values.size())
         return true;
     const QString old = g_sheet.Values[row];
-    g_sheet.Values[row] = text;
+    // A branch's name travels in the data records too, which ";" and "#"
+    // frame: it takes what the file will hold, and the user is told.
+    QString typed = text;
+    const bool replaced = SelectedPropertyCode(*d, row) == 2 && d->BranchAt(d->Selected) &&
+                          SanitizeTablesCell(typed);
+    g_sheet.Values[row] = typed;
     bool refused = false;
-    if (!ApplyPropertyEdit(*d, g_sheet, row, old, &refused) || refused)
+    if (!ApplyPropertyEdit(*d, g_sheet, row, old, &refused) || refused || replaced)
         RefreshFigureGrids();
+    if (replaced && !refused)
+        ShowMsgBoxSafe(TablesCharsReplacedText(g_sheet.Names.value(row).simplified()), GetTitle(),
+                       MB::OK | MB::ICONWARNING);
     if (refused && DrawWin)
         keepCellInView(DrawWin->PropGrid, row);
     return !refused;
@@ -362,19 +371,28 @@ bool commitDataGridText(int row, const QString& text, bool enter) {
     const TAStringGrid& data = tables.TablData;
     QString value = text;
     bool changed = false;
+    QString replaced; // the field whose ";" or "#" the file cannot hold
     if (g_sheet.BranchRow >= 0 && g_sheet.BranchRow < data.RowCount() && row >= 0 &&
         row < data.ColCount()) {
         const QString stored = data.Cells(row, g_sheet.BranchRow);
-        changed = text != stored && text != tables.ShownCellText(data, row, stored);
-        if (text == tables.ShownCellText(data, row, stored))
+        if (SanitizeTablesCell(value)) {
+            const QTableWidgetItem* caption = DrawWin ? DrawWin->DataGrid->item(row, 0) : nullptr;
+            replaced = caption ? caption->text().simplified() : QString();
+            if (QTableWidgetItem* item = DrawWin ? DrawWin->DataGrid->item(row, 1) : nullptr)
+                item->setText(value);
+        }
+        changed = value != stored && value != tables.ShownCellText(data, row, stored);
+        if (value == tables.ShownCellText(data, row, stored))
             value = stored;
         // A text that is no number, or a branch number another row has, is
         // refused as the data window refuses it; the cell shows the old value.
         QString why = tables.NumberInUseText(data, row, g_sheet.BranchRow, value);
-        if (!tables.CellTextAcceptable(data, row, value)) {
-            const QTableWidgetItem* caption = DrawWin ? DrawWin->DataGrid->item(row, 0) : nullptr;
-            why = BadNumberText(caption ? caption->text().simplified() : QString(), text);
-        }
+        const QTableWidgetItem* caption = DrawWin ? DrawWin->DataGrid->item(row, 0) : nullptr;
+        const QString field = caption ? caption->text().simplified() : QString();
+        if (!tables.CellTextAcceptable(data, row, value))
+            why = BadNumberText(field, text);
+        else if (why.isEmpty() && changed)
+            why = tables.NumberRangeText(data, row, value, field);
         if (!why.isEmpty()) {
             if (QTableWidgetItem* item = DrawWin ? DrawWin->DataGrid->item(row, 1) : nullptr)
                 item->setText(tables.ShownCellText(data, row, stored));
@@ -390,6 +408,13 @@ bool commitDataGridText(int row, const QString& text, bool enter) {
     // closing asks to save it.
     if (changed || group)
         DataGridModified = true;
+    // A new name is the branch's on the scheme and in the header at once.
+    if (row == dcName && changed) {
+        RefreshFigureGrids();
+        RedrawScheme();
+    }
+    if (!replaced.isEmpty())
+        ShowMsgBoxSafe(TablesCharsReplacedText(replaced), GetTitle(), MB::OK | MB::ICONWARNING);
     if (enter && DrawWin && DrawWin->DataGrid && row + 1 < DrawWin->DataGrid->rowCount())
         DrawWin->DataGrid->setCurrentCell(row + 1, 1);
     return true;

@@ -154,6 +154,12 @@ void installLinks() {
     };
     RouteSchemeLink.MinersTable = [] { return &minersTable(); };
     RouteSchemeLink.RescuersTable = [] { return &rescuersTable(); };
+    RouteBranchRenamedHook = [](int32_t number, const QString& name) {
+        for (TRouteForm* form : {static_cast<TRouteForm*>(FormPeople.data()),
+                                 static_cast<TRouteForm*>(FormSaver.data())})
+            if (form)
+                form->RenameBranch(number, name);
+    };
     WaySaverSettings = SchemeRegistry;
     RouteSchemeLink.Owner = DrawWin;
     if (!RouteSchemeHooks.MarkBranches)

@@ -12,10 +12,12 @@
 #include "AUIWaitCursor.h"
 #include "AUtils.h"
 #include "CadMainWin.h"
+#include "GBranch.h"
 #include "GScene.h"
 #include "NetworkTables.h"
 #include "PropertySheet.h"
 #include "SchemeConsistency.h"
+#include "TablesText.h"
 #include "VentNaturalDraft.h"
 #include "VentRun.h"
 
@@ -67,12 +69,40 @@ public:
 
     // The last commit was refused.
     mutable bool Refused = false;
+    // A cell whose text the user's commit changed (column, row).
+    std::function<void(int, int)> Typed;
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        const QString before = m_grid.Cells(index.column(), index.row());
+        Refused = false;
+        // The cells travel in the data records, which ";" and "#" frame: the
+        // cell shows at once what the file will hold, and the user is told.
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            QString text = line->text();
+            if (SanitizeTablesCell(text)) {
+                line->setText(text);
+                const QString field =
+                    m_grid.FixedRows() > 0 ? TNetworkTables::ColumnFieldName(m_grid, index.column())
+                                           : m_grid.Cells(0, index.row()).trimmed();
+                const QString why = TablesCharsReplacedText(field);
+                QTimer::singleShot(0, [why] { ShowMsgSafe(why); });
+            }
+        }
+        TAUIStringGridDelegate::setModelData(editor, model, index);
+        if (!Refused && Typed && m_grid.Cells(index.column(), index.row()) != before)
+            Typed(index.column(), index.row());
+    }
 
 protected:
     bool AcceptText(const QModelIndex& index, const QString& text) const override {
         QString why = m_tables.CellTextAcceptable(m_grid, index.column(), text)
                           ? m_tables.NumberInUseText(m_grid, index.column(), index.row(), text)
                           : QStringLiteral("Недопустимое значение");
+        // A stored value left as shown is kept whatever it is.
+        if (why.isEmpty() && text != ShownText(index, index.data(Qt::EditRole).toString()))
+            why = m_tables.NumberRangeText(m_grid, index.column(), text,
+                                           TNetworkTables::ColumnFieldName(m_grid, index.column()));
         Refused = !why.isEmpty();
         // Told once the editor has closed, so that the box's focus change
         // does not commit the editor again.
@@ -221,6 +251,8 @@ QLineEdit* labelledEdit(QFormLayout* form, QWidget* parent, const char* name,
                         const QString& caption) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
+    // The name the messages give the field by.
+    e->setAccessibleName(caption);
     form->addRow(caption, e);
     return e;
 }
@@ -445,7 +477,25 @@ void TRVForm::buildGeneralPage(QWidget* page) {
         {Tsh, &MineTemperature}, {Pnar, &OutsidePressure},  {Psh, &MinePressure}};
     for (const auto& [edit, value] : bound) {
         QString* v = value;
-        connect(edit, &QLineEdit::textEdited, this, [v](const QString& text) { *v = text; });
+        QLineEdit* e = edit;
+        connect(edit, &QLineEdit::textEdited, this, [this, e, v](const QString& text) {
+            // The header travels in a data record, which ";" and "#" frame:
+            // the edit shows at once what the file will hold.
+            // (The numbers are checked as numbers when their edit is left.)
+            QString kept = text;
+            if ((e == NameSh || e == NameVar) && SanitizeTablesCell(kept)) {
+                const int at = e->cursorPosition();
+                e->setText(kept);
+                e->setCursorPosition(at);
+                const QString field = e->accessibleName();
+                if (!m_toldReplaced.contains(e)) {
+                    m_toldReplaced.insert(e);
+                    const QString why = TablesCharsReplacedText(field);
+                    QTimer::singleShot(0, this, [why] { ShowMsgSafe(why); });
+                }
+            }
+            *v = kept;
+        });
     }
     // The temperatures and pressures that the natural draught reads: an
     // entry that no such quantity can have is refused when the user leaves
@@ -510,6 +560,20 @@ void TRVForm::buildNetworkPage(QWidget* page) {
                               QAbstractItemView::SelectedClicked);
     layout->addWidget(TablData);
     watchEdits(TablData, markDataGridModified);
+    // A name typed here is the branch's name everywhere; the left panel
+    // shows what was typed for the branch it shows.
+    if (auto* d = dynamic_cast<TNumberCellDelegate*>(TablData->itemDelegate()))
+        d->Typed = [this](int col, int row) {
+            const TAStringGrid& data = m_tables->TablData;
+            const int32_t number = CellInt(data, dcNumber, row);
+            if (col == dcName) {
+                SetBranchNameEverywhere(Scene ? Scene->Document.get() : nullptr, number,
+                                        data.Cells(dcName, row));
+                if (Hooks.RedrawScheme)
+                    Hooks.RedrawScheme();
+            }
+            panelFollows(number, 0);
+        };
     connect(TablData, &QAbstractItemView::doubleClicked, this, [this] { TablDataDblClick(); });
 
     VybTip = new QListWidget(page);
@@ -585,6 +649,22 @@ void TRVForm::buildConsumerPage(QWidget* page) {
     TablConsumers = makeGrid(m_tables->TablConsumers, page);
     layout->addWidget(TablConsumers, 1);
     TablConsumers->installEventFilter(this);
+    // The page is a view of the branch table: what the user types goes
+    // into the branch's row at once, and the page is built anew from the
+    // table whenever the table changed and the page is shown.
+    if (auto* d = dynamic_cast<TNumberCellDelegate*>(TablConsumers->itemDelegate()))
+        d->Typed = [this](int col, int row) { consumerCellTyped(col, row); };
+    TAStringGrid* data = &m_tables->TablData;
+    auto stale = [this] { consumersStale(); };
+    connect(data, &QAbstractItemModel::dataChanged, this, stale);
+    connect(data, &QAbstractItemModel::rowsInserted, this, stale);
+    connect(data, &QAbstractItemModel::rowsRemoved, this, stale);
+    connect(data, &QAbstractItemModel::modelReset, this, stale);
+    connect(data, &QAbstractItemModel::layoutChanged, this, stale);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == rvpConsumers)
+            showConsumers();
+    });
     connect(btnConsumerAdd, &QToolButton::clicked, this, [this] { AddConsumer(); });
     connect(btnConsumerDelete, &QToolButton::clicked, this, [this] { btnConsumerDeleteClick(); });
 }
@@ -598,6 +678,9 @@ void TRVForm::BuildNodePage() {
     m_tables->BuildNodeHeader();
     TablDavl = makeGrid(m_tables->TablDavl, page);
     layout->addWidget(TablDavl);
+    // A node's coordinates typed here are the node's on the scheme too.
+    if (auto* d = dynamic_cast<TNumberCellDelegate*>(TablDavl->itemDelegate()))
+        d->Typed = [this](int col, int row) { nodeCellTyped(col, row); };
     NodePopup = new QMenu(TablDavl);
     NodePopup->setObjectName(QStringLiteral("NodePopup"));
     QAction* clear = NodePopup->addAction(QStringLiteral("Очистить столбец"));
@@ -867,6 +950,9 @@ void TRVForm::ShowPressureText(const QStringList& lines) {
 // ---------------------------------------------------------------- the run
 
 void TRVForm::btnCalcClick() {
+    // A text still being typed on a page is the input of the run.
+    if (!TakeEditInProgress())
+        return;
     if (Hooks.RunAirDistribution)
         Hooks.RunAirDistribution();
     else
@@ -1025,30 +1111,122 @@ void TRVForm::SelectCurrentBranch() {
 }
 
 void TRVForm::ApplyConsumerEdits() {
-    TAStringGrid& cons = m_tables->TablConsumers;
-    TAStringGrid& data = m_tables->TablData;
+    // The edits went into the branch table as they were typed
+    // (consumerCellTyped); the page writes nothing more, so that a copy it
+    // shows never overwrites what was changed elsewhere since.
+    const TAStringGrid& cons = m_tables->TablConsumers;
     if (cons.Row() >= cons.FixedRows()) {
         const int number = CellInt(cons, ccNumber, cons.Row());
         if (number != 0)
             CurrentBranch = number;
     }
-    const double units = CalcSettings.UnitsFactor > 0 ? CalcSettings.UnitsFactor : 1;
-    QHash<QString, int> rows;
-    for (int r = data.FixedRows(); r < data.RowCount(); ++r) {
-        const QString key = data.Cells(dcNumber, r).trimmed();
-        if (!key.isEmpty() && !rows.contains(key))
-            rows.insert(key, r);
+}
+
+void TRVForm::consumerCellTyped(int col, int row) {
+    const int dataCol = col == ccRequired ? int(dcRequiredFlow)
+                        : col == ccType   ? int(dcType)
+                        : col == ccName   ? int(dcName)
+                                          : -1;
+    TAStringGrid& cons = m_tables->TablConsumers;
+    TAStringGrid& data = m_tables->TablData;
+    const QString key = cons.Cells(ccNumber, row).trimmed();
+    if (dataCol < 0 || key.isEmpty())
+        return;
+    int dataRow = -1;
+    for (int r = data.FixedRows(); r < data.RowCount() && dataRow < 0; ++r)
+        if (data.Cells(dcNumber, r).trimmed() == key)
+            dataRow = r;
+    if (dataRow < 0)
+        return;
+    // The page already shows what is typed: the table's change does not
+    // make it stale.
+    const bool wasStale = m_consumersStale;
+    m_writingBack = true;
+    const QString text = cons.Cells(col, row);
+    if (dataCol == dcName)
+        SetBranchNameEverywhere(Scene ? Scene->Document.get() : nullptr,
+                                CellInt(data, dcNumber, dataRow), text);
+    else
+        data.SetCells(dataCol, dataRow, text);
+    m_writingBack = false;
+    m_consumersStale = wasStale;
+    if (col == ccRequired) {
+        const double required = CellFloat(cons, ccRequired, row);
+        const double computed = CellFloat(cons, ccComputed, row);
+        cons.SetCells(ccProvision, row,
+                      required != 0 ? FloatToStrWidth(computed / required * 100, 5, 1)
+                                    : QString());
     }
-    for (int r = cons.FixedRows(); r < cons.RowCount(); ++r) {
-        const QString key = cons.Cells(ccNumber, r).trimmed();
-        const int row = rows.value(key, -1);
-        if (key.isEmpty() || row < 0)
-            continue;
-        const double required = CellFloat(cons, ccRequired, r) / units;
-        data.SetCells(dcRequiredFlow, row, FloatToStrFixed(required * units, 2));
-        data.SetCells(dcType, row, cons.Cells(ccType, r));
-        data.SetCells(dcName, row, cons.Cells(ccName, r));
+    markDataGridModified();
+    if (dataCol == dcName && Hooks.RedrawScheme)
+        Hooks.RedrawScheme();
+    panelFollows(CellInt(data, dcNumber, dataRow), 0);
+}
+
+void TRVForm::nodeCellTyped(int col, int row) {
+    const TAStringGrid& nodes = m_tables->TablDavl;
+    const int32_t number = CellInt(nodes, ncNumber, row);
+    TGCollFigure* doc = Scene ? Scene->Document.get() : nullptr;
+    const int i = doc && number > 0 ? doc->Nodes.IndexOf(number) : -1;
+    double v = 0;
+    if (i >= 0 && col >= ncX && col <= ncZ0 && TryTextToFloat(nodes.Cells(col, row), v)) {
+        if (col == ncX)
+            doc->Nodes.SetRealX(i, v);
+        else if (col == ncY)
+            doc->Nodes.SetRealY(i, v);
+        else if (col == ncZ)
+            doc->Nodes.SetRealZ(i, v);
+        else
+            doc->Nodes.SetRealW(i, v);
+        if (col != ncZ0 && PropertyDialogs().NodeCoordinatesChanged)
+            PropertyDialogs().NodeCoordinatesChanged(i);
+        if (Hooks.RedrawScheme)
+            Hooks.RedrawScheme();
     }
+    panelFollows(0, number);
+}
+
+void TRVForm::panelFollows(int32_t branch, int32_t node) {
+    // Only for what the panel shows, so that its refresh (which makes the
+    // shown branch's row current) never moves the user's cursor elsewhere.
+    const TGCollFigure* doc = Scene ? Scene->Document.get() : nullptr;
+    if (!doc || !Hooks.RefreshPropertyGrid)
+        return;
+    const TGBranch* shown = doc->SelectedNode < 0 ? doc->BranchAt(doc->Selected) : nullptr;
+    const bool follows =
+        (branch > 0 && shown && shown->Number == branch) ||
+        (node > 0 && doc->Nodes.IsValid(doc->SelectedNode) &&
+         doc->Nodes.Items[doc->SelectedNode].Number == node);
+    if (follows)
+        QTimer::singleShot(0, this, [this] {
+            if (Hooks.RefreshPropertyGrid)
+                Hooks.RefreshPropertyGrid();
+        });
+}
+
+void TRVForm::consumersStale() {
+    if (m_writingBack)
+        return;
+    m_consumersStale = true;
+    if (m_consumersQueued)
+        return;
+    m_consumersQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_consumersQueued = false;
+        if (ActivePage() == rvpConsumers)
+            showConsumers();
+    });
+}
+
+void TRVForm::showConsumers() {
+    // A text being typed on the page is taken first; it goes into the table.
+    if (!m_consumersStale || OpenCellEditor(TablConsumers))
+        return;
+    TAStringGrid& g = m_tables->TablConsumers;
+    const int col = g.Col(), row = g.Row();
+    m_tables->RebuildConsumers();
+    m_consumersStale = false;
+    g.SetCurrent(col, row);
 }
 
 void TRVForm::TablDataExit() {

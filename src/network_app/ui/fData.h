@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QSet>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -170,7 +171,8 @@ public:
     void SelectDataRowBranch();
     // The remembered current branch selected on the scheme.
     void SelectCurrentBranch();
-    // Consumer edits copied back into TablData.
+    // Leaving the consumer page: its current branch is remembered; its
+    // edits went into TablData as they were typed.
     void ApplyConsumerEdits();
     // Node number remembered by ShowRowOnScheme on the node page (0 none).
     int32_t CurrentNode() const { return m_currentNode; }
@@ -220,14 +222,30 @@ private:
     void hidePicker();
     bool selectBranchOnScheme(int32_t number, bool centre);
     int runOwnAirDistribution();
+    // A cell of the consumer page typed by the user: the required flow, type
+    // or name goes into the branch's row as typed.
+    void consumerCellTyped(int col, int row);
+    // TablData changed: the consumer page is built anew when shown.
+    void consumersStale();
+    void showConsumers();
+    // A node's coordinate typed on page "Узлы" goes onto the scheme's node.
+    void nodeCellTyped(int col, int row);
+    // The left panel shown anew when it shows the branch or node whose row
+    // the user changed here.
+    void panelFollows(int32_t branch, int32_t node);
 
     TNetworkTables* m_tables = nullptr;
     bool m_built = false;
     int32_t m_currentNode = 0;
+    bool m_consumersStale = true;
+    bool m_consumersQueued = false;
+    bool m_writingBack = false;
     QMetaObject::Connection m_focusWatch;
     // The header numbers as last shown or accepted: a refused entry goes
     // back to them.
     QHash<const QLineEdit*, QString> m_headerNumbers;
+    // The header edits already told that ";" and "#" became "," and "№".
+    QSet<const QLineEdit*> m_toldReplaced;
 };
 
 // The one data window; null before it is made and after it is freed.

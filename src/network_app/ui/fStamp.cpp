@@ -2,7 +2,10 @@
 
 #include "CadMainWin.h"
 #include "CadStamp.h"
+#include "ASystem.h"
+#include "AUIConstants.h"
 #include "StampData.h"
+#include "TablesText.h"
 
 #include <QFontDialog>
 
@@ -11,7 +14,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -70,6 +76,8 @@ QTextEdit* cellMemo(QWidget* parent, const QString& name, const QRect& r, const 
     return m;
 }
 
+QString StampFileText(const QString& text);
+
 void setMemoLines(QTextEdit* memo, const TStampList& list) {
     memo->setPlainText(list.Items().join(QLatin1Char('\n')));
 }
@@ -78,7 +86,16 @@ void storeList(const QTextEdit* memo, TStampList& list) {
     // The lists hold 8 lines; a memo's further lines are left out.
     list.Clear();
     for (const QString& line : TStampForm::MemoLines(memo))
-        list.Add(line);
+        list.Add(StampFileText(line));
+}
+
+// The title block travels in the data records, whose cells ";" and "#"
+// frame: the file holds "," and "№" instead. A line typed with them shows
+// at once what the file will hold.
+QString StampFileText(const QString& text) {
+    QString t = text;
+    SanitizeTablesCell(t);
+    return t;
 }
 
 bool sameLists(const TStampLists& a, const TStampLists& b) {
@@ -182,6 +199,46 @@ TStampForm::TStampForm(QWidget* parent) : QDialog(parent) {
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
 
+    // The names the messages give the fields by.
+    const char* const textFields[kStampTextCount] = {
+        "Обозначение", "Стадия",     "Лист",       "Листов",     "Фамилия 1",  "Фамилия 2",
+        "Фамилия 3",   "Фамилия 4",  "Фамилия 5",  "Фамилия 6",  "Должность 1", "Должность 2",
+        "Должность 3", "Должность 4", "Должность 5", "Должность 6"};
+    for (int i = 0; i < kStampTextCount; ++i) {
+        QLineEdit* e = m_texts[i];
+        const QString field = QString::fromUtf8(textFields[i]);
+        connect(e, &QLineEdit::textEdited, this, [this, e, field](const QString& text) {
+            const QString kept = StampFileText(text);
+            if (kept == text)
+                return;
+            const int at = e->cursorPosition();
+            e->setText(kept);
+            e->setCursorPosition(at);
+            tellReplaced(field);
+        });
+    }
+    const std::pair<QTextEdit*, const char*> memos[] = {{Memo2, "Объект"},
+                                                        {Memo3, "Наименование документа"},
+                                                        {Memo4, "Наименование чертежа"},
+                                                        {Memo5, "Организация"}};
+    for (const auto& [memo, name] : memos) {
+        QTextEdit* m = memo;
+        const QString field = QString::fromUtf8(name);
+        connect(m, &QTextEdit::textChanged, this, [this, m, field] {
+            bool replaced = false;
+            for (const auto& [from, to] : {std::pair{QStringLiteral(";"), QStringLiteral(",")},
+                                           std::pair{QStringLiteral("#"), QStringLiteral("№")}}) {
+                QTextCursor c(m->document());
+                while (!(c = m->document()->find(from, c)).isNull()) {
+                    c.insertText(to);
+                    replaced = true;
+                }
+            }
+            if (replaced)
+                tellReplaced(field);
+        });
+    }
+
     connect(BitBtn1, &QPushButton::clicked, this, [this] {
         StoreFields();
         accept();
@@ -203,6 +260,17 @@ std::function<bool(QFont&, QWidget*)>& TStampForm::FontChooser() {
         return ok;
     };
     return chooser;
+}
+
+void TStampForm::tellReplaced(const QString& field) {
+    // Once a field and an opening, after the keystroke has been handled.
+    if (m_told.contains(field))
+        return;
+    m_told << field;
+    QTimer::singleShot(0, this, [field] {
+        ShowMsgBoxSafe(TablesCharsReplacedText(field), QStringLiteral("Штамп"),
+                       MB::OK | MB::ICONWARNING);
+    });
 }
 
 void TStampForm::chooseMemoFont(QTextEdit* memo) {
@@ -247,7 +315,7 @@ void TStampForm::LoadFields(TStampDataRec& rec, const TStampLists& lists) {
 
 void TStampForm::StoreFields(TStampDataRec& rec, TStampLists& lists) const {
     for (int i = 0; i < kStampTextCount; ++i)
-        rec.Text(i) = m_texts[i]->text();
+        rec.Text(i) = StampFileText(m_texts[i]->text());
     storeList(Memo2, lists.X);
     storeList(Memo3, lists.Y);
     storeList(Memo4, lists.Z);

@@ -61,7 +61,11 @@ protected:
 
 private:
     void chooseMemoFont(QTextEdit* memo);
+    // The message that a field's ";" or "#" became "," or "№" as the file
+    // holds them.
+    void tellReplaced(const QString& field);
     QLineEdit* m_texts[16] = {};
+    QStringList m_told;
 };
 
 // The menu handler of "Штамп...": the editor, modal; 0.

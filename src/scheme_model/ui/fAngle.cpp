@@ -77,9 +77,9 @@ void TAngleForm::OkClick() {
 
 namespace {
 
-// Shows the angle as the whole degrees `shown`; confirmed as shown, the
-// angle keeps every digit it had (the rounding on the screen is not taken
-// back); confirmed otherwise, it is what was typed.
+// Shows the angle as the whole degrees `shown`; confirmed without an edit,
+// the angle keeps every digit it had (the rounding on the screen is not
+// taken back); a typed angle is taken, also one that reads as shown.
 bool askShownAngle(double& angle, int shown, int hint) {
     TAngleForm form(QApplication::activeWindow());
     const QString shownText = QString::number(shown);
@@ -88,7 +88,7 @@ bool askShownAngle(double& angle, int shown, int hint) {
         form.STParallel->setText(QStringLiteral("Параллельно: %1").arg(hint));
     if (form.exec() != 1)
         return false;
-    if (form.MaskEditAngle->text().trimmed() == shownText)
+    if (!form.MaskEditAngle->isModified() && form.MaskEditAngle->text().trimmed() == shownText)
         return true;
     double v = angle;
     if (!form.ReadAngle(v))
