@@ -41,12 +41,16 @@ void InstallFanHooks(TRVForm& form) {
         texts = QStringList(rec.Fields.begin(), rec.Fields.begin() + 5);
         return true;
     };
-    form.Hooks.ShowFanGraph = [](const QString& type, const QString& caption, const QString& a,
-                                 const QString& b, const QString& c, const QString& flow,
-                                 const QString& depression) {
-        ShowFanGraphW(type, caption, a, b, c, flow, depression, SchemeRegistry,
-                      CalcSettings.UnitsFactor);
+    form.Hooks.ShowFanGraph = [](const TAStringGrid& fans, int row) {
+        ShowFanCurveForRow(fans, row, SchemeRegistry, CalcSettings.UnitsFactor);
     };
+    form.Hooks.FanRowsChanged = [](const TAStringGrid& fans) {
+        RefreshFanCurveOfGrid(fans, CalcSettings.UnitsFactor);
+    };
+}
+
+void RefreshFanGraph() {
+    RefreshFanCurveOfGrid(NetworkTables().TablVen, CalcSettings.UnitsFactor);
 }
 
 QIcon FanGraphIcon() {
