@@ -389,6 +389,10 @@ void CloseRouteView(int mode) {
 void OpenMinersRoutesForBranch(int figureIndex) {
     if (RouteMode == 2 && !CloseRescuerRoutes(false))
         return;
+    // The window open replaces itself: routes not yet stored are asked
+    // about, not dropped.
+    if (RouteMode == 1 && FormPeople && !CloseMinersRoutes(true))
+        return;
     int position = -1;
     if (!routesMayOpen(figureIndex, minersTable(), position))
         return;

@@ -192,6 +192,12 @@ TEST_F(ViewsFollowAnalysisTest, TheNormalRunAfterAFireLeavesNoSpreadTimeInTheGri
             EXPECT_EQ(b->NegativeFlowMark, 0) << b->Number;
         }
     }
+    Trigger("miFireVetvi");
+    for (int i = 0; i < Doc().Count(); ++i) {
+        if (const TGBranch* b = Doc().BranchAt(i); b && b->Number > 0) {
+            EXPECT_EQ(b->NegativeFlowMark, 0) << b->Number;
+        }
+    }
 
     const QString saved = TempPath(QStringLiteral("после пожара.grh"));
     ASSERT_TRUE(SaveSchemeToName(saved));
@@ -199,14 +205,27 @@ TEST_F(ViewsFollowAnalysisTest, TheNormalRunAfterAFireLeavesNoSpreadTimeInTheGri
     EXPECT_EQ(joined(branchesWithSpreadTimes()), joined(before));
 }
 
-TEST_F(ViewsFollowAnalysisTest, TheOptimalRunAfterAFireLeavesNoSpreadTime) {
+// Every run after a fire that is not the fire's own leaves none of its
+// spread times.
+class RunsAfterAFire : public ViewsFollowAnalysisTest,
+                       public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RunsAfterAFire, LeaveNoSpreadTime) {
     Trigger("Zad_ER");
     const QList<int32_t> before = branchesWithSpreadTimes();
     FireIn(29);
     ASSERT_GT(branchesWithSpreadTimes().size(), before.size());
-    Trigger("N36");
+    // The device failure is asked about the device of the branch chosen.
+    ChooseOnScheme(25);
+    BoxAnswers().push_back(ID::NO);
+    Trigger(GetParam());
+    BoxAnswers().clear();
+    EXPECT_NE(AnalysisViewMode, 3);
     EXPECT_EQ(joined(branchesWithSpreadTimes()), joined(before));
 }
+
+INSTANTIATE_TEST_SUITE_P(Commands, RunsAfterAFire,
+                         ::testing::Values("btnExtCalc", "N36", "N37", "Zad_OtkazVU"));
 
 // ---- the route windows
 
@@ -236,6 +255,39 @@ TEST_F(ViewsFollowAnalysisTest, AnOpenRouteWindowNamesTheFireShown) {
     Trigger("Zad_ER");
     EXPECT_TRUE(FormPeople == nullptr || !FormPeople->isVisible());
     EXPECT_EQ(RouteMode, 0);
+}
+
+TEST_F(ViewsFollowAnalysisTest, RouteWindowsCloseWithTheirDocument) {
+    FireIn(26);
+    Trigger("WayWorker");
+    ASSERT_NE(FormPeople, nullptr);
+    ASSERT_TRUE(FormPeople->isVisible());
+    // Routes not stored belong to the document closed: no question, and
+    // nothing is stored into the document opened.
+    FormPeople->SetChanged(true);
+    const int storedRows = NetworkTables().TempTableM.RowCount();
+    BoxCalls().clear();
+    ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+    EXPECT_TRUE(FormPeople == nullptr || !FormPeople->isVisible());
+    EXPECT_EQ(RouteMode, 0);
+    EXPECT_FALSE(BoxTexts().contains(QStringLiteral("Сохранить изменения в файл?")));
+    EXPECT_EQ(NetworkTables().TempTableM.RowCount(), storedRows);
+}
+
+TEST_F(ViewsFollowAnalysisTest, ReopeningTheMinersWindowAsksAboutUnsavedRoutes) {
+    FireIn(26);
+    Trigger("WayWorker");
+    ASSERT_NE(FormPeople, nullptr);
+    FormPeople->SetChanged(true);
+    TFormPeople* first = FormPeople;
+    BoxCalls().clear();
+    BoxAnswers().push_back(ID::CANCEL);
+    Trigger("WayWorker");
+    EXPECT_EQ(BoxTexts().count(QStringLiteral("Сохранить изменения в файл?")), 1)
+        << BoxTexts().join('\n').toStdString();
+    // Kept: the same window with its routes.
+    EXPECT_EQ(FormPeople.data(), first);
+    EXPECT_TRUE(FormPeople->Changed());
 }
 
 TEST_F(ViewsFollowAnalysisTest, TheRescuersWindowFollowsTheFireAndAsksAboutUnsavedRoutes) {
