@@ -44,9 +44,12 @@ void InstallFanHooks(TRVForm& form) {
     form.Hooks.ShowFanGraph = [](const TAStringGrid& fans, int row) {
         ShowFanCurveForRow(fans, row, SchemeRegistry, CalcSettings.UnitsFactor);
     };
-    form.Hooks.FanRowsChanged = [](const TAStringGrid& fans) {
-        RefreshFanCurveOfGrid(fans, CalcSettings.UnitsFactor);
-    };
+    // The graph of a fan of the grid follows every change of the grid: a
+    // fan picked, a coefficient typed, a run's working point, a row deleted.
+    TAStringGrid& fans = NetworkTables().TablVen;
+    QObject::connect(&fans, &QAbstractItemModel::dataChanged, &form, [] { RefreshFanGraph(); });
+    QObject::connect(&fans, &QAbstractItemModel::rowsRemoved, &form, [] { RefreshFanGraph(); });
+    QObject::connect(&fans, &QAbstractItemModel::modelReset, &form, [] { RefreshFanGraph(); });
 }
 
 void RefreshFanGraph() {

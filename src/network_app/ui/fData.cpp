@@ -976,8 +976,6 @@ void TRVForm::TablVenDblClick() {
     g.SetCells(vcDepression, g.Row(), QString());
     // A chosen fan changes the table as typing does.
     TablesModified = true;
-    if (Hooks.FanRowsChanged)
-        Hooks.FanRowsChanged(g);
 }
 
 // ---------------------------------------------------------------- rows and the scheme

@@ -73,9 +73,6 @@ struct TRVFormHooks {
     // The fan graph of a row of the fan grid, with its working point.
     // Unset: nothing.
     std::function<void(const TAStringGrid& fans, int row)> ShowFanGraph;
-    // A fan row changed by a pick: an open graph of that fan follows.
-    // Unset: nothing.
-    std::function<void(const TAStringGrid& fans)> FanRowsChanged;
     // The input dialog of the search (caption, prompt, in/out text; true on
     // OK). Unset: the base library's input window.
     std::function<bool(const QString&, const QString&, QString&)> AskText;

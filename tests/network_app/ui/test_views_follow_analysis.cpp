@@ -377,6 +377,31 @@ TEST_F(ViewsFollowAnalysisTest, AFanPickedForgetsTheOldFansWorkingPointInTheTabl
     EXPECT_GT(pixelsOf(GraficForm->Picture(), Qt::green), 20);
 }
 
+TEST_F(ViewsFollowAnalysisTest, TheFanGraphFollowsWhatIsTypedAndADeletedFan) {
+    RVForm->btnCalc->click();
+    RVForm->show();
+    RVForm->SetActivePage(rvpFans);
+    ProcessEvents();
+    TAStringGrid& ven = NetworkTables().TablVen;
+    ven.SetRow(2);
+    RVForm->btnVenGraf->click();
+    ASSERT_NE(GraficForm, nullptr);
+    const QImage shown = GraficForm->Picture();
+    // A pressure coefficient typed on the fan page: the curve drawn anew.
+    QAbstractItemModel* page = RVForm->TablVen->model();
+    ASSERT_TRUE(page->setData(page->index(2, vcC), QStringLiteral("900"), Qt::EditRole));
+    ASSERT_EQ(ven.Cells(vcC, 2), QStringLiteral("900"));
+    ASSERT_NE(GraficForm, nullptr);
+    EXPECT_NE(GraficForm->Picture(), shown);
+    // The fan's row deleted: its graph goes with it.
+    ven.SetRow(2);
+    BoxAnswers().push_back(ID::YES);
+    RVForm->btnVenDelete->click();
+    ProcessEvents();
+    ASSERT_NE(ven.Cells(vcNumber, 2).trimmed(), QStringLiteral("43"));
+    EXPECT_TRUE(GraficForm == nullptr || !GraficForm->isVisible());
+}
+
 TEST_F(ViewsFollowAnalysisTest, TheGraphOfALibraryFanDoesNotTurnIntoANetworkFan) {
     RVForm->btnCalc->click();
     ProcessEvents();
