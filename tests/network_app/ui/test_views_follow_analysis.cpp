@@ -243,6 +243,8 @@ TEST_F(ViewsFollowAnalysisTest, AnOpenRouteWindowNamesTheFireShown) {
     EXPECT_TRUE(FormPeople->TextMain->text().startsWith(QStringLiteral("Ветвь 29 ")))
         << FormPeople->TextMain->text().toStdString();
     EXPECT_EQ(RouteMode, 1);
+    ProcessEvents();
+    vztest::SaveShot(FormPeople->grab(), QStringLiteral("vz_route_window_second_fire.png"));
     // Routes can be built for this fire.
     EXPECT_TRUE(DrawWin->Item(QStringLiteral("ToolChoose"))->isEnabled());
 
@@ -365,6 +367,7 @@ TEST_F(ViewsFollowAnalysisTest, AFanPickedForgetsTheOldFansWorkingPointInTheTabl
     EXPECT_NE(GraficForm->Picture(), old);
     EXPECT_EQ(pixelsOf(GraficForm->Picture(), Qt::green), 0);
     EXPECT_GT(pixelsOf(GraficForm->Picture(), Qt::red), 100);
+    vztest::SaveShot(GraficForm->grab(), QStringLiteral("vz_fan_graph_after_pick.png"));
     // And so does the graph asked for again.
     RVForm->btnVenGraf->click();
     EXPECT_EQ(pixelsOf(GraficForm->Picture(), Qt::green), 0);
