@@ -47,6 +47,17 @@ void beginNormalRun() {
     SpreadMarks.fill(0);
 }
 
+// The spread times of a fire are the fire's result: a normal run leaves
+// none in the branch grid, where the normal view and a saved file would
+// show them as this run's.
+void clearSpreadTimes(TAStringGrid& data) {
+    if (dcFireSpreadTime >= data.ColCount())
+        return;
+    for (int r = data.FixedRows(); r < data.RowCount(); ++r)
+        if (!data.Cells(dcFireSpreadTime, r).isEmpty())
+            data.SetCells(dcFireSpreadTime, r, QString());
+}
+
 } // namespace
 
 void ForgetRunResults() {
@@ -83,6 +94,7 @@ bool CheckSchemeAgainstData(TRunEnvironment& env, int flag) {
 bool CalcNaturalDistribution(TRunEnvironment& env, QStringList& lines, TSolveStatus* status) {
     TNetworkTables& t = RunTables(env);
     beginNormalRun();
+    clearSpreadTimes(t.TablData);
     int32_t arcs = 0;
     const bool ok = BuildSolverInput(t, RunDrawing(env), imNatural, env.Log, arcs);
     if (ok) {
@@ -155,7 +167,8 @@ void clearResultsOfFailedRun(TRunEnvironment& env, const QString& header) {
     TNetworkTables& t = RunTables(env);
     TAStringGrid& data = t.TablData;
     for (int r = data.FixedRows(); r < data.RowCount(); ++r) {
-        for (int col : {dcFlowNormal, dcFlowEmergency, dcVelocity, dcDepression, dcGasPercent})
+        for (int col :
+             {dcFlowNormal, dcFlowEmergency, dcVelocity, dcDepression, dcGasPercent, dcFireSpreadTime})
             data.SetCells(col, r, QString());
         // The regulator a fixed-flow branch needs is a result; on any other
         // branch the column holds the typed emergency regulator.
@@ -234,6 +247,7 @@ bool RunRegulatedDistribution(TRunEnvironment& env, uint8_t mode) {
     if (!schemeReadyForRun(env))
         return false;
     beginNormalRun();
+    clearSpreadTimes(t.TablData);
     OptimalDistribution(t, RunDrawing(env), ResultList, CalcSettings.Precision, mode, env.Log,
                         env.Progress);
     ConsumerReport(ResultList, CalcSettings.UnitsFactor);

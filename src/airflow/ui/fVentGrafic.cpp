@@ -186,22 +186,11 @@ void runModal(QWidget* owner, TAbstractSettings* settings,
 
 } // namespace
 
-void ShowFanCurveGraph(const QString& fanType, const QString& caption,
-                       const QVector<QPoint>& points, int heading, int unitsFactor,
-                       TAbstractSettings* settings, double Hw, double Qw, double C, double B,
-                       double A) {
-    if (!GraficForm) {
-        // Owned by the window it was called from, so that it is usable over
-        // a modal library window and goes away with its owner.
-        GraficForm = new TGraficForm(QApplication::activeWindow());
-        GraficForm->setWindowFlag(Qt::Window, true);
-        GraficForm->setAttribute(Qt::WA_DeleteOnClose);
-        if (settings)
-            LoadFormGeometry(GraficForm, settings);
-    }
-    TGraficForm* form = GraficForm;
-    form->Settings = settings;
+namespace {
 
+TFanGraphData fanGraphData(const QString& fanType, const QString& caption,
+                           const QVector<QPoint>& points, int heading, int unitsFactor, double Hw,
+                           double Qw, double C, double B, double A) {
     TFanGraphData g;
     g.FanType = fanType;
     g.Caption = caption;
@@ -219,12 +208,49 @@ void ShowFanCurveGraph(const QString& fanType, const QString& caption,
         g.Hw = std::fabs(Hw);
         g.Qw = std::fabs(Qw / unitsFactor);
     }
-    if (!(A < 0)) {
-        form->ClearGraph();
-        ShowMsg(QStringLiteral("Коэффициент А должен быть меньше 0"));
+    return g;
+}
+
+// The graph into the window; a non-negative A leaves it blank (with the
+// message when asked).
+void drawInto(TGraficForm& form, const TFanGraphData& g, bool say) {
+    if (!(g.A < 0)) {
+        form.ClearGraph();
+        if (say)
+            ShowMsg(QStringLiteral("Коэффициент А должен быть меньше 0"));
     } else {
-        form->DrawGraph(g);
+        form.DrawGraph(g);
     }
+}
+
+TFanGraphData rowGraphData(const TAStringGrid& fans, int row, int unitsFactor) {
+    return fanGraphData(fans.Cells(1, row), QStringLiteral("Угол лопаток ") + fans.Cells(2, row), {},
+                        0, unitsFactor, number(fans.Cells(7, row)), number(fans.Cells(6, row)),
+                        number(fans.Cells(5, row)), number(fans.Cells(4, row)),
+                        number(fans.Cells(3, row)));
+}
+
+} // namespace
+
+void ShowFanCurveGraph(const QString& fanType, const QString& caption,
+                       const QVector<QPoint>& points, int heading, int unitsFactor,
+                       TAbstractSettings* settings, double Hw, double Qw, double C, double B,
+                       double A) {
+    if (!GraficForm) {
+        // Owned by the window it was called from, so that it is usable over
+        // a modal library window and goes away with its owner.
+        GraficForm = new TGraficForm(QApplication::activeWindow());
+        GraficForm->setWindowFlag(Qt::Window, true);
+        GraficForm->setAttribute(Qt::WA_DeleteOnClose);
+        if (settings)
+            LoadFormGeometry(GraficForm, settings);
+    }
+    TGraficForm* form = GraficForm;
+    form->Settings = settings;
+    // A fan shown by its numbers belongs to no grid.
+    form->SetGridFan(nullptr, 0);
+    drawInto(*form,
+             fanGraphData(fanType, caption, points, heading, unitsFactor, Hw, Qw, C, B, A), true);
     form->show();
     form->raise();
     form->activateWindow();
@@ -283,4 +309,22 @@ void ShowFanCurveForRow(const TAStringGrid& fans, int row, TAbstractSettings* se
     ShowFanGraphW(fans.Cells(1, row), QStringLiteral("Угол лопаток ") + fans.Cells(2, row),
                   fans.Cells(3, row), fans.Cells(4, row), fans.Cells(5, row), fans.Cells(6, row),
                   fans.Cells(7, row), settings, unitsFactor);
+    if (GraficForm)
+        GraficForm->SetGridFan(&fans, TextToIntDef(fans.Cells(0, row).trimmed(), 0));
+}
+
+void RefreshFanCurveOfGrid(const TAStringGrid& fans, int unitsFactor) {
+    TGraficForm* form = GraficForm;
+    if (!form || !form->isVisible() || !form->ShowsFanOf(fans))
+        return;
+    int row = -1;
+    for (int r = fans.FixedRows(); r < fans.RowCount() && row < 0; ++r)
+        if (TextToIntDef(fans.Cells(0, r).trimmed(), 0) == form->GridFan())
+            row = r;
+    if (row < 0) {
+        // The fan is gone from the grid: nothing of it is left to show.
+        form->close();
+        return;
+    }
+    drawInto(*form, rowGraphData(fans, row, unitsFactor), false);
 }

@@ -8,6 +8,7 @@
 #include "VentFanCurve.h"
 
 #include <QDialog>
+#include <cstdint>
 #include <QImage>
 #include <QPoint>
 #include <QVector>
@@ -47,6 +48,16 @@ public:
     // Settings of the window's place; may be null.
     TAbstractSettings* Settings = nullptr;
 
+    // The fan of a fan grid the picture shows (the grid and the fan's
+    // number), so that it follows what the grid holds; none (null, 0) for a
+    // fan of a library.
+    void SetGridFan(const TAStringGrid* fans, int32_t number) {
+        m_gridFans = fans;
+        m_gridFan = number;
+    }
+    bool ShowsFanOf(const TAStringGrid& fans) const { return m_gridFans == &fans && m_gridFan > 0; }
+    int32_t GridFan() const { return m_gridFan; }
+
     // "В буфер" and Ctrl+Insert: the picture onto the clipboard and the
     // message "График помещен в буфер обмена".
     void BitBtn1Click();
@@ -72,6 +83,8 @@ private:
     TVentGrafics m_list;
     int m_next = 0;
     bool m_saved = false;
+    const TAStringGrid* m_gridFans = nullptr;
+    int32_t m_gridFan = 0;
 };
 
 // The single non-modal graph window while it is open, else null.
@@ -113,6 +126,12 @@ void ShowFanGraphW(const QString& fanType, const QString& caption, const QString
                    const QString& depression, TAbstractSettings* settings, int unitsFactor);
 // The graph of a row of the fan grid (nothing for a row <= 0): the caption
 // "Угол лопаток " + column 2, the type of column 1, A, B, C of columns 3 to
-// 5, the working point of columns 6 and 7.
+// 5, the working point of columns 6 and 7. The window then follows that fan
+// (RefreshFanCurveOfGrid).
 void ShowFanCurveForRow(const TAStringGrid& fans, int row, TAbstractSettings* settings,
                         int unitsFactor);
+// When the open window shows a fan of this grid: the picture drawn again
+// from what its row holds now (another fan picked, a run's working point or
+// none), without raising the window; the window closes when the grid no
+// longer has the fan.
+void RefreshFanCurveOfGrid(const TAStringGrid& fans, int unitsFactor);

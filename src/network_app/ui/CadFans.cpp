@@ -41,12 +41,19 @@ void InstallFanHooks(TRVForm& form) {
         texts = QStringList(rec.Fields.begin(), rec.Fields.begin() + 5);
         return true;
     };
-    form.Hooks.ShowFanGraph = [](const QString& type, const QString& caption, const QString& a,
-                                 const QString& b, const QString& c, const QString& flow,
-                                 const QString& depression) {
-        ShowFanGraphW(type, caption, a, b, c, flow, depression, SchemeRegistry,
-                      CalcSettings.UnitsFactor);
+    form.Hooks.ShowFanGraph = [](const TAStringGrid& fans, int row) {
+        ShowFanCurveForRow(fans, row, SchemeRegistry, CalcSettings.UnitsFactor);
     };
+    // The graph of a fan of the grid follows every change of the grid: a
+    // fan picked, a coefficient typed, a run's working point, a row deleted.
+    TAStringGrid& fans = NetworkTables().TablVen;
+    QObject::connect(&fans, &QAbstractItemModel::dataChanged, &form, [] { RefreshFanGraph(); });
+    QObject::connect(&fans, &QAbstractItemModel::rowsRemoved, &form, [] { RefreshFanGraph(); });
+    QObject::connect(&fans, &QAbstractItemModel::modelReset, &form, [] { RefreshFanGraph(); });
+}
+
+void RefreshFanGraph() {
+    RefreshFanCurveOfGrid(NetworkTables().TablVen, CalcSettings.UnitsFactor);
 }
 
 QIcon FanGraphIcon() {

@@ -13,5 +13,8 @@ void ShowSelectedFanGraph();
 void BrowseFanLibraryCommand();
 // The data window's fan picker and fan graph.
 void InstallFanHooks(TRVForm& form);
+// An open graph of a fan of the network's fan grid drawn again from what
+// the grid holds now (after a run or a change of the fan).
+void RefreshFanGraph();
 // The tool button's picture: a falling curve over two axes.
 QIcon FanGraphIcon();

@@ -8,6 +8,7 @@
 #include "CadApp.h"
 #include "CadMainWin.h"
 #include "CadProps.h"
+#include "CadRoutes.h"
 #include "GCanvas.h"
 #include "GScene.h"
 #include "NetworkTables.h"
@@ -241,6 +242,8 @@ void SetResultView(int k) {
     }
     if (DrawWin)
         DrawWin->SetChecked(checked, true);
+    // An open route window shows the analysis the scheme shows.
+    RouteWindowsFollowAnalysis();
     RedrawScheme();
 }
 

@@ -1,4 +1,5 @@
 #include "CadMainWin.h"
+#include "CadRoutes.h"
 #include "PropertySheet.h"
 #include "SchemeEditor.h"
 #include "CadSettings.h"
@@ -510,6 +511,7 @@ namespace {
 // neither its runs' arrays, texts, marks and emergency state, nor the data
 // window's result pages and counts, the last fire or the selection.
 void forgetClosedDocument() {
+    CloseRouteWindowsOfClosedDocument();
     ForgetRunResults();
     ShowResultsOnScheme();
     SelectedNodeNumber = 0;

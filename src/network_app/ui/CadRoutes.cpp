@@ -23,6 +23,7 @@
 #include "fWaySaver.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QStyle>
 #include <QToolBar>
@@ -31,6 +32,12 @@ bool RouteBranchPickPending = false;
 int RouteToolMode = 0;
 
 namespace {
+
+// What the open route window was opened for: a fire (with its heading) or
+// the stored routes of a position; kept by the user after a later analysis.
+bool g_windowOfFire = false;
+QString g_windowHeading;
+bool g_windowKeptStale = false;
 
 struct TToolDef {
     const char* Name;
@@ -209,7 +216,67 @@ bool routesMayOpen(int figureIndex, const TAStringGrid& table, int& position) {
     return true;
 }
 
+void rememberWindow(bool fire, const QString& heading) {
+    g_windowOfFire = fire;
+    g_windowHeading = heading;
+    g_windowKeptStale = false;
+}
+
+TRouteForm* openRouteWindow() {
+    if (RouteMode == 1)
+        return FormPeople.data();
+    if (RouteMode == 2)
+        return FormSaver.data();
+    return nullptr;
+}
+
 } // namespace
+
+void RouteWindowsFollowAnalysis() {
+    static bool following = false;
+    TRouteForm* form = openRouteWindow();
+    if (following || !form || g_windowKeptStale)
+        return;
+    const bool fire = AnalysisViewMode == 3;
+    if (fire && g_windowOfFire &&
+        RouteHeading(true, LastFireBranch, LastFireBranchName, FirePlaPosition) == g_windowHeading)
+        return;
+    // Stored routes of a position stay true outside fire mode.
+    if (!fire && !g_windowOfFire)
+        return;
+    following = true;
+    const int mode = RouteMode;
+    const bool closed = mode == 1 ? CloseMinersRoutes(true) : CloseRescuerRoutes(true);
+    if (!closed) {
+        // The user keeps the routes not yet stored: the window says whose
+        // they are.
+        g_windowKeptStale = true;
+        if (form->TextMain)
+            form->TextMain->setText(g_windowHeading +
+                                    QStringLiteral("   (предыдущий расчет)"));
+    } else if (fire) {
+        TGCollFigure* d = doc();
+        const int figure = d ? d->IndexOfBranchNumber(LastFireBranch) : -1;
+        if (figure >= 0) {
+            if (mode == 1)
+                OpenMinersRoutesForBranch(figure);
+            else
+                OpenRescuerRoutesForBranch(figure);
+        }
+    }
+    following = false;
+}
+
+void CloseRouteWindowsOfClosedDocument() {
+    TRouteForm* form = openRouteWindow();
+    if (!form)
+        return;
+    form->SetChanged(false);
+    if (RouteMode == 1)
+        CloseMinersRoutes(true);
+    else
+        CloseRescuerRoutes(true);
+}
 
 void InstallRouteCommands(TDrawWin* win, QMenu* ways) {
     installLinks();
@@ -328,13 +395,18 @@ void CloseRouteView(int mode) {
 void OpenMinersRoutesForBranch(int figureIndex) {
     if (RouteMode == 2 && !CloseRescuerRoutes(false))
         return;
+    // The window open replaces itself: routes not yet stored are asked
+    // about, not dropped.
+    if (RouteMode == 1 && FormPeople && !CloseMinersRoutes(true))
+        return;
     int position = -1;
     if (!routesMayOpen(figureIndex, minersTable(), position))
         return;
     const bool fire = AnalysisViewMode == 3;
     RouteMode = 1;
-    OpenMinersRoutes(RouteHeading(fire, LastFireBranch, LastFireBranchName,
-                                  fire ? FirePlaPosition : position));
+    rememberWindow(fire, RouteHeading(fire, LastFireBranch, LastFireBranchName,
+                                      fire ? FirePlaPosition : position));
+    OpenMinersRoutes(g_windowHeading);
     EnableRouteTools(3, AnalysisViewMode, false);
     if (fire) {
         setTools({"ToolChoose", "ToolList", "ToolTrash", "ToolWayOpen", "ToolWayClose"}, true);
@@ -356,9 +428,9 @@ void OpenRescuerRoutesForBranch(int figureIndex) {
     const bool fire = AnalysisViewMode == 3;
     RouteMode = 2;
     WaySaverSettings = SchemeRegistry;
-    OpenRescuerRoutes(RouteHeading(fire, LastFireBranch, LastFireBranchName,
-                                   fire ? FirePlaPosition : position),
-                      fire ? FirePlaPosition : position, rescuersTable(), true);
+    rememberWindow(fire, RouteHeading(fire, LastFireBranch, LastFireBranchName,
+                                      fire ? FirePlaPosition : position));
+    OpenRescuerRoutes(g_windowHeading, fire ? FirePlaPosition : position, rescuersTable(), true);
     EnableRouteTools(4, AnalysisViewMode, true);
 }
 

@@ -24,6 +24,19 @@ void CloseRouteView(int mode);
 void OpenMinersRoutesForBranch(int figureIndex);
 void OpenRescuerRoutesForBranch(int figureIndex);
 
+// After an analysis: an open route window follows the analysis shown. A
+// window of a fire that is no longer the one shown is closed (its close
+// handling asks about unsaved routes) and opened again for the fire shown,
+// or stays closed when no fire is shown; a window of stored routes opened
+// outside fire mode is opened for a fire made since. A window the user keeps
+// (Cancel) says that it belongs to an earlier calculation.
+void RouteWindowsFollowAnalysis();
+
+// Another document replaced the one the route windows were opened for:
+// they close. Routes not stored go with the closed document, since the
+// table they would be stored into is now the new document's.
+void CloseRouteWindowsOfClosedDocument();
+
 // Tool 17: the branch clicked on the scheme is excluded from the routes and
 // the route of the active route window is built again. The mouse handling of
 // the scheme calls it with the clicked branch's number.

@@ -8,6 +8,7 @@
 #include "AUIShell.h"
 #include "AUIWaitCursor.h"
 #include "CadApp.h"
+#include "CadFans.h"
 #include "CadLog.h"
 #include "CadMainWin.h"
 #include "CadReports.h"
@@ -246,6 +247,8 @@ void ShowFlowsOnScheme(char mode) {
         TNetworkTables& t = NetworkTables();
         CopyResultsToScene(*d, t.TablData, t.TablDavl, mode);
     }
+    // The fan graph shows the working point the grids now hold.
+    RefreshFanGraph();
 }
 
 void RefreshResultsOnScheme() {
@@ -267,19 +270,35 @@ TRunEnvironment SchemeRunEnvironment() {
     env.Log = SchemeLogCallback;
     env.ClearLog = ClearLog;
     env.SetStatus = SetStatusText;
-    env.ShowResults = [] {
-        // The branch of the data's current row becomes the scheme's
-        // selection, so that the next task has its branch.
+    // The branch the user chose before the run: the data's current row,
+    // which a choice on the scheme moves too. A log line of the run shows
+    // its branch's row but chooses nothing.
+    const TAStringGrid& data = NetworkTables().TablData;
+    int32_t chosen = data.Row() >= data.FixedRows() ? CellInt(data, dcNumber, data.Row()) : 0;
+    if (chosen <= 0)
+        chosen = SelectedBranchNumber;
+    env.ShowResults = [chosen] {
+        // The branch chosen becomes the scheme's selection, so that the next
+        // task has its branch.
+        if (chosen > 0 && FindBranchRow(chosen) >= 0)
+            SelectBranchRow(chosen);
         if (RVForm)
             RVForm->SelectDataRowBranch();
         ShowResultsOnScheme();
         RefreshPropertyGrid();
         TGCollFigure* d = doc();
+        // The marks of an earlier analysis (reversed branches, the fire's
+        // spread) do not stand on this run's flows.
+        if (d) {
+            d->MarkBranches(nullptr, 0, {});
+            d->HideMarks();
+        }
         if (d && DrawWin && DrawWin->Checked(QStringLiteral("miOtrVetvi")))
             d->MarkNegativeFlowBranches([](int32_t number) {
                 const int row = FindBranchRow(number);
                 return row >= 0 && CellFloat(NetworkTables().TablData, dcFlowNormal, row) < 0;
             });
+        RouteWindowsFollowAnalysis();
         RedrawScheme();
     };
     return env;

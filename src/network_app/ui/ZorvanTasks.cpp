@@ -8,6 +8,7 @@
 #include "AUtils.h"
 #include "CadData.h"
 #include "CadLog.h"
+#include "CadRoutes.h"
 #include "CalcSettingsRanges.h"
 #include "GCollFigure.h"
 #include "GScene.h"
@@ -332,6 +333,7 @@ bool runDeviceAnalysis(TRunEnvironment& env, int32_t branch, bool silent) {
     AnalysisViewMode = 2;
     IncidentBranchNumber = branch;
     ShowResultsOnScheme();
+    RouteWindowsFollowAnalysis();
     RedrawAndRefresh();
     return true;
 }

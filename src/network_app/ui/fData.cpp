@@ -911,10 +911,7 @@ void TRVForm::ShowFanCurve(int row) {
     const TAStringGrid& g = m_tables->TablVen;
     if (row <= 0 || !Hooks.ShowFanGraph)
         return;
-    Hooks.ShowFanGraph(g.Cells(vcFanType, row),
-                       QStringLiteral("Угол лопаток ") + g.Cells(vcBladeAngle, row),
-                       g.Cells(vcA, row), g.Cells(vcB, row), g.Cells(vcC, row),
-                       g.Cells(vcFlow, row), g.Cells(vcDepression, row));
+    Hooks.ShowFanGraph(g, row);
 }
 
 void TRVForm::ClearNodeColumn() {
@@ -1059,6 +1056,10 @@ void TRVForm::TablVenDblClick() {
         return;
     for (int i = 0; i < 5; ++i)
         g.SetCells(vcFanType + i, g.Row(), fan.value(i));
+    // The flow and depression were the old fan's working point: the new fan
+    // has none until a run.
+    g.SetCells(vcFlow, g.Row(), QString());
+    g.SetCells(vcDepression, g.Row(), QString());
     // A chosen fan changes the table as typing does.
     TablesModified = true;
 }

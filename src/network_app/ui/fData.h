@@ -71,11 +71,9 @@ struct TRVFormHooks {
     // The fan library in choosing mode: type, blade angle, A, B, C. Unset:
     // nothing is picked.
     std::function<bool(QStringList& fanTexts)> PickFan;
-    // The fan graph with its working point. Unset: nothing.
-    std::function<void(const QString& type, const QString& caption, const QString& a,
-                       const QString& b, const QString& c, const QString& flow,
-                       const QString& depression)>
-        ShowFanGraph;
+    // The fan graph of a row of the fan grid, with its working point.
+    // Unset: nothing.
+    std::function<void(const TAStringGrid& fans, int row)> ShowFanGraph;
     // The input dialog of the search (caption, prompt, in/out text; true on
     // OK). Unset: the base library's input window.
     std::function<bool(const QString&, const QString&, QString&)> AskText;
