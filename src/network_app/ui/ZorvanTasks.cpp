@@ -11,6 +11,7 @@
 #include "CalcSettingsRanges.h"
 #include "GCollFigure.h"
 #include "GScene.h"
+#include "CadMainWin.h"
 #include "NetworkTables.h"
 #include "SchemeConsistency.h"
 #include "VentFire.h"
@@ -130,6 +131,17 @@ int RunNaturalDraftCalculation() {
     };
     hooks.ShowNodeRow = [](int32_t number) { ShowNodeRow(number); };
     hooks.ShowBranchRow = showBranchRow;
+    // The draughts as they were: Отмена in the report's dialog puts them back.
+    TAStringGrid& branches = NetworkTables().TablData;
+    QStringList before;
+    for (int r = 0; r < branches.RowCount(); ++r)
+        before << branches.Cells(dcNaturalDraught, r);
+    auto draughtsChanged = [&] {
+        for (int r = 0; r < branches.RowCount() && r < before.size(); ++r)
+            if (branches.Cells(dcNaturalDraught, r) != before[r])
+                return true;
+        return false;
+    };
     bool ok = false;
     {
         TUIWaitCursor wait;
@@ -138,7 +150,10 @@ int RunNaturalDraftCalculation() {
     // A refused check has no result to report: its reasons were shown.
     if (ok) {
         const QString name = askReportName();
-        if (!name.isEmpty()) {
+        if (name.isEmpty()) {
+            for (int r = 0; r < branches.RowCount() && r < before.size(); ++r)
+                branches.SetCells(dcNaturalDraught, r, before[r]);
+        } else {
             QString error;
             const QStringList lines =
                 NaturalDraftReportLines(NetworkTables().TablData, SchemeName, SchemeVariant, header);
@@ -146,6 +161,9 @@ int RunNaturalDraftCalculation() {
                 ShowMessageText(error);
         }
     }
+    // The draughts stored are the scheme's data: closing asks to save them.
+    if (draughtsChanged())
+        DataGridModified = true;
     ShowResultsOnScheme();
     RedrawAndRefresh();
     return 0;
@@ -170,7 +188,9 @@ void RunThermalDepressionOfBranch() {
         return;
     SelectBranchRow(number);
     const QFont font = RVForm && RVForm->TablData ? RVForm->TablData->font() : QApplication::font();
-    ThermalDepressionDialog(branches, row, CalcSettings.UnitsFactor, font, DrawWin);
+    // The depression chosen is stored in the branch's row: closing asks.
+    if (ThermalDepressionDialog(branches, row, CalcSettings.UnitsFactor, font, DrawWin))
+        DataGridModified = true;
     ShowResultsOnScheme();
     RefreshPropertyGrid();
     RedrawScheme();

@@ -322,8 +322,12 @@ TRVForm::TRVForm(QWidget* parent, TNetworkTables* tables)
 }
 
 TRVForm::~TRVForm() {
-    // The widgets going away move the focus: this object must not hear it.
+    // The widgets going away move the focus: this object must not hear it,
+    // nor any handler of its controls (a field left as the window goes, an
+    // open cell editor) run on the window being destroyed.
     disconnect(m_focusWatch);
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
     ShowNodePageCallback = nullptr;
     if (RVForm == this)
         RVForm = nullptr;
@@ -445,7 +449,12 @@ void TRVForm::buildGeneralPage(QWidget* page) {
         {Tsh, &MineTemperature}, {Pnar, &OutsidePressure},  {Psh, &MinePressure}};
     for (const auto& [edit, value] : bound) {
         QString* v = value;
-        connect(edit, &QLineEdit::textEdited, this, [v](const QString& text) { *v = text; });
+        // Typed by the user (the window's own writes emit nothing here): the
+        // header is saved with the scheme, so closing asks about it.
+        connect(edit, &QLineEdit::textEdited, this, [v](const QString& text) {
+            *v = text;
+            markDataGridModified();
+        });
     }
     // The temperatures and pressures that the natural draught reads: an
     // entry that no such quantity can have is refused when the user leaves
@@ -584,6 +593,7 @@ void TRVForm::buildConsumerPage(QWidget* page) {
     layout->addWidget(tools);
     TablConsumers = makeGrid(m_tables->TablConsumers, page);
     layout->addWidget(TablConsumers, 1);
+    watchEdits(TablConsumers, markDataGridModified);
     TablConsumers->installEventFilter(this);
     connect(btnConsumerAdd, &QToolButton::clicked, this, [this] { AddConsumer(); });
     connect(btnConsumerDelete, &QToolButton::clicked, this, [this] { btnConsumerDeleteClick(); });
@@ -598,6 +608,7 @@ void TRVForm::BuildNodePage() {
     m_tables->BuildNodeHeader();
     TablDavl = makeGrid(m_tables->TablDavl, page);
     layout->addWidget(TablDavl);
+    watchEdits(TablDavl, markDataGridModified);
     NodePopup = new QMenu(TablDavl);
     NodePopup->setObjectName(QStringLiteral("NodePopup"));
     QAction* clear = NodePopup->addAction(QStringLiteral("Очистить столбец"));
@@ -646,6 +657,7 @@ void TRVForm::BuildRuntimePages() {
     m_tables->BuildTablVP();
     TablVP = makeGrid(m_tables->TablVP, goaf);
     gl->addWidget(TablVP);
+    watchEdits(TablVP, markDataGridModified);
     gl->addStretch(1);
 
     // The hidden copies of the branch and fan tables.
@@ -836,6 +848,7 @@ void TRVForm::ShowFanCurve(int row) {
 
 void TRVForm::ClearNodeColumn() {
     ClearGridColumn(m_tables->TablDavl, m_tables->TablDavl.Col());
+    markDataGridModified();
 }
 
 void TRVForm::AddConsumer() {}
@@ -924,10 +937,11 @@ void TRVForm::TablDataDblClick() {
         showTypePicker();
     } else if (col == dcResistance || col == dcAeroCoef || col == dcSetRegulator) {
         QString resistance, coefficient;
-        if (Hooks.PickVentDevice && Hooks.PickVentDevice(resistance, coefficient))
+        if (Hooks.PickVentDevice && Hooks.PickVentDevice(resistance, coefficient)) {
             PutDeviceValues(resistance, resistance, coefficient);
+            DataGridModified = true;
+        }
     }
-    DataGridModified = true;
 }
 
 void TRVForm::showTypePicker() {
@@ -957,6 +971,7 @@ void TRVForm::takePickerLine(int line) {
     if (line < 0 || line >= VybTip->count() || g.Row() < g.FixedRows())
         return;
     g.SetCells(dcType, g.Row(), TypeCodeOfPickerLine(VybTip->item(line)->text()));
+    DataGridModified = true;
 }
 
 void TRVForm::hidePicker() {
@@ -1064,8 +1079,11 @@ void TRVForm::TablConsumersExit() {
 }
 
 void TRVForm::edtUzPovExit() {
-    if (DocumentKind == 3 && edtUzPov->isEnabled() && !edtUzPov->isReadOnly())
+    if (DocumentKind == 3 && edtUzPov->isEnabled() && !edtUzPov->isReadOnly() &&
+        SurfaceNodeText != edtUzPov->text()) {
         SurfaceNodeText = edtUzPov->text();
+        markDataGridModified();
+    }
 }
 
 void TRVForm::btnVenAddClick() {
@@ -1080,6 +1098,7 @@ void TRVForm::btnVenDeleteClick() {
 
 void TRVForm::btnConsumerDeleteClick() {
     DeleteCurrentGridRow(m_tables->TablConsumers);
+    markDataGridModified();
 }
 
 // ---------------------------------------------------------------- search and sort

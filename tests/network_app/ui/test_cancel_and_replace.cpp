@@ -1,0 +1,213 @@
+// Отмена stores nothing, every command that replaces the open scheme asks
+// first, a dialog stores its number as a number, and a window destroyed with
+// the cursor in one of its fields runs none of the field's handlers.
+#include "SchemeWindowFixture.h"
+
+#include "AUIGrid.h"
+#include "CadApp.h"
+#include "CadMainWin.h"
+#include "GFigure.h"
+#include "NetworkTables.h"
+#include "SchemeConsistency.h"
+#include "ZorvanApp.h"
+#include "ZorvanTasks.h"
+#include "fData.h"
+#include "fSettings.h"
+#include "fVentOkno.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+QString cell(int col, int32_t branch) {
+    return NetworkTables().TablData.Cells(col, FindBranchRow(branch));
+}
+
+class CancelAndReplaceTest : public ExampleOnScreenTest {
+protected:
+    void SetUp() override {
+        ExampleOnScreenTest::SetUp();
+        AskNaturalDraftFileName = [this] { return draughtReport; };
+    }
+    void TearDown() override {
+        AskNaturalDraftFileName = nullptr;
+        ExampleOnScreenTest::TearDown();
+    }
+    QString draughtReport;
+};
+
+TEST_F(CancelAndReplaceTest, CancelInTheNaturalDraughtSaveDialogStoresNoDraught) {
+    QStringList before;
+    for (int32_t b : {1, 2})
+        before << cell(dcNaturalDraught, b);
+    // What the check stores when its report is saved.
+    draughtReport = TempPath(QStringLiteral("тяга.txt"));
+    Trigger("Zad_ET");
+    const QString stored = cell(dcNaturalDraught, 1);
+    ASSERT_NE(stored, before[0]);
+
+    ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+    SchemeModified = DataGridModified = TablesModified = false;
+    draughtReport.clear();
+    Trigger("Zad_ET");
+    EXPECT_EQ(cell(dcNaturalDraught, 1), before[0]);
+    EXPECT_EQ(cell(dcNaturalDraught, 2), before[1]);
+    EXPECT_FALSE(DocumentModifiedAny());
+}
+
+TEST_F(CancelAndReplaceTest, CancelInTheSettingsLeavesTheLayersAsTheyWere) {
+    // A layer of its own, with a figure on it, that the dialog deletes.
+    const int added = Doc().Layers.Add();
+    Doc().Layers.Items[added].Name = QStringLiteral("Трубопровод");
+    const int figure = Doc().IndexOfBranchNumber(8);
+    ASSERT_GE(figure, 0);
+    Doc().GetFigure(figure)->LayerIndex = added;
+    FillLayerCombo();
+    QStringList names;
+    for (const TGLayerRec& l : Doc().Layers.Items)
+        names << l.Name;
+
+    struct TStep {
+        const char* What;
+        std::function<void(TSettingsForm*)> Do;
+    };
+    const TStep steps[] = {
+        {"a layer added", [](TSettingsForm* f) { f->BAddLayer->click(); }},
+        {"a layer deleted",
+         [added](TSettingsForm* f) {
+             f->LBLayers->setCurrentRow(added);
+             f->BDeleteLayer->click();
+         }},
+        {"one added and one deleted",
+         [added](TSettingsForm* f) {
+             f->BAddLayer->click();
+             f->LBLayers->setCurrentRow(added);
+             f->BDeleteLayer->click();
+         }},
+    };
+    for (const TStep& s : steps) {
+        SCOPED_TRACE(s.What);
+        QStringList inDialog;
+        WhenModal([&](QWidget* w) {
+            auto* f = qobject_cast<TSettingsForm*>(w);
+            ASSERT_NE(f, nullptr);
+            s.Do(f);
+            for (const TGLayerRec& l : Doc().Layers.Items)
+                inDialog << l.Name;
+            f->CancelBtn->click();
+        });
+        CadApp_ShowSettings();
+        EXPECT_NE(inDialog, names); // the dialog did change them
+        QStringList after;
+        for (const TGLayerRec& l : Doc().Layers.Items)
+            after << l.Name;
+        EXPECT_EQ(after, names);
+        EXPECT_EQ(Doc().GetFigure(figure)->LayerIndex, added);
+        EXPECT_EQ(DrawWin->cbLayer->count(), names.size());
+    }
+}
+
+// Every command that puts another scheme in place of the open one asks
+// first; Cancel keeps the open scheme and its unsaved edit.
+TEST_F(CancelAndReplaceTest, EveryCommandThatReplacesTheSchemeAsksFirst) {
+    struct TCase {
+        const char* What;
+        std::function<void()> Do;
+    };
+    const TCase cases[] = {
+        {"Файл → Новый", [this] { Trigger("New1"); }},
+        {"Файл → Открыть", [this] { Trigger("Open1"); }},
+        {"Импорт схемы Frimsel → Вся схема", [this] { Trigger("Imp_FrimselAll"); }},
+        {"Импорт из файла .dan", [this] { Trigger("miImportDan"); }},
+        {"a favourite", [] { OpenFavouriteCommand(ExampleMine()); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+        DrawWin->ShowDataWindow();
+        RVForm->SetActivePage(rvpNetwork);
+        TypeIntoGridCell(RVForm->TablData, dcResistance, FindBranchRow(1), QStringLiteral("0.021"));
+        ASSERT_EQ(cell(dcResistance, 1), QStringLiteral("0.021"));
+        BoxCalls().clear();
+        openAsked = 0;
+        openAnswer = ExampleMine(); // what the dialog would choose, if shown
+        BoxAnswers().push_back(ID::CANCEL);
+        c.Do();
+        BoxAnswers().clear();
+        EXPECT_TRUE(BoxTexts().contains(QStringLiteral("Сохранить данные?")))
+            << BoxTexts().join('\n').toStdString();
+        EXPECT_EQ(openAsked, 0);
+        EXPECT_EQ(cell(dcResistance, 1), QStringLiteral("0.021"));
+        EXPECT_TRUE(DocumentModifiedAny());
+        openAnswer.clear();
+    }
+}
+
+TEST_F(CancelAndReplaceTest, WindowResistanceIsStoredAsANumber) {
+    Doc().SelectByBranchNumber(8);
+    QString shown;
+    WhenModal([&](QWidget* w) {
+        auto* d = qobject_cast<TCalcWindowDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        d->Edit2->setText(QStringLiteral("Окно в перемычке"));
+        d->Edit3->setText(QStringLiteral("4"));
+        d->BitBtnRas->click();
+        shown = d->Edit5->text();
+        d->BitBtnVyb->click();
+    });
+    Trigger("Zad_ROkno");
+    ASSERT_FALSE(shown.trimmed().isEmpty());
+    EXPECT_EQ(cell(dcSetRegulator, 8), shown.trimmed());
+    EXPECT_FALSE(cell(dcSetRegulator, 8).startsWith(QLatin1Char(' ')));
+    EXPECT_EQ(cell(dcName, 8), QStringLiteral("Окно в перемычке"));
+}
+
+// The data window destroyed, as closing the program destroys it, while the
+// cursor is in one of its fields with a text typed: the field's handlers
+// (which would refuse the text and put the old value back into the header)
+// never run on the window being destroyed.
+TEST_F(CancelAndReplaceTest, DataWindowDestroyedWithTheCursorInAField) {
+    struct TCase {
+        const char* Field;
+        QString* Value;
+    };
+    const TCase cases[] = {{"Tnar", &OutsideTemperature},
+                           {"Tsh", &MineTemperature},
+                           {"Pnar", &OutsidePressure},
+                           {"Psh", &MinePressure},
+                           {"NameSh", &SchemeName}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Field);
+        if (!DrawWin) {
+            ASSERT_EQ(CreateMainWindow(), 0);
+            ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+        }
+        DrawWin->ShowDataWindow();
+        RVForm->SetActivePage(rvpGeneral);
+        RVForm->show();
+        RVForm->activateWindow();
+        QApplication::setActiveWindow(RVForm);
+        ProcessEvents();
+        auto* edit = RVForm->findChild<QLineEdit*>(QString::fromLatin1(c.Field));
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        ProcessEvents();
+        ASSERT_EQ(QApplication::focusWidget(), edit);
+        edit->selectAll();
+        SendKey(edit, Qt::Key_unknown, QStringLiteral("ж"));
+        ASSERT_EQ(*c.Value, QStringLiteral("ж"));
+        BoxCalls().clear();
+        FreeMainWindow();
+        ProcessEvents();
+        EXPECT_EQ(RVForm, nullptr);
+        EXPECT_EQ(*c.Value, QStringLiteral("ж"));
+        EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+    }
+}
+
+} // namespace
