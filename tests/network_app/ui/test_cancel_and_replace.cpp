@@ -4,8 +4,11 @@
 #include "SchemeWindowFixture.h"
 
 #include "AUIGrid.h"
+#include "AWideString.h"
 #include "CadApp.h"
 #include "CadMainWin.h"
+#include "CadLog.h"
+#include "CadProps.h"
 #include "GFigure.h"
 #include "NetworkTables.h"
 #include "SchemeConsistency.h"
@@ -21,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
 
 namespace {
 
@@ -125,6 +129,12 @@ TEST_F(CancelAndReplaceTest, EveryCommandThatReplacesTheSchemeAsksFirst) {
         {"Импорт схемы Frimsel → Вся схема", [this] { Trigger("Imp_FrimselAll"); }},
         {"Импорт из файла .dan", [this] { Trigger("miImportDan"); }},
         {"a favourite", [] { OpenFavouriteCommand(ExampleMine()); }},
+        {"another module's open (CadApp's OpenFile)",
+         [] {
+             AWideStr name = QStringToAWide(ExampleMine());
+             EXPECT_FALSE(CadApp_OpenFile(name));
+             AWideStr_Free(name);
+         }},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
@@ -206,6 +216,111 @@ TEST_F(CancelAndReplaceTest, DataWindowDestroyedWithTheCursorInAField) {
         ProcessEvents();
         EXPECT_EQ(RVForm, nullptr);
         EXPECT_EQ(*c.Value, QStringLiteral("ж"));
+        EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A cell editor open in a grid of the scheme window or of the data window,
+// with a text typed, when the windows are destroyed: clean, and the text is
+// not taken into the tables of a window that is going.
+class DestroyedWithOpenEditorTest : public CancelAndReplaceTest {
+public:
+    // Opens the editor of the cell and types into it; the editor.
+    QLineEdit* OpenEditor(QAbstractItemView* view, const QModelIndex& index, const QString& text) {
+        QWidget* w = view->window();
+        w->show();
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+        ProcessEvents();
+        view->setFocus();
+        view->setCurrentIndex(index);
+        QLineEdit* editor = nullptr;
+        // An activation moved elsewhere closes the editor: opened again.
+        for (int attempt = 0; attempt < 3 && !editor; ++attempt) {
+            if (QApplication::activeWindow() != w) {
+                QApplication::setActiveWindow(w);
+                ProcessEvents();
+            }
+            view->edit(index);
+            ProcessEvents();
+            editor = view->viewport()->findChild<QLineEdit*>();
+            if (editor && QApplication::activeWindow() != w)
+                editor = nullptr;
+        }
+        if (!editor)
+            return nullptr;
+        editor->setFocus();
+        editor->selectAll();
+        for (const QChar c : text)
+            SendKey(editor, Qt::Key_unknown, QString(c));
+        ProcessEvents();
+        return editor;
+    }
+};
+
+TEST_F(DestroyedWithOpenEditorTest, EveryGridOfTheTwoWindows) {
+    struct TCase {
+        const char* Grid;
+        std::function<QLineEdit*(DestroyedWithOpenEditorTest&)> Open;
+    };
+    const TCase cases[] = {
+        {"the scheme window's data grid",
+         [](DestroyedWithOpenEditorTest& t) {
+             Scene->Document->SelectByBranchNumber(8);
+             RefreshPropertyGrid();
+             QTableWidget* g = DrawWin->DataGrid;
+             return t.OpenEditor(g, g->model()->index(dcResistance, 1), QStringLiteral("0.5"));
+         }},
+        {"the scheme window's property grid",
+         [](DestroyedWithOpenEditorTest& t) {
+             Scene->Document->SelectByBranchNumber(8);
+             RefreshPropertyGrid();
+             QTableWidget* g = DrawWin->PropGrid;
+             for (int r = 1; r < g->rowCount(); ++r)
+                 if (g->item(r, 1) && (g->item(r, 1)->flags() & Qt::ItemIsEditable))
+                     return t.OpenEditor(g, g->model()->index(r, 1), QStringLiteral("7"));
+             return static_cast<QLineEdit*>(nullptr);
+         }},
+        {"the data window's branch grid",
+         [](DestroyedWithOpenEditorTest& t) {
+             DrawWin->ShowDataWindow();
+             RVForm->SetActivePage(rvpNetwork);
+             return t.OpenEditor(RVForm->TablData,
+                                 RVForm->TablData->model()->index(FindBranchRow(8), dcResistance),
+                                 QStringLiteral("0.5"));
+         }},
+        {"the data window's goaf grid",
+         [](DestroyedWithOpenEditorTest& t) {
+             DrawWin->ShowDataWindow();
+             RVForm->SetActivePage(rvpGoaf);
+             return t.OpenEditor(RVForm->TablVP,
+                                 RVForm->TablVP->model()->index(vpGoafLength, 1),
+                                 QStringLiteral("200"));
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Grid);
+        if (!DrawWin) {
+            ASSERT_EQ(CreateMainWindow(), 0);
+            ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+            DrawWin->resize(1400, 900);
+            DrawWin->show();
+            ProcessEvents();
+        }
+        QLineEdit* editor = c.Open(*this);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), editor)
+            << QApplication::focusWidget()->metaObject()->className() << " "
+            << QApplication::focusWidget()->objectName().toStdString() << " "
+            << editor->metaObject()->className();
+        BoxCalls().clear();
+        FreeMainWindow();
+        ProcessEvents();
+        EXPECT_EQ(DrawWin, nullptr);
         EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
     }
 }
