@@ -1,8 +1,8 @@
 #include "fSettings.h"
 
 #include "AAbstractSettings.h"
-#include "AUIConstants.h"
 #include "ASystem.h"
+#include "AUIConstants.h"
 #include "AUtils.h"
 #include "CadApp.h"
 #include "CadData.h"
@@ -42,7 +42,6 @@
 #include <iterator>
 #include <optional>
 #include <vector>
-
 
 namespace {
 const char* const kColumnCaptions[23] = {
@@ -935,14 +934,13 @@ public:
     explicit TSchemeTablesSnapshot(const TGCollFigure& d)
         : m_layers(d.Layers), m_plast(d.Plast), m_tipV(d.TipV),
           m_settingsLayer(d.SettingsLayerIndex), m_names(d.NamesFont),
-          m_branchNumbers(d.BranchNumberFont), m_data(d.DataFont),
-          m_nodeNumbers(d.NodeNumberFont) {
+          m_branchNumbers(d.BranchNumberFont), m_data(d.DataFont), m_nodeNumbers(d.NodeNumberFont) {
         std::copy(std::begin(d.SchemeViews), std::end(d.SchemeViews), std::begin(m_views));
         for (int i = 0; i < d.Count(); ++i) {
             const TGCustomFigure* f = d.GetFigure(i);
             const auto* b = dynamic_cast<const TGBranch*>(f);
-            m_figures.push_back({f ? f->LayerIndex : 0, b ? b->WorkingTypeIndex : 0,
-                                 b ? b->SeamIndex : 0});
+            m_figures.push_back(
+                {f ? f->LayerIndex : 0, b ? b->WorkingTypeIndex : 0, b ? b->SeamIndex : 0});
         }
     }
     void Restore(TGCollFigure& d) const {

@@ -6,8 +6,8 @@
 #include "AUIGrid.h"
 #include "AWideString.h"
 #include "CadApp.h"
-#include "CadMainWin.h"
 #include "CadLog.h"
+#include "CadMainWin.h"
 #include "CadProps.h"
 #include "GFigure.h"
 #include "NetworkTables.h"
@@ -297,8 +297,7 @@ TEST_F(DestroyedWithOpenEditorTest, EveryGridOfTheTwoWindows) {
          [](DestroyedWithOpenEditorTest& t) {
              DrawWin->ShowDataWindow();
              RVForm->SetActivePage(rvpGoaf);
-             return t.OpenEditor(RVForm->TablVP,
-                                 RVForm->TablVP->model()->index(vpGoafLength, 1),
+             return t.OpenEditor(RVForm->TablVP, RVForm->TablVP->model()->index(vpGoafLength, 1),
                                  QStringLiteral("200"));
          }},
     };

@@ -162,8 +162,8 @@ const std::vector<TMarkCase>& MarkCases() {
              EXPECT_TRUE(shown);
          },
          true},
-        {"Задачи: Расчет естественной тяги, saved",
-         [](ModifiedMarksTest& t) { t.Run("Zad_ET"); }, true},
+        {"Задачи: Расчет естественной тяги, saved", [](ModifiedMarksTest& t) { t.Run("Zad_ET"); },
+         true},
         {"Задачи: Расчет сопротивления окна, Принять",
          [](ModifiedMarksTest& t) {
              t.Figures().SelectByBranchNumber(8);
@@ -183,14 +183,13 @@ const std::vector<TMarkCase>& MarkCases() {
         {"a row chosen in the data window",
          [](ModifiedMarksTest& t) {
              TRVForm* f = t.DataWindow(rvpNetwork);
-             f->TablData->setCurrentIndex(
-                 f->TablData->model()->index(FindBranchRow(5), dcName));
+             f->TablData->setCurrentIndex(f->TablData->model()->index(FindBranchRow(5), dcName));
              ProcessEvents();
          },
          false},
         {"Вид: branch numbers", [](ModifiedMarksTest& t) { t.Run("MNumBr"); }, false},
-        {"Задачи: Нормальное воздухораспределение",
-         [](ModifiedMarksTest& t) { t.Run("Zad_ER"); }, false},
+        {"Задачи: Нормальное воздухораспределение", [](ModifiedMarksTest& t) { t.Run("Zad_ER"); },
+         false},
         {"Задачи: Расчет естественной тяги, its save dialog cancelled",
          [](ModifiedMarksTest& t) {
              t.draughtReport.clear();
