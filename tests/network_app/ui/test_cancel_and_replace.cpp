@@ -17,6 +17,8 @@
 #include "fData.h"
 #include "fSettings.h"
 #include "fVentOkno.h"
+#include "fVentOzMain.h"
+#include "VentOzApp.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +26,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QFile>
+#include <QFileInfo>
 #include <QTableWidget>
 
 namespace {
@@ -320,6 +325,53 @@ TEST_F(DestroyedWithOpenEditorTest, EveryGridOfTheTwoWindows) {
         FreeMainWindow();
         ProcessEvents();
         EXPECT_EQ(DrawWin, nullptr);
+        EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The face window of the example face destroyed, as closing the program
+// destroys it, with a cell editor of its seam and order grids open and a
+// text typed: clean, nothing asked or told.
+TEST_F(DestroyedWithOpenEditorTest, TheFaceWindowsGrids) {
+    const QString face = QFileInfo(ExampleMine()).absolutePath() + QStringLiteral("/Пример.NGI");
+    ASSERT_TRUE(QFileInfo::exists(face));
+    const QString copy = TempPath(QStringLiteral("Пример.NGI"));
+    ASSERT_TRUE(QFile::copy(face, copy));
+    QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    for (const char* grid : {"tblSw", "Tabl_Mpr"}) {
+        SCOPED_TRACE(grid);
+        TOzMainForm* f = CreateOzWindow(copy);
+        ASSERT_NE(f, nullptr);
+        f->resize(1400, 900);
+        f->show();
+        f->lbFace->setCurrentRow(0);
+        ProcessEvents();
+        auto* view = f->findChild<TAUIStringGrid*>(QString::fromLatin1(grid));
+        ASSERT_NE(view, nullptr);
+        // The page that holds the grid shown.
+        for (QWidget* w = view->parentWidget(); w; w = w->parentWidget())
+            if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+                tabs->setCurrentWidget(w);
+        ProcessEvents();
+        const TAStringGrid* g = view->Grid();
+        ASSERT_NE(g, nullptr);
+        const int row = std::min(g->FixedRows(), g->RowCount() - 1);
+        const int col = std::min(std::max(g->FixedCols(), 1), g->ColCount() - 1);
+        QLineEdit* editor = OpenEditor(view, view->model()->index(row, col), QStringLiteral("5"));
+        if (!editor) {
+            ADD_FAILURE() << "no editor";
+            DestroyOzWindow();
+            continue;
+        }
+        EXPECT_EQ(QApplication::focusWidget(), editor);
+        BoxCalls().clear();
+        DestroyOzWindow();
+        ProcessEvents();
+        EXPECT_EQ(OzMainForm(), nullptr);
         EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
     }
 }
