@@ -19,6 +19,8 @@
 #include "fVentOkno.h"
 #include "fVentOzMain.h"
 #include "VentOzApp.h"
+#include "VentPvApp.h"
+#include "fPvMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -372,6 +374,44 @@ TEST_F(DestroyedWithOpenEditorTest, TheFaceWindowsGrids) {
         DestroyOzWindow();
         ProcessEvents();
         EXPECT_EQ(OzMainForm(), nullptr);
+        EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The heading window destroyed with a cell editor of its headings list or
+// its crosscut grid open and a text typed: clean, nothing asked or told.
+TEST_F(DestroyedWithOpenEditorTest, TheHeadingWindowsGrids) {
+    for (const char* grid : {"TablWyr", "TablKwer"}) {
+        SCOPED_TRACE(grid);
+        CreatePvForms();
+        TPvMainForm* f = PvMainForm;
+        ASSERT_NE(f, nullptr);
+        f->resize(1400, 900);
+        f->show();
+        ProcessEvents();
+        auto* view = f->findChild<TAUIStringGrid*>(QString::fromLatin1(grid));
+        ASSERT_NE(view, nullptr);
+        for (QWidget* w = view; w && w != f; w = w->parentWidget())
+            if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+                tabs->setCurrentWidget(w->parentWidget() == tabs ? w : w);
+        ProcessEvents();
+        const TAStringGrid* g = view->Grid();
+        ASSERT_NE(g, nullptr);
+        const int row = std::min(g->FixedRows(), g->RowCount() - 1);
+        const int col = std::min(std::max(g->FixedCols(), 1), g->ColCount() - 1);
+        QLineEdit* editor = OpenEditor(view, view->model()->index(row, col), QStringLiteral("5"));
+        EXPECT_NE(editor, nullptr);
+        if (editor)
+            EXPECT_EQ(QApplication::focusWidget(), editor);
+        BoxCalls().clear();
+        f->PvModified = false;
+        FreePvForms();
+        ProcessEvents();
+        EXPECT_EQ(PvMainForm, nullptr);
         EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
     }
 }
