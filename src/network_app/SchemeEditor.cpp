@@ -206,8 +206,9 @@ void TSchemeEditor::leftDown(const TShiftState& shift, int x, int y) {
                     GrabPoint = ToolEnd = ToolStart = anchor;
                     RubberAnchor = RubberTip = screenOf(*d, anchor);
                 }
+                // A grip only taken changes nothing: the drag that moves it
+                // marks the scheme modified.
                 d->Group.clear();
-                SchemeModified = true;
             } else {
                 d->PickNodeAt(x, y);
                 if (shift.Ctrl) {
@@ -235,7 +236,6 @@ void TSchemeEditor::leftDown(const TShiftState& shift, int x, int y) {
                 RubberAnchor = RubberTip = screenOf(*d, anchor);
             }
             call(Hooks.RedrawScheme);
-            SchemeModified = true;
         }
         break;
     }
@@ -540,6 +540,8 @@ void TSchemeEditor::MouseMove(const TShiftState& shift, int x, int y, QString& p
         if (shift.Left) {
             ToolEnd = d->ScreenToWorld(x, y);
             d->MoveGroup(ToolStart, ToolEnd);
+            if (!d->Group.isEmpty() && (ToolEnd.X != ToolStart.X || ToolEnd.Y != ToolStart.Y))
+                SchemeModified = true;
             call(Hooks.RedrawScheme);
         }
         break;

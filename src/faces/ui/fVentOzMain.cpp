@@ -371,9 +371,13 @@ TOzMainForm::TOzMainForm(QWidget* parent) : QMainWindow(parent) {
 }
 
 TOzMainForm::~TOzMainForm() {
-    // An edit left as its window goes (its focus lost) checks nothing.
-    for (QLineEdit* e : findChildren<QLineEdit*>())
-        disconnect(e, nullptr, this, nullptr);
+    // An edit left as its window goes (its focus lost) checks nothing, nor
+    // does a grid's cell editor that commits as it goes: no handler of the
+    // window's controls or of the grids it shows runs on the window being
+    // destroyed.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
+    disconnect(&ozd().OrderGrid(), nullptr, this, nullptr);
     if (PropertyBox)
         PropertyBox->OnValueChange = nullptr;
 }

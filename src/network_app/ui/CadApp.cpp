@@ -150,7 +150,15 @@ int32_t CadApp_Done(void) {
 }
 
 bool CadApp_OpenFile(const AWideChar* path) {
-    return guarded(false, [&] { return OpenDocumentFile(AWideToQString(path)) >= 0; });
+    return guarded(false, [&] {
+        // Another module's open replaces the scheme as Открыть does: asked
+        // about first, and the scheme opened is unchanged.
+        if (!QueryReplaceDocument() || OpenDocumentFile(AWideToQString(path)) < 0)
+            return false;
+        DataGridModified = false;
+        TablesModified = false;
+        return true;
+    });
 }
 
 int32_t CadApp_SaveDocument(const AWideChar* file, const AWideChar* tablesText,

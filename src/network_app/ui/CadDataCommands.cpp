@@ -307,6 +307,8 @@ void ColourArrowsCommand() {
         });
     if (!coloured)
         return;
+    // The arrows' colours are the drawing's own and are saved with it.
+    SchemeModified = true;
     ShowResultsOnScheme();
     RefreshPropertyGrid();
     RedrawScheme();

@@ -154,8 +154,18 @@ bool ImportWorkbookDocument(const QString& fileName, bool resetLists) {
 }
 
 void RunSchemeImport(int kind) {
-    if (OpenDocumentDialog(2, kind == 1))
-        SurfaceNodeText.clear();
+    // The whole scheme replaces the open one: asked about first, as Открыть
+    // does.
+    const bool whole = kind == 1;
+    if (whole && !QueryReplaceDocument())
+        return;
+    if (!OpenDocumentDialog(2, whole))
+        return;
+    SurfaceNodeText.clear();
+    // Branches added to the open scheme change its drawing and its tables
+    // (the opening cleared the marks): closing asks to save them.
+    if (!whole)
+        SchemeModified = DataGridModified = TablesModified = true;
 }
 
 void ImportActualFlowsCommand() {

@@ -763,6 +763,10 @@ bool OpenDataFileDialog() {
     const bool ok = LoadDataFile(name, doc(), &error);
     if (!ok && !error.isEmpty())
         ShowMsgSafe(error);
+    // The open scheme's tables now hold the data file's, which its own file
+    // does not: closing asks to save them.
+    if (ok)
+        DataGridModified = TablesModified = true;
     ShowSchemeHeader();
     return ok;
 }

@@ -8,6 +8,7 @@
 #include "AUtils.h"
 #include "CadData.h"
 #include "CadLog.h"
+#include "CadMainWin.h"
 #include "CadRoutes.h"
 #include "CalcSettingsRanges.h"
 #include "GCollFigure.h"
@@ -131,6 +132,17 @@ int RunNaturalDraftCalculation() {
     };
     hooks.ShowNodeRow = [](int32_t number) { ShowNodeRow(number); };
     hooks.ShowBranchRow = showBranchRow;
+    // The draughts as they were: Отмена in the report's dialog puts them back.
+    TAStringGrid& branches = NetworkTables().TablData;
+    QStringList before;
+    for (int r = 0; r < branches.RowCount(); ++r)
+        before << branches.Cells(dcNaturalDraught, r);
+    auto draughtsChanged = [&] {
+        for (int r = 0; r < branches.RowCount() && r < before.size(); ++r)
+            if (branches.Cells(dcNaturalDraught, r) != before[r])
+                return true;
+        return false;
+    };
     bool ok = false;
     {
         TUIWaitCursor wait;
@@ -139,7 +151,10 @@ int RunNaturalDraftCalculation() {
     // A refused check has no result to report: its reasons were shown.
     if (ok) {
         const QString name = askReportName();
-        if (!name.isEmpty()) {
+        if (name.isEmpty()) {
+            for (int r = 0; r < branches.RowCount() && r < before.size(); ++r)
+                branches.SetCells(dcNaturalDraught, r, before[r]);
+        } else {
             QString error;
             const QStringList lines =
                 NaturalDraftReportLines(NetworkTables().TablData, SchemeName, SchemeVariant, header);
@@ -147,6 +162,9 @@ int RunNaturalDraftCalculation() {
                 ShowMessageText(error);
         }
     }
+    // The draughts stored are the scheme's data: closing asks to save them.
+    if (draughtsChanged())
+        DataGridModified = true;
     ShowResultsOnScheme();
     RedrawAndRefresh();
     return 0;
@@ -171,7 +189,9 @@ void RunThermalDepressionOfBranch() {
         return;
     SelectBranchRow(number);
     const QFont font = RVForm && RVForm->TablData ? RVForm->TablData->font() : QApplication::font();
-    ThermalDepressionDialog(branches, row, CalcSettings.UnitsFactor, font, DrawWin);
+    // The depression chosen is stored in the branch's row: closing asks.
+    if (ThermalDepressionDialog(branches, row, CalcSettings.UnitsFactor, font, DrawWin))
+        DataGridModified = true;
     ShowResultsOnScheme();
     RefreshPropertyGrid();
     RedrawScheme();

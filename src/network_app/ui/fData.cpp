@@ -354,8 +354,12 @@ TRVForm::TRVForm(QWidget* parent, TNetworkTables* tables)
 }
 
 TRVForm::~TRVForm() {
-    // The widgets going away move the focus: this object must not hear it.
+    // The widgets going away move the focus: this object must not hear it,
+    // nor any handler of its controls (a field left as the window goes, an
+    // open cell editor) run on the window being destroyed.
     disconnect(m_focusWatch);
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
     ShowNodePageCallback = nullptr;
     if (RVForm == this)
         RVForm = nullptr;
@@ -495,6 +499,9 @@ void TRVForm::buildGeneralPage(QWidget* page) {
                 }
             }
             *v = kept;
+            // Typed by the user (the window's own writes emit nothing here):
+            // the header is saved with the scheme, so closing asks about it.
+            markDataGridModified();
         });
     }
     // The temperatures and pressures that the natural draught reads: an
@@ -648,6 +655,7 @@ void TRVForm::buildConsumerPage(QWidget* page) {
     layout->addWidget(tools);
     TablConsumers = makeGrid(m_tables->TablConsumers, page);
     layout->addWidget(TablConsumers, 1);
+    watchEdits(TablConsumers, markDataGridModified);
     TablConsumers->installEventFilter(this);
     // The page is a view of the branch table: what the user types goes
     // into the branch's row at once, and the page is built anew from the
@@ -678,6 +686,7 @@ void TRVForm::BuildNodePage() {
     m_tables->BuildNodeHeader();
     TablDavl = makeGrid(m_tables->TablDavl, page);
     layout->addWidget(TablDavl);
+    watchEdits(TablDavl, markDataGridModified);
     // A node's coordinates typed here are the node's on the scheme too.
     if (auto* d = dynamic_cast<TNumberCellDelegate*>(TablDavl->itemDelegate()))
         d->Typed = [this](int col, int row) { nodeCellTyped(col, row); };
@@ -729,6 +738,7 @@ void TRVForm::BuildRuntimePages() {
     m_tables->BuildTablVP();
     TablVP = makeGrid(m_tables->TablVP, goaf);
     gl->addWidget(TablVP);
+    watchEdits(TablVP, markDataGridModified);
     gl->addStretch(1);
 
     // The hidden copies of the branch and fan tables.
@@ -916,6 +926,7 @@ void TRVForm::ShowFanCurve(int row) {
 
 void TRVForm::ClearNodeColumn() {
     ClearGridColumn(m_tables->TablDavl, m_tables->TablDavl.Col());
+    markDataGridModified();
 }
 
 void TRVForm::AddConsumer() {}
@@ -1007,10 +1018,11 @@ void TRVForm::TablDataDblClick() {
         showTypePicker();
     } else if (col == dcResistance || col == dcAeroCoef || col == dcSetRegulator) {
         QString resistance, coefficient;
-        if (Hooks.PickVentDevice && Hooks.PickVentDevice(resistance, coefficient))
+        if (Hooks.PickVentDevice && Hooks.PickVentDevice(resistance, coefficient)) {
             PutDeviceValues(resistance, resistance, coefficient);
+            DataGridModified = true;
+        }
     }
-    DataGridModified = true;
 }
 
 void TRVForm::showTypePicker() {
@@ -1040,6 +1052,7 @@ void TRVForm::takePickerLine(int line) {
     if (line < 0 || line >= VybTip->count() || g.Row() < g.FixedRows())
         return;
     g.SetCells(dcType, g.Row(), TypeCodeOfPickerLine(VybTip->item(line)->text()));
+    DataGridModified = true;
 }
 
 void TRVForm::hidePicker() {
@@ -1243,8 +1256,11 @@ void TRVForm::TablConsumersExit() {
 }
 
 void TRVForm::edtUzPovExit() {
-    if (DocumentKind == 3 && edtUzPov->isEnabled() && !edtUzPov->isReadOnly())
+    if (DocumentKind == 3 && edtUzPov->isEnabled() && !edtUzPov->isReadOnly() &&
+        SurfaceNodeText != edtUzPov->text()) {
         SurfaceNodeText = edtUzPov->text();
+        markDataGridModified();
+    }
 }
 
 void TRVForm::btnVenAddClick() {
@@ -1259,6 +1275,7 @@ void TRVForm::btnVenDeleteClick() {
 
 void TRVForm::btnConsumerDeleteClick() {
     DeleteCurrentGridRow(m_tables->TablConsumers);
+    markDataGridModified();
 }
 
 // ---------------------------------------------------------------- search and sort

@@ -1,8 +1,8 @@
 #include "fSettings.h"
 
 #include "AAbstractSettings.h"
-#include "AUIConstants.h"
 #include "ASystem.h"
+#include "AUIConstants.h"
 #include "AUtils.h"
 #include "CadApp.h"
 #include "CadData.h"
@@ -10,6 +10,7 @@
 #include "CadMainWin.h"
 #include "CadSettings.h"
 #include "CalcSettingsRanges.h"
+#include "GBranch.h"
 #include "GCollFigure.h"
 #include "GScene.h"
 #include "NetworkTables.h"
@@ -37,6 +38,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <vector>
 
 namespace {
 const char* const kColumnCaptions[23] = {
@@ -919,10 +924,75 @@ void TSettingsForm::accepting() {
         done(1);
 }
 
+namespace {
+
+// What the dialog's pages change in the document as the user works in them
+// (layers, working types and seams added, deleted or saved, the figures'
+// indexes into them, the views, the fonts): put back whole on Отмена.
+class TSchemeTablesSnapshot {
+public:
+    explicit TSchemeTablesSnapshot(const TGCollFigure& d)
+        : m_layers(d.Layers), m_plast(d.Plast), m_tipV(d.TipV),
+          m_settingsLayer(d.SettingsLayerIndex), m_names(d.NamesFont),
+          m_branchNumbers(d.BranchNumberFont), m_data(d.DataFont), m_nodeNumbers(d.NodeNumberFont) {
+        std::copy(std::begin(d.SchemeViews), std::end(d.SchemeViews), std::begin(m_views));
+        for (int i = 0; i < d.Count(); ++i) {
+            const TGCustomFigure* f = d.GetFigure(i);
+            const auto* b = dynamic_cast<const TGBranch*>(f);
+            m_figures.push_back(
+                {f ? f->LayerIndex : 0, b ? b->WorkingTypeIndex : 0, b ? b->SeamIndex : 0});
+        }
+    }
+    void Restore(TGCollFigure& d) const {
+        d.Layers = m_layers;
+        d.Plast = m_plast;
+        d.TipV = m_tipV;
+        d.SettingsLayerIndex = m_settingsLayer;
+        d.NamesFont = m_names;
+        d.BranchNumberFont = m_branchNumbers;
+        d.DataFont = m_data;
+        d.NodeNumberFont = m_nodeNumbers;
+        std::copy(std::begin(m_views), std::end(m_views), std::begin(d.SchemeViews));
+        for (int i = 0; i < d.Count() && i < int(m_figures.size()); ++i) {
+            TGCustomFigure* f = d.GetFigure(i);
+            if (!f)
+                continue;
+            f->LayerIndex = m_figures[i].Layer;
+            if (auto* b = dynamic_cast<TGBranch*>(f)) {
+                b->WorkingTypeIndex = m_figures[i].WorkingType;
+                b->SeamIndex = m_figures[i].Seam;
+            }
+        }
+    }
+
+private:
+    struct TFigureIndexes {
+        decltype(TGCustomFigure::LayerIndex) Layer;
+        decltype(TGBranch::WorkingTypeIndex) WorkingType;
+        decltype(TGBranch::SeamIndex) Seam;
+    };
+    TGLayers m_layers;
+    TGPlast m_plast;
+    TGTipV m_tipV;
+    int32_t m_settingsLayer;
+    TGFontRec m_names, m_branchNumbers, m_data, m_nodeNumbers;
+    TGViewRec m_views[kSchemeViewCount];
+    std::vector<TFigureIndexes> m_figures;
+};
+
+} // namespace
+
 int ShowSettingsDialog() {
     TGCollFigure* d = Scene ? Scene->Document.get() : nullptr;
+    std::optional<TSchemeTablesSnapshot> before;
+    if (d)
+        before.emplace(*d);
     TSettingsForm form(d, DrawWin);
     form.FillSettingsControls();
-    form.exec();
+    if (form.exec() != QDialog::Accepted && d && before) {
+        before->Restore(*d);
+        FillLayerCombo();
+        RedrawAndRefresh();
+    }
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "AUIControls.h"
 #include "AUtils.h"
 #include "CadLog.h"
+#include "CadMainWin.h"
 #include "NetworkTables.h"
 #include "SchemeConsistency.h"
 #include "ZorvanApp.h"
@@ -181,11 +182,17 @@ bool ShowWindowResistanceDialog(const QString& okCaption, TAStringGrid& grid, in
     dialog.BitBtnVyb->setText(okCaption);
     const bool ok = dialog.exec() == QDialog::Accepted;
     if (ok && !noWrite && dataRow) {
+        const QString name = grid.Cells(dcName, row), regulator = grid.Cells(dcSetRegulator, row),
+                      section = grid.Cells(dcSection, row);
         grid.SetCells(dcName, row, dialog.Edit2->text());
-        grid.SetCells(dcSetRegulator, row, dialog.Edit5->text());
+        // The number alone: the calculation's padding is no part of it.
+        grid.SetCells(dcSetRegulator, row, dialog.Edit5->text().trimmed());
         // A section left as shown keeps its stored text.
         if (dialog.Edit4->text() != ShownNumberText(grid.Cells(dcSection, row)))
             grid.SetCells(dcSection, row, dialog.Edit4->text());
+        if (grid.Cells(dcName, row) != name || grid.Cells(dcSetRegulator, row) != regulator ||
+            grid.Cells(dcSection, row) != section)
+            DataGridModified = true;
     }
     resistance = dialog.GetResistance();
     return ok;

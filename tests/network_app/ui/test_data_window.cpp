@@ -359,7 +359,8 @@ TEST_F(DataWindowTest, TypePickerWritesTheCodeOfTheChosenLine) {
     for (int c = 0; c <= dcType; ++c)
         left += g.ColWidths(c);
     EXPECT_EQ(form->VybTip->x(), left);
-    EXPECT_TRUE(DataGridModified);
+    // The picker only shown changes nothing; a line taken does.
+    EXPECT_FALSE(DataGridModified);
 
     struct Case {
         int line;
@@ -372,13 +373,16 @@ TEST_F(DataWindowTest, TypePickerWritesTheCodeOfTheChosenLine) {
         SendKey(form->VybTip, Qt::Key_Return, QStringLiteral("\r"));
         EXPECT_EQ(g.Cells(dcType, row), c.code) << c.line;
         EXPECT_FALSE(form->VybTip->isVisible());
+        EXPECT_TRUE(DataGridModified);
     }
     // Any other typed key only closes the picker.
+    DataGridModified = false;
     form->TablDataDblClick();
     form->VybTip->setCurrentRow(2);
     SendKey(form->VybTip, Qt::Key_Escape, QStringLiteral("\x1b"));
     EXPECT_FALSE(form->VybTip->isVisible());
     EXPECT_EQ(g.Cells(dcType, row), QStringLiteral("ВМП"));
+    EXPECT_FALSE(DataGridModified);
 
     // On another page a double click changes nothing.
     DataGridModified = false;

@@ -63,9 +63,10 @@ protected:
     void SetUp() override {
         ExampleOnScreenTest::SetUp();
         ASSERT_NE(RVForm, nullptr);
+        // The report saved: a cancelled save dialog keeps no draught.
         AskNaturalDraftFileName = [this] {
             ++reportAsked;
-            return QString();
+            return TempPath(QStringLiteral("тяга.txt"));
         };
     }
     void TearDown() override {

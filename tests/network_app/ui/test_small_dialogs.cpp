@@ -157,7 +157,7 @@ TEST_F(SmallDialogsTest, WindowResistanceDialogWritesOnlyWhenAllowed) {
         } else {
             EXPECT_EQ(cell(dcName, 27), QStringLiteral("Окно в перемычке"));
             EXPECT_EQ(cell(dcSection, 27), QStringLiteral("10"));
-            EXPECT_EQ(cell(dcSetRegulator, 27), QStringLiteral(" 0.00078"));
+            EXPECT_EQ(cell(dcSetRegulator, 27), QStringLiteral("0.00078")); // no padding
         }
     }
 }
@@ -215,7 +215,7 @@ TEST_F(SmallDialogsTest, WindowResistanceAcceptsOnlyWhatItComputedFromTheShownAr
             if (e.computes[field]) {
                 EXPECT_TRUE(ok);
                 EXPECT_FALSE(stayedOpen);
-                EXPECT_EQ(stored, shownResistance);
+                EXPECT_EQ(stored, shownResistance.trimmed());
                 EXPECT_GE(TextToFloatDef(stored, -1), 0);
             } else {
                 // The refusal's message, then the one of "Принять".

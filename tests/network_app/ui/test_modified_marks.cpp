@@ -1,0 +1,252 @@
+// Which commands and edits of the scheme and data windows change the mine's
+// data, as closing the program sees it: one row per command or page, with
+// whether "Сохранить данные?" is asked afterwards. A new command that
+// changes the data gets its row here.
+#include "SchemeWindowFixture.h"
+
+#include "AUIGrid.h"
+#include "CadMainWin.h"
+#include "GBranch.h"
+#include "GFigure.h"
+#include "NetworkTables.h"
+#include "SchemeConsistency.h"
+#include "ZorvanApp.h"
+#include "ZorvanTasks.h"
+#include "fData.h"
+#include "fVentOkno.h"
+#include "fVentTeplD.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+
+// Types the text into the edit as a user does, replacing what it held, and
+// ends with Enter.
+void TypeIntoEdit(QLineEdit* edit, const QString& text) {
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->selectAll();
+    for (const QChar c : text)
+        SendKey(edit, Qt::Key_unknown, QString(c));
+    SendKey(edit, Qt::Key_Return, QStringLiteral("\r"));
+    ProcessEvents();
+}
+
+class ModifiedMarksTest : public ExampleOnScreenTest {
+protected:
+    void SetUp() override {
+        ExampleOnScreenTest::SetUp();
+        AskNaturalDraftFileName = [this] { return draughtReport; };
+        draughtReport = TempPath(QStringLiteral("тяга.txt"));
+        ASSERT_FALSE(DocumentModifiedAny());
+    }
+    void TearDown() override {
+        AskNaturalDraftFileName = nullptr;
+        ExampleOnScreenTest::TearDown();
+    }
+
+public:
+    // A click on the picture in the middle of the branch's first stretch.
+    void ClickBranch(int32_t number) {
+        const int i = Doc().IndexOfBranchNumber(number);
+        ASSERT_GE(i, 0) << number;
+        const TGCustomFigure* f = Doc().GetFigure(i);
+        TGPoint a = f->FirstPoint, b = f->SecondPoint;
+        if (f->TypeId == idBranchPolyline) {
+            const auto* p = static_cast<const TGBranchPolyline*>(f);
+            ASSERT_GE(p->Vertices.size(), 2);
+            a = p->Vertices[0], b = p->Vertices[1];
+        }
+        const TGPoint s = Doc().WorldToScreen((a.X + b.X) / 2, (a.Y + b.Y) / 2);
+        ClickOnScheme(QPoint(s.X, s.Y));
+    }
+    TRVForm* DataWindow(int page) {
+        DrawWin->ShowDataWindow();
+        RVForm->SetActivePage(page);
+        ProcessEvents();
+        return RVForm;
+    }
+    void Run(const char* item) { Trigger(item); }
+    TGCollFigure& Figures() { return Doc(); }
+    QString draughtReport;
+};
+
+int NodeRow(int32_t number) {
+    const TAStringGrid& g = NetworkTables().TablDavl;
+    for (int r = g.FixedRows(); r < g.RowCount(); ++r)
+        if (g.Cells(ncNumber, r).trimmed() == QString::number(number))
+            return r;
+    return -1;
+}
+
+struct TMarkCase {
+    const char* What;
+    std::function<void(ModifiedMarksTest&)> Do;
+    bool Asks; // closing asks "Сохранить данные?" afterwards
+};
+
+const std::vector<TMarkCase>& MarkCases() {
+    static const std::vector<TMarkCase> cases = {
+        // ---- the data window's pages
+        {"Сеть: a resistance typed",
+         [](ModifiedMarksTest& t) {
+             TRVForm* f = t.DataWindow(rvpNetwork);
+             TypeIntoGridCell(f->TablData, dcResistance, FindBranchRow(1), QStringLiteral("0.021"));
+         },
+         true},
+        {"Вентиляторы: a fan row added",
+         [](ModifiedMarksTest& t) { t.DataWindow(rvpFans)->btnVenAdd->click(); }, true},
+        {"Потребители: a required flow typed",
+         [](ModifiedMarksTest& t) {
+             TRVForm* f = t.DataWindow(rvpConsumers);
+             ASSERT_GT(f->Tables().TablConsumers.RowCount(), f->Tables().TablConsumers.FixedRows());
+             TypeIntoGridCell(f->TablConsumers, ccRequired, f->Tables().TablConsumers.FixedRows(),
+                              QStringLiteral("7"));
+         },
+         true},
+        {"Узлы: Z of node 2 typed",
+         [](ModifiedMarksTest& t) {
+             TRVForm* f = t.DataWindow(rvpNodes);
+             const int row = NodeRow(2);
+             ASSERT_GE(row, 0);
+             TypeIntoGridCell(f->TablDavl, ncZ, row, QStringLiteral("-310"));
+             EXPECT_EQ(f->Tables().TablDavl.Cells(ncZ, row), QStringLiteral("-310"));
+         },
+         true},
+        {"Узлы: Очистить столбец",
+         [](ModifiedMarksTest& t) {
+             TRVForm* f = t.DataWindow(rvpNodes);
+             f->Tables().TablDavl.SetCurrent(ncZ, NodeRow(2));
+             f->NodePopup->findChild<QAction*>(QStringLiteral("ClearColumn"))->trigger();
+             EXPECT_TRUE(f->Tables().TablDavl.Cells(ncZ, NodeRow(2)).isEmpty());
+         },
+         true},
+        {"Выраб. простр.: the goaf length typed",
+         [](ModifiedMarksTest& t) {
+             TRVForm* f = t.DataWindow(rvpGoaf);
+             TypeIntoGridCell(f->TablVP, 1, vpGoafLength, QStringLiteral("200"));
+             EXPECT_EQ(f->Tables().TablVP.Cells(1, vpGoafLength), QStringLiteral("200"));
+         },
+         true},
+        {"Общие: the outside temperature typed",
+         [](ModifiedMarksTest& t) {
+             TypeIntoEdit(t.DataWindow(rvpGeneral)->Tnar, QStringLiteral("10"));
+             EXPECT_EQ(OutsideTemperature, QStringLiteral("10"));
+         },
+         true},
+        {"Общие: the scheme's name typed",
+         [](ModifiedMarksTest& t) {
+             TypeIntoEdit(t.DataWindow(rvpGeneral)->NameSh, QStringLiteral("Шахта"));
+             EXPECT_EQ(SchemeName, QStringLiteral("Шахта"));
+         },
+         true},
+        // ---- the task commands that store values
+        {"Задачи: Расчет тепловой депрессии выработки, Выбор",
+         [](ModifiedMarksTest& t) {
+             SelectedBranchNumber = 26;
+             bool shown = false;
+             WhenModal([&](QWidget* w) {
+                 auto* form = qobject_cast<TTeplDForm*>(w);
+                 ASSERT_NE(form, nullptr);
+                 shown = true;
+                 form->BitBtnRas->click();
+                 form->BitBtnVyb->click();
+             });
+             t.Run("Zad_TD");
+             EXPECT_TRUE(shown);
+         },
+         true},
+        {"Задачи: Расчет естественной тяги, saved", [](ModifiedMarksTest& t) { t.Run("Zad_ET"); },
+         true},
+        {"Задачи: Расчет сопротивления окна, Принять",
+         [](ModifiedMarksTest& t) {
+             t.Figures().SelectByBranchNumber(8);
+             WhenModal([](QWidget* w) {
+                 auto* d = qobject_cast<TCalcWindowDialog*>(w);
+                 ASSERT_NE(d, nullptr);
+                 d->Edit2->setText(QStringLiteral("Окно"));
+                 d->Edit3->setText(QStringLiteral("4"));
+                 d->BitBtnRas->click();
+                 d->BitBtnVyb->click();
+             });
+             t.Run("Zad_ROkno");
+         },
+         true},
+        // ---- what changes nothing
+        {"a plain click on a branch", [](ModifiedMarksTest& t) { t.ClickBranch(8); }, false},
+        {"a row chosen in the data window",
+         [](ModifiedMarksTest& t) {
+             TRVForm* f = t.DataWindow(rvpNetwork);
+             f->TablData->setCurrentIndex(f->TablData->model()->index(FindBranchRow(5), dcName));
+             ProcessEvents();
+         },
+         false},
+        {"Вид: branch numbers", [](ModifiedMarksTest& t) { t.Run("MNumBr"); }, false},
+        {"Задачи: Нормальное воздухораспределение", [](ModifiedMarksTest& t) { t.Run("Zad_ER"); },
+         false},
+        {"Задачи: Расчет естественной тяги, its save dialog cancelled",
+         [](ModifiedMarksTest& t) {
+             t.draughtReport.clear();
+             t.Run("Zad_ET");
+         },
+         false},
+        {"Задачи: Расчет сопротивления окна, Отмена",
+         [](ModifiedMarksTest& t) {
+             t.Figures().SelectByBranchNumber(8);
+             WhenModal([](QWidget* w) {
+                 auto* d = qobject_cast<TCalcWindowDialog*>(w);
+                 ASSERT_NE(d, nullptr);
+                 d->Edit2->setText(QStringLiteral("Окно"));
+                 d->Edit3->setText(QStringLiteral("4"));
+                 d->BitBtnRas->click();
+                 d->BitBtnVyx->click();
+             });
+             t.Run("Zad_ROkno");
+         },
+         false},
+        {"Задачи: Расчет тепловой депрессии выработки, closed without Выбор",
+         [](ModifiedMarksTest& t) {
+             SelectedBranchNumber = 26;
+             WhenModal([](QWidget* w) {
+                 auto* form = qobject_cast<TTeplDForm*>(w);
+                 ASSERT_NE(form, nullptr);
+                 form->BitBtnRas->click();
+                 form->BitBtnVyx->click();
+             });
+             t.Run("Zad_TD");
+         },
+         false},
+    };
+    return cases;
+}
+
+TEST_F(ModifiedMarksTest, EveryCommandThatChangesTheDataIsAskedAboutOnClosing) {
+    // Every row on the example as just opened; the window's own state after
+    // a row is put back by opening the example again.
+    for (const TMarkCase& c : MarkCases()) {
+        SCOPED_TRACE(c.What);
+        ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+        SchemeModified = DataGridModified = TablesModified = false;
+        SelectedBranchNumber = 0;
+        BoxCalls().clear();
+        c.Do(*this);
+        ProcessEvents();
+        BoxCalls().clear();
+        BoxAnswers().push_back(ID::CANCEL);
+        const bool closed = QueryCloseScheme();
+        BoxAnswers().clear();
+        const bool asked = BoxTexts().contains(QStringLiteral("Сохранить данные?"));
+        EXPECT_EQ(asked, c.Asks) << c.What;
+        EXPECT_EQ(closed, !c.Asks) << c.What;
+        if (RVForm)
+            RVForm->hide();
+    }
+}
+
+} // namespace
