@@ -397,7 +397,7 @@ TEST_F(DestroyedWithOpenEditorTest, TheHeadingWindowsGrids) {
         ASSERT_NE(view, nullptr);
         for (QWidget* w = view; w && w != f; w = w->parentWidget())
             if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
-                tabs->setCurrentWidget(w->parentWidget() == tabs ? w : w);
+                tabs->setCurrentWidget(w);
         ProcessEvents();
         const TAStringGrid* g = view->Grid();
         ASSERT_NE(g, nullptr);
@@ -405,8 +405,9 @@ TEST_F(DestroyedWithOpenEditorTest, TheHeadingWindowsGrids) {
         const int col = std::min(std::max(g->FixedCols(), 1), g->ColCount() - 1);
         QLineEdit* editor = OpenEditor(view, view->model()->index(row, col), QStringLiteral("5"));
         EXPECT_NE(editor, nullptr);
-        if (editor)
+        if (editor) {
             EXPECT_EQ(QApplication::focusWidget(), editor);
+        }
         BoxCalls().clear();
         f->PvModified = false;
         FreePvForms();
