@@ -358,8 +358,15 @@ TRVForm::~TRVForm() {
     // nor any handler of its controls (a field left as the window goes, an
     // open cell editor) run on the window being destroyed.
     disconnect(m_focusWatch);
-    for (QObject* child : findChildren<QObject*>())
+    for (QObject* child : findChildren<QObject*>()) {
         disconnect(child, nullptr, this, nullptr);
+        if (auto* cells = dynamic_cast<TNumberCellDelegate*>(child))
+            cells->Typed = nullptr;
+    }
+    // The branch table outlives the window: an edit it takes as the window
+    // goes (a cell editor closed by the destruction) must not reach it.
+    if (m_tables)
+        disconnect(&m_tables->TablData, nullptr, this, nullptr);
     ShowNodePageCallback = nullptr;
     if (RVForm == this)
         RVForm = nullptr;

@@ -104,6 +104,18 @@ protected:
         else
             ADD_FAILURE() << "no button " << name;
     }
+    // "Расчет" of the tool bar, with its results shown.
+    static void calculate(TOzMainForm* f) {
+        click(f, "BitBtnRaschet");
+        QApplication::processEvents();
+    }
+    // The air of the face as the result page shows it.
+    static double shownQoz(TOzMainForm* f) {
+        double value = -1;
+        EXPECT_TRUE(TryTextToFloat(edit(f, "edtResQoz")->text(), value))
+            << edit(f, "edtResQoz")->text().toStdString();
+        return value;
+    }
     static void clickFace(TOzMainForm* f, int row) {
         f->lbFace->setCurrentRow(row);
         emit f->lbFace->itemClicked(f->lbFace->item(row));

@@ -28,17 +28,6 @@ namespace {
 
 class FaceResultsFollowInputTest : public FaceWindowTest {
 protected:
-    static void calculate(TOzMainForm* f) {
-        click(f, "BitBtnRaschet");
-        QApplication::processEvents();
-    }
-    // The air of the face as the result page shows it.
-    static double shownQoz(TOzMainForm* f) {
-        double value = -1;
-        EXPECT_TRUE(TryTextToFloat(edit(f, "edtResQoz")->text(), value))
-            << edit(f, "edtResQoz")->text().toStdString();
-        return value;
-    }
     // "Длина очистного забоя" typed on page "Забой" and taken with Enter.
     static void typeLength(TOzMainForm* f, const QString& length) {
         QLineEdit* loz = row(f, ozrLoz);

@@ -32,16 +32,6 @@ namespace {
 
 class FaceSharedInputsTest : public FaceWindowTest {
 protected:
-    static void calculate(TOzMainForm* f) {
-        click(f, "BitBtnRaschet");
-        QApplication::processEvents();
-    }
-    static double shownQoz(TOzMainForm* f) {
-        double value = -1;
-        EXPECT_TRUE(TryTextToFloat(edit(f, "edtResQoz")->text(), value))
-            << edit(f, "edtResQoz")->text().toStdString();
-        return value;
-    }
     // The second cell of "Порядок разработки пластов (слоев)" typed and
     // taken with Enter, as the user does.
     static void typeOrderCell(TOzMainForm* f, const QString& text) {

@@ -120,6 +120,22 @@ inline void SendKey(QWidget* w, int key, const QString& text = {}) {
     QApplication::sendEvent(w, &release);
 }
 
+// A press and a release of the left button at a point of the widget.
+inline void ClickAt(QWidget* w, QPoint at) {
+    ASSERT_NE(w, nullptr);
+    const QPointF g = w->mapToGlobal(QPointF(at));
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), g, Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), g, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), g, Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+    ProcessEvents();
+}
+
 // Types the text into a cell of the grid view as a user does: the cell
 // editor opens, takes the text and is closed with Enter.
 inline void TypeIntoGridCell(TAUIStringGrid* view, int col, int row, const QString& text) {

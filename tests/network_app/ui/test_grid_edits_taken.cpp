@@ -31,22 +31,6 @@
 
 namespace {
 
-// A press and a release of the left button at a point of the widget.
-void ClickAt(QWidget* w, QPoint at) {
-    ASSERT_NE(w, nullptr);
-    const QPointF g = w->mapToGlobal(QPointF(at));
-    QMouseEvent move(QEvent::MouseMove, QPointF(at), g, Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(w, &move);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), g, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), g, Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
-    ProcessEvents();
-}
-
 double Flow(int32_t branch) {
     const int row = FindBranchRow(branch);
     return row > 0 ? TextToFloatDef(NetworkTables().TablData.Cells(dcFlowNormal, row), -1.0)

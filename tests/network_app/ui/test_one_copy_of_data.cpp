@@ -41,21 +41,6 @@
 
 namespace {
 
-void ClickAt(QWidget* w, QPoint at) {
-    ASSERT_NE(w, nullptr);
-    const QPointF g = w->mapToGlobal(QPointF(at));
-    QMouseEvent move(QEvent::MouseMove, QPointF(at), g, Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(w, &move);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), g, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), g, Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
-    ProcessEvents();
-}
-
 void ClickToolButton(const char* name) {
     QAction* a = DrawWin->Item(QString::fromLatin1(name));
     ASSERT_NE(a, nullptr) << name;
