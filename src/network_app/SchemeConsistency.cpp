@@ -270,14 +270,17 @@ int BuildConsumersTable(TAStringGrid& consumers, const TAStringGrid& branches) {
         consumers.SetCells(ccProvision, row, QString());
         consumers.SetCells(ccName, row, branches.Cells(dcName, r));
     }
-    for (int r = consumers.FixedRows(); r < consumers.FixedRows() + count; ++r) {
-        const double required = CellFloat(consumers, ccRequired, r);
-        const double computed = CellFloat(consumers, ccComputed, r);
-        consumers.SetCells(ccProvision, r,
-                           required != 0 ? FloatToStrWidth(computed / required * 100, 5, 1)
-                                         : QString());
-    }
+    for (int r = consumers.FixedRows(); r < consumers.FixedRows() + count; ++r)
+        SetConsumerProvision(consumers, r);
     return 0;
+}
+
+void SetConsumerProvision(TAStringGrid& consumers, int row) {
+    const double required = CellFloat(consumers, ccRequired, row);
+    const double computed = CellFloat(consumers, ccComputed, row);
+    consumers.SetCells(ccProvision, row,
+                       required != 0 ? FloatToStrWidth(computed / required * 100, 5, 1)
+                                     : QString());
 }
 
 void StoreDepressionInGridRow(TAStringGrid& grid, int row, const QString& depression,

@@ -38,6 +38,8 @@ void DeleteEmptyNodeRows(TAStringGrid& nodeGrid);
 
 // The consumer grid from the branch rows with a required flow; 0.
 int BuildConsumersTable(TAStringGrid& consumers, const TAStringGrid& branches);
+// The consumer row's "Обеспеченность" from its required and computed flows.
+void SetConsumerProvision(TAStringGrid& consumers, int row);
 
 // Column 18 := depression; 15 (name), 5 (length), 6 (section) and 22
 // (inclination) take the texts only when empty.

@@ -69,6 +69,8 @@ public:
 
     // The last commit was refused.
     mutable bool Refused = false;
+    // The last commit changed the cell's text.
+    mutable bool Changed = false;
     // A cell whose text the user's commit changed (column, row).
     std::function<void(int, int)> Typed;
 
@@ -90,7 +92,8 @@ public:
             }
         }
         TAUIStringGridDelegate::setModelData(editor, model, index);
-        if (!Refused && Typed && m_grid.Cells(index.column(), index.row()) != before)
+        Changed = !Refused && m_grid.Cells(index.column(), index.row()) != before;
+        if (Changed && Typed)
             Typed(index.column(), index.row());
     }
 
@@ -555,11 +558,12 @@ TAUIStringGrid* TRVForm::makeGrid(TAStringGrid& grid, QWidget* parent) {
 }
 
 void TRVForm::watchEdits(TAUIStringGrid* view, void (*mark)()) {
-    // A value typed into a cell and committed by its editor.
+    // A value typed into a cell and committed by its editor; a commit that
+    // was refused or left the text as it was changes nothing.
     auto* delegate = view->itemDelegate();
     connect(delegate, &QAbstractItemDelegate::commitData, this, [delegate, mark] {
         if (const auto* numbers = dynamic_cast<TNumberCellDelegate*>(delegate);
-            numbers && numbers->Refused)
+            numbers && !numbers->Changed)
             return;
         mark();
     });
@@ -1153,10 +1157,7 @@ void TRVForm::consumerCellTyped(int col, int row) {
     const QString key = cons.Cells(ccNumber, row).trimmed();
     if (dataCol < 0 || key.isEmpty())
         return;
-    int dataRow = -1;
-    for (int r = data.FixedRows(); r < data.RowCount() && dataRow < 0; ++r)
-        if (data.Cells(dcNumber, r).trimmed() == key)
-            dataRow = r;
+    const int dataRow = FindGridRowByInt(data, dcNumber, CellInt(cons, ccNumber, row));
     if (dataRow < 0)
         return;
     // The page already shows what is typed: the table's change does not
@@ -1171,14 +1172,8 @@ void TRVForm::consumerCellTyped(int col, int row) {
         data.SetCells(dataCol, dataRow, text);
     m_writingBack = false;
     m_consumersStale = wasStale;
-    if (col == ccRequired) {
-        const double required = CellFloat(cons, ccRequired, row);
-        const double computed = CellFloat(cons, ccComputed, row);
-        cons.SetCells(ccProvision, row,
-                      required != 0 ? FloatToStrWidth(computed / required * 100, 5, 1)
-                                    : QString());
-    }
-    markDataGridModified();
+    if (col == ccRequired)
+        SetConsumerProvision(cons, row);
     if (dataCol == dcName && Hooks.RedrawScheme)
         Hooks.RedrawScheme();
     panelFollows(CellInt(data, dcNumber, dataRow), 0);

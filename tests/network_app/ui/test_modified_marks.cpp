@@ -187,6 +187,21 @@ const std::vector<TMarkCase>& MarkCases() {
              ProcessEvents();
          },
          false},
+        {"Сеть: a length typed as it stands",
+         [](ModifiedMarksTest& t) {
+             TRVForm* f = t.DataWindow(rvpNetwork);
+             const int row = FindBranchRow(1);
+             TypeIntoGridCell(f->TablData, dcLength, row, f->Tables().TablData.Cells(dcLength, row));
+         },
+         false},
+        {"Узлы: Z of node 2 typed as it stands",
+         [](ModifiedMarksTest& t) {
+             TRVForm* f = t.DataWindow(rvpNodes);
+             const int row = NodeRow(2);
+             ASSERT_GE(row, 0);
+             TypeIntoGridCell(f->TablDavl, ncZ, row, f->Tables().TablDavl.Cells(ncZ, row));
+         },
+         false},
         {"Вид: branch numbers", [](ModifiedMarksTest& t) { t.Run("MNumBr"); }, false},
         {"Задачи: Нормальное воздухораспределение", [](ModifiedMarksTest& t) { t.Run("Zad_ER"); },
          false},
