@@ -2,6 +2,7 @@
 // would be lost, a failed run shows nothing false for the heading shown,
 // and a table of results with nothing to print says so.
 #include "PvWindowFixture.h"
+#include "TestSupport.h"
 
 #include "AReportDocs.h"
 #include "VentPvReportAll.h"
@@ -129,6 +130,12 @@ TEST_F(PvAsksAndShowsTest, AFailedRunKeepsThePanelOfAHeadingThatDidNotFail) {
     PvBoxes().clear();
     w->Calculate();
     ASSERT_FALSE(behindTheBox.isEmpty()) << "no box about heading 1";
+    if (!vztest::ShotPath(QStringLiteral("x")).isEmpty()) {
+        w->resize(1500, 900);
+        w->show();
+        QApplication::processEvents();
+        vztest::SaveShot(w->grab(), QStringLiteral("heading_4_after_failed_run.png"));
+    }
     EXPECT_EQ(behindTheBox, shown);
     EXPECT_EQ(panel(), shown);
 }
@@ -144,6 +151,13 @@ TEST_F(PvAsksAndShowsTest, TheTableOfEveryHeadingWithoutResultsSaysSo) {
     EXPECT_TRUE(table.contains(QStringLiteral("Р Е З У Л Ь Т А Т Ы"))) << table.toStdString();
     EXPECT_TRUE(table.contains(kPvNoResults)) << table.toStdString();
     EXPECT_TRUE(table.contains(QStringLiteral("Наименование выработки")));
+    if (!vztest::ShotPath(QStringLiteral("x")).isEmpty()) {
+        w->resize(1500, 900);
+        w->show();
+        w->PageRez->setCurrentWidget(w->MemoOb);
+        QApplication::processEvents();
+        vztest::SaveShot(w->grab(), QStringLiteral("all_headings_without_results.png"));
+    }
 
     w->RepEditor->clear();
     w->MenuItem(QStringLiteral("miReportResOb"))->trigger();
