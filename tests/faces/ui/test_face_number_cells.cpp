@@ -31,20 +31,6 @@ protected:
         f->PageIsxDan->setCurrentIndex(7);
         QApplication::processEvents();
     }
-    // A cell of a grid typed and taken with Enter, as the user does.
-    static void typeCell(QAbstractItemView* view, int row, int col, const QString& text) {
-        const QModelIndex cell = view->model()->index(row, col);
-        view->setCurrentIndex(cell);
-        view->edit(cell);
-        QApplication::processEvents();
-        auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(cell));
-        if (!editor)
-            editor = view->viewport()->findChild<QLineEdit*>();
-        ASSERT_NE(editor, nullptr);
-        editor->setText(text);
-        pressEnter(editor);
-        QApplication::processEvents();
-    }
     // The first seam of the suite current, its detail shown.
     static void showFirstSeam(TOzMainForm* f) {
         showSuitePage(f);
@@ -186,13 +172,9 @@ TEST_F(FaceNumberCellsTest, TheProtocolReportSaysWhenItIsNotOfTheInputShown) {
     type(f, "nl", people == QStringLiteral("9") ? QStringLiteral("8") : QStringLiteral("9"));
     EXPECT_TRUE(protocolReport(f).trimmed().startsWith(earlier));
 
-    DestroyOzWindow();
-    OzData().New();
-    f = CreateOzWindow(exampleFile);
-    f->show();
-    clickFace(f, 0);
-    QApplication::processEvents();
-    EXPECT_TRUE(protocolReport(f).contains(QStringLiteral("Протокола нет"))) << protocolReport(f).toStdString();
+    f = reopenExample();
+    const QString reopened = protocolReport(f);
+    EXPECT_TRUE(reopened.contains(QStringLiteral("Протокола нет"))) << reopened.toStdString();
 }
 
 } // namespace
