@@ -93,6 +93,87 @@ TOzDataSet& ozd() {
     return OzData();
 }
 
+// The columns of the suite grid with the seam-detail edit of each and the
+// field a number typed there is named by; a column without a caption takes
+// any text (the name, and what the grid shows but the suite does not keep).
+struct TSeamColumn {
+    const char* Edit;
+    const char* Caption;
+};
+const TSeamColumn kSeamColumns[] = {
+    {"edtPlastNum", "Номер пласта"},
+    {"edtPlastName", nullptr},
+    {"edtPlastHi", "Расстояние от верхнего, м"},
+    {"edtMp", "Полная мощность угольных пачек (mп), м"},
+    {"edtMb1", "Вынимаемая мощность 1 сл (с прослоями) (mв.пр), м"},
+    {"edtMb2", "Вынимаемая мощность 2 сл (с прослоями) (mв.пр), м"},
+    {"edtXg_new", "Природная газоносность (с.б.м.), м3/т"},
+    {"edtVg", "Выход летучих, % (vg<=90)"},
+    {"edtW", "Влажность угля, %"},
+    {"edtAz", "Зольность угля, %"},
+    {nullptr, nullptr},
+    {"edtUpp", "Угол падения, град"},
+    {"edtGama", "Плотность угля, т/м3"},
+    {"edtPlastA_DEL", nullptr},
+    {"edtPlastPu", "Потери угля"},
+    {"edtPlastTob", "Время обнажения"},
+};
+const QString kOrderCaption = QStringLiteral("Порядок разработки пластов (слоев)");
+
+QString seamColumnCaption(int col) {
+    return col >= 0 && col < int(std::size(kSeamColumns)) && kSeamColumns[col].Caption
+               ? QString::fromUtf8(kSeamColumns[col].Caption)
+               : QString();
+}
+
+// Empty when the text may stand in a number field named by the caption (a
+// number, or nothing); else the message naming the field. A field without a
+// caption takes any text.
+QString numberCellError(const QString& caption, const QString& text) {
+    double value = 0;
+    if (caption.isEmpty() || text.trimmed().isEmpty() || TryTextToFloat(text, value))
+        return QString();
+    return BadNumberText(caption, text);
+}
+
+// The cell editor of the face window's grids of numbers: a text that is no
+// number is refused as it is typed, with the message naming the field; the
+// cell keeps its value, so nothing the faces were calculated with changes.
+class TOzNumberCellDelegate : public TAUIStringGridDelegate {
+public:
+    TOzNumberCellDelegate(TAStringGrid* grid, QObject* parent, std::function<QString(int)> caption)
+        : TAUIStringGridDelegate(grid, grid, parent), m_caption(std::move(caption)) {}
+
+protected:
+    bool AcceptText(const QModelIndex& index, const QString& text) const override {
+        const QString why = numberCellError(m_caption(index.column()), text);
+        // Told once the editor has closed, so that the box's focus change
+        // does not commit the editor again.
+        if (!why.isEmpty())
+            QTimer::singleShot(0, [why] { OzShowMessage(why); });
+        return why.isEmpty();
+    }
+
+private:
+    std::function<QString(int)> m_caption;
+};
+
+// The protocol as the report "Протокол" prints it: without a run of these
+// data it says that there is none (the notes that showing a face wrote
+// follow); after an input change it says that it is the protocol of the
+// run before that change.
+QString protocolReport(const QString& protocol, bool ofRun, bool stale) {
+    if (!ofRun)
+        return QStringLiteral("Протокол расчета\r\n  Протокола нет: по этим исходным данным "
+                              "расчет не выполнялся, нужен Расчет\r\n") +
+               (protocol.trimmed().isEmpty() ? QString() : QStringLiteral("\r\n") + protocol);
+    if (stale)
+        return QStringLiteral("  Примечание: протокол предыдущего расчета; исходные данные "
+                              "изменены после него, нужен Расчет\r\n\r\n") +
+               protocol;
+    return protocol;
+}
+
 // The face at a row of the list; null for no row or a row past the end.
 TOzCoalface* faceAt(int index) {
     auto& faces = OzData().OzCoalfaces;
@@ -775,7 +856,10 @@ void TOzMainForm::buildMenus() {
          [this] { WordReportCommand(TOzWordReport::FaceResults); });
     item(report, "miProtocol", QStringLiteral("Протокол"), [this] {
         if (TakeEditInProgress())
-            ShowReport(ozd().OzProtocol);
+            ShowReport(protocolReport(
+                ozd().OzProtocol,
+                !m_runProtocol.isEmpty() && ozd().OzProtocol.startsWith(m_runProtocol),
+                m_protocolStale));
     });
     item(report, "miFaceInputTable", QStringLiteral("Таблица исх.данных по забою"),
          [this] { TextReportCommand(TOzTextReport::FaceInitialData); });
@@ -1169,6 +1253,7 @@ QWidget* TOzMainForm::buildSuitePage() {
     auto* split = new QSplitter(Qt::Horizontal, page);
     tblSw = new TAUIStringGrid(SwGrid, split);
     tblSw->setObjectName(QStringLiteral("tblSw"));
+    tblSw->setItemDelegate(new TOzNumberCellDelegate(SwGrid, tblSw, seamColumnCaption));
     tblSw->installEventFilter(this);
     connect(SwGrid, &TAStringGrid::CurrentChanged, this, [this](int, int) {
         Memo1->setPlainText(kHintSuite);
@@ -1219,7 +1304,7 @@ QWidget* TOzMainForm::buildSuitePage() {
         if (n == QStringLiteral("edtX") || n == QStringLiteral("edtXog") || n == QStringLiteral("edtXo"))
             e->setReadOnly(true);
         if (n != QStringLiteral("edtXog") && n != QStringLiteral("edtXo")) {
-            connect(e, &QLineEdit::editingFinished, this, [this] { CommitSeamDetail(); });
+            connect(e, &QLineEdit::editingFinished, this, [this, n] { CommitSeamDetail(n); });
         }
     }
     dg->setRowStretch(r, 1);
@@ -1227,12 +1312,15 @@ QWidget* TOzMainForm::buildSuitePage() {
     split->setStretchFactor(1, 0);
     v->addWidget(split, 1);
 
-    auto* orderCaption = new QLabel(QStringLiteral("Порядок разработки пластов (слоев)"), page);
+    auto* orderCaption = new QLabel(kOrderCaption, page);
     v->addWidget(orderCaption);
     TAStringGrid& order = ozd().OrderGrid();
     order.SetEditable(true);
     Tabl_Mpr = new TAUIStringGrid(&order, page);
     Tabl_Mpr->setObjectName(QStringLiteral("Tabl_Mpr"));
+    // Every cell holds a seam number.
+    Tabl_Mpr->setItemDelegate(
+        new TOzNumberCellDelegate(&order, Tabl_Mpr, [](int) { return kOrderCaption; }));
     Tabl_Mpr->setMaximumHeight(60);
     // The order grid belongs to the data set, which a file read fills too:
     // only a cell typed in the window that changed the order changes the
@@ -1392,18 +1480,26 @@ void TOzMainForm::bindModified() {
         if (QLineEdit* e = Edit(n)) {
             const bool everyFace = kEveryFace.contains(n);
             connect(e, &QLineEdit::textChanged, this, [this, e, everyFace] {
-                const bool checked = !m_showing && m_leaveChecks.contains(e);
-                if (checked) {
+                if (m_showing)
+                    m_shownTexts.insert(e, e->text());
+                const bool typed = !m_showing;
+                if (typed) {
                     // A text its edit refuses is no input: leaving the edit
                     // puts back the value, and the results of that value stay.
-                    if (!TypedValueError(QString(), e->text(), OzEditRule(e->objectName()), true)
+                    if (m_leaveChecks.contains(e) &&
+                        !TypedValueError(QString(), e->text(), OzEditRule(e->objectName()), true)
                              .isEmpty())
                         return;
                     keepForRefusal(e);
                 }
                 const QScopedValueRollback<const QObject*> changing(m_changingEdit,
-                                                                    checked ? e : nullptr);
+                                                                    typed ? e : nullptr);
                 InputChanged(everyFace);
+            });
+            // The checked edits take their text in their check.
+            connect(e, &QLineEdit::editingFinished, this, [this, e] {
+                if (!m_leaveChecks.contains(e))
+                    takeLeftEdit(e);
             });
         }
 }
@@ -1423,6 +1519,7 @@ void TOzMainForm::InputChanged(bool everyFace) {
             dropRefusal();
         ozd().OzModified = true;
         m_dirty = true;
+        m_protocolStale = true;
         VoidResults(everyFace);
     }
     ClearResults();
@@ -1436,6 +1533,24 @@ void TOzMainForm::keepForRefusal(const QObject* edit) {
     m_refusal.SuiteText = MemoSw ? MemoSw->toPlainText() : QString();
     m_refusal.Modified = ozd().OzModified;
     m_refusal.Dirty = m_dirty;
+    m_refusal.ProtocolStale = m_protocolStale;
+}
+
+void TOzMainForm::takeLeftEdit(const QLineEdit* edit) {
+    if (m_refusal.Edit != edit)
+        return;
+    // Left with the text the window showed (the same number, perhaps
+    // written otherwise): nothing was changed, and what typing in between
+    // voided or marked comes back.
+    const QString typed = edit->text().trimmed();
+    const QString shown = m_shownTexts.value(edit).trimmed();
+    double a = 0, b = 0;
+    const bool same =
+        typed == shown || (TryTextToFloat(typed, a) && TryTextToFloat(shown, b) && a == b);
+    if (same)
+        restoreRefused(edit);
+    else
+        dropRefusal();
 }
 
 void TOzMainForm::restoreRefused(const QObject* edit) {
@@ -1448,6 +1563,7 @@ void TOzMainForm::restoreRefused(const QObject* edit) {
     ozd().OzCoalfaces = std::move(m_refusal.Faces);
     ozd().OzModified = m_refusal.Modified;
     m_dirty = m_refusal.Dirty;
+    m_protocolStale = m_refusal.ProtocolStale;
     const QString suite = m_refusal.SuiteText;
     dropRefusal();
     if (const TOzCoalface* face = faceAt(m_shownFace)) {
@@ -1831,6 +1947,10 @@ void TOzMainForm::ShowSeamDetail() {
         const double xo = empty ? 0.0 : OzXoByBasin(ozd().OzConfig.Basin, s.Vg);
         setText(QStringLiteral("edtXog"), FloatToStrFixed(xo, 2));
         setText(QStringLiteral("edtXo"), FloatToStrFixed(XdafToXgm(s.Az, s.W, xo), 2));
+        m_seamDetailShown.clear();
+        for (const TSeamColumn& c : kSeamColumns)
+            if (c.Edit)
+                m_seamDetailShown.insert(QLatin1String(c.Edit), text(QLatin1String(c.Edit)));
     };
     TOzCoalface* shown = faceAt(face);
     if (!shown || seam < 0 || seam >= kOzMaxSeams) {
@@ -1842,16 +1962,30 @@ void TOzMainForm::ShowSeamDetail() {
     show(s, false);
 }
 
-void TOzMainForm::CommitSeamDetail() {
+void TOzMainForm::CommitSeamDetail(const QString& name) {
     const int row = SwGrid->Row();
     if (row < SwGrid->FixedRows() || row >= SwGrid->RowCount())
         return;
-    const char* const cols[] = {"edtPlastNum", "edtPlastName", "edtPlastHi", "edtMp",
-                                "edtMb1",      "edtMb2",       "edtXg_new",  "edtVg",
-                                "edtW",        "edtAz",        nullptr,      "edtUpp",
-                                "edtGama",     "edtPlastA_DEL", "edtPlastPu", "edtPlastTob"};
-    for (int c = 0; c < 16; ++c)
-        SwGrid->SetCells(c, row, cols[c] ? text(QString::fromLatin1(cols[c])) : QString());
+    const auto* column = std::find_if(std::begin(kSeamColumns), std::end(kSeamColumns),
+                                      [&](const TSeamColumn& c) { return c.Edit && name == QLatin1String(c.Edit); });
+    QLineEdit* e = Edit(name);
+    if (column == std::end(kSeamColumns) || !e)
+        return;
+    const int col = int(column - std::begin(kSeamColumns));
+    const QString typed = e->text();
+    // Left as the seam shows it (rounded, perhaps): the cell keeps its own
+    // text and nothing is marked.
+    if (typed == m_seamDetailShown.value(name))
+        return;
+    const QString why = numberCellError(seamColumnCaption(col), typed);
+    if (!why.isEmpty()) {
+        // The seam keeps its value, and the face its results.
+        ShowSeamDetail();
+        OzShowMessage(why);
+        e->setFocus();
+        return;
+    }
+    SwGrid->SetCells(col, row, typed);
     ShowSeamDetail();
 }
 
@@ -1915,14 +2049,14 @@ void TOzMainForm::commitMechLimit(const QString& name) {
     if (!GetEditFloat(Edit(name), v))
         return;
     TOzSrMex& m = face->Mech;
-    if (name == QStringLiteral("edtInstrumentMmin"))
-        m.Mmin = v;
-    else if (name == QStringLiteral("edtInstrumentMmax"))
-        m.Mmax = v;
-    else if (name == QStringLiteral("edtInstrumentSmin"))
-        m.Smin = v;
-    else
-        m.Smax = v;
+    double& limit = name == QStringLiteral("edtInstrumentMmin")   ? m.Mmin
+                    : name == QStringLiteral("edtInstrumentMmax") ? m.Mmax
+                    : name == QStringLiteral("edtInstrumentSmin") ? m.Smin
+                                                                   : m.Smax;
+    // Left as it stands (shown with two decimals): nothing changed.
+    if (Edit(name)->text() == FloatToStrFixed(limit, 2))
+        return;
+    limit = v;
     ShowMechWidth();
     ID_Modified();
 }
@@ -2045,8 +2179,7 @@ void TOzMainForm::connectNumberChecks() {
             const QString typed = e->text();
             const QString error = TypedValueError(title, typed, rule, true);
             if (error.isEmpty()) {
-                if (m_refusal.Edit == e)
-                    dropRefusal();
+                takeLeftEdit(e);
                 TOzCoalface* face = faceAt(m_shownFace);
                 if (face && place && e->isModified())
                     OzForgetUnreadNumber(*face, place(*face));
@@ -2496,6 +2629,8 @@ bool TOzMainForm::CalculateFace(int index) {
     ShowResults(face);
     m_showing = showing;
     m_dirty = false;
+    m_protocolStale = false;
+    m_runProtocol = ozd().OzProtocol;
     reProtocol->setPlainText(ozd().OzProtocol);
     return ok;
 }

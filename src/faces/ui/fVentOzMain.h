@@ -87,7 +87,9 @@ public:
     void OrderGridToSuite();
     int GetSeamRow() const;
     void ShowSeamDetail();
-    void CommitSeamDetail();
+    // Takes the text of the seam-detail edit left into its cell of the
+    // suite grid; a text that is no number where one stands is refused.
+    void CommitSeamDetail(const QString& name);
     void ShowSchemeCode(int faceIndex);
     void ShowWinningMeans(int faceIndex);
     void ShowChamberPlace(int code);
@@ -223,6 +225,8 @@ private:
     bool escapeEdit(QObject* watched);
 
     QHash<QString, QLineEdit*> m_edits;
+    // The texts the seam-detail edits got when the seam was last shown.
+    QHash<QString, QString> m_seamDetailShown;
     // The checked number edits with their texts when they took the focus.
     QHash<QObject*, QString> m_numberEditTexts;
     // The checks made when such an edit is left: false when its text was
@@ -248,11 +252,22 @@ private:
         QString SuiteText;
         bool Modified = false;
         bool Dirty = false;
+        bool ProtocolStale = false;
     } m_refusal;
+    // The protocol is of a run before the input last changed.
+    bool m_protocolStale = false;
+    // The protocol the last run wrote: data opened or made new since have
+    // a protocol that does not begin with it.
+    QString m_runProtocol;
     const QObject* m_changingEdit = nullptr; // the checked edit whose text changes
     void keepForRefusal(const QObject* edit);
     void dropRefusal() { m_refusal = TRefusalSnapshot(); }
     void restoreRefused(const QObject* edit);
+    // An edit left: its text is taken, unless it is the text the window
+    // showed, when what typing voided comes back.
+    void takeLeftEdit(const QLineEdit* edit);
+    // The texts the window last wrote into its bound edits.
+    QHash<const QObject*, QString> m_shownTexts;
     bool m_modal = false;
     QString m_lastHint;
 };

@@ -42,6 +42,14 @@ QStringList PvAllHeadingsTable(const TPvDataSet& data, int first, int last, bool
                  cell(QStringLiteral("сия,даПа"), 9) + cell(QStringLiteral("труб, м"), 9);
     lines << rule;
     const int count = data.HeadingCount();
+    bool any = false;
+    for (int n = std::max(first, 1); n <= std::min(last, count) && !any; ++n)
+        any = PvFaceHasResults(data.Faces()[n]);
+    if (!any) {
+        // Nothing calculated (or all forgotten): said, not a blank table.
+        lines << QStringLiteral("   ") + kPvNoResults << rule;
+        return lines;
+    }
     for (int n = std::max(first, 1); n <= std::min(last, count); ++n) {
         const TPvFace& face = data.Faces()[n];
         const TPvRD_M& r = face.Results;

@@ -155,29 +155,6 @@ const std::vector<TResRow>& resultRows() {
     return rows;
 }
 
-// What ClearHeadingResults writes into each value control.
-QString clearedText(const QString& name) {
-    static const QStringList twoDecimals = {
-        QStringLiteral("RD_izpp"),  QStringLiteral("RD_ipt"), QStringLiteral("RD_ipp"),
-        QStringLiteral("p_qvr"),    QStringLiteral("p_qvs"),  QStringLiteral("p_qzprp"),
-        QStringLiteral("p_qtupik"), QStringLiteral("p_qpp"),  QStringLiteral("RD_pr_qpp"),
-        QStringLiteral("RD_Kuttr")};
-    static const QStringList threeDecimals = {
-        QStringLiteral("edtResQzp"), QStringLiteral("RD_qzpf1"), QStringLiteral("RD_qzpf2"),
-        QStringLiteral("RD_qzpf3"),  QStringLiteral("RD_qzpf4"), QStringLiteral("RD_qzpf5"),
-        QStringLiteral("RD_QpDzv")};
-    // Zeros with the user's separator, as the calculated values beside them.
-    if (twoDecimals.contains(name))
-        return FloatToStrFixed(0, 2);
-    if (threeDecimals.contains(name))
-        return FloatToStrFixed(0, 3);
-    if (name == QLatin1String("p_hvr"))
-        return QStringLiteral("0");
-    if (name == QLatin1String("RD_dtr"))
-        return FloatToStrFixed(0, 1);
-    return QString();
-}
-
 // The standard icons of the tool bar.
 QToolButton* toolButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon,
                         const QString& hint, const QString& text = QString()) {
@@ -786,9 +763,17 @@ QWidget* TPvMainForm::buildInputTab(const TPvTabDef& tab) {
         edit->SetLimit(f.Limit);
         const bool nameEdit = QLatin1String(f.Caption).isEmpty() && !f.SameRow;
         edit->setFixedWidth(nameEdit ? 260 : (f.Limit == 0 || f.Limit > 6 ? 110 : 80));
-        if (tab.Modifies)
-            connect(edit, &QLineEdit::textChanged, this, [this] { ID_Modified(); });
-        connect(edit, &QLineEdit::textChanged, this, [this, edit] { onHeadingEdit(edit); });
+        // What the typing changes is kept before the mark is set, so that a
+        // text left as it stood changes nothing.
+        connect(edit, &QLineEdit::textChanged, this, [this, edit, modifies = tab.Modifies] {
+            onHeadingEdit(edit);
+            if (modifies)
+                ID_Modified();
+        });
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+            if (edit->property("caption").isNull())
+                takeLeftEdit(edit);
+        });
         // The second control of a row shares the caption of the first.
         if (!QLatin1String(f.Caption).isEmpty())
             rowCaption = QString::fromUtf8(f.Caption);
@@ -828,8 +813,10 @@ QWidget* TPvMainForm::buildInputTab(const TPvTabDef& tab) {
             edtLtr = new TPvEdit(page);
             edtLtr->setObjectName(QStringLiteral("edtLtr"));
             edtLtr->setFixedWidth(80);
-            connect(edtLtr, &QLineEdit::textChanged, this, [this] { ID_Modified(); });
-            connect(edtLtr, &QLineEdit::textChanged, this, [this] { onHeadingEdit(edtLtr); });
+            connect(edtLtr, &QLineEdit::textChanged, this, [this] {
+                onHeadingEdit(edtLtr);
+                ID_Modified();
+            });
             watchLeaving(edtLtr, QStringLiteral("Длина трубопровода, м"));
             addRow(new QLabel(QStringLiteral("Длина трубопровода, м"), page), edtLtr);
         } else if (name == QLatin1String("x")) {
@@ -1106,7 +1093,25 @@ bool TPvMainForm::refusedText(const QLineEdit* edit) const {
     return !TypedValueError(QString(), edit->text(), rule, true).isEmpty();
 }
 
+bool TPvMainForm::takeLeftEdit(const QLineEdit* edit) {
+    if (m_refusal.Edit != edit)
+        return false;
+    // Left with the text the heading holds (the same number, perhaps
+    // written otherwise): nothing was changed, and what typing in between
+    // forgot or marked comes back.
+    const QString typed = edit->text().trimmed();
+    const QString held = heldText(edit).trimmed();
+    double a = 0, b = 0;
+    if (typed == held || (TryTextToFloat(typed, a) && TryTextToFloat(held, b) && a == b)) {
+        restoreRefused(edit);
+        return true;
+    }
+    return false;
+}
+
 bool TPvMainForm::CheckEdit(QLineEdit* edit) {
+    if (takeLeftEdit(edit))
+        return true;
     const QString typed = edit->text();
     const QString caption = edit->property("caption").toString();
     TTypedValueRule rule = PvFieldRule(edit->objectName());
@@ -1228,9 +1233,11 @@ void TPvMainForm::showHeading(int row) {
 void TPvMainForm::onHeadingEdit(QLineEdit* edit) {
     // Picks and libraries write into the edits for the user; showing a
     // heading does not.
-    if (m_showing || edit->text() == heldText(edit) || refusedText(edit))
+    if (m_showing)
         return;
     keepForRefusal(edit);
+    if (edit->text() == heldText(edit) || refusedText(edit))
+        return;
     m_otherEdits = true;
     forgetResults(m_data.CurrentHeading, m_data.CurrentHeading);
 }
@@ -1253,9 +1260,11 @@ void TPvMainForm::onKwerEdit() {
 }
 
 void TPvMainForm::onCommonEdit(QLineEdit* edit) {
-    if (m_showing || edit->text() == heldText(edit) || refusedText(edit))
+    if (m_showing)
         return;
     keepForRefusal(edit);
+    if (edit->text() == heldText(edit) || refusedText(edit))
+        return;
     m_otherEdits = true;
     // Every heading's numbers depend on these, and the stored air texts are
     // in the unit they were calculated in.
@@ -1285,6 +1294,7 @@ void TPvMainForm::forgetResults(int first, int last) {
     }
     if (!forgot)
         return;
+    m_protocolStale = true;
     const int shown = m_data.CurrentHeading;
     if (shown >= first && shown <= last && TPvFaces::IsValid(shown)) {
         showResultsPanel(m_data.Faces()[shown]);
@@ -1292,8 +1302,12 @@ void TPvMainForm::forgetResults(int first, int last) {
         showX0(m_data.Faces()[shown]);
     }
     if (FirstCalcHeading > 0 && first <= LastCalcHeading && last >= FirstCalcHeading)
-        MemoOb->setPlainText(linesText(PvAllHeadingsTable(
-            m_data, FirstCalcHeading, LastCalcHeading, ConvertPvCommon(m_data.Common).Pei != 0)));
+        showAllHeadingsTable();
+}
+
+void TPvMainForm::showAllHeadingsTable() {
+    MemoOb->setPlainText(linesText(PvAllHeadingsTable(m_data, FirstCalcHeading, LastCalcHeading,
+                                                      ConvertPvCommon(m_data.Common).Pei != 0)));
 }
 
 void TPvMainForm::keepForRefusal(const QLineEdit* edit) {
@@ -1305,6 +1319,9 @@ void TPvMainForm::keepForRefusal(const QLineEdit* edit) {
     m_refusal.LastCalculated = LastCalculatedHeading;
     m_refusal.Table = MemoOb->toPlainText();
     m_refusal.OtherEdits = m_otherEdits;
+    m_refusal.Modified = PvModified;
+    m_refusal.Panel = Panel9->palette();
+    m_refusal.ProtocolStale = m_protocolStale;
 }
 
 void TPvMainForm::restoreRefused(const QLineEdit* edit) {
@@ -1319,6 +1336,9 @@ void TPvMainForm::restoreRefused(const QLineEdit* edit) {
     LastCalculatedHeading = m_refusal.LastCalculated;
     MemoOb->setPlainText(m_refusal.Table);
     m_otherEdits = m_refusal.OtherEdits;
+    PvModified = m_refusal.Modified;
+    Panel9->setPalette(m_refusal.Panel);
+    m_protocolStale = m_refusal.ProtocolStale;
     dropRefusal();
     if (TPvFaces::IsValid(m_data.CurrentHeading)) {
         showResultsPanel(m_data.Faces()[m_data.CurrentHeading]);
@@ -1334,7 +1354,8 @@ void TPvMainForm::forgetRun() {
     PvWork() = TPvWork();
     PvVentGrafics().clear();
     ClearPvProtocol();
-    MemoOb->clear();
+    m_protocolStale = false;
+    showAllHeadingsTable();
     Editor->clear();
     RD_Qzp_Vmp->clear();
 }
@@ -1545,6 +1566,10 @@ void TPvMainForm::showResultsPanel(const TPvFace& face) {
         text += QLatin1Char('\n') +
                 PvStoredLengthRow(face, ConvertPvCommon(m_data.Common).Pei != 0) +
                 QLatin1Char('\n') + kStoredRowNote;
+    } else {
+        // The report of this heading prints the table: it says why it is
+        // empty.
+        text += QLatin1Char('\n') + kPvNoResults;
     }
     Memo1w->setPlainText(text);
 }
@@ -1552,18 +1577,6 @@ void TPvMainForm::showResultsPanel(const TPvFace& face) {
 void TPvMainForm::ShowCurrentResults() {
     if (TPvFaces::IsValid(m_data.CurrentHeading))
         ShowHeadingResults(m_data.Faces()[m_data.CurrentHeading]);
-}
-
-void TPvMainForm::ClearHeadingResults() {
-    for (const TResRow& row : resultRows())
-        if (QLabel* value = ResultLabel(QLatin1String(row.ValueName)))
-            value->setText(clearedText(QLatin1String(row.ValueName)));
-    QPalette p = RD_Kuttr->palette();
-    p.setColor(QPalette::WindowText, RD_dtr->palette().color(QPalette::WindowText));
-    RD_Kuttr->setPalette(p);
-    QStringList header;
-    ReportPvLengthHeader(header);
-    Memo1w->setPlainText(linesText(header));
 }
 
 // ---- commands ------------------------------------------------------------------------
@@ -1631,9 +1644,9 @@ void TPvMainForm::Dan_NewClick() {
     showResultsPanel(faces[1]);
     PvFileName.clear();
     UpdateCaption();
-    // New data were never saved.
-    m_otherEdits = false;
-    PvModified = true;
+    // New data hold nothing yet that a question before replacing them
+    // could keep.
+    markSaved();
 }
 
 void TPvMainForm::Dan_LoadClick() {
@@ -1675,8 +1688,7 @@ bool TPvMainForm::OpenDataFile(const QString& fileName) {
         if (PvFaceHasResults(m_data.Faces()[n])) {
             FirstCalcHeading = 1;
             LastCalcHeading = count;
-            MemoOb->setPlainText(linesText(
-                PvAllHeadingsTable(m_data, 1, count, ConvertPvCommon(m_data.Common).Pei != 0)));
+            showAllHeadingsTable();
             break;
         }
     ShowCommonData();
@@ -1731,8 +1743,9 @@ void TPvMainForm::Calculate() {
     ClearPvProtocol();
     StoreCurrentHeading();
     StoreCommonData();
-    ClearHeadingResults();
-    const TPvCommon common = ConvertPvCommon(m_data.Common);
+    // The panel keeps what the heading shown holds until the run has ended:
+    // a message about another heading's input stops the run half way, and
+    // the heading shown holds then what it held before.
     CalculationScope(FirstCalcHeading, LastCalcHeading);
     // Input a calculation cannot take stops it before it starts, with the
     // fields named: an empty or negative text would be read as 0.
@@ -1753,9 +1766,9 @@ void TPvMainForm::Calculate() {
     // holds no results (nor an X0 of an earlier run), shown empty, not as
     // zeros.
     ShowCurrentResults();
-    MemoOb->setPlainText(
-        linesText(PvAllHeadingsTable(m_data, FirstCalcHeading, LastCalcHeading, common.Pei != 0)));
+    showAllHeadingsTable();
     Editor->setPlainText(crlfToLf(GetPvProtocolText()));
+    m_protocolStale = false;
     if (ok)
         RD_Qzp_Vmp->setText(FloatToStrFixed(PvWork().RD.Qzp_Vmp, 3));
     Panel9->setPalette(QPalette());
@@ -2112,7 +2125,16 @@ bool TPvMainForm::OtchWordR1WVseClick() {
 }
 
 void TPvMainForm::Rez_ProtokolClick() {
-    pnlReport->SetWholeText(crlfToLf(GetPvProtocolText()));
+    // Without a run the report says there is none; after an input change
+    // it says whose protocol it is.
+    QString text = GetPvProtocolText();
+    if (text.trimmed().isEmpty())
+        text = QStringLiteral("Протокол расчета\n") + kPvNoResults;
+    else if (m_protocolStale)
+        text = QStringLiteral("Примечание: протокол предыдущего расчета; исходные данные "
+                              "изменены после него, нужен \"Расчет\"\n\n") +
+               text;
+    pnlReport->SetWholeText(crlfToLf(text));
     ShowReportPanel();
 }
 

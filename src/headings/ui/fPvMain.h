@@ -158,7 +158,6 @@ public:
     // ---- results ----------------------------------------------------------
     void ShowHeadingResults(const TPvFace& face);
     void ShowCurrentResults();
-    void ClearHeadingResults();
 
     // ---- file and calculation commands ------------------------------------
     void PrepareWindow();
@@ -294,10 +293,21 @@ private:
         int LastCalculated = 0;
         QString Table;
         bool OtherEdits = false;
+        bool Modified = false;
+        QPalette Panel;
+        bool ProtocolStale = false;
     } m_refusal;
+    // The protocol is of a run whose results the input changed since.
+    bool m_protocolStale = false;
+    // "Все выработки": the table of the headings of the last run's scope,
+    // or, when none of them holds results, its header and a line saying so.
+    void showAllHeadingsTable();
     void keepForRefusal(const QLineEdit* edit);
     void dropRefusal() { m_refusal = TRefusalSnapshot(); }
     void restoreRefused(const QLineEdit* edit);
+    // An edit left with the text its record holds: what typing into it
+    // changed comes back (true); false when it changed the value.
+    bool takeLeftEdit(const QLineEdit* edit);
     bool m_calculationDisabled = false;
     bool m_acceptDrops = false;
     QWidget* pickStar(QWidget* parent, const QString& control);

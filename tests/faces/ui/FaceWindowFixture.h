@@ -9,6 +9,7 @@
 #include "VentOzData.h"
 #include "fVentOzMain.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -74,6 +75,16 @@ protected:
         TOzMainForm* f = CreateOzWindow(path);
         f->showNormal();
         f->resize(1400, 900);
+        f->show();
+        clickFace(f, 0);
+        QApplication::processEvents();
+        return f;
+    }
+    // The example's file opened again in a new window, its first face shown.
+    TOzMainForm* reopenExample() {
+        DestroyOzWindow();
+        OzData().New();
+        TOzMainForm* f = CreateOzWindow(exampleFile);
         f->show();
         clickFace(f, 0);
         QApplication::processEvents();
@@ -145,6 +156,20 @@ protected:
         QApplication::sendEvent(e, &down);
         QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(e, &up);
+    }
+    // A cell of a grid view typed and taken with Enter, as the user does.
+    static void typeCell(QAbstractItemView* view, int row, int col, const QString& text) {
+        const QModelIndex cell = view->model()->index(row, col);
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        QApplication::processEvents();
+        auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(cell));
+        if (!editor)
+            editor = view->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->setText(text);
+        pressEnter(editor);
+        QApplication::processEvents();
     }
     // The edit of a row of page "Забой", the page shown.
     static QLineEdit* row(TOzMainForm* f, int r) {

@@ -37,18 +37,7 @@ protected:
     static void typeOrderCell(TOzMainForm* f, const QString& text) {
         f->PageIsxDan->setCurrentIndex(7);
         QApplication::processEvents();
-        QAbstractItemView* view = f->Tabl_Mpr;
-        const QModelIndex cell = view->model()->index(0, 1);
-        view->setCurrentIndex(cell);
-        view->edit(cell);
-        QApplication::processEvents();
-        auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(cell));
-        if (!editor)
-            editor = view->viewport()->findChild<QLineEdit*>();
-        ASSERT_NE(editor, nullptr);
-        editor->setText(text);
-        pressEnter(editor);
-        QApplication::processEvents();
+        typeCell(f->Tabl_Mpr, 0, 1, text);
     }
     // The example face twice, both calculated, the first shown.
     TOzMainForm* twoCalculatedFaces() {

@@ -107,7 +107,7 @@ TEST_F(PvLoadedDataTest, LoadedDataShowOnlyWhatTheFileHolds) {
         if (c.newFirst) {
             PvAnswers() = {ID::NO};
             w->Dan_NewClick();
-            EXPECT_TRUE(w->MemoOb->toPlainText().isEmpty()) << "Новые";
+            EXPECT_TRUE(w->MemoOb->toPlainText().contains(kPvNoResults)) << "Новые";
             EXPECT_EQ(w->FirstCalcHeading, 0);
         }
         openAnswer = second;
@@ -129,8 +129,10 @@ TEST_F(PvLoadedDataTest, LoadedDataShowOnlyWhatTheFileHolds) {
             EXPECT_EQ(int(opened.size()), before + 1);
             EXPECT_EQ(boxesWith(kPvNoResults), 0);
         } else {
-            EXPECT_TRUE(w->MemoOb->toPlainText().isEmpty());
-            EXPECT_TRUE(reportOfAllHeadings().isEmpty());
+            // Nothing to print, and said so.
+            EXPECT_TRUE(tableOfData().contains(kPvNoResults));
+            EXPECT_EQ(w->MemoOb->toPlainText(), tableOfData());
+            EXPECT_EQ(reportOfAllHeadings(), tableOfData());
             EXPECT_EQ(int(opened.size()), before);
             EXPECT_EQ(boxesWith(kPvNoResults), 1);
         }
