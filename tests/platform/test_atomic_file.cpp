@@ -503,6 +503,35 @@ TEST(AtomicFile, ASaveUnderALeftoversNameIsRefusedAndKeepsTheFile) {
     }
 }
 
+// The name a save that cannot lock its folder gives its file is refused as
+// a target too, and the file kept; the form is part of the check, so that a
+// name of the other form with its mark changed is no name of ours and is
+// saved as any other.
+TEST(AtomicFile, ASaveUnderTheNameOfAFileOfASaveWithoutTheFolderLockIsRefused) {
+    QTemporaryDir tmp;
+    const qint64 dead = endedProcess();
+    const QString unlocked = QFile::decodeName(SaveTemporaryName(
+        QStringLiteral("Итоги.grh"), dead, SaveHostTag(), "Ab3xY9", 255, TSaveFolderLock::NotHeld));
+    ASSERT_TRUE(unlocked.contains(QStringLiteral(".vzsavu."))) << unlocked.toStdString();
+    QString changed = leftoverName(QStringLiteral("Итоги.grh"), dead);
+    changed.replace(QStringLiteral(".vzsave."), QStringLiteral(".vzsavu."));
+    const struct {
+        QString name;
+        bool refused;
+    } cases[] = {{unlocked, true}, {changed, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString path = tmp.path() + u'/' + c.name;
+        writePlainly(path, Pattern(1000, 1));
+        QString reason;
+        EXPECT_EQ(WriteFileAtomically(path, Pattern(3000, 3), &reason), !c.refused);
+        EXPECT_EQ(reason, c.refused ? FileErrorReason(kTemporaryFileNameError) : QString());
+        EXPECT_EQ(ReadAll(path), c.refused ? Pattern(1000, 1) : Pattern(3000, 3));
+        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{c.name});
+        ASSERT_TRUE(QFile::remove(path));
+    }
+}
+
 // Every name the file system takes can be saved: the temporary name is cut
 // to the folder's limit, stays ours (a killed save's goes at the next save)
 // and ends where a character ends.
