@@ -5,6 +5,7 @@
 // cannot be opened (and so not locked) by its owner as it is.
 
 #include "AAtomicFile.h"
+#include "OrdinaryUserSave.h"
 #include "SmallDisk.h"
 
 #include <QDir>
@@ -34,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+using vztest::kNobody;
 using vztest::Pattern;
 using vztest::ReadAll;
 
@@ -44,20 +46,6 @@ void PrintTo(const QString& s, std::ostream* os) {
 
 namespace {
 
-constexpr uid_t kNobody = 65534;
-
-// Makes this (child) process an ordinary user: uid and gid 65534, the
-// supplementary groups `groups` only, no right of root left; ends it with
-// 100 and the reason where that fails.
-void becomeOrdinaryUser(const std::vector<gid_t>& groups = {}) {
-    if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(kNobody) != 0 ||
-        ::setuid(kNobody) != 0) {
-        std::fprintf(stderr, "the ids of an ordinary user could not be taken: %s\n",
-                     std::strerror(errno));
-        ::_exit(100);
-    }
-}
-
 // A process of an ordinary user (uid and gid 65534, no other groups than
 // `groups`, no right of root left), so that the owner's bits of a file hold
 // for it as for anyone, running `body` and ending with what it returns. A
@@ -66,22 +54,12 @@ pid_t forkOrdinaryUser(const std::function<int()>& body, bool traced = false,
                        const std::vector<gid_t>& groups = {}) {
     const pid_t child = ::fork();
     if (child == 0) {
-        becomeOrdinaryUser(groups);
+        vztest::BecomeOrdinaryUser(groups);
         if (traced && (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0 || ::raise(SIGSTOP) != 0))
             ::_exit(101);
         ::_exit(body());
     }
     return child;
-}
-
-// A save in a child process: 0 when it succeeded, else 1 with its reason on
-// the standard error, for the test's log.
-int saveInChild(const QString& path, const QByteArray& data) {
-    QString reason;
-    if (WriteFileAtomically(path, data, &reason))
-        return 0;
-    std::fprintf(stderr, "the save of %s failed: %s\n", qPrintable(path), qPrintable(reason));
-    return 1;
 }
 
 // Reads what a child writes into a pipe until it closes its end (or it
@@ -119,6 +97,78 @@ public:
 
 private:
     void (*m_old)(int);
+};
+
+// A save of `target` by the ordinary user that stops at one moment of its
+// run until the test lets it go: once its temporary file has its name, or
+// once that file has the target's mode. The file's path is told at that
+// moment (File()); a save that ends before tells nothing (File() empty), and
+// the wait for it ends at once. The save is let go and waited for at the
+// latest when the object goes.
+class PausedSave {
+public:
+    enum Moment { Named, ModeGiven };
+
+    PausedSave(const QString& target, const QByteArray& data, Moment moment) {
+        int told[2], go[2];
+        if (::pipe(told) != 0)
+            return;
+        if (::pipe(go) != 0) {
+            ::close(told[0]);
+            ::close(told[1]);
+            return;
+        }
+        m_pid = forkOrdinaryUser([&] {
+            ::close(told[0]);
+            ::close(go[1]);
+            const auto stop = [&](const QString& path) {
+                const QByteArray name = QFile::encodeName(path) + '\n';
+                char c = 0;
+                if (::write(told[1], name.constData(), size_t(name.size())) != name.size() ||
+                    ::read(go[0], &c, 1) != 1)
+                    ::_exit(3);
+            };
+            if (moment == Named)
+                SetSaveTemporaryCreatedHook(stop);
+            else
+                SetSaveModeGivenHook(stop);
+            return vztest::SaveInChild(target, data);
+        });
+        // Only the save writes `told` and reads `go`.
+        ::close(told[1]);
+        ::close(go[0]);
+        m_go = go[1];
+        m_file = QFile::decodeName(readFromChild(told[0]));
+        ::close(told[0]);
+    }
+    ~PausedSave() { Finish(); }
+    PausedSave(const PausedSave&) = delete;
+    PausedSave& operator=(const PausedSave&) = delete;
+
+    const QString& File() const { return m_file; }
+
+    // Lets the save go on and returns its wait status (-1 where it could
+    // not be started).
+    int Finish() {
+        if (m_go >= 0) {
+            if (::write(m_go, "x", 1) != 1 && !m_file.isEmpty())
+                ADD_FAILURE() << "the save ended before it was let go";
+            ::close(m_go);
+            m_go = -1;
+        }
+        if (m_pid > 0) {
+            ::waitpid(m_pid, &m_status, 0);
+            m_pid = -1;
+        }
+        return m_status;
+    }
+
+private:
+    const NoBrokenPipeSignal m_noSignal;
+    pid_t m_pid = -1;
+    int m_go = -1;
+    int m_status = -1;
+    QString m_file;
 };
 
 enum class Ending { Killed, Finished, NotTraced };
@@ -255,7 +305,7 @@ TEST(AtomicCleanUpModes, ALeftoverNamedLinkOfAnotherFileLeavesThatFileAsItWas) {
         const QList<Kept> kept{keptNow(other), keptNow(link)};
 
         const QString scheme = dir + QStringLiteral("/Шахта.grh");
-        const pid_t saver = forkOrdinaryUser([&] { return saveInChild(scheme, "new"); });
+        const pid_t saver = forkOrdinaryUser([&] { return vztest::SaveInChild(scheme, "new"); });
         int status = 0;
         ASSERT_EQ(::waitpid(saver, &status, 0), saver);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -306,26 +356,8 @@ TEST(AtomicCleanUpModes, ACleanUpKilledBesideALiveSaveOfAGroupWritableTargetChan
     const QString target = dir + QStringLiteral("/Шахта.grh");
     makeFile(target, "old", 0, 0020);
 
-    const NoBrokenPipeSignal noSignal;
-    int told[2], go[2];
-    ASSERT_EQ(::pipe(told), 0);
-    ASSERT_EQ(::pipe(go), 0);
-    const pid_t saver = forkOrdinaryUser([&] {
-        ::close(told[0]);
-        ::close(go[1]);
-        SetSaveModeGivenHook([&](const QString& path) {
-            const QByteArray name = pathOf(path) + '\n';
-            char c = 0;
-            if (::write(told[1], name.constData(), size_t(name.size())) != name.size() ||
-                ::read(go[0], &c, 1) != 1)
-                ::_exit(3);
-        });
-        return saveInChild(target, Pattern(3000, 2));
-    });
-    ::close(told[1]);
-    ::close(go[0]);
-    const QString live = QFile::decodeName(readFromChild(told[0]));
-    ::close(told[0]);
+    PausedSave save(target, Pattern(3000, 2), PausedSave::ModeGiven);
+    const QString live = save.File();
     EXPECT_FALSE(live.isEmpty()) << "the save ended before its file took the target's mode";
     EXPECT_EQ(modeOf(live), mode_t(0020));
 
@@ -333,10 +365,7 @@ TEST(AtomicCleanUpModes, ACleanUpKilledBesideALiveSaveOfAGroupWritableTargetChan
         killedAtEveryPointKeeps([&] { return RemoveLeftTemporaryFiles(dir) >= 0 ? 0 : 1; },
                                 {{live, Pattern(3000, 2), 0020}, keptNow(target)});
 
-    EXPECT_EQ(::write(go[1], "x", 1), live.isEmpty() ? -1 : 1);
-    ::close(go[1]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+    const int status = save.Finish();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(ReadAll(target), Pattern(3000, 2));
     EXPECT_EQ(modeOf(target), mode_t(0020)) << std::oct << modeOf(target);
@@ -389,7 +418,7 @@ TEST(AtomicCleanUpModes, ACleanUpKilledAtAnyPointChangesOnlyTheLeftoversOfEndedS
     const bool cleaned =
         killedAtEveryPointKeeps([&] { return RemoveLeftTemporaryFiles(dir) >= 0 ? 0 : 1; }, kept);
     const QString scheme = dir + QStringLiteral("/Новая.grh");
-    const pid_t saver = forkOrdinaryUser([&] { return saveInChild(scheme, "new"); });
+    const pid_t saver = forkOrdinaryUser([&] { return vztest::SaveInChild(scheme, "new"); });
     int status = 0;
     ASSERT_EQ(::waitpid(saver, &status, 0), saver);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -437,7 +466,7 @@ int runInOwnPidNamespace(const std::function<int()>& body, const std::vector<gid
                 std::perror("a /proc of the new pid namespace");
                 ::_exit(kNoNamespace);
             }
-            becomeOrdinaryUser(groups);
+            vztest::BecomeOrdinaryUser(groups);
             ::_exit(body());
         }
         int status = 0;
@@ -479,9 +508,9 @@ TEST(AtomicCleanUpModes, ASaveThatMayNotListItsFolderKeepsItsFileBesideASandboxe
         GTEST_SKIP() << "needs root to act as ordinary users and make a pid namespace";
     const qint64 dead = endedProcess();
     const QString scheme = QStringLiteral("Шахта.grh");
-    enum class Moment { Named, ModeGiven };
-    for (const Moment moment : {Moment::Named, Moment::ModeGiven}) {
-        SCOPED_TRACE(moment == Moment::Named ? "its file just named" : "its file of the target's mode");
+    for (const PausedSave::Moment moment : {PausedSave::Named, PausedSave::ModeGiven}) {
+        SCOPED_TRACE(moment == PausedSave::Named ? "its file just named"
+                                                 : "its file of the target's mode");
         vztest::TemporaryDirForAll tmp;
         if (!tmp.isValid())
             GTEST_SKIP() << tmp.Why();
@@ -506,45 +535,18 @@ TEST(AtomicCleanUpModes, ASaveThatMayNotListItsFolderKeepsItsFileBesideASandboxe
         makeFile(untestable, "cut", kNobody, 0020);
         const QList<Kept> kept{keptNow(untestable)};
 
-        const NoBrokenPipeSignal noSignal;
-        int told[2], go[2];
-        ASSERT_EQ(::pipe(told), 0);
-        ASSERT_EQ(::pipe(go), 0);
-        const pid_t saver = forkOrdinaryUser([&] {
-            ::close(told[0]);
-            ::close(go[1]);
-            const auto wait = [&](const QString& path) {
-                const QByteArray name = pathOf(path) + '\n';
-                char c = 0;
-                if (::write(told[1], name.constData(), size_t(name.size())) != name.size() ||
-                    ::read(go[0], &c, 1) != 1)
-                    ::_exit(3);
-            };
-            if (moment == Moment::Named)
-                SetSaveTemporaryCreatedHook(wait);
-            else
-                SetSaveModeGivenHook(wait);
-            return saveInChild(target, Pattern(3000, 2));
-        });
-        ::close(told[1]);
-        ::close(go[0]);
-        const QString live = QFile::decodeName(readFromChild(told[0]));
-        ::close(told[0]);
+        PausedSave save(target, Pattern(3000, 2), moment);
+        const QString live = save.File();
         int sandboxed = 0;
-        mode_t liveMode = mode_t(-1);
         if (!live.isEmpty()) {
-            liveMode = modeOf(live);
+            const mode_t liveMode = modeOf(live);
             sandboxed = runInOwnPidNamespace(
-                [&] { return saveInChild(dir + QStringLiteral("/Другая.grh"), "other"); },
+                [&] { return vztest::SaveInChild(dir + QStringLiteral("/Другая.grh"), "other"); },
                 {kListGroup});
             EXPECT_TRUE(QFileInfo::exists(live)) << "the live save's file was removed";
             EXPECT_EQ(modeOf(live), liveMode);
         }
-        if (::write(go[1], "x", 1) != 1 && !live.isEmpty())
-            ADD_FAILURE() << "the save ended before it was let go";
-        ::close(go[1]);
-        int status = 0;
-        ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+        const int status = save.Finish();
         if (WIFEXITED(sandboxed) && WEXITSTATUS(sandboxed) == kNoNamespace)
             GTEST_SKIP() << "no pid namespace with its own /proc can be made here";
         ASSERT_FALSE(live.isEmpty()) << "the save ended early, status " << status;
@@ -587,13 +589,13 @@ TEST(AtomicCleanUpModes, ASaveThatMayNotListItsFolderKilledAtAnyPointLeavesTheTa
         makeFile(target, "old", 0, 0020);
         int code = -1;
         const Ending end =
-            runKilledAfterCalls(calls, [&] { return saveInChild(target, bytes); }, &code);
+            runKilledAfterCalls(calls, [&] { return vztest::SaveInChild(target, bytes); }, &code);
         ASSERT_NE(end, Ending::NotTraced);
         const QByteArray now = ReadAll(target);
         ASSERT_TRUE(now == "old" || now == bytes) << now.left(40).toStdString();
         ASSERT_EQ(modeOf(target), mode_t(0020)) << std::oct << modeOf(target);
 
-        const pid_t lister = forkOrdinaryUser([&] { return saveInChild(other, "other"); }, false,
+        const pid_t lister = forkOrdinaryUser([&] { return vztest::SaveInChild(other, "other"); }, false,
                                               {kListGroup});
         int status = 0;
         ASSERT_EQ(::waitpid(lister, &status, 0), lister);

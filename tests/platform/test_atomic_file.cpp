@@ -6,6 +6,7 @@
 #include "ARegistryStore.h"
 #include "AWorkbookReader.h"
 #include "AXlsxWriter.h"
+#include "OrdinaryUserSave.h"
 #include "SmallDisk.h"
 #include "TestSupport.h"
 
@@ -39,6 +40,7 @@ void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
 
+using vztest::kNobody;
 using vztest::Pattern;
 using vztest::ReadAll;
 
@@ -816,8 +818,6 @@ TEST(AtomicFile, ACleanUpRemovesOnlyTheFileItFoundEnded) {
 
 namespace {
 
-constexpr uid_t kNobody = 65534;
-
 // Runs `body` in a child process that has dropped every right of root and
 // is an ordinary user (uid and gid 65534, no other groups), so that the
 // owner's bits of a file hold for it as for anyone. The child's wait status;
@@ -828,10 +828,7 @@ int asOrdinaryUserInChild(const std::function<int()>& body) {
         return -1;
     const pid_t child = ::fork();
     if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
-            std::perror("the ids of an ordinary user could not be taken");
-            ::_exit(100);
-        }
+        vztest::BecomeOrdinaryUser();
         ::_exit(body());
     }
     int status = 0;
@@ -850,15 +847,6 @@ QString folderForAll(const vztest::TemporaryDirForAll& tmp) {
     return tmp.path();
 }
 
-// A save in a child process: 0 when it succeeded, else 1 with its reason on
-// the standard error.
-int saveInChild(const QString& path, const QByteArray& data) {
-    QString reason;
-    if (WriteFileAtomically(path, data, &reason))
-        return 0;
-    std::fprintf(stderr, "the save of %s failed: %s\n", qPrintable(path), qPrintable(reason));
-    return 1;
-}
 
 } // namespace
 
@@ -905,7 +893,7 @@ TEST(AtomicFile, AKilledSaveOfATargetOfAnyModeLeavesWhatTheNextSaveRemoves) {
         EXPECT_EQ(ReadAll(path), QByteArray("old"));
         EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 2);
 
-        const int saved = asOrdinaryUserInChild([&] { return saveInChild(path, Pattern(3000, 2)); });
+        const int saved = asOrdinaryUserInChild([&] { return vztest::SaveInChild(path, Pattern(3000, 2)); });
         ASSERT_TRUE(WIFEXITED(saved) && WEXITSTATUS(saved) == 0) << saved;
         EXPECT_EQ(ReadAll(path), Pattern(3000, 2));
         EXPECT_EQ(modeOf(path), c.mode);
@@ -965,7 +953,7 @@ TEST(AtomicFile, ALeftoverItsOwnerMayNotReadGoesAndALiveOneKeepsItsMode) {
         ::close(ready[1]);
         char c = 0;
         const bool held = ::read(ready[0], &c, 1) == 1;
-        const int saved = held ? saveInChild(dir + QStringLiteral("/Новая.grh"), "new") : 3;
+        const int saved = held ? vztest::SaveInChild(dir + QStringLiteral("/Новая.grh"), "new") : 3;
         ::kill(holder, SIGKILL);
         ::waitpid(holder, nullptr, 0);
         return saved;
