@@ -40,6 +40,10 @@ QString FileErrorReason(int errorNumber) {
         return QStringLiteral("слишком длинное имя файла");
     case EIO:
         return QStringLiteral("ошибка ввода-вывода");
+    case ENOLCK:
+        return QStringLiteral("не удалось заблокировать папку");
+    case kTemporaryFileRemovedError:
+        return QStringLiteral("временный файл сохранения удалён до замены файла");
     case kTemporaryFileNameError:
         return QStringLiteral("так программа называет свои временные файлы сохранения, "
                               "выберите другое имя файла");
@@ -125,15 +129,30 @@ std::function<void(const QString&)>& checkedHook() {
     return hook;
 }
 
+// The marks of the two forms of a temporary file's name: of a save that
+// holds the folder's lock while it makes its file and while the file may not
+// be opened by its owner, and of a save that cannot lock the folder (it may
+// write the folder but not list it, or the file system has no locks). A
+// third one, never taken for a leftover, names a file for the moment between
+// its making and its lock where the folder cannot be locked and no file
+// without a name can be made (see createLockedFile).
 const QByteArray kSaveMark = QByteArrayLiteral(".vzsave.");
+const QByteArray kUnlockedSaveMark = QByteArrayLiteral(".vzsavu.");
+const QByteArray kPendingSaveMark = QByteArrayLiteral(".vzsavp.");
+
+const QByteArray& saveMark(TSaveFolderLock lock) {
+    return lock == TSaveFolderLock::Held ? kSaveMark : kUnlockedSaveMark;
+}
 
 QByteArray hexHash(const QByteArray& bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).left(4).toHex();
 }
 
-QByteArray nameCheck(const QByteArray& stem, const QByteArray& pid, const QByteArray& host,
-                     const QByteArray& unique) {
-    QByteArray all = QByteArrayLiteral("vzsave");
+// The check binds the form as well: a name of one form with its mark
+// changed is no name of ours.
+QByteArray nameCheck(const QByteArray& mark, const QByteArray& stem, const QByteArray& pid,
+                     const QByteArray& host, const QByteArray& unique) {
+    QByteArray all = mark.mid(1, mark.size() - 2);
     for (const QByteArray* part : {&stem, &pid, &host, &unique})
         all += '\0' + *part;
     return hexHash(all);
@@ -157,6 +176,7 @@ bool isAlnum(char c) {
 struct SaveNameParts {
     QByteArray stem;
     QByteArray host;
+    TSaveFolderLock lock = TSaveFolderLock::Held;
 };
 bool parseSaveName(const QByteArray& name, SaveNameParts& parts) {
     QList<QByteArray> tail;
@@ -170,16 +190,21 @@ bool parseSaveName(const QByteArray& name, SaveNameParts& parts) {
     }
     // tail: pid, host, unique, check; before them "<stem>.vzsave"
     const QByteArray head = name.left(end + 1);
-    if (!head.endsWith(kSaveMark))
+    TSaveFolderLock lock = TSaveFolderLock::Held;
+    if (head.endsWith(kUnlockedSaveMark))
+        lock = TSaveFolderLock::NotHeld;
+    else if (!head.endsWith(kSaveMark))
         return false;
-    const QByteArray stem = head.left(head.size() - kSaveMark.size());
+    const QByteArray& mark = saveMark(lock);
+    const QByteArray stem = head.left(head.size() - mark.size());
     const QByteArray &pid = tail[0], &host = tail[1], &unique = tail[2], &check = tail[3];
     if (pid.size() > 10 || !allOf(pid, isDigit) || host.size() != 8 || !allOf(host, isHexDigit) ||
         unique.size() != 6 || !allOf(unique, isAlnum) || check.size() != 8 ||
-        !allOf(check, isHexDigit) || nameCheck(stem, pid, host, unique) != check)
+        !allOf(check, isHexDigit) || nameCheck(mark, stem, pid, host, unique) != check)
         return false;
     parts.stem = stem;
     parts.host = host;
+    parts.lock = lock;
     return true;
 }
 
@@ -295,6 +320,76 @@ bool removeHeldLeftover(int dirFd, const QByteArray& name, const QByteArray& ste
     return false;
 }
 
+// Takes the folder's shared lock, waiting while a clean-up holds it
+// exclusively; false where the folder cannot be locked (a descriptor that
+// may not list it, or a file system without locks).
+bool lockFolderShared(int dirFd) {
+    for (;;) {
+        if (::flock(dirFd, LOCK_SH) == 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
+}
+
+// Gives the file without a name `fd` (made with O_TMPFILE) the name `name`
+// in the folder: 0 or the errno (EEXIST when the name is taken).
+int linkUnnamed(int fd, int dirFd, const QByteArray& name) {
+    if (::linkat(fd, "", dirFd, name.constData(), AT_EMPTY_PATH) == 0)
+        return 0;
+    if (errno == EEXIST)
+        return EEXIST;
+    // Without the right to link by descriptor, through its path in /proc.
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    return ::linkat(AT_FDCWD, self.constData(), dirFd, name.constData(), AT_SYMLINK_FOLLOW) == 0
+               ? 0
+               : errno;
+}
+
+// The temporary file of a save that cannot lock the folder, so that no
+// clean-up (which may lock the folder, listing it) finds the file unlocked
+// under a name of ours: it is made without a name, locked and only then
+// named by `nextName` (a fresh name at each call; the one taken goes to
+// `base`). Where the file system makes no file without a name, or it cannot
+// be named, the file is made under the pending form of that name, which no
+// clean-up takes for a leftover, locked and renamed (a save killed in that
+// moment leaves the pending file). The descriptor, or -1 with errno.
+int createLockedFile(int dirFd, const std::function<QByteArray()>& nextName, QByteArray& base) {
+    int err = EEXIST;
+    if (const int fd = ::openat(dirFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600); fd >= 0) {
+        ::flock(fd, LOCK_EX | LOCK_NB);
+        for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
+            base = nextName();
+            err = linkUnnamed(fd, dirFd, base);
+        }
+        if (err == 0)
+            return fd;
+        ::close(fd);
+    }
+    err = EEXIST;
+    for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
+        base = nextName();
+        QByteArray pending = base;
+        pending.replace(base.lastIndexOf(kUnlockedSaveMark), kPendingSaveMark.size(),
+                        kPendingSaveMark);
+        const int fd = ::openat(dirFd, pending.constData(),
+                                O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            err = errno;
+            continue;
+        }
+        ::flock(fd, LOCK_EX | LOCK_NB);
+        err = renameNoReplace(dirFd, pending, base, true);
+        if (err == 0)
+            return fd;
+        ::unlinkat(dirFd, pending.constData(), 0);
+        ::close(fd);
+    }
+    base.clear();
+    errno = err;
+    return -1;
+}
+
 // Opens the file `name` of the folder for the clean-up's lock, without
 // following a link and without changing it in any way: for reading, or
 // else for writing (a killed save may leave a file its owner may write but
@@ -345,18 +440,19 @@ bool maybeLocked(quint64 inode) {
     return false;
 }
 
-// A file of ours that its owner may neither read nor write: what a save
-// killed between giving its file such a target's mode and the rename
-// leaves. It cannot be opened (and so not locked) as it is, and the
-// clean-up changes no file's mode to look (the file may be a live save's,
-// or have another name), so it is removed by name alone, and only when it
-// is provably a leftover of an ended save: no save of this program is in
-// that state while the clean-up holds the folder's lock (a save gives its
-// file the target's mode under the folder's shared lock and holds it until
-// the rename), and the file is a regular file of this user with that mode,
-// of one name, not the save's own target, and no lock that the system shows
-// is held on it. Any other such file is left (for a later save, should it
-// come to be unlocked). The stat of the file as found is in `st`.
+// A file of ours of the ".vzsave." form that its owner may neither read nor
+// write: what a save killed between giving its file such a target's mode
+// and the rename leaves. It cannot be opened (and so not locked) as it is,
+// and the clean-up changes no file's mode to look (the file may be a live
+// save's, or have another name), so it is removed by name alone, and only
+// when it is provably a leftover of an ended save: no save of that form is
+// in that state while the clean-up holds the folder's lock (such a save
+// gives its file the target's mode under the folder's shared lock and holds
+// it until the rename), and the file is a regular file of this user with
+// that mode, of one name, not the save's own target, and no lock that the
+// system shows is held on it (a lock taken by hand, or an earlier
+// version's). Any other such file is left (for a later save, should it come
+// to be unlocked). The stat of the file as found is in `st`.
 bool provablyEndedUnopenable(int dirFd, const QByteArray& name, const struct stat* keep,
                              struct stat& st) {
     return ::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -367,9 +463,11 @@ bool provablyEndedUnopenable(int dirFd, const QByteArray& name, const struct sta
 
 // The clean-up in an open folder; see RemoveLeftTemporaryFiles.
 int removeLeftovers(int dirFd, const QString& folder, const QByteArray& keepName) {
-    // Held exclusively, no save is between creating its file and locking it,
-    // nor between giving it the target's mode and renaming it, so that an
-    // unlocked file of ours has no live writer.
+    // Held exclusively, no save of the ".vzsave." form is between creating
+    // its file and locking it, nor between giving it the target's mode and
+    // renaming it, and a save of the ".vzsavu." form names its file locked,
+    // so that an unlocked file of ours has no live writer. A folder that
+    // cannot be locked (nor then listed) is not cleaned.
     if (!tryFolderLock(dirFd, LOCK_EX))
         return 0;
     struct stat keep {};
@@ -382,7 +480,8 @@ int removeLeftovers(int dirFd, const QString& folder, const QByteArray& keepName
             ::rewinddir(d);
             while (const dirent* e = ::readdir(d)) {
                 const QByteArray name(e->d_name);
-                if (name.contains(kSaveMark) && name != keepName)
+                if ((name.contains(kSaveMark) || name.contains(kUnlockedSaveMark)) &&
+                    name != keepName)
                     names.append(name);
             }
             ::closedir(d);
@@ -405,7 +504,11 @@ int removeLeftovers(int dirFd, const QString& folder, const QByteArray& keepName
         const int fd = openLeftover(dirFd, name);
         struct stat st {}, now {};
         if (fd < 0) {
-            if (errno == EACCES &&
+            // Only a save that holds the folder's lock while its file may
+            // not be opened tells, by that lock, that such a file has no
+            // live writer; the file of a save that cannot lock the folder
+            // is left whenever it cannot be opened and its lock tried.
+            if (errno == EACCES && parts.lock == TSaveFolderLock::Held &&
                 provablyEndedUnopenable(dirFd, name, keepExists ? &keep : nullptr, st)) {
                 checked(name);
                 removed += removeHeldLeftover(dirFd, name, parts.stem, st) ? 1 : 0;
@@ -472,14 +575,15 @@ QByteArray SaveHostTag() {
 }
 
 QByteArray SaveTemporaryName(const QString& targetName, qint64 pid, const QByteArray& hostTag,
-                             const QByteArray& unique, int nameMax) {
+                             const QByteArray& unique, int nameMax, TSaveFolderLock lock) {
     const QByteArray pidText = QByteArray::number(pid);
+    const QByteArray& mark = saveMark(lock);
     // ".vzsave." pid "." host "." unique "." check
-    const qsizetype suffix = kSaveMark.size() + pidText.size() + 1 + hostTag.size() + 1 +
-                             unique.size() + 1 + 8;
+    const qsizetype suffix =
+        mark.size() + pidText.size() + 1 + hostTag.size() + 1 + unique.size() + 1 + 8;
     const QByteArray stem = cutName(QFile::encodeName(targetName), nameMax - suffix);
-    return stem + kSaveMark + pidText + '.' + hostTag + '.' + unique + '.' +
-           nameCheck(stem, pidText, hostTag, unique);
+    return stem + mark + pidText + '.' + hostTag + '.' + unique + '.' +
+           nameCheck(mark, stem, pidText, hostTag, unique);
 }
 
 int RemoveLeftTemporaryFiles(const QString& folder, const QString& keepName) {
@@ -520,44 +624,50 @@ TSaveTemporaryFile::TSaveTemporaryFile(const QString& target) {
     }
     removeLeftovers(m_dirFd, folder, QFile::encodeName(info.fileName()));
     // The file is made and locked under the folder's shared lock, so that no
-    // clean-up (which takes it exclusively) finds it between the two. A file
-    // system without locks goes on without them; its clean-up cannot lock
-    // either and removes nothing.
-    bool folderLocked = false;
-    for (;;) {
-        if (::flock(m_dirFd, LOCK_SH) == 0)
-            folderLocked = true;
-        else if (errno == EINTR)
-            continue;
-        break;
-    }
+    // clean-up (which takes it exclusively) finds it between the two. Where
+    // the folder cannot be locked (this process may write it but not list
+    // it, or the file system has no locks), the file is locked before it has
+    // its name and takes the name of that form (see createLockedFile).
+    m_lock = lockFolderShared(m_dirFd) ? TSaveFolderLock::Held : TSaveFolderLock::NotHeld;
     const int nameMax = folderNameMax(m_dirFd);
-    const QByteArray host = SaveHostTag();
-    m_error = EEXIST;
-    for (int attempt = 0; attempt < 100 && m_error == EEXIST; ++attempt) {
-        m_base = SaveTemporaryName(info.fileName(), ::getpid(), host, randomUnique(), nameMax);
-        m_fd = ::openat(m_dirFd, m_base.constData(),
-                        O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const auto nextName = [&] {
+        return SaveTemporaryName(info.fileName(), ::getpid(), SaveHostTag(), randomUnique(),
+                                 nameMax, m_lock);
+    };
+    const auto named = [&] {
+        m_name = QFile::encodeName(folder) + '/' + m_base;
+        if (createdHook())
+            createdHook()(QFile::decodeName(m_name));
+    };
+    if (m_lock == TSaveFolderLock::Held) {
+        m_error = EEXIST;
+        for (int attempt = 0; attempt < 100 && m_error == EEXIST; ++attempt) {
+            m_base = nextName();
+            m_fd = ::openat(m_dirFd, m_base.constData(),
+                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            m_error = m_fd < 0 ? errno : 0;
+        }
+        if (m_fd >= 0) {
+            named();
+            // The lock is the sign of a live save to another instance's
+            // cleaning, also where that one cannot see this process.
+            ::flock(m_fd, LOCK_EX | LOCK_NB);
+        }
+        ::flock(m_dirFd, LOCK_UN);
+    } else {
+        m_fd = createLockedFile(m_dirFd, nextName, m_base);
         m_error = m_fd < 0 ? errno : 0;
+        if (m_fd >= 0)
+            named();
     }
     if (m_fd < 0) {
-        if (folderLocked)
-            ::flock(m_dirFd, LOCK_UN);
         m_base.clear();
         return;
     }
-    m_name = QFile::encodeName(folder) + '/' + m_base;
-    if (createdHook())
-        createdHook()(QFile::decodeName(m_name));
-    // The lock is the sign of a live save to another instance's cleaning,
-    // also where that one cannot see this process; it is held on a second
-    // descriptor of the same open file, so that it outlasts the checked close
-    // of the writing one until the rename.
+    // The lock is held on a second descriptor of the same open file too, so
+    // that it outlasts the checked close of the writing one until the
+    // rename.
     m_lockFd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
-    if (m_lockFd >= 0)
-        ::flock(m_lockFd, LOCK_EX | LOCK_NB);
-    if (folderLocked)
-        ::flock(m_dirFd, LOCK_UN);
 }
 
 TSaveTemporaryFile::~TSaveTemporaryFile() {
@@ -591,20 +701,30 @@ int TSaveTemporaryFile::GiveMode(unsigned mode) {
         return EBADF;
     // Under the folder's shared lock until the file is renamed or removed:
     // the clean-up, which takes it exclusively, then never meets a live
-    // save's file that its owner may not open (and lock) as it is.
-    while (!m_folderShared && m_dirFd >= 0) {
-        if (::flock(m_dirFd, LOCK_SH) == 0)
-            m_folderShared = true;
-        else if (errno != EINTR)
-            break; // no locks here: no clean-up either
+    // save's file of this form that its owner may not open (and lock) as it
+    // is. A file of the other form may take any mode: the clean-up leaves
+    // such a file whenever it cannot open it.
+    if (m_lock == TSaveFolderLock::Held && !m_folderShared) {
+        m_folderShared = lockFolderShared(m_dirFd);
+        if (!m_folderShared && (mode & (S_IRUSR | S_IWUSR)) == 0)
+            return ENOLCK;
     }
     return ::fchmod(fd, mode_t(mode)) == 0 ? 0 : errno;
 }
 
 int TSaveTemporaryFile::RenameOver(const QString& target) {
     const QByteArray name = QFile::encodeName(QFileInfo(target).fileName());
-    if (::renameat(m_dirFd, m_base.constData(), m_dirFd, name.constData()) != 0)
-        return errno;
+    if (::renameat(m_dirFd, m_base.constData(), m_dirFd, name.constData()) != 0) {
+        const int err = errno;
+        // Not a missing folder when the folder is there and only the
+        // file written is not: someone removed it meanwhile.
+        struct stat st {};
+        if (err == ENOENT && ::fstat(m_dirFd, &st) == 0 && st.st_nlink > 0 &&
+            ::fstatat(m_dirFd, m_base.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 &&
+            errno == ENOENT)
+            return kTemporaryFileRemovedError;
+        return err;
+    }
     m_released = true;
     if (m_folderShared) {
         ::flock(m_dirFd, LOCK_UN);

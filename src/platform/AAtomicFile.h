@@ -14,7 +14,10 @@
 // for ours. No clean-up finds the file unlocked while its writer lives: it
 // is created and locked while the writer holds a shared flock on the folder,
 // which the clean-up takes exclusively, and the writer holds the file's flock
-// until the rename. A process killed
+// until the rename. A writer that cannot lock the folder (it may write the
+// folder but not list it, or the file system has no locks) names its file
+// ".vzsavu." instead of ".vzsave." and locks it before the file has that
+// name. A process killed
 // during a save leaves its file behind (cut, or whole but never renamed:
 // either way the target still holds the version before, since the target is
 // only ever replaced by the rename); the next save into that folder removes
@@ -24,8 +27,10 @@
 // writable by its owner while it is written and takes the target's mode
 // only just before the rename, so that a killed save's file can be opened
 // and locked by the clean-up whatever the target's mode; from that mode to
-// the rename the writer holds the folder's shared lock, so that no clean-up
-// meets a live save's file its owner may not open.
+// the rename a writer of the ".vzsave." form holds the folder's shared lock,
+// so that no clean-up meets such a live save's file its owner may not open,
+// and the clean-up leaves any file of the ".vzsavu." form that it cannot
+// open.
 
 #include <QByteArray>
 #include <QFileDevice>
@@ -43,8 +48,12 @@ bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* r
 // (no errno value): FileErrorReason tells the user to choose another name.
 constexpr int kTemporaryFileNameError = -1;
 
-// The Russian description of an errno value (or kTemporaryFileNameError) as
-// WriteFileAtomically gives it.
+// The error of a save whose temporary file, written, was no longer there to
+// be renamed over the target while its folder was (someone removed it).
+constexpr int kTemporaryFileRemovedError = -2;
+
+// The Russian description of an errno value (or kTemporaryFileNameError,
+// kTemporaryFileRemovedError) as WriteFileAtomically gives it.
 QString FileErrorReason(int errorNumber);
 
 // The Russian reason why `file` could not be opened or read, without the
@@ -61,21 +70,30 @@ QString ExceptionReason(const std::exception& e);
 // holds them.
 QByteArray SaveHostTag();
 
+// Whether a save holds its folder's lock while it makes its temporary file
+// and while that file may not be opened by its owner (the ".vzsave." form
+// of the name), or cannot lock the folder (".vzsavu.").
+enum class TSaveFolderLock { Held, NotHeld };
+
 // The name (without its folder) of a temporary file of a save of the target
 // named `targetName` (its file name, no folder) by process `pid` on the host
 // of `hostTag`, with `unique` (six letters or digits) making it one of its
-// kind; `nameMax` is the folder's limit of a name's bytes.
+// kind; `nameMax` is the folder's limit of a name's bytes, `lock` the form.
 QByteArray SaveTemporaryName(const QString& targetName, qint64 pid, const QByteArray& hostTag,
-                             const QByteArray& unique, int nameMax = 255);
+                             const QByteArray& unique, int nameMax = 255,
+                             TSaveFolderLock lock = TSaveFolderLock::Held);
 
 // Removes from `folder` the temporary files that saves of this program left
 // when their process was killed, and only those it can prove to be such:
 // regular files of this user named as SaveTemporaryName names them (the
 // check included), written on this host and locked by no one while the
 // clean-up holds the folder's lock (so that no save is between creating its
-// file and locking it). The lock alone tells a live writer, whatever process
-// id the name carries: an instance in a pid namespace of its own names its
-// files with ids that mean other processes here. Each such file is first
+// file and locking it). The lock is tried on the file itself, on a
+// descriptor of the clean-up's own, so that it tells a live writer whatever
+// process id the name carries and whatever process namespace either runs
+// in: an instance in a pid namespace of its own names its files with ids
+// that mean other processes here, and its locks may not show in this one's
+// /proc/locks. Each such file is first
 // taken away under a new temporary name of this process and removed only
 // when that is the very file found ended; a file renamed over the name
 // meanwhile is put back. The file named `keepName` (the target of the save
@@ -84,21 +102,26 @@ QByteArray SaveTemporaryName(const QString& targetName, qint64 pid, const QByteA
 // one whose process this one cannot see), another host's (a shared folder),
 // another user's, a file of any other name and a file of the naming of
 // earlier versions, which a person could have chosen too. When another save
-// holds the folder's lock the clean-up is left to the next save. The
+// holds the folder's lock, or the folder cannot be locked or listed, the
+// clean-up is left to the next save. The
 // clean-up changes no file it keeps, not even killed at any point: it never
 // changes a mode to look at a file. A file of ours that its owner may not
 // read (a save killed after its file took a write-only target's mode) is
 // opened for writing. One its owner may neither read nor write (a save
 // killed between giving its file such a target's mode and the rename)
-// cannot be locked as it is; it is removed by name alone, and only when it
-// has one name and no lock on it shows in /proc/locks (no save of this
-// program is in that state while the clean-up holds the folder's lock);
-// otherwise it is left. Returns the number removed.
+// cannot be locked as it is. Of the ".vzsave." form, it is removed by name
+// alone, and only when it has one name and no lock on it shows in
+// /proc/locks (no save of that form is in that state while the clean-up
+// holds the folder's lock); of the ".vzsavu." form (a save that cannot lock
+// the folder may be in that state at any time) it is always left, as is any
+// other such file. Returns the number removed.
 int RemoveLeftTemporaryFiles(const QString& folder, const QString& keepName = QString());
 
 // For tests: called by every save right after its temporary file has its
-// name and before the file is locked, with the file's path (what another
-// instance's clean-up could see at that moment). Empty by default.
+// name, with the file's path (what another instance's clean-up could see at
+// that moment): under the folder's shared lock and before the file is
+// locked, or, where the save cannot lock the folder, with the file locked
+// already. Empty by default.
 void SetSaveTemporaryCreatedHook(std::function<void(const QString& path)> hook);
 
 // For tests: called by every save once its temporary file has the target's
@@ -116,7 +139,8 @@ void SetSaveModeGivenHook(std::function<void(const QString& path)> hook);
 void SetLeftoverCheckedHook(std::function<void(const QString& path)> hook);
 
 // A temporary file of this process beside a target, named by
-// SaveTemporaryName and locked while it lives; created by the constructor
+// SaveTemporaryName (of the form that tells whether the folder could be
+// locked) and locked while it lives; created by the constructor
 // (Ok() false and Error() its errno when that failed, or
 // kTemporaryFileNameError for a target named as a temporary file) and removed
 // by the destructor unless it was renamed. Leftovers of killed saves in the
@@ -139,12 +163,15 @@ public:
     int CloseForWriting();
     // Gives the file `mode` (the target's, which may deny its owner reading
     // and writing it): 0, or the errno of the failed change. From here
-    // until the file is renamed or removed, the save holds the folder's
-    // shared lock, so that no clean-up runs while a live save's file may
-    // not be opened by its owner.
+    // until the file is renamed or removed, a save of the ".vzsave." form
+    // holds the folder's shared lock, so that no clean-up runs while its
+    // file may not be opened by its owner; should that lock fail, a mode
+    // its owner may neither read nor write is not given (ENOLCK).
     int GiveMode(unsigned mode);
-    // Renames the file over the target (a name in the same folder): 0, or
-    // the errno of the failed rename. A renamed file is no longer removed.
+    // Renames the file over the target (a name in the same folder): 0, the
+    // errno of the failed rename, or kTemporaryFileRemovedError when the
+    // file is no longer there while its folder is.
+    // A renamed file is no longer removed.
     int RenameOver(const QString& target);
 
 private:
@@ -156,6 +183,7 @@ private:
     int m_error = 0;
     bool m_released = false;
     bool m_folderShared = false; // the folder's shared lock, from GiveMode
+    TSaveFolderLock m_lock = TSaveFolderLock::Held; // the name's form
 };
 
 // For the time it lives, a write beyond the process's file-size limit

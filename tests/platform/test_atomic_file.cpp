@@ -6,6 +6,7 @@
 #include "ARegistryStore.h"
 #include "AWorkbookReader.h"
 #include "AXlsxWriter.h"
+#include "OrdinaryUserSave.h"
 #include "SmallDisk.h"
 #include "TestSupport.h"
 
@@ -18,6 +19,7 @@
 #include <cctype>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <sched.h>
@@ -38,6 +40,7 @@ void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
 
+using vztest::kNobody;
 using vztest::Pattern;
 using vztest::ReadAll;
 
@@ -194,7 +197,9 @@ TEST(AtomicFile, AFileSizeLimitFailsTheSaveAndKeepsTheOldFile) {
 
 TEST_P(ReadOnlyTargetTest, AReadOnlyFileIsRefusedAndKept) {
     const Writer& w = GetParam();
-    QTemporaryDir tmp;
+    vztest::TemporaryDirForAll tmp;
+    if (!tmp.isValid())
+        GTEST_SKIP() << tmp.Why();
     // A folder that everybody may write, holding a file nobody may write.
     ASSERT_TRUE(QFile::setPermissions(tmp.path(), QFile::Permissions(0x7777)));
     const QString path = tmp.path() + QStringLiteral("/Пример.grh");
@@ -395,18 +400,28 @@ TEST(AtomicFile, TheNextSaveRemovesOnlyTheLeftoversOfEndedSaves) {
             if (c.What == HeldByChild) {
                 const int fd =
                     ::open(QFile::encodeName(dir + u'/' + c.Name).constData(), O_RDONLY);
-                if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0)
+                if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                    std::perror("a live save's file could not be held");
                     ::_exit(1);
+                }
             }
         if (::write(held[1], "x", 1) != 1)
             ::_exit(1);
         ::pause();
         ::_exit(0);
     }
-    char ready = 0;
-    ASSERT_EQ(::read(held[0], &ready, 1), 1);
-    ::close(held[0]);
+    // Only the holder writes: should it fail, the read ends at once.
     ::close(held[1]);
+    char ready = 0;
+    const ssize_t readied = ::read(held[0], &ready, 1);
+    ::close(held[0]);
+    if (readied != 1) {
+        for (const pid_t child : {sleeper, holder}) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+        FAIL() << "the holder of the live save's file failed";
+    }
 
     ASSERT_TRUE(WriteFileAtomically(dir + QStringLiteral("/Новая.grh"), "new"));
     for (const Case& c : cases) {
@@ -485,6 +500,35 @@ TEST(AtomicFile, ASaveUnderALeftoversNameIsRefusedAndKeepsTheFile) {
         EXPECT_EQ(c.save(path, &reason), c.reason.isEmpty());
         EXPECT_EQ(reason, c.reason);
         EXPECT_EQ(ReadAll(path), c.reason.isEmpty() ? Pattern(3000, 3) : Pattern(1000, 1));
+        EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{c.name});
+        ASSERT_TRUE(QFile::remove(path));
+    }
+}
+
+// The name a save that cannot lock its folder gives its file is refused as
+// a target too, and the file kept; the form is part of the check, so that a
+// name of the other form with its mark changed is no name of ours and is
+// saved as any other.
+TEST(AtomicFile, ASaveUnderTheNameOfAFileOfASaveWithoutTheFolderLockIsRefused) {
+    QTemporaryDir tmp;
+    const qint64 dead = endedProcess();
+    const QString unlocked = QFile::decodeName(SaveTemporaryName(
+        QStringLiteral("Итоги.grh"), dead, SaveHostTag(), "Ab3xY9", 255, TSaveFolderLock::NotHeld));
+    ASSERT_TRUE(unlocked.contains(QStringLiteral(".vzsavu."))) << unlocked.toStdString();
+    QString changed = leftoverName(QStringLiteral("Итоги.grh"), dead);
+    changed.replace(QStringLiteral(".vzsave."), QStringLiteral(".vzsavu."));
+    const struct {
+        QString name;
+        bool refused;
+    } cases[] = {{unlocked, true}, {changed, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString path = tmp.path() + u'/' + c.name;
+        writePlainly(path, Pattern(1000, 1));
+        QString reason;
+        EXPECT_EQ(WriteFileAtomically(path, Pattern(3000, 3), &reason), !c.refused);
+        EXPECT_EQ(reason, c.refused ? FileErrorReason(kTemporaryFileNameError) : QString());
+        EXPECT_EQ(ReadAll(path), c.refused ? Pattern(1000, 1) : Pattern(3000, 3));
         EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{c.name});
         ASSERT_TRUE(QFile::remove(path));
     }
@@ -687,6 +731,46 @@ TEST(AtomicFile, AKilledSaveOfASandboxedInstanceGoesAtTheNextSave) {
               QStringList{QStringLiteral("Новая.grh")});
 }
 
+// A save whose written file someone removes before it is renamed over the
+// target fails naming that, not a missing folder (the folder is there), and
+// the old file stays as it was; so does a save whose folder goes meanwhile,
+// which names the folder.
+TEST(AtomicFile, ASaveWhoseFileOrFolderGoesMeanwhileNamesWhatWent) {
+    const struct {
+        const char* name;
+        bool folderGoes;
+        QString reason;
+    } cases[] = {
+        {"its file removed", false, QStringLiteral("временный файл сохранения удалён до замены файла")},
+        {"its folder removed", true, QStringLiteral("папка не найдена")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QStringLiteral("/папка");
+        ASSERT_TRUE(QDir().mkdir(dir));
+        const QString path = dir + QStringLiteral("/Шахта.grh");
+        writePlainly(path, "old");
+        const QString moved = tmp.path() + QStringLiteral("/Шахта.grh");
+        SetSaveModeGivenHook([&](const QString& temporary) {
+            ASSERT_TRUE(QFile::remove(temporary));
+            if (c.folderGoes) {
+                ASSERT_TRUE(QFile::rename(path, moved));
+                ASSERT_TRUE(QDir().rmdir(dir));
+            }
+        });
+        QString reason;
+        EXPECT_FALSE(WriteFileAtomically(path, Pattern(3000, 1), &reason));
+        SetSaveModeGivenHook({});
+        EXPECT_EQ(reason, c.reason);
+        EXPECT_EQ(ReadAll(c.folderGoes ? moved : path), QByteArray("old"));
+        if (!c.folderGoes) {
+            EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden),
+                      QStringList{QStringLiteral("Шахта.grh")});
+        }
+    }
+}
+
 // The clean-up removes only the very file it found ended. When another
 // instance (one that does not see this one's locks) renames its save over
 // the leftover's name between the check and the removal, the saved file
@@ -734,19 +818,17 @@ TEST(AtomicFile, ACleanUpRemovesOnlyTheFileItFoundEnded) {
 
 namespace {
 
-constexpr uid_t kNobody = 65534;
-
 // Runs `body` in a child process that has dropped every right of root and
 // is an ordinary user (uid and gid 65534, no other groups), so that the
 // owner's bits of a file hold for it as for anyone. The child's wait status;
-// -1 where the ids cannot be dropped (the test does not run as root).
+// -1 where the ids cannot be dropped (the test does not run as root). What
+// fails in the child is told on its standard error.
 int asOrdinaryUserInChild(const std::function<int()>& body) {
     if (::geteuid() != 0)
         return -1;
     const pid_t child = ::fork();
     if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
-            ::_exit(100);
+        vztest::BecomeOrdinaryUser();
         ::_exit(body());
     }
     int status = 0;
@@ -760,10 +842,11 @@ mode_t modeOf(const QString& path) {
 }
 
 // A folder of the test that the ordinary user may write into.
-QString folderForAll(const QTemporaryDir& tmp) {
+QString folderForAll(const vztest::TemporaryDirForAll& tmp) {
     ::chmod(QFile::encodeName(tmp.path()).constData(), 0777);
     return tmp.path();
 }
+
 
 } // namespace
 
@@ -783,7 +866,9 @@ TEST(AtomicFile, AKilledSaveOfATargetOfAnyModeLeavesWhatTheNextSaveRemoves) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir tmp;
+        vztest::TemporaryDirForAll tmp;
+        if (!tmp.isValid())
+            GTEST_SKIP() << tmp.Why();
         const QString dir = folderForAll(tmp);
         const QString path = dir + QStringLiteral("/Шахта.grh");
         writePlainly(path, "old");
@@ -808,9 +893,7 @@ TEST(AtomicFile, AKilledSaveOfATargetOfAnyModeLeavesWhatTheNextSaveRemoves) {
         EXPECT_EQ(ReadAll(path), QByteArray("old"));
         EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 2);
 
-        const int saved = asOrdinaryUserInChild([&] {
-            return WriteFileAtomically(path, Pattern(3000, 2)) ? 0 : 1;
-        });
+        const int saved = asOrdinaryUserInChild([&] { return vztest::SaveInChild(path, Pattern(3000, 2)); });
         ASSERT_TRUE(WIFEXITED(saved) && WEXITSTATUS(saved) == 0) << saved;
         EXPECT_EQ(ReadAll(path), Pattern(3000, 2));
         EXPECT_EQ(modeOf(path), c.mode);
@@ -824,7 +907,9 @@ TEST(AtomicFile, AKilledSaveOfATargetOfAnyModeLeavesWhatTheNextSaveRemoves) {
 // clean-up still removes; a live save's file of such a mode stays, locked,
 // with its mode as it was.
 TEST(AtomicFile, ALeftoverItsOwnerMayNotReadGoesAndALiveOneKeepsItsMode) {
-    QTemporaryDir tmp;
+    vztest::TemporaryDirForAll tmp;
+    if (!tmp.isValid())
+        GTEST_SKIP() << tmp.Why();
     const QString dir = folderForAll(tmp);
     const qint64 dead = endedProcess();
     const struct {
@@ -846,13 +931,16 @@ TEST(AtomicFile, ALeftoverItsOwnerMayNotReadGoesAndALiveOneKeepsItsMode) {
         // live ones are held locked by a writer of their own.
         const pid_t holder = ::fork();
         if (holder == 0) {
+            ::close(ready[0]);
             for (const auto& c : cases) {
                 const int fd = ::open(QFile::encodeName(nameOf(c.unique)).constData(),
                                       O_RDWR | O_CREAT | O_EXCL, 0600);
-                if (fd < 0 || ::write(fd, "cut", 3) != 3 || ::fchmod(fd, c.mode) != 0)
+                if (fd < 0 || ::write(fd, "cut", 3) != 3 || ::fchmod(fd, c.mode) != 0 ||
+                    (c.live && ::flock(fd, LOCK_EX | LOCK_NB) != 0)) {
+                    std::fprintf(stderr, "%s could not be made and held: %s\n", c.unique,
+                                 std::strerror(errno));
                     ::_exit(3);
-                if (c.live && ::flock(fd, LOCK_EX | LOCK_NB) != 0)
-                    ::_exit(3);
+                }
                 if (!c.live)
                     ::close(fd);
             }
@@ -861,13 +949,14 @@ TEST(AtomicFile, ALeftoverItsOwnerMayNotReadGoesAndALiveOneKeepsItsMode) {
             ::pause();
             ::_exit(0);
         }
+        // Only the holder writes: should it fail, the read ends at once.
+        ::close(ready[1]);
         char c = 0;
-        if (::read(ready[0], &c, 1) != 1)
-            return 3;
-        const bool ok = WriteFileAtomically(dir + QStringLiteral("/Новая.grh"), "new");
+        const bool held = ::read(ready[0], &c, 1) == 1;
+        const int saved = held ? vztest::SaveInChild(dir + QStringLiteral("/Новая.grh"), "new") : 3;
         ::kill(holder, SIGKILL);
         ::waitpid(holder, nullptr, 0);
-        return ok ? 0 : 1;
+        return saved;
     });
     if (status == -1)
         GTEST_SKIP() << "needs root to act as an ordinary user";

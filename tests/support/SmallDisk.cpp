@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sched.h>
+#include <sys/stat.h>
 #include <sys/fsuid.h>
 #include <unistd.h>
 #include <sys/mount.h>
@@ -80,5 +82,37 @@ bool AsOrdinaryUser(const std::function<void()>& body) {
     ::setfsuid(0);
     ::setfsgid(0);
     return changed;
+}
+} // namespace vztest
+
+namespace vztest {
+namespace {
+// Whether every folder from / down to `path` may be searched by anyone.
+bool searchableByAll(const QString& path) {
+    QString p = QDir::cleanPath(path);
+    for (;;) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(p).constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+            (st.st_mode & S_IXOTH) == 0)
+            return false;
+        if (p == QLatin1String("/"))
+            return true;
+        p = QFileInfo(p).path();
+    }
+}
+} // namespace
+
+TemporaryDirForAll::TemporaryDirForAll() {
+    for (const char* base : {"/tmp", "/"}) {
+        if (!searchableByAll(QString::fromLatin1(base)))
+            continue;
+        auto dir = std::make_unique<QTemporaryDir>(
+            QDir(QString::fromLatin1(base)).filePath(QStringLiteral("vztest-XXXXXX")));
+        if (dir->isValid()) {
+            m_dir = std::move(dir);
+            return;
+        }
+    }
+    m_why = "no folder that every user can reach could be made under /tmp or /";
 }
 } // namespace vztest

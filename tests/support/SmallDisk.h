@@ -7,7 +7,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <QTemporaryDir>
+
 #include <functional>
+#include <memory>
 
 namespace vztest {
 
@@ -57,5 +60,25 @@ public:
 private:
     QString m_dir;
     bool m_mounted;
+};
+} // namespace vztest
+
+namespace vztest {
+// A fresh folder of a test that an ordinary user (65534) can reach whatever
+// TMPDIR is (a private temporary folder often lies in a folder of mode 0700):
+// made under /tmp, or under / where /tmp cannot be reached by everyone, and
+// removed with the object. Made with mode 0700 as QTemporaryDir makes it;
+// the test opens it to the user. Not valid where neither can be used, with
+// the reason in Why() (for the test's skip).
+class TemporaryDirForAll {
+public:
+    TemporaryDirForAll();
+    bool isValid() const { return m_dir && m_dir->isValid(); }
+    QString path() const { return isValid() ? m_dir->path() : QString(); }
+    const std::string& Why() const { return m_why; }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::string m_why;
 };
 } // namespace vztest
