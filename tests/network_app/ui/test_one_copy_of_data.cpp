@@ -509,6 +509,7 @@ TEST_F(OneCopyTest, TheTablesFieldsShowWhatTheFileHolds) {
     EXPECT_FALSE(RVForm->LNote->isHidden());
     EXPECT_TRUE(RVForm->LNote->text().contains(QStringLiteral("\"Наименование\"")))
         << RVForm->LNote->text().toStdString();
+    vztest::SaveShot(RVForm->grab(), QStringLiteral("vz_one_copy_header_note.png"));
 }
 
 // An open route window names a renamed branch by its new name, so that
