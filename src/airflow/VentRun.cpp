@@ -17,6 +17,7 @@ QString DeviceStabilityText;
 QString FireStabilityText;
 QString LastFireSummaryText;
 int LastFireSummaryLineCount = 0;
+bool StabilityPageCurrent = false;
 std::array<int32_t, kMaxBranches + 1> ReversedBranchMarks{};
 std::array<int32_t, kMaxBranches + 1> SpreadMarks{};
 
@@ -43,6 +44,7 @@ void beginNormalRun() {
     FireStabilityText.clear();
     LastFireSummaryText.clear();
     LastFireSummaryLineCount = 0;
+    StabilityPageCurrent = false;
     ReversedBranchMarks.fill(0);
     SpreadMarks.fill(0);
 }

@@ -28,6 +28,11 @@ extern QString FireStabilityText;
 // holds the text of a fire in one branch, which is no summary.
 extern QString LastFireSummaryText;
 extern int LastFireSummaryLineCount;
+// The page "Устойчивость" holds the tables of the last analysis made: an
+// analysis that wrote them sets it, every run (which clears the stability
+// texts above) clears it. Otherwise the page's text is of an earlier
+// analysis, and no report gives it as current.
+extern bool StabilityPageCurrent;
 extern std::array<int32_t, kMaxBranches + 1> ReversedBranchMarks;
 extern std::array<int32_t, kMaxBranches + 1> SpreadMarks;
 

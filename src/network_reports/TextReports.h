@@ -29,6 +29,9 @@ struct TReportSource {
     QString NodeCount;                      // Label6
     QString PressureText;                   // the page "Давление"
     QString StabilityText;                  // the page "Устойчивость"
+    // The page holds the tables of an earlier analysis, not of the last run
+    // (a normal run came after it): its report says it was not computed.
+    bool StabilityEarlier = false;
     int ActivePage = 0;                     // index of the data window's page
     // An analysis left the emergency state (mode 'A'); the next normal run
     // or the normal view ends it.

@@ -34,6 +34,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -387,6 +388,26 @@ void FillLayerCombo() {
         for (const TGLayerRec& layer : d->Layers.Items)
             combo->addItem(layer.Name);
     combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+}
+
+QLabel* CreateFieldNote(QWidget* parent, const QString& name) {
+    auto* note = new QLabel(parent);
+    note->setObjectName(name);
+    note->setFocusPolicy(Qt::NoFocus);
+    note->setTextInteractionFlags(Qt::NoTextInteraction);
+    note->setWordWrap(true);
+    QPalette p = note->palette();
+    p.setColor(QPalette::WindowText, QColor(160, 0, 0));
+    note->setPalette(p);
+    note->hide();
+    return note;
+}
+
+void ShowFieldNote(QLabel* note, const QString& text) {
+    if (!note)
+        return;
+    note->setText(text);
+    note->show();
 }
 
 int CurrentLayer() {
@@ -839,7 +860,10 @@ bool SaveSchemeAsCommand() {
 // ---- closing ---------------------------------------------------------------
 
 bool DocumentModifiedAny() {
-    return SchemeModified || DataGridModified || TablesModified;
+    // A header value typed into the data window and not yet left counts:
+    // it is saved with the scheme.
+    return SchemeModified || DataGridModified || TablesModified ||
+           (RVForm && RVForm->HeaderTyped());
 }
 
 bool QueryCloseScheme() {

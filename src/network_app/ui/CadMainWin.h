@@ -15,6 +15,7 @@
 
 #include <functional>
 
+class QLabel;
 class QWidget;
 class TAbstractSettings;
 
@@ -58,6 +59,12 @@ void SaveSchemeWindowSettings(TAbstractSettings* settings);
 QStringList ReadFavourites(TAbstractSettings* settings);
 void SaveFavourites(TAbstractSettings* settings);
 void FillLayerCombo();
+
+// A window's note line about what a field did with a typed character (";"
+// and "#" replaced): shown beside the fields, it takes no keys, so the
+// typing goes on into the field. Hidden until a note is shown.
+QLabel* CreateFieldNote(QWidget* parent, const QString& name);
+void ShowFieldNote(QLabel* note, const QString& text);
 int CurrentLayer();
 void FitViewportToPaintBox();
 

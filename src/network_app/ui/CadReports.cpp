@@ -30,6 +30,7 @@ TReportSource CurrentReportSource() {
     s.NodeCount = RVForm->Label6->text();
     s.PressureText = RVForm->MemoDavl->toPlainText();
     s.StabilityText = RVForm->RichUst->toPlainText();
+    s.StabilityEarlier = !StabilityPageCurrent && !s.StabilityText.isEmpty();
     s.ActivePage = RVForm->ActivePage();
     return s;
 }

@@ -189,8 +189,11 @@ void RunThermalDepressionOfBranch() {
         return;
     SelectBranchRow(number);
     const QFont font = RVForm && RVForm->TablData ? RVForm->TablData->font() : QApplication::font();
-    // The depression chosen is stored in the branch's row: closing asks.
-    if (ThermalDepressionDialog(branches, row, CalcSettings.UnitsFactor, font, DrawWin))
+    // The depression chosen is stored in the branch's row: closing asks,
+    // unless the row already held what was chosen.
+    const QStringList before = branches.Rows(row);
+    if (ThermalDepressionDialog(branches, row, CalcSettings.UnitsFactor, font, DrawWin) &&
+        branches.Rows(row) != before)
         DataGridModified = true;
     ShowResultsOnScheme();
     RefreshPropertyGrid();
@@ -350,6 +353,7 @@ bool runDeviceAnalysis(TRunEnvironment& env, int32_t branch, bool silent) {
     }
     StabilityLineCount = lines;
     DeviceStabilityText = excel;
+    StabilityPageCurrent = true;
     AnalysisViewMode = 2;
     IncidentBranchNumber = branch;
     ShowResultsOnScheme();
@@ -455,6 +459,7 @@ void RunDeviceStabilitySummary() {
     if (DeviceStabilitySummary(env, rows, ResultList, rich, hooks, lines, summary)) {
         StabilityLineCount = lines;
         DeviceSummaryText = summary;
+        StabilityPageCurrent = true;
     }
     showStabilityLines(rich);
     if (RVForm)
@@ -505,6 +510,7 @@ bool runFireEmergency(TRunEnvironment& env, int32_t number, const TFireHooks& ho
     const bool ok = CalcFireEmergency(env, number, rich, hooks);
     env.PressureLines = nullptr;
     showStabilityLines(rich);
+    StabilityPageCurrent = ok;
     SelectBranchRow(number);
     if (RVForm) {
         RVForm->ShowPressureText(pressure);
@@ -653,7 +659,8 @@ void RunFireStabilitySummary() {
     progress.Install(hooks);
     int lines = 0;
     QString working, summary;
-    FireStabilitySummary(env, byInclination, rich, hooks, lines, working, summary);
+    StabilityPageCurrent =
+        FireStabilitySummary(env, byInclination, rich, hooks, lines, working, summary);
     StabilityLineCount = lines;
     DeviceStabilityText = working;
     FireStabilityText = summary;

@@ -484,6 +484,11 @@ void TRVForm::buildGeneralPage(QWidget* page) {
     header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     outer->setAlignment(header, Qt::AlignTop);
 
+    // The note that ";" or "#" typed into the scheme's name or variant
+    // became "," or "№": a line under the edits, which takes no keys.
+    LNote = CreateFieldNote(header, QStringLiteral("LNote"));
+    form->addRow(LNote);
+
     // The header values live in the module's globals; the edits write back
     // what the user types, so that saving keeps it.
     const std::pair<QLineEdit*, QString*> bound[] = {
@@ -501,19 +506,21 @@ void TRVForm::buildGeneralPage(QWidget* page) {
                 const int at = e->cursorPosition();
                 e->setText(kept);
                 e->setCursorPosition(at);
-                const QString field = e->accessibleName();
-                if (!m_toldReplaced.contains(e)) {
-                    m_toldReplaced.insert(e);
-                    const QString why = TablesCharsReplacedText(field);
-                    QTimer::singleShot(0, this, [why] { ShowMsgSafe(why); });
-                }
+                ShowFieldNote(LNote, TablesCharsReplacedText(e->accessibleName()));
             }
             *v = kept;
-            // Typed by the user (the window's own writes emit nothing here):
-            // the header is saved with the scheme, so closing asks about it.
-            markDataGridModified();
         });
     }
+    // The names mark the data changed when their edit is left with another
+    // text than it stood with; retyped as it stood, they mark nothing, as a
+    // grid cell does.
+    for (QLineEdit* e : {NameSh, NameVar})
+        connect(e, &QLineEdit::editingFinished, this, [this, e] {
+            if (e->text() == m_headerShown.value(e))
+                return;
+            m_headerShown.insert(e, e->text());
+            markDataGridModified();
+        });
     // The temperatures and pressures that the natural draught reads: an
     // entry that no such quantity can have is refused when the user leaves
     // the edit, and the edit and the header go back to the value before;
@@ -528,16 +535,16 @@ void TRVForm::buildGeneralPage(QWidget* page) {
         QString* v = value;
         const THeaderNumber f = field;
         connect(e, &QLineEdit::editingFinished, this, [this, e, v, f] {
-            const auto before = m_headerNumbers.constFind(e);
-            if (before != m_headerNumbers.cend() && e->text() == before.value())
+            const QString old = m_headerShown.value(e);
+            if (e->text() == old)
                 return;
             double number = 0;
             const QString error = HeaderNumberError(f, e->text(), false, number);
             if (error.isEmpty()) {
-                m_headerNumbers.insert(e, e->text());
+                m_headerShown.insert(e, e->text());
+                markDataGridModified();
                 return;
             }
-            const QString old = before != m_headerNumbers.cend() ? before.value() : QString();
             e->setText(old);
             *v = old;
             // Told once the edit has finished, so that the box's focus
@@ -545,6 +552,13 @@ void TRVForm::buildGeneralPage(QWidget* page) {
             QTimer::singleShot(0, this, [error] { ShowMsgSafe(error); });
         });
     }
+}
+
+bool TRVForm::HeaderTyped() const {
+    for (const QLineEdit* e : {NameSh, NameVar, Tnar, Tsh, Pnar, Psh})
+        if (e && e->text() != m_headerShown.value(e))
+            return true;
+    return false;
 }
 
 TAUIStringGrid* TRVForm::makeGrid(TAStringGrid& grid, QWidget* parent) {
@@ -950,8 +964,8 @@ void TRVForm::ShowSchemeHeader() {
     Pnar->setText(OutsidePressure);
     Psh->setText(MinePressure);
     edtUzPov->setText(SurfaceNodeText);
-    for (const QLineEdit* e : {Tnar, Tsh, Pnar, Psh})
-        m_headerNumbers.insert(e, e->text());
+    for (const QLineEdit* e : {NameSh, NameVar, Tnar, Tsh, Pnar, Psh})
+        m_headerShown.insert(e, e->text());
 }
 
 void TRVForm::ShowInputCounts() {
@@ -1030,8 +1044,12 @@ void TRVForm::TablDataDblClick() {
     } else if (col == dcResistance || col == dcAeroCoef || col == dcSetRegulator) {
         QString resistance, coefficient;
         if (Hooks.PickVentDevice && Hooks.PickVentDevice(resistance, coefficient)) {
+            const int row = m_tables->TablData.Row();
+            const QString before = m_tables->TablData.Cells(col, row);
             PutDeviceValues(resistance, resistance, coefficient);
-            DataGridModified = true;
+            // A device whose value the cell already holds changes nothing.
+            if (m_tables->TablData.Cells(col, row) != before)
+                DataGridModified = true;
         }
     }
 }
@@ -1062,7 +1080,11 @@ void TRVForm::takePickerLine(int line) {
     TAStringGrid& g = m_tables->TablData;
     if (line < 0 || line >= VybTip->count() || g.Row() < g.FixedRows())
         return;
-    g.SetCells(dcType, g.Row(), TypeCodeOfPickerLine(VybTip->item(line)->text()));
+    const QString code = TypeCodeOfPickerLine(VybTip->item(line)->text());
+    // The type the row already has, picked again, changes nothing.
+    if (g.Cells(dcType, g.Row()).trimmed() == code)
+        return;
+    g.SetCells(dcType, g.Row(), code);
     DataGridModified = true;
 }
 
@@ -1077,6 +1099,13 @@ void TRVForm::TablVenDblClick() {
         return;
     TAStringGrid& g = m_tables->TablVen;
     if (g.Row() < g.FixedRows())
+        return;
+    // The fan the row already holds, picked again, changes nothing: its
+    // working point stays.
+    bool same = true;
+    for (int i = 0; i < 5; ++i)
+        same = same && g.Cells(vcFanType + i, g.Row()) == fan.value(i);
+    if (same)
         return;
     for (int i = 0; i < 5; ++i)
         g.SetCells(vcFanType + i, g.Row(), fan.value(i));

@@ -113,6 +113,7 @@ public:
     QLabel* Label6 = nullptr;  // nodes
     QLabel* Label21 = nullptr; // intakes
     QLabel* Label22 = nullptr; // outlets
+    QLabel* LNote = nullptr;   // what a header edit did with ";" or "#"; takes no keys
     // grids
     TAUIStringGrid* TablData = nullptr;
     TAUIStringGrid* TablVen = nullptr;
@@ -157,6 +158,9 @@ public:
     void AddConsumer();
     // The scheme header values into the page "Общие".
     void ShowSchemeHeader();
+    // A header edit holds a text typed and not yet left (it marks the data
+    // changed when it is left).
+    bool HeaderTyped() const;
     // The counts of the last solver input into the page "Общие".
     void ShowInputCounts();
     // The node-pressure report into the page "Давление".
@@ -239,11 +243,9 @@ private:
     bool m_consumersQueued = false;
     bool m_writingBack = false;
     QMetaObject::Connection m_focusWatch;
-    // The header numbers as last shown or accepted: a refused entry goes
-    // back to them.
-    QHash<const QLineEdit*, QString> m_headerNumbers;
-    // The header edits already told that ";" and "#" became "," and "№".
-    QSet<const QLineEdit*> m_toldReplaced;
+    // The header texts as last shown or accepted: a refused number goes
+    // back to them, and only a text left otherwise marks the data changed.
+    QHash<const QLineEdit*, QString> m_headerShown;
 };
 
 // The one data window; null before it is made and after it is freed.

@@ -13,6 +13,7 @@
 #include "GBranch.h"
 #include "GCollFigure.h"
 #include "GScene.h"
+#include "GSchemeFile.h"
 #include "NetworkTables.h"
 #include "VentColumns.h"
 #include "VentResults.h"
@@ -39,6 +40,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <vector>
@@ -134,6 +136,21 @@ bool numberOf(const QLineEdit* e, double& v) {
 
 void selectRow(QListWidget* l, int i) {
     l->setCurrentRow(i >= 0 && i < l->count() ? i : -1);
+}
+
+// The fields of a page that lists records show the highlighted record: when
+// the highlight moves, and when the highlighted row is clicked again (its
+// fields may hold what was typed and not stored).
+void showHighlighted(QListWidget* l, QWidget* receiver, std::function<void(int)> show) {
+    QObject::connect(l, &QListWidget::currentRowChanged, receiver, [show](int i) {
+        if (i >= 0)
+            show(i);
+    });
+    QObject::connect(l, &QAbstractItemView::clicked, receiver,
+                     [l, show](const QModelIndex&) {
+                         if (l->currentRow() >= 0)
+                             show(l->currentRow());
+                     });
 }
 } // namespace
 
@@ -375,11 +392,9 @@ QWidget* TSettingsForm::buildLayersPage() {
     box->addLayout(f, 1);
 
     connect(BLayerColor, &QPushButton::clicked, this, [this] { ChooseSwatchColor(LLayerColor); });
-    connect(LBLayers, &QListWidget::currentRowChanged, this, [this](int i) {
-        BDeleteLayer->setEnabled(i > 0);
-        if (i >= 0)
-            showLayer(i);
-    });
+    connect(LBLayers, &QListWidget::currentRowChanged, this,
+            [this](int i) { BDeleteLayer->setEnabled(i > 0); });
+    showHighlighted(LBLayers, this, [this](int i) { showLayer(i); });
     connect(BAddLayer, &QPushButton::clicked, this, [this] {
         if (!m_doc)
             return;
@@ -389,12 +404,10 @@ QWidget* TSettingsForm::buildLayersPage() {
         auto* item = new QListWidgetItem(name, CLBLayers);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
+        // The page shows the new layer as it was added, which Сохранить
+        // stores unchanged.
         LBLayers->setCurrentRow(i);
-        ELayerName->setText(name);
-        UDLayerWidth->setValue(1);
-        UDLayerPenWidth->setValue(1);
-        CBLayerLineType->setCurrentIndex(0);
-        ShowColorSwatch(LLayerColor, 0);
+        showLayer(i);
     });
     connect(BDeleteLayer, &QPushButton::clicked, this, [this] {
         const int i = LBLayers->currentRow();
@@ -403,6 +416,7 @@ QWidget* TSettingsForm::buildLayersPage() {
         delete LBLayers->takeItem(i);
         delete CLBLayers->takeItem(i);
         selectRow(LBLayers, std::min(i, LBLayers->count() - 1));
+        showLayer(LBLayers->currentRow());
     });
     connect(BSaveLayer, &QPushButton::clicked, this, [this] {
         const int i = LBLayers->currentRow();
@@ -541,11 +555,9 @@ QWidget* TSettingsForm::buildTypesPage() {
     box->addLayout(f, 1);
 
     connect(BTypeColor, &QPushButton::clicked, this, [this] { ChooseSwatchColor(LTypeColor); });
-    connect(LBTypes, &QListWidget::currentRowChanged, this, [this](int i) {
-        BDeleteType->setEnabled(i > 0);
-        if (i >= 0)
-            showType(i);
-    });
+    connect(LBTypes, &QListWidget::currentRowChanged, this,
+            [this](int i) { BDeleteType->setEnabled(i > 0); });
+    showHighlighted(LBTypes, this, [this](int i) { showType(i); });
     connect(BAddType, &QPushButton::clicked, this, [this] {
         if (!m_doc)
             return;
@@ -553,9 +565,7 @@ QWidget* TSettingsForm::buildTypesPage() {
         const int i = m_doc->TipV.Add(name);
         LBTypes->addItem(m_doc->TipV.Items[i].Name);
         LBTypes->setCurrentRow(i);
-        CBTypeLineType->setCurrentIndex(0);
-        ShowColorSwatch(LTypeColor, 0);
-        RGBalance->button(0)->setChecked(true);
+        showType(i);
     });
     connect(BDeleteType, &QPushButton::clicked, this, [this] {
         const int i = LBTypes->currentRow();
@@ -563,6 +573,7 @@ QWidget* TSettingsForm::buildTypesPage() {
             return;
         delete LBTypes->takeItem(i);
         selectRow(LBTypes, std::min(i, LBTypes->count() - 1));
+        showType(LBTypes->currentRow());
     });
     connect(BSaveType, &QPushButton::clicked, this, [this] {
         const int i = LBTypes->currentRow();
@@ -571,8 +582,11 @@ QWidget* TSettingsForm::buildTypesPage() {
                          MB::OK | MB::ICONINFORMATION);
             return;
         }
+        RTipVyr stored;
+        m_doc->TipV.Get(i, stored);
+        const int balance = RGBalance->checkedId() >= 0 ? RGBalance->checkedId() : stored.Balance;
         m_doc->TipV.SetItem(i, ETypeName->text(), std::max(0, CBTypeLineType->currentIndex()),
-                            SwatchColor(LTypeColor), std::max(0, RGBalance->checkedId()));
+                            SwatchColor(LTypeColor), balance);
         LBTypes->item(i)->setText(ETypeName->text());
     });
     return page;
@@ -599,11 +613,9 @@ QWidget* TSettingsForm::buildSeamsPage() {
     box->addLayout(f, 1);
 
     connect(BSeamColor, &QPushButton::clicked, this, [this] { ChooseSwatchColor(LSeamColor); });
-    connect(LBSeams, &QListWidget::currentRowChanged, this, [this](int i) {
-        BDeleteSeam->setEnabled(i > 0);
-        if (i >= 0)
-            showSeam(i);
-    });
+    connect(LBSeams, &QListWidget::currentRowChanged, this,
+            [this](int i) { BDeleteSeam->setEnabled(i > 0); });
+    showHighlighted(LBSeams, this, [this](int i) { showSeam(i); });
     connect(BAddSeam, &QPushButton::clicked, this, [this] {
         if (!m_doc)
             return;
@@ -611,7 +623,7 @@ QWidget* TSettingsForm::buildSeamsPage() {
             m_doc->Plast.Add(QStringLiteral("Пласт ") + QString::number(m_doc->Plast.Count()));
         LBSeams->addItem(m_doc->Plast.Items[i].Name);
         LBSeams->setCurrentRow(i);
-        ShowColorSwatch(LSeamColor, 0);
+        showSeam(i);
     });
     connect(BDeleteSeam, &QPushButton::clicked, this, [this] {
         const int i = LBSeams->currentRow();
@@ -619,6 +631,7 @@ QWidget* TSettingsForm::buildSeamsPage() {
             return;
         delete LBSeams->takeItem(i);
         selectRow(LBSeams, std::min(i, LBSeams->count() - 1));
+        showSeam(LBSeams->currentRow());
     });
     connect(BSaveSeam, &QPushButton::clicked, this, [this] {
         const int i = LBSeams->currentRow();
@@ -656,8 +669,15 @@ void TSettingsForm::showType(int i) {
     ETypeName->setText(t.Name);
     CBTypeLineType->setCurrentIndex(t.LineType >= 0 && t.LineType < 5 ? t.LineType : 0);
     ShowColorSwatch(LTypeColor, t.Color);
-    if (QAbstractButton* b = RGBalance->button(t.Balance))
+    // A class outside the list shows none checked, never the one of the
+    // type shown before, which Сохранить would store into this type.
+    if (QAbstractButton* b = RGBalance->button(t.Balance)) {
         b->setChecked(true);
+    } else if (QAbstractButton* checked = RGBalance->checkedButton()) {
+        RGBalance->setExclusive(false);
+        checked->setChecked(false);
+        RGBalance->setExclusive(true);
+    }
 }
 
 void TSettingsForm::showSeam(int i) {
@@ -695,6 +715,10 @@ bool TSettingsForm::ReadColumnControls(QStringList* bad) {
 }
 
 void TSettingsForm::FillSettingsControls() {
+    // What the scheme file would hold now: "Принять" marks the scheme
+    // changed only when the dialog changed that.
+    if (m_doc)
+        m_documentBefore = WriteSchemeBytes(*m_doc, QString(), QString());
     ERVentOst->setText(fixed(CalcSettings.RVentOst, 1));
     ERRegAv->setText(fixed(CalcSettings.RRegAv, 2));
     EMinUgol->setText(fixed(CalcSettings.MinUgol, 1));
@@ -749,7 +773,11 @@ void TSettingsForm::FillSettingsControls() {
     m_kind = kind;
     CBSchemeKind->setCurrentIndex(std::min(kind, CBSchemeKind->count() - 1));
     LoadSchemeView(kind);
-    showLayer(0);
+    // The layer page shows the layer its list highlights (layer 0 when the
+    // scheme window names none): Сохранить stores into that one.
+    if (LBLayers->currentRow() < 0)
+        selectRow(LBLayers, 0);
+    showLayer(LBLayers->currentRow());
     CBFlow->setChecked(d.LabelFlow);
     CBSection->setChecked(d.LabelSection);
     CBVelocity->setChecked(d.LabelVelocity);
@@ -893,7 +921,10 @@ bool TSettingsForm::Apply() {
         DrawWin->cbLayer->setCurrentIndex(std::max(0, LBLayers->currentRow()));
     }
     RedrawAndRefresh();
-    SchemeModified = true;
+    // Accepted as it stood (or with values retyped as they were), the
+    // dialog leaves the scheme as it was: closing asks nothing for it.
+    if (!m_doc || WriteSchemeBytes(*m_doc, QString(), QString()) != m_documentBefore)
+        SchemeModified = true;
     double v = 0;
     const uint8_t oldUnits = CalcSettings.UnitsFactor;
     CalcSettings.UnitsFactor = RBUnits[1]->isChecked() ? 60 : 1;

@@ -6,6 +6,7 @@
 // Fonts, colours and the three tables change the document at once (also when
 // the dialog is then cancelled); everything else is applied by "Принять".
 
+#include <QByteArray>
 #include <QDialog>
 #include <QVector>
 
@@ -124,6 +125,8 @@ private:
 
     TGCollFigure* m_doc;
     int m_kind = 0;
+    // The document's file bytes when the dialog was filled.
+    QByteArray m_documentBefore;
 };
 
 // The dialog over the scene's document, applied on "Принять"; 0.

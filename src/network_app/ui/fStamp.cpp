@@ -17,7 +17,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -118,7 +117,8 @@ bool sameRecord(const TStampDataRec& a, const TStampDataRec& b) {
 TStampForm::TStampForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("StampForm"));
     setWindowTitle(QStringLiteral("Штамп"));
-    setFixedSize(790, kTop + kBlockH + 62);
+    // Below the buttons, a note line that takes no keys.
+    setFixedSize(790, kTop + kBlockH + 62 + 40);
     QPalette pal = palette();
     pal.setColor(QPalette::Base, Qt::white);
     setPalette(pal);
@@ -195,6 +195,8 @@ TStampForm::TStampForm(QWidget* parent) : QDialog(parent) {
     BitBtnM4->setToolTip(QStringLiteral("Шрифт наименования чертежа"));
     BitBtn1 = button("BitBtn1", QStringLiteral("OK"), kLeft + kBlockW - 216, 104);
     BitBtn2 = button("BitBtn2", QStringLiteral("Отмена"), kLeft + kBlockW - 104, 104);
+    LNote = CreateFieldNote(this, QStringLiteral("LNote"));
+    LNote->setGeometry(kLeft, by + 36, kBlockW, 36);
     BitBtn1->setDefault(true);
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
@@ -263,14 +265,9 @@ std::function<bool(QFont&, QWidget*)>& TStampForm::FontChooser() {
 }
 
 void TStampForm::tellReplaced(const QString& field) {
-    // Once a field and an opening, after the keystroke has been handled.
-    if (m_told.contains(field))
-        return;
-    m_told << field;
-    QTimer::singleShot(0, this, [field] {
-        ShowMsgBoxSafe(TablesCharsReplacedText(field), QStringLiteral("Штамп"),
-                       MB::OK | MB::ICONWARNING);
-    });
+    // In the note line, never a box: a box would take the keys typed after
+    // the ";" and lose them.
+    ShowFieldNote(LNote, TablesCharsReplacedText(field));
 }
 
 void TStampForm::chooseMemoFont(QTextEdit* memo) {

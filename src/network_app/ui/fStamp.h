@@ -11,6 +11,7 @@
 #include <functional>
 
 class QFontDialog;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
@@ -41,6 +42,8 @@ public:
     QPushButton* BitBtnM4 = nullptr;
     QPushButton* BitBtn1 = nullptr; // OK
     QPushButton* BitBtn2 = nullptr; // Cancel
+    // The note that a field's ";" or "#" became "," or "№"; takes no keys.
+    QLabel* LNote = nullptr;
 
     // The record and lists into the controls, and back.
     void LoadFields(TStampDataRec& rec, const TStampLists& lists);
@@ -65,7 +68,6 @@ private:
     // holds them.
     void tellReplaced(const QString& field);
     QLineEdit* m_texts[16] = {};
-    QStringList m_told;
 };
 
 // The menu handler of "Штамп...": the editor, modal; 0.

@@ -83,6 +83,12 @@ TReportRE* ShowStatisticsReport(const TReportSource& source, bool emergency) {
 }
 
 TReportRE* ShowStabilityReport(const TReportSource& source) {
+    // An earlier analysis's tables are never printed as the current one's:
+    // as the Word and Excel stability reports, it says none was computed.
+    if (source.StabilityEarlier) {
+        ShowMessageText(kStabilityNotComputed);
+        return nullptr;
+    }
     return openKeptText(source.StabilityText);
 }
 

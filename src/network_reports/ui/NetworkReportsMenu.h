@@ -27,6 +27,8 @@ TReportRE* OpenTextReport(const QString& text);
 TReportRE* ShowPressureReport(const TReportSource& source);
 TReportRE* ShowGeneralTableReport(const TReportSource& source, const TColSettings& columns);
 TReportRE* ShowStatisticsReport(const TReportSource& source, bool emergency);
+// The page "Устойчивость"; none, with "Устойчивость не расчитана", when it
+// holds an earlier analysis than the last run.
 TReportRE* ShowStabilityReport(const TReportSource& source);
 TReportRE* ShowFansReport(const TReportSource& source);
 // The consumer report of the last run in a modal report window.

@@ -18,6 +18,7 @@
 #include "ZorvanApp.h"
 #include "ZorvanTasks.h"
 #include "fData.h"
+#include "fOtchetRE.h"
 #include "fVentOkno.h"
 #include "fVentTeplD.h"
 #include "fWait.h"
@@ -30,6 +31,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -579,3 +581,67 @@ TEST_F(FireTasksTest, ACancelledDeviceFailureSaysItWasNotMade) {
 }
 
 } // namespace
+
+namespace {
+
+// The text of the report window a report item opens; empty when none opens.
+QString ReportOf(const char* item) {
+    const qsizetype before = OpenReportWindows().size();
+    DrawWin->Item(QString::fromLatin1(item))->trigger();
+    QApplication::processEvents();
+    const QList<TReportRE*> list = OpenReportWindows();
+    return list.size() == before + 1 ? list.last()->Editor->toPlainText() : QString();
+}
+
+void CloseReports() {
+    EXPECT_TRUE(CloseReportWindows());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+// A fire, then Нормальное: the page "Устойчивость" still holds the fire's
+// tables, but no report gives them as the current analysis. The text
+// stability report says it was not computed, as the Word and Excel ones do;
+// the other text reports print the normal run.
+TEST_F(FireTasksTest, AfterAFireAndANormalRunNoReportPrintsTheFire) {
+    SelectBranch(9);
+    {
+        TThermalAnswers answers(TThermalAnswers::Choose);
+        DrawWin->Item(QStringLiteral("Zad_Pojar"))->trigger();
+    }
+    ASSERT_EQ(AnalysisViewMode, 3);
+    ASSERT_TRUE(Page().contains(QStringLiteral("ПОЖАР В ВЕТВИ 9"))) << Page().toStdString();
+    // While the fire is the analysis shown, its text report prints it.
+    EXPECT_TRUE(ReportOf("N21").contains(QStringLiteral("ПОЖАР В ВЕТВИ 9")));
+    CloseReports();
+
+    DrawWin->Item(QStringLiteral("Zad_ER"))->trigger();
+    ASSERT_EQ(DrawWin->PanelSost->text(), QStringLiteral("Нормальное воздухораспределение"));
+    ASSERT_TRUE(Page().contains(QStringLiteral("ПОЖАР В ВЕТВИ 9")));
+    for (const char* item : {"N21", "miReportWordUst1", "N111"}) {
+        SCOPED_TRACE(item);
+        BoxCalls().clear();
+        EXPECT_TRUE(ReportOf(item).isEmpty());
+        EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Устойчивость не расчитана")});
+    }
+    for (const char* item : {"N16", "N17", "N18", "N20"}) {
+        SCOPED_TRACE(item);
+        BoxCalls().clear();
+        const QString text = ReportOf(item);
+        EXPECT_FALSE(text.isEmpty());
+        EXPECT_FALSE(text.contains(QStringLiteral("Аварийный режим"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("ПОЖАР"))) << text.toStdString();
+        EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+    }
+    CloseReports();
+
+    // Opened again, the scheme has no analysis at all: the page is empty and
+    // the stability reports have nothing to print.
+    ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+    EXPECT_TRUE(Page().isEmpty());
+    BoxCalls().clear();
+    EXPECT_TRUE(ReportOf("N21").isEmpty());
+    EXPECT_FALSE(ReportOf("N16").contains(QStringLiteral("Аварийный режим")));
+    CloseReports();
+}

@@ -202,6 +202,80 @@ const std::vector<TMarkCase>& MarkCases() {
              TypeIntoGridCell(f->TablDavl, ncZ, row, f->Tables().TablDavl.Cells(ncZ, row));
          },
          false},
+        {"Общие: the outside temperature retyped as it stands",
+         [](ModifiedMarksTest& t) {
+             TRVForm* f = t.DataWindow(rvpGeneral);
+             const QString before = f->Tnar->text();
+             ASSERT_FALSE(before.isEmpty());
+             TypeIntoEdit(f->Tnar, before);
+             EXPECT_EQ(f->Tnar->text(), before);
+             EXPECT_EQ(OutsideTemperature, before);
+         },
+         false},
+        {"Общие: the scheme's name retyped as it stands",
+         [](ModifiedMarksTest& t) {
+             TRVForm* f = t.DataWindow(rvpGeneral);
+             TypeIntoEdit(f->NameSh, f->NameSh->text());
+         },
+         false},
+        {"Общие: a temperature refused and put back",
+         [](ModifiedMarksTest& t) {
+             TRVForm* f = t.DataWindow(rvpGeneral);
+             const QString before = f->Tsh->text();
+             TypeIntoEdit(f->Tsh, QStringLiteral("abc"));
+             EXPECT_EQ(f->Tsh->text(), before);
+             EXPECT_EQ(MineTemperature, before);
+         },
+         false},
+        {"Общие: a pressure typed and not yet left",
+         [](ModifiedMarksTest& t) {
+             TRVForm* f = t.DataWindow(rvpGeneral);
+             f->Pnar->setFocus();
+             f->Pnar->selectAll();
+             SendKey(f->Pnar, Qt::Key_unknown, QStringLiteral("7"));
+         },
+         true},
+        {"Сеть: the type picked as the row has it",
+         [](ModifiedMarksTest& t) {
+             TRVForm* f = t.DataWindow(rvpNetwork);
+             TAStringGrid& data = f->Tables().TablData;
+             const int row = FindBranchRow(1);
+             const QString type = data.Cells(dcType, row);
+             data.SetCurrent(dcType, row);
+             f->TablDataDblClick();
+             ASSERT_TRUE(f->VybTip->isVisible());
+             int line = -1;
+             for (int i = 0; i < f->VybTip->count(); ++i)
+                 if (TypeCodeOfPickerLine(f->VybTip->item(i)->text()) == type.trimmed())
+                     line = i;
+             ASSERT_GE(line, 0) << type.toStdString();
+             f->VybTip->setCurrentRow(line);
+             SendKey(f->VybTip, Qt::Key_Return, QStringLiteral("\r"));
+             EXPECT_EQ(data.Cells(dcType, row), type);
+         },
+         false},
+        {"Задачи: Расчет тепловой депрессии выработки, Выбор of what the row holds",
+         [](ModifiedMarksTest& t) {
+             // The second time with the flow of the first, so that the
+             // depression chosen is the one the row holds.
+             QString flow;
+             for (int pass = 0; pass < 2; ++pass) {
+                 SelectedBranchNumber = 26;
+                 DataGridModified = false;
+                 WhenModal([&flow, pass](QWidget* w) {
+                     auto* form = qobject_cast<TTeplDForm*>(w);
+                     ASSERT_NE(form, nullptr);
+                     if (pass == 0)
+                         flow = form->Edit6->text();
+                     else
+                         form->Edit6->setText(flow);
+                     form->BitBtnRas->click();
+                     form->BitBtnVyb->click();
+                 });
+                 t.Run("Zad_TD");
+             }
+         },
+         false},
         {"Вид: branch numbers", [](ModifiedMarksTest& t) { t.Run("MNumBr"); }, false},
         {"Задачи: Нормальное воздухораспределение", [](ModifiedMarksTest& t) { t.Run("Zad_ER"); },
          false},

@@ -411,16 +411,18 @@ TEST_F(OneCopyTest, TheStampShowsWhatTheFileHolds) {
     TypeKeys(sheet, QStringLiteral("1;2#"));
     ProcessEvents();
     EXPECT_EQ(sheet->text(), QStringLiteral("1,2№"));
-    ASSERT_EQ(BoxCalls().size(), 1u) << BoxTexts().join('\n').toStdString();
-    EXPECT_TRUE(BoxCalls()[0].Text.contains(QStringLiteral("\"Лист\"")))
-        << BoxCalls()[0].Text.toStdString();
+    // Told in the editor's note line, which takes no keys; no box.
+    ASSERT_NE(form.LNote, nullptr);
+    EXPECT_TRUE(form.LNote->isVisible());
+    EXPECT_TRUE(form.LNote->text().contains(QStringLiteral("\"Лист\"")))
+        << form.LNote->text().toStdString();
     form.Memo3->setFocus();
     TypeKeys(form.Memo3, QStringLiteral("План; #2"));
     ProcessEvents();
     EXPECT_EQ(form.Memo3->toPlainText(), QStringLiteral("План, №2"));
     vztest::SaveShot(form.grab(), QStringLiteral("vz_one_copy_stamp.png"));
-    ASSERT_EQ(BoxCalls().size(), 2u) << BoxTexts().join('\n').toStdString();
-    EXPECT_TRUE(BoxCalls()[1].Text.contains(QStringLiteral("\"Наименование документа\"")));
+    EXPECT_TRUE(form.LNote->text().contains(QStringLiteral("\"Наименование документа\"")));
+    EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
     form.StoreFields();
     EXPECT_EQ(StampData.Sheet, QStringLiteral("1,2№"));
     EXPECT_EQ(StampLists.Y.Item(0), QStringLiteral("План, №2"));
@@ -500,8 +502,14 @@ TEST_F(OneCopyTest, TheTablesFieldsShowWhatTheFileHolds) {
     ProcessEvents();
     EXPECT_EQ(RVForm->NameSh->text(), kept);
     EXPECT_EQ(SchemeName, kept);
-    ASSERT_EQ(BoxCalls().size(), 1u) << BoxTexts().join('\n').toStdString();
-    EXPECT_TRUE(BoxCalls()[0].Text.contains(QStringLiteral("\"Наименование\"")));
+    // Told in the page's note line while the typing goes on, not in a box
+    // that would take the next keys.
+    EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+    ASSERT_NE(RVForm->LNote, nullptr);
+    EXPECT_FALSE(RVForm->LNote->isHidden());
+    EXPECT_TRUE(RVForm->LNote->text().contains(QStringLiteral("\"Наименование\"")))
+        << RVForm->LNote->text().toStdString();
+    vztest::SaveShot(RVForm->grab(), QStringLiteral("vz_one_copy_header_note.png"));
 }
 
 // An open route window names a renamed branch by its new name, so that

@@ -21,6 +21,7 @@
 #include <iostream>
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -36,6 +37,7 @@
 #include <QTimer>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 class SettingsTest : public SchemeWindowTest {
@@ -736,3 +738,130 @@ TEST_F(CalcValuesTest, RefusedValueAsTheUserSeesIt) {
 }
 
 } // namespace
+
+// ---- the list pages show and store the highlighted record
+
+namespace {
+
+// The settings dialog as the menu opens it, handed to f while it is shown.
+void WithSettingsDialog(const std::function<void(TSettingsForm&)>& f) {
+    bool shown = false;
+    WhenModal([&](QWidget* w) {
+        auto* form = qobject_cast<TSettingsForm*>(w);
+        ASSERT_NE(form, nullptr);
+        shown = true;
+        form->PageControl1->setCurrentIndex(4);
+        ProcessEvents();
+        f(*form);
+        if (form->isVisible())
+            form->CancelBtn->click();
+    });
+    DrawWin->Item(QStringLiteral("OptionsMenuItem"))->trigger();
+    ProcessEvents();
+    EXPECT_TRUE(shown);
+}
+
+void ClickListRow(QListWidget* list, int row) {
+    ASSERT_NE(list->item(row), nullptr);
+    ClickAt(list->viewport(), list->visualItemRect(list->item(row)).center());
+}
+
+} // namespace
+
+// A layer added and accepted is highlighted when the dialog opens again; its
+// fields are its own, and Сохранить stores them into it unchanged.
+TEST_F(SettingsTest, AReopenedLayerPageShowsAndStoresTheHighlightedLayer) {
+    TGCollFigure& d = Doc();
+    ASSERT_EQ(d.Layers.Count(), 1);
+    WithSettingsDialog([](TSettingsForm& form) {
+        form.BAddLayer->click();
+        EXPECT_EQ(form.ELayerName->text(), QStringLiteral("Слой 1"));
+        EXPECT_EQ(form.UDLayerWidth->value(), 1);
+        form.OKBtn->click();
+    });
+    ASSERT_EQ(d.Layers.Count(), 2);
+    const TGLayerRec added = d.Layers.Items[1];
+
+    WithSettingsDialog([&](TSettingsForm& form) {
+        ASSERT_EQ(form.LBLayers->currentRow(), 1);
+        EXPECT_EQ(form.ELayerName->text(), added.Name);
+        EXPECT_EQ(form.UDLayerWidth->value(), added.Width);
+        EXPECT_EQ(form.UDLayerPenWidth->value(), added.PenWidth);
+        form.BSaveLayer->click();
+        // A name typed and not stored gives way to the layer's own when its
+        // highlighted row is clicked again.
+        form.ELayerName->setText(QStringLiteral("не сохранено"));
+        form.UDLayerWidth->setValue(7);
+        ClickListRow(form.LBLayers, 1);
+        EXPECT_EQ(form.ELayerName->text(), added.Name);
+        EXPECT_EQ(form.UDLayerWidth->value(), added.Width);
+        form.OKBtn->click();
+    });
+    ASSERT_EQ(d.Layers.Count(), 2);
+    EXPECT_EQ(d.Layers.Items[0].Name, QStringLiteral("Ветви"));
+    EXPECT_EQ(d.Layers.Items[1].Name, added.Name);
+    EXPECT_EQ(d.Layers.Items[1].Width, added.Width);
+    EXPECT_EQ(d.Layers.Items[1].PenWidth, added.PenWidth);
+    EXPECT_EQ(d.Layers.Items[1].LineType, added.LineType);
+    EXPECT_EQ(d.Layers.Items[1].Color, added.Color);
+}
+
+// The working types and the seams: a click on the highlighted row shows its
+// record again, and a balance class the list does not hold is kept by
+// Сохранить instead of taking the class of the type shown before.
+TEST_F(SettingsTest, TypeAndSeamPagesShowTheHighlightedRecord) {
+    TGCollFigure& d = Doc();
+    const int drift = d.TipV.AddItem(QStringLiteral("Штрек"), 1, 4, 0xFF, 1);
+    const int old = d.TipV.AddItem(QStringLiteral("Старый"), 0, 42, 0, 1);
+    const int seam = d.Plast.Add(QStringLiteral("k5"));
+    TSettingsForm form(&d);
+    form.FillSettingsControls();
+    form.show();
+    ProcessEvents();
+
+    form.LBTypes->setCurrentRow(drift);
+    EXPECT_TRUE(form.RGBalance->button(4)->isChecked());
+    form.ETypeName->setText(QStringLiteral("не сохранено"));
+    ClickListRow(form.LBTypes, drift);
+    EXPECT_EQ(form.ETypeName->text(), QStringLiteral("Штрек"));
+
+    form.LBTypes->setCurrentRow(old);
+    EXPECT_EQ(form.RGBalance->checkedId(), -1);
+    form.BSaveType->click();
+    RTipVyr t;
+    ASSERT_TRUE(d.TipV.Get(old, t));
+    EXPECT_EQ(t.Balance, 42);
+    EXPECT_EQ(t.Name, QStringLiteral("Старый"));
+
+    form.LBSeams->setCurrentRow(seam);
+    form.ESeamName->setText(QStringLiteral("не сохранено"));
+    ClickListRow(form.LBSeams, seam);
+    EXPECT_EQ(form.ESeamName->text(), QStringLiteral("k5"));
+    form.CancelBtn->click();
+}
+
+// "Принять" with every field as it stood, or retyped as it stood, leaves the
+// scheme unchanged: closing asks nothing. A value changed in the dialog marks
+// it. (The example's file holds a grid step and a view's widths of 0, which
+// the dialog cannot show and the first "Принять" sets as it shows them.)
+TEST_F(SettingsTest, AcceptedAsItStoodMarksNothing) {
+    ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+    WithSettingsDialog([](TSettingsForm& form) { form.OKBtn->click(); });
+    SchemeModified = DataGridModified = TablesModified = false;
+    WithSettingsDialog([](TSettingsForm& form) { form.OKBtn->click(); });
+    EXPECT_FALSE(SchemeModified);
+    WithSettingsDialog([](TSettingsForm& form) {
+        form.UDNodeSize->setValue(form.UDNodeSize->value());
+        form.ERRegAv->setText(form.ERRegAv->text());
+        form.ELayerName->setText(form.ELayerName->text());
+        form.BSaveLayer->click();
+        form.OKBtn->click();
+    });
+    EXPECT_FALSE(SchemeModified);
+    WithSettingsDialog([](TSettingsForm& form) {
+        form.UDNodeSize->setValue(form.UDNodeSize->value() + 1);
+        form.OKBtn->click();
+    });
+    EXPECT_TRUE(SchemeModified);
+}
+

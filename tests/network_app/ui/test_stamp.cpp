@@ -2,6 +2,8 @@
 // bottom-right corner of the printable area, and the scene decorator that
 // printing calls.
 #include "AModule.h"
+#include "ASystem.h"
+#include "AWideString.h"
 #include "CadMainWin.h"
 #include "CadStamp.h"
 #include "CadStamp18.h"
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -383,4 +386,56 @@ TEST_F(StampTest, EditorLooksLikeTheBlock) {
         }
     if (qEnvironmentVariableIsSet("VZ_GRAB_DIR"))
         form.grab().save(QDir(qEnvironmentVariable("VZ_GRAB_DIR")).filePath("stamp_editor.png"));
+}
+
+namespace {
+QStringList& stampBoxes() {
+    static QStringList boxes;
+    return boxes;
+}
+int32_t recordStampBox(const AWideChar* text, const AWideChar*, int32_t) {
+    stampBoxes() << AWideToQString(text);
+    return 1;
+}
+} // namespace
+
+// A role typed at a normal pace with ";" in it: the ";" becomes "," as it is
+// typed and the note about it is shown in the editor's note line; no box
+// opens to take the letters typed after it.
+TEST_F(StampTest, ARoleTypedWithASemicolonKeepsEveryLetter) {
+    stampBoxes().clear();
+    SetMessageBoxProc(recordStampBox);
+    TStampForm form;
+    form.LoadFields();
+    form.show();
+    QApplication::processEvents();
+    QLineEdit* role = form.TextEdit(13); // the role of row 4
+    ASSERT_EQ(role->objectName(), QStringLiteral("Edit18"));
+    role->setFocus();
+    role->clear();
+    const QString typed = QStringLiteral("Гл.мех;зам");
+    for (const QChar c : typed) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(role, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(role, &release);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        EXPECT_TRUE(stampBoxes().isEmpty()) << "a box opened after " << QString(c).toStdString();
+    }
+    SetMessageBoxProc(nullptr);
+    EXPECT_EQ(role->text(), QStringLiteral("Гл.мех,зам"));
+    const auto* note = form.findChild<QLabel*>(QStringLiteral("LNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().contains(QStringLiteral("\"Должность 4\""))) << note->text().toStdString();
+    EXPECT_EQ(note->focusPolicy(), Qt::NoFocus);
+    for (QWidget* w : form.findChildren<QWidget*>())
+        if (w->isVisible() && w->parentWidget() == &form) {
+            EXPECT_TRUE(form.rect().contains(w->geometry())) << w->objectName().toStdString();
+        }
+    form.StoreFields();
+    EXPECT_EQ(StampData.Role4, QStringLiteral("Гл.мех,зам"));
+    if (qEnvironmentVariableIsSet("VZ_GRAB_DIR"))
+        form.grab().save(QDir(qEnvironmentVariable("VZ_GRAB_DIR")).filePath("stamp_note.png"));
 }
