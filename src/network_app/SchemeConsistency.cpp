@@ -413,19 +413,22 @@ void CopyResultsToScene(TGCollFigure& doc, const TAStringGrid& branchGrid,
             b->DataBox.Texts[4] = branchGrid.Cells(dcGasPercent, row);
         }
 
+        const QHash<int32_t, int> nodeIndexes = doc.Nodes.FirstIndexesByNumber();
         for (int r = nodeGrid.FixedRows(); r < nodeGrid.RowCount(); ++r) {
             const QString cell = nodeGrid.Cells(ncNumber, r).trimmed();
             int number = 0;
             if (cell == QStringLiteral("№") || cell == QStringLiteral("узла") ||
                 !TryTextToInt(cell, number) || number <= 0)
                 continue;
+            const int node = nodeIndexes.value(number, -1);
+            if (node < 0)
+                continue;
             // A pressure no run has computed is drawn as none, not as 0.
             const bool computed = !nodeGrid.Cells(ncPressure, r).trimmed().isEmpty();
-            doc.Nodes.SetNodeData(number,
-                                  computed ? FloatToStrFixed(CellFloat(nodeGrid, ncPressure, r), 2)
-                                           : QString(),
-                                  CellFloat(nodeGrid, ncX, r), CellFloat(nodeGrid, ncY, r),
-                                  CellFloat(nodeGrid, ncZ, r));
+            doc.Nodes.SetNodeDataAt(
+                node, computed ? FloatToStrFixed(CellFloat(nodeGrid, ncPressure, r), 2) : QString(),
+                CellFloat(nodeGrid, ncX, r), CellFloat(nodeGrid, ncY, r),
+                CellFloat(nodeGrid, ncZ, r));
         }
     } catch (...) {
         // The copy is cosmetic; a failure leaves the figures as they are.

@@ -20,13 +20,14 @@ namespace {
 // following each renumbering at once.
 template <class Next> void renumberNodes(TGCollFigure& doc, bool onlyNonNegative, Next next) {
     TGCollNode& nodes = doc.GetNodes();
+    TNodeNumberIndex numbers(nodes);
     QHash<int32_t, int32_t> moved;
     for (int i = 0; i < nodes.Count(); ++i) {
         const int32_t old = nodes.Items[i].Number;
         if (onlyNonNegative && old < 0)
             continue;
         const int32_t fresh = next();
-        if (nodes.RenumberNode(old, fresh) == 1)
+        if (nodes.RenumberNode(old, fresh, &numbers) == 1)
             moved.insert(old, fresh);
     }
     for (int f = 0; f < doc.Count(); ++f) {

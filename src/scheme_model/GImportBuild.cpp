@@ -64,14 +64,18 @@ int TGCollFigure::BuildFromImport(int layer, const TAStringGrid& nodeGrid, int32
     }
     Nodes.EndBulk();
 
+    const QHash<int32_t, int> nodeIndexes = Nodes.FirstIndexesByNumber();
     for (int row = nodeGrid.FixedRows(); row < nodeGrid.RowCount(); ++row) {
         int32_t number = 0;
         if (!TryTextToInt(nodeGrid.Cells(0, row), number))
             continue;
-        // SetNodeCoords passes over a number that is no node of the scheme.
-        Nodes.SetNodeCoords(number, TextToFloatDef(nodeGrid.Cells(4, row), 0.0),
-                            TextToFloatDef(nodeGrid.Cells(5, row), 0.0),
-                            TextToFloatDef(nodeGrid.Cells(6, row), 0.0));
+        // A number that is no node of the scheme is passed over.
+        const int node = nodeIndexes.value(number, -1);
+        if (node < 0)
+            continue;
+        Nodes.SetNodeCoordsAt(node, TextToFloatDef(nodeGrid.Cells(4, row), 0.0),
+                              TextToFloatDef(nodeGrid.Cells(5, row), 0.0),
+                              TextToFloatDef(nodeGrid.Cells(6, row), 0.0));
     }
 
     schemeKind = 0;
