@@ -3,11 +3,12 @@
 // nodes) with its branch and node tables: the check of scheme and data
 // before a run and by "Проверка соответствия схемы и расчета", the copy of
 // the tables onto the figures after every run and open, the drawing of an
-// imported workbook's scheme, "Генерация расчетных данных" and the node
-// recount before a save. Each grows with the mine: the 6000 case reports its
-// time over the 1000 case's (x_vs_1000), which stays near 6 for a pass that
-// grows as the mine does (somewhat above, as its data outgrow the caches).
+// imported workbook's scheme, "Генерация расчетных данных", the data
+// window's "Сортировка по колонке" and the node recount before a save. Each grows with the mine:
+// the 6000 case reports its time over the 1000 case's (x_vs_1000), which stays near 6 for a pass
+// that grows as the mine does (somewhat above, as its data outgrow the caches).
 
+#include "AGridUtils.h"
 #include "CadData.h"
 #include "GBranch.h"
 #include "GCollFigure.h"
@@ -16,6 +17,7 @@
 #include "SchemeConsistency.h"
 #include "SchemeDataCommands.h"
 #include "SchemeFixtureBuilder.h"
+#include "WorkbookImport.h"
 
 #include <QCoreApplication>
 
@@ -153,6 +155,35 @@ void BM_GenerateDataFromScheme(benchmark::State& state) {
         [&] { GenerateDataFromScheme(m.Doc, tables, surface, {}); });
 }
 BENCHMARK(BM_GenerateDataFromScheme)->Arg(1000)->Arg(6000)->Unit(benchmark::kMillisecond);
+
+// "Сортировка по колонке" of the branch table by the branch number, its rows
+// standing in reverse order.
+void BM_SortBranchTable(benchmark::State& state) {
+    TMine& m = mine(int(state.range(0)));
+    const int col = int(state.range(1));
+    TAStringGrid reversed;
+    CopyGridContents(m.Tables.TablData, reversed);
+    const int first = reversed.FixedRows(), last = reversed.RowCount() - 1;
+    for (int a = first, b = last; a < b; ++a, --b)
+        reversed.ExchangeRows(a, b);
+    TAStringGrid g;
+    timeScaled(
+        state, "BM_SortBranchTable",
+        [&] {
+            CopyGridContents(reversed, g);
+            g.SetCurrent(col, g.FixedRows());
+        },
+        [&] {
+            if (col <= dcEndNode)
+                SortGridByIntColumn(g);
+            else
+                SortGridByFloatColumn(g);
+        });
+}
+BENCHMARK(BM_SortBranchTable)
+    ->Args({1000, dcNumber})
+    ->Args({6000, dcNumber})
+    ->Unit(benchmark::kMillisecond);
 
 // Before every save: the nodes' branch lists rebuilt and the unused dropped.
 void BM_RecountNodeUse(benchmark::State& state) {
