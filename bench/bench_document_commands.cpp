@@ -4,11 +4,13 @@
 // before a run and by "Проверка соответствия схемы и расчета", the copy of
 // the tables onto the figures after every run and open, the drawing of an
 // imported workbook's scheme, "Генерация расчетных данных", the data
-// window's "Сортировка по колонке" and the node recount before a save. Each grows with the mine:
+// window's "Сортировка по колонке", the node recount before a save and
+// "Удаление тупиков". Each grows with the mine:
 // the 6000 case reports its time over the 1000 case's (x_vs_1000), which stays near 6 for a pass
 // that grows as the mine does (somewhat above, as its data outgrow the caches).
 
 #include "AGridUtils.h"
+#include "BenchScale.h"
 #include "CadData.h"
 #include "GBranch.h"
 #include "GCollFigure.h"
@@ -23,9 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <map>
-#include <string>
 
 namespace {
 
@@ -68,41 +68,10 @@ TMine& mine(int branches) {
     return *m;
 }
 
-// The thread's processor time in seconds, so that other work on the
-// machine does not count.
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-// Runs `prepare` untimed and `run` timed in every iteration; reports the
-// processor time of `run` (ms) and, for the 6000 case, its ratio to the
-// 1000 case's.
-template <class Prepare, class Run>
-void timeScaled(benchmark::State& state, const std::string& name, Prepare prepare, Run run) {
-    static std::map<std::string, double> at1000;
-    double total = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        prepare();
-        state.ResumeTiming();
-        const double t0 = threadSeconds();
-        run();
-        total += threadSeconds() - t0;
-    }
-    const double each = total / double(state.iterations());
-    state.counters["ms"] = each * 1e3;
-    if (state.range(0) == 1000)
-        at1000[name] = each;
-    else if (const auto it = at1000.find(name); it != at1000.end() && it->second > 0)
-        state.counters["x_vs_1000"] = each / it->second;
-}
-
 void BM_CheckSchemeAgainstData(benchmark::State& state) {
     TMine& m = mine(int(state.range(0)));
     QString surface;
-    timeScaled(
+    bench_scale::timeScaled(
         state, "BM_CheckSchemeAgainstData", [] {},
         [&] {
             benchmark::DoNotOptimize(CompareSchemeWithData(m.Doc, m.Tables.TablData,
@@ -113,7 +82,7 @@ BENCHMARK(BM_CheckSchemeAgainstData)->Arg(1000)->Arg(6000)->Unit(benchmark::kMil
 
 void BM_CopyResultsToScene(benchmark::State& state) {
     TMine& m = mine(int(state.range(0)));
-    timeScaled(
+    bench_scale::timeScaled(
         state, "BM_CopyResultsToScene", [] {},
         [&] { CopyResultsToScene(m.Doc, m.Tables.TablData, m.Tables.TablDavl, 'N'); });
 }
@@ -132,7 +101,7 @@ void BM_BuildSchemeFromImport(benchmark::State& state) {
             branches << TBranchRuxel{b->Number, b->StartNode, b->EndNode, 0, 0, 0, 0, b->Name};
     branches << TBranchRuxel{}; // the spare record the import appends
     std::unique_ptr<TGCollFigure> doc;
-    timeScaled(
+    bench_scale::timeScaled(
         state, "BM_BuildSchemeFromImport",
         [&] {
             doc = std::make_unique<TGCollFigure>();
@@ -150,7 +119,7 @@ void BM_GenerateDataFromScheme(benchmark::State& state) {
     TMine& m = mine(int(state.range(0)));
     TNetworkTables tables;
     QString surface;
-    timeScaled(
+    bench_scale::timeScaled(
         state, "BM_GenerateDataFromScheme", [] {},
         [&] { GenerateDataFromScheme(m.Doc, tables, surface, {}); });
 }
@@ -167,7 +136,7 @@ void BM_SortBranchTable(benchmark::State& state) {
     for (int a = first, b = last; a < b; ++a, --b)
         reversed.ExchangeRows(a, b);
     TAStringGrid g;
-    timeScaled(
+    bench_scale::timeScaled(
         state, "BM_SortBranchTable",
         [&] {
             CopyGridContents(reversed, g);
@@ -188,10 +157,36 @@ BENCHMARK(BM_SortBranchTable)
 // Before every save: the nodes' branch lists rebuilt and the unused dropped.
 void BM_RecountNodeUse(benchmark::State& state) {
     TMine& m = mine(int(state.range(0)));
-    timeScaled(
+    bench_scale::timeScaled(
         state, "BM_RecountNodeUse", [] {}, [&] { m.Doc.RecountNodeUse(); });
 }
 BENCHMARK(BM_RecountNodeUse)->Arg(1000)->Arg(6000)->Unit(benchmark::kMillisecond);
+
+// "Удаление тупиков" on the mine with a dead-end spur at every tenth node
+// (each spur's branch and row go; the check with its fix takes the same road).
+void BM_RemoveDeadEnds(benchmark::State& state) {
+    std::unique_ptr<TMine> m;
+    bench_scale::timeScaled(
+        state, "BM_RemoveDeadEnds",
+        [&] {
+            m = std::make_unique<TMine>(int(state.range(0)));
+            SchemeFixtureBuilder b(m->Doc);
+            TAStringGrid& data = m->Tables.TablData;
+            const int nodes = m->Doc.Nodes.Count();
+            int32_t number = 100000, node = 100000;
+            for (int i = 0; i < nodes; i += 10) {
+                // A copy: the spur's new node may move the list.
+                const TGCustomNode n = m->Doc.Nodes.Items[i];
+                b.AddBranch(++number, {n.X, n.Y}, {n.X + 30, n.Y + 30}, n.Number, ++node);
+                const int r = data.RowCount();
+                data.SetRowCount(r + 1);
+                data.SetRows(
+                    r, {QString::number(number), QString::number(n.Number), QString::number(node)});
+            }
+        },
+        [&] { RemoveDeadEnds(m->Doc, m->Tables); });
+}
+BENCHMARK(BM_RemoveDeadEnds)->Arg(1000)->Arg(6000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
