@@ -4,7 +4,10 @@
 #include "AStringGrid.h"
 #include "AUtils.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <queue>
 #include <stdexcept>
 #include <vector>
 
@@ -32,36 +35,63 @@ double cellFloat(const QString& text) {
     return std::isfinite(v) ? v : 0.0;
 }
 
-// Repeated passes over the data rows exchanging neighbours whose upper key is
-// greater, as the grid has always sorted: stable, and the current row ends on
-// the row reached by the last exchange. The passes run over the keys and the
-// rows are moved once at the end.
-template <typename Key> void bubbleSortRows(TAStringGrid& grid, std::vector<Key> keys) {
+// The order and the current row of repeated passes over the data rows
+// exchanging neighbours whose upper key is greater, as the grid has always
+// sorted: stable, and the current row ends on the row reached by the last
+// exchange. The passes are not made one by one, which takes a time that grows
+// as the square of the rows: every pass moves each row that a greater one
+// precedes one place up, so the passes that exchange anything are as many as
+// the most greater rows any row has before it (P), the order after them is
+// the stable order of the keys, and only the rows that the last of them
+// exchanges are found by making it, on the order after P - 1 passes. After k
+// passes the rows stand as a heap of k + 1 rows gives them out, the least
+// first, the k greatest staying for the end.
+template <typename Key> void bubbleSortRows(TAStringGrid& grid, const std::vector<Key>& keys) {
     const int first = grid.FixedRows();
     const int n = int(keys.size());
+    // Rows ranked by key, equal keys in their order: the places of a
+    // Fenwick tree that counts, for each row, the greater rows before it.
     std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&keys](int a, int b) { return keys[a] < keys[b]; });
+    std::vector<int> rank(n);
     for (int i = 0; i < n; ++i)
-        order[i] = i;
-    int lastReached = -1;
-    int limit = n - 1;
-    bool exchanged = true;
-    while (exchanged && limit > 0) {
-        exchanged = false;
-        int lastSwap = 0;
-        for (int i = 0; i < limit; ++i) {
-            if (keys[i] > keys[i + 1]) {
-                std::swap(keys[i], keys[i + 1]);
-                std::swap(order[i], order[i + 1]);
-                exchanged = true;
-                lastSwap = i;
-                lastReached = i + 1;
-            }
-        }
-        // Everything after the last exchange is in place already.
-        limit = lastSwap;
+        rank[order[i]] = i;
+    std::vector<int> tree(n + 1, 0);
+    int passes = 0;
+    for (int i = 0; i < n; ++i) {
+        int notGreater = 0;
+        // Rows before i of a lower rank: of a smaller key, or equal and earlier.
+        for (int k = rank[i]; k > 0; k -= k & -k)
+            notGreater += tree[k];
+        passes = std::max(passes, i - notGreater);
+        for (int k = rank[i] + 1; k <= n; k += k & -k)
+            ++tree[k];
     }
-    if (lastReached < 0)
+    if (passes == 0)
         return;
+    // The rows after passes - 1 passes, then the last pass made on them.
+    const int k = passes - 1;
+    auto greater = [&rank](int a, int b) { return rank[a] > rank[b]; };
+    std::priority_queue<int, std::vector<int>, decltype(greater)> heap(greater);
+    std::vector<int> before;
+    before.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        heap.push(i);
+        if (int(heap.size()) > k) {
+            before.push_back(heap.top());
+            heap.pop();
+        }
+    }
+    for (; !heap.empty(); heap.pop())
+        before.push_back(heap.top());
+    int lastReached = -1;
+    for (int i = 0; i + 1 < n; ++i)
+        if (keys[before[i]] > keys[before[i + 1]]) {
+            std::swap(before[i], before[i + 1]);
+            lastReached = i + 1;
+        }
     QList<int> full;
     full.reserve(grid.RowCount());
     for (int r = 0; r < first; ++r)
@@ -164,14 +194,14 @@ void SortGridByFloatColumn(TAStringGrid& grid) {
     std::vector<double> keys;
     for (int r = grid.FixedRows(); r < grid.RowCount(); ++r)
         keys.push_back(cellFloat(grid.Cells(grid.Col(), r)));
-    bubbleSortRows(grid, std::move(keys));
+    bubbleSortRows(grid, keys);
 }
 
 void SortGridByIntColumn(TAStringGrid& grid) {
     std::vector<int> keys;
     for (int r = grid.FixedRows(); r < grid.RowCount(); ++r)
         keys.push_back(cellInt(grid.Cells(grid.Col(), r)));
-    bubbleSortRows(grid, std::move(keys));
+    bubbleSortRows(grid, keys);
 }
 
 QString GridColumnSection(const QString& prefix, QChar separator, const QString& gridName,

@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <optional>
+
 std::function<void()> ShowNodePageCallback;
 
 namespace {
@@ -94,9 +96,9 @@ int appendNodeRow(TAStringGrid& grid, int32_t number, QHash<int, int>& rows) {
     return row;
 }
 
-bool checkNodeRecord(TGCollFigure& doc, TAStringGrid& branchGrid, TAStringGrid& nodeGrid,
-                     QHash<int, int>& nodeRows, bool fix, int index, int32_t number, bool surface,
-                     int incoming, int outgoing, const TLogMessageProc& lg) {
+bool checkNodeRecord(TBranchRemoval* fix, TAStringGrid& nodeGrid, QHash<int, int>& nodeRows,
+                     int index, int32_t number, bool surface, int incoming, int outgoing,
+                     const TLogMessageProc& lg) {
     if (number < 0 &&
         AskQuestion(QStringLiteral("Узел имеет отрицательный номер. \"%1\" Принять к расчету как "
                                    "положительный?")
@@ -126,7 +128,7 @@ bool checkNodeRecord(TGCollFigure& doc, TAStringGrid& branchGrid, TAStringGrid& 
     }
     if (incoming == 1 && outgoing == 0) {
         if (fix) {
-            RemoveBranchesAtNode(doc, branchGrid, number);
+            fix->RemoveBranchesAtNode(number);
             return true;
         }
         log(lg,
@@ -137,7 +139,7 @@ bool checkNodeRecord(TGCollFigure& doc, TAStringGrid& branchGrid, TAStringGrid& 
     }
     if (outgoing == 1 && incoming == 0) {
         if (fix) {
-            RemoveBranchesAtNode(doc, branchGrid, number);
+            fix->RemoveBranchesAtNode(number);
             return true;
         }
         log(lg,
@@ -187,6 +189,9 @@ bool CompareSchemeWithData(TGCollFigure& doc, TAStringGrid& branchGrid, TAString
     // The node list may change under RemoveBranchesAtNode; walk a copy.
     const QVector<TGCustomNode> nodes = doc.Nodes.Items;
     QHash<int, int> nodeRows = FirstRowsOfNumbers(nodeGrid, ncNumber);
+    std::optional<TBranchRemoval> removal;
+    if (fix)
+        removal.emplace(doc, branchGrid);
     for (const TGCustomNode& n : nodes) {
         if (NodeCount >= kMaxNodes) {
             log(lg, QStringLiteral("Количество узлов больше ") + QString::number(kMaxNodes),
@@ -200,8 +205,8 @@ bool CompareSchemeWithData(TGCollFigure& doc, TAStringGrid& branchGrid, TAString
                 SurfaceIndexes[++SurfaceCount] = NodeCount + 1;
         }
         ++NodeCount;
-        if (!checkNodeRecord(doc, branchGrid, nodeGrid, nodeRows, fix, NodeCount, n.Number, surface,
-                             int(n.Incoming.size()), int(n.Outgoing.size()), lg))
+        if (!checkNodeRecord(removal ? &*removal : nullptr, nodeGrid, nodeRows, NodeCount, n.Number,
+                             surface, int(n.Incoming.size()), int(n.Outgoing.size()), lg))
             ok = false;
     }
     if (!CheckTableBranchesOnScheme(doc, branchGrid, lg))
@@ -210,19 +215,55 @@ bool CompareSchemeWithData(TGCollFigure& doc, TAStringGrid& branchGrid, TAString
 }
 
 void RemoveBranchesAtNode(TGCollFigure& doc, TAStringGrid& branchGrid, int32_t nodeNumber) {
-    for (int f = 0; f < doc.Count(); ++f) {
-        TGBranch* b = doc.BranchAt(f);
+    TBranchRemoval(doc, branchGrid).RemoveBranchesAtNode(nodeNumber);
+}
+
+TBranchRemoval::TBranchRemoval(TGCollFigure& doc, TAStringGrid& branchGrid)
+    : m_doc(doc), m_grid(branchGrid), m_gone(branchGrid.RowCount() + 1, 0) {
+    for (int f = 0; f < doc.Count(); ++f)
+        if (const TGBranch* b = doc.BranchAt(f)) {
+            m_figuresAt[b->StartNode].append(f);
+            if (b->EndNode != b->StartNode)
+                m_figuresAt[b->EndNode].append(f);
+        }
+    // The numbers as FindGridRowByInt reads them.
+    for (int r = branchGrid.FixedRows(); r < branchGrid.RowCount(); ++r)
+        m_rowsOf[CellInt(branchGrid, dcNumber, r)].append(r);
+}
+
+int TBranchRemoval::takeRow(int32_t number) {
+    const auto rows = m_rowsOf.constFind(number);
+    int& taken = m_taken[number];
+    if (rows == m_rowsOf.constEnd() || taken >= rows->size())
+        return -1;
+    // Only this pass removes rows, each the first of its number: the rows of
+    // a number go from the top, and a row has moved up by the rows gone above.
+    const int built = (*rows)[taken++];
+    int above = 0;
+    for (int k = built; k > 0; k -= k & -k)
+        above += m_gone[k];
+    for (int k = built + 1; k < m_gone.size(); k += k & -k)
+        ++m_gone[k];
+    return built - above;
+}
+
+QVector<int> TBranchRemoval::RemoveBranchesAtNode(int32_t nodeNumber) {
+    QVector<int> negated;
+    for (int f : m_figuresAt.value(nodeNumber)) {
+        TGBranch* b = m_doc.BranchAt(f);
         if (!b || b->Number <= 0 || (b->StartNode != nodeNumber && b->EndNode != nodeNumber))
             continue;
         const int32_t number = b->Number;
         b->Number = -number;
-        doc.NotifyBranchChanged(b->Number);
-        const int row = FindGridRowByInt(branchGrid, dcNumber, number);
+        negated << f;
+        m_doc.NotifyBranchChanged(b->Number);
+        const int row = takeRow(number);
         if (row >= 0) {
-            DeleteGridRow(branchGrid, row);
-            return;
+            DeleteGridRow(m_grid, row);
+            break;
         }
     }
+    return negated;
 }
 
 bool CheckTableBranchesOnScheme(const TGCollFigure& doc, const TAStringGrid& grid,
@@ -413,19 +454,22 @@ void CopyResultsToScene(TGCollFigure& doc, const TAStringGrid& branchGrid,
             b->DataBox.Texts[4] = branchGrid.Cells(dcGasPercent, row);
         }
 
+        const QHash<int32_t, int> nodeIndexes = doc.Nodes.FirstIndexesByNumber();
         for (int r = nodeGrid.FixedRows(); r < nodeGrid.RowCount(); ++r) {
             const QString cell = nodeGrid.Cells(ncNumber, r).trimmed();
             int number = 0;
             if (cell == QStringLiteral("№") || cell == QStringLiteral("узла") ||
                 !TryTextToInt(cell, number) || number <= 0)
                 continue;
+            const int node = nodeIndexes.value(number, -1);
+            if (node < 0)
+                continue;
             // A pressure no run has computed is drawn as none, not as 0.
             const bool computed = !nodeGrid.Cells(ncPressure, r).trimmed().isEmpty();
-            doc.Nodes.SetNodeData(number,
-                                  computed ? FloatToStrFixed(CellFloat(nodeGrid, ncPressure, r), 2)
-                                           : QString(),
-                                  CellFloat(nodeGrid, ncX, r), CellFloat(nodeGrid, ncY, r),
-                                  CellFloat(nodeGrid, ncZ, r));
+            doc.Nodes.SetNodeDataAt(
+                node, computed ? FloatToStrFixed(CellFloat(nodeGrid, ncPressure, r), 2) : QString(),
+                CellFloat(nodeGrid, ncX, r), CellFloat(nodeGrid, ncY, r),
+                CellFloat(nodeGrid, ncZ, r));
         }
     } catch (...) {
         // The copy is cosmetic; a failure leaves the figures as they are.

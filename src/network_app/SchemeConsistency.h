@@ -23,6 +23,30 @@ bool CompareSchemeWithData(TGCollFigure& doc, TAStringGrid& branchGrid, TAString
 // the first one with a grid row loses that row, and the walk ends there.
 void RemoveBranchesAtNode(TGCollFigure& doc, TAStringGrid& branchGrid, int32_t nodeNumber);
 
+// RemoveBranchesAtNode for the many nodes of one pass (the dead ends of a
+// scheme): the figures at each node and the first row of each branch number
+// are looked up, not searched for among all figures and rows. While it is
+// used, only its own removals may change the figures' numbers and the grid's
+// rows.
+class TBranchRemoval {
+public:
+    TBranchRemoval(TGCollFigure& doc, TAStringGrid& branchGrid);
+    // The indexes of the figures it negated.
+    QVector<int> RemoveBranchesAtNode(int32_t nodeNumber);
+
+private:
+    // The current row of the number's first row still in the grid, which
+    // counts as gone from then on; -1 when the number has none.
+    int takeRow(int32_t number);
+
+    TGCollFigure& m_doc;
+    TAStringGrid& m_grid;
+    QHash<int32_t, QVector<int>> m_figuresAt; // figure indexes in list order
+    QHash<int32_t, QVector<int>> m_rowsOf;    // the rows as built, top first
+    QHash<int32_t, int> m_taken;              // rows of the number removed
+    QVector<int> m_gone;                      // Fenwick tree of the rows removed
+};
+
 // Every data row with a number must name a branch of the document; without a
 // log callback the first missing one returns false at once.
 bool CheckTableBranchesOnScheme(const TGCollFigure& doc, const TAStringGrid& grid,

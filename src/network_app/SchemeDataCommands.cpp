@@ -20,13 +20,14 @@ namespace {
 // following each renumbering at once.
 template <class Next> void renumberNodes(TGCollFigure& doc, bool onlyNonNegative, Next next) {
     TGCollNode& nodes = doc.GetNodes();
+    TNodeNumberIndex numbers(nodes);
     QHash<int32_t, int32_t> moved;
     for (int i = 0; i < nodes.Count(); ++i) {
         const int32_t old = nodes.Items[i].Number;
         if (onlyNonNegative && old < 0)
             continue;
         const int32_t fresh = next();
-        if (nodes.RenumberNode(old, fresh) == 1)
+        if (nodes.RenumberNode(old, fresh, &numbers) == 1)
             moved.insert(old, fresh);
     }
     for (int f = 0; f < doc.Count(); ++f) {
@@ -152,34 +153,77 @@ int DeleteNegativeBranches(TGCollFigure& doc, TNetworkTables& tables) {
     return removed;
 }
 
+namespace {
+
+// The passes of "Удаление тупиков" over one document: each takes out the
+// branch at every node that one branch of the calculation reaches, in the
+// order of the node list, as the node stood when the pass began. A node
+// becomes such a dead end only when a branch at it leaves, so a pass after
+// the first looks only at the nodes the pass before touched, rather than at
+// every node: a chain of dead ends that goes one branch a pass stays linear.
+class TDeadEndPasses {
+public:
+    TDeadEndPasses(TGCollFigure& doc, TNetworkTables& tables)
+        : m_doc(doc), m_removal(doc, tables.TablData), m_nodes(doc.GetNodes().Items) {
+        for (int f = 0; f < doc.Count(); ++f) {
+            const TGBranch* b = doc.BranchAt(f);
+            if (!b || b->Number <= 0)
+                continue;
+            ++m_starting[b->StartNode];
+            ++m_ending[b->EndNode];
+        }
+        for (int i = 0; i < m_nodes.size(); ++i)
+            m_indexesOf[m_nodes[i].Number].append(i);
+        m_touched.reserve(m_nodes.size());
+        for (int i = 0; i < m_nodes.size(); ++i)
+            m_touched.append(i);
+    }
+
+    // The dead ends handled.
+    int Pass() {
+        std::sort(m_touched.begin(), m_touched.end());
+        m_touched.erase(std::unique(m_touched.begin(), m_touched.end()), m_touched.end());
+        QVector<int> deadEnds;
+        for (int i : std::as_const(m_touched)) {
+            const TGCustomNode& n = m_nodes[i];
+            if (n.Number > 0 && n.NodeKind != 1 &&
+                m_starting.value(n.Number) + m_ending.value(n.Number) == 1)
+                deadEnds << i;
+        }
+        m_touched.clear();
+        for (int i : std::as_const(deadEnds))
+            for (int f : m_removal.RemoveBranchesAtNode(m_nodes[i].Number)) {
+                const TGBranch* b = m_doc.BranchAt(f);
+                // Its ends as numbered now: the number it had was positive.
+                --m_starting[b->StartNode];
+                --m_ending[b->EndNode];
+                for (int32_t end : {b->StartNode, b->EndNode})
+                    m_touched += m_indexesOf.value(end);
+            }
+        return int(deadEnds.size());
+    }
+
+private:
+    TGCollFigure& m_doc;
+    TBranchRemoval m_removal;
+    const QVector<TGCustomNode> m_nodes;
+    QHash<int32_t, int> m_starting, m_ending;
+    QHash<int32_t, QVector<int>> m_indexesOf;
+    QVector<int> m_touched; // node indexes to look at in the next pass
+};
+
+} // namespace
+
 int RemoveDeadEndsPass(TGCollFigure& doc, TNetworkTables& tables) {
-    QHash<int32_t, int> starting, ending;
-    for (int f = 0; f < doc.Count(); ++f) {
-        const TGBranch* b = doc.BranchAt(f);
-        if (!b || b->Number <= 0)
-            continue;
-        ++starting[b->StartNode];
-        ++ending[b->EndNode];
-    }
-    int handled = 0;
-    const QVector<TGCustomNode> nodes = doc.GetNodes().Items;
-    for (const TGCustomNode& n : nodes) {
-        if (n.Number <= 0 || n.NodeKind == 1)
-            continue;
-        const int s = starting.value(n.Number), e = ending.value(n.Number);
-        if (s + e != 1)
-            continue;
-        RemoveBranchesAtNode(doc, tables.TablData, n.Number);
-        ++handled;
-    }
-    return handled;
+    return TDeadEndPasses(doc, tables).Pass();
 }
 
 int RemoveDeadEnds(TGCollFigure& doc, TNetworkTables& tables) {
-    int passes = 0;
-    while (RemoveDeadEndsPass(doc, tables) > 0)
-        ++passes;
-    return passes;
+    TDeadEndPasses passes(doc, tables);
+    int made = 0;
+    while (passes.Pass() > 0)
+        ++made;
+    return made;
 }
 
 int MarkSetResistanceBranches(TGCollFigure& doc, const TNetworkTables& tables) {

@@ -199,10 +199,7 @@ void TGCollFigure::RecountNodeUse() {
 
 void TGCollFigure::RebuildNodeBranches() {
     Nodes.ClearTouchingFigures();
-    QHash<int32_t, int> byNumber;
-    byNumber.reserve(Nodes.Count());
-    for (int i = Nodes.Count() - 1; i >= 0; --i)
-        byNumber.insert(Nodes.Items[i].Number, i); // the first node of a number wins
+    const QHash<int32_t, int> byNumber = Nodes.FirstIndexesByNumber();
     for (int f = 0; f < Count(); ++f) {
         const TGBranch* b = BranchAt(f);
         if (!b)
@@ -218,19 +215,22 @@ void TGCollFigure::RebuildNodeBranches() {
 
 void TGCollFigure::RebuildNodeUse() {
     Nodes.ClearBranchLists();
+    // The first node of a number takes the branch, as AddOutgoing and
+    // AddIncoming find it, without a scan of the nodes per branch.
+    const QHash<int32_t, int> byNumber = Nodes.FirstIndexesByNumber();
     for (int f = 0; f < Count(); ++f) {
         const TGBranch* b = BranchAt(f);
         if (!b || b->Number <= 0)
             continue;
-        Nodes.AddOutgoing(b->StartNode, b->Number);
-        Nodes.AddIncoming(b->EndNode, b->Number);
+        if (const int s = byNumber.value(b->StartNode, -1); s >= 0)
+            Nodes.Items[s].Outgoing.append(b->Number);
+        if (const int e = byNumber.value(b->EndNode, -1); e >= 0)
+            Nodes.Items[e].Incoming.append(b->Number);
     }
 }
 
 void TGCollFigure::ResolveBranchNodeIndexes() {
-    QHash<int32_t, int> byNumber;
-    for (int i = Nodes.Count() - 1; i >= 0; --i)
-        byNumber.insert(Nodes.Items[i].Number, i);
+    const QHash<int32_t, int> byNumber = Nodes.FirstIndexesByNumber();
     for (int f = 0; f < Count(); ++f)
         if (TGBranch* b = BranchAt(f)) {
             b->StartNodeIndex = byNumber.value(b->StartNode, -1);

@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <utility>
+
 int TGCollFigure::BuildFromImport(int layer, const TAStringGrid& nodeGrid, int32_t& schemeKind) {
     DefaultWidth = 2;
     DefaultLineType = 1;
@@ -22,6 +24,24 @@ int TGCollFigure::BuildFromImport(int layer, const TAStringGrid& nodeGrid, int32
         nodeOfKey.insert(ImportedNodes[i].Key, i);
 
     QSet<int32_t> groupsWithMarker;
+    // Every branch made is selected and told to the window; one at a time the
+    // window would show each in turn (its property grid, its table row) and
+    // look each up among all the figures. It is told of the last one, which
+    // each of those answers ends on, once the figures stand.
+    struct THeld {
+        TGCollFigure& D;
+        decltype(OnSelect) Select = std::exchange(D.OnSelect, nullptr);
+        decltype(OnBranchChanged) Branch = std::exchange(D.OnBranchChanged, nullptr);
+        bool Held = true;
+        void Restore() {
+            if (!std::exchange(Held, false))
+                return;
+            D.OnSelect = std::move(Select);
+            D.OnBranchChanged = std::move(Branch);
+        }
+        ~THeld() { Restore(); }
+    } held{*this};
+    int lastMade = -1;
     Nodes.BeginBulk();
     // The last record is a spare that the import always appends.
     for (int r = 0; r + 1 < ImportedBranches.size(); ++r) {
@@ -34,6 +54,7 @@ int TGCollFigure::BuildFromImport(int layer, const TAStringGrid& nodeGrid, int32
                                               rec.Number, rec.Name);
         if (!b)
             continue;
+        lastMade = Selected;
         // A foreign scheme comes without hand-placed labels, and without the
         // flow label, the arrow and the data box of this program.
         b->OwnNameLabel = 0;
@@ -63,15 +84,24 @@ int TGCollFigure::BuildFromImport(int layer, const TAStringGrid& nodeGrid, int32
         b->SetLocalBrushColor(color);
     }
     Nodes.EndBulk();
+    held.Restore();
+    if (const TGBranch* last = BranchAt(lastMade)) {
+        Select(lastMade);
+        NotifyBranchChanged(last->Number);
+    }
 
+    const QHash<int32_t, int> nodeIndexes = Nodes.FirstIndexesByNumber();
     for (int row = nodeGrid.FixedRows(); row < nodeGrid.RowCount(); ++row) {
         int32_t number = 0;
         if (!TryTextToInt(nodeGrid.Cells(0, row), number))
             continue;
-        // SetNodeCoords passes over a number that is no node of the scheme.
-        Nodes.SetNodeCoords(number, TextToFloatDef(nodeGrid.Cells(4, row), 0.0),
-                            TextToFloatDef(nodeGrid.Cells(5, row), 0.0),
-                            TextToFloatDef(nodeGrid.Cells(6, row), 0.0));
+        // A number that is no node of the scheme is passed over.
+        const int node = nodeIndexes.value(number, -1);
+        if (node < 0)
+            continue;
+        Nodes.SetNodeCoordsAt(node, TextToFloatDef(nodeGrid.Cells(4, row), 0.0),
+                              TextToFloatDef(nodeGrid.Cells(5, row), 0.0),
+                              TextToFloatDef(nodeGrid.Cells(6, row), 0.0));
     }
 
     schemeKind = 0;

@@ -2,6 +2,7 @@
 
 #include "GCollFigure.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -19,6 +20,35 @@ int TGCollNode::IndexOf(int32_t number) const {
         if (Items[i].Number == number)
             return i;
     return -1;
+}
+
+QHash<int32_t, int> TGCollNode::FirstIndexesByNumber() const {
+    QHash<int32_t, int> first;
+    first.reserve(Count());
+    for (int i = Count() - 1; i >= 0; --i)
+        first.insert(Items[i].Number, i);
+    return first;
+}
+
+TNodeNumberIndex::TNodeNumberIndex(const TGCollNode& nodes) {
+    m_indexes.reserve(nodes.Count());
+    for (int i = 0; i < nodes.Count(); ++i)
+        m_indexes[nodes.Items[i].Number].append(i);
+}
+
+int TNodeNumberIndex::First(int32_t number) const {
+    const auto it = m_indexes.constFind(number);
+    return it == m_indexes.constEnd() || it->isEmpty() ? -1 : it->first();
+}
+
+void TNodeNumberIndex::Renumbered(int index, int32_t oldNumber, int32_t newNumber) {
+    if (auto it = m_indexes.find(oldNumber); it != m_indexes.end()) {
+        it->removeOne(index);
+        if (it->isEmpty())
+            m_indexes.erase(it);
+    }
+    QVector<int>& to = m_indexes[newNumber];
+    to.insert(std::lower_bound(to.begin(), to.end(), index), index);
 }
 
 bool TGCollNode::GetNode(int index, TGCustomNode& out) const {
@@ -306,21 +336,31 @@ int TGCollNode::SetNodeData(int32_t number, const QString& pressure, double x, d
     const int i = IndexOf(number);
     if (i < 0)
         return -1;
-    Items[i].PressureText = pressure;
-    Items[i].RealX = x;
-    Items[i].RealY = y;
-    Items[i].RealZ = z;
+    SetNodeDataAt(i, pressure, x, y, z);
     return i;
+}
+
+void TGCollNode::SetNodeDataAt(int index, const QString& pressure, double x, double y, double z) {
+    if (!IsValid(index))
+        return;
+    Items[index].PressureText = pressure;
+    SetNodeCoordsAt(index, x, y, z);
 }
 
 bool TGCollNode::SetNodeCoords(int32_t number, double x, double y, double z) {
     const int i = IndexOf(number);
     if (i < 0)
         return false;
-    Items[i].RealX = x;
-    Items[i].RealY = y;
-    Items[i].RealZ = z;
+    SetNodeCoordsAt(i, x, y, z);
     return true;
+}
+
+void TGCollNode::SetNodeCoordsAt(int index, double x, double y, double z) {
+    if (!IsValid(index))
+        return;
+    Items[index].RealX = x;
+    Items[index].RealY = y;
+    Items[index].RealZ = z;
 }
 
 void TGCollNode::MakeNumbersPositive() {
@@ -329,10 +369,11 @@ void TGCollNode::MakeNumbersPositive() {
             n.Number = -n.Number;
 }
 
-int TGCollNode::RenumberNode(int32_t oldNumber, int32_t newNumber) {
+int TGCollNode::RenumberNode(int32_t oldNumber, int32_t newNumber, TNodeNumberIndex* numbers) {
+    auto find = [&](int32_t n) { return numbers ? numbers->First(n) : IndexOf(n); };
     if (oldNumber == newNumber)
         return 2;
-    if (IndexOf(newNumber) >= 0)
+    if (find(newNumber) >= 0)
         return 0;
     if (oldNumber > 0 && Doc && Doc->OnConfirm) {
         const QString q = QStringLiteral("Вы действительно хотите заменить") + QChar(10) +
@@ -341,9 +382,12 @@ int TGCollNode::RenumberNode(int32_t oldNumber, int32_t newNumber) {
         if (!Doc->OnConfirm(q))
             return -1;
     }
-    const int i = IndexOf(oldNumber);
-    if (i >= 0)
+    const int i = find(oldNumber);
+    if (i >= 0) {
         Items[i].Number = newNumber;
+        if (numbers)
+            numbers->Renumbered(i, oldNumber, newNumber);
+    }
     return 1;
 }
 

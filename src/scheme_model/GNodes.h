@@ -49,6 +49,21 @@ struct TGCustomNode {
 // Names of the node kinds ("" outside the table).
 QString NodeKindName(int kind);
 
+class TGCollNode;
+
+// The node indexes of every number in list order, for a pass that looks up
+// or renumbers many nodes: First gives what IndexOf gives, without a scan of
+// the list. Kept true by RenumberNode when it is given the index.
+class TNodeNumberIndex {
+public:
+    explicit TNodeNumberIndex(const TGCollNode& nodes);
+    int First(int32_t number) const;
+    void Renumbered(int index, int32_t oldNumber, int32_t newNumber);
+
+private:
+    QHash<int32_t, QVector<int>> m_indexes;
+};
+
 class TGCollNode {
 public:
     explicit TGCollNode(TGCollFigure* doc = nullptr) : Doc(doc) {}
@@ -56,6 +71,9 @@ public:
     int Count() const { return int(Items.size()); }
     void Clear() { Items.clear(); }
     int IndexOf(int32_t number) const;
+    // The index of the first node of each number (what IndexOf gives), for a
+    // pass over many numbers.
+    QHash<int32_t, int> FirstIndexesByNumber() const;
     int IndexOfNumber(int32_t number) const { return IndexOf(number); }
     bool IsValid(int index) const { return index >= 0 && index < Count(); }
     bool GetNode(int index, TGCustomNode& out) const;
@@ -86,10 +104,13 @@ public:
     void SetRealZ(int index, double v);
     void SetRealW(int index, double v);
     int SetNodeData(int32_t number, const QString& pressure, double x, double y, double z);
+    void SetNodeDataAt(int index, const QString& pressure, double x, double y, double z);
     bool SetNodeCoords(int32_t number, double x, double y, double z);
+    void SetNodeCoordsAt(int index, double x, double y, double z);
     void MakeNumbersPositive();
     // 2 same number, 0 the new number exists, -1 refused by the user, 1 done.
-    int RenumberNode(int32_t oldNumber, int32_t newNumber);
+    // With an index of the numbers, looks them up there and keeps it true.
+    int RenumberNode(int32_t oldNumber, int32_t newNumber, TNodeNumberIndex* numbers = nullptr);
     void SavePositions();
     void RestorePositions();
     void ProjectAll(double angleZ, double angleX);

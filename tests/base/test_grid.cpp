@@ -4,7 +4,9 @@
 #include "AUtils.h"
 
 #include <QMap>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
 
 #include <stdexcept>
 
@@ -224,6 +226,60 @@ TEST(GridHelpers, SortKeepsEqualValuesInOrderAndEndsOnTheLastExchange) {
     sorted->SetRow(1);
     SortGridByIntColumn(*sorted);
     EXPECT_EQ(sorted->Row(), 1) << "no exchange leaves the selection";
+}
+
+// The sort gives the order and the current row of the exchanges of
+// neighbours made pass by pass (the reference below, as the grid sorted
+// before), without making them one by one: on tables of every size up to a
+// few dozen rows, few or many equal values, sorted, reversed and shuffled.
+TEST(GridHelpers, SortMatchesTheExchangesPassByPass) {
+    auto reference = [](QList<int> keys, QList<int>& rows, int& current) {
+        for (bool exchanged = true; exchanged;) {
+            exchanged = false;
+            for (int i = 0; i + 1 < keys.size(); ++i)
+                if (keys[i] > keys[i + 1]) {
+                    keys.swapItemsAt(i, i + 1);
+                    rows.swapItemsAt(i, i + 1);
+                    exchanged = true;
+                    current = i + 2; // the data start at row 1
+                }
+        }
+    };
+    std::mt19937 rng(7);
+    for (int trial = 0; trial < 600; ++trial) {
+        const int n = trial % 40;
+        const int spread = 1 + trial % 7 * (trial % 3 == 0 ? 1 : 9);
+        QList<int> keys;
+        for (int i = 0; i < n; ++i)
+            keys << int(rng() % unsigned(spread));
+        if (trial % 11 == 0)
+            std::sort(keys.begin(), keys.end());
+        if (trial % 13 == 0)
+            std::sort(keys.rbegin(), keys.rend());
+        QStringList col0{QStringLiteral("h")};
+        QList<int> rows;
+        for (int i = 0; i < n; ++i) {
+            col0 << QString::number(keys[i]);
+            rows << i + 1;
+        }
+        for (const bool asFloat : {false, true}) {
+            auto grid = makeGrid(col0, 1);
+            grid->SetCol(0);
+            grid->SetRow(n > 0 ? 1 + trial % n : 0);
+            QList<int> expectRows = rows;
+            int expectCurrent = grid->Row();
+            reference(keys, expectRows, expectCurrent);
+            if (asFloat)
+                SortGridByFloatColumn(*grid);
+            else
+                SortGridByIntColumn(*grid);
+            QStringList expectTags{QStringLiteral("r0")};
+            for (int r : expectRows)
+                expectTags << QStringLiteral("r%1").arg(r);
+            ASSERT_EQ(grid->Cols(1), expectTags) << "trial " << trial << " float " << asFloat;
+            ASSERT_EQ(grid->Row(), expectCurrent) << "trial " << trial << " float " << asFloat;
+        }
+    }
 }
 
 TEST(GridHelpers, InsertSwapAndMoveRows) {

@@ -7,6 +7,7 @@
 #include "GBranch.h"
 #include "GTextPicture.h"
 #include "NetworkTables.h"
+#include "SchemeConsistency.h"
 #include "SchemeDataCommands.h"
 #include "SchemeFixtureBuilder.h"
 #include "VentDeviceLibrary.h"
@@ -15,6 +16,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -195,6 +198,144 @@ TEST(DeadEnds, ChainGoesFromItsFreeEndAndSurfaceBranchStays) {
     EXPECT_GT(RemoveDeadEnds(line, lt), 0);
     for (int f = 0; f < line.Count(); ++f)
         EXPECT_LT(line.BranchAt(f)->Number, 0);
+}
+
+// One pass takes out the branches at many nodes as one walk over every
+// figure and row per node did (the reference here): the same figures
+// negated and told in the same order, the same rows gone, also where two
+// figures or two rows share a number, a figure at the node has no row (the
+// walk goes on to the next) or a row's number is written with blanks.
+TEST(DeadEnds, OnePassRemovesAsAWalkPerNodeDid) {
+    auto reference = [](TGCollFigure& doc, TAStringGrid& grid, int32_t node) {
+        for (int f = 0; f < doc.Count(); ++f) {
+            TGBranch* b = doc.BranchAt(f);
+            if (!b || b->Number <= 0 || (b->StartNode != node && b->EndNode != node))
+                continue;
+            const int32_t number = b->Number;
+            b->Number = -number;
+            doc.NotifyBranchChanged(b->Number);
+            const int row = FindGridRowByInt(grid, dcNumber, number);
+            if (row >= 0) {
+                DeleteGridRow(grid, row);
+                return;
+            }
+        }
+    };
+    struct TCase {
+        TGCollFigure Doc;
+        TNetworkTables T;
+        QList<int32_t> Told;
+    } byWalk, byPass;
+    for (TCase* c : {&byWalk, &byPass}) {
+        SchemeFixtureBuilder b(c->Doc);
+        // A ring of nodes 1..12, a spur from every node to 100 + node, the
+        // spurs of 3 and 7 numbered alike, and the ring's branch 5 twice.
+        for (int i = 1; i <= 12; ++i) {
+            b.AddBranch(i, pt(i), pt(i % 12 + 1), i, i % 12 + 1);
+            const int spur = i == 7 ? 203 : 200 + i;
+            b.AddBranch(spur, pt(i), pt(i + 50), i, 100 + i);
+            if (i != 9) // the spur of node 9 has no row
+                addRow(c->T, spur, i, 100 + i);
+            addRow(c->T, i, i, i % 12 + 1);
+        }
+        b.AddBranch(5, pt(40), pt(41), 104, 105);
+        addRow(c->T, 5, 104, 105);
+        c->T.TablData.SetCells(dcNumber, c->T.TablData.FixedRows() + 2, QStringLiteral(" 2 02"));
+        c->Doc.OnBranchChanged = [c](int32_t number) { c->Told << number; };
+    }
+    const int32_t nodes[] = {103, 107, 109, 9, 104, 105, 2, 102, 112, 1, 103};
+    TBranchRemoval pass(byPass.Doc, byPass.T.TablData);
+    for (int32_t node : nodes) {
+        reference(byWalk.Doc, byWalk.T.TablData, node);
+        pass.RemoveBranchesAtNode(node);
+    }
+    EXPECT_EQ(byPass.Told, byWalk.Told);
+    EXPECT_FALSE(byWalk.Told.isEmpty());
+    ASSERT_EQ(byPass.Doc.Count(), byWalk.Doc.Count());
+    for (int f = 0; f < byWalk.Doc.Count(); ++f)
+        EXPECT_EQ(byPass.Doc.BranchAt(f)->Number, byWalk.Doc.BranchAt(f)->Number) << f;
+    const TAStringGrid &got = byPass.T.TablData, &want = byWalk.T.TablData;
+    ASSERT_EQ(got.RowCount(), want.RowCount());
+    for (int r = 0; r < want.RowCount(); ++r)
+        EXPECT_EQ(got.Rows(r), want.Rows(r)) << r;
+}
+
+// "Удаление тупиков" takes out, pass by pass, what passes over every node
+// did (the reference here): on random networks of chains and trees hanging
+// from rings, with surface nodes, the same passes, figures negated and told
+// in the same order, and rows gone.
+TEST(DeadEnds, PassesTakeOutWhatPassesOverEveryNodeDid) {
+    auto referencePass = [](TGCollFigure& doc, TNetworkTables& t) {
+        QHash<int32_t, int> starting, ending;
+        for (int f = 0; f < doc.Count(); ++f)
+            if (const TGBranch* b = doc.BranchAt(f); b && b->Number > 0) {
+                ++starting[b->StartNode];
+                ++ending[b->EndNode];
+            }
+        int handled = 0;
+        const QVector<TGCustomNode> nodes = doc.GetNodes().Items;
+        for (const TGCustomNode& n : nodes) {
+            if (n.Number <= 0 || n.NodeKind == 1 ||
+                starting.value(n.Number) + ending.value(n.Number) != 1)
+                continue;
+            for (int f = 0; f < doc.Count(); ++f) {
+                TGBranch* b = doc.BranchAt(f);
+                if (!b || b->Number <= 0 || (b->StartNode != n.Number && b->EndNode != n.Number))
+                    continue;
+                const int32_t number = b->Number;
+                b->Number = -number;
+                doc.NotifyBranchChanged(b->Number);
+                if (const int row = rowOf(t, number); row >= 0) {
+                    DeleteGridRow(t.TablData, row);
+                    break;
+                }
+            }
+            ++handled;
+        }
+        return handled;
+    };
+    std::mt19937 rng(11);
+    for (int trial = 0; trial < 40; ++trial) {
+        struct TCase {
+            TGCollFigure Doc;
+            TNetworkTables T;
+            QList<int32_t> Told;
+        } byReference, byCommand;
+        const int nodes = 8 + trial * 3;
+        const unsigned seed = rng();
+        for (TCase* c : {&byReference, &byCommand}) {
+            std::mt19937 same(seed);
+            SchemeFixtureBuilder b(c->Doc);
+            int number = 0;
+            for (int i = 2; i <= nodes; ++i) {
+                // Each node joins an earlier one: a tree, with a few rings.
+                const int to = 1 + int(same() % unsigned(i - 1));
+                b.AddBranch(++number, pt(i), pt(to), i, to);
+                if (same() % 5 != 0)
+                    addRow(c->T, number, i, to);
+                if (same() % 4 == 0) {
+                    const int other = 1 + int(same() % unsigned(i - 1));
+                    b.AddBranch(++number, pt(to), pt(other), to, other);
+                    addRow(c->T, number, to, other);
+                }
+            }
+            for (int i = 1; i <= nodes; i += 7)
+                c->Doc.Nodes.SetNodeKind(c->Doc.Nodes.IndexOf(i), 1);
+            c->Doc.OnBranchChanged = [c](int32_t n) { c->Told << n; };
+        }
+        int passes = 0;
+        while (referencePass(byReference.Doc, byReference.T) > 0)
+            ++passes;
+        EXPECT_EQ(RemoveDeadEnds(byCommand.Doc, byCommand.T), passes) << trial;
+        EXPECT_EQ(byCommand.Told, byReference.Told) << trial;
+        for (int f = 0; f < byReference.Doc.Count(); ++f)
+            ASSERT_EQ(byCommand.Doc.BranchAt(f)->Number, byReference.Doc.BranchAt(f)->Number)
+                << trial << " " << f;
+        const TAStringGrid &got = byCommand.T.TablData, &want = byReference.T.TablData;
+        ASSERT_EQ(got.RowCount(), want.RowCount()) << trial;
+        for (int r = 0; r < want.RowCount(); ++r)
+            ASSERT_EQ(got.Rows(r), want.Rows(r)) << trial << " " << r;
+    }
 }
 
 TEST(SetResistanceMarks, OnlyBranchesWithColumn8) {

@@ -477,6 +477,41 @@ TEST(EditImport, BuildFromImportMakesTheForeignScheme) {
     EXPECT_TRUE(ImportedPolyRecs.isEmpty());
 }
 
+// A scheme built from the import arrays, also into a drawing that has
+// branches already, ends selected on the last branch made and tells the
+// window of it once, not of every branch as it goes; an import that makes
+// nothing tells nothing. The window's callbacks stay in place afterwards.
+TEST(EditImport, BuildFromImportTellsTheLastBranchOnce) {
+    for (const bool made : {true, false}) {
+        SCOPED_TRACE(made);
+        TGCollFigure d;
+        SchemeFixtureBuilder(d).AddBranch(40, {0, 500}, {100, 500}, 40, 41);
+        QList<QPair<int, int32_t>> told; // (selected figure, 0) or (-1, branch number)
+        d.OnSelect = [&](TGCollFigure*, int32_t index) { told << qMakePair(int(index), 0); };
+        d.OnBranchChanged = [&](int32_t number) { told << qMakePair(-1, number); };
+        ImportedNodes = {{1, 0, 0, 0, 0}, {2, 100, 0, 0, 0}, {3, 100, 100, 0, 0}};
+        ImportedBranches = {
+            {7, 1, 2, 0, 0, 0, 0, "Штрек"}, {8, 2, made ? 3 : 99, 0, 0, 0, 0, "Уклон"}, {}};
+        if (!made)
+            ImportedBranches.remove(0);
+        TAStringGrid grid(8, 2, 0, 1);
+        int32_t kind = 0;
+        ASSERT_EQ(d.BuildFromImport(0, grid, kind), 0);
+        if (made) {
+            ASSERT_EQ(d.Count(), 3);
+            EXPECT_EQ(d.Selected, 2);
+            EXPECT_EQ(told, (QList<QPair<int, int32_t>>{{2, 0}, {-1, 8}}));
+        } else {
+            EXPECT_EQ(d.Count(), 1);
+            EXPECT_TRUE(told.isEmpty());
+        }
+        told.clear();
+        d.Select(0);
+        d.NotifyBranchChanged(40);
+        EXPECT_EQ(told, (QList<QPair<int, int32_t>>{{0, 0}, {-1, 40}}));
+    }
+}
+
 TEST(EditImport, BuildFromEmptyArraysMakesNothing) {
     ImportedBranches.clear();
     ImportedNodes.clear();

@@ -167,6 +167,50 @@ TEST(Nodes, FindNumberReleaseRenumber) {
     EXPECT_TRUE(asked);
 }
 
+// A pass over many nodes looks numbers up in an index instead of scanning
+// the list: it finds the node that IndexOf finds, the first of a number met
+// twice, also while the pass renumbers nodes, and the branch lists, mine
+// coordinates and pressures that the passes hand out go to that node.
+TEST(Nodes, NumberIndexFindsTheNodeIndexOfFinds) {
+    TGCollFigure doc;
+    TGCollNode& n = doc.Nodes;
+    const int32_t numbers[] = {4, 7, 4, -2, 9, 7, 4};
+    for (int i = 0; i < int(std::size(numbers)); ++i)
+        n.Items.append(TGCustomNode{.Number = numbers[i], .X = i * 10});
+    TGCollNode plain = n;
+    TNodeNumberIndex index(n);
+    const QHash<int32_t, int> first = n.FirstIndexesByNumber();
+    for (int32_t k : {4, 7, -2, 9, 5})
+        EXPECT_EQ(first.value(k, -1), n.IndexOf(k)) << k;
+    // Renumberings, refused ones among them, taken alike with and without
+    // the index.
+    const QPair<int32_t, int32_t> steps[] = {{4, 5},  {4, 9},  {4, 11}, {7, 4}, {4, 7},
+                                             {7, 12}, {-2, 4}, {5, 13}, {4, 4}};
+    for (const auto& [from, to] : steps) {
+        EXPECT_EQ(n.RenumberNode(from, to, &index), plain.RenumberNode(from, to)) << from << to;
+        for (int i = 0; i < n.Count(); ++i) {
+            ASSERT_EQ(n.Items[i].Number, plain.Items[i].Number) << i;
+            EXPECT_EQ(index.First(n.Items[i].Number), n.IndexOf(n.Items[i].Number)) << i;
+        }
+        for (int32_t k : {from, to})
+            EXPECT_EQ(index.First(k), n.IndexOf(k)) << k;
+    }
+
+    TGCollFigure net;
+    SchemeFixtureBuilder b(net);
+    b.AddBranch(1, {0, 0}, {100, 0}, 1, 2);
+    b.AddBranch(2, {100, 0}, {200, 0}, 2, 3);
+    b.AddBranch(3, {200, 0}, {300, 0}, 3, 1);
+    // A node numbered 2 again after the first: the branches are the first's.
+    net.Nodes.Items.append(TGCustomNode{.Number = 2, .X = 900});
+    net.RebuildNodeUse();
+    const int two = net.Nodes.IndexOf(2);
+    EXPECT_EQ(net.Nodes.Items[two].Incoming, QVector<int32_t>{1});
+    EXPECT_EQ(net.Nodes.Items[two].Outgoing, QVector<int32_t>{2});
+    EXPECT_TRUE(net.Nodes.Items.last().Incoming.isEmpty());
+    EXPECT_TRUE(net.Nodes.Items.last().Outgoing.isEmpty());
+}
+
 // Numbering new nodes while a scheme is read in bulk gives the same numbers
 // as one node at a time: the smallest k with neither k nor -k in use, also
 // next to the extreme numbers a file may carry.

@@ -1,0 +1,84 @@
+// A Frimsel workbook of 1000 and of 6000 branches opened in the scheme
+// window (Файл → Открыть with the workbook filter, the road of "Импорт схемы
+// Frimsel → Вся схема" too): the tables filled, the scheme drawn from them,
+// checked against the data and shown. Each branch the drawing makes is told
+// to the window once the drawing stands, not one by one, so the 6000 case
+// takes about six times the 1000 case (x_vs_1000).
+
+#include "ASystem.h"
+#include "AUIConstants.h"
+#include "AWideString.h"
+#include "BenchScale.h"
+#include "CadData.h"
+#include "CadMainWin.h"
+#include "GScene.h"
+#include "fDrawWin.h"
+
+#include "../tests/support/FrimselWorkbook.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <clocale>
+#include <cmath>
+
+namespace {
+
+int32_t answerOk(const AWideChar*, const AWideChar*, int32_t) {
+    return ID::OK;
+}
+
+QTemporaryDir& folder() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+void BM_OpenWorkbookInSchemeWindow(benchmark::State& state) {
+    const int branches = int(state.range(0));
+    const int side = int(std::ceil(std::sqrt(branches / 2.0))) + 1;
+    const QString book = folder().filePath(QStringLiteral("сеть%1.xlsx").arg(branches));
+    if (!WriteXlsxFixture(book, GridNetworkWorkbook(side, side, branches))) {
+        state.SkipWithError("the workbook was not written");
+        return;
+    }
+    bool opened = true;
+    bench_scale::timeScaled(
+        state, "BM_OpenWorkbookInSchemeWindow", [] { NewScheme(); },
+        [&] { opened = LoadDocument(book, 2, true) && opened; });
+    if (!opened)
+        state.SkipWithError("the workbook was not opened");
+    state.counters["figures"] = Scene && Scene->Document ? Scene->Document->Count() : 0;
+}
+BENCHMARK(BM_OpenWorkbookInSchemeWindow)
+    ->Arg(1000)
+    ->Arg(6000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The window's settings go into a folder of the run's own.
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    SetMessageBoxProc(answerOk);
+    SetDataDir(folder().path() + QLatin1Char('/'));
+    CadCore_Init();
+    if (CreateMainWindow() != 0 || !DrawWin)
+        return 2;
+    DrawWin->resize(1400, 900);
+    DrawWin->show();
+    QApplication::processEvents();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    FreeMainWindow();
+    return 0;
+}
