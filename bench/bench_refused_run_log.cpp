@@ -11,6 +11,7 @@
 #include "AUIConstants.h"
 #include "CadApp.h"
 #include "CadData.h"
+#include "CadLog.h"
 #include "CadMainWin.h"
 #include "GScene.h"
 #include "NetworkTables.h"
@@ -21,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QTemporaryDir>
 

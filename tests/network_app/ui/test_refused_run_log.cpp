@@ -12,6 +12,7 @@
 #include "TestSupport.h"
 
 #include "AUIWaitCursor.h"
+#include "CadCommand.h"
 #include "CadLog.h"
 #include "NetworkTables.h"
 #include "SchemeConsistency.h"
@@ -55,10 +56,10 @@ QStringList linesOf(QListWidget* list) {
 
 struct TRefusedCase {
     const char* Name;
-    const char* Item;  // the scheme window's menu item, or
-    bool DataButton;   // the data window's "Расчет ест.распр."
-    bool Run;          // a run: the header says it was not made, and the row
-                       // chosen before it is the current row again
+    const char* Item; // the scheme window's menu item, or
+    bool DataButton;  // the data window's "Расчет ест.распр."
+    bool Run;         // a run: the header says it was not made, and the row
+                      // chosen before it is the current row again
 };
 void PrintTo(const TRefusedCase& c, std::ostream* os) {
     *os << c.Name;
@@ -101,13 +102,12 @@ TEST_P(RefusedRunLog, EveryMissingBranchIsLoggedTheLastRowSelectedAndShown) {
     // The rows the command selects, and the cursor each time.
     QList<int> selected;
     QList<Qt::CursorShape> shapes;
-    const auto watch = QObject::connect(&data(), &TAStringGrid::CurrentChanged,
-                                        [&selected, &shapes](int, int row) {
-                                            selected << row;
-                                            shapes << (QApplication::overrideCursor()
-                                                           ? QApplication::overrideCursor()->shape()
-                                                           : Qt::ArrowCursor);
-                                        });
+    const auto watch = QObject::connect(
+        &data(), &TAStringGrid::CurrentChanged, [&selected, &shapes](int, int row) {
+            selected << row;
+            shapes << (QApplication::overrideCursor() ? QApplication::overrideCursor()->shape()
+                                                      : Qt::ArrowCursor);
+        });
     if (c.DataButton) {
         RVForm->btnCalc->click();
     } else {
@@ -188,6 +188,55 @@ TEST_F(SchemeWindowTest, ALoggedMessageBoxLeavesTheHourglassStanding) {
     }
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(LogLines(), QStringList{QStringLiteral("W: Сообщение")});
+}
+
+// ---- the busy cursor of a command
+
+Qt::CursorShape cursorShape() {
+    return QApplication::overrideCursor() ? QApplication::overrideCursor()->shape()
+                                          : Qt::ArrowCursor;
+}
+
+// A command shows the hourglass while it works; a modal dialog it opens on
+// the way (a question, a file or input dialog) shows the arrow and gives the
+// hourglass back when it closes; a window it leaves open modal without
+// waiting for it gives its arrow up when the command ends, and no cursor of
+// the command outlives it.
+TEST_F(SchemeWindowTest, ACommandShowsTheHourglassAndItsDialogsTheArrow) {
+    Qt::CursorShape inDialog = Qt::WaitCursor, inInner = Qt::ArrowCursor;
+    Qt::CursorShape afterDialog = Qt::ArrowCursor, afterInner = Qt::ArrowCursor;
+    RunSchemeCommand([&] {
+        QDialog dialog(DrawWin);
+        WhenModal([&](QWidget* w) {
+            inDialog = cursorShape();
+            // A command run from the dialog works under the hourglass too.
+            RunSchemeCommand([&] { inInner = cursorShape(); });
+            afterInner = cursorShape();
+            static_cast<QDialog*>(w)->accept();
+        });
+        dialog.exec();
+        afterDialog = cursorShape();
+    });
+    EXPECT_EQ(inDialog, Qt::ArrowCursor);
+    EXPECT_EQ(inInner, Qt::WaitCursor);
+    EXPECT_EQ(afterInner, Qt::ArrowCursor);
+    EXPECT_EQ(afterDialog, Qt::WaitCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // A modal window opened and left shown.
+    QDialog left(DrawWin);
+    RunSchemeCommand([&] {
+        left.setModal(true);
+        left.show();
+        EXPECT_EQ(cursorShape(), Qt::ArrowCursor);
+    });
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    left.hide();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // A command that fails on its way leaves no hourglass either.
+    EXPECT_THROW(RunSchemeCommand([] { throw std::runtime_error("сбой"); }), std::runtime_error);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 } // namespace
