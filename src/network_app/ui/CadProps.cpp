@@ -1,12 +1,12 @@
 #include "CadProps.h"
 
-#include "CadCommand.h"
 #include "ASystem.h"
 #include "AUIConstants.h"
 #include "AUIDialogs.h"
 #include "AUIGrid.h"
 #include "AUtils.h"
 #include "CadApp.h"
+#include "CadCommand.h"
 #include "CadData.h"
 #include "CadLog.h"
 #include "CadMainWin.h"

@@ -1,8 +1,8 @@
 #include "CadRoutes.h"
 
-#include "CadCommand.h"
 #include "ASystem.h"
 #include "AUIConstants.h"
+#include "CadCommand.h"
 #include "CadData.h"
 #include "CadEdit.h"
 #include "CadLog.h"
@@ -285,12 +285,10 @@ void InstallRouteCommands(TDrawWin* win, QMenu* ways) {
     ways->menuAction()->setVisible(true);
     QAction* worker = ways->addAction(QStringLiteral("Маршруты вывода горнорабочих"));
     worker->setObjectName(QStringLiteral("WayWorker"));
-    ConnectCommand(worker, win,
-                     [] { OpenMinersRoutesForBranch(GetSelectedFigureIndex()); });
+    ConnectCommand(worker, win, [] { OpenMinersRoutesForBranch(GetSelectedFigureIndex()); });
     QAction* rescuers = ways->addAction(QStringLiteral("Маршруты движения ВГСЧ"));
     rescuers->setObjectName(QStringLiteral("WayVGSH"));
-    ConnectCommand(rescuers, win,
-                     [] { OpenRescuerRoutesForBranch(GetSelectedFigureIndex()); });
+    ConnectCommand(rescuers, win, [] { OpenRescuerRoutesForBranch(GetSelectedFigureIndex()); });
 
     QToolBar* bar = win->ToolBarWay;
     QAction* first = bar->actions().value(0);

@@ -1,7 +1,7 @@
 #include "ZorvanGoaf.h"
 
-#include "CadCommand.h"
 #include "AUtils.h"
+#include "CadCommand.h"
 
 #include "AEventObj.h"
 #include "ASystem.h"

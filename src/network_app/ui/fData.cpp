@@ -645,8 +645,7 @@ void TRVForm::buildFanPage(QWidget* page) {
 
     ConnectCommand(btnVenAdd, this, [this] { btnVenAddClick(); });
     ConnectCommand(btnVenDelete, this, [this] { btnVenDeleteClick(); });
-    ConnectCommand(btnVenGraf, this,
-            [this] { ShowFanCurve(m_tables->TablVen.Row()); });
+    ConnectCommand(btnVenGraf, this, [this] { ShowFanCurve(m_tables->TablVen.Row()); });
 }
 
 void TRVForm::buildConsumerPage(QWidget* page) {

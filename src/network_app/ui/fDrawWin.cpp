@@ -778,7 +778,7 @@ void TDrawWin::buildMenus() {
     addItem(marks, QStringLiteral("MDelBook"), QStringLiteral("Удалить из избранного ..."), false,
             nullptr);
     ConnectCommand(Item(QStringLiteral("MDelBook")), this,
-            [this] { RemoveFavourite(CurrentDocumentFile); });
+                   [this] { RemoveFavourite(CurrentDocumentFile); });
     sep(marks, "N6");
     // The libraries of fans and devices come with their own windows.
     QMenu* directories = addTopMenu(QStringLiteral("miDirectories"), QStringLiteral("Справочники"));
@@ -999,7 +999,7 @@ void TDrawWin::buildToolBar() {
         add(QStringLiteral("btnClipboard"), QStyle::SP_FileLinkIcon, QStringLiteral("В буфер"),
             QStringLiteral("Копировать схему в буфер"), nullptr);
     ConnectCommand(clip, this,
-            [this] { QGuiApplication::clipboard()->setPixmap(PaintBox1->grab()); });
+                   [this] { QGuiApplication::clipboard()->setPixmap(PaintBox1->grab()); });
     QAction* plan = add(QStringLiteral("btnSx2D"), QStyle::SP_ArrowBack, QStringLiteral("2D"),
                         QStringLiteral("2D cхема"), nullptr);
     plan->setEnabled(false);
