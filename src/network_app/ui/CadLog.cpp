@@ -19,10 +19,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
+#include <QHash>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace {
 
@@ -32,10 +35,91 @@ TGCollFigure* doc() {
     return Scene ? Scene->Document.get() : nullptr;
 }
 
+QListWidget* schemeList() {
+    return DrawWin ? DrawWin->lbLogger : nullptr;
+}
+
+// Lines are appended to the lists as they come, but laying a list out
+// costs as much as the list holds: the lines written since the lists were
+// last shown at their end form a batch, laid out and scrolled to once.
+bool g_batchOpen = false;
+
+// Ends the batch before a window with a log list is next painted.
+class TLogPaintWatch : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (g_batchOpen && event->type() == QEvent::UpdateRequest)
+            FlushLog();
+        return false;
+    }
+};
+
+TLogPaintWatch& paintWatch() {
+    static TLogPaintWatch watch;
+    return watch;
+}
+
+void openBatch() {
+    if (g_batchOpen)
+        return;
+    g_batchOpen = true;
+    for (QListWidget* list : {schemeList(), g_secondList.data()})
+        if (list)
+            list->window()->installEventFilter(&paintWatch());
+    // Or when the event loop next runs, whichever comes first.
+    QTimer::singleShot(0, &paintWatch(), [] { FlushLog(); });
+}
+
 void appendTo(QListWidget* list, const QString& line) {
     auto* item = new QListWidgetItem(line);
     item->setForeground(LogLineColor(line));
     list->addItem(item);
+}
+
+// The row of each branch number in the branch table, as the search from the
+// top finds it (the first row with the number), made again when asked after
+// the table changed: a check that logs thousands of branch lines selects
+// each line's row without a search per line.
+class TBranchRows : public QObject {
+public:
+    TBranchRows() {
+        TAStringGrid* g = &NetworkTables().TablData;
+        auto stale = [this] { m_valid = false; };
+        connect(g, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& from, const QModelIndex& to) {
+                    if (from.column() <= dcNumber && dcNumber <= to.column())
+                        m_valid = false;
+                });
+        connect(g, &QAbstractItemModel::rowsInserted, this, stale);
+        connect(g, &QAbstractItemModel::rowsRemoved, this, stale);
+        connect(g, &QAbstractItemModel::rowsMoved, this, stale);
+        connect(g, &QAbstractItemModel::columnsInserted, this, stale);
+        connect(g, &QAbstractItemModel::columnsRemoved, this, stale);
+        connect(g, &QAbstractItemModel::columnsMoved, this, stale);
+        connect(g, &QAbstractItemModel::layoutChanged, this, stale);
+        connect(g, &QAbstractItemModel::modelReset, this, stale);
+        connect(g, &TAStringGrid::FixedChanged, this, stale);
+    }
+    int Row(int32_t number) {
+        if (!m_valid) {
+            m_rows = FirstRowsOfNumbers(NetworkTables().TablData, dcNumber);
+            m_valid = true;
+        }
+        return m_rows.value(number, -1);
+    }
+
+private:
+    QHash<int, int> m_rows;
+    bool m_valid = false;
+};
+
+// What SelectBranchRow does, through the index.
+void selectLoggedBranchRow(int32_t number) {
+    static TBranchRows rows;
+    TAStringGrid& g = NetworkTables().TablData;
+    const int row = rows.Row(number);
+    if (row > 0)
+        g.SetCurrent(g.Col(), row);
 }
 
 } // namespace
@@ -79,11 +163,21 @@ void SetSecondLogList(QListWidget* list) {
 int AddLogLine(const QString& text) {
     if (g_secondList)
         appendTo(g_secondList, text);
-    if (!DrawWin || !DrawWin->lbLogger)
-        return -1;
-    appendTo(DrawWin->lbLogger, text);
-    DrawWin->lbLogger->scrollToBottom();
-    return DrawWin->lbLogger->count() - 1;
+    QListWidget* list = schemeList();
+    if (list)
+        appendTo(list, text);
+    if (list || g_secondList)
+        openBatch();
+    return list ? list->count() - 1 : -1;
+}
+
+void FlushLog() {
+    if (!g_batchOpen)
+        return;
+    g_batchOpen = false;
+    for (QListWidget* list : {schemeList(), g_secondList.data()})
+        if (list)
+            list->scrollToBottom();
 }
 
 int AddLogLineAlias(const QString& text) {
@@ -100,11 +194,11 @@ void ClearLog() {
 void SchemeLogCallback(const QString& text, int flags, int number) {
     AddLogLine(FormatLogLine(text, flags, number));
     if (flags & kLogBranchRef)
-        SelectBranchRow(number);
+        selectLoggedBranchRow(number);
     if (flags & kLogShowBox) {
-        // The box needs the arrow, whatever long work is under way.
-        while (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
+        // The lines so far stand in the lists beside the box. The box shows
+        // the arrow itself and gives the long work its hourglass back.
+        FlushLog();
         ShowMsgBoxSafe(text, GetTitle(), flags & kLogKindMask);
     }
 }

@@ -22,8 +22,14 @@ QColor LogLineColor(const QString& line);
 // The data window's list, which receives every line as well (may be unset).
 void SetSecondLogList(QListWidget* list);
 // Appends the line to both lists; its index in the scheme window's list (-1
-// without the window).
+// without the window). The lists are laid out and show their last line once
+// per batch of lines (FlushLog), not per line.
 int AddLogLine(const QString& text);
+// Lays both lists out and scrolls them to their last line, when lines came
+// since the last time. The command that wrote them calls it when it ends
+// (TSchemeCommand); otherwise it runs when the event loop next runs or a
+// window with a list is next painted, whichever comes first.
+void FlushLog();
 int AddLogLineAlias(const QString& text);
 void ClearLog();
 // The scheme window's log callback; installed as LogMessageCallback, the

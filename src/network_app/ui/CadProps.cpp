@@ -6,6 +6,7 @@
 #include "AUIGrid.h"
 #include "AUtils.h"
 #include "CadApp.h"
+#include "CadCommand.h"
 #include "CadData.h"
 #include "CadLog.h"
 #include "CadMainWin.h"
@@ -536,7 +537,7 @@ QMenu* ShowPropertyMenu(int row) {
         a->setChecked(item.Checked);
         a->setData(item.Tag);
         const int tag = m.Tag;
-        QObject::connect(a, &QAction::triggered, DrawWin, [item, tag] {
+        ConnectCommand(a, DrawWin, [item, tag] {
             if (TGCollFigure* dd = doc())
                 ApplyPropertyMenuCommand(*dd, item, tag,
                                          SchemeEditor().ToolMode == stGroupProps);
@@ -745,7 +746,7 @@ void AddSelectionServiceItems(QMenu* tools) {
         a->setObjectName(QString::fromLatin1(name));
         a->setEnabled(enabled);
         if (handler)
-            QObject::connect(a, &QAction::triggered, tools, [handler] { handler(); });
+            ConnectCommand(a, tools, handler);
         tools->insertAction(before, a);
         return a;
     };
@@ -775,7 +776,7 @@ void AddSelectionServiceItems(QMenu* tools) {
     // the window's menu already holds.
     auto* scale = new QAction(QStringLiteral("Уменьшение  (увеличение) координат"), tools);
     scale->setObjectName(QStringLiteral("ChangeScale"));
-    QObject::connect(scale, &QAction::triggered, tools, [] { ScaleSchemeCommand(); });
+    ConnectCommand(scale, tools, [] { ScaleSchemeCommand(); });
     QAction* after = nullptr;
     for (QAction* a : tools->actions())
         if (a->objectName() == QStringLiteral("miVentOZ") ||

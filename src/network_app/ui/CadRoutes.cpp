@@ -2,6 +2,7 @@
 
 #include "ASystem.h"
 #include "AUIConstants.h"
+#include "CadCommand.h"
 #include "CadData.h"
 #include "CadEdit.h"
 #include "CadLog.h"
@@ -284,12 +285,10 @@ void InstallRouteCommands(TDrawWin* win, QMenu* ways) {
     ways->menuAction()->setVisible(true);
     QAction* worker = ways->addAction(QStringLiteral("Маршруты вывода горнорабочих"));
     worker->setObjectName(QStringLiteral("WayWorker"));
-    QObject::connect(worker, &QAction::triggered, win,
-                     [] { OpenMinersRoutesForBranch(GetSelectedFigureIndex()); });
+    ConnectCommand(worker, win, [] { OpenMinersRoutesForBranch(GetSelectedFigureIndex()); });
     QAction* rescuers = ways->addAction(QStringLiteral("Маршруты движения ВГСЧ"));
     rescuers->setObjectName(QStringLiteral("WayVGSH"));
-    QObject::connect(rescuers, &QAction::triggered, win,
-                     [] { OpenRescuerRoutesForBranch(GetSelectedFigureIndex()); });
+    ConnectCommand(rescuers, win, [] { OpenRescuerRoutesForBranch(GetSelectedFigureIndex()); });
 
     QToolBar* bar = win->ToolBarWay;
     QAction* first = bar->actions().value(0);
@@ -306,24 +305,24 @@ void InstallRouteCommands(TDrawWin* win, QMenu* ways) {
         bar->insertAction(first, a);
     }
     bar->insertSeparator(first);
-    QObject::connect(tool("ToolChoose"), &QAction::triggered, win, [] { chooseOnScheme(); });
-    QObject::connect(tool("ToolList"), &QAction::triggered, win, [] {
+    ConnectCommand(tool("ToolChoose"), win, [] { chooseOnScheme(); });
+    ConnectCommand(tool("ToolList"), win, [] {
         if (RouteMode == 1)
             PickMinersRouteBranch();
         else if (RouteMode == 2)
             PickRescuerRouteBranch();
     });
-    QObject::connect(tool("ToolCreate"), &QAction::triggered, win, [] { buildRoute(); });
-    QObject::connect(tool("ToolView"), &QAction::triggered, win, [] { viewRoute(); });
-    QObject::connect(tool("ToolEdit"), &QAction::triggered, win, [] {
+    ConnectCommand(tool("ToolCreate"), win, [] { buildRoute(); });
+    ConnectCommand(tool("ToolView"), win, [] { viewRoute(); });
+    ConnectCommand(tool("ToolEdit"), win, [] {
         if (RouteMode == 1)
             EditMinersRoute();
         else if (RouteMode == 2)
             EditRescuerRoute();
     });
-    QObject::connect(tool("ToolSave"), &QAction::triggered, win, [] { saveRoutes(); });
-    QObject::connect(tool("ToolTrash"), &QAction::triggered, win, [] { ExcludedBranches.clear(); });
-    QObject::connect(tool("ToolWayOpen"), &QAction::triggered, win, [] {
+    ConnectCommand(tool("ToolSave"), win, [] { saveRoutes(); });
+    ConnectCommand(tool("ToolTrash"), win, [] { ExcludedBranches.clear(); });
+    ConnectCommand(tool("ToolWayOpen"), win, [] {
         if (TGCollFigure* d = doc())
             d->ShowPlaPositions = DrawWin && DrawWin->Checked(QStringLiteral("MsxPLA")) ? 1 : 0;
         redraw();
@@ -332,7 +331,7 @@ void InstallRouteCommands(TDrawWin* win, QMenu* ways) {
         else if (RouteMode == 2)
             RestoreRescuerRoutes();
     });
-    QObject::connect(tool("ToolWayClose"), &QAction::triggered, win, [] {
+    ConnectCommand(tool("ToolWayClose"), win, [] {
         RouteBranchList.clear();
         if (RouteMode == 1)
             CloseMinersRoutes(true);

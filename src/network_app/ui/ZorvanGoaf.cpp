@@ -1,6 +1,7 @@
 #include "ZorvanGoaf.h"
 
 #include "AUtils.h"
+#include "CadCommand.h"
 
 #include "AEventObj.h"
 #include "ASystem.h"
@@ -136,7 +137,7 @@ void InstallGoafMenu(QMenu* tasks) {
         QAction* a = goaf->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
         if (action)
-            QObject::connect(a, &QAction::triggered, a, [action] { action(); });
+            ConnectCommand(a, a, action);
         return a;
     };
     add("Zad_VP_Create", QStringLiteral("Создать"), GoafCreateCommand);

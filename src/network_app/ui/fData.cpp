@@ -11,6 +11,7 @@
 #include "AUIShell.h"
 #include "AUIWaitCursor.h"
 #include "AUtils.h"
+#include "CadCommand.h"
 #include "CadMainWin.h"
 #include "GBranch.h"
 #include "GScene.h"
@@ -405,12 +406,12 @@ void TRVForm::buildPanel() {
         row->addWidget(b);
     row->addStretch(1);
 
-    connect(btnCalc, &QToolButton::clicked, this, [this] { btnCalcClick(); });
-    connect(btnCalculator, &QToolButton::clicked, this, [this] { btnCalculatorClick(); });
-    connect(BitBtn5, &QToolButton::clicked, this, [this] { BitBtn5Click(); });
-    connect(btnFind, &QToolButton::clicked, this, [this] { SearchCurrentColumn(); });
-    connect(BitBtnSort, &QToolButton::clicked, this, [this] { SortActivePage(ActivePage()); });
-    connect(btnShowDrawWin, &QToolButton::clicked, this, [this] { ShowRowOnScheme(); });
+    ConnectCommand(btnCalc, this, [this] { btnCalcClick(); });
+    ConnectCommand(btnCalculator, this, [this] { btnCalculatorClick(); });
+    ConnectCommand(BitBtn5, this, [this] { BitBtn5Click(); });
+    ConnectCommand(btnFind, this, [this] { SearchCurrentColumn(); });
+    ConnectCommand(BitBtnSort, this, [this] { SortActivePage(ActivePage()); });
+    ConnectCommand(btnShowDrawWin, this, [this] { ShowRowOnScheme(); });
 }
 
 void TRVForm::buildMenu() {
@@ -426,7 +427,7 @@ void TRVForm::buildMenu() {
         if (!key.isEmpty())
             a->setShortcut(key);
         if (action)
-            connect(a, &QAction::triggered, this, action);
+            ConnectCommand(a, this, action);
         return a;
     };
     item(
@@ -656,10 +657,9 @@ void TRVForm::buildFanPage(QWidget* page) {
     watchEdits(TablVen, markTablesModified);
     connect(TablVen, &QAbstractItemView::doubleClicked, this, [this] { TablVenDblClick(); });
 
-    connect(btnVenAdd, &QToolButton::clicked, this, [this] { btnVenAddClick(); });
-    connect(btnVenDelete, &QToolButton::clicked, this, [this] { btnVenDeleteClick(); });
-    connect(btnVenGraf, &QToolButton::clicked, this,
-            [this] { ShowFanCurve(m_tables->TablVen.Row()); });
+    ConnectCommand(btnVenAdd, this, [this] { btnVenAddClick(); });
+    ConnectCommand(btnVenDelete, this, [this] { btnVenDeleteClick(); });
+    ConnectCommand(btnVenGraf, this, [this] { ShowFanCurve(m_tables->TablVen.Row()); });
 }
 
 void TRVForm::buildConsumerPage(QWidget* page) {
@@ -698,8 +698,8 @@ void TRVForm::buildConsumerPage(QWidget* page) {
         if (index == rvpConsumers)
             showConsumers();
     });
-    connect(btnConsumerAdd, &QToolButton::clicked, this, [this] { AddConsumer(); });
-    connect(btnConsumerDelete, &QToolButton::clicked, this, [this] { btnConsumerDeleteClick(); });
+    ConnectCommand(btnConsumerAdd, this, [this] { AddConsumer(); });
+    ConnectCommand(btnConsumerDelete, this, [this] { btnConsumerDeleteClick(); });
 }
 
 void TRVForm::BuildNodePage() {

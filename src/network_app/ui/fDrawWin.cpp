@@ -1,6 +1,7 @@
 #include "fDrawWin.h"
 
 #include "CadApp.h"
+#include "CadCommand.h"
 #include "CadData.h"
 #include "CadDataCommands.h"
 #include "CadEdit.h"
@@ -609,7 +610,7 @@ QAction* TDrawWin::addItem(QMenu* menu, const QString& name, const QString& capt
     a->setObjectName(name);
     a->setCheckable(checkable);
     if (handler)
-        connect(a, &QAction::triggered, this, [handler] { handler(); });
+        ConnectCommand(a, this, handler);
     return a;
 }
 
@@ -685,12 +686,12 @@ void TDrawWin::buildMenus() {
     for (int k = 0; k < 5; ++k) {
         QAction* a = addItem(view, QString::fromLatin1(kKinds[k]),
                              QString::fromUtf8(kKindCaptions[k]), true, nullptr);
-        connect(a, &QAction::triggered, this, [this, k] { SetSchemeKind(k); });
+        ConnectCommand(a, this, [this, k] { SetSchemeKind(k); });
     }
     QAction* all = addItem(view, QStringLiteral("MsxAll"), QStringLiteral("Показать все объекты"),
                            true, nullptr);
     all->setChecked(true);
-    connect(all, &QAction::triggered, this, [this] { ShowAllObjects(); });
+    ConnectCommand(all, this, [this] { ShowAllObjects(); });
     sep(view, "N4");
     addItem(view, QStringLiteral("miNormVozd"), QStringLiteral("Нормальное распределение"), true,
             cmdNormalView)
@@ -769,15 +770,15 @@ void TDrawWin::buildMenus() {
     m_favourites = marks;
     addItem(marks, QStringLiteral("MAddBook"), QStringLiteral("Добавить в избранное  ..."), false,
             nullptr);
-    connect(Item(QStringLiteral("MAddBook")), &QAction::triggered, this, [this] {
+    ConnectCommand(Item(QStringLiteral("MAddBook")), this, [this] {
         QString path = CurrentDocumentFile;
         if (AskFavouriteName(path) && !path.trimmed().isEmpty())
             AddFavourite(path.trimmed());
     });
     addItem(marks, QStringLiteral("MDelBook"), QStringLiteral("Удалить из избранного ..."), false,
             nullptr);
-    connect(Item(QStringLiteral("MDelBook")), &QAction::triggered, this,
-            [this] { RemoveFavourite(CurrentDocumentFile); });
+    ConnectCommand(Item(QStringLiteral("MDelBook")), this,
+                   [this] { RemoveFavourite(CurrentDocumentFile); });
     sep(marks, "N6");
     // The libraries of fans and devices come with their own windows.
     QMenu* directories = addTopMenu(QStringLiteral("miDirectories"), QStringLiteral("Справочники"));
@@ -899,7 +900,7 @@ void TDrawWin::buildToolBar() {
         a->setObjectName(name);
         a->setToolTip(hint);
         if (handler)
-            connect(a, &QAction::triggered, this, [handler] { handler(); });
+            ConnectCommand(a, this, handler);
         return a;
     };
     // A tool button stays pressed while its tool is on; the click chooses
@@ -967,7 +968,7 @@ void TDrawWin::buildToolBar() {
         QStringLiteral("Просмотр позиции ПЛА"), ShowPlaDocumentsCommand);
     QAction* data = add(QStringLiteral("btnData"), QStyle::SP_FileDialogDetailedView,
                         QStringLiteral("Данные"), QStringLiteral("Окно расчетных данных"), nullptr);
-    connect(data, &QAction::triggered, this, [this] { ShowDataWindow(); });
+    ConnectCommand(data, this, [this] { ShowDataWindow(); });
     QAction* fanGraph =
         add(QStringLiteral("btnVenGraf"), QStyle::SP_FileIcon, QStringLiteral("График"),
             QStringLiteral("График вентилятора"), ShowSelectedFanGraph);
@@ -997,15 +998,15 @@ void TDrawWin::buildToolBar() {
     QAction* clip =
         add(QStringLiteral("btnClipboard"), QStyle::SP_FileLinkIcon, QStringLiteral("В буфер"),
             QStringLiteral("Копировать схему в буфер"), nullptr);
-    connect(clip, &QAction::triggered, this,
-            [this] { QGuiApplication::clipboard()->setPixmap(PaintBox1->grab()); });
+    ConnectCommand(clip, this,
+                   [this] { QGuiApplication::clipboard()->setPixmap(PaintBox1->grab()); });
     QAction* plan = add(QStringLiteral("btnSx2D"), QStyle::SP_ArrowBack, QStringLiteral("2D"),
                         QStringLiteral("2D cхема"), nullptr);
     plan->setEnabled(false);
-    connect(plan, &QAction::triggered, this, [this] { ShowPlan(); });
+    ConnectCommand(plan, this, [this] { ShowPlan(); });
     QAction* space = add(QStringLiteral("btnSx3D"), QStyle::SP_ArrowForward, QStringLiteral("3D"),
                          QStringLiteral("3D схема"), nullptr);
-    connect(space, &QAction::triggered, this, [this] { ShowSpatial(); });
+    ConnectCommand(space, this, [this] { ShowSpatial(); });
     add(QStringLiteral("btnNavigator"), QStyle::SP_DesktopIcon, QStringLiteral("Обзор"),
         QStringLiteral("Обзор"), [] { ShowNavigator(); });
     // No hint until a fire has been computed; the fire sets it. Without a
@@ -1020,11 +1021,11 @@ void TDrawWin::buildToolBar() {
     QAction* oz = ToolBar1->addAction(QStringLiteral("OZ"));
     oz->setObjectName(QStringLiteral("btnPerspectivaOz"));
     oz->setToolTip(QStringLiteral("Вентиляция очистных забоев"));
-    connect(oz, &QAction::triggered, this, [] { VentOzApp1_Show(); });
+    ConnectCommand(oz, this, [] { VentOzApp1_Show(); });
     QAction* pv = ToolBar1->addAction(QStringLiteral("PV"));
     pv->setObjectName(QStringLiteral("btnPerspectivaPv"));
     pv->setToolTip(QStringLiteral("Вентиляция подготовительных забоев"));
-    connect(pv, &QAction::triggered, this, [] { showHeadingWindow(); });
+    ConnectCommand(pv, this, [] { showHeadingWindow(); });
     for (QAction* a : ToolBar1->actions())
         if (QWidget* w = ToolBar1->widgetForAction(a))
             w->setObjectName(a->objectName() + QStringLiteral("Button"));
@@ -1308,7 +1309,7 @@ void TDrawWin::UpdateTypeMenu() {
         a->setChecked(d->TipV.Items[i].Visible != 0);
         a->setData(i);
         // The click handler toggles the check itself.
-        connect(a, &QAction::triggered, this, [this, a, i] {
+        ConnectCommand(a, this, [this, a, i] {
             a->setChecked(!a->isChecked());
             TypeItemClick(i);
         });
@@ -1329,7 +1330,7 @@ void TDrawWin::UpdateSeamMenu() {
         a->setChecked(d->Plast.Items[i].Flag != 0);
         a->setData(i);
         // The click handler toggles the check itself.
-        connect(a, &QAction::triggered, this, [this, a, i] {
+        ConnectCommand(a, this, [this, a, i] {
             a->setChecked(!a->isChecked());
             SeamItemClick(i);
         });
@@ -1398,7 +1399,7 @@ void TDrawWin::RebuildFavouritesMenu() {
     }
     for (const QString& path : Favourites) {
         QAction* a = m_favourites->addAction(path);
-        connect(a, &QAction::triggered, this, [this, path] { OpenFavourite(path); });
+        ConnectCommand(a, this, [this, path] { OpenFavourite(path); });
     }
 }
 
