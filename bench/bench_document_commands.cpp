@@ -163,6 +163,25 @@ void BM_RecountNodeUse(benchmark::State& state) {
 }
 BENCHMARK(BM_RecountNodeUse)->Arg(1000)->Arg(6000)->Unit(benchmark::kMillisecond);
 
+// A spur from every tenth node to a node of its own, with its row; the
+// spurs numbered from 100001 upwards, or with sign -1 from -100001 down.
+void addSpurs(TMine& m, int sign) {
+    SchemeFixtureBuilder b(m.Doc);
+    TAStringGrid& data = m.Tables.TablData;
+    const int nodes = m.Doc.Nodes.Count();
+    int32_t number = 100000 * sign, node = 100000;
+    for (int i = 0; i < nodes; i += 10) {
+        // A copy: the spur's new node may move the list.
+        const TGCustomNode n = m.Doc.Nodes.Items[i];
+        number += sign;
+        b.AddBranch(number, {n.X, n.Y}, {n.X + 30, n.Y + 30}, n.Number, ++node);
+        const int r = data.RowCount();
+        data.SetRowCount(r + 1);
+        data.SetRows(r,
+                     {QString::number(number), QString::number(n.Number), QString::number(node)});
+    }
+}
+
 // "Удаление тупиков" on the mine with a dead-end spur at every tenth node
 // (each spur's branch and row go; the check with its fix takes the same road).
 void BM_RemoveDeadEnds(benchmark::State& state) {
@@ -171,19 +190,7 @@ void BM_RemoveDeadEnds(benchmark::State& state) {
         state, "BM_RemoveDeadEnds",
         [&] {
             m = std::make_unique<TMine>(int(state.range(0)));
-            SchemeFixtureBuilder b(m->Doc);
-            TAStringGrid& data = m->Tables.TablData;
-            const int nodes = m->Doc.Nodes.Count();
-            int32_t number = 100000, node = 100000;
-            for (int i = 0; i < nodes; i += 10) {
-                // A copy: the spur's new node may move the list.
-                const TGCustomNode n = m->Doc.Nodes.Items[i];
-                b.AddBranch(++number, {n.X, n.Y}, {n.X + 30, n.Y + 30}, n.Number, ++node);
-                const int r = data.RowCount();
-                data.SetRowCount(r + 1);
-                data.SetRows(
-                    r, {QString::number(number), QString::number(n.Number), QString::number(node)});
-            }
+            addSpurs(*m, 1);
         },
         [&] { RemoveDeadEnds(m->Doc, m->Tables); });
 }
@@ -205,17 +212,7 @@ void BM_DeleteNegativeBranches(benchmark::State& state) {
                 b->Number = -b->Number;
                 data.SetCells(dcNumber, kHeaderRows + f, QString::number(b->Number));
             }
-            SchemeFixtureBuilder b(m->Doc);
-            const int nodes = m->Doc.Nodes.Count();
-            int32_t number = -100000, node = 100000;
-            for (int i = 0; i < nodes; i += 10) {
-                const TGCustomNode n = m->Doc.Nodes.Items[i];
-                b.AddBranch(--number, {n.X, n.Y}, {n.X + 30, n.Y + 30}, n.Number, ++node);
-                const int r = data.RowCount();
-                data.SetRowCount(r + 1);
-                data.SetRows(
-                    r, {QString::number(number), QString::number(n.Number), QString::number(node)});
-            }
+            addSpurs(*m, -1);
         },
         [&] { DeleteNegativeBranches(m->Doc, m->Tables); });
 }
