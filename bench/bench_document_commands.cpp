@@ -4,8 +4,9 @@
 // before a run and by "Проверка соответствия схемы и расчета", the copy of
 // the tables onto the figures after every run and open, the drawing of an
 // imported workbook's scheme, "Генерация расчетных данных", the data
-// window's "Сортировка по колонке", the node recount before a save and
-// "Удаление тупиков". Each grows with the mine:
+// window's "Сортировка по колонке", the node recount before a save,
+// "Удаление тупиков" and "Удалить ветви с отрицательными номерами". Each
+// grows with the mine:
 // the 6000 case reports its time over the 1000 case's (x_vs_1000), which stays near 6 for a pass
 // that grows as the mine does (somewhat above, as its data outgrow the caches).
 
@@ -162,6 +163,25 @@ void BM_RecountNodeUse(benchmark::State& state) {
 }
 BENCHMARK(BM_RecountNodeUse)->Arg(1000)->Arg(6000)->Unit(benchmark::kMillisecond);
 
+// A spur from every tenth node to a node of its own, with its row; the
+// spurs numbered from 100001 upwards, or with sign -1 from -100001 down.
+void addSpurs(TMine& m, int sign) {
+    SchemeFixtureBuilder b(m.Doc);
+    TAStringGrid& data = m.Tables.TablData;
+    const int nodes = m.Doc.Nodes.Count();
+    int32_t number = 100000 * sign, node = 100000;
+    for (int i = 0; i < nodes; i += 10) {
+        // A copy: the spur's new node may move the list.
+        const TGCustomNode n = m.Doc.Nodes.Items[i];
+        number += sign;
+        b.AddBranch(number, {n.X, n.Y}, {n.X + 30, n.Y + 30}, n.Number, ++node);
+        const int r = data.RowCount();
+        data.SetRowCount(r + 1);
+        data.SetRows(r,
+                     {QString::number(number), QString::number(n.Number), QString::number(node)});
+    }
+}
+
 // "Удаление тупиков" on the mine with a dead-end spur at every tenth node
 // (each spur's branch and row go; the check with its fix takes the same road).
 void BM_RemoveDeadEnds(benchmark::State& state) {
@@ -170,23 +190,33 @@ void BM_RemoveDeadEnds(benchmark::State& state) {
         state, "BM_RemoveDeadEnds",
         [&] {
             m = std::make_unique<TMine>(int(state.range(0)));
-            SchemeFixtureBuilder b(m->Doc);
-            TAStringGrid& data = m->Tables.TablData;
-            const int nodes = m->Doc.Nodes.Count();
-            int32_t number = 100000, node = 100000;
-            for (int i = 0; i < nodes; i += 10) {
-                // A copy: the spur's new node may move the list.
-                const TGCustomNode n = m->Doc.Nodes.Items[i];
-                b.AddBranch(++number, {n.X, n.Y}, {n.X + 30, n.Y + 30}, n.Number, ++node);
-                const int r = data.RowCount();
-                data.SetRowCount(r + 1);
-                data.SetRows(
-                    r, {QString::number(number), QString::number(n.Number), QString::number(node)});
-            }
+            addSpurs(*m, 1);
         },
         [&] { RemoveDeadEnds(m->Doc, m->Tables); });
 }
 BENCHMARK(BM_RemoveDeadEnds)->Arg(1000)->Arg(6000)->Unit(benchmark::kMillisecond);
+
+// "Удалить ветви с отрицательными номерами" on the mine with every tenth
+// branch numbered negative (its row too) and a negatively numbered spur to
+// a node of its own at every tenth node: each such branch, its row and a
+// node of its own go.
+void BM_DeleteNegativeBranches(benchmark::State& state) {
+    std::unique_ptr<TMine> m;
+    bench_scale::timeScaled(
+        state, "BM_DeleteNegativeBranches",
+        [&] {
+            m = std::make_unique<TMine>(int(state.range(0)));
+            TAStringGrid& data = m->Tables.TablData;
+            for (int f = 9; f < m->Doc.Count(); f += 10) {
+                TGBranch* b = m->Doc.BranchAt(f);
+                b->Number = -b->Number;
+                data.SetCells(dcNumber, kHeaderRows + f, QString::number(b->Number));
+            }
+            addSpurs(*m, -1);
+        },
+        [&] { DeleteNegativeBranches(m->Doc, m->Tables); });
+}
+BENCHMARK(BM_DeleteNegativeBranches)->Arg(1000)->Arg(6000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

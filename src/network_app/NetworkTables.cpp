@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 TLogMessageProc LogMessageCallback;
 std::function<void(int32_t, const QString&)> RouteBranchRenamedHook;
@@ -442,9 +443,31 @@ void TNetworkTables::SetRouteBranchName(int32_t branchNumber, const QString& nam
 }
 
 void TNetworkTables::DeleteNodeRow(int32_t nodeNumber) {
+    if (m_nodeRowsTogether) {
+        m_nodeRowsToGo << nodeNumber;
+        return;
+    }
     const int row = FindGridRowByInt(TablDavl, ncNumber, nodeNumber);
     if (row > 0)
         DeleteGridRow(TablDavl, row);
+}
+
+TNetworkTables::TNodeRowsTogether::TNodeRowsTogether(TNetworkTables& tables) : m_tables(tables) {
+    m_tables.m_nodeRowsTogether = true;
+}
+
+TNetworkTables::TNodeRowsTogether::~TNodeRowsTogether() {
+    m_tables.m_nodeRowsTogether = false;
+    const QVector<int32_t> numbers = std::exchange(m_tables.m_nodeRowsToGo, {});
+    if (numbers.isEmpty())
+        return;
+    // Each number's first row still in the table, as one by one.
+    TNumberRows rows(m_tables.TablDavl, ncNumber);
+    QVector<int> going;
+    for (int32_t number : numbers)
+        if (const int row = rows.Take(number); row >= 0)
+            going << row;
+    DeleteGridRowsTogether(m_tables.TablDavl, going);
 }
 
 void TNetworkTables::PutDeviceValues(const QString& first, const QString& second,
@@ -472,4 +495,29 @@ TNetworkTables& NetworkTables() {
     if (!tables)
         tables = std::make_unique<TNetworkTables>();
     return *tables;
+}
+
+void DeleteGridRowsTogether(TAStringGrid& grid, const QVector<int>& rows) {
+    if (rows.size() < 2) {
+        for (int r : rows)
+            DeleteGridRow(grid, r);
+        return;
+    }
+    QVector<bool> gone(grid.RowCount(), false);
+    for (int r : rows)
+        gone[r] = true;
+    QList<int> order;
+    order.reserve(grid.RowCount());
+    for (int r = 0; r < grid.RowCount(); ++r)
+        if (!gone[r])
+            order << r;
+    if (order.size() == grid.FixedRows()) {
+        ClearGrid(grid);
+        return;
+    }
+    for (int r = 0; r < grid.RowCount(); ++r)
+        if (gone[r])
+            order << r;
+    grid.PermuteRows(order);
+    grid.RemoveRows(grid.RowCount() - int(rows.size()), int(rows.size()));
 }

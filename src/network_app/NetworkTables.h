@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <cstdint>
 #include <functional>
@@ -206,6 +207,12 @@ public:
     TAStringGrid TablDanRev;    // hidden header-only copy of TablData
     TAStringGrid TablVenRev;    // hidden header-only copy of TablVen
 
+private:
+    bool m_nodeRowsTogether = false;
+    QVector<int32_t> m_nodeRowsToGo; // numbers, in the order asked
+
+public:
+
     // Header rows of the grids, exactly as the data window shows them.
     void BuildTablDataHeader();
     void BuildTablVenHeader();
@@ -227,6 +234,20 @@ public:
     void SetRouteBranchName(int32_t branchNumber, const QString& name);
     // Removes the node's TablDavl row when there is one.
     void DeleteNodeRow(int32_t nodeNumber);
+    // While held, the node rows that DeleteNodeRow is asked to remove leave
+    // TablDavl together when it ends, as they would have one by one: a
+    // command that removes many nodes does not search and shift the node
+    // table once per node.
+    class TNodeRowsTogether {
+    public:
+        explicit TNodeRowsTogether(TNetworkTables& tables);
+        ~TNodeRowsTogether();
+        TNodeRowsTogether(const TNodeRowsTogether&) = delete;
+        TNodeRowsTogether& operator=(const TNodeRowsTogether&) = delete;
+
+    private:
+        TNetworkTables& m_tables;
+    };
     // Into the current TablData row: column 4 gets first when the current
     // column is 4, column 8 second when it is 8, column 7 third when it is 7.
     void PutDeviceValues(const QString& first, const QString& second, const QString& third);
@@ -286,3 +307,8 @@ TNetworkTables& NetworkTables();
 // blanks ignored); an unreadable or empty cell gives the default.
 double CellFloat(const TAStringGrid& grid, int col, int row, double def = 0.0);
 int CellInt(const TAStringGrid& grid, int col, int row, int def = 0);
+
+// The data rows (as the grid stands) removed at once, the others keeping
+// their order and the current row its place, as DeleteGridRow removing them
+// one by one did (the last data row emptied instead).
+void DeleteGridRowsTogether(TAStringGrid& grid, const QVector<int>& rows);

@@ -218,27 +218,37 @@ void RemoveBranchesAtNode(TGCollFigure& doc, TAStringGrid& branchGrid, int32_t n
     TBranchRemoval(doc, branchGrid).RemoveBranchesAtNode(nodeNumber);
 }
 
+TNumberRows::TNumberRows(const TAStringGrid& grid, int col) {
+    // The numbers as FindGridRowByInt reads them.
+    for (int r = grid.FixedRows(); r < grid.RowCount(); ++r)
+        m_rowsOf[CellInt(grid, col, r)].append(r);
+}
+
+int TNumberRows::Take(int32_t number) {
+    const auto rows = m_rowsOf.constFind(number);
+    if (rows == m_rowsOf.constEnd())
+        return -1;
+    int& taken = m_taken[number];
+    return taken < rows->size() ? (*rows)[taken++] : -1;
+}
+
 TBranchRemoval::TBranchRemoval(TGCollFigure& doc, TAStringGrid& branchGrid)
-    : m_doc(doc), m_grid(branchGrid), m_gone(branchGrid.RowCount() + 1, 0) {
+    : m_doc(doc), m_grid(branchGrid), m_rows(branchGrid, dcNumber),
+      m_gone(branchGrid.RowCount() + 1, 0) {
     for (int f = 0; f < doc.Count(); ++f)
         if (const TGBranch* b = doc.BranchAt(f)) {
             m_figuresAt[b->StartNode].append(f);
             if (b->EndNode != b->StartNode)
                 m_figuresAt[b->EndNode].append(f);
         }
-    // The numbers as FindGridRowByInt reads them.
-    for (int r = branchGrid.FixedRows(); r < branchGrid.RowCount(); ++r)
-        m_rowsOf[CellInt(branchGrid, dcNumber, r)].append(r);
 }
 
 int TBranchRemoval::takeRow(int32_t number) {
-    const auto rows = m_rowsOf.constFind(number);
-    int& taken = m_taken[number];
-    if (rows == m_rowsOf.constEnd() || taken >= rows->size())
-        return -1;
     // Only this pass removes rows, each the first of its number: the rows of
     // a number go from the top, and a row has moved up by the rows gone above.
-    const int built = (*rows)[taken++];
+    const int built = m_rows.Take(number);
+    if (built < 0)
+        return -1;
     int above = 0;
     for (int k = built; k > 0; k -= k & -k)
         above += m_gone[k];

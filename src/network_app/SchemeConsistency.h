@@ -23,6 +23,22 @@ bool CompareSchemeWithData(TGCollFigure& doc, TAStringGrid& branchGrid, TAString
 // the first one with a grid row loses that row, and the walk ends there.
 void RemoveBranchesAtNode(TGCollFigure& doc, TAStringGrid& branchGrid, int32_t nodeNumber);
 
+// The rows of every number of a grid's column as the grid stood when this
+// was made (a cell read as FindGridRowByInt reads it), handed out from the
+// top: for a pass that removes, one at a time, the first row of a number
+// still in the grid, without a search of the grid per removal.
+class TNumberRows {
+public:
+    TNumberRows(const TAStringGrid& grid, int col);
+    // The row, as built, of the number's first row not yet taken; -1 when
+    // none is left.
+    int Take(int32_t number);
+
+private:
+    QHash<int32_t, QVector<int>> m_rowsOf; // the rows as built, top first
+    QHash<int32_t, int> m_taken;           // rows of the number taken
+};
+
 // RemoveBranchesAtNode for the many nodes of one pass (the dead ends of a
 // scheme): the figures at each node and the first row of each branch number
 // are looked up, not searched for among all figures and rows. While it is
@@ -42,9 +58,8 @@ private:
     TGCollFigure& m_doc;
     TAStringGrid& m_grid;
     QHash<int32_t, QVector<int>> m_figuresAt; // figure indexes in list order
-    QHash<int32_t, QVector<int>> m_rowsOf;    // the rows as built, top first
-    QHash<int32_t, int> m_taken;              // rows of the number removed
-    QVector<int> m_gone;                      // Fenwick tree of the rows removed
+    TNumberRows m_rows;
+    QVector<int> m_gone; // Fenwick tree of the rows removed
 };
 
 // Every data row with a number must name a branch of the document; without a

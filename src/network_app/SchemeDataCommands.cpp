@@ -146,11 +146,131 @@ bool DeleteFirstNegativeBranch(TGCollFigure& doc, TNetworkTables& tables) {
     return false;
 }
 
+namespace {
+
+// The rows that DeleteBranchRows takes for each number in turn, as the grids
+// stood before the first: the branch row and, for a fan, the fan row.
+class TBranchRowsTaken {
+public:
+    explicit TBranchRowsTaken(TNetworkTables& tables)
+        : m_tables(tables), m_data(tables.TablData, dcNumber), m_fans(tables.TablVen, vcNumber) {}
+
+    void Take(int32_t number) {
+        const int row = m_data.Take(number);
+        if (row < 0)
+            return;
+        m_dataRows << row;
+        if (m_tables.TablData.Cells(dcType, standing(row, m_dataGone)).trimmed() == kTypeFan)
+            if (const int fanRow = m_fans.Take(number); fanRow >= 0)
+                m_fanRows << fanRow;
+    }
+    // The rows taken so far leave their grids; `above` rows, gone before,
+    // stood above them as the grids were built.
+    void Delete() {
+        DeleteGridRowsTogether(m_tables.TablData, shifted(m_dataRows, m_dataGone));
+        DeleteGridRowsTogether(m_tables.TablVen, shifted(m_fanRows, m_fansGone));
+        m_dataGone += m_dataRows;
+        m_fansGone += m_fanRows;
+        m_dataRows.clear();
+        m_fanRows.clear();
+    }
+
+private:
+    // Where a row as built stands now.
+    static int standing(int row, const QVector<int>& gone) {
+        return row - int(std::count_if(gone.begin(), gone.end(), [row](int g) { return g < row; }));
+    }
+    static QVector<int> shifted(QVector<int> rows, const QVector<int>& gone) {
+        for (int& r : rows)
+            r = standing(r, gone);
+        return rows;
+    }
+
+    TNetworkTables& m_tables;
+    TNumberRows m_data, m_fans;
+    QVector<int> m_dataRows, m_fanRows;   // taken, not yet deleted
+    QVector<int> m_dataGone, m_fansGone;  // deleted before (one branch's at most)
+};
+
+} // namespace
+
 int DeleteNegativeBranches(TGCollFigure& doc, TNetworkTables& tables) {
-    int removed = 0;
-    while (removed < 1000000 && DeleteFirstNegativeBranch(doc, tables))
-        ++removed;
-    return removed;
+    // What DeleteFirstNegativeBranch made of each branch in turn, in one
+    // pass: the same figures, nodes and rows go and the same is told, but
+    // the figure list, the nodes and the grids are rebuilt once, not once
+    // per branch, and the window refreshes its grids once at the end.
+    constexpr int kMostRemoved = 1000000;
+    QVector<int> figures;
+    for (int f = 0; f < doc.Count() && figures.size() < kMostRemoved; ++f)
+        if (const TGBranch* b = doc.BranchAt(f); b && b->Number < 0)
+            figures << f;
+    if (figures.isEmpty())
+        return 0;
+
+    // The rows: the first branch's go before the selection is told (the
+    // window selects a row it was asked for then), the others after it.
+    TBranchRowsTaken rows(tables);
+    rows.Take(doc.BranchAt(figures.first())->Number);
+    rows.Delete();
+    doc.Select(figures.first());
+    for (int k = 1; k < figures.size(); ++k)
+        rows.Take(doc.BranchAt(figures[k])->Number);
+    rows.Delete();
+
+    // Each end releases the first node of its number still in the list: a
+    // node used once leaves it, another counts one use fewer.
+    QVector<TGCustomNode>& nodes = doc.GetNodes().Items;
+    QHash<int32_t, QVector<int>> nodesOf;
+    for (int i = 0; i < nodes.size(); ++i)
+        nodesOf[nodes[i].Number].append(i);
+    QHash<int32_t, int> released; // nodes of the number gone
+    QVector<bool> nodeGone(nodes.size(), false);
+    QVector<int32_t> removedNodes;
+    auto release = [&](int32_t number) {
+        const auto it = nodesOf.constFind(number);
+        int& first = released[number];
+        if (it == nodesOf.constEnd() || first >= it->size())
+            return;
+        const int i = (*it)[first];
+        if (nodes[i].UseCount < 2) {
+            nodeGone[i] = true;
+            ++first;
+            removedNodes << number;
+        } else {
+            --nodes[i].UseCount;
+        }
+    };
+    QVector<bool> figureGone(doc.Count(), false);
+    for (int f : std::as_const(figures)) {
+        const TGBranch* b = doc.BranchAt(f);
+        release(b->StartNode);
+        release(b->EndNode);
+        figureGone[f] = true;
+    }
+    int kept = 0;
+    for (int i = 0; i < nodes.size(); ++i)
+        if (!nodeGone[i])
+            nodes[kept++] = std::move(nodes[i]);
+    nodes.resize(kept);
+    kept = 0;
+    for (int f = 0; f < doc.Count(); ++f)
+        if (!figureGone[f])
+            doc.Figures[size_t(kept++)] = std::move(doc.Figures[size_t(f)]);
+    doc.Figures.resize(size_t(kept));
+    doc.Selected = 0;
+    doc.ResolveBranchNodeIndexes();
+
+    // Told as ReleaseNode tells it, the node list's own document; the node
+    // rows the window removes then leave the node table together.
+    if (const TGCollFigure* owner = doc.GetNodes().Doc; owner && owner->OnNodeRemoved) {
+        TNetworkTables::TNodeRowsTogether together(tables);
+        for (int32_t number : std::as_const(removedNodes))
+            owner->OnNodeRemoved(number);
+    }
+    // The last figure as its deletion told it, once.
+    if (doc.OnFigureDeleted)
+        doc.OnFigureDeleted(figures.last() - int(figures.size() - 1));
+    return int(figures.size());
 }
 
 namespace {

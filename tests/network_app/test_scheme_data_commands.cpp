@@ -163,6 +163,109 @@ TEST(NegativeBranches, GoWithTheirRowsAndFanRows) {
     EXPECT_GE(FindGridRowByInt(t.TablVen, vcNumber, 3), 0);
 }
 
+// "Удалить ветви с отрицательными номерами" leaves what deleting the first
+// negative branch over and over did (the reference here): on random
+// networks with numbers shared by figures and rows, branches without rows,
+// fans with and without fan rows, loops and figures that are no branches,
+// the same figures, nodes and rows go, the current rows and the selection
+// end alike, the same nodes are told gone in the same order, the selection
+// is told first of the first branch (the window selects a row asked for
+// then) and the deletion last of the last.
+TEST(NegativeBranches, GoAsDeletingTheFirstOneOverAndOverDid) {
+    std::mt19937 rng(7);
+    for (int trial = 0; trial < 60; ++trial) {
+        struct TCase {
+            TGCollFigure Doc;
+            TNetworkTables T;
+            QList<int32_t> NodesGone;
+            int FirstSelected = -2, LastDeleted = -2, Pending = 0;
+        } byReference, byCommand;
+        const unsigned seed = rng();
+        for (TCase* c : {&byReference, &byCommand}) {
+            std::mt19937 same(seed);
+            SchemeFixtureBuilder b(c->Doc);
+            const int nodes = 3 + int(same() % 12), branches = 1 + int(same() % 25);
+            const bool allNegative = trial % 10 == 3;
+            TAStringGrid& fans = c->T.TablVen;
+            for (int k = 0; k < branches; ++k) {
+                const int from = 1 + int(same() % unsigned(nodes));
+                const int to = same() % 8 == 0 ? from : 1 + int(same() % unsigned(nodes));
+                int32_t number = 1 + int32_t(same() % 15);
+                if (allNegative || same() % 3 == 0)
+                    number = -number;
+                b.AddBranch(number, pt(from), pt(to), from, to);
+                if (same() % 6 == 0)
+                    b.AddLine(pt(from), pt(to + 20));
+                const bool fan = same() % 4 == 0;
+                if (same() % 5 != 0)
+                    addRow(c->T, number, from, to, fan ? kTypeFan : QString());
+                if (fan && same() % 3 != 0) {
+                    const int r = fans.RowCount();
+                    fans.SetRowCount(r + 1);
+                    fans.SetCells(vcNumber, r, QString::number(number));
+                    fans.SetCells(vcNumber + 1, r, QString::number(k));
+                }
+            }
+            TAStringGrid& nodeGrid = c->T.TablDavl;
+            for (const TGCustomNode& n : c->Doc.Nodes.Items) {
+                const int r = nodeGrid.RowCount();
+                nodeGrid.SetRowCount(r + 1);
+                nodeGrid.SetCells(ncNumber, r, QString::number(n.Number));
+            }
+            for (TAStringGrid* g : {&c->T.TablData, &fans, &nodeGrid})
+                g->SetRow(g->FixedRows() + int(same() % unsigned(g->RowCount())));
+            c->Pending = 1 + int(same() % 15);
+            c->Doc.OnNodeRemoved = [c](int32_t number) {
+                c->NodesGone << number;
+                c->T.DeleteNodeRow(number);
+            };
+            c->Doc.OnSelect = [c](TGCollFigure*, int32_t index) {
+                if (c->FirstSelected == -2)
+                    c->FirstSelected = index;
+                if (c->Pending > 0)
+                    SelectGridRowByNumber(c->T.TablData, c->Pending);
+                c->Pending = 0;
+            };
+            c->Doc.OnFigureDeleted = [c](int32_t index) { c->LastDeleted = index; };
+        }
+        int removed = 0;
+        while (DeleteFirstNegativeBranch(byReference.Doc, byReference.T))
+            ++removed;
+        EXPECT_EQ(DeleteNegativeBranches(byCommand.Doc, byCommand.T), removed) << trial;
+
+        const TGCollFigure &got = byCommand.Doc, &want = byReference.Doc;
+        ASSERT_EQ(got.Count(), want.Count()) << trial;
+        for (int f = 0; f < want.Count(); ++f) {
+            ASSERT_EQ(got.GetFigure(f)->TypeId, want.GetFigure(f)->TypeId) << trial << " " << f;
+            if (const TGBranch* w = want.BranchAt(f)) {
+                const TGBranch* g = got.BranchAt(f);
+                EXPECT_EQ(g->Number, w->Number) << trial << " " << f;
+                EXPECT_EQ(g->StartNodeIndex, w->StartNodeIndex) << trial << " " << f;
+                EXPECT_EQ(g->EndNodeIndex, w->EndNodeIndex) << trial << " " << f;
+            }
+        }
+        ASSERT_EQ(got.Nodes.Count(), want.Nodes.Count()) << trial;
+        for (int i = 0; i < want.Nodes.Count(); ++i) {
+            EXPECT_EQ(got.Nodes.Items[i].Number, want.Nodes.Items[i].Number) << trial << " " << i;
+            EXPECT_EQ(got.Nodes.Items[i].UseCount, want.Nodes.Items[i].UseCount) << trial;
+        }
+        EXPECT_EQ(got.Selected, want.Selected) << trial;
+        EXPECT_EQ(byCommand.NodesGone, byReference.NodesGone) << trial;
+        EXPECT_EQ(byCommand.FirstSelected, byReference.FirstSelected) << trial;
+        EXPECT_EQ(byCommand.LastDeleted, byReference.LastDeleted) << trial;
+        const TAStringGrid* gotGrids[] = {&byCommand.T.TablData, &byCommand.T.TablVen,
+                                          &byCommand.T.TablDavl};
+        const TAStringGrid* wantGrids[] = {&byReference.T.TablData, &byReference.T.TablVen,
+                                           &byReference.T.TablDavl};
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_EQ(gotGrids[k]->RowCount(), wantGrids[k]->RowCount()) << trial << " " << k;
+            EXPECT_EQ(gotGrids[k]->Row(), wantGrids[k]->Row()) << trial << " " << k;
+            for (int r = 0; r < wantGrids[k]->RowCount(); ++r)
+                ASSERT_EQ(gotGrids[k]->Rows(r), wantGrids[k]->Rows(r)) << trial << " " << k;
+        }
+    }
+}
+
 TEST(DeadEnds, ChainGoesFromItsFreeEndAndSurfaceBranchStays) {
     // Loop 1-2-3-1 (node 1 a surface node with the single branch 10 to the
     // surface node 9), and a chain 3 -> 4 -> 5 -> 6 hanging from node 3.
