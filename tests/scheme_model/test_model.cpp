@@ -175,8 +175,12 @@ TEST(Nodes, NumberIndexFindsTheNodeIndexOfFinds) {
     TGCollFigure doc;
     TGCollNode& n = doc.Nodes;
     const int32_t numbers[] = {4, 7, 4, -2, 9, 7, 4};
-    for (int i = 0; i < int(std::size(numbers)); ++i)
-        n.Items.append(TGCustomNode{.Number = numbers[i], .X = i * 10});
+    for (int i = 0; i < int(std::size(numbers)); ++i) {
+        TGCustomNode node;
+        node.Number = numbers[i];
+        node.X = i * 10;
+        n.Items.append(node);
+    }
     TGCollNode plain = n;
     TNodeNumberIndex index(n);
     const QHash<int32_t, int> first = n.FirstIndexesByNumber();
@@ -202,7 +206,10 @@ TEST(Nodes, NumberIndexFindsTheNodeIndexOfFinds) {
     b.AddBranch(2, {100, 0}, {200, 0}, 2, 3);
     b.AddBranch(3, {200, 0}, {300, 0}, 3, 1);
     // A node numbered 2 again after the first: the branches are the first's.
-    net.Nodes.Items.append(TGCustomNode{.Number = 2, .X = 900});
+    TGCustomNode again;
+    again.Number = 2;
+    again.X = 900;
+    net.Nodes.Items.append(again);
     net.RebuildNodeUse();
     const int two = net.Nodes.IndexOf(2);
     EXPECT_EQ(net.Nodes.Items[two].Incoming, QVector<int32_t>{1});
