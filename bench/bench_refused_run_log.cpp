@@ -8,6 +8,7 @@
 // one. The time at 6000 should stay within 8 times the time at 1000.
 
 #include "ASystem.h"
+#include "BenchWindows.h"
 #include "AUIConstants.h"
 #include "CadApp.h"
 #include "CadData.h"
@@ -31,10 +32,6 @@
 #include <clocale>
 
 namespace {
-
-int32_t answerOk(const AWideChar*, const AWideChar*, int32_t) {
-    return ID::OK;
-}
 
 // A new scheme with two drawn branches, 1 and 2, and a branch table of
 // those two and `missing` more that the drawing lacks.
@@ -81,28 +78,5 @@ void BM_RefusedRunLog(benchmark::State& state) {
 BENCHMARK(BM_RefusedRunLog)->Arg(1000)->Arg(6000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
-    // The windows keep their settings in a folder of the bench's own.
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 2;
-    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    SetMessageBoxProc(answerOk);
-    CadCore_Init();
-    if (CreateMainWindow() != 0 || !DrawWin || !RVForm)
-        return 1;
-    DrawWin->resize(1400, 900);
-    DrawWin->show();
-    RVForm->resize(900, 500);
-    RVForm->show();
-    QApplication::processEvents();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    FreeMainWindow();
-    return 0;
+    return bench_windows::runWindowBenchmarks(argc, argv, true);
 }

@@ -6,6 +6,7 @@
 // takes about six times the 1000 case (x_vs_1000).
 
 #include "ASystem.h"
+#include "BenchWindows.h"
 #include "AUIConstants.h"
 #include "AWideString.h"
 #include "BenchScale.h"
@@ -32,10 +33,6 @@
 #include <cmath>
 
 namespace {
-
-int32_t answerOk(const AWideChar*, const AWideChar*, int32_t) {
-    return ID::OK;
-}
 
 QTemporaryDir& folder() {
     static QTemporaryDir dir;
@@ -121,25 +118,5 @@ BENCHMARK(BM_DeleteNegativeBranchesInSchemeWindow)
 } // namespace
 
 int main(int argc, char** argv) {
-    // The window's settings go into a folder of the run's own.
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    SetMessageBoxProc(answerOk);
-    SetDataDir(folder().path() + QLatin1Char('/'));
-    CadCore_Init();
-    if (CreateMainWindow() != 0 || !DrawWin)
-        return 2;
-    DrawWin->resize(1400, 900);
-    DrawWin->show();
-    QApplication::processEvents();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    FreeMainWindow();
-    return 0;
+    return bench_windows::runWindowBenchmarks(argc, argv, false, folder().path() + QLatin1Char('/'));
 }
