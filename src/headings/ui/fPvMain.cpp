@@ -1322,18 +1322,33 @@ void TPvMainForm::forgetResults(int first, int last) {
         showAllHeadingsTable();
 }
 
-void TPvMainForm::dropFanGraphs(const TPvFace& face, int heading) {
-    const QString name = face.Input.Name;
-    // The graphs know their heading by its name only: another heading of
-    // that name holding results keeps them.
+bool TPvMainForm::graphsOfAnother(const QString& name, int heading) {
+    // The graphs know their heading by its name only.
     for (int k = 1; k <= m_data.HeadingCount(); ++k)
         if (k != heading && m_data.Faces()[k].Input.Name == name &&
             PvFaceHasResults(m_data.Faces()[k]))
-            return;
+            return true;
+    return false;
+}
+
+void TPvMainForm::dropFanGraphs(const TPvFace& face, int heading) {
+    const QString name = face.Input.Name;
+    if (graphsOfAnother(name, heading))
+        return;
     TVentGrafics& graphs = PvVentGrafics();
     graphs.erase(std::remove_if(graphs.begin(), graphs.end(),
                                 [&](const TVentGrafic& g) { return g.Fields[15] == name; }),
                  graphs.end());
+}
+
+void TPvMainForm::renameFanGraphs(int heading, const QString& old) {
+    const TPvFace& face = m_data.Faces()[heading];
+    const QString now = face.Input.Name;
+    if (now == old || !PvFaceHasResults(face) || graphsOfAnother(old, heading))
+        return;
+    for (TVentGrafic& g : PvVentGrafics())
+        if (g.Fields[15] == old)
+            g.Fields[15] = now;
 }
 
 namespace {
@@ -1467,21 +1482,8 @@ void TPvMainForm::takeListNames() {
     for (int n = 1; n <= count; ++n)
         before << m_data.Faces()[n].Input.Name;
     SyncHeadingNames();
-    // The fan graphs know their heading by its name.
-    for (int n = 1; n <= count; ++n) {
-        const QString now = m_data.Faces()[n].Input.Name;
-        const QString old = before.at(n - 1);
-        if (now == old || !PvFaceHasResults(m_data.Faces()[n]))
-            continue;
-        bool shared = false;
-        for (int k = 1; k <= count && !shared; ++k)
-            shared = k != n && m_data.Faces()[k].Input.Name == old &&
-                     PvFaceHasResults(m_data.Faces()[k]);
-        if (!shared)
-            for (TVentGrafic& g : PvVentGrafics())
-                if (g.Fields[15] == old)
-                    g.Fields[15] = now;
-    }
+    for (int n = 1; n <= count; ++n)
+        renameFanGraphs(n, before.at(n - 1));
     if (TPvFaces::IsValid(m_data.CurrentHeading) && m_data.CurrentHeading <= count)
         Wyr_Tek->setText(List().Cells(1, m_data.CurrentHeading));
     showAllHeadingsTable();
@@ -1587,19 +1589,28 @@ void TPvMainForm::BitBtnCopyClick() {
             list.SetCells(1, r, list.Cells(1, k));
             SyncHeadingNames();
         };
-        for (int k = 1; k < r; ++k)
-            consider(k);
-        for (int k = r + 1; k <= n; ++k)
-            consider(k);
-        for (int i = 1; i <= n; ++i)
-            list.SetCells(0, i, QString::asprintf("%2d", i));
+        {
+            // The names are taken below, once.
+            QScopedValueRollback guard(m_selecting, true);
+            for (int k = 1; k < r; ++k)
+                consider(k);
+            for (int k = r + 1; k <= n; ++k)
+                consider(k);
+            for (int i = 1; i <= n; ++i)
+                list.SetCells(0, i, QString::asprintf("%2d", i));
+        }
         SyncHeadingNames();
         // The list is renumbered at least.
         PvModified = true;
         if (!sameInput(faces[r], before)) {
-            // Heading r has another input now: what it held was not its result.
+            // Heading r has another input now: what it held was not its
+            // result, nor are the fan graphs of the name it had.
+            if (PvFaceHasResults(before))
+                dropFanGraphs(before, r);
             ID_Modified();
             forgetResults(r, r);
+        } else {
+            renameFanGraphs(r, before.Input.Name);
         }
         // The numbers and the name the table prints are the list's now, and
         // the tool bar names the heading by its new name.

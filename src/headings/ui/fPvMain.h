@@ -320,6 +320,12 @@ private:
     // The fan graphs of the heading's calculation go with its results; the
     // graphs of another heading of the same name stay.
     void dropFanGraphs(const TPvFace& face, int heading);
+    // Another heading than `heading` of that name holds results: the fan
+    // graphs of the name may be its.
+    bool graphsOfAnother(const QString& name, int heading);
+    // Heading `heading`, once named `old`, holding results: its fan graphs
+    // take its name now.
+    void renameFanGraphs(int heading, const QString& old);
     // A number or name typed into the list: the records and the fan graphs
     // take it, and the all-headings table prints it.
     void takeListNames();

@@ -5,7 +5,6 @@
 // is a number is refused by name.
 #include "PvWindowFixture.h"
 
-#include "AReportDocs.h"
 #include "OfficeReadback.h"
 #include "VentPvCalc.h"
 #include "VentPvProtocol.h"
@@ -21,15 +20,10 @@
 
 namespace {
 
-class PvListAndProtocolTest : public PvWindowTest {
+class PvListAndProtocolTest : public PvWordWindowTest {
 protected:
     void SetUp() override {
-        PvWindowTest::SetUp();
-        SetReportRunFolder(dir.filePath(QStringLiteral("run")));
-        DocumentOpener = [this](const QString& file) {
-            opened << file;
-            return true;
-        };
+        PvWordWindowTest::SetUp();
         file = copyFixture(QStringLiteral("example.pvi"));
         ASSERT_TRUE(w->OpenDataFile(file));
         ASSERT_EQ(w->Data().HeadingCount(), 5);
@@ -37,12 +31,6 @@ protected:
         for (int n = 1; n <= 5; ++n)
             names << w->Data().Faces()[n].Input.Name;
     }
-    void TearDown() override {
-        DocumentOpener = OpenWithDesktop;
-        SetReportRunFolder(QString());
-        PvWindowTest::TearDown();
-    }
-    void trigger(const char* item) { w->MenuItem(QString::fromLatin1(item))->trigger(); }
     QString report(const char* item) {
         w->RepEditor->clear();
         trigger(item);
@@ -76,7 +64,7 @@ protected:
     }
 
     QString file;
-    QStringList names, opened;
+    QStringList names;
 };
 
 // After a run, "−" on heading 2 or on heading 5: the tab "Все выработки",
@@ -168,6 +156,30 @@ TEST_F(PvListAndProtocolTest, EveryListCommandShowsInTheTableOfEveryHeading) {
     saveAnswer = dir.filePath(QStringLiteral("saved.pvi"));
     ASSERT_TRUE(w->miDanSaveAsClick());
     EXPECT_EQ(w->MemoOb->toPlainText(), table);
+}
+
+// The fan graphs ("График ВМП") go with a heading deleted and take a name
+// typed into the list.
+TEST_F(PvListAndProtocolTest, TheFanGraphsFollowTheList) {
+    w->Calculate();
+    auto graphsOf = [](const QString& name) {
+        int n = 0;
+        for (const TVentGrafic& g : PvVentGrafics())
+            n += g.Fields[15] == name ? 1 : 0;
+        return n;
+    };
+    const int all = PvVentGrafics().size();
+    const int second = graphsOf(names.at(1));
+    ASSERT_GT(second, 0);
+    select(2);
+    w->BitBtnDelClick();
+    EXPECT_EQ(graphsOf(names.at(1)), 0);
+    EXPECT_EQ(PvVentGrafics().size(), all - second);
+    const int first = graphsOf(names.at(0));
+    ASSERT_GT(first, 0);
+    w->List().SetCells(1, 1, QStringLiteral("Штрек 1"));
+    EXPECT_EQ(graphsOf(QStringLiteral("Штрек 1")), first);
+    EXPECT_EQ(graphsOf(names.at(0)), 0);
 }
 
 // A run over a heading alone, then that heading deleted: the report of
