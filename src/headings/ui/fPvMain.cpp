@@ -1201,8 +1201,7 @@ QStringList TPvMainForm::InputErrors(int first, int last) {
         check(QStringLiteral("Длина трубопровода, м"), FloatToStrFixed(face.Input.Ltr, 0),
               PvFieldRule(QStringLiteral("edtLtr")));
         // Locomotives in the heading need air by their engines' power: no
-        // power would need none.
-        // A text that is no number is named above already.
+        // power would need none. A text that is no number is named above.
         double locomotives = 0, power = 0;
         const QString powerText = TrimText(face.Input.Nmaxdzv);
         if (TryTextToFloat(face.Input.Ndzv, locomotives) && locomotives > 0 &&
@@ -1355,11 +1354,12 @@ namespace {
 
 // A range of heading numbers (none while `last` is below `first`, or
 // `first` is 0) after a heading is inserted at `at`: the headings from `at`
-// on move down one. A range that held the whole list holds it still.
-void rangeAfterInsert(int& first, int& last, int at, int countBefore) {
+// on move down one. With `keepWhole`, a range that held the whole list holds
+// it still (a heading added after the last one included).
+void rangeAfterInsert(int& first, int& last, int at, int countBefore, bool keepWhole) {
     if (first < 1)
         return;
-    const bool whole = first == 1 && last >= countBefore;
+    const bool whole = keepWhole && first == 1 && last >= countBefore;
     if (at <= first) {
         ++first;
         ++last;
@@ -1383,8 +1383,13 @@ void rangeAfterDelete(int& first, int& last, int at) {
 } // namespace
 
 void TPvMainForm::followInsertedHeading(int heading, int countBefore) {
-    rangeAfterInsert(FirstCalcHeading, LastCalcHeading, heading, countBefore);
-    rangeAfterInsert(m_run.First, m_run.Last, heading, countBefore);
+    rangeAfterInsert(FirstCalcHeading, LastCalcHeading, heading, countBefore, true);
+    // A heading added is calculated in no run; one added between the
+    // headings a run calculated is not either, but stands in their range,
+    // so the protocol is no longer that of the list's headings.
+    rangeAfterInsert(m_run.First, m_run.Last, heading, countBefore, false);
+    if (heading > m_run.First && heading <= m_run.Last)
+        m_protocolStale = true;
     if (m_run.Stopped >= heading)
         ++m_run.Stopped;
     showAllHeadingsTable();

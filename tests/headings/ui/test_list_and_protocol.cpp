@@ -118,6 +118,12 @@ TEST_F(PvListAndProtocolTest, EveryListCommandShowsInTheTableOfEveryHeading) {
     w->List().SetCells(1, 6, QStringLiteral("Новый штрек"));
     // The tool bar names the heading shown by the name typed.
     EXPECT_EQ(w->Wyr_Tek->text(), QStringLiteral("Новый штрек"));
+    // The run's protocol is not of the heading added.
+    const QString protocol = report("Rez_Protokol");
+    EXPECT_TRUE(protocol.startsWith(QStringLiteral(
+        "Примечание: выработка 6 \"Новый штрек\", показанная в окне, в этом расчете не "
+        "рассчитана.")))
+        << protocol.left(300).toStdString();
     QString table = w->MemoOb->toPlainText();
     EXPECT_TRUE(table.contains(QStringLiteral("Новый штрек"))) << table.toStdString();
     EXPECT_TRUE(table.contains(kPvHeadingNeedsRun)) << table.toStdString();
