@@ -774,24 +774,68 @@ bool CalculatePvHeading(TPvDataSet& data, int n, const TAStringGrid& fanGrid) {
     return true;
 }
 
-bool CalculatePvHeadings(TPvDataSet& data, int first, int last, const QString& libraryFile) {
+namespace {
+
+// Shows the messages as before and keeps them, so that a run that stops can
+// say in its protocol why.
+class TPvMessageTap {
+public:
+    TPvMessageTap() {
+        m_previous = SetPvMessageSink([this](const QString& text, TPvMessageKind kind) {
+            m_messages << text;
+            if (m_previous)
+                m_previous(text, kind);
+        });
+    }
+    ~TPvMessageTap() { SetPvMessageSink(std::move(m_previous)); }
+    TPvMessageTap(const TPvMessageTap&) = delete;
+    TPvMessageTap& operator=(const TPvMessageTap&) = delete;
+    QStringList Take() { return std::exchange(m_messages, QStringList()); }
+
+private:
+    QStringList m_messages;
+    TPvMessageSink m_previous;
+};
+
+} // namespace
+
+QString PvRunStoppedLine(int heading, const QString& name) {
+    return QStringLiteral("##### Расчет прекращен на выработке %1 \"%2\"").arg(heading).arg(name);
+}
+
+bool CalculatePvHeadings(TPvDataSet& data, int first, int last, const QString& libraryFile,
+                         int* stoppedAt) {
+    if (stoppedAt)
+        *stoppedAt = 0;
     ClearFanGraphs();
     TAStringGrid grid;
+    TPvMessageTap tap;
     // Without the library no fan can be chosen: say which file is missing
     // rather than that an unnamed fan is not in it.
     if (!ReadFanLibrary(libraryFile, kFanFilterAll, grid)) {
-        PvShowMessage(QStringLiteral("Не найдена библиотека вентиляторов ") + libraryFile +
-                      QStringLiteral(". Расчет не выполнен."));
+        const QString why = QStringLiteral("Не найдена библиотека вентиляторов ") + libraryFile +
+                            QStringLiteral(". Расчет не выполнен.");
+        PvShowMessage(why);
+        AddPvProtocolLine(0, QStringLiteral("##### ") + why);
         return false;
     }
     first = std::max(first, 1);
     last = std::min(last, data.HeadingCount());
-    for (int n = first; n <= last; ++n)
+    for (int n = first; n <= last; ++n) {
+        tap.Take();
         if (!CalculatePvHeading(data, n, grid)) {
             // What the failed run left in the heading is no result of its
-            // input: none is kept rather than a part.
+            // input: none is kept rather than a part. The protocol ends with
+            // the heading and the reasons the user was shown.
             ClearPvFaceResults(data.Faces()[n]);
+            AddPvProtocolLine(0, PvRunStoppedLine(n, data.Faces()[n].Input.Name) +
+                                     QStringLiteral(":"));
+            for (const QString& why : tap.Take())
+                AddPvProtocolLine(0, QStringLiteral("      ") + why);
+            if (stoppedAt)
+                *stoppedAt = n;
             return false;
         }
+    }
     return true;
 }

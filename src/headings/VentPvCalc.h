@@ -26,8 +26,14 @@ inline constexpr double PvMaxSteppedLength = 9999.0;
 
 // Headings first to last (held to the headings of the list) with the fan
 // library file; stops at the first heading that fails, which is left with no
-// results.
-bool CalculatePvHeadings(TPvDataSet& data, int first, int last, const QString& libraryFile);
+// results. A run that stops ends its protocol with a line naming the heading
+// (PvRunStoppedLine) and the messages the user was shown about it;
+// `stoppedAt` receives that heading (0 when none stopped the run, also when
+// the library is missing, which the protocol says as well).
+bool CalculatePvHeadings(TPvDataSet& data, int first, int last, const QString& libraryFile,
+                         int* stoppedAt = nullptr);
+// The protocol's line about the heading that stopped a run.
+QString PvRunStoppedLine(int heading, const QString& name);
 // Heading n with the loaded library grid.
 bool CalculatePvHeading(TPvDataSet& data, int n, const TAStringGrid& fanGrid);
 

@@ -1,11 +1,14 @@
 // Any bytes as the diesel-locomotive library, read and saved by its window:
-// the reader never misbehaves, and what it reads saves, reads and saves again
-// to the same bytes.
+// the reader never misbehaves; what it reads saves exactly when every cell of
+// its columns of numbers holds a number of its range (else nothing is
+// written), and then reads and saves again to the same bytes.
 
+#include "AStringGrid.h"
 #include "FuzzSupport.h"
 #include "fPvDialogs.h"
 
 #include <QApplication>
+#include <QFile>
 
 namespace {
 
@@ -35,8 +38,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TFBkDzv& w = Window();
     w.LoadFile(vzfuzz::WriteScratch(QStringLiteral("in.pvs"), vzfuzz::Bytes(data, size)));
     const QString once = vzfuzz::ScratchPath(QStringLiteral("once.pvs"));
+    QFile::remove(once);
     w.FileName = once;
-    vzfuzz::Check(w.BitBtnSaveClick(), "a diesel library read is written");
+    const TAStringGrid& g = w.Grid();
+    const bool numbers = PvDieselRowsError(g, 2, g.RowCount() - 1).isEmpty();
+    vzfuzz::Check(w.BitBtnSaveClick() == numbers,
+                  "a diesel library read is written exactly when its numbers are numbers");
+    if (!numbers) {
+        vzfuzz::Check(!QFile::exists(once), "a refused diesel library writes nothing");
+        return 0;
+    }
 
     w.LoadFile(once);
     const QString twice = vzfuzz::ScratchPath(QStringLiteral("twice.pvs"));

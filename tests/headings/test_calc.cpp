@@ -234,9 +234,46 @@ TEST_P(PvCalcOne, FieldsThatAreNoNumbersAreNamedInTheProtocol) {
 TEST_P(PvCalcOne, AMissingFanLibraryIsNamed) {
     const QString missing = QStringLiteral("/nonexistent/pv7k25.pvs");
     m_messages->Clear();
-    EXPECT_FALSE(CalculatePvHeadings(data, 1, 1, missing));
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("Не найдена библиотека вентиляторов ") + missing +
-                                      QStringLiteral(". Расчет не выполнен.")});
+    ClearPvProtocol();
+    int stopped = -1;
+    EXPECT_FALSE(CalculatePvHeadings(data, 1, 1, missing, &stopped));
+    const QString why = QStringLiteral("Не найдена библиотека вентиляторов ") + missing +
+                        QStringLiteral(". Расчет не выполнен.");
+    EXPECT_EQ(messages(), QStringList{why});
+    // The protocol says it too, of no heading.
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("##### ") + why});
+    EXPECT_EQ(stopped, 0);
+}
+
+// A run stopped by a heading's input ends its protocol with the heading and
+// the messages the user was shown; the headings before it keep their
+// results, and it holds none.
+TEST_P(PvCalc, ARunThatStopsSaysWhereAndWhyInItsProtocol) {
+    load();
+    data.Faces()[2].Input.S = QStringLiteral("0");
+    const QString name = data.Faces()[2].Input.Name;
+    int stopped = 0;
+    EXPECT_FALSE(CalculatePvHeadings(data, 1, 5, kLibrary, &stopped));
+    EXPECT_EQ(stopped, 2);
+    const QString why = QStringLiteral("Для \"") + name +
+                        QStringLiteral("\" сечение выработки должно быть больше 0");
+    EXPECT_EQ(messages(), QStringList{why});
+    ASSERT_GE(lines().size(), 2);
+    EXPECT_EQ(lines().mid(lines().size() - 2),
+              (QStringList{PvRunStoppedLine(2, name) + QStringLiteral(":"),
+                           QStringLiteral("      ") + why}));
+    EXPECT_EQ(PvRunStoppedLine(2, name),
+              QStringLiteral("##### Расчет прекращен на выработке 2 \"") + name +
+                  QStringLiteral("\""));
+    EXPECT_TRUE(PvFaceHasResults(data.Faces()[1]));
+    EXPECT_FALSE(PvFaceHasResults(data.Faces()[2]));
+
+    // A run that ends has no such line.
+    load();
+    ClearPvProtocol();
+    ASSERT_TRUE(CalculatePvHeadings(data, 1, 5, kLibrary, &stopped));
+    EXPECT_EQ(stopped, 0);
+    EXPECT_EQ(countLinesStarting(QStringLiteral("#####")), 0);
 }
 
 TEST_P(PvCalcOne, StandardDiametersInOrderAndNoFanIsNoFailure) {

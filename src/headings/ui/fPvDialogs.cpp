@@ -2,9 +2,10 @@
 
 #include "AAbstractSettings.h"
 #include "AAtomicFile.h"
+#include "ACodePage.h"
 #include "AFormGeometryWidget.h"
 #include "AGridUtils.h"
-#include "ACodePage.h"
+#include "ANumberField.h"
 #include "AStringGrid.h"
 #include "ASystem.h"
 #include "AUIGrid.h"
@@ -21,6 +22,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,7 +31,91 @@ QLineEdit* ownerEdit(QWidget* owner, const QString& name) {
     return owner ? owner->findChild<QLineEdit*>(name) : nullptr;
 }
 
+const char* const kDieselTop[PvDieselShown] = {
+    "   Тип    ",   "   Мощность   ",  "   Объем     ", " Количество    ",
+    " Количетсво ", "Выход выхлопных", "Макс. концетр."};
+const char* const kDieselBottom[PvDieselShown] = {
+    "дизелевоза",   "двигателя,квт.",   "двигателя, л.", "оборотов в мин.",
+    " цилиндров  ", "газов,м3/мин/квт", "    NO2,%     "};
+
+// What each column of numbers admits: the air for the locomotives is
+// worked out from these; a power of 0 would need no air at all.
+bool dieselRange(int col, TNumberRange& range) {
+    switch (col) {
+    case 1:
+        range = TNumberRange::Positive();
+        return true;
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+        range = TNumberRange::NotNegative();
+        return true;
+    case 6:
+        range = TNumberRange::Between(0, 100);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The caption of a shown column as its two header rows give it.
+QString dieselCaption(int col) {
+    return (QString::fromUtf8(kDieselTop[col]).trimmed() + QLatin1Char(' ') +
+            QString::fromUtf8(kDieselBottom[col]).trimmed())
+        .trimmed();
+}
+
+// A cell refused by the library: the message once the editor has closed,
+// so that the box's focus change does not commit the editor again.
+class TDieselCellDelegate : public TAUIStringGridDelegate {
+public:
+    TDieselCellDelegate(TAStringGrid& grid, QObject* parent)
+        : TAUIStringGridDelegate(&grid, &grid, parent), m_grid(grid) {}
+
+protected:
+    bool AcceptText(const QModelIndex& index, const QString& text) const override {
+        const QString why = PvDieselCellError(m_grid, index.column(), index.row(), text);
+        if (!why.isEmpty())
+            QTimer::singleShot(0, [why] { ShowMsgSafe(why); });
+        return why.isEmpty();
+    }
+
+private:
+    const TAStringGrid& m_grid;
+};
+
 } // namespace
+
+QString PvDieselCellError(const TAStringGrid& grid, int col, int row, const QString& text) {
+    TNumberRange range;
+    if (!dieselRange(col, range))
+        return QString();
+    double value = 0;
+    QString message;
+    if (ReadNumberField(dieselCaption(col), text, range, value, message, true))
+        return QString();
+    QString where = QStringLiteral("Строка %1").arg(row - 1);
+    const QString type = grid.Cells(0, row).trimmed();
+    if (!type.isEmpty())
+        where += QStringLiteral(" (\"%1\")").arg(type);
+    return where + QStringLiteral(". ") + message;
+}
+
+QString PvDieselRowsError(const TAStringGrid& grid, int first, int last, int* col, int* row) {
+    for (int r = std::max(first, 2); r <= std::min(last, grid.RowCount() - 1); ++r)
+        for (int c = 1; c < PvDieselShown; ++c) {
+            const QString message = PvDieselCellError(grid, c, r, grid.Cells(c, r));
+            if (message.isEmpty())
+                continue;
+            if (col)
+                *col = c;
+            if (row)
+                *row = r;
+            return message;
+        }
+    return QString();
+}
 
 // ---- TFWybor -------------------------------------------------------------------
 
@@ -258,6 +344,7 @@ TFBkDzv::TFBkDzv(QWidget* owner)
     m_grid->SetEditable(true);
     TablDzv = new TAUIStringGrid(m_grid.get(), this);
     TablDzv->setObjectName(QStringLiteral("TablDzv"));
+    TablDzv->setItemDelegate(new TDieselCellDelegate(*m_grid, TablDzv));
     v->addWidget(TablDzv, 1);
     connect(BitBtnVybor, &QPushButton::clicked, this, [this] { BitBtnVyborClick(); });
     connect(BitBtnSave, &QPushButton::clicked, this, [this] { BitBtnSaveClick(); });
@@ -266,16 +353,20 @@ TFBkDzv::TFBkDzv(QWidget* owner)
 TFBkDzv::~TFBkDzv() = default;
 
 void TFBkDzv::writeHeaders() {
-    static const char* const top[PvDieselShown] = {
-        "   Тип    ",   "   Мощность   ",  "   Объем     ", " Количество    ",
-        " Количетсво ", "Выход выхлопных", "Макс. концетр."};
-    static const char* const bottom[PvDieselShown] = {
-        "дизелевоза",   "двигателя,квт.",   "двигателя, л.", "оборотов в мин.",
-        " цилиндров  ", "газов,м3/мин/квт", "    NO2,%     "};
     for (int c = 0; c < PvDieselShown; ++c) {
-        m_grid->SetCells(c, 0, QString::fromUtf8(top[c]));
-        m_grid->SetCells(c, 1, QString::fromUtf8(bottom[c]));
+        m_grid->SetCells(c, 0, QString::fromUtf8(kDieselTop[c]));
+        m_grid->SetCells(c, 1, QString::fromUtf8(kDieselBottom[c]));
     }
+}
+
+bool TFBkDzv::refuseRows(int first, int last) {
+    int col = 0, row = 0;
+    const QString refused = PvDieselRowsError(*m_grid, first, last, &col, &row);
+    if (refused.isEmpty())
+        return false;
+    m_grid->SetCurrent(col, row);
+    ShowMsgSafe(refused);
+    return true;
 }
 
 void TFBkDzv::Open(const QString& root, const QString& fileName) {
@@ -323,6 +414,10 @@ void TFBkDzv::LoadFile(const QString& fileName) {
 }
 
 bool TFBkDzv::BitBtnSaveClick() {
+    // A value the file held, or one set before the check: nothing is
+    // written, and the cell is shown.
+    if (refuseRows(2, m_grid->RowCount() - 1))
+        return false;
     QString text;
     int replaced = 0;
     for (int r = 2; r < m_grid->RowCount(); ++r) {
@@ -348,14 +443,19 @@ bool TFBkDzv::BitBtnSaveClick() {
     return true;
 }
 
-void TFBkDzv::BitBtnVyborClick() {
+bool TFBkDzv::BitBtnVyborClick() {
     static const char* const targets[PvDieselShown] = {"TipDzv",  "Nmaxdzv", "Vdzv", "NobDzv",
                                                        "NcylDzv", "qvgdzv",  "CNo2"};
     const int r = m_grid->Row();
+    // A row of the file whose numbers are not all numbers goes into no
+    // heading: the run would read them as 0.
+    if (refuseRows(r, r))
+        return false;
     for (int c = 0; c < PvDieselShown; ++c)
         if (QLineEdit* e = ownerEdit(m_owner, QLatin1String(targets[c])))
             e->setText(m_grid->Cells(c, r));
     hide();
+    return true;
 }
 
 void TFBkDzv::SavePlace() {

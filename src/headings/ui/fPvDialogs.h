@@ -107,13 +107,20 @@ public:
 
     void Open(const QString& root, const QString& fileName);
     void LoadFile(const QString& fileName);
-    // True when the file was written; a failure is shown.
+    // True when the file was written; a failure is shown. A cell that is no
+    // number where a number belongs is shown and refuses the whole table.
     bool BitBtnSaveClick();
-    void BitBtnVyborClick();
+    // Fills the heading window's diesel edits from the current row and hides
+    // the window; a row with a cell that is no number, or out of its range,
+    // is refused with the cell shown, and nothing is filled (false).
+    bool BitBtnVyborClick();
     void SavePlace();
 
 private:
     void writeHeaders();
+    // Shows the first cell of rows first to last that is refused, with its
+    // message; false when there is none.
+    bool refuseRows(int first, int last);
     std::unique_ptr<TAStringGrid> m_grid;
     QWidget* m_owner;
 };
@@ -121,3 +128,16 @@ private:
 // The columns of the library file: the seven shown and eight kept.
 inline constexpr int PvDieselColumns = 15;
 inline constexpr int PvDieselShown = 7;
+
+// Why the text cannot stand in the cell of grid row `row` (data rows from
+// 2) and column `col` of the locomotive library: in a column of numbers
+// (power, volume, speed, cylinders, exhaust output, NO2) a text that is no
+// number or lies outside what the quantity can have; the message names the
+// row (its number from 1 and its type) and the column. Empty for a number of
+// the range, an empty cell, the type and the columns not shown.
+QString PvDieselCellError(const TAStringGrid& grid, int col, int row, const QString& text);
+// The message for the first cell of rows first to last that
+// PvDieselCellError refuses, its column and row in col and row; empty when
+// there is none. Rows before 2 or past the grid are not looked at.
+QString PvDieselRowsError(const TAStringGrid& grid, int first, int last, int* col = nullptr,
+                          int* row = nullptr);

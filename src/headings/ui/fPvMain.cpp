@@ -597,10 +597,14 @@ void TPvMainForm::buildWorkView() {
     connect(BitBtnCopy, &QPushButton::clicked, this, [this] { BitBtnCopyClick(); });
     connect(&List(), &TAStringGrid::CurrentChanged, this,
             [this](int col, int row) { onListCurrentChanged(col, row); });
-    // A number or name typed into the list is data to be saved.
+    // A number or name typed into the list is data to be saved, and the
+    // table of every heading prints it at once.
     connect(&List(), &TAStringGrid::dataChanged, this, [this] {
-        if (!m_showing)
-            m_otherEdits = true;
+        if (m_showing)
+            return;
+        m_otherEdits = true;
+        if (!m_selecting)
+            takeListNames();
     });
 
     auto* Splitter3 = new QSplitter(Qt::Vertical, Splitter1);
@@ -1176,8 +1180,8 @@ QStringList TPvMainForm::InputErrors(int first, int last) {
     for (int n = std::max(first, 1); n <= last && TPvFaces::IsValid(n); ++n) {
         const TPvFace& face = m_data.Faces()[n];
         QStringList own;
-        auto check = [&](const QString& caption, const QString& text, const QString& control) {
-            const QString error = TypedValueError(caption, text, PvFieldRule(control));
+        auto check = [&](const QString& caption, const QString& text, TTypedValueRule rule) {
+            const QString error = TypedValueError(caption, text, rule);
             if (!error.isEmpty())
                 own << error;
         };
@@ -1186,11 +1190,27 @@ QStringList TPvMainForm::InputErrors(int first, int last) {
             for (const TPvFieldDef& f : tab.Fields) {
                 if (!QLatin1String(f.Caption).isEmpty())
                     rowCaption = QString::fromUtf8(f.Caption);
-                check(rowCaption, f.Get(face), QLatin1String(f.Control));
+                // A field of numbers takes a number, as its edit does: the
+                // run would read any other text as 0 (a pick from the
+                // locomotive library, a file written elsewhere).
+                TTypedValueRule rule = PvFieldRule(QLatin1String(f.Control));
+                rule.Number = rule.Number || (PvNumberField(f) && rule.Allowed.isEmpty());
+                check(rowCaption, f.Get(face), rule);
             }
         }
         check(QStringLiteral("Длина трубопровода, м"), FloatToStrFixed(face.Input.Ltr, 0),
-              QStringLiteral("edtLtr"));
+              PvFieldRule(QStringLiteral("edtLtr")));
+        // Locomotives in the heading need air by their engines' power: no
+        // power would need none. A text that is no number is named above.
+        double locomotives = 0, power = 0;
+        const QString powerText = TrimText(face.Input.Nmaxdzv);
+        if (TryTextToFloat(face.Input.Ndzv, locomotives) && locomotives > 0 &&
+            (powerText.isEmpty() || TryTextToFloat(powerText, power))) {
+            TTypedValueRule positive;
+            positive.Required = true;
+            positive.Range = TTypedValueRule::Positive;
+            check(QStringLiteral("Мощность двигателя дизелевоза, квт"), powerText, positive);
+        }
         if (!own.isEmpty())
             errors << QStringLiteral("Выработка %1 \"%2\":").arg(n).arg(face.Input.Name) << own;
     }
@@ -1280,14 +1300,10 @@ void TPvMainForm::forgetResults(int first, int last) {
         TPvFace& face = m_data.Faces()[n];
         if (!PvFaceHasResults(face))
             continue;
+        // Nor are the fan graphs of its calculation those of its input.
+        dropFanGraphs(face, n);
         ClearPvFaceResults(face);
         forgot = true;
-        // Nor are the fan graphs of its calculation those of its input.
-        TVentGrafics& graphs = PvVentGrafics();
-        graphs.erase(
-            std::remove_if(graphs.begin(), graphs.end(),
-                           [&](const TVentGrafic& g) { return g.Fields[15] == face.Input.Name; }),
-            graphs.end());
         // Nor do the working records of its calculation describe it now.
         if (LastCalculatedHeading == n)
             LastCalculatedHeading = 0;
@@ -1303,6 +1319,110 @@ void TPvMainForm::forgetResults(int first, int last) {
     }
     if (FirstCalcHeading > 0 && first <= LastCalcHeading && last >= FirstCalcHeading)
         showAllHeadingsTable();
+}
+
+bool TPvMainForm::graphsOfAnother(const QString& name, int heading) {
+    // The graphs know their heading by its name only.
+    for (int k = 1; k <= m_data.HeadingCount(); ++k)
+        if (k != heading && m_data.Faces()[k].Input.Name == name &&
+            PvFaceHasResults(m_data.Faces()[k]))
+            return true;
+    return false;
+}
+
+void TPvMainForm::dropFanGraphs(const TPvFace& face, int heading) {
+    const QString name = face.Input.Name;
+    if (graphsOfAnother(name, heading))
+        return;
+    TVentGrafics& graphs = PvVentGrafics();
+    graphs.erase(std::remove_if(graphs.begin(), graphs.end(),
+                                [&](const TVentGrafic& g) { return g.Fields[15] == name; }),
+                 graphs.end());
+}
+
+void TPvMainForm::renameFanGraphs(int heading, const QString& old) {
+    const TPvFace& face = m_data.Faces()[heading];
+    const QString now = face.Input.Name;
+    if (now == old || !PvFaceHasResults(face) || graphsOfAnother(old, heading))
+        return;
+    for (TVentGrafic& g : PvVentGrafics())
+        if (g.Fields[15] == old)
+            g.Fields[15] = now;
+}
+
+namespace {
+
+// A range of heading numbers (none while `last` is below `first`, or
+// `first` is 0) after a heading is inserted at `at`: the headings from `at`
+// on move down one. With `keepWhole`, a range that held the whole list holds
+// it still (a heading added after the last one included).
+void rangeAfterInsert(int& first, int& last, int at, int countBefore, bool keepWhole) {
+    if (first < 1)
+        return;
+    const bool whole = keepWhole && first == 1 && last >= countBefore;
+    if (at <= first) {
+        ++first;
+        ++last;
+    } else if (at <= last || whole) {
+        ++last;
+    }
+}
+
+// The same after heading `at` is deleted: the headings below it move up one.
+void rangeAfterDelete(int& first, int& last, int at) {
+    if (first < 1)
+        return;
+    if (at < first) {
+        --first;
+        --last;
+    } else if (at <= last) {
+        --last;
+    }
+}
+
+} // namespace
+
+void TPvMainForm::followInsertedHeading(int heading, int countBefore) {
+    rangeAfterInsert(FirstCalcHeading, LastCalcHeading, heading, countBefore, true);
+    // A heading added is calculated in no run; one added between the
+    // headings a run calculated is not either, but stands in their range,
+    // so the protocol is no longer that of the list's headings.
+    rangeAfterInsert(m_run.First, m_run.Last, heading, countBefore, false);
+    if (heading > m_run.First && heading <= m_run.Last)
+        m_protocolStale = true;
+    if (m_run.Stopped >= heading)
+        ++m_run.Stopped;
+    showAllHeadingsTable();
+}
+
+void TPvMainForm::followDeletedHeading(int heading, int countBefore) {
+    // The protocol tells of the heading deleted: it is the run's before.
+    if ((heading >= m_run.First && heading <= m_run.Last) || heading == m_run.Stopped)
+        m_protocolStale = true;
+    if (countBefore <= 1) {
+        // The only heading was emptied: no heading holds results.
+        FirstCalcHeading = LastCalcHeading = 0;
+        m_run = TProtocolRun();
+    } else {
+        rangeAfterDelete(FirstCalcHeading, LastCalcHeading, heading);
+        rangeAfterDelete(m_run.First, m_run.Last, heading);
+        if (m_run.Stopped == heading)
+            m_run.Stopped = 0;
+        else if (m_run.Stopped > heading)
+            --m_run.Stopped;
+        // The scope of a run over the heading deleted alone: the table and
+        // the report keep the results the other headings hold.
+        if (LastCalcHeading < FirstCalcHeading || FirstCalcHeading < 1) {
+            FirstCalcHeading = LastCalcHeading = 0;
+            for (int n = 1; n < countBefore; ++n)
+                if (PvFaceHasResults(m_data.Faces()[n])) {
+                    FirstCalcHeading = 1;
+                    LastCalcHeading = countBefore - 1;
+                    break;
+                }
+        }
+    }
+    showAllHeadingsTable();
 }
 
 void TPvMainForm::showAllHeadingsTable() {
@@ -1351,6 +1471,7 @@ void TPvMainForm::forgetRun() {
     FirstCalcHeading = 0;
     LastCalcHeading = 0;
     LastCalculatedHeading = 0;
+    m_run = TProtocolRun();
     PvWork() = TPvWork();
     PvVentGrafics().clear();
     ClearPvProtocol();
@@ -1358,6 +1479,19 @@ void TPvMainForm::forgetRun() {
     showAllHeadingsTable();
     Editor->clear();
     RD_Qzp_Vmp->clear();
+}
+
+void TPvMainForm::takeListNames() {
+    const int count = m_data.HeadingCount();
+    QStringList before;
+    for (int n = 1; n <= count; ++n)
+        before << m_data.Faces()[n].Input.Name;
+    SyncHeadingNames();
+    for (int n = 1; n <= count; ++n)
+        renameFanGraphs(n, before.at(n - 1));
+    if (TPvFaces::IsValid(m_data.CurrentHeading) && m_data.CurrentHeading <= count)
+        Wyr_Tek->setText(List().Cells(1, m_data.CurrentHeading));
+    showAllHeadingsTable();
 }
 
 void TPvMainForm::SyncHeadingNames() {
@@ -1396,6 +1530,7 @@ void TPvMainForm::BitBtnInsClick() {
         list.SetCurrent(0, r + 1);
     }
     SelectHeadingRow(r + 1);
+    followInsertedHeading(r + 1, n);
     // A heading more is a change to be saved.
     PvModified = true;
 }
@@ -1417,6 +1552,8 @@ void TPvMainForm::BitBtnDelClick() {
         LastCalculatedHeading = 0;
     else if (LastCalculatedHeading > r)
         --LastCalculatedHeading;
+    if (PvFaceHasResults(faces[r]))
+        dropFanGraphs(faces[r], r);
     if (n == 1) {
         // The list keeps one heading: the only one is emptied instead.
         ClearPvFace(faces, 1);
@@ -1433,6 +1570,7 @@ void TPvMainForm::BitBtnDelClick() {
         list.SetCurrent(list.Col(), selected);
     }
     showHeading(selected);
+    followDeletedHeading(r, n);
     // The heading is gone from the data, not yet from the file.
     PvModified = true;
 }
@@ -1456,20 +1594,33 @@ void TPvMainForm::BitBtnCopyClick() {
             list.SetCells(1, r, list.Cells(1, k));
             SyncHeadingNames();
         };
-        for (int k = 1; k < r; ++k)
-            consider(k);
-        for (int k = r + 1; k <= n; ++k)
-            consider(k);
-        for (int i = 1; i <= n; ++i)
-            list.SetCells(0, i, QString::asprintf("%2d", i));
+        {
+            // The names are taken below, once.
+            QScopedValueRollback guard(m_selecting, true);
+            for (int k = 1; k < r; ++k)
+                consider(k);
+            for (int k = r + 1; k <= n; ++k)
+                consider(k);
+            for (int i = 1; i <= n; ++i)
+                list.SetCells(0, i, QString::asprintf("%2d", i));
+        }
         SyncHeadingNames();
         // The list is renumbered at least.
         PvModified = true;
         if (!sameInput(faces[r], before)) {
-            // Heading r has another input now: what it held was not its result.
+            // Heading r has another input now: what it held was not its
+            // result, nor are the fan graphs of the name it had.
+            if (PvFaceHasResults(before))
+                dropFanGraphs(before, r);
             ID_Modified();
             forgetResults(r, r);
+        } else {
+            renameFanGraphs(r, before.Input.Name);
         }
+        // The numbers and the name the table prints are the list's now, and
+        // the tool bar names the heading by its new name.
+        Wyr_Tek->setText(list.Cells(1, r));
+        showAllHeadingsTable();
     }
     if (TPvFaces::IsValid(r)) {
         m_data.CurrentHeading = r;
@@ -1709,6 +1860,8 @@ bool TPvMainForm::saveTo(const QString& fileName) {
         return false;
     }
     markSaved();
+    // The shown heading's number and name as stored and written.
+    showAllHeadingsTable();
     return true;
 }
 
@@ -1758,10 +1911,18 @@ void TPvMainForm::Calculate() {
                            refused.join(QLatin1Char('\n')),
                        QString(), MB::OK | MB::ICONWARNING);
     }
+    int stopped = 0;
     const bool ok = refused.isEmpty() &&
                     CalculatePvHeadings(m_data, FirstCalcHeading, LastCalcHeading,
-                                        GetDataDir() + QStringLiteral("pv7k25.pvs"));
+                                        GetDataDir() + QStringLiteral("pv7k25.pvs"), &stopped);
     LastCalculatedHeading = ok ? LastCalcHeading : 0;
+    // The headings the protocol tells of, and the one that stopped it.
+    m_run = TProtocolRun();
+    m_run.First = FirstCalcHeading;
+    m_run.Last = ok ? LastCalcHeading : (stopped > 0 ? stopped - 1 : FirstCalcHeading - 1);
+    m_run.Stopped = stopped;
+    if (TPvFaces::IsValid(stopped))
+        m_run.StoppedName = m_data.Faces()[stopped].Input.Name;
     // What the headings hold after the run: a heading the run failed on
     // holds no results (nor an X0 of an earlier run), shown empty, not as
     // zeros.
@@ -2128,12 +2289,32 @@ void TPvMainForm::Rez_ProtokolClick() {
     // Without a run the report says there is none; after an input change
     // it says whose protocol it is.
     QString text = GetPvProtocolText();
-    if (text.trimmed().isEmpty())
+    QStringList notes;
+    const int shown = m_data.CurrentHeading;
+    if (text.trimmed().isEmpty()) {
         text = QStringLiteral("Протокол расчета\n") + kPvNoResults;
-    else if (m_protocolStale)
-        text = QStringLiteral("Примечание: протокол предыдущего расчета; исходные данные "
-                              "изменены после него, нужен \"Расчет\"\n\n") +
-               text;
+    } else if (m_protocolStale) {
+        notes << QStringLiteral("Примечание: протокол предыдущего расчета; исходные данные "
+                                "изменены после него, нужен \"Расчет\"");
+    } else {
+        // Whose run it is, when it is not (all) of the heading shown.
+        if (m_run.Stopped > 0)
+            notes << QStringLiteral("Примечание: расчет прекращен на выработке %1 \"%2\"; "
+                                    "причина - в конце протокола.")
+                         .arg(m_run.Stopped)
+                         .arg(m_run.StoppedName);
+        if (TPvFaces::IsValid(shown) && (shown < m_run.First || shown > m_run.Last)) {
+            notes << QStringLiteral("Примечание: выработка %1 \"%2\", показанная в окне, в этом "
+                                    "расчете не рассчитана")
+                             .arg(shown)
+                             .arg(m_data.Faces()[shown].Input.Name) +
+                         (PvFaceHasResults(m_data.Faces()[shown])
+                              ? QStringLiteral("; ее результаты - из предыдущего расчета.")
+                              : QStringLiteral("."));
+        }
+    }
+    if (!notes.isEmpty())
+        text = notes.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + text;
     pnlReport->SetWholeText(crlfToLf(text));
     ShowReportPanel();
 }

@@ -302,6 +302,33 @@ private:
     // "Все выработки": the table of the headings of the last run's scope,
     // or, when none of them holds results, its header and a line saying so.
     void showAllHeadingsTable();
+    // The headings the last run calculated (First to Last; none when Last is
+    // below First), and the heading that stopped it with the reasons shown.
+    struct TProtocolRun {
+        int First = 0;
+        int Last = 0;
+        int Stopped = 0;
+        QString StoppedName;
+    } m_run;
+    // A heading inserted at `heading` or deleted from it (the list held
+    // `countBefore` headings): the scope of the last run and the headings
+    // its protocol covers follow their headings, so that every table and
+    // report lists the headings of the list and no other; the all-headings
+    // table is shown again.
+    void followInsertedHeading(int heading, int countBefore);
+    void followDeletedHeading(int heading, int countBefore);
+    // The fan graphs of the heading's calculation go with its results; the
+    // graphs of another heading of the same name stay.
+    void dropFanGraphs(const TPvFace& face, int heading);
+    // Another heading than `heading` of that name holds results: the fan
+    // graphs of the name may be its.
+    bool graphsOfAnother(const QString& name, int heading);
+    // Heading `heading`, once named `old`, holding results: its fan graphs
+    // take its name now.
+    void renameFanGraphs(int heading, const QString& old);
+    // A number or name typed into the list: the records and the fan graphs
+    // take it, and the all-headings table prints it.
+    void takeListNames();
     void keepForRefusal(const QLineEdit* edit);
     void dropRefusal() { m_refusal = TRefusalSnapshot(); }
     void restoreRefused(const QLineEdit* edit);

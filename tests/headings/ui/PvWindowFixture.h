@@ -2,6 +2,7 @@
 // The heading window made as the module makes it, with the message boxes
 // and file dialogs answered by the test and the command line empty.
 
+#include "AReportDocs.h"
 #include "AStringGrid.h"
 #include "ASystem.h"
 #include "AUIConstants.h"
@@ -112,4 +113,26 @@ protected:
     TPvMainForm* w = nullptr;
     QString openAnswer, saveAnswer;
     int openAsked = 0, saveAsked = 0;
+};
+
+// The window with its Word reports written into a folder of the test and
+// listed in `opened` instead of being opened.
+class PvWordWindowTest : public PvWindowTest {
+protected:
+    void SetUp() override {
+        PvWindowTest::SetUp();
+        SetReportRunFolder(dir.filePath(QStringLiteral("run")));
+        DocumentOpener = [this](const QString& file) {
+            opened << file;
+            return true;
+        };
+    }
+    void TearDown() override {
+        DocumentOpener = OpenWithDesktop;
+        SetReportRunFolder(QString());
+        PvWindowTest::TearDown();
+    }
+    void trigger(const char* item) { w->MenuItem(QString::fromLatin1(item))->trigger(); }
+
+    QStringList opened;
 };

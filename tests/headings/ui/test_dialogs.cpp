@@ -197,8 +197,10 @@ TEST_F(PvWindowTest, DieselLibraryCellsKeepTheirFields) {
     TAStringGrid& g = lib.Grid();
     g.SetRowCount(3);
     g.SetCells(0, 2, QStringLiteral("Тип;А"));
-    g.SetCells(1, 2, QStringLiteral("40\r\n41"));
+    g.SetCells(1, 2, QStringLiteral("40"));
     g.SetCells(2, 2, QStringLiteral("3.0"));
+    // A column the window keeps without showing it.
+    g.SetCells(PvDieselShown, 2, QStringLiteral("40\r\n41"));
     PvBoxes().clear();
     ASSERT_TRUE(lib.BitBtnSaveClick());
     ASSERT_EQ(PvBoxes().size(), 1u);
@@ -210,13 +212,107 @@ TEST_F(PvWindowTest, DieselLibraryCellsKeepTheirFields) {
     again.Open(PvRegistryRoot, file);
     ASSERT_EQ(again.Grid().RowCount(), 3);
     EXPECT_EQ(again.Grid().Cells(0, 2), QStringLiteral("Тип,А"));
-    EXPECT_EQ(again.Grid().Cells(1, 2), QStringLiteral("40  41"));
+    EXPECT_EQ(again.Grid().Cells(1, 2), QStringLiteral("40"));
+    EXPECT_EQ(again.Grid().Cells(PvDieselShown, 2), QStringLiteral("40  41"));
     EXPECT_EQ(again.Grid().Cells(2, 2), QStringLiteral("3.0"));
     const QByteArray first = vztest::ReadAll(file);
     PvBoxes().clear();
     ASSERT_TRUE(again.BitBtnSaveClick());
     EXPECT_TRUE(PvBoxes().empty());
     EXPECT_EQ(vztest::ReadAll(file), first);
+}
+
+namespace {
+
+void typeIntoCell(TAUIStringGrid* view, int row, int col, const QString& text) {
+    const QModelIndex idx = view->model()->index(row, col);
+    view->setCurrentIndex(idx);
+    view->edit(idx);
+    QApplication::processEvents();
+    auto* editor = view->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(text);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(editor, &enter);
+    // The message comes once the editor has closed.
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+} // namespace
+
+// A letter or a negative number typed into a column of numbers of the
+// locomotive library is refused by row and column, and the cell keeps its
+// value; one the file held is refused by Сохранить, which writes nothing,
+// and by Выбор, which fills no edit.
+TEST_F(PvWindowTest, DieselLibraryRefusesWhatIsNoNumberOfItsRange) {
+    const QString file = dir.filePath(QStringLiteral("pvdzv.pvs"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(cp1251(QStringLiteral("Пример-1;30;2.5;2200;4;0;0.10;\r\n")));
+    }
+    TFBkDzv lib(w);
+    lib.Open(PvRegistryRoot, file);
+    lib.show();
+    TAStringGrid& g = lib.Grid();
+    struct TCase {
+        int col;
+        const char* typed;
+        const char* kept;
+        const char* field;
+    };
+    const TCase cases[] = {
+        {1, "abc", "30", "Мощность двигателя,квт."},
+        {2, "-5", "2.5", "Объем двигателя, л."},
+        {1, "0", "30", "Мощность двигателя,квт."},
+        {6, "120", "0.10", "Макс. концетр. NO2,%"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        PvBoxes().clear();
+        typeIntoCell(lib.TablDzv, 2, c.col, QString::fromUtf8(c.typed));
+        EXPECT_EQ(g.Cells(c.col, 2), QString::fromUtf8(c.kept));
+        ASSERT_EQ(PvBoxes().size(), 1u);
+        const QString box = PvBoxes().front().text;
+        EXPECT_TRUE(box.startsWith(QStringLiteral("Строка 1 (\"Пример-1\").")))
+            << box.toStdString();
+        EXPECT_TRUE(
+            box.contains(QStringLiteral("\"") + QString::fromUtf8(c.field) + QStringLiteral("\"")))
+            << box.toStdString();
+    }
+    PvBoxes().clear();
+    typeIntoCell(lib.TablDzv, 2, 2, QStringLiteral("3,5"));
+    EXPECT_EQ(g.Cells(2, 2), QStringLiteral("3,5"));
+    EXPECT_TRUE(PvBoxes().empty());
+
+    // As a file written elsewhere may hold them.
+    const QByteArray before = vztest::ReadAll(file);
+    for (const char* text : {"abc", "-5"}) {
+        SCOPED_TRACE(text);
+        g.SetCells(2, 2, QString::fromUtf8(text));
+        g.SetCurrent(0, 2);
+        PvBoxes().clear();
+        EXPECT_FALSE(lib.BitBtnSaveClick());
+        EXPECT_EQ(vztest::ReadAll(file), before);
+        ASSERT_EQ(PvBoxes().size(), 1u);
+        EXPECT_TRUE(PvBoxes().front().text.contains(QStringLiteral("Объем двигателя, л.")));
+        EXPECT_EQ(g.Col(), 2);
+        EXPECT_EQ(g.Row(), 2);
+
+        w->Edit(QStringLiteral("Nmaxdzv"))->setText(QStringLiteral("45"));
+        w->Edit(QStringLiteral("Vdzv"))->setText(QStringLiteral("3.1"));
+        PvBoxes().clear();
+        EXPECT_FALSE(lib.BitBtnVyborClick());
+        EXPECT_EQ(PvBoxes().size(), 1u);
+        EXPECT_EQ(w->Edit(QStringLiteral("Nmaxdzv"))->text(), QStringLiteral("45"));
+        EXPECT_EQ(w->Edit(QStringLiteral("Vdzv"))->text(), QStringLiteral("3.1"));
+        EXPECT_TRUE(lib.isVisible());
+    }
+    g.SetCells(2, 2, QStringLiteral("2.5"));
+    EXPECT_TRUE(lib.BitBtnSaveClick());
+    EXPECT_TRUE(lib.BitBtnVyborClick());
+    EXPECT_EQ(w->Edit(QStringLiteral("Nmaxdzv"))->text(), QStringLiteral("30"));
 }
 
 TEST_F(PvWindowTest, ShippedDieselLibraryReachesEveryExhaustRule) {

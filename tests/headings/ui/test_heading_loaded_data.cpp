@@ -27,23 +27,12 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 
 namespace {
 
-class PvLoadedDataTest : public PvWindowTest {
+class PvLoadedDataTest : public PvWordWindowTest {
 protected:
     void SetUp() override {
-        PvWindowTest::SetUp();
+        PvWordWindowTest::SetUp();
         Utils_SetDecimalSeparator(QLatin1Char(','));
-        SetReportRunFolder(dir.filePath(QStringLiteral("run")));
-        DocumentOpener = [this](const QString& file) {
-            opened << file;
-            return true;
-        };
     }
-    void TearDown() override {
-        DocumentOpener = OpenWithDesktop;
-        SetReportRunFolder(QString());
-        PvWindowTest::TearDown();
-    }
-    void trigger(const char* item) { w->MenuItem(QString::fromLatin1(item))->trigger(); }
     // Every heading calculated.
     void calculateAll() {
         w->Edit(QStringLiteral("prvdoc"))->setText(QStringLiteral("0"));
@@ -68,8 +57,6 @@ protected:
         trigger("miReportResOb");
         return w->RepEditor->toPlainText();
     }
-
-    QStringList opened;
 };
 
 // Calculated, then Данные → Загрузить of another file, or Новые and then

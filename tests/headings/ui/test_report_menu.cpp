@@ -18,11 +18,11 @@
 
 namespace {
 
-class PvReportMenuTest : public PvWindowTest {
+class PvReportMenuTest : public PvWordWindowTest {
 protected:
     void SetUp() override {
-        PvWindowTest::SetUp();
-        SetReportRunFolder(dir.filePath(QStringLiteral("run")));
+        PvWordWindowTest::SetUp();
+        // The wait windows standing as each document is written.
         DocumentOpener = [this](const QString& file) {
             opened << file;
             QStringList shown;
@@ -35,15 +35,9 @@ protected:
         ASSERT_TRUE(w->OpenDataFile(copyFixture(QStringLiteral("example.pvi"))));
         ASSERT_GE(w->Data().HeadingCount(), 2);
     }
-    void TearDown() override {
-        DocumentOpener = OpenWithDesktop;
-        SetReportRunFolder(QString());
-        PvWindowTest::TearDown();
-    }
     docxfx::DocInfo lastDocument() const { return docxfx::readDocx(opened.last()); }
-    void trigger(const char* item) { w->MenuItem(QString::fromLatin1(item))->trigger(); }
 
-    QStringList opened, waits;
+    QStringList waits;
 };
 
 TEST_F(PvReportMenuTest, NoResultsOfAllHeadingsBeforeACalculation) {
