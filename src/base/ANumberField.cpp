@@ -89,3 +89,16 @@ bool ReadNumberField(const QString& field, const QString& text, const TNumberRan
     value = v;
     return true;
 }
+
+QString LibraryCellError(int rowNumber, const QString& rowName, const QString& field,
+                         const QString& text, const TNumberRange& range, bool required) {
+    double value = 0;
+    QString message;
+    if (ReadNumberField(field, text, range, value, message, !required))
+        return QString();
+    QString where = QStringLiteral("Строка %1").arg(rowNumber);
+    const QString name = rowName.trimmed();
+    if (!name.isEmpty())
+        where += QStringLiteral(" (\"%1\")").arg(name);
+    return where + QStringLiteral(". ") + message;
+}

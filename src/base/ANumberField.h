@@ -40,3 +40,10 @@ QString NumberOutOfRangeText(const QString& field, const QString& value, const T
 // message), is no finite number, or lies outside the range; value is then 0.
 bool ReadNumberField(const QString& field, const QString& text, const TNumberRange& range,
                      double& value, QString& message, bool emptyAllowed = false);
+
+// The message for a number cell of a library's table (fans, mechanisation,
+// devices): the row, by its number among the data rows (from 1) and its
+// name when it has one, before ReadNumberField's message naming the field.
+// Empty when the text is taken; an empty text is taken unless required.
+QString LibraryCellError(int rowNumber, const QString& rowName, const QString& field,
+                         const QString& text, const TNumberRange& range, bool required = false);

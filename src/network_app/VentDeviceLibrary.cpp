@@ -94,15 +94,8 @@ QString VentDeviceCellError(const TAStringGrid& grid, int col, int row, const QS
     // and solved with: a letter, a negative value or one of 300 digits
     // would give no distribution, or a wrong one.
     static const TNumberRange kRange = TNumberRange::Between(0, kMaxResistance);
-    double value = 0;
-    QString message;
-    if (ReadNumberField(VentDeviceColumnCaption(col), text, kRange, value, message, true))
-        return QString();
-    const QString name = grid.Cells(vdName, row).trimmed();
-    QString where = QStringLiteral("Строка %1").arg(row - kVentDeviceHeaderRows + 1);
-    if (!name.isEmpty())
-        where += QStringLiteral(" (\"%1\")").arg(name);
-    return where + QStringLiteral(". ") + message;
+    return LibraryCellError(row - kVentDeviceHeaderRows + 1, grid.Cells(vdName, row),
+                            VentDeviceColumnCaption(col), text, kRange);
 }
 
 QString VentDeviceLibraryError(const TAStringGrid& grid, int* col, int* row) {
