@@ -237,19 +237,12 @@ QString FanLibraryCellError(const TAStringGrid& grid, int col, int row, const QS
 }
 
 QString FanLibraryError(const TAStringGrid& grid, int* col, int* row, int firstRow, int lastRow) {
-    const int last = lastRow < 0 ? grid.RowCount() - 1 : std::min(lastRow, grid.RowCount() - 1);
-    for (int r = std::max(firstRow, grid.FixedRows()); r <= last; ++r)
-        for (int c = flQmin; c <= flH3; ++c) {
-            const QString message = FanLibraryCellError(grid, c, r, grid.Cells(c, r));
-            if (message.isEmpty())
-                continue;
-            if (col)
-                *col = c;
-            if (row)
-                *row = r;
-            return message;
-        }
-    return QString();
+    return FirstGridCellError(
+        grid, firstRow, lastRow, flQmin, flH3,
+        [&grid](int c, int r, const QString& text) {
+            return FanLibraryCellError(grid, c, r, text);
+        },
+        col, row);
 }
 
 void GetVentilator(const TAStringGrid& grid, int row, TVentilator& fan) {

@@ -1,7 +1,9 @@
 #include "ANumberField.h"
 
+#include "AStringGrid.h"
 #include "AUtils.h"
 
+#include <algorithm>
 #include <cmath>
 
 TNumberRange TNumberRange::NotNegative() {
@@ -101,4 +103,21 @@ QString LibraryCellError(int rowNumber, const QString& rowName, const QString& f
     if (!name.isEmpty())
         where += QStringLiteral(" (\"%1\")").arg(name);
     return where + QStringLiteral(". ") + message;
+}
+
+QString FirstGridCellError(const TAStringGrid& grid, int firstRow, int lastRow, int firstCol,
+                           int lastCol, const TGridCellError& error, int* col, int* row) {
+    const int last = lastRow < 0 ? grid.RowCount() - 1 : std::min(lastRow, grid.RowCount() - 1);
+    for (int r = std::max(firstRow, grid.FixedRows()); r <= last; ++r)
+        for (int c = firstCol; c <= lastCol; ++c) {
+            const QString message = error(c, r, grid.Cells(c, r));
+            if (message.isEmpty())
+                continue;
+            if (col)
+                *col = c;
+            if (row)
+                *row = r;
+            return message;
+        }
+    return QString();
 }

@@ -5,7 +5,10 @@
 
 #include <QString>
 
+#include <functional>
 #include <limits>
+
+class TAStringGrid;
 
 // The values a quantity can take; either end is included or not, and may
 // be absent (infinite).
@@ -47,3 +50,12 @@ bool ReadNumberField(const QString& field, const QString& text, const TNumberRan
 // Empty when the text is taken; an empty text is taken unless required.
 QString LibraryCellError(int rowNumber, const QString& rowName, const QString& field,
                          const QString& text, const TNumberRange& range, bool required = false);
+
+// The first number cell of a library's table that `error` refuses, row by
+// row from firstRow to lastRow (-1: the last; never a header row) and in
+// each from firstCol to lastCol: its message, with its column and row in col
+// and row; empty when every cell is taken.
+using TGridCellError = std::function<QString(int col, int row, const QString& text)>;
+QString FirstGridCellError(const TAStringGrid& grid, int firstRow, int lastRow, int firstCol,
+                           int lastCol, const TGridCellError& error, int* col = nullptr,
+                           int* row = nullptr);

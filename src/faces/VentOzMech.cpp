@@ -148,19 +148,10 @@ QString MechCellError(const TAStringGrid& grid, int col, int row, const QString&
 }
 
 QString MechLibraryError(const TAStringGrid& grid, int* col, int* row, int firstRow, int lastRow) {
-    const int last = lastRow < 0 ? grid.RowCount() - 1 : std::min(lastRow, grid.RowCount() - 1);
-    for (int r = std::max(firstRow, kMechHeaderRows); r <= last; ++r)
-        for (int c = 2; c <= 7; ++c) {
-            const QString message = MechCellError(grid, c, r, grid.Cells(c, r));
-            if (message.isEmpty())
-                continue;
-            if (col)
-                *col = c;
-            if (row)
-                *row = r;
-            return message;
-        }
-    return QString();
+    return FirstGridCellError(
+        grid, std::max(firstRow, kMechHeaderRows), lastRow, 2, 7,
+        [&grid](int c, int r, const QString& text) { return MechCellError(grid, c, r, text); }, col,
+        row);
 }
 
 bool WriteMechFile(const QString& path, const TAStringGrid& grid, QString* reason) {

@@ -99,18 +99,12 @@ QString VentDeviceCellError(const TAStringGrid& grid, int col, int row, const QS
 }
 
 QString VentDeviceLibraryError(const TAStringGrid& grid, int* col, int* row) {
-    for (int r = kVentDeviceHeaderRows; r < grid.RowCount(); ++r)
-        for (const int c : {int(vdResistance), int(vdCoefficient)}) {
-            const QString message = VentDeviceCellError(grid, c, r, grid.Cells(c, r));
-            if (message.isEmpty())
-                continue;
-            if (col)
-                *col = c;
-            if (row)
-                *row = r;
-            return message;
-        }
-    return QString();
+    return FirstGridCellError(
+        grid, kVentDeviceHeaderRows, -1, vdResistance, vdCoefficient,
+        [&grid](int c, int r, const QString& text) {
+            return VentDeviceCellError(grid, c, r, text);
+        },
+        col, row);
 }
 
 TVentDeviceSaveResult WriteVentDeviceLibrary(const QString& fileName, const TAStringGrid& grid) {

@@ -140,24 +140,15 @@ QString numberCellError(const QString& caption, const QString& text) {
 // The cell editor of the face window's grids of numbers: a text that is no
 // number is refused as it is typed, with the message naming the field; the
 // cell keeps its value, so nothing the faces were calculated with changes.
-class TOzNumberCellDelegate : public TAUIStringGridDelegate {
-public:
-    TOzNumberCellDelegate(TAStringGrid* grid, QObject* parent, std::function<QString(int)> caption)
-        : TAUIStringGridDelegate(grid, grid, parent), m_caption(std::move(caption)) {}
-
-protected:
-    bool AcceptText(const QModelIndex& index, const QString& text) const override {
-        const QString why = numberCellError(m_caption(index.column()), text);
-        // Told once the editor has closed, so that the box's focus change
-        // does not commit the editor again.
-        if (!why.isEmpty())
-            QTimer::singleShot(0, [why] { OzShowMessage(why); });
-        return why.isEmpty();
-    }
-
-private:
-    std::function<QString(int)> m_caption;
-};
+TAUICheckedCellDelegate* numberCellDelegate(TAStringGrid* grid, QObject* parent,
+                                            std::function<QString(int)> caption) {
+    return new TAUICheckedCellDelegate(
+        grid, parent,
+        [caption = std::move(caption)](int col, int, const QString& text) {
+            return numberCellError(caption(col), text);
+        },
+        [](const QString& why) { OzShowMessage(why); });
+}
 
 // The protocol as the report "Протокол" prints it: without a run of these
 // data it says that there is none (the notes that showing a face wrote
@@ -1258,7 +1249,7 @@ QWidget* TOzMainForm::buildSuitePage() {
     auto* split = new QSplitter(Qt::Horizontal, page);
     tblSw = new TAUIStringGrid(SwGrid, split);
     tblSw->setObjectName(QStringLiteral("tblSw"));
-    tblSw->setItemDelegate(new TOzNumberCellDelegate(SwGrid, tblSw, seamColumnCaption));
+    tblSw->setItemDelegate(numberCellDelegate(SwGrid, tblSw, seamColumnCaption));
     tblSw->installEventFilter(this);
     connect(SwGrid, &TAStringGrid::CurrentChanged, this, [this](int, int) {
         Memo1->setPlainText(kHintSuite);
@@ -1325,7 +1316,7 @@ QWidget* TOzMainForm::buildSuitePage() {
     Tabl_Mpr->setObjectName(QStringLiteral("Tabl_Mpr"));
     // Every cell holds a seam number.
     Tabl_Mpr->setItemDelegate(
-        new TOzNumberCellDelegate(&order, Tabl_Mpr, [](int) { return kOrderCaption; }));
+        numberCellDelegate(&order, Tabl_Mpr, [](int) { return kOrderCaption; }));
     Tabl_Mpr->setMaximumHeight(60);
     // The order grid belongs to the data set, which a file read fills too:
     // only a cell typed in the window that changed the order changes the

@@ -9,10 +9,11 @@
 #include "AUIGrid.h"
 #include "AUtils.h"
 #include "AWideString.h"
-#include "fVentBkVent.h"
-#include "fVentGrafic.h"
+#include "CellTyping.h"
 #include "TestSupport.h"
 #include "VentFanCurve.h"
+#include "fVentBkVent.h"
+#include "fVentGrafic.h"
 
 #include <QApplication>
 #include <QFile>
@@ -477,12 +478,7 @@ TEST_F(FanLibraryWindow, ANumberCellRefusesWhatNoFanHasByRowAndColumn) {
     QApplication::processEvents();
     TAStringGrid& g = form.Grid();
     constexpr int row = 3; // "ПримерВО-4", the second fan
-    const struct {
-        int col;
-        const char* text;
-        const char* field;
-        const char* why;
-    } cases[] = {
+    const vztest::TRefusedCell cases[] = {
         {flQmin, "abc", "Q min, м3/сек", "\"abc\" не является числом"},
         {flQmin, "-5", "Q min, м3/сек", "значение -5 недопустимо"},
         {flH2, "1e300", "H2", "значение 1e300 недопустимо"},
@@ -501,18 +497,7 @@ TEST_F(FanLibraryWindow, ANumberCellRefusesWhatNoFanHasByRowAndColumn) {
         };
         const QString before = g.Cells(c.col, row);
         boxTexts().clear();
-        const QModelIndex cell = form.TablkVent->model()->index(row, c.col);
-        form.TablkVent->setCurrentIndex(cell);
-        form.TablkVent->edit(cell);
-        QApplication::processEvents();
-        auto* editor = form.TablkVent->viewport()->findChild<QLineEdit*>();
-        ASSERT_NE(editor, nullptr);
-        editor->setText(QString::fromUtf8(c.text));
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(editor, &enter);
-        // The message comes once the editor has closed.
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
+        ASSERT_TRUE(vztest::TypeIntoCell(form.TablkVent, row, c.col, QString::fromUtf8(c.text)));
         EXPECT_EQ(g.Cells(c.col, row), before);
         expectNamed();
 

@@ -8,6 +8,7 @@
 #include "AUIGrid.h"
 #include "AUIPropertyBox.h"
 #include "AUtils.h"
+#include "CellTyping.h"
 #include "VentOzApp.h"
 #include "VentOzData.h"
 #include "VentOzMech.h"
@@ -412,12 +413,7 @@ TEST_F(MechLibraryTest, SaveWritesAndAFailedSaveIsShown) {
 // or in the file at a choice, is refused by row and field: the cell keeps its
 // value, nothing is written and no face takes it.
 TEST_F(MechLibraryTest, ARangeThatIsNoNumberOrNegativeIsRefusedByRowAndField) {
-    const struct {
-        int col;
-        const char* text;
-        const char* field;
-        const char* why;
-    } cases[] = {
+    const vztest::TRefusedCell cases[] = {
         {2, "abc", "Мощность мин., м", "\"abc\" не является числом"},
         {5, "-5", "Сечение макс., м2", "значение -5 недопустимо"},
         {6, "1e300", "Удельное сопротивление макс.", "значение 1e300 недопустимо"},
@@ -442,18 +438,7 @@ TEST_F(MechLibraryTest, ARangeThatIsNoNumberOrNegativeIsRefusedByRowAndField) {
         };
         const QString before = g.Cells(c.col, row);
         messages.clear();
-        const QModelIndex cell = w.TablSrMex->model()->index(row, c.col);
-        w.TablSrMex->setCurrentIndex(cell);
-        w.TablSrMex->edit(cell);
-        QApplication::processEvents();
-        auto* editor = w.TablSrMex->viewport()->findChild<QLineEdit*>();
-        ASSERT_NE(editor, nullptr);
-        editor->setText(QString::fromUtf8(c.text));
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(editor, &enter);
-        // The message comes once the editor has closed.
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
+        ASSERT_TRUE(vztest::TypeIntoCell(w.TablSrMex, row, c.col, QString::fromUtf8(c.text)));
         EXPECT_EQ(g.Cells(c.col, row), before);
         expectNamed();
 

@@ -29,19 +29,6 @@ protected:
         f->ShowSeamDetail();
         f->TimerRefresh->stop();
     }
-    // "Протокол" of the menu "Отчет" as the report window shows it.
-    static QString protocolReport(TOzMainForm* f) {
-        QString text;
-        QTimer::singleShot(0, [&] {
-            if (auto* report = qobject_cast<TReportForm*>(QApplication::activeModalWidget())) {
-                text = report->Editor->toPlainText();
-                report->close();
-            }
-        });
-        f->Item(QStringLiteral("miProtocol"))->trigger();
-        QApplication::processEvents();
-        return text;
-    }
 };
 
 #ifdef VZ_EXAMPLE_FACE_FILE
@@ -84,6 +71,8 @@ TEST_F(FaceRecordShownTest, TheProtocolOfAnotherFacesRunSaysWhoseItIs) {
     EXPECT_FALSE(own.contains(QStringLiteral("Примечание"))) << own.toStdString();
 
     clickFace(f, 0);
+    if (const QString shots = qEnvironmentVariable("VZ_FACE_SHOTS"); !shots.isEmpty())
+        f->grab().save(shots + QStringLiteral("/protocol_of_another_face.png"));
     const QString other = protocolReport(f);
     const QString note = other.section(QLatin1Char('\n'), 0, 0);
     EXPECT_TRUE(note.contains(QStringLiteral("это протокол расчета забоя"))) << other.toStdString();
