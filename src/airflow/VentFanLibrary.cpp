@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -175,6 +176,75 @@ TFanLibrarySaveResult WriteFanLibrary(const QString& fileName, TAStringGrid& gri
     return result;
 }
 
+namespace {
+
+// Far above any fan's flow (m3/s) or pressure (mm of water column), and far
+// beyond any fan's coefficients: a value of 1e300 gives a curve of nonsense.
+constexpr double kFanValueLimit = 1e6;
+
+bool isNumberColumn(int col) {
+    return col >= flQmin && col <= flH3;
+}
+
+// A flow or pressure is never negative; the coefficients of the curve take
+// either sign (A is negative for every fan).
+TNumberRange fanColumnRange(int col) {
+    if (col == flA || col == flB || col == flC)
+        return TNumberRange::Between(-kFanValueLimit, kFanValueLimit);
+    return TNumberRange::Between(0, kFanValueLimit);
+}
+
+} // namespace
+
+QString FanLibraryColumnCaption(int col) {
+    switch (col) {
+    case flQmin:
+        return QStringLiteral("Q min, м3/сек");
+    case flQmax:
+        return QStringLiteral("Q max, м3/сек");
+    case flA:
+        return QStringLiteral("Коэффициент A");
+    case flB:
+        return QStringLiteral("Коэффициент B");
+    case flC:
+        return QStringLiteral("Коэффициент C");
+    case flQ1:
+        return QStringLiteral("Q1");
+    case flH1:
+        return QStringLiteral("H1");
+    case flQ2:
+        return QStringLiteral("Q2");
+    case flH2:
+        return QStringLiteral("H2");
+    case flQ3:
+        return QStringLiteral("Q3");
+    case flH3:
+        return QStringLiteral("H3");
+    default:
+        if (col < 0 || col >= kFanLibColCount)
+            return QString();
+        return (QString::fromUtf16(kHeaderTop[col]).trimmed() + QLatin1Char(' ') +
+                QString::fromUtf16(kHeaderBottom[col]).trimmed())
+            .trimmed();
+    }
+}
+
+QString FanLibraryCellError(const TAStringGrid& grid, int col, int row, const QString& text) {
+    if (!isNumberColumn(col))
+        return QString();
+    return LibraryCellError(row - grid.FixedRows() + 1, grid.Cells(flType, row),
+                            FanLibraryColumnCaption(col), text, fanColumnRange(col));
+}
+
+QString FanLibraryError(const TAStringGrid& grid, int* col, int* row, int firstRow, int lastRow) {
+    return FirstGridCellError(
+        grid, firstRow, lastRow, flQmin, flH3,
+        [&grid](int c, int r, const QString& text) {
+            return FanLibraryCellError(grid, c, r, text);
+        },
+        col, row);
+}
+
 void GetVentilator(const TAStringGrid& grid, int row, TVentilator& fan) {
     const auto num = [&](int col) { return TextToFloatDef(grid.Cells(col, row), 0.0); };
     fan.FanType = grid.Cells(flType, row);
@@ -211,16 +281,14 @@ bool FitFanCurve(TAStringGrid& grid, int row, QString* message, QString* warning
     // through two points. A typed point is a number from 0 to a million: a
     // letter read as 0 or a negative pressure would bend the curve unseen.
     static const char* const kNames[] = {"Q1", "H1", "Q2", "H2", "Q3", "H3"};
-    // Far above any fan's flow (m3/s) or pressure (mm of water column); a
-    // point of 1e300 gives a curve of nonsense coefficients.
-    static const TNumberRange kPointRange = TNumberRange::Between(0, 1e6);
     double v[6] = {};
     for (int i = 0; i < 6; ++i) {
         const QString text = grid.Cells(flQ1 + i, row);
         if (i >= 4 && text.trimmed().isEmpty())
             continue;
         QString bad;
-        if (!ReadNumberField(QString::fromLatin1(kNames[i]), text, kPointRange, v[i], bad)) {
+        if (!ReadNumberField(QString::fromLatin1(kNames[i]), text, fanColumnRange(flQ1 + i), v[i],
+                             bad)) {
             say(message, bad);
             return false;
         }

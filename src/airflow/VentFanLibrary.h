@@ -107,6 +107,22 @@ void GetVentilator(const TAStringGrid& grid, int row, TVentilator& fan);
 // fields; the last two stay as they are.
 void GetPumpRecStr(const TAStringGrid& grid, int row, TPumpRecStr& rec);
 
+// The name of a column as a message about one of its cells gives it:
+// "Q min, м3/сек", "Коэффициент A", "Q1".
+QString FanLibraryColumnCaption(int col);
+
+// Why the text cannot stand in the cell of a number column (Qmin to H3) of
+// grid row `row`: no number (either decimal separator is read), or outside
+// the values a fan can have; the message names the row (its number among the
+// fans, from 1, and its type when it has one) and the column. Empty for a number of the range, an
+// empty text and any text of the presence, type, scheme and angle columns.
+QString FanLibraryCellError(const TAStringGrid& grid, int col, int row, const QString& text);
+// The message for the first cell of the data rows from `firstRow` to
+// `lastRow` (-1: the last) that FanLibraryCellError refuses, its column and
+// row in col and row; empty when there is none.
+QString FanLibraryError(const TAStringGrid& grid, int* col = nullptr, int* row = nullptr,
+                        int firstRow = kFanLibHeaderRows, int lastRow = -1);
+
 // The curve through Q1, H1 ... Q3, H3 of the row into A and B with 5
 // decimals and C with 3, in the user's decimal separator. False and nothing
 // changed, with the message, when a point is empty (Q3 and H3 may be: a

@@ -1,7 +1,9 @@
 #include "ANumberField.h"
 
+#include "AStringGrid.h"
 #include "AUtils.h"
 
+#include <algorithm>
 #include <cmath>
 
 TNumberRange TNumberRange::NotNegative() {
@@ -88,4 +90,34 @@ bool ReadNumberField(const QString& field, const QString& text, const TNumberRan
     }
     value = v;
     return true;
+}
+
+QString LibraryCellError(int rowNumber, const QString& rowName, const QString& field,
+                         const QString& text, const TNumberRange& range, bool required) {
+    double value = 0;
+    QString message;
+    if (ReadNumberField(field, text, range, value, message, !required))
+        return QString();
+    QString where = QStringLiteral("Строка %1").arg(rowNumber);
+    const QString name = rowName.trimmed();
+    if (!name.isEmpty())
+        where += QStringLiteral(" (\"%1\")").arg(name);
+    return where + QStringLiteral(". ") + message;
+}
+
+QString FirstGridCellError(const TAStringGrid& grid, int firstRow, int lastRow, int firstCol,
+                           int lastCol, const TGridCellError& error, int* col, int* row) {
+    const int last = lastRow < 0 ? grid.RowCount() - 1 : std::min(lastRow, grid.RowCount() - 1);
+    for (int r = std::max(firstRow, grid.FixedRows()); r <= last; ++r)
+        for (int c = firstCol; c <= lastCol; ++c) {
+            const QString message = error(c, r, grid.Cells(c, r));
+            if (message.isEmpty())
+                continue;
+            if (col)
+                *col = c;
+            if (row)
+                *row = r;
+            return message;
+        }
+    return QString();
 }

@@ -5,7 +5,10 @@
 
 #include <QString>
 
+#include <functional>
 #include <limits>
+
+class TAStringGrid;
 
 // The values a quantity can take; either end is included or not, and may
 // be absent (infinite).
@@ -40,3 +43,19 @@ QString NumberOutOfRangeText(const QString& field, const QString& value, const T
 // message), is no finite number, or lies outside the range; value is then 0.
 bool ReadNumberField(const QString& field, const QString& text, const TNumberRange& range,
                      double& value, QString& message, bool emptyAllowed = false);
+
+// The message for a number cell of a library's table (fans, mechanisation,
+// devices): the row, by its number among the data rows (from 1) and its
+// name when it has one, before ReadNumberField's message naming the field.
+// Empty when the text is taken; an empty text is taken unless required.
+QString LibraryCellError(int rowNumber, const QString& rowName, const QString& field,
+                         const QString& text, const TNumberRange& range, bool required = false);
+
+// The first number cell of a library's table that `error` refuses, row by
+// row from firstRow to lastRow (-1: the last; never a header row) and in
+// each from firstCol to lastCol: its message, with its column and row in col
+// and row; empty when every cell is taken.
+using TGridCellError = std::function<QString(int col, int row, const QString& text)>;
+QString FirstGridCellError(const TAStringGrid& grid, int firstRow, int lastRow, int firstCol,
+                           int lastCol, const TGridCellError& error, int* col = nullptr,
+                           int* row = nullptr);

@@ -79,6 +79,19 @@ QStringList OzFieldsTakenAsZero(TOzConfig& config, TOzCoalface& face) {
     return out;
 }
 
+QString SeamNotInSuiteText(const TOzCoalface& face) {
+    const TOzSvita& suite = face.Suite;
+    const int count = std::min(suite.Count, kOzMaxSeams);
+    const QString head = QStringLiteral("Номер пласта в свите %1: ").arg(face.ID.SeamNo);
+    if (count <= 0)
+        return head + QStringLiteral("свита пластов не заполнена (страница \"Свита\")");
+    QStringList numbers;
+    for (int i = 0; i < count; ++i)
+        numbers << QString::number(suite.Plast[size_t(i)].ID.Number);
+    return head + QStringLiteral("такого пласта нет в свите (номера пластов свиты: %1)")
+                      .arg(numbers.join(QStringLiteral(", ")));
+}
+
 bool CalculateOzFace(int faceIndex, int method, IOzLog* log) {
     TOzDataSet& data = OzData();
     if (faceIndex < 0 || size_t(faceIndex) >= data.OzCoalfaces.size())
@@ -113,6 +126,13 @@ bool CalculateOzFace(int faceIndex, int method, IOzLog* log) {
     const TVentilator& fan = face.ID.Fan;
     if ((p6 == 2 || p6 == 3) && fan.A == 0.0 && fan.B == 0.0 && fan.C == 0.0) {
         dataError(nullptr, QStringLiteral("Не указаны параметры вентилятора"), true, true);
+        return false;
+    }
+    // The face's seam gives its thickness and gas content: a number that
+    // names no seam of the suite would fail the run on the thickness or the
+    // mechanisation instead of on itself.
+    if (FindOzPlast(face.Suite, face.ID.SeamNo) < 0) {
+        dataError(log, SeamNotInSuiteText(face), true, false);
         return false;
     }
     line(cfg.Association + QStringLiteral(" ") + cfg.Mine + QStringLiteral(" ") +

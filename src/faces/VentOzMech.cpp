@@ -1,11 +1,14 @@
 #include "VentOzMech.h"
 
 #include "ACodePage.h"
+#include "ANumberField.h"
 #include "ASystem.h"
 #include "AStringGrid.h"
 #include "AUtils.h"
 
 #include <QFile>
+
+#include <algorithm>
 
 const QString MechLibraryFile = QStringLiteral("ng7t5.ngs");
 
@@ -97,10 +100,17 @@ int TOzMechLibrary::FindRow(const QString& name) const {
     return -1;
 }
 
-bool TOzMechLibrary::CopyMechByName(const QString& name, TOzSrMex& mech) const {
+bool TOzMechLibrary::CopyMechByName(const QString& name, TOzSrMex& mech, QString* refused) const {
     const int r = FindRow(name);
     if (r < 0)
         return false;
+    // A range that is no number would reach the face as 0.
+    const QString why = MechLibraryError(*m_grid, nullptr, nullptr, r, r);
+    if (!why.isEmpty()) {
+        if (refused)
+            *refused = why;
+        return false;
+    }
     auto num = [&](int c) { return TextToFloatDef(m_grid->Cells(c, r), 0.0); };
     mech.Name = name;
     mech.Mmin = num(2);
@@ -115,6 +125,35 @@ bool TOzMechLibrary::CopyMechByName(const QString& name, TOzSrMex& mech) const {
     return true;
 }
 
+namespace {
+const char* const kNumberCaptions[kMechCols] = {nullptr,
+                                                nullptr,
+                                                "Мощность мин., м",
+                                                "Мощность макс., м",
+                                                "Сечение мин., м2",
+                                                "Сечение макс., м2",
+                                                "Удельное сопротивление макс.",
+                                                "Удельное сопротивление мин.",
+                                                nullptr};
+} // namespace
+
+QString MechCellError(const TAStringGrid& grid, int col, int row, const QString& text) {
+    if (!isNumberColumn(col))
+        return QString();
+    // Thicknesses, sections and resistances are never negative, and far
+    // below a million of their units: a value of 1e300 gives no face.
+    static const TNumberRange kRange = TNumberRange::Between(0, 1e6);
+    return LibraryCellError(row - kMechHeaderRows + 1, grid.Cells(1, row),
+                            QString::fromUtf8(kNumberCaptions[col]), text, kRange);
+}
+
+QString MechLibraryError(const TAStringGrid& grid, int* col, int* row, int firstRow, int lastRow) {
+    return FirstGridCellError(
+        grid, std::max(firstRow, kMechHeaderRows), lastRow, 2, 7,
+        [&grid](int c, int r, const QString& text) { return MechCellError(grid, c, r, text); }, col,
+        row);
+}
+
 bool WriteMechFile(const QString& path, const TAStringGrid& grid, QString* reason) {
     QString text;
     for (int r = kMechHeaderRows; r < grid.RowCount(); ++r) {
@@ -125,8 +164,8 @@ bool WriteMechFile(const QString& path, const TAStringGrid& grid, QString* reaso
     return OzWriteTextFile(path, text, reason);
 }
 
-bool FindMechByName(const QString& name, TOzSrMex& mech, const QString& folder) {
+bool FindMechByName(const QString& name, TOzSrMex& mech, const QString& folder, QString* refused) {
     TOzMechLibrary library;
     library.LoadMechLibrary(folder);
-    return library.CopyMechByName(name, mech);
+    return library.CopyMechByName(name, mech, refused);
 }

@@ -38,8 +38,9 @@ public:
     // The first data row whose column 1, as a save keeps it (MechCellText),
     // equals the name exactly: its values into `mech` (Name := name; Shield
     // only when column 8 as saved is not empty); true. False and `mech`
-    // untouched when there is none.
-    bool CopyMechByName(const QString& name, TOzSrMex& mech) const;
+    // untouched when there is none, or when a number of the row is refused
+    // (MechCellError; its message then goes to `refused`).
+    bool CopyMechByName(const QString& name, TOzSrMex& mech, QString* refused = nullptr) const;
     // The first data row whose column 1 as a save keeps it equals the name;
     // -1 when none.
     int FindRow(const QString& name) const;
@@ -53,10 +54,25 @@ private:
 // and with a decimal point, the texts with their inner blanks, without blanks
 // and control characters at their ends.
 QString MechCellText(int col, const QString& cell);
+// Why the text cannot stand in a number cell (columns 2 to 7: the thickness,
+// section and resistance ranges) of grid row `row`: no number (either
+// decimal separator is read), negative, or above a million; the message names the
+// row (its number among the supports, from 1, and its type) and the column.
+// Empty for a number of the range, an empty text and any text of the other
+// columns.
+QString MechCellError(const TAStringGrid& grid, int col, int row, const QString& text);
+// The message for the first cell of the data rows from `firstRow` to
+// `lastRow` (-1: the last) that MechCellError refuses, its column and row in
+// col and row; empty when there is none.
+QString MechLibraryError(const TAStringGrid& grid, int* col = nullptr, int* row = nullptr,
+                         int firstRow = kMechHeaderRows, int lastRow = -1);
+
 // Writes rows 2.. of the grid, each cell as MechCellText gives it,
 // Windows-1251, atomically. False, with the reason when asked, when the file
 // cannot be written.
 bool WriteMechFile(const QString& path, const TAStringGrid& grid, QString* reason = nullptr);
 
-// Looks the name up in the library of the folder (the data folder by default).
-bool FindMechByName(const QString& name, TOzSrMex& mech, const QString& folder = QString());
+// Looks the name up in the library of the folder (the data folder by default);
+// a row whose numbers are refused is not taken (CopyMechByName).
+bool FindMechByName(const QString& name, TOzSrMex& mech, const QString& folder = QString(),
+                    QString* refused = nullptr);

@@ -94,30 +94,17 @@ QString VentDeviceCellError(const TAStringGrid& grid, int col, int row, const QS
     // and solved with: a letter, a negative value or one of 300 digits
     // would give no distribution, or a wrong one.
     static const TNumberRange kRange = TNumberRange::Between(0, kMaxResistance);
-    double value = 0;
-    QString message;
-    if (ReadNumberField(VentDeviceColumnCaption(col), text, kRange, value, message, true))
-        return QString();
-    const QString name = grid.Cells(vdName, row).trimmed();
-    QString where = QStringLiteral("Строка %1").arg(row - kVentDeviceHeaderRows + 1);
-    if (!name.isEmpty())
-        where += QStringLiteral(" (\"%1\")").arg(name);
-    return where + QStringLiteral(". ") + message;
+    return LibraryCellError(row - kVentDeviceHeaderRows + 1, grid.Cells(vdName, row),
+                            VentDeviceColumnCaption(col), text, kRange);
 }
 
 QString VentDeviceLibraryError(const TAStringGrid& grid, int* col, int* row) {
-    for (int r = kVentDeviceHeaderRows; r < grid.RowCount(); ++r)
-        for (const int c : {int(vdResistance), int(vdCoefficient)}) {
-            const QString message = VentDeviceCellError(grid, c, r, grid.Cells(c, r));
-            if (message.isEmpty())
-                continue;
-            if (col)
-                *col = c;
-            if (row)
-                *row = r;
-            return message;
-        }
-    return QString();
+    return FirstGridCellError(
+        grid, kVentDeviceHeaderRows, -1, vdResistance, vdCoefficient,
+        [&grid](int c, int r, const QString& text) {
+            return VentDeviceCellError(grid, c, r, text);
+        },
+        col, row);
 }
 
 TVentDeviceSaveResult WriteVentDeviceLibrary(const QString& fileName, const TAStringGrid& grid) {

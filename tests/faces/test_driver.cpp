@@ -72,9 +72,19 @@ TEST_F(Driver, ChecksBeforeTheHeading) {
     };
     const Case cases[] = {
         {0, [](TOzCoalface&) { OzData().OzConfig.Basin = 0; }, "Не задан код бассейна", false},
-        {4, [](TOzCoalface&) {}, "При расчете по Временной инструкции 2002 г необходимо указать изолированный отвод метана", true},
-        {5, [](TOzCoalface&) {}, "При расчете по Инструкции 2010 г необходимо указать изолированный отвод метана", true},
-        {0, [](TOzCoalface& f) { f.SchemeCode[5] = QChar(2); }, "Не указаны параметры вентилятора", true},
+        {4, [](TOzCoalface&) {},
+         "При расчете по Временной инструкции 2002 г необходимо указать изолированный отвод метана",
+         true},
+        {5, [](TOzCoalface&) {},
+         "При расчете по Инструкции 2010 г необходимо указать изолированный отвод метана", true},
+        {0, [](TOzCoalface& f) { f.SchemeCode[5] = QChar(2); }, "Не указаны параметры вентилятора",
+         true},
+        // A seam number the suite lacks is the fault, not the thickness or
+        // the mechanisation it would leave at 0.
+        {0, [](TOzCoalface& f) { f.ID.SeamNo = 520; },
+         "Номер пласта в свите 520: такого пласта нет в свите (номера пластов свиты: 1)", false},
+        {0, [](TOzCoalface& f) { f.Suite.Count = 0; },
+         "Номер пласта в свите 1: свита пластов не заполнена (страница \"Свита\")", false},
     };
     for (const Case& c : cases) {
         OzData().OzCoalfaces.clear();

@@ -92,9 +92,12 @@ TEST(MechLibrary, CopyByName) {
         double mmin, mmax;
         QChar shield;
     };
-    for (const Case& c : {Case{u"КМ-1", true, 1, 2, QChar(u'7')}, Case{u"Щит-1", true, 1, 0, QChar(u'1')},
-                          Case{u"км-1", false, -1, -1, QChar(u'7')},
-                          Case{u"  КМ-1 ", false, -1, -1, QChar(u'7')}}) {
+    // A row whose range is no number ("x") is not copied: it would reach the
+    // face as 0.
+    for (const Case& c :
+         {Case{u"КМ-1", true, 1, 2, QChar(u'7')}, Case{u"Щит-1", false, -1, -1, QChar(u'7')},
+          Case{u"км-1", false, -1, -1, QChar(u'7')},
+          Case{u"  КМ-1 ", false, -1, -1, QChar(u'7')}}) {
         TOzSrMex m;
         m.Mmin = m.Mmax = -1;
         m.Shield = QChar(u'7'); // an earlier mark stays when the row has none

@@ -22,7 +22,9 @@ void checkSameFields(const TOzMechLibrary& a, const TOzMechLibrary& b) {
         vzfuzz::Check(a.FindRow(name) == b.FindRow(name),
                       "a type is found by the name it was read with after a save");
         TOzSrMex x, y;
-        vzfuzz::Check(a.CopyMechByName(name, x) && b.CopyMechByName(name, y) && sameMech(x, y),
+        // A row whose numbers are refused is refused alike before and after.
+        const bool copiedA = a.CopyMechByName(name, x), copiedB = b.CopyMechByName(name, y);
+        vzfuzz::Check(copiedA == copiedB && (!copiedA || sameMech(x, y)),
                       "a type read back keeps its values");
         vzfuzz::Check(MechCellText(0, a.Grid().Cells(0, r)) == b.Grid().Cells(0, r),
                       "a mechanisation library read back keeps its free column");

@@ -67,6 +67,15 @@ TVentBkVentForm::TVentBkVentForm(QWidget* parent)
 
     TablkVent = new TAUIStringGrid(m_grid.get(), this);
     TablkVent->setObjectName(QStringLiteral("TablkVent"));
+    // A number cell refuses a text that is no number, or a value no fan has,
+    // as it is typed: the message names the row and the column, and the cell
+    // keeps its value.
+    TablkVent->setItemDelegate(new TAUICheckedCellDelegate(
+        m_grid.get(), TablkVent,
+        [this](int col, int row, const QString& text) {
+            return FanLibraryCellError(*m_grid, col, row, text);
+        },
+        [](const QString& why) { message(why, MB::OK | MB::ICONWARNING); }));
     TablkVent->setEditTriggers(QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed |
                                QAbstractItemView::DoubleClicked);
@@ -94,7 +103,7 @@ TVentBkVentForm::TVentBkVentForm(QWidget* parent)
     connect(Save, &QPushButton::clicked, this, [this] { SaveClick(); });
     connect(Raschet, &QPushButton::clicked, this, [this] { RaschetClick(); });
     connect(btnShowAll, &QPushButton::clicked, this, [this] { btnShowAllClick(); });
-    connect(btnOk, &QPushButton::clicked, this, [this] { accept(); });
+    connect(btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });
 }
 
 TVentBkVentForm::~TVentBkVentForm() {
@@ -132,7 +141,21 @@ bool TVentBkVentForm::LoadFile(const QString& fileName, int filter) {
     return ok;
 }
 
+bool TVentBkVentForm::refuseBadCell(int firstRow, int lastRow) {
+    int col = 0, row = 0;
+    const QString refused = FanLibraryError(*m_grid, &col, &row, firstRow, lastRow);
+    if (refused.isEmpty())
+        return false;
+    m_grid->SetCurrent(col, row);
+    message(refused, MB::OK | MB::ICONWARNING);
+    return true;
+}
+
 bool TVentBkVentForm::SaveFile(const QString& fileName) {
+    // A value the file held, or one set before the check, refuses the whole
+    // table: nothing is written, and the cell is shown.
+    if (refuseBadCell(kFanLibHeaderRows, -1))
+        return false;
     const TFanLibrarySaveResult r = WriteFanLibrary(fileName, *m_grid, &m_hidden);
     if (!r.Ok) {
         message(r.Error, MB::OK | MB::ICONERROR);
@@ -187,6 +210,15 @@ void TVentBkVentForm::btnShowAllClick() {
     if (!mayDiscardEdits(false))
         return;
     LoadFile(m_fileName, kFanFilterNoUnused);
+}
+
+void TVentBkVentForm::btnOkClick() {
+    // The fan chosen goes into the data with its numbers: a cell that is no
+    // number would be taken as 0.
+    const int row = m_grid->Row();
+    if (row >= m_grid->FixedRows() && refuseBadCell(row, row))
+        return;
+    accept();
 }
 
 void TVentBkVentForm::SaveClick() {

@@ -59,6 +59,9 @@ public:
     void Button1Click();
     void Button2Click();
     void btnShowAllClick();
+    // "Выбор": closes with OK unless a number of the current row is refused
+    // (FanLibraryCellError), which is then shown.
+    void btnOkClick();
     void SaveClick();
     void RaschetClick();
     void GraficClick();
@@ -69,6 +72,9 @@ private:
     // True when nothing unsaved would be lost: no edits, or the user let
     // them go (or saved them, when asked with the save choice).
     bool mayDiscardEdits(bool offerSave);
+    // The first number cell of the rows that FanLibraryError refuses made
+    // current and its message shown; false when there is none.
+    bool refuseBadCell(int firstRow, int lastRow);
 
     std::unique_ptr<TAStringGrid> m_grid;
     TFanLibraryHidden m_hidden;

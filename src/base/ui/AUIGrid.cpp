@@ -92,6 +92,22 @@ bool TAUIStringGridDelegate::AcceptText(const QModelIndex&, const QString&) cons
     return true;
 }
 
+// ---------------------------------------------------------------- TAUICheckedCellDelegate
+
+TAUICheckedCellDelegate::TAUICheckedCellDelegate(TAStringGrid* grid, QObject* parent,
+                                                 TRefusal refusal, TTell tell, TShownText shownText)
+    : TAUIStringGridDelegate(grid, grid, parent, std::move(shownText)),
+      m_refusal(std::move(refusal)), m_tell(std::move(tell)) {}
+
+bool TAUICheckedCellDelegate::AcceptText(const QModelIndex& index, const QString& text) const {
+    const QString why = m_refusal ? m_refusal(index.column(), index.row(), text) : QString();
+    if (why.isEmpty())
+        return true;
+    if (m_tell)
+        QTimer::singleShot(0, [tell = m_tell, why] { tell(why); });
+    return false;
+}
+
 // ---------------------------------------------------------------- TAUIStringGrid
 
 TAUIStringGrid::TAUIStringGrid(TAStringGrid* grid, QWidget* parent) : QTableView(parent) {

@@ -54,6 +54,28 @@ private:
     TShownText m_shownText;
 };
 
+// The cell editor of a table whose data cells are checked as they are
+// typed: a text for which `refusal` gives a message is not taken (the cell
+// keeps its value), and `tell` gets the message once the editor has closed,
+// so that the message box's focus change does not commit the editor again.
+class TAUICheckedCellDelegate : public TAUIStringGridDelegate {
+public:
+    // Why the text cannot stand in the cell (grid column and row); empty
+    // when it can.
+    using TRefusal = std::function<QString(int col, int row, const QString& text)>;
+    using TTell = std::function<void(const QString& message)>;
+
+    TAUICheckedCellDelegate(TAStringGrid* grid, QObject* parent, TRefusal refusal, TTell tell,
+                            TShownText shownText = {});
+
+protected:
+    bool AcceptText(const QModelIndex& index, const QString& text) const override;
+
+private:
+    TRefusal m_refusal;
+    TTell m_tell;
+};
+
 // A QTableView over a TAStringGrid. The grid's header rows stay at the top
 // while the data rows scroll; the current cell follows the grid's Row and Col
 // both ways; column widths and the row height follow the grid's ColWidths

@@ -1,6 +1,7 @@
 #include "fVentOzMain.h"
 
 #include "AGridUtils.h"
+#include "ANumberField.h"
 #include "ASettings.h"
 #include "ASystem.h"
 #include "AStringGrid.h"
@@ -139,24 +140,15 @@ QString numberCellError(const QString& caption, const QString& text) {
 // The cell editor of the face window's grids of numbers: a text that is no
 // number is refused as it is typed, with the message naming the field; the
 // cell keeps its value, so nothing the faces were calculated with changes.
-class TOzNumberCellDelegate : public TAUIStringGridDelegate {
-public:
-    TOzNumberCellDelegate(TAStringGrid* grid, QObject* parent, std::function<QString(int)> caption)
-        : TAUIStringGridDelegate(grid, grid, parent), m_caption(std::move(caption)) {}
-
-protected:
-    bool AcceptText(const QModelIndex& index, const QString& text) const override {
-        const QString why = numberCellError(m_caption(index.column()), text);
-        // Told once the editor has closed, so that the box's focus change
-        // does not commit the editor again.
-        if (!why.isEmpty())
-            QTimer::singleShot(0, [why] { OzShowMessage(why); });
-        return why.isEmpty();
-    }
-
-private:
-    std::function<QString(int)> m_caption;
-};
+TAUICheckedCellDelegate* numberCellDelegate(TAStringGrid* grid, QObject* parent,
+                                            std::function<QString(int)> caption) {
+    return new TAUICheckedCellDelegate(
+        grid, parent,
+        [caption = std::move(caption)](int col, int, const QString& text) {
+            return numberCellError(caption(col), text);
+        },
+        [](const QString& why) { OzShowMessage(why); });
+}
 
 // The protocol as the report "Протокол" prints it: without a run of these
 // data it says that there is none (the notes that showing a face wrote
@@ -542,6 +534,7 @@ void TOzMainForm::InitWindow() {
             return;
         CommitShownFace();
         m_shownFace = -1;
+        faceInserted(SelectedFace());
         ozd().InsertOzFace(SelectedFace());
         RefreshFaceList();
     });
@@ -552,8 +545,11 @@ void TOzMainForm::InitWindow() {
         if (i < 0)
             return;
         ozd().DeleteOzFace(i);
+        faceDeleted(i);
         m_shownFace = -1;
         RefreshFaceList();
+        if (lbFace->count() == 0)
+            showNoFace();
     });
     faceButton("BitBtnPred", QStringLiteral("Предыдущий"), QStyle::SP_ArrowUp, 1, 0, [this] {
         if (!TakeEditInProgress())
@@ -586,6 +582,7 @@ void TOzMainForm::InitWindow() {
                        return;
                    CommitShownFace();
                    m_shownFace = -1;
+                   faceInserted(i);
                    ozd().InsertOzFace(i);
                    auto& faces = ozd().OzCoalfaces;
                    if (i + 1 < int(faces.size()))
@@ -856,10 +853,7 @@ void TOzMainForm::buildMenus() {
          [this] { WordReportCommand(TOzWordReport::FaceResults); });
     item(report, "miProtocol", QStringLiteral("Протокол"), [this] {
         if (TakeEditInProgress())
-            ShowReport(protocolReport(
-                ozd().OzProtocol,
-                !m_runProtocol.isEmpty() && ozd().OzProtocol.startsWith(m_runProtocol),
-                m_protocolStale));
+            ShowReport(ProtocolReportText());
     });
     item(report, "miFaceInputTable", QStringLiteral("Таблица исх.данных по забою"),
          [this] { TextReportCommand(TOzTextReport::FaceInitialData); });
@@ -991,10 +985,9 @@ QWidget* TOzMainForm::buildTechPage() {
         e->setStyleSheet(QStringLiteral("background: #D4D0C8;"));
         mechGrid->addWidget(e, 2, i);
         const QString n = e->objectName();
-        if (i < 3)
-            connect(e, &QLineEdit::editingFinished, this, [this, n] { commitMechLimit(n); });
-        else
-            connect(e, &QLineEdit::textEdited, this, [this, n] { commitMechLimit(n); });
+        connect(e, &QLineEdit::editingFinished, this, [this, n] { commitMechLimit(n, true); });
+        if (i == 3)
+            connect(e, &QLineEdit::textEdited, this, [this, n] { commitMechLimit(n, false); });
     }
     mechGrid->addWidget(new QLabel(QStringLiteral("S, м2"), mech), 1, 4);
     QLineEdit* s = addEdit(mech, QStringLiteral("edtInstrumentS"));
@@ -1238,10 +1231,13 @@ QWidget* TOzMainForm::buildSuitePage() {
         SwGrid->SetColWidths(c, c < 6 ? kSwWidths[c] : 64);
     }
     // A seam typed, added, removed or moved is a change of the face's input,
-    // as a typed field is.
+    // as a typed field is; the seam detail below shows the current row as
+    // the grid now holds it, at once.
     auto suiteChanged = [this] {
-        if (!m_showing)
-            ID_Modified();
+        if (m_showing)
+            return;
+        ID_Modified();
+        ShowSeamDetail();
     };
     connect(SwGrid, &QAbstractItemModel::dataChanged, this, suiteChanged);
     connect(SwGrid, &QAbstractItemModel::rowsInserted, this, suiteChanged);
@@ -1253,7 +1249,7 @@ QWidget* TOzMainForm::buildSuitePage() {
     auto* split = new QSplitter(Qt::Horizontal, page);
     tblSw = new TAUIStringGrid(SwGrid, split);
     tblSw->setObjectName(QStringLiteral("tblSw"));
-    tblSw->setItemDelegate(new TOzNumberCellDelegate(SwGrid, tblSw, seamColumnCaption));
+    tblSw->setItemDelegate(numberCellDelegate(SwGrid, tblSw, seamColumnCaption));
     tblSw->installEventFilter(this);
     connect(SwGrid, &TAStringGrid::CurrentChanged, this, [this](int, int) {
         Memo1->setPlainText(kHintSuite);
@@ -1320,7 +1316,7 @@ QWidget* TOzMainForm::buildSuitePage() {
     Tabl_Mpr->setObjectName(QStringLiteral("Tabl_Mpr"));
     // Every cell holds a seam number.
     Tabl_Mpr->setItemDelegate(
-        new TOzNumberCellDelegate(&order, Tabl_Mpr, [](int) { return kOrderCaption; }));
+        numberCellDelegate(&order, Tabl_Mpr, [](int) { return kOrderCaption; }));
     Tabl_Mpr->setMaximumHeight(60);
     // The order grid belongs to the data set, which a file read fills too:
     // only a cell typed in the window that changed the order changes the
@@ -1714,14 +1710,26 @@ void TOzMainForm::ShowFace(int index) {
         MemoSw->setPlainText(lines.join(QLatin1Char('\n')));
     }
     if (face.Mech.Mmin == 0 && !face.Mech.Name.isEmpty()) {
-        if (!FindMechByName(face.Mech.Name, face.Mech)) {
-            const QString msg = QStringLiteral("Указаное средство механизации не найден в библиотеке. ") +
-                                QLatin1Char('"') + face.Mech.Name + QLatin1Char('"');
+        QString refused;
+        if (!FindMechByName(face.Mech.Name, face.Mech, QString(), &refused)) {
+            // A row of the library whose ranges are no numbers is named as
+            // such, not as a support the library lacks.
+            const QString msg =
+                !refused.isEmpty()
+                    ? QStringLiteral("Средство механизации \"%1\" не взято из библиотеки: %2")
+                          .arg(face.Mech.Name, refused)
+                    : QStringLiteral("Указаное средство механизации не найден в библиотеке. ") +
+                          QLatin1Char('"') + face.Mech.Name + QLatin1Char('"');
             OzShowMessage(msg);
             ozd().AddOzProtocolLine(msg);
         }
     }
     ShowMechanization(face.Mech);
+    // The seam detail shows this face's seam, not the one shown before; the
+    // protocol panel says when its run is another face's.
+    if (Panel4)
+        showSeamDetail(false);
+    showProtocolPanel();
     m_showing = showing;
     m_dirty = false;
 }
@@ -1926,7 +1934,12 @@ int TOzMainForm::GetSeamRow() const {
 }
 
 void TOzMainForm::ShowSeamDetail() {
-    const int face = SelectedFace();
+    showSeamDetail(true);
+}
+
+void TOzMainForm::showSeamDetail(bool intoSuite) {
+    // The grid holds the suite of the face on screen.
+    const int face = m_shownFace;
     const int seam = GetSeamRow();
     auto show = [&](const TOzPlastID& s, bool empty) {
         setText(QStringLiteral("edtPlastNum"), empty ? QString() : QString::number(s.Number));
@@ -1955,6 +1968,12 @@ void TOzMainForm::ShowSeamDetail() {
     TOzCoalface* shown = faceAt(face);
     if (!shown || seam < 0 || seam >= kOzMaxSeams) {
         show(TOzPlastID{}, true);
+        return;
+    }
+    if (!intoSuite) {
+        TOzPlastID s;
+        GridRowToSeam(seam, s);
+        show(s, false);
         return;
     }
     TOzPlastID& s = shown->Suite.Plast[size_t(seam)].ID;
@@ -2041,20 +2060,38 @@ void TOzMainForm::ShowMechWidth() {
     setText(QStringLiteral("edtInstrumentS"), FloatToStrFixed(s, 2));
 }
 
-void TOzMainForm::commitMechLimit(const QString& name) {
+void TOzMainForm::commitMechLimit(const QString& name, bool left) {
     TOzCoalface* face = faceAt(SelectedFace());
-    if (!face)
-        return;
-    double v = 0;
-    if (!GetEditFloat(Edit(name), v))
+    QLineEdit* e = Edit(name);
+    if (!face || !e)
         return;
     TOzSrMex& m = face->Mech;
-    double& limit = name == QStringLiteral("edtInstrumentMmin")   ? m.Mmin
-                    : name == QStringLiteral("edtInstrumentMmax") ? m.Mmax
-                    : name == QStringLiteral("edtInstrumentSmin") ? m.Smin
-                                                                   : m.Smax;
+    const bool mmin = name == QStringLiteral("edtInstrumentMmin");
+    const bool mmax = name == QStringLiteral("edtInstrumentMmax");
+    const bool smin = name == QStringLiteral("edtInstrumentSmin");
+    double& limit = mmin ? m.Mmin : mmax ? m.Mmax : smin ? m.Smin : m.Smax;
+    const QString caption = mmin ? QStringLiteral("Тип механизации: мощность мин., м")
+                            : mmax ? QStringLiteral("Тип механизации: мощность макс., м")
+                            : smin ? QStringLiteral("Тип механизации: сечение мин., м2")
+                                   : QStringLiteral("Тип механизации: сечение макс., м2");
+    // Empty counts as 0; a text that is no number, or a negative range, is
+    // refused where it is typed: once the edit is left it shows again the
+    // limit the face keeps, so that the edit and the face never differ.
+    double v = 0;
+    QString why;
+    if (!ReadNumberField(caption, e->text(), TNumberRange::NotNegative(), v, why, true)) {
+        if (left) {
+            {
+                const QSignalBlocker block(e);
+                e->setText(FloatToStrFixed(limit, 2));
+            }
+            OzShowMessage(why);
+            e->setFocus();
+        }
+        return;
+    }
     // Left as it stands (shown with two decimals): nothing changed.
-    if (Edit(name)->text() == FloatToStrFixed(limit, 2))
+    if (e->text() == FloatToStrFixed(limit, 2))
         return;
     limit = v;
     ShowMechWidth();
@@ -2074,11 +2111,34 @@ void TOzMainForm::RecalcFanCoefficients() {
     TOzCoalface* face = faceAt(SelectedFace());
     if (!face)
         return;
+    // The flows and pressures as typed; one that is no number, or negative,
+    // is named and nothing changes (an empty one counts as 0: a curve through
+    // two points).
+    static const char* const kCaptions[] = {"Qmin",
+                                            "Qmax",
+                                            "Точка 1: Q, м3/с",
+                                            "Точка 2: Q, м3/с",
+                                            "Точка 3: Q, м3/с",
+                                            "Точка 1: H, даПа",
+                                            "Точка 2: H, даПа",
+                                            "Точка 3: H, даПа"};
+    double typed[8] = {};
+    for (int i = 0; i < 8; ++i) {
+        const QString name = QString::fromLatin1(kFanEdits[i]);
+        QString why;
+        if (!ReadNumberField(QString::fromUtf8(kCaptions[i]), text(name),
+                             TNumberRange::NotNegative(), typed[i], why, true)) {
+            OzShowMessage(why);
+            if (QLineEdit* e = Edit(name))
+                e->setFocus();
+            return;
+        }
+    }
     TVentilator& fan = face->ID.Fan;
     fan.FanType = text(QStringLiteral("TypGazUst")).trimmed();
     double* fields[] = {&fan.Qmin, &fan.Qmax, &fan.Q1, &fan.Q2, &fan.Q3, &fan.H1, &fan.H2, &fan.H3};
     for (int i = 0; i < 8; ++i)
-        *fields[i] = num(text(QString::fromLatin1(kFanEdits[i])));
+        *fields[i] = typed[i];
     FitPumpCurve(fan);
     ShowFan(fan);
     ID_Modified();
@@ -2576,6 +2636,81 @@ bool TOzMainForm::btnUlmarkImportClick() {
 
 // ============================================================== calculation
 
+namespace {
+
+// A face as the protocol's notes name it: its number and name, and its row
+// of the list, which tells apart copies of one face.
+QString faceLabel(int number, const QString& name, int index) {
+    QString label = QStringLiteral("забоя № %1 \"%2\"").arg(number).arg(name.trimmed());
+    if (index >= 0)
+        label += QStringLiteral(" (строка %1 списка забоев)").arg(index + 1);
+    return label;
+}
+
+} // namespace
+
+void TOzMainForm::showNoFace() {
+    // The last face deleted: neither its name, its suite, its results nor
+    // its seam stay on screen as if a face were shown.
+    const QScopedValueRollback showing(m_showing, true);
+    lblCurrentName->clear();
+    UI_ClearGrid(tblSw);
+    ShowSchemeCode(-1);
+    ClearResults();
+    ShowAirLimit(TOzRes{});
+    MemoSw->clear();
+    ShowSeamDetail();
+    showProtocolPanel();
+}
+
+void TOzMainForm::faceInserted(int row) {
+    // A face inserted at a row moves that row's face and those after it down.
+    if (row >= 0 && m_run.Index >= row)
+        ++m_run.Index;
+}
+
+void TOzMainForm::faceDeleted(int row) {
+    if (m_run.Index == row) {
+        m_run.Index = -1;
+        m_run.Deleted = true;
+    } else if (m_run.Index > row) {
+        --m_run.Index;
+    }
+}
+
+QString TOzMainForm::runFaceNote() const {
+    if (m_run.Deleted) {
+        QString note = QStringLiteral("  Примечание: это протокол расчета ") +
+                       faceLabel(m_run.Number, m_run.Name, -1) +
+                       QStringLiteral(", который удален из списка");
+        if (const TOzCoalface* shown = faceAt(m_shownFace))
+            note += QStringLiteral(", а не показанного ") +
+                    faceLabel(shown->ID.Number, shown->ID.Name, m_shownFace);
+        return note + QStringLiteral("\r\n\r\n");
+    }
+    if (m_run.Index < 0 || m_run.Index == m_shownFace)
+        return QString();
+    QString note = QStringLiteral("  Примечание: это протокол расчета ") +
+                   faceLabel(m_run.Number, m_run.Name, m_run.Index);
+    if (const TOzCoalface* shown = faceAt(m_shownFace))
+        note += QStringLiteral(", а не показанного ") +
+                faceLabel(shown->ID.Number, shown->ID.Name, m_shownFace) +
+                QStringLiteral("; протокол показанного забоя дает его Расчет");
+    return note + QStringLiteral("\r\n\r\n");
+}
+
+QString TOzMainForm::ProtocolReportText() const {
+    const bool ofRun = !m_runProtocol.isEmpty() && ozd().OzProtocol.startsWith(m_runProtocol);
+    const QString text = protocolReport(ozd().OzProtocol, ofRun, m_protocolStale);
+    return ofRun ? runFaceNote() + text : text;
+}
+
+void TOzMainForm::showProtocolPanel() {
+    if (!reProtocol || m_runProtocol.isEmpty() || !ozd().OzProtocol.startsWith(m_runProtocol))
+        return;
+    reProtocol->setPlainText(runFaceNote() + ozd().OzProtocol);
+}
+
 bool TOzMainForm::CalculateFace(int index) {
     dropRefusal();
     ClearLog();
@@ -2601,11 +2736,18 @@ bool TOzMainForm::CalculateFace(int index) {
     OrderGridToSuite();
     const bool ok = refused.isEmpty() && CalculateOzFace(index, ozd().OzConfig.Method, this);
     TOzCoalface& face = ozd().OzCoalfaces[size_t(index)];
+    m_run = TRunFace{index, false, face.ID.Number, face.ID.Name};
     if (!ok) {
         // The stopped run leaves no figure: neither on the result pages nor
         // in the face's results that reports and later displays read.
         OzVoidResults(face);
         ozd().AddOzProtocolLine(QStringLiteral(" ##### Ошибки в данных.Расчет прекращен."));
+        // Which face stopped the run, and why, stays with the protocol.
+        ozd().AddOzProtocolLine(
+            QStringLiteral("Расчет ") + faceLabel(face.ID.Number, face.ID.Name, index) +
+            QStringLiteral(" прекращен: ") +
+            (m_runErrors.isEmpty() ? QStringLiteral("причина указана в строках протокола выше")
+                                   : m_runErrors.join(QStringLiteral("; "))));
         QString message = QStringLiteral("Ошибки в данных");
         if (!m_runErrors.isEmpty())
             message += QStringLiteral(":\n") + m_runErrors.join(QLatin1Char('\n'));
@@ -2631,7 +2773,7 @@ bool TOzMainForm::CalculateFace(int index) {
     m_dirty = false;
     m_protocolStale = false;
     m_runProtocol = ozd().OzProtocol;
-    reProtocol->setPlainText(ozd().OzProtocol);
+    showProtocolPanel();
     return ok;
 }
 

@@ -106,8 +106,17 @@ public:
     // set: the face's input, the header, the seam grid and the order grid.
     void CommitShownFace();
     int ShownFace() const { return m_shownFace; }
-    // The data set was replaced: nothing on screen belongs to a face now.
-    void ForgetShownFace() { m_shownFace = -1; }
+    // The data set was replaced: nothing on screen belongs to a face now,
+    // and no protocol to a run of these data.
+    void ForgetShownFace() {
+        m_shownFace = -1;
+        m_run = TRunFace();
+        m_runProtocol.clear();
+    }
+    // The protocol of the last run as the report "Протокол" prints it: when
+    // the run was of another face than the one shown, or of a face since
+    // deleted, a note first says whose run it is.
+    QString ProtocolReportText() const;
 
     // Results.
     void ShowResults(const TOzCoalface& face);
@@ -208,7 +217,9 @@ private:
     void setText(const QString& name, const QString& text);
     QString text(const QString& name) const;
     void showFanGraph();
-    void commitMechLimit(const QString& name);
+    // A typed limit of the mechanisation into the face; `left`: the edit was
+    // left, and a text it refuses is then told and replaced by the limit.
+    void commitMechLimit(const QString& name, bool left);
     void commitNomerSkv();
     void commitH0();
     void basinChanged(int index);
@@ -259,6 +270,29 @@ private:
     // The protocol the last run wrote: data opened or made new since have
     // a protocol that does not begin with it.
     QString m_runProtocol;
+    // The face of the last run: its row of the list, kept in step with the
+    // list commands (-1 when it was deleted, or there was no run), and its
+    // number and name as they were at the run.
+    struct TRunFace {
+        int Index = -1;
+        bool Deleted = false;
+        int Number = 0;
+        QString Name;
+    } m_run;
+    // A face was inserted at the row, or the row's face deleted: the run's
+    // face keeps its place in the list.
+    void faceInserted(int row);
+    void faceDeleted(int row);
+    // The note that the protocol is not of the face shown (empty when it is).
+    QString runFaceNote() const;
+    // The protocol panel shows the run's protocol with that note.
+    void showProtocolPanel();
+    // The seam of the grid's current row in the detail edits; intoSuite: it
+    // is moved into the face's suite as well (only showing a face leaves
+    // the suite as the face holds it).
+    void showSeamDetail(bool intoSuite);
+    // No face left in the list: the panels that showed one are emptied.
+    void showNoFace();
     const QObject* m_changingEdit = nullptr; // the checked edit whose text changes
     void keepForRefusal(const QObject* edit);
     void dropRefusal() { m_refusal = TRefusalSnapshot(); }

@@ -35,6 +35,15 @@ TFsrMex::TFsrMex(QWidget* parent) : QDialog(parent) {
     auto* v = new QVBoxLayout(this);
     TablSrMex = new TAUIStringGrid(&grid, this);
     TablSrMex->setObjectName(QStringLiteral("TablSrMex"));
+    // A range that is no number, or negative, is refused as it is typed,
+    // with the message naming the row and the column; the cell keeps its
+    // value.
+    TablSrMex->setItemDelegate(new TAUICheckedCellDelegate(
+        &grid, TablSrMex,
+        [this](int col, int row, const QString& text) {
+            return MechCellError(Library.Grid(), col, row, text);
+        },
+        [](const QString& why) { OzShowMessage(why); }));
     v->addWidget(TablSrMex, 1);
     auto* buttons = new QHBoxLayout;
     auto* save = new QPushButton(QStringLiteral("Сохранить"), this);
@@ -49,7 +58,7 @@ TFsrMex::TFsrMex(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(cancel);
     v->addLayout(buttons);
     connect(save, &QPushButton::clicked, this, [this] { SaveClick(); });
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ok, &QPushButton::clicked, this, [this] { OkClick(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -69,7 +78,30 @@ void TFsrMex::SaveMechWindow(TAbstractSettings* settings) {
     SaveGridColumnWidths(Library.Grid(), settings, QStringLiteral("TablSrMex"), QLatin1Char('\\'));
 }
 
+bool TFsrMex::refuseBadCell(int firstRow, int lastRow) {
+    int col = 0, row = 0;
+    const QString refused = MechLibraryError(Library.Grid(), &col, &row, firstRow, lastRow);
+    if (refused.isEmpty())
+        return false;
+    Library.Grid().SetCurrent(col, row);
+    OzShowMessage(refused);
+    return true;
+}
+
+void TFsrMex::OkClick() {
+    // The support chosen goes into the face with its ranges: a cell that is
+    // no number would be taken as 0.
+    const int row = Library.Grid().Row();
+    if (Choosing && row >= kMechHeaderRows && refuseBadCell(row, row))
+        return;
+    accept();
+}
+
 bool TFsrMex::SaveClick() {
+    // A value the file held, or one set before the check, refuses the whole
+    // table: nothing is written, and the cell is shown.
+    if (refuseBadCell(kMechHeaderRows, -1))
+        return false;
     QString reason;
     if (WriteMechFile(Library.Path(), Library.Grid(), &reason))
         return true;
@@ -89,6 +121,7 @@ void ShowMechLibrary(const QString& registryRoot, const QString& folder) {
 
 bool ChooseMech(const QString& registryRoot, QString& name, TOzSrMex& mech, const QString& folder) {
     TFsrMex window;
+    window.Choosing = true;
     auto s = windowSettings(registryRoot);
     window.RestoreMechWindow(s.get());
     window.LoadMechLibrary(folder);
@@ -103,7 +136,10 @@ bool ChooseMech(const QString& registryRoot, QString& name, TOzSrMex& mech, cons
         // The cell's name as a save keeps it, the way the lookup compares
         // it.
         const QString chosen = MechCellText(1, grid.Cells(1, grid.Row()));
-        copied = window.Library.CopyMechByName(chosen, mech);
+        QString refused;
+        copied = window.Library.CopyMechByName(chosen, mech, &refused);
+        if (!refused.isEmpty())
+            OzShowMessage(refused);
         if (copied)
             name = chosen;
     }

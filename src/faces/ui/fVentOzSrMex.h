@@ -20,11 +20,22 @@ public:
     void LoadMechLibrary(const QString& folder = QString());
     void RestoreMechWindow(TAbstractSettings* settings);
     void SaveMechWindow(TAbstractSettings* settings);
-    // "Сохранить": writes the grid; a failed write is shown.
+    // "Сохранить": writes the grid; a number that is refused (MechCellError)
+    // or a failed write is shown, and nothing is written then.
     bool SaveClick();
+    // OK: closes with OK, unless the window is choosing a support and a
+    // number of the current row is refused, which is then shown.
+    void OkClick();
+    // The window chooses a support for a face.
+    bool Choosing = false;
 
     TOzMechLibrary Library;
     TAUIStringGrid* TablSrMex = nullptr;
+
+private:
+    // The first refused number of the rows made current and shown; false
+    // when there is none.
+    bool refuseBadCell(int firstRow, int lastRow);
 };
 
 // Browse and edit, modal; the file changes only through "Сохранить".

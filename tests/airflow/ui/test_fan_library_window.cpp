@@ -9,13 +9,16 @@
 #include "AUIGrid.h"
 #include "AUtils.h"
 #include "AWideString.h"
-#include "fVentBkVent.h"
-#include "fVentGrafic.h"
+#include "CellTyping.h"
 #include "TestSupport.h"
 #include "VentFanCurve.h"
+#include "fVentBkVent.h"
+#include "fVentGrafic.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
@@ -460,6 +463,88 @@ TEST_F(FanLibraryWindow, PickAndBrowseTheLibraryOfTheDataFolder) {
     });
     BrowseFanLibrary(nullptr);
     EXPECT_TRUE(browsed);
+    SetDataDir(oldData);
+}
+
+// "abc" or a negative flow, typed into a cell, in the grid at "Сохранить" or
+// in the file at "Выбор", is refused by row and column: the cell keeps its
+// value, nothing is written and no pick takes it. A negative coefficient is
+// a fan's.
+TEST_F(FanLibraryWindow, ANumberCellRefusesWhatNoFanHasByRowAndColumn) {
+    const QByteArray original = fileBytes();
+    TVentBkVentForm form;
+    form.OpenLibrary(file(), kFanFilterAll, false, nullptr);
+    form.show();
+    QApplication::processEvents();
+    TAStringGrid& g = form.Grid();
+    constexpr int row = 3; // "ПримерВО-4", the second fan
+    const vztest::TRefusedCell cases[] = {
+        {flQmin, "abc", "Q min, м3/сек", "\"abc\" не является числом"},
+        {flQmin, "-5", "Q min, м3/сек", "значение -5 недопустимо"},
+        {flH2, "1e300", "H2", "значение 1e300 недопустимо"},
+        {flA, "x", "Коэффициент A", "\"x\" не является числом"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto expectNamed = [&] {
+            ASSERT_EQ(boxTexts().size(), 1) << boxTexts().join('|').toStdString();
+            const QString text = boxTexts()[0];
+            EXPECT_TRUE(text.startsWith(QStringLiteral("Строка 2 (\"ПримерВО-4\")")))
+                << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.field))))
+                << text.toStdString();
+            EXPECT_TRUE(text.contains(QString::fromUtf8(c.why))) << text.toStdString();
+        };
+        const QString before = g.Cells(c.col, row);
+        boxTexts().clear();
+        ASSERT_TRUE(vztest::TypeIntoCell(form.TablkVent, row, c.col, QString::fromUtf8(c.text)));
+        EXPECT_EQ(g.Cells(c.col, row), before);
+        expectNamed();
+
+        g.SetCells(c.col, row, QString::fromUtf8(c.text));
+        boxTexts().clear();
+        form.Save->click();
+        expectNamed();
+        EXPECT_EQ(g.Row(), row);
+        EXPECT_EQ(g.Col(), c.col);
+        EXPECT_EQ(fileBytes(), original);
+        g.SetCells(c.col, row, before);
+    }
+    // A negative coefficient, either separator and an empty cell are taken.
+    boxTexts().clear();
+    g.SetCells(flA, row, QStringLiteral("-0.03"));
+    g.SetCells(flQmin, row, QStringLiteral("30,5"));
+    g.SetCells(flQ3, row, QString());
+    form.Save->click();
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join('|').toStdString();
+    EXPECT_FALSE(form.Modified());
+    form.hide();
+}
+
+TEST_F(FanLibraryWindow, AFanWhoseNumbersAreNoNumbersIsNotPicked) {
+    const QString oldData = GetDataDir();
+    SetDataDir(dir.path() + QLatin1Char('/'));
+    {
+        QFile f(file());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(CodePage1251::encode(QStringLiteral(
+            "+;ПримерВО-1;1;30;40;120;-0,02778;2,27778;275,556;50;320;80;280;110;190;\r\n"
+            "+;ПримерВО-9;1;30;abc;120;-0,02;2;275;50;320;80;280;110;190;\r\n")));
+    }
+    bool stayed = false;
+    whenModal([&](TVentBkVentForm& form) {
+        form.Grid().SetRow(3);
+        form.btnOk->click();
+        stayed = form.isVisible();
+    });
+    TVentilator fan;
+    fan.FanType = QStringLiteral("прежний");
+    EXPECT_FALSE(PickFanFromLibrary(nullptr, fan));
+    EXPECT_TRUE(stayed) << "Выбор on the row keeps the window open";
+    ASSERT_EQ(boxTexts().size(), 1) << boxTexts().join('|').toStdString();
+    EXPECT_TRUE(boxTexts()[0].startsWith(QStringLiteral("Строка 2 (\"ПримерВО-9\")")));
+    EXPECT_TRUE(boxTexts()[0].contains(QStringLiteral("\"Q min, м3/сек\"")));
+    EXPECT_EQ(fan.FanType, QStringLiteral("прежний"));
     SetDataDir(oldData);
 }
 

@@ -7,6 +7,7 @@
 #include "AUtils.h"
 #include "VentOzApp.h"
 #include "VentOzData.h"
+#include "fReport.h"
 #include "fVentOzMain.h"
 
 #include <QAbstractItemView>
@@ -20,6 +21,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -170,6 +173,19 @@ protected:
         editor->setText(text);
         pressEnter(editor);
         QApplication::processEvents();
+    }
+    // "Протокол" of the menu "Отчет" as the report window shows it.
+    static QString protocolReport(TOzMainForm* f) {
+        QString text;
+        QTimer::singleShot(0, [&] {
+            if (auto* report = qobject_cast<TReportForm*>(QApplication::activeModalWidget())) {
+                text = report->Editor->toPlainText();
+                report->close();
+            }
+        });
+        f->Item(QStringLiteral("miProtocol"))->trigger();
+        QApplication::processEvents();
+        return text;
     }
     // The edit of a row of page "Забой", the page shown.
     static QLineEdit* row(TOzMainForm* f, int r) {

@@ -5,8 +5,10 @@
 #include "ACodePage.h"
 #include "ASettings.h"
 #include "AStringGrid.h"
+#include "AUIGrid.h"
 #include "AUIPropertyBox.h"
 #include "AUtils.h"
+#include "CellTyping.h"
 #include "VentOzApp.h"
 #include "VentOzData.h"
 #include "VentOzMech.h"
@@ -405,6 +407,88 @@ TEST_F(MechLibraryTest, SaveWritesAndAFailedSaveIsShown) {
     EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Не удалось сохранить библиотеку")));
     EXPECT_TRUE(messages.last().endsWith(QStringLiteral(": папка не найдена")))
         << messages.last().toStdString();
+}
+
+// "abc" or a negative range, typed into a cell, in the grid at "Сохранить"
+// or in the file at a choice, is refused by row and field: the cell keeps its
+// value, nothing is written and no face takes it.
+TEST_F(MechLibraryTest, ARangeThatIsNoNumberOrNegativeIsRefusedByRowAndField) {
+    const vztest::TRefusedCell cases[] = {
+        {2, "abc", "Мощность мин., м", "\"abc\" не является числом"},
+        {5, "-5", "Сечение макс., м2", "значение -5 недопустимо"},
+        {6, "1e300", "Удельное сопротивление макс.", "значение 1e300 недопустимо"},
+    };
+    TFsrMex w;
+    w.LoadMechLibrary(folder);
+    w.show();
+    QApplication::processEvents();
+    TAStringGrid& g = w.Library.Grid();
+    constexpr int row = 3; // "КМ-2", the second support
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto expectNamed = [&] {
+            ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+            EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Строка 2 (\"КМ-2\")")))
+                << messages[0].toStdString();
+            EXPECT_TRUE(
+                messages[0].contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.field))))
+                << messages[0].toStdString();
+            EXPECT_TRUE(messages[0].contains(QString::fromUtf8(c.why)))
+                << messages[0].toStdString();
+        };
+        const QString before = g.Cells(c.col, row);
+        messages.clear();
+        ASSERT_TRUE(vztest::TypeIntoCell(w.TablSrMex, row, c.col, QString::fromUtf8(c.text)));
+        EXPECT_EQ(g.Cells(c.col, row), before);
+        expectNamed();
+
+        g.SetCells(c.col, row, QString::fromUtf8(c.text));
+        messages.clear();
+        EXPECT_FALSE(w.SaveClick());
+        expectNamed();
+        EXPECT_EQ(g.Row(), row);
+        EXPECT_EQ(g.Col(), c.col);
+        EXPECT_EQ(readFile(), original);
+        g.SetCells(c.col, row, before);
+    }
+    // Either separator and an empty cell are taken.
+    messages.clear();
+    g.SetCells(2, row, QStringLiteral("1,05"));
+    g.SetCells(7, row, QString());
+    EXPECT_TRUE(w.SaveClick());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
+TEST_F(MechLibraryTest, ASupportWhoseRangeIsNoNumberIsNotChosenNorLookedUp) {
+    QFile f(folder + MechLibraryFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(
+        CodePage1251::encode(QStringLiteral("пример;КМ-1;0.80;1.20;2.10;3.00;0.090;0.060;;\r\n"
+                                            "пример;КМ-2;abc;1.60;2.60;3.80;0.080;0.050;Щ;\r\n")));
+    f.close();
+    bool stayed = false;
+    QTimer::singleShot(0, [&] {
+        TFsrMex* w = window();
+        ASSERT_NE(w, nullptr);
+        w->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        stayed = w->isVisible();
+        w->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+    });
+    QString name = QStringLiteral("КМ-2");
+    TOzSrMex mech;
+    mech.Mmin = 7;
+    EXPECT_FALSE(ChooseMech(kOzSettingsRoot, name, mech, folder));
+    EXPECT_TRUE(stayed) << "OK on the row keeps the window open";
+    ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("\"abc\" не является числом")));
+    EXPECT_DOUBLE_EQ(mech.Mmin, 7);
+
+    messages.clear();
+    QString refused;
+    EXPECT_FALSE(FindMechByName(QStringLiteral("КМ-2"), mech, folder, &refused));
+    EXPECT_TRUE(refused.startsWith(QStringLiteral("Строка 2 (\"КМ-2\")"))) << refused.toStdString();
+    EXPECT_DOUBLE_EQ(mech.Mmin, 7);
+    EXPECT_TRUE(FindMechByName(QStringLiteral("КМ-1"), mech, folder));
 }
 
 // --- scheme code ---------------------------------------------------------------

@@ -151,18 +151,6 @@ TEST_F(FaceNumberCellsTest, AFieldLeftAsItStandsMarksNothing) {
 // "Протокол" after an input change says that it is the protocol of the run
 // before; reopened, with no run, it says that there is none.
 TEST_F(FaceNumberCellsTest, TheProtocolReportSaysWhenItIsNotOfTheInputShown) {
-    auto protocolReport = [](TOzMainForm* f) {
-        QString text;
-        QTimer::singleShot(0, [&] {
-            if (auto* report = qobject_cast<TReportForm*>(QApplication::activeModalWidget())) {
-                text = report->Editor->toPlainText();
-                report->close();
-            }
-        });
-        f->Item(QStringLiteral("miProtocol"))->trigger();
-        QApplication::processEvents();
-        return text;
-    };
     const QString earlier = QStringLiteral("Примечание: протокол предыдущего расчета");
     TOzMainForm* f = calculatedExample();
     const QString run = protocolReport(f);
