@@ -435,7 +435,7 @@ QString WriteNetworkTablesText(const TNetworkTables& t, const TTablesTextHeader&
     return w.Text();
 }
 
-QString WriteNetworkTablesText() {
+QString WriteNetworkTablesText(bool logReplacedCells) {
     TTablesTextHeader h;
     h.SchemeName = SchemeName;
     h.SchemeVariant = SchemeVariant;
@@ -446,7 +446,8 @@ QString WriteNetworkTablesText() {
     h.MineTemperature = MineTemperature;
     h.OutsidePressure = OutsidePressure;
     h.MinePressure = MinePressure;
-    return WriteNetworkTablesText(NetworkTables(), h, StampData, StampLists, LogMessageCallback);
+    return WriteNetworkTablesText(NetworkTables(), h, StampData, StampLists,
+                                  logReplacedCells ? LogMessageCallback : TLogMessageProc());
 }
 
 QString DataFileText(const QByteArray& bytes) {

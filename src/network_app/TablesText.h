@@ -51,8 +51,10 @@ void ParseTablesIntoForm(const QString& text, int version, bool lineEnds,
 QString WriteNetworkTablesText(const TNetworkTables& tables, const TTablesTextHeader& header,
                                const TStampDataRec& stamp, const TStampLists& lists,
                                const TLogMessageProc& log = {});
-// The writer over NetworkTables() and the program's globals.
-QString WriteNetworkTablesText();
+// The writer over NetworkTables() and the program's globals; without
+// logReplacedCells the replaced cells go unreported (a text written only to
+// be compared).
+QString WriteNetworkTablesText(bool logReplacedCells = true);
 
 // The replacement a cell gets from the writer; true when it changed.
 bool SanitizeTablesCell(QString& cell);

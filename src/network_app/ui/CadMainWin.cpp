@@ -815,6 +815,18 @@ int SaveSchemeDocument(const QString& fileName, const QString& tablesText,
     }
 }
 
+QByteArray SchemeSaveBytes() {
+    TGCollFigure* d = doc();
+    if (!d)
+        return QByteArray();
+    return WriteSchemeBytes(*d, WriteNetworkTablesText(false), LoadedLegendText);
+}
+
+void MarkSchemeIfSavedChanged(const QByteArray& before) {
+    if (SchemeSaveBytes() != before)
+        SchemeModified = true;
+}
+
 bool SaveSchemeToName(const QString& fileName) {
     const QString tables = WriteNetworkTablesText();
     QString error;

@@ -110,6 +110,12 @@ bool SaveSchemeToName(const QString& fileName);
 // error (nothing shown here).
 int SaveSchemeDocument(const QString& fileName, const QString& tablesText,
                        const QString& legendText, int version, QString* error = nullptr);
+// What File/Save would write for the open scheme now, its tables and legend
+// included (empty without a document). A command that stores settings takes
+// it before and hands it to MarkSchemeIfSavedChanged afterwards: the scheme
+// is marked modified exactly when the command changed what is saved.
+QByteArray SchemeSaveBytes();
+void MarkSchemeIfSavedChanged(const QByteArray& before);
 
 // ---- closing
 // Any of the three modified flags.

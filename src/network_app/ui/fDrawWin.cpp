@@ -93,12 +93,15 @@ TGCollFigure* doc() {
     return Scene ? Scene->Document.get() : nullptr;
 }
 
-// A view switch of the document follows its menu check.
+// A view switch of the document follows its menu check; one the scheme file
+// keeps (the calculation data) marks the scheme.
 void toggleDocFlag(const char* item, uint8_t TGCollFigure::*flag) {
     TGCollFigure* d = doc();
     if (!DrawWin || !d)
         return;
+    const QByteArray saved = SchemeSaveBytes();
     d->*flag = DrawWin->Checked(QString::fromLatin1(item)) ? 1 : 0;
+    MarkSchemeIfSavedChanged(saved);
     RedrawScheme();
 }
 
@@ -1235,6 +1238,8 @@ void TDrawWin::SetSchemeKind(int kind) {
     static const char* const kKinds[5] = {"MsxRasch", "MsxVent", "MsxPLA", "MsxPPog", "MsxN4"};
     if (!Scene || kind < 0 || kind > 4)
         return;
+    // The scheme file keeps the kind shown: another kind marks the scheme.
+    const QByteArray saved = SchemeSaveBytes();
     Scene->SchemeType = kind;
     ShowSchemeView(kind);
     for (int k = 0; k < 5; ++k)
@@ -1249,6 +1254,7 @@ void TDrawWin::SetSchemeKind(int kind) {
     }
     if (d)
         d->UpdateVisibleList(false, kind);
+    MarkSchemeIfSavedChanged(saved);
     RefreshPropertyGrid();
     RedrawScheme();
     SetStatusText(QColor(Qt::black), SchemeKindName(kind));
@@ -1342,7 +1348,10 @@ void TDrawWin::TypeItemClick(int tag) {
     TGCollFigure* d = doc();
     if (!d)
         return;
+    // The scheme file keeps which working types and seams are shown.
+    const QByteArray saved = SchemeSaveBytes();
     applySubmenuChecks(m_types, tag, [d](int i, uint8_t on) { d->TipV.SetFlag(i, on); });
+    MarkSchemeIfSavedChanged(saved);
     RedrawScheme();
 }
 
@@ -1350,10 +1359,12 @@ void TDrawWin::SeamItemClick(int tag) {
     TGCollFigure* d = doc();
     if (!d)
         return;
+    const QByteArray saved = SchemeSaveBytes();
     applySubmenuChecks(m_seams, tag, [d](int i, uint8_t on) {
         if (i >= 0 && i < d->Plast.Count())
             d->Plast.Items[i].Flag = on;
     });
+    MarkSchemeIfSavedChanged(saved);
     RedrawScheme();
 }
 

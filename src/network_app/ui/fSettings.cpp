@@ -43,6 +43,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -130,6 +131,12 @@ QString fixed(double v, int decimals) {
     return FloatToStrAtLeast(v, decimals);
 }
 
+// A switch of the document as its check box gives it: the stored byte while
+// the box shows it, so that a stored value other than 1 stays.
+uint8_t checkValue(const QCheckBox* c, uint8_t stored) {
+    return c->isChecked() == (stored != 0) ? stored : uint8_t(c->isChecked() ? 1 : 0);
+}
+
 bool numberOf(const QLineEdit* e, double& v) {
     return TryTextToFloat(e->text(), v);
 }
@@ -139,10 +146,13 @@ void selectRow(QListWidget* l, int i) {
 }
 
 // The fields of a page that lists records show the highlighted record: when
-// the highlight moves, and when the highlighted row is clicked again (its
-// fields may hold what was typed and not stored).
-void showHighlighted(QListWidget* l, QWidget* receiver, std::function<void(int)> show) {
-    QObject::connect(l, &QListWidget::currentRowChanged, receiver, [show](int i) {
+// the highlight moves, after what was typed for the record shown before went
+// into it (leave), and when the highlighted row is clicked again, which shows
+// the record as stored.
+void showHighlighted(QListWidget* l, QWidget* receiver, std::function<void()> leave,
+                     std::function<void(int)> show) {
+    QObject::connect(l, &QListWidget::currentRowChanged, receiver, [leave, show](int i) {
+        leave();
         if (i >= 0)
             show(i);
     });
@@ -394,10 +404,12 @@ QWidget* TSettingsForm::buildLayersPage() {
     connect(BLayerColor, &QPushButton::clicked, this, [this] { ChooseSwatchColor(LLayerColor); });
     connect(LBLayers, &QListWidget::currentRowChanged, this,
             [this](int i) { BDeleteLayer->setEnabled(i > 0); });
-    showHighlighted(LBLayers, this, [this](int i) { showLayer(i); });
+    showHighlighted(
+        LBLayers, this, [this] { storeTyped(kLayerPage); }, [this](int i) { showLayer(i); });
     connect(BAddLayer, &QPushButton::clicked, this, [this] {
         if (!m_doc)
             return;
+        storeTyped(kLayerPage);
         const int i = m_doc->Layers.Add();
         const QString name = m_doc->Layers.Items[i].Name;
         LBLayers->addItem(name);
@@ -413,6 +425,11 @@ QWidget* TSettingsForm::buildLayersPage() {
         const int i = LBLayers->currentRow();
         if (!m_doc || !DeleteSchemeTableEntry(*m_doc, TSchemeTable::Layers, i))
             return;
+        // What was typed for the deleted layer goes with it; the views move
+        // the later layers down.
+        m_pages[kLayerPage].Shown = -1;
+        if (i < m_viewLoaded.Layers.size())
+            m_viewLoaded.Layers.remove(i);
         delete LBLayers->takeItem(i);
         delete CLBLayers->takeItem(i);
         selectRow(LBLayers, std::min(i, LBLayers->count() - 1));
@@ -433,6 +450,7 @@ QWidget* TSettingsForm::buildLayersPage() {
         m_doc->SettingsLayerIndex = i;
         LBLayers->item(i)->setText(l.Name);
         CLBLayers->item(i)->setText(l.Name);
+        recordShown(kLayerPage, i);
     });
     return page;
 }
@@ -557,10 +575,12 @@ QWidget* TSettingsForm::buildTypesPage() {
     connect(BTypeColor, &QPushButton::clicked, this, [this] { ChooseSwatchColor(LTypeColor); });
     connect(LBTypes, &QListWidget::currentRowChanged, this,
             [this](int i) { BDeleteType->setEnabled(i > 0); });
-    showHighlighted(LBTypes, this, [this](int i) { showType(i); });
+    showHighlighted(
+        LBTypes, this, [this] { storeTyped(kTypePage); }, [this](int i) { showType(i); });
     connect(BAddType, &QPushButton::clicked, this, [this] {
         if (!m_doc)
             return;
+        storeTyped(kTypePage);
         const QString name = QStringLiteral("Выработка") + QString::number(m_doc->TipV.Count());
         const int i = m_doc->TipV.Add(name);
         LBTypes->addItem(m_doc->TipV.Items[i].Name);
@@ -571,6 +591,7 @@ QWidget* TSettingsForm::buildTypesPage() {
         const int i = LBTypes->currentRow();
         if (!m_doc || !DeleteSchemeTableEntry(*m_doc, TSchemeTable::WorkingTypes, i))
             return;
+        m_pages[kTypePage].Shown = -1;
         delete LBTypes->takeItem(i);
         selectRow(LBTypes, std::min(i, LBTypes->count() - 1));
         showType(LBTypes->currentRow());
@@ -588,6 +609,7 @@ QWidget* TSettingsForm::buildTypesPage() {
         m_doc->TipV.SetItem(i, ETypeName->text(), std::max(0, CBTypeLineType->currentIndex()),
                             SwatchColor(LTypeColor), balance);
         LBTypes->item(i)->setText(ETypeName->text());
+        recordShown(kTypePage, i);
     });
     return page;
 }
@@ -615,10 +637,12 @@ QWidget* TSettingsForm::buildSeamsPage() {
     connect(BSeamColor, &QPushButton::clicked, this, [this] { ChooseSwatchColor(LSeamColor); });
     connect(LBSeams, &QListWidget::currentRowChanged, this,
             [this](int i) { BDeleteSeam->setEnabled(i > 0); });
-    showHighlighted(LBSeams, this, [this](int i) { showSeam(i); });
+    showHighlighted(
+        LBSeams, this, [this] { storeTyped(kSeamPage); }, [this](int i) { showSeam(i); });
     connect(BAddSeam, &QPushButton::clicked, this, [this] {
         if (!m_doc)
             return;
+        storeTyped(kSeamPage);
         const int i =
             m_doc->Plast.Add(QStringLiteral("Пласт ") + QString::number(m_doc->Plast.Count()));
         LBSeams->addItem(m_doc->Plast.Items[i].Name);
@@ -629,6 +653,7 @@ QWidget* TSettingsForm::buildSeamsPage() {
         const int i = LBSeams->currentRow();
         if (!m_doc || !DeleteSchemeTableEntry(*m_doc, TSchemeTable::Seams, i))
             return;
+        m_pages[kSeamPage].Shown = -1;
         delete LBSeams->takeItem(i);
         selectRow(LBSeams, std::min(i, LBSeams->count() - 1));
         showSeam(LBSeams->currentRow());
@@ -642,6 +667,7 @@ QWidget* TSettingsForm::buildSeamsPage() {
         m_doc->Plast.Items[i].Name = ESeamName->text();
         m_doc->Plast.Items[i].Color = SwatchColor(LSeamColor);
         LBSeams->item(i)->setText(ESeamName->text());
+        recordShown(kSeamPage, i);
     });
     return page;
 }
@@ -660,6 +686,7 @@ void TSettingsForm::showLayer(int i) {
     UDLayerWidth->setValue(l.Width);
     UDLayerPenWidth->setValue(l.PenWidth);
     ShowColorSwatch(LLayerColor, l.Color);
+    recordShown(kLayerPage, i);
 }
 
 void TSettingsForm::showType(int i) {
@@ -678,6 +705,7 @@ void TSettingsForm::showType(int i) {
         checked->setChecked(false);
         RGBalance->setExclusive(true);
     }
+    recordShown(kTypePage, i);
 }
 
 void TSettingsForm::showSeam(int i) {
@@ -685,6 +713,89 @@ void TSettingsForm::showSeam(int i) {
         return;
     ESeamName->setText(m_doc->Plast.Items[i].Name);
     ShowColorSwatch(LSeamColor, m_doc->Plast.Items[i].Color);
+    recordShown(kSeamPage, i);
+}
+
+TSettingsForm::TRecordFields TSettingsForm::recordFields(int page) const {
+    switch (page) {
+    case kLayerPage:
+        return {.Name = ELayerName->text(),
+                .LineType = std::max(0, CBLayerLineType->currentIndex()),
+                .Width = UDLayerWidth->value(),
+                .PenWidth = UDLayerPenWidth->value(),
+                .Color = SwatchColor(LLayerColor)};
+    case kTypePage:
+        return {.Name = ETypeName->text(),
+                .LineType = std::max(0, CBTypeLineType->currentIndex()),
+                .Balance = RGBalance->checkedId(),
+                .Color = SwatchColor(LTypeColor)};
+    default:
+        return {.Name = ESeamName->text(), .Color = SwatchColor(LSeamColor)};
+    }
+}
+
+void TSettingsForm::recordShown(int page, int i) {
+    m_pages[page] = {i, recordFields(page)};
+}
+
+void TSettingsForm::storeTyped(int page) {
+    TRecordPage& p = m_pages[page];
+    const TRecordFields now = recordFields(page);
+    if (!m_doc || p.Shown < 0 || now == p.Loaded)
+        return;
+    const TRecordFields was = p.Loaded;
+    const int i = p.Shown;
+    p.Loaded = now;
+    auto take = [](auto& stored, auto typed, auto shown) {
+        if (typed != shown)
+            stored = std::remove_reference_t<decltype(stored)>(typed);
+    };
+    auto retitle = [](QListWidget* l, int row, const QString& name) {
+        if (QListWidgetItem* item = l->item(row))
+            item->setText(name);
+    };
+    switch (page) {
+    case kLayerPage: {
+        if (i >= m_doc->Layers.Count())
+            return;
+        TGLayerRec& l = m_doc->Layers.Items[i];
+        take(l.Name, now.Name, was.Name);
+        take(l.LineType, now.LineType, was.LineType);
+        take(l.Width, now.Width, was.Width);
+        take(l.PenWidth, now.PenWidth, was.PenWidth);
+        take(l.Color, now.Color, was.Color);
+        retitle(LBLayers, i, l.Name);
+        retitle(CLBLayers, i, l.Name);
+        return;
+    }
+    case kTypePage: {
+        RTipVyr t;
+        if (!m_doc->TipV.Get(i, t))
+            return;
+        take(t.Name, now.Name, was.Name);
+        take(t.LineType, now.LineType, was.LineType);
+        take(t.Color, now.Color, was.Color);
+        if (now.Balance >= 0)
+            take(t.Balance, now.Balance, was.Balance);
+        m_doc->TipV.SetItem(i, t.Name, t.LineType, t.Color, t.Balance);
+        retitle(LBTypes, i, t.Name);
+        return;
+    }
+    default: {
+        if (i >= m_doc->Plast.Count())
+            return;
+        TGPlastRec& seam = m_doc->Plast.Items[i];
+        take(seam.Name, now.Name, was.Name);
+        take(seam.Color, now.Color, was.Color);
+        retitle(LBSeams, i, seam.Name);
+        return;
+    }
+    }
+}
+
+void TSettingsForm::storeTypedOnEveryPage() {
+    for (int page = 0; page < kRecordPageCount; ++page)
+        storeTyped(page);
 }
 
 void TSettingsForm::FillColumnControls() {
@@ -715,10 +826,12 @@ bool TSettingsForm::ReadColumnControls(QStringList* bad) {
 }
 
 void TSettingsForm::FillSettingsControls() {
-    // What the scheme file would hold now: "Принять" marks the scheme
-    // changed only when the dialog changed that.
-    if (m_doc)
-        m_documentBefore = WriteSchemeBytes(*m_doc, QString(), QString());
+    for (TRecordPage& p : m_pages)
+        p = TRecordPage();
+    // What a save would write now, the tables with their unit and precision
+    // included: "Принять" marks the scheme changed only when the dialog
+    // changed that.
+    m_savedBefore = SchemeSaveBytes();
     ERVentOst->setText(fixed(CalcSettings.RVentOst, 1));
     ERRegAv->setText(fixed(CalcSettings.RRegAv, 2));
     EMinUgol->setText(fixed(CalcSettings.MinUgol, 1));
@@ -745,6 +858,10 @@ void TSettingsForm::FillSettingsControls() {
     CBDrawPictures->setChecked(d.DrawPictures);
     CBJunctions->setChecked(d.Junctions);
     CBArrowInside->setChecked(d.ArrowInside);
+    m_spinsFilled.clear();
+    for (const QSpinBox* s : {UDArrowSize, UDNodeSize, UDDataOffset, UDLeaderLength, UDSignSize,
+                              UDArrowScale, UDArrowShift})
+        m_spinsFilled.insert(s, s->value());
     EPlaFolder->setText(d.PlaFolder);
     EPhotoFolder->setText(d.PhotoFolder);
 
@@ -793,6 +910,19 @@ uint8_t TGViewRec::*const kViewFlags[8] = {
     &TGViewRec::ShowPressures,     &TGViewRec::ShowPlaPositions};
 } // namespace
 
+TSettingsForm::TViewFields TSettingsForm::viewFields() const {
+    TViewFields f;
+    f.LineType = std::max(0, CBViewLineType->currentIndex());
+    f.Color = SwatchColor(LViewColor);
+    f.Width = UDViewWidth->value();
+    f.PenWidth = UDViewPenWidth->value();
+    for (int i = 0; i < 8; ++i)
+        f.Flags[size_t(i)] = CBView[i]->isChecked();
+    for (int i = 0; i < CLBLayers->count(); ++i)
+        f.Layers.append(CLBLayers->item(i)->checkState() == Qt::Checked);
+    return f;
+}
+
 void TSettingsForm::LoadSchemeView(int kind) {
     if (!m_doc || kind < 0 || kind >= kSchemeViewCount)
         return;
@@ -806,20 +936,43 @@ void TSettingsForm::LoadSchemeView(int kind) {
     for (int i = 0; i < CLBLayers->count(); ++i)
         CLBLayers->item(i)->setCheckState(i < int(sizeof v.Layers) && v.Layers[i] ? Qt::Checked
                                                                                    : Qt::Unchecked);
+    m_viewKind = kind;
+    m_viewLoaded = viewFields();
 }
 
 void TSettingsForm::StoreSchemeView(int kind) {
     if (!m_doc || kind < 0 || kind >= kSchemeViewCount)
         return;
+    // The page stores what the user changed in the view it shows; a field
+    // left as shown keeps the stored value, also one the page cannot show
+    // (a width of 0, no line type). A view the page does not show takes the
+    // page whole.
     TGViewRec& v = m_doc->SchemeViews[kind];
-    v.LineType = uint8_t(std::max(0, CBViewLineType->currentIndex()) + 1);
-    v.Color = SwatchColor(LViewColor);
-    v.Width = UDViewWidth->value();
-    v.PenWidth = UDViewPenWidth->value();
-    for (int i = 0; i < 8; ++i)
-        v.*kViewFlags[i] = CBView[i]->isChecked() ? 1 : 0;
-    for (int i = 0; i < CLBLayers->count() && i < int(sizeof v.Layers); ++i)
-        v.Layers[i] = CLBLayers->item(i)->checkState() == Qt::Checked ? 1 : 0;
+    const TViewFields now = viewFields();
+    const bool whole = kind != m_viewKind;
+    const TViewFields& was = m_viewLoaded;
+    auto changed = [whole](auto a, auto b) { return whole || a != b; };
+    if (changed(now.LineType, was.LineType))
+        v.LineType = uint8_t(now.LineType + 1);
+    if (changed(now.Color, was.Color))
+        v.Color = now.Color;
+    if (changed(now.Width, was.Width))
+        v.Width = now.Width;
+    if (changed(now.PenWidth, was.PenWidth))
+        v.PenWidth = now.PenWidth;
+    for (size_t i = 0; i < now.Flags.size(); ++i)
+        if (changed(now.Flags[i], was.Flags[i]))
+            v.*kViewFlags[i] = now.Flags[i] ? 1 : 0;
+    for (int i = 0; i < now.Layers.size() && i < int(sizeof v.Layers); ++i)
+        if (i >= was.Layers.size() || changed(now.Layers[i], was.Layers[i]))
+            v.Layers[i] = now.Layers[i] ? 1 : 0;
+    m_viewKind = kind;
+    m_viewLoaded = now;
+}
+
+int TSettingsForm::spinValue(const QSpinBox* s, int stored) const {
+    const auto filled = m_spinsFilled.constFind(s);
+    return filled != m_spinsFilled.cend() && *filled == s->value() ? stored : s->value();
 }
 
 void TSettingsForm::kindChanged(int kind) {
@@ -872,6 +1025,8 @@ bool TSettingsForm::Apply() {
         ShowMsgBoxSafe(bad, QString(), MB::OK | MB::ICONERROR);
         return false;
     }
+    // A value typed on a list page and not stored is taken as stored.
+    storeTypedOnEveryPage();
     StoreSchemeView(m_kind);
     ReadColumnControls();
     // The view's settings are applied again; the header keeps naming the
@@ -891,28 +1046,32 @@ bool TSettingsForm::Apply() {
         TGCollFigure& d = *m_doc;
         d.PhotoFolder = PhotoFolder;
         d.PlaFolder = PlaFolder;
-        d.ArrowSize = UDArrowSize->value();
-        d.NodeSize = UDNodeSize->value();
-        d.SetSignSize(UDSignSize->value());
-        d.DataOffset = UDDataOffset->value();
+        // A field left as it was filled keeps the stored value, also one
+        // the field cannot show: accepted as opened, nothing changes.
+        d.ArrowSize = spinValue(UDArrowSize, d.ArrowSize);
+        d.NodeSize = spinValue(UDNodeSize, d.NodeSize);
+        // Re-laying the placed signs only for a new size.
+        if (const int32_t size = spinValue(UDSignSize, d.SignSize); size != d.SignSize)
+            d.SetSignSize(size);
+        d.DataOffset = spinValue(UDDataOffset, d.DataOffset);
         d.GridStep = UDGridStep->value() <= 0 ? 5 : UDGridStep->value();
-        d.PositiveOnly = CBPositive->isChecked();
-        d.NegativeNodeNumbers = CBNegativeNodes->isChecked();
-        d.DrawPictures = CBDrawPictures->isChecked();
-        d.Junctions = CBJunctions->isChecked();
-        d.ArrowScale = UDArrowScale->value();
-        d.ArrowShift = UDArrowShift->value();
-        d.ArrowInside = CBArrowInside->isChecked();
-        d.Frame = CBFrame->isChecked();
+        d.PositiveOnly = checkValue(CBPositive, d.PositiveOnly);
+        d.NegativeNodeNumbers = checkValue(CBNegativeNodes, d.NegativeNodeNumbers);
+        d.DrawPictures = checkValue(CBDrawPictures, d.DrawPictures);
+        d.Junctions = checkValue(CBJunctions, d.Junctions);
+        d.ArrowScale = spinValue(UDArrowScale, d.ArrowScale);
+        d.ArrowShift = spinValue(UDArrowShift, d.ArrowShift);
+        d.ArrowInside = checkValue(CBArrowInside, d.ArrowInside);
+        d.Frame = checkValue(CBFrame, d.Frame);
         d.FrameColor = SwatchColor(LFrameColor);
-        d.LeaderLength = UDLeaderLength->value();
+        d.LeaderLength = spinValue(UDLeaderLength, d.LeaderLength);
         d.DataOffsetPx = d.DataOffset;
         d.ArrowShiftPx = d.ArrowShift;
-        d.LabelFlow = CBFlow->isChecked();
-        d.LabelSection = CBSection->isChecked();
-        d.LabelVelocity = CBVelocity->isChecked();
-        d.LabelLength = CBLength->isChecked();
-        d.LabelConcentration = CBConcentration->isChecked();
+        d.LabelFlow = checkValue(CBFlow, d.LabelFlow);
+        d.LabelSection = checkValue(CBSection, d.LabelSection);
+        d.LabelVelocity = checkValue(CBVelocity, d.LabelVelocity);
+        d.LabelLength = checkValue(CBLength, d.LabelLength);
+        d.LabelConcentration = checkValue(CBConcentration, d.LabelConcentration);
         d.UpdateVisibleList(DrawWin && DrawWin->Checked(QStringLiteral("MsxAll")),
                             Scene ? Scene->SchemeType : m_kind);
     }
@@ -921,10 +1080,6 @@ bool TSettingsForm::Apply() {
         DrawWin->cbLayer->setCurrentIndex(std::max(0, LBLayers->currentRow()));
     }
     RedrawAndRefresh();
-    // Accepted as it stood (or with values retyped as they were), the
-    // dialog leaves the scheme as it was: closing asks nothing for it.
-    if (!m_doc || WriteSchemeBytes(*m_doc, QString(), QString()) != m_documentBefore)
-        SchemeModified = true;
     double v = 0;
     const uint8_t oldUnits = CalcSettings.UnitsFactor;
     CalcSettings.UnitsFactor = RBUnits[1]->isChecked() ? 60 : 1;
@@ -940,6 +1095,10 @@ bool TSettingsForm::Apply() {
     CalcSettings.RRegAv = numberOf(ERRegAv, v) ? v : 0;
     CalcSettings.MinUgol = numberOf(EMinUgol, v) ? v : 0;
     CalcSettings.TPog = numberOf(ETPog, v) ? v : 0;
+    // Accepted as it stood (or with values retyped as they were), the
+    // dialog leaves the scheme and its tables as they were: closing asks
+    // nothing for it. A new unit or precision is saved with the tables.
+    MarkSchemeIfSavedChanged(m_savedBefore);
     if (DrawWin && m_doc) {
         if (m_doc->TipV.Count() > 1)
             DrawWin->UpdateTypeMenu();

@@ -8,7 +8,12 @@
 
 #include <QByteArray>
 #include <QDialog>
+#include <QHash>
+#include <QString>
 #include <QVector>
+
+#include <array>
+#include <cstdint>
 
 class QButtonGroup;
 class QCheckBox;
@@ -116,17 +121,57 @@ private:
     QWidget* buildColumnsPage();
     QWidget* buildTypesPage();
     QWidget* buildSeamsPage();
+    // What the fields of a list page hold; a field the page lacks stays as
+    // it starts.
+    struct TRecordFields {
+        QString Name;
+        int LineType = 0, Width = 0, PenWidth = 0, Balance = -1;
+        int32_t Color = 0;
+        bool operator==(const TRecordFields&) const = default;
+    };
+    // The record a list page's fields show, and what they showed then.
+    struct TRecordPage {
+        int Shown = -1;
+        TRecordFields Loaded;
+    };
+    enum { kLayerPage, kTypePage, kSeamPage, kRecordPageCount };
+
     void chooseFont(TGFontRec& font, QLabel* label);
     void showLayer(int i);
     void showType(int i);
     void showSeam(int i);
+    TRecordFields recordFields(int page) const;
+    // The page's fields now show record i.
+    void recordShown(int page, int i);
+    // What was typed on the page for the record it shows goes into that
+    // record, field by field: a field left as shown keeps the stored value.
+    void storeTyped(int page);
+    void storeTypedOnEveryPage();
     void kindChanged(int kind);
     void accepting();
 
+    // What the page "Виды схем" shows of a view.
+    struct TViewFields {
+        int LineType = 0, Width = 0, PenWidth = 0;
+        int32_t Color = 0;
+        std::array<bool, 8> Flags{};
+        QVector<bool> Layers;
+        bool operator==(const TViewFields&) const = default;
+    };
+    TViewFields viewFields() const;
+    // What a number field gives the document: the stored value while the
+    // field shows what it was filled with (a value out of its range too).
+    int spinValue(const QSpinBox* s, int stored) const;
+
     TGCollFigure* m_doc;
     int m_kind = 0;
-    // The document's file bytes when the dialog was filled.
-    QByteArray m_documentBefore;
+    // The view the page showed when loaded, and what it showed of it.
+    int m_viewKind = -1;
+    TViewFields m_viewLoaded;
+    QHash<const QSpinBox*, int> m_spinsFilled;
+    TRecordPage m_pages[kRecordPageCount];
+    // What a save would have written when the dialog was filled.
+    QByteArray m_savedBefore;
 };
 
 // The dialog over the scene's document, applied on "Принять"; 0.

@@ -13,16 +13,23 @@
 #include "ZorvanApp.h"
 #include "ZorvanTasks.h"
 #include "fData.h"
+#include "fPrint.h"
+#include "fSettings.h"
+#include "fStamp.h"
 #include "fVentOkno.h"
 #include "fVentTeplD.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -76,6 +83,41 @@ public:
     TGCollFigure& Figures() { return Doc(); }
     QString draughtReport;
 };
+
+// The settings dialog as Сервис opens it, handed to f; then "Принять".
+void AcceptSettings(ModifiedMarksTest& t, const std::function<void(TSettingsForm&)>& f) {
+    bool shown = false;
+    WhenModal([&](QWidget* w) {
+        auto* form = qobject_cast<TSettingsForm*>(w);
+        ASSERT_NE(form, nullptr);
+        shown = true;
+        f(*form);
+        form->OKBtn->click();
+    });
+    t.Run("OptionsMenuItem");
+    EXPECT_TRUE(shown);
+}
+
+// The title block's editor, handed to f; then OK.
+void AcceptStamp(const std::function<void(TStampForm&)>& f) {
+    bool shown = false;
+    WhenModal([&](QWidget* w) {
+        auto* form = qobject_cast<TStampForm*>(w);
+        ASSERT_NE(form, nullptr);
+        shown = true;
+        f(*form);
+        form->BitBtn1->click();
+    });
+    ShowStampEditor();
+    EXPECT_TRUE(shown);
+}
+
+// The Вид menu's item of the scheme kind shown, and of another kind.
+const char* SchemeKindItem(bool shown) {
+    static const char* const kItems[5] = {"MsxRasch", "MsxVent", "MsxPLA", "MsxPPog", "MsxN4"};
+    const int kind = std::clamp(Scene->SchemeType, 0, 4);
+    return kItems[shown ? kind : (kind + 1) % 5];
+}
 
 int NodeRow(int32_t number) {
     const TAStringGrid& g = NetworkTables().TablDavl;
@@ -178,7 +220,81 @@ const std::vector<TMarkCase>& MarkCases() {
              t.Run("Zad_ROkno");
          },
          true},
+        // ---- the settings the scheme file keeps (the unit and the precision
+        // after a first Принять as opened, so that they alone are new)
+        {"Настройки: the other flow unit, Принять",
+         [](ModifiedMarksTest& t) {
+             AcceptSettings(t, [](TSettingsForm&) {});
+             SchemeModified = DataGridModified = TablesModified = false;
+             const uint8_t before = CalcSettings.UnitsFactor;
+             AcceptSettings(t, [](TSettingsForm& form) {
+                 form.RBUnits[CalcSettings.UnitsFactor == 1 ? 1 : 0]->setChecked(true);
+             });
+             EXPECT_NE(CalcSettings.UnitsFactor, before);
+         },
+         true},
+        {"Настройки: another precision, Принять",
+         [](ModifiedMarksTest& t) {
+             AcceptSettings(t, [](TSettingsForm&) {});
+             SchemeModified = DataGridModified = TablesModified = false;
+             const uint8_t before = CalcSettings.Precision;
+             AcceptSettings(t, [](TSettingsForm& form) {
+                 form.RBPrecision[(CalcSettings.Precision + 1) % 3]->setChecked(true);
+             });
+             EXPECT_NE(CalcSettings.Precision, before);
+         },
+         true},
+        {"Настройки: a seam's name typed, Принять",
+         [](ModifiedMarksTest& t) {
+             AcceptSettings(t, [](TSettingsForm& form) {
+                 form.LBSeams->setCurrentRow(0);
+                 form.ESeamName->setText(QStringLiteral("Пласт k8"));
+             });
+             EXPECT_EQ(t.Figures().Plast.Items[0].Name, QStringLiteral("Пласт k8"));
+         },
+         true},
+        {"Вид: Расчетные данные", [](ModifiedMarksTest& t) { t.Run("MPrData"); }, true},
+        {"Вид: another scheme kind", [](ModifiedMarksTest& t) { t.Run(SchemeKindItem(false)); },
+         true},
+        {"Сервис: Штамп, a stage typed, OK",
+         [](ModifiedMarksTest&) {
+             AcceptStamp([](TStampForm& form) { form.Edit6->setText(QStringLiteral("РП")); });
+         },
+         true},
         // ---- what changes nothing
+        {"Настройки: Принять as opened",
+         [](ModifiedMarksTest& t) { AcceptSettings(t, [](TSettingsForm&) {}); }, false},
+        {"Настройки: a unit switched and switched back, Принять",
+         [](ModifiedMarksTest& t) {
+             AcceptSettings(t, [](TSettingsForm& form) {
+                 const int shown = CalcSettings.UnitsFactor == 1 ? 0 : 1;
+                 form.RBUnits[1 - shown]->setChecked(true);
+                 form.RBUnits[shown]->setChecked(true);
+             });
+         },
+         false},
+        {"Вид: the scheme kind shown", [](ModifiedMarksTest& t) { t.Run(SchemeKindItem(true)); },
+         false},
+        {"Сервис: Штамп, OK as it stood",
+         [](ModifiedMarksTest&) { AcceptStamp([](TStampForm&) {}); }, false},
+        {"Файл: Печать, Отмена",
+         [](ModifiedMarksTest& t) {
+             WhenModal([](QWidget* w) {
+                 auto* dlg = qobject_cast<TPrintDlg*>(w);
+                 ASSERT_NE(dlg, nullptr);
+                 dlg->CanselButton->click();
+             });
+             t.Run("Print1");
+         },
+         false},
+        {"Файл: Редактор условных обозначений",
+         [](ModifiedMarksTest& t) {
+             t.Run("MEditUO");
+             for (QWidget* w : QApplication::topLevelWidgets())
+                 if (w->objectName() == QStringLiteral("LegendForm"))
+                     w->close();
+         },
+         false},
         {"a plain click on a branch", [](ModifiedMarksTest& t) { t.ClickBranch(8); }, false},
         {"a row chosen in the data window",
          [](ModifiedMarksTest& t) {

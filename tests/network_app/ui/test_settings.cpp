@@ -865,3 +865,67 @@ TEST_F(SettingsTest, AcceptedAsItStoodMarksNothing) {
     EXPECT_TRUE(SchemeModified);
 }
 
+// A name typed on a list page for one record, and not stored with
+// Сохранить, goes into that record when the highlight moves to another one
+// and when the dialog is accepted; the fields left as shown keep what the
+// record holds, also values the page cannot show.
+TEST_F(SettingsTest, ANameTypedOnAListPageIsKeptWhenItsRecordIsLeft) {
+    struct Page {
+        const char* What;
+        int Tab;
+        QListWidget* TSettingsForm::*List;
+        QLineEdit* TSettingsForm::*Name;
+        std::function<QString(const TGCollFigure&, int)> Stored;
+    };
+    const Page pages[] = {
+        {"Слои", 4, &TSettingsForm::LBLayers, &TSettingsForm::ELayerName,
+         [](const TGCollFigure& d, int i) { return d.Layers.Items[i].Name; }},
+        {"Типы ветвей", 7, &TSettingsForm::LBTypes, &TSettingsForm::ETypeName,
+         [](const TGCollFigure& d, int i) { return d.TipV.Items[i].Name; }},
+        {"Пласты", 8, &TSettingsForm::LBSeams, &TSettingsForm::ESeamName,
+         [](const TGCollFigure& d, int i) { return d.Plast.Items[i].Name; }},
+    };
+    for (const Page& page : pages) {
+        for (const bool byClick : {true, false}) {
+            SCOPED_TRACE(std::string(page.What) +
+                         (byClick ? ", another row clicked" : ", Принять"));
+            TGCollFigure& d = Doc();
+            NewScheme();
+            SchemeModified = false;
+            while (d.Layers.Count() < 2)
+                d.Layers.Add();
+            d.Layers.Items[1].Name = QStringLiteral("Слой 1");
+            d.Layers.Items[1].Width = 2000; // more than the page shows
+            d.TipV.Clear();
+            d.TipV.Add(QString());
+            // A line type and a balance class the page has no entry for.
+            d.TipV.AddItem(QStringLiteral("Штрек"), 9, 42, 0xFF, 1);
+            d.Plast.Reset();
+            d.Plast.Add(QStringLiteral("k5"));
+            const QString other = page.Stored(d, 0);
+            WithSettingsDialog([&](TSettingsForm& form) {
+                form.PageControl1->setCurrentIndex(page.Tab);
+                ProcessEvents();
+                QListWidget* list = form.*page.List;
+                ClickListRow(list, 1);
+                ASSERT_EQ(list->currentRow(), 1);
+                (form.*page.Name)->setText(QStringLiteral("Новое имя"));
+                if (byClick) {
+                    ClickListRow(list, 0);
+                    EXPECT_EQ((form.*page.Name)->text(), other);
+                    EXPECT_EQ(list->item(1)->text(), QStringLiteral("Новое имя"));
+                    ClickListRow(list, 1);
+                    EXPECT_EQ((form.*page.Name)->text(), QStringLiteral("Новое имя"));
+                }
+                form.OKBtn->click();
+            });
+            EXPECT_EQ(page.Stored(d, 1), QStringLiteral("Новое имя"));
+            EXPECT_EQ(page.Stored(d, 0), other);
+            EXPECT_EQ(d.Layers.Items[1].Width, 2000);
+            EXPECT_EQ(d.TipV.Items[1].LineType, 9);
+            EXPECT_EQ(d.TipV.Items[1].Balance, 42);
+            EXPECT_EQ(d.TipV.Items[1].Color, 0xFF);
+            EXPECT_TRUE(SchemeModified);
+        }
+    }
+}
