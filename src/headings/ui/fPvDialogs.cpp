@@ -22,7 +22,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -66,55 +65,20 @@ QString dieselCaption(int col) {
         .trimmed();
 }
 
-// A cell refused by the library: the message once the editor has closed,
-// so that the box's focus change does not commit the editor again.
-class TDieselCellDelegate : public TAUIStringGridDelegate {
-public:
-    TDieselCellDelegate(TAStringGrid& grid, QObject* parent)
-        : TAUIStringGridDelegate(&grid, &grid, parent), m_grid(grid) {}
-
-protected:
-    bool AcceptText(const QModelIndex& index, const QString& text) const override {
-        const QString why = PvDieselCellError(m_grid, index.column(), index.row(), text);
-        if (!why.isEmpty())
-            QTimer::singleShot(0, [why] { ShowMsgSafe(why); });
-        return why.isEmpty();
-    }
-
-private:
-    const TAStringGrid& m_grid;
-};
-
 } // namespace
 
 QString PvDieselCellError(const TAStringGrid& grid, int col, int row, const QString& text) {
     TNumberRange range;
     if (!dieselRange(col, range))
         return QString();
-    double value = 0;
-    QString message;
-    if (ReadNumberField(dieselCaption(col), text, range, value, message, true))
-        return QString();
-    QString where = QStringLiteral("Строка %1").arg(row - 1);
-    const QString type = grid.Cells(0, row).trimmed();
-    if (!type.isEmpty())
-        where += QStringLiteral(" (\"%1\")").arg(type);
-    return where + QStringLiteral(". ") + message;
+    return LibraryCellError(row - 1, grid.Cells(0, row), dieselCaption(col), text, range);
 }
 
 QString PvDieselRowsError(const TAStringGrid& grid, int first, int last, int* col, int* row) {
-    for (int r = std::max(first, 2); r <= std::min(last, grid.RowCount() - 1); ++r)
-        for (int c = 1; c < PvDieselShown; ++c) {
-            const QString message = PvDieselCellError(grid, c, r, grid.Cells(c, r));
-            if (message.isEmpty())
-                continue;
-            if (col)
-                *col = c;
-            if (row)
-                *row = r;
-            return message;
-        }
-    return QString();
+    return FirstGridCellError(
+        grid, std::max(first, 2), last, 1, PvDieselShown - 1,
+        [&grid](int c, int r, const QString& text) { return PvDieselCellError(grid, c, r, text); },
+        col, row);
 }
 
 // ---- TFWybor -------------------------------------------------------------------
@@ -344,7 +308,12 @@ TFBkDzv::TFBkDzv(QWidget* owner)
     m_grid->SetEditable(true);
     TablDzv = new TAUIStringGrid(m_grid.get(), this);
     TablDzv->setObjectName(QStringLiteral("TablDzv"));
-    TablDzv->setItemDelegate(new TDieselCellDelegate(*m_grid, TablDzv));
+    TablDzv->setItemDelegate(new TAUICheckedCellDelegate(
+        m_grid.get(), TablDzv,
+        [this](int col, int row, const QString& text) {
+            return PvDieselCellError(*m_grid, col, row, text);
+        },
+        [](const QString& why) { ShowMsgSafe(why); }));
     v->addWidget(TablDzv, 1);
     connect(BitBtnVybor, &QPushButton::clicked, this, [this] { BitBtnVyborClick(); });
     connect(BitBtnSave, &QPushButton::clicked, this, [this] { BitBtnSaveClick(); });
