@@ -592,6 +592,7 @@ TDrawWin::TDrawWin(QWidget* parent) : QMainWindow(parent) {
 TDrawWin::~TDrawWin() {
     qApp->removeEventFilter(this);
     SetSecondLogList(nullptr);
+    DataChangedHook = nullptr;
     // The scene and its document live as long as the window.
     DrawWin = nullptr;
     DestroyScene();
@@ -1251,7 +1252,7 @@ void TDrawWin::SetSchemeKind(int kind) {
         d->UpdateVisibleList(false, kind);
     RefreshPropertyGrid();
     RedrawScheme();
-    SetStatusText(QColor(Qt::black), SchemeKindName(kind));
+    SetViewStatusText(QColor(Qt::black), SchemeKindName(kind));
 }
 
 void TDrawWin::ShowAllObjects() {
@@ -1264,7 +1265,7 @@ void TDrawWin::ShowAllObjects() {
     if (TGCollFigure* d = doc())
         d->UpdateVisibleList(true, Scene->SchemeType);
     RedrawScheme();
-    SetStatusText(QColor(Qt::black), QStringLiteral("Все объекты"));
+    SetViewStatusText(QColor(Qt::black), QStringLiteral("Все объекты"));
 }
 
 namespace {
@@ -1432,12 +1433,16 @@ void InitSchemeWindow() {
         return;
     try {
         InitSchemeEditor();
+        // The header and the goaf's figure say when the data changed since
+        // their results.
+        ForgetResultTexts();
+        DataChangedHook = RefreshResultTexts;
         InstallSchemeEditorHooks();
         InstallPropertyGrids();
         SetToolMode(stSelect);
         UpdateVisibleFigures();
         if (Scene) {
-            SetStatusText(QColor(Qt::black), DrawWin->Checked(QStringLiteral("MsxAll"))
+            SetViewStatusText(QColor(Qt::black), DrawWin->Checked(QStringLiteral("MsxAll"))
                                                  ? QStringLiteral("Все объекты")
                                                  : SchemeKindName(Scene->SchemeType));
         }
