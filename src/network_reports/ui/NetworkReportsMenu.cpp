@@ -96,7 +96,7 @@ TReportRE* ShowGeneralTableReport(const TReportSource& source, const TColSetting
 }
 
 TReportRE* ShowStatisticsReport(const TReportSource& source, bool emergency) {
-    return OpenTextReport(linesText(StatisticsReportLines(source, emergency)));
+    return OpenTextReport(linesText(noted(source, StatisticsReportLines(source, emergency))));
 }
 
 TReportRE* ShowStabilityReport(const TReportSource& source) {

@@ -3,7 +3,7 @@
 // the summaries' workbooks and documents, the header, the goaf's figure and
 // the routes after an edit of the data, a distribution run or the opening of
 // another document.
-#include "SchemeWindowFixture.h"
+#include "ReportWindowFixture.h"
 #include "TestSupport.h"
 
 #include "CadLog.h"
@@ -42,45 +42,16 @@ QString cell(int col, int32_t branch) {
     return NetworkTables().TablData.Cells(col, FindBranchRow(branch));
 }
 
-// Every thermal dialog shown while it lives: "Расчет", then "Выбор".
-class TThermalChosen {
-public:
-    TThermalChosen() {
-        QObject::connect(&m_timer, &QTimer::timeout, [] {
-            auto* form = qobject_cast<TTeplDForm*>(QApplication::activeModalWidget());
-            if (!form || form->property("answered").toBool())
-                return;
-            form->setProperty("answered", true);
-            form->BitBtnRas->click();
-            form->BitBtnVyb->click();
-        });
-        m_timer.start(5);
-    }
-
-private:
-    QTimer m_timer;
-};
-
 const QString kDevice53 = QStringLiteral("АНАЛИЗ ДЛЯ ВЕТВИ 53 ");
 const QString kFire29 = QStringLiteral("ПОЖАР В ВЕТВИ 29 ");
 const QString kFire9 = QStringLiteral("ПОЖАР В ВЕТВИ 9 ");
 
-class ResultsCurrencyTest : public SchemeWindowTest {
+class ResultsCurrencyTest : public ReportWindowTest {
 protected:
     void SetUp() override {
-        SchemeWindowTest::SetUp();
-        ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
-        SetReportRunFolder(dir.filePath(QStringLiteral("run")));
-        DocumentOpener = [this](const QString& f) {
-            opened << f;
-            return true;
-        };
-        FreeWordServer();
-        CreateWordServer();
-        BoxCalls().clear();
+        ReportWindowTest::SetUp();
         LastFireBranch = -1;
         DrawWin->resize(1200, 800);
-        DrawWin->show();
         RVForm->show();
         ProcessEvents();
     }
@@ -89,22 +60,7 @@ protected:
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete FormPeople.data();
         RouteMode = 0;
-        FreeWordServer();
-        DocumentOpener = OpenWithDesktop;
-        SetReportRunFolder(QString());
-        SchemeWindowTest::TearDown();
-    }
-    void SelectBranch(int32_t number) {
-        for (int i = 0; i < Doc().Count(); ++i)
-            if (const TGBranch* b = Doc().BranchAt(i); b && b->Number == number)
-                Doc().Select(i);
-        ASSERT_EQ(SelectedBranchForTask(), number);
-    }
-    void Trigger(const char* item) {
-        QAction* a = DrawWin->findChild<QAction*>(QString::fromLatin1(item));
-        ASSERT_NE(a, nullptr) << item;
-        a->trigger();
-        ProcessEvents();
+        ReportWindowTest::TearDown();
     }
     // "Отказ вентиляционного устройства" with the setting's resistance.
     void DeviceFailure(int32_t branch) {
@@ -144,8 +100,6 @@ protected:
     }
     QString Header() const { return DrawWin->PanelSost->text(); }
     QString Panel3() const { return DrawWin->StatusPanels[3]->text(); }
-
-    QStringList opened;
 };
 
 } // namespace
@@ -408,7 +362,7 @@ TEST_F(ResultsCurrencyTest, StoredRoutesThroughADeletedBranchSayWhichIsMissing) 
 // computed before the data changed; after a run again they do not.
 TEST_F(ResultsCurrencyTest, ReportsOfResultsSayTheyPrecedeAnEdit) {
     Trigger("Zad_ER");
-    const char* const items[] = {"N17", "N18", "N20"};
+    const char* const items[] = {"N16", "N17", "N18", "N20"};
     for (const char* item : items) {
         SCOPED_TRACE(item);
         EXPECT_FALSE(ReportOf(item).startsWith(kResultsOfEarlierData));
