@@ -1,5 +1,6 @@
 #include "VentRun.h"
 
+#include "CadData.h"
 #include "GCollFigure.h"
 #include "SchemeConsistency.h"
 #include "VentFire.h"
@@ -9,6 +10,8 @@
 #include "VentResults.h"
 #include "VentStability.h"
 
+#include <algorithm>
+
 bool SchemeChecked = false;
 int DocumentKind = 0;
 int AnalysisViewMode = 0;
@@ -17,7 +20,7 @@ QString DeviceStabilityText;
 QString FireStabilityText;
 QString LastFireSummaryText;
 int LastFireSummaryLineCount = 0;
-bool StabilityPageCurrent = false;
+uint64_t DistributionRuns = 0;
 std::array<int32_t, kMaxBranches + 1> ReversedBranchMarks{};
 std::array<int32_t, kMaxBranches + 1> SpreadMarks{};
 
@@ -44,7 +47,6 @@ void beginNormalRun() {
     FireStabilityText.clear();
     LastFireSummaryText.clear();
     LastFireSummaryLineCount = 0;
-    StabilityPageCurrent = false;
     ReversedBranchMarks.fill(0);
     SpreadMarks.fill(0);
 }
@@ -60,9 +62,80 @@ void clearSpreadTimes(TAStringGrid& data) {
             data.SetCells(dcFireSpreadTime, r, QString());
 }
 
+std::array<TResultStamp, krKeptResults> g_stamps{};
+
+struct TStabilityEntry {
+    QStringList Lines;
+    TKeptResult Kind = krDeviceAnalysis;
+    TResultStamp Made;
+};
+QVector<TStabilityEntry> g_journal;
+
 } // namespace
 
+TResultStamp StampNow() {
+    return {true, DataGeneration, DistributionRuns};
+}
+
+TResultState StampState(const TResultStamp& stamp, bool endsWithRun) {
+    if (!stamp.Made || (endsWithRun && stamp.Runs != DistributionRuns))
+        return TResultState::None;
+    return stamp.Generation == DataGeneration ? TResultState::Current : TResultState::Earlier;
+}
+
+bool EndsWithRun(TKeptResult kind) {
+    return kind == krDeviceAnalysis || kind == krFireAnalysis || kind == krFireSummary;
+}
+
+void NoteResultMade(TKeptResult kind) {
+    g_stamps[kind] = StampNow();
+}
+
+TResultState ResultState(TKeptResult kind) {
+    return StampState(g_stamps[kind], EndsWithRun(kind));
+}
+
+TResultStamp ResultStamp(TKeptResult kind) {
+    return g_stamps[kind];
+}
+
+void NoteStabilityPage(const QStringList& before, const QStringList& after, TKeptResult kind,
+                       bool made) {
+    TStabilityEntry entry;
+    entry.Kind = kind;
+    if (made)
+        entry.Made = StampNow();
+    // An analysis adds its tables below the page; one that starts the page
+    // anew (a summary) leaves nothing of the journal before it.
+    const bool added = after.size() >= before.size() &&
+                       std::equal(before.begin(), before.end(), after.begin());
+    if (added) {
+        entry.Lines = after.mid(before.size());
+    } else {
+        g_journal.clear();
+        entry.Lines = after;
+    }
+    if (!entry.Lines.isEmpty())
+        g_journal.append(entry);
+}
+
+QStringList CurrentStabilityLines(int* leftOut) {
+    QStringList lines;
+    int left = 0;
+    for (const TStabilityEntry& e : std::as_const(g_journal)) {
+        if (StampState(e.Made, EndsWithRun(e.Kind)) == TResultState::Current)
+            lines << e.Lines;
+        else
+            ++left;
+    }
+    if (leftOut)
+        *leftOut = left;
+    return lines;
+}
+
 void ForgetRunResults() {
+    g_stamps.fill(TResultStamp());
+    g_journal.clear();
     ForgetSolverInput();
     beginNormalRun();
     ResultList.clear();
@@ -106,6 +179,7 @@ bool CalcNaturalDistribution(TRunEnvironment& env, QStringList& lines, TSolveSta
             *status = s;
         WriteSolverResultsToGrids(t, CalcSettings.UnitsFactor, rmNormal, last, env.Log);
         CalcNodePressures();
+        NoteResultMade(krFlows);
     }
     lines.clear();
     lines << QStringLiteral("ЕСТЕСТВЕННОЕ ВОЗДУХОРАСПРЕДЕЛЕНИЕ");
@@ -186,6 +260,8 @@ void clearResultsOfFailedRun(TRunEnvironment& env, const QString& header) {
     if (env.PressureLines)
         env.PressureLines->clear();
     ForgetSolverInput();
+    // The grids hold no flows now: nothing of earlier data stands in them.
+    NoteResultMade(krFlows);
     if (DocumentKind != 3)
         SchemeChecked = false;
     ResultList.clear();
@@ -200,6 +276,8 @@ void clearResultsOfFailedRun(TRunEnvironment& env, const QString& header) {
 
 TRunResult CalcNormalDistribution(TRunEnvironment& env) {
     TRunResult result;
+    // The run ends the analyses made before it, made or refused.
+    ++DistributionRuns;
     TNetworkTables& t = RunTables(env);
     // The header names the first reason the log got when the run is not
     // made, or made only in part.
@@ -248,10 +326,12 @@ bool RunRegulatedDistribution(TRunEnvironment& env, uint8_t mode) {
         env.ClearLog();
     if (!schemeReadyForRun(env))
         return false;
+    ++DistributionRuns;
     beginNormalRun();
     clearSpreadTimes(t.TablData);
     OptimalDistribution(t, RunDrawing(env), ResultList, CalcSettings.Precision, mode, env.Log,
                         env.Progress);
+    NoteResultMade(krFlows);
     ConsumerReport(ResultList, CalcSettings.UnitsFactor);
     // The distribution recomputed the pressures in the arrays; the node grid
     // and the page show them, not those of the run before.

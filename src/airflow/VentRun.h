@@ -28,11 +28,57 @@ extern QString FireStabilityText;
 // holds the text of a fire in one branch, which is no summary.
 extern QString LastFireSummaryText;
 extern int LastFireSummaryLineCount;
-// The page "Устойчивость" holds the tables of the last analysis made: an
-// analysis that wrote them sets it, every run (which clears the stability
-// texts above) clears it. Otherwise the page's text is of an earlier
-// analysis, and no report gives it as current.
-extern bool StabilityPageCurrent;
+
+// ---- what the kept results were made on
+// The results the module keeps beside the grids, each stamped with the data
+// generation it was made on (DataGeneration of CadData) and the number of
+// distributions the user had run. A change of the data makes every result
+// made before it earlier. The one-branch analyses and the fire summary also
+// end with the next distribution the user runs, which clears their texts;
+// the device summary, the goaf's figure and the flows the grids hold (of
+// the last distribution solved, the normal one of an analysis included)
+// belong to the data alone.
+enum TKeptResult {
+    krFlows,
+    krDeviceAnalysis,
+    krFireAnalysis,
+    krDeviceSummary,
+    krFireSummary,
+    krGoaf,
+    krKeptResults
+};
+struct TResultStamp {
+    bool Made = false;
+    uint64_t Generation = 0;
+    uint64_t Runs = 0;
+};
+enum class TResultState {
+    None,    // not made, or ended by a distribution run since
+    Current, // made on the data as they stand
+    Earlier  // made, but the data changed since
+};
+// The distributions the user ran (normal, optimal, ideal).
+extern uint64_t DistributionRuns;
+// A stamp of the data as they stand now.
+TResultStamp StampNow();
+// The one rule: the state of a result made at stamp, of a kind that ends
+// with a distribution run or not.
+TResultState StampState(const TResultStamp& stamp, bool endsWithRun);
+bool EndsWithRun(TKeptResult kind);
+// The result was made now / its state.
+void NoteResultMade(TKeptResult kind);
+TResultState ResultState(TKeptResult kind);
+TResultStamp ResultStamp(TKeptResult kind);
+
+// The page "Устойчивость" is a journal: each analysis adds its tables (a
+// summary starts the page anew), and the page keeps the earlier ones. The
+// journal knows what each entry was made on. `before` and `after` are the
+// page's lines around the analysis; one not made is never current.
+void NoteStabilityPage(const QStringList& before, const QStringList& after, TKeptResult kind,
+                       bool made);
+// The lines of the entries that are current, in the page's order; the
+// count of the entries left out (earlier ones, or not made) in `leftOut`.
+QStringList CurrentStabilityLines(int* leftOut = nullptr);
 extern std::array<int32_t, kMaxBranches + 1> ReversedBranchMarks;
 extern std::array<int32_t, kMaxBranches + 1> SpreadMarks;
 

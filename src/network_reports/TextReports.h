@@ -15,6 +15,10 @@ class TNetworkTables;
 // A report's text plus the text already in its window must stay below this
 // many characters.
 constexpr int kReportSizeLimit = 3200000;
+// The line of a report whose results were computed before the data last
+// changed.
+inline const QString kResultsOfEarlierData =
+    QStringLiteral("Расчетные значения получены до изменения данных схемы");
 // Shown when a report would pass the limit.
 inline const QString kReportTooLarge = QStringLiteral("Отчет превышает 32К ");
 
@@ -28,10 +32,17 @@ struct TReportSource {
     QString BranchCount;                    // Label4
     QString NodeCount;                      // Label6
     QString PressureText;                   // the page "Давление"
-    QString StabilityText;                  // the page "Устойчивость"
-    // The page holds the tables of an earlier analysis, not of the last run
-    // (a normal run came after it): its report says it was not computed.
-    bool StabilityEarlier = false;
+    // The analyses of the page "Устойчивость" made on the data as they
+    // stand (and the one-branch ones after the last distribution run), and
+    // how many earlier ones the page keeps beside them.
+    QString StabilityText;
+    int StabilityLeftOut = 0;
+    // The result whose flows the scheme shows, as the header names it, with
+    // the note when the data changed since; empty when it names none.
+    QString FlowsTitle;
+    // kResultsOfEarlierData when the grids' results (flows, pressures, fan
+    // points) were computed before the data last changed; else empty.
+    QString ResultsNote;
     int ActivePage = 0;                     // index of the data window's page
     // An analysis left the emergency state (mode 'A'); the next normal run
     // or the normal view ends it.

@@ -42,9 +42,19 @@ struct TAnalysisResults {
     // and table of each, as the analysis made them.
     TBranchAnalysisReport Fire;
     TBranchAnalysisReport Device;
+    // Why each result is not reported: empty while it is of the data as they
+    // stand; otherwise the message that says it was not computed, or that the
+    // data changed since it was.
+    QString DeviceWhyNot;
+    QString FireWhyNot;
+    QString DeviceSummaryWhyNot;
+    QString FireSummaryWhyNot;
 };
 
 inline const QString kStabilityNotComputed = QStringLiteral("Устойчивость не расчитана");
+inline const QString kStabilityEarlier =
+    QStringLiteral("Устойчивость не расчитана для данных схемы, как они есть: данные изменены "
+                   "после расчета");
 inline const QString kNoPrintedColumns =
     QStringLiteral("Не выбран ни один столбец таблицы для печати. Отметьте столбцы в настройках.");
 

@@ -8,7 +8,15 @@
 
 QString CurrentSchemeFile;
 QString CurrentDocumentFile;
-bool SchemeModified = false;
+TModifiedFlag SchemeModified;
+uint64_t DataGeneration = 0;
+std::function<void()> DataChangedHook;
+
+void NoteDataChanged() {
+    ++DataGeneration;
+    if (DataChangedHook)
+        DataChangedHook();
+}
 QString ImgFolder;
 QString LoadedLegendText;
 

@@ -13,11 +13,43 @@
 #include <QVector>
 
 #include <cstdint>
+#include <functional>
+
+// ---- the data as they stand
+// Every change of the mine's data (each one that marks the document
+// modified) advances the data generation. A result remembers the generation
+// it was made on: once the number moved on, the result is of earlier data.
+extern uint64_t DataGeneration;
+// Told after every change of the data, so that what shows a result can say
+// that the data changed since. May be unset.
+extern std::function<void()> DataChangedHook;
+// Advances the generation and tells the hook.
+void NoteDataChanged();
+
+// A modified mark of the document: setting it is a change of the data, so
+// every result made before it becomes earlier. What must only be saved with
+// the scheme and changes no data (the routes computed on it) marks it with
+// SetForSaving.
+class TModifiedFlag {
+public:
+    TModifiedFlag& operator=(bool set) {
+        if (set)
+            NoteDataChanged();
+        m_set = set;
+        return *this;
+    }
+    TModifiedFlag& operator=(const TModifiedFlag& other) { return *this = bool(other); }
+    operator bool() const { return m_set; }
+    void SetForSaving() { m_set = true; }
+
+private:
+    bool m_set = false;
+};
 
 // ---- module-wide state
 extern QString CurrentSchemeFile;   // the current document's scheme file; empty for a new one
 extern QString CurrentDocumentFile; // the file last opened or saved
-extern bool SchemeModified;         // the figures changed since the scheme was loaded
+extern TModifiedFlag SchemeModified; // the figures changed since the scheme was loaded
 extern QString ImgFolder;           // pictures and legend signs, ending with a separator
 extern QString LoadedLegendText;    // the legend text of the last scheme read
 

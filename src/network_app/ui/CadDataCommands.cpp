@@ -93,7 +93,7 @@ public:
                              (m_iteration == trimmed || m_iteration.isEmpty()
                                   ? trimmed
                                   : m_iteration + QStringLiteral(", ") + trimmed);
-        SetStatusText(QColor(Qt::black), text);
+        SetViewStatusText(QColor(Qt::black), text);
         if (DrawWin && DrawWin->PanelSost)
             m_shown = DrawWin->PanelSost->text();
         // A repaint some twenty times a second is enough to see the run go;
@@ -119,7 +119,7 @@ public:
             m_panel->setEnabled(true);
         if (DrawWin && DrawWin->PanelSost && !m_shown.isNull() &&
             DrawWin->PanelSost->text() == m_shown)
-            SetStatusText(m_oldColour, m_oldStatus);
+            SetViewStatusText(m_oldColour, m_oldStatus);
     }
 
 protected:

@@ -240,13 +240,83 @@ void FollowSelectedLogLine() {
         FollowLogEntry(DrawWin->lbLogger);
 }
 
-void SetStatusText(const QColor& colour, const QString& text) {
+namespace {
+
+// A text of the window that tells a result, with what it was made on.
+struct TResultText {
+    QString Text;
+    TResultStamp Made;
+    bool Earlier() const { return StampState(Made, false) == TResultState::Earlier; }
+    QString Shown() const { return Earlier() ? Text + kDataChangedSince : Text; }
+    // The label shows this result, with or without the note.
+    bool ShownBy(const QLabel* label) const {
+        return label && Made.Made &&
+               (label->text() == Text || label->text() == Text + kDataChangedSince);
+    }
+};
+TResultText g_header;
+TResultText g_goaf;
+
+QLabel* goafPanel() {
+    return DrawWin ? DrawWin->StatusPanels[3] : nullptr;
+}
+
+void setHeader(const QColor& colour, const QString& text) {
     if (!DrawWin || !DrawWin->PanelSost)
         return;
     QPalette pal = DrawWin->PanelSost->palette();
     pal.setColor(QPalette::WindowText, colour);
     DrawWin->PanelSost->setPalette(pal);
     DrawWin->PanelSost->setText(text);
+}
+
+} // namespace
+
+void SetStatusText(const QColor& colour, const QString& text) {
+    // The header set again as the window shows it (a dialog puts back what
+    // it read) stays what it was: a result as old as it was, or no result.
+    if (!DrawWin || !DrawWin->PanelSost)
+        return;
+    if (DrawWin->PanelSost->text() == text) {
+        setHeader(colour, text);
+        return;
+    }
+    // The header names the flows the grids hold: it is as old as they are.
+    g_header = {text, ResultStamp(krFlows)};
+    setHeader(colour, g_header.Shown());
+}
+
+void SetViewStatusText(const QColor& colour, const QString& text) {
+    setHeader(colour, text);
+}
+
+void ShowGoafMethaneText(const QString& text) {
+    g_goaf = {text, StampNow()};
+    if (QLabel* panel = goafPanel())
+        panel->setText(text);
+}
+
+void RefreshResultTexts() {
+    if (!DrawWin)
+        return;
+    if (g_header.ShownBy(DrawWin->PanelSost))
+        DrawWin->PanelSost->setText(g_header.Shown());
+    if (g_goaf.ShownBy(goafPanel()))
+        goafPanel()->setText(g_goaf.Shown());
+    RouteWindowsFollowData();
+}
+
+void ForgetResultTexts() {
+    if (g_goaf.ShownBy(goafPanel()))
+        goafPanel()->clear();
+    g_goaf = {};
+    g_header = {};
+}
+
+QString ResultHeaderText(bool* earlier) {
+    if (earlier)
+        *earlier = g_header.Earlier();
+    return g_header.Text;
 }
 
 void SetStatusTextAlias(const QColor& colour, const QString& text) {
@@ -306,7 +376,8 @@ void ShowSchemeView(int kind) {
 void ShowSchemeKindStatus(int kind) {
     // With every object shown the status says so, not a kind no item checks.
     const bool all = DrawWin && DrawWin->Checked(QStringLiteral("MsxAll"));
-    SetStatusText(QColor(Qt::black), all ? QStringLiteral("Все объекты") : SchemeKindName(kind));
+    SetViewStatusText(QColor(Qt::black),
+                      all ? QStringLiteral("Все объекты") : SchemeKindName(kind));
 }
 
 void SetResultView(int k) {

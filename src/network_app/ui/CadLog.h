@@ -41,8 +41,26 @@ bool ParseLogReference(const QString& line, QChar& kind, int32_t& number);
 void FollowLogEntry(QListWidget* list);
 void FollowSelectedLogLine();
 
+// The header above the scheme naming a result: it keeps what the result
+// was made on, and once the data changed it says so after the text
+// (kDataChangedSince). The header read back from the window and set again
+// keeps what it was made on.
 void SetStatusText(const QColor& colour, const QString& text);
 void SetStatusTextAlias(const QColor& colour, const QString& text);
+// A header that names no result: the view shown, a run's progress.
+void SetViewStatusText(const QColor& colour, const QString& text);
+// The goaf's methane figure in panel 3 of the status bar, a result as well.
+void ShowGoafMethaneText(const QString& text);
+// The header and the goaf's figure say whether the data changed since their
+// results were made (the data-changed hook of the window).
+void RefreshResultTexts();
+// Another document opened: the texts of the results of the one before go.
+void ForgetResultTexts();
+// The result the header last named, for the reports that print the flows
+// the scheme shows; empty when it named none. `earlier` is set when the
+// data changed since.
+QString ResultHeaderText(bool* earlier = nullptr);
+inline const QString kDataChangedSince = QStringLiteral(" (данные изменены после расчета)");
 
 void RedrawScheme();
 void RefreshSchemeAll();

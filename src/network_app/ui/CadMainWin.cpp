@@ -23,6 +23,7 @@
 #include "TablesText.h"
 #include "VentInput.h"
 #include "VentRun.h"
+#include "VentSearchRoads.h"
 #include "ZorvanApp.h"
 #include "ZorvanTasks.h"
 #include "fData.h"
@@ -41,8 +42,8 @@
 
 #include <memory>
 
-bool DataGridModified = false;
-bool TablesModified = false;
+TModifiedFlag DataGridModified;
+TModifiedFlag TablesModified;
 int RouteMode = 0;
 TGRect StartViewRect{-500, 250, 500, -250};
 QStringList PropertyNames;
@@ -534,6 +535,12 @@ namespace {
 void forgetClosedDocument() {
     CloseRouteWindowsOfClosedDocument();
     ForgetRunResults();
+    ForgetResultTexts();
+    // Nor its routes: the one drawn and the branches excluded from them.
+    RouteBranchList.clear();
+    ExcludedBranches.clear();
+    RouteBranches.clear();
+    RouteShown = 0;
     ShowResultsOnScheme();
     SelectedNodeNumber = 0;
     if (RVForm) {

@@ -8,6 +8,7 @@
 // tables and its file name change only when the read succeeded. Every save is
 // atomic, and a failed save is shown and reported to the caller.
 
+#include "CadData.h"
 #include "GTypes.h"
 
 #include <QString>
@@ -20,8 +21,8 @@ class QWidget;
 class TAbstractSettings;
 
 // ---- window-level state
-extern bool DataGridModified; // TablData edited
-extern bool TablesModified;   // TablVen edited
+extern TModifiedFlag DataGridModified; // TablData edited
+extern TModifiedFlag TablesModified;   // TablVen edited
 extern int RouteMode;         // 0 none, 1 miners, 2 rescuers
 extern TGRect StartViewRect;  // what a new scheme shows
 extern QStringList PropertyNames;

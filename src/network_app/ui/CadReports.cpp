@@ -1,5 +1,6 @@
 #include "CadReports.h"
 
+#include "CadLog.h"
 #include "GScene.h"
 #include "NetworkReportsMenu.h"
 #include "NetworkTables.h"
@@ -20,6 +21,12 @@ TReportSource CurrentReportSource() {
     s.SchemeName = SchemeName;
     s.Variant = SchemeVariant;
     s.Emergency = CalcSettings.Mode == 'A';
+    bool earlier = false;
+    s.FlowsTitle = ResultHeaderText(&earlier);
+    if (earlier)
+        s.FlowsTitle += kDataChangedSince;
+    if (ResultState(krFlows) == TResultState::Earlier)
+        s.ResultsNote = kResultsOfEarlierData;
     if (!RVForm)
         return s;
     s.Tables = &RVForm->Tables();
@@ -29,8 +36,7 @@ TReportSource CurrentReportSource() {
     s.BranchCount = RVForm->Label4->text();
     s.NodeCount = RVForm->Label6->text();
     s.PressureText = RVForm->MemoDavl->toPlainText();
-    s.StabilityText = RVForm->RichUst->toPlainText();
-    s.StabilityEarlier = !StabilityPageCurrent && !s.StabilityText.isEmpty();
+    s.StabilityText = CurrentStabilityLines(&s.StabilityLeftOut).join(QLatin1Char('\n'));
     s.ActivePage = RVForm->ActivePage();
     return s;
 }
@@ -56,6 +62,21 @@ TAnalysisResults CurrentAnalysisResults() {
     r.Device = DeviceAnalysisReport;
     // The one-branch fire text has a third title line, the critical depression.
     r.StabilityTitleLines = AnalysisViewMode == 3 ? 3 : 2;
+    const auto whyNot = [](TKeptResult kind) {
+        switch (ResultState(kind)) {
+        case TResultState::Current:
+            return QString();
+        case TResultState::Earlier:
+            return kStabilityEarlier;
+        case TResultState::None:
+            break;
+        }
+        return kStabilityNotComputed;
+    };
+    r.DeviceWhyNot = whyNot(krDeviceAnalysis);
+    r.FireWhyNot = whyNot(krFireAnalysis);
+    r.DeviceSummaryWhyNot = whyNot(krDeviceSummary);
+    r.FireSummaryWhyNot = whyNot(krFireSummary);
     return r;
 }
 

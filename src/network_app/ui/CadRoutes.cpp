@@ -81,6 +81,53 @@ void redraw() {
     RedrawScheme();
 }
 
+// The branches of a route that the scheme no longer has (deleted or
+// renumbered since the route was built), in the route's order.
+QStringList missingBranches(const QVector<int32_t>& route) {
+    QStringList missing;
+    for (int32_t n : route)
+        if (FindBranchRow(n) < 0 && !missing.contains(QString::number(n)))
+            missing << QString::number(n);
+    return missing;
+}
+
+// The stored routes of a position through branches the scheme no longer
+// has: the window lists them, so it says which branches are missing.
+void tellRoutesThroughMissingBranches(const TAStringGrid& table, int position, int routeColumn) {
+    const QString key = QString::number(position);
+    QStringList missing;
+    for (int r = 0; r < table.RowCount(); ++r) {
+        if (table.Cells(0, r).trimmed() != key)
+            continue;
+        QVector<int32_t> route;
+        ParseRouteText(table.Cells(routeColumn, r), route);
+        for (const QString& n : missingBranches(route))
+            if (!missing.contains(n))
+                missing << n;
+    }
+    if (missing.isEmpty())
+        return;
+    ShowMsgBoxSafe(QStringLiteral("Маршруты позиции ПЛА № ") + key +
+                       QStringLiteral(" проходят через ветви, которых нет в схеме: ") +
+                       missing.join(QStringLiteral(", ")) +
+                       QStringLiteral(". Такие маршруты не показываются на схеме; постройте их "
+                                      "заново."),
+                   GetTitle(), MB::OK | MB::ICONWARNING);
+}
+
+// A route is built on the fire's flows and smoke: once the data changed
+// after the fire, a route would be of the earlier data.
+bool fireOfDataAsTheyStand() {
+    if (ResultState(krFireAnalysis) != TResultState::Earlier)
+        return true;
+    ShowMsgBoxSafe(QStringLiteral("Маршрут не построен: данные схемы изменены после расчета "
+                                  "пожара в ветви ") +
+                       QString::number(LastFireBranch) +
+                       QStringLiteral(". Рассчитайте пожар заново, затем постройте маршрут."),
+                   GetTitle(), MB::OK | MB::ICONWARNING);
+    return false;
+}
+
 // "Показать маршрут": the shown route drawn in green.
 void viewRoute() {
     RouteShown = 1;
@@ -94,10 +141,22 @@ void viewRoute() {
     } else {
         ShowMessageText(QStringLiteral("Не построен маршрут"));
     }
-    if (shown) {
-        RouteBranches = RouteBranchList;
+    if (!shown)
+        return;
+    // A route through a branch that is gone is no route: it is not drawn.
+    if (const QStringList missing = missingBranches(RouteBranchList); !missing.isEmpty()) {
+        RouteShown = 0;
+        RouteBranches.clear();
+        ShowMsgBoxSafe(QStringLiteral("Маршрут не показан: ветвей ") +
+                           missing.join(QStringLiteral(", ")) +
+                           QStringLiteral(" нет в схеме (они удалены или перенумерованы после "
+                                          "построения маршрута). Постройте маршрут заново."),
+                       GetTitle(), MB::OK | MB::ICONWARNING);
         redraw();
+        return;
     }
+    RouteBranches = RouteBranchList;
+    redraw();
 }
 
 void saveRoutes() {
@@ -106,8 +165,9 @@ void saveRoutes() {
         stored = StoreMinersRoutes(minersTable());
     else if (RouteMode == 2)
         stored = StoreRescuerRoutes(rescuersTable());
+    // The routes are saved with the scheme; they change none of its data.
     if (stored)
-        SchemeModified = true;
+        SchemeModified.SetForSaving();
     else if (RouteMode == 1 || RouteMode == 2)
         ShowMsgBoxSafe(QStringLiteral("Ветви пожара не задана позиция ПЛА, маршруты не сохранены. "
                                       "Задайте позицию ПЛА в свойствах ветви."),
@@ -129,6 +189,8 @@ void chooseOnScheme() {
 }
 
 void buildRoute() {
+    if ((RouteMode == 1 || RouteMode == 2) && !fireOfDataAsTheyStand())
+        return;
     if (RouteMode == 1) {
         BuildMinersRoute();
     } else if (RouteMode == 2) {
@@ -149,7 +211,7 @@ void installLinks() {
     RouteSchemeLink.CloseRouteView = CloseRouteView;
     RouteSchemeLink.SaveRoutes = saveRoutes;
     RouteSchemeLink.ViewRoute = viewRoute;
-    RouteSchemeLink.SetModified = [] { SchemeModified = true; };
+    RouteSchemeLink.SetModified = [] { SchemeModified.SetForSaving(); };
     RouteSchemeLink.SetToolMode = [](int mode) {
         // While branches are excluded a click must not also fill a cell.
         if (mode == stRoutePick)
@@ -266,6 +328,15 @@ void RouteWindowsFollowAnalysis() {
         }
     }
     following = false;
+}
+
+void RouteWindowsFollowData() {
+    TRouteForm* form = openRouteWindow();
+    if (!form || !form->TextMain || !g_windowOfFire || g_windowKeptStale ||
+        ResultState(krFireAnalysis) != TResultState::Earlier)
+        return;
+    form->TextMain->setText(g_windowHeading +
+                            QStringLiteral("   (данные изменены после расчета пожара)"));
 }
 
 void CloseRouteWindowsOfClosedDocument() {
@@ -416,6 +487,8 @@ void OpenMinersRoutesForBranch(int figureIndex) {
                  false);
         setTools({"ToolView", "ToolWayOpen", "ToolWayClose"}, true);
     }
+    tellRoutesThroughMissingBranches(minersTable(), fire ? FirePlaPosition : position,
+                                     kRouteMColCount - 1);
 }
 
 void OpenRescuerRoutesForBranch(int figureIndex) {
@@ -431,6 +504,8 @@ void OpenRescuerRoutesForBranch(int figureIndex) {
                                       fire ? FirePlaPosition : position));
     OpenRescuerRoutes(g_windowHeading, fire ? FirePlaPosition : position, rescuersTable(), true);
     EnableRouteTools(4, AnalysisViewMode, true);
+    tellRoutesThroughMissingBranches(rescuersTable(), fire ? FirePlaPosition : position,
+                                     kRouteSColCount - 1);
 }
 
 void ExcludeRouteBranch(int32_t number) {

@@ -31,6 +31,9 @@ void OpenRescuerRoutesForBranch(int figureIndex);
 // outside fire mode is opened for a fire made since. A window the user keeps
 // (Cancel) says that it belongs to an earlier calculation.
 void RouteWindowsFollowAnalysis();
+// The data changed: a route window opened for a fire says that its fire is
+// of the data as they were.
+void RouteWindowsFollowData();
 
 // Another document replaced the one the route windows were opened for:
 // they close. Routes not stored go with the closed document, since the

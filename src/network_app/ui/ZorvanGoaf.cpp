@@ -34,8 +34,7 @@ TGCollFigure* doc() {
 }
 
 void showMethane(double methane) {
-    if (DrawWin && DrawWin->StatusPanels[3])
-        DrawWin->StatusPanels[3]->setText(GoafMethaneText(methane));
+    ShowGoafMethaneText(GoafMethaneText(methane));
 }
 
 void runGoaf(int mode) {
@@ -97,12 +96,14 @@ int GoafRectangleDrawn(TGPoint start, TGPoint end) {
         TUIWaitCursor wait;
         built = BuildGoaf(gmDraw, start, end, methane);
     }
-    showMethane(methane);
+    // The lattice drawn is a change of the data; the figure shown after it
+    // is of the data with the lattice.
     if (built) {
         SchemeModified = true;
         // New rows: the comparison of the scheme with the data runs again.
         SchemeChecked = false;
     }
+    showMethane(methane);
     ShowResultsOnSchemeSafe();
     EventRun(CompileExtDataEvent, 0);
     RefreshSchemeAll();

@@ -318,7 +318,8 @@ bool runDeviceAnalysis(TRunEnvironment& env, int32_t branch, bool silent) {
     TNotMadeReason why(env);
     QStringList pressure;
     env.PressureLines = &pressure;
-    QStringList rich = stabilityLines();
+    const QStringList before = stabilityLines();
+    QStringList rich = before;
     DeviceStabilityText.clear();
     int lines = 0;
     QString excel;
@@ -340,6 +341,7 @@ bool runDeviceAnalysis(TRunEnvironment& env, int32_t branch, bool silent) {
                                             silent, hooks, lines, excel);
     env.PressureLines = nullptr;
     showStabilityLines(rich);
+    NoteStabilityPage(before, rich, krDeviceAnalysis, ok);
     if (RVForm)
         RVForm->ShowPressureText(pressure);
     // The row of the branch analysed, whatever the run's log selected.
@@ -353,7 +355,7 @@ bool runDeviceAnalysis(TRunEnvironment& env, int32_t branch, bool silent) {
     }
     StabilityLineCount = lines;
     DeviceStabilityText = excel;
-    StabilityPageCurrent = true;
+    NoteResultMade(krDeviceAnalysis);
     AnalysisViewMode = 2;
     IncidentBranchNumber = branch;
     ShowResultsOnScheme();
@@ -449,19 +451,22 @@ void RunDeviceStabilitySummary() {
     CopyNumberedRows(NetworkTables().TablData, rows);
     QStringList pressure;
     env.PressureLines = &pressure;
-    QStringList rich = stabilityLines();
+    const QStringList before = stabilityLines();
+    QStringList rich = before;
     DeviceSummaryText.clear();
     TProgressWindow progress;
     TStabilityHooks hooks;
     progress.Install(hooks);
     int lines = 0;
     QString summary;
-    if (DeviceStabilitySummary(env, rows, ResultList, rich, hooks, lines, summary)) {
+    const bool made = DeviceStabilitySummary(env, rows, ResultList, rich, hooks, lines, summary);
+    if (made) {
         StabilityLineCount = lines;
         DeviceSummaryText = summary;
-        StabilityPageCurrent = true;
+        NoteResultMade(krDeviceSummary);
     }
     showStabilityLines(rich);
+    NoteStabilityPage(before, rich, krDeviceSummary, made);
     if (RVForm)
         RVForm->ShowPressureText(pressure);
     showSummaryStartingPoint();
@@ -506,11 +511,14 @@ void markBranches(const std::array<int32_t, kMaxBranches + 1>& values, AColor co
 bool runFireEmergency(TRunEnvironment& env, int32_t number, const TFireHooks& hooks) {
     QStringList pressure;
     env.PressureLines = &pressure;
-    QStringList rich = stabilityLines();
+    const QStringList before = stabilityLines();
+    QStringList rich = before;
     const bool ok = CalcFireEmergency(env, number, rich, hooks);
     env.PressureLines = nullptr;
     showStabilityLines(rich);
-    StabilityPageCurrent = ok;
+    NoteStabilityPage(before, rich, krFireAnalysis, ok);
+    if (ok)
+        NoteResultMade(krFireAnalysis);
     SelectBranchRow(number);
     if (RVForm) {
         RVForm->ShowPressureText(pressure);
@@ -653,18 +661,22 @@ void RunFireStabilitySummary() {
     DeviceStabilityText.clear();
     QStringList pressure;
     env.PressureLines = &pressure;
-    QStringList rich = stabilityLines();
+    const QStringList before = stabilityLines();
+    QStringList rich = before;
     TProgressWindow progress;
     TFireHooks hooks = fireHooks();
     progress.Install(hooks);
     int lines = 0;
     QString working, summary;
-    StabilityPageCurrent =
+    const bool made =
         FireStabilitySummary(env, byInclination, rich, hooks, lines, working, summary);
+    if (made)
+        NoteResultMade(krFireSummary);
     StabilityLineCount = lines;
     DeviceStabilityText = working;
     FireStabilityText = summary;
     showStabilityLines(rich);
+    NoteStabilityPage(before, rich, krFireSummary, made);
     showSummaryStartingPoint();
 }
 

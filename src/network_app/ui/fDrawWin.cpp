@@ -595,6 +595,7 @@ TDrawWin::TDrawWin(QWidget* parent) : QMainWindow(parent) {
 TDrawWin::~TDrawWin() {
     qApp->removeEventFilter(this);
     SetSecondLogList(nullptr);
+    DataChangedHook = nullptr;
     // The scene and its document live as long as the window.
     DrawWin = nullptr;
     DestroyScene();
@@ -1257,7 +1258,7 @@ void TDrawWin::SetSchemeKind(int kind) {
     MarkSchemeIfSavedChanged(saved);
     RefreshPropertyGrid();
     RedrawScheme();
-    SetStatusText(QColor(Qt::black), SchemeKindName(kind));
+    SetViewStatusText(QColor(Qt::black), SchemeKindName(kind));
 }
 
 void TDrawWin::ShowAllObjects() {
@@ -1270,7 +1271,7 @@ void TDrawWin::ShowAllObjects() {
     if (TGCollFigure* d = doc())
         d->UpdateVisibleList(true, Scene->SchemeType);
     RedrawScheme();
-    SetStatusText(QColor(Qt::black), QStringLiteral("Все объекты"));
+    SetViewStatusText(QColor(Qt::black), QStringLiteral("Все объекты"));
 }
 
 namespace {
@@ -1443,12 +1444,16 @@ void InitSchemeWindow() {
         return;
     try {
         InitSchemeEditor();
+        // The header and the goaf's figure say when the data changed since
+        // their results.
+        ForgetResultTexts();
+        DataChangedHook = RefreshResultTexts;
         InstallSchemeEditorHooks();
         InstallPropertyGrids();
         SetToolMode(stSelect);
         UpdateVisibleFigures();
         if (Scene) {
-            SetStatusText(QColor(Qt::black), DrawWin->Checked(QStringLiteral("MsxAll"))
+            SetViewStatusText(QColor(Qt::black), DrawWin->Checked(QStringLiteral("MsxAll"))
                                                  ? QStringLiteral("Все объекты")
                                                  : SchemeKindName(Scene->SchemeType));
         }

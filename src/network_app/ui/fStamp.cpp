@@ -379,9 +379,10 @@ int ShowStampEditor() {
     form.LoadFields();
     if (form.exec() == QDialog::Accepted) {
         // The title block is saved with the tables text: an edited block
-        // must not be lost by closing without a question.
+        // must not be lost by closing without a question. It is no data of
+        // the mine: the results stay those of the data as they stand.
         if (!sameRecord(StampData, before) || !sameLists(StampLists, beforeLists))
-            TablesModified = true;
+            TablesModified.SetForSaving();
     } else {
         // Loading gave the organisation its size: Cancel keeps the record.
         StampData = before;

@@ -37,6 +37,21 @@ QString linesText(const QStringList& lines) {
     return lines.isEmpty() ? QString() : JoinReportLines(lines);
 }
 
+// A report of the grids' results says first when they were computed before
+// the data last changed.
+QStringList noted(const TReportSource& source, QStringList lines) {
+    if (!source.ResultsNote.isEmpty() && !lines.isEmpty())
+        lines.prepend(source.ResultsNote);
+    return lines;
+}
+
+// The variant line of a workbook, with the same word.
+QString variantOf(const TReportSource& source) {
+    return source.ResultsNote.isEmpty()
+               ? source.Variant
+               : source.Variant + QStringLiteral(" (") + source.ResultsNote + QLatin1Char(')');
+}
+
 // Reports are saved beside the scheme they are about.
 QString schemeFolder() {
     const QString file = CurrentSchemeFile.isEmpty() ? CurrentDocumentFile : CurrentSchemeFile;
@@ -70,34 +85,41 @@ TReportRE* openKeptText(QString text) {
 } // namespace
 
 TReportRE* ShowPressureReport(const TReportSource& source) {
-    return openKeptText(source.PressureText);
+    if (source.PressureText.isEmpty() || source.ResultsNote.isEmpty())
+        return openKeptText(source.PressureText);
+    return openKeptText(source.ResultsNote + QLatin1Char('\n') + source.PressureText);
 }
 
 TReportRE* ShowGeneralTableReport(const TReportSource& source, const TColSettings& columns) {
     TUIWaitCursor wait;
-    return OpenTextReport(linesText(GeneralTableReportLines(source, columns)));
+    return OpenTextReport(linesText(noted(source, GeneralTableReportLines(source, columns))));
 }
 
 TReportRE* ShowStatisticsReport(const TReportSource& source, bool emergency) {
-    return OpenTextReport(linesText(StatisticsReportLines(source, emergency)));
+    return OpenTextReport(linesText(noted(source, StatisticsReportLines(source, emergency))));
 }
 
 TReportRE* ShowStabilityReport(const TReportSource& source) {
-    // An earlier analysis's tables are never printed as the current one's:
-    // as the Word and Excel stability reports, it says none was computed.
-    if (source.StabilityEarlier) {
+    // An earlier analysis's tables are never printed as a current one's:
+    // with none current, as the Word and Excel stability reports, it says
+    // none was computed; the earlier ones kept on the page are left out
+    // with a word.
+    if (source.StabilityText.isEmpty()) {
         ShowMessageText(kStabilityNotComputed);
         return nullptr;
     }
-    return openKeptText(source.StabilityText);
+    QString text = source.StabilityText;
+    if (source.StabilityLeftOut > 0)
+        text += QStringLiteral("\n\n") + kEarlierAnalysesLeftOut;
+    return openKeptText(text);
 }
 
 TReportRE* ShowFansReport(const TReportSource& source) {
-    return OpenTextReport(linesText(FansReportLines(source)));
+    return OpenTextReport(linesText(noted(source, FansReportLines(source))));
 }
 
-void ShowConsumerReport() {
-    ShowReportText(ResultList.join(QLatin1Char('\n')), nullptr, schemeFolder());
+void ShowConsumerReport(const TReportSource& source) {
+    ShowReportText(noted(source, ResultList).join(QLatin1Char('\n')), nullptr, schemeFolder());
 }
 
 namespace {
@@ -106,6 +128,8 @@ QString titleOf(const TReportSource& s, std::initializer_list<const char*> lines
     QStringList out{s.SchemeName, s.Variant};
     for (const char* l : lines)
         out << QString::fromUtf8(l);
+    if (!s.ResultsNote.isEmpty())
+        out << s.ResultsNote;
     return out.join(QLatin1Char('\n'));
 }
 
@@ -119,8 +143,9 @@ bool WordPressureReport(const TReportSource& source) {
 }
 
 bool WordFireStabilityReport(const TReportSource&, const TAnalysisResults& results) {
-    if (results.FireStabilityText.isEmpty()) {
-        ShowMessageText(kStabilityNotComputed);
+    // The fire made on the data as they stand, whatever analysis came after.
+    if (!results.FireWhyNot.isEmpty()) {
+        ShowMessageText(results.FireWhyNot);
         return false;
     }
     // The fire's own title and table, whatever ran after it: a fire summary
@@ -134,8 +159,8 @@ bool WordFireStabilityReport(const TReportSource&, const TAnalysisResults& resul
 }
 
 bool WordDeviceStabilityReport(const TReportSource&, const TAnalysisResults& results) {
-    if (results.DeviceStabilityText.isEmpty()) {
-        ShowMessageText(kStabilityNotComputed);
+    if (!results.DeviceWhyNot.isEmpty()) {
+        ShowMessageText(results.DeviceWhyNot);
         return false;
     }
     // The title prints the destroyed resistance the analysis solved with,
@@ -148,7 +173,7 @@ bool WordDeviceStabilityReport(const TReportSource&, const TAnalysisResults& res
                                      results.Device.WordText);
 }
 
-bool WordAirBalanceReport(const TGCollFigure* document) {
+bool WordAirBalanceReport(const TReportSource& source, const TGCollFigure* document) {
     if (!document)
         return false;
     QString error;
@@ -157,17 +182,24 @@ bool WordAirBalanceReport(const TGCollFigure* document) {
         ShowMessageText(error);
         return false;
     }
-    return WordReportAirBalance(QStringLiteral("Баланс воздуха в шахте"), *text);
+    QString title = QStringLiteral("Баланс воздуха в шахте");
+    if (!source.FlowsTitle.isEmpty())
+        title += QLatin1Char('\n') + source.FlowsTitle;
+    return WordReportAirBalance(title, *text);
 }
 
 bool ExportPressuresToExcel(const TReportSource& source) {
     QString text;
     int count = 0;
     NodePressureTabText(text, count);
-    return ExcelReportNodePressures(count, text, source.SchemeName, source.Variant);
+    return ExcelReportNodePressures(count, text, source.SchemeName, variantOf(source));
 }
 
 bool ExportStabilityToExcel(const TReportSource& source, const TAnalysisResults& results) {
+    if (!results.DeviceWhyNot.isEmpty()) {
+        ShowMessageText(results.DeviceWhyNot);
+        return false;
+    }
     if (results.DeviceStabilityText.isEmpty()) {
         ShowMessageText(kStabilityNotComputed);
         return false;
@@ -181,11 +213,14 @@ bool ExcelAirBalanceReport(const TReportSource& source, const TGCollFigure* docu
     if (!document)
         return false;
     QString error;
-    const std::optional<QString> text = AirBalanceText(*document, true, &error);
+    std::optional<QString> text = AirBalanceText(*document, true, &error);
     if (!text) {
         ShowMessageText(error);
         return false;
     }
+    // The title line names the result whose flows are summed.
+    if (!source.FlowsTitle.isEmpty())
+        text->insert(text->indexOf(QLatin1Char('\n')), QStringLiteral(": ") + source.FlowsTitle);
     return ExcelReportAirBalance(*text, source.SchemeName, source.Variant, 9);
 }
 
@@ -201,7 +236,7 @@ QMenu* AddReportsMenu(QMenuBar* bar, const TReportsMenuHooks& hooks) {
     addItem(text, "N17", QStringLiteral("Общ. таблица"),
             [source] { ShowGeneralTableReport(source(), PrintedColumns); });
     addItem(text, "N18", QStringLiteral("Вентиляторы"), [source] { ShowFansReport(source()); });
-    addItem(text, "N19", QStringLiteral("Потребители"), [] { ShowConsumerReport(); });
+    addItem(text, "N19", QStringLiteral("Потребители"), [source] { ShowConsumerReport(source()); });
     addItem(text, "N20", QStringLiteral("Давление"), [source] { ShowPressureReport(source()); });
     addItem(text, "N21", QStringLiteral("Устойчивость"),
             [source] { ShowStabilityReport(source()); });
@@ -236,8 +271,9 @@ QMenu* AddReportsMenu(QMenuBar* bar, const TReportsMenuHooks& hooks) {
     addItem(word, "N26", QStringLiteral("Сводный расчет устойчивости схемы для вент.устройств"),
             [source, analysis] {
                 const TAnalysisResults r = analysis();
-                if (r.DeviceSummaryText.isEmpty()) {
-                    ShowMessageText(kStabilityNotComputed);
+                if (!r.DeviceSummaryWhyNot.isEmpty() || r.DeviceSummaryText.isEmpty()) {
+                    ShowMessageText(r.DeviceSummaryWhyNot.isEmpty() ? kStabilityNotComputed
+                                                                    : r.DeviceSummaryWhyNot);
                     return;
                 }
                 WordReportDeviceStabilitySummary(
@@ -251,8 +287,9 @@ QMenu* AddReportsMenu(QMenuBar* bar, const TReportsMenuHooks& hooks) {
             [source, analysis] {
                 // The summary's table, not that of a fire in one branch.
                 const TAnalysisResults r = analysis();
-                if (r.FireSummaryText.isEmpty()) {
-                    ShowMessageText(kStabilityNotComputed);
+                if (!r.FireSummaryWhyNot.isEmpty() || r.FireSummaryText.isEmpty()) {
+                    ShowMessageText(r.FireSummaryWhyNot.isEmpty() ? kStabilityNotComputed
+                                                                  : r.FireSummaryWhyNot);
                     return;
                 }
                 WordReportFireStabilitySummary(
@@ -260,23 +297,24 @@ QMenu* AddReportsMenu(QMenuBar* bar, const TReportsMenuHooks& hooks) {
                     r.FireSummaryText);
             });
     addItem(word, "miReportWordBalans", QStringLiteral("Баланс воздуха"),
-            [document] { WordAirBalanceReport(document()); });
+            [source, document] { WordAirBalanceReport(source(), document()); });
 
     QMenu* excel = addSubmenu(reports, "Excel1", QStringLiteral("Excel"));
     addItem(excel, "N29", QStringLiteral("Общая таблица"), [source] {
         TUIWaitCursor wait;
         const TReportSource s = source();
-        ExcelReportGeneralTable(ReportTables(s).TablData, s.SchemeName, s.Variant, PrintedColumns);
+        ExcelReportGeneralTable(ReportTables(s).TablData, s.SchemeName, variantOf(s),
+                                PrintedColumns);
     });
     addItem(excel, "N30", QStringLiteral("Потребители"), [source] {
         TUIWaitCursor wait;
         const TReportSource s = source();
-        ExcelReportConsumers(ReportTables(s).TablConsumers, s.SchemeName, s.Variant);
+        ExcelReportConsumers(ReportTables(s).TablConsumers, s.SchemeName, variantOf(s));
     });
     addItem(excel, "N31", QStringLiteral("Вентиляторы"), [source] {
         TUIWaitCursor wait;
         const TReportSource s = source();
-        ExcelReportFans(ReportTables(s).TablVen, s.SchemeName, s.Variant);
+        ExcelReportFans(ReportTables(s).TablVen, s.SchemeName, variantOf(s));
     });
     addItem(excel, "N32", QStringLiteral("Давление"), [source] {
         TUIWaitCursor wait;
@@ -287,6 +325,10 @@ QMenu* AddReportsMenu(QMenuBar* bar, const TReportsMenuHooks& hooks) {
     addItem(excel, "N33", QStringLiteral("Сводный расчет устойчивости схемы для вент.устройств"),
             [analysis] {
                 const TAnalysisResults r = analysis();
+                if (!r.DeviceSummaryWhyNot.isEmpty()) {
+                    ShowMessageText(r.DeviceSummaryWhyNot);
+                    return;
+                }
                 // The summary's own counts: the analyses after it change the
                 // shared line count.
                 ExcelReportDeviceStabilitySummary(r.DeviceSummaryText, r.SummaryLineCount,
@@ -295,6 +337,10 @@ QMenu* AddReportsMenu(QMenuBar* bar, const TReportsMenuHooks& hooks) {
     addItem(excel, "N34", QStringLiteral("Сводный расчет устойчивости схемы при пожарах"),
             [analysis] {
                 const TAnalysisResults r = analysis();
+                if (!r.FireSummaryWhyNot.isEmpty()) {
+                    ShowMessageText(r.FireSummaryWhyNot);
+                    return;
+                }
                 ExcelReportFireStabilitySummary(r.FireSummaryText, r.FireSummaryLineCount);
             });
     addItem(excel, "N35", QStringLiteral("Баланс воздуха"), [source, document] {

@@ -27,19 +27,27 @@ TReportRE* OpenTextReport(const QString& text);
 TReportRE* ShowPressureReport(const TReportSource& source);
 TReportRE* ShowGeneralTableReport(const TReportSource& source, const TColSettings& columns);
 TReportRE* ShowStatisticsReport(const TReportSource& source, bool emergency);
-// The page "Устойчивость"; none, with "Устойчивость не расчитана", when it
-// holds an earlier analysis than the last run.
+// The analyses of the page "Устойчивость" made on the data as they stand,
+// with a closing line when the page keeps earlier ones; none, with
+// "Устойчивость не расчитана", when no analysis is current.
 TReportRE* ShowStabilityReport(const TReportSource& source);
+// The closing line of that report when earlier analyses were left out.
+inline const QString kEarlierAnalysesLeftOut =
+    QStringLiteral("Расчеты, сделанные до изменения данных схемы или до расчета "
+                   "воздухораспределения, в отчет не включены: они остаются на странице "
+                   "\"Устойчивость\".");
 TReportRE* ShowFansReport(const TReportSource& source);
 // The consumer report of the last run in a modal report window.
-void ShowConsumerReport();
+void ShowConsumerReport(const TReportSource& source);
 
 // The Word reports of the menu and of the run layer; false when nothing
 // was written.
 bool WordPressureReport(const TReportSource& source);
 bool WordFireStabilityReport(const TReportSource& source, const TAnalysisResults& results);
 bool WordDeviceStabilityReport(const TReportSource& source, const TAnalysisResults& results);
-bool WordAirBalanceReport(const TGCollFigure* document);
+// The air balance under a title naming the result whose flows the scheme
+// shows (FlowsTitle of the source).
+bool WordAirBalanceReport(const TReportSource& source, const TGCollFigure* document);
 // The Excel exports of the run layer.
 bool ExportPressuresToExcel(const TReportSource& source);
 bool ExportStabilityToExcel(const TReportSource& source, const TAnalysisResults& results);

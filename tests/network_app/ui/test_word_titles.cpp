@@ -1,7 +1,7 @@
 // The Word reports of one branch on the example mine, as a user makes them:
 // the title and the table print the analysis reported, with the figures it
 // was computed with, whatever ran after it.
-#include "SchemeWindowFixture.h"
+#include "ReportWindowFixture.h"
 #include "TestSupport.h"
 
 #include "AUtils.h"
@@ -41,58 +41,8 @@ QString cell(int col, int32_t branch) {
     return NetworkTables().TablData.Cells(col, FindBranchRow(branch));
 }
 
-// Every thermal dialog shown while it lives: "Расчет", then "Выбор".
-class TThermalChosen {
-public:
-    TThermalChosen() {
-        QObject::connect(&m_timer, &QTimer::timeout, [] {
-            auto* form = qobject_cast<TTeplDForm*>(QApplication::activeModalWidget());
-            if (!form || form->property("answered").toBool())
-                return;
-            form->setProperty("answered", true);
-            form->BitBtnRas->click();
-            form->BitBtnVyb->click();
-        });
-        m_timer.start(5);
-    }
-
-private:
-    QTimer m_timer;
-};
-
-class WordTitlesTest : public SchemeWindowTest {
+class WordTitlesTest : public ReportWindowTest {
 protected:
-    void SetUp() override {
-        SchemeWindowTest::SetUp();
-        ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
-        SetReportRunFolder(dir.filePath(QStringLiteral("run")));
-        DocumentOpener = [this](const QString& f) {
-            opened << f;
-            return true;
-        };
-        FreeWordServer();
-        CreateWordServer();
-        BoxCalls().clear();
-        DrawWin->show();
-    }
-    void TearDown() override {
-        FreeWordServer();
-        DocumentOpener = OpenWithDesktop;
-        SetReportRunFolder(QString());
-        SchemeWindowTest::TearDown();
-    }
-    void SelectBranch(int32_t number) {
-        for (int i = 0; i < Doc().Count(); ++i)
-            if (const TGBranch* b = Doc().BranchAt(i); b && b->Number == number)
-                Doc().Select(i);
-        ASSERT_EQ(SelectedBranchForTask(), number);
-    }
-    void Trigger(const char* item) {
-        QAction* a = DrawWin->findChild<QAction*>(QString::fromLatin1(item));
-        ASSERT_NE(a, nullptr) << item;
-        a->trigger();
-        ProcessEvents();
-    }
     QStringList PageLines() const { return RVForm->RichUst->toPlainText().split(QLatin1Char('\n')); }
     // The last line of the page that starts with the text.
     QString PageLine(const QString& start) const {
@@ -136,8 +86,6 @@ protected:
             out << table.Rows[r].value(0).Text.trimmed();
         return out;
     }
-
-    QStringList opened;
 };
 
 // The fire's title after a fire summary: the depression of the fire in the

@@ -1,0 +1,75 @@
+#pragma once
+// The example mine in a scheme window whose Word documents and Excel
+// workbooks go into a run folder of the test and are noted instead of
+// opened, and the answer a user gives to every thermal dialog of a fire.
+
+#include "SchemeWindowFixture.h"
+
+#include "GBranch.h"
+#include "GFigure.h"
+#include "ReportFiles.h"
+#include "WordReports.h"
+#include "ZorvanTasks.h"
+#include "fVentTeplD.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+// Every thermal dialog shown while it lives: "Расчет", then "Выбор".
+class TThermalChosen {
+public:
+    TThermalChosen() {
+        QObject::connect(&m_timer, &QTimer::timeout, [] {
+            auto* form = qobject_cast<TTeplDForm*>(QApplication::activeModalWidget());
+            if (!form || form->property("answered").toBool())
+                return;
+            form->setProperty("answered", true);
+            form->BitBtnRas->click();
+            form->BitBtnVyb->click();
+        });
+        m_timer.start(5);
+    }
+
+private:
+    QTimer m_timer;
+};
+
+class ReportWindowTest : public SchemeWindowTest {
+protected:
+    void SetUp() override {
+        SchemeWindowTest::SetUp();
+        ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+        SetReportRunFolder(dir.filePath(QStringLiteral("run")));
+        DocumentOpener = [this](const QString& f) {
+            opened << f;
+            return true;
+        };
+        FreeWordServer();
+        CreateWordServer();
+        BoxCalls().clear();
+        DrawWin->show();
+    }
+    void TearDown() override {
+        FreeWordServer();
+        DocumentOpener = OpenWithDesktop;
+        SetReportRunFolder(QString());
+        SchemeWindowTest::TearDown();
+    }
+    void SelectBranch(int32_t number) {
+        for (int i = 0; i < Doc().Count(); ++i)
+            if (const TGBranch* b = Doc().BranchAt(i); b && b->Number == number)
+                Doc().Select(i);
+        ASSERT_EQ(SelectedBranchForTask(), number);
+    }
+    void Trigger(const char* item) {
+        QAction* a = DrawWin->findChild<QAction*>(QString::fromLatin1(item));
+        ASSERT_NE(a, nullptr) << item;
+        a->trigger();
+        ProcessEvents();
+    }
+
+    // The documents and workbooks written, in order.
+    QStringList opened;
+};
