@@ -530,15 +530,10 @@ bool FireStabilitySummary(TRunEnvironment& env, bool byInclination, QStringList&
     const TFireWaitGuard wait{hooks};
     TSolveStatus normal;
     CalcNaturalDistributionSilently(env, t.TablDavl, &normal);
-    if (!SolveBalanced(normal)) {
-        // Every fire would be compared with flows that are no answer; the
-        // page keeps what it held.
-        if (env.Log)
-            env.Log(QStringLiteral("Сводный расчет не выполнен: нормальный режим не рассчитан: ") +
-                        SolveFaultText(normal),
-                    kLogErrorFlag | kLogShowBox, 0);
+    // Every fire would be compared with flows that are no answer; the page
+    // keeps what it held.
+    if (!SummaryNormalRunBalanced(normal, env.Log))
         return false;
-    }
     const int natural = BranchCount;
     for (int i = 1; i <= natural; ++i)
         NormalFlow[i] = BranchArray[i].Flow;

@@ -156,6 +156,16 @@ bool NormalRunBalanced(const TSolveStatus& status, const QString& what, int32_t 
     return false;
 }
 
+bool SummaryNormalRunBalanced(const TSolveStatus& status, const TLogMessageProc& log) {
+    if (SolveBalanced(status))
+        return true;
+    if (log)
+        log(QStringLiteral("Сводный расчет не выполнен: нормальный режим не рассчитан: ") +
+                SolveFaultText(status),
+            kLogErrorFlag | kLogShowBox, 0);
+    return false;
+}
+
 QString SummaryInterruptedLine(const QString& reason, const QString& candidate) {
     return QStringLiteral("! Расчет прерван, таблица не полная: ") +
            (candidate.isEmpty() ? QString() : candidate + QStringLiteral(": ")) +
@@ -384,15 +394,10 @@ bool DeviceStabilitySummary(TRunEnvironment& env, const TAStringGrid& rows,
     TSolveStatus normal;
     if (!NaturalRunWithPages(env, reportList, pressure, &normal))
         return false;
-    if (!SolveBalanced(normal)) {
-        // Every device would be compared with flows that are no answer;
-        // the page keeps what it held.
-        if (env.Log)
-            env.Log(QStringLiteral("Сводный расчет не выполнен: нормальный режим не рассчитан: ") +
-                        SolveFaultText(normal),
-                    kLogErrorFlag | kLogShowBox, 0);
+    // Every device would be compared with flows that are no answer; the
+    // page keeps what it held.
+    if (!SummaryNormalRunBalanced(normal, env.Log))
         return false;
-    }
 
     QVector<int> consumers;
     QString headings, wordHeadings;

@@ -87,6 +87,9 @@ QString CandidateFailureLog(const QString& what, int32_t number, const TSolveSta
 // True when the analysis may go on.
 bool NormalRunBalanced(const TSolveStatus& status, const QString& what, int32_t number,
                        const TLogMessageProc& log);
+// The same for a summary: the log line, shown to the user, says that the
+// summary was not made.
+bool SummaryNormalRunBalanced(const TSolveStatus& status, const TLogMessageProc& log);
 // The last line of a table whose summary stopped before its end, with the
 // candidate it stopped at when it names one.
 QString SummaryInterruptedLine(const QString& reason, const QString& candidate = QString());

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace airflow_test;
 
@@ -39,23 +40,14 @@ TNet UnregulableMine(const QString& workingType = QStringLiteral("=")) {
 class UnbalancedAnalyses : public ::testing::Test {
 protected:
     void Prepare(const TNet& net) {
-        CalcSettings = TCalcSettings();
-        CalcSettings.Precision = 2;
-        DocumentKind = 3;
-        SurfaceNodeText.clear();
+        LoadAnalysisNet(t, env, net);
         MessageCallback = [this](const QString& text) { messages << text; };
-        env.Tables = &t;
-        env.DrawingNodes = Load(t, net);
         env.Log = [this](const QString& text, int flags, int number) {
             log << text;
             if (flags & kLogBranchRef)
                 named << number;
         };
         env.PressureLines = &pressure;
-        for (int r = kHeaderRows; r < t.TablData.RowCount(); ++r) {
-            t.TablData.SetCells(dcLength, r, QStringLiteral("300"));
-            t.TablData.SetCells(dcSection, r, QStringLiteral("10"));
-        }
         fireHooks.Message = [this](const QString& text) { messages << text; };
         fireHooks.ThermalDialog = [](const TAStringGrid&, int, double& h) {
             h = 20;
@@ -290,6 +282,61 @@ TEST_F(UnbalancedAnalyses, SummariesListCandidatesNotBalancedAsNotComputed) {
         << body[1].toStdString();
     EXPECT_EQ(log.filter(QStringLiteral("Отказ устройства в ветви 3: не рассчитано: ")).size(), 1)
         << Log();
+}
+
+// The normal run an analysis starts from is its base: when it is not
+// balanced, the analysis is refused before its own solve, saying so.
+TEST_F(UnbalancedAnalyses, AnAnalysisWhoseNormalRunIsNotBalancedIsRefused) {
+    struct TCase {
+        const char* Name;
+        std::function<bool()> Run;
+        const char* Said;
+    };
+    const TCase cases[] = {
+        {"fire", [this] { return CalcFireEmergency(env, 4, rich, fireHooks); },
+         "Пожар в ветви 4: не рассчитано: нормальный режим не рассчитан: "},
+        {"device",
+         [this] {
+             int lines = 0;
+             QString excel;
+             return DeviceStabilityAnalysis(env, 3, report, rich, 1, true, deviceHooks, lines,
+                                            excel);
+         },
+         "Отказ устройства в ветви 3: не рассчитано: нормальный режим не рассчитан: "},
+        {"fire summary",
+         [this] {
+             int lines = 0;
+             QString working, summary;
+             return FireStabilitySummary(env, true, rich, fireHooks, lines, working, summary);
+         },
+         "Сводный расчет не выполнен: нормальный режим не рассчитан: "},
+        {"device summary",
+         [this] {
+             int lines = 0;
+             QString summary;
+             TAStringGrid rows;
+             CopyNumberedRows(t.TablData, rows);
+             return DeviceStabilitySummary(env, rows, report, rich, deviceHooks, lines, summary);
+         },
+         "Сводный расчет не выполнен: нормальный режим не рассчитан: "},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Prepare(UnregulableMine(QString()));
+        t.TablData.SetCells(dcInclination, Row(4), QStringLiteral("10"));
+        const QStringList page{QStringLiteral("earlier page")};
+        rich = page;
+        log.clear();
+        UnbalanceLaterSolves();
+        EXPECT_FALSE(c.Run());
+        TearDown();
+        EXPECT_EQ(rich, page);
+        const QStringList said = log.filter(QString::fromUtf8(c.Said));
+        ASSERT_EQ(said.size(), 1) << Log();
+        EXPECT_TRUE(said[0].contains(QStringLiteral("равновесие не достигнуто"))) << Log();
+        for (int r = kHeaderRows; r < t.TablData.RowCount(); ++r)
+            EXPECT_TRUE(t.TablData.Cells(dcFlowEmergency, r).isEmpty()) << r;
+    }
 }
 
 TEST_F(UnbalancedAnalyses, ARegulatedDistributionNotBalancedLeavesTheGridsAsTheyWere) {
