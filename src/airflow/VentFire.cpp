@@ -202,6 +202,17 @@ bool FireStabilityAnalysis(TRunEnvironment& env, int32_t number, QStringList& re
     int p = BranchPositionOfNumber(number);
     if (p < 1)
         return false;
+    // The flows of a solve that failed or left a branch out of kilter are no
+    // answer: the fire is refused, naming the branch, and nothing of it is
+    // reported.
+    const auto refuse = [&](const TSolveStatus& status) {
+        FireHeatDepression = 0;
+        CriticalDepression = 0;
+        if (env.Log)
+            env.Log(CandidateFailureLog(QStringLiteral("Пожар в ветви "), number, status),
+                    kLogBranchError, status.FaultBranch != 0 ? status.FaultBranch : number);
+        return false;
+    };
 
     // The fire opposes the air when its depression acts against the normal
     // flow, whichever way the branch is drawn. The critical depression is
@@ -213,7 +224,8 @@ bool FireStabilityAnalysis(TRunEnvironment& env, int32_t number, QStringList& re
         FlowLowerBound[p] = FlowUpperBound[p] = dir * kCriticalFlow;
         BranchArray[p].RegulatorResistance = kFixedFlowRegulator;
         BranchArray[p].Resistance = kCriticalResistance;
-        Solve();
+        if (const TSolveStatus held = Solve(); !SolveBalanced(held))
+            return refuse(held);
         const TBranchDataRec& b = BranchArray[p];
         CriticalDepression = std::abs(dir > 0 ? b.ForwardTerm : b.BackwardTerm);
         if (!BuildFireInput(t, drawing, env.Log))
@@ -221,7 +233,10 @@ bool FireStabilityAnalysis(TRunEnvironment& env, int32_t number, QStringList& re
         p = BranchPositionOfNumber(number);
     }
     MakeFireSource(hT, normal < 0);
-    lastStep = Solve().LastStep;
+    const TSolveStatus fire = Solve();
+    if (!SolveBalanced(fire))
+        return refuse(fire);
+    lastStep = fire.LastStep;
 
     const QString name = g.Cells(dcName, row);
     const bool perSecond = unitsFactor == 1;
@@ -319,7 +334,9 @@ bool CalcFireEmergency(TRunEnvironment& env, int32_t fireBranch, QStringList& ri
     TNetworkTables& t = RunTables(env);
     QStringList scratch;
     QStringList& pressure = env.PressureLines ? *env.PressureLines : scratch;
-    if (!CalcNaturalDistribution(env, ResultList))
+    TSolveStatus normal;
+    if (!CalcNaturalDistribution(env, ResultList, &normal) ||
+        !NormalRunBalanced(normal, QStringLiteral("Пожар в ветви "), fireBranch, env.Log))
         return false;
     NodePressureTable(pressure, t.TablDavl, SurfaceNodeText, false);
     t.RebuildConsumers();
@@ -331,8 +348,10 @@ bool CalcFireEmergency(TRunEnvironment& env, int32_t fireBranch, QStringList& ri
     const bool ok = FireStabilityAnalysis(env, fireBranch, ResultList, richUst,
                                           CalcSettings.UnitsFactor, hooks, last, lines, excel);
     if (!ok) {
-        // The grids hold the normal distribution the fire started from.
+        // The grids hold the normal distribution the fire started from, and
+        // so do the arrays again: the routes read their flows.
         CalcSettings.Mode = 'N';
+        RestoreNormalArrays(env);
         return false;
     }
     StabilityLineCount = lines;
@@ -509,7 +528,12 @@ bool FireStabilitySummary(TRunEnvironment& env, bool byInclination, QStringList&
     if (hooks.WaitOpen)
         hooks.WaitOpen(g.RowCount());
     const TFireWaitGuard wait{hooks};
-    CalcNaturalDistributionSilently(env, t.TablDavl);
+    TSolveStatus normal;
+    CalcNaturalDistributionSilently(env, t.TablDavl, &normal);
+    // Every fire would be compared with flows that are no answer; the page
+    // keeps what it held.
+    if (!SummaryNormalRunBalanced(normal, env.Log))
+        return false;
     const int natural = BranchCount;
     for (int i = 1; i <= natural; ++i)
         NormalFlow[i] = BranchArray[i].Flow;
@@ -652,16 +676,17 @@ bool FireStabilitySummary(TRunEnvironment& env, bool byInclination, QStringList&
         line.Section = c.Record.Section;
         line.Inclination = c.Inclination;
         line.Depression = hT;
-        if (status.Code != scOk) {
-            // The flows of a failed solve mean nothing: the candidate is
-            // named as not computed, and the others go on from the input.
+        if (!SolveBalanced(status)) {
+            // The flows of a failed or unbalanced solve mean nothing: the
+            // candidate is named as not computed, and the others go on from
+            // the input.
             ++failed;
             line.Flow = 0;
-            line.Reversals = CandidateFailureText(status.Code);
+            line.Reversals = CandidateFailureText(status);
             if (env.Log)
-                env.Log(CandidateFailureLog(QStringLiteral("Пожар в ветви "), c.Record.Number,
-                                            status.Code),
-                        kLogBranchError, c.Record.Number);
+                env.Log(
+                    CandidateFailureLog(QStringLiteral("Пожар в ветви "), c.Record.Number, status),
+                    kLogBranchError, c.Record.Number);
         } else {
             QVector<int32_t> reversed;
             for (int i = 1; i <= natural; ++i) {

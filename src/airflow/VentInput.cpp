@@ -494,8 +494,21 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
                 written.Rows.push_back({row, FormatResistance(b.Resistance)});
         }
         b.Resistance += b.RegulatorResistance;
-        if (mode == imDeviceStability || mode == imFire)
-            b.Resistance += RegulatorFlowResistance[p];
+        if (mode == imDeviceStability || mode == imFire) {
+            // A negative regulator is what the normal run found a fixed flow
+            // to need that regulation cannot give: no device in the branch
+            // has it. The emergency takes the branch as it stands, without
+            // it; as a negative resistance it would drive the solve astray.
+            if (RegulatorFlowResistance[p] >= 0)
+                b.Resistance += RegulatorFlowResistance[p];
+            else
+                Report(log,
+                       QStringLiteral("Ветвь ") + QString::number(N) +
+                           QStringLiteral(": отрицательное сопротивление регулятора ") +
+                           FloatToStrFixed(RegulatorFlowResistance[p], 4) +
+                           QStringLiteral(" в аварийном режиме не учитывается"),
+                       kLogBranchWarning, N);
+        }
 
         if ((mode == imOptimal || mode == imIdeal) && b.TypeCode == kTypeNaturalDraught)
             b.TypeCode.clear();
@@ -652,6 +665,13 @@ bool BuildSolverInput(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& d
         }
         if (b.RegulatorResistance < 0) {
             Report(log, BranchText(N) + QStringLiteral(" сопротивление регулятора должно быть >0"),
+                   kLogBranchError, N);
+            return false;
+        }
+        // An airway never helps its air along: a negative resistance (typed,
+        // or one with a regulator) drives the solve astray.
+        if (b.Resistance < 0 || b.LaminarResistance < 0) {
+            Report(log, BranchText(N) + QStringLiteral(" сопротивление должно быть >=0"),
                    kLogBranchError, N);
             return false;
         }

@@ -30,7 +30,7 @@ bool FanZeroPressureFlow(double a, double b, double c, double& flow) {
     return true;
 }
 
-void OptimalDistribution(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& drawing,
+bool OptimalDistribution(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& drawing,
                          QStringList& report, int precision, uint8_t mode,
                          const TLogMessageProc& log, const TProgressProc& progress) {
     const auto announce = [&](const QString& line) {
@@ -42,9 +42,26 @@ void OptimalDistribution(TNetworkTables& tables, const QVector<TDrawingNodeInfo>
     report << QStringLiteral("ОПТИМАЛЬНОЕ ВОЗДУХОРАСПРЕДЕЛЕНИЕ");
     int32_t arcs = 0;
     if (!BuildSolverInput(tables, drawing, mode, log, arcs))
-        return;
+        return false;
+    // The flows of a solve that failed are no answer, and the stages after
+    // it would start from them. So are those of a natural stage that left a
+    // branch out of kilter; the regulated stages may leave one, under a
+    // lower bound no air can reach: that is how they find the consumers the
+    // fans cannot supply.
+    const auto balanced = [&](const TSolveStatus& status, bool natural = false) {
+        if (natural ? SolveBalanced(status) : status.Code == scOk)
+            return true;
+        const QString text =
+            QStringLiteral("Распределение не рассчитано: ") + SolveFaultText(status);
+        report << text;
+        if (log)
+            log(text, status.FaultBranch != 0 ? kLogBranchError : kLogErrorFlag,
+                status.FaultBranch);
+        return false;
+    };
     double last = 0;
-    SolveAirDistribution(0, 0, precision, false, false, last, log);
+    if (!balanced(SolveAirDistribution(0, 0, precision, false, false, last, log), true))
+        return false;
 
     for (int i = 1; i <= BranchCount; ++i) {
         TBranchDataRec& b = BranchArray[i];
@@ -73,7 +90,8 @@ void OptimalDistribution(TNetworkTables& tables, const QVector<TDrawingNodeInfo>
         ++iteration;
         announce(QStringLiteral("Итерация ") + QString::number(iteration));
         announce(QStringLiteral("1 этап "));
-        SolveAirDistribution(1, iteration, precision, false, false, last, log);
+        if (!balanced(SolveAirDistribution(1, iteration, precision, false, false, last, log)))
+            return false;
         const double previous = fanSum;
         fanSum = 0;
         for (int i = 1; i <= BranchCount; ++i)
@@ -93,7 +111,8 @@ void OptimalDistribution(TNetworkTables& tables, const QVector<TDrawingNodeInfo>
                 FlowUpperBound[i] = b.Flow < RequiredFlow[i] ? RequiredFlow[i] : b.Flow;
         }
         announce(QStringLiteral("2 этап "));
-        SolveAirDistribution(2, iteration, precision, false, false, last, log);
+        if (!balanced(SolveAirDistribution(2, iteration, precision, false, false, last, log)))
+            return false;
         // A consumer counts as supplied once it lacks less than a tenth of
         // the solver's last flow step: a shortfall that small is rounding,
         // not a lack of air, while a whole step short is still short.
@@ -136,6 +155,7 @@ void OptimalDistribution(TNetworkTables& tables, const QVector<TDrawingNodeInfo>
 
     WriteSolverResultsToGrids(tables, CalcSettings.UnitsFactor, mode, last, log);
     CalcNodePressures();
+    return true;
 }
 
 void ConsumerReport(QStringList& lines, uint8_t unitsFactor) {

@@ -17,8 +17,10 @@ using TProgressProc = std::function<void(const QString&)>;
 
 // Regulated distribution in mode 1 or 2; progress lines into report (and to
 // progress, when set). Messages go to the log (the impossible supply also as
-// a message).
-void OptimalDistribution(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& drawing,
+// a message). False when it was not made: the input was refused, or a solve
+// failed or left a branch out of kilter (the log names the branch); then
+// the grids and the node pressures are left as they were.
+bool OptimalDistribution(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& drawing,
                          QStringList& report, int precision, uint8_t mode,
                          const TLogMessageProc& log, const TProgressProc& progress = {});
 

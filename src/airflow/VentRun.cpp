@@ -312,7 +312,7 @@ TRunResult CalcNormalDistribution(TRunEnvironment& env) {
     if (env.SetStatus) {
         // The solver stopped on an error: the flows it reached are shown,
         // under a header that says they are not the whole answer.
-        if (result.Solve.Code != scOk)
+        if (!SolveBalanced(result.Solve))
             env.SetStatus(ErrorTextColor(), kRunMadeInPartText + reason.Text());
         else
             env.SetStatus(QColor(Qt::black), QStringLiteral("Нормальное воздухораспределение"));
@@ -326,11 +326,28 @@ bool RunRegulatedDistribution(TRunEnvironment& env, uint8_t mode) {
         env.ClearLog();
     if (!schemeReadyForRun(env))
         return false;
+    TFirstLogReason reason;
+    TRunEnvironment watched = env;
+    reason.Watch(watched);
+    const QStringList before = ResultList;
+    if (!OptimalDistribution(t, RunDrawing(env), ResultList, CalcSettings.Precision, mode,
+                             watched.Log, env.Progress)) {
+        // Not made: the grids, the reports and the scheme keep the results
+        // of before, and the arrays the normal distribution, under a header
+        // that says why.
+        ResultList = before;
+        RestoreNormalArrays(env);
+        if (env.SetStatus)
+            env.SetStatus(ErrorTextColor(),
+                          kRunNotMadeText +
+                              (mode == imIdeal ? QStringLiteral("Идеальн.распределение: ")
+                                               : QStringLiteral("Опт.распределение: ")) +
+                              reason.Text());
+        return false;
+    }
     ++DistributionRuns;
     beginNormalRun();
     clearSpreadTimes(t.TablData);
-    OptimalDistribution(t, RunDrawing(env), ResultList, CalcSettings.Precision, mode, env.Log,
-                        env.Progress);
     NoteResultMade(krFlows);
     ConsumerReport(ResultList, CalcSettings.UnitsFactor);
     // The distribution recomputed the pressures in the arrays; the node grid
@@ -353,9 +370,19 @@ int ZorvanApp_RunAirDistribution(TRunEnvironment& env) {
     return 0;
 }
 
-void CalcNaturalDistributionSilently(TRunEnvironment& env, TAStringGrid& nodeGrid) {
+void RestoreNormalArrays(TRunEnvironment& env) {
+    int32_t arcs = 0;
+    if (!BuildSolverInput(RunTables(env), RunDrawing(env), imNatural, {}, arcs))
+        return;
+    double last = 0;
+    SolveAirDistribution(0, 0, 2, false, true, last);
+    CalcNodePressures();
+}
+
+void CalcNaturalDistributionSilently(TRunEnvironment& env, TAStringGrid& nodeGrid,
+                                     TSolveStatus* status) {
     QStringList first, second;
-    CalcNaturalDistribution(env, first);
+    CalcNaturalDistribution(env, first, status);
     NodePressureTable(second, nodeGrid, SurfaceNodeText, false);
     RunTables(env).RebuildConsumers();
 }

@@ -148,7 +148,9 @@ TRunResult CalcNormalDistribution(TRunEnvironment& env);
 // cleared log: the regulated distribution into the grids and ResultList, then the consumer
 // table; its node pressures into the node grid and the page "Давление", the
 // consumer grid rebuilt and the results shown. False when the
-// scheme disagrees with the grids.
+// scheme disagrees with the grids, or when the distribution was not made
+// (its input refused, a solve failed or left a branch out of kilter): then
+// the header says why, and the grids and ResultList keep what they held.
 bool RunRegulatedDistribution(TRunEnvironment& env, uint8_t mode);
 // The command entry: clears the log and runs; 0.
 int ZorvanApp_RunAirDistribution(TRunEnvironment& env);
@@ -156,9 +158,15 @@ int ZorvanApp_RunAirDistribution(TRunEnvironment& env);
 // consumer table into lines in either case. False when the input failed.
 bool CalcNaturalDistribution(TRunEnvironment& env, QStringList& lines,
                              TSolveStatus* status = nullptr);
+// After an analysis that was not made: the arrays hold the normal
+// distribution again (its input, flows and node pressures), as the grids
+// show it, without a line in the log (the normal run has said its own) and
+// without a change to the grids.
+void RestoreNormalArrays(TRunEnvironment& env);
 // A natural distribution whose reports are dropped; nodeGrid gets the
 // pressure columns.
-void CalcNaturalDistributionSilently(TRunEnvironment& env, TAStringGrid& nodeGrid);
+void CalcNaturalDistributionSilently(TRunEnvironment& env, TAStringGrid& nodeGrid,
+                                     TSolveStatus* status = nullptr);
 // Forgets every result of the document that was open: the solver's arrays
 // and counts, the reports' lines and texts, the analysis marks, the last fire
 // and the emergency state. A new or another document starts from nothing.

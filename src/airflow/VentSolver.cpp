@@ -13,6 +13,7 @@
 
 int32_t ArcCount = 0;
 bool SolverColdStartForced = false;
+int SolverKilterPassLimit = kMaxKilterPasses;
 
 namespace {
 constexpr double kSchedule[kScheduleLength + 1] = {0,   16,  8,    4,     2,      1,
@@ -852,6 +853,7 @@ namespace {
     PrepareWork(arcs, nodes);
     const int start = StartSolve(arcs, nodes, first, last, status);
 
+    const int passLimit = SolverKilterPassLimit;
     int code = scOk;
     for (int j = start; j <= last && code == scOk; ++j) {
         W.Step.Delta0 = kSchedule[j];
@@ -866,12 +868,13 @@ namespace {
             ForgetAdmissible(a);
             int passes = 0;
             int state = ArcKilterState(a);
-            while (state != 0 && passes < kMaxKilterPasses) {
+            while (state != 0 && passes < passLimit) {
                 ++passes;
                 W.CurState = state;
                 const int res = FindCycle(state);
                 if (res <= -2) {
                     code = res;
+                    status.FaultBranch = BranchArray[a].Number;
                     break;
                 }
                 if (W.CurState == 0)
@@ -879,7 +882,7 @@ namespace {
                 AugmentCycle();
                 state = ArcKilterState(a);
             }
-            if (code == scOk && passes >= kMaxKilterPasses && state != 0)
+            if (code == scOk && passes >= passLimit && state != 0)
                 W.PassLimit[a] = 1;
         }
         if (code == scOk) {
@@ -899,10 +902,13 @@ namespace {
         if (!W.PassLimit[k])
             continue;
         ++status.PassLimitArcs;
+        // A fire's extra branch has no number of its own to name.
+        if (status.FaultBranch == 0)
+            status.FaultBranch = BranchArray[k].Number;
         if (log)
             log(QStringLiteral("Ветвь %1: равновесие не достигнуто за %2 итераций")
                     .arg(BranchArray[k].Number)
-                    .arg(kMaxKilterPasses),
+                    .arg(passLimit),
                 kLogBranchWarning, BranchArray[k].Number);
     }
     if (code != scOk && log)
@@ -911,6 +917,19 @@ namespace {
     return status;
 }
 } // namespace
+
+QString SolveFaultText(const TSolveStatus& s) {
+    const QString branch =
+        s.FaultBranch != 0 ? QStringLiteral("ветвь ") + QString::number(s.FaultBranch) : QString();
+    if (s.Code != scOk)
+        return QStringLiteral("неопределенная ошибка PRSW ") + QString::number(s.Code) +
+               (branch.isEmpty() ? QString() : QStringLiteral(" (") + branch + QLatin1Char(')'));
+    if (s.PassLimitArcs > 0)
+        return (branch.isEmpty() ? QString() : branch + QStringLiteral(": ")) +
+               QStringLiteral("равновесие не достигнуто за ") +
+               QString::number(SolverKilterPassLimit) + QStringLiteral(" итераций");
+    return QString();
+}
 
 TSolveStatus SolveAirDistribution(int stage, int iteration, int precision, bool altFlow, bool fine,
                                   double& lastStep, const TLogMessageProc& log) {

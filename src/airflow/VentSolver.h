@@ -33,6 +33,9 @@ struct TSolveStatus {
     int Code = scOk;
     double LastStep = 0;   // the last augmentation amount
     int PassLimitArcs = 0; // arcs left out of kilter by the pass limit
+    // The branch number at fault: the arc under treatment when the solve
+    // stopped on an error, else the first arc left out of kilter; 0 for none.
+    int32_t FaultBranch = 0;
     long long Augmentations = 0;
     long long PotentialChanges = 0;
     // How the solve started: the schedule index of its first step, the
@@ -43,6 +46,19 @@ struct TSolveStatus {
     int NewtonIterations = 0;
     bool EstimateStarted = false; // Newton began at EstimateStartFlows
 };
+
+// Whether the solve's flows answer the network: it ended without an error
+// and left no branch out of kilter. Flows of any other solve are no result.
+inline bool SolveBalanced(const TSolveStatus& s) {
+    return s.Code == scOk && s.PassLimitArcs == 0;
+}
+// Why a solve is not balanced, naming the branch at fault; empty when it is.
+QString SolveFaultText(const TSolveStatus& s);
+
+// Test switch: the passes one arc may take within one flow step before it is
+// left out of kilter; kMaxKilterPasses unless a test lowers it to leave a
+// solve unbalanced.
+extern int SolverKilterPassLimit;
 
 // Test switch: true makes every solve start from the arrays as the caller
 // left them (zero flows after an input build), without the start estimate.

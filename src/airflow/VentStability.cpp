@@ -56,8 +56,9 @@ bool IsConsumerType(const QString& code) {
 
 // The normal distribution with the node page (not emergency) and the
 // consumer grid refreshed; false when its input failed.
-bool NaturalRunWithPages(TRunEnvironment& env, QStringList& reportList, QStringList& pressure) {
-    if (!CalcNaturalDistribution(env, reportList))
+bool NaturalRunWithPages(TRunEnvironment& env, QStringList& reportList, QStringList& pressure,
+                         TSolveStatus* status = nullptr) {
+    if (!CalcNaturalDistribution(env, reportList, status))
         return false;
     TNetworkTables& t = RunTables(env);
     NodePressureTable(pressure, t.TablDavl, SurfaceNodeText, false);
@@ -124,11 +125,45 @@ QString StabilityRowText(const TStabilityRow& r, int unitsFactor) {
 }
 
 QString CandidateFailureText(int code) {
-    return QStringLiteral("не рассчитано: неопределенная ошибка PRSW ") + QString::number(code);
+    TSolveStatus status;
+    status.Code = code;
+    return CandidateFailureText(status);
 }
 
 QString CandidateFailureLog(const QString& what, int32_t number, int code) {
-    return what + QString::number(number) + QStringLiteral(": ") + CandidateFailureText(code);
+    TSolveStatus status;
+    status.Code = code;
+    return CandidateFailureLog(what, number, status);
+}
+
+QString CandidateFailureText(const TSolveStatus& status) {
+    return QStringLiteral("не рассчитано: ") + SolveFaultText(status);
+}
+
+QString CandidateFailureLog(const QString& what, int32_t number, const TSolveStatus& status) {
+    return what + QString::number(number) + QStringLiteral(": ") + CandidateFailureText(status);
+}
+
+bool NormalRunBalanced(const TSolveStatus& status, const QString& what, int32_t number,
+                       const TLogMessageProc& log) {
+    if (SolveBalanced(status))
+        return true;
+    if (log)
+        log(what + QString::number(number) +
+                QStringLiteral(": не рассчитано: нормальный режим не рассчитан: ") +
+                SolveFaultText(status),
+            status.FaultBranch != 0 ? kLogBranchError : kLogErrorFlag, status.FaultBranch);
+    return false;
+}
+
+bool SummaryNormalRunBalanced(const TSolveStatus& status, const TLogMessageProc& log) {
+    if (SolveBalanced(status))
+        return true;
+    if (log)
+        log(QStringLiteral("Сводный расчет не выполнен: нормальный режим не рассчитан: ") +
+                SolveFaultText(status),
+            kLogErrorFlag | kLogShowBox, 0);
+    return false;
 }
 
 QString SummaryInterruptedLine(const QString& reason, const QString& candidate) {
@@ -196,7 +231,10 @@ bool DeviceStabilityAnalysis(TRunEnvironment& env, int32_t number, QStringList& 
     }
     QStringList scratch;
     QStringList& pressure = PressureLinesOf(env, scratch);
-    if (!NaturalRunWithPages(env, reportList, pressure))
+    const QString what = QStringLiteral("Отказ устройства в ветви ");
+    TSolveStatus normal;
+    if (!NaturalRunWithPages(env, reportList, pressure, &normal) ||
+        !NormalRunBalanced(normal, what, number, env.Log))
         return false;
     if (BranchPositionOfNumber(number) < 1) {
         Show(hooks, QStringLiteral("Укажите ветвь"));
@@ -217,10 +255,16 @@ bool DeviceStabilityAnalysis(TRunEnvironment& env, int32_t number, QStringList& 
         if (answer == TDeviceAnswer::Yes && hooks.EditDeviceResistance &&
             !hooks.EditDeviceResistance(row, destroyed))
             return false;
+        // It goes into the branch's resistance, which is never negative.
+        if (!(destroyed >= 0)) {
+            Show(hooks, QStringLiteral("Сопротивление нарушенного устройства должно быть >=0"));
+            return false;
+        }
     }
     // Only an analysis that is made opens its report on the page and puts
     // the grids into the emergency state.
     CalcSettings.Mode = 'A';
+    const qsizetype pageLines = richUst.size();
     richUst << QStringLiteral("АНАЛИЗ УСТОЙЧИВОСТИ ПРОВЕТРИВАНИЯ");
 
     // The stored text may carry either separator; the report shows the
@@ -267,7 +311,19 @@ bool DeviceStabilityAnalysis(TRunEnvironment& env, int32_t number, QStringList& 
         return false;
     BranchArray[device].Resistance = CellFloat(g, dcResistance, row) + destroyed;
     double last = 0;
-    SolveAirDistribution(0, 0, CalcSettings.Precision, false, true, last, env.Log);
+    const TSolveStatus status =
+        SolveAirDistribution(0, 0, CalcSettings.Precision, false, true, last, env.Log);
+    if (!SolveBalanced(status)) {
+        // The flows of such a solve are no answer: nothing of it is shown,
+        // the page and the grids keep the normal distribution.
+        richUst.erase(richUst.begin() + pageLines, richUst.end());
+        CalcSettings.Mode = 'N';
+        RestoreNormalArrays(env);
+        if (env.Log)
+            env.Log(CandidateFailureLog(what, number, status), kLogBranchError,
+                    status.FaultBranch != 0 ? status.FaultBranch : number);
+        return false;
+    }
 
     for (int r = g.FixedRows(); r < g.RowCount(); ++r) {
         const int32_t n = GridRowNumber(g, r);
@@ -335,7 +391,12 @@ bool DeviceStabilitySummary(TRunEnvironment& env, const TAStringGrid& rows,
     const TWaitGuard wait{hooks};
     QStringList scratch;
     QStringList& pressure = PressureLinesOf(env, scratch);
-    if (!NaturalRunWithPages(env, reportList, pressure))
+    TSolveStatus normal;
+    if (!NaturalRunWithPages(env, reportList, pressure, &normal))
+        return false;
+    // Every device would be compared with flows that are no answer; the
+    // page keeps what it held.
+    if (!SummaryNormalRunBalanced(normal, env.Log))
         return false;
 
     QVector<int> consumers;
@@ -438,14 +499,15 @@ bool DeviceStabilitySummary(TRunEnvironment& env, const TAStringGrid& rows,
         line.DeviceResistance = deviceR;
         line.Normal = NormalFlow[p];
         line.Emergency = BranchArray[p].Flow;
-        if (status.Code != scOk) {
-            // The flows of a failed solve mean nothing: the device is named
-            // as not computed, and the others go on from the kept input.
+        if (!SolveBalanced(status)) {
+            // The flows of a failed or unbalanced solve mean nothing: the
+            // device is named as not computed, and the others go on from
+            // the kept input.
             ++failed;
-            line.Failure = CandidateFailureText(status.Code);
+            line.Failure = CandidateFailureText(status);
             if (env.Log)
                 env.Log(CandidateFailureLog(QStringLiteral("Отказ устройства в ветви "), number,
-                                            status.Code),
+                                            status),
                         kLogBranchError, number);
         } else {
             for (int c : consumers) {

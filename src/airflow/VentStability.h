@@ -78,6 +78,18 @@ extern bool SummaryStartsAtNormalFlows;
 // names it.
 QString CandidateFailureText(int code);
 QString CandidateFailureLog(const QString& what, int32_t number, int code);
+// The same for a solve that failed or left a branch out of kilter, naming
+// the branch at fault.
+QString CandidateFailureText(const TSolveStatus& status);
+QString CandidateFailureLog(const QString& what, int32_t number, const TSolveStatus& status);
+// The normal run that an analysis starts from, when its solve is no result:
+// the analysis is refused with a log line that names the branch at fault.
+// True when the analysis may go on.
+bool NormalRunBalanced(const TSolveStatus& status, const QString& what, int32_t number,
+                       const TLogMessageProc& log);
+// The same for a summary: the log line, shown to the user, says that the
+// summary was not made.
+bool SummaryNormalRunBalanced(const TSolveStatus& status, const TLogMessageProc& log);
 // The last line of a table whose summary stopped before its end, with the
 // candidate it stopped at when it names one.
 QString SummaryInterruptedLine(const QString& reason, const QString& candidate = QString());

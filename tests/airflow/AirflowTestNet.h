@@ -7,6 +7,7 @@
 #include "NetworkArrays.h"
 #include "NetworkTables.h"
 #include "VentInput.h"
+#include "VentRun.h"
 #include "VentSolver.h"
 
 #include <QVector>
@@ -98,6 +99,22 @@ inline QVector<TDrawingNodeInfo> Load(TNetworkTables& t, const TNet& net) {
     }
     PrepareNodeArrayFromDrawing(drawing);
     return drawing;
+}
+
+// A small network laid into the tables for the analyses, as a data file
+// without a drawing: precision 2, every branch 300 m long and 10 m2 in
+// section; the environment reads these tables and this drawing.
+inline void LoadAnalysisNet(TNetworkTables& t, TRunEnvironment& env, const TNet& net) {
+    CalcSettings = TCalcSettings();
+    CalcSettings.Precision = 2;
+    DocumentKind = 3;
+    SurfaceNodeText.clear();
+    env.Tables = &t;
+    env.DrawingNodes = Load(t, net);
+    for (int r = kHeaderRows; r < t.TablData.RowCount(); ++r) {
+        t.TablData.SetCells(dcLength, r, QStringLiteral("300"));
+        t.TablData.SetCells(dcSection, r, QStringLiteral("10"));
+    }
 }
 
 // A mine-like grid: nx x ny junctions joined by airways, an intake shaft at

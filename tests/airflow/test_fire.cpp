@@ -37,19 +37,10 @@ TNet FaceAndDoor(bool faceReversed, const QString& faceType = OZ) {
 class FireFixture : public ::testing::Test {
 protected:
     void Prepare(const TNet& net) {
-        CalcSettings = TCalcSettings();
-        CalcSettings.Precision = 2;
-        DocumentKind = 3;
-        SurfaceNodeText.clear();
+        LoadAnalysisNet(t, env, net);
         MessageCallback = [this](const QString& text) { messages << text; };
-        env.Tables = &t;
-        env.DrawingNodes = Load(t, net);
         env.Log = [this](const QString& text, int, int) { log << text; };
         env.PressureLines = &pressure;
-        for (int r = kHeaderRows; r < t.TablData.RowCount(); ++r) {
-            t.TablData.SetCells(dcLength, r, QStringLiteral("300"));
-            t.TablData.SetCells(dcSection, r, QStringLiteral("10"));
-        }
         hooks.Message = [this](const QString& text) { messages << text; };
         // The face is level: the dialog gives the depression held by the test.
         hooks.ThermalDialog = [this](const TAStringGrid&, int row, double& h) {

@@ -623,7 +623,14 @@ bool RunGasSpreadTime() {
     TRunEnvironment env = SchemeRunEnvironment();
     if (!ensureSchemeChecked(env))
         return false;
-    runFireEmergency(env, number, fireHooks());
+    TNotMadeReason why(env);
+    if (!runFireEmergency(env, number, fireHooks())) {
+        // Without the fire's flows there is no spread: none is computed
+        // from the normal flows the grids hold.
+        showAnalysisNotMade(QStringLiteral("пожар в ветви ") + QString::number(number),
+                            why.Text(QStringLiteral("см. журнал")));
+        return false;
+    }
     const bool ok = SetupFireBranch(g, -1, SchemeLogCallback, SpreadMarks);
     ShowResultsOnScheme();
     RedrawAndRefresh();

@@ -645,3 +645,80 @@ TEST_F(FireTasksTest, AfterAFireAndANormalRunNoReportPrintsTheFire) {
     EXPECT_FALSE(ReportOf("N16").contains(QStringLiteral("Аварийный режим")));
     CloseReports();
 }
+
+// Without branch 13 the example cannot give branch 35 its fixed flow by
+// regulation: the normal run warns of the negative regulator, and no fire,
+// device failure or fire summary after it shows flows of thousands of m3/s;
+// an analysis that could not be balanced is refused under a header that
+// names the branch.
+TEST_F(FireTasksTest, WithoutBranch13NoAnalysisShowsFlowsOfThousands) {
+    SelectBranch(13);
+    BoxAnswers().push_back(ID::YES);
+    DrawWin->Item(QStringLiteral("btnDelete"))->trigger();
+    ProcessEvents();
+    ASSERT_LT(FindBranchRow(13), 0);
+    BoxCalls().clear();
+    DrawWin->Item(QStringLiteral("Zad_ER"))->trigger();
+    EXPECT_EQ(LogLines()
+                  .filter(QStringLiteral("Недопустимый режим: для ветви 35 требуется "
+                                         "отрицательное сопротивление регулятора"))
+                  .size(),
+              1)
+        << LogLines().join('\n').toStdString();
+
+    // Made with sane flows, or refused naming a branch.
+    const auto expectSaneOrRefused = [&](int viewMode) {
+        if (AnalysisViewMode != viewMode) {
+            EXPECT_TRUE(DrawWin->PanelSost->text().startsWith(kRunNotMadeText))
+                << DrawWin->PanelSost->text().toStdString();
+            EXPECT_TRUE(DrawWin->PanelSost->text().contains(QStringLiteral("ветвь ")))
+                << DrawWin->PanelSost->text().toStdString();
+            return;
+        }
+        const TAStringGrid& g = NetworkTables().TablData;
+        for (int r = g.FixedRows(); r < g.RowCount(); ++r)
+            EXPECT_LT(std::abs(CellFloat(g, dcFlowEmergency, r)), 1000)
+                << g.Cells(dcNumber, r).toStdString() << "\n"
+                << LogLines().join('\n').toStdString();
+        EXPECT_FALSE(LogLines().filter(QStringLiteral("равновесие не достигнуто")).size() > 0)
+            << LogLines().join('\n').toStdString();
+    };
+    {
+        TThermalAnswers answers(TThermalAnswers::Choose);
+        SelectBranch(32);
+        DrawWin->Item(QStringLiteral("Zad_Pojar"))->trigger();
+        ProcessEvents();
+        SCOPED_TRACE("fire in 32");
+        expectSaneOrRefused(3);
+        EXPECT_EQ(LogLines()
+                      .filter(QStringLiteral("Ветвь 35: отрицательное сопротивление регулятора"))
+                      .size(),
+                  1)
+            << LogLines().join('\n').toStdString();
+    }
+    {
+        SelectBranch(25);
+        BoxCalls().clear();
+        BoxAnswers().push_back(ID::NO);
+        DrawWin->Item(QStringLiteral("Zad_OtkazVU"))->trigger();
+        ProcessEvents();
+        SCOPED_TRACE("device in 25");
+        expectSaneOrRefused(2);
+    }
+    {
+        TThermalAnswers answers(TThermalAnswers::Choose);
+        BoxCalls().clear();
+        BoxAnswers().push_back(ID::YES); // by inclination
+        DrawWin->Item(QStringLiteral("Zad_PogUst"))->trigger();
+        ProcessEvents();
+        const QStringList lines = FireStabilityText.split('\n', Qt::SkipEmptyParts);
+        ASSERT_GT(lines.size(), 20) << FireStabilityText.toStdString();
+        for (const QString& line : lines.mid(1)) {
+            const QStringList f = line.split('\t');
+            ASSERT_GE(f.size(), 7) << line.toStdString();
+            if (f[6].startsWith(QStringLiteral("не рассчитано")))
+                continue;
+            EXPECT_LT(std::abs(TextToFloatDef(f[1].trimmed(), 1e9)), 1000) << line.toStdString();
+        }
+    }
+}
