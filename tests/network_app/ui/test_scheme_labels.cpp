@@ -417,8 +417,10 @@ TEST_F(SchemeLabelsTest, TheFlowsOfTheLastRunFollowTheUnitChosen) {
         RVForm->resize(1200, 500);
         vztest::SaveShot(RVForm->grab().toImage(), QStringLiteral("unit_switched_back_data.png"));
     }
-    // The header names the run still, not the view.
-    EXPECT_EQ(Header(), QStringLiteral("Нормальное воздухораспределение"));
+    // The header names the run still, not the view. The typed required
+    // flows are read in m3/s again, so the run was made on data read
+    // otherwise, and the header says so.
+    EXPECT_EQ(Header(), QStringLiteral("Нормальное воздухораспределение") + kDataChangedSince);
     // Every flow of the run in m3/s, as a run in m3/s writes it.
     EXPECT_EQ(t.TablData.Cells(dcFlowNormal, row12), FloatToStrFixed(perMinute / 60, 2));
     EXPECT_EQ(t.TablVen.Cells(vcFlow, fanRow), FloatToStrFixed(fanPerMinute / 60, 2));
