@@ -1960,6 +1960,14 @@ void TOzMainForm::showSeamDetail(bool intoSuite) {
         const double xo = empty ? 0.0 : OzXoByBasin(ozd().OzConfig.Basin, s.Vg);
         setText(QStringLiteral("edtXog"), FloatToStrFixed(xo, 2));
         setText(QStringLiteral("edtXo"), FloatToStrFixed(XdafToXgm(s.Az, s.W, xo), 2));
+        if (!empty) {
+            // A cell the grid holds empty shows empty: a 0,00 would read as
+            // a value the seam has.
+            const int row = SwGrid->FixedRows() + seam;
+            for (int c = 0; c < int(std::size(kSeamColumns)); ++c)
+                if (kSeamColumns[c].Edit && SwGrid->Cells(c, row).trimmed().isEmpty())
+                    setText(QLatin1String(kSeamColumns[c].Edit), QString());
+        }
         m_seamDetailShown.clear();
         for (const TSeamColumn& c : kSeamColumns)
             if (c.Edit)

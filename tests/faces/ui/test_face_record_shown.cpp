@@ -34,8 +34,8 @@ protected:
 #ifdef VZ_EXAMPLE_FACE_FILE
 
 // The thickness of seam k4 typed into the grid shows in the seam detail as
-// soon as Enter takes it, and so does the cell emptied: the detail shows
-// what a run reads.
+// soon as Enter takes it, and so does the cell emptied: the detail shows it
+// empty, never a 0,00 the grid does not hold.
 TEST_F(FaceRecordShownTest, TheSeamDetailFollowsTheSuiteGridAtOnce) {
     TOzMainForm* f = openExample();
     constexpr int k4 = 2, mp = 3;
@@ -49,7 +49,7 @@ TEST_F(FaceRecordShownTest, TheSeamDetailFollowsTheSuiteGridAtOnce) {
         typeCell(f->tblSw, k4, mp, typed);
         EXPECT_FALSE(f->TimerRefresh->isActive()) << "no refresh of the selection pending";
         EXPECT_EQ(f->SwGrid->Cells(mp, k4), typed);
-        EXPECT_EQ(detail->text(), FloatToStrPicture(shown, 2));
+        EXPECT_EQ(detail->text(), typed.isEmpty() ? QString() : FloatToStrPicture(shown, 2));
         EXPECT_EQ(face(0).Suite.Plast[0].ID.Mp, shown);
     }
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
