@@ -52,6 +52,15 @@ QString variantOf(const TReportSource& source) {
                : source.Variant + QStringLiteral(" (") + source.ResultsNote + QLatin1Char(')');
 }
 
+// Says why a kept result is not reported: made on earlier data (`whyNot`),
+// or none to report (`missing`); false when it can be reported.
+bool refusedResult(const QString& whyNot, bool missing = false) {
+    if (whyNot.isEmpty() && !missing)
+        return false;
+    ShowMessageText(whyNot.isEmpty() ? kStabilityNotComputed : whyNot);
+    return true;
+}
+
 // Reports are saved beside the scheme they are about.
 QString schemeFolder() {
     const QString file = CurrentSchemeFile.isEmpty() ? CurrentDocumentFile : CurrentSchemeFile;
@@ -144,10 +153,8 @@ bool WordPressureReport(const TReportSource& source) {
 
 bool WordFireStabilityReport(const TReportSource&, const TAnalysisResults& results) {
     // The fire made on the data as they stand, whatever analysis came after.
-    if (!results.FireWhyNot.isEmpty()) {
-        ShowMessageText(results.FireWhyNot);
+    if (refusedResult(results.FireWhyNot))
         return false;
-    }
     // The fire's own title and table, whatever ran after it: a fire summary
     // keeps FireStabilityText filled, and its candidates and the device
     // analysis it starts from have other figures and tables.
@@ -159,10 +166,8 @@ bool WordFireStabilityReport(const TReportSource&, const TAnalysisResults& resul
 }
 
 bool WordDeviceStabilityReport(const TReportSource&, const TAnalysisResults& results) {
-    if (!results.DeviceWhyNot.isEmpty()) {
-        ShowMessageText(results.DeviceWhyNot);
+    if (refusedResult(results.DeviceWhyNot))
         return false;
-    }
     // The title prints the destroyed resistance the analysis solved with,
     // which the window dialog may have given in place of the setting.
     if (results.Device.Branch <= 0) {
@@ -196,14 +201,8 @@ bool ExportPressuresToExcel(const TReportSource& source) {
 }
 
 bool ExportStabilityToExcel(const TReportSource& source, const TAnalysisResults& results) {
-    if (!results.DeviceWhyNot.isEmpty()) {
-        ShowMessageText(results.DeviceWhyNot);
+    if (refusedResult(results.DeviceWhyNot, results.DeviceStabilityText.isEmpty()))
         return false;
-    }
-    if (results.DeviceStabilityText.isEmpty()) {
-        ShowMessageText(kStabilityNotComputed);
-        return false;
-    }
     return ExcelReportBranchStability(results.DeviceStabilityText, source.SchemeName,
                                       source.Variant, results.StabilityLineCount,
                                       results.StabilityTitleLines);
@@ -271,11 +270,8 @@ QMenu* AddReportsMenu(QMenuBar* bar, const TReportsMenuHooks& hooks) {
     addItem(word, "N26", QStringLiteral("Сводный расчет устойчивости схемы для вент.устройств"),
             [source, analysis] {
                 const TAnalysisResults r = analysis();
-                if (!r.DeviceSummaryWhyNot.isEmpty() || r.DeviceSummaryText.isEmpty()) {
-                    ShowMessageText(r.DeviceSummaryWhyNot.isEmpty() ? kStabilityNotComputed
-                                                                    : r.DeviceSummaryWhyNot);
+                if (refusedResult(r.DeviceSummaryWhyNot, r.DeviceSummaryText.isEmpty()))
                     return;
-                }
                 WordReportDeviceStabilitySummary(
                     titleOf(source(),
                             {"Анализ устойчивости схемы при нарушении вентиляционных устройств",
@@ -287,11 +283,8 @@ QMenu* AddReportsMenu(QMenuBar* bar, const TReportsMenuHooks& hooks) {
             [source, analysis] {
                 // The summary's table, not that of a fire in one branch.
                 const TAnalysisResults r = analysis();
-                if (!r.FireSummaryWhyNot.isEmpty() || r.FireSummaryText.isEmpty()) {
-                    ShowMessageText(r.FireSummaryWhyNot.isEmpty() ? kStabilityNotComputed
-                                                                  : r.FireSummaryWhyNot);
+                if (refusedResult(r.FireSummaryWhyNot, r.FireSummaryText.isEmpty()))
                     return;
-                }
                 WordReportFireStabilitySummary(
                     titleOf(source(), {"Анализ устойчивости схемы при пожарах"}),
                     r.FireSummaryText);
@@ -325,10 +318,8 @@ QMenu* AddReportsMenu(QMenuBar* bar, const TReportsMenuHooks& hooks) {
     addItem(excel, "N33", QStringLiteral("Сводный расчет устойчивости схемы для вент.устройств"),
             [analysis] {
                 const TAnalysisResults r = analysis();
-                if (!r.DeviceSummaryWhyNot.isEmpty()) {
-                    ShowMessageText(r.DeviceSummaryWhyNot);
+                if (refusedResult(r.DeviceSummaryWhyNot))
                     return;
-                }
                 // The summary's own counts: the analyses after it change the
                 // shared line count.
                 ExcelReportDeviceStabilitySummary(r.DeviceSummaryText, r.SummaryLineCount,
@@ -337,10 +328,8 @@ QMenu* AddReportsMenu(QMenuBar* bar, const TReportsMenuHooks& hooks) {
     addItem(excel, "N34", QStringLiteral("Сводный расчет устойчивости схемы при пожарах"),
             [analysis] {
                 const TAnalysisResults r = analysis();
-                if (!r.FireSummaryWhyNot.isEmpty()) {
-                    ShowMessageText(r.FireSummaryWhyNot);
+                if (refusedResult(r.FireSummaryWhyNot))
                     return;
-                }
                 ExcelReportFireStabilitySummary(r.FireSummaryText, r.FireSummaryLineCount);
             });
     addItem(excel, "N35", QStringLiteral("Баланс воздуха"), [source, document] {
