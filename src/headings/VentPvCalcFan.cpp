@@ -191,14 +191,14 @@ QString PvFanLibraryError(const TAStringGrid& grid) {
             const QString text = grid.Cells(col, row);
             // The row's own number and the column, as the library window
             // names them; a cell left empty would read as 0.
-            QString why = TrimText(text).isEmpty()
-                              ? LibraryCellError(row - grid.FixedRows() + 1, QString(),
-                                                 FanLibraryColumnCaption(col), text,
-                                                 TNumberRange(), true)
-                              : FanLibraryCellError(grid, col, row, text);
+            QString why =
+                TrimText(text).isEmpty()
+                    ? LibraryCellError(row - grid.FixedRows() + 1, QString(),
+                                       FanLibraryColumnCaption(col), text, TNumberRange(), true)
+                    : FanLibraryCellError(grid, col, row, text);
             if (!why.isEmpty()) {
-                error = QStringLiteral("Вентилятор \"%1\". ").arg(FanTypeOfRow(grid, typeRow)) +
-                        why;
+                error =
+                    QStringLiteral("Вентилятор \"%1\". ").arg(FanTypeOfRow(grid, typeRow)) + why;
                 return true;
             }
         }

@@ -306,8 +306,8 @@ TEST_P(PvCalcOne, AFanLibraryRowWithABadCellIsRefusedByRowAndColumn) {
     TAStringGrid sparse;
     ASSERT_TRUE(ReadFanLibrary(kLibrary, kFanFilterAll, sparse));
     for (int r = sparse.FixedRows(); r < sparse.RowCount(); ++r)
-        for (int col : {int(flQmin), int(flQ1), int(flH1), int(flQ2), int(flH2), int(flQ3),
-                        int(flH3)})
+        for (int col :
+             {int(flQmin), int(flQ1), int(flH1), int(flQ2), int(flH2), int(flQ3), int(flH3)})
             sparse.SetCells(col, r, QString());
     const QString lib = dir.filePath(QStringLiteral("sparse.pvs"));
     ASSERT_TRUE(WriteFanLibrary(lib, sparse).Ok);

@@ -267,22 +267,6 @@ TTypedValueRule PvFieldRule(const QString& control) {
         return codes(true, {"1", "2", "3", "4", "5", "6", "7", "8", "9"});
     if (c == QLatin1String("prm"))
         return codes(true, {"Г", "Ф"});
-    // The heading's own length and section.
-    if (c == QLatin1String("lp") || c == QLatin1String("s")) {
-        rule.Required = true;
-        rule.Range = TTypedValueRule::Positive;
-        return rule;
-    }
-    // Lengths, sections and counts. The dead end of a paired heading, the
-    // second duct and the sections of a varying heading may stay 0.
-    static const QStringList notNegative = {
-        "lpt",     "edtLtr",   "sug",      "bc",       "lp1",      "s1",      "lp2",
-        "s2",      "h",        "mp",       "dtr",      "lpu",      "n90",     "n45",
-        "edtKsb",  "nl",       "ndzv",     "NcylDzv",  "ltr1_1",   "ltr2_1",  "dtr1_1",
-        "dtr2_1",  "dtr1_2",   "dtr2_2",   "lzvtr1_1", "lzvtr2_1", "lzvtr1_2", "lzvtr2_2",
-        "la",      "sa",       "lco",      "Hcel"};
-    if (notNegative.contains(c))
-        rule.Range = TTypedValueRule::NotNegative;
     // The people in the heading: an emptied edit would be no people at all.
     rule.Required = c == QLatin1String("nl");
     return rule;
@@ -292,13 +276,13 @@ namespace {
 
 // Far above any heading, duct, section or engine of a mine, and far below
 // where the calculation's products leave the numbers it prints.
-constexpr double kLength = 100000;   // m
-constexpr double kSection = 1000;    // m2
-constexpr double kDiameter = 5;      // m
-constexpr double kDays = 100000;     // sut
-constexpr double kCount = 1000;      // people, bends, crosscuts
+constexpr double kLength = 100000; // m
+constexpr double kSection = 1000;  // m2
+constexpr double kDiameter = 5;    // m
+constexpr double kDays = 100000;   // sut
+constexpr double kCount = 1000;    // people, bends, crosscuts
 constexpr double kHeadingNumber = 100000;
-constexpr double kConstant = 1e6;    // analog's air, CO2 constants
+constexpr double kConstant = 1e6; // analog's air, CO2 constants
 
 QHash<QString, TNumberRange> buildRanges() {
     const auto upTo = [](double max) { return TNumberRange::Between(0, max); };
@@ -314,8 +298,8 @@ QHash<QString, TNumberRange> buildRanges() {
         r.insert(QLatin1String(c), upTo(kSection));
     for (const char* c : {"dtr", "dtr1_1", "dtr2_1", "dtr1_2", "dtr2_2"})
         r.insert(QLatin1String(c), upTo(kDiameter));
-    for (const char* c : {"vg", "w", "az", "c", "edtC0", "edtC0_1", "vga", "ca", "ca0", "O2",
-                          "cco", "ccop", "ccomax", "CNo2", "aNO2"})
+    for (const char* c : {"vg", "w", "az", "c", "edtC0", "edtC0_1", "vga", "ca", "ca0", "O2", "cco",
+                          "ccop", "ccomax", "CNo2", "aNO2"})
         r.insert(QLatin1String(c), upTo(100)); // %
     for (const char* c : {"nl", "n90", "n45", "edtKsb"})
         r.insert(QLatin1String(c), upTo(kCount));
@@ -358,6 +342,8 @@ QHash<QString, TNumberRange> buildRanges() {
     r.insert(QStringLiteral("b2"), upTo(10));
     r.insert(QStringLiteral("Hcel"), upTo(1000)); // m
     r.insert(QStringLiteral("upp"), upTo(90));    // degrees
+    r.insert(PvCrosscutControl(1), upTo(kLength));
+    r.insert(PvCrosscutControl(2), upTo(50)); // m
     r.insert(QStringLiteral("k0"), upTo(100));
     r.insert(QStringLiteral("tp"), TNumberRange::Between(-100, 100)); // degrees C
     r.insert(QStringLiteral("ndzv"), upTo(100));
@@ -402,9 +388,12 @@ bool PvFieldNeeded(const QString& control, const TPvFace& face) {
         return !blasting;
     if (c == QLatin1String("lvz") || c == QLatin1String("prv"))
         return blasting;
-    // The pillar's height where the heading is driven for its degassing.
+    // The pillar's height where the heading is driven for its degassing;
+    // the dip of the seams a crosscut crosses.
     if (c == QLatin1String("Hcel"))
         return PvPlaceCode(in.Mpv) == 7;
+    if (c == QLatin1String("upp"))
+        return PvPlaceCode(in.Mpv) == 6;
     // A duct part of the new flexible type: its links and its permeability.
     static const QStringList ductParts = {"1_1", "2_1", "1_2", "2_2"};
     for (const QString& part : ductParts)
@@ -425,8 +414,7 @@ bool PvFieldNeeded(const QString& control, const TPvFace& face) {
         return true;
     if (c == QLatin1String("CNo2"))
         return exhaust != 0;
-    if (c == QLatin1String("Vdzv") || c == QLatin1String("NobDzv") ||
-        c == QLatin1String("NcylDzv"))
+    if (c == QLatin1String("Vdzv") || c == QLatin1String("NobDzv") || c == QLatin1String("NcylDzv"))
         return exhaust == 1.0;
     return false;
 }
@@ -450,4 +438,34 @@ QString PvNumberFieldError(const QString& control, const QString& caption, const
     QString message;
     ReadNumberField(caption, text, range, value, message, !required);
     return message;
+}
+
+QString PvCrosscutControl(int col) {
+    return col == 1 || col == 2 ? QStringLiteral("TablKwer%1").arg(col) : QString();
+}
+
+QString PvCrosscutCaption(int col, int seam) {
+    return (col == 1 ? QStringLiteral("Расстояние до пласта %1")
+                     : QStringLiteral("Мощность пласта %1"))
+        .arg(seam);
+}
+
+QStringList PvCrosscutErrors(const TPvFace& face) {
+    QStringList errors;
+    if (PvPlaceCode(face.Input.Mpv) != 6)
+        return errors;
+    for (int i = 0; i < PvKwerRows; ++i) {
+        const TPvKwerPair& seam = face.Kwer.Kwer[size_t(i)];
+        const QString distance = PvNumberFieldError(
+            PvCrosscutControl(1), PvCrosscutCaption(1, i + 1), seam.Distance, false, false, false);
+        // A seam crossed at a distance gives off methane by its thickness.
+        const bool crossed = numberOf(seam.Distance) > 0;
+        const QString thickness =
+            PvNumberFieldError(PvCrosscutControl(2), PvCrosscutCaption(2, i + 1), seam.Thickness,
+                               crossed, crossed, false);
+        for (const QString& e : {distance, thickness})
+            if (!e.isEmpty())
+                errors << e;
+    }
+    return errors;
 }

@@ -77,8 +77,8 @@ QString PvStoredText(const QString& text, TPvStore store);
 QString PvDefaultText(const TPvFieldDef& field, const QDate& today);
 
 // What a control of the input tabs or of the tab "Общие" admits: a code of
-// its list, a required field, a length, section or count never negative,
-// the heading's own length and section above 0. Any text for the others.
+// its list, a required field. Any text for the others; the numbers a
+// number control admits are PvFieldRange's.
 TTypedValueRule PvFieldRule(const QString& control);
 
 // The values a number control of the input tabs can take: a finite number,
@@ -101,3 +101,13 @@ bool PvFieldNeeded(const QString& control, const TPvFace& face);
 // leaving the edit (onLeaving), both pass, as only the run needs more.
 QString PvNumberFieldError(const QString& control, const QString& caption, const QString& text,
                            bool required, bool aboveZero, bool onLeaving);
+
+// The crosscut grid `TablKwer`: its columns of numbers (1 the distance to a
+// crossed seam, 2 the seam's thickness) by the names PvFieldRange knows
+// them, and the caption naming the cell of seam `seam` (from 1).
+QString PvCrosscutControl(int col);
+QString PvCrosscutCaption(int col, int seam);
+// The messages for the crossed seams of a crosscut heading at the run: each
+// cell a number of its range, a seam at a distance with a thickness above 0.
+// None for a heading that is no crosscut: it does not read them.
+QStringList PvCrosscutErrors(const TPvFace& face);

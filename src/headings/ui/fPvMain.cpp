@@ -873,6 +873,17 @@ void TPvMainForm::buildKwerGrid() {
     g.SetColWidths(2, 106);
     TablKwer = new TAUIStringGrid(&g);
     TablKwer->setObjectName(QStringLiteral("TablKwer"));
+    // A crossed seam's distance and thickness: a number of its range as
+    // typed; empty and 0 are judged at the run, by the heading they serve.
+    TablKwer->setItemDelegate(new TAUICheckedCellDelegate(
+        &g, TablKwer,
+        [](int col, int row, const QString& text) {
+            const QString control = PvCrosscutControl(col);
+            return control.isEmpty() ? QString()
+                                     : PvNumberFieldError(control, PvCrosscutCaption(col, row - 1),
+                                                          text, false, false, true);
+        },
+        [](const QString& why) { ShowMsgBoxSafe(why, QString(), MB::OK | MB::ICONWARNING); }));
     connect(&g, &TAStringGrid::dataChanged, this, [this] { onKwerEdit(); });
     TablKwer->setFixedSize(74 + 94 + 106 + 6, 9 * 24 + 6);
 }
@@ -1197,9 +1208,9 @@ QStringList TPvMainForm::InputErrors(int first, int last) {
                 const TTypedValueRule rule = PvFieldRule(control);
                 if (PvNumberField(f) && rule.Allowed.isEmpty()) {
                     const bool aboveZero = PvFieldNeeded(control, face);
-                    const QString error = PvNumberFieldError(
-                        control, rowCaption, f.Get(face), rule.Required || aboveZero, aboveZero,
-                        false);
+                    const QString error =
+                        PvNumberFieldError(control, rowCaption, f.Get(face),
+                                           rule.Required || aboveZero, aboveZero, false);
                     if (!error.isEmpty())
                         own << error;
                 } else {
@@ -1212,6 +1223,7 @@ QStringList TPvMainForm::InputErrors(int first, int last) {
                                FloatToStrFixed(face.Input.Ltr, 0), false, false, false);
         if (!ductLength.isEmpty())
             own << ductLength;
+        own << PvCrosscutErrors(face);
         if (!own.isEmpty())
             errors << QStringLiteral("Выработка %1 \"%2\":").arg(n).arg(face.Input.Name) << own;
     }

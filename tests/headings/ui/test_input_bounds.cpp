@@ -9,7 +9,9 @@
 #include "PvWindowFixture.h"
 #include "SmallDisk.h"
 #include "TestSupport.h"
+#include "VentPvCalc.h"
 #include "VentPvData.h"
+#include "VentPvDataUtils.h"
 #include "fPvDialogs.h"
 
 #include <QLabel>
@@ -64,8 +66,8 @@ struct TLibraryCase {
 };
 // A value far beyond any locomotive in every column of numbers.
 const TLibraryCase kHugeLocomotive[] = {
-    {1, "1e300", "Мощность двигателя,квт."}, {2, "1e300", "Объем двигателя, л."},
-    {3, "1e300", "Количество оборотов в мин."}, {4, "1e300", "Количетсво цилиндров"},
+    {1, "1e300", "Мощность двигателя,квт."},          {2, "1e300", "Объем двигателя, л."},
+    {3, "1e300", "Количество оборотов в мин."},       {4, "1e300", "Количетсво цилиндров"},
     {5, "1e300", "Выход выхлопных газов,м3/мин/квт"}, {6, "1e300", "Макс. концетр. NO2,%"},
     {1, "5000", "Мощность двигателя,квт."},
 };
@@ -167,7 +169,9 @@ TEST_F(PvInputBoundsTest, AHugeNumberInAHeadingFieldIsRefusedByName) {
         {{}, "x", "1e300", "Метаноносность"},
         {{}, "kdeg", "1e30", "Коэф.дегазации"},
         {{}, "vg", "150", "Выход летучих, %"},
-        {{{"ndzv", "1"}, {"Nmaxdzv", "60"}, {"qvgdzv", "0.1"}}, "CNo2", "1e300",
+        {{{"ndzv", "1"}, {"Nmaxdzv", "60"}, {"qvgdzv", "0.1"}},
+         "CNo2",
+         "1e300",
          "Макс. концентрация NO2 в выхлопных газах, %"},
     };
     for (const TCase& c : cases) {
@@ -225,8 +229,8 @@ TEST_F(PvInputBoundsTest, AnEmptiedFieldThatCannotBeZeroIsRefusedByName) {
         std::vector<std::pair<const char*, QString>> set = c.set;
         set.emplace_back(c.control, QString());
         const QString message = runWith(set);
-        EXPECT_TRUE(message.contains(QStringLiteral("Поле \"%1\" не заполнено")
-                                         .arg(QString::fromUtf8(c.caption))))
+        EXPECT_TRUE(message.contains(
+            QStringLiteral("Поле \"%1\" не заполнено").arg(QString::fromUtf8(c.caption))))
             << message.toStdString();
         EXPECT_EQ(result("RD_TipVmp"), QString());
         // 0 is refused the same way.
@@ -244,5 +248,84 @@ TEST_F(PvInputBoundsTest, AnEmptiedFieldThatCannotBeZeroIsRefusedByName) {
         const QString message = runWith({{control, QString()}});
         EXPECT_FALSE(message.contains(QStringLiteral("Ошибки в данных"))) << message.toStdString();
         EXPECT_FALSE(w->Editor->toPlainText().contains(QStringLiteral("Расчет прекращен")));
+    }
+}
+
+// A crosscut reads its crossed seams from the grid: a distance or thickness
+// that is no number or beyond any seam is refused as typed and at Расчет,
+// and so is a seam at a distance without a thickness, or a crosscut
+// without the dip of its seams, each by its name.
+TEST_F(PvInputBoundsTest, ACrosscutsSeamsAreNumbersOfTheirRange) {
+    openExample();
+    w->show();
+    TAStringGrid& kwer = w->KwerGrid();
+    PvBoxes().clear();
+    typeIntoCell(w->TablKwer, 2, 1, QStringLiteral("1e300"));
+    ASSERT_EQ(PvBoxes().size(), 1u);
+    EXPECT_TRUE(PvBoxes().front().text.contains(QStringLiteral("\"Расстояние до пласта 1\"")))
+        << PvBoxes().front().text.toStdString();
+    EXPECT_EQ(kwer.Cells(1, 2), QString());
+    PvBoxes().clear();
+    typeIntoCell(w->TablKwer, 3, 2, QStringLiteral("abc"));
+    ASSERT_EQ(PvBoxes().size(), 1u);
+    EXPECT_TRUE(PvBoxes().front().text.contains(QStringLiteral("\"Мощность пласта 2\"")));
+
+    struct TCase {
+        const char* distance;
+        const char* thickness;
+        const char* upp;
+        const char* named;
+    } cases[] = {
+        {"20", "", "30", "Поле \"Мощность пласта 1\" не заполнено"},
+        {"20", "0", "30", "Поле \"Мощность пласта 1\": значение 0 недопустимо"},
+        {"20", "1e30", "30", "Поле \"Мощность пласта 1\": значение 1e30 недопустимо"},
+        {"1e30", "1.2", "30", "Поле \"Расстояние до пласта 1\": значение 1e30 недопустимо"},
+        {"20", "1.2", "", "Поле \"Угол падения пластов\" не заполнено"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.named);
+        openExample();
+        w->Edit(QStringLiteral("mpv"))->setText(QStringLiteral("К"));
+        w->Edit(QStringLiteral("upp"))->setText(QString::fromUtf8(c.upp));
+        kwer.SetCells(1, 2, QString::fromUtf8(c.distance));
+        kwer.SetCells(2, 2, QString::fromUtf8(c.thickness));
+        const QString message = runWith({});
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.named))) << message.toStdString();
+        EXPECT_EQ(result("RD_TipVmp"), QString());
+    }
+    // A heading that is no crosscut does not read the grid.
+    openExample();
+    kwer.SetCells(1, 2, QStringLiteral("20"));
+    kwer.SetCells(2, 2, QString());
+    EXPECT_FALSE(runWith({}).contains(QStringLiteral("Ошибки в данных")));
+}
+
+// The shipped example's headings pass every check and the window's run
+// gives each the results the calculation gives it on its own.
+TEST_F(PvInputBoundsTest, TheShippedExampleRunsAsTheCalculationDoes) {
+    const QString file = dir.filePath(QStringLiteral("Пример.pvi"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VZ_DATA_DIR "Пример.pvi"), file));
+    QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    TPvDataSet alone;
+    ASSERT_TRUE(LoadPviFile(file, alone).Ok);
+    ASSERT_TRUE(CalculatePvHeadings(alone, 1, alone.HeadingCount(),
+                                    QStringLiteral(VZ_DATA_DIR "pv7k25.pvs")));
+    ASSERT_TRUE(w->OpenDataFile(file));
+    ASSERT_EQ(w->Edit(QStringLiteral("prvdoc"))->text(), QStringLiteral("0"));
+    PvBoxes().clear();
+    w->Calculate();
+    for (const TPvBox& b : PvBoxes())
+        ADD_FAILURE() << b.text.toStdString();
+    ASSERT_EQ(w->Data().HeadingCount(), alone.HeadingCount());
+    for (int n = 1; n <= alone.HeadingCount(); ++n) {
+        SCOPED_TRACE(n);
+        const TPvRD_M& a = alone.Faces()[n].Results;
+        const TPvRD_M& b = w->Data().Faces()[n].Results;
+        EXPECT_TRUE(a.Complete);
+        EXPECT_EQ(QString(b.TipVmp), QString(a.TipVmp));
+        EXPECT_EQ(QString(b.Qvr), QString(a.Qvr));
+        EXPECT_EQ(QString(b.Hvr), QString(a.Hvr));
+        EXPECT_EQ(QString(b.Qzp), QString(a.Qzp));
+        EXPECT_EQ(b.Qu_prin, a.Qu_prin);
     }
 }
