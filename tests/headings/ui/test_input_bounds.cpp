@@ -6,6 +6,7 @@
 
 #include "ACodePage.h"
 #include "AUIGrid.h"
+#include "CellTyping.h"
 #include "PvWindowFixture.h"
 #include "SmallDisk.h"
 #include "TestSupport.h"
@@ -45,20 +46,6 @@ protected:
     }
 };
 
-void typeIntoCell(TAUIStringGrid* view, int row, int col, const QString& text) {
-    const QModelIndex idx = view->model()->index(row, col);
-    view->setCurrentIndex(idx);
-    view->edit(idx);
-    QApplication::processEvents();
-    auto* editor = view->viewport()->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    editor->setText(text);
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QApplication::sendEvent(editor, &enter);
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-}
-
 struct TLibraryCase {
     int col;
     const char* text;
@@ -86,7 +73,7 @@ TEST_F(PvInputBoundsTest, LocomotiveLibraryRefusesAHugeNumberAsTyped) {
     for (const TLibraryCase& c : kHugeLocomotive) {
         SCOPED_TRACE(c.field);
         PvBoxes().clear();
-        typeIntoCell(lib.TablDzv, 2, c.col, QString::fromUtf8(c.text));
+        ASSERT_TRUE(vztest::TypeIntoCell(lib.TablDzv, 2, c.col, QString::fromUtf8(c.text)));
         EXPECT_EQ(lib.Grid().Rows(2), before);
         ASSERT_EQ(PvBoxes().size(), 1u);
         const QString box = PvBoxes().front().text;
@@ -260,13 +247,13 @@ TEST_F(PvInputBoundsTest, ACrosscutsSeamsAreNumbersOfTheirRange) {
     w->show();
     TAStringGrid& kwer = w->KwerGrid();
     PvBoxes().clear();
-    typeIntoCell(w->TablKwer, 2, 1, QStringLiteral("1e300"));
+    ASSERT_TRUE(vztest::TypeIntoCell(w->TablKwer, 2, 1, QStringLiteral("1e300")));
     ASSERT_EQ(PvBoxes().size(), 1u);
     EXPECT_TRUE(PvBoxes().front().text.contains(QStringLiteral("\"Расстояние до пласта 1\"")))
         << PvBoxes().front().text.toStdString();
     EXPECT_EQ(kwer.Cells(1, 2), QString());
     PvBoxes().clear();
-    typeIntoCell(w->TablKwer, 3, 2, QStringLiteral("abc"));
+    ASSERT_TRUE(vztest::TypeIntoCell(w->TablKwer, 3, 2, QStringLiteral("abc")));
     ASSERT_EQ(PvBoxes().size(), 1u);
     EXPECT_TRUE(PvBoxes().front().text.contains(QStringLiteral("\"Мощность пласта 2\"")));
 
