@@ -207,7 +207,8 @@ TPvVent_Text ventOfRow(const TAStringGrid& grid, int row) {
     // No chosen row: no curve (row 0 is the caption row).
     if (row <= 0 || row >= grid.RowCount())
         return TPvVent_Text();
-    return {grid.Cells(3, row), grid.Cells(6, row), grid.Cells(7, row), grid.Cells(8, row)};
+    return {grid.Cells(flAngle, row), grid.Cells(flA, row), grid.Cells(flB, row),
+            grid.Cells(flC, row)};
 }
 
 void appendFanGraphs(const TPvFace& face, const TPvWork& w, int row1, int row2) {
@@ -815,6 +816,15 @@ bool CalculatePvHeadings(TPvDataSet& data, int first, int last, const QString& l
     if (!ReadFanLibrary(libraryFile, kFanFilterAll, grid)) {
         const QString why = QStringLiteral("Не найдена библиотека вентиляторов ") + libraryFile +
                             QStringLiteral(". Расчет не выполнен.");
+        PvShowMessage(why);
+        AddPvProtocolLine(0, QStringLiteral("##### ") + why);
+        return false;
+    }
+    // A curve the choice reads with an empty cell would never be chosen, or
+    // be chosen bent: the run waits until the library is mended.
+    if (const QString bad = PvFanLibraryError(grid); !bad.isEmpty()) {
+        const QString why = QStringLiteral("Библиотека вентиляторов ") + libraryFile +
+                            QStringLiteral(": ") + bad + QStringLiteral(" Расчет не выполнен.");
         PvShowMessage(why);
         AddPvProtocolLine(0, QStringLiteral("##### ") + why);
         return false;

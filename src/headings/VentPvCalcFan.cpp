@@ -1,7 +1,9 @@
 #include "VentPvCalcFan.h"
 
+#include "ANumberField.h"
 #include "AStringGrid.h"
 #include "AUtils.h"
+#include "VentFanLibrary.h"
 #include "VentPvCalcBaseUtils.h"
 #include "VentPvCalcKut.h"
 #include "VentPvProtocol.h"
@@ -13,8 +15,6 @@
 int PvFanFound = 0;
 
 namespace {
-
-constexpr int kColFlag = 0, kColType = 1, kColScheme = 2, kColAngle = 3, kColQmax = 5, kColA = 6;
 
 QString F(double v, int n) {
     return PvFloatTextN(n, v);
@@ -48,7 +48,7 @@ class TBadCurveRows {
 public:
     explicit TBadCurveRows(const TAStringGrid& grid) : m_grid(grid) {}
     void Add(int row) {
-        m_rows << QStringLiteral("%1 (А = \"%2\")").arg(row).arg(m_grid.Cells(kColA, row));
+        m_rows << QStringLiteral("%1 (А = \"%2\")").arg(row).arg(m_grid.Cells(flA, row));
     }
     void Report() const {
         if (m_rows.isEmpty())
@@ -68,27 +68,15 @@ private:
 };
 
 void walkLibrary(const TAStringGrid& grid, const std::function<bool(const TCandidateRow&)>& onRow) {
-    const int rows = grid.RowCount();
-    int r = 2;
-    while (r < rows) {
-        const QString rowType = FanTypeOfRow(grid, r);
-        if (rowType.isEmpty()) {
-            ++r; // a blade-angle row without a type above it
-            continue;
-        }
+    ForEachFanCurveRow(grid, [&](int typeRow, int row) {
         TCandidateRow c;
-        c.Code = FanSchemeCode(grid.Cells(kColScheme, r));
-        c.Type = grid.Cells(kColType, r).left(8);
-        c.Flag = TrimText(grid.Cells(kColFlag, r));
-        c.RowType = rowType;
-        int b = r + 1;
-        for (; b < rows && FanTypeOfRow(grid, b).isEmpty(); ++b) {
-            c.Row = b;
-            if (onRow(c))
-                return;
-        }
-        r = b;
-    }
+        c.Code = FanSchemeCode(grid.Cells(flScheme, typeRow));
+        c.Type = grid.Cells(flType, typeRow).left(8);
+        c.Flag = TrimText(grid.Cells(flPresence, typeRow));
+        c.RowType = FanTypeOfRow(grid, typeRow);
+        c.Row = row;
+        return onRow(c);
+    });
 }
 
 bool flaggedUnused(const TCandidateRow& c) {
@@ -164,17 +152,59 @@ void FanSchemePictures(int code, int ductCount, QString& line1, QString& line2, 
 
 TPvVmp ReadFanCurveRow(const TAStringGrid& grid, int row) {
     TPvVmp v;
-    v.Ugol = grid.Cells(kColAngle, row).left(4);
-    v.A = TextToFloatDef(grid.Cells(kColA, row), 0.0);
-    v.B = TextToFloatDef(grid.Cells(kColA + 1, row), 0.0);
-    v.C = TextToFloatDef(grid.Cells(kColA + 2, row), 0.0);
+    v.Ugol = grid.Cells(flAngle, row).left(4);
+    v.A = TextToFloatDef(grid.Cells(flA, row), 0.0);
+    v.B = TextToFloatDef(grid.Cells(flB, row), 0.0);
+    v.C = TextToFloatDef(grid.Cells(flC, row), 0.0);
     return v;
+}
+
+double ReadFanQmax(const TAStringGrid& grid, int row) {
+    return TextToFloatDef(grid.Cells(flQmax, row), 0.0);
 }
 
 QString FanTypeOfRow(const TAStringGrid& grid, int row) {
     if (row < 0 || row >= grid.RowCount())
         return QString();
-    return TrimText(grid.Cells(kColType, row));
+    return TrimText(grid.Cells(flType, row));
+}
+
+void ForEachFanCurveRow(const TAStringGrid& grid,
+                        const std::function<bool(int typeRow, int row)>& onRow) {
+    const int rows = grid.RowCount();
+    int r = grid.FixedRows();
+    // Blade-angle rows above the first type row belong to no fan.
+    while (r < rows && FanTypeOfRow(grid, r).isEmpty())
+        ++r;
+    while (r < rows) {
+        const int typeRow = r;
+        for (r = typeRow + 1; r < rows && FanTypeOfRow(grid, r).isEmpty(); ++r)
+            if (onRow(typeRow, r))
+                return;
+    }
+}
+
+QString PvFanLibraryError(const TAStringGrid& grid) {
+    QString error;
+    ForEachFanCurveRow(grid, [&](int typeRow, int row) {
+        for (int col : {int(flQmax), int(flA), int(flB), int(flC)}) {
+            const QString text = grid.Cells(col, row);
+            // The row's own number and the column, as the library window
+            // names them; a cell left empty would read as 0.
+            QString why =
+                TrimText(text).isEmpty()
+                    ? LibraryCellError(row - grid.FixedRows() + 1, QString(),
+                                       FanLibraryColumnCaption(col), text, TNumberRange(), true)
+                    : FanLibraryCellError(grid, col, row, text);
+            if (!why.isEmpty()) {
+                error =
+                    QStringLiteral("Вентилятор \"%1\". ").arg(FanTypeOfRow(grid, typeRow)) + why;
+                return true;
+            }
+        }
+        return false;
+    });
+    return error;
 }
 
 double FaceAirByFan(const QString& label, double qvr, double rtr, double hvr) {
@@ -569,7 +599,7 @@ int ChooseFanForDuct(int pass, TPvFanChoice& c, int& rowOut) {
         if (!workingPoint(curve, r, q, sqrtD))
             return false;
         const double qtop = -curve.B / (2.0 * curve.A);
-        const double qmax = TextToFloatDef(c.Grid.Cells(kColQmax, row.Row), 0.0);
+        const double qmax = ReadFanQmax(c.Grid, row.Row);
         qv = q;
         if (qv < qtop || qv > qmax)
             return false;

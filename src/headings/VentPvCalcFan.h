@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class TAStringGrid;
 
 // 1 when the fan choice of the current attempt found a fan, else 0.
@@ -25,8 +27,21 @@ void FanSchemePictures(int code, int ductCount, QString& line1, QString& line2, 
 // A, B, C (columns 6 to 8, 0 where not a number) and the blade angle (the
 // first 4 characters of column 3) of a blade-angle row.
 TPvVmp ReadFanCurveRow(const TAStringGrid& grid, int row);
+// The Qmax of a blade-angle row (0 where not a number).
+double ReadFanQmax(const TAStringGrid& grid, int row);
 // The trimmed fan type of a row; empty for a row outside the grid.
 QString FanTypeOfRow(const TAStringGrid& grid, int row);
+// Every blade-angle row of the library in order, with the type row above
+// it (a row with a type begins a fan, the rows without one below it are
+// its curves; rows above the first type row belong to no fan). onRow
+// returns true to stop. Every reading of the library goes through it.
+void ForEachFanCurveRow(const TAStringGrid& grid,
+                        const std::function<bool(int typeRow, int row)>& onRow);
+// Why the library cannot serve the fan choice: the first blade-angle row
+// whose Qmax or coefficient A, B or C is empty, no number or beyond any
+// fan, named by its fan, its row and its column; empty when every curve
+// the choice reads is whole.
+QString PvFanLibraryError(const TAStringGrid& grid);
 
 // [7.107] the air at the face from a fan's working point.
 double FaceAirByFan(const QString& label, double qvr, double rtr, double hvr);

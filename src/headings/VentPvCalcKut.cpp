@@ -3,6 +3,7 @@
 #include "AStringGrid.h"
 #include "AUtils.h"
 #include "VentPvCalcBaseUtils.h"
+#include "VentPvCalcFan.h"
 #include "VentPvConsts.h"
 #include "VentPvProtocol.h"
 
@@ -198,18 +199,14 @@ double FanMaxPressure(const QString& fanType, const TAStringGrid& grid) {
     if (name.isEmpty())
         return 500.0;
     double hmax = 0.0;
-    const int rows = grid.RowCount();
-    for (int r = 2; r < rows; ++r) {
-        if (TrimText(grid.Cells(1, r)) != name)
-            continue;
-        for (int b = r + 1; b < rows && TrimText(grid.Cells(1, b)).isEmpty(); ++b) {
-            const double a = TextToFloatDef(grid.Cells(6, b), 0.0);
-            const double bb = TextToFloatDef(grid.Cells(7, b), 0.0);
-            const double c = TextToFloatDef(grid.Cells(8, b), 0.0);
-            const double h = a == 0 ? 0.0 : c - bb * bb / (4.0 * a);
-            hmax = std::max(hmax, h);
-        }
-    }
+    ForEachFanCurveRow(grid, [&](int typeRow, int row) {
+        if (FanTypeOfRow(grid, typeRow) != name)
+            return false;
+        const TPvVmp v = ReadFanCurveRow(grid, row);
+        const double h = v.A == 0 ? 0.0 : v.C - v.B * v.B / (4.0 * v.A);
+        hmax = std::max(hmax, h);
+        return false;
+    });
     return hmax > 0 ? hmax : 0.0;
 }
 

@@ -245,6 +245,78 @@ TEST_P(PvCalcOne, AMissingFanLibraryIsNamed) {
     EXPECT_EQ(stopped, 0);
 }
 
+// A blade-angle row of the fan library whose Qmax or curve coefficient is
+// empty, no number or far beyond any fan stops the run before any heading,
+// named by its row, its fan and its column: the row would otherwise never
+// be chosen, or be chosen with a bent curve.
+TEST_P(PvCalcOne, AFanLibraryRowWithABadCellIsRefusedByRowAndColumn) {
+    ASSERT_TRUE(run()) << "the shipped library";
+    const TPvRD_M shipped = face().Results;
+    TAStringGrid grid;
+    ASSERT_TRUE(ReadFanLibrary(kLibrary, kFanFilterAll, grid));
+    // The first blade-angle row of the second fan of the library.
+    int row = -1, types = 0;
+    for (int r = grid.FixedRows(); r < grid.RowCount() && row < 0; ++r)
+        if (!FanTypeOfRow(grid, r).isEmpty())
+            ++types;
+        else if (types == 2)
+            row = r;
+    ASSERT_GT(row, 0);
+    const QString fan = FanTypeOfRow(grid, row - 1);
+    const int rowNumber = row - grid.FixedRows() + 1;
+    struct TCase {
+        int col;
+        const char* text;
+        const char* field;
+        const char* why;
+    } cases[] = {
+        {flQmax, "", "Q max, м3/сек", "не заполнено"},
+        {flA, "", "Коэффициент A", "не заполнено"},
+        {flB, "", "Коэффициент B", "не заполнено"},
+        {flC, "", "Коэффициент C", "не заполнено"},
+        {flC, "abc", "Коэффициент C", "abc"},
+        {flB, "1e300", "Коэффициент B", "недопустимо"},
+        {flQmax, "-1", "Q max, м3/сек", "недопустимо"},
+    };
+    QTemporaryDir dir;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.field);
+        TAStringGrid changed;
+        ASSERT_TRUE(ReadFanLibrary(kLibrary, kFanFilterAll, changed));
+        changed.SetCells(c.col, row, QString::fromUtf8(c.text));
+        const QString lib = dir.filePath(QStringLiteral("changed.pvs"));
+        ASSERT_TRUE(WriteFanLibrary(lib, changed).Ok);
+        m_messages->Clear();
+        ClearPvProtocol();
+        int stopped = -1;
+        EXPECT_FALSE(CalculatePvHeadings(data, 1, 1, lib, &stopped));
+        EXPECT_EQ(stopped, 0);
+        ASSERT_EQ(messages().size(), 1);
+        const QString why = messages().front();
+        EXPECT_TRUE(why.contains(QStringLiteral("Строка %1").arg(rowNumber))) << why.toStdString();
+        EXPECT_TRUE(why.contains(QStringLiteral("\"%1\"").arg(fan))) << why.toStdString();
+        EXPECT_TRUE(why.contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.field))))
+            << why.toStdString();
+        EXPECT_TRUE(why.contains(QString::fromUtf8(c.why))) << why.toStdString();
+        EXPECT_TRUE(why.endsWith(QStringLiteral("Расчет не выполнен."))) << why.toStdString();
+        EXPECT_EQ(lines(), QStringList{QStringLiteral("##### ") + why});
+    }
+    // Columns the choice does not read may stay empty; the results are the
+    // shipped library's.
+    TAStringGrid sparse;
+    ASSERT_TRUE(ReadFanLibrary(kLibrary, kFanFilterAll, sparse));
+    for (int r = sparse.FixedRows(); r < sparse.RowCount(); ++r)
+        for (int col :
+             {int(flQmin), int(flQ1), int(flH1), int(flQ2), int(flH2), int(flQ3), int(flH3)})
+            sparse.SetCells(col, r, QString());
+    const QString lib = dir.filePath(QStringLiteral("sparse.pvs"));
+    ASSERT_TRUE(WriteFanLibrary(lib, sparse).Ok);
+    ASSERT_TRUE(CalculatePvHeadings(data, 1, 1, lib)) << messages().join('|').toStdString();
+    EXPECT_EQ(face().Results.TipVmp, shipped.TipVmp);
+    EXPECT_EQ(face().Results.Qvr, shipped.Qvr);
+    EXPECT_EQ(face().Results.Hvr, shipped.Hvr);
+}
+
 // A run stopped by a heading's input ends its protocol with the heading and
 // the messages the user was shown; the headings before it keep their
 // results, and it holds none.

@@ -1,6 +1,11 @@
 #include "VentPvFormTables.h"
 
 #include "AUtils.h"
+#include "VentPvConsts.h"
+
+#include <QHash>
+
+#include <algorithm>
 
 #define PV_FIELD(part, field)                                                                      \
     [](const TPvFace& f) { return QString(f.part.field); },                                        \
@@ -262,23 +267,205 @@ TTypedValueRule PvFieldRule(const QString& control) {
         return codes(true, {"1", "2", "3", "4", "5", "6", "7", "8", "9"});
     if (c == QLatin1String("prm"))
         return codes(true, {"Г", "Ф"});
-    // The heading's own length and section.
-    if (c == QLatin1String("lp") || c == QLatin1String("s")) {
-        rule.Required = true;
-        rule.Range = TTypedValueRule::Positive;
-        return rule;
-    }
-    // Lengths, sections and counts. The dead end of a paired heading, the
-    // second duct and the sections of a varying heading may stay 0.
-    static const QStringList notNegative = {
-        "lpt",     "edtLtr",   "sug",      "bc",       "lp1",      "s1",      "lp2",
-        "s2",      "h",        "mp",       "dtr",      "lpu",      "n90",     "n45",
-        "edtKsb",  "nl",       "ndzv",     "NcylDzv",  "ltr1_1",   "ltr2_1",  "dtr1_1",
-        "dtr2_1",  "dtr1_2",   "dtr2_2",   "lzvtr1_1", "lzvtr2_1", "lzvtr1_2", "lzvtr2_2",
-        "la",      "sa",       "lco",      "Hcel"};
-    if (notNegative.contains(c))
-        rule.Range = TTypedValueRule::NotNegative;
     // The people in the heading: an emptied edit would be no people at all.
     rule.Required = c == QLatin1String("nl");
     return rule;
+}
+
+namespace {
+
+// Far above any heading, duct, section or engine of a mine, and far below
+// where the calculation's products leave the numbers it prints.
+constexpr double kLength = 100000; // m
+constexpr double kSection = 1000;  // m2
+constexpr double kDiameter = 5;    // m
+constexpr double kDays = 100000;   // sut
+constexpr double kCount = 1000;    // people, bends, crosscuts
+constexpr double kHeadingNumber = 100000;
+constexpr double kConstant = 1e6; // analog's air, CO2 constants
+
+QHash<QString, TNumberRange> buildRanges() {
+    const auto upTo = [](double max) { return TNumberRange::Between(0, max); };
+    const auto above = [](double max) {
+        TNumberRange r = TNumberRange::Between(0, max);
+        r.MinIncluded = false;
+        return r;
+    };
+    QHash<QString, TNumberRange> r;
+    for (const char* c : {"lpt", "edtLtr", "lp1", "lp2", "ltr1_1", "ltr2_1", "la", "lco"})
+        r.insert(QLatin1String(c), upTo(kLength));
+    for (const char* c : {"sug", "s1", "s2", "sa"})
+        r.insert(QLatin1String(c), upTo(kSection));
+    for (const char* c : {"dtr", "dtr1_1", "dtr2_1", "dtr1_2", "dtr2_2"})
+        r.insert(QLatin1String(c), upTo(kDiameter));
+    for (const char* c : {"vg", "w", "az", "c", "edtC0", "edtC0_1", "vga", "ca", "ca0", "O2", "cco",
+                          "ccop", "ccomax", "CNo2", "aNO2"})
+        r.insert(QLatin1String(c), upTo(100)); // %
+    for (const char* c : {"nl", "n90", "n45", "edtKsb"})
+        r.insert(QLatin1String(c), upTo(kCount));
+    for (const char* c : {"nov", "nva", "nvc"})
+        r.insert(QLatin1String(c), upTo(kHeadingNumber));
+    for (const char* c : {"udpr1_1", "udpr2_1", "udpr1_2", "udpr2_2", "lzvtr1_1", "lzvtr2_1",
+                          "lzvtr1_2", "lzvtr2_2"})
+        r.insert(QLatin1String(c), upTo(1000)); // dm3/(s*m), m
+    for (const char* c : {"tost", "TdegCel"})
+        r.insert(QLatin1String(c), upTo(kDays));
+    for (const char* c : {"qa", "qco", "F1", "U25"})
+        r.insert(QLatin1String(c), upTo(kConstant));
+    // The heading's own length and section.
+    r.insert(QStringLiteral("lp"), above(kLength));
+    r.insert(QStringLiteral("s"), above(kSection));
+    r.insert(QStringLiteral("kdeg"), upTo(1));
+    r.insert(QStringLiteral("j"), upTo(100));   // t/min
+    r.insert(QStringLiteral("lc"), upTo(100));  // m
+    r.insert(QStringLiteral("vp"), upTo(1000)); // m/sut
+    r.insert(QStringLiteral("vpa"), upTo(1000));
+    r.insert(QStringLiteral("b"), upTo(10000)); // kg
+    r.insert(QStringLiteral("bpor"), upTo(10000));
+    r.insert(QStringLiteral("lvz"), upTo(100));
+    r.insert(QStringLiteral("Ustreg"), upTo(1)); // no or yes
+    r.insert(QStringLiteral("h"), upTo(5000));   // m
+    r.insert(QStringLiteral("gama"), upTo(5));   // t/m3
+    r.insert(QStringLiteral("x"), upTo(100));    // m3/t
+    r.insert(QStringLiteral("X_X0"), upTo(100));
+    r.insert(QStringLiteral("prv"), upTo(1));
+    r.insert(QStringLiteral("mp"), upTo(50)); // m
+    r.insert(QStringLiteral("mpa"), upTo(50));
+    r.insert(QStringLiteral("vmin"), upTo(20)); // m/s
+    r.insert(QStringLiteral("lpu"), upTo(1000));
+    r.insert(QStringLiteral("bc"), upTo(1000));
+    r.insert(QStringLiteral("t"), upTo(10000)); // min
+    // The regulation coefficient: 1.0 for a fan of fixed supply, 1.1 for
+    // one regulated; 0 only while the field is typed.
+    r.insert(QStringLiteral("kp"), TNumberRange::Between(1, 1.1));
+    r.insert(QStringLiteral("a2"), upTo(10));
+    r.insert(QStringLiteral("b2"), upTo(10));
+    r.insert(QStringLiteral("Hcel"), upTo(1000)); // m
+    r.insert(QStringLiteral("upp"), upTo(90));    // degrees
+    r.insert(PvCrosscutControl(1), upTo(kLength));
+    r.insert(PvCrosscutControl(2), upTo(50)); // m
+    r.insert(QStringLiteral("k0"), upTo(100));
+    r.insert(QStringLiteral("tp"), TNumberRange::Between(-100, 100)); // degrees C
+    r.insert(QStringLiteral("ndzv"), upTo(100));
+    r.insert(QStringLiteral("Nmaxdzv"), upTo(1000)); // kW
+    r.insert(QStringLiteral("Vdzv"), upTo(100));     // l
+    r.insert(QStringLiteral("NobDzv"), upTo(10000)); // 1/min
+    r.insert(QStringLiteral("NcylDzv"), upTo(32));
+    // m3/(min*kW); exactly 1 asks for it to be worked out from the engine.
+    r.insert(QStringLiteral("qvgdzv"), upTo(10));
+    return r;
+}
+
+double numberOf(const QString& text) {
+    double v = 0;
+    return TryTextToFloat(TrimText(text), v) ? v : 0.0;
+}
+
+} // namespace
+
+TNumberRange PvFieldRange(const QString& control) {
+    static const QHash<QString, TNumberRange> ranges = buildRanges();
+    return ranges.value(control);
+}
+
+bool PvFieldNeeded(const QString& control, const TPvFace& face) {
+    const TPvID_M& in = face.Input;
+    const QString c = control;
+    if (c == QLatin1String("lp") || c == QLatin1String("s") || c == QLatin1String("mp") ||
+        c == QLatin1String("kp"))
+        return true;
+    // A part of a varying section that has a length.
+    if (c == QLatin1String("s1"))
+        return numberOf(in.Lp1) > 0;
+    if (c == QLatin1String("s2"))
+        return numberOf(in.Lp2) > 0;
+    // The coal broken in the face: its density; the face zone where a
+    // machine cuts (blasting reckons the advance per round instead).
+    if (c == QLatin1String("gama"))
+        return numberOf(in.Sug) > 0;
+    const bool blasting = PvMeansCode(TrimText(in.Spv)) == 4;
+    if (c == QLatin1String("lpu"))
+        return !blasting;
+    if (c == QLatin1String("lvz") || c == QLatin1String("prv"))
+        return blasting;
+    // The pillar's height where the heading is driven for its degassing;
+    // the dip of the seams a crosscut crosses.
+    if (c == QLatin1String("Hcel"))
+        return PvPlaceCode(in.Mpv) == 7;
+    if (c == QLatin1String("upp"))
+        return PvPlaceCode(in.Mpv) == 6;
+    // A duct part of the new flexible type: its links and its permeability.
+    static const QStringList ductParts = {"1_1", "2_1", "1_2", "2_2"};
+    for (const QString& part : ductParts)
+        if (c == QStringLiteral("lzvtr") + part || c == QStringLiteral("udpr") + part) {
+            const QString type = part == QLatin1String("1_1")   ? QString(in.Tiptr1_1)
+                                 : part == QLatin1String("2_1") ? QString(in.Tiptr2_1)
+                                 : part == QLatin1String("1_2") ? QString(in.Tiptr1_2)
+                                                                : QString(in.Tiptr2_2);
+            return PvDuctTypeCode(type) == 4;
+        }
+    // Locomotives in the heading need air by their engines: the exhaust
+    // given (not 0) is scaled by the NO2; exactly 1 is worked out from the
+    // engine's volume, speed and cylinders.
+    if (!(numberOf(in.Ndzv) > 0))
+        return false;
+    const double exhaust = numberOf(in.Qvgdzv);
+    if (c == QLatin1String("Nmaxdzv"))
+        return true;
+    if (c == QLatin1String("CNo2"))
+        return exhaust != 0;
+    if (c == QLatin1String("Vdzv") || c == QLatin1String("NobDzv") || c == QLatin1String("NcylDzv"))
+        return exhaust == 1.0;
+    return false;
+}
+
+QString PvNumberFieldError(const QString& control, const QString& caption, const QString& text,
+                           bool required, bool aboveZero, bool onLeaving) {
+    TNumberRange range = PvFieldRange(control);
+    if (onLeaving) {
+        // 0 passes while typed where only the run needs more.
+        if (range.Min >= 0) {
+            range.Min = 0;
+            range.MinIncluded = true;
+        }
+        required = false;
+    } else if (aboveZero && range.Min <= 0) {
+        range.Min = 0;
+        range.MinIncluded = false;
+        required = true;
+    }
+    double value = 0;
+    QString message;
+    ReadNumberField(caption, text, range, value, message, !required);
+    return message;
+}
+
+QString PvCrosscutControl(int col) {
+    return col == 1 || col == 2 ? QStringLiteral("TablKwer%1").arg(col) : QString();
+}
+
+QString PvCrosscutCaption(int col, int seam) {
+    return (col == 1 ? QStringLiteral("Расстояние до пласта %1")
+                     : QStringLiteral("Мощность пласта %1"))
+        .arg(seam);
+}
+
+QStringList PvCrosscutErrors(const TPvFace& face) {
+    QStringList errors;
+    if (PvPlaceCode(face.Input.Mpv) != 6)
+        return errors;
+    for (int i = 0; i < PvKwerRows; ++i) {
+        const TPvKwerPair& seam = face.Kwer.Kwer[size_t(i)];
+        const QString distance = PvNumberFieldError(
+            PvCrosscutControl(1), PvCrosscutCaption(1, i + 1), seam.Distance, false, false, false);
+        // A seam crossed at a distance gives off methane by its thickness.
+        const bool crossed = numberOf(seam.Distance) > 0;
+        const QString thickness =
+            PvNumberFieldError(PvCrosscutControl(2), PvCrosscutCaption(2, i + 1), seam.Thickness,
+                               crossed, crossed, false);
+        for (const QString& e : {distance, thickness})
+            if (!e.isEmpty())
+                errors << e;
+    }
+    return errors;
 }

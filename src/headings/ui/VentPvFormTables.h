@@ -5,6 +5,7 @@
 // tabs from these tables and moves texts between the controls and the
 // heading records through them.
 
+#include "ANumberField.h"
 #include "AUIPropertyBox.h"
 #include "VentPvData.h"
 
@@ -76,6 +77,37 @@ QString PvStoredText(const QString& text, TPvStore store);
 QString PvDefaultText(const TPvFieldDef& field, const QDate& today);
 
 // What a control of the input tabs or of the tab "Общие" admits: a code of
-// its list, a required field, a length, section or count never negative,
-// the heading's own length and section above 0. Any text for the others.
+// its list, a required field. Any text for the others; the numbers a
+// number control admits are PvFieldRange's.
 TTypedValueRule PvFieldRule(const QString& control);
+
+// The values a number control of the input tabs can take: a finite number,
+// never negative where a negative value means nothing (only the rock
+// temperature may be below 0), and never above what the quantity can be in
+// a mine (a power of 1e300 gives results of the same order). The
+// locomotive library bounds its columns by the heading's diesel fields.
+TNumberRange PvFieldRange(const QString& control);
+
+// Whether the heading's other input makes an empty text or 0 of the number
+// control impossible at the run: a division by it follows, or the air or
+// methane it gives would silently be none (the seam's thickness; a part's
+// section where its length is given; the face zone where coal is cut; an
+// engine's data where the exhaust is worked out from them). Where 0 means
+// something (no degassing, the calculation's own default) it is not.
+bool PvFieldNeeded(const QString& control, const TPvFace& face);
+
+// The message for the text of a number control; empty when taken. At the
+// run an empty text is refused when required, and 0 too when aboveZero;
+// leaving the edit (onLeaving), both pass, as only the run needs more.
+QString PvNumberFieldError(const QString& control, const QString& caption, const QString& text,
+                           bool required, bool aboveZero, bool onLeaving);
+
+// The crosscut grid `TablKwer`: its columns of numbers (1 the distance to a
+// crossed seam, 2 the seam's thickness) by the names PvFieldRange knows
+// them, and the caption naming the cell of seam `seam` (from 1).
+QString PvCrosscutControl(int col);
+QString PvCrosscutCaption(int col, int seam);
+// The messages for the crossed seams of a crosscut heading at the run: each
+// cell a number of its range, a seam at a distance with a thickness above 0.
+// None for a heading that is no crosscut: it does not read them.
+QStringList PvCrosscutErrors(const TPvFace& face);

@@ -10,6 +10,7 @@
 #include "ASystem.h"
 #include "AUIGrid.h"
 #include "VentPvApp.h"
+#include "VentPvFormTables.h"
 
 #include <QFile>
 #include <QFontDialog>
@@ -37,25 +38,20 @@ const char* const kDieselBottom[PvDieselShown] = {
     "дизелевоза",   "двигателя,квт.",   "двигателя, л.", "оборотов в мин.",
     " цилиндров  ", "газов,м3/мин/квт", "    NO2,%     "};
 
-// What each column of numbers admits: the air for the locomotives is
-// worked out from these; a power of 0 would need no air at all.
+// The heading's edits that "Выбор" fills from the columns shown.
+const char* const kDieselTargets[PvDieselShown] = {"TipDzv",  "Nmaxdzv", "Vdzv", "NobDzv",
+                                                   "NcylDzv", "qvgdzv",  "CNo2"};
+
+// What each column of numbers admits: what the heading's field it fills
+// admits, as the air for the locomotives is worked out from these; a power
+// of 0 would need no air at all.
 bool dieselRange(int col, TNumberRange& range) {
-    switch (col) {
-    case 1:
-        range = TNumberRange::Positive();
-        return true;
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-        range = TNumberRange::NotNegative();
-        return true;
-    case 6:
-        range = TNumberRange::Between(0, 100);
-        return true;
-    default:
+    if (col < 1 || col >= PvDieselShown)
         return false;
-    }
+    range = PvFieldRange(QLatin1String(kDieselTargets[col]));
+    if (col == 1)
+        range.MinIncluded = false;
+    return true;
 }
 
 // The caption of a shown column as its two header rows give it.
@@ -413,15 +409,13 @@ bool TFBkDzv::BitBtnSaveClick() {
 }
 
 bool TFBkDzv::BitBtnVyborClick() {
-    static const char* const targets[PvDieselShown] = {"TipDzv",  "Nmaxdzv", "Vdzv", "NobDzv",
-                                                       "NcylDzv", "qvgdzv",  "CNo2"};
     const int r = m_grid->Row();
     // A row of the file whose numbers are not all numbers goes into no
     // heading: the run would read them as 0.
     if (refuseRows(r, r))
         return false;
     for (int c = 0; c < PvDieselShown; ++c)
-        if (QLineEdit* e = ownerEdit(m_owner, QLatin1String(targets[c])))
+        if (QLineEdit* e = ownerEdit(m_owner, QLatin1String(kDieselTargets[c])))
             e->setText(m_grid->Cells(c, r));
     hide();
     return true;

@@ -873,6 +873,17 @@ void TPvMainForm::buildKwerGrid() {
     g.SetColWidths(2, 106);
     TablKwer = new TAUIStringGrid(&g);
     TablKwer->setObjectName(QStringLiteral("TablKwer"));
+    // A crossed seam's distance and thickness: a number of its range as
+    // typed; empty and 0 are judged at the run, by the heading they serve.
+    TablKwer->setItemDelegate(new TAUICheckedCellDelegate(
+        &g, TablKwer,
+        [](int col, int row, const QString& text) {
+            const QString control = PvCrosscutControl(col);
+            return control.isEmpty() ? QString()
+                                     : PvNumberFieldError(control, PvCrosscutCaption(col, row - 1),
+                                                          text, false, false, true);
+        },
+        [](const QString& why) { ShowMsgBoxSafe(why, QString(), MB::OK | MB::ICONWARNING); }));
     connect(&g, &TAStringGrid::dataChanged, this, [this] { onKwerEdit(); });
     TablKwer->setFixedSize(74 + 94 + 106 + 6, 9 * 24 + 6);
 }
@@ -1088,13 +1099,21 @@ bool TPvMainForm::refusedText(const QLineEdit* edit) const {
     // Only an edit that judges its text when left refuses one.
     if (edit->property("caption").isNull())
         return false;
+    return !leftEditError(edit, QString()).isEmpty();
+}
+
+QString TPvMainForm::leftEditError(const QLineEdit* edit, const QString& caption) const {
     TTypedValueRule rule = PvFieldRule(edit->objectName());
-    rule.Number = rule.Number || rule.Allowed.isEmpty();
     const auto* pv = qobject_cast<const TPvEdit*>(edit);
+    const bool number = pv && isNumberEdit(pv);
+    if (number && rule.Allowed.isEmpty())
+        return PvNumberFieldError(edit->objectName(), caption, edit->text(), false, false, true);
+    rule.Number = rule.Number || rule.Allowed.isEmpty();
+    // A text field without a list (a name) takes any text.
     if (rule.Allowed.isEmpty() && !rule.Required && rule.Range == TTypedValueRule::AnyNumber &&
-        pv && !isNumberEdit(pv))
-        return false;
-    return !TypedValueError(QString(), edit->text(), rule, true).isEmpty();
+        pv && !number)
+        return QString();
+    return TypedValueError(caption, edit->text(), rule, true);
 }
 
 bool TPvMainForm::takeLeftEdit(const QLineEdit* edit) {
@@ -1116,16 +1135,7 @@ bool TPvMainForm::takeLeftEdit(const QLineEdit* edit) {
 bool TPvMainForm::CheckEdit(QLineEdit* edit) {
     if (takeLeftEdit(edit))
         return true;
-    const QString typed = edit->text();
-    const QString caption = edit->property("caption").toString();
-    TTypedValueRule rule = PvFieldRule(edit->objectName());
-    rule.Number = rule.Number || rule.Allowed.isEmpty();
-    const auto* pv = qobject_cast<const TPvEdit*>(edit);
-    // A text field without a list (a name) takes any text.
-    if (rule.Allowed.isEmpty() && !rule.Required && rule.Range == TTypedValueRule::AnyNumber &&
-        pv && !isNumberEdit(pv))
-        return true;
-    const QString error = TypedValueError(caption, typed, rule, true);
+    const QString error = leftEditError(edit, edit->property("caption").toString());
     if (error.isEmpty()) {
         if (m_refusal.Edit == edit)
             dropRefusal();
@@ -1190,27 +1200,30 @@ QStringList TPvMainForm::InputErrors(int first, int last) {
             for (const TPvFieldDef& f : tab.Fields) {
                 if (!QLatin1String(f.Caption).isEmpty())
                     rowCaption = QString::fromUtf8(f.Caption);
-                // A field of numbers takes a number, as its edit does: the
-                // run would read any other text as 0 (a pick from the
-                // locomotive library, a file written elsewhere).
-                TTypedValueRule rule = PvFieldRule(QLatin1String(f.Control));
-                rule.Number = rule.Number || (PvNumberField(f) && rule.Allowed.isEmpty());
-                check(rowCaption, f.Get(face), rule);
+                // A field of numbers takes a number of its range, as its
+                // edit does: the run would read any other text as 0 (a pick
+                // from the locomotive library, a file written elsewhere),
+                // and 0 where the heading cannot have it.
+                const QString control = QLatin1String(f.Control);
+                const TTypedValueRule rule = PvFieldRule(control);
+                if (PvNumberField(f) && rule.Allowed.isEmpty()) {
+                    const bool aboveZero = PvFieldNeeded(control, face);
+                    const QString error =
+                        PvNumberFieldError(control, rowCaption, f.Get(face),
+                                           rule.Required || aboveZero, aboveZero, false);
+                    if (!error.isEmpty())
+                        own << error;
+                } else {
+                    check(rowCaption, f.Get(face), rule);
+                }
             }
         }
-        check(QStringLiteral("Длина трубопровода, м"), FloatToStrFixed(face.Input.Ltr, 0),
-              PvFieldRule(QStringLiteral("edtLtr")));
-        // Locomotives in the heading need air by their engines' power: no
-        // power would need none. A text that is no number is named above.
-        double locomotives = 0, power = 0;
-        const QString powerText = TrimText(face.Input.Nmaxdzv);
-        if (TryTextToFloat(face.Input.Ndzv, locomotives) && locomotives > 0 &&
-            (powerText.isEmpty() || TryTextToFloat(powerText, power))) {
-            TTypedValueRule positive;
-            positive.Required = true;
-            positive.Range = TTypedValueRule::Positive;
-            check(QStringLiteral("Мощность двигателя дизелевоза, квт"), powerText, positive);
-        }
+        const QString ductLength =
+            PvNumberFieldError(QStringLiteral("edtLtr"), QStringLiteral("Длина трубопровода, м"),
+                               FloatToStrFixed(face.Input.Ltr, 0), false, false, false);
+        if (!ductLength.isEmpty())
+            own << ductLength;
+        own << PvCrosscutErrors(face);
         if (!own.isEmpty())
             errors << QStringLiteral("Выработка %1 \"%2\":").arg(n).arg(face.Input.Name) << own;
     }

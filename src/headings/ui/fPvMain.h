@@ -246,6 +246,9 @@ private:
     // The text being typed into a checked edit is one leaving it refuses: no
     // input yet, so nothing of the results is forgotten for it.
     bool refusedText(const QLineEdit* edit) const;
+    // Why leaving the edit with its text is refused (caption names it);
+    // empty when it is taken.
+    QString leftEditError(const QLineEdit* edit, const QString& caption) const;
     void onListCurrentChanged(int col, int row);
     // An edit of the shown heading's input (an edit or a crosscut cell) by
     // the user, not by the window: the heading's results are forgotten.

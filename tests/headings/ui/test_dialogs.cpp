@@ -5,6 +5,7 @@
 #include "AAbstractSettings.h"
 #include "ACodePage.h"
 #include "AUIGrid.h"
+#include "CellTyping.h"
 #include "SmallDisk.h"
 #include "VentPvCalc.h"
 #include "fPvDialogs.h"
@@ -222,25 +223,6 @@ TEST_F(PvWindowTest, DieselLibraryCellsKeepTheirFields) {
     EXPECT_EQ(vztest::ReadAll(file), first);
 }
 
-namespace {
-
-void typeIntoCell(TAUIStringGrid* view, int row, int col, const QString& text) {
-    const QModelIndex idx = view->model()->index(row, col);
-    view->setCurrentIndex(idx);
-    view->edit(idx);
-    QApplication::processEvents();
-    auto* editor = view->viewport()->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    editor->setText(text);
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QApplication::sendEvent(editor, &enter);
-    // The message comes once the editor has closed.
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-}
-
-} // namespace
-
 // A letter or a negative number typed into a column of numbers of the
 // locomotive library is refused by row and column, and the cell keeps its
 // value; one the file held is refused by Сохранить, which writes nothing,
@@ -271,7 +253,7 @@ TEST_F(PvWindowTest, DieselLibraryRefusesWhatIsNoNumberOfItsRange) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.typed);
         PvBoxes().clear();
-        typeIntoCell(lib.TablDzv, 2, c.col, QString::fromUtf8(c.typed));
+        ASSERT_TRUE(vztest::TypeIntoCell(lib.TablDzv, 2, c.col, QString::fromUtf8(c.typed)));
         EXPECT_EQ(g.Cells(c.col, 2), QString::fromUtf8(c.kept));
         ASSERT_EQ(PvBoxes().size(), 1u);
         const QString box = PvBoxes().front().text;
@@ -282,7 +264,7 @@ TEST_F(PvWindowTest, DieselLibraryRefusesWhatIsNoNumberOfItsRange) {
             << box.toStdString();
     }
     PvBoxes().clear();
-    typeIntoCell(lib.TablDzv, 2, 2, QStringLiteral("3,5"));
+    ASSERT_TRUE(vztest::TypeIntoCell(lib.TablDzv, 2, 2, QStringLiteral("3,5")));
     EXPECT_EQ(g.Cells(2, 2), QStringLiteral("3,5"));
     EXPECT_TRUE(PvBoxes().empty());
 
