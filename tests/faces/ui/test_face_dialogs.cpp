@@ -491,6 +491,119 @@ TEST_F(MechLibraryTest, ASupportWhoseRangeIsNoNumberIsNotChosenNorLookedUp) {
     EXPECT_TRUE(FindMechByName(QStringLiteral("КМ-1"), mech, folder));
 }
 
+// An emptied range the face needs, or a мин above its макс, set in the grid:
+// "Сохранить" refuses it by row and field, shows the cell and writes
+// nothing; the pick of the row refuses it too, the window stays open and no
+// face takes it. With the row mended both go through.
+TEST_F(MechLibraryTest, AnEmptyOrInvertedRangeIsRefusedAtSaveAndAtThePick) {
+    const vztest::TRefusedCell cases[] = {
+        {2, "", "Мощность мин., м", "не заполнено"},
+        {4, " ", "Сечение мин., м2", "не заполнено"},
+        {2, "1,9", "Мощность мин., м",
+         "значение 1,9 недопустимо. Введите число от 0 до 1.6 (не больше значения поля "
+         "\"Мощность макс., м\")."},
+        {4, "4.5", "Сечение мин., м2",
+         "значение 4.5 недопустимо. Введите число от 0 до 3.8 (не больше значения поля "
+         "\"Сечение макс., м2\")."},
+    };
+    constexpr int row = 3; // "КМ-2", the second support
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto expectNamed = [&] {
+            ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+            EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Строка 2 (\"КМ-2\")")))
+                << messages[0].toStdString();
+            EXPECT_TRUE(
+                messages[0].contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.field))))
+                << messages[0].toStdString();
+            EXPECT_TRUE(messages[0].contains(QString::fromUtf8(c.why)))
+                << messages[0].toStdString();
+        };
+        {
+            TFsrMex w;
+            w.LoadMechLibrary(folder);
+            TAStringGrid& g = w.Library.Grid();
+            const QString before = g.Cells(c.col, row);
+            g.SetCells(c.col, row, QString::fromUtf8(c.text));
+            g.SetCurrent(1, 2);
+            messages.clear();
+            EXPECT_FALSE(w.SaveClick());
+            expectNamed();
+            EXPECT_EQ(g.Row(), row);
+            EXPECT_EQ(g.Col(), c.col);
+            EXPECT_EQ(readFile(), original);
+            g.SetCells(c.col, row, before);
+            messages.clear();
+            EXPECT_TRUE(w.SaveClick());
+            EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+        }
+        bool stayed = false;
+        QTimer::singleShot(0, [&] {
+            TFsrMex* w = window();
+            ASSERT_NE(w, nullptr);
+            w->Library.Grid().SetCells(c.col, row, QString::fromUtf8(c.text));
+            w->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+            stayed = w->isVisible();
+            w->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+        });
+        QString name = QStringLiteral("КМ-2");
+        TOzSrMex mech;
+        mech.Mmin = 7;
+        messages.clear();
+        EXPECT_FALSE(ChooseMech(kOzSettingsRoot, name, mech, folder));
+        EXPECT_TRUE(stayed) << "OK on the row keeps the window open";
+        expectNamed();
+        EXPECT_DOUBLE_EQ(mech.Mmin, 7);
+    }
+}
+
+// The row picked is the one copied, also where another row has its type.
+TEST_F(MechLibraryTest, ThePickCopiesTheRowChosenNotAnotherOfItsType) {
+    QTimer::singleShot(0, [&] {
+        TFsrMex* w = window();
+        ASSERT_NE(w, nullptr);
+        TAStringGrid& g = w->Library.Grid();
+        g.SetCells(1, 4, QStringLiteral("КМ-1"));
+        g.SetRow(4);
+        w->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    });
+    QString name = QStringLiteral("КМ-2");
+    TOzSrMex mech;
+    EXPECT_TRUE(ChooseMech(kOzSettingsRoot, name, mech, folder));
+    EXPECT_EQ(name, QStringLiteral("КМ-1"));
+    EXPECT_DOUBLE_EQ(mech.Mmin, 1.4);
+    EXPECT_DOUBLE_EQ(mech.Smax, 6.2);
+}
+
+// Every support of the shipped library opens, saves unchanged and is picked.
+TEST_F(MechLibraryTest, TheShippedLibrarySavesUnchangedAndEveryRowIsPicked) {
+    QFile::remove(folder + MechLibraryFile);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VZ_DATA_DIR "/") + MechLibraryFile, folder + MechLibraryFile));
+    QFile(folder + MechLibraryFile).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray shipped = readFile();
+    TFsrMex w;
+    w.LoadMechLibrary(folder);
+    ASSERT_TRUE(w.SaveClick());
+    EXPECT_EQ(readFile(), shipped);
+    const int rows = w.Library.Grid().RowCount();
+    ASSERT_GT(rows, kMechHeaderRows);
+    for (int r = kMechHeaderRows; r < rows; ++r) {
+        SCOPED_TRACE(r);
+        QTimer::singleShot(0, [&] {
+            TFsrMex* d = window();
+            ASSERT_NE(d, nullptr);
+            d->Library.Grid().SetRow(r);
+            d->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        });
+        QString name;
+        TOzSrMex mech;
+        EXPECT_TRUE(ChooseMech(kOzSettingsRoot, name, mech, folder));
+        EXPECT_EQ(name, w.Library.Grid().Cells(1, r));
+        EXPECT_GT(mech.Mmax, 0.0);
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
 // --- scheme code ---------------------------------------------------------------
 
 TEST_F(FaceDialogsTest, SchemeCodeOfANewFace) {
