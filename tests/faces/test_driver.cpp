@@ -397,7 +397,15 @@ TEST_F(ExampleSeam, RowsInAnyOrderAndNumbersWithGapsGiveTheFiguresOfTheFacesSeam
         ASSERT_TRUE(CalculateOzFace(0, OzData().OzConfig.Method, &plainLog))
             << plainLog.lines.join('\n').toStdString();
         const auto expected = figures(OzData().OzCoalfaces.at(0));
-        ASSERT_GT(OzData().OzCoalfaces.at(0).Res.Qoz, 0.0);
+        const TOzRes& plain = OzData().OzCoalfaces.at(0).Res;
+        ASSERT_GT(plain.Qoz, 0.0);
+        if (suite == 1) {
+            // The example's own figures, as they were before any renumbering
+            // was taken by the seam's number.
+            EXPECT_NEAR(plain.Qoz, 989.39, 0.005);
+            EXPECT_NEAR(plain.Quch, 1942.59, 0.005);
+            EXPECT_NEAR(plain.X, 13.86, 1e-9);
+        }
         for (const TCase& c : cases) {
             SCOPED_TRACE(c.what);
             TOzCoalface& f = example(c.rows, c.faceSeam);
