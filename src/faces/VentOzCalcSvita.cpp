@@ -123,11 +123,14 @@ bool CalcSuiteMethane(int method, int roofControl, TOzSvita& suite, IOzLog* log,
         // layers, has no one place in the suite's arrays: an error of that
         // entry, the others go on.
         if (named.size() != 1) {
-            suiteError(log, QStringLiteral("Ошибки в данных по свите. В порядке отработки указан пласт ") +
-                                QString::number(w) +
-                                (named.empty() ? QStringLiteral(", которого нет в свите")
-                                               : QStringLiteral(", а этот номер указан у нескольких пластов свиты: ") +
-                                                     OzSeamRowsText(suite, named)));
+            suiteError(
+                log,
+                QStringLiteral("Ошибки в данных по свите. В порядке отработки указан пласт ") +
+                    QString::number(w) +
+                    (named.empty()
+                         ? QStringLiteral(", которого нет в свите")
+                         : QStringLiteral(", а этот номер указан у нескольких пластов свиты: ") +
+                               OzSeamRowsText(suite, named)));
             ok = false;
             continue;
         }

@@ -165,7 +165,8 @@ QString MechRowError(const TAStringGrid& grid, int row, int* col) {
     // The thickness and the section ranges give the face's least section;
     // the resistances are for reading only and may stay empty.
     for (int c = 2; c <= 7; ++c)
-        if (QString why = cellError(grid, c, row, grid.Cells(c, row), kRange, c <= 5); !why.isEmpty())
+        if (QString why = cellError(grid, c, row, grid.Cells(c, row), kRange, c <= 5);
+            !why.isEmpty())
             return refused(c, why);
     // Each range's мин is not above its макс: no thickness would fit, or the
     // section would shrink as the seam grows.

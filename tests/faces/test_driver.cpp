@@ -354,11 +354,11 @@ protected:
     // The figures of a run that a seam's data reach.
     static std::vector<std::pair<const char*, double>> figures(const TOzCoalface& f) {
         const TOzRes& r = f.Res;
-        return {{"Qoz", r.Qoz},         {"Quch", r.Quch},   {"Qvx", r.Qvx},
-                {"X", r.X},             {"Xdaf", r.Xdaf},   {"Xo", r.Xo},
-                {"Ioz", r.Ioz},         {"Iuch", r.Iuch},   {"qspTotal", r.qspTotal},
-                {"SozMin", r.SozMin},   {"Kutv", r.Kutv},   {"mp", f.ID.SeamThickness},
-                {"Dip", f.ID.Dip},      {"Gama", f.ID.Gama}, {"Ash", f.ID.Ash},
+        return {{"Qoz", r.Qoz},       {"Quch", r.Quch},    {"Qvx", r.Qvx},
+                {"X", r.X},           {"Xdaf", r.Xdaf},    {"Xo", r.Xo},
+                {"Ioz", r.Ioz},       {"Iuch", r.Iuch},    {"qspTotal", r.qspTotal},
+                {"SozMin", r.SozMin}, {"Kutv", r.Kutv},    {"mp", f.ID.SeamThickness},
+                {"Dip", f.ID.Dip},    {"Gama", f.ID.Gama}, {"Ash", f.ID.Ash},
                 {"Vdaf", f.ID.Vdaf}};
     }
 };
@@ -415,7 +415,8 @@ TEST_F(ExampleSeam, RowsInAnyOrderAndNumbersWithGapsGiveTheFiguresOfTheFacesSeam
                 << log.lines.join('\n').toStdString();
             const auto got = figures(f);
             for (size_t i = 0; i < got.size(); ++i)
-                EXPECT_NEAR(got[i].second, expected[i].second, 1e-9 * (1 + std::abs(expected[i].second)))
+                EXPECT_NEAR(got[i].second, expected[i].second,
+                            1e-9 * (1 + std::abs(expected[i].second)))
                     << got[i].first;
         }
     }
@@ -435,20 +436,37 @@ TEST_F(ExampleSeam, ANumberOfNoSeamOrOfTwoAndALayerOutsideItsSeamAreRefusedByNam
     };
     const auto none = [](TOzCoalface&) {};
     const TCase cases[] = {
-        {"a number no row has", {{0, 1}, {1, 2}, {2, 3}}, 4, none,
+        {"a number no row has",
+         {{0, 1}, {1, 2}, {2, 3}},
+         4,
+         none,
          "Номер пласта в свите 4: такого пласта нет в свите (номера пластов свиты: 1, 2, 3)"},
-        {"a number two rows have", {{0, 2}, {1, 2}, {2, 3}}, 2, none,
+        {"a number two rows have",
+         {{0, 2}, {1, 2}, {2, 3}},
+         2,
+         none,
          "Номер пласта в свите 2 указан у нескольких пластов свиты: строка 1 (\"k4\"), "
          "строка 2 (\"k5\")"},
-        {"an order entry two rows have", {{0, 3}, {1, 2}, {2, 3}}, 2,
+        {"an order entry two rows have",
+         {{0, 3}, {1, 2}, {2, 3}},
+         2,
          [](TOzCoalface& f) { AppendSeamOrder(f.Suite, 3); },
          "Ошибки в данных по свите. В порядке отработки указан пласт 3, а этот номер указан у "
          "нескольких пластов свиты: строка 1 (\"k4\"), строка 3 (\"k6\")"},
-        {"layer 4", {{0, 1}, {1, 2}, {2, 3}}, 2, [](TOzCoalface& f) { f.ID.LayerNo = 4; },
+        {"layer 4",
+         {{0, 1}, {1, 2}, {2, 3}},
+         2,
+         [](TOzCoalface& f) { f.ID.LayerNo = 4; },
          "Номер слоя 4 недопустим: слой пласта может быть 1, 2 или 3"},
-        {"layer -2", {{0, 1}, {1, 2}, {2, 3}}, 2, [](TOzCoalface& f) { f.ID.LayerNo = -2; },
+        {"layer -2",
+         {{0, 1}, {1, 2}, {2, 3}},
+         2,
+         [](TOzCoalface& f) { f.ID.LayerNo = -2; },
          "Номер слоя -2 недопустим: слой пласта может быть 1, 2 или 3"},
-        {"layer 0, the first", {{0, 1}, {1, 2}, {2, 3}}, 2, [](TOzCoalface& f) { f.ID.LayerNo = 0; },
+        {"layer 0, the first",
+         {{0, 1}, {1, 2}, {2, 3}},
+         2,
+         [](TOzCoalface& f) { f.ID.LayerNo = 0; },
          QString()},
     };
     for (const TCase& c : cases) {

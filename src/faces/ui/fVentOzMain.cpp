@@ -337,16 +337,15 @@ TTypedValueRule OzEditRule(const QString& name) {
         return rule;
     }
     static const QStringList notNegative = {
-        "nl",  "npos",   "N_vmp",    "Npov",  "svps", "sobn", "lup",  "ncsh",
-        "b_kam", "N_uglsp", "Lvp",  "edtLvp0", "edtLdren", "Sdren", "Ltr",  "Dtr",
-        "lzv", "Lskv",   "Dskv",     "Nskv",  "loza", "ha",   "mba",  "edtFsr",
-        "tm",  "T_pogr"};
+        "nl",      "npos", "N_vmp",   "Npov",     "svps",  "sobn",   "lup", "ncsh",  "b_kam",
+        "N_uglsp", "Lvp",  "edtLvp0", "edtLdren", "Sdren", "Ltr",    "Dtr", "lzv",   "Lskv",
+        "Dskv",    "Nskv", "loza",    "ha",       "mba",   "edtFsr", "tm",  "T_pogr"};
     // An emptied edit is read as 0, which these quantities cannot be: the
     // people in the face, a section, the rock strength, a length, a time.
     // Where 0 means something (no degassing, no blasting, no limit, a value
     // the calculation puts in its place) the edit may stay empty.
-    static const QStringList required = {"nl",   "svps",  "Sdren", "edtFsr", "Lvp",   "edtLdren",
-                                         "lzv",  "lup",   "b_kam", "tm",     "T_pogr", "loza"};
+    static const QStringList required = {"nl",  "svps", "Sdren", "edtFsr", "Lvp",    "edtLdren",
+                                         "lzv", "lup",  "b_kam", "tm",     "T_pogr", "loza"};
     rule.Number = true;
     if (notNegative.contains(name))
         rule.Range = TTypedValueRule::NotNegative;
