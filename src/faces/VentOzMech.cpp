@@ -180,17 +180,20 @@ QString MechRowError(const TAStringGrid& grid, int row, int* col) {
     return QString();
 }
 
-bool MechRowIsBlank(const TAStringGrid& grid, int row) {
+namespace {
+// No cell holds more than blanks: no support, which a save keeps as it is.
+bool isBlankRow(const TAStringGrid& grid, int row) {
     for (int c = 0; c < kMechCols; ++c)
         if (!TrimText(grid.Cells(c, row)).isEmpty())
             return false;
     return true;
 }
+} // namespace
 
 QString MechLibraryError(const TAStringGrid& grid, int* col, int* row, int firstRow, int lastRow) {
     const int last = lastRow < 0 ? grid.RowCount() - 1 : std::min(lastRow, grid.RowCount() - 1);
     for (int r = std::max(firstRow, kMechHeaderRows); r <= last; ++r) {
-        if (MechRowIsBlank(grid, r))
+        if (isBlankRow(grid, r))
             continue;
         const QString why = MechRowError(grid, r, col);
         if (!why.isEmpty()) {

@@ -71,11 +71,10 @@ QString MechCellError(const TAStringGrid& grid, int col, int row, const QString&
 // range whose мин is above its макс; the message names the row and the
 // column, which goes to col. Empty for a row a face can take.
 QString MechRowError(const TAStringGrid& grid, int row, int* col = nullptr);
-// No cell of the row holds more than blanks: no support, kept as it is.
-bool MechRowIsBlank(const TAStringGrid& grid, int row);
 // The message for the first of the data rows from `firstRow` to `lastRow`
-// (-1: the last) that MechRowError refuses, blank rows passed over, its
-// column and row in col and row; empty when there is none.
+// (-1: the last) that MechRowError refuses, rows with no cell filled passed
+// over (no support); its column and row in col and row; empty when there is
+// none.
 QString MechLibraryError(const TAStringGrid& grid, int* col = nullptr, int* row = nullptr,
                          int firstRow = kMechHeaderRows, int lastRow = -1);
 
