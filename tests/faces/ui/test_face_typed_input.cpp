@@ -235,12 +235,12 @@ TEST_F(FaceTypedInputTest, TheCalculationsOwnErrorsAreNamed) {
     expectNoFigures(f);
 }
 
-// An emptied edit whose 0 no face can have (a section, the rock strength),
-// and a layer outside 1 to 3, are refused by the field's name at the run,
-// which then shows no figure; a layer outside them is refused where it is
-// typed as well, and the face keeps its layer. An emptied edit whose 0 means
-// something (no blasting, no degassing, a time the calculation puts in its
-// place), an empty layer or layer 0 (the first) run.
+// An emptied edit whose 0 no face can have (a section, the rock strength, a
+// length, the mechanisation's range) and a layer outside 1 to 3 are refused
+// by the field's name at the run, which then shows no figure; a layer outside
+// them is refused where it is typed as well, and the face keeps its layer. An
+// emptied edit whose 0 means something (no blasting, no degassing, a time the
+// calculation puts in its place), an empty layer or layer 0 (the first) run.
 TEST_F(FaceTypedInputTest, AnEmptiedSectionOrRockStrengthAndALayerOutsideItsSeamAreRefusedByName) {
     struct TCase {
         const char* edit;
@@ -251,6 +251,7 @@ TEST_F(FaceTypedInputTest, AnEmptiedSectionOrRockStrengthAndALayerOutsideItsSeam
         {"svps", "", "Сечение вентиляционного штрека,м2"},
         {"edtFsr", "", "Крепость пород"},
         {"Lvp", " ", "Длина выработанного пространства, м"},
+        {"edtInstrumentSmin", "", "Тип механизации: сечение мин., м2"},
         {"edtNsl", "4", "Номер слоя"},
         {"edtNsl", "-2", "Номер слоя"},
         {"b", "", nullptr},
