@@ -677,7 +677,7 @@ bool CheckFaceInput(const TOzCoalface& face, int method, double mb) {
     if (d.Gama <= 0.0)
         return refuse(QStringLiteral("Не задана плотность угля"));
     if (method == 5) {
-        if (FindOzPlast(face.Suite, d.SeamNo) < 0)
+        if (OzOnlySeam(face.Suite, d.SeamNo) < 0)
             return refuse(QStringLiteral("Не найден пласт ") + QString::number(d.SeamNo));
         if (d.Sdev <= 0.0)
             return refuse(QStringLiteral("Не правильно задана площадь поперечного сечения подготовительной выработки в свету"));

@@ -79,19 +79,6 @@ QStringList OzFieldsTakenAsZero(TOzConfig& config, TOzCoalface& face) {
     return out;
 }
 
-QString SeamNotInSuiteText(const TOzCoalface& face) {
-    const TOzSvita& suite = face.Suite;
-    const int count = std::min(suite.Count, kOzMaxSeams);
-    const QString head = QStringLiteral("Номер пласта в свите %1: ").arg(face.ID.SeamNo);
-    if (count <= 0)
-        return head + QStringLiteral("свита пластов не заполнена (страница \"Свита\")");
-    QStringList numbers;
-    for (int i = 0; i < count; ++i)
-        numbers << QString::number(suite.Plast[size_t(i)].ID.Number);
-    return head + QStringLiteral("такого пласта нет в свите (номера пластов свиты: %1)")
-                      .arg(numbers.join(QStringLiteral(", ")));
-}
-
 bool CalculateOzFace(int faceIndex, int method, IOzLog* log) {
     TOzDataSet& data = OzData();
     if (faceIndex < 0 || size_t(faceIndex) >= data.OzCoalfaces.size())
@@ -128,13 +115,15 @@ bool CalculateOzFace(int faceIndex, int method, IOzLog* log) {
         dataError(nullptr, QStringLiteral("Не указаны параметры вентилятора"), true, true);
         return false;
     }
-    // The face's seam gives its thickness and gas content: a number that
-    // names no seam of the suite would fail the run on the thickness or the
-    // mechanisation instead of on itself.
-    if (FindOzPlast(face.Suite, face.ID.SeamNo) < 0) {
-        dataError(log, SeamNotInSuiteText(face), true, false);
-        return false;
-    }
+    // The face's seam gives every figure of the seam the run reads: a number
+    // that names no seam, or several, would fail the run on the thickness or
+    // the mechanisation, or mix two seams, instead of failing on itself. So
+    // would a layer the seam's arrays do not hold.
+    for (const QString& why : {OzFaceSeamError(face), OzFaceLayerError(face)})
+        if (!why.isEmpty()) {
+            dataError(log, why, true, false);
+            return false;
+        }
     line(cfg.Association + QStringLiteral(" ") + cfg.Mine + QStringLiteral(" ") +
          QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) + QStringLiteral(" Vezodozadiz-") +
          GetVersionStr());
@@ -210,8 +199,8 @@ bool CalcOzFaceAir(int method, IOzLog* log, TOzCoalface& face) {
     // With the suite the face takes its seam's dip and volatile yield (the
     // worked-seam step below copies them in); the face volume and a3 need
     // them already, else a first calculation of a face differs from a second.
-    if (cfg.SuiteFlag == 1 && d.SeamNo >= 1 && d.SeamNo <= std::min(face.Suite.Count, kOzMaxSeams)) {
-        const TOzPlastID& seam = face.Suite.Plast[size_t(d.SeamNo - 1)].ID;
+    if (const int32_t k = OzOnlySeam(face.Suite, d.SeamNo); cfg.SuiteFlag == 1 && k >= 0) {
+        const TOzPlastID& seam = face.Suite.Plast[size_t(k)].ID;
         d.Dip = seam.Dip;
         d.Vdaf = seam.Vg;
     }
@@ -225,9 +214,9 @@ bool CalcOzFaceAir(int method, IOzLog* log, TOzCoalface& face) {
     }
     if (cfg.SuiteFlag == 1 && !CalcSuiteMethane(method, d.RoofControl, face.Suite, log, d.ArTech, d.Loz))
         return false;
-    if (!PrepareOzFaceData(face)) {
+    if (QString why; !PrepareOzFaceData(face, &why)) {
         if (log)
-            log->AddError(QStringLiteral("Не найден пласт ") + QString::number(d.SeamNo), 0);
+            log->AddError(why, 0);
         return false;
     }
     r.Bzd = OzBzd(method, d.Tost + d.Tpr, d.Vdaf, r.X);

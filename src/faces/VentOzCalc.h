@@ -12,9 +12,6 @@ struct TOzCoalface;
 // The face at the index of the module's data set; false when the data stopped
 // the run (the caller then reports " ##### Ошибки в данных.Расчет прекращен.").
 bool CalculateOzFace(int faceIndex, int method, IOzLog* log);
-// The message of a face whose seam number ("Номер пласта в свите") names no
-// seam of its suite: the number, and the numbers the suite has.
-QString SeamNotInSuiteText(const TOzCoalface& face);
 // The protocol lines naming each number field of the settings and of the face
 // whose file text was no number and which still holds the value the reading
 // took for it; fields set since (typed in the window) are forgotten first.

@@ -102,7 +102,7 @@ bool PrepareSuite(TOzSvita& suite) {
     const int orders = std::clamp(suite.OrderCount, 0, kOzMaxOrder);
     for (int k = 0; k < orders; ++k) {
         const int32_t w = suite.Order[size_t(k)];
-        const int i = w != 0 ? FindOzPlast(suite, w) : -1;
+        const int i = w != 0 ? OzOnlySeam(suite, w) : -1;
         if (i >= 0)
             ++suite.Plast[size_t(i)].LayerCount;
     }
@@ -118,15 +118,23 @@ bool CalcSuiteMethane(int method, int roofControl, TOzSvita& suite, IOzLog* log,
     const int orders = std::clamp(suite.OrderCount, 0, kOzMaxOrder);
     for (int k = 0; k < orders; ++k) {
         const int32_t w = suite.Order[size_t(k)];
-        const int pi = FindOzPlast(suite, w);
-        // An entry naming no seam, or a seam of more than three layers, has no
-        // place in the suite's arrays: an error of that entry, the others go on.
-        if (pi < 0) {
-            suiteError(log, QStringLiteral("Ошибки в данных по свите. В порядке отработки указан пласт ") +
-                                QString::number(w) + QStringLiteral(", которого нет в свите"));
+        const std::vector<int32_t> named = OzSeamsNumbered(suite, w);
+        // An entry naming no seam, several seams, or a seam of more than three
+        // layers, has no one place in the suite's arrays: an error of that
+        // entry, the others go on.
+        if (named.size() != 1) {
+            suiteError(
+                log,
+                QStringLiteral("Ошибки в данных по свите. В порядке отработки указан пласт ") +
+                    QString::number(w) +
+                    (named.empty()
+                         ? QStringLiteral(", которого нет в свите")
+                         : QStringLiteral(", а этот номер указан у нескольких пластов свиты: ") +
+                               OzSeamRowsText(suite, named)));
             ok = false;
             continue;
         }
+        const int pi = named.front();
         TOzPlast& P = suite.Plast[size_t(pi)];
         if (P.LayerCount > 3) {
             suiteError(log, QStringLiteral("Ошибки в данных по свите. Пласт ") + DQ + P.ID.Name + DQ +

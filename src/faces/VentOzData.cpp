@@ -333,8 +333,56 @@ int32_t FindOzPlast(const TOzSvita& suite, int32_t number) {
     return -1;
 }
 
+std::vector<int32_t> OzSeamsNumbered(const TOzSvita& suite, int32_t number) {
+    std::vector<int32_t> seams;
+    const int n = std::clamp<int>(suite.Count, 0, kOzMaxSeams);
+    for (int i = 0; i < n; ++i)
+        if (suite.Plast[size_t(i)].ID.Number == number)
+            seams.push_back(i);
+    return seams;
+}
+
+int32_t OzOnlySeam(const TOzSvita& suite, int32_t number) {
+    const std::vector<int32_t> seams = OzSeamsNumbered(suite, number);
+    return seams.size() == 1 ? seams.front() : -1;
+}
+
+QString OzSeamRowsText(const TOzSvita& suite, const std::vector<int32_t>& seams) {
+    QStringList rows;
+    for (const int32_t i : seams)
+        rows << QStringLiteral("строка %1 (\"%2\")").arg(i + 1).arg(suite.Plast[size_t(i)].ID.Name);
+    return rows.join(QStringLiteral(", "));
+}
+
+QString OzFaceSeamError(const TOzCoalface& face) {
+    const TOzSvita& suite = face.Suite;
+    const int32_t number = face.ID.SeamNo;
+    const std::vector<int32_t> seams = OzSeamsNumbered(suite, number);
+    if (seams.size() == 1)
+        return QString();
+    const QString head = QStringLiteral("Номер пласта в свите %1").arg(number);
+    if (seams.size() > 1)
+        return head + QStringLiteral(" указан у нескольких пластов свиты: ") +
+               OzSeamRowsText(suite, seams);
+    const int count = std::clamp<int>(suite.Count, 0, kOzMaxSeams);
+    if (count == 0)
+        return head + QStringLiteral(": свита пластов не заполнена (страница \"Свита\")");
+    QStringList numbers;
+    for (int i = 0; i < count; ++i)
+        numbers << QString::number(suite.Plast[size_t(i)].ID.Number);
+    return head + QStringLiteral(": такого пласта нет в свите (номера пластов свиты: %1)")
+                      .arg(numbers.join(QStringLiteral(", ")));
+}
+
+QString OzFaceLayerError(const TOzCoalface& face) {
+    const int32_t layer = face.ID.LayerNo;
+    if (layer >= 0 && layer <= 3)
+        return QString();
+    return QStringLiteral("Номер слоя %1 недопустим: слой пласта может быть 1, 2 или 3").arg(layer);
+}
+
 double MinedThickness(const TOzCoalface& face) {
-    const int32_t i = FindOzPlast(face.Suite, face.ID.SeamNo);
+    const int32_t i = OzOnlySeam(face.Suite, face.ID.SeamNo);
     if (i < 0)
         return 0.0;
     const TOzPlastID& p = face.Suite.Plast[size_t(i)].ID;

@@ -457,8 +457,24 @@ int32_t AddOzPlast(TOzSvita& suite);
 void ClearOzSvita(TOzSvita& suite);
 // Index of the first seam in use with the number; -1 when none.
 int32_t FindOzPlast(const TOzSvita& suite, int32_t number);
+// Indexes of the seams in use with the number, in the order of their rows.
+std::vector<int32_t> OzSeamsNumbered(const TOzSvita& suite, int32_t number);
+// Index of the one seam in use with the number; -1 when none or several have
+// it. A face and an entry of the seam order find their seam by it alone.
+int32_t OzOnlySeam(const TOzSvita& suite, int32_t number);
+// The seams at the indexes by their rows of the suite's grid (from 1) and
+// names: "строка 1 (\"k4\"), строка 3 (\"k6\")".
+QString OzSeamRowsText(const TOzSvita& suite, const std::vector<int32_t>& seams);
+// Why the face's seam number ("Номер пласта в свите") names no one seam of
+// its suite: no seam has it (the numbers the suite has are listed), or
+// several have it (named by their rows); empty when exactly one has it.
+QString OzFaceSeamError(const TOzCoalface& face);
+// Why the face's layer number ("Номер слоя") is refused: layers are 1 to 3,
+// 0 stands for the first; empty for those.
+QString OzFaceLayerError(const TOzCoalface& face);
 // Mined thickness of the face's layer: Mb1 for layer 1 or less, Mb2 for 2,
-// Mp - Mb1 - Mb2 for 3 and more; 0 when the seam is not in the suite.
+// Mp - Mb1 - Mb2 for 3 and more; 0 when no one seam of the suite has the
+// face's number.
 double MinedThickness(const TOzCoalface& face);
 // A value above 0 is appended while fewer than 64 entries are in use.
 void AppendSeamOrder(TOzSvita& suite, int32_t value);

@@ -22,8 +22,8 @@ const TOzConfig& config() { return OzData().OzConfig; }
 bool isolatedRemoval(const TOzCoalface& f) { return f.SchemeCode[5].unicode() != 0; }
 int schemePos1(const TOzCoalface& f) { return f.SchemeCode[0].unicode(); }
 
-// Per-layer entries hold layers 1..3; a deeper layer takes the third's, as the
-// mined thickness treats layers of 3 and more.
+// Per-layer entries hold layers 1..3; the driver refuses any other layer, and
+// the bounds only keep a direct call inside the arrays.
 size_t layerIndex(int layerNo) { return size_t(std::clamp(layerNo, 1, 3) - 1); }
 
 // What one forecast pass keeps between its steps.
@@ -506,10 +506,7 @@ bool CalcFaceGasRelease(TOzCoalface& face, const TOzGasInput& in, TOzGasOutput& 
         return CalcFaceGasReleaseAnalog(face, in, a2, out);
     if (in.method == 5 && config().SuiteFlag == 1 && d.System <= 2) {
         const TOzSvita& s = face.Suite;
-        int k = d.SeamNo - 1;
-        if (k < 0 || k >= std::min(s.Count, kOzMaxSeams))
-            k = FindOzPlast(s, d.SeamNo);
-        if (k >= 0) {
+        if (const int k = OzOnlySeam(s, d.SeamNo); k >= 0) {
             const TOzPlast& p = s.Plast[size_t(k)];
             const size_t l = layerIndex(d.LayerNo);
             r.qspTotal = p.SatRelease[l];

@@ -102,17 +102,22 @@ int TOzMechLibrary::FindRow(const QString& name) const {
 
 bool TOzMechLibrary::CopyMechByName(const QString& name, TOzSrMex& mech, QString* refused) const {
     const int r = FindRow(name);
-    if (r < 0)
+    return r >= 0 && CopyMechRow(r, mech, refused);
+}
+
+bool TOzMechLibrary::CopyMechRow(int r, TOzSrMex& mech, QString* refused) const {
+    if (r < kMechHeaderRows || r >= m_grid->RowCount())
         return false;
-    // A range that is no number would reach the face as 0.
-    const QString why = MechLibraryError(*m_grid, nullptr, nullptr, r, r);
+    // An empty, inverted or unreadable range would reach the face as 0 or
+    // as a range no thickness fits.
+    const QString why = MechRowError(*m_grid, r);
     if (!why.isEmpty()) {
         if (refused)
             *refused = why;
         return false;
     }
     auto num = [&](int c) { return TextToFloatDef(m_grid->Cells(c, r), 0.0); };
-    mech.Name = name;
+    mech.Name = MechCellText(1, m_grid->Cells(1, r));
     mech.Mmin = num(2);
     mech.Mmax = num(3);
     mech.Smin = num(4);
@@ -135,23 +140,69 @@ const char* const kNumberCaptions[kMechCols] = {nullptr,
                                                 "Удельное сопротивление макс.",
                                                 "Удельное сопротивление мин.",
                                                 nullptr};
+
+QString cellError(const TAStringGrid& grid, int col, int row, const QString& text,
+                  const TNumberRange& range, bool required) {
+    return LibraryCellError(row - kMechHeaderRows + 1, grid.Cells(1, row),
+                            QString::fromUtf8(kNumberCaptions[col]), text, range, required);
+}
+
+// Thicknesses, sections and resistances are never negative, and far below a
+// million of their units: a value of 1e300 gives no face.
+const TNumberRange kRange = TNumberRange::Between(0, 1e6);
 } // namespace
 
 QString MechCellError(const TAStringGrid& grid, int col, int row, const QString& text) {
-    if (!isNumberColumn(col))
-        return QString();
-    // Thicknesses, sections and resistances are never negative, and far
-    // below a million of their units: a value of 1e300 gives no face.
-    static const TNumberRange kRange = TNumberRange::Between(0, 1e6);
-    return LibraryCellError(row - kMechHeaderRows + 1, grid.Cells(1, row),
-                            QString::fromUtf8(kNumberCaptions[col]), text, kRange);
+    return isNumberColumn(col) ? cellError(grid, col, row, text, kRange, false) : QString();
 }
 
+QString MechRowError(const TAStringGrid& grid, int row, int* col) {
+    auto refused = [col](int c, const QString& why) {
+        if (col)
+            *col = c;
+        return why;
+    };
+    // The thickness and the section ranges give the face's least section;
+    // the resistances are for reading only and may stay empty.
+    for (int c = 2; c <= 7; ++c)
+        if (QString why = cellError(grid, c, row, grid.Cells(c, row), kRange, c <= 5);
+            !why.isEmpty())
+            return refused(c, why);
+    // Each range's мин is not above its макс: no thickness would fit, or the
+    // section would shrink as the seam grows.
+    for (const int c : {2, 4}) {
+        TNumberRange range = TNumberRange::Between(0, TextToFloatDef(grid.Cells(c + 1, row), 0.0));
+        range.Unit = QStringLiteral("(не больше значения поля \"%1\")")
+                         .arg(QString::fromUtf8(kNumberCaptions[c + 1]));
+        if (QString why = cellError(grid, c, row, grid.Cells(c, row), range, true); !why.isEmpty())
+            return refused(c, why);
+    }
+    return QString();
+}
+
+namespace {
+// No cell holds more than blanks: no support, which a save keeps as it is.
+bool isBlankRow(const TAStringGrid& grid, int row) {
+    for (int c = 0; c < kMechCols; ++c)
+        if (!TrimText(grid.Cells(c, row)).isEmpty())
+            return false;
+    return true;
+}
+} // namespace
+
 QString MechLibraryError(const TAStringGrid& grid, int* col, int* row, int firstRow, int lastRow) {
-    return FirstGridCellError(
-        grid, std::max(firstRow, kMechHeaderRows), lastRow, 2, 7,
-        [&grid](int c, int r, const QString& text) { return MechCellError(grid, c, r, text); }, col,
-        row);
+    const int last = lastRow < 0 ? grid.RowCount() - 1 : std::min(lastRow, grid.RowCount() - 1);
+    for (int r = std::max(firstRow, kMechHeaderRows); r <= last; ++r) {
+        if (isBlankRow(grid, r))
+            continue;
+        const QString why = MechRowError(grid, r, col);
+        if (!why.isEmpty()) {
+            if (row)
+                *row = r;
+            return why;
+        }
+    }
+    return QString();
 }
 
 bool WriteMechFile(const QString& path, const TAStringGrid& grid, QString* reason) {

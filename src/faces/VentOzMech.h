@@ -38,9 +38,13 @@ public:
     // The first data row whose column 1, as a save keeps it (MechCellText),
     // equals the name exactly: its values into `mech` (Name := name; Shield
     // only when column 8 as saved is not empty); true. False and `mech`
-    // untouched when there is none, or when a number of the row is refused
-    // (MechCellError; its message then goes to `refused`).
+    // untouched when there is none, or when the row is refused (MechRowError;
+    // its message then goes to `refused`).
     bool CopyMechByName(const QString& name, TOzSrMex& mech, QString* refused = nullptr) const;
+    // The same for the data row `row` itself (a row chosen in the window):
+    // Name := its type as a save keeps it. False and `mech` untouched for a
+    // header row, a row past the end or a row MechRowError refuses.
+    bool CopyMechRow(int row, TOzSrMex& mech, QString* refused = nullptr) const;
     // The first data row whose column 1 as a save keeps it equals the name;
     // -1 when none.
     int FindRow(const QString& name) const;
@@ -61,9 +65,16 @@ QString MechCellText(int col, const QString& cell);
 // Empty for a number of the range, an empty text and any text of the other
 // columns.
 QString MechCellError(const TAStringGrid& grid, int col, int row, const QString& text);
-// The message for the first cell of the data rows from `firstRow` to
-// `lastRow` (-1: the last) that MechCellError refuses, its column and row in
-// col and row; empty when there is none.
+// Why data row `row` can be neither saved nor copied into a face: a number
+// MechCellError refuses, an empty thickness or section (columns 2 to 5, which
+// the face's least section needs; the resistances may stay empty), or a
+// range whose мин is above its макс; the message names the row and the
+// column, which goes to col. Empty for a row a face can take.
+QString MechRowError(const TAStringGrid& grid, int row, int* col = nullptr);
+// The message for the first of the data rows from `firstRow` to `lastRow`
+// (-1: the last) that MechRowError refuses, rows with no cell filled passed
+// over (no support); its column and row in col and row; empty when there is
+// none.
 QString MechLibraryError(const TAStringGrid& grid, int* col = nullptr, int* row = nullptr,
                          int firstRow = kMechHeaderRows, int lastRow = -1);
 
@@ -73,6 +84,6 @@ QString MechLibraryError(const TAStringGrid& grid, int* col = nullptr, int* row 
 bool WriteMechFile(const QString& path, const TAStringGrid& grid, QString* reason = nullptr);
 
 // Looks the name up in the library of the folder (the data folder by default);
-// a row whose numbers are refused is not taken (CopyMechByName).
+// a row that is refused is not taken (CopyMechByName).
 bool FindMechByName(const QString& name, TOzSrMex& mech, const QString& folder = QString(),
                     QString* refused = nullptr);

@@ -139,10 +139,25 @@ bool CalcOzSectionAir(TOzCoalface& face, double Qoz, double c0, double c, double
     return true;
 }
 
-bool PrepareOzFaceData(TOzCoalface& face) {
+bool PrepareOzFaceData(TOzCoalface& face, QString* why) {
     TIDz& d = face.ID;
     TOzRes& r = face.Res;
     const TOzConfig& cfg = OzData().OzConfig;
+    // The seam by its number alone, one seam; the layer one its arrays hold.
+    const TOzSvita& suite = face.Suite;
+    const int k = OzOnlySeam(suite, d.SeamNo);
+    QString refused = OzFaceLayerError(face);
+    if (refused.isEmpty() && k < 0)
+        refused = OzSeamsNumbered(suite, d.SeamNo).empty()
+                      ? QStringLiteral("Не найден пласт ") + QString::number(d.SeamNo)
+                      : OzFaceSeamError(face);
+    if (!refused.isEmpty()) {
+        OzShowMessage(refused);
+        line(refused);
+        if (why)
+            *why = refused;
+        return false;
+    }
     if (d.LayerNo == 0)
         d.LayerNo = 1;
     if (d.C == 0.0)
@@ -159,14 +174,6 @@ bool PrepareOzFaceData(TOzCoalface& face) {
         d.Kuv = 1.0;
     if (d.Vdaf > 90.0)
         d.Vdaf /= 30.0; // a volatile yield in ml/g becomes per cent
-    const TOzSvita& suite = face.Suite;
-    const int k = d.SeamNo - 1;
-    if (k < 0 || k >= std::min(suite.Count, kOzMaxSeams)) {
-        const QString text = QStringLiteral("Не найден пласт ") + QString::number(d.SeamNo);
-        OzShowMessage(text);
-        line(text);
-        return false;
-    }
     const TOzPlast& p = suite.Plast[size_t(k)];
     if (cfg.SuiteFlag == 0) {
         r.X = p.ID.X;
@@ -175,8 +182,7 @@ bool PrepareOzFaceData(TOzCoalface& face) {
         r.Xo = XdafToXgm(d.Ash, d.Moisture, r.Xog);
         r.qspTotal = r.qsp = r.qsn = 0.0;
     } else {
-        // Layers above 3 take the third layer's entries.
-        const int l = std::clamp(d.LayerNo, 1, 3);
+        const int l = d.LayerNo;
         r.X = p.XsLayer[0];
         r.Xdaf = p.XdafLayer[0];
         r.Xo = p.Xost;

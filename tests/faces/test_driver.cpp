@@ -3,6 +3,7 @@
 
 #include "OzTestSupport.h"
 #include "VentOzCalc.h"
+#include "VentOzCalcUtils.h"
 #include "VentOzData.h"
 #include "VentOzIO.h"
 #include "VentOzLog.h"
@@ -310,6 +311,182 @@ TEST_F(Driver, EveryNumberFieldOfTheFileCanBeNamed) {
     const size_t remembered = OzData().OzConfig.UnreadNumbers.size() + f.UnreadNumbers.size();
     EXPECT_GT(remembered, 120u);
     EXPECT_EQ(size_t(OzFieldsTakenAsZero(OzData().OzConfig, f).size()), remembered);
+}
+
+// --- the face's seam, found by its number ----------------------------------------
+
+// The example face "Лава 1-В" on seam k5 of the suite k4, k5, k6 (rows 1 to
+// 3, numbered 1 to 3), its mechanisation widened so that every seam's
+// thickness fits, with the suite's seams renumbered and put in the rows
+// given: seam k of the example (0 k4, 1 k5, 2 k6) gets the number beside
+// it, the face and the seam order the number given to k5.
+class ExampleSeam : public OzFaceCalcTest {
+protected:
+    struct TRow {
+        int seam;
+        int number;
+    };
+    TOzCoalface& example(const std::vector<TRow>& rows, int faceSeam) {
+        TOzDataSet read;
+        const bool ok = ReadNgiFile(read, QStringLiteral(VZ_EXAMPLE_FACE_FILE));
+        EXPECT_TRUE(ok);
+        OzData().OzConfig = read.OzConfig;
+        SetOzUnits(OzData().OzConfig, 1);
+        OzData().OzCoalfaces = read.OzCoalfaces;
+        TOzCoalface& f = OzData().OzCoalfaces.at(0);
+        f.Mech.Mmin = 0.5;
+        f.Mech.Mmax = 3.0;
+        f.Mech.Smin = 2.0;
+        f.Mech.Smax = 6.2;
+        const TOzSvita given = f.Suite;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            TOzPlastID& p = f.Suite.Plast[i].ID;
+            p = given.Plast[size_t(rows[i].seam)].ID;
+            p.Number = rows[i].number;
+            // As the suite's grid gives it to the calculation.
+            p.X = XdafToXgm(p.Az, p.W, p.Xg);
+        }
+        f.ID.SeamNo = faceSeam;
+        ClearSeamOrder(f.Suite);
+        AppendSeamOrder(f.Suite, faceSeam);
+        return f;
+    }
+    // The figures of a run that a seam's data reach.
+    static std::vector<std::pair<const char*, double>> figures(const TOzCoalface& f) {
+        const TOzRes& r = f.Res;
+        return {{"Qoz", r.Qoz},       {"Quch", r.Quch},    {"Qvx", r.Qvx},
+                {"X", r.X},           {"Xdaf", r.Xdaf},    {"Xo", r.Xo},
+                {"Ioz", r.Ioz},       {"Iuch", r.Iuch},    {"qspTotal", r.qspTotal},
+                {"SozMin", r.SozMin}, {"Kutv", r.Kutv},    {"mp", f.ID.SeamThickness},
+                {"Dip", f.ID.Dip},    {"Gama", f.ID.Gama}, {"Ash", f.ID.Ash},
+                {"Vdaf", f.ID.Vdaf}};
+    }
+};
+
+// Rows in another order than their numbers, or numbers with gaps: the face
+// is calculated on its own seam, every figure of it, as with the suite
+// numbered 1, 2, 3 in the order of its rows; with the suite's gas calculation
+// and without it.
+TEST_F(ExampleSeam, RowsInAnyOrderAndNumbersWithGapsGiveTheFiguresOfTheFacesSeam) {
+    struct TCase {
+        const char* what;
+        std::vector<TRow> rows;
+        int faceSeam;
+    };
+    const TCase cases[] = {
+        {"rows numbered 2, 1, 3", {{1, 2}, {0, 1}, {2, 3}}, 2},
+        {"numbers 1, 3, 5", {{0, 1}, {1, 3}, {2, 5}}, 3},
+        {"numbers 5, 3, 1 from the bottom seam up", {{2, 5}, {1, 3}, {0, 1}}, 3},
+        {"the face's seam in the last row", {{0, 7}, {2, 9}, {1, 4}}, 4},
+    };
+    // Without the suite's calculation the face keeps its own coal data.
+    const auto setUp = [](TOzCoalface& f, int suite) {
+        OzData().OzConfig.SuiteFlag = suite;
+        if (suite == 0) {
+            f.ID.Gama = 1.32;
+            f.ID.Moisture = 6;
+            f.ID.Ash = 10;
+            f.ID.Vdaf = 28;
+            f.ID.Dip = 7;
+        }
+    };
+    for (const int suite : {1, 0}) {
+        SCOPED_TRACE(suite ? "with the suite's gas calculation" : "without it");
+        setUp(example({{0, 1}, {1, 2}, {2, 3}}, 2), suite);
+        Log plainLog;
+        ASSERT_TRUE(CalculateOzFace(0, OzData().OzConfig.Method, &plainLog))
+            << plainLog.lines.join('\n').toStdString();
+        const auto expected = figures(OzData().OzCoalfaces.at(0));
+        const TOzRes& plain = OzData().OzCoalfaces.at(0).Res;
+        ASSERT_GT(plain.Qoz, 0.0);
+        if (suite == 1) {
+            // The example's own figures, as they were before any renumbering
+            // was taken by the seam's number.
+            EXPECT_NEAR(plain.Qoz, 989.39, 0.005);
+            EXPECT_NEAR(plain.Quch, 1942.59, 0.005);
+            EXPECT_NEAR(plain.X, 13.86, 1e-9);
+        }
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            TOzCoalface& f = example(c.rows, c.faceSeam);
+            setUp(f, suite);
+            Log log;
+            ASSERT_TRUE(CalculateOzFace(0, OzData().OzConfig.Method, &log))
+                << log.lines.join('\n').toStdString();
+            const auto got = figures(f);
+            for (size_t i = 0; i < got.size(); ++i)
+                EXPECT_NEAR(got[i].second, expected[i].second,
+                            1e-9 * (1 + std::abs(expected[i].second)))
+                    << got[i].first;
+        }
+    }
+}
+
+// A face's seam number that no row has, or that two rows have, and a seam
+// order entry that two rows have, are refused naming the number and the
+// rows; a layer outside 1 to 3 is refused by its name, never taken as
+// another; an empty layer (0) is the first.
+TEST_F(ExampleSeam, ANumberOfNoSeamOrOfTwoAndALayerOutsideItsSeamAreRefusedByName) {
+    struct TCase {
+        const char* what;
+        std::vector<TRow> rows;
+        int faceSeam;
+        std::function<void(TOzCoalface&)> change;
+        QString error; // empty: the run goes through
+    };
+    const auto none = [](TOzCoalface&) {};
+    const TCase cases[] = {
+        {"a number no row has",
+         {{0, 1}, {1, 2}, {2, 3}},
+         4,
+         none,
+         "Номер пласта в свите 4: такого пласта нет в свите (номера пластов свиты: 1, 2, 3)"},
+        {"a number two rows have",
+         {{0, 2}, {1, 2}, {2, 3}},
+         2,
+         none,
+         "Номер пласта в свите 2 указан у нескольких пластов свиты: строка 1 (\"k4\"), "
+         "строка 2 (\"k5\")"},
+        {"an order entry two rows have",
+         {{0, 3}, {1, 2}, {2, 3}},
+         2,
+         [](TOzCoalface& f) { AppendSeamOrder(f.Suite, 3); },
+         "Ошибки в данных по свите. В порядке отработки указан пласт 3, а этот номер указан у "
+         "нескольких пластов свиты: строка 1 (\"k4\"), строка 3 (\"k6\")"},
+        {"layer 4",
+         {{0, 1}, {1, 2}, {2, 3}},
+         2,
+         [](TOzCoalface& f) { f.ID.LayerNo = 4; },
+         "Номер слоя 4 недопустим: слой пласта может быть 1, 2 или 3"},
+        {"layer -2",
+         {{0, 1}, {1, 2}, {2, 3}},
+         2,
+         [](TOzCoalface& f) { f.ID.LayerNo = -2; },
+         "Номер слоя -2 недопустим: слой пласта может быть 1, 2 или 3"},
+        {"layer 0, the first",
+         {{0, 1}, {1, 2}, {2, 3}},
+         2,
+         [](TOzCoalface& f) { f.ID.LayerNo = 0; },
+         QString()},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TOzCoalface& f = example(c.rows, c.faceSeam);
+        c.change(f);
+        Log log;
+        messages.clear();
+        OzData().OzProtocol.clear();
+        const bool ran = CalculateOzFace(0, OzData().OzConfig.Method, &log);
+        if (c.error.isEmpty()) {
+            EXPECT_TRUE(ran) << log.lines.join('\n').toStdString();
+            EXPECT_EQ(f.ID.LayerNo, 1);
+            continue;
+        }
+        EXPECT_FALSE(ran);
+        EXPECT_TRUE(log.lines.contains("Error: " + c.error)) << log.lines.join('\n').toStdString();
+        EXPECT_TRUE(hasLine(c.error)) << protocol().join('\n').toStdString();
+        EXPECT_EQ(f.Res.State, TOzResState::None);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "ACodePage.h"
 #include "AStringGrid.h"
+#include "AUtils.h"
 #include "VentOzMech.h"
 
 #include <QFile>
@@ -155,6 +156,62 @@ TEST(MechLibrary, NamesAreFoundByTheSameNameBeforeAndAfterASave) {
     EXPECT_EQ(saved.FindRow(QStringLiteral("КМ 3")), 3);
 }
 
+// A range the face's least section needs, left empty, or a range whose мин
+// is above its макс: the row is named with the column, is not saved and is
+// copied into no face; an empty resistance, equal bounds and a blank row are
+// taken.
+TEST(MechLibrary, AnEmptyOrInvertedRangeIsRefusedByRowAndColumn) {
+    struct TCase {
+        const char* row; // the second support's line
+        int col;         // -1: taken
+        const char* why;
+    };
+    const TCase cases[] = {
+        {";КМ-2;;1.6;2.6;3.8;0.08;0.05;;", 2,
+         "Строка 2 (\"КМ-2\"). Поле \"Мощность мин., м\" не заполнено. Введите число."},
+        {";КМ-2;1.0;1.6;2.6; ;0.08;0.05;;", 5,
+         "Строка 2 (\"КМ-2\"). Поле \"Сечение макс., м2\" не заполнено. Введите число."},
+        {";КМ-2;2.0;1.6;2.6;3.8;0.08;0.05;;", 2,
+         "Строка 2 (\"КМ-2\"). Поле \"Мощность мин., м\": значение 2.0 недопустимо. Введите "
+         "число от 0 до 1,6 (не больше значения поля \"Мощность макс., м\")."},
+        {";КМ-2;1.0;1.6;4,5;3.8;0.08;0.05;;", 4,
+         "Строка 2 (\"КМ-2\"). Поле \"Сечение мин., м2\": значение 4,5 недопустимо. Введите "
+         "число от 0 до 3,8 (не больше значения поля \"Сечение макс., м2\")."},
+        {";КМ-2;1.0;1.6;2.6;3.8;;;;", -1, ""},
+        {";КМ-2;1.6;1.6;3.8;3.8;0.08;0.05;;", -1, ""},
+    };
+    Utils_SetDecimalSeparator(QLatin1Char(','));
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.row);
+        QTemporaryDir dir;
+        const QString text = QStringLiteral(";КМ-1;0.8;1.2;2.1;3.0;0.09;0.06;;\r\n") +
+                             QString::fromUtf8(c.row) + QStringLiteral("\r\n;;;;;;;;;\r\n");
+        writeFile(dir.filePath(MechLibraryFile), text);
+        TOzMechLibrary lib;
+        lib.LoadMechLibrary(dir.path());
+        int col = -1, row = -1;
+        const QString why = MechLibraryError(lib.Grid(), &col, &row);
+        TOzSrMex m;
+        m.Mmin = 7;
+        QString refused;
+        const bool copied = lib.CopyMechByName(QStringLiteral("КМ-2"), m, &refused);
+        if (c.col < 0) {
+            EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+            EXPECT_TRUE(copied) << refused.toStdString();
+            continue;
+        }
+        EXPECT_EQ(why, QString::fromUtf8(c.why));
+        EXPECT_EQ(col, c.col);
+        EXPECT_EQ(row, 3);
+        EXPECT_FALSE(copied);
+        EXPECT_EQ(refused, why);
+        EXPECT_EQ(m.Mmin, 7.0);
+        EXPECT_FALSE(lib.CopyMechRow(3, m));
+        EXPECT_EQ(m.Mmin, 7.0);
+    }
+    Utils_SetDecimalSeparator(QChar());
+}
+
 TEST(MechLibrary, ShippedExamples) {
     TOzMechLibrary lib;
     lib.LoadMechLibrary(QStringLiteral(VZ_DATA_DIR));
@@ -174,6 +231,15 @@ TEST(MechLibrary, ShippedExamples) {
         shields += m.Shield == QChar(u'1');
     }
     EXPECT_EQ(shields, 2);
+    // Every row is one a face can take, and a save writes the file as shipped.
+    EXPECT_EQ(MechLibraryError(g), QString());
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(MechLibraryFile);
+    ASSERT_TRUE(WriteMechFile(saved, g));
+    QFile shipped(lib.Path()), written(saved);
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), shipped.readAll());
 }
 
 } // namespace

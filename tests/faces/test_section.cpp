@@ -122,6 +122,7 @@ TEST_F(Section, PrepareFaceData) {
     f.ID.Moisture = 5;
     const int k = AddOzPlast(f.Suite);
     TOzPlast& p = f.Suite.Plast[size_t(k)];
+    p.ID.Number = 1;
     p.ID.X = 12;
     p.ID.Xg = 14;
     ASSERT_TRUE(PrepareOzFaceData(f));
@@ -145,7 +146,7 @@ TEST_F(Section, PrepareFaceData) {
     EXPECT_EQ(f.Res.Xog, 2.5);              // basin 5, V 30
     EXPECT_NEAR(f.Res.Xo, 2.5 * 0.85, 1e-12); // on the natural mass
 
-    // With the suite: the worked seam's data; layers above 3 take the third's.
+    // With the suite: the worked seam's data of the face's layer.
     OzData().OzConfig.SuiteFlag = 1;
     p.ID.Mp = 3.2;
     p.ID.Mb1 = 1.5;
@@ -157,7 +158,7 @@ TEST_F(Section, PrepareFaceData) {
     p.SatRelease = {1, 2, 3};
     p.qspPodrLayer = {0.5, 1, 1.5};
     p.qspNadrLayer = {0.5, 1, 1.5};
-    for (int layer : {2, 5}) {
+    for (int layer : {2, 3}) {
         f.ID.LayerNo = layer;
         ASSERT_TRUE(PrepareOzFaceData(f));
         EXPECT_EQ(f.Res.X, 11.0);
@@ -167,7 +168,15 @@ TEST_F(Section, PrepareFaceData) {
         EXPECT_EQ(f.ID.Vdaf, 28.0);
         EXPECT_NEAR(f.ID.SeamThickness, layer == 2 ? 1.7 : 0.7, 1e-12);
     }
+    // A layer the seam's arrays do not hold is refused, not taken as the third.
+    f.ID.LayerNo = 5;
+    QString why;
+    EXPECT_FALSE(PrepareOzFaceData(f, &why));
+    EXPECT_EQ(why, "Номер слоя 5 недопустим: слой пласта может быть 1, 2 или 3");
+    EXPECT_EQ(messages, QStringList{why});
+    f.ID.LayerNo = 1;
     // The face's seam must be in the suite.
+    messages.clear();
     f.ID.SeamNo = 4;
     EXPECT_FALSE(PrepareOzFaceData(f));
     EXPECT_EQ(messages, QStringList{"Не найден пласт 4"});

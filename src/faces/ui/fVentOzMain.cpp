@@ -274,11 +274,26 @@ const TAnalogField kAnalogNums[] = {
     {"Ideg", "- отводимый дегазацией", 2, &TOzCoalface::AnalogIpipe},
 };
 
-// Counts held as whole numbers; typed, they are never negative.
-const TIntField kCountInts[] = {
+// Whole numbers checked where they are typed: counts, never negative, and
+// the layer, one of the seam's three.
+const TIntField kCheckedInts[] = {
     {"npos", "Кол.посл.проветриваемых забоев", &TIDz::SeriesCount},
     {"N_vmp", "Количество ВМП на участке", &TIDz::Nvmp},
     {"Npov", "Количество поворотов труб", &TIDz::Npov},
+    {"edtNsl", "Номер слоя", &TIDz::LayerNo},
+};
+
+// The mechanisation's ranges of the face, as its edits name them.
+struct TMechLimit {
+    const char* name;
+    const char* caption;
+    double TOzSrMex::*field;
+};
+const TMechLimit kMechLimits[] = {
+    {"edtInstrumentMmin", "Тип механизации: мощность мин., м", &TOzSrMex::Mmin},
+    {"edtInstrumentMmax", "Тип механизации: мощность макс., м", &TOzSrMex::Mmax},
+    {"edtInstrumentSmin", "Тип механизации: сечение мин., м2", &TOzSrMex::Smin},
+    {"edtInstrumentSmax", "Тип механизации: сечение макс., м2", &TOzSrMex::Smax},
 };
 
 // The coded fields of page "Общие", each with the text that shows what the
@@ -314,15 +329,27 @@ TTypedValueRule OzEditRule(const QString& name) {
         return codes({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
     if (name == QLatin1String("pri"))
         return codes({QStringLiteral("П"), QStringLiteral("Ф")});
+    // The layers a seam's figures are kept for; 0 and an empty edit stand
+    // for the first.
+    if (name == QLatin1String("edtNsl")) {
+        rule.Allowed = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+        rule.AlsoAllowed = {QStringLiteral("0")};
+        return rule;
+    }
     static const QStringList notNegative = {
-        "nl",  "npos",   "N_vmp",    "Npov",  "svps", "sobn", "lup",  "ncsh",
-        "b_kam", "N_uglsp", "Lvp",  "edtLvp0", "edtLdren", "Sdren", "Ltr",  "Dtr",
-        "lzv", "Lskv",   "Dskv",     "Nskv",  "loza", "ha",   "mba"};
+        "nl",      "npos", "N_vmp",   "Npov",     "svps",  "sobn",   "lup", "ncsh",  "b_kam",
+        "N_uglsp", "Lvp",  "edtLvp0", "edtLdren", "Sdren", "Ltr",    "Dtr", "lzv",   "Lskv",
+        "Dskv",    "Nskv", "loza",    "ha",       "mba",   "edtFsr", "tm",  "T_pogr"};
+    // An emptied edit is read as 0, which these quantities cannot be: the
+    // people in the face, a section, the rock strength, a length, a time.
+    // Where 0 means something (no degassing, no blasting, no limit, a value
+    // the calculation puts in its place) the edit may stay empty.
+    static const QStringList required = {"nl",  "svps", "Sdren", "edtFsr", "Lvp",    "edtLdren",
+                                         "lzv", "lup",  "b_kam", "tm",     "T_pogr", "loza"};
     rule.Number = true;
     if (notNegative.contains(name))
         rule.Range = TTypedValueRule::NotNegative;
-    // The people in the face: an emptied edit would be no people at all.
-    rule.Required = name == QLatin1String("nl");
+    rule.Required = required.contains(name);
     return rule;
 }
 
@@ -973,12 +1000,10 @@ QWidget* TOzMainForm::buildTechPage() {
     unlock->setText(QStringLiteral("Р"));
     unlock->setToolTip(QStringLiteral("Разблокировать"));
     mechGrid->addWidget(unlock, 0, 4);
-    const char* limits[] = {"edtInstrumentMmin", "edtInstrumentMmax", "edtInstrumentSmin",
-                            "edtInstrumentSmax"};
     const char* limitCaps[] = {"m мин", "m макс", "S мин", "S макс"};
     for (int i = 0; i < 4; ++i) {
         mechGrid->addWidget(new QLabel(QString::fromUtf8(limitCaps[i]), mech), 1, i);
-        QLineEdit* e = addEdit(mech, QString::fromLatin1(limits[i]));
+        QLineEdit* e = addEdit(mech, QString::fromLatin1(kMechLimits[i].name));
         e->setReadOnly(true);
         e->setMinimumWidth(50);
         e->setMaximumWidth(60);
@@ -995,9 +1020,9 @@ QWidget* TOzMainForm::buildTechPage() {
     s->setMinimumWidth(50);
     s->setMaximumWidth(60);
     mechGrid->addWidget(s, 2, 4);
-    connect(unlock, &QToolButton::clicked, this, [this, limits] {
-        for (const char* n : limits) {
-            QLineEdit* e = Edit(QString::fromLatin1(n));
+    connect(unlock, &QToolButton::clicked, this, [this] {
+        for (const TMechLimit& l : kMechLimits) {
+            QLineEdit* e = Edit(QString::fromLatin1(l.name));
             e->setReadOnly(false);
             e->setStyleSheet(QString());
         }
@@ -2073,18 +2098,16 @@ void TOzMainForm::commitMechLimit(const QString& name, bool left) {
     QLineEdit* e = Edit(name);
     if (!face || !e)
         return;
-    TOzSrMex& m = face->Mech;
-    const bool mmin = name == QStringLiteral("edtInstrumentMmin");
-    const bool mmax = name == QStringLiteral("edtInstrumentMmax");
-    const bool smin = name == QStringLiteral("edtInstrumentSmin");
-    double& limit = mmin ? m.Mmin : mmax ? m.Mmax : smin ? m.Smin : m.Smax;
-    const QString caption = mmin ? QStringLiteral("Тип механизации: мощность мин., м")
-                            : mmax ? QStringLiteral("Тип механизации: мощность макс., м")
-                            : smin ? QStringLiteral("Тип механизации: сечение мин., м2")
-                                   : QStringLiteral("Тип механизации: сечение макс., м2");
-    // Empty counts as 0; a text that is no number, or a negative range, is
-    // refused where it is typed: once the edit is left it shows again the
-    // limit the face keeps, so that the edit and the face never differ.
+    const auto m = std::find_if(std::begin(kMechLimits), std::end(kMechLimits),
+                                [&](const TMechLimit& l) { return name == QLatin1String(l.name); });
+    if (m == std::end(kMechLimits))
+        return;
+    double& limit = face->Mech.*(m->field);
+    const QString caption = QString::fromUtf8(m->caption);
+    // Empty counts as 0 (and is refused by name at the run); a text that is
+    // no number, or a negative range, is refused where it is typed: once the
+    // edit is left it shows again the limit the face keeps, so that the edit
+    // and the face never differ.
     double v = 0;
     QString why;
     if (!ReadNumberField(caption, e->text(), TNumberRange::NotNegative(), v, why, true)) {
@@ -2287,7 +2310,7 @@ void TOzMainForm::connectNumberChecks() {
                 return face ? pic(face->*(f.field), f.dec) : QString();
             },
             [f](const TOzCoalface& face) -> const void* { return &(face.*(f.field)); });
-    for (const TIntField& f : kCountInts)
+    for (const TIntField& f : kCheckedInts)
         watch(
             f.name, f.caption,
             [this, f] {
@@ -2349,32 +2372,40 @@ QStringList TOzMainForm::InputErrors(int index) const {
         if (rule.Range != TTypedValueRule::AnyNumber)
             value(OzFacePropertyCaption(row), OzFacePropertyValue(row, *face), rule);
     }
-    auto table = [&](const auto& fields) {
-        for (const TNumField& f : fields) {
-            const QString name = QString::fromLatin1(f.name);
-            const TTypedValueRule rule = OzEditRule(name);
-            if (rule.Required) {
-                // An emptied edit is read as 0: what was typed is judged.
-                const QString error =
-                    TypedValueError(QString::fromUtf8(f.caption), text(name), rule);
-                if (!error.isEmpty())
-                    errors << error;
-            } else if (rule.Range != TTypedValueRule::AnyNumber) {
-                value(QString::fromUtf8(f.caption), face->ID.*(f.field), rule);
-            }
+    auto field = [&](const char* name, const char* caption, double v) {
+        const TTypedValueRule rule = OzEditRule(QString::fromLatin1(name));
+        if (rule.Required || !rule.Allowed.isEmpty()) {
+            // An emptied edit is read as 0, a layer outside its list would
+            // be another: what was typed is judged.
+            const QString error =
+                TypedValueError(QString::fromUtf8(caption), text(QString::fromLatin1(name)), rule);
+            if (!error.isEmpty())
+                errors << error;
+        } else if (rule.Range != TTypedValueRule::AnyNumber) {
+            value(QString::fromUtf8(caption), v, rule);
         }
+    };
+    auto table = [&](const auto& fields) {
+        for (const TNumField& f : fields)
+            field(f.name, f.caption, face->ID.*(f.field));
     };
     table(kTechNums);
     table(kExtraNums);
     table(kShieldNums);
     table(kIsoNums);
-    for (const TAnalogField& f : kAnalogNums) {
-        const TTypedValueRule rule = OzEditRule(QString::fromLatin1(f.name));
-        if (rule.Range != TTypedValueRule::AnyNumber)
-            value(QString::fromUtf8(f.caption), face->*(f.field), rule);
-    }
-    for (const TIntField& f : kCountInts)
-        value(QString::fromUtf8(f.caption), face->ID.*(f.field), OzEditRule(QString::fromLatin1(f.name)));
+    for (const TAnalogField& f : kAnalogNums)
+        field(f.name, f.caption, face->*(f.field));
+    for (const TIntField& f : kCheckedInts)
+        field(f.name, f.caption, face->ID.*(f.field));
+    // The mechanisation's ranges give the face's least section: an emptied
+    // edit is read as 0.
+    TTypedValueRule required;
+    required.Required = true;
+    for (const TMechLimit& m : kMechLimits)
+        if (const QString error = TypedValueError(QString::fromUtf8(m.caption),
+                                                  text(QString::fromLatin1(m.name)), required);
+            !error.isEmpty())
+            errors << error;
     return errors;
 }
 

@@ -78,9 +78,7 @@ void TFsrMex::SaveMechWindow(TAbstractSettings* settings) {
     SaveGridColumnWidths(Library.Grid(), settings, QStringLiteral("TablSrMex"), QLatin1Char('\\'));
 }
 
-bool TFsrMex::refuseBadCell(int firstRow, int lastRow) {
-    int col = 0, row = 0;
-    const QString refused = MechLibraryError(Library.Grid(), &col, &row, firstRow, lastRow);
+bool TFsrMex::refuseCell(const QString& refused, int col, int row) {
     if (refused.isEmpty())
         return false;
     Library.Grid().SetCurrent(col, row);
@@ -89,18 +87,24 @@ bool TFsrMex::refuseBadCell(int firstRow, int lastRow) {
 }
 
 void TFsrMex::OkClick() {
-    // The support chosen goes into the face with its ranges: a cell that is
-    // no number would be taken as 0.
+    // The support chosen goes into the face with its ranges: an empty cell
+    // would be taken as 0, an inverted range fits no thickness.
     const int row = Library.Grid().Row();
-    if (Choosing && row >= kMechHeaderRows && refuseBadCell(row, row))
-        return;
+    if (Choosing && row >= kMechHeaderRows) {
+        int col = 0;
+        const QString refused = MechRowError(Library.Grid(), row, &col);
+        if (refuseCell(refused, col, row))
+            return;
+    }
     accept();
 }
 
 bool TFsrMex::SaveClick() {
     // A value the file held, or one set before the check, refuses the whole
     // table: nothing is written, and the cell is shown.
-    if (refuseBadCell(kMechHeaderRows, -1))
+    int col = 0, row = 0;
+    const QString refused = MechLibraryError(Library.Grid(), &col, &row);
+    if (refuseCell(refused, col, row))
         return false;
     QString reason;
     if (WriteMechFile(Library.Path(), Library.Grid(), &reason))
@@ -133,15 +137,14 @@ bool ChooseMech(const QString& registryRoot, QString& name, TOzSrMex& mech, cons
         grid.SetRow(kMechHeaderRows);
     bool copied = false;
     if (window.exec() == QDialog::Accepted && grid.Row() >= kMechHeaderRows) {
-        // The cell's name as a save keeps it, the way the lookup compares
-        // it.
-        const QString chosen = MechCellText(1, grid.Cells(1, grid.Row()));
+        // The row chosen, even where another row has the same type; the
+        // name as a save keeps it, the way a later lookup compares it.
         QString refused;
-        copied = window.Library.CopyMechByName(chosen, mech, &refused);
+        copied = window.Library.CopyMechRow(grid.Row(), mech, &refused);
         if (!refused.isEmpty())
             OzShowMessage(refused);
         if (copied)
-            name = chosen;
+            name = mech.Name;
     }
     window.SaveMechWindow(s.get());
     return copied;

@@ -20,11 +20,12 @@ public:
     void LoadMechLibrary(const QString& folder = QString());
     void RestoreMechWindow(TAbstractSettings* settings);
     void SaveMechWindow(TAbstractSettings* settings);
-    // "Сохранить": writes the grid; a number that is refused (MechCellError)
-    // or a failed write is shown, and nothing is written then.
+    // "Сохранить": writes the grid; a row that is refused (MechLibraryError:
+    // a number, an empty range or an inverted one) or a failed write is
+    // shown, and nothing is written then.
     bool SaveClick();
-    // OK: closes with OK, unless the window is choosing a support and a
-    // number of the current row is refused, which is then shown.
+    // OK: closes with OK, unless the window is choosing a support and the
+    // current row is refused (MechRowError), which is then shown.
     void OkClick();
     // The window chooses a support for a face.
     bool Choosing = false;
@@ -33,15 +34,15 @@ public:
     TAUIStringGrid* TablSrMex = nullptr;
 
 private:
-    // The first refused number of the rows made current and shown; false
-    // when there is none.
-    bool refuseBadCell(int firstRow, int lastRow);
+    // A refusal: its cell made current and its message shown; false when
+    // there is none.
+    bool refuseCell(const QString& refused, int col, int row);
 };
 
 // Browse and edit, modal; the file changes only through "Сохранить".
 void ShowMechLibrary(const QString& registryRoot, const QString& folder = QString());
 // The library with the row of the name current; on OK the current row's
 // name as the library keeps it (MechCellText) and its values into mech and
-// name. True when a row was copied.
+// name, unless the row is refused (shown). True when a row was copied.
 bool ChooseMech(const QString& registryRoot, QString& name, TOzSrMex& mech,
                 const QString& folder = QString());

@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -337,6 +338,47 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     static TFsrMex* window() { return qobject_cast<TFsrMex*>(QApplication::activeModalWidget()); }
+    // The text set into the cell of the row: "Сохранить" refuses it by name,
+    // makes the cell current and writes nothing; the cell then gets back
+    // what it held.
+    void expectSaveRefused(TFsrMex& w, const vztest::TRefusedCell& c, int row) {
+        TAStringGrid& g = w.Library.Grid();
+        const QString before = g.Cells(c.col, row);
+        g.SetCells(c.col, row, QString::fromUtf8(c.text));
+        messages.clear();
+        EXPECT_FALSE(w.SaveClick());
+        expectNamed(c);
+        EXPECT_EQ(g.Row(), row);
+        EXPECT_EQ(g.Col(), c.col);
+        EXPECT_EQ(readFile(), original);
+        g.SetCells(c.col, row, before);
+    }
+    // The choice for a face on "КМ-2", the grid changed by `change` before
+    // OK: the window stays open, Cancel then closes it and `mech` gets
+    // nothing.
+    void expectPickRefused(const std::function<void(TAStringGrid&)>& change, TOzSrMex& mech) {
+        bool stayed = false;
+        QTimer::singleShot(0, [&] {
+            TFsrMex* w = window();
+            ASSERT_NE(w, nullptr);
+            change(w->Library.Grid());
+            w->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+            stayed = w->isVisible();
+            w->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+        });
+        QString name = QStringLiteral("КМ-2");
+        EXPECT_FALSE(ChooseMech(kOzSettingsRoot, name, mech, folder));
+        EXPECT_TRUE(stayed) << "OK on the row keeps the window open";
+    }
+    // One message, naming the second support ("КМ-2"), the field and why.
+    void expectNamed(const vztest::TRefusedCell& c) const {
+        ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+        EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Строка 2 (\"КМ-2\")")))
+            << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.field))))
+            << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].contains(QString::fromUtf8(c.why))) << messages[0].toStdString();
+    }
 
     QTemporaryDir dir;
     QString folder;
@@ -360,23 +402,33 @@ TEST_F(MechLibraryTest, ChooseStartsOnTheFacesSupportAndCopiesTheRow) {
     EXPECT_EQ(mech.Shield, QChar(u'Щ'));
 }
 
-TEST_F(MechLibraryTest, OkOnARowTypedWithOuterBlanksCopiesIt) {
-    QTimer::singleShot(0, [&] {
-        TFsrMex* w = window();
-        ASSERT_NE(w, nullptr);
-        TAStringGrid& g = w->Library.Grid();
-        g.SetCells(1, 4, QStringLiteral("  КМ-3 "));
-        g.SetRow(4);
-        w->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
-    });
-    QString name = QStringLiteral("КМ-1");
-    TOzSrMex mech;
-    EXPECT_TRUE(ChooseMech(kOzSettingsRoot, name, mech, folder));
-    EXPECT_EQ(name, QStringLiteral("КМ-3"));
-    EXPECT_EQ(mech.Name, QStringLiteral("КМ-3"));
-    EXPECT_DOUBLE_EQ(mech.Smax, 6.2);
-    // Neither OK nor the choice wrote the library.
-    EXPECT_EQ(readFile(), original);
+// OK copies the row chosen, by its type as a save keeps it: a type typed
+// with blanks at its ends, or one that another row has as well.
+TEST_F(MechLibraryTest, OkCopiesTheRowChosenWithItsTypeAsSaved) {
+    struct TCase {
+        const char* typed;
+        const char* name;
+    };
+    for (const TCase& c : {TCase{"  КМ-3 ", "КМ-3"}, TCase{"КМ-1", "КМ-1"}}) {
+        SCOPED_TRACE(c.typed);
+        QTimer::singleShot(0, [&] {
+            TFsrMex* w = window();
+            ASSERT_NE(w, nullptr);
+            TAStringGrid& g = w->Library.Grid();
+            g.SetCells(1, 4, QString::fromUtf8(c.typed));
+            g.SetRow(4);
+            w->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        });
+        QString name = QStringLiteral("КМ-2");
+        TOzSrMex mech;
+        EXPECT_TRUE(ChooseMech(kOzSettingsRoot, name, mech, folder));
+        EXPECT_EQ(name, QString::fromUtf8(c.name));
+        EXPECT_EQ(mech.Name, QString::fromUtf8(c.name));
+        EXPECT_DOUBLE_EQ(mech.Mmin, 1.4);
+        EXPECT_DOUBLE_EQ(mech.Smax, 6.2);
+        // Neither OK nor the choice wrote the library.
+        EXPECT_EQ(readFile(), original);
+    }
 }
 
 TEST_F(MechLibraryTest, CancelCopiesNothingAndSavesNothing) {
@@ -426,30 +478,13 @@ TEST_F(MechLibraryTest, ARangeThatIsNoNumberOrNegativeIsRefusedByRowAndField) {
     constexpr int row = 3; // "КМ-2", the second support
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const auto expectNamed = [&] {
-            ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
-            EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Строка 2 (\"КМ-2\")")))
-                << messages[0].toStdString();
-            EXPECT_TRUE(
-                messages[0].contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.field))))
-                << messages[0].toStdString();
-            EXPECT_TRUE(messages[0].contains(QString::fromUtf8(c.why)))
-                << messages[0].toStdString();
-        };
         const QString before = g.Cells(c.col, row);
         messages.clear();
         ASSERT_TRUE(vztest::TypeIntoCell(w.TablSrMex, row, c.col, QString::fromUtf8(c.text)));
         EXPECT_EQ(g.Cells(c.col, row), before);
-        expectNamed();
+        expectNamed(c);
 
-        g.SetCells(c.col, row, QString::fromUtf8(c.text));
-        messages.clear();
-        EXPECT_FALSE(w.SaveClick());
-        expectNamed();
-        EXPECT_EQ(g.Row(), row);
-        EXPECT_EQ(g.Col(), c.col);
-        EXPECT_EQ(readFile(), original);
-        g.SetCells(c.col, row, before);
+        expectSaveRefused(w, c, row);
     }
     // Either separator and an empty cell are taken.
     messages.clear();
@@ -466,19 +501,9 @@ TEST_F(MechLibraryTest, ASupportWhoseRangeIsNoNumberIsNotChosenNorLookedUp) {
         CodePage1251::encode(QStringLiteral("пример;КМ-1;0.80;1.20;2.10;3.00;0.090;0.060;;\r\n"
                                             "пример;КМ-2;abc;1.60;2.60;3.80;0.080;0.050;Щ;\r\n")));
     f.close();
-    bool stayed = false;
-    QTimer::singleShot(0, [&] {
-        TFsrMex* w = window();
-        ASSERT_NE(w, nullptr);
-        w->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
-        stayed = w->isVisible();
-        w->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
-    });
-    QString name = QStringLiteral("КМ-2");
     TOzSrMex mech;
     mech.Mmin = 7;
-    EXPECT_FALSE(ChooseMech(kOzSettingsRoot, name, mech, folder));
-    EXPECT_TRUE(stayed) << "OK on the row keeps the window open";
+    expectPickRefused([](TAStringGrid&) {}, mech);
     ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
     EXPECT_TRUE(messages[0].contains(QStringLiteral("\"abc\" не является числом")));
     EXPECT_DOUBLE_EQ(mech.Mmin, 7);
@@ -489,6 +514,73 @@ TEST_F(MechLibraryTest, ASupportWhoseRangeIsNoNumberIsNotChosenNorLookedUp) {
     EXPECT_TRUE(refused.startsWith(QStringLiteral("Строка 2 (\"КМ-2\")"))) << refused.toStdString();
     EXPECT_DOUBLE_EQ(mech.Mmin, 7);
     EXPECT_TRUE(FindMechByName(QStringLiteral("КМ-1"), mech, folder));
+}
+
+// An emptied range the face needs, or a мин above its макс, set in the grid:
+// "Сохранить" refuses it by row and field, shows the cell and writes
+// nothing; the pick of the row refuses it too, the window stays open and no
+// face takes it. With the row mended both go through.
+TEST_F(MechLibraryTest, AnEmptyOrInvertedRangeIsRefusedAtSaveAndAtThePick) {
+    const vztest::TRefusedCell cases[] = {
+        {2, "", "Мощность мин., м", "не заполнено"},
+        {4, " ", "Сечение мин., м2", "не заполнено"},
+        {2, "1,9", "Мощность мин., м",
+         "значение 1,9 недопустимо. Введите число от 0 до 1.6 (не больше значения поля "
+         "\"Мощность макс., м\")."},
+        {4, "4.5", "Сечение мин., м2",
+         "значение 4.5 недопустимо. Введите число от 0 до 3.8 (не больше значения поля "
+         "\"Сечение макс., м2\")."},
+    };
+    constexpr int row = 3; // "КМ-2", the second support
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        {
+            TFsrMex w;
+            w.LoadMechLibrary(folder);
+            w.Library.Grid().SetCurrent(1, 2);
+            expectSaveRefused(w, c, row);
+            messages.clear();
+            EXPECT_TRUE(w.SaveClick());
+            EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+        }
+        TOzSrMex mech;
+        mech.Mmin = 7;
+        messages.clear();
+        expectPickRefused(
+            [&](TAStringGrid& g) { g.SetCells(c.col, row, QString::fromUtf8(c.text)); }, mech);
+        expectNamed(c);
+        EXPECT_DOUBLE_EQ(mech.Mmin, 7);
+    }
+}
+
+// Every support of the shipped library opens, saves unchanged and is picked.
+TEST_F(MechLibraryTest, TheShippedLibrarySavesUnchangedAndEveryRowIsPicked) {
+    QFile::remove(folder + MechLibraryFile);
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(VZ_DATA_DIR "/") + MechLibraryFile, folder + MechLibraryFile));
+    QFile(folder + MechLibraryFile).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray shipped = readFile();
+    TFsrMex w;
+    w.LoadMechLibrary(folder);
+    ASSERT_TRUE(w.SaveClick());
+    EXPECT_EQ(readFile(), shipped);
+    const int rows = w.Library.Grid().RowCount();
+    ASSERT_GT(rows, kMechHeaderRows);
+    for (int r = kMechHeaderRows; r < rows; ++r) {
+        SCOPED_TRACE(r);
+        QTimer::singleShot(0, [&] {
+            TFsrMex* d = window();
+            ASSERT_NE(d, nullptr);
+            d->Library.Grid().SetRow(r);
+            d->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        });
+        QString name;
+        TOzSrMex mech;
+        EXPECT_TRUE(ChooseMech(kOzSettingsRoot, name, mech, folder));
+        EXPECT_EQ(name, w.Library.Grid().Cells(1, r));
+        EXPECT_GT(mech.Mmax, 0.0);
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 
 // --- scheme code ---------------------------------------------------------------

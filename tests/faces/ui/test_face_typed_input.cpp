@@ -235,6 +235,71 @@ TEST_F(FaceTypedInputTest, TheCalculationsOwnErrorsAreNamed) {
     expectNoFigures(f);
 }
 
+// An emptied edit whose 0 no face can have (a section, the rock strength, a
+// length, the mechanisation's range) and a layer outside 1 to 3 are refused
+// by the field's name at the run, which then shows no figure; a layer outside
+// them is refused where it is typed as well, and the face keeps its layer. An
+// emptied edit whose 0 means something (no blasting, no degassing, a time the
+// calculation puts in its place), an empty layer or layer 0 (the first) run.
+TEST_F(FaceTypedInputTest, AnEmptiedSectionOrRockStrengthAndALayerOutsideItsSeamAreRefusedByName) {
+    struct TCase {
+        const char* edit;
+        const char* text;
+        const char* caption; // null: the run goes through
+    };
+    const TCase cases[] = {
+        {"svps", "", "Сечение вентиляционного штрека,м2"},
+        {"edtFsr", "", "Крепость пород"},
+        {"Lvp", " ", "Длина выработанного пространства, м"},
+        {"edtInstrumentSmin", "", "Тип механизации: сечение мин., м2"},
+        {"edtNsl", "4", "Номер слоя"},
+        {"edtNsl", "-2", "Номер слоя"},
+        {"b", "", nullptr},
+        {"kdpl", "", nullptr},
+        {"edtTprov", "", nullptr},
+        {"edtNsl", "", nullptr},
+        {"edtNsl", "0", nullptr},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.edit) + " \"" + c.text + "\"");
+        TOzMainForm* f = openExample();
+        const QString text = QString::fromUtf8(c.text);
+        // Being typed when Расчет is clicked.
+        edit(f, c.edit)->setText(text);
+        messages.clear();
+        click(f, "BitBtnRaschet");
+        QApplication::processEvents();
+        if (!c.caption) {
+            EXPECT_TRUE(calculated(f)) << messages.join('|').toStdString();
+            EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+            DestroyOzWindow();
+            OzData().New();
+            continue;
+        }
+        const QString caption = QString::fromUtf8(c.caption);
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Ошибки в данных")));
+        EXPECT_TRUE(messages.last().contains(QStringLiteral("\"%1\"").arg(caption)))
+            << messages.last().toStdString();
+        expectNoFigures(f);
+        EXPECT_TRUE(f->reProtocol->toPlainText().contains(caption));
+        DestroyOzWindow();
+        OzData().New();
+        if (text.trimmed().isEmpty())
+            continue;
+        // A layer typed and left: refused there, by name, and not taken.
+        f = openExample();
+        messages.clear();
+        type(f, c.edit, text);
+        ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+        EXPECT_TRUE(messages[0].contains(caption)) << messages[0].toStdString();
+        EXPECT_EQ(face(0).ID.LayerNo, 1);
+        EXPECT_EQ(edit(f, c.edit)->text(), QStringLiteral("1"));
+        DestroyOzWindow();
+        OzData().New();
+    }
+}
+
 // "Сохранить как" under a name without an extension writes a .NGI file, as
 // the open dialog lists it; a name with an extension stays as it is.
 TEST_F(FaceTypedInputTest, SaveAsGivesANameWithoutExtensionTheNgiOne) {
