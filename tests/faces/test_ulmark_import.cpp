@@ -119,9 +119,7 @@ TEST_F(UlmarkTest, ACellThatIsNoNumberOfItsRangeIsNamedAndImportsNothing) {
         SCOPED_TRACE(c.named);
         // Row 4 is the second seam of borehole 17.
         TFixtureSheet bad = sheet;
-        bad.Cells.removeIf([&](const TFixtureCell& x) { return x.Row == 4 && x.Col == c.col; });
-        if (const QString* t = std::get_if<QString>(&c.value); !t || !t->isEmpty())
-            bad.Cells << TFixtureCell{4, c.col, c.value};
+        bad.Put(4, c.col, c.value);
         const QString file = dir.filePath(QStringLiteral("bad.xlsx"));
         ASSERT_TRUE(WriteXlsxFixture(file, {bad}));
         expectRefused(file, QStringLiteral("17"), header + QString::fromUtf8(c.named));
@@ -130,9 +128,7 @@ TEST_F(UlmarkTest, ACellThatIsNoNumberOfItsRangeIsNamedAndImportsNothing) {
     // Every refused cell is named, not the first only; the seam name may stay
     // empty, and rows of other boreholes are not read.
     TFixtureSheet two = sheet;
-    two.Cells.removeIf([](const TFixtureCell& x) {
-        return (x.Row == 2 && (x.Col == 3 || x.Col == 7)) || (x.Row == 9 && x.Col == 5);
-    });
+    two.Put(2, 3, QString()).Put(2, 7, QString()).Put(9, 5, QString());
     const QString file = dir.filePath(QStringLiteral("two.xlsx"));
     ASSERT_TRUE(WriteXlsxFixture(file, {two}));
     expectRefused(

@@ -290,10 +290,7 @@ TEST_F(WorkbookImportTest, ACellTheNetworkNeedsIsANumberOfItsRangeOrNamed) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.named);
         QList<TFixtureSheet> book = {nodeSheet(kThreeNodes), branchSheet(kTwoBranches)};
-        TFixtureSheet& sheet = book[c.nodes ? 0 : 1];
-        sheet.Cells.removeIf([&](const TFixtureCell& x) { return x.Row == c.row && x.Col == c.col; });
-        if (const QString* t = std::get_if<QString>(&c.value); !t || !t->isEmpty())
-            sheet.Cells << TFixtureCell{c.row, c.col, c.value};
+        book[c.nodes ? 0 : 1].Put(c.row, c.col, c.value);
         TImport im;
         EXPECT_EQ(im.Run(write(book)), kImportOtherError);
         EXPECT_EQ(im.Detail, QString::fromUtf8(c.named));
@@ -304,7 +301,7 @@ TEST_F(WorkbookImportTest, ACellTheNetworkNeedsIsANumberOfItsRangeOrNamed) {
 
     // Every refused cell is named, nodes first; past ten, how many more.
     QList<TFixtureSheet> book = {nodeSheet(kThreeNodes), branchSheet(kTwoBranches)};
-    book[0].Cells.removeIf([](const TFixtureCell& x) { return x.Row == 5 && x.Col == 4; });
+    book[0].Put(5, 4, QString());
     QList<TBranchRow> twelve;
     for (int i = 1; i <= 12; ++i)
         twelve << TBranchRow{double(i), 1, 2};
@@ -330,9 +327,8 @@ TEST_F(WorkbookImportTest, AnEmptyCellIsTakenOnlyWhereItMeansSomething) {
     TFixtureSheet sheet = branchSheet({{1, 1, 2, "Штрек", 50, 3, 8, 0.01, 0.02, 0},
                                        {0, 0, 0},
                                        {3, 2, 3, "Ствол", 50, 90, 20, 0.2, 0.5, 120}});
-    sheet.Cells.removeIf([](const TFixtureCell& x) {
-        return x.Row == 5 && (x.Col == 6 || x.Col == 9 || x.Col == 10 || x.Col == 11);
-    });
+    for (int col : {6, 9, 10, 11})
+        sheet.Put(5, col, QString());
     TImport im;
     ASSERT_GE(im.Run(write({nodeSheet(kThreeNodes), sheet})), 0) << im.Detail.toStdString();
     for (int col : {int(dcInclination), int(dcHeight), int(dcDepression), int(dcType),
@@ -343,7 +339,7 @@ TEST_F(WorkbookImportTest, AnEmptyCellIsTakenOnlyWhereItMeansSomething) {
     EXPECT_EQ(im.Data(dcType, 4), "В");
     EXPECT_EQ(im.Fan(vcNumber, 2), "3");
 
-    sheet.Cells.removeIf([](const TFixtureCell& x) { return x.Row == 7 && x.Col == 9; });
+    sheet.Put(7, 9, QString());
     TImport fan;
     EXPECT_EQ(fan.Run(write({nodeSheet(kThreeNodes), sheet}, "fan.xlsx")), kImportOtherError);
     EXPECT_EQ(fan.Detail, "Лист \"Ветви\", строка 7, столбец I. Поле \"R сумм. km\" не "
@@ -615,9 +611,7 @@ TEST_F(WorkbookImportTest, MeasuredFlowCellsThatAreNoNumberAreNamed) {
         SCOPED_TRACE(c.named);
         TFixtureSheet s{QStringLiteral("Лист1"), {}};
         s.Set(1, 1, "Факт").Set(2, 1, 7.0).Set(2, 2, 20.0);
-        for (const auto& [col, value] : {std::pair{1, c.number}, std::pair{2, c.flow}})
-            if (const QString* t = std::get_if<QString>(&value); !t || !t->isEmpty())
-                s.Cells << TFixtureCell{3, col, value};
+        s.Put(3, 1, c.number).Put(3, 2, c.flow);
         TFlowScheme f;
         QStringList messages;
         EXPECT_EQ(
