@@ -22,9 +22,12 @@ bool CheckUlmarkBorehole(const QString& fileName, const QString& boreholeText, T
 // seam name (C), 2 the depth along the borehole (D), 3 the thickness of the
 // coal packs (E), 9 the ash (F), 8 the moisture (G); the other columns stay
 // empty. The rows are read first and the grid is written only after the
-// whole read succeeded; a file that is no workbook or has no sheet "KOLON"
-// shows "Неправильный файл" (with the reader's reason when it refused the
-// workbook) and leaves the grid as it was. No matching row
-// leaves the grid with one empty data row.
+// whole read succeeded; otherwise one message says why and the grid is left
+// as it was: a file that is no workbook or has no sheet "KOLON" shows
+// "Неправильный файл" (with the reader's reason when it refused the
+// workbook), a borehole without rows is named, and so is every number cell
+// of its rows that is empty, no number or outside its field's range (depth
+// not below 0, thickness above 0, ash and moisture from 0 to 100), by its
+// place and field.
 bool ImportUlmarkColumn(const QString& fileName, int borehole, TAStringGrid& grid,
                         const TOzImportMessageProc& message);

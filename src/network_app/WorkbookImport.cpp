@@ -4,6 +4,7 @@
 #include "AGridUtils.h"
 #include "AStringGrid.h"
 #include "AUtils.h"
+#include "AWorkbookCells.h"
 #include "AWorkbookReader.h"
 #include "GBranch.h"
 #include "GCollFigure.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace {
@@ -30,59 +32,51 @@ struct EImportFailure {
     throw EImportFailure{code, detail};
 }
 
-// Cells of one sheet as the import reads them: a reference to row or column 0
-// (a column the sheet does not have) ends the import, as does a number cell
-// that holds text.
+// Cells of one sheet as the import reads them. A number the network is
+// built or solved with is a value of its range or named, with its sheet, row
+// and column and what it holds, among the import's errors (the import goes
+// on reading, so that one message names them all, then fails); the field is
+// the sheet's own heading of the column. A column the import needs and the
+// sheet lacks was named before any row is read.
 class TSheetCells {
 public:
-    TSheetCells(const TWorkbookSheet& sheet) : m_sheet(sheet) {}
+    TSheetCells(const TWorkbookSheet& sheet, TWorkbookCellErrors& errors)
+        : m_sheet(sheet), m_errors(errors) {}
 
-    TWorkbookCell Cell(int row, int col) const {
-        if (row < 1 || col < 1)
-            fail(kImportOtherError, QStringLiteral("нет столбца в строке %1 листа \"%2\"")
-                                        .arg(row)
-                                        .arg(m_sheet.Name()));
-        return m_sheet.Cell(row, col);
-    }
+    const TWorkbookSheet& Sheet() const { return m_sheet; }
+    // The text of a cell as read; nothing for a column the sheet lacks.
     QString Text(int row, int col) const {
-        const TWorkbookCell c = Cell(row, col);
-        switch (c.Kind) {
-        case TWorkbookCellKind::Number:
-            return FloatToStrGeneral(c.Number);
-        case TWorkbookCellKind::Text:
-            return c.Text;
-        default:
-            return {};
-        }
+        return col < 1 ? QString() : WorkbookCellText(m_sheet.Cell(row, col));
     }
-    double Number(int row, int col) const {
-        const TWorkbookCell c = Cell(row, col);
-        if (c.Kind == TWorkbookCellKind::Empty)
-            return 0.0;
-        if (c.Kind == TWorkbookCellKind::Number)
-            return c.Number;
+    // Nothing but blanks, or a column the sheet lacks.
+    bool Empty(int row, int col) const {
+        if (col < 1)
+            return true;
+        const TWorkbookCell c = m_sheet.Cell(row, col);
+        return c.IsEmpty() || (c.Kind == TWorkbookCellKind::Text && TrimText(c.Text).isEmpty());
+    }
+    // A number the import needs; 0 when refused.
+    double Number(int row, int col, const TNumberRange& range = TNumberRange()) const {
         double v = 0;
-        if (c.Text.trimmed().isEmpty())
-            return 0.0;
-        if (!TryTextToFloat(c.Text, v))
-            fail(kImportOtherError, badCell(row, col, c.Text));
+        QString why;
+        if (!ReadWorkbookNumber(m_sheet, row, col, field(col), range, v, why))
+            m_errors.Add(why);
         return v;
     }
-    int32_t Integer(int row, int col) const {
-        const TWorkbookCell c = Cell(row, col);
-        if (c.Kind == TWorkbookCellKind::Empty)
-            return 0;
-        if (c.Kind == TWorkbookCellKind::Number) {
-            if (c.Number > 2147483647.0 || c.Number < -2147483648.0)
-                fail(kImportOtherError, badCell(row, col, FloatToStrGeneral(c.Number)));
-            return RoundEven(c.Number);
-        }
-        int v = 0;
-        if (c.Text.trimmed().isEmpty())
-            return 0;
-        if (!TryTextToInt(c.Text, v))
-            fail(kImportOtherError, badCell(row, col, c.Text));
-        return v;
+    // A number that may be left out: nothing for an empty cell.
+    std::optional<double> OptionalNumber(int row, int col,
+                                         const TNumberRange& range = TNumberRange()) const {
+        if (Empty(row, col))
+            return std::nullopt;
+        return Number(row, col, range);
+    }
+    // A whole number the import needs; false when refused.
+    bool Integer(int row, int col, int32_t& value) const {
+        QString why;
+        if (ReadWorkbookInteger(m_sheet, row, col, field(col), value, why))
+            return true;
+        m_errors.Add(why);
+        return false;
     }
     // Columns by their heading in row 4, searched up to the last used column;
     // a heading that occurs twice gives the later column.
@@ -105,7 +99,7 @@ public:
     // empty rows.
     int LastRow() const {
         if (m_sheet.LastRow() > kFirstDataRow + kMaxDataRows)
-            fail(kImportOtherError, QStringLiteral("в листе \"%1\" больше %2 строк")
+            fail(kImportOtherError, QStringLiteral("В листе \"%1\" больше %2 строк.")
                                         .arg(m_sheet.Name())
                                         .arg(kMaxDataRows));
         return m_sheet.LastRow();
@@ -116,13 +110,10 @@ public:
     static constexpr int kFirstDataRow = 5;
 
 private:
-    QString badCell(int row, int col, const QString& text) const {
-        return QStringLiteral("ячейка %1%2 листа \"%3\" не число: \"%4\"")
-            .arg(WorkbookColumnName(col))
-            .arg(row)
-            .arg(m_sheet.Name(), text);
-    }
+    QString field(int col) const { return TrimText(Text(kHeadingRow, col)); }
+
     const TWorkbookSheet& m_sheet;
+    TWorkbookCellErrors& m_errors;
 };
 
 QString fixed(double v, int decimals) {
@@ -132,13 +123,6 @@ QString fixed(double v, int decimals) {
 void ensureRow(TAStringGrid& grid, int row) {
     if (grid.RowCount() <= row)
         grid.SetRowCount(row + 1);
-}
-
-int strictInt(const QString& text) {
-    int v = 0;
-    if (!TryTextToInt(text, v))
-        fail(kImportOtherError, QStringLiteral("не целое число: \"%1\"").arg(text));
-    return v;
 }
 
 void say(const TMessageProc& message, const QString& text) {
@@ -272,6 +256,26 @@ std::array<int, N> findColumns(const TSheetCells& sheet, const THeading (&headin
     return cols;
 }
 
+// Ends the import, naming every column of `needed` that the sheet lacks:
+// without them no row can be read.
+template <size_t N>
+void requireColumns(const TSheetCells& sheet, const THeading (&headings)[N],
+                    const std::array<int, N>& cols, std::initializer_list<int> needed) {
+    QStringList missing;
+    for (int i : needed)
+        if (!cols[size_t(i)])
+            missing << QStringLiteral("В листе \"%1\" нет столбца \"%2\".")
+                           .arg(sheet.Sheet().Name(), QString::fromUtf8(headings[i].Text));
+    if (!missing.isEmpty())
+        fail(kImportOtherError, missing.join(QLatin1Char('\n')));
+}
+
+// Whether a sheet row holds nothing in any of the columns read.
+template <size_t N>
+bool rowEmpty(const TSheetCells& sheet, int row, const std::array<int, N>& cols) {
+    return std::all_of(cols.begin(), cols.end(), [&](int col) { return sheet.Empty(row, col); });
+}
+
 int importScheme(const QString& fileName, bool wholeScheme, TAStringGrid& data, TAStringGrid& nodes,
                  TAStringGrid& fans, int32_t& coordKind, TImportArrays& arrays,
                  const TGCollFigure* scheme, const TMessageProc& message) {
@@ -296,22 +300,39 @@ int importScheme(const QString& fileName, bool wholeScheme, TAStringGrid& data, 
             if (const TGBranch* b = scheme->BranchAt(i))
                 schemeBranches.insert(b->Number);
     }
+    // The cells refused on both sheets, named together at the end.
+    TWorkbookCellErrors errors;
 
     // ---- nodes
-    const TSheetCells ns(*nodeSheet);
+    const TSheetCells ns(*nodeSheet, errors);
     const std::array<int, kNodeHeadings> nc = findColumns(ns, kNodeSheetHeadings, message);
     coordKind = nc[nhScreenX] ? 2 : 1;
+    // A node's surface flag is "Да" in either of its two columns, so neither
+    // can be done without.
+    requireColumns(ns, kNodeSheetHeadings, nc, {nhNumber, nhX, nhY, nhZ, nhSurface, nhExit});
+    if (coordKind == 2)
+        requireColumns(ns, kNodeSheetHeadings, nc, {nhScreenY});
 
     if (nodes.ColCount() < kNodeScreenYCol + 1)
         nodes.SetColCount(kNodeScreenYCol + 1);
     const int nodeStart = wholeScheme ? nodes.FixedRows() : nodes.RowCount();
     int g = nodeStart;
     for (int row = TSheetCells::kFirstDataRow; row <= ns.LastRow(); ++row) {
-        const int32_t number = ns.Integer(row, nc[nhNumber]);
-        if (!wholeScheme && schemeNodes.contains(number))
-            continue;
+        const bool empty = rowEmpty(ns, row, nc);
+        if (!empty) {
+            int32_t number = 0;
+            if (!ns.Integer(row, nc[nhNumber], number))
+                continue;
+            if (!wholeScheme && schemeNodes.contains(number))
+                continue;
+        }
         ensureRow(nodes, g);
         ClearGridRow(nodes, g);
+        // A row with nothing in it stays an empty row.
+        if (empty) {
+            ++g;
+            continue;
+        }
         nodes.SetCells(ncNumber, g, ns.Text(row, nc[nhNumber]));
         nodes.SetCells(ncX, g, fixed(ns.Number(row, nc[nhX]), 2));
         nodes.SetCells(ncY, g, fixed(ns.Number(row, nc[nhY]), 2));
@@ -331,9 +352,10 @@ int importScheme(const QString& fileName, bool wholeScheme, TAStringGrid& data, 
     // ---- branches
     const TWorkbookSheet* branchSheet = book.Sheet(QStringLiteral("Ветви"));
     if (!branchSheet)
-        fail(kImportOtherError, QStringLiteral("нет листа \"Ветви\""));
-    const TSheetCells bs(*branchSheet);
+        fail(kImportOtherError, QStringLiteral("В книге нет листа \"Ветви\"."));
+    const TSheetCells bs(*branchSheet, errors);
     const std::array<int, kBranchHeadings> bc = findColumns(bs, kBranchSheetHeadings, message);
+    requireColumns(bs, kBranchSheetHeadings, bc, {bhNumber, bhStart, bhEnd});
 
     g = wholeScheme ? data.FixedRows() : data.RowCount();
     // Imported fans go after the fans already in the grid.
@@ -341,44 +363,65 @@ int importScheme(const QString& fileName, bool wholeScheme, TAStringGrid& data, 
     const int fanRowsBefore = fans.RowCount();
     int m = 0;
     for (int row = TSheetCells::kFirstDataRow; row <= bs.LastRow(); ++row) {
-        const int32_t n = bs.Integer(row, bc[bhNumber]);
-        if (!wholeScheme && (schemeBranches.contains(n) || schemeBranches.contains(-n)))
-            continue;
+        const bool empty = rowEmpty(bs, row, bc);
+        TBranchRuxel rec;
+        if (!empty) {
+            if (!bs.Integer(row, bc[bhNumber], rec.Number))
+                continue;
+            if (!wholeScheme &&
+                (schemeBranches.contains(rec.Number) || schemeBranches.contains(-rec.Number)))
+                continue;
+        }
         ensureRow(data, g);
         ClearGridRow(data, g);
+        // An empty sheet row leaves an empty grid row.
+        if (empty) {
+            ++g;
+            continue;
+        }
+        bs.Integer(row, bc[bhStart], rec.StartKey);
+        bs.Integer(row, bc[bhEnd], rec.EndKey);
         data.SetCells(dcNumber, g, bs.Text(row, bc[bhNumber]));
         data.SetCells(dcStartNode, g, bs.Text(row, bc[bhStart]));
         data.SetCells(dcEndNode, g, bs.Text(row, bc[bhEnd]));
         if (bc[bhName])
             data.SetCells(dcName, g, TextToSingleLine(bs.Text(row, bc[bhName])));
+        // What the airway is solved with: never taken as 0 from an empty cell.
+        const TNumberRange notNegative = TNumberRange::NotNegative();
         if (bc[bhLength])
-            data.SetCells(dcLength, g, fixed(bs.Number(row, bc[bhLength]), 2));
-        if (bc[bhAngle])
-            data.SetCells(dcInclination, g, fixed(bs.Number(row, bc[bhAngle]), 2));
+            data.SetCells(dcLength, g, fixed(bs.Number(row, bc[bhLength], notNegative), 2));
         if (bc[bhSection])
-            data.SetCells(dcSection, g, fixed(bs.Number(row, bc[bhSection]), 2));
+            data.SetCells(dcSection, g, fixed(bs.Number(row, bc[bhSection], notNegative), 2));
+        const double r = bc[bhR] ? bs.Number(row, bc[bhR], notNegative) : 0.0;
         if (bc[bhR])
-            data.SetCells(dcResistance, g, fixed(bs.Number(row, bc[bhR]), 5));
-        const double rTotal = bc[bhRTotal] ? bs.Number(row, bc[bhRTotal]) : 0.0;
+            data.SetCells(dcResistance, g, fixed(r, 5));
+        // An empty inclination or height is not given, as without its column.
+        if (const auto angle =
+                bs.OptionalNumber(row, bc[bhAngle], TNumberRange::Between(-90.0, 90.0)))
+            data.SetCells(dcInclination, g, fixed(*angle, 2));
+        if (const auto height = bs.OptionalNumber(row, bc[bhHeight]))
+            data.SetCells(dcHeight, g, fixed(*height, 2));
+        // No additional depression: no fan.
+        const std::optional<double> depression = bs.OptionalNumber(row, bc[bhDepression]);
+        const bool fan = depression && TextToFloatDef(fixed(*depression, 1), 0.0) != 0.0;
+        // No total resistance: no regulator; a fan takes it as its curve.
+        double rTotal = 0.0;
+        if (bc[bhRTotal])
+            rTotal = fan ? bs.Number(row, bc[bhRTotal], notNegative)
+                         : bs.OptionalNumber(row, bc[bhRTotal], notNegative).value_or(0.0);
         if (bc[bhR]) {
             // The part of the total resistance beyond the airway's own is the
             // regulator's.
-            const double d = rTotal - bs.Number(row, bc[bhR]);
+            const double d = rTotal - r;
             data.SetCells(dcSetRegulator, g, d > 1e-7 ? fixed(d, 2) : QString());
         }
-        if (bc[bhDepression])
-            data.SetCells(dcDepression, g, fixed(bs.Number(row, bc[bhDepression]), 2));
-        if (bc[bhHeight])
-            data.SetCells(dcHeight, g, fixed(bs.Number(row, bc[bhHeight]), 2));
+        if (depression)
+            data.SetCells(dcDepression, g, fixed(*depression, 2));
         if (bc[bhSeam])
             data.SetCells(dcSeam, g, bs.Text(row, bc[bhSeam]));
         if (bc[bhKind])
             data.SetCells(dcWorkingKind, g, bs.Text(row, bc[bhKind]));
-        data.SetCells(dcFireSpreadTime, g, QStringLiteral("0"));
-        data.SetCells(dcGasPercent, g, QStringLiteral("0"));
-        if (bc[bhDepression])
-            data.SetCells(dcType, g, fixed(bs.Number(row, bc[bhDepression]), 1));
-        if (TextToFloatDef(data.Cells(dcType, g), 0.0) != 0.0) {
+        if (fan) {
             // An additional depression is a fan: A = -total resistance, C = the
             // depression, B empty.
             const int fr = fanStart + m;
@@ -388,26 +431,16 @@ int importScheme(const QString& fileName, bool wholeScheme, TAStringGrid& data, 
             fans.SetCells(vcNumber, fr, data.Cells(dcNumber, g));
             fans.SetCells(vcFanType, fr, data.Cells(dcName, g));
             fans.SetCells(vcA, fr, QStringLiteral("-") + fixed(rTotal, 5));
-            fans.SetCells(vcC, fr, data.Cells(dcType, g));
+            fans.SetCells(vcC, fr, fixed(*depression, 1));
             data.SetCells(dcType, g, kTypeFan);
             data.SetCells(dcResistance, g, QString());
-        } else {
-            data.SetCells(dcType, g, QString());
         }
-        if (!data.Cells(dcNumber, g).isEmpty()) {
-            TBranchRuxel rec;
-            rec.Number = strictInt(data.Cells(dcNumber, g));
-            rec.StartKey = strictInt(data.Cells(dcStartNode, g));
-            rec.EndKey = strictInt(data.Cells(dcEndNode, g));
-            rec.Group = TextToIntDef(data.Cells(dcFireSpreadTime, g), 0);
-            rec.Value = TextToIntDef(data.Cells(dcGasPercent, g), 0);
-            rec.Name = data.Cells(dcName, g);
-            arrays.Branches << rec;
-            for (int col : {int(dcGasFlow), int(dcGasPercent), int(dcFireSpreadTime)})
-                data.SetCells(col, g, QString());
-        }
+        rec.Name = data.Cells(dcName, g);
+        arrays.Branches << rec;
         ++g;
     }
+    if (!errors.IsEmpty())
+        fail(kImportOtherError, errors.Text());
     SetGridRowCount(data, g);
     if (wholeScheme)
         SetGridRowCount(fans, m > 0 ? fans.FixedRows() + m : 4);
@@ -445,13 +478,6 @@ int importScheme(const QString& fileName, bool wholeScheme, TAStringGrid& data, 
     return bs.LastRow();
 }
 
-int roundedFlow(const QString& text) {
-    double v = 0;
-    if (!TryTextToFloat(text, v))
-        return 0;
-    return RoundEven(v);
-}
-
 } // namespace
 
 int ImportSchemeWorkbook(const QString& fileName, bool wholeScheme, TAStringGrid& tablData,
@@ -480,8 +506,9 @@ QString SchemeImportFailureMessage(int code, const QString& fileName, const QStr
     case kImportWrongFile:
         return WorkbookRefusalMessage(detail);
     default:
+        // The cells or columns that stopped it, so that the user finds them.
         return QStringLiteral("Произошла ошибка при импорте данных из \"") + fileName +
-               QLatin1Char('"');
+               QLatin1Char('"') + (detail.isEmpty() ? QString() : QStringLiteral(":\n") + detail);
     }
 }
 
@@ -496,13 +523,7 @@ int ImportActualFlowsWorkbook(const QString& fileName, TGCollFigure& scheme,
         say(message, WorkbookRefusalMessage(reason));
         return -1;
     }
-    auto text = [&](int row, int col) {
-        const TWorkbookCell c = sheet->Cell(row, col);
-        if (c.Kind == TWorkbookCellKind::Number)
-            return FloatToStrGeneral(c.Number);
-        return c.Text;
-    };
-    if (text(1, 1) != QStringLiteral("Факт")) {
+    if (WorkbookCellText(sheet->Cell(1, 1)) != QStringLiteral("Факт")) {
         say(message, QStringLiteral("Ошибка в файле. Нет слова \"Факт\" "));
         return -1;
     }
@@ -510,17 +531,35 @@ int ImportActualFlowsWorkbook(const QString& fileName, TGCollFigure& scheme,
     for (int i = scheme.Count() - 1; i >= 0; --i)
         if (TGBranch* b = scheme.BranchAt(i))
             branches.insert(b->Number, b); // the first figure of a number wins
+    // A row that is not read is named; its branch keeps the flow it has, and
+    // the other rows are taken.
+    TWorkbookCellErrors errors;
     int changed = 0;
     for (int row = 2; row <= sheet->LastRow(); ++row) {
-        const int n = TextToIntDef(text(row, 1), 0);
-        const QString flow = text(row, 2);
-        if (n <= 0 || flow.isEmpty())
+        const bool noFlow = TrimText(WorkbookCellText(sheet->Cell(row, 2))).isEmpty();
+        if (noFlow && sheet->Cell(row, 1).IsEmpty())
             continue;
+        int n = 0;
+        QString why;
+        if (!ReadWorkbookInteger(*sheet, row, 1, QStringLiteral("Номер ветви"), n, why)) {
+            errors.Add(why);
+            continue;
+        }
+        if (n <= 0 || noFlow)
+            continue;
+        double flow = 0;
+        if (!ReadWorkbookNumber(*sheet, row, 2, QStringLiteral("Фактический расход"),
+                                TNumberRange(), flow, why)) {
+            errors.Add(why);
+            continue;
+        }
         if (TGBranch* b = branches.value(n, nullptr)) {
-            b->FlowMark.Value = roundedFlow(flow);
+            b->FlowMark.Value = RoundEven(flow);
             ++changed;
         }
     }
+    if (!errors.IsEmpty())
+        say(message, QStringLiteral("Фактические расходы не приняты из ячеек:\n") + errors.Text());
     return changed;
 }
 

@@ -44,7 +44,16 @@ constexpr int kNodeScreenYCol = 9;
 // and branches whose numbers `scheme` has (a branch also by its negative)
 // are skipped, and the fans go after the fans already in tablVen.
 // coordKind becomes 2 for a node sheet with screen coordinates ("X граф."),
-// else 1. Every missing column is reported through `message`, in order.
+// else 1. Every missing column is reported through `message`, in order; a
+// column no row can be read without (a node's number, coordinates and both
+// surface columns, a branch's number and nodes) ends the import, named.
+// Every number the network is built or solved with is a value of its range:
+// an empty cell is taken only where it means something plain (no
+// inclination or height given: the cell stays empty; no additional
+// depression: no fan; no total resistance: no regulator, though a fan needs
+// it), and a row with nothing in it is an empty row; every other cell that
+// is empty, no number or out of range is named by sheet, row, column and
+// heading, all of them in one failure (the first ten, then how many more).
 // Returns the last used row of "Ветви" (0 or more), or a failure code; the
 // reason of a failure goes to `detail` when given.
 int ImportSchemeWorkbook(const QString& fileName, bool wholeScheme, TAStringGrid& tablData,
@@ -54,15 +63,18 @@ int ImportSchemeWorkbook(const QString& fileName, bool wholeScheme, TAStringGrid
 
 // The driver's message for a failure code of ImportSchemeWorkbook; a
 // workbook the reader refused is named with the reader's reason, the
-// import's `detail`.
+// import's `detail`, and any other failure is followed by the detail (the
+// cells and columns that stopped it).
 QString SchemeImportFailureMessage(int code, const QString& fileName,
                                    const QString& detail = QString());
 
 // Reads "Лист1": A1 must be exactly "Факт"; from row 2 on, column A a branch
 // number and column B its measured flow, rounded to a whole number (halves to
 // even). Each listed branch of `scheme` takes the flow as its actual flow;
-// rows with a number of 0 or below, no number or an empty flow are skipped,
-// and branches not listed keep theirs. Messages go through `message`; a
+// rows with a number of 0 or below or an empty flow are skipped, and
+// branches not listed keep theirs. A row whose number is no whole number, or
+// whose flow is no number, is named in one message after the others are
+// taken, and its branch keeps its flow. Messages go through `message`; a
 // workbook the reader refused is named with its reason.
 // Returns how many branches took a flow, -1 when the workbook was refused.
 int ImportActualFlowsWorkbook(const QString& fileName, TGCollFigure& scheme,

@@ -1,6 +1,7 @@
 // Any bytes as a borehole column workbook ("Загрузить из файла колонок" of
 // the face window): the import never misbehaves, fills only the suite grid
-// columns it names and leaves the grid as it was when it refuses the file.
+// columns it names and leaves the grid as it was when it refuses the file or
+// its cells.
 
 #include "AStringGrid.h"
 #include "AUtils.h"
@@ -31,9 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const bool ok = CheckUlmarkBorehole(path, borehole, grid,
                                             [&](const QString& t) { messages << t; });
         if (!ok) {
-            vzfuzz::Check(messages.size() == 1 &&
-                              messages[0].startsWith(QStringLiteral("Неправильный файл")),
-                          "a refused file says so once");
+            // A file that is no workbook, a borehole the sheet lacks, a cell
+            // that is no number.
+            vzfuzz::Check(messages.size() == 1 && !messages[0].isEmpty(),
+                          "a refused file says why once");
             vzfuzz::Check(grid.RowCount() == 3 && grid.Cells(1, 2) == QStringLiteral("typed"),
                           "a refused file leaves the grid as it was");
             continue;

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <variant>
+
 namespace {
 
 const QList<TNodeRow> kThreeNodes = {
@@ -234,6 +236,154 @@ TEST_F(WorkbookImportTest, MissingColumnsAreReportedInOrder) {
     EXPECT_TRUE(im2.Data(dcSetRegulator, 2).isEmpty());
 }
 
+// A cell the network is built or solved with is a number of its range, or
+// the import stops and its message names the sheet, row, column and what the
+// cell holds; the box the user sees carries it.
+TEST_F(WorkbookImportTest, ACellTheNetworkNeedsIsANumberOfItsRangeOrNamed) {
+    using TValue = std::variant<double, QString, bool>;
+    struct TCase {
+        bool nodes; // the cell is on "Узлы", else on "Ветви"
+        int row, col;
+        TValue value; // an empty text: the cell is left empty
+        const char* named;
+    };
+    const TCase cases[] = {
+        {false, 6, 8, QString(),
+         "Лист \"Ветви\", строка 6, столбец H. Поле \"R km\" не заполнено. Введите число."},
+        {false, 6, 5, QStringLiteral("12,5 м"),
+         "Лист \"Ветви\", строка 6, столбец E. Поле \"Длина м\": \"12,5 м\" не является числом. "
+         "Введите число."},
+        {false, 5, 5, QString(),
+         "Лист \"Ветви\", строка 5, столбец E. Поле \"Длина м\" не заполнено. Введите число."},
+        {false, 5, 7, QString(),
+         "Лист \"Ветви\", строка 5, столбец G. Поле \"Сечение м2\" не заполнено. Введите "
+         "число."},
+        {false, 5, 7, -3.0,
+         "Лист \"Ветви\", строка 5, столбец G. Поле \"Сечение м2\": значение -3 недопустимо. "
+         "Введите число не меньше 0."},
+        {false, 6, 8, -0.5,
+         "Лист \"Ветви\", строка 6, столбец H. Поле \"R km\": значение -0.5 недопустимо. "
+         "Введите число не меньше 0."},
+        {false, 6, 2, QString(),
+         "Лист \"Ветви\", строка 6, столбец B. Поле \"Нач. узел\" не заполнено. Введите "
+         "число."},
+        {false, 6, 3, 2.5,
+         "Лист \"Ветви\", строка 6, столбец C. Поле \"Кон. узел\": \"2.5\" не является целым "
+         "числом. Введите целое число."},
+        {false, 5, 1, QStringLiteral("1а"),
+         "Лист \"Ветви\", строка 5, столбец A. Поле \"Ветвь\": \"1а\" не является числом. "
+         "Введите число."},
+        {false, 5, 6, 120.0,
+         "Лист \"Ветви\", строка 5, столбец F. Поле \"Угол град\": значение 120 недопустимо. "
+         "Введите число от -90 до 90."},
+        {true, 6, 4, QString(),
+         "Лист \"Узлы\", строка 6, столбец D. Поле \"Z м\" не заполнено. Введите число."},
+        {true, 5, 2, QStringLiteral("нет"),
+         "Лист \"Узлы\", строка 5, столбец B. Поле \"Х м\": \"нет\" не является числом. "
+         "Введите число."},
+        {true, 7, 6, QString(),
+         "Лист \"Узлы\", строка 7, столбец F. Поле \"Y граф.\" не заполнено. Введите число."},
+        // A node row without its number, though it has its coordinates.
+        {true, 7, 1, QString(),
+         "Лист \"Узлы\", строка 7, столбец A. Поле \"Узел\" не заполнено. Введите число."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.named);
+        QList<TFixtureSheet> book = {nodeSheet(kThreeNodes), branchSheet(kTwoBranches)};
+        book[c.nodes ? 0 : 1].Put(c.row, c.col, c.value);
+        TImport im;
+        EXPECT_EQ(im.Run(write(book)), kImportOtherError);
+        EXPECT_EQ(im.Detail, QString::fromUtf8(c.named));
+        EXPECT_EQ(SchemeImportFailureMessage(im.Result, "F", im.Detail),
+                  QStringLiteral("Произошла ошибка при импорте данных из \"F\":\n") +
+                      QString::fromUtf8(c.named));
+    }
+
+    // Every refused cell is named, nodes first; past ten, how many more.
+    QList<TFixtureSheet> book = {nodeSheet(kThreeNodes), branchSheet(kTwoBranches)};
+    book[0].Put(5, 4, QString());
+    QList<TBranchRow> twelve;
+    for (int i = 1; i <= 12; ++i)
+        twelve << TBranchRow{double(i), 1, 2};
+    book[1] = branchSheet(twelve);
+    book[1].Cells.removeIf([](const TFixtureCell& x) { return x.Row >= 5 && x.Col == 8; });
+    TImport im;
+    EXPECT_EQ(im.Run(write(book)), kImportOtherError);
+    const QStringList lines = im.Detail.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 11);
+    EXPECT_EQ(lines[0], "Лист \"Узлы\", строка 5, столбец D. Поле \"Z м\" не заполнено. "
+                        "Введите число.");
+    EXPECT_EQ(lines[9], "Лист \"Ветви\", строка 13, столбец H. Поле \"R km\" не заполнено. "
+                        "Введите число.");
+    EXPECT_EQ(lines[10], "И еще ячеек с ошибками: 3.");
+}
+
+// An empty cell is taken where it means something plain: no inclination or
+// height given (the cell stays empty, as without the column), no additional
+// depression (no fan), no total resistance (no regulator); a row with
+// nothing in it is an empty row. A fan's total resistance is its curve, so
+// a fan needs it.
+TEST_F(WorkbookImportTest, AnEmptyCellIsTakenOnlyWhereItMeansSomething) {
+    TFixtureSheet sheet = branchSheet({{1, 1, 2, "Штрек", 50, 3, 8, 0.01, 0.02, 0},
+                                       {0, 0, 0},
+                                       {3, 2, 3, "Ствол", 50, 90, 20, 0.2, 0.5, 120}});
+    for (int col : {6, 9, 10, 11})
+        sheet.Put(5, col, QString());
+    TImport im;
+    ASSERT_GE(im.Run(write({nodeSheet(kThreeNodes), sheet})), 0) << im.Detail.toStdString();
+    for (int col : {int(dcInclination), int(dcHeight), int(dcDepression), int(dcType),
+                    int(dcSetRegulator)})
+        EXPECT_TRUE(im.Data(col, 2).isEmpty()) << col;
+    EXPECT_EQ(im.Data(dcResistance, 2), "0.01000");
+    EXPECT_EQ(im.Tables.TablData.Rows(3), QStringList(im.Tables.TablData.ColCount(), QString()));
+    EXPECT_EQ(im.Data(dcType, 4), "В");
+    EXPECT_EQ(im.Fan(vcNumber, 2), "3");
+
+    sheet.Put(7, 9, QString());
+    TImport fan;
+    EXPECT_EQ(fan.Run(write({nodeSheet(kThreeNodes), sheet}, "fan.xlsx")), kImportOtherError);
+    EXPECT_EQ(fan.Detail, "Лист \"Ветви\", строка 7, столбец I. Поле \"R сумм. km\" не "
+                          "заполнено. Введите число.");
+}
+
+// A column without which no node can be read is named when it is missing,
+// whatever the nodes are, and nothing is imported.
+TEST_F(WorkbookImportTest, ANeededColumnMissingIsNamed) {
+    struct TCase {
+        int col; // of kNodeHeadings, 1-based
+        bool surface;
+        const char* named;
+    };
+    const TCase cases[] = {
+        {8, false, "В листе \"Узлы\" нет столбца \"Выход\"."},
+        {8, true, "В листе \"Узлы\" нет столбца \"Выход\"."},
+        {7, false, "В листе \"Узлы\" нет столбца \"Поверхностный\"."},
+        {4, false, "В листе \"Узлы\" нет столбца \"Z м\"."},
+        {6, false, "В листе \"Узлы\" нет столбца \"Y граф.\"."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.named);
+        QStringList headings = kNodeHeadings;
+        headings[c.col - 1] = QString();
+        QList<TNodeRow> nodes = kThreeNodes;
+        for (TNodeRow& n : nodes)
+            n.Surface = c.surface ? "Да" : "Нет";
+        TFixtureSheet sheet = nodeSheet(nodes, headings);
+        sheet.Cells.removeIf([&](const TFixtureCell& x) { return x.Col == c.col; });
+        TImport im;
+        EXPECT_EQ(im.Run(write({sheet, branchSheet(kTwoBranches)})), kImportOtherError);
+        EXPECT_EQ(im.Detail, QString::fromUtf8(c.named));
+    }
+    // Two at once are named together.
+    QStringList headings = kNodeHeadings;
+    headings[0] = headings[7] = QString();
+    TImport im;
+    EXPECT_EQ(im.Run(write({nodeSheet(kThreeNodes, headings), branchSheet(kTwoBranches)})),
+              kImportOtherError);
+    EXPECT_EQ(im.Detail, "В листе \"Узлы\" нет столбца \"Узел \".\nВ листе \"Узлы\" нет "
+                         "столбца \"Выход\".");
+}
+
 TEST_F(WorkbookImportTest, BranchHeadingMustMatchExactly) {
     for (const char* heading : {"ветвь ", "Ветвь", "ВЕТВЬ "}) {
         SCOPED_TRACE(heading);
@@ -401,7 +551,6 @@ TEST_F(WorkbookImportTest, MeasuredFlowsAttachToTheirBranches) {
     s.Set(3, 1, 7.0).Set(3, 2, 20.0);
     s.Set(4, 1, 0.0).Set(4, 2, 1.0);   // number 0
     s.Set(5, 1, -12.0).Set(5, 2, 1.0); // negative
-    s.Set(6, 1, "abc").Set(6, 2, 1.0); // no number
     s.Set(7, 1, 20.0);                 // no flow
     s.Set(8, 1, 555.0).Set(8, 2, 5.0); // no such branch
     TFlowScheme f;
@@ -420,8 +569,7 @@ TEST_F(WorkbookImportTest, MeasuredFlowValuesAreWholeNumbers) {
         int expected;
     };
     const Case cases[] = {
-        {12.5, 12}, {13.5, 14}, {QString("12,5"), 12}, {QString("40"), 40}, {QString("текст"), 0},
-        {-3.0, -3}};
+        {12.5, 12}, {13.5, 14}, {QString("12,5"), 12}, {QString("40"), 40}, {-3.0, -3}};
     for (const Case& c : cases) {
         TFixtureSheet s{QStringLiteral("Лист1"), {}};
         s.Set(1, 1, "Факт").Set(2, 1, 12.0);
@@ -433,6 +581,47 @@ TEST_F(WorkbookImportTest, MeasuredFlowValuesAreWholeNumbers) {
         TFlowScheme f;
         ImportActualFlowsWorkbook(write({s}), f.Doc, {});
         EXPECT_EQ(f.Flow(12), c.expected);
+    }
+}
+
+// A row whose branch number is no whole number, or whose flow is no number,
+// is named in one message; the branch keeps its flow, and the other rows are
+// taken.
+TEST_F(WorkbookImportTest, MeasuredFlowCellsThatAreNoNumberAreNamed) {
+    using TValue = std::variant<double, QString, bool>;
+    struct TCase {
+        TValue number, flow; // an empty text: the cell is left empty
+        const char* named;
+    };
+    const TCase cases[] = {
+        {12.0, QStringLiteral("abc"),
+         "Лист \"Лист1\", строка 3, столбец B. Поле \"Фактический расход\": \"abc\" не "
+         "является числом. Введите число."},
+        {QStringLiteral("abc"), 5.0,
+         "Лист \"Лист1\", строка 3, столбец A. Поле \"Номер ветви\": \"abc\" не является "
+         "числом. Введите число."},
+        {12.5, 5.0,
+         "Лист \"Лист1\", строка 3, столбец A. Поле \"Номер ветви\": \"12.5\" не является "
+         "целым числом. Введите целое число."},
+        {QString(), 5.0,
+         "Лист \"Лист1\", строка 3, столбец A. Поле \"Номер ветви\" не заполнено. Введите "
+         "число."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.named);
+        TFixtureSheet s{QStringLiteral("Лист1"), {}};
+        s.Set(1, 1, "Факт").Set(2, 1, 7.0).Set(2, 2, 20.0);
+        s.Put(3, 1, c.number).Put(3, 2, c.flow);
+        TFlowScheme f;
+        QStringList messages;
+        EXPECT_EQ(
+            ImportActualFlowsWorkbook(write({s}), f.Doc, [&](const QString& m) { messages << m; }),
+            1);
+        EXPECT_EQ(messages,
+                  QStringList{QStringLiteral("Фактические расходы не приняты из ячеек:\n") +
+                              QString::fromUtf8(c.named)});
+        EXPECT_EQ(f.Flow(7), 20);
+        EXPECT_EQ(f.Flow(12), 99);
     }
 }
 

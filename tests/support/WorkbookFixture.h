@@ -39,6 +39,14 @@ struct TFixtureSheet {
         Cells << TFixtureCell{row, col, value};
         return *this;
     }
+    // The cell at (row, col) holds `value` instead of what it held; an empty
+    // text leaves it empty.
+    TFixtureSheet& Put(int row, int col, const std::variant<double, QString, bool>& value) {
+        Cells.removeIf([&](const TFixtureCell& c) { return c.Row == row && c.Col == col; });
+        if (const QString* t = std::get_if<QString>(&value); !t || !t->isEmpty())
+            Cells << TFixtureCell{row, col, value};
+        return *this;
+    }
     // Texts from column `col` on.
     TFixtureSheet& Row(int row, const QStringList& texts, int col = 1) {
         for (int i = 0; i < texts.size(); ++i)

@@ -99,8 +99,9 @@ bool ImportWorkbookDocument(const QString& fileName, bool resetLists) {
             [](const QString& m) { ShowMsgSafe(m); }, &detail);
     }
     if (code < 0) {
-        if (!detail.isEmpty())
-            SchemeLogCallback(detail, kLogKindError, 0);
+        // One log line for every cell or column the box names.
+        for (const QString& line : detail.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            SchemeLogCallback(line, kLogKindError, 0);
         ShowMsgSafe(SchemeImportFailureMessage(code, fileName, detail));
         return false;
     }

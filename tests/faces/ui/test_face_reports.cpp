@@ -419,7 +419,18 @@ TEST_F(FaceImportTest, CancelBadNumberAndBadFileLeaveTheGrid) {
         {"", true, "", "Укажите № скажины"},
         {"17,5", true, "", "Укажите № скажины"},
         {"17", true, "missing.xlsx", "Неправильный файл. Не удалось открыть файл: "},
-        {"17", true, "damaged.xls", "Неправильный файл. Книга Excel повреждена"}};
+        {"17", true, "damaged.xls", "Неправильный файл. Книга Excel повреждена"},
+        // The seams typed stay when the borehole is not in the sheet, or
+        // when a cell of its seams is no number.
+        {"42", true, "",
+         "Скважины № 42 нет в листе \"KOLON\" файла \"kolon.xlsx\"; свита не изменена."},
+        {"17", true, "bad.xlsx",
+         "Колонка скважины № 17 не загружена, свита не изменена:\nЛист \"KOLON\", строка 2, "
+         "столбец E. Поле \"Полная мощность угольных пачек (mп), м\": \"12,5 м\" не является "
+         "числом. Введите число."}};
+    TFixtureSheet bad{QStringLiteral("KOLON"), {}};
+    bad.Set(2, 2, 17.0).Set(2, 3, "К3").Set(2, 4, 312.5).Set(2, 5, "12,5 м").Set(2, 6, 14.0).Set(2, 7, 5.5);
+    ASSERT_TRUE(WriteXlsxFixture(dir.filePath(QStringLiteral("bad.xlsx")), {bad}));
     // An .xls that the reading helper calls damaged.
     QFile damaged(dir.filePath(QStringLiteral("damaged.xls")));
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));

@@ -161,8 +161,11 @@ TEST_F(WorkbookImportWindowTest, FailedImportLeavesTheOpenSchemeAndItsTables) {
     const QString file = Workbook(book, "плохая.xlsx");
     RunItem(QStringLiteral("Imp_FrimselAll"), file);
 
-    EXPECT_EQ(BoxTexts(), QStringList({" Отсутствует столбец Ветвь ",
-                                       "Произошла ошибка при импорте данных из \"" + file + "\""}));
+    // The box names the column the import could not do without.
+    EXPECT_EQ(BoxTexts(),
+              QStringList({" Отсутствует столбец Ветвь ",
+                           "Произошла ошибка при импорте данных из \"" + file +
+                               "\":\nВ листе \"Ветви\" нет столбца \"Ветвь \"."}));
     EXPECT_EQ(BranchCount(), branches);
     EXPECT_EQ(t.TablData.RowCount(), rows);
     EXPECT_EQ(t.TablData.Rows(2), firstRow);
@@ -210,6 +213,16 @@ TEST_F(WorkbookImportWindowTest, MeasuredFlowsFromTheFileMenu) {
 
     RunItem(QStringLiteral("File_FR_tf"), DamagedXls("повреждена.xls"), 1);
     EXPECT_EQ(BoxTexts(), QStringList({"Неправильный файл. Книга Excel повреждена"}));
+
+    // A flow that is no number is named in the box; its branch keeps its flow.
+    BoxCalls().clear();
+    TFixtureSheet bad{QStringLiteral("Лист1"), {}};
+    bad.Set(1, 1, "Факт").Set(2, 1, 3.0).Set(2, 2, "abc");
+    RunItem(QStringLiteral("File_FR_tf"), Workbook({bad}, "abc.xlsx"), 1);
+    EXPECT_EQ(BoxTexts(), QStringList({"Фактические расходы не приняты из ячеек:\nЛист "
+                                       "\"Лист1\", строка 2, столбец B. Поле \"Фактический "
+                                       "расход\": \"abc\" не является числом. Введите число."}));
+    EXPECT_EQ(Doc().BranchAt(Doc().IndexOfBranchNumber(3))->FlowMark.Value, 35);
 }
 
 namespace {
