@@ -224,13 +224,11 @@ void drawInto(TGraficForm& form, const TFanGraphData& g, bool say) {
     }
 }
 
-TFanGraphData rowGraphData(const TAStringGrid& fans, int row, int unitsFactor,
-                           bool pointEarlier) {
-    TFanGraphData g =
-        fanGraphData(fans.Cells(1, row), QStringLiteral("Угол лопаток ") + fans.Cells(2, row), {},
-                     0, unitsFactor, number(fans.Cells(7, row)), number(fans.Cells(6, row)),
-                     number(fans.Cells(5, row)), number(fans.Cells(4, row)),
-                     number(fans.Cells(3, row)));
+TFanGraphData rowGraphData(const TAStringGrid& fans, int row, int unitsFactor, bool pointEarlier) {
+    TFanGraphData g = fanGraphData(
+        fans.Cells(1, row), QStringLiteral("Угол лопаток ") + fans.Cells(2, row), {}, 0,
+        unitsFactor, number(fans.Cells(7, row)), number(fans.Cells(6, row)),
+        number(fans.Cells(5, row)), number(fans.Cells(4, row)), number(fans.Cells(3, row)));
     g.WorkingPointEarlier = pointEarlier;
     return g;
 }
@@ -264,8 +262,8 @@ void ShowFanCurveGraph(const QString& fanType, const QString& caption,
                        TAbstractSettings* settings, double Hw, double Qw, double C, double B,
                        double A) {
     // A fan shown by its numbers belongs to no grid.
-    showInSingleWindow(fanGraphData(fanType, caption, points, heading, unitsFactor, Hw, Qw, C, B, A),
-                       settings);
+    showInSingleWindow(
+        fanGraphData(fanType, caption, points, heading, unitsFactor, Hw, Qw, C, B, A), settings);
 }
 
 void ShowFanCurveGraphText(const QString& fanType, const QString& caption,

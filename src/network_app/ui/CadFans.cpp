@@ -65,8 +65,7 @@ void InstallFanHooks(TRVForm& form) {
 }
 
 void RefreshFanGraph() {
-    RefreshFanCurveOfGrid(NetworkTables().TablVen, CalcSettings.UnitsFactor,
-                          workingPointEarlier());
+    RefreshFanCurveOfGrid(NetworkTables().TablVen, CalcSettings.UnitsFactor, workingPointEarlier());
 }
 
 QIcon FanGraphIcon() {

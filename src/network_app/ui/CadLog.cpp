@@ -278,8 +278,7 @@ struct TViewText {
         return earlier ? Text + kDataChangedSince : Text;
     }
     bool ShownBy(const QLabel* label) const {
-        return label && Set &&
-               (label->text() == Text || label->text() == Text + kDataChangedSince);
+        return label && Set && (label->text() == Text || label->text() == Text + kDataChangedSince);
     }
 };
 TViewText g_view;

@@ -350,7 +350,8 @@ void RouteWindowsFollowAnalysis() {
         return;
     const bool fire = AnalysisViewMode == 3;
     if (fire && g_windowOfFire &&
-        RouteHeading(true, LastFireBranch, LastFireBranchName, FirePlaPosition) == g_windowHeading) {
+        RouteHeading(true, LastFireBranch, LastFireBranchName, FirePlaPosition) ==
+            g_windowHeading) {
         showFireHeading(form);
         return;
     }

@@ -63,8 +63,8 @@ TGRect NavigatorExtent(const TGRect& scheme, int width, int height) {
     auto clamp = [](double v) {
         return int32_t(std::clamp(v, double(INT32_MIN), double(INT32_MAX)));
     };
-    return {clamp(std::floor(cx - halfW)), clamp(std::ceil(cy + halfH)), clamp(std::ceil(cx + halfW)),
-            clamp(std::floor(cy - halfH))};
+    return {clamp(std::floor(cx - halfW)), clamp(std::ceil(cy + halfH)),
+            clamp(std::ceil(cx + halfW)), clamp(std::floor(cy - halfH))};
 }
 
 TGRect NavigatorFrame(const TGRect& extent, const TGRect& view, double scale) {
@@ -183,7 +183,8 @@ void TNavigatorForm::render() {
 }
 
 void TNavigatorForm::DrawNavigatorFrame(int cx, int cy) {
-    if (m_picture.isNull() || !(NavigatorScale(m_extent, m_picture.width(), m_picture.height()) > 0))
+    if (m_picture.isNull() ||
+        !(NavigatorScale(m_extent, m_picture.width(), m_picture.height()) > 0))
         return;
     {
         QPainter painter(&m_picture);

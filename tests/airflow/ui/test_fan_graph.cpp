@@ -173,8 +173,8 @@ TEST(FanGraphDrawing, AWorkingPointOfEarlierDataIsGreyUnderANote) {
         EXPECT_LT(note.right(), width);
         QFont font(QStringLiteral("Arial"));
         font.setPointSize(10);
-        EXPECT_GT(note.left(), 10 + QFontMetrics(font).horizontalAdvance(
-                                        QStringLiteral("H,мм.вд.ст.")))
+        EXPECT_GT(note.left(),
+                  10 + QFontMetrics(font).horizontalAdvance(QStringLiteral("H,мм.вд.ст.")))
             << "over the pressure axis's caption";
     }
     // The same point of the data as they stand: green, no note.

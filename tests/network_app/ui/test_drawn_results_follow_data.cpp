@@ -33,14 +33,6 @@ QString cell(int col, int32_t branch) {
     return NetworkTables().TablData.Cells(col, FindBranchRow(branch));
 }
 
-int pixelsOf(const QImage& img, QColor colour) {
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            n += img.pixel(x, y) == colour.rgb();
-    return n;
-}
-
 const QString kFireDataChanged = QStringLiteral("(данные изменены после расчета пожара)");
 
 class DrawnResultsTest : public ReportWindowTest {
@@ -60,21 +52,12 @@ protected:
         RouteMode = 0;
         ReportWindowTest::TearDown();
     }
-    void Fire(int32_t branch) {
-        SelectBranch(branch);
-        TThermalChosen chosen;
-        Trigger("Zad_Pojar");
-        ASSERT_EQ(AnalysisViewMode, 3) << BoxTexts().join('\n').toStdString();
-        BoxCalls().clear();
-    }
 
 public:
     // The text typed into the branch's row on the page Сеть; the row is
     // found again by `number` after the edit.
     void Type(int col, int32_t branch, const QString& text, int32_t number = 0) {
-        RVForm->SetActivePage(rvpNetwork);
-        ProcessEvents();
-        TypeIntoGridCell(RVForm->TablData, col, FindBranchRow(branch), text);
+        TypeIntoBranchRow(col, branch, text);
         ASSERT_EQ(cell(col, number ? number : branch), text);
     }
     // Branch 13 deleted on the scheme, as the user deletes it.
@@ -103,9 +86,7 @@ TEST_F(DrawnResultsTest, ARouteDrawnThroughABranchGoneSinceLeavesTheSchemeWithAW
     const TCase cases[] = {
         {"deleted on the scheme", [](DrawnResultsTest& t) { t.DeleteBranch(13); }},
         {"renumbered in the data window",
-         [](DrawnResultsTest& t) {
-             t.Type(dcNumber, 13, QStringLiteral("913"), 913);
-         }},
+         [](DrawnResultsTest& t) { t.Type(dcNumber, 13, QStringLiteral("913"), 913); }},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -130,12 +111,12 @@ TEST_F(DrawnResultsTest, ARouteDrawnThroughABranchGoneSinceLeavesTheSchemeWithAW
         g.SetCurrent(6, shown);
         // The scheme has green of its own; the route adds its own to it.
         const QColor green(0, 0x80, 0);
-        const int own = pixelsOf(DrawWin->PaintBox1->grab().toImage(), green);
+        const int own = CountPixelsOf(DrawWin->PaintBox1->grab().toImage(), green);
         BoxCalls().clear();
         Trigger("ToolView");
         ASSERT_EQ(RouteShown, 1) << BoxTexts().join('\n').toStdString();
         ASSERT_TRUE(RouteBranches.contains(13));
-        ASSERT_GT(pixelsOf(DrawWin->PaintBox1->grab().toImage(), green), own + 100)
+        ASSERT_GT(CountPixelsOf(DrawWin->PaintBox1->grab().toImage(), green), own + 100)
             << "the route drawn green";
 
         ClearLog();
@@ -144,11 +125,12 @@ TEST_F(DrawnResultsTest, ARouteDrawnThroughABranchGoneSinceLeavesTheSchemeWithAW
         ProcessEvents();
         EXPECT_EQ(RouteShown, 0);
         EXPECT_TRUE(RouteBranches.isEmpty());
-        EXPECT_LT(pixelsOf(DrawWin->PaintBox1->grab().toImage(), green), own + 20)
+        EXPECT_LT(CountPixelsOf(DrawWin->PaintBox1->grab().toImage(), green), own + 20)
             << "the route is still drawn";
         const QStringList log = LogLines();
         ASSERT_EQ(log.size(), 1) << log.join('\n').toStdString();
-        EXPECT_TRUE(log[0].startsWith(QStringLiteral("W: Маршрут снят со схемы: ветвей 13 нет в схеме")))
+        EXPECT_TRUE(
+            log[0].startsWith(QStringLiteral("W: Маршрут снят со схемы: ветвей 13 нет в схеме")))
             << log[0].toStdString();
         delete FormPeople.data();
         RouteMode = 0;
@@ -159,7 +141,7 @@ TEST_F(DrawnResultsTest, ARouteDrawnThroughABranchGoneSinceLeavesTheSchemeWithAW
 // the fire is of earlier data), then the fire in 29 again and the route
 // built on it: the window reads as current.
 TEST_F(DrawnResultsTest, ARouteRebuiltOnANewFireCarriesNoNote) {
-    Fire(29);
+    FireIn(29);
     Trigger("WayWorker");
     ASSERT_FALSE(FormPeople.isNull());
     TAStringGrid& g = FormPeople->Grid();
@@ -175,7 +157,7 @@ TEST_F(DrawnResultsTest, ARouteRebuiltOnANewFireCarriesNoNote) {
     ASSERT_TRUE(FormPeople->TextMain->text().endsWith(kFireDataChanged))
         << FormPeople->TextMain->text().toStdString();
 
-    Fire(29);
+    FireIn(29);
     ASSERT_FALSE(FormPeople.isNull());
     EXPECT_EQ(FormPeople->TextMain->text(), heading);
     g.SetCurrent(5, 1);
@@ -201,7 +183,7 @@ TEST_F(DrawnResultsTest, AFanGraphAfterATypedCoefficientShowsNoEarlierWorkingPoi
     RVForm->btnVenGraf->click();
     ASSERT_NE(GraficForm, nullptr);
     const QImage current = GraficForm->Picture();
-    ASSERT_GT(pixelsOf(current, Qt::green), 20) << "the run's working point";
+    ASSERT_GT(CountPixelsOf(current, Qt::green), 20) << "the run's working point";
     EXPECT_FALSE(GraficForm->Graph().WorkingPointEarlier);
 
     const double a = ven.Cells(vcA, 2).replace(',', '.').toDouble();
@@ -212,21 +194,25 @@ TEST_F(DrawnResultsTest, AFanGraphAfterATypedCoefficientShowsNoEarlierWorkingPoi
     ASSERT_NE(GraficForm, nullptr);
     const QImage edited = GraficForm->Picture();
     vztest::SaveShot(GraficForm->grab(), QStringLiteral("vz_fan_graph_earlier_point.png"));
-    EXPECT_EQ(pixelsOf(edited, Qt::green), 0) << "an earlier working point drawn as current";
+    EXPECT_EQ(CountPixelsOf(edited, Qt::green), 0) << "an earlier working point drawn as current";
     EXPECT_TRUE(GraficForm->Graph().WorkingPointEarlier);
-    EXPECT_GT(pixelsOf(edited, kEarlierWorkingPointColour), 20) << "the earlier point";
-    EXPECT_GT(pixelsOf(edited, kEarlierWorkingPointNoteColour), 20) << "the note";
+    EXPECT_GT(CountPixelsOf(edited, kEarlierWorkingPointColour), 20) << "the earlier point";
+    EXPECT_GT(CountPixelsOf(edited, kEarlierWorkingPointNoteColour), 20) << "the note";
+    // The graph asked for again says the same.
+    RVForm->btnVenGraf->click();
+    EXPECT_EQ(CountPixelsOf(GraficForm->Picture(), Qt::green), 0);
+    EXPECT_TRUE(GraficForm->Graph().WorkingPointEarlier);
 
     // An edit elsewhere makes the run's point earlier as well.
     Trigger("Zad_ER");
-    ASSERT_GT(pixelsOf(GraficForm->Picture(), Qt::green), 20);
+    ASSERT_GT(CountPixelsOf(GraficForm->Picture(), Qt::green), 20);
     Type(dcResistance, 9, QStringLiteral("0.5"));
-    EXPECT_EQ(pixelsOf(GraficForm->Picture(), Qt::green), 0);
+    EXPECT_EQ(CountPixelsOf(GraficForm->Picture(), Qt::green), 0);
     EXPECT_TRUE(GraficForm->Graph().WorkingPointEarlier);
 
     Trigger("Zad_ER");
-    EXPECT_GT(pixelsOf(GraficForm->Picture(), Qt::green), 20);
-    EXPECT_EQ(pixelsOf(GraficForm->Picture(), kEarlierWorkingPointNoteColour), 0);
+    EXPECT_GT(CountPixelsOf(GraficForm->Picture(), Qt::green), 20);
+    EXPECT_EQ(CountPixelsOf(GraficForm->Picture(), kEarlierWorkingPointNoteColour), 0);
 }
 
 // ---- the flows
@@ -319,8 +305,8 @@ protected:
     // The overview as the screen shows it, and the same drawn afresh.
     void ExpectOverviewOfScheme(TNavigatorForm* nav) {
         ProcessEvents();
-        const QImage shown = nav->ImageNavigator->grab().toImage().convertToFormat(
-            QImage::Format_RGB32);
+        const QImage shown =
+            nav->ImageNavigator->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const TGRect frame = nav->Frame();
         nav->DrawNavigatorView();
         const QImage fresh = nav->Picture();
