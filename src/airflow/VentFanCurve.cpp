@@ -161,7 +161,8 @@ TFanGraphResult DrawFanCharacteristic(QPainter& p, const QSize& size, const TFan
         p.drawLine(plot.Left, y, plot.Left + 5, y);
         p.drawText(10, y + fm.ascent() / 2, QString::asprintf("%3d", k * stepH));
     }
-    p.drawText(10, plot.Top - 11, QStringLiteral("H,мм.вд.ст."));
+    const QString pressureCaption = QStringLiteral("H,мм.вд.ст.");
+    p.drawText(10, plot.Top - 11, pressureCaption);
     if (g.Heading && !g.TopText.isEmpty())
         p.drawText(10, plot.Top - 11 - fm.height(), g.TopText);
 
@@ -243,6 +244,19 @@ TFanGraphResult DrawFanCharacteristic(QPainter& p, const QSize& size, const TFan
                                   QStringLiteral("Q=") + FloatToStrFixed(g.Qn, 1) +
                                       QStringLiteral("(без регулятора)"),
                                   QStringLiteral("H=") + FloatToStrFixed(g.Hn, 2));
+        } else if (g.WorkingPointEarlier) {
+            // Of a run made before the data changed: not the point the curve
+            // drawn gives, and the picture says so.
+            drawLabelledPoint(p, at, 5, QColor::fromRgb(kEarlierWorkingPointColour),
+                              QStringLiteral("Q=") + FloatToStrFixed(g.Qw, 1),
+                              QStringLiteral("H=") + FloatToStrFixed(g.Hw, 0));
+            // Right of the pressure axis's caption, shortened in a narrow
+            // window rather than cut.
+            const int left = 10 + fm.horizontalAdvance(pressureCaption) + 8;
+            const QRect room(left, 0, size.width() - left - 4, plot.Top - 11 + fm.descent());
+            p.setPen(QColor::fromRgb(kEarlierWorkingPointNoteColour));
+            p.drawText(room, Qt::AlignRight | Qt::AlignBottom,
+                       fm.elidedText(kEarlierWorkingPointNote, Qt::ElideRight, room.width()));
         } else {
             drawLabelledPoint(p, at, 5, Qt::green, QStringLiteral("Q=") + FloatToStrFixed(g.Qw, 1),
                               QStringLiteral("H=") + FloatToStrFixed(g.Hw, 0));

@@ -38,6 +38,9 @@ struct TFanGraphData {
     QVector<QPoint> Points; // measured points (Q, H), whole numbers
     double Qw = 0.0;        // working point; none when Qw is 0
     double Hw = 0.0;
+    // The working point is of a run made before the data changed: drawn in
+    // grey, with a note above the plot, never as the current one.
+    bool WorkingPointEarlier = false;
     bool Grid = false; // horizontal lines across the plot (a units factor was given)
     // Heading style: the working point with a regulator, the required point,
     // the point without regulator and the duct characteristic.
@@ -51,6 +54,13 @@ struct TFanGraphData {
     double Rd = 0.0; // duct resistance
     QString TopText;
 };
+
+// The colours of a working point of earlier data and of its note.
+inline constexpr unsigned kEarlierWorkingPointColour = 0xFF8C8CA0;
+inline constexpr unsigned kEarlierWorkingPointNoteColour = 0xFFA00000;
+// The note above the plot over a working point of earlier data.
+inline const QString kEarlierWorkingPointNote =
+    QStringLiteral("Рабочая точка получена до изменения данных");
 
 enum class TFanGraphResult {
     Drawn,      // axes, scale and curve

@@ -100,6 +100,7 @@ TFanGraphResult TGraficForm::DrawGraph(const TFanGraphData& graph) {
 
 void TGraficForm::ClearGraph() {
     m_hasGraph = false;
+    m_graph = {};
     redraw();
 }
 
@@ -223,19 +224,18 @@ void drawInto(TGraficForm& form, const TFanGraphData& g, bool say) {
     }
 }
 
-TFanGraphData rowGraphData(const TAStringGrid& fans, int row, int unitsFactor) {
-    return fanGraphData(fans.Cells(1, row), QStringLiteral("Угол лопаток ") + fans.Cells(2, row), {},
-                        0, unitsFactor, number(fans.Cells(7, row)), number(fans.Cells(6, row)),
-                        number(fans.Cells(5, row)), number(fans.Cells(4, row)),
-                        number(fans.Cells(3, row)));
+TFanGraphData rowGraphData(const TAStringGrid& fans, int row, int unitsFactor, bool pointEarlier) {
+    TFanGraphData g = fanGraphData(
+        fans.Cells(1, row), QStringLiteral("Угол лопаток ") + fans.Cells(2, row), {}, 0,
+        unitsFactor, number(fans.Cells(7, row)), number(fans.Cells(6, row)),
+        number(fans.Cells(5, row)), number(fans.Cells(4, row)), number(fans.Cells(3, row)));
+    g.WorkingPointEarlier = pointEarlier;
+    return g;
 }
 
-} // namespace
-
-void ShowFanCurveGraph(const QString& fanType, const QString& caption,
-                       const QVector<QPoint>& points, int heading, int unitsFactor,
-                       TAbstractSettings* settings, double Hw, double Qw, double C, double B,
-                       double A) {
+// The graph in the single non-modal window, made on first use, shown and
+// focused; the window belongs to no grid until its caller says so.
+void showInSingleWindow(const TFanGraphData& graph, TAbstractSettings* settings) {
     if (!GraficForm) {
         // Owned by the window it was called from, so that it is usable over
         // a modal library window and goes away with its owner.
@@ -247,14 +247,23 @@ void ShowFanCurveGraph(const QString& fanType, const QString& caption,
     }
     TGraficForm* form = GraficForm;
     form->Settings = settings;
-    // A fan shown by its numbers belongs to no grid.
     form->SetGridFan(nullptr, 0);
-    drawInto(*form,
-             fanGraphData(fanType, caption, points, heading, unitsFactor, Hw, Qw, C, B, A), true);
+    drawInto(*form, graph, true);
     form->show();
     form->raise();
     form->activateWindow();
     form->setFocus();
+}
+
+} // namespace
+
+void ShowFanCurveGraph(const QString& fanType, const QString& caption,
+                       const QVector<QPoint>& points, int heading, int unitsFactor,
+                       TAbstractSettings* settings, double Hw, double Qw, double C, double B,
+                       double A) {
+    // A fan shown by its numbers belongs to no grid.
+    showInSingleWindow(
+        fanGraphData(fanType, caption, points, heading, unitsFactor, Hw, Qw, C, B, A), settings);
 }
 
 void ShowFanCurveGraphText(const QString& fanType, const QString& caption,
@@ -303,17 +312,15 @@ void ShowFanGraphW(const QString& fanType, const QString& caption, const QString
 }
 
 void ShowFanCurveForRow(const TAStringGrid& fans, int row, TAbstractSettings* settings,
-                        int unitsFactor) {
+                        int unitsFactor, bool pointEarlier) {
     if (row <= 0)
         return;
-    ShowFanGraphW(fans.Cells(1, row), QStringLiteral("Угол лопаток ") + fans.Cells(2, row),
-                  fans.Cells(3, row), fans.Cells(4, row), fans.Cells(5, row), fans.Cells(6, row),
-                  fans.Cells(7, row), settings, unitsFactor);
+    showInSingleWindow(rowGraphData(fans, row, unitsFactor, pointEarlier), settings);
     if (GraficForm)
         GraficForm->SetGridFan(&fans, TextToIntDef(fans.Cells(0, row).trimmed(), 0));
 }
 
-void RefreshFanCurveOfGrid(const TAStringGrid& fans, int unitsFactor) {
+void RefreshFanCurveOfGrid(const TAStringGrid& fans, int unitsFactor, bool pointEarlier) {
     TGraficForm* form = GraficForm;
     if (!form || !form->isVisible() || !form->ShowsFanOf(fans))
         return;
@@ -326,5 +333,5 @@ void RefreshFanCurveOfGrid(const TAStringGrid& fans, int unitsFactor) {
         form->close();
         return;
     }
-    drawInto(*form, rowGraphData(fans, row, unitsFactor), false);
+    drawInto(*form, rowGraphData(fans, row, unitsFactor, pointEarlier), false);
 }

@@ -40,6 +40,8 @@ public:
     // Empties the picture: nothing is drawn.
     void ClearGraph();
     const QImage& Picture() const { return m_picture; }
+    // What the picture shows (the last graph drawn).
+    const TFanGraphData& Graph() const { return m_graph; }
 
     // The list of heading graphs and the index of the next one to show.
     void SetGraphList(const TVentGrafics& list);
@@ -126,12 +128,13 @@ void ShowFanGraphW(const QString& fanType, const QString& caption, const QString
                    const QString& depression, TAbstractSettings* settings, int unitsFactor);
 // The graph of a row of the fan grid (nothing for a row <= 0): the caption
 // "Угол лопаток " + column 2, the type of column 1, A, B, C of columns 3 to
-// 5, the working point of columns 6 and 7. The window then follows that fan
+// 5, the working point of columns 6 and 7, marked as of a run made before
+// the data changed when `pointEarlier`. The window then follows that fan
 // (RefreshFanCurveOfGrid).
 void ShowFanCurveForRow(const TAStringGrid& fans, int row, TAbstractSettings* settings,
-                        int unitsFactor);
+                        int unitsFactor, bool pointEarlier = false);
 // When the open window shows a fan of this grid: the picture drawn again
 // from what its row holds now (another fan picked, a run's working point or
-// none), without raising the window; the window closes when the grid no
-// longer has the fan.
-void RefreshFanCurveOfGrid(const TAStringGrid& fans, int unitsFactor);
+// none, that point marked as earlier when `pointEarlier`), without raising
+// the window; the window closes when the grid no longer has the fan.
+void RefreshFanCurveOfGrid(const TAStringGrid& fans, int unitsFactor, bool pointEarlier = false);

@@ -93,7 +93,7 @@ public:
                              (m_iteration == trimmed || m_iteration.isEmpty()
                                   ? trimmed
                                   : m_iteration + QStringLiteral(", ") + trimmed);
-        SetViewStatusText(QColor(Qt::black), text);
+        SetProgressStatusText(QColor(Qt::black), text);
         if (DrawWin && DrawWin->PanelSost)
             m_shown = DrawWin->PanelSost->text();
         // A repaint some twenty times a second is enough to see the run go;

@@ -3,6 +3,7 @@
 #include "AGridUtils.h"
 #include "CadMainWin.h"
 #include "NetworkTables.h"
+#include "VentRun.h"
 #include "ZorvanApp.h"
 #include "fData.h"
 #include "fVentBkVent.h"
@@ -12,6 +13,16 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+
+namespace {
+
+// The working points of the fan grid are the flows of the last run: once
+// the data changed since, the graph draws them as earlier.
+bool workingPointEarlier() {
+    return ResultState(krFlows) == TResultState::Earlier;
+}
+
+} // namespace
 
 void ShowSelectedFanGraph() {
     const int32_t branch = SelectedBranchNumber;
@@ -26,7 +37,7 @@ void ShowSelectedFanGraph() {
     if (!fan)
         return;
     ShowFanCurveForRow(t.TablVen, FindGridRowByInt(t.TablVen, vcNumber, branch), SchemeRegistry,
-                       CalcSettings.UnitsFactor);
+                       CalcSettings.UnitsFactor, workingPointEarlier());
 }
 
 void BrowseFanLibraryCommand() {
@@ -42,7 +53,8 @@ void InstallFanHooks(TRVForm& form) {
         return true;
     };
     form.Hooks.ShowFanGraph = [](const TAStringGrid& fans, int row) {
-        ShowFanCurveForRow(fans, row, SchemeRegistry, CalcSettings.UnitsFactor);
+        ShowFanCurveForRow(fans, row, SchemeRegistry, CalcSettings.UnitsFactor,
+                           workingPointEarlier());
     };
     // The graph of a fan of the grid follows every change of the grid: a
     // fan picked, a coefficient typed, a run's working point, a row deleted.
@@ -53,7 +65,7 @@ void InstallFanHooks(TRVForm& form) {
 }
 
 void RefreshFanGraph() {
-    RefreshFanCurveOfGrid(NetworkTables().TablVen, CalcSettings.UnitsFactor);
+    RefreshFanCurveOfGrid(NetworkTables().TablVen, CalcSettings.UnitsFactor, workingPointEarlier());
 }
 
 QIcon FanGraphIcon() {

@@ -6,6 +6,7 @@
 #include "AUIConstants.h"
 #include "AUIShell.h"
 #include "CadApp.h"
+#include "CadFans.h"
 #include "CadMainWin.h"
 #include "CadProps.h"
 #include "CadRoutes.h"
@@ -257,6 +258,31 @@ struct TResultText {
 TResultText g_header;
 TResultText g_goaf;
 
+// The grids hold flows of a run, which the scheme and the left panel show.
+bool gridsHoldFlows() {
+    const TAStringGrid& g = NetworkTables().TablData;
+    for (int r = g.FixedRows(); r < g.RowCount(); ++r)
+        if (!g.Cells(dcFlowNormal, r).trimmed().isEmpty() ||
+            !g.Cells(dcFlowEmergency, r).trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+// A view's name in the header: the flows the scheme shows stand under it,
+// so once the data changed since their run it says so as well.
+struct TViewText {
+    QString Text;
+    bool Set = false;
+    QString Shown() const {
+        const bool earlier = ResultState(krFlows) == TResultState::Earlier && gridsHoldFlows();
+        return earlier ? Text + kDataChangedSince : Text;
+    }
+    bool ShownBy(const QLabel* label) const {
+        return label && Set && (label->text() == Text || label->text() == Text + kDataChangedSince);
+    }
+};
+TViewText g_view;
+
 QLabel* goafPanel() {
     return DrawWin ? DrawWin->StatusPanels[3] : nullptr;
 }
@@ -287,6 +313,21 @@ void SetStatusText(const QColor& colour, const QString& text) {
 }
 
 void SetViewStatusText(const QColor& colour, const QString& text) {
+    QString name = text;
+    if (name.endsWith(kDataChangedSince))
+        name.chop(kDataChangedSince.size());
+    // The header of a result put back (after a run's progress) stays that
+    // result's.
+    if (g_header.Made.Made && name == g_header.Text) {
+        g_view = {};
+        setHeader(colour, g_header.Shown());
+        return;
+    }
+    g_view = {name, true};
+    setHeader(colour, g_view.Shown());
+}
+
+void SetProgressStatusText(const QColor& colour, const QString& text) {
     setHeader(colour, text);
 }
 
@@ -297,13 +338,17 @@ void ShowGoafMethaneText(const QString& text) {
 }
 
 void RefreshResultTexts() {
-    if (!DrawWin)
-        return;
-    if (g_header.ShownBy(DrawWin->PanelSost))
-        DrawWin->PanelSost->setText(g_header.Shown());
-    if (g_goaf.ShownBy(goafPanel()))
-        goafPanel()->setText(g_goaf.Shown());
+    if (DrawWin) {
+        if (g_header.ShownBy(DrawWin->PanelSost))
+            DrawWin->PanelSost->setText(g_header.Shown());
+        else if (g_view.ShownBy(DrawWin->PanelSost))
+            DrawWin->PanelSost->setText(g_view.Shown());
+        if (g_goaf.ShownBy(goafPanel()))
+            goafPanel()->setText(g_goaf.Shown());
+    }
     RouteWindowsFollowData();
+    // The fan graph's working point is of the flows the grids hold.
+    RefreshFanGraph();
 }
 
 void ForgetResultTexts() {
@@ -311,6 +356,7 @@ void ForgetResultTexts() {
         goafPanel()->clear();
     g_goaf = {};
     g_header = {};
+    g_view = {};
 }
 
 QString ResultHeaderText(bool* earlier) {

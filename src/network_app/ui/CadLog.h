@@ -47,12 +47,17 @@ void FollowSelectedLogLine();
 // keeps what it was made on.
 void SetStatusText(const QColor& colour, const QString& text);
 void SetStatusTextAlias(const QColor& colour, const QString& text);
-// A header that names no result: the view shown, a run's progress.
+// The view shown named in the header: the flows the scheme shows stand
+// under it, so it says when the data changed since their run (as the
+// header of a result does). A result's header put back stays that result's.
 void SetViewStatusText(const QColor& colour, const QString& text);
+// A run's progress in the header, as it comes.
+void SetProgressStatusText(const QColor& colour, const QString& text);
 // The goaf's methane figure in panel 3 of the status bar, a result as well.
 void ShowGoafMethaneText(const QString& text);
-// The header and the goaf's figure say whether the data changed since their
-// results were made (the data-changed hook of the window).
+// The header, the goaf's figure, the route windows and the fan graph say
+// whether the data changed since their results were made (the data-changed
+// hook of the window; also run when the scheme takes the grids' flows).
 void RefreshResultTexts();
 // Another document opened: the texts of the results of the one before go.
 void ForgetResultTexts();

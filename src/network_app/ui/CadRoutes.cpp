@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QSet>
 #include <QStyle>
 #include <QToolBar>
 
@@ -82,13 +83,43 @@ void redraw() {
 }
 
 // The branches of a route that the scheme no longer has (deleted or
-// renumbered since the route was built), in the route's order.
+// renumbered since the route was built), in the route's order; one pass
+// over the branch table.
 QStringList missingBranches(const QVector<int32_t>& route) {
+    QSet<int32_t> left(route.begin(), route.end());
+    const TAStringGrid& g = NetworkTables().TablData;
+    for (int r = g.FixedRows(); r < g.RowCount() && !left.isEmpty(); ++r)
+        left.remove(CellInt(g, dcNumber, r));
     QStringList missing;
     for (int32_t n : route)
-        if (FindBranchRow(n) < 0 && !missing.contains(QString::number(n)))
+        if (left.contains(n) && !missing.contains(QString::number(n)))
             missing << QString::number(n);
     return missing;
+}
+
+// Why a route is no route any more.
+QString missingBranchesText(const QStringList& missing) {
+    return QStringLiteral("ветвей ") + missing.join(QStringLiteral(", ")) +
+           QStringLiteral(" нет в схеме (они удалены или перенумерованы после построения "
+                          "маршрута)");
+}
+
+// The route drawn green runs through a branch the scheme no longer has: it
+// leaves the scheme, and the log says why.
+void takeOffRouteThroughMissingBranches() {
+    if (!RouteShown || RouteBranches.isEmpty())
+        return;
+    const QStringList missing = missingBranches(RouteBranches);
+    if (missing.isEmpty())
+        return;
+    RouteShown = 0;
+    RouteBranches.clear();
+    SchemeLogCallback(QStringLiteral("Маршрут снят со схемы: ") + missingBranchesText(missing) +
+                          QStringLiteral(". Постройте маршрут заново."),
+                      kLogKindWarning, 0);
+    // Painted when the edit under way is over, not halfway through it.
+    if (DrawWin && DrawWin->PaintBox1)
+        DrawWin->PaintBox1->update();
 }
 
 // The stored routes of a position through branches the scheme no longer
@@ -147,10 +178,8 @@ void viewRoute() {
     if (const QStringList missing = missingBranches(RouteBranchList); !missing.isEmpty()) {
         RouteShown = 0;
         RouteBranches.clear();
-        ShowMsgBoxSafe(QStringLiteral("Маршрут не показан: ветвей ") +
-                           missing.join(QStringLiteral(", ")) +
-                           QStringLiteral(" нет в схеме (они удалены или перенумерованы после "
-                                          "построения маршрута). Постройте маршрут заново."),
+        ShowMsgBoxSafe(QStringLiteral("Маршрут не показан: ") + missingBranchesText(missing) +
+                           QStringLiteral(". Постройте маршрут заново."),
                        GetTitle(), MB::OK | MB::ICONWARNING);
         redraw();
         return;
@@ -293,6 +322,25 @@ TRouteForm* openRouteWindow() {
     return nullptr;
 }
 
+// The heading of a window opened for a fire says whether the data changed
+// since that fire; a fire made again on the data as they stand reads as
+// current. A window kept from an earlier calculation keeps saying so.
+void showFireHeading(TRouteForm* form) {
+    if (!form || !form->TextMain || !g_windowOfFire || g_windowKeptStale)
+        return;
+    switch (ResultState(krFireAnalysis)) {
+    case TResultState::Earlier:
+        form->TextMain->setText(g_windowHeading +
+                                QStringLiteral("   (данные изменены после расчета пожара)"));
+        break;
+    case TResultState::Current:
+        form->TextMain->setText(g_windowHeading);
+        break;
+    case TResultState::None:
+        break;
+    }
+}
+
 } // namespace
 
 void RouteWindowsFollowAnalysis() {
@@ -302,8 +350,11 @@ void RouteWindowsFollowAnalysis() {
         return;
     const bool fire = AnalysisViewMode == 3;
     if (fire && g_windowOfFire &&
-        RouteHeading(true, LastFireBranch, LastFireBranchName, FirePlaPosition) == g_windowHeading)
+        RouteHeading(true, LastFireBranch, LastFireBranchName, FirePlaPosition) ==
+            g_windowHeading) {
+        showFireHeading(form);
         return;
+    }
     // Stored routes of a position stay true outside fire mode.
     if (!fire && !g_windowOfFire)
         return;
@@ -331,12 +382,8 @@ void RouteWindowsFollowAnalysis() {
 }
 
 void RouteWindowsFollowData() {
-    TRouteForm* form = openRouteWindow();
-    if (!form || !form->TextMain || !g_windowOfFire || g_windowKeptStale ||
-        ResultState(krFireAnalysis) != TResultState::Earlier)
-        return;
-    form->TextMain->setText(g_windowHeading +
-                            QStringLiteral("   (данные изменены после расчета пожара)"));
+    takeOffRouteThroughMissingBranches();
+    showFireHeading(openRouteWindow());
 }
 
 void CloseRouteWindowsOfClosedDocument() {

@@ -32,7 +32,8 @@ void OpenRescuerRoutesForBranch(int figureIndex);
 // (Cancel) says that it belongs to an earlier calculation.
 void RouteWindowsFollowAnalysis();
 // The data changed: a route window opened for a fire says that its fire is
-// of the data as they were.
+// of the data as they were, and a route drawn through a branch the scheme
+// no longer has leaves the scheme with a word in the log.
 void RouteWindowsFollowData();
 
 // Another document replaced the one the route windows were opened for:

@@ -247,8 +247,9 @@ void ShowFlowsOnScheme(char mode) {
         TNetworkTables& t = NetworkTables();
         CopyResultsToScene(*d, t.TablData, t.TablDavl, mode);
     }
-    // The fan graph shows the working point the grids now hold.
-    RefreshFanGraph();
+    // What shows a result (the header, the fan graph's working point, the
+    // route windows) follows the flows the grids now hold.
+    RefreshResultTexts();
 }
 
 void RefreshResultsOnScheme() {

@@ -308,6 +308,9 @@ void TSchemePaintBox::paintEvent(QPaintEvent*) {
         PaintSchemeView(&canvas, 1, BackColor, width(), height(), AnalysisViewMode, grid, false,
                         marker, font(), TGPoint{}, node);
         SchemeEditor().PictureRepainted();
+        // The overview shows what the window shows: every edit and move of
+        // the view.
+        NavigatorFollowScheme();
     }
     m_overlayOnly = false;
     painter.drawPixmap(0, 0, m_picture);

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -46,6 +47,24 @@ double NavigatorScale(const TGRect& extent, int width, int height) {
     if (!(w > 0) || !(h > 0))
         return 0;
     return std::min(width / w, height / h);
+}
+
+TGRect NavigatorExtent(const TGRect& scheme, int width, int height) {
+    const double ew = std::llabs(int64_t(scheme.Right) - scheme.Left);
+    const double eh = std::llabs(int64_t(scheme.Top) - scheme.Bottom);
+    const double iw = width - 2.0 * kNavigatorMargin, ih = height - 2.0 * kNavigatorMargin;
+    if (!(iw > 0) || !(ih > 0) || (!(ew > 0) && !(eh > 0)))
+        return scheme;
+    // A scheme of one straight line still has a size along it.
+    const double s = !(ew > 0) ? ih / eh : !(eh > 0) ? iw / ew : std::min(iw / ew, ih / eh);
+    const double halfW = width / s / 2, halfH = height / s / 2;
+    const double cx = (double(scheme.Left) + scheme.Right) / 2;
+    const double cy = (double(scheme.Top) + scheme.Bottom) / 2;
+    auto clamp = [](double v) {
+        return int32_t(std::clamp(v, double(INT32_MIN), double(INT32_MAX)));
+    };
+    return {clamp(std::floor(cx - halfW)), clamp(std::ceil(cy + halfH)),
+            clamp(std::ceil(cx + halfW)), clamp(std::floor(cy - halfH))};
 }
 
 TGRect NavigatorFrame(const TGRect& extent, const TGRect& view, double scale) {
@@ -99,46 +118,73 @@ bool TNavigatorForm::event(QEvent* e) {
 }
 
 void TNavigatorForm::DrawNavigatorView() {
+    render();
+    ImageNavigator->update();
+}
+
+void TNavigatorForm::SchemeRepainted() {
+    if (!isVisible())
+        return;
+    m_stale = true;
+    ImageNavigator->update();
+}
+
+void TNavigatorForm::render() {
+    m_stale = false;
     const int w = std::max(1, ImageNavigator->width()), h = std::max(1, ImageNavigator->height());
     m_picture = QImage(w, h, QImage::Format_RGB32);
     m_picture.fill(Qt::white);
     m_frame = TGRect{};
+    m_extent = TGRect{};
     TGCollFigure* d = doc();
-    TGRect extent;
-    GetSchemeExtent(extent);
-    const double scale = NavigatorScale(extent, w, h);
-    if (d && scale > 0) {
-        // The scheme is drawn at the picture's scale over the extent; the
-        // scheme window's view comes back whole afterwards.
-        const double oldScale = d->Scale;
-        const TGRect oldView = d->ViewRect;
-        const TGPoint oldCentre = d->ViewCenter;
-        const int32_t oldW = d->ViewportWidth, oldH = d->ViewportHeight;
-        const TGRect view = d->ViewRect;
+    if (!d)
+        return;
+    // The scheme is drawn at the picture's scale over the extent; the
+    // scheme window's view comes back whole afterwards.
+    const double oldScale = d->Scale;
+    const TGRect oldView = d->ViewRect;
+    const TGPoint oldCentre = d->ViewCenter;
+    const int32_t oldW = d->ViewportWidth, oldH = d->ViewportHeight;
+    TGRect scheme;
+    GetSchemeExtent(scheme);
+    TGRect extent = NavigatorExtent(scheme, w, h);
+    double scale = NavigatorScale(extent, w, h);
+    if (scale > 0) {
+        // The labels take room by the scale they are drawn at: the scheme
+        // is measured again at the picture's.
+        d->Scale = scale;
+        GetSchemeExtent(scheme);
+        extent = NavigatorExtent(scheme, w, h);
+        scale = NavigatorScale(extent, w, h);
+    }
+    if (scale > 0) {
         d->Scale = scale;
         d->ViewportWidth = w;
         d->ViewportHeight = h;
         d->SetViewRect(extent, showAll());
+        // The view kept within the world's bounds is what the picture shows.
+        extent = d->ViewRect;
         {
             QPainter painter(&m_picture);
             TGCanvas canvas(&painter);
             PaintSchemeView(&canvas, 0, GetBackColor(), w, h, AnalysisViewMode, false, true, false,
                             font(), TGPoint{}, TGPoint{});
         }
-        d->Scale = oldScale;
-        d->ViewportWidth = oldW;
-        d->ViewportHeight = oldH;
-        d->SetViewRect(oldView, showAll());
-        d->ViewCenter = oldCentre;
-        m_frame = NavigatorFrame(extent, view, scale);
+        m_extent = extent;
+        m_frame = NavigatorFrame(extent, oldView, scale);
         QPainter painter(&m_picture);
         drawFrame(painter, m_frame, Qt::red);
     }
-    ImageNavigator->update();
+    d->Scale = oldScale;
+    d->ViewportWidth = oldW;
+    d->ViewportHeight = oldH;
+    d->SetViewRect(oldView, showAll());
+    d->ViewCenter = oldCentre;
 }
 
 void TNavigatorForm::DrawNavigatorFrame(int cx, int cy) {
-    if (m_picture.isNull())
+    if (m_picture.isNull() ||
+        !(NavigatorScale(m_extent, m_picture.width(), m_picture.height()) > 0))
         return;
     {
         QPainter painter(&m_picture);
@@ -147,11 +193,8 @@ void TNavigatorForm::DrawNavigatorFrame(int cx, int cy) {
         drawFrame(painter, m_frame, Qt::red);
     }
     ImageNavigator->update();
-    TGRect extent;
-    GetSchemeExtent(extent);
-    SetSchemeViewRect(
-        NavigatorWorldRect(extent, m_frame, ImageNavigator->width(), ImageNavigator->height()),
-        showAll());
+    SetSchemeViewRect(NavigatorWorldRect(m_extent, m_frame, m_picture.width(), m_picture.height()),
+                      showAll());
     RedrawScheme();
 }
 
@@ -160,6 +203,8 @@ TNavigatorImage::TNavigatorImage(TNavigatorForm* form) : QWidget(form), m_form(f
 }
 
 void TNavigatorImage::paintEvent(QPaintEvent*) {
+    if (m_form->m_stale)
+        m_form->render();
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     p.drawImage(0, 0, m_form->m_picture);
@@ -188,4 +233,9 @@ TNavigatorForm* ShowNavigator() {
 
 void FreeNavigator() {
     delete navigator().data();
+}
+
+void NavigatorFollowScheme() {
+    if (TNavigatorForm* form = navigator())
+        form->SchemeRepainted();
 }

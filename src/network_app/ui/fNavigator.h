@@ -9,6 +9,11 @@
 
 // Pixels per world unit that fit the extent into a picture of the size.
 double NavigatorScale(const TGRect& extent, int width, int height);
+// The world rectangle a picture of the size shows so that the scheme's
+// extent stands whole in its middle, kNavigatorMargin pixels clear of every
+// edge; the extent itself when it has no size.
+inline constexpr int kNavigatorMargin = 6;
+TGRect NavigatorExtent(const TGRect& scheme, int width, int height);
 // The view's frame in picture pixels (Left, Top, Right, Bottom; y down).
 TGRect NavigatorFrame(const TGRect& extent, const TGRect& view, double scale);
 // The frame moved to be centred on (cx, cy), its size kept.
@@ -26,9 +31,14 @@ public:
     TNavigatorImage* ImageNavigator = nullptr;
     TGRect Frame() const { return m_frame; }
     const QImage& Picture() const { return m_picture; }
+    // The world rectangle the picture shows.
+    TGRect Extent() const { return m_extent; }
 
     // The scheme and the frame of the document's view, drawn anew.
     void DrawNavigatorView();
+    // The scheme window shows the scheme anew (an edit, a move of the
+    // view): the picture is drawn again before it is next shown.
+    void SchemeRepainted();
     // A press in the picture: the frame and the scheme window's view move
     // to the point; the scheme window is redrawn.
     void DrawNavigatorFrame(int cx, int cy);
@@ -38,8 +48,11 @@ protected:
 
 private:
     friend class TNavigatorImage;
+    void render();
     QImage m_picture;
     TGRect m_frame;
+    TGRect m_extent;
+    bool m_stale = false;
 };
 
 // The picture of the overview window.
@@ -60,3 +73,5 @@ private:
 // "Обзор" (btnNavigator): the window of the run, made on first use, shown.
 TNavigatorForm* ShowNavigator();
 void FreeNavigator();
+// Told by the scheme window each time it draws the scheme anew.
+void NavigatorFollowScheme();

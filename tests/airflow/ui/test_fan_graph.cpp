@@ -149,6 +149,41 @@ TEST(FanGraphDrawing, WorkingPointAndMeasuredPoints) {
     EXPECT_TRUE(near(blue.bottomRight(), pixel(100, 75) + QPoint(3, 3)));
 }
 
+// A working point of a run made before the data changed: at its place in
+// grey, never green, and the note above the plot, right of the pressure
+// axis's caption and inside the picture, at any width.
+TEST(FanGraphDrawing, AWorkingPointOfEarlierDataIsGreyUnderANote) {
+    TFanGraphData g = mainFan();
+    g.Qw = 80;
+    g.Hw = 120;
+    g.WorkingPointEarlier = true;
+    for (const int width : {400, 640, 260}) {
+        SCOPED_TRACE(width);
+        const QImage img = render(g, nullptr, QSize(width, 400));
+        EXPECT_TRUE(pixelsOf(img, Qt::green).isEmpty());
+        const QRect grey = pixelsOf(img, QColor::fromRgb(kEarlierWorkingPointColour));
+        ASSERT_FALSE(grey.isEmpty());
+        EXPECT_LE(grey.width(), 12);
+        if (width == 400)
+            EXPECT_TRUE(near(grey.center(), pixel(80, 120)))
+                << grey.center().x() << "," << grey.center().y();
+        const QRect note = pixelsOf(img, QColor::fromRgb(kEarlierWorkingPointNoteColour));
+        ASSERT_FALSE(note.isEmpty());
+        EXPECT_LT(note.bottom(), 30) << "above the plot";
+        EXPECT_LT(note.right(), width);
+        QFont font(QStringLiteral("Arial"));
+        font.setPointSize(10);
+        EXPECT_GT(note.left(),
+                  10 + QFontMetrics(font).horizontalAdvance(QStringLiteral("H,мм.вд.ст.")))
+            << "over the pressure axis's caption";
+    }
+    // The same point of the data as they stand: green, no note.
+    g.WorkingPointEarlier = false;
+    const QImage img = render(g);
+    EXPECT_FALSE(pixelsOf(img, Qt::green).isEmpty());
+    EXPECT_TRUE(pixelsOf(img, QColor::fromRgb(kEarlierWorkingPointNoteColour)).isEmpty());
+}
+
 TEST(FanGraphDrawing, HeadingStyleDrawsTheWorkingPointInBlue) {
     TVentGrafic v;
     const QStringList f = {"-6,25", "18,75", "372,188", "4,5", "330", "ПримерВМ-6", "1", "0",

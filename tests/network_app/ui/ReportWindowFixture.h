@@ -7,9 +7,13 @@
 
 #include "GBranch.h"
 #include "GFigure.h"
+#include "NetworkTables.h"
 #include "ReportFiles.h"
+#include "SchemeConsistency.h"
+#include "VentRun.h"
 #include "WordReports.h"
 #include "ZorvanTasks.h"
+#include "fData.h"
 #include "fVentTeplD.h"
 
 #include <QAction>
@@ -68,6 +72,21 @@ protected:
         ASSERT_NE(a, nullptr) << item;
         a->trigger();
         ProcessEvents();
+    }
+    // "Пожар в выработке" in the branch, the thermal dialogs answered.
+    void FireIn(int32_t branch) {
+        SelectBranch(branch);
+        TThermalChosen chosen;
+        Trigger("Zad_Pojar");
+        ASSERT_EQ(AnalysisViewMode, 3) << BoxTexts().join('\n').toStdString();
+        BoxCalls().clear();
+    }
+    // The text typed into the branch's row on the page Сеть of the data
+    // window, as a user types it.
+    void TypeIntoBranchRow(int col, int32_t branch, const QString& text) {
+        RVForm->SetActivePage(rvpNetwork);
+        ProcessEvents();
+        TypeIntoGridCell(RVForm->TablData, col, FindBranchRow(branch), text);
     }
 
     // The documents and workbooks written, in order.

@@ -92,6 +92,15 @@ inline QImage PaintWholeScheme(TGCollFigure& d, QSize size, const QFont& font, b
     return img;
 }
 
+// How many pixels of the picture have exactly the colour.
+inline int CountPixelsOf(const QImage& img, QColor colour) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += img.pixel(x, y) == colour.rgb();
+    return n;
+}
+
 // The lines of the scheme window's log, top first.
 inline QStringList LogLines() {
     QStringList out;

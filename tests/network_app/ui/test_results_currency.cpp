@@ -70,19 +70,11 @@ protected:
         ASSERT_EQ(AnalysisViewMode, 2) << BoxTexts().join('\n').toStdString();
         BoxCalls().clear();
     }
-    void Fire(int32_t branch) {
-        SelectBranch(branch);
-        TThermalChosen chosen;
-        Trigger("Zad_Pojar");
-        ASSERT_EQ(AnalysisViewMode, 3) << BoxTexts().join('\n').toStdString();
-        BoxCalls().clear();
-    }
+    void Fire(int32_t branch) { FireIn(branch); }
     // A value typed into the branch's row of the data window, as a user
     // types it.
     void Type(int col, int32_t branch, const QString& text) {
-        RVForm->SetActivePage(rvpNetwork);
-        ProcessEvents();
-        TypeIntoGridCell(RVForm->TablData, col, FindBranchRow(branch), text);
+        TypeIntoBranchRow(col, branch, text);
         ASSERT_EQ(cell(col, branch), text);
     }
     // The text of the report window an item opens; empty when none opens.

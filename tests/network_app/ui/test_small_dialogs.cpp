@@ -642,8 +642,14 @@ TEST_F(SmallDialogsTest, OverviewShowsTheViewAndAClickMovesIt) {
     EXPECT_EQ(Doc().ViewRect, view);
     EXPECT_DOUBLE_EQ(Doc().Scale, scale);
     const int w = nav->ImageNavigator->width(), h = nav->ImageNavigator->height();
-    const double k = NavigatorScale(extent, w, h);
-    const TGRect frame = NavigatorFrame(extent, view, k);
+    // The picture shows the whole scheme with room around it.
+    const TGRect shown = nav->Extent();
+    EXPECT_LT(shown.Left, extent.Left);
+    EXPECT_GT(shown.Right, extent.Right);
+    EXPECT_GT(shown.Top, extent.Top);
+    EXPECT_LT(shown.Bottom, extent.Bottom);
+    const double k = NavigatorScale(shown, w, h);
+    const TGRect frame = NavigatorFrame(shown, view, k);
     EXPECT_EQ(nav->Frame(), frame);
     // The frame is drawn red on the picture.
     const QImage& pic = nav->Picture();
@@ -656,7 +662,7 @@ TEST_F(SmallDialogsTest, OverviewShowsTheViewAndAClickMovesIt) {
     // A click at the picture's centre.
     nav->DrawNavigatorFrame(w / 2, h / 2);
     const TGRect expected =
-        NavigatorWorldRect(extent, NavigatorFrameCentredOn(frame, w / 2, h / 2), w, h);
+        NavigatorWorldRect(shown, NavigatorFrameCentredOn(frame, w / 2, h / 2), w, h);
     EXPECT_EQ(Doc().ViewRect, expected);
     EXPECT_EQ(nav->Frame(), NavigatorFrameCentredOn(frame, w / 2, h / 2));
 
