@@ -1081,9 +1081,10 @@ void TDrawWin::UpdateCaptions() {
 
 void TDrawWin::closeEvent(QCloseEvent* event) {
     // What is typed into the grids first, then the scheme, then every report
-    // window with edits; a refused text or a Cancel in any question keeps
-    // the program open.
-    if (!TakeGridEditInProgress() || !QueryCloseScheme() || !CloseReportWindows()) {
+    // window with edits and the legend editor; a refused text or a Cancel in
+    // any question keeps the program open.
+    if (!TakeGridEditInProgress() || !QueryCloseScheme() || !CloseReportWindows() ||
+        !CloseLegendEditor()) {
         event->ignore();
         return;
     }
