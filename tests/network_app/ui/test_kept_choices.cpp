@@ -10,12 +10,16 @@
 #include "GFigure.h"
 #include "NameLists.h"
 #include "PropertySheet.h"
+#include "Rv_bvu.h"
 #include "SchemeCommands.h"
+#include "VentDeviceLibrary.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <algorithm>
 #include <functional>
@@ -262,6 +266,59 @@ TEST_F(KeptChoicesTest, ClosingTheProgramAsksAboutTheLegendEditorsTypedText) {
     EXPECT_TRUE(DrawWin->close());
     EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Сохранить данные?")});
     EXPECT_FALSE(legend->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// The device library with edits not saved asks before "Отмена" or "Выбор"
+// drops them: Отмена of the question keeps the window and the edits, Нет
+// closes and leaves the file as it was, Да saves them and closes.
+TEST_F(KeptChoicesTest, TheDeviceLibraryAsksBeforeItsEditsAreDropped) {
+    const QString path = Temp(QStringLiteral("VentConstructions.bib"));
+    const QString question = QStringLiteral("Сохранить изменения в библиотеке вент. устройств?");
+    for (const bool pick : {false, true}) {
+        for (const int answer : {int(ID::CANCEL), int(ID::NO), int(ID::YES)}) {
+            SCOPED_TRACE((pick ? "Выбор, " : "Отмена, ") + std::to_string(answer));
+            {
+                // A library of one example device.
+                TAStringGrid lib;
+                WriteVentDeviceHeaders(lib);
+                lib.SetRowCount(kVentDeviceHeaderRows + 1);
+                lib.SetRows(kVentDeviceHeaderRows,
+                            {QStringLiteral("Перемычка (пример)"), QStringLiteral("50"),
+                             QStringLiteral("1"), QStringLiteral("пример")});
+                ASSERT_TRUE(WriteVentDeviceLibrary(path, lib).Ok);
+            }
+            const int row = kVentDeviceHeaderRows;
+            TBiblVUForm form;
+            form.LoadFile(path);
+            form.show();
+            const QString before = form.Grid().Cells(vdNote, row);
+            form.Grid().SetCells(vdNote, row, QStringLiteral("своя"));
+            BoxCalls().clear();
+            BoxAnswers().push_back(answer);
+            (pick ? form.OKBtn : form.CancelBtn)->click();
+            BoxAnswers().clear();
+            EXPECT_EQ(BoxTexts(), QStringList{question});
+            EXPECT_EQ(form.isVisible(), answer == ID::CANCEL);
+            if (answer != ID::CANCEL) {
+                EXPECT_EQ(form.result(), pick ? QDialog::Accepted : QDialog::Rejected);
+            }
+            TAStringGrid back;
+            ReadVentDeviceLibrary(path, back);
+            EXPECT_EQ(back.Cells(vdNote, row), answer == ID::YES ? QStringLiteral("своя") : before);
+        }
+    }
+    // Unchanged, it closes without a question.
+    TBiblVUForm form;
+    form.LoadFile(path);
+    form.show();
+    BoxCalls().clear();
+    form.CancelBtn->click();
+    EXPECT_TRUE(BoxCalls().empty());
+    EXPECT_FALSE(form.isVisible());
 }
 
 } // namespace
