@@ -339,6 +339,11 @@ void RouteWindowsFollowData() {
                             QStringLiteral("   (данные изменены после расчета пожара)"));
 }
 
+bool QueryRoutesNotStored() {
+    TRouteForm* form = openRouteWindow();
+    return !form || form->QuerySaveRoutes();
+}
+
 void CloseRouteWindowsOfClosedDocument() {
     TRouteForm* form = openRouteWindow();
     if (!form)
