@@ -35,3 +35,36 @@ TEST_F(SchemeWindowTest, PvButtonCallsSlotOneOfTheHeadingModule) {
     EXPECT_EQ(g_shown, 1);
     ModuleRegistry_Remove(QStringLiteral("VentPv"));
 }
+
+namespace {
+
+int g_asked = 0;
+bool g_answer = false;
+bool recordAskSave(void) {
+    ++g_asked;
+    return g_answer;
+}
+
+} // namespace
+
+// Closing the program asks the heading window about its unsaved data (slot 0
+// of its table) before the scheme window goes: its Отмена keeps both open.
+TEST_F(SchemeWindowTest, ClosingTheProgramAsksTheHeadingWindowFirst) {
+    bool (*table[16])(void) = {};
+    table[0] = recordAskSave;
+    AWideHolder name(QStringLiteral("VentPv"));
+    AModule02_Type rec{};
+    rec.Name = name.get();
+    rec.Procs = table;
+    ASSERT_GE(System_RegisterModule(&rec), 0);
+    DrawWin->show();
+    g_asked = 0;
+    g_answer = false;
+    EXPECT_FALSE(DrawWin->close());
+    EXPECT_EQ(g_asked, 1);
+    EXPECT_TRUE(DrawWin->isVisible());
+    g_answer = true;
+    EXPECT_TRUE(DrawWin->close());
+    EXPECT_EQ(g_asked, 2);
+    ModuleRegistry_Remove(QStringLiteral("VentPv"));
+}
