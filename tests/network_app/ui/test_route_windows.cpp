@@ -708,6 +708,8 @@ TEST_F(RouteWindowsTest, ClosingTheSchemeAsksAboutRoutesNotStoredFirst) {
                 return true;
         return false;
     };
+    // A save answered by mistake writes a copy, never the example.
+    CurrentSchemeFile = TempPath(QStringLiteral("шахта.grh"));
     FireInTheFace();
     DrawWin->Item(QStringLiteral("WayWorker"))->trigger();
     BuildMinersPair();
