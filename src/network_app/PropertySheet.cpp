@@ -7,8 +7,10 @@
 #include "GCollFigure.h"
 #include "GColorNames.h"
 #include "GScene.h"
+#include "GSchemeFile.h"
 #include "GShapes.h"
 #include "GSign.h"
+#include "GStream.h"
 #include "GTextPicture.h"
 #include "NameLists.h"
 #include "NetworkTables.h"
@@ -144,6 +146,19 @@ QVector<TGCustomFigure*> groupFigures(TGCollFigure& doc, bool branchesOnly) {
             out.append(f);
         }
     }
+    return out;
+}
+
+// What a save writes of the figures and nodes a popup command may change:
+// the selected figure, its group and the nodes.
+QByteArray menuTargetBytes(TGCollFigure& doc) {
+    QByteArray out;
+    TGStreamWriter s(out);
+    if (TGCustomFigure* f = doc.GetSelected())
+        f->SaveToStream(s, kSchemeFileVersion);
+    for (TGCustomFigure* g : groupFigures(doc, false))
+        g->SaveToStream(s, kSchemeFileVersion);
+    doc.Nodes.WriteNodeBlock(kSchemeFileVersion, s);
     return out;
 }
 
@@ -699,6 +714,7 @@ void ApplyPropertyMenuCommand(TGCollFigure& doc, const TPropertyMenuItem& item, 
     const QString show = QStringLiteral("Выводить?");
     const QString& c = item.Caption;
     bool changed = false;
+    const QByteArray before = menuTargetBytes(doc);
     auto eachGroupBranch = [&](auto&& apply) {
         for (TGCustomFigure* g : groupFigures(doc, true))
             apply(*static_cast<TGBranch*>(g));
@@ -755,8 +771,11 @@ void ApplyPropertyMenuCommand(TGCollFigure& doc, const TPropertyMenuItem& item, 
             doc.Nodes.SetShowNumber(i, !n.ShowLabel);
         else if (c == QStringLiteral("Выноска"))
             doc.Nodes.SetLeader(i, !n.Leader);
-        else if (const int kind = int(NodeKindNames.indexOf(c)); kind >= 0)
+        else if (const int kind = int(NodeKindNames.indexOf(c)); kind >= 0 && kind != n.NodeKind) {
+            // A surface node is part of the network the solver reads.
             doc.Nodes.SetNodeKind(i, kind);
+            SchemeModified = true;
+        }
         changed = true;
         for (int g : groupNodes(doc)) {
             doc.Nodes.SetShowNumber(g, doc.Nodes.Items[i].ShowLabel);
@@ -945,8 +964,13 @@ void ApplyPropertyMenuCommand(TGCollFigure& doc, const TPropertyMenuItem& item, 
     default:
         break;
     }
-    if (changed)
-        redrawAndRefresh();
+    if (!changed)
+        return;
+    // The file keeps every choice of the popup; what only shows or files
+    // the figures leaves the results current.
+    if (menuTargetBytes(doc) != before)
+        SchemeModified.SetForSaving();
+    redrawAndRefresh();
 }
 
 // ---- data grid -------------------------------------------------------------------

@@ -272,17 +272,26 @@ void TRouteForm::ComboBox1Exit() {
     ComboBox1->hide();
 }
 
-bool TRouteForm::CloseHandling() {
-    if (m_changed) {
-        const int answer = ShowMsgBoxSafe(QStringLiteral("Сохранить изменения в файл?"),
-                                          windowTitle(), MB::YESNOCANCEL | MB::ICONQUESTION);
-        // Cancel keeps the window and its routes.
-        if (answer != ID::YES && answer != ID::NO)
-            return false;
-        if (answer == ID::YES && RouteSchemeLink.SaveRoutes)
+bool TRouteForm::QuerySaveRoutes() {
+    if (!m_changed)
+        return true;
+    const int answer = ShowMsgBoxSafe(QStringLiteral("Сохранить изменения в файл?"), windowTitle(),
+                                      MB::YESNOCANCEL | MB::ICONQUESTION);
+    // Cancel keeps the window and its routes.
+    if (answer != ID::YES && answer != ID::NO)
+        return false;
+    if (answer == ID::YES) {
+        if (RouteSchemeLink.SaveRoutes)
             RouteSchemeLink.SaveRoutes();
         m_changed = false;
     }
+    return true;
+}
+
+bool TRouteForm::CloseHandling() {
+    if (!QuerySaveRoutes())
+        return false;
+    m_changed = false;
     // A settings file that cannot be written costs only the sizes: said,
     // and the window closes.
     const QString notStored = SaveWindowSettings();

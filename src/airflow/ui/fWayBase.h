@@ -101,6 +101,9 @@ public:
     // The close handling of the close box: the question about unsaved routes
     // (Cancel keeps the window: false), the settings, the route view reset.
     bool CloseHandling();
+    // The question about routes not yet stored, alone: Yes stores them
+    // with the scheme, No leaves them to go with the window; false on Cancel.
+    bool QuerySaveRoutes();
 
     // The list over the current cell, as the cell selection shows it.
     void ShowChoiceList(const QStringList& items);

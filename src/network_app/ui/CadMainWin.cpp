@@ -886,6 +886,10 @@ bool DocumentModifiedAny() {
 }
 
 bool QueryCloseScheme() {
+    // Routes built and not yet stored first, so that stored they are saved
+    // with the scheme.
+    if (!QueryRoutesNotStored())
+        return false;
     if (!DocumentModifiedAny())
         return true;
     switch (ShowMsgBoxSafe(QStringLiteral("Сохранить данные?"), GetTitle(),

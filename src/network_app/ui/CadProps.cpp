@@ -506,7 +506,13 @@ QMenu* ShowPropertyMenu(int row) {
         if (f) {
             const QString file = PropertyPrompts().OpenPhoto ? PropertyPrompts().OpenPhoto(PhotoFolder)
                                                              : QString();
-            f->ImageName = file.isEmpty() ? QString() : QFileInfo(file).fileName();
+            // Отмена keeps the photo the figure has. The file keeps the
+            // name; no analysis reads it.
+            if (const QString name = QFileInfo(file).fileName();
+                !file.isEmpty() && name != f->ImageName) {
+                f->ImageName = name;
+                SchemeModified.SetForSaving();
+            }
             RefreshPropertyGrid();
         }
         return nullptr;

@@ -386,6 +386,11 @@ void RouteWindowsFollowData() {
     showFireHeading(openRouteWindow());
 }
 
+bool QueryRoutesNotStored() {
+    TRouteForm* form = openRouteWindow();
+    return !form || form->QuerySaveRoutes();
+}
+
 void CloseRouteWindowsOfClosedDocument() {
     TRouteForm* form = openRouteWindow();
     if (!form)

@@ -36,6 +36,11 @@ void RouteWindowsFollowAnalysis();
 // no longer has leaves the scheme with a word in the log.
 void RouteWindowsFollowData();
 
+// Before the document is closed or replaced: the open route window's
+// question about routes not yet stored (Yes stores them with the scheme,
+// which the scheme's own question then covers); false on Cancel.
+bool QueryRoutesNotStored();
+
 // Another document replaced the one the route windows were opened for:
 // they close. Routes not stored go with the closed document, since the
 // table they would be stored into is now the new document's.

@@ -111,12 +111,51 @@ TBiblVUForm::~TBiblVUForm() {
         StorePlacement(m_settings);
 }
 
+namespace {
+QList<QStringList> allRows(const TAStringGrid& g) {
+    QList<QStringList> rows;
+    for (int r = 0; r < g.RowCount(); ++r)
+        rows << g.Rows(r);
+    return rows;
+}
+} // namespace
+
 void TBiblVUForm::LoadFile(const QString& fileName) {
     m_fileName = fileName;
     ReadVentDeviceLibrary(fileName, *m_grid);
+    m_saved = allRows(*m_grid);
+}
+
+bool TBiblVUForm::Modified() const {
+    return allRows(*m_grid) != m_saved;
+}
+
+void TBiblVUForm::done(int r) {
+    if (Modified()) {
+        switch (ShowMsgBoxSafe(QStringLiteral("Сохранить изменения в библиотеке вент. устройств?"),
+                               GetTitle(), MB::YESNOCANCEL | MB::ICONQUESTION)) {
+        case ID::YES:
+            // A save refused or failed keeps the window and the edits.
+            if (!saveFile())
+                return;
+            break;
+        case ID::NO:
+            break;
+        default:
+            return;
+        }
+    }
+    QDialog::done(r);
 }
 
 bool TBiblVUForm::SaveBtnClick() {
+    if (!saveFile())
+        return false;
+    done(QDialog::Rejected);
+    return true;
+}
+
+bool TBiblVUForm::saveFile() {
     // A value the file may have held, or one set before the check, refuses
     // the whole table: nothing is written, and the cell is shown.
     int col = 0, row = 0;
@@ -139,7 +178,7 @@ bool TBiblVUForm::SaveBtnClick() {
                        QString::number(r.Replaced) +
                        QStringLiteral(" яч. он записан как \",\"."),
                    GetTitle(), MB::OK | MB::ICONWARNING);
-    done(QDialog::Rejected);
+    m_saved = allRows(*m_grid);
     return true;
 }
 

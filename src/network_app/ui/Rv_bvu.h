@@ -5,6 +5,8 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QList>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -37,15 +39,25 @@ public:
     // Writes the grid to the remembered file and closes as Cancel; a failed
     // write is shown and the window stays open (false).
     bool SaveBtnClick();
+    // The grid differs from the file as loaded or last saved.
+    bool Modified() const;
+    // Closing with edits not saved ("Выбор", "Отмена", the window's close
+    // box) asks whether to save them first; Cancel keeps the window open.
+    void done(int r) override;
     void RestorePlacement(TAbstractSettings* settings);
     void StorePlacement(TAbstractSettings* settings);
     void SetSettings(TAbstractSettings* settings) { m_settings = settings; }
 
 private:
+    // Checks and writes the grid to the remembered file; false (shown) when
+    // refused or failed.
+    bool saveFile();
+
     std::unique_ptr<TAStringGrid> m_grid;
     QWidget* m_panel = nullptr; // the buttons
     TAbstractSettings* m_settings = nullptr;
     QString m_fileName;
+    QList<QStringList> m_saved; // the rows as loaded or last saved
 };
 
 // Edit mode: the library on the file, modal.

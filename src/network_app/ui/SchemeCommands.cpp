@@ -31,8 +31,24 @@ void ShowProgramHelp() {
         ShowMsgSafe(QStringLiteral("Файл справки не найден: ") + path);
 }
 
-void ShowLegendEditor() {
+namespace {
+QPointer<TLegendForm>& legendEditor() {
     static QPointer<TLegendForm> kept;
-    TLegendForm* holder = kept.data();
-    kept = TLegendForm::ShowFor(holder, DrawWin, LoadedLegendText);
+    return kept;
+}
+} // namespace
+
+void ShowLegendEditor() {
+    TLegendForm* holder = legendEditor().data();
+    legendEditor() = TLegendForm::ShowFor(holder, DrawWin, LoadedLegendText);
+}
+
+bool CloseLegendEditor() {
+    TLegendForm* editor = legendEditor().data();
+    if (!editor || !editor->isVisible())
+        return true;
+    // The user sees which text the question is about.
+    editor->raise();
+    editor->activateWindow();
+    return editor->close();
 }

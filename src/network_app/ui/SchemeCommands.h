@@ -17,3 +17,6 @@ void ShowProgramHelp();
 // "Редактор условных обозначений": the legend editor of the run, made once,
 // with the legend text of the last scheme read.
 void ShowLegendEditor();
+// Closes the legend editor when it is open, asking first about typed text;
+// false when the user keeps it open.
+bool CloseLegendEditor();

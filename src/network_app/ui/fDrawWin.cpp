@@ -85,6 +85,19 @@ void showHeadingWindow() {
         holder[1]();
 }
 
+// The heading window's question about its data not yet saved: slot 0 of
+// the "VentPv" table; true (go on) when the module is not part of the
+// program or the user answered Да or Нет.
+bool askHeadingWindowSave() {
+    AModuleRecord rec;
+    if (!ModuleRegistry_Get(QStringLiteral("VentPv"), rec) || !rec.rec.Procs)
+        return true;
+    using TAsk = bool (*)(void);
+    TAsk ask = nullptr;
+    std::memcpy(&ask, rec.rec.Procs, sizeof ask);
+    return !ask || ask();
+}
+
 } // namespace
 
 namespace {
@@ -1084,9 +1097,10 @@ void TDrawWin::UpdateCaptions() {
 
 void TDrawWin::closeEvent(QCloseEvent* event) {
     // What is typed into the grids first, then the scheme, then every report
-    // window with edits; a refused text or a Cancel in any question keeps
-    // the program open.
-    if (!TakeGridEditInProgress() || !QueryCloseScheme() || !CloseReportWindows()) {
+    // window with edits, the legend editor and the heading window; a refused
+    // text or a Cancel in any question keeps the program open.
+    if (!TakeGridEditInProgress() || !QueryCloseScheme() || !CloseReportWindows() ||
+        !CloseLegendEditor() || !askHeadingWindowSave()) {
         event->ignore();
         return;
     }

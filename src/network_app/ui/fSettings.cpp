@@ -147,8 +147,9 @@ void selectRow(QListWidget* l, int i) {
 
 // The fields of a page that lists records show the highlighted record: when
 // the highlight moves, after what was typed for the record shown before went
-// into it (leave), and when the highlighted row is clicked again, which shows
-// the record as stored.
+// into it (leave), and when the highlighted row is clicked again, which
+// takes what was typed for it first, as a move does; only Отмена of the
+// dialog drops it.
 void showHighlighted(QListWidget* l, QWidget* receiver, std::function<void()> leave,
                      std::function<void(int)> show) {
     QObject::connect(l, &QListWidget::currentRowChanged, receiver, [leave, show](int i) {
@@ -157,7 +158,8 @@ void showHighlighted(QListWidget* l, QWidget* receiver, std::function<void()> le
             show(i);
     });
     QObject::connect(l, &QAbstractItemView::clicked, receiver,
-                     [l, show](const QModelIndex&) {
+                     [l, leave, show](const QModelIndex&) {
+                         leave();
                          if (l->currentRow() >= 0)
                              show(l->currentRow());
                      });

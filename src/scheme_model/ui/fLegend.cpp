@@ -2,10 +2,12 @@
 
 #include "AAtomicFile.h"
 #include "ACodePage.h"
+#include "ASystem.h"
 #include "AUIConstants.h"
 #include "AUIShell.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -45,6 +47,39 @@ TLegendForm::TLegendForm(QWidget* parent) : QMainWindow(parent) {
                     : QFileDialog::getOpenFileName(this, QString(), m_fileName, kFilter);
     };
     ShowError = [](const QString& text) { UIMessageBox(text, QString(), MB::ICONERROR); };
+    // The question the main windows ask before their data are dropped.
+    AskSave = [] {
+        return ShowMsgBoxSafe(QStringLiteral("Сохранить данные?"), GetTitle(),
+                              MB::YESNOCANCEL | MB::ICONQUESTION);
+    };
+}
+
+bool TLegendForm::Modified() const {
+    return m_editor->document()->isModified();
+}
+
+bool TLegendForm::QuerySave() {
+    if (!Modified())
+        return true;
+    switch (AskSave ? AskSave() : int(ID::CANCEL)) {
+    case ID::YES:
+        // A save cancelled or failed keeps the text.
+        return FileSave();
+    case ID::NO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TLegendForm::closeEvent(QCloseEvent* event) {
+    if (!QuerySave()) {
+        event->ignore();
+        return;
+    }
+    // The window is kept for the next use; what it held is dropped.
+    m_editor->document()->setModified(false);
+    QMainWindow::closeEvent(event);
 }
 
 void TLegendForm::SetLegendText(const QString& text) {
@@ -53,6 +88,7 @@ void TLegendForm::SetLegendText(const QString& text) {
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(u'\r', u'\n');
     m_editor->setPlainText(t);
+    m_editor->document()->setModified(false);
 }
 
 QString TLegendForm::LegendText() const {
@@ -60,12 +96,17 @@ QString TLegendForm::LegendText() const {
 }
 
 void TLegendForm::FileNew() {
+    if (!QuerySave())
+        return;
     m_editor->clear();
+    m_editor->document()->setModified(false);
     m_fileName = QStringLiteral("Новый.uo");
     setWindowTitle(m_fileName);
 }
 
 bool TLegendForm::FileOpen() {
+    if (!QuerySave())
+        return false;
     const QString path = AskFileName ? AskFileName(false) : QString();
     return !path.isEmpty() && LoadFile(path);
 }
@@ -106,6 +147,7 @@ bool TLegendForm::SaveFile(const QString& path) {
     }
     m_fileName = path;
     setWindowTitle(path);
+    m_editor->document()->setModified(false);
     return true;
 }
 
@@ -113,7 +155,9 @@ TLegendForm* TLegendForm::ShowFor(TLegendForm*& holder, QWidget* parent,
                                   const QString& legendText) {
     if (!holder)
         holder = new TLegendForm(parent);
-    holder->SetLegendText(legendText);
+    // Open with typed text, it keeps that text rather than dropping it.
+    if (!holder->isVisible() || !holder->Modified())
+        holder->SetLegendText(legendText);
     holder->show();
     holder->raise();
     return holder;

@@ -36,11 +36,24 @@ public:
     std::function<QString(bool save)> AskFileName;
     // Shows a failure; replaceable likewise.
     std::function<void(const QString&)> ShowError;
+    // Asks "Сохранить данные?" with Yes, No and Cancel (ID:: answers);
+    // replaceable likewise.
+    std::function<int()> AskSave;
+
+    // Text typed and not yet saved.
+    bool Modified() const;
+    // Before typed text is dropped: true when it may go (nothing typed, No,
+    // or Yes and saved); false keeps it (Cancel, or the save failed).
+    bool QuerySave();
 
     // The scheme window's command "Легенда": the editor is made once and
-    // kept in holder (owned by parent), gets the scheme's legend text and is
-    // shown without blocking.
+    // kept in holder (owned by parent), gets the scheme's legend text (unless
+    // it is open with typed text, which it keeps) and is shown without
+    // blocking.
     static TLegendForm* ShowFor(TLegendForm*& holder, QWidget* parent, const QString& legendText);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QPlainTextEdit* m_editor;

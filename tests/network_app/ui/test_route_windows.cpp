@@ -698,6 +698,44 @@ INSTANTIATE_TEST_SUITE_P(Cases, CloseQuestion,
                                            TCloseCase{"Cancel", ID::CANCEL, true, false}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// Routes built and not yet stored are asked about before the scheme when the
+// program closes or another document replaces it: Да stores them, so that the
+// scheme's own question saves them with it; Отмена keeps everything open.
+TEST_F(RouteWindowsTest, ClosingTheSchemeAsksAboutRoutesNotStoredFirst) {
+    auto storedRoutes = [] {
+        for (int r = 0; r < NetworkTables().TempTableM.RowCount(); ++r)
+            if (NetworkTables().TempTableM.Cells(0, r) == QStringLiteral("1"))
+                return true;
+        return false;
+    };
+    // A save answered by mistake writes a copy, never the example.
+    CurrentSchemeFile = TempPath(QStringLiteral("шахта.grh"));
+    FireInTheFace();
+    DrawWin->Item(QStringLiteral("WayWorker"))->trigger();
+    BuildMinersPair();
+    ASSERT_TRUE(FormPeople->Changed());
+    ASSERT_FALSE(storedRoutes());
+
+    // Выход: the routes' question, Отмена.
+    BoxCalls().clear();
+    BoxAnswers().push_back(ID::CANCEL);
+    EXPECT_FALSE(DrawWin->close());
+    EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Сохранить изменения в файл?")});
+    EXPECT_FALSE(FormPeople.isNull());
+    EXPECT_TRUE(FormPeople->Changed());
+
+    // Файл → Новый: Да stores the routes, then the scheme's question, Отмена.
+    BoxCalls().clear();
+    BoxAnswers() = {ID::YES, ID::CANCEL};
+    EXPECT_FALSE(NewSchemeCommand());
+    EXPECT_EQ(BoxTexts(), (QStringList{QStringLiteral("Сохранить изменения в файл?"),
+                                       QStringLiteral("Сохранить данные?")}));
+    EXPECT_TRUE(storedRoutes());
+    EXPECT_FALSE(FormPeople->Changed());
+    EXPECT_TRUE(SchemeModified);
+    BoxAnswers().clear();
+}
+
 // A settings file that cannot be written costs the window's sizes only: the
 // user is told why, and the window closes.
 TEST_F(RouteWindowsTest, SizesThatCannotBeStoredAreReportedAndTheWindowCloses) {

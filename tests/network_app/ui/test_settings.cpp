@@ -788,27 +788,27 @@ TEST_F(SettingsTest, AReopenedLayerPageShowsAndStoresTheHighlightedLayer) {
         EXPECT_EQ(form.UDLayerWidth->value(), added.Width);
         EXPECT_EQ(form.UDLayerPenWidth->value(), added.PenWidth);
         form.BSaveLayer->click();
-        // A name typed and not stored gives way to the layer's own when its
-        // highlighted row is clicked again.
-        form.ELayerName->setText(QStringLiteral("не сохранено"));
+        // A name and a width typed and not stored stay when the layer's
+        // highlighted row is clicked again, and Принять keeps them.
+        form.ELayerName->setText(QStringLiteral("Кабели"));
         form.UDLayerWidth->setValue(7);
         ClickListRow(form.LBLayers, 1);
-        EXPECT_EQ(form.ELayerName->text(), added.Name);
-        EXPECT_EQ(form.UDLayerWidth->value(), added.Width);
+        EXPECT_EQ(form.ELayerName->text(), QStringLiteral("Кабели"));
+        EXPECT_EQ(form.UDLayerWidth->value(), 7);
         form.OKBtn->click();
     });
     ASSERT_EQ(d.Layers.Count(), 2);
     EXPECT_EQ(d.Layers.Items[0].Name, QStringLiteral("Ветви"));
-    EXPECT_EQ(d.Layers.Items[1].Name, added.Name);
-    EXPECT_EQ(d.Layers.Items[1].Width, added.Width);
+    EXPECT_EQ(d.Layers.Items[1].Name, QStringLiteral("Кабели"));
+    EXPECT_EQ(d.Layers.Items[1].Width, 7);
     EXPECT_EQ(d.Layers.Items[1].PenWidth, added.PenWidth);
     EXPECT_EQ(d.Layers.Items[1].LineType, added.LineType);
     EXPECT_EQ(d.Layers.Items[1].Color, added.Color);
 }
 
-// The working types and the seams: a click on the highlighted row shows its
-// record again, and a balance class the list does not hold is kept by
-// Сохранить instead of taking the class of the type shown before.
+// The working types and the seams: a click on the highlighted row keeps
+// what was typed for its record, and a balance class the list does not hold
+// is kept by Сохранить instead of taking the class of the type shown before.
 TEST_F(SettingsTest, TypeAndSeamPagesShowTheHighlightedRecord) {
     TGCollFigure& d = Doc();
     const int drift = d.TipV.AddItem(QStringLiteral("Штрек"), 1, 4, 0xFF, 1);
@@ -821,11 +821,13 @@ TEST_F(SettingsTest, TypeAndSeamPagesShowTheHighlightedRecord) {
 
     form.LBTypes->setCurrentRow(drift);
     EXPECT_TRUE(form.RGBalance->button(4)->isChecked());
-    form.ETypeName->setText(QStringLiteral("не сохранено"));
+    form.ETypeName->setText(QStringLiteral("Штрек откаточный"));
     ClickListRow(form.LBTypes, drift);
-    EXPECT_EQ(form.ETypeName->text(), QStringLiteral("Штрек"));
+    EXPECT_EQ(form.ETypeName->text(), QStringLiteral("Штрек откаточный"));
+    EXPECT_TRUE(form.RGBalance->button(4)->isChecked());
 
     form.LBTypes->setCurrentRow(old);
+    EXPECT_EQ(d.TipV.Items[drift].Name, QStringLiteral("Штрек откаточный"));
     EXPECT_EQ(form.RGBalance->checkedId(), -1);
     form.BSaveType->click();
     RTipVyr t;
@@ -834,9 +836,9 @@ TEST_F(SettingsTest, TypeAndSeamPagesShowTheHighlightedRecord) {
     EXPECT_EQ(t.Name, QStringLiteral("Старый"));
 
     form.LBSeams->setCurrentRow(seam);
-    form.ESeamName->setText(QStringLiteral("не сохранено"));
+    form.ESeamName->setText(QStringLiteral("k6"));
     ClickListRow(form.LBSeams, seam);
-    EXPECT_EQ(form.ESeamName->text(), QStringLiteral("k5"));
+    EXPECT_EQ(form.ESeamName->text(), QStringLiteral("k6"));
     form.CancelBtn->click();
 }
 
@@ -866,8 +868,9 @@ TEST_F(SettingsTest, AcceptedAsItStoodMarksNothing) {
 }
 
 // A name typed on a list page for one record, and not stored with
-// Сохранить, goes into that record when the highlight moves to another one
-// and when the dialog is accepted; the fields left as shown keep what the
+// Сохранить, goes into that record when the highlight moves to another one,
+// when its own highlighted row is clicked and when the dialog is accepted;
+// only Отмена of the dialog drops it; the fields left as shown keep what the
 // record holds, also values the page cannot show.
 TEST_F(SettingsTest, ANameTypedOnAListPageIsKeptWhenItsRecordIsLeft) {
     struct Page {
@@ -885,10 +888,17 @@ TEST_F(SettingsTest, ANameTypedOnAListPageIsKeptWhenItsRecordIsLeft) {
         {"Пласты", 8, &TSettingsForm::LBSeams, &TSettingsForm::ESeamName,
          [](const TGCollFigure& d, int i) { return d.Plast.Items[i].Name; }},
     };
+    // How the record is left: another row clicked (and the first one again),
+    // its own highlighted row clicked, or only Принять.
+    // Or its own row clicked and the dialog cancelled, which drops it.
+    enum TLeave { kOtherRow, kSameRow, kAcceptOnly, kCancel };
+    const std::pair<TLeave, const char*> leaves[] = {{kOtherRow, ", another row clicked"},
+                                                     {kSameRow, ", its own row clicked"},
+                                                     {kAcceptOnly, ", Принять"},
+                                                     {kCancel, ", its own row clicked, Отмена"}};
     for (const Page& page : pages) {
-        for (const bool byClick : {true, false}) {
-            SCOPED_TRACE(std::string(page.What) +
-                         (byClick ? ", another row clicked" : ", Принять"));
+        for (const auto& [leave, how] : leaves) {
+            SCOPED_TRACE(std::string(page.What) + how);
             TGCollFigure& d = Doc();
             NewScheme();
             SchemeModified = false;
@@ -903,6 +913,7 @@ TEST_F(SettingsTest, ANameTypedOnAListPageIsKeptWhenItsRecordIsLeft) {
             d.Plast.Reset();
             d.Plast.Add(QStringLiteral("k5"));
             const QString other = page.Stored(d, 0);
+            const QString typedOver = page.Stored(d, 1);
             WithSettingsDialog([&](TSettingsForm& form) {
                 form.PageControl1->setCurrentIndex(page.Tab);
                 ProcessEvents();
@@ -910,22 +921,27 @@ TEST_F(SettingsTest, ANameTypedOnAListPageIsKeptWhenItsRecordIsLeft) {
                 ClickListRow(list, 1);
                 ASSERT_EQ(list->currentRow(), 1);
                 (form.*page.Name)->setText(QStringLiteral("Новое имя"));
-                if (byClick) {
+                if (leave == kOtherRow) {
                     ClickListRow(list, 0);
                     EXPECT_EQ((form.*page.Name)->text(), other);
                     EXPECT_EQ(list->item(1)->text(), QStringLiteral("Новое имя"));
                     ClickListRow(list, 1);
                     EXPECT_EQ((form.*page.Name)->text(), QStringLiteral("Новое имя"));
+                } else if (leave == kSameRow || leave == kCancel) {
+                    ClickListRow(list, 1);
+                    EXPECT_EQ(list->currentRow(), 1);
+                    EXPECT_EQ((form.*page.Name)->text(), QStringLiteral("Новое имя"));
                 }
-                form.OKBtn->click();
+                (leave == kCancel ? form.CancelBtn : form.OKBtn)->click();
             });
-            EXPECT_EQ(page.Stored(d, 1), QStringLiteral("Новое имя"));
+            EXPECT_EQ(page.Stored(d, 1),
+                      leave == kCancel ? typedOver : QStringLiteral("Новое имя"));
             EXPECT_EQ(page.Stored(d, 0), other);
             EXPECT_EQ(d.Layers.Items[1].Width, 2000);
             EXPECT_EQ(d.TipV.Items[1].LineType, 9);
             EXPECT_EQ(d.TipV.Items[1].Balance, 42);
             EXPECT_EQ(d.TipV.Items[1].Color, 0xFF);
-            EXPECT_TRUE(SchemeModified);
+            EXPECT_EQ(bool(SchemeModified), leave != kCancel);
         }
     }
 }

@@ -2,14 +2,17 @@
 // failures, and a look at it.
 
 #include "ACodePage.h"
-#include "fLegend.h"
+#include "AUIConstants.h"
 #include "SmallDisk.h"
+#include "fLegend.h"
 
 #include <QAction>
 #include <QFile>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -115,4 +118,90 @@ TEST(LegendForm, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
     }
     ASSERT_EQ(errors.size(), 2);
     EXPECT_TRUE(errors[0].endsWith(QStringLiteral("недостаточно места на диске")));
+}
+
+// Typed text not yet saved is not dropped without "Сохранить данные?": not by
+// closing the window (Alt+F4), not by Новый, not by Загрузить. Отмена keeps
+// the text and the window, Нет drops it, Да saves it first. Text as loaded,
+// as saved or as the scheme gave it is dropped without a question.
+TEST(LegendForm, TypedTextIsNotDroppedWithoutAQuestion) {
+    QTemporaryDir dir;
+    const QString other = dir.filePath("other.uo"), saved = dir.filePath("saved.uo");
+    {
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(CodePage1251::encode(QStringLiteral("B;Другой;\r\nE\r\n")));
+    }
+    struct TDrop {
+        const char* What;
+        std::function<void(TLegendForm&)> Do;
+        bool ClosesWindow;
+    };
+    const TDrop drops[] = {
+        {"Alt+F4", [](TLegendForm& f) { f.close(); }, true},
+        {"Новый", [](TLegendForm& f) { f.findChild<QAction*>("FUOFileNew")->trigger(); }, false},
+        {"Загрузить", [](TLegendForm& f) { f.findChild<QAction*>("FUOFileOpen")->trigger(); },
+         false},
+    };
+    const QString typed = QStringLiteral("B;Дверь;\nL;0;0;40;0;\nE");
+    for (const TDrop& drop : drops) {
+        for (const int answer : {int(ID::CANCEL), int(ID::NO), int(ID::YES)}) {
+            SCOPED_TRACE(std::string(drop.What) + " " + std::to_string(answer));
+            QFile::remove(saved);
+            TLegendForm form;
+            QStringList asked;
+            form.AskSave = [&] {
+                asked << QStringLiteral("Сохранить данные?");
+                return answer;
+            };
+            form.AskFileName = [&](bool save) { return save ? saved : other; };
+            form.show();
+            form.SetLegendText(QStringLiteral("B;X;\rE\r"));
+            form.findChild<QPlainTextEdit*>("EditorUO")->selectAll();
+            form.findChild<QPlainTextEdit*>("EditorUO")->insertPlainText(typed);
+            drop.Do(form);
+            EXPECT_EQ(asked.size(), 1);
+            if (answer == ID::CANCEL) {
+                EXPECT_EQ(form.LegendText(), typed);
+                EXPECT_TRUE(form.isVisible());
+                EXPECT_FALSE(QFile::exists(saved));
+                continue;
+            }
+            EXPECT_EQ(QFile::exists(saved), answer == ID::YES);
+            if (answer == ID::YES) {
+                EXPECT_EQ(ReadAll(saved), CodePage1251::encode(QString(typed).replace(
+                                              u'\n', QStringLiteral("\r\n"))));
+            }
+            EXPECT_EQ(form.isVisible(), !drop.ClosesWindow);
+            // The text that came in its place is dropped without a question.
+            asked.clear();
+            drop.Do(form);
+            EXPECT_TRUE(asked.isEmpty());
+        }
+    }
+    // Text as the scheme gave it, as loaded and as saved asks nothing.
+    TLegendForm form;
+    int asked = 0;
+    form.AskSave = [&] { return ++asked, int(ID::CANCEL); };
+    form.AskFileName = [&](bool save) { return save ? saved : other; };
+    form.show();
+    form.SetLegendText(QStringLiteral("B;X;\rE\r"));
+    form.findChild<QAction*>("FUOFileOpen")->trigger();
+    form.findChild<QPlainTextEdit*>("EditorUO")->appendPlainText(QStringLiteral("# ещё"));
+    form.findChild<QAction*>("FUOFileSaveAs")->trigger();
+    form.close();
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(form.isVisible());
+}
+
+// The command opening the editor again while it holds typed text shows
+// that text, not the scheme's legend over it.
+TEST(LegendForm, ShownAgainItKeepsTypedText) {
+    QWidget parent;
+    TLegendForm* holder = nullptr;
+    TLegendForm* form = TLegendForm::ShowFor(holder, &parent, QStringLiteral("B;A;\rE\r"));
+    form->findChild<QPlainTextEdit*>("EditorUO")->appendPlainText(QStringLiteral("B;B;"));
+    const QString typed = form->LegendText();
+    TLegendForm::ShowFor(holder, &parent, QStringLiteral("B;A;\rE\r"));
+    EXPECT_EQ(form->LegendText(), typed);
 }
