@@ -599,7 +599,6 @@ TPropertyMenu BuildPropertyMenu(TGCollFigure& doc, int code) {
         add(DefaultStyleName, f->UseLayerStyle != 0);
         sep();
         add(QStringLiteral("Изменить"));
-        SchemeModified = true;
         break;
     case 8:
         if (b)
@@ -646,7 +645,6 @@ TPropertyMenu BuildPropertyMenu(TGCollFigure& doc, int code) {
                 sep();
             }
             add(xy(b->ArrowMark.Position));
-            SchemeModified = true;
         }
         break;
     case 27:
