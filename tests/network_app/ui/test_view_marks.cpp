@@ -6,12 +6,14 @@
 // opened changes nothing in any kind of document.
 #include "ReportWindowFixture.h"
 #include "TestSupport.h"
+#include "WorkbookFixture.h"
 
 #include "ACodePage.h"
 #include "CadData.h"
 #include "CadLog.h"
 #include "CadMainWin.h"
 #include "CadProps.h"
+#include "FrimselWorkbook.h"
 #include "NetworkTables.h"
 #include "PropertySheet.h"
 #include "SchemeConsistency.h"
@@ -119,11 +121,14 @@ public:
         BoxCalls().clear();
         return asked;
     }
-    void TypeResistance(int32_t branch, const QString& text) {
+    void Type(int col, int32_t branch, const QString& text) {
         RVForm->SetActivePage(rvpNetwork);
         ProcessEvents();
-        TypeIntoGridCell(RVForm->TablData, dcResistance, FindBranchRow(branch), text);
+        TypeIntoGridCell(RVForm->TablData, col, FindBranchRow(branch), text);
+        EXPECT_EQ(NetworkTables().TablData.Cells(col, FindBranchRow(branch)), text);
     }
+    TGCollFigure& Figures() { return Doc(); }
+    using ReportWindowTest::SelectBranch;
 };
 
 struct TViewCase {
@@ -169,9 +174,68 @@ const std::vector<TViewCase>& ViewCases() {
              AcceptSettingsAsOpened();
          },
          false, false},
+        {"Сервис: Установить параметры ветви по умолчанию",
+         [](ViewMarksTest& t) {
+             t.SelectBranch(8);
+             t.Run("MResetBranch");
+         },
+         false, true},
+        {"Сервис: Установить параметры всех ветвей по умолчанию",
+         [](ViewMarksTest& t) { t.Run("MResetBranchAll"); }, false, true},
+        {"Сервис: Уменьшение (увеличение) координат",
+         [](ViewMarksTest& t) {
+             PropertyPrompts().Input = [](const QString&, const QString&, QString& answer) {
+                 answer = QStringLiteral("2");
+                 return true;
+             };
+             t.Run("ChangeScale");
+             PropertyPrompts().Input = nullptr;
+         },
+         false, true},
+        {"the property grid: a branch's name typed",
+         [](ViewMarksTest& t) {
+             t.SelectBranch(8);
+             RefreshPropertyGrid();
+             CommitPropertyText(PropertyRowOfCode(idBranchLine, 2), QStringLiteral("Штрек 8"));
+         },
+         false, true},
+        {"Сеть: a branch's name typed",
+         [](ViewMarksTest& t) { t.Type(dcName, 8, QStringLiteral("Штрек 8")); }, false, true},
+        {"Общие: the mine's name typed",
+         [](ViewMarksTest&) {
+             RVForm->SetActivePage(rvpGeneral);
+             ProcessEvents();
+             RVForm->NameSh->setText(QStringLiteral("Шахта «Новая»"));
+             emit RVForm->NameSh->editingFinished();
+         },
+         false, true},
+        {"a rectangle drawn, then deleted",
+         [](ViewMarksTest& t) {
+             TGCollFigure& d = t.Figures();
+             d.AddRectangle(0, {0, 0}, {500, -300});
+             d.Select(d.Count() - 1);
+             RefreshPropertyGrid();
+             BoxAnswers() = {ID::YES};
+             t.Run("btnDelete");
+             BoxAnswers().clear();
+         },
+         false, true},
         // What an analysis reads.
-        {"Сеть: a resistance typed",
-         [](ViewMarksTest& t) { t.TypeResistance(9, QStringLiteral("0.5")); }, true, true},
+        {"Сеть: a resistance typed", [](ViewMarksTest& t) { t.Type(dcResistance, 9, QStringLiteral("0.5")); },
+         true, true},
+        {"the property grid: branch 8 taken out of the calculation",
+         [](ViewMarksTest& t) {
+             t.SelectBranch(8);
+             RefreshPropertyGrid();
+             QMenu* menu = ShowPropertyMenu(PropertyRowOfCode(idBranchLine, 3));
+             ASSERT_NE(menu, nullptr);
+             for (QAction* a : menu->actions())
+                 if (a->text() == QStringLiteral("Убрать из расчета"))
+                     a->trigger();
+             menu->close();
+             ASSERT_LT(t.Figures().IndexOfBranchNumber(8), 0);
+         },
+         true, true},
     };
     return cases;
 }
@@ -351,5 +415,15 @@ TEST_F(ViewMarksTest, SettingsAcceptedAsOpenedChangeNothingInAnyDocument) {
     EXPECT_EQ(next.PenWidth, first.PenWidth);
     EXPECT_EQ(next.Color, first.Color);
     check("a data file after the scheme");
+
+    // A workbook imported as the whole scheme.
+    const QString book = TempPath(QStringLiteral("сеть.xlsx"));
+    ASSERT_TRUE(WriteXlsxFixture(book, GridNetworkWorkbook(3, 3, 6)));
+    openAnswer = book;
+    openIndex = 2;
+    SchemeModified = DataGridModified = TablesModified = false;
+    Run("Imp_FrimselAll");
+    ASSERT_EQ(DocumentKind, 2) << BoxTexts().join('\n').toStdString();
+    check("a workbook import");
 }
 
