@@ -99,17 +99,6 @@ public:
     }
     void Run(const char* item) { Trigger(item); }
     QString Temp(const QString& name) const { return TempPath(name); }
-    QString ReportOf(const char* item) {
-        const qsizetype before = OpenReportWindows().size();
-        Trigger(item);
-        const QList<TReportRE*> list = OpenReportWindows();
-        return list.size() == before + 1 ? list.last()->Editor->toPlainText() : QString();
-    }
-    bool Writes(const char* item) {
-        const qsizetype before = opened.size();
-        Trigger(item);
-        return opened.size() == before + 1;
-    }
     // Closing asks "Сохранить данные?" (and is cancelled).
     bool ClosingAsks() {
         BoxCalls().clear();
