@@ -175,6 +175,18 @@ QVector<int> groupNodes(const TGCollFigure& doc) {
 
 int g_menuNodeIndex = -1;
 
+// A property row applied: only the branch number of the rows a figure
+// shows is read by the analyses (a node's number, kind and marks are its
+// own rows). The name, captions, numbers of pictures, signs and panels,
+// angles, sizes, measured flow, position and a figure's branch are drawn
+// and kept: they leave the results current.
+void markProperty(int code) {
+    if (code == 3)
+        SchemeModified = true;
+    else
+        SchemeModified.SetForSaving();
+}
+
 void fillCommon(TGCustomFigure& f, TPropertySheet& s, int schemeKind) {
     s.SetValue(33, f.ImageName);
     const bool visible = schemeKind >= 0 && schemeKind < 5 ? f.ViewVisible[schemeKind] != 0 : true;
@@ -431,7 +443,7 @@ bool ApplyPropertyEdit(TGCollFigure& doc, TPropertySheet& sheet, int row,
         if (f && (f->IsBranch() || f->TypeId == idLine)) {
             SetFigureLineType(f, LineTypeFromName(text));
             sheet.Values[row] = listItem(LineTypeNames, f->LineType);
-            SchemeModified = true;
+            SchemeModified.SetForSaving();
         }
         break;
     case 2:
@@ -451,7 +463,7 @@ bool ApplyPropertyEdit(TGCollFigure& doc, TPropertySheet& sheet, int row,
     case 50:
     case 51:
         if (doc.SetSelectedProperty(code, text, message))
-            SchemeModified = true;
+            markProperty(code);
         else if (code == 2 || code == 3 || code == 50)
             refuse(message);
         break;
@@ -480,12 +492,12 @@ bool ApplyPropertyEdit(TGCollFigure& doc, TPropertySheet& sheet, int row,
             g->UseLayerWidth = 0;
             g->OwnWidth = f ? f->OwnWidth : g->OwnWidth;
         }
-        SchemeModified = true;
+        SchemeModified.SetForSaving();
         break;
     }
     case 9:
         if (doc.SetSelectedProperty(9, text, message)) {
-            SchemeModified = true;
+            SchemeModified.SetForSaving();
             if (const TGBranch* b = doc.BranchAt(doc.Selected))
                 for (TGCustomFigure* g : groupFigures(doc, true)) {
                     auto* gb = static_cast<TGBranch*>(g);
@@ -614,7 +626,6 @@ TPropertyMenu BuildPropertyMenu(TGCollFigure& doc, int code) {
         add(DefaultStyleName, f->UseLayerStyle != 0);
         sep();
         add(QStringLiteral("Изменить"));
-        SchemeModified = true;
         break;
     case 8:
         if (b)
@@ -661,7 +672,6 @@ TPropertyMenu BuildPropertyMenu(TGCollFigure& doc, int code) {
                 sep();
             }
             add(xy(b->ArrowMark.Position));
-            SchemeModified = true;
         }
         break;
     case 27:
@@ -745,7 +755,7 @@ void ApplyPropertyMenuCommand(TGCollFigure& doc, const TPropertyMenuItem& item, 
             b->ShowName = !b->ShowName;
         else if (c == QStringLiteral("Угол") && PropertyDialogs().AskBranchTextAngle &&
                  PropertyDialogs().AskBranchTextAngle(*b))
-            SchemeModified = true;
+            SchemeModified.SetForSaving();
         changed = true;
         eachGroupBranch([&](TGBranch& g) { g.ShowName = b->ShowName; });
         break;
@@ -758,8 +768,10 @@ void ApplyPropertyMenuCommand(TGCollFigure& doc, const TPropertyMenuItem& item, 
             changed = true;
         } else if (c == QStringLiteral("Ввести в расчет")) {
             SetBranchInCalculation(*b, true);
+            SchemeModified = true;
         } else if (c == QStringLiteral("Убрать из расчета")) {
             SetBranchInCalculation(*b, false);
+            SchemeModified = true;
         }
         break;
     case 4: {
@@ -825,7 +837,7 @@ void ApplyPropertyMenuCommand(TGCollFigure& doc, const TPropertyMenuItem& item, 
                 g->UseLayerWidth = 0;
                 g->SaveStyleToView(doc.SchemeKind);
             }
-            SchemeModified = true;
+            SchemeModified.SetForSaving();
             changed = true;
         }
         break;
@@ -865,7 +877,7 @@ void ApplyPropertyMenuCommand(TGCollFigure& doc, const TPropertyMenuItem& item, 
         break;
     case 13:
         if (f && PropertyDialogs().AskFigureAngle && PropertyDialogs().AskFigureAngle(*f))
-            SchemeModified = true;
+            SchemeModified.SetForSaving();
         changed = true;
         break;
     case 16:
@@ -896,7 +908,7 @@ void ApplyPropertyMenuCommand(TGCollFigure& doc, const TPropertyMenuItem& item, 
             b->ArrowFollowsBranch = !b->ArrowFollowsBranch;
         else if (c == QStringLiteral("Угол") && PropertyDialogs().AskBranchAngle &&
                  PropertyDialogs().AskBranchAngle(*b))
-            SchemeModified = true;
+            SchemeModified.SetForSaving();
         changed = true;
         if (!doc.Group.isEmpty())
             doc.SetGroupBranchStyle(b->ArrowFollowsBranch, b->ArrowMark);
@@ -984,7 +996,7 @@ void CommitDataGridCell(TGCollFigure& doc, int dataRow, const QString& value) {
             return;
         if (dataRow == dcName && data.Cells(dcName, row) != value) {
             SetBranchNameEverywhere(&doc, b->Number, value);
-            SchemeModified = true;
+            SchemeModified.SetForSaving();
         } else
             data.SetCells(dataRow, row, value);
         if (hooks().DataChanged)

@@ -43,6 +43,25 @@ QString distanceText(TGPoint from, TGPoint to) {
         .arg((to.Y - from.Y) * 0.5, 0, 'f', 6);
 }
 
+// A figure drawn, moved, reshaped or deleted. Branches and the nodes they
+// join are the network, which the analyses read (also where the nodes lie:
+// the goaf's lattice is laid by them); every other figure is only drawn and
+// kept, and leaves the results current.
+void markFigureChange(bool network) {
+    if (network)
+        SchemeModified = true;
+    else
+        SchemeModified.SetForSaving();
+}
+
+// The group holds a node or a branch.
+bool groupHoldsNetwork(const TGCollFigure& d) {
+    for (const QVector<int32_t>& e : d.Group)
+        if (e.size() >= 2 && (e[1] == idNodes || e[1] == idBranchLine || e[1] == idBranchPolyline))
+            return true;
+    return false;
+}
+
 } // namespace
 
 TSchemeEditor& SchemeEditor() {
@@ -274,7 +293,7 @@ void TSchemeEditor::leftDown(const TShiftState& shift, int x, int y) {
             else
                 d->AddEllipse(layer(), ToolStart, ToolEnd);
             call(Hooks.RefreshSchemeAll);
-            SchemeModified = true;
+            markFigureChange(false);
             RubberActive = false;
             eraseBand();
         } else {
@@ -300,7 +319,7 @@ void TSchemeEditor::leftDown(const TShiftState& shift, int x, int y) {
         } else {
             d->AddArc(layer(), ArcPoint1, ArcPoint2, d->ScreenToWorld(x, y));
             call(Hooks.RefreshSchemeAll);
-            SchemeModified = true;
+            markFigureChange(false);
             ArcStep = 0;
             RubberActive = false;
             eraseBand();
@@ -311,7 +330,7 @@ void TSchemeEditor::leftDown(const TShiftState& shift, int x, int y) {
         if (Hooks.AskText && Hooks.AskText(d->TextFont, text)) {
             d->AddText(layer(), text, d->ScreenToWorld(x, y), d->TextFont);
             call(Hooks.RefreshSchemeAll);
-            SchemeModified = true;
+            markFigureChange(false);
         }
         break;
     }
@@ -320,7 +339,7 @@ void TSchemeEditor::leftDown(const TShiftState& shift, int x, int y) {
         d->AddPictureOrSign(layer(), ChosenPicture.Name, ChosenPicture.Index,
                             ChosenPicture.IsPicture, TGRect{p.X, p.Y, p.X, p.Y}, ImgFolder);
         call(Hooks.RefreshSchemeAll);
-        SchemeModified = true;
+        markFigureChange(false);
         break;
     }
     case stZoomIn:
@@ -392,7 +411,7 @@ void TSchemeEditor::multiPointClick(int x, int y) {
         else
             d->AddPolygon(layer(), ToolStart, ToolEnd);
         call(Hooks.RefreshSchemeAll);
-        SchemeModified = true;
+        markFigureChange(polyline);
     } else if (VertexCount > 2) {
         TGCustomFigure* f = d->GetSelected();
         if (polyline && f && f->TypeId == idBranchPolyline)
@@ -400,7 +419,7 @@ void TSchemeEditor::multiPointClick(int x, int y) {
         else if (!polyline && f && f->TypeId == idPolygon)
             static_cast<TGPolygon*>(f)->AddVertex(ToolStart, ToolEnd);
         call(Hooks.RefreshSchemeAll);
-        SchemeModified = true;
+        markFigureChange(polyline);
     }
     ToolStart = ToolEnd = SnapPoint(x, y);
     RubberAnchor = RubberTip = screenOf(*d, ToolStart);
@@ -427,7 +446,7 @@ void TSchemeEditor::rectangleClick(int x, int y) {
     case stRectangle:
         d->AddRectangle(layer(), ToolStart, ToolEnd);
         call(Hooks.RefreshSchemeAll);
-        SchemeModified = true;
+        markFigureChange(false);
         break;
     case stGroupChoose: {
         int last = 0;
@@ -541,7 +560,7 @@ void TSchemeEditor::MouseMove(const TShiftState& shift, int x, int y, QString& p
             ToolEnd = d->ScreenToWorld(x, y);
             d->MoveGroup(ToolStart, ToolEnd);
             if (!d->Group.isEmpty() && (ToolEnd.X != ToolStart.X || ToolEnd.Y != ToolStart.Y))
-                SchemeModified = true;
+                markFigureChange(groupHoldsNetwork(*d));
             call(Hooks.RedrawScheme);
         }
         break;
@@ -555,8 +574,10 @@ void TSchemeEditor::dragGrip(int x, int y) {
     TGCollFigure* d = doc();
     SetToolMode(stShaper);
     ToolEnd = d->ScreenToWorld(x, y);
+    // A node moved moves the network's branches; the labels, boxes, texts,
+    // signs, pictures, shapes and a polyline's bends are only drawn.
     if (d->DragEdit(EditCode, GripIndex, GripCorners, ToolEnd, ToolStart, GripVertex))
-        SchemeModified = true;
+        markFigureChange(EditCode == 2);
     call(Hooks.RedrawScheme);
 }
 
@@ -630,6 +651,7 @@ void TSchemeEditor::DeleteFigureWithRows(TAStringGrid& branchGrid, TAStringGrid&
     TGCollFigure* d = doc();
     if (!d)
         return;
+    const bool branch = d->BranchAt(d->Selected) != nullptr;
     if (const TGBranch* b = d->BranchAt(d->Selected)) {
         const int32_t n = b->Number;
         d->SelectByBranchNumber(n);
@@ -637,7 +659,7 @@ void TSchemeEditor::DeleteFigureWithRows(TAStringGrid& branchGrid, TAStringGrid&
             call(Hooks.DataChanged);
     }
     d->DeleteSelected();
-    SchemeModified = true;
+    markFigureChange(branch);
 }
 
 void TSchemeEditor::DeleteGroupFigures() {
@@ -671,7 +693,7 @@ void TSchemeEditor::DeleteGroupMember(TAStringGrid& branchGrid, TAStringGrid& fa
     TGCollFigure* d = doc();
     if (!d)
         return;
-    SchemeModified = true;
+    markFigureChange(d->BranchAt(d->Selected) != nullptr);
     if (const TGBranch* b = d->BranchAt(d->Selected)) {
         const int32_t n = b->Number;
         const int row = n > 0 ? BranchRowOfNumber(branchGrid, n) : -1;

@@ -27,9 +27,12 @@ extern std::function<void()> DataChangedHook;
 void NoteDataChanged();
 
 // A modified mark of the document: setting it is a change of the data, so
-// every result made before it becomes earlier. What must only be saved with
-// the scheme and changes no data (the routes computed on it) marks it with
-// SetForSaving.
+// every result made before it becomes earlier. Only a change of what an
+// analysis reads sets it so (the network, its tables and values, the fans,
+// regulators, required flows, the flow unit, the settings a run reads).
+// What only changes how the scheme is shown or what its file keeps beside
+// the data (views, styles, labels, layers, names, the routes computed on
+// it) marks it with SetForSaving: closing asks, every result stays current.
 class TModifiedFlag {
 public:
     TModifiedFlag& operator=(bool set) {

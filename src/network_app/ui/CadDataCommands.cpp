@@ -307,8 +307,9 @@ void ColourArrowsCommand() {
         });
     if (!coloured)
         return;
-    // The arrows' colours are the drawing's own and are saved with it.
-    SchemeModified = true;
+    // The arrows' colours are the drawing's own and are saved with it; they
+    // are drawn from the run's flows and change nothing a run reads.
+    SchemeModified.SetForSaving();
     ShowResultsOnScheme();
     RefreshPropertyGrid();
     RedrawScheme();

@@ -187,10 +187,11 @@ void ImportActualFlowsCommand() {
         TUIWaitCursor wait;
         changed = ImportActualFlowsWorkbook(name, *d, [](const QString& m) { ShowMsgSafe(m); });
     }
-    // The measured flows are the scheme's own data: closing or replacing the
-    // scheme asks to save them, and the scheme shows them at once.
+    // The measured flows are the scheme's own: closing or replacing the
+    // scheme asks to save them, and the scheme shows them at once. They are
+    // drawn beside the computed ones, never computed with.
     if (changed > 0) {
-        SchemeModified = true;
+        SchemeModified.SetForSaving();
         RedrawScheme();
     }
 }

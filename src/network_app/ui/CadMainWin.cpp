@@ -40,6 +40,7 @@
 #include <QTableWidget>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <memory>
 
 TModifiedFlag DataGridModified;
@@ -583,15 +584,31 @@ void NewScheme() {
         d->DefaultColor = 0xFF0000;
         d->DefaultWidth = 1;
         d->DefaultPenWidth = 1;
-        // A new drawing's figures lie in layer 0, which every kind shows.
-        for (TGViewRec& view : d->SchemeViews)
-            view.Layers[0] = 1;
+        // No results or calculation data shown yet.
+        d->ShowFlows = d->ShowAirDirections = d->ShowPressures = d->ShowCalcData = 0;
+        d->ShowPlaPositions = 0;
+        // Every view of the new document shows it as it now stands, not as
+        // the document before it did: a view shown again, or the settings
+        // accepted as they are, change nothing. A new drawing's figures lie
+        // in layer 0, which every kind shows; the emergency-plan kind shows
+        // the plan's positions.
+        TGViewRec view;
+        view.LineType = d->DefaultLineType;
+        view.Color = d->DefaultColor;
+        view.Width = d->DefaultWidth;
+        view.PenWidth = d->DefaultPenWidth;
+        view.ShowBranchNumbers = d->ShowBranchNumbers;
+        view.ShowNodeNumbers = d->ShowNodeNumbers;
+        view.ShowNames = d->ShowNames;
+        view.Layers[0] = 1;
+        std::fill(std::begin(d->SchemeViews), std::end(d->SchemeViews), view);
+        d->SchemeViews[2].ShowPlaPositions = 1;
     }
     CurrentSchemeFile.clear();
     CurrentDocumentFile.clear();
     SchemeFileDerived = false;
     if (DrawWin)
-        for (const char* item : {"MArrowQ", "MDAVL", "MsxPLA", "miQData"})
+        for (const char* item : {"MArrowQ", "MDAVL", "MsxPLA", "miQData", "MPrData"})
             DrawWin->SetChecked(QString::fromLatin1(item), false);
     FitViewportToPaintBox();
     if (TGCollFigure* d = doc())
@@ -831,7 +848,7 @@ QByteArray SchemeSaveBytes() {
 
 void MarkSchemeIfSavedChanged(const QByteArray& before) {
     if (SchemeSaveBytes() != before)
-        SchemeModified = true;
+        SchemeModified.SetForSaving();
 }
 
 bool SaveSchemeToName(const QString& fileName) {

@@ -114,7 +114,9 @@ int SaveSchemeDocument(const QString& fileName, const QString& tablesText,
 // What File/Save would write for the open scheme now, its tables and legend
 // included (empty without a document). A command that stores settings takes
 // it before and hands it to MarkSchemeIfSavedChanged afterwards: the scheme
-// is marked modified exactly when the command changed what is saved.
+// is marked for saving exactly when the command changed what is saved. The
+// mark leaves every result current: such a command changes what is shown or
+// kept, not what an analysis reads.
 QByteArray SchemeSaveBytes();
 void MarkSchemeIfSavedChanged(const QByteArray& before);
 

@@ -406,8 +406,11 @@ bool commitDataGridText(int row, const QString& text, bool enter) {
     const bool group = !d->Group.isEmpty();
     CommitDataGridCell(*d, row, value);
     // The branch table changed (the group's rows take the value too):
-    // closing asks to save it.
-    if (changed || group)
+    // closing asks to save it. A name is only shown and reported: the
+    // results stay those of the data as they stand.
+    if ((changed || group) && row == dcName)
+        DataGridModified.SetForSaving();
+    else if (changed || group)
         DataGridModified = true;
     // A new name is the branch's on the scheme and in the header at once.
     if (row == dcName && changed) {
@@ -468,7 +471,7 @@ void editTextFont(TGText& t) {
     if (DrawWin && DrawWin->PropGrid)
         if (QTableWidgetItem* item = DrawWin->PropGrid->item(g_sheet.RowOf(14), 1))
             item->setText(g_sheet.Value(14));
-    SchemeModified = true;
+    SchemeModified.SetForSaving();
     RedrawScheme();
 }
 
@@ -490,7 +493,7 @@ QMenu* ShowPropertyMenu(int row) {
         if (f && f->TypeId == idPicture) {
             int index = static_cast<TGPicture*>(f)->LibraryIndex;
             if (AskPicture(d, index) && d->SetSelectedProperty(15, QString::number(index), message))
-                SchemeModified = true;
+                SchemeModified.SetForSaving();
             RedrawAndRefresh();
         }
         return nullptr;
@@ -498,7 +501,7 @@ QMenu* ShowPropertyMenu(int row) {
         if (f && f->TypeId == idSign) {
             int index = static_cast<TGUO*>(f)->LibraryIndex;
             if (AskSign(d, index) && d->SetSelectedProperty(17, QString::number(index), message))
-                SchemeModified = true;
+                SchemeModified.SetForSaving();
             RedrawAndRefresh();
         }
         return nullptr;
@@ -652,10 +655,11 @@ void ResetBranchNodesCommand() {
     RedrawScheme();
 }
 
+// The styles, labels and arrows are drawn, not read by a run.
 void ResetBranchStyleCommand() {
     if (TGCollFigure* d = doc())
         d->ResetSelectedStyle();
-    SchemeModified = true;
+    SchemeModified.SetForSaving();
     RefreshPropertyGrid();
     RedrawScheme();
 }
@@ -669,7 +673,7 @@ void ResetAllBranchStylesCommand() {
         RefreshPropertyGrid();
         d->ResetSelectedStyle();
     }
-    SchemeModified = true;
+    SchemeModified.SetForSaving();
     RefreshPropertyGrid();
     RedrawScheme();
 }
@@ -727,7 +731,8 @@ void ScaleSchemeCommand() {
         return;
     }
     d->RecountNodeUse();
-    SchemeModified = true;
+    // The drawing grows or shrinks; the network and its tables stay.
+    SchemeModified.SetForSaving();
     RedrawScheme();
 }
 

@@ -50,6 +50,7 @@
 
 #include <cmath>
 #include <tuple>
+#include <utility>
 
 TRVForm* RVForm = nullptr;
 
@@ -70,8 +71,9 @@ public:
 
     // The last commit was refused.
     mutable bool Refused = false;
-    // The last commit changed the cell's text.
+    // The last commit changed the cell's text, and the cell's column.
     mutable bool Changed = false;
+    mutable int Column = -1;
     // A cell whose text the user's commit changed (column, row).
     std::function<void(int, int)> Typed;
 
@@ -94,6 +96,7 @@ public:
         }
         TAUIStringGridDelegate::setModelData(editor, model, index);
         Changed = !Refused && m_grid.Cells(index.column(), index.row()) != before;
+        Column = index.column();
         if (Changed && Typed)
             Typed(index.column(), index.row());
     }
@@ -306,9 +309,6 @@ private:
 void markDataGridModified() {
     DataGridModified = true;
 }
-void markTablesModified() {
-    TablesModified = true;
-}
 
 } // namespace
 
@@ -512,15 +512,15 @@ void TRVForm::buildGeneralPage(QWidget* page) {
             *v = kept;
         });
     }
-    // The names mark the data changed when their edit is left with another
-    // text than it stood with; retyped as it stood, they mark nothing, as a
-    // grid cell does.
+    // The names mark the scheme for saving when their edit is left with
+    // another text than it stood with; retyped as it stood, they mark
+    // nothing, as a grid cell does. No analysis reads them.
     for (QLineEdit* e : {NameSh, NameVar})
         connect(e, &QLineEdit::editingFinished, this, [this, e] {
             if (e->text() == m_headerShown.value(e))
                 return;
             m_headerShown.insert(e, e->text());
-            markDataGridModified();
+            DataGridModified.SetForSaving();
         });
     // The temperatures and pressures that the natural draught reads: an
     // entry that no such quantity can have is refused when the user leaves
@@ -572,15 +572,20 @@ TAUIStringGrid* TRVForm::makeGrid(TAStringGrid& grid, QWidget* parent) {
     return view;
 }
 
-void TRVForm::watchEdits(TAUIStringGrid* view, void (*mark)()) {
+void TRVForm::watchEdits(TAUIStringGrid* view, TModifiedFlag& flag, int keptColumn) {
     // A value typed into a cell and committed by its editor; a commit that
-    // was refused or left the text as it was changes nothing.
+    // was refused or left the text as it was changes nothing. The change is
+    // taken once: a commit the view did not write (no cell under the editor
+    // any more) leaves nothing to mark.
     auto* delegate = view->itemDelegate();
-    connect(delegate, &QAbstractItemDelegate::commitData, this, [delegate, mark] {
-        if (const auto* numbers = dynamic_cast<TNumberCellDelegate*>(delegate);
-            numbers && !numbers->Changed)
+    connect(delegate, &QAbstractItemDelegate::commitData, this, [delegate, &flag, keptColumn] {
+        const auto* numbers = dynamic_cast<TNumberCellDelegate*>(delegate);
+        if (numbers && !std::exchange(numbers->Changed, false))
             return;
-        mark();
+        if (numbers && numbers->Column == keptColumn)
+            flag.SetForSaving();
+        else
+            flag = true;
     });
 }
 
@@ -592,7 +597,7 @@ void TRVForm::buildNetworkPage(QWidget* page) {
     TablData->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
                               QAbstractItemView::SelectedClicked);
     layout->addWidget(TablData);
-    watchEdits(TablData, markDataGridModified);
+    watchEdits(TablData, DataGridModified, dcName);
     // A name typed here is the branch's name everywhere; the left panel
     // shows what was typed for the branch it shows.
     if (auto* d = dynamic_cast<TNumberCellDelegate*>(TablData->itemDelegate()))
@@ -654,7 +659,7 @@ void TRVForm::buildFanPage(QWidget* page) {
     TablVen->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
                              QAbstractItemView::SelectedClicked);
     layout->addWidget(TablVen, 1);
-    watchEdits(TablVen, markTablesModified);
+    watchEdits(TablVen, TablesModified);
     connect(TablVen, &QAbstractItemView::doubleClicked, this, [this] { TablVenDblClick(); });
 
     ConnectCommand(btnVenAdd, this, [this] { btnVenAddClick(); });
@@ -680,7 +685,7 @@ void TRVForm::buildConsumerPage(QWidget* page) {
     layout->addWidget(tools);
     TablConsumers = makeGrid(m_tables->TablConsumers, page);
     layout->addWidget(TablConsumers, 1);
-    watchEdits(TablConsumers, markDataGridModified);
+    watchEdits(TablConsumers, DataGridModified, ccName);
     TablConsumers->installEventFilter(this);
     // The page is a view of the branch table: what the user types goes
     // into the branch's row at once, and the page is built anew from the
@@ -711,7 +716,7 @@ void TRVForm::BuildNodePage() {
     m_tables->BuildNodeHeader();
     TablDavl = makeGrid(m_tables->TablDavl, page);
     layout->addWidget(TablDavl);
-    watchEdits(TablDavl, markDataGridModified);
+    watchEdits(TablDavl, DataGridModified);
     // A node's coordinates typed here are the node's on the scheme too.
     if (auto* d = dynamic_cast<TNumberCellDelegate*>(TablDavl->itemDelegate()))
         d->Typed = [this](int col, int row) { nodeCellTyped(col, row); };
@@ -763,7 +768,7 @@ void TRVForm::BuildRuntimePages() {
     m_tables->BuildTablVP();
     TablVP = makeGrid(m_tables->TablVP, goaf);
     gl->addWidget(TablVP);
-    watchEdits(TablVP, markDataGridModified);
+    watchEdits(TablVP, DataGridModified);
     gl->addStretch(1);
 
     // The hidden copies of the branch and fan tables.

@@ -27,6 +27,7 @@ class QTextEdit;
 class QToolButton;
 class QWidget;
 class TAbstractSettings;
+class TModifiedFlag;
 class TAStringGrid;
 class TAUIStringGrid;
 class TNetworkTables;
@@ -216,7 +217,9 @@ private:
     void buildFanPage(QWidget* page);
     void buildConsumerPage(QWidget* page);
     TAUIStringGrid* makeGrid(TAStringGrid& grid, QWidget* parent);
-    void watchEdits(TAUIStringGrid* view, void (*mark)());
+    // A committed edit of a cell marks the flag; one of keptColumn (a name,
+    // shown and kept but read by no analysis) only for saving.
+    void watchEdits(TAUIStringGrid* view, TModifiedFlag& flag, int keptColumn = -1);
     void fitDefaultWidths();
     void applyRowHeights();
     void showTypePicker();

@@ -107,7 +107,7 @@ TGCollFigure* doc() {
 }
 
 // A view switch of the document follows its menu check; one the scheme file
-// keeps (the calculation data) marks the scheme.
+// keeps (the calculation data) marks the scheme for saving.
 void toggleDocFlag(const char* item, uint8_t TGCollFigure::*flag) {
     TGCollFigure* d = doc();
     if (!DrawWin || !d)
@@ -131,8 +131,10 @@ void cmdEditFaceBranch() {
     if (!VentOzApp1_EditModal(GetBranchNumberOfFigure(index), edited))
         return;
     SetBranchComment(index, edited);
+    // The face's own data, kept with the branch: the network's analyses do
+    // not read them.
     if (edited != text)
-        SchemeModified = true;
+        SchemeModified.SetForSaving();
 }
 
 void cmdNew() {

@@ -1027,6 +1027,9 @@ bool TSettingsForm::Apply() {
         ShowMsgBoxSafe(bad, QString(), MB::OK | MB::ICONERROR);
         return false;
     }
+    // What a run reads, to tell a change of the analyses' settings from one
+    // of what is shown.
+    const TCalcSettings read = CalcSettings;
     // A value typed on a list page and not stored is taken as stored.
     storeTypedOnEveryPage();
     StoreSchemeView(m_kind);
@@ -1055,20 +1058,22 @@ bool TSettingsForm::Apply() {
         // Re-laying the placed signs only for a new size.
         if (const int32_t size = spinValue(UDSignSize, d.SignSize); size != d.SignSize)
             d.SetSignSize(size);
-        d.DataOffset = spinValue(UDDataOffset, d.DataOffset);
+        // The offsets a save writes follow only a new value: a document that
+        // keeps other ones than it shows (a new one) keeps them.
+        if (const int32_t offset = spinValue(UDDataOffset, d.DataOffset); offset != d.DataOffset)
+            d.DataOffset = d.DataOffsetPx = offset;
         d.GridStep = UDGridStep->value() <= 0 ? 5 : UDGridStep->value();
         d.PositiveOnly = checkValue(CBPositive, d.PositiveOnly);
         d.NegativeNodeNumbers = checkValue(CBNegativeNodes, d.NegativeNodeNumbers);
         d.DrawPictures = checkValue(CBDrawPictures, d.DrawPictures);
         d.Junctions = checkValue(CBJunctions, d.Junctions);
         d.ArrowScale = spinValue(UDArrowScale, d.ArrowScale);
-        d.ArrowShift = spinValue(UDArrowShift, d.ArrowShift);
+        if (const int32_t shift = spinValue(UDArrowShift, d.ArrowShift); shift != d.ArrowShift)
+            d.ArrowShift = d.ArrowShiftPx = shift;
         d.ArrowInside = checkValue(CBArrowInside, d.ArrowInside);
         d.Frame = checkValue(CBFrame, d.Frame);
         d.FrameColor = SwatchColor(LFrameColor);
         d.LeaderLength = spinValue(UDLeaderLength, d.LeaderLength);
-        d.DataOffsetPx = d.DataOffset;
-        d.ArrowShiftPx = d.ArrowShift;
         d.LabelFlow = checkValue(CBFlow, d.LabelFlow);
         d.LabelSection = checkValue(CBSection, d.LabelSection);
         d.LabelVelocity = checkValue(CBVelocity, d.LabelVelocity);
@@ -1100,7 +1105,16 @@ bool TSettingsForm::Apply() {
     // Accepted as it stood (or with values retyped as they were), the
     // dialog leaves the scheme and its tables as they were: closing asks
     // nothing for it. A new unit or precision is saved with the tables.
+    // Only a setting a run reads makes the results earlier; the views,
+    // layers, types, seams and sizes are only shown and kept.
+    const bool runReads = read.UnitsFactor != CalcSettings.UnitsFactor ||
+                          read.Precision != CalcSettings.Precision ||
+                          read.RVentOst != CalcSettings.RVentOst ||
+                          read.RRegAv != CalcSettings.RRegAv ||
+                          read.MinUgol != CalcSettings.MinUgol || read.TPog != CalcSettings.TPog;
     MarkSchemeIfSavedChanged(m_savedBefore);
+    if (runReads)
+        NoteDataChanged();
     if (DrawWin && m_doc) {
         if (m_doc->TipV.Count() > 1)
             DrawWin->UpdateTypeMenu();

@@ -190,9 +190,12 @@ bool ShowWindowResistanceDialog(const QString& okCaption, TAStringGrid& grid, in
         // A section left as shown keeps its stored text.
         if (dialog.Edit4->text() != ShownNumberText(grid.Cells(dcSection, row)))
             grid.SetCells(dcSection, row, dialog.Edit4->text());
-        if (grid.Cells(dcName, row) != name || grid.Cells(dcSetRegulator, row) != regulator ||
-            grid.Cells(dcSection, row) != section)
+        // The regulator and the section are the network's; a name alone is
+        // only shown and kept.
+        if (grid.Cells(dcSetRegulator, row) != regulator || grid.Cells(dcSection, row) != section)
             DataGridModified = true;
+        else if (grid.Cells(dcName, row) != name)
+            DataGridModified.SetForSaving();
     }
     resistance = dialog.GetResistance();
     return ok;

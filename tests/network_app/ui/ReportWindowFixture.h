@@ -14,11 +14,13 @@
 #include "WordReports.h"
 #include "ZorvanTasks.h"
 #include "fData.h"
+#include "fOtchetRE.h"
 #include "fVentTeplD.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTimer>
 
 // Every thermal dialog shown while it lives: "Расчет", then "Выбор".
@@ -87,6 +89,19 @@ protected:
         RVForm->SetActivePage(rvpNetwork);
         ProcessEvents();
         TypeIntoGridCell(RVForm->TablData, col, FindBranchRow(branch), text);
+    }
+    // The text of the report window an item opens; empty when none opens.
+    QString ReportOf(const char* item) {
+        const qsizetype before = OpenReportWindows().size();
+        Trigger(item);
+        const QList<TReportRE*> list = OpenReportWindows();
+        return list.size() == before + 1 ? list.last()->Editor->toPlainText() : QString();
+    }
+    // The item writes a document or a workbook (true), or says why not.
+    bool Writes(const char* item) {
+        const qsizetype before = opened.size();
+        Trigger(item);
+        return opened.size() == before + 1;
     }
 
     // The documents and workbooks written, in order.

@@ -77,19 +77,6 @@ protected:
         TypeIntoBranchRow(col, branch, text);
         ASSERT_EQ(cell(col, branch), text);
     }
-    // The text of the report window an item opens; empty when none opens.
-    QString ReportOf(const char* item) {
-        const qsizetype before = OpenReportWindows().size();
-        Trigger(item);
-        const QList<TReportRE*> list = OpenReportWindows();
-        return list.size() == before + 1 ? list.last()->Editor->toPlainText() : QString();
-    }
-    // The item writes a document or a workbook (true), or says why not.
-    bool Writes(const char* item) {
-        const qsizetype before = opened.size();
-        Trigger(item);
-        return opened.size() == before + 1;
-    }
     QString Header() const { return DrawWin->PanelSost->text(); }
     QString Panel3() const { return DrawWin->StatusPanels[3]->text(); }
 };
