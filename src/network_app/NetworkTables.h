@@ -94,8 +94,8 @@ enum TNodeCol : int {
 // node pressures and branch lists. On the consumer page also the branch
 // number: the page is a view of the branch table, and a number typed there
 // would name a branch the table does not hold.
-inline const QList<int> kDataResultCols = {dcCalcRegulator, dcFlowNormal,  dcFlowEmergency,
-                                           dcVelocity,      dcDepression,  dcGasPercent,
+inline const QList<int> kDataResultCols = {dcCalcRegulator, dcFlowNormal, dcFlowEmergency,
+                                           dcVelocity,      dcDepression, dcGasPercent,
                                            dcFireSpreadTime};
 inline const QList<int> kVenResultCols = {vcFlow, vcDepression};
 inline const QList<int> kConsumerReadOnlyCols = {ccNumber, ccComputed, ccProvision};

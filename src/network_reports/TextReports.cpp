@@ -64,8 +64,8 @@ const TNetworkTables& ReportTables(const TReportSource& source) {
 std::unique_ptr<TAStringGrid> ReportConsumerTable(const TReportSource& source) {
     const TNetworkTables& t = ReportTables(source);
     const TAStringGrid& page = t.TablConsumers;
-    auto grid = std::make_unique<TAStringGrid>(page.ColCount(), page.FixedRows() + 1, 0,
-                                               page.FixedRows());
+    auto grid =
+        std::make_unique<TAStringGrid>(page.ColCount(), page.FixedRows() + 1, 0, page.FixedRows());
     // The page's heading rows name the flow unit.
     for (int r = 0; r < page.FixedRows(); ++r)
         grid->SetRows(r, page.Rows(r));
@@ -86,9 +86,9 @@ QStringList KeptConsumerReportLines(const TAStringGrid& branches, int unitsFacto
         if (!TryTextToFloat(branches.Cells(dcRequiredFlow, r), required) ||
             !(required / f > kConsumerListedFlow))
             continue;
-        lines << ConsumerReportLine(CellInt(branches, dcNumber, r), CellInt(branches, dcStartNode, r),
-                                    CellInt(branches, dcEndNode, r), required,
-                                    CellFloat(branches, dcFlowNormal, r));
+        lines << ConsumerReportLine(
+            CellInt(branches, dcNumber, r), CellInt(branches, dcStartNode, r),
+            CellInt(branches, dcEndNode, r), required, CellFloat(branches, dcFlowNormal, r));
     }
     return lines << ConsumerReportEnd();
 }
@@ -103,10 +103,9 @@ QVector<TNodePressureText> KeptNodePressures(const TAStringGrid& nodes) {
             TryTextToFloat(nodes.Cells(ncPressure, r), pressure))
             out.push_back({number, PressureText(pressure, sep)});
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const TNodePressureText& a, const TNodePressureText& b) {
-                         return a.Number < b.Number;
-                     });
+    std::stable_sort(
+        out.begin(), out.end(),
+        [](const TNodePressureText& a, const TNodePressureText& b) { return a.Number < b.Number; });
     return out;
 }
 

@@ -150,13 +150,18 @@ TEST_F(ComputedColumnsTest, NoKeyOrClickEditsAComputedColumn) {
         QList<int> computed;
         int input;
     } cases[] = {
-        {"Сеть", rvpNetwork, &TRVForm::TablData,
+        {"Сеть",
+         rvpNetwork,
+         &TRVForm::TablData,
          {dcCalcRegulator, dcFlowNormal, dcFlowEmergency, dcVelocity, dcDepression, dcGasPercent,
           dcFireSpreadTime},
          dcLength},
         {"Вентиляторы", rvpFans, &TRVForm::TablVen, {vcFlow, vcDepression}, vcA},
-        {"Потребители", rvpConsumers, &TRVForm::TablConsumers,
-         {ccNumber, ccComputed, ccProvision}, ccName},
+        {"Потребители",
+         rvpConsumers,
+         &TRVForm::TablConsumers,
+         {ccNumber, ccComputed, ccProvision},
+         ccName},
         {"Узлы", rvpNodes, &TRVForm::TablDavl, {ncPressure, ncIncoming, ncOutgoing}, ncZ},
     };
     for (const auto& c : cases) {

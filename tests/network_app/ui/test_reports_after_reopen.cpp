@@ -5,9 +5,9 @@
 #include "ReportWindowFixture.h"
 
 #include "AUtils.h"
+#include "AWorkbookReader.h"
 #include "NetworkTables.h"
 #include "OfficeReadback.h"
-#include "AWorkbookReader.h"
 #include "SchemeConsistency.h"
 #include "TextReports.h"
 #include "fData.h"
@@ -62,9 +62,9 @@ protected:
         QList<TShownConsumer> out;
         for (int r = g.FixedRows(); r < g.RowCount(); ++r)
             if (!g.Cells(ccNumber, r).trimmed().isEmpty())
-                out.push_back({g.Cells(ccNumber, r).trimmed(), ShownNumberText(g.Cells(ccRequired, r)),
-                               ShownNumberText(g.Cells(ccComputed, r)),
-                               g.Cells(ccProvision, r).trimmed()});
+                out.push_back(
+                    {g.Cells(ccNumber, r).trimmed(), ShownNumberText(g.Cells(ccRequired, r)),
+                     ShownNumberText(g.Cells(ccComputed, r)), g.Cells(ccProvision, r).trimmed()});
         RVForm->SetActivePage(rvpNetwork);
         ProcessEvents();
         return out;
@@ -170,9 +170,10 @@ TEST_F(ReportsAfterReopenTest, ConsumerReportsListTheFlowsTheFileKeeps) {
                 const QStringList* r = rowOf(rows, c.Number);
                 ASSERT_NE(r, nullptr);
                 for (const QString& value : {c.Required, c.Computed, c.Provision})
-                    EXPECT_TRUE(std::any_of(r->begin(), r->end(), [&](const QString& cell) {
-                        return sameNumber(cell, value, 1e-9);
-                    })) << value.toStdString() << " in " << r->join('|').toStdString();
+                    EXPECT_TRUE(std::any_of(
+                        r->begin(), r->end(),
+                        [&](const QString& cell) { return sameNumber(cell, value, 1e-9); }))
+                        << value.toStdString() << " in " << r->join('|').toStdString();
             }
         }
     }
@@ -262,6 +263,32 @@ TEST_F(ReportsAfterReopenTest, ReportsOfNoResultSayWhatToRun) {
         EXPECT_EQ(BoxTexts(), QStringList{c.message});
         EXPECT_EQ(OpenReportWindows().size(), windows);
         EXPECT_EQ(opened.size(), files);
+    }
+}
+
+// Every report of the menu after a run, a save and the file opened again:
+// a window with text, a document or a workbook, or a word saying what is
+// missing; never an empty window.
+TEST_F(ReportsAfterReopenTest, EveryReportPrintsWhatTheFileKeepsOrSaysWhatIsMissing) {
+    RunSaveAndReopen("Zad_ER");
+    for (const char* item : {"N16", "N17", "N18", "N20", "N21"}) {
+        SCOPED_TRACE(item);
+        BoxCalls().clear();
+        const qsizetype before = OpenReportWindows().size();
+        Trigger(item);
+        if (OpenReportWindows().size() > before)
+            EXPECT_FALSE(OpenReportWindows().last()->Editor->toPlainText().trimmed().isEmpty());
+        else
+            EXPECT_EQ(BoxCalls().size(), 1u);
+    }
+    for (const char* item :
+         {"N22", "N23", "N24", "N25", "miReportWordUst1", "N110", "N26", "N27",
+          "miReportWordBalans", "N29", "N30", "N31", "N32", "N111", "N33", "N34", "N35"}) {
+        SCOPED_TRACE(item);
+        BoxCalls().clear();
+        const qsizetype before = opened.size();
+        Trigger(item);
+        EXPECT_EQ(opened.size() - before + qsizetype(BoxCalls().size()), 1);
     }
 }
 
