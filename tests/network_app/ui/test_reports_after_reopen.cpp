@@ -101,6 +101,18 @@ protected:
         }
         return rows;
     }
+    // The table of the Word document or the workbook that the item writes,
+    // which it writes without a word.
+    QList<QStringList> ExportedTable(const char* item, bool word) {
+        BoxCalls().clear();
+        const qsizetype before = opened.size();
+        Trigger(item);
+        EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+        EXPECT_EQ(opened.size(), before + 1);
+        if (opened.size() != before + 1)
+            return {};
+        return word ? LastWordTable() : LastSheetRows();
+    }
     // The rows of the last workbook's sheet, numbers as texts.
     QList<QStringList> LastSheetRows() const {
         QList<QStringList> rows;
@@ -158,13 +170,7 @@ TEST_F(ReportsAfterReopenTest, ConsumerReportsListTheFlowsTheFileKeeps) {
         // Word and Excel: the page's table, its texts.
         for (const char* item : {"N23", "N30"}) {
             SCOPED_TRACE(item);
-            BoxCalls().clear();
-            const qsizetype before = opened.size();
-            Trigger(item);
-            EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
-            ASSERT_EQ(opened.size(), before + 1);
-            const QList<QStringList> rows =
-                item == std::string("N23") ? LastWordTable() : LastSheetRows();
+            const QList<QStringList> rows = ExportedTable(item, item == std::string("N23"));
             for (const TShownConsumer& c : consumers) {
                 SCOPED_TRACE(c.Number.toStdString());
                 const QStringList* r = rowOf(rows, c.Number);
@@ -222,12 +228,7 @@ TEST_F(ReportsAfterReopenTest, PressureReportsListThePressuresTheNodePageShows) 
 
     for (const char* item : {"N25", "N32"}) {
         SCOPED_TRACE(item);
-        BoxCalls().clear();
-        const qsizetype before = opened.size();
-        Trigger(item);
-        EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
-        ASSERT_EQ(opened.size(), before + 1);
-        expectPressures(pairsOf(item == std::string("N25") ? LastWordTable() : LastSheetRows()));
+        expectPressures(pairsOf(ExportedTable(item, item == std::string("N25"))));
     }
 }
 
