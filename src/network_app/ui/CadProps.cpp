@@ -306,8 +306,9 @@ void RefreshFigureGrids() {
         const bool row = filled && r < s.Names.size();
         cell(p, r, 0, row ? s.Names[r] : QString(), false);
         const int code = row ? PropertyCodeOfRow(s.TypeId, r) : 0;
-        // The icon's index is chosen in its dialog, not shown.
-        cell(p, r, 1, row && code != 15 ? s.Values[r] : QString(), row);
+        // The icon's index is chosen in its dialog, not shown; a node's
+        // pressure is a run's result, never typed.
+        cell(p, r, 1, row && code != 15 ? s.Values[r] : QString(), row && code != 39);
         cell(p, r, 2, row ? QStringLiteral("...") : QString(), false);
     }
     p->setEnabled(filled);

@@ -8,6 +8,7 @@
 #include "AUtils.h"
 #include "CadLog.h"
 #include "NetworkTables.h"
+#include "PropertySheet.h"
 #include "SchemeConsistency.h"
 #include "SeparatorParams.h"
 #include "fData.h"
@@ -188,6 +189,21 @@ TEST_F(ComputedColumnsTest, NoKeyOrClickEditsAComputedColumn) {
     EXPECT_FALSE(flow->flags() & Qt::ItemIsEditable);
     EXPECT_TRUE(DrawWin->DataGrid->item(dcLength, 1)->flags() & Qt::ItemIsEditable);
     EXPECT_FALSE(data.Cells(dcFlowNormal, FindBranchRow(5)).isEmpty());
+    // Nor a node's pressure among its properties.
+    Doc().Select(-1);
+    Doc().SelectedNode = Doc().Nodes.IndexOf(6);
+    RefreshPropertyGrid();
+    int pressureRows = 0;
+    for (int r = 1; r < DrawWin->PropGrid->rowCount(); ++r) {
+        const bool editable = DrawWin->PropGrid->item(r, 1)->flags() & Qt::ItemIsEditable;
+        if (PropertyCodeOfRow(idNodes, r) == 39) {
+            ++pressureRows;
+            EXPECT_FALSE(editable);
+        } else if (PropertyCodeOfRow(idNodes, r) == 42) {
+            EXPECT_TRUE(editable) << "Z";
+        }
+    }
+    EXPECT_EQ(pressureRows, 1);
 }
 
 // Сервис → Поиск по колонке: the box opens with the value as the grid
