@@ -178,6 +178,16 @@ TEST_F(ComputedColumnsTest, NoKeyOrClickEditsAComputedColumn) {
             EXPECT_EQ(g.Cells(col, row), before);
         }
         EXPECT_TRUE(AnyEditorOpens(view, c.input, row, c.page != rvpFans));
+        // The computed cells look apart from the typed ones.
+        view->clearSelection();
+        view->setCurrentIndex(QModelIndex());
+        ProcessEvents();
+        const QImage shot = view->viewport()->grab().toImage();
+        auto corner = [&](int col) {
+            const QRect cell = view->visualRect(view->model()->index(row, col));
+            return shot.pixelColor(cell.topLeft() + QPoint(3, 3));
+        };
+        EXPECT_NE(corner(c.computed.first()), corner(c.input));
     }
     // The left panel of the scheme window: the run's flow is not typed
     // there either.

@@ -41,6 +41,14 @@ const QStringList* rowOf(const QList<QStringList>& rows, const QString& number) 
 
 class ReportsAfterReopenTest : public ReportWindowTest {
 protected:
+    void TearDown() override {
+        for (TReportRE* w : OpenReportWindows()) {
+            w->Editor->document()->setModified(false);
+            w->close();
+        }
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ReportWindowTest::TearDown();
+    }
     // The run, the file saved and opened again; the consumers the page
     // showed after the run.
     QList<TShownConsumer> RunSaveAndReopen(const char* run) {
