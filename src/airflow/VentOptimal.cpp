@@ -158,8 +158,8 @@ bool OptimalDistribution(TNetworkTables& tables, const QVector<TDrawingNodeInfo>
     return true;
 }
 
-void ConsumerReport(QStringList& lines, uint8_t unitsFactor) {
-    const double f = unitsFactor == 0 ? 1.0 : double(unitsFactor);
+QStringList ConsumerReportHeading(uint8_t unitsFactor) {
+    QStringList lines;
     lines << QStringLiteral("    ")
           << QStringLiteral("        Д А Н Н Ы Е   О   П О Т Р Е Б И Т Е Л Я Х")
           << QString(79, QLatin1Char('-'))
@@ -175,20 +175,35 @@ void ConsumerReport(QStringList& lines, uint8_t unitsFactor) {
             "!     !         !        ! куб.м/м !куб.м/м!    %    !                        !");
     lines << QStringLiteral(
         "!-----!---------!--------!---------!-------!---------!------------------------!");
+    return lines;
+}
+
+QString ConsumerReportLine(int32_t number, int32_t startNode, int32_t endNode, double required,
+                           double flow) {
     const QChar sep = Utils_DecimalSeparator();
+    return QStringLiteral("!") + QString::asprintf("%4d", number) + QStringLiteral(" !") +
+           QString::asprintf("%4d", startNode) + QStringLiteral("    !") +
+           QString::asprintf("%4d", endNode) + QStringLiteral(" !") +
+           WidthResultText(required, 6, 1, sep) + QStringLiteral("     !") +
+           WidthResultText(flow, 6, 1, sep) + QStringLiteral("   ! ") +
+           WidthResultText(flow / required * 100, 5, 1, sep) + QStringLiteral("   ") +
+           QStringLiteral("! ") + QString(25, QLatin1Char(' ')) + QStringLiteral("!");
+}
+
+QString ConsumerReportEnd() {
+    return QString(80, QLatin1Char('-'));
+}
+
+void ConsumerReport(QStringList& lines, uint8_t unitsFactor) {
+    const double f = unitsFactor == 0 ? 1.0 : double(unitsFactor);
+    lines << ConsumerReportHeading(unitsFactor);
     for (int i = 1; i <= BranchCount; ++i) {
         const double req = RequiredFlow[i];
-        if (!(req > 0.09))
+        if (!(req > kConsumerListedFlow))
             continue;
         const TBranchDataRec& b = BranchArray[i];
-        lines << QStringLiteral("!") + QString::asprintf("%4d", b.Number) + QStringLiteral(" !") +
-                     QString::asprintf("%4d", NodeArray[b.StartNode].Number) +
-                     QStringLiteral("    !") +
-                     QString::asprintf("%4d", NodeArray[b.EndNode].Number) + QStringLiteral(" !") +
-                     WidthResultText(req * f, 6, 1, sep) + QStringLiteral("     !") +
-                     WidthResultText(b.Flow * f, 6, 1, sep) + QStringLiteral("   ! ") +
-                     WidthResultText(b.Flow / req * 100, 5, 1, sep) + QStringLiteral("   ") +
-                     QStringLiteral("! ") + QString(25, QLatin1Char(' ')) + QStringLiteral("!");
+        lines << ConsumerReportLine(b.Number, NodeArray[b.StartNode].Number,
+                                    NodeArray[b.EndNode].Number, req * f, b.Flow * f);
     }
-    lines << QString(80, QLatin1Char('-'));
+    lines << ConsumerReportEnd();
 }

@@ -30,3 +30,12 @@ bool FanZeroPressureFlow(double a, double b, double c, double& flow);
 
 // Appends the consumer table (branches with a required flow above 0.09 m3/s).
 void ConsumerReport(QStringList& lines, uint8_t unitsFactor);
+// The parts of that table: its heading lines, the line of one consumer
+// (the flows in the display unit) and the closing line; a report of the
+// flows a file keeps builds the same table from the branch table.
+QStringList ConsumerReportHeading(uint8_t unitsFactor);
+QString ConsumerReportLine(int32_t number, int32_t startNode, int32_t endNode, double required,
+                           double flow);
+QString ConsumerReportEnd();
+// Listed in the table: a required flow above this, in m3/s.
+constexpr double kConsumerListedFlow = 0.09;

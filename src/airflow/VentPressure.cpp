@@ -111,16 +111,21 @@ void CalcNodePressures() {
     }
 }
 
-void NodePressureTable(QStringList& lines, TAStringGrid& nodeGrid, const QString& surfaceNodeText,
-                       bool emergency) {
-    static const QString dashes(65, QLatin1Char('-'));
-    lines.clear();
+QStringList PressureTableHeading(bool emergency) {
+    QStringList lines;
     if (emergency)
         lines << QStringLiteral("Аварийный режим");
-    lines << QStringLiteral("                  Д А В Л Е Н И Е   В   У З Л А Х") << dashes
+    lines << QStringLiteral("                  Д А В Л Е Н И Е   В   У З Л А Х")
+          << QString(65, QLatin1Char('-'))
           << QStringLiteral("!номер! давление!номер! давление!номер! давление!номер! давление!")
           << QStringLiteral("! узла! в узле  ! узла! в узле  ! узла! в узле  ! узла! в узле  !")
           << QStringLiteral("!-----!---------!-----!---------!-----!---------!-----!---------!");
+    return lines;
+}
+
+void NodePressureTable(QStringList& lines, TAStringGrid& nodeGrid, const QString& surfaceNodeText,
+                       bool emergency) {
+    lines = PressureTableHeading(emergency);
 
     const QString surface = QStringLiteral(";") + surfaceNodeText;
     const auto onSurface = [&surface](int32_t number) {
@@ -153,7 +158,16 @@ void NodePressureTable(QStringList& lines, TAStringGrid& nodeGrid, const QString
     }
     std::stable_sort(listed.begin(), listed.end(),
                      [](int a, int b) { return NodeArray[a].Number < NodeArray[b].Number; });
-    const int n = int(listed.size());
+    QVector<TNodePressureText> shown;
+    shown.reserve(listed.size());
+    for (const int j : std::as_const(listed))
+        shown.push_back({NodeArray[j].Number, pressure[j]});
+    AppendPressureTableRows(lines, shown);
+}
+
+void AppendPressureTableRows(QStringList& lines, const QVector<TNodePressureText>& nodes) {
+    static const QString dashes(65, QLatin1Char('-'));
+    const int n = int(nodes.size());
     const int lineCount = (n + 3) / 4;
     lines.reserve(lines.size() + lineCount + 1);
     for (int r = 0; r < lineCount; ++r) {
@@ -163,9 +177,9 @@ void NodePressureTable(QStringList& lines, TAStringGrid& nodeGrid, const QString
         for (int c = 0; c < 4; ++c) {
             const int e = c * lineCount + r;
             if (e < n) {
-                AppendNumber4(line, NodeArray[listed[e]].Number);
+                AppendNumber4(line, nodes[e].Number);
                 line += QLatin1String(" !");
-                line += pressure[listed[e]];
+                line += nodes[e].Pressure;
                 line += QLatin1String(" !");
             } else {
                 line += QLatin1String("     !         !");
@@ -177,19 +191,25 @@ void NodePressureTable(QStringList& lines, TAStringGrid& nodeGrid, const QString
 }
 
 void NodePressureTabText(QString& text, int& count) {
+    QVector<TNodePressureText> nodes;
+    const QChar sep = Utils_DecimalSeparator();
+    const int all = std::clamp(NodeCount, 0, kMaxNodes);
+    for (int j = 1; j <= all; ++j)
+        if (HasBranches(j) && j < kPressureNodeLimit)
+            nodes.push_back({NodeArray[j].Number, PressureText(NodeArray[j].Pressure, sep)});
+    PressureTabText(nodes, text, count);
+}
+
+void PressureTabText(const QVector<TNodePressureText>& nodes, QString& text, int& count) {
     // The pressures are those of the branch depressions: millimetres of water.
     const QString pair = QStringLiteral("Номер узла\tДавление в узле, мм вод. ст.");
     text = QStringList(4, pair).join(QLatin1Char('\t')) + QLatin1Char('\n');
     count = 2;
     int pairs = 0;
-    const QChar sep = Utils_DecimalSeparator();
-    const int nodes = std::clamp(NodeCount, 0, kMaxNodes);
-    for (int j = 1; j <= nodes; ++j) {
-        if (!HasBranches(j) || j >= kPressureNodeLimit)
-            continue;
-        AppendNumber4(text, NodeArray[j].Number);
+    for (const TNodePressureText& node : nodes) {
+        AppendNumber4(text, node.Number);
         text += QLatin1Char('\t');
-        text += PressureText(NodeArray[j].Pressure, sep);
+        text += node.Pressure;
         ++pairs;
         if (pairs < 4) {
             text += QLatin1Char('\t');

@@ -21,3 +21,15 @@ void CalcNodePressures();
 void NodePressureTable(QStringList& lines, TAStringGrid& nodeGrid, const QString& surfaceNodeText,
                        bool emergency);
 void NodePressureTabText(QString& text, int& count);
+
+// A node's number and its pressure as the tables show it (PressureText).
+struct TNodePressureText {
+    int32_t Number = 0;
+    QString Pressure;
+};
+// The layout of the page's table: its heading lines, then the nodes given
+// (in number order) four to a line down the columns, and the closing rule.
+QStringList PressureTableHeading(bool emergency);
+void AppendPressureTableRows(QStringList& lines, const QVector<TNodePressureText>& nodes);
+// The exports' tab text of the nodes given and its line count.
+void PressureTabText(const QVector<TNodePressureText>& nodes, QString& text, int& count);

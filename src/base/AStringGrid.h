@@ -81,6 +81,11 @@ public:
     // In-place editing of data cells from a view (off by default).
     bool Editable() const { return m_editable; }
     void SetEditable(bool on) { m_editable = on; }
+    // Columns of an editable grid that no view edits by any key or click:
+    // what only the program writes (a run's results). Their cells still
+    // change through SetCells.
+    void SetReadOnlyCols(const QList<int>& cols) { m_readOnlyCols = cols; }
+    bool ReadOnlyCol(int col) const { return m_readOnlyCols.contains(col); }
 
     // QAbstractTableModel
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -108,4 +113,5 @@ private:
     int m_defaultColWidth = 64;
     int m_defaultRowHeight = 24;
     bool m_editable = false;
+    QList<int> m_readOnlyCols;
 };

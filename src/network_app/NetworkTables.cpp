@@ -346,6 +346,13 @@ TNetworkTables::TNetworkTables()
     for (TAStringGrid* g :
          {&TablData, &TablVen, &TablConsumers, &TablDavl, &TablVP, &TablDanRev, &TablVenRev})
         makeEditable(*g);
+    // A result is written only by a run.
+    TablData.SetReadOnlyCols(kDataResultCols);
+    TablDanRev.SetReadOnlyCols(kDataResultCols);
+    TablVen.SetReadOnlyCols(kVenResultCols);
+    TablVenRev.SetReadOnlyCols(kVenResultCols);
+    TablConsumers.SetReadOnlyCols(kConsumerReadOnlyCols);
+    TablDavl.SetReadOnlyCols(kNodeResultCols);
 }
 
 void TNetworkTables::BuildTablDataHeader() {

@@ -88,6 +88,19 @@ enum TNodeCol : int {
     kNodeColCount = 8
 };
 
+// The columns only a run writes, which no grid edits by any key or click:
+// the branches' computed (emergency) regulator, flows, velocity, depression,
+// gas concentration and fire-gas spread time; the fans' working point; the
+// node pressures and branch lists. On the consumer page also the branch
+// number: the page is a view of the branch table, and a number typed there
+// would name a branch the table does not hold.
+inline const QList<int> kDataResultCols = {dcCalcRegulator, dcFlowNormal, dcFlowEmergency,
+                                           dcVelocity,      dcDepression, dcGasPercent,
+                                           dcFireSpreadTime};
+inline const QList<int> kVenResultCols = {vcFlow, vcDepression};
+inline const QList<int> kConsumerReadOnlyCols = {ccNumber, ccComputed, ccProvision};
+inline const QList<int> kNodeResultCols = {ncPressure, ncIncoming, ncOutgoing};
+
 // TablVP rows (values in column 1, captions in the fixed column 0).
 enum TVPRow : int {
     vpFaceLength = 0,

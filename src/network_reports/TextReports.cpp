@@ -3,8 +3,12 @@
 #include "AStringGrid.h"
 #include "AUtils.h"
 #include "NetworkTables.h"
+#include "SchemeConsistency.h"
+#include "VentOptimal.h"
 
 #include <QHash>
+
+#include <algorithm>
 
 namespace {
 
@@ -55,6 +59,54 @@ bool printed(const TColSettings& columns, int col) {
 
 const TNetworkTables& ReportTables(const TReportSource& source) {
     return source.Tables ? *source.Tables : NetworkTables();
+}
+
+std::unique_ptr<TAStringGrid> ReportConsumerTable(const TReportSource& source) {
+    const TNetworkTables& t = ReportTables(source);
+    const TAStringGrid& page = t.TablConsumers;
+    auto grid =
+        std::make_unique<TAStringGrid>(page.ColCount(), page.FixedRows() + 1, 0, page.FixedRows());
+    // The page's heading rows name the flow unit.
+    for (int r = 0; r < page.FixedRows(); ++r)
+        grid->SetRows(r, page.Rows(r));
+    BuildConsumersTable(*grid, t.TablData);
+    return grid;
+}
+
+QStringList KeptConsumerReportLines(const TAStringGrid& branches, int unitsFactor) {
+    bool computed = false;
+    for (int r = branches.FixedRows(); r < branches.RowCount() && !computed; ++r)
+        computed = !branches.Cells(dcFlowNormal, r).trimmed().isEmpty();
+    if (!computed)
+        return {};
+    const double f = unitsFactor <= 0 ? 1.0 : double(unitsFactor);
+    QStringList lines = ConsumerReportHeading(uint8_t(unitsFactor));
+    for (int r = branches.FixedRows(); r < branches.RowCount(); ++r) {
+        double required = 0;
+        if (!TryTextToFloat(branches.Cells(dcRequiredFlow, r), required) ||
+            !(required / f > kConsumerListedFlow))
+            continue;
+        lines << ConsumerReportLine(
+            CellInt(branches, dcNumber, r), CellInt(branches, dcStartNode, r),
+            CellInt(branches, dcEndNode, r), required, CellFloat(branches, dcFlowNormal, r));
+    }
+    return lines << ConsumerReportEnd();
+}
+
+QVector<TNodePressureText> KeptNodePressures(const TAStringGrid& nodes) {
+    QVector<TNodePressureText> out;
+    const QChar sep = Utils_DecimalSeparator();
+    for (int r = nodes.FixedRows(); r < nodes.RowCount(); ++r) {
+        int number = 0;
+        double pressure = 0;
+        if (TryTextToInt(nodes.Cells(ncNumber, r), number) && number > 0 &&
+            TryTextToFloat(nodes.Cells(ncPressure, r), pressure))
+            out.push_back({number, PressureText(pressure, sep)});
+    }
+    std::stable_sort(
+        out.begin(), out.end(),
+        [](const TNodePressureText& a, const TNodePressureText& b) { return a.Number < b.Number; });
+    return out;
 }
 
 QString JoinReportLines(const QStringList& lines) {

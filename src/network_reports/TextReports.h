@@ -5,9 +5,13 @@
 // report window only shows it.
 
 #include "VentColumns.h"
+#include "VentPressure.h"
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
+
+#include <memory>
 
 class TAStringGrid;
 class TNetworkTables;
@@ -50,6 +54,26 @@ struct TReportSource {
 };
 // The source's tables, or the program's when it names none.
 const TNetworkTables& ReportTables(const TReportSource& source);
+
+// What a report says of a result that no run made since the document opened
+// and that the file does not keep.
+inline const QString kFlowsNotComputed =
+    QStringLiteral("Расходы воздуха не рассчитаны: выполните расчет воздухораспределения");
+inline const QString kPressuresNotComputed =
+    QStringLiteral("Давление в узлах не рассчитано: выполните расчет воздухораспределения");
+
+// The consumer table as the page "Потребители" shows it, built from the
+// branch table as it stands, whether its flows came from a run or a file:
+// the page fills its own grid only when it is shown.
+std::unique_ptr<TAStringGrid> ReportConsumerTable(const TReportSource& source);
+// The text report's consumer table of the flows the branch table holds (a
+// file's, before any run since it opened), laid out as a run lays it out:
+// the consumers whose required flow is above kConsumerListedFlow m3/s, the
+// flows in the display unit; empty when no branch holds a computed flow.
+QStringList KeptConsumerReportLines(const TAStringGrid& branches, int unitsFactor);
+// The pressures the node table holds, in node number order; none when no
+// run since the document opened nor the file gave any.
+QVector<TNodePressureText> KeptNodePressures(const TAStringGrid& nodes);
 
 // Lines are joined with CR LF, as the reports count their size.
 QString JoinReportLines(const QStringList& lines);

@@ -233,3 +233,76 @@ TEST(ReportLimit, SumMustStayBelowTheLimit) {
     EXPECT_FALSE(ReportFits(1, kReportSizeLimit - 1));
     EXPECT_EQ(JoinReportLines({"a", "b"}), QStringLiteral("a\r\nb"));
 }
+
+// The consumer table of the flows a file keeps: the consumers a run lists
+// (a required flow above 0.09 m3/s, in either flow unit), with the flows as
+// the branch table holds them, and nothing when no branch holds a flow.
+TEST(KeptResultsReports, ConsumersOfTheFlowsTheBranchTableHolds) {
+    SeparatorGuard comma(QLatin1Char(','));
+    struct Row {
+        const char* number;
+        const char* required;
+        const char* flow;
+    };
+    const struct {
+        const char* what;
+        int unitsFactor;
+        std::vector<Row> rows;
+        QStringList listed; // branch numbers; empty: no table at all
+    } cases[] = {
+        {"m3/s",
+         1,
+         {{"5", "2.5", "2,0"}, {"6", "0,09", "1"}, {"7", "", "3"}, {"8", "0,1", ""}},
+         {"5", "8"}},
+        {"m3/min", 60, {{"5", "6", "5"}, {"6", "5,3", "9"}, {"7", "120", "90"}}, {"5", "7"}},
+        {"no flow computed", 1, {{"5", "2.5", ""}, {"6", "3", " "}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TAStringGrid g(kDataColCount, 2 + int(c.rows.size()), 0, 2);
+        for (int i = 0; i < int(c.rows.size()); ++i) {
+            g.SetCells(dcNumber, 2 + i, QString::fromLatin1(c.rows[i].number));
+            g.SetCells(dcStartNode, 2 + i, QStringLiteral("1"));
+            g.SetCells(dcEndNode, 2 + i, QStringLiteral("2"));
+            g.SetCells(dcRequiredFlow, 2 + i, QString::fromLatin1(c.rows[i].required));
+            g.SetCells(dcFlowNormal, 2 + i, QString::fromLatin1(c.rows[i].flow));
+        }
+        const QStringList lines = KeptConsumerReportLines(g, c.unitsFactor);
+        if (c.listed.isEmpty()) {
+            EXPECT_TRUE(lines.isEmpty()) << lines.join('\n').toStdString();
+            continue;
+        }
+        QStringList numbers;
+        for (const QString& l : lines)
+            if (l.startsWith(QLatin1Char('!')) && l.mid(1, 4).trimmed().toInt() > 0)
+                numbers << l.mid(1, 4).trimmed();
+        EXPECT_EQ(numbers, c.listed);
+        EXPECT_TRUE(
+            lines.contains(QStringLiteral("        Д А Н Н Ы Е   О   П О Т Р Е Б И Т Е Л Я Х")));
+    }
+    // Branch 5 of the first case: 2,5 required, 2,0 flowing, 80 %.
+    TAStringGrid g(kDataColCount, 3, 0, 2);
+    g.SetRows(2, {"5", "1", "2"});
+    g.SetCells(dcRequiredFlow, 2, QStringLiteral("2.5"));
+    g.SetCells(dcFlowNormal, 2, QStringLiteral("2,0"));
+    EXPECT_TRUE(KeptConsumerReportLines(g, 1).contains(
+        QStringLiteral("!   5 !   1    !   2 !   2,5     !   2,0   !  80,0   ! ") +
+        QString(25, QLatin1Char(' ')) + QStringLiteral("!")));
+}
+
+// The pressures the node table keeps, in node number order; rows without a
+// number or a pressure are not listed.
+TEST(KeptResultsReports, PressuresTheNodeTableKeeps) {
+    SeparatorGuard comma(QLatin1Char(','));
+    TAStringGrid g(kNodeColCount, 6, 0, 2);
+    g.SetRows(2, {"12", "-115.834"});
+    g.SetRows(3, {"3", "0"});
+    g.SetRows(4, {"", "5"});
+    g.SetRows(5, {"7", ""});
+    const QVector<TNodePressureText> kept = KeptNodePressures(g);
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_EQ(kept[0].Number, 3);
+    EXPECT_EQ(kept[0].Pressure, QStringLiteral("    0,00"));
+    EXPECT_EQ(kept[1].Number, 12);
+    EXPECT_EQ(kept[1].Pressure, QStringLiteral(" -115,83"));
+}

@@ -68,6 +68,9 @@ void TAUIStringGridDelegate::initStyleOption(QStyleOptionViewItem* option,
         option->palette.setColor(QPalette::Text, option->palette.color(QPalette::ButtonText));
         return;
     }
+    // A column only the program writes looks apart from those the user types.
+    if (m_grid->Editable() && m_grid->ReadOnlyCol(index.column()))
+        option->backgroundBrush = option->palette.alternateBase();
     option->text = ShownText(index, option->text);
 }
 

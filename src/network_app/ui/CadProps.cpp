@@ -224,10 +224,12 @@ void fillDataGrid(const TPropertySheet& s) {
                                 : QAbstractItemView::NoEditTriggers);
     for (int r = 0; r < g->rowCount(); ++r) {
         QTableWidgetItem* item = g->item(r, 1);
+        // A run's result is never typed here either.
+        const bool typed = editable && !data.ReadOnlyCol(r);
         if (!item)
-            item = cell(g, r, 1, QString(), editable);
-        item->setFlags(editable ? item->flags() | Qt::ItemIsEditable
-                                : item->flags() & ~Qt::ItemIsEditable);
+            item = cell(g, r, 1, QString(), typed);
+        item->setFlags(typed ? item->flags() | Qt::ItemIsEditable
+                             : item->flags() & ~Qt::ItemIsEditable);
         const bool show = s.Branch && editable && r < data.ColCount();
         // A number stored with the other separator is shown with the user's,
         // as the data window shows it; the stored text stays as written.
@@ -304,8 +306,9 @@ void RefreshFigureGrids() {
         const bool row = filled && r < s.Names.size();
         cell(p, r, 0, row ? s.Names[r] : QString(), false);
         const int code = row ? PropertyCodeOfRow(s.TypeId, r) : 0;
-        // The icon's index is chosen in its dialog, not shown.
-        cell(p, r, 1, row && code != 15 ? s.Values[r] : QString(), row);
+        // The icon's index is chosen in its dialog, not shown; a node's
+        // pressure is a run's result, never typed.
+        cell(p, r, 1, row && code != 15 ? s.Values[r] : QString(), row && code != 39);
         cell(p, r, 2, row ? QStringLiteral("...") : QString(), false);
     }
     p->setEnabled(filled);

@@ -1342,8 +1342,14 @@ bool FindTextInColumn(TAUIStringGrid& view, const QString& text, int col, int la
     TAStringGrid* g = view.Grid();
     if (!g || firstRow > lastRow)
         return false;
+    // The cells as the grid shows them, and a number typed with either
+    // separator as the grid would show it.
+    const auto* cells = dynamic_cast<const TAUIStringGridDelegate*>(view.itemDelegate());
+    auto shown = [&](int r, const QString& t) {
+        return cells ? cells->ShownText(g->index(r, col), t) : t;
+    };
     for (int r = std::max(0, firstRow); r <= lastRow && r < g->RowCount(); ++r) {
-        if (g->Cells(col, r) != text)
+        if (shown(r, g->Cells(col, r)) != shown(r, text))
             continue;
         if (r < GridTopRow(view) || r > GridBottomRow(view))
             SetGridTopRow(view, r - 2 < 3 ? 2 : r - 2);
@@ -1359,7 +1365,8 @@ void TRVForm::SearchCurrentColumn() {
     TAStringGrid& g = m_tables->TablData;
     const int col = g.Col();
     const int row = g.Row();
-    QString text = g.Cells(col, row);
+    // The box starts with the cell as the grid shows it.
+    QString text = m_tables->ShownCellText(g, col, g.Cells(col, row));
     const QString prompt =
         QStringLiteral("Укажите ") + g.Cells(col, 0) + QLatin1Char(' ') + g.Cells(col, 1);
     bool ok = false;

@@ -255,7 +255,9 @@ private:
 extern TRVForm* RVForm;
 
 // Finds the text (exact, case-sensitive) in the column of the view's grid
-// from firstRow to lastRow; the first match becomes the current cell, and
+// from firstRow to lastRow, each cell and the text compared as the view
+// shows them (a number with the user's decimal separator, whichever one
+// was typed or stored); the first match becomes the current cell, and
 // when it lay outside the visible rows the top row becomes the match row -
 // 2 (never above the header rows). False when firstRow > lastRow or nothing
 // matches.

@@ -94,9 +94,22 @@ TReportRE* openKeptText(QString text) {
 } // namespace
 
 TReportRE* ShowPressureReport(const TReportSource& source) {
-    if (source.PressureText.isEmpty() || source.ResultsNote.isEmpty())
-        return openKeptText(source.PressureText);
-    return openKeptText(source.ResultsNote + QLatin1Char('\n') + source.PressureText);
+    QString text = source.PressureText;
+    // No run since the document opened: the pressures its node table keeps
+    // from the file, as the page lays them out; none, with a word.
+    if (text.isEmpty()) {
+        const QVector<TNodePressureText> kept = KeptNodePressures(ReportTables(source).TablDavl);
+        if (kept.isEmpty()) {
+            ShowMessageText(kPressuresNotComputed);
+            return nullptr;
+        }
+        QStringList lines = PressureTableHeading(false);
+        AppendPressureTableRows(lines, kept);
+        text = lines.join(QLatin1Char('\n'));
+    }
+    if (source.ResultsNote.isEmpty())
+        return openKeptText(text);
+    return openKeptText(source.ResultsNote + QLatin1Char('\n') + text);
 }
 
 TReportRE* ShowGeneralTableReport(const TReportSource& source, const TColSettings& columns) {
@@ -128,7 +141,16 @@ TReportRE* ShowFansReport(const TReportSource& source) {
 }
 
 void ShowConsumerReport(const TReportSource& source) {
-    ShowReportText(noted(source, ResultList).join(QLatin1Char('\n')), nullptr, schemeFolder());
+    // The report of the last run since the document opened; before any, the
+    // consumer table of the flows the file keeps; none, with a word.
+    QStringList lines = ResultList;
+    if (lines.isEmpty())
+        lines = KeptConsumerReportLines(ReportTables(source).TablData, CalcSettings.UnitsFactor);
+    if (lines.isEmpty()) {
+        ShowMessageText(kFlowsNotComputed);
+        return;
+    }
+    ShowReportText(noted(source, lines).join(QLatin1Char('\n')), nullptr, schemeFolder());
 }
 
 namespace {
@@ -142,12 +164,29 @@ QString titleOf(const TReportSource& s, std::initializer_list<const char*> lines
     return out.join(QLatin1Char('\n'));
 }
 
+// The exports' pressures: those of the last run since the document opened,
+// else those its node table keeps from the file; false, with a word, when
+// there are none.
+bool pressureTabText(const TReportSource& source, QString& text, int& count) {
+    NodePressureTabText(text, count);
+    if (text.indexOf(QLatin1Char('\n')) + 1 < text.size())
+        return true;
+    const QVector<TNodePressureText> kept = KeptNodePressures(ReportTables(source).TablDavl);
+    if (kept.isEmpty()) {
+        ShowMessageText(kPressuresNotComputed);
+        return false;
+    }
+    PressureTabText(kept, text, count);
+    return true;
+}
+
 } // namespace
 
 bool WordPressureReport(const TReportSource& source) {
     QString text;
     int count = 0;
-    NodePressureTabText(text, count);
+    if (!pressureTabText(source, text, count))
+        return false;
     return WordReportNodePressures(titleOf(source, {"Давление в узлах"}), text);
 }
 
@@ -196,7 +235,8 @@ bool WordAirBalanceReport(const TReportSource& source, const TGCollFigure* docum
 bool ExportPressuresToExcel(const TReportSource& source) {
     QString text;
     int count = 0;
-    NodePressureTabText(text, count);
+    if (!pressureTabText(source, text, count))
+        return false;
     return ExcelReportNodePressures(count, text, source.SchemeName, variantOf(source));
 }
 
@@ -252,7 +292,7 @@ QMenu* AddReportsMenu(QMenuBar* bar, const TReportsMenuHooks& hooks) {
     addItem(word, "N23", QStringLiteral("Потребители"), [source] {
         TUIWaitCursor wait;
         const TReportSource s = source();
-        WordReportConsumers(titleOf(s, {"Потребители"}), ReportTables(s).TablConsumers);
+        WordReportConsumers(titleOf(s, {"Потребители"}), *ReportConsumerTable(s));
     });
     addItem(word, "N24", QStringLiteral("Вентиляторы"), [source] {
         TUIWaitCursor wait;
@@ -302,7 +342,7 @@ QMenu* AddReportsMenu(QMenuBar* bar, const TReportsMenuHooks& hooks) {
     addItem(excel, "N30", QStringLiteral("Потребители"), [source] {
         TUIWaitCursor wait;
         const TReportSource s = source();
-        ExcelReportConsumers(ReportTables(s).TablConsumers, s.SchemeName, variantOf(s));
+        ExcelReportConsumers(*ReportConsumerTable(s), s.SchemeName, variantOf(s));
     });
     addItem(excel, "N31", QStringLiteral("Вентиляторы"), [source] {
         TUIWaitCursor wait;

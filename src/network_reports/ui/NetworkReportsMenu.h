@@ -24,6 +24,8 @@ struct TReportsMenuHooks {
 // the limit message is shown.
 TReportRE* OpenTextReport(const QString& text);
 
+// The page "Давление"; before any run since the document opened, the
+// pressures its node table keeps; with none, "не рассчитано" and no window.
 TReportRE* ShowPressureReport(const TReportSource& source);
 TReportRE* ShowGeneralTableReport(const TReportSource& source, const TColSettings& columns);
 TReportRE* ShowStatisticsReport(const TReportSource& source, bool emergency);
@@ -37,11 +39,14 @@ inline const QString kEarlierAnalysesLeftOut =
                    "воздухораспределения, в отчет не включены: они остаются на странице "
                    "\"Устойчивость\".");
 TReportRE* ShowFansReport(const TReportSource& source);
-// The consumer report of the last run in a modal report window.
+// The consumer report of the last run in a modal report window; before any
+// run since the document opened, that of the flows the file keeps; with
+// none, "не рассчитаны" and no window.
 void ShowConsumerReport(const TReportSource& source);
 
 // The Word reports of the menu and of the run layer; false when nothing
-// was written.
+// was written. The pressures, as the page's, fall back on those the node
+// table keeps and say when there are none.
 bool WordPressureReport(const TReportSource& source);
 bool WordFireStabilityReport(const TReportSource& source, const TAnalysisResults& results);
 bool WordDeviceStabilityReport(const TReportSource& source, const TAnalysisResults& results);

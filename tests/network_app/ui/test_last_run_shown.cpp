@@ -14,6 +14,7 @@
 #include "GCollFigure.h"
 #include "NetworkTables.h"
 #include "SchemeConsistency.h"
+#include "TextReports.h"
 #include "VentPressure.h"
 #include "VentRun.h"
 #include "ZorvanApp.h"
@@ -299,7 +300,10 @@ TEST_F(LastRunShownTest, ANewDocumentKeepsNothingOfTheOneBefore) {
     const TAStringGrid& branches = NetworkTables().TablData;
     EXPECT_LE(branches.RowCount(), 3);
     EXPECT_EQ(Report("N17").split('\n').size(), 4 + branches.RowCount());
-    EXPECT_EQ(Report("N20"), QString());
+    // No pressure computed or kept: the report says so, in no window.
+    BoxCalls().clear();
+    EXPECT_EQ(Report("N20"), QStringLiteral("<no report window>"));
+    EXPECT_EQ(BoxTexts(), QStringList{kPressuresNotComputed});
     EXPECT_TRUE(ResultList.isEmpty()) << ResultList.join('\n').toStdString();
     EXPECT_TRUE(DrawWin->pnlNameStat->text().isEmpty())
         << DrawWin->pnlNameStat->text().toStdString();
