@@ -369,11 +369,12 @@ TEST_F(FanLibraryWindow, FailedSaveIsShownAndTheEditsStay) {
 TEST_F(FanLibraryWindow, SeparatorTypedIntoACellIsReplacedWithAWarning) {
     TVentBkVentForm form;
     form.OpenLibrary(file(), kFanFilterAll, false, nullptr);
-    form.Grid().SetCells(flAngle, 2, QStringLiteral("30;35"));
+    // A text cell: the angle is a number, and "30;35" is refused there.
+    form.Grid().SetCells(flType, 2, QStringLiteral("ВО;1"));
     form.Save->click();
     ASSERT_EQ(boxTexts().size(), 1);
     EXPECT_TRUE(boxTexts()[0].contains(QStringLiteral("\";\""))) << boxTexts()[0].toStdString();
-    EXPECT_EQ(form.Grid().Cells(flAngle, 2), QStringLiteral("30,35"));
+    EXPECT_EQ(form.Grid().Cells(flType, 2), QStringLiteral("ВО,1"));
     TAStringGrid back;
     ReadFanLibrary(file(), kFanFilterAll, back);
     EXPECT_EQ(back.Rows(2), form.Grid().Rows(2));
@@ -466,7 +467,8 @@ TEST_F(FanLibraryWindow, PickAndBrowseTheLibraryOfTheDataFolder) {
     SetDataDir(oldData);
 }
 
-// "abc" or a negative flow, typed into a cell, in the grid at "Сохранить" or
+// "abc" or a negative flow, typed into a cell (the blade angle and the
+// connection scheme are numbers too), in the grid at "Сохранить" or
 // in the file at "Выбор", is refused by row and column: the cell keeps its
 // value, nothing is written and no pick takes it. A negative coefficient is
 // a fan's.
@@ -483,6 +485,10 @@ TEST_F(FanLibraryWindow, ANumberCellRefusesWhatNoFanHasByRowAndColumn) {
         {flQmin, "-5", "Q min, м3/сек", "значение -5 недопустимо"},
         {flH2, "1e300", "H2", "значение 1e300 недопустимо"},
         {flA, "x", "Коэффициент A", "\"x\" не является числом"},
+        {flAngle, "abc", "Угол уст. лопаток", "\"abc\" не является числом"},
+        {flAngle, "1e300", "Угол уст. лопаток", "значение 1e300 недопустимо"},
+        {flScheme, "x", "Схема соедин.", "\"x\" не является числом"},
+        {flScheme, "5", "Схема соедин.", "значение 5 недопустимо"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
