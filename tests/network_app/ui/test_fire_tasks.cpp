@@ -722,3 +722,53 @@ TEST_F(FireTasksTest, WithoutBranch13NoAnalysisShowsFlowsOfThousands) {
         }
     }
 }
+
+// A fire whose thermal depression cannot be computed (its branch lacks the
+// length or the section) says so by the branch and the fields it lacks,
+// from the fire command and from the spread of the "ПЖ" branch alike, on a
+// mine whose normal run warns on the way: never the run's warning instead.
+TEST_F(FireTasksTest, AFireWithoutTheNumbersOfItsDepressionNamesThem) {
+    SelectBranch(13);
+    BoxAnswers().push_back(ID::YES);
+    DrawWin->Item(QStringLiteral("btnDelete"))->trigger();
+    ProcessEvents();
+    ASSERT_LT(FindBranchRow(13), 0);
+    const struct {
+        const char* what;
+        const char* length;
+        const char* section;
+        const char* missing;
+    } cases[] = {
+        {"no length, no section", "", "", "длина, сечение"},
+        {"no section", nullptr, "", "сечение"},
+        {"a length in letters", "сто", nullptr, "длина (\"сто\")"},
+    };
+    const QString length = cell(dcLength, kIncline), section = cell(dcSection, kIncline);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setCell(dcLength, kIncline, c.length ? QString::fromUtf8(c.length) : length);
+        setCell(dcSection, kIncline, c.section ? QString::fromUtf8(c.section) : section);
+        const QString why =
+            QStringLiteral("Ошибка в данных при расчете тепловой депрессии: в ветви 26 не заданы "
+                           "числом: ") +
+            QString::fromUtf8(c.missing);
+        BoxCalls().clear();
+        SelectBranch(kIncline);
+        DrawWin->Item(QStringLiteral("Zad_Pojar"))->trigger();
+        ProcessEvents();
+        EXPECT_FALSE(
+            LogLines().filter(QStringLiteral("Недопустимый режим: для ветви 35")).isEmpty())
+            << LogLines().join('\n').toStdString();
+        EXPECT_EQ(DrawWin->PanelSost->text().toStdString(),
+                  (kRunNotMadeText + QStringLiteral("пожар в ветви 26: ") + why).toStdString());
+        EXPECT_EQ(BoxTexts().join('\n').toStdString(), why.toStdString());
+        EXPECT_NE(AnalysisViewMode, 3);
+
+        setCell(dcType, kIncline, QStringLiteral("ПЖ"));
+        BoxCalls().clear();
+        EXPECT_FALSE(RunGasSpreadTime());
+        EXPECT_EQ(DrawWin->PanelSost->text().toStdString(),
+                  (kRunNotMadeText + QStringLiteral("пожар в ветви 26: ") + why).toStdString());
+        setCell(dcType, kIncline, QString());
+    }
+}
