@@ -321,6 +321,31 @@ TEST_F(FanLibraryWindow, PointsThatAreNoFallingCharacteristicAreNamed) {
     }
 }
 
+// Every shipped library passes the cell checks: opened and saved by
+// "Сохранить", it is written as it was, without a word.
+TEST_F(FanLibraryWindow, ShippedLibrariesSaveUnchanged) {
+    for (const char* name : {"Ventilators.bib", "pv7k25.pvs"}) {
+        SCOPED_TRACE(name);
+        const QString copy = dir.filePath(QString::fromLatin1(name));
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VZ_DATA_DIR "/") + QString::fromLatin1(name), copy));
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        QFile original(copy);
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+        const QByteArray before = original.readAll();
+        original.close();
+        TVentBkVentForm form;
+        form.OpenLibrary(copy, kFanFilterAll, false, nullptr);
+        boxTexts().clear();
+        form.Save->click();
+        EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join('\n').toStdString();
+        EXPECT_FALSE(form.Modified());
+        QFile after(copy);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), before);
+    }
+}
+
 // The shipped libraries' fans fit as before, without a word: the
 // coefficients are those of the parabola through their points.
 TEST_F(FanLibraryWindow, ShippedLibrariesFitAsBeforeWithoutAWord) {
