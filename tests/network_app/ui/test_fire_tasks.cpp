@@ -101,6 +101,15 @@ protected:
         QApplication::processEvents();
         vztest::SaveShot(w->grab(), QString::fromLatin1(name));
     }
+    // Branch 13 deleted on the scheme, with its row: the normal run then
+    // warns that branch 35 needs a negative regulator.
+    void DeleteBranch13() {
+        SelectBranch(13);
+        BoxAnswers().push_back(ID::YES);
+        DrawWin->Item(QStringLiteral("btnDelete"))->trigger();
+        ProcessEvents();
+        ASSERT_LT(FindBranchRow(13), 0);
+    }
     QString Page() const { return RVForm->RichUst->toPlainText(); }
     QAction* Fire() const { return DrawWin->Item(QStringLiteral("btnFire")); }
 };
@@ -652,11 +661,7 @@ TEST_F(FireTasksTest, AfterAFireAndANormalRunNoReportPrintsTheFire) {
 // an analysis that could not be balanced is refused under a header that
 // names the branch.
 TEST_F(FireTasksTest, WithoutBranch13NoAnalysisShowsFlowsOfThousands) {
-    SelectBranch(13);
-    BoxAnswers().push_back(ID::YES);
-    DrawWin->Item(QStringLiteral("btnDelete"))->trigger();
-    ProcessEvents();
-    ASSERT_LT(FindBranchRow(13), 0);
+    DeleteBranch13();
     BoxCalls().clear();
     DrawWin->Item(QStringLiteral("Zad_ER"))->trigger();
     EXPECT_EQ(LogLines()
@@ -728,11 +733,7 @@ TEST_F(FireTasksTest, WithoutBranch13NoAnalysisShowsFlowsOfThousands) {
 // from the fire command and from the spread of the "ПЖ" branch alike, on a
 // mine whose normal run warns on the way: never the run's warning instead.
 TEST_F(FireTasksTest, AFireWithoutTheNumbersOfItsDepressionNamesThem) {
-    SelectBranch(13);
-    BoxAnswers().push_back(ID::YES);
-    DrawWin->Item(QStringLiteral("btnDelete"))->trigger();
-    ProcessEvents();
-    ASSERT_LT(FindBranchRow(13), 0);
+    DeleteBranch13();
     const struct {
         const char* what;
         const char* length;
