@@ -182,13 +182,20 @@ namespace {
 // beyond any fan's coefficients: a value of 1e300 gives a curve of nonsense.
 constexpr double kFanValueLimit = 1e6;
 
+// The connection scheme is a number too: the heading calculation draws the
+// fans by its code.
 bool isNumberColumn(int col) {
-    return col >= flQmin && col <= flH3;
+    return col >= flScheme && col <= flH3;
 }
 
 // A flow or pressure is never negative; the coefficients of the curve take
-// either sign (A is negative for every fan).
+// either sign (A is negative for every fan). A blade angle is one of a
+// quarter turn either way, and the schemes are numbered 1 to 4.
 TNumberRange fanColumnRange(int col) {
+    if (col == flScheme)
+        return TNumberRange::Between(1, 4);
+    if (col == flAngle)
+        return TNumberRange::Between(-90, 90);
     if (col == flA || col == flB || col == flC)
         return TNumberRange::Between(-kFanValueLimit, kFanValueLimit);
     return TNumberRange::Between(0, kFanValueLimit);
@@ -238,7 +245,7 @@ QString FanLibraryCellError(const TAStringGrid& grid, int col, int row, const QS
 
 QString FanLibraryError(const TAStringGrid& grid, int* col, int* row, int firstRow, int lastRow) {
     return FirstGridCellError(
-        grid, firstRow, lastRow, flQmin, flH3,
+        grid, firstRow, lastRow, flScheme, flH3,
         [&grid](int c, int r, const QString& text) {
             return FanLibraryCellError(grid, c, r, text);
         },

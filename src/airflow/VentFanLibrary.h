@@ -111,11 +111,12 @@ void GetPumpRecStr(const TAStringGrid& grid, int row, TPumpRecStr& rec);
 // "Q min, м3/сек", "Коэффициент A", "Q1".
 QString FanLibraryColumnCaption(int col);
 
-// Why the text cannot stand in the cell of a number column (Qmin to H3) of
-// grid row `row`: no number (either decimal separator is read), or outside
-// the values a fan can have; the message names the row (its number among the
-// fans, from 1, and its type when it has one) and the column. Empty for a number of the range, an
-// empty text and any text of the presence, type, scheme and angle columns.
+// Why the text cannot stand in the cell of a number column (scheme, angle,
+// Qmin to H3) of grid row `row`: no number (either decimal separator is
+// read), or outside the values a fan can have; the message names the row
+// (its number among the fans, from 1, and its type when it has one) and the
+// column. Empty for a number of the range, an empty text and any text of the
+// presence and type columns.
 QString FanLibraryCellError(const TAStringGrid& grid, int col, int row, const QString& text);
 // The message for the first cell of the data rows from `firstRow` to
 // `lastRow` (-1: the last) that FanLibraryCellError refuses, its column and

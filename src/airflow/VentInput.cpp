@@ -54,11 +54,6 @@ QString BranchText(int32_t n) {
     return QStringLiteral("Ошибка: ветвь ") + QString::number(n);
 }
 
-double Cell(const TAStringGrid& g, int col, int row) {
-    double v = 0;
-    return TryCellToFloat(g.Cells(col, row), v) ? v : 0.0;
-}
-
 int CellInteger(const TAStringGrid& g, int col, int row) {
     return TextToIntDef(g.Cells(col, row).trimmed(), 0);
 }
@@ -120,11 +115,52 @@ QString NoBlanks(QString s) {
     return s;
 }
 
-// The fan coefficients of a fan row; false (reported) when all three are 0.
-bool TakeFanRow(TBranchDataRec& b, const TAStringGrid& fans, int row, const TLogMessageProc& log) {
-    b.FanA = Cell(fans, vcA, row);
-    b.FanB = Cell(fans, vcB, row);
-    b.FanC = Cell(fans, vcC, row);
+// The fan coefficients of a fan row. A row whose three coefficients are all
+// empty holds no fan (a row added and never given its fan): the branch would
+// run as a fan of no pressure, so it is refused by name, as is a coefficient
+// that is no number. One left empty beside the others is read as 0 (a curve
+// may lack a term), and told when `tell`: the curve may not be the fan's.
+// False (reported) also when all three are 0.
+bool TakeFanRow(TBranchDataRec& b, const TAStringGrid& fans, int row, const TLogMessageProc& log,
+                bool tell) {
+    static constexpr int kCoefficients[] = {vcA, vcB, vcC};
+    double v[3] = {};
+    QStringList empty;
+    for (int k = 0; k < 3; ++k) {
+        const QString& text = fans.Cells(kCoefficients[k], row);
+        const int read = ReadCellNumber(text, v[k]);
+        if (read < 0) {
+            Report(log,
+                   QStringLiteral("Ошибка: вентилятор ветви %1: коэффициент \"%2\": значение "
+                                  "\"%3\" не является числом")
+                       .arg(b.Number)
+                       .arg(ColumnHeading(fans, kCoefficients[k]), text.trimmed()),
+                   kLogBranchError, b.Number);
+            return false;
+        }
+        if (read == 0)
+            empty << QStringLiteral("\"") + ColumnHeading(fans, kCoefficients[k]) +
+                         QLatin1Char('"');
+    }
+    if (empty.size() == 3) {
+        Report(log,
+               QStringLiteral("Ошибка: ветвь %1: вентилятор не задан (коэффициенты А, В, С "
+                              "не заполнены)")
+                   .arg(b.Number),
+               kLogBranchError, b.Number);
+        return false;
+    }
+    if (tell && !empty.isEmpty())
+        Report(log,
+               QStringLiteral("Предупреждение: вентилятор ветви %1: не заполнен%2 %3, принят 0")
+                   .arg(b.Number)
+                   .arg(empty.size() > 1 ? QStringLiteral("ы коэффициенты")
+                                         : QStringLiteral(" коэффициент"),
+                        empty.join(QStringLiteral(", "))),
+               kLogBranchWarning, b.Number);
+    b.FanA = v[0];
+    b.FanB = v[1];
+    b.FanC = v[2];
     b.Resistance = 0;
     b.LaminarResistance = 0;
     b.QTop = b.FanA != 0 ? -b.FanB / (2 * b.FanA) : 0;
@@ -415,13 +451,19 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
         int ends[2] = {0, 0};
         for (int k = 0; k < 2; ++k)
             TryTextToInt(cell(k == 0 ? dcStartNode : dcEndNode), ends[k]);
-        // The number columns, in the order their warnings come.
-        static constexpr int kNumberCols[] = {dcResistance,    dcLaminar,     dcLength,
-                                              dcSection,       dcInclination, dcSetRegulator,
-                                              dcCalcRegulator, dcRequiredFlow};
+        // The number columns the run and its analyses read, in the order
+        // their warnings come (the aerodynamic coefficient is told where it
+        // is read).
+        static constexpr int kNumberCols[] = {
+            dcResistance,   dcLaminar,       dcLength,          dcSection,        dcInclination,
+            dcSetRegulator, dcCalcRegulator, dcRequiredFlow,    dcNaturalDraught, dcGasFlow,
+            dcHeight,       dcPeople,        dcCoalTemperature, dcLumpDiameter,   dcCoalLoss};
+        constexpr size_t kDraught = 8;
+        static_assert(kNumberCols[kDraught] == dcNaturalDraught);
         double v[std::size(kNumberCols)];
+        int read[std::size(kNumberCols)];
         for (size_t k = 0; k < std::size(kNumberCols); ++k)
-            if (ReadCellNumber(cell(kNumberCols[k]), v[k]) < 0)
+            if ((read[k] = ReadCellNumber(cell(kNumberCols[k]), v[k])) < 0)
                 WarnIfNotNumber(branches, kNumberCols[k], row, N, log);
         // A row without both of its nodes would be solved as a branch hanging
         // between two new nodes of its own: the network the user drew is not
@@ -490,8 +532,32 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
 
         if (b.Length * b.Section * alpha > 0) {
             b.Resistance = AirwayResistance(b.Length, b.Section, alpha, shape);
+            // Two negatives among length, section and coefficient pass the
+            // product's test but give no airway: the root of a negative
+            // section, or a resistance of the wrong sign.
+            if (b.Length < 0 || b.Section < 0 || alpha < 0 || !std::isfinite(b.Resistance) ||
+                b.Resistance < 0) {
+                Report(log,
+                       BranchText(N) +
+                           QStringLiteral(" сопротивление не вычисляется по длине %1, сечению %2 "
+                                          "и К.аэр %3: длина, сечение и коэффициент должны быть "
+                                          ">0")
+                               .arg(cell(dcLength).trimmed(), cell(dcSection).trimmed(),
+                                    cell(dcAeroCoef).trimmed()),
+                       kLogBranchError, N);
+                return false;
+            }
             if (b.Resistance > 0)
                 written.Rows.push_back({row, FormatResistance(b.Resistance)});
+        } else if (read[0] == 0 && read[1] == 0 && TypeNeedsResistance(b.TypeCode, v[kDraught])) {
+            // An airway without a resistance would be solved as a short
+            // circuit of the network.
+            Report(log,
+                   BranchText(N) +
+                       QStringLiteral(" не задано сопротивление выработки, и оно не вычисляется: "
+                                      "нужны длина, сечение и К.аэр больше 0"),
+                   kLogBranchError, N);
+            return false;
         }
         b.Resistance += b.RegulatorResistance;
         if (mode == imDeviceStability || mode == imFire) {
@@ -522,12 +588,13 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
                        kLogBranchError, N);
                 return false;
             }
-            if (!TakeFanRow(b, fans, fanRow, log))
+            // Told once, by the fan pass below.
+            if (!TakeFanRow(b, fans, fanRow, log, false))
                 return false;
         } else if (b.TypeCode == kTypeFanStopped) {
             b.Resistance = CalcSettings.RVentOst;
         } else if (b.TypeCode == kTypeNaturalDraught) {
-            b.FanC = TextToFloatDef(cell(dcNaturalDraught), 0.0);
+            b.FanC = v[kDraught];
             if (b.FanC != 0) {
                 // The draught is a constant pressure acting in the shaft or
                 // adit itself, as a fire's thermal depression acts in its
@@ -550,7 +617,7 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
         const int i = PositionByNumber.value(CellInteger(fans, vcNumber, row), -1);
         if (i < 1 || BranchArray[i].TypeCode != kTypeFan)
             continue;
-        if (!TakeFanRow(BranchArray[i], fans, row, log))
+        if (!TakeFanRow(BranchArray[i], fans, row, log, true))
             return false;
     }
 

@@ -91,9 +91,30 @@ bool AutoThermalDepression(const TAStringGrid& grid, int row, int unitsFactor,
     depression = 0;
     const TBranchFireData d = ReadBranchFireData(grid, row);
     double length = 0, section = 0, alpha = 0, flow = 0;
-    if (!TryTextToFloat(d.Length, length) || !TryTextToFloat(d.Section, section) ||
-        !TryTextToFloat(d.Inclination, alpha) || !TryTextToFloat(d.Flow, flow))
+    // Without these numbers the depression cannot be computed: the branch
+    // and every field it lacks are named, whatever else the run has said.
+    QStringList missing;
+    const auto take = [&missing](const QString& text, const QString& field, double& value) {
+        if (TryTextToFloat(text, value))
+            return;
+        const QString typed = text.trimmed();
+        missing << (typed.isEmpty() ? field : QStringLiteral("%1 (\"%2\")").arg(field, typed));
+    };
+    take(d.Length, QStringLiteral("длина"), length);
+    take(d.Section, QStringLiteral("сечение"), section);
+    take(d.Inclination, QStringLiteral("угол наклона"), alpha);
+    take(d.Flow, QStringLiteral("расход воздуха до пожара"), flow);
+    if (!missing.isEmpty()) {
+        const QString text =
+            QStringLiteral("Ошибка в данных при расчете тепловой депрессии: в ветви %1 не заданы "
+                           "числом: %2")
+                .arg(d.Number.trimmed(), missing.join(QStringLiteral(", ")));
+        if (message)
+            message(text);
+        else
+            ShowMessageText(text);
         return false;
+    }
     if (alpha == 0)
         return dialog && dialog(grid, row, depression);
     // The flow before the fire may run against the drawn direction; the

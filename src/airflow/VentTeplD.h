@@ -49,7 +49,8 @@ using TThermalDialogProc =
 // The automatic depression of a fire row for the time of the fire analysis
 // (90 minutes). A horizontal working runs the dialog instead, whose answer
 // counts. The grid is left as it is. False when the row's numbers do not
-// read, a check refused them or the dialog gave no value.
+// read (the message names the branch and each field without a number), a
+// check refused them or the dialog gave no value.
 bool AutoThermalDepression(const TAStringGrid& grid, int row, int unitsFactor,
                            const TThermalDialogProc& dialog, double& depression,
                            const TMessageProc& message = TMessageProc());

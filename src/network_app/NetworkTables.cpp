@@ -58,6 +58,13 @@ QString TypeCodeOfPickerLine(const QString& line) {
     return line.left(3).trimmed();
 }
 
+bool TypeNeedsResistance(const QString& type, double draught) {
+    if (type == kTypeNaturalDraught)
+        return draught == 0;
+    return type != kTypeFan && type != kTypeFanStopped && type != kTypeReversed &&
+           type != kTypeFixedFlow && type != kTypeFixedReleased && type != kTypeFire;
+}
+
 namespace {
 
 // Which columns of the network grids hold numbers.
@@ -66,7 +73,7 @@ bool NumberColumn(const TNetworkTables& t, const TAStringGrid& grid, int col) {
         return col >= 0 && col < kDataColCount && col != dcType && col != dcName &&
                col != dcSeam && col != dcWorkingKind;
     if (&grid == &t.TablVen)
-        return col == vcNumber || (col >= vcA && col <= vcDepression);
+        return col == vcNumber || (col >= vcBladeAngle && col <= vcDepression);
     if (&grid == &t.TablConsumers)
         return col == ccNumber || col == ccRequired || col == ccComputed || col == ccProvision;
     if (&grid == &t.TablDavl)
@@ -119,12 +126,17 @@ QString TNetworkTables::NumberInUseText(const TAStringGrid& grid, int col, int r
 
 QString TNetworkTables::NumberRangeText(const TAStringGrid& grid, int col, const QString& text,
                                        const QString& field) const {
-    if (&grid != &TablData || (col != dcLength && col != dcSection))
+    TNumberRange range;
+    if (&grid == &TablData && (col == dcLength || col == dcSection))
+        range = TNumberRange::NotNegative();
+    else if (&grid == &TablVen && col == vcBladeAngle)
+        range = TNumberRange::Between(-90, 90); // a fan's blade angle, degrees
+    else
         return QString();
     double value = 0;
-    if (!TryTextToFloat(text, value) || value >= 0)
+    if (!TryTextToFloat(text, value) || range.Holds(value))
         return QString();
-    return NumberOutOfRangeText(field, text.trimmed(), TNumberRange::NotNegative());
+    return NumberOutOfRangeText(field, text.trimmed(), range);
 }
 
 QString TNetworkTables::ColumnFieldName(const TAStringGrid& grid, int col) {

@@ -146,6 +146,11 @@ inline const QString kTypeFixedReleased = QStringLiteral("П=");
 // characters, trimmed (TypeCodeOfPickerLine).
 extern const QStringList kTypePickerLines;
 QString TypeCodeOfPickerLine(const QString& line);
+// Whether a branch of the type code (blanks removed) is solved through its
+// resistance: a fan, a stopped fan, a fixed flow, the fire and a natural
+// draught of `draught` other than 0 get their pressure or flow otherwise, and
+// may have none.
+bool TypeNeedsResistance(const QString& type, double draught);
 
 // Log flag words.
 constexpr int kLogPlain = 0;
@@ -274,8 +279,9 @@ public:
     // grid); empty when it can, and for any other cell.
     QString NumberInUseText(const TAStringGrid& grid, int col, int row, const QString& text) const;
     // Why a number cannot stand in the cell, the field named: a negative
-    // length or section of a branch; empty when it can (zero, an empty
-    // cell and any other cell, as the data file allows them).
+    // length or section of a branch, a fan's blade angle outside -90 to 90;
+    // empty when it can (zero, an empty cell and any other cell, as the data
+    // file allows them).
     QString NumberRangeText(const TAStringGrid& grid, int col, const QString& text,
                             const QString& field) const;
     // A column's name as its header rows give it ("Длина м"); empty for a

@@ -1203,6 +1203,14 @@ TGBranchLine* CutSelectedBranch(TGCollFigure& doc, int layer) {
             // pieces, so the network's resistance stays as it was.
             for (int c : {int(dcResistance), int(dcLength), int(dcLaminar)})
                 splitCell(data, c, from, to, share);
+            // A fan's or a fixed flow's branch may have no resistance, which
+            // its piece, an airway, must have: the one it was solved with.
+            double draught = 0;
+            TryTextToFloat(data.Cells(dcNaturalDraught, from), draught);
+            if (data.Cells(dcResistance, to).trimmed().isEmpty() &&
+                data.Cells(dcLaminar, to).trimmed().isEmpty() &&
+                !TypeNeedsResistance(data.Cells(dcType, from).remove(QLatin1Char(' ')), draught))
+                data.SetCells(dcResistance, to, QStringLiteral("0"));
         }
     }
     if (doc.Nodes.Count() > nodesBefore)

@@ -94,6 +94,160 @@ TEST_F(SolverInput, RefusalsNameTheirCause) {
     }
 }
 
+// A resistance the run cannot have: empty where the branch is an airway and
+// its length, section and coefficient give none, or computed from negative
+// ones (the root of a negative section). The run stops on the branch, named
+// with its fields; a branch whose air or pressure comes from elsewhere (a
+// fan, a fixed flow, a draught alone) or with a laminar term needs none.
+TEST_F(SolverInput, AResistanceTheRunCannotHaveIsRefusedByBranch) {
+    const QString noResistance =
+        QStringLiteral("Ошибка: ветвь 2 не задано сопротивление выработки, и оно не "
+                       "вычисляется: нужны длина, сечение и К.аэр больше 0");
+    struct {
+        const char* Name;
+        const char* Type;
+        const char* Length;
+        const char* Section;
+        const char* Coefficient;
+        const char* Draught;
+        const char* Laminar;
+        QString Text; // empty: taken
+    } cases[] = {
+        {"empty, nothing to compute from", "", "", "", "", "", "", noResistance},
+        {"blanks only", "", " ", "", "  ", "", " ", noResistance},
+        {"no coefficient", "", "100", "9", "", "", "", noResistance},
+        {"no section", "", "100", "", "12-С", "", "", noResistance},
+        {"a regulator branch", "Р", "", "", "", "", "", noResistance},
+        {"a draught of nothing", "ЕТ", "", "", "", "", "", noResistance},
+        {"a face", "ОЗ", "", "", "", "", "", noResistance},
+        {"negative length and section", "", "-100", "-9", "12-С", "", "",
+         QStringLiteral("Ошибка: ветвь 2 сопротивление не вычисляется по длине -100, сечению -9 "
+                        "и К.аэр 12-С: длина, сечение и коэффициент должны быть >0")},
+        {"negative length", "", "-100", "9", "12", "", "", noResistance},
+        {"beyond any number", "", "1e300", "1e-100", "1", "", "",
+         QStringLiteral("Ошибка: ветвь 2 сопротивление не вычисляется по длине 1e300, сечению "
+                        "1e-100 и К.аэр 1: длина, сечение и коэффициент должны быть >0")},
+        {"computed", "", "100", "9", "12-С", "", "", QString()},
+        {"laminar only", "", "", "", "", "", "0,4", QString()},
+        {"a draught alone", "ЕТ", "", "", "", "3", "", QString()},
+        {"a stopped fan", "ВО", "", "", "", "", "", QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        drawing = Load(tables, Simple());
+        const int row = Row(2);
+        const auto set = [&](int col, const char* text) {
+            tables.TablData.SetCells(col, row, QString::fromUtf8(text));
+        };
+        set(dcResistance, "");
+        set(dcType, c.Type);
+        set(dcLength, c.Length);
+        set(dcSection, c.Section);
+        set(dcAeroCoef, c.Coefficient);
+        set(dcNaturalDraught, c.Draught);
+        set(dcLaminar, c.Laminar);
+        EXPECT_EQ(Rebuild(), c.Text.isEmpty());
+        if (c.Text.isEmpty()) {
+            EXPECT_TRUE(log.empty()) << log.front().Text.toStdString();
+            continue;
+        }
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].Text, c.Text);
+        EXPECT_EQ(log[0].Flags, kLogBranchError);
+        EXPECT_EQ(log[0].Number, 2);
+    }
+    // A typed 0 is the user's word: a joint of no resistance.
+    drawing = Load(tables, Simple());
+    tables.TablData.SetCells(dcResistance, Row(2), QStringLiteral("0"));
+    EXPECT_TRUE(Rebuild());
+}
+
+// A fan row without its fan (added and given only its branch) is refused
+// by the branch, as is a coefficient that is no number; one coefficient
+// left empty beside the others is read as 0 and told once, by name.
+TEST_F(SolverInput, AFanRowWithoutItsCurveIsRefusedOrToldByBranch) {
+    struct {
+        const char* Name;
+        const char* A;
+        const char* B;
+        const char* C;
+        QString Text;
+        int Flags;
+    } cases[] = {
+        {"no fan", "", "", "",
+         QStringLiteral("Ошибка: ветвь 3: вентилятор не задан (коэффициенты "
+                        "А, В, С не заполнены)"),
+         kLogBranchError},
+        {"blanks", " ", "", " ",
+         QStringLiteral("Ошибка: ветвь 3: вентилятор не задан "
+                        "(коэффициенты А, В, С не заполнены)"),
+         kLogBranchError},
+        {"letters", "-0,1", "abc", "100",
+         QStringLiteral("Ошибка: вентилятор ветви 3: коэффициент \"Коэф. В\": значение \"abc\" "
+                        "не является числом"),
+         kLogBranchError},
+        {"an empty term", "-0,1", "", "100",
+         QStringLiteral("Предупреждение: вентилятор ветви 3: не заполнен коэффициент \"Коэф. "
+                        "В\", принят 0"),
+         kLogBranchWarning},
+        {"two empty terms", "", "2", "",
+         QStringLiteral("Предупреждение: вентилятор ветви 3: не заполнены коэффициенты \"Коэф. "
+                        "А\", \"Коэф. С\", принят 0"),
+         kLogBranchWarning},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        drawing = Load(tables, Simple());
+        tables.TablVen.SetCells(vcA, kHeaderRows, QString::fromUtf8(c.A));
+        tables.TablVen.SetCells(vcB, kHeaderRows, QString::fromUtf8(c.B));
+        tables.TablVen.SetCells(vcC, kHeaderRows, QString::fromUtf8(c.C));
+        EXPECT_EQ(Rebuild(), c.Flags == kLogBranchWarning);
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].Text, c.Text);
+        EXPECT_EQ(log[0].Flags, c.Flags);
+        EXPECT_EQ(log[0].Number, 3);
+    }
+    // The row added with "+" behind the fan's own: refused, not the fan's
+    // curve overwritten by nothing.
+    drawing = Load(tables, Simple());
+    tables.TablVen.SetRowCount(kHeaderRows + 2);
+    tables.TablVen.SetCells(vcNumber, kHeaderRows + 1, QStringLiteral("3"));
+    EXPECT_FALSE(Rebuild());
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].Flags, kLogBranchError);
+    EXPECT_EQ(log[0].Number, 3);
+}
+
+// A cell that is no number is told, by branch and column, in every number
+// column the run reads, the natural draught's included; the run reads it
+// as 0.
+TEST_F(SolverInput, EveryNumberColumnTellsACellThatIsNoNumber) {
+    const int columns[] = {dcResistance,      dcLaminar,      dcLength,        dcSection,
+                           dcInclination,     dcSetRegulator, dcCalcRegulator, dcRequiredFlow,
+                           dcNaturalDraught,  dcGasFlow,      dcHeight,        dcPeople,
+                           dcCoalTemperature, dcLumpDiameter, dcCoalLoss};
+    for (const int col : columns) {
+        SCOPED_TRACE(col);
+        TNet net = Simple();
+        net.Branches.push_back({4, 1, 3, QStringLiteral("ЕТ"), 0.2, 0, -2.5});
+        drawing = Load(tables, net);
+        tables.TablData.SetCells(col, Row(4), QStringLiteral("12,5 Па"));
+        ASSERT_TRUE(Rebuild());
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].Text,
+                  QStringLiteral("Предупреждение: ветвь 4, столбец \"%1\": значение \"12,5 Па\" не "
+                                 "является числом, принят 0")
+                      .arg(TNetworkTables::ColumnFieldName(tables.TablData, col)));
+        EXPECT_EQ(log[0].Flags, kLogBranchWarning);
+        EXPECT_EQ(log[0].Number, 4);
+        if (col == dcNaturalDraught) {
+            // No draught: the airway alone.
+            EXPECT_EQ(BranchArray[4].HasCharacteristic, 0);
+            EXPECT_EQ(BranchArray[4].FanC, 0.0);
+        }
+    }
+}
+
 // A branch row must name both of its nodes: a row without them was solved
 // as a branch hanging between two new nodes of its own. The first such row
 // stops the build with its branch named, and no node is made for it.

@@ -215,9 +215,26 @@ TEST_F(FireRow, UnreadableOrRefusedDataGiveNothing) {
     QStringList shown;
     const auto note = [&](const QString& m) { shown << m; };
     double h = 0;
+    // A number the depression needs and has not: the branch and the fields
+    // are named.
     t.TablData.SetCells(dcSection, row, QStringLiteral("abc"));
     EXPECT_FALSE(AutoThermalDepression(t.TablData, row, 1, {}, h, note));
-    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(shown,
+              QStringList{t.TablData.Cells(dcNumber, row)
+                              .prepend(QStringLiteral(
+                                  "Ошибка в данных при расчете тепловой депрессии: в ветви "))
+                              .append(QStringLiteral(" не заданы числом: сечение "
+                                                     "(\"abc\")"))});
+    shown.clear();
+    const QString length = t.TablData.Cells(dcLength, row);
+    t.TablData.SetCells(dcLength, row, QString());
+    t.TablData.SetCells(dcSection, row, QString());
+    EXPECT_FALSE(AutoThermalDepression(t.TablData, row, 1, {}, h, note));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral(" не заданы числом: длина, сечение")))
+        << shown[0].toStdString();
+    shown.clear();
+    t.TablData.SetCells(dcLength, row, length);
     t.TablData.SetCells(dcSection, row, QStringLiteral("0"));
     EXPECT_FALSE(AutoThermalDepression(t.TablData, row, 1, {}, h, note));
     EXPECT_EQ(shown, QStringList{QStringLiteral(

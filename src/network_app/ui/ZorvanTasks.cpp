@@ -550,7 +550,6 @@ bool calcFireMode(int32_t number) {
     };
     const bool ok = runFireEmergency(env, number, hooks);
     if (!ok) {
-        // A row whose numbers do not read stops the depression silently.
         showAnalysisNotMade(QStringLiteral("пожар в ветви ") + QString::number(number),
                             why.Text(QStringLiteral("тепловая депрессия не рассчитана: проверьте "
                                                     "длину, сечение, угол наклона и расход")));
@@ -624,7 +623,9 @@ bool RunGasSpreadTime() {
     if (!ensureSchemeChecked(env))
         return false;
     TNotMadeReason why(env);
-    if (!runFireEmergency(env, number, fireHooks())) {
+    TFireHooks hooks = fireHooks();
+    hooks.Message = why.Messages();
+    if (!runFireEmergency(env, number, hooks)) {
         // Without the fire's flows there is no spread: none is computed
         // from the normal flows the grids hold.
         showAnalysisNotMade(QStringLiteral("пожар в ветви ") + QString::number(number),

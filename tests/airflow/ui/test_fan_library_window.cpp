@@ -321,6 +321,31 @@ TEST_F(FanLibraryWindow, PointsThatAreNoFallingCharacteristicAreNamed) {
     }
 }
 
+// Every shipped library passes the cell checks: opened and saved by
+// "Сохранить", it is written as it was, without a word.
+TEST_F(FanLibraryWindow, ShippedLibrariesSaveUnchanged) {
+    for (const char* name : {"Ventilators.bib", "pv7k25.pvs"}) {
+        SCOPED_TRACE(name);
+        const QString copy = dir.filePath(QString::fromLatin1(name));
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VZ_DATA_DIR "/") + QString::fromLatin1(name), copy));
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        QFile original(copy);
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+        const QByteArray before = original.readAll();
+        original.close();
+        TVentBkVentForm form;
+        form.OpenLibrary(copy, kFanFilterAll, false, nullptr);
+        boxTexts().clear();
+        form.Save->click();
+        EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join('\n').toStdString();
+        EXPECT_FALSE(form.Modified());
+        QFile after(copy);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), before);
+    }
+}
+
 // The shipped libraries' fans fit as before, without a word: the
 // coefficients are those of the parabola through their points.
 TEST_F(FanLibraryWindow, ShippedLibrariesFitAsBeforeWithoutAWord) {
@@ -369,11 +394,12 @@ TEST_F(FanLibraryWindow, FailedSaveIsShownAndTheEditsStay) {
 TEST_F(FanLibraryWindow, SeparatorTypedIntoACellIsReplacedWithAWarning) {
     TVentBkVentForm form;
     form.OpenLibrary(file(), kFanFilterAll, false, nullptr);
-    form.Grid().SetCells(flAngle, 2, QStringLiteral("30;35"));
+    // A text cell: the angle is a number, and "30;35" is refused there.
+    form.Grid().SetCells(flType, 2, QStringLiteral("ВО;1"));
     form.Save->click();
     ASSERT_EQ(boxTexts().size(), 1);
     EXPECT_TRUE(boxTexts()[0].contains(QStringLiteral("\";\""))) << boxTexts()[0].toStdString();
-    EXPECT_EQ(form.Grid().Cells(flAngle, 2), QStringLiteral("30,35"));
+    EXPECT_EQ(form.Grid().Cells(flType, 2), QStringLiteral("ВО,1"));
     TAStringGrid back;
     ReadFanLibrary(file(), kFanFilterAll, back);
     EXPECT_EQ(back.Rows(2), form.Grid().Rows(2));
@@ -466,7 +492,8 @@ TEST_F(FanLibraryWindow, PickAndBrowseTheLibraryOfTheDataFolder) {
     SetDataDir(oldData);
 }
 
-// "abc" or a negative flow, typed into a cell, in the grid at "Сохранить" or
+// "abc" or a negative flow, typed into a cell (the blade angle and the
+// connection scheme are numbers too), in the grid at "Сохранить" or
 // in the file at "Выбор", is refused by row and column: the cell keeps its
 // value, nothing is written and no pick takes it. A negative coefficient is
 // a fan's.
@@ -483,6 +510,10 @@ TEST_F(FanLibraryWindow, ANumberCellRefusesWhatNoFanHasByRowAndColumn) {
         {flQmin, "-5", "Q min, м3/сек", "значение -5 недопустимо"},
         {flH2, "1e300", "H2", "значение 1e300 недопустимо"},
         {flA, "x", "Коэффициент A", "\"x\" не является числом"},
+        {flAngle, "abc", "Угол уст. лопаток", "\"abc\" не является числом"},
+        {flAngle, "1e300", "Угол уст. лопаток", "значение 1e300 недопустимо"},
+        {flScheme, "x", "Схема соедин.", "\"x\" не является числом"},
+        {flScheme, "5", "Схема соедин.", "значение 5 недопустимо"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -229,6 +229,43 @@ TEST_F(DataWindowTest, TypedFanEditMarksTheTables) {
     EXPECT_TRUE(TablesModified);
 }
 
+// The fan page's blade angle is a number of degrees from -90 to 90, or
+// empty (a fan without adjustable blades): a text that is no number or an
+// angle no fan has is refused as typed, and the cell keeps its value.
+TEST_F(DataWindowTest, TheFanPagesBladeAngleTakesOnlyAnAngle) {
+    showActive();
+    form->SetActivePage(rvpFans);
+    TAStringGrid& fans = tables().TablVen;
+    const int row = kHeaderRows;
+    struct {
+        const char* Typed;
+        const char* Why; // empty: taken
+    } cases[] = {
+        {"abc", "Недопустимое значение"},
+        {"1e300", "Поле \"Угол лопаток\": значение 1e300 недопустимо"},
+        {"-91", "Поле \"Угол лопаток\": значение -91 недопустимо"},
+        {"35", ""},
+        {"-12,5", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        fans.SetCells(vcBladeAngle, row, QStringLiteral("20"));
+        boxTexts().clear();
+        TypeIntoGridCell(form->TablVen, vcBladeAngle, row, QString::fromUtf8(c.Typed));
+        ProcessEvents();
+        const QString why = QString::fromUtf8(c.Why);
+        if (why.isEmpty()) {
+            EXPECT_EQ(fans.Cells(vcBladeAngle, row), QString::fromUtf8(c.Typed));
+            EXPECT_TRUE(boxTexts().empty());
+            continue;
+        }
+        EXPECT_EQ(fans.Cells(vcBladeAngle, row), QStringLiteral("20"));
+        ASSERT_EQ(boxTexts().size(), 1u);
+        EXPECT_TRUE(boxTexts()[0].startsWith(why)) << boxTexts()[0].toStdString();
+    }
+}
+
 TEST_F(DataWindowTest, ConsumerEditsGoBackIntoTheBranchTable) {
     TNetworkTables& t = tables();
     t.RebuildConsumers();

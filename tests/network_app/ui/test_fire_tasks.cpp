@@ -101,6 +101,15 @@ protected:
         QApplication::processEvents();
         vztest::SaveShot(w->grab(), QString::fromLatin1(name));
     }
+    // Branch 13 deleted on the scheme, with its row: the normal run then
+    // warns that branch 35 needs a negative regulator.
+    void DeleteBranch13() {
+        SelectBranch(13);
+        BoxAnswers().push_back(ID::YES);
+        DrawWin->Item(QStringLiteral("btnDelete"))->trigger();
+        ProcessEvents();
+        ASSERT_LT(FindBranchRow(13), 0);
+    }
     QString Page() const { return RVForm->RichUst->toPlainText(); }
     QAction* Fire() const { return DrawWin->Item(QStringLiteral("btnFire")); }
 };
@@ -652,11 +661,7 @@ TEST_F(FireTasksTest, AfterAFireAndANormalRunNoReportPrintsTheFire) {
 // an analysis that could not be balanced is refused under a header that
 // names the branch.
 TEST_F(FireTasksTest, WithoutBranch13NoAnalysisShowsFlowsOfThousands) {
-    SelectBranch(13);
-    BoxAnswers().push_back(ID::YES);
-    DrawWin->Item(QStringLiteral("btnDelete"))->trigger();
-    ProcessEvents();
-    ASSERT_LT(FindBranchRow(13), 0);
+    DeleteBranch13();
     BoxCalls().clear();
     DrawWin->Item(QStringLiteral("Zad_ER"))->trigger();
     EXPECT_EQ(LogLines()
@@ -720,5 +725,51 @@ TEST_F(FireTasksTest, WithoutBranch13NoAnalysisShowsFlowsOfThousands) {
                 continue;
             EXPECT_LT(std::abs(TextToFloatDef(f[1].trimmed(), 1e9)), 1000) << line.toStdString();
         }
+    }
+}
+
+// A fire whose thermal depression cannot be computed (its branch lacks the
+// length or the section) says so by the branch and the fields it lacks,
+// from the fire command and from the spread of the "ПЖ" branch alike, on a
+// mine whose normal run warns on the way: never the run's warning instead.
+TEST_F(FireTasksTest, AFireWithoutTheNumbersOfItsDepressionNamesThem) {
+    DeleteBranch13();
+    const struct {
+        const char* what;
+        const char* length;
+        const char* section;
+        const char* missing;
+    } cases[] = {
+        {"no length, no section", "", "", "длина, сечение"},
+        {"no section", nullptr, "", "сечение"},
+        {"a length in letters", "сто", nullptr, "длина (\"сто\")"},
+    };
+    const QString length = cell(dcLength, kIncline), section = cell(dcSection, kIncline);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setCell(dcLength, kIncline, c.length ? QString::fromUtf8(c.length) : length);
+        setCell(dcSection, kIncline, c.section ? QString::fromUtf8(c.section) : section);
+        const QString why =
+            QStringLiteral("Ошибка в данных при расчете тепловой депрессии: в ветви 26 не заданы "
+                           "числом: ") +
+            QString::fromUtf8(c.missing);
+        BoxCalls().clear();
+        SelectBranch(kIncline);
+        DrawWin->Item(QStringLiteral("Zad_Pojar"))->trigger();
+        ProcessEvents();
+        EXPECT_FALSE(
+            LogLines().filter(QStringLiteral("Недопустимый режим: для ветви 35")).isEmpty())
+            << LogLines().join('\n').toStdString();
+        EXPECT_EQ(DrawWin->PanelSost->text().toStdString(),
+                  (kRunNotMadeText + QStringLiteral("пожар в ветви 26: ") + why).toStdString());
+        EXPECT_EQ(BoxTexts().join('\n').toStdString(), why.toStdString());
+        EXPECT_NE(AnalysisViewMode, 3);
+
+        setCell(dcType, kIncline, QStringLiteral("ПЖ"));
+        BoxCalls().clear();
+        EXPECT_FALSE(RunGasSpreadTime());
+        EXPECT_EQ(DrawWin->PanelSost->text().toStdString(),
+                  (kRunNotMadeText + QStringLiteral("пожар в ветви 26: ") + why).toStdString());
+        setCell(dcType, kIncline, QString());
     }
 }

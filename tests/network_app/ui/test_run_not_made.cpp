@@ -24,15 +24,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
-#include <QTabWidget>
-#include <QHash>
 #include <QSet>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -213,6 +214,50 @@ TEST_F(RunNotMadeTest, ANumberTwiceRefusesTheRunAndTheMendedDataRunsAgain) {
         EXPECT_NEAR(Flow(1), 66.98, 0.005);
         EXPECT_EQ(Figure(1)->DataBox.Texts[0], data().Cells(dcFlowNormal, row1));
     }
+}
+
+// ---- the run after a resistance or a fan erased
+
+// Branch 2's resistance erased in the data window (it has no coefficient to
+// compute one from), or a fan row added with "+" and given only its branch:
+// the run is refused by the branch, not solved with a short circuit or a fan
+// of no pressure; with the cell or the row put back the example's flows
+// return.
+TEST_F(RunNotMadeTest, AnErasedResistanceOrAFanRowWithoutItsFanRefusesTheRun) {
+    Trigger("Zad_ER");
+    ASSERT_NEAR(Flow(1), 66.98, 0.005);
+    TAStringGrid& fans = NetworkTables().TablVen;
+    const int32_t fan = CellInt(fans, vcNumber, fans.FixedRows());
+    ASSERT_GT(fan, 0);
+
+    const int row2 = FindBranchRow(2);
+    const QString resistance = data().Cells(dcResistance, row2);
+    ASSERT_FALSE(resistance.isEmpty());
+    ASSERT_TRUE(data().Cells(dcAeroCoef, row2).trimmed().isEmpty());
+    TypeIntoDataWindow(RVForm->TablData, row2, dcResistance, QString());
+    ASSERT_EQ(data().Cells(dcResistance, row2), QString());
+    Trigger("Zad_ER");
+    ExpectNothingComputedShown(QStringLiteral("Ошибка: ветвь 2 не задано сопротивление выработки, "
+                                              "и оно не вычисляется: нужны длина, сечение и "
+                                              "К.аэр больше 0"));
+    data().SetCells(dcResistance, row2, resistance);
+    Trigger("Zad_ER");
+    EXPECT_NEAR(Flow(1), 66.98, 0.005);
+
+    RVForm->show();
+    RVForm->SetActivePage(rvpFans);
+    fans.SetCurrent(vcNumber, fans.FixedRows());
+    RVForm->btnVenAdd->click();
+    const int added = fans.FixedRows() + 1;
+    TypeIntoGridCell(RVForm->TablVen, vcNumber, added, QString::number(fan));
+    ASSERT_EQ(fans.Cells(vcNumber, added), QString::number(fan));
+    Trigger("Zad_ER");
+    ExpectNothingComputedShown(QStringLiteral("Ошибка: ветвь %1: вентилятор не задан (коэффициенты "
+                                              "А, В, С не заполнены)")
+                                   .arg(fan));
+    RVForm->btnVenDelete->click();
+    Trigger("Zad_ER");
+    EXPECT_NEAR(Flow(1), 66.98, 0.005);
 }
 
 // ---- the run after a dead end
