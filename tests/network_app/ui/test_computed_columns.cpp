@@ -11,6 +11,7 @@
 #include "PropertySheet.h"
 #include "SchemeConsistency.h"
 #include "SeparatorParams.h"
+#include "TestSupport.h"
 #include "fData.h"
 
 #include <QTabBar>
@@ -183,6 +184,7 @@ TEST_F(ComputedColumnsTest, NoKeyOrClickEditsAComputedColumn) {
         view->setCurrentIndex(QModelIndex());
         ProcessEvents();
         const QImage shot = view->viewport()->grab().toImage();
+        vztest::SaveShot(RVForm->grab(), QStringLiteral("vz_computed_columns_%1.png").arg(c.page));
         auto corner = [&](int col) {
             const QRect cell = view->visualRect(view->model()->index(row, col));
             return shot.pixelColor(cell.topLeft() + QPoint(3, 3));
