@@ -109,6 +109,15 @@ QVector<TNodePressureText> KeptNodePressures(const TAStringGrid& nodes) {
     return out;
 }
 
+QStringList KeptPressurePageLines(const TAStringGrid& nodes) {
+    const QVector<TNodePressureText> kept = KeptNodePressures(nodes);
+    if (kept.isEmpty())
+        return {};
+    QStringList lines = PressureTableHeading(false);
+    AppendPressureTableRows(lines, kept);
+    return lines;
+}
+
 QString JoinReportLines(const QStringList& lines) {
     return lines.join(QStringLiteral("\r\n"));
 }

@@ -74,6 +74,9 @@ QStringList KeptConsumerReportLines(const TAStringGrid& branches, int unitsFacto
 // The pressures the node table holds, in node number order; none when no
 // run since the document opened nor the file gave any.
 QVector<TNodePressureText> KeptNodePressures(const TAStringGrid& nodes);
+// The page "Давление" of those pressures, laid out as the page lays out a
+// run's; empty when the node table holds none.
+QStringList KeptPressurePageLines(const TAStringGrid& nodes);
 
 // Lines are joined with CR LF, as the reports count their size.
 QString JoinReportLines(const QStringList& lines);

@@ -21,6 +21,7 @@
 #include "NetworkTables.h"
 #include "SchemeConsistency.h"
 #include "TablesText.h"
+#include "TextReports.h"
 #include "VentInput.h"
 #include "VentRun.h"
 #include "VentSearchRoads.h"
@@ -683,6 +684,10 @@ bool OpenSchemeDocument(const QString& fileName) {
         return false;
     forgetClosedDocument();
     RebuildSolverInput(NetworkTables(), true, SchemeLogCallback);
+    // The page "Давление" shows the pressures the file keeps, as the
+    // reports print them, until a run replaces them.
+    if (RVForm)
+        RVForm->ShowPressureText(KeptPressurePageLines(NetworkTables().TablDavl));
     ShowSchemeHeader();
     return true;
 }

@@ -98,14 +98,12 @@ TReportRE* ShowPressureReport(const TReportSource& source) {
     // No run since the document opened: the pressures its node table keeps
     // from the file, as the page lays them out; none, with a word.
     if (text.isEmpty()) {
-        const QVector<TNodePressureText> kept = KeptNodePressures(ReportTables(source).TablDavl);
+        const QStringList kept = KeptPressurePageLines(ReportTables(source).TablDavl);
         if (kept.isEmpty()) {
             ShowMessageText(kPressuresNotComputed);
             return nullptr;
         }
-        QStringList lines = PressureTableHeading(false);
-        AppendPressureTableRows(lines, kept);
-        text = lines.join(QLatin1Char('\n'));
+        text = kept.join(QLatin1Char('\n'));
     }
     if (source.ResultsNote.isEmpty())
         return openKeptText(text);

@@ -14,6 +14,7 @@
 #include "fOtchetRE.h"
 #include "fReport.h"
 
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTextEdit>
 
@@ -238,6 +239,19 @@ TEST_F(ReportsAfterReopenTest, PressureReportsListThePressuresTheNodePageShows) 
         SCOPED_TRACE(item);
         expectPressures(pairsOf(ExportedTable(item, item == std::string("N25"))));
     }
+}
+
+// The page "Давление" shows, once the file is opened again, the pressures
+// it keeps, as the text report prints them.
+TEST_F(ReportsAfterReopenTest, ThePressurePageShowsThePressuresTheFileKeeps) {
+    RunSaveAndReopen("Zad_ER");
+    const QString page = RVForm->MemoDavl->toPlainText();
+    EXPECT_FALSE(page.trimmed().isEmpty());
+    for (const TNodePressureText& n : KeptNodePressures(NetworkTables().TablDavl))
+        EXPECT_TRUE(page.contains(n.Pressure)) << n.Number;
+    Trigger("N20");
+    ASSERT_FALSE(OpenReportWindows().isEmpty());
+    EXPECT_EQ(OpenReportWindows().last()->Editor->toPlainText().trimmed(), page.trimmed());
 }
 
 // A document with no result at all: the consumer and pressure reports say
