@@ -1250,6 +1250,10 @@ QWidget* TOzMainForm::buildSuitePage() {
     SwGrid = new TAStringGrid(kSwCols, 4, 0, 2, this);
     SwGrid->SetName(QStringLiteral("SwGrid"));
     SwGrid->SetEditable(true);
+    // The face's length, its load and the roof control stand in the suite's
+    // header but belong to no seam: a text typed there would be kept by
+    // nothing, so they take none.
+    SwGrid->SetReadOnlyCols({10, 13, 16});
     for (int c = 0; c < kSwCols; ++c) {
         SwGrid->SetCells(c, 0, QString::fromUtf8(kSwHead0[c]));
         SwGrid->SetCells(c, 1, QString::fromUtf8(kSwHead1[c]));

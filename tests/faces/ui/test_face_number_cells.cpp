@@ -48,6 +48,19 @@ protected:
     }
 };
 
+// The suite grid's columns that belong to no seam (the face's length, its
+// load, the roof control) take no typed text, which nothing would keep; a
+// seam's own columns still do.
+TEST_F(FaceNumberCellsTest, TheSuiteColumnsOfNoSeamTakeNoTypedText) {
+    TOzMainForm* f = openExample();
+    showSuitePage(f);
+    const QAbstractItemModel* m = f->tblSw->model();
+    for (int col = 0; col < f->SwGrid->ColCount(); ++col) {
+        const bool ofNoSeam = col == 10 || col == 13 || col == 16;
+        EXPECT_EQ(bool(m->flags(m->index(2, col)) & Qt::ItemIsEditable), !ofNoSeam) << col;
+    }
+}
+
 // "x" in the third cell of the seam order (and the like elsewhere on the
 // page): the message names the field, the cell keeps its number, and the
 // faces keep their results.
