@@ -286,7 +286,7 @@ Qt::ItemFlags TAStringGrid::flags(const QModelIndex& index) const {
     if (index.row() < m_fixedRows || index.column() < m_fixedCols)
         return Qt::ItemIsEnabled;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (m_editable && !ReadOnlyCol(index.column()))
+    if (m_editable && !ReadOnlyCell(index.column(), index.row()))
         f |= Qt::ItemIsEditable;
     return f;
 }

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class TAStringGrid : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -86,6 +88,13 @@ public:
     // change through SetCells.
     void SetReadOnlyCols(const QList<int>& cols) { m_readOnlyCols = cols; }
     bool ReadOnlyCol(int col) const { return m_readOnlyCols.contains(col); }
+    // Cells that are a result on some rows and typed on others: the rule
+    // tells, for a data cell, whether only the program writes it there.
+    using TReadOnlyRule = std::function<bool(const TAStringGrid&, int col, int row)>;
+    void SetReadOnlyRule(TReadOnlyRule rule) { m_readOnlyRule = std::move(rule); }
+    bool ReadOnlyCell(int col, int row) const {
+        return ReadOnlyCol(col) || (m_readOnlyRule && m_readOnlyRule(*this, col, row));
+    }
 
     // QAbstractTableModel
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -114,4 +123,5 @@ private:
     int m_defaultRowHeight = 24;
     bool m_editable = false;
     QList<int> m_readOnlyCols;
+    TReadOnlyRule m_readOnlyRule;
 };

@@ -58,6 +58,11 @@ QString TypeCodeOfPickerLine(const QString& line) {
     return line.left(3).trimmed();
 }
 
+bool FixedFlowRegulatorCell(const TAStringGrid& data, int col, int row) {
+    return col == dcCalcRegulator &&
+           QString(data.Cells(dcType, row)).remove(QLatin1Char(' ')) == kTypeFixedFlow;
+}
+
 bool TypeNeedsResistance(const QString& type, double draught) {
     if (type == kTypeNaturalDraught)
         return draught == 0;
@@ -359,8 +364,10 @@ TNetworkTables::TNetworkTables()
          {&TablData, &TablVen, &TablConsumers, &TablDavl, &TablVP, &TablDanRev, &TablVenRev})
         makeEditable(*g);
     // A result is written only by a run.
-    TablData.SetReadOnlyCols(kDataResultCols);
-    TablDanRev.SetReadOnlyCols(kDataResultCols);
+    for (TAStringGrid* g : {&TablData, &TablDanRev}) {
+        g->SetReadOnlyCols(kDataResultCols);
+        g->SetReadOnlyRule(FixedFlowRegulatorCell);
+    }
     TablVen.SetReadOnlyCols(kVenResultCols);
     TablVenRev.SetReadOnlyCols(kVenResultCols);
     TablConsumers.SetReadOnlyCols(kConsumerReadOnlyCols);

@@ -89,14 +89,18 @@ enum TNodeCol : int {
 };
 
 // The columns only a run writes, which no grid edits by any key or click:
-// the branches' computed (emergency) regulator, flows, velocity, depression,
-// gas concentration and fire-gas spread time; the fans' working point; the
-// node pressures and branch lists. On the consumer page also the branch
-// number: the page is a view of the branch table, and a number typed there
-// would name a branch the table does not hold.
-inline const QList<int> kDataResultCols = {dcCalcRegulator, dcFlowNormal, dcFlowEmergency,
-                                           dcVelocity,      dcDepression, dcGasPercent,
-                                           dcFireSpreadTime};
+// the branches' flows, velocity, depression, gas concentration and fire-gas
+// spread time; the fans' working point; the node pressures and branch lists.
+// On the consumer page also the branch number: the page is a view of the
+// branch table, and a number typed there would name a branch the table does
+// not hold. The regulator column is a result only on a fixed-flow branch
+// (`FixedFlowRegulatorCell`): on any other it holds the typed emergency
+// regulator.
+inline const QList<int> kDataResultCols = {dcFlowNormal, dcFlowEmergency, dcVelocity,
+                                           dcDepression, dcGasPercent, dcFireSpreadTime};
+// The regulator cell of a fixed-flow branch: the regulator its flow needs,
+// which the run computes.
+bool FixedFlowRegulatorCell(const TAStringGrid& data, int col, int row);
 inline const QList<int> kVenResultCols = {vcFlow, vcDepression};
 inline const QList<int> kConsumerReadOnlyCols = {ccNumber, ccComputed, ccProvision};
 inline const QList<int> kNodeResultCols = {ncPressure, ncIncoming, ncOutgoing};

@@ -69,7 +69,7 @@ void TAUIStringGridDelegate::initStyleOption(QStyleOptionViewItem* option,
         return;
     }
     // A column only the program writes looks apart from those the user types.
-    if (m_grid->Editable() && m_grid->ReadOnlyCol(index.column()))
+    if (m_grid->Editable() && m_grid->ReadOnlyCell(index.column(), index.row()))
         option->backgroundBrush = option->palette.alternateBase();
     option->text = ShownText(index, option->text);
 }

@@ -225,7 +225,7 @@ void fillDataGrid(const TPropertySheet& s) {
     for (int r = 0; r < g->rowCount(); ++r) {
         QTableWidgetItem* item = g->item(r, 1);
         // A run's result is never typed here either.
-        const bool typed = editable && !data.ReadOnlyCol(r);
+        const bool typed = editable && !data.ReadOnlyCell(r, s.BranchRow);
         if (!item)
             item = cell(g, r, 1, QString(), typed);
         item->setFlags(typed ? item->flags() | Qt::ItemIsEditable

@@ -155,8 +155,7 @@ TEST_F(ComputedColumnsTest, NoKeyOrClickEditsAComputedColumn) {
         {"Сеть",
          rvpNetwork,
          &TRVForm::TablData,
-         {dcCalcRegulator, dcFlowNormal, dcFlowEmergency, dcVelocity, dcDepression, dcGasPercent,
-          dcFireSpreadTime},
+         {dcFlowNormal, dcFlowEmergency, dcVelocity, dcDepression, dcGasPercent, dcFireSpreadTime},
          dcLength},
         {"Вентиляторы", rvpFans, &TRVForm::TablVen, {vcFlow, vcDepression}, vcA},
         {"Потребители",
@@ -216,6 +215,29 @@ TEST_F(ComputedColumnsTest, NoKeyOrClickEditsAComputedColumn) {
         }
     }
     EXPECT_EQ(pressureRows, 1);
+}
+
+// The regulator column holds the regulator a fixed flow needs, which the
+// run computes, and on any other branch the emergency regulator the user
+// types, which the emergency runs read: the first takes no editor, the
+// second is typed and kept through a run.
+TEST_F(ComputedColumnsTest, TheRegulatorColumnIsTypedOnlyWhereItIsNoResult) {
+    ShowPage(rvpNetwork);
+    TAStringGrid& data = RVForm->Tables().TablData;
+    const int fixed = FindBranchRow(7), airway = FindBranchRow(5);
+    ASSERT_EQ(data.Cells(dcType, fixed).trimmed(), kTypeFixedFlow);
+    ASSERT_NE(data.Cells(dcType, airway).trimmed(), kTypeFixedFlow);
+    const QString computed = data.Cells(dcCalcRegulator, fixed);
+    EXPECT_FALSE(AnyEditorOpens(RVForm->TablData, dcCalcRegulator, fixed));
+    EXPECT_EQ(data.Cells(dcCalcRegulator, fixed), computed);
+
+    EXPECT_TRUE(AnyEditorOpens(RVForm->TablData, dcCalcRegulator, airway));
+    const QString typed = data.Cells(dcCalcRegulator, airway);
+    EXPECT_EQ(ShownNumberText(typed), ShownNumberText(QStringLiteral("777")));
+    DrawWin->Item(QStringLiteral("btnExtCalc"))->trigger();
+    ProcessEvents();
+    EXPECT_EQ(ShownNumberText(data.Cells(dcCalcRegulator, airway)),
+              ShownNumberText(QStringLiteral("777.0000")));
 }
 
 // Сервис → Поиск по колонке: the box opens with the value as the grid
