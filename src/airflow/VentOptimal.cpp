@@ -179,14 +179,18 @@ QStringList ConsumerReportHeading(uint8_t unitsFactor) {
 }
 
 QString ConsumerReportLine(int32_t number, int32_t startNode, int32_t endNode, double required,
-                           double flow) {
+                           std::optional<double> flow) {
     const QChar sep = Utils_DecimalSeparator();
+    const auto known = [&](double value, int width) {
+        return flow ? WidthResultText(value, width, 1, sep)
+                    : QString(width - 1, QLatin1Char(' ')) + QLatin1Char('-');
+    };
     return QStringLiteral("!") + QString::asprintf("%4d", number) + QStringLiteral(" !") +
            QString::asprintf("%4d", startNode) + QStringLiteral("    !") +
            QString::asprintf("%4d", endNode) + QStringLiteral(" !") +
            WidthResultText(required, 6, 1, sep) + QStringLiteral("     !") +
-           WidthResultText(flow, 6, 1, sep) + QStringLiteral("   ! ") +
-           WidthResultText(flow / required * 100, 5, 1, sep) + QStringLiteral("   ") +
+           known(flow.value_or(0), 6) + QStringLiteral("   ! ") +
+           known(flow.value_or(0) / required * 100, 5) + QStringLiteral("   ") +
            QStringLiteral("! ") + QString(25, QLatin1Char(' ')) + QStringLiteral("!");
 }
 

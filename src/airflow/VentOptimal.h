@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // Receives each progress line of a regulated distribution as it is written
 // ("Итерация N", "1 этап ", "2 этап "), before the solve it announces, so
@@ -31,11 +32,12 @@ bool FanZeroPressureFlow(double a, double b, double c, double& flow);
 // Appends the consumer table (branches with a required flow above 0.09 m3/s).
 void ConsumerReport(QStringList& lines, uint8_t unitsFactor);
 // The parts of that table: its heading lines, the line of one consumer
-// (the flows in the display unit) and the closing line; a report of the
-// flows a file keeps builds the same table from the branch table.
+// (the flows in the display unit; a flow not known is printed "-", with
+// its supply) and the closing line; a report of the flows a file keeps
+// builds the same table from the branch table.
 QStringList ConsumerReportHeading(uint8_t unitsFactor);
 QString ConsumerReportLine(int32_t number, int32_t startNode, int32_t endNode, double required,
-                           double flow);
+                           std::optional<double> flow);
 QString ConsumerReportEnd();
 // Listed in the table: a required flow above this, in m3/s.
 constexpr double kConsumerListedFlow = 0.09;

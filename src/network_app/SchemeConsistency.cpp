@@ -328,10 +328,13 @@ int BuildConsumersTable(TAStringGrid& consumers, const TAStringGrid& branches) {
 
 void SetConsumerProvision(TAStringGrid& consumers, int row) {
     const double required = CellFloat(consumers, ccRequired, row);
-    const double computed = CellFloat(consumers, ccComputed, row);
+    // No computed flow (no run yet, or a consumer added since): no supply
+    // either, rather than a 0 that reads as computed.
+    double computed = 0;
+    const bool known = TryTextToFloat(consumers.Cells(ccComputed, row), computed);
     consumers.SetCells(ccProvision, row,
-                       required != 0 ? FloatToStrWidth(computed / required * 100, 5, 1)
-                                     : QString());
+                       required != 0 && known ? FloatToStrWidth(computed / required * 100, 5, 1)
+                                              : QString());
 }
 
 void StoreDepressionInGridRow(TAStringGrid& grid, int row, const QString& depression,

@@ -86,9 +86,13 @@ QStringList KeptConsumerReportLines(const TAStringGrid& branches, int unitsFacto
         if (!TryTextToFloat(branches.Cells(dcRequiredFlow, r), required) ||
             !(required / f > kConsumerListedFlow))
             continue;
-        lines << ConsumerReportLine(
-            CellInt(branches, dcNumber, r), CellInt(branches, dcStartNode, r),
-            CellInt(branches, dcEndNode, r), required, CellFloat(branches, dcFlowNormal, r));
+        // A consumer the kept run did not reach (added since) has no flow.
+        double flow = 0;
+        const bool known = TryTextToFloat(branches.Cells(dcFlowNormal, r), flow);
+        lines << ConsumerReportLine(CellInt(branches, dcNumber, r),
+                                    CellInt(branches, dcStartNode, r),
+                                    CellInt(branches, dcEndNode, r), required,
+                                    known ? std::optional<double>(flow) : std::nullopt);
     }
     return lines << ConsumerReportEnd();
 }

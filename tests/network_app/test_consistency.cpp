@@ -221,6 +221,13 @@ TEST(Consumers, BuiltFromRequiredFlows) {
     EXPECT_EQ(t.TablConsumers.Rows(2), QStringList({"1", "=", "2", "1.5", " 75.0", "Лава 1"}));
     EXPECT_EQ(t.TablConsumers.Cells(ccNumber, 3), QStringLiteral("3"));
     EXPECT_TRUE(t.TablConsumers.Cells(ccProvision, 3).isEmpty());
+    // A consumer with no computed flow (no run, or added since) has no
+    // supply either, not a 0.
+    t.TablData.SetCells(dcFlowNormal, 2, QString());
+    BuildConsumersTable(t.TablConsumers, t.TablData);
+    EXPECT_TRUE(t.TablConsumers.Cells(ccProvision, 2).isEmpty());
+    t.TablData.SetCells(dcFlowNormal, 2, QStringLiteral("1.5"));
+    BuildConsumersTable(t.TablConsumers, t.TablData);
     // Rebuilding replaces the old rows.
     t.TablData.SetRowCount(3);
     t.RebuildConsumers();

@@ -288,6 +288,15 @@ TEST(KeptResultsReports, ConsumersOfTheFlowsTheBranchTableHolds) {
     EXPECT_TRUE(KeptConsumerReportLines(g, 1).contains(
         QStringLiteral("!   5 !   1    !   2 !   2,5     !   2,0   !  80,0   ! ") +
         QString(25, QLatin1Char(' ')) + QStringLiteral("!")));
+    // A consumer whose flow the table does not hold (added after the run)
+    // shows "-" for its flow and supply, never a computed-looking 0.
+    g.SetRowCount(4);
+    g.SetRows(3, {"8", "1", "2"});
+    g.SetCells(dcRequiredFlow, 3, QStringLiteral("1,5"));
+    EXPECT_TRUE(KeptConsumerReportLines(g, 1).contains(
+        QStringLiteral("!   8 !   1    !   2 !   1,5     !     -   !     -   ! ") +
+        QString(25, QLatin1Char(' ')) + QStringLiteral("!")))
+        << KeptConsumerReportLines(g, 1).join('\n').toStdString();
 }
 
 // The pressures the node table keeps, in node number order; rows without a
