@@ -258,8 +258,9 @@ struct TResultText {
 TResultText g_header;
 TResultText g_goaf;
 
-// The grids hold flows of a run, which the scheme and the left panel show.
-bool gridsHoldFlows() {
+} // namespace
+
+bool GridsHoldFlows() {
     const TAStringGrid& g = NetworkTables().TablData;
     for (int r = g.FixedRows(); r < g.RowCount(); ++r)
         if (!g.Cells(dcFlowNormal, r).trimmed().isEmpty() ||
@@ -268,13 +269,15 @@ bool gridsHoldFlows() {
     return false;
 }
 
+namespace {
+
 // A view's name in the header: the flows the scheme shows stand under it,
 // so once the data changed since their run it says so as well.
 struct TViewText {
     QString Text;
     bool Set = false;
     QString Shown() const {
-        const bool earlier = ResultState(krFlows) == TResultState::Earlier && gridsHoldFlows();
+        const bool earlier = ResultState(krFlows) == TResultState::Earlier && GridsHoldFlows();
         return earlier ? Text + kDataChangedSince : Text;
     }
     bool ShownBy(const QLabel* label) const {

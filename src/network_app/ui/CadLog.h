@@ -32,6 +32,9 @@ int AddLogLine(const QString& text);
 void FlushLog();
 int AddLogLineAlias(const QString& text);
 void ClearLog();
+// The grids hold flows of a run (or of a file), which the scheme and the
+// left panel show.
+bool GridsHoldFlows();
 // The scheme window's log callback; installed as LogMessageCallback, the
 // message callback of every check, loader and calculation.
 void SchemeLogCallback(const QString& text, int flags, int number);

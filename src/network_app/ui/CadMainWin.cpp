@@ -758,6 +758,10 @@ bool LoadDocument(const QString& fileName, int kind, bool resetLists) {
         return false;
     }
     afterOpenRefresh();
+    // The flows a file keeps were made on the data it keeps: an edit from
+    // now on makes them earlier, as it does a run's.
+    if (result && GridsHoldFlows())
+        NoteResultMade(krFlows);
     return result;
 }
 

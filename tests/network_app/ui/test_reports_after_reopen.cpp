@@ -241,6 +241,21 @@ TEST_F(ReportsAfterReopenTest, PressureReportsListThePressuresTheNodePageShows) 
     }
 }
 
+// The flows a file keeps are of the data it keeps: current as opened, and
+// earlier, with the word every report of them gives, after an edit.
+TEST_F(ReportsAfterReopenTest, TheFlowsOfAFileBecomeEarlierWithAnEdit) {
+    RunSaveAndReopen("Zad_ER");
+    auto statistics = [&] {
+        Trigger("N16");
+        EXPECT_FALSE(OpenReportWindows().isEmpty());
+        return OpenReportWindows().isEmpty() ? QString()
+                                             : OpenReportWindows().last()->Editor->toPlainText();
+    };
+    EXPECT_FALSE(statistics().contains(kResultsOfEarlierData));
+    TypeIntoBranchRow(dcResistance, 5, QStringLiteral("0.5"));
+    EXPECT_TRUE(statistics().contains(kResultsOfEarlierData));
+}
+
 // The page "Давление" shows, once the file is opened again, the pressures
 // it keeps, as the text report prints them.
 TEST_F(ReportsAfterReopenTest, ThePressurePageShowsThePressuresTheFileKeeps) {
