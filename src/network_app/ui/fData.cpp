@@ -974,10 +974,14 @@ void TRVForm::ShowSchemeHeader() {
 }
 
 void TRVForm::ShowInputCounts() {
-    Label4->setText(QString::number(SolverInputCounts.Arcs));
-    Label6->setText(QString::number(SolverInputCounts.Nodes));
-    Label21->setText(QString::number(SolverInputCounts.Intakes));
-    Label22->setText(QString::number(SolverInputCounts.Outlets));
+    // Nothing counted (no run since the document opened): a dash, which the
+    // statistics report prints as well, not a 0 that reads as counted.
+    const bool counted = SolverInputCounts.Arcs > 0;
+    auto shown = [counted](int n) { return counted ? QString::number(n) : QStringLiteral("-"); };
+    Label4->setText(shown(SolverInputCounts.Arcs));
+    Label6->setText(shown(SolverInputCounts.Nodes));
+    Label21->setText(shown(SolverInputCounts.Intakes));
+    Label22->setText(shown(SolverInputCounts.Outlets));
 }
 
 void TRVForm::ShowPressureText(const QStringList& lines) {

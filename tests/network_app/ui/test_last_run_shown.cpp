@@ -292,8 +292,8 @@ TEST_F(LastRunShownTest, ANewDocumentKeepsNothingOfTheOneBefore) {
     Trigger("New1");
     ASSERT_EQ(Doc().Count(), 0);
     EXPECT_EQ(Report("N16").split('\n'),
-              QStringList({QString(), QString(), QStringLiteral("Количество ветвей 0"),
-                           QStringLiteral("Количество узлов 0")}));
+              QStringList({QString(), QString(), QStringLiteral("Количество ветвей -"),
+                           QStringLiteral("Количество узлов -")}));
     vztest::SaveShot(OpenReportWindows().last()->grab().toImage(),
                      QStringLiteral("new_statistics.png"));
     // Title, three rules and the empty grid's rows: no branch of the example.

@@ -241,6 +241,21 @@ TEST_F(ReportsAfterReopenTest, PressureReportsListThePressuresTheNodePageShows) 
     }
 }
 
+// The counts of the page "Общие" come from a run's reading of the network:
+// in a file just opened they are a dash, in the page and in Статистика,
+// and a run gives them.
+TEST_F(ReportsAfterReopenTest, TheCountsOfAFileJustOpenedAreADashUntilARun) {
+    RunSaveAndReopen("Zad_ER");
+    EXPECT_EQ(RVForm->Label4->text(), QStringLiteral("-"));
+    EXPECT_EQ(RVForm->Label6->text(), QStringLiteral("-"));
+    Trigger("N16");
+    ASSERT_FALSE(OpenReportWindows().isEmpty());
+    const QString before = OpenReportWindows().last()->Editor->toPlainText();
+    EXPECT_TRUE(before.contains(QStringLiteral("Количество ветвей -"))) << before.toStdString();
+    Trigger("Zad_ER");
+    EXPECT_GT(RVForm->Label4->text().toInt(), 40);
+}
+
 // The flows a file keeps are of the data it keeps: current as opened, and
 // earlier, with the word every report of them gives, after an edit.
 TEST_F(ReportsAfterReopenTest, TheFlowsOfAFileBecomeEarlierWithAnEdit) {
