@@ -356,11 +356,6 @@ QHash<QString, TNumberRange> buildRanges() {
     return r;
 }
 
-double numberOf(const QString& text) {
-    double v = 0;
-    return TryTextToFloat(TrimText(text), v) ? v : 0.0;
-}
-
 } // namespace
 
 TNumberRange PvFieldRange(const QString& control) {
@@ -376,13 +371,13 @@ bool PvFieldNeeded(const QString& control, const TPvFace& face) {
         return true;
     // A part of a varying section that has a length.
     if (c == QLatin1String("s1"))
-        return numberOf(in.Lp1) > 0;
+        return TextToFloatDef(in.Lp1, 0.0) > 0;
     if (c == QLatin1String("s2"))
-        return numberOf(in.Lp2) > 0;
+        return TextToFloatDef(in.Lp2, 0.0) > 0;
     // The coal broken in the face: its density; the face zone where a
     // machine cuts (blasting reckons the advance per round instead).
     if (c == QLatin1String("gama"))
-        return numberOf(in.Sug) > 0;
+        return TextToFloatDef(in.Sug, 0.0) > 0;
     const bool blasting = PvMeansCode(TrimText(in.Spv)) == 4;
     if (c == QLatin1String("lpu"))
         return !blasting;
@@ -407,9 +402,9 @@ bool PvFieldNeeded(const QString& control, const TPvFace& face) {
     // Locomotives in the heading need air by their engines: the exhaust
     // given (not 0) is scaled by the NO2; exactly 1 is worked out from the
     // engine's volume, speed and cylinders.
-    if (!(numberOf(in.Ndzv) > 0))
+    if (!(TextToFloatDef(in.Ndzv, 0.0) > 0))
         return false;
-    const double exhaust = numberOf(in.Qvgdzv);
+    const double exhaust = TextToFloatDef(in.Qvgdzv, 0.0);
     if (c == QLatin1String("Nmaxdzv"))
         return true;
     if (c == QLatin1String("CNo2"))
@@ -459,7 +454,7 @@ QStringList PvCrosscutErrors(const TPvFace& face) {
         const QString distance = PvNumberFieldError(
             PvCrosscutControl(1), PvCrosscutCaption(1, i + 1), seam.Distance, false, false, false);
         // A seam crossed at a distance gives off methane by its thickness.
-        const bool crossed = numberOf(seam.Distance) > 0;
+        const bool crossed = TextToFloatDef(seam.Distance, 0.0) > 0;
         const QString thickness =
             PvNumberFieldError(PvCrosscutControl(2), PvCrosscutCaption(2, i + 1), seam.Thickness,
                                crossed, crossed, false);
