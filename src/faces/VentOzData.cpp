@@ -325,14 +325,6 @@ int32_t AddOzPlast(TOzSvita& suite) {
 
 void ClearOzSvita(TOzSvita& suite) { suite.Count = 0; }
 
-int32_t FindOzPlast(const TOzSvita& suite, int32_t number) {
-    const int n = std::min<int>(suite.Count, kOzMaxSeams);
-    for (int i = 0; i < n; ++i)
-        if (suite.Plast[size_t(i)].ID.Number == number)
-            return i;
-    return -1;
-}
-
 std::vector<int32_t> OzSeamsNumbered(const TOzSvita& suite, int32_t number) {
     std::vector<int32_t> seams;
     const int n = std::clamp<int>(suite.Count, 0, kOzMaxSeams);

@@ -455,8 +455,6 @@ void OzVoidResults(TOzCoalface& face);
 // An empty seam at the end; its index, or -1 when the suite holds 64 seams.
 int32_t AddOzPlast(TOzSvita& suite);
 void ClearOzSvita(TOzSvita& suite);
-// Index of the first seam in use with the number; -1 when none.
-int32_t FindOzPlast(const TOzSvita& suite, int32_t number);
 // Indexes of the seams in use with the number, in the order of their rows.
 std::vector<int32_t> OzSeamsNumbered(const TOzSvita& suite, int32_t number);
 // Index of the one seam in use with the number; -1 when none or several have

@@ -120,10 +120,10 @@ TEST(OzSuite, SixtyFifthSeamIsRefused) {
     EXPECT_EQ(AddOzPlast(s), -1);
     EXPECT_EQ(s.Count, 64);
     s.Plast[63].ID.Number = 5;
-    EXPECT_EQ(FindOzPlast(s, 5), 63);
-    EXPECT_EQ(FindOzPlast(s, 6), -1);
+    EXPECT_EQ(OzOnlySeam(s, 5), 63);
+    EXPECT_EQ(OzOnlySeam(s, 6), -1);
     ClearOzSvita(s);
-    EXPECT_EQ(FindOzPlast(s, 5), -1);
+    EXPECT_EQ(OzOnlySeam(s, 5), -1);
 }
 
 TEST(OzSuite, MinedThickness) {
