@@ -17,6 +17,11 @@ QString WorkbookCellText(const TWorkbookCell& cell) {
     return QString();
 }
 
+bool WorkbookCellBlank(const TWorkbookCell& cell) {
+    return cell.IsEmpty() ||
+           (cell.Kind == TWorkbookCellKind::Text && TrimText(cell.Text).isEmpty());
+}
+
 QString WorkbookCellPlace(const QString& sheet, int row, int col) {
     return QStringLiteral("Лист \"%1\", строка %2, столбец %3")
         .arg(sheet)

@@ -16,6 +16,9 @@ struct TWorkbookCell;
 // separator), a text as written, nothing for an empty cell.
 QString WorkbookCellText(const TWorkbookCell& cell);
 
+// A cell with nothing in it or nothing but blanks.
+bool WorkbookCellBlank(const TWorkbookCell& cell);
+
 // Where a cell stands: Лист "Ветви", строка 6, столбец E.
 QString WorkbookCellPlace(const QString& sheet, int row, int col);
 

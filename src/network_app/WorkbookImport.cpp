@@ -50,10 +50,7 @@ public:
     }
     // Nothing but blanks, or a column the sheet lacks.
     bool Empty(int row, int col) const {
-        if (col < 1)
-            return true;
-        const TWorkbookCell c = m_sheet.Cell(row, col);
-        return c.IsEmpty() || (c.Kind == TWorkbookCellKind::Text && TrimText(c.Text).isEmpty());
+        return col < 1 || WorkbookCellBlank(m_sheet.Cell(row, col));
     }
     // A number the import needs; 0 when refused.
     double Number(int row, int col, const TNumberRange& range = TNumberRange()) const {
@@ -536,8 +533,8 @@ int ImportActualFlowsWorkbook(const QString& fileName, TGCollFigure& scheme,
     TWorkbookCellErrors errors;
     int changed = 0;
     for (int row = 2; row <= sheet->LastRow(); ++row) {
-        const bool noFlow = TrimText(WorkbookCellText(sheet->Cell(row, 2))).isEmpty();
-        if (noFlow && sheet->Cell(row, 1).IsEmpty())
+        const bool noFlow = WorkbookCellBlank(sheet->Cell(row, 2));
+        if (noFlow && WorkbookCellBlank(sheet->Cell(row, 1)))
             continue;
         int n = 0;
         QString why;

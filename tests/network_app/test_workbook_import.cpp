@@ -331,8 +331,8 @@ TEST_F(WorkbookImportTest, AnEmptyCellIsTakenOnlyWhereItMeansSomething) {
         sheet.Put(5, col, QString());
     TImport im;
     ASSERT_GE(im.Run(write({nodeSheet(kThreeNodes), sheet})), 0) << im.Detail.toStdString();
-    for (int col : {int(dcInclination), int(dcHeight), int(dcDepression), int(dcType),
-                    int(dcSetRegulator)})
+    for (int col :
+         {int(dcInclination), int(dcHeight), int(dcDepression), int(dcType), int(dcSetRegulator)})
         EXPECT_TRUE(im.Data(col, 2).isEmpty()) << col;
     EXPECT_EQ(im.Data(dcResistance, 2), "0.01000");
     EXPECT_EQ(im.Tables.TablData.Rows(3), QStringList(im.Tables.TablData.ColCount(), QString()));
@@ -553,6 +553,8 @@ TEST_F(WorkbookImportTest, MeasuredFlowsAttachToTheirBranches) {
     s.Set(5, 1, -12.0).Set(5, 2, 1.0); // negative
     s.Set(7, 1, 20.0);                 // no flow
     s.Set(8, 1, 555.0).Set(8, 2, 5.0); // no such branch
+    s.Set(9, 1, " ");                  // blanks only: an empty row
+    s.Set(10, 1, "  ").Set(10, 2, " ");
     TFlowScheme f;
     QStringList messages;
     EXPECT_EQ(
