@@ -768,10 +768,8 @@ void ApplyPropertyMenuCommand(TGCollFigure& doc, const TPropertyMenuItem& item, 
             changed = true;
         } else if (c == QStringLiteral("Ввести в расчет")) {
             SetBranchInCalculation(*b, true);
-            SchemeModified = true;
         } else if (c == QStringLiteral("Убрать из расчета")) {
             SetBranchInCalculation(*b, false);
-            SchemeModified = true;
         }
         break;
     case 4: {

@@ -784,7 +784,22 @@ int WriteBranchRowAt(const TGBranch& branch, TAStringGrid& grid, int row) {
     return row;
 }
 
+namespace {
+
+// The branch's row of the table (by its number or its negative) as texts;
+// none when the table has no row of it.
+QStringList branchRowTexts(const TAStringGrid& grid, int32_t number) {
+    int row = BranchRowOfNumber(grid, number);
+    if (row < 0)
+        row = BranchRowOfNumber(grid, -number);
+    return row < 0 ? QStringList() : grid.Rows(row);
+}
+
+} // namespace
+
 void SetBranchInCalculation(TGBranch& branch, bool include) {
+    const TAStringGrid& grid = NetworkTables().TablData;
+    const QStringList before = branchRowTexts(grid, branch.Number);
     if (include) {
         SyncBranchRow(branch);
     } else {
@@ -792,6 +807,9 @@ void SetBranchInCalculation(TGBranch& branch, bool include) {
             branch.Number = -branch.Number;
         MarkBranchExcluded(branch);
     }
+    // The network the run reads changed, by whichever command.
+    if (branchRowTexts(grid, branch.Number) != before)
+        SchemeModified = true;
     if (SchemeEditor().Hooks.RefreshPropertyGrid)
         SchemeEditor().Hooks.RefreshPropertyGrid();
 }

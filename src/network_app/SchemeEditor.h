@@ -238,6 +238,8 @@ void WriteBranchRow(const TGBranch& branch, TAStringGrid& grid);
 // first or second data row when its number is empty, else a new last row),
 // cleared first. The row written.
 int WriteBranchRowAt(const TGBranch& branch, TAStringGrid& grid, int row);
+// Takes the branch into the run's table or out of it (its number negative);
+// a change of its row marks the document as a change of the data.
 void SetBranchInCalculation(TGBranch& branch, bool include);
 void MarkBranchExcluded(TGBranch& branch);
 void RenameNodeInBranchTable(const QString& oldText, const QString& newText);

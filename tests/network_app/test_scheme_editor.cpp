@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -522,16 +523,26 @@ TEST_F(SchemeEditorTest, ExcludingAndIncludingKeepsTheSameRow) {
     PutRow(2, 7, 1, 2);
     PutRow(3, 12, 3, 4);
     Doc().Select(1 - 1);
-    SetBranchInCalculation(*b, false);
+    // Each change of the network the run reads is a change of the data, by
+    // whichever command it comes; a command that changes nothing marks
+    // nothing.
+    auto changesData = [](const std::function<void()>& command) {
+        SchemeModified = false;
+        const uint64_t generation = DataGeneration;
+        command();
+        return SchemeModified && DataGeneration != generation;
+    };
+    EXPECT_TRUE(changesData([b] { SetBranchInCalculation(*b, false); }));
     EXPECT_EQ(b->Number, -12);
     const TAStringGrid& g = NetworkTables().TablData;
     EXPECT_EQ(g.Cells(dcNumber, 3), QStringLiteral("-12"));
     EXPECT_EQ(g.RowCount(), 4);
-    SetBranchInCalculation(*b, true);
+    EXPECT_TRUE(changesData([b] { SetBranchInCalculation(*b, true); }));
     EXPECT_EQ(b->Number, 12);
     EXPECT_EQ(g.Cells(dcNumber, 3), QStringLiteral("12"));
     EXPECT_EQ(g.Cells(dcNumber, 2), QStringLiteral("7"));
     EXPECT_EQ(g.RowCount(), 4);
+    EXPECT_FALSE(changesData([b] { SetBranchInCalculation(*b, true); }));
 }
 
 TEST_F(SchemeEditorTest, NewBranchBetweenTemporaryNodesGetsPositiveNodesAndRows) {
