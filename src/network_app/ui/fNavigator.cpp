@@ -122,16 +122,67 @@ void TNavigatorForm::DrawNavigatorView() {
     ImageNavigator->update();
 }
 
+TNavigatorForm::TDrawnState TNavigatorForm::drawnState(const TGCollFigure& d) {
+    // Where the figures lie and what is marked on them, folded into one
+    // number: a move or a turn of the drawing, a pick, a found node or a
+    // route shown changes it (one pass, no text measured).
+    uint64_t fold = 0;
+    auto add = [&fold](int64_t v) { fold = fold * 1000003u + uint64_t(v); };
+    for (const auto& f : d.Figures)
+        for (const int32_t v : {f->Bounds.Left, f->Bounds.Top, f->Bounds.Right, f->Bounds.Bottom})
+            add(v);
+    for (const int64_t v :
+         {int64_t(d.Count()), int64_t(d.SpatialViewActive), int64_t(AnalysisViewMode),
+          int64_t(d.Selected), int64_t(d.SelectedNode), int64_t(d.CenteredNode),
+          int64_t(d.HighlightMarkerKind), int64_t(d.HighlightMarkerNumber),
+          int64_t(d.HighlightMarkerPos.X), int64_t(d.HighlightMarkerPos.Y), int64_t(d.MarksVisible),
+          int64_t(RouteShown), int64_t(RouteBranches.size())})
+        add(v);
+    return {DataGeneration, bool(SchemeModified), fold};
+}
+
 void TNavigatorForm::SchemeRepainted() {
-    if (!isVisible())
+    TGCollFigure* d = doc();
+    if (!isVisible() || !d)
         return;
-    m_stale = true;
+    const bool moved = d->ViewRect != m_seenView || d->Scale != m_seenScale;
+    m_seenView = d->ViewRect;
+    m_seenScale = d->Scale;
+    // A pan or a zoom leaves the scheme as it was drawn: only the frame
+    // moves. A repaint with the view where it was is an edit.
+    if (!moved || drawnState(*d) != m_drawn)
+        m_stale = true;
+    else
+        m_frameStale = true;
     ImageNavigator->update();
 }
 
+void TNavigatorForm::freshen() {
+    if (m_stale) {
+        render();
+        return;
+    }
+    if (!m_frameStale)
+        return;
+    m_frameStale = false;
+    const TGCollFigure* d = doc();
+    const double k = NavigatorScale(m_extent, m_scheme.width(), m_scheme.height());
+    if (d && !m_scheme.isNull() && k > 0)
+        placeFrame(NavigatorFrame(m_extent, d->ViewRect, k));
+}
+
+void TNavigatorForm::placeFrame(const TGRect& frame) {
+    m_frameStale = false;
+    m_frame = frame;
+    m_picture = m_scheme;
+    QPainter painter(&m_picture);
+    drawFrame(painter, m_frame, Qt::red);
+}
+
 void TNavigatorForm::render() {
-    m_stale = false;
+    m_stale = m_frameStale = false;
     const int w = std::max(1, ImageNavigator->width()), h = std::max(1, ImageNavigator->height());
+    m_scheme = QImage();
     m_picture = QImage(w, h, QImage::Format_RGB32);
     m_picture.fill(Qt::white);
     m_frame = TGRect{};
@@ -171,27 +222,23 @@ void TNavigatorForm::render() {
                             font(), TGPoint{}, TGPoint{});
         }
         m_extent = extent;
-        m_frame = NavigatorFrame(extent, oldView, scale);
-        QPainter painter(&m_picture);
-        drawFrame(painter, m_frame, Qt::red);
+        m_scheme = m_picture;
+        placeFrame(NavigatorFrame(extent, oldView, scale));
     }
     d->Scale = oldScale;
     d->ViewportWidth = oldW;
     d->ViewportHeight = oldH;
     d->SetViewRect(oldView, showAll());
     d->ViewCenter = oldCentre;
+    m_seenView = d->ViewRect;
+    m_seenScale = d->Scale;
+    m_drawn = drawnState(*d);
 }
 
 void TNavigatorForm::DrawNavigatorFrame(int cx, int cy) {
-    if (m_picture.isNull() ||
-        !(NavigatorScale(m_extent, m_picture.width(), m_picture.height()) > 0))
+    if (m_scheme.isNull() || !(NavigatorScale(m_extent, m_scheme.width(), m_scheme.height()) > 0))
         return;
-    {
-        QPainter painter(&m_picture);
-        drawFrame(painter, m_frame, Qt::white);
-        m_frame = NavigatorFrameCentredOn(m_frame, cx, cy);
-        drawFrame(painter, m_frame, Qt::red);
-    }
+    placeFrame(NavigatorFrameCentredOn(m_frame, cx, cy));
     ImageNavigator->update();
     SetSchemeViewRect(NavigatorWorldRect(m_extent, m_frame, m_picture.width(), m_picture.height()),
                       showAll());
@@ -203,8 +250,7 @@ TNavigatorImage::TNavigatorImage(TNavigatorForm* form) : QWidget(form), m_form(f
 }
 
 void TNavigatorImage::paintEvent(QPaintEvent*) {
-    if (m_form->m_stale)
-        m_form->render();
+    m_form->freshen();
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     p.drawImage(0, 0, m_form->m_picture);

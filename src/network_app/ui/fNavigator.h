@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QWidget>
 
+class TGCollFigure;
+
 // Pixels per world unit that fit the extent into a picture of the size.
 double NavigatorScale(const TGRect& extent, int width, int height);
 // The world rectangle a picture of the size shows so that the scheme's
@@ -36,8 +38,9 @@ public:
 
     // The scheme and the frame of the document's view, drawn anew.
     void DrawNavigatorView();
-    // The scheme window shows the scheme anew (an edit, a move of the
-    // view): the picture is drawn again before it is next shown.
+    // The scheme window shows the scheme anew: after an edit the picture is
+    // drawn again before it is next shown, after a move of the view alone
+    // only its frame moves.
     void SchemeRepainted();
     // A press in the picture: the frame and the scheme window's view move
     // to the point; the scheme window is redrawn.
@@ -48,11 +51,30 @@ protected:
 
 private:
     friend class TNavigatorImage;
+    // What the picture of the scheme was drawn from, apart from the view:
+    // the view moved with it unchanged, only the frame moves.
+    struct TDrawnState {
+        uint64_t Generation = 0;
+        bool Modified = false;
+        uint64_t Figures = 0;
+        bool operator==(const TDrawnState&) const = default;
+    };
+    static TDrawnState drawnState(const TGCollFigure& d);
     void render();
+    // Before the picture is shown: drawn again after an edit, the frame
+    // moved after a move of the view.
+    void freshen();
+    // The picture: the scheme as drawn last, the frame at `frame` over it.
+    void placeFrame(const TGRect& frame);
+    QImage m_scheme; // without the frame
     QImage m_picture;
     TGRect m_frame;
     TGRect m_extent;
     bool m_stale = false;
+    bool m_frameStale = false;
+    TGRect m_seenView;
+    double m_seenScale = 0;
+    TDrawnState m_drawn;
 };
 
 // The picture of the overview window.

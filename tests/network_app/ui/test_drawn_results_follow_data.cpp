@@ -9,6 +9,7 @@
 #include "CadLog.h"
 #include "CadProps.h"
 #include "CadRoutes.h"
+#include "CadView.h"
 #include "GBranch.h"
 #include "GFigure.h"
 #include "NetworkTables.h"
@@ -25,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QScrollBar>
 #include <QToolButton>
 
 namespace {
@@ -350,6 +352,31 @@ TEST_F(OverviewTest, TheOverviewFollowsADeletedBranchAndAMovedView) {
     PropertyPrompts().Input = saved;
     ASSERT_NE(Doc().ViewRect, view) << far;
     ExpectOverviewOfScheme(nav);
+}
+
+// A pan moves only the frame; a turn of the spatial view moves the view
+// and the drawing at once, and the overview draws the scheme anew.
+TEST_F(OverviewTest, TheOverviewFollowsAPanAndATurnOfTheSpatialView) {
+    TNavigatorForm* nav = ShowNavigator();
+    ASSERT_NE(nav, nullptr);
+    ProcessEvents();
+    const QImage before = nav->Picture();
+    ASSERT_TRUE(SetSchemeScale(Doc().Scale * 4));
+    const TGRect view = Doc().ViewRect;
+    ASSERT_TRUE(ScrollSchemeView(1, true));
+    ASSERT_NE(Doc().ViewRect, view);
+    ExpectOverviewOfScheme(nav);
+    EXPECT_NE(nav->Frame(), TGRect{});
+
+    ASSERT_TRUE(DrawWin->ShowSpatial());
+    ProcessEvents();
+    ExpectOverviewOfScheme(nav);
+    const QImage flat = nav->Picture();
+    DrawWin->ScrollBar3dZ->setValue(90);
+    ProcessEvents();
+    ExpectOverviewOfScheme(nav);
+    EXPECT_NE(nav->Picture(), flat);
+    EXPECT_NE(nav->Picture(), before);
 }
 
 // The whole scheme is drawn inside the overview: nothing of it touches the
