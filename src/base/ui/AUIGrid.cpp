@@ -170,6 +170,11 @@ TAUIStringGrid::TAUIStringGrid(TAStringGrid* grid, QWidget* parent) : QTableView
     followGridCurrent(grid->Col(), grid->Row());
 }
 
+void TAUIStringGrid::keyboardSearch(const QString& search) {
+    if (!m_grid || !m_grid->Editable())
+        QTableView::keyboardSearch(search);
+}
+
 TAUIStringGrid::~TAUIStringGrid() {
     // A grid owned by this view dies after the view part of the object: its
     // last signals must not reach the view any more.

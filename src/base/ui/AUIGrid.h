@@ -90,6 +90,10 @@ public:
     TAStringGrid* Grid() const { return m_grid; }
     // The view showing the header rows over the top of the data rows.
     QTableView* FrozenView() const { return m_frozen; }
+    // In a grid the user types into, a key on a cell that takes no text (a
+    // result) leaves the current cell where it is: Qt's type-ahead would move
+    // it to another row whose text begins so.
+    void keyboardSearch(const QString& search) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

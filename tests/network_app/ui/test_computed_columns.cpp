@@ -217,6 +217,23 @@ TEST_F(ComputedColumnsTest, NoKeyOrClickEditsAComputedColumn) {
     EXPECT_EQ(pressureRows, 1);
 }
 
+// A key typed on a computed cell opens nothing and leaves the current cell
+// where it is (no type-ahead jump to another row).
+TEST_F(ComputedColumnsTest, AKeyOnAComputedCellLeavesTheCurrentCell) {
+    ShowPage(rvpNetwork);
+    TAUIStringGrid* view = RVForm->TablData;
+    const QModelIndex idx = view->model()->index(FindBranchRow(5), dcFlowNormal);
+    for (const auto& [key, text] : {std::pair{int(Qt::Key_7), QStringLiteral("7")},
+                                    std::pair{int(Qt::Key_4), QStringLiteral("4")}}) {
+        view->setFocus();
+        view->setCurrentIndex(idx);
+        SendKey(view, key, text);
+        ProcessEvents();
+        EXPECT_EQ(view->currentIndex(), idx) << text.toStdString();
+        EXPECT_EQ(Editor(view), nullptr);
+    }
+}
+
 // The regulator column holds the regulator a fixed flow needs, which the
 // run computes, and on any other branch the emergency regulator the user
 // types, which the emergency runs read: the first takes no editor, the
