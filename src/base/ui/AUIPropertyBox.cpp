@@ -320,6 +320,9 @@ QString TypedValueError(const QString& caption, const QString& text, const TType
         range = TNumberRange::Positive();
     else if (rule.Range != TTypedValueRule::AnyNumber)
         range = TNumberRange::NotNegative();
+    range.Max = rule.Limit;
+    if (rule.Range == TTypedValueRule::AnyNumber)
+        range.Min = -rule.Limit;
     double value = 0;
     QString message;
     ReadNumberField(caption, t, range, value, message);

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <limits>
 #include <stdint.h>
 #include <vector>
 
@@ -90,6 +91,9 @@ struct TTypedValueRule {
     bool Required = false; // an empty text is refused
     bool Number = false;   // the text must be a number
     enum { AnyNumber, NotNegative, Positive } Range = AnyNumber;
+    // The largest size a number may have (of either sign where negatives
+    // are admitted); none by default.
+    double Limit = std::numeric_limits<double>::infinity();
     QStringList Allowed; // the only texts admitted (when not empty)
     QStringList AlsoAllowed; // admitted as well, but not named in the message
     bool CaseSensitive = false;

@@ -180,6 +180,7 @@ TTypedValueRule OzFacePropertyRule(int row) {
     if (row == ozrName || row == ozrPreparation)
         return rule;
     rule.Number = true;
+    rule.Limit = kOzNumberLimit;
     switch (row) {
     case ozrLoz:
         rule.Required = true;

@@ -128,13 +128,16 @@ QString seamColumnCaption(int col) {
 }
 
 // Empty when the text may stand in a number field named by the caption (a
-// number, or nothing); else the message naming the field. A field without a
-// caption takes any text.
+// number within the face figures' size, or nothing); else the message
+// naming the field. A field without a caption takes any text.
 QString numberCellError(const QString& caption, const QString& text) {
-    double value = 0;
-    if (caption.isEmpty() || text.trimmed().isEmpty() || TryTextToFloat(text, value))
+    if (caption.isEmpty())
         return QString();
-    return BadNumberText(caption, text);
+    double value = 0;
+    QString why;
+    ReadNumberField(caption, text, TNumberRange::Between(-kOzNumberLimit, kOzNumberLimit), value,
+                    why, true);
+    return why;
 }
 
 // The cell editor of the face window's grids of numbers: a text that is no
@@ -347,6 +350,7 @@ TTypedValueRule OzEditRule(const QString& name) {
     static const QStringList required = {"nl",  "svps", "Sdren", "edtFsr", "Lvp",    "edtLdren",
                                          "lzv", "lup",  "b_kam", "tm",     "T_pogr", "loza"};
     rule.Number = true;
+    rule.Limit = kOzNumberLimit;
     if (notNegative.contains(name))
         rule.Range = TTypedValueRule::NotNegative;
     rule.Required = required.contains(name);
@@ -2367,13 +2371,16 @@ QStringList TOzMainForm::InputErrors(int index) const {
     if (!face)
         return errors;
     auto value = [&](const QString& caption, double v, const TTypedValueRule& rule) {
-        const QString error = TypedValueError(caption, FloatToStrFixed(v, 2), rule);
+        // As the field shows it; a slip far beyond any figure in short.
+        const QString shown = std::abs(v) <= kOzNumberLimit ? FloatToStrFixed(v, 2)
+                                                            : QString::number(v, 'g', 6);
+        const QString error = TypedValueError(caption, shown, rule);
         if (!error.isEmpty())
             errors << error;
     };
     for (int row = 0; row < ozrCount; ++row) {
         const TTypedValueRule rule = OzFacePropertyRule(row);
-        if (rule.Range != TTypedValueRule::AnyNumber)
+        if (rule.Number)
             value(OzFacePropertyCaption(row), OzFacePropertyValue(row, *face), rule);
     }
     auto field = [&](const char* name, const char* caption, double v) {
@@ -2385,7 +2392,7 @@ QStringList TOzMainForm::InputErrors(int index) const {
                 TypedValueError(QString::fromUtf8(caption), text(QString::fromLatin1(name)), rule);
             if (!error.isEmpty())
                 errors << error;
-        } else if (rule.Range != TTypedValueRule::AnyNumber) {
+        } else if (rule.Number) {
             value(QString::fromUtf8(caption), v, rule);
         }
     };

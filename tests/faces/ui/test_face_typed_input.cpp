@@ -7,6 +7,8 @@
 
 #include "AUIPropertyBox.h"
 #include "AUtils.h"
+#include "AStringGrid.h"
+#include "AUIGrid.h"
 #include "FaceWindowFixture.h"
 #include "TestSupport.h"
 #include "VentOzApp.h"
@@ -233,6 +235,45 @@ TEST_F(FaceTypedInputTest, TheCalculationsOwnErrorsAreNamed) {
     EXPECT_TRUE(messages[0].contains(QStringLiteral("Коэффициент дегазации должен быть меньше 1")))
         << messages[0].toStdString();
     expectNoFigures(f);
+}
+
+// A number far beyond any face's figure (1e300, a slip) is refused by the
+// field's name at the run, which then shows no figure, whatever the field:
+// one never negative, one any number, one whose 0 means something; and in
+// the suite grid as it is typed, the cell keeping its value.
+TEST_F(FaceTypedInputTest, ANumberBeyondAnyFacesFigureIsRefusedByName) {
+    const struct {
+        const char* edit;
+        const char* caption;
+    } cases[] = {{"nl", "Количество людей"},
+                 {"vsmin", "Мин.по ПБ скорость воздуха в оч.заб."},
+                 {"b", "Масса одноврем.взрываемых ВВ, кг"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        TOzMainForm* f = openExample();
+        edit(f, c.edit)->setText(QStringLiteral("1e300"));
+        messages.clear();
+        click(f, "BitBtnRaschet");
+        QApplication::processEvents();
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_TRUE(
+            messages.last().contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.caption))))
+            << messages.last().toStdString();
+        expectNoFigures(f);
+        DestroyOzWindow();
+        OzData().New();
+    }
+    TOzMainForm* f = openExample();
+    f->PageIsxDan->setCurrentIndex(7);
+    QApplication::processEvents();
+    const QString before = f->SwGrid->Cells(6, 2);
+    messages.clear();
+    typeCell(f->tblSw, 2, 6, QStringLiteral("1e300"));
+    QApplication::processEvents();
+    ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("Природная газоносность")))
+        << messages[0].toStdString();
+    EXPECT_EQ(f->SwGrid->Cells(6, 2), before);
 }
 
 // An emptied edit whose 0 no face can have (a section, the rock strength, a
