@@ -334,6 +334,22 @@ bool CalcFireEmergency(TRunEnvironment& env, int32_t fireBranch, QStringList& ri
     TNetworkTables& t = RunTables(env);
     QStringList scratch;
     QStringList& pressure = env.PressureLines ? *env.PressureLines : scratch;
+    // A branch taken out of the calculation stops the fire's input: said
+    // before the normal distribution it starts from, so that the refusal
+    // leaves the flows shown before and names one cause.
+    if (const QString taken = FireNegativeBranchesText(t.TablData); !taken.isEmpty()) {
+        int first = 0;
+        for (int row = t.TablData.FixedRows(); row < t.TablData.RowCount() && first == 0; ++row)
+            if (int n = 0; TryTextToInt(t.TablData.Cells(dcNumber, row).trimmed(), n) && n < 1)
+                first = n;
+        if (env.Log)
+            env.Log(taken, first < 0 ? kLogBranchError : kLogErrorFlag, first);
+        if (hooks.Message)
+            hooks.Message(taken);
+        else
+            ShowMessageText(taken);
+        return false;
+    }
     TSolveStatus normal;
     if (!CalcNaturalDistribution(env, ResultList, &normal) ||
         !NormalRunBalanced(normal, QStringLiteral("Пожар в ветви "), fireBranch, env.Log))

@@ -213,7 +213,8 @@ void TFirstLogReason::Note(const QString& text, int flags, int number) {
         if (!text.contains(QString::number(number)))
             reason = QStringLiteral("ветвь %1: %2").arg(number).arg(text);
     } else if (flags & kLogNodeRef) {
-        reason = QStringLiteral("узел %1: %2").arg(number).arg(text);
+        if (!text.contains(QStringLiteral("узел ") + QString::number(number)))
+            reason = QStringLiteral("узел %1: %2").arg(number).arg(text);
     }
     (kind == kLogKindError ? m_error : m_warning) = reason;
 }

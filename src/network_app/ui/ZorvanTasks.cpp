@@ -611,21 +611,32 @@ void RepeatFireCalculation() {
 
 bool RunGasSpreadTime() {
     ClearLog();
+    // A refusal leaves the mode of the figures the grids hold: the reports
+    // title an emergency only for an emergency run's figures.
+    const char mode = CalcSettings.Mode;
     CalcSettings.Mode = 'A';
     TAStringGrid& g = NetworkTables().TablData;
     // The flows and the spread belong to one fire: that of the "ПЖ" branch.
     const int row = FindFireRow(g, SchemeLogCallback);
-    if (row < 0)
+    if (row < 0) {
+        CalcSettings.Mode = mode;
         return false;
+    }
     TUIWaitCursor wait;
     const int32_t number = CellInt(g, dcNumber, row);
     TRunEnvironment env = SchemeRunEnvironment();
-    if (!ensureSchemeChecked(env))
+    if (!ensureSchemeChecked(env)) {
+        CalcSettings.Mode = mode;
         return false;
+    }
     TNotMadeReason why(env);
     TFireHooks hooks = fireHooks();
     hooks.Message = why.Messages();
     if (!runFireEmergency(env, number, hooks)) {
+        // Refused before its normal distribution, the grids hold what they
+        // held, in the mode they had.
+        if (CalcSettings.Mode == 'A')
+            CalcSettings.Mode = mode;
         // Without the fire's flows there is no spread: none is computed
         // from the normal flows the grids hold.
         showAnalysisNotMade(QStringLiteral("пожар в ветви ") + QString::number(number),
