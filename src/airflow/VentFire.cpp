@@ -338,10 +338,7 @@ bool CalcFireEmergency(TRunEnvironment& env, int32_t fireBranch, QStringList& ri
     // before the normal distribution it starts from, so that the refusal
     // leaves the flows shown before and names one cause.
     if (const QString taken = FireNegativeBranchesText(t.TablData); !taken.isEmpty()) {
-        int first = 0;
-        for (int row = t.TablData.FixedRows(); row < t.TablData.RowCount() && first == 0; ++row)
-            if (int n = 0; TryTextToInt(t.TablData.Cells(dcNumber, row).trimmed(), n) && n < 1)
-                first = n;
+        const int32_t first = FirstBranchBelowOne(t.TablData);
         if (env.Log)
             env.Log(taken, first < 0 ? kLogBranchError : kLogErrorFlag, first);
         if (hooks.Message)

@@ -706,6 +706,13 @@ QString BranchesTakenOutText(const TAStringGrid& branches) {
                 : QStringLiteral("): верните их в расчет: Свойства, Номер, \"Ввести в расчет\""));
 }
 
+int32_t FirstBranchBelowOne(const TAStringGrid& branches) {
+    for (int row = branches.FixedRows(); row < branches.RowCount(); ++row)
+        if (int n = 0; TryTextToInt(branches.Cells(dcNumber, row).trimmed(), n) && n < 1)
+            return n;
+    return 0;
+}
+
 QString FireNegativeBranchesText(const TAStringGrid& branches) {
     bool any = false;
     for (int row = branches.FixedRows(); row < branches.RowCount() && !any; ++row) {

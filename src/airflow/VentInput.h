@@ -87,6 +87,8 @@ QString BranchesTakenOutText(const TAStringGrid& branches);
 // The fire mode's refusal of such branches, naming them; empty when the
 // table has none.
 QString FireNegativeBranchesText(const TAStringGrid& branches);
+// The number of the first row whose number is below 1; 0 when none is.
+int32_t FirstBranchBelowOne(const TAStringGrid& branches);
 
 // The grids with the mode's rules applied (negative numbers in the fire mode,
 // natural draught in the regulated ones, emergency regulators).
