@@ -405,6 +405,13 @@ bool PvFieldNeeded(const QString& control, const TPvFace& face, const TPvCommonT
     }
     if (c == QLatin1String("lvz") || c == QLatin1String("prv"))
         return blasting;
+    // Blasting needs explosive, on coal unless some is on rock.
+    if (c == QLatin1String("b"))
+        return blasting && !(TextToFloatDef(in.Bpor, 0.0) > 0);
+    // The dead end of a pair or of a heading with crosscuts gives the
+    // distance between the partitions.
+    if (c == QLatin1String("lpt"))
+        return PvMethodCode(TrimText(in.Ppv)) >= 2;
     // The pillar's height where the heading is driven for its degassing;
     // the dip of the seams a crosscut crosses.
     if (c == QLatin1String("Hcel"))
