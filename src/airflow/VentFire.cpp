@@ -542,10 +542,11 @@ bool FireStabilitySummary(TRunEnvironment& env, bool byInclination, QStringList&
         hooks.WaitOpen(g.RowCount());
     const TFireWaitGuard wait{hooks};
     TSolveStatus normal;
-    CalcNaturalDistributionSilently(env, t.TablDavl, &normal);
-    // Every fire would be compared with flows that are no answer; the page
-    // keeps what it held.
-    if (!SummaryNormalRunBalanced(normal, env.Log))
+    // Without its normal distribution (its input refused: the log says
+    // why) every fire would be compared with flows of no run, and so would
+    // they be with flows that are no answer; the page keeps what it held.
+    if (!CalcNaturalDistributionSilently(env, t.TablDavl, &normal) ||
+        !SummaryNormalRunBalanced(normal, env.Log))
         return false;
     const int natural = BranchCount;
     for (int i = 1; i <= natural; ++i)

@@ -380,10 +380,11 @@ void RestoreNormalArrays(TRunEnvironment& env) {
     CalcNodePressures();
 }
 
-void CalcNaturalDistributionSilently(TRunEnvironment& env, TAStringGrid& nodeGrid,
+bool CalcNaturalDistributionSilently(TRunEnvironment& env, TAStringGrid& nodeGrid,
                                      TSolveStatus* status) {
     QStringList first, second;
-    CalcNaturalDistribution(env, first, status);
+    const bool ok = CalcNaturalDistribution(env, first, status);
     NodePressureTable(second, nodeGrid, SurfaceNodeText, false);
     RunTables(env).RebuildConsumers();
+    return ok;
 }

@@ -164,8 +164,8 @@ bool CalcNaturalDistribution(TRunEnvironment& env, QStringList& lines,
 // without a change to the grids.
 void RestoreNormalArrays(TRunEnvironment& env);
 // A natural distribution whose reports are dropped; nodeGrid gets the
-// pressure columns.
-void CalcNaturalDistributionSilently(TRunEnvironment& env, TAStringGrid& nodeGrid,
+// pressure columns. False when its input was refused (the log says why).
+bool CalcNaturalDistributionSilently(TRunEnvironment& env, TAStringGrid& nodeGrid,
                                      TSolveStatus* status = nullptr);
 // Forgets every result of the document that was open: the solver's arrays
 // and counts, the reports' lines and texts, the analysis marks, the last fire

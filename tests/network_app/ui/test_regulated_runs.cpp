@@ -240,4 +240,41 @@ TEST_F(RegulatedRunsTest, AFireRefusedForABranchTakenOutSaysOneCause) {
     EXPECT_EQ(FlowsShown().join(' ').toStdString(), before.join(' ').toStdString());
 }
 
+// The summaries on data their runs refuse: the header says in red that the
+// summary was not made, naming the branch at fault, and no box gives
+// another cause (no "no branches" for a network whose run was refused).
+TEST_F(RegulatedRunsTest, SummariesRefusedSayTheirOneCause) {
+    const struct {
+        const char* What;
+        std::function<void(RegulatedRunsTest&)> Change;
+        const char* Item;
+        std::deque<int> Answers; // the fire summary's question
+        const char* Named;
+    } cases[] = {
+        {"42's resistance emptied, device summary",
+         [](RegulatedRunsTest& t) { t.EmptyResistance(42); }, "Zad_ObUst", {}, "ветвь 42 "},
+        {"42's resistance emptied, fire summary",
+         [](RegulatedRunsTest& t) { t.EmptyResistance(42); }, "Zad_PogUst", {ID::YES},
+         "ветвь 42 "},
+        {"branch 5 taken out, fire summary", [](RegulatedRunsTest& t) { t.TakeOut(5); },
+         "Zad_PogUst", {}, "ветвь 5 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+        Trigger("Zad_ER");
+        c.Change(*this);
+        BoxCalls().clear();
+        BoxAnswers() = c.Answers;
+        Trigger(c.Item);
+        BoxAnswers().clear();
+        EXPECT_TRUE(Header().startsWith(kRunNotMadeText)) << Header().toStdString();
+        EXPECT_TRUE(Header().contains(QString::fromUtf8(c.Named))) << Header().toStdString();
+        EXPECT_EQ(HeaderColour(), ErrorTextColor());
+        for (const QString& box : BoxTexts())
+            if (!box.startsWith(QStringLiteral("Делать расчет")))
+                EXPECT_TRUE(Header().contains(box)) << box.toStdString();
+    }
+}
+
 } // namespace
