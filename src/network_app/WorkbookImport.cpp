@@ -505,24 +505,27 @@ int importScheme(const QString& fileName, bool wholeScheme, TAStringGrid& data, 
     const int fanStart = wholeScheme ? fans.FixedRows() : endOfUsedRows(fans);
     const int fanRowsBefore = fans.RowCount();
     int m = 0;
+    // An empty sheet row between branches leaves an empty grid row; the
+    // blank rows after the last branch (a sheet once longer) leave none.
+    int blankRows = 0;
     for (int row = TSheetCells::kFirstDataRow; row <= branchLast; ++row) {
         steps.Step();
-        const bool empty = rowEmpty(bs, row, bc);
+        if (rowEmpty(bs, row, bc)) {
+            ++blankRows;
+            continue;
+        }
         TBranchRuxel rec;
-        if (!empty) {
-            if (!bs.Integer(row, bc[bhNumber], rec.Number))
-                continue;
-            if (!wholeScheme &&
-                (schemeBranches.contains(rec.Number) || schemeBranches.contains(-rec.Number)))
-                continue;
+        if (!bs.Integer(row, bc[bhNumber], rec.Number))
+            continue;
+        if (!wholeScheme &&
+            (schemeBranches.contains(rec.Number) || schemeBranches.contains(-rec.Number)))
+            continue;
+        for (; blankRows > 0; --blankRows, ++g) {
+            ensureRow(data, g);
+            ClearGridRow(data, g);
         }
         ensureRow(data, g);
         ClearGridRow(data, g);
-        // An empty sheet row leaves an empty grid row.
-        if (empty) {
-            ++g;
-            continue;
-        }
         bs.Integer(row, bc[bhStart], rec.StartKey);
         bs.Integer(row, bc[bhEnd], rec.EndKey);
         data.SetCells(dcNumber, g, bs.Text(row, bc[bhNumber]));

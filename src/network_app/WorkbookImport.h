@@ -60,7 +60,8 @@ constexpr int kNodeScreenYCol = 9;
 // airway's resistance, inclination, height: the run names what it cannot
 // do without, as for typed data; no additional depression: no fan; no total
 // resistance: no regulator, though a fan needs it as its curve), a blank
-// node row is no node and a blank branch row an empty grid row. A number
+// node row is no node and a blank branch row between branches an empty
+// grid row (those after the last branch leave none). A number
 // that is given is a value of its range; every node and branch number, node
 // coordinate and given value that is no number or out of range is named by
 // sheet, row, column and heading, all in one failure (the first ten, then

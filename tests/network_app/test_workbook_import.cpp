@@ -683,7 +683,8 @@ TEST_F(WorkbookImportTest, NodesSharingAPlaceAreSpreadAsPairByPair) {
 }
 
 // Blank rows of the node sheet are no nodes: they leave no row in the grid
-// and nothing at 0, 0, wherever they stand.
+// and nothing at 0, 0, wherever they stand; blank rows after the last
+// branch leave no branch row either.
 TEST_F(WorkbookImportTest, BlankNodeRowsAreNoNodes) {
     TFixtureSheet sheet = nodeSheet(kThreeNodes);
     // The third node far below, after thousands of blank rows.
@@ -694,8 +695,11 @@ TEST_F(WorkbookImportTest, BlankNodeRowsAreNoNodes) {
         sheet.Set(5007, c + 1, v[c]);
     sheet.Set(5007, 7, "Нет").Set(5007, 8, "Нет");
     sheet.Set(6, 9, QStringLiteral("  ")); // blanks beside the columns read
+    TFixtureSheet branches = branchSheet(kTwoBranches);
+    branches.Set(5007, 2, QStringLiteral(" "));
     TImport im;
-    ASSERT_GE(im.Run(write({sheet, branchSheet(kTwoBranches)})), 0) << im.Detail.toStdString();
+    ASSERT_EQ(im.Run(write({sheet, branches})), 5007) << im.Detail.toStdString();
+    EXPECT_EQ(im.Tables.TablData.RowCount(), kHeaderRows + 2);
     EXPECT_EQ(im.Tables.TablDavl.RowCount(), kHeaderRows + 3);
     EXPECT_EQ(im.Node(ncNumber, kHeaderRows + 2), "3");
     ASSERT_EQ(im.Arrays.Nodes.size(), 3);
