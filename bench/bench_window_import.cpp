@@ -49,8 +49,14 @@ void timeOpening(benchmark::State& state, const std::string& name, const QString
         return;
     }
     bool opened = true;
+    // The drawing of the scheme before is done untimed.
     bench_scale::timeScaled(
-        state, name, [] { NewScheme(); }, [&] { opened = LoadDocument(book, 2, true) && opened; });
+        state, name,
+        [] {
+            NewScheme();
+            QApplication::processEvents();
+        },
+        [&] { opened = LoadDocument(book, 2, true) && opened; });
     if (!opened)
         state.SkipWithError("the workbook was not opened");
     state.counters["figures"] = Scene && Scene->Document ? Scene->Document->Count() : 0;
@@ -99,7 +105,7 @@ void BM_OpenWorkbookOfRows(benchmark::State& state) {
     const int side = int(std::ceil(std::sqrt(branches / 2.0))) + 1;
     QList<TFixtureSheet> sheets = GridNetworkWorkbook(side, side, branches);
     for (TFixtureSheet& s : sheets)
-        s.Set(rows + 4, 1, QStringLiteral(" "));
+        s.Set(rows + 4, 20, QStringLiteral(" ")); // beside the columns read
     timeOpening(state, "BM_OpenWorkbookOfRows", QStringLiteral("строки%1.xlsx").arg(rows), sheets);
 }
 BENCHMARK(BM_OpenWorkbookOfRows)
