@@ -200,6 +200,7 @@ TEST_F(Section, PrepareFaceData) {
     }
     f.ID.C = 1;
     f.ID.Co = 0;
+    messages.clear();
     // A layer the seam's arrays do not hold is refused, not taken as the third.
     f.ID.LayerNo = 5;
     QString why;
