@@ -24,6 +24,13 @@ TNumberRange share() {
     return r;
 }
 
+// A share of the coal's mass in per cent: what is left is coal.
+TNumberRange shareOfMass() {
+    TNumberRange r = upTo(100);
+    r.MaxIncluded = false;
+    return r;
+}
+
 constexpr double kLength = 20000;   // m: workings, pipelines, panels
 constexpr double kAir = 20000;      // m3/min through one face or section
 constexpr double kMethane = 1000;   // m3/min of methane from one source
@@ -159,16 +166,8 @@ std::vector<TRow> rows() {
         {"seam:Xg", "Природная газоносность (с.б.м.), м3/т", upTo(100), E::Refused, false},
         // Per cent, or ml/g above 90 (the calculation divides it by 30).
         {"seam:Vg", "Выход летучих, % (vg<=90)", above(3000), E::Refused, false},
-        {"seam:W", "Влажность угля, %", [] {
-             TNumberRange r = upTo(100);
-             r.MaxIncluded = false;
-             return r;
-         }(), E::Refused, false},
-        {"seam:Az", "Зольность угля, %", [] {
-             TNumberRange r = upTo(100);
-             r.MaxIncluded = false;
-             return r;
-         }(), E::Refused, false},
+        {"seam:W", "Влажность угля, %", shareOfMass(), E::Refused, false},
+        {"seam:Az", "Зольность угля, %", shareOfMass(), E::Refused, false},
         {"seam:Dip", "Угол падения, град", upTo(90), E::Refused, false},
         {"seam:Gama", "Плотность угля, т/м3", upTo(3), E::Refused, false},
         {"seam:Pu", "Потери угля", upTo(100), E::None, false},
