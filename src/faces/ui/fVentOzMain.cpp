@@ -1985,6 +1985,11 @@ void TOzMainForm::showSeamDetail(bool intoSuite) {
             for (int c = 0; c < int(std::size(kSeamColumns)); ++c)
                 if (kSeamColumns[c] && SwGrid->Cells(c, row).trimmed().isEmpty())
                     setText(QLatin1String(kSeamColumns[c]), QString());
+            // Nor do the gas contents worked out from an empty figure.
+            for (int c = 6; c <= 9; ++c)
+                if (SwGrid->Cells(c, row).trimmed().isEmpty())
+                    for (const char* derived : {"edtX", "edtXog", "edtXo"})
+                        setText(QLatin1String(derived), QString());
         }
         m_seamDetailShown.clear();
         for (const char* c : kSeamColumns)

@@ -14,6 +14,7 @@
 #include "VentOzIO.h"
 #include "fReport.h"
 #include "fVentOzMain.h"
+#include "TestSupport.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -147,6 +148,7 @@ TEST_F(FaceInputRangesTest, AnEmptiedSeamFigureOrAFractionInTheOrderStopsTheRunB
         calculate(f);
         EXPECT_TRUE(saidOnce(c.caption)) << messages.join('|').toStdString();
         EXPECT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+        vztest::SaveShot(f->grab(), QStringLiteral("face_refused_%1.png").arg(&c - cases));
         expectNoFigures(f);
         DestroyOzWindow();
         OzData().New();
@@ -311,12 +313,16 @@ TEST_F(FaceInputRangesTest, ASeamAddedAndTypedKeepsTheFirstSeam) {
     EXPECT_EQ(f->SwGrid->Row(), rows);
     EXPECT_EQ(shown(f, "edtPlastName"), QString());
     EXPECT_EQ(shown(f, "edtPlastNum"), QString());
+    // Nothing worked out of figures not yet typed.
+    for (const char* derived : {"edtX", "edtXog", "edtXo", "edtVg", "edtGama"})
+        EXPECT_EQ(shown(f, derived), QString()) << derived;
     type(f, "edtPlastNum", QStringLiteral("4"));
     type(f, "edtPlastName", QStringLiteral("k7"));
     EXPECT_EQ(f->SwGrid->Cells(0, rows), QStringLiteral("4"));
     EXPECT_EQ(f->SwGrid->Cells(1, rows), QStringLiteral("k7"));
     EXPECT_EQ(f->SwGrid->Cells(0, 2), QStringLiteral("1"));
     EXPECT_EQ(f->SwGrid->Cells(1, 2), QStringLiteral("k4"));
+    vztest::SaveShot(f->grab(), QStringLiteral("face_seam_added.png"));
 }
 
 // "Полные результаты по забою" prints the air the window shows, in the unit
