@@ -402,7 +402,9 @@ void WriteSolverResults(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid
             branches.SetCells(dcFlowEmergency, row, emergencyText);
             branches.SetCells(dcVelocity, row, velocityText);
             branches.SetCells(dcDepression, row, depressionText);
-            branches.SetCells(dcInclination, row, inclinationText);
+            // An inclination the row gave stays as the user wrote it.
+            if (i >= 1 && InclinationWorkedOut(i))
+                branches.SetCells(dcInclination, row, inclinationText);
         } catch (const std::exception&) {
             Report(log,
                    QStringLiteral("Ошибка преобразования данных в строке ") + QString::number(row),
@@ -417,6 +419,15 @@ void WriteSolverResults(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid
         const int i = n > 0 ? BranchPositionOfNumber(n) : -1;
         if (i < 1)
             continue;
+        // A row for a branch that is no fan shows no fan's figures.
+        if (const int typeRow = BranchRowOfPosition(i);
+            typeRow >= 0 &&
+            !FanRowNotAFanText(n, branches.Cells(dcType, typeRow).remove(QLatin1Char(' ')))
+                 .isEmpty()) {
+            fans.SetCells(vcDepression, row, QString());
+            fans.SetCells(vcFlow, row, QString());
+            continue;
+        }
         fans.SetCells(vcDepression, row, FixedResultText(BranchDepressions[i], 2, sep));
         fans.SetCells(vcFlow, row, FlowText(factor * BranchArray[i].Flow, units, sep));
     }
