@@ -684,6 +684,8 @@ void TSettingsForm::showLayer(int i) {
         return;
     const TGLayerRec& l = m_doc->Layers.Items[i];
     ELayerName->setText(l.Name);
+    // The first layer's name is fixed: no file keeps another.
+    ELayerName->setReadOnly(i == 0);
     CBLayerLineType->setCurrentIndex(l.LineType < 3 ? l.LineType : 0);
     UDLayerWidth->setValue(l.Width);
     UDLayerPenWidth->setValue(l.PenWidth);
