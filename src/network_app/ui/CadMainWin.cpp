@@ -61,6 +61,7 @@ const QString kOpenFilter = QStringLiteral(
     "Файлы схем вентиляции (*.grh)|*.grh|Файл Excel (*.xls, Лумирон)|*.xls;*.xlsx|Файл с данными "
     "(*.dan)|*.dan");
 const QString kLoadError = QStringLiteral("Ошибка загрузки документа");
+const QString kEmergencyStateText = QStringLiteral("Аварийный режим");
 
 // The window is freed by the network module's Done; a process that ends
 // without it (the display went away) must not destroy widgets after the
@@ -149,6 +150,20 @@ QString keptResultsContext() {
             parts << QString::number(n.Number) + (n.Surface ? QStringLiteral("s") : QString());
     }
     return parts.join(QLatin1Char(';'));
+}
+
+// The branch grid holds an emergency's flows and no normal ones: a file
+// saved while an emergency was shown by a program that keeps no normal run
+// in its place. Its figures are the emergency's, never the normal run's.
+bool gridsHoldEmergencyFlowsOnly() {
+    const TAStringGrid& g = NetworkTables().TablData;
+    bool emergency = false;
+    for (int r = g.FixedRows(); r < g.RowCount(); ++r) {
+        if (!g.Cells(dcFlowNormal, r).trimmed().isEmpty())
+            return false;
+        emergency = emergency || !g.Cells(dcFlowEmergency, r).trimmed().isEmpty();
+    }
+    return emergency;
 }
 
 // The tables text a save writes: the grids as they stand, except that while
@@ -759,6 +774,8 @@ bool LoadDocument(const QString& fileName, int kind, bool resetLists) {
         ClearLog();
         if (OpenSchemeDocument(fileName)) {
             TNetworkTables& t = NetworkTables();
+            if (gridsHoldEmergencyFlowsOnly())
+                CalcSettings.Mode = 'A';
             CopyResultsToScene(*doc(), t.TablData, t.TablDavl, CalcSettings.Mode);
             CurrentSchemeFile = QFileInfo(fileName).absoluteFilePath();
             CurrentDocumentFile = CurrentSchemeFile;
@@ -792,6 +809,8 @@ bool LoadDocument(const QString& fileName, int kind, bool resetLists) {
         NewScheme();
         g_openedTablesText = text;
         ParseTablesIntoForm(text, 0, true, doc());
+        if (gridsHoldEmergencyFlowsOnly())
+            CalcSettings.Mode = 'A';
         CurrentDocumentFile = QFileInfo(fileName).absoluteFilePath();
         CurrentSchemeFile = withGrhExtension(CurrentDocumentFile);
         SchemeFileDerived = true;
@@ -826,10 +845,14 @@ bool LoadDocument(const QString& fileName, int kind, bool resetLists) {
     }
     g_openedTablesText.clear();
     // The header names the kind shown, as its own from now on (what the
-    // document before it named went with it), with the note when the flows
-    // shown are of earlier data.
-    if (result && Scene)
-        ShowSchemeKindStatus(Scene->SchemeType);
+    // document before it named went with it), or the emergency whose flows
+    // the file keeps, with the note when the flows are of earlier data.
+    if (result && Scene) {
+        if (CalcSettings.Mode == 'A')
+            SetStatusText(QColor(Qt::red), kEmergencyStateText);
+        else
+            ShowSchemeKindStatus(Scene->SchemeType);
+    }
     return result;
 }
 

@@ -171,6 +171,42 @@ TEST_F(KeptResultsReopenTest, AFileThatSaysNothingOfItsFlowsOpensThemAsEarlier) 
     EXPECT_TRUE(Header().endsWith(kDataChangedSince)) << Header().toStdString();
 }
 
+// A file that another program saved while a fire was shown, with the fire's
+// flows alone and nothing said of them: they open named as an emergency's,
+// in the header and the reports, and as of earlier data.
+TEST_F(KeptResultsReopenTest, AFileWithAnEmergencysFlowsAloneOpensThemAsAnEmergencys) {
+    for (const bool dataFile : {false, true}) {
+        SCOPED_TRACE(dataFile ? "a data file" : "a scheme file");
+        ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+        Trigger("Zad_ER");
+        FireIn(29);
+        const QString text = WriteNetworkTablesText(false);
+        const QStringList fire = keptResultCells();
+        if (dataFile) {
+            const QString dan = dir.filePath(QStringLiteral("пожар.dan"));
+            QFile f(dan);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(CodePage1251::encode(text));
+            f.close();
+            ASSERT_TRUE(LoadDocument(dan, 3, true));
+        } else {
+            QString error;
+            ASSERT_TRUE(SaveSchemeFile(Saved(), Doc(), text, LoadedLegendText, &error))
+                << error.toStdString();
+            NewScheme();
+            ASSERT_TRUE(OpenDocumentByName(Saved()));
+            EXPECT_EQ(keptResultCells(), fire);
+        }
+        EXPECT_EQ(CalcSettings.Mode, 'A');
+        EXPECT_TRUE(CurrentReportSource().Emergency);
+        EXPECT_EQ(Header(), QStringLiteral("Аварийный режим") + kDataChangedSince);
+        // A run names the normal distribution again.
+        Trigger("Zad_ER");
+        EXPECT_EQ(CalcSettings.Mode, 'N');
+        EXPECT_FALSE(CurrentReportSource().Emergency);
+    }
+}
+
 // A file saved current whose data another program changed, keeping what
 // the file says of its flows: the flows are not of the data it holds.
 TEST_F(KeptResultsReopenTest, FlowsOfDataChangedElsewhereReopenAsEarlier) {
