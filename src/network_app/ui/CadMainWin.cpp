@@ -909,9 +909,13 @@ bool OpenDataFileDialog() {
     if (!ok && !error.isEmpty())
         ShowMsgSafe(error);
     // The open scheme's tables now hold the data file's, which its own file
-    // does not: closing asks to save them.
-    if (ok)
+    // does not: closing asks to save them. Flows the data file keeps were
+    // made on other data than the scheme's: they come in as earlier.
+    if (ok) {
+        if (GridsHoldFlows())
+            NoteResultMade(krFlows);
         DataGridModified = TablesModified = true;
+    }
     ShowSchemeHeader();
     return ok;
 }

@@ -207,6 +207,31 @@ TEST_F(KeptResultsReopenTest, AFileWithAnEmergencysFlowsAloneOpensThemAsAnEmerge
     }
 }
 
+// A data file with flows imported into a scheme that holds none ("Импорт
+// из файла .dan"): its flows were made on other data than the scheme's, so
+// they come in as earlier.
+TEST_F(KeptResultsReopenTest, FlowsOfADataFileImportedIntoASchemeAreEarlier) {
+    Trigger("Zad_ER");
+    const QString dan = dir.filePath(QStringLiteral("расчет.dan"));
+    {
+        QFile f(dan);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(CodePage1251::encode(WriteNetworkTablesText(false)));
+    }
+    ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+    ASSERT_FALSE(GridsHoldFlows());
+    const auto keep = DocumentDialogs().Open;
+    DocumentDialogs().Open = [&](const QString&, const QString&, const QString&, int&) {
+        return dan;
+    };
+    const bool imported = OpenDataFileDialog();
+    DocumentDialogs().Open = keep;
+    ASSERT_TRUE(imported);
+    ASSERT_TRUE(GridsHoldFlows());
+    EXPECT_EQ(ResultState(krFlows), TResultState::Earlier);
+    EXPECT_TRUE(FanPointEarlier());
+}
+
 // A file saved current whose data another program changed, keeping what
 // the file says of its flows: the flows are not of the data it holds.
 TEST_F(KeptResultsReopenTest, FlowsOfDataChangedElsewhereReopenAsEarlier) {
