@@ -4,6 +4,7 @@
 // figures kept while an emergency state was shown, and the first layer's
 // name, which no file keeps, offered for no typing.
 #include "ReportWindowFixture.h"
+#include "TestSupport.h"
 
 #include "ACodePage.h"
 #include "CadLog.h"
@@ -138,6 +139,7 @@ TEST_F(KeptResultsReopenTest, FlowsSavedAfterAnEditReopenAsEarlier) {
             EXPECT_EQ(ResultState(krFlows), TResultState::Earlier);
             EXPECT_TRUE(Header().endsWith(kDataChangedSince)) << Header().toStdString();
             EXPECT_EQ(CurrentReportSource().ResultsNote, kResultsOfEarlierData);
+            vztest::SaveShot(DrawWin->grab(), QStringLiteral("vz_reopened_earlier.png"));
         } else {
             EXPECT_EQ(ResultState(krFlows), TResultState::Current);
             EXPECT_FALSE(Header().contains(kDataChangedSince)) << Header().toStdString();
