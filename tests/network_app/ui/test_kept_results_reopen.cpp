@@ -18,11 +18,14 @@
 #include "fSettings.h"
 #include "fVentGrafic.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
 
 namespace {
 
@@ -318,8 +321,8 @@ TEST_F(KeptResultsReopenTest, AnEditDuringAnEmergencyIsSavedWithTheNormalRunAsEa
     EXPECT_TRUE(Header().endsWith(kDataChangedSince)) << Header().toStdString();
 }
 
-// The file keeps no name of the first layer: its name is not offered for
-// typing; every other layer's is.
+// The file keeps no name or style of the first layer: they are not offered
+// for typing; every other layer's are.
 TEST_F(KeptResultsReopenTest, TheFirstLayersNameIsNotOfferedForTyping) {
     TGCollFigure& d = Doc();
     d.Layers.Add();
@@ -329,6 +332,9 @@ TEST_F(KeptResultsReopenTest, TheFirstLayersNameIsNotOfferedForTyping) {
         SCOPED_TRACE(layer);
         form.LBLayers->setCurrentRow(layer);
         EXPECT_EQ(form.ELayerName->isReadOnly(), layer == 0);
+        for (QWidget* w : std::initializer_list<QWidget*>{form.CBLayerLineType, form.UDLayerWidth,
+                                                          form.UDLayerPenWidth, form.BLayerColor})
+            EXPECT_EQ(w->isEnabled(), layer != 0) << w->objectName().toStdString();
         EXPECT_EQ(form.ELayerName->text(), d.Layers.Items[layer].Name);
     }
     form.LBLayers->setCurrentRow(0);
