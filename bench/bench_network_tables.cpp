@@ -57,6 +57,19 @@ void BM_ReadTablesText(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadTablesText)->Unit(benchmark::kMillisecond);
 
+// What a save and an open add for the kept results' record: its fingerprint
+// written and checked over the whole text.
+void BM_KeptResultsRecord(benchmark::State& state) {
+    Big& b = big();
+    const QString text = WriteNetworkTablesText(b.t, b.h, b.stamp, b.lists);
+    const QString context = QStringLiteral("50;0.05;3;90");
+    for (auto _ : state) {
+        const QString saved = text + KeptResultsRecordText(text, true, context);
+        benchmark::DoNotOptimize(KeptResultsSaid(saved, context));
+    }
+}
+BENCHMARK(BM_KeptResultsRecord)->Unit(benchmark::kMillisecond);
+
 void BM_CompareSchemeWithData(benchmark::State& state) {
     Big& b = big();
     QString surface;

@@ -39,26 +39,80 @@ QTemporaryDir& folder() {
     return dir;
 }
 
-void BM_OpenWorkbookInSchemeWindow(benchmark::State& state) {
-    const int branches = int(state.range(0));
-    const int side = int(std::ceil(std::sqrt(branches / 2.0))) + 1;
-    const QString book = folder().filePath(QStringLiteral("сеть%1.xlsx").arg(branches));
-    if (!WriteXlsxFixture(book, GridNetworkWorkbook(side, side, branches))) {
+// Writes the sheets as a workbook and times its opening in the scheme
+// window, on a new scheme each time.
+void timeOpening(benchmark::State& state, const std::string& name, const QString& fileName,
+                 const QList<TFixtureSheet>& sheets) {
+    const QString book = folder().filePath(fileName);
+    if (!WriteXlsxFixture(book, sheets)) {
         state.SkipWithError("the workbook was not written");
         return;
     }
     bool opened = true;
+    // The drawing of the scheme before is done untimed.
     bench_scale::timeScaled(
-        state, "BM_OpenWorkbookInSchemeWindow", [] { NewScheme(); },
+        state, name,
+        [] {
+            NewScheme();
+            QApplication::processEvents();
+        },
         [&] { opened = LoadDocument(book, 2, true) && opened; });
     if (!opened)
         state.SkipWithError("the workbook was not opened");
     state.counters["figures"] = Scene && Scene->Document ? Scene->Document->Count() : 0;
+    state.counters["nodes"] = Scene && Scene->Document ? Scene->Document->Nodes.Count() : 0;
+}
+
+void BM_OpenWorkbookInSchemeWindow(benchmark::State& state) {
+    const int branches = int(state.range(0));
+    const int side = int(std::ceil(std::sqrt(branches / 2.0))) + 1;
+    timeOpening(state, "BM_OpenWorkbookInSchemeWindow", QStringLiteral("сеть%1.xlsx").arg(branches),
+                GridNetworkWorkbook(side, side, branches));
 }
 BENCHMARK(BM_OpenWorkbookInSchemeWindow)
     ->Arg(1000)
     ->Arg(6000)
     ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// A Frimsel workbook of a network of about `nodes` nodes (the square
+// above it) that all lie at one place (a node sheet without coordinates: every X and Y 0), opened in the
+// scheme window: the nodes are moved apart along X, node by node in row
+// order, in time that grows near linearly with their number.
+void BM_OpenWorkbookNodesAtOnePlace(benchmark::State& state) {
+    const int nodes = int(state.range(0));
+    const int side = int(std::ceil(std::sqrt(double(nodes))));
+    QList<TFixtureSheet> sheets = GridNetworkWorkbook(side, side, nodes, false);
+    for (TFixtureCell& c : sheets[0].Cells)
+        if (c.Row >= 5 && (c.Col == 2 || c.Col == 3))
+            c.Value = 0.0;
+    timeOpening(state, "BM_OpenWorkbookNodesAtOnePlace",
+                QStringLiteral("одно место%1.xlsx").arg(nodes), sheets);
+}
+BENCHMARK(BM_OpenWorkbookNodesAtOnePlace)
+    ->Arg(1000)
+    ->Arg(6000)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+// Workbooks whose sheets run to row 1000, 6000 and 100 000: a network of up
+// to 6000 branches, and below it blank rows down to the last (a cell of
+// blanks there, as a sheet once longer leaves): blank node rows are no
+// nodes, and the rows cost their reading only.
+void BM_OpenWorkbookOfRows(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    const int branches = std::min(rows, 6000);
+    const int side = int(std::ceil(std::sqrt(branches / 2.0))) + 1;
+    QList<TFixtureSheet> sheets = GridNetworkWorkbook(side, side, branches);
+    for (TFixtureSheet& s : sheets)
+        s.Set(rows + 4, 20, QStringLiteral(" ")); // beside the columns read
+    timeOpening(state, "BM_OpenWorkbookOfRows", QStringLiteral("строки%1.xlsx").arg(rows), sheets);
+}
+BENCHMARK(BM_OpenWorkbookOfRows)
+    ->Arg(1000)
+    ->Arg(6000)
+    ->Arg(100000)
+    ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 
 // "Удалить ветви с отрицательными номерами" in the scheme window, without

@@ -33,6 +33,12 @@ QSet<int32_t> RepeatedNumbers;
 // The data row each position was read from.
 std::array<int32_t, kMaxBranches + 2> RowOfPosition;
 
+// Whether the row of each position gives its inclination.
+std::array<bool, kMaxBranches + 2>& inclinationGiven() {
+    static std::array<bool, kMaxBranches + 2> given{};
+    return given;
+}
+
 const QString kNoText;
 
 // An integer cell as the reader takes it (trimmed, default 0).
@@ -478,6 +484,7 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
         b.Section = v[3];
         b.GasPerMinute = 0;
         Inclination[p] = v[4];
+        inclinationGiven()[size_t(p)] = read[4] != 0;
 
         double alpha = 0, shape = 4.0;
         if (const QString& raw = cell(dcAeroCoef); !raw.isEmpty()) {
@@ -612,9 +619,20 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
 
     written.Flush();
 
-    // Fan pass: with several rows for one branch the last one counts.
+    // Fan pass: with several rows for one branch the last one counts. A row
+    // for a branch that is no fan would be passed over as if it were not
+    // there: refused by name.
     for (int row = fans.FixedRows(); row < fans.RowCount(); ++row) {
-        const int i = PositionByNumber.value(CellInteger(fans, vcNumber, row), -1);
+        const int32_t number = CellInteger(fans, vcNumber, row);
+        const int i = PositionByNumber.value(number, -1);
+        if (i >= 1 && RowOfPosition[i] >= 0) {
+            const QString why =
+                FanRowNotAFanText(number, NoBlanks(branches.Cells(dcType, RowOfPosition[i])));
+            if (!why.isEmpty()) {
+                Report(log, QStringLiteral("Ошибка: ") + why, kLogBranchError, number);
+                return false;
+            }
+        }
         if (i < 1 || BranchArray[i].TypeCode != kTypeFan)
             continue;
         if (!TakeFanRow(BranchArray[i], fans, row, log, true))
@@ -632,11 +650,16 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
         const double h = std::sqrt(dx * dx + dy * dy);
         if (b.Length <= dz && h > 0)
             b.Length = std::nearbyint(std::sqrt(h * h + dz * dz) * 100) / 100;
-        if (b.Length > 0 && s.Z != 0 && e.Z != 0)
+        // An inclination the user gave is the one the run takes, as given;
+        // only a missing one is worked out from the heights.
+        if (inclinationGiven()[size_t(i)])
+            continue;
+        if (b.Length > 0 && s.Z != 0 && e.Z != 0) {
             Inclination[i] =
                 dz > b.Length ? 0 : std::nearbyint(std::asin(dz / b.Length) * 180 / M_PI);
-        if (s.Z > e.Z)
-            Inclination[i] = -Inclination[i];
+            if (s.Z > e.Z)
+                Inclination[i] = -Inclination[i];
+        }
     }
     return true;
 }
@@ -935,6 +958,22 @@ bool TryCellToFloat(const QString& text, double& value) {
         return TryTextToFloat(text, value);
     value = v;
     return true;
+}
+
+bool InclinationWorkedOut(int position) {
+    return position >= 1 && position <= BranchCount && !inclinationGiven()[size_t(position)];
+}
+
+QString FanRowNotAFanText(int32_t number, const QString& type) {
+    // A stopped or reversed fan keeps its curve; a fire put into a fan's
+    // branch by the fire analysis is still that fan.
+    if (type == kTypeFan || type == kTypeFanStopped || type == kTypeReversed || type == kTypeFire)
+        return QString();
+    return QStringLiteral("ветвь %1 не является вентилятором (%2), строка вентилятора для нее не "
+                          "принимается")
+        .arg(number)
+        .arg(type.isEmpty() ? QStringLiteral("тип не задан")
+                            : QStringLiteral("тип \"%1\"").arg(type));
 }
 
 int ReadCellNumber(const QString& text, double& value) {

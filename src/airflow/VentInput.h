@@ -132,6 +132,16 @@ bool TryCellToFloat(const QString& text, double& value);
 // The cell's kind: 0 empty (blanks only), 1 a number, -1 any other text.
 int ReadCellNumber(const QString& text, double& value);
 
+// Whether the last build worked the inclination of the branch at the
+// position out from its nodes' heights (its row gives none), so that the
+// results may write it; an inclination the row gives stays as given.
+bool InclinationWorkedOut(int position);
+
+// Why a row of the fan grid cannot stand for branch `number` of type `type`
+// (blanks removed): the branch is no fan. Empty for a fan, a stopped or a
+// reversed one. The run and the fan page refuse such a row with it.
+QString FanRowNotAFanText(int32_t number, const QString& type);
+
 // ---- one input for many solves
 // The analyses that solve one network per device or fire candidate build the
 // input once and change only what a candidate changes.

@@ -402,7 +402,9 @@ void WriteSolverResults(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid
             branches.SetCells(dcFlowEmergency, row, emergencyText);
             branches.SetCells(dcVelocity, row, velocityText);
             branches.SetCells(dcDepression, row, depressionText);
-            branches.SetCells(dcInclination, row, inclinationText);
+            // An inclination the row gave stays as the user wrote it.
+            if (i >= 1 && InclinationWorkedOut(i))
+                branches.SetCells(dcInclination, row, inclinationText);
         } catch (const std::exception&) {
             Report(log,
                    QStringLiteral("Ошибка преобразования данных в строке ") + QString::number(row),
@@ -417,6 +419,15 @@ void WriteSolverResults(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid
         const int i = n > 0 ? BranchPositionOfNumber(n) : -1;
         if (i < 1)
             continue;
+        // A row for a branch that is no fan shows no fan's figures.
+        if (const int typeRow = BranchRowOfPosition(i);
+            typeRow >= 0 &&
+            !FanRowNotAFanText(n, branches.Cells(dcType, typeRow).remove(QLatin1Char(' ')))
+                 .isEmpty()) {
+            fans.SetCells(vcDepression, row, QString());
+            fans.SetCells(vcFlow, row, QString());
+            continue;
+        }
         fans.SetCells(vcDepression, row, FixedResultText(BranchDepressions[i], 2, sep));
         fans.SetCells(vcFlow, row, FlowText(factor * BranchArray[i].Flow, units, sep));
     }
@@ -429,8 +440,79 @@ void WriteSolverResults(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid
     }
 }
 
+namespace {
+
+struct TKeptNormalRun {
+    const TNetworkTables* Tables = nullptr;
+    QVector<QStringList> Data, Fans, Nodes;
+};
+TKeptNormalRun g_normalRun;
+
+QVector<QStringList> gridRows(const TAStringGrid& g) {
+    QVector<QStringList> rows;
+    rows.reserve(g.RowCount());
+    for (int r = 0; r < g.RowCount(); ++r)
+        rows << g.Rows(r);
+    return rows;
+}
+
+// The kept rows' result cells into the grid's rows with the same number
+// (the n-th row of a number takes the n-th kept row of it).
+void putBackRows(TAStringGrid& g, const QVector<QStringList>& kept, int keyCol,
+                 const QList<int>& cols, bool regulator) {
+    QHash<QString, QList<int>> keptRows;
+    for (int r = g.FixedRows(); r < kept.size(); ++r)
+        if (const QString key = kept[r].value(keyCol).trimmed(); !key.isEmpty())
+            keptRows[key] << r;
+    QHash<QString, int> seen;
+    for (int r = g.FixedRows(); r < g.RowCount(); ++r) {
+        const QString key = g.Cells(keyCol, r).trimmed();
+        if (key.isEmpty())
+            continue;
+        const int n = seen[key]++;
+        const QList<int> rows = keptRows.value(key);
+        const QStringList* from = n < rows.size() ? &kept[rows[n]] : nullptr;
+        for (int col : cols)
+            g.SetCells(col, r, from ? from->value(col) : QString());
+        if (regulator && from && g.Cells(dcCalcRegulator, r).isEmpty())
+            g.SetCells(dcCalcRegulator, r, from->value(dcCalcRegulator));
+    }
+}
+
+} // namespace
+
+bool NormalRunReplaced(const TNetworkTables& tables) {
+    if (g_normalRun.Tables != &tables)
+        return false;
+    const TAStringGrid& g = tables.TablData;
+    for (int r = g.FixedRows(); r < g.RowCount(); ++r)
+        if (!g.Cells(dcFlowNormal, r).trimmed().isEmpty())
+            return false;
+    return true;
+}
+
+void PutBackNormalRun(TNetworkTables& into) {
+    if (!g_normalRun.Tables)
+        return;
+    putBackRows(into.TablData, g_normalRun.Data, dcNumber, kDataResultCols, true);
+    putBackRows(into.TablVen, g_normalRun.Fans, vcNumber, kVenResultCols, false);
+    putBackRows(into.TablDavl, g_normalRun.Nodes, ncNumber, kNodeResultCols, false);
+}
+
+void ForgetNormalRun() {
+    g_normalRun = TKeptNormalRun();
+}
+
 void WriteSolverResultsToGrids(TNetworkTables& tables, uint8_t unitsFactor, uint8_t mode,
                                double lastStep, const TLogMessageProc& log) {
+    // An emergency starts from the normal run the grids hold: it is kept
+    // for the first emergency written over it; a distribution drops it.
+    if (mode == rmNormal || mode == rmOptimal || mode == rmIdeal) {
+        ForgetNormalRun();
+    } else if (g_normalRun.Tables != &tables) {
+        g_normalRun = {&tables, gridRows(tables.TablData), gridRows(tables.TablVen),
+                       gridRows(tables.TablDavl)};
+    }
     WriteSolverResults(tables.TablData, tables.TablVen, tables.TablConsumers, lastStep, unitsFactor,
                        mode, log);
 }
@@ -448,6 +530,18 @@ void ConvertRunFlows(TNetworkTables& tables, uint8_t fromUnits, uint8_t toUnits)
                 grid.SetCells(col, row, FlowText(v / from * to, toUnits, sep));
         }
     };
+    // The normal run kept under an emergency is shown in the unit as well.
+    auto convertKept = [&](QVector<QStringList>& rows, int col, int fixedRows) {
+        for (int r = fixedRows; r < rows.size(); ++r) {
+            double v = 0;
+            if (col < rows[r].size() && TrimmedNumber(rows[r][col], v))
+                rows[r][col] = FlowText(v / from * to, toUnits, sep);
+        }
+    };
+    if (from != to && g_normalRun.Tables == &tables) {
+        convertKept(g_normalRun.Data, dcFlowNormal, tables.TablData.FixedRows());
+        convertKept(g_normalRun.Fans, vcFlow, tables.TablVen.FixedRows());
+    }
     if (from != to) {
         convert(tables.TablData, dcFlowNormal);
         convert(tables.TablData, dcFlowEmergency);

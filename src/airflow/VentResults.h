@@ -45,3 +45,22 @@ void WriteSolverResultsToGrids(TNetworkTables& tables, uint8_t unitsFactor, uint
 // new unit. Flows the user typed (required flows) stay as they are: the unit
 // is how they are read. A cell that holds no number stays as it is.
 void ConvertRunFlows(TNetworkTables& tables, uint8_t fromUnits, uint8_t toUnits);
+
+// ---- the normal run an emergency replaced in the grids
+// A device failure or a fire writes its flows, velocities, depressions and
+// node pressures over the normal run it started from, and empties the
+// normal flows and the regulator column. The rows of that normal run are
+// kept until a distribution writes the grids again, so that what is saved
+// while the emergency is shown is the normal run, never the emergency's
+// figures as normal ones.
+// The grids of the tables hold an emergency's results over a kept normal run.
+bool NormalRunReplaced(const TNetworkTables& tables);
+// Puts the kept normal run's result cells into the rows of `into` (which
+// holds the rows of the tables the run was kept for), row by row by branch,
+// fan and node number: the flows, velocities, depressions, concentrations,
+// spread times, the fans' working points and the node pressures; the
+// regulator column where the emergency left it empty. A row the normal run
+// had not gets no results.
+void PutBackNormalRun(TNetworkTables& into);
+// Another document: the kept run goes.
+void ForgetNormalRun();

@@ -137,6 +137,7 @@ void ForgetRunResults() {
     g_stamps.fill(TResultStamp());
     g_journal.clear();
     ForgetSolverInput();
+    ForgetNormalRun();
     beginNormalRun();
     ResultList.clear();
     SchemeChecked = false;

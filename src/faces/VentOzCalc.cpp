@@ -5,6 +5,7 @@
 #include "VentOzCalcHelpers.h"
 #include "VentOzCalcIsolated.h"
 #include "VentOzCalcSvita.h"
+#include "VentOzFields.h"
 #include "VentOzLog.h"
 #include "VentOzSection.h"
 
@@ -90,6 +91,16 @@ bool CalculateOzFace(int faceIndex, int method, IOzLog* log) {
     // 0, and the calculation says so before anything else.
     for (const QString& l : OzFieldsTakenAsZero(data.OzConfig, face))
         line(l);
+    // A seam numbered by a text that is no whole number has no number the
+    // face or the seam order could name: the run stops on it, as typed.
+    for (const TOzUnreadNumber& u : face.UnreadNumbers)
+        if (u.Seam >= 0 && u.Field == QLatin1String("Number")) {
+            dataError(log,
+                      QStringLiteral("Свита, строка %1: ").arg(u.Seam + 1) +
+                          OzFieldTextError(*OzSeamColumnField(0), u.Text),
+                      true, true);
+            return false;
+        }
     const TOzConfig& cfg = data.OzConfig;
     data.ClearSatelliteRelease();
     face.ID.Kpu = face.ID.CoalLoss / 100.0;
@@ -196,13 +207,13 @@ bool CalcOzFaceAir(int method, IOzLog* log, TOzCoalface& face) {
     r.Koz = OzKoz(method, face.Mech.Shield, d.RoofControl, d.RoofRocks);
     const double kvp = OzKvp(method, face.Mech.Shield == QLatin1Char('1'), p1, p2);
     r.LowerLayerDip = d.System == 4 && d.LayerNo > 1 && d.Direction == QStringLiteral("ПД") ? 1 : 0;
-    // With the suite the face takes its seam's dip and volatile yield (the
-    // worked-seam step below copies them in); the face volume and a3 need
-    // them already, else a first calculation of a face differs from a second.
-    if (const int32_t k = OzOnlySeam(face.Suite, d.SeamNo); cfg.SuiteFlag == 1 && k >= 0) {
+    // The face takes its seam's dip and volatile yield (the worked-seam step
+    // below copies them in); the face volume and a3 need them already, else
+    // a first calculation of a face differs from a second.
+    if (const int32_t k = OzOnlySeam(face.Suite, d.SeamNo); k >= 0) {
         const TOzPlastID& seam = face.Suite.Plast[size_t(k)].ID;
         d.Dip = seam.Dip;
-        d.Vdaf = seam.Vg;
+        d.Vdaf = seam.Vg > 90.0 ? seam.Vg / 30.0 : seam.Vg;
     }
     face.VozAux = OzFaceVolume(method, d.System, d.Nchutes, d.Bkam, sozMin, d.Loz, d.Dip, mb);
     face.Alfa3 = OzTableA3(method, d.Vdaf);
@@ -221,9 +232,12 @@ bool CalcOzFaceAir(int method, IOzLog* log, TOzCoalface& face) {
     }
     r.Bzd = OzBzd(method, d.Tost + d.Tpr, d.Vdaf, r.X);
     if (!CalcFaceAndSection(face, method, r.LowerLayerDip != 0, r.Xo, r.X, d.ArTech, kvp, r.Koz, mb)) {
+        // The step has named what it could not take; this only says where
+        // the run stopped, and speaks of isolated removal only when the face
+        // has it.
         const QString text = QStringLiteral("Ошибка при расчете кол-ва воздуха");
-        dataError(log, text, true, true);
-        if (log)
+        dataError(log, text, true, false);
+        if (log && p6 != 0)
             log->AddError(QStringLiteral("При изолированном отводе метана необходимо указать схему 2 или 3"), 0);
         return false;
     }

@@ -494,6 +494,7 @@ TOzMessageProc& messageProc() {
 } // namespace
 
 void SetOzMessageProc(TOzMessageProc proc) { messageProc() = std::move(proc); }
+TOzMessageProc OzMessageProc() { return messageProc(); }
 
 void OzShowMessage(const QString& text) {
     if (messageProc()) {

@@ -24,10 +24,6 @@ class TAStringGrid;
 constexpr int kOzMaxSeams = 64;      // seams of one suite
 constexpr int kOzMaxOrder = 64;      // entries of the seam order
 constexpr int kOzOrderGridCols = 20; // columns of the seam-order grid
-// No figure of a face's input reaches this in size (lengths, depths and
-// distances in metres, days, tonnes a day, people): a typed number beyond
-// it, such as 1e300, is a slip that would carry into results like 1E300.
-constexpr double kOzNumberLimit = 1e5;
 
 // Widths of the short-string fields.
 constexpr int kOzWidthConfigText = 64;
@@ -549,4 +545,6 @@ bool OzWriteTextFile(const QString& path, const QString& text, QString* reason =
 // the system's message box.
 using TOzMessageProc = std::function<void(const QString&)>;
 void SetOzMessageProc(TOzMessageProc proc);
+// The procedure in use (empty: the program's message box).
+TOzMessageProc OzMessageProc();
 void OzShowMessage(const QString& text);

@@ -561,6 +561,13 @@ bool CalcGasReleaseByContent(TOzCoalface& face, const TOzGasInput& in, double a2
     }
 
     if (d.System == 2) {
+        // Under a backfilled roof the second layer's gas content divides by
+        // the exposure time: without it there is no such content, and the
+        // face is not calculated from a content of 0.
+        if (p.mn > 0.1 && d.RoofControl == 3 && d.Tn == 0.0) {
+            fail(QStringLiteral("Не задано время обнажения"));
+            return false;
+        }
         if (p.mn > 0.1)
             r.Xc = calcXc(face, in, p.mn);
         if (d.LayerNo == 1 && p.mn > 0.1) {

@@ -175,6 +175,15 @@ bool PrepareOzFaceData(TOzCoalface& face, QString* why) {
     if (d.Vdaf > 90.0)
         d.Vdaf /= 30.0; // a volatile yield in ml/g becomes per cent
     const TOzPlast& p = suite.Plast[size_t(k)];
+    // The face's seam gives its figures whether or not the suite's methane
+    // is calculated: the window keeps them with the seam only, as it keeps
+    // the gas content.
+    d.Dip = p.ID.Dip;
+    d.Gama = p.ID.Gama;
+    d.Moisture = p.ID.W;
+    d.Ash = p.ID.Az;
+    d.Vdaf = p.ID.Vg > 90.0 ? p.ID.Vg / 30.0 : p.ID.Vg;
+    d.SeamThickness = d.LayerNo < 2 ? p.ID.Mp : d.LayerNo == 2 ? p.ID.Mp - p.ID.Mb1 : p.ID.Mp - p.ID.Mb1 - p.ID.Mb2;
     if (cfg.SuiteFlag == 0) {
         r.X = p.ID.X;
         r.Xdaf = p.ID.Xg;
@@ -190,12 +199,18 @@ bool PrepareOzFaceData(TOzCoalface& face, QString* why) {
         r.qspTotal = p.SatRelease[size_t(l - 1)];
         r.qsp = p.qspPodrLayer[size_t(l - 1)];
         r.qsn = p.qspNadrLayer[size_t(l - 1)];
-        d.Dip = p.ID.Dip;
-        d.Gama = p.ID.Gama;
-        d.Moisture = p.ID.W;
-        d.Ash = p.ID.Az;
-        d.Vdaf = p.ID.Vg;
-        d.SeamThickness = d.LayerNo < 2 ? p.ID.Mp : d.LayerNo == 2 ? p.ID.Mp - p.ID.Mb1 : p.ID.Mp - p.ID.Mb1 - p.ID.Mb2;
+    }
+    // The fresh air must hold less methane than the air may leave with:
+    // every formula of the air by methane divides by the difference.
+    if (d.C - d.Co <= 0.0) {
+        const QString text = kMethaneConc + QStringLiteral(": \"Допустимая конц.метана в исх.струе,%\" ") +
+                             F2(d.C) + QStringLiteral(" не больше, чем \"Конц.метана в свежей струе воздуха,%\" ") +
+                             F2(d.Co);
+        OzShowMessage(text);
+        line(text);
+        if (why)
+            *why = text;
+        return false;
     }
     if (d.Tost + d.Tpr == 0.0)
         d.Tost = 60.0;

@@ -231,7 +231,11 @@ void BuildFaceResultsText(int32_t units, int32_t divisor, int32_t actual, QStrin
                   face.SeriesI[3]);
     }
     res("!Абсолютное метановыделение на выемочном уч., м3/мин                !", &TOzRes::Iuch);
-    row("!Макс.расход воздуха,который можно подать в оч.выработку, м3/мин    !", d.QmaxGiven);
+    // The largest air the face's section lets through, as the window shows
+    // it: in the unit of the data set.
+    res(units == 1 ? "!Макс.расход воздуха,который можно подать в оч.выработку, м3/мин    !"
+                   : "!Макс.расход воздуха,который можно подать в оч.выработку, м3/с      !",
+        &TOzRes::QozMax, div);
     text("!Схема проветривания выемочного участка                             !",
          SchemeCodeText10(face.SchemeCode));
     if (pos6 != 0)
@@ -260,30 +264,30 @@ void BuildFaceResultsText(int32_t units, int32_t divisor, int32_t actual, QStrin
             &TOzRes::QozDust);
     res("!   - по минимально допустимой скорости воздуха в очистной выработке!", &TOzRes::QozVmin);
     if (d.SeriesNo == 0) {
-        res("!Принятый расход воздуха для проветривания очистной выработки       !", &TOzRes::Qoz);
+        res("!Принятый расход воздуха для проветривания очистной выработки       !", &TOzRes::Qoz, div);
     } else if (inSeries) {
         rowIf("!Принятый расход воздуха для проветривания 1-го очист.забоя         !", held,
-              face.SeriesQ[1]);
+              face.SeriesQ[1] / div);
         rowIf("!Принятый расход воздуха для проветривания 2-го очист.забоя         !", held,
-              face.SeriesQ[2]);
+              face.SeriesQ[2] / div);
         if (d.SeriesNo == 3)
             rowIf("!Принятый расход воздуха для проветривания 3-го очист.забоя         !", held,
-                  face.SeriesQ[3]);
+                  face.SeriesQ[3] / div);
     }
     if (d.SeriesNo == 0) {
         if (OzSchemeFreshening(face.SchemeCode))
             res("!Расход воздуха на подсвежение                                      !",
-                &TOzRes::Qdop);
+                &TOzRes::Qdop, div);
     } else if (inSeries) {
         rowIf("!Расход воздуха на подсвежение 1-го очистного забоя                 !", held,
-              face.QdopPos[1]);
+              face.QdopPos[1] / div);
         rowIf("!Расход воздуха на подсвежение 2-го очистного забоя                 !", held,
-              face.QdopPos[2]);
+              face.QdopPos[2] / div);
         if (d.SeriesNo == 3)
             rowIf("!Расход воздуха на подсвежение 3-го очистного забоя                 !", held,
-                  face.QdopPos[3]);
+                  face.QdopPos[3] / div);
     }
-    res("!Расход воздуха для проветривания выемочного участка                !", &TOzRes::Quch);
+    res("!Расход воздуха для проветривания выемочного участка                !", &TOzRes::Quch, div);
     row("!Расход воздуха для проветривания подготовительных выработок        !", d.Qdev / div);
     row("!Утечки воздуха через перемычки,изолирующие ВУ от старых ВП         !", d.QleakSection / div);
     res("!Макс.площадь поперечного сечения призаб.пространства оч.выр-ки, м2 !", &TOzRes::SozMax);

@@ -9,6 +9,7 @@
 #include "NetworkArrays.h"
 #include "SchemeConsistency.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -436,6 +437,11 @@ QString WriteNetworkTablesText(const TNetworkTables& t, const TTablesTextHeader&
 }
 
 QString WriteNetworkTablesText(bool logReplacedCells) {
+    return WriteNetworkTablesText(NetworkTables(), ProgramTablesTextHeader(), StampData, StampLists,
+                                  logReplacedCells ? LogMessageCallback : TLogMessageProc());
+}
+
+TTablesTextHeader ProgramTablesTextHeader() {
     TTablesTextHeader h;
     h.SchemeName = SchemeName;
     h.SchemeVariant = SchemeVariant;
@@ -446,8 +452,50 @@ QString WriteNetworkTablesText(bool logReplacedCells) {
     h.MineTemperature = MineTemperature;
     h.OutsidePressure = OutsidePressure;
     h.MinePressure = MinePressure;
-    return WriteNetworkTablesText(NetworkTables(), h, StampData, StampLists,
-                                  logReplacedCells ? LogMessageCallback : TLogMessageProc());
+    return h;
+}
+
+namespace {
+
+const QString kKeptResultsTag = QStringLiteral("r;");
+const QString kKeptResultsVersion = QStringLiteral("1");
+
+// The text as the file holds it (single-byte), with the context.
+QString keptResultsFingerprint(const QString& text, const QString& context) {
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    h.addData(text.toUtf8());
+    h.addData(QByteArrayView("\n"));
+    h.addData(context.toUtf8());
+    return QString::fromLatin1(h.result().toHex());
+}
+
+} // namespace
+
+QString KeptResultsRecordText(const QString& text, bool current, const QString& context) {
+    const QString print =
+        current ? keptResultsFingerprint(CodePage1251::decode(CodePage1251::encode(text)), context)
+                : QString();
+    return kKeptResultsTag + kKeptResultsVersion + QLatin1Char(';') + print + QStringLiteral(";#") +
+           kCrLf;
+}
+
+TKeptResultsSaid KeptResultsSaid(const QString& text, const QString& context) {
+    // The record stands last; what stands before it is what it speaks of.
+    const QString end = QStringLiteral("#") + kCrLf;
+    if (!text.endsWith(end))
+        return TKeptResultsSaid::Nothing;
+    const qsizetype lineStart = text.lastIndexOf(QLatin1Char('\n'), text.size() - end.size()) + 1;
+    if (QStringView(text).mid(lineStart).startsWith(kKeptResultsTag) == false)
+        return TKeptResultsSaid::Nothing;
+    const QStringList fields =
+        text.mid(lineStart, text.size() - end.size() - lineStart).split(QLatin1Char(';'));
+    if (fields.size() < 3 || fields[1] != kKeptResultsVersion)
+        return TKeptResultsSaid::Nothing;
+    if (fields[2].isEmpty())
+        return TKeptResultsSaid::Earlier;
+    return fields[2] == keptResultsFingerprint(text.left(lineStart), context)
+               ? TKeptResultsSaid::Current
+               : TKeptResultsSaid::Earlier;
 }
 
 QString DataFileText(const QByteArray& bytes) {

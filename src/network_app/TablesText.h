@@ -55,6 +55,24 @@ QString WriteNetworkTablesText(const TNetworkTables& tables, const TTablesTextHe
 // logReplacedCells the replaced cells go unreported (a text written only to
 // be compared).
 QString WriteNetworkTablesText(bool logReplacedCells = true);
+// The header of the text from the program's globals.
+TTablesTextHeader ProgramTablesTextHeader();
+
+// ---- what a text says of the results it keeps
+// A record of a tag that every reader of the text skips (a lowercase
+// letter), written last, after the records it speaks of. It says whether the
+// flows, depressions and pressures the text keeps were made on the data the
+// text holds: when they were, it carries a fingerprint of the text before it
+// and of `context` (what else a run reads: the drawing's nodes, the
+// calculation settings), so that data changed by another program, or other
+// settings, no longer count as theirs.
+QString KeptResultsRecordText(const QString& text, bool current, const QString& context);
+enum class TKeptResultsSaid {
+    Nothing, // no record: a text written elsewhere or before the record
+    Current, // made on these data, which nobody changed since
+    Earlier  // made on earlier data, or the data changed since
+};
+TKeptResultsSaid KeptResultsSaid(const QString& text, const QString& context);
 
 // The replacement a cell gets from the writer; true when it changed.
 bool SanitizeTablesCell(QString& cell);

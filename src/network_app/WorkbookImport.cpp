@@ -15,10 +15,13 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -128,43 +131,146 @@ void say(const TMessageProc& message, const QString& text) {
 }
 
 // Moves apart the nodes that lie at one rounded position: for every pair in
-// row order the later node's X grows by 1, at most ten passes. The positions
-// are hashed, so a pass over thousands of nodes stays near linear.
+// row order the later node's X grows by 1, at most ten passes; a node moved
+// in a pass meets the nodes at its new place later in the same pass.
+//
+// Done pair by pair, n nodes at one place would make n²/2 moves. Here the
+// nodes still to come in a pass stand in buckets by their rounded place, and
+// the turn of a node moves the buckets at its place as wholes: a bucket
+// carries the metres all its nodes have moved (its shift), and of two
+// buckets that meet, the smaller joins the larger, so that a node changes
+// buckets only a logarithmic number of times. X is held in hundredths, as
+// the grid writes it; a node whose X ends in exactly a half rounds to the
+// even neighbour, so a move takes it two places on or leaves it where it
+// was: such nodes keep buckets of their own.
+struct TNodeSpread {
+    // The place of a bucket: rounded X and Y, and how X relates to it.
+    enum TSide { sideWhole, sideHalfAbove, sideHalfBelow };
+    struct TPlace {
+        int32_t X, Y;
+        TSide Side;
+        friend bool operator<(const TPlace& a, const TPlace& b) {
+            return std::tie(a.X, a.Y, a.Side) < std::tie(b.X, b.Y, b.Side);
+        }
+    };
+    struct TBucket {
+        std::vector<int> Nodes;
+        qint64 Shift = 0; // hundredths every node of the bucket has moved
+        TPlace Place{};
+    };
+
+    std::vector<qint64> Base; // hundredths, before the bucket's shift
+    std::vector<int32_t> RoundY;
+    std::vector<int> Owner, Slot;
+    std::vector<TBucket> Buckets;
+    std::map<TPlace, int> AtPlace;
+
+    static TPlace placeOf(qint64 hundredths, int32_t roundY) {
+        const int32_t x = RoundEven(double(hundredths) / 100.0);
+        TSide side = sideWhole;
+        if (((hundredths % 100) + 100) % 100 == 50)
+            side = qint64(x) * 100 < hundredths ? sideHalfAbove : sideHalfBelow;
+        return {x, roundY, side};
+    }
+    qint64 xOf(int node) const { return Base[size_t(node)] + Buckets[size_t(Owner[size_t(node)])].Shift; }
+
+    void remove(int node) {
+        TBucket& b = Buckets[size_t(Owner[size_t(node)])];
+        const int slot = Slot[size_t(node)];
+        b.Nodes[size_t(slot)] = b.Nodes.back();
+        Slot[size_t(b.Nodes[size_t(slot)])] = slot;
+        b.Nodes.pop_back();
+    }
+    // Puts bucket `id` (already shifted) at `place`, joining the bucket there.
+    void put(int id, const TPlace& place) {
+        auto [it, fresh] = AtPlace.try_emplace(place, id);
+        Buckets[size_t(id)].Place = place;
+        if (fresh)
+            return;
+        int big = it->second, small = id;
+        if (Buckets[size_t(big)].Nodes.size() < Buckets[size_t(small)].Nodes.size())
+            std::swap(big, small);
+        TBucket& to = Buckets[size_t(big)];
+        TBucket& from = Buckets[size_t(small)];
+        for (int node : from.Nodes) {
+            Base[size_t(node)] += from.Shift - to.Shift;
+            Owner[size_t(node)] = big;
+            Slot[size_t(node)] = int(to.Nodes.size());
+            to.Nodes.push_back(node);
+        }
+        from.Nodes.clear();
+        to.Place = place;
+        it->second = big;
+    }
+
+    // One pass over x (hundredths); true when a node moved.
+    bool pass(std::vector<qint64>& x) {
+        const int n = int(x.size());
+        Buckets.clear();
+        AtPlace.clear();
+        Base = x;
+        Owner.assign(size_t(n), -1);
+        Slot.assign(size_t(n), 0);
+        for (int i = 0; i < n; ++i) {
+            const TPlace place = placeOf(x[size_t(i)], RoundY[size_t(i)]);
+            auto [it, fresh] = AtPlace.try_emplace(place, int(Buckets.size()));
+            if (fresh) {
+                Buckets.push_back(TBucket{});
+                Buckets.back().Place = place;
+            }
+            TBucket& b = Buckets[size_t(it->second)];
+            Owner[size_t(i)] = it->second;
+            Slot[size_t(i)] = int(b.Nodes.size());
+            b.Nodes.push_back(i);
+        }
+        bool moved = false;
+        for (int a = 0; a < n; ++a) {
+            x[size_t(a)] = xOf(a);
+            const TPlace at = Buckets[size_t(Owner[size_t(a)])].Place;
+            remove(a);
+            // Every node still to come at a's rounded place moves one metre.
+            int taken[3] = {-1, -1, -1};
+            for (TSide side : {sideWhole, sideHalfAbove, sideHalfBelow}) {
+                const auto it = AtPlace.find({at.X, at.Y, side});
+                if (it == AtPlace.end())
+                    continue;
+                const int id = it->second;
+                AtPlace.erase(it);
+                if (Buckets[size_t(id)].Nodes.empty())
+                    continue;
+                Buckets[size_t(id)].Shift += 100;
+                taken[side] = id;
+                moved = true;
+            }
+            if (taken[sideWhole] >= 0)
+                put(taken[sideWhole], {at.X + 1, at.Y, sideWhole});
+            if (taken[sideHalfAbove] >= 0)
+                put(taken[sideHalfAbove], {at.X + 2, at.Y, sideHalfBelow});
+            if (taken[sideHalfBelow] >= 0)
+                put(taken[sideHalfBelow], {at.X, at.Y, sideHalfAbove});
+        }
+        return moved;
+    }
+};
+
 void separateCoincidingNodes(TAStringGrid& grid, int firstRow, int endRow, int xCol, int yCol) {
     const int n = endRow - firstRow;
     if (n < 2)
         return;
-    std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
+    std::vector<qint64> x(static_cast<size_t>(n));
+    TNodeSpread spread;
+    spread.RoundY.resize(size_t(n));
     for (int i = 0; i < n; ++i) {
-        x[size_t(i)] = TextToFloatDef(grid.Cells(xCol, firstRow + i), 0.0);
-        y[size_t(i)] = TextToFloatDef(grid.Cells(yCol, firstRow + i), 0.0);
+        x[size_t(i)] = qint64(std::llround(TextToFloatDef(grid.Cells(xCol, firstRow + i), 0.0) * 100));
+        spread.RoundY[size_t(i)] = RoundEven(TextToFloatDef(grid.Cells(yCol, firstRow + i), 0.0));
     }
-    auto key = [&](int i) {
-        return (qint64(RoundEven(x[size_t(i)])) << 32) ^ qint64(uint32_t(RoundEven(y[size_t(i)])));
-    };
-    for (int pass = 0; pass < 10; ++pass) {
-        std::map<qint64, std::set<int>> at;
-        for (int i = 0; i < n; ++i)
-            at[key(i)].insert(i);
-        bool moved = false;
-        for (int a = 0; a < n; ++a) {
-            auto it = at.find(key(a));
-            if (it == at.end())
-                continue;
-            // Every later node at a's position moves one to the right.
-            std::vector<int> later(it->second.upper_bound(a), it->second.end());
-            for (int b : later) {
-                at[key(b)].erase(b);
-                const QString text = fixed(x[size_t(b)] + 1.0, 2);
-                grid.SetCells(xCol, firstRow + b, text);
-                x[size_t(b)] = TextToFloatDef(text, 0.0);
-                at[key(b)].insert(b);
-                moved = true;
-            }
-        }
-        if (!moved)
+    const std::vector<qint64> before = x;
+    for (int pass = 0; pass < 10; ++pass)
+        if (!spread.pass(x))
             break;
-    }
+    for (int i = 0; i < n; ++i)
+        if (x[size_t(i)] != before[size_t(i)])
+            grid.SetCells(xCol, firstRow + i, fixed(double(x[size_t(i)]) / 100.0, 2));
 }
 
 // The first row after the last row of the grid's data that holds any text.
@@ -199,11 +305,11 @@ enum TNodeHeading {
 const THeading kNodeSheetHeadings[kNodeHeadings] = {
     {"Узел ", " Отсутствует столбец Узел"},
     {"Х м", " Отсутствует столбец Х м"}, // Cyrillic Х
-    {"Y м", " Отсутствует столбец У м"},
+    {"Y м", " Отсутствует столбец Y м"}, // Latin Y, as the heading
     {"Z м", " Отсутствует столбец Z м"},
-    {"X граф.", " Отсутствует столбец Х граф. Имеется новая версия программы Frimsel, "
+    {"X граф.", " Отсутствует столбец X граф. Имеется новая версия программы Frimsel, "
                 "поддерживающая экспорт экранных координат."},
-    {"Y граф.", " Отсутствует столбец У граф"},
+    {"Y граф.", " Отсутствует столбец Y граф."},
     {"Поверхностный", " Отсутствует столбец Поверхностный"},
     {"Выход", ""}};
 
@@ -239,32 +345,43 @@ const THeading kBranchSheetHeadings[kBranchHeadings] = {
     {"Пласт ", ""},
     {"Тип ветви ", ""}};
 
-// The column of every heading (0 when missing), with the messages in order.
+// The column of every heading (0 when missing); the note of each missing
+// column goes to `notes`, in order, with its sheet.
 template <size_t N>
 std::array<int, N> findColumns(const TSheetCells& sheet, const THeading (&headings)[N],
-                               const TMessageProc& message) {
+                               QStringList& notes) {
     std::array<int, N> cols{};
     for (size_t i = 0; i < N; ++i) {
         const QString text = QString::fromUtf8(headings[i].Text);
         cols[i] = headings[i].Prefix ? sheet.ColumnStartingWith(text) : sheet.Column(text);
         if (!cols[i] && *headings[i].Missing)
-            say(message, QString::fromUtf8(headings[i].Missing));
+            notes << QStringLiteral("Лист \"%1\":").arg(sheet.Sheet().Name()) +
+                         QString::fromUtf8(headings[i].Missing);
     }
     return cols;
 }
 
-// Ends the import, naming every column of `needed` that the sheet lacks:
-// without them no row can be read.
+// Why no row of the sheet can be read: it is empty, it has no headings in
+// their row, or it lacks columns of `needed`; nothing when it can be read.
 template <size_t N>
-void requireColumns(const TSheetCells& sheet, const THeading (&headings)[N],
-                    const std::array<int, N>& cols, std::initializer_list<int> needed) {
+QStringList missingColumns(const TSheetCells& sheet, const THeading (&headings)[N],
+                           const std::array<int, N>& cols, std::initializer_list<int> needed) {
+    const QString name = sheet.Sheet().Name();
+    if (sheet.Sheet().CellCount() == 0)
+        return {QStringLiteral("Лист \"%1\" пуст.").arg(name)};
+    bool headed = false;
+    for (int c = 1; c <= sheet.Sheet().LastCol() && !headed; ++c)
+        headed = !sheet.Empty(TSheetCells::kHeadingRow, c);
+    if (!headed)
+        return {QStringLiteral("В листе \"%1\" нет заголовков столбцов в строке %2.")
+                    .arg(name)
+                    .arg(TSheetCells::kHeadingRow)};
     QStringList missing;
     for (int i : needed)
         if (!cols[size_t(i)])
             missing << QStringLiteral("В листе \"%1\" нет столбца \"%2\".")
-                           .arg(sheet.Sheet().Name(), QString::fromUtf8(headings[i].Text));
-    if (!missing.isEmpty())
-        fail(kImportOtherError, missing.join(QLatin1Char('\n')));
+                           .arg(name, QString::fromUtf8(headings[i].Text));
+    return missing;
 }
 
 // Whether a sheet row holds nothing in any of the columns read.
@@ -273,9 +390,33 @@ bool rowEmpty(const TSheetCells& sheet, int row, const std::array<int, N>& cols)
     return std::all_of(cols.begin(), cols.end(), [&](int col) { return sheet.Empty(row, col); });
 }
 
+// Tells how far the import has come, every so many rows; ends the import
+// when the user stops it.
+class TImportSteps {
+public:
+    TImportSteps(const TImportProgressProc& progress, int total)
+        : m_progress(progress), m_total(std::max(total, 1)) {}
+    void Step(int rows = 1) {
+        m_done += rows;
+        if (m_progress && (m_done - m_told >= kEvery || m_done >= m_total)) {
+            m_told = m_done;
+            if (!m_progress(std::min(m_done, m_total), m_total))
+                fail(kImportStopped, QString());
+        }
+    }
+    static constexpr int kEvery = 200;
+
+private:
+    const TImportProgressProc& m_progress;
+    int m_total;
+    int m_done = 0;
+    int m_told = 0;
+};
+
 int importScheme(const QString& fileName, bool wholeScheme, TAStringGrid& data, TAStringGrid& nodes,
                  TAStringGrid& fans, int32_t& coordKind, TImportArrays& arrays,
-                 const TGCollFigure* scheme, const TMessageProc& message) {
+                 const TGCollFigure* scheme, const TMessageProc& message,
+                 const TImportProgressProc& progress) {
     arrays = TImportArrays{};
     arrays.Polylines.resize(10);
 
@@ -285,8 +426,12 @@ int importScheme(const QString& fileName, bool wholeScheme, TAStringGrid& data, 
                    TWorkbookBounds::ForImport({QStringLiteral("Узлы"), QStringLiteral("Ветви")})))
         fail(kImportWrongFile, reason);
     const TWorkbookSheet* nodeSheet = book.Sheet(QStringLiteral("Узлы"));
+    const TWorkbookSheet* branchSheet = book.Sheet(QStringLiteral("Ветви"));
+    const QString noBranchSheet = QStringLiteral("Отсутствует лист \"Ветви\".");
     if (!nodeSheet)
-        fail(kImportNoNodeSheet, QString());
+        fail(kImportNoNodeSheet, branchSheet ? QString() : noBranchSheet);
+    if (!branchSheet)
+        fail(kImportOtherError, noBranchSheet);
 
     // Numbers the scheme has, looked up once.
     QSet<int32_t> schemeNodes, schemeBranches;
@@ -300,36 +445,44 @@ int importScheme(const QString& fileName, bool wholeScheme, TAStringGrid& data, 
     // The cells refused on both sheets, named together at the end.
     TWorkbookCellErrors errors;
 
-    // ---- nodes
+    // ---- the columns of both sheets, told together
     const TSheetCells ns(*nodeSheet, errors);
-    const std::array<int, kNodeHeadings> nc = findColumns(ns, kNodeSheetHeadings, message);
+    const TSheetCells bs(*branchSheet, errors);
+    QStringList notes;
+    const std::array<int, kNodeHeadings> nc = findColumns(ns, kNodeSheetHeadings, notes);
+    const std::array<int, kBranchHeadings> bc = findColumns(bs, kBranchSheetHeadings, notes);
     coordKind = nc[nhScreenX] ? 2 : 1;
     // A node's surface flag is "Да" in either of its two columns, so neither
     // can be done without.
-    requireColumns(ns, kNodeSheetHeadings, nc, {nhNumber, nhX, nhY, nhZ, nhSurface, nhExit});
-    if (coordKind == 2)
-        requireColumns(ns, kNodeSheetHeadings, nc, {nhScreenY});
+    QStringList missing = missingColumns(ns, kNodeSheetHeadings, nc,
+                                         {nhNumber, nhX, nhY, nhZ, nhSurface, nhExit});
+    if (coordKind == 2 && missing.isEmpty())
+        missing << missingColumns(ns, kNodeSheetHeadings, nc, {nhScreenY});
+    missing << missingColumns(bs, kBranchSheetHeadings, bc, {bhNumber, bhStart, bhEnd});
+    if (!missing.isEmpty())
+        fail(kImportOtherError, missing.join(QLatin1Char('\n')));
+    const int nodeLast = ns.LastRow();
+    const int branchLast = bs.LastRow();
+    TImportSteps steps(progress, std::max(0, nodeLast - TSheetCells::kFirstDataRow + 1) +
+                                     std::max(0, branchLast - TSheetCells::kFirstDataRow + 1));
 
+    // ---- nodes
     if (nodes.ColCount() < kNodeScreenYCol + 1)
         nodes.SetColCount(kNodeScreenYCol + 1);
     const int nodeStart = wholeScheme ? nodes.FixedRows() : nodes.RowCount();
     int g = nodeStart;
-    for (int row = TSheetCells::kFirstDataRow; row <= ns.LastRow(); ++row) {
-        const bool empty = rowEmpty(ns, row, nc);
-        if (!empty) {
-            int32_t number = 0;
-            if (!ns.Integer(row, nc[nhNumber], number))
-                continue;
-            if (!wholeScheme && schemeNodes.contains(number))
-                continue;
-        }
+    for (int row = TSheetCells::kFirstDataRow; row <= nodeLast; ++row) {
+        steps.Step();
+        // A row with nothing in it is no node.
+        if (rowEmpty(ns, row, nc))
+            continue;
+        int32_t number = 0;
+        if (!ns.Integer(row, nc[nhNumber], number))
+            continue;
+        if (!wholeScheme && schemeNodes.contains(number))
+            continue;
         ensureRow(nodes, g);
         ClearGridRow(nodes, g);
-        // A row with nothing in it stays an empty row.
-        if (empty) {
-            ++g;
-            continue;
-        }
         nodes.SetCells(ncNumber, g, ns.Text(row, nc[nhNumber]));
         nodes.SetCells(ncX, g, fixed(ns.Number(row, nc[nhX]), 2));
         nodes.SetCells(ncY, g, fixed(ns.Number(row, nc[nhY]), 2));
@@ -347,35 +500,32 @@ int importScheme(const QString& fileName, bool wholeScheme, TAStringGrid& data, 
     SetGridRowCount(nodes, nodeEnd);
 
     // ---- branches
-    const TWorkbookSheet* branchSheet = book.Sheet(QStringLiteral("Ветви"));
-    if (!branchSheet)
-        fail(kImportOtherError, QStringLiteral("В книге нет листа \"Ветви\"."));
-    const TSheetCells bs(*branchSheet, errors);
-    const std::array<int, kBranchHeadings> bc = findColumns(bs, kBranchSheetHeadings, message);
-    requireColumns(bs, kBranchSheetHeadings, bc, {bhNumber, bhStart, bhEnd});
-
     g = wholeScheme ? data.FixedRows() : data.RowCount();
     // Imported fans go after the fans already in the grid.
     const int fanStart = wholeScheme ? fans.FixedRows() : endOfUsedRows(fans);
     const int fanRowsBefore = fans.RowCount();
     int m = 0;
-    for (int row = TSheetCells::kFirstDataRow; row <= bs.LastRow(); ++row) {
-        const bool empty = rowEmpty(bs, row, bc);
+    // An empty sheet row between branches leaves an empty grid row; the
+    // blank rows after the last branch (a sheet once longer) leave none.
+    int blankRows = 0;
+    for (int row = TSheetCells::kFirstDataRow; row <= branchLast; ++row) {
+        steps.Step();
+        if (rowEmpty(bs, row, bc)) {
+            ++blankRows;
+            continue;
+        }
         TBranchRuxel rec;
-        if (!empty) {
-            if (!bs.Integer(row, bc[bhNumber], rec.Number))
-                continue;
-            if (!wholeScheme &&
-                (schemeBranches.contains(rec.Number) || schemeBranches.contains(-rec.Number)))
-                continue;
+        if (!bs.Integer(row, bc[bhNumber], rec.Number))
+            continue;
+        if (!wholeScheme &&
+            (schemeBranches.contains(rec.Number) || schemeBranches.contains(-rec.Number)))
+            continue;
+        for (; blankRows > 0; --blankRows, ++g) {
+            ensureRow(data, g);
+            ClearGridRow(data, g);
         }
         ensureRow(data, g);
         ClearGridRow(data, g);
-        // An empty sheet row leaves an empty grid row.
-        if (empty) {
-            ++g;
-            continue;
-        }
         bs.Integer(row, bc[bhStart], rec.StartKey);
         bs.Integer(row, bc[bhEnd], rec.EndKey);
         data.SetCells(dcNumber, g, bs.Text(row, bc[bhNumber]));
@@ -383,16 +533,17 @@ int importScheme(const QString& fileName, bool wholeScheme, TAStringGrid& data, 
         data.SetCells(dcEndNode, g, bs.Text(row, bc[bhEnd]));
         if (bc[bhName])
             data.SetCells(dcName, g, TextToSingleLine(bs.Text(row, bc[bhName])));
-        // What the airway is solved with: never taken as 0 from an empty cell.
+        // A cell left empty is not given: it stays empty, and the run names
+        // what it cannot do without (an airway's resistance), as for typed
+        // data. A value that is given is a number of its range.
         const TNumberRange notNegative = TNumberRange::NotNegative();
-        if (bc[bhLength])
-            data.SetCells(dcLength, g, fixed(bs.Number(row, bc[bhLength], notNegative), 2));
-        if (bc[bhSection])
-            data.SetCells(dcSection, g, fixed(bs.Number(row, bc[bhSection], notNegative), 2));
-        const double r = bc[bhR] ? bs.Number(row, bc[bhR], notNegative) : 0.0;
-        if (bc[bhR])
-            data.SetCells(dcResistance, g, fixed(r, 5));
-        // An empty inclination or height is not given, as without its column.
+        if (const auto length = bs.OptionalNumber(row, bc[bhLength], notNegative))
+            data.SetCells(dcLength, g, fixed(*length, 2));
+        if (const auto section = bs.OptionalNumber(row, bc[bhSection], notNegative))
+            data.SetCells(dcSection, g, fixed(*section, 2));
+        const std::optional<double> r = bs.OptionalNumber(row, bc[bhR], notNegative);
+        if (r)
+            data.SetCells(dcResistance, g, fixed(*r, 5));
         if (const auto angle =
                 bs.OptionalNumber(row, bc[bhAngle], TNumberRange::Between(-90.0, 90.0)))
             data.SetCells(dcInclination, g, fixed(*angle, 2));
@@ -401,15 +552,16 @@ int importScheme(const QString& fileName, bool wholeScheme, TAStringGrid& data, 
         // No additional depression: no fan.
         const std::optional<double> depression = bs.OptionalNumber(row, bc[bhDepression]);
         const bool fan = depression && TextToFloatDef(fixed(*depression, 1), 0.0) != 0.0;
-        // No total resistance: no regulator; a fan takes it as its curve.
+        // No total resistance: no regulator; a fan takes it as its curve, so
+        // a fan cannot do without it.
         double rTotal = 0.0;
         if (bc[bhRTotal])
             rTotal = fan ? bs.Number(row, bc[bhRTotal], notNegative)
                          : bs.OptionalNumber(row, bc[bhRTotal], notNegative).value_or(0.0);
-        if (bc[bhR]) {
+        if (r) {
             // The part of the total resistance beyond the airway's own is the
-            // regulator's.
-            const double d = rTotal - r;
+            // regulator's; without the airway's own there is no telling.
+            const double d = rTotal - *r;
             data.SetCells(dcSetRegulator, g, d > 1e-7 ? fixed(d, 2) : QString());
         }
         if (depression)
@@ -472,7 +624,10 @@ int importScheme(const QString& fileName, bool wholeScheme, TAStringGrid& data, 
         value(ncPressure, e.Extra);
         arrays.Nodes << e;
     }
-    return bs.LastRow();
+    // The columns the workbook lacks, told once the import stands.
+    if (!notes.isEmpty())
+        say(message, notes.join(QLatin1Char('\n')));
+    return branchLast;
 }
 
 } // namespace
@@ -480,10 +635,11 @@ int importScheme(const QString& fileName, bool wholeScheme, TAStringGrid& data, 
 int ImportSchemeWorkbook(const QString& fileName, bool wholeScheme, TAStringGrid& tablData,
                          TAStringGrid& tablDavl, TAStringGrid& tablVen, int32_t& coordKind,
                          TImportArrays& arrays, const TGCollFigure* scheme,
-                         const TMessageProc& message, QString* detail) {
+                         const TMessageProc& message, QString* detail,
+                         const TImportProgressProc& progress) {
     try {
         return importScheme(fileName, wholeScheme, tablData, tablDavl, tablVen, coordKind, arrays,
-                            scheme, message);
+                            scheme, message, progress);
     } catch (const EImportFailure& e) {
         if (detail)
             *detail = e.Detail;
@@ -499,7 +655,12 @@ QString SchemeImportFailureMessage(int code, const QString& fileName, const QStr
     switch (code) {
     case kImportNoNodeSheet:
     case -4:
-        return QStringLiteral("Отсутствует лист \"Узлы\".");
+        // The other sheet named too when it is missing as well.
+        return QStringLiteral("Отсутствует лист \"Узлы\".") +
+               (detail.isEmpty() ? QString() : QStringLiteral("\n") + detail);
+    case kImportStopped:
+        return QStringLiteral("Импорт схемы из \"") + fileName +
+               QStringLiteral("\" остановлен; открытая схема не изменена.");
     case kImportWrongFile:
         return WorkbookRefusalMessage(detail);
     default:
@@ -507,6 +668,14 @@ QString SchemeImportFailureMessage(int code, const QString& fileName, const QStr
         return QStringLiteral("Произошла ошибка при импорте данных из \"") + fileName +
                QLatin1Char('"') + (detail.isEmpty() ? QString() : QStringLiteral(":\n") + detail);
     }
+}
+
+TNumberRange MeasuredFlowRange() {
+    TNumberRange range;
+    range.Min = 0;
+    range.MinIncluded = false;
+    range.Max = kMaxMeasuredFlow;
+    return range;
 }
 
 int ImportActualFlowsWorkbook(const QString& fileName, TGCollFigure& scheme,
@@ -544,9 +713,11 @@ int ImportActualFlowsWorkbook(const QString& fileName, TGCollFigure& scheme,
         }
         if (n <= 0 || noFlow)
             continue;
+        // A measured flow is above 0 (-1 is the mark of no flow) and below
+        // what any mine carries; a slip such as 1e300 is named.
         double flow = 0;
         if (!ReadWorkbookNumber(*sheet, row, 2, QStringLiteral("Фактический расход"),
-                                TNumberRange(), flow, why)) {
+                                MeasuredFlowRange(), flow, why)) {
             errors.Add(why);
             continue;
         }

@@ -10,12 +10,14 @@
 // were.
 
 #include "CadData.h"
+#include "ANumberField.h"
 #include "NetworkTables.h"
 
 #include <QString>
 #include <QVector>
 
 #include <cstdint>
+#include <functional>
 
 class TAStringGrid;
 class TGCollFigure;
@@ -24,6 +26,11 @@ class TGCollFigure;
 constexpr int kImportOtherError = -1;
 constexpr int kImportWrongFile = -2;
 constexpr int kImportNoNodeSheet = -3;
+// The user stopped the import.
+constexpr int kImportStopped = -5;
+
+// How far an import has come (rows read of all); false stops it.
+using TImportProgressProc = std::function<bool(int done, int total)>;
 
 // What the scheme document's build consumes (ImportedBranches,
 // ImportedNodes, ImportedPolyRecs), filled by one import.
@@ -44,22 +51,30 @@ constexpr int kNodeScreenYCol = 9;
 // and branches whose numbers `scheme` has (a branch also by its negative)
 // are skipped, and the fans go after the fans already in tablVen.
 // coordKind becomes 2 for a node sheet with screen coordinates ("X граф."),
-// else 1. Every missing column is reported through `message`, in order; a
-// column no row can be read without (a node's number, coordinates and both
-// surface columns, a branch's number and nodes) ends the import, named.
-// Every number the network is built or solved with is a value of its range:
-// an empty cell is taken only where it means something plain (no
-// inclination or height given: the cell stays empty; no additional
-// depression: no fan; no total resistance: no regulator, though a fan needs
-// it), and a row with nothing in it is an empty row; every other cell that
-// is empty, no number or out of range is named by sheet, row, column and
-// heading, all of them in one failure (the first ten, then how many more).
+// else 1. The columns missing from either sheet are told through `message`
+// in one text, each with its sheet, once the import stands; a column no row
+// can be read without (a node's number, coordinates and both surface
+// columns, a branch's number and nodes), a missing sheet and a sheet
+// without headings end the import, all of them named in one failure.
+// A cell left empty is not given and stays empty (length, section, an
+// airway's resistance, inclination, height: the run names what it cannot
+// do without, as for typed data; no additional depression: no fan; no total
+// resistance: no regulator, though a fan needs it as its curve), a blank
+// node row is no node and a blank branch row between branches an empty
+// grid row (those after the last branch leave none). A number
+// that is given is a value of its range; every node and branch number, node
+// coordinate and given value that is no number or out of range is named by
+// sheet, row, column and heading, all in one failure (the first ten, then
+// how many more). Nodes at one rounded place are moved apart along X in row
+// order (near-linear in the rows). `progress` hears how far the rows have
+// come, and may stop the import (kImportStopped).
 // Returns the last used row of "Ветви" (0 or more), or a failure code; the
 // reason of a failure goes to `detail` when given.
 int ImportSchemeWorkbook(const QString& fileName, bool wholeScheme, TAStringGrid& tablData,
                          TAStringGrid& tablDavl, TAStringGrid& tablVen, int32_t& coordKind,
                          TImportArrays& arrays, const TGCollFigure* scheme,
-                         const TMessageProc& message, QString* detail = nullptr);
+                         const TMessageProc& message, QString* detail = nullptr,
+                         const TImportProgressProc& progress = {});
 
 // The driver's message for a failure code of ImportSchemeWorkbook; a
 // workbook the reader refused is named with the reader's reason, the
@@ -68,13 +83,19 @@ int ImportSchemeWorkbook(const QString& fileName, bool wholeScheme, TAStringGrid
 QString SchemeImportFailureMessage(int code, const QString& fileName,
                                    const QString& detail = QString());
 
+// The measured flows a workbook may give, in the user's units: above 0 and
+// not above kMaxMeasuredFlow, far beyond any mine's.
+constexpr double kMaxMeasuredFlow = 100000.0;
+TNumberRange MeasuredFlowRange();
+
 // Reads "Лист1": A1 must be exactly "Факт"; from row 2 on, column A a branch
 // number and column B its measured flow, rounded to a whole number (halves to
 // even). Each listed branch of `scheme` takes the flow as its actual flow;
 // rows with a number of 0 or below or an empty flow are skipped, and
 // branches not listed keep theirs. A row whose number is no whole number, or
-// whose flow is no number, is named in one message after the others are
-// taken, and its branch keeps its flow. Messages go through `message`; a
+// whose flow is no number or outside MeasuredFlowRange (0, -1 and 1e300
+// among them), is named in one message after the others are taken, and its
+// branch keeps its flow. Messages go through `message`; a
 // workbook the reader refused is named with its reason.
 // Returns how many branches took a flow, -1 when the workbook was refused.
 int ImportActualFlowsWorkbook(const QString& fileName, TGCollFigure& scheme,

@@ -24,7 +24,33 @@ void eachCell(const QRectF& r, F&& f) {
 }
 } // namespace
 
+namespace {
+// The rectangle an upright box's polygon is (four corners, the first maybe
+// repeated at the end); false for any other shape.
+bool uprightBox(const QPolygonF& p, QRectF& box) {
+    const qsizetype n = p.size() == 5 && p[0] == p[4] ? 4 : p.size();
+    if (n != 4)
+        return false;
+    box = p.boundingRect();
+    for (qsizetype i = 0; i < 4; ++i)
+        if ((p[i].x() != box.left() && p[i].x() != box.right()) ||
+            (p[i].y() != box.top() && p[i].y() != box.bottom()) ||
+            p[i] == p[(i + 1) % 4] || (p[i].x() != p[(i + 1) % 4].x() &&
+                                       p[i].y() != p[(i + 1) % 4].y()))
+            return false;
+    return true;
+}
+} // namespace
+
 double SharedArea(const QPolygonF& a, const QPolygonF& b) {
+    // Most labels are upright boxes: their shared area is that of the boxes'
+    // overlap, without cutting polygons, which a packed drawing of thousands
+    // of labels would do millions of times.
+    QRectF ra, rb;
+    if (uprightBox(a, ra) && uprightBox(b, rb)) {
+        const QRectF shared = ra.intersected(rb);
+        return shared.isEmpty() ? 0.0 : shared.width() * shared.height();
+    }
     const QPolygonF shared = a.intersected(b);
     double area = 0;
     for (qsizetype i = 0, n = shared.size(); i < n; ++i) {
@@ -53,15 +79,23 @@ double TLabelRoom::Covered(const QPolygonF& area) const {
     if (bounds.width() > 50.0 * kCell || bounds.height() > 50.0 * kCell)
         return 0;
     double covered = 0;
-    QVector<int> seen;
+    // Each taken area once, however many of the cells it touches: a stamp
+    // per look-up rather than a list searched for every area met.
+    ++m_lookup;
+    m_seen.resize(size_t(m_taken.size()), 0);
+    // A place covered whole is as bad as can be: where thousands of labels
+    // crowd (nodes a pixel apart) it is not measured further.
+    const double whole = bounds.width() * bounds.height();
     eachCell(bounds, [&](quint64 key) {
         const auto it = m_cells.constFind(key);
         if (it == m_cells.constEnd())
             return;
         for (int i : *it) {
-            if (seen.contains(i))
+            if (covered >= whole && whole > 0)
+                return;
+            if (m_seen[size_t(i)] == m_lookup)
                 continue;
-            seen << i;
+            m_seen[size_t(i)] = m_lookup;
             if (m_taken[i].boundingRect().intersects(bounds))
                 if (const double shared = SharedArea(area, m_taken[i]); shared > 1.0)
                     covered += shared;

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <vector>
+
 class TGCanvas;
 struct TGFontRec;
 
@@ -41,6 +43,9 @@ private:
     // that a look-up stays short on a large network.
     QVector<QPolygonF> m_taken;
     QHash<quint64, QVector<int>> m_cells;
+    // The look-up that last met each taken area.
+    mutable std::vector<quint64> m_seen;
+    mutable quint64 m_lookup = 0;
     TLabelRoom* m_outer;
 };
 

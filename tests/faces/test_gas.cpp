@@ -649,16 +649,18 @@ TEST_F(Gas, SecondLayerAndCoalLosses) {
         }
         expectFinite(f, "layered");
     }
-    // Backfill without an exposure time: the message, Хc 0, the calculation goes on.
+    // Backfill without an exposure time: the message, and the calculation
+    // stops rather than take the second layer's content as 0.
+    OzData().OzProtocol.clear();
     TOzCoalface f = longwall();
     f.ID.System = 2;
     f.ID.RoofControl = 3;
     f.ID.Tn = 0;
     f.UnminedThickness = 0.5;
     TOzGasOutput out;
-    EXPECT_TRUE(CalcFaceGasRelease(f, input(0), out));
+    EXPECT_FALSE(CalcFaceGasRelease(f, input(0), out));
     EXPECT_EQ(messages, QStringList{"Не задано время обнажения"});
-    EXPECT_EQ(f.Res.Xc, 0.0);
+    EXPECT_FALSE(hasLineStarting("Газообильность 2 слоя qн.сл"));
 }
 
 TEST_F(Gas, MissingLoadOrThicknessStops) {

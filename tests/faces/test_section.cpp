@@ -117,15 +117,28 @@ TEST_F(Section, PrepareFaceData) {
     TOzCoalface f;
     InitOzCoalface(f);
     f.ID.SeamNo = 1;
-    f.ID.Vdaf = 900;
-    f.ID.Ash = 10;
-    f.ID.Moisture = 5;
+    // Without the suite as with it the face reads its seam's figures, not
+    // what its own record held.
+    f.ID.Vdaf = 12;
+    f.ID.Ash = 40;
+    f.ID.Moisture = 40;
     const int k = AddOzPlast(f.Suite);
     TOzPlast& p = f.Suite.Plast[size_t(k)];
     p.ID.Number = 1;
     p.ID.X = 12;
     p.ID.Xg = 14;
+    p.ID.Vg = 900; // ml/g: 30 %
+    p.ID.Az = 10;
+    p.ID.W = 5;
+    p.ID.Gama = 1.3;
+    p.ID.Dip = 12;
+    p.ID.Mp = 2.1;
     ASSERT_TRUE(PrepareOzFaceData(f));
+    EXPECT_EQ(f.ID.Ash, 10.0);
+    EXPECT_EQ(f.ID.Moisture, 5.0);
+    EXPECT_EQ(f.ID.Gama, 1.3);
+    EXPECT_EQ(f.ID.Dip, 12.0);
+    EXPECT_EQ(f.ID.SeamThickness, 2.1);
     EXPECT_EQ(f.ID.LayerNo, 1);
     EXPECT_EQ(f.ID.C, 1.0);
     EXPECT_EQ(f.ID.Vmin, 0.25);
@@ -168,6 +181,26 @@ TEST_F(Section, PrepareFaceData) {
         EXPECT_EQ(f.ID.Vdaf, 28.0);
         EXPECT_NEAR(f.ID.SeamThickness, layer == 2 ? 1.7 : 0.7, 1e-12);
     }
+    // The fresh air no poorer in methane than the air may leave with: no
+    // air by methane has a value, and the run stops naming both fields (an
+    // allowed concentration of 0 stands for 1 %).
+    f.ID.LayerNo = 1;
+    struct {
+        double c, c0;
+        bool ok;
+    } const concentrations[] = {
+        {0.5, 0.6, false}, {0.5, 0.5, false}, {0, 1, false}, {0, 0.99, true}, {1.3, 0.05, true}};
+    for (const auto& c : concentrations) {
+        f.ID.C = c.c;
+        f.ID.Co = c.c0;
+        QString why;
+        EXPECT_EQ(PrepareOzFaceData(f, &why), c.ok) << c.c << " " << c.c0;
+        EXPECT_EQ(why.contains(QStringLiteral("\"Конц.метана в свежей струе воздуха,%\"")), !c.ok)
+            << why.toStdString();
+    }
+    f.ID.C = 1;
+    f.ID.Co = 0;
+    messages.clear();
     // A layer the seam's arrays do not hold is refused, not taken as the third.
     f.ID.LayerNo = 5;
     QString why;

@@ -468,3 +468,65 @@ TEST(TablesText, ReadWithoutHeaderEmptiesNameButKeepsTemperatures) {
     EXPECT_EQ(SchemeName, QStringLiteral("Шахта"));
     EXPECT_EQ(NetworkTables().TablData.Cells(dcEndNode, 2), QStringLiteral("3"));
 }
+
+// What a text says of the results it keeps: a record every reader skips,
+// written last; current only for the very text and context it was written
+// with, and in no other place of the text.
+TEST(TablesText, TheKeptResultsRecordSpeaksOnlyForTheTextBeforeIt) {
+    TNetworkTables src;
+    TTablesTextHeader h;
+    TStampDataRec stamp;
+    TStampLists lists;
+    fillEverything(src, h, stamp, lists);
+    const QString text = WriteNetworkTablesText(src, h, stamp, lists);
+    const QString context = QStringLiteral("50;0.05;3;90;1s;2");
+    const QString current = text + KeptResultsRecordText(text, true, context);
+    const QString earlier = text + KeptResultsRecordText(text, false, context);
+
+    // Every reader of the text skips the record: the tables read are those
+    // of the text without it.
+    for (const bool lineEnds : {false, true}) {
+        Read plain, recorded;
+        plain(text, 28, lineEnds);
+        recorded(current, 28, lineEnds);
+        EXPECT_EQ(dataRows(recorded.t.TablData), dataRows(plain.t.TablData));
+        EXPECT_EQ(dataRows(recorded.t.TablVen), dataRows(plain.t.TablVen));
+        EXPECT_EQ(dataRows(recorded.t.TablDavl), dataRows(plain.t.TablDavl));
+        EXPECT_EQ(recorded.t.TempTableS.RowCount(), plain.t.TempTableS.RowCount());
+        EXPECT_EQ(recorded.h.SchemeName, plain.h.SchemeName);
+    }
+
+    QString changed = current;
+    changed.replace(QStringLiteral("d1_4;"), QStringLiteral("d1_5;"));
+    ASSERT_NE(changed, current);
+    QString recordFirst = current;
+    recordFirst.remove(text);
+    recordFirst += text;
+    const struct {
+        const char* what;
+        QString text;
+        QString context;
+        TKeptResultsSaid said;
+    } cases[] = {
+        {"current, as written", current, context, TKeptResultsSaid::Current},
+        {"current, read with other settings", current, QStringLiteral("60;0.05;3;90;1s;2"),
+         TKeptResultsSaid::Earlier},
+        {"current, a cell changed since", changed, context, TKeptResultsSaid::Earlier},
+        {"earlier, as written", earlier, context, TKeptResultsSaid::Earlier},
+        {"no record", text, context, TKeptResultsSaid::Nothing},
+        {"the record not last", recordFirst, context, TKeptResultsSaid::Nothing},
+        {"an empty text", QString(), context, TKeptResultsSaid::Nothing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(KeptResultsSaid(c.text, c.context), c.said);
+    }
+    // A text with a character the file's code page lacks is fingerprinted
+    // as the file holds it.
+    TTablesTextHeader h2 = h;
+    h2.SchemeVariant = QStringLiteral("Вариант ✓");
+    const QString odd = WriteNetworkTablesText(src, h2, stamp, lists);
+    const QString stored =
+        CodePage1251::decode(CodePage1251::encode(odd + KeptResultsRecordText(odd, true, context)));
+    EXPECT_EQ(KeptResultsSaid(stored, context), TKeptResultsSaid::Current);
+}

@@ -1,19 +1,26 @@
+#include "AGridUtils.h"
 #include "AStringGrid.h"
 #include "AUtils.h"
 #include "AWorkbookReader.h"
 #include "FrimselWorkbook.h"
 #include "GBranch.h"
 #include "GCollFigure.h"
+#include "GSchemeFile.h"
+#include "GTypes.h"
 #include "NetworkTables.h"
 #include "SchemeFixtureBuilder.h"
+#include "TablesText.h"
 #include "WorkbookImport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <variant>
 
 namespace {
@@ -56,7 +63,7 @@ protected:
 };
 
 const QString kFrimselMessage = QStringLiteral(
-    " Отсутствует столбец Х граф. Имеется новая версия программы Frimsel, поддерживающая "
+    " Отсутствует столбец X граф. Имеется новая версия программы Frimsel, поддерживающая "
     "экспорт экранных координат.");
 
 } // namespace
@@ -105,8 +112,9 @@ TEST_F(WorkbookImportTest, WithoutScreenColumnsKind1NamesFrimselAndNegatesX) {
     headings[4] = headings[5] = QString();
     TImport im;
     ASSERT_GE(im.Run(write({nodeSheet(kThreeNodes, headings), branchSheet(kTwoBranches)})), 0);
-    EXPECT_EQ(im.Messages,
-              QStringList({kFrimselMessage, QStringLiteral(" Отсутствует столбец У граф")}));
+    EXPECT_EQ(im.Messages, QStringList({QStringLiteral("Лист \"Узлы\":") + kFrimselMessage +
+                                        QStringLiteral("\nЛист \"Узлы\": Отсутствует столбец Y "
+                                                       "граф.")}));
     EXPECT_EQ(im.Kind, 1);
     EXPECT_TRUE(im.Node(kNodeScreenXCol, 2).isEmpty());
     EXPECT_EQ(im.Arrays.Nodes[1].X, -150);
@@ -224,14 +232,19 @@ TEST_F(WorkbookImportTest, MissingColumnsAreReportedInOrder) {
     // the node messages and before the branch ones.
     EXPECT_EQ(im.Run(write({nodeSheet(kThreeNodes, nodes), branchSheet(kTwoBranches, branches)})),
               kImportOtherError);
-    EXPECT_EQ(im.Messages, QStringList({" Отсутствует столбец Узел", " Отсутствует столбец У м"}));
+    // A refused import tells everything in its one failure: no notes besides.
+    EXPECT_TRUE(im.Messages.isEmpty());
+    EXPECT_EQ(im.Detail, "В листе \"Узлы\" нет столбца \"Узел \".\nВ листе \"Узлы\" нет "
+                         "столбца \"Y м\".");
 
     TImport im2;
     ASSERT_GE(im2.Run(write({nodeSheet(kThreeNodes), branchSheet(kTwoBranches, branches)})), 0);
-    EXPECT_EQ(im2.Messages,
-              QStringList({" Отсутствует столбец Длина м", " Отсутствует столбец Сечение м2",
-                           " Отсутствует столбец R km", " Отсутствует столбец R сумм. km",
-                           " Отсутствует столбец Доп. депр. даПа"}));
+    // One message, each column with its sheet.
+    EXPECT_EQ(im2.Messages, QStringList({"Лист \"Ветви\": Отсутствует столбец Длина м\n"
+                                         "Лист \"Ветви\": Отсутствует столбец Сечение м2\n"
+                                         "Лист \"Ветви\": Отсутствует столбец R km\n"
+                                         "Лист \"Ветви\": Отсутствует столбец R сумм. km\n"
+                                         "Лист \"Ветви\": Отсутствует столбец Доп. депр. даПа"}));
     EXPECT_TRUE(im2.Data(dcLength, 2).isEmpty());
     EXPECT_TRUE(im2.Data(dcSetRegulator, 2).isEmpty());
 }
@@ -248,16 +261,9 @@ TEST_F(WorkbookImportTest, ACellTheNetworkNeedsIsANumberOfItsRangeOrNamed) {
         const char* named;
     };
     const TCase cases[] = {
-        {false, 6, 8, QString(),
-         "Лист \"Ветви\", строка 6, столбец H. Поле \"R km\" не заполнено. Введите число."},
         {false, 6, 5, QStringLiteral("12,5 м"),
          "Лист \"Ветви\", строка 6, столбец E. Поле \"Длина м\": \"12,5 м\" не является числом. "
          "Введите число."},
-        {false, 5, 5, QString(),
-         "Лист \"Ветви\", строка 5, столбец E. Поле \"Длина м\" не заполнено. Введите число."},
-        {false, 5, 7, QString(),
-         "Лист \"Ветви\", строка 5, столбец G. Поле \"Сечение м2\" не заполнено. Введите "
-         "число."},
         {false, 5, 7, -3.0,
          "Лист \"Ветви\", строка 5, столбец G. Поле \"Сечение м2\": значение -3 недопустимо. "
          "Введите число не меньше 0."},
@@ -306,15 +312,16 @@ TEST_F(WorkbookImportTest, ACellTheNetworkNeedsIsANumberOfItsRangeOrNamed) {
     for (int i = 1; i <= 12; ++i)
         twelve << TBranchRow{double(i), 1, 2};
     book[1] = branchSheet(twelve);
-    book[1].Cells.removeIf([](const TFixtureCell& x) { return x.Row >= 5 && x.Col == 8; });
+    for (int r = 5; r <= 16; ++r)
+        book[1].Put(r, 8, QStringLiteral("нет"));
     TImport im;
     EXPECT_EQ(im.Run(write(book)), kImportOtherError);
     const QStringList lines = im.Detail.split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 11);
     EXPECT_EQ(lines[0], "Лист \"Узлы\", строка 5, столбец D. Поле \"Z м\" не заполнено. "
                         "Введите число.");
-    EXPECT_EQ(lines[9], "Лист \"Ветви\", строка 13, столбец H. Поле \"R km\" не заполнено. "
-                        "Введите число.");
+    EXPECT_EQ(lines[9], "Лист \"Ветви\", строка 13, столбец H. Поле \"R km\": \"нет\" не "
+                        "является числом. Введите число.");
     EXPECT_EQ(lines[10], "И еще ячеек с ошибками: 3.");
 }
 
@@ -392,7 +399,7 @@ TEST_F(WorkbookImportTest, BranchHeadingMustMatchExactly) {
         TImport im;
         EXPECT_EQ(im.Run(write({nodeSheet(kThreeNodes), branchSheet(kTwoBranches, branches)})),
                   kImportOtherError);
-        EXPECT_EQ(im.Messages, QStringList({" Отсутствует столбец Ветвь "}));
+        EXPECT_EQ(im.Detail, "В листе \"Ветви\" нет столбца \"Ветвь \".");
     }
 }
 
@@ -524,6 +531,250 @@ TEST_F(WorkbookImportTest, XlsAndXlsxGiveTheSameGrids) {
     EXPECT_EQ(a.Arrays.Nodes.size(), b.Arrays.Nodes.size());
 }
 
+namespace {
+
+// The example's tables as a Frimsel workbook, with real coordinates only,
+// lengths and sections left empty, as surveyed networks give them: an
+// airway's resistance where the tables have one, a fan as its total
+// resistance and additional depression.
+QList<TFixtureSheet> ExampleTablesWorkbook(const TNetworkTables& t) {
+    TFixtureSheet nodes{QStringLiteral("Узлы"), {}};
+    nodes.Row(4, {"Узел ", "Х м", "Y м", "Z м", "", "", "Поверхностный", "Выход"});
+    int r = 5;
+    for (int row = kHeaderRows; row < t.TablDavl.RowCount(); ++row, ++r) {
+        nodes.Set(r, 1, TextToFloatDef(t.TablDavl.Cells(ncNumber, row), 0));
+        for (int c : {int(ncX), int(ncY), int(ncZ)})
+            nodes.Set(r, c - int(ncX) + 2, TextToFloatDef(t.TablDavl.Cells(c, row), 0));
+        nodes.Set(r, 7, t.TablDavl.Cells(ncPressure, row).trimmed() == "1" ? "Да" : "Нет");
+        nodes.Set(r, 8, "Нет");
+    }
+    TFixtureSheet branches{QStringLiteral("Ветви"), {}};
+    branches.Row(4, kBranchHeadings);
+    r = 5;
+    for (int row = kHeaderRows; row < t.TablData.RowCount(); ++row, ++r) {
+        auto cell = [&](int col) { return t.TablData.Cells(col, row).trimmed(); };
+        branches.Set(r, 1, cell(dcNumber).toDouble())
+            .Set(r, 2, cell(dcStartNode).toDouble())
+            .Set(r, 3, cell(dcEndNode).toDouble())
+            .Set(r, 4, cell(dcName));
+        if (cell(dcType) == kTypeFan) {
+            const int fan = FindGridRowByInt(t.TablVen, vcNumber, cell(dcNumber).toInt());
+            EXPECT_GE(fan, 0);
+            branches.Set(r, 9, std::abs(TextToFloatDef(t.TablVen.Cells(vcA, fan), 0)))
+                .Set(r, 10, TextToFloatDef(t.TablVen.Cells(vcC, fan), 0));
+            continue;
+        }
+        if (!cell(dcResistance).isEmpty()) {
+            const double own = TextToFloatDef(cell(dcResistance), 0);
+            branches.Set(r, 8, own).Set(r, 9, own + TextToFloatDef(cell(dcSetRegulator), 0));
+        }
+    }
+    return {nodes, branches};
+}
+
+// The literal rule for nodes at one rounded place, pair by pair in row order.
+QStringList SpreadPairByPair(QList<double> x, const QList<double>& y) {
+    for (int pass = 0; pass < 10; ++pass) {
+        bool moved = false;
+        for (int a = 0; a < x.size(); ++a)
+            for (int b = a + 1; b < x.size(); ++b)
+                if (RoundEven(x[a]) == RoundEven(x[b]) && RoundEven(y[a]) == RoundEven(y[b])) {
+                    x[b] = TextToFloatDef(FloatToStrFixed(x[b] + 1, 2), 0);
+                    moved = true;
+                }
+        if (!moved)
+            break;
+    }
+    QStringList texts;
+    for (double v : x)
+        texts << FloatToStrFixed(v, 2);
+    return texts;
+}
+
+} // namespace
+
+// A workbook that gives the run what it needs for each row imports whole: a
+// branch with its resistance needs no length or section, a fan no airway
+// resistance; what is not given stays empty.
+TEST_F(WorkbookImportTest, WorkbooksWithoutLengthsAndSectionsImportWhole) {
+    const QString example = QString::fromUtf8(VZ_EXAMPLE_MINE_FILE);
+    TGCollFigure current;
+    TSchemeReadResult read;
+    std::unique_ptr<TGCollFigure> doc = LoadSchemeFile(example, current, 0, {}, read);
+    ASSERT_TRUE(doc) << read.Error.toStdString();
+    ParseTablesIntoForm(read.TablesText, read.Version, false, doc.get());
+    const TNetworkTables& exampleTables = NetworkTables();
+    const int exampleBranches = exampleTables.TablData.RowCount() - kHeaderRows;
+    const int exampleNodes = exampleTables.TablDavl.RowCount() - kHeaderRows;
+
+    QList<TFixtureSheet> grid = GridNetworkWorkbook(23, 23, 1000);
+    grid[1].Cells.removeIf([](const TFixtureCell& c) {
+        return c.Row >= 5 && (c.Col == 5 || c.Col == 7 || (c.Row == 5 && c.Col == 8));
+    });
+    struct TCase {
+        const char* name;
+        QList<TFixtureSheet> book;
+        int branches, nodes;
+    };
+    const TCase cases[] = {
+        {"the example's tables", ExampleTablesWorkbook(exampleTables), exampleBranches,
+         exampleNodes},
+        {"a generated network of 1000 branches", grid, 1000, 23 * 23},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TImport im;
+        ASSERT_GE(im.Run(write(c.book, QStringLiteral("whole.xlsx"))), 0) << im.Detail.toStdString();
+        EXPECT_EQ(im.Tables.TablData.RowCount() - kHeaderRows, c.branches);
+        EXPECT_EQ(im.Arrays.Branches.size(), c.branches + 1);
+        EXPECT_EQ(im.Arrays.Nodes.size(), c.nodes);
+        int fans = 0;
+        for (int r = kHeaderRows; r < im.Tables.TablData.RowCount(); ++r) {
+            EXPECT_FALSE(im.Data(dcNumber, r).isEmpty()) << r;
+            EXPECT_TRUE(im.Data(dcLength, r).isEmpty()) << r;
+            EXPECT_TRUE(im.Data(dcSection, r).isEmpty()) << r;
+            fans += im.Data(dcType, r) == kTypeFan;
+        }
+        EXPECT_GE(fans, 1);
+        EXPECT_EQ(im.Tables.TablVen.RowCount() - kHeaderRows, fans);
+    }
+}
+
+// Nodes at one rounded place are moved apart as the pair-by-pair rule moves
+// them, however many share it and wherever the moved ones land.
+TEST_F(WorkbookImportTest, NodesSharingAPlaceAreSpreadAsPairByPair) {
+    QList<QList<double>> xs, ys;
+    // A thousand nodes at one place, as a node sheet without coordinates.
+    xs << QList<double>(1000, 0.0);
+    ys << QList<double>(1000, 0.0);
+    // One node already where the first moved one goes.
+    xs << QList<double>{1, 0, 0, 0, 0};
+    ys << QList<double>{0, 0, 0, 0, 0};
+    // Halves round to the even neighbour, negative places too.
+    QRandomGenerator random(122);
+    const double values[] = {0, 0.5, 1, 1.5, 2, 2.4, 2.5, -0.5, -1.5, 3, 0.49};
+    for (int k = 0; k < 12; ++k) {
+        QList<double> x, y;
+        for (int i = 0; i < 40; ++i) {
+            x << values[random.bounded(int(std::size(values)))];
+            y << double(random.bounded(2));
+        }
+        xs << x;
+        ys << y;
+    }
+    QStringList real = kNodeHeadings;
+    real[4] = real[5] = QString();
+    for (int k = 0; k < xs.size(); ++k) {
+        SCOPED_TRACE(k);
+        QList<TNodeRow> rows;
+        for (int i = 0; i < xs[k].size(); ++i)
+            rows << TNodeRow{double(i + 1), xs[k][i], ys[k][i], -10, 0, 0};
+        TImport im;
+        ASSERT_GE(im.Run(write({nodeSheet(rows, real), branchSheet(kTwoBranches)})), 0)
+            << im.Detail.toStdString();
+        QStringList got;
+        for (int i = 0; i < rows.size(); ++i)
+            got << im.Node(ncX, kHeaderRows + i);
+        EXPECT_EQ(got, SpreadPairByPair(xs[k], ys[k]));
+        if (k == 0) {
+            EXPECT_EQ(got.last(), "999.00");
+        }
+    }
+}
+
+// Blank rows of the node sheet are no nodes: they leave no row in the grid
+// and nothing at 0, 0, wherever they stand; blank rows after the last
+// branch leave no branch row either.
+TEST_F(WorkbookImportTest, BlankNodeRowsAreNoNodes) {
+    TFixtureSheet sheet = nodeSheet(kThreeNodes);
+    // The third node far below, after thousands of blank rows.
+    sheet.Cells.removeIf([](const TFixtureCell& c) { return c.Row == 7; });
+    const TNodeRow third = kThreeNodes[2];
+    const double v[6] = {third.Number, third.X, third.Y, third.Z, third.SX, third.SY};
+    for (int c = 0; c < 6; ++c)
+        sheet.Set(5007, c + 1, v[c]);
+    sheet.Set(5007, 7, "Нет").Set(5007, 8, "Нет");
+    sheet.Set(6, 9, QStringLiteral("  ")); // blanks beside the columns read
+    TFixtureSheet branches = branchSheet(kTwoBranches);
+    branches.Set(5007, 2, QStringLiteral(" "));
+    TImport im;
+    ASSERT_EQ(im.Run(write({sheet, branches})), 5007) << im.Detail.toStdString();
+    EXPECT_EQ(im.Tables.TablData.RowCount(), kHeaderRows + 2);
+    EXPECT_EQ(im.Tables.TablDavl.RowCount(), kHeaderRows + 3);
+    EXPECT_EQ(im.Node(ncNumber, kHeaderRows + 2), "3");
+    ASSERT_EQ(im.Arrays.Nodes.size(), 3);
+    EXPECT_EQ(im.Arrays.Nodes[2].Key, 3);
+    EXPECT_EQ(im.Arrays.Nodes[2].X, 250);
+}
+
+// A workbook whose sheets cannot be read is refused with one failure that
+// names every sheet and column, and tells no column besides.
+TEST_F(WorkbookImportTest, EmptySheetsAreNamedInOneFailure) {
+    TFixtureSheet emptyNodes{QStringLiteral("Узлы"), {}};
+    TFixtureSheet emptyBranches{QStringLiteral("Ветви"), {}};
+    TFixtureSheet headedTooHigh = nodeSheet(kThreeNodes);
+    for (TFixtureCell& c : headedTooHigh.Cells)
+        if (c.Row == 4)
+            c.Row = 1;
+    TFixtureSheet other{QStringLiteral("Лист1"), {}};
+    other.Set(1, 1, "x");
+    struct TCase {
+        const char* name;
+        QList<TFixtureSheet> book;
+        int code;
+        const char* box;
+    };
+    const TCase cases[] = {
+        {"empty sheets", {emptyNodes, emptyBranches}, kImportOtherError,
+         "Произошла ошибка при импорте данных из \"F\":\nЛист \"Узлы\" пуст.\nЛист \"Ветви\" "
+         "пуст."},
+        {"headings in another row", {headedTooHigh, branchSheet({}, {})}, kImportOtherError,
+         "Произошла ошибка при импорте данных из \"F\":\nВ листе \"Узлы\" нет заголовков "
+         "столбцов в строке 4.\nЛист \"Ветви\" пуст."},
+        {"no branch sheet", {nodeSheet(kThreeNodes)}, kImportOtherError,
+         "Произошла ошибка при импорте данных из \"F\":\nОтсутствует лист \"Ветви\"."},
+        {"neither sheet", {other}, kImportNoNodeSheet,
+         "Отсутствует лист \"Узлы\".\nОтсутствует лист \"Ветви\"."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TImport im;
+        EXPECT_EQ(im.Run(write(c.book, QStringLiteral("empty.xlsx"))), c.code);
+        EXPECT_EQ(SchemeImportFailureMessage(im.Result, "F", im.Detail), QString::fromUtf8(c.box));
+        EXPECT_TRUE(im.Messages.isEmpty());
+    }
+}
+
+// The import tells how far it has come, and stops when asked, failing
+// without a row handed over.
+TEST_F(WorkbookImportTest, ProgressIsToldAndTheImportCanBeStopped) {
+    const QString file = write(GridNetworkWorkbook(20, 20, 700));
+    TImport whole;
+    QList<QPair<int, int>> told;
+    whole.Result = ImportSchemeWorkbook(
+        file, true, whole.Tables.TablData, whole.Tables.TablDavl, whole.Tables.TablVen, whole.Kind,
+        whole.Arrays, nullptr, {}, &whole.Detail, [&](int done, int total) {
+            told << qMakePair(done, total);
+            return true;
+        });
+    ASSERT_GE(whole.Result, 0);
+    ASSERT_GE(told.size(), 3);
+    EXPECT_EQ(told.last(), qMakePair(1100, 1100));
+    for (int i = 1; i < told.size(); ++i)
+        EXPECT_GT(told[i].first, told[i - 1].first);
+
+    TImport stopped;
+    int calls = 0;
+    stopped.Result = ImportSchemeWorkbook(
+        file, true, stopped.Tables.TablData, stopped.Tables.TablDavl, stopped.Tables.TablVen,
+        stopped.Kind, stopped.Arrays, nullptr, {}, &stopped.Detail,
+        [&](int, int) { return ++calls < 2; });
+    EXPECT_EQ(stopped.Result, kImportStopped);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(SchemeImportFailureMessage(stopped.Result, "F", stopped.Detail),
+              "Импорт схемы из \"F\" остановлен; открытая схема не изменена.");
+}
+
 // ---- measured flows --------------------------------------------------------------
 
 namespace {
@@ -571,7 +822,7 @@ TEST_F(WorkbookImportTest, MeasuredFlowValuesAreWholeNumbers) {
         int expected;
     };
     const Case cases[] = {
-        {12.5, 12}, {13.5, 14}, {QString("12,5"), 12}, {QString("40"), 40}, {-3.0, -3}};
+        {12.5, 12}, {13.5, 14}, {QString("12,5"), 12}, {QString("40"), 40}, {-3.0, 99}};
     for (const Case& c : cases) {
         TFixtureSheet s{QStringLiteral("Лист1"), {}};
         s.Set(1, 1, "Факт").Set(2, 1, 12.0);
@@ -622,6 +873,37 @@ TEST_F(WorkbookImportTest, MeasuredFlowCellsThatAreNoNumberAreNamed) {
         EXPECT_EQ(messages,
                   QStringList{QStringLiteral("Фактические расходы не приняты из ячеек:\n") +
                               QString::fromUtf8(c.named)});
+        EXPECT_EQ(f.Flow(7), 20);
+        EXPECT_EQ(f.Flow(12), 99);
+    }
+}
+
+// A measured flow is above 0 and below what any mine carries; -1, the mark of
+// no flow, is no flow either. Any other is named, and its branch keeps its
+// flow.
+TEST_F(WorkbookImportTest, MeasuredFlowsOutsideTheirRangeAreNamed) {
+    struct TCase {
+        double flow;
+        const char* shown;
+    };
+    const TCase cases[] = {{1e300, "1E300"}, {-5, "-5"}, {-1, "-1"}, {0, "0"}, {100001, "100001"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.shown);
+        TFixtureSheet s{QStringLiteral("Лист1"), {}};
+        s.Set(1, 1, "Факт").Set(2, 1, 7.0).Set(2, 2, 20.0).Set(3, 1, 12.0).Set(3, 2, c.flow);
+        TFlowScheme f;
+        QStringList messages;
+        EXPECT_EQ(
+            ImportActualFlowsWorkbook(write({s}), f.Doc, [&](const QString& m) { messages << m; }),
+            1);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0].toStdString(),
+                  QStringList{QStringLiteral("Фактические расходы не приняты из ячеек:\nЛист "
+                                             "\"Лист1\", строка 3, столбец B. Поле "
+                                             "\"Фактический расход\": значение %1 недопустимо. "
+                                             "Введите число больше 0 и не больше 100000.")
+                                  .arg(QString::fromUtf8(c.shown))}[0]
+                      .toStdString());
         EXPECT_EQ(f.Flow(7), 20);
         EXPECT_EQ(f.Flow(12), 99);
     }

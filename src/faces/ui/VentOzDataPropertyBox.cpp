@@ -3,6 +3,7 @@
 #include "AUIPropertyBox.h"
 #include "AUtils.h"
 #include "VentOzData.h"
+#include "VentOzFields.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -175,28 +176,14 @@ QString OzFacePropertyCaption(int row) {
     return row >= 0 && row < ozrCount ? QString::fromUtf8(kRows[row].caption) : QString();
 }
 
-TTypedValueRule OzFacePropertyRule(int row) {
-    TTypedValueRule rule;
-    if (row == ozrName || row == ozrPreparation)
-        return rule;
-    rule.Number = true;
-    rule.Limit = kOzNumberLimit;
-    switch (row) {
-    case ozrLoz:
-        rule.Required = true;
-        rule.Range = TTypedValueRule::Positive;
-        break;
-    case ozrDepth:
-    case ozrLst:
-    case ozrLptk:
-    case ozrLmlc:
-    case ozrSdev:
-        rule.Range = TTypedValueRule::NotNegative;
-        break;
-    default:
-        break;
-    }
-    return rule;
+const TOzField* OzFacePropertyField(int row) {
+    static const char* const kNames[ozrCount] = {
+        "row:Number", nullptr,    "row:SeamNo",   "row:Depth",     "row:Loz",   "row:Lst",
+        "row:Lptk",   "row:Lmlc", "row:ArTech",   "row:CoalLoss",  "row:Kextr", "row:Vconv",
+        "row:VconvGate", "row:Vptk", "row:Tn",   "row:Tost",      "row:Tpr",   nullptr,
+        "row:Vdev",   "row:Sdev", "row:Iob"};
+    return row >= 0 && row < ozrCount && kNames[row] ? OzField(QLatin1String(kNames[row]))
+                                                      : nullptr;
 }
 
 double OzFacePropertyValue(int row, const TOzCoalface& face) {

@@ -8,6 +8,7 @@
 class QWidget;
 class TPropertyBox1;
 struct TOzCoalface;
+struct TOzField;
 
 // Rows (0-based indexes of the box).
 enum TOzFaceRow {
@@ -32,9 +33,9 @@ void FitOzFaceNameRow(TPropertyBox1* box);
 void ShowOzFacePreparationTime(TPropertyBox1* box, const TOzCoalface& face);
 // The caption of a row, as the box shows it.
 QString OzFacePropertyCaption(int row);
-// What a row admits: lengths, widths and sections never negative, the
-// face's length above 0, every other number row any number.
-TTypedValueRule OzFacePropertyRule(int row);
+// The face's field of a number row, with its range and what empty means
+// for it; null for the name and the rows of no number.
+const TOzField* OzFacePropertyField(int row);
 // The number a row stands for (0 for the name and the rows of no number).
 double OzFacePropertyValue(int row, const TOzCoalface& face);
 // Reads the row's text into the face; ok is false when the text is not a

@@ -18,6 +18,7 @@
 #include "VentOzCalc.h"
 #include "VentOzCalcUtils.h"
 #include "VentOzData.h"
+#include "VentOzFields.h"
 #include "AUIReportUi.h"
 #include "VentOzDataPropertyBox.h"
 #include "VentOzIOUlmark.h"
@@ -94,62 +95,32 @@ TOzDataSet& ozd() {
     return OzData();
 }
 
-// The columns of the suite grid with the seam-detail edit of each and the
-// field a number typed there is named by; a column without a caption takes
-// any text (the name, and what the grid shows but the suite does not keep).
-struct TSeamColumn {
-    const char* Edit;
-    const char* Caption;
-};
-const TSeamColumn kSeamColumns[] = {
-    {"edtPlastNum", "Номер пласта"},
-    {"edtPlastName", nullptr},
-    {"edtPlastHi", "Расстояние от верхнего, м"},
-    {"edtMp", "Полная мощность угольных пачек (mп), м"},
-    {"edtMb1", "Вынимаемая мощность 1 сл (с прослоями) (mв.пр), м"},
-    {"edtMb2", "Вынимаемая мощность 2 сл (с прослоями) (mв.пр), м"},
-    {"edtXg_new", "Природная газоносность (с.б.м.), м3/т"},
-    {"edtVg", "Выход летучих, % (vg<=90)"},
-    {"edtW", "Влажность угля, %"},
-    {"edtAz", "Зольность угля, %"},
-    {nullptr, nullptr},
-    {"edtUpp", "Угол падения, град"},
-    {"edtGama", "Плотность угля, т/м3"},
-    {"edtPlastA_DEL", nullptr},
-    {"edtPlastPu", "Потери угля"},
-    {"edtPlastTob", "Время обнажения"},
+// The seam-detail edit of each column of the suite grid (null: none); the
+// field a number typed there is named by is the column's (OzSeamColumnField).
+const char* const kSeamColumns[] = {
+    "edtPlastNum", "edtPlastName", "edtPlastHi", "edtMp",   "edtMb1", "edtMb2",
+    "edtXg_new",   "edtVg",        "edtW",       "edtAz",   nullptr,  "edtUpp",
+    "edtGama",     "edtPlastA_DEL", "edtPlastPu", "edtPlastTob",
 };
 const QString kOrderCaption = QStringLiteral("Порядок разработки пластов (слоев)");
 
-QString seamColumnCaption(int col) {
-    return col >= 0 && col < int(std::size(kSeamColumns)) && kSeamColumns[col].Caption
-               ? QString::fromUtf8(kSeamColumns[col].Caption)
-               : QString();
-}
-
-// Empty when the text may stand in a number field named by the caption (a
-// number within the face figures' size, or nothing); else the message
-// naming the field. A field without a caption takes any text.
-QString numberCellError(const QString& caption, const QString& text) {
-    if (caption.isEmpty())
-        return QString();
-    double value = 0;
-    QString why;
-    ReadNumberField(caption, text, TNumberRange::Between(-kOzNumberLimit, kOzNumberLimit), value,
-                    why, true);
-    return why;
+// Empty when the text may stand in the suite grid's column (a number of
+// the seam's figure within its range, or a text where the column takes
+// any); else the message naming the field. As typed, an emptied cell
+// passes: the calculation refuses it where the seam needs the figure.
+QString seamCellError(int col, const QString& text) {
+    const TOzField* field = OzSeamColumnField(col);
+    return field ? OzFieldTextError(*field, text, true) : QString();
 }
 
 // The cell editor of the face window's grids of numbers: a text that is no
 // number is refused as it is typed, with the message naming the field; the
 // cell keeps its value, so nothing the faces were calculated with changes.
 TAUICheckedCellDelegate* numberCellDelegate(TAStringGrid* grid, QObject* parent,
-                                            std::function<QString(int)> caption) {
+                                            std::function<QString(int, const QString&)> error) {
     return new TAUICheckedCellDelegate(
         grid, parent,
-        [caption = std::move(caption)](int col, int, const QString& text) {
-            return numberCellError(caption(col), text);
-        },
+        [error = std::move(error)](int col, int, const QString& text) { return error(col, text); },
         [](const QString& why) { OzShowMessage(why); });
 }
 
@@ -281,6 +252,7 @@ const TAnalogField kAnalogNums[] = {
 // the layer, one of the seam's three.
 const TIntField kCheckedInts[] = {
     {"npos", "Кол.посл.проветриваемых забоев", &TIDz::SeriesCount},
+    {"ipos", "Номер послед.проветр.забоя", &TIDz::SeriesNo},
     {"N_vmp", "Количество ВМП на участке", &TIDz::Nvmp},
     {"Npov", "Количество поворотов труб", &TIDz::Npov},
     {"edtNsl", "Номер слоя", &TIDz::LayerNo},
@@ -317,8 +289,8 @@ const TCodeField kCodeFields[] = {
      [](const TOzConfig& c) { return QString::number(c.LoadLimitMode); }},
 };
 
-// What a typed input admits: a code of its list, a length, section or count
-// that is never negative, or any number.
+// What a typed code admits: a text of its list. The numbers are the face's
+// fields (OzField), each with its own range.
 TTypedValueRule OzEditRule(const QString& name) {
     TTypedValueRule rule;
     auto codes = [&](QStringList allowed) {
@@ -339,22 +311,18 @@ TTypedValueRule OzEditRule(const QString& name) {
         rule.AlsoAllowed = {QStringLiteral("0")};
         return rule;
     }
-    static const QStringList notNegative = {
-        "nl",      "npos", "N_vmp",   "Npov",     "svps",  "sobn",   "lup", "ncsh",  "b_kam",
-        "N_uglsp", "Lvp",  "edtLvp0", "edtLdren", "Sdren", "Ltr",    "Dtr", "lzv",   "Lskv",
-        "Dskv",    "Nskv", "loza",    "ha",       "mba",   "edtFsr", "tm",  "T_pogr"};
-    // An emptied edit is read as 0, which these quantities cannot be: the
-    // people in the face, a section, the rock strength, a length, a time.
-    // Where 0 means something (no degassing, no blasting, no limit, a value
-    // the calculation puts in its place) the edit may stay empty.
-    static const QStringList required = {"nl",  "svps", "Sdren", "edtFsr", "Lvp",    "edtLdren",
-                                         "lzv", "lup",  "b_kam", "tm",     "T_pogr", "loza"};
-    rule.Number = true;
-    rule.Limit = kOzNumberLimit;
-    if (notNegative.contains(name))
-        rule.Range = TTypedValueRule::NotNegative;
-    rule.Required = required.contains(name);
     return rule;
+}
+
+// Empty when the edit admits the text: a number by its field's range and
+// what empty means for it, a code by its list; else the message naming the
+// field. With onLeaving, an empty or zero text that only a calculation
+// cannot take is let pass: it is refused at the run.
+QString OzEditError(const QString& name, const QString& caption, const QString& text,
+                    bool onLeaving = false) {
+    if (const TOzField* field = OzField(name))
+        return OzFieldTextError(*field, text, onLeaving);
+    return TypedValueError(caption, text, OzEditRule(name), onLeaving);
 }
 
 const char* const kFanEdits[] = {"edtVenQmin", "edtVenQmax", "edtVenQ1", "edtVenQ2",
@@ -1239,8 +1207,13 @@ QWidget* TOzMainForm::buildSuitePage() {
         buttons->addWidget(b);
         return b;
     };
-    btn("btnPlastNew", QStringLiteral("Добавить пласт"),
-        [this] { SwGrid->SetRowCount(SwGrid->RowCount() + 1); });
+    // The new seam's row becomes the current one, its empty fields shown
+    // below, so that what is typed next goes into the new seam.
+    btn("btnPlastNew", QStringLiteral("Добавить пласт"), [this] {
+        SwGrid->SetRowCount(SwGrid->RowCount() + 1);
+        SwGrid->SetRow(SwGrid->RowCount() - 1);
+        ShowSeamDetail();
+    });
     btn("btnPlastDetail", QStringLiteral("Подробно"),
         [this] { Panel4->setVisible(!Panel4->isVisible()); });
     btn("btnPlastDelete", QStringLiteral("Удалить пласт"), [this] { UI_DeleteGridRow(tblSw); });
@@ -1282,7 +1255,7 @@ QWidget* TOzMainForm::buildSuitePage() {
     auto* split = new QSplitter(Qt::Horizontal, page);
     tblSw = new TAUIStringGrid(SwGrid, split);
     tblSw->setObjectName(QStringLiteral("tblSw"));
-    tblSw->setItemDelegate(numberCellDelegate(SwGrid, tblSw, seamColumnCaption));
+    tblSw->setItemDelegate(numberCellDelegate(SwGrid, tblSw, seamCellError));
     tblSw->installEventFilter(this);
     connect(SwGrid, &TAStringGrid::CurrentChanged, this, [this](int, int) {
         Memo1->setPlainText(kHintSuite);
@@ -1349,7 +1322,9 @@ QWidget* TOzMainForm::buildSuitePage() {
     Tabl_Mpr->setObjectName(QStringLiteral("Tabl_Mpr"));
     // Every cell holds a seam number.
     Tabl_Mpr->setItemDelegate(
-        numberCellDelegate(&order, Tabl_Mpr, [](int) { return kOrderCaption; }));
+        numberCellDelegate(&order, Tabl_Mpr, [](int, const QString& text) {
+            return OzFieldTextError(OzOrderField(), text, true);
+        }));
     Tabl_Mpr->setMaximumHeight(60);
     // The order grid belongs to the data set, which a file read fills too:
     // only a cell typed in the window that changed the order changes the
@@ -1516,7 +1491,7 @@ void TOzMainForm::bindModified() {
                     // A text its edit refuses is no input: leaving the edit
                     // puts back the value, and the results of that value stay.
                     if (m_leaveChecks.contains(e) &&
-                        !TypedValueError(QString(), e->text(), OzEditRule(e->objectName()), true)
+                        !OzEditError(e->objectName(), QString(), e->text(), true)
                              .isEmpty())
                         return;
                     keepForRefusal(e);
@@ -1874,7 +1849,7 @@ void TOzMainForm::FormToConfig(TOzConfig& c) {
     c.Basin = uint8_t(std::max(0, cbBas->currentIndex()));
     // A code outside its list is no value: the header keeps the one it has.
     auto admitted = [this](const QString& name) {
-        return TypedValueError(QString(), text(name), OzEditRule(name)).isEmpty();
+        return OzEditError(name, QString(), text(name)).isEmpty();
     };
     if (admitted(QStringLiteral("pei")))
         SetOzUnits(c, inum(text(QStringLiteral("pei"))));
@@ -1901,7 +1876,13 @@ void TOzMainForm::SuiteToGrid(int faceIndex) {
     for (int i = 0; i < count; ++i) {
         const TOzPlastID& s = suite.Plast[size_t(i)].ID;
         const int row = 2 + i;
-        SwGrid->SetCells(0, row, QString::number(s.Number));
+        // A number the file held as a text that is no whole number shows
+        // as the file has it, so that the run names it as it stands.
+        QString number = QString::number(s.Number);
+        for (const TOzUnreadNumber& u : face->UnreadNumbers)
+            if (u.Seam == i && u.Field == QLatin1String("Number"))
+                number = u.Text;
+        SwGrid->SetCells(0, row, number);
         SwGrid->SetCells(1, row, s.Name);
         for (int c = 2; c <= 15; ++c) {
             if (auto f = seamField(c))
@@ -1930,7 +1911,11 @@ void TOzMainForm::GridToSuite() {
         return;
     TOzSvita& suite = face->Suite;
     suite.Count = 0;
-    const int rows = SwGrid->RowCount() - SwGrid->FixedRows();
+    // Rows left empty at the end (a grid without seams keeps one, a seam
+    // added and not typed another) hold no seam.
+    int rows = SwGrid->RowCount() - SwGrid->FixedRows();
+    while (rows > 0 && blankSwRow(SwGrid->FixedRows() + rows - 1))
+        --rows;
     const int taken = std::min(rows, kOzMaxSeams);
     for (int r = 0; r < taken; ++r) {
         GridRowToSeam(r, suite.Plast[size_t(r)].ID);
@@ -1998,13 +1983,18 @@ void TOzMainForm::showSeamDetail(bool intoSuite) {
             // a value the seam has.
             const int row = SwGrid->FixedRows() + seam;
             for (int c = 0; c < int(std::size(kSeamColumns)); ++c)
-                if (kSeamColumns[c].Edit && SwGrid->Cells(c, row).trimmed().isEmpty())
-                    setText(QLatin1String(kSeamColumns[c].Edit), QString());
+                if (kSeamColumns[c] && SwGrid->Cells(c, row).trimmed().isEmpty())
+                    setText(QLatin1String(kSeamColumns[c]), QString());
+            // Nor do the gas contents worked out from an empty figure.
+            for (int c = 6; c <= 9; ++c)
+                if (SwGrid->Cells(c, row).trimmed().isEmpty())
+                    for (const char* derived : {"edtX", "edtXog", "edtXo"})
+                        setText(QLatin1String(derived), QString());
         }
         m_seamDetailShown.clear();
-        for (const TSeamColumn& c : kSeamColumns)
-            if (c.Edit)
-                m_seamDetailShown.insert(QLatin1String(c.Edit), text(QLatin1String(c.Edit)));
+        for (const char* c : kSeamColumns)
+            if (c)
+                m_seamDetailShown.insert(QLatin1String(c), text(QLatin1String(c)));
     };
     TOzCoalface* shown = faceAt(face);
     if (!shown || seam < 0 || seam >= kOzMaxSeams) {
@@ -2027,7 +2017,7 @@ void TOzMainForm::CommitSeamDetail(const QString& name) {
     if (row < SwGrid->FixedRows() || row >= SwGrid->RowCount())
         return;
     const auto* column = std::find_if(std::begin(kSeamColumns), std::end(kSeamColumns),
-                                      [&](const TSeamColumn& c) { return c.Edit && name == QLatin1String(c.Edit); });
+                                      [&](const char* c) { return c && name == QLatin1String(c); });
     QLineEdit* e = Edit(name);
     if (column == std::end(kSeamColumns) || !e)
         return;
@@ -2037,7 +2027,7 @@ void TOzMainForm::CommitSeamDetail(const QString& name) {
     // text and nothing is marked.
     if (typed == m_seamDetailShown.value(name))
         return;
-    const QString why = numberCellError(seamColumnCaption(col), typed);
+    const QString why = seamCellError(col, typed);
     if (!why.isEmpty()) {
         // The seam keeps its value, and the face its results.
         ShowSeamDetail();
@@ -2271,12 +2261,11 @@ void TOzMainForm::connectNumberChecks() {
         if (!e)
             return;
         const QString title = QString::fromUtf8(caption);
-        const TTypedValueRule rule = OzEditRule(QString::fromLatin1(name));
         m_numberEditTexts.insert(e, QString());
         e->installEventFilter(this);
-        auto check = [this, e, title, rule, held, place] {
+        auto check = [this, e, title, held, place] {
             const QString typed = e->text();
-            const QString error = TypedValueError(title, typed, rule, true);
+            const QString error = OzEditError(e->objectName(), title, typed, true);
             if (error.isEmpty()) {
                 takeLeftEdit(e);
                 TOzCoalface* face = faceAt(m_shownFace);
@@ -2370,31 +2359,26 @@ QStringList TOzMainForm::InputErrors(int index) const {
     const TOzCoalface* face = faceAt(index);
     if (!face)
         return errors;
-    auto value = [&](const QString& caption, double v, const TTypedValueRule& rule) {
-        // As the field shows it; a slip far beyond any figure in short.
-        const QString shown = std::abs(v) <= kOzNumberLimit ? FloatToStrFixed(v, 2)
-                                                            : QString::number(v, 'g', 6);
-        const QString error = TypedValueError(caption, shown, rule);
+    auto add = [&](const QString& error) {
         if (!error.isEmpty())
             errors << error;
     };
-    for (int row = 0; row < ozrCount; ++row) {
-        const TTypedValueRule rule = OzFacePropertyRule(row);
-        if (rule.Number)
-            value(OzFacePropertyCaption(row), OzFacePropertyValue(row, *face), rule);
-    }
+    // The face's numbers as the face holds them (typed, or read from a
+    // file): each within its range.
+    for (int row = 0; row < ozrCount; ++row)
+        if (const TOzField* f = OzFacePropertyField(row))
+            add(OzFieldValueError(*f, OzFacePropertyValue(row, *face)));
     auto field = [&](const char* name, const char* caption, double v) {
-        const TTypedValueRule rule = OzEditRule(QString::fromLatin1(name));
-        if (rule.Required || !rule.Allowed.isEmpty()) {
-            // An emptied edit is read as 0, a layer outside its list would
-            // be another: what was typed is judged.
-            const QString error =
-                TypedValueError(QString::fromUtf8(caption), text(QString::fromLatin1(name)), rule);
-            if (!error.isEmpty())
-                errors << error;
-        } else if (rule.Number) {
-            value(QString::fromUtf8(caption), v, rule);
-        }
+        const QString n = QString::fromLatin1(name);
+        const TOzField* f = OzField(n);
+        // An emptied edit would be read as 0, a layer outside its list as
+        // another: what was typed is judged.
+        if (!f)
+            add(TypedValueError(QString::fromUtf8(caption), text(n), OzEditRule(n)));
+        else if (f->Empty == TOzEmpty::Refused && TrimText(text(n)).isEmpty())
+            add(OzFieldTextError(*f, text(n)));
+        else
+            add(OzFieldValueError(*f, v));
     };
     auto table = [&](const auto& fields) {
         for (const TNumField& f : fields)
@@ -2408,15 +2392,76 @@ QStringList TOzMainForm::InputErrors(int index) const {
         field(f.name, f.caption, face->*(f.field));
     for (const TIntField& f : kCheckedInts)
         field(f.name, f.caption, face->ID.*(f.field));
-    // The mechanisation's ranges give the face's least section: an emptied
-    // edit is read as 0.
-    TTypedValueRule required;
-    required.Required = true;
+    // The fresh air must hold less methane than the air may leave with (an
+    // allowed concentration of 0 stands for 1 %).
+    const double allowed = face->ID.C == 0.0 ? 1.0 : face->ID.C;
+    if (errors.isEmpty() && allowed - face->ID.Co <= 0.0)
+        add(QStringLiteral("Неправильно задана допустимая концентрация метана: поле \"%1\" (%2) "
+                           "должно быть больше поля \"%3\" (%4).")
+                .arg(OzField(QStringLiteral("c"))->Caption, FloatToStrFixed(allowed, 2),
+                     OzField(QStringLiteral("c0"))->Caption, FloatToStrFixed(face->ID.Co, 2)));
+    // The mechanisation's ranges give the face's least section.
     for (const TMechLimit& m : kMechLimits)
-        if (const QString error = TypedValueError(QString::fromUtf8(m.caption),
-                                                  text(QString::fromLatin1(m.name)), required);
-            !error.isEmpty())
-            errors << error;
+        add(OzEditError(QString::fromLatin1(m.name), QString::fromUtf8(m.caption),
+                        text(QString::fromLatin1(m.name))));
+    add(OzEditError(QStringLiteral("edtH0"), QString(), text(QStringLiteral("edtH0"))));
+    errors << SuiteInputErrors(*face);
+    return errors;
+}
+
+bool TOzMainForm::blankSwRow(int row) const {
+    for (int c = 0; c < SwGrid->ColCount(); ++c)
+        if (!TrimText(SwGrid->Cells(c, row)).isEmpty())
+            return false;
+    return true;
+}
+
+QStringList TOzMainForm::SuiteInputErrors(const TOzCoalface& face) const {
+    QStringList errors;
+    const bool suite = inum(text(QStringLiteral("Prp"))) == 1;
+    const TAStringGrid& order = ozd().OrderGrid();
+    QList<int> worked;
+    for (int r = 0; r < order.RowCount(); ++r)
+        for (int c = 0; c < order.ColCount(); ++c) {
+            const QString cell = order.Cells(c, r);
+            if (const QString why = OzFieldTextError(OzOrderField(), cell); !why.isEmpty())
+                errors << why;
+            else if (!TrimText(cell).isEmpty())
+                worked << inum(cell);
+        }
+    // A seam's figures where the calculation reads them: every seam's with
+    // the suite, the face's own seam's without it; a cell typed is checked
+    // wherever it stands.
+    static const QStringList kEverySeam = {"seam:Number", "seam:Hi", "seam:Mp", "seam:Xg",
+                                           "seam:Vg",     "seam:W",  "seam:Az"};
+    static const QStringList kWorkedSeam = {"seam:Number", "seam:Mp",  "seam:Mb1", "seam:Xg",
+                                            "seam:Vg",     "seam:W",   "seam:Az",  "seam:Gama",
+                                            "seam:Dip"};
+    const int first = SwGrid->FixedRows();
+    int last = SwGrid->RowCount() - 1;
+    while (last >= first && blankSwRow(last))
+        --last;
+    for (int row = first; row <= last; ++row) {
+        const int number = inum(SwGrid->Cells(0, row));
+        const bool own = number == face.ID.SeamNo;
+        const bool mined = own || (suite && worked.contains(number));
+        QString where = TrimText(SwGrid->Cells(1, row));
+        if (where.isEmpty())
+            where = TrimText(SwGrid->Cells(0, row));
+        where = QStringLiteral("Свита, строка %1").arg(row - first + 1) +
+                (where.isEmpty() ? QString() : QStringLiteral(" (пласт \"%1\")").arg(where)) +
+                QStringLiteral(": ");
+        for (int col = 0; col < SwGrid->ColCount(); ++col) {
+            const TOzField* f = OzSeamColumnField(col);
+            if (!f)
+                continue;
+            const bool needed = (suite && kEverySeam.contains(f->Name)) ||
+                                (mined && kWorkedSeam.contains(f->Name));
+            if (const QString why = OzFieldTextError(*f, SwGrid->Cells(col, row), !needed);
+                !why.isEmpty())
+                errors << where + why;
+        }
+    }
     return errors;
 }
 
@@ -2425,14 +2470,19 @@ bool TOzMainForm::facePropertyChanged(int row, const QString& value) {
     if (TOzCoalface* face = faceAt(SelectedFace())) {
         // A negative length is refused as a text that is no number is: the
         // face keeps its value and the row its focus.
-        const QString refused =
-            TypedValueError(OzFacePropertyCaption(row), value, OzFacePropertyRule(row), true);
+        const TOzField* field = OzFacePropertyField(row);
+        const bool empty = TrimText(value).isEmpty();
+        QString refused = field ? OzFieldTextError(*field, value, true) : QString();
+        if (field && empty && field->Empty == TOzEmpty::Refused)
+            refused = OzFieldTextError(*field, value);
         if (!refused.isEmpty()) {
             // Refused, nothing changed: the face keeps its value and results.
             OzShowMessage(refused);
             return false;
         }
-        const TOzPropertyEffect effect = ReadOzFaceProperty(row, value, *face, ok);
+        // An emptied row where empty means none, or the default, holds 0.
+        const TOzPropertyEffect effect = ReadOzFaceProperty(
+            row, field && empty ? QStringLiteral("0") : value, *face, ok);
         if (!ok)
             OzShowMessage(BadNumberText(OzFacePropertyCaption(row), value));
         if (effect == TOzPropertyEffect::RefreshList) {
@@ -2784,7 +2834,27 @@ bool TOzMainForm::CalculateFace(int index) {
     FormToConfig(ozd().OzConfig);
     GridToSuite();
     OrderGridToSuite();
-    const bool ok = refused.isEmpty() && CalculateOzFace(index, ozd().OzConfig.Method, this);
+    // What the calculation has to say comes once the run is over: a run it
+    // stops shows one message, its reasons first.
+    QStringList said;
+    bool ok = false;
+    {
+        const TOzMessageProc shown = OzMessageProc();
+        SetOzMessageProc([&said](const QString& t) {
+            if (!said.contains(t))
+                said << t;
+        });
+        try {
+            ok = refused.isEmpty() && CalculateOzFace(index, ozd().OzConfig.Method, this);
+        } catch (...) {
+            SetOzMessageProc(shown);
+            throw;
+        }
+        SetOzMessageProc(shown);
+    }
+    if (ok)
+        for (const QString& t : std::as_const(said))
+            OzShowMessage(t);
     TOzCoalface& face = ozd().OzCoalfaces[size_t(index)];
     m_run = TRunFace{index, false, face.ID.Number, face.ID.Name};
     if (!ok) {
@@ -2798,9 +2868,17 @@ bool TOzMainForm::CalculateFace(int index) {
             QStringLiteral(" прекращен: ") +
             (m_runErrors.isEmpty() ? QStringLiteral("причина указана в строках протокола выше")
                                    : m_runErrors.join(QStringLiteral("; "))));
+        // The reasons first, notes of the run ("Внимание. ...") after them.
+        QStringList reasons, notes;
+        for (const QString& t : std::as_const(said))
+            (t.startsWith(QStringLiteral("Внимание")) ? notes : reasons) << t;
+        for (const QString& e : std::as_const(m_runErrors))
+            if (!reasons.contains(e))
+                reasons << e;
+        reasons << notes;
         QString message = QStringLiteral("Ошибки в данных");
-        if (!m_runErrors.isEmpty())
-            message += QStringLiteral(":\n") + m_runErrors.join(QLatin1Char('\n'));
+        if (!reasons.isEmpty())
+            message += QStringLiteral(":\n") + reasons.join(QLatin1Char('\n'));
         OzShowMessage(message);
         MemoSw->clear();
     }

@@ -149,6 +149,12 @@ public:
     // fields left empty, negative lengths, sections and counts, a face
     // length not above 0.
     QStringList InputErrors(int index) const;
+    // The suite grid's and the seam-order grid's cells the run would read
+    // wrongly: a seam's figure empty where the run needs it, or outside its
+    // range; an order entry that is no whole seam number.
+    QStringList SuiteInputErrors(const TOzCoalface& face) const;
+    // A row of the suite grid with no text in any cell.
+    bool blankSwRow(int row) const;
 
     // Calculation of one face; false when the face was not calculated.
     bool CalculateFace(int index);

@@ -19,8 +19,10 @@
 #include "ZorvanApp.h"
 #include "fDrawWin.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QHash>
+#include <QProgressDialog>
 
 #include <cmath>
 
@@ -29,6 +31,39 @@ namespace {
 TGCollFigure* doc() {
     return Scene ? Scene->Document.get() : nullptr;
 }
+
+std::function<void(QProgressDialog&)>& progressHook() {
+    static std::function<void(QProgressDialog&)> hook;
+    return hook;
+}
+
+// The progress of a scheme import that takes more than a moment, with the
+// button that stops it.
+class TImportProgressWindow {
+public:
+    explicit TImportProgressWindow(const QString& fileName)
+        : m_dialog(QStringLiteral("Импорт схемы из \"%1\"").arg(QFileInfo(fileName).fileName()),
+                   QStringLiteral("Остановить"), 0, 1, DrawWin) {
+        m_dialog.setObjectName(QStringLiteral("ImportProgress"));
+        m_dialog.setWindowTitle(GetTitle());
+        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setMinimumDuration(500);
+        m_dialog.setAutoClose(false);
+        m_dialog.setAutoReset(false);
+        m_dialog.setValue(0);
+    }
+    bool Step(int done, int total) {
+        m_dialog.setMaximum(total);
+        m_dialog.setValue(done);
+        QApplication::processEvents();
+        if (progressHook())
+            progressHook()(m_dialog);
+        return !m_dialog.wasCanceled();
+    }
+
+private:
+    QProgressDialog m_dialog;
+};
 
 // A fresh copy of a grid; without its data rows for a whole new scheme.
 void freshCopy(const TAStringGrid& from, TAStringGrid& to, bool headerOnly) {
@@ -92,12 +127,23 @@ bool ImportWorkbookDocument(const QString& fileName, bool resetLists) {
     TImportArrays arrays;
     QString detail;
     int code = 0;
+    // The columns the workbook lacks are told once it is read.
+    QString notes;
     {
         TUIWaitCursor wait;
+        TImportProgressWindow progress(fileName);
         code = ImportSchemeWorkbook(
             fileName, resetLists, data, nodes, fans, coordKind, arrays, doc(),
-            [](const QString& m) { ShowMsgSafe(m); }, &detail);
+            [&notes](const QString& m) { notes = m; }, &detail,
+            [&progress](int done, int total) { return progress.Step(done, total); });
     }
+    if (code == kImportStopped) {
+        // Stopped by the user: nothing changed, said in the log only.
+        SchemeLogCallback(SchemeImportFailureMessage(code, fileName, detail), kLogKindInfo, 0);
+        return false;
+    }
+    if (!notes.isEmpty())
+        ShowMsgSafe(notes);
     if (code < 0) {
         // One log line for every cell or column the box names.
         for (const QString& line : detail.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
@@ -152,6 +198,10 @@ bool ImportWorkbookDocument(const QString& fileName, bool resetLists) {
         attachSeamsAndTypes(*d, t.TablData);
     ZoomToFit();
     return true;
+}
+
+void SetSchemeImportProgressHook(std::function<void(QProgressDialog&)> hook) {
+    progressHook() = std::move(hook);
 }
 
 void RunSchemeImport(int kind) {

@@ -5,16 +5,25 @@
 
 #include <QString>
 
+#include <functional>
+
+class QProgressDialog;
 class TAStringGrid;
 
-// Reads the workbook into fresh tables; only when that succeeded is a new
-// scheme started (resetLists) and are the tables handed over and the figures
-// built. A failed read shows its message and leaves the open scheme and its
-// tables as they were. True when the scheme was imported.
+// Reads the workbook into fresh tables, with a progress window that shows
+// when the reading takes more than a moment and whose button stops it; only
+// when the reading succeeded is a new scheme started (resetLists) and are
+// the tables handed over and the figures built. A failed read shows one box
+// naming every cell, column and sheet that stopped it; a stopped or failed
+// read leaves the open scheme and its tables as they were. The columns a
+// workbook that is taken lacks are told in one box. True when the scheme
+// was imported.
 bool ImportWorkbookDocument(const QString& fileName, bool resetLists);
 // The figures from the import arrays and the node grid, in the current
 // layer; false when the build failed.
 bool BuildSchemeFromImport(const TAStringGrid& nodeGrid);
+// Tests: called with the progress window at every step it shows.
+void SetSchemeImportProgressHook(std::function<void(QProgressDialog&)> hook);
 // "Импорт схемы Frimsel": kind 1 the whole scheme, 0 only the new branches.
 void RunSchemeImport(int kind);
 // "Импорт факт. расходов" > "Из файла Excel".

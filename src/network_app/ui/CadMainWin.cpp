@@ -23,6 +23,7 @@
 #include "TablesText.h"
 #include "TextReports.h"
 #include "VentInput.h"
+#include "VentResults.h"
 #include "VentRun.h"
 #include "VentSearchRoads.h"
 #include "ZorvanApp.h"
@@ -60,6 +61,7 @@ const QString kOpenFilter = QStringLiteral(
     "Файлы схем вентиляции (*.grh)|*.grh|Файл Excel (*.xls, Лумирон)|*.xls;*.xlsx|Файл с данными "
     "(*.dan)|*.dan");
 const QString kLoadError = QStringLiteral("Ошибка загрузки документа");
+const QString kEmergencyStateText = QStringLiteral("Аварийный режим");
 
 // The window is freed by the network module's Done; a process that ends
 // without it (the display went away) must not destroy widgets after the
@@ -128,6 +130,72 @@ QString withGrhExtension(const QString& fileName) {
 }
 
 bool g_resetLists = true;
+// The tables text of the document last opened, as its file holds it.
+QString g_openedTablesText;
+
+// What a run reads beside the tables text: the calculation settings and
+// the drawing's nodes (a data file's surface nodes are in its text).
+QString keptResultsContext() {
+    QStringList parts;
+    for (double v : {CalcSettings.RVentOst, CalcSettings.RRegAv, CalcSettings.MinUgol,
+                     CalcSettings.TPog})
+        parts << QString::number(v, 'g', 17);
+    if (Scene && Scene->Document) {
+        QVector<TDrawingNodeInfo> nodes = DrawingNodesOf(Scene->Document->GetNodes());
+        std::sort(nodes.begin(), nodes.end(),
+                  [](const TDrawingNodeInfo& a, const TDrawingNodeInfo& b) {
+                      return a.Number < b.Number;
+                  });
+        for (const TDrawingNodeInfo& n : std::as_const(nodes))
+            parts << QString::number(n.Number) + (n.Surface ? QStringLiteral("s") : QString());
+    }
+    return parts.join(QLatin1Char(';'));
+}
+
+// The branch grid holds an emergency's flows and no normal ones: a file
+// saved while an emergency was shown by a program that keeps no normal run
+// in its place. Its figures are the emergency's, never the normal run's.
+bool gridsHoldEmergencyFlowsOnly() {
+    const TAStringGrid& g = NetworkTables().TablData;
+    bool emergency = false;
+    for (int r = g.FixedRows(); r < g.RowCount(); ++r) {
+        if (!g.Cells(dcFlowNormal, r).trimmed().isEmpty())
+            return false;
+        emergency = emergency || !g.Cells(dcFlowEmergency, r).trimmed().isEmpty();
+    }
+    return emergency;
+}
+
+// The tables text a save writes: the grids as they stand, except that while
+// an emergency is shown over the normal run it started from, the file keeps
+// that normal run's results; then what the file says of its results.
+QString tablesTextToSave() {
+    TNetworkTables& live = NetworkTables();
+    QString text;
+    if (NormalRunReplaced(live)) {
+        TNetworkTables normal;
+        for (auto grid : {&TNetworkTables::TablData, &TNetworkTables::TablVen,
+                          &TNetworkTables::TablDavl, &TNetworkTables::TablVP,
+                          &TNetworkTables::TempTableM, &TNetworkTables::TempTableS}) {
+            const TAStringGrid& from = live.*grid;
+            TAStringGrid& to = normal.*grid;
+            to.SetColCount(from.ColCount());
+            to.SetRowCount(from.RowCount());
+            to.SetFixedRows(from.FixedRows());
+            for (int r = 0; r < from.RowCount(); ++r)
+                to.SetRows(r, from.Rows(r));
+        }
+        PutBackNormalRun(normal);
+        text = WriteNetworkTablesText(normal, ProgramTablesTextHeader(), StampData, StampLists,
+                                      LogMessageCallback);
+    } else {
+        text = WriteNetworkTablesText();
+    }
+    if (GridsHoldFlows())
+        text += KeptResultsRecordText(
+            text, ResultState(krFlows) == TResultState::Current, keptResultsContext());
+    return text;
+}
 
 void afterOpenRefresh() {
     ShowSchemeHeader();
@@ -673,6 +741,7 @@ bool LoadSchemeDocument(const QString& fileName) {
     ZoomToFit();
     SchemeModified = false;
     ClearNetworkTables();
+    g_openedTablesText = result.TablesText;
     ParseTablesIntoForm(result.TablesText, result.Version, false, d);
     for (const QString& m : result.Messages)
         ShowMsgSafe(m);
@@ -698,12 +767,15 @@ bool LoadDocument(const QString& fileName, int kind, bool resetLists) {
     LeaveSpatialView();
     TUIWaitCursor wait;
     g_resetLists = resetLists;
+    g_openedTablesText.clear();
     switch (kind) {
     case 1: {
         SchemeChecked = false;
         ClearLog();
         if (OpenSchemeDocument(fileName)) {
             TNetworkTables& t = NetworkTables();
+            if (gridsHoldEmergencyFlowsOnly())
+                CalcSettings.Mode = 'A';
             CopyResultsToScene(*doc(), t.TablData, t.TablDavl, CalcSettings.Mode);
             CurrentSchemeFile = QFileInfo(fileName).absoluteFilePath();
             CurrentDocumentFile = CurrentSchemeFile;
@@ -735,7 +807,10 @@ bool LoadDocument(const QString& fileName, int kind, bool resetLists) {
             break;
         }
         NewScheme();
+        g_openedTablesText = text;
         ParseTablesIntoForm(text, 0, true, doc());
+        if (gridsHoldEmergencyFlowsOnly())
+            CalcSettings.Mode = 'A';
         CurrentDocumentFile = QFileInfo(fileName).absoluteFilePath();
         CurrentSchemeFile = withGrhExtension(CurrentDocumentFile);
         SchemeFileDerived = true;
@@ -758,10 +833,26 @@ bool LoadDocument(const QString& fileName, int kind, bool resetLists) {
         return false;
     }
     afterOpenRefresh();
-    // The flows a file keeps were made on the data it keeps: an edit from
-    // now on makes them earlier, as it does a run's.
-    if (result && GridsHoldFlows())
+    // The flows a file keeps are of the data it keeps when the file says so
+    // and nobody changed them since; a file that says nothing of them was
+    // written elsewhere: they are taken as of earlier data, never as the
+    // data's. An edit from now on makes current ones earlier, as it does a
+    // run's.
+    if (result && GridsHoldFlows()) {
         NoteResultMade(krFlows);
+        if (KeptResultsSaid(g_openedTablesText, keptResultsContext()) != TKeptResultsSaid::Current)
+            NoteDataChanged();
+    }
+    g_openedTablesText.clear();
+    // The header names the kind shown, as its own from now on (what the
+    // document before it named went with it), or the emergency whose flows
+    // the file keeps, with the note when the flows are of earlier data.
+    if (result && Scene) {
+        if (CalcSettings.Mode == 'A')
+            SetStatusText(QColor(Qt::red), kEmergencyStateText);
+        else
+            ShowSchemeKindStatus(Scene->SchemeType);
+    }
     return result;
 }
 
@@ -818,9 +909,13 @@ bool OpenDataFileDialog() {
     if (!ok && !error.isEmpty())
         ShowMsgSafe(error);
     // The open scheme's tables now hold the data file's, which its own file
-    // does not: closing asks to save them.
-    if (ok)
+    // does not: closing asks to save them. Flows the data file keeps were
+    // made on other data than the scheme's: they come in as earlier.
+    if (ok) {
+        if (GridsHoldFlows())
+            NoteResultMade(krFlows);
         DataGridModified = TablesModified = true;
+    }
     ShowSchemeHeader();
     return ok;
 }
@@ -861,7 +956,10 @@ void MarkSchemeIfSavedChanged(const QByteArray& before) {
 }
 
 bool SaveSchemeToName(const QString& fileName) {
-    const QString tables = WriteNetworkTablesText();
+    // The nodes the file gets are those the fingerprint of its results reads.
+    if (TGCollFigure* d = doc())
+        d->RecountNodeUse();
+    const QString tables = tablesTextToSave();
     QString error;
     const QString keepScheme = CurrentSchemeFile;
     CurrentSchemeFile = QFileInfo(fileName).absoluteFilePath();

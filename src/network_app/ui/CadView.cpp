@@ -100,6 +100,21 @@ void projectScheme(TGCollFigure& d, double angleX, double angleZ) {
     for (int i = 0; i < d.Nodes.Count(); ++i)
         d.Nodes.ProjectNode(i, a, b);
     TSpatialState& s = spatial();
+    // Each branch's ends looked up through one index: a scan per end would
+    // make the turn of a large scheme quadratic.
+    const QHash<int32_t, int> nodeIndexes = d.Nodes.FirstIndexesByNumber();
+    auto realOf = [&](int32_t number, double out[4]) {
+        const int k = nodeIndexes.value(number, -1);
+        if (k < 0) {
+            out[0] = out[1] = out[2] = out[3] = 0.0;
+            return;
+        }
+        const TGCustomNode& n = d.Nodes.Items[k];
+        out[0] = n.RealX;
+        out[1] = n.RealY;
+        out[2] = n.RealZ;
+        out[3] = n.RealW;
+    };
     for (size_t i = 0; i < d.Figures.size(); ++i) {
         TGCustomFigure* f = d.Figures[i].get();
         if (!f)
@@ -112,8 +127,8 @@ void projectScheme(TGCollFigure& d, double angleX, double angleZ) {
         } else if (f->IsBranch()) {
             auto* br = static_cast<TGBranch*>(f);
             double st[4], en[4];
-            d.Nodes.GetNodeCoords(br->StartNode, st);
-            d.Nodes.GetNodeCoords(br->EndNode, en);
+            realOf(br->StartNode, st);
+            realOf(br->EndNode, en);
             const TGPoint p1 = project(RoundEven(st[0]), RoundEven(st[1]), RoundEven(st[2]), a, b);
             const TGPoint p2 = project(RoundEven(en[0]), RoundEven(en[1]), RoundEven(en[2]), a, b);
             setBranchPoints(*br, p1, p2);

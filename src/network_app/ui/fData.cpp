@@ -3,6 +3,7 @@
 #include "AAbstractSettings.h"
 #include "AFormGeometryWidget.h"
 #include "AGridUtils.h"
+#include "VentInput.h"
 #include "AStringGrid.h"
 #include "ASystem.h"
 #include "AUIConstants.h"
@@ -110,6 +111,19 @@ protected:
         if (why.isEmpty() && text != ShownText(index, index.data(Qt::EditRole).toString()))
             why = m_tables.NumberRangeText(m_grid, index.column(), text,
                                            TNetworkTables::ColumnFieldName(m_grid, index.column()));
+        // A fan row stands for a branch that is a fan.
+        if (why.isEmpty() && &m_grid == &m_tables.TablVen && index.column() == vcNumber) {
+            int number = 0;
+            const int row = TryTextToInt(text.trimmed(), number) && number != 0
+                                ? FindGridRowByInt(m_tables.TablData, dcNumber, number)
+                                : -1;
+            if (row >= 0)
+                why = FanRowNotAFanText(
+                    number, m_tables.TablData.Cells(dcType, row).remove(QLatin1Char(' ')));
+            if (!why.isEmpty())
+                why = QStringLiteral("Номер ветви ") + text.trimmed() + QStringLiteral(": ") + why +
+                      QLatin1Char('.');
+        }
         Refused = !why.isEmpty();
         // Told once the editor has closed, so that the box's focus change
         // does not commit the editor again.

@@ -684,6 +684,12 @@ void TSettingsForm::showLayer(int i) {
         return;
     const TGLayerRec& l = m_doc->Layers.Items[i];
     ELayerName->setText(l.Name);
+    // The first layer is fixed: no file keeps another name or style of it
+    // (its figures take the document's defaults).
+    ELayerName->setReadOnly(i == 0);
+    for (QWidget* w : std::initializer_list<QWidget*>{CBLayerLineType, UDLayerWidth,
+                                                      UDLayerPenWidth, BLayerColor})
+        w->setEnabled(i != 0);
     CBLayerLineType->setCurrentIndex(l.LineType < 3 ? l.LineType : 0);
     UDLayerWidth->setValue(l.Width);
     UDLayerPenWidth->setValue(l.PenWidth);

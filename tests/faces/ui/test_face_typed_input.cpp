@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -227,12 +228,13 @@ TEST_F(FaceTypedInputTest, TheCalculationsOwnErrorsAreNamed) {
     TOzMainForm* f = openExample();
     click(f, "BitBtnRaschet");
     ASSERT_TRUE(calculated(f));
-    type(f, "kdpl", QStringLiteral("1,5"));
+    // No basin: its norms are the calculation's own to miss.
+    f->cbBas->setCurrentIndex(0);
     messages.clear();
     click(f, "BitBtnRaschet");
     QApplication::processEvents();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains(QStringLiteral("Коэффициент дегазации должен быть меньше 1")))
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("Не задан код бассейна")))
         << messages[0].toStdString();
     expectNoFigures(f);
 }

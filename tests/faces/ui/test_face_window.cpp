@@ -44,14 +44,14 @@ TEST_F(FaceWindowTest, OpenEditSaveAndReopenKeepsTheInput) {
 
     // An edit of the first face, then a click on the second one, then Save:
     // the edit reaches the file.
-    type(f, "kdpl", QStringLiteral("1,5"));
+    type(f, "kdpl", QStringLiteral("0,5"));
     type(f, "edtObjekt", QStringLiteral("Шахта Пример"));
     EXPECT_TRUE(OzData().OzModified);
     clickFace(f, 1);
     type(f, "nl", QStringLiteral("17"));
     click(f, "BitBtnSave");
     EXPECT_FALSE(OzData().OzModified);
-    EXPECT_DOUBLE_EQ(face(0).ID.Kdpl, 1.5);
+    EXPECT_DOUBLE_EQ(face(0).ID.Kdpl, 0.5);
     EXPECT_DOUBLE_EQ(face(1).ID.People, 17);
 
     DestroyOzWindow();
@@ -59,8 +59,8 @@ TEST_F(FaceWindowTest, OpenEditSaveAndReopenKeepsTheInput) {
     ASSERT_DOUBLE_EQ(face(0).ID.Kdpl, 0.0);
     f = CreateOzWindow(path);
     f->show();
-    EXPECT_DOUBLE_EQ(face(0).ID.Kdpl, 1.5);
-    EXPECT_EQ(edit(f, "kdpl")->text(), QStringLiteral("1,50"));
+    EXPECT_DOUBLE_EQ(face(0).ID.Kdpl, 0.5);
+    EXPECT_EQ(edit(f, "kdpl")->text(), QStringLiteral("0,50"));
     EXPECT_EQ(edit(f, "edtObjekt")->text(), QStringLiteral("Шахта Пример"));
     clickFace(f, 1);
     EXPECT_EQ(edit(f, "nl")->text(), QStringLiteral("17"));
@@ -269,11 +269,11 @@ TEST_F(FaceWindowTest, NumbersAreReadLeniently) {
         double expected;
     };
     const TCase cases[] = {
-        {"kdpl", QStringLiteral("1.5"), &TIDz::Kdpl, 1.5},
-        {"kdpl", QStringLiteral("1,5"), &TIDz::Kdpl, 1.5},
+        {"kdpl", QStringLiteral("0.5"), &TIDz::Kdpl, 0.5},
+        {"kdpl", QStringLiteral("0,5"), &TIDz::Kdpl, 0.5},
         // A text that is no number is refused where it is typed: the value
         // stays.
-        {"kdpl", QStringLiteral("abc"), &TIDz::Kdpl, 1.5},
+        {"kdpl", QStringLiteral("abc"), &TIDz::Kdpl, 0.5},
         {"tm", QStringLiteral("1.5"), &TIDz::ShearerHours, 1.5},
         {"tm", QStringLiteral("x"), &TIDz::ShearerHours, 1.5},
         {"c1", QStringLiteral("0.3"), &TIDz::C2, 0.3},
@@ -306,6 +306,7 @@ TEST_F(FaceWindowTest, SeamRowsAreReadIntoTheSuite) {
 
     // More than 64 rows: the first 64, with a warning in the log.
     g->SetRowCount(2 + 70);
+    g->SetCells(0, 2 + 69, QStringLiteral("70")); // rows left empty at the end hold no seam
     f->GridToSuite();
     EXPECT_EQ(face(0).Suite.Count, kOzMaxSeams);
     ASSERT_GT(f->lbLog->count(), 0);
@@ -367,12 +368,19 @@ TEST_F(FaceWindowTest, ATypedTextThatIsNoNumberIsRefusedWhereItIsTyped) {
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages.last(), BadNumberText(QStringLiteral("Количество людей"), QStringLiteral("8OO")));
     EXPECT_EQ(nl->text(), FloatToStrPicture(people, 0));
-    // A number, or nothing, passes without a word.
-    for (const char* typed : {"12", "12,5", "12.5", ""}) {
+    // A whole number, or nothing, passes without a word.
+    for (const char* typed : {"12", "12.0", ""}) {
         nl->setText(QString::fromUtf8(typed));
         emit nl->editingFinished();
     }
     EXPECT_EQ(messages.size(), 1);
+    // People are counted whole: a fraction is refused by name, as typed.
+    nl->setText(QStringLiteral("12,5"));
+    emit nl->editingFinished();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("\"Количество людей\": значение 12,5")))
+        << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("целое число")));
 }
 
 TEST_F(FaceWindowTest, CalculateShowsTheProtocol) {

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QProgressDialog>
 
 namespace {
 
@@ -161,11 +162,9 @@ TEST_F(WorkbookImportWindowTest, FailedImportLeavesTheOpenSchemeAndItsTables) {
     const QString file = Workbook(book, "плохая.xlsx");
     RunItem(QStringLiteral("Imp_FrimselAll"), file);
 
-    // The box names the column the import could not do without.
-    EXPECT_EQ(BoxTexts(),
-              QStringList({" Отсутствует столбец Ветвь ",
-                           "Произошла ошибка при импорте данных из \"" + file +
-                               "\":\nВ листе \"Ветви\" нет столбца \"Ветвь \"."}));
+    // One box names the column the import could not do without.
+    EXPECT_EQ(BoxTexts(), QStringList({"Произошла ошибка при импорте данных из \"" + file +
+                                       "\":\nВ листе \"Ветви\" нет столбца \"Ветвь \"."}));
     EXPECT_EQ(BranchCount(), branches);
     EXPECT_EQ(t.TablData.RowCount(), rows);
     EXPECT_EQ(t.TablData.Rows(2), firstRow);
@@ -176,6 +175,50 @@ TEST_F(WorkbookImportWindowTest, FailedImportLeavesTheOpenSchemeAndItsTables) {
     RunItem(QStringLiteral("Imp_FrimselAll"), DamagedXls("повреждена.xls"));
     EXPECT_EQ(BoxTexts(), QStringList({"Неправильный файл. Книга Excel повреждена"}));
     EXPECT_EQ(BranchCount(), branches);
+}
+
+// A workbook of empty sheets: one box names them both, and the open scheme
+// stays as it was.
+TEST_F(WorkbookImportWindowTest, EmptySheetsGiveOneBoxNamingThem) {
+    ASSERT_TRUE(LoadDocument(ExampleMine(), 1, true));
+    BoxCalls().clear();
+    const int branches = BranchCount();
+    const QString file = Workbook({TFixtureSheet{QStringLiteral("Узлы"), {}},
+                                   TFixtureSheet{QStringLiteral("Ветви"), {}}},
+                                  "пустая.xlsx");
+    RunItem(QStringLiteral("Imp_FrimselAll"), file);
+    EXPECT_EQ(BoxTexts(), QStringList({"Произошла ошибка при импорте данных из \"" + file +
+                                       "\":\nЛист \"Узлы\" пуст.\nЛист \"Ветви\" пуст."}));
+    EXPECT_EQ(BranchCount(), branches);
+    EXPECT_EQ(DocumentKind, 1);
+}
+
+// A long import shows its progress; stopped there, it leaves the open scheme
+// and its tables as they were, with a line in the log and no box.
+TEST_F(WorkbookImportWindowTest, AStoppedImportLeavesTheOpenScheme) {
+    ASSERT_TRUE(LoadDocument(ExampleMine(), 1, true));
+    BoxCalls().clear();
+    const int branches = BranchCount();
+    TNetworkTables& t = NetworkTables();
+    const QStringList firstRow = t.TablData.Rows(2);
+    const QString scheme = CurrentSchemeFile;
+    const QString file = Workbook(GridNetworkWorkbook(30, 30, 1500), "большая.xlsx");
+    int shown = 0;
+    SetSchemeImportProgressHook([&](QProgressDialog& dialog) {
+        EXPECT_EQ(dialog.objectName(), "ImportProgress");
+        if (++shown == 2)
+            dialog.cancel();
+    });
+    RunItem(QStringLiteral("Imp_FrimselAll"), file);
+    SetSchemeImportProgressHook({});
+    EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(BoxTexts().isEmpty());
+    EXPECT_EQ(BranchCount(), branches);
+    EXPECT_EQ(t.TablData.Rows(2), firstRow);
+    EXPECT_EQ(CurrentSchemeFile, scheme);
+    EXPECT_EQ(DocumentKind, 1);
+    EXPECT_TRUE(LogLines().join('\n').contains("остановлен; открытая схема не изменена"))
+        << LogLines().join('\n').toStdString();
 }
 
 TEST_F(WorkbookImportWindowTest, AddModeAppendsOnlyNewBranches) {

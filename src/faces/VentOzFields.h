@@ -1,0 +1,48 @@
+#pragma once
+// The numbers a face is calculated with, each with the name the window
+// shows, the values the quantity can have and what an empty field means.
+// The window's checks as a field is typed, the check before a calculation
+// and the reading of a suite cell all take their rule from here, so that a
+// field is judged alike wherever it is read.
+
+#include "ANumberField.h"
+
+#include <QString>
+
+// What an empty field or cell stands for.
+enum class TOzEmpty {
+    Refused, // no value of the quantity: it must be typed
+    None,    // 0, meaning none of it (no degassing, no limit, no second layer)
+    Default, // the value the calculation puts in place of 0
+};
+
+struct TOzField {
+    QString Name;    // the control's name; "seam:" and the seam field for the suite's columns
+    QString Caption; // as the window shows it
+    TNumberRange Range;
+    TOzEmpty Empty = TOzEmpty::None;
+    bool Whole = false; // a count or a number of something: no fraction
+};
+
+// The field of that name; null for a name the table does not hold (a text,
+// a code of a list).
+const TOzField* OzField(const QString& name);
+
+// The field of the suite grid's column (0 the seam number, 2..15 the seam's
+// figures); null for a column of text. The seam-order grid's cells are the
+// field OzOrderField.
+const TOzField* OzSeamColumnField(int col);
+const TOzField& OzOrderField();
+
+// Empty when the text may stand in the field; else the message naming the
+// field and the text as typed. With onLeaving an empty text is let pass
+// (it is refused at the calculation, where it is still empty).
+QString OzFieldTextError(const TOzField& field, const QString& text, bool onLeaving = false);
+
+// Empty when a value the face holds (typed, or read from a file) lies in the
+// field's range; else the message naming the field and the value.
+QString OzFieldValueError(const TOzField& field, double value);
+
+// The number of a field's text (0 for an empty one); false when the text is
+// refused.
+bool OzFieldNumber(const TOzField& field, const QString& text, double& value);

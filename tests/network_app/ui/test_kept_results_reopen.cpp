@@ -1,0 +1,343 @@
+// The results a scheme file keeps, after a save and the file opened again:
+// current exactly when they were current at the save (the note of earlier
+// data in the header and a grey working point otherwise), the normal run's
+// figures kept while an emergency state was shown, and the first layer's
+// name, which no file keeps, offered for no typing.
+#include "ReportWindowFixture.h"
+#include "TestSupport.h"
+
+#include "ACodePage.h"
+#include "CadLog.h"
+#include "CadMainWin.h"
+#include "CadReports.h"
+#include "VentFire.h"
+#include "GSchemeFile.h"
+#include "TablesText.h"
+#include "TextReports.h"
+#include "VentFanCurve.h"
+#include "fSettings.h"
+#include "fVentGrafic.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QToolButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace {
+
+QString cell(int col, int32_t branch) {
+    return NetworkTables().TablData.Cells(col, FindBranchRow(branch));
+}
+
+// The cells of the results a file keeps: the branches' flows, velocities,
+// depressions and regulators, the fans' working points, the node pressures.
+QStringList keptResultCells() {
+    const TNetworkTables& t = NetworkTables();
+    QStringList out;
+    for (int r = t.TablData.FixedRows(); r < t.TablData.RowCount(); ++r)
+        for (int col : {dcNumber, dcCalcRegulator, dcFlowNormal, dcFlowEmergency, dcVelocity,
+                        dcDepression, dcFireSpreadTime})
+            out << t.TablData.Cells(col, r);
+    for (int r = t.TablVen.FixedRows(); r < t.TablVen.RowCount(); ++r)
+        for (int col : {vcNumber, vcFlow, vcDepression})
+            out << t.TablVen.Cells(col, r);
+    for (int r = t.TablDavl.FixedRows(); r < t.TablDavl.RowCount(); ++r)
+        for (int col : {ncNumber, ncPressure, ncIncoming, ncOutgoing})
+            out << t.TablDavl.Cells(col, r);
+    return out;
+}
+
+class KeptResultsReopenTest : public ReportWindowTest {
+protected:
+    void SetUp() override {
+        ReportWindowTest::SetUp();
+        LastFireBranch = -1;
+        RVForm->show();
+        ProcessEvents();
+    }
+    void TearDown() override {
+        delete GraficForm;
+        ReportWindowTest::TearDown();
+    }
+    QString Header() const { return DrawWin->PanelSost->text(); }
+    QString Saved() const { return dir.filePath(QStringLiteral("шахта.grh")); }
+    // Saved under Saved(), the window emptied, the file opened again.
+    void SaveAndReopen() {
+        ASSERT_TRUE(SaveSchemeToName(Saved()));
+        NewScheme();
+        ASSERT_TRUE(OpenDocumentByName(Saved()));
+        ProcessEvents();
+    }
+    // The graph of fan 43 with its working point.
+    bool FanPointEarlier() {
+        RVForm->SetActivePage(rvpFans);
+        ProcessEvents();
+        TAStringGrid& ven = NetworkTables().TablVen;
+        EXPECT_EQ(ven.Cells(vcNumber, 2).trimmed(), QStringLiteral("43"));
+        ven.SetRow(2);
+        RVForm->btnVenGraf->click();
+        EXPECT_NE(GraficForm, nullptr);
+        if (!GraficForm)
+            return false;
+        const QImage picture = GraficForm->Picture();
+        const bool earlier = GraficForm->Graph().WorkingPointEarlier;
+        EXPECT_EQ(CountPixelsOf(picture, Qt::green) == 0, earlier);
+        EXPECT_EQ(CountPixelsOf(picture, kEarlierWorkingPointColour) > 20, earlier);
+        return earlier;
+    }
+    // The example as a data file, opened as one.
+    void OpenExampleAsDataFile() {
+        ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+        const QString dan = dir.filePath(QStringLiteral("шахта.dan"));
+        QFile f(dan);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(CodePage1251::encode(WriteNetworkTablesText(false)));
+        f.close();
+        ASSERT_TRUE(LoadDocument(dan, 3, true));
+        ASSERT_EQ(DocumentKind, 3);
+    }
+};
+
+} // namespace
+
+// Нормальное, then an edit of the data without a run, saved and opened again:
+// the kept flows are of earlier data, in the header, the fan graph and the
+// reports' note, as they were before the save. Saved right after the run,
+// the file opens current.
+TEST_F(KeptResultsReopenTest, FlowsSavedAfterAnEditReopenAsEarlier) {
+    const struct {
+        const char* what;
+        bool dataFile;
+        int32_t branch;
+        const char* resistance; // typed; empty: no edit
+    } cases[] = {
+        {"the example, saved right after the run", false, 0, ""},
+        {"the example, branch 9's resistance 0,0048 -> 0,048", false, 9, "0,048"},
+        {"the example, branch 1's resistance doubled", false, 1, "0,0042"},
+        {"a data file, saved right after the run", true, 0, ""},
+        {"a data file, branch 9's resistance 0,0048 -> 0,048", true, 9, "0,048"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.dataFile)
+            OpenExampleAsDataFile();
+        else
+            ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+        Trigger("Zad_ER");
+        ASSERT_TRUE(GridsHoldFlows());
+        const QString flow9 = cell(dcFlowNormal, 9);
+        const bool edit = *c.resistance != 0;
+        if (edit) {
+            TypeIntoBranchRow(dcResistance, c.branch, QString::fromUtf8(c.resistance));
+            ASSERT_EQ(ResultState(krFlows), TResultState::Earlier);
+        }
+        SaveAndReopen();
+        EXPECT_EQ(cell(dcFlowNormal, 9), flow9) << "the kept flows";
+        if (edit) {
+            EXPECT_EQ(cell(dcResistance, c.branch), QString::fromUtf8(c.resistance));
+            EXPECT_EQ(ResultState(krFlows), TResultState::Earlier);
+            EXPECT_TRUE(Header().endsWith(kDataChangedSince)) << Header().toStdString();
+            EXPECT_EQ(CurrentReportSource().ResultsNote, kResultsOfEarlierData);
+            vztest::SaveShot(DrawWin->grab(), QStringLiteral("vz_reopened_earlier.png"));
+        } else {
+            EXPECT_EQ(ResultState(krFlows), TResultState::Current);
+            EXPECT_FALSE(Header().contains(kDataChangedSince)) << Header().toStdString();
+            EXPECT_TRUE(CurrentReportSource().ResultsNote.isEmpty());
+        }
+        EXPECT_EQ(FanPointEarlier(), edit);
+        // A run on the data as they stand makes them current again.
+        Trigger("Zad_ER");
+        EXPECT_EQ(ResultState(krFlows), TResultState::Current);
+        EXPECT_FALSE(Header().contains(kDataChangedSince));
+    }
+}
+
+// The shipped example opens current, and so does a file that keeps no
+// flows; a file with flows that says nothing of them (written by another
+// program) opens with them as earlier, never as the data's.
+TEST_F(KeptResultsReopenTest, AFileThatSaysNothingOfItsFlowsOpensThemAsEarlier) {
+    ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+    EXPECT_NE(ResultState(krFlows), TResultState::Earlier);
+    EXPECT_FALSE(Header().contains(kDataChangedSince)) << Header().toStdString();
+
+    Trigger("Zad_ER");
+    QString error;
+    ASSERT_TRUE(SaveSchemeFile(Saved(), Doc(), WriteNetworkTablesText(false), LoadedLegendText,
+                               &error))
+        << error.toStdString();
+    NewScheme();
+    ASSERT_TRUE(OpenDocumentByName(Saved()));
+    ASSERT_TRUE(GridsHoldFlows());
+    EXPECT_EQ(ResultState(krFlows), TResultState::Earlier);
+    EXPECT_TRUE(Header().endsWith(kDataChangedSince)) << Header().toStdString();
+}
+
+// A file that another program saved while a fire was shown, with the fire's
+// flows alone and nothing said of them: they open named as an emergency's,
+// in the header and the reports, and as of earlier data.
+TEST_F(KeptResultsReopenTest, AFileWithAnEmergencysFlowsAloneOpensThemAsAnEmergencys) {
+    for (const bool dataFile : {false, true}) {
+        SCOPED_TRACE(dataFile ? "a data file" : "a scheme file");
+        ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+        Trigger("Zad_ER");
+        FireIn(29);
+        const QString text = WriteNetworkTablesText(false);
+        const QStringList fire = keptResultCells();
+        if (dataFile) {
+            const QString dan = dir.filePath(QStringLiteral("пожар.dan"));
+            QFile f(dan);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(CodePage1251::encode(text));
+            f.close();
+            ASSERT_TRUE(LoadDocument(dan, 3, true));
+        } else {
+            QString error;
+            ASSERT_TRUE(SaveSchemeFile(Saved(), Doc(), text, LoadedLegendText, &error))
+                << error.toStdString();
+            NewScheme();
+            ASSERT_TRUE(OpenDocumentByName(Saved()));
+            EXPECT_EQ(keptResultCells(), fire);
+        }
+        EXPECT_EQ(CalcSettings.Mode, 'A');
+        EXPECT_TRUE(CurrentReportSource().Emergency);
+        EXPECT_EQ(Header(), QStringLiteral("Аварийный режим") + kDataChangedSince);
+        // A run names the normal distribution again.
+        Trigger("Zad_ER");
+        EXPECT_EQ(CalcSettings.Mode, 'N');
+        EXPECT_FALSE(CurrentReportSource().Emergency);
+    }
+}
+
+// A data file with flows imported into a scheme that holds none ("Импорт
+// из файла .dan"): its flows were made on other data than the scheme's, so
+// they come in as earlier.
+TEST_F(KeptResultsReopenTest, FlowsOfADataFileImportedIntoASchemeAreEarlier) {
+    Trigger("Zad_ER");
+    const QString dan = dir.filePath(QStringLiteral("расчет.dan"));
+    {
+        QFile f(dan);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(CodePage1251::encode(WriteNetworkTablesText(false)));
+    }
+    ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+    ASSERT_FALSE(GridsHoldFlows());
+    const auto keep = DocumentDialogs().Open;
+    DocumentDialogs().Open = [&](const QString&, const QString&, const QString&, int&) {
+        return dan;
+    };
+    const bool imported = OpenDataFileDialog();
+    DocumentDialogs().Open = keep;
+    ASSERT_TRUE(imported);
+    ASSERT_TRUE(GridsHoldFlows());
+    EXPECT_EQ(ResultState(krFlows), TResultState::Earlier);
+    EXPECT_TRUE(FanPointEarlier());
+}
+
+// A file saved current whose data another program changed, keeping what
+// the file says of its flows: the flows are not of the data it holds.
+TEST_F(KeptResultsReopenTest, FlowsOfDataChangedElsewhereReopenAsEarlier) {
+    Trigger("Zad_ER");
+    ASSERT_TRUE(SaveSchemeToName(Saved()));
+    QFile f(Saved());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+    std::unique_ptr<TGCollFigure> d = Doc().CreateReadTarget();
+    const TSchemeReadResult read = ReadSchemeBytes(*d, bytes, 0);
+    ASSERT_TRUE(read.Ok);
+    // Branch 9's record with another resistance.
+    const QString from = QStringLiteral("\r\nD;9;");
+    const qsizetype at = read.TablesText.indexOf(from);
+    ASSERT_GE(at, 0);
+    QStringList fields = read.TablesText.mid(at + 2, read.TablesText.indexOf('#', at) - at - 2)
+                             .split(QLatin1Char(';'));
+    const QString before = fields.join(QLatin1Char(';'));
+    fields[1 + dcResistance] = QStringLiteral("0.048");
+    QString text = read.TablesText;
+    text.replace(at + 2, before.size(), fields.join(QLatin1Char(';')));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(WriteSchemeBytes(*d, text, read.LegendText));
+    f.close();
+
+    NewScheme();
+    ASSERT_TRUE(OpenDocumentByName(Saved()));
+    ASSERT_EQ(cell(dcResistance, 9), QStringLiteral("0.048"));
+    EXPECT_EQ(ResultState(krFlows), TResultState::Earlier);
+    EXPECT_TRUE(Header().endsWith(kDataChangedSince)) << Header().toStdString();
+}
+
+// A fire in 29 or a failure of device 53 shown, then Сохранить: the file
+// keeps the normal run the analysis started from (its flows, velocities,
+// depressions, regulators and node pressures), never the emergency's figures
+// as normal ones; the scheme shown keeps the emergency state.
+TEST_F(KeptResultsReopenTest, AnEmergencyStateShownKeepsTheNormalRunInTheFile) {
+    for (const bool fire : {true, false}) {
+        SCOPED_TRACE(fire ? "a fire in 29" : "device 53 fails");
+        ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+        Trigger("Zad_ER");
+        const QStringList normal = keptResultCells();
+        const QString pressures = RVForm->MemoDavl->toPlainText();
+        if (fire) {
+            FireIn(29);
+        } else {
+            SelectBranch(53);
+            BoxAnswers().push_back(ID::NO);
+            Trigger("Zad_OtkazVU");
+            ASSERT_EQ(AnalysisViewMode, 2) << BoxTexts().join('\n').toStdString();
+        }
+        const QStringList emergency = keptResultCells();
+        ASSERT_NE(emergency, normal);
+        const QString header = Header();
+        ASSERT_TRUE(SaveSchemeToName(Saved()));
+        EXPECT_EQ(keptResultCells(), emergency) << "the state shown stays";
+        EXPECT_EQ(Header(), header);
+
+        NewScheme();
+        ASSERT_TRUE(OpenDocumentByName(Saved()));
+        EXPECT_EQ(keptResultCells(), normal);
+        EXPECT_EQ(CalcSettings.Mode, 'N');
+        EXPECT_EQ(ResultState(krFlows), TResultState::Current);
+        EXPECT_FALSE(Header().contains(kDataChangedSince)) << Header().toStdString();
+        EXPECT_EQ(RVForm->MemoDavl->toPlainText(), pressures);
+    }
+}
+
+// Edits made while the emergency state is shown are saved with the normal
+// run's figures, which are then of earlier data.
+TEST_F(KeptResultsReopenTest, AnEditDuringAnEmergencyIsSavedWithTheNormalRunAsEarlier) {
+    Trigger("Zad_ER");
+    const QString flow9 = cell(dcFlowNormal, 9);
+    FireIn(29);
+    TypeIntoBranchRow(dcResistance, 9, QStringLiteral("0,048"));
+    SaveAndReopen();
+    EXPECT_EQ(cell(dcResistance, 9), QStringLiteral("0,048"));
+    EXPECT_EQ(cell(dcFlowNormal, 9), flow9);
+    EXPECT_TRUE(cell(dcFlowEmergency, 9).isEmpty());
+    EXPECT_EQ(ResultState(krFlows), TResultState::Earlier);
+    EXPECT_TRUE(Header().endsWith(kDataChangedSince)) << Header().toStdString();
+}
+
+// The file keeps no name or style of the first layer: they are not offered
+// for typing; every other layer's are.
+TEST_F(KeptResultsReopenTest, TheFirstLayersNameIsNotOfferedForTyping) {
+    TGCollFigure& d = Doc();
+    d.Layers.Add();
+    TSettingsForm form(&d);
+    form.FillSettingsControls();
+    for (const int layer : {0, 1, 0}) {
+        SCOPED_TRACE(layer);
+        form.LBLayers->setCurrentRow(layer);
+        EXPECT_EQ(form.ELayerName->isReadOnly(), layer == 0);
+        for (QWidget* w : std::initializer_list<QWidget*>{form.CBLayerLineType, form.UDLayerWidth,
+                                                          form.UDLayerPenWidth, form.BLayerColor})
+            EXPECT_EQ(w->isEnabled(), layer != 0) << w->objectName().toStdString();
+        EXPECT_EQ(form.ELayerName->text(), d.Layers.Items[layer].Name);
+    }
+    form.LBLayers->setCurrentRow(0);
+    form.BSaveLayer->click();
+    EXPECT_EQ(d.Layers.Items[0].Name, QStringLiteral("Ветви"));
+}
