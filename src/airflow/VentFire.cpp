@@ -334,6 +334,19 @@ bool CalcFireEmergency(TRunEnvironment& env, int32_t fireBranch, QStringList& ri
     TNetworkTables& t = RunTables(env);
     QStringList scratch;
     QStringList& pressure = env.PressureLines ? *env.PressureLines : scratch;
+    // A branch taken out of the calculation stops the fire's input: said
+    // before the normal distribution it starts from, so that the refusal
+    // leaves the flows shown before and names one cause.
+    if (const QString taken = FireNegativeBranchesText(t.TablData); !taken.isEmpty()) {
+        const int32_t first = FirstBranchBelowOne(t.TablData);
+        if (env.Log)
+            env.Log(taken, first < 0 ? kLogBranchError : kLogErrorFlag, first);
+        if (hooks.Message)
+            hooks.Message(taken);
+        else
+            ShowMessageText(taken);
+        return false;
+    }
     TSolveStatus normal;
     if (!CalcNaturalDistribution(env, ResultList, &normal) ||
         !NormalRunBalanced(normal, QStringLiteral("Пожар в ветви "), fireBranch, env.Log))
@@ -529,10 +542,11 @@ bool FireStabilitySummary(TRunEnvironment& env, bool byInclination, QStringList&
         hooks.WaitOpen(g.RowCount());
     const TFireWaitGuard wait{hooks};
     TSolveStatus normal;
-    CalcNaturalDistributionSilently(env, t.TablDavl, &normal);
-    // Every fire would be compared with flows that are no answer; the page
-    // keeps what it held.
-    if (!SummaryNormalRunBalanced(normal, env.Log))
+    // Without its normal distribution (its input refused: the log says
+    // why) every fire would be compared with flows of no run, and so would
+    // they be with flows that are no answer; the page keeps what it held.
+    if (!CalcNaturalDistributionSilently(env, t.TablDavl, &normal) ||
+        !SummaryNormalRunBalanced(normal, env.Log))
         return false;
     const int natural = BranchCount;
     for (int i = 1; i <= natural; ++i)

@@ -686,7 +686,10 @@ bool ReadSolverTables(TNetworkTables& tables, uint8_t mode, const TLogMessagePro
         if (!TryTextToInt(g.Cells(dcNumber, row).trimmed(), n))
             continue;
         if (n < 1 && mode == imFire) {
-            ShowMessageText(QStringLiteral("В сети есть ветви с отрицательным номером"));
+            // Said once, in the log (naming the branch) and in the box alike.
+            const QString text = FireNegativeBranchesText(g);
+            Report(log, text, n < 0 ? kLogBranchError : kLogErrorFlag, n);
+            ShowMessageText(text);
             return false;
         }
         const int i = n > 0 ? PositionByNumber.value(n, -1) : -1;
@@ -698,6 +701,53 @@ bool ReadSolverTables(TNetworkTables& tables, uint8_t mode, const TLogMessagePro
         // The emergency regulator reached R once, when the row was read.
     }
     return true;
+}
+
+QString BranchesTakenOutText(const TAStringGrid& branches) {
+    QStringList numbers, rowNumbers;
+    int count = 0;
+    for (int row = branches.FixedRows(); row < branches.RowCount(); ++row) {
+        int n = 0;
+        if (!TryTextToInt(branches.Cells(dcNumber, row).trimmed(), n) || n >= 0)
+            continue;
+        // A long list is no help: the first ten, and how many more.
+        if (++count <= 10) {
+            numbers << QString::number(-qint64(n));
+            rowNumbers << QString::number(n);
+        }
+    }
+    if (count == 0)
+        return QString();
+    const QString more =
+        count > 10 ? QStringLiteral(" и еще %1").arg(count - 10) : QString();
+    const bool one = count == 1;
+    return (one ? QStringLiteral("ветвь ") : QStringLiteral("ветви ")) +
+           numbers.join(QStringLiteral(", ")) + more +
+           (one ? QStringLiteral(" убрана из расчета (номер ") : QStringLiteral(" убраны из расчета (номера ")) +
+           rowNumbers.join(QStringLiteral(", ")) + more +
+           (one ? QStringLiteral("): верните ее в расчет: Свойства, Номер, \"Ввести в расчет\"")
+                : QStringLiteral("): верните их в расчет: Свойства, Номер, \"Ввести в расчет\""));
+}
+
+int32_t FirstBranchBelowOne(const TAStringGrid& branches) {
+    for (int row = branches.FixedRows(); row < branches.RowCount(); ++row)
+        if (int n = 0; TryTextToInt(branches.Cells(dcNumber, row).trimmed(), n) && n < 1)
+            return n;
+    return 0;
+}
+
+QString FireNegativeBranchesText(const TAStringGrid& branches) {
+    bool any = false;
+    for (int row = branches.FixedRows(); row < branches.RowCount() && !any; ++row) {
+        int n = 0;
+        any = TryTextToInt(branches.Cells(dcNumber, row).trimmed(), n) && n < 1;
+    }
+    if (!any)
+        return QString();
+    const QString named = BranchesTakenOutText(branches);
+    return QStringLiteral("В сети есть ветви с отрицательным номером") +
+           (named.isEmpty() ? QStringLiteral(": ветвь с номером 0 не рассчитывается, дайте ей номер")
+                            : QStringLiteral(": ") + named);
 }
 
 namespace {

@@ -80,6 +80,16 @@ void ForgetSolverInput();
 bool BuildSolverInput(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& drawing,
                       uint8_t mode, const TLogMessageProc& log, int32_t& arcCount);
 
+// The branches the user took out of the calculation (a negative number in
+// the branch table), named with the command that brings them back; empty
+// when there are none.
+QString BranchesTakenOutText(const TAStringGrid& branches);
+// The fire mode's refusal of such branches, naming them; empty when the
+// table has none.
+QString FireNegativeBranchesText(const TAStringGrid& branches);
+// The number of the first row whose number is below 1; 0 when none is.
+int32_t FirstBranchBelowOne(const TAStringGrid& branches);
+
 // The grids with the mode's rules applied (negative numbers in the fire mode,
 // natural draught in the regulated ones, emergency regulators).
 bool ReadSolverTables(TNetworkTables& tables, uint8_t mode, const TLogMessageProc& log,

@@ -18,12 +18,27 @@ using TProgressProc = std::function<void(const QString&)>;
 
 // Regulated distribution in mode 1 or 2; progress lines into report (and to
 // progress, when set). Messages go to the log (the impossible supply also as
-// a message). False when it was not made: the input was refused, or a solve
-// failed or left a branch out of kilter (the log names the branch); then
-// the grids and the node pressures are left as they were.
+// a message, once the flows are known to hold). False when it was not made:
+// the input was refused, a solve failed, the natural stage left a branch out
+// of kilter, or the final flows do not balance (the log names the branch or
+// node, and the branches taken out of the calculation); then the grids and
+// the node pressures are left as they were. The flows are written in each
+// branch's drawn direction: one the regulation turned gets a negative flow.
 bool OptimalDistribution(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& drawing,
                          QStringList& report, int precision, uint8_t mode,
                          const TLogMessageProc& log, const TProgressProc& progress = {});
+
+// Why the flows in the arrays are no distribution: the first node whose
+// air is not kept or branch whose drop does not answer its airway, fan and
+// regulator (or the node pressures), with the text naming it; an empty
+// text when they balance. step is the solve's last flow step, by which a
+// branch's drop may stand off its characteristic.
+struct TRegulationFault {
+    int32_t Branch = 0;
+    int32_t Node = 0;
+    QString Text;
+};
+TRegulationFault RegulatedFlowsFault(double step);
 
 // The upper flow bound at which a fan's pressure falls to zero, or false when
 // the curve never reaches zero (the bound is then left as it is).

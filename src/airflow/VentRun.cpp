@@ -214,7 +214,8 @@ void TFirstLogReason::Note(const QString& text, int flags, int number) {
         if (!text.contains(QString::number(number)))
             reason = QStringLiteral("ветвь %1: %2").arg(number).arg(text);
     } else if (flags & kLogNodeRef) {
-        reason = QStringLiteral("узел %1: %2").arg(number).arg(text);
+        if (!text.contains(QStringLiteral("узел ") + QString::number(number)))
+            reason = QStringLiteral("узел %1: %2").arg(number).arg(text);
     }
     (kind == kLogKindError ? m_error : m_warning) = reason;
 }
@@ -380,10 +381,11 @@ void RestoreNormalArrays(TRunEnvironment& env) {
     CalcNodePressures();
 }
 
-void CalcNaturalDistributionSilently(TRunEnvironment& env, TAStringGrid& nodeGrid,
+bool CalcNaturalDistributionSilently(TRunEnvironment& env, TAStringGrid& nodeGrid,
                                      TSolveStatus* status) {
     QStringList first, second;
-    CalcNaturalDistribution(env, first, status);
+    const bool ok = CalcNaturalDistribution(env, first, status);
     NodePressureTable(second, nodeGrid, SurfaceNodeText, false);
     RunTables(env).RebuildConsumers();
+    return ok;
 }

@@ -149,8 +149,9 @@ TRunResult CalcNormalDistribution(TRunEnvironment& env);
 // table; its node pressures into the node grid and the page "Давление", the
 // consumer grid rebuilt and the results shown. False when the
 // scheme disagrees with the grids, or when the distribution was not made
-// (its input refused, a solve failed or left a branch out of kilter): then
-// the header says why, and the grids and ResultList keep what they held.
+// (its input refused, a solve failed, its natural stage left a branch out of
+// kilter, or its final flows do not balance): then the header says why, and
+// the grids and ResultList keep what they held.
 bool RunRegulatedDistribution(TRunEnvironment& env, uint8_t mode);
 // The command entry: clears the log and runs; 0.
 int ZorvanApp_RunAirDistribution(TRunEnvironment& env);
@@ -164,8 +165,8 @@ bool CalcNaturalDistribution(TRunEnvironment& env, QStringList& lines,
 // without a change to the grids.
 void RestoreNormalArrays(TRunEnvironment& env);
 // A natural distribution whose reports are dropped; nodeGrid gets the
-// pressure columns.
-void CalcNaturalDistributionSilently(TRunEnvironment& env, TAStringGrid& nodeGrid,
+// pressure columns. False when its input was refused (the log says why).
+bool CalcNaturalDistributionSilently(TRunEnvironment& env, TAStringGrid& nodeGrid,
                                      TSolveStatus* status = nullptr);
 // Forgets every result of the document that was open: the solver's arrays
 // and counts, the reports' lines and texts, the analysis marks, the last fire

@@ -51,6 +51,31 @@ TReportGrids reportGrids(const TReportSource& source) {
     return TReportGrids::None;
 }
 
+// Whether a grid has a row below its headings with any text.
+bool hasDataRows(const TAStringGrid& grid) {
+    for (int r = grid.FixedRows(); r < grid.RowCount(); ++r)
+        for (int c = 0; c < grid.ColCount(); ++c)
+            if (!grid.Cells(c, r).trimmed().isEmpty())
+                return true;
+    return false;
+}
+
+// Whether the branch table holds an emergency run's figures: a fire or a
+// device failure writes its flows into the emergency column, and every
+// other run empties it.
+bool holdsEmergencyFlows(const TAStringGrid& data) {
+    for (int r = data.FixedRows(); r < data.RowCount(); ++r)
+        if (!data.Cells(dcFlowEmergency, r).trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+// The title's emergency variant, when the working grids printed hold an
+// emergency run's figures; none otherwise.
+const QString* emergencyTitle(const TReportSource& source, const TNetworkTables& t) {
+    return holdsEmergencyFlows(t.TablData) ? &source.EmergencyVariant : nullptr;
+}
+
 bool printed(const TColSettings& columns, int col) {
     return col < columns.size() && columns[col].Printed;
 }
@@ -217,7 +242,12 @@ QStringList GeneralTableReportLines(const TReportSource& source, const TColSetti
     case TReportGrids::Working:
         return TextReportGeneralTable(t.TablData, columns);
     case TReportGrids::Emergency:
-        return TextReportGeneralTable(t.TablDanRev, columns, &source.EmergencyVariant);
+        // The emergency copies when an analysis left them; else the grids,
+        // which hold the emergency run's figures when there is one, as the
+        // Word and Excel tables print them.
+        if (hasDataRows(t.TablDanRev))
+            return TextReportGeneralTable(t.TablDanRev, columns, &source.EmergencyVariant);
+        return TextReportGeneralTable(t.TablData, columns, emergencyTitle(source, t));
     case TReportGrids::None:
         break;
     }
@@ -230,7 +260,9 @@ QStringList FansReportLines(const TReportSource& source) {
     case TReportGrids::Working:
         return TextReportFans(t.TablData, t.TablVen);
     case TReportGrids::Emergency:
-        return TextReportFans(t.TablDanRev, t.TablVenRev, &source.EmergencyVariant);
+        if (hasDataRows(t.TablVenRev))
+            return TextReportFans(t.TablDanRev, t.TablVenRev, &source.EmergencyVariant);
+        return TextReportFans(t.TablData, t.TablVen, emergencyTitle(source, t));
     case TReportGrids::None:
         break;
     }

@@ -535,7 +535,11 @@ TEST_F(FireSummaryRun, AFailedFireInputKeepsTypesAndClosesTheWaitWindow) {
     EXPECT_EQ(Types(), types);
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(closed, 1);
-    EXPECT_TRUE(messages.contains(QStringLiteral("В сети есть ветви с отрицательным номером")));
+    // The message names the branch taken out and how to bring it back.
+    EXPECT_TRUE(messages.contains(
+        QStringLiteral("В сети есть ветви с отрицательным номером: ветвь 7 убрана из расчета "
+                       "(номер -7): верните ее в расчет: Свойства, Номер, \"Ввести в расчет\"")))
+        << messages.join('\n').toStdString();
     // The table says that it stops short, and at which candidate; so does
     // its text for the reports.
     const QString stop = QStringLiteral("! Расчет прерван, таблица не полная: пожар в ветви 2: ");

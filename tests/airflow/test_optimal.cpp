@@ -71,7 +71,13 @@ TEST_F(RegulatedVerdict, AFaceBeyondTheFansIsImpossible) {
         messages.clear();
         Distribute(mode);
         EXPECT_TRUE(report.contains(kImpossible)) << report.join('\n').toStdString();
-        EXPECT_TRUE(messages.contains(kImpossible + QStringLiteral(". См.Потребители")));
+        // Said as the verdict, or with the refusal of flows that do not
+        // balance.
+        EXPECT_TRUE(messages.contains(kImpossible + QStringLiteral(". См.Потребители")) ||
+                    !messages.filter(QStringLiteral("обеспечение потребителей невозможно, а "
+                                                    "расходы регулирования не сбалансированы: "))
+                         .isEmpty())
+            << messages.join('\n').toStdString();
         EXPECT_GE(ShortFaces(), 1);
     }
 }
@@ -105,7 +111,11 @@ TEST(ConsumerMine, VerdictAndIterationsOfASmallMine) {
             [&](const QString& line) { progress << line; });
         EXPECT_EQ(report.filter(QStringLiteral("Итерация ")).size(), c.Iterations);
         EXPECT_TRUE(report.contains(kImpossible));
-        EXPECT_TRUE(messages.contains(kImpossible + QStringLiteral(". См.Потребители")));
+        EXPECT_TRUE(messages.contains(kImpossible + QStringLiteral(". См.Потребители")) ||
+                    !messages.filter(QStringLiteral("обеспечение потребителей невозможно, а "
+                                                    "расходы регулирования не сбалансированы: "))
+                         .isEmpty())
+            << messages.join('\n').toStdString();
         int shortOf = 0;
         for (size_t k = 0; k < mine.Consumers.size(); ++k) {
             const int i = BranchPositionOfNumber(mine.Consumers[k]);

@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(DesignOfficeMine, RunOutputs,
                          ::testing::Values(TRunCase{1000, true, 0, "45605136c63ed58e4dd0e713"},
                                            TRunCase{1000, false, 0, "7e558eafd73c740f13ea3ead"},
                                            TRunCase{3000, true, 0, "0d44a78b2c330ac377effe0f"},
-                                           TRunCase{1000, true, 1, "405ab3af5a25a39eacc67038"},
-                                           TRunCase{1000, true, 2, "370ee182716e264dde3c8310"}));
+                                           TRunCase{1000, true, 1, "bdbf8dbd9dec4321e7d802ff"},
+                                           TRunCase{1000, true, 2, "7b422adf9ac1f1d3d522d722"}));
 
 } // namespace

@@ -173,6 +173,50 @@ TEST(FansReport, EmergencyPageUsesTheCopiesWhileTheStateLasts) {
               QStringLiteral("    Х А Р А К Т Е Р И С Т И К А   В Е Н Т И Л Я Т О Р О В"));
 }
 
+// No analysis fills the emergency copies: on the page "Устойчивость" in the
+// emergency state the general table and the fans print the grids, as their
+// Word and Excel forms do, and the title names the emergency only when the
+// grids hold an emergency run's flows (a single fire's, not the normal ones
+// a summary or a refused run leaves).
+TEST(GeneralTableReport, EmergencyTitleOnlyOverAnEmergencyRunsFigures) {
+    const struct {
+        const char* What;
+        const char* EmergencyFlow; // column 12 of branch 7
+        const char* NormalFlow;    // column 11
+        bool Titled;
+    } cases[] = {
+        {"a single fire's flows", "12.5", "", true},
+        {"the normal flows a summary or a refused run leaves", "", "11.25", false},
+        {"no flows at all", "", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TNetworkTables t;
+        t.TablData.SetRowCount(3);
+        t.TablData.SetCells(dcNumber, 2, QStringLiteral("7"));
+        t.TablData.SetCells(dcName, 2, QStringLiteral("Ствол"));
+        t.TablData.SetCells(dcFlowEmergency, 2, QString::fromUtf8(c.EmergencyFlow));
+        t.TablData.SetCells(dcFlowNormal, 2, QString::fromUtf8(c.NormalFlow));
+        t.TablVen.SetRowCount(3);
+        t.TablVen.SetCells(vcNumber, 2, QStringLiteral("7"));
+        t.TablVen.SetCells(vcFlow, 2, QStringLiteral("64.25"));
+        TReportSource s;
+        s.Tables = &t;
+        s.ActivePage = 6;
+        s.Emergency = true;
+        s.EmergencyVariant = QStringLiteral("A1");
+        const QStringList general = GeneralTableReportLines(s, defaultPrintedColumns());
+        const QStringList fans = FansReportLines(s);
+        ASSERT_FALSE(general.isEmpty());
+        ASSERT_FALSE(fans.isEmpty());
+        EXPECT_EQ(general[0] == QStringLiteral("Аварийный режим A1"), c.Titled) << general[0].toStdString();
+        EXPECT_EQ(fans[0] == QStringLiteral("Аварийный режим A1"), c.Titled) << fans[0].toStdString();
+        // The branch's row and the fan's figures are printed.
+        EXPECT_TRUE(general.join('\n').contains(QStringLiteral("!    7!"))) << general.join('\n').toStdString();
+        EXPECT_TRUE(fans.join('\n').contains(QStringLiteral("  64.25!"))) << fans.join('\n').toStdString();
+    }
+}
+
 TEST(StatisticsReport, VariantOrEmergencyLine) {
     TReportSource s;
     s.SchemeName = QStringLiteral("Шахта Северная");

@@ -189,7 +189,8 @@ private:
 
 bool g_regulatedRunGoing = false;
 
-// False when no run was made because one is going.
+// True when the distribution was made; false when it was refused (its
+// header says why) or none was started because one is going.
 bool runRegulated(uint8_t mode) {
     // No second run inside the first (its commands are disabled; this keeps
     // any other way in out as well).
@@ -221,7 +222,7 @@ bool runRegulated(uint8_t mode) {
             RVForm->ShowPressureText(pressure);
         RVForm->ShowInputCounts();
     }
-    return true;
+    return ran;
 }
 
 } // namespace
@@ -324,16 +325,16 @@ void ShowSetResistanceBranches() {
     RedrawScheme();
 }
 
-// The header above the scheme names the distribution it now shows (a run
-// refused by the scheme check, or not made because another is going, leaves
-// the old one standing).
+// The header above the scheme names the distribution it now shows; a run
+// refused says so in red with its reason, and one refused by the scheme
+// check, or not made because another is going, leaves the old one standing.
 void RunOptimalDistribution() {
-    if (runRegulated(1) && SchemeChecked)
+    if (runRegulated(1))
         SetStatusText(QColor(Qt::black), QStringLiteral("Опт.распределение"));
 }
 
 void RunIdealDistribution() {
-    if (runRegulated(2) && SchemeChecked)
+    if (runRegulated(2))
         SetStatusText(QColor(Qt::black), QStringLiteral("Идеальн.распределение"));
 }
 

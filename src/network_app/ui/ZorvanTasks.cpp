@@ -439,8 +439,11 @@ void RunDeviceStabilitySummary() {
     ClearLog();
     TRunEnvironment env = SchemeRunEnvironment();
     // The normal run first: the branch count of an earlier run may be stale
-    // (none yet after opening a scheme).
-    ZorvanApp_RunAirDistribution(env);
+    // (none yet after opening a scheme). A refused one has said why in the
+    // header and the log: no box gives another cause.
+    const TRunResult normal = CalcNormalDistribution(env);
+    if (!normal.Compared || !normal.InputOk)
+        return;
     if (reportNoBranches())
         return;
     TUIWaitCursor wait;
@@ -459,6 +462,8 @@ void RunDeviceStabilitySummary() {
     progress.Install(hooks);
     int lines = 0;
     QString summary;
+    TNotMadeReason why(env);
+    hooks.Message = why.Messages();
     const bool made = DeviceStabilitySummary(env, rows, ResultList, rich, hooks, lines, summary);
     if (made) {
         StabilityLineCount = lines;
@@ -470,6 +475,9 @@ void RunDeviceStabilitySummary() {
     if (RVForm)
         RVForm->ShowPressureText(pressure);
     showSummaryStartingPoint();
+    if (!made)
+        showAnalysisNotMade(QStringLiteral("сводный расчет устойчивости для вент.устр."),
+                            why.Text(QStringLiteral("см. журнал")));
 }
 
 void ShowReversedBranches() {
@@ -611,21 +619,32 @@ void RepeatFireCalculation() {
 
 bool RunGasSpreadTime() {
     ClearLog();
+    // A refusal leaves the mode of the figures the grids hold: the reports
+    // title an emergency only for an emergency run's figures.
+    const char mode = CalcSettings.Mode;
     CalcSettings.Mode = 'A';
     TAStringGrid& g = NetworkTables().TablData;
     // The flows and the spread belong to one fire: that of the "ПЖ" branch.
     const int row = FindFireRow(g, SchemeLogCallback);
-    if (row < 0)
+    if (row < 0) {
+        CalcSettings.Mode = mode;
         return false;
+    }
     TUIWaitCursor wait;
     const int32_t number = CellInt(g, dcNumber, row);
     TRunEnvironment env = SchemeRunEnvironment();
-    if (!ensureSchemeChecked(env))
+    if (!ensureSchemeChecked(env)) {
+        CalcSettings.Mode = mode;
         return false;
+    }
     TNotMadeReason why(env);
     TFireHooks hooks = fireHooks();
     hooks.Message = why.Messages();
     if (!runFireEmergency(env, number, hooks)) {
+        // Refused before its normal distribution, the grids hold what they
+        // held, in the mode they had.
+        if (CalcSettings.Mode == 'A')
+            CalcSettings.Mode = mode;
         // Without the fire's flows there is no spread: none is computed
         // from the normal flows the grids hold.
         showAnalysisNotMade(QStringLiteral("пожар в ветви ") + QString::number(number),
@@ -648,10 +667,23 @@ void RunFireStabilitySummary() {
     // Right after opening a scheme no run has counted its branches yet.
     if (ArcCount <= 0) {
         TRunEnvironment first = SchemeRunEnvironment();
-        ZorvanApp_RunAirDistribution(first);
+        const TRunResult normal = CalcNormalDistribution(first);
+        if (!normal.Compared || !normal.InputOk)
+            return;
     }
     if (reportNoBranches())
         return;
+    // A branch taken out of the calculation stops every fire of the summary
+    // alike: said once, before the question, in the box, the header and
+    // the log.
+    if (const QString taken = FireNegativeBranchesText(NetworkTables().TablData);
+        !taken.isEmpty()) {
+        const int32_t first = FirstBranchBelowOne(NetworkTables().TablData);
+        SchemeLogCallback(taken, first < 0 ? kLogBranchError : kLogErrorFlag, first);
+        ShowMessageText(taken);
+        showAnalysisNotMade(QStringLiteral("сводный расчет устойчивости при пожарах"), taken);
+        return;
+    }
     // The question names the least angle: no run is offered on one that
     // no working can have.
     if (const QString bad = CalcSettingProblem({&TCalcSettings::MinUgol, &TCalcSettings::TPog});
@@ -676,6 +708,8 @@ void RunFireStabilitySummary() {
     progress.Install(hooks);
     int lines = 0;
     QString working, summary;
+    TNotMadeReason why(env);
+    hooks.Message = why.Messages();
     const bool made =
         FireStabilitySummary(env, byInclination, rich, hooks, lines, working, summary);
     if (made)
@@ -686,6 +720,9 @@ void RunFireStabilitySummary() {
     showStabilityLines(rich);
     NoteStabilityPage(before, rich, krFireSummary, made);
     showSummaryStartingPoint();
+    if (!made)
+        showAnalysisNotMade(QStringLiteral("сводный расчет устойчивости при пожарах"),
+                            why.Text(QStringLiteral("см. журнал")));
 }
 
 QIcon FireButtonIcon() {
