@@ -1,0 +1,300 @@
+// A new mine begun where a user begins one, with the example open: by
+// Файл → Новый and the mouse, or imported whole from a workbook. Its labels
+// read as the example's do, every branch and node drawn is picked by a click
+// before and after a save and a reopen, and a branch from a node to itself
+// is refused in words that say so.
+
+#include "SchemeWindowFixture.h"
+#include "TestSupport.h"
+
+#include "AUtils.h"
+#include "CadLog.h"
+#include "FrimselWorkbook.h"
+#include "GBranch.h"
+#include "GCollFigure.h"
+#include "GNodes.h"
+#include "NetworkTables.h"
+#include "SchemeConsistency.h"
+#include "SchemeEditor.h"
+#include "ZorvanTasks.h"
+#include "fData.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTableWidget>
+
+#include <ostream>
+
+namespace {
+
+// The heights in pixels of a branch-number label and a node-number label.
+struct TLabelHeights {
+    double Branch = 0;
+    double Node = 0;
+};
+
+// The largest drawn label heights of the branches listed and their nodes.
+TLabelHeights drawnHeights(const TGCollFigure& d, const QVector<int32_t>& branches) {
+    TLabelHeights h;
+    for (int32_t number : branches) {
+        const TGBranch* b = d.BranchAt(d.IndexOfBranchNumber(number));
+        if (!b)
+            continue;
+        h.Branch = std::max(h.Branch, double(b->NumberLabelSize[1]));
+        for (int32_t node : {b->StartNode, b->EndNode}) {
+            const int i = d.Nodes.IndexOf(node);
+            if (i >= 0)
+                h.Node = std::max(h.Node, double(d.Nodes.Items[i].LabelHeight));
+        }
+    }
+    return h;
+}
+
+enum class TOrigin { Drawn, Imported };
+
+struct TNewMineCase {
+    const char* Name;
+    TOrigin Origin;
+};
+void PrintTo(const TNewMineCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class NewMineTest : public ExampleOnScreenTest,
+                    public ::testing::WithParamInterface<TNewMineCase> {
+protected:
+    void SetUp() override {
+        ExampleOnScreenTest::SetUp();
+        Utils_SetDecimalSeparator(QLatin1Char('.'));
+        box = DrawWin->PaintBox1;
+        // The example as a user sees it whole on a screen of the usual size.
+        bool fitted = false;
+        PaintWholeScheme(Doc(), QSize(1600, 850), DrawWin->font(), fitted);
+        ASSERT_TRUE(fitted);
+        QVector<int32_t> all;
+        for (int i = 0; i < Doc().Count(); ++i)
+            if (const TGBranch* b = Doc().BranchAt(i); b && b->Number > 0)
+                all << b->Number;
+        example = drawnHeights(Doc(), all);
+        ASSERT_GT(example.Branch, 4);
+        ASSERT_GT(example.Node, 4);
+        ZoomToFit();
+        ProcessEvents();
+    }
+    void TearDown() override {
+        Utils_SetDecimalSeparator(QChar());
+        ExampleOnScreenTest::TearDown();
+    }
+
+    // Three branches in a chain drawn by the mouse on a new document.
+    void DrawThreeBranches() {
+        Trigger("New1");
+        const int W = box->width(), H = box->height();
+        const QPoint pts[4] = {
+            {W / 5, H / 4}, {W / 2, H / 4}, {W / 2, H * 3 / 4}, {W * 4 / 5, H * 3 / 4}};
+        for (int i = 0; i < 3; ++i) {
+            Trigger("btnBranchLine");
+            ClickOnScheme(pts[i]);
+            ClickOnScheme(pts[i + 1]);
+        }
+        Trigger("btnSelect");
+        ProcessEvents();
+        for (int i = 0; i < Doc().Count(); ++i)
+            if (const TGBranch* b = Doc().BranchAt(i))
+                branches << b->Number;
+    }
+    void ImportWorkbook() {
+        const QString path = TempPath(QStringLiteral("сеть.xlsx"));
+        ASSERT_TRUE(WriteXlsxFixture(path, GridNetworkWorkbook(3, 3, 8)));
+        openAnswer = path;
+        openIndex = 2;
+        Trigger("Imp_FrimselAll");
+        ProcessEvents();
+        branches = {1, 2, 3};
+    }
+
+    // The middle of a branch and its two ends on the screen.
+    QPoint Middle(int32_t number) {
+        const TGBranch* b = Doc().BranchAt(Doc().IndexOfBranchNumber(number));
+        const TGPoint m = Doc().WorldPointToScreen(
+            {int32_t((int64_t(b->FirstPoint.X) + b->SecondPoint.X) / 2),
+             int32_t((int64_t(b->FirstPoint.Y) + b->SecondPoint.Y) / 2)});
+        return {m.X, m.Y};
+    }
+    QPoint NodeOnScreen(int32_t node) {
+        const TGPoint p = Doc().WorldPointToScreen(Doc().Nodes.GetNodePosition(node));
+        return {p.X, p.Y};
+    }
+
+    // Every branch by a click on its middle and every node by a click on it:
+    // each selected and shown in the left panel.
+    void ExpectEachPickedByAClick(const char* when, bool nodesToo = true) {
+        SCOPED_TRACE(when);
+        box->grab();
+        TGCollFigure& d = Doc();
+        for (int32_t number : branches) {
+            const QPoint m = Middle(number);
+            ASSERT_TRUE(box->rect().contains(m)) << number;
+            ClickOnScheme(m);
+            EXPECT_EQ(d.Selected, d.IndexOfBranchNumber(number)) << "branch " << number;
+            EXPECT_EQ(d.SelectedNode, -1) << "branch " << number;
+            EXPECT_GT(DrawWin->PropGrid->rowCount(), 1) << "branch " << number;
+            box->grab();
+        }
+        for (int32_t number : nodesToo ? branches : QVector<int32_t>{}) {
+            const TGBranch* b = d.BranchAt(d.IndexOfBranchNumber(number));
+            for (int32_t node : {b->StartNode, b->EndNode}) {
+                ClickOnScheme(NodeOnScreen(node));
+                EXPECT_EQ(d.SelectedNode, d.Nodes.IndexOf(node)) << "node " << node;
+                EXPECT_EQ(d.Selected, -1) << "node " << node;
+                EXPECT_GT(DrawWin->PropGrid->rowCount(), 1) << "node " << node;
+                box->grab();
+            }
+        }
+    }
+    void ExpectReadableLabels(const char* when) {
+        SCOPED_TRACE(when);
+        box->grab();
+        const TLabelHeights h = drawnHeights(Doc(), branches);
+        EXPECT_GE(h.Branch, example.Branch * 0.5) << example.Branch;
+        EXPECT_LE(h.Branch, example.Branch * 2.5) << example.Branch;
+        EXPECT_GE(h.Node, example.Node * 0.5) << example.Node;
+        EXPECT_LE(h.Node, example.Node * 2.5) << example.Node;
+    }
+    // Вид → Номера → Ветвей and Узлов ticked or not.
+    void ShowNumbers(bool shown) {
+        for (const char* item : {"MNumBr", "MNumNd"})
+            if (DrawWin->Checked(QString::fromLatin1(item)) != shown)
+                Trigger(item);
+        ASSERT_EQ(bool(Doc().ShowBranchNumbers), shown);
+        ASSERT_EQ(bool(Doc().ShowNodeNumbers), shown);
+    }
+
+    // A branch from a node to itself, drawn by two clicks on one node or
+    // typed into the grid, is refused by the words that say so.
+    void ExpectSameNodeBranchRefused() {
+        TGCollFigure& d = Doc();
+        const int figures = d.Count();
+        const TGBranch* first = d.BranchAt(d.IndexOfBranchNumber(branches[0]));
+        const QPoint node = NodeOnScreen(first->StartNode);
+        BoxCalls().clear();
+        Trigger("btnBranchLine");
+        ClickOnScheme(node);
+        ClickOnScheme(node);
+        Trigger("btnSelect");
+        EXPECT_EQ(d.Count(), figures);
+        EXPECT_TRUE(BoxTexts().contains(QStringLiteral(
+            "Ветвь не может начинаться и заканчиваться в одном узле: укажите другой конечный "
+            "узел")))
+            << BoxTexts().join(QLatin1Char('|')).toStdString();
+
+        const int32_t loop = branches[1];
+        const int row = FindBranchRow(loop);
+        ASSERT_GE(row, 0);
+        const QString start = NetworkTables().TablData.Cells(dcStartNode, row).trimmed();
+        const QString end = NetworkTables().TablData.Cells(dcEndNode, row).trimmed();
+        TypeIntoGridCell(RVForm->TablData, dcEndNode, row, start);
+        ASSERT_EQ(NetworkTables().TablData.Cells(dcEndNode, row).trimmed(), start);
+        DrawWin->lbLogger->clear();
+        Trigger("Zad_ER");
+        const QString words = QStringLiteral("Ветвь %1 начинается и заканчивается в одном узле (%2)")
+                                  .arg(loop)
+                                  .arg(start);
+        EXPECT_TRUE(LogLines().join(QLatin1Char('|')).contains(words, Qt::CaseInsensitive))
+            << LogLines().join(QLatin1Char('|')).toStdString();
+        TypeIntoGridCell(RVForm->TablData, dcEndNode, row, end);
+        BoxCalls().clear();
+    }
+
+    QWidget* box = nullptr;
+    TLabelHeights example;
+    QVector<int32_t> branches;
+};
+
+TEST_P(NewMineTest, ReadsAndIsPickedBeforeAndAfterReopen) {
+    if (GetParam().Origin == TOrigin::Drawn)
+        DrawThreeBranches();
+    else
+        ImportWorkbook();
+    ASSERT_EQ(branches.size(), 3);
+    // Nothing stays selected from the example.
+    EXPECT_EQ(Doc().SelectedNode, -1);
+    ShowNumbers(true);
+
+    ExpectReadableLabels("at the start view");
+    ExpectEachPickedByAClick("with the numbers shown");
+    ShowNumbers(false);
+    ExpectEachPickedByAClick("with the numbers hidden");
+    ShowNumbers(true);
+    ExpectSameNodeBranchRefused();
+
+    const QString path = TempPath(QStringLiteral("новая.grh"));
+    ASSERT_TRUE(SaveSchemeToName(path));
+    Trigger("New1");
+    ASSERT_TRUE(OpenDocumentByName(path));
+    ProcessEvents();
+    ShowNumbers(true);
+    ExpectReadableLabels("reopened at its fit view");
+    ExpectEachPickedByAClick("reopened");
+    // Closer in, where the labels grow over the lines.
+    for (int i = 0; i < 12; ++i)
+        Doc().ZoomInAt(TGPoint{Middle(branches[0]).x(), Middle(branches[0]).y()}, true);
+    UpdateVisibleFigures();
+    branches = {branches[0]};
+    ExpectEachPickedByAClick("zoomed in", false);
+}
+
+// The example at its fit view and closer in: a click on a branch's middle
+// selects the branch, one on a node the node, whatever was selected before
+// and whatever label stands near.
+TEST_F(NewMineTest, ClicksOnTheExampleSelectAsBefore) {
+    ZoomToFit();
+    for (int zoom = 0; zoom < 2; ++zoom) {
+        SCOPED_TRACE(zoom == 0 ? "fit view" : "closer in");
+        TGCollFigure& d = Doc();
+        box->grab();
+        int branchesPicked = 0, branchesTried = 0;
+        for (int i : QVector<int>(d.VisibleList)) {
+            const TGBranch* b = d.BranchAt(i);
+            if (!b || b->Number <= 0)
+                continue;
+            const QPoint m = Middle(b->Number);
+            if (!box->rect().adjusted(5, 5, -5, -5).contains(m))
+                continue;
+            ++branchesTried;
+            // Where the drawing itself is nearest another figure or a node,
+            // the click picks that; elsewhere the branch.
+            int figure = -1, node = -1;
+            if (!d.FindAt({m.x(), m.y()}, figure, node) || figure != i)
+                continue;
+            ++branchesPicked;
+            ClickOnScheme(m);
+            EXPECT_EQ(d.Selected, i) << "branch " << b->Number;
+            EXPECT_EQ(d.SelectedNode, -1) << "branch " << b->Number;
+            box->grab();
+        }
+        EXPECT_GT(branchesTried, 5);
+        EXPECT_GE(branchesPicked * 10, branchesTried * 8);
+        for (int n = 0; n < d.Nodes.Count(); ++n) {
+            const QPoint p = NodeOnScreen(d.Nodes.Items[n].Number);
+            if (!box->rect().adjusted(5, 5, -5, -5).contains(p))
+                continue;
+            int figure = -1, node = -1;
+            if (!d.FindAt({p.x(), p.y()}, figure, node) || node != n)
+                continue;
+            ClickOnScheme(p);
+            EXPECT_EQ(d.SelectedNode, n) << "node " << d.Nodes.Items[n].Number;
+            box->grab();
+        }
+        // At such small scales a step of the zoom adds a hundredth.
+        d.ZoomInAt({box->width() / 2, box->height() / 2}, true);
+        UpdateVisibleFigures();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Origins, NewMineTest,
+                         ::testing::Values(TNewMineCase{"Drawn", TOrigin::Drawn},
+                                           TNewMineCase{"Imported", TOrigin::Imported}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+} // namespace
