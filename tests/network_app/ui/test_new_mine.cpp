@@ -17,11 +17,20 @@
 #include "SchemeConsistency.h"
 #include "SchemeEditor.h"
 #include "ZorvanTasks.h"
+#include "PropertySheet.h"
+#include "CadProps.h"
+#include "AGridUtils.h"
 #include "fData.h"
+#include "fVentBkVent.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <ostream>
 
@@ -290,6 +299,121 @@ TEST_F(NewMineTest, ClicksOnTheExampleSelectAsBefore) {
         d.ZoomInAt({box->width() / 2, box->height() / 2}, true);
         UpdateVisibleFigures();
     }
+}
+
+// The first day of a new user: a small mine drawn by the mouse on a new
+// document, each branch filled where a user fills it (the property grid and
+// the data row of the left panel, the data window), the fan's outlet marked
+// a surface node, a fan picked from the library, and Нормальное balances it.
+TEST_F(NewMineTest, AMineDrawnFromNewIsFilledAndRunToABalance) {
+    Trigger("New1");
+    TGCollFigure& d = Doc();
+    const int W = box->width(), H = box->height();
+    // A: the intake shaft's top, B its bottom, C the return shaft's bottom,
+    // D its top at the fan, E a district between B and C.
+    const QPoint A{W * 15 / 100, H * 15 / 100}, B{W * 15 / 100, H * 6 / 10},
+        C{W * 85 / 100, H * 6 / 10}, D{W * 85 / 100, H * 15 / 100}, E{W / 2, H * 85 / 100};
+    const QPoint ends[][2] = {{A, B}, {B, C}, {B, E}, {E, C}, {C, D}};
+    for (const auto& e : ends) {
+        Trigger("btnBranchLine");
+        ClickOnScheme(e[0]);
+        ClickOnScheme(e[1]);
+    }
+    Trigger("btnSelect");
+    ASSERT_EQ(d.Count(), 5);
+    QVector<int32_t> numbers;
+    for (int i = 0; i < d.Count(); ++i)
+        numbers << d.BranchAt(i)->Number;
+    for (int32_t n : numbers)
+        ASSERT_GE(FindBranchRow(n), 0) << n;
+    auto pick = [&](int32_t number) {
+        const TGBranch* b = d.BranchAt(d.IndexOfBranchNumber(number));
+        ClickOnScheme((QPoint(d.WorldPointToScreen(b->FirstPoint).X,
+                              d.WorldPointToScreen(b->FirstPoint).Y) +
+                       QPoint(d.WorldPointToScreen(b->SecondPoint).X,
+                              d.WorldPointToScreen(b->SecondPoint).Y)) /
+                      2);
+        ASSERT_EQ(d.Selected, d.IndexOfBranchNumber(number));
+    };
+    // The property grid names the shaft; the left panel's data row gives it
+    // its resistance.
+    pick(numbers[0]);
+    DrawWin->ShowPropertyPanel();
+    ProcessEvents();
+    QTableWidget* props = DrawWin->PropGrid;
+    auto typeInto = [](QTableWidget* grid, int row, const QString& text) {
+        grid->setFocus();
+        grid->setCurrentCell(row, 1);
+        grid->editItem(grid->item(row, 1));
+        auto* editor = grid->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->setText(text);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(editor, &enter);
+        ProcessEvents();
+    };
+    typeInto(props, PropertyRowOfCode(idBranchLine, 2), QStringLiteral("Ствол воздухоподающий"));
+    EXPECT_EQ(d.BranchAt(0)->Name, QStringLiteral("Ствол воздухоподающий"));
+    typeInto(DrawWin->DataGrid, dcResistance, QStringLiteral("0,002"));
+    const TAStringGrid& data = NetworkTables().TablData;
+    EXPECT_EQ(data.Cells(dcResistance, FindBranchRow(numbers[0])), QStringLiteral("0,002"));
+    // The data window gives the others theirs and makes the last a fan's.
+    RVForm->show();
+    RVForm->SetActivePage(rvpNetwork);
+    ProcessEvents();
+    const char* resistances[] = {"", "0,02", "0,03", "0,03", "0,003"};
+    for (int k = 1; k < 5; ++k)
+        TypeIntoGridCell(RVForm->TablData, dcResistance, FindBranchRow(numbers[k]),
+                         QString::fromUtf8(resistances[k]));
+    TypeIntoGridCell(RVForm->TablData, dcType, FindBranchRow(numbers[4]), QStringLiteral("В"));
+    // The fan from the library, on the fan page.
+    RVForm->SetActivePage(rvpFans);
+    ProcessEvents();
+    TAStringGrid& ven = NetworkTables().TablVen;
+    int fanRow = FindGridRowByInt(ven, 0, numbers[4]);
+    if (fanRow < 0) {
+        fanRow = ven.FixedRows();
+        TypeIntoGridCell(RVForm->TablVen, 0, fanRow, QString::number(numbers[4]));
+    }
+    ven.SetRow(fanRow);
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<TVentBkVentForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        form->Grid().SetRow(form->Grid().FixedRows());
+        form->btnOk->click();
+        chosen = true;
+    });
+    emit RVForm->TablVen->doubleClicked(RVForm->TablVen->model()->index(fanRow, 1));
+    ASSERT_TRUE(chosen);
+    EXPECT_FALSE(ven.Cells(1, fanRow).trimmed().isEmpty());
+    // The two shafts' tops are on the surface.
+    for (const QPoint& top : {A, D}) {
+        ClickOnScheme(top);
+        ASSERT_GE(d.SelectedNode, 0);
+        QMenu* menu = ShowPropertyMenu(PropertyRowOfCode(idNodes, 38));
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions())
+            if (a->text() == QStringLiteral("Узел поверхности"))
+                a->trigger();
+        menu->close();
+        EXPECT_EQ(d.Nodes.Items[d.SelectedNode].NodeKind, 1);
+    }
+
+    DrawWin->lbLogger->clear();
+    BoxCalls().clear();
+    Trigger("Zad_ER");
+    for (const QString& line : LogLines())
+        EXPECT_FALSE(line.startsWith(QStringLiteral("E:"))) << line.toStdString();
+    auto flow = [&](int k) {
+        return TextToFloatDef(data.Cells(dcFlowNormal, FindBranchRow(numbers[k])), 0.0);
+    };
+    EXPECT_GT(flow(0), 1.0);
+    EXPECT_NEAR(flow(0), flow(4), 0.01 * flow(0));
+    EXPECT_NEAR(flow(0), flow(1) + flow(2), 0.01 * flow(0));
+    EXPECT_NEAR(flow(2), flow(3), 0.01 * flow(0));
+    EXPECT_GT(flow(1), flow(2)) << "the shorter way takes more air";
+    vztest::SaveShot(DrawWin->grab(), QStringLiteral("vz_new_mine_run.png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Origins, NewMineTest,
