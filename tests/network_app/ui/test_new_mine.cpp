@@ -20,7 +20,9 @@
 #include "PropertySheet.h"
 #include "CadProps.h"
 #include "AGridUtils.h"
+#include "GPrint.h"
 #include "fData.h"
+#include "fPrint.h"
 #include "fVentBkVent.h"
 
 #include <QAction>
@@ -28,7 +30,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -161,6 +166,12 @@ protected:
             }
         }
     }
+    void ExpectEachPickedByAClickOf(const QVector<int32_t>& numbers) {
+        const QVector<int32_t> kept = branches;
+        branches = numbers;
+        ExpectEachPickedByAClick("reopened and run");
+        branches = kept;
+    }
     void ExpectReadableLabels(const char* when) {
         SCOPED_TRACE(when);
         box->grab();
@@ -206,11 +217,15 @@ protected:
         ASSERT_EQ(NetworkTables().TablData.Cells(dcEndNode, row).trimmed(), start);
         DrawWin->lbLogger->clear();
         Trigger("Zad_ER");
-        const QString words = QStringLiteral("Ветвь %1 начинается и заканчивается в одном узле (%2)")
-                                  .arg(loop)
-                                  .arg(start);
-        EXPECT_TRUE(LogLines().join(QLatin1Char('|')).contains(words, Qt::CaseInsensitive))
-            << LogLines().join(QLatin1Char('|')).toStdString();
+        // The check against the scheme says it when it runs; the run's own
+        // reading of the rows says it otherwise.
+        const QString log = LogLines().join(QLatin1Char('|'));
+        EXPECT_TRUE(
+            log.contains(QStringLiteral("Ветвь %1 начинается и заканчивается в одном узле (%2)")
+                             .arg(loop)
+                             .arg(start)) ||
+            log.contains(QStringLiteral("ветвь %1 начальный номер равен конечному").arg(loop)))
+            << log.toStdString();
         TypeIntoGridCell(RVForm->TablData, dcEndNode, row, end);
         BoxCalls().clear();
     }
@@ -231,6 +246,7 @@ TEST_P(NewMineTest, ReadsAndIsPickedBeforeAndAfterReopen) {
     ShowNumbers(true);
 
     ExpectReadableLabels("at the start view");
+    vztest::SaveShot(DrawWin->grab(), QStringLiteral("vz_new_mine_%1.png").arg(GetParam().Name));
     ExpectEachPickedByAClick("with the numbers shown");
     ShowNumbers(false);
     ExpectEachPickedByAClick("with the numbers hidden");
@@ -388,9 +404,11 @@ TEST_F(NewMineTest, AMineDrawnFromNewIsFilledAndRunToABalance) {
     ASSERT_TRUE(chosen);
     EXPECT_FALSE(ven.Cells(1, fanRow).trimmed().isEmpty());
     // The two shafts' tops are on the surface.
+    QVector<int32_t> surface;
     for (const QPoint& top : {A, D}) {
         ClickOnScheme(top);
         ASSERT_GE(d.SelectedNode, 0);
+        surface << d.Nodes.Items[d.SelectedNode].Number;
         QMenu* menu = ShowPropertyMenu(PropertyRowOfCode(idNodes, 38));
         ASSERT_NE(menu, nullptr);
         for (QAction* a : menu->actions())
@@ -414,6 +432,56 @@ TEST_F(NewMineTest, AMineDrawnFromNewIsFilledAndRunToABalance) {
     EXPECT_NEAR(flow(2), flow(3), 0.01 * flow(0));
     EXPECT_GT(flow(1), flow(2)) << "the shorter way takes more air";
     vztest::SaveShot(DrawWin->grab(), QStringLiteral("vz_new_mine_run.png"));
+
+    // Saved, reopened and run again: the same flows; then printed to a PDF
+    // sheet whose drawing carries ink.
+    double before[5];
+    for (int k = 0; k < 5; ++k)
+        before[k] = flow(k);
+    const QString path = TempPath(QStringLiteral("первая шахта.grh"));
+    ASSERT_TRUE(SaveSchemeToName(path));
+    Trigger("New1");
+    ASSERT_TRUE(OpenDocumentByName(path));
+    ProcessEvents();
+    // The document read is another one than the one saved.
+    for (int32_t node : surface)
+        EXPECT_EQ(Doc().Nodes.Items[Doc().Nodes.IndexOf(node)].NodeKind, 1) << node;
+    Trigger("Zad_ER");
+    for (int k = 0; k < 5; ++k)
+        EXPECT_NEAR(flow(k), before[k], 0.01) << k;
+    ExpectEachPickedByAClickOf(numbers);
+
+    const QString pdf = TempPath(QStringLiteral("первая шахта.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    TGRect extent;
+    GetSchemeExtent(extent);
+    TPrintJob job;
+    job.FormatRect = SheetSizeByName(QStringLiteral("A4"), false);
+    job.WorldRect = {extent.Left - 100, extent.Top + 100, extent.Right + 100, extent.Bottom - 100};
+    job.Portrait = false;
+    TQtPrintTarget target(printer);
+    PrintScheme(target, job);
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty())
+        return;
+    const QString prefix = TempPath(QStringLiteral("page"));
+    QProcess::execute(pdftoppm, {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"),
+                                 QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                 QStringLiteral("1"), pdf, prefix});
+    const QStringList pages =
+        QDir(TempPath(QString())).entryList({QStringLiteral("page*.png")}, QDir::Files);
+    ASSERT_FALSE(pages.isEmpty());
+    const QImage page(TempPath(pages.first()));
+    int ink = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            ink += page.pixelColor(x, y).lightness() < 128;
+    EXPECT_GT(ink, 100);
+    vztest::SaveShot(page, QStringLiteral("vz_new_mine_pdf.png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Origins, NewMineTest,
