@@ -207,6 +207,24 @@ protected:
             "Ветвь не может начинаться и заканчиваться в одном узле: укажите другой конечный "
             "узел")))
             << BoxTexts().join(QLatin1Char('|')).toStdString();
+        // A polyline led back to the node it started from: the last click is
+        // refused, the points before it stay.
+        BoxCalls().clear();
+        Trigger("btnBranchPolyline");
+        ClickOnScheme(node);
+        ClickOnScheme(node + QPoint(40, 60));
+        ClickOnScheme(node);
+        ClickOnScheme(node + QPoint(40, 60), Qt::RightButton);
+        ASSERT_EQ(d.Count(), figures + 1);
+        const TGBranch* drawn = d.BranchAt(figures);
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_NE(drawn->StartNode, drawn->EndNode);
+        EXPECT_EQ(BoxTexts().size(), 1);
+        EXPECT_EQ(BoxTexts().value(0), SameNodeBranchText());
+        Trigger("btnSelect");
+        d.Select(figures);
+        SchemeEditor().DeleteSelectedFigure();
+        ASSERT_EQ(d.Count(), figures);
 
         const int32_t loop = branches[1];
         const int row = FindBranchRow(loop);
