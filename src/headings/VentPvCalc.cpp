@@ -247,9 +247,14 @@ int calculateHeadingStep(THeadingRun& run, int step) {
         ++w.RD.Kol_trub;
         r = tryDuctDiameters(run);
     } while (r >= 0 && w.RD.Kol_trub != 2 && PvFanFound != 1);
+    // The air refused the heading's input (a concentration, the water, the
+    // explosive), or a fan typed is not in the library: the heading is not
+    // calculated.
+    if (r < 0 && result == 0)
+        result = r;
     StoreHeadingResults(face, w);
-    if (w.ID.Ppv == 5)
-        CalcPairedHeadingsAir(face, w.ID, w.RD);
+    if (w.ID.Ppv == 5 && !CalcPairedHeadingsAir(face, w.ID, w.RD) && result == 0)
+        result = -4;
     if (PvFanFound != 1)
         w.RD.Ugol = QStringLiteral("    ");
     BuildLengthTexts(face, w, w.ID.Ppv, step, face.LengthText1, face.LengthText2);
@@ -777,13 +782,15 @@ bool CalculatePvHeading(TPvDataSet& data, int n, const TAStringGrid& fanGrid) {
 
 namespace {
 
-// Shows the messages as before and keeps them, so that a run that stops can
-// say in its protocol why.
+// Shows the messages as before and keeps those about input the heading
+// cannot be calculated with, so that a run that stops can say in its
+// protocol why.
 class TPvMessageTap {
 public:
     TPvMessageTap() {
         m_previous = SetPvMessageSink([this](const QString& text, TPvMessageKind kind) {
-            m_messages << text;
+            if (kind != TPvMessageKind::Note)
+                m_messages << text;
             if (m_previous)
                 m_previous(text, kind);
         });
@@ -833,14 +840,23 @@ bool CalculatePvHeadings(TPvDataSet& data, int first, int last, const QString& l
     last = std::min(last, data.HeadingCount());
     for (int n = first; n <= last; ++n) {
         tap.Take();
-        if (!CalculatePvHeading(data, n, grid)) {
+        const qsizetype graphs = PvVentGrafics().size();
+        const bool calculated = CalculatePvHeading(data, n, grid);
+        const QStringList reasons = tap.Take();
+        // A step that found its input wrong and went on with a value of its
+        // own (a default it took, a part it left out) gives no result of the
+        // heading's input either.
+        if (!calculated || !reasons.isEmpty()) {
             // What the failed run left in the heading is no result of its
-            // input: none is kept rather than a part. The protocol ends with
-            // the heading and the reasons the user was shown.
+            // input: none is kept rather than a part, nor its fan graphs.
+            // The protocol ends with the heading and the reasons the user
+            // was shown.
             ClearPvFaceResults(data.Faces()[n]);
-            AddPvProtocolLine(0, PvRunStoppedLine(n, data.Faces()[n].Input.Name) +
+            PvVentGrafics().resize(graphs);
+            AddPvProtocolLine(0, PvRunStoppedLine(data.Faces()[n].Input.Number,
+                                                  data.Faces()[n].Input.Name) +
                                      QStringLiteral(":"));
-            for (const QString& why : tap.Take())
+            for (const QString& why : reasons)
                 AddPvProtocolLine(0, QStringLiteral("      ") + why);
             if (stoppedAt)
                 *stoppedAt = n;

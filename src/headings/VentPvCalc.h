@@ -32,7 +32,7 @@ inline constexpr double PvMaxSteppedLength = 9999.0;
 // the library is missing, which the protocol says as well).
 bool CalculatePvHeadings(TPvDataSet& data, int first, int last, const QString& libraryFile,
                          int* stoppedAt = nullptr);
-// The protocol's line about the heading that stopped a run.
+// The protocol's line about the heading that stopped a run, by its number.
 QString PvRunStoppedLine(int heading, const QString& name);
 // Heading n with the loaded library grid.
 bool CalculatePvHeading(TPvDataSet& data, int n, const TAStringGrid& fanGrid);

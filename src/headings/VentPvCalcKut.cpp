@@ -144,8 +144,11 @@ double FlexibleDuctLeakage(int& notDetermined, double q, double d, double length
     } else {
         k = tableLeakage(notDetermined, q, d, l);
     }
+    // The duct is beyond the table: no fan is chosen for this diameter and
+    // the next one is tried, so the figures that follow stand.
     if (k < 1)
-        PvShowMessage(QStringLiteral("Не определен коэффициент утечек трубопровода"));
+        PvShowMessage(QStringLiteral("Не определен коэффициент утечек трубопровода"),
+                      TPvMessageKind::Note);
     return k;
 }
 
@@ -246,13 +249,15 @@ bool ComputeDuctSection(const TPvID& id, int t, const QString& jointMethod, doub
     case 2:
         typeName = QStringLiteral("Гибкий  трубопровод с полиэт. рукавом,");
         PvShowMessage(QStringLiteral("Расчет для трубопровода с введенного внутрь поэлителенового "
-                                     "рукова не реализован (стр.158)"));
+                                     "рукова не реализован (стр.158)"),
+                      TPvMessageKind::Note);
         kut = 1.1;
         rud = SpecificResistanceSleeve(d);
         break;
     case 3:
         typeName = QStringLiteral("Жесткий трубопровод,");
-        PvShowMessage(QStringLiteral("Расчет для жесткого трубопровода не реализован"));
+        PvShowMessage(QStringLiteral("Расчет для жесткого трубопровода не реализован"),
+                      TPvMessageKind::Note);
         kut = 1.05;
         rud = SpecificResistanceRigid(d);
         break;

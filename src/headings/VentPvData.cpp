@@ -119,7 +119,8 @@ void ApplyPvInputDefaults(TPvFace& face, const QDate& today) {
     in.C0 = z2;
     in.C0_Vmp = z2;
     in.T = z0;
-    in.Kp = z1;
+    // A fan of fixed supply: the run takes kp from 1,0 to 1,1 only.
+    in.Kp = QStringLiteral("1.0");
     in.N90 = z0;
     in.N45 = z0;
     in.A2 = z3;

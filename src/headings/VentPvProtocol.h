@@ -17,8 +17,11 @@ QString GetPvProtocolText();
 const QStringList& PvProtocolLines();
 
 // The kind of box a message asks for. The calculation shows plain messages
-// with an OK button and the program title as caption.
-enum class TPvMessageKind { Information };
+// with an OK button and the program title as caption. Information tells of
+// input the heading cannot be calculated with: the heading keeps no result.
+// A note tells how the calculation goes on (a value it assumes and names),
+// with figures that stand.
+enum class TPvMessageKind { Information, Note };
 
 using TPvMessageSink = std::function<void(const QString& text, TPvMessageKind kind)>;
 

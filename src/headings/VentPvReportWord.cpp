@@ -297,7 +297,8 @@ void BuildAllHeadingsRows(const TPvDataSet& data, unsigned char pei, int first, 
             name += QStringLiteral(" 2 пар.");
         else if (kind == QStringLiteral("СП"))
             name += QStringLiteral(" 2 спар.");
-        text += BuildHeadingRow(n, name, face, pei) + QLatin1Char('\n');
+        // The number the list shows, as every other table and message gives it.
+        text += BuildHeadingRow(face.Input.Number, name, face, pei) + QLatin1Char('\n');
     }
 }
 

@@ -317,6 +317,75 @@ TEST_P(PvCalcOne, AFanLibraryRowWithABadCellIsRefusedByRowAndColumn) {
     EXPECT_EQ(face().Results.Hvr, shipped.Hvr);
 }
 
+// A warning about the heading's input stops the run at that heading, which
+// keeps no result and gives no fan graph, whatever step found it: the air
+// (a concentration), the fan choice (a fan type not in the library), the
+// analog heading (a value the step would assume), the paired heading's
+// mouth. A note of how the calculation goes on (a duct type it reckons with
+// an assumed leakage) leaves results.
+TEST_P(PvCalc, AWarningAboutTheInputLeavesTheHeadingWithoutResults) {
+    struct TCase {
+        const char* name;
+        int heading;
+        std::function<void(TPvDataSet&)> change;
+        const char* message; // empty: the run goes on
+    };
+    const TCase cases[] = {
+        {"fresh air as rich as allowed", 1,
+         [](TPvDataSet& d) { d.Faces()[1].Input.C0 = QStringLiteral("1"); },
+         "Неверно задана концентрация метана"},
+        {"fan type not in the library", 1,
+         [](TPvDataSet& d) { d.Faces()[1].Input.Pvv = QStringLiteral("НЕТ-ТАКОГО"); },
+         "не найден в библиотеке"},
+        {"analog without its advance", 1,
+         [](TPvDataSet& d) {
+             d.Common.Prm = QStringLiteral("Ф");
+             TPvAnalogText& a = d.Faces()[1].Analog;
+             a.La = QStringLiteral("400");
+             a.Sa = QStringLiteral("12");
+             a.Mpa = QStringLiteral("1.2");
+             a.Vpa = QString();
+             a.Vga = QStringLiteral("30");
+             a.Qa = QStringLiteral("400");
+             a.Ca = QStringLiteral("0.5");
+             a.K0 = QStringLiteral("1");
+             a.X_X0 = QString();
+         },
+         "Не задана скорость подвигания аналога"},
+        {"paired headings' fresh air richer than their mouth may take", 2,
+         [](TPvDataSet& d) {
+             d.Faces()[2].Input.C0 = QStringLiteral("0.9");
+             d.Faces()[3].Input.C0 = QStringLiteral("0.9");
+         },
+         "Неверно задана концентрация метана"},
+        {"sleeved duct", 1, [](TPvDataSet& d) { d.Faces()[1].Input.Tiptr1_1 = QStringLiteral("ГП"); },
+         ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        load();
+        c.change(data);
+        ClearPvProtocol();
+        m_messages->Clear();
+        int stopped = 0;
+        const bool ran = CalculatePvHeadings(data, 1, 5, kLibrary, &stopped);
+        const QString why = messages().join('|');
+        if (QLatin1String(c.message).isEmpty()) {
+            EXPECT_TRUE(ran) << why.toStdString();
+            EXPECT_TRUE(PvFaceHasResults(data.Faces()[c.heading]));
+            continue;
+        }
+        EXPECT_FALSE(ran);
+        EXPECT_EQ(stopped, c.heading);
+        EXPECT_TRUE(why.contains(QString::fromUtf8(c.message))) << why.toStdString();
+        EXPECT_FALSE(PvFaceHasResults(data.Faces()[c.heading]));
+        for (const TVentGrafic& g : PvVentGrafics())
+            EXPECT_NE(g.Fields[15], QString(data.Faces()[c.heading].Input.Name));
+        EXPECT_TRUE(lines().join('\n').contains(
+            PvRunStoppedLine(c.heading, data.Faces()[c.heading].Input.Name)));
+    }
+}
+
 // A run stopped by a heading's input ends its protocol with the heading and
 // the messages the user was shown; the headings before it keep their
 // results, and it holds none.

@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cmath>
 
 #define PV_FIELD(part, field)                                                                      \
     [](const TPvFace& f) { return QString(f.part.field); },                                        \
@@ -256,8 +257,10 @@ TTypedValueRule PvFieldRule(const QString& control) {
     if (c == QLatin1String("mpv"))
         return codes(true, {"У", "П", "СБ", "УВ", "ПВ", "СВ", "К", "ОУ"});
     if (c == QLatin1String("edtPpv")) {
+        // The run reads no method as neither a single heading nor a pair,
+        // half of it as one and half as the other: it is given.
         rule.CaseSensitive = true;
-        return codes(false, {"ОД", "СП", "ОС", "1П", "2П"});
+        return codes(true, {"ОД", "СП", "ОС", "1П", "2П"});
     }
     if (c == QLatin1String("prx"))
         return codes(false, {"Е", "Г"}, {"E"});
@@ -363,7 +366,7 @@ TNumberRange PvFieldRange(const QString& control) {
     return ranges.value(control);
 }
 
-bool PvFieldNeeded(const QString& control, const TPvFace& face) {
+bool PvFieldNeeded(const QString& control, const TPvFace& face, const TPvCommonTexts* common) {
     const TPvID_M& in = face.Input;
     const QString c = control;
     if (c == QLatin1String("lp") || c == QLatin1String("s") || c == QLatin1String("mp") ||
@@ -381,8 +384,34 @@ bool PvFieldNeeded(const QString& control, const TPvFace& face) {
     const bool blasting = PvMeansCode(TrimText(in.Spv)) == 4;
     if (c == QLatin1String("lpu"))
         return !blasting;
+    // The coal's surfaces give off methane by the advance, unless the
+    // heading is driven in rock (no methane is reckoned) or is a crosscut;
+    // a machine's output gives the time of a cut, unless the heading stands
+    // (a stoppage) or is blasted.
+    const int place = PvPlaceCode(in.Mpv);
+    if (c == QLatin1String("vp"))
+        return place != 1 && place != 6;
+    if (c == QLatin1String("j"))
+        return place != 1 && !blasting && !(TextToFloatDef(in.Tost, 0.0) != 0);
+    // The methane content the release is reckoned from: the coal's own, or
+    // the analog heading's measurements unless X-X0 is given outright.
+    if (common && place != 1) {
+        const bool byAnalog = PvByActualRelease(common->Prm) != 0;
+        if (c == QLatin1String("x"))
+            return !byAnalog;
+        if (c == QLatin1String("vpa") || c == QLatin1String("mpa") || c == QLatin1String("k0") ||
+            c == QLatin1String("la"))
+            return byAnalog && !(TextToFloatDef(face.Analog.X_X0, 0.0) != 0);
+    }
     if (c == QLatin1String("lvz") || c == QLatin1String("prv"))
         return blasting;
+    // Blasting needs explosive, on coal unless some is on rock.
+    if (c == QLatin1String("b"))
+        return blasting && !(TextToFloatDef(in.Bpor, 0.0) > 0);
+    // The dead end of a pair or of a heading with crosscuts gives the
+    // distance between the partitions.
+    if (c == QLatin1String("lpt"))
+        return PvMethodCode(TrimText(in.Ppv)) >= 2;
     // The pillar's height where the heading is driven for its degassing;
     // the dip of the seams a crosscut crosses.
     if (c == QLatin1String("Hcel"))
@@ -399,6 +428,10 @@ bool PvFieldNeeded(const QString& control, const TPvFace& face) {
                                                                 : QString(in.Tiptr2_2);
             return PvDuctTypeCode(type) == 4;
         }
+    // A locomotive named (picked from the library or typed) is counted: an
+    // empty count would leave its air out without a word.
+    if (c == QLatin1String("ndzv"))
+        return !TrimText(in.TipDzv).isEmpty();
     // Locomotives in the heading need air by their engines: the exhaust
     // given (not 0) is scaled by the NO2; exactly 1 is worked out from the
     // engine's volume, speed and cylinders.
@@ -431,8 +464,19 @@ QString PvNumberFieldError(const QString& control, const QString& caption, const
     }
     double value = 0;
     QString message;
-    ReadNumberField(caption, text, range, value, message, !required);
+    if (ReadNumberField(caption, text, range, value, message, !required) &&
+        PvWholeNumberField(control) && value != std::floor(value))
+        // A count read as a whole number would drop the part silently: 0,5
+        // locomotive would be none.
+        message = QStringLiteral("Поле \"%1\": значение %2 недопустимо. Введите целое число %3.")
+                      .arg(caption, TrimText(text), range.Text());
     return message;
+}
+
+bool PvWholeNumberField(const QString& control) {
+    static const QStringList whole = {"nl",   "n90", "n45",    "edtKsb",  "Ustreg", "nov",
+                                      "nva", "nvc", "ndzv", "NcylDzv"};
+    return whole.contains(control);
 }
 
 QString PvCrosscutControl(int col) {

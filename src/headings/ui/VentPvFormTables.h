@@ -92,15 +92,24 @@ TNumberRange PvFieldRange(const QString& control);
 // control impossible at the run: a division by it follows, or the air or
 // methane it gives would silently be none (the seam's thickness; a part's
 // section where its length is given; the face zone where coal is cut; an
-// engine's data where the exhaust is worked out from them). Where 0 means
+// engine's data where the exhaust is worked out from them; a locomotive's
+// count where one is named; the advance and the machine's output where the
+// coal gives off methane; with the common data, the methane content or the
+// analog's measurements the release is reckoned from). Where 0 means
 // something (no degassing, the calculation's own default) it is not.
-bool PvFieldNeeded(const QString& control, const TPvFace& face);
+bool PvFieldNeeded(const QString& control, const TPvFace& face,
+                   const TPvCommonTexts* common = nullptr);
 
 // The message for the text of a number control; empty when taken. At the
 // run an empty text is refused when required, and 0 too when aboveZero;
 // leaving the edit (onLeaving), both pass, as only the run needs more.
 QString PvNumberFieldError(const QString& control, const QString& caption, const QString& text,
                            bool required, bool aboveZero, bool onLeaving);
+
+// Whether the number control counts things (people, bends, crosscuts,
+// locomotives, cylinders) or holds a number or flag read as a whole
+// number: a fraction is refused by PvNumberFieldError.
+bool PvWholeNumberField(const QString& control);
 
 // The crosscut grid `TablKwer`: its columns of numbers (1 the distance to a
 // crossed seam, 2 the seam's thickness) by the names PvFieldRange knows

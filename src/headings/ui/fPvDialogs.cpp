@@ -9,6 +9,7 @@
 #include "AStringGrid.h"
 #include "ASystem.h"
 #include "AUIGrid.h"
+#include "AUtils.h"
 #include "VentPvApp.h"
 #include "VentPvFormTables.h"
 
@@ -42,16 +43,30 @@ const char* const kDieselBottom[PvDieselShown] = {
 const char* const kDieselTargets[PvDieselShown] = {"TipDzv",  "Nmaxdzv", "Vdzv", "NobDzv",
                                                    "NcylDzv", "qvgdzv",  "CNo2"};
 
-// What each column of numbers admits: what the heading's field it fills
-// admits, as the air for the locomotives is worked out from these; a power
-// of 0 would need no air at all.
-bool dieselRange(int col, TNumberRange& range) {
-    if (col < 1 || col >= PvDieselShown)
-        return false;
-    range = PvFieldRange(QLatin1String(kDieselTargets[col]));
-    if (col == 1)
-        range.MinIncluded = false;
-    return true;
+// The heading the row's locomotive would give, one of it counted, with
+// `text` in column `col`.
+TPvFace dieselHeading(const TAStringGrid& grid, int col, int row, const QString& text) {
+    TPvFace face;
+    QString cells[PvDieselShown];
+    for (int c = 0; c < PvDieselShown; ++c)
+        cells[c] = c == col ? text : grid.Cells(c, row);
+    TPvID_M& in = face.Input;
+    in.Ndzv = QStringLiteral("1");
+    in.TipDzv = cells[0];
+    in.Nmaxdzv = PvNormalisedText(cells[1]);
+    in.Vdzv = PvNormalisedText(cells[2]);
+    in.NobDzv = PvNormalisedText(cells[3]);
+    in.NcylDzv = PvNormalisedText(cells[4]);
+    in.Qvgdzv = PvNormalisedText(cells[5]);
+    in.CNo2 = PvNormalisedText(cells[6]);
+    return face;
+}
+
+bool rowUsed(const TAStringGrid& grid, int col, int row, const QString& text) {
+    for (int c = 0; c < PvDieselShown; ++c)
+        if (!TrimText(c == col ? text : grid.Cells(c, row)).isEmpty())
+            return true;
+    return false;
 }
 
 // The caption of a shown column as its two header rows give it.
@@ -64,10 +79,23 @@ QString dieselCaption(int col) {
 } // namespace
 
 QString PvDieselCellError(const TAStringGrid& grid, int col, int row, const QString& text) {
-    TNumberRange range;
-    if (!dieselRange(col, range))
+    if (col < 1 || col >= PvDieselShown)
         return QString();
-    return LibraryCellError(row - 1, grid.Cells(0, row), dieselCaption(col), text, range);
+    // Checked as the heading's field it fills is at the run, for a heading
+    // with this locomotive: its power, and the engine data or NO2 its
+    // exhaust is worked out from, are given and above 0. A row holding
+    // nothing is no locomotive.
+    const QString control = QLatin1String(kDieselTargets[col]);
+    const bool needed = rowUsed(grid, col, row, text) &&
+                        PvFieldNeeded(control, dieselHeading(grid, col, row, text));
+    const QString why =
+        PvNumberFieldError(control, dieselCaption(col), text, needed, needed, false);
+    if (why.isEmpty())
+        return QString();
+    QString where = QStringLiteral("Строка %1").arg(row - 1);
+    if (const QString name = TrimText(grid.Cells(0, row)); !name.isEmpty())
+        where += QStringLiteral(" (\"%1\")").arg(name);
+    return where + QStringLiteral(". ") + why;
 }
 
 QString PvDieselRowsError(const TAStringGrid& grid, int first, int last, int* col, int* row) {

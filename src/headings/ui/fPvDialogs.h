@@ -132,9 +132,13 @@ inline constexpr int PvDieselShown = 7;
 // Why the text cannot stand in the cell of grid row `row` (data rows from
 // 2) and column `col` of the locomotive library: in a column of numbers
 // (power, volume, speed, cylinders, exhaust output, NO2) a text that is no
-// number or lies outside what the quantity can have; the message names the
+// number or lies outside what the quantity can have, a fraction of a
+// cylinder, or an empty cell or 0 where the heading's field it fills would be
+// refused at the run for a heading with this locomotive (the power; the
+// engine data or the NO2 its exhaust output asks for); the message names the
 // row (its number from 1 and its type) and the column. Empty for a number of
-// the range, an empty cell, the type and the columns not shown.
+// the range, an empty cell no heading needs, the type, the columns not shown
+// and a row holding nothing.
 QString PvDieselCellError(const TAStringGrid& grid, int col, int row, const QString& text);
 // The message for the first cell of rows first to last that
 // PvDieselCellError refuses, its column and row in col and row; empty when

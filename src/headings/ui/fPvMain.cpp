@@ -407,7 +407,9 @@ TPvEdit* TPvMainForm::Edit(const QString& name) const {
 }
 
 QLabel* TPvMainForm::ResultLabel(const QString& name) const {
-    return findChild<QLabel*>(name);
+    // An empty name would find any label of the window (a caption of the
+    // input tabs), not a value of the results.
+    return name.isEmpty() ? nullptr : findChild<QLabel*>(name);
 }
 
 QAction* TPvMainForm::MenuItem(const QString& name) const {
@@ -505,7 +507,12 @@ void TPvMainForm::buildMenus() {
     item(dan, "Dan_KoefVent", QStringLiteral("Коэф-ты вент."), [this] { PickFanType(); });
     item(dan, "Dan_KoefUt", QStringLiteral("Коэф-ты утечек"), nullptr)->setEnabled(false);
     dan->addSeparator();
-    item(dan, "Dan_Exit", QStringLiteral("Выход"), nullptr);
+    // Closes the window as its close box does: the questions about a report
+    // and data not saved first.
+    item(dan, "Dan_Exit", QStringLiteral("Выход"), [this] {
+        if (TakeEditInProgress())
+            close();
+    });
 
     QMenu* tasks = menu("miTasks", QStringLiteral("Задачи"));
     item(tasks, "Rascet", QStringLiteral("Расчет"), [this] { Calculate(); });
@@ -795,6 +802,19 @@ QWidget* TPvMainForm::buildInputTab(const TPvTabDef& tab) {
         }
         if (f.SameRow) {
             ++col;
+            // A control beside another with a caption of its own ("у ВМП")
+            // shows it before the edit.
+            if (!QLatin1String(f.Caption).isEmpty()) {
+                auto* pair = new QWidget(page);
+                auto* h = new QHBoxLayout(pair);
+                h->setContentsMargins(0, 0, 0, 0);
+                h->setSpacing(3);
+                auto* caption = new QLabel(QString::fromUtf8(f.Caption), pair);
+                caption->setBuddy(edit);
+                h->addWidget(caption);
+                h->addWidget(cellWidget);
+                cellWidget = pair;
+            }
             grid->addWidget(cellWidget, r, col, Qt::AlignLeft);
         } else {
             QLabel* caption = nullptr;
@@ -1207,7 +1227,7 @@ QStringList TPvMainForm::InputErrors(int first, int last) {
                 const QString control = QLatin1String(f.Control);
                 const TTypedValueRule rule = PvFieldRule(control);
                 if (PvNumberField(f) && rule.Allowed.isEmpty()) {
-                    const bool aboveZero = PvFieldNeeded(control, face);
+                    const bool aboveZero = PvFieldNeeded(control, face, &m_data.Common);
                     const QString error =
                         PvNumberFieldError(control, rowCaption, f.Get(face),
                                            rule.Required || aboveZero, aboveZero, false);
@@ -1225,7 +1245,10 @@ QStringList TPvMainForm::InputErrors(int first, int last) {
             own << ductLength;
         own << PvCrosscutErrors(face);
         if (!own.isEmpty())
-            errors << QStringLiteral("Выработка %1 \"%2\":").arg(n).arg(face.Input.Name) << own;
+            errors << QStringLiteral("Выработка %1 \"%2\":")
+                              .arg(face.Input.Number)
+                              .arg(face.Input.Name)
+                       << own;
     }
     return errors;
 }
@@ -1518,6 +1541,12 @@ void TPvMainForm::SyncHeadingNames() {
 
 // ---- list commands ---------------------------------------------------------------
 
+void TPvMainForm::numberListRows() {
+    TAStringGrid& list = List();
+    for (int i = 1; i <= m_data.HeadingCount(); ++i)
+        list.SetCells(0, i, QString::asprintf("%2d", i));
+}
+
 void TPvMainForm::BitBtnInsClick() {
     if (!TakeEditInProgress())
         return;
@@ -1534,14 +1563,21 @@ void TPvMainForm::BitBtnInsClick() {
     for (int k = n; k >= r + 1; --k)
         MovePvFace(faces, k + 1, k);
     ClearPvFace(faces, r + 1);
+    // A heading added starts from the values of a new data set, which its
+    // run takes, not from empty fields.
+    ApplyPvInputDefaults(faces[r + 1]);
     // The working records of the last calculation follow their heading.
     if (LastCalculatedHeading > r)
         ++LastCalculatedHeading;
     {
         QScopedValueRollback guard(m_selecting, true);
         list.InsertRows(r + 1, 1);
+        // Every heading keeps one number, its row's, in the list, the
+        // messages and every report.
+        numberListRows();
         list.SetCurrent(0, r + 1);
     }
+    SyncHeadingNames();
     SelectHeadingRow(r + 1);
     followInsertedHeading(r + 1, n);
     // A heading more is a change to be saved.
@@ -1571,7 +1607,7 @@ void TPvMainForm::BitBtnDelClick() {
         // The list keeps one heading: the only one is emptied instead.
         ClearPvFace(faces, 1);
         ApplyPvInputDefaults(faces[1]);
-        list.SetCells(0, 1, QString());
+        numberListRows();
         list.SetCells(1, 1, QString());
         selected = 1;
     } else {
@@ -1579,9 +1615,11 @@ void TPvMainForm::BitBtnDelClick() {
             MovePvFace(faces, k, k + 1);
         QScopedValueRollback guard(m_selecting, true);
         list.RemoveRows(r, 1);
+        numberListRows();
         selected = std::min(r, n - 1);
         list.SetCurrent(list.Col(), selected);
     }
+    SyncHeadingNames();
     showHeading(selected);
     followDeletedHeading(r, n);
     // The heading is gone from the data, not yet from the file.
@@ -1614,8 +1652,7 @@ void TPvMainForm::BitBtnCopyClick() {
                 consider(k);
             for (int k = r + 1; k <= n; ++k)
                 consider(k);
-            for (int i = 1; i <= n; ++i)
-                list.SetCells(0, i, QString::asprintf("%2d", i));
+            numberListRows();
         }
         SyncHeadingNames();
         // The list is renumbered at least.
@@ -1791,6 +1828,22 @@ void TPvMainForm::Dan_NewClick() {
         ClearPvFace(faces, n);
     ApplyPvInputDefaults(faces[1]);
     ClearInput();
+    {
+        // A new data set (the window started without a file) is calculated
+        // for all its headings, in m³/s, by the natural gas content, unless
+        // the data before said otherwise; the basin is the user's choice.
+        const QScopedValueRollback showing(m_showing, true);
+        const std::pair<const char*, const char*> defaults[] = {
+            {"prvdoc", "0"}, {"pei", "0"}, {"prm", "Г"}};
+        for (const TPvCommonDef& f : PvCommonFields())
+            for (const auto& [control, text] : defaults)
+                if (TPvEdit* e = Edit(QLatin1String(control));
+                    e && QLatin1String(f.Control) == QLatin1String(control) &&
+                    TrimText(e->text()).isEmpty()) {
+                    e->setText(QString::fromUtf8(text));
+                    m_data.Common.*(f.Field) = e->text();
+                }
+    }
     forgetRun();
     TAStringGrid& list = List();
     {
@@ -2314,12 +2367,14 @@ void TPvMainForm::Rez_ProtokolClick() {
         if (m_run.Stopped > 0)
             notes << QStringLiteral("Примечание: расчет прекращен на выработке %1 \"%2\"; "
                                     "причина - в конце протокола.")
-                         .arg(m_run.Stopped)
+                         .arg(TPvFaces::IsValid(m_run.Stopped)
+                                  ? m_data.Faces()[m_run.Stopped].Input.Number
+                                  : m_run.Stopped)
                          .arg(m_run.StoppedName);
         if (TPvFaces::IsValid(shown) && (shown < m_run.First || shown > m_run.Last)) {
             notes << QStringLiteral("Примечание: выработка %1 \"%2\", показанная в окне, в этом "
                                     "расчете не рассчитана")
-                             .arg(shown)
+                             .arg(m_data.Faces()[shown].Input.Number)
                              .arg(m_data.Faces()[shown].Input.Name) +
                          (PvFaceHasResults(m_data.Faces()[shown])
                               ? QStringLiteral("; ее результаты - из предыдущего расчета.")

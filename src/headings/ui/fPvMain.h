@@ -332,6 +332,9 @@ private:
     // A number or name typed into the list: the records and the fan graphs
     // take it, and the all-headings table prints it.
     void takeListNames();
+    // Writes each row's number into the list's number cells, as Копия does
+    // after it copied: a list command leaves no heading without its number.
+    void numberListRows();
     void keepForRefusal(const QLineEdit* edit);
     void dropRefusal() { m_refusal = TRefusalSnapshot(); }
     void restoreRefused(const QLineEdit* edit);

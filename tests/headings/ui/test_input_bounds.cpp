@@ -209,6 +209,19 @@ TEST_F(PvInputBoundsTest, AnEmptiedFieldThatCannotBeZeroIsRefusedByName) {
         {{{"mpv", "ОУ"}, {"TdegCel", "100"}}, "Hcel", "Высота подэтажа"},
         {{}, "gama", "Плотность угля, т/м3"},
         {{}, "kp", "Коэффициент регулирования (kp)"},
+        // The advance and the machine's output the coal's methane is
+        // reckoned by; the content of the coal itself.
+        {{}, "vp", "Скорость подвигания, м/сутки"},
+        {{}, "j", "Производит. комбайна, т/мин"},
+        {{}, "x", "Метаноносность (Х или Хг), м3/т"},
+        // The dead end of a pair (the distance between the partitions).
+        {{{"edtPpv", "ОС"}}, "lpt", "Длина тупика (от сбойки), м"},
+        // Blasting without any explosive on coal or rock.
+        {{{"spv", "ВВ"}, {"lvz", "1.5"}, {"prv", "0.8"}, {"bpor", "0"}},
+         "b",
+         "Масса ВВ по углю, кг"},
+        // A locomotive named without its count.
+        {{{"TipDzv", "ДЛ-1"}, {"Nmaxdzv", "45"}}, "ndzv", "Количество дизелевозов"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.control);

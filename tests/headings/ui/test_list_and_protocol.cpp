@@ -83,9 +83,11 @@ TEST_F(PvListAndProtocolTest, ADeletedHeadingLeavesEveryTableAndReport) {
         w->BitBtnDelClick();
         ASSERT_EQ(w->Data().HeadingCount(), 4);
 
-        // The rows below move up with their number cells, as in the list.
+        // The rows below move up and take their new numbers, as in the list.
         QStringList expected = before;
         expected.removeAt(gone - 1);
+        for (int k = 0; k < expected.size(); ++k)
+            expected[k] = QString::number(k + 1).rightJustified(4) + expected[k].mid(4);
         const QString table = w->MemoOb->toPlainText();
         EXPECT_EQ(tableRows(table), expected) << table.toStdString();
         EXPECT_FALSE(table.contains(names.at(gone - 1))) << table.toStdString();
@@ -132,9 +134,11 @@ TEST_F(PvListAndProtocolTest, EveryListCommandShowsInTheTableOfEveryHeading) {
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(wordRows().size(), 6);
 
-    // "+" in the middle: the headings below keep their results, the new
-    // one needs a run.
-    const QStringList rows = tableRows(table);
+    // "+" in the middle: the headings below keep their results under their
+    // new numbers, the new one needs a run.
+    QStringList rows = tableRows(table);
+    for (int k = 1; k < rows.size(); ++k)
+        rows[k] = QString::number(k + 2).rightJustified(4) + rows[k].mid(4);
     select(1);
     w->BitBtnInsClick();
     ASSERT_EQ(w->Data().HeadingCount(), 7);

@@ -286,8 +286,10 @@ TEST_F(PvListTest, InsertAfterTheLastRowStoresTheShownHeadingFirst) {
     EXPECT_EQ(w->Data().HeadingCount(), n + 1);
     EXPECT_EQ(QString(w->Data().Faces()[n].Input.H), QStringLiteral("777"));
     EXPECT_EQ(w->CurrentHeading(), n + 1);
-    EXPECT_EQ(w->Edit(QStringLiteral("h"))->text(), QString());
+    // The new heading shows the values of a new data set, and its number.
+    EXPECT_EQ(w->Edit(QStringLiteral("h"))->text(), QStringLiteral("0"));
     EXPECT_EQ(name(n + 1), QString());
+    EXPECT_EQ(w->List().Cells(0, n + 1).trimmed(), QString::number(n + 1));
 }
 
 TEST_F(PvListTest, InsertInTheMiddleMovesTheRecordsBelow) {
@@ -318,7 +320,10 @@ TEST_F(PvListTest, DeleteInTheMiddleMovesTheRecordsUp) {
     select(2);
     w->BitBtnDelClick();
     EXPECT_EQ(name(2), thirdName);
-    EXPECT_EQ(w->Data().Faces()[2].Input, third.Input);
+    // Under the number of its new row.
+    TPvID_M moved = third.Input;
+    moved.Number = 2;
+    EXPECT_EQ(w->Data().Faces()[2].Input, moved);
     EXPECT_EQ(w->CurrentHeading(), 2);
 }
 
@@ -610,9 +615,13 @@ TEST_F(PvWindowTest, NewAsksAndEmptiesEveryRecord) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Проветривание подготовительных забоев"));
     for (int n = 2; n <= PvMaxHeadings; ++n)
         ASSERT_EQ(w->Data().Faces()[n], TPvFace()) << n;
-    // Growing the list again brings back nothing of the old headings.
+    // Growing the list again brings back nothing of the old headings: the
+    // heading added holds the values of a new one under its number.
     w->BitBtnInsClick();
-    EXPECT_EQ(w->Data().Faces()[2], TPvFace());
+    TPvFace added;
+    added.Input.Number = 2;
+    ApplyPvInputDefaults(added);
+    EXPECT_EQ(w->Data().Faces()[2], added);
 
     // Yes: saved first, then new data; a cancelled save keeps the data.
     type(QStringLiteral("h"), QStringLiteral("905"));
