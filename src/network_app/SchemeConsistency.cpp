@@ -32,6 +32,16 @@ void reportDuplicateBranchNumbers(const TGBranch& b, const QHash<int, int>& figu
 
 } // namespace
 
+QString SameNodeBranchText(int32_t branch, int32_t node) {
+    if (branch == 0)
+        return QStringLiteral(
+            "Ветвь не может начинаться и заканчиваться в одном узле: укажите другой конечный узел");
+    return QStringLiteral("Ветвь %1 начинается и заканчивается в одном узле (%2): укажите другой "
+                          "начальный или конечный узел")
+        .arg(branch)
+        .arg(node);
+}
+
 QHash<int, int> FirstRowsOfNumbers(const TAStringGrid& grid, int col) {
     QHash<int, int> rows;
     for (int r = grid.FixedRows(); r < grid.RowCount(); ++r) {
@@ -57,6 +67,10 @@ bool compareBranchWithData(const TGBranch& b, const TAStringGrid& grid, const QH
     }
     const int start = CellInt(grid, dcStartNode, row);
     const int end = CellInt(grid, dcEndNode, row);
+    if (start == end && start != 0) {
+        log(lg, SameNodeBranchText(b.Number, start), kLogBranchWarning, b.Number);
+        return false;
+    }
     if (start != b.StartNode || end != b.EndNode) {
         if (start == b.EndNode && end == b.StartNode)
             log(lg, QStringLiteral("Ветвь ") + n + QStringLiteral(" не верно ориентирована"),

@@ -19,6 +19,10 @@ class TAStringGrid;
 bool CompareSchemeWithData(TGCollFigure& doc, TAStringGrid& branchGrid, TAStringGrid& nodeGrid,
                            bool fix, QString& surfaceNodeText, const TLogMessageProc& log);
 
+// Why a branch from a node to itself is refused: one being drawn (branch 0),
+// or a row whose start and end node are that node.
+QString SameNodeBranchText(int32_t branch = 0, int32_t node = 0);
+
 // Every branch figure at the node leaves the calculation (number negated);
 // the first one with a grid row loses that row, and the walk ends there.
 void RemoveBranchesAtNode(TGCollFigure& doc, TAStringGrid& branchGrid, int32_t nodeNumber);

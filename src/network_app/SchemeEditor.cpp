@@ -270,9 +270,12 @@ void TSchemeEditor::leftDown(const TShiftState& shift, int x, int y) {
             break;
         }
         // Both ends at one point would make a branch from a node to itself,
-        // which no calculation accepts: the rubber waits for another point.
-        if (ToolStart == ToolEnd)
+        // which no calculation accepts: the user is told so, and the rubber
+        // waits for another point.
+        if (ToolStart == ToolEnd) {
+            refuseSameNodeBranch();
             break;
+        }
         if (TGBranchLine* b = d->AddBranchLine(layer(), ToolStart, ToolEnd, d->DefaultColor)) {
             SelectBranchByNumber(b->Number);
             call(Hooks.RefreshSchemeAll);
@@ -405,6 +408,15 @@ void TSchemeEditor::multiPointClick(int x, int y) {
             Hooks.ShowMessage(text);
         return;
     }
+    // A polyline that would end where it starts joins a node to itself.
+    if (polyline && VertexCount >= 2) {
+        const TGCustomFigure* f = VertexCount == 2 ? nullptr : d->GetSelected();
+        if (ToolEnd == (f ? f->FirstPoint : ToolStart)) {
+            --VertexCount;
+            refuseSameNodeBranch();
+            return;
+        }
+    }
     if (VertexCount == 2) {
         if (polyline)
             d->AddBranchPolyline(layer(), ToolStart, ToolEnd, d->DefaultColor);
@@ -424,6 +436,11 @@ void TSchemeEditor::multiPointClick(int x, int y) {
     ToolStart = ToolEnd = SnapPoint(x, y);
     RubberAnchor = RubberTip = screenOf(*d, ToolStart);
     RubberActive = true;
+}
+
+void TSchemeEditor::refuseSameNodeBranch() {
+    if (Hooks.ShowMessage)
+        Hooks.ShowMessage(SameNodeBranchText());
 }
 
 void TSchemeEditor::rectangleClick(int x, int y) {

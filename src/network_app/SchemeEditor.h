@@ -190,6 +190,8 @@ private:
     void leftDown(const TShiftState& shift, int x, int y);
     void rightDown(int x, int y);
     void multiPointClick(int x, int y);
+    // A branch from a node to itself is not drawn: the user is told why.
+    void refuseSameNodeBranch();
     void rectangleClick(int x, int y);
     void dragGrip(int x, int y);
 };

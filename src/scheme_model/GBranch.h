@@ -93,6 +93,9 @@ public:
     void LabelSegment(TGPoint& a, TGPoint& b) const;
     // The label's drawn corners on the screen (for picking).
     QPoint NameLabelQuad[4], NumberLabelQuad[4];
+    // The screen places of its labels, data box and flow as the drawing
+    // pass begins: what the pass does not draw again cannot be grabbed.
+    void ForgetDrawnLabels();
     // The marks in the order of the file: Flow, 2, Pla, 4, Arrow, 6, 7, 8.
     TGBranchMarkRec& MarkInFileOrder(int i);
     const TGBranchMarkRec& MarkInFileOrder(int i) const;

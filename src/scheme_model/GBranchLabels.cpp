@@ -232,6 +232,13 @@ void TGBranch::LabelSegment(TGPoint& a, TGPoint& b) const {
     }
 }
 
+void TGBranch::ForgetDrawnLabels() {
+    std::fill(std::begin(NameLabelQuad), std::end(NameLabelQuad), QPoint());
+    std::fill(std::begin(NumberLabelQuad), std::end(NumberLabelQuad), QPoint());
+    DataBox.Bounds = TGRect{};
+    FlowMark.TextSize[0] = FlowMark.TextSize[1] = 0;
+}
+
 void TGBranch::DrawBranchLabel(TGCanvas& c, bool positiveOnly, bool numbersShown, bool nameShown,
                                const TGFontRec& font) {
     if (!Doc || !Visible)

@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <numbers>
@@ -479,6 +480,29 @@ void TGCollFigure::SetSignSize(int32_t size) {
                                        LabelScale, laid) >= 0)
                 s->SetSign(laid, s->FirstPoint, size);
         }
+}
+
+void TGCollFigure::FitSizesToView() {
+    const double k = Scale * LabelScale;
+    if (!(k > 0) || !std::isfinite(k))
+        return;
+    // The world length of so many pixels, at least one unit.
+    auto units = [k](double pixels) {
+        return RoundEven(std::clamp(pixels / k, 1.0, 1000000.0));
+    };
+    // Character heights as a screen's own text: the labels about 9 pixels,
+    // as the example's read whole, the texts a little larger.
+    const TGFontRec label =
+        TGFontRec::Make(QStringLiteral("Arial"), units(9.0 / kFontPixelsPerSize), clBlack);
+    NamesFont = BranchNumberFont = DataFont = NodeNumberFont = label;
+    TextFont = TGFontRec::Make(QStringLiteral("Arial"), units(12.0 / kFontPixelsPerSize), clBlack);
+    NodeSize = units(6);      // a node circle 6 pixels across
+    ArrowSize = units(10);    // the head of a double line's direction arrow
+    ArrowScale = units(4);    // an air arrow 5 x ArrowScale long: 20 pixels
+    DataOffset = DataOffsetPx = units(4);
+    ArrowShift = ArrowShiftPx = units(8);
+    LeaderLength = units(12);
+    SetSignSize(units(60));
 }
 
 bool TGCollFigure::ScaleVisibleBy(double factor) {

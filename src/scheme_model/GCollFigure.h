@@ -150,6 +150,11 @@ public:
 
     // Settings and marks.
     void SetSignSize(int32_t size);
+    // A document begun here (new, or imported whole) is drawn in units of
+    // its own: the fonts of a fresh document, and label, node, arrow, sign
+    // and offset sizes that read on the screen at the scale it is now drawn
+    // at, whatever the document before it used.
+    void FitSizesToView();
     // Divides every visible figure by the factor; a factor that is not a
     // number above 0 is refused (false).
     bool ScaleVisibleBy(double factor);

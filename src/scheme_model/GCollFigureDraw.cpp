@@ -56,6 +56,12 @@ void GrowByText(TGRect& r, TGPoint at, double w, double h, double a) {
     Grow(r, at.X - h * s, at.Y + h * c);
 }
 
+// The grips of a branch's labels and marks (name, number, data box, flow,
+// emergency-plan position, arrow), as against its vertices.
+bool IsLabelGrip(int code) {
+    return code == 4 || code == 5 || code == 10 || code == 13;
+}
+
 double UprightAngle(double a) {
     const int deg = RoundEven(a * 180.0 / kPi);
     if (deg > 90)
@@ -168,6 +174,12 @@ void TGCollFigure::Draw(TGCanvas* canvas, const QString& pictureFolder, AColor b
     }
     if (dragging || withoutLabels)
         return;
+    // The label boxes picking tries are those of this pass: a label hidden
+    // since the last one catches no click.
+    for (const auto& f : Figures)
+        if (f->IsBranch())
+            static_cast<TGBranch*>(f.get())->ForgetDrawnLabels();
+    Nodes.ForgetLabelBoxes();
 
     auto eachVisibleBranch = [&](auto&& fn) {
         for (int i : VisibleList)
@@ -370,6 +382,17 @@ bool TGCollFigure::GripHitTest(TGPoint P, int& code, int& index, TGPoint& anchor
     const TGPoint W = ScreenToWorld(P.X, P.Y);
     code = 0;
     bool hit = false;
+    // Labels lie over the drawing: one is grabbed only where no figure or
+    // node other than the selected figure lies under the point, so that a
+    // label never keeps what it covers from the mouse.
+    std::optional<bool> drawingUnder;
+    auto otherUnder = [&] {
+        if (!drawingUnder) {
+            int figure = -1, node = -1;
+            drawingUnder = FindAt(P, figure, node) && (node >= 0 || figure != Selected);
+        }
+        return *drawingUnder;
+    };
     auto inBounds = [&](const TGCustomFigure& f) {
         return PointInBoxTolerant(W.X, W.Y, f.Bounds, Scale);
     };
@@ -392,6 +415,8 @@ bool TGCollFigure::GripHitTest(TGPoint P, int& code, int& index, TGPoint& anchor
             hit = static_cast<TGBranch*>(f)->BranchGripTest(
                 P, ShowNames, anchor, idx, code, SignSize, Scale * LabelScale, GripTolerance,
                 ShowAirDirections, ShowPlaPositions, ShowFlows, ShowBranchNumbers);
+            if (hit && IsLabelGrip(code) && otherUnder())
+                hit = false, code = 0;
             if (hit)
                 vertex = idx;
             break;
@@ -447,6 +472,8 @@ bool TGCollFigure::GripHitTest(TGPoint P, int& code, int& index, TGPoint& anchor
     if (!hit) {
         TGPoint pos;
         int n = Nodes.NodeLabelAt(P, pos);
+        if (n >= 0 && otherUnder())
+            n = -1;
         if (n >= 0) {
             code = 7, index = n, anchor = pos, hit = true;
         } else if ((n = Nodes.NodeAt(W, pos, GripTolerance)) >= 0) {

@@ -86,7 +86,7 @@ int32_t FontHeightAtScale(double scale, int32_t sizePoints) {
     // Held to what a screen or sheet can show: a stored size of any value
     // never makes a glyph of millions of pixels.
     constexpr double kMaxPixels = 100000.0;
-    return -RoundEven(std::clamp(scale * sizePoints * 3.527, -kMaxPixels, kMaxPixels));
+    return -RoundEven(std::clamp(scale * sizePoints * kFontPixelsPerSize, -kMaxPixels, kMaxPixels));
 }
 
 QString TGFontRec::FaceName() const {

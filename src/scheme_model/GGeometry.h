@@ -23,7 +23,9 @@ bool PointInQuad(int32_t x, int32_t y, TGPoint a, TGPoint b, TGPoint c, TGPoint 
 void ScalePointBy(TGPoint& p, double factor);
 // Distance of p from the line through a and b (1000.0 beside a vertical segment).
 double DistanceToLine(TGPoint p, TGPoint a, TGPoint b);
-// Negative pixel height of a font of that size at that scale.
+// Negative pixel height of a font of that size at that scale: the size
+// times this many pixels at scale 1.
+constexpr double kFontPixelsPerSize = 3.527;
 int32_t FontHeightAtScale(double scale, int32_t sizePoints);
 
 #pragma pack(push, 1)

@@ -440,6 +440,11 @@ int TGCollNode::NodeAt(TGPoint p, TGPoint& pos, int32_t tolerance) const {
     return -1;
 }
 
+void TGCollNode::ForgetLabelBoxes() {
+    for (TGCustomNode& n : Items)
+        n.LabelWidth = n.LabelHeight = 0;
+}
+
 int TGCollNode::NodeLabelAt(TGPoint sp, TGPoint& anchor) const {
     for (int i = 0; i < Count(); ++i) {
         const TGCustomNode& n = Items[i];

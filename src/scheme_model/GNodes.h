@@ -129,6 +129,8 @@ public:
     // pixels beside the node in the plan and in the spatial view.
     TGPoint LabelScreenPoint(const TGCustomNode& n) const;
     int NodeLabelAt(TGPoint screen, TGPoint& anchor) const;
+    // No label box until the labels are drawn again.
+    void ForgetLabelBoxes();
 
     // Payload of block 1007 (for version 1 the list without a block header).
     static int NodeRecordSize(int version);

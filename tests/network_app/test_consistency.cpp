@@ -103,6 +103,16 @@ TEST(Consistency, Cases) {
          QStringLiteral("Ветвь 1 не соответствует расчетным данным (номера узлов на схеме и "
                         "данных не совпадают)"),
          kLogBranchWarning, 1},
+        {"row ends where it starts",
+         [](Net& n) { n.t.TablData.SetCells(dcEndNode, 3, QStringLiteral("2")); }, false, false,
+         QStringLiteral("Ветвь 2 начинается и заканчивается в одном узле (2): укажите другой "
+                        "начальный или конечный узел"),
+         kLogBranchWarning, 1},
+        {"row starts where it ends",
+         [](Net& n) { n.t.TablData.SetCells(dcStartNode, 4, QStringLiteral("4")); }, false, false,
+         QStringLiteral("Ветвь 3 начинается и заканчивается в одном узле (4): укажите другой "
+                        "начальный или конечный узел"),
+         kLogBranchWarning, 1},
         {"names differ only inform",
          [](Net& n) { n.t.TablData.SetCells(dcName, 3, QStringLiteral("Штрек 2")); }, false, true,
          QStringLiteral("Наименование ветви 2 на схеме не совпадает с наименованием в данных"),

@@ -376,3 +376,42 @@ TEST(Document, ListSelectionAndView) {
     doc.ApplySchemeView(2);
     EXPECT_EQ(doc.DefaultLineType, 1);
 }
+
+// A document begun at any scale, after one whose sizes belonged to another
+// (fonts 110 units high, signs of 300): its labels read as a screen's text,
+// its nodes, arrows and signs are of a size a user sees and picks.
+TEST(Document, NewDocumentSizesReadAtTheScaleItIsDrawnAt) {
+    for (const double scale : {0.0086, 0.0235, 0.25, 0.56, 1.0, 1.7, 2.5}) {
+        SCOPED_TRACE(scale);
+        TGCollFigure doc;
+        const TGFontRec old = TGFontRec::Make(QStringLiteral("Courier New"), 110, 0xFF, fsBold);
+        doc.NamesFont = doc.BranchNumberFont = doc.DataFont = doc.NodeNumberFont = doc.TextFont = old;
+        doc.SignSize = 300;
+        doc.NodeSize = 40;
+        doc.ArrowScale = 150;
+        doc.DataOffset = doc.DataOffsetPx = 40;
+        doc.Scale = scale;
+        doc.FitSizesToView();
+        const double k = doc.Scale;
+        for (const TGFontRec* f : {&doc.NamesFont, &doc.BranchNumberFont, &doc.DataFont,
+                                   &doc.NodeNumberFont, &doc.TextFont}) {
+            EXPECT_EQ(f->FaceName(), QStringLiteral("Arial"));
+            EXPECT_EQ(f->Color, clBlack);
+            EXPECT_EQ(f->Style, 0);
+            const int px = -doc.FontHeightFor(*f);
+            EXPECT_GE(px, 6);
+            EXPECT_LE(px, 16);
+        }
+        auto pixels = [k](int32_t units) { return units * k; };
+        EXPECT_GE(pixels(doc.NodeSize) / 2, 2.0);
+        EXPECT_LE(pixels(doc.NodeSize) / 2, 8.0);
+        EXPECT_GE(pixels(doc.SignSize), 30.0);
+        EXPECT_LE(pixels(doc.SignSize), 100.0);
+        EXPECT_GE(5 * pixels(doc.ArrowScale), 10.0);
+        EXPECT_LE(5 * pixels(doc.ArrowScale), 40.0);
+        EXPECT_EQ(doc.DataOffsetPx, doc.DataOffset);
+        EXPECT_LE(pixels(doc.DataOffsetPx), 12.0);
+        EXPECT_LE(pixels(doc.ArrowShiftPx), 16.0);
+        EXPECT_LE(pixels(doc.LeaderLength), 24.0);
+    }
+}

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPolygon>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,73 @@ TEST(Picking, BranchGripsLabelBeforeDataBox) {
     ASSERT_TRUE(d.GripHitTest({mid.x(), mid.y()}, code, index, anchor, vertex, corners));
     EXPECT_EQ(code, 4);
     EXPECT_EQ(anchor, br->NameLabelOffset);
+}
+
+// Labels lie over the drawing. Branch 1 has a number label as large as the
+// branch, which branch 2 crosses; the number of node 3, branch 2's lower
+// end, stands over branch 2 too. A label is grabbed only where nothing else
+// is under the mouse; a label hidden since it was drawn is grabbed nowhere.
+TEST(Picking, ALabelNeverKeepsWhatItCoversFromTheMouse) {
+    TGCollFigure d;
+    SetUpView(d);
+    d.NodeSize = 4;
+    d.BranchNumberFont.Size = d.NodeNumberFont.Size = 20; // 71 pixels high
+    SchemeFixtureBuilder b(d);
+    TGBranchLine* first = b.AddBranch(1, {50, 100}, {350, 100}, 1, 2);
+    b.AddBranch(2, {200, 130}, {200, 380}, 3, 4);
+    d.Nodes.Items[d.Nodes.IndexOf(3)].LabelDX = -20;
+    d.UpdateVisibleList(true, 0);
+    QImage img(400, 400, QImage::Format_RGB32);
+    auto draw = [&](bool branchNumbers, bool nodeNumbers) {
+        d.ShowBranchNumbers = branchNumbers;
+        d.ShowNodeNumbers = nodeNumbers;
+        img.fill(Qt::white);
+        QPainter p(&img);
+        TGCanvas c(&p);
+        d.Draw(&c, QString(), 0xFFFFFF, 0, false, false, false);
+    };
+    draw(true, true);
+    const QRect numberBox = QPolygon(QList<QPoint>(std::begin(first->NumberLabelQuad),
+                                                   std::end(first->NumberLabelQuad)))
+                                .boundingRect();
+    const TGCustomNode& node3 = d.Nodes.Items[d.Nodes.IndexOf(3)];
+    const QRect nodeBox(node3.LabelScreenX, node3.LabelScreenY - node3.LabelHeight,
+                        node3.LabelWidth, node3.LabelHeight);
+    // The places of the cases stand where the drawing put the labels.
+    const QPoint underNumber(200, 400 - 140), underNode(200, 400 - 175);
+    ASSERT_TRUE(numberBox.contains(underNumber));
+    ASSERT_TRUE(nodeBox.contains(underNode));
+    const QPoint numberAlone{numberBox.right() - 2, numberBox.center().y()};
+    const QPoint nodeAlone{nodeBox.right() - 2, underNode.y()};
+
+    struct Case {
+        const char* Name;
+        bool BranchNumbers, NodeNumbers;
+        int SelectedBefore;
+        QPoint At;
+        bool Hit;
+        int Code;
+        int SelectedAfter;
+    } cases[] = {
+        {"branch 2 under branch 1's label", true, false, 0, underNumber, true, 0, 1},
+        {"branch 2 under node 3's label", false, true, -1, underNode, true, 0, 1},
+        {"branch 1's label over nothing", true, false, 0, numberAlone, true, 5, 0},
+        {"node 3's label over nothing", false, true, -1, nodeAlone, true, 7, -1},
+        {"branch 1's label hidden", false, false, 0, numberAlone, false, 0, 0},
+        {"node 3's label hidden", false, false, -1, nodeAlone, false, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        draw(c.BranchNumbers, c.NodeNumbers);
+        d.Selected = c.SelectedBefore;
+        d.SelectedNode = -1;
+        int code = -1, index = -1, vertex = -1;
+        TGPoint anchor, corners[3];
+        EXPECT_EQ(d.GripHitTest({c.At.x(), c.At.y()}, code, index, anchor, vertex, corners), c.Hit);
+        if (c.Hit)
+            EXPECT_EQ(code, c.Code);
+        EXPECT_EQ(d.Selected, c.SelectedAfter);
+    }
 }
 
 TEST(Picking, PointInLabelBox) {

@@ -197,6 +197,12 @@ bool ImportWorkbookDocument(const QString& fileName, bool resetLists) {
     if (d)
         attachSeamsAndTypes(*d, t.TablData);
     ZoomToFit();
+    if (resetLists && d) {
+        // The whole mine is a new drawing: its labels and signs are sized
+        // for the view that shows it whole, which then takes them in.
+        d->FitSizesToView();
+        ZoomToFit();
+    }
     return true;
 }
 

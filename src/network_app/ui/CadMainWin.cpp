@@ -49,6 +49,10 @@ TModifiedFlag DataGridModified;
 TModifiedFlag TablesModified;
 int RouteMode = 0;
 TGRect StartViewRect{-500, 250, 500, -250};
+namespace {
+// Below any scale at which the start view fits a window.
+constexpr double kLeastNewSchemeScale = 0.01;
+} // namespace
 QStringList PropertyNames;
 QStringList PropertyValues;
 bool SchemeFileDerived = false;
@@ -644,8 +648,11 @@ void NewScheme() {
             d->ShowNodeNumbers = DrawWin->Checked(QStringLiteral("MNumNd"));
             d->ShowBranchDirections = DrawWin->Checked(QStringLiteral("MOrientBr"));
         }
-        d->SetSignSize(100);
         d->Nodes.Clear();
+        // Nor does anything of the old drawing stay selected or grouped.
+        d->SelectedNode = -1;
+        d->Group.clear();
+        d->CenteredNode = 0;
         // The seams and working types were the old drawing's.
         d->Plast.Reset();
         d->TipV.Items.clear();
@@ -680,8 +687,13 @@ void NewScheme() {
         for (const char* item : {"MArrowQ", "MDAVL", "MsxPLA", "miQData", "MPrData"})
             DrawWin->SetChecked(QString::fromLatin1(item), false);
     FitViewportToPaintBox();
-    if (TGCollFigure* d = doc())
+    if (TGCollFigure* d = doc()) {
+        // The start view is shown whole whatever zoom the document before
+        // had, and the new drawing's labels, nodes and signs are sized for it.
+        d->Scale = kLeastNewSchemeScale;
         d->ZoomToRect(StartViewRect, ShowAllFigures);
+        d->FitSizesToView();
+    }
     forgetClosedDocument();
     if (DrawWin) {
         DrawWin->UpdateCaptions();
