@@ -4,6 +4,7 @@
 #include "VentOzCalcUtils.h"
 #include "VentOzCalcHelpers.h"
 #include "VentOzData.h"
+#include "VentOzFields.h"
 #include "VentOzGas.h"
 
 #include <algorithm>
@@ -114,7 +115,9 @@ double CalcGoafLeakage2002(int p6, double sozMin, double voch, double Ldren, dou
     line(QStringLiteral("Коэффициент Кг = ") + F2(kg) + QStringLiteral(" (Изолированный отвод метана ") +
          IsolatedRemovalNames.value(p6) + QStringLiteral(")"));
     if (Lg == 0.0) {
-        line(QStringLiteral("Не задана длина выработанного пространства"));
+        const QString text = QStringLiteral("Не задана длина выработанного пространства");
+        line(text);
+        show(text);
         return -1.0;
     }
     line(QStringLiteral("Расстояние от забоя до рабочего участка дренажной выработки Lg = ") +
@@ -331,7 +334,10 @@ double CalcLoadByGasFactor(const TOzCoalface& face, const TOzGasFactorInput& in,
             const double agf = d.System == 3 ? CalcAgfShield(face, in.K11, in.Km, in.Xo, in.X, in.Ar)
                                              : CalcAgfKgp(face, in.K11, in.Km, in.Xo, in.X, in.Ar);
             if (agf < 0.0)
-                show(QStringLiteral("Ошибка в данных по щитам"));
+                show(d.Cycles == 0
+                         ? QStringLiteral("Ошибка в данных по щитам: не задано \"") +
+                               OzField(QStringLiteral("ncsh"))->Caption + QStringLiteral("\"")
+                         : QStringLiteral("Ошибка в данных по щитам"));
             return agf;
         }
         line(QStringLiteral("Нагрузка на забой по газовому фактору принимается равной заданной по техническим факторам"));
@@ -469,6 +475,7 @@ double CalcQozByMethane(TOzCoalface& face, const TOzMethaneAirInput& in) {
     }
     const bool iso = pos6(face) != 0;
     double Q = 0.0;
+    bool noGoafLeakage = false;
     if (iso && in.method == 4) {
         line(QString());
         line(QStringLiteral("По Временному Руководству 2002г"));
@@ -503,8 +510,11 @@ double CalcQozByMethane(TOzCoalface& face, const TOzMethaneAirInput& in) {
         line(QStringLiteral("Кол-во воздуха по выделению метана Qоч = (100*Ioz*Knoz)/(C-Co) = (100*") + F2(ioz) +
              QStringLiteral("*") + F2(in.Kn) + QStringLiteral(")/(") + F2(C) + QStringLiteral("-") + F2(Co) +
              QStringLiteral(") = ") + F2(Q) + QStringLiteral(" м3/мин = ") + F2(Q / 60.0) + QStringLiteral(" м3/с [7.21]"));
-        if (d.System < 3 && d.Kdvp <= 0.01 && pos1(face) == 0 && pos2(face) == kM && in.Kutv <= 1.0)
-            return -1.0;
+        // Scheme 1М without leakage through the goaf (full backfill): the
+        // accumulation formulas divide by Kут.в − 1 and have no value, but the
+        // air by methane above stands.
+        noGoafLeakage =
+            d.System < 3 && d.Kdvp <= 0.01 && pos1(face) == 0 && pos2(face) == kM && in.Kutv <= 1.0;
     }
     line(QStringLiteral("Необходимое количествo воздуха:"));
     line(QStringLiteral("- По выделению метана ") + F(Q, 1) +
@@ -513,6 +523,12 @@ double CalcQozByMethane(TOzCoalface& face, const TOzMethaneAirInput& in) {
                            : QStringLiteral(" м3/мин [7.21]")));
     if (iso || in.method == 4 || in.method == 5)
         return Q;
+    if (noGoafLeakage) {
+        r.Ko = 0.0;
+        line(QStringLiteral("Проверка по местным скоплениям метана не производится: Кут.в = ") +
+             F2(in.Kutv) + QStringLiteral(", утечек воздуха через выработанное пространство нет"));
+        return Q;
+    }
     r.Ko = CalcKo(d.System, pos1(face), pos2(face), d.Sfresh, in.Kutv, Q, in.Kvp, in.Ivp, pos6(face));
     r.QozAccum = CalcQozAccum(d.System, pos1(face), pos2(face), d.Sfresh, in.Kutv, in.Kvp, 0.99, in.Ivp, pos6(face));
     line(QStringLiteral("- По скоплениям метана ") + F(r.QozAccum, 1) + QStringLiteral(" м3/мин = ") +
@@ -777,6 +793,10 @@ bool CalcFaceAndSection(TOzCoalface& face, int method, bool lowerLayerDip, doubl
         fin.Koz = Koz;
         fin.Kutv = r.Kutv;
         r.ArGas = CalcLoadByGasFactor(face, fin, Qr);
+        // A limit that could not be worked out is no figure of the face: the
+        // step has said which input it lacked.
+        if (r.ArGas < 0.0)
+            return false;
         const double agf = r.ArGas;
         if (agf > 0.0 && agf < ArTech && mode >= 2) {
             if (r.Ar > agf) {
@@ -808,6 +828,10 @@ bool CalcFaceAndSection(TOzCoalface& face, int method, bool lowerLayerDip, doubl
         min.Kvp = Kvp;
         min.mb = mb;
         const bool result = CalcQozMethane(face, min);
+        // Nor is an air by methane that had no value (the permissible
+        // concentration at or below the fresh air's, as the message said).
+        if (r.QozCH4 < 0.0)
+            return false;
         r.Qob = method == 5 ? CalcQob(d.Co, d.C, r.KnFace, d.Iob) : 0.0;
         r.QozBlast = CalcQozBlast(method, d.System, lowerLayerDip, face.VozAux, d.Explosive, d.tVent);
         // Without the air by blasting gases no air is accepted: the face is not calculated.

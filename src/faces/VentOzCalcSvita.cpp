@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 using namespace ozcalc;
 
@@ -115,6 +116,17 @@ bool CalcSuiteMethane(int method, int roofControl, TOzSvita& suite, IOzLog* log,
     if (!PrepareSuite(suite))
         return false;
     bool ok = true;
+    // What a face on a seam reads of it, as it stood when each layer was
+    // first worked. A seam listed again works its layers anew from what the
+    // earlier ones left, which moves its satellites for the seams after it,
+    // but the face's layer was worked the first time.
+    struct TFirstWorked {
+        bool worked = false;
+        double x = 0.0;
+        std::array<bool, 3> layer{};
+        std::array<double, 3> release{}, under{}, over{};
+    };
+    std::vector<TFirstWorked> first(size_t(std::clamp(suite.Count, 0, kOzMaxSeams)));
     const int orders = std::clamp(suite.OrderCount, 0, kOzMaxOrder);
     for (int k = 0; k < orders; ++k) {
         const int32_t w = suite.Order[size_t(k)];
@@ -142,15 +154,40 @@ bool CalcSuiteMethane(int method, int roofControl, TOzSvita& suite, IOzLog* log,
             ok = false;
             continue;
         }
-        const int n = std::clamp(suite.Count, 0, kOzMaxSeams);
         for (int l = 1; l <= P.LayerCount; ++l) {
-            for (int s = 0; s < n; ++s)
-                suite.Plast[size_t(s)].XsLayer = suite.Plast[size_t(s)].XLayer;
+            // The worked seam is worked from what the seams and layers worked
+            // before it left of its content. A seam worked earlier keeps the
+            // content it was worked with: the face on it reads that, never
+            // what seams worked after it made of the seam.
+            P.XsLayer = P.XLayer;
+            TFirstWorked& f = first[size_t(pi)];
+            if (!f.worked) {
+                f.worked = true;
+                f.x = P.XsLayer[0];
+            }
             if (!CalcWorkedLayer(method, roofControl, P.LayerCount > 1, log, load, faceLength, l, P, suite))
                 ok = false;
+            if (const size_t li = size_t(l - 1); !f.layer[li]) {
+                f.layer[li] = true;
+                f.release[li] = P.SatRelease[li];
+                f.under[li] = P.qspPodrLayer[li];
+                f.over[li] = P.qspNadrLayer[li];
+            }
             PrintSatelliteTable(suite);
             line(QString());
         }
+    }
+    for (size_t s = 0; s < first.size(); ++s) {
+        TOzPlast& p = suite.Plast[s];
+        const TFirstWorked& f = first[s];
+        if (f.worked)
+            p.XsLayer[0] = f.x;
+        for (size_t li = 0; li < 3; ++li)
+            if (f.layer[li]) {
+                p.SatRelease[li] = f.release[li];
+                p.qspPodrLayer[li] = f.under[li];
+                p.qspNadrLayer[li] = f.over[li];
+            }
     }
     line(QString());
     return ok;

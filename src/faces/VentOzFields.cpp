@@ -140,6 +140,22 @@ std::vector<TRow> rows() {
         {"Nskv", "Количество скважин", upTo(10000), E::None, true},
         {"Rogp", "Сопротивление огнепреградителя, км", upTo(10000), E::None, false},
         {"Npov", "Количество поворотов труб", upTo(10000), E::None, true},
+        // The gas-suction unit's curve H = A·Q² + B·Q + C (Q in m3/s, H in daPa)
+        // and the points it is drawn through.
+        {"edtVenQmin", "Газоотсасывающая установка: Qmin, м3/с", upTo(1000), E::None, false},
+        {"edtVenQmax", "Газоотсасывающая установка: Qmax, м3/с", upTo(1000), E::None, false},
+        {"edtVenQ1", "Газоотсасывающая установка: точка 1, Q, м3/с", upTo(1000), E::None, false},
+        {"edtVenQ2", "Газоотсасывающая установка: точка 2, Q, м3/с", upTo(1000), E::None, false},
+        {"edtVenQ3", "Газоотсасывающая установка: точка 3, Q, м3/с", upTo(1000), E::None, false},
+        {"edtVenH1", "Газоотсасывающая установка: точка 1, H, даПа", upTo(1e5), E::None, false},
+        {"edtVenH2", "Газоотсасывающая установка: точка 2, H, даПа", upTo(1e5), E::None, false},
+        {"edtVenH3", "Газоотсасывающая установка: точка 3, H, даПа", upTo(1e5), E::None, false},
+        {"edtVenA", "Газоотсасывающая установка: коэффициент A характеристики",
+         TNumberRange::Between(-1e6, 1e6), E::None, false},
+        {"edtVenB", "Газоотсасывающая установка: коэффициент B характеристики",
+         TNumberRange::Between(-1e6, 1e6), E::None, false},
+        {"edtVenC", "Газоотсасывающая установка: коэффициент C характеристики",
+         TNumberRange::Between(-1e6, 1e6), E::None, false},
 
         // Page "Аналог".
         {"aa", "Нагрузка на забой,т/сут", upTo(100000), E::None, false},

@@ -309,11 +309,13 @@ TEST_F(Air, GasFactorShieldAndKgp) {
     const double azc = 1.26 * 70 * 0.9 * 1 * std::sqrt(400.0) / D;
     EXPECT_NEAR(CalcLoadByGasFactor(f, in, Qr), azc * 4, 1e-9);
     EXPECT_TRUE(take().at(0).startsWith("Уголь,отбиваемый за цикл Azc = (1,26*Kalfa*Ktd*(C-Co)*Sqrt(Hvu*Voz))/"));
-    // No cycles: −1 with the line and the message.
+    // No cycles: −1 with the line and the message naming the field.
     f.ID.Cycles = 0;
     EXPECT_EQ(CalcLoadByGasFactor(f, in, Qr), -1.0);
     EXPECT_EQ(take(), QStringList{"Ошибка в данных по щитам"});
-    EXPECT_EQ(messages, QStringList{"Ошибка в данных по щитам"});
+    EXPECT_EQ(
+        messages,
+        QStringList{"Ошибка в данных по щитам: не задано \"Число циклов взрывания в сутки\""});
     // A negative Hвu·Voz has no root: −1, never NaN.
     f.ID.Cycles = 4;
     f.Huch = -10;
@@ -363,19 +365,60 @@ TEST_F(Air, GasFactorOfAnAnalogFace) {
 
 // --- Air by factors ----------------------------------------------------------------
 
+// Scheme 1М without leakage through the goaf (full backfill, Kут.в 1): the
+// air by methane is the [7.21] figure, and only the check of local
+// accumulations, whose formulas divide by Kут.в − 1, is left out with a line
+// saying why. With leakage, or with the goaf degassed, the check runs.
 TEST_F(Air, MethaneAir1MWithoutLeakage) {
-    TOzCoalface f = loopFace();
-    f.SchemeCode[0] = QChar(0);
-    f.SchemeCode[1] = QChar(u'М');
-    f.Res.Ioz = 5;
-    TOzMethaneAirInput in;
-    in.Kn = 1.5;
-    in.Kutv = 1.0;
-    in.Qr = 1000;
-    EXPECT_EQ(CalcQozByMethane(f, in), -1.0);
-    const QStringList l = take();
-    ASSERT_EQ(l.size(), 1);
-    EXPECT_TRUE(l.at(0).endsWith(" м3/с [7.21]"));
+    struct Case {
+        const char* what;
+        double kutv, kdvp;
+        bool checked;
+    };
+    const Case cases[] = {
+        {"Kут.в 1", 1.0, 0.0, false},
+        {"Kут.в below 1", 0.9, 0.01, false},
+        {"Kут.в 1 with the goaf degassed", 1.0, 0.5, true},
+        {"Kут.в 1.2", 1.2, 0.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        take();
+        TOzCoalface f = loopFace();
+        f.SchemeCode[0] = QChar(0);
+        f.SchemeCode[1] = QChar(u'М');
+        f.ID.Kdvp = c.kdvp;
+        f.Res.Ioz = 5;
+        f.Res.Ko = 7;
+        TOzMethaneAirInput in;
+        in.Kn = 1.5;
+        in.Kutv = c.kutv;
+        in.Qr = 1000;
+        in.Ivp = 2;
+        const double q = 100 * 5 * 1.5 / 0.95;
+        EXPECT_NEAR(CalcQozByMethane(f, in), q, kTol);
+        const QStringList l = take();
+        ASSERT_GE(l.size(), 3);
+        EXPECT_TRUE(l.at(0).endsWith(" м3/с [7.21]"));
+        EXPECT_EQ(l.at(1), "Необходимое количествo воздуха:");
+        EXPECT_EQ(l.at(2), "- По выделению метана " + FloatToStrFixed(q, 1) + " м3/мин [7.21]");
+        const QString skipped = "Проверка по местным скоплениям метана не производится: Кут.в = " +
+                                FloatToStrFixed(c.kutv, 2) +
+                                ", утечек воздуха через выработанное пространство нет";
+        EXPECT_EQ(l.contains(skipped), !c.checked);
+        EXPECT_EQ(l.last().startsWith("- По скоплениям метана "), c.checked)
+            << l.last().toStdString();
+        if (!c.checked) {
+            EXPECT_EQ(l.size(), 4);
+            EXPECT_EQ(f.Res.Ko, 0.0);
+        }
+        // The whole air by methane of the face takes the figure.
+        take();
+        ASSERT_TRUE(CalcQozMethane(f, in));
+        EXPECT_NEAR(f.Res.QozCH4, q, kTol);
+        EXPECT_GE(f.Res.QozAccum, 0.0);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    }
 }
 
 TEST_F(Air, MethaneAir2002WithoutMethane) {
@@ -631,6 +674,54 @@ TEST_F(Air, GasLimitBelowOneAndAHalfStops) {
     TOzCoalface f = kgpFace(1.25);
     EXPECT_FALSE(CalcFaceAndSection(f, 0, false, 1, 0, 1500, 0, 1.2, 2));
     EXPECT_EQ(messages, QStringList{"Нагрузка на забой по газовому фактору меньше 1,5 т/сут: расчет невозможен"});
+}
+
+// A formula of the face that has no value for the data stops the face with
+// a message naming the input it lacks; no "no value" −1 stands as the load
+// limit or the air by methane of a face calculated.
+TEST_F(Air, AFormulaWithoutValueStopsTheFaceByName) {
+    struct Case {
+        const char* what;
+        int method;
+        std::function<void(TOzCoalface&)> change;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a shield face without blasting cycles", 0,
+         [](TOzCoalface& f) {
+             f.ID.System = 3;
+             f.ID.Cycles = 0;
+             f.ID.ChuteSpacing = 10;
+             f.Alfa3 = 0.3;
+             f.ShieldQ1 = 0.9;
+             f.ShieldQ2 = 70;
+             f.Huch = 10;
+             f.VozAux = 40;
+         },
+         "Ошибка в данных по щитам: не задано \"Число циклов взрывания в сутки\""},
+        {"the second face of a series with no concentration for it", 0,
+         [](TOzCoalface& f) {
+             f.ID.SeriesCount = 2;
+             f.ID.SeriesNo = 2;
+             f.ID.C2 = 0;
+             f.SeriesI[1] = 1000;
+         },
+         "Неправильно задана допустимая концентрация метана"},
+        {"isolated removal by the 2002 guide without the goaf's length", 4,
+         [](TOzCoalface& f) {
+             f.SchemeCode = {QChar(1), QChar(u'К'), QChar(0), QChar(u'в'), QChar(u'п'), QChar(2)};
+             f.ID.Lvp = 0;
+         },
+         "Не задана длина выработанного пространства"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        TOzCoalface f = loopFace();
+        c.change(f);
+        EXPECT_FALSE(CalcFaceAndSection(f, c.method, false, 3, 15, 1000, 0, 1.2, 2));
+        EXPECT_EQ(messages, QStringList{c.message});
+    }
 }
 
 TEST_F(Air, MissingVentilationTimeStops) {

@@ -489,4 +489,111 @@ TEST_F(ExampleSeam, ANumberOfNoSeamOrOfTwoAndALayerOutsideItsSeamAreRefusedByNam
     }
 }
 
+// The example face ventilated by scheme 1М without isolated removal, its
+// goaf not degassed and its roof held by full backfill (basin 1 gives
+// Kут.в 1): the air by methane is the figure of its [7.21] line, the face
+// gets at least that, and only the check of local accumulations is left out.
+// With caving the air by methane is computed as ever.
+TEST_F(ExampleSeam, Scheme1MWithFullBackfillKeepsItsAirByMethane) {
+    struct TCase {
+        const char* what;
+        int roofControl;
+        bool backfill;
+    };
+    for (const TCase& c : {TCase{"full backfill", 3, true}, TCase{"caving", 0, false}}) {
+        SCOPED_TRACE(c.what);
+        TOzCoalface& f = example({{0, 1}, {1, 2}, {2, 3}}, 2);
+        OzData().OzConfig.Basin = 1;
+        f.SchemeCode = {QChar(0), QChar(u'М'), QChar(0), QChar(u'в'), QChar(u'п'), QChar(0)};
+        f.ID.Kdvp = 0;
+        f.ID.RoofControl = uint8_t(c.roofControl);
+        OzData().OzProtocol.clear();
+        Log log;
+        ASSERT_TRUE(CalculateOzFace(0, OzData().OzConfig.Method, &log))
+            << log.lines.join('\n').toStdString();
+        // The figure of the last [7.21] line: the pass the load was taken in.
+        double figure = -1;
+        const QString tail = QStringLiteral(" м3/с [7.21]");
+        for (const QString& l : protocol()) {
+            if (l.startsWith(QStringLiteral("Кол-во воздуха по выделению метана Qоч")) &&
+                l.endsWith(tail)) {
+                ASSERT_TRUE(TryTextToFloat(
+                    l.section(QStringLiteral(" = "), -2, -2).section(QLatin1Char(' '), 0, 0),
+                    figure))
+                    << l.toStdString();
+            }
+        }
+        const TOzRes& r = f.Res;
+        EXPECT_GT(figure, 0.0);
+        EXPECT_NEAR(r.QozCH4, figure, 0.005);
+        EXPECT_GE(r.Qoz, r.QozCH4);
+        EXPECT_EQ(r.Kutv == 1.0, c.backfill) << r.Kutv;
+        EXPECT_EQ(hasLineStarting(
+                      QStringLiteral("Проверка по местным скоплениям метана не производится")),
+                  c.backfill);
+    }
+}
+
+// A suite of two seams, the face on layer 1 of seam 1 (the example's k5)
+// and seam 2 30 m below it. The face takes its seam as it stood when its
+// layer was first worked: a seam worked after it does not relieve it, one
+// worked before it does, and the seam listed again (worked in two layers)
+// does not take from the face what its first working gave.
+TEST_F(ExampleSeam, OnlySeamsWorkedBeforeTheFacesSeamRelieveIt) {
+    const auto run = [this](const std::vector<int32_t>& order, bool twoLayers) {
+        TOzCoalface& f = example({{1, 1}, {2, 2}}, 1);
+        f.Suite.Count = 2;
+        f.Suite.Plast[1].ID.Hi = f.Suite.Plast[0].ID.Hi + 30;
+        if (twoLayers) {
+            f.Suite.Plast[0].ID.Mb1 = 1.0;
+            f.Suite.Plast[0].ID.Mb2 = 0.9;
+        }
+        ClearSeamOrder(f.Suite);
+        for (const int32_t seam : order)
+            AppendSeamOrder(f.Suite, seam);
+        Log log;
+        EXPECT_TRUE(CalculateOzFace(0, OzData().OzConfig.Method, &log))
+            << log.lines.join('\n').toStdString() << messages.join('|').toStdString();
+        return f;
+    };
+    struct TCase {
+        const char* what;
+        std::vector<int32_t> order, same;
+        bool twoLayers;
+    };
+    const TCase cases[] = {
+        {"the face's seam first, then seam 2", {1, 2}, {1}, false},
+        {"the face's seam twice", {1, 1}, {1}, true},
+        {"the face's seam, seam 2, the face's seam", {1, 2, 1}, {1}, true},
+        {"seam 2, then the face's seam twice", {2, 1, 1}, {2, 1}, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TOzCoalface expectedFace = run(c.same, c.twoLayers);
+        ASSERT_GT(expectedFace.Res.QozCH4, 0.0);
+        const TOzCoalface face = run(c.order, c.twoLayers);
+        const auto expected = figures(expectedFace);
+        const auto got = figures(face);
+        for (size_t i = 0; i < got.size(); ++i)
+            EXPECT_NEAR(got[i].second, expected[i].second,
+                        1e-9 * (1 + std::abs(expected[i].second)))
+                << got[i].first;
+        EXPECT_NEAR(face.Res.QozCH4, expectedFace.Res.QozCH4, 1e-9 * expectedFace.Res.QozCH4);
+    }
+    // Seam 2 worked first: the face's seam relieved, never below its residual.
+    const TOzCoalface alone = run({1}, false);
+    EXPECT_NEAR(alone.Res.X, 13.86, 1e-9);
+    const TOzCoalface relieved = run({2, 1}, false);
+    const std::pair<const char*, double TOzRes::*> lower[] = {{"X", &TOzRes::X},
+                                                              {"Ioz", &TOzRes::Ioz},
+                                                              {"QozCH4", &TOzRes::QozCH4},
+                                                              {"Qoz", &TOzRes::Qoz}};
+    for (const auto& [name, field] : lower) {
+        EXPECT_GT(relieved.Res.*field, 0.0) << name;
+        EXPECT_LE(relieved.Res.*field, alone.Res.*field) << name;
+    }
+    EXPECT_LT(relieved.Res.X, alone.Res.X);
+    EXPECT_GE(relieved.Res.X, relieved.Res.Xo);
+}
+
 } // namespace

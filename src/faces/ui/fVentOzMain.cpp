@@ -64,6 +64,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 const QString kOzSettingsRoot = QStringLiteral("Software\\Vezodozadiz\\1.8\\Oz\\");
@@ -328,6 +329,12 @@ QString OzEditError(const QString& name, const QString& caption, const QString& 
 const char* const kFanEdits[] = {"edtVenQmin", "edtVenQmax", "edtVenQ1", "edtVenQ2",
                                  "edtVenQ3",   "edtVenH1",   "edtVenH2", "edtVenH3",
                                  "edtVenA",    "edtVenB",    "edtVenC"};
+
+// The fan's numbers in the order of its edits.
+std::array<double, std::size(kFanEdits)> fanNumbers(const TVentilator& fan) {
+    return {fan.Qmin, fan.Qmax, fan.Q1, fan.Q2, fan.Q3, fan.H1,
+            fan.H2,   fan.H3,   fan.A,  fan.B,  fan.C};
+}
 
 // Suite grid.
 constexpr int kSwCols = 17;
@@ -2129,8 +2136,7 @@ void TOzMainForm::commitMechLimit(const QString& name, bool left) {
 
 void TOzMainForm::ShowFan(const TVentilator& fan) {
     setText(QStringLiteral("TypGazUst"), fan.FanType);
-    const double values[] = {fan.Qmin, fan.Qmax, fan.Q1, fan.Q2, fan.Q3, fan.H1,
-                             fan.H2,   fan.H3,   fan.A,  fan.B,  fan.C};
+    const auto values = fanNumbers(fan);
     const int decimals[] = {1, 1, 1, 1, 1, 0, 0, 0, 2, 2, 2};
     for (int i = 0; i < 11; ++i)
         setText(QString::fromLatin1(kFanEdits[i]), FloatToStrFixed(values[i], decimals[i]));
@@ -2392,6 +2398,12 @@ QStringList TOzMainForm::InputErrors(int index) const {
         field(f.name, f.caption, face->*(f.field));
     for (const TIntField& f : kCheckedInts)
         field(f.name, f.caption, face->ID.*(f.field));
+    // The gas-suction unit's curve as the face holds it: a file may hold any
+    // number there.
+    const auto fan = fanNumbers(face->ID.Fan);
+    for (size_t i = 0; i < fan.size(); ++i)
+        if (const TOzField* f = OzField(QString::fromLatin1(kFanEdits[i])))
+            add(OzFieldValueError(*f, fan[i]));
     // The fresh air must hold less methane than the air may leave with (an
     // allowed concentration of 0 stands for 1 %).
     const double allowed = face->ID.C == 0.0 ? 1.0 : face->ID.C;

@@ -257,6 +257,42 @@ TEST_F(FaceInputRangesTest, ANumberOfTheFileBeyondItsRangeStopsTheRunByName) {
     }
 }
 
+// The gas-suction unit's curve held by a file beyond any fan's: Расчет
+// refuses it by name, with one message and no figure.
+TEST_F(FaceInputRangesTest, AFanCoefficientOfTheFileBeyondItsRangeStopsTheRunByName) {
+    struct TCase {
+        int index;
+        const char* value;
+        double TVentilator::*field;
+        QString caption;
+        QString shown;
+    };
+    const TCase cases[] = {
+        {27, "1e300", &TVentilator::A, QStringLiteral("коэффициент A характеристики"),
+         QStringLiteral("1e+300")},
+        {28, "2000000", &TVentilator::B, QStringLiteral("коэффициент B характеристики"),
+         QStringLiteral("2000000")},
+        {29, "-1e300", &TVentilator::C, QStringLiteral("коэффициент C характеристики"),
+         QStringLiteral("-1e+300")},
+        {31, "1e300", &TVentilator::H1, QStringLiteral("точка 1, H, даПа"),
+         QStringLiteral("1e+300")},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.index) + " " + c.value);
+        TOzMainForm* f =
+            openExampleWith(QStringLiteral("I"), c.index, QString::fromLatin1(c.value));
+        ASSERT_EQ(face(0).ID.Fan.*(c.field), QString::fromLatin1(c.value).toDouble());
+        messages.clear();
+        calculate(f);
+        ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+        EXPECT_TRUE(messages.front().contains(c.caption)) << messages.front().toStdString();
+        EXPECT_TRUE(messages.front().contains(c.shown)) << messages.front().toStdString();
+        expectNoFigures(f);
+        DestroyOzWindow();
+        OzData().New();
+    }
+}
+
 // The example's face without the suite, its two seams typed by hand into
 // an emptied grid (the second added with "Добавить пласт"): the face reads
 // its own seam's density, moisture, ash, volatile yield, dip and thickness,
