@@ -177,11 +177,15 @@ bool CalcSuiteMethane(int method, int roofControl, TOzSvita& suite, IOzLog* log,
             line(QString());
         }
     }
+    // A seam the order does not list is taken as worked after every seam it
+    // does: relieved by them all.
     for (size_t s = 0; s < first.size(); ++s) {
         TOzPlast& p = suite.Plast[s];
         const TFirstWorked& f = first[s];
         if (f.worked)
             p.XsLayer[0] = f.x;
+        else
+            p.XsLayer = p.XLayer;
         for (size_t li = 0; li < 3; ++li)
             if (f.layer[li]) {
                 p.SatRelease[li] = f.release[li];

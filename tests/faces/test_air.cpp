@@ -622,18 +622,24 @@ TEST_F(Air, HundredPassesStop) {
                                     "произошло из-за того, что Коэф.дегазации выраб.простр. = 0"});
 }
 
-TEST_F(Air, ShieldAtTheBoundIsNotLowered) {
-    OzData().OzConfig.LoadLimitMode = 1;
+// A shield face of the loop with its cycles of blasting a day.
+TOzCoalface shieldFace(double cycles) {
     TOzCoalface f = loopFace();
     f.ID.System = 3;
-    f.ID.Cycles = 3;
+    f.ID.Cycles = cycles;
     f.ID.ChuteSpacing = 10;
-    f.ID.People = 1000;
     f.Alfa3 = 0.3;
     f.ShieldQ1 = 0.9;
     f.ShieldQ2 = 70;
     f.Huch = 10;
     f.VozAux = 40;
+    return f;
+}
+
+TEST_F(Air, ShieldAtTheBoundIsNotLowered) {
+    OzData().OzConfig.LoadLimitMode = 1;
+    TOzCoalface f = shieldFace(3);
+    f.ID.People = 1000;
     ASSERT_TRUE(CalcFaceAndSection(f, 0, false, 3, 15, 1000, 0, 1.2, 3.5));
     EXPECT_EQ(count("Расчет проводится для нагрузки Aр = "), 1);
     EXPECT_EQ(f.Res.Ar, 1000.0);
@@ -687,17 +693,7 @@ TEST_F(Air, AFormulaWithoutValueStopsTheFaceByName) {
         QString message;
     };
     const Case cases[] = {
-        {"a shield face without blasting cycles", 0,
-         [](TOzCoalface& f) {
-             f.ID.System = 3;
-             f.ID.Cycles = 0;
-             f.ID.ChuteSpacing = 10;
-             f.Alfa3 = 0.3;
-             f.ShieldQ1 = 0.9;
-             f.ShieldQ2 = 70;
-             f.Huch = 10;
-             f.VozAux = 40;
-         },
+        {"a shield face without blasting cycles", 0, [](TOzCoalface& f) { f = shieldFace(0); },
          "Ошибка в данных по щитам: не задано \"Число циклов взрывания в сутки\""},
         {"the second face of a series with no concentration for it", 0,
          [](TOzCoalface& f) {

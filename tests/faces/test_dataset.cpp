@@ -319,24 +319,28 @@ TEST_F(DataSet, KeyResultsMatchHandWork) {
         EXPECT_GE(r.Qdop, 120.0);
         EXPECT_NEAR(r.Qvx, r.Qoz * r.Kutv, 1e-9);
         EXPECT_NEAR(r.Quch, r.Qoz * r.Kutv + r.Qdop + 50.0, 1e-9);
-        // Drained belt of a volatile yield of 25 % over 60 days: 16·0.5 = 8 m.
-        EXPECT_EQ(r.Bzd, 8.0);
+        // k2 is the first seam of the order: the face's layer takes its
+        // natural content X = 15, not what the order's second entry of k2
+        // left of it. Drained belt of a volatile yield of 25 % over 60 days,
+        // not halved at X 15: 16 m.
+        EXPECT_NEAR(r.X, 15.0, 0.005);
+        EXPECT_EQ(r.Bzd, 16.0);
         // Unevenness Kн = 1.94·I^−0.14 of the face and of the section; air by
         // methane Qоч = 100·Iоч·Kн/(C − C0) with C − C0 = 1 − 0.05 = 0.95. With
-        // Iоч = 0.78 and Iуч = 3.98 m³/min: Kн = 2.01 and 1.60, Qоч = 164.76,
-        // the largest of 164.76, 72 and 97.5.
+        // Iоч = 6.28 and Iуч = 15.26 m³/min: Kн = 1.50 and 1.32, Qоч = 991.27,
+        // the largest of 991.27, 72 and 97.5.
         EXPECT_NEAR(r.KnFace, 1.94 * std::pow(r.Ioz, -0.14), 1e-12);
         EXPECT_NEAR(r.KnSection, 1.94 * std::pow(r.Iuch, -0.14), 1e-12);
         EXPECT_NEAR(r.QozCH4, 100.0 * r.Ioz * r.KnFace / 0.95, 1e-9);
         EXPECT_EQ(r.Qoz, r.QozCH4);
-        EXPECT_NEAR(r.Qoz, 164.76, 0.005);
+        EXPECT_NEAR(r.Qoz, 991.27, 0.005);
         // Scheme 2В takes the section air by the section's release:
-        // Qуч = 100·Iуч·Kн.уч/(C − C0) + 20 + 30 = 720.09;
-        // freshening Qдоп = 720.09 − 164.76·1.714669 − 50 = 387.58, above 120.
+        // Qуч = 100·Iуч·Kн.уч/(C − C0) + 20 + 30 = 2178.03;
+        // freshening Qдоп = 2178.03 − 991.27·1.714669 − 50 = 428.33, above 120.
         EXPECT_NEAR(r.Quch, 100.0 * r.Iuch * r.KnSection / 0.95 + 50.0, 1e-9);
-        EXPECT_NEAR(r.Quch, 720.09, 0.005);
+        EXPECT_NEAR(r.Quch, 2178.03, 0.005);
         EXPECT_NEAR(r.Qdop, r.Quch - r.Qoz * r.Kutv - 50.0, 1e-9);
-        EXPECT_NEAR(r.Qdop, 387.58, 0.01);
+        EXPECT_NEAR(r.Qdop, 428.33, 0.01);
         // The suite: k2 has the residual content of basin 5 below X = 15.
         EXPECT_EQ(f.Suite.Plast[1].LayerCount, 2);
         EXPECT_LT(r.Xo, 15.0);

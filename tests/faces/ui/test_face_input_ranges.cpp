@@ -19,6 +19,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QTimer>
@@ -255,6 +256,37 @@ TEST_F(FaceInputRangesTest, ANumberOfTheFileBeyondItsRangeStopsTheRunByName) {
         DestroyOzWindow();
         OzData().New();
     }
+}
+
+// The example's face in basin 1, ventilated by scheme 1М without isolated
+// removal, its goaf not degassed and "Закладка" picked: "по выделению
+// метана" shows the air by methane of the protocol's [7.21] line, and the
+// face's air is at least that.
+TEST_F(FaceInputRangesTest, Scheme1MWithFullBackfillShowsItsAirByMethane) {
+    TOzMainForm* f = openExample();
+    f->cbBas->setCurrentIndex(1);
+    face(0).SchemeCode = {QChar(0), QChar(u'М'), QChar(0), QChar(u'в'), QChar(u'п'), QChar(0)};
+    type(f, "edtKdvp", QStringLiteral("0"));
+    edit(f, "uk")->setText(QStringLiteral("ПЗ"));
+    messages.clear();
+    calculate(f);
+    ASSERT_EQ(face(0).Res.State, TOzResState::Held) << messages.join('|').toStdString();
+    EXPECT_EQ(face(0).ID.RoofControl, 3);
+    EXPECT_EQ(face(0).Res.Kutv, 1.0);
+    double figure = -1;
+    for (const QString& l : protocolReport(f).split(QLatin1Char('\n'))) {
+        if (l.trimmed().endsWith(QStringLiteral(" м3/с [7.21]"))) {
+            EXPECT_TRUE(
+                TryTextToFloat(l.section(QStringLiteral(" = "), -2, -2).section(' ', 0, 0), figure))
+                << l.toStdString();
+        }
+    }
+    double shown = -1;
+    EXPECT_TRUE(TryTextToFloat(edit(f, "R_qvoz1")->text(), shown))
+        << edit(f, "R_qvoz1")->text().toStdString();
+    EXPECT_GT(figure, 0.0);
+    EXPECT_NEAR(shown, figure, 0.5);
+    EXPECT_GE(shownQoz(f), shown);
 }
 
 // The gas-suction unit's curve held by a file beyond any fan's: Расчет
