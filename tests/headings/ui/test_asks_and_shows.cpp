@@ -235,6 +235,12 @@ TEST_F(PvAsksAndShowsTest, NoFanShowsTheAirNeededAndNoFanFigure) {
     EXPECT_EQ(w->ResultLabel(QStringLiteral("RD_TipVmp"))->text(), QStringLiteral("не подо-"));
     EXPECT_TRUE(w->Memo1w->toPlainText().endsWith(PvNoFanNote()));
     EXPECT_TRUE(w->MemoOb->toPlainText().contains(PvNoFanNote()));
+    if (const QString shots = qEnvironmentVariable("VZ_PV_SHOTS"); !shots.isEmpty()) {
+        w->showNormal();
+        w->resize(1300, 850);
+        w->show();
+        w->grab().save(shots + QStringLiteral("/no_fan.png"));
+    }
 }
 
 } // namespace
