@@ -5,6 +5,7 @@
 #include "VentFanLibrary.h"
 #include "VentPvCalcBaseUtils.h"
 #include "VentPvCalcFan.h"
+#include "VentPvCalcKut.h"
 #include "VentPvCalcMetan.h"
 #include "VentPvCalcQ.h"
 #include "VentPvCalcUtils.h"
@@ -12,8 +13,8 @@
 #include "VentPvProtocol.h"
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -51,16 +52,28 @@ QString lengthTableRow(const QStringList& cells) {
     return row;
 }
 
+// Why the last attempt of a heading chose no fan.
+struct TNoFanCause {
+    bool LeakUndetermined = false; // the duct's leakage is not determined
+    bool MethaneAtFan = false;     // the face lacks the air the methane at the fan asks
+    bool SecondFan = false;        // fan 1 of two was found, fan 2 not
+    int Ducts = 1;
+    double Diameter = 0;
+    double NeedQ = 0, NeedH = 0, BestQ = 0, BestH = 0;
+    QString BestType;
+};
+
 // The running state of one heading's calculation.
 struct THeadingRun {
     TPvFace& Face;
     TPvWork& W;
     const TAStringGrid& Grid;
-    double C0 = 0;          // running methane concentration at the fan, %
-    int DiameterIndex = 0;  // place in the standard diameters, from 1
+    double C0 = 0;         // running methane concentration at the fan, %
+    int DiameterIndex = 0; // place in the standard diameters, from 1
     double DuctToMouth = 0;
     int Row1 = 0, Row2 = 0; // library rows of the chosen fans
     double QzpVmp = 0;
+    TNoFanCause Cause{};
 };
 
 void resetStepResults(TPvRD& rd) {
@@ -93,7 +106,8 @@ bool calculateAirAndFans(THeadingRun& run, int& leakFlag) {
     TPvRD& rd = w.RD;
     TPvFace& face = run.Face;
     for (;;) {
-        if (!CalcPvAir(w.Common.Bas, face, w.ID, leakFlag, run.Grid, rd.Qu_met, run.C0, w.IDCO, rd)) {
+        if (!CalcPvAir(w.Common.Bas, face, w.ID, leakFlag, run.Grid, rd.Qu_met, run.C0, w.IDCO,
+                       rd)) {
             rd.Qu_prin = rd.Qpt;
             return false;
         }
@@ -105,6 +119,9 @@ bool calculateAirAndFans(THeadingRun& run, int& leakFlag) {
         rd.Qu_prin = rd.Qpt;
         markNoFan(rd);
         run.Row1 = run.Row2 = 0;
+        run.Cause = TNoFanCause();
+        run.Cause.Ducts = rd.Kol_trub;
+        run.Cause.Diameter = rd.Dtr;
         int errors = 0;
         if (leakFlag == 0) {
             TPvFanChoice c{face, w.ID, rd, run.Grid, leakFlag, errors, run.DuctToMouth};
@@ -123,10 +140,17 @@ bool calculateAirAndFans(THeadingRun& run, int& leakFlag) {
                 } else {
                     AddPvProtocolLine(1, QStringLiteral("Вентилятор 1 не подобран"));
                 }
+                run.Cause.SecondFan = run.Row1 != 0 && PvFanFound != 1;
             }
+            run.Cause.NeedQ = c.NeedQ;
+            run.Cause.NeedH = c.NeedH;
+            run.Cause.BestQ = c.BestQ;
+            run.Cause.BestH = c.BestH;
+            run.Cause.BestType = c.BestType;
             if (errors != 0)
                 result = false;
         }
+        run.Cause.LeakUndetermined = leakFlag != 0;
         if (errors >= 1)
             return false;
         if (rd.Qupark == 0 || PvFanFound != 1)
@@ -134,16 +158,17 @@ bool calculateAirAndFans(THeadingRun& run, int& leakFlag) {
 
         rd.C0vmp = 100.0 * rd.Ipovu_v / rd.Qupark / 60.0 + w.ID.C0;
         AddPvProtocolLine(2, QStringLiteral("Концентрация метана у вентиляторов:"));
-        AddPvProtocolLine(2, QStringLiteral("C0vmp = 100*Ipovu_v/Qupark/60+C0 = 100*") + F(rd.Ipovu_v, 2) +
-                                 QStringLiteral("/") + F(rd.Qupark, 2) + QStringLiteral("/60+") +
-                                 F(w.ID.C0, 2) + QStringLiteral(" = ") + F(rd.C0vmp, 2) +
-                                 QStringLiteral(" %"));
+        AddPvProtocolLine(2, QStringLiteral("C0vmp = 100*Ipovu_v/Qupark/60+C0 = 100*") +
+                                 F(rd.Ipovu_v, 2) + QStringLiteral("/") + F(rd.Qupark, 2) +
+                                 QStringLiteral("/60+") + F(w.ID.C0, 2) + QStringLiteral(" = ") +
+                                 F(rd.C0vmp, 2) + QStringLiteral(" %"));
         if (w.ID.C0_Vmp > 0) {
             if (w.ID.C0_Vmp < rd.C0vmp) {
-                AddPvProtocolLine(2, QStringLiteral("Расчетная концентрация метана у ВМП больше указанной "
-                                                    "(C0_Vmp > ID.C0_Vmp) (") +
-                                         F(rd.C0vmp, 2) + QStringLiteral(">") + F(w.ID.C0_Vmp, 2) +
-                                         QStringLiteral("). Принимаем расчетный."));
+                AddPvProtocolLine(
+                    2, QStringLiteral("Расчетная концентрация метана у ВМП больше указанной "
+                                      "(C0_Vmp > ID.C0_Vmp) (") +
+                           F(rd.C0vmp, 2) + QStringLiteral(">") + F(w.ID.C0_Vmp, 2) +
+                           QStringLiteral("). Принимаем расчетный."));
             } else {
                 rd.C0vmp = w.ID.C0_Vmp;
                 AddPvProtocolLine(2, QStringLiteral("Принимаем указанный C0_Vmp = ID.C0_Vmp = ") +
@@ -157,8 +182,8 @@ bool calculateAirAndFans(THeadingRun& run, int& leakFlag) {
                                  QStringLiteral("*100)/((") + F(w.ID.C, 2) + QStringLiteral("-") +
                                  F(rd.C0vmp, 2) + QStringLiteral(")*60) = ") + F(run.QzpVmp, 3) +
                                  QStringLiteral(" м/с"));
-        AddPvProtocolLine(2, QStringLiteral("Фактический расхода в забое Qzrp = ") + F(rd.QzprAll, 3) +
-                                 QStringLiteral(" м/с"));
+        AddPvProtocolLine(2, QStringLiteral("Фактический расхода в забое Qzrp = ") +
+                                 F(rd.QzprAll, 3) + QStringLiteral(" м/с"));
         if (!(run.QzpVmp > rd.QzprAll))
             return result;
         AddPvProtocolLine(2, QStringLiteral("Пересчет расхода воздуха"));
@@ -167,10 +192,12 @@ bool calculateAirAndFans(THeadingRun& run, int& leakFlag) {
             // Another pass would see the same concentration and give the same
             // air again: the fan lacks the face air that the methane at the
             // fan asks for, so this diameter has no fan.
-            AddPvProtocolLine(1, QStringLiteral("### Вентилятор не подобран: расход воздуха у забоя меньше "
-                                                "необходимого по концентрации метана у ВМП"));
+            AddPvProtocolLine(
+                1, QStringLiteral("### Вентилятор не подобран: расход воздуха у забоя меньше "
+                                  "необходимого по концентрации метана у ВМП"));
             markNoFan(rd);
             run.Row1 = run.Row2 = 0;
+            run.Cause.MethaneAtFan = true;
             return result;
         }
         run.C0 = raised;
@@ -180,7 +207,8 @@ bool calculateAirAndFans(THeadingRun& run, int& leakFlag) {
 int tryDuctDiameters(THeadingRun& run) {
     TPvWork& w = run.W;
     int leakFlag = 0;
-    if (w.ID.Dtr == 0) {
+    const double given = PvGivenDuctDiameter(w.ID);
+    if (given == 0) {
         run.DiameterIndex = 1;
         w.RD.Dtr = PvStandardDiameters[0];
     }
@@ -188,17 +216,19 @@ int tryDuctDiameters(THeadingRun& run) {
     for (;;) {
         if (!calculateAirAndFans(run, leakFlag))
             return -3;
+        // The fan found stays with the diameter it was chosen for.
         if (PvFanFound == 1) {
             w.RD.Uust = DsvSetting(w.RD.Qzp, w.RD.Dtr);
             if (w.RD.Izp > 0)
                 GassingUpTime(w.ID, w.RD);
-        }
-        if ((leakFlag > 0 || PvFanFound != 1) && w.ID.Dtr == 0) {
-            ++run.DiameterIndex;
-            w.RD.Dtr = run.DiameterIndex <= count ? PvStandardDiameters[run.DiameterIndex - 1] : 0.0;
-        }
-        if (w.ID.Dtr > 0 || w.RD.Dtr == 0 || PvFanFound == 1)
             return 0;
+        }
+        // The heading's own diameter, or the last standard one tried, stays
+        // with the results.
+        if (given > 0 || run.DiameterIndex >= count)
+            return 0;
+        ++run.DiameterIndex;
+        w.RD.Dtr = PvStandardDiameters[run.DiameterIndex - 1];
         leakFlag = 0;
     }
 }
@@ -216,13 +246,27 @@ void appendFanGraphs(const TPvFace& face, const TPvWork& w, int row1, int row2) 
     auto add = [&](const TPvVent_Text& v, double qv, double hv, const QString& type,
                    const QString& angle, double qvk, double hvk, double kut, double rtr) {
         TVentGrafic g;
-        g.Fields = {v.A, v.B, v.C, F(qv, 2), F(hv, 2), type, rd.Sxema1, angle, F(qvk, 2), F(hvk, 2),
-                    F(face.Input.Ltr, 2), F(kut, 2), F(rtr, 5), F(rd.Qvr0, 2), F(rd.Hvr0, 2),
+        g.Fields = {v.A,
+                    v.B,
+                    v.C,
+                    F(qv, 2),
+                    F(hv, 2),
+                    type,
+                    rd.Sxema1,
+                    angle,
+                    F(qvk, 2),
+                    F(hvk, 2),
+                    F(face.Input.Ltr, 2),
+                    F(kut, 2),
+                    F(rtr, 5),
+                    F(rd.Qvr0, 2),
+                    F(rd.Hvr0, 2),
                     face.Input.Name};
         PvVentGrafics().append(g);
     };
     if (row1 != 0)
-        add(face.Vent1, rd.Qvr1, rd.Hvr1, rd.TipVmp, face.Vent1.Ugol, rd.Qvk, rd.Hvk, rd.Kuttr, rd.Rtr1);
+        add(face.Vent1, rd.Qvr1, rd.Hvr1, rd.TipVmp, face.Vent1.Ugol, rd.Qvk, rd.Hvk, rd.Kuttr,
+            rd.Rtr1);
     if (rd.Kol_trub == 2 && row2 != 0)
         add(face.Vent2, rd.Qvr2, rd.Hvr2, rd.TipVmp2, face.Vent2.Ugol, rd.Qvk2, rd.Hvk2, rd.Kuttr2,
             rd.Rtr2);
@@ -257,11 +301,55 @@ int calculateHeadingStep(THeadingRun& run, int step) {
         result = -4;
     if (PvFanFound != 1)
         w.RD.Ugol = QStringLiteral("    ");
-    BuildLengthTexts(face, w, w.ID.Ppv, step, face.LengthText1, face.LengthText2);
     face.Vent1 = ventOfRow(run.Grid, run.Row1);
     face.Vent2 = ventOfRow(run.Grid, run.Row2);
+    BuildLengthTexts(face, w, w.ID.Ppv, step, face.LengthText1, face.LengthText2);
     appendFanGraphs(face, w, run.Row1, run.Row2);
     return result;
+}
+
+// The box about a heading for which no fan was found: the air it needs,
+// what its last attempt asked of a fan and the most a fan gave on its duct.
+QString noFanMessage(const TPvFace& face, const TPvWork& w, const TNoFanCause& c) {
+    const TPvRD& rd = w.RD;
+    auto air = [](double q) {
+        return F(q, 2) + QStringLiteral(" м3/с (") + F(q * 60, 0) + QStringLiteral(" м3/мин)");
+    };
+    QString text =
+        QStringLiteral("Для \"") + w.ID.Name + QStringLiteral("\" вентилятор не подобран");
+    if (c.SecondFan)
+        text += QStringLiteral(" (2-й вентилятор)");
+    text +=
+        QStringLiteral(".\nТребуемый расход воздуха: в забое ") + air(rd.QzpCopy) +
+        QStringLiteral(", в устье тупика ") + air(rd.Qpt) + QStringLiteral(".\nТрубопровод ") +
+        F(face.Input.Ltr, 0) + QStringLiteral(" м, диаметр ") + F(c.Diameter, 2) +
+        QStringLiteral(" м") +
+        (c.Ducts == 2 ? QStringLiteral(", два трубопровода с вентилятором на каждом") : QString()) +
+        QStringLiteral(".\n");
+    const QString wanted = TrimText(c.SecondFan ? w.ID.TipVmp2 : w.ID.Pvv);
+    const QString library = wanted.isEmpty() ? QStringLiteral("вентиляторов библиотеки")
+                                             : QStringLiteral("вентиляторов ") + wanted;
+    if (c.MethaneAtFan)
+        return text + QStringLiteral("Расход воздуха у забоя меньше необходимого по концентрации "
+                                     "метана у ВМП.");
+    if (c.LeakUndetermined)
+        return text + QStringLiteral("Коэффициент утечек трубопровода не определен: трубопровод "
+                                     "слишком длинный для такого расхода.");
+    text +=
+        QStringLiteral("Требуемая подача ") +
+        (c.Ducts == 2 ? QStringLiteral("каждого вентилятора ") : QStringLiteral("вентилятора ")) +
+        air(c.NeedQ) + QStringLiteral(" при депрессии ") + F(c.NeedH, 0) +
+        QStringLiteral(" даПа.\n");
+    if (!(c.BestQ > 0))
+        return text + QStringLiteral("Ни одна характеристика ") + library +
+               QStringLiteral(" не пересекает характеристику трубопровода.");
+    text += QStringLiteral("Наибольшая подача ") + library +
+            QStringLiteral(" на этот трубопровод ") + air(c.BestQ) + QStringLiteral(" при ") +
+            F(c.BestH, 0) + QStringLiteral(" даПа (") + c.BestType + QStringLiteral(").");
+    if (c.BestQ >= c.NeedQ)
+        text += QStringLiteral("\nВентиляторы с такой подачей не дают требуемый расход в устье "
+                               "тупика.");
+    return text;
 }
 
 // The typed duct length comes back whatever the steps did with it.
@@ -452,7 +540,7 @@ void ConvertHeadingInput(const TPvCommonTexts& common, const TPvFace& face, TPvW
         k.Kwer[size_t(i)][1] = num(face.Kwer.Kwer[size_t(i)].Thickness);
     }
 
-    w.RD.Dtr = id.Dtr > 0 ? id.Dtr : 0.0;
+    w.RD.Dtr = PvGivenDuctDiameter(id);
     if (id.Vmin == 0)
         id.Vmin = 0.25;
     if (id.C == 0)
@@ -469,6 +557,33 @@ void ConvertHeadingInput(const TPvCommonTexts& common, const TPvFace& face, TPvW
     id.XIn = id.X;
     if (id.PrxG == 1)
         id.X = (100.0 - id.W - id.Az) * 0.01 * id.X;
+}
+
+double PvGivenDuctDiameter(const TPvID& id) {
+    if (id.Dtr > 0)
+        return id.Dtr;
+    return id.Dtr1_1 > 0 ? id.Dtr1_1 : 0.0;
+}
+
+bool PvStepsLayTheDuct(const TPvWork& w) {
+    return w.Common.Prvdoc == 1 && (w.ID.Ppv == 1 ? w.ID.Lp : w.ID.Lpt) > 100;
+}
+
+QString PvDuctLengthError(const TPvWork& w) {
+    // The fan works against its duct: a duct of no length resists nothing
+    // and no fan is ever chosen for it. Only the steps along the heading
+    // lay a duct of their own.
+    if (w.ID.Ltr > 0 || PvStepsLayTheDuct(w))
+        return QString();
+    QString text = QStringLiteral("Для \"") + w.ID.Name +
+                   QStringLiteral("\" не задана длина трубопровода: \"Длина трубопровода, м\" на "
+                                  "странице \"Техн.\" равна 0");
+    if (w.ID.Ltr1_1 > 0 || w.ID.Ltr2_1 > 0)
+        text += QStringLiteral(" (на странице \"Трубопровод\" задана длина 1 участка "
+                               "трубопровода, %1 м; длина всего трубопровода задается на "
+                               "странице \"Техн.\")")
+                    .arg(F(std::max(w.ID.Ltr1_1, w.ID.Ltr2_1), 0));
+    return text;
 }
 
 bool CheckHeadingInput(const TPvWork& w) {
@@ -489,9 +604,14 @@ bool CheckHeadingInput(const TPvWork& w) {
         PvShowMessage(about + QStringLiteral("сечение выработки должно быть больше 0"));
         ok = false;
     }
+    if (const QString why = PvDuctLengthError(w); !why.isEmpty()) {
+        PvShowMessage(why);
+        ok = false;
+    }
     if (w.ID.Kp < 0.9999 || w.ID.Kp > 1.10001) {
-        PvShowMessage(QStringLiteral("Не правильно указан коэф Kp (Коэф.регулирования (Руков.1989, срт.173 "
-                                     "1.0 для ВМП с нерегулируемой подачей и 1.1 для ВМП с регулируемой))"));
+        PvShowMessage(
+            QStringLiteral("Не правильно указан коэф Kp (Коэф.регулирования (Руков.1989, срт.173 "
+                           "1.0 для ВМП с нерегулируемой подачей и 1.1 для ВМП с регулируемой))"));
         ok = false;
     }
     return ok;
@@ -500,18 +620,21 @@ bool CheckHeadingInput(const TPvWork& w) {
 QStringList PvFieldsTakenAsZero(const TPvFace& face) {
     const TPvID_M& in = face.Input;
     const std::pair<const char*, QString> fields[] = {
-        {"Lp", in.Lp},       {"Lpt", in.Lpt},     {"S", in.S},         {"Sug", in.Sug},
-        {"Mp", in.Mp},       {"Kdeg", in.Kdeg},   {"Nl", in.Nl},       {"J", in.J},
-        {"Lc", in.Lc},       {"Vp", in.Vp},       {"B", in.B},         {"Bpor", in.Bpor},
-        {"Lvz", in.Lvz},     {"Dtr", in.Dtr},     {"Prv", in.Prv},     {"Tost", in.Tost},
-        {"Vmin", in.Vmin},   {"Lpu", in.Lpu},     {"Bc", in.Bc},       {"C", in.C},
-        {"C0", in.C0},       {"C0_Vmp", in.C0_Vmp}, {"T", in.T},       {"Kp", in.Kp},
-        {"N90", in.N90},     {"N45", in.N45},     {"A2", in.A2},       {"B2", in.B2},
-        {"Ksb", in.Ksb},     {"H", in.H},         {"Gama", in.Gama},   {"Vg", in.Vg},
-        {"W", in.W},         {"Az", in.Az},       {"X", in.X},         {"Ltr1_1", in.Ltr1_1},
-        {"Dtr1_1", in.Dtr1_1}, {"Ltr2_1", in.Ltr2_1}, {"Dtr2_1", in.Dtr2_1},
-        {"Dtr1_2", in.Dtr1_2}, {"Dtr2_2", in.Dtr2_2}, {"Ndzv", in.Ndzv},
-        {"Nmaxdzv", in.Nmaxdzv}, {"Vdzv", in.Vdzv},   {"Qvgdzv", in.Qvgdzv}};
+        {"Lp", in.Lp},           {"Lpt", in.Lpt},       {"S", in.S},
+        {"Sug", in.Sug},         {"Mp", in.Mp},         {"Kdeg", in.Kdeg},
+        {"Nl", in.Nl},           {"J", in.J},           {"Lc", in.Lc},
+        {"Vp", in.Vp},           {"B", in.B},           {"Bpor", in.Bpor},
+        {"Lvz", in.Lvz},         {"Dtr", in.Dtr},       {"Prv", in.Prv},
+        {"Tost", in.Tost},       {"Vmin", in.Vmin},     {"Lpu", in.Lpu},
+        {"Bc", in.Bc},           {"C", in.C},           {"C0", in.C0},
+        {"C0_Vmp", in.C0_Vmp},   {"T", in.T},           {"Kp", in.Kp},
+        {"N90", in.N90},         {"N45", in.N45},       {"A2", in.A2},
+        {"B2", in.B2},           {"Ksb", in.Ksb},       {"H", in.H},
+        {"Gama", in.Gama},       {"Vg", in.Vg},         {"W", in.W},
+        {"Az", in.Az},           {"X", in.X},           {"Ltr1_1", in.Ltr1_1},
+        {"Dtr1_1", in.Dtr1_1},   {"Ltr2_1", in.Ltr2_1}, {"Dtr2_1", in.Dtr2_1},
+        {"Dtr1_2", in.Dtr1_2},   {"Dtr2_2", in.Dtr2_2}, {"Ndzv", in.Ndzv},
+        {"Nmaxdzv", in.Nmaxdzv}, {"Vdzv", in.Vdzv},     {"Qvgdzv", in.Qvgdzv}};
     QStringList out;
     for (const auto& [name, text] : fields) {
         double v = 0;
@@ -550,24 +673,26 @@ void StoreHeadingResults(TPvFace& face, const TPvWork& w) {
     r.QpDzv = rd.QpDzv;
     r.Qu_met = perMinute ? rd.Qu_met * 60 : rd.Qu_met;
     r.Qu_prin = perMinute ? rd.Qu_prin * 60 : rd.Qu_prin;
+    auto air = [&](double q) { return perMinute ? F(q * 60, 1) : F(q, 2); };
+    // The air the face needs stands whether a fan gives it or not.
+    r.Qzp = air(rd.QzpCopy);
     if (PvFanFound == 1) {
         r.Pr_qpp = rd.Pr_qpp;
-        auto air = [&](double q) { return perMinute ? F(q * 60, 1) : F(q, 2); };
         r.Qvr = air(rd.Qvr);
         r.QzprAll = air(rd.QzprAll);
-        r.Qzp = air(rd.QzpCopy);
         r.Hvr = F(rd.Hvr, 0);
     } else {
-        r.Qvr = F(0, 2);
-        r.QzprAll = F(0, 2);
-        r.Hvr = QStringLiteral("0");
+        // No fan gives nothing: its figures are unknown, not 0.
+        r.Qvr = QString();
+        r.QzprAll = QString();
+        r.Hvr = QString();
         r.Qpp = 0;
         r.Qtupik = 0;
     }
     r.TipVmp = rd.TipVmp;
     r.TipVmp2 = rd.TipVmp2;
     r.Sxema1 = rd.Sxema1;
-    r.Dtr = F(rd.Dtr, 2);
+    r.Dtr = PvDuctDiameterText(w.ID, rd);
     r.Kuttr = rd.Kuttr < 9.9 ? F(rd.Kuttr, 3) : QStringLiteral("не_опред");
     r.Complete = true;
 }
@@ -636,17 +761,31 @@ void BuildLengthTexts(TPvFace& face, const TPvWork& w, int kind, int step, QStri
     const TPvRD& rd = w.RD;
     const TPvRD_M& r = face.Results;
     const bool found = PvFanFound == 1;
+    const bool twoFans = found && !TrimText(rd.TipVmp2).isEmpty();
     const double deadEnd = kind == 1 ? w.ID.Lp : w.ID.Lpt;
-    const double supply = found ? rd.Qvr * 60 : 0.0;
-    const double atFan = found ? r.Qvs * 60 : 0.0;
-    const double face60 = found ? rd.QzprAll * 60 : 0.0;
-    const double mouth60 = found ? r.Qtupik * 60 : 0.0;
-    const double depression = found ? rd.Hvr : 0.0;
+    // Without a fan its figures are none, and the air columns show what the
+    // heading needs.
+    const auto fan = [&](double value, int decimals) {
+        return found ? F(value, decimals) : PvNoFanFigure();
+    };
+    const double face60 = (found ? rd.QzprAll : rd.QzpCopy) * 60;
+    const double mouth60 = (found ? r.Qtupik : rd.Qpt) * 60;
     const QString type = TrimText(rd.TipVmp);
-    const QString row1 = lengthTableRow({F(deadEnd, 0), F(face.Input.Ltr, 0), type, F(supply, 1),
-                                         F(atFan, 1), TrimText(rd.Ugol), F(rd.Izp, 2),
-                                         F(rd.Iptupik, 2), F(face60, 0), F(mouth60, 0),
-                                         F(depression, 0), F(rd.Dtr, 2)});
+    // Two fans through two ducts: a row of each fan's own figures, fan 2's
+    // under fan 1's; then the picture of their connection.
+    QStringList rows;
+    rows << lengthTableRow({F(deadEnd, 0), F(face.Input.Ltr, 0), type,
+                            fan((twoFans ? rd.Qvr1 : rd.Qvr) * 60, 1), fan(r.Qvs * 60, 1),
+                            found ? TrimText(twoFans ? face.Vent1.Ugol : rd.Ugol) : QString(),
+                            F(rd.Izp, 2), F(rd.Iptupik, 2), F(face60, 0), F(mouth60, 0),
+                            fan(twoFans ? rd.Hvr1 : rd.Hvr, 0), F(PvDuctDiameter(w.ID, rd, 1), 2)});
+    if (twoFans)
+        rows << lengthTableRow({QString(), QString(), TrimText(rd.TipVmp2), F(rd.Qvr2 * 60, 1),
+                                QString(), TrimText(face.Vent2.Ugol), QString(), QString(),
+                                QString(), QString(), F(rd.Hvr2, 0),
+                                F(PvDuctDiameter(w.ID, rd, 2), 2)});
+    if (!TrimText(rd.Sxema1).isEmpty())
+        rows << lengthTableRow({QString(), QString(), TrimText(rd.Sxema1)});
     QString typeAndScheme = type;
     if (!TrimText(rd.TipVmp2).isEmpty())
         typeAndScheme += QStringLiteral(" + ") + TrimText(rd.TipVmp2);
@@ -656,49 +795,79 @@ void BuildLengthTexts(TPvFace& face, const TPvWork& w, int kind, int step, QStri
         F(w.ID.Lp, 0) + QStringLiteral("/") + F(deadEnd, 0),
         F(face.Input.Ltr, 0),
         typeAndScheme,
-        F(supply, 1),
-        F(atFan, 1),
+        fan(rd.Qvr * 60, 1),
+        fan(r.Qvs * 60, 1),
         F(rd.Izp, 2),
         F(rd.Iptupik, 2),
         F(face60, 1),
         F(mouth60, 1),
-        F(depression, 0),
-        F(rd.Dtr, 2),
+        fan(rd.Hvr, 0),
+        PvDuctDiameterText(w.ID, rd),
     };
     const QString crlf = QStringLiteral("\r\n");
     if (!text1.isEmpty())
         text1 += crlf;
-    text1 += row1;
+    text1 += rows.join(crlf);
     if (!text2.isEmpty())
         text2 += crlf;
     text2 += cells.join(QLatin1Char('\t'));
 }
 
-QString PvStoredLengthRow(const TPvFace& face, bool perMinute) {
+namespace {
+
+// The cells of the stored results that both stored rows show: the fan's
+// figures ("-" without a fan), the air at the face and at the mouth of the
+// dead end (what the heading needs without a fan), the diameters.
+struct TStoredCells {
+    QString Supply, AtFan, FaceAir, MouthAir, Depression, Diameter;
+};
+
+TStoredCells storedCells(const TPvFace& face, bool perMinute, int airDecimals) {
     const TPvRD_M& r = face.Results;
     // The stored air texts are in the unit of the data; the table's in m³/min.
     const double toMinute = perMinute ? 1.0 : 60.0;
-    const bool kind1 = PvMethodCode(TrimText(face.Input.Ppv)) == 1;
-    const double deadEnd = num(kind1 ? face.Input.Lp : face.Input.Lpt);
-    // What a .PVI file does not keep is known only after a calculation.
     const auto known = [&](double value, int decimals) {
         return r.Complete ? F(value, decimals) : QString();
     };
-    return lengthTableRow({F(deadEnd, 0), F(face.Input.Ltr, 0), TrimText(r.TipVmp),
-                           F(num(r.Qvr) * toMinute, 1), F(r.Qvs * 60, 1), QString(),
-                           F(num(r.Izp), 2), known(num(r.Iptupik), 2),
-                           F(num(r.QzprAll) * toMinute, 0), known(r.Qtupik * 60, 0),
-                           F(num(r.Hvr), 0), F(num(r.Dtr), 2)});
+    QStringList diameters;
+    for (const QString& d : TrimText(r.Dtr).split(QLatin1Char('/')))
+        diameters << F(num(d), 2);
+    TStoredCells c;
+    c.Diameter = diameters.join(QLatin1Char('/'));
+    if (!PvFanChosen(r)) {
+        const QString none = PvNoFanFigure();
+        c.Supply = c.AtFan = c.Depression = none;
+        c.FaceAir = TrimText(r.Qzp).isEmpty() ? QString() : F(num(r.Qzp) * toMinute, airDecimals);
+        c.MouthAir = known(r.Qu_prin * toMinute, airDecimals);
+        return c;
+    }
+    c.Supply = F(num(r.Qvr) * toMinute, 1);
+    c.AtFan = F(r.Qvs * 60, 1);
+    c.FaceAir = F(num(r.QzprAll) * toMinute, airDecimals);
+    c.MouthAir = known(r.Qtupik * 60, airDecimals);
+    c.Depression = F(num(r.Hvr), 0);
+    return c;
+}
+
+} // namespace
+
+QString PvStoredLengthRow(const TPvFace& face, bool perMinute) {
+    const TPvRD_M& r = face.Results;
+    const bool kind1 = PvMethodCode(TrimText(face.Input.Ppv)) == 1;
+    const double deadEnd = num(kind1 ? face.Input.Lp : face.Input.Lpt);
+    // What a .PVI file does not keep is known only after a calculation.
+    const TStoredCells c = storedCells(face, perMinute, 0);
+    return lengthTableRow({F(deadEnd, 0), F(face.Input.Ltr, 0), TrimText(r.TipVmp), c.Supply,
+                           c.AtFan, QString(), F(num(r.Izp), 2),
+                           r.Complete ? F(num(r.Iptupik), 2) : QString(), c.FaceAir, c.MouthAir,
+                           c.Depression, c.Diameter});
 }
 
 QString PvStoredLengthCells(const TPvFace& face, bool perMinute) {
     const TPvRD_M& r = face.Results;
-    const double toMinute = perMinute ? 1.0 : 60.0;
     const bool kind1 = PvMethodCode(TrimText(face.Input.Ppv)) == 1;
     const double deadEnd = num(kind1 ? face.Input.Lp : face.Input.Lpt);
-    const auto known = [&](double value, int decimals) {
-        return r.Complete ? F(value, decimals) : QString();
-    };
+    const TStoredCells c = storedCells(face, perMinute, 1);
     QString typeAndScheme = TrimText(r.TipVmp);
     if (!TrimText(r.TipVmp2).isEmpty())
         typeAndScheme += QStringLiteral(" + ") + TrimText(r.TipVmp2);
@@ -707,14 +876,14 @@ QString PvStoredLengthCells(const TPvFace& face, bool perMinute) {
     return QStringList{F(num(face.Input.Lp), 0) + QStringLiteral("/") + F(deadEnd, 0),
                        F(face.Input.Ltr, 0),
                        typeAndScheme,
-                       F(num(r.Qvr) * toMinute, 1),
-                       F(r.Qvs * 60, 1),
+                       c.Supply,
+                       c.AtFan,
                        F(num(r.Izp), 2),
-                       known(num(r.Iptupik), 2),
-                       F(num(r.QzprAll) * toMinute, 1),
-                       known(r.Qtupik * 60, 1),
-                       F(num(r.Hvr), 0),
-                       F(num(r.Dtr), 2)}
+                       r.Complete ? F(num(r.Iptupik), 2) : QString(),
+                       c.FaceAir,
+                       c.MouthAir,
+                       c.Depression,
+                       c.Diameter}
         .join(QLatin1Char('\t'));
 }
 
@@ -731,25 +900,27 @@ bool CalculatePvHeading(TPvDataSet& data, int n, const TAStringGrid& fanGrid) {
     w.RD.Lperem = w.ID.Lpt;
     THeadingRun run{face, w, fanGrid};
     run.C0 = w.ID.C0_Vmp > 0 ? w.ID.C0_Vmp : w.ID.C0;
-    AddPvProtocolLine(2, (w.Common.Datras.text() + QStringLiteral("  ")).left(12)
+    AddPvProtocolLine(2, (w.Common.Datras.text() + QStringLiteral("  "))
+                             .left(12)
                              .append(w.Common.Regnom.text())
                              .left(27));
 
     if (w.ID.Ppv == 4 || w.ID.Ppv == 5) {
         if (w.Common.Prvdoc == 1) {
-            PvShowMessage(QStringLiteral("При расчете спаренных выработок с типом 1П или 2П признак документа в "
-                                         "общих данных должен быть равен 0"));
+            PvShowMessage(QStringLiteral(
+                "При расчете спаренных выработок с типом 1П или 2П признак документа в "
+                "общих данных должен быть равен 0"));
             return false;
         }
         // A neighbour outside the list is not of the kind the pair needs.
         if (w.ID.Ppv == 4 && !neighbourHasKind(data, n + 1, QStringLiteral("2П"))) {
-            PvShowMessage(QStringLiteral("2-я парраллельная выработка ") + neighbourNumber(data, n + 1) +
-                          QStringLiteral(" должна иметь тип 2П"));
+            PvShowMessage(QStringLiteral("2-я парраллельная выработка ") +
+                          neighbourNumber(data, n + 1) + QStringLiteral(" должна иметь тип 2П"));
             return false;
         }
         if (w.ID.Ppv == 5 && !neighbourHasKind(data, n - 1, QStringLiteral("1П"))) {
-            PvShowMessage(QStringLiteral("1-я парраллельная выработка ") + neighbourNumber(data, n - 1) +
-                          QStringLiteral(" должна иметь тип 1П"));
+            PvShowMessage(QStringLiteral("1-я парраллельная выработка ") +
+                          neighbourNumber(data, n - 1) + QStringLiteral(" должна иметь тип 1П"));
             return false;
         }
     }
@@ -761,8 +932,9 @@ bool CalculatePvHeading(TPvDataSet& data, int n, const TAStringGrid& fanGrid) {
     if (w.Common.Prvdoc == 1 && target > PvMaxSteppedLength) {
         // Steps of 100 m would never reach a length that adding 100 leaves
         // unchanged; four digits hold 9999 m.
-        PvShowMessage(QStringLiteral("Для \"") + w.ID.Name +
-                      QStringLiteral("\" длина для расчета по длине выработки должна быть не больше 9999 м"));
+        PvShowMessage(
+            QStringLiteral("Для \"") + w.ID.Name +
+            QStringLiteral("\" длина для расчета по длине выработки должна быть не больше 9999 м"));
         return false;
     }
     int counter = 0;
@@ -777,6 +949,13 @@ bool CalculatePvHeading(TPvDataSet& data, int n, const TAStringGrid& fanGrid) {
             break;
     }
     StoreHeadingResults(face, w);
+    // No fan is no failure: the run goes on, and the user hears why.
+    if (PvFanFound != 1) {
+        const QString why = noFanMessage(face, w, run.Cause);
+        AddPvProtocolLine(0, QStringLiteral("### ") +
+                                 QString(why).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        PvShowMessage(why, TPvMessageKind::Note);
+    }
     return true;
 }
 
@@ -788,12 +967,22 @@ namespace {
 class TPvMessageTap {
 public:
     TPvMessageTap() {
-        m_previous = SetPvMessageSink([this](const QString& text, TPvMessageKind kind) {
+        m_previous = SetPvMessageSink([this](const QString& message, TPvMessageKind kind) {
+            // A box of a run over many headings says which heading it is about.
+            QString text = message;
+            if (!m_heading.isEmpty() &&
+                !text.contains(QLatin1Char('"') + m_name + QLatin1Char('"')))
+                text = m_heading + text;
             if (kind != TPvMessageKind::Note)
                 m_messages << text;
             if (m_previous)
                 m_previous(text, kind);
         });
+    }
+    // The heading whose calculation the messages come from.
+    void SetHeading(int number, const QString& name) {
+        m_name = name;
+        m_heading = QStringLiteral("Выработка %1 \"%2\": ").arg(number).arg(name);
     }
     ~TPvMessageTap() { SetPvMessageSink(std::move(m_previous)); }
     TPvMessageTap(const TPvMessageTap&) = delete;
@@ -803,6 +992,7 @@ public:
 private:
     QStringList m_messages;
     TPvMessageSink m_previous;
+    QString m_name, m_heading;
 };
 
 } // namespace
@@ -840,6 +1030,7 @@ bool CalculatePvHeadings(TPvDataSet& data, int first, int last, const QString& l
     last = std::min(last, data.HeadingCount());
     for (int n = first; n <= last; ++n) {
         tap.Take();
+        tap.SetHeading(data.Faces()[n].Input.Number, data.Faces()[n].Input.Name);
         const qsizetype graphs = PvVentGrafics().size();
         const bool calculated = CalculatePvHeading(data, n, grid);
         const QStringList reasons = tap.Take();
@@ -853,9 +1044,9 @@ bool CalculatePvHeadings(TPvDataSet& data, int first, int last, const QString& l
             // was shown.
             ClearPvFaceResults(data.Faces()[n]);
             PvVentGrafics().resize(graphs);
-            AddPvProtocolLine(0, PvRunStoppedLine(data.Faces()[n].Input.Number,
-                                                  data.Faces()[n].Input.Name) +
-                                     QStringLiteral(":"));
+            AddPvProtocolLine(
+                0, PvRunStoppedLine(data.Faces()[n].Input.Number, data.Faces()[n].Input.Name) +
+                       QStringLiteral(":"));
             for (const QString& why : reasons)
                 AddPvProtocolLine(0, QStringLiteral("      ") + why);
             if (stoppedAt)

@@ -42,8 +42,21 @@ TPvCommon ConvertPvCommon(const TPvCommonTexts& texts);
 // The heading's texts into `ID`, `IDA`, `IDCO`, `IDKwer` (and `Dtr` of `RD`)
 // with the defaults of empty values; shows nothing.
 void ConvertHeadingInput(const TPvCommonTexts& common, const TPvFace& face, TPvWork& w);
-// The three checks of the converted input, each with its message; false
-// when any fails.
+// The duct diameter the heading gives: "Диаметр трубопровода" of the tab
+// "Техн.", else that of the first section of duct 1 (tab "Трубопровод");
+// 0 when neither is typed and the standard diameters are tried.
+double PvGivenDuctDiameter(const TPvID& id);
+// Whether the steps along the heading (scope 1, a heading of more than
+// 100 m) lay the duct step by step, whatever its typed length.
+bool PvStepsLayTheDuct(const TPvWork& w);
+// Why the heading has no duct for a fan to work against: its whole length
+// ("Длина трубопровода, м" of the tab "Техн.") is 0 and no steps along the
+// heading lay one; what the tab "Трубопровод" holds is named, since its
+// length is that of the first section only. Empty when the duct has a length.
+QString PvDuctLengthError(const TPvWork& w);
+// The checks of the converted input, each with its message (a heading of no
+// length at all, a dead end shorter than the heading, no section, a duct of
+// no length, Kp); false when any fails.
 bool CheckHeadingInput(const TPvWork& w);
 // The number fields of the heading's input whose texts are not empty and
 // not numbers, as "name = \"text\"": the calculation takes them as 0.

@@ -34,8 +34,8 @@ double fanSideResistance(double rtr, double kut) {
 struct TCandidateRow {
     int Row = 0;
     int Code = 0;
-    QString Type;     // the first 8 characters of the type
-    QString RowType;  // the whole trimmed type
+    QString Type;    // the first 8 characters of the type
+    QString RowType; // the whole trimmed type
     QString Flag;
 };
 
@@ -129,17 +129,13 @@ int FanSchemeCode(const QString& text) {
 
 void FanSchemePictures(int code, int ductCount, QString& line1, QString& line2, QString& line3) {
     static const char* const one[5][3] = {
-        {"        ", "        ", "        "},
-        {"*-      ", "*-------", "        "},
-        {"*-*     ", "**------", "        "},
-        {"*|*     ", "*\\______", "*/      "},
+        {"        ", "        ", "        "},  {"*-      ", "*-------", "        "},
+        {"*-*     ", "**------", "        "},  {"*|*     ", "*\\______", "*/      "},
         {"*-*1т*-*", "**\\_____", "**/     "},
     };
     static const char* const two[5][3] = {
-        {"        ", "        ", "        "},
-        {"*2т*    ", "*-------", "*-------"},
-        {"*-*2т*-*", "**------", "**------"},
-        {"*|*2т*|*", "*\\*\\----", "*/*/----"},
+        {"        ", "        ", "        "}, {"*2т*    ", "*-------", "*-------"},
+        {"*-*2т*-*", "**------", "**------"}, {"*|*2т*|*", "*\\*\\----", "*/*/----"},
         {"        ", "        ", "        "},
     };
     if (code < 0 || code > 4)
@@ -209,11 +205,11 @@ QString PvFanLibraryError(const TAStringGrid& grid) {
 
 double FaceAirByFan(const QString& label, double qvr, double rtr, double hvr) {
     const double q = RoundPv(1.69 * std::sqrt(hvr / rtr) - 0.69 * qvr);
-    AddPvProtocolLine(1, label + QStringLiteral(": Qз.п.р = 1.69*(Hв.р/Rтр.г)^(1/2)-0.69*Qв.р = 1.69*(") +
-                             F(hvr, 2) + QStringLiteral("/") + F(rtr, 2) +
-                             QStringLiteral(")^(1/2)-0.69*") + F(qvr, 2) + QStringLiteral(" = ") +
-                             F(q, 2) + QStringLiteral(" м3/с = ") + F(q * 60, 2) +
-                             QStringLiteral(" м3/мин [7.107]"));
+    AddPvProtocolLine(
+        1, label + QStringLiteral(": Qз.п.р = 1.69*(Hв.р/Rтр.г)^(1/2)-0.69*Qв.р = 1.69*(") +
+               F(hvr, 2) + QStringLiteral("/") + F(rtr, 2) + QStringLiteral(")^(1/2)-0.69*") +
+               F(qvr, 2) + QStringLiteral(" = ") + F(q, 2) + QStringLiteral(" м3/с = ") +
+               F(q * 60, 2) + QStringLiteral(" м3/мин [7.107]"));
     return q;
 }
 
@@ -228,19 +224,20 @@ double AirAtMouth(const QString& label, double kPrime, double qvr) {
 
 double LeakageToMouth(double kut, double kutt) {
     const double k = RoundPv(kut / kutt);
-    AddPvProtocolLine(1, QStringLiteral("Коэффициент утечек воздуха в трубопроводе на участке от ВМП до "
-                                        "устья K'ут.тр = Kут.тр/Kут.тр.т = ") +
-                             F(kut, 2) + QStringLiteral("/") + F(kutt, 2) + QStringLiteral(" = ") +
-                             F(k, 2) + QStringLiteral(" [7.109]"));
+    AddPvProtocolLine(
+        1, QStringLiteral("Коэффициент утечек воздуха в трубопроводе на участке от ВМП до "
+                          "устья K'ут.тр = Kут.тр/Kут.тр.т = ") +
+               F(kut, 2) + QStringLiteral("/") + F(kutt, 2) + QStringLiteral(" = ") + F(k, 2) +
+               QStringLiteral(" [7.109]"));
     return k;
 }
 
 double AirAtParallelMouth(double qvs, double ksb) {
     const double q = RoundPv(qvs * (1.0 + 0.025 * ksb));
-    AddPvProtocolLine(1, QStringLiteral("    Расход воздуха в устье Qу.пар = Qв.с*(1+0.025*Ksb) = ") +
-                             F(qvs, 2) + QStringLiteral("*(1+0.025*") + F(ksb, 2) +
-                             QStringLiteral(") = ") + F(q, 2) + QStringLiteral(" м3/с = ") +
-                             F(q * 60, 0) + QStringLiteral(" м3/мин [7.15]"));
+    AddPvProtocolLine(
+        1, QStringLiteral("    Расход воздуха в устье Qу.пар = Qв.с*(1+0.025*Ksb) = ") + F(qvs, 2) +
+               QStringLiteral("*(1+0.025*") + F(ksb, 2) + QStringLiteral(") = ") + F(q, 2) +
+               QStringLiteral(" м3/с = ") + F(q * 60, 0) + QStringLiteral(" м3/мин [7.15]"));
     return q;
 }
 
@@ -256,10 +253,10 @@ double FanLocationAir(int ducts, double kp, double qv1, double qv2) {
         return q;
     }
     const double q = RoundPv(1.43 * qv1 * kp);
-    AddPvProtocolLine(2, QStringLiteral("Расход воздуха в месте установки ВМП.(7.8.6) Qвс = 1.43*Qв*Kр = 1.43*") +
-                             F(qv1, 2) + QStringLiteral("*") + F(kp, 2) + QStringLiteral(" = ") +
-                             F(q, 2) + QStringLiteral(" м3/с = ") + F(q * 60, 0) +
-                             QStringLiteral(" м3/мин [7.112]"));
+    AddPvProtocolLine(
+        2, QStringLiteral("Расход воздуха в месте установки ВМП.(7.8.6) Qвс = 1.43*Qв*Kр = 1.43*") +
+               F(qv1, 2) + QStringLiteral("*") + F(kp, 2) + QStringLiteral(" = ") + F(q, 2) +
+               QStringLiteral(" м3/с = ") + F(q * 60, 0) + QStringLiteral(" м3/мин [7.112]"));
     return q;
 }
 
@@ -271,10 +268,12 @@ double pairedFanLocation(TPvRD& rd, double qvs, double& airOutlet, int minuteDec
                          const QString& checkLine1, const QString& checkLine2) {
     if (qvs < rd.Qvs_min)
         qvs = rd.Qvs_min;
-    AddPvProtocolLine(1, QStringLiteral("    Расход воздуха в месте установки ВМП [7.112] для па-  "));
-    AddPvProtocolLine(1, QStringLiteral("    раллельных выработок и одиночных со сбойками   Qvs =  ") +
-                             F(qvs, 2) + QStringLiteral(" м3/с = ") + F(qvs * 60, minuteDecimals) +
-                             QStringLiteral(" м3/мин"));
+    AddPvProtocolLine(1,
+                      QStringLiteral("    Расход воздуха в месте установки ВМП [7.112] для па-  "));
+    AddPvProtocolLine(1,
+                      QStringLiteral("    раллельных выработок и одиночных со сбойками   Qvs =  ") +
+                          F(qvs, 2) + QStringLiteral(" м3/с = ") + F(qvs * 60, minuteDecimals) +
+                          QStringLiteral(" м3/мин"));
     double quparr = AirAtParallelMouth(qvs, rd.Ksb);
     if (quparr < rd.Qupark) {
         quparr = rd.Qupark;
@@ -296,9 +295,10 @@ double AirAtFanLocation(const TPvID& id, TPvRD& rd, double& airOutlet, double mo
     switch (id.Ppv) {
     case 1:
         AddPvProtocolLine(1, QStringLiteral("    Расход воздуха в месте установки ВМП [7.112]"));
-        AddPvProtocolLine(1, QStringLiteral("    для одиночной выработки Qvs =                         ") +
-                                 F(q0, 2) + QStringLiteral(" м3/с = ") + F(q0 * 60, 0) +
-                                 QStringLiteral(" м3/мин"));
+        AddPvProtocolLine(
+            1, QStringLiteral("    для одиночной выработки Qvs =                         ") +
+                   F(q0, 2) + QStringLiteral(" м3/с = ") + F(q0 * 60, 0) +
+                   QStringLiteral(" м3/мин"));
         airOutlet = mouthAir;
         return q0;
     case 2:
@@ -309,8 +309,9 @@ double AirAtFanLocation(const TPvID& id, TPvRD& rd, double& airOutlet, double mo
             AddPvProtocolLine(2, QStringLiteral("Qвс = Qvs+Kol_trub*Qvr*Kp = ") + F(q0, 2) +
                                      QStringLiteral("+") + F(n, 2) + QStringLiteral("*") +
                                      F(rd.Qvr, 2) + QStringLiteral("*") + F(id.Kp, 2) +
-                                     QStringLiteral(" = ") + F(qvs, 2) + QStringLiteral(" м3/с = ") +
-                                     F(qvs * 60, 0) + QStringLiteral(" м3/мин (стр.173)"));
+                                     QStringLiteral(" = ") + F(qvs, 2) +
+                                     QStringLiteral(" м3/с = ") + F(qvs * 60, 0) +
+                                     QStringLiteral(" м3/мин (стр.173)"));
         }
         return pairedFanLocation(
             rd, qvs, airOutlet, 0,
@@ -328,8 +329,9 @@ double AirAtFanLocation2(const TPvID& id, TPvRD& rd, double& airOutlet, double m
     const double q0 = FanLocationAir(ductCount(rd), id.Kp, qvr1, qvr2);
     switch (id.Ppv) {
     case 1:
-        AddPvProtocolLine(1, QStringLiteral("    Расход воздуха в месте установки ВМП [7.112] qvs =    ") +
-                                 F(q0 * 60, 2));
+        AddPvProtocolLine(
+            1, QStringLiteral("    Расход воздуха в месте установки ВМП [7.112] qvs =    ") +
+                   F(q0 * 60, 2));
         airOutlet = mouthAir;
         return q0;
     case 2:
@@ -394,8 +396,10 @@ bool CheckSingleFan(TPvFanChoice& c, const TPvVmp& curve, double qtop, double qv
     rd.Qzpr = FaceAirByFan(QStringLiteral("Расход воздуха у забоя"), rd.Qvr, rd.Rtr1, rd.Hvr);
     rd.QzprAll = n * rd.Qzpr;
     AddPvProtocolLine(1, QStringLiteral("    Пересчет ( уточнение рабочей точки )."));
-    AddPvProtocolLine(2, QStringLiteral("    Расчет коэффициента утечек воздуха на длине трубопровода:"));
-    if (!ComputeDuct(c.ID, rd, 1, 1, c.Grid, c.LeakFlag, rd.Kuttr, rd.Qzpr, rd.Dtr, c.Face.Input.Ltr))
+    AddPvProtocolLine(
+        2, QStringLiteral("    Расчет коэффициента утечек воздуха на длине трубопровода:"));
+    if (!ComputeDuct(c.ID, rd, 1, 1, c.Grid, c.LeakFlag, rd.Kuttr, rd.Qzpr, rd.Dtr,
+                     c.Face.Input.Ltr))
         c.ErrorCount = 1;
     AddPvProtocolLine(2, QStringLiteral("    Расчет коэффициента утечек воздуха на длине тупика:"));
     if (!ComputeDuct(c.ID, rd, 1, 0, c.Grid, c.LeakFlag, rd.Kuttrt, rd.Qzpr, rd.Dtr,
@@ -420,9 +424,12 @@ int ChooseSingleFan(TPvFanChoice& c, int& rowOut) {
     const double qvk = RoundPv(rd.Qvk);
     const double hvk = RoundPv(qvk * qvk * r);
     AddPvProtocolLine(1, QStringLiteral("    Подача вентилятора           : Qvk = ") + F(qvk, 2) +
-                             QStringLiteral(" м3/с = ") + F(qvk * 60, 0) + QStringLiteral(" м3/мин"));
+                             QStringLiteral(" м3/с = ") + F(qvk * 60, 0) +
+                             QStringLiteral(" м3/мин"));
     AddPvProtocolLine(1, QStringLiteral("    Депрессия вентилятора [7.104]: Hvk = ") + F(hvk, 2) +
                              QStringLiteral(" даПа"));
+    c.NeedQ = qvk;
+    c.NeedH = hvk;
     bool anyCandidate = false;
     TBadCurveRows badRows(c.Grid);
     walkLibrary(c.Grid, [&](const TCandidateRow& row) {
@@ -449,6 +456,8 @@ int ChooseSingleFan(TPvFanChoice& c, int& rowOut) {
         if (rd.Qvr < qtop || rd.Qvr > qmax)
             return false;
         rd.Hvr = rd.Qvr * rd.Qvr * r;
+        if (!(rd.Kol_trub == 2 && row.Code == 4))
+            c.Offer(row.RowType, rd.Qvr, rd.Hvr);
         if ((rd.Qvr != 0 && rd.Hvr == 0) || qvk > rd.Qvr || hvk > rd.Hvr ||
             (rd.Kol_trub == 2 && row.Code == 4))
             return false;
@@ -489,18 +498,22 @@ bool CheckFirstFan(TPvFanChoice& c) {
                             rd.Qvr1, rd.Rtr1, rd.Hvr1);
     rd.QzprAll = rd.Qzpr1;
     double kt = 1.0;
-    AddPvProtocolLine(2, QStringLiteral("    Расчет коэффициента утечек воздуха на длине трубопровода"));
-    if (!ComputeDuct(c.ID, rd, 1, 1, c.Grid, c.LeakFlag, rd.Kuttr, rd.Qzpr1, rd.Dtr, c.Face.Input.Ltr))
+    AddPvProtocolLine(
+        2, QStringLiteral("    Расчет коэффициента утечек воздуха на длине трубопровода"));
+    if (!ComputeDuct(c.ID, rd, 1, 1, c.Grid, c.LeakFlag, rd.Kuttr, rd.Qzpr1, rd.Dtr,
+                     c.Face.Input.Ltr))
         c.ErrorCount = 1;
-    AddPvProtocolLine(2, QStringLiteral("    Расчет коэффициента утечек воздуха на  длине выработки"));
+    AddPvProtocolLine(2,
+                      QStringLiteral("    Расчет коэффициента утечек воздуха на  длине выработки"));
     if (!ComputeDuct(c.ID, rd, 1, 0, c.Grid, c.LeakFlag, kt, rd.Qzpr1, rd.Dtr,
                      c.Face.Input.Ltr - c.DuctToMouth))
         c.ErrorCount = 1;
     const double k = RoundPv(rd.Kuttr / kt);
-    AddPvProtocolLine(2, QStringLiteral("    Коэффициент утечек воздуха в трубопроводе на участке  "));
+    AddPvProtocolLine(2,
+                      QStringLiteral("    Коэффициент утечек воздуха в трубопроводе на участке  "));
     AddPvProtocolLine(2, QStringLiteral("    от ВМП до устья [7.109]: Kuttr1 = Kuttr/Kuttrt = ") +
-                             F(rd.Kuttr, 2) + QStringLiteral("/") + F(kt, 2) + QStringLiteral(" = ") +
-                             F(k, 2));
+                             F(rd.Kuttr, 2) + QStringLiteral("/") + F(kt, 2) +
+                             QStringLiteral(" = ") + F(k, 2));
     rd.Qpr1 = AirAtMouth(QStringLiteral("Расход воздуха в устье от 1-го вентилятора"), k, rd.Qvr1);
     c.Face.Results.Qtupik = rd.Qpr1;
     return true;
@@ -517,11 +530,13 @@ bool CheckSecondFan(TPvFanChoice& c) {
                              F(rd.Qzpr * 60, 2) + QStringLiteral(" м3/мин"));
     rd.QzprAll = rd.Qzpr;
     double kt2 = 1.0;
-    AddPvProtocolLine(2, QStringLiteral("    Расчет коэффициента утечек воздуха на длине трубопровода"));
-    if (!ComputeDuct(c.ID, rd, 2, 1, c.Grid, c.LeakFlag, rd.Kuttr2, rd.Qzpr2, rd.Dtr2,
+    AddPvProtocolLine(
+        2, QStringLiteral("    Расчет коэффициента утечек воздуха на длине трубопровода"));
+    if (!ComputeDuct(c.ID, rd, 2, 1, c.Grid, c.LeakFlag, rd.Kuttr2, rd.Qzpr2, rd.Dtr,
                      c.Face.Input.Ltr))
         c.ErrorCount = 1;
-    AddPvProtocolLine(2, QStringLiteral("    Расчет коэффициента утечек воздуха на  длине выработки"));
+    AddPvProtocolLine(2,
+                      QStringLiteral("    Расчет коэффициента утечек воздуха на  длине выработки"));
     if (!ComputeDuct(c.ID, rd, 2, 0, c.Grid, c.LeakFlag, kt2, rd.Qzpr2, rd.Dtr,
                      c.Face.Input.Ltr - c.DuctToMouth))
         c.ErrorCount = 1;
@@ -531,12 +546,12 @@ bool CheckSecondFan(TPvFanChoice& c) {
     c.Face.Results.Qtupik = qpr;
     rd.Qvr = rd.Qvr1 + rd.Qvr2;
     if (qpr >= rd.Qp) {
-        c.Face.Results.Qvs =
-            AirAtFanLocation2(c.ID, rd, c.Face.Results.Qpp, qpr, rd.Qvr2, rd.Qvr1);
+        c.Face.Results.Qvs = AirAtFanLocation2(c.ID, rd, c.Face.Results.Qpp, qpr, rd.Qvr2, rd.Qvr1);
         return true;
     }
-    AddPvProtocolLine(2, QStringLiteral(" ***Производительности вентиляторов недостаточно (Qpr < Qp) (") +
-                             F(qpr, 2) + QStringLiteral(" < ") + F(rd.Qp, 2) + QStringLiteral(")"));
+    AddPvProtocolLine(
+        2, QStringLiteral(" ***Производительности вентиляторов недостаточно (Qpr < Qp) (") +
+               F(qpr, 2) + QStringLiteral(" < ") + F(rd.Qp, 2) + QStringLiteral(")"));
     return false;
 }
 
@@ -546,33 +561,57 @@ int ChooseFanForDuct(int pass, TPvFanChoice& c, int& rowOut) {
     rowOut = 0;
     int result = 0;
     AddPvProtocolLine(1, QString());
-    AddPvProtocolLine(1, pass == 1
-                             ? QStringLiteral(" *** Выбор вентилятора и его характеристик для 1-го трупровода")
-                             : QStringLiteral(" *** Выбор вентилятора и его характеристик для 2-го трупровода"));
+    AddPvProtocolLine(
+        1, pass == 1
+               ? QStringLiteral(" *** Выбор вентилятора и его характеристик для 1-го трупровода")
+               : QStringLiteral(" *** Выбор вентилятора и его характеристик для 2-го трупровода"));
     AddPvProtocolLine(1, QString());
     double qost = 0;
     if (pass == 2) {
         qost = std::max(0.0, rd.Qzp - rd.Qzpr1);
-        AddPvProtocolLine(2, QStringLiteral("    Расчет коэффициента утечек воздуха на длине трубопровода"));
-        if (!ComputeDuct(c.ID, rd, 2, 1, c.Grid, c.LeakFlag, rd.Kuttr2, qost, rd.Dtr2,
+        // Fan 1 alone gives the face its air: a duct with a fan of its own
+        // still carries air, and a duct of no air has no leakage. Fan 2 is
+        // sized for an equal share of the face air.
+        if (qost <= kPvLeastDuctAir) {
+            qost = RoundPv(rd.Qzp / 2.0);
+            AddPvProtocolLine(
+                1, QStringLiteral("    1-й вентилятор один дает требуемый расход в забое "
+                                  "(Qzpr1 >= Qzp: ") +
+                       F(rd.Qzpr1, 2) + QStringLiteral(" >= ") + F(rd.Qzp, 2) +
+                       QStringLiteral("): 2-й вентилятор подбирается на половину "
+                                      "расхода Qост = Qzp/2 = ") +
+                       F(qost, 2) + QStringLiteral(" м3/с"));
+        }
+        AddPvProtocolLine(
+            2, QStringLiteral("    Расчет коэффициента утечек воздуха на длине трубопровода"));
+        if (!ComputeDuct(c.ID, rd, 2, 1, c.Grid, c.LeakFlag, rd.Kuttr2, qost, rd.Dtr,
                          c.Face.Input.Ltr))
             c.ErrorCount = 1;
     }
-    const double r = pass == 1 ? fanSideResistance(rd.Rtr1, rd.Kuttr)
-                               : fanSideResistance(rd.Rtr2, rd.Kuttr2);
+    const double r =
+        pass == 1 ? fanSideResistance(rd.Rtr1, rd.Kuttr) : fanSideResistance(rd.Rtr2, rd.Kuttr2);
     const double qvk = pass == 1 ? rd.Qvk : qost * rd.Kuttr2;
     const double hvk = qvk * qvk * r;
     if (pass == 1)
-        AddPvProtocolLine(1, QStringLiteral("    Требуемая производительность вентилятора                        : Qvk =   ") +
-                                 F(qvk * 60, 2));
+        AddPvProtocolLine(
+            1,
+            QStringLiteral(
+                "    Требуемая производительность вентилятора                        : Qvk =   ") +
+                F(qvk * 60, 2));
     else
-        AddPvProtocolLine(1, QStringLiteral("    Необходимая производительность 2-го вентилятора                        : Qvk =    ") +
+        AddPvProtocolLine(1, QStringLiteral("    Необходимая производительность 2-го вентилятора   "
+                                            "                     : Qvk =    ") +
                                  F(qvk * 60, 2));
-    AddPvProtocolLine(1, QStringLiteral("    Депрессия вентилятора [7.104]: Hvk =                ") + F(hvk, 2));
+    AddPvProtocolLine(
+        1, QStringLiteral("    Депрессия вентилятора [7.104]: Hvk =                ") + F(hvk, 2));
     if (pass == 2) {
         rd.Qvk2 = qvk;
         rd.Hvk2 = hvk;
     }
+    c.NeedQ = qvk;
+    c.NeedH = hvk;
+    c.BestQ = c.BestH = 0;
+    c.BestType.clear();
     double& qv = pass == 1 ? rd.Qvr1 : rd.Qvr2;
     double& hv = pass == 1 ? rd.Hvr1 : rd.Hvr2;
     bool anyCandidate = false;
@@ -604,6 +643,8 @@ int ChooseFanForDuct(int pass, TPvFanChoice& c, int& rowOut) {
         if (qv < qtop || qv > qmax)
             return false;
         hv = qv * qv * r;
+        if (!(rd.Kol_trub == 2 && row.Code == 4))
+            c.Offer(row.RowType, qv, hv);
         if ((qv != 0 && hv == 0) || qvk > qv || hvk > hv || (rd.Kol_trub == 2 && row.Code == 4))
             return false;
         AddPvProtocolLine(1, QStringLiteral("    Выбран вентилятор ") + row.Type +

@@ -4,6 +4,7 @@
 // one fan type for the heading's ducts, or a fan of its own on each of two
 // ducts; the air formulas at the face, the mouth and the fan location.
 
+#include "AUtils.h"
 #include "VentPvTypes.h"
 
 #include <QString>
@@ -70,9 +71,22 @@ struct TPvFanChoice {
     TPvID& ID;
     TPvRD& RD;
     const TAStringGrid& Grid;
-    int& LeakFlag;       // the duct leakage is not determined
-    int& ErrorCount;     // input errors of the library
+    int& LeakFlag;          // the duct leakage is not determined
+    int& ErrorCount;        // input errors of the library
     double DuctToMouth = 0; // duct from the fan to the mouth of the dead end, m
+    // What the last choice asked of a fan (supply, m³/s, and depression,
+    // daPa) and the largest supply a fan it looked at gives on the duct,
+    // with its depression and type: the cause told when no fan is chosen.
+    double NeedQ = 0, NeedH = 0;
+    double BestQ = 0, BestH = 0;
+    QString BestType{};
+    void Offer(const QString& type, double q, double h) {
+        if (q > BestQ) {
+            BestQ = q;
+            BestH = h;
+            BestType = TrimText(type);
+        }
+    }
 };
 
 // One fan type for every duct: sets `PvFanFound` and rowOut (the grid row of

@@ -17,8 +17,8 @@ QString F(double v, int n) {
 }
 
 void notDeterminedLine(double q, double d) {
-    AddPvProtocolLine(2, QStringLiteral("Коэффициент утечек воздуха не определен (Qz = ") + F(q, 2) +
-                             QStringLiteral(" и d = ") + F(d, 2) + QStringLiteral(")"));
+    AddPvProtocolLine(2, QStringLiteral("Коэффициент утечек воздуха не определен (Qz = ") +
+                             F(q, 2) + QStringLiteral(" и d = ") + F(d, 2) + QStringLiteral(")"));
 }
 
 // The table value of row `row` (0-based) at the length l (50 to 2000 m).
@@ -97,8 +97,8 @@ double SpecificResistanceFlexible(double d) {
     if (d == 1.0)
         return 0.0053;
     if (d > 1.0) {
-        AddPvProtocolLine(2, QStringLiteral("Удельное сопротивление трубопровода для d = ") + F(d, 1) +
-                                 QStringLiteral(" определено экстраполяцией"));
+        AddPvProtocolLine(2, QStringLiteral("Удельное сопротивление трубопровода для d = ") +
+                                 F(d, 1) + QStringLiteral(" определено экстраполяцией"));
         return 0.0053 * std::pow(d, -5.0754);
     }
     return 0.0;
@@ -116,8 +116,8 @@ double SpecificResistanceRigid(double d) {
     if (d < 0.6)
         return 0.177;
     if (d > 1.0) {
-        AddPvProtocolLine(2, QStringLiteral("Удельное сопротивление трубопровода для d = ") + F(d, 1) +
-                                 QStringLiteral(" определено экстраполяцией"));
+        AddPvProtocolLine(2, QStringLiteral("Удельное сопротивление трубопровода для d = ") +
+                                 F(d, 1) + QStringLiteral(" определено экстраполяцией"));
         return 0.0015 * std::pow(d, -4.9738);
     }
     return 0.0;
@@ -135,8 +135,9 @@ double FlexibleDuctLeakage(int& notDetermined, double q, double d, double length
         k = RoundSig(6, 4, 1.0 + 1.78e-6 * d * d * l * l * q);
         AddPvProtocolLine(1, QStringLiteral("Коэффициент утечек воздуха: Kут.тр = "
                                             "1+1.78*(10^-6)*(Dt^2)*(Lt^2)*Qz = 1+1.78*(10^-6)*(") +
-                                 F(d, 2) + QStringLiteral("^2)*(") + F(l, 2) + QStringLiteral("^2)*") +
-                                 F(q, 2) + QStringLiteral(" = ") + F(k, 4) + QStringLiteral(" [7.93]"));
+                                 F(d, 2) + QStringLiteral("^2)*(") + F(l, 2) +
+                                 QStringLiteral("^2)*") + F(q, 2) + QStringLiteral(" = ") +
+                                 F(k, 4) + QStringLiteral(" [7.93]"));
         if (k > 9) {
             notDetermined = 1;
             notDeterminedLine(q, d);
@@ -166,15 +167,17 @@ int NewFlexibleDuctLeakage(bool isJointRP, double& kut, double hmax, double link
         PvShowMessage(QStringLiteral("не задана длина трубопровода."));
         return -3;
     }
-    if (q <= 0.001) {
-        PvShowMessage(QStringLiteral("Не правильно указан требуемый расход в призабойном пространстве."));
+    if (q <= kPvLeastDuctAir) {
+        PvShowMessage(
+            QStringLiteral("Не правильно указан требуемый расход в призабойном пространстве."));
         return -4;
     }
-    AddPvProtocolLine(3, QStringLiteral("** Расчитываем новый гибкий трубопровод (определен по "
-                                        "рекомедациям ВостНИИ, в соответствии с Руков.1989 стр.158) **"));
+    AddPvProtocolLine(
+        3, QStringLiteral("** Расчитываем новый гибкий трубопровод (определен по "
+                          "рекомедациям ВостНИИ, в соответствии с Руков.1989 стр.158) **"));
     const double qud = RoundPv(std::sqrt(hmax * permeability * permeability / 1000.0));
-    AddPvProtocolLine(3, QStringLiteral("Qуд.тр := (Hmaxвент*(Qуд.пр^2)/1000)^0.5 = (") + F(hmax, 2) +
-                             QStringLiteral("*(") + F(permeability, 2) +
+    AddPvProtocolLine(3, QStringLiteral("Qуд.тр := (Hmaxвент*(Qуд.пр^2)/1000)^0.5 = (") +
+                             F(hmax, 2) + QStringLiteral("*(") + F(permeability, 2) +
                              QStringLiteral("^2)/1000)^0.5 = ") + F(qud, 2) +
                              QStringLiteral(" дм3/с*м"));
     const double qutr = RoundPv(qud * length / 1000.0);
@@ -184,16 +187,17 @@ int NewFlexibleDuctLeakage(bool isJointRP, double& kut, double hmax, double link
     const double joints = linkLength > 1 ? PvNearest(length / linkLength + 0.5) - 1.0 : 1.0;
     const double kst = isJointRP ? 0.0006 : 0.0012;
     const double qust = RoundPv(q * kst * joints);
-    AddPvProtocolLine(3, QStringLiteral("Qут.ст = Qзп*Kут.ст*Nст = ") + F(q, 2) + QStringLiteral("*") +
-                             F(kst, 4) + QStringLiteral("*") + F(joints, 2) + QStringLiteral(" = ") +
-                             F(qust, 2) + QStringLiteral(" м3/с"));
+    AddPvProtocolLine(3, QStringLiteral("Qут.ст = Qзп*Kут.ст*Nст = ") + F(q, 2) +
+                             QStringLiteral("*") + F(kst, 4) + QStringLiteral("*") + F(joints, 2) +
+                             QStringLiteral(" = ") + F(qust, 2) + QStringLiteral(" м3/с"));
     const double qut = RoundPv(qutr + qust);
-    AddPvProtocolLine(3, QStringLiteral("Qут = Qут.тр+Qут.ст = ") + F(qutr, 2) + QStringLiteral("+") +
-                             F(qust, 2) + QStringLiteral(" = ") + F(qut, 2) + QStringLiteral(" м3/с"));
+    AddPvProtocolLine(3, QStringLiteral("Qут = Qут.тр+Qут.ст = ") + F(qutr, 2) +
+                             QStringLiteral("+") + F(qust, 2) + QStringLiteral(" = ") + F(qut, 2) +
+                             QStringLiteral(" м3/с"));
     kut = RoundSig(6, 4, (q + qut) / q);
-    AddPvProtocolLine(3, QStringLiteral("Kут.тр = (Qзп+Qут)/Qзп = (") + F(q, 2) + QStringLiteral("+") +
-                             F(qut, 2) + QStringLiteral(")/") + F(q, 2) + QStringLiteral(" = ") +
-                             F(kut, 4));
+    AddPvProtocolLine(3, QStringLiteral("Kут.тр = (Qзп+Qут)/Qзп = (") + F(q, 2) +
+                             QStringLiteral("+") + F(qut, 2) + QStringLiteral(")/") + F(q, 2) +
+                             QStringLiteral(" = ") + F(kut, 4));
     return 0;
 }
 
@@ -213,19 +217,32 @@ double FanMaxPressure(const QString& fanType, const TAStringGrid& grid) {
     return hmax > 0 ? hmax : 0.0;
 }
 
-double DuctResistance(const TPvID& id, const TPvRD& rd, double rud2, double rud1, double length2,
-                      double length1) {
-    const double r = RoundSig(5, 3,
-                              rud1 * (length1 + 20.0 * rd.Dtr * id.N90 + 10.0 * rd.Dtr * id.N45) +
-                                  rud2 * length2);
+double PvDuctDiameter(const TPvID& id, const TPvRD& rd, int duct) {
+    const double typed = duct == 2 ? id.Dtr2_1 : id.Dtr1_1;
+    return RoundSig(5, 1, typed == 0 ? rd.Dtr : typed);
+}
+
+QString PvDuctDiameterText(const TPvID& id, const TPvRD& rd) {
+    const QString d1 = F(PvDuctDiameter(id, rd, 1), 2);
+    if (rd.Kol_trub != 2 || TrimText(rd.TipVmp2).isEmpty())
+        return d1;
+    const QString d2 = F(PvDuctDiameter(id, rd, 2), 2);
+    return d2 == d1 ? d1 : d1 + QLatin1Char('/') + d2;
+}
+
+double DuctResistance(const TPvID& id, double bendDiameter, double rud2, double rud1,
+                      double length2, double length1) {
+    const double d = bendDiameter;
+    const double r =
+        RoundSig(5, 3, rud1 * (length1 + 20.0 * d * id.N90 + 10.0 * d * id.N45) + rud2 * length2);
     AddPvProtocolLine(2, QStringLiteral("Сопротивление трубопровода: Rтр = "
                                         "Rud1*(Ltr1+20.0*Dtr*n1+10.0*Dtr*n2)+Rud2*Ltr2 = ") +
                              F(rud1, 4) + QStringLiteral("*(") + F(length1, 2) +
-                             QStringLiteral("+20.0*") + F(rd.Dtr, 2) + QStringLiteral("*") +
-                             F(id.N90, 2) + QStringLiteral("+10.0*") + F(rd.Dtr, 2) +
+                             QStringLiteral("+20.0*") + F(d, 2) + QStringLiteral("*") +
+                             F(id.N90, 2) + QStringLiteral("+10.0*") + F(d, 2) +
                              QStringLiteral("*") + F(id.N45, 2) + QStringLiteral(")+") +
-                             F(rud2, 2) + QStringLiteral("*") + F(length2, 2) + QStringLiteral(" = ") +
-                             F(r, 3) + QStringLiteral(" [7.97]"));
+                             F(rud2, 2) + QStringLiteral("*") + F(length2, 2) +
+                             QStringLiteral(" = ") + F(r, 3) + QStringLiteral(" [7.97]"));
     return r;
 }
 
@@ -336,16 +353,16 @@ bool ComputeDuct(const TPvID& id, TPvRD& rd, int duct, int storeResistance,
     kut = RoundSig(6, 4, k2 == 1.0 ? k1 : k1 * k2);
     double r = 0.0;
     if (storeResistance == 1) {
-        r = DuctResistance(id, rd, rud2, rud1, l2, l1);
+        r = DuctResistance(id, d1, rud2, rud1, l2, l1);
         (duct == 2 ? rd.Rtr2 : rd.Rtr1) = r;
     }
 
     if (l1 > 0 && l2 == 0) {
         AddPvProtocolLine(2, QStringLiteral("Коэффицент утечек трубопровода на длине L = ") +
                                  F(ductLength, 0) + QStringLiteral(" Kут = ") + F(kut, 3) +
-                                 QStringLiteral(" (Диаметр = ") + F(d1, 1) + QStringLiteral(", Qз = ") +
-                                 F(qz, 2) + QStringLiteral(")") + QStringLiteral(" (Rуд = ") +
-                                 F(rud1, 4) + QStringLiteral(")"));
+                                 QStringLiteral(" (Диаметр = ") + F(d1, 1) +
+                                 QStringLiteral(", Qз = ") + F(qz, 2) + QStringLiteral(")") +
+                                 QStringLiteral(" (Rуд = ") + F(rud1, 4) + QStringLiteral(")"));
         if (storeResistance == 1)
             AddPvProtocolLine(2, QStringLiteral("    Сопротивление трубопровода Rтр = ") + F(r, 3));
     } else if (l1 > 0 && l2 > 0) {

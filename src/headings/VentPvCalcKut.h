@@ -9,6 +9,10 @@
 
 class TAStringGrid;
 
+// The least air at the face end of a duct whose leakage the new flexible
+// duct's formula computes, m³/s.
+inline constexpr double kPvLeastDuctAir = 0.001;
+
 inline constexpr int PvLeakageRows = 56;
 inline constexpr int PvLeakageCols = 15;
 // The leakage table of standard flexible ducts of 0.6 m and more: rows 0-15
@@ -43,6 +47,13 @@ double FanMaxPressure(const QString& fanType, const TAStringGrid& fanGrid);
 double SpecificResistanceFlexible(double d);
 double SpecificResistanceRigid(double d);
 double SpecificResistanceSleeve(double d);
-// [7.97] with the bends of `id` and the diameter `Dtr` of `rd`.
-double DuctResistance(const TPvID& id, const TPvRD& rd, double rud2, double rud1, double length2,
-                      double length1);
+// [7.97] with the bends of `id` on the first section (from the fan), whose
+// diameter is bendDiameter.
+double DuctResistance(const TPvID& id, double bendDiameter, double rud2, double rud1,
+                      double length2, double length1);
+// The diameter of the first section of duct 1 or 2 as the duct is computed:
+// the diameter typed for it, else the heading's `Dtr` of `rd`; to 0.1 m.
+double PvDuctDiameter(const TPvID& id, const TPvRD& rd, int duct);
+// The duct diameter the results show: that of duct 1, and that of duct 2
+// after a slash when a second fan has a duct of another diameter.
+QString PvDuctDiameterText(const TPvID& id, const TPvRD& rd);

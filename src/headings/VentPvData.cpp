@@ -59,6 +59,11 @@ bool PvFaceHasResults(const TPvFace& face) {
     return face.Results != TPvRD_M() || !face.LengthText1.isEmpty();
 }
 
+bool PvFanChosen(const TPvRD_M& results) {
+    const QString type = results.TipVmp.trimmed();
+    return !type.isEmpty() && !type.startsWith(QStringLiteral("не подо"));
+}
+
 QString PvDefaultDateText(const QDate& date) {
     // The separator of the user's short date format; a point when it has none.
     const QString fmt = QLocale::system().dateFormat(QLocale::ShortFormat);

@@ -54,6 +54,18 @@ void MovePvFace(TPvFaces& faces, int dest, int src);
 void ClearPvFaceResults(TPvFace& face);
 // Whether the heading holds results, of a calculation or read from a file.
 bool PvFaceHasResults(const TPvFace& face);
+// Whether the stored results carry a chosen fan: a heading for which none
+// was found keeps "не подо-" (or, from a file, no type at all).
+bool PvFanChosen(const TPvRD_M& results);
+// What a table shows in place of a fan's figure when no fan was chosen.
+inline QString PvNoFanFigure() {
+    return QStringLiteral("-");
+}
+// The line under a table that shows a heading without a fan.
+inline QString PvNoFanNote() {
+    return QStringLiteral("\"не подо- бран\": вентилятор не подобран; расход воздуха в "
+                          "призабойном пространстве и в устье тупика - требуемый");
+}
 
 // The input texts that a new heading starts with (as the heading window's
 // ClearInput leaves them): the zero of each edit's number pattern with a

@@ -1,9 +1,11 @@
 #include "VentPvPassport.h"
 
 #include "ACodePage.h"
-#include "ASystem.h"
 #include "AStringGrid.h"
+#include "ASystem.h"
+#include "VentPvCalc.h"
 #include "VentPvData.h"
+#include "VentPvReportText.h"
 
 #include <QFile>
 
@@ -29,8 +31,8 @@ QString PvPassportTemplatePath() {
 
 bool FillPassportLines(QStringList& lines, const QString& templatePath, const QString& association,
                        const QString& mine, const QString& chiefEngineer,
-                       const QString& headingName, const QString& sectionChief,
-                       const QString& town, const TPvPassportMessageProc& message) {
+                       const QString& headingName, const QString& sectionChief, const QString& town,
+                       const TPvPassportMessageProc& message) {
     lines.clear();
     QByteArray bytes;
     // A file held open by another program a moment ago is tried once more.
@@ -91,6 +93,16 @@ QString BuildPvPassportText(const TPvDataSet& data, const QString& templatePath,
                             const TPvPassportMessageProc& message) {
     const TPvCommonTexts& c = data.Common;
     const QString firstHeading = data.List().RowCount() > 1 ? data.List().Cells(1, 1) : QString();
-    return BuildPassportText(templatePath, c.Objed, c.Objekt, c.Gling, firstHeading, c.Nachwtb,
-                             c.Town, message);
+    const QString text = BuildPassportText(templatePath, c.Objed, c.Objekt, c.Gling, firstHeading,
+                                           c.Nachwtb, c.Town, message);
+    if (text.isEmpty() || data.HeadingCount() < 1)
+        return text;
+    return text + PvPassportResultsText(data.Faces()[1], ConvertPvCommon(c).Pei != 0);
+}
+
+QString PvPassportResultsText(const TPvFace& face, bool perMinute) {
+    QString text = QStringLiteral("\r\nРезультаты расчета проветривания выработки:\r\n");
+    for (const QString& l : PvLengthTableLines(face, perMinute))
+        text += l + QStringLiteral("\r\n");
+    return text;
 }

@@ -10,6 +10,7 @@
 #include <functional>
 
 class TPvDataSet;
+struct TPvFace;
 
 using TPvPassportMessageProc = std::function<void(const QString& text)>;
 
@@ -24,8 +25,8 @@ QString PvPassportTemplatePath();
 // файла" and leaves the list empty; false then.
 bool FillPassportLines(QStringList& lines, const QString& templatePath, const QString& association,
                        const QString& mine, const QString& chiefEngineer,
-                       const QString& headingName, const QString& sectionChief,
-                       const QString& town, const TPvPassportMessageProc& message);
+                       const QString& headingName, const QString& sectionChief, const QString& town,
+                       const TPvPassportMessageProc& message);
 
 // The passport command's text: the lines, each followed by CR LF; empty when
 // the template cannot be read. The values are the window's control texts as
@@ -35,8 +36,15 @@ QString BuildPassportText(const QString& templatePath, const QString& associatio
                           const QString& headingName, const QString& sectionChief,
                           const QString& town, const TPvPassportMessageProc& message);
 
+// The figures of the passport's heading that follow the template: its
+// table of results along the heading (each fan, their connection, the
+// ducts' diameters), as the tab "По длине выработки" shows it; lines ended
+// by CR LF.
+QString PvPassportResultsText(const TPvFace& face, bool perMinute);
+
 // The passport command's text for the data set: the texts of the tab "Общие"
 // as the window holds them (blanks included) and the name of the first
-// heading of the list, whichever heading is current.
+// heading of the list, whichever heading is current; then that heading's
+// figures.
 QString BuildPvPassportText(const TPvDataSet& data, const QString& templatePath,
                             const TPvPassportMessageProc& message);

@@ -1,7 +1,9 @@
 #include "VentPvReportText.h"
 
 #include "AUtils.h"
+#include "VentPvCalc.h"
 #include "VentPvConsts.h"
+#include "VentPvReportWord.h"
 
 namespace {
 
@@ -30,13 +32,17 @@ void ReportPvInputData(QStringList& lines, const TPvCommon& common, const TPvID&
     auto row = [&](const char* label, const QString& value, bool close = true) {
         lines.append(QString::fromUtf8(label) + value + (close ? colon : QString()));
     };
-    lines.append((common.Datras.text() + QStringLiteral("  ")).left(12).append(common.Regnom.text()).left(27));
+    lines.append((common.Datras.text() + QStringLiteral("  "))
+                     .left(12)
+                     .append(common.Regnom.text())
+                     .left(27));
     lines.append(QStringLiteral("Таблица"));
     lines.append(QStringLiteral("Исходные данные для расчета проветривания выработки"));
     lines.append(id.Name);
     lines.append(QStringLiteral(":-----------------------------------------------------:"));
     row(":Средства проведения выработки             :", s(listItem(PvMeansShortNames(), id.Spv)));
-    row(":Место проведения выработки                :", s(listItem(PvPlaceShortNames(), id.Mpv)), false);
+    row(":Место проведения выработки                :", s(listItem(PvPlaceShortNames(), id.Mpv)),
+        false);
     row(":Способ проведения выработки               :", s(listItem(PvMethodShortNames(), id.Ppv)));
     row(":Глубина проведения выработки, м           :", f10(id.H, 0));
     row(":Длина выработки, м                        :", f10(id.Lp, 0));
@@ -45,22 +51,27 @@ void ReportPvInputData(QStringList& lines, const TPvCommon& common, const TPvID&
     else
         row(":Длина тупиковой части спар. выработок, м  :", f10(id.Lpt));
     row(":Длина трубопровода, м                     :", f10(ltr));
-    row(":Cечение выработки в свету и по углю, м2   :", f(id.S, 4, 1) + QStringLiteral("/") + f(id.Sug, 5, 1));
+    row(":Cечение выработки в свету и по углю, м2   :",
+        f(id.S, 4, 1) + QStringLiteral("/") + f(id.Sug, 5, 1));
     row(":Полная мощность угольных пачек пласта, м  :", f10(id.Mp));
     row(":Средняя плотность угля, т/м3              :", f10(id.Gama));
     row(":Выход летучих веществ, %                  :", f10(id.Vg));
     if (id.Prm == 0)
-        row(":Метаноносность угля Xг,X0г,м3/т           :", f(id.XIn, 4, 1) + QStringLiteral("/") + f(id.X0, 4, 1), false);
+        row(":Метаноносность угля Xг,X0г,м3/т           :",
+            f(id.XIn, 4, 1) + QStringLiteral("/") + f(id.X0, 4, 1), false);
     else
         row(":Метаноносность угля x,x0, м3/т            :", QStringLiteral("         :"), false);
     row(":Коэффициент дегазации пласта, доли ед.    :", f10(id.Kdeg));
     row(":Скорость подвигания забоя, м/сут          :", f10(id.Vp));
     row(":Произв. комбайна,т/мин / Подв за цикл, м  :", f10(id.J));
-    row(":Масса взрываемых ВВ по углю и породе, кг  :", f(id.B, 4, 1) + QStringLiteral("/") + f(id.Bpor, 5, 1));
+    row(":Масса взрываемых ВВ по углю и породе, кг  :",
+        f(id.B, 4, 1) + QStringLiteral("/") + f(id.Bpor, 5, 1));
     row(":Подвигание за взрывание, м                :", f10(id.Lvz));
     row(":Число одновременно работающих людей       :", f10(id.Nl, 0));
-    row(":Расстояние между перемычками, м           :", single ? s(QStringLiteral("-")) : f10(lperem));
-    row(":Ширина целика между спар. выработками, м  :", single ? s(QStringLiteral("-")) : f10(id.Bc));
+    row(":Расстояние между перемычками, м           :",
+        single ? s(QStringLiteral("-")) : f10(lperem));
+    row(":Ширина целика между спар. выработками, м  :",
+        single ? s(QStringLiteral("-")) : f10(id.Bc));
     if (id.Ndzv > 0) {
         row(":Количество дизелевозов                    :", s(QString::number(id.Ndzv)));
         row(":Тип дизелевоза                            :", s(id.TipDzv));
@@ -103,12 +114,43 @@ void ReportPvLengthHeader(QStringList& lines) {
     lines.clear();
     lines << QStringLiteral("   П А Р А М Е Т Р Ы   И   С Р Е Д С Т В А   П Р О В Е Д Е Н И Я")
           << QString(77, QLatin1Char('-'))
-          << QStringLiteral("!Длина!Длина!Тип и   !Подача!Расход!Угол!Метановыде-!  Расход   !деп-  !диа- !")
-          << QStringLiteral("!выра-!вен- !схемы   !венти-!возду-!раз-!ление,     !  воздуха  !рессия!метр !")
-          << QStringLiteral("!ботки!тиля-!соедине-!ляци- !ха в  !вор.!   м3/мин  !   м3/мин  !трубо-!тру- !")
-          << QStringLiteral("!-----!цион-!ния ВМП !онной !месте !ло- !-----------!-----------!прово-!бо-  !")
-          << QStringLiteral("!тупи-!ного !        !уста- !устан.!па- ! в   ! в   ! в   ! в   !да,   !про- !")
-          << QStringLiteral("!ка,  !става!        !новки,!ВМП   !ток,!приз.!устье!приз.!устье!      !вода,!")
-          << QStringLiteral("!  м  !     !        !м3/мин!м3/мин!град!прост!тупик!прост!тупик! даПа !  м  !")
-          << QStringLiteral("!-----!-----!--------!------!------!----!-----!-----!-----!-----!------!-----!");
+          << QStringLiteral(
+                 "!Длина!Длина!Тип и   !Подача!Расход!Угол!Метановыде-!  Расход   !деп-  !диа- !")
+          << QStringLiteral(
+                 "!выра-!вен- !схемы   !венти-!возду-!раз-!ление,     !  воздуха  !рессия!метр !")
+          << QStringLiteral(
+                 "!ботки!тиля-!соедине-!ляци- !ха в  !вор.!   м3/мин  !   м3/мин  !трубо-!тру- !")
+          << QStringLiteral(
+                 "!-----!цион-!ния ВМП !онной !месте !ло- !-----------!-----------!прово-!бо-  !")
+          << QStringLiteral(
+                 "!тупи-!ного !        !уста- !устан.!па- ! в   ! в   ! в   ! в   !да,   !про- !")
+          << QStringLiteral(
+                 "!ка,  !става!        !новки,!ВМП   !ток,!приз.!устье!приз.!устье!      !вода,!")
+          << QStringLiteral(
+                 "!  м  !     !        !м3/мин!м3/мин!град!прост!тупик!прост!тупик! даПа !  м  !")
+          << QStringLiteral(
+                 "!-----!-----!--------!------!------!----!-----!-----!-----!-----!------!-----!");
+}
+
+QStringList PvLengthTableLines(const TPvFace& face, bool perMinute) {
+    QStringList lines;
+    ReportPvLengthHeader(lines);
+    if (!face.LengthText1.isEmpty()) {
+        lines << QString(face.LengthText1)
+                     .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                     .split(QLatin1Char('\n'));
+        if (!PvFanChosen(face.Results))
+            lines << PvNoFanNote();
+    } else if (PvFaceHasResults(face)) {
+        // Results read from a file: their row, and what only a run gives.
+        lines << PvStoredLengthRow(face, perMinute)
+              << QStringLiteral("Результаты из файла данных. Пустые графы и строки по длине "
+                                "выработки - после команды \"Расчет\".");
+        if (!PvFanChosen(face.Results))
+            lines << PvNoFanNote();
+    } else {
+        // A report of the heading prints the table: it says why it is empty.
+        lines << kPvNoResults;
+    }
+    return lines;
 }

@@ -18,3 +18,9 @@ void ReportPvInputData(QStringList& lines, const TPvCommon& common, const TPvID&
                        double ltr);
 // Clears the list and adds the ten header lines.
 void ReportPvLengthHeader(QStringList& lines);
+// The table of results along the heading as the tab "По длине выработки"
+// shows it: the header, the rows of the heading's last calculation (or the
+// one row its stored results give, with a line saying so), a line under the
+// rows of a heading without a fan, or a line saying there are no results.
+// `perMinute`: the data show air in m³/min.
+QStringList PvLengthTableLines(const TPvFace& face, bool perMinute);

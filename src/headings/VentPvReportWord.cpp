@@ -82,9 +82,8 @@ void FreePvWordServer() {
 }
 
 int CountWordTextChars(const QString& text) {
-    return int(std::count_if(text.begin(), text.end(), [](QChar c) {
-        return c.unicode() != 7 && c.unicode() != 10;
-    }));
+    return int(std::count_if(text.begin(), text.end(),
+                             [](QChar c) { return c.unicode() != 7 && c.unicode() != 10; }));
 }
 
 QString PvAirText(double value, unsigned char pei, int decimals) {
@@ -99,7 +98,10 @@ QString PvAirCaption(const QString& caption, unsigned char pei) {
 }
 
 QString PvDateRegLine(const TPvCommon& common) {
-    return (common.Datras.text() + QStringLiteral("  ")).left(12).append(common.Regnom.text()).left(27);
+    return (common.Datras.text() + QStringLiteral("  "))
+        .left(12)
+        .append(common.Regnom.text())
+        .left(27);
 }
 
 // ---------------------------------------------------------------- texts
@@ -197,15 +199,21 @@ void BuildResultsTable(const TPvFace& face, unsigned char pei, bool diesel, QStr
     addRow(text, "  -- по выделению метана", req(&TPvRD_M::Qzp2));
     addRow(text, "  -- по газам, образ.при взрывах", req(&TPvRD_M::Qzp3));
     addRow(text, "  -- по макс.числу людей в выр-ке", req(&TPvRD_M::Qzp4));
+    // The air needed at the mouth of the dead end is kept in the data's unit.
+    addRow(text, "- в устье тупика",
+           known(r, &TPvRD_M::Qu_prin, FloatToStrFixed(r.Qu_prin, pei != 0 ? 1 : 2)));
     if (diesel)
         addRow(text, "  -- по дизелевозам (в тупике и выработке)", req(&TPvRD_M::QpDzv));
+    // No fan chosen gives no fan figures: none stands as a 0.
+    const bool fan = PvFanChosen(r);
+    const auto fanFigure = [&](const QString& value) { return fan ? value : PvNoFanFigure(); };
     airRow("Расход воздуха по произв. вентилятора, м3/с:", QString());
-    addRow(text, "- в забое", r.QzprAll.text());
-    addRow(text, "- в устье тупика", air(&TPvRD_M::Qtupik));
-    airRow("Подача вентиляционной установки, м3/с", r.Qvr.text());
-    airRow("Расход воздуха в месте устан. ВМП, м3/с", air(&TPvRD_M::Qvs));
-    addRow(text, "Расход в устье воздуховыдающей выработки", air(&TPvRD_M::Qpp));
-    addRow(text, "Депрессия трубопровода, даПа", r.Hvr.text());
+    addRow(text, "- в забое", fanFigure(r.QzprAll.text()));
+    addRow(text, "- в устье тупика", fanFigure(air(&TPvRD_M::Qtupik)));
+    airRow("Подача вентиляционной установки, м3/с", fanFigure(r.Qvr.text()));
+    airRow("Расход воздуха в месте устан. ВМП, м3/с", fanFigure(air(&TPvRD_M::Qvs)));
+    addRow(text, "Расход в устье воздуховыдающей выработки", fanFigure(air(&TPvRD_M::Qpp)));
+    addRow(text, "Депрессия трубопровода, даПа", fanFigure(r.Hvr.text()));
     addRow(text, "Тип ВМП ",
            r.TipVmp2.isEmpty() ? r.TipVmp : r.TipVmp + QStringLiteral(" + ") + r.TipVmp2);
     addRow(text, "Способ соединения", r.Sxema1.text());
@@ -215,13 +223,17 @@ void BuildResultsTable(const TPvFace& face, unsigned char pei, bool diesel, QStr
 
 void BuildLengthTable(const TPvDataSet& data, int first, int last, QString& text) {
     const unsigned char pei = ConvertPvCommon(data.Common).Pei;
-    static const char* const captions[] = {
-        "Длина выра ботки/ тупика",          "Длина трубо провода",
-        "Тип ВМП и схема соединения",        "Подача вент. ус тановки, м3/мин",
-        "Расход воздуха у ВМП, м3/мин",      "Газовыд. в призаб. простр., м3/мин",
-        "Газовыд. в устье тупика, м3/мин",   "Расход воздуха в призаб. простр., м3/мин",
-        "Расход воздуха в выра ботке, м3/мин", "Депрес сия трубо провода, дапа",
-        "Диаметр трубо провода, м"};
+    static const char* const captions[] = {"Длина выра ботки/ тупика",
+                                           "Длина трубо провода",
+                                           "Тип ВМП и схема соединения",
+                                           "Подача вент. ус тановки, м3/мин",
+                                           "Расход воздуха у ВМП, м3/мин",
+                                           "Газовыд. в призаб. простр., м3/мин",
+                                           "Газовыд. в устье тупика, м3/мин",
+                                           "Расход воздуха в призаб. простр., м3/мин",
+                                           "Расход воздуха в выра ботке, м3/мин",
+                                           "Депрес сия трубо провода, дапа",
+                                           "Диаметр трубо провода, м"};
     QStringList heading;
     for (const char* c : captions)
         heading << QString::fromUtf8(c);
@@ -250,18 +262,27 @@ QString BuildHeadingRow(int number, const QString& name, const TPvFace& face, un
     QString tip = r.TipVmp;
     if (TrimText(tip).isEmpty())
         tip = QStringLiteral("не подо-");
-    const QStringList cells = {QString::number(number),
-                               name,
-                               tip + r.TipVmp2 + QLatin1Char(' ') + r.Sxema1.text(),
-                               r.Qvr.text(),
-                               known(r, &TPvRD_M::Qvs, PvAirText(r.Qvs, pei, 2)),
-                               r.Izp.text(),
-                               r.Complete ? r.Iptupik.text() : QString(),
-                               r.QzprAll.text(),
-                               known(r, &TPvRD_M::Qtupik, PvAirText(r.Qtupik, pei, 2)),
-                               known(r, &TPvRD_M::Qpp, PvAirText(r.Qpp, pei, 2)),
-                               r.Hvr.text(),
-                               r.Dtr.text()};
+    // Two fans are named both, as the panel names them.
+    if (!TrimText(r.TipVmp2).isEmpty())
+        tip = TrimText(tip) + QStringLiteral(" + ") + TrimText(r.TipVmp2);
+    // Without a fan its figures are none, and the air columns show what the
+    // heading needs.
+    const bool fan = PvFanChosen(r);
+    const QString none = PvNoFanFigure();
+    const QStringList cells = {
+        QString::number(number),
+        name,
+        tip + QLatin1Char(' ') + r.Sxema1.text(),
+        fan ? r.Qvr.text() : none,
+        fan ? known(r, &TPvRD_M::Qvs, PvAirText(r.Qvs, pei, 2)) : none,
+        r.Izp.text(),
+        r.Complete ? r.Iptupik.text() : QString(),
+        fan ? r.QzprAll.text() : r.Qzp.text(),
+        fan ? known(r, &TPvRD_M::Qtupik, PvAirText(r.Qtupik, pei, 2))
+            : known(r, &TPvRD_M::Qu_prin, FloatToStrFixed(r.Qu_prin, pei != 0 ? 1 : 2)),
+        fan ? known(r, &TPvRD_M::Qpp, PvAirText(r.Qpp, pei, 2)) : none,
+        fan ? r.Hvr.text() : none,
+        r.Dtr.text()};
     QStringList trimmed;
     for (const QString& c : cells)
         trimmed << ShownNumberText(TrimText(c));
@@ -270,19 +291,18 @@ QString BuildHeadingRow(int number, const QString& name, const TPvFace& face, un
 
 void BuildAllHeadingsRows(const TPvDataSet& data, unsigned char pei, int first, int last,
                           QString& text) {
-    static const char* const captions[] = {
-        "Номер",
-        "Нименование выработки",
-        "Тип ВМП и схема соединения",
-        "Подача вент. ус тановки, м3/с",
-        "Расход воздуха у ВМП, м3/с",
-        "Газовыд. в призаб. простр., м3/мин",
-        "Газовыд. в устье тупика, м3/мин",
-        "Расход воздуха в призаб. простр., м3/с",
-        "Расход воздуха в исх. тупика, м3/с",
-        "Расход воздуха на устье воздуховыд. выраб., м3/с",
-        "Депрес сия трубо провода, даПа",
-        "Диаметр трубо провода, м"};
+    static const char* const captions[] = {"Номер",
+                                           "Нименование выработки",
+                                           "Тип ВМП и схема соединения",
+                                           "Подача вент. ус тановки, м3/с",
+                                           "Расход воздуха у ВМП, м3/с",
+                                           "Газовыд. в призаб. простр., м3/мин",
+                                           "Газовыд. в устье тупика, м3/мин",
+                                           "Расход воздуха в призаб. простр., м3/с",
+                                           "Расход воздуха в исх. тупика, м3/с",
+                                           "Расход воздуха на устье воздуховыд. выраб., м3/с",
+                                           "Депрес сия трубо провода, даПа",
+                                           "Диаметр трубо провода, м"};
     QStringList heading;
     for (const char* c : captions)
         heading << PvAirCaption(QString::fromUtf8(c), pei);

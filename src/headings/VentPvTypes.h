@@ -12,8 +12,7 @@
 // that ends in a blank or a control character (TAB, CR, NUL) loses it, since
 // the file's reader trims those from its fields and would read the saved
 // text otherwise; N = 0 means no limit.
-template <int N>
-class TPvText {
+template <int N> class TPvText {
 public:
     static constexpr int Width = N;
 
@@ -51,11 +50,11 @@ namespace PvWidth {
 inline constexpr int Spv = 2, Nl = 3, Mpv = 2, J = 4, Ppv = 2, Vp = 4, Prv = 4, B = 5, Bpor = 5,
                      H = 4, Lvz = 4, Lp = 4, Dtr = 4, Lpt = 4, Vmin = 4, Lpu = 4, S = 4, Bc = 4,
                      Sug = 4, Lc = 4, Mp = 4, C = 4, Gama = 4, C0 = 4, C0_Vmp = 4, Vg = 4, T = 2,
-                     W = 4, Kp = 4, Az = 4, N90 = 4, Prx = 1, N45 = 4, X = 4, A2 = 5, X0 = 4, B2 = 4,
-                     Kdeg = 4, Lp1 = 4, Tost = 4, Ksb = 4, Ustreg = 1, S1 = 4, Lp2 = 4, S2 = 4,
-                     DuctLength = 4, DuctDiameter = 4, Udpr = 6, Lzvtr = 6, Tiptr = 8, Spstr = 8,
-                     Hcel = 4, TdegCel = 4, ANO2 = 8, CNo2 = 6, Ndzv = 6, TipDzv = 10, Vdzv = 6,
-                     NobDzv = 6, NcylDzv = 6, Qvgdzv = 6, Nmaxdzv = 6;
+                     W = 4, Kp = 4, Az = 4, N90 = 4, Prx = 1, N45 = 4, X = 4, A2 = 5, X0 = 4,
+                     B2 = 4, Kdeg = 4, Lp1 = 4, Tost = 4, Ksb = 4, Ustreg = 1, S1 = 4, Lp2 = 4,
+                     S2 = 4, DuctLength = 4, DuctDiameter = 4, Udpr = 6, Lzvtr = 6, Tiptr = 8,
+                     Spstr = 8, Hcel = 4, TdegCel = 4, ANO2 = 8, CNo2 = 6, Ndzv = 6, TipDzv = 10,
+                     Vdzv = 6, NobDzv = 6, NcylDzv = 6, Qvgdzv = 6, Nmaxdzv = 6;
 // Analog and CO2 analog headings.
 inline constexpr int AnalogNumber = 3, AnalogName = 27, AnalogDate = 8, AnalogValue = 4, X_X0 = 6;
 inline constexpr int Lco = 4, F1 = 6, U25 = 6, CoValue = 4;
@@ -63,7 +62,7 @@ inline constexpr int Lco = 4, F1 = 6, U25 = 6, CoValue = 4;
 inline constexpr int Nov = 2, Upp = 2, KwerValue = 4;
 // Stored results.
 inline constexpr int Qvr = 8, Hvr = 9, Ip = 7, Izp = 7, QzprAll = 8, Qzp = 8, Iptupik = 8,
-                     Ipovu_v = 8, Sxema1 = 8, Dtr_Result = 5, Kuttr = 8;
+                     Ipovu_v = 8, Sxema1 = 8, Dtr_Result = 9, Kuttr = 8;
 // Common data.
 inline constexpr int Objed = 30, Objekt = 30, Town = 15, Gling = 20, Nachwtb = 20, Regnom = 15,
                      Datras = 10;

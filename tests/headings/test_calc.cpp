@@ -32,7 +32,8 @@ TEST_P(PvCalc, ExampleDataSetEndToEnd) {
     load();
     ASSERT_EQ(data.HeadingCount(), 5);
     ASSERT_TRUE(CalculatePvHeadings(data, 1, 5, kLibrary))
-        << messages().join('|').toStdString() << "\n" << protocol();
+        << messages().join('|').toStdString() << "\n"
+        << protocol();
     int fans = 0;
     for (int n = 1; n <= 5; ++n) {
         const TPvRD_M& r = data.Faces()[n].Results;
@@ -52,9 +53,9 @@ TEST_P(PvCalc, StoredResultsRoundTripAndFanGraphs) {
     const QChar other = GetParam() == QLatin1Char('.') ? QLatin1Char(',') : QLatin1Char('.');
     for (int n = 1; n <= 5; ++n) {
         const TPvRD_M& r = data.Faces()[n].Results;
-        for (const QString& t : {r.Izp.text(), r.Ip.text(), r.Iptupik.text(), r.Ipovu_v.text(),
-                                 r.Qvr.text(), r.Hvr.text(), r.QzprAll.text(), r.Qzp.text(),
-                                 r.Dtr.text(), r.Kuttr.text()}) {
+        for (const QString& t :
+             {r.Izp.text(), r.Ip.text(), r.Iptupik.text(), r.Ipovu_v.text(), r.Qvr.text(),
+              r.Hvr.text(), r.QzprAll.text(), r.Qzp.text(), r.Dtr.text(), r.Kuttr.text()}) {
             double a = 0, b = 0;
             ASSERT_TRUE(TryTextToFloat(t, a)) << n << " " << t.toStdString();
             Utils_SetDecimalSeparator(other);
@@ -107,7 +108,8 @@ TEST_P(PvCalc, StoredResultsRoundTripAndFanGraphs) {
         ASSERT_TRUE(TryTextToFloat(gr.Fields[0], a) && TryTextToFloat(gr.Fields[1], b) &&
                     TryTextToFloat(gr.Fields[2], c) && TryTextToFloat(gr.Fields[3], q) &&
                     TryTextToFloat(gr.Fields[4], h));
-        EXPECT_NEAR(a * q * q + b * q + c, h, 0.02 * h + 1) << n; // the working point is on the curve
+        EXPECT_NEAR(a * q * q + b * q + c, h, 0.02 * h + 1)
+            << n; // the working point is on the curve
     }
 }
 
@@ -161,10 +163,23 @@ TEST_P(PvCalcOne, ConversionDefaultsAndChecks) {
         {"valid", "600", "600", "12.5", "1", {}},
         {"empty Kp", "600", "600", "12.5", "", {kpMessage}},
         {"Kp above 1.1", "600", "600", "12.5", "1.2", {kpMessage}},
-        {"dead end shorter", "600", "500", "12.5", "1.1", {about + QStringLiteral("длина тупика меньше длины выработки")}},
-        {"no section", "600", "600", "0", "1",
+        {"dead end shorter",
+         "600",
+         "500",
+         "12.5",
+         "1.1",
+         {about + QStringLiteral("длина тупика меньше длины выработки")}},
+        {"no section",
+         "600",
+         "600",
+         "0",
+         "1",
          {about + QStringLiteral("сечение выработки должно быть больше 0")}},
-        {"all three", "600", "500", "", "0.5",
+        {"all three",
+         "600",
+         "500",
+         "",
+         "0.5",
          {about + QStringLiteral("длина тупика меньше длины выработки"),
           about + QStringLiteral("сечение выработки должно быть больше 0"), kpMessage}},
     };
@@ -179,7 +194,13 @@ TEST_P(PvCalcOne, ConversionDefaultsAndChecks) {
         EXPECT_EQ(messages(), k.expect);
         m_messages->Clear();
         EXPECT_EQ(run(), k.expect.isEmpty());
-        EXPECT_EQ(messages(), k.expect);
+        // A run names the heading in every box that does not name it.
+        QStringList named;
+        for (const QString& m : k.expect)
+            named << (m.startsWith(about)
+                          ? m
+                          : QStringLiteral("Выработка 1 \"Конвейерный штрек 5-й лавы\": ") + m);
+        EXPECT_EQ(messages(), named);
     }
 }
 
@@ -358,8 +379,8 @@ TEST_P(PvCalc, AWarningAboutTheInputLeavesTheHeadingWithoutResults) {
              d.Faces()[3].Input.C0 = QStringLiteral("0.9");
          },
          "Неверно задана концентрация метана"},
-        {"sleeved duct", 1, [](TPvDataSet& d) { d.Faces()[1].Input.Tiptr1_1 = QStringLiteral("ГП"); },
-         ""},
+        {"sleeved duct", 1,
+         [](TPvDataSet& d) { d.Faces()[1].Input.Tiptr1_1 = QStringLiteral("ГП"); }, ""},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -426,8 +447,9 @@ TEST_P(PvCalcOne, StandardDiametersInOrderAndNoFanIsNoFailure) {
         WriteFanLibraryHeaders(g);
         g.SetRowCount(4);
         g.SetRows(2, {QStringLiteral("+"), QStringLiteral("Слабый"), QStringLiteral("1")});
-        g.SetRows(3, {QStringLiteral("+"), QString(), QString(), QStringLiteral("0"), QStringLiteral("0.2"),
-                      QStringLiteral("0.8"), QStringLiteral("-20"), QStringLiteral("4"), QStringLiteral("5")});
+        g.SetRows(3, {QStringLiteral("+"), QString(), QString(), QStringLiteral("0"),
+                      QStringLiteral("0.2"), QStringLiteral("0.8"), QStringLiteral("-20"),
+                      QStringLiteral("4"), QStringLiteral("5")});
         ASSERT_TRUE(WriteFanLibrary(lib, g).Ok);
     }
     data.List().SetRowCount(3); // the second heading follows the first
@@ -450,8 +472,9 @@ TEST_P(PvCalcOne, StandardDiametersInOrderAndNoFanIsNoFailure) {
         EXPECT_EQ(r.TipVmp, QStringLiteral("не подо-"));
         EXPECT_EQ(r.Sxema1, QStringLiteral("бран"));
         EXPECT_EQ(r.TipVmp2, QString());
-        EXPECT_EQ(r.Qvr, sep(QStringLiteral("0.00")));
-        EXPECT_EQ(r.Hvr, QStringLiteral("0"));
+        // No fan gives no fan figures: none stands as a 0.
+        EXPECT_EQ(r.Qvr, QString());
+        EXPECT_EQ(r.Hvr, QString());
         EXPECT_EQ(r.Qtupik, 0.0);
         EXPECT_EQ(r.C0vmp, 0.0);
         EXPECT_EQ(data.Faces()[n].Vent1, TPvVent_Text());
@@ -482,7 +505,8 @@ TEST_P(PvCalcOne, MethaneAtTheFanOfPairedHeadings) {
         ASSERT_TRUE(run()) << messages().join('|').toStdString();
         EXPECT_EQ(countLinesStarting(QString::fromUtf8(k.line)) > 0, true) << protocol();
         const int recalcs = countLinesStarting(QStringLiteral("Пересчет расхода воздуха"));
-        const int ended = countLinesStarting(QStringLiteral("### Вентилятор не подобран: расход воздуха у забоя"));
+        const int ended = countLinesStarting(
+            QStringLiteral("### Вентилятор не подобран: расход воздуха у забоя"));
         if (*k.c0Vmp) {
             EXPECT_EQ(recalcs, ended); // a given concentration never repeats a pass
         }
@@ -502,15 +526,16 @@ TEST_P(PvCalcOne, StuckRecalculationEnds) {
     f.Input.C0 = QStringLiteral("0.45");
     ASSERT_TRUE(run()) << messages().join('|').toStdString();
     EXPECT_GT(countLinesStarting(QStringLiteral("Пересчет расхода воздуха")), 0) << protocol();
-    EXPECT_EQ(countLinesStarting(QStringLiteral("Пересчет расхода воздуха")),
-              countLinesStarting(QStringLiteral("### Вентилятор не подобран: расход воздуха у забоя")));
+    EXPECT_EQ(
+        countLinesStarting(QStringLiteral("Пересчет расхода воздуха")),
+        countLinesStarting(QStringLiteral("### Вентилятор не подобран: расход воздуха у забоя")));
 }
 
 TEST_P(PvCalcOne, KuttrNotDeterminedIsStoredAsText) {
     TPvWork w;
     TPvFace f;
-    for (const auto& [kut, text] : {std::pair{9.9, "не_опред"}, std::pair{9.99, "не_опред"},
-                                    std::pair{1.2345, "1.235"}}) {
+    for (const auto& [kut, text] :
+         {std::pair{9.9, "не_опред"}, std::pair{9.99, "не_опред"}, std::pair{1.2345, "1.235"}}) {
         w.RD.Kuttr = kut;
         StoreHeadingResults(f, w);
         EXPECT_EQ(f.Results.Kuttr.text(), sep(QString::fromUtf8(text)));
@@ -520,19 +545,23 @@ TEST_P(PvCalcOne, KuttrNotDeterminedIsStoredAsText) {
 TEST_P(PvCalcOne, PairNeighboursAndScope) {
     struct Case {
         const char* name;
-        int rows;       // headings in the list
-        int heading;    // the one calculated
+        int rows;    // headings in the list
+        int heading; // the one calculated
         const char* kind1;
         const char* kind2;
         const char* scope;
         const char* message;
     };
     const Case cases[] = {
-        {"1П last in the list", 1, 1, "1П", "2П", "0", "2-я парраллельная выработка 2 должна иметь тип 2П"},
-        {"1П before a single", 2, 1, "1П", "ОД", "0", "2-я парраллельная выработка 5 должна иметь тип 2П"},
-        {"2П first in the list", 2, 1, "2П", "ОД", "0", "1-я парраллельная выработка 0 должна иметь тип 1П"},
+        {"1П last in the list", 1, 1, "1П", "2П", "0",
+         "2-я парраллельная выработка 2 должна иметь тип 2П"},
+        {"1П before a single", 2, 1, "1П", "ОД", "0",
+         "2-я парраллельная выработка 5 должна иметь тип 2П"},
+        {"2П first in the list", 2, 1, "2П", "ОД", "0",
+         "1-я парраллельная выработка 0 должна иметь тип 1П"},
         {"pair by length", 2, 1, "1П", "2П", "1",
-         "При расчете спаренных выработок с типом 1П или 2П признак документа в общих данных должен быть равен 0"},
+         "При расчете спаренных выработок с типом 1П или 2П признак документа в общих данных "
+         "должен быть равен 0"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -544,7 +573,10 @@ TEST_P(PvCalcOne, PairNeighboursAndScope) {
         data.Faces()[2].Input.Ppv = QString::fromUtf8(k.kind2);
         data.Common.Prvdoc = QString::fromUtf8(k.scope);
         EXPECT_FALSE(CalculatePvHeadings(data, k.heading, k.heading, kLibrary));
-        EXPECT_EQ(messages(), QStringList{QString::fromUtf8(k.message)});
+        // The box names the heading it is about.
+        EXPECT_EQ(messages(),
+                  QStringList{QStringLiteral("Выработка 1 \"") + data.Faces()[1].Input.Name +
+                              QStringLiteral("\": ") + QString::fromUtf8(k.message)});
     }
     // first and last are held to the headings of the list.
     load();
@@ -560,9 +592,17 @@ TEST(PvLengthSteps, StepsOfHundredMetres) {
         std::vector<std::array<double, 3>> steps; // Lp, Lpt, Ltr after each step
     };
     const Case cases[] = {
-        {"single 350 m on 400 m", 1, 350, 350, 400,
+        {"single 350 m on 400 m",
+         1,
+         350,
+         350,
+         400,
          {{100, 100, 150}, {200, 200, 250}, {300, 300, 350}, {350, 350, 400}}},
-        {"paired 900 m, dead end 230 m", 2, 900, 230, 250,
+        {"paired 900 m, dead end 230 m",
+         2,
+         900,
+         230,
+         250,
          {{770, 100, 120}, {870, 200, 220}, {900, 230, 250}}},
     };
     for (const Case& k : cases) {
@@ -614,10 +654,18 @@ TEST_P(PvCalcOne, CalculationAlongTheLength) {
         QStringList ducts; // the duct length column of each step
     };
     const Case cases[] = {
-        {"scope 1, 350 m on 400 m", "1", "350", 400,
-         {QStringLiteral("150"), QStringLiteral("250"), QStringLiteral("350"), QStringLiteral("400")}},
-        {"scope 1, a duct shorter than the heading", "1", "350", 300,
-         {QStringLiteral("100"), QStringLiteral("200"), QStringLiteral("300"), QStringLiteral("350")}},
+        {"scope 1, 350 m on 400 m",
+         "1",
+         "350",
+         400,
+         {QStringLiteral("150"), QStringLiteral("250"), QStringLiteral("350"),
+          QStringLiteral("400")}},
+        {"scope 1, a duct shorter than the heading",
+         "1",
+         "350",
+         300,
+         {QStringLiteral("100"), QStringLiteral("200"), QStringLiteral("300"),
+          QStringLiteral("350")}},
         {"scope 1, 100 m runs once", "1", "100", 120, {QStringLiteral("120")}},
         {"scope 0 runs once", "0", "350", 400, {QStringLiteral("400")}},
     };
@@ -636,10 +684,20 @@ TEST_P(PvCalcOne, CalculationAlongTheLength) {
             ducts << cells[1];
         }
         EXPECT_EQ(ducts, k.ducts);
+        // A row a step, each followed by the row of the fan's connection.
         const QStringList rows1 = face().LengthText1.split(QStringLiteral("\r\n"));
-        EXPECT_EQ(rows1.size(), k.ducts.size());
-        for (const QString& r : rows1)
+        QStringList ducts1;
+        for (const QString& r : rows1) {
             EXPECT_EQ(r.size(), 78) << r.toStdString();
+            if (!r.section(QLatin1Char('!'), 2, 2).trimmed().isEmpty())
+                ducts1 << r.section(QLatin1Char('!'), 2, 2).trimmed();
+            else // the step's fan's connection
+                EXPECT_TRUE(
+                    r.section(QLatin1Char('!'), 3, 3).trimmed().startsWith(QLatin1Char('*')))
+                    << r.toStdString();
+        }
+        EXPECT_EQ(ducts1, k.ducts);
+        EXPECT_EQ(rows1.size(), 2 * k.ducts.size());
         // The typed duct length comes back; the last step's results stay.
         EXPECT_EQ(face().Input.Ltr, k.ltr);
         EXPECT_EQ(PvVentGrafics().size(), k.ducts.size());
@@ -652,8 +710,9 @@ TEST_P(PvCalcOne, CalculationAlongTheLength) {
     face().Input.Lpt = QStringLiteral("9e99");
     face().Input.Ltr = 400;
     EXPECT_FALSE(run());
-    EXPECT_EQ(messages(), QStringList{QStringLiteral(
-        "Для \"Конвейерный штрек 5-й лавы\" длина для расчета по длине выработки должна быть не больше 9999 м")});
+    EXPECT_EQ(messages(),
+              QStringList{QStringLiteral("Для \"Конвейерный штрек 5-й лавы\" длина для расчета по "
+                                         "длине выработки должна быть не больше 9999 м")});
     EXPECT_EQ(face().Input.Ltr, 400);
 }
 

@@ -30,9 +30,10 @@ void fillGrid(TAStringGrid& g, const std::vector<Row>& rows) {
     g.SetRowCount(2 + int(rows.size()));
     int r = 2;
     for (const Row& x : rows)
-        g.SetRows(r++, {QString::fromUtf8(x.flag), QString::fromUtf8(x.type), QString::fromUtf8(x.scheme),
-                        QString::fromUtf8(x.angle), QString(), QString::fromUtf8(x.qmax),
-                        QString::fromUtf8(x.a), QString::fromUtf8(x.b), QString::fromUtf8(x.c)});
+        g.SetRows(r++, {QString::fromUtf8(x.flag), QString::fromUtf8(x.type),
+                        QString::fromUtf8(x.scheme), QString::fromUtf8(x.angle), QString(),
+                        QString::fromUtf8(x.qmax), QString::fromUtf8(x.a), QString::fromUtf8(x.b),
+                        QString::fromUtf8(x.c)});
 }
 
 // Good curve: top at Q = 1, zero at Q = 5; on R = 10 it works at 3.8985 m³/s.
@@ -86,7 +87,7 @@ TEST_P(PvFan, SingleFanWalk) {
         std::vector<Row> rows;
         const char* pvv;
         int ducts;
-        int row;       // chosen row, 0 none
+        int row; // chosen row, 0 none
         int errors;
         const char* message; // expected message, "" none
         const char* line;    // expected protocol line, "" none
@@ -98,21 +99,45 @@ TEST_P(PvFan, SingleFanWalk) {
     const Row leftOfTop{"+", "", "", "0", "20", "-1", "20", "50"};
     const Row badA{"+", "", "", "0", "5", "0", "40", "300"};
     const Case cases[] = {
-        {"type row after type row", {t1, t2, kGood}, "Т1", 1, 0, 1,
-         "Вентилятор Т1 не найден в библиотеке", ""},
-        {"empty Pvv: first passing row in grid order", {t1, kWeak, t2, kGood, kGood}, "", 1, 5, 0, "", ""},
+        {"type row after type row",
+         {t1, t2, kGood},
+         "Т1",
+         1,
+         0,
+         1,
+         "Вентилятор Т1 не найден в библиотеке",
+         ""},
+        {"empty Pvv: first passing row in grid order",
+         {t1, kWeak, t2, kGood, kGood},
+         "",
+         1,
+         5,
+         0,
+         "",
+         ""},
         {"requested type only", {t1, kGood, t2, kGood}, "Т2", 1, 5, 0, "", ""},
         {"left of the top skipped", {t1, leftOfTop}, "", 1, 0, 0, "", "### Вентилятор не подобран"},
         {"unused flag skipped", {off, kGood, t1, kGood}, "", 1, 5, 0, "", ""},
         {"scheme 4 on one duct", {t4, kGood}, "", 1, 3, 0, "", ""},
         {"scheme 4 never on two ducts", {t4, kGood}, "", 2, 0, 0, "", "### Вентилятор не подобран"},
-        {"bad curve reported and skipped", {t1, badA, kGood}, "", 1, 4, 1,
+        {"bad curve reported and skipped",
+         {t1, badA, kGood},
+         "",
+         1,
+         4,
+         1,
          "Неверно задан коэффициент А в строках библиотеки вентиляторов: 3 (А = \"0\")",
          "### Строки библиотеки вентиляторов с неверным коэффициентом А пропущены: 3 (А = \"0\")"},
-        {"bad curves told in one message", {t1, badA, badA, kGood}, "", 1, 5, 2,
+        {"bad curves told in one message",
+         {t1, badA, badA, kGood},
+         "",
+         1,
+         5,
+         2,
          "Неверно задан коэффициент А в строках библиотеки вентиляторов: 3 (А = \"0\"), 4 (А = "
          "\"0\")",
-         "### Строки библиотеки вентиляторов с неверным коэффициентом А пропущены: 3 (А = \"0\"), 4 "
+         "### Строки библиотеки вентиляторов с неверным коэффициентом А пропущены: 3 (А = \"0\"), "
+         "4 "
          "(А = \"0\")"},
         {"nothing meets the duct", {t1, kWeak}, "Т1", 1, 0, 0, "", "### Вентилятор не подобран"},
     };
@@ -127,7 +152,8 @@ TEST_P(PvFan, SingleFanWalk) {
         EXPECT_EQ(row, k.row);
         EXPECT_EQ(PvFanFound, k.row ? 1 : 0);
         EXPECT_EQ(errors, k.errors);
-        EXPECT_EQ(result, QString::fromUtf8(k.message).contains(QStringLiteral("коэффициент")) ? -1 : 0);
+        EXPECT_EQ(result,
+                  QString::fromUtf8(k.message).contains(QStringLiteral("коэффициент")) ? -1 : 0);
         if (*k.message)
             EXPECT_EQ(messages(), QStringList{QString::fromUtf8(k.message)});
         else
@@ -183,17 +209,19 @@ TEST_P(PvFan, WorkingPointAndFaceAirByHand) {
     EXPECT_NEAR(rd.Hvr, 10 * rd.Qvr * rd.Qvr, 1e-9);
     EXPECT_NEAR(rd.Hvr, 151.98, 0.01);
     EXPECT_EQ(rd.Qvr1, rd.Qvr);
-    EXPECT_TRUE(hasLine(QStringLiteral("*** Рабочая точка: RD.Qvr=") + sep(QStringLiteral("3.898")) +
-                        QStringLiteral("  RD.Hvr=") + sep(QStringLiteral("151.979"))));
+    EXPECT_TRUE(hasLine(QStringLiteral("*** Рабочая точка: RD.Qvr=") +
+                        sep(QStringLiteral("3.898")) + QStringLiteral("  RD.Hvr=") +
+                        sep(QStringLiteral("151.979"))));
 
     // [7.107] 1.69·√(80/5) − 0.69·2 = 5.38; [7.108] 3/1.25 = 2.4.
     ClearPvProtocol();
     EXPECT_DOUBLE_EQ(FaceAirByFan(QStringLiteral("Расход воздуха у забоя"), 2.0, 5.0, 80.0), 5.38);
-    EXPECT_EQ(lines().last(),
-              QStringLiteral("Расход воздуха у забоя: Qз.п.р = 1.69*(Hв.р/Rтр.г)^(1/2)-0.69*Qв.р = ") +
-                  QStringLiteral("1.69*(") + sep(QStringLiteral("80.00/5.00")) +
-                  QStringLiteral(")^(1/2)-0.69*") + sep(QStringLiteral("2.00 = 5.38 м3/с = 322.80 м3/мин")) +
-                  QStringLiteral(" [7.107]"));
+    EXPECT_EQ(
+        lines().last(),
+        QStringLiteral("Расход воздуха у забоя: Qз.п.р = 1.69*(Hв.р/Rтр.г)^(1/2)-0.69*Qв.р = ") +
+            QStringLiteral("1.69*(") + sep(QStringLiteral("80.00/5.00")) +
+            QStringLiteral(")^(1/2)-0.69*") +
+            sep(QStringLiteral("2.00 = 5.38 м3/с = 322.80 м3/мин")) + QStringLiteral(" [7.107]"));
     EXPECT_DOUBLE_EQ(AirAtMouth(QStringLiteral("Расход"), 1.25, 3.0), 2.4);
     EXPECT_EQ(lines().last(), QStringLiteral("Расход Qп.р = Qв.р/K'ут.тр = ") +
                                   sep(QStringLiteral("3.00/1.25 = 2.40 м3/с = 144 м3/мин")) +
@@ -284,7 +312,8 @@ TEST_P(PvFan, FanLocationAirByKind) {
     EXPECT_NEAR(AirAtFanLocation(i, r, outlet, 3.0), 7.27, 1e-9);
     EXPECT_EQ(outlet, 8.0);
     EXPECT_EQ(r.Qupark, 8.0);
-    EXPECT_TRUE(hasLine(sep(QStringLiteral("    Quparr>=Qupark: Quparr =                              8.00 м3/с = 480 м3/мин"))));
+    EXPECT_TRUE(hasLine(sep(QStringLiteral(
+        "    Quparr>=Qupark: Quparr =                              8.00 м3/с = 480 м3/мин"))));
 }
 
 class PvTwoFans : public PvFan {
@@ -324,7 +353,13 @@ TEST_P(PvTwoFans, PairOfFans) {
     const Case cases[] = {
         {"comma typed, point in the library", "ВМ-2,5", 6.0, 1.0, {f1, kGood, f2, wide}, 3, 5},
         {"fan 1 already gives Qzp", "ВМ-2.5", 0.5, 1.0, {f1, kGood, f2, kGood, wide}, 3, 6},
-        {"beyond column-5 Qmax skipped", "ВМ-2.5", 6.0, 1.0, {f1, shortQmax, kGood, f2, wide}, 4, 6},
+        {"beyond column-5 Qmax skipped",
+         "ВМ-2.5",
+         6.0,
+         1.0,
+         {f1, shortQmax, kGood, f2, wide},
+         4,
+         6},
         {"pair short of Qp at the mouth", "ВМ-2.5", 6.0, 50.0, {f1, kGood, f2, wide}, 3, 0},
     };
     for (const Case& k : cases) {
@@ -349,15 +384,20 @@ TEST_P(PvTwoFans, PairOfFans) {
             EXPECT_TRUE(hasLine(QStringLiteral("### Вентилятор 2 не подобран")));
         }
     }
-    // Fan 1 giving the whole face air leaves nothing for fan 2 to supply.
+    // Fan 1 giving the whole face air: fan 2, whose duct carries air all
+    // the same, is sized for half the face air, and the protocol says so.
     reset();
+    ClearPvProtocol();
     id.Pvv = QStringLiteral("ВМ-2.5");
     id.TipVmp2 = QStringLiteral("ВМ-2");
     rd.Qzp = 0.5;
     choose({f1, kGood, f2, wide});
     EXPECT_GT(rd.Qzpr1, rd.Qzp);
-    EXPECT_EQ(rd.Qvk2, 0.0);
-    EXPECT_EQ(rd.Hvk2, 0.0);
+    EXPECT_GE(rd.Qvk2, 0.25); // half of 0.5 at the face, and the duct's leakage
+    EXPECT_GT(rd.Hvk2, 0.0);
+    EXPECT_EQ(
+        countLinesStarting(QStringLiteral("    1-й вентилятор один дает требуемый расход в забое")),
+        1);
 }
 
 PV_INSTANTIATE(PvFan);
@@ -417,8 +457,8 @@ TEST_P(PvShippedLibrary, FindsFansForUsualHeadings) {
         double length, diameter;
         int ducts;
     };
-    const Case cases[] = {{100, 0.5, 1},  {300, 0.6, 1},  {600, 0.8, 1},  {1000, 0.8, 1},
-                          {1500, 1.0, 1}, {500, 0.6, 2},  {1000, 0.8, 2}, {1500, 1.0, 2}};
+    const Case cases[] = {{100, 0.5, 1},  {300, 0.6, 1}, {600, 0.8, 1},  {1000, 0.8, 1},
+                          {1500, 1.0, 1}, {500, 0.6, 2}, {1000, 0.8, 2}, {1500, 1.0, 2}};
     TAStringGrid lib;
     ASSERT_TRUE(ReadFanLibrary(QStringLiteral(VZ_HEADINGS_FIXTURES "/../../../data/pv7k25.pvs"),
                                kFanFilterAll, lib));
@@ -429,7 +469,8 @@ TEST_P(PvShippedLibrary, FindsFansForUsualHeadings) {
         rd.Dtr = k.diameter;
         rd.Kol_trub = k.ducts;
         const double qzp = 2.5; // a usual face air, m³/s
-        ASSERT_TRUE(ComputeDuct(id, rd, 1, 1, lib, leak, rd.Kuttr, qzp / k.ducts, rd.Dtr, k.length));
+        ASSERT_TRUE(
+            ComputeDuct(id, rd, 1, 1, lib, leak, rd.Kuttr, qzp / k.ducts, rd.Dtr, k.length));
         rd.Kuttrt = rd.Kuttr;
         rd.Qvk = qzp * rd.Kuttr / k.ducts;
         rd.Qp = qzp;

@@ -1,16 +1,19 @@
 // The passport of a heading built from its template.
 
-#include "ACodePage.h"
 #include "AAtomicFile.h"
+#include "ACodePage.h"
 #include "AStringGrid.h"
 #include "VentPvData.h"
 #include "VentPvPassport.h"
+#include "VentPvReportWord.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
@@ -30,7 +33,8 @@ protected:
         EXPECT_TRUE(WriteFileAtomically(path, CodePage1251::encode(text), &reason));
         return path;
     }
-    QStringList fill(const QString& path, const QString& association = QStringLiteral("Объединение"),
+    QStringList fill(const QString& path,
+                     const QString& association = QStringLiteral("Объединение"),
                      const QString& heading = QStringLiteral("Штрек 1")) {
         QStringList lines{QStringLiteral("old")};
         FillPassportLines(lines, path, association, QStringLiteral("Шахта"),
@@ -69,8 +73,8 @@ TEST_F(PvPassport, TwentyLinesGiveTwentySevenInOrder) {
 
 TEST_F(PvPassport, FieldWidthsAndShortTemplates) {
     const QString path = writeTemplate(20);
-    EXPECT_EQ(fill(path, QStringLiteral("1234567890")).at(1), QString(40, QLatin1Char(' ')) +
-                                                                  QStringLiteral("1234567890"));
+    EXPECT_EQ(fill(path, QStringLiteral("1234567890")).at(1),
+              QString(40, QLatin1Char(' ')) + QStringLiteral("1234567890"));
     const QString sixty(60, QChar(u'А'));
     EXPECT_EQ(fill(path, sixty).at(1), sixty);
     // An empty control gives blanks of the field's width.
@@ -80,8 +84,8 @@ TEST_F(PvPassport, FieldWidthsAndShortTemplates) {
     // end is needed.
     const QString six = dir.filePath(QStringLiteral("six.pvs"));
     QString reason;
-    ASSERT_TRUE(WriteFileAtomically(six, CodePage1251::encode(QStringLiteral("a\r\nb\r\nc\nd\re\r\nf")),
-                                    &reason));
+    ASSERT_TRUE(WriteFileAtomically(
+        six, CodePage1251::encode(QStringLiteral("a\r\nb\r\nc\nd\re\r\nf")), &reason));
     EXPECT_EQ(fill(six).size(), 9);
 }
 
@@ -94,11 +98,10 @@ TEST_F(PvPassport, AMissingTemplateGivesTheMessageAndNoText) {
 
 TEST_F(PvPassport, TheShippedTemplateTakesEveryInsertion) {
     const QString shipped = QStringLiteral(VZ_PROGRAM_FILES "/pvtxt.pvs");
-    const QString text = BuildPassportText(shipped, QStringLiteral("ОАО «Пример»"),
-                                           QStringLiteral("шахта «Примерная»"),
-                                           QStringLiteral("И. И. Иванов"), QStringLiteral("Штрек 1"),
-                                           QStringLiteral("П. П. Петров"), QStringLiteral("Примерск"),
-                                           message);
+    const QString text = BuildPassportText(
+        shipped, QStringLiteral("ОАО «Пример»"), QStringLiteral("шахта «Примерная»"),
+        QStringLiteral("И. И. Иванов"), QStringLiteral("Штрек 1"), QStringLiteral("П. П. Петров"),
+        QStringLiteral("Примерск"), message);
     EXPECT_TRUE(shown.isEmpty());
     QStringList lines = text.split(QStringLiteral("\r\n"));
     ASSERT_TRUE(lines.last().isEmpty());
@@ -126,7 +129,11 @@ TEST_F(PvPassport, TheDataSetNamesItsFirstHeadingWhicheverIsCurrent) {
     data.Common.Town = QString();
     const QStringList lines =
         BuildPvPassportText(data, writeTemplate(20), message).split(QStringLiteral("\r\n"));
-    ASSERT_EQ(lines.size(), 28);
+    // The template's 27 lines, then the figures of the heading it is for.
+    ASSERT_GT(lines.size(), 28);
+    EXPECT_EQ(lines[27], QString());
+    EXPECT_EQ(lines[28], QStringLiteral("Результаты расчета проветривания выработки:"));
+    EXPECT_TRUE(lines.contains(kPvNoResults));
     EXPECT_EQ(lines[1], QStringLiteral(" Объединение ").rightJustified(50));
     EXPECT_EQ(lines[12], QStringLiteral("Выработка 1").rightJustified(43));
     EXPECT_EQ(lines[23], QStringLiteral("Выработка 1").rightJustified(43));

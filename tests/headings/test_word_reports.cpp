@@ -11,7 +11,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
@@ -97,11 +99,11 @@ TEST_P(PvWord, InputDataRowsByCase) {
              i.Bpor = 5.5;
              i.Lvz = 1.8;
          },
-         {row("Средства проведения выработки", "БВР"), text("Способ проведения выработки", "Спарен."),
+         {row("Средства проведения выработки", "БВР"),
+          text("Способ проведения выработки", "Спарен."),
           row("Длина тупиковой части спар. выработок, м", "600"),
           row("Масса взрываемых ВВ по углю и породе, кг", "20.0/5.5"),
-          row("Подвигание за взрывание, м", "1.8"),
-          row("Расстояние между перемычками, м", "230"),
+          row("Подвигание за взрывание, м", "1.8"), row("Расстояние между перемычками, м", "230"),
           row("Ширина целика между спар. выработками, м", "20"),
           row("Время проветривания после взрывания, мин", "30.0")},
          {}},
@@ -194,6 +196,7 @@ TEST_P(PvWord, GeneralResultsWithAndWithoutDiesel) {
     r.Sxema1 = QStringLiteral("послед.");
     r.Dtr = QStringLiteral("0.80");
     r.Kuttr = QStringLiteral("1.250");
+    r.Qu_prin = 7.25;
     r.Complete = true; // as a calculation leaves them
     QString text;
     BuildResultsTable(face, 0, false, text);
@@ -211,6 +214,7 @@ TEST_P(PvWord, GeneralResultsWithAndWithoutDiesel) {
         row("  -- по выделению метана", "3.100"),
         row("  -- по газам, образ.при взрывах", "0.000"),
         row("  -- по макс.числу людей в выр-ке", "0.480"),
+        row("- в устье тупика", "7.25"), // the air the dead end needs, as the panel shows it
         QStringLiteral("Расход воздуха по произв. вентилятора, м3/с:\t"),
         row("- в забое", "3.40"),
         row("- в устье тупика", "4.57"),
@@ -230,7 +234,7 @@ TEST_P(PvWord, GeneralResultsWithAndWithoutDiesel) {
     BuildResultsTable(face, 1, true, text);
     const QStringList rows = rowsOf(text, 2);
     ASSERT_EQ(rows.size(), expected.size() + 1);
-    EXPECT_EQ(rows[11], row("  -- по дизелевозам (в тупике и выработке)", "74.1"));
+    EXPECT_EQ(rows[12], row("  -- по дизелевозам (в тупике и выработке)", "74.1"));
     // In m³/min: 0.5 m³/s of Qvs prints 30.0, and the captions say so.
     EXPECT_TRUE(rows.contains(row("Расход воздуха в месте устан. ВМП, м3/мин", "30.0")));
     EXPECT_TRUE(rows.contains(QStringLiteral("Требуемый расход воздуха, м3/мин :\t")));
@@ -284,7 +288,8 @@ TEST_P(PvWord, AllHeadingsRows) {
     BuildAllHeadingsRows(data, 0, 1, 4, text);
     const QStringList rows = rowsOf(text, 12);
     ASSERT_EQ(rows.size(), 5);
-    EXPECT_TRUE(rows[0].startsWith(QStringLiteral("Номер\tНименование выработки\tТип ВМП и схема соединения\t")));
+    EXPECT_TRUE(rows[0].startsWith(
+        QStringLiteral("Номер\tНименование выработки\tТип ВМП и схема соединения\t")));
     // Every number in the user's separator, stored texts too.
     EXPECT_EQ(rows[1], QStringLiteral("1\tВыработка 1 1 пар.\tВМЭ-5 послед.\t") +
                            sep(QStringLiteral("5.20\t0.50\t1.25\t0.40\t3.40\t4.50\t6.00")) +
@@ -309,8 +314,10 @@ TEST_P(PvWord, ResultsAlongTheLength) {
     const QStringList rows = text.split(QLatin1Char('\n'));
     ASSERT_EQ(rows.size(), 6);
     EXPECT_EQ(rows[0].split(QLatin1Char('\t')).size(), 11);
-    EXPECT_TRUE(rows[0].startsWith(QStringLiteral("Длина выра ботки/ тупика\tДлина трубо провода\t")));
-    EXPECT_TRUE(rows[0].endsWith(QStringLiteral("\tДепрес сия трубо провода, дапа\tДиаметр трубо провода, м")));
+    EXPECT_TRUE(
+        rows[0].startsWith(QStringLiteral("Длина выра ботки/ тупика\tДлина трубо провода\t")));
+    EXPECT_TRUE(rows[0].endsWith(
+        QStringLiteral("\tДепрес сия трубо провода, дапа\tДиаметр трубо провода, м")));
     EXPECT_EQ(rows[1], QStringLiteral("200\t100\tВМЭ-6"));
     EXPECT_EQ(rows[4], QStringLiteral("300\t200\tВМЭ-6"));
 }
@@ -369,7 +376,8 @@ TEST_P(PvWordDocument, ReportsAppendToOneDocument) {
     EXPECT_TRUE(doc.Blocks[4].IsTable);
     EXPECT_EQ(doc.Blocks[0].Text, QStringLiteral("01.02.2026  12-34"));
     EXPECT_EQ(doc.Blocks[1].Text, QStringLiteral("Таблица"));
-    EXPECT_EQ(doc.Blocks[2].Text, QStringLiteral("Исходные данные для расчета проветривания выработки"));
+    EXPECT_EQ(doc.Blocks[2].Text,
+              QStringLiteral("Исходные данные для расчета проветривания выработки"));
     EXPECT_EQ(doc.Blocks[3].Text, QStringLiteral("Выработка 2"));
     const docxfx::Block& input = doc.Blocks[4];
     EXPECT_EQ(input.Style, QStringLiteral("TableGrid"));

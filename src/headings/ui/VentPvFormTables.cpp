@@ -97,7 +97,7 @@ std::vector<TPvTabDef> buildTabs() {
              {"tiptr2_1", "", 5, T, No, PV_FIELD(Input, Tiptr2_1), true},
              {"dtr1_1", "Диаметр трубопровода, м", 5, N, Pat, PV_FIELD(Input, Dtr1_1)},
              {"dtr2_1", "", 5, N, Pat, PV_FIELD(Input, Dtr2_1), true},
-             {"ltr1_1", "Длина  трубопровода, м", 5, N, Pat, PV_FIELD(Input, Ltr1_1)},
+             {"ltr1_1", "Длина 1 участка трубопровода, м", 5, N, Pat, PV_FIELD(Input, Ltr1_1)},
              {"ltr2_1", "", 5, N, Pat, PV_FIELD(Input, Ltr2_1), true},
              {"udpr1_1", "Уд.воздухопрониц. материала труб", 0, N, Pat, PV_FIELD(Input, Udpr1_1)},
              {"udpr2_1", "", 0, N, Pat, PV_FIELD(Input, Udpr2_1), true},
@@ -474,8 +474,8 @@ QString PvNumberFieldError(const QString& control, const QString& caption, const
 }
 
 bool PvWholeNumberField(const QString& control) {
-    static const QStringList whole = {"nl",   "n90", "n45",    "edtKsb",  "Ustreg", "nov",
-                                      "nva", "nvc", "ndzv", "NcylDzv"};
+    static const QStringList whole = {"nl",  "n90", "n45", "edtKsb", "Ustreg",
+                                      "nov", "nva", "nvc", "ndzv",   "NcylDzv"};
     return whole.contains(control);
 }
 

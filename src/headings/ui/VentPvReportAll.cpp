@@ -50,6 +50,7 @@ QStringList PvAllHeadingsTable(const TPvDataSet& data, int first, int last, bool
         lines << QStringLiteral("   ") + kPvNoResults << rule;
         return lines;
     }
+    bool needOnly = false;
     for (int n = std::max(first, 1); n <= std::min(last, count); ++n) {
         const TPvFace& face = data.Faces()[n];
         const TPvRD_M& r = face.Results;
@@ -74,13 +75,25 @@ QStringList PvAllHeadingsTable(const TPvDataSet& data, int first, int last, bool
         if (!r.TipVmp2.trimmed().isEmpty())
             fans += QStringLiteral(" + ") + r.TipVmp2.trimmed();
         fans += QLatin1Char(' ') + QString(r.Sxema1).trimmed();
+        const bool fan = PvFanChosen(r);
+        // Without a fan its figures are none, and the air columns show what
+        // the heading needs.
+        const QString none = PvNoFanFigure();
+        const QString faceAir = fan ? r.QzprAll.text() : r.Qzp.text();
+        // The air needed at the mouth is kept in the data's unit.
+        const QString mouthAir = fan ? known(flow(r.Qtupik, perMinute))
+                                     : known(FloatToStrFixed(r.Qu_prin, perMinute ? 1 : 2));
+        needOnly = needOnly || !fan;
         lines << cell(QString::number(face.Input.Number), 4) + QLatin1Char(' ') +
                      cell(name, 34, true) + QLatin1Char(' ') + cell(fans, 22, true) +
-                     cell(r.Qvr, 9) + cell(flow(r.Qvs, perMinute), 9) + cell(r.Izp, 10) +
-                     cell(known(r.Iptupik), 10) + cell(r.QzprAll, 9) +
-                     cell(known(flow(r.Qtupik, perMinute)), 9) +
-                     cell(known(flow(r.Qpp, perMinute)), 10) + cell(r.Hvr, 9) + cell(r.Dtr, 9);
+                     cell(fan ? r.Qvr.text() : none, 9) +
+                     cell(fan ? flow(r.Qvs, perMinute) : none, 9) + cell(r.Izp, 10) +
+                     cell(known(r.Iptupik), 10) + cell(faceAir, 9) + cell(mouthAir, 9) +
+                     cell(fan ? known(flow(r.Qpp, perMinute)) : none, 10) +
+                     cell(fan ? r.Hvr.text() : none, 9) + cell(r.Dtr, 9);
     }
     lines << rule;
+    if (needOnly)
+        lines << QStringLiteral("   ") + PvNoFanNote();
     return lines;
 }

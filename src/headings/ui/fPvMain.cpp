@@ -3,12 +3,12 @@
 #include "AAbstractSettings.h"
 #include "AFormGeometryWidget.h"
 #include "AModule.h"
+#include "AReportDocs.h"
 #include "AStringGrid.h"
 #include "ASystem.h"
 #include "AUIConstants.h"
 #include "AUIDialogs.h"
 #include "AUIGrid.h"
-#include "AReportDocs.h"
 #include "AUIReportUi.h"
 #include "AUIShell.h"
 #include "AUIWaitCursor.h"
@@ -69,9 +69,6 @@ namespace {
 const QString kSection = QStringLiteral("PvMainForm");
 const QString kAskSave = QStringLiteral("Сохранить данные?");
 const QString kPviFilter = QStringLiteral("Данные(pvi) |*.pvi");
-const QString kStoredRowNote =
-    QStringLiteral("Результаты из файла данных. Пустые графы и строки по длине выработки - "
-                   "после команды \"Расчет\".");
 const QColor kRose(255, 240, 240);       // 15790335
 const QColor kHintYellow(255, 255, 192); // 12648447
 const QColor kResultYellow(255, 255, 180);
@@ -153,6 +150,15 @@ const std::vector<TResRow>& resultRows() {
          RES_NUM(C0vmp)},
     };
     return rows;
+}
+
+// The values of the tab "Основные" that a chosen fan gives.
+bool isFanFigure(const char* valueName) {
+    static const char* const names[] = {"p_qzprp", "p_qtupik", "p_qpp", "p_qvr", "p_qvs", "p_hvr"};
+    for (const char* n : names)
+        if (qstrcmp(n, valueName) == 0)
+            return true;
+    return false;
 }
 
 // The standard icons of the tool bar.
@@ -355,8 +361,7 @@ protected:
         if (watched == m_splitter && event->type() == QEvent::Resize && m_splitter->width() > 0 &&
             m_results->widget()) {
             const int total = m_splitter->width() - m_splitter->handleWidth();
-            const int need = m_results->widget()->sizeHint().width() +
-                             2 * m_results->frameWidth() +
+            const int need = m_results->widget()->sizeHint().width() + 2 * m_results->frameWidth() +
                              m_results->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
             const int least = m_splitter->widget(0)->minimumSizeHint().width();
             const int input = std::max(least, total - need);
@@ -859,9 +864,8 @@ QWidget* TPvMainForm::buildInputTab(const TPvTabDef& tab) {
             ++r;
             grid->addWidget(TablKwer, r, 0, 1, 3, Qt::AlignLeft);
         } else if (name == QLatin1String("aNO2")) {
-            auto* grey = new QLabel(QStringLiteral("(") + FloatToStrFixed(0.00025, 5) +
-                                        QStringLiteral(")"),
-                                    page);
+            auto* grey = new QLabel(
+                QStringLiteral("(") + FloatToStrFixed(0.00025, 5) + QStringLiteral(")"), page);
             grey->setStyleSheet(QStringLiteral("color: gray;"));
             grid->addWidget(grey, r, 2, Qt::AlignLeft);
             auto* note = new QLabel(
@@ -1192,8 +1196,8 @@ bool TPvMainForm::TakeEditInProgress() {
     if (edit && !edit->property("caption").isNull())
         return CheckEdit(edit);
     // A cell of the list or of the crosscut grid being edited.
-    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(TablWyr),
-                                    static_cast<QAbstractItemView*>(TablKwer)})
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(TablWyr), static_cast<QAbstractItemView*>(TablKwer)})
         if (view && view != w && view->isAncestorOf(w))
             emit view->itemDelegate()->commitData(w);
     return true;
@@ -1202,8 +1206,9 @@ bool TPvMainForm::TakeEditInProgress() {
 QStringList TPvMainForm::InputErrors(int first, int last) {
     QStringList errors;
     for (const TPvCommonDef& f : PvCommonFields()) {
-        const QString error = TypedValueError(QString::fromUtf8(f.Caption), m_data.Common.*(f.Field),
-                                              PvFieldRule(QLatin1String(f.Control)));
+        const QString error =
+            TypedValueError(QString::fromUtf8(f.Caption), m_data.Common.*(f.Field),
+                            PvFieldRule(QLatin1String(f.Control)));
         if (!error.isEmpty())
             errors << error;
     }
@@ -1238,17 +1243,24 @@ QStringList TPvMainForm::InputErrors(int first, int last) {
                 }
             }
         }
-        const QString ductLength =
+        QString ductLength =
             PvNumberFieldError(QStringLiteral("edtLtr"), QStringLiteral("Длина трубопровода, м"),
                                FloatToStrFixed(face.Input.Ltr, 0), false, false, false);
+        // A fan needs a duct: a length of 0 is named with its page, and the
+        // first section's length typed on "Трубопровод" with it.
+        if (ductLength.isEmpty()) {
+            TPvWork work;
+            ConvertHeadingInput(m_data.Common, face, work);
+            ductLength = PvDuctLengthError(work);
+        }
         if (!ductLength.isEmpty())
             own << ductLength;
         own << PvCrosscutErrors(face);
         if (!own.isEmpty())
             errors << QStringLiteral("Выработка %1 \"%2\":")
-                              .arg(face.Input.Number)
-                              .arg(face.Input.Name)
-                       << own;
+                          .arg(face.Input.Number)
+                          .arg(face.Input.Name)
+                   << own;
     }
     return errors;
 }
@@ -1700,6 +1712,7 @@ void TPvMainForm::showResultsPanel(const TPvFace& face) {
     const bool none = !PvFaceHasResults(face);
     const unsigned char pei = ConvertPvCommon(m_data.Common).Pei;
     const bool perMinute = pei != 0;
+    const bool fanChosen = PvFanChosen(rd);
     for (const TResRow& row : resultRows()) {
         // The captions say the unit the values below them are in.
         if (QLabel* caption = findChild<QLabel*>(QLatin1String(row.CaptionName)))
@@ -1714,6 +1727,11 @@ void TPvMainForm::showResultsPanel(const TPvFace& face) {
         // A number the data file did not keep is unknown until the heading
         // is calculated: shown empty, not as a zero.
         if (row.Field && !rd.Complete && !PviFileKeepsResult(row.Field)) {
+            value->clear();
+            continue;
+        }
+        // No fan chosen gives no fan figures: none stands as a 0.
+        if (!fanChosen && isFanFigure(row.ValueName)) {
             value->clear();
             continue;
         }
@@ -1757,21 +1775,7 @@ void TPvMainForm::showResultsPanel(const TPvFace& face) {
                                          ? QColor(Qt::red)
                                          : RD_dtr->palette().color(QPalette::WindowText));
     RD_Kuttr->setPalette(p);
-    QStringList header;
-    ReportPvLengthHeader(header);
-    QString text = linesText(header);
-    if (!face.LengthText1.isEmpty()) {
-        text += QLatin1Char('\n') + crlfToLf(face.LengthText1);
-    } else if (!none) {
-        // Results read from a file: their row, and what only a run gives.
-        text += QLatin1Char('\n') +
-                PvStoredLengthRow(face, ConvertPvCommon(m_data.Common).Pei != 0) +
-                QLatin1Char('\n') + kStoredRowNote;
-    } else {
-        // The report of this heading prints the table: it says why it is
-        // empty.
-        text += QLatin1Char('\n') + kPvNoResults;
-    }
+    const QString text = linesText(PvLengthTableLines(face, perMinute));
     Memo1w->setPlainText(text);
 }
 
@@ -1811,8 +1815,7 @@ bool TPvMainForm::mayReplaceData() {
         return false;
     if (!DataChanged())
         return true;
-    const int answer =
-        ShowMsgBoxSafe(kAskSave, PvModuleTitle(), MB::YESNOCANCEL | MB::ICONWARNING);
+    const int answer = ShowMsgBoxSafe(kAskSave, PvModuleTitle(), MB::YESNOCANCEL | MB::ICONWARNING);
     // Only a data set that was written may be replaced.
     if (answer == ID::YES)
         return miDanSaveAsClick();
@@ -2297,10 +2300,15 @@ void TPvMainForm::miReportPasportClick() {
         return e ? e->text() : QString();
     };
     const QString firstHeading = List().RowCount() > 1 ? List().Cells(1, 1) : QString();
-    const QString text = BuildPassportText(
-        PvPassportTemplatePath(), control("objed"), control("objekt"), control("gling"),
-        firstHeading, control("nachwtb"), control("town"), [](const QString& t) { ShowMsgSafe(t); });
-    pnlReport->InsertText(crlfToLf(text));
+    const QString text =
+        BuildPassportText(PvPassportTemplatePath(), control("objed"), control("objekt"),
+                          control("gling"), firstHeading, control("nachwtb"), control("town"),
+                          [](const QString& t) { ShowMsgSafe(t); });
+    // The figures of the heading it is for follow the template's text.
+    QString figures;
+    if (!text.isEmpty() && m_data.HeadingCount() >= 1)
+        figures = PvPassportResultsText(m_data.Faces()[1], ConvertPvCommon(m_data.Common).Pei != 0);
+    pnlReport->InsertText(crlfToLf(text + figures));
     ShowReportPanel();
 }
 

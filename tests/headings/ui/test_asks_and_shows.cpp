@@ -21,7 +21,7 @@ namespace {
 const QString kAskSave = QStringLiteral("Сохранить данные?");
 
 // The value controls of the results panel.
-const char* const kPanel[] = {"RD_izpp", "RD_ipt",   "p_qvr",  "p_qvs",    "p_qzprp",
+const char* const kPanel[] = {"RD_izpp", "RD_ipt",    "p_qvr",  "p_qvs",     "p_qzprp",
                               "p_hvr",   "RD_TipVmp", "RD_dtr", "edtResQzp", "RD_Kuttr"};
 
 // Runs while a message box is up, as the user sees the window behind it.
@@ -75,9 +75,7 @@ TEST_F(PvAsksAndShowsTest, LoadAsksOnlyWhenSomethingWouldBeLost) {
         {"the depth retyped as it stands",
          [&] { typeAndLeave(QStringLiteral("h"), w->Edit(QStringLiteral("h"))->text()); }, false},
         {"the association retyped as it stands",
-         [&] {
-             typeAndLeave(QStringLiteral("objed"), w->Edit(QStringLiteral("objed"))->text());
-         },
+         [&] { typeAndLeave(QStringLiteral("objed"), w->Edit(QStringLiteral("objed"))->text()); },
          false},
         {"Новые, then a depth typed",
          [&] {
@@ -191,6 +189,58 @@ TEST_F(PvAsksAndShowsTest, TheProtocolReportSaysWhenItIsNotOfTheInputShown) {
     EXPECT_FALSE(protocol().contains(earlier));
     typeAndLeave(QStringLiteral("h"), QStringLiteral("777"));
     EXPECT_TRUE(protocol().startsWith(earlier));
+}
+
+} // namespace
+
+namespace {
+
+// The whole duct length and the first section's length are told apart by
+// their captions.
+TEST_F(PvAsksAndShowsTest, TheTwoDuctLengthsHaveCaptionsOfTheirOwn) {
+    auto captionOf = [&](const char* edit) {
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (l->buddy() == w->Edit(QLatin1String(edit)))
+                return l->text();
+        return QString();
+    };
+    EXPECT_EQ(captionOf("ltr1_1"), QStringLiteral("Длина 1 участка трубопровода, м"));
+    QStringList captions;
+    for (QLabel* l : w->findChildren<QLabel*>())
+        if (l->text().contains(QStringLiteral("трубопровода, м")) &&
+            l->text().startsWith(QStringLiteral("Длина")))
+            captions << l->text();
+    captions.sort();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Длина 1 участка трубопровода, м"),
+                                     QStringLiteral("Длина трубопровода, м")}));
+}
+
+// A heading no fan can supply: the box says why, the panel shows the air it
+// needs and no fan figure, the tables say what their air columns hold.
+TEST_F(PvAsksAndShowsTest, NoFanShowsTheAirNeededAndNoFanFigure) {
+    w->Edit(QStringLiteral("prvdoc"))->setText(QStringLiteral("0"));
+    select(1);
+    typeAndLeave(QStringLiteral("s"), QStringLiteral("61"));
+    typeAndLeave(QStringLiteral("pvv"), QString());
+    PvBoxes().clear();
+    w->Calculate();
+    ASSERT_EQ(PvBoxes().size(), 1u);
+    EXPECT_TRUE(PvBoxes()[0].text.contains(QStringLiteral("вентилятор не подобран")))
+        << PvBoxes()[0].text.toStdString();
+    // The data show air in m³/min: 15.25 m³/s.
+    EXPECT_EQ(w->ResultLabel(QStringLiteral("edtResQzp"))->text(), QStringLiteral("915,0"));
+    EXPECT_FALSE(w->ResultLabel(QStringLiteral("edtResQu_prin"))->text().isEmpty());
+    for (const char* name : {"p_qzprp", "p_qtupik", "p_qpp", "p_qvr", "p_qvs", "p_hvr"})
+        EXPECT_TRUE(w->ResultLabel(QLatin1String(name))->text().isEmpty()) << name;
+    EXPECT_EQ(w->ResultLabel(QStringLiteral("RD_TipVmp"))->text(), QStringLiteral("не подо-"));
+    EXPECT_TRUE(w->Memo1w->toPlainText().endsWith(PvNoFanNote()));
+    EXPECT_TRUE(w->MemoOb->toPlainText().contains(PvNoFanNote()));
+    if (const QString shots = qEnvironmentVariable("VZ_PV_SHOTS"); !shots.isEmpty()) {
+        w->showNormal();
+        w->resize(1300, 850);
+        w->show();
+        w->grab().save(shots + QStringLiteral("/no_fan.png"));
+    }
 }
 
 } // namespace

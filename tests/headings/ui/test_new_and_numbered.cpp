@@ -62,9 +62,11 @@ protected:
             n << QString::number(i);
         return n.join(QLatin1Char(',')).toStdString();
     }
-    static std::string joined(const QStringList& l) { return l.join(QLatin1Char(',')).toStdString(); }
+    static std::string joined(const QStringList& l) {
+        return l.join(QLatin1Char(',')).toStdString();
+    }
     // Describes the heading shown as the user must: what it is driven with
-    // and where, its length, section, seam and advance.
+    // and where, its length, section, seam, advance and duct.
     void describeHeading() {
         for (const auto& [control, text] :
              std::vector<std::pair<const char*, const char*>>{{"bas", "1"},
@@ -77,7 +79,8 @@ protected:
                                                               {"mp", "1,2"},
                                                               {"x", "8"},
                                                               {"vp", "4"},
-                                                              {"j", "0,8"}})
+                                                              {"j", "0,8"},
+                                                              {"edtLtr", "320"}})
             type(QLatin1String(control), QString::fromUtf8(text));
         ASSERT_TRUE(w->TakeEditInProgress());
     }
@@ -143,8 +146,10 @@ TEST_F(PvNewAndNumberedTest, HeadingsAddedWithPlusAreNumberedAlikeEverywhere) {
     w->Calculate();
     ASSERT_FALSE(PvBoxes().empty());
     const QString refusal = PvBoxes().front().text;
-    EXPECT_TRUE(refusal.contains(QStringLiteral("Выработка 2 \"Новая А\""))) << refusal.toStdString();
-    EXPECT_TRUE(refusal.contains(QStringLiteral("Выработка 3 \"Новая Б\""))) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("Выработка 2 \"Новая А\"")))
+        << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("Выработка 3 \"Новая Б\"")))
+        << refusal.toStdString();
 
     select(2);
     w->BitBtnDelClick();

@@ -3,6 +3,7 @@
 // results before a calculation, the passport text in the report view.
 
 #include "PvWindowFixture.h"
+#include "VentPvCalc.h"
 
 #include "ADocxWriter.h"
 #include "AReportDocs.h"
@@ -165,11 +166,14 @@ TEST_F(PvReportMenuTest, PassportOfTheFirstHeadingGoesIntoTheReportView) {
         w->Edit(QStringLiteral("gling"))->text(), w->List().Cells(1, 1),
         w->Edit(QStringLiteral("nachwtb"))->text(), QString(), {});
     ASSERT_FALSE(text.isEmpty());
-    QString expected = text;
+    // The figures of the heading the passport is for follow the template.
+    QString expected = text + PvPassportResultsText(w->Data().Faces()[1],
+                                                    ConvertPvCommon(w->Data().Common).Pei != 0);
     expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     EXPECT_TRUE(expected.contains(QStringLiteral("%1").arg(QStringLiteral("  Пример-Уголь "), 50)));
     EXPECT_TRUE(expected.contains(QStringLiteral("%1").arg(w->List().Cells(1, 1), 43)));
-    EXPECT_TRUE(expected.contains(QLatin1Char('\n') + QString(45, QLatin1Char(' ')) + QLatin1Char('\n')));
+    EXPECT_TRUE(
+        expected.contains(QLatin1Char('\n') + QString(45, QLatin1Char(' ')) + QLatin1Char('\n')));
 
     w->RepEditor->clear();
     trigger("miReportPasport");
