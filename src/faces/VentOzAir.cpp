@@ -694,7 +694,8 @@ bool CheckFaceInput(const TOzCoalface& face, int method, double mb) {
         return refuse(QStringLiteral("Не задана скорость транспортирования угля по перегружателю"));
     if (const QString missing = OzShieldPageMissing(face); !missing.isEmpty())
         return refuse(QStringLiteral("Система разработки ") + SystemShortNames.value(d.System) +
-                      QStringLiteral(": не задано \"") + missing + QStringLiteral("\" (страница \"ЩО, ПШО\")"));
+                      QStringLiteral(": не задано \"") + missing +
+                      QStringLiteral("\" (страница \"ЩО, ПШО\")"));
     return true;
 }
 

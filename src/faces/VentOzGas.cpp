@@ -684,8 +684,8 @@ bool CalcGasReleaseByContent(TOzCoalface& face, const TOzGasInput& in, double a2
         // A shield or panel face takes the methane its own formulas give the
         // face, as the longwall takes its forecast.
         r.Ioz = r.Ipl;
-        line(QStringLiteral("Абсолютное газовыделение в очистной забой Iоч = I оч.пл = ") + F(r.Ioz, 2) +
-             QStringLiteral(" м3/мин"));
+        line(QStringLiteral("Абсолютное газовыделение в очистной забой Iоч = I оч.пл = ") +
+             F(r.Ioz, 2) + QStringLiteral(" м3/мин"));
     }
 
     line(QString());
@@ -811,7 +811,8 @@ bool CalcSeamRelease2002(TOzCoalface& face, const TOzGasInput& in, double a2, do
     if (in.method == 4)
         CalcKtu2002(d.ShearerScheme, d.Lst, d.VconvGate, d.Vconv, d.Loz, a2, ktu, ktu2);
     else
-        ktu = CalcKtu2010(d.ShearerScheme, d.VconvGate, d.Vptk, d.Vconv, d.Lst, d.Lptk, d.Loz, d.Vdaf, &r.A2);
+        ktu = CalcKtu2010(d.ShearerScheme, d.VconvGate, d.Vptk, d.Vconv, d.Lst, d.Lptk, d.Loz,
+                          d.Vdaf, &r.A2);
     line(QString());
     line(QStringLiteral("--- Определяем коэффициент, характеризующий газоотдачу пласта через обнаженную "
                         "поверхность очистного забоя ---"));

@@ -1824,8 +1824,10 @@ void TOzMainForm::FormToFace(TOzCoalface& face) {
             value = fromText(typed);
     };
     code(QStringLiteral("sr"), at(SystemShortNames, id.System), SystemFromText, id.System);
-    code(QStringLiteral("edtPor"), at(RoofRockShortNames, id.RoofRocks), RoofRocksFromText, id.RoofRocks);
-    code(QStringLiteral("uk"), at(RoofControlShortNames, id.RoofControl), RoofControlFromText, id.RoofControl);
+    code(QStringLiteral("edtPor"), at(RoofRockShortNames, id.RoofRocks), RoofRocksFromText,
+         id.RoofRocks);
+    code(QStringLiteral("uk"), at(RoofControlShortNames, id.RoofControl), RoofControlFromText,
+         id.RoofControl);
     code(QStringLiteral("mpv"), gatePlaceText(id.GatePlace), GatePlaceFromText, id.GatePlace);
 }
 
