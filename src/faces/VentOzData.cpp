@@ -46,7 +46,7 @@ void SetOzUnits(TOzConfig& config, int32_t units) {
 int ShortNameIndex(const QStringList& names, const QString& text) {
     // The lists hand their codes back padded to their widths, and the
     // window shows them so: the code is the same whatever the blanks.
-    const QString t = text.trimmed().toUpper();
+    const QString t = text.trimmed();
     if (t.isEmpty())
         return -1;
     for (int i = 0; i < names.size(); ++i)
@@ -61,7 +61,7 @@ uint8_t SystemFromText(const QString& text) {
 }
 
 uint8_t RoofRocksFromText(const QString& text) {
-    if (const int i = ShortNameIndex(RoofRockShortNames, text); i > 0)
+    if (const int i = ShortNameIndex(RoofRockShortNames, text.toUpper()); i > 0)
         return uint8_t(i);
     if (text.isEmpty())
         return 2;

@@ -424,7 +424,7 @@ extern const QStringList SchemePos6Texts; // "0".."3"
 
 // --- Conversions (never fail) ----------------------------------------------
 
-// The index of a code in a list of short names, blanks and case aside; -1
+// The index of a code in a list of short names, blanks aside; -1
 // when it is none of them.
 int ShortNameIndex(const QStringList& names, const QString& text);
 uint8_t SystemFromText(const QString& text);
