@@ -694,22 +694,31 @@ bool CheckFaceInput(const TOzCoalface& face, int method, double mb) {
         return refuse(QStringLiteral("Не задана скорость транспортирования угля по перегружателю"));
     if (const QString missing = OzShieldPageMissing(face); !missing.isEmpty())
         return refuse(QStringLiteral("Система разработки ") + SystemShortNames.value(d.System) +
-                      QStringLiteral(": не задано \"") + missing +
-                      QStringLiteral("\" (страница \"ЩО, ПШО\")"));
+                      QStringLiteral(": не задано ") + missing);
     return true;
 }
 
 QString OzShieldPageMissing(const TOzCoalface& face) {
     const TIDz& d = face.ID;
-    const QString cycles = QStringLiteral("Число циклов взрывания в сутки");
-    const QString chamber = QStringLiteral("Ширина камеры (столба), м");
-    const QString rate = QStringLiteral("Производительность погрузки, т/мин.");
-    const QString time = QStringLiteral("Продолжительность погрузки, мин.");
+    auto field = [](const char* caption, const char* page) {
+        return QStringLiteral("\"") + QString::fromUtf8(caption) + QStringLiteral("\" (страница \"") +
+               QString::fromUtf8(page) + QStringLiteral("\")");
+    };
+    const QString cycles = field("Число циклов взрывания в сутки", "ЩО, ПШО");
+    const QString chamber = field("Ширина камеры (столба), м", "ЩО, ПШО");
+    const QString rate = field("Производительность погрузки, т/мин.", "ЩО, ПШО");
+    const QString time = field("Продолжительность погрузки, мин.", "ЩО, ПШО");
+    const QString exposed = field("Площадь обнаж.пласта по 2-му слою,м2", "Дополнительные");
     switch (d.System) {
     case 3:
     case 4:
-        // The load by the gas factor is the coal of a cycle times the cycles.
-        return config().GasBasis == 0 && !(d.Cycles > 0.0) ? cycles : QString();
+        if (config().GasBasis != 0)
+            return QString();
+        // The load by the gas factor is the coal of a cycle times the cycles;
+        // the КГП face's methane comes off the area it exposes.
+        if (!(d.Cycles > 0.0))
+            return cycles;
+        return d.System == 4 && !(d.Sobn > 0.0) ? exposed : QString();
     case 6:
     case 7:
     case 8:
