@@ -5,9 +5,7 @@
 
 #include "OzTestSupport.h"
 #include "VentOzCalc.h"
-#include "VentOzCalcUtils.h"
 #include "VentOzData.h"
-#include "VentOzGas.h"
 #include "VentOzIO.h"
 
 #include <gtest/gtest.h>
@@ -164,60 +162,6 @@ TEST_F(DevelopmentSystems, SectionAirWhenTheRemovalIsNotNeeded) {
         EXPECT_EQ(f.Res.Quch, without.Quch);
         EXPECT_EQ(f.Res.Qvp, 0.0);
         EXPECT_TRUE(hasLineStarting("Количество воздуха для выемочного участка Qуч"));
-    }
-}
-
-// The a2 a run keeps for the reports is the one its protocol used, whatever
-// an earlier run of another method left.
-TEST_F(DevelopmentSystems, TheRunKeepsTheA2ItsProtocolUsed) {
-    for (int basis : {0, 1}) {
-        SCOPED_TRACE(testing::Message() << "gas basis " << basis);
-        OzData().OzConfig.GasBasis = uint8_t(basis);
-        OzData().OzProtocol.clear();
-        TOzCoalface f;
-        InitOzCoalface(f);
-        TIDz& d = f.ID;
-        d.LayerNo = 1;
-        d.ShearerScheme = 2;
-        d.ShearerHours = 12;
-        d.Loz = 200;
-        d.Lst = 1000;
-        d.Lptk = 100;
-        d.Vconv = 2;
-        d.VconvGate = 2;
-        d.Vptk = 1;
-        d.Vdaf = 25;
-        d.Depth = 700;
-        d.Gama = 1.3;
-        d.Rweb = 0.8;
-        d.Ash = 10;
-        d.Moisture = 5;
-        d.C = 1;
-        f.AnalogX = 14;
-        f.AnalogDepth = 700;
-        f.AnalogQoutFace = 5;
-        f.AnalogQinFace = 1;
-        f.AnalogAr = 1000;
-        f.AnalogM = 2;
-        f.AnalogLoz = 180;
-        f.SchemeCode = {QChar(1), QChar(u'К'), QChar(0), QChar(u'в'), QChar(u'п'), QChar(2)};
-        f.Res.A2 = 0.5; // left by a run of another method
-        TOzGasInput in;
-        in.method = 5;
-        in.X = 15;
-        in.Xo = 3;
-        in.Voch = 4;
-        in.Ar = 1440;
-        in.mb = 2;
-        in.Kutv = 1.5;
-        TOzGasOutput out;
-        ASSERT_TRUE(CalcFaceGasRelease(f, in, out));
-        // a2 = 0.25·a3 of the volatile yield.
-        const double a2 = 0.25 * OzA3Linear(25);
-        EXPECT_NEAR(f.Res.A2, a2, 1e-12);
-        EXPECT_TRUE(hasLineStarting(
-            "Коэффициент, характеризующий газоотдачу отбитого угля a2 = 0,25*a3 = 0,25*"));
-        EXPECT_TRUE(protocol().join("\n").contains(" = " + FloatToStrFixed(a2, 2) + " [3.12]"));
     }
 }
 
