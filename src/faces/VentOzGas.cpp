@@ -687,6 +687,13 @@ bool CalcGasReleaseByContent(TOzCoalface& face, const TOzGasInput& in, double a2
         line(QStringLiteral("Абсолютное газовыделение в очистной забой Iоч = I оч.пл = ") +
              F(r.Ioz, 2) + QStringLiteral(" м3/мин"));
     }
+    if (d.System > 2) {
+        // No goaf release is forecast for a shield or panel face: its section
+        // takes the face's methane, as it does by an analog face.
+        r.Iuch = r.Ioz;
+        line(QStringLiteral("Абсолютное газовыделение из выемочного участка Iуч = Iоч = ") +
+             F(r.Iuch, 2) + QStringLiteral(" м3/мин"));
+    }
 
     line(QString());
     double ioz = r.Ioz;

@@ -165,6 +165,48 @@ TEST_F(DevelopmentSystems, SectionAirWhenTheRemovalIsNotNeeded) {
     }
 }
 
+// A shield or panel face whose methane needs its isolated removal has its
+// section's methane (the face's: no goaf release is forecast for these
+// systems), and so the section air of the removal.
+TEST_F(DevelopmentSystems, TheRemovalOfAShieldOrPanelFaceHasItsSectionMethane) {
+    // Through a drainage drift, and with a fan where the goaf leaks (the
+    // panel systems' Kут.в of 1 leaves the fan variant no drift concentration).
+    for (int system : {3, 4, 7, 8}) {
+        for (int kind : {1, 2}) {
+            if (kind == 2 && system > 4)
+                continue;
+            SCOPED_TRACE(testing::Message() << "system " << system << ", removal " << kind);
+            OzData().OzCoalfaces.clear();
+            OzData().OzProtocol.clear();
+            messages.clear();
+            TOzCoalface& f = addFace(system);
+            TIDz& d = f.ID;
+            d.Ldren = 500;
+            d.Sdren = 8;
+            d.Ltr = 800;
+            d.Dtr = 0.8;
+            d.Lzv = 4;
+            d.Kstpr = 0.001;
+            d.Ctr = 3;
+            d.Lvp0 = 20;
+            d.Fan.A = -0.1;
+            d.Fan.B = 10;
+            d.Fan.C = 300;
+            d.Fan.Qmin = 5;
+            d.Fan.Qmax = 50;
+            f.SchemeCode = {QChar(1), QChar(u'К'), QChar(0), QChar(u'в'), QChar(u'п'), QChar(kind)};
+            ASSERT_EQ(run(f), QString()) << messages.join("|").toStdString();
+            ASSERT_FALSE(messages.contains("Изолированный отвод метана не требуется"));
+            EXPECT_GT(f.Res.Ioz, 0.0);
+            EXPECT_EQ(f.Res.Iuch, f.Res.Ioz);
+            EXPECT_TRUE(hasLine("Абсолютное газовыделение из выемочного участка Iуч = Iоч = " +
+                                FloatToStrFixed(f.Res.Iuch, 2) + " м3/мин"));
+            EXPECT_GE(f.Res.Quch, f.Res.Qoz);
+            EXPECT_GT(f.Res.Qvx, 0.0);
+        }
+    }
+}
+
 // The analog's methane of the main intake and of the freshening stream are
 // two values: both kept in the file, the main intake taken off the face's
 // outgoing methane.
