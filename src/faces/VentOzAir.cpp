@@ -543,7 +543,8 @@ bool CalcQozMethane(TOzCoalface& face, const TOzMethaneAirInput& in) {
     r.QozAccum = 0.0;
     const double mb = in.mb;
     const double C = d.C, Co = d.Co;
-    if (d.System <= 2 || (d.System == 3 && mb < 3.5)) {
+    // КГП below 3.5 m is aired by the general formula as the shield is.
+    if (d.System <= 2 || ((d.System == 3 || d.System == 4) && mb < 3.5)) {
         const double Q = CalcQozByMethane(face, in);
         r.QozCH4 = Q;
         if (in.method != 5) {
@@ -707,7 +708,46 @@ bool CheckFaceInput(const TOzCoalface& face, int method, double mb) {
         return refuse(QStringLiteral("Не задана скорость транспортирования угля по штреку"));
     if (method == 5 && pos6(face) != 0 && config().GasBasis == 0 && d.Vptk <= 0.0)
         return refuse(QStringLiteral("Не задана скорость транспортирования угля по перегружателю"));
+    if (const QString missing = OzShieldPageMissing(face); !missing.isEmpty())
+        return refuse(QStringLiteral("Система разработки ") + SystemShortNames.value(d.System) +
+                      QStringLiteral(": не задано ") + missing);
     return true;
+}
+
+QString OzShieldPageMissing(const TOzCoalface& face) {
+    const TIDz& d = face.ID;
+    auto field = [](const char* caption, const char* page) {
+        return QStringLiteral("\"") + QString::fromUtf8(caption) + QStringLiteral("\" (страница \"") +
+               QString::fromUtf8(page) + QStringLiteral("\")");
+    };
+    const QString cycles = field("Число циклов взрывания в сутки", "ЩО, ПШО");
+    const QString chamber = field("Ширина камеры (столба), м", "ЩО, ПШО");
+    const QString rate = field("Производительность погрузки, т/мин.", "ЩО, ПШО");
+    const QString time = field("Продолжительность погрузки, мин.", "ЩО, ПШО");
+    const QString exposed = field("Площадь обнаж.пласта по 2-му слою,м2", "Дополнительные");
+    switch (d.System) {
+    case 3:
+    case 4:
+        if (config().GasBasis != 0)
+            return QString();
+        // The load by the gas factor is the coal of a cycle times the cycles;
+        // the КГП face's methane comes off the area it exposes.
+        if (!(d.Cycles > 0.0))
+            return cycles;
+        return d.System == 4 && !(d.Sobn > 0.0) ? exposed : QString();
+    case 6:
+    case 7:
+    case 8:
+        if (!(d.Bkam > 0.0))
+            return chamber;
+        if (d.System != 6 && !(d.Jpogr > 0.0))
+            return rate;
+        if (d.System != 7 && !(d.Tpogr > 0.0))
+            return time;
+        return QString();
+    default:
+        return QString();
+    }
 }
 
 double CalcFaceAdvance(int method, double kextr, double gama, double loz, double mb, double ar) {

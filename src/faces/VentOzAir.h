@@ -73,6 +73,9 @@ double CalcQvx(int method, int p6, double kpsh, double kutv, double qozCH4, doub
 
 // The input checks; each failure shows its message. False on the first.
 bool CheckFaceInput(const TOzCoalface& face, int method, double mb);
+// The first field that the face's shield or panel system needs and lacks,
+// named with its page; empty when none is missing.
+QString OzShieldPageMissing(const TOzCoalface& face);
 // Vоч = Aр/(Lоч·mв·gama·Kи).
 double CalcFaceAdvance(int method, double kextr, double gama, double loz, double mb, double ar);
 // The load and the air of the face; false when a check or a step failed.

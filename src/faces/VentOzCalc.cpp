@@ -255,7 +255,10 @@ bool CalcOzFaceAir(int method, IOzLog* log, TOzCoalface& face) {
         }
     }
     r.Qvp = r.QvpPre;
-    if (d.SeriesCount <= 1 && p6 == 0) {
+    // A removal chosen but found not needed (a scheme without one) leaves the
+    // section aired as without it.
+    const bool removal = p6 != 0 && (p1 == 0 || OzIsolatedRemovalNeeded(face, r.Qoz));
+    if (d.SeriesCount <= 1 && !removal) {
         r.Qvp = 0.0;
         if (!CalcOzSectionAir(face, r.Qoz, d.Co, d.C, r.KnSection, r.Kutv, r.Iuch, r.Ioz, r.Koz))
             return false;

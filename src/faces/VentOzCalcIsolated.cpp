@@ -58,6 +58,12 @@ const std::array<double, 9> kKutvBounds{0.17, 0.25, 0.33, 0.54, 0.67, 0.82, 1.0,
 
 // --- Entry ------------------------------------------------------------------------
 
+bool OzIsolatedRemovalNeeded(const TOzCoalface& face, double Qoz) {
+    // Only a face whose methane air is strictly below its accepted air can do
+    // without the removal; a face with a pillar between faces always needs it.
+    return !(face.Res.QozCH4 < Qoz && face.SchemeCode[2].unicode() != 2);
+}
+
 bool CalcIsolatedRemoval(int method, TOzCoalface& face, double& Qsmk, double& Qdop, double& Qvp,
                          double QvpPre, double Qoz, double knvu, double knoz, double Kutv, double Ivu,
                          double Ivp, double Ioz, double mb) {
@@ -69,15 +75,12 @@ bool CalcIsolatedRemoval(int method, TOzCoalface& face, double& Qsmk, double& Qd
     Qsmk = 0.0;
     Qvp = QvpPre;
     const int p1 = face.SchemeCode[0].unicode();
-    const int p3 = face.SchemeCode[2].unicode();
     const int p6 = face.SchemeCode[5].unicode();
     if (p1 == 0 && p6 != 0) {
         Fault(QStringLiteral("При изолированном отводе метана необходимо указать схему 2 или 3"));
         return false;
     }
-    // Only a face whose methane air is strictly below its accepted air can do
-    // without the removal; a face with a pillar between faces always needs it.
-    if (r.QozCH4 < Qoz && p6 != 0 && p3 != 2) {
+    if (p6 != 0 && !OzIsolatedRemovalNeeded(face, Qoz)) {
         Fault(QStringLiteral("Изолированный отвод метана не требуется"));
         return true;
     }

@@ -9,6 +9,10 @@
 
 struct TOzCoalface;
 
+// Whether the face's methane air needs its isolated removal at the accepted
+// face air Qoz; when not, the face and its section are aired as without it.
+bool OzIsolatedRemovalNeeded(const TOzCoalface& face, double Qoz);
+
 // Scheme position 6 (the removal kind) decides the variant. Qsmk, Qdop and
 // Qvp are the face's results of those names.
 bool CalcIsolatedRemoval(int method, TOzCoalface& face, double& Qsmk, double& Qdop, double& Qvp,

@@ -635,8 +635,10 @@ double CalcKtuAnalog(double Vconv, double VconvGate, double Loz, double Lst, dou
 }
 
 double CalcKtu2010(int shearerScheme, double VconvGate, double Vptk, double Vconv, double Lst,
-                   double Lptk, double Loz, double Vdaf) {
+                   double Lptk, double Loz, double Vdaf, double* a2Used) {
     const double a2 = GetA2FromA3(Vdaf);
+    if (a2Used)
+        *a2Used = a2;
     bool zero = false, bad = false;
     const double t = quot(Loz, 60.0 * Vconv, zero) + quot(Lptk, 60.0 * Vptk, zero) +
                      quot(Lst, 60.0 * VconvGate, zero);

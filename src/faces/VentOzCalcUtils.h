@@ -88,7 +88,7 @@ bool CalcKtu2002(int shearerScheme, double Lst, double VconvGate, double Vconv, 
                  double a2, double& Ktu, double& Ktu2);
 double CalcKtuAnalog(double Vconv, double VconvGate, double Loz, double Lst, double a2);
 double CalcKtu2010(int shearerScheme, double VconvGate, double Vptk, double Vconv, double Lst,
-                   double Lptk, double Loz, double Vdaf);
+                   double Lptk, double Loz, double Vdaf, double* a2Used = nullptr);
 
 // The three power forms of Кту: a2·time^b2 for the face [3.27] and for the
 // section [3.28]; a2·Тт^b2 − a2·Tт.л^b2 for the rest of the way [3.29].

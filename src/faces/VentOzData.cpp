@@ -43,12 +43,26 @@ void SetOzUnits(TOzConfig& config, int32_t units) {
 
 // --- Conversions -------------------------------------------------------------
 
+int ShortNameIndex(const QStringList& names, const QString& text) {
+    // The lists hand their codes back padded to their widths, and the
+    // window shows them so: the code is the same whatever the blanks.
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return -1;
+    for (int i = 0; i < names.size(); ++i)
+        if (names.at(i).trimmed() == t)
+            return i;
+    return -1;
+}
+
 uint8_t SystemFromText(const QString& text) {
-    const int i = SystemShortNames.indexOf(text);
+    const int i = ShortNameIndex(SystemShortNames, text);
     return i < 0 ? 0 : uint8_t(i);
 }
 
 uint8_t RoofRocksFromText(const QString& text) {
+    if (const int i = ShortNameIndex(RoofRockShortNames, text.toUpper()); i > 0)
+        return uint8_t(i);
     if (text.isEmpty())
         return 2;
     if (text.size() == 2)
@@ -128,7 +142,7 @@ void InitOzCoalface(TOzCoalface& face) {
     face.ID.DrainKind = 1;
     face.ID.MixPlace = 1;
 
-    face.AnalogQoutFace = face.AnalogQinFace = 0.0;
+    face.AnalogQoutFace = face.AnalogQinFace = face.AnalogQinFresh = 0.0;
     face.AnalogQoutSection = face.AnalogQinSection = 0.0;
     face.AnalogIvp = face.AnalogIpipe = face.AnalogAr = face.AnalogX = 0.0;
     face.AnalogM = face.AnalogLoz = face.AnalogDepth = face.AnalogSobn = face.AnalogTpr = 0.0;
@@ -242,7 +256,8 @@ const TNumberPlace<TOzCoalface> kFaceNumbers[] = {
     VZ_OZ_ID(Fan.Q3),         VZ_OZ_ID(Fan.H3),         VZ_OZ_FACE(AnalogAr),
     VZ_OZ_FACE(AnalogM),      VZ_OZ_FACE(AnalogLoz),    VZ_OZ_FACE(AnalogX),
     VZ_OZ_FACE(AnalogSobn),   VZ_OZ_FACE(AnalogTpr),    VZ_OZ_FACE(AnalogDepth),
-    VZ_OZ_FACE(AnalogQoutFace), VZ_OZ_FACE(AnalogQinFace), VZ_OZ_FACE(AnalogQoutSection),
+    VZ_OZ_FACE(AnalogQoutFace), VZ_OZ_FACE(AnalogQinFace), VZ_OZ_FACE(AnalogQinFresh),
+    VZ_OZ_FACE(AnalogQoutSection),
     VZ_OZ_FACE(AnalogQinSection), VZ_OZ_FACE(AnalogIvp), VZ_OZ_FACE(AnalogIpipe),
 };
 #undef VZ_OZ_ID

@@ -368,6 +368,8 @@ struct TOzCoalface {
 
     double AnalogQoutFace = 0.0;
     double AnalogQinFace = 0.0;
+    // Methane in the freshening air of the analog face, m³/min.
+    double AnalogQinFresh = 0.0;
     double AnalogQoutSection = 0.0;
     double AnalogQinSection = 0.0;
     double AnalogIvp = 0.0;
@@ -422,6 +424,9 @@ extern const QStringList SchemePos6Texts; // "0".."3"
 
 // --- Conversions (never fail) ----------------------------------------------
 
+// The index of a code in a list of short names, blanks aside; -1
+// when it is none of them.
+int ShortNameIndex(const QStringList& names, const QString& text);
 uint8_t SystemFromText(const QString& text);
 uint8_t RoofRocksFromText(const QString& text);
 uint8_t RoofControlFromText(const QString& text);

@@ -501,6 +501,11 @@ bool CalcFaceGasRelease(TOzCoalface& face, const TOzGasInput& in, TOzGasOutput& 
         bool zero = false;
         const double tt = (quot(d.Lst, d.VconvGate, zero) + quot(d.Loz, d.Vconv, zero)) / 60.0;
         a2 = r.A2 = GetA2(config().Basin, d.A2Given, d.Vdaf, tt);
+    } else if (config().GasBasis == 1) {
+        // The instruction's own a2, never one left by a run of another method.
+        a2 = r.A2 = GetA2FromA3(d.Vdaf);
+    } else {
+        a2 = r.A2 = 0.0; // the instruction's step sets the a2 it uses
     }
     if (config().GasBasis == 1)
         return CalcFaceGasReleaseAnalog(face, in, a2, out);
@@ -675,6 +680,19 @@ bool CalcGasReleaseByContent(TOzCoalface& face, const TOzGasInput& in, double a2
                  QStringLiteral("/1440 = ") + F(r.Isp, 2) + QStringLiteral(" м3/мин"));
         }
         line(QString());
+    } else if (!(iso && (m == 4 || m == 5))) {
+        // A shield or panel face takes the methane its own formulas give the
+        // face, as the longwall takes its forecast.
+        r.Ioz = r.Ipl;
+        line(QStringLiteral("Абсолютное газовыделение в очистной забой Iоч = I оч.пл = ") +
+             F(r.Ioz, 2) + QStringLiteral(" м3/мин"));
+    }
+    if (d.System > 2) {
+        // No goaf release is forecast for a shield or panel face: its section
+        // takes the face's methane, as it does by an analog face.
+        r.Iuch = r.Ioz;
+        line(QStringLiteral("Абсолютное газовыделение из выемочного участка Iуч = Iоч = ") +
+             F(r.Iuch, 2) + QStringLiteral(" м3/мин"));
     }
 
     line(QString());
@@ -800,7 +818,8 @@ bool CalcSeamRelease2002(TOzCoalface& face, const TOzGasInput& in, double a2, do
     if (in.method == 4)
         CalcKtu2002(d.ShearerScheme, d.Lst, d.VconvGate, d.Vconv, d.Loz, a2, ktu, ktu2);
     else
-        ktu = CalcKtu2010(d.ShearerScheme, d.VconvGate, d.Vptk, d.Vconv, d.Lst, d.Lptk, d.Loz, d.Vdaf);
+        ktu = CalcKtu2010(d.ShearerScheme, d.VconvGate, d.Vptk, d.Vconv, d.Lst, d.Lptk, d.Loz,
+                          d.Vdaf, &r.A2);
     line(QString());
     line(QStringLiteral("--- Определяем коэффициент, характеризующий газоотдачу пласта через обнаженную "
                         "поверхность очистного забоя ---"));

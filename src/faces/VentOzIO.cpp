@@ -231,7 +231,7 @@ void writeFace(const TOzCoalface& face, int flag, bool first, const TAStringGrid
         .f(face.AnalogDepth, 0)
         .f(face.AnalogQoutFace, 2)
         .f(face.AnalogQinFace, 2)
-        .f(face.AnalogQinFace, 2)
+        .f(face.AnalogQinFresh, 2)
         .f(face.AnalogQoutSection, 2)
         .f(face.AnalogQinSection, 2)
         .f(face.AnalogIvp, 2)
@@ -532,7 +532,7 @@ void readA(TOzCoalface& face, Fields f) {
     face.AnalogDepth = f.num("AnalogDepth");
     face.AnalogQoutFace = f.num("AnalogQoutFace");
     face.AnalogQinFace = f.num("AnalogQinFace");
-    face.AnalogQinFace = f.num("AnalogQinFace"); // the same value written twice: the later one wins
+    face.AnalogQinFresh = f.num("AnalogQinFresh");
     face.AnalogQoutSection = f.num("AnalogQoutSection");
     face.AnalogQinSection = f.num("AnalogQinSection");
     face.AnalogIvp = f.num("AnalogIvp");

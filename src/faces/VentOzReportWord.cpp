@@ -171,7 +171,7 @@ void BuildFaceInitialDataTable(const TOzCoalface& face, const TOzConfig& config,
         num("Расход метана в исходящей струе забоя, м3/мин.", face.AnalogQoutFace, 2);
         num("Расход метана в поступающей струе забоя, м3/мин.", face.AnalogQinFace, 2);
         // The analog block holds one intake value for both intake streams.
-        num("Расход метана в струе подсвежения забоя, м3/мин.", face.AnalogQinFace, 2);
+        num("Расход метана в струе подсвежения забоя, м3/мин.", face.AnalogQinFresh, 2);
         num("Расход метана в исходящей струе участка, м3/мин.", face.AnalogQoutSection, 2);
         num("Расход метана в поступающей струе участка, м3/мин.", face.AnalogQinSection, 2);
         num("Расход метана из выраб. пространсва, м3/мин.", face.AnalogIvp, 2);

@@ -170,7 +170,7 @@ void BuildFaceInitialDataText(const TOzCoalface& face, QStringList& lines) {
     num("!Расход метана в исходящей струе забоя!", face.AnalogQoutFace, 2);
     num("!Расход метана в поступающей струе забоя!", face.AnalogQinFace, 2);
     // The analog block holds one intake value for both intake streams.
-    num("!Расход метана в струе подсвежения забоя!", face.AnalogQinFace, 2);
+    num("!Расход метана в струе подсвежения забоя!", face.AnalogQinFresh, 2);
     lines << QStringLiteral("!  !          !");
     num("!Расход метана в исходящей струе участка!", face.AnalogQoutSection, 2);
     num("!Расход метана в поступающей струе участка!", face.AnalogQinSection, 2);

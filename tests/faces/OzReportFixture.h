@@ -72,6 +72,7 @@ inline TOzCoalface OzReportFace() {
     f.AnalogAr = 900;
     f.AnalogQoutFace = 4.5;
     f.AnalogQinFace = 0.4;
+    f.AnalogQinFresh = 0.15;
     TOzRes& r = f.Res;
     r.X = 14.46;
     r.Xdaf = 17.2;

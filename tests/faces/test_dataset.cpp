@@ -362,9 +362,15 @@ TEST_F(DataSet, KeyResultsMatchHandWork) {
         // 60·8·0.25 = 120, so Qдоп = 120, Qуч = Qоч·1.7 + 120 + 50 and the
         // entering air Qвх = Qоч·1.7.
         EXPECT_NEAR(r.QozPeople, 48.0, 1e-12);
-        // The least speed governs: Qоч = 60·S·vmin·kоз = 60·6·0.25·1.3 = 117.
-        EXPECT_NEAR(r.Qoz, 117.0, 1e-9);
-        EXPECT_NEAR(r.Quch, 368.9, 1e-9);
+        // The least speed asks 60·S·vmin·kоз = 60·6·0.25·1.3 = 117; the
+        // methane the shield formula gives the face (I оч.пл) asks more by
+        // Qоч = 100·Iоч·Kн/(C − Co), and governs.
+        EXPECT_EQ(r.Ioz, r.Ipl);
+        EXPECT_GT(r.Ioz, 0.0);
+        EXPECT_NEAR(r.QozCH4, 100 * r.Ioz * r.KnFace / (f.ID.C - f.ID.Co), 1e-9);
+        EXPECT_GT(r.QozCH4, 117.0);
+        EXPECT_EQ(r.Qoz, r.QozCH4);
+        EXPECT_NEAR(r.Quch, r.Qoz * 1.7 + 120 + 50, 1e-9);
         EXPECT_NEAR(r.Qdop, 120.0, 1e-12);
         EXPECT_NEAR(r.Qvx, r.Qoz * 1.7, 1e-9);
         EXPECT_NEAR(r.Quch, r.Qoz * 1.7 + 170.0, 1e-9);

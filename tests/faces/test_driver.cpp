@@ -229,10 +229,12 @@ TEST_F(Driver, FileTextsThatAreNoNumbersAreNamedInTheProtocolUntilTyped) {
         {"T", 16, "1o", "Не число в данных очистного забоя \"Лава\": People = \"1o\", принято 0"},
         {"I", 26, "-0,1x",
          "Не число в данных очистного забоя \"Лава\": Fan.A = \"-0,1x\", принято 0"},
+        // The analog's main intake has a field of its own beside the
+        // freshening stream's.
+        {"A", 10, "четыре",
+         "Не число в данных очистного забоя \"Лава\": AnalogQinFace = \"четыре\", принято 0"},
         {"S", 2, "сто",
          "Не число в данных очистного забоя \"Лава\", пласт \"k1\": Hi = \"сто\", принято 0"},
-        // The analog's feed is written twice and the later field is read.
-        {"A", 10, "четыре", ""},
     };
     QString spoilt = clean;
     QStringList expected;
@@ -262,7 +264,7 @@ TEST_F(Driver, FileTextsThatAreNoNumbersAreNamedInTheProtocolUntilTyped) {
     EXPECT_EQ(f.ID.Fan.A, 0.0);
     EXPECT_EQ(f.Suite.Plast[0].ID.Hi, 0.0);
     EXPECT_EQ(OzData().OzConfig.H0, 0.0);
-    EXPECT_EQ(f.AnalogQinFace, 3.5);
+    EXPECT_EQ(f.AnalogQinFace, 0.0);
     // Named once in every calculation.
     CalculateOzFace(0, 0, nullptr);
     EXPECT_EQ(takenAsZeroLines(take()), expected);

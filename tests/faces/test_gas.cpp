@@ -327,6 +327,35 @@ TEST_F(Gas, AnalogFailuresStopTheFace) {
     }
 }
 
+// The a2 a run of the 2010 instruction keeps for the reports is the one its
+// protocol used, by the forecast and by the analog alike, whatever an
+// earlier run of another method left.
+TEST_F(Gas, The2010RunKeepsTheA2ItsProtocolUsed) {
+    for (int basis : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "gas basis " << basis);
+        OzData().OzConfig.GasBasis = uint8_t(basis);
+        OzData().OzProtocol.clear();
+        TOzCoalface f = longwall();
+        f.SchemeCode[5] = QChar(2);
+        f.AnalogX = 14;
+        f.AnalogDepth = 700;
+        f.AnalogQoutFace = 5;
+        f.AnalogQinFace = 1;
+        f.AnalogAr = 1000;
+        f.AnalogM = 2;
+        f.AnalogLoz = 180;
+        f.Res.A2 = 0.5;
+        TOzGasOutput out;
+        ASSERT_TRUE(CalcFaceGasRelease(f, input(5), out));
+        // a2 = 0.25·a3 of the volatile yield.
+        const double a2 = 0.25 * OzA3Linear(25);
+        EXPECT_NEAR(f.Res.A2, a2, 1e-12);
+        EXPECT_TRUE(protocol().join("\n").contains(
+            "Коэффициент, характеризующий газоотдачу отбитого угля a2 = 0,25*a3 = 0,25*" +
+            FloatToStrFixed(OzA3Linear(25), 2) + " = " + FloatToStrFixed(a2, 2) + " [3.12]"));
+    }
+}
+
 TEST_F(Gas, Analog2002) {
     OzData().OzConfig.GasBasis = 1;
     TOzCoalface f = longwall();

@@ -453,10 +453,12 @@ TEST(NgiRead, SeventySeamLinesKeepSixtyFour) {
     EXPECT_EQ(f.Res.ArGas, 9.0);
 }
 
-TEST(NgiRead, AnalogFieldTwelveWins) {
+// The analog's main intake and its freshening stream are fields 11 and 12.
+TEST(NgiRead, AnalogIntakesAreTwoFields) {
     TOzDataSet d;
     ASSERT_TRUE(ReadNgiText(d, QStringLiteral("A; Ан;01.01.20;0;0;0;0;0;0;0;0;1;2;3;")));
-    EXPECT_EQ(d.OzCoalfaces.at(0).AnalogQinFace, 2.0);
+    EXPECT_EQ(d.OzCoalfaces.at(0).AnalogQinFace, 1.0);
+    EXPECT_EQ(d.OzCoalfaces.at(0).AnalogQinFresh, 2.0);
     EXPECT_EQ(d.OzCoalfaces.at(0).AnalogQoutSection, 3.0);
     EXPECT_EQ(d.OzCoalfaces.at(0).AnalogDate, QStringLiteral("01.01.20"));
 }

@@ -77,8 +77,20 @@ QString pic(double v, int decimals) {
 double num(const QString& t) {
     return TextToFloatDef(t, 0.0);
 }
+// A typed value as its field shows it: the field's decimals, and more where
+// the value has them, so that reading the field back gives the value typed.
+QString typedPic(double v, int decimals) {
+    constexpr int kMostDecimals = 6;
+    QString t = pic(v, decimals);
+    for (int d = decimals + 1; d <= kMostDecimals && num(t) != v; ++d)
+        t = pic(v, d);
+    return t;
+}
 int inum(const QString& t) {
     return TextToIntDef(t, 0);
+}
+QString gatePlaceText(int32_t place) {
+    return place == 0 ? QStringLiteral("У ") : QStringLiteral("ПР");
 }
 // A code outside its table shows an empty text.
 QString at(const QStringList& list, int index) {
@@ -240,9 +252,7 @@ const TAnalogField kAnalogNums[] = {
     {"ha", "Глубина разработки,м", 0, &TOzCoalface::AnalogDepth},
     {"iozvix1", "- в исходящей струе", 2, &TOzCoalface::AnalogQoutFace},
     {"iozvx1", "- в основной подающей струе", 2, &TOzCoalface::AnalogQinFace},
-    // The freshening stream has no field of its own: it shows the feed's value,
-    // and is read after it, so that its own change wins.
-    {"iozvx2", "- в подсвежающей струе", 2, &TOzCoalface::AnalogQinFace},
+    {"iozvx2", "- в подсвежающей струе", 2, &TOzCoalface::AnalogQinFresh},
     {"ivuvix1", "- в исходящей струе", 2, &TOzCoalface::AnalogQoutSection},
     {"ivuvx1", "- в подающей струе", 2, &TOzCoalface::AnalogQinSection},
     {"Ivpa", "- из выработан. пространства", 2, &TOzCoalface::AnalogIvp},
@@ -1757,7 +1767,7 @@ void TOzMainForm::FaceToForm(const TOzCoalface& face) {
     setText(QStringLiteral("nameva"), face.AnalogName);
     setText(QStringLiteral("datea"), face.AnalogDate);
     for (const TAnalogField& f : kAnalogNums)
-        setText(QString::fromLatin1(f.name), pic(face.*(f.field), f.dec));
+        setText(QString::fromLatin1(f.name), typedPic(face.*(f.field), f.dec));
 }
 
 void TOzMainForm::IDzToForm(const TIDz& id) {
@@ -1768,19 +1778,19 @@ void TOzMainForm::IDzToForm(const TIDz& id) {
     ShowWinningMeans(m_shownFace);
     setText(QStringLiteral("edtSrk1"), at(ShearerSchemeShortNames, id.ShearerScheme));
     for (const TNumField& f : kTechNums)
-        setText(QString::fromLatin1(f.name), pic(id.*(f.field), f.dec));
+        setText(QString::fromLatin1(f.name), typedPic(id.*(f.field), f.dec));
     setText(QStringLiteral("ipos"), QString::number(id.SeriesNo));
     setText(QStringLiteral("uk"), at(RoofControlShortNames, id.RoofControl));
     setText(QStringLiteral("edtPor"), at(RoofRockShortNames, id.RoofRocks));
-    setText(QStringLiteral("mpv"), id.GatePlace == 0 ? QStringLiteral("У ") : QStringLiteral("ПР"));
+    setText(QStringLiteral("mpv"), gatePlaceText(id.GatePlace));
     for (const TNumField& f : kExtraNums)
-        setText(QString::fromLatin1(f.name), pic(id.*(f.field), f.dec));
+        setText(QString::fromLatin1(f.name), typedPic(id.*(f.field), f.dec));
     setText(QStringLiteral("p4"), id.DustFlag);
     for (const TNumField& f : kShieldNums)
-        setText(QString::fromLatin1(f.name), pic(id.*(f.field), f.dec));
+        setText(QString::fromLatin1(f.name), typedPic(id.*(f.field), f.dec));
     setText(QStringLiteral("N_vmp"), QString::number(id.Nvmp));
     for (const TNumField& f : kIsoNums)
-        setText(QString::fromLatin1(f.name), pic(id.*(f.field), f.dec));
+        setText(QString::fromLatin1(f.name), typedPic(id.*(f.field), f.dec));
     setText(QStringLiteral("edtMdren"), QString::number(id.DrainKind));
     setText(QStringLiteral("edtMprit"), id.LeakPlace == 0 ? QStringLiteral("0") : QStringLiteral("1"));
     ShowChamberPlace(id.MixPlace);
@@ -1813,10 +1823,19 @@ void TOzMainForm::FormToFace(TOzCoalface& face) {
     id.DustFlag = cut(text(QStringLiteral("p4")).trimmed(), kOzWidthDustFlag);
     face.AnalogName = cut(text(QStringLiteral("nameva")).trimmed(), kOzWidthAnalogName);
     face.AnalogDate = cut(text(QStringLiteral("datea")).trimmed(), kOzWidthAnalogDate);
-    id.System = SystemFromText(text(QStringLiteral("sr")));
-    id.RoofRocks = RoofRocksFromText(text(QStringLiteral("edtPor")));
-    id.RoofControl = RoofControlFromText(text(QStringLiteral("uk")));
-    id.GatePlace = GatePlaceFromText(text(QStringLiteral("mpv")));
+    // A code stays as the face holds it while its field shows it unchanged:
+    // only what the user typed or picked is read back into a code.
+    auto code = [this](const QString& name, const QString& shown, auto fromText, auto& value) {
+        const QString typed = text(name);
+        if (typed.trimmed() != shown.trimmed())
+            value = fromText(typed);
+    };
+    code(QStringLiteral("sr"), at(SystemShortNames, id.System), SystemFromText, id.System);
+    code(QStringLiteral("edtPor"), at(RoofRockShortNames, id.RoofRocks), RoofRocksFromText,
+         id.RoofRocks);
+    code(QStringLiteral("uk"), at(RoofControlShortNames, id.RoofControl), RoofControlFromText,
+         id.RoofControl);
+    code(QStringLiteral("mpv"), gatePlaceText(id.GatePlace), GatePlaceFromText, id.GatePlace);
 }
 
 void TOzMainForm::ConfigToForm() {
