@@ -653,6 +653,7 @@ TOzCoalface kgpFace(double agf) {
     f.ID.System = 4;
     f.ID.Cycles = 1;
     f.ID.ChuteSpacing = 10;
+    f.ID.Sobn = 1;
     f.ID.Tost = 0;
     f.ID.Tpr = 0;
     f.ID.C = 1;
@@ -694,7 +695,7 @@ TEST_F(Air, AFormulaWithoutValueStopsTheFaceByName) {
     };
     const Case cases[] = {
         {"a shield face without blasting cycles", 0, [](TOzCoalface& f) { f = shieldFace(0); },
-         "Ошибка в данных по щитам: не задано \"Число циклов взрывания в сутки\""},
+         "Система разработки Щ: не задано \"Число циклов взрывания в сутки\" (страница \"ЩО, ПШО\")"},
         {"the second face of a series with no concentration for it", 0,
          [](TOzCoalface& f) {
              f.ID.SeriesCount = 2;
