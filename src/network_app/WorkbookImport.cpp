@@ -9,14 +9,16 @@
 #include "GBranch.h"
 #include "GCollFigure.h"
 #include "GNodes.h"
+#include "GStream.h"
 #include "GTypes.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QSet>
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <set>
@@ -116,8 +118,43 @@ private:
     TWorkbookCellErrors& m_errors;
 };
 
-QString fixed(double v, int decimals) {
-    return FloatToStrFixed(v, decimals);
+// The farthest a node may lie from the origin, in metres (or, in the
+// hidden cells, in screen units times kScreenScale): the drawing holds
+// coordinates up to TGStreamReader::kMaxCoordinate, and the moves that set
+// coinciding nodes apart (at most ten passes over the rows) stay far below
+// the room left.
+constexpr double kMaxNodePlace = 1e8;
+static_assert(2 * kMaxNodePlace < TGStreamReader::kMaxCoordinate);
+// Screen coordinates of the workbook to those of the drawing.
+constexpr double kScreenScale = 5.0;
+
+// Decimals of the shortest text that reads back as the value.
+int givenDecimals(double v) {
+    const QByteArray s = QByteArray::number(v, 'f', QLocale::FloatingPointShortest);
+    const qsizetype dot = s.indexOf('.');
+    return dot < 0 ? 0 : int(s.size() - dot - 1);
+}
+
+// A number taken from cells, with every digit the cells give: the value
+// to the decimals of the most precise of them, and at least `least`
+// decimals, the form the column has always had ("#0.00").
+QString givenText(double v, std::initializer_list<double> cells, int least) {
+    int places = least;
+    for (double c : cells)
+        places = std::max(places, givenDecimals(c));
+    QString t = FloatToStrFixed(v, places);
+    const qsizetype sep = t.indexOf(Utils_DecimalSeparator());
+    if (sep < 0 || t.contains(QLatin1Char('E'), Qt::CaseInsensitive))
+        return t;
+    qsizetype end = t.size();
+    while (end - sep - 1 > least && t[end - 1] == QLatin1Char('0'))
+        --end;
+    if (end - sep - 1 == 0)
+        --end;
+    return t.left(end);
+}
+QString givenText(double v, int least) {
+    return givenText(v, {v}, least);
 }
 
 void ensureRow(TAStringGrid& grid, int row) {
@@ -139,11 +176,13 @@ void say(const TMessageProc& message, const QString& text) {
 // the turn of a node moves the buckets at its place as wholes: a bucket
 // carries the metres all its nodes have moved (its shift), and of two
 // buckets that meet, the smaller joins the larger, so that a node changes
-// buckets only a logarithmic number of times. X is held in hundredths, as
-// the grid writes it; a node whose X ends in exactly a half rounds to the
-// even neighbour, so a move takes it two places on or leaves it where it
-// was: such nodes keep buckets of their own.
+// buckets only a logarithmic number of times. X is held in millionths of
+// a metre, finer than any survey gives it; a node whose X ends in exactly a
+// half rounds to the even neighbour, so a move takes it two places on or
+// leaves it where it was: such nodes keep buckets of their own.
 struct TNodeSpread {
+    static constexpr qint64 kUnit = 1000000;
+
     // The place of a bucket: rounded X and Y, and how X relates to it.
     enum TSide { sideWhole, sideHalfAbove, sideHalfBelow };
     struct TPlace {
@@ -155,24 +194,26 @@ struct TNodeSpread {
     };
     struct TBucket {
         std::vector<int> Nodes;
-        qint64 Shift = 0; // hundredths every node of the bucket has moved
+        qint64 Shift = 0; // units every node of the bucket has moved
         TPlace Place{};
     };
 
-    std::vector<qint64> Base; // hundredths, before the bucket's shift
+    std::vector<qint64> Base; // units, before the bucket's shift
     std::vector<int32_t> RoundY;
     std::vector<int> Owner, Slot;
     std::vector<TBucket> Buckets;
     std::map<TPlace, int> AtPlace;
 
-    static TPlace placeOf(qint64 hundredths, int32_t roundY) {
-        const int32_t x = RoundEven(double(hundredths) / 100.0);
+    static TPlace placeOf(qint64 units, int32_t roundY) {
+        const int32_t x = RoundEven(double(units) / double(kUnit));
         TSide side = sideWhole;
-        if (((hundredths % 100) + 100) % 100 == 50)
-            side = qint64(x) * 100 < hundredths ? sideHalfAbove : sideHalfBelow;
+        if (((units % kUnit) + kUnit) % kUnit == kUnit / 2)
+            side = qint64(x) * kUnit < units ? sideHalfAbove : sideHalfBelow;
         return {x, roundY, side};
     }
-    qint64 xOf(int node) const { return Base[size_t(node)] + Buckets[size_t(Owner[size_t(node)])].Shift; }
+    qint64 xOf(int node) const {
+        return Base[size_t(node)] + Buckets[size_t(Owner[size_t(node)])].Shift;
+    }
 
     void remove(int node) {
         TBucket& b = Buckets[size_t(Owner[size_t(node)])];
@@ -203,7 +244,7 @@ struct TNodeSpread {
         it->second = big;
     }
 
-    // One pass over x (hundredths); true when a node moved.
+    // One pass over x (units); true when a node moved.
     bool pass(std::vector<qint64>& x) {
         const int n = int(x.size());
         Buckets.clear();
@@ -238,7 +279,7 @@ struct TNodeSpread {
                 AtPlace.erase(it);
                 if (Buckets[size_t(id)].Nodes.empty())
                     continue;
-                Buckets[size_t(id)].Shift += 100;
+                Buckets[size_t(id)].Shift += kUnit;
                 taken[side] = id;
                 moved = true;
             }
@@ -261,7 +302,8 @@ void separateCoincidingNodes(TAStringGrid& grid, int firstRow, int endRow, int x
     TNodeSpread spread;
     spread.RoundY.resize(size_t(n));
     for (int i = 0; i < n; ++i) {
-        x[size_t(i)] = qint64(std::llround(TextToFloatDef(grid.Cells(xCol, firstRow + i), 0.0) * 100));
+        x[size_t(i)] = qint64(std::llround(TextToFloatDef(grid.Cells(xCol, firstRow + i), 0.0) *
+                                           double(TNodeSpread::kUnit)));
         spread.RoundY[size_t(i)] = RoundEven(TextToFloatDef(grid.Cells(yCol, firstRow + i), 0.0));
     }
     const std::vector<qint64> before = x;
@@ -270,7 +312,8 @@ void separateCoincidingNodes(TAStringGrid& grid, int firstRow, int endRow, int x
             break;
     for (int i = 0; i < n; ++i)
         if (x[size_t(i)] != before[size_t(i)])
-            grid.SetCells(xCol, firstRow + i, fixed(double(x[size_t(i)]) / 100.0, 2));
+            grid.SetCells(xCol, firstRow + i,
+                          givenText(double(x[size_t(i)]) / double(TNodeSpread::kUnit), 2));
 }
 
 // The first row after the last row of the grid's data that holds any text.
@@ -454,8 +497,8 @@ int importScheme(const QString& fileName, bool wholeScheme, TAStringGrid& data, 
     coordKind = nc[nhScreenX] ? 2 : 1;
     // A node's surface flag is "Да" in either of its two columns, so neither
     // can be done without.
-    QStringList missing = missingColumns(ns, kNodeSheetHeadings, nc,
-                                         {nhNumber, nhX, nhY, nhZ, nhSurface, nhExit});
+    QStringList missing =
+        missingColumns(ns, kNodeSheetHeadings, nc, {nhNumber, nhX, nhY, nhZ, nhSurface, nhExit});
     if (coordKind == 2 && missing.isEmpty())
         missing << missingColumns(ns, kNodeSheetHeadings, nc, {nhScreenY});
     missing << missingColumns(bs, kBranchSheetHeadings, bc, {bhNumber, bhStart, bhEnd});
@@ -484,12 +527,18 @@ int importScheme(const QString& fileName, bool wholeScheme, TAStringGrid& data, 
         ensureRow(nodes, g);
         ClearGridRow(nodes, g);
         nodes.SetCells(ncNumber, g, ns.Text(row, nc[nhNumber]));
-        nodes.SetCells(ncX, g, fixed(ns.Number(row, nc[nhX]), 2));
-        nodes.SetCells(ncY, g, fixed(ns.Number(row, nc[nhY]), 2));
-        nodes.SetCells(ncZ, g, fixed(ns.Number(row, nc[nhZ]), 2));
+        // A place the drawing cannot hold is named with its cell.
+        const TNumberRange place = TNumberRange::Between(-kMaxNodePlace, kMaxNodePlace);
+        nodes.SetCells(ncX, g, givenText(ns.Number(row, nc[nhX], place), 2));
+        nodes.SetCells(ncY, g, givenText(ns.Number(row, nc[nhY], place), 2));
+        nodes.SetCells(ncZ, g, givenText(ns.Number(row, nc[nhZ]), 2));
         if (coordKind == 2) {
-            nodes.SetCells(kNodeScreenXCol, g, fixed(5.0 * ns.Number(row, nc[nhScreenX]), 2));
-            nodes.SetCells(kNodeScreenYCol, g, fixed(-5.0 * ns.Number(row, nc[nhScreenY]), 2));
+            const TNumberRange screen =
+                TNumberRange::Between(-kMaxNodePlace / kScreenScale, kMaxNodePlace / kScreenScale);
+            const double sx = ns.Number(row, nc[nhScreenX], screen);
+            const double sy = ns.Number(row, nc[nhScreenY], screen);
+            nodes.SetCells(kNodeScreenXCol, g, givenText(kScreenScale * sx, {sx}, 2));
+            nodes.SetCells(kNodeScreenYCol, g, givenText(-kScreenScale * sy, {sy}, 2));
         }
         const QString yes = QStringLiteral("Да");
         const bool surface = ns.Text(row, nc[nhSurface]) == yes || ns.Text(row, nc[nhExit]) == yes;
@@ -538,20 +587,20 @@ int importScheme(const QString& fileName, bool wholeScheme, TAStringGrid& data, 
         // data. A value that is given is a number of its range.
         const TNumberRange notNegative = TNumberRange::NotNegative();
         if (const auto length = bs.OptionalNumber(row, bc[bhLength], notNegative))
-            data.SetCells(dcLength, g, fixed(*length, 2));
+            data.SetCells(dcLength, g, givenText(*length, 2));
         if (const auto section = bs.OptionalNumber(row, bc[bhSection], notNegative))
-            data.SetCells(dcSection, g, fixed(*section, 2));
+            data.SetCells(dcSection, g, givenText(*section, 2));
         const std::optional<double> r = bs.OptionalNumber(row, bc[bhR], notNegative);
         if (r)
-            data.SetCells(dcResistance, g, fixed(*r, 5));
+            data.SetCells(dcResistance, g, givenText(*r, 5));
         if (const auto angle =
                 bs.OptionalNumber(row, bc[bhAngle], TNumberRange::Between(-90.0, 90.0)))
-            data.SetCells(dcInclination, g, fixed(*angle, 2));
+            data.SetCells(dcInclination, g, givenText(*angle, 2));
         if (const auto height = bs.OptionalNumber(row, bc[bhHeight]))
-            data.SetCells(dcHeight, g, fixed(*height, 2));
+            data.SetCells(dcHeight, g, givenText(*height, 2));
         // No additional depression: no fan.
         const std::optional<double> depression = bs.OptionalNumber(row, bc[bhDepression]);
-        const bool fan = depression && TextToFloatDef(fixed(*depression, 1), 0.0) != 0.0;
+        const bool fan = depression && TextToFloatDef(FloatToStrFixed(*depression, 1), 0.0) != 0.0;
         // No total resistance: no regulator; a fan takes it as its curve, so
         // a fan cannot do without it.
         double rTotal = 0.0;
@@ -562,10 +611,10 @@ int importScheme(const QString& fileName, bool wholeScheme, TAStringGrid& data, 
             // The part of the total resistance beyond the airway's own is the
             // regulator's; without the airway's own there is no telling.
             const double d = rTotal - *r;
-            data.SetCells(dcSetRegulator, g, d > 1e-7 ? fixed(d, 2) : QString());
+            data.SetCells(dcSetRegulator, g, d > 1e-7 ? givenText(d, {rTotal, *r}, 2) : QString());
         }
         if (depression)
-            data.SetCells(dcDepression, g, fixed(*depression, 2));
+            data.SetCells(dcDepression, g, givenText(*depression, 2));
         if (bc[bhSeam])
             data.SetCells(dcSeam, g, bs.Text(row, bc[bhSeam]));
         if (bc[bhKind])
@@ -579,8 +628,8 @@ int importScheme(const QString& fileName, bool wholeScheme, TAStringGrid& data, 
             ClearGridRow(fans, fr);
             fans.SetCells(vcNumber, fr, data.Cells(dcNumber, g));
             fans.SetCells(vcFanType, fr, data.Cells(dcName, g));
-            fans.SetCells(vcA, fr, QStringLiteral("-") + fixed(rTotal, 5));
-            fans.SetCells(vcC, fr, fixed(*depression, 1));
+            fans.SetCells(vcA, fr, QStringLiteral("-") + givenText(rTotal, 5));
+            fans.SetCells(vcC, fr, givenText(*depression, 1));
             data.SetCells(dcType, g, kTypeFan);
             data.SetCells(dcResistance, g, QString());
         }

@@ -540,8 +540,37 @@ void TGBranchPolyline::UpdateBounds() {
     }
 }
 
+bool TGBranchPolyline::MoveEndTo(TGPoint q) {
+    const int32_t old = EndNode;
+    bool released = false;
+    if (Nodes->Items[EndNodeIndex].UseCount < 2) {
+        // The end node is the polyline's own: it follows the end, and gives
+        // way to a node that stands there already.
+        const int at = Nodes->MoveNodeTo(EndNodeIndex, q);
+        if (at >= 0 && at != EndNodeIndex) {
+            EndNode = Nodes->Items[at].Number;
+            ++Nodes->Items[at].UseCount;
+            released = Nodes->ReleaseNode(old);
+        }
+    } else {
+        // The end had reached a node of other branches: the polyline bends
+        // there, and the node stays theirs and where it is.
+        --Nodes->Items[EndNodeIndex].UseCount;
+        EndNodeIndex = Nodes->FindOrAddNode(q.X, q.Y, EndKey, -1, -1);
+        EndNode = Nodes->Items[EndNodeIndex].Number;
+    }
+    if (EndNode == old)
+        return false;
+    if (released && Doc)
+        Doc->ResolveBranchNodeIndexes();
+    StartNodeIndex = Nodes->IndexOf(StartNode);
+    EndNodeIndex = Nodes->IndexOf(EndNode);
+    return true;
+}
+
 void TGBranchPolyline::AddVertex(TGPoint p, TGPoint q, AColor color) {
     const bool first = VertexCount < 0;
+    bool newEnd = false;
     if (first)
         FirstPoint = p;
     else
@@ -552,17 +581,7 @@ void TGBranchPolyline::AddVertex(TGPoint p, TGPoint q, AColor color) {
         SetGeometry(FirstPoint.X, FirstPoint.Y, StartKey, q.X, q.Y, EndKey, 0, color, -1, -1, -1,
                     -1, -1);
     } else if (Nodes && Nodes->IsValid(EndNodeIndex)) {
-        const int at = Nodes->MoveNodeTo(EndNodeIndex, q);
-        if (at >= 0 && at != EndNodeIndex) {
-            // The end landed on an existing node: the branch now ends there.
-            const int32_t target = Nodes->Items[at].Number;
-            Nodes->ReleaseNodeAt(EndNodeIndex);
-            EndNodeIndex = Nodes->IndexOf(target);
-            EndNode = target;
-            if (Nodes->IsValid(EndNodeIndex))
-                ++Nodes->Items[EndNodeIndex].UseCount;
-            StartNodeIndex = Nodes->IndexOf(StartNode);
-        }
+        newEnd = MoveEndTo(q);
     }
     GrowRect(Bounds, q);
     const TGPoint prev = Vertices.isEmpty() ? FirstPoint : Vertices.last();
@@ -580,6 +599,9 @@ void TGBranchPolyline::AddVertex(TGPoint p, TGPoint q, AColor color) {
         MarkInFileOrder(i).MarkAngle = FlowMark.MarkAngle;
     }
     UpdateBounds();
+    // The branch's row names the node it ends on now.
+    if (newEnd && Doc)
+        Doc->NotifyBranchChanged(Number);
 }
 
 void TGBranchPolyline::ScaleBy(double f) {

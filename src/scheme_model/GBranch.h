@@ -201,6 +201,10 @@ public:
     void Draw(TGDrawContext& ctx) override;
 
     void AddVertex(TGPoint p, TGPoint q, AColor color);
+    // The end of a polyline being drawn moves on to q: the branch ends on
+    // the node there, one of its own when none stands there. True when the
+    // end node changed.
+    bool MoveEndTo(TGPoint q);
     void UpdateBounds();
     // The segment's start and end (segment 0..VertexCount).
     TGPoint SegmentStart(int k) const;

@@ -185,6 +185,28 @@ TEST_F(WorkbookImportTest, BranchCellsFansAndRegulators) {
          "",
          "0.04",
          {}},
+        // A regulator takes the digits of the resistances it comes from.
+        {"regulator of three decimals",
+         {11, 1, 2, "Сбойка", 50, 0, 8, 0.01, 0.035, 0},
+         "",
+         "0.01000",
+         "0.025",
+         "0.00",
+         {}},
+        {"another regulator of three decimals",
+         {12, 1, 2, "Сбойка", 50, 0, 8, 0.02, 0.051, 0},
+         "",
+         "0.02000",
+         "0.031",
+         "0.00",
+         {}},
+        {"fan of more digits",
+         {13, 1, 2, "Ствол", 50, 90, 20, 0.2, 0.512345, 120.25},
+         "В",
+         "",
+         "0.312345",
+         "120.25",
+         {"13", "Ствол", "-0.512345", "120.25"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,6 +227,107 @@ TEST_F(WorkbookImportTest, BranchCellsFansAndRegulators) {
             EXPECT_TRUE(im.Fan(vcB, 2).isEmpty());
         }
     }
+}
+
+// A number is kept to the digits the workbook gives, and never shown with
+// fewer decimals than its column's usual form.
+TEST_F(WorkbookImportTest, NumbersKeepTheDigitsTheWorkbookGives) {
+    enum TGrid { gNodes, gData };
+    struct TCase {
+        const char* name;
+        bool nodes; // the cell is on "Узлы", else on "Ветви"
+        int col;
+        double value;
+        TGrid grid;
+        int gridCol;
+        const char* kept;
+    };
+    const TCase cases[] = {
+        {"node X", true, 2, 100.125, gNodes, ncX, "100.125"},
+        {"node Y", true, 3, 200.0625, gNodes, ncY, "200.0625"},
+        {"node Z", true, 4, -300.5, gNodes, ncZ, "-300.50"},
+        {"screen X", true, 5, 10.123, gNodes, kNodeScreenXCol, "50.615"},
+        {"screen Y", true, 6, 20.07, gNodes, kNodeScreenYCol, "-100.35"},
+        {"length", false, 5, 50.125, gData, dcLength, "50.125"},
+        {"inclination", false, 6, 12.345, gData, dcInclination, "12.345"},
+        {"section", false, 7, 8.375, gData, dcSection, "8.375"},
+        {"resistance", false, 8, 0.0123456, gData, dcResistance, "0.0123456"},
+        {"additional depression", false, 10, 0.045, gData, dcDepression, "0.045"},
+        {"height", false, 11, 123.456, gData, dcHeight, "123.456"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<TFixtureSheet> book = {nodeSheet(kThreeNodes), branchSheet(kTwoBranches)};
+        book[c.nodes ? 0 : 1].Put(5, c.col, c.value);
+        TImport im;
+        ASSERT_GE(im.Run(write(book)), 0) << im.Detail.toStdString();
+        EXPECT_EQ(c.grid == gNodes ? im.Node(c.gridCol, 2) : im.Data(c.gridCol, 2),
+                  QString::fromUtf8(c.kept));
+    }
+    // Nodes set apart keep their digits too.
+    QStringList real = kNodeHeadings;
+    real[4] = real[5] = QString();
+    TImport im;
+    ASSERT_GE(im.Run(write({nodeSheet({{1, 7.125, 5, 0, 0, 0}, {2, 7.125, 5, 0, 0, 0}}, real),
+                            branchSheet({{1, 1, 2}})})),
+              0);
+    EXPECT_EQ(im.Node(ncX, 3), "8.125");
+}
+
+// A node the drawing cannot hold is named with its cell, whatever the cell
+// holds, and nothing is imported (two nodes at one such place would be set
+// apart beyond the integers); the farthest place allowed imports, its nodes
+// set apart as anywhere.
+TEST_F(WorkbookImportTest, ANodeTheDrawingCannotHoldIsNamed) {
+    QStringList real = kNodeHeadings;
+    real[4] = real[5] = QString();
+    struct TCase {
+        bool screen;
+        int col; // of the sheet
+        const char* letter;
+        const char* field;
+        const char* allowed;
+    };
+    const TCase cases[] = {
+        {false, 2, "B", "Х м", "от -100000000 до 100000000"},
+        {false, 3, "C", "Y м", "от -100000000 до 100000000"},
+        {true, 5, "E", "X граф.", "от -20000000 до 20000000"},
+        {true, 6, "F", "Y граф.", "от -20000000 до 20000000"},
+    };
+    // Two nodes at each place.
+    const double places[] = {2147483647.0, 2147483647.0, -1e17, -1e17};
+    const char* shown[] = {"2147483647", "2147483647", "-1E17", "-1E17"};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.field);
+        QList<TNodeRow> nodes;
+        QStringList named;
+        for (int i = 0; i < 4; ++i) {
+            TNodeRow n{double(i + 1), 0, 0, 0, 0, 0};
+            double* cells[] = {&n.X, &n.Y, nullptr, &n.SX, &n.SY};
+            *cells[c.col - 2] = places[i];
+            nodes << n;
+            named << QStringLiteral("Лист \"Узлы\", строка %1, столбец %2. Поле \"%3\": значение "
+                                    "%4 недопустимо. Введите число %5.")
+                         .arg(5 + i)
+                         .arg(QString::fromUtf8(c.letter), QString::fromUtf8(c.field),
+                              QString::fromUtf8(shown[i]), QString::fromUtf8(c.allowed));
+        }
+        TImport im;
+        EXPECT_EQ(im.Run(write({nodeSheet(nodes, c.screen ? kNodeHeadings : real),
+                                branchSheet(kTwoBranches)})),
+                  kImportOtherError);
+        EXPECT_EQ(im.Detail.toStdString(), named.join(QLatin1Char('\n')).toStdString());
+        EXPECT_TRUE(im.Arrays.Nodes.isEmpty());
+    }
+    TImport edge;
+    ASSERT_GE(edge.Run(write({nodeSheet({{1, 1e8, -1e8, 0, 0, 0}, {2, 1e8, -1e8, 0, 0, 0}}, real),
+                              branchSheet({{1, 1, 2}})})),
+              0)
+        << edge.Detail.toStdString();
+    EXPECT_EQ(edge.Node(ncX, 3), "100000001.00");
+    ASSERT_EQ(edge.Arrays.Nodes.size(), 2);
+    EXPECT_EQ(edge.Arrays.Nodes[1].X, -100000001);
+    EXPECT_EQ(edge.Arrays.Nodes[1].Y, -100000000);
 }
 
 TEST_F(WorkbookImportTest, NumbersTakeTheUsersDecimalSeparator) {
@@ -624,7 +747,8 @@ TEST_F(WorkbookImportTest, WorkbooksWithoutLengthsAndSectionsImportWhole) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         TImport im;
-        ASSERT_GE(im.Run(write(c.book, QStringLiteral("whole.xlsx"))), 0) << im.Detail.toStdString();
+        ASSERT_GE(im.Run(write(c.book, QStringLiteral("whole.xlsx"))), 0)
+            << im.Detail.toStdString();
         EXPECT_EQ(im.Tables.TablData.RowCount() - kHeaderRows, c.branches);
         EXPECT_EQ(im.Arrays.Branches.size(), c.branches + 1);
         EXPECT_EQ(im.Arrays.Nodes.size(), c.nodes);
@@ -725,15 +849,23 @@ TEST_F(WorkbookImportTest, EmptySheetsAreNamedInOneFailure) {
         const char* box;
     };
     const TCase cases[] = {
-        {"empty sheets", {emptyNodes, emptyBranches}, kImportOtherError,
+        {"empty sheets",
+         {emptyNodes, emptyBranches},
+         kImportOtherError,
          "Произошла ошибка при импорте данных из \"F\":\nЛист \"Узлы\" пуст.\nЛист \"Ветви\" "
          "пуст."},
-        {"headings in another row", {headedTooHigh, branchSheet({}, {})}, kImportOtherError,
+        {"headings in another row",
+         {headedTooHigh, branchSheet({}, {})},
+         kImportOtherError,
          "Произошла ошибка при импорте данных из \"F\":\nВ листе \"Узлы\" нет заголовков "
          "столбцов в строке 4.\nЛист \"Ветви\" пуст."},
-        {"no branch sheet", {nodeSheet(kThreeNodes)}, kImportOtherError,
+        {"no branch sheet",
+         {nodeSheet(kThreeNodes)},
+         kImportOtherError,
          "Произошла ошибка при импорте данных из \"F\":\nОтсутствует лист \"Ветви\"."},
-        {"neither sheet", {other}, kImportNoNodeSheet,
+        {"neither sheet",
+         {other},
+         kImportNoNodeSheet,
          "Отсутствует лист \"Узлы\".\nОтсутствует лист \"Ветви\"."},
     };
     for (const TCase& c : cases) {
@@ -751,12 +883,12 @@ TEST_F(WorkbookImportTest, ProgressIsToldAndTheImportCanBeStopped) {
     const QString file = write(GridNetworkWorkbook(20, 20, 700));
     TImport whole;
     QList<QPair<int, int>> told;
-    whole.Result = ImportSchemeWorkbook(
-        file, true, whole.Tables.TablData, whole.Tables.TablDavl, whole.Tables.TablVen, whole.Kind,
-        whole.Arrays, nullptr, {}, &whole.Detail, [&](int done, int total) {
-            told << qMakePair(done, total);
-            return true;
-        });
+    whole.Result = ImportSchemeWorkbook(file, true, whole.Tables.TablData, whole.Tables.TablDavl,
+                                        whole.Tables.TablVen, whole.Kind, whole.Arrays, nullptr, {},
+                                        &whole.Detail, [&](int done, int total) {
+                                            told << qMakePair(done, total);
+                                            return true;
+                                        });
     ASSERT_GE(whole.Result, 0);
     ASSERT_GE(told.size(), 3);
     EXPECT_EQ(told.last(), qMakePair(1100, 1100));
@@ -765,10 +897,10 @@ TEST_F(WorkbookImportTest, ProgressIsToldAndTheImportCanBeStopped) {
 
     TImport stopped;
     int calls = 0;
-    stopped.Result = ImportSchemeWorkbook(
-        file, true, stopped.Tables.TablData, stopped.Tables.TablDavl, stopped.Tables.TablVen,
-        stopped.Kind, stopped.Arrays, nullptr, {}, &stopped.Detail,
-        [&](int, int) { return ++calls < 2; });
+    stopped.Result =
+        ImportSchemeWorkbook(file, true, stopped.Tables.TablData, stopped.Tables.TablDavl,
+                             stopped.Tables.TablVen, stopped.Kind, stopped.Arrays, nullptr, {},
+                             &stopped.Detail, [&](int, int) { return ++calls < 2; });
     EXPECT_EQ(stopped.Result, kImportStopped);
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(SchemeImportFailureMessage(stopped.Result, "F", stopped.Detail),

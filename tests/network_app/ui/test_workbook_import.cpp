@@ -1,7 +1,9 @@
 #include "SchemeWindowFixture.h"
 
+#include "AGridUtils.h"
 #include "AUtils.h"
 #include "CadImport.h"
+#include "CadLog.h"
 #include "CadView.h"
 #include "FrimselWorkbook.h"
 #include "GBranch.h"
@@ -14,6 +16,9 @@
 #include <QFile>
 #include <QMenu>
 #include <QProgressDialog>
+
+#include <array>
+#include <cmath>
 
 namespace {
 
@@ -183,9 +188,9 @@ TEST_F(WorkbookImportWindowTest, EmptySheetsGiveOneBoxNamingThem) {
     ASSERT_TRUE(LoadDocument(ExampleMine(), 1, true));
     BoxCalls().clear();
     const int branches = BranchCount();
-    const QString file = Workbook({TFixtureSheet{QStringLiteral("Узлы"), {}},
-                                   TFixtureSheet{QStringLiteral("Ветви"), {}}},
-                                  "пустая.xlsx");
+    const QString file = Workbook(
+        {TFixtureSheet{QStringLiteral("Узлы"), {}}, TFixtureSheet{QStringLiteral("Ветви"), {}}},
+        "пустая.xlsx");
     RunItem(QStringLiteral("Imp_FrimselAll"), file);
     EXPECT_EQ(BoxTexts(), QStringList({"Произошла ошибка при импорте данных из \"" + file +
                                        "\":\nЛист \"Узлы\" пуст.\nЛист \"Ветви\" пуст."}));
@@ -314,3 +319,49 @@ TEST_F(WorkbookImportWindowTest, MeasuredFlowsAreAnEditThatIsAskedForAndSaved) {
 }
 
 } // namespace
+
+// Regulators given to three decimals (a total resistance of the airway's
+// own and the regulator's) come into the page "Сеть" as given, and
+// Нормальное runs with them: the flows differ from those of the same
+// regulators rounded to two decimals.
+TEST_F(WorkbookImportWindowTest, RegulatorsAreImportedAndRunAsGiven) {
+    QList<TFixtureSheet> book = GridNetworkWorkbook(3, 3, 12);
+    // Branches 2 and 9 (sheet rows 6 and 13) leave node 2, which the fan
+    // of branch 1 feeds; the airways' own resistance is 0.01.
+    book[1].Put(6, 9, 0.035);
+    book[1].Put(13, 9, 0.041);
+    RunItem(QStringLiteral("Imp_FrimselAll"), Workbook(book));
+    TAStringGrid& data = NetworkTables().TablData;
+    const int rows[2] = {FindGridRowByInt(data, dcNumber, 2), FindGridRowByInt(data, dcNumber, 9)};
+    ASSERT_GE(rows[0], 0);
+    ASSERT_GE(rows[1], 0);
+    EXPECT_EQ(data.Cells(dcSetRegulator, rows[0]), "0.025");
+    EXPECT_EQ(data.Cells(dcSetRegulator, rows[1]), "0.031");
+
+    auto run = [&](const char* when) {
+        SCOPED_TRACE(when);
+        DrawWin->lbLogger->clear();
+        QAction* a = DrawWin->Item(QStringLiteral("Zad_ER"));
+        EXPECT_NE(a, nullptr);
+        if (a)
+            a->trigger();
+        ProcessEvents();
+        for (const QString& line : LogLines())
+            EXPECT_FALSE(line.startsWith(QStringLiteral("E:"))) << line.toStdString();
+        std::array<double, 2> q{};
+        for (int k = 0; k < 2; ++k)
+            q[size_t(k)] = TextToFloatDef(data.Cells(dcFlowNormal, rows[k]), 0.0);
+        return q;
+    };
+    const std::array<double, 2> given = run("given");
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_GT(std::abs(given[size_t(k)]), 1.0) << k;
+        data.SetCells(dcSetRegulator, rows[k], QStringLiteral("0.03"));
+    }
+    DataGridModified = true;
+    const std::array<double, 2> rounded = run("rounded");
+    for (int k = 0; k < 2; ++k)
+        EXPECT_GT(std::abs(given[size_t(k)] - rounded[size_t(k)]),
+                  0.005 * std::abs(given[size_t(k)]))
+            << k << ": " << given[size_t(k)] << " " << rounded[size_t(k)];
+}
