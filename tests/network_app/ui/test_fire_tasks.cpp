@@ -35,6 +35,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <ostream>
+
 namespace {
 
 // "Уклон 1-В" rises 20 m over 310 m.
@@ -786,6 +788,9 @@ struct TGasSpreadCase {
     // The fire computed before (0: none), shown with its spread drawn.
     int32_t FireBefore;
 };
+void PrintTo(const TGasSpreadCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class GasSpreadAfter : public FireTasksTest,
                        public ::testing::WithParamInterface<TGasSpreadCase> {};
