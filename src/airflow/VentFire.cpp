@@ -31,6 +31,11 @@ void Report(const TLogMessageProc& log, const QString& text) {
         log(text, 0x1000000 | kLogErrorFlag, 0);
 }
 
+// No branch is marked as the fire's: the user is told where one is marked.
+const QString kNoFireBranch =
+    QStringLiteral("Ошибка: нет ветвей с ПЖ. Чтобы отметить ветвь пожара, введите ПЖ в столбец "
+                   "\"Тип ветви\" ее строки на странице \"Сеть\" окна данных");
+
 // Report numbers carry the user's separator.
 QString F(const char* format, double v) {
     return FloatToStrFormat(format, v);
@@ -162,7 +167,7 @@ int FindFireRow(const TAStringGrid& g, const TLogMessageProc& log) {
             found = row;
         }
     if (fires == 0) {
-        Report(log, QStringLiteral("Ошибка: нет ветвей с ПЖ"));
+        Report(log, kNoFireBranch);
         return -1;
     }
     if (fires > 1) {
@@ -401,7 +406,7 @@ bool SetupFireBranch(TAStringGrid& g, int fireIndex, const TLogMessageProc& log,
     }
     if (fireIndex < 0) {
         if (fires == 0) {
-            Report(log, QStringLiteral("Ошибка: нет ветвей с ПЖ"));
+            Report(log, kNoFireBranch);
             return false;
         }
         if (fires > 1) {

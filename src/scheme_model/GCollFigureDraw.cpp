@@ -483,7 +483,9 @@ bool TGCollFigure::GripHitTest(TGPoint P, int& code, int& index, TGPoint& anchor
         } else {
             int figure = -1, node = -1;
             if (FindAt(P, figure, node)) {
-                Selected = figure;
+                // Selected as any other selection is, so that the
+                // document's selection hook hears of a click too.
+                Select(figure);
                 SelectedNode = node;
                 index = figure;
                 code = 0;

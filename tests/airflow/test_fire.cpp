@@ -367,7 +367,9 @@ TEST_F(FireAnalysis, FireRowOfTheGasSpread) {
     QStringList got;
     const TLogMessageProc proc = [&](const QString& m, int, int) { got << m; };
     EXPECT_EQ(FindFireRow(t.TablData, proc), -1);
-    EXPECT_EQ(got, QStringList{QStringLiteral("Ошибка: нет ветвей с ПЖ")});
+    EXPECT_EQ(got, QStringList{QStringLiteral(
+                       "Ошибка: нет ветвей с ПЖ. Чтобы отметить ветвь пожара, введите ПЖ в столбец "
+                       "\"Тип ветви\" ее строки на странице \"Сеть\" окна данных")});
     t.TablData.SetCells(dcType, RowOfBranch(4), QStringLiteral(" П Ж "));
     got.clear();
     EXPECT_EQ(FindFireRow(t.TablData, proc), RowOfBranch(4));

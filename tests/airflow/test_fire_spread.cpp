@@ -163,7 +163,9 @@ TEST(FireSpread, NeedsExactlyOneFireBranch) {
         flags = f;
     };
     EXPECT_FALSE(SetupFireBranch(g, -1, proc, marks));
-    EXPECT_EQ(log, QStringList{QStringLiteral("Ошибка: нет ветвей с ПЖ")});
+    EXPECT_EQ(log, QStringList{QStringLiteral(
+                       "Ошибка: нет ветвей с ПЖ. Чтобы отметить ветвь пожара, введите ПЖ в столбец "
+                       "\"Тип ветви\" ее строки на странице \"Сеть\" окна данных")});
     EXPECT_EQ(flags & 0xF0, kLogErrorFlag);
     EXPECT_EQ(marks[1], 0);
     g.SetCells(dcType, n.Row(1), PJ);

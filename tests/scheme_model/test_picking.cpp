@@ -101,6 +101,32 @@ TEST(Picking, FindAtTakesTheNearestFigureOrANode) {
     }
 }
 
+// A figure taken by a click tells the document's selection hook, however
+// the click reached it: through the grips of the selected figure or the
+// plain pick.
+TEST(Picking, AClickedFigureIsReportedToTheSelectionHook) {
+    TGCollFigure d;
+    SetUpView(d);
+    SchemeFixtureBuilder b(d);
+    b.AddBranch(1, {100, 100}, {300, 100}, 1, 2);
+    b.AddBranch(2, {100, 200}, {300, 200}, 3, 4);
+    d.UpdateVisibleList(true, 0);
+    QVector<int32_t> told;
+    d.OnSelect = [&told](TGCollFigure*, int32_t index) { told << index; };
+    d.Select(0);
+    told.clear();
+    int code = -1, index = -1, vertex = -1;
+    TGPoint anchor, corners[3];
+    ASSERT_TRUE(d.GripHitTest(Screen(200, 201), code, index, anchor, vertex, corners));
+    EXPECT_EQ(d.Selected, 1);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(told, QVector<int32_t>{1});
+    told.clear();
+    ASSERT_TRUE(d.PickNodeAt(Screen(200, 101).X, Screen(200, 101).Y));
+    EXPECT_EQ(d.Selected, 0);
+    EXPECT_EQ(told, QVector<int32_t>{0});
+}
+
 TEST(Picking, NodeAgainstABranchAtHalfAUnit) {
     // The node 2 units to the left; the branch 0.5 away. The node wins when
     // one of its offsets is within the branch's distance.

@@ -218,6 +218,7 @@ bool TRouteForm::ClearCells(bool withRowBelow) {
 void TRouteForm::PutPickedBranch(int32_t number, const QString& name) {
     m_grid.SetCells(m_grid.Col(), m_grid.Row(), QString::number(number) + QLatin1Char(' ') + name);
     showNormal();
+    raise();
     activateWindow();
     UpdateBuildTool();
 }
@@ -259,9 +260,18 @@ void TRouteForm::putListChoice(bool chosen) {
     m_listCol = m_listRow = -1;
 }
 
+void TRouteForm::hideList() {
+    // The grid takes the focus first: a focused list that hides hands the
+    // focus on as Tab does, and the grid would move its current cell one
+    // column on, away from the cell the user chose.
+    if (ComboBox1->hasFocus())
+        InfoWayPeople->setFocus();
+    ComboBox1->hide();
+}
+
 void TRouteForm::ComboBox1Change() {
     putListChoice(true);
-    ComboBox1->hide();
+    hideList();
     InfoWayPeople->setFocus();
     UpdateBuildTool();
 }
@@ -269,7 +279,7 @@ void TRouteForm::ComboBox1Change() {
 void TRouteForm::ComboBox1Exit() {
     putListChoice(false);
     UpdateBuildTool();
-    ComboBox1->hide();
+    hideList();
 }
 
 bool TRouteForm::QuerySaveRoutes() {

@@ -123,6 +123,8 @@ protected:
     // The list's item into the cell it was opened for; chosen: the user
     // chose it in the list.
     void putListChoice(bool chosen);
+    // The list hidden, the grid's current cell left where it is.
+    void hideList();
     // A cell the user may clear for a pick: its question and what it empties.
     bool ClearCells(bool withRowBelow);
     void AddWeightPage(QWidget* page);

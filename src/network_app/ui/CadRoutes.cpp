@@ -293,9 +293,19 @@ bool routesMayOpen(int figureIndex, const TAStringGrid& table, int& position) {
     bool isBranch = false;
     position = positionOf(figureIndex, isBranch);
     const bool fire = AnalysisViewMode == 3;
-    if (!isBranch || (position <= 0 && !fire)) {
-        ShowMsgBoxSafe(QStringLiteral("Для выбранного объекта отсутствует позиция ПЛА"), GetTitle(),
-                       MB::OK | MB::ICONERROR);
+    // The box says where the user acts: a branch to select, or the value
+    // cell of its position in the property panel.
+    if (!isBranch) {
+        ShowMsgBoxSafe(QStringLiteral("Для выбранного объекта отсутствует позиция ПЛА. Выберите на "
+                                      "схеме ветвь, которой задана позиция ПЛА."),
+                       GetTitle(), MB::OK | MB::ICONERROR);
+        return false;
+    }
+    if (position <= 0 && !fire) {
+        ShowMsgBoxSafe(QStringLiteral("Для выбранного объекта отсутствует позиция ПЛА. Задайте ее "
+                                      "номер в ячейке значения строки \"Позиция ПЛА\" на вкладке "
+                                      "\"Свойства\" окна схемы."),
+                       GetTitle(), MB::OK | MB::ICONERROR);
         return false;
     }
     if (!fire && !routesExist(table, position)) {
@@ -565,6 +575,17 @@ void ExcludeRouteBranch(int32_t number) {
         return;
     AddExcludedBranch(number);
     buildRoute();
+}
+
+void TakeClickedRouteBranch() {
+    const TGCollFigure* d = doc();
+    // Only the selection tool picks: a branch drawn while a pick waits is
+    // no pick.
+    if (!RouteBranchPickPending || !d || d->SelectedNode >= 0 ||
+        SchemeEditor().ToolMode != stSelect)
+        return;
+    if (const TGBranch* b = d->BranchAt(d->Selected))
+        DeliverPickedRouteBranch(b->Number);
 }
 
 bool DeliverPickedRouteBranch(int32_t number) {

@@ -61,3 +61,8 @@ extern bool RouteBranchPickPending;
 // The branch selected on the scheme while a pick is pending goes into the
 // active route window's current cell; true when it was taken.
 bool DeliverPickedRouteBranch(int32_t number);
+// After a click on the scheme while a pick is pending: the branch the click
+// left selected (also one that was selected already, or whose label or
+// bend was hit) goes into the route window; a click on a node or on empty
+// ground keeps the pick pending.
+void TakeClickedRouteBranch();

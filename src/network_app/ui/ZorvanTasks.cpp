@@ -535,6 +535,22 @@ bool runFireEmergency(TRunEnvironment& env, int32_t number, const TFireHooks& ho
     return ok;
 }
 
+// The fire in branch number is what the scheme, the route windows and the
+// fire picture show: its flows on the scheme, its name and its
+// emergency-plan position remembered.
+void showFireFigures(int32_t number) {
+    const int row = FindBranchRow(number);
+    AnalysisViewMode = 3;
+    IncidentBranchNumber = number;
+    LastFireBranchName = row >= 0 ? NetworkTables().TablData.Cells(dcName, row) : QString();
+    FirePlaPosition = -1;
+    if (TGCollFigure* d = doc())
+        if (const TGBranch* b = d->BranchAt(d->IndexOfBranchNumber(number)))
+            FirePlaPosition = b->PlaMark.Value > 0 ? b->PlaMark.Value : -1;
+    ShowResultsOnScheme();
+    RefreshPropertyGrid();
+}
+
 void setFireButtonHint() {
     if (!DrawWin)
         return;
@@ -563,19 +579,10 @@ bool calcFireMode(int32_t number) {
                                                     "длину, сечение, угол наклона и расход")));
         return false;
     }
-    const int row = FindBranchRow(number);
     const int p = BranchPositionOfNumber(number);
     if (p > 0)
         SetupFireBranch(NetworkTables().TablData, p, SchemeLogCallback, SpreadMarks);
-    AnalysisViewMode = 3;
-    IncidentBranchNumber = number;
-    LastFireBranchName = row >= 0 ? NetworkTables().TablData.Cells(dcName, row) : QString();
-    FirePlaPosition = -1;
-    if (TGCollFigure* d = doc())
-        if (const TGBranch* b = d->BranchAt(d->IndexOfBranchNumber(number)))
-            FirePlaPosition = b->PlaMark.Value > 0 ? b->PlaMark.Value : -1;
-    ShowResultsOnScheme();
-    RefreshPropertyGrid();
+    showFireFigures(number);
     markBranches(ReversedBranchMarks, 0xFFFF);
     SetResultView(1);
     SetStatusText(QColor(Qt::red), QStringLiteral("Пожар в ветви ") + QString::number(number) +
@@ -637,6 +644,9 @@ bool RunGasSpreadTime() {
         CalcSettings.Mode = mode;
         return false;
     }
+    // The fire shown so far, when it is another one than that of the "ПЖ"
+    // branch, is named: its figures leave the grids and the scheme.
+    const int32_t shown = AnalysisViewMode == 3 ? IncidentBranchNumber : 0;
     TNotMadeReason why(env);
     TFireHooks hooks = fireHooks();
     hooks.Message = why.Messages();
@@ -652,7 +662,27 @@ bool RunGasSpreadTime() {
         return false;
     }
     const bool ok = SetupFireBranch(g, -1, SchemeLogCallback, SpreadMarks);
-    ShowResultsOnScheme();
+    // The figures are those of the "ПЖ" branch's fire: the scheme, the
+    // header, the fire button and the route windows name it, and its spread
+    // is drawn at once.
+    LastFireBranch = number;
+    setFireButtonHint();
+    showFireFigures(number);
+    ShowFireSpread();
+    const QString fire = QStringLiteral("Пожар в ветви ") + QString::number(number) +
+                         QLatin1Char(' ') + LastFireBranchName;
+    SetStatusText(QColor(Qt::red), fire);
+    // A spread refused has said why in the log already.
+    if (ok) {
+        QString line =
+            QStringLiteral("Время распространения газов рассчитано для пожара в ветви ") +
+            QString::number(number) + QLatin1Char(' ') + LastFireBranchName +
+            QStringLiteral(" (ветвь с типом ПЖ)");
+        if (shown > 0 && shown != number)
+            line += QStringLiteral(", а не для показанного до этого пожара в ветви ") +
+                    QString::number(shown);
+        SchemeLogCallback(line, kLogBranchInfo, number);
+    }
     RedrawAndRefresh();
     return ok;
 }

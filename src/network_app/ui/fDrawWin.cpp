@@ -351,6 +351,8 @@ void TSchemePaintBox::mousePressEvent(QMouseEvent* event) {
     const bool doubleClick = event->type() == QEvent::MouseButtonDblClick;
     try {
         SchemeEditor().MouseDown(button, shiftOf(event, doubleClick), p.x(), p.y());
+        if (button == TSchemeButton::Left)
+            TakeClickedRouteBranch();
     } catch (...) {
         AddLogLine(QStringLiteral("Произошла ошибка при редактировании схемы"));
     }

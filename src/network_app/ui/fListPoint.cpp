@@ -1,6 +1,8 @@
 #include "fListPoint.h"
 
 #include "AStringGrid.h"
+#include "ASystem.h"
+#include "AUIConstants.h"
 #include "AUIGrid.h"
 #include "NetworkTables.h"
 #include "fDrawWin.h"
@@ -83,10 +85,23 @@ TFormListPoint* ShowFaceBranchList(const TAStringGrid& branches) {
 
 bool PickFaceBranch(QString& text, const TAStringGrid& branches) {
     TFormListPoint* w = ShowFaceBranchList(branches);
+    // An empty list would say nothing of why it is empty.
+    if (w->Rows().Cells(0, 1).trimmed().isEmpty()) {
+        ShowMsgBoxSafe(QStringLiteral("Список ветвей пуст: в него входят только ветви с типом ОЗ "
+                                      "(очистной забой) или ТЗ (тупиковый забой), а в схеме таких "
+                                      "ветвей нет. Выберите ветвь кнопкой \"Выбрать ветвь на "
+                                      "схеме\" или введите ОЗ или ТЗ в столбец \"Тип ветви\" "
+                                      "ее строки на странице \"Сеть\" окна данных."),
+                       GetTitle(), MB::OK | MB::ICONINFORMATION);
+        return false;
+    }
     if (w->exec() != QDialog::Accepted)
         return false;
     const TAStringGrid& g = w->Rows();
     const int row = g.Row();
+    // The empty last row names no branch.
+    if (g.Cells(0, row).trimmed().isEmpty())
+        return false;
     text = g.Cells(0, row) + QLatin1Char(' ') + g.Cells(2, row);
     return true;
 }

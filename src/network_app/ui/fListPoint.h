@@ -25,7 +25,9 @@ public:
 // branch grid: a route may not start from a branch of a scheme closed since.
 TFormListPoint* ShowFaceBranchList(const TAStringGrid& branches);
 // The list shown modally; on OK text is the chosen row's number, a blank and
-// its working's name. True for OK.
+// its working's name. True for OK on a branch's row. A list without any
+// branch is not shown: a box says why it is empty and where a branch is
+// picked instead.
 bool PickFaceBranch(QString& text, const TAStringGrid& branches);
 // Frees the kept window (the scheme window's end).
 void FreeFaceBranchList();

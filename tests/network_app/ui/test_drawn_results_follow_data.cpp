@@ -219,8 +219,8 @@ TEST_F(DrawnResultsTest, AFanGraphAfterATypedCoefficientShowsNoEarlierWorkingPoi
 
 // ---- the flows
 
-// The gas spread of a fire in 26 under a view's name (chosen after the run
-// or standing before it), then 26's resistance edited: the view's name in
+// The gas spread of a fire in 26 under a view's name (chosen after the run,
+// also when it stood before it), then 26's resistance edited: the view's name in
 // the header says the flows precede the edit, and so does another view
 // chosen; a run of the data as they stand leaves no note.
 TEST_F(DrawnResultsTest, FlowsDrawnAfterAnEditCarryANoteUnderAViewsName) {
@@ -243,8 +243,10 @@ TEST_F(DrawnResultsTest, FlowsDrawnAfterAnEditCarryANoteUnderAViewsName) {
         Trigger("N13");
         ASSERT_EQ(FireAnalysisReport.Branch, 26) << BoxTexts().join('\n').toStdString();
         ASSERT_FALSE(cell(dcFlowEmergency, 26).isEmpty());
-        if (!c.ChosenFirst)
-            Trigger(c.Item);
+        // The spread names its fire, as a fire does, whatever view stood
+        // before it; the view chosen then names the flows.
+        EXPECT_EQ(Header(), QStringLiteral("Пожар в ветви 26 ") + cell(dcName, 26));
+        Trigger(c.Item);
         ASSERT_EQ(Header(), c.Name);
 
         Type(dcResistance, 26, QStringLiteral("0.045"));

@@ -35,6 +35,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <ostream>
+
 namespace {
 
 // "Уклон 1-В" rises 20 m over 310 m.
@@ -243,7 +245,10 @@ TEST_F(FireTasksTest, ButtonOfADeletedBranchAsksForABranch) {
 
 TEST_F(FireTasksTest, GasSpreadNeedsOneFireBranch) {
     DrawWin->Item(QStringLiteral("N13"))->trigger();
-    EXPECT_EQ(BoxTexts().join('\n').toStdString(), "Ошибка: нет ветвей с ПЖ");
+    // The box says where a branch is marked as the fire's.
+    EXPECT_EQ(BoxTexts().join('\n').toStdString(),
+              "Ошибка: нет ветвей с ПЖ. Чтобы отметить ветвь пожара, введите ПЖ в столбец "
+              "\"Тип ветви\" ее строки на странице \"Сеть\" окна данных");
     BoxCalls().clear();
     setCell(dcType, kIncline, QStringLiteral("ПЖ"));
     setCell(dcType, 25, QStringLiteral("ПЖ"));
@@ -773,3 +778,85 @@ TEST_F(FireTasksTest, AFireWithoutTheNumbersOfItsDepressionNamesThem) {
         setCell(dcType, kIncline, QString());
     }
 }
+
+namespace {
+
+// The gas-spread time after another analysis: its figures are those of the
+// fire in the one branch typed "ПЖ", and the scheme says so at once.
+struct TGasSpreadCase {
+    const char* Name;
+    // The fire computed before (0: none), shown with its spread drawn.
+    int32_t FireBefore;
+};
+void PrintTo(const TGasSpreadCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class GasSpreadAfter : public FireTasksTest,
+                       public ::testing::WithParamInterface<TGasSpreadCase> {};
+
+TEST_P(GasSpreadAfter, NamesAndDrawsTheFireOfThePzBranch) {
+    constexpr int32_t kFire = 20;
+    const int32_t before = GetParam().FireBefore;
+    TThermalAnswers answers(TThermalAnswers::Choose);
+    if (before > 0) {
+        SelectBranch(before);
+        DrawWin->Item(QStringLiteral("Zad_Pojar"))->trigger();
+        ASSERT_EQ(AnalysisViewMode, 3);
+        DrawWin->Item(QStringLiteral("miFireVetvi"))->trigger();
+        ASSERT_TRUE(DrawWin->Checked(QStringLiteral("miFireVetvi")));
+    }
+    // The user types "ПЖ" into the fire branch's row of the data window.
+    RVForm->show();
+    RVForm->SetActivePage(rvpNetwork);
+    ProcessEvents();
+    TypeIntoGridCell(RVForm->TablData, dcType, FindBranchRow(kFire), QStringLiteral("ПЖ"));
+    ASSERT_EQ(cell(dcType, kFire), QStringLiteral("ПЖ"));
+    BoxCalls().clear();
+    DrawWin->Item(QStringLiteral("N13"))->trigger();
+    ProcessEvents();
+    EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+
+    // The header names the fire computed, as of the data as they stand.
+    EXPECT_EQ(DrawWin->PanelSost->text(),
+              QStringLiteral("Пожар в ветви 20 ") + cell(dcName, kFire));
+    EXPECT_EQ(IncidentBranchNumber, kFire);
+    EXPECT_EQ(LastFireBranch, kFire);
+    EXPECT_EQ(AnalysisViewMode, 3);
+    // Its spread is drawn at once: the branches the gases reach, and only
+    // they, marked.
+    EXPECT_TRUE(DrawWin->Checked(QStringLiteral("miFireVetvi")));
+    const int p = BranchPositionOfNumber(kFire);
+    ASSERT_GT(p, 0);
+    EXPECT_EQ(SpreadMarks[p], p);
+    for (int i = 0; i < Doc().Count(); ++i)
+        if (const TGBranch* b = Doc().BranchAt(i); b && b->Number > 0) {
+            const int q = BranchPositionOfNumber(b->Number);
+            EXPECT_EQ(b->NegativeFlowMark != 0, q >= 1 && SpreadMarks[q] > 0) << b->Number;
+        }
+    for (int32_t reached : {20, 21, 22})
+        EXPECT_NE(Doc().BranchAt(Doc().IndexOfBranchNumber(reached))->NegativeFlowMark, 0)
+            << reached;
+    EXPECT_TRUE(cell(dcFireSpreadTime, 17).isEmpty());
+    // One line in the log, naming the fire computed and, when another fire
+    // was shown, that one.
+    const QStringList lines = LogLines();
+    ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("Время распространения газов рассчитано для "
+                                                 "пожара в ветви 20 ")))
+        << lines[0].toStdString();
+    const bool another = before > 0 && before != kFire;
+    EXPECT_EQ(lines[0].contains(QStringLiteral("а не для показанного до этого пожара в ветви ") +
+                                QString::number(before)),
+              another)
+        << lines[0].toStdString();
+    Shot(DrawWin, "vz_gas_spread_after_fire.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GasSpreadAfter,
+                         ::testing::Values(TGasSpreadCase{"AfterAFireElsewhere", 17},
+                                           TGasSpreadCase{"AfterTheSameFire", 20},
+                                           TGasSpreadCase{"WithoutAFireBefore", 0}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+} // namespace

@@ -3,17 +3,20 @@
 // the routes built, stored, reopened, edited and closed.
 #include "SchemeWindowFixture.h"
 
+#include "AGridUtils.h"
 #include "AIniSettings.h"
 #include "ASettings.h"
 #include "ASystem0.h"
 #include "AUIGrid.h"
 #include "CadLog.h"
 #include "CadMainWin.h"
+#include "CadProps.h"
 #include "CadRoutes.h"
 #include "GBranch.h"
 #include "GFigure.h"
 #include "GScene.h"
 #include "NetworkTables.h"
+#include "PropertySheet.h"
 #include "SchemeConsistency.h"
 #include "SchemeEditor.h"
 #include "TestSupport.h"
@@ -23,9 +26,10 @@
 #include "ZorvanTasks.h"
 #include "fData.h"
 #include "fListPoint.h"
+#include "fVentBkVent.h"
+#include "fVentTeplD.h"
 #include "fWayPeople.h"
 #include "fWaySaver.h"
-#include "fVentTeplD.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -44,6 +48,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QPushButton>
+
+#include <ostream>
 
 namespace {
 
@@ -175,9 +181,24 @@ TEST_F(RouteWindowsTest, MenuAndToolBar) {
 }
 
 TEST_F(RouteWindowsTest, OutsideFireModeOnlyStoredRoutesOpen) {
-    Select(1); // a shaft without a position
-    DrawWin->Item(QStringLiteral("WayWorker"))->trigger();
-    EXPECT_EQ(BoxTexts().join('\n'), QStringLiteral("Для выбранного объекта отсутствует позиция ПЛА"));
+    // The refusal says where the user acts: the position's value cell of a
+    // branch without one, a branch to select when none is.
+    const std::pair<int32_t, QString> refused[] = {
+        {1, // a shaft without a position
+         QStringLiteral("Для выбранного объекта отсутствует позиция ПЛА. Задайте ее номер в "
+                        "ячейке значения строки \"Позиция ПЛА\" на вкладке \"Свойства\" окна "
+                        "схемы.")},
+        {0, QStringLiteral("Для выбранного объекта отсутствует позиция ПЛА. Выберите на схеме "
+                           "ветвь, которой задана позиция ПЛА.")}};
+    for (const auto& [number, text] : refused)
+        for (const char* item : {"WayWorker", "WayVGSH"}) {
+            Doc().Select(-1);
+            if (number > 0)
+                Select(number);
+            BoxCalls().clear();
+            DrawWin->Item(QString::fromLatin1(item))->trigger();
+            EXPECT_EQ(BoxTexts().join('\n'), text) << item << ' ' << number;
+        }
     BoxCalls().clear();
     Select(kFace);
     DrawWin->Item(QStringLiteral("WayVGSH"))->trigger();
@@ -578,6 +599,45 @@ TEST_F(RouteWindowsTest, BranchFromTheListGoesIntoAnEmptyCell) {
                                                           dcName, FindBranchRow(21)));
 }
 
+// The list offers faces and dead ends only: without any it is not shown
+// empty, a box says why and where a branch is picked instead; the empty row
+// that ends the list names no branch.
+TEST_F(RouteWindowsTest, TheBranchListSaysWhyItIsEmpty) {
+    FireInTheFace();
+    DrawWin->Item(QStringLiteral("WayWorker"))->trigger();
+    TAStringGrid& g = FormPeople->Grid();
+    g.SetCurrent(0, 1);
+    TAStringGrid& data = NetworkTables().TablData;
+    int faces = 0;
+    for (int r = data.FixedRows(); r < data.RowCount(); ++r)
+        faces += data.Cells(dcType, r).trimmed() == kTypeFace ||
+                 data.Cells(dcType, r).trimmed() == kTypeDeadEnd;
+    ASSERT_GT(faces, 0);
+    AnswerBranchList(faces + 1); // the empty last row
+    Tool("ToolList")->trigger();
+    EXPECT_EQ(listShown, 1);
+    EXPECT_TRUE(g.Cells(0, 1).isEmpty()) << g.Cells(0, 1).toStdString();
+
+    for (int r = data.FixedRows(); r < data.RowCount(); ++r)
+        if (data.Cells(dcType, r).trimmed() == kTypeFace ||
+            data.Cells(dcType, r).trimmed() == kTypeDeadEnd)
+            data.SetCells(dcType, r, QString());
+    listShown = 0;
+    BoxCalls().clear();
+    AnswerBranchList(1);
+    Tool("ToolList")->trigger();
+    QApplication::processEvents();
+    listTimer.stop();
+    EXPECT_EQ(listShown, 0);
+    EXPECT_TRUE(g.Cells(0, 1).isEmpty());
+    EXPECT_EQ(BoxTexts().join('\n'),
+              QStringLiteral("Список ветвей пуст: в него входят только ветви с типом ОЗ "
+                             "(очистной забой) или ТЗ (тупиковый забой), а в схеме таких ветвей "
+                             "нет. Выберите ветвь кнопкой \"Выбрать ветвь на схеме\" или введите "
+                             "ОЗ или ТЗ в столбец \"Тип ветви\" ее строки на странице \"Сеть\" "
+                             "окна данных."));
+}
+
 // The user's way through both windows, with pictures of each step (run it
 // under a window system to look at them).
 TEST_F(RouteWindowsTest, UserBuildsViewsAndEditsRoutes) {
@@ -940,5 +1000,203 @@ TEST_F(RouteWindowPlacement, TheMinersWindowKeepsItsSizesInTheUsersConfiguration
     ASSERT_TRUE(CloseMinersRoutes(true));
     QFile::remove(mine);
 }
+
+} // namespace
+
+namespace {
+
+// The start of a route picked as the user picks it: "Выбрать ветвь на
+// схеме", then a click on a branch of the scheme, in each route window, on
+// the example and on a mine drawn from Файл → Новый.
+struct TClickedStartCase {
+    const char* Name;
+    bool Rescuers;
+    bool NewMine;
+    // The branch clicked is the one selected already (the fire's).
+    bool FireBranch;
+};
+void PrintTo(const TClickedStartCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class ClickedRouteStart : public RouteWindowsTest,
+                          public ::testing::WithParamInterface<TClickedStartCase> {
+protected:
+    void SetUp() override {
+        RouteWindowsTest::SetUp();
+        DrawWin->resize(1400, 900);
+        DrawWin->show();
+        ProcessEvents();
+    }
+    void Trigger(const char* item) {
+        DrawWin->Item(QString::fromLatin1(item))->trigger();
+        ProcessEvents();
+    }
+    // Five branches drawn with the mouse on a new document: an intake shaft
+    // A-B, the ways B-C and B-E-C, a return shaft C-D with a fan from the
+    // library; every branch with its resistance. The numbers, in that order.
+    QVector<int32_t> DrawNewMine() {
+        Trigger("New1");
+        QWidget* box = DrawWin->PaintBox1;
+        const int W = box->width(), H = box->height();
+        const QPoint A{W * 15 / 100, H * 15 / 100}, B{W * 15 / 100, H * 6 / 10},
+            C{W * 85 / 100, H * 6 / 10}, D{W * 85 / 100, H * 15 / 100}, E{W / 2, H * 85 / 100};
+        const QPoint ends[][2] = {{A, B}, {B, C}, {B, E}, {E, C}, {C, D}};
+        for (const auto& e : ends) {
+            Trigger("btnBranchLine");
+            ClickOnScheme(e[0]);
+            ClickOnScheme(e[1]);
+        }
+        Trigger("btnSelect");
+        QVector<int32_t> numbers;
+        for (int i = 0; i < Doc().Count(); ++i)
+            if (const TGBranch* b = Doc().BranchAt(i))
+                numbers << b->Number;
+        EXPECT_EQ(numbers.size(), 5);
+        // Typed into the data window, as the user gives them.
+        RVForm->show();
+        RVForm->SetActivePage(rvpNetwork);
+        ProcessEvents();
+        const char* resistances[] = {"0,002", "0,02", "0,03", "0,03", "0,003"};
+        for (int k = 0; k < numbers.size(); ++k) {
+            const int row = FindBranchRow(numbers[k]);
+            TypeIntoGridCell(RVForm->TablData, dcResistance, row,
+                             QString::fromUtf8(resistances[k]));
+            TypeIntoGridCell(RVForm->TablData, dcLength, row, QStringLiteral("300"));
+            TypeIntoGridCell(RVForm->TablData, dcSection, row, QStringLiteral("12"));
+        }
+        TypeIntoGridCell(RVForm->TablData, dcType, FindBranchRow(numbers[4]), QStringLiteral("В"));
+        RVForm->SetActivePage(rvpFans);
+        ProcessEvents();
+        TAStringGrid& ven = NetworkTables().TablVen;
+        int fanRow = FindGridRowByInt(ven, 0, numbers[4]);
+        if (fanRow < 0) {
+            fanRow = ven.FixedRows();
+            TypeIntoGridCell(RVForm->TablVen, 0, fanRow, QString::number(numbers[4]));
+        }
+        ven.SetRow(fanRow);
+        QTimer::singleShot(0, [] {
+            if (auto* form = qobject_cast<TVentBkVentForm*>(QApplication::activeModalWidget())) {
+                form->Grid().SetRow(form->Grid().FixedRows());
+                form->btnOk->click();
+            }
+        });
+        emit RVForm->TablVen->doubleClicked(RVForm->TablVen->model()->index(fanRow, 1));
+        EXPECT_FALSE(ven.Cells(1, fanRow).trimmed().isEmpty());
+        RVForm->hide();
+        // The two shafts' tops are on the surface, set in the node's
+        // properties.
+        for (const QPoint& top : {A, D}) {
+            ClickOnScheme(top);
+            EXPECT_GE(Doc().SelectedNode, 0);
+            QMenu* menu = ShowPropertyMenu(PropertyRowOfCode(idNodes, 38));
+            EXPECT_NE(menu, nullptr);
+            if (!menu)
+                continue;
+            for (QAction* a : menu->actions())
+                if (a->text() == QStringLiteral("Узел поверхности"))
+                    a->trigger();
+            menu->close();
+        }
+        return numbers;
+    }
+    // The fire in a branch selected by a click; a level working asks for its
+    // thermal depression, which the user computes and takes.
+    void FireIn(int32_t number) {
+        ClickBranch(number);
+        ASSERT_EQ(Doc().Selected, Doc().IndexOfBranchNumber(number));
+        // Only while the fire runs: an inclined working asks nothing.
+        QTimer thermal;
+        thermal.setInterval(5);
+        QObject::connect(&thermal, &QTimer::timeout, [] {
+            if (auto* form = qobject_cast<TTeplDForm*>(QApplication::activeModalWidget())) {
+                form->BitBtnRas->click();
+                form->accept();
+            }
+        });
+        thermal.start();
+        Trigger("Zad_Pojar");
+        thermal.stop();
+        ASSERT_EQ(AnalysisViewMode, 3)
+            << BoxTexts().join('\n').toStdString() << LogLines().join('\n').toStdString();
+        BoxCalls().clear();
+    }
+    static QString BranchCell(int32_t number) {
+        return QString::number(number) + QLatin1Char(' ') +
+               NetworkTables().TablData.Cells(dcName, FindBranchRow(number));
+    }
+};
+
+TEST_P(ClickedRouteStart, FillsTheStartBringsTheWindowBackAndTheRouteIsBuilt) {
+    const TClickedStartCase c = GetParam();
+    // The fire, the branch clicked for the start and, for the rescue teams,
+    // the branch they go to.
+    int32_t fire = kFace, start = c.Rescuers ? 1 : 21, target = kFace;
+    if (c.NewMine) {
+        const QVector<int32_t> n = DrawNewMine();
+        ASSERT_EQ(n.size(), 5);
+        fire = n[2];
+        // The rescue teams from the intake shaft to the way past the fire.
+        start = c.Rescuers ? n[0] : n[3];
+        target = n[3];
+    }
+    if (c.FireBranch) {
+        // The rescue teams then go from the fire to the main shaft.
+        start = fire;
+        target = 1;
+    }
+    FireIn(fire);
+    Trigger(c.Rescuers ? "WayVGSH" : "WayWorker");
+    TRouteForm* form = c.Rescuers ? static_cast<TRouteForm*>(FormSaver.data())
+                                  : static_cast<TRouteForm*>(FormPeople.data());
+    ASSERT_NE(form, nullptr) << BoxTexts().join('\n').toStdString();
+    TAStringGrid& g = form->Grid();
+    const int startCol = c.Rescuers ? 1 : 0;
+    g.SetCurrent(startCol, 1);
+    ASSERT_TRUE(On("ToolChoose"));
+    Tool("ToolChoose")->trigger();
+    ASSERT_TRUE(RouteBranchPickPending);
+    // The window stepped aside for the pick: the rescuers' always, the
+    // miners' when its row held a route.
+    if (c.Rescuers) {
+        EXPECT_TRUE(form->isMinimized());
+    }
+    ClickBranch(start);
+    EXPECT_EQ(g.Cells(startCol, 1), BranchCell(start));
+    EXPECT_FALSE(RouteBranchPickPending);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->isMinimized());
+
+    // The rest of the row, then "Построить маршрут".
+    if (c.Rescuers) {
+        g.SetCells(0, 1, QStringLiteral("1"));
+        g.SetCells(2, 1, BranchCell(target));
+        g.SetCurrent(5, 1);
+    } else {
+        // Out of the smoke to fresh air on the new mine, to the surface on
+        // the example.
+        g.SetCells(2, 1, TFormPeople::TargetKinds()[c.NewMine ? 2 : 0]);
+        g.SetCurrent(5, 1);
+    }
+    ASSERT_TRUE(On("ToolCreate"));
+    Tool("ToolCreate")->trigger();
+    EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+    const QString route = g.Cells(c.Rescuers ? 5 : 6, c.Rescuers ? 1 : 2);
+    EXPECT_FALSE(route.isEmpty());
+    EXPECT_NE(route, QStringLiteral("Путь не найден"));
+    QVector<int32_t> branches;
+    ParseRouteText(route, branches);
+    EXPECT_FALSE(branches.isEmpty()) << route.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClickedRouteStart,
+    ::testing::Values(TClickedStartCase{"MinersExample", false, false, false},
+                      TClickedStartCase{"MinersExampleFireBranch", false, false, true},
+                      TClickedStartCase{"RescuersExample", true, false, false},
+                      TClickedStartCase{"RescuersExampleFireBranch", true, false, true},
+                      TClickedStartCase{"MinersNewMine", false, true, false},
+                      TClickedStartCase{"RescuersNewMine", true, true, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
