@@ -2,10 +2,10 @@
 // time (best of the repetitions), on the mines of 1000, 3000 and 6000
 // branches the regulated distributions meet: the summary mine, the consumer
 // mine and the design-office mine (range 1 = 0, 1, 2). Besides the time it
-// reports whether the distribution was made (not refused), the iterations,
-// the verdict, and a check sum of the flows, so that
-// two builds can be compared line for line: the same figures mean the same
-// distribution.
+// reports whether the distribution was made (not refused) and whether its
+// last stage had to be solved again, the iterations, the verdict, and a
+// check sum of the flows, so that two builds can be compared line for line:
+// the same figures mean the same distribution.
 
 #include "../tests/airflow/ConsumerMine.h"
 #include "../tests/airflow/DesignOfficeMine.h"
@@ -68,6 +68,11 @@ void Regulated(benchmark::State& state, uint8_t mode) {
     state.counters["branches"] = BranchCount;
     // 0: refused (the arrays then hold what the refusal left).
     state.counters["made"] = made ? 1 : 0;
+    state.counters["solved_again"] =
+        report.filter(QStringLiteral("Расходы последнего этапа регулирования не сбалансированы"))
+                .isEmpty()
+            ? 0
+            : 1;
     state.counters["iterations"] = double(report.filter(QStringLiteral("Итерация ")).size());
     state.counters["impossible"] =
         report.contains(QStringLiteral("Обеспечение потребителей невозможно")) ? 1 : 0;

@@ -7,9 +7,9 @@
 #include "VentSolver.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -138,7 +138,7 @@ TRegulationFault RegulatedFlowsFault(double step) {
     // one without costs one), since such a branch holds whatever drop its
     // regulator allows and so says least of the pressures.
     std::vector<double> p(nodes + 1, 0.0);
-    std::vector<int> cost(nodes + 1, INT32_MAX), via(nodes + 1, 0);
+    std::vector<int> cost(nodes + 1, std::numeric_limits<int>::max()), via(nodes + 1, 0);
     std::vector<char> done(nodes + 1, 0);
     std::deque<int> queue;
     const auto grow = [&] {
