@@ -2,9 +2,10 @@
 // time (best of the repetitions), on the mines of 1000, 3000 and 6000
 // branches the regulated distributions meet: the summary mine, the consumer
 // mine and the design-office mine (range 1 = 0, 1, 2). Besides the time it
-// reports the iterations, the verdict, and a check sum of the flows, so that
-// two builds can be compared line for line: the same figures mean the same
-// distribution.
+// reports whether the distribution was made (not refused) and whether its
+// last stage had to be solved again, the iterations, the verdict, and a
+// check sum of the flows, so that two builds can be compared line for line:
+// the same figures mean the same distribution.
 
 #include "../tests/airflow/ConsumerMine.h"
 #include "../tests/airflow/DesignOfficeMine.h"
@@ -44,10 +45,17 @@ void Regulated(benchmark::State& state, uint8_t mode) {
     }
     QStringList report;
     double best = 1e300, sum = 0;
+    bool made = false;
+    QString refusal;
+    const TLogMessageProc log = [&](const QString& text, int flags, int) {
+        if ((flags & kLogErrorFlag) && refusal.isEmpty())
+            refusal = text;
+    };
     for (auto _ : state) {
         PrepareNodeArrayFromDrawing(drawing);
         const double t0 = CpuMs();
-        OptimalDistribution(tables, drawing, report, CalcSettings.Precision, mode, {});
+        refusal.clear();
+        made = OptimalDistribution(tables, drawing, report, CalcSettings.Precision, mode, log);
         const double ms = CpuMs() - t0;
         best = std::min(best, ms);
         sum += ms;
@@ -58,13 +66,22 @@ void Regulated(benchmark::State& state, uint8_t mode) {
     for (int i = 1; i <= BranchCount; ++i)
         check += BranchArray[i].Flow * (1 + (i % 97) * 1e-3);
     state.counters["branches"] = BranchCount;
+    // 0: refused (the arrays then hold what the refusal left).
+    state.counters["made"] = made ? 1 : 0;
+    state.counters["solved_again"] =
+        report.filter(QStringLiteral("Расходы последнего этапа регулирования не сбалансированы"))
+                .isEmpty()
+            ? 0
+            : 1;
     state.counters["iterations"] = double(report.filter(QStringLiteral("Итерация ")).size());
     state.counters["impossible"] =
         report.contains(QStringLiteral("Обеспечение потребителей невозможно")) ? 1 : 0;
     state.counters["flow_check"] = check;
     state.counters["best_ms"] = best;
     state.counters["mean_ms"] = sum / double(state.iterations());
-    state.SetLabel(labels[state.range(1)]);
+    state.SetLabel(made ? labels[state.range(1)]
+                        : std::string(labels[state.range(1)]) +
+                              ", refused: " + refusal.toStdString());
 }
 
 void BM_Optimal(benchmark::State& state) {

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -28,9 +30,45 @@ double Loss(const TBranchDataRec& b, double q) {
     return b.Resistance * q * std::abs(q) + b.LaminarResistance * q;
 }
 
-// The pressure drop from start to end node that the solver's state says.
-double Drop(const TBranchDataRec& b) {
-    return b.Flow >= 0 ? Loss(b, b.Flow) + b.ForwardTerm : Loss(b, b.Flow) - b.BackwardTerm;
+// A branch's state read in one of its two directions: the drop from its
+// start node to its end node, and the part of the drop beyond the airway's
+// loss that a regulator takes up or a fan makes, along that direction.
+struct TAirReading {
+    double Drop = 0;
+    double Extra = 0;
+};
+
+TAirReading Reading(const TBranchDataRec& b, bool backward) {
+    const double loss = Loss(b, b.Flow);
+    return backward ? TAirReading{loss - b.BackwardTerm, b.BackwardTerm}
+                    : TAirReading{loss + b.ForwardTerm, b.ForwardTerm};
+}
+
+// The reading in the direction the branch's air takes: the solver keeps
+// the term of the side its flow runs on.
+TAirReading AlongAir(const TBranchDataRec& b) {
+    return Reading(b, b.Flow < 0);
+}
+
+// Whether a part of the drop beyond the airway's loss, along the air, is one
+// the branch can have: at most its fan's curve raises it, at most its
+// regulator limit times q^2 takes it up against the air, else nothing. The
+// margins are what one flow step of the solve moves them by, and tol.
+bool ExtraFits(const TBranchDataRec& b, double extra, double step, double tol) {
+    const double a = std::abs(b.Flow);
+    const double margin =
+        b.Resistance * step * (2 * a + step) + std::abs(b.LaminarResistance) * step + tol;
+    if (b.HasCharacteristic > 0 || b.TypeCode == kTypeFan || b.TypeCode == kTypeReversed) {
+        const double q = b.Flow;
+        const double curve = b.FanA * q * q + b.FanB * q + b.FanC;
+        const double slope =
+            std::abs(2 * b.FanA * a + b.FanB) * step + std::abs(b.FanA) * step * step;
+        return -extra <= std::max(curve, b.FanC) + slope + margin;
+    }
+    const double limit = b.RegulatorResistance > kRegulatedLimit
+                             ? b.RegulatorResistance * (a + step) * (a + step)
+                             : 0.0;
+    return extra >= -margin && extra <= limit + margin;
 }
 
 QString FlowText(double q) {
@@ -46,25 +84,43 @@ QString FlowUnit() {
     return CalcSettings.UnitsFactor == 1 ? QStringLiteral(" м3/с") : QStringLiteral(" м3/мин");
 }
 
+// The reading of a branch without air (within rounding, of either sign):
+// by the sign its flow came to rest with, whose side the solver moved it on
+// last (one the regulation turned back ends at -0), or the other where only
+// that one fits.
+TAirReading ClosedReading(const TBranchDataRec& b, double step) {
+    const bool backward = std::signbit(b.Flow);
+    const TAirReading first = Reading(b, backward);
+    if (ExtraFits(b, first.Extra, step, kDropMargin))
+        return first;
+    const TAirReading other = Reading(b, !backward);
+    return ExtraFits(b, other.Extra, step, kDropMargin) ? other : first;
+}
+
 } // namespace
 
 TRegulationFault RegulatedFlowsFault(double step) {
     TRegulationFault fault;
     const int nodes = std::clamp(NodeCount, 0, kMaxNodes);
     const int branches = std::clamp(BranchCount, 0, kMaxBranches);
+    const auto joins = [&](const TBranchDataRec& b) {
+        return b.StartNode >= 1 && b.StartNode <= nodes && b.EndNode >= 1 && b.EndNode <= nodes;
+    };
     // Flow kept at every node under ground (the surface nodes meet in the
     // atmosphere).
     std::vector<double> in(nodes + 1, 0.0), out(nodes + 1, 0.0);
     double largest = 0;
     for (int i = 1; i <= branches; ++i) {
         const TBranchDataRec& b = BranchArray[i];
-        if (b.StartNode < 1 || b.StartNode > nodes || b.EndNode < 1 || b.EndNode > nodes)
+        if (!joins(b))
             continue;
         const double q = b.Flow;
         (q >= 0 ? out[b.StartNode] : in[b.StartNode]) += std::abs(q);
         (q >= 0 ? in[b.EndNode] : out[b.EndNode]) += std::abs(q);
         largest = std::max(largest, std::abs(q));
     }
+    // The solver's flows are sums of its flow steps: what is left of them
+    // at a node, or in a branch the regulation closed, is rounding.
     const double flowTol = 1e-6 * std::max(1.0, largest);
     for (int n = 1; n <= nodes; ++n)
         if (NodeArray[n].SurfaceKind == 0 && std::abs(in[n] - out[n]) > flowTol) {
@@ -74,91 +130,100 @@ TRegulationFault RegulatedFlowsFault(double step) {
                              .arg(FlowText(in[n]), FlowText(out[n]), FlowUnit());
             return fault;
         }
-    // Each branch's drop answers its airway, fan and regulator: the part of
-    // the drop beyond the airway's loss is a regulator's (at most its limit
-    // times q^2, against the air), a fan's (at most its curve), or nothing.
-    // A fixed flow's regulator is whatever holds the flow. The margin is
-    // what one flow step of the solve moves the drop.
-    for (int i = 1; i <= branches; ++i) {
-        const TBranchDataRec& b = BranchArray[i];
-        if (b.TypeCode == kTypeFixedFlow)
-            continue;
-        const double q = b.Flow;
-        const double a = std::abs(q);
-        const double extra = q >= 0 ? b.ForwardTerm : b.BackwardTerm; // along the air
-        const double margin = b.Resistance * step * (2 * a + step) +
-                              std::abs(b.LaminarResistance) * step + kDropMargin;
-        bool fits = true;
-        if (b.HasCharacteristic > 0 || b.TypeCode == kTypeFan || b.TypeCode == kTypeReversed) {
-            const double curve = b.FanA * q * q + b.FanB * q + b.FanC;
-            const double slope = std::abs(2 * b.FanA * a + b.FanB) * step +
-                                 std::abs(b.FanA) * step * step;
-            fits = -extra <= std::max(curve, b.FanC) + slope + margin;
-        } else {
-            const double limit = b.RegulatorResistance > kRegulatedLimit
-                                     ? b.RegulatorResistance * (a + step) * (a + step)
-                                     : 0.0;
-            fits = extra >= -margin && extra <= limit + margin;
-        }
-        if (!fits) {
-            fault.Branch = b.Number;
-            fault.Text = QStringLiteral("ветвь %1: депрессия %2 мм вод.ст. при расходе %3%4 не "
-                                        "отвечает ее сопротивлению, вентилятору и регулятору")
-                             .arg(b.Number)
-                             .arg(DropText(Drop(b)), FlowText(q), FlowUnit());
-            return fault;
-        }
-    }
-    // One pressure at every node: grown from the atmosphere over a spanning
-    // forest, then every branch's drop checked against it.
-    const int nb = nodes;
+    const auto closed = [&](const TBranchDataRec& b) { return std::abs(b.Flow) <= flowTol; };
+
+    // One pressure at every node, grown from the atmosphere over a spanning
+    // forest that crosses a branch without air only where no branch with
+    // air reaches the node (a 0-1 search: a branch with air costs nothing,
+    // one without costs one), since such a branch holds whatever drop its
+    // regulator allows and so says least of the pressures.
     std::vector<double> p(nodes + 1, 0.0);
-    std::vector<char> seen(nodes + 1, 0);
-    std::vector<int> queue;
-    queue.reserve(nodes);
+    std::vector<int> cost(nodes + 1, std::numeric_limits<int>::max()), via(nodes + 1, 0);
+    std::vector<char> done(nodes + 1, 0);
+    std::deque<int> queue;
     const auto grow = [&] {
-        for (size_t h = 0; h < queue.size(); ++h) {
-            const int u = queue[h];
+        while (!queue.empty()) {
+            const int u = queue.front();
+            queue.pop_front();
+            if (done[u])
+                continue;
+            done[u] = 1;
+            if (via[u] != 0) {
+                const TBranchDataRec& b = BranchArray[via[u]];
+                const int from = b.StartNode == u ? b.EndNode : b.StartNode;
+                const double drop = closed(b) ? ClosedReading(b, step).Drop : AlongAir(b).Drop;
+                p[u] = b.StartNode == u ? p[from] + drop : p[from] - drop;
+            }
             for (int k = NodeBranchStart[u]; k < NodeBranchStart[u + 1]; ++k) {
                 const int i = NodeBranchList[k];
-                if (i < 1 || i > branches)
+                if (i < 1 || i > branches || !joins(BranchArray[i]))
                     continue;
                 const TBranchDataRec& b = BranchArray[i];
                 const int v = b.StartNode == u ? b.EndNode : b.StartNode;
-                if (v < 1 || v > nodes || seen[v])
+                const int c = cost[u] + (closed(b) ? 1 : 0);
+                if (done[v] || c >= cost[v])
                     continue;
-                p[v] = b.StartNode == u ? p[u] - Drop(b) : p[u] + Drop(b);
-                seen[v] = 1;
-                queue.push_back(v);
+                cost[v] = c;
+                via[v] = i;
+                if (c == cost[u])
+                    queue.push_front(v);
+                else
+                    queue.push_back(v);
             }
         }
     };
-    for (int n = 1; n <= nb; ++n)
+    for (int n = 1; n <= nodes; ++n)
         if (NodeArray[n].SurfaceKind != 0) {
-            seen[n] = 1;
+            cost[n] = 0;
             queue.push_back(n);
         }
     grow();
-    for (int n = 1; n <= nb; ++n)
-        if (!seen[n]) {
-            seen[n] = 1;
-            queue.assign(1, n);
+    for (int n = 1; n <= nodes; ++n)
+        if (!done[n]) {
+            cost[n] = 0;
+            queue.push_back(n);
             grow();
         }
     double scale = 1;
     for (int n = 1; n <= nodes; ++n)
         scale = std::max(scale, std::abs(p[n]));
-    for (int i = 1; i <= branches && nb > 0; ++i) {
+    // What the solver leaves of a drop beyond its flow step: its own
+    // pressure tolerance and the rounding of sums as large as the network's
+    // pressures, both below what the page shows.
+    const double dropTol = kDropMargin + 1e-6 * scale;
+
+    // Each branch's drop answers its airway, fan and regulator, read in the
+    // direction its air takes; a branch without air may hold, either way,
+    // what its regulator holds at one flow step. Its drop is then also that
+    // of the node pressures: none other is held by its flow.
+    const auto branchFault = [&](const TBranchDataRec& b, double drop, double q) {
+        fault.Branch = b.Number;
+        fault.Text = QStringLiteral("ветвь %1: депрессия %2 мм вод.ст. при расходе %3%4 не "
+                                    "отвечает ее сопротивлению, вентилятору и регулятору")
+                         .arg(b.Number)
+                         .arg(DropText(drop), FlowText(q), FlowUnit());
+        return fault;
+    };
+    for (int i = 1; i <= branches; ++i) {
         const TBranchDataRec& b = BranchArray[i];
-        if (b.StartNode < 1 || b.StartNode > nodes || b.EndNode < 1 || b.EndNode > nodes)
+        if (!joins(b))
             continue;
-        const double residual = p[b.StartNode] - p[b.EndNode] - Drop(b);
-        if (std::abs(residual) > 1e-6 * scale + kDropMargin) {
+        const double between = p[b.StartNode] - p[b.EndNode];
+        if (closed(b)) {
+            if (b.TypeCode != kTypeFixedFlow && !ExtraFits(b, between, step, dropTol) &&
+                !ExtraFits(b, -between, step, dropTol))
+                return branchFault(b, between, 0.0);
+            continue;
+        }
+        const TAirReading along = AlongAir(b);
+        if (b.TypeCode != kTypeFixedFlow && !ExtraFits(b, along.Extra, step, dropTol))
+            return branchFault(b, along.Drop, b.Flow);
+        if (std::abs(between - along.Drop) > dropTol) {
             fault.Branch = b.Number;
             fault.Text = QStringLiteral("ветвь %1: депрессия %2 мм вод.ст. не равна разности "
                                         "давлений ее узлов %3")
                              .arg(b.Number)
-                             .arg(DropText(Drop(b)), DropText(p[b.StartNode] - p[b.EndNode]));
+                             .arg(DropText(along.Drop), DropText(between));
             return fault;
         }
     }
@@ -175,6 +240,104 @@ bool FanZeroPressureFlow(double a, double b, double c, double& flow) {
     return true;
 }
 
+namespace {
+
+// The arrays as the input build left them for a regulated distribution:
+// what a solve of the network with the regulation found starts from.
+struct TBuiltNetwork {
+    std::vector<TBranchDataRec> Branches;
+    std::vector<double> Lower, Upper;
+};
+
+TBuiltNetwork KeepBuiltNetwork() {
+    const int n = std::clamp(BranchCount, 0, kMaxBranches);
+    TBuiltNetwork kept;
+    kept.Branches.assign(BranchArray.begin(), BranchArray.begin() + n + 1);
+    kept.Lower.assign(FlowLowerBound.begin(), FlowLowerBound.begin() + n + 1);
+    kept.Upper.assign(FlowUpperBound.begin(), FlowUpperBound.begin() + n + 1);
+    return kept;
+}
+
+// The regulator limit the distribution of the mode gives a branch.
+double RegulatorLimitOfMode(const TBranchDataRec& b, uint8_t mode) {
+    if (mode == imIdeal)
+        return 10000;
+    return b.TypeCode == kTypeRegulator ? 1000 : b.RegulatorResistance;
+}
+
+// The consumers the flows in the arrays leave short of their air by more
+// than a tenth of the last flow step, each with its flow and requirement
+// (the first ten, and how many more), and the first of them.
+struct TUnsupplied {
+    QString Text;
+    int32_t First = 0;
+};
+
+TUnsupplied UnsuppliedConsumers(double step) {
+    TUnsupplied out;
+    QStringList named;
+    int count = 0;
+    for (int i = 1; i <= std::clamp(BranchCount, 0, kMaxBranches); ++i) {
+        const double q = std::abs(BranchArray[i].Flow);
+        if (!(RequiredFlow[i] > 0) || q >= RequiredFlow[i] - 0.1 * step)
+            continue;
+        if (++count <= 10)
+            named << QStringLiteral("ветвь %1 (%2 из %3%4)")
+                         .arg(BranchArray[i].Number)
+                         .arg(FlowText(q), FlowText(RequiredFlow[i]), FlowUnit());
+        if (out.First == 0)
+            out.First = BranchArray[i].Number;
+    }
+    out.Text = QStringLiteral("не обеспечены воздухом: ") + named.join(QStringLiteral(", "));
+    if (count > 10)
+        out.Text += QStringLiteral(" и еще %1").arg(count - 10);
+    return out;
+}
+
+// Solves the network again with the regulators the regulated stages found
+// (a branch's part of its drop beyond its airway's loss, against its air,
+// taken as a resistance; a branch closed by its regulator gets its whole
+// limit), starting from the built arrays as a natural distribution does,
+// and gives the regulators back their part of the drop, so that the
+// results show them as the stages would. False when that solve is not
+// balanced or its flows fail the check.
+bool SolveWithRegulationFound(const TBuiltNetwork& built, uint8_t mode, int precision, double step,
+                              double& last) {
+    const int n = int(built.Branches.size()) - 1;
+    std::vector<double> regulator(n + 1, 0.0);
+    for (int i = 1; i <= n; ++i) {
+        const TBranchDataRec& b = BranchArray[i];
+        const TBranchDataRec& was = built.Branches[i];
+        const double limit = RegulatorLimitOfMode(was, mode);
+        if (was.TypeCode == kTypeFixedFlow || was.HasCharacteristic > 0 ||
+            was.TypeCode == kTypeFan || !(limit > kRegulatedLimit))
+            continue;
+        const double q = b.Flow;
+        if (std::abs(q) > step * 1e-3) {
+            regulator[i] = std::clamp(AlongAir(b).Extra / (q * q), 0.0, limit);
+        } else if (std::max(b.ForwardTerm, b.BackwardTerm) > kDropMargin) {
+            regulator[i] = limit;
+        }
+    }
+    for (int i = 1; i <= n; ++i) {
+        BranchArray[i] = built.Branches[i];
+        BranchArray[i].Resistance += regulator[i];
+        FlowLowerBound[i] = built.Lower[i];
+        FlowUpperBound[i] = built.Upper[i];
+    }
+    const TSolveStatus status = SolveAirDistribution(0, 0, precision, false, false, last);
+    for (int i = 1; i <= n; ++i) {
+        TBranchDataRec& b = BranchArray[i];
+        b.Resistance = built.Branches[i].Resistance;
+        const double part = regulator[i] * b.Flow * b.Flow;
+        (b.Flow < 0 ? b.BackwardTerm : b.ForwardTerm) += part;
+        b.RegulatorResistance = RegulatorLimitOfMode(built.Branches[i], mode);
+    }
+    return SolveBalanced(status) && RegulatedFlowsFault(step).Text.isEmpty();
+}
+
+} // namespace
+
 bool OptimalDistribution(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& drawing,
                          QStringList& report, int precision, uint8_t mode,
                          const TLogMessageProc& log, const TProgressProc& progress) {
@@ -188,6 +351,7 @@ bool OptimalDistribution(TNetworkTables& tables, const QVector<TDrawingNodeInfo>
     int32_t arcs = 0;
     if (!BuildSolverInput(tables, drawing, mode, log, arcs))
         return false;
+    const TBuiltNetwork built = KeepBuiltNetwork();
     // What the user can do about a refusal: bring back the branches taken
     // out of the calculation, which cut the network where it is refused.
     const QString takenOut = BranchesTakenOutText(tables.TablData);
@@ -338,25 +502,41 @@ bool OptimalDistribution(TNetworkTables& tables, const QVector<TDrawingNodeInfo>
             FlowUpperBound[i] = -lower;
         }
 
-    // The regulated stages may stop at their pass limit: their final flows
-    // are the distribution only when they balance. A supply found
-    // impossible on flows that do not balance is said with the refusal, in
-    // the box the verdict has, so that the box, the header and the log tell
-    // one cause.
+    // The regulated stages may stop at their pass limit, or under a lower
+    // bound no air can reach: their final flows are the distribution only
+    // when they balance. Where they do not, the network is solved again
+    // with the regulation they found, which balances it; only where that
+    // fails too is there no distribution to show, and the refusal then
+    // names the consumers that cannot be supplied. A supply found
+    // impossible is said with the refusal, in the box the verdict has, so
+    // that the box, the header and the log tell one cause.
+    bool resolved = false;
     if (const TRegulationFault fault = RegulatedFlowsFault(resolution); !fault.Text.isEmpty()) {
-        if (short_)
-            report << QStringLiteral("Обеспечение потребителей невозможно");
-        const int flags = fault.Branch != 0 ? kLogBranchError
-                          : fault.Node != 0 ? (kLogKindError | kLogNodeRef)
-                                            : kLogErrorFlag;
-        return refuse(short_ ? QStringLiteral("обеспечение потребителей невозможно, а расходы "
-                                              "регулирования не сбалансированы: ") +
-                                   fault.Text
-                             : fault.Text,
-                      short_ ? flags | kLogShowBox : flags,
-                      fault.Branch != 0 ? fault.Branch : fault.Node);
+        const TUnsupplied unsupplied = short_ ? UnsuppliedConsumers(resolution) : TUnsupplied();
+        if (!SolveWithRegulationFound(built, mode, precision, resolution, last)) {
+            if (short_)
+                report << QStringLiteral("Обеспечение потребителей невозможно");
+            const int flags = fault.Branch != 0 ? kLogBranchError
+                              : fault.Node != 0 ? (kLogKindError | kLogNodeRef)
+                                                : kLogErrorFlag;
+            if (short_)
+                return refuse(QStringLiteral("обеспечение потребителей невозможно, а "
+                                             "сбалансированное распределение не найдено; ") +
+                                  unsupplied.Text,
+                              kLogBranchError | kLogShowBox, unsupplied.First);
+            return refuse(fault.Text, flags, fault.Branch != 0 ? fault.Branch : fault.Node);
+        }
+        resolved = true;
+        const QString text =
+            QStringLiteral("Расходы последнего этапа регулирования не сбалансированы (") +
+            fault.Text +
+            QStringLiteral("): показано распределение, рассчитанное заново с найденными "
+                           "регуляторами");
+        report << text;
+        if (log)
+            log(text, kLogKindInfo, 0);
     }
-    if (log)
+    if (log && !resolved)
         for (int32_t number : std::as_const(passLimited))
             log(QStringLiteral("Ветвь %1: равновесие не достигнуто за %2 итераций на шаге "
                                "регулирования, но итоговые расходы сбалансированы: результат верен")

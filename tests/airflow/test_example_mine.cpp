@@ -9,6 +9,7 @@
 #include "GSchemeFile.h"
 #include "TablesText.h"
 #include "VentFire.h"
+#include "VentOptimal.h"
 #include "VentRun.h"
 #include "VentSolver.h"
 #include "VentStability.h"
@@ -16,12 +17,30 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <functional>
 
 #include <gtest/gtest.h>
 
 using namespace airflow_test;
 
 namespace {
+
+// The untouched example's regulated distributions, branch by branch in the
+// arrays' order, signed as the page shows them.
+constexpr const char* kExampleOptimalFlows =
+    "1=57.21 2=61.03 3=57.21 4=61.03 5=118.24 6=113.01 7=5.23 8=5.23 9=64.73 10=50.02 11=49.86 "
+    "12=37.86 13=51.51 14=35.85 15=32.85 16=32.67 17=14.71 18=14.71 19=14.71 20=12.00 21=12.00 "
+    "22=12.00 23=35.67 24=4.50 25=2.19 26=0.16 27=0.16 28=15.66 29=15.66 30=15.66 31=15.65 "
+    "32=15.65 33=15.65 34=3.00 35=3.00 36=2.00 37=2.72 38=17.43 39=17.59 40=29.59 41=67.45 "
+    "42=67.45 43=71.05 44=-0.72 45=14.94 46=17.94 47=18.12 48=50.79 49=50.79 50=50.79 51=0.18 "
+    "52=17.02 53=4.50 54=31.17 55=3.60";
+constexpr const char* kExampleIdealFlows =
+    "1=28.86 2=30.79 3=28.86 4=30.79 5=59.65 6=57.00 7=2.65 8=2.65 9=30.61 10=16.61 11=16.58 "
+    "12=4.58 13=27.04 14=14.04 15=11.04 16=11.04 17=14.00 18=14.00 19=14.00 20=12.00 21=12.00 "
+    "22=12.00 23=4.54 24=4.50 25=0.04 26=0.03 27=0.03 28=13.00 29=13.00 30=13.00 31=11.00 "
+    "32=11.00 33=11.00 34=3.00 35=3.00 36=2.00 37=-1.23 38=12.77 39=12.80 40=24.80 41=29.38 "
+    "42=29.38 43=29.46 44=3.23 45=16.23 46=19.23 47=19.23 48=30.27 49=30.27 50=30.27 51=0.00 "
+    "52=0.04 53=4.50 54=0.04 55=0.08";
 
 class ExampleMine : public ::testing::Test {
 protected:
@@ -215,6 +234,166 @@ TEST_F(ExampleAnalyses, FiresFailuresAndSummariesGiveTheirFigures) {
     EXPECT_EQ(devices[3].toStdString(), "53 Сбойка вентиляционная тупикового забоя 3-В\t  9.00\t "
                                         " 0.4000\t  5.15\t   8.4\t 18/-1\t 9/-2\t 0/3\t 35/-0\t "
                                         "60/-0");
+}
+
+// The regulated distributions of the example as the user changes it. Each
+// run starts after Нормальное, as in the window.
+class ExampleRegulated : public ExampleMine {
+protected:
+    void SetRequired(int branch, const char* flow) {
+        TAStringGrid& g = RunTables(env).TablData;
+        g.SetCells(dcRequiredFlow, FindGridRowByInt(g, dcNumber, branch), QString::fromUtf8(flow));
+    }
+    bool Run(uint8_t mode) {
+        EXPECT_TRUE(CalcNormalDistribution(env).InputOk);
+        log.clear();
+        errors.clear();
+        return RunRegulatedDistribution(env, mode);
+    }
+    // The flows of every branch, signed, to two decimals.
+    static QString Flows() {
+        QStringList out;
+        for (int i = 1; i <= BranchCount; ++i)
+            out << QStringLiteral("%1=%2")
+                       .arg(BranchArray[i].Number)
+                       .arg(BranchArray[i].Flow, 0, 'f', 2);
+        return out.join(' ');
+    }
+    // The consumer table's line of a branch, split at its "!".
+    static QStringList ConsumerLine(int branch) {
+        const QString start = QStringLiteral("!") + QString::asprintf("%4d", branch) + " !";
+        for (const QString& line : std::as_const(ResultList))
+            if (line.startsWith(start))
+                return line.split(QLatin1Char('!'));
+        return {};
+    }
+    static bool Said(const QStringList& lines, const QString& text) {
+        return !lines.filter(text).isEmpty();
+    }
+};
+
+const QString kImpossible = QStringLiteral("Обеспечение потребителей невозможно");
+
+// Faces that ask for more air than the fans can give: both distributions
+// are made, with the verdict, flows that balance at every node under
+// ground, the flows written to the grid, and the consumer table showing
+// how far each face falls short.
+TEST_F(ExampleRegulated, FacesBeyondTheFansGiveTheVerdictAndABalancedDistribution) {
+    const struct {
+        const char* What;
+        std::vector<std::pair<int, const char*>> Required;
+        std::vector<int> Short; // faces the fans cannot supply
+    } cases[] = {
+        {"face 29 at 30", {{29, "30"}}, {29}},
+        {"faces 29 and 32 at 60", {{29, "60"}, {32, "60"}}, {29, 32}},
+    };
+    for (const auto& c : cases)
+        for (uint8_t mode : {uint8_t(imOptimal), uint8_t(imIdeal)}) {
+            SCOPED_TRACE(std::string(c.What) + (mode == imIdeal ? ", ideal" : ", optimal"));
+            SetUp();
+            for (const auto& [branch, flow] : c.Required)
+                SetRequired(branch, flow);
+            ASSERT_TRUE(Run(mode)) << log.join('\n').toStdString();
+            EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+            EXPECT_TRUE(ResultList.contains(kImpossible)) << ResultList.join('\n').toStdString();
+            EXPECT_TRUE(Said(log, kImpossible + QStringLiteral(". См.Потребители")))
+                << log.join('\n').toStdString();
+            EXPECT_LT(WorstConservation(), 1e-6);
+            EXPECT_LT(WorstCycleResidual(), 1e-6);
+            TAStringGrid& g = RunTables(env).TablData;
+            for (int face : c.Short) {
+                SCOPED_TRACE(face);
+                const int i = BranchPositionOfNumber(face);
+                const double q = BranchArray[i].Flow;
+                EXPECT_EQ(CellFloat(g, dcFlowNormal, FindGridRowByInt(g, dcNumber, face)),
+                          std::round(q * 100) / 100);
+                const QStringList cells = ConsumerLine(face);
+                ASSERT_GE(cells.size(), 8) << ResultList.join('\n').toStdString();
+                const double required = cells[4].trimmed().toDouble();
+                const double current = cells[5].trimmed().toDouble();
+                const double supplied = cells[6].trimmed().toDouble();
+                EXPECT_EQ(required, RequiredFlow[i]);
+                EXPECT_NEAR(current, q, 0.05);
+                EXPECT_NEAR(supplied, q / RequiredFlow[i] * 100, 0.05);
+                EXPECT_LT(supplied, 99.95);
+            }
+        }
+}
+
+// The untouched example: both distributions give the figures they gave
+// before the final check read a branch without air either way round.
+TEST_F(ExampleRegulated, UntouchedExampleKeepsItsFigures) {
+    const struct {
+        uint8_t Mode;
+        const char* Flows;
+    } cases[] = {
+        {imOptimal, kExampleOptimalFlows},
+        {imIdeal, kExampleIdealFlows},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.Mode));
+        SetUp();
+        ASSERT_TRUE(Run(c.Mode)) << log.join('\n').toStdString();
+        EXPECT_FALSE(ResultList.contains(kImpossible));
+        if (qEnvironmentVariableIsSet("VZ_DUMP_FLOWS"))
+            std::printf("%s\n", qPrintable(Flows()));
+        EXPECT_EQ(Flows().toStdString(), c.Flows);
+    }
+}
+
+// A last stage whose flows do not balance (its pass limit lowered as the
+// stage begins): the network is solved again with the regulation found,
+// which balances, and the user is told so; where that solve cannot balance
+// either (started cold at the same limit), the run is refused naming the
+// faces that cannot be supplied, not a branch of the network.
+TEST_F(ExampleRegulated, ALastStageThatDoesNotBalanceIsSolvedAgain) {
+    const struct {
+        uint8_t Mode;
+        bool Cold;
+    } cases[] = {{imOptimal, false}, {imIdeal, false}, {imOptimal, true}, {imIdeal, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Mode) + (c.Cold ? " cold" : ""));
+        SetUp();
+        SetRequired(29, "30");
+        env.Progress = [&](const QString& line) {
+            if (line == QStringLiteral("2 этап ")) {
+                SolverKilterPassLimit = 1;
+                SolverColdStartForced = c.Cold;
+            }
+        };
+        const bool made = Run(c.Mode);
+        SolverKilterPassLimit = kMaxKilterPasses;
+        SolverColdStartForced = false;
+        if (!c.Cold) {
+            ASSERT_TRUE(made) << log.join('\n').toStdString();
+            EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+            EXPECT_TRUE(Said(log, QStringLiteral("Расходы последнего этапа регулирования не "
+                                                 "сбалансированы (ветвь ")))
+                << log.join('\n').toStdString();
+            EXPECT_TRUE(Said(log, QStringLiteral("): показано распределение, рассчитанное заново "
+                                                 "с найденными регуляторами")));
+            EXPECT_TRUE(Said(log, kImpossible + QStringLiteral(". См.Потребители")));
+            EXPECT_TRUE(log.filter(QStringLiteral("результат верен")).isEmpty());
+            EXPECT_LT(WorstConservation(), 1e-6);
+            EXPECT_LT(WorstCycleResidual(), 1e-6);
+            EXPECT_TRUE(RegulatedFlowsFault(0.01).Text.isEmpty());
+            const int i = BranchPositionOfNumber(29);
+            EXPECT_LT(std::abs(BranchArray[i].Flow), 30);
+            EXPECT_GT(std::abs(BranchArray[i].Flow), 13);
+        } else {
+            EXPECT_FALSE(made);
+            ASSERT_EQ(errors.size(), 1) << log.join('\n').toStdString();
+            EXPECT_TRUE(errors.front().startsWith(
+                QStringLiteral("Распределение не рассчитано: обеспечение потребителей "
+                               "невозможно, а сбалансированное распределение не найдено; не "
+                               "обеспечены воздухом: ветвь ")))
+                << errors.front().toStdString();
+            EXPECT_TRUE(errors.front().contains(QStringLiteral("ветвь 29 (")))
+                << errors.front().toStdString();
+            EXPECT_TRUE(errors.front().contains(QStringLiteral(" из 30.00 м3/с)")))
+                << errors.front().toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // impossibility; where the fans cannot deliver what one face needs, it says
 // so. On a small mine of the kind a design office brings, the verdict and the
 // iteration count, and the progress lines a window shows during the run.
+// The check of the final flows on a small network whose state is laid by
+// hand, and on a generated one whose regulation closes a branch it turned.
 
 #include "AGridUtils.h"
 #include "AirflowTestNet.h"
@@ -71,13 +73,14 @@ TEST_F(RegulatedVerdict, AFaceBeyondTheFansIsImpossible) {
         messages.clear();
         Distribute(mode);
         EXPECT_TRUE(report.contains(kImpossible)) << report.join('\n').toStdString();
-        // Said as the verdict, or with the refusal of flows that do not
-        // balance.
-        EXPECT_TRUE(messages.contains(kImpossible + QStringLiteral(". См.Потребители")) ||
-                    !messages.filter(QStringLiteral("обеспечение потребителей невозможно, а "
-                                                    "расходы регулирования не сбалансированы: "))
-                         .isEmpty())
+        // Said as the verdict over a distribution that is made: the best
+        // the fans can give, balanced.
+        EXPECT_TRUE(messages.contains(kImpossible + QStringLiteral(". См.Потребители")))
             << messages.join('\n').toStdString();
+        EXPECT_TRUE(messages.filter(QStringLiteral("Распределение не рассчитано")).isEmpty())
+            << messages.join('\n').toStdString();
+        EXPECT_LT(WorstConservation(), 1e-6);
+        EXPECT_LT(WorstCycleResidual(), 1e-6);
         EXPECT_GE(ShortFaces(), 1);
     }
 }
@@ -111,10 +114,9 @@ TEST(ConsumerMine, VerdictAndIterationsOfASmallMine) {
             [&](const QString& line) { progress << line; });
         EXPECT_EQ(report.filter(QStringLiteral("Итерация ")).size(), c.Iterations);
         EXPECT_TRUE(report.contains(kImpossible));
-        EXPECT_TRUE(messages.contains(kImpossible + QStringLiteral(". См.Потребители")) ||
-                    !messages.filter(QStringLiteral("обеспечение потребителей невозможно, а "
-                                                    "расходы регулирования не сбалансированы: "))
-                         .isEmpty())
+        EXPECT_TRUE(messages.contains(kImpossible + QStringLiteral(". См.Потребители")))
+            << messages.join('\n').toStdString();
+        EXPECT_TRUE(messages.filter(QStringLiteral("Распределение не рассчитано")).isEmpty())
             << messages.join('\n').toStdString();
         int shortOf = 0;
         for (size_t k = 0; k < mine.Consumers.size(); ++k) {
@@ -133,6 +135,144 @@ TEST(ConsumerMine, VerdictAndIterationsOfASmallMine) {
         EXPECT_EQ(progress.value(1), QStringLiteral("1 этап "));
         EXPECT_EQ(progress.value(2), QStringLiteral("2 этап "));
     }
+}
+
+// A fan draws 10 m3/s from the surface through 2 -> 5 -> 3 to the surface
+// again; branch 5, drawn from 5 to 2, carries no air: its regulator holds
+// the drop between the two nodes, which the airways 2 -> 5 and 5 -> 3 share
+// as the case needs. Laid by the input build, then given the state the
+// solver leaves.
+class ClosedBranchCheck : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CalcSettings = TCalcSettings();
+        CalcSettings.Precision = 2;
+        DocumentKind = 3;
+    }
+    // held: the drop from node 2 to node 5 that branch 5 holds, in mm.
+    void Lay(double held) {
+        TNet net;
+        net.Branches = {{1, 1, 2, QStringLiteral("В")},
+                        {2, 2, 5, QString(), held / 100},
+                        {3, 5, 3, QString(), (50 - held) / 100},
+                        {4, 3, 4, QString(), 0.5},
+                        {5, 5, 2, QString(), 0.01}};
+        net.Fans = {{1, -0.1, 0, 110}};
+        net.Surface = {1, 4};
+        const QVector<TDrawingNodeInfo> drawing = Load(t, net);
+        int32_t arcs = 0;
+        ASSERT_TRUE(BuildSolverInput(t, drawing, imIdeal, {}, arcs));
+        for (int n = 1; n <= 4; ++n) {
+            TBranchDataRec& b = Branch(n);
+            b.Flow = 10;
+            const double loss = b.Resistance * 100;
+            // A fan's term is its pressure, against the air.
+            b.ForwardTerm = n == 1 ? -100 : 0;
+            b.BackwardTerm = -b.ForwardTerm - loss;
+        }
+    }
+    static TBranchDataRec& Branch(int number) {
+        return BranchArray[BranchPositionOfNumber(number)];
+    }
+    TNetworkTables t;
+};
+
+TEST_F(ClosedBranchCheck, ABranchWithoutAirHoldsWhatItsRegulatorAllowsEitherWay) {
+    const double step = 0.01; // the last flow step of precision 2
+    const struct {
+        const char* What;
+        double Flow;  // branch 5's flow: +0 or -0
+        double Held;  // the drop from node 2 to node 5 it holds
+        double Limit; // its regulator limit
+        int32_t Fault;
+    } cases[] = {
+        // The regulation turned it (2 -> 5), closed it and turned it back.
+        {"turned back, -0, holds within its limit", -0.0, 0.5, 10000, 0},
+        {"left at +0 as the solver had it, holds within its limit", +0.0, 0.5, 10000, 0},
+        // 10000 * 0.01^2 = 1 mm at one flow step.
+        {"turned back, -0, holds at its limit", -0.0, 1.0, 10000, 0},
+        {"holds more than its regulator at one flow step", -0.0, 5.0, 10000, 5},
+        {"no regulator, holds a drop without air", -0.0, 0.5, 0, 5},
+        {"no regulator, no drop", -0.0, 0.0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        Lay(c.Held);
+        TBranchDataRec& b = Branch(5);
+        b.Flow = c.Flow;
+        b.RegulatorResistance = c.Limit;
+        // Drawn 5 -> 2, its drop is -held: the term the solver kept is the
+        // forward one of the turned branch, which turning it back made the
+        // backward one. Left as the solver had it, it runs 2 -> 5.
+        b.ForwardTerm = -c.Held;
+        b.BackwardTerm = c.Held;
+        if (!std::signbit(c.Flow)) {
+            std::swap(b.StartNode, b.EndNode);
+            std::swap(b.ForwardTerm, b.BackwardTerm);
+        }
+        const TRegulationFault fault = RegulatedFlowsFault(step);
+        EXPECT_EQ(fault.Branch, c.Fault) << fault.Text.toStdString();
+        EXPECT_EQ(fault.Node, 0);
+        if (c.Fault != 0) {
+            EXPECT_TRUE(fault.Text.startsWith(QStringLiteral("ветвь 5: депрессия ")))
+                << fault.Text.toStdString();
+        }
+    }
+}
+
+// A branch whose air does not answer its airway and regulator is still
+// named, whichever way its air runs.
+TEST_F(ClosedBranchCheck, ABranchWithAirBeyondItsRegulatorIsNamed) {
+    for (const double sign : {1.0, -1.0}) {
+        SCOPED_TRACE(sign);
+        Lay(0.5);
+        Branch(5).Flow = -0.0;
+        Branch(5).RegulatorResistance = 10000;
+        Branch(5).ForwardTerm = -0.5;
+        Branch(5).BackwardTerm = 0.5;
+        // Branch 3 drawn the other way round: its air runs from end to start.
+        TBranchDataRec& b = Branch(3);
+        if (sign < 0) {
+            std::swap(b.StartNode, b.EndNode);
+            std::swap(b.ForwardTerm, b.BackwardTerm);
+            b.Flow = -b.Flow;
+        }
+        // 49.5 mm over 10 m3/s: 0.495 of which its regulator would need
+        // 0.295 beside the airway's 0.2, above its limit of 0.1.
+        b.Resistance = 0.2;
+        b.RegulatorResistance = 0.1;
+        (sign > 0 ? b.ForwardTerm : b.BackwardTerm) = 29.5;
+        EXPECT_EQ(RegulatedFlowsFault(0.01).Branch, 3);
+        b.RegulatorResistance = 0.3;
+        EXPECT_EQ(RegulatedFlowsFault(0.01).Branch, 0)
+            << RegulatedFlowsFault(0.01).Text.toStdString();
+    }
+}
+
+// The ideal distribution of a small generated mine turns branches whose air
+// runs against their drawing and closes one of them: turned back, it ends at
+// -0. The distribution is made, and its flows balance.
+TEST(RegulatedVerdictOfASmallMine, ABranchTurnedAndClosedIsNoFault) {
+    CalcSettings = TCalcSettings();
+    CalcSettings.Precision = 2;
+    DocumentKind = 3;
+    TNetworkTables t;
+    const QVector<TDrawingNodeInfo> drawing = LoadSummaryMine(t, 120);
+    PrepareNodeArrayFromDrawing(drawing);
+    QStringList report, errors;
+    const bool made = OptimalDistribution(t, drawing, report, CalcSettings.Precision, imIdeal,
+                                          [&](const QString& text, int flags, int) {
+                                              if (flags & kLogErrorFlag)
+                                                  errors << text;
+                                          });
+    EXPECT_TRUE(made) << errors.join('\n').toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    int closedTurned = 0;
+    for (int i = 1; i <= BranchCount; ++i)
+        closedTurned += BranchArray[i].Flow == 0 && std::signbit(BranchArray[i].Flow) ? 1 : 0;
+    EXPECT_GE(closedTurned, 1);
+    EXPECT_LT(WorstConservation(), 1e-6);
+    EXPECT_LT(WorstCycleResidual(), 1e-6);
 }
 
 } // namespace

@@ -124,10 +124,18 @@ public:
 };
 
 // Each case: what the user changed, the distribution run, and whether it
-// must be refused (naming a branch) or may be either refused with a branch
-// named or shown with flows that balance at every node.
+// must be refused (naming a branch) or shown with flows that balance at
+// every node, and whether a distribution shown comes with the verdict that
+// the fans cannot supply every consumer.
 TEST_F(RegulatedRunsTest, DistributionsShownBalanceAndRefusalsNameTheBranch) {
-    enum TExpect { Balanced, RefusedOrBalanced, Refused };
+    enum TExpect { Balanced, Refused };
+    const auto faces = [](std::initializer_list<int32_t> branches, const char* flow) {
+        return [branches = std::vector<int32_t>(branches), flow](RegulatedRunsTest&) {
+            for (int32_t branch : branches)
+                data().SetCells(dcRequiredFlow, FindBranchRow(branch), QString::fromUtf8(flow));
+            DataGridModified = true;
+        };
+    };
     const struct {
         const char* What;
         std::function<void(RegulatedRunsTest&)> Change;
@@ -135,13 +143,22 @@ TEST_F(RegulatedRunsTest, DistributionsShownBalanceAndRefusalsNameTheBranch) {
         const char* Title;
         TExpect Expect;
         int32_t Named; // the branch the refusal must name, 0: any
+        bool Verdict = false;
     } cases[] = {
         {"untouched, optimal", {}, "N36", "Опт.распределение", Balanced, 0},
-        {"untouched, ideal", {}, "N37", "Идеальн.распределение", RefusedOrBalanced, 0},
+        {"untouched, ideal", {}, "N37", "Идеальн.распределение", Balanced, 0},
+        {"face 29 at 30, optimal", faces({29}, "30"), "N36", "Опт.распределение", Balanced, 0,
+         true},
+        {"face 29 at 30, ideal", faces({29}, "30"), "N37", "Идеальн.распределение", Balanced, 0,
+         true},
+        {"faces 29 and 32 at 60, optimal", faces({29, 32}, "60"), "N36", "Опт.распределение",
+         Balanced, 0, true},
+        {"faces 29 and 32 at 60, ideal", faces({29, 32}, "60"), "N37", "Идеальн.распределение",
+         Balanced, 0, true},
         {"branch 5 taken out, optimal", [](RegulatedRunsTest& t) { t.TakeOut(5); }, "N36",
-         "Опт.распределение", RefusedOrBalanced, 0},
+         "Опт.распределение", Balanced, 0, true},
         {"branch 5 taken out, ideal", [](RegulatedRunsTest& t) { t.TakeOut(5); }, "N37",
-         "Идеальн.распределение", RefusedOrBalanced, 0},
+         "Идеальн.распределение", Balanced, 0, true},
         {"branch 42's resistance emptied, optimal",
          [](RegulatedRunsTest& t) { t.EmptyResistance(42); }, "N36", "Опт.распределение", Refused,
          42},
@@ -160,21 +177,25 @@ TEST_F(RegulatedRunsTest, DistributionsShownBalanceAndRefusalsNameTheBranch) {
         BoxCalls().clear();
         Trigger(c.Item);
         const bool refused = Header().startsWith(kRunNotMadeText);
-        if (c.Expect == Balanced)
+        if (c.Expect == Balanced) {
             EXPECT_FALSE(refused) << Header().toStdString();
-        if (c.Expect == Refused)
+        }
+        if (c.Expect == Refused) {
             EXPECT_TRUE(refused) << Header().toStdString();
+        }
         if (refused) {
-            const QString prefix = kRunNotMadeText + QString::fromUtf8(c.Title) + QStringLiteral(": ");
+            const QString prefix =
+                kRunNotMadeText + QString::fromUtf8(c.Title) + QStringLiteral(": ");
             EXPECT_TRUE(Header().startsWith(prefix)) << Header().toStdString();
             EXPECT_EQ(HeaderColour(), ErrorTextColor());
-            if (c.Named > 0)
+            if (c.Named > 0) {
                 EXPECT_TRUE(Header().contains(QStringLiteral("ветвь %1 ").arg(c.Named)))
                     << Header().toStdString();
-            else
+            } else {
                 EXPECT_TRUE(Header().contains(QStringLiteral("ветвь ")) ||
                             Header().contains(QStringLiteral("узел ")))
                     << Header().toStdString();
+            }
             // The reason stands in the log as said; the flows shown before
             // stay, and no box tells of another cause.
             // The header adds that the flows shown are of the data before.
@@ -182,12 +203,17 @@ TEST_F(RegulatedRunsTest, DistributionsShownBalanceAndRefusalsNameTheBranch) {
             if (reason.endsWith(kDataChangedSince))
                 reason.chop(kDataChangedSince.size());
             EXPECT_FALSE(LogLines().filter(reason).isEmpty())
-                << reason.toStdString() << "\n" << LogLines().join('\n').toStdString();
+                << reason.toStdString() << "\n"
+                << LogLines().join('\n').toStdString();
             EXPECT_EQ(FlowsShown().join(' ').toStdString(), before.join(' ').toStdString());
             EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join('\n').toStdString();
         } else {
             EXPECT_EQ(Header().toStdString(), c.Title);
             EXPECT_EQ(UnbalancedNodeOnPage().toStdString(), "");
+            EXPECT_EQ(BoxTexts().contains(
+                          QStringLiteral("Обеспечение потребителей невозможно. См.Потребители")),
+                      c.Verdict)
+                << BoxTexts().join('\n').toStdString();
         }
     }
 }
@@ -252,12 +278,20 @@ TEST_F(RegulatedRunsTest, SummariesRefusedSayTheirOneCause) {
         const char* Named;
     } cases[] = {
         {"42's resistance emptied, device summary",
-         [](RegulatedRunsTest& t) { t.EmptyResistance(42); }, "Zad_ObUst", {}, "ветвь 42 "},
-        {"42's resistance emptied, fire summary",
-         [](RegulatedRunsTest& t) { t.EmptyResistance(42); }, "Zad_PogUst", {ID::YES},
+         [](RegulatedRunsTest& t) { t.EmptyResistance(42); },
+         "Zad_ObUst",
+         {},
          "ветвь 42 "},
-        {"branch 5 taken out, fire summary", [](RegulatedRunsTest& t) { t.TakeOut(5); },
-         "Zad_PogUst", {}, "ветвь 5 "},
+        {"42's resistance emptied, fire summary",
+         [](RegulatedRunsTest& t) { t.EmptyResistance(42); },
+         "Zad_PogUst",
+         {ID::YES},
+         "ветвь 42 "},
+        {"branch 5 taken out, fire summary",
+         [](RegulatedRunsTest& t) { t.TakeOut(5); },
+         "Zad_PogUst",
+         {},
+         "ветвь 5 "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
@@ -271,9 +305,11 @@ TEST_F(RegulatedRunsTest, SummariesRefusedSayTheirOneCause) {
         EXPECT_TRUE(Header().startsWith(kRunNotMadeText)) << Header().toStdString();
         EXPECT_TRUE(Header().contains(QString::fromUtf8(c.Named))) << Header().toStdString();
         EXPECT_EQ(HeaderColour(), ErrorTextColor());
-        for (const QString& box : BoxTexts())
-            if (!box.startsWith(QStringLiteral("Делать расчет")))
+        for (const QString& box : BoxTexts()) {
+            if (!box.startsWith(QStringLiteral("Делать расчет"))) {
                 EXPECT_TRUE(Header().contains(box)) << box.toStdString();
+            }
+        }
     }
 }
 
