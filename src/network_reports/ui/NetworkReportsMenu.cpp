@@ -5,6 +5,7 @@
 #include "ExcelReports.h"
 #include "NetworkTables.h"
 #include "SchemeConsistency.h"
+#include "VentOptimal.h"
 #include "VentPressure.h"
 #include "VentRun.h"
 #include "fOtchetRE.h"
@@ -40,10 +41,10 @@ QString linesText(const QStringList& lines) {
 
 // A report of the grids' results names the run whose figures it prints,
 // and says first when they were computed before the data last changed.
-QStringList noted(const TReportSource& source, QStringList lines) {
+QStringList noted(const TReportSource& source, QStringList lines, bool named = true) {
     if (lines.isEmpty())
         return lines;
-    if (!source.FlowsTitle.isEmpty())
+    if (named && !source.FlowsTitle.isEmpty())
         lines.prepend(source.FlowsTitle);
     if (!source.ResultsNote.isEmpty())
         lines.prepend(source.ResultsNote);
@@ -124,7 +125,9 @@ TReportRE* ShowGeneralTableReport(const TReportSource& source, const TColSetting
 }
 
 TReportRE* ShowStatisticsReport(const TReportSource& source, bool emergency) {
-    return OpenTextReport(linesText(noted(source, StatisticsReportLines(source, emergency))));
+    // The counts are no run's figures: only an emergency's state is said.
+    return OpenTextReport(
+        linesText(noted(source, StatisticsReportLines(source, emergency), false)));
 }
 
 TReportRE* ShowStabilityReport(const TReportSource& source) {
@@ -149,10 +152,12 @@ TReportRE* ShowFansReport(const TReportSource& source) {
 void ShowConsumerReport(const TReportSource& source) {
     // The report of the last run since the document opened; before any, the
     // consumer table of the flows the file keeps; none, with a word. An
-    // emergency's report list holds no consumer table: the table of its
-    // flows is laid out from the grid.
+    // emergency's report list holds no consumer table, nor does the one a
+    // summary leaves: the table of the flows shown is laid out from the grid.
     QStringList lines = ResultList;
-    if (lines.isEmpty() || FlowColumnOfRun(ReportTables(source).TablData) == dcFlowEmergency)
+    const QString tableHeading = ConsumerReportHeading(uint8_t(CalcSettings.UnitsFactor)).value(1);
+    if (!lines.contains(tableHeading) ||
+        FlowColumnOfRun(ReportTables(source).TablData) == dcFlowEmergency)
         lines = KeptConsumerReportLines(ReportTables(source).TablData, CalcSettings.UnitsFactor);
     if (lines.isEmpty()) {
         ShowMessageText(kFlowsNotComputed);

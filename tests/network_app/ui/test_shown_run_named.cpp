@@ -11,6 +11,7 @@
 #include "CadMainWin.h"
 #include "OfficeReadback.h"
 #include "TablesText.h"
+#include "VentFire.h"
 #include "fData.h"
 #include "fOtchetRE.h"
 #include "fReport.h"
@@ -52,28 +53,7 @@ protected:
     QColor HeaderColour() const {
         return DrawWin->PanelSost->palette().color(QPalette::WindowText);
     }
-    void SaveAndReopen() {
-        const QString file = dir.filePath(QStringLiteral("шахта.grh"));
-        ASSERT_TRUE(SaveSchemeToName(file));
-        NewScheme();
-        ASSERT_TRUE(OpenDocumentByName(file));
-        ProcessEvents();
-    }
-    // A report shown in a modal window (the consumer table), closed.
-    QString ModalReport(const char* item) {
-        QString text;
-        QTimer timer;
-        timer.setInterval(5);
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            if (auto* w = qobject_cast<TReportForm*>(QApplication::activeModalWidget())) {
-                text = w->Editor->toPlainText();
-                w->close();
-            }
-        });
-        timer.start();
-        Trigger(item);
-        return text;
-    }
+    void SaveAndReopen() { SaveAndReopenAs(dir.filePath(QStringLiteral("шахта.grh"))); }
     // The paragraphs and the last table of the Word document an item
     // appended to.
     void WordOf(const char* item, QStringList& paragraphs, QList<QStringList>& table) {
@@ -99,22 +79,8 @@ protected:
     }
     // The rows of the workbook an item wrote, numbers as texts.
     QList<QStringList> SheetOf(const char* item) {
-        QList<QStringList> rows;
         EXPECT_TRUE(Writes(item)) << BoxTexts().join('\n').toStdString();
-        TAWorkbook book;
-        if (opened.isEmpty() || !book.Open(opened.last()) || book.SheetNames().isEmpty())
-            return rows;
-        const TWorkbookSheet* s = book.Sheet(book.SheetNames().first());
-        for (int r = 1; r <= s->LastRow(); ++r) {
-            QStringList cells;
-            for (int c = 1; c <= s->LastCol(); ++c) {
-                const TWorkbookCell x = s->Cell(r, c);
-                cells << (x.Kind == TWorkbookCellKind::Number ? QString::number(x.Number, 'g', 15)
-                                                              : x.Text.trimmed());
-            }
-            rows << cells;
-        }
-        return rows;
+        return LastSheetRows();
     }
 };
 
@@ -240,9 +206,12 @@ TEST_F(ShownRunTest, AReopenedDistributionIsNamed) {
 // ---- pages and reports
 
 // After the fire summary the scheme shows the normal distribution, and so
-// do the page "Давление" and every pressure report.
+// do the page "Давление", every pressure report and the consumer report.
 TEST_F(ShownRunTest, AfterTheFireSummaryThePressuresAreTheNormalRuns) {
     Trigger("Zad_ER");
+    static const QRegularExpression consumerRow(QStringLiteral("^!\\s*\\d+ !"));
+    const QStringList normalConsumers = ModalReport("N19").split('\n').filter(consumerRow);
+    ASSERT_FALSE(normalConsumers.isEmpty());
     const QString normalPage = RVForm->MemoDavl->toPlainText();
     const QString node2 = pressureOf(normalPage, 2);
     ASSERT_FALSE(node2.isEmpty()) << normalPage.toStdString();
@@ -256,6 +225,7 @@ TEST_F(ShownRunTest, AfterTheFireSummaryThePressuresAreTheNormalRuns) {
     EXPECT_FALSE(text.contains(QStringLiteral("Аварийный режим"))) << text.toStdString();
     EXPECT_EQ(pressureOf(text, 2), node2);
     EXPECT_TRUE(text.contains(QStringLiteral("Нормальное воздухораспределение")));
+    EXPECT_EQ(ModalReport("N19").split('\n').filter(consumerRow), normalConsumers);
     // The exports read the arrays, which the candidates were solved in.
     QStringList paragraphs;
     QList<QStringList> table;
