@@ -341,9 +341,8 @@ bool RunRegulatedDistribution(TRunEnvironment& env, uint8_t mode) {
         ResultList = before;
         RestoreNormalArrays(env);
         if (env.SetStatus)
-            env.SetStatus(ErrorTextColor(),
-                          kRunNotMadeText + DistributionTitle(mode) + QStringLiteral(": ") +
-                              reason.Text());
+            env.SetStatus(ErrorTextColor(), kRunNotMadeText + DistributionTitle(mode) +
+                                                QStringLiteral(": ") + reason.Text());
         return false;
     }
     ++DistributionRuns;

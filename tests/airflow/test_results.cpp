@@ -110,8 +110,8 @@ TEST_F(Results, ATypedRegulatorStaysInEveryMode) {
         double read;
         const char* normal; // what the normal modes show; null: as typed
     } cases[] = {
-        {"5", 5, "5.0000"},           {"0.5", 0.5, "0.5000"}, {"0.123456", 0.123456, nullptr},
-        {"х", 0, nullptr},            {"0", 0, nullptr},      {"", 0, nullptr},
+        {"5", 5, "5.0000"},          {"0.5", 0.5, "0.5000"}, {"0.123456", 0.123456, nullptr},
+        {"х", 0, nullptr},           {"0", 0, nullptr},      {"", 0, nullptr},
         {"-0.25", -0.25, "-0.2500"},
     };
     for (const auto& c : cases) {

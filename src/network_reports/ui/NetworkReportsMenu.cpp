@@ -288,14 +288,12 @@ QMenu* AddReportsMenu(QMenuBar* bar, const TReportsMenuHooks& hooks) {
     auto source = [hooks] { return hooks.Source ? hooks.Source() : TReportSource(); };
 
     QMenu* text = addSubmenu(reports, "N15", QStringLiteral("Отчет"));
-    addItem(text, "N16", QStringLiteral("Статистика"),
-            [source] {
-                // An emergency's title only over an emergency's figures: a
-                // summary leaves the normal distribution in the grids.
-                const TReportSource s = source();
-                ShowStatisticsReport(s, FlowColumnOfRun(ReportTables(s).TablData) ==
-                                            dcFlowEmergency);
-            });
+    addItem(text, "N16", QStringLiteral("Статистика"), [source] {
+        // An emergency's title only over an emergency's figures: a
+        // summary leaves the normal distribution in the grids.
+        const TReportSource s = source();
+        ShowStatisticsReport(s, FlowColumnOfRun(ReportTables(s).TablData) == dcFlowEmergency);
+    });
     addItem(text, "N17", QStringLiteral("Общ. таблица"),
             [source] { ShowGeneralTableReport(source(), PrintedColumns); });
     addItem(text, "N18", QStringLiteral("Вентиляторы"), [source] { ShowFansReport(source()); });
