@@ -17,6 +17,7 @@
 #include "SchemeConsistency.h"
 #include "VentFire.h"
 #include "VentNaturalDraft.h"
+#include "VentOptimal.h"
 #include "VentPressure.h"
 #include "VentResults.h"
 #include "VentRun.h"
@@ -405,6 +406,9 @@ namespace {
 void showSummaryStartingPoint(TRunEnvironment& env) {
     if (GridsResultMode() == rmNormal) {
         RestoreNormalArrays(env);
+        // The consumer report of that distribution, as its run wrote it.
+        ResultList = {QStringLiteral("ЕСТЕСТВЕННОЕ ВОЗДУХОРАСПРЕДЕЛЕНИЕ")};
+        ConsumerReport(ResultList, CalcSettings.UnitsFactor);
         QStringList pressure;
         NodePressureTable(pressure, RunTables(env).TablDavl, SurfaceNodeText, false);
         if (RVForm)

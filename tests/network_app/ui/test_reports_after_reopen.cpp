@@ -219,7 +219,7 @@ TEST_F(ReportsAfterReopenTest, TheFlowsOfAFileBecomeEarlierWithAnEdit) {
 }
 
 // The page "Давление" shows, once the file is opened again, the pressures
-// it keeps, as the text report prints them.
+// it keeps, as the text report prints them under the name of their run.
 TEST_F(ReportsAfterReopenTest, ThePressurePageShowsThePressuresTheFileKeeps) {
     RunSaveAndReopen("Zad_ER");
     const QString page = RVForm->MemoDavl->toPlainText();
@@ -228,7 +228,8 @@ TEST_F(ReportsAfterReopenTest, ThePressurePageShowsThePressuresTheFileKeeps) {
         EXPECT_TRUE(page.contains(n.Pressure)) << n.Number;
     Trigger("N20");
     ASSERT_FALSE(OpenReportWindows().isEmpty());
-    EXPECT_EQ(OpenReportWindows().last()->Editor->toPlainText().trimmed(), page.trimmed());
+    EXPECT_EQ(OpenReportWindows().last()->Editor->toPlainText().trimmed().toStdString(),
+              (QStringLiteral("Нормальное воздухораспределение\n") + page).trimmed().toStdString());
 }
 
 // A document with no result at all: the consumer and pressure reports say

@@ -225,7 +225,8 @@ TEST_F(ShownRunTest, AfterTheFireSummaryThePressuresAreTheNormalRuns) {
     EXPECT_FALSE(text.contains(QStringLiteral("Аварийный режим"))) << text.toStdString();
     EXPECT_EQ(pressureOf(text, 2), node2);
     EXPECT_TRUE(text.contains(QStringLiteral("Нормальное воздухораспределение")));
-    EXPECT_EQ(ModalReport("N19").split('\n').filter(consumerRow), normalConsumers);
+    EXPECT_EQ(ModalReport("N19").split('\n').filter(consumerRow).join('\n').toStdString(),
+              normalConsumers.join('\n').toStdString());
     // The exports read the arrays, which the candidates were solved in.
     QStringList paragraphs;
     QList<QStringList> table;
