@@ -53,6 +53,14 @@ protected:
     QColor HeaderColour() const {
         return DrawWin->PanelSost->palette().color(QPalette::WindowText);
     }
+    // "Отказ вентиляционного устройства" in the branch, the setting's
+    // resistance kept.
+    void DeviceFailureIn(int32_t branch) {
+        SelectBranch(branch);
+        BoxAnswers().push_back(ID::NO);
+        Trigger("Zad_OtkazVU");
+        BoxAnswers().clear();
+    }
     void SaveAndReopen() { SaveAndReopenAs(dir.filePath(QStringLiteral("шахта.grh"))); }
     // The paragraphs and the last table of the Word document an item
     // appended to.
@@ -168,13 +176,7 @@ TEST_F(ShownRunTest, TheHeaderNamesTheRunShownWhateverTheView) {
              FireIn(29);
          },
          QStringLiteral("Пожар в ветви 29 ") + cell(dcName, 29), QColor(Qt::red)},
-        {"device failure",
-         [this] {
-             SelectBranch(8);
-             BoxAnswers().push_back(ID::NO);
-             Trigger("Zad_OtkazVU");
-             BoxAnswers().clear();
-         },
+        {"device failure", [this] { DeviceFailureIn(8); },
          QStringLiteral("Отказ вент. устройства в ветви 8 ") + cell(dcName, 8), QColor(Qt::red)},
     };
     for (const auto& c : cases) {
@@ -251,13 +253,7 @@ TEST_F(ShownRunTest, AnEmergencysGeneralTablesPrintItsFlowsUnderItsName) {
         QString title;
     } cases[] = {
         {"fire", [this] { FireIn(29); }, QStringLiteral("Пожар в ветви 29 ") + cell(dcName, 29)},
-        {"device failure",
-         [this] {
-             SelectBranch(8);
-             BoxAnswers().push_back(ID::NO);
-             Trigger("Zad_OtkazVU");
-             BoxAnswers().clear();
-         },
+        {"device failure", [this] { DeviceFailureIn(8); },
          QStringLiteral("Отказ вент. устройства в ветви 8 ") + cell(dcName, 8)},
     };
     for (const auto& c : cases) {
