@@ -231,17 +231,31 @@ int RoundedDecimalText(double value, int significant, int maxIntDigits, int deci
     return n;
 }
 
-static std::optional<QString> KeptRequiredText(const QString& typed, double value) {
-    // A required flow typed with more digits than the run writes stays as
-    // typed while it is the value the run took: nothing typed is rounded.
+// A value typed with more digits than the run writes stays as typed while
+// it is the value the run took: nothing typed is rounded.
+static std::optional<QString> KeptTypedText(const QString& typed, double value, int decimals) {
     double v = 0;
     if (!TrimmedNumber(typed, v) || std::abs(v - value) > 1e-9 * std::max(1.0, std::abs(value)))
         return std::nullopt;
     const QString t = typed.trimmed();
     const qsizetype point = std::max(t.lastIndexOf(QLatin1Char('.')), t.lastIndexOf(QLatin1Char(',')));
-    if (point < 0 || t.size() - point - 1 <= 2)
+    if (point < 0 || t.size() - point - 1 <= decimals)
         return std::nullopt;
     return t;
+}
+
+// Column 9 of a branch without a fixed flow holds the regulator the user
+// typed for the emergencies: input, which every run after this one reads
+// again. It is shown again as the run read it (four decimals) only where
+// that is the number typed; an empty cell, a text that is no number (warned
+// of by the input), a zero or a value the run read otherwise stay as typed,
+// in every result mode.
+static QString TypedRegulatorText(const QString& typed, double value, QChar sep) {
+    double v = 0;
+    if (value == 0 || !TrimmedNumber(typed, v) ||
+        std::abs(v - value) > 1e-9 * std::max(1.0, std::abs(value)))
+        return typed;
+    return KeptTypedText(typed, value, 4).value_or(FixedResultText(value, 4, sep));
 }
 
 QString FixedResultText(double value, int decimals, QChar sep) {
@@ -320,7 +334,8 @@ void WriteSolverResults(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid
             // The row's own texts are taken before any cell of it is written:
             // a row still shared with a copy would be copied whole at the
             // first write.
-            QString numberText, sectionText, resistanceText, typedRequired;
+            QString numberText, sectionText, resistanceText, typedRequired, typedRegulator;
+            bool fixedType = false;
             {
                 const QStringList cells = branches.Rows(row);
                 auto cell = [&](int col) { return col < cells.size() ? cells.at(col) : kNoText; };
@@ -328,9 +343,15 @@ void WriteSolverResults(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid
                 sectionText = cell(dcSection);
                 resistanceText = cell(dcResistance);
                 typedRequired = cell(dcRequiredFlow);
+                typedRegulator = cell(dcCalcRegulator);
+                fixedType = QString(cell(dcType)).remove(QLatin1Char(' ')) == kTypeFixedFlow;
             }
-            QString regulatorText, requiredText, normalText, emergencyText, velocityText,
-                depressionText, inclinationText;
+            // What the user typed stays, also in a row the run did not
+            // solve (a branch taken out of the calculation): only a fixed
+            // flow's regulator is a result there.
+            QString regulatorText = fixedType ? QString() : typedRegulator;
+            QString requiredText = typedRequired;
+            QString normalText, emergencyText, velocityText, depressionText, inclinationText;
             int n = 0;
             if (!numberText.isEmpty() && !TryTextToInt(numberText, n))
                 n = TextToIntDef(numberText.trimmed(), 0);
@@ -365,8 +386,9 @@ void WriteSolverResults(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid
                 BranchDepressions[i] = h;
                 (normalModes ? normalText : emergencyText) = FlowText(factor * b.Flow, units, sep);
                 depressionText = FixedResultText(h, 2, sep);
+                requiredText.clear();
                 if (RequiredFlow[i] > 0)
-                    requiredText = KeptRequiredText(typedRequired, factor * RequiredFlow[i])
+                    requiredText = KeptTypedText(typedRequired, factor * RequiredFlow[i], 2)
                                        .value_or(FixedResultText(factor * RequiredFlow[i], 2, sep));
                 const bool fixed = b.TypeCode == kTypeFixedFlow;
                 if (fixed && RegulatorFlowResistance[i] != 0) {
@@ -383,8 +405,15 @@ void WriteSolverResults(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid
                         own = 0;
                     RegulatorFlowResistance[i] -= own;
                 }
-                if (normalModes && RegulatorFlowResistance[i] != 0)
-                    regulatorText = FixedResultText(RegulatorFlowResistance[i], 4, sep);
+                // The regulator a fixed flow needs is the normal run's result,
+                // which an emergency has not; any other branch's is typed.
+                if (!fixed)
+                    regulatorText =
+                        TypedRegulatorText(typedRegulator, RegulatorFlowResistance[i], sep);
+                else
+                    regulatorText = normalModes && RegulatorFlowResistance[i] != 0
+                                        ? FixedResultText(RegulatorFlowResistance[i], 4, sep)
+                                        : QString();
                 if (mode == rmNormal && fixed && RegulatorFlowResistance[i] < 0)
                     Report(log,
                            QStringLiteral("Недопустимый режим: для ветви ") +
@@ -447,6 +476,7 @@ struct TKeptNormalRun {
     QVector<QStringList> Data, Fans, Nodes;
 };
 TKeptNormalRun g_normalRun;
+int g_gridsResultMode = -1;
 
 QVector<QStringList> gridRows(const TAStringGrid& g) {
     QVector<QStringList> rows;
@@ -503,6 +533,14 @@ void ForgetNormalRun() {
     g_normalRun = TKeptNormalRun();
 }
 
+int GridsResultMode() {
+    return g_gridsResultMode;
+}
+
+void SetGridsResultMode(int mode) {
+    g_gridsResultMode = mode >= rmNormal && mode <= rmFire ? mode : -1;
+}
+
 void WriteSolverResultsToGrids(TNetworkTables& tables, uint8_t unitsFactor, uint8_t mode,
                                double lastStep, const TLogMessageProc& log) {
     // An emergency starts from the normal run the grids hold: it is kept
@@ -515,6 +553,7 @@ void WriteSolverResultsToGrids(TNetworkTables& tables, uint8_t unitsFactor, uint
     }
     WriteSolverResults(tables.TablData, tables.TablVen, tables.TablConsumers, lastStep, unitsFactor,
                        mode, log);
+    SetGridsResultMode(mode);
 }
 
 void ConvertRunFlows(TNetworkTables& tables, uint8_t fromUnits, uint8_t toUnits) {

@@ -62,5 +62,12 @@ bool NormalRunReplaced(const TNetworkTables& tables);
 // regulator column where the emergency left it empty. A row the normal run
 // had not gets no results.
 void PutBackNormalRun(TNetworkTables& into);
-// Another document: the kept run goes.
+// Another document: the kept run goes (and with it the result mode below).
 void ForgetNormalRun();
+
+// The result mode of the figures the grids hold: that of the last results
+// written into them, or the one a file said of the flows it keeps; -1 when
+// unknown (none written since the document opened, or a file that says
+// nothing).
+int GridsResultMode();
+void SetGridsResultMode(int mode);

@@ -138,6 +138,7 @@ void ForgetRunResults() {
     g_journal.clear();
     ForgetSolverInput();
     ForgetNormalRun();
+    SetGridsResultMode(-1);
     beginNormalRun();
     ResultList.clear();
     SchemeChecked = false;
@@ -317,7 +318,7 @@ TRunResult CalcNormalDistribution(TRunEnvironment& env) {
         if (!SolveBalanced(result.Solve))
             env.SetStatus(ErrorTextColor(), kRunMadeInPartText + reason.Text());
         else
-            env.SetStatus(QColor(Qt::black), QStringLiteral("Нормальное воздухораспределение"));
+            env.SetStatus(QColor(Qt::black), DistributionTitle(rmNormal));
     }
     return result;
 }
@@ -340,17 +341,18 @@ bool RunRegulatedDistribution(TRunEnvironment& env, uint8_t mode) {
         ResultList = before;
         RestoreNormalArrays(env);
         if (env.SetStatus)
-            env.SetStatus(ErrorTextColor(),
-                          kRunNotMadeText +
-                              (mode == imIdeal ? QStringLiteral("Идеальн.распределение: ")
-                                               : QStringLiteral("Опт.распределение: ")) +
-                              reason.Text());
+            env.SetStatus(ErrorTextColor(), kRunNotMadeText + DistributionTitle(mode) +
+                                                QStringLiteral(": ") + reason.Text());
         return false;
     }
     ++DistributionRuns;
     beginNormalRun();
     clearSpreadTimes(t.TablData);
     NoteResultMade(krFlows);
+    // The report names the distribution it is of: the ideal one is no
+    // optimal one.
+    if (mode == imIdeal && !ResultList.isEmpty() && ResultList.first() == kOptimalReportHeading)
+        ResultList.first() = QStringLiteral("ИДЕАЛЬНОЕ ВОЗДУХОРАСПРЕДЕЛЕНИЕ");
     ConsumerReport(ResultList, CalcSettings.UnitsFactor);
     // The distribution recomputed the pressures in the arrays; the node grid
     // and the page show them, not those of the run before.
@@ -361,6 +363,17 @@ bool RunRegulatedDistribution(TRunEnvironment& env, uint8_t mode) {
     if (env.ShowResults)
         env.ShowResults();
     return true;
+}
+
+QString DistributionTitle(int mode) {
+    switch (mode) {
+    case rmOptimal:
+        return QStringLiteral("Опт.распределение");
+    case rmIdeal:
+        return QStringLiteral("Идеальн.распределение");
+    default:
+        return QStringLiteral("Нормальное воздухораспределение");
+    }
 }
 
 int ZorvanApp_RunAirDistribution(TRunEnvironment& env) {

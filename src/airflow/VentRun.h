@@ -153,6 +153,11 @@ TRunResult CalcNormalDistribution(TRunEnvironment& env);
 // kilter, or its final flows do not balance): then the header says why, and
 // the grids and ResultList keep what they held.
 bool RunRegulatedDistribution(TRunEnvironment& env, uint8_t mode);
+// The name of a distribution (result mode 0, 1 or 2) as the header above
+// the scheme and the reports of its figures name it.
+QString DistributionTitle(int mode);
+// The first line of a regulated distribution's report list.
+inline const QString kOptimalReportHeading = QStringLiteral("ОПТИМАЛЬНОЕ ВОЗДУХОРАСПРЕДЕЛЕНИЕ");
 // The command entry: clears the log and runs; 0.
 int ZorvanApp_RunAirDistribution(TRunEnvironment& env);
 // Input, solve, results and node pressures; the report heading and the

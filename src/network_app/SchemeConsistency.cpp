@@ -319,8 +319,21 @@ void DeleteEmptyNodeRows(TAStringGrid& nodeGrid) {
             DeleteGridRow(nodeGrid, r);
 }
 
+int FlowColumnOfRun(const TAStringGrid& branches) {
+    bool emergency = false;
+    for (int r = branches.FixedRows(); r < branches.RowCount(); ++r) {
+        if (!branches.Cells(dcFlowNormal, r).trimmed().isEmpty())
+            return dcFlowNormal;
+        emergency = emergency || !branches.Cells(dcFlowEmergency, r).trimmed().isEmpty();
+    }
+    return emergency ? dcFlowEmergency : dcFlowNormal;
+}
+
 int BuildConsumersTable(TAStringGrid& consumers, const TAStringGrid& branches) {
     ClearGrid(consumers);
+    // The flows of the run the table holds: an emergency's stand in their
+    // own column, and the normal one is empty under them.
+    const int flowCol = FlowColumnOfRun(branches);
     int count = 0;
     for (int r = branches.FixedRows(); r < branches.RowCount(); ++r) {
         if (branches.Cells(dcRequiredFlow, r).trimmed().isEmpty())
@@ -331,7 +344,7 @@ int BuildConsumersTable(TAStringGrid& consumers, const TAStringGrid& branches) {
         consumers.SetCells(ccNumber, row, branches.Cells(dcNumber, r));
         consumers.SetCells(ccType, row, branches.Cells(dcType, r));
         consumers.SetCells(ccRequired, row, branches.Cells(dcRequiredFlow, r));
-        consumers.SetCells(ccComputed, row, branches.Cells(dcFlowNormal, r));
+        consumers.SetCells(ccComputed, row, branches.Cells(flowCol, r));
         consumers.SetCells(ccProvision, row, QString());
         consumers.SetCells(ccName, row, branches.Cells(dcName, r));
     }

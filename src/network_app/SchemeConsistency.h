@@ -79,7 +79,12 @@ QHash<int, int> FirstRowsOfNumbers(const TAStringGrid& grid, int col);
 // Data rows whose column 0, trimmed, is empty are removed.
 void DeleteEmptyNodeRows(TAStringGrid& nodeGrid);
 
-// The consumer grid from the branch rows with a required flow; 0.
+// The column of the branch table that holds the flows of its run: the
+// emergency column when a fire or a device failure wrote its flows there
+// and the normal column is empty, else the normal column.
+int FlowColumnOfRun(const TAStringGrid& branches);
+// The consumer grid from the branch rows with a required flow, with the
+// flows of the run the branch table holds; 0.
 int BuildConsumersTable(TAStringGrid& consumers, const TAStringGrid& branches);
 // The consumer row's "Обеспеченность" from its required and computed flows.
 void SetConsumerProvision(TAStringGrid& consumers, int row);

@@ -471,25 +471,53 @@ QString keptResultsFingerprint(const QString& text, const QString& context) {
 
 } // namespace
 
-QString KeptResultsRecordText(const QString& text, bool current, const QString& context) {
+QString KeptResultsRecordText(const QString& text, bool current, const QString& context,
+                              int runMode) {
     const QString print =
         current ? keptResultsFingerprint(CodePage1251::decode(CodePage1251::encode(text)), context)
                 : QString();
-    return kKeptResultsTag + kKeptResultsVersion + QLatin1Char(';') + print + QStringLiteral(";#") +
-           kCrLf;
+    // The run's mode is a field after the fingerprint, which readers that
+    // know only the fingerprint leave alone.
+    const QString run = runMode >= 0 ? QString::number(runMode) + QLatin1Char(';') : QString();
+    return kKeptResultsTag + kKeptResultsVersion + QLatin1Char(';') + print + QLatin1Char(';') +
+           run + QLatin1Char('#') + kCrLf;
 }
 
-TKeptResultsSaid KeptResultsSaid(const QString& text, const QString& context) {
+namespace {
+
+// The fields of the record that ends the text, and where its line starts;
+// none when the text ends otherwise.
+QStringList keptResultsFields(const QString& text, qsizetype* lineStart = nullptr) {
     // The record stands last; what stands before it is what it speaks of.
     const QString end = QStringLiteral("#") + kCrLf;
     if (!text.endsWith(end))
-        return TKeptResultsSaid::Nothing;
-    const qsizetype lineStart = text.lastIndexOf(QLatin1Char('\n'), text.size() - end.size()) + 1;
-    if (QStringView(text).mid(lineStart).startsWith(kKeptResultsTag) == false)
-        return TKeptResultsSaid::Nothing;
+        return {};
+    const qsizetype start = text.lastIndexOf(QLatin1Char('\n'), text.size() - end.size()) + 1;
+    if (QStringView(text).mid(start).startsWith(kKeptResultsTag) == false)
+        return {};
     const QStringList fields =
-        text.mid(lineStart, text.size() - end.size() - lineStart).split(QLatin1Char(';'));
+        text.mid(start, text.size() - end.size() - start).split(QLatin1Char(';'));
     if (fields.size() < 3 || fields[1] != kKeptResultsVersion)
+        return {};
+    if (lineStart)
+        *lineStart = start;
+    return fields;
+}
+
+} // namespace
+
+int KeptResultsRunMode(const QString& text) {
+    const QStringList fields = keptResultsFields(text);
+    int mode = -1;
+    if (fields.size() < 4 || !TryTextToInt(fields[3], mode) || mode < 0)
+        return -1;
+    return mode;
+}
+
+TKeptResultsSaid KeptResultsSaid(const QString& text, const QString& context) {
+    qsizetype lineStart = 0;
+    const QStringList fields = keptResultsFields(text, &lineStart);
+    if (fields.isEmpty())
         return TKeptResultsSaid::Nothing;
     if (fields[2].isEmpty())
         return TKeptResultsSaid::Earlier;

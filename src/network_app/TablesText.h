@@ -66,7 +66,12 @@ TTablesTextHeader ProgramTablesTextHeader();
 // and of `context` (what else a run reads: the drawing's nodes, the
 // calculation settings), so that data changed by another program, or other
 // settings, no longer count as theirs.
-QString KeptResultsRecordText(const QString& text, bool current, const QString& context);
+// The record also keeps the result mode of the run whose figures the text
+// keeps (0 normal, 1 optimal, 2 ideal), when it is known (not negative).
+QString KeptResultsRecordText(const QString& text, bool current, const QString& context,
+                              int runMode = -1);
+// The result mode the record names; -1 when it names none.
+int KeptResultsRunMode(const QString& text);
 enum class TKeptResultsSaid {
     Nothing, // no record: a text written elsewhere or before the record
     Current, // made on these data, which nobody changed since

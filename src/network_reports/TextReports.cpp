@@ -99,9 +99,10 @@ std::unique_ptr<TAStringGrid> ReportConsumerTable(const TReportSource& source) {
 }
 
 QStringList KeptConsumerReportLines(const TAStringGrid& branches, int unitsFactor) {
+    const int flowCol = FlowColumnOfRun(branches);
     bool computed = false;
     for (int r = branches.FixedRows(); r < branches.RowCount() && !computed; ++r)
-        computed = !branches.Cells(dcFlowNormal, r).trimmed().isEmpty();
+        computed = !branches.Cells(flowCol, r).trimmed().isEmpty();
     if (!computed)
         return {};
     const double f = unitsFactor <= 0 ? 1.0 : double(unitsFactor);
@@ -113,7 +114,7 @@ QStringList KeptConsumerReportLines(const TAStringGrid& branches, int unitsFacto
             continue;
         // A consumer the kept run did not reach (added since) has no flow.
         double flow = 0;
-        const bool known = TryTextToFloat(branches.Cells(dcFlowNormal, r), flow);
+        const bool known = TryTextToFloat(branches.Cells(flowCol, r), flow);
         lines << ConsumerReportLine(CellInt(branches, dcNumber, r),
                                     CellInt(branches, dcStartNode, r),
                                     CellInt(branches, dcEndNode, r), required,
@@ -153,6 +154,16 @@ QString JoinReportLines(const QStringList& lines) {
 
 bool ReportFits(qsizetype existingChars, qsizetype textChars) {
     return existingChars + textChars < kReportSizeLimit;
+}
+
+TColSettings ColumnsForFlowsOf(const TColSettings& columns, const TAStringGrid& grid) {
+    TColSettings out = columns;
+    if (FlowColumnOfRun(grid) == dcFlowEmergency && printed(columns, dcFlowNormal) &&
+        !printed(columns, dcFlowEmergency) && dcFlowEmergency < out.size()) {
+        out[dcFlowEmergency] = {true, columns[dcFlowNormal].Width};
+        out[dcFlowNormal].Printed = false;
+    }
+    return out;
 }
 
 QStringList TextReportGeneralTable(const TAStringGrid& grid, const TColSettings& columns,
@@ -240,14 +251,16 @@ QStringList GeneralTableReportLines(const TReportSource& source, const TColSetti
     const TNetworkTables& t = ReportTables(source);
     switch (reportGrids(source)) {
     case TReportGrids::Working:
-        return TextReportGeneralTable(t.TablData, columns);
+        return TextReportGeneralTable(t.TablData, ColumnsForFlowsOf(columns, t.TablData));
     case TReportGrids::Emergency:
         // The emergency copies when an analysis left them; else the grids,
         // which hold the emergency run's figures when there is one, as the
         // Word and Excel tables print them.
         if (hasDataRows(t.TablDanRev))
-            return TextReportGeneralTable(t.TablDanRev, columns, &source.EmergencyVariant);
-        return TextReportGeneralTable(t.TablData, columns, emergencyTitle(source, t));
+            return TextReportGeneralTable(t.TablDanRev, ColumnsForFlowsOf(columns, t.TablDanRev),
+                                          &source.EmergencyVariant);
+        return TextReportGeneralTable(t.TablData, ColumnsForFlowsOf(columns, t.TablData),
+                                      emergencyTitle(source, t));
     case TReportGrids::None:
         break;
     }

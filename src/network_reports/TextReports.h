@@ -83,6 +83,11 @@ QString JoinReportLines(const QStringList& lines);
 // True when a text of textChars characters fits beside existingChars.
 bool ReportFits(qsizetype existingChars, qsizetype textChars);
 
+// The printed columns for the flows the branch grid holds: while it holds
+// an emergency's flows (in their own column, the normal one empty) the
+// emergency column takes the place and width of a printed normal column that
+// it does not have already, so that a table prints the flows it is about.
+TColSettings ColumnsForFlowsOf(const TColSettings& columns, const TAStringGrid& grid);
 // The general table of the branch grid over the printed columns 0..19; the
 // emergency line first when emergencyVariant is given (not null).
 QStringList TextReportGeneralTable(const TAStringGrid& grid, const TColSettings& columns,

@@ -142,7 +142,9 @@ TEST_F(SmallMine, RegulatedDistributionsSupplyTheConsumers) {
         const double q = CellFloat(tables.TablData, dcFlowNormal, bypass);
         EXPECT_GT(CellFloat(tables.TablData, dcDepression, bypass), 0.6 * q * q + 1.0);
         ASSERT_FALSE(ResultList.isEmpty());
-        EXPECT_EQ(ResultList.first(), QStringLiteral("ОПТИМАЛЬНОЕ ВОЗДУХОРАСПРЕДЕЛЕНИЕ"));
+        // The report names its distribution.
+        EXPECT_EQ(ResultList.first(), mode == 1 ? QStringLiteral("ОПТИМАЛЬНОЕ ВОЗДУХОРАСПРЕДЕЛЕНИЕ")
+                                                : QStringLiteral("ИДЕАЛЬНОЕ ВОЗДУХОРАСПРЕДЕЛЕНИЕ"));
         EXPECT_TRUE(ResultList.contains(QStringLiteral("        Д А Н Н Ы Е   О   П О Т Р Е Б И Т Е Л Я Х")));
         EXPECT_TRUE(ResultList.filter(QRegularExpression(QStringLiteral("^!   2 !"))).size() == 1)
             << ResultList.join('\n').toStdString();

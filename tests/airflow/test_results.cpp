@@ -94,11 +94,62 @@ TEST_F(Results, VelocityNeedsASection) {
 TEST_F(Results, EmergencyModesWriteColumnTwelve) {
     Build();
     BranchArray[1].Flow = 2;
-    tables.TablData.SetCells(dcCalcRegulator, kHeaderRows, "0.7");
     Write(1, rmDeviceStability);
     EXPECT_TRUE(Cell(dcFlowNormal, 1).isEmpty());
     EXPECT_EQ(Cell(dcFlowEmergency, 1), Dec("2", "00"));
-    EXPECT_TRUE(Cell(dcCalcRegulator, 1).isEmpty());
+}
+
+// Column 9 of a branch without a fixed flow is the regulator typed for the
+// emergencies: every result mode leaves it for the next run to read; the
+// regulator a fixed flow needs is the normal modes' result alone.
+TEST_F(Results, ATypedRegulatorStaysInEveryMode) {
+    net.Branches[1].Type = QStringLiteral("=");
+    net.Branches[1].Required = 2;
+    const struct {
+        const char* typed; // column 9 of the airway 1, as the input read it
+        double read;
+        const char* normal; // what the normal modes show; null: as typed
+    } cases[] = {
+        {"5", 5, "5.0000"},          {"0.5", 0.5, "0.5000"}, {"0.123456", 0.123456, nullptr},
+        {"х", 0, nullptr},           {"0", 0, nullptr},      {"", 0, nullptr},
+        {"-0.25", -0.25, "-0.2500"},
+    };
+    for (const auto& c : cases) {
+        for (uint8_t mode : {rmNormal, rmOptimal, rmIdeal, rmDeviceStability, rmFire}) {
+            Build();
+            const QString typed = QString::fromUtf8(c.typed);
+            tables.TablData.SetCells(dcCalcRegulator, kHeaderRows, typed);
+            RegulatorFlowResistance[1] = c.read;
+            BranchArray[1].Flow = 2;
+            BranchArray[2].Flow = 2;
+            BranchArray[2].ForwardTerm = 40;
+            tables.TablData.SetCells(dcCalcRegulator, kHeaderRows + 1, "9.9");
+            Write(1, mode);
+            const bool normal = mode <= rmIdeal;
+            QString expected = typed;
+            if (c.normal)
+                expected = QString::fromUtf8(c.normal).replace('.', Utils_DecimalSeparator());
+            EXPECT_EQ(Cell(dcCalcRegulator, 1).toStdString(), expected.toStdString())
+                << c.typed << " mode " << int(mode);
+            // The fixed flow's regulator: computed in the normal modes,
+            // none in an emergency.
+            EXPECT_EQ(Cell(dcCalcRegulator, 2).isEmpty(), !normal) << int(mode);
+        }
+    }
+}
+
+// A row the run did not solve keeps what was typed in it.
+TEST_F(Results, ARowOutOfTheRunKeepsItsTypedCells) {
+    Build();
+    const int row = kHeaderRows;
+    tables.TablData.SetCells(dcNumber, row, QStringLiteral("-1"));
+    tables.TablData.SetCells(dcCalcRegulator, row, QStringLiteral("3.5"));
+    tables.TablData.SetCells(dcRequiredFlow, row, QStringLiteral("12"));
+    for (uint8_t mode : {rmNormal, rmFire}) {
+        Write(1, mode);
+        EXPECT_EQ(tables.TablData.Cells(dcCalcRegulator, row).toStdString(), "3.5");
+        EXPECT_EQ(tables.TablData.Cells(dcRequiredFlow, row).toStdString(), "12");
+    }
 }
 
 TEST_F(Results, RegulatorOfAFixedFlowBranch) {

@@ -96,6 +96,6 @@ INSTANTIATE_TEST_SUITE_P(DesignOfficeMine, RunOutputs,
                                            TRunCase{1000, false, 0, "7e558eafd73c740f13ea3ead"},
                                            TRunCase{3000, true, 0, "0d44a78b2c330ac377effe0f"},
                                            TRunCase{1000, true, 1, "bdbf8dbd9dec4321e7d802ff"},
-                                           TRunCase{1000, true, 2, "7b422adf9ac1f1d3d522d722"}));
+                                           TRunCase{1000, true, 2, "f626b9bab48d23767c031346"}));
 
 } // namespace

@@ -472,6 +472,34 @@ TEST(TablesText, ReadWithoutHeaderEmptiesNameButKeepsTemperatures) {
 // What a text says of the results it keeps: a record every reader skips,
 // written last; current only for the very text and context it was written
 // with, and in no other place of the text.
+// The record names the distribution whose flows the text keeps; a record
+// without the name (of an earlier version) names none and still speaks for
+// the text, and so does one with it for a reader that knows only the
+// fingerprint.
+TEST(TablesText, TheKeptResultsRecordNamesItsDistribution) {
+    TNetworkTables src;
+    TTablesTextHeader h;
+    TStampDataRec stamp;
+    TStampLists lists;
+    fillEverything(src, h, stamp, lists);
+    const QString text = WriteNetworkTablesText(src, h, stamp, lists);
+    const QString context = QStringLiteral("50;0.05;3;90;1s;2");
+    const struct {
+        int written; // the mode written (-1: none)
+        bool current;
+    } cases[] = {{-1, true}, {0, true}, {1, true}, {2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        const QString kept = text + KeptResultsRecordText(text, c.current, context, c.written);
+        EXPECT_EQ(KeptResultsRunMode(kept), c.written);
+        EXPECT_EQ(KeptResultsSaid(kept, context),
+                  c.current ? TKeptResultsSaid::Current : TKeptResultsSaid::Earlier);
+    }
+    EXPECT_EQ(KeptResultsRunMode(text), -1);
+    // The record of an earlier version, written before the name came.
+    EXPECT_EQ(KeptResultsRunMode(text + QStringLiteral("r;1;;#\r\n")), -1);
+}
+
 TEST(TablesText, TheKeptResultsRecordSpeaksOnlyForTheTextBeforeIt) {
     TNetworkTables src;
     TTablesTextHeader h;

@@ -217,6 +217,50 @@ TEST(GeneralTableReport, EmergencyTitleOnlyOverAnEmergencyRunsFigures) {
     }
 }
 
+// While the grids hold an emergency's flows (the normal column empty) the
+// general table prints the emergency column in the place of the normal one,
+// so that the table prints the flows it is about; over the normal flows, or
+// with the emergency column printed already, the columns stay as chosen.
+TEST(GeneralTableReport, AnEmergencysTablePrintsItsFlows) {
+    const struct {
+        const char* What;
+        const char* EmergencyFlow; // column 12 of branch 7
+        const char* NormalFlow;    // column 11
+        bool EmergencyPrinted;     // column 12 chosen as well
+        const char* Printed;       // the flow printed in the row
+        const char* Heading;       // the heading of its column
+    } cases[] = {
+        {"a fire's flows", "12.5", "", false, "12.5", "ав.реж"},
+        {"the normal flows", "", "11.25", false, "11.25", "нор.реж"},
+        {"a fire's flows, both columns chosen", "12.5", "", true, "12.5", "нор.реж"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TNetworkTables t;
+        t.TablData.SetRowCount(3);
+        t.TablData.SetCells(dcFlowNormal, 0, QStringLiteral("Расход"));
+        t.TablData.SetCells(dcFlowNormal, 1, QStringLiteral("нор.реж"));
+        t.TablData.SetCells(dcFlowEmergency, 0, QStringLiteral("Расход"));
+        t.TablData.SetCells(dcFlowEmergency, 1, QStringLiteral("ав.реж"));
+        t.TablData.SetCells(dcNumber, 2, QStringLiteral("7"));
+        t.TablData.SetCells(dcFlowEmergency, 2, QString::fromUtf8(c.EmergencyFlow));
+        t.TablData.SetCells(dcFlowNormal, 2, QString::fromUtf8(c.NormalFlow));
+        TColSettings columns = defaultPrintedColumns();
+        columns[dcFlowEmergency].Printed = c.EmergencyPrinted;
+        TReportSource s;
+        s.Tables = &t;
+        const QString general = GeneralTableReportLines(s, columns).join('\n');
+        EXPECT_TRUE(general.contains(QString::fromUtf8(c.Printed))) << general.toStdString();
+        EXPECT_TRUE(general.contains(QString::fromUtf8(c.Heading))) << general.toStdString();
+        // The Word and Excel tables take the same columns.
+        const TColSettings chosen = ColumnsForFlowsOf(columns, t.TablData);
+        int printed = 0;
+        for (const TColSetting& col : chosen)
+            printed += col.Printed;
+        EXPECT_EQ(printed, 10 + int(c.EmergencyPrinted));
+    }
+}
+
 TEST(StatisticsReport, VariantOrEmergencyLine) {
     TReportSource s;
     s.SchemeName = QStringLiteral("Шахта Северная");

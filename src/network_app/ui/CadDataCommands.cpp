@@ -14,6 +14,7 @@
 #include "SchemeDataCommands.h"
 #include "VentDeviceLibrary.h"
 #include "VentGas.h"
+#include "VentResults.h"
 #include "VentRun.h"
 #include "ZorvanApp.h"
 #include "fData.h"
@@ -330,12 +331,12 @@ void ShowSetResistanceBranches() {
 // check, or not made because another is going, leaves the old one standing.
 void RunOptimalDistribution() {
     if (runRegulated(1))
-        SetStatusText(QColor(Qt::black), QStringLiteral("Опт.распределение"));
+        SetStatusText(QColor(Qt::black), DistributionTitle(rmOptimal));
 }
 
 void RunIdealDistribution() {
     if (runRegulated(2))
-        SetStatusText(QColor(Qt::black), QStringLiteral("Идеальн.распределение"));
+        SetStatusText(QColor(Qt::black), DistributionTitle(rmIdeal));
 }
 
 void InstallDataCommandHooks(TRVForm& form) {

@@ -14,6 +14,7 @@
 #include "GScene.h"
 #include "NetworkTables.h"
 #include "SchemeConsistency.h"
+#include "VentResults.h"
 #include "VentRun.h"
 #include "fData.h"
 #include "fDrawWin.h"
@@ -257,6 +258,14 @@ struct TResultText {
 };
 TResultText g_header;
 TResultText g_goaf;
+// The run whose figures the grids hold, as its header named it, and the
+// header's colour: a refusal's header stands above them for a while, a view
+// never replaces it.
+TResultText g_shown;
+QColor g_shownColour;
+// The result mode of the grids' figures when the header named them: a
+// header not set since other figures came names none of them.
+int g_shownMode = -1;
 
 } // namespace
 
@@ -306,14 +315,32 @@ void SetStatusText(const QColor& colour, const QString& text) {
     // it read) stays what it was: a result as old as it was, or no result.
     if (!DrawWin || !DrawWin->PanelSost)
         return;
-    if (DrawWin->PanelSost->text() == text) {
+    if (DrawWin->PanelSost->text() == text &&
+        (g_header.ShownBy(DrawWin->PanelSost) || g_view.ShownBy(DrawWin->PanelSost))) {
         setHeader(colour, text);
         return;
     }
     // The header names the flows the grids hold: it is as old as they are.
     g_header = {text, ResultStamp(krFlows)};
+    // A run not made names no figures: those shown stay the last run's.
+    if (!text.startsWith(kRunNotMadeText)) {
+        g_shown = g_header;
+        g_shownColour = colour;
+        g_shownMode = GridsResultMode();
+    }
     setHeader(colour, g_header.Shown());
 }
+
+namespace {
+
+// While the grids hold a run's figures the scheme shows them: the header
+// names that run whatever view, kind or layer is chosen.
+bool showsRunFigures() {
+    return g_shown.Made.Made && !g_shown.Text.isEmpty() && g_shownMode == GridsResultMode() &&
+           GridsHoldFlows();
+}
+
+} // namespace
 
 void SetViewStatusText(const QColor& colour, const QString& text) {
     QString name = text;
@@ -324,6 +351,12 @@ void SetViewStatusText(const QColor& colour, const QString& text) {
     if (g_header.Made.Made && name == g_header.Text) {
         g_view = {};
         setHeader(colour, g_header.Shown());
+        return;
+    }
+    if (showsRunFigures()) {
+        g_view = {};
+        g_header = g_shown;
+        setHeader(g_shownColour, g_header.Shown());
         return;
     }
     g_view = {name, true};
@@ -360,12 +393,24 @@ void ForgetResultTexts() {
     g_goaf = {};
     g_header = {};
     g_view = {};
+    g_shown = {};
 }
 
 QString ResultHeaderText(bool* earlier) {
     if (earlier)
         *earlier = g_header.Earlier();
     return g_header.Text;
+}
+
+QString ShownRunText(bool* earlier) {
+    if (!showsRunFigures()) {
+        if (earlier)
+            *earlier = false;
+        return QString();
+    }
+    if (earlier)
+        *earlier = g_shown.Earlier();
+    return g_shown.Text;
 }
 
 void SetStatusTextAlias(const QColor& colour, const QString& text) {

@@ -68,6 +68,10 @@ void ForgetResultTexts();
 // the scheme shows; empty when it named none. `earlier` is set when the
 // data changed since.
 QString ResultHeaderText(bool* earlier = nullptr);
+// The run whose figures the grids (and so the scheme) hold, as its header
+// named it, also while a refusal's header or a view stands above them;
+// empty when the grids hold no flows or no header named their run.
+QString ShownRunText(bool* earlier = nullptr);
 inline const QString kDataChangedSince = QStringLiteral(" (данные изменены после расчета)");
 
 void RedrawScheme();

@@ -160,14 +160,7 @@ QString keptResultsContext() {
 // saved while an emergency was shown by a program that keeps no normal run
 // in its place. Its figures are the emergency's, never the normal run's.
 bool gridsHoldEmergencyFlowsOnly() {
-    const TAStringGrid& g = NetworkTables().TablData;
-    bool emergency = false;
-    for (int r = g.FixedRows(); r < g.RowCount(); ++r) {
-        if (!g.Cells(dcFlowNormal, r).trimmed().isEmpty())
-            return false;
-        emergency = emergency || !g.Cells(dcFlowEmergency, r).trimmed().isEmpty();
-    }
-    return emergency;
+    return FlowColumnOfRun(NetworkTables().TablData) == dcFlowEmergency;
 }
 
 // The tables text a save writes: the grids as they stand, except that while
@@ -176,7 +169,11 @@ bool gridsHoldEmergencyFlowsOnly() {
 QString tablesTextToSave() {
     TNetworkTables& live = NetworkTables();
     QString text;
-    if (NormalRunReplaced(live)) {
+    // The distribution whose figures the file keeps, named by its mode: an
+    // emergency keeps the normal run it started from.
+    const bool replaced = NormalRunReplaced(live);
+    const int mode = replaced ? int(rmNormal) : GridsResultMode();
+    if (replaced) {
         TNetworkTables normal;
         for (auto grid : {&TNetworkTables::TablData, &TNetworkTables::TablVen,
                           &TNetworkTables::TablDavl, &TNetworkTables::TablVP,
@@ -196,8 +193,9 @@ QString tablesTextToSave() {
         text = WriteNetworkTablesText();
     }
     if (GridsHoldFlows())
-        text += KeptResultsRecordText(
-            text, ResultState(krFlows) == TResultState::Current, keptResultsContext());
+        text += KeptResultsRecordText(text, ResultState(krFlows) == TResultState::Current,
+                                      keptResultsContext(),
+                                      mode >= rmNormal && mode <= rmIdeal ? mode : -1);
     return text;
 }
 
@@ -850,18 +848,27 @@ bool LoadDocument(const QString& fileName, int kind, bool resetLists) {
     // written elsewhere: they are taken as of earlier data, never as the
     // data's. An edit from now on makes current ones earlier, as it does a
     // run's.
+    int keptMode = -1;
     if (result && GridsHoldFlows()) {
         NoteResultMade(krFlows);
         if (KeptResultsSaid(g_openedTablesText, keptResultsContext()) != TKeptResultsSaid::Current)
             NoteDataChanged();
+        keptMode = KeptResultsRunMode(g_openedTablesText);
+        if (keptMode > rmIdeal)
+            keptMode = -1;
+        SetGridsResultMode(CalcSettings.Mode == 'A' ? int(rmFire) : keptMode);
     }
     g_openedTablesText.clear();
-    // The header names the kind shown, as its own from now on (what the
-    // document before it named went with it), or the emergency whose flows
-    // the file keeps, with the note when the flows are of earlier data.
+    // The header names the distribution whose flows the file keeps, as the
+    // run named it, or the emergency whose flows it keeps, with the note
+    // when the flows are of earlier data; without either, the kind shown,
+    // as its own from now on (what the document before it named went with
+    // it).
     if (result && Scene) {
         if (CalcSettings.Mode == 'A')
             SetStatusText(QColor(Qt::red), kEmergencyStateText);
+        else if (keptMode >= 0)
+            SetStatusText(QColor(Qt::black), DistributionTitle(keptMode));
         else
             ShowSchemeKindStatus(Scene->SchemeType);
     }

@@ -22,7 +22,7 @@ TReportSource CurrentReportSource() {
     s.Variant = SchemeVariant;
     s.Emergency = CalcSettings.Mode == 'A';
     bool earlier = false;
-    s.FlowsTitle = ResultHeaderText(&earlier);
+    s.FlowsTitle = ShownRunText(&earlier);
     if (earlier)
         s.FlowsTitle += kDataChangedSince;
     if (ResultState(krFlows) == TResultState::Earlier)

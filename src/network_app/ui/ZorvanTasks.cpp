@@ -17,6 +17,9 @@
 #include "SchemeConsistency.h"
 #include "VentFire.h"
 #include "VentNaturalDraft.h"
+#include "VentOptimal.h"
+#include "VentPressure.h"
+#include "VentResults.h"
 #include "VentRun.h"
 #include "VentStability.h"
 #include "ZorvanApp.h"
@@ -384,7 +387,11 @@ void ShowNormalDistribution() {
     }
     ShowFlowsOnScheme('N');
     RefreshPropertyGrid();
-    SetStatusText(QColor(Qt::black), QStringLiteral("Нормальное воздухораспределение"));
+    // The distribution the grids hold, which may be a regulated one that an
+    // analysis refused before its own run left standing.
+    const int mode = GridsResultMode();
+    SetStatusText(QColor(Qt::black),
+                  DistributionTitle(mode == rmOptimal || mode == rmIdeal ? mode : rmNormal));
     SetResultView(0);
 }
 
@@ -393,8 +400,20 @@ namespace {
 // The scenarios of a summary are tabulated on the page, none of them is the
 // scheme's picture: the scheme shows the normal distribution that the
 // summary started from (the grids hold it again), with its flows and its
-// header, without the marks of an earlier fire or device failure.
-void showSummaryStartingPoint() {
+// header, without the marks of an earlier fire or device failure. The
+// candidates were solved in the arrays: they, the page "Давление" and the
+// pressure reports, which read them, get that distribution back as well.
+void showSummaryStartingPoint(TRunEnvironment& env) {
+    if (GridsResultMode() == rmNormal) {
+        RestoreNormalArrays(env);
+        // The consumer report of that distribution, as its run wrote it.
+        ResultList = {QStringLiteral("ЕСТЕСТВЕННОЕ ВОЗДУХОРАСПРЕДЕЛЕНИЕ")};
+        ConsumerReport(ResultList, CalcSettings.UnitsFactor);
+        QStringList pressure;
+        NodePressureTable(pressure, RunTables(env).TablDavl, SurfaceNodeText, false);
+        if (RVForm)
+            RVForm->ShowPressureText(pressure);
+    }
     ShowNormalDistribution();
 }
 
@@ -474,7 +493,7 @@ void RunDeviceStabilitySummary() {
     NoteStabilityPage(before, rich, krDeviceSummary, made);
     if (RVForm)
         RVForm->ShowPressureText(pressure);
-    showSummaryStartingPoint();
+    showSummaryStartingPoint(env);
     if (!made)
         showAnalysisNotMade(QStringLiteral("сводный расчет устойчивости для вент.устр."),
                             why.Text(QStringLiteral("см. журнал")));
@@ -749,7 +768,7 @@ void RunFireStabilitySummary() {
     FireStabilityText = summary;
     showStabilityLines(rich);
     NoteStabilityPage(before, rich, krFireSummary, made);
-    showSummaryStartingPoint();
+    showSummaryStartingPoint(env);
     if (!made)
         showAnalysisNotMade(QStringLiteral("сводный расчет устойчивости при пожарах"),
                             why.Text(QStringLiteral("см. журнал")));

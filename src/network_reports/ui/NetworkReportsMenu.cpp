@@ -4,6 +4,8 @@
 #include "CadData.h"
 #include "ExcelReports.h"
 #include "NetworkTables.h"
+#include "SchemeConsistency.h"
+#include "VentOptimal.h"
 #include "VentPressure.h"
 #include "VentRun.h"
 #include "fOtchetRE.h"
@@ -37,19 +39,28 @@ QString linesText(const QStringList& lines) {
     return lines.isEmpty() ? QString() : JoinReportLines(lines);
 }
 
-// A report of the grids' results says first when they were computed before
-// the data last changed.
-QStringList noted(const TReportSource& source, QStringList lines) {
-    if (!source.ResultsNote.isEmpty() && !lines.isEmpty())
+// A report of the grids' results names the run whose figures it prints,
+// and says first when they were computed before the data last changed.
+QStringList noted(const TReportSource& source, QStringList lines, bool named = true) {
+    if (lines.isEmpty())
+        return lines;
+    if (named && !source.FlowsTitle.isEmpty())
+        lines.prepend(source.FlowsTitle);
+    if (!source.ResultsNote.isEmpty())
         lines.prepend(source.ResultsNote);
     return lines;
 }
 
-// The variant line of a workbook, with the same word.
+// The variant line of a workbook of the grids' results, naming their run,
+// with the same word.
 QString variantOf(const TReportSource& source) {
+    QString variant = source.Variant;
+    if (!source.FlowsTitle.isEmpty())
+        variant = variant.isEmpty() ? source.FlowsTitle
+                                    : variant + QStringLiteral(". ") + source.FlowsTitle;
     return source.ResultsNote.isEmpty()
-               ? source.Variant
-               : source.Variant + QStringLiteral(" (") + source.ResultsNote + QLatin1Char(')');
+               ? variant
+               : variant + QStringLiteral(" (") + source.ResultsNote + QLatin1Char(')');
 }
 
 // Says why a kept result is not reported: made on earlier data (`whyNot`),
@@ -105,9 +116,7 @@ TReportRE* ShowPressureReport(const TReportSource& source) {
         }
         text = kept.join(QLatin1Char('\n'));
     }
-    if (source.ResultsNote.isEmpty())
-        return openKeptText(text);
-    return openKeptText(source.ResultsNote + QLatin1Char('\n') + text);
+    return openKeptText(noted(source, {text}).join(QLatin1Char('\n')));
 }
 
 TReportRE* ShowGeneralTableReport(const TReportSource& source, const TColSettings& columns) {
@@ -116,7 +125,9 @@ TReportRE* ShowGeneralTableReport(const TReportSource& source, const TColSetting
 }
 
 TReportRE* ShowStatisticsReport(const TReportSource& source, bool emergency) {
-    return OpenTextReport(linesText(noted(source, StatisticsReportLines(source, emergency))));
+    // The counts are no run's figures: only an emergency's state is said.
+    return OpenTextReport(
+        linesText(noted(source, StatisticsReportLines(source, emergency), false)));
 }
 
 TReportRE* ShowStabilityReport(const TReportSource& source) {
@@ -140,9 +151,13 @@ TReportRE* ShowFansReport(const TReportSource& source) {
 
 void ShowConsumerReport(const TReportSource& source) {
     // The report of the last run since the document opened; before any, the
-    // consumer table of the flows the file keeps; none, with a word.
+    // consumer table of the flows the file keeps; none, with a word. An
+    // emergency's report list holds no consumer table, nor does the one a
+    // summary leaves: the table of the flows shown is laid out from the grid.
     QStringList lines = ResultList;
-    if (lines.isEmpty())
+    const QString tableHeading = ConsumerReportHeading(uint8_t(CalcSettings.UnitsFactor)).value(1);
+    if (!lines.contains(tableHeading) ||
+        FlowColumnOfRun(ReportTables(source).TablData) == dcFlowEmergency)
         lines = KeptConsumerReportLines(ReportTables(source).TablData, CalcSettings.UnitsFactor);
     if (lines.isEmpty()) {
         ShowMessageText(kFlowsNotComputed);
@@ -153,10 +168,15 @@ void ShowConsumerReport(const TReportSource& source) {
 
 namespace {
 
-QString titleOf(const TReportSource& s, std::initializer_list<const char*> lines) {
+// The title of a Word report: the scheme, its variant, the report's own
+// lines and, for a report of the grids' figures, the run they are of.
+QString titleOf(const TReportSource& s, std::initializer_list<const char*> lines,
+                bool ofGrids = true) {
     QStringList out{s.SchemeName, s.Variant};
     for (const char* l : lines)
         out << QString::fromUtf8(l);
+    if (ofGrids && !s.FlowsTitle.isEmpty())
+        out << s.FlowsTitle;
     if (!s.ResultsNote.isEmpty())
         out << s.ResultsNote;
     return out.join(QLatin1Char('\n'));
@@ -268,8 +288,12 @@ QMenu* AddReportsMenu(QMenuBar* bar, const TReportsMenuHooks& hooks) {
     auto source = [hooks] { return hooks.Source ? hooks.Source() : TReportSource(); };
 
     QMenu* text = addSubmenu(reports, "N15", QStringLiteral("Отчет"));
-    addItem(text, "N16", QStringLiteral("Статистика"),
-            [source] { ShowStatisticsReport(source(), CalcSettings.Mode == 'A'); });
+    addItem(text, "N16", QStringLiteral("Статистика"), [source] {
+        // An emergency's title only over an emergency's figures: a
+        // summary leaves the normal distribution in the grids.
+        const TReportSource s = source();
+        ShowStatisticsReport(s, FlowColumnOfRun(ReportTables(s).TablData) == dcFlowEmergency);
+    });
     addItem(text, "N17", QStringLiteral("Общ. таблица"),
             [source] { ShowGeneralTableReport(source(), PrintedColumns); });
     addItem(text, "N18", QStringLiteral("Вентиляторы"), [source] { ShowFansReport(source()); });
@@ -284,8 +308,9 @@ QMenu* AddReportsMenu(QMenuBar* bar, const TReportsMenuHooks& hooks) {
     addItem(word, "N22", QStringLiteral("Общая таблица"), [source] {
         TUIWaitCursor wait;
         const TReportSource s = source();
-        WordReportGeneralTable(titleOf(s, {"Таблица", "Данные о выработках"}), ReportTables(s).TablData,
-                               PrintedColumns);
+        const TAStringGrid& data = ReportTables(s).TablData;
+        WordReportGeneralTable(titleOf(s, {"Таблица", "Данные о выработках"}), data,
+                               ColumnsForFlowsOf(PrintedColumns, data));
     });
     addItem(word, "N23", QStringLiteral("Потребители"), [source] {
         TUIWaitCursor wait;
@@ -314,7 +339,8 @@ QMenu* AddReportsMenu(QMenuBar* bar, const TReportsMenuHooks& hooks) {
                     titleOf(source(),
                             {"Анализ устойчивости схемы при нарушении вентиляционных устройств",
                              "Отклонение расхода воздуха в ветвях относительно требуемого "
-                             "количества воздуха, %"}),
+                             "количества воздуха, %"},
+                            false),
                     r.DeviceSummaryText);
             });
     addItem(word, "N27", QStringLiteral("Сводный расчет устойчивости схемы при пожарах"),
@@ -324,7 +350,7 @@ QMenu* AddReportsMenu(QMenuBar* bar, const TReportsMenuHooks& hooks) {
                 if (refusedResult(r.FireSummaryWhyNot, r.FireSummaryText.isEmpty()))
                     return;
                 WordReportFireStabilitySummary(
-                    titleOf(source(), {"Анализ устойчивости схемы при пожарах"}),
+                    titleOf(source(), {"Анализ устойчивости схемы при пожарах"}, false),
                     r.FireSummaryText);
             });
     addItem(word, "miReportWordBalans", QStringLiteral("Баланс воздуха"),
@@ -334,8 +360,9 @@ QMenu* AddReportsMenu(QMenuBar* bar, const TReportsMenuHooks& hooks) {
     addItem(excel, "N29", QStringLiteral("Общая таблица"), [source] {
         TUIWaitCursor wait;
         const TReportSource s = source();
-        ExcelReportGeneralTable(ReportTables(s).TablData, s.SchemeName, variantOf(s),
-                                PrintedColumns);
+        const TAStringGrid& data = ReportTables(s).TablData;
+        ExcelReportGeneralTable(data, s.SchemeName, variantOf(s),
+                                ColumnsForFlowsOf(PrintedColumns, data));
     });
     addItem(excel, "N30", QStringLiteral("Потребители"), [source] {
         TUIWaitCursor wait;

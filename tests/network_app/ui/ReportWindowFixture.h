@@ -1,13 +1,17 @@
 #pragma once
 // The example mine in a scheme window whose Word documents and Excel
 // workbooks go into a run folder of the test and are noted instead of
-// opened, and the answer a user gives to every thermal dialog of a fire.
+// opened and read back, and the answer a user gives to every thermal dialog
+// of a fire.
 
 #include "SchemeWindowFixture.h"
 
+#include "AWorkbookReader.h"
+#include "CadMainWin.h"
 #include "GBranch.h"
 #include "GFigure.h"
 #include "NetworkTables.h"
+#include "OfficeReadback.h"
 #include "ReportFiles.h"
 #include "SchemeConsistency.h"
 #include "VentRun.h"
@@ -15,6 +19,7 @@
 #include "ZorvanTasks.h"
 #include "fData.h"
 #include "fOtchetRE.h"
+#include "fReport.h"
 #include "fVentTeplD.h"
 
 #include <QAction>
@@ -102,6 +107,67 @@ protected:
         const qsizetype before = opened.size();
         Trigger(item);
         return opened.size() == before + 1;
+    }
+
+    // The text of the modal report window the item opens; "<none>" when it
+    // opens none.
+    QString ModalReport(const char* item) {
+        QString text = QStringLiteral("<none>");
+        QTimer timer;
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (auto* w = qobject_cast<TReportForm*>(QApplication::activeModalWidget())) {
+                text = w->Editor->toPlainText();
+                w->close();
+            }
+        });
+        timer.start();
+        Trigger(item);
+        return text;
+    }
+    // The table of the last Word report appended.
+    QList<QStringList> LastWordTable() const {
+        QList<QStringList> rows;
+        if (opened.isEmpty() || !opened.last().endsWith(QStringLiteral(".docx")))
+            return rows;
+        const QList<docxfx::Block> t = docxfx::tables(docxfx::readDocx(opened.last()));
+        if (t.isEmpty())
+            return rows;
+        for (const QList<docxfx::CellInfo>& r : t.last().Rows) {
+            QStringList cells;
+            for (const docxfx::CellInfo& c : r)
+                cells << c.Text.trimmed();
+            rows << cells;
+        }
+        return rows;
+    }
+    // The rows of the last workbook's sheet, numbers as texts.
+    QList<QStringList> LastSheetRows() const {
+        QList<QStringList> rows;
+        if (opened.isEmpty() || !opened.last().endsWith(QStringLiteral(".xlsx")))
+            return rows;
+        TAWorkbook book;
+        if (!book.Open(opened.last()) || book.SheetNames().isEmpty())
+            return rows;
+        const TWorkbookSheet* s = book.Sheet(book.SheetNames().first());
+        for (int r = 1; r <= s->LastRow(); ++r) {
+            QStringList cells;
+            for (int c = 1; c <= s->LastCol(); ++c) {
+                const TWorkbookCell cell = s->Cell(r, c);
+                cells << (cell.Kind == TWorkbookCellKind::Number
+                              ? QString::number(cell.Number, 'g', 15)
+                              : cell.Text.trimmed());
+            }
+            rows << cells;
+        }
+        return rows;
+    }
+    // Saved under the name, the window emptied, the file opened again.
+    void SaveAndReopenAs(const QString& file) {
+        ASSERT_TRUE(SaveSchemeToName(file));
+        NewScheme();
+        ASSERT_TRUE(OpenDocumentByName(file));
+        ProcessEvents();
     }
 
     // The documents and workbooks written, in order.

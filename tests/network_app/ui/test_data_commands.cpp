@@ -439,7 +439,10 @@ TEST_F(DataCommandsTest, OptimalAndIdealDistributionsFromTheMenu) {
                 << "branch " << g.Cells(dcNumber, r).toStdString();
         }
         EXPECT_GE(consumers, 4);
-        EXPECT_EQ(ResultList.first(), QStringLiteral("ОПТИМАЛЬНОЕ ВОЗДУХОРАСПРЕДЕЛЕНИЕ"));
+        // The ideal distribution's report is named as the ideal one.
+        EXPECT_EQ(ResultList.first(), item == std::string("N36")
+                                          ? QStringLiteral("ОПТИМАЛЬНОЕ ВОЗДУХОРАСПРЕДЕЛЕНИЕ")
+                                          : QStringLiteral("ИДЕАЛЬНОЕ ВОЗДУХОРАСПРЕДЕЛЕНИЕ"));
         EXPECT_GE(ResultList.filter(QStringLiteral("!  18 !")).size(), 1)
             << ResultList.join('\n').toStdString();
         EXPECT_FALSE(BoxTexts().join(' ').contains(QStringLiteral("невозможно")));

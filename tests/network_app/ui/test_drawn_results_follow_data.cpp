@@ -258,9 +258,10 @@ TEST_F(DrawnResultsTest, FlowsDrawnAfterAnEditCarryANoteUnderAViewsName) {
         // The spread again on the data as they stand: the view's name alone.
         Trigger("N13");
         EXPECT_FALSE(Header().endsWith(kDataChangedSince)) << Header().toStdString();
+        // A run named in the header stays named whatever view is chosen.
         Trigger("Zad_ER");
         Trigger("MsxAll");
-        EXPECT_EQ(Header(), QStringLiteral("Все объекты"));
+        EXPECT_EQ(Header(), QStringLiteral("Нормальное воздухораспределение"));
     }
 }
 

@@ -66,12 +66,7 @@ protected:
     QString Header() const { return DrawWin->PanelSost->text(); }
     QString Saved() const { return dir.filePath(QStringLiteral("шахта.grh")); }
     // Saved under Saved(), the window emptied, the file opened again.
-    void SaveAndReopen() {
-        ASSERT_TRUE(SaveSchemeToName(Saved()));
-        NewScheme();
-        ASSERT_TRUE(OpenDocumentByName(Saved()));
-        ProcessEvents();
-    }
+    void SaveAndReopen() { SaveAndReopenAs(Saved()); }
     // The graph of fan 43 with its working point.
     bool FanPointEarlier() {
         RVForm->SetActivePage(rvpFans);

@@ -163,18 +163,19 @@ TEST_F(LastRunShownTest, TextReportsReadTheNormalDistributionOnceTheSummarysStat
         BoxAnswers().push_back(ID::NO); // the fire summary: by the branches' type
         Trigger(c.Summary);
         EXPECT_EQ(RVForm->ActivePage(), int(rvpStability));
-        // The summary's own state: its statistics name the emergency.
-        EXPECT_TRUE(
-            Report("N16").split('\n').value(1).startsWith(QStringLiteral("Аварийный режим")));
+        // The summary leaves the normal distribution in the grids and on the
+        // scheme: its statistics name no emergency.
+        EXPECT_EQ(Report("N16").split('\n').value(1), RVForm->NameVar->text());
 
         Trigger(c.Then);
         const QStringList general = Report("N17").split('\n');
-        EXPECT_EQ(general.value(0), QStringLiteral("    О Б Щ А Я  Т А Б Л И Ц А"));
-        EXPECT_EQ(general.size(), 4 + rows);
+        EXPECT_EQ(general.value(0), QStringLiteral("Нормальное воздухораспределение"));
+        EXPECT_EQ(general.value(1), QStringLiteral("    О Б Щ А Я  Т А Б Л И Ц А"));
+        EXPECT_EQ(general.size(), 5 + rows);
         // The example's main fan branch and its flow as the window shows it.
         EXPECT_TRUE(general.join('\n').contains(ShownNumberText(NormalFlowOf(1))));
         const QStringList fans = Report("N18").split('\n');
-        EXPECT_EQ(fans.value(0),
+        EXPECT_EQ(fans.value(1),
                   QStringLiteral("    Х А Р А К Т Е Р И С Т И К А   В Е Н Т И Л Я Т О Р О В"));
         EXPECT_GT(fans.size(), 5);
         const QStringList statistics = Report("N16").split('\n');

@@ -78,38 +78,6 @@ protected:
         ProcessEvents();
         return out;
     }
-    // The text of the modal report window the item opens; "<none>" when it
-    // opens none.
-    QString ModalReport(const char* item) {
-        QString text = QStringLiteral("<none>");
-        QTimer timer;
-        timer.setInterval(5);
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            if (auto* w = qobject_cast<TReportForm*>(QApplication::activeModalWidget())) {
-                text = w->Editor->toPlainText();
-                w->close();
-            }
-        });
-        timer.start();
-        Trigger(item);
-        return text;
-    }
-    // The table of the last Word report appended.
-    QList<QStringList> LastWordTable() const {
-        QList<QStringList> rows;
-        if (opened.isEmpty() || !opened.last().endsWith(QStringLiteral(".docx")))
-            return rows;
-        const QList<Block> t = tables(readDocx(opened.last()));
-        if (t.isEmpty())
-            return rows;
-        for (const QList<CellInfo>& r : t.last().Rows) {
-            QStringList cells;
-            for (const CellInfo& c : r)
-                cells << c.Text.trimmed();
-            rows << cells;
-        }
-        return rows;
-    }
     // The table of the Word document or the workbook that the item writes,
     // which it writes without a word.
     QList<QStringList> ExportedTable(const char* item, bool word) {
@@ -121,27 +89,6 @@ protected:
         if (opened.size() != before + 1)
             return {};
         return word ? LastWordTable() : LastSheetRows();
-    }
-    // The rows of the last workbook's sheet, numbers as texts.
-    QList<QStringList> LastSheetRows() const {
-        QList<QStringList> rows;
-        if (opened.isEmpty() || !opened.last().endsWith(QStringLiteral(".xlsx")))
-            return rows;
-        TAWorkbook book;
-        if (!book.Open(opened.last()) || book.SheetNames().isEmpty())
-            return rows;
-        const TWorkbookSheet* s = book.Sheet(book.SheetNames().first());
-        for (int r = 1; r <= s->LastRow(); ++r) {
-            QStringList cells;
-            for (int c = 1; c <= s->LastCol(); ++c) {
-                const TWorkbookCell cell = s->Cell(r, c);
-                cells << (cell.Kind == TWorkbookCellKind::Number
-                              ? QString::number(cell.Number, 'g', 15)
-                              : cell.Text.trimmed());
-            }
-            rows << cells;
-        }
-        return rows;
     }
 };
 
@@ -272,7 +219,7 @@ TEST_F(ReportsAfterReopenTest, TheFlowsOfAFileBecomeEarlierWithAnEdit) {
 }
 
 // The page "Давление" shows, once the file is opened again, the pressures
-// it keeps, as the text report prints them.
+// it keeps, as the text report prints them under the name of their run.
 TEST_F(ReportsAfterReopenTest, ThePressurePageShowsThePressuresTheFileKeeps) {
     RunSaveAndReopen("Zad_ER");
     const QString page = RVForm->MemoDavl->toPlainText();
@@ -281,7 +228,8 @@ TEST_F(ReportsAfterReopenTest, ThePressurePageShowsThePressuresTheFileKeeps) {
         EXPECT_TRUE(page.contains(n.Pressure)) << n.Number;
     Trigger("N20");
     ASSERT_FALSE(OpenReportWindows().isEmpty());
-    EXPECT_EQ(OpenReportWindows().last()->Editor->toPlainText().trimmed(), page.trimmed());
+    EXPECT_EQ(OpenReportWindows().last()->Editor->toPlainText().trimmed().toStdString(),
+              (QStringLiteral("Нормальное воздухораспределение\n") + page).trimmed().toStdString());
 }
 
 // A document with no result at all: the consumer and pressure reports say

@@ -56,10 +56,12 @@ TEST_F(SchemeWindowTest, GeneralTableOfTheExampleMineInItsWindowSavedAndReopened
     TReportRE* w = lastReport();
     ASSERT_NE(w, nullptr);
     const QString text = w->Editor->toPlainText();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("    О Б Щ А Я  Т А Б Л И Ц А")));
+    // The run whose flows it prints, the title, three rules and one line
+    // per grid row.
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Нормальное воздухораспределение\n    О Б Щ А Я  Т "
+                                               "А Б Л И Ц А")));
     const int rows = NetworkTables().TablData.RowCount();
-    // Title, three rules and one line per grid row.
-    EXPECT_EQ(text.split(QLatin1Char('\n')).size(), 4 + rows);
+    EXPECT_EQ(text.split(QLatin1Char('\n')).size(), 5 + rows);
     vztest::SaveShot(w->grab(), QStringLiteral("vz_general_table_report.png"));
 
     const QString file = dir.filePath(QStringLiteral("общая"));
