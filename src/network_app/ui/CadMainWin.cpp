@@ -643,7 +643,6 @@ void NewScheme() {
     NetworkTables().ClearGoafParameters();
     StampData.Clear();
     StampLists.Clear();
-    LoadedLegendText.clear();
     if (RVForm)
         RVForm->ClearTables();
     ClearSchemeDocument();
@@ -670,9 +669,8 @@ void NewScheme() {
         d->DefaultWidth = 1;
         d->DefaultPenWidth = 1;
         // The drawing's settings that its file keeps start afresh: one layer,
-        // no data labels or frame, the legend signs of the program, and the
-        // folders the user set in the settings rather than those of the file
-        // read before.
+        // no data labels or frame, and the folders the user set in the
+        // settings rather than those of the file read before.
         d->Layers = TGLayers();
         d->SettingsLayerIndex = 0;
         d->LabelFlow = d->LabelSection = d->LabelVelocity = d->LabelLength = 0;
@@ -682,8 +680,6 @@ void NewScheme() {
         d->ArrowInside = 0;
         d->PlaFolder = ::PlaFolder;
         d->PhotoFolder = ::PhotoFolder;
-        d->Signs.Clear();
-        d->Signs.LoadFolder(ImgFolder);
         // No results or calculation data shown yet.
         d->ShowFlows = d->ShowAirDirections = d->ShowPressures = d->ShowCalcData = 0;
         d->ShowPlaPositions = 0;

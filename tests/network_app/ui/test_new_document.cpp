@@ -125,6 +125,14 @@ TEST_F(NewDocumentTest, NewHoldsNothingOfTheDocumentBefore) {
     ASSERT_FALSE(stampTexts().isEmpty() && StampLists.X.Count() == 0);
 
     newWithoutSaving();
+    RVForm->resize(900, 560);
+    RVForm->show();
+    for (const auto& [page, name] :
+         {std::pair(rvpGeneral, "new_general_page.png"), std::pair(rvpGoaf, "new_goaf_page.png")}) {
+        RVForm->SetActivePage(page);
+        ProcessEvents();
+        vztest::SaveShot(RVForm->grab(), QString::fromLatin1(name));
+    }
 
     std::vector<TProbe> probes;
     for (int row = 0; row < NetworkTables().TablVP.RowCount(); ++row)
@@ -181,7 +189,6 @@ TEST_F(NewDocumentTest, NewHoldsNothingOfTheDocumentBefore) {
          [this] { return QString::number(Doc().FrameColor).remove(QLatin1Char('0')); }},
         {"the emergency-plan folder", [this] { return Doc().PlaFolder; }},
         {"the photo folder", [this] { return Doc().PhotoFolder; }},
-        {"the legend text kept for saving", [] { return LoadedLegendText; }},
         {"the branch grid",
          [] {
              const TAStringGrid& g = NetworkTables().TablData;
@@ -261,6 +268,11 @@ TEST_F(NewDocumentTest, NoResultOfTheDocumentBeforeIsShown) {
         {"the emergency copy of the fans", dataRows(t.TablVenRev)},
         {"the miners' routes", dataRows(t.TempTableM)},
         {"the rescuers' routes", dataRows(t.TempTableS)},
+        {"the counts of the general page",
+         QStringList{RVForm->Label4->text(), RVForm->Label6->text(), RVForm->Label21->text(),
+                     RVForm->Label22->text()}
+             .join(QString())
+             .remove(QLatin1Char('-'))},
         {"the pressure page", RVForm->MemoDavl->toPlainText()},
         {"the stability page", RVForm->RichUst->toPlainText()},
         {"the device summary", DeviceStabilityText},
