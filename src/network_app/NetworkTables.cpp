@@ -40,6 +40,12 @@ QString OutsidePressure;
 QString MinePressure;
 QString SurfaceNodeText;
 
+void ClearSchemeHeader() {
+    for (QString* value : {&SchemeName, &SchemeVariant, &OutsideTemperature, &MineTemperature,
+                           &OutsidePressure, &MinePressure, &SurfaceNodeText})
+        value->clear();
+}
+
 const QStringList kTypePickerLines = {
     QStringLiteral("         Выработка"),
     QStringLiteral("=      Фикс.расход"),
@@ -435,6 +441,11 @@ void TNetworkTables::ClearTables() {
         SetGridHeaderRows(*g, kHeaderRows);
     ClearGrid(TempTableM);
     ClearGrid(TempTableS);
+}
+
+void TNetworkTables::ClearGoafParameters() {
+    for (int r = 0; r < TablVP.RowCount(); ++r)
+        TablVP.SetCells(kVPValueCol, r, QString());
 }
 
 int TNetworkTables::RebuildConsumers() {

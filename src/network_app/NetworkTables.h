@@ -212,6 +212,9 @@ extern QString MineTemperature;
 extern QString OutsidePressure;
 extern QString MinePressure;
 extern QString SurfaceNodeText; // surface node numbers, each followed by ";"
+// A new document's header: no name, variant, temperatures, pressures or
+// surface nodes of the document before.
+void ClearSchemeHeader();
 
 class TNetworkTables {
 public:
@@ -246,6 +249,8 @@ public:
     // TablData, TablConsumers, TablDavl, TablVen keep their header rows and
     // one empty data row; the route tables are cleared.
     void ClearTables();
+    // The goaf page's values emptied; its captions stay.
+    void ClearGoafParameters();
     // TablConsumers rebuilt from TablData; 0.
     int RebuildConsumers();
     // Column 15 of the branch's row, when there is one, and the branch's

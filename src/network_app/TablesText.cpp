@@ -260,8 +260,7 @@ void ReadNetworkTablesText(const QString& text, int version, bool lineEnds, TNet
     // Route and goaf values of a previous document must not survive a read.
     ClearGrid(tables.TempTableM);
     ClearGrid(tables.TempTableS);
-    for (int r = 0; r < tables.TablVP.RowCount(); ++r)
-        tables.TablVP.SetCells(kVPValueCol, r, QString());
+    tables.ClearGoafParameters();
 
     TTablesTextReader reader(version, tables, header, stamp, lists);
     forEachRecord(text, lineEnds, [&reader](const QString& record) { reader.Dispatch(record); });

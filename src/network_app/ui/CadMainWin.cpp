@@ -20,8 +20,10 @@
 #include "GSchemeFile.h"
 #include "NetworkTables.h"
 #include "SchemeConsistency.h"
+#include "StampData.h"
 #include "TablesText.h"
 #include "TextReports.h"
+#include "VentGoaf.h"
 #include "VentInput.h"
 #include "VentResults.h"
 #include "VentRun.h"
@@ -613,6 +615,9 @@ void forgetClosedDocument() {
     ExcludedBranches.clear();
     RouteBranches.clear();
     RouteShown = 0;
+    // Nor its goaf: the cells of its last calculation and the parameters read.
+    GoafCells.clear();
+    GoafParameters = TGoafParameters();
     ShowResultsOnScheme();
     SelectedNodeNumber = 0;
     if (RVForm) {
@@ -629,10 +634,13 @@ void forgetClosedDocument() {
 
 void NewScheme() {
     LeaveSpatialView();
-    // The new document has no name, variant or results of its own yet.
-    SchemeName.clear();
-    SchemeVariant.clear();
+    // The new document has no data, title block or results of its own yet:
+    // nothing of the document before is shown, computed or saved with it.
+    ClearSchemeHeader();
     ClearNetworkTables();
+    NetworkTables().ClearGoafParameters();
+    StampData.Clear();
+    StampLists.Clear();
     if (RVForm)
         RVForm->ClearTables();
     ClearSchemeDocument();
@@ -658,6 +666,18 @@ void NewScheme() {
         d->DefaultColor = 0xFF0000;
         d->DefaultWidth = 1;
         d->DefaultPenWidth = 1;
+        // The drawing's settings that its file keeps start afresh: one layer,
+        // no data labels or frame, and the folders the user set in the
+        // settings rather than those of the file read before.
+        d->Layers = TGLayers();
+        d->SettingsLayerIndex = 0;
+        d->LabelFlow = d->LabelSection = d->LabelVelocity = d->LabelLength = 0;
+        d->LabelConcentration = 0;
+        d->Frame = 0;
+        d->FrameColor = 0;
+        d->ArrowInside = 0;
+        d->PlaFolder = ::PlaFolder;
+        d->PhotoFolder = ::PhotoFolder;
         // No results or calculation data shown yet.
         d->ShowFlows = d->ShowAirDirections = d->ShowPressures = d->ShowCalcData = 0;
         d->ShowPlaPositions = 0;
@@ -693,6 +713,7 @@ void NewScheme() {
         d->FitSizesToView();
     }
     forgetClosedDocument();
+    FillLayerCombo();
     if (DrawWin) {
         DrawWin->UpdateCaptions();
         DrawWin->UpdateTypeMenu();

@@ -159,6 +159,18 @@ inline void TypeIntoGridCell(TAUIStringGrid* view, int col, int row, const QStri
     ProcessEvents();
 }
 
+// Types the text into the edit as a user does, replacing what it held, and
+// ends with Enter.
+inline void TypeIntoEdit(QLineEdit* edit, const QString& text) {
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->selectAll();
+    for (const QChar c : text)
+        SendKey(edit, Qt::Key_unknown, QString(c));
+    SendKey(edit, Qt::Key_Return, QStringLiteral("\r"));
+    ProcessEvents();
+}
+
 inline QString ExampleMine() {
     return QStringLiteral(VZ_EXAMPLE_MINE_FILE);
 }

@@ -33,18 +33,6 @@
 
 namespace {
 
-// Types the text into the edit as a user does, replacing what it held, and
-// ends with Enter.
-void TypeIntoEdit(QLineEdit* edit, const QString& text) {
-    ASSERT_NE(edit, nullptr);
-    edit->setFocus();
-    edit->selectAll();
-    for (const QChar c : text)
-        SendKey(edit, Qt::Key_unknown, QString(c));
-    SendKey(edit, Qt::Key_Return, QStringLiteral("\r"));
-    ProcessEvents();
-}
-
 class ModifiedMarksTest : public ExampleOnScreenTest {
 protected:
     void SetUp() override {
