@@ -63,6 +63,9 @@ protected:
         DrawWin->show();
     }
     void TearDown() override {
+        // Report windows have no parent: the scheme window's close frees them.
+        EXPECT_TRUE(CloseReportWindows());
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         FreeWordServer();
         DocumentOpener = OpenWithDesktop;
         SetReportRunFolder(QString());

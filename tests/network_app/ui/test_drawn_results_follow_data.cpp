@@ -219,11 +219,11 @@ TEST_F(DrawnResultsTest, AFanGraphAfterATypedCoefficientShowsNoEarlierWorkingPoi
 
 // ---- the flows
 
-// The gas spread of a fire in 26 under a view's name (chosen after the run,
-// also when it stood before it), then 26's resistance edited: the view's name in
-// the header says the flows precede the edit, and so does another view
-// chosen; a run of the data as they stand leaves no note.
-TEST_F(DrawnResultsTest, FlowsDrawnAfterAnEditCarryANoteUnderAViewsName) {
+// The gas spread of a fire in 26 with a view chosen after the run (also when
+// it stood before it), then 26's resistance edited: the fire's name, which the
+// header keeps whatever view is chosen, says the flows precede the edit, and so
+// does another view chosen; a run of the data as they stand leaves no note.
+TEST_F(DrawnResultsTest, FlowsDrawnAfterAnEditCarryANoteWhateverTheView) {
     struct TCase {
         const char* Item;
         const char* Other;
@@ -244,13 +244,14 @@ TEST_F(DrawnResultsTest, FlowsDrawnAfterAnEditCarryANoteUnderAViewsName) {
         ASSERT_EQ(FireAnalysisReport.Branch, 26) << BoxTexts().join('\n').toStdString();
         ASSERT_FALSE(cell(dcFlowEmergency, 26).isEmpty());
         // The spread names its fire, as a fire does, whatever view stood
-        // before it; the view chosen then names the flows.
-        EXPECT_EQ(Header(), QStringLiteral("Пожар в ветви 26 ") + cell(dcName, 26));
+        // before it, and a view chosen then keeps the fire's name.
+        const QString fire = QStringLiteral("Пожар в ветви 26 ") + cell(dcName, 26);
+        EXPECT_EQ(Header(), fire);
         Trigger(c.Item);
-        ASSERT_EQ(Header(), c.Name);
+        ASSERT_EQ(Header(), fire);
 
         Type(dcResistance, 26, QStringLiteral("0.045"));
-        EXPECT_EQ(Header(), c.Name + kDataChangedSince) << Header().toStdString();
+        EXPECT_EQ(Header(), fire + kDataChangedSince) << Header().toStdString();
         vztest::SaveShot(DrawWin->grab(), QStringLiteral("vz_view_header_flows_earlier.png"));
         Trigger(c.Other);
         EXPECT_TRUE(Header().endsWith(kDataChangedSince)) << Header().toStdString();

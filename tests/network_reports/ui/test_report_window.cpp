@@ -3,6 +3,7 @@
 #include "AUIConstants.h"
 #include "CadData.h"
 #include "NetworkReportsMenu.h"
+#include "VentOptimal.h"
 #include "ReportFixtures.h"
 #include "VentRun.h"
 #include "fOtchetRE.h"
@@ -246,11 +247,9 @@ TEST_F(ReportsFromTheSchemeWindow, TextReportsOpenWholeOnTheScreenClearOfTheMenu
 }
 
 TEST_F(ReportsFromTheSchemeWindow, ConsumersOpenAtASizeThatShowsTheirTable) {
-    ResultList = {
-        QStringLiteral("                 Потребители"),
-        QStringLiteral("  Ветвь   Название                          Q треб., м³/с   Q факт., м³/с"),
-        QStringLiteral(
-            "     18   Лава 1-В                                  12,50           13,10")};
+    // A run's consumer table, as the run lays it out.
+    ResultList = ConsumerReportHeading(uint8_t(CalcSettings.UnitsFactor));
+    ResultList << ConsumerReportLine(18, 12, 13, 12.5, 13.1);
     const QRect screen = scheme.screen()->availableGeometry();
     bool shown = false;
     QTimer::singleShot(0, [&] {
