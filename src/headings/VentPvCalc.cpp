@@ -39,17 +39,27 @@ const QString kNoFan = QStringLiteral("не подо-");
 const QString kNoFan2 = QStringLiteral("бран");
 
 // A row of the twelve columns under ReportPvLengthHeader; the fan type is
-// left-aligned, the numbers right-aligned, an empty cell stays blank.
-QString lengthTableRow(const QStringList& cells) {
+// left-aligned, the numbers right-aligned, an empty cell stays blank. A type
+// longer than its column goes on in the lines below it, so that every figure
+// stays under its caption whatever the length of the name.
+QStringList lengthTableRow(const QStringList& cells) {
     static const int widths[] = {5, 5, 8, 6, 6, 4, 5, 5, 5, 5, 6, 5};
-    QString row = QStringLiteral("!");
-    for (int i = 0; i < 12; ++i) {
-        const QString cell = cells.value(i);
-        row += (i == 2 ? cell.leftJustified(widths[i], QLatin1Char(' '))
-                       : cell.rightJustified(widths[i], QLatin1Char(' '))) +
-               QLatin1Char('!');
+    constexpr int kType = 2;
+    const QString type = cells.value(kType);
+    QStringList lines;
+    for (int part = 0; part == 0 || part * widths[kType] < type.size(); ++part) {
+        QString row = QStringLiteral("!");
+        for (int i = 0; i < 12; ++i) {
+            const QString cell = i == kType ? type.mid(part * widths[kType], widths[kType])
+                                 : part == 0 ? cells.value(i)
+                                             : QString();
+            row += (i == kType ? cell.leftJustified(widths[i], QLatin1Char(' '))
+                               : cell.rightJustified(widths[i], QLatin1Char(' '))) +
+                   QLatin1Char('!');
+        }
+        lines << row;
     }
-    return row;
+    return lines;
 }
 
 // Why the last attempt of a heading chose no fan.
@@ -319,11 +329,22 @@ QString noFanMessage(const TPvFace& face, const TPvWork& w, const TNoFanCause& c
         QStringLiteral("Для \"") + w.ID.Name + QStringLiteral("\" вентилятор не подобран");
     if (c.SecondFan)
         text += QStringLiteral(" (2-й вентилятор)");
+    // Of two ducts the box speaks of the duct of the fan it names: its own
+    // diameter as typed, else the one the attempt tried.
+    double diameter = c.Diameter;
+    QString whose;
+    if (c.Ducts == 2) {
+        const double typed = c.SecondFan ? w.ID.Dtr2_1 : w.ID.Dtr1_1;
+        if (typed != 0)
+            diameter = RoundSig(5, 1, typed);
+        whose = c.SecondFan ? QStringLiteral(" (трубопровод 2-го вентилятора)")
+                            : QStringLiteral(" (трубопровод 1-го вентилятора)");
+    }
     text +=
         QStringLiteral(".\nТребуемый расход воздуха: в забое ") + air(rd.QzpCopy) +
         QStringLiteral(", в устье тупика ") + air(rd.Qpt) + QStringLiteral(".\nТрубопровод ") +
-        F(face.Input.Ltr, 0) + QStringLiteral(" м, диаметр ") + F(c.Diameter, 2) +
-        QStringLiteral(" м") +
+        F(face.Input.Ltr, 0) + QStringLiteral(" м, диаметр ") + F(diameter, 2) +
+        QStringLiteral(" м") + whose +
         (c.Ducts == 2 ? QStringLiteral(", два трубопровода с вентилятором на каждом") : QString()) +
         QStringLiteral(".\n");
     const QString wanted = TrimText(c.SecondFan ? w.ID.TipVmp2 : w.ID.Pvv);
@@ -691,6 +712,13 @@ void StoreHeadingResults(TPvFace& face, const TPvWork& w) {
     }
     r.TipVmp = rd.TipVmp;
     r.TipVmp2 = rd.TipVmp2;
+    // Each fan's own working point, kept so that a heading read back names
+    // each fan beside its own figures.
+    const bool twoFans = PvFanFound == 1 && !TrimText(rd.TipVmp2).isEmpty();
+    r.Qvr1 = twoFans ? rd.Qvr1 : 0;
+    r.Hvr1 = twoFans ? rd.Hvr1 : 0;
+    r.Qvr2 = twoFans ? rd.Qvr2 : 0;
+    r.Hvr2 = twoFans ? rd.Hvr2 : 0;
     r.Sxema1 = rd.Sxema1;
     r.Dtr = PvDuctDiameterText(w.ID, rd);
     r.Kuttr = rd.Kuttr < 9.9 ? F(rd.Kuttr, 3) : QStringLiteral("не_опред");
@@ -851,16 +879,28 @@ TStoredCells storedCells(const TPvFace& face, bool perMinute, int airDecimals) {
 
 } // namespace
 
-QString PvStoredLengthRow(const TPvFace& face, bool perMinute) {
+QStringList PvStoredLengthRows(const TPvFace& face, bool perMinute) {
     const TPvRD_M& r = face.Results;
     const bool kind1 = PvMethodCode(TrimText(face.Input.Ppv)) == 1;
     const double deadEnd = num(kind1 ? face.Input.Lp : face.Input.Lpt);
-    // What a .PVI file does not keep is known only after a calculation.
+    // What a file written before it kept every result does not keep is
+    // known only after a calculation.
     const TStoredCells c = storedCells(face, perMinute, 0);
-    return lengthTableRow({F(deadEnd, 0), F(face.Input.Ltr, 0), TrimText(r.TipVmp), c.Supply,
-                           c.AtFan, QString(), F(num(r.Izp), 2),
-                           r.Complete ? F(num(r.Iptupik), 2) : QString(), c.FaceAir, c.MouthAir,
-                           c.Depression, c.Diameter});
+    const QString iptupik = r.Complete ? F(num(r.Iptupik), 2) : QString();
+    // Two fans: each named beside its own supply, depression and duct, fan
+    // 2's row under fan 1's, as the calculation's rows stand.
+    const bool twoFans = PvFanChosen(r) && !TrimText(r.TipVmp2).isEmpty() && r.Qvr1 > 0;
+    if (!twoFans)
+        return lengthTableRow({F(deadEnd, 0), F(face.Input.Ltr, 0), TrimText(r.TipVmp), c.Supply,
+                               c.AtFan, QString(), F(num(r.Izp), 2), iptupik, c.FaceAir,
+                               c.MouthAir, c.Depression, c.Diameter});
+    const QStringList d = c.Diameter.split(QLatin1Char('/'));
+    return lengthTableRow({F(deadEnd, 0), F(face.Input.Ltr, 0), TrimText(r.TipVmp),
+                           F(r.Qvr1 * 60, 1), c.AtFan, QString(), F(num(r.Izp), 2), iptupik,
+                           c.FaceAir, c.MouthAir, F(r.Hvr1, 0), d.value(0)}) +
+           lengthTableRow({QString(), QString(), TrimText(r.TipVmp2), F(r.Qvr2 * 60, 1),
+                           QString(), QString(), QString(), QString(), QString(), QString(),
+                           F(r.Hvr2, 0), d.value(d.size() - 1)});
 }
 
 QString PvStoredLengthCells(const TPvFace& face, bool perMinute) {

@@ -81,11 +81,12 @@ void NextLengthStep(TPvWork& w, int& counter, double& ductLength, double target,
 // LengthText2 eleven TAB-separated cells; rows joined by CR LF.
 void BuildLengthTexts(TPvFace& face, const TPvWork& w, int kind, int step, QString& text1,
                       QString& text2);
-// The row of that table which the heading's stored results give, as they are
-// after a .PVI file is read: the final length only, and blank cells for what
-// the file does not keep (the blade angle; the methane and the air at the
-// mouth of the dead end unless a calculation stored them). `perMinute`: the
-// stored air texts are in m³/min (the data's unit), else in m³/s.
-QString PvStoredLengthRow(const TPvFace& face, bool perMinute);
+// The rows of that table which the heading's stored results give, as they
+// are after a .PVI file is read: the final length only (a row for each of two
+// fans), and blank cells for what the file does not keep (the blade angle;
+// the methane and the air at the mouth of the dead end when the file was
+// written before it kept them). `perMinute`: the stored air texts are in
+// m³/min (the data's unit), else in m³/s.
+QStringList PvStoredLengthRows(const TPvFace& face, bool perMinute);
 // The same row as the eleven TAB-separated cells of LengthText2.
 QString PvStoredLengthCells(const TPvFace& face, bool perMinute);

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLocale>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -196,7 +197,19 @@ void readC(TPvCOText& c, const TFields& f) {
     c.Datec = f.norm(11);
 }
 
-void readR(TPvRD_M& r, const TFields& f) {
+// The R line's fields that every reader knows; the rest of a calculation's
+// results follow them, ended by a mark that they are complete.
+constexpr int kRFieldsKnown = 17;
+
+// A number the file keeps to the last bit: the shortest text that reads
+// back as the same double.
+QString exactNumber(double v) {
+    return QLocale::c().toString(v, 'g', QLocale::FloatingPointShortest);
+}
+
+// True when the line is of a file written before the R line kept every
+// result.
+bool readR(TPvRD_M& r, const TFields& f) {
     r.Izp = f.norm(0);
     r.Ip = f.norm(1);
     r.QzprAll = f.norm(8);
@@ -207,12 +220,35 @@ void readR(TPvRD_M& r, const TFields& f) {
     r.Sxema1 = f.text(14);
     r.Dtr = f.norm(15);
     r.Kuttr = f.norm(16);
+    // The results a file written before did not keep stay unknown.
+    int i = kRFieldsKnown;
+    r.TipVmp2 = f.text(i++);
+    r.Qzp = f.norm(i++);
+    for (double* d : {&r.Qzp1, &r.Qzp2, &r.Qzp3, &r.Qzp4, &r.Qzp5, &r.QpDzv, &r.Qpp, &r.Pr_qpp,
+                      &r.Qu_met, &r.Qu_prin, &r.Qtupik, &r.C0vmp, &r.Qvr1, &r.Hvr1, &r.Qvr2,
+                      &r.Hvr2})
+        *d = numberOf(f.raw(i++));
+    r.Iptupik = f.norm(i++);
+    r.Ipovu_v = f.norm(i++);
+    r.Complete = f.norm(i++) == QStringLiteral("1");
+    return f.size() <= kRFieldsKnown;
+}
+
+// A heading whose input asks for two fans or two ducts, with results from a
+// file written before the file kept the second fan: its one fan type stood
+// beside the pair's supply, and the air it needed was not kept. Such results
+// say nothing sound; the heading shows none until it is calculated.
+bool staleTwoFanResults(const TPvFace& face) {
+    if (face.Results == TPvRD_M())
+        return false;
+    return !TrimText(face.Input.TipVmp2).isEmpty() ||
+           TextToFloatDef(face.Input.Dtr2_1, 0.0) != 0.0;
 }
 
 } // namespace
 
 bool PviFileKeepsResult(double TPvRD_M::*field) {
-    // As readR and the writer's 'R' line hold them.
+    // What a file written before the R line kept every result holds.
     return field == &TPvRD_M::Qvs;
 }
 
@@ -235,6 +271,8 @@ TPvReadResult ReadPviFile(const QString& fileName, TPvDataSet& into) {
     int counter = 1;
     into.CurrentHeading = 1; // the window stores its edits into heading 1 first
     int kwerRow = 0; // K lines of the current heading so far
+    // Headings whose R line a file written before kept (see readR).
+    std::array<bool, PvMaxHeadings + 1> olderR{};
 
     const QList<QByteArray> lines = bytes.split('\n');
     for (qsizetype li = 0; li < lines.size(); ++li) {
@@ -277,6 +315,7 @@ TPvReadResult ReadPviFile(const QString& fileName, TPvDataSet& into) {
             face.Input.Number = TextToIntDef(list.Cells(0, counter - 1), 0);
             face.Input.Name = list.Cells(1, counter - 1);
             kwerRow = 0;
+            olderR[size_t(counter - 1)] = false;
             break;
         }
         case 'T':
@@ -298,7 +337,7 @@ TPvReadResult ReadPviFile(const QString& fileName, TPvDataSet& into) {
             readC(into.Faces()[current].CO, f);
             break;
         case 'R':
-            readR(into.Faces()[current].Results, f);
+            olderR[size_t(current)] = readR(into.Faces()[current].Results, f);
             break;
         case 'K': {
             TPvKwerText& k = into.Faces()[current].Kwer;
@@ -336,6 +375,9 @@ TPvReadResult ReadPviFile(const QString& fileName, TPvDataSet& into) {
         }
     }
     list.SetRowCount(counter);
+    for (int n = 1; n < counter; ++n)
+        if (olderR[size_t(n)] && staleTwoFanResults(into.Faces()[n]))
+            into.Faces()[n].Results = TPvRD_M();
     result.Ok = true;
     return result;
 }
@@ -488,6 +530,14 @@ bool WritePviFile(const QString& fileName, const TPvDataSet& data, QString* erro
         w.field(r.Sxema1);
         w.field(storedNumber(r.Dtr));
         w.field(storedNumber(r.Kuttr));
+        w.field(r.TipVmp2);
+        w.field(storedNumber(r.Qzp));
+        for (double d : {r.Qzp1, r.Qzp2, r.Qzp3, r.Qzp4, r.Qzp5, r.QpDzv, r.Qpp, r.Pr_qpp,
+                         r.Qu_met, r.Qu_prin, r.Qtupik, r.C0vmp, r.Qvr1, r.Hvr1, r.Qvr2, r.Hvr2})
+            w.field(exactNumber(d));
+        w.field(storedNumber(r.Iptupik));
+        w.field(storedNumber(r.Ipovu_v));
+        w.field(r.Complete ? QStringLiteral("1") : QStringLiteral("0"));
         w.end();
     }
 

@@ -27,7 +27,8 @@ TPvReadResult LoadPviFile(const QString& fileName, TPvDataSet& dataSet);
 // Writes the common texts and headings 1 to the last row of the list,
 // atomically. False with the reason when the file cannot be written.
 bool WritePviFile(const QString& fileName, const TPvDataSet& data, QString* error = nullptr);
-// Whether a .PVI file keeps that number of the stored results: of the
-// numbers only the air at the fan (Qvs); the others are known only after a
-// calculation of this session (TPvRD_M::Complete).
+// Whether a .PVI file written before its R line kept every stored result
+// keeps that number: of the numbers only the air at the fan (Qvs). A file
+// written now keeps them all and reads back complete (TPvRD_M::Complete);
+// an older one's others are known only after a calculation.
 bool PviFileKeepsResult(double TPvRD_M::*field);

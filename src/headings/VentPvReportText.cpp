@@ -24,6 +24,48 @@ QString listItem(const QStringList& list, int code) {
 
 } // namespace
 
+QString PvInputDiameterText(const TPvID& id, int decimals) {
+    if (id.Dtr != 0)
+        return FloatToStrFixed(id.Dtr, decimals);
+    if (id.Dtr1_1 != 0)
+        return FloatToStrFixed(id.Dtr1_1, decimals);
+    return QStringLiteral("подбор");
+}
+
+QList<TPvInputRow> PvDuctInputRows(const TPvID& id) {
+    QList<TPvInputRow> rows;
+    if (!TrimText(id.TipVmp2).isEmpty())
+        rows.push_back({QStringLiteral("Тип 2-го вентилятора"), TrimText(id.TipVmp2)});
+    struct TSection {
+        int duct, section;
+        unsigned char type;
+        const QString& joint;
+        double diameter, length, permeability, link;
+    };
+    const TSection sections[] = {
+        {1, 1, id.Tiptr1_1, id.Spstr1_1, id.Dtr1_1, id.Ltr1_1, id.Udpr1_1, id.Lzvtr1_1},
+        {1, 2, id.Tiptr1_2, id.Spstr1_2, id.Dtr1_2, 0, id.Udpr1_2, id.Lzvtr1_2},
+        {2, 1, id.Tiptr2_1, id.Spstr2_1, id.Dtr2_1, id.Ltr2_1, id.Udpr2_1, id.Lzvtr2_1},
+        {2, 2, id.Tiptr2_2, id.Spstr2_2, id.Dtr2_2, 0, id.Udpr2_2, id.Lzvtr2_2},
+    };
+    for (const TSection& t : sections) {
+        const QString joint = TrimText(t.joint);
+        if (t.type == 0 && joint.isEmpty() && t.diameter == 0 && t.length == 0 &&
+            t.permeability == 0 && t.link == 0)
+            continue;
+        const QString head = QStringLiteral("Трубопровод %1, участок %2: ").arg(t.duct).arg(t.section);
+        rows.push_back({head + QStringLiteral("тип/соедин."),
+                        PvDuctTypeCodes().value(t.type) + QLatin1Char('/') + joint});
+        rows.push_back({head + QStringLiteral("диаметр, м"), FloatToStrFixed(t.diameter, 2)});
+        if (t.section == 1)
+            rows.push_back({head + QStringLiteral("длина, м"), FloatToStrFixed(t.length, 0)});
+        rows.push_back({head + QStringLiteral("уд.возд.прониц."),
+                        FloatToStrFixed(t.permeability, 4)});
+        rows.push_back({head + QStringLiteral("звено, м"), FloatToStrFixed(t.link, 1)});
+    }
+    return rows;
+}
+
 void ReportPvInputData(QStringList& lines, const TPvCommon& common, const TPvID& id,
                        const TPvIDAnalog& analog, double lperem, std::optional<double> xr,
                        double ltr) {
@@ -83,7 +125,10 @@ void ReportPvInputData(QStringList& lines, const TPvCommon& common, const TPvID&
         row(":Макс. концентр.  NO2 в выхлопных газах, % :", f10(id.CNo2, 4));
         row(":Допустимая концетрация NO2, %:            :", f10(id.ANO2, 4));
     }
-    row(":Диаметр трубопровода, м                   :", f10(id.Dtr));
+    row(":Диаметр трубопровода, м                   :", s(PvInputDiameterText(id, 2)));
+    for (const TPvInputRow& r : PvDuctInputRows(id))
+        lines.append(QLatin1Char(':') + r.Label.leftJustified(42) + QLatin1Char(':') +
+                     s(r.Value) + colon);
     row(":Минимальная скорость движения воздуха,м/с :", f10(id.Vmin));
     row(":Допустимая по ПБ концентрация метана, %   :", f10(id.C));
     row(":Концентрация метана в поступающей струе, %:", f10(id.C0));
@@ -143,7 +188,7 @@ QStringList PvLengthTableLines(const TPvFace& face, bool perMinute) {
             lines << PvNoFanNote();
     } else if (PvFaceHasResults(face)) {
         // Results read from a file: their row, and what only a run gives.
-        lines << PvStoredLengthRow(face, perMinute)
+        lines << PvStoredLengthRows(face, perMinute)
               << QStringLiteral("Результаты из файла данных. Пустые графы и строки по длине "
                                 "выработки - после команды \"Расчет\".");
         if (!PvFanChosen(face.Results))

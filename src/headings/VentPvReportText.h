@@ -16,6 +16,19 @@
 void ReportPvInputData(QStringList& lines, const TPvCommon& common, const TPvID& id,
                        const TPvIDAnalog& analog, double lperem, std::optional<double> xr,
                        double ltr);
+// One row of the input-data reports: its label and its value.
+struct TPvInputRow {
+    QString Label;
+    QString Value;
+};
+// The diameter the heading's duct is given: the diameter of "Техн.", else
+// duct 1's of "Трубопровод", else "подбор" (the calculation tries the
+// standard diameters).
+QString PvInputDiameterText(const TPvID& id, int decimals);
+// The page "Трубопровод" as typed: the second fan's type, and for each duct
+// and section given its type and joint, diameter, length, air permeability
+// and link length. Nothing when the page is empty.
+QList<TPvInputRow> PvDuctInputRows(const TPvID& id);
 // Clears the list and adds the ten header lines.
 void ReportPvLengthHeader(QStringList& lines);
 // The table of results along the heading as the tab "По длине выработки"

@@ -5,6 +5,7 @@
 #include "VentPvCalc.h"
 #include "VentPvConsts.h"
 #include "VentPvDataUtils.h"
+#include "VentPvReportText.h"
 
 #include <algorithm>
 
@@ -157,7 +158,9 @@ void BuildInputDataTable(const TPvID& id, const TPvIDAnalog& a, double lperem, c
             addRow(text, "Допустимая концетрация NO2, %", fx(id.ANO2, 4));
         }
     }
-    addRow(text, "Диаметр трубопровода, м", fx(id.Dtr, 1));
+    addRow(text, "Диаметр трубопровода, м", PvInputDiameterText(id, 1));
+    for (const TPvInputRow& r : PvDuctInputRows(id))
+        addRow(text, r.Label, r.Value);
     addRow(text, "Минимальная скорость движения воздуха,м/с", fx(id.Vmin, 2));
     addRow(text, "Допустимая по ПБ концентрация метана, %", fx(id.C, 2));
     addRow(text, "Концентрация метана в поступающей струе, %", fx(id.C0, 2));

@@ -53,8 +53,11 @@ inline constexpr int Spv = 2, Nl = 3, Mpv = 2, J = 4, Ppv = 2, Vp = 4, Prv = 4, 
                      W = 4, Kp = 4, Az = 4, N90 = 4, Prx = 1, N45 = 4, X = 4, A2 = 5, X0 = 4,
                      B2 = 4, Kdeg = 4, Lp1 = 4, Tost = 4, Ksb = 4, Ustreg = 1, S1 = 4, Lp2 = 4,
                      S2 = 4, DuctLength = 4, DuctDiameter = 4, Udpr = 6, Lzvtr = 6, Tiptr = 8,
-                     Spstr = 8, Hcel = 4, TdegCel = 4, ANO2 = 8, CNo2 = 6, Ndzv = 6, TipDzv = 10,
+                     Spstr = 8, Hcel = 4, TdegCel = 4, ANO2 = 8, CNo2 = 6, Ndzv = 6,
                      Vdzv = 6, NobDzv = 6, NcylDzv = 6, Qvgdzv = 6, Nmaxdzv = 6;
+// A name taken from a library (the diesel-locomotive library's type) takes
+// whatever the library holds: no limit.
+inline constexpr int TipDzv = 0;
 // Analog and CO2 analog headings.
 inline constexpr int AnalogNumber = 3, AnalogName = 27, AnalogDate = 8, AnalogValue = 4, X_X0 = 6;
 inline constexpr int Lco = 4, F1 = 6, U25 = 6, CoValue = 4;
@@ -204,13 +207,16 @@ struct TPvRD_M {
     TPvText<PvWidth::Ipovu_v> Ipovu_v;
     QString TipVmp;
     QString TipVmp2;
+    // Working points of fan 1 and fan 2 of two (m³/s, daPa); 0 with one fan.
+    double Qvr1 = 0, Hvr1 = 0, Qvr2 = 0, Hvr2 = 0;
     TPvText<PvWidth::Sxema1> Sxema1;
     TPvText<PvWidth::Dtr_Result> Dtr;
     TPvText<PvWidth::Kuttr> Kuttr;
     double C0vmp = 0;
-    // Set by a calculation that stored every field above. A .PVI file keeps
-    // only some of them, so results read from a file are not complete, and
-    // reports do not print the missing ones as if they were zero.
+    // Set by a calculation that stored every field above; a .PVI file keeps
+    // them all and reads them back complete. A file written before it kept
+    // them holds only some, which read as not complete, and reports do not
+    // print the missing ones as if they were zero.
     bool Complete = false;
 
     bool operator==(const TPvRD_M&) const = default;

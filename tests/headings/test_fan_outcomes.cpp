@@ -12,7 +12,11 @@
 #include "VentPvReportText.h"
 #include "VentPvReportWord.h"
 
+#include "ACodePage.h"
+
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -360,6 +364,178 @@ TEST_P(PvFanOutcome, ASecondFanHardlyNeededNeverStopsTheList) {
     EXPECT_EQ(r.TipVmp2, QStringLiteral("Пример-6"));
     for (int n = 5; n <= 7; ++n)
         EXPECT_TRUE(PvFanChosen(face(n).Results)) << n;
+}
+
+// Two fans on ducts of 0.8 and 1.0 m, calculated, written and read back:
+// the heading names both fans beside the pair's supply and each fan beside
+// its own figures, and the air it needs stands as the calculation left it.
+TEST_P(PvFanOutcome, TwoFansReadBackAsTheCalculationLeftThem) {
+    onlyFirst();
+    makeTwoFansTwoDucts(face(), "16");
+    face().Input.Dtr2_1 = QStringLiteral("1.0");
+    face().Input.TipVmp2 = QStringLiteral("Пример-9");
+    ASSERT_TRUE(run()) << said() << protocol();
+    const TPvRD_M computed = face().Results;
+    ASSERT_TRUE(PvFanChosen(computed)) << protocol();
+    ASSERT_EQ(computed.TipVmp2, QStringLiteral("Пример-9"));
+    ASSERT_GT(computed.Qvr1, 0);
+    ASSERT_GT(computed.Qvr2, 0);
+    const QStringList rowsComputed = PvLengthTableLines(face(), false);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("two.pvi"));
+    ASSERT_TRUE(WritePviFile(file, data));
+    TPvDataSet back;
+    ASSERT_TRUE(LoadPviFile(file, back).Ok);
+    const TPvFace& f = back.Faces()[1];
+    const TPvRD_M& r = f.Results;
+    EXPECT_TRUE(r.Complete);
+    EXPECT_EQ(r.TipVmp, QStringLiteral("Пример-6"));
+    EXPECT_EQ(r.TipVmp2, QStringLiteral("Пример-9"));
+    // Every figure to the last bit, the texts with the file's point.
+    for (double TPvRD_M::*d :
+         {&TPvRD_M::Qzp1, &TPvRD_M::Qzp2, &TPvRD_M::Qzp3, &TPvRD_M::Qzp4, &TPvRD_M::Qzp5,
+          &TPvRD_M::QpDzv, &TPvRD_M::Qpp, &TPvRD_M::Pr_qpp, &TPvRD_M::Qu_met, &TPvRD_M::Qu_prin,
+          &TPvRD_M::Qtupik, &TPvRD_M::Qvs, &TPvRD_M::C0vmp, &TPvRD_M::Qvr1, &TPvRD_M::Hvr1,
+          &TPvRD_M::Qvr2, &TPvRD_M::Hvr2})
+        EXPECT_DOUBLE_EQ(r.*d, computed.*d);
+    for (auto t : {&TPvRD_M::Qzp, &TPvRD_M::Iptupik, &TPvRD_M::Ipovu_v})
+        EXPECT_EQ(r.*t, PvNormalisedText(computed.*t));
+    EXPECT_EQ(r.Dtr.text(), QStringLiteral("0.80/1.00"));
+
+    // The table along the heading: each fan's row as the calculation gave it.
+    const QStringList rows = PvLengthTableLines(f, false);
+    ASSERT_GE(rows.size(), 12);
+    for (int i : {10, 11}) {
+        const QStringList a = rowsComputed.at(i).split(QLatin1Char('!'));
+        const QStringList b = rows.at(i).split(QLatin1Char('!'));
+        ASSERT_EQ(b.size(), 14) << rows.at(i).toStdString();
+        for (int c : {3, 4, 11, 12})
+            EXPECT_EQ(b[c].trimmed(), a[c].trimmed()) << i << " " << c;
+    }
+    // The general results and the row of every heading name both fans.
+    QString general;
+    BuildResultsTable(f, 0, false, general);
+    EXPECT_EQ(rowOf(general, QStringLiteral("Тип ВМП ")), QStringLiteral("Пример-6 + Пример-9"));
+    EXPECT_EQ(rowOf(general, QStringLiteral("- в устье тупика")).isEmpty(), false);
+    const QStringList all = BuildHeadingRow(1, f.Input.Name, f, 0).split(QLatin1Char('\t'));
+    EXPECT_TRUE(all.value(2).startsWith(QStringLiteral("Пример-6 + Пример-9 ")));
+}
+
+// A file written before the R line kept the second fan: a heading whose
+// input asks for two fans shows no result until it is calculated, never one
+// fan's name beside the pair's supply; a heading of one fan keeps what the
+// line held.
+TEST_P(PvFanOutcome, AnOlderFilesTwoFanResultsAreNotTakenForOneFan) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("old.pvi"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    const QString text = QStringLiteral(
+        "N;1;Пара вентиляторов;\r\n"
+        "D;0;0.25;20;0;1;0.05;30;1;2;1;0;0;0;0;0;0;0;0;0;1800;0.8;0.001;20;0;0;0;1800;1.0;0.001;"
+        "20;0;0;0;ГН;;ГН;;Пример-6;РП;;РП;;\r\n"
+        "R;0.81;2.34;;;;;;;6.1;;409.6;9.1;325;Пример-6;*|*2т*|*;0.80/1.00;1.114;\r\n"
+        "N;2;Один вентилятор;\r\n"
+        "R;0.81;2.34;;;;;;;3.52;;4.1;3.6;1950;ВМЭ-6;1-ВМП;0.80;1.114;\r\n");
+    out.write(CodePage1251::encode(text));
+    out.close();
+    TPvDataSet old;
+    ASSERT_TRUE(LoadPviFile(file, old).Ok);
+    EXPECT_FALSE(PvFaceHasResults(old.Faces()[1]));
+    EXPECT_EQ(old.Faces()[1].Results.TipVmp, QString());
+    const TPvRD_M& one = old.Faces()[2].Results;
+    EXPECT_FALSE(one.Complete);
+    EXPECT_EQ(one.TipVmp, QStringLiteral("ВМЭ-6"));
+    EXPECT_EQ(one.Qvr.text(), QStringLiteral("4.1"));
+    EXPECT_EQ(one.TipVmp2, QString());
+}
+
+// The box about the second fan of two speaks of its own duct; the input-data
+// reports print the ducts as typed on "Трубопровод".
+TEST_P(PvFanOutcome, DiametersAreThoseOfTheDuctSpokenOf) {
+    onlyFirst();
+    makeTwoFansTwoDucts(face(), "30");
+    face().Input.Dtr2_1 = QStringLiteral("1.0");
+    // A second fan too weak for the air the first leaves missing.
+    face().Input.TipVmp2 = QStringLiteral("Пример-3");
+    ASSERT_TRUE(run()) << said() << protocol();
+    ASSERT_FALSE(PvFanChosen(face().Results)) << protocol();
+    ASSERT_FALSE(messages().isEmpty());
+    const QString box = messages().last();
+    ASSERT_TRUE(box.contains(QStringLiteral("(2-й вентилятор)"))) << box.toStdString();
+    EXPECT_TRUE(box.contains(QStringLiteral(" м, диаметр ") + sep(QStringLiteral("1.00")) +
+                             QStringLiteral(" м (трубопровод 2-го вентилятора)")))
+        << box.toStdString();
+
+    // The input as the reports take it.
+    const TPvWork& w = PvWork();
+    ASSERT_EQ(w.ID.Dtr, 0);
+    QStringList text;
+    ReportPvInputData(text, w.Common, w.ID, w.IDA, 0, std::nullopt, face().Input.Ltr);
+    const QString all = text.join(QLatin1Char('\n'));
+    auto textRow = [&](const QString& label) {
+        for (const QString& l : text)
+            if (l.startsWith(QLatin1Char(':') + label))
+                return l.mid(44).chopped(1).trimmed(); // ":" label ":" value ":"
+        return QStringLiteral("<no row>");
+    };
+    EXPECT_EQ(textRow(QStringLiteral("Диаметр трубопровода, м")), sep(QStringLiteral("0.80")));
+    EXPECT_EQ(textRow(QStringLiteral("Тип 2-го вентилятора")), QStringLiteral("Пример-3"));
+    EXPECT_EQ(textRow(QStringLiteral("Трубопровод 1, участок 1: диаметр, м")),
+              sep(QStringLiteral("0.80")));
+    EXPECT_EQ(textRow(QStringLiteral("Трубопровод 2, участок 1: диаметр, м")),
+              sep(QStringLiteral("1.00")));
+    EXPECT_EQ(textRow(QStringLiteral("Трубопровод 2, участок 1: тип/соедин.")),
+              QStringLiteral("ГН/РП"));
+    EXPECT_EQ(textRow(QStringLiteral("Трубопровод 2, участок 1: длина, м")), QStringLiteral("1800"));
+    EXPECT_FALSE(all.contains(QStringLiteral("участок 2"))) << all.toStdString();
+    for (const QString& l : text)
+        EXPECT_TRUE(l.size() <= 55) << l.toStdString();
+    QString word;
+    BuildInputDataTable(w.ID, w.IDA, 0, nullptr, word);
+    EXPECT_EQ(rowOf(word, QStringLiteral("Диаметр трубопровода, м")), sep(QStringLiteral("0.8")));
+    EXPECT_EQ(rowOf(word, QStringLiteral("Трубопровод 2, участок 1: диаметр, м")),
+              sep(QStringLiteral("1.00")));
+
+    // Nothing typed anywhere: the calculation chooses, and the report says so.
+    TPvID none = w.ID;
+    none.Dtr = none.Dtr1_1 = 0;
+    EXPECT_EQ(PvInputDiameterText(none, 2), QStringLiteral("подбор"));
+}
+
+// A fan type longer than its column goes on in the lines below it: every
+// "!" of the table along the heading stands under the header's, whatever the
+// names and figures, one fan or two.
+TEST_P(PvFanOutcome, TheTableAlongTheHeadingKeepsItsColumnsForLongNames) {
+    onlyFirst();
+    makeTwoFansTwoDucts(face(), "16");
+    face().Input.Dtr2_1 = QStringLiteral("1.0");
+    face().Input.TipVmp2 = QStringLiteral("Пример-9");
+    ASSERT_TRUE(run()) << said() << protocol();
+    TPvFace& f = face();
+    f.LengthText1.clear(); // as after a file is read
+    f.Results.TipVmp = QStringLiteral("Пример-6 с регулятором");
+    f.Results.TipVmp2 = QStringLiteral("Пример-9 (реверс)");
+    const auto bars = [](const QString& line) {
+        QList<int> at;
+        for (int i = 0; i < line.size(); ++i)
+            if (line.at(i) == QLatin1Char('!'))
+                at << i;
+        return at;
+    };
+    const QStringList lines = PvLengthTableLines(f, false);
+    const QList<int> header = bars(lines.at(9));
+    ASSERT_EQ(header.size(), 13);
+    QString types;
+    int rows = 0;
+    for (int i = 10; i < lines.size() && lines.at(i).startsWith(QLatin1Char('!')); ++i, ++rows) {
+        EXPECT_EQ(bars(lines.at(i)), header) << lines.at(i).toStdString();
+        types += lines.at(i).split(QLatin1Char('!')).value(3);
+    }
+    EXPECT_GE(rows, 5);
+    EXPECT_TRUE(types.contains(QStringLiteral("Пример-6 с регулятором")));
+    EXPECT_TRUE(types.contains(QStringLiteral("Пример-9 (реверс)")));
 }
 
 PV_INSTANTIATE(PvFanOutcome);

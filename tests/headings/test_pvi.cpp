@@ -189,6 +189,17 @@ void fillEverything(TPvDataSet& ds, int headings) {
         r.Sxema1 = QStringLiteral("%1-ВМП").arg(n);
         r.Dtr = QStringLiteral("0.80");
         r.Kuttr = QStringLiteral("1.23%1").arg(n);
+        // The rest of a calculation's results, each number to its last bit.
+        r.TipVmp2 = QStringLiteral("Пример-%1 (реверс)").arg(n);
+        r.Qzp = QStringLiteral("5.%1").arg(n);
+        r.Iptupik = QStringLiteral("0.6%1").arg(n);
+        r.Ipovu_v = QStringLiteral("0.7%1").arg(n);
+        double v = 0.1 / 3.0 + n;
+        for (double* d : {&r.Qzp1, &r.Qzp2, &r.Qzp3, &r.Qzp4, &r.Qzp5, &r.QpDzv, &r.Qpp,
+                          &r.Pr_qpp, &r.Qu_met, &r.Qu_prin, &r.Qtupik, &r.C0vmp, &r.Qvr1, &r.Hvr1,
+                          &r.Qvr2, &r.Hvr2})
+            *d = (v *= 1.7);
+        r.Complete = true;
     }
 }
 

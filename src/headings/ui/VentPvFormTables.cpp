@@ -90,7 +90,7 @@ std::vector<TPvTabDef> buildTabs() {
     tabs.push_back(
         {"Трубопровод",
          {
-             {"TipVmp2", "Тип 2 вентилятора", 5, T, No, PV_FIELD(Input, TipVmp2), false,
+             {"TipVmp2", "Тип 2 вентилятора", 0, T, No, PV_FIELD(Input, TipVmp2), false,
               "При разных трубопроводах:   1 труба / 2 труба"},
              {"tiptr1_1", "Тип трубопровода", 5, T, No, PV_FIELD(Input, Tiptr1_1), false,
               "1 участок (от вентиляторра)"},
@@ -163,7 +163,7 @@ std::vector<TPvTabDef> buildTabs() {
         {"Дизелевозы",
          {
              {"ndzv", "Количество дизелевозов", 6, N, Pat, PV_FIELD(Input, Ndzv)},
-             {"TipDzv", "Тип дизелевоза", 10, T, No, PV_FIELD(Input, TipDzv)},
+             {"TipDzv", "Тип дизелевоза", 0, T, No, PV_FIELD(Input, TipDzv)},
              {"Nmaxdzv", "Мощность двигателя дизелевоза, квт", 6, N, Pat, PV_FIELD(Input, Nmaxdzv)},
              {"Vdzv", "Объем двигателя, л", 6, N, Pat, PV_FIELD(Input, Vdzv)},
              {"NobDzv", "Количество оборотов в мин.", 6, N, Pat, PV_FIELD(Input, NobDzv)},

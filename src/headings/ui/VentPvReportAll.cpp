@@ -4,16 +4,69 @@
 #include "AUtils.h"
 #include "VentPvReportWord.h"
 
-namespace {
+#include <algorithm>
+#include <vector>
 
-QString cell(const QString& text, int width, bool left = false) {
-    const QString t = text.trimmed();
-    return left ? t.leftJustified(width) : t.rightJustified(width);
-}
+namespace {
 
 QString flow(double value, bool perMinute) {
     return perMinute ? FloatToStrFixed(value * 60.0, 1) : FloatToStrFixed(value, 2);
 }
+
+// The columns of the table: the number, the name and the fans' types are
+// left-aligned texts, the rest right-aligned figures.
+constexpr int kColumns = 12;
+constexpr bool kLeft[kColumns] = {false, true,  true,  false, false, false,
+                                  false, false, false, false, false, false};
+
+// Each column is as wide as its widest cell and one blank stands between two
+// columns, so that no figure runs into the one beside it whatever the length
+// of the names and figures.
+class TColumnTable {
+public:
+    void row(const QStringList& cells) { m_rows.push_back({cells, QString()}); }
+    // A row that gives the number and name and then a text of its own.
+    void note(const QStringList& cells, const QString& text) { m_rows.push_back({cells, text}); }
+    void line(const QString& text) { m_rows.push_back({{}, text, true}); }
+    QStringList lines() const {
+        int width[kColumns] = {};
+        for (const TRow& r : m_rows)
+            for (int c = 0; c < r.Cells.size() && c < kColumns; ++c)
+                width[c] = std::max(width[c], int(r.Cells.at(c).trimmed().size()));
+        int total = 0;
+        for (int c = 0; c < kColumns; ++c)
+            total += width[c] + (c ? 1 : 0);
+        QStringList out;
+        for (const TRow& r : m_rows) {
+            if (r.Whole) {
+                out << (r.Text == QStringLiteral("-") ? QString(total, QLatin1Char('-')) : r.Text);
+                continue;
+            }
+            QString text;
+            for (int c = 0; c < r.Cells.size() && c < kColumns; ++c) {
+                const QString t = r.Cells.at(c).trimmed();
+                if (c)
+                    text += QLatin1Char(' ');
+                text += kLeft[c] ? t.leftJustified(width[c]) : t.rightJustified(width[c]);
+            }
+            if (!r.Text.isEmpty())
+                text += QLatin1Char(' ') + r.Text;
+            // No blanks after the last figure.
+            while (text.endsWith(QLatin1Char(' ')))
+                text.chop(1);
+            out << text;
+        }
+        return out;
+    }
+
+private:
+    struct TRow {
+        QStringList Cells;
+        QString Text;
+        bool Whole = false;
+    };
+    std::vector<TRow> m_rows;
+};
 
 } // namespace
 
@@ -24,31 +77,28 @@ QStringList PvAllHeadingsTable(const TPvDataSet& data, int first, int last, bool
                             "В Ы Р А Б О Т О К")
           << QStringLiteral("   (расход воздуха, ") + unit +
                  QStringLiteral("; газовыделение, м3/мин)");
-    const QString rule = QString(157, QLatin1Char('-'));
-    lines << rule;
-    lines << cell(QStringLiteral("№"), 4) + QLatin1Char(' ') +
-                 cell(QStringLiteral("Наименование выработки"), 34, true) + QLatin1Char(' ') +
-                 cell(QStringLiteral("Тип ВМП и схема"), 22, true) +
-                 cell(QStringLiteral("Подача"), 9) + cell(QStringLiteral("Расход"), 9) +
-                 cell(QStringLiteral("Газовыд."), 10) + cell(QStringLiteral("Газовыд."), 10) +
-                 cell(QStringLiteral("Расход"), 9) + cell(QStringLiteral("Расход"), 9) +
-                 cell(QStringLiteral("Расход"), 10) + cell(QStringLiteral("Депрес-"), 9) +
-                 cell(QStringLiteral("Диаметр"), 9);
-    lines << cell(QString(), 4) + QLatin1Char(' ') + cell(QString(), 34, true) + QLatin1Char(' ') +
-                 cell(QString(), 22, true) + cell(QStringLiteral("вент.уст"), 9) +
-                 cell(QStringLiteral("у ВМП"), 9) + cell(QStringLiteral("призаб."), 10) +
-                 cell(QStringLiteral("уст.туп."), 10) + cell(QStringLiteral("призаб."), 9) +
-                 cell(QStringLiteral("уст.туп."), 9) + cell(QStringLiteral("уст.выр."), 10) +
-                 cell(QStringLiteral("сия,даПа"), 9) + cell(QStringLiteral("труб, м"), 9);
-    lines << rule;
+    TColumnTable table;
+    const QString rule = QStringLiteral("-");
+    table.line(rule);
+    table.row({QStringLiteral("№"), QStringLiteral("Наименование выработки"),
+               QStringLiteral("Тип ВМП и схема"), QStringLiteral("Подача"),
+               QStringLiteral("Расход"), QStringLiteral("Газовыд."), QStringLiteral("Газовыд."),
+               QStringLiteral("Расход"), QStringLiteral("Расход"), QStringLiteral("Расход"),
+               QStringLiteral("Депрес-"), QStringLiteral("Диаметр")});
+    table.row({QString(), QString(), QString(), QStringLiteral("вент.уст"),
+               QStringLiteral("у ВМП"), QStringLiteral("призаб."), QStringLiteral("уст.туп."),
+               QStringLiteral("призаб."), QStringLiteral("уст.туп."), QStringLiteral("уст.выр."),
+               QStringLiteral("сия,даПа"), QStringLiteral("труб, м")});
+    table.line(rule);
     const int count = data.HeadingCount();
     bool any = false;
     for (int n = std::max(first, 1); n <= std::min(last, count) && !any; ++n)
         any = PvFaceHasResults(data.Faces()[n]);
     if (!any) {
         // Nothing calculated (or all forgotten): said, not a blank table.
-        lines << QStringLiteral("   ") + kPvNoResults << rule;
-        return lines;
+        table.line(QStringLiteral("   ") + kPvNoResults);
+        table.line(rule);
+        return lines + table.lines();
     }
     bool needOnly = false;
     for (int n = std::max(first, 1); n <= std::min(last, count); ++n) {
@@ -64,11 +114,11 @@ QStringList PvAllHeadingsTable(const TPvDataSet& data, int first, int last, bool
             name += QStringLiteral(" 2 спар.");
         if (!PvFaceHasResults(face)) {
             // Its input changed after the calculation, or it was never run.
-            lines << cell(QString::number(face.Input.Number), 4) + QLatin1Char(' ') +
-                         cell(name, 34, true) + QLatin1Char(' ') + kPvHeadingNeedsRun;
+            table.note({QString::number(face.Input.Number), name}, kPvHeadingNeedsRun);
             continue;
         }
-        // A .PVI file keeps only some results: the others are unknown, not 0.
+        // A file written before it kept every result: the others are
+        // unknown, not 0.
         const auto known = [&](const QString& text) { return r.Complete ? text : QString(); };
         QString fans =
             r.TipVmp.trimmed().isEmpty() ? QStringLiteral("не подо-") : r.TipVmp.trimmed();
@@ -84,15 +134,13 @@ QStringList PvAllHeadingsTable(const TPvDataSet& data, int first, int last, bool
         const QString mouthAir = fan ? known(flow(r.Qtupik, perMinute))
                                      : known(FloatToStrFixed(r.Qu_prin, perMinute ? 1 : 2));
         needOnly = needOnly || !fan;
-        lines << cell(QString::number(face.Input.Number), 4) + QLatin1Char(' ') +
-                     cell(name, 34, true) + QLatin1Char(' ') + cell(fans, 22, true) +
-                     cell(fan ? r.Qvr.text() : none, 9) +
-                     cell(fan ? flow(r.Qvs, perMinute) : none, 9) + cell(r.Izp, 10) +
-                     cell(known(r.Iptupik), 10) + cell(faceAir, 9) + cell(mouthAir, 9) +
-                     cell(fan ? known(flow(r.Qpp, perMinute)) : none, 10) +
-                     cell(fan ? r.Hvr.text() : none, 9) + cell(r.Dtr, 9);
+        table.row({QString::number(face.Input.Number), name, fans, fan ? r.Qvr.text() : none,
+                   fan ? flow(r.Qvs, perMinute) : none, r.Izp, known(r.Iptupik), faceAir,
+                   mouthAir, fan ? known(flow(r.Qpp, perMinute)) : none,
+                   fan ? r.Hvr.text() : none, r.Dtr});
     }
-    lines << rule;
+    table.line(rule);
+    lines << table.lines();
     if (needOnly)
         lines << QStringLiteral("   ") + PvNoFanNote();
     return lines;

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 
@@ -47,6 +48,32 @@ inline int32_t PvRecordBox(const AWideChar* text, const AWideChar* caption, int3
 
 inline QString PvFixture(const QString& name) {
     return QStringLiteral(VZ_HEADINGS_FIXTURES "/") + name;
+}
+
+// The file as a version that kept only the first 17 fields of each R line
+// (of the results only some) would have written it: a copy beside it.
+inline QString PvAsWrittenBefore(const QString& file) {
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return QString();
+    QList<QByteArray> lines = in.readAll().split('\n');
+    in.close();
+    for (QByteArray& l : lines) {
+        if (!l.startsWith("R;"))
+            continue;
+        int at = 1; // the separator after the tag
+        for (int i = 0; i < 17 && at >= 0; ++i)
+            at = l.indexOf(';', at + 1);
+        if (at >= 0)
+            l = l.left(at + 1) + "\r";
+    }
+    const QString to = QFileInfo(file).dir().filePath(QStringLiteral("before_") +
+                                                      QFileInfo(file).fileName());
+    QFile out(to);
+    if (!out.open(QIODevice::WriteOnly))
+        return QString();
+    out.write(lines.join('\n'));
+    return to;
 }
 
 class PvWindowTest : public ::testing::Test {

@@ -128,13 +128,15 @@ TEST_F(PvLoadedDataTest, LoadedDataShowOnlyWhatTheFileHolds) {
     }
 }
 
-// A file saved right after a run and opened again: the three Word reports
-// of results print the figures the file keeps, as the panel and "Результаты
-// по 1 выработке" show them, and leave blank what the file does not keep.
+// A file saved right after a run by a version that kept only some results,
+// opened again: the three Word reports of results print the figures the
+// file keeps, as the panel and "Результаты по 1 выработке" show them, and
+// leave blank what the file does not keep.
 TEST_F(PvLoadedDataTest, WordReportsPrintTheResultsAFileKeeps) {
     ASSERT_TRUE(w->OpenDataFile(copyFixture(QStringLiteral("example.pvi"))));
     calculateAll();
-    const QString saved = saveAs(QStringLiteral("сохранено.pvi"));
+    const QString saved = PvAsWrittenBefore(saveAs(QStringLiteral("сохранено.pvi")));
+    ASSERT_FALSE(saved.isEmpty());
     ASSERT_TRUE(w->OpenDataFile(saved));
     const TPvRD_M& stored = w->Data().Faces()[1].Results;
     ASSERT_TRUE(PvFaceHasResults(w->Data().Faces()[1]));

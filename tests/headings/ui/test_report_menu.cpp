@@ -108,14 +108,14 @@ TEST_F(PvReportMenuTest, InputAndResultsFollowTheCurrentHeadingAndLengthTheScope
 }
 
 TEST_F(PvReportMenuTest, ResultsTheFileDidNotKeepAreNotReportedAsZero) {
-    // Calculated, saved and opened again: the file keeps only some results
-    // (no air requirements, no methane into the dead end).
+    // Calculated, saved and opened again as a version wrote it that kept
+    // only some results (no air requirements, no methane into the dead end).
     w->Edit(QStringLiteral("prvdoc"))->setText(QStringLiteral("0"));
     w->Calculate();
     const QString file = dir.filePath(QStringLiteral("сохранено.pvi"));
     saveAnswer = file;
     ASSERT_TRUE(w->miDanSaveAsClick());
-    ASSERT_TRUE(w->OpenDataFile(file));
+    ASSERT_TRUE(w->OpenDataFile(PvAsWrittenBefore(file)));
     PvBoxes().clear();
     for (const char* item : {"OtchWordR1WO", "OtchWordR1WVse", "OtchWordR1W100"}) {
         SCOPED_TRACE(item);

@@ -405,11 +405,11 @@ INSTANTIATE_TEST_SUITE_P(BothSeparators, PvResultsTest,
                                                                    : std::string("comma");
                          });
 
-// Calculated, saved and opened again: the file keeps only some results.
-// Those it kept show as they did after the calculation; the others are
-// unknown until the heading is calculated again and show empty, not as
-// zeros.
-TEST_P(PvResultsTest, ResultsTheFileDidNotKeepShowEmpty) {
+// Calculated, saved and opened again: the file keeps every result, and each
+// shows as it did after the calculation. A file written before the file kept
+// them all holds only some: those show as they did, the others are unknown
+// until the heading is calculated again and show empty, not as zeros.
+TEST_P(PvResultsTest, ResultsReadBackAsCalculatedOrEmptyWhenNotKept) {
     Utils_SetDecimalSeparator(GetParam());
     ASSERT_TRUE(w->OpenDataFile(copyFixture(QStringLiteral("example.pvi"))));
     w->Edit(QStringLiteral("prvdoc"))->setText(QStringLiteral("0"));
@@ -420,7 +420,7 @@ TEST_P(PvResultsTest, ResultsTheFileDidNotKeepShowEmpty) {
                                  "RD_qzpf5", "edtResQu_prin", "RD_QpDzv",    "edtResQu_met",
                                  "RD_pr_qpp", "p_qtupik",     "p_qpp",       "edtC0_Vmp_Res"};
     QStringList calculated;
-    for (const QString& name : kept)
+    for (const QString& name : kept + unknown)
         calculated << w->ResultLabel(name)->text();
     ASSERT_FALSE(w->ResultLabel(QStringLiteral("RD_qzpf1"))->text().isEmpty());
 
@@ -435,7 +435,17 @@ TEST_P(PvResultsTest, ResultsTheFileDidNotKeepShowEmpty) {
         vztest::GrabWhenAsked(w, QStringLiteral("heading_reopened"), GetParam());
     }
     // (The file drops the blanks that pad a text to its width.)
-    for (int i = 0; i < kept.size(); ++i)
+    int i = 0;
+    for (const QString& name : kept + unknown) {
+        EXPECT_EQ(w->ResultLabel(name)->text().trimmed(), calculated[i].trimmed())
+            << name.toStdString();
+        ++i;
+    }
+
+    const QString older = PvAsWrittenBefore(file);
+    ASSERT_FALSE(older.isEmpty());
+    ASSERT_TRUE(w->OpenDataFile(older));
+    for (i = 0; i < kept.size(); ++i)
         EXPECT_EQ(w->ResultLabel(kept[i])->text().trimmed(), calculated[i].trimmed())
             << kept[i].toStdString();
     for (const QString& name : unknown)
