@@ -13,11 +13,22 @@ QString flow(double value, bool perMinute) {
     return perMinute ? FloatToStrFixed(value * 60.0, 1) : FloatToStrFixed(value, 2);
 }
 
+// A stored text as the user reads numbers: a file keeps them with a point,
+// a calculation with the user's separator; two diameters stand as "d1/d2".
+QString shown(const QString& text) {
+    QStringList parts = text.trimmed().split(QLatin1Char('/'));
+    for (QString& p : parts)
+        p = ShownNumberText(p);
+    return parts.join(QLatin1Char('/'));
+}
+
 // The columns of the table: the number, the name and the fans' types are
 // left-aligned texts, the rest right-aligned figures.
 constexpr int kColumns = 12;
 constexpr bool kLeft[kColumns] = {false, true,  true,  false, false, false,
                                   false, false, false, false, false, false};
+// The widths the columns have at least, as the table always had them.
+constexpr int kMinWidth[kColumns] = {4, 34, 22, 8, 8, 9, 9, 8, 8, 9, 8, 8};
 
 // Each column is as wide as its widest cell and one blank stands between two
 // columns, so that no figure runs into the one beside it whatever the length
@@ -29,7 +40,8 @@ public:
     void note(const QStringList& cells, const QString& text) { m_rows.push_back({cells, text}); }
     void line(const QString& text) { m_rows.push_back({{}, text, true}); }
     QStringList lines() const {
-        int width[kColumns] = {};
+        int width[kColumns];
+        std::copy(std::begin(kMinWidth), std::end(kMinWidth), std::begin(width));
         for (const TRow& r : m_rows)
             for (int c = 0; c < r.Cells.size() && c < kColumns; ++c)
                 width[c] = std::max(width[c], int(r.Cells.at(c).trimmed().size()));
@@ -39,7 +51,8 @@ public:
         QStringList out;
         for (const TRow& r : m_rows) {
             if (r.Whole) {
-                out << (r.Text == QStringLiteral("-") ? QString(total, QLatin1Char('-')) : r.Text);
+                out << (r.Text == QStringLiteral("-") ? QString(total + 1, QLatin1Char('-'))
+                                                      : r.Text);
                 continue;
             }
             QString text;
@@ -129,15 +142,15 @@ QStringList PvAllHeadingsTable(const TPvDataSet& data, int first, int last, bool
         // Without a fan its figures are none, and the air columns show what
         // the heading needs.
         const QString none = PvNoFanFigure();
-        const QString faceAir = fan ? r.QzprAll.text() : r.Qzp.text();
+        const QString faceAir = shown(fan ? r.QzprAll.text() : r.Qzp.text());
         // The air needed at the mouth is kept in the data's unit.
         const QString mouthAir = fan ? known(flow(r.Qtupik, perMinute))
                                      : known(FloatToStrFixed(r.Qu_prin, perMinute ? 1 : 2));
         needOnly = needOnly || !fan;
-        table.row({QString::number(face.Input.Number), name, fans, fan ? r.Qvr.text() : none,
-                   fan ? flow(r.Qvs, perMinute) : none, r.Izp, known(r.Iptupik), faceAir,
-                   mouthAir, fan ? known(flow(r.Qpp, perMinute)) : none,
-                   fan ? r.Hvr.text() : none, r.Dtr});
+        table.row({QString::number(face.Input.Number), name, fans, fan ? shown(r.Qvr) : none,
+                   fan ? flow(r.Qvs, perMinute) : none, shown(r.Izp), known(shown(r.Iptupik)),
+                   faceAir, mouthAir, fan ? known(flow(r.Qpp, perMinute)) : none,
+                   fan ? shown(r.Hvr) : none, shown(r.Dtr)});
     }
     table.line(rule);
     lines << table.lines();

@@ -342,8 +342,10 @@ TEST_F(PvChangedDataTest, NewAsksAfterDeleteAndAfterInsert) {
 }
 
 // "Результаты по 1 выработке" after a save and a reopening prints the row
-// of the stored results, blanks where the file keeps nothing, and says that
-// the rest needs a run; no zero stands for an unknown value.
+// of the stored results, blanks where the file keeps nothing (the blade
+// angle; from a file written before it kept them, the methane and the air at
+// the mouth too), and says that the rest needs a run; no zero stands for an
+// unknown value.
 TEST_F(PvChangedDataTest, HeadingReportAfterSaveAndReopenPrintsTheStoredRow) {
     calculateAll();
     const QString qvr = result("p_qvr"), qvs = result("p_qvs"), hvr = result("p_hvr");
@@ -368,11 +370,26 @@ TEST_F(PvChangedDataTest, HeadingReportAfterSaveAndReopenPrintsTheStoredRow) {
     EXPECT_EQ(cells.at(4).trimmed(), qvr);
     EXPECT_EQ(cells.at(5).trimmed(), qvs);
     EXPECT_EQ(cells.at(11).trimmed(), hvr);
-    // The blade angle, the methane and the air at the mouth of the dead end.
-    for (int i : {6, 8, 10})
-        EXPECT_EQ(cells.at(i).trimmed(), QString()) << i;
+    // The blade angle is not kept; the methane and the air at the mouth of
+    // the dead end are.
+    EXPECT_EQ(cells.at(6).trimmed(), QString());
+    for (int i : {8, 10})
+        EXPECT_FALSE(cells.at(i).trimmed().isEmpty()) << i;
     EXPECT_TRUE(lines.at(11).contains(QStringLiteral("\"Расчет\""))) << lines.at(11).toStdString();
     shot(QStringLiteral("heading_report_reopened.png"));
+
+    // A file written before it kept them: blanks for the methane and the air
+    // at the mouth too.
+    ASSERT_TRUE(w->OpenDataFile(PvAsWrittenBefore(saved)));
+    w->RepEditor->clear();
+    w->MenuItem(QStringLiteral("miReportRes1"))->trigger();
+    const QStringList older = w->RepEditor->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(older.size(), 12);
+    const QStringList olderCells = older.at(10).split(QLatin1Char('!'));
+    ASSERT_EQ(olderCells.size(), 14) << older.at(10).toStdString();
+    EXPECT_EQ(olderCells.at(4).trimmed(), qvr);
+    for (int i : {6, 8, 10})
+        EXPECT_EQ(olderCells.at(i).trimmed(), QString()) << i;
 
     // After a run the table along the heading is the run's again.
     w->Calculate();

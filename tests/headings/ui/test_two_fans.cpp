@@ -11,6 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Failures print the texts as a user reads them.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << s.toStdString();
+}
+
 namespace {
 
 class PvTwoFansTest : public PvWindowTest {
@@ -19,13 +26,13 @@ protected:
         PvWindowTest::SetUp();
         Utils_SetDecimalSeparator(QLatin1Char(','));
     }
-    // The shipped headings, the first alone.
+    // The shipped headings, every one calculated (no steps along a length).
     void openShipped() {
         const QString to = dir.filePath(QStringLiteral("Пример.pvi"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(VZ_DATA_DIR "Пример.pvi"), to));
         QFile(to).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         ASSERT_TRUE(w->OpenDataFile(to));
-        w->Edit(QStringLiteral("prvdoc"))->setText(QStringLiteral("1"));
+        w->Edit(QStringLiteral("prvdoc"))->setText(QStringLiteral("0"));
         select(1);
     }
     // A long heading on two new flexible ducts, typed key by key.
