@@ -50,7 +50,7 @@ QStringList lengthTableRow(const QStringList& cells) {
     for (int part = 0; part == 0 || part * widths[kType] < type.size(); ++part) {
         QString row = QStringLiteral("!");
         for (int i = 0; i < 12; ++i) {
-            const QString cell = i == kType ? type.mid(part * widths[kType], widths[kType])
+            const QString cell = i == kType  ? type.mid(part * widths[kType], widths[kType])
                                  : part == 0 ? cells.value(i)
                                              : QString();
             row += (i == kType ? cell.leftJustified(widths[i], QLatin1Char(' '))
@@ -892,15 +892,15 @@ QStringList PvStoredLengthRows(const TPvFace& face, bool perMinute) {
     const bool twoFans = PvFanChosen(r) && !TrimText(r.TipVmp2).isEmpty() && r.Qvr1 > 0;
     if (!twoFans)
         return lengthTableRow({F(deadEnd, 0), F(face.Input.Ltr, 0), TrimText(r.TipVmp), c.Supply,
-                               c.AtFan, QString(), F(num(r.Izp), 2), iptupik, c.FaceAir,
-                               c.MouthAir, c.Depression, c.Diameter});
+                               c.AtFan, QString(), F(num(r.Izp), 2), iptupik, c.FaceAir, c.MouthAir,
+                               c.Depression, c.Diameter});
     const QStringList d = c.Diameter.split(QLatin1Char('/'));
     return lengthTableRow({F(deadEnd, 0), F(face.Input.Ltr, 0), TrimText(r.TipVmp),
                            F(r.Qvr1 * 60, 1), c.AtFan, QString(), F(num(r.Izp), 2), iptupik,
                            c.FaceAir, c.MouthAir, F(r.Hvr1, 0), d.value(0)}) +
-           lengthTableRow({QString(), QString(), TrimText(r.TipVmp2), F(r.Qvr2 * 60, 1),
-                           QString(), QString(), QString(), QString(), QString(), QString(),
-                           F(r.Hvr2, 0), d.value(d.size() - 1)});
+           lengthTableRow({QString(), QString(), TrimText(r.TipVmp2), F(r.Qvr2 * 60, 1), QString(),
+                           QString(), QString(), QString(), QString(), QString(), F(r.Hvr2, 0),
+                           d.value(d.size() - 1)});
 }
 
 QString PvStoredLengthCells(const TPvFace& face, bool perMinute) {

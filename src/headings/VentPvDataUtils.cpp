@@ -224,9 +224,9 @@ bool readR(TPvRD_M& r, const TFields& f) {
     int i = kRFieldsKnown;
     r.TipVmp2 = f.text(i++);
     r.Qzp = f.norm(i++);
-    for (double* d : {&r.Qzp1, &r.Qzp2, &r.Qzp3, &r.Qzp4, &r.Qzp5, &r.QpDzv, &r.Qpp, &r.Pr_qpp,
-                      &r.Qu_met, &r.Qu_prin, &r.Qtupik, &r.C0vmp, &r.Qvr1, &r.Hvr1, &r.Qvr2,
-                      &r.Hvr2})
+    for (double* d :
+         {&r.Qzp1, &r.Qzp2, &r.Qzp3, &r.Qzp4, &r.Qzp5, &r.QpDzv, &r.Qpp, &r.Pr_qpp, &r.Qu_met,
+          &r.Qu_prin, &r.Qtupik, &r.C0vmp, &r.Qvr1, &r.Hvr1, &r.Qvr2, &r.Hvr2})
         *d = numberOf(f.raw(i++));
     r.Iptupik = f.norm(i++);
     r.Ipovu_v = f.norm(i++);
@@ -241,8 +241,7 @@ bool readR(TPvRD_M& r, const TFields& f) {
 bool staleTwoFanResults(const TPvFace& face) {
     if (face.Results == TPvRD_M())
         return false;
-    return !TrimText(face.Input.TipVmp2).isEmpty() ||
-           TextToFloatDef(face.Input.Dtr2_1, 0.0) != 0.0;
+    return !TrimText(face.Input.TipVmp2).isEmpty() || TextToFloatDef(face.Input.Dtr2_1, 0.0) != 0.0;
 }
 
 } // namespace
@@ -270,7 +269,7 @@ TPvReadResult ReadPviFile(const QString& fileName, TPvDataSet& into) {
         list.SetCells(c, 1, QString());
     int counter = 1;
     into.CurrentHeading = 1; // the window stores its edits into heading 1 first
-    int kwerRow = 0; // K lines of the current heading so far
+    int kwerRow = 0;         // K lines of the current heading so far
     // Headings whose R line a file written before kept (see readR).
     std::array<bool, PvMaxHeadings + 1> olderR{};
 
@@ -371,7 +370,8 @@ TPvReadResult ReadPviFile(const QString& fileName, TPvDataSet& into) {
             into.Common.Prm = f.norm(7);
             break;
         default:
-            return fail(QStringLiteral("Строка %1: неизвестная запись \"%2\"").arg(lineNo).arg(tag));
+            return fail(
+                QStringLiteral("Строка %1: неизвестная запись \"%2\"").arg(lineNo).arg(tag));
         }
     }
     list.SetRowCount(counter);
@@ -394,9 +394,7 @@ namespace {
 
 class TLineWriter {
 public:
-    void begin(char tag) {
-        m_line = QString(QLatin1Char(tag)) + QLatin1Char(';');
-    }
+    void begin(char tag) { m_line = QString(QLatin1Char(tag)) + QLatin1Char(';'); }
     void field(const QString& text) {
         m_line += text;
         m_line += QLatin1Char(';');
@@ -448,10 +446,9 @@ bool WritePviFile(const QString& fileName, const TPvDataSet& data, QString* erro
                                  in.Lp.text(), in.Lpt.text()})
             w.field(s);
         w.field(numberText(in.Ltr, kLtrDecimals));
-        for (const QString& s :
-             {in.S.text(), in.Sug.text(), in.Mp.text(), in.Kdeg.text(), in.Nl.text(), in.J.text(),
-              in.Lc.text(), in.Vp.text(), in.B.text(), in.Bpor.text(), in.Lvz.text(),
-              in.Dtr.text(), in.Ustreg.text()})
+        for (const QString& s : {in.S.text(), in.Sug.text(), in.Mp.text(), in.Kdeg.text(),
+                                 in.Nl.text(), in.J.text(), in.Lc.text(), in.Vp.text(), in.B.text(),
+                                 in.Bpor.text(), in.Lvz.text(), in.Dtr.text(), in.Ustreg.text()})
             w.field(s);
         w.field(in.Vent10 ? QStringLiteral("'1'") : QStringLiteral("'0'"));
         w.end();
@@ -489,17 +486,16 @@ bool WritePviFile(const QString& fileName, const TPvDataSet& data, QString* erro
         const TPvAnalogText& a = face.Analog;
         w.begin('A');
         for (const QString& s : {a.Nva.text(), a.Nameva.text(), a.La.text(), a.Sa.text(),
-                                 a.Mpa.text(), a.Vpa.text(), a.Vga.text(), a.Qa.text(),
-                                 a.Ca.text(), a.Datea.text(), a.Ca0.text(), a.K0.text(),
-                                 a.X_X0.text()})
+                                 a.Mpa.text(), a.Vpa.text(), a.Vga.text(), a.Qa.text(), a.Ca.text(),
+                                 a.Datea.text(), a.Ca0.text(), a.K0.text(), a.X_X0.text()})
             w.field(s);
         w.end();
 
         const TPvCOText& c = face.CO;
         w.begin('C');
         for (const QString& s : {c.Nvc.text(), c.NamevC.text(), c.Lco.text(), c.F1.text(),
-                                 c.U25.text(), c.O2.text(), c.Tp.text(), c.Qco.text(),
-                                 c.Cco.text(), c.Ccop.text(), c.Ccomax.text(), c.Datec.text()})
+                                 c.U25.text(), c.O2.text(), c.Tp.text(), c.Qco.text(), c.Cco.text(),
+                                 c.Ccop.text(), c.Ccomax.text(), c.Datec.text()})
             w.field(s);
         w.end();
 
@@ -532,8 +528,8 @@ bool WritePviFile(const QString& fileName, const TPvDataSet& data, QString* erro
         w.field(storedNumber(r.Kuttr));
         w.field(r.TipVmp2);
         w.field(storedNumber(r.Qzp));
-        for (double d : {r.Qzp1, r.Qzp2, r.Qzp3, r.Qzp4, r.Qzp5, r.QpDzv, r.Qpp, r.Pr_qpp,
-                         r.Qu_met, r.Qu_prin, r.Qtupik, r.C0vmp, r.Qvr1, r.Hvr1, r.Qvr2, r.Hvr2})
+        for (double d : {r.Qzp1, r.Qzp2, r.Qzp3, r.Qzp4, r.Qzp5, r.QpDzv, r.Qpp, r.Pr_qpp, r.Qu_met,
+                         r.Qu_prin, r.Qtupik, r.C0vmp, r.Qvr1, r.Hvr1, r.Qvr2, r.Hvr2})
             w.field(exactNumber(d));
         w.field(storedNumber(r.Iptupik));
         w.field(storedNumber(r.Ipovu_v));

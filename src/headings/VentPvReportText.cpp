@@ -53,14 +53,15 @@ QList<TPvInputRow> PvDuctInputRows(const TPvID& id) {
         if (t.type == 0 && joint.isEmpty() && t.diameter == 0 && t.length == 0 &&
             t.permeability == 0 && t.link == 0)
             continue;
-        const QString head = QStringLiteral("Трубопровод %1, участок %2: ").arg(t.duct).arg(t.section);
+        const QString head =
+            QStringLiteral("Трубопровод %1, участок %2: ").arg(t.duct).arg(t.section);
         rows.push_back({head + QStringLiteral("тип/соедин."),
                         PvDuctTypeCodes().value(t.type) + QLatin1Char('/') + joint});
         rows.push_back({head + QStringLiteral("диаметр, м"), FloatToStrFixed(t.diameter, 2)});
         if (t.section == 1)
             rows.push_back({head + QStringLiteral("длина, м"), FloatToStrFixed(t.length, 0)});
-        rows.push_back({head + QStringLiteral("уд.возд.прониц."),
-                        FloatToStrFixed(t.permeability, 4)});
+        rows.push_back(
+            {head + QStringLiteral("уд.возд.прониц."), FloatToStrFixed(t.permeability, 4)});
         rows.push_back({head + QStringLiteral("звено, м"), FloatToStrFixed(t.link, 1)});
     }
     return rows;
@@ -127,8 +128,8 @@ void ReportPvInputData(QStringList& lines, const TPvCommon& common, const TPvID&
     }
     row(":Диаметр трубопровода, м                   :", s(PvInputDiameterText(id, 2)));
     for (const TPvInputRow& r : PvDuctInputRows(id))
-        lines.append(QLatin1Char(':') + r.Label.leftJustified(42) + QLatin1Char(':') +
-                     s(r.Value) + colon);
+        lines.append(QLatin1Char(':') + r.Label.leftJustified(42) + QLatin1Char(':') + s(r.Value) +
+                     colon);
     row(":Минимальная скорость движения воздуха,м/с :", f10(id.Vmin));
     row(":Допустимая по ПБ концентрация метана, %   :", f10(id.C));
     row(":Концентрация метана в поступающей струе, %:", f10(id.C0));

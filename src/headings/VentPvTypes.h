@@ -53,8 +53,8 @@ inline constexpr int Spv = 2, Nl = 3, Mpv = 2, J = 4, Ppv = 2, Vp = 4, Prv = 4, 
                      W = 4, Kp = 4, Az = 4, N90 = 4, Prx = 1, N45 = 4, X = 4, A2 = 5, X0 = 4,
                      B2 = 4, Kdeg = 4, Lp1 = 4, Tost = 4, Ksb = 4, Ustreg = 1, S1 = 4, Lp2 = 4,
                      S2 = 4, DuctLength = 4, DuctDiameter = 4, Udpr = 6, Lzvtr = 6, Tiptr = 8,
-                     Spstr = 8, Hcel = 4, TdegCel = 4, ANO2 = 8, CNo2 = 6, Ndzv = 6,
-                     Vdzv = 6, NobDzv = 6, NcylDzv = 6, Qvgdzv = 6, Nmaxdzv = 6;
+                     Spstr = 8, Hcel = 4, TdegCel = 4, ANO2 = 8, CNo2 = 6, Ndzv = 6, Vdzv = 6,
+                     NobDzv = 6, NcylDzv = 6, Qvgdzv = 6, Nmaxdzv = 6;
 // A name taken from a library (the diesel-locomotive library's type) takes
 // whatever the library holds: no limit.
 inline constexpr int TipDzv = 0;

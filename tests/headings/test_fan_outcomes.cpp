@@ -488,7 +488,8 @@ TEST_P(PvFanOutcome, DiametersAreThoseOfTheDuctSpokenOf) {
               sep(QStringLiteral("1.00")));
     EXPECT_EQ(textRow(QStringLiteral("Трубопровод 2, участок 1: тип/соедин.")),
               QStringLiteral("ГН/РП"));
-    EXPECT_EQ(textRow(QStringLiteral("Трубопровод 2, участок 1: длина, м")), QStringLiteral("1800"));
+    EXPECT_EQ(textRow(QStringLiteral("Трубопровод 2, участок 1: длина, м")),
+              QStringLiteral("1800"));
     EXPECT_FALSE(all.contains(QStringLiteral("участок 2"))) << all.toStdString();
     for (const QString& l : text)
         EXPECT_TRUE(l.size() <= 55) << l.toStdString();

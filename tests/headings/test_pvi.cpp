@@ -8,9 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -102,10 +102,10 @@ TEST_P(PviTest, ReadsHandWrittenFile) {
 
 // A data set with a non-default text in every field the file carries.
 void fillEverything(TPvDataSet& ds, int headings) {
-    ds.Common = {QStringLiteral("Объед"), QStringLiteral("Шахта"), QStringLiteral("Город"),
-                 QStringLiteral("Иванов И.И."), QStringLiteral("Нач"), QStringLiteral("R-1"),
-                 QStringLiteral("14.12.2026"), QStringLiteral("1"), QStringLiteral("5"),
-                 QStringLiteral("1"), QStringLiteral("Ф")};
+    ds.Common = {QStringLiteral("Объед"),       QStringLiteral("Шахта"), QStringLiteral("Город"),
+                 QStringLiteral("Иванов И.И."), QStringLiteral("Нач"),   QStringLiteral("R-1"),
+                 QStringLiteral("14.12.2026"),  QStringLiteral("1"),     QStringLiteral("5"),
+                 QStringLiteral("1"),           QStringLiteral("Ф")};
     ds.List().SetRowCount(headings + 1);
     for (int n = 1; n <= headings; ++n) {
         TPvFace& f = ds.Faces()[n];
@@ -132,9 +132,10 @@ void fillEverything(TPvDataSet& ds, int headings) {
         in.Bpor = t();
         in.Ustreg = QStringLiteral("1");
         in.Vent10 = n % 2 == 1;
-        for (auto* p : {&in.Tost, &in.Vmin, &in.Lpu, &in.Bc, &in.C, &in.C0, &in.Kp, &in.N90,
-                        &in.N45, &in.B2, &in.Lp1, &in.S1, &in.Hcel, &in.TdegCel, &in.Lp2, &in.S2,
-                        &in.Ksb, &in.H, &in.Gama, &in.Vg, &in.W, &in.Az, &in.X, &in.X0})
+        for (auto* p :
+             {&in.Tost, &in.Vmin, &in.Lpu,  &in.Bc, &in.C,    &in.C0,      &in.Kp,  &in.N90,
+              &in.N45,  &in.B2,   &in.Lp1,  &in.S1, &in.Hcel, &in.TdegCel, &in.Lp2, &in.S2,
+              &in.Ksb,  &in.H,    &in.Gama, &in.Vg, &in.W,    &in.Az,      &in.X,   &in.X0})
             *p = t();
         in.T = QString::number(n);
         in.A2 = t();
@@ -195,9 +196,9 @@ void fillEverything(TPvDataSet& ds, int headings) {
         r.Iptupik = QStringLiteral("0.6%1").arg(n);
         r.Ipovu_v = QStringLiteral("0.7%1").arg(n);
         double v = 0.1 / 3.0 + n;
-        for (double* d : {&r.Qzp1, &r.Qzp2, &r.Qzp3, &r.Qzp4, &r.Qzp5, &r.QpDzv, &r.Qpp,
-                          &r.Pr_qpp, &r.Qu_met, &r.Qu_prin, &r.Qtupik, &r.C0vmp, &r.Qvr1, &r.Hvr1,
-                          &r.Qvr2, &r.Hvr2})
+        for (double* d :
+             {&r.Qzp1, &r.Qzp2, &r.Qzp3, &r.Qzp4, &r.Qzp5, &r.QpDzv, &r.Qpp, &r.Pr_qpp, &r.Qu_met,
+              &r.Qu_prin, &r.Qtupik, &r.C0vmp, &r.Qvr1, &r.Hvr1, &r.Qvr2, &r.Hvr2})
             *d = (v *= 1.7);
         r.Complete = true;
     }
@@ -227,7 +228,8 @@ TEST_P(PviTest, RoundTripKeepsEveryField) {
     QFile f(path(QStringLiteral("rt.pvi")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
-    EXPECT_TRUE(bytes.startsWith(CodePage1251::encode(QStringLiteral("O;Объед;Шахта;Город;\r\nP;"))));
+    EXPECT_TRUE(
+        bytes.startsWith(CodePage1251::encode(QStringLiteral("O;Объед;Шахта;Город;\r\nP;"))));
     EXPECT_EQ(bytes.count("\r\n"), bytes.count('\n'));
     EXPECT_TRUE(bytes.contains(";1235.5;")); // Ltr of heading 1
     EXPECT_TRUE(bytes.contains(";1.1000;")); // Qvs of heading 1
@@ -296,7 +298,8 @@ TEST_P(PviTest, ASecondSaveWritesTheSameBytes) {
     TPvDataSet first;
     ASSERT_TRUE(ReadPviFile(source, first).Ok);
     EXPECT_EQ(first.Faces()[1].Input.Number, 0);
-    const QString once = path(QStringLiteral("once.pvi")), twice = path(QStringLiteral("twice.pvi"));
+    const QString once = path(QStringLiteral("once.pvi")),
+                  twice = path(QStringLiteral("twice.pvi"));
     ASSERT_TRUE(WritePviFile(once, first));
     TPvDataSet second;
     ASSERT_TRUE(ReadPviFile(once, second).Ok);
@@ -374,7 +377,9 @@ TEST_P(PviTest, EdgeCases) {
         {"T first field normalised and cut to Spv",
          {QStringLiteral("N;1;a;"), QStringLiteral("T;1,5 ;")},
          true,
-         [](const TPvDataSet& d) { EXPECT_EQ(d.Faces()[1].Input.Spv.text(), QStringLiteral("1.")); }},
+         [](const TPvDataSet& d) {
+             EXPECT_EQ(d.Faces()[1].Input.Spv.text(), QStringLiteral("1."));
+         }},
         {"Vent10 '1' with its separator",
          {QStringLiteral("N;1;a;"), QStringLiteral("T;;;;;;;;;;;;;;;;;;;;;;'1';")},
          true,
@@ -415,7 +420,9 @@ TEST_P(PviTest, EdgeCases) {
              EXPECT_EQ(d.Faces()[2].Input.Number, 3);
              EXPECT_EQ(d.Faces()[2].Input.Name, QStringLiteral("b"));
          }},
-        {"empty file", {}, true,
+        {"empty file",
+         {},
+         true,
          [](const TPvDataSet& d) {
              EXPECT_EQ(d.List().RowCount(), 1);
              EXPECT_EQ(d.HeadingCount(), 0);
@@ -424,7 +431,9 @@ TEST_P(PviTest, EdgeCases) {
         {"empty lines skipped",
          {QString(), QStringLiteral("N;1;a;"), QString(), QStringLiteral("G;500;")},
          true,
-         [](const TPvDataSet& d) { EXPECT_EQ(d.Faces()[1].Input.H.text(), QStringLiteral("500")); }},
+         [](const TPvDataSet& d) {
+             EXPECT_EQ(d.Faces()[1].Input.H.text(), QStringLiteral("500"));
+         }},
         {"O and P lines anywhere, fields beyond the list ignored",
          {QStringLiteral("N;1;a;"), QStringLiteral("P;g;n;r;d;0;3;1;Ф;лишнее;"),
           QStringLiteral("G;7;"), QStringLiteral("O; Об ъед ;ш;г;")},
@@ -577,8 +586,8 @@ TEST_P(PviTest, ConcentrationAtTheFanIsATrailingFieldOfTheDLine) {
     EXPECT_EQ(old.Faces()[1].Input.C0_Vmp.text(), QStringLiteral("0.00"));
     // The 43rd field, with either separator; fields beyond it are ignored.
     TPvDataSet now;
-    ASSERT_TRUE(ReadPviFile(writeFile({QStringLiteral("N;1;a;"), d42 + QStringLiteral("0,9;x;")}), now)
-                    .Ok);
+    ASSERT_TRUE(
+        ReadPviFile(writeFile({QStringLiteral("N;1;a;"), d42 + QStringLiteral("0,9;x;")}), now).Ok);
     EXPECT_EQ(now.Faces()[1].Input.C0_Vmp.text(), QStringLiteral("0.9"));
     EXPECT_EQ(now.Faces()[1].Input.Spstr2_2.text(), QStringLiteral("1"));
 }
@@ -590,11 +599,11 @@ TEST_P(PviTest, WriteFailureIsReported) {
     EXPECT_FALSE(WritePviFile(path(QStringLiteral("no/such/folder/x.pvi")), ds, &error));
     EXPECT_FALSE(error.isEmpty());
     // An old file stays whole when the new one cannot replace it.
-    const QString target = writeFile({QStringLiteral("N;1;old;")}, "\r\n", QStringLiteral("old.pvi"));
+    const QString target =
+        writeFile({QStringLiteral("N;1;old;")}, "\r\n", QStringLiteral("old.pvi"));
     QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner);
     const bool wrote = WritePviFile(target, ds, &error);
-    QFile::setPermissions(m_dir.path(),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (!wrote) { // root may write anyway
         TPvDataSet back;
         ASSERT_TRUE(ReadPviFile(target, back).Ok);
@@ -631,7 +640,8 @@ TEST(PviRoundTrip, FieldsOfControlCharactersSaveTwiceTheSame) {
             }
             file += "\r\n";
         }
-        const QString src = d.filePath(QStringLiteral("s.pvi")), a = d.filePath(QStringLiteral("a.pvi")),
+        const QString src = d.filePath(QStringLiteral("s.pvi")),
+                      a = d.filePath(QStringLiteral("a.pvi")),
                       b = d.filePath(QStringLiteral("b.pvi"));
         {
             QFile f(src);

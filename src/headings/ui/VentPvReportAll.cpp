@@ -98,10 +98,10 @@ QStringList PvAllHeadingsTable(const TPvDataSet& data, int first, int last, bool
                QStringLiteral("Расход"), QStringLiteral("Газовыд."), QStringLiteral("Газовыд."),
                QStringLiteral("Расход"), QStringLiteral("Расход"), QStringLiteral("Расход"),
                QStringLiteral("Депрес-"), QStringLiteral("Диаметр")});
-    table.row({QString(), QString(), QString(), QStringLiteral("вент.уст"),
-               QStringLiteral("у ВМП"), QStringLiteral("призаб."), QStringLiteral("уст.туп."),
-               QStringLiteral("призаб."), QStringLiteral("уст.туп."), QStringLiteral("уст.выр."),
-               QStringLiteral("сия,даПа"), QStringLiteral("труб, м")});
+    table.row({QString(), QString(), QString(), QStringLiteral("вент.уст"), QStringLiteral("у ВМП"),
+               QStringLiteral("призаб."), QStringLiteral("уст.туп."), QStringLiteral("призаб."),
+               QStringLiteral("уст.туп."), QStringLiteral("уст.выр."), QStringLiteral("сия,даПа"),
+               QStringLiteral("труб, м")});
     table.line(rule);
     const int count = data.HeadingCount();
     bool any = false;

@@ -67,8 +67,8 @@ inline QString PvAsWrittenBefore(const QString& file) {
         if (at >= 0)
             l = l.left(at + 1) + "\r";
     }
-    const QString to = QFileInfo(file).dir().filePath(QStringLiteral("before_") +
-                                                      QFileInfo(file).fileName());
+    const QString to =
+        QFileInfo(file).dir().filePath(QStringLiteral("before_") + QFileInfo(file).fileName());
     QFile out(to);
     if (!out.open(QIODevice::WriteOnly))
         return QString();

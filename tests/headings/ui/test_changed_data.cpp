@@ -19,7 +19,7 @@
 namespace {
 
 // The results tab's values that a .PVI file keeps.
-const char* const kKeptResults[] = {"RD_izpp", "RD_ipp", "p_qzprp", "p_qvr", "p_qvs",
+const char* const kKeptResults[] = {"RD_izpp", "RD_ipp",    "p_qzprp",  "p_qvr",  "p_qvs",
                                     "p_hvr",   "RD_TipVmp", "RD_Sxema", "RD_dtr", "RD_Kuttr"};
 
 // The R line of heading n of a .PVI file.
@@ -71,9 +71,7 @@ protected:
         QApplication::processEvents();
         vztest::SaveShot(w->grab(), name);
     }
-    QString result(const char* name) const {
-        return w->ResultLabel(QLatin1String(name))->text();
-    }
+    QString result(const char* name) const { return w->ResultLabel(QLatin1String(name))->text(); }
     QStringList keptResults() const {
         QStringList values;
         for (const char* name : kKeptResults)
@@ -249,7 +247,8 @@ TEST_F(PvChangedDataTest, QuestionsAfterAHeadingSwitch) {
             PvBoxes().clear();
             PvAnswers() = {ID::CANCEL};
             EXPECT_TRUE(c.run()) << e.name << ", " << c.name;
-            EXPECT_EQ(boxesWith(QStringLiteral("Сохранить данные?")), 1) << e.name << ", " << c.name;
+            EXPECT_EQ(boxesWith(QStringLiteral("Сохранить данные?")), 1)
+                << e.name << ", " << c.name;
             EXPECT_TRUE(w->isVisible());
         }
     // Saved, nothing is asked any more.

@@ -122,10 +122,10 @@ TEST_F(PvTwoFansTest, ASecondFanTypedIsChosenAndReadBackWithItsSupply) {
     PvBoxes().clear();
     w->Calculate();
     EXPECT_EQ(result("RD_TipVmp"), QStringLiteral("Пример-6 + Пример-6")) << said();
-    const char* shown[] = {"RD_TipVmp", "p_qvr",     "p_qvs",        "p_hvr",         "p_qzprp",
-                           "p_qtupik",  "p_qpp",     "RD_dtr",       "RD_Kuttr",      "edtResQzp",
-                           "RD_qzpf1",  "RD_qzpf2",  "RD_qzpf4",     "edtResQu_prin", "RD_pr_qpp",
-                           "RD_izpp",   "RD_ipt",    "edtResQu_met", "edtC0_Vmp_Res"};
+    const char* shown[] = {"RD_TipVmp", "p_qvr",    "p_qvs",        "p_hvr",         "p_qzprp",
+                           "p_qtupik",  "p_qpp",    "RD_dtr",       "RD_Kuttr",      "edtResQzp",
+                           "RD_qzpf1",  "RD_qzpf2", "RD_qzpf4",     "edtResQu_prin", "RD_pr_qpp",
+                           "RD_izpp",   "RD_ipt",   "edtResQu_met", "edtC0_Vmp_Res"};
     QStringList computed;
     for (const char* name : shown)
         computed << result(name);

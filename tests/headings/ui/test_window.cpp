@@ -185,14 +185,14 @@ TEST_F(PvWindowTest, NumbersShowTheUsersSeparatorAndATextThatIsNoNumberIsRefused
     };
     for (const TCase& c : cases) {
         PvBoxes().clear();
-        TPvEdit* e = c.control == std::string("edtLtr") ? w->edtLtr
-                                                         : w->Edit(QLatin1String(c.control));
+        TPvEdit* e =
+            c.control == std::string("edtLtr") ? w->edtLtr : w->Edit(QLatin1String(c.control));
         ASSERT_NE(e, nullptr) << c.control;
         e->setText(QString::fromUtf8(c.typed));
         emit e->editingFinished();
         ASSERT_EQ(PvBoxes().size(), 1u) << c.control;
-        EXPECT_EQ(PvBoxes()[0].text, BadNumberText(QString::fromUtf8(c.caption),
-                                                   QString::fromUtf8(c.typed)));
+        EXPECT_EQ(PvBoxes()[0].text,
+                  BadNumberText(QString::fromUtf8(c.caption), QString::fromUtf8(c.typed)));
         EXPECT_EQ(e->text(), QString::fromUtf8(c.kept)) << c.control;
     }
     // A number of either separator, or nothing, is taken without a word.
@@ -375,13 +375,16 @@ TEST_P(PvResultsTest, FlowsFollowTheUnitsSwitch) {
     EXPECT_EQ(w->ResultLabel(QStringLiteral("RD_TipVmp"))->text(), QStringLiteral("ВМ-6"));
     EXPECT_EQ(w->RD_Kuttr->palette().color(QPalette::WindowText), QColor(Qt::red));
     // The captions say the unit the values are in.
-    auto caption = [&](const char* name) { return w->findChild<QLabel*>(QLatin1String(name))->text(); };
+    auto caption = [&](const char* name) {
+        return w->findChild<QLabel*>(QLatin1String(name))->text();
+    };
     EXPECT_EQ(caption("Label66"), QStringLiteral("Требуемый расход воздуха, м3/мин :"));
     EXPECT_EQ(caption("Label72"), QStringLiteral("Расход воздуха в месте устан. ВМП, м3/мин"));
     // A stored text read from a file shows the user's separator.
     face.Results.Qvr = QStringLiteral("187.5");
     w->ShowHeadingResults(face);
-    EXPECT_EQ(w->ResultLabel(QStringLiteral("p_qvr"))->text(), QStringLiteral("187") + s + QStringLiteral("5"));
+    EXPECT_EQ(w->ResultLabel(QStringLiteral("p_qvr"))->text(),
+              QStringLiteral("187") + s + QStringLiteral("5"));
 
     w->Data().Common.Pei = QStringLiteral("0");
     face.Results.TipVmp2 = QStringLiteral("ВМ-5");
@@ -414,11 +417,11 @@ TEST_P(PvResultsTest, ResultsReadBackAsCalculatedOrEmptyWhenNotKept) {
     ASSERT_TRUE(w->OpenDataFile(copyFixture(QStringLiteral("example.pvi"))));
     w->Edit(QStringLiteral("prvdoc"))->setText(QStringLiteral("0"));
     w->Calculate();
-    const QStringList kept = {"RD_izpp", "RD_ipp",   "p_qzprp", "p_qvr",   "p_qvs",
+    const QStringList kept = {"RD_izpp", "RD_ipp",    "p_qzprp",  "p_qvr",  "p_qvs",
                               "p_hvr",   "RD_TipVmp", "RD_Sxema", "RD_dtr", "RD_Kuttr"};
-    const QStringList unknown = {"RD_qzpf1", "RD_qzpf2",      "RD_qzpf3",    "RD_qzpf4",
-                                 "RD_qzpf5", "edtResQu_prin", "RD_QpDzv",    "edtResQu_met",
-                                 "RD_pr_qpp", "p_qtupik",     "p_qpp",       "edtC0_Vmp_Res"};
+    const QStringList unknown = {"RD_qzpf1",  "RD_qzpf2",      "RD_qzpf3", "RD_qzpf4",
+                                 "RD_qzpf5",  "edtResQu_prin", "RD_QpDzv", "edtResQu_met",
+                                 "RD_pr_qpp", "p_qtupik",      "p_qpp",    "edtC0_Vmp_Res"};
     QStringList calculated;
     for (const QString& name : kept + unknown)
         calculated << w->ResultLabel(name)->text();
@@ -754,7 +757,8 @@ TEST_F(PvWindowTest, ResultsColumnShowsWholeOnAWideScreen) {
         }
         EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
         if (const char* out = std::getenv("VZ_GRAB_DIR"))
-            w->grab().save(QDir(QString::fromLocal8Bit(out))
-                               .filePath(QStringLiteral("heading_window_%1.png").arg(size.width())));
+            w->grab().save(
+                QDir(QString::fromLocal8Bit(out))
+                    .filePath(QStringLiteral("heading_window_%1.png").arg(size.width())));
     }
 }
