@@ -58,7 +58,7 @@ constexpr int kQvsDecimals = 4;
 double numberOf(const QString& text) {
     double v = 0.0;
     if (TryTextToFloat(text, v))
-        return v;
+        return std::isfinite(v) ? v : 0.0;
     // The shortest form may carry an exponent, which the lenient reading of
     // typed numbers does not take.
     bool ok = false;
