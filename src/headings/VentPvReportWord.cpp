@@ -91,6 +91,13 @@ QString PvAirText(double value, unsigned char pei, int decimals) {
     return pei != 0 ? fx(value * 60.0, 1) : fx(value, decimals);
 }
 
+QString PvShownNumbers(const QString& text) {
+    QStringList parts = TrimText(text).split(QLatin1Char('/'));
+    for (QString& p : parts)
+        p = ShownNumberText(p);
+    return parts.join(QLatin1Char('/'));
+}
+
 QString PvAirCaption(const QString& caption, unsigned char pei) {
     if (pei == 0)
         return caption;
@@ -220,7 +227,7 @@ void BuildResultsTable(const TPvFace& face, unsigned char pei, bool diesel, QStr
     addRow(text, "Тип ВМП ",
            r.TipVmp2.isEmpty() ? r.TipVmp : r.TipVmp + QStringLiteral(" + ") + r.TipVmp2);
     addRow(text, "Способ соединения", r.Sxema1.text());
-    addRow(text, "Диаметр  трубопровода, м", r.Dtr.text());
+    addRow(text, "Диаметр  трубопровода, м", PvShownNumbers(r.Dtr));
     addRow(text, "Коэф.утечек трубопровода", r.Kuttr.text());
 }
 
@@ -285,7 +292,7 @@ QString BuildHeadingRow(int number, const QString& name, const TPvFace& face, un
             : known(r, &TPvRD_M::Qu_prin, FloatToStrFixed(r.Qu_prin, pei != 0 ? 1 : 2)),
         fan ? known(r, &TPvRD_M::Qpp, PvAirText(r.Qpp, pei, 2)) : none,
         fan ? r.Hvr.text() : none,
-        r.Dtr.text()};
+        PvShownNumbers(r.Dtr)};
     QStringList trimmed;
     for (const QString& c : cells)
         trimmed << ShownNumberText(TrimText(c));

@@ -28,6 +28,10 @@ int CountWordTextChars(const QString& text);
 // An air in m³/s as the result tables print it: with `Pei` non-zero in
 // m³/min (·60) with one decimal, else with `decimals` decimals.
 QString PvAirText(double value, unsigned char pei, int decimals);
+// A stored number text as the user reads numbers (a file keeps them with a
+// point, a calculation with the user's separator); the diameters of two
+// ducts, "d1/d2", each so.
+QString PvShownNumbers(const QString& text);
 
 // A caption of an air result: its "м3/с" becomes "м3/мин" when `Pei` is
 // non-zero, as the values below it are then.

@@ -420,6 +420,10 @@ TEST_P(PvFanOutcome, TwoFansReadBackAsTheCalculationLeftThem) {
     EXPECT_EQ(rowOf(general, QStringLiteral("- в устье тупика")).isEmpty(), false);
     const QStringList all = BuildHeadingRow(1, f.Input.Name, f, 0).split(QLatin1Char('\t'));
     EXPECT_TRUE(all.value(2).startsWith(QStringLiteral("Пример-6 + Пример-9 ")));
+    // Both diameters, as the user reads numbers.
+    EXPECT_EQ(rowOf(general, QStringLiteral("Диаметр  трубопровода, м")),
+              sep(QStringLiteral("0.80/1.00")));
+    EXPECT_EQ(all.value(11), sep(QStringLiteral("0.80/1.00")));
 }
 
 // A file written before the R line kept the second fan: a heading whose

@@ -13,13 +13,8 @@ QString flow(double value, bool perMinute) {
     return perMinute ? FloatToStrFixed(value * 60.0, 1) : FloatToStrFixed(value, 2);
 }
 
-// A stored text as the user reads numbers: a file keeps them with a point,
-// a calculation with the user's separator; two diameters stand as "d1/d2".
 QString shown(const QString& text) {
-    QStringList parts = text.trimmed().split(QLatin1Char('/'));
-    for (QString& p : parts)
-        p = ShownNumberText(p);
-    return parts.join(QLatin1Char('/'));
+    return PvShownNumbers(text);
 }
 
 // The columns of the table: the number, the name and the fans' types are

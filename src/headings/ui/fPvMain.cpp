@@ -1740,7 +1740,7 @@ void TPvMainForm::showResultsPanel(const TPvFace& face) {
             break;
         case TResKind::Text:
         case TResKind::Kuttr:
-            value->setText(ShownNumberText(row.Text(rd)));
+            value->setText(PvShownNumbers(row.Text(rd)));
             break;
         case TResKind::FlowA:
             value->setText(perMinute ? FloatToStrPicture(rd.*row.Field * 60, 1)
