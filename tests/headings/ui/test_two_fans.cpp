@@ -4,10 +4,13 @@
 // heading keeps each figure in its own column.
 
 #include "PvWindowFixture.h"
+#include "TestSupport.h"
 #include "VentPvData.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -191,6 +194,20 @@ TEST_F(PvTwoFansTest, EveryFigureOfTheTableOfAllHeadingsKeepsItsColumn) {
     EXPECT_EQ(int(row.size()), endOf(caption2, QStringLiteral("труб, м")))
         << row.toStdString() << "\n"
         << caption2.toStdString();
+    if (!vztest::ShotPath(QStringLiteral("x")).isEmpty()) {
+        w->resize(1500, 900);
+        w->show();
+        w->PageRez->setCurrentWidget(w->MemoOb);
+        QApplication::processEvents();
+        vztest::SaveShot(w->grab(), QStringLiteral("two_fans_all_headings.png"));
+        for (QTabWidget* tabs : w->findChildren<QTabWidget*>())
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->tabText(i) == QStringLiteral("Трубопровод"))
+                    tabs->setCurrentIndex(i);
+        w->PageRez->setCurrentIndex(0);
+        QApplication::processEvents();
+        vztest::SaveShot(w->grab(), QStringLiteral("two_fans_ducts_page.png"));
+    }
     // The report of every heading is that text.
     w->RepEditor->clear();
     w->MenuItem(QStringLiteral("miReportResOb"))->trigger();
