@@ -3266,10 +3266,14 @@ void TOzMainForm::BuildSuiteTable(QString& text) const {
     const TOzSvita& suite = face->Suite;
     for (int i = 0; i < std::min(suite.Count, kOzMaxSeams); ++i) {
         const TOzPlastID& s = suite.Plast[size_t(i)].ID;
-        const QStringList cells = {QString::number(s.Number), s.Name,        pic(s.Hi, 2),
-                                   pic(s.Mp, 2),              pic(s.Mb1, 2), pic(s.Mb2, 2),
-                                   pic(s.Xg, 1),              pic(s.Vg, 1),  pic(s.W, 1),
-                                   pic(s.Az, 1),              pic(s.Gama, 2), pic(s.Dip, 0)};
+        // A figure left empty in the suite grid is printed empty, not as 0.
+        auto fig = [&s](const double& v, int decimals) {
+            return OzSeamNumberEmpty(s, &v) ? QString() : pic(v, decimals);
+        };
+        const QStringList cells = {QString::number(s.Number), s.Name,         fig(s.Hi, 2),
+                                   fig(s.Mp, 2),              fig(s.Mb1, 2),  fig(s.Mb2, 2),
+                                   fig(s.Xg, 1),              fig(s.Vg, 1),   fig(s.W, 1),
+                                   fig(s.Az, 1),              fig(s.Gama, 2), fig(s.Dip, 0)};
         text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
     }
 }

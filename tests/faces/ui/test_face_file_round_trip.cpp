@@ -7,6 +7,7 @@
 #include "AUIGrid.h"
 #include "AUtils.h"
 #include "FaceWindowFixture.h"
+#include "TestSupport.h"
 #include "VentOzData.h"
 #include "VentOzDataPropertyBox.h"
 #include "VentOzIO.h"
@@ -147,6 +148,16 @@ TEST_F(FaceFileRoundTripTest, SeamFiguresLeftEmptyStayEmptyAndAreAskedFor) {
     EXPECT_EQ(f->SwGrid->Cells(gas, seamRow), QString());
     EXPECT_EQ(f->SwGrid->Cells(ash, seamRow), QString());
     EXPECT_FALSE(f->SwGrid->Cells(gas, seamRow - 1).isEmpty()) << "the other seams keep theirs";
+    vztest::SaveShot(f->grab(), QStringLiteral("face_reopened_empty_seam_figures.png"));
+    // The Word table of the suite prints them empty too.
+    QString table;
+    f->BuildSuiteTable(table);
+    const QStringList k5 = table.split(QLatin1Char('\n')).value(2).split(QLatin1Char('\t'));
+    ASSERT_EQ(k5.size(), 12) << table.toStdString();
+    EXPECT_EQ(k5[1], QStringLiteral("k5"));
+    EXPECT_EQ(k5[6], QString());
+    EXPECT_EQ(k5[9], QString());
+    EXPECT_FALSE(k5[7].isEmpty());
     messages.clear();
     calculate(f);
     ASSERT_EQ(messages.size(), 1);
@@ -180,6 +191,8 @@ TEST_F(FaceFileRoundTripTest, TheRemovalFansNameIsShownAfterOpenAndNoResultIsADa
     ASSERT_FALSE(unit.isEmpty());
     ASSERT_NE(unit, kOzNoResult);
     f = saveAndReopen(f);
+    f->PageResDan->setCurrentIndex(0);
+    vztest::SaveShot(f->grab(), QStringLiteral("face_reopened_results.png"));
     EXPECT_EQ(shown(f, "R_TypGazUst"), unit);
     EXPECT_NE(shown(f, "edtResQoz"), kOzNoResult) << "a result the file keeps";
     EXPECT_EQ(shown(f, "edtResIdeg"), kOzNoResult) << "one it does not";
