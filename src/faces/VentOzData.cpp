@@ -2,8 +2,8 @@
 
 #include "AAtomicFile.h"
 #include "ACodePage.h"
-#include "ASystem.h"
 #include "AStringGrid.h"
+#include "ASystem.h"
 #include "AWideString.h"
 
 #include <algorithm>
@@ -94,7 +94,9 @@ int32_t GatePlaceFromText(const QString& text) {
     return text.at(0).toUpper() == QChar(u'У') ? 0 : 1;
 }
 
-uint8_t GasBasisFromText(const QString& text) { return text == QStringLiteral("П") ? 0 : 1; }
+uint8_t GasBasisFromText(const QString& text) {
+    return text == QStringLiteral("П") ? 0 : 1;
+}
 
 uint8_t TextToByteDef(const QString& text) {
     bool ok = false;
@@ -102,12 +104,22 @@ uint8_t TextToByteDef(const QString& text) {
     return ok ? uint8_t(v & 0xFF) : 0;
 }
 
-bool IsTextOne(const QString& text) { return text == QStringLiteral("1"); }
+bool IsTextOne(const QString& text) {
+    return text == QStringLiteral("1");
+}
 
-uint8_t SystemFromCode(int32_t code) { return code >= 0 && code <= 8 ? uint8_t(code) : 0; }
-uint8_t WinningFromCode(int32_t code) { return code >= 1 && code <= 6 ? uint8_t(code - 1) : 0; }
-uint8_t RoofRocksFromCode(int32_t code) { return code >= 0 && code <= 5 ? uint8_t(code) : 1; }
-uint8_t MethodFromCode(int32_t code) { return code >= 0 && code <= 5 ? uint8_t(code) : 0; }
+uint8_t SystemFromCode(int32_t code) {
+    return code >= 0 && code <= 8 ? uint8_t(code) : 0;
+}
+uint8_t WinningFromCode(int32_t code) {
+    return code >= 1 && code <= 6 ? uint8_t(code - 1) : 0;
+}
+uint8_t RoofRocksFromCode(int32_t code) {
+    return code >= 0 && code <= 5 ? uint8_t(code) : 1;
+}
+uint8_t MethodFromCode(int32_t code) {
+    return code >= 0 && code <= 5 ? uint8_t(code) : 0;
+}
 
 uint8_t MethodFromText(const QString& text) {
     bool ok = false;
@@ -120,15 +132,29 @@ int positionOf(const QStringList& texts, QChar ch) {
     const int i = texts.indexOf(QString(ch));
     return i < 0 ? 0 : i;
 }
-int indexIn(int32_t index, int last) { return index >= 0 && index <= last ? int(index) : 0; }
+int indexIn(int32_t index, int last) {
+    return index >= 0 && index <= last ? int(index) : 0;
+}
 } // namespace
 
-int SchemePos1FromChar(QChar ch) { return positionOf(SchemePos1Texts, ch); }
-int SchemePos3FromChar(QChar ch) { return positionOf(SchemePos3Texts, ch); }
-int SchemePos6FromChar(QChar ch) { return positionOf(SchemePos6Texts, ch); }
-int SchemePos1FromIndex(int32_t index) { return indexIn(index, 2); }
-int SchemePos3FromIndex(int32_t index) { return indexIn(index, 2); }
-int SchemePos6FromIndex(int32_t index) { return indexIn(index, 3); }
+int SchemePos1FromChar(QChar ch) {
+    return positionOf(SchemePos1Texts, ch);
+}
+int SchemePos3FromChar(QChar ch) {
+    return positionOf(SchemePos3Texts, ch);
+}
+int SchemePos6FromChar(QChar ch) {
+    return positionOf(SchemePos6Texts, ch);
+}
+int SchemePos1FromIndex(int32_t index) {
+    return indexIn(index, 2);
+}
+int SchemePos3FromIndex(int32_t index) {
+    return indexIn(index, 2);
+}
+int SchemePos6FromIndex(int32_t index) {
+    return indexIn(index, 3);
+}
 
 // --- One face and its suite ----------------------------------------------------
 
@@ -154,6 +180,7 @@ void InitOzCoalface(TOzCoalface& face) {
     face.SchemeCode = {QChar(0), QChar(u' '), QChar(0), QChar(u' '), QChar(u' '), QChar(0)};
     face.Mech = TOzSrMex{};
     face.UnreadNumbers.clear();
+    face.EmptyNumbers.clear();
 }
 
 const std::array<TOzFileResult, 11> OzFileResults = {{
@@ -181,6 +208,11 @@ bool OzResultKnown(const TOzRes& res, double TOzRes::*field) {
         break;
     }
     return false;
+}
+
+bool OzGasUnitKnown(const TOzRes& res) {
+    return res.State == TOzResState::Held ||
+           (res.State == TOzResState::Stored && res.GasUnitStored);
 }
 
 void OzVoidResults(TOzCoalface& face) {
@@ -241,6 +273,7 @@ const TNumberPlace<TOzCoalface> kFaceNumbers[] = {
     VZ_OZ_ID(Rweb),           VZ_OZ_ID(Bkam),           VZ_OZ_ID(Nchutes),
     VZ_OZ_ID(Dcykl),          VZ_OZ_ID(Jpogr),          VZ_OZ_ID(Tpogr),
     VZ_OZ_ID(Qvmp),           VZ_OZ_ID(Nvmp),           VZ_OZ_ID(VconvGate),
+    VZ_OZ_ID(Vconv),          VZ_OZ_ID(Vptk),
     VZ_OZ_ID(Vmax),           VZ_OZ_ID(Tpr),            VZ_OZ_ID(Iob),
     VZ_OZ_ID(Vdev),           VZ_OZ_ID(Sdev),           VZ_OZ_ID(Lvp),
     VZ_OZ_ID(Hjunction),      VZ_OZ_ID(Ldren),          VZ_OZ_ID(Sdren),
@@ -328,6 +361,63 @@ void OzForgetUnreadNumber(TOzCoalface& face, const void* field) {
     std::erase_if(face.UnreadNumbers, [&](const TOzUnreadNumber& u) {
         return faceFieldPlace(face, u.Field, u.Seam) == field;
     });
+    // A value typed for it: the field is no longer empty.
+    OzSetNumberEmpty(face, field, false);
+}
+
+namespace {
+
+template <class Record, size_t N>
+const char* nameAt(const TNumberPlace<Record> (&places)[N], const Record& r, const void* field) {
+    for (const TNumberPlace<Record>& p : places)
+        if (p.place(r) == field)
+            return p.name;
+    return nullptr;
+}
+
+template <class Record, size_t N>
+bool emptyAt(const TNumberPlace<Record> (&places)[N], const Record& r, const QStringList& empty,
+             const void* field) {
+    if (empty.isEmpty() || !field)
+        return false;
+    const char* name = nameAt(places, r, field);
+    if (!name || !empty.contains(QLatin1String(name)))
+        return false;
+    // Only a field that still holds nothing: a value set since counts.
+    for (const TNumberPlace<Record>& p : places)
+        if (p.place(r) == field)
+            return p.value(r) == 0.0;
+    return false;
+}
+
+template <class Record, size_t N>
+void markAt(const TNumberPlace<Record> (&places)[N], const Record& r, QStringList& empty,
+            const void* field, bool mark) {
+    const char* name = field ? nameAt(places, r, field) : nullptr;
+    if (!name)
+        return;
+    const QString n = QLatin1String(name);
+    empty.removeAll(n);
+    if (mark)
+        empty << n;
+}
+
+} // namespace
+
+bool OzNumberEmpty(const TOzCoalface& face, const void* field) {
+    return emptyAt(kFaceNumbers, face, face.EmptyNumbers, field);
+}
+
+void OzSetNumberEmpty(TOzCoalface& face, const void* field, bool empty) {
+    markAt(kFaceNumbers, face, face.EmptyNumbers, field, empty);
+}
+
+bool OzSeamNumberEmpty(const TOzPlastID& seam, const double* field) {
+    return emptyAt(kSeamNumbers, seam, seam.EmptyNumbers, field);
+}
+
+void OzSetSeamNumberEmpty(TOzPlastID& seam, const double* field, bool empty) {
+    markAt(kSeamNumbers, seam, seam.EmptyNumbers, field, empty);
 }
 
 int32_t AddOzPlast(TOzSvita& suite) {
@@ -338,7 +428,9 @@ int32_t AddOzPlast(TOzSvita& suite) {
     return i;
 }
 
-void ClearOzSvita(TOzSvita& suite) { suite.Count = 0; }
+void ClearOzSvita(TOzSvita& suite) {
+    suite.Count = 0;
+}
 
 std::vector<int32_t> OzSeamsNumbered(const TOzSvita& suite, int32_t number) {
     std::vector<int32_t> seams;
@@ -406,12 +498,13 @@ void AppendSeamOrder(TOzSvita& suite, int32_t value) {
     suite.Order[size_t(suite.OrderCount++)] = value;
 }
 
-void ClearSeamOrder(TOzSvita& suite) { suite.OrderCount = 0; }
+void ClearSeamOrder(TOzSvita& suite) {
+    suite.OrderCount = 0;
+}
 
 // --- The data set --------------------------------------------------------------
 
-TOzDataSet::TOzDataSet()
-    : m_orderGrid(std::make_unique<TAStringGrid>(kOzOrderGridCols, 1, 0, 0)) {
+TOzDataSet::TOzDataSet() : m_orderGrid(std::make_unique<TAStringGrid>(kOzOrderGridCols, 1, 0, 0)) {
     m_orderGrid->SetName(QStringLiteral("Tabl_Mpr"));
 }
 
@@ -467,7 +560,9 @@ int TOzDataSet::AddOzProtocolLine(const QString& text) {
     return 0;
 }
 
-void TOzDataSet::AppendOzProtocol(const QString& text) { OzProtocol += text; }
+void TOzDataSet::AppendOzProtocol(const QString& text) {
+    OzProtocol += text;
+}
 
 void TOzDataSet::New() {
     OzConfig = TOzConfig{};
@@ -498,8 +593,12 @@ TOzDataSet& OzData() {
     return data;
 }
 
-int AddOzProtocolLine(const QString& text) { return OzData().AddOzProtocolLine(text); }
-void AppendOzProtocol(const QString& text) { OzData().AppendOzProtocol(text); }
+int AddOzProtocolLine(const QString& text) {
+    return OzData().AddOzProtocolLine(text);
+}
+void AppendOzProtocol(const QString& text) {
+    OzData().AppendOzProtocol(text);
+}
 
 namespace {
 TOzMessageProc& messageProc() {
@@ -508,8 +607,12 @@ TOzMessageProc& messageProc() {
 }
 } // namespace
 
-void SetOzMessageProc(TOzMessageProc proc) { messageProc() = std::move(proc); }
-TOzMessageProc OzMessageProc() { return messageProc(); }
+void SetOzMessageProc(TOzMessageProc proc) {
+    messageProc() = std::move(proc);
+}
+TOzMessageProc OzMessageProc() {
+    return messageProc();
+}
 
 void OzShowMessage(const QString& text) {
     if (messageProc()) {

@@ -50,24 +50,24 @@ struct TOzUnreadNumber {
 using TOzUnreadNumbers = std::vector<TOzUnreadNumber>;
 
 struct TOzConfig {
-    QString Association;   // [64] mining association
-    QString Mine;          // [64]
-    QString Town;          // [64]
-    QString ChiefEngineer; // [20]
-    QString SectionChief;  // [20]
-    QString RegNo;         // [15]
-    QString CalcDate;      // [9]
-    uint8_t Basin = 0;     // 0 none, 1..9 coal basins
-    uint8_t GasBasis = 0;  // 0 "П" by gas content, 1 "Ф" by an analog face
-    int32_t SuiteFlag = 0; // 1: the gas release of the suite is calculated
-    int32_t Units = 0;     // 0 m³/s, 1 m³/min
-    int32_t UnitDivisor = 0; // 60 for m³/s, 1 for m³/min; follows Units (SetOzUnits)
-    uint8_t Method = 0;      // norm document 0..5
+    QString Association;       // [64] mining association
+    QString Mine;              // [64]
+    QString Town;              // [64]
+    QString ChiefEngineer;     // [20]
+    QString SectionChief;      // [20]
+    QString RegNo;             // [15]
+    QString CalcDate;          // [9]
+    uint8_t Basin = 0;         // 0 none, 1..9 coal basins
+    uint8_t GasBasis = 0;      // 0 "П" by gas content, 1 "Ф" by an analog face
+    int32_t SuiteFlag = 0;     // 1: the gas release of the suite is calculated
+    int32_t Units = 0;         // 0 m³/s, 1 m³/min
+    int32_t UnitDivisor = 0;   // 60 for m³/s, 1 for m³/min; follows Units (SetOzUnits)
+    uint8_t Method = 0;        // norm document 0..5
     uint8_t LoadLimitMode = 0; // 0 none, 1 by the maximum air, 2 also by the gas factor
     QString BoreholeNo;        // [64]
     QString MineName;          // [64]
     double H0 = 0.0;
-    QString FormulaX;          // gas content over the depth H, e.g. "28-5678/(H-228)"
+    QString FormulaX;               // gas content over the depth H, e.g. "28-5678/(H-228)"
     TOzUnreadNumbers UnreadNumbers; // of the settings' line of the file read
 };
 
@@ -76,7 +76,7 @@ void SetOzUnits(TOzConfig& config, int32_t units);
 
 struct TIDz {
     int32_t Number = 0;
-    QString Name;        // [32]
+    QString Name; // [32]
     double Depth = 0.0;
     int32_t SeamNo = 0;
     int32_t LayerNo = 0;
@@ -86,7 +86,7 @@ struct TIDz {
     uint8_t Winning = 0;     // WinningShortNames
     int32_t GatePlace = 0;   // 0 "У" coal massif, 1 "ПР" next to the goaf
     uint8_t ShearerScheme = 0;
-    QString Direction;       // [3] "ПР" or "ПД"
+    QString Direction; // [3] "ПР" or "ПД"
     int32_t SeriesCount = 0;
     int32_t SeriesNo = 0;
     double ArTech = 0.0;
@@ -259,6 +259,7 @@ struct TOzRes {
     double qsn = 0.0; // from the underlying satellites
     double qspDeg = 0.0;
     QString GasUnitName;
+    bool GasUnitStored = false; // a file read gave GasUnitName (see OzGasUnitKnown)
     double GasUnitQ = 0.0;
     double GasUnitH = 0.0;
     uint8_t LowerLayerDip = 0;
@@ -291,6 +292,9 @@ extern const std::array<TOzFileResult, 11> OzFileResults;
 // The record holds this result: every one after a calculation, those of the
 // R line after a file read, none once the results are void.
 bool OzResultKnown(const TOzRes& res, double TOzRes::*field);
+// The record holds the name of the gas-suction unit the run chose: after a
+// calculation, and after a file read whose results line carries it.
+bool OzGasUnitKnown(const TOzRes& res);
 
 struct TOzPlastID {
     int32_t Number = 0;
@@ -308,6 +312,9 @@ struct TOzPlastID {
     double Gama = 0.0;
     double Pu = 0.0;
     double Tob = 0.0;
+    // The figures of the seam's row left empty (by the names of the file
+    // reading): they hold 0, and the .NGI text keeps them empty.
+    QStringList EmptyNumbers;
 };
 
 // One seam: its input and the working values of the suite calculation; the
@@ -397,6 +404,11 @@ struct TOzCoalface {
 
     // Of the face's lines and its seams' lines of the file read.
     TOzUnreadNumbers UnreadNumbers;
+    // The face's number fields left empty in the window (by the names of the
+    // file reading): they hold 0, as the calculation takes an empty field,
+    // and the .NGI text keeps them empty, so a reopened face shows them empty
+    // and the run asks for them as before.
+    QStringList EmptyNumbers;
 };
 
 // --- Code tables --------------------------------------------------------------
@@ -493,6 +505,15 @@ double OzFaceNumber(const TOzCoalface& face, const QString& field, int32_t seam 
 // member of the face's records or of a seam of its suite): a value was typed
 // for it, also when that value equals the one taken.
 void OzForgetUnreadNumber(TOzCoalface& face, const void* field);
+
+// Whether the face's number field kept at `field` (a member of the face's
+// records) is empty: marked so and still holding 0.
+bool OzNumberEmpty(const TOzCoalface& face, const void* field);
+// Marks the field empty (nothing typed) or not.
+void OzSetNumberEmpty(TOzCoalface& face, const void* field, bool empty);
+// The same for a figure of a seam (a member of `seam`).
+bool OzSeamNumberEmpty(const TOzPlastID& seam, const double* field);
+void OzSetSeamNumberEmpty(TOzPlastID& seam, const double* field, bool empty);
 
 // --- The data set ---------------------------------------------------------------
 

@@ -26,7 +26,9 @@ QString ngiText(const QString& text) {
     return s;
 }
 
-QString charText(QChar c) { return c.isNull() ? QStringLiteral(" ") : QString(c); }
+QString charText(QChar c) {
+    return c.isNull() ? QStringLiteral(" ") : QString(c);
+}
 
 // One line being written: every field is followed by ";".
 class LineOut {
@@ -39,9 +41,21 @@ public:
         return *this;
     }
     LineOut& i(qint64 v) { return raw(QString::number(v)); }
-    LineOut& f(double v, int decimals) { return raw(FloatToStrFixed(v, decimals)); }
+    // A number with at least its field's decimals and every digit it has,
+    // so that a value typed with more decimals reads back as typed.
+    LineOut& f(double v, int decimals) { return raw(FloatToStrAtLeast(v, decimals)); }
     LineOut& g(double v) { return raw(FloatToStrGeneral(v)); }
-    LineOut& p2(double v) { return raw(FloatToStrPoint(v, 2)); }
+    LineOut& p2(double v) {
+        return raw(ReplaceComma(FloatToStrAtLeast(v, 2), QLatin1Char('.'), true));
+    }
+    // A number field of the face: empty when the window holds it empty.
+    LineOut& n(const TOzCoalface& face, const double& v, int decimals) {
+        return OzNumberEmpty(face, &v) ? raw(QString()) : f(v, decimals);
+    }
+    // A figure of a seam's row: empty when its cell is.
+    LineOut& s2(const TOzPlastID& seam, const double& v) {
+        return OzSeamNumberEmpty(seam, &v) ? raw(QString()) : p2(v);
+    }
     LineOut& ch(QChar c) { return raw(charText(c)); }
     void endTo(QString& out) {
         out += m_s;
@@ -86,7 +100,7 @@ void writeFace(const TOzCoalface& face, int flag, bool first, const TAStringGrid
     LineOut(flag > 0 ? QStringLiteral("V;N;") : QStringLiteral("N;"))
         .i(d.Number)
         .text(d.Name)
-        .g(d.Depth)
+        .n(face, d.Depth, 0)
         .endTo(out);
     LineOut(QStringLiteral("T; "))
         .i(d.SeamNo)
@@ -98,144 +112,148 @@ void writeFace(const TOzCoalface& face, int flag, bool first, const TAStringGrid
         .ch(face.SchemeCode[3])
         .ch(face.SchemeCode[4])
         .text(face.Mech.Name)
-        .f(d.ArTech, 1)
-        .f(d.Kdpl, 2)
-        .f(d.Kdvp, 2)
+        .n(face, d.ArTech, 1)
+        .n(face, d.Kdpl, 2)
+        .n(face, d.Kdvp, 2)
         .i(d.System)
         .i(d.Winning + 1)
         .i(d.ShearerScheme)
-        .f(d.ShearerHours, 2)
-        .f(d.People, 2)
-        .f(d.Explosive, 2)
-        .f(d.CoalLoss, 2)
-        .f(d.Loz, 2)
-        .f(d.Lst, 2)
-        .f(d.QmaxGiven, 2)
+        .n(face, d.ShearerHours, 2)
+        .n(face, d.People, 2)
+        .n(face, d.Explosive, 2)
+        .n(face, d.CoalLoss, 2)
+        .n(face, d.Loz, 2)
+        .n(face, d.Lst, 2)
+        .n(face, d.QmaxGiven, 2)
         .i(d.SeriesNo)
         .i(d.RoofControl)
         .ch(schemeChar(SchemePos6Texts, face.SchemeCode[5]))
-        .f(d.KdegSn, 2)
-        .f(d.KdegSp, 2)
-        .f(d.KdegNtls, 2)
-        .f(d.Kextr, 2)
-        .f(d.Kpu, 2)
-        .f(face.Mech.Mmin, 2)
-        .f(face.Mech.Mmax, 2)
-        .f(face.Mech.Smin, 2)
-        .f(face.Mech.Smax, 2)
+        .n(face, d.KdegSn, 2)
+        .n(face, d.KdegSp, 2)
+        .n(face, d.KdegNtls, 2)
+        .n(face, d.Kextr, 2)
+        .n(face, d.Kpu, 2)
+        .n(face, face.Mech.Mmin, 2)
+        .n(face, face.Mech.Mmax, 2)
+        .n(face, face.Mech.Smin, 2)
+        .n(face, face.Mech.Smax, 2)
         .ch(face.Mech.Shield)
-        .f(d.Lptk, 2)
-        .f(d.Lmlc, 2)
+        .n(face, d.Lptk, 2)
+        .n(face, d.Lmlc, 2)
         .endTo(out);
     const QString zero = QStringLiteral("0");
     LineOut(QStringLiteral("G; "))
-        .f(d.SeamThickness, 2)
+        .n(face, d.SeamThickness, 2)
         .raw(zero)
-        .f(d.Dip, 1)
-        .raw(zero)
-        .raw(zero)
+        .n(face, d.Dip, 1)
         .raw(zero)
         .raw(zero)
-        .f(d.Gama, 2)
-        .f(d.Vdaf, 2)
-        .f(d.Moisture, 2)
-        .f(d.Ash, 2)
+        .raw(zero)
+        .raw(zero)
+        .n(face, d.Gama, 2)
+        .n(face, d.Vdaf, 2)
+        .n(face, d.Moisture, 2)
+        .n(face, d.Ash, 2)
         .i(d.RoofRocks)
-        .f(d.RockHardness, 2)
+        .n(face, d.RockHardness, 2)
         .i(d.LayerNo)
         .endTo(out);
     LineOut(QStringLiteral("D; "))
         .i(d.GatePlace)
-        .f(d.Sfresh, 2)
-        .f(d.Vmin, 2)
-        .f(d.C, 2)
-        .f(d.Co, 2)
-        .f(d.C2, 2)
-        .f(d.ChuteSpacing, 2)
-        .f(d.ChuteSpeed, 2)
-        .f(d.Cycles, 2)
-        .f(d.Qleak, 2)
-        .f(d.Qdev, 2)
-        .f(d.QleakSection, 2)
-        .f(d.Sobn, 2)
+        .n(face, d.Sfresh, 2)
+        .n(face, d.Vmin, 2)
+        .n(face, d.C, 2)
+        .n(face, d.Co, 2)
+        .n(face, d.C2, 2)
+        .n(face, d.ChuteSpacing, 2)
+        .n(face, d.ChuteSpeed, 2)
+        .n(face, d.Cycles, 2)
+        .n(face, d.Qleak, 2)
+        .n(face, d.Qdev, 2)
+        .n(face, d.QleakSection, 2)
+        .n(face, d.Sobn, 2)
         .raw(zero)
-        .f(d.tVent, 2)
-        .f(d.Tn, 2)
-        .f(d.Tost, 2)
-        .f(d.A2Given, 2)
-        .f(d.Kpsh, 2)
-        .f(d.Kuv, 2)
-        .f(d.Rweb, 2)
+        .n(face, d.tVent, 2)
+        .n(face, d.Tn, 2)
+        .n(face, d.Tost, 2)
+        .n(face, d.A2Given, 2)
+        .n(face, d.Kpsh, 2)
+        .n(face, d.Kuv, 2)
+        .n(face, d.Rweb, 2)
         .text(d.DustFlag)
-        .f(d.Bkam, 2)
-        .f(d.Nchutes, 2)
-        .f(d.Dcykl, 2)
-        .f(d.Jpogr, 2)
-        .f(d.Tpogr, 2)
-        .f(d.Qvmp, 2)
+        .n(face, d.Bkam, 2)
+        .n(face, d.Nchutes, 2)
+        .n(face, d.Dcykl, 2)
+        .n(face, d.Jpogr, 2)
+        .n(face, d.Tpogr, 2)
+        .n(face, d.Qvmp, 2)
         .i(d.Nvmp)
-        .f(d.VconvGate, 2)
-        .f(d.Vmax, 2)
-        .f(d.Tpr, 2)
-        .f(d.Iob, 2)
-        .g(d.Vdev)
-        .g(d.Sdev)
+        .n(face, d.VconvGate, 2)
+        .n(face, d.Vmax, 2)
+        .n(face, d.Tpr, 2)
+        .n(face, d.Iob, 2)
+        .n(face, d.Vdev, 0)
+        .n(face, d.Sdev, 0)
+        // The coal's speeds on the face conveyor and the stage loader, behind
+        // the fields older readers know, which ignore them.
+        .n(face, d.Vconv, 2)
+        .n(face, d.Vptk, 2)
         .endTo(out);
     const TVentilator& fan = d.Fan;
     LineOut(QStringLiteral("I; "))
-        .f(d.Lvp, 2)
-        .f(d.Hjunction, 2)
-        .f(d.Ldren, 2)
-        .f(d.Sdren, 2)
+        .n(face, d.Lvp, 2)
+        .n(face, d.Hjunction, 2)
+        .n(face, d.Ldren, 2)
+        .n(face, d.Sdren, 2)
         .i(d.DrainKind)
-        .f(d.Cdren, 2)
-        .f(d.Ltr, 2)
-        .f(d.Dtr, 2)
-        .f(d.Lzv, 2)
-        .f(d.QvuDop, 5)
+        .n(face, d.Cdren, 2)
+        .n(face, d.Ltr, 2)
+        .n(face, d.Dtr, 2)
+        .n(face, d.Lzv, 2)
+        .n(face, d.QvuDop, 5)
         .i(d.Npov)
-        .f(d.Ctr, 2)
+        .n(face, d.Ctr, 2)
         .i(d.MixPlace)
-        .f(d.Lskv, 2)
-        .f(d.Dskv, 2)
+        .n(face, d.Lskv, 2)
+        .n(face, d.Dskv, 2)
         .i(d.BoreLining)
-        .f(d.Nskv, 1)
+        .n(face, d.Nskv, 1)
         .text(fan.FanType)
-        .f(d.Csmk, 2)
+        .n(face, d.Csmk, 2)
         .raw(d.LeakPlace == 1 ? QStringLiteral("1") : QStringLiteral("0"))
-        .f(d.Kstpr, 4)
-        .f(d.Rogp, 6)
-        .f(d.Lvp0, 2)
+        .n(face, d.Kstpr, 4)
+        .n(face, d.Rogp, 6)
+        .n(face, d.Lvp0, 2)
         .text(fan.BladeAngle)
-        .f(fan.Qmin, 2)
-        .f(fan.Qmax, 2)
-        .f(fan.A, 4)
-        .f(fan.B, 4)
-        .f(fan.C, 4)
-        .f(fan.Q1, 4)
-        .f(fan.H1, 4)
-        .f(fan.Q2, 4)
-        .f(fan.H2, 4)
-        .f(fan.Q3, 4)
-        .f(fan.H3, 4)
+        .n(face, fan.Qmin, 2)
+        .n(face, fan.Qmax, 2)
+        .n(face, fan.A, 4)
+        .n(face, fan.B, 4)
+        .n(face, fan.C, 4)
+        .n(face, fan.Q1, 4)
+        .n(face, fan.H1, 4)
+        .n(face, fan.Q2, 4)
+        .n(face, fan.H2, 4)
+        .n(face, fan.Q3, 4)
+        .n(face, fan.H3, 4)
         .endTo(out);
     LineOut(QStringLiteral("A; "))
         .text(face.AnalogName.left(kOzWidthAnalogName))
         .text(face.AnalogDate.left(kOzWidthAnalogDate))
-        .f(face.AnalogAr, 0)
-        .f(face.AnalogM, 2)
-        .f(face.AnalogLoz, 0)
-        .f(face.AnalogX, 2)
-        .f(face.AnalogSobn, 0)
-        .f(face.AnalogTpr, 0)
-        .f(face.AnalogDepth, 0)
-        .f(face.AnalogQoutFace, 2)
-        .f(face.AnalogQinFace, 2)
-        .f(face.AnalogQinFresh, 2)
-        .f(face.AnalogQoutSection, 2)
-        .f(face.AnalogQinSection, 2)
-        .f(face.AnalogIvp, 2)
-        .f(face.AnalogIpipe, 2)
+        .n(face, face.AnalogAr, 0)
+        .n(face, face.AnalogM, 2)
+        .n(face, face.AnalogLoz, 0)
+        .n(face, face.AnalogX, 2)
+        .n(face, face.AnalogSobn, 0)
+        .n(face, face.AnalogTpr, 0)
+        .n(face, face.AnalogDepth, 0)
+        .n(face, face.AnalogQoutFace, 2)
+        .n(face, face.AnalogQinFace, 2)
+        .n(face, face.AnalogQinFresh, 2)
+        .n(face, face.AnalogQoutSection, 2)
+        .n(face, face.AnalogQinSection, 2)
+        .n(face, face.AnalogIvp, 2)
+        .n(face, face.AnalogIpipe, 2)
         .endTo(out);
     const int seams = std::clamp<int>(face.Suite.Count, 0, kOzMaxSeams);
     for (int k = 0; k < seams; ++k) {
@@ -243,20 +261,20 @@ void writeFace(const TOzCoalface& face, int flag, bool first, const TAStringGrid
         LineOut(QStringLiteral("S;"))
             .i(p.Number)
             .text(p.Name)
-            .p2(p.Hi)
-            .p2(p.Mp)
-            .p2(p.Mb1)
-            .p2(p.Mb2)
-            .p2(p.Xg)
-            .p2(p.Vg)
-            .p2(p.W)
-            .p2(p.Az)
+            .s2(p, p.Hi)
+            .s2(p, p.Mp)
+            .s2(p, p.Mb1)
+            .s2(p, p.Mb2)
+            .s2(p, p.Xg)
+            .s2(p, p.Vg)
+            .s2(p, p.W)
+            .s2(p, p.Az)
             .raw(QStringLiteral("0.0"))
-            .p2(p.Dip)
-            .p2(p.Gama)
+            .s2(p, p.Dip)
+            .s2(p, p.Gama)
             .raw(QStringLiteral("0.0"))
-            .p2(p.Pu)
-            .p2(p.Tob)
+            .s2(p, p.Pu)
+            .s2(p, p.Tob)
             .endTo(out);
     }
     if (first) {
@@ -271,28 +289,40 @@ void writeFace(const TOzCoalface& face, int flag, bool first, const TAStringGrid
     }
     // The results as the face holds them: none (zeros) once its input
     // changed after the calculation.
+    // Computed figures, kept as the window shows them; then the name of the
+    // gas-suction unit the run chose, behind the figures older readers know.
     LineOut results(QStringLiteral("R;"));
-    for (const TOzFileResult& r : OzFileResults)
-        results.p2(face.Res.*(r.Field));
+    bool any = false;
+    for (const TOzFileResult& r : OzFileResults) {
+        results.raw(FloatToStrPoint(face.Res.*(r.Field), 2));
+        any = any || face.Res.*(r.Field) != 0.0;
+    }
+    // A line of zeros is no results, and names no unit either.
+    if (any && OzGasUnitKnown(face.Res))
+        results.text(face.Res.GasUnitName);
     results.endTo(out);
 }
 
 // --- Reading -------------------------------------------------------------------
 
 // Numbers are read with either separator and without blanks.
-QString normalised(const QString& field) { return field.trimmed().remove(QLatin1Char(' ')); }
+QString normalised(const QString& field) {
+    return field.trimmed().remove(QLatin1Char(' '));
+}
 
 // The fields of one line after its tag. A number field given a name is
 // remembered in `unread` when its text is not empty and cannot be read: the
 // reading takes it as 0 all the same, and the calculation names it.
 class Fields {
 public:
-    explicit Fields(const QString& rest, TOzUnreadNumbers* unread = nullptr, int32_t seam = -1)
-        : m_rest(rest), m_unread(unread), m_seam(seam) {}
+    explicit Fields(const QString& rest, TOzUnreadNumbers* unread = nullptr, int32_t seam = -1,
+                    QStringList* empty = nullptr)
+        : m_rest(rest), m_unread(unread), m_seam(seam), m_empty(empty) {}
 
     // The text up to the next ";"; empty (and nothing consumed) when none is left.
     QString next() {
         const int p = m_rest.indexOf(QLatin1Char(';'));
+        m_missing = p < 0;
         if (p < 0)
             return QString();
         const QString f = m_rest.left(p);
@@ -302,8 +332,15 @@ public:
     double num(const char* name, double def = 0.0) {
         const QString field = next();
         const QString s = normalised(field);
-        if (s.isEmpty())
+        if (m_empty && name)
+            m_empty->removeAll(QLatin1String(name));
+        if (s.isEmpty()) {
+            // A field written empty was left empty in the window: it stays
+            // so. A field the line does not reach takes its default.
+            if (!m_missing && def == 0.0 && m_empty && name)
+                m_empty->append(QLatin1String(name));
             return def;
+        }
         double v = 0.0;
         const bool read = TryTextToFloat(s, v);
         note(name, field, read);
@@ -364,6 +401,8 @@ private:
     QString m_rest;
     TOzUnreadNumbers* m_unread;
     int32_t m_seam;
+    QStringList* m_empty;
+    bool m_missing = false;
 };
 
 void readP(TOzConfig& c, Fields f) {
@@ -479,6 +518,9 @@ void readD(TIDz& d, Fields f) {
     d.Iob = f.num("Iob", 2.5);
     d.Vdev = f.num("Vdev", 10.0);
     d.Sdev = f.num("Sdev", 10.0);
+    // A file written before they were kept gives a new face's speeds.
+    d.Vconv = f.num("Vconv", 1.1);
+    d.Vptk = f.num("Vptk", 1.1);
 }
 
 void readI(TIDz& d, Fields f) {
@@ -567,6 +609,9 @@ void readR(TOzRes& r, Fields f) {
         any = any || r.*(field.Field) != 0.0;
     }
     r.State = any ? TOzResState::Stored : TOzResState::None;
+    // A file written before the name was kept does not say it.
+    r.GasUnitStored = any && f.hasNext();
+    r.GasUnitName = r.GasUnitStored ? f.text() : QString();
 }
 
 enum class LineResult { Ok, EmptyTag, UnknownTag };
@@ -588,9 +633,7 @@ struct Reader {
         return *face;
     }
 
-    static bool knownTag(QChar c) {
-        return QStringLiteral("OPNTGDIASMR").contains(c);
-    }
+    static bool knownTag(QChar c) { return QStringLiteral("OPNTGDIASMR").contains(c); }
 
     LineResult line(const QString& text) {
         const int p = text.indexOf(QLatin1Char(';'));
@@ -635,19 +678,24 @@ struct Reader {
             break;
         }
         case u'T':
-            readT(currentFace(), Fields(rest, &currentFace().UnreadNumbers));
+            readT(currentFace(),
+                  Fields(rest, &currentFace().UnreadNumbers, -1, &currentFace().EmptyNumbers));
             break;
         case u'G':
-            readG(currentFace().ID, Fields(rest, &currentFace().UnreadNumbers));
+            readG(currentFace().ID,
+                  Fields(rest, &currentFace().UnreadNumbers, -1, &currentFace().EmptyNumbers));
             break;
         case u'D':
-            readD(currentFace().ID, Fields(rest, &currentFace().UnreadNumbers));
+            readD(currentFace().ID,
+                  Fields(rest, &currentFace().UnreadNumbers, -1, &currentFace().EmptyNumbers));
             break;
         case u'I':
-            readI(currentFace().ID, Fields(rest, &currentFace().UnreadNumbers));
+            readI(currentFace().ID,
+                  Fields(rest, &currentFace().UnreadNumbers, -1, &currentFace().EmptyNumbers));
             break;
         case u'A':
-            readA(currentFace(), Fields(rest, &currentFace().UnreadNumbers));
+            readA(currentFace(),
+                  Fields(rest, &currentFace().UnreadNumbers, -1, &currentFace().EmptyNumbers));
             break;
         case u'R':
             readR(currentFace().Res, Fields(rest));
@@ -655,8 +703,10 @@ struct Reader {
         case u'S': {
             TOzCoalface& fc = currentFace();
             const int32_t k = AddOzPlast(fc.Suite);
-            if (k >= 0)
-                readS(fc.Suite.Plast[size_t(k)].ID, Fields(rest, &fc.UnreadNumbers, k));
+            if (k >= 0) {
+                TOzPlastID& seam = fc.Suite.Plast[size_t(k)].ID;
+                readS(seam, Fields(rest, &fc.UnreadNumbers, k, &seam.EmptyNumbers));
+            }
             break;
         }
         case u'M': {
@@ -730,8 +780,8 @@ bool readInto(TOzDataSet& target, const QString& text, bool textMode, int* empty
             return false;
         case LineResult::UnknownTag:
             if (textMode)
-                OzShowMessage(QStringLiteral("Не верный формат данных. Тип=\"") +
-                              reader.badTag + QStringLiteral("\"; Данные=\"") + reader.badRest +
+                OzShowMessage(QStringLiteral("Не верный формат данных. Тип=\"") + reader.badTag +
+                              QStringLiteral("\"; Данные=\"") + reader.badRest +
                               QStringLiteral("\""));
             else
                 OzShowMessage(QStringLiteral("Неверный формат файла"));
@@ -774,4 +824,6 @@ bool ReadNgiFile(TOzDataSet& data, const QString& fileName, int* emptyLine) {
     return readInto(data, CodePage1251::decode(bytes), false, emptyLine);
 }
 
-bool ReadNgiText(TOzDataSet& data, const QString& text) { return readInto(data, text, true); }
+bool ReadNgiText(TOzDataSet& data, const QString& text) {
+    return readInto(data, text, true);
+}

@@ -297,7 +297,7 @@ void BuildFaceResultsTable(const TOzCoalface& face, const TOzConfig& config, QSt
         inUnits("Расход воздуха в смесительной камере", &TOzRes::Qsmk);
     inUnitsValue("Утечки воздуха через перемычки,изолирующие ВУ от старых ВП", d.QleakSection);
     if (pos6 == 2 || pos6 == 3) {
-        row("Тип газоотводящей установки", held ? r.GasUnitName : kOzNoResult);
+        row("Тип газоотводящей установки", OzGasUnitKnown(r) ? r.GasUnitName : kOzNoResult);
         row("Производительность вентилятора, м3/с", held ? pic(r.GasUnitQ, 2) : kOzNoResult);
         row("Депрессия  вентиляиора, мм.в.ст.", held ? pic(r.GasUnitH, 2) : kOzNoResult);
     }

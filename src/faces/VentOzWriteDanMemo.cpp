@@ -294,7 +294,7 @@ void BuildFaceResultsText(int32_t units, int32_t divisor, int32_t actual, QStrin
     res("!Мин.площадь поперечного сечения призаб.пространства оч.выр-ки, м2  !", &TOzRes::SozMin);
     if (pos6 == 2 || pos6 == 3) {
         lines << QStringLiteral("Тип газоотводящей установки;") +
-                     (held ? r.GasUnitName : kOzNoResult);
+                     (OzGasUnitKnown(r) ? r.GasUnitName : kOzNoResult);
         lines << QStringLiteral("Производительность вентилятора, м3/с;") +
                      (held ? pic(r.GasUnitQ, 2) : kOzNoResult);
         lines << QStringLiteral("Депрессия  вентиляиора, мм.в.ст.;") +

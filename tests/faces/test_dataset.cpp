@@ -39,7 +39,9 @@ void addSeam(TOzSvita& suite, int number, const char* name, double hi, double mp
     p.Mb1 = mb1;
     p.Mb2 = mb2;
     p.X = x;
-    p.Xg = x / 0.85;
+    // The content of the dry ash-free mass as the data set gives it, to
+    // two decimals (the figures below were worked by hand from these).
+    p.Xg = std::round(x / 0.85 * 100.0) / 100.0;
     p.Vg = vg;
     p.W = 5;
     p.Az = 10;
@@ -63,7 +65,7 @@ TOzCoalface& addFace(TOzDataSet& data, int number, const char* name, int seam) {
     d.ShearerScheme = 2;
     d.Loz = 200;
     d.Lst = 1200;
-    d.Vconv = 2;
+    d.Vconv = 1.1;
     d.VconvGate = 2;
     d.RoofRocks = 2;
     d.Kextr = 95;

@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -728,3 +731,218 @@ TEST(NgiFile, MissingFileGivesFalseWithoutMessage) {
 }
 
 } // namespace
+
+namespace {
+
+// Every number field the face's lines carry, by the record's name.
+struct TNumberOfFace {
+    const char* name;
+    std::function<double&(TOzCoalface&)> at;
+};
+
+std::vector<TNumberOfFace> numbersOfFace() {
+    std::vector<TNumberOfFace> out;
+    auto id = [&](const char* n, double TIDz::*f) {
+        out.push_back({n, [f](TOzCoalface& c) -> double& { return c.ID.*f; }});
+    };
+    auto face = [&](const char* n, double TOzCoalface::*f) {
+        out.push_back({n, [f](TOzCoalface& c) -> double& { return c.*f; }});
+    };
+    auto mech = [&](const char* n, double TOzSrMex::*f) {
+        out.push_back({n, [f](TOzCoalface& c) -> double& { return c.Mech.*f; }});
+    };
+    auto fan = [&](const char* n, double TVentilator::*f) {
+        out.push_back({n, [f](TOzCoalface& c) -> double& { return c.ID.Fan.*f; }});
+    };
+    id("Depth", &TIDz::Depth);
+    // T line.
+    id("ArTech", &TIDz::ArTech), id("Kdpl", &TIDz::Kdpl), id("Kdvp", &TIDz::Kdvp);
+    id("ShearerHours", &TIDz::ShearerHours), id("People", &TIDz::People);
+    id("Explosive", &TIDz::Explosive), id("CoalLoss", &TIDz::CoalLoss), id("Loz", &TIDz::Loz);
+    id("Lst", &TIDz::Lst), id("QmaxGiven", &TIDz::QmaxGiven), id("KdegSn", &TIDz::KdegSn);
+    id("KdegSp", &TIDz::KdegSp), id("KdegNtls", &TIDz::KdegNtls), id("Kextr", &TIDz::Kextr);
+    id("Kpu", &TIDz::Kpu);
+    mech("Mech.Mmin", &TOzSrMex::Mmin), mech("Mech.Mmax", &TOzSrMex::Mmax);
+    mech("Mech.Smin", &TOzSrMex::Smin), mech("Mech.Smax", &TOzSrMex::Smax);
+    id("Lptk", &TIDz::Lptk), id("Lmlc", &TIDz::Lmlc);
+    // G line.
+    id("SeamThickness", &TIDz::SeamThickness), id("Dip", &TIDz::Dip), id("Gama", &TIDz::Gama);
+    id("Vdaf", &TIDz::Vdaf), id("Moisture", &TIDz::Moisture), id("Ash", &TIDz::Ash);
+    id("RockHardness", &TIDz::RockHardness);
+    // D line.
+    id("Sfresh", &TIDz::Sfresh), id("Vmin", &TIDz::Vmin), id("C", &TIDz::C), id("Co", &TIDz::Co);
+    id("C2", &TIDz::C2), id("ChuteSpacing", &TIDz::ChuteSpacing);
+    id("ChuteSpeed", &TIDz::ChuteSpeed), id("Cycles", &TIDz::Cycles), id("Qleak", &TIDz::Qleak);
+    id("Qdev", &TIDz::Qdev), id("QleakSection", &TIDz::QleakSection), id("Sobn", &TIDz::Sobn);
+    id("tVent", &TIDz::tVent), id("Tn", &TIDz::Tn), id("Tost", &TIDz::Tost);
+    id("A2Given", &TIDz::A2Given), id("Kpsh", &TIDz::Kpsh), id("Kuv", &TIDz::Kuv);
+    id("Rweb", &TIDz::Rweb), id("Bkam", &TIDz::Bkam), id("Nchutes", &TIDz::Nchutes);
+    id("Dcykl", &TIDz::Dcykl), id("Jpogr", &TIDz::Jpogr), id("Tpogr", &TIDz::Tpogr);
+    id("Qvmp", &TIDz::Qvmp), id("VconvGate", &TIDz::VconvGate), id("Vmax", &TIDz::Vmax);
+    id("Tpr", &TIDz::Tpr), id("Iob", &TIDz::Iob), id("Vdev", &TIDz::Vdev), id("Sdev", &TIDz::Sdev);
+    id("Vconv", &TIDz::Vconv), id("Vptk", &TIDz::Vptk);
+    // I line.
+    id("Lvp", &TIDz::Lvp), id("Hjunction", &TIDz::Hjunction), id("Ldren", &TIDz::Ldren);
+    id("Sdren", &TIDz::Sdren), id("Cdren", &TIDz::Cdren), id("Ltr", &TIDz::Ltr);
+    id("Dtr", &TIDz::Dtr), id("Lzv", &TIDz::Lzv), id("QvuDop", &TIDz::QvuDop);
+    id("Ctr", &TIDz::Ctr), id("Lskv", &TIDz::Lskv), id("Dskv", &TIDz::Dskv);
+    id("Nskv", &TIDz::Nskv), id("Csmk", &TIDz::Csmk), id("Kstpr", &TIDz::Kstpr);
+    id("Rogp", &TIDz::Rogp), id("Lvp0", &TIDz::Lvp0);
+    fan("Fan.Qmin", &TVentilator::Qmin), fan("Fan.Qmax", &TVentilator::Qmax);
+    fan("Fan.A", &TVentilator::A), fan("Fan.B", &TVentilator::B), fan("Fan.C", &TVentilator::C);
+    fan("Fan.Q1", &TVentilator::Q1), fan("Fan.H1", &TVentilator::H1);
+    fan("Fan.Q2", &TVentilator::Q2), fan("Fan.H2", &TVentilator::H2);
+    fan("Fan.Q3", &TVentilator::Q3), fan("Fan.H3", &TVentilator::H3);
+    // A line.
+    face("AnalogAr", &TOzCoalface::AnalogAr), face("AnalogM", &TOzCoalface::AnalogM);
+    face("AnalogLoz", &TOzCoalface::AnalogLoz), face("AnalogX", &TOzCoalface::AnalogX);
+    face("AnalogSobn", &TOzCoalface::AnalogSobn), face("AnalogTpr", &TOzCoalface::AnalogTpr);
+    face("AnalogDepth", &TOzCoalface::AnalogDepth);
+    face("AnalogQoutFace", &TOzCoalface::AnalogQoutFace);
+    face("AnalogQinFace", &TOzCoalface::AnalogQinFace);
+    face("AnalogQinFresh", &TOzCoalface::AnalogQinFresh);
+    face("AnalogQoutSection", &TOzCoalface::AnalogQoutSection);
+    face("AnalogQinSection", &TOzCoalface::AnalogQinSection);
+    face("AnalogIvp", &TOzCoalface::AnalogIvp), face("AnalogIpipe", &TOzCoalface::AnalogIpipe);
+    return out;
+}
+
+const std::pair<const char*, double TOzPlastID::*> kSeamNumbersOfFile[] = {
+    {"Hi", &TOzPlastID::Hi}, {"Mp", &TOzPlastID::Mp},   {"Mb1", &TOzPlastID::Mb1},
+    {"Mb2", &TOzPlastID::Mb2}, {"Xg", &TOzPlastID::Xg}, {"Vg", &TOzPlastID::Vg},
+    {"W", &TOzPlastID::W},     {"Az", &TOzPlastID::Az}, {"Dip", &TOzPlastID::Dip},
+    {"Gama", &TOzPlastID::Gama}, {"Pu", &TOzPlastID::Pu}, {"Tob", &TOzPlastID::Tob}};
+
+TOzDataSet& readBack(const TOzDataSet& d, TOzDataSet& back) {
+    QString text;
+    WriteNgiText(d, 0, text);
+    EXPECT_TRUE(ReadNgiText(back, text));
+    return back;
+}
+
+} // namespace
+
+// Every number of the face's lines, of its seams and of the settings keeps
+// the digits it was given, under either separator: 0,325 reads back 0,325,
+// not 0,33.
+TEST(NgiRoundTrip, EveryNumberKeepsItsDigits) {
+    for (QChar sep : {QLatin1Char(','), QLatin1Char('.')}) {
+        Separator s(sep);
+        TOzDataSet d;
+        fillDataSet(d);
+        TOzCoalface& f = d.OzCoalfaces[0];
+        const auto numbers = numbersOfFace();
+        double v = 0.325;
+        for (const TNumberOfFace& n : numbers) {
+            n.at(f) = v;
+            v += 1.0013;
+        }
+        TOzPlastID& seam = f.Suite.Plast[0].ID;
+        for (const auto& [name, field] : kSeamNumbersOfFile) {
+            seam.*field = v;
+            v += 0.1237;
+        }
+        d.OzConfig.H0 = 228.125;
+        TOzDataSet back;
+        readBack(d, back);
+        ASSERT_EQ(back.OzCoalfaces.size(), 2u);
+        TOzCoalface& b = back.OzCoalfaces[0];
+        for (const TNumberOfFace& n : numbers)
+            EXPECT_EQ(n.at(b), n.at(f)) << n.name << " " << sep.toLatin1();
+        for (const auto& [name, field] : kSeamNumbersOfFile)
+            EXPECT_EQ(b.Suite.Plast[0].ID.*field, seam.*field) << "seam " << name;
+        EXPECT_EQ(back.OzConfig.H0, 228.125);
+    }
+}
+
+// The coal's speeds on the face conveyor and the stage loader are written
+// and read back; a file written before they were kept gives a new face's.
+TEST(NgiRoundTrip, ConveyorSpeedsAreKept) {
+    TOzDataSet d;
+    d.AddOzFace(1, QStringLiteral("Лава"), 300.0);
+    d.OzCoalfaces[0].ID.Vconv = 2.0;
+    d.OzCoalfaces[0].ID.Vptk = 1.75;
+    TOzDataSet back;
+    readBack(d, back);
+    EXPECT_EQ(back.OzCoalfaces[0].ID.Vconv, 2.0);
+    EXPECT_EQ(back.OzCoalfaces[0].ID.Vptk, 1.75);
+
+    TOzDataSet old;
+    ASSERT_TRUE(ReadNgiText(old, QStringLiteral("N;1;Лава;300;\r\nD; 1;10;0,25;1;0,05;0;0;0;0;0;0;"
+                                                "0;0;0;30;0;60;0;0,17;1;0,63;;0;0;0;0;0;0;0;2;4;0;"
+                                                "2,5;10;10;\r\n")));
+    EXPECT_EQ(old.OzCoalfaces[0].ID.Vconv, 1.1);
+    EXPECT_EQ(old.OzCoalfaces[0].ID.Vptk, 1.1);
+    EXPECT_EQ(old.OzCoalfaces[0].ID.VconvGate, 2.0);
+}
+
+// A field left empty is written empty and read back empty, still holding 0;
+// a field given a value since it was emptied writes its value.
+TEST(NgiRoundTrip, EmptyFieldsStayEmpty) {
+    Separator sep(QLatin1Char(','));
+    TOzDataSet d;
+    d.AddOzFace(1, QStringLiteral("Лава"), 300.0);
+    TOzCoalface& f = d.OzCoalfaces[0];
+    f.ID.Kdpl = 0.0;
+    OzSetNumberEmpty(f, &f.ID.Kdpl, true);
+    OzSetNumberEmpty(f, &f.ID.Sfresh, true);
+    f.ID.Sfresh = 11.5; // typed since
+    OzSetNumberEmpty(f, &f.AnalogAr, true);
+    const int k = AddOzPlast(f.Suite);
+    TOzPlastID& seam = f.Suite.Plast[size_t(k)].ID;
+    seam.Number = 5;
+    seam.Vg = 30;
+    OzSetSeamNumberEmpty(seam, &seam.Xg, true);
+    OzSetSeamNumberEmpty(seam, &seam.Az, true);
+    QString text;
+    WriteNgiText(d, 0, text);
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nT; 0;;0;1; ;Н; ; ;;0,0;;0,00;")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nS;5;;0.00;0.00;0.00;0.00;;30.00;0.00;;0.0;")))
+        << text.toStdString();
+
+    TOzDataSet back;
+    ASSERT_TRUE(ReadNgiText(back, text));
+    const TOzCoalface& b = back.OzCoalfaces[0];
+    EXPECT_TRUE(OzNumberEmpty(b, &b.ID.Kdpl));
+    EXPECT_TRUE(OzNumberEmpty(b, &b.AnalogAr));
+    EXPECT_FALSE(OzNumberEmpty(b, &b.ID.Sfresh));
+    EXPECT_EQ(b.ID.Sfresh, 11.5);
+    EXPECT_FALSE(OzNumberEmpty(b, &b.ID.Kdvp)) << "0 written as 0 is a value";
+    const TOzPlastID& s = b.Suite.Plast[0].ID;
+    EXPECT_TRUE(OzSeamNumberEmpty(s, &s.Xg));
+    EXPECT_TRUE(OzSeamNumberEmpty(s, &s.Az));
+    EXPECT_FALSE(OzSeamNumberEmpty(s, &s.W));
+    EXPECT_EQ(s.Vg, 30.0);
+    QString again;
+    WriteNgiText(back, 0, again);
+    EXPECT_EQ(again, text);
+    // A field a line does not reach is no empty field: it takes its default.
+    TOzDataSet cut;
+    ASSERT_TRUE(ReadNgiText(cut, QStringLiteral("N;1;Лава;300;\r\nS;5;k5;1.5;\r\n")));
+    const TOzPlastID& c = cut.OzCoalfaces[0].Suite.Plast[0].ID;
+    EXPECT_FALSE(OzSeamNumberEmpty(c, &c.Xg));
+    EXPECT_EQ(c.Hi, 1.5);
+}
+
+// The gas-suction unit the run chose is kept with the results; a results
+// line written before it was kept does not name it.
+TEST(NgiRoundTrip, TheGasUnitChosenIsKeptWithTheResults) {
+    TOzDataSet d;
+    fillDataSet(d);
+    d.OzCoalfaces[0].Res.GasUnitName = QStringLiteral("ВГУ-пример");
+    d.OzCoalfaces[1].Res.GasUnitName = QStringLiteral("не подобран");
+    TOzDataSet back;
+    readBack(d, back);
+    for (int i = 0; i < 2; ++i) {
+        const TOzRes& r = back.OzCoalfaces[size_t(i)].Res;
+        EXPECT_EQ(r.State, TOzResState::Stored);
+        EXPECT_TRUE(OzGasUnitKnown(r));
+        EXPECT_EQ(r.GasUnitName, d.OzCoalfaces[size_t(i)].Res.GasUnitName);
+    }
+    TOzDataSet old;
+    ASSERT_TRUE(ReadNgiText(old, QStringLiteral("N;1;Лава;300;\r\nR;1.00;2.00;3.00;4.00;5.00;"
+                                                "6.00;7.00;8.00;9.00;10.00;11.00;\r\n")));
+    EXPECT_EQ(old.OzCoalfaces[0].Res.State, TOzResState::Stored);
+    EXPECT_FALSE(OzGasUnitKnown(old.OzCoalfaces[0].Res));
+}

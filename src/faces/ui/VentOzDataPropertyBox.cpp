@@ -35,7 +35,8 @@ const TRowDef kRows[ozrCount] = {
     {"Ширина межлавного целика, м", 50, nullptr, false},
     {"Нагрузка на забой, т/сут", 50, "Нагрузка на забой по горнотехническому фактору", false},
     {"Эксплутационные потери угля, %", 50, nullptr, false},
-    {"Коэффициент извлечения угля %", 50, "Коэффициент извлечения угля в забое, % (93..99%)", false},
+    {"Коэффициент извлечения угля %", 50, "Коэффициент извлечения угля в забое, % (93..99%)",
+     false},
     {"Скорость транспортирования угля по очистному забою, м/с", 50,
      "VТ.ОЧ - скорость транспортирования угля по очистному забою, м/с", false},
     {"Скорость транспорт. угля на участке (по штреку), м/с", 50,
@@ -51,31 +52,49 @@ const TRowDef kRows[ozrCount] = {
     {"Время с подготовки до оч.выемки, сут", 50, "=", true},
     {"Скорость проведения подготовительной выработки, м/сут", 50, "=", false},
     {"Площадь поперечного сечения подготовительной выработки в свету, м2", 50, "=", false},
-    {"Кол-во метана, выделяющегося в обособленно проветриваемой конвейерной выработке, м3/мин",
-     50, nullptr, false},
+    {"Кол-во метана, выделяющегося в обособленно проветриваемой конвейерной выработке, м3/мин", 50,
+     nullptr, false},
 };
 
 // The double field of a row; null for the rows that are not doubles.
 double TIDz::*doubleField(int row) {
     switch (row) {
-    case ozrDepth: return &TIDz::Depth;
-    case ozrLoz: return &TIDz::Loz;
-    case ozrLst: return &TIDz::Lst;
-    case ozrLptk: return &TIDz::Lptk;
-    case ozrLmlc: return &TIDz::Lmlc;
-    case ozrAr: return &TIDz::ArTech;
-    case ozrCoalLoss: return &TIDz::CoalLoss;
-    case ozrKextr: return &TIDz::Kextr;
-    case ozrVconv: return &TIDz::Vconv;
-    case ozrVconvGate: return &TIDz::VconvGate;
-    case ozrVptk: return &TIDz::Vptk;
-    case ozrTn: return &TIDz::Tn;
-    case ozrTost: return &TIDz::Tost;
-    case ozrTpr: return &TIDz::Tpr;
-    case ozrVdev: return &TIDz::Vdev;
-    case ozrSdev: return &TIDz::Sdev;
-    case ozrIob: return &TIDz::Iob;
-    default: return nullptr;
+    case ozrDepth:
+        return &TIDz::Depth;
+    case ozrLoz:
+        return &TIDz::Loz;
+    case ozrLst:
+        return &TIDz::Lst;
+    case ozrLptk:
+        return &TIDz::Lptk;
+    case ozrLmlc:
+        return &TIDz::Lmlc;
+    case ozrAr:
+        return &TIDz::ArTech;
+    case ozrCoalLoss:
+        return &TIDz::CoalLoss;
+    case ozrKextr:
+        return &TIDz::Kextr;
+    case ozrVconv:
+        return &TIDz::Vconv;
+    case ozrVconvGate:
+        return &TIDz::VconvGate;
+    case ozrVptk:
+        return &TIDz::Vptk;
+    case ozrTn:
+        return &TIDz::Tn;
+    case ozrTost:
+        return &TIDz::Tost;
+    case ozrTpr:
+        return &TIDz::Tpr;
+    case ozrVdev:
+        return &TIDz::Vdev;
+    case ozrSdev:
+        return &TIDz::Sdev;
+    case ozrIob:
+        return &TIDz::Iob;
+    default:
+        return nullptr;
     }
 }
 
@@ -84,9 +103,12 @@ bool fixed2(int row) {
            row == ozrSdev || row == ozrIob;
 }
 
-// Whole number, halves to the even neighbour.
+// A whole number as such; a value typed with decimals keeps every digit,
+// so that what a file gives back reads as it was typed.
 QString rounded(double v) {
-    return QString::number(std::llrint(v));
+    if (v == std::floor(v) && std::abs(v) < 1e15)
+        return QString::number(std::llrint(v));
+    return FloatToStrAtLeast(v, 0);
 }
 
 // Fits the name row to the box's new width before the box places its rows.
@@ -128,14 +150,19 @@ TPropertyBox1* CreateOzFacePropertyBox(QWidget* parent) {
 QString OzFacePropertyText(int row, const TOzCoalface& face) {
     const TIDz& id = face.ID;
     switch (row) {
-    case ozrNumber: return QString::number(id.Number);
-    case ozrName: return id.Name;
-    case ozrSeamNo: return QString::number(id.SeamNo);
-    case ozrPreparation: return rounded(id.Tost + id.Tpr);
-    default: break;
+    case ozrNumber:
+        return QString::number(id.Number);
+    case ozrName:
+        return id.Name;
+    case ozrSeamNo:
+        return QString::number(id.SeamNo);
+    case ozrPreparation:
+        return rounded(id.Tost + id.Tpr);
+    default:
+        break;
     }
     if (auto f = doubleField(row))
-        return fixed2(row) ? FloatToStrFixed(id.*f, 2) : rounded(id.*f);
+        return fixed2(row) ? FloatToStrAtLeast(id.*f, 2) : rounded(id.*f);
     return QString();
 }
 
@@ -178,12 +205,12 @@ QString OzFacePropertyCaption(int row) {
 
 const TOzField* OzFacePropertyField(int row) {
     static const char* const kNames[ozrCount] = {
-        "row:Number", nullptr,    "row:SeamNo",   "row:Depth",     "row:Loz",   "row:Lst",
-        "row:Lptk",   "row:Lmlc", "row:ArTech",   "row:CoalLoss",  "row:Kextr", "row:Vconv",
-        "row:VconvGate", "row:Vptk", "row:Tn",   "row:Tost",      "row:Tpr",   nullptr,
-        "row:Vdev",   "row:Sdev", "row:Iob"};
+        "row:Number",    nullptr,    "row:SeamNo", "row:Depth",    "row:Loz",   "row:Lst",
+        "row:Lptk",      "row:Lmlc", "row:ArTech", "row:CoalLoss", "row:Kextr", "row:Vconv",
+        "row:VconvGate", "row:Vptk", "row:Tn",     "row:Tost",     "row:Tpr",   nullptr,
+        "row:Vdev",      "row:Sdev", "row:Iob"};
     return row >= 0 && row < ozrCount && kNames[row] ? OzField(QLatin1String(kNames[row]))
-                                                      : nullptr;
+                                                     : nullptr;
 }
 
 double OzFacePropertyValue(int row, const TOzCoalface& face) {

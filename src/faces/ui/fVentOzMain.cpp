@@ -1761,6 +1761,27 @@ void TOzMainForm::ShowFace(int index) {
 
 // ============================================================== transfers
 
+namespace {
+
+// Every number edit of the input pages with the face's field it shows (the
+// pages "Технология", "Дополнительные", "ЩО, ПШО", "Из.отвод", "Аналог").
+template <class Face, class Visit>
+void forEachNumberEdit(Face& face, Visit visit) {
+    auto table = [&](const auto& fields) {
+        for (const TNumField& f : fields)
+            visit(QString::fromLatin1(f.name), face.ID.*(f.field));
+    };
+    table(kTechNums);
+    table(kExtraNums);
+    table(kShieldNums);
+    table(kIsoNums);
+    for (const TAnalogField& f : kAnalogNums)
+        visit(QString::fromLatin1(f.name), face.*(f.field));
+    visit(QStringLiteral("edtQvuDop"), face.ID.QvuDop);
+}
+
+} // namespace
+
 void TOzMainForm::FaceToForm(const TOzCoalface& face) {
     IDzToForm(face.ID);
     ShowFan(face.ID.Fan);
@@ -1768,7 +1789,14 @@ void TOzMainForm::FaceToForm(const TOzCoalface& face) {
     setText(QStringLiteral("datea"), face.AnalogDate);
     for (const TAnalogField& f : kAnalogNums)
         setText(QString::fromLatin1(f.name), typedPic(face.*(f.field), f.dec));
+    // A field left empty shows empty again, as it was typed: a 0 would read
+    // as a value given, and the run would no longer ask for it.
+    forEachNumberEdit(face, [this, &face](const QString& name, const double& field) {
+        if (OzNumberEmpty(face, &field))
+            setText(name, QString());
+    });
 }
+
 
 void TOzMainForm::IDzToForm(const TIDz& id) {
     setText(QStringLiteral("edtNsl"), QString::number(id.LayerNo));
@@ -1796,7 +1824,7 @@ void TOzMainForm::IDzToForm(const TIDz& id) {
     ShowChamberPlace(id.MixPlace);
     setText(QStringLiteral("Npov"), QString::number(id.Npov));
     setText(QStringLiteral("Skskv"), QString::number(id.BoreLining));
-    setText(QStringLiteral("edtQvuDop"), FloatToStrFixed(id.QvuDop, 2));
+    setText(QStringLiteral("edtQvuDop"), typedPic(id.QvuDop, 2));
 }
 
 void TOzMainForm::FormToFace(TOzCoalface& face) {
@@ -1819,6 +1847,10 @@ void TOzMainForm::FormToFace(TOzCoalface& face) {
     for (const TNumField& f : kIsoNums)
         id.*(f.field) = num(text(QString::fromLatin1(f.name)));
     id.QvuDop = num(text(QStringLiteral("edtQvuDop")));
+    // What is left empty holds 0 and is kept empty, in the file too.
+    forEachNumberEdit(face, [this, &face](const QString& name, double& field) {
+        OzSetNumberEmpty(face, &field, TrimText(text(name)).isEmpty());
+    });
     id.Npov = inum(text(QStringLiteral("Npov")));
     id.DustFlag = cut(text(QStringLiteral("p4")).trimmed(), kOzWidthDustFlag);
     face.AnalogName = cut(text(QStringLiteral("nameva")).trimmed(), kOzWidthAnalogName);
@@ -1860,7 +1892,7 @@ void TOzMainForm::ConfigToForm() {
     setText(QStringLiteral("FormX"), c.FormulaX);
     setText(QStringLiteral("NameSh"), c.MineName);
     setText(QStringLiteral("NomerSkv"), c.BoreholeNo);
-    setText(QStringLiteral("edtH0"), FloatToStrFixed(c.H0, 2));
+    setText(QStringLiteral("edtH0"), typedPic(c.H0, 2));
     m_showing = showing;
 }
 
@@ -1912,7 +1944,9 @@ void TOzMainForm::SuiteToGrid(int faceIndex) {
         SwGrid->SetCells(1, row, s.Name);
         for (int c = 2; c <= 15; ++c) {
             if (auto f = seamField(c))
-                SwGrid->SetCells(c, row, FloatToStrFixed(s.*f, 2));
+                // Every digit typed; a cell left empty stays empty.
+                SwGrid->SetCells(c, row,
+                                 OzSeamNumberEmpty(s, &(s.*f)) ? QString() : typedPic(s.*f, 2));
             else if (c == 10 || c == 13)
                 SwGrid->SetCells(c, row, QString());
         }
@@ -1924,8 +1958,10 @@ void TOzMainForm::GridRowToSeam(int seamIndex, TOzPlastID& seam) {
     seam.Number = inum(SwGrid->Cells(0, row));
     seam.Name = SwGrid->Cells(1, row);
     for (int c = 2; c <= 15; ++c)
-        if (auto f = seamField(c))
+        if (auto f = seamField(c)) {
             seam.*f = num(SwGrid->Cells(c, row));
+            OzSetSeamNumberEmpty(seam, &(seam.*f), TrimText(SwGrid->Cells(c, row)).isEmpty());
+        }
     seam.X = XdafToXgm(seam.Az, seam.W, seam.Xg);
     if (seam.Vg > 90)
         seam.Vg = seam.Vg / 30.0;
@@ -1988,19 +2024,19 @@ void TOzMainForm::showSeamDetail(bool intoSuite) {
     auto show = [&](const TOzPlastID& s, bool empty) {
         setText(QStringLiteral("edtPlastNum"), empty ? QString() : QString::number(s.Number));
         setText(QStringLiteral("edtPlastName"), empty ? QString() : s.Name);
-        setText(QStringLiteral("edtPlastHi"), pic(s.Hi, 2));
-        setText(QStringLiteral("edtMp"), pic(s.Mp, 2));
-        setText(QStringLiteral("edtMb1"), pic(s.Mb1, 2));
-        setText(QStringLiteral("edtMb2"), pic(s.Mb2, 2));
+        setText(QStringLiteral("edtPlastHi"), typedPic(s.Hi, 2));
+        setText(QStringLiteral("edtMp"), typedPic(s.Mp, 2));
+        setText(QStringLiteral("edtMb1"), typedPic(s.Mb1, 2));
+        setText(QStringLiteral("edtMb2"), typedPic(s.Mb2, 2));
         setText(QStringLiteral("edtX"), pic(s.X, 1));
-        setText(QStringLiteral("edtXg_new"), pic(s.Xg, 1));
-        setText(QStringLiteral("edtVg"), pic(s.Vg, 1));
-        setText(QStringLiteral("edtW"), pic(s.W, 1));
-        setText(QStringLiteral("edtAz"), pic(s.Az, 1));
-        setText(QStringLiteral("edtUpp"), pic(s.Dip, 0));
-        setText(QStringLiteral("edtGama"), pic(s.Gama, 2));
-        setText(QStringLiteral("edtPlastPu"), pic(s.Pu, 1));
-        setText(QStringLiteral("edtPlastTob"), pic(s.Tob, 1));
+        setText(QStringLiteral("edtXg_new"), typedPic(s.Xg, 1));
+        setText(QStringLiteral("edtVg"), typedPic(s.Vg, 1));
+        setText(QStringLiteral("edtW"), typedPic(s.W, 1));
+        setText(QStringLiteral("edtAz"), typedPic(s.Az, 1));
+        setText(QStringLiteral("edtUpp"), typedPic(s.Dip, 0));
+        setText(QStringLiteral("edtGama"), typedPic(s.Gama, 2));
+        setText(QStringLiteral("edtPlastPu"), typedPic(s.Pu, 1));
+        setText(QStringLiteral("edtPlastTob"), typedPic(s.Tob, 1));
         const double xo = empty ? 0.0 : OzXoByBasin(ozd().OzConfig.Basin, s.Vg);
         setText(QStringLiteral("edtXog"), FloatToStrFixed(xo, 2));
         setText(QStringLiteral("edtXo"), FloatToStrFixed(XdafToXgm(s.Az, s.W, xo), 2));
@@ -2099,10 +2135,10 @@ void TOzMainForm::ShowInflowPlace(int faceIndex) {
 
 void TOzMainForm::ShowMechanization(const TOzSrMex& mech) {
     setText(QStringLiteral("edtInstrumentName"), mech.Name);
-    setText(QStringLiteral("edtInstrumentMmin"), FloatToStrFixed(mech.Mmin, 2));
-    setText(QStringLiteral("edtInstrumentMmax"), FloatToStrFixed(mech.Mmax, 2));
-    setText(QStringLiteral("edtInstrumentSmin"), FloatToStrFixed(mech.Smin, 2));
-    setText(QStringLiteral("edtInstrumentSmax"), FloatToStrFixed(mech.Smax, 2));
+    setText(QStringLiteral("edtInstrumentMmin"), typedPic(mech.Mmin, 2));
+    setText(QStringLiteral("edtInstrumentMmax"), typedPic(mech.Mmax, 2));
+    setText(QStringLiteral("edtInstrumentSmin"), typedPic(mech.Smin, 2));
+    setText(QStringLiteral("edtInstrumentSmax"), typedPic(mech.Smax, 2));
     setText(QStringLiteral("edtInstrumentA_"), QString(mech.Shield));
     ShowMechWidth();
 }
@@ -2157,8 +2193,11 @@ void TOzMainForm::ShowFan(const TVentilator& fan) {
     setText(QStringLiteral("TypGazUst"), fan.FanType);
     const auto values = fanNumbers(fan);
     const int decimals[] = {1, 1, 1, 1, 1, 0, 0, 0, 2, 2, 2};
+    // The points as typed, every digit; the curve's coefficients, fitted
+    // through them, to their field's decimals.
     for (int i = 0; i < 11; ++i)
-        setText(QString::fromLatin1(kFanEdits[i]), FloatToStrFixed(values[i], decimals[i]));
+        setText(QString::fromLatin1(kFanEdits[i]), i < 8 ? typedPic(values[i], decimals[i])
+                                                          : FloatToStrFixed(values[i], decimals[i]));
 }
 
 void TOzMainForm::RecalcFanCoefficients() {
@@ -2566,11 +2605,11 @@ void TOzMainForm::ShowFlowUnitCaptions() {
 void TOzMainForm::ShowResults(const TOzCoalface& face) {
     const TOzRes& r = face.Res;
     const bool perMinute = ozd().OzConfig.Units != 0;
-    // A result the face does not hold (a file keeps only some) is shown as
-    // the reports print it, never as a computed 0.
-    const bool stored = r.State == TOzResState::Stored;
+    // A result the face does not hold (not calculated yet, its input changed
+    // since, its run stopped, or a file that keeps only some) is shown as the
+    // reports print it, never as a computed 0.
     auto show = [&](const char* name, double TOzRes::*field, const QString& text) {
-        setText(QString::fromLatin1(name), stored && !OzResultKnown(r, field) ? kOzNoResult : text);
+        setText(QString::fromLatin1(name), !OzResultKnown(r, field) ? kOzNoResult : text);
     };
     auto flow = [&](const char* name, double TOzRes::*field) {
         show(name, field, flowText(r.*field));
@@ -2599,7 +2638,7 @@ void TOzMainForm::ShowResults(const TOzCoalface& face) {
     unitFlow("R_qvoz2", &TOzRes::QozBlast);
     unitFlow("R_qvoz3", &TOzRes::QozPeople);
     flow("edtResQdopprit", &TOzRes::Qdopprit);
-    setText(QStringLiteral("R_TypGazUst"), r.GasUnitName);
+    setText(QStringLiteral("R_TypGazUst"), OzGasUnitKnown(r) ? r.GasUnitName : kOzNoResult);
     show("edtResX", &TOzRes::X, pic(r.X, 2));
     show("edtResXg", &TOzRes::Xdaf, pic(r.Xdaf, 2));
     show("edtResXo", &TOzRes::Xo, pic(r.Xo, 2));
@@ -2624,23 +2663,19 @@ void TOzMainForm::ClearResults() {
     if (!Label86)
         return;
     ShowFlowUnitCaptions();
-    setText(QStringLiteral("edtResAgf"), pic(0, 0));
-    setText(QStringLiteral("edtResAr"), pic(0, 0));
-    setText(QStringLiteral("R_hvr"), pic(0, 0));
-    for (const char* n : {"edtResQoz", "edtResQdop", "edtResQvu", "edtResQin"})
-        setText(QString::fromLatin1(n), pic(0, 2));
-    for (const char* n : {"R_qvoz1", "R_qvoz11", "R_qvoz2", "R_qvoz3", "R_qvoz4", "R_qvoz5", "R_qvr",
-                          "edtResQvp", "R_knoz", "R_knvu", "edtResX", "edtResXg", "edtResXo",
-                          "edtResXc"})
-        setText(QString::fromLatin1(n), pic(0, 2));
-    const QString zero = FloatToStrFixed(0, 2);
-    for (const char* n : {"edtResQvozMax", "edtResQsmk", "edtResQdopprit", "edtResIozpl",
-                          "edtResIdeg_pl", "edtResIpov", "edtResIpovz", "edtResIou", "edtResIou1",
-                          "edtResIou2", "edtResIvp", "edtResIdeg_vp", "edtResIpu", "edtResInsl",
-                          "edtResIsp", "edtResIdeg_sp", "edtResIpor", "edtResIoz", "edtResIvu",
-                          "edtResIdeg"})
-        setText(QString::fromLatin1(n), zero);
-    setText(QStringLiteral("R_TypGazUst"), QString());
+    // No result until the face is calculated: "-" as a result a file does
+    // not keep, never a 0 that reads as a computed figure.
+    for (const char* n :
+         {"edtResAgf",     "edtResAr",       "R_hvr",         "edtResQoz",      "edtResQdop",
+          "edtResQvu",     "edtResQin",      "R_qvoz1",       "R_qvoz11",       "R_qvoz2",
+          "R_qvoz3",       "R_qvoz4",        "R_qvoz5",       "R_qvr",          "edtResQvp",
+          "R_knoz",        "R_knvu",         "edtResX",       "edtResXg",       "edtResXo",
+          "edtResXc",      "edtResQvozMax",  "edtResQsmk",    "edtResQdopprit", "edtResIozpl",
+          "edtResIdeg_pl", "edtResIpov",     "edtResIpovz",   "edtResIou",      "edtResIou1",
+          "edtResIou2",    "edtResIvp",      "edtResIdeg_vp", "edtResIpu",      "edtResInsl",
+          "edtResIsp",     "edtResIdeg_sp",  "edtResIpor",    "edtResIoz",      "edtResIvu",
+          "edtResIdeg",    "R_TypGazUst"})
+        setText(QString::fromLatin1(n), kOzNoResult);
 }
 
 void TOzMainForm::BuildSuiteText(QStringList& lines) const {
@@ -3231,10 +3266,14 @@ void TOzMainForm::BuildSuiteTable(QString& text) const {
     const TOzSvita& suite = face->Suite;
     for (int i = 0; i < std::min(suite.Count, kOzMaxSeams); ++i) {
         const TOzPlastID& s = suite.Plast[size_t(i)].ID;
-        const QStringList cells = {QString::number(s.Number), s.Name,        pic(s.Hi, 2),
-                                   pic(s.Mp, 2),              pic(s.Mb1, 2), pic(s.Mb2, 2),
-                                   pic(s.Xg, 1),              pic(s.Vg, 1),  pic(s.W, 1),
-                                   pic(s.Az, 1),              pic(s.Gama, 2), pic(s.Dip, 0)};
+        // A figure left empty in the suite grid is printed empty, not as 0.
+        auto fig = [&s](const double& v, int decimals) {
+            return OzSeamNumberEmpty(s, &v) ? QString() : pic(v, decimals);
+        };
+        const QStringList cells = {QString::number(s.Number), s.Name,         fig(s.Hi, 2),
+                                   fig(s.Mp, 2),              fig(s.Mb1, 2),  fig(s.Mb2, 2),
+                                   fig(s.Xg, 1),              fig(s.Vg, 1),   fig(s.W, 1),
+                                   fig(s.Az, 1),              fig(s.Gama, 2), fig(s.Dip, 0)};
         text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
     }
 }

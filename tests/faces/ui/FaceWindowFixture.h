@@ -130,6 +130,9 @@ protected:
             << edit(f, "edtResQoz")->text().toStdString();
         return value;
     }
+    // The result page shows no figure of the face's air: "-", as for a
+    // result not calculated (never a 0 that reads as one).
+    static bool noFigure(TOzMainForm* f) { return edit(f, "edtResQoz")->text() == QStringLiteral("-"); }
     static void clickFace(TOzMainForm* f, int row) {
         f->lbFace->setCurrentRow(row);
         emit f->lbFace->itemClicked(f->lbFace->item(row));

@@ -172,7 +172,8 @@ TEST_F(FaceDialogsTest, SuiteTexts) {
     const QStringList t = table.split(QLatin1Char('\n'));
     ASSERT_EQ(t.size(), 3) << table.toStdString(); // header, one seam, the empty text after the last line feed
     EXPECT_EQ(t[0].count(QLatin1Char('\t')), 11);
-    EXPECT_EQ(t[1], QStringLiteral("3\tk3\t0.00\t2.30\t2.20\t0.00\t18.5\t30.0\t6.0\t12.0\t0.00\t0"));
+    // The density and the dip, left empty in the grid, are printed empty.
+    EXPECT_EQ(t[1], QStringLiteral("3\tk3\t0.00\t2.30\t2.20\t0.00\t18.5\t30.0\t6.0\t12.0\t\t"));
 }
 
 TEST_F(FaceDialogsTest, MethodFiveGreysItsRows) {

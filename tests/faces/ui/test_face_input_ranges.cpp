@@ -44,14 +44,12 @@ protected:
             n += m.contains(caption) ? 1 : 0;
         return n == 1;
     }
-    // No figure of a run on the result pages, in the face, or in the file a
-    // save writes.
+    // No figure of a run on the result pages ("-", as for a face not
+    // calculated), in the face, or in the file a save writes.
     void expectNoFigures(TOzMainForm* f) {
         for (const char* result : {"edtResQoz", "edtResQvu", "edtResQin", "edtResQvozMax",
                                    "R_qvoz1", "R_qvoz5"}) {
-            double value = -1;
-            EXPECT_TRUE(TryTextToFloat(edit(f, result)->text(), value) && value == 0.0)
-                << result << " " << edit(f, result)->text().toStdString();
+            EXPECT_EQ(edit(f, result)->text(), QStringLiteral("-")) << result;
         }
         EXPECT_NE(face(0).Res.State, TOzResState::Held);
         click(f, "BitBtnSave");

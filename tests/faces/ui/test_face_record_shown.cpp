@@ -108,7 +108,7 @@ TEST_F(FaceRecordShownTest, NothingOfADeletedLastFaceStaysOnScreen) {
     ASSERT_FALSE(f->MemoSw->toPlainText().isEmpty());
     click(f, "btnDelete");
     ASSERT_EQ(f->lbFace->count(), 0);
-    EXPECT_EQ(shownQoz(f), 0.0);
+    EXPECT_TRUE(noFigure(f));
     EXPECT_TRUE(f->MemoSw->toPlainText().isEmpty());
     EXPECT_TRUE(f->lblCurrentName->text().trimmed().isEmpty());
     EXPECT_TRUE(edit(f, "edtPlastName")->text().isEmpty());

@@ -352,7 +352,10 @@ TEST_F(FaceReportsTest, AFaceReportAfterASaveAndReopenPrintsWhatTheFileCarries) 
     EXPECT_FALSE(rowOf(after, accepted).trimmed().endsWith(QStringLiteral("-!")));
     EXPECT_TRUE(rowOf(after, methane).endsWith(QStringLiteral("         -!")))
         << rowOf(after, methane).toStdString();
-    EXPECT_TRUE(after.contains(QStringLiteral("Тип газоотводящей установки;-")));
+    // The gas-suction unit the run chose is kept with the results.
+    const QString unit = QStringLiteral("Тип газоотводящей установки;");
+    EXPECT_EQ(rowOf(after, unit), rowOf(before, unit));
+    EXPECT_FALSE(rowOf(after, unit).endsWith(QStringLiteral(";-"))) << rowOf(after, unit).toStdString();
     EXPECT_TRUE(after.contains(OzResultsMissingNote(TOzResState::Stored)));
     EXPECT_FALSE(before.contains(OzResultsMissingNote(TOzResState::Stored)));
 

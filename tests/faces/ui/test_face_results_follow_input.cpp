@@ -89,7 +89,7 @@ TEST_F(FaceResultsFollowInputTest, AFileSavedAfterAnInputChangeHoldsNoOldResults
         ASSERT_GT(shownQoz(f), 0.0);
         c.change(f);
         QApplication::processEvents();
-        EXPECT_EQ(shownQoz(f), 0.0) << "the result page is cleared";
+        EXPECT_TRUE(noFigure(f)) << "the result page is cleared";
         expectNoResults(face(0).Res, "the face's record");
         EXPECT_TRUE(f->MemoSw->toPlainText().isEmpty()) << "the suite's result page too";
 
@@ -108,7 +108,7 @@ TEST_F(FaceResultsFollowInputTest, AFileSavedAfterAnInputChangeHoldsNoOldResults
         f = CreateOzWindow(exampleFile);
         f->show();
         QApplication::processEvents();
-        EXPECT_EQ(shownQoz(f), 0.0) << "reopened";
+        EXPECT_TRUE(noFigure(f)) << "reopened";
         expectNoResults(face(0).Res, "reopened");
         DestroyOzWindow();
     }
@@ -178,13 +178,13 @@ TEST_F(FaceResultsFollowInputTest, OldResultsDoNotComeBackAfterAListCommandOrASw
         calculate(f);
         ASSERT_GT(shownQoz(f), 0.0);
         typeLength(f, QStringLiteral("150"));
-        EXPECT_EQ(shownQoz(f), 0.0);
+        EXPECT_TRUE(noFigure(f));
 
         const int at = c.run(f);
         clickFace(f, at);
         QApplication::processEvents();
         ASSERT_EQ(face(at).ID.Loz, 150.0);
-        EXPECT_EQ(shownQoz(f), 0.0);
+        EXPECT_TRUE(noFigure(f));
         expectNoResults(face(at).Res, "the edited face");
         if (QString(QLatin1String(c.what)).startsWith(QStringLiteral("Копировать")))
             expectNoResults(face(at - 1).Res, "its copy");
@@ -227,7 +227,7 @@ TEST_F(FaceResultsFollowInputTest, ASuiteEditVoidsTheResults) {
     editSeam(f);
     QApplication::processEvents();
     vztest::SaveShot(f->grab(), QStringLiteral("face_suite_after_edit.png"));
-    EXPECT_EQ(shownQoz(f), 0.0);
+    EXPECT_TRUE(noFigure(f));
     expectNoResults(face(0).Res, "the face's record");
     EXPECT_TRUE(f->MemoSw->toPlainText().isEmpty());
     EXPECT_TRUE(OzData().OzModified);

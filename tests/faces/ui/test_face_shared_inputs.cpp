@@ -87,10 +87,10 @@ TEST_F(FaceSharedInputsTest, ASharedInputVoidsTheResultsOfEveryFace) {
 
         clickFace(f, 1);
         QApplication::processEvents();
-        EXPECT_EQ(shownQoz(f), 0.0) << "face 2 shown";
+        EXPECT_TRUE(noFigure(f)) << "face 2 shown";
         click(f, "btnInsert"); // a list command does not bring them back
         clickFace(f, 2);
-        EXPECT_EQ(shownQoz(f), 0.0);
+        EXPECT_TRUE(noFigure(f));
         EXPECT_EQ(face(2).Res.State, TOzResState::None);
 
         click(f, "BitBtnSave");

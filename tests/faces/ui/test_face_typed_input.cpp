@@ -54,13 +54,11 @@ protected:
                 return true;
         return false;
     }
-    // The result pages show zeros: no figure of the stopped run.
+    // The result pages show "-": no figure of the stopped run.
     static void expectNoFigures(TOzMainForm* f) {
         for (const char* result :
              {"edtResQoz", "edtResQvu", "edtResQin", "edtResQvozMax", "edtResVoz", "edtResAr"}) {
-            double value = -1;
-            EXPECT_TRUE(TryTextToFloat(edit(f, result)->text(), value) && value == 0.0)
-                << result << " " << edit(f, result)->text().toStdString();
+            EXPECT_EQ(edit(f, result)->text(), QStringLiteral("-")) << result;
         }
         EXPECT_EQ(face(0).Res.Qoz, 0.0);
         EXPECT_EQ(face(0).Res.QozMax, 0.0);

@@ -336,7 +336,7 @@ TEST_F(FaceWindowTest, PropertyBoxRows) {
     EXPECT_TRUE(enter(ozrDepth, QStringLiteral("12,5")));
     EXPECT_DOUBLE_EQ(face(0).ID.Depth, 12.5);
     f->ShowFace(0);
-    EXPECT_EQ(box->GetValue(ozrDepth), QStringLiteral("12"));
+    EXPECT_EQ(box->GetValue(ozrDepth), QStringLiteral("12,5")); // as typed
     EXPECT_FALSE(enter(ozrLoz, QStringLiteral("длинная")));
     // A depth typed in words is refused with a message naming the row; the
     // face keeps its depth.
@@ -350,7 +350,7 @@ TEST_F(FaceWindowTest, PropertyBoxRows) {
     OzData().OzModified = false;
     EXPECT_TRUE(enter(ozrTost, QStringLiteral("10")));
     EXPECT_TRUE(enter(ozrTpr, QStringLiteral("25,5")));
-    EXPECT_EQ(box->GetValue(ozrPreparation), QStringLiteral("36")); // 35.5 to even
+    EXPECT_EQ(box->GetValue(ozrPreparation), QStringLiteral("35,5"));
     EXPECT_TRUE(OzData().OzModified);
 
     EXPECT_TRUE(enter(ozrName, QStringLiteral("Лава новая")));
@@ -394,7 +394,7 @@ TEST_F(FaceWindowTest, CalculateShowsTheProtocol) {
     EXPECT_FALSE(f->findChild<QWidget*>(QStringLiteral("reProtocol")) == nullptr);
     // Any change of input empties the results.
     type(f, "nl", QStringLiteral("3"));
-    EXPECT_EQ(edit(f, "edtResQoz")->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(edit(f, "edtResQoz")->text(), QStringLiteral("-"));
 }
 
 // A file whose depth and number of people are texts opens as ever, and the
