@@ -3,7 +3,9 @@
 #include "AGridUtils.h"
 #include "ANumberField.h"
 #include "AUtils.h"
+#include "GBranch.h"
 #include "GCollFigure.h"
+#include "GTypes.h"
 #include "SchemeConsistency.h"
 
 #include <algorithm>
@@ -223,6 +225,42 @@ QString TNetworkTables::ShownCellText(const TAStringGrid& grid, int col,
     QString shown = text;
     shown[number.indexOf(other)] = sep;
     return shown;
+}
+
+QString ConvertedFlowText(const QString& text, int fromUnits, int toUnits) {
+    const double from = fromUnits == 60 ? 60.0 : 1.0;
+    const double to = toUnits == 60 ? 60.0 : 1.0;
+    double v = 0;
+    if (from == to || !TryTextToFloat(text, v) || !std::isfinite(v))
+        return text;
+    // The product's last binary digit is no digit of the air: 2.53 m3/s is
+    // 151.8 m3/min, not 151.79999999999998.
+    const double converted = QString::number(v / from * to, 'g', 15).toDouble();
+    return FloatToStrAtLeast(converted, to == 1.0 ? 2 : 0);
+}
+
+void ConvertTypedFlows(TNetworkTables& tables, int fromUnits, int toUnits) {
+    auto convert = [&](TAStringGrid& grid, int col) {
+        if (col >= grid.ColCount())
+            return;
+        for (int row = grid.FixedRows(); row < grid.RowCount(); ++row)
+            if (const QString text = grid.Cells(col, row); !text.trimmed().isEmpty())
+                if (const QString shown = ConvertedFlowText(text, fromUnits, toUnits);
+                    shown != text)
+                    grid.SetCells(col, row, shown);
+    };
+    convert(tables.TablData, dcRequiredFlow);
+    convert(tables.TablConsumers, ccRequired);
+}
+
+void ConvertMeasuredFlows(TGCollFigure& scheme, int fromUnits, int toUnits) {
+    const double from = fromUnits == 60 ? 60.0 : 1.0;
+    const double to = toUnits == 60 ? 60.0 : 1.0;
+    if (from == to)
+        return;
+    for (int i = 0; i < scheme.Count(); ++i)
+        if (TGBranch* b = scheme.BranchAt(i); b && b->FlowMark.Value != -1)
+            b->FlowMark.Value = RoundEven(double(b->FlowMark.Value) / from * to);
 }
 
 void SetFlowUnitHeadings(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid* consumers,

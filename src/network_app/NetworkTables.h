@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <functional>
 
+class TGCollFigure;
+
 // Header rows of the branch, fan, consumer and node grids.
 constexpr int kHeaderRows = 2;
 
@@ -322,6 +324,21 @@ QString ShownFullPrecisionText(const QString& text);
 // resistances, section, methane and coal temperature. A typed value in them
 // is shown as written.
 bool IsFullPrecisionColumn(int col);
+
+// A flow the user typed, `text` in the unit `fromUnits` (1 m3/s, 60
+// m3/min), as the same air in `toUnits`: to 15 significant digits and at
+// least the decimals a run of that unit writes (2 in m3/s), so that a
+// switch there and back gives the typed text again ("2.50", "150", "2.50").
+// A text that holds no number stays as it is.
+QString ConvertedFlowText(const QString& text, int fromUnits, int toUnits);
+// Every flow the user typed in the tables taken from one unit to the other:
+// the branches' required flows (a fixed-flow branch's flow among them) and
+// the consumers' required flows, their copy. A unit switch changes how the
+// flows are shown, never what the mine is.
+void ConvertTypedFlows(TNetworkTables& tables, int fromUnits, int toUnits);
+// The measured flows of the branch figures ("Qф=", whole numbers in the
+// user's unit) taken from one unit to the other, rounded to whole numbers.
+void ConvertMeasuredFlows(TGCollFigure& scheme, int fromUnits, int toUnits);
 
 // Row 1 of the flow columns of the branch and fan grids (and the consumer
 // grid when given) with the display unit: 1 m3/s, anything else m3/min.

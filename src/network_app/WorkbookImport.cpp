@@ -142,9 +142,16 @@ QString givenText(double v, std::initializer_list<double> cells, int least) {
     int places = least;
     for (double c : cells)
         places = std::max(places, givenDecimals(c));
-    QString t = FloatToStrFixed(v, places);
-    const qsizetype sep = t.indexOf(Utils_DecimalSeparator());
-    if (sep < 0 || t.contains(QLatin1Char('E'), Qt::CaseInsensitive))
+    places = std::min(places, 18);
+    // Every digit before the point as well: a surveyed coordinate such as
+    // 13512345.678 has more significant digits than a general number text
+    // keeps.
+    const QChar sepChar = Utils_DecimalSeparator();
+    QString t = QString::number(v == 0 ? 0.0 : v, 'f', places);
+    if (sepChar != QLatin1Char('.'))
+        t.replace(QLatin1Char('.'), sepChar);
+    const qsizetype sep = t.indexOf(sepChar);
+    if (sep < 0)
         return t;
     qsizetype end = t.size();
     while (end - sep - 1 > least && t[end - 1] == QLatin1Char('0'))

@@ -22,15 +22,32 @@ QString numberCell(const QString& text) {
     return ReplaceComma(text, QLatin1Char(','), true);
 }
 
-QString allColumnsText(const TAStringGrid& grid, int columns) {
+// textColumns: 0-based grid columns written as the texts they hold.
+QString allColumnsText(const TAStringGrid& grid, int columns, const QSet<int>& textColumns = {}) {
     QString text;
     for (int r = 0; r < grid.RowCount(); ++r) {
         for (int c = 0; c < columns; ++c)
-            text += numberCell(grid.Cells(c, r)) + QLatin1Char('\t');
+            text += (textColumns.contains(c) ? grid.Cells(c, r) : numberCell(grid.Cells(c, r))) +
+                    QLatin1Char('\t');
         text += QLatin1Char('\n');
     }
     return text;
 }
+
+// The sheet columns (1-based, as pasted from column 1) of 0-based columns.
+QSet<int> sheetColumns(const QSet<int>& columns) {
+    QSet<int> out;
+    for (int c : columns)
+        out.insert(c + 1);
+    return out;
+}
+
+// The columns of each report that hold a name, a code or a list (a fan's
+// type, a branch's type code and category, "37,40" of the reversed
+// branches, "12/-5" of the deviations): each cell goes to the sheet as the
+// text the page shows, never read as a number ("37,40" is not 37,4).
+const QSet<int> kFanTextColumns = {vcFanType};
+const QSet<int> kConsumerTextColumns = {ccType, ccName};
 
 // Where a report puts its table and how it frames it.
 struct Layout {
@@ -117,11 +134,11 @@ QString GridToClipboard(const TAStringGrid& grid, const TColSettings& columns, i
 }
 
 QString FanGridToClipboard(const TAStringGrid& grid) {
-    return allColumnsText(grid, kVenColCount);
+    return allColumnsText(grid, kVenColCount, kFanTextColumns);
 }
 
 QString ConsumerGridToClipboard(const TAStringGrid& grid) {
-    return allColumnsText(grid, kConsumerColCount);
+    return allColumnsText(grid, kConsumerColCount, kConsumerTextColumns);
 }
 
 bool GridHasData(const TAStringGrid& grid) {
@@ -146,6 +163,13 @@ TXlsxSheet GeneralTableSheet(const TAStringGrid& grid, const QString& scheme,
     QSet<int> textColumns;
     if (dcName < columns.size() && columns[dcName].Printed)
         textColumns.insert(nameColumn);
+    // So does the type code ("=", "П=", "ВМП").
+    int typeColumn = 0;
+    for (int c = 0; c <= dcType && c < columns.size(); ++c)
+        if (columns[c].Printed)
+            ++typeColumn;
+    if (dcType < columns.size() && columns[dcType].Printed)
+        textColumns.insert(typeColumn);
     Layout l;
     l.W = count;
     l.L = rowsOf(grid) + 4;
@@ -159,7 +183,7 @@ TXlsxSheet FansSheet(const TAStringGrid& grid, const QString& scheme, const QStr
     l.L = rowsOf(grid) + 4;
     l.Name = QStringLiteral("Вентиляторы");
     l.Caption = QStringLiteral("Характеристика вентиляторов");
-    return laidOut(FanGridToClipboard(grid), scheme, variant, l);
+    return laidOut(FanGridToClipboard(grid), scheme, variant, l, sheetColumns(kFanTextColumns));
 }
 
 TXlsxSheet ConsumersSheet(const TAStringGrid& grid, const QString& scheme, const QString& variant) {
@@ -168,7 +192,8 @@ TXlsxSheet ConsumersSheet(const TAStringGrid& grid, const QString& scheme, const
     l.L = rowsOf(grid) + 4;
     l.Name = QStringLiteral("Потребители");
     l.Caption = QStringLiteral("Потребители");
-    return laidOut(ConsumerGridToClipboard(grid), scheme, variant, l);
+    return laidOut(ConsumerGridToClipboard(grid), scheme, variant, l,
+                   sheetColumns(kConsumerTextColumns));
 }
 
 TXlsxSheet NodePressuresSheet(int count, const QString& text, const QString& scheme,
@@ -193,7 +218,8 @@ TXlsxSheet BranchStabilitySheet(const QString& text, const QString& scheme, cons
     l.TitleFirst = l.T;
     l.TitleLast = l.T + 1;
     l.Name = QStringLiteral("Устойчивость");
-    return laidOut(text, scheme, variant, l);
+    // The type, the name and the category of each branch line.
+    return laidOut(text, scheme, variant, l, {2, 7, 8});
 }
 
 TXlsxSheet AirBalanceSheet(const QString& text, const QString& scheme, const QString& variant,
@@ -215,9 +241,10 @@ namespace {
 // The two summaries: one heading row at the paste row, every frame cell
 // wrapped, top-aligned and right-aligned in columns of one width; the heading
 // row taller and centred. Returns the sheet with the frame and rules drawn.
-TXlsxSheet summarySheet(const QString& text, const Layout& l, double width, double headingHeight) {
+TXlsxSheet summarySheet(const QString& text, const Layout& l, double width, double headingHeight,
+                        const QSet<int>& textColumns) {
     TXlsxSheet s;
-    s.PasteText(l.P, 1, text);
+    s.PasteText(l.P, 1, text, textColumns);
     const R all{l.T, 1, l.L, l.W};
     s.SetWrap(all, true);
     s.SetColumnWidth(all, width);
@@ -253,7 +280,9 @@ Layout summaryLayout(int row, int last, int columns) {
 
 TXlsxSheet FireStabilitySummarySheet(const QString& text, int count) {
     const Layout l = summaryLayout(4, count + 1, 7);
-    TXlsxSheet s = summarySheet(text, l, 10, 35);
+    // The branch with its name, and the list of the branches the fire
+    // reverses.
+    TXlsxSheet s = summarySheet(text, l, 10, 35, {1, 7});
     if (5 <= l.L) {
         s.AutoFitColumns({5, 7, l.L, 7});
         s.SetHAlign({5, 7, l.L, 7}, TXlsxSheet::HLeft);
@@ -265,7 +294,12 @@ TXlsxSheet FireStabilitySummarySheet(const QString& text, int count) {
 
 TXlsxSheet DeviceStabilitySummarySheet(const QString& text, int count, int columns) {
     const Layout l = summaryLayout(5, count, columns);
-    TXlsxSheet s = summarySheet(text, l, 13, 45);
+    // The device's branch with its name, and each consumer's deviations
+    // "from the required / from the normal flow".
+    QSet<int> textColumns = {1};
+    for (int c = 6; c <= l.W; ++c)
+        textColumns.insert(c);
+    TXlsxSheet s = summarySheet(text, l, 13, 45, textColumns);
     s.SetColumnWidth({1, 1, l.L, 1}, 25);
     s.SetHAlign({1, 1, l.L, 1}, TXlsxSheet::HLeft);
     if (l.W >= 6) {

@@ -20,8 +20,11 @@ inline const QString kNoConsumers = QStringLiteral("Нет потребител�
 // Every row of the grid over the printed columns; numbers with decimal
 // commas and no blanks, the name column unchanged. count: printed columns.
 QString GridToClipboard(const TAStringGrid& grid, const TColSettings& columns, int& count);
-// Every row over the grid's 8 (fans) or 6 (consumers) columns, all cells
-// with decimal commas and no blanks.
+// Every row over the grid's 8 (fans) or 6 (consumers) columns, numbers with
+// decimal commas and no blanks; the fan's type and the consumer's type and
+// name unchanged. Every sheet writes the cells that hold a name, a code or a
+// list (a type code, "37,40" of reversed branches, "12/-5" of deviations)
+// as the texts the page shows, never as numbers.
 QString FanGridToClipboard(const TAStringGrid& grid);
 QString ConsumerGridToClipboard(const TAStringGrid& grid);
 // True when some data row of the grid holds text.

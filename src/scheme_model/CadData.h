@@ -29,7 +29,8 @@ void NoteDataChanged();
 // A modified mark of the document: setting it is a change of the data, so
 // every result made before it becomes earlier. Only a change of what an
 // analysis reads sets it so (the network, its tables and values, the fans,
-// regulators, required flows, the flow unit, the settings a run reads).
+// regulators, required flows, the settings a run reads; not the flow unit,
+// whose switch takes every flow into the new unit).
 // What only changes how the scheme is shown or what its file keeps beside
 // the data (views, styles, labels, layers, names, the routes computed on
 // it) marks it with SetForSaving: closing asks, every result stays current.

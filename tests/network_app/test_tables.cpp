@@ -204,3 +204,47 @@ TEST(NetworkTables, FullPrecisionValuesAreShownToFourSignificantDigits) {
     }
     Utils_SetDecimalSeparator(QChar());
 }
+
+// A typed flow taken from one unit to the other is the same air: whole in
+// m3/min, with a run's two decimals at least in m3/s, without the product's
+// binary noise, and back to the typed text; a text that is no number stays.
+TEST(NetworkTables, TypedFlowsGoIntoTheOtherUnitAsTheSameAir) {
+    ASSERT_TRUE(Utils_SetDecimalSeparator(QLatin1Char('.')));
+    struct TCase {
+        const char* text;
+        int from, to;
+        const char* converted;
+    };
+    const TCase cases[] = {
+        {"2.50", 1, 60, "150"},
+        {"150", 60, 1, "2.50"},
+        {"2,53", 1, 60, "151.8"},
+        {"151.8", 60, 1, "2.53"},
+        {"14", 1, 60, "840"},
+        {"100", 60, 1, "1.66666666666667"},
+        {"1.66666666666667", 1, 60, "100"},
+        {" 1 000 ", 60, 1, "16.6666666666667"},
+        {"2.5", 1, 1, "2.5"},
+        {"нет", 1, 60, "нет"},
+        {"", 60, 1, ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ConvertedFlowText(QString::fromUtf8(c.text), c.from, c.to),
+                  QString::fromUtf8(c.converted));
+    }
+    // Every required flow of the branches and of the consumers goes over;
+    // the flows a run writes are left to the run's own conversion.
+    TNetworkTables t;
+    t.TablData.SetCells(dcNumber, 2, QStringLiteral("7"));
+    t.TablData.SetCells(dcRequiredFlow, 2, QStringLiteral("2.50"));
+    t.TablData.SetCells(dcFlowNormal, 2, QStringLiteral("2.50"));
+    t.TablConsumers.SetCells(ccRequired, 2, QStringLiteral("2.50"));
+    ConvertTypedFlows(t, 1, 60);
+    EXPECT_EQ(t.TablData.Cells(dcRequiredFlow, 2), QStringLiteral("150"));
+    EXPECT_EQ(t.TablConsumers.Cells(ccRequired, 2), QStringLiteral("150"));
+    EXPECT_EQ(t.TablData.Cells(dcFlowNormal, 2), QStringLiteral("2.50"));
+    ConvertTypedFlows(t, 60, 1);
+    EXPECT_EQ(t.TablData.Cells(dcRequiredFlow, 2), QStringLiteral("2.50"));
+    Utils_SetDecimalSeparator(QChar());
+}

@@ -246,6 +246,12 @@ TEST_F(WorkbookImportTest, NumbersKeepTheDigitsTheWorkbookGives) {
         {"node X", true, 2, 100.125, gNodes, ncX, "100.125"},
         {"node Y", true, 3, 200.0625, gNodes, ncY, "200.0625"},
         {"node Z", true, 4, -300.5, gNodes, ncZ, "-300.50"},
+        // Surveyed coordinates carry more significant digits than a general
+        // number text keeps.
+        {"surveyed X", true, 2, 5712345.6789, gNodes, ncX, "5712345.6789"},
+        {"surveyed Y", true, 3, 13512345.678, gNodes, ncY, "13512345.678"},
+        {"surveyed Z", true, 4, -1234.56789, gNodes, ncZ, "-1234.56789"},
+        {"screen X far off", true, 5, 1234567.891, gNodes, kNodeScreenXCol, "6172839.455"},
         {"screen X", true, 5, 10.123, gNodes, kNodeScreenXCol, "50.615"},
         {"screen Y", true, 6, 20.07, gNodes, kNodeScreenYCol, "-100.35"},
         {"length", false, 5, 50.125, gData, dcLength, "50.125"},
@@ -272,6 +278,18 @@ TEST_F(WorkbookImportTest, NumbersKeepTheDigitsTheWorkbookGives) {
                             branchSheet({{1, 1, 2}})})),
               0);
     EXPECT_EQ(im.Node(ncX, 3), "8.125");
+    // So do surveyed ones, with the user's separator.
+    Utils_SetDecimalSeparator(QLatin1Char(','));
+    TImport far;
+    ASSERT_GE(far.Run(write({nodeSheet({{1, 5712345.6789, 13512345.678, 0, 0, 0},
+                                        {2, 5712345.6789, 13512345.678, 0, 0, 0}},
+                                       real),
+                             branchSheet({{1, 1, 2}})},
+                            "far.xlsx")),
+              0);
+    EXPECT_EQ(far.Node(ncX, 2), "5712345,6789");
+    EXPECT_EQ(far.Node(ncY, 2), "13512345,678");
+    EXPECT_EQ(far.Node(ncX, 3), "5712346,6789");
 }
 
 // A node the drawing cannot hold is named with its cell, whatever the cell

@@ -1,8 +1,8 @@
 // The Excel export: exchange texts, sheet layouts, the written workbooks and
 // their opening in an office program.
 
-#include "OfficeReadback.h"
 #include "ExcelReports.h"
+#include "OfficeReadback.h"
 #include "OfficeTestFixture.h"
 #include "ReportFiles.h"
 #include "ReportFixtures.h"
@@ -206,6 +206,74 @@ TEST(ExcelSheets, SummariesAreFormattedInsteadOfFitted) {
     EXPECT_EQ(d.TextAt(8, 1), QStringLiteral("Примечание"));
 }
 
+// A cell holding a list or a code goes to the sheet as the text the page
+// shows: the reversed branches "37,40" are not the number 37,4, a fan type
+// or a name that looks like a number stays as typed. The numbers beside
+// them are still numbers.
+TEST(ExcelSheets, ListsAndCodesStayTheTextsThePageShows) {
+    TNetworkTables t;
+    t.TablVen.SetRows(2, {"1", "1500", "30", "-0.5", "", "120", "45.67", "210.5"});
+    t.TablConsumers.SetRows(2, {"5", "ОЗ", "12.5", "13", "104", "12.5"});
+    TAStringGrid g;
+    fillSmallBranchGrid(g);
+    g.SetCells(dcType, 2, QStringLiteral("="));
+    TColSettings columns = defaultPrintedColumns();
+    columns[dcType].Printed = 1;
+    const QString fire = QStringLiteral("Ветвь\ta\tb\tc\td\te\tОпрокидывание\n"
+                                        "37 Ствол\t10,00\t100,00\t9,00\t-5,0\t2,50\t37,40\n"
+                                        "38 Уклон\t8,00\t50,00\t9,00\t3,0\t1,20\t38\n"
+                                        "12 Лава 1-В\t2,50\t150,00\t8,00\t1,0\t0,50\t Устойчиво\n");
+    const QString device = QStringLiteral("Устройство\ta\tb\tc\td\t  18(ОЗ) \n"
+                                          "9 Дверь\t12,00\t0,5000\t3,20\t1,5\t 12/-5\n"
+                                          "Примечание\n");
+    const QString stability =
+        QStringLiteral("Анализ устойчивости для ветви 9 Дверь\n"
+                       "Сопротивление\n"
+                       "Номер\tТип\tТребуемый\tНормальный\tАварийный\tОтклонение,%\t"
+                       "Наименование\tКатегория\n"
+                       "ветви\tветви\tрасход\tрасход\tрасход\t\t\t\n"
+                       "  18\tОЗ   \t    2,5\t     2,6\t     1,9\t  -24,0\t1.2   \t  II\n");
+    const QString sh = QStringLiteral("Ш"), var = QStringLiteral("В");
+    struct Case {
+        const char* name;
+        TXlsxSheet sheet;
+        int row, col;
+        QVariant value;
+    };
+    const Case cases[] = {
+        {"fire: a list of two", FireStabilitySummarySheet(fire, 4), 5, 7, QStringLiteral("37,40")},
+        {"fire: a list of one", FireStabilitySummarySheet(fire, 4), 6, 7, QStringLiteral("38")},
+        {"fire: the branch", FireStabilitySummarySheet(fire, 4), 5, 1, QStringLiteral("37 Ствол")},
+        {"fire: a number beside", FireStabilitySummarySheet(fire, 4), 5, 3, 100.0},
+        {"fire: the inclination", FireStabilitySummarySheet(fire, 4), 5, 5, -5.0},
+        {"device: the deviations", DeviceStabilitySummarySheet(device, 6, 6), 6, 6,
+         QStringLiteral(" 12/-5")},
+        {"device: a number beside", DeviceStabilitySummarySheet(device, 6, 6), 6, 3, 0.5},
+        {"one branch: the type", BranchStabilitySheet(stability, sh, var, 5), 9, 2,
+         QStringLiteral("ОЗ   ")},
+        {"one branch: the name", BranchStabilitySheet(stability, sh, var, 5), 9, 7,
+         QStringLiteral("1.2   ")},
+        {"one branch: the category", BranchStabilitySheet(stability, sh, var, 5), 9, 8,
+         QStringLiteral("  II")},
+        {"one branch: the number", BranchStabilitySheet(stability, sh, var, 5), 9, 1, 18.0},
+        {"fans: the type", FansSheet(t.TablVen, sh, var), 7, 2, QStringLiteral("1500")},
+        {"fans: the flow", FansSheet(t.TablVen, sh, var), 7, 7, 45.67},
+        {"consumers: the type", ConsumersSheet(t.TablConsumers, sh, var), 7, 2,
+         QStringLiteral("ОЗ")},
+        {"consumers: the name", ConsumersSheet(t.TablConsumers, sh, var), 7, 6,
+         QStringLiteral("12.5")},
+        {"consumers: the required flow", ConsumersSheet(t.TablConsumers, sh, var), 7, 3, 12.5},
+        {"branches: the type code", GeneralTableSheet(g, sh, var, columns), 7, 4,
+         QStringLiteral("=")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TXlsxSheet::Cell* cell = c.sheet.CellAt(c.row, c.col);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->Value, c.value);
+    }
+}
+
 TEST_F(ExcelTest, WorkbookReadsBackFromItsPackage) {
     TAStringGrid g;
     fillSmallBranchGrid(g);
@@ -302,6 +370,5 @@ TEST_F(ExcelTest, OfficeOpensEveryWorkbook) {
     for (const QString& pdf : pdfs)
         EXPECT_GT(QFileInfo(pdf).size(), 1000) << pdf.toStdString();
     const QString pdf = dir.filePath(QStringLiteral("Книга 1.pdf"));
-    EXPECT_FALSE(
-        firstPagePng(pdf, dir.filePath(QStringLiteral("vz_excel_report"))).isEmpty());
+    EXPECT_FALSE(firstPagePng(pdf, dir.filePath(QStringLiteral("vz_excel_report"))).isEmpty());
 }

@@ -16,6 +16,7 @@
 #include "CadImport.h"
 #include "CadLog.h"
 #include "CadView.h"
+#include "GBranch.h"
 #include "GScene.h"
 #include "GSchemeFile.h"
 #include "NetworkTables.h"
@@ -41,6 +42,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QTableWidget>
 #include <QTextEdit>
 
@@ -934,6 +936,62 @@ bool OpenDocumentDialog(int filterIndex, bool resetLists) {
     return ok;
 }
 
+namespace {
+
+// The branch numbers of the data rows that no branch of the drawing has, in
+// row order: a data file of another layout names branches the scheme does
+// not draw, and its rows would be computed and shown on other airways.
+QList<int32_t> branchesNotDrawn(const TAStringGrid& data, const TGCollFigure* scheme) {
+    QSet<int32_t> drawn;
+    if (scheme)
+        for (int i = 0; i < scheme->Count(); ++i)
+            if (const TGBranch* b = scheme->BranchAt(i))
+                drawn.insert(b->Number);
+    QList<int32_t> out;
+    QSet<int32_t> named;
+    for (int r = data.FixedRows(); r < data.RowCount(); ++r) {
+        const int32_t n = CellInt(data, dcNumber, r);
+        if (n > 0 && !drawn.contains(n) && !named.contains(n)) {
+            named.insert(n);
+            out << n;
+        }
+    }
+    return out;
+}
+
+// "5, 7, 12" for the first ten, then how many more.
+QString branchList(const QList<int32_t>& numbers) {
+    QStringList shown;
+    for (int i = 0; i < numbers.size() && i < 10; ++i)
+        shown << QString::number(numbers[i]);
+    QString text = shown.join(QStringLiteral(", "));
+    if (numbers.size() > 10)
+        text += QStringLiteral(" и еще %1").arg(numbers.size() - 10);
+    return text;
+}
+
+// Empties what a run writes into the tables: the branches' flows,
+// velocities, depressions, gas concentrations, fire-gas times and a fixed
+// flow's computed regulator, the fans' working points, the node pressures
+// and branch lists, and the consumers' supply.
+void clearRunResults(TNetworkTables& t) {
+    for (int r = t.TablData.FixedRows(); r < t.TablData.RowCount(); ++r) {
+        for (int c : kDataResultCols)
+            t.TablData.SetCells(c, r, QString());
+        if (FixedFlowRegulatorCell(t.TablData, dcCalcRegulator, r))
+            t.TablData.SetCells(dcCalcRegulator, r, QString());
+    }
+    for (int r = t.TablVen.FixedRows(); r < t.TablVen.RowCount(); ++r)
+        for (int c : kVenResultCols)
+            t.TablVen.SetCells(c, r, QString());
+    for (int r = t.TablDavl.FixedRows(); r < t.TablDavl.RowCount(); ++r)
+        for (int c : kNodeResultCols)
+            t.TablDavl.SetCells(c, r, QString());
+    t.RebuildConsumers();
+}
+
+} // namespace
+
 bool OpenDataFileDialog() {
     if (!QueryReplaceDocument())
         return false;
@@ -943,21 +1001,88 @@ bool OpenDataFileDialog() {
                                QStringLiteral("Выбор файла данных (*.dan)|*.dan"), index);
     if (name.isEmpty())
         return false;
-    // The read sets the surface-node text; a refused file leaves it.
-    QString error;
-    const bool ok = LoadDataFile(name, doc(), &error);
-    if (!ok && !error.isEmpty())
+    // The file is read before anything changes: one that is no data file
+    // is refused, and the question says what the file would bring.
+    QString text, error;
+    if (!QFileInfo::exists(name))
+        return false;
+    if (!ReadDataFile(name, text, error)) {
         ShowMsgSafe(error);
-    // The open scheme's tables now hold the data file's, which its own file
-    // does not: closing asks to save them. Flows the data file keeps were
-    // made on other data than the scheme's: they come in as earlier.
-    if (ok) {
-        if (GridsHoldFlows())
-            NoteResultMade(krFlows);
-        DataGridModified = TablesModified = true;
+        return false;
     }
+    const QString shownName = QDir::toNativeSeparators(name);
+    QList<int32_t> undrawn;
+    {
+        TNetworkTables incoming;
+        TTablesTextHeader header;
+        TStampDataRec stamp;
+        TStampLists lists;
+        ReadNetworkTablesText(text, 0, true, incoming, header, stamp, lists);
+        undrawn = branchesNotDrawn(incoming.TablData, doc());
+    }
+    QString question = QStringLiteral("Данные схемы (ветви, вентиляторы, узлы) будут заменены "
+                                      "данными файла \"%1\"; рисунок схемы останется прежним.")
+                           .arg(shownName);
+    if (!undrawn.isEmpty())
+        question += QStringLiteral("\nВетвей %1 файла данных нет на схеме: этот файл, "
+                                   "возможно, другой схемы.")
+                        .arg(branchList(undrawn));
+    question += QStringLiteral("\nЗаменить данные схемы?");
+    if (ShowMsgBoxSafe(question, GetTitle(), MB::YESNO | MB::ICONQUESTION) != ID::YES)
+        return false;
+
+    // What stood on the scheme's own data goes with them: the normal run an
+    // emergency was shown over, the emergency regime.
+    ForgetNormalRun();
+    CalcSettings.Mode = 'N';
+    ParseTablesIntoForm(text, 0, true, doc());
+    // Flows the file keeps stand only where it says they were made on these
+    // data with this drawing and these settings; any other flows were made
+    // on other data, so nothing shows them: they are emptied, and a run
+    // computes the scheme's.
+    const bool current = GridsHoldFlows() &&
+                         KeptResultsSaid(text, keptResultsContext()) == TKeptResultsSaid::Current;
+    const bool hadFlows = GridsHoldFlows();
+    if (!current)
+        clearRunResults(NetworkTables());
+    // The open scheme's tables now hold the data file's, which its own file
+    // does not: closing asks to save them. The results of the scheme's
+    // own data are of earlier data from now on.
+    DataGridModified = TablesModified = true;
+    int keptMode = -1;
+    if (current) {
+        if (gridsHoldEmergencyFlowsOnly())
+            CalcSettings.Mode = 'A';
+        keptMode = KeptResultsRunMode(text);
+        if (keptMode > rmIdeal)
+            keptMode = -1;
+        SetGridsResultMode(CalcSettings.Mode == 'A' ? int(rmFire) : keptMode);
+        NoteResultMade(krFlows);
+    } else {
+        SetGridsResultMode(-1);
+    }
+    LogMessage(QStringLiteral("Данные схемы заменены данными файла ") + shownName, kLogKindInfo, 0);
+    if (!undrawn.isEmpty())
+        LogMessage(QStringLiteral("Ветвей %1 файла данных %2 нет на схеме")
+                       .arg(branchList(undrawn), shownName),
+                   kLogKindWarning, 0);
+    if (hadFlows && !current)
+        LogMessage(QStringLiteral("Расходы файла данных не показаны: они рассчитаны не на этих "
+                                  "данных и не на этой схеме; выполните расчет"),
+                   kLogKindInfo, 0);
     ShowSchemeHeader();
-    return ok;
+    // The scheme shows the flows of the data it now holds, or none.
+    ShowResultsOnScheme();
+    if (Scene) {
+        if (CalcSettings.Mode == 'A')
+            SetStatusText(QColor(Qt::red), kEmergencyStateText);
+        else if (keptMode >= 0)
+            SetStatusText(QColor(Qt::black), DistributionTitle(keptMode));
+        else
+            ShowSchemeKindStatus(Scene->SchemeType);
+    }
+    RefreshSchemeAll();
+    return true;
 }
 
 // ---- saving ----------------------------------------------------------------

@@ -1097,9 +1097,14 @@ bool TSettingsForm::Apply() {
     const uint8_t oldUnits = CalcSettings.UnitsFactor;
     CalcSettings.UnitsFactor = RBUnits[1]->isChecked() ? 60 : 1;
     if (CalcSettings.UnitsFactor != oldUnits) {
-        // No flow is shown under the other unit's caption: the last run's
-        // flows are shown in the new unit, in the grids and on the scheme.
+        // The unit is how flows are shown, never what the mine is: every
+        // flow is taken into the new unit, the last run's (in the grids and
+        // on the scheme) and those the user typed (required and fixed
+        // flows, measured flows), so that the next run gives the same air.
         ConvertRunFlows(NetworkTables(), oldUnits, CalcSettings.UnitsFactor);
+        ConvertTypedFlows(NetworkTables(), oldUnits, CalcSettings.UnitsFactor);
+        if (m_doc)
+            ConvertMeasuredFlows(*m_doc, oldUnits, CalcSettings.UnitsFactor);
         ShowResultsOnSchemeSafe();
         RedrawAndRefresh();
     }
@@ -1112,9 +1117,9 @@ bool TSettingsForm::Apply() {
     // dialog leaves the scheme and its tables as they were: closing asks
     // nothing for it. A new unit or precision is saved with the tables.
     // Only a setting a run reads makes the results earlier; the views,
-    // layers, types, seams and sizes are only shown and kept.
-    const bool runReads = read.UnitsFactor != CalcSettings.UnitsFactor ||
-                          read.Precision != CalcSettings.Precision ||
+    // layers, types, seams and sizes are only shown and kept, and so is the
+    // unit, every flow having gone into it.
+    const bool runReads = read.Precision != CalcSettings.Precision ||
                           read.RVentOst != CalcSettings.RVentOst ||
                           read.RRegAv != CalcSettings.RRegAv ||
                           read.MinUgol != CalcSettings.MinUgol || read.TPog != CalcSettings.TPog;

@@ -207,29 +207,97 @@ TEST_F(KeptResultsReopenTest, AFileWithAnEmergencysFlowsAloneOpensThemAsAnEmerge
     }
 }
 
-// A data file with flows imported into a scheme that holds none ("Импорт
-// из файла .dan"): its flows were made on other data than the scheme's, so
-// they come in as earlier.
-TEST_F(KeptResultsReopenTest, FlowsOfADataFileImportedIntoASchemeAreEarlier) {
-    Trigger("Zad_ER");
-    const QString dan = dir.filePath(QStringLiteral("расчет.dan"));
-    {
-        QFile f(dan);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(CodePage1251::encode(WriteNetworkTablesText(false)));
-    }
-    ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
-    ASSERT_FALSE(GridsHoldFlows());
+// "Импорт из файла .dan" into the open example after its run: the question
+// comes first, naming the file and the branches the drawing lacks, and No
+// keeps everything. Yes replaces the data and says so in the log; the
+// file's flows, made on other data (or for another drawing), stand nowhere:
+// not in the grids, not on the scheme, not in the header.
+TEST_F(KeptResultsReopenTest, ADataFileImportedAsksFirstAndShowsNoFlowOfOtherData) {
+    // The text's record of the branch with its field changed.
+    auto changeBranch = [](QString& text, int32_t branch, int field, const QString& value) {
+        const QString from = QStringLiteral("\r\nD;%1;").arg(branch);
+        const qsizetype at = text.indexOf(from);
+        ASSERT_GE(at, 0);
+        const qsizetype end = text.indexOf(QLatin1Char('#'), at);
+        QStringList fields = text.mid(at + 2, end - at - 2).split(QLatin1Char(';'));
+        fields[1 + field] = value;
+        text.replace(at + 2, end - at - 2, fields.join(QLatin1Char(';')));
+    };
+    struct TCase {
+        const char* name;
+        std::function<void(QString&)> change;
+        QString undrawn; // the branches the question names
+    };
+    const TCase cases[] = {
+        {"another day's data of the same mine",
+         [&](QString& t) { changeBranch(t, 9, dcResistance, QStringLiteral("0.048")); },
+         {}},
+        {"a data file of another layout",
+         [&](QString& t) {
+             changeBranch(t, 9, dcNumber, QStringLiteral("901"));
+             changeBranch(t, 12, dcNumber, QStringLiteral("902"));
+         },
+         QStringLiteral("901, 902")},
+    };
+    const QString dan = dir.filePath(QStringLiteral("другой день.dan"));
     const auto keep = DocumentDialogs().Open;
     DocumentDialogs().Open = [&](const QString&, const QString&, const QString&, int&) {
         return dan;
     };
-    const bool imported = OpenDataFileDialog();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+        Trigger("Zad_ER");
+        const QString run = QStringLiteral("Нормальное воздухораспределение");
+        ASSERT_EQ(Header(), run);
+        QString text = WriteNetworkTablesText(false);
+        c.change(text);
+        ASSERT_TRUE(WriteFileBytes(dan, CodePage1251::encode(text)));
+        const TGBranch* b12 = Doc().BranchAt(Doc().IndexOfBranchNumber(12));
+        ASSERT_NE(b12, nullptr);
+        ASSERT_FALSE(b12->DataBox.Texts[0].isEmpty());
+        SchemeModified = DataGridModified = TablesModified = false;
+        const QString before = WriteNetworkTablesText(false);
+
+        BoxCalls().clear();
+        BoxAnswers().push_back(ID::NO);
+        EXPECT_FALSE(OpenDataFileDialog());
+        ASSERT_EQ(BoxCalls().size(), 1u) << BoxTexts().join('\n').toStdString();
+        const QString question = BoxCalls()[0].Text;
+        EXPECT_EQ(BoxCalls()[0].Flags & 0xF, int(MB::YESNO));
+        EXPECT_TRUE(question.contains(QDir::toNativeSeparators(dan))) << question.toStdString();
+        EXPECT_TRUE(question.contains(QStringLiteral("Заменить данные схемы?")));
+        EXPECT_EQ(
+            question.contains(QStringLiteral("Ветвей %1 файла данных нет на схеме").arg(c.undrawn)),
+            !c.undrawn.isEmpty())
+            << question.toStdString();
+        EXPECT_EQ(WriteNetworkTablesText(false), before);
+        EXPECT_EQ(Header(), run);
+        EXPECT_FALSE(b12->DataBox.Texts[0].isEmpty());
+
+        BoxCalls().clear();
+        BoxAnswers().push_back(ID::YES);
+        EXPECT_TRUE(OpenDataFileDialog());
+        BoxAnswers().clear();
+        EXPECT_NE(WriteNetworkTablesText(false), before);
+        EXPECT_FALSE(GridsHoldFlows());
+        for (int i = 0; i < Doc().Count(); ++i) {
+            if (const TGBranch* b = Doc().BranchAt(i)) {
+                EXPECT_TRUE(b->DataBox.Texts[0].isEmpty()) << "branch " << b->Number;
+            }
+        }
+        EXPECT_FALSE(Header().contains(QStringLiteral("воздухораспределение")))
+            << Header().toStdString();
+        const QStringList log = LogLines();
+        EXPECT_TRUE(log.filter(QStringLiteral("Данные схемы заменены данными файла")).size() == 1)
+            << log.join('\n').toStdString();
+        EXPECT_EQ(log.filter(QStringLiteral("Ветвей %1 файла данных").arg(c.undrawn)).size(),
+                  c.undrawn.isEmpty() ? 0 : 1)
+            << log.join('\n').toStdString();
+        // Closing asks to save: the scheme's file holds other data.
+        EXPECT_TRUE(DocumentModifiedAny());
+    }
     DocumentDialogs().Open = keep;
-    ASSERT_TRUE(imported);
-    ASSERT_TRUE(GridsHoldFlows());
-    EXPECT_EQ(ResultState(krFlows), TResultState::Earlier);
-    EXPECT_TRUE(FanPointEarlier());
 }
 
 // A file saved current whose data another program changed, keeping what

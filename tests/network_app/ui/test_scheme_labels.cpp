@@ -379,18 +379,14 @@ void chooseFlowUnit(int units) {
 
 // The unit switched after a run: the header still names the run, and every
 // flow of it, in the grids, the branch's data and on the scheme, is shown in
-// the unit its caption names. The flows typed stay as they are.
+// the unit its caption names. Every flow typed goes into the unit too, so
+// the mine is the same: a run in the new unit gives the same air.
 TEST_F(SchemeLabelsTest, TheFlowsOfTheLastRunFollowTheUnitChosen) {
     const TNetworkTables& t = NetworkTables();
     const int row12 = FindBranchRow(12);
     ASSERT_GE(row12, 0);
     const TGBranch* b12 = Doc().BranchAt(Doc().IndexOfBranchNumber(12));
     ASSERT_NE(b12, nullptr);
-    QString typed;
-    for (int r = t.TablData.FixedRows(); r < t.TablData.RowCount() && typed.isEmpty(); ++r)
-        if (!t.TablData.Cells(dcRequiredFlow, r).trimmed().isEmpty())
-            typed = t.TablData.Cells(dcRequiredFlow, r);
-    ASSERT_FALSE(typed.isEmpty());
     const int fanRow = t.TablVen.FixedRows();
 
     chooseFlowUnit(60);
@@ -406,10 +402,6 @@ TEST_F(SchemeLabelsTest, TheFlowsOfTheLastRunFollowTheUnitChosen) {
     const double fanPerMinute = CellFloat(t.TablVen, vcFlow, fanRow);
     ASSERT_GT(std::abs(perMinute), 60);
     ASSERT_GT(std::abs(fanPerMinute), 60);
-    QString required;
-    for (int r = t.TablData.FixedRows(); r < t.TablData.RowCount() && required.isEmpty(); ++r)
-        if (!t.TablData.Cells(dcRequiredFlow, r).trimmed().isEmpty())
-            required = t.TablData.Cells(dcRequiredFlow, r);
 
     chooseFlowUnit(1);
     vztest::SaveShot(DrawWin->grab().toImage(), QStringLiteral("unit_switched_back.png"));
@@ -417,10 +409,10 @@ TEST_F(SchemeLabelsTest, TheFlowsOfTheLastRunFollowTheUnitChosen) {
         RVForm->resize(1200, 500);
         vztest::SaveShot(RVForm->grab().toImage(), QStringLiteral("unit_switched_back_data.png"));
     }
-    // The header names the run still, not the view. The typed required
-    // flows are read in m3/s again, so the run was made on data read
-    // otherwise, and the header says so.
-    EXPECT_EQ(Header(), QStringLiteral("Нормальное воздухораспределение") + kDataChangedSince);
+    // The header names the run still, not the view, and the run stands for
+    // the data as they are: the unit changed nothing of the mine.
+    EXPECT_EQ(Header(), QStringLiteral("Нормальное воздухораспределение"));
+    EXPECT_EQ(ResultState(krFlows), TResultState::Current);
     // Every flow of the run in m3/s, as a run in m3/s writes it.
     EXPECT_EQ(t.TablData.Cells(dcFlowNormal, row12), FloatToStrFixed(perMinute / 60, 2));
     EXPECT_EQ(t.TablVen.Cells(vcFlow, fanRow), FloatToStrFixed(fanPerMinute / 60, 2));
@@ -445,16 +437,75 @@ TEST_F(SchemeLabelsTest, TheFlowsOfTheLastRunFollowTheUnitChosen) {
     EXPECT_EQ(DrawWin->DataGrid->item(dcFlowNormal, 0)->text(), QStringLiteral("Расход нор. м3/с"));
     EXPECT_EQ(DrawWin->DataGrid->item(dcFlowNormal, 1)->text(),
               t.ShownCellText(t.TablData, dcFlowNormal, t.TablData.Cells(dcFlowNormal, row12)));
-    // The flows typed are not converted: the unit is how they are read.
-    for (int r = t.TablData.FixedRows(); r < t.TablData.RowCount(); ++r)
-        if (!t.TablData.Cells(dcRequiredFlow, r).trimmed().isEmpty()) {
-            EXPECT_EQ(t.TablData.Cells(dcRequiredFlow, r), required);
-            break;
-        }
     // Choosing the unit shown changes nothing.
     const QString shown = t.TablData.Cells(dcFlowNormal, row12);
     chooseFlowUnit(1);
     EXPECT_EQ(t.TablData.Cells(dcFlowNormal, row12), shown);
+}
+
+// The example in m3/s, "Нормальное", then the unit switched to m3/min and
+// "Нормальное" again: the same air, 60 times the figures, the fixed flow of
+// branch 7 (2.5 m3/s) held at 150 and "Лава 1-В" supplied as before; and
+// the same back in m3/s. The typed flows, the consumers' copies and the
+// measured flows go into each unit; the flows a run writes follow them.
+TEST_F(SchemeLabelsTest, AUnitSwitchGivesTheSameAirInTheOtherUnit) {
+    const TNetworkTables& t = NetworkTables();
+    ASSERT_EQ(CalcSettings.UnitsFactor, 1);
+    TGBranch* b12 = Doc().BranchAt(Doc().IndexOfBranchNumber(12));
+    ASSERT_NE(b12, nullptr);
+    b12->FlowMark.Value = 13;
+    auto flows = [&] {
+        QHash<int, double> q;
+        for (int r = t.TablData.FixedRows(); r < t.TablData.RowCount(); ++r)
+            q.insert(CellInt(t.TablData, dcNumber, r), CellFloat(t.TablData, dcFlowNormal, r));
+        return q;
+    };
+    auto consumerRow = [&](int32_t number) {
+        for (int r = t.TablConsumers.FixedRows(); r < t.TablConsumers.RowCount(); ++r)
+            if (CellInt(t.TablConsumers, ccNumber, r) == number)
+                return r;
+        return -1;
+    };
+    auto required = [&](int32_t number) {
+        return t.TablData.Cells(dcRequiredFlow, FindBranchRow(number));
+    };
+    Trigger("Zad_ER");
+    ASSERT_EQ(Header(), QStringLiteral("Нормальное воздухораспределение"));
+    const QHash<int, double> perSecond = flows();
+    ASSERT_NEAR(perSecond.value(7), 2.5, 1e-9);
+    const int face = consumerRow(18);
+    ASSERT_GE(face, 0);
+    const QString supplied = t.TablConsumers.Cells(ccProvision, face);
+    const double percent = CellFloat(t.TablConsumers, ccProvision, face);
+    ASSERT_GT(percent, 50);
+    ASSERT_LT(percent, 200);
+    const QString typed7 = required(7), typed18 = required(18);
+
+    chooseFlowUnit(60);
+    // What the user typed is the same air in the new unit.
+    EXPECT_EQ(required(7), QStringLiteral("150"));
+    EXPECT_EQ(required(18), QStringLiteral("840"));
+    EXPECT_EQ(t.TablConsumers.Cells(ccRequired, face), QStringLiteral("840"));
+    EXPECT_EQ(b12->FlowMark.Value, 780);
+    EXPECT_EQ(ResultState(krFlows), TResultState::Current);
+    Trigger("Zad_ER");
+    ASSERT_EQ(Header(), QStringLiteral("Нормальное воздухораспределение"));
+    const QHash<int, double> perMinute = flows();
+    ASSERT_EQ(perMinute.size(), perSecond.size());
+    for (auto it = perSecond.cbegin(); it != perSecond.cend(); ++it)
+        EXPECT_NEAR(perMinute.value(it.key()), it.value() * 60, 0.5 + 60 * 0.005)
+            << "branch " << it.key();
+    EXPECT_EQ(CellFloat(t.TablData, dcFlowNormal, FindBranchRow(7)), 150);
+    EXPECT_EQ(t.TablConsumers.Cells(ccProvision, face), supplied);
+    vztest::SaveShot(DrawWin->grab().toImage(), QStringLiteral("unit_per_minute_run.png"));
+
+    chooseFlowUnit(1);
+    EXPECT_EQ(TextToFloatDef(required(7), 0), TextToFloatDef(typed7, -1));
+    EXPECT_EQ(TextToFloatDef(required(18), 0), TextToFloatDef(typed18, -1));
+    EXPECT_EQ(b12->FlowMark.Value, 13);
+    Trigger("Zad_ER");
+    EXPECT_EQ(flows(), perSecond);
+    EXPECT_EQ(t.TablConsumers.Cells(ccProvision, face), supplied);
 }
 
 // ---- a cut branch
