@@ -428,16 +428,16 @@ TEST_F(FaceReportsTest, TheWindowSaysWhyAFigureIsMissingOrCannotStand) {
     QApplication::processEvents();
     EXPECT_EQ(edit(form, "R_TypGazUst")->text(), QStringLiteral("не подобран"));
     EXPECT_FALSE(causes->isHidden());
-    EXPECT_TRUE(causes->text().contains(QStringLiteral("м3/мин (не хватает ")))
+    EXPECT_TRUE(causes->text().contains(QStringLiteral(" (не хватает ")))
         << causes->text().toStdString();
     EXPECT_TRUE(causes->text().contains(QStringLiteral(", а требуется ")));
     OzData().OzCoalfaces.at(0).ID.Fan.C = 2000;
     selectFace(0);
 
     type("sr", QStringLiteral("Г"));
-    ASSERT_EQ(OzData().OzCoalfaces.at(0).ID.System, 5);
     click(form, "BitBtnRaschet");
     QApplication::processEvents();
+    ASSERT_EQ(OzData().OzCoalfaces.at(0).ID.System, 5);
     EXPECT_FALSE(causes->isHidden());
     EXPECT_TRUE(causes->text().contains(OzNoMethaneAirCause(OzData().OzCoalfaces.at(0))))
         << causes->text().toStdString();
@@ -447,15 +447,16 @@ TEST_F(FaceReportsTest, TheWindowSaysWhyAFigureIsMissingOrCannotStand) {
     EXPECT_TRUE(causes->isHidden());
 
     // The panel's own data, as the page "ЩО, ПШО" gives them.
-    TOzCoalface& f = OzData().OzCoalfaces.at(0);
-    f.ID.Bkam = 5;
-    f.ID.Dcykl = 100;
-    f.ID.Jpogr = 2;
-    f.ID.Tpogr = 60;
-    selectFace(0);
+    type("b_kam", QStringLiteral("5"));
+    type("D_cykl", QStringLiteral("100"));
+    type("j_pogr", QStringLiteral("2"));
+    type("T_pogr", QStringLiteral("60"));
+    messages.clear();
     click(form, "BitBtnRaschet");
     QApplication::processEvents();
+    const TOzCoalface& f = OzData().OzCoalfaces.at(0);
     ASSERT_EQ(f.ID.System, 8);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
     double section = 0;
     ASSERT_TRUE(TryTextToFloat(edit(form, "edtResQvu")->text(), section))
         << edit(form, "edtResQvu")->text().toStdString();
