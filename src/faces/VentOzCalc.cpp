@@ -5,6 +5,7 @@
 #include "VentOzCalcHelpers.h"
 #include "VentOzCalcIsolated.h"
 #include "VentOzCalcSvita.h"
+#include "VentOzCauses.h"
 #include "VentOzFields.h"
 #include "VentOzLog.h"
 #include "VentOzSection.h"
@@ -174,6 +175,9 @@ bool CalcOzFaceAir(int method, IOzLog* log, TOzCoalface& face) {
     r.QozMax = 0.0;
     const double mb = MinedThickness(face);
     r.Qob = r.Qvp = r.QvpPre = r.Bzd = 0.0;
+    // The gas-suction unit is the one this run chooses, or none.
+    r.GasUnitName.clear();
+    r.GasUnitQ = r.GasUnitH = r.GasUnitQneed = r.GasUnitHneed = 0.0;
     const int p1 = face.SchemeCode[0].unicode();
     const QChar p2 = face.SchemeCode[1];
     const int p6 = face.SchemeCode[5].unicode();
@@ -243,6 +247,9 @@ bool CalcOzFaceAir(int method, IOzLog* log, TOzCoalface& face) {
     }
     if (r.Qoz < 0.0)
         return false;
+    // A figure the norms do not give is said once, where the air is taken.
+    if (const QString why = OzNoMethaneAirCause(face); !why.isEmpty())
+        line(why);
     if (method == 5) {
         r.Quch = CalcOzQvuByInflow(5, r.Qob, r.Qvx);
         r.QvpPre = CalcOzQvp(5, p6, r.QozCH4, r.Qvx);
@@ -255,9 +262,18 @@ bool CalcOzFaceAir(int method, IOzLog* log, TOzCoalface& face) {
         }
     }
     r.Qvp = r.QvpPre;
+    // A removal that no goaf air can feed does not stop the face: the section
+    // is aired as without it, and the protocol says why.
+    const QString notApplicable = OzRemovalNotApplicableCause(method, face);
+    if (!notApplicable.isEmpty()) {
+        line(QString());
+        line(notApplicable);
+        r.Qvp = r.QvpPre = 0.0;
+    }
     // A removal chosen but found not needed (a scheme without one) leaves the
     // section aired as without it.
-    const bool removal = p6 != 0 && (p1 == 0 || OzIsolatedRemovalNeeded(face, r.Qoz));
+    const bool removal =
+        notApplicable.isEmpty() && p6 != 0 && (p1 == 0 || OzIsolatedRemovalNeeded(face, r.Qoz));
     if (d.SeriesCount <= 1 && !removal) {
         r.Qvp = 0.0;
         if (!CalcOzSectionAir(face, r.Qoz, d.Co, d.C, r.KnSection, r.Kutv, r.Iuch, r.Ioz, r.Koz))
@@ -268,6 +284,10 @@ bool CalcOzFaceAir(int method, IOzLog* log, TOzCoalface& face) {
             r.Quch = face.SeriesQ[size_t(d.SeriesNo)] * r.Kutv;
             line(QStringLiteral("  Q уч = ") + F2(r.Quch));
         }
+    }
+    if (!notApplicable.isEmpty()) {
+        r.Qsmk = r.Qdopprit = 0.0;
+        return true;
     }
     if (method == 1 && p6 == 3)
         r.Kutv = OzKutv(1, sozMin, d.RockHardness, d.Lvp, d.Loz, mb);

@@ -5,6 +5,7 @@
 #include "VentOzCalcIsolatedCommon.h"
 #include "VentOzCalcQvp.h"
 #include "VentOzCalcUtils.h"
+#include "VentOzCauses.h"
 #include "VentOzData.h"
 
 #include <algorithm>
@@ -23,6 +24,12 @@ bool PlaceFan(TOzCoalface& face, double R, double Qv, double Hv) {
     TOzRes& r = face.Res;
     const bool ok = FindFanDutyPoint(face.ID.Fan, r.GasUnitQ, r.GasUnitH, R, Qv, Hv);
     r.GasUnitName = ok ? face.ID.Fan.FanType : QStringLiteral("не подобран");
+    r.GasUnitQneed = Qv;
+    r.GasUnitHneed = Hv;
+    // Not chosen is no error of the data, but the engineer must know by how
+    // much the unit falls short.
+    if (!ok)
+        line(OzGasUnitShortCause(face));
     return ok;
 }
 

@@ -122,9 +122,8 @@ bool CalcSuiteMethane(int method, int roofControl, TOzSvita& suite, IOzLog* log,
     // but the face's layer was worked the first time.
     struct TFirstWorked {
         bool worked = false;
-        double x = 0.0;
         std::array<bool, 3> layer{};
-        std::array<double, 3> release{}, under{}, over{};
+        std::array<double, 3> xs{}, xdaf{}, release{}, under{}, over{};
     };
     std::vector<TFirstWorked> first(size_t(std::clamp(suite.Count, 0, kOzMaxSeams)));
     const int orders = std::clamp(suite.OrderCount, 0, kOzMaxOrder);
@@ -154,20 +153,31 @@ bool CalcSuiteMethane(int method, int roofControl, TOzSvita& suite, IOzLog* log,
             ok = false;
             continue;
         }
+        // What the layer worked last left of the seam for the layer under it.
+        double left = 0.0;
         for (int l = 1; l <= P.LayerCount; ++l) {
+            const size_t li = size_t(l - 1);
             // The worked seam is worked from what the seams and layers worked
-            // before it left of its content. A seam worked earlier keeps the
-            // content it was worked with: the face on it reads that, never
-            // what seams worked after it made of the seam.
+            // before it left of its content: its first layer from what the
+            // seams worked before moved it to, a later layer from what the
+            // layer above it left, as the table after that layer shows it. A
+            // seam worked earlier keeps the content it was worked with: the
+            // face on it reads that, never what seams worked after it made of
+            // the seam.
             P.XsLayer = P.XLayer;
+            if (l > 1)
+                P.XsLayer[li] = left;
             TFirstWorked& f = first[size_t(pi)];
-            if (!f.worked) {
-                f.worked = true;
-                f.x = P.XsLayer[0];
+            f.worked = true;
+            const bool firstTime = !f.layer[li];
+            if (firstTime) {
+                f.xs[li] = P.XsLayer[li];
+                f.xdaf[li] = P.XdafLayer[li];
             }
             if (!CalcWorkedLayer(method, roofControl, P.LayerCount > 1, log, load, faceLength, l, P, suite))
                 ok = false;
-            if (const size_t li = size_t(l - 1); !f.layer[li]) {
+            left = P.XLayer[li];
+            if (firstTime) {
                 f.layer[li] = true;
                 f.release[li] = P.SatRelease[li];
                 f.under[li] = P.qspPodrLayer[li];
@@ -182,12 +192,12 @@ bool CalcSuiteMethane(int method, int roofControl, TOzSvita& suite, IOzLog* log,
     for (size_t s = 0; s < first.size(); ++s) {
         TOzPlast& p = suite.Plast[s];
         const TFirstWorked& f = first[s];
-        if (f.worked)
-            p.XsLayer[0] = f.x;
-        else
+        if (!f.worked)
             p.XsLayer = p.XLayer;
         for (size_t li = 0; li < 3; ++li)
             if (f.layer[li]) {
+                p.XsLayer[li] = f.xs[li];
+                p.XdafLayer[li] = f.xdaf[li];
                 p.SatRelease[li] = f.release[li];
                 p.qspPodrLayer[li] = f.under[li];
                 p.qspNadrLayer[li] = f.over[li];

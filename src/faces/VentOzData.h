@@ -262,6 +262,10 @@ struct TOzRes {
     bool GasUnitStored = false; // a file read gave GasUnitName (see OzGasUnitKnown)
     double GasUnitQ = 0.0;
     double GasUnitH = 0.0;
+    // The design point the gas-suction unit was to give (m³/s, daPa), which
+    // says how far a unit not chosen falls short; a run keeps it, a file not.
+    double GasUnitQneed = 0.0;
+    double GasUnitHneed = 0.0;
     uint8_t LowerLayerDip = 0;
     double A2 = 0.0;
     double IdegPl = 0.0;

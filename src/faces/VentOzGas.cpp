@@ -397,13 +397,69 @@ double sectionRelativeNoDeg(const TOzCoalface& face, const TOzGasInput& in, doub
     }
 }
 
+// The seam's degassing that the face's release takes off, m³/min: the part
+// of the forecast that (1 − Kдег.пл) leaves out of qоч.р, or of the release
+// of a shield or panel face.
+double seamDegassing1989(const TOzCoalface& face, const TOzGasInput& in, const Pass& p) {
+    const TIDz& d = face.ID;
+    const TOzRes& r = face.Res;
+    const double ar = in.Ar;
+    if (d.Kdpl <= 0.0)
+        return 0.0;
+    if (d.System > 2) {
+        const double i = std::max(0.0, r.IplNoDeg - r.Ipl);
+        line(QStringLiteral("Количество отводимого метана дегазацией из пласта Iдег.пл = "
+                            "Iоч.пл(без дегазации)-Iоч.пл = ") +
+             F(r.IplNoDeg, 2) + QStringLiteral("-") + F(r.Ipl, 2) + QStringLiteral(" = ") +
+             F(i, 2) + QStringLiteral(" м3/мин"));
+        return i;
+    }
+    if (in.method == 4) {
+        if (!isolatedRemoval(face))
+            return 0.0;
+        bool zero = false;
+        const double i = r.Ipl * quot(d.Kdpl, 1.0 - d.Kdpl, zero);
+        line(QStringLiteral("Количество отводимого метана дегазацией из пласта Iдег.пл = "
+                            "Iпл*Kдег.пл/(1-Kдег.пл) = ") +
+             F(r.Ipl, 2) + QStringLiteral("*") + F(d.Kdpl, 2) + QStringLiteral("/(1-") +
+             F(d.Kdpl, 2) + QStringLiteral(") = ") + F(i, 2) + QStringLiteral(" м3/мин") +
+             remark(zero));
+        return i;
+    }
+    if (schemePos1(face) != 0) {
+        const double i = (r.qou1 + r.qopl) * d.Kdpl * ar / 1440.0;
+        line(QStringLiteral("Количество отводимого метана дегазацией из пласта Iдег.пл = "
+                            "(qо.у'+qо.п)*Kдег.пл*Aр/1440 = (") +
+             F(r.qou1, 2) + QStringLiteral("+") + F(r.qopl, 2) + QStringLiteral(")*") +
+             F(d.Kdpl, 2) + QStringLiteral("*") + F(ar, 0) + QStringLiteral("/1440 = ") + F(i, 2) +
+             QStringLiteral(" м3/мин"));
+        return i;
+    }
+    const double i = p.qplRock * d.Kdpl * d.Kuv * ar / 1440.0;
+    line(QStringLiteral("Количество отводимого метана дегазацией из пласта Iдег.пл = "
+                        "qпл*Kдег.пл*Kу.в*Aр/1440 = ") +
+         F(p.qplRock, 2) + QStringLiteral("*") + F(d.Kdpl, 2) + QStringLiteral("*") + F(d.Kuv, 2) +
+         QStringLiteral("*") + F(ar, 0) + QStringLiteral("/1440 = ") + F(i, 2) +
+         QStringLiteral(" м3/мин"));
+    return i;
+}
+
 double degassing1989(TOzCoalface& face, const TOzGasInput& in, const Pass& p) {
     TOzRes& r = face.Res;
-    r.IdegSp = r.IdegPl = r.IvpDeg = r.IdegNsl = 0.0;
-    const double ideg = (p.qmspDeg + p.qmvpDeg) * in.Ar / 1440.0;
-    line(QStringLiteral("Количество отводимого метана дегазацией всего Ideg = (qсп.п.дег+qвп.дег)*Aр/1440 = (") +
-         F(p.qmspDeg, 2) + QStringLiteral("+") + F(p.qmvpDeg, 2) + QStringLiteral(")*") + F(in.Ar, 0) +
-         QStringLiteral("/1440 = ") + F(ideg, 2) + QStringLiteral(" м3/мин"));
+    // Each part the window and the reports show beside the total, and the
+    // total their sum: what the satellites' and the goaf's degassing remove,
+    // and what the seam's takes off the face's release.
+    r.IdegNsl = 0.0;
+    r.IdegSp = p.qmspDeg * in.Ar / 1440.0;
+    r.IvpDeg = p.qmvpDeg * in.Ar / 1440.0;
+    r.IdegPl = seamDegassing1989(face, in, p);
+    const double ideg = r.IdegSp + r.IdegPl + r.IvpDeg;
+    line(QStringLiteral(
+             "Количество отводимого метана дегазацией всего Ideg = Iдег.сп+Iдег.пл+Iдег.вп = "
+             "qсп.п.дег*Aр/1440+Iдег.пл+qвп.дег*Aр/1440 = ") +
+         F(p.qmspDeg, 2) + QStringLiteral("*") + F(in.Ar, 0) + QStringLiteral("/1440+") +
+         F(r.IdegPl, 2) + QStringLiteral("+") + F(p.qmvpDeg, 2) + QStringLiteral("*") +
+         F(in.Ar, 0) + QStringLiteral("/1440 = ") + F(ideg, 2) + QStringLiteral(" м3/мин"));
     return ideg;
 }
 
@@ -484,6 +540,9 @@ bool CalcFaceGasRelease(TOzCoalface& face, const TOzGasInput& in, TOzGasOutput& 
     TOzRes& r = face.Res;
     const TIDz& d = face.ID;
     r.qpor = r.qou1 = r.Ipov = r.Ioz = r.Ipor = r.Ivp = r.Iuch = 0.0;
+    // The degassing of a run by an analog face is not forecast: none is
+    // shown rather than the figures of a run before.
+    r.Ideg = r.IdegSp = r.IdegPl = r.IvpDeg = r.IdegNsl = r.IplNoDeg = 0.0;
     out.ownSeriesI = 0.0;
     out.kum = 1.0;
     // Every release per tonne is turned into m³/min by the load, and the

@@ -254,7 +254,9 @@ void BuildFaceResultsTable(const TOzCoalface& face, const TOzConfig& config, QSt
         fixed("- Отводимое дегазаций (всего)", &TOzRes::Ideg);
         fixed("-- из пласта", &TOzRes::IdegPl);
         fixed("-- из выработанного пространства", &TOzRes::IvpDeg);
-        fixed("--- из спутников", &TOzRes::IdegSp);
+        fixed("-- из спутников", &TOzRes::IdegSp);
+        if (r.IdegNsl != 0.0)
+            fixed("-- из невынимаемого слоя", &TOzRes::IdegNsl);
     } else if (d.SeriesNo == d.SeriesCount) {
         series("Абсолютное метановыделение в 1-ом оч.забое, м3/мин", face.SeriesI[1]);
         series("Абсолютное метановыделение в 2-ом оч.забое, м3/мин", face.SeriesI[2]);

@@ -192,8 +192,10 @@ bool PrepareOzFaceData(TOzCoalface& face, QString* why) {
         r.qspTotal = r.qsp = r.qsn = 0.0;
     } else {
         const int l = d.LayerNo;
-        r.X = p.XsLayer[0];
-        r.Xdaf = p.XdafLayer[0];
+        // The face's layer as the suite left it for that layer: a later
+        // layer is worked after the layers above it relieved it.
+        r.X = p.XsLayer[size_t(l - 1)];
+        r.Xdaf = p.XdafLayer[size_t(l - 1)];
         r.Xo = p.Xost;
         r.Xog = p.Xostdaf;
         r.qspTotal = p.SatRelease[size_t(l - 1)];

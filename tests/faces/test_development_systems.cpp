@@ -5,6 +5,7 @@
 
 #include "OzTestSupport.h"
 #include "VentOzCalc.h"
+#include "VentOzCauses.h"
 #include "VentOzData.h"
 #include "VentOzIO.h"
 
@@ -157,7 +158,13 @@ TEST_F(DevelopmentSystems, SectionAirWhenTheRemovalIsNotNeeded) {
         f.ID.People = 250;
         f.SchemeCode = {QChar(1), QChar(u'К'), QChar(0), QChar(u'в'), QChar(u'п'), QChar(1)};
         ASSERT_EQ(run(f), QString()) << messages.join("|").toStdString();
-        ASSERT_TRUE(messages.contains("Изолированный отвод метана не требуется"));
+        // A panel system leaks no air through its goaf (Kут.в 1): its removal
+        // by a working cannot apply, and the protocol says so before asking
+        // whether it is needed.
+        if (f.Res.Kutv <= 1.0)
+            EXPECT_TRUE(hasLine(OzRemovalNotApplicableCause(OzData().OzConfig.Method, f)));
+        else
+            EXPECT_TRUE(messages.contains("Изолированный отвод метана не требуется"));
         EXPECT_EQ(f.Res.Qoz, without.Qoz);
         EXPECT_EQ(f.Res.Quch, without.Quch);
         EXPECT_EQ(f.Res.Qvp, 0.0);

@@ -174,7 +174,8 @@ TEST_F(Section, PrepareFaceData) {
     for (int layer : {2, 3}) {
         f.ID.LayerNo = layer;
         ASSERT_TRUE(PrepareOzFaceData(f));
-        EXPECT_EQ(f.Res.X, 11.0);
+        // The content the suite left for the face's own layer.
+        EXPECT_EQ(f.Res.X, layer == 2 ? 10.0 : 9.0);
         EXPECT_EQ(f.Res.Xo, 2.0);
         EXPECT_EQ(f.Res.qspTotal, layer == 2 ? 2.0 : 3.0);
         EXPECT_EQ(f.ID.Gama, 1.35);

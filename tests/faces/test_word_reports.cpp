@@ -128,7 +128,7 @@ TEST_F(OzWordTest, ResultsTableText) {
     EXPECT_TRUE(rows.contains(
         QStringLiteral("Принятый расход воздуха для проветривания очистной выработки, м3/мин;612")));
     EXPECT_TRUE(rows.contains(QStringLiteral("Абсолютное метановыделение, м3/мин:;")));
-    EXPECT_TRUE(rows.contains(QStringLiteral("--- из спутников;0,00")));
+    EXPECT_TRUE(rows.contains(QStringLiteral("-- из спутников;0,00")));
     EXPECT_TRUE(rows.contains(
         QStringLiteral("Расход воздуха для проветривания очистной выработки,м3/мин : ; ")));
     EXPECT_TRUE(rows.contains(QStringLiteral("Расход воздуха на подсвежение;180,00")));
@@ -285,7 +285,7 @@ TEST_F(OzWordTest, ResultsTableOfAFaceReadFromAFile) {
     EXPECT_TRUE(rows.contains(QStringLiteral("- в очистном забое (всего);-")));
     EXPECT_TRUE(rows.contains(
         QStringLiteral("Метаноносность угля (после подработки/надработки) (с.б.м.), м3/т;-")));
-    EXPECT_FALSE(rows.contains(QStringLiteral("--- из спутников;0,00")));
+    EXPECT_FALSE(rows.contains(QStringLiteral("-- из спутников;0,00")));
     face.Res.State = TOzResState::None;
     text.clear();
     BuildFaceResultsTable(face, data.OzConfig, text);

@@ -1,36 +1,37 @@
 #include "fVentOzMain.h"
 
+#include "AFormGeometryWidget.h"
 #include "AGridUtils.h"
 #include "ANumberField.h"
 #include "ASettings.h"
-#include "ASystem.h"
 #include "AStringGrid.h"
+#include "ASystem.h"
 #include "AUIControls.h"
 #include "AUIGrid.h"
 #include "AUIPropertyBox.h"
+#include "AUIReportUi.h"
 #include "AUIShell.h"
 #include "AUIWaitCursor.h"
 #include "AUtils.h"
-#include "AFormGeometryWidget.h"
 #include "FanRecords.h"
 #include "VentFanCurve.h"
 #include "VentOzApp.h"
 #include "VentOzCalc.h"
 #include "VentOzCalcUtils.h"
+#include "VentOzCauses.h"
 #include "VentOzData.h"
-#include "VentOzFields.h"
-#include "AUIReportUi.h"
 #include "VentOzDataPropertyBox.h"
+#include "VentOzFields.h"
 #include "VentOzIOUlmark.h"
-#include "VentOzReportWord.h"
-#include "VentOzWriteDanMemo.h"
 #include "VentOzMech.h"
-#include "fVentOzSrMex.h"
-#include "fVentOzSchema.h"
-#include "fVentOzWybor.h"
+#include "VentOzReportWord.h"
 #include "VentOzShell.h"
+#include "VentOzWriteDanMemo.h"
 #include "fReport.h"
 #include "fVentGrafic.h"
+#include "fVentOzSchema.h"
+#include "fVentOzSrMex.h"
+#include "fVentOzWybor.h"
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
@@ -1411,6 +1412,13 @@ QWidget* TOzMainForm::buildAirPage() {
         ->setObjectName(QStringLiteral("lblResQsmk"));
     res("edtResQdopprit", QStringLiteral("Дополнительные притечки, м3/с"))
         ->setObjectName(QStringLiteral("lblResQdopprit"));
+    lblResCauses = new QLabel(page);
+    lblResCauses->setObjectName(QStringLiteral("lblResCauses"));
+    lblResCauses->setWordWrap(true);
+    lblResCauses->setStyleSheet(QStringLiteral("color: #A00000;"));
+    lblResCauses->setVisible(false);
+    g.layout()->addWidget(lblResCauses, g.row(), 0, 1, 4);
+    g.skip(1);
     g.finish();
     return page;
 }
@@ -1451,7 +1459,7 @@ QWidget* TOzMainForm::buildMethanePage() {
     res("edtResIou2", QStringLiteral("- на штреке"));
     res("edtResIvp", QStringLiteral("- из выработанного пространства"), yellow, "edtResIdeg_vp");
     res("edtResIpu", QStringLiteral("- из потерь угля"));
-    res("edtResInsl", QStringLiteral("- из невынимаемого слоя"));
+    res("edtResInsl", QStringLiteral("- из невынимаемого слоя"), QString(), "edtResIdeg_nsl");
     res("edtResIsp", QStringLiteral("- из спутников"), QString(), "edtResIdeg_sp");
     res("edtResIpor", QStringLiteral("- из вмещающих пород"));
     res("edtResIoz", QStringLiteral("- из очистного забоя"), yellow);
@@ -2652,11 +2660,20 @@ void TOzMainForm::ShowResults(const TOzCoalface& face) {
         {"edtResInsl", &TOzRes::Insl},      {"edtResIsp", &TOzRes::Isp},
         {"edtResIdeg_sp", &TOzRes::IdegSp}, {"edtResIpor", &TOzRes::Ipor},
         {"edtResIoz", &TOzRes::Ioz},        {"edtResIvu", &TOzRes::Iuch},
-        {"edtResIdeg", &TOzRes::Ideg}};
+        {"edtResIdeg", &TOzRes::Ideg},      {"edtResIdeg_nsl", &TOzRes::IdegNsl}};
     for (const auto& [n, field] : flows)
         show(n, field, FloatToStrFixed(r.*field, 2));
     show("R_knoz", &TOzRes::KnFace, FloatToStrFixed(r.KnFace, 2));
     show("R_knvu", &TOzRes::KnSection, FloatToStrFixed(r.KnSection, 2));
+    showCauses(&face);
+}
+
+void TOzMainForm::showCauses(const TOzCoalface* face) {
+    if (!lblResCauses)
+        return;
+    const QStringList causes = face ? OzResultCauses(ozd().OzConfig.Method, *face) : QStringList();
+    lblResCauses->setText(causes.join(QLatin1Char('\n')));
+    lblResCauses->setVisible(!causes.isEmpty());
 }
 
 void TOzMainForm::ClearResults() {
@@ -2674,8 +2691,9 @@ void TOzMainForm::ClearResults() {
           "edtResIdeg_pl", "edtResIpov",     "edtResIpovz",   "edtResIou",      "edtResIou1",
           "edtResIou2",    "edtResIvp",      "edtResIdeg_vp", "edtResIpu",      "edtResInsl",
           "edtResIsp",     "edtResIdeg_sp",  "edtResIpor",    "edtResIoz",      "edtResIvu",
-          "edtResIdeg",    "R_TypGazUst"})
+          "edtResIdeg",    "edtResIdeg_nsl", "R_TypGazUst"})
         setText(QString::fromLatin1(n), kOzNoResult);
+    showCauses(nullptr);
 }
 
 void TOzMainForm::BuildSuiteText(QStringList& lines) const {

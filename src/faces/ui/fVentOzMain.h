@@ -121,6 +121,8 @@ public:
     // Results.
     void ShowResults(const TOzCoalface& face);
     void ClearResults();
+    // The causes of the shown face's results beside them; none for no face.
+    void showCauses(const TOzCoalface* face);
     // The captions of the air flows name the unit chosen (pei).
     void ShowFlowUnitCaptions();
     // The nine header lines of the suite table and one line per grid row.
@@ -183,6 +185,8 @@ public:
     QPlainTextEdit* Memo1 = nullptr;
     QLabel* lblCurrentName = nullptr;
     QLabel* lblResAgf = nullptr;
+    // Why a result shows no figure, or one that cannot stand (lblResCauses).
+    QLabel* lblResCauses = nullptr;
     QLabel* lblA2 = nullptr;
     QLabel* Label86 = nullptr;
     QLabel* Label66 = nullptr;

@@ -11,6 +11,7 @@
 #include "FaceWindowFixture.h"
 #include "OfficeReadback.h"
 #include "VentOzApp.h"
+#include "VentOzCauses.h"
 #include "VentOzData.h"
 #include "VentOzReport.h"
 #include "VentOzReportWord.h"
@@ -364,6 +365,110 @@ TEST_F(FaceReportsTest, AFaceReportAfterASaveAndReopenPrintsWhatTheFileCarries) 
     QApplication::processEvents();
     EXPECT_EQ(runTextItem("miFaceResults").Text, run.Text);
 }
+
+// The example face with its seam degassed 0,25 and its goaf 0,35, typed:
+// the window's parts of "отводимое дегазацией (всего)" are above 0 and make
+// it, and the Word report's rows read the same.
+TEST_F(FaceReportsTest, TheDegassingPartsMakeTheTotalInTheWindowAndTheWordReport) {
+    form = openExample();
+    typeKeys(form, edit(form, "kdpl"), QStringLiteral("0,25"));
+    pressEnter(edit(form, "kdpl"));
+    typeKeys(form, edit(form, "edtKdvp"), QStringLiteral("0,35"));
+    pressEnter(edit(form, "edtKdvp"));
+    click(form, "BitBtnRaschet");
+    QApplication::processEvents();
+    ASSERT_EQ(OzData().OzCoalfaces.at(0).ID.Kdpl, 0.25);
+    const auto shown = [&](const char* name) {
+        double v = -1;
+        EXPECT_TRUE(TryTextToFloat(edit(form, name)->text(), v))
+            << name << edit(form, name)->text().toStdString();
+        return v;
+    };
+    const double total = shown("edtResIdeg"), seam = shown("edtResIdeg_pl"),
+                 goaf = shown("edtResIdeg_vp"), satellites = shown("edtResIdeg_sp"),
+                 layer = shown("edtResIdeg_nsl");
+    EXPECT_GT(seam, 0.0);
+    EXPECT_GT(goaf, 0.0);
+    EXPECT_NEAR(seam + goaf + satellites + layer, total, 0.02);
+
+    form->Item(QStringLiteral("miWordFaceResults"))->trigger();
+    ASSERT_FALSE(opened.isEmpty());
+    const QList<docxfx::Block> t = docxfx::tables(lastDocument());
+    ASSERT_FALSE(t.isEmpty());
+    QStringList rows;
+    for (const auto& row : t.last().Rows)
+        if (row.size() >= 2)
+            rows << row[0].Text + QLatin1Char(';') + row[1].Text;
+    const int at = int(rows.indexOf(QStringLiteral("- Отводимое дегазаций (всего);") +
+                                    edit(form, "edtResIdeg")->text()));
+    ASSERT_GE(at, 0) << rows.join('\n').toStdString();
+    EXPECT_EQ(rows.value(at + 1),
+              QStringLiteral("-- из пласта;") + edit(form, "edtResIdeg_pl")->text());
+    EXPECT_EQ(rows.value(at + 2), QStringLiteral("-- из выработанного пространства;") +
+                                      edit(form, "edtResIdeg_vp")->text());
+    EXPECT_EQ(rows.value(at + 3),
+              QStringLiteral("-- из спутников;") + edit(form, "edtResIdeg_sp")->text());
+}
+
+// Under the results, in the window, the cause of a figure it cannot give: a
+// face of system "Г" has no air by methane; ВУП with the example's removal
+// by a pipe is aired as without the removal, with its section air; a
+// gas-suction unit that falls short says by how much. The example itself
+// says nothing there.
+TEST_F(FaceReportsTest, TheWindowSaysWhyAFigureIsMissingOrCannotStand) {
+    form = openExample();
+    auto* causes = form->findChild<QLabel*>(QStringLiteral("lblResCauses"));
+    ASSERT_NE(causes, nullptr);
+    click(form, "BitBtnRaschet");
+    QApplication::processEvents();
+    EXPECT_TRUE(causes->isHidden());
+    EXPECT_TRUE(causes->text().isEmpty());
+
+    // The unit with a tenth of its pressure.
+    OzData().OzCoalfaces.at(0).ID.Fan.C = 200;
+    selectFace(0);
+    click(form, "BitBtnRaschet");
+    QApplication::processEvents();
+    EXPECT_EQ(edit(form, "R_TypGazUst")->text(), QStringLiteral("не подобран"));
+    EXPECT_FALSE(causes->isHidden());
+    EXPECT_TRUE(causes->text().contains(QStringLiteral(" (не хватает ")))
+        << causes->text().toStdString();
+    EXPECT_TRUE(causes->text().contains(QStringLiteral(", а требуется ")));
+    OzData().OzCoalfaces.at(0).ID.Fan.C = 2000;
+    selectFace(0);
+
+    type("sr", QStringLiteral("Г"));
+    click(form, "BitBtnRaschet");
+    QApplication::processEvents();
+    ASSERT_EQ(OzData().OzCoalfaces.at(0).ID.System, 5);
+    EXPECT_FALSE(causes->isHidden());
+    EXPECT_TRUE(causes->text().contains(OzNoMethaneAirCause(OzData().OzCoalfaces.at(0))))
+        << causes->text().toStdString();
+    EXPECT_TRUE(protocolReport(form).contains(OzNoMethaneAirCause(OzData().OzCoalfaces.at(0))));
+    // An input changed: the results and their causes go.
+    type("sr", QStringLiteral("ВУП"));
+    EXPECT_TRUE(causes->isHidden());
+
+    // The panel's own data, as the page "ЩО, ПШО" gives them.
+    type("b_kam", QStringLiteral("5"));
+    type("D_cykl", QStringLiteral("100"));
+    type("j_pogr", QStringLiteral("2"));
+    type("T_pogr", QStringLiteral("60"));
+    messages.clear();
+    click(form, "BitBtnRaschet");
+    QApplication::processEvents();
+    const TOzCoalface& f = OzData().OzCoalfaces.at(0);
+    ASSERT_EQ(f.ID.System, 8);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    double section = 0;
+    ASSERT_TRUE(TryTextToFloat(edit(form, "edtResQvu")->text(), section))
+        << edit(form, "edtResQvu")->text().toStdString();
+    EXPECT_GT(section, 0.0);
+    EXPECT_TRUE(causes->text().contains(QStringLiteral("не применяется")))
+        << causes->text().toStdString();
+    EXPECT_TRUE(causes->text().contains(QStringLiteral("(система разработки ВУП)")));
+}
+
 #endif
 
 class FaceImportTest : public FaceReportsTest {
