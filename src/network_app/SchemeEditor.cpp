@@ -490,6 +490,9 @@ void TSchemeEditor::rectangleClick(int x, int y) {
         break;
     }
     case stGoafRect:
+        // One goaf a rectangle: the tool ends with it, made or refused, so
+        // that the next click selects as the user expects.
+        SetToolMode(stSelect);
         if (Hooks.GoafRectangle)
             Hooks.GoafRectangle(ToolStart, ToolEnd);
         call(Hooks.RefreshSchemeAll);

@@ -13,6 +13,7 @@
 #include "AUIWaitCursor.h"
 #include "CadApp.h"
 #include "CadData.h"
+#include "CadEdit.h"
 #include "CadImport.h"
 #include "CadLog.h"
 #include "CadView.h"
@@ -608,6 +609,9 @@ namespace {
 // window's result pages and counts, the last fire or the selection.
 void forgetClosedDocument() {
     CloseRouteWindowsOfClosedDocument();
+    // No tool armed on the document before acts on this one: a pending
+    // rectangle, line or goaf ends, and the next click selects.
+    SetToolMode(stSelect);
     ForgetRunResults();
     ForgetResultTexts();
     // Nor its routes: the one drawn and the branches excluded from them.
@@ -671,15 +675,22 @@ void NewScheme() {
         // settings rather than those of the file read before.
         d->Layers = TGLayers();
         d->SettingsLayerIndex = 0;
-        d->LabelFlow = d->LabelSection = d->LabelVelocity = d->LabelLength = 0;
-        d->LabelConcentration = 0;
+        // A run's figures are shown as soon as there are any: each branch's
+        // data box gives its flow and velocity, as the example's do; the
+        // section, length and concentration are typed or derived data the
+        // user switches on when wanted.
+        d->LabelFlow = d->LabelVelocity = 1;
+        d->LabelSection = d->LabelLength = d->LabelConcentration = 0;
         d->Frame = 0;
         d->FrameColor = 0;
         d->ArrowInside = 0;
         d->PlaFolder = ::PlaFolder;
         d->PhotoFolder = ::PhotoFolder;
-        // No results or calculation data shown yet.
-        d->ShowFlows = d->ShowAirDirections = d->ShowPressures = d->ShowCalcData = 0;
+        // The computed data are drawn (there are none until a run); the
+        // measured flows, air directions, pressures and plan positions are
+        // not, as they are not on a new scheme of any kind.
+        d->ShowCalcData = 1;
+        d->ShowFlows = d->ShowAirDirections = d->ShowPressures = 0;
         d->ShowPlaPositions = 0;
         // Every view of the new document shows it as it now stands, not as
         // the document before it did: a view shown again, or the settings
@@ -694,6 +705,7 @@ void NewScheme() {
         view.ShowBranchNumbers = d->ShowBranchNumbers;
         view.ShowNodeNumbers = d->ShowNodeNumbers;
         view.ShowNames = d->ShowNames;
+        view.ShowCalcData = d->ShowCalcData;
         view.Layers[0] = 1;
         std::fill(std::begin(d->SchemeViews), std::end(d->SchemeViews), view);
         d->SchemeViews[2].ShowPlaPositions = 1;
@@ -701,9 +713,11 @@ void NewScheme() {
     CurrentSchemeFile.clear();
     CurrentDocumentFile.clear();
     SchemeFileDerived = false;
-    if (DrawWin)
-        for (const char* item : {"MArrowQ", "MDAVL", "MsxPLA", "miQData", "MPrData"})
+    if (DrawWin) {
+        for (const char* item : {"MArrowQ", "MDAVL", "MsxPLA", "miQData"})
             DrawWin->SetChecked(QString::fromLatin1(item), false);
+        DrawWin->SetChecked(QStringLiteral("MPrData"), true);
+    }
     FitViewportToPaintBox();
     if (TGCollFigure* d = doc()) {
         // The start view is shown whole whatever zoom the document before

@@ -23,6 +23,7 @@
 #include "VentRun.h"
 #include "ZorvanApp.h"
 #include "fAngle.h"
+#include "fData.h"
 #include "fDrawWin.h"
 #include "fEnterText.h"
 #include "fImage.h"
@@ -276,6 +277,10 @@ void RefreshFigureGrids() {
         }
     }
     g_refreshing = true;
+    // A new selection is shown in the data window too: a node's row on the
+    // nodes page, a branch's row on the branches page when a node's was up.
+    const bool newSelection =
+        d && (d->Selected != g_shownFigure || d->SelectedNode != g_shownNode);
     g_shownFigure = d ? d->Selected : -1;
     g_shownNode = d ? d->SelectedNode : -1;
     DrawWin->SetChecked(QStringLiteral("miGrid"), d && d->ShowGrid);
@@ -292,8 +297,13 @@ void RefreshFigureGrids() {
     SelectedBranchPlaPosition = s.PlaPosition;
     if (s.TypeId == idNodes)
         SelectedNodeNumber = s.NodeNumber;
-    if (filled && s.BranchNumber != 0 && s.BranchRow >= 0)
+    if (filled && s.BranchNumber != 0 && s.BranchRow >= 0) {
         SelectBranchRow(s.BranchNumber);
+        if (newSelection && RVForm && RVForm->ActivePage() == rvpNodes)
+            RVForm->SetActivePage(rvpNetwork);
+    } else if (filled && newSelection && s.TypeId == idNodes && s.NodeNumber > 0) {
+        ShowNodeRow(s.NodeNumber);
+    }
 
     QTableWidget* p = DrawWin->PropGrid;
     const QSignalBlocker quiet(p);

@@ -44,6 +44,8 @@
 #include <QStandardPaths>
 #include <QTextEdit>
 
+#include <optional>
+
 std::function<QString()> AskNaturalDraftFileName;
 
 namespace {
@@ -261,12 +263,19 @@ TStabilityHooks stabilityHooks() {
 // Why an analysis was not made: the user left its question or dialog, a
 // message it showed, or else the first error (or warning) of its log.
 // The environment's log is watched while the reason lives.
+// The run the scheme showed when the analysis under way began.
+std::optional<QString> g_shownBeforeAnalysis;
+
 class TNotMadeReason {
 public:
     explicit TNotMadeReason(TRunEnvironment& env) : m_env(env), m_oldLog(env.Log) {
         m_log.Watch(env);
+        g_shownBeforeAnalysis = ShownRunHeader();
     }
-    ~TNotMadeReason() { m_env.Log = m_oldLog; }
+    ~TNotMadeReason() {
+        m_env.Log = m_oldLog;
+        g_shownBeforeAnalysis.reset();
+    }
     TNotMadeReason(const TNotMadeReason&) = delete;
     TNotMadeReason& operator=(const TNotMadeReason&) = delete;
     // The analysis' messages: shown, and the first one kept.
@@ -302,10 +311,18 @@ private:
 // under a header that says the analysis was not made and why, as a refused
 // normal run says it. The branch's name stands beside the header already.
 void showAnalysisNotMade(const QString& what, const QString& why) {
+    const QString before = g_shownBeforeAnalysis.value_or(ShownRunHeader());
     AnalysisViewMode = 0;
     IncidentBranchNumber = 0;
     ShowNormalDistribution();
-    SetStatusText(ErrorTextColor(), kRunNotMadeText + what + QStringLiteral(": ") + why);
+    // The analysis may have replaced the flows shown before it (a regulated
+    // distribution by its own normal run): the header then names the run
+    // whose flows the scheme shows.
+    QString text = kRunNotMadeText + what + QStringLiteral(": ") + why;
+    const QString drawn = ShownRunHeader();
+    if (!drawn.isEmpty() && drawn != before)
+        text += QStringLiteral(" (на схеме: ") + drawn + QLatin1Char(')');
+    SetStatusText(ErrorTextColor(), text);
 }
 
 QString branchTitle(int32_t branch) {

@@ -174,6 +174,11 @@ void cmdPressures() {
 }
 void cmdCalcData() {
     toggleDocFlag("MPrData", &TGCollFigure::ShowCalcData);
+    // The scheme kind shown keeps the choice: the settings page shows it
+    // and accepting them, or showing the kind again, does not undo it.
+    if (TGCollFigure* d = doc(); d && Scene && Scene->SchemeType >= 0 &&
+                                 Scene->SchemeType < kSchemeViewCount)
+        d->SchemeViews[Scene->SchemeType].ShowCalcData = d->ShowCalcData;
 }
 void cmdFlows() {
     toggleDocFlag("miQData", &TGCollFigure::ShowFlows);

@@ -101,6 +101,7 @@ TEST_F(GoafCommandsTest, CreateAsksThenTakesTheGoafTool) {
 TEST_F(GoafCommandsTest, RefusedBuildStopsAndShowsTheGoafPage) {
     // The example draws no goaf: its first numbers are empty.
     const QString flow = cell(dcFlowNormal, 18);
+    const QString status = panel3();
     DrawWin->Item(QStringLiteral("Zad_VP_Rrl"))->trigger();
     ASSERT_FALSE(BoxCalls().empty());
     EXPECT_TRUE(
@@ -109,7 +110,8 @@ TEST_F(GoafCommandsTest, RefusedBuildStopsAndShowsTheGoafPage) {
     EXPECT_EQ(RVForm->ActivePage(), rvpGoaf);
     EXPECT_EQ(cell(dcFlowNormal, 18), flow); // no distribution ran
     EXPECT_TRUE(cell(dcCoalTemperature, 18).isEmpty());
-    EXPECT_EQ(panel3(), QStringLiteral("Выделение метана из ВП 0.0000м3/мин."));
+    // No goaf was made: the status line keeps what it showed.
+    EXPECT_EQ(panel3(), status);
 }
 
 // First numbers typed on the goaf page that no lattice of "Создать" carries:

@@ -23,6 +23,7 @@
 #include "GPrint.h"
 #include "fData.h"
 #include "fPrint.h"
+#include "fSettings.h"
 #include "fVentBkVent.h"
 
 #include <QAction>
@@ -449,6 +450,29 @@ TEST_F(NewMineTest, AMineDrawnFromNewIsFilledAndRunToABalance) {
     EXPECT_NEAR(flow(0), flow(1) + flow(2), 0.01 * flow(0));
     EXPECT_NEAR(flow(2), flow(3), 0.01 * flow(0));
     EXPECT_GT(flow(1), flow(2)) << "the shorter way takes more air";
+    // The scheme shows the flows at once, as the example's does: each
+    // branch's data box with its flow, under "Расчетные данные" checked,
+    // and the scheme settings accepted as they open keep it so.
+    auto flowsDrawn = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(DrawWin->Checked(QStringLiteral("MPrData")));
+        EXPECT_TRUE(d.ShowCalcData);
+        EXPECT_TRUE(d.LabelFlow);
+        for (int k = 0; k < 5; ++k) {
+            const TGBranch* b = d.BranchAt(d.IndexOfBranchNumber(numbers[k]));
+            ASSERT_NE(b, nullptr);
+            EXPECT_TRUE(b->DataBox.Visible) << numbers[k];
+            EXPECT_NEAR(TextToFloatDef(b->DataBox.Texts[0], -1.0), flow(k), 0.01) << numbers[k];
+        }
+    };
+    flowsDrawn("after Нормальное");
+    WhenModal([](QWidget* w) {
+        auto* form = qobject_cast<TSettingsForm*>(w);
+        ASSERT_NE(form, nullptr);
+        form->OKBtn->click();
+    });
+    Trigger("OptionsMenuItem");
+    flowsDrawn("after the settings accepted");
     vztest::SaveShot(DrawWin->grab(), QStringLiteral("vz_new_mine_run.png"));
 
     // Saved, reopened and run again: the same flows; then printed to a PDF

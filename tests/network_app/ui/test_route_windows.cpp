@@ -351,9 +351,10 @@ TEST_F(RouteWindowsTest, ToolGroupsPerCell) {
         bool Choose, Create;
     };
     // Start and target cells: choice on odd rows; other cells: the build
-    // tool once start and kind are filled.
+    // tool once the start is filled (a missing target is named when the
+    // route is asked for).
     const TCase cases[] = {{0, 1, true, false}, {0, 2, false, false}, {3, 1, true, false},
-                           {4, 1, false, false}, {1, 1, false, false}};
+                           {4, 1, false, true}, {1, 1, false, true}};
     for (const TCase& c : cases) {
         g.SetCurrent(c.Col, c.Row);
         EXPECT_EQ(On("ToolChoose"), c.Choose) << c.Col << ',' << c.Row;
