@@ -108,7 +108,8 @@ TFormPeople::TFormPeople(QWidget* parent)
     auto* settings = new QWidget(PageWay);
     settings->setLayout(new QVBoxLayout);
     AddWeightPage(settings);
-    settings->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    settings->layout()->addItem(
+        new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
     PageWay->addTab(settings, QStringLiteral("Настройки"));
     setAttribute(Qt::WA_DeleteOnClose, false);
 }
@@ -337,8 +338,9 @@ bool CloseMinersRoutes(bool force) {
     if (!FormPeople)
         return true;
     if (!force &&
-        ShowMsgBoxSafe(QStringLiteral("Форма маршруты горнорабочих активна и будет закрыта. Закрыть?"),
-                       FormPeople->windowTitle(), MB::YESNO | MB::ICONWARNING) != ID::YES)
+        ShowMsgBoxSafe(
+            QStringLiteral("Форма маршруты горнорабочих активна и будет закрыта. Закрыть?"),
+            FormPeople->windowTitle(), MB::YESNO | MB::ICONWARNING) != ID::YES)
         return false;
     // The forced close runs the close handling too: the routes are not lost
     // without a word, and the route mode does not outlive the window.

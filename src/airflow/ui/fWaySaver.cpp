@@ -15,8 +15,8 @@
 
 #include <QButtonGroup>
 #include <QEvent>
-#include <QLabel>
 #include <QGroupBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -89,10 +89,9 @@ TFormSaver::TFormSaver(QWidget* parent)
                      QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12,13,14")};
     auto* page = new QWidget(PageWay);
     page->setLayout(new QVBoxLayout);
-    RGAtmosohera = radioGroup(page, QStringLiteral("RGAtmosohera"), QStringLiteral(" Атмосфера "),
-                              {QStringLiteral("непригодная для дыхания"),
-                               QStringLiteral("пригодная для дыхания")},
-                              1);
+    RGAtmosohera = radioGroup(
+        page, QStringLiteral("RGAtmosohera"), QStringLiteral(" Атмосфера "),
+        {QStringLiteral("непригодная для дыхания"), QStringLiteral("пригодная для дыхания")}, 1);
     RGWork = radioGroup(page, QStringLiteral("RGWork"), QStringLiteral(" Работы "),
                         {QStringLiteral("разведка"), QStringLiteral("ликвидация аварии"),
                          QStringLiteral("транспортировка пострадавшего")},
@@ -216,9 +215,9 @@ bool CalcRescuerRoutes(uint8_t activeWindow, QVector<int32_t>&) {
     TAStringGrid& g = FormSaver->Grid();
     const int row = g.Row();
     QStringList missing;
-    for (const auto& [col, caption] : {std::pair(kTeamCol, "Отделение"),
-                                       std::pair(kStartCol, "Откуда"),
-                                       std::pair(kTargetCol, "Куда")})
+    for (const auto& [col, caption] :
+         {std::pair(kTeamCol, "Отделение"), std::pair(kStartCol, "Откуда"),
+          std::pair(kTargetCol, "Куда")})
         if (g.Cells(col, row).trimmed().isEmpty())
             missing << QLatin1Char('"') + QString::fromUtf8(caption) + QLatin1Char('"');
     if (!missing.isEmpty()) {

@@ -332,9 +332,8 @@ void SetStatusText(const QColor& colour, const QString& text) {
 }
 
 QString ShownRunHeader() {
-    return g_shown.Made.Made && g_shownMode == GridsResultMode() && GridsHoldFlows()
-               ? g_shown.Text
-               : QString();
+    return g_shown.Made.Made && g_shownMode == GridsResultMode() && GridsHoldFlows() ? g_shown.Text
+                                                                                     : QString();
 }
 
 namespace {

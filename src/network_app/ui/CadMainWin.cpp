@@ -1,8 +1,8 @@
 #include "CadMainWin.h"
 #include "CadRoutes.h"
+#include "CadSettings.h"
 #include "PropertySheet.h"
 #include "SchemeEditor.h"
-#include "CadSettings.h"
 
 #include "AAtomicFile.h"
 #include "AFormGeometryWidget.h"
@@ -94,7 +94,7 @@ QStringList DialogNameFilters(const QString& filter) {
             QStringLiteral("(") + QString(parts[i + 1]).replace(';', ' ') + QLatin1Char(')');
         // A description that already ends with its patterns shows them once.
         out << (parts[i].trimmed().endsWith(patterns) ? parts[i].trimmed()
-                                                       : parts[i] + QLatin1Char(' ') + patterns);
+                                                      : parts[i] + QLatin1Char(' ') + patterns);
     }
     return out;
 }
@@ -144,8 +144,8 @@ QString g_openedTablesText;
 // the drawing's nodes (a data file's surface nodes are in its text).
 QString keptResultsContext() {
     QStringList parts;
-    for (double v : {CalcSettings.RVentOst, CalcSettings.RRegAv, CalcSettings.MinUgol,
-                     CalcSettings.TPog})
+    for (double v :
+         {CalcSettings.RVentOst, CalcSettings.RRegAv, CalcSettings.MinUgol, CalcSettings.TPog})
         parts << QString::number(v, 'g', 17);
     if (Scene && Scene->Document) {
         QVector<TDrawingNodeInfo> nodes = DrawingNodesOf(Scene->Document->GetNodes());
@@ -178,9 +178,9 @@ QString tablesTextToSave() {
     const int mode = replaced ? int(rmNormal) : GridsResultMode();
     if (replaced) {
         TNetworkTables normal;
-        for (auto grid : {&TNetworkTables::TablData, &TNetworkTables::TablVen,
-                          &TNetworkTables::TablDavl, &TNetworkTables::TablVP,
-                          &TNetworkTables::TempTableM, &TNetworkTables::TempTableS}) {
+        for (auto grid :
+             {&TNetworkTables::TablData, &TNetworkTables::TablVen, &TNetworkTables::TablDavl,
+              &TNetworkTables::TablVP, &TNetworkTables::TempTableM, &TNetworkTables::TempTableS}) {
             const TAStringGrid& from = live.*grid;
             TAStringGrid& to = normal.*grid;
             to.SetColCount(from.ColCount());

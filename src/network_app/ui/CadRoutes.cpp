@@ -291,7 +291,7 @@ void saveRoutes() {
 }
 
 void chooseOnScheme() {
-    const bool ok = RouteMode == 1 ? ClearMinersRouteRow()
+    const bool ok = RouteMode == 1   ? ClearMinersRouteRow()
                     : RouteMode == 2 ? BeginRescuerStartChoice()
                                      : false;
     if (!ok || !DrawWin)
@@ -467,8 +467,7 @@ void RouteWindowsFollowAnalysis() {
         // they are.
         g_windowKeptStale = true;
         if (form->TextMain)
-            form->TextMain->setText(g_windowHeading +
-                                    QStringLiteral("   (предыдущий расчет)"));
+            form->TextMain->setText(g_windowHeading + QStringLiteral("   (предыдущий расчет)"));
     } else if (fire) {
         TGCollFigure* d = doc();
         const int figure = d ? d->IndexOfBranchNumber(LastFireBranch) : -1;
@@ -518,11 +517,15 @@ void InstallRouteCommands(TDrawWin* win, QMenu* ways) {
 
     QToolBar* bar = win->ToolBarWay;
     QAction* first = bar->actions().value(0);
-    const QStyle::StandardPixmap icons[] = {
-        QStyle::SP_ArrowUp,          QStyle::SP_FileDialogListView, QStyle::SP_MediaPlay,
-        QStyle::SP_FileDialogContentsView, QStyle::SP_FileDialogDetailedView,
-        QStyle::SP_DialogSaveButton, QStyle::SP_TrashIcon,          QStyle::SP_TitleBarNormalButton,
-        QStyle::SP_TitleBarCloseButton};
+    const QStyle::StandardPixmap icons[] = {QStyle::SP_ArrowUp,
+                                            QStyle::SP_FileDialogListView,
+                                            QStyle::SP_MediaPlay,
+                                            QStyle::SP_FileDialogContentsView,
+                                            QStyle::SP_FileDialogDetailedView,
+                                            QStyle::SP_DialogSaveButton,
+                                            QStyle::SP_TrashIcon,
+                                            QStyle::SP_TitleBarNormalButton,
+                                            QStyle::SP_TitleBarCloseButton};
     for (size_t k = 0; k < std::size(kTools); ++k) {
         auto* a = new QAction(win->style()->standardIcon(icons[k]), QString(), bar);
         a->setObjectName(QString::fromLatin1(kTools[k].Name));

@@ -7,20 +7,20 @@
 #include "SchemeWindowFixture.h"
 #include "TestSupport.h"
 
+#include "AGridUtils.h"
 #include "AUtils.h"
 #include "CadLog.h"
+#include "CadProps.h"
 #include "FrimselWorkbook.h"
 #include "GBranch.h"
 #include "GCollFigure.h"
 #include "GNodes.h"
+#include "GPrint.h"
 #include "NetworkTables.h"
+#include "PropertySheet.h"
 #include "SchemeConsistency.h"
 #include "SchemeEditor.h"
 #include "ZorvanTasks.h"
-#include "PropertySheet.h"
-#include "CadProps.h"
-#include "AGridUtils.h"
-#include "GPrint.h"
 #include "fData.h"
 #include "fPrint.h"
 #include "fSettings.h"
@@ -75,8 +75,7 @@ void PrintTo(const TNewMineCase& c, std::ostream* os) {
     *os << c.Name;
 }
 
-class NewMineTest : public ExampleOnScreenTest,
-                    public ::testing::WithParamInterface<TNewMineCase> {
+class NewMineTest : public ExampleOnScreenTest, public ::testing::WithParamInterface<TNewMineCase> {
 protected:
     void SetUp() override {
         ExampleOnScreenTest::SetUp();
@@ -131,9 +130,9 @@ protected:
     // The middle of a branch and its two ends on the screen.
     QPoint Middle(int32_t number) {
         const TGBranch* b = Doc().BranchAt(Doc().IndexOfBranchNumber(number));
-        const TGPoint m = Doc().WorldPointToScreen(
-            {int32_t((int64_t(b->FirstPoint.X) + b->SecondPoint.X) / 2),
-             int32_t((int64_t(b->FirstPoint.Y) + b->SecondPoint.Y) / 2)});
+        const TGPoint m =
+            Doc().WorldPointToScreen({int32_t((int64_t(b->FirstPoint.X) + b->SecondPoint.X) / 2),
+                                      int32_t((int64_t(b->FirstPoint.Y) + b->SecondPoint.Y) / 2)});
         return {m.X, m.Y};
     }
     QPoint NodeOnScreen(int32_t node) {
@@ -363,11 +362,11 @@ TEST_F(NewMineTest, AMineDrawnFromNewIsFilledAndRunToABalance) {
         ASSERT_GE(FindBranchRow(n), 0) << n;
     auto pick = [&](int32_t number) {
         const TGBranch* b = d.BranchAt(d.IndexOfBranchNumber(number));
-        ClickOnScheme((QPoint(d.WorldPointToScreen(b->FirstPoint).X,
-                              d.WorldPointToScreen(b->FirstPoint).Y) +
-                       QPoint(d.WorldPointToScreen(b->SecondPoint).X,
-                              d.WorldPointToScreen(b->SecondPoint).Y)) /
-                      2);
+        ClickOnScheme(
+            (QPoint(d.WorldPointToScreen(b->FirstPoint).X, d.WorldPointToScreen(b->FirstPoint).Y) +
+             QPoint(d.WorldPointToScreen(b->SecondPoint).X,
+                    d.WorldPointToScreen(b->SecondPoint).Y)) /
+            2);
         ASSERT_EQ(d.Selected, d.IndexOfBranchNumber(number));
     };
     // The property grid names the shaft; the left panel's data row gives it

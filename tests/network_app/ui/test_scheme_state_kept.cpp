@@ -10,11 +10,11 @@
 
 #include "AGridUtils.h"
 #include "AUtils.h"
-#include "CadView.h"
 #include "CadEdit.h"
 #include "CadLog.h"
 #include "CadProps.h"
 #include "CadRoutes.h"
+#include "CadView.h"
 #include "GBranch.h"
 #include "GCollFigure.h"
 #include "GNodes.h"
@@ -448,10 +448,10 @@ TEST_F(SchemeStateTest, EachClickShowsTheRowOfTheFigureItSelected) {
 // ---- every tool once, then a plain click on a branch -----------------------
 
 struct TToolUse {
-    const char* Item;                                 // the tool's action
+    const char* Item;                // the tool's action
     std::function<void(QPoint)> Use; // used once, near a point
-    int After;                                        // the tool held afterwards
-    bool ClickSelects;                                // a plain click selects the branch
+    int After;                       // the tool held afterwards
+    bool ClickSelects;               // a plain click selects the branch
 };
 
 TEST_F(SchemeStateTest, EveryToolUsedOnceThenAPlainClick) {
@@ -539,8 +539,8 @@ TEST_F(SchemeStateTest, EveryToolUsedOnceThenAPlainClick) {
         const char* Item;
         std::deque<int> Answers;
     } commands[] = {
-        {"Zad_ER", {}},        {"N36", {}}, {"N37", {}}, {"Zad_Pojar", {}},
-        {"N13", {}},           {"Zad_svish", {ID::YES}},
+        {"Zad_ER", {}},    {"N36", {}}, {"N37", {}},
+        {"Zad_Pojar", {}}, {"N13", {}}, {"Zad_svish", {ID::YES}},
     };
     for (const auto& c : commands) {
         SCOPED_TRACE(c.Item);
