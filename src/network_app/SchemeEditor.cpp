@@ -17,8 +17,8 @@
 namespace {
 
 const int kLineTools[] = {stBranchLine, stBranchPolyline, stArc, stPolygon, stLine, stEllipse};
-const int kRectTools[] = {stZoomRect, stRectangle, stPrintRect, stGroupChoose, stGroupProps,
-                          stGoafRect};
+const int kRectTools[] = {stZoomRect,    stRectangle,  stPrintRect,
+                          stGroupChoose, stGroupProps, stGoafRect};
 
 template <size_t N> bool oneOf(int tool, const int (&tools)[N]) {
     for (int t : tools)
@@ -26,7 +26,6 @@ template <size_t N> bool oneOf(int tool, const int (&tools)[N]) {
             return true;
     return false;
 }
-
 
 bool isFanBranchRow(const TAStringGrid& grid, int row) {
     return grid.Cells(dcType, row).trimmed() == QStringLiteral("В");
@@ -315,7 +314,8 @@ void TSchemeEditor::leftDown(const TShiftState& shift, int x, int y) {
             ArcPoint2 = SnapPoint(x, y);
             RubberTip = screenOf(*d, ArcPoint2);
             const TGPoint a = screenOf(*d, ArcPoint1);
-            const int r = RoundEven(std::hypot(double(RubberTip.X - a.X), double(RubberTip.Y - a.Y)));
+            const int r =
+                RoundEven(std::hypot(double(RubberTip.X - a.X), double(RubberTip.Y - a.Y)));
             ArcMouse = RubberTip;
             setBand({TRubberBand::Chord, a, RubberTip, RubberTip, r < 1 ? 100 : r});
             ArcStep = 2;
@@ -402,8 +402,9 @@ void TSchemeEditor::multiPointClick(int x, int y) {
         VertexCount = 0;
     ++VertexCount;
     if (VertexCount > kMaxToolVertices) {
-        const QString text = polyline ? QStringLiteral("Превышено максимальное число ветвей полилинии")
-                                      : QStringLiteral("Превышено максимальное число ветвей полигона");
+        const QString text = polyline
+                                 ? QStringLiteral("Превышено максимальное число ветвей полилинии")
+                                 : QStringLiteral("Превышено максимальное число ветвей полигона");
         if (Hooks.ShowMessage)
             Hooks.ShowMessage(text);
         return;
@@ -490,6 +491,9 @@ void TSchemeEditor::rectangleClick(int x, int y) {
         break;
     }
     case stGoafRect:
+        // One goaf a rectangle: the tool ends with it, made or refused, so
+        // that the next click selects as the user expects.
+        SetToolMode(stSelect);
         if (Hooks.GoafRectangle)
             Hooks.GoafRectangle(ToolStart, ToolEnd);
         call(Hooks.RefreshSchemeAll);

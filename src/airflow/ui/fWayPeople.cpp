@@ -108,7 +108,8 @@ TFormPeople::TFormPeople(QWidget* parent)
     auto* settings = new QWidget(PageWay);
     settings->setLayout(new QVBoxLayout);
     AddWeightPage(settings);
-    settings->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    settings->layout()->addItem(
+        new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
     PageWay->addTab(settings, QStringLiteral("Настройки"));
     setAttribute(Qt::WA_DeleteOnClose, false);
 }
@@ -145,8 +146,11 @@ bool TFormPeople::ListColumn(int col, int row) const {
 }
 
 void TFormPeople::UpdateBuildTool() {
+    // On as soon as the row has its start: a target not yet chosen is
+    // named when the route is asked for, not left to a button that does
+    // nothing.
     const int row = m_grid.Row();
-    enable(2, !m_grid.Cells(kStartCol, row).isEmpty() && !m_grid.Cells(kKindCol, row).isEmpty());
+    enable(2, row >= 1 && !m_grid.Cells(kStartCol, row).isEmpty());
 }
 
 void TFormPeople::SelectCell(int col, int row) {
@@ -247,6 +251,12 @@ int CalcMinersRoutes(uint8_t activeWindow, QVector<int32_t>&) {
     const QString targetText = g.Cells(kTargetCol, row);
     const int32_t target = targetText.isEmpty() ? 0 : RouteCellNumber(targetText);
     g.SetCells(kNodeCol, row, QStringLiteral("Из начального "));
+    if (!g.Cells(kStartCol, row).isEmpty() && g.Cells(kKindCol, row).trimmed().isEmpty()) {
+        ShowMessageText(QStringLiteral("Маршрут не построен: не задано, куда выводить "
+                                       "горнорабочих. Щелкните ячейку \"Куда\" и выберите цель "
+                                       "маршрута из списка."));
+        return 0;
+    }
     // A start or a target cell that names no branch of the calculation cannot
     // be searched from.
     if (!namesBranch(start) || kind < 0 ||
@@ -328,8 +338,9 @@ bool CloseMinersRoutes(bool force) {
     if (!FormPeople)
         return true;
     if (!force &&
-        ShowMsgBoxSafe(QStringLiteral("Форма маршруты горнорабочих активна и будет закрыта. Закрыть?"),
-                       FormPeople->windowTitle(), MB::YESNO | MB::ICONWARNING) != ID::YES)
+        ShowMsgBoxSafe(
+            QStringLiteral("Форма маршруты горнорабочих активна и будет закрыта. Закрыть?"),
+            FormPeople->windowTitle(), MB::YESNO | MB::ICONWARNING) != ID::YES)
         return false;
     // The forced close runs the close handling too: the routes are not lost
     // without a word, and the route mode does not outlive the window.

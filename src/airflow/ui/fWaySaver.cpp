@@ -15,8 +15,8 @@
 
 #include <QButtonGroup>
 #include <QEvent>
-#include <QLabel>
 #include <QGroupBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -89,10 +89,9 @@ TFormSaver::TFormSaver(QWidget* parent)
                      QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12,13,14")};
     auto* page = new QWidget(PageWay);
     page->setLayout(new QVBoxLayout);
-    RGAtmosohera = radioGroup(page, QStringLiteral("RGAtmosohera"), QStringLiteral(" Атмосфера "),
-                              {QStringLiteral("непригодная для дыхания"),
-                               QStringLiteral("пригодная для дыхания")},
-                              1);
+    RGAtmosohera = radioGroup(
+        page, QStringLiteral("RGAtmosohera"), QStringLiteral(" Атмосфера "),
+        {QStringLiteral("непригодная для дыхания"), QStringLiteral("пригодная для дыхания")}, 1);
     RGWork = radioGroup(page, QStringLiteral("RGWork"), QStringLiteral(" Работы "),
                         {QStringLiteral("разведка"), QStringLiteral("ликвидация аварии"),
                          QStringLiteral("транспортировка пострадавшего")},
@@ -145,9 +144,10 @@ bool TFormSaver::ListColumn(int col, int row) const {
 }
 
 void TFormSaver::UpdateBuildTool() {
+    // On as soon as the row has its start: a team or a target not yet
+    // chosen is named when the route is asked for.
     const int row = m_grid.Row();
-    enable(2, !m_grid.Cells(kTeamCol, row).isEmpty() && !m_grid.Cells(kStartCol, row).isEmpty() &&
-                  !m_grid.Cells(kTargetCol, row).isEmpty());
+    enable(2, row >= 1 && !m_grid.Cells(kStartCol, row).isEmpty());
 }
 
 void TFormSaver::SelectCell(int col, int row) {
@@ -214,6 +214,20 @@ bool CalcRescuerRoutes(uint8_t activeWindow, QVector<int32_t>&) {
         return false;
     TAStringGrid& g = FormSaver->Grid();
     const int row = g.Row();
+    QStringList missing;
+    for (const auto& [col, caption] :
+         {std::pair(kTeamCol, "Отделение"), std::pair(kStartCol, "Откуда"),
+          std::pair(kTargetCol, "Куда")})
+        if (g.Cells(col, row).trimmed().isEmpty())
+            missing << QLatin1Char('"') + QString::fromUtf8(caption) + QLatin1Char('"');
+    if (!missing.isEmpty()) {
+        ShowMsgBoxSafe(QStringLiteral("Маршрут не построен: не заполнен%1 ")
+                               .arg(missing.size() > 1 ? QStringLiteral("ы ячейки")
+                                                       : QStringLiteral("а ячейка")) +
+                           missing.join(QStringLiteral(", ")) + QLatin1Char('.'),
+                       FormSaver->windowTitle(), MB::OK | MB::ICONERROR);
+        return false;
+    }
     const int32_t start = RouteCellNumber(g.Cells(kStartCol, row));
     const int32_t target = RouteCellNumber(g.Cells(kTargetCol, row));
     // A cell that names no branch of the calculation cannot be searched from.

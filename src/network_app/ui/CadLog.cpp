@@ -331,6 +331,11 @@ void SetStatusText(const QColor& colour, const QString& text) {
     setHeader(colour, g_header.Shown());
 }
 
+QString ShownRunHeader() {
+    return g_shown.Made.Made && g_shownMode == GridsResultMode() && GridsHoldFlows() ? g_shown.Text
+                                                                                     : QString();
+}
+
 namespace {
 
 // While the grids hold a run's figures the scheme shows them: the header

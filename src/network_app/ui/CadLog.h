@@ -54,6 +54,8 @@ void SetStatusTextAlias(const QColor& colour, const QString& text);
 // under it, so it says when the data changed since their run (as the
 // header of a result does). A result's header put back stays that result's.
 void SetViewStatusText(const QColor& colour, const QString& text);
+// The header of the run whose figures the scheme shows ("" for none).
+QString ShownRunHeader();
 // A run's progress in the header, as it comes.
 void SetProgressStatusText(const QColor& colour, const QString& text);
 // The goaf's methane figure in panel 3 of the status bar, a result as well.

@@ -1,8 +1,8 @@
 #include "CadMainWin.h"
 #include "CadRoutes.h"
+#include "CadSettings.h"
 #include "PropertySheet.h"
 #include "SchemeEditor.h"
-#include "CadSettings.h"
 
 #include "AAtomicFile.h"
 #include "AFormGeometryWidget.h"
@@ -13,6 +13,7 @@
 #include "AUIWaitCursor.h"
 #include "CadApp.h"
 #include "CadData.h"
+#include "CadEdit.h"
 #include "CadImport.h"
 #include "CadLog.h"
 #include "CadView.h"
@@ -95,7 +96,7 @@ QStringList DialogNameFilters(const QString& filter) {
             QStringLiteral("(") + QString(parts[i + 1]).replace(';', ' ') + QLatin1Char(')');
         // A description that already ends with its patterns shows them once.
         out << (parts[i].trimmed().endsWith(patterns) ? parts[i].trimmed()
-                                                       : parts[i] + QLatin1Char(' ') + patterns);
+                                                      : parts[i] + QLatin1Char(' ') + patterns);
     }
     return out;
 }
@@ -145,8 +146,8 @@ QString g_openedTablesText;
 // the drawing's nodes (a data file's surface nodes are in its text).
 QString keptResultsContext() {
     QStringList parts;
-    for (double v : {CalcSettings.RVentOst, CalcSettings.RRegAv, CalcSettings.MinUgol,
-                     CalcSettings.TPog})
+    for (double v :
+         {CalcSettings.RVentOst, CalcSettings.RRegAv, CalcSettings.MinUgol, CalcSettings.TPog})
         parts << QString::number(v, 'g', 17);
     if (Scene && Scene->Document) {
         QVector<TDrawingNodeInfo> nodes = DrawingNodesOf(Scene->Document->GetNodes());
@@ -179,9 +180,9 @@ QString tablesTextToSave() {
     const int mode = replaced ? int(rmNormal) : GridsResultMode();
     if (replaced) {
         TNetworkTables normal;
-        for (auto grid : {&TNetworkTables::TablData, &TNetworkTables::TablVen,
-                          &TNetworkTables::TablDavl, &TNetworkTables::TablVP,
-                          &TNetworkTables::TempTableM, &TNetworkTables::TempTableS}) {
+        for (auto grid :
+             {&TNetworkTables::TablData, &TNetworkTables::TablVen, &TNetworkTables::TablDavl,
+              &TNetworkTables::TablVP, &TNetworkTables::TempTableM, &TNetworkTables::TempTableS}) {
             const TAStringGrid& from = live.*grid;
             TAStringGrid& to = normal.*grid;
             to.SetColCount(from.ColCount());
@@ -610,6 +611,9 @@ namespace {
 // window's result pages and counts, the last fire or the selection.
 void forgetClosedDocument() {
     CloseRouteWindowsOfClosedDocument();
+    // No tool armed on the document before acts on this one: a pending
+    // rectangle, line or goaf ends, and the next click selects.
+    SetToolMode(stSelect);
     ForgetRunResults();
     ForgetResultTexts();
     // Nor its routes: the one drawn and the branches excluded from them.
@@ -673,15 +677,22 @@ void NewScheme() {
         // settings rather than those of the file read before.
         d->Layers = TGLayers();
         d->SettingsLayerIndex = 0;
-        d->LabelFlow = d->LabelSection = d->LabelVelocity = d->LabelLength = 0;
-        d->LabelConcentration = 0;
+        // A run's figures are shown as soon as there are any: each branch's
+        // data box gives its flow and velocity, as the example's do; the
+        // section, length and concentration are typed or derived data the
+        // user switches on when wanted.
+        d->LabelFlow = d->LabelVelocity = 1;
+        d->LabelSection = d->LabelLength = d->LabelConcentration = 0;
         d->Frame = 0;
         d->FrameColor = 0;
         d->ArrowInside = 0;
         d->PlaFolder = ::PlaFolder;
         d->PhotoFolder = ::PhotoFolder;
-        // No results or calculation data shown yet.
-        d->ShowFlows = d->ShowAirDirections = d->ShowPressures = d->ShowCalcData = 0;
+        // The computed data are drawn (there are none until a run); the
+        // measured flows, air directions, pressures and plan positions are
+        // not, as they are not on a new scheme of any kind.
+        d->ShowCalcData = 1;
+        d->ShowFlows = d->ShowAirDirections = d->ShowPressures = 0;
         d->ShowPlaPositions = 0;
         // Every view of the new document shows it as it now stands, not as
         // the document before it did: a view shown again, or the settings
@@ -696,6 +707,7 @@ void NewScheme() {
         view.ShowBranchNumbers = d->ShowBranchNumbers;
         view.ShowNodeNumbers = d->ShowNodeNumbers;
         view.ShowNames = d->ShowNames;
+        view.ShowCalcData = d->ShowCalcData;
         view.Layers[0] = 1;
         std::fill(std::begin(d->SchemeViews), std::end(d->SchemeViews), view);
         d->SchemeViews[2].ShowPlaPositions = 1;
@@ -703,9 +715,11 @@ void NewScheme() {
     CurrentSchemeFile.clear();
     CurrentDocumentFile.clear();
     SchemeFileDerived = false;
-    if (DrawWin)
-        for (const char* item : {"MArrowQ", "MDAVL", "MsxPLA", "miQData", "MPrData"})
+    if (DrawWin) {
+        for (const char* item : {"MArrowQ", "MDAVL", "MsxPLA", "miQData"})
             DrawWin->SetChecked(QString::fromLatin1(item), false);
+        DrawWin->SetChecked(QStringLiteral("MPrData"), true);
+    }
     FitViewportToPaintBox();
     if (TGCollFigure* d = doc()) {
         // The start view is shown whole whatever zoom the document before

@@ -23,6 +23,7 @@
 #include "VentRun.h"
 #include "ZorvanApp.h"
 #include "fAngle.h"
+#include "fData.h"
 #include "fDrawWin.h"
 #include "fEnterText.h"
 #include "fImage.h"
@@ -38,10 +39,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
-#include <QScopedValueRollback>
-#include <QTabWidget>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -218,10 +219,12 @@ void fillDataGrid(const TPropertySheet& s) {
     setFlowCaptions(g);
     const bool editable = s.BranchRow >= 0;
     QFont font = g->font();
-    g->setStyleSheet(editable ? QString() : QStringLiteral("QTableWidget { color: rgb(128,128,128); }"));
-    g->setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                      QAbstractItemView::AnyKeyPressed
-                                : QAbstractItemView::NoEditTriggers);
+    g->setStyleSheet(editable ? QString()
+                              : QStringLiteral("QTableWidget { color: rgb(128,128,128); }"));
+    g->setEditTriggers(editable
+                           ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                 QAbstractItemView::AnyKeyPressed
+                           : QAbstractItemView::NoEditTriggers);
     for (int r = 0; r < g->rowCount(); ++r) {
         QTableWidgetItem* item = g->item(r, 1);
         // A run's result is never typed here either.
@@ -276,6 +279,9 @@ void RefreshFigureGrids() {
         }
     }
     g_refreshing = true;
+    // A new selection is shown in the data window too: a node's row on the
+    // nodes page, a branch's row on the branches page when a node's was up.
+    const bool newSelection = d && (d->Selected != g_shownFigure || d->SelectedNode != g_shownNode);
     g_shownFigure = d ? d->Selected : -1;
     g_shownNode = d ? d->SelectedNode : -1;
     DrawWin->SetChecked(QStringLiteral("miGrid"), d && d->ShowGrid);
@@ -292,8 +298,21 @@ void RefreshFigureGrids() {
     SelectedBranchPlaPosition = s.PlaPosition;
     if (s.TypeId == idNodes)
         SelectedNodeNumber = s.NodeNumber;
-    if (filled && s.BranchNumber != 0 && s.BranchRow >= 0)
-        SelectBranchRow(s.BranchNumber);
+    {
+        // The data window follows the scheme here, not the other way round.
+        const bool following = RVForm && RVForm->FollowingScheme;
+        if (RVForm)
+            RVForm->FollowingScheme = true;
+        if (filled && s.BranchNumber != 0 && s.BranchRow >= 0) {
+            SelectBranchRow(s.BranchNumber);
+            if (newSelection && RVForm && RVForm->ActivePage() == rvpNodes)
+                RVForm->SetActivePage(rvpNetwork);
+        } else if (filled && newSelection && s.TypeId == idNodes && s.NodeNumber > 0) {
+            ShowNodeRow(s.NodeNumber);
+        }
+        if (RVForm)
+            RVForm->FollowingScheme = following;
+    }
 
     QTableWidget* p = DrawWin->PropGrid;
     const QSignalBlocker quiet(p);
@@ -348,8 +367,8 @@ bool commitPropertyText(int row, const QString& text) {
     // A branch's name travels in the data records too, which ";" and "#"
     // frame: it takes what the file will hold, and the user is told.
     QString typed = text;
-    const bool replaced = SelectedPropertyCode(*d, row) == 2 && d->BranchAt(d->Selected) &&
-                          SanitizeTablesCell(typed);
+    const bool replaced =
+        SelectedPropertyCode(*d, row) == 2 && d->BranchAt(d->Selected) && SanitizeTablesCell(typed);
     g_sheet.Values[row] = typed;
     bool refused = false;
     if (!ApplyPropertyEdit(*d, g_sheet, row, old, &refused) || refused || replaced)
@@ -469,8 +488,9 @@ void editTextFont(TGText& t) {
     if (!AskFontRecord(t.Font))
         return;
     t.TextHeight = RoundEven(t.Font.Size * 3.527);
-    g_sheet.SetValue(14, QStringLiteral("%1пт,%2").arg(t.Font.Size).arg(
-                             QString::fromLatin1(t.Font.Name, t.Font.NameLength)));
+    g_sheet.SetValue(14, QStringLiteral("%1пт,%2")
+                             .arg(t.Font.Size)
+                             .arg(QString::fromLatin1(t.Font.Name, t.Font.NameLength)));
     if (DrawWin && DrawWin->PropGrid)
         if (QTableWidgetItem* item = DrawWin->PropGrid->item(g_sheet.RowOf(14), 1))
             item->setText(g_sheet.Value(14));
@@ -510,8 +530,8 @@ QMenu* ShowPropertyMenu(int row) {
         return nullptr;
     case 33:
         if (f) {
-            const QString file = PropertyPrompts().OpenPhoto ? PropertyPrompts().OpenPhoto(PhotoFolder)
-                                                             : QString();
+            const QString file =
+                PropertyPrompts().OpenPhoto ? PropertyPrompts().OpenPhoto(PhotoFolder) : QString();
             // Отмена keeps the photo the figure has. The file keeps the
             // name; no analysis reads it.
             if (const QString name = QFileInfo(file).fileName();
@@ -551,8 +571,7 @@ QMenu* ShowPropertyMenu(int row) {
         const int tag = m.Tag;
         ConnectCommand(a, DrawWin, [item, tag] {
             if (TGCollFigure* dd = doc())
-                ApplyPropertyMenuCommand(*dd, item, tag,
-                                         SchemeEditor().ToolMode == stGroupProps);
+                ApplyPropertyMenuCommand(*dd, item, tag, SchemeEditor().ToolMode == stGroupProps);
         });
     }
     QTableWidget* p = DrawWin->PropGrid;
@@ -685,8 +704,8 @@ void FindBranchCommand() {
     TGCollFigure* d = doc();
     QString answer = QStringLiteral("0");
     if (!d || !PropertyPrompts().Input ||
-        !PropertyPrompts().Input(QStringLiteral("Поиск ветви"), QStringLiteral("Введите номер ветви"),
-                                 answer))
+        !PropertyPrompts().Input(QStringLiteral("Поиск ветви"),
+                                 QStringLiteral("Введите номер ветви"), answer))
         return;
     const QString message = FindBranchByText(*d, answer, ShowAllFigures);
     if (!message.isEmpty()) {

@@ -30,6 +30,8 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include <utility>
+
 bool RouteBranchPickPending = false;
 int RouteToolMode = 0;
 
@@ -59,6 +61,91 @@ const TToolDef kTools[] = {
 
 TGCollFigure* doc() {
     return Scene ? Scene->Document.get() : nullptr;
+}
+
+// What the scheme showed when a route window opened, given back when it
+// closes: a route is drawn over the analysis shown (its branches marked
+// red under "Распространение пожара"), and the emergency-plan view is the
+// user's choice, not the window's.
+struct TViewBeforeRoutes {
+    bool Taken = false;
+    const TGCollFigure* Doc = nullptr;
+    bool PlaChecked = false;
+    uint8_t PlaShown = 0;
+    // The marks of the analysis, taken when a route first marks its
+    // branches, and the marks the route left.
+    bool MarksTaken = false;
+    QVector<uint8_t> Marks;
+    AColor MarkColour = 0;
+    uint8_t MarksVisible = 0;
+    int ResultView = 0;
+    uint64_t Runs = 0;
+    QVector<uint8_t> RouteMarks;
+};
+TViewBeforeRoutes g_before;
+
+QVector<uint8_t> branchMarks(const TGCollFigure& d) {
+    QVector<uint8_t> marks(d.Count(), 0);
+    for (int f = 0; f < d.Count(); ++f)
+        if (const TGBranch* b = d.BranchAt(f))
+            marks[f] = b->NegativeFlowMark;
+    return marks;
+}
+
+int checkedResultView() {
+    static const std::pair<const char*, int> kViews[] = {
+        {"miOpVetvi", 1}, {"miFireVetvi", 2}, {"miOtrVetvi", 3}, {"miViewRreg", 4}};
+    if (DrawWin)
+        for (const auto& [item, view] : kViews)
+            if (DrawWin->Checked(QString::fromLatin1(item)))
+                return view;
+    return 0;
+}
+
+void takeViewBeforeRoutes() {
+    const TGCollFigure* d = doc();
+    if (g_before.Taken && g_before.Doc == d)
+        return;
+    g_before = {};
+    g_before.Taken = true;
+    g_before.Doc = d;
+    g_before.PlaChecked = DrawWin && DrawWin->Checked(QStringLiteral("MsxPLA"));
+    g_before.PlaShown = d ? d->ShowPlaPositions : 0;
+}
+
+// A route about to mark its branches: the analysis's marks are kept first.
+void takeMarksBeforeRoute() {
+    const TGCollFigure* d = doc();
+    if (!d || !g_before.Taken || g_before.Doc != d || g_before.MarksTaken)
+        return;
+    g_before.MarksTaken = true;
+    g_before.Marks = branchMarks(*d);
+    g_before.MarkColour = d->MarkColor;
+    g_before.MarksVisible = d->MarksVisible;
+    g_before.ResultView = checkedResultView();
+    g_before.Runs = DistributionRuns;
+}
+
+// The view found, unless something other than the routes changed it since
+// (another analysis, another document): that stands.
+void giveBackViewBeforeRoutes() {
+    const TViewBeforeRoutes before = std::exchange(g_before, {});
+    TGCollFigure* d = doc();
+    if (!before.Taken || !d || before.Doc != d)
+        return;
+    if (DrawWin)
+        DrawWin->SetChecked(QStringLiteral("MsxPLA"), before.PlaChecked);
+    d->ShowPlaPositions = before.PlaShown;
+    if (!before.MarksTaken || before.Marks.size() != d->Count() ||
+        before.Runs != DistributionRuns || branchMarks(*d) != before.RouteMarks ||
+        checkedResultView() != kRouteResultView)
+        return;
+    for (int f = 0; f < d->Count(); ++f)
+        if (TGBranch* b = d->BranchAt(f))
+            b->NegativeFlowMark = before.Marks[f];
+    d->MarkColor = before.MarkColour;
+    d->MarksVisible = before.MarksVisible;
+    SetResultView(before.ResultView);
 }
 
 QAction* tool(const char* name) {
@@ -204,7 +291,7 @@ void saveRoutes() {
 }
 
 void chooseOnScheme() {
-    const bool ok = RouteMode == 1 ? ClearMinersRouteRow()
+    const bool ok = RouteMode == 1   ? ClearMinersRouteRow()
                     : RouteMode == 2 ? BeginRescuerStartChoice()
                                      : false;
     if (!ok || !DrawWin)
@@ -263,9 +350,13 @@ void installLinks() {
     RouteSchemeLink.Owner = DrawWin;
     if (!RouteSchemeHooks.MarkBranches)
         RouteSchemeHooks.MarkBranches = [](const QVector<int32_t>& values, int colour) {
-            if (TGCollFigure* d = doc())
+            if (TGCollFigure* d = doc()) {
+                takeMarksBeforeRoute();
                 d->MarkBranches(&values, AColor(colour),
                                 [](int32_t number) { return FindBranchIndex(number); });
+                if (g_before.MarksTaken && g_before.Doc == d)
+                    g_before.RouteMarks = branchMarks(*d);
+            }
         };
     if (!RouteSchemeHooks.SetResultView)
         RouteSchemeHooks.SetResultView = SetResultView;
@@ -376,8 +467,7 @@ void RouteWindowsFollowAnalysis() {
         // they are.
         g_windowKeptStale = true;
         if (form->TextMain)
-            form->TextMain->setText(g_windowHeading +
-                                    QStringLiteral("   (предыдущий расчет)"));
+            form->TextMain->setText(g_windowHeading + QStringLiteral("   (предыдущий расчет)"));
     } else if (fire) {
         TGCollFigure* d = doc();
         const int figure = d ? d->IndexOfBranchNumber(LastFireBranch) : -1;
@@ -402,6 +492,8 @@ bool QueryRoutesNotStored() {
 }
 
 void CloseRouteWindowsOfClosedDocument() {
+    // The view of the document closed is nothing to the one opened.
+    g_before = {};
     TRouteForm* form = openRouteWindow();
     if (!form)
         return;
@@ -425,11 +517,15 @@ void InstallRouteCommands(TDrawWin* win, QMenu* ways) {
 
     QToolBar* bar = win->ToolBarWay;
     QAction* first = bar->actions().value(0);
-    const QStyle::StandardPixmap icons[] = {
-        QStyle::SP_ArrowUp,          QStyle::SP_FileDialogListView, QStyle::SP_MediaPlay,
-        QStyle::SP_FileDialogContentsView, QStyle::SP_FileDialogDetailedView,
-        QStyle::SP_DialogSaveButton, QStyle::SP_TrashIcon,          QStyle::SP_TitleBarNormalButton,
-        QStyle::SP_TitleBarCloseButton};
+    const QStyle::StandardPixmap icons[] = {QStyle::SP_ArrowUp,
+                                            QStyle::SP_FileDialogListView,
+                                            QStyle::SP_MediaPlay,
+                                            QStyle::SP_FileDialogContentsView,
+                                            QStyle::SP_FileDialogDetailedView,
+                                            QStyle::SP_DialogSaveButton,
+                                            QStyle::SP_TrashIcon,
+                                            QStyle::SP_TitleBarNormalButton,
+                                            QStyle::SP_TitleBarCloseButton};
     for (size_t k = 0; k < std::size(kTools); ++k) {
         auto* a = new QAction(win->style()->standardIcon(icons[k]), QString(), bar);
         a->setObjectName(QString::fromLatin1(kTools[k].Name));
@@ -511,11 +607,8 @@ void ResetRouteView() {
     // The exclusion tool means nothing without a route window.
     if (SchemeEditor().ToolMode == stRoutePick)
         SetToolMode(stSelect);
-    if (DrawWin)
-        DrawWin->SetChecked(QStringLiteral("MsxPLA"), true);
-    if (TGCollFigure* d = doc())
-        d->ShowPlaPositions = 1;
     RouteShown = 0;
+    giveBackViewBeforeRoutes();
     redraw();
 }
 
@@ -535,6 +628,7 @@ void OpenMinersRoutesForBranch(int figureIndex) {
     if (!routesMayOpen(figureIndex, minersTable(), position))
         return;
     const bool fire = AnalysisViewMode == 3;
+    takeViewBeforeRoutes();
     RouteMode = 1;
     rememberWindow(fire, RouteHeading(fire, LastFireBranch, LastFireBranchName,
                                       fire ? FirePlaPosition : position));
@@ -560,6 +654,7 @@ void OpenRescuerRoutesForBranch(int figureIndex) {
     if (!routesMayOpen(figureIndex, rescuersTable(), position))
         return;
     const bool fire = AnalysisViewMode == 3;
+    takeViewBeforeRoutes();
     RouteMode = 2;
     WaySaverSettings = SchemeRegistry;
     rememberWindow(fire, RouteHeading(fire, LastFireBranch, LastFireBranchName,

@@ -325,12 +325,12 @@ void SchemeSelectionChanged(TGCollFigure* d, int32_t index) {
     if (!DrawWin)
         return;
     try {
-        if (const TGBranch* b = d ? d->BranchAt(index) : nullptr; b && b->Number > 0)
+        // The row of the figure now selected, not of the one shown before;
+        // a node's row follows when the property grid shows the node.
+        if (const TGBranch* b = d ? d->BranchAt(index) : nullptr; b && b->Number > 0) {
             DeliverPickedRouteBranch(b->Number);
-        if (SelectedBranchNumber > 0)
-            SelectBranchRow(SelectedBranchNumber);
-        else if (SelectedNodeNumber > 0)
-            ShowNodeRow(SelectedNodeNumber);
+            SelectBranchRow(b->Number);
+        }
         SelectedBranchNumber = 0;
         SelectedNodeNumber = 0;
     } catch (...) {

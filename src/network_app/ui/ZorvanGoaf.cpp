@@ -69,8 +69,9 @@ QString GoafMethaneText(double methane) {
 }
 
 bool BuildGoaf(int mode, TGPoint start, TGPoint end, double& methane) {
+    // The status line keeps the methane of the goaf that stands until
+    // another one is made: a refused attempt makes none.
     methane = 0;
-    showMethane(methane);
     TNetworkTables& t = NetworkTables();
     int32_t arcs = 0;
     ReadSolverTablesAndGoafParams(t.TablData, t.TablDavl, t.TablVen, t.TablVP, imNatural,
@@ -103,7 +104,8 @@ int GoafRectangleDrawn(TGPoint start, TGPoint end) {
         // New rows: the comparison of the scheme with the data runs again.
         SchemeChecked = false;
     }
-    showMethane(methane);
+    if (built)
+        showMethane(methane);
     ShowResultsOnSchemeSafe();
     EventRun(CompileExtDataEvent, 0);
     RefreshSchemeAll();

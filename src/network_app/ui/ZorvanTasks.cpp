@@ -44,6 +44,8 @@
 #include <QStandardPaths>
 #include <QTextEdit>
 
+#include <optional>
+
 std::function<QString()> AskNaturalDraftFileName;
 
 namespace {
@@ -159,8 +161,8 @@ int RunNaturalDraftCalculation() {
                 branches.SetCells(dcNaturalDraught, r, before[r]);
         } else {
             QString error;
-            const QStringList lines =
-                NaturalDraftReportLines(NetworkTables().TablData, SchemeName, SchemeVariant, header);
+            const QStringList lines = NaturalDraftReportLines(NetworkTables().TablData, SchemeName,
+                                                              SchemeVariant, header);
             if (!WriteNaturalDraftReport(name, lines, error))
                 ShowMessageText(error);
         }
@@ -261,12 +263,24 @@ TStabilityHooks stabilityHooks() {
 // Why an analysis was not made: the user left its question or dialog, a
 // message it showed, or else the first error (or warning) of its log.
 // The environment's log is watched while the reason lives.
+// The result mode of the flows the scheme showed when the analysis under way
+// began (-1: none).
+std::optional<int> g_shownBeforeAnalysis;
+
+int shownFlowsMode() {
+    return GridsHoldFlows() ? GridsResultMode() : -1;
+}
+
 class TNotMadeReason {
 public:
     explicit TNotMadeReason(TRunEnvironment& env) : m_env(env), m_oldLog(env.Log) {
         m_log.Watch(env);
+        g_shownBeforeAnalysis = shownFlowsMode();
     }
-    ~TNotMadeReason() { m_env.Log = m_oldLog; }
+    ~TNotMadeReason() {
+        m_env.Log = m_oldLog;
+        g_shownBeforeAnalysis.reset();
+    }
     TNotMadeReason(const TNotMadeReason&) = delete;
     TNotMadeReason& operator=(const TNotMadeReason&) = delete;
     // The analysis' messages: shown, and the first one kept.
@@ -302,10 +316,20 @@ private:
 // under a header that says the analysis was not made and why, as a refused
 // normal run says it. The branch's name stands beside the header already.
 void showAnalysisNotMade(const QString& what, const QString& why) {
+    const int before = g_shownBeforeAnalysis.value_or(shownFlowsMode());
     AnalysisViewMode = 0;
     IncidentBranchNumber = 0;
     ShowNormalDistribution();
-    SetStatusText(ErrorTextColor(), kRunNotMadeText + what + QStringLiteral(": ") + why);
+    // The analysis may have replaced the flows shown before it (a regulated
+    // distribution by its own normal run): the header then names the run
+    // whose flows the scheme shows.
+    QString text = kRunNotMadeText + what + QStringLiteral(": ") + why;
+    if (const int now = shownFlowsMode(); now >= 0 && now != before) {
+        const QString drawn = ShownRunHeader();
+        text += QStringLiteral(" (на схеме: ") +
+                (drawn.isEmpty() ? DistributionTitle(now) : drawn) + QLatin1Char(')');
+    }
+    SetStatusText(ErrorTextColor(), text);
 }
 
 QString branchTitle(int32_t branch) {
@@ -502,7 +526,8 @@ void RunDeviceStabilitySummary() {
 void ShowReversedBranches() {
     if (TGCollFigure* d = doc()) {
         const QVector<int32_t> marks(ReversedBranchMarks.begin(), ReversedBranchMarks.end());
-        d->MarkBranches(&marks, 0xFFFF, [](int32_t number) { return BranchPositionOfNumber(number); });
+        d->MarkBranches(&marks, 0xFFFF,
+                        [](int32_t number) { return BranchPositionOfNumber(number); });
     }
     SetResultView(1);
     RedrawScheme();
@@ -529,7 +554,8 @@ TFireHooks fireHooks() {
 void markBranches(const std::array<int32_t, kMaxBranches + 1>& values, AColor colour) {
     if (TGCollFigure* d = doc()) {
         const QVector<int32_t> marks(values.begin(), values.end());
-        d->MarkBranches(&marks, colour, [](int32_t number) { return BranchPositionOfNumber(number); });
+        d->MarkBranches(&marks, colour,
+                        [](int32_t number) { return BranchPositionOfNumber(number); });
     }
 }
 

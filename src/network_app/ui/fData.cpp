@@ -3,7 +3,6 @@
 #include "AAbstractSettings.h"
 #include "AFormGeometryWidget.h"
 #include "AGridUtils.h"
-#include "VentInput.h"
 #include "AStringGrid.h"
 #include "ASystem.h"
 #include "AUIConstants.h"
@@ -20,6 +19,7 @@
 #include "PropertySheet.h"
 #include "SchemeConsistency.h"
 #include "TablesText.h"
+#include "VentInput.h"
 #include "VentNaturalDraft.h"
 #include "VentRun.h"
 
@@ -42,9 +42,9 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTextEdit>
-#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -88,9 +88,9 @@ public:
             QString text = line->text();
             if (SanitizeTablesCell(text)) {
                 line->setText(text);
-                const QString field =
-                    m_grid.FixedRows() > 0 ? TNetworkTables::ColumnFieldName(m_grid, index.column())
-                                           : m_grid.Cells(0, index.row()).trimmed();
+                const QString field = m_grid.FixedRows() > 0
+                                          ? TNetworkTables::ColumnFieldName(m_grid, index.column())
+                                          : m_grid.Cells(0, index.row()).trimmed();
                 const QString why = TablesCharsReplacedText(field);
                 QTimer::singleShot(0, [why] { ShowMsgSafe(why); });
             }
@@ -477,8 +477,8 @@ void TRVForm::buildGeneralPage(QWidget* page) {
     NameVarAv->setToolTip(QStringLiteral("Вариант ав.реж."));
     NameVarAv->hide();
     // The captions the messages about these numbers name them by.
-    Tnar = labelledEdit(form, header, "Tnar",
-                        HeaderNumberCaption(THeaderNumber::OutsideTemperature));
+    Tnar =
+        labelledEdit(form, header, "Tnar", HeaderNumberCaption(THeaderNumber::OutsideTemperature));
     Tsh = labelledEdit(form, header, "Tsh", HeaderNumberCaption(THeaderNumber::MineTemperature));
     Pnar = labelledEdit(form, header, "Pnar", HeaderNumberCaption(THeaderNumber::OutsidePressure));
     Psh = labelledEdit(form, header, "Psh", HeaderNumberCaption(THeaderNumber::MinePressure));
@@ -1261,10 +1261,9 @@ void TRVForm::panelFollows(int32_t branch, int32_t node) {
     if (!doc || !Hooks.RefreshPropertyGrid)
         return;
     const TGBranch* shown = doc->SelectedNode < 0 ? doc->BranchAt(doc->Selected) : nullptr;
-    const bool follows =
-        (branch > 0 && shown && shown->Number == branch) ||
-        (node > 0 && doc->Nodes.IsValid(doc->SelectedNode) &&
-         doc->Nodes.Items[doc->SelectedNode].Number == node);
+    const bool follows = (branch > 0 && shown && shown->Number == branch) ||
+                         (node > 0 && doc->Nodes.IsValid(doc->SelectedNode) &&
+                          doc->Nodes.Items[doc->SelectedNode].Number == node);
     if (follows)
         QTimer::singleShot(0, this, [this] {
             if (Hooks.RefreshPropertyGrid)
@@ -1489,7 +1488,7 @@ bool TRVForm::eventFilter(QObject* watched, QEvent* event) {
 void TRVForm::focusMoved(QWidget* old, QWidget* now) {
     // Leaving a control for another control of this window (a cell editor
     // belongs to its grid); another window becoming active leaves nothing.
-    if (!old || !now || now->window() != this)
+    if (!old || !now || now->window() != this || FollowingScheme)
         return;
     auto left = [&](QWidget* control) {
         return control && (old == control || control->isAncestorOf(old)) &&

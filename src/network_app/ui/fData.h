@@ -10,8 +10,8 @@
 
 #include <QColor>
 #include <QHash>
-#include <QSet>
 #include <QMainWindow>
+#include <QSet>
 #include <QStringList>
 
 #include <cstdint>
@@ -180,6 +180,9 @@ public:
     // Node number remembered by ShowRowOnScheme on the node page (0 none).
     int32_t CurrentNode() const { return m_currentNode; }
     int ActivePage() const;
+    // Set while the window turns to the row of a figure selected on the
+    // scheme: the focus leaving a grid then chooses nothing on the scheme.
+    bool FollowingScheme = false;
     void SetActivePage(int index);
 
     // A text typed into a cell of the window's grids, its editor still open,

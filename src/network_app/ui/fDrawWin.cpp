@@ -36,7 +36,6 @@
 #include "AModule.h"
 #include "ASystem.h"
 #include <QAction>
-#include <cstring>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -49,9 +48,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -67,6 +66,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <cstring>
 
 TDrawWin* DrawWin = nullptr;
 
@@ -174,6 +174,11 @@ void cmdPressures() {
 }
 void cmdCalcData() {
     toggleDocFlag("MPrData", &TGCollFigure::ShowCalcData);
+    // The scheme kind shown keeps the choice: the settings page shows it
+    // and accepting them, or showing the kind again, does not undo it.
+    if (TGCollFigure* d = doc();
+        d && Scene && Scene->SchemeType >= 0 && Scene->SchemeType < kSchemeViewCount)
+        d->SchemeViews[Scene->SchemeType].ShowCalcData = d->ShowCalcData;
 }
 void cmdFlows() {
     toggleDocFlag("miQData", &TGCollFigure::ShowFlows);
@@ -948,8 +953,8 @@ void TDrawWin::buildToolBar() {
     tool("btnShaper", drawnToolIcon(stShaper), QStringLiteral("Переместить объект"), stShaper);
     tool("btnMove", drawnToolIcon(stGroupChoose), QStringLiteral("Групповое перемещение объектов"),
          stGroupChoose);
-    tool("btnPropGroup", drawnToolIcon(stGroupProps),
-         QStringLiteral("Групповое изменение свойств"), stGroupProps);
+    tool("btnPropGroup", drawnToolIcon(stGroupProps), QStringLiteral("Групповое изменение свойств"),
+         stGroupProps);
     tool("btnDrawMove", style()->standardIcon(QStyle::SP_TitleBarNormalButton),
          QStringLiteral("Перемещение схемы"), stPan);
     tool("btnForwardPlan", drawnToolIcon(stReorder), QStringLiteral("На передний план"), stReorder);
@@ -962,9 +967,9 @@ void TDrawWin::buildToolBar() {
     tool("btnRectangle", drawnToolIcon(stRectangle), QStringLiteral("Прямоугольник"), stRectangle);
     tool("btnPolygon", drawnToolIcon(stPolygon), QStringLiteral("Полигон"), stPolygon);
     tool("btnText", drawnToolIcon(stText), QStringLiteral("Текст"), stText);
-    QAction* pic = add(QStringLiteral("btnPic"), QStyle::SP_DirIcon,
-                       QStringLiteral("Условные обозначение"),
-                       QStringLiteral("Условные обозначение"), PicButtonClick);
+    QAction* pic =
+        add(QStringLiteral("btnPic"), QStyle::SP_DirIcon, QStringLiteral("Условные обозначение"),
+            QStringLiteral("Условные обозначение"), PicButtonClick);
     pic->setCheckable(true);
     ToolBar1->addSeparator();
     tool("btnZoomOut", QIcon(QPixmap(QStringLiteral(":/cursors/zoom_out.png"))),
@@ -1127,9 +1132,16 @@ void TDrawWin::changeEvent(QEvent* event) {
         // what the grids hold now, with the flows the scheme showed.
         RefreshResultsOnScheme();
         TGCollFigure* d = doc();
-        // Coming back from the node page of the data window shows its node.
-        if (d && RVForm && RVForm->ActivePage() == rvpNodes && RVForm->CurrentNode() != 0)
-            d->CenterOnNode(RVForm->CurrentNode(), Checked(QStringLiteral("MsxAll")));
+        // Coming back from the node page of the data window shows its node,
+        // when the user chose another one there than the scheme shows (a
+        // node clicked on the scheme turns that page to itself).
+        if (d && RVForm && RVForm->ActivePage() == rvpNodes && RVForm->CurrentNode() != 0) {
+            const int32_t node = RVForm->CurrentNode();
+            const bool shown =
+                d->Nodes.IsValid(d->SelectedNode) && d->Nodes.Items[d->SelectedNode].Number == node;
+            if (!shown)
+                d->CenterOnNode(node, Checked(QStringLiteral("MsxAll")));
+        }
         RedrawAndRefresh();
     } catch (...) {
         AddLogLine(QStringLiteral("Произошла ошибка при активации окна"));
@@ -1475,8 +1487,8 @@ void InitSchemeWindow() {
         UpdateVisibleFigures();
         if (Scene) {
             SetViewStatusText(QColor(Qt::black), DrawWin->Checked(QStringLiteral("MsxAll"))
-                                                 ? QStringLiteral("Все объекты")
-                                                 : SchemeKindName(Scene->SchemeType));
+                                                     ? QStringLiteral("Все объекты")
+                                                     : SchemeKindName(Scene->SchemeType));
         }
         DrawWin->UpdateTypeMenu();
         DrawWin->UpdateSeamMenu();

@@ -41,6 +41,9 @@ namespace {
 
 // "Уклон 1-В" rises 20 m over 310 m.
 constexpr int32_t kIncline = 26;
+// A refusal whose normal run replaced the flows of another run the scheme
+// showed says whose flows it shows now.
+const QString kNormalDrawn = QStringLiteral(" (на схеме: Нормальное воздухораспределение)");
 
 QString cell(int col, int32_t branch) {
     return NetworkTables().TablData.Cells(col, FindBranchRow(branch));
@@ -129,7 +132,8 @@ TEST_F(FireTasksTest, ItemsAndButtonBeforeTheFirstFire) {
     EXPECT_TRUE(td >= 0 && td < fire && fire < summary && summary < n11)
         << names.join(' ').toStdString();
     EXPECT_EQ(names.last(), QStringLiteral("N13"));
-    EXPECT_EQ(DrawWin->Item(QStringLiteral("Zad_Pojar"))->text(), QStringLiteral("Пожар в выработке"));
+    EXPECT_EQ(DrawWin->Item(QStringLiteral("Zad_Pojar"))->text(),
+              QStringLiteral("Пожар в выработке"));
     EXPECT_EQ(DrawWin->Item(QStringLiteral("Zad_PogUst"))->text(),
               QStringLiteral("Сводный расчет устойчивости при пожарах"));
     EXPECT_EQ(DrawWin->Item(QStringLiteral("N13"))->text(),
@@ -314,7 +318,8 @@ TEST_F(FireTasksTest, SummaryByInclination) {
     EXPECT_TRUE(FireStabilityText.startsWith(QStringLiteral("Наименование ветви с пожаром\t")));
     EXPECT_TRUE(FireStabilityText.contains(QStringLiteral("\n26 ")));
     EXPECT_TRUE(DeviceStabilityText.isEmpty());
-    EXPECT_EQ(StabilityLineCount, 3 + lines.filter(QRegularExpression(QStringLiteral("^! *\\d+ "))).size());
+    EXPECT_EQ(StabilityLineCount,
+              3 + lines.filter(QRegularExpression(QStringLiteral("^! *\\d+ "))).size());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     Shot(RVForm, "vz_fire_summary_page.png");
 }
@@ -409,7 +414,9 @@ TEST_F(FireTasksTest, AFireNotComputedSaysSoInTheHeader) {
         } else {
             EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
         }
-        EXPECT_EQ(DrawWin->PanelSost->text().toStdString(), header.toStdString());
+        // The first refusal leaves the normal flows where the fire's were.
+        EXPECT_EQ(DrawWin->PanelSost->text().toStdString(),
+                  (header + (&c == &cases[0] ? kNormalDrawn : QString())).toStdString());
         EXPECT_EQ(DrawWin->PanelSost->palette().color(QPalette::WindowText), ErrorTextColor());
         ProcessEvents();
         EXPECT_EQ(DrawWin->PageBook->width(), panelWidth);
@@ -578,8 +585,10 @@ TEST_F(FireTasksTest, ACancelledDeviceFailureSaysItWasNotMade) {
         DrawWin->Item(QStringLiteral("Zad_OtkazVU"))->trigger();
         ProcessEvents();
         EXPECT_EQ(shown, c.answer == ID::YES);
+        // The first refusal leaves the normal flows where the failure's were.
         EXPECT_EQ(DrawWin->PanelSost->text().toStdString(),
-                  (what + QString::fromUtf8(c.said)).toStdString());
+                  (what + QString::fromUtf8(c.said) + (&c == &cases[0] ? kNormalDrawn : QString()))
+                      .toStdString());
         EXPECT_EQ(DrawWin->PanelSost->palette().color(QPalette::WindowText), ErrorTextColor());
         EXPECT_EQ(Page().toStdString(), page.toStdString());
         EXPECT_EQ(AnalysisViewMode, 0);
@@ -765,8 +774,12 @@ TEST_F(FireTasksTest, AFireWithoutTheNumbersOfItsDepressionNamesThem) {
         EXPECT_FALSE(
             LogLines().filter(QStringLiteral("Недопустимый режим: для ветви 35")).isEmpty())
             << LogLines().join('\n').toStdString();
+        // The first refusal's normal run gives the scheme flows again, after
+        // branch 13 took the earlier ones away: the header says whose.
         EXPECT_EQ(DrawWin->PanelSost->text().toStdString(),
-                  (kRunNotMadeText + QStringLiteral("пожар в ветви 26: ") + why).toStdString());
+                  (kRunNotMadeText + QStringLiteral("пожар в ветви 26: ") + why +
+                   (&c == &cases[0] ? kNormalDrawn : QString()))
+                      .toStdString());
         EXPECT_EQ(BoxTexts().join('\n').toStdString(), why.toStdString());
         EXPECT_NE(AnalysisViewMode, 3);
 

@@ -58,8 +58,8 @@ TEST_F(GoafCommandsTest, SubmenuStandsInItsPlaceAmongTheTasks) {
     QStringList tasks;
     for (QAction* a : run->actions())
         tasks << a->objectName();
-    EXPECT_EQ(tasks, QStringList({"Zad_ER", "N36", "N37", "Zad_OtkazVU", "Zad_ObUst", "N8", "Zad_TD",
-                                  "Zad_Pojar", "Zad_PogUst", "N11", "Zad_ET", "Zad_ROkno",
+    EXPECT_EQ(tasks, QStringList({"Zad_ER", "N36", "N37", "Zad_OtkazVU", "Zad_ObUst", "N8",
+                                  "Zad_TD", "Zad_Pojar", "Zad_PogUst", "N11", "Zad_ET", "Zad_ROkno",
                                   "Zad_svish", "Zad_VP", "N13"}));
     struct Item {
         const char* name;
@@ -101,6 +101,7 @@ TEST_F(GoafCommandsTest, CreateAsksThenTakesTheGoafTool) {
 TEST_F(GoafCommandsTest, RefusedBuildStopsAndShowsTheGoafPage) {
     // The example draws no goaf: its first numbers are empty.
     const QString flow = cell(dcFlowNormal, 18);
+    const QString status = panel3();
     DrawWin->Item(QStringLiteral("Zad_VP_Rrl"))->trigger();
     ASSERT_FALSE(BoxCalls().empty());
     EXPECT_TRUE(
@@ -109,7 +110,8 @@ TEST_F(GoafCommandsTest, RefusedBuildStopsAndShowsTheGoafPage) {
     EXPECT_EQ(RVForm->ActivePage(), rvpGoaf);
     EXPECT_EQ(cell(dcFlowNormal, 18), flow); // no distribution ran
     EXPECT_TRUE(cell(dcCoalTemperature, 18).isEmpty());
-    EXPECT_EQ(panel3(), QStringLiteral("Выделение метана из ВП 0.0000м3/мин."));
+    // No goaf was made: the status line keeps what it showed.
+    EXPECT_EQ(panel3(), status);
 }
 
 // First numbers typed on the goaf page that no lattice of "Создать" carries:
@@ -144,6 +146,7 @@ TEST_F(GoafCommandsTest, FirstNumbersWithoutTheirLatticeAreRefused) {
             page->setData(page->index(vpFirstNode, kVPValueCol), QString::fromLatin1(c.Node)));
         ASSERT_EQ(t.TablVP.Cells(kVPValueCol, vpFirstBranch), QString::fromLatin1(c.Branch));
         const QStringList data = all(t.TablData), nodes = all(t.TablDavl), vp = all(t.TablVP);
+        const QString status = panel3();
         BoxCalls().clear();
         DrawWin->Item(QStringLiteral("Zad_VP_Rrl"))->trigger();
         QApplication::processEvents();
@@ -157,7 +160,8 @@ TEST_F(GoafCommandsTest, FirstNumbersWithoutTheirLatticeAreRefused) {
         EXPECT_EQ(all(t.TablDavl), nodes);
         EXPECT_EQ(all(t.TablVP), vp);
         EXPECT_EQ(RVForm->ActivePage(), rvpGoaf);
-        EXPECT_EQ(panel3(), QStringLiteral("Выделение метана из ВП 0.0000м3/мин."));
+        // Nothing was computed: the status line keeps what it showed.
+        EXPECT_EQ(panel3(), status);
     }
     // The example's shafts keep their flows on the next run.
     DrawWin->Item(QStringLiteral("Zad_ER"))->trigger();

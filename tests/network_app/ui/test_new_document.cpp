@@ -202,7 +202,10 @@ TEST_F(NewDocumentTest, NewHoldsNothingOfTheDocumentBefore) {
          }},
     };
     probes.insert(probes.end(), others.begin(), others.end());
-    const std::map<std::string, QString> expected = {{"the layers", QStringLiteral("Ветви/1")}};
+    // A new document's own data labels: the flow and the velocity, the two
+    // switches a new scheme starts with whatever the one before had.
+    const std::map<std::string, QString> expected = {{"the layers", QStringLiteral("Ветви/1")},
+                                                     {"the data-label switches", "2"}};
     for (const TProbe& p : probes) {
         const auto e = expected.find(p.Where);
         EXPECT_EQ(p.Holds().toStdString(),

@@ -7,22 +7,23 @@
 #include "SchemeWindowFixture.h"
 #include "TestSupport.h"
 
+#include "AGridUtils.h"
 #include "AUtils.h"
 #include "CadLog.h"
+#include "CadProps.h"
 #include "FrimselWorkbook.h"
 #include "GBranch.h"
 #include "GCollFigure.h"
 #include "GNodes.h"
+#include "GPrint.h"
 #include "NetworkTables.h"
+#include "PropertySheet.h"
 #include "SchemeConsistency.h"
 #include "SchemeEditor.h"
 #include "ZorvanTasks.h"
-#include "PropertySheet.h"
-#include "CadProps.h"
-#include "AGridUtils.h"
-#include "GPrint.h"
 #include "fData.h"
 #include "fPrint.h"
+#include "fSettings.h"
 #include "fVentBkVent.h"
 
 #include <QAction>
@@ -74,8 +75,7 @@ void PrintTo(const TNewMineCase& c, std::ostream* os) {
     *os << c.Name;
 }
 
-class NewMineTest : public ExampleOnScreenTest,
-                    public ::testing::WithParamInterface<TNewMineCase> {
+class NewMineTest : public ExampleOnScreenTest, public ::testing::WithParamInterface<TNewMineCase> {
 protected:
     void SetUp() override {
         ExampleOnScreenTest::SetUp();
@@ -130,9 +130,9 @@ protected:
     // The middle of a branch and its two ends on the screen.
     QPoint Middle(int32_t number) {
         const TGBranch* b = Doc().BranchAt(Doc().IndexOfBranchNumber(number));
-        const TGPoint m = Doc().WorldPointToScreen(
-            {int32_t((int64_t(b->FirstPoint.X) + b->SecondPoint.X) / 2),
-             int32_t((int64_t(b->FirstPoint.Y) + b->SecondPoint.Y) / 2)});
+        const TGPoint m =
+            Doc().WorldPointToScreen({int32_t((int64_t(b->FirstPoint.X) + b->SecondPoint.X) / 2),
+                                      int32_t((int64_t(b->FirstPoint.Y) + b->SecondPoint.Y) / 2)});
         return {m.X, m.Y};
     }
     QPoint NodeOnScreen(int32_t node) {
@@ -362,11 +362,11 @@ TEST_F(NewMineTest, AMineDrawnFromNewIsFilledAndRunToABalance) {
         ASSERT_GE(FindBranchRow(n), 0) << n;
     auto pick = [&](int32_t number) {
         const TGBranch* b = d.BranchAt(d.IndexOfBranchNumber(number));
-        ClickOnScheme((QPoint(d.WorldPointToScreen(b->FirstPoint).X,
-                              d.WorldPointToScreen(b->FirstPoint).Y) +
-                       QPoint(d.WorldPointToScreen(b->SecondPoint).X,
-                              d.WorldPointToScreen(b->SecondPoint).Y)) /
-                      2);
+        ClickOnScheme(
+            (QPoint(d.WorldPointToScreen(b->FirstPoint).X, d.WorldPointToScreen(b->FirstPoint).Y) +
+             QPoint(d.WorldPointToScreen(b->SecondPoint).X,
+                    d.WorldPointToScreen(b->SecondPoint).Y)) /
+            2);
         ASSERT_EQ(d.Selected, d.IndexOfBranchNumber(number));
     };
     // The property grid names the shaft; the left panel's data row gives it
@@ -449,6 +449,29 @@ TEST_F(NewMineTest, AMineDrawnFromNewIsFilledAndRunToABalance) {
     EXPECT_NEAR(flow(0), flow(1) + flow(2), 0.01 * flow(0));
     EXPECT_NEAR(flow(2), flow(3), 0.01 * flow(0));
     EXPECT_GT(flow(1), flow(2)) << "the shorter way takes more air";
+    // The scheme shows the flows at once, as the example's does: each
+    // branch's data box with its flow, under "Расчетные данные" checked,
+    // and the scheme settings accepted as they open keep it so.
+    auto flowsDrawn = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(DrawWin->Checked(QStringLiteral("MPrData")));
+        EXPECT_TRUE(d.ShowCalcData);
+        EXPECT_TRUE(d.LabelFlow);
+        for (int k = 0; k < 5; ++k) {
+            const TGBranch* b = d.BranchAt(d.IndexOfBranchNumber(numbers[k]));
+            ASSERT_NE(b, nullptr);
+            EXPECT_TRUE(b->DataBox.Visible) << numbers[k];
+            EXPECT_NEAR(TextToFloatDef(b->DataBox.Texts[0], -1.0), flow(k), 0.01) << numbers[k];
+        }
+    };
+    flowsDrawn("after Нормальное");
+    WhenModal([](QWidget* w) {
+        auto* form = qobject_cast<TSettingsForm*>(w);
+        ASSERT_NE(form, nullptr);
+        form->OKBtn->click();
+    });
+    Trigger("OptionsMenuItem");
+    flowsDrawn("after the settings accepted");
     vztest::SaveShot(DrawWin->grab(), QStringLiteral("vz_new_mine_run.png"));
 
     // Saved, reopened and run again: the same flows; then printed to a PDF

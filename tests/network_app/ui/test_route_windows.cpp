@@ -43,11 +43,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
-#include <QPushButton>
 
 #include <ostream>
 
@@ -154,9 +154,9 @@ protected:
 };
 
 TEST_F(RouteWindowsTest, MenuAndToolBar) {
-    QAction* ways = DrawWin->findChild<QMenu*>(QStringLiteral("miWaysMenu")) ?
-                        DrawWin->findChild<QMenu*>(QStringLiteral("miWaysMenu"))->menuAction() :
-                        nullptr;
+    QAction* ways = DrawWin->findChild<QMenu*>(QStringLiteral("miWaysMenu"))
+                        ? DrawWin->findChild<QMenu*>(QStringLiteral("miWaysMenu"))->menuAction()
+                        : nullptr;
     ASSERT_NE(ways, nullptr);
     EXPECT_TRUE(ways->isVisible());
     EXPECT_EQ(DrawWin->Item(QStringLiteral("WayWorker"))->text(),
@@ -228,7 +228,8 @@ TEST_F(RouteWindowsTest, MinersPairBuiltFromItsSecondRow) {
     const TAStringGrid& g = FormPeople->Grid();
     const QRegularExpression minutes(QStringLiteral("^\\d+ мин$"));
     for (int row : {1, 2}) {
-        EXPECT_TRUE(g.Cells(4, row).endsWith(QStringLiteral(" м"))) << g.Cells(4, row).toStdString();
+        EXPECT_TRUE(g.Cells(4, row).endsWith(QStringLiteral(" м")))
+            << g.Cells(4, row).toStdString();
         EXPECT_TRUE(minutes.match(g.Cells(5, row)).hasMatch()) << g.Cells(5, row).toStdString();
         EXPECT_FALSE(g.Cells(6, row).isEmpty());
         EXPECT_NE(g.Cells(6, row), QStringLiteral("Путь не найден"));
@@ -338,7 +339,8 @@ TEST_F(RouteWindowsTest, AFireOutsideEveryPositionFilesNoRoutes) {
     EXPECT_EQ(table.RowCount(), rowsBefore);
     EXPECT_FALSE(SchemeModified);
     ASSERT_EQ(BoxCalls().size(), 1u);
-    EXPECT_TRUE(BoxCalls()[0].Text.contains(QStringLiteral("позиция ПЛА"))) << BoxCalls()[0].Text.toStdString();
+    EXPECT_TRUE(BoxCalls()[0].Text.contains(QStringLiteral("позиция ПЛА")))
+        << BoxCalls()[0].Text.toStdString();
 }
 
 TEST_F(RouteWindowsTest, ToolGroupsPerCell) {
@@ -351,9 +353,13 @@ TEST_F(RouteWindowsTest, ToolGroupsPerCell) {
         bool Choose, Create;
     };
     // Start and target cells: choice on odd rows; other cells: the build
-    // tool once start and kind are filled.
-    const TCase cases[] = {{0, 1, true, false}, {0, 2, false, false}, {3, 1, true, false},
-                           {4, 1, false, false}, {1, 1, false, false}};
+    // tool once the start is filled (a missing target is named when the
+    // route is asked for).
+    const TCase cases[] = {{0, 1, true, false},
+                           {0, 2, false, false},
+                           {3, 1, true, false},
+                           {4, 1, false, true},
+                           {1, 1, false, true}};
     for (const TCase& c : cases) {
         g.SetCurrent(c.Col, c.Row);
         EXPECT_EQ(On("ToolChoose"), c.Choose) << c.Col << ',' << c.Row;
@@ -552,7 +558,8 @@ TEST_F(RouteWindowsTest, PickedBranchGoesIntoTheCurrentCell) {
     BoxAnswers().push_back(ID::NO);
     Tool("ToolChoose")->trigger();
     EXPECT_FALSE(RouteBranchPickPending);
-    EXPECT_TRUE(BoxTexts().contains(QStringLiteral("Данные по маршруту будут уничтожены.Продолжить?")));
+    EXPECT_TRUE(
+        BoxTexts().contains(QStringLiteral("Данные по маршруту будут уничтожены.Продолжить?")));
     EXPECT_EQ(FormPeople->Grid().Cells(0, 1), QStringLiteral("21 Лава 2-В"));
 }
 
@@ -595,8 +602,8 @@ TEST_F(RouteWindowsTest, BranchFromTheListGoesIntoAnEmptyCell) {
     AnswerBranchList(2);
     Tool("ToolList")->trigger();
     EXPECT_EQ(listShown, 1);
-    EXPECT_EQ(s.Cells(2, 1), QStringLiteral("21 ") + NetworkTables().TablData.Cells(
-                                                          dcName, FindBranchRow(21)));
+    EXPECT_EQ(s.Cells(2, 1),
+              QStringLiteral("21 ") + NetworkTables().TablData.Cells(dcName, FindBranchRow(21)));
 }
 
 // The list offers faces and dead ends only: without any it is not shown
@@ -961,7 +968,8 @@ TEST_F(RouteWindowPlacement, WindowsSizedOnALargerScreenOpenWholeOnThisOne) {
     const QRect miners = FormPeople->frameGeometry();
     EXPECT_TRUE(screen.contains(miners))
         << miners.x() << "," << miners.y() << " " << miners.width() << "x" << miners.height();
-    EXPECT_FALSE(schemeBars().intersects(miners)) << miners.x() << "," << miners.y() << " " << miners.width() << "x" << miners.height();
+    EXPECT_FALSE(schemeBars().intersects(miners))
+        << miners.x() << "," << miners.y() << " " << miners.width() << "x" << miners.height();
     BoxAnswers().push_back(ID::NO);
     ASSERT_TRUE(CloseMinersRoutes(true));
     DrawWin->Item(QStringLiteral("WayVGSH"))->trigger();
