@@ -636,6 +636,18 @@ void forgetClosedDocument() {
             fire->setToolTip(FireButtonHint());
 }
 
+// The header names the emergency whose flows the grids keep, or the
+// distribution a file's flows were run as (`keptMode`, -1 for none), or else
+// the scheme kind shown.
+void showKeptRunStatus(int keptMode) {
+    if (CalcSettings.Mode == 'A')
+        SetStatusText(QColor(Qt::red), kEmergencyStateText);
+    else if (keptMode >= 0)
+        SetStatusText(QColor(Qt::black), DistributionTitle(keptMode));
+    else
+        ShowSchemeKindStatus(Scene->SchemeType);
+}
+
 } // namespace
 
 void NewScheme() {
@@ -902,12 +914,7 @@ bool LoadDocument(const QString& fileName, int kind, bool resetLists) {
     // as its own from now on (what the document before it named went with
     // it).
     if (result && Scene) {
-        if (CalcSettings.Mode == 'A')
-            SetStatusText(QColor(Qt::red), kEmergencyStateText);
-        else if (keptMode >= 0)
-            SetStatusText(QColor(Qt::black), DistributionTitle(keptMode));
-        else
-            ShowSchemeKindStatus(Scene->SchemeType);
+        showKeptRunStatus(keptMode);
     }
     return result;
 }
@@ -1088,12 +1095,7 @@ bool OpenDataFileDialog() {
     // The scheme shows the flows of the data it now holds, or none.
     ShowResultsOnScheme();
     if (Scene) {
-        if (CalcSettings.Mode == 'A')
-            SetStatusText(QColor(Qt::red), kEmergencyStateText);
-        else if (keptMode >= 0)
-            SetStatusText(QColor(Qt::black), DistributionTitle(keptMode));
-        else
-            ShowSchemeKindStatus(Scene->SchemeType);
+        showKeptRunStatus(keptMode);
     }
     RefreshSchemeAll();
     return true;

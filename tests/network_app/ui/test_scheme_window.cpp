@@ -22,6 +22,8 @@
 #include <QListWidget>
 #include <QWheelEvent>
 
+#include <cstring>
+
 namespace {
 
 QByteArray readAll(const QString& path) {
@@ -32,6 +34,24 @@ QByteArray readAll(const QString& path) {
 bool writeAll(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Where to cut a scheme file so that the block at its middle is broken: a
+// file ending after a whole block is read as a shorter scheme (as one
+// without the end marker is), so a cut that happens to fall on a block's
+// end would test nothing.
+qsizetype cutInsideMiddleBlock(const QByteArray& whole) {
+    const qsizetype half = whole.size() / 2;
+    qsizetype at = kFileHeaderSize;
+    while (at + 8 <= whole.size()) {
+        qint32 length = 0;
+        std::memcpy(&length, whole.constData() + at + 4, 4);
+        const qsizetype next = at + 8 + length;
+        if (next > half)
+            return at + 4 + (4 + length) / 2;
+        at = next;
+    }
+    return half;
 }
 
 int dataRows() {
@@ -92,7 +112,7 @@ TEST_F(SchemeWindowTest, FailedReadKeepsTheOpenDocumentItsTablesAndItsName) {
     // A file cut short in the middle of its figures.
     const QByteArray whole = readAll(ExampleMine());
     const QString broken = TempPath(QStringLiteral("broken.grh"));
-    ASSERT_TRUE(writeAll(broken, whole.left(whole.size() / 2)));
+    ASSERT_TRUE(writeAll(broken, whole.left(cutInsideMiddleBlock(whole))));
 
     BoxCalls().clear();
     EXPECT_FALSE(OpenDocumentByName(broken));
