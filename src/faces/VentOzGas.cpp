@@ -444,16 +444,42 @@ double seamDegassing1989(const TOzCoalface& face, const TOzGasInput& in, const P
     return i;
 }
 
+// The unmined layer's degassing, m³/min: qн.сл is what the degassing left
+// of the layer's release per tonne, so the release before it is
+// qн.сл/(1 − Kдег), the degassing takes Kдег of that, at the load of the pass.
+double unminedDegassing(const TOzCoalface& face, const TOzGasInput& in, const Pass& p) {
+    const double k = face.ID.KdegNtls;
+    if (p.qnsl <= 0.0 || k <= 0.0 || k >= 1.0)
+        return 0.0;
+    const double i = p.qnsl / (1.0 - k) * k * in.Ar / 1440.0;
+    line(QStringLiteral("Количество отводимого метана дегазацией из невынимаемого слоя Iдег.нсл = "
+                        "qnsl/(1-Kdeg_ntls)*Kdeg_ntls*Ar/1440 = ") +
+         F(p.qnsl, 3) + QStringLiteral("/(1-") + F(k, 2) + QStringLiteral(")*") + F(k, 2) +
+         QStringLiteral("*") + F(in.Ar, 0) + QStringLiteral("/1440 = ") + F(i, 2) +
+         QStringLiteral(" м3/мин"));
+    return i;
+}
+
 double degassing1989(TOzCoalface& face, const TOzGasInput& in, const Pass& p) {
     TOzRes& r = face.Res;
     // Each part the window and the reports show beside the total, and the
     // total their sum: what the satellites' and the goaf's degassing remove,
     // and what the seam's takes off the face's release.
-    r.IdegNsl = 0.0;
     r.IdegSp = p.qmspDeg * in.Ar / 1440.0;
     r.IvpDeg = p.qmvpDeg * in.Ar / 1440.0;
     r.IdegPl = seamDegassing1989(face, in, p);
-    const double ideg = r.IdegSp + r.IdegPl + r.IvpDeg;
+    r.IdegNsl = unminedDegassing(face, in, p);
+    const double ideg = r.IdegSp + r.IdegPl + r.IvpDeg + r.IdegNsl;
+    if (r.IdegNsl > 0.0) {
+        line(QStringLiteral("Количество отводимого метана дегазацией всего Ideg = "
+                            "Iдег.сп+Iдег.пл+Iдег.вп+Iдег.нсл = "
+                            "qсп.п.дег*Aр/1440+Iдег.пл+qвп.дег*Aр/1440+Iдег.нсл = ") +
+             F(p.qmspDeg, 2) + QStringLiteral("*") + F(in.Ar, 0) + QStringLiteral("/1440+") +
+             F(r.IdegPl, 2) + QStringLiteral("+") + F(p.qmvpDeg, 2) + QStringLiteral("*") +
+             F(in.Ar, 0) + QStringLiteral("/1440+") + F(r.IdegNsl, 2) + QStringLiteral(" = ") +
+             F(ideg, 2) + QStringLiteral(" м3/мин"));
+        return ideg;
+    }
     line(QStringLiteral(
              "Количество отводимого метана дегазацией всего Ideg = Iдег.сп+Iдег.пл+Iдег.вп = "
              "qсп.п.дег*Aр/1440+Iдег.пл+qвп.дег*Aр/1440 = ") +
@@ -486,13 +512,7 @@ double degassing2010(TOzCoalface& face, const TOzGasInput& in, const Pass& p) {
          F(in.X, 2) + QStringLiteral("-") + F(in.Xo, 2) + QStringLiteral(")*(1-") + F(d.Kdpl, 2) +
          QStringLiteral("))*") + F(d.Kdvp, 2) + QStringLiteral(")*") + F(ar, 2) + QStringLiteral("/1440 = ") +
          F(r.IvpDeg, 2) + QStringLiteral(" м3/мин"));
-    if (p.qnsl > 0.0) {
-        r.IdegNsl = p.qnsl * d.KdegNtls;
-        line(QStringLiteral("Количество отводимого метана дегазацией из невынимаемого слоя Iдег.нсл = "
-                            "qnsl*Kdeg_ntls = ") +
-             F(p.qnsl, 2) + QStringLiteral("*") + F(d.KdegNtls, 2) + QStringLiteral(" = ") + F(r.IdegNsl, 2) +
-             QStringLiteral(" м3/мин"));
-    }
+    r.IdegNsl = unminedDegassing(face, in, p);
     const double ideg = r.IdegSp + r.IdegPl + r.IvpDeg + r.IdegNsl;
     line(QStringLiteral("Количество отводимого метана дегазацией Ideg = Iдег.сп+Iдег.пл+Iдег.вп+Iдег.нсл = ") +
          F(r.IdegSp, 2) + QStringLiteral("+") + F(r.IdegPl, 2) + QStringLiteral("+") + F(r.IvpDeg, 2) +

@@ -736,4 +736,46 @@ TEST_F(Gas, NoNaNForFixturesAndAnEmptyFace) {
     OzData().OzConfig = saved;
 }
 
+// The unmined layer's degassing is a flow like every other part: the
+// release per tonne that the degassing took off (qн.сл is what it left) at
+// the load of the pass, so it grows with the load, under every method.
+TEST_F(Gas, UnminedLayerDegassingIsAFlowUnderEveryMethod) {
+    for (int method = 0; method <= 5; ++method) {
+        double perTonne = 0.0;
+        for (const double ar : {900.0, 1800.0}) {
+            SCOPED_TRACE("method " + std::to_string(method) + ", Aр " + std::to_string(ar));
+            OzData().OzProtocol.clear();
+            TOzCoalface f = longwall();
+            f.ID.System = 2;
+            f.ID.Tn = 30;
+            f.ID.KdegNtls = 0.3;
+            f.UnminedThickness = 1.6;
+            f.Res.Xdaf = 20;
+            if (method >= 4)
+                f.SchemeCode[5] = QChar(2);
+            TOzGasInput in = input(method);
+            in.Ar = ar;
+            in.mb = 1.6;
+            TOzGasOutput out;
+            ASSERT_TRUE(CalcFaceGasRelease(f, in, out));
+            const TOzRes& r = f.Res;
+            // qн.сл = mn/mв·(X − Хc)·(1 − 0.3): what the degassing left.
+            const double qnsl = (15 - r.Xc) * 0.7;
+            ASSERT_GT(qnsl, 0.0);
+            EXPECT_NEAR(r.IdegNsl, qnsl / 0.7 * 0.3 * ar / 1440, kTol);
+            EXPECT_NEAR(r.Ideg, r.IdegSp + r.IdegPl + r.IvpDeg + r.IdegNsl, kTol);
+            EXPECT_TRUE(hasLine("Количество отводимого метана дегазацией из невынимаемого слоя "
+                                "Iдег.нсл = qnsl/(1-Kdeg_ntls)*Kdeg_ntls*Ar/1440 = " +
+                                FloatToStrFixed(qnsl, 3) + "/(1-0,30)*0,30*" +
+                                FloatToStrFixed(ar, 0) +
+                                "/1440 = " + FloatToStrFixed(r.IdegNsl, 2) + " м3/мин"))
+                << OzData().OzProtocol.toStdString();
+            if (perTonne == 0.0)
+                perTonne = r.IdegNsl / ar;
+            else
+                EXPECT_NEAR(r.IdegNsl / ar, perTonne, kTol);
+        }
+    }
+}
+
 } // namespace
