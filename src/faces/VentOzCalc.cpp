@@ -237,12 +237,9 @@ bool CalcOzFaceAir(int method, IOzLog* log, TOzCoalface& face) {
     r.Bzd = OzBzd(method, d.Tost + d.Tpr, d.Vdaf, r.X);
     if (!CalcFaceAndSection(face, method, r.LowerLayerDip != 0, r.Xo, r.X, d.ArTech, kvp, r.Koz, mb)) {
         // The step has named what it could not take; this only says where
-        // the run stopped, and speaks of isolated removal only when the face
-        // has it.
-        const QString text = QStringLiteral("Ошибка при расчете кол-ва воздуха");
-        dataError(log, text, true, false);
-        if (log && p6 != 0)
-            log->AddError(QStringLiteral("При изолированном отводе метана необходимо указать схему 2 или 3"), 0);
+        // the run stopped. The scheme is no cause here: a removal on a scheme
+        // of the first digit was refused above.
+        dataError(log, QStringLiteral("Ошибка при расчете кол-ва воздуха"), true, false);
         return false;
     }
     if (r.Qoz < 0.0)

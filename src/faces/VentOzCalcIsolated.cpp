@@ -357,6 +357,9 @@ bool CalcIsolatedRemovalBorehole1988(TOzCoalface& face, double& Qoz, double& Qvu
     line(QStringLiteral("Принимается большее. Qтр = Qвп+Qdop = ") + F2(Qtr) + QStringLiteral(" [4.6] и [4.9]"));
     const double Qgoaf = d.LeakPlace == 1 ? Qtr : Qvpr;
     const double Rskv = BoreholeResistance1988(d.Rogp, d.Nskv, d.Dskv, d.Lskv);
+    // The missing count has been named: the face stops there.
+    if (Rskv < 0.0)
+        return false;
     const double Hskv = BoreholeDepressionTable24(Qtr, Rskv);
     double Rvp = GoafSpecificResistance1988(d.RockHardness) * d.Lvp;
     const double Hvp = (Qgoaf / 60.0) * (Qgoaf / 60.0) * Rvp;

@@ -644,9 +644,10 @@ double BoreholeResistance1989(int lining, double Rogp, double Nskv, double Dskv,
 
 double BoreholeResistance1988(double Rogp, double Nskv, double Dskv, double Lskv) {
     if (Nskv <= 0.0) {
-        // As the other variants: the route goes on without the boreholes.
+        // The route runs through the boreholes: without them it has no
+        // resistance to compute the gas-suction unit from.
         fault(kNoBoreholes);
-        return 0.0;
+        return -1.0;
     }
     const double R = boreholeR(Table723SpecificResistance(Dskv), Lskv, Nskv, Rogp);
     line(QStringLiteral("Сопротивление скважины Rскв = ") + F(R, 4) + QStringLiteral(" (табл.2.4)"));

@@ -92,6 +92,7 @@ double Table723SpecificResistance(double d);
 double PipeLocalResistance(double d);
 
 double BoreholeResistance1989(int lining, double Rogp, double Nskv, double Dskv, double Lskv);
+// −1 and a message without boreholes (as the 1989 one): the face stops.
 double BoreholeResistance1988(double Rogp, double Nskv, double Dskv, double Lskv);
 double BoreholeResistance2000(int lining, double Rogp, double Nskv, double Dskv, double Lskv);
 double BoreholeResistance2002(int lining, double Rogp, double Nskv, double Dskv, double Lskv);

@@ -257,7 +257,7 @@ TEST_F(QvpNetwork, BoreholeResistanceByMethod) {
 TEST_F(QvpNetwork, BoreholeResistanceWithoutBoreholes) {
     const QString none = QStringLiteral("Не указано кол-во скважин");
     EXPECT_EQ(BoreholeResistance1989(0, 0.5, 0, 0.5, 100), -1.0);
-    EXPECT_EQ(BoreholeResistance1988(0.5, 0, 0.5, 100), 0.0);
+    EXPECT_EQ(BoreholeResistance1988(0.5, 0, 0.5, 100), -1.0);
     EXPECT_EQ(take(), (QStringList{none, none}));
     EXPECT_EQ(messages, (QStringList{none, none}));
 

@@ -2683,7 +2683,7 @@ void TOzMainForm::ClearResults() {
     // No result until the face is calculated: "-" as a result a file does
     // not keep, never a 0 that reads as a computed figure.
     for (const char* n :
-         {"edtResAgf",     "edtResAr",       "R_hvr",         "edtResQoz",      "edtResQdop",
+         {"edtResVoz",     "edtResAgf",      "edtResAr",       "R_hvr",         "edtResQoz",      "edtResQdop",
           "edtResQvu",     "edtResQin",      "R_qvoz1",       "R_qvoz11",       "R_qvoz2",
           "R_qvoz3",       "R_qvoz4",        "R_qvoz5",       "R_qvr",          "edtResQvp",
           "R_knoz",        "R_knvu",         "edtResX",       "edtResXg",       "edtResXo",

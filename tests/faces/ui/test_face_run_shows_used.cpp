@@ -1,0 +1,203 @@
+// What a run of the face window took is what the window shows and the
+// protocol says: a default put in place of a 0 is named and shown in its
+// field, a preset formula is named with the depth offset it sets, a run that
+// finds an input missing shows no figure, a refusal names only its cause,
+// and a result not computed reads "-".
+
+#include "AUtils.h"
+#include "FaceWindowFixture.h"
+#include "VentOzData.h"
+#include "VentOzDataPropertyBox.h"
+#include "VentOzIO.h"
+#include "VentOzWriteDanMemo.h"
+#include "fVentOzMain.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FaceRunShowsUsedTest : public FaceWindowTest {
+protected:
+    static QStringList protocolLines() {
+        return OzData().OzProtocol.split(QStringLiteral("\r\n"));
+    }
+    static bool protocolHas(const QString& l) { return protocolLines().contains(l); }
+    // Every result edit of the result pages.
+    static QStringList resultTexts(TOzMainForm* f) {
+        QStringList out;
+        for (QLineEdit* e : f->findChildren<QLineEdit*>())
+            if (e->objectName().startsWith(QLatin1String("edtRes")) ||
+                e->objectName().startsWith(QLatin1String("R_")))
+                out << e->objectName() + QStringLiteral("=") + e->text();
+        out.sort();
+        return out;
+    }
+    static void expectNoResultShown(TOzMainForm* f, const char* where) {
+        for (const QString& r : resultTexts(f))
+            EXPECT_TRUE(r.endsWith(QStringLiteral("=-"))) << where << ": " << r.toStdString();
+    }
+    static QString defaultLine(const QString& caption, const QString& value) {
+        return QStringLiteral("Не задано \"") + caption + QStringLiteral("\" (0): принято ") + value;
+    }
+};
+
+#ifdef VZ_EXAMPLE_FACE_FILE
+
+// The shipped face leaves several fields 0 that the run takes a default
+// for: each is named in the protocol, shows the value taken after the run
+// (the rows of page "Забой" too) and is saved as shown; the figures stay
+// those of the example.
+TEST_F(FaceRunShowsUsedTest, ADefaultTakenIsNamedAndShown) {
+    TOzMainForm* f = openExample();
+    type(f, "edtTprov", QStringLiteral("0"));
+    type(f, "kuv", QStringLiteral("0"));
+    typeKeys(f, row(f, ozrVconvGate), QStringLiteral("0"));
+    pressEnter(row(f, ozrVconvGate));
+    ASSERT_EQ(face(0).ID.VconvGate, 0.0);
+    ASSERT_EQ(face(0).ID.Tost + face(0).ID.Tpr, 0.0);
+    calculate(f);
+    EXPECT_NEAR(shownQoz(f), 989, 0.5);
+
+    struct TCase {
+        const char* edit; // a field of the pages, or empty for a row of "Забой"
+        int row;
+        QString line;
+        double used;
+        double TIDz::*field;
+    };
+    const TCase cases[] = {
+        {"edtTprov", -1, defaultLine(QStringLiteral("Время проветривания, мин"), "30"), 30,
+         &TIDz::tVent},
+        {"kuv", -1, defaultLine(QStringLiteral("Коэф, уч. условия выемки (табл.6.2)"), "1,00"), 1,
+         &TIDz::Kuv},
+        {"vsmax", -1, defaultLine(QStringLiteral("Мах. по ПБ скорость воздуха в оч.заб."), "4,00"),
+         4, &TIDz::Vmax},
+        {"", ozrVconvGate,
+         defaultLine(QStringLiteral("Скорость транспорт. угля на участке (по штреку), м/с"), "2,00"),
+         2, &TIDz::VconvGate},
+        {"", ozrTost,
+         QStringLiteral("Не задано \"Время с остановки проведения выработки до очистных работ, "
+                        "сут\" и \"Время проведения выработки, сут\" (0): принято "
+                        "\"Время с остановки проведения выработки до очистных работ, сут\" 60"),
+         60, &TIDz::Tost},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        EXPECT_TRUE(protocolHas(c.line)) << OzData().OzProtocol.toStdString();
+        EXPECT_EQ(face(0).ID.*(c.field), c.used);
+        if (c.row >= 0)
+            EXPECT_EQ(f->PropertyBox->Rows[size_t(c.row)].Edit->text(),
+                      OzFacePropertyText(c.row, face(0)));
+        else
+            EXPECT_EQ(edit(f, c.edit)->text(), FloatToStrPicture(c.used, c.used == 30 ? 0 : 2));
+    }
+    // A value given is taken as it is, without a word.
+    EXPECT_FALSE(OzData().OzProtocol.contains(QStringLiteral("Мин.по ПБ скорость")));
+
+    click(f, "BitBtnSave");
+    TOzDataSet saved;
+    ASSERT_TRUE(ReadNgiFile(saved, exampleFile));
+    for (const TCase& c : cases)
+        EXPECT_EQ(saved.OzCoalfaces.front().ID.*(c.field), c.used) << c.line.toStdString();
+}
+
+// After an edit, and after a refused run, no result of the pages shows a
+// figure: every one reads "-", the advance rate too.
+TEST_F(FaceRunShowsUsedTest, NoResultReadsAFigureAfterAnEditOrARefusal) {
+    TOzMainForm* f = openExample();
+    calculate(f);
+    ASSERT_NE(edit(f, "edtResVoz")->text(), QStringLiteral("-"));
+    type(f, "nl", QStringLiteral("21"));
+    QApplication::processEvents();
+    expectNoResultShown(f, "after an edit");
+
+    calculate(f);
+    ASSERT_NE(edit(f, "edtResVoz")->text(), QStringLiteral("-"));
+    type(f, "edtKdvp", QStringLiteral("0,5"));
+    OzData().OzConfig.Basin = 0;
+    f->cbBas->setCurrentIndex(0);
+    calculate(f);
+    expectNoResultShown(f, "after a refused run");
+}
+
+// Method 1 needs the boreholes' count: without it the run stops on the
+// warning and shows no figure.
+TEST_F(FaceRunShowsUsedTest, AMissingBoreholeCountStopsTheRun) {
+    TOzMainForm* f = openExample();
+    OzData().OzConfig.Method = 1;
+    face(0).SchemeCode[5] = QChar(3);
+    type(f, "Nskv", QStringLiteral("0"));
+    calculate(f);
+    ASSERT_TRUE(messages.join('\n').contains(QStringLiteral("Не указано кол-во скважин")))
+        << messages.join('|').toStdString();
+    EXPECT_TRUE(noFigure(f));
+    expectNoResultShown(f, "method 1 without boreholes");
+    EXPECT_FALSE(OzData().OzProtocol.contains(QStringLiteral(" ##### Расчет закончен !")));
+}
+
+// A panel face whose page "ЩО, ПШО" is empty, on a scheme with isolated
+// removal of the second digit: the refusal names the empty data, never the
+// scheme.
+TEST_F(FaceRunShowsUsedTest, ARefusalNamesOnlyItsCause) {
+    for (const char* system : {"Щ", "КГП", "ПШО", "БОШ", "ВУП"}) {
+        SCOPED_TRACE(system);
+        TOzMainForm* f = openExample();
+        face(0).SchemeCode = {QChar(1), QChar(u'К'), QChar(0), QChar(u'в'), QChar(u'п'), QChar(2)};
+        type(f, "sr", QString::fromUtf8(system));
+        messages.clear();
+        calculate(f);
+        const QString said = messages.join('\n');
+        EXPECT_TRUE(said.startsWith(QStringLiteral("Ошибки в данных:\n"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("Система разработки ") + QString::fromUtf8(system) +
+                                  QStringLiteral(": не задано \"")))
+            << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("необходимо указать схему 2 или 3")))
+            << said.toStdString();
+        EXPECT_FALSE(OzData().OzProtocol.contains(QStringLiteral("необходимо указать схему 2 или 3")));
+        EXPECT_TRUE(noFigure(f));
+        DestroyOzWindow();
+        OzData().New();
+    }
+}
+
+// A preset mine of the regional panel gives the formula and H0 of the run:
+// the protocol names the preset, its formula and H0, and says that the
+// typed ones are not taken; the panel shows what the run took, and so does
+// the file.
+TEST_F(FaceRunShowsUsedTest, APresetMineIsNamedAndShownWithItsH0) {
+    TOzMainForm* f = openExample();
+    f->cbBas->setCurrentIndex(3);
+    type(f, "Prp", QStringLiteral("1"));
+    OzData().OzConfig.MineName = QStringLiteral("шахта \"Тальвинская\"");
+    f->ConfigToForm();
+    type(f, "FormX", QStringLiteral("30-12000/(H+400)"));
+    type(f, "edtH0", QStringLiteral("25"));
+    calculate(f);
+    EXPECT_TRUE(protocolHas(QStringLiteral("Природная газоносность Х определяется по формуле "
+                                           "34-13919/(H+453) (шахта \"Тальвинская\"), H0 = 45,00")))
+        << OzData().OzProtocol.toStdString();
+    EXPECT_TRUE(protocolHas(QStringLiteral("Заданные формула 30-12000/(H+400) и H0 = 25,00 не "
+                                           "используются: приняты формула и H0 шахта "
+                                           "\"Тальвинская\"")));
+    EXPECT_FALSE(OzData().OzProtocol.contains(QStringLiteral("по формуле 30-12000")));
+    // Seam k4 at 470 m: X = 34 − 13919/(470 + 45 + 453).
+    EXPECT_TRUE(protocolHas(QStringLiteral("Пласт k4 глубина H = 515,00 газоносность Х = ") +
+                            FloatToStrFixed(std::nearbyint((34 - 13919.0 / 968) * 100) / 100, 2)));
+    double h0 = 0;
+    ASSERT_TRUE(TryTextToFloat(edit(f, "edtH0")->text(), h0));
+    EXPECT_EQ(h0, 45.0);
+    EXPECT_EQ(edit(f, "FormX")->text(), QStringLiteral("34-13919/(H+453)"));
+    click(f, "BitBtnSave");
+    f = reopenExample();
+    ASSERT_TRUE(TryTextToFloat(edit(f, "edtH0")->text(), h0));
+    EXPECT_EQ(h0, 45.0);
+    EXPECT_EQ(edit(f, "FormX")->text(), QStringLiteral("34-13919/(H+453)"));
+}
+
+#endif
+
+} // namespace
