@@ -169,9 +169,10 @@ bool CalcIsolatedRemoval2000(TOzCoalface& face, double& Qsmk, double& Qoz, doubl
     double Htr = 0.0;
     if (d.Ltr > 0.0) {
         if (d.Dtr == 0.0) {
-            // The usual pipe, so that the next calculation runs.
+            // The usual pipe, so that the next calculation runs; the
+            // protocol says so, as for every default.
             OzShowMessage(QStringLiteral("Не указан диаметр трубопровода"));
-            d.Dtr = 0.6;
+            takeDefault(face, d.Dtr, "Dtr", 0.6, 2, QStringLiteral(" для следующего расчета"));
             return false;
         }
         const double RudTr = PipeSpecificResistance(3, 2, d.Dtr);

@@ -455,25 +455,42 @@ void PrintSatelliteTable(const TOzSvita& suite) {
     line(QString(86, QLatin1Char('-')));
 }
 
-void ParseGasContentFormula(const QString& mineName, double& a, double& b, double& c) {
-    struct Preset {
-        const char16_t* name;
-        double a, b, c, h0;
-    };
-    static const Preset presets[] = {{u"Велмарская", 34.5, -13705, 447, 25},
-                                     {u"Тальвинская", 34, -13919, 453, 45},
-                                     {u"Кремнорская", 45, -17879, 421, 50},
-                                     {u"Ристанская", 22.9, -6995, 400, 40},
-                                     {u"Сюрмаль", 34.5, -13705, 447, 60}};
+namespace {
+
+// The mines whose gas-content formula and depth offset are the norms' own.
+struct TGasPreset {
+    const char16_t* name;
+    double a, b, c, h0;
+};
+constexpr TGasPreset kGasPresets[] = {{u"Велмарская", 34.5, -13705, 447, 25},
+                                      {u"Тальвинская", 34, -13919, 453, 45},
+                                      {u"Кремнорская", 45, -17879, 421, 50},
+                                      {u"Ристанская", 22.9, -6995, 400, 40},
+                                      {u"Сюрмаль", 34.5, -13705, 447, 60}};
+
+const TGasPreset* gasPreset(const QString& mineName) {
     const QString name = mineName.trimmed();
-    for (const Preset& p : presets) {
-        if (name == QStringLiteral("шахта ") + DQ + QString::fromUtf16(p.name) + DQ) {
-            a = p.a;
-            b = p.b;
-            c = p.c;
-            OzData().OzConfig.H0 = p.h0;
-            return;
-        }
+    for (const TGasPreset& p : kGasPresets)
+        if (name == QStringLiteral("шахта ") + DQ + QString::fromUtf16(p.name) + DQ)
+            return &p;
+    return nullptr;
+}
+
+// The preset's formula as the formula field shows it: "34-13919/(H+453)".
+QString presetFormula(const TGasPreset& p) {
+    return QString::number(p.a) + QStringLiteral("-") + QString::number(-p.b) +
+           QStringLiteral("/(H+") + QString::number(p.c) + QStringLiteral(")");
+}
+
+} // namespace
+
+void ParseGasContentFormula(const QString& mineName, double& a, double& b, double& c) {
+    if (const TGasPreset* p = gasPreset(mineName)) {
+        a = p->a;
+        b = p->b;
+        c = p->c;
+        OzData().OzConfig.H0 = p->h0;
+        return;
     }
     a = b = c = 0.0;
     QString f = config().FormulaX.trimmed();
@@ -510,9 +527,31 @@ void ParseGasContentFormula(const QString& mineName, double& a, double& b, doubl
 
 bool GasContentByFormula(const QString& mineName, TOzSvita& suite) {
     double a = 0.0, b = 0.0, c = 0.0;
+    const QString typed = config().FormulaX.trimmed();
+    const double typedH0 = config().H0;
     ParseGasContentFormula(mineName, a, b, c);
+    const TGasPreset* preset = gasPreset(mineName);
+    if (preset) {
+        // The preset's formula and H0 are the run's: the data set takes both,
+        // so that the panel shows what the contents were computed with, and
+        // the protocol says what was typed and not taken.
+        OzData().OzConfig.FormulaX = presetFormula(*preset);
+        QStringList unused;
+        if (typed != config().FormulaX)
+            unused << QStringLiteral("формула ") + typed;
+        if (typedH0 != config().H0)
+            unused << QStringLiteral("H0 = ") + F2(typedH0);
+        line(QStringLiteral("Природная газоносность Х определяется по формуле ") +
+             config().FormulaX + QStringLiteral(" (") + mineName.trimmed() +
+             QStringLiteral("), H0 = ") + F2(config().H0));
+        if (!unused.isEmpty())
+            line(QStringLiteral("Заданные ") + unused.join(QStringLiteral(" и ")) +
+                 QStringLiteral(" не используются: приняты формула и H0 ") + mineName.trimmed());
+    } else {
+        line(QStringLiteral("Природная газоносность Х определяется по формуле ") + typed +
+             QStringLiteral(", H0 = ") + F2(config().H0));
+    }
     const QString formula = config().FormulaX;
-    line(QStringLiteral("Природная газоносность Х определяется по формуле ") + formula);
     const int n = std::clamp(suite.Count, 0, kOzMaxSeams);
     for (int s = 0; s < n; ++s) {
         TOzPlastID& p = suite.Plast[size_t(s)].ID;

@@ -1119,8 +1119,7 @@ bool CalcAnalogRelease(TOzCoalface& face, const TOzGasInput& in, double a2) {
 
     if (d.System == 3 || in.lowerLayerDip) {
         if (d.System == 3) {
-            if (d.Cycles == 0.0)
-                d.Cycles = 3.0;
+            takeDefault(face, d.Cycles, "ncsh", 3.0, 0);
             setShieldWork(face, in);
             const double area = face.AnalogM * face.AnalogLoz;
             if (!(area > 0.0)) {

@@ -1,6 +1,7 @@
 #include "VentOzSection.h"
 
 #include "VentOzCalcHelpers.h"
+#include "VentOzFields.h"
 
 #include <algorithm>
 
@@ -158,20 +159,16 @@ bool PrepareOzFaceData(TOzCoalface& face, QString* why) {
             *why = refused;
         return false;
     }
-    if (d.LayerNo == 0)
+    if (d.LayerNo == 0) {
         d.LayerNo = 1;
-    if (d.C == 0.0)
-        d.C = 1.0;
-    if (d.Vmin == 0.0)
-        d.Vmin = 0.25;
-    if (d.Vmax == 0.0)
-        d.Vmax = 4.0;
-    if (d.tVent == 0.0)
-        d.tVent = 30.0;
-    if (d.Kpsh == 0.0)
-        d.Kpsh = 0.17;
-    if (d.Kuv == 0.0)
-        d.Kuv = 1.0;
+        line(defaultTakenLine(QStringLiteral("Номер слоя"), QStringLiteral("1")));
+    }
+    takeDefault(face, d.C, "c", 1.0, 2);
+    takeDefault(face, d.Vmin, "vsmin", 0.25, 2);
+    takeDefault(face, d.Vmax, "vsmax", 4.0, 2);
+    takeDefault(face, d.tVent, "edtTprov", 30.0, 0);
+    takeDefault(face, d.Kpsh, "kpv", 0.17, 2);
+    takeDefault(face, d.Kuv, "kuv", 1.0, 2);
     if (d.Vdaf > 90.0)
         d.Vdaf /= 30.0; // a volatile yield in ml/g becomes per cent
     const TOzPlast& p = suite.Plast[size_t(k)];
@@ -214,19 +211,45 @@ bool PrepareOzFaceData(TOzCoalface& face, QString* why) {
             *why = text;
         return false;
     }
-    if (d.Tost + d.Tpr == 0.0)
-        d.Tost = 60.0;
+    if (d.Tost + d.Tpr == 0.0) {
+        // The time since the panel's preparation began is the sum of the two
+        // rows: the default goes to the first.
+        const QString tost = OzField(QStringLiteral("row:Tost"))->Caption;
+        line(QStringLiteral("Не задано \"") + tost + QStringLiteral("\" и \"") +
+             OzField(QStringLiteral("row:Tpr"))->Caption + QStringLiteral("\" (0): принято \"") +
+             tost + QStringLiteral("\" 60"));
+        takeDefault(face, d.Tost, nullptr, 60.0, 0);
+    }
     d.Vopt = 1.6;
     d.Rsup = 1.0;
     d.vsupmax = 6.0;
-    if (d.VconvGate == 0.0)
-        d.VconvGate = 2.0;
-    if (d.ChuteSpeed == 0.0)
-        d.ChuteSpeed = 20.0;
-    if (d.Rweb == 0.0)
-        d.Rweb = 0.63;
+    takeDefault(face, d.VconvGate, "row:VconvGate", 2.0, 2);
+    takeDefault(face, d.ChuteSpeed, "vsup", 20.0, 1);
+    takeDefault(face, d.Rweb, "bm", 0.63, 2);
     return true;
 }
+
+namespace ozcalc {
+
+QString defaultTakenLine(const QString& caption, const QString& value) {
+    return QStringLiteral("Не задано \"") + caption + QStringLiteral("\" (0): принято ") + value;
+}
+
+void takeDefault(TOzCoalface& face, double& value, const char* fieldName, double byDefault,
+                 int decimals, const QString& tail) {
+    if (value != 0.0)
+        return;
+    value = byDefault;
+    OzSetNumberEmpty(face, &value, false);
+    if (!fieldName)
+        return; // the caller has said it
+    const TOzField* field = OzField(QString::fromLatin1(fieldName));
+    line(defaultTakenLine(field ? field->Caption : QString::fromLatin1(fieldName),
+                          F(byDefault, decimals)) +
+         tail);
+}
+
+} // namespace ozcalc
 
 void SeriesFaceAir(TOzCoalface& face) {
     const int k = face.ID.SeriesNo;

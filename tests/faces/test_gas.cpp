@@ -410,6 +410,7 @@ TEST_F(Gas, AnalogShieldFaceTakesThreeCycles) {
     TOzGasOutput out;
     ASSERT_TRUE(CalcFaceGasRelease(f, input(0), out));
     EXPECT_EQ(f.ID.Cycles, 3.0);
+    EXPECT_TRUE(hasLine("Не задано \"Число циклов взрывания в сутки\" (0): принято 3"));
     // Iпл = ΔIоч·mв·Lоч/(Mа·Lа)·r = 4·2·200/(2·100).
     EXPECT_NEAR(f.Res.Ipl, 8.0, kTol);
     EXPECT_NEAR(f.ShieldWork1, 400.0, kTol);

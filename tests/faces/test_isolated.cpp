@@ -104,6 +104,13 @@ protected:
             l.removeFirst();
         return l;
     }
+    // The protocol of a first run as a second run of the same face writes
+    // it: the defaults the first took are the face's values by then, and the
+    // second takes none.
+    static QStringList withoutDefaults(QStringList l) {
+        l.removeIf([](const QString& t) { return t.startsWith(QStringLiteral("Не задано \"")); });
+        return l;
+    }
 
     OzTestLog log;
 };
@@ -546,7 +553,7 @@ TEST_F(Isolated, FacesCalculateTheirMethodRepeatably) {
         OzData().OzProtocol.clear();
         TOzCoalface& f = addFace(c.kind);
         ASSERT_TRUE(run(c.method)) << c.method << " " << c.kind << log.lines.join("\n").toStdString();
-        const QStringList first = timeless();
+        const QStringList first = withoutDefaults(timeless());
         const Written results(f);
         EXPECT_TRUE(results.finite());
         EXPECT_TRUE(inOrder(removalLines(first), c.heads)) << c.method << " " << c.kind;
@@ -689,9 +696,12 @@ TEST_F(Isolated, Method2000StopsOnMissingData) {
         EXPECT_FALSE(again(3, c.kind, c.change)) << c.message.toStdString();
         EXPECT_TRUE(messages.contains(c.message)) << messages.join("|").toStdString();
     }
-    // The usual pipe is written into the face for the next calculation.
+    // The usual pipe is written into the face for the next calculation, and
+    // the protocol says so.
     EXPECT_FALSE(again(3, 2, [](TOzCoalface& f) { f.ID.Dtr = 0; }));
     EXPECT_EQ(g.ID.Dtr, 0.6);
+    EXPECT_TRUE(
+        hasLine("Не задано \"Диаметр трубопровода,м\" (0): принято 0,60 для следующего расчета"));
 }
 
 // A face that does not advance gives the goaf its limiting resistance, not NaN.
@@ -938,7 +948,7 @@ TEST_F(Isolated, EveryMethodAndKindRepeatsItselfAndAfterAReload) {
         OzData().OzProtocol.clear();
         TOzCoalface& f = addFace(c.kind);
         ASSERT_TRUE(run(c.method)) << what << log.lines.join("\n").toStdString();
-        const QStringList first = timeless();
+        const QStringList first = withoutDefaults(timeless());
         const Written results(f);
         EXPECT_TRUE(results.finite()) << what;
         EXPECT_TRUE(inOrder(removalLines(first), QStringList{kHeading} + c.heads)) << what;

@@ -249,4 +249,58 @@ TEST_F(Section, IsolatedRemovalAirAndInflow) {
                                    "Qуч = Qвх = 1200,00 м3/мин = 20,00 м3/с (предвар)"}));
 }
 
+// Every default the run puts in place of a 0 is named in the protocol by
+// the field's caption, the face keeps it, and a field left empty is empty no
+// more; a second run of the same face takes none, and a value given is taken
+// without a word.
+TEST_F(Section, EveryDefaultTakenIsNamed) {
+    TOzCoalface f;
+    InitOzCoalface(f);
+    f.ID.SeamNo = 1;
+    TOzPlast& p = f.Suite.Plast[size_t(AddOzPlast(f.Suite))];
+    p.ID.Number = 1;
+    p.ID.X = 12;
+    p.ID.Gama = 1.3;
+    p.ID.Mp = 2.1;
+    OzSetNumberEmpty(f, &f.ID.tVent, true);
+    ASSERT_TRUE(OzNumberEmpty(f, &f.ID.tVent));
+    struct Case {
+        double TIDz::*field;
+        double used;
+        const char* line;
+    };
+    const Case cases[] = {
+        {&TIDz::C, 1, "Не задано \"Допустимая конц.метана в исх.струе,%\" (0): принято 1,00"},
+        {&TIDz::Vmin, 0.25, "Не задано \"Мин.по ПБ скорость воздуха в оч.заб.\" (0): принято 0,25"},
+        {&TIDz::Vmax, 4, "Не задано \"Мах. по ПБ скорость воздуха в оч.заб.\" (0): принято 4,00"},
+        {&TIDz::tVent, 30, "Не задано \"Время проветривания, мин\" (0): принято 30"},
+        {&TIDz::Kpsh, 0.17, "Не задано \"Коэф.утечек через ВП (табл. 7.10)\" (0): принято 0,17"},
+        {&TIDz::Kuv, 1, "Не задано \"Коэф, уч. условия выемки (табл.6.2)\" (0): принято 1,00"},
+        {&TIDz::Tost, 60,
+         "Не задано \"Время с остановки проведения выработки до очистных работ, сут\" и \"Время "
+         "проведения выработки, сут\" (0): принято \"Время с остановки проведения выработки до "
+         "очистных работ, сут\" 60"},
+        {&TIDz::VconvGate, 2,
+         "Не задано \"Скорость транспорт. угля на участке (по штреку), м/с\" (0): принято 2,00"},
+        {&TIDz::ChuteSpeed, 20,
+         "Не задано \"Скор. проведения углеспус.печи,м/сут\" (0): принято 20,0"},
+        {&TIDz::Rweb, 0.63, "Не задано \"Ширина захвата выемоч.машины, мин\" (0): принято 0,63"},
+    };
+    ASSERT_TRUE(PrepareOzFaceData(f));
+    EXPECT_TRUE(hasLine("Не задано \"Номер слоя\" (0): принято 1"));
+    EXPECT_EQ(f.ID.LayerNo, 1);
+    for (const Case& c : cases) {
+        EXPECT_EQ(f.ID.*(c.field), c.used) << c.line;
+        EXPECT_TRUE(hasLine(QString::fromUtf8(c.line))) << c.line;
+    }
+    EXPECT_FALSE(OzNumberEmpty(f, &f.ID.tVent));
+
+    OzData().OzProtocol.clear();
+    f.ID.Vmax = 3.5;
+    ASSERT_TRUE(PrepareOzFaceData(f));
+    EXPECT_FALSE(OzData().OzProtocol.contains(QStringLiteral("Не задано")))
+        << OzData().OzProtocol.toStdString();
+    EXPECT_EQ(f.ID.Vmax, 3.5);
+}
+
 } // namespace

@@ -204,4 +204,73 @@ TEST_F(Suite, GasContentByFormula) {
     EXPECT_EQ(a, 0.0);
 }
 
+// Each run names the formula and H0 its contents come from: a preset mine
+// gives both and the data set takes them, and what was typed and not taken
+// is named; a typed formula is named with the H0 it ran with.
+TEST_F(Suite, GasContentNamesTheFormulaAndH0Taken) {
+    struct Case {
+        const char* mine;
+        const char* typed;
+        double typedH0;
+        QStringList lines;
+        const char* formula; // the data set's formula after the run
+        double h0;
+        double x; // of seam k1 at 100 m
+    };
+    const Case cases[] = {
+        {"",
+         "30-12000/(H+400)",
+         25,
+         {"Природная газоносность Х определяется по формуле 30-12000/(H+400), H0 = 25,00"},
+         "30-12000/(H+400)",
+         25,
+         30 - 12000.0 / 525},
+        {"шахта \"Тальвинская\"",
+         "30-12000/(H+400)",
+         25,
+         {"Природная газоносность Х определяется по формуле 34-13919/(H+453) (шахта "
+          "\"Тальвинская\"), H0 = 45,00",
+          "Заданные формула 30-12000/(H+400) и H0 = 25,00 не используются: приняты формула и H0 "
+          "шахта \"Тальвинская\""},
+         "34-13919/(H+453)",
+         45,
+         34 - 13919.0 / 598},
+        {"шахта \"Ристанская\"",
+         "22.9-6995/(H+400)",
+         10,
+         {"Природная газоносность Х определяется по формуле 22.9-6995/(H+400) (шахта "
+          "\"Ристанская\"), H0 = 40,00",
+          "Заданные H0 = 10,00 не используются: приняты формула и H0 шахта \"Ристанская\""},
+         "22.9-6995/(H+400)",
+         40,
+         22.9 - 6995.0 / 540},
+        {"шахта \"Сюрмаль\"",
+         "34.5-13705/(H+447)",
+         60,
+         {"Природная газоносность Х определяется по формуле 34.5-13705/(H+447) (шахта "
+          "\"Сюрмаль\"), H0 = 60,00"},
+         "34.5-13705/(H+447)",
+         60,
+         34.5 - 13705.0 / 607},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mine);
+        OzData().OzProtocol.clear();
+        OzData().OzConfig.FormulaX = QString::fromUtf8(c.typed);
+        OzData().OzConfig.H0 = c.typedH0;
+        TOzSvita s;
+        addSeam(s, 1, "k1", 100, 2, 2, 0);
+        ASSERT_TRUE(GasContentByFormula(QString::fromUtf8(c.mine), s));
+        const QStringList p = OzData().OzProtocol.split(QStringLiteral("\r\n"));
+        ASSERT_GE(p.size(), c.lines.size() + 1);
+        EXPECT_EQ(p.mid(0, c.lines.size()), c.lines);
+        EXPECT_EQ(OzData().OzConfig.FormulaX, QString::fromUtf8(c.formula));
+        EXPECT_EQ(OzData().OzConfig.H0, c.h0);
+        EXPECT_EQ(s.Plast[0].ID.X, std::nearbyint(c.x * 100) / 100);
+        EXPECT_EQ(p.value(c.lines.size()),
+                  QStringLiteral("Пласт k1 глубина H = ") + FloatToStrFixed(100 + c.h0, 2) +
+                      QStringLiteral(" газоносность Х = ") + FloatToStrFixed(s.Plast[0].ID.X, 2));
+    }
+}
+
 } // namespace

@@ -2979,6 +2979,12 @@ bool TOzMainForm::CalculateFace(int index) {
     FaceToForm(face);
     ShowWinningMeans(index);
     ShowSchemeCode(index);
+    // The rows of page "Забой" and the regional panel too: a default the
+    // run took, or the preset's H0 and formula, is what they show.
+    if (index == m_shownFace)
+        ShowFaceProperties();
+    setText(QStringLiteral("FormX"), ozd().OzConfig.FormulaX);
+    setText(QStringLiteral("edtH0"), typedPic(ozd().OzConfig.H0, 2));
     // A stopped run's results are zeros by now: nothing of it is shown.
     ShowResults(face);
     m_showing = showing;
