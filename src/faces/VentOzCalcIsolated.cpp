@@ -7,6 +7,7 @@
 #include "VentOzCalcUtils.h"
 #include "VentOzCauses.h"
 #include "VentOzData.h"
+#include "VentOzFields.h"
 
 #include <algorithm>
 #include <array>
@@ -181,8 +182,13 @@ bool CalcIsolatedRemoval1989Drain(TOzCoalface& face, double& Qsmk, double& Qvu, 
     r.Qvx = r.Qvsh + Qvp;
     line(QStringLiteral("Расход воздуха Qвх = Qвш+Qдв = ") + F2(r.Qvsh) + QStringLiteral("+") + F2(Qvp) +
          QStringLiteral(" = ") + F2(r.Qvx) + QStringLiteral(" м3/мин = ") + F2(r.Qvx / 60.0) + QStringLiteral(" м3/с"));
-    if (d.Csmk < 1.0)
+    if (d.Csmk < 1.0) {
+        // The chamber's allowed concentration is never taken below 1 %: the
+        // face keeps the value taken, and the protocol says so.
+        line(QStringLiteral("\"") + OzField(QStringLiteral("c_smk"))->Caption +
+             QStringLiteral("\" ") + F2(d.Csmk) + QStringLiteral(" меньше 1: принято 1,00"));
         d.Csmk = 1.0;
+    }
     const double Kn = GoafKn(0, face, Ivp);
     Qsmk = std::max(0.0, MixingChamberAir(0, d.MixPlace, d.Co, d.C, Kdvp, Kn, d.Iob, Ivu, Ivp));
     return true;

@@ -978,4 +978,17 @@ TEST_F(Isolated, EveryMethodAndKindRepeatsItselfAndAfterAReload) {
     }
 }
 
+// The 1989 drainage drift takes the mixing chamber's concentration as 1 %
+// at least, and says so when it raises the value given.
+TEST_F(Isolated, Drain1989NamesTheChamberConcentrationTaken) {
+    for (const double csmk : {0.0, 0.5, 2.0}) {
+        SCOPED_TRACE(csmk);
+        EXPECT_TRUE(again(0, 1, [csmk](TOzCoalface& f) { f.ID.Csmk = csmk; }));
+        EXPECT_EQ(g.ID.Csmk, std::max(csmk, 1.0));
+        EXPECT_EQ(hasLine("\"Доп.конц. метана в смес. камере, %\" " + FloatToStrFixed(csmk, 2) +
+                          " меньше 1: принято 1,00"),
+                  csmk < 1.0);
+    }
+}
+
 } // namespace

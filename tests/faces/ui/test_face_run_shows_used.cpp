@@ -4,6 +4,7 @@
 // finds an input missing shows no figure, a refusal names only its cause,
 // and a result not computed reads "-".
 
+#include "AStringGrid.h"
 #include "AUtils.h"
 #include "FaceWindowFixture.h"
 #include "VentOzData.h"
@@ -89,11 +90,12 @@ TEST_F(FaceRunShowsUsedTest, ADefaultTakenIsNamedAndShown) {
         SCOPED_TRACE(c.line.toStdString());
         EXPECT_TRUE(protocolHas(c.line)) << OzData().OzProtocol.toStdString();
         EXPECT_EQ(face(0).ID.*(c.field), c.used);
-        if (c.row >= 0)
+        if (c.row >= 0) {
             EXPECT_EQ(f->PropertyBox->Rows[size_t(c.row)].Edit->text(),
                       OzFacePropertyText(c.row, face(0)));
-        else
+        } else {
             EXPECT_EQ(edit(f, c.edit)->text(), FloatToStrPicture(c.used, c.used == 30 ? 0 : 2));
+        }
     }
     // A value given is taken as it is, without a word.
     EXPECT_FALSE(OzData().OzProtocol.contains(QStringLiteral("Мин.по ПБ скорость")));
@@ -196,6 +198,35 @@ TEST_F(FaceRunShowsUsedTest, APresetMineIsNamedAndShownWithItsH0) {
     ASSERT_TRUE(TryTextToFloat(edit(f, "edtH0")->text(), h0));
     EXPECT_EQ(h0, 45.0);
     EXPECT_EQ(edit(f, "FormX")->text(), QStringLiteral("34-13919/(H+453)"));
+}
+
+// The example's seam k5 worked in two layers of 1,6 m by the layered system
+// under the 2010 instruction, the unmined layer degassed by 0,3 at 900 t a
+// day: its degassing and the total are flows per minute, as the result page
+// and the protocol show them.
+TEST_F(FaceRunShowsUsedTest, TheUnminedLayerDegassingIsShownPerMinute) {
+    TOzMainForm* f = openExample();
+    OzData().OzConfig.Method = 5;
+    type(f, "sr", QStringLiteral("СЛ"));
+    type(f, "edtNsl", QStringLiteral("1"));
+    type(f, "kdeg_ntls", QStringLiteral("0,3"));
+    f->PageIsxDan->setCurrentIndex(7);
+    TAStringGrid* g = f->SwGrid;
+    ASSERT_EQ(g->Cells(1, 3), QStringLiteral("k5"));
+    g->setData(g->index(3, 3), QStringLiteral("3,2"));
+    g->setData(g->index(3, 4), QStringLiteral("1,6"));
+    calculate(f);
+    const TOzRes& r = face(0).Res;
+    ASSERT_EQ(r.Ar, 900.0) << messages.join('|').toStdString();
+    EXPECT_EQ(edit(f, "edtResIdeg_nsl")->text(), QStringLiteral("0,75"));
+    // The total: the other parts of the face (none degassed here) and 0,75.
+    EXPECT_NEAR(r.Ideg, r.IdegSp + r.IdegPl + r.IvpDeg + r.IdegNsl, 1e-12);
+    EXPECT_EQ(edit(f, "edtResIdeg")->text(), FloatToStrFixed(r.Ideg, 2));
+    EXPECT_NEAR(r.Ideg, 0.75, 0.005);
+    EXPECT_TRUE(OzData().OzProtocol.contains(QStringLiteral(
+        "Количество отводимого метана дегазацией из невынимаемого слоя Iдег.нсл = "
+        "qnsl/(1-Kdeg_ntls)*Kdeg_ntls*Ar/1440 = 2,795/(1-0,30)*0,30*900/1440 = 0,75 м3/мин")))
+        << OzData().OzProtocol.toStdString();
 }
 
 #endif
