@@ -841,7 +841,9 @@ QWidget* TPvMainForm::buildInputTab(const TPvTabDef& tab) {
         } else if (name == QLatin1String("lpt")) {
             edtLtr = new TPvEdit(page);
             edtLtr->setObjectName(QStringLiteral("edtLtr"));
-            edtLtr->setFixedWidth(80);
+            edtLtr->setFixedWidth(110);
+            // The longest length its range has, with its centimetres.
+            edtLtr->SetLimit(int(PvLongestNumberText(QStringLiteral("edtLtr")).size()));
             connect(edtLtr, &QLineEdit::textChanged, this, [this] {
                 onHeadingEdit(edtLtr);
                 ID_Modified();
@@ -903,9 +905,17 @@ void TPvMainForm::buildKwerGrid() {
         &g, TablKwer,
         [](int col, int row, const QString& text) {
             const QString control = PvCrosscutControl(col);
-            return control.isEmpty() ? QString()
-                                     : PvNumberFieldError(control, PvCrosscutCaption(col, row - 1),
-                                                          text, false, false, true);
+            if (control.isEmpty())
+                return QString();
+            // A cell takes no more than its field keeps.
+            const int width = col == 1 ? PvWidth::KwerDistance : PvWidth::KwerThickness;
+            if (text.size() > width)
+                return QStringLiteral("Поле \"%1\": не более %2 знаков, число %3.")
+                    .arg(PvCrosscutCaption(col, row - 1))
+                    .arg(width)
+                    .arg(PvFieldRange(control).Text());
+            return PvNumberFieldError(control, PvCrosscutCaption(col, row - 1), text, false, false,
+                                      true);
         },
         [](const QString& why) { ShowMsgBoxSafe(why, QString(), MB::OK | MB::ICONWARNING); }));
     connect(&g, &TAStringGrid::dataChanged, this, [this] { onKwerEdit(); });
@@ -1022,7 +1032,7 @@ void TPvMainForm::ShowHeadingInput() {
                       PvNumberField(f) ? ShownNumberText(f.Get(face)) : f.Get(face));
     cbVent10->setChecked(face.Input.Vent10);
     UpdateVent10Visibility();
-    writeEdit(edtLtr, FloatToStrFixed(face.Input.Ltr, 0));
+    writeEdit(edtLtr, ShownNumberText(PvLengthText(face.Input.Ltr, 0)));
     // The stored length of the face zone; a heading without one shows the
     // usual 20 m.
     const QString lpu = face.Input.Lpu;
@@ -1111,7 +1121,7 @@ QString TPvMainForm::heldText(const QLineEdit* edit) {
         return QString();
     const TPvFace& face = m_data.Faces()[n];
     if (edit == edtLtr)
-        return FloatToStrFixed(face.Input.Ltr, 0);
+        return ShownNumberText(PvLengthText(face.Input.Ltr, 0));
     for (const TPvTabDef& tab : PvInputTabs())
         for (const TPvFieldDef& f : tab.Fields)
             if (name == QLatin1String(f.Control))
@@ -1764,8 +1774,7 @@ void TPvMainForm::showResultsPanel(const TPvFace& face) {
             value->clear();
             break;
         case TResKind::TipVmp:
-            value->setText(rd.TipVmp2.isEmpty() ? rd.TipVmp
-                                                : rd.TipVmp + QStringLiteral(" + ") + rd.TipVmp2);
+            value->setText(PvFanTypesText(rd));
             break;
         }
     }
