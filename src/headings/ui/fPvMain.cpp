@@ -796,6 +796,11 @@ QWidget* TPvMainForm::buildInputTab(const TPvTabDef& tab) {
         const TTypedValueRule rule = PvFieldRule(QLatin1String(f.Control));
         if (PvNumberField(f) || !rule.Allowed.isEmpty() || rule.Required)
             watchLeaving(edit, rowCaption);
+        else if (f.Limit > 0)
+            // A name or a code without a list: only its length is judged.
+            watchLeaving(edit, QLatin1String(f.Caption).isEmpty() && !f.SameRow
+                                   ? QStringLiteral("Наименование выработки-аналога")
+                                   : rowCaption);
         QWidget* cellWidget = edit;
         if (QWidget* star = pickStar(page, QLatin1String(f.Control))) {
             cellWidget = new QWidget(page);
@@ -1140,6 +1145,14 @@ QString TPvMainForm::leftEditError(const QLineEdit* edit, const QString& caption
     TTypedValueRule rule = PvFieldRule(edit->objectName());
     const auto* pv = qobject_cast<const TPvEdit*>(edit);
     const bool number = pv && isNumberEdit(pv);
+    // A text put in whole (pasted) may be longer than the keys would type:
+    // the heading would keep only its start.
+    if (pv && pv->Limit() > 0 && edit->text().size() > pv->Limit()) {
+        QString why = QStringLiteral("Поле \"%1\": не более %2 знаков").arg(caption).arg(pv->Limit());
+        if (number)
+            why += QStringLiteral(", число ") + PvFieldRange(edit->objectName()).Text();
+        return why + QLatin1Char('.');
+    }
     if (number && rule.Allowed.isEmpty())
         return PvNumberFieldError(edit->objectName(), caption, edit->text(), false, false, true);
     rule.Number = rule.Number || rule.Allowed.isEmpty();

@@ -279,6 +279,46 @@ TEST_F(PvKeptWholeTest, TypedValuesAreComputedAndReopenedAsShown) {
     }
 }
 
+// A text put into an edit whole (pasted) that is longer than its field
+// keeps: refused where it is left, the field and its width named, the edit
+// holding the heading's value again; a text that fits is taken.
+TEST_F(PvKeptWholeTest, APastedTextLongerThanItsFieldIsRefusedByName) {
+    openExample();
+    struct TCase {
+        const char* control;
+        QString pasted;
+        QString named;
+    } cases[] = {
+        {"s", QStringLiteral("12,34567"), QStringLiteral("Сечение в свету, м2")},
+        {"t", QStringLiteral("120,000"), QStringLiteral("Время проветривания, мин")},
+        {"nameva", QStringLiteral("Конвейерный штрек 5-й восточной лавы"),
+         QStringLiteral("Наименование выработки-аналога")},
+        {"tiptr2_1", QStringLiteral("ГН гибкий новый"), QStringLiteral("Тип трубопровода")},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.control);
+        const QString control = QLatin1String(c.control);
+        TPvEdit* e = w->Edit(control);
+        const QString held = e->text();
+        e->selectAll();
+        e->insert(c.pasted);
+        ASSERT_EQ(e->text(), c.pasted);
+        PvBoxes().clear();
+        emit e->editingFinished();
+        ASSERT_EQ(PvBoxes().size(), 1u);
+        EXPECT_TRUE(PvBoxes()[0].text.contains(c.named)) << PvBoxes()[0].text.toStdString();
+        EXPECT_TRUE(PvBoxes()[0].text.contains(QString::number(e->Limit())))
+            << PvBoxes()[0].text.toStdString();
+        EXPECT_EQ(e->text(), held);
+        // What fits is taken.
+        e->selectAll();
+        e->insert(c.pasted.left(e->Limit()));
+        PvBoxes().clear();
+        emit e->editingFinished();
+        EXPECT_EQ(said(), "");
+    }
+}
+
 // A duct of 12,35 m: Расчет after Открыть gives the duct the resistance
 // Расчет gave it before.
 TEST_F(PvKeptWholeTest, ADuctLengthWithCentimetresKeepsItsResistance) {
