@@ -147,7 +147,8 @@ bool calculateAirAndFans(THeadingRun& run, int& leakFlag) {
                         // Kept, so that what was not found reads as the
                         // second fan, beside both ducts' diameters.
                         rd.TipVmp2 = PvNoSecondFan();
-                        rd.Sxema1 = kNoFan2;
+                        // The words say it all: no "бран" after them.
+                        rd.Sxema1.clear();
                     }
                 } else {
                     AddPvProtocolLine(1, QStringLiteral("Вентилятор 1 не подобран"));
@@ -315,8 +316,10 @@ int calculateHeadingStep(THeadingRun& run, int step) {
     if (PvFanFound != 1) {
         run.Cause = own;
         // A heading of one duct has no second fan to miss.
-        if (!typedTwo)
+        if (!typedTwo) {
             w.RD.TipVmp2.clear();
+            w.RD.Sxema1 = kNoFan2;
+        }
     }
     // The air refused the heading's input (a concentration, the water, the
     // explosive), or a fan typed is not in the library: the heading is not

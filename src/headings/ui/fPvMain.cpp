@@ -1148,7 +1148,8 @@ QString TPvMainForm::leftEditError(const QLineEdit* edit, const QString& caption
     // A text put in whole (pasted) may be longer than the keys would type:
     // the heading would keep only its start.
     if (pv && pv->Limit() > 0 && edit->text().size() > pv->Limit()) {
-        QString why = QStringLiteral("Поле \"%1\": не более %2 знаков").arg(caption).arg(pv->Limit());
+        QString why =
+            QStringLiteral("Поле \"%1\": не более %2 знаков").arg(caption).arg(pv->Limit());
         if (number)
             why += QStringLiteral(", число ") + PvFieldRange(edit->objectName()).Text();
         return why + QLatin1Char('.');

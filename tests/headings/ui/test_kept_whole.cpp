@@ -9,12 +9,14 @@
 #include "AUIGrid.h"
 #include "OfficeReadback.h"
 #include "PvWindowFixture.h"
+#include "TestSupport.h"
 #include "VentPvData.h"
 #include "VentPvFormTables.h"
 #include "VentPvProtocol.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -367,6 +369,15 @@ TEST_F(PvKeptWholeTest, TwoFansShowEachFansDepression) {
         if (pass == 0)
             saveAndOpen(QStringLiteral("два.pvi"));
     }
+    if (!vztest::ShotPath(QStringLiteral("x")).isEmpty()) {
+        w->resize(1500, 900);
+        w->show();
+        QApplication::processEvents();
+        vztest::SaveShot(w->grab(), QStringLiteral("two_fans_panel.png"));
+        w->PageRez->setCurrentWidget(w->MemoOb);
+        QApplication::processEvents();
+        vztest::SaveShot(w->grab(), QStringLiteral("two_fans_all.png"));
+    }
 }
 
 // Fan 1 fits its duct of 0,8 m and no fan 2 fits a duct of 0,5 m: the panel
@@ -384,10 +395,18 @@ TEST_F(PvKeptWholeTest, NoSecondFanIsToldWithBothDiameters) {
         EXPECT_EQ(result("RD_dtr"), QStringLiteral("0,80/0,30"));
         EXPECT_TRUE(tableRow(name).contains(QStringLiteral("0,80/0,30")))
             << tableRow(name).toStdString();
-        EXPECT_TRUE(tableRow(name).contains(QStringLiteral("2-й вентилятор не подобран")))
+        EXPECT_TRUE(tableRow(name).contains(QStringLiteral("2-й вентилятор не подобран ")))
+            << tableRow(name).toStdString();
+        EXPECT_FALSE(tableRow(name).contains(QStringLiteral("не подобран бран")))
             << tableRow(name).toStdString();
         if (pass == 0)
             saveAndOpen(QStringLiteral("второй.pvi"));
+    }
+    if (!vztest::ShotPath(QStringLiteral("x")).isEmpty()) {
+        w->resize(1500, 900);
+        w->show();
+        QApplication::processEvents();
+        vztest::SaveShot(w->grab(), QStringLiteral("no_second_fan_panel.png"));
     }
 }
 
