@@ -370,10 +370,12 @@ TEST_F(PvKeptWholeTest, TwoFansShowEachFansDepression) {
             saveAndOpen(QStringLiteral("два.pvi"));
     }
     if (!vztest::ShotPath(QStringLiteral("x")).isEmpty()) {
-        w->resize(1500, 900);
+        w->setWindowState(Qt::WindowNoState);
+        w->resize(1600, 1000);
         w->show();
         QApplication::processEvents();
-        vztest::SaveShot(w->grab(), QStringLiteral("two_fans_panel.png"));
+        vztest::SaveShot(w->ResultLabel(QStringLiteral("RD_TipVmp"))->parentWidget()->grab(),
+                         QStringLiteral("two_fans_panel.png"));
         w->PageRez->setCurrentWidget(w->MemoOb);
         QApplication::processEvents();
         vztest::SaveShot(w->grab(), QStringLiteral("two_fans_all.png"));
@@ -403,10 +405,12 @@ TEST_F(PvKeptWholeTest, NoSecondFanIsToldWithBothDiameters) {
             saveAndOpen(QStringLiteral("второй.pvi"));
     }
     if (!vztest::ShotPath(QStringLiteral("x")).isEmpty()) {
-        w->resize(1500, 900);
+        w->setWindowState(Qt::WindowNoState);
+        w->resize(1600, 1000);
         w->show();
         QApplication::processEvents();
-        vztest::SaveShot(w->grab(), QStringLiteral("no_second_fan_panel.png"));
+        vztest::SaveShot(w->ResultLabel(QStringLiteral("RD_TipVmp"))->parentWidget()->grab(),
+                         QStringLiteral("no_second_fan_panel.png"));
     }
 }
 
