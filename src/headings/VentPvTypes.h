@@ -54,7 +54,7 @@ namespace PvWidth {
 inline constexpr int Spv = 2, Nl = 4, Mpv = 2, J = 7, Ppv = 2, Vp = 7, Prv = 4, B = 7, Bpor = 7,
                      H = 6, Lvz = 6, Lp = 9, Dtr = 5, Lpt = 9, Vmin = 5, Lpu = 7, S = 7, Bc = 7,
                      Sug = 7, Lc = 6, Mp = 6, C = 6, Gama = 4, C0 = 6, C0_Vmp = 6, Vg = 6, T = 5,
-                     W = 6, Kp = 4, Az = 6, N90 = 4, Prx = 1, N45 = 4, X = 6, A2 = 6, X0 = 4,
+                     W = 6, Kp = 4, Az = 6, N90 = 4, Prx = 1, N45 = 4, X = 6, A2 = 6, X0 = 6,
                      B2 = 6, Kdeg = 4, Lp1 = 9, Tost = 6, Ksb = 4, Ustreg = 1, S1 = 7, Lp2 = 9,
                      S2 = 7, DuctLength = 9, DuctDiameter = 5, Udpr = 8, Lzvtr = 8, Tiptr = 8,
                      Spstr = 8, Hcel = 7, TdegCel = 6, ANO2 = 9, CNo2 = 7, Ndzv = 6, Vdzv = 6,

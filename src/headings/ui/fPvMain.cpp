@@ -858,7 +858,8 @@ QWidget* TPvMainForm::buildInputTab(const TPvTabDef& tab) {
         } else if (name == QLatin1String("x")) {
             edtX0 = new TPvEdit(page);
             edtX0->setObjectName(QStringLiteral("edtX0"));
-            edtX0->SetLimit(4);
+            // The residual content the calculation writes, as wide as kept.
+            edtX0->SetLimit(PvWidth::X0);
             edtX0->setFixedWidth(80);
             // The calculation writes it, whatever it held: shown, not typed.
             edtX0->setReadOnly(true);

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 
@@ -279,6 +280,21 @@ TEST_F(PvKeptWholeTest, TypedValuesAreComputedAndReopenedAsShown) {
         saveAndOpen(QStringLiteral("набрано.pvi"));
         EXPECT_EQ(w->Edit(control)->text(), c.shown);
     }
+}
+
+// The residual methane content the calculation writes among the input is
+// kept with both its decimals, a sign too (moisture and ash above 100 %).
+TEST_F(PvKeptWholeTest, TheResidualContentIsKeptWithItsDecimals) {
+    openExample();
+    typeAndLeave(QStringLiteral("w"), QStringLiteral("50"));
+    typeAndLeave(QStringLiteral("az"), QStringLiteral("60"));
+    w->Calculate();
+    const QString x0 = QString(w->Data().Faces()[1].Input.X0);
+    ASSERT_TRUE(x0.startsWith(QLatin1Char('-'))) << x0.toStdString() << said();
+    const qsizetype mark = std::max(x0.indexOf(QLatin1Char('.')), x0.indexOf(QLatin1Char(',')));
+    EXPECT_EQ(x0.size() - mark, 3) << x0.toStdString();
+    saveAndOpen(QStringLiteral("остаточная.pvi"));
+    EXPECT_EQ(w->edtX0->text(), comma(x0));
 }
 
 // A text put into an edit whole (pasted) that is longer than its field
