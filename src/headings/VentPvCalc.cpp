@@ -144,8 +144,11 @@ bool calculateAirAndFans(THeadingRun& run, int& leakFlag) {
                     if (PvFanFound != 1) {
                         AddPvProtocolLine(1, QStringLiteral("Вентилятор 2 не подобран"));
                         rd.TipVmp = kNoFan;
-                        rd.TipVmp2 = QStringLiteral(" ");
-                        rd.Sxema1 = kNoFan2;
+                        // Kept, so that what was not found reads as the
+                        // second fan, beside both ducts' diameters.
+                        rd.TipVmp2 = PvNoSecondFan();
+                        // The words say it all: no "бран" after them.
+                        rd.Sxema1.clear();
                     }
                 } else {
                     AddPvProtocolLine(1, QStringLiteral("Вентилятор 1 не подобран"));
@@ -295,12 +298,29 @@ int calculateHeadingStep(THeadingRun& run, int step) {
     resetStepResults(w.RD);
     run.Row1 = run.Row2 = 0;
     PvFanFound = 0;
-    w.RD.Kol_trub = (!w.ID.TipVmp2.isEmpty() || w.ID.Dtr2_1 != 0) ? 1 : 0;
+    const bool typedTwo = !w.ID.TipVmp2.isEmpty() || w.ID.Dtr2_1 != 0;
+    w.RD.Kol_trub = typedTwo ? 1 : 0;
     int r = 0;
+    // Why the heading's own ducts have no fan: a try on two ducts that a
+    // heading of one does not have is the calculation's, not the user's.
+    TNoFanCause own;
+    bool ownTried = false;
     do {
         ++w.RD.Kol_trub;
         r = tryDuctDiameters(run);
+        if (!ownTried) {
+            own = run.Cause;
+            ownTried = true;
+        }
     } while (r >= 0 && w.RD.Kol_trub != 2 && PvFanFound != 1);
+    if (PvFanFound != 1) {
+        run.Cause = own;
+        // A heading of one duct has no second fan to miss.
+        if (!typedTwo) {
+            w.RD.TipVmp2.clear();
+            w.RD.Sxema1 = kNoFan2;
+        }
+    }
     // The air refused the heading's input (a concentration, the water, the
     // explosive), or a fan typed is not in the library: the heading is not
     // calculated.
@@ -697,11 +717,13 @@ void StoreHeadingResults(TPvFace& face, const TPvWork& w) {
     auto air = [&](double q) { return perMinute ? F(q * 60, 1) : F(q, 2); };
     // The air the face needs stands whether a fan gives it or not.
     r.Qzp = air(rd.QzpCopy);
+    const bool twoFans = PvFanFound == 1 && !TrimText(rd.TipVmp2).isEmpty();
     if (PvFanFound == 1) {
         r.Pr_qpp = rd.Pr_qpp;
         r.Qvr = air(rd.Qvr);
         r.QzprAll = air(rd.QzprAll);
-        r.Hvr = F(rd.Hvr, 0);
+        // Each fan of two works against its own duct: both depressions.
+        r.Hvr = twoFans ? F(rd.Hvr1, 0) + QLatin1Char('/') + F(rd.Hvr2, 0) : F(rd.Hvr, 0);
     } else {
         // No fan gives nothing: its figures are unknown, not 0.
         r.Qvr = QString();
@@ -714,7 +736,6 @@ void StoreHeadingResults(TPvFace& face, const TPvWork& w) {
     r.TipVmp2 = rd.TipVmp2;
     // Each fan's own working point, kept so that a heading read back names
     // each fan beside its own figures.
-    const bool twoFans = PvFanFound == 1 && !TrimText(rd.TipVmp2).isEmpty();
     r.Qvr1 = twoFans ? rd.Qvr1 : 0;
     r.Hvr1 = twoFans ? rd.Hvr1 : 0;
     r.Qvr2 = twoFans ? rd.Qvr2 : 0;
@@ -798,7 +819,7 @@ void BuildLengthTexts(TPvFace& face, const TPvWork& w, int kind, int step, QStri
     };
     const double face60 = (found ? rd.QzprAll : rd.QzpCopy) * 60;
     const double mouth60 = (found ? r.Qtupik : rd.Qpt) * 60;
-    const QString type = TrimText(rd.TipVmp);
+    const QString type = twoFans ? TrimText(rd.TipVmp) : PvFanTypesText(rd.TipVmp, rd.TipVmp2);
     // Two fans through two ducts: a row of each fan's own figures, fan 2's
     // under fan 1's; then the picture of their connection.
     QStringList rows;
@@ -814,9 +835,7 @@ void BuildLengthTexts(TPvFace& face, const TPvWork& w, int kind, int step, QStri
                                 F(PvDuctDiameter(w.ID, rd, 2), 2)});
     if (!TrimText(rd.Sxema1).isEmpty())
         rows << lengthTableRow({QString(), QString(), TrimText(rd.Sxema1)});
-    QString typeAndScheme = type;
-    if (!TrimText(rd.TipVmp2).isEmpty())
-        typeAndScheme += QStringLiteral(" + ") + TrimText(rd.TipVmp2);
+    QString typeAndScheme = PvFanTypesText(rd.TipVmp, rd.TipVmp2);
     if (!TrimText(rd.Sxema1).isEmpty())
         typeAndScheme += QStringLiteral(" ") + TrimText(rd.Sxema1);
     const QStringList cells = {
@@ -829,7 +848,7 @@ void BuildLengthTexts(TPvFace& face, const TPvWork& w, int kind, int step, QStri
         F(rd.Iptupik, 2),
         F(face60, 1),
         F(mouth60, 1),
-        fan(rd.Hvr, 0),
+        twoFans ? F(rd.Hvr1, 0) + QLatin1Char('/') + F(rd.Hvr2, 0) : fan(rd.Hvr, 0),
         PvDuctDiameterText(w.ID, rd),
     };
     const QString crlf = QStringLiteral("\r\n");
@@ -873,7 +892,11 @@ TStoredCells storedCells(const TPvFace& face, bool perMinute, int airDecimals) {
     c.AtFan = F(r.Qvs * 60, 1);
     c.FaceAir = F(num(r.QzprAll) * toMinute, airDecimals);
     c.MouthAir = known(r.Qtupik * 60, airDecimals);
-    c.Depression = F(num(r.Hvr), 0);
+    // One depression, or each of two fans' own.
+    QStringList depressions;
+    for (const QString& h : TrimText(r.Hvr).split(QLatin1Char('/')))
+        depressions << F(num(h), 0);
+    c.Depression = depressions.join(QLatin1Char('/'));
     return c;
 }
 
@@ -891,7 +914,7 @@ QStringList PvStoredLengthRows(const TPvFace& face, bool perMinute) {
     // 2's row under fan 1's, as the calculation's rows stand.
     const bool twoFans = PvFanChosen(r) && !TrimText(r.TipVmp2).isEmpty() && r.Qvr1 > 0;
     if (!twoFans)
-        return lengthTableRow({F(deadEnd, 0), F(face.Input.Ltr, 0), TrimText(r.TipVmp), c.Supply,
+        return lengthTableRow({F(deadEnd, 0), F(face.Input.Ltr, 0), PvFanTypesText(r), c.Supply,
                                c.AtFan, QString(), F(num(r.Izp), 2), iptupik, c.FaceAir, c.MouthAir,
                                c.Depression, c.Diameter});
     const QStringList d = c.Diameter.split(QLatin1Char('/'));
@@ -908,9 +931,7 @@ QString PvStoredLengthCells(const TPvFace& face, bool perMinute) {
     const bool kind1 = PvMethodCode(TrimText(face.Input.Ppv)) == 1;
     const double deadEnd = num(kind1 ? face.Input.Lp : face.Input.Lpt);
     const TStoredCells c = storedCells(face, perMinute, 1);
-    QString typeAndScheme = TrimText(r.TipVmp);
-    if (!TrimText(r.TipVmp2).isEmpty())
-        typeAndScheme += QStringLiteral(" + ") + TrimText(r.TipVmp2);
+    QString typeAndScheme = PvFanTypesText(r);
     if (!TrimText(r.Sxema1).isEmpty())
         typeAndScheme += QStringLiteral(" ") + TrimText(r.Sxema1);
     return QStringList{F(num(face.Input.Lp), 0) + QStringLiteral("/") + F(deadEnd, 0),

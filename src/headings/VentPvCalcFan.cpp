@@ -71,7 +71,9 @@ void walkLibrary(const TAStringGrid& grid, const std::function<bool(const TCandi
     ForEachFanCurveRow(grid, [&](int typeRow, int row) {
         TCandidateRow c;
         c.Code = FanSchemeCode(grid.Cells(flScheme, typeRow));
-        c.Type = grid.Cells(flType, typeRow).left(8);
+        // The library's whole name: the results, the file and the reports
+        // name the fan as the library does.
+        c.Type = TrimText(grid.Cells(flType, typeRow));
         c.Flag = TrimText(grid.Cells(flPresence, typeRow));
         c.RowType = FanTypeOfRow(grid, typeRow);
         c.Row = row;

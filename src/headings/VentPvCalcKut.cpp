@@ -224,7 +224,10 @@ double PvDuctDiameter(const TPvID& id, const TPvRD& rd, int duct) {
 
 QString PvDuctDiameterText(const TPvID& id, const TPvRD& rd) {
     const QString d1 = F(PvDuctDiameter(id, rd, 1), 2);
-    if (rd.Kol_trub != 2 || TrimText(rd.TipVmp2).isEmpty())
+    // Two ducts: those the heading has, or those the calculation split its
+    // air into with a fan on each; one fan found of two still has both.
+    const bool typedTwo = !TrimText(id.TipVmp2).isEmpty() || id.Dtr2_1 != 0;
+    if (rd.Kol_trub != 2 || (TrimText(rd.TipVmp2).isEmpty() && !typedTwo))
         return d1;
     const QString d2 = F(PvDuctDiameter(id, rd, 2), 2);
     return d2 == d1 ? d1 : d1 + QLatin1Char('/') + d2;

@@ -1,5 +1,8 @@
 #include "VentPvData.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "AStringGrid.h"
 #include "AUtils.h"
 
@@ -64,6 +67,17 @@ bool PvFanChosen(const TPvRD_M& results) {
     return !type.isEmpty() && !type.startsWith(QStringLiteral("не подо"));
 }
 
+QString PvFanTypesText(const QString& tipVmp, const QString& tipVmp2) {
+    const QString one = tipVmp.trimmed();
+    const QString two = tipVmp2.trimmed();
+    const QString none = QStringLiteral("не подо-");
+    if (one.isEmpty() || one.startsWith(QStringLiteral("не подо")))
+        return two.startsWith(QStringLiteral("не подо"))
+                   ? QStringLiteral("2-й вентилятор не подобран")
+                   : none;
+    return two.isEmpty() ? one : one + QStringLiteral(" + ") + two;
+}
+
 QString PvDefaultDateText(const QDate& date) {
     // The separator of the user's short date format; a point when it has none.
     const QString fmt = QLocale::system().dateFormat(QLocale::ShortFormat);
@@ -78,6 +92,16 @@ QString PvDefaultDateText(const QDate& date) {
 
 QString PvNormalisedText(const QString& text) {
     return TrimText(ReplaceComma(text, QLatin1Char('.'), true));
+}
+
+QString PvLengthText(double value, int minDecimals) {
+    QString text;
+    for (int n = std::max(minDecimals, 0); n <= 6; ++n) {
+        text = FloatToStrPoint(value, n);
+        if (std::abs(text.toDouble() - value) <= 1e-9 * std::max(1.0, std::abs(value)))
+            break;
+    }
+    return text;
 }
 
 void ApplyPvInputDefaults(TPvFace& face, const QDate& today) {

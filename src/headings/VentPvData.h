@@ -57,6 +57,18 @@ bool PvFaceHasResults(const TPvFace& face);
 // Whether the stored results carry a chosen fan: a heading for which none
 // was found keeps "не подо-" (or, from a file, no type at all).
 bool PvFanChosen(const TPvRD_M& results);
+// The fans of the heading as the panel, the tables and the reports name
+// them: each chosen fan's whole library name ("ВМ-6 + ВМ-5"); "не подо-"
+// when none was chosen; words of their own when the first of two was
+// found and no second (the second type then holds "не подо-").
+QString PvFanTypesText(const QString& tipVmp, const QString& tipVmp2);
+inline QString PvFanTypesText(const TPvRD_M& results) {
+    return PvFanTypesText(results.TipVmp, results.TipVmp2);
+}
+// The text a second fan's type holds when none was found for its duct.
+inline QString PvNoSecondFan() {
+    return QStringLiteral("не подо-");
+}
 // What a table shows in place of a fan's figure when no fan was chosen.
 inline QString PvNoFanFigure() {
     return QStringLiteral("-");
@@ -80,6 +92,10 @@ QString PvDefaultDateText(const QDate& date);
 // A text as the window stores it from its edits: commas to points, blanks
 // dropped, trimmed.
 QString PvNormalisedText(const QString& text);
+// A length kept as a number (the duct's) as a text with a point: at least
+// `minDecimals` decimals and as many more, up to six, as give the value
+// back whole when the text is read (12.35 stays 12.35).
+QString PvLengthText(double value, int minDecimals);
 
 // The texts of the tab "Общие" as the window's edits hold them.
 struct TPvCommonTexts {

@@ -49,7 +49,8 @@ QString storedNumber(const QString& text) {
 // concentration at the fan follows them.
 constexpr int kDFieldsKnown = 42;
 
-// The duct length as its edit shows it ("#0.0"); the air at the fan in m³/s
+// The duct length with at least one decimal and as many more as it was
+// typed with (12.35 stays 12.35); the air at the fan in m³/s
 // to the ten-thousandth the fan choice works to, without the noise of the
 // last binary digits ("6.220000000000001").
 constexpr int kLtrDecimals = 1;
@@ -445,7 +446,7 @@ bool WritePviFile(const QString& fileName, const TPvDataSet& data, QString* erro
         for (const QString& s : {in.Spv.text(), in.Mpv.text(), in.Ppv.text(), in.Prv.text(), in.Pvv,
                                  in.Lp.text(), in.Lpt.text()})
             w.field(s);
-        w.field(numberText(in.Ltr, kLtrDecimals));
+        w.field(PvLengthText(in.Ltr, kLtrDecimals));
         for (const QString& s : {in.S.text(), in.Sug.text(), in.Mp.text(), in.Kdeg.text(),
                                  in.Nl.text(), in.J.text(), in.Lc.text(), in.Vp.text(), in.B.text(),
                                  in.Bpor.text(), in.Lvz.text(), in.Dtr.text(), in.Ustreg.text()})

@@ -224,8 +224,7 @@ void BuildResultsTable(const TPvFace& face, unsigned char pei, bool diesel, QStr
     airRow("Расход воздуха в месте устан. ВМП, м3/с", fanFigure(air(&TPvRD_M::Qvs)));
     addRow(text, "Расход в устье воздуховыдающей выработки", fanFigure(air(&TPvRD_M::Qpp)));
     addRow(text, "Депрессия трубопровода, даПа", fanFigure(r.Hvr.text()));
-    addRow(text, "Тип ВМП ",
-           r.TipVmp2.isEmpty() ? r.TipVmp : r.TipVmp + QStringLiteral(" + ") + r.TipVmp2);
+    addRow(text, "Тип ВМП ", PvFanTypesText(r));
     addRow(text, "Способ соединения", r.Sxema1.text());
     addRow(text, "Диаметр  трубопровода, м", PvShownNumbers(r.Dtr));
     addRow(text, "Коэф.утечек трубопровода", r.Kuttr.text());
@@ -269,12 +268,8 @@ QString BuildHeadingRow(int number, const QString& name, const TPvFace& face, un
         return QStringList{QString::number(number), name, kPvHeadingNeedsRun}.join(
             QLatin1Char('\t'));
     // A heading without a chosen fan keeps an empty or blank type.
-    QString tip = r.TipVmp;
-    if (TrimText(tip).isEmpty())
-        tip = QStringLiteral("не подо-");
     // Two fans are named both, as the panel names them.
-    if (!TrimText(r.TipVmp2).isEmpty())
-        tip = TrimText(tip) + QStringLiteral(" + ") + TrimText(r.TipVmp2);
+    const QString tip = PvFanTypesText(r);
     // Without a fan its figures are none, and the air columns show what the
     // heading needs.
     const bool fan = PvFanChosen(r);

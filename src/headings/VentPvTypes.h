@@ -45,26 +45,33 @@ private:
     QString m_text;
 };
 
-// Widths of the heading's texts (characters).
+// Widths of the heading's texts (characters). A number's width holds the
+// longest value its field admits with the decimals its quantity is given
+// with (the heading window's range and decimals of each field); a code or a
+// name, the longest its list or library has. A width only grows: a text a
+// file kept at an earlier width reads whole.
 namespace PvWidth {
-inline constexpr int Spv = 2, Nl = 3, Mpv = 2, J = 4, Ppv = 2, Vp = 4, Prv = 4, B = 5, Bpor = 5,
-                     H = 4, Lvz = 4, Lp = 4, Dtr = 4, Lpt = 4, Vmin = 4, Lpu = 4, S = 4, Bc = 4,
-                     Sug = 4, Lc = 4, Mp = 4, C = 4, Gama = 4, C0 = 4, C0_Vmp = 4, Vg = 4, T = 2,
-                     W = 4, Kp = 4, Az = 4, N90 = 4, Prx = 1, N45 = 4, X = 4, A2 = 5, X0 = 4,
-                     B2 = 4, Kdeg = 4, Lp1 = 4, Tost = 4, Ksb = 4, Ustreg = 1, S1 = 4, Lp2 = 4,
-                     S2 = 4, DuctLength = 4, DuctDiameter = 4, Udpr = 6, Lzvtr = 6, Tiptr = 8,
-                     Spstr = 8, Hcel = 4, TdegCel = 4, ANO2 = 8, CNo2 = 6, Ndzv = 6, Vdzv = 6,
-                     NobDzv = 6, NcylDzv = 6, Qvgdzv = 6, Nmaxdzv = 6;
+inline constexpr int Spv = 2, Nl = 4, Mpv = 2, J = 7, Ppv = 2, Vp = 7, Prv = 4, B = 7, Bpor = 7,
+                     H = 6, Lvz = 6, Lp = 9, Dtr = 5, Lpt = 9, Vmin = 5, Lpu = 7, S = 7, Bc = 7,
+                     Sug = 7, Lc = 6, Mp = 6, C = 6, Gama = 4, C0 = 6, C0_Vmp = 6, Vg = 6, T = 5,
+                     W = 6, Kp = 4, Az = 6, N90 = 4, Prx = 1, N45 = 4, X = 6, A2 = 6, X0 = 6,
+                     B2 = 6, Kdeg = 4, Lp1 = 9, Tost = 6, Ksb = 4, Ustreg = 1, S1 = 7, Lp2 = 9,
+                     S2 = 7, DuctLength = 9, DuctDiameter = 5, Udpr = 8, Lzvtr = 8, Tiptr = 8,
+                     Spstr = 8, Hcel = 7, TdegCel = 6, ANO2 = 9, CNo2 = 7, Ndzv = 6, Vdzv = 6,
+                     NobDzv = 7, NcylDzv = 6, Qvgdzv = 6, Nmaxdzv = 6;
 // A name taken from a library (the diesel-locomotive library's type) takes
 // whatever the library holds: no limit.
 inline constexpr int TipDzv = 0;
 // Analog and CO2 analog headings.
-inline constexpr int AnalogNumber = 3, AnalogName = 27, AnalogDate = 8, AnalogValue = 4, X_X0 = 6;
-inline constexpr int Lco = 4, F1 = 6, U25 = 6, CoValue = 4;
+inline constexpr int AnalogNumber = 6, AnalogName = 27, AnalogDate = 8, La = 9, Sa = 7, Mpa = 6,
+                     Vpa = 7, Vga = 6, Qa = 9, Ca = 6, Ca0 = 6, K0 = 6, X_X0 = 6;
+inline constexpr int Lco = 9, F1 = 10, U25 = 10, O2 = 6, Tp = 6, Qco = 9, Ccomax = 6, Cco = 6,
+                     Ccop = 6;
 // Crosscut.
-inline constexpr int Nov = 2, Upp = 2, KwerValue = 4;
+inline constexpr int Nov = 6, Upp = 2, KwerDistance = 9, KwerThickness = 6;
 // Stored results.
-inline constexpr int Qvr = 8, Hvr = 9, Ip = 7, Izp = 7, QzprAll = 8, Qzp = 8, Iptupik = 8,
+// The depression of two fans is both, "325/410".
+inline constexpr int Qvr = 8, Hvr = 19, Ip = 7, Izp = 7, QzprAll = 8, Qzp = 8, Iptupik = 8,
                      Ipovu_v = 8, Sxema1 = 8, Dtr_Result = 9, Kuttr = 8;
 // Common data.
 inline constexpr int Objed = 30, Objekt = 30, Town = 15, Gling = 20, Nachwtb = 20, Regnom = 15,
@@ -150,7 +157,15 @@ struct TPvAnalogText {
     TPvText<PvWidth::AnalogNumber> Nva;
     TPvText<PvWidth::AnalogName> Nameva;
     TPvText<PvWidth::AnalogDate> Datea;
-    TPvText<PvWidth::AnalogValue> La, Sa, Mpa, Vpa, Vga, Qa, Ca, Ca0, K0;
+    TPvText<PvWidth::La> La;
+    TPvText<PvWidth::Sa> Sa;
+    TPvText<PvWidth::Mpa> Mpa;
+    TPvText<PvWidth::Vpa> Vpa;
+    TPvText<PvWidth::Vga> Vga;
+    TPvText<PvWidth::Qa> Qa;
+    TPvText<PvWidth::Ca> Ca;
+    TPvText<PvWidth::Ca0> Ca0;
+    TPvText<PvWidth::K0> K0;
     TPvText<PvWidth::X_X0> X_X0;
 
     bool operator==(const TPvAnalogText&) const = default;
@@ -164,7 +179,12 @@ struct TPvCOText {
     TPvText<PvWidth::Lco> Lco;
     TPvText<PvWidth::F1> F1;
     TPvText<PvWidth::U25> U25;
-    TPvText<PvWidth::CoValue> O2, Tp, Qco, Ccomax, Cco, Ccop;
+    TPvText<PvWidth::O2> O2;
+    TPvText<PvWidth::Tp> Tp;
+    TPvText<PvWidth::Qco> Qco;
+    TPvText<PvWidth::Ccomax> Ccomax;
+    TPvText<PvWidth::Cco> Cco;
+    TPvText<PvWidth::Ccop> Ccop;
 
     bool operator==(const TPvCOText&) const = default;
 };
@@ -173,8 +193,8 @@ inline constexpr int PvKwerRows = 7;
 
 // One crossed seam of a crosscut: distance and thickness.
 struct TPvKwerPair {
-    TPvText<PvWidth::KwerValue> Distance;
-    TPvText<PvWidth::KwerValue> Thickness;
+    TPvText<PvWidth::KwerDistance> Distance;
+    TPvText<PvWidth::KwerThickness> Thickness;
 
     bool operator==(const TPvKwerPair&) const = default;
 };

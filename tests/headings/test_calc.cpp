@@ -237,17 +237,17 @@ TEST_P(PvCalcOne, AFailedRunLeavesTheHeadingNoResults) {
 
 TEST_P(PvCalcOne, FieldsThatAreNoNumbersAreNamedInTheProtocol) {
     TPvFace& f = face();
-    f.Input.H = QStringLiteral("шестьсот"); // the field keeps four characters
+    f.Input.H = QStringLiteral("шестьсот"); // the field keeps six characters
     f.Input.Vp = QStringLiteral("8OO");
     f.Input.Kdeg = QStringLiteral("12a");
     EXPECT_EQ(PvFieldsTakenAsZero(f),
               QStringList({QStringLiteral("Kdeg = \"12a\""), QStringLiteral("Vp = \"8OO\""),
-                           QStringLiteral("H = \"шест\"")}));
+                           QStringLiteral("H = \"шестьс\"")}));
     ClearPvProtocol();
     run();
     const QString protocol = GetPvProtocolText();
     EXPECT_TRUE(protocol.contains(QStringLiteral(
-        "Не число в данных выработки \"Конвейерный штрек 5-й лавы\": H = \"шест\", принято 0")))
+        "Не число в данных выработки \"Конвейерный штрек 5-й лавы\": H = \"шестьс\", принято 0")))
         << protocol.left(600).toStdString();
     EXPECT_TRUE(protocol.contains(QStringLiteral(": Vp = \"8OO\", принято 0")));
 }

@@ -112,6 +112,8 @@ void fillEverything(TPvDataSet& ds, int headings) {
         int k = 0;
         // A distinct short number text for every field.
         auto t = [&] { return QString::number(n * 100 + (++k)); };
+        // In order, whatever the width of each field.
+        auto setAll = [&](auto&... fields) { ((fields = t()), ...); };
         TPvID_M& in = f.Input;
         in.Number = 10 + n;
         in.Name = QStringLiteral("Штрек %1 (с пробелами)").arg(n);
@@ -125,26 +127,21 @@ void fillEverything(TPvDataSet& ds, int headings) {
         in.Lp = t();
         in.Lpt = t();
         in.Ltr = 1234.5 + n;
-        for (auto* p : {&in.S, &in.Sug, &in.Mp, &in.Kdeg, &in.J, &in.Lc, &in.Vp, &in.Lvz, &in.Dtr})
-            *p = t();
+        setAll(in.S, in.Sug, in.Mp, in.Kdeg, in.J, in.Lc, in.Vp, in.Lvz, in.Dtr);
         in.Nl = QString::number(n);
         in.B = t();
         in.Bpor = t();
         in.Ustreg = QStringLiteral("1");
         in.Vent10 = n % 2 == 1;
-        for (auto* p :
-             {&in.Tost, &in.Vmin, &in.Lpu,  &in.Bc, &in.C,    &in.C0,      &in.Kp,  &in.N90,
-              &in.N45,  &in.B2,   &in.Lp1,  &in.S1, &in.Hcel, &in.TdegCel, &in.Lp2, &in.S2,
-              &in.Ksb,  &in.H,    &in.Gama, &in.Vg, &in.W,    &in.Az,      &in.X,   &in.X0})
-            *p = t();
+        setAll(in.Tost, in.Vmin, in.Lpu, in.Bc, in.C, in.C0, in.Kp, in.N90, in.N45, in.B2, in.Lp1,
+               in.S1, in.Hcel, in.TdegCel, in.Lp2, in.S2, in.Ksb, in.H, in.Gama, in.Vg, in.W, in.Az,
+               in.X, in.X0);
         in.T = QString::number(n);
         in.A2 = t();
         in.C0_Vmp = t();
-        for (auto* p : {&in.Ltr1_1, &in.Ltr2_1, &in.Dtr1_1, &in.Dtr2_1, &in.Dtr1_2, &in.Dtr2_2})
-            *p = t();
-        for (auto* p : {&in.Udpr1_1, &in.Udpr2_1, &in.Udpr1_2, &in.Udpr2_2, &in.Lzvtr1_1,
-                        &in.Lzvtr2_1, &in.Lzvtr1_2, &in.Lzvtr2_2})
-            *p = t();
+        setAll(in.Ltr1_1, in.Ltr2_1, in.Dtr1_1, in.Dtr2_1, in.Dtr1_2, in.Dtr2_2);
+        setAll(in.Udpr1_1, in.Udpr2_1, in.Udpr1_2, in.Udpr2_2, in.Lzvtr1_1, in.Lzvtr2_1,
+               in.Lzvtr1_2, in.Lzvtr2_2);
         in.Tiptr1_1 = QStringLiteral("СТ");
         in.Tiptr1_2 = QStringLiteral("ГП");
         in.Tiptr2_1 = QStringLiteral("Ж");
@@ -155,22 +152,19 @@ void fillEverything(TPvDataSet& ds, int headings) {
         in.Spstr2_2 = QStringLiteral("БП");
         in.TipVmp2 = QStringLiteral("ВМ-%1").arg(n);
         in.Prx = QStringLiteral("Г");
-        auto setAll = [&](auto&... fields) { ((fields = t()), ...); };
         setAll(in.ANO2, in.CNo2, in.Ndzv, in.Vdzv, in.NobDzv, in.NcylDzv, in.Qvgdzv, in.Nmaxdzv);
         in.TipDzv = QStringLiteral("ДВЗ %1").arg(n);
         TPvAnalogText& a = f.Analog;
         a.Nva = QString::number(n);
         a.Nameva = QStringLiteral("Аналог %1 штрек").arg(n);
         a.Datea = QStringLiteral("0%1.03.25").arg(n);
-        for (auto* p : {&a.La, &a.Sa, &a.Mpa, &a.Vpa, &a.Vga, &a.Qa, &a.Ca, &a.Ca0, &a.K0})
-            *p = t();
+        setAll(a.La, a.Sa, a.Mpa, a.Vpa, a.Vga, a.Qa, a.Ca, a.Ca0, a.K0);
         a.X_X0 = t();
         TPvCOText& c = f.CO;
         c.Nvc = QString::number(n);
         c.NamevC = QStringLiteral("CO2 аналог %1").arg(n);
         c.Datec = QStringLiteral("0%1.04.25").arg(n);
-        for (auto* p : {&c.Lco, &c.O2, &c.Tp, &c.Qco, &c.Ccomax, &c.Cco, &c.Ccop})
-            *p = t();
+        setAll(c.Lco, c.O2, c.Tp, c.Qco, c.Ccomax, c.Cco, c.Ccop);
         c.F1 = t();
         c.U25 = t();
         f.Kwer.Nov = QString::number(n);

@@ -174,10 +174,58 @@ std::vector<TPvTabDef> buildTabs() {
              {"aNO2", "Допустимая концентрация NO2, %", 8, N, Pat, PV_FIELD(Input, ANO2)},
          },
          false});
+    // An edit takes no more characters than its field keeps: what is typed
+    // is what is stored, and what the calculation reads.
+    for (TPvTabDef& tab : tabs)
+        for (TPvFieldDef& f : tab.Fields)
+            f.Limit = PvFieldWidth(f);
     return tabs;
 }
 
 } // namespace
+
+int PvFieldWidth(const TPvFieldDef& field) {
+    constexpr int probe = 1000;
+    TPvFace face;
+    field.Set(face, QString(probe, QLatin1Char('9')));
+    const int kept = int(field.Get(face).size());
+    return kept >= probe ? 0 : kept;
+}
+
+int PvFieldDecimals(const QString& control) {
+    static const QHash<QString, int> decimals = [] {
+        QHash<QString, int> d;
+        auto set = [&d](int n, std::initializer_list<const char*> controls) {
+            for (const char* c : controls)
+                d.insert(QLatin1String(c), n);
+        };
+        // Lengths and sections to the centimetre and the hundredth of a
+        // square metre; a seam's thickness and the diameters to the
+        // millimetre; percentages to the hundredth.
+        set(2, {"lp",     "lpt",     "edtLtr", "lp1",  "lp2", "ltr1_1", "ltr2_1",    "la",
+                "lco",    "lpu",     "bc",     "Hcel", "lc",  "lvz",    "TablKwer1", "s",
+                "sug",    "s1",      "s2",     "sa",   "vg",  "w",      "az",        "c",
+                "edtC0",  "edtC0_1", "vga",    "ca",   "ca0", "O2",     "cco",       "ccop",
+                "ccomax", "kdeg",    "prv",    "vp",   "vpa", "gama",   "x",         "X_X0",
+                "vmin",   "kp",      "k0",     "Vdzv", "F1",  "U25"});
+        set(3, {"dtr",       "dtr1_1",   "dtr2_1",   "dtr1_2",  "dtr2_2",  "mp",      "mpa",
+                "TablKwer2", "j",        "udpr1_1",  "udpr2_1", "udpr1_2", "udpr2_2", "lzvtr1_1",
+                "lzvtr2_1",  "lzvtr1_2", "lzvtr2_2", "a2",      "b2",      "qvgdzv",  "CNo2"});
+        // The allowed NO2 is a few hundred-thousandths (0.00025).
+        set(5, {"aNO2"});
+        set(1, {"b", "bpor", "h", "qa", "qco", "tp", "Nmaxdzv", "NobDzv"});
+        return d;
+    }();
+    return decimals.value(control, 0);
+}
+
+QString PvLongestNumberText(const QString& control) {
+    const TNumberRange range = PvFieldRange(control);
+    const int n = PvFieldDecimals(control);
+    const QString top = FloatToStrPoint(range.Max, n);
+    const QString bottom = FloatToStrPoint(range.Min, n);
+    return bottom.size() > top.size() ? bottom : top;
+}
 
 const std::vector<TPvTabDef>& PvInputTabs() {
     static const std::vector<TPvTabDef> tabs = buildTabs();

@@ -49,6 +49,10 @@ struct TPvTabDef {
     bool Modifies;
 };
 
+// The characters the field of the heading keeps (0: no limit); the edit's
+// limit in the tables is this width.
+int PvFieldWidth(const TPvFieldDef& field);
+
 // The tabs "Техн." to "Дизелевозы" in their order (the tab "Общие" is the
 // common table below). The special controls `edtLtr`, `cbVent10`, `edtX0`
 // and the grid `TablKwer` are not in the tables.
@@ -87,6 +91,13 @@ TTypedValueRule PvFieldRule(const QString& control);
 // a mine (a power of 1e300 gives results of the same order). The
 // locomotive library bounds its columns by the heading's diesel fields.
 TNumberRange PvFieldRange(const QString& control);
+
+// The decimals a number control's quantity is given with (whole numbers
+// for counts, days, minutes, degrees and numbers of headings), and the
+// longest text of its range with them, the sign of a negative bound
+// included: its field's width holds that text.
+int PvFieldDecimals(const QString& control);
+QString PvLongestNumberText(const QString& control);
 
 // Whether the heading's other input makes an empty text or 0 of the number
 // control impossible at the run: a division by it follows, or the air or

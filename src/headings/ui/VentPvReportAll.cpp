@@ -128,10 +128,7 @@ QStringList PvAllHeadingsTable(const TPvDataSet& data, int first, int last, bool
         // A file written before it kept every result: the others are
         // unknown, not 0.
         const auto known = [&](const QString& text) { return r.Complete ? text : QString(); };
-        QString fans =
-            r.TipVmp.trimmed().isEmpty() ? QStringLiteral("не подо-") : r.TipVmp.trimmed();
-        if (!r.TipVmp2.trimmed().isEmpty())
-            fans += QStringLiteral(" + ") + r.TipVmp2.trimmed();
+        QString fans = PvFanTypesText(r);
         fans += QLatin1Char(' ') + QString(r.Sxema1).trimmed();
         const bool fan = PvFanChosen(r);
         // Without a fan its figures are none, and the air columns show what

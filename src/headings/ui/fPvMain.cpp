@@ -796,6 +796,11 @@ QWidget* TPvMainForm::buildInputTab(const TPvTabDef& tab) {
         const TTypedValueRule rule = PvFieldRule(QLatin1String(f.Control));
         if (PvNumberField(f) || !rule.Allowed.isEmpty() || rule.Required)
             watchLeaving(edit, rowCaption);
+        else if (f.Limit > 0)
+            // A name or a code without a list: only its length is judged.
+            watchLeaving(edit, QLatin1String(f.Caption).isEmpty() && !f.SameRow
+                                   ? QStringLiteral("Наименование выработки-аналога")
+                                   : rowCaption);
         QWidget* cellWidget = edit;
         if (QWidget* star = pickStar(page, QLatin1String(f.Control))) {
             cellWidget = new QWidget(page);
@@ -841,7 +846,9 @@ QWidget* TPvMainForm::buildInputTab(const TPvTabDef& tab) {
         } else if (name == QLatin1String("lpt")) {
             edtLtr = new TPvEdit(page);
             edtLtr->setObjectName(QStringLiteral("edtLtr"));
-            edtLtr->setFixedWidth(80);
+            edtLtr->setFixedWidth(110);
+            // The longest length its range has, with its centimetres.
+            edtLtr->SetLimit(int(PvLongestNumberText(QStringLiteral("edtLtr")).size()));
             connect(edtLtr, &QLineEdit::textChanged, this, [this] {
                 onHeadingEdit(edtLtr);
                 ID_Modified();
@@ -851,7 +858,8 @@ QWidget* TPvMainForm::buildInputTab(const TPvTabDef& tab) {
         } else if (name == QLatin1String("x")) {
             edtX0 = new TPvEdit(page);
             edtX0->setObjectName(QStringLiteral("edtX0"));
-            edtX0->SetLimit(4);
+            // The residual content the calculation writes, as wide as kept.
+            edtX0->SetLimit(PvWidth::X0);
             edtX0->setFixedWidth(80);
             // The calculation writes it, whatever it held: shown, not typed.
             edtX0->setReadOnly(true);
@@ -903,9 +911,17 @@ void TPvMainForm::buildKwerGrid() {
         &g, TablKwer,
         [](int col, int row, const QString& text) {
             const QString control = PvCrosscutControl(col);
-            return control.isEmpty() ? QString()
-                                     : PvNumberFieldError(control, PvCrosscutCaption(col, row - 1),
-                                                          text, false, false, true);
+            if (control.isEmpty())
+                return QString();
+            // A cell takes no more than its field keeps.
+            const int width = col == 1 ? PvWidth::KwerDistance : PvWidth::KwerThickness;
+            if (text.size() > width)
+                return QStringLiteral("Поле \"%1\": не более %2 знаков, число %3.")
+                    .arg(PvCrosscutCaption(col, row - 1))
+                    .arg(width)
+                    .arg(PvFieldRange(control).Text());
+            return PvNumberFieldError(control, PvCrosscutCaption(col, row - 1), text, false, false,
+                                      true);
         },
         [](const QString& why) { ShowMsgBoxSafe(why, QString(), MB::OK | MB::ICONWARNING); }));
     connect(&g, &TAStringGrid::dataChanged, this, [this] { onKwerEdit(); });
@@ -1022,7 +1038,7 @@ void TPvMainForm::ShowHeadingInput() {
                       PvNumberField(f) ? ShownNumberText(f.Get(face)) : f.Get(face));
     cbVent10->setChecked(face.Input.Vent10);
     UpdateVent10Visibility();
-    writeEdit(edtLtr, FloatToStrFixed(face.Input.Ltr, 0));
+    writeEdit(edtLtr, ShownNumberText(PvLengthText(face.Input.Ltr, 0)));
     // The stored length of the face zone; a heading without one shows the
     // usual 20 m.
     const QString lpu = face.Input.Lpu;
@@ -1111,7 +1127,7 @@ QString TPvMainForm::heldText(const QLineEdit* edit) {
         return QString();
     const TPvFace& face = m_data.Faces()[n];
     if (edit == edtLtr)
-        return FloatToStrFixed(face.Input.Ltr, 0);
+        return ShownNumberText(PvLengthText(face.Input.Ltr, 0));
     for (const TPvTabDef& tab : PvInputTabs())
         for (const TPvFieldDef& f : tab.Fields)
             if (name == QLatin1String(f.Control))
@@ -1130,6 +1146,15 @@ QString TPvMainForm::leftEditError(const QLineEdit* edit, const QString& caption
     TTypedValueRule rule = PvFieldRule(edit->objectName());
     const auto* pv = qobject_cast<const TPvEdit*>(edit);
     const bool number = pv && isNumberEdit(pv);
+    // A text put in whole (pasted) may be longer than the keys would type:
+    // the heading would keep only its start.
+    if (pv && pv->Limit() > 0 && edit->text().size() > pv->Limit()) {
+        QString why =
+            QStringLiteral("Поле \"%1\": не более %2 знаков").arg(caption).arg(pv->Limit());
+        if (number)
+            why += QStringLiteral(", число ") + PvFieldRange(edit->objectName()).Text();
+        return why + QLatin1Char('.');
+    }
     if (number && rule.Allowed.isEmpty())
         return PvNumberFieldError(edit->objectName(), caption, edit->text(), false, false, true);
     rule.Number = rule.Number || rule.Allowed.isEmpty();
@@ -1764,8 +1789,7 @@ void TPvMainForm::showResultsPanel(const TPvFace& face) {
             value->clear();
             break;
         case TResKind::TipVmp:
-            value->setText(rd.TipVmp2.isEmpty() ? rd.TipVmp
-                                                : rd.TipVmp + QStringLiteral(" + ") + rd.TipVmp2);
+            value->setText(PvFanTypesText(rd));
             break;
         }
     }

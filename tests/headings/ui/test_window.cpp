@@ -76,7 +76,8 @@ TEST_F(PvWindowTest, EveryControlOfTheTablesIsFoundByName) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Проветривание подготовительных забоев"));
 }
 
-// Typing into the edits and storing: widths cut, either separator, blanks.
+// Typing into the edits and storing: what the edit takes is kept whole,
+// either separator, blanks.
 struct TTransferCase {
     const char* control;
     const char* typed; // "," stands for the decimal separator of the run
@@ -88,14 +89,14 @@ class PvTransferTest : public PvWindowTest, public ::testing::WithParamInterface
 TEST_P(PvTransferTest, TypedTextsAreStoredAsTheTablesSay) {
     Utils_SetDecimalSeparator(GetParam());
     const TTransferCase cases[] = {
-        {"s", "12,55", "12.5"},           // the edit takes 5 characters, the field 4
-        {"t", "120", "12"},               // the field holds 2
+        {"s", "12,55", "12.55"},          // the edit takes what the field keeps
+        {"t", "120", "120"},              // so does a time of airing
         {"x", "1,5", "1.5"},              // either separator
         {"vp", "1 500", "1500"},          // blanks dropped
         {"TipDzv", "Пр 1", "Пр 1"},       // a type name keeps its blanks
         {"nameva", "Штрек 5", "Штрек 5"}, // a typed one keeps them
         {"lpu", "50", "50"},
-        {"nl", "123", "12"}, // the edit stops at 2 characters
+        {"nl", "12345", "1234"}, // the edit stops where the field does
         {"tiptr1_1", "ГП", "ГП"},
     };
     for (const TTransferCase& c : cases) {
