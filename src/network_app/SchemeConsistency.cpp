@@ -181,11 +181,11 @@ uint64_t mixed(uint64_t h) {
     return h;
 }
 
-uint64_t itemHash(uint64_t kind, int64_t a, int64_t b, int64_t c, const QString& name) {
+uint64_t itemHash(uint64_t kind, int64_t a, int64_t b, int64_t c) {
     uint64_t h = mixed(kind + 0x9e3779b97f4a7c15ULL);
     for (int64_t v : {a, b, c})
         h = mixed(h ^ uint64_t(v));
-    return mixed(h ^ uint64_t(qHash(name)));
+    return h;
 }
 
 } // namespace
@@ -194,15 +194,14 @@ uint64_t SchemeDataFingerprint(const TGCollFigure& doc, const TAStringGrid& bran
     uint64_t sum = 0;
     for (int f = 0; f < doc.Count(); ++f)
         if (const TGBranch* b = doc.BranchAt(f); b && b->Number > 0)
-            sum += itemHash(1, b->Number, b->StartNode, b->EndNode, b->Name.trimmed());
+            sum += itemHash(1, b->Number, b->StartNode, b->EndNode);
     for (const TGCustomNode& n : doc.Nodes.Items)
         if (n.NodeKind == 1)
-            sum += itemHash(2, n.Number, 0, 0, QString());
+            sum += itemHash(2, n.Number, 0, 0);
     for (int r = branchGrid.FixedRows(); r < branchGrid.RowCount(); ++r)
         if (!branchGrid.Cells(dcNumber, r).trimmed().isEmpty())
-            sum +=
-                itemHash(3, CellInt(branchGrid, dcNumber, r), CellInt(branchGrid, dcStartNode, r),
-                         CellInt(branchGrid, dcEndNode, r), branchGrid.Cells(dcName, r).trimmed());
+            sum += itemHash(3, CellInt(branchGrid, dcNumber, r),
+                            CellInt(branchGrid, dcStartNode, r), CellInt(branchGrid, dcEndNode, r));
     return sum;
 }
 

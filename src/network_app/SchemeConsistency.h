@@ -19,12 +19,13 @@ class TAStringGrid;
 bool CompareSchemeWithData(TGCollFigure& doc, TAStringGrid& branchGrid, TAStringGrid& nodeGrid,
                            bool fix, QString& surfaceNodeText, const TLogMessageProc& log);
 
-// What the comparison reads of the drawing and the branch table, folded into
-// one number that does not depend on the order of figures, nodes or rows:
-// the branch figures' numbers, nodes and names, the surface nodes, and the
-// rows' numbers, nodes and names. A check stands for the data while this
-// is unchanged; a table replaced or edited in these columns, or a drawing
-// changed, asks for the comparison again.
+// What the comparison holds a run back for, of the drawing and the branch
+// table, folded into one number that does not depend on the order of
+// figures, nodes or rows: the branch figures' numbers and nodes, the
+// surface nodes, and the rows' numbers and nodes (names differing are only
+// told). A check stands for the data while this is unchanged; a table
+// replaced or edited in these columns, or a drawing changed, asks for the
+// comparison again.
 uint64_t SchemeDataFingerprint(const TGCollFigure& doc, const TAStringGrid& branchGrid);
 
 // How a branch table of another file differs from the drawing: the numbers

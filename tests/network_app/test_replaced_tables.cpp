@@ -88,9 +88,9 @@ TEST(DataLayout, DifferencesFromTheDrawingAreNamed) {
         EXPECT_EQ(d.NotDrawn, c.notDrawn);
         EXPECT_EQ(d.NotInData, c.notInData);
         EXPECT_EQ(d.NodesDiffer, c.nodesDiffer);
-        EXPECT_EQ(DataLayoutDifferenceLines(d).size(),
-                  int(!c.notDrawn.isEmpty()) + int(!c.notInData.isEmpty()) +
-                      int(!c.nodesDiffer.isEmpty()));
+        EXPECT_EQ(DataLayoutDifferenceLines(d).size(), int(!c.notDrawn.isEmpty()) +
+                                                           int(!c.notInData.isEmpty()) +
+                                                           int(!c.nodesDiffer.isEmpty()));
     }
     Net n;
     n.t.TablData.SetCells(dcNumber, n.rowOf(2), QStringLiteral("902"));
@@ -103,8 +103,8 @@ TEST(DataLayout, DifferencesFromTheDrawingAreNamed) {
     EXPECT_EQ(BranchNumberList(many), QStringLiteral("1, 2, 3, 4, 5, 6, 7, 8, 9, 10 и еще 2"));
 }
 
-// What the check compares changes the fingerprint; what it does not (the
-// order of rows, a flow or a resistance) leaves it.
+// What the check holds a run back for changes the fingerprint; what it
+// does not (the order of rows, a flow, a resistance, a name) leaves it.
 TEST(DataLayout, TheFingerprintFollowsWhatTheCheckCompares) {
     const struct {
         const char* name;
@@ -118,16 +118,17 @@ TEST(DataLayout, TheFingerprintFollowsWhatTheCheckCompares) {
              n.t.TablData.SetCells(dcResistance, n.rowOf(2), QStringLiteral("0.01"));
          },
          false},
-        {"a row's number", [](Net& n) { n.t.TablData.SetCells(dcNumber, n.rowOf(2), QStringLiteral("5")); },
-         true},
-        {"a row's end node", [](Net& n) { n.t.TablData.SetCells(dcEndNode, n.rowOf(2), QStringLiteral("4")); },
-         true},
-        {"a row's name", [](Net& n) { n.t.TablData.SetCells(dcName, n.rowOf(3), QStringLiteral("Орт")); },
-         true},
+        {"a row's number",
+         [](Net& n) { n.t.TablData.SetCells(dcNumber, n.rowOf(2), QStringLiteral("5")); }, true},
+        {"a row's end node",
+         [](Net& n) { n.t.TablData.SetCells(dcEndNode, n.rowOf(2), QStringLiteral("4")); }, true},
+        {"a row's name, which is only told",
+         [](Net& n) { n.t.TablData.SetCells(dcName, n.rowOf(3), QStringLiteral("Орт")); }, false},
         {"a row added", [](Net& n) { n.row(8, 4, 1, "Сбойка"); }, true},
         {"a branch renumbered on the drawing",
          [](Net& n) { n.doc.BranchAt(n.doc.IndexOfBranchNumber(3))->Number = 30; }, true},
-        {"a surface node", [](Net& n) { n.doc.Nodes.SetNodeKind(n.doc.Nodes.IndexOf(4), 1); }, true},
+        {"a surface node", [](Net& n) { n.doc.Nodes.SetNodeKind(n.doc.Nodes.IndexOf(4), 1); },
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,9 +149,9 @@ TEST(FlowAir, AMeasuredFlowIsShownAsTheSameAir) {
         int shown;
         const char* text;
     } cases[] = {
-        {68, 1, 60, "4080"},    {68, 1, 1, "68"},   {125, 60, 1, "2,08"}, {125, 60, 60, "125"},
-        {4080, 60, 1, "68"},    {90, 60, 1, "1,5"}, {125, 0, 1, "125"},   {125, 0, 60, "125"},
-        {-1, 60, 1, ""},        {7, 60, 0, "7"},
+        {68, 1, 60, "4080"}, {68, 1, 1, "68"},   {125, 60, 1, "2,08"}, {125, 60, 60, "125"},
+        {4080, 60, 1, "68"}, {90, 60, 1, "1,5"}, {125, 0, 1, "125"},   {125, 0, 60, "125"},
+        {-1, 60, 1, ""},     {7, 60, 0, "7"},
     };
     for (const auto& c : cases) {
         TGBranchMarkRec m;
@@ -170,8 +171,8 @@ TEST(FlowAir, AMeasuredFlowSwitchedThereAndBackReadsAsTyped) {
     b->FlowMark.Value = 125;
     ConvertMeasuredFlows(n.doc, 60, 1);
     EXPECT_EQ(b->FlowMark.Value, 125);
-    EXPECT_EQ(MeasuredFlowText(b->FlowMark, 1), QStringLiteral("2") + Utils_DecimalSeparator() +
-                                                    QStringLiteral("08"));
+    EXPECT_EQ(MeasuredFlowText(b->FlowMark, 1),
+              QStringLiteral("2") + Utils_DecimalSeparator() + QStringLiteral("08"));
     ConvertMeasuredFlows(n.doc, 1, 60);
     EXPECT_EQ(MeasuredFlowText(b->FlowMark, 60), QStringLiteral("125"));
     // Kept before a data file of the other unit replaces the tables.
