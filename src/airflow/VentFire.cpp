@@ -287,12 +287,19 @@ bool FireStabilityAnalysis(TRunEnvironment& env, int32_t number, QStringList& re
                           QStringLiteral("\tОтклонение, %\tНаименование\n");
 
     const QChar tab = QLatin1Char('\t');
+    // Flows with the digits they have in the unit: hundredths of m3/s,
+    // tenths of m3/min, as the other stability tables print them.
+    const char* flowPicture = perSecond ? "%8.2f" : "%8.1f";
     for (int r = g.FixedRows(); r < g.RowCount(); ++r) {
         const int32_t n = GridRowNumber(g, r);
         const int i = n > 0 ? BranchPositionOfNumber(n) : -1;
         if (i < 1)
             continue;
-        const double qNormal = CellFloat(g, dcFlowNormal, r);
+        // The normal flow as the run computed it, in the unit shown: not
+        // the grid's text, rounded to whole m3/min.
+        double qNormal = 0;
+        if (FlowAirOf(g, dcFlowNormal, r, int(units), qNormal))
+            qNormal *= units;
         const double Q = BranchArray[i].Flow;
         const double required = RequiredFlow[i];
         const bool reversed = (Q < 0 && qNormal > 0) || (Q > 0 && qNormal < 0);
@@ -310,9 +317,10 @@ bool FireStabilityAnalysis(TRunEnvironment& env, int32_t number, QStringList& re
         const QString rowName = g.Cells(dcName, r);
         richUst << QStringLiteral("!") + QString::asprintf("%4d", n) + QStringLiteral(" !") +
                        type.leftJustified(5) + QStringLiteral("!") + F("%7.1f", required * units) +
-                       QStringLiteral("!") + F("%8.2f", qNormal) + QStringLiteral("!") +
-                       F("%8.2f", Q * units) + QStringLiteral("! ") + deviation.rightJustified(7) +
-                       QStringLiteral("    !") + rowName.leftJustified(25) + QStringLiteral("!");
+                       QStringLiteral("!") + F(flowPicture, qNormal) + QStringLiteral("!") +
+                       F(flowPicture, Q * units) + QStringLiteral("! ") +
+                       deviation.rightJustified(7) + QStringLiteral("    !") +
+                       rowName.leftJustified(25) + QStringLiteral("!");
         const QString text = QString::asprintf("%4d", n) + tab + type.leftJustified(5) + tab +
                              F("%7.1f", required * units) + tab + F("%8.1f", qNormal) + tab +
                              F("%8.1f", Q * units) + tab + deviation.rightJustified(7) + tab +

@@ -429,6 +429,9 @@ void WriteSolverResults(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid
             branches.SetCells(dcRequiredFlow, row, requiredText);
             branches.SetCells(dcFlowNormal, row, normalText);
             branches.SetCells(dcFlowEmergency, row, emergencyText);
+            if (i >= 1)
+                NoteFlowAir(&branches, normalModes ? dcFlowNormal : dcFlowEmergency, numberText,
+                            normalModes ? normalText : emergencyText, BranchArray[i].Flow);
             branches.SetCells(dcVelocity, row, velocityText);
             branches.SetCells(dcDepression, row, depressionText);
             // An inclination the row gave stays as the user wrote it.
@@ -459,6 +462,7 @@ void WriteSolverResults(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid
         }
         fans.SetCells(vcDepression, row, FixedResultText(BranchDepressions[i], 2, sep));
         fans.SetCells(vcFlow, row, FlowText(factor * BranchArray[i].Flow, units, sep));
+        NoteFlowAir(fans, vcFlow, row, BranchArray[i].Flow);
     }
 
     if (consumers.RowCount() > 1 && consumers.ColCount() > ccComputed) {
@@ -509,6 +513,18 @@ void putBackRows(TAStringGrid& g, const QVector<QStringList>& kept, int keyCol,
     }
 }
 
+// The air kept for the flows of rows copied from one holder to another.
+void carryFlowAir(const void* from, const void* to, const QVector<QStringList>& rows, int col,
+                  int fixedRows, int units) {
+    for (int r = fixedRows; r < rows.size(); ++r) {
+        const QString number = rows[r].value(dcNumber);
+        const QString text = rows[r].value(col);
+        double air = 0;
+        if (FlowAirOf(from, col, number, text, units, air))
+            NoteFlowAir(to, col, number, text, air);
+    }
+}
+
 } // namespace
 
 bool NormalRunReplaced(const TNetworkTables& tables) {
@@ -527,6 +543,10 @@ void PutBackNormalRun(TNetworkTables& into) {
     putBackRows(into.TablData, g_normalRun.Data, dcNumber, kDataResultCols, true);
     putBackRows(into.TablVen, g_normalRun.Fans, vcNumber, kVenResultCols, false);
     putBackRows(into.TablDavl, g_normalRun.Nodes, ncNumber, kNodeResultCols, false);
+    carryFlowAir(&g_normalRun.Data, &into.TablData, gridRows(into.TablData), dcFlowNormal,
+                 into.TablData.FixedRows(), CalcSettings.UnitsFactor);
+    carryFlowAir(&g_normalRun.Fans, &into.TablVen, gridRows(into.TablVen), vcFlow,
+                 into.TablVen.FixedRows(), CalcSettings.UnitsFactor);
 }
 
 void ForgetNormalRun() {
@@ -550,6 +570,10 @@ void WriteSolverResultsToGrids(TNetworkTables& tables, uint8_t unitsFactor, uint
     } else if (g_normalRun.Tables != &tables) {
         g_normalRun = {&tables, gridRows(tables.TablData), gridRows(tables.TablVen),
                        gridRows(tables.TablDavl)};
+        carryFlowAir(&tables.TablData, &g_normalRun.Data, g_normalRun.Data, dcFlowNormal,
+                     tables.TablData.FixedRows(), unitsFactor);
+        carryFlowAir(&tables.TablVen, &g_normalRun.Fans, g_normalRun.Fans, vcFlow,
+                     tables.TablVen.FixedRows(), unitsFactor);
     }
     WriteSolverResults(tables.TablData, tables.TablVen, tables.TablConsumers, lastStep, unitsFactor,
                        mode, log);
@@ -560,22 +584,30 @@ void ConvertRunFlows(TNetworkTables& tables, uint8_t fromUnits, uint8_t toUnits)
     const double from = fromUnits == 0 ? 1.0 : double(fromUnits);
     const double to = toUnits == 0 ? 1.0 : double(toUnits);
     const QChar sep = Utils_DecimalSeparator();
+    // Each flow is written again from the air it shows: the run's own where
+    // it is kept, so that a switch there and back reads as the run wrote.
+    auto convertText = [&](const void* owner, int col, const QString& number, QString& text) {
+        double air = 0;
+        if (!FlowAirOf(owner, col, number, text, int(from), air))
+            return false;
+        text = FlowText(air * to, toUnits, sep);
+        NoteFlowAir(owner, col, number, text, air);
+        return true;
+    };
     auto convert = [&](TAStringGrid& grid, int col) {
         if (col >= grid.ColCount())
             return;
         for (int row = grid.FixedRows(); row < grid.RowCount(); ++row) {
-            double v = 0;
-            if (const QString text = grid.Cells(col, row); TrimmedNumber(text, v))
-                grid.SetCells(col, row, FlowText(v / from * to, toUnits, sep));
+            QString text = grid.Cells(col, row);
+            if (convertText(&grid, col, grid.Cells(dcNumber, row), text))
+                grid.SetCells(col, row, text);
         }
     };
     // The normal run kept under an emergency is shown in the unit as well.
     auto convertKept = [&](QVector<QStringList>& rows, int col, int fixedRows) {
-        for (int r = fixedRows; r < rows.size(); ++r) {
-            double v = 0;
-            if (col < rows[r].size() && TrimmedNumber(rows[r][col], v))
-                rows[r][col] = FlowText(v / from * to, toUnits, sep);
-        }
+        for (int r = fixedRows; r < rows.size(); ++r)
+            if (col < rows[r].size())
+                convertText(&rows, col, rows[r].value(dcNumber), rows[r][col]);
     };
     if (from != to && g_normalRun.Tables == &tables) {
         convertKept(g_normalRun.Data, dcFlowNormal, tables.TablData.FixedRows());

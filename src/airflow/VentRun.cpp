@@ -135,6 +135,7 @@ QStringList CurrentStabilityLines(int* leftOut) {
 
 void ForgetRunResults() {
     g_stamps.fill(TResultStamp());
+    ForgetFlowAir();
     g_journal.clear();
     ForgetSolverInput();
     ForgetNormalRun();
@@ -157,15 +158,39 @@ void ForgetRunResults() {
     FirePlaPosition = -1;
 }
 
+namespace {
+// What the last comparison compared, as it left it.
+uint64_t g_checkedFingerprint = 0;
+const TGCollFigure* g_checkedDocument = nullptr;
+} // namespace
+
 bool CheckSchemeAgainstData(TRunEnvironment& env, int flag) {
     if (env.ClearLog)
         env.ClearLog();
     SurfaceNodeText.clear();
+    g_checkedDocument = env.Document;
+    g_checkedFingerprint = 0;
     if (!env.Document)
         return true;
     TNetworkTables& t = RunTables(env);
-    return CompareSchemeWithData(*env.Document, t.TablData, t.TablDavl, flag != 0, SurfaceNodeText,
-                                 env.Log);
+    const bool ok = CompareSchemeWithData(*env.Document, t.TablData, t.TablDavl, flag != 0,
+                                          SurfaceNodeText, env.Log);
+    g_checkedFingerprint = SchemeDataFingerprint(*env.Document, t.TablData);
+    return ok;
+}
+
+bool EnsureSchemeChecked(TRunEnvironment& env) {
+    if (DocumentKind == 3) {
+        SchemeChecked = true;
+        return true;
+    }
+    if (SchemeChecked && env.Document &&
+        (env.Document != g_checkedDocument ||
+         SchemeDataFingerprint(*env.Document, RunTables(env).TablData) != g_checkedFingerprint))
+        SchemeChecked = false;
+    if (!SchemeChecked)
+        SchemeChecked = CheckSchemeAgainstData(env, 0);
+    return SchemeChecked;
 }
 
 bool CalcNaturalDistribution(TRunEnvironment& env, QStringList& lines, TSolveStatus* status) {
@@ -195,11 +220,7 @@ namespace {
 // grids (a data file has no drawing to compare).
 bool schemeReadyForRun(TRunEnvironment& env) {
     AnalysisViewMode = 0;
-    if (DocumentKind == 3)
-        SchemeChecked = true;
-    if (!SchemeChecked)
-        SchemeChecked = CheckSchemeAgainstData(env, 0);
-    return SchemeChecked;
+    return EnsureSchemeChecked(env);
 }
 
 } // namespace

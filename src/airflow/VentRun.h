@@ -180,3 +180,9 @@ void ForgetRunResults();
 // The comparison of scheme and grids; true when they agree. Without a
 // document there is nothing to compare and the answer is true.
 bool CheckSchemeAgainstData(TRunEnvironment& env, int flag);
+// The comparison before a calculation: made once for the data the check
+// found in agreement with the drawing, and again as soon as the drawing or
+// the branch table differs from what it compared (a data file imported, a
+// table pasted or replaced, a branch drawn), as after an open. A data file
+// opened alone has no drawing to compare. True when they agree.
+bool EnsureSchemeChecked(TRunEnvironment& env);

@@ -330,7 +330,11 @@ bool DeviceStabilityAnalysis(TRunEnvironment& env, int32_t number, QStringList& 
         const int p = n > 0 ? BranchPositionOfNumber(n) : -1;
         if (p < 1)
             continue;
-        const double normal = CellFloat(g, dcFlowNormal, r);
+        // The normal flow as the run computed it, in the unit shown: not
+        // the grid's text, rounded to whole m3/min after a switch.
+        double normal = 0;
+        if (FlowAirOf(g, dcFlowNormal, r, unitsFactor, normal))
+            normal *= unitsFactor == 60 ? 60 : 1;
         const double Q = BranchArray[p].Flow;
         const double required = RequiredFlow[p];
         const bool reversed = (Q < 0 && normal > 0) || (Q > 0 && normal < 0);

@@ -34,6 +34,14 @@ void ShowMessageText(const QString& text) {
 
 TCalcSettings CalcSettings;
 
+namespace {
+// The drawing shows measured flows in the unit of the tables.
+[[maybe_unused]] const bool g_flowUnitsTold = [] {
+    FlowUnitsShown = [] { return CalcSettings.UnitsFactor == 60 ? 60 : 1; };
+    return true;
+}();
+} // namespace
+
 QString SchemeName;
 QString SchemeVariant;
 QString OutsideTemperature;
@@ -254,13 +262,68 @@ void ConvertTypedFlows(TNetworkTables& tables, int fromUnits, int toUnits) {
 }
 
 void ConvertMeasuredFlows(TGCollFigure& scheme, int fromUnits, int toUnits) {
-    const double from = fromUnits == 60 ? 60.0 : 1.0;
-    const double to = toUnits == 60 ? 60.0 : 1.0;
-    if (from == to)
-        return;
+    if ((fromUnits == 60) != (toUnits == 60))
+        KeepMeasuredFlowUnits(scheme, fromUnits);
+}
+
+void KeepMeasuredFlowUnits(TGCollFigure& scheme, int units) {
     for (int i = 0; i < scheme.Count(); ++i)
-        if (TGBranch* b = scheme.BranchAt(i); b && b->FlowMark.Value != -1)
-            b->FlowMark.Value = RoundEven(double(b->FlowMark.Value) / from * to);
+        if (TGBranch* b = scheme.BranchAt(i);
+            b && b->FlowMark.Value != -1 && b->FlowMark.Flag != 1 && b->FlowMark.Flag != 60)
+            b->FlowMark.Flag = units == 60 ? 60 : 1;
+}
+
+namespace {
+
+struct TFlowAirRec {
+    QString Shown;
+    double Air = 0;
+};
+using TFlowAirKey = std::pair<int, QString>;
+QHash<const void*, QHash<TFlowAirKey, TFlowAirRec>>& flowAirs() {
+    static QHash<const void*, QHash<TFlowAirKey, TFlowAirRec>> kept;
+    return kept;
+}
+
+} // namespace
+
+void NoteFlowAir(const void* owner, int col, const QString& rowNumber, const QString& shown,
+                 double airPerSecond) {
+    const QString key = rowNumber.trimmed();
+    if (key.isEmpty())
+        return;
+    flowAirs()[owner].insert({col, key}, {shown.trimmed(), airPerSecond});
+}
+
+bool FlowAirOf(const void* owner, int col, const QString& rowNumber, const QString& shown,
+               int units, double& airPerSecond) {
+    const QString text = shown.trimmed();
+    double value = 0;
+    if (!TryTextToFloat(text, value) || !std::isfinite(value))
+        return false;
+    const auto grid = flowAirs().constFind(owner);
+    if (grid != flowAirs().constEnd()) {
+        const auto rec = grid->constFind({col, rowNumber.trimmed()});
+        if (rec != grid->constEnd() && rec->Shown == text) {
+            airPerSecond = rec->Air;
+            return true;
+        }
+    }
+    airPerSecond = value / (units == 60 ? 60.0 : 1.0);
+    return true;
+}
+
+void NoteFlowAir(const TAStringGrid& grid, int col, int row, double airPerSecond) {
+    NoteFlowAir(&grid, col, grid.Cells(dcNumber, row), grid.Cells(col, row), airPerSecond);
+}
+
+bool FlowAirOf(const TAStringGrid& grid, int col, int row, int units, double& airPerSecond) {
+    return FlowAirOf(&grid, col, grid.Cells(dcNumber, row), grid.Cells(col, row), units,
+                     airPerSecond);
+}
+
+void ForgetFlowAir() {
+    flowAirs().clear();
 }
 
 void SetFlowUnitHeadings(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid* consumers,

@@ -336,9 +336,37 @@ QString ConvertedFlowText(const QString& text, int fromUnits, int toUnits);
 // the consumers' required flows, their copy. A unit switch changes how the
 // flows are shown, never what the mine is.
 void ConvertTypedFlows(TNetworkTables& tables, int fromUnits, int toUnits);
-// The measured flows of the branch figures ("Qф=", whole numbers in the
-// user's unit) taken from one unit to the other, rounded to whole numbers.
+// The measured flows of the branch figures ("Qф=", whole numbers as
+// given) through a switch from one unit to the other: each keeps its number
+// and the unit it was given in, so that it is shown as the same air in the
+// new unit and as typed again after a switch back (125 m3/min reads 2,08
+// m3/s, then 125 again).
 void ConvertMeasuredFlows(TGCollFigure& scheme, int fromUnits, int toUnits);
+// The measured flows given in the unit of the tables (files written before
+// the unit was kept with them, flows typed or imported since) take that
+// unit, `units`, as their own: before the tables' unit changes without a
+// switch, as when a data file of the other unit is imported.
+void KeepMeasuredFlowUnits(TGCollFigure& scheme, int units);
+
+// The air of a run's flow cell, in m3/s as the run computed it, kept beside
+// the text the cell shows: the text is that air rounded in the unit shown,
+// and a switch of the unit writes the same air again from what was kept,
+// so that flows switched there and back read as the run wrote them and the
+// consumers' supply is the same in both units. `owner` is the grid (or
+// another holder of a grid's rows), the cell is named by its column and
+// the number in column 0 of its row, so that a sort keeps it.
+void NoteFlowAir(const void* owner, int col, const QString& rowNumber, const QString& shown,
+                 double airPerSecond);
+// The air of a flow cell whose text is `shown`: the air kept for it while
+// it still shows the text it was kept with, else its text read in `units`
+// (1 m3/s, 60 m3/min). False when the text holds no number.
+bool FlowAirOf(const void* owner, int col, const QString& rowNumber, const QString& shown,
+               int units, double& airPerSecond);
+// The grid's cell by its address.
+void NoteFlowAir(const TAStringGrid& grid, int col, int row, double airPerSecond);
+bool FlowAirOf(const TAStringGrid& grid, int col, int row, int units, double& airPerSecond);
+// Everything kept, when another document opens.
+void ForgetFlowAir();
 
 // Row 1 of the flow columns of the branch and fan grids (and the consumer
 // grid when given) with the display unit: 1 m3/s, anything else m3/min.

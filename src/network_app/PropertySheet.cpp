@@ -290,7 +290,7 @@ bool FillPropertySheet(TGCollFigure& doc, TPropertySheet& s, int schemeKind) {
         s.SetValue(6, QString::number(b.GetDrawWidth()));
         s.SetValue(7, ColorToText(b.LocalBrushColor()));
         s.SetValue(9, QString::number(b.PlaPosition));
-        s.SetValue(8, QString::number(b.FlowMark.Value));
+        s.SetValue(8, MeasuredFlowText(b.FlowMark, CalcSettings.UnitsFactor));
         fillCommon(b, s, schemeKind);
         s.SetValue(44, b.WorkingTypeIndex >= 0 && b.WorkingTypeIndex < doc.TipV.Count()
                            ? doc.TipV.Items[b.WorkingTypeIndex].Name
@@ -462,9 +462,13 @@ bool ApplyPropertyEdit(TGCollFigure& doc, TPropertySheet& sheet, int row,
     case 36:
     case 50:
     case 51:
-        if (doc.SetSelectedProperty(code, text, message))
+        if (doc.SetSelectedProperty(code, text, message)) {
+            // A measured flow is typed in the unit the flows are shown in.
+            if (code == 8)
+                if (TGBranch* b = doc.BranchAt(doc.Selected))
+                    b->FlowMark.Flag = kFlowUnitsOfTables;
             markProperty(code);
-        else if (code == 2 || code == 3 || code == 50)
+        } else if (code == 2 || code == 3 || code == 50)
             refuse(message);
         break;
     case 4:

@@ -168,6 +168,97 @@ bool checkNodeRecord(TBranchRemoval* fix, TAStringGrid& nodeGrid, QHash<int, int
 
 } // namespace
 
+namespace {
+
+// A 64-bit mix of one item's fields; the fingerprint adds the mixes of
+// its items, so that their order does not count.
+uint64_t mixed(uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    h *= 0xc4ceb93fe53b4b53ULL;
+    h ^= h >> 33;
+    return h;
+}
+
+uint64_t itemHash(uint64_t kind, int64_t a, int64_t b, int64_t c) {
+    uint64_t h = mixed(kind + 0x9e3779b97f4a7c15ULL);
+    for (int64_t v : {a, b, c})
+        h = mixed(h ^ uint64_t(v));
+    return h;
+}
+
+} // namespace
+
+uint64_t SchemeDataFingerprint(const TGCollFigure& doc, const TAStringGrid& branchGrid) {
+    uint64_t sum = 0;
+    for (int f = 0; f < doc.Count(); ++f)
+        if (const TGBranch* b = doc.BranchAt(f); b && b->Number > 0)
+            sum += itemHash(1, b->Number, b->StartNode, b->EndNode);
+    for (const TGCustomNode& n : doc.Nodes.Items)
+        if (n.NodeKind == 1)
+            sum += itemHash(2, n.Number, 0, 0);
+    for (int r = branchGrid.FixedRows(); r < branchGrid.RowCount(); ++r)
+        if (!branchGrid.Cells(dcNumber, r).trimmed().isEmpty())
+            sum += itemHash(3, CellInt(branchGrid, dcNumber, r),
+                            CellInt(branchGrid, dcStartNode, r), CellInt(branchGrid, dcEndNode, r));
+    return sum;
+}
+
+TDataLayoutDifferences CompareDataLayout(const TGCollFigure& doc, const TAStringGrid& branchGrid) {
+    TDataLayoutDifferences d;
+    const QHash<int, int> rows = FirstRowsOfNumbers(branchGrid, dcNumber);
+    QSet<int32_t> drawn, named;
+    for (int f = 0; f < doc.Count(); ++f) {
+        const TGBranch* b = doc.BranchAt(f);
+        if (!b || b->Number <= 0)
+            continue;
+        drawn.insert(b->Number);
+        if (named.contains(b->Number))
+            continue;
+        named.insert(b->Number);
+        const int row = rows.value(b->Number, -1);
+        if (row < 0)
+            d.NotInData << b->Number;
+        else if (CellInt(branchGrid, dcStartNode, row) != b->StartNode ||
+                 CellInt(branchGrid, dcEndNode, row) != b->EndNode)
+            d.NodesDiffer << b->Number;
+    }
+    QSet<int32_t> told;
+    for (int r = branchGrid.FixedRows(); r < branchGrid.RowCount(); ++r) {
+        const int32_t n = CellInt(branchGrid, dcNumber, r);
+        if (n > 0 && !drawn.contains(n) && !told.contains(n)) {
+            told.insert(n);
+            d.NotDrawn << n;
+        }
+    }
+    return d;
+}
+
+QString BranchNumberList(const QList<int32_t>& numbers) {
+    QStringList shown;
+    for (int i = 0; i < numbers.size() && i < 10; ++i)
+        shown << QString::number(numbers[i]);
+    QString text = shown.join(QStringLiteral(", "));
+    if (numbers.size() > 10)
+        text += QStringLiteral(" и еще %1").arg(numbers.size() - 10);
+    return text;
+}
+
+QStringList DataLayoutDifferenceLines(const TDataLayoutDifferences& d) {
+    QStringList lines;
+    if (!d.NotDrawn.isEmpty())
+        lines << QStringLiteral("Ветвей %1 файла данных нет на схеме")
+                     .arg(BranchNumberList(d.NotDrawn));
+    if (!d.NotInData.isEmpty())
+        lines << QStringLiteral("Ветвей %1 схемы нет в файле данных")
+                     .arg(BranchNumberList(d.NotInData));
+    if (!d.NodesDiffer.isEmpty())
+        lines << QStringLiteral("Ветви %1 соединяют в файле данных не те узлы, что на схеме")
+                     .arg(BranchNumberList(d.NodesDiffer));
+    return lines;
+}
+
 bool CompareSchemeWithData(TGCollFigure& doc, TAStringGrid& branchGrid, TAStringGrid& nodeGrid,
                            bool fix, QString& surfaceNodeText, const TLogMessageProc& lg) {
     bool ok = true;
@@ -345,6 +436,9 @@ int BuildConsumersTable(TAStringGrid& consumers, const TAStringGrid& branches) {
         consumers.SetCells(ccType, row, branches.Cells(dcType, r));
         consumers.SetCells(ccRequired, row, branches.Cells(dcRequiredFlow, r));
         consumers.SetCells(ccComputed, row, branches.Cells(flowCol, r));
+        // The consumer's flow is the branch's air, as the run computed it.
+        if (double air = 0; FlowAirOf(branches, flowCol, r, CalcSettings.UnitsFactor, air))
+            NoteFlowAir(consumers, ccComputed, row, air);
         consumers.SetCells(ccProvision, row, QString());
         consumers.SetCells(ccName, row, branches.Cells(dcName, r));
     }
@@ -354,11 +448,15 @@ int BuildConsumersTable(TAStringGrid& consumers, const TAStringGrid& branches) {
 }
 
 void SetConsumerProvision(TAStringGrid& consumers, int row) {
-    const double required = CellFloat(consumers, ccRequired, row);
+    // The supply is the air computed over the air required, both as the
+    // run and the user gave them, not as rounded in the unit shown: it is
+    // the same in either unit, and a fixed flow held exactly reads 100,0.
+    const int units = CalcSettings.UnitsFactor == 60 ? 60 : 1;
+    const double required = CellFloat(consumers, ccRequired, row) / units;
     // No computed flow (no run yet, or a consumer added since): no supply
     // either, rather than a 0 that reads as computed.
     double computed = 0;
-    const bool known = TryTextToFloat(consumers.Cells(ccComputed, row), computed);
+    const bool known = FlowAirOf(consumers, ccComputed, row, units, computed);
     consumers.SetCells(ccProvision, row,
                        required != 0 && known ? FloatToStrWidth(computed / required * 100, 5, 1)
                                               : QString());

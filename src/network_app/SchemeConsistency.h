@@ -19,6 +19,34 @@ class TAStringGrid;
 bool CompareSchemeWithData(TGCollFigure& doc, TAStringGrid& branchGrid, TAStringGrid& nodeGrid,
                            bool fix, QString& surfaceNodeText, const TLogMessageProc& log);
 
+// What the comparison holds a run back for, of the drawing and the branch
+// table, folded into one number that does not depend on the order of
+// figures, nodes or rows: the branch figures' numbers and nodes, the
+// surface nodes, and the rows' numbers and nodes (names differing are only
+// told). A check stands for the data while this is unchanged; a table
+// replaced or edited in these columns, or a drawing changed, asks for the
+// comparison again.
+uint64_t SchemeDataFingerprint(const TGCollFigure& doc, const TAStringGrid& branchGrid);
+
+// How a branch table of another file differs from the drawing: the numbers
+// of its rows that no branch figure has, the numbers of the figures that no
+// row has, and the branches whose rows join other nodes (turned round
+// included), each list in order of first mention.
+struct TDataLayoutDifferences {
+    QList<int32_t> NotDrawn;
+    QList<int32_t> NotInData;
+    QList<int32_t> NodesDiffer;
+    bool IsEmpty() const {
+        return NotDrawn.isEmpty() && NotInData.isEmpty() && NodesDiffer.isEmpty();
+    }
+};
+TDataLayoutDifferences CompareDataLayout(const TGCollFigure& doc, const TAStringGrid& branchGrid);
+// "5, 7, 12" for the first ten numbers, then how many more.
+QString BranchNumberList(const QList<int32_t>& numbers);
+// One line per kind of difference, naming the branches, for the question
+// before a data file replaces the tables and for the log.
+QStringList DataLayoutDifferenceLines(const TDataLayoutDifferences& d);
+
 // Why a branch from a node to itself is refused: one being drawn (branch 0),
 // or a row whose start and end node are that node.
 QString SameNodeBranchText(int32_t branch = 0, int32_t node = 0);

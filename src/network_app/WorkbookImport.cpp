@@ -779,6 +779,7 @@ int ImportActualFlowsWorkbook(const QString& fileName, TGCollFigure& scheme,
         }
         if (TGBranch* b = branches.value(n, nullptr)) {
             b->FlowMark.Value = RoundEven(flow);
+            b->FlowMark.Flag = kFlowUnitsOfTables; // the workbook's flows are in the unit shown
             ++changed;
         }
     }

@@ -113,8 +113,10 @@ QStringList KeptConsumerReportLines(const TAStringGrid& branches, int unitsFacto
             !(required / f > kConsumerListedFlow))
             continue;
         // A consumer the kept run did not reach (added since) has no flow.
+        // Its air as the run computed it, in the unit shown.
         double flow = 0;
-        const bool known = TryTextToFloat(branches.Cells(flowCol, r), flow);
+        const bool known = FlowAirOf(branches, flowCol, r, unitsFactor, flow);
+        flow *= f;
         lines << ConsumerReportLine(CellInt(branches, dcNumber, r),
                                     CellInt(branches, dcStartNode, r),
                                     CellInt(branches, dcEndNode, r), required,

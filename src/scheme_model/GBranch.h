@@ -46,6 +46,21 @@ struct TGBranchSymbol {
 
 constexpr int32_t kNoNodeIndex = 268435455;
 
+// A measured flow ("Qф=", the Value of a branch's FlowMark) is the whole
+// number the user typed or a workbook gave, kept as given; the mark's Flag
+// holds the unit it was given in (1 m3/s, 60 m3/min; 0: the unit the
+// document's tables are in, as files written before it was kept say). A
+// switch of the unit shown changes no such number, only how it is shown.
+constexpr uint8_t kFlowUnitsOfTables = 0;
+// The unit the application shows flows in (1 or 60), when it tells it;
+// without it a measured flow is shown as given.
+extern int (*FlowUnitsShown)();
+// The measured flow of the mark as shown in `unitsShown` (1 or 60; 0 shows
+// it as given): its own number in its own unit, otherwise the same air in
+// whole m3/min or in m3/s to two decimals, trailing zeros dropped, with the
+// user's decimal separator. Empty for no flow (-1).
+QString MeasuredFlowText(const TGBranchMarkRec& mark, int unitsShown);
+
 class TGBranch : public TGCustomFigure {
 public:
     TGBranch(TGCollFigure* doc, int layerIndex);

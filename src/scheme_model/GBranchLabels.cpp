@@ -2,6 +2,7 @@
 // pressures, the air arrow, the calculation-data box and the emergency-plan
 // marker, and which of them lies under the mouse.
 
+#include "AUtils.h"
 #include "GBranch.h"
 #include "GCanvas.h"
 #include "GCollFigure.h"
@@ -295,13 +296,35 @@ void TGBranch::DrawBranchLabel(TGCanvas& c, bool positiveOnly, bool numbersShown
     TextQuad(sp, ext.width(), ext.height(), esc, quad);
 }
 
+int (*FlowUnitsShown)() = nullptr;
+
+QString MeasuredFlowText(const TGBranchMarkRec& mark, int unitsShown) {
+    if (mark.Value == -1)
+        return QString();
+    const int given = mark.Flag == 1 || mark.Flag == 60 ? mark.Flag : unitsShown;
+    if (given == unitsShown || given == 0 || (unitsShown != 1 && unitsShown != 60))
+        return QString::number(mark.Value);
+    const double air = double(mark.Value) / given;
+    if (unitsShown == 60)
+        return QString::number(RoundEven(air * 60));
+    QString text = QString::number(air, 'f', 2);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    if (text == QStringLiteral("-0"))
+        text = QStringLiteral("0");
+    return text.replace(QLatin1Char('.'), Utils_DecimalSeparator());
+}
+
 void TGBranch::DrawFlowLabel(TGCanvas& c, const TGFontRec& font) {
     if (!Doc || !Visible || Number <= 0 || !FlowMark.MarkVisible || FlowMark.Value == -1)
         return;
     TGPoint p1, p2;
     LabelSegment(p1, p2);
     const double a = Upright(DirectionAngle(p1, p2));
-    const QString text = QStringLiteral("Qф=%1").arg(FlowMark.Value);
+    const QString text =
+        QStringLiteral("Qф=") + MeasuredFlowText(FlowMark, FlowUnitsShown ? FlowUnitsShown() : 0);
     const int esc = EscapementFor(a);
     c.SetFont(font, Doc->FontHeightFor(font), esc);
     const QSize ext = c.TextExtent(text);

@@ -323,14 +323,16 @@ TEST_F(DeviceFailure, PerMinuteMultipliesRequiredAndEmergencyFlows) {
     ASSERT_TRUE(CalcNaturalDistribution(env, report));
     const double normal = CellFloat(t.TablData, dcFlowNormal, RowOfBranch(2));
     EXPECT_GT(normal, 60); // m3/min
+    const double normalAir = BranchArray[BranchPositionOfNumber(2)].Flow;
     ASSERT_TRUE(Analyse(3));
     const int face = BranchPositionOfNumber(2);
     const double Q = BranchArray[face].Flow;
     const QString line = rich.filter(QStringLiteral("!   2 !")).value(0);
     ASSERT_FALSE(line.isEmpty()) << rich.join('\n').toStdString();
     EXPECT_EQ(line.mid(13, 8), QStringLiteral("  360.0!"));
-    // The normal flow as the grid showed it, already in m3/min.
-    EXPECT_EQ(line.mid(21, 8), QString::asprintf("%8.1f", normal));
+    // The normal flow as the run computed it, in m3/min with its tenths,
+    // not the grid's text rounded to whole m3/min.
+    EXPECT_EQ(line.mid(21, 8), QString::asprintf("%8.1f", normalAir * 60));
     EXPECT_EQ(line.mid(30, 8), QString::asprintf("%8.1f", Q * 60));
     EXPECT_TRUE(rich.contains(QStringLiteral("!номер! Тип !  Расход воздуха,м3/мин. !Отклонение,%!  "
                                              "    Наименование        !Категория!")));

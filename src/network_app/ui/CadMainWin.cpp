@@ -959,38 +959,6 @@ bool OpenDocumentDialog(int filterIndex, bool resetLists) {
 
 namespace {
 
-// The branch numbers of the data rows that no branch of the drawing has, in
-// row order: a data file of another layout names branches the scheme does
-// not draw, and its rows would be computed and shown on other airways.
-QList<int32_t> branchesNotDrawn(const TAStringGrid& data, const TGCollFigure* scheme) {
-    QSet<int32_t> drawn;
-    if (scheme)
-        for (int i = 0; i < scheme->Count(); ++i)
-            if (const TGBranch* b = scheme->BranchAt(i))
-                drawn.insert(b->Number);
-    QList<int32_t> out;
-    QSet<int32_t> named;
-    for (int r = data.FixedRows(); r < data.RowCount(); ++r) {
-        const int32_t n = CellInt(data, dcNumber, r);
-        if (n > 0 && !drawn.contains(n) && !named.contains(n)) {
-            named.insert(n);
-            out << n;
-        }
-    }
-    return out;
-}
-
-// "5, 7, 12" for the first ten, then how many more.
-QString branchList(const QList<int32_t>& numbers) {
-    QStringList shown;
-    for (int i = 0; i < numbers.size() && i < 10; ++i)
-        shown << QString::number(numbers[i]);
-    QString text = shown.join(QStringLiteral(", "));
-    if (numbers.size() > 10)
-        text += QStringLiteral(" и еще %1").arg(numbers.size() - 10);
-    return text;
-}
-
 // Empties what a run writes into the tables: the branches' flows,
 // velocities, depressions, gas concentrations, fire-gas times and a fixed
 // flow's computed regulator, the fans' working points, the node pressures
@@ -1032,22 +1000,27 @@ bool OpenDataFileDialog() {
         return false;
     }
     const QString shownName = QDir::toNativeSeparators(name);
-    QList<int32_t> undrawn;
+    // The file's branches against the drawing: rows it draws nowhere,
+    // drawn branches it lacks and branches joining other nodes would make
+    // a run compute another mine on these airways.
+    QStringList differences;
     {
         TNetworkTables incoming;
         TTablesTextHeader header;
         TStampDataRec stamp;
         TStampLists lists;
         ReadNetworkTablesText(text, 0, true, incoming, header, stamp, lists);
-        undrawn = branchesNotDrawn(incoming.TablData, doc());
+        if (const TGCollFigure* d = doc())
+            differences = DataLayoutDifferenceLines(CompareDataLayout(*d, incoming.TablData));
     }
     QString question = QStringLiteral("Данные схемы (ветви, вентиляторы, узлы) будут заменены "
                                       "данными файла \"%1\"; рисунок схемы останется прежним.")
                            .arg(shownName);
-    if (!undrawn.isEmpty())
-        question += QStringLiteral("\nВетвей %1 файла данных нет на схеме: этот файл, "
-                                   "возможно, другой схемы.")
-                        .arg(branchList(undrawn));
+    for (const QString& line : std::as_const(differences))
+        question += QLatin1Char('\n') + line + QLatin1Char('.');
+    if (!differences.isEmpty())
+        question += QStringLiteral("\nЭтот файл, возможно, другой схемы; расчет после замены "
+                                   "сверит схему с данными.");
     question += QStringLiteral("\nЗаменить данные схемы?");
     if (ShowMsgBoxSafe(question, GetTitle(), MB::YESNO | MB::ICONQUESTION) != ID::YES)
         return false;
@@ -1056,7 +1029,14 @@ bool OpenDataFileDialog() {
     // emergency was shown over, the emergency regime.
     ForgetNormalRun();
     CalcSettings.Mode = 'N';
+    // The measured flows on the drawing keep their air when the file's
+    // tables are of the other unit.
+    if (TGCollFigure* d = doc())
+        KeepMeasuredFlowUnits(*d, CalcSettings.UnitsFactor);
     ParseTablesIntoForm(text, 0, true, doc());
+    // The next run compares the drawing with the data it now holds, as
+    // after an open.
+    SchemeChecked = false;
     // Flows the file keeps stand only where it says they were made on these
     // data with this drawing and these settings; any other flows were made
     // on other data, so nothing shows them: they are emptied, and a run
@@ -1083,10 +1063,9 @@ bool OpenDataFileDialog() {
         SetGridsResultMode(-1);
     }
     LogMessage(QStringLiteral("Данные схемы заменены данными файла ") + shownName, kLogKindInfo, 0);
-    if (!undrawn.isEmpty())
-        LogMessage(QStringLiteral("Ветвей %1 файла данных %2 нет на схеме")
-                       .arg(branchList(undrawn), shownName),
-                   kLogKindWarning, 0);
+    for (const QString& line : std::as_const(differences))
+        LogMessage(line + QStringLiteral(" (файл ") + shownName + QLatin1Char(')'), kLogKindWarning,
+                   0);
     if (hadFlows && !current)
         LogMessage(QStringLiteral("Расходы файла данных не показаны: они рассчитаны не на этих "
                                   "данных и не на этой схеме; выполните расчет"),

@@ -232,11 +232,7 @@ void showStabilityLines(const QStringList& lines) {
 }
 
 bool ensureSchemeChecked(TRunEnvironment& env) {
-    if (DocumentKind == 3)
-        SchemeChecked = true;
-    if (!SchemeChecked)
-        SchemeChecked = CheckSchemeAgainstData(env, 0);
-    return SchemeChecked;
+    return EnsureSchemeChecked(env);
 }
 
 TStabilityHooks stabilityHooks() {

@@ -155,7 +155,10 @@ void ShowConsumerReport(const TReportSource& source) {
     // emergency's report list holds no consumer table, nor does the one a
     // summary leaves: the table of the flows shown is laid out from the grid.
     QStringList lines = ResultList;
-    const QString tableHeading = ConsumerReportHeading(uint8_t(CalcSettings.UnitsFactor)).value(1);
+    // The run's own table only while the flows are shown in its unit: its
+    // heading's unit line tells; after a switch the table is laid out from
+    // the grid in the unit shown.
+    const QString tableHeading = ConsumerReportHeading(uint8_t(CalcSettings.UnitsFactor)).value(5);
     if (!lines.contains(tableHeading) ||
         FlowColumnOfRun(ReportTables(source).TablData) == dcFlowEmergency)
         lines = KeptConsumerReportLines(ReportTables(source).TablData, CalcSettings.UnitsFactor);

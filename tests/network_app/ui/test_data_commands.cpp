@@ -628,7 +628,11 @@ TEST_F(DataCommandsTest, ArrowsKeepColumn17AndNegativeBranchesGoBeforeTheRun) {
 
     // A branch left out of the calculation goes with its row; the run then
     // succeeds without it.
-    SchemeFixtureBuilder(Doc()).AddBranch(-500, {0, 0}, {1000, 1000}, 1, 2);
+    // (Between nodes of its own: nodes numbered as the mine's shaft mouths at
+    // other points would be second nodes of those numbers, and deleting the
+    // branch takes the mine's own node records with them, which the check
+    // before the run then refuses.)
+    SchemeFixtureBuilder(Doc()).AddBranch(-500, {0, 0}, {1000, 1000}, 9001, 9002);
     const int figures = Doc().Count();
     trigger("miDeleteParasiteBranchs");
     EXPECT_EQ(Doc().Count(), figures - 1);

@@ -163,7 +163,8 @@ protected:
 // A renumbering slip brings a branch number twice into the data (the grids
 // refuse it now; a data file still can carry it) while the resistance of
 // branch 1 was made ten times larger: the run is refused, the header says
-// why, and 66,98 no longer stands beside the new resistance. With the
+// why (the drawn branch the data lost), and 66,98 no longer stands beside
+// the new resistance. With the
 // number put back the run gives the flows of the new resistance, and with
 // the old resistance the example's flows again.
 TEST_F(RunNotMadeTest, ANumberTwiceRefusesTheRunAndTheMendedDataRunsAgain) {
@@ -189,9 +190,10 @@ TEST_F(RunNotMadeTest, ANumberTwiceRefusesTheRunAndTheMendedDataRunsAgain) {
 
         BoxCalls().clear();
         Trigger("Zad_ER");
-        const QString reason = QStringLiteral("Ошибка: повторяется ветвь %1").arg(c.Into);
-        EXPECT_TRUE(LogLines().contains(QStringLiteral("E: B;%1: ").arg(c.Into) + reason))
-            << LogLines().join('\n').toStdString();
+        // The drawing is compared with the changed table first, as after an
+        // open: the drawn branch the table no longer has refuses the run.
+        const QString reason = QStringLiteral("Ветви %1 нет в расчетных данных").arg(c.Renumbered);
+        EXPECT_EQ(LogLines().filter(reason).size(), 1) << LogLines().join('\n').toStdString();
         ExpectNothingComputedShown(reason);
         Shot(QStringLiteral("run_not_made_%1_%2.png").arg(c.Renumbered).arg(c.Into));
 

@@ -486,7 +486,9 @@ TEST_F(SchemeLabelsTest, AUnitSwitchGivesTheSameAirInTheOtherUnit) {
     EXPECT_EQ(required(7), QStringLiteral("150"));
     EXPECT_EQ(required(18), QStringLiteral("840"));
     EXPECT_EQ(t.TablConsumers.Cells(ccRequired, face), QStringLiteral("840"));
-    EXPECT_EQ(b12->FlowMark.Value, 780);
+    // The measured flow keeps the number typed and reads as the same air.
+    EXPECT_EQ(b12->FlowMark.Value, 13);
+    EXPECT_EQ(MeasuredFlowText(b12->FlowMark, CalcSettings.UnitsFactor), QStringLiteral("780"));
     EXPECT_EQ(ResultState(krFlows), TResultState::Current);
     Trigger("Zad_ER");
     ASSERT_EQ(Header(), QStringLiteral("Нормальное воздухораспределение"));

@@ -1,0 +1,189 @@
+// A switch of the flow unit changes how a flow is shown, never the air: a
+// measured flow reads the same air in either unit, through a data file of
+// the other unit and through Сохранить and Открыть, and reads as typed after
+// a switch there and back; the last run's flows read as the run wrote them
+// after a switch there and back, the consumers' supply is the same in both
+// units, and the reports print in the unit shown.
+#include "ReportWindowFixture.h"
+#include "TestSupport.h"
+
+#include "ACodePage.h"
+#include "CadLog.h"
+#include "CadMainWin.h"
+#include "SchemeConsistency.h"
+#include "TablesText.h"
+#include "fSettings.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+
+namespace {
+
+// "Настройки", the unit chosen, "Принять", as the user does it.
+void chooseFlowUnit(int units) {
+    WhenModal([units](QWidget* w) {
+        auto* form = qobject_cast<TSettingsForm*>(w);
+        ASSERT_NE(form, nullptr);
+        form->RBUnits[units == 1 ? 0 : 1]->setChecked(true);
+        form->OKBtn->click();
+    });
+    DrawWin->Item(QStringLiteral("OptionsMenuItem"))->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(CalcSettings.UnitsFactor, units);
+}
+
+class FlowUnitKeptTest : public ReportWindowTest {
+protected:
+    void SetUp() override {
+        ReportWindowTest::SetUp();
+        Utils_SetDecimalSeparator(QLatin1Char(','));
+    }
+    void TearDown() override {
+        Utils_SetDecimalSeparator(QChar());
+        ReportWindowTest::TearDown();
+    }
+    TGBranch* Branch(int32_t number) { return Doc().BranchAt(Doc().IndexOfBranchNumber(number)); }
+    // The measured flow of the branch as its property row shows it.
+    QString MeasuredFlowShown(int32_t number) {
+        SelectBranch(number);
+        RefreshPropertyGrid();
+        QTableWidget* g = DrawWin->PropGrid;
+        for (int r = 0; r < g->rowCount(); ++r)
+            if (g->item(r, 0) && g->item(r, 0)->text() == QStringLiteral("Факт.расход"))
+                return g->item(r, 1) ? g->item(r, 1)->text() : QString();
+        return QStringLiteral("<no row>");
+    }
+    QStringList Column(const TAStringGrid& g, int col) const {
+        QStringList out;
+        for (int r = g.FixedRows(); r < g.RowCount(); ++r)
+            out << g.Cells(col, r);
+        return out;
+    }
+};
+
+// A measured flow typed in one unit, then switched, saved and opened, and a
+// data file of the other unit imported: the mark reads the same air each
+// time, and the number typed when the unit it was typed in is shown again.
+TEST_F(FlowUnitKeptTest, AMeasuredFlowKeepsItsAir) {
+    const struct {
+        const char* name;
+        int typedUnits;
+        int32_t typed;
+        const char* inOther; // shown in the other unit
+    } cases[] = {
+        {"68 m3/s", 1, 68, "4080"},
+        {"125 m3/min", 60, 125, "2,08"},
+        {"4080 m3/min", 60, 4080, "68"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+        ASSERT_EQ(CalcSettings.UnitsFactor, 1);
+        // The data file of the example, in m3/s.
+        const QString dan = dir.filePath(QStringLiteral("пример.dan"));
+        ASSERT_TRUE(WriteFileBytes(dan, CodePage1251::encode(WriteNetworkTablesText(false))));
+        const int other = c.typedUnits == 1 ? 60 : 1;
+        if (c.typedUnits != 1)
+            chooseFlowUnit(c.typedUnits);
+        TGBranch* b = Branch(12);
+        ASSERT_NE(b, nullptr);
+        b->FlowMark.Value = c.typed;
+        b->FlowMark.MarkVisible = 1;
+        const QString typed = QString::number(c.typed);
+        EXPECT_EQ(MeasuredFlowShown(12), typed);
+
+        chooseFlowUnit(other);
+        EXPECT_EQ(MeasuredFlowShown(12), QString::fromUtf8(c.inOther));
+        chooseFlowUnit(c.typedUnits);
+        EXPECT_EQ(MeasuredFlowShown(12), typed);
+
+        // Saved in the other unit and opened again.
+        chooseFlowUnit(other);
+        SaveAndReopenAs(dir.filePath(QStringLiteral("факт.grh")));
+        ASSERT_EQ(CalcSettings.UnitsFactor, other);
+        EXPECT_EQ(MeasuredFlowShown(12), QString::fromUtf8(c.inOther));
+        chooseFlowUnit(c.typedUnits);
+        EXPECT_EQ(MeasuredFlowShown(12), typed);
+
+        // In m3/min, the example's own data of m3/s imported: the program
+        // turns to m3/s, the mark to the same air in m3/s.
+        chooseFlowUnit(60);
+        const QString perMinute = MeasuredFlowShown(12);
+        openAnswer = dan;
+        SchemeModified = DataGridModified = TablesModified = false;
+        BoxAnswers().push_back(ID::YES);
+        ASSERT_TRUE(OpenDataFileDialog());
+        BoxAnswers().clear();
+        ASSERT_EQ(CalcSettings.UnitsFactor, 1);
+        EXPECT_EQ(MeasuredFlowShown(12), c.typedUnits == 1 ? typed : QString::fromUtf8(c.inOther))
+            << "in m3/min it read " << perMinute.toStdString();
+        NewScheme();
+    }
+}
+
+// The last run's flows switched to m3/min and back without a run read as
+// the run wrote them, in the grids, on the scheme and in the reports; the
+// consumers' supply is the same in both units.
+TEST_F(FlowUnitKeptTest, TheRunsFlowsSwitchedThereAndBackReadAsBefore) {
+    const TNetworkTables& t = NetworkTables();
+    for (const int runUnits : {1, 60}) {
+        SCOPED_TRACE(runUnits);
+        ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+        if (runUnits != 1)
+            chooseFlowUnit(runUnits);
+        Trigger("Zad_ER");
+        ASSERT_EQ(DrawWin->PanelSost->text(), QStringLiteral("Нормальное воздухораспределение"));
+        const QStringList flows = Column(t.TablData, dcFlowNormal);
+        const QStringList fans = Column(t.TablVen, vcFlow);
+        const QStringList supply = Column(t.TablConsumers, ccProvision);
+        ASSERT_FALSE(supply.filter(QRegularExpression(QStringLiteral("\\d"))).isEmpty());
+
+        const int other = runUnits == 1 ? 60 : 1;
+        chooseFlowUnit(other);
+        EXPECT_EQ(Column(t.TablConsumers, ccProvision), supply);
+        // The text report of the consumers is in the unit shown.
+        const QString report = ModalReport("N19");
+        EXPECT_TRUE(
+            report.contains(other == 1 ? QStringLiteral("куб.м/с") : QStringLiteral("куб.м/м")))
+            << report.toStdString();
+        EXPECT_FALSE(
+            report.contains(other == 1 ? QStringLiteral("куб.м/м") : QStringLiteral("куб.м/с")))
+            << report.toStdString();
+
+        chooseFlowUnit(runUnits);
+        EXPECT_EQ(Column(t.TablData, dcFlowNormal), flows);
+        EXPECT_EQ(Column(t.TablVen, vcFlow), fans);
+        EXPECT_EQ(Column(t.TablConsumers, ccProvision), supply);
+        const TGBranch* b12 = Branch(12);
+        ASSERT_NE(b12, nullptr);
+        EXPECT_EQ(b12->DataBox.Texts[0], t.TablData.Cells(dcFlowNormal, FindBranchRow(12)));
+        NewScheme();
+    }
+}
+
+// A fixed flow the run holds exactly is supplied at 100,0 % in either unit.
+TEST_F(FlowUnitKeptTest, AFixedFlowHeldReadsAHundredPercent) {
+    const TNetworkTables& t = NetworkTables();
+    for (const int units : {1, 60}) {
+        SCOPED_TRACE(units);
+        ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+        if (units != 1)
+            chooseFlowUnit(units);
+        Trigger("Zad_ER");
+        bool seen = false;
+        for (int r = t.TablConsumers.FixedRows(); r < t.TablConsumers.RowCount(); ++r) {
+            if (t.TablConsumers.Cells(ccType, r).trimmed() != QStringLiteral("="))
+                continue;
+            seen = true;
+            EXPECT_EQ(t.TablConsumers.Cells(ccProvision, r).trimmed().replace(',', '.'),
+                      QStringLiteral("100.0"))
+                << "consumer " << t.TablConsumers.Cells(ccNumber, r).toStdString();
+        }
+        EXPECT_TRUE(seen);
+        NewScheme();
+    }
+}
+
+} // namespace
