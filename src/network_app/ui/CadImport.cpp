@@ -203,6 +203,10 @@ bool ImportWorkbookDocument(const QString& fileName, bool resetLists) {
         d->FitSizesToView();
         ZoomToFit();
     }
+    // The drawing built is kept in no file yet: closing it or putting
+    // another document in its place asks to save it.
+    if (resetLists)
+        SchemeModified.SetForSaving();
     return true;
 }
 
