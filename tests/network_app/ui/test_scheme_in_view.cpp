@@ -109,8 +109,8 @@ protected:
             EXPECT_TRUE(box.contains(p.X, p.Y))
                 << "node " << n.Number << " at " << p.X << ", " << p.Y;
         }
-        const QImage img = DrawWin->PaintBox1->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QRgb background = img.pixel(1, 1);
+        const QImage img =
+            DrawWin->PaintBox1->grab().toImage().convertToFormat(QImage::Format_RGB32);
         int branches = 0;
         for (int i = 0; i < Doc().Count(); ++i) {
             const TGBranch* b = Doc().BranchAt(i);
@@ -120,15 +120,22 @@ protected:
             const TGPoint a = Doc().WorldPointToScreen(b->FirstPoint);
             const TGPoint c = Doc().WorldPointToScreen(b->SecondPoint);
             const int mx = (a.X + c.X) / 2, my = (a.Y + c.Y) / 2;
+            // In its own colour: a double line leaves its middle clear, and
+            // a grip may stand on the middle.
+            const QColor own = ToQColor(b->PenColor());
             bool ink = false;
-            // A double line leaves its middle clear.
             for (int dy = -6; dy <= 6 && !ink; ++dy)
                 for (int dx = -6; dx <= 6 && !ink; ++dx) {
                     const int x = mx + dx, y = my + dy;
-                    ink = img.rect().contains(x, y) && img.pixel(x, y) != background &&
-                          qGray(img.pixel(x, y)) < 200;
+                    if (!img.rect().contains(x, y))
+                        continue;
+                    const QColor p = img.pixelColor(x, y);
+                    ink = std::abs(p.red() - own.red()) + std::abs(p.green() - own.green()) +
+                              std::abs(p.blue() - own.blue()) <
+                          90;
                 }
-            EXPECT_TRUE(ink) << "branch " << b->Number << " at " << mx << ", " << my;
+            EXPECT_TRUE(ink) << "branch " << b->Number << " at " << mx << ", " << my << " colour "
+                             << own.name().toStdString();
         }
         EXPECT_GT(branches, 0);
         const QString shots = qEnvironmentVariable("VZ_GRAB_DIR");
@@ -215,9 +222,9 @@ TEST_F(SchemeInViewTest, AnImportedSchemeIsShownWhereverItLies) {
     }
 }
 
-// Every branch of an import is drawn at once, the last one included, and
-// the selection mark stands on the branch selected: the whole scheme, new
-// branches added to it, and a workbook opened with Открыть.
+// Every branch of an import is drawn at once in its own colour, the last
+// one included, and no selection mark stands on any branch: the whole
+// scheme, new branches added to it, and a workbook opened with Открыть.
 TEST_F(SchemeInViewTest, EveryImportedBranchIsDrawnAtOnce) {
     struct TCase {
         const char* Name;
@@ -246,10 +253,9 @@ TEST_F(SchemeInViewTest, EveryImportedBranchIsDrawnAtOnce) {
         }
         ASSERT_FALSE(SpatialViewOn());
         ExpectWholeSchemeShown(QString::fromUtf8(c.Name));
-        // The selected figure is the branch its mark stands on.
-        const TGBranch* selected = Doc().BranchAt(Doc().Selected);
-        ASSERT_NE(selected, nullptr);
-        EXPECT_EQ(Doc().Selected, Doc().Count() - 1);
+        // The user chose no branch: no mark stands on any.
+        EXPECT_EQ(Doc().GetSelected(), nullptr);
+        EXPECT_TRUE(Doc().Group.isEmpty());
     }
 }
 
@@ -286,19 +292,4 @@ TEST_F(SchemeInViewTest, AnImportOverAnUnsavedImportAsksToSaveIt) {
             EXPECT_EQ(Doc().Count(), 12);
         }
     }
-}
-
-TEST_F(SchemeInViewTest, ScratchClick) {
-    BoxAnswers().assign({ID::NO, ID::NO, ID::NO});
-    Import(GridNetworkWorkbook(3, 4, 17), QStringLiteral("a.xlsx"), "Imp_FrimselAll");
-    DrawWin->PaintBox1->grab().save("/tmp/h145v/before_click.png");
-    ClickOnScheme(QPoint(5, 5));
-    ProcessEvents();
-    DrawWin->PaintBox1->grab().save("/tmp/h145v/after_click.png");
-    const TGBranch* b = Doc().BranchAt(Doc().Count() - 1);
-    const TGPoint a = Doc().WorldPointToScreen(b->FirstPoint);
-    const TGPoint c = Doc().WorldPointToScreen(b->SecondPoint);
-    ClickOnScheme(QPoint((a.X + c.X) / 2, (a.Y + c.Y) / 2));
-    ProcessEvents();
-    DrawWin->PaintBox1->grab().save("/tmp/h145v/after_click2.png");
 }

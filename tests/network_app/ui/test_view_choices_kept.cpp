@@ -37,12 +37,9 @@ struct TViewItem {
 };
 // The Вид switches a scheme's view holds.
 const TViewItem kViewItems[] = {
-    {"MNumBr", &TGCollFigure::ShowBranchNumbers},
-    {"MNumNd", &TGCollFigure::ShowNodeNumbers},
-    {"MNameBr", &TGCollFigure::ShowNames},
-    {"MArrowQ", &TGCollFigure::ShowAirDirections},
-    {"MDAVL", &TGCollFigure::ShowPressures},
-    {"miQData", &TGCollFigure::ShowFlows},
+    {"MNumBr", &TGCollFigure::ShowBranchNumbers}, {"MNumNd", &TGCollFigure::ShowNodeNumbers},
+    {"MNameBr", &TGCollFigure::ShowNames},        {"MArrowQ", &TGCollFigure::ShowAirDirections},
+    {"MDAVL", &TGCollFigure::ShowPressures},      {"miQData", &TGCollFigure::ShowFlows},
     {"MPrData", &TGCollFigure::ShowCalcData},
 };
 
