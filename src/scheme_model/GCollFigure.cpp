@@ -327,7 +327,10 @@ void TGCollFigure::UpdateVisibleList(bool showAll, int schemeKind) {
             VisibleList.append(i);
 }
 
-TGRect TGCollFigure::ViewLimits(const TGRect& view) const {
+namespace {
+// Where a view of the size of `view` may stand: within 100000 units of the
+// origin, or as far as the drawing reaches and half the view beyond.
+TGRect viewLimits(const TGCollFigure& d, const TGRect& view) {
     constexpr int64_t kWorld = 100000;
     int64_t left = -kWorld, right = kWorld, bottom = -kWorld, top = kWorld;
     // A mine drawn at its survey coordinates lies millions of units out: the
@@ -346,10 +349,10 @@ TGRect TGCollFigure::ViewLimits(const TGRect& view) const {
         e.Bottom = std::min(e.Bottom, std::min(b.Bottom, b.Top));
         e.Top = std::max(e.Top, std::max(b.Bottom, b.Top));
     };
-    for (const auto& f : Figures)
+    for (const auto& f : d.Figures)
         if (f)
             grow(f->Bounds);
-    for (const TGCustomNode& n : Nodes.Items)
+    for (const TGCustomNode& n : d.Nodes.Items)
         grow(TGRect{n.X, n.Y, n.X, n.Y});
     if (any) {
         const int64_t hw = std::llabs(int64_t(view.Right) - view.Left) / 2;
@@ -362,6 +365,7 @@ TGRect TGCollFigure::ViewLimits(const TGRect& view) const {
     auto fit = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
     return TGRect{fit(left), fit(top), fit(right), fit(bottom)};
 }
+} // namespace
 
 void TGCollFigure::SetViewRect(const TGRect& rect, bool showAll) {
     if (std::llabs(rect.Left) + std::llabs(rect.Right) == 0 ||
@@ -378,7 +382,7 @@ void TGCollFigure::SetViewRect(const TGRect& rect, bool showAll) {
         auto shiftY = [&](int64_t d) {
             r.Top = int32_t(r.Top + d), r.Bottom = int32_t(r.Bottom + d);
         };
-        const TGRect lim = ViewLimits(r);
+        const TGRect lim = viewLimits(*this, r);
         if (r.Right > lim.Right)
             shiftX(int64_t(lim.Right) - r.Right);
         if (r.Left < lim.Left)

@@ -136,9 +136,6 @@ public:
     void ApplySchemeView(int kind);
     void UpdateVisibleList(bool showAll, int schemeKind);
     void SetViewRect(const TGRect& rect, bool showAll);
-    // Where a view of the size of `view` may stand: within 100000 units of
-    // the origin, or as far as the drawing reaches and half the view beyond.
-    TGRect ViewLimits(const TGRect& view) const;
     void ResizeViewport(int width, int height, bool showAll);
     void ZoomInAt(TGPoint screenPoint, bool showAll);
     void ZoomOut(bool showAll);
