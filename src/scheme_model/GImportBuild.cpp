@@ -82,11 +82,6 @@ int TGCollFigure::BuildFromImport(int layer, const TAStringGrid& nodeGrid, int32
         }
         b->SetLocalPenColor(color);
         b->SetLocalBrushColor(color);
-        // Every kind of scheme shows the branch in its own style, also after
-        // the scheme is saved and opened again (a read takes each branch's
-        // style from its view of the kind shown).
-        for (int view = 0; view < kSchemeViewCount; ++view)
-            b->SaveStyleToView(view);
     }
     Nodes.EndBulk();
     held.Restore();
