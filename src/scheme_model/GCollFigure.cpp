@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <numbers>
@@ -326,6 +327,46 @@ void TGCollFigure::UpdateVisibleList(bool showAll, int schemeKind) {
             VisibleList.append(i);
 }
 
+namespace {
+// Where a view of the size of `view` may stand: within 100000 units of the
+// origin, or as far as the drawing reaches and half the view beyond.
+TGRect viewLimits(const TGCollFigure& d, const TGRect& view) {
+    constexpr int64_t kWorld = 100000;
+    int64_t left = -kWorld, right = kWorld, bottom = -kWorld, top = kWorld;
+    // A mine drawn at its survey coordinates lies millions of units out: the
+    // view may go as far as its figures and nodes, and half a view beyond,
+    // so that the farthest of them can stand in the middle of the window.
+    bool any = false;
+    TGRect e{};
+    auto grow = [&](const TGRect& b) {
+        if (!any) {
+            e = b;
+            any = true;
+            return;
+        }
+        e.Left = std::min(e.Left, std::min(b.Left, b.Right));
+        e.Right = std::max(e.Right, std::max(b.Left, b.Right));
+        e.Bottom = std::min(e.Bottom, std::min(b.Bottom, b.Top));
+        e.Top = std::max(e.Top, std::max(b.Bottom, b.Top));
+    };
+    for (const auto& f : d.Figures)
+        if (f)
+            grow(f->Bounds);
+    for (const TGCustomNode& n : d.Nodes.Items)
+        grow(TGRect{n.X, n.Y, n.X, n.Y});
+    if (any) {
+        const int64_t hw = std::llabs(int64_t(view.Right) - view.Left) / 2;
+        const int64_t hh = std::llabs(int64_t(view.Top) - view.Bottom) / 2;
+        left = std::min(left, int64_t(e.Left) - hw);
+        right = std::max(right, int64_t(e.Right) + hw);
+        bottom = std::min(bottom, int64_t(e.Bottom) - hh);
+        top = std::max(top, int64_t(e.Top) + hh);
+    }
+    auto fit = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    return TGRect{fit(left), fit(top), fit(right), fit(bottom)};
+}
+} // namespace
+
 void TGCollFigure::SetViewRect(const TGRect& rect, bool showAll) {
     if (std::llabs(rect.Left) + std::llabs(rect.Right) == 0 ||
         std::llabs(rect.Top) + std::llabs(rect.Bottom) == 0) {
@@ -341,14 +382,15 @@ void TGCollFigure::SetViewRect(const TGRect& rect, bool showAll) {
         auto shiftY = [&](int64_t d) {
             r.Top = int32_t(r.Top + d), r.Bottom = int32_t(r.Bottom + d);
         };
-        if (r.Right > 100000)
-            shiftX(100000 - int64_t(r.Right));
-        if (r.Left < -100000)
-            shiftX(-100000 - int64_t(r.Left));
-        if (r.Top > 100000)
-            shiftY(100000 - int64_t(r.Top));
-        if (r.Bottom < -100000)
-            shiftY(-100000 - int64_t(r.Bottom));
+        const TGRect lim = viewLimits(*this, r);
+        if (r.Right > lim.Right)
+            shiftX(int64_t(lim.Right) - r.Right);
+        if (r.Left < lim.Left)
+            shiftX(int64_t(lim.Left) - r.Left);
+        if (r.Top > lim.Top)
+            shiftY(int64_t(lim.Top) - r.Top);
+        if (r.Bottom < lim.Bottom)
+            shiftY(int64_t(lim.Bottom) - r.Bottom);
         ViewRect = r;
         ViewCenter = {r.Left + (r.Right - r.Left) / 2, r.Top + (r.Bottom - r.Top) / 2};
     }

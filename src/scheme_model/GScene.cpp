@@ -7,6 +7,7 @@
 
 #include <QPainter>
 
+#include <cstdint>
 #include <cstdlib>
 
 TGScene* Scene = nullptr;
@@ -135,7 +136,9 @@ bool SelectionFrame(uint8_t toolMode, TGPoint B, TGPoint A, TGRect& F) {
     if (toolMode == 21) {
         F = d->WorldRectToScreen({B.X, B.Y, A.X, A.Y});
     } else if (toolMode == 1 && !d->Group.isEmpty()) {
-        TGRect u{9999999, -9999999, -9999999, 9999999};
+        // Open on every side: a mine at its survey coordinates lies beyond
+        // any round bound.
+        TGRect u{INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX};
         for (const QVector<int32_t>& e : d->Group) {
             if (e.size() < 2 || e[1] == idNodes)
                 continue;

@@ -14,6 +14,7 @@
 #include "GBranch.h"
 #include "GScene.h"
 #include "NetworkTables.h"
+#include "SchemeEditor.h"
 #include "VentRun.h"
 #include "WorkbookImport.h"
 #include "ZorvanApp.h"
@@ -196,6 +197,10 @@ bool ImportWorkbookDocument(const QString& fileName, bool resetLists) {
         DrawWin->ShowSpatial();
     if (d)
         attachSeamsAndTypes(*d, t.TablData);
+    // The build selects each branch it makes; the user chose none, and the
+    // last one would stand in the colours of a selection, its mark on it,
+    // until the first click.
+    SchemeEditor().ClearSelection();
     ZoomToFit();
     if (resetLists && d) {
         // The whole mine is a new drawing: its labels and signs are sized
@@ -203,6 +208,10 @@ bool ImportWorkbookDocument(const QString& fileName, bool resetLists) {
         d->FitSizesToView();
         ZoomToFit();
     }
+    // The drawing built is kept in no file yet: closing it or putting
+    // another document in its place asks to save it.
+    if (resetLists)
+        SchemeModified.SetForSaving();
     return true;
 }
 

@@ -788,6 +788,10 @@ bool LoadSchemeDocument(const QString& fileName) {
     ConnectDocumentToTables(*d);
     SchemeEditor().ClearSelection();
     d->CenteredNode = 0;
+    // The file keeps no junction choice: a scheme that draws them follows
+    // the user's.
+    if (d->Junctions)
+        d->Junctions = JunctionsChoice;
     d->SchemeKind = result.SchemeKind;
     Scene->SchemeType = result.SchemeKind;
     LoadedLegendText = result.LegendText;

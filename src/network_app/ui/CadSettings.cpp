@@ -12,6 +12,7 @@
 
 int32_t MainFontSize = 8, BnFontSize = 8, ExtFontSize = 8, NodeFontSize = 9;
 AColor GridColor = 0;
+uint8_t JunctionsChoice = 1;
 
 namespace {
 const QString kCommon = QStringLiteral("Common");
@@ -86,6 +87,10 @@ void ReadCommonDisplayKeys(TAbstractSettings* settings, TGCollFigure* doc) {
         doc->PositiveOnly =
             Settings_ReadBoolSafe(settings, kCommon, QStringLiteral("Positiv"), false) ? 1 : 0;
     }
+    JunctionsChoice =
+        Settings_ReadBoolSafe(settings, kCommon, QStringLiteral("Junctions"), true) ? 1 : 0;
+    if (doc && doc->Junctions)
+        doc->Junctions = JunctionsChoice;
 }
 
 void WriteCommonDisplayKeys(TAbstractSettings* settings, const TGCollFigure* doc) {
@@ -99,6 +104,7 @@ void WriteCommonDisplayKeys(TAbstractSettings* settings, const TGCollFigure* doc
     write("BnFontSize", BnFontSize);
     write("ExtFontSize", ExtFontSize);
     write("NodeFontSize", NodeFontSize);
+    settings->WriteBool(kCommon, QStringLiteral("Junctions"), JunctionsChoice != 0);
     if (doc) {
         write("defLineColor", int(doc->DefaultColor));
         settings->WriteBool(kCommon, QStringLiteral("Positiv"), doc->PositiveOnly != 0);

@@ -29,6 +29,10 @@ QStringList ReadCalcSettings(TAbstractSettings* settings);
 // Writes the lines of the last reading's replaced values into the log, once:
 // after the start-up document, whose opening empties the log.
 void LogReplacedCalcSettings();
+// "Сопряжения" as the user last ticked it in the settings ("Common",
+// "Junctions"): the scheme file has no place for it, and a scheme read
+// that draws junctions at all takes it.
+extern uint8_t JunctionsChoice;
 // The keys of "Common" besides the menu checks, the grid and the background.
 void ReadCommonDisplayKeys(TAbstractSettings* settings, TGCollFigure* doc);
 void WriteCommonDisplayKeys(TAbstractSettings* settings, const TGCollFigure* doc);

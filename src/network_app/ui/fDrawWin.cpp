@@ -108,12 +108,19 @@ TGCollFigure* doc() {
 
 // A view switch of the document follows its menu check; one the scheme file
 // keeps (the calculation data) marks the scheme for saving.
-void toggleDocFlag(const char* item, uint8_t TGCollFigure::*flag) {
+// viewFlag: the switch of the scheme kind's stored view that holds the same
+// choice. The kind shown keeps it: the settings page shows it, and
+// accepting the settings, showing the kind again or opening the saved scheme
+// does not undo it.
+void toggleDocFlag(const char* item, uint8_t TGCollFigure::*flag,
+                   uint8_t TGViewRec::*viewFlag = nullptr) {
     TGCollFigure* d = doc();
     if (!DrawWin || !d)
         return;
     const QByteArray saved = SchemeSaveBytes();
     d->*flag = DrawWin->Checked(QString::fromLatin1(item)) ? 1 : 0;
+    if (viewFlag && Scene && Scene->SchemeType >= 0 && Scene->SchemeType < kSchemeViewCount)
+        d->SchemeViews[Scene->SchemeType].*viewFlag = d->*flag;
     MarkSchemeIfSavedChanged(saved);
     RedrawScheme();
 }
@@ -155,33 +162,28 @@ void cmdPrint() {
     ShowPrintDialog(ImgFolder, AnalysisViewMode);
 }
 void cmdBranchNumbers() {
-    toggleDocFlag("MNumBr", &TGCollFigure::ShowBranchNumbers);
+    toggleDocFlag("MNumBr", &TGCollFigure::ShowBranchNumbers, &TGViewRec::ShowBranchNumbers);
 }
 void cmdNodeNumbers() {
-    toggleDocFlag("MNumNd", &TGCollFigure::ShowNodeNumbers);
+    toggleDocFlag("MNumNd", &TGCollFigure::ShowNodeNumbers, &TGViewRec::ShowNodeNumbers);
 }
 void cmdNames() {
-    toggleDocFlag("MNameBr", &TGCollFigure::ShowNames);
+    toggleDocFlag("MNameBr", &TGCollFigure::ShowNames, &TGViewRec::ShowNames);
 }
 void cmdDirections() {
     toggleDocFlag("MOrientBr", &TGCollFigure::ShowBranchDirections);
 }
 void cmdAirDirections() {
-    toggleDocFlag("MArrowQ", &TGCollFigure::ShowAirDirections);
+    toggleDocFlag("MArrowQ", &TGCollFigure::ShowAirDirections, &TGViewRec::ShowAirDirections);
 }
 void cmdPressures() {
-    toggleDocFlag("MDAVL", &TGCollFigure::ShowPressures);
+    toggleDocFlag("MDAVL", &TGCollFigure::ShowPressures, &TGViewRec::ShowPressures);
 }
 void cmdCalcData() {
-    toggleDocFlag("MPrData", &TGCollFigure::ShowCalcData);
-    // The scheme kind shown keeps the choice: the settings page shows it
-    // and accepting them, or showing the kind again, does not undo it.
-    if (TGCollFigure* d = doc();
-        d && Scene && Scene->SchemeType >= 0 && Scene->SchemeType < kSchemeViewCount)
-        d->SchemeViews[Scene->SchemeType].ShowCalcData = d->ShowCalcData;
+    toggleDocFlag("MPrData", &TGCollFigure::ShowCalcData, &TGViewRec::ShowCalcData);
 }
 void cmdFlows() {
-    toggleDocFlag("miQData", &TGCollFigure::ShowFlows);
+    toggleDocFlag("miQData", &TGCollFigure::ShowFlows, &TGViewRec::ShowFlows);
 }
 void cmdNormalRun() {
     if (TakeGridEditInProgress())

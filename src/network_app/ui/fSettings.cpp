@@ -1072,7 +1072,14 @@ bool TSettingsForm::Apply() {
         d.PositiveOnly = checkValue(CBPositive, d.PositiveOnly);
         d.NegativeNodeNumbers = checkValue(CBNegativeNodes, d.NegativeNodeNumbers);
         d.DrawPictures = checkValue(CBDrawPictures, d.DrawPictures);
-        d.Junctions = checkValue(CBJunctions, d.Junctions);
+        // A tick the user changed is the choice of every scheme opened after
+        // it; one left as shown keeps the choice (a scheme of an old version
+        // draws no junctions whatever the choice).
+        if (const uint8_t junctions = checkValue(CBJunctions, d.Junctions);
+            junctions != d.Junctions) {
+            d.Junctions = junctions;
+            JunctionsChoice = junctions;
+        }
         d.ArrowScale = spinValue(UDArrowScale, d.ArrowScale);
         if (const int32_t shift = spinValue(UDArrowShift, d.ArrowShift); shift != d.ArrowShift)
             d.ArrowShift = d.ArrowShiftPx = shift;

@@ -380,7 +380,8 @@ const std::vector<TMarkCase>& MarkCases() {
              }
          },
          false},
-        {"Вид: branch numbers", [](ModifiedMarksTest& t) { t.Run("MNumBr"); }, false},
+        // The scheme kind shown keeps the switch, and its file with it.
+        {"Вид: branch numbers", [](ModifiedMarksTest& t) { t.Run("MNumBr"); }, true},
         {"Задачи: Нормальное воздухораспределение", [](ModifiedMarksTest& t) { t.Run("Zad_ER"); },
          false},
         {"Задачи: Расчет естественной тяги, its save dialog cancelled",
