@@ -316,6 +316,7 @@ TAUIStringGrid::TAUIStringGrid(TAStringGrid* grid, QWidget* parent) : QTableView
         setColumnWidth(col, width);
         m_frozen->setColumnWidth(col, width);
     });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { followColumns(); });
     connect(grid, &TAStringGrid::RowHeightChanged, this, [this] { applyFixed(); });
     connect(grid, &TAStringGrid::CurrentChanged, this, &TAUIStringGrid::followGridCurrent);
     connect(grid, &QAbstractItemModel::columnsInserted, this, [this] { applyWidths(); });
@@ -434,8 +435,23 @@ void TAUIStringGrid::scrollContentsBy(int dx, int dy) {
 
 void TAUIStringGrid::updateGeometries() {
     QTableView::updateGeometries();
-    if (m_frozen)
+    if (m_frozen) {
+        followColumns();
         updateFrozenGeometry();
+    }
+}
+
+void TAUIStringGrid::followColumns() {
+    // A column the window hides (or shows again) takes its caption with it,
+    // whenever it was hidden: before or after the grid got its columns.
+    const int count = std::min(model()->columnCount(), m_frozen->model()->columnCount());
+    for (int c = 0; c < count; ++c) {
+        const bool hidden = isColumnHidden(c);
+        if (m_frozen->isColumnHidden(c) != hidden)
+            m_frozen->setColumnHidden(c, hidden);
+        if (!hidden && m_frozen->columnWidth(c) != columnWidth(c))
+            m_frozen->setColumnWidth(c, columnWidth(c));
+    }
 }
 
 void TAUIStringGrid::applyFixed() {

@@ -132,6 +132,7 @@ private:
     void applyHeld();
     void applyWidths();
     void updateFrozenGeometry();
+    void followColumns();
     void followGridCurrent(int col, int row);
     int fixedRowsHeight() const;
 

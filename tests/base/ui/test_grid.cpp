@@ -306,7 +306,9 @@ protected:
     void expectCaptionsOverColumns(const char* what) const {
         QStringList apart;
         for (int c = 0; c < Cols; ++c)
-            if (captionLeft(c) != cellLeft(c))
+            if (view->isColumnHidden(c) != view->FrozenView()->isColumnHidden(c))
+                apart << QStringLiteral("%1: hidden in one of the two").arg(c);
+            else if (!view->isColumnHidden(c) && captionLeft(c) != cellLeft(c))
                 apart << QStringLiteral("%1: caption %2, cells %3")
                              .arg(c)
                              .arg(captionLeft(c))
@@ -424,6 +426,26 @@ TEST_P(WideGrid, CaptionsStayOverTheirColumnsHoweverTheCellsScroll) {
         EXPECT_GT(view->horizontalScrollBar()->value(), 0) << c.what << ": the cells moved";
         expectCaptionsOverColumns(c.what);
     }
+}
+
+TEST_P(WideGrid, ColumnsHiddenByTheWindowTakeTheirCaptionsWithThem) {
+    for (int c : {2, 9, 10, 23})
+        view->setColumnHidden(c, true);
+    settle();
+    for (const TScrollCase& c : kScrollCases) {
+        view->horizontalScrollBar()->setValue(0);
+        view->resize(500, 300);
+        settle();
+        c.act(*view);
+        settle();
+        expectCaptionsOverColumns(c.what);
+    }
+    view->setColumnHidden(9, false);
+    grid->SetColWidths(9, 71);
+    settle();
+    EXPECT_FALSE(view->FrozenView()->isColumnHidden(9));
+    EXPECT_EQ(view->FrozenView()->columnWidth(9), 71);
+    expectCaptionsOverColumns("shown again");
 }
 
 TEST_P(WideGrid, HeldColumnStaysAtTheLeftHoweverTheOthersScroll) {

@@ -8,17 +8,28 @@
 #include "AGridUtils.h"
 #include "AUIGrid.h"
 #include "NetworkTables.h"
+#include "Rv_bvu.h"
 #include "TablesText.h"
+#include "VentOzApp.h"
+#include "VentPvApp.h"
 #include "fData.h"
+#include "fPvDialogs.h"
+#include "fPvMain.h"
+#include "fVentBkVent.h"
+#include "fVentOzMain.h"
+#include "fVentOzSrMex.h"
 
 #include <QAction>
 #include <QDir>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSet>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -94,6 +105,13 @@ std::string captionsApart(const TAUIStringGrid& v) {
         return {};
     QStringList apart;
     for (int c = 0; c < g->ColCount(); ++c) {
+        if (v.isColumnHidden(c) || captions->isColumnHidden(c)) {
+            if (v.isColumnHidden(c) != captions->isColumnHidden(c))
+                apart << QStringLiteral("%1: hidden in %2 only")
+                             .arg(c)
+                             .arg(v.isColumnHidden(c) ? "cells" : "captions");
+            continue;
+        }
         const int caption = captions->visualRect(captions->model()->index(0, c)).left();
         const int cells = v.visualRect(g->index(g->FixedRows(), c)).left();
         if (caption != cells)
@@ -278,4 +296,90 @@ TEST_F(DataWindowScrollTest, HeldBranchNumbersStayTakeClicksAndAreSearched) {
     ProcessEvents();
     EXPECT_LT(v->visualRect(g.index(g.FixedRows(), dcNumber)).left(), 0);
     EXPECT_EQ(captionsApart(*v), "");
+}
+
+namespace {
+
+// Shows the page that holds the widget in every page control above it.
+void bringForward(QWidget* w) {
+    for (QWidget *child = w, *p = w->parentWidget(); p; child = p, p = p->parentWidget()) {
+        if (auto* stack = qobject_cast<QStackedWidget*>(p)) {
+            if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+                tabs->setCurrentWidget(child);
+            else
+                stack->setCurrentWidget(child);
+        }
+    }
+}
+
+} // namespace
+
+// Every grid of the face and heading windows and of the libraries keeps its
+// captions over its columns and its fixed column at the left, however it is
+// scrolled, at every window size.
+TEST_F(DataWindowScrollTest, EveryOtherWindowsGridKeepsItsCaptionsOverItsColumns) {
+    const QString face = TempPath(QStringLiteral("Пример.NGI"));
+    ASSERT_TRUE(
+        QFile::copy(QFileInfo(ExampleMine()).absolutePath() + QStringLiteral("/Пример.NGI"), face));
+    QFile(face).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    CreatePvForms();
+    ASSERT_NE(PvMainForm, nullptr);
+    TVentBkVentForm fans;
+    TBiblVUForm devices;
+    TFsrMex mechanisation;
+    const std::pair<const char*, QWidget*> windows[] = {
+        {"очистные забои", CreateOzWindow(face)},
+        {"подготовительные выработки", PvMainForm},
+        {"дизелевозы", PvMainForm->FBkDzv},
+        {"вентиляторы", &fans},
+        {"вентсооружения", &devices},
+        {"механизация", &mechanisation},
+    };
+    const QSize sizes[] = {QSize(420, 420), QSize(1024, 740), QSize(1920, 1040)};
+    QStringList scrolled;
+    int grids = 0;
+    for (const auto& [name, window] : windows) {
+        ASSERT_NE(window, nullptr) << name;
+        window->showNormal();
+        for (const QSize size : sizes) {
+            window->resize(size);
+            for (TAUIStringGrid* v : window->findChildren<TAUIStringGrid*>()) {
+                bringForward(v);
+                ProcessEvents();
+                if (!v->isVisible() || !v->Grid())
+                    continue;
+                ++grids;
+                const std::string what = std::string(name) + " " + v->objectName().toStdString() +
+                                         " " + std::to_string(window->width());
+                for (const TScroll& s : kScrolls) {
+                    if (s.ByKeys)
+                        continue; // the windows' own keys are theirs
+                    v->horizontalScrollBar()->setValue(0);
+                    ProcessEvents();
+                    s.Do(*v);
+                    ProcessEvents();
+                    EXPECT_EQ(captionsApart(*v), "") << what << ", " << s.What;
+                    for (int c = 0; c < v->HeldCols(); ++c)
+                        EXPECT_EQ(v->visualRect(v->Grid()->index(v->Grid()->FixedRows(), c)).left(),
+                                  v->horizontalHeader()->sectionPosition(c))
+                            << what << ", " << s.What;
+                }
+                if (v->horizontalScrollBar()->maximum() > 0) {
+                    scrolled << QString::fromStdString(what);
+                    keepPicture(
+                        window,
+                        QStringLiteral("%1-%2.png").arg(v->objectName()).arg(window->width()));
+                }
+            }
+        }
+        window->hide();
+    }
+    EXPECT_GE(grids, 6);
+    // The wide tables scroll sideways in a narrow window.
+    EXPECT_FALSE(scrolled.isEmpty());
+    if (qEnvironmentVariableIsSet("VZ_GRAB_DIR"))
+        std::fprintf(stderr, "scrolled: %s\n",
+                     scrolled.join(QStringLiteral(", ")).toUtf8().constData());
+    DestroyOzWindow();
+    FreePvForms();
 }
