@@ -288,6 +288,21 @@ TEST_F(DataWindowScrollTest, HeldBranchNumbersStayTakeClicksAndAreSearched) {
         EXPECT_EQ(g.Col(), dcNumber);
     }
 
+    // Still held in a wider window and after another file is opened.
+    for (const QString& file : {QString(), ExampleMine()}) {
+        if (file.isEmpty())
+            RVForm->resize(1400, 740);
+        else
+            ASSERT_TRUE(OpenDocumentByName(file));
+        ProcessEvents();
+        arrowSteps(*v, 3);
+        ProcessEvents();
+        EXPECT_EQ(v->HeldCols(), 1);
+        EXPECT_GT(v->horizontalScrollBar()->value(), 0);
+        EXPECT_EQ(v->visualRect(g.index(g.FixedRows(), dcNumber)).left(), 0);
+        EXPECT_EQ(captionsApart(*v), "");
+    }
+
     // Let go, the numbers scroll with the rest again.
     RVForm->BitBtn5->click();
     ProcessEvents();
