@@ -5,16 +5,19 @@
 #include "AStringGrid.h"
 
 #include <QAbstractTableModel>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStyle>
 #include <QSortFilterProxyModel>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <stdexcept>
@@ -42,13 +45,170 @@ private:
 
 constexpr int ResizeGrip = 3;
 
+// The width of the first `held` columns of a view, which stand at the left
+// while the others scroll.
+int heldColumnsWidth(const QTableView& v, int held) {
+    int width = 0;
+    for (int c = 0; c < held; ++c)
+        if (!v.isColumnHidden(c))
+            width += v.columnWidth(c);
+    return width;
+}
+
+// Where a view shows a column: a held one at its place from the left, any
+// other as the columns are scrolled.
+int shownColumnLeft(const QTableView& v, int col, int held) {
+    return col < held ? v.horizontalHeader()->sectionPosition(col) : v.columnViewportPosition(col);
+}
+
+QRect heldCellRect(const QTableView& v, const QModelIndex& index, QRect scrolled, int held) {
+    if (index.isValid() && index.column() < held)
+        scrolled.moveLeft(v.horizontalHeader()->sectionPosition(index.column()));
+    return scrolled;
+}
+
+// The cell of a held column under a point of the viewport; `inHeld` tells
+// whether the point lies over the held columns at all.
+QModelIndex heldIndexAt(const QTableView& v, QPoint point, int held, bool& inHeld) {
+    inHeld = held > 0 && point.x() >= 0 && point.x() < heldColumnsWidth(v, held);
+    if (!inHeld || !v.model())
+        return {};
+    const int row = v.rowAt(point.y());
+    for (int c = 0; c < held; ++c) {
+        if (v.isColumnHidden(c))
+            continue;
+        const int left = v.horizontalHeader()->sectionPosition(c);
+        if (point.x() >= left && point.x() < left + v.columnWidth(c))
+            return row >= 0 ? v.model()->index(row, c, v.rootIndex()) : QModelIndex();
+    }
+    return {};
+}
+
+// Paints the cells of the held columns, rows firstRow to lastRow, at their
+// place over what the view painted for the scrolled columns, as the view
+// paints a cell (panel, delegate, grid lines), with a darker line where the
+// scrolled columns pass under them.
+void paintHeldColumns(const QTableView& v, QPainter& p, QStyleOptionViewItem base, int held,
+                      int firstRow, int lastRow) {
+    const QAbstractItemModel* model = v.model();
+    if (!model || held <= 0 || firstRow < 0 || lastRow < firstRow)
+        return;
+    const int width = heldColumnsWidth(v, held);
+    if (width <= 0)
+        return;
+    const int gridSize = v.showGrid() ? 1 : 0;
+    const QColor line = QColor::fromRgba(
+        static_cast<QRgb>(v.style()->styleHint(QStyle::SH_Table_GridLineColor, &base, &v)));
+    if (v.isActiveWindow())
+        base.state |= QStyle::State_Active;
+    const int top = std::max(0, v.rowViewportPosition(firstRow));
+    const int bottom =
+        std::min(v.viewport()->height(), v.rowViewportPosition(lastRow) + v.rowHeight(lastRow));
+    p.fillRect(QRect(0, top, width, bottom - top), base.palette.brush(QPalette::Base));
+    for (int r = firstRow; r <= lastRow; ++r) {
+        if (v.isRowHidden(r))
+            continue;
+        const int y = v.rowViewportPosition(r);
+        const int h = v.rowHeight(r);
+        for (int c = 0; c < held; ++c) {
+            if (v.isColumnHidden(c))
+                continue;
+            const int x = v.horizontalHeader()->sectionPosition(c);
+            const int w = v.columnWidth(c);
+            const QModelIndex index = model->index(r, c, v.rootIndex());
+            QStyleOptionViewItem o = base;
+            o.rect = QRect(x, y, w - gridSize, h - gridSize);
+            if (v.selectionModel() && v.selectionModel()->isSelected(index))
+                o.state |= QStyle::State_Selected;
+            if (index == v.currentIndex() && v.hasFocus())
+                o.state |= QStyle::State_HasFocus;
+            v.style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &o, &p, &v);
+            if (QAbstractItemDelegate* d = v.itemDelegateForIndex(index))
+                d->paint(&p, o, index);
+            if (gridSize) {
+                p.setPen(line);
+                p.drawLine(x + w - 1, y, x + w - 1, y + h - 1);
+                p.drawLine(x, y + h - 1, x + w - 1, y + h - 1);
+            }
+        }
+    }
+    p.setPen(base.palette.color(QPalette::Dark));
+    p.drawLine(width - 1, top, width - 1, bottom - 1);
+}
+
 } // namespace
+
+// The caption rows of a string grid's view: the grid's header rows alone,
+// laid over the top of the cells. They never scroll by themselves: they
+// stand exactly as far to the left as the cells do, in pixels, however the
+// cells were scrolled (by columns or by pixels, by bar, wheel, keys, a
+// click, a resize or new contents), and a wheel turned over them scrolls
+// the cells.
+class TAUIGridCaptions : public QTableView {
+public:
+    explicit TAUIGridCaptions(TAUIStringGrid* cells) : QTableView(cells), m_cells(cells) {
+        setHorizontalScrollMode(ScrollPerPixel);
+    }
+
+    void FollowCells() {
+        if (!m_cells)
+            return;
+        const int offset = m_cells->horizontalHeader()->offset();
+        QScrollBar* bar = horizontalScrollBar();
+        // The captions' own range may not know yet of what the cells show.
+        if (bar->maximum() < offset)
+            bar->setMaximum(offset);
+        bar->setValue(offset);
+    }
+    void Detach() { m_cells = nullptr; }
+
+    QRect visualRect(const QModelIndex& index) const override {
+        return heldCellRect(*this, index, QTableView::visualRect(index), held());
+    }
+    QModelIndex indexAt(const QPoint& point) const override {
+        bool inHeld = false;
+        const QModelIndex at = heldIndexAt(*this, point, held(), inHeld);
+        return inHeld ? at : QTableView::indexAt(point);
+    }
+
+protected:
+    void updateGeometries() override {
+        QTableView::updateGeometries();
+        FollowCells();
+    }
+    void scrollContentsBy(int dx, int dy) override {
+        QTableView::scrollContentsBy(dx, dy);
+        if (dx != 0 && held() > 0)
+            viewport()->update();
+    }
+    void paintEvent(QPaintEvent* event) override {
+        QTableView::paintEvent(event);
+        if (held() <= 0 || !model())
+            return;
+        QPainter p(viewport());
+        QStyleOptionViewItem base;
+        initViewItemOption(&base);
+        paintHeldColumns(*this, p, base, held(), 0, model()->rowCount(rootIndex()) - 1);
+    }
+    void wheelEvent(QWheelEvent* event) override {
+        if (m_cells)
+            QCoreApplication::sendEvent(m_cells->viewport(), event);
+        else
+            event->ignore();
+    }
+
+private:
+    int held() const { return m_cells ? m_cells->HeldCols() : 0; }
+
+    TAUIStringGrid* m_cells = nullptr;
+};
 
 // ---------------------------------------------------------------- TAUIStringGridDelegate
 
 TAUIStringGridDelegate::TAUIStringGridDelegate(TAStringGrid* grid, const QAbstractItemModel* model,
                                                QObject* parent, TShownText shownText)
-    : QStyledItemDelegate(parent), m_grid(grid), m_model(model), m_shownText(std::move(shownText)) {}
+    : QStyledItemDelegate(parent), m_grid(grid), m_model(model), m_shownText(std::move(shownText)) {
+}
 
 QString TAUIStringGridDelegate::ShownText(const QModelIndex& index, const QString& stored) const {
     if (!m_shownText || !m_grid || index.row() < m_grid->FixedRows() ||
@@ -129,7 +289,7 @@ TAUIStringGrid::TAUIStringGrid(TAStringGrid* grid, QWidget* parent) : QTableView
                     QAbstractItemView::AnyKeyPressed);
 
     auto* proxy = new HeaderRowsProxy(grid, this);
-    m_frozen = new QTableView(this);
+    m_frozen = new TAUIGridCaptions(this);
     m_frozen->setObjectName(QStringLiteral("FrozenRows"));
     m_frozen->setModel(proxy);
     m_frozen->setItemDelegate(new TAUIStringGridDelegate(grid, proxy, m_frozen));
@@ -147,16 +307,16 @@ TAUIStringGrid::TAUIStringGrid(TAStringGrid* grid, QWidget* parent) : QTableView
     m_frozen->viewport()->installEventFilter(this);
     viewport()->stackUnder(m_frozen);
 
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_frozen->horizontalScrollBar(),
-            &QScrollBar::setValue);
     connect(grid, &TAStringGrid::FixedChanged, this, [this, proxy] {
         proxy->refresh();
         applyFixed();
+        applyHeld();
     });
     connect(grid, &TAStringGrid::ColWidthChanged, this, [this](int col, int width) {
         setColumnWidth(col, width);
         m_frozen->setColumnWidth(col, width);
     });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { followColumns(); });
     connect(grid, &TAStringGrid::RowHeightChanged, this, [this] { applyFixed(); });
     connect(grid, &TAStringGrid::CurrentChanged, this, &TAUIStringGrid::followGridCurrent);
     connect(grid, &QAbstractItemModel::columnsInserted, this, [this] { applyWidths(); });
@@ -177,9 +337,121 @@ void TAUIStringGrid::keyboardSearch(const QString& search) {
 
 TAUIStringGrid::~TAUIStringGrid() {
     // A grid owned by this view dies after the view part of the object: its
-    // last signals must not reach the view any more.
+    // last signals must not reach the view any more, nor the caption rows
+    // ask it where the cells stand.
     if (m_grid)
         m_grid->disconnect(this);
+    m_frozen->Detach();
+}
+
+QTableView* TAUIStringGrid::FrozenView() const {
+    return m_frozen;
+}
+
+void TAUIStringGrid::SetHeldCols(int n) {
+    n = std::max(0, n);
+    if (n == m_heldDataCols)
+        return;
+    m_heldDataCols = n;
+    applyHeld();
+}
+
+int TAUIStringGrid::HeldCols() const {
+    if (!m_grid)
+        return 0;
+    return std::min(std::max(m_grid->FixedCols(), m_heldDataCols), m_grid->ColCount());
+}
+
+int TAUIStringGrid::HeldWidth() const {
+    return heldColumnsWidth(*this, HeldCols());
+}
+
+void TAUIStringGrid::applyHeld() {
+    // Scrolled by columns, a column narrower than the held ones could never
+    // come whole into sight right of them.
+    if (HeldCols() > 0)
+        setHorizontalScrollMode(ScrollPerPixel);
+    viewport()->update();
+    m_frozen->viewport()->update();
+    if (currentIndex().isValid())
+        scrollTo(currentIndex());
+}
+
+QRect TAUIStringGrid::visualRect(const QModelIndex& index) const {
+    return heldCellRect(*this, index, QTableView::visualRect(index), HeldCols());
+}
+
+QModelIndex TAUIStringGrid::indexAt(const QPoint& point) const {
+    bool inHeld = false;
+    const QModelIndex at = heldIndexAt(*this, point, HeldCols(), inHeld);
+    return inHeld ? at : QTableView::indexAt(point);
+}
+
+QRegion TAUIStringGrid::visualRegionForSelection(const QItemSelection& selection) const {
+    QRegion region = QTableView::visualRegionForSelection(selection);
+    const int held = HeldCols();
+    if (held <= 0)
+        return region;
+    const int width = HeldWidth();
+    for (const QItemSelectionRange& range : selection) {
+        if (!range.isValid() || range.left() >= held)
+            continue;
+        const int top = rowViewportPosition(range.top());
+        const int bottom = rowViewportPosition(range.bottom()) + rowHeight(range.bottom());
+        region += QRect(0, top, width, bottom - top);
+    }
+    return region;
+}
+
+void TAUIStringGrid::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    const int held = HeldCols();
+    if (held <= 0 || !model())
+        return;
+    const int rows = model()->rowCount(rootIndex());
+    int first = rowAt(0);
+    int last = rowAt(viewport()->height() - 1);
+    if (first < 0)
+        return;
+    if (last < 0)
+        last = rows - 1;
+    QPainter p(viewport());
+    QStyleOptionViewItem base;
+    initViewItemOption(&base);
+    paintHeldColumns(*this, p, base, held, first, last);
+}
+
+void TAUIStringGrid::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    if (dx != 0 && HeldCols() > 0) {
+        // The held columns were moved with the rest: shown again in place,
+        // an editor in one of them with them.
+        viewport()->update();
+        updateEditorGeometries();
+    }
+    if (m_frozen)
+        m_frozen->FollowCells();
+}
+
+void TAUIStringGrid::updateGeometries() {
+    QTableView::updateGeometries();
+    if (m_frozen) {
+        followColumns();
+        updateFrozenGeometry();
+    }
+}
+
+void TAUIStringGrid::followColumns() {
+    // A column the window hides (or shows again) takes its caption with it,
+    // whenever it was hidden: before or after the grid got its columns.
+    const int count = std::min(model()->columnCount(), m_frozen->model()->columnCount());
+    for (int c = 0; c < count; ++c) {
+        const bool hidden = isColumnHidden(c);
+        if (m_frozen->isColumnHidden(c) != hidden)
+            m_frozen->setColumnHidden(c, hidden);
+        if (!hidden && m_frozen->columnWidth(c) != columnWidth(c))
+            m_frozen->setColumnWidth(c, columnWidth(c));
+    }
 }
 
 void TAUIStringGrid::applyFixed() {
@@ -213,7 +485,7 @@ void TAUIStringGrid::updateFrozenGeometry() {
     const QRect vp = viewport()->geometry();
     m_frozen->setGeometry(vp.left(), vp.top(), vp.width(),
                           std::min(fixedRowsHeight(), vp.height()));
-    m_frozen->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+    m_frozen->FollowCells();
 }
 
 void TAUIStringGrid::resizeEvent(QResizeEvent* event) {
@@ -230,7 +502,28 @@ QModelIndex TAUIStringGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardMo
 }
 
 void TAUIStringGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
-    QTableView::scrollTo(index, hint);
+    const int held = HeldCols();
+    if (held > 0 && index.isValid() && index.column() < held) {
+        // A held column is in sight at every horizontal position: only the
+        // rows scroll to it.
+        const int x = horizontalScrollBar()->value();
+        QTableView::scrollTo(index, hint);
+        horizontalScrollBar()->setValue(x);
+    } else {
+        QTableView::scrollTo(index, hint);
+        // A column brought into sight under the held ones comes out right
+        // of them.
+        const int width = held > 0 && index.isValid() ? HeldWidth() : 0;
+        QScrollBar* bar = horizontalScrollBar();
+        for (int left = columnViewportPosition(index.column());
+             width > 0 && left < width && bar->value() > bar->minimum();
+             left = columnViewportPosition(index.column())) {
+            if (horizontalScrollMode() == ScrollPerPixel)
+                bar->setValue(bar->value() - (width - left));
+            else
+                bar->setValue(bar->value() - 1);
+        }
+    }
     if (!m_grid || !index.isValid())
         return;
     const int fixed = m_grid->FixedRows();
@@ -278,8 +571,12 @@ bool TAUIStringGrid::eventFilter(QObject* watched, QEvent* event) {
     // Columns are resized by dragging a column line in the header rows.
     if (watched == m_frozen->viewport() && m_grid) {
         auto columnLineAt = [this](int x) {
+            const int held = HeldCols();
+            const int heldWidth = HeldWidth();
             for (int c = 0; c < m_grid->ColCount(); ++c) {
-                const int right = m_frozen->columnViewportPosition(c) + m_frozen->columnWidth(c);
+                const int right = shownColumnLeft(*m_frozen, c, held) + m_frozen->columnWidth(c);
+                if (c >= held && right < heldWidth)
+                    continue; // passed under the held columns
                 if (std::abs(x - right) <= ResizeGrip)
                     return c;
             }
@@ -404,8 +701,9 @@ void FitGridColumnsToTexts(TAUIStringGrid& view, int maxWidth) {
     const auto* delegate = dynamic_cast<const TAUIStringGridDelegate*>(view.itemDelegate());
     const QFontMetrics fm(view.font());
     // The cell's text margins on both sides and the grid line.
-    const int room = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1) +
-                     fm.averageCharWidth() + 1;
+    const int room =
+        2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1) +
+        fm.averageCharWidth() + 1;
     for (int c = 0; c < grid->ColCount(); ++c) {
         int widest = 0;
         for (int r = 0; r < grid->RowCount(); ++r) {

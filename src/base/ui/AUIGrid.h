@@ -76,10 +76,16 @@ private:
     TTell m_tell;
 };
 
+class TAUIGridCaptions;
+
 // A QTableView over a TAStringGrid. The grid's header rows stay at the top
-// while the data rows scroll; the current cell follows the grid's Row and Col
-// both ways; column widths and the row height follow the grid's ColWidths
-// and DefaultRowHeight (a user's drag writes the width back to the grid).
+// while the data rows scroll, each caption over its column at every
+// horizontal position, however the cells were scrolled; the grid's fixed
+// columns, and as many data columns as the window holds, stay at the left
+// while the other columns scroll sideways under them. The current cell
+// follows the grid's Row and Col both ways; column widths and the row height
+// follow the grid's ColWidths and DefaultRowHeight (a user's drag writes the
+// width back to the grid).
 class TAUIStringGrid : public QTableView {
     Q_OBJECT
 public:
@@ -89,14 +95,33 @@ public:
 
     TAStringGrid* Grid() const { return m_grid; }
     // The view showing the header rows over the top of the data rows.
-    QTableView* FrozenView() const { return m_frozen; }
+    QTableView* FrozenView() const;
+    // The first n data columns stay at the left while the others scroll
+    // sideways; unlike the grid's fixed columns they stay data: a click
+    // makes their cell current, keys reach them, they are edited and
+    // searched. The columns then scroll by pixels, so that every column
+    // comes whole into sight right of the held ones.
+    void SetHeldCols(int n);
+    // The columns held at the left: the grid's fixed columns, or the data
+    // columns held, whichever are more.
+    int HeldCols() const;
+    // The width of the held columns, where the scrolled columns start.
+    int HeldWidth() const;
     // In a grid the user types into, a key on a cell that takes no text (a
     // result) leaves the current cell where it is: Qt's type-ahead would move
     // it to another row whose text begins so.
     void keyboardSearch(const QString& search) override;
 
+    // A held column's cells stand at the left whatever the scroll.
+    QRect visualRect(const QModelIndex& index) const override;
+    QModelIndex indexAt(const QPoint& point) const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -104,13 +129,16 @@ protected:
 
 private:
     void applyFixed();
+    void applyHeld();
     void applyWidths();
     void updateFrozenGeometry();
+    void followColumns();
     void followGridCurrent(int col, int row);
     int fixedRowsHeight() const;
 
     QPointer<TAStringGrid> m_grid;
-    QTableView* m_frozen = nullptr;
+    TAUIGridCaptions* m_frozen = nullptr;
+    int m_heldDataCols = 0;
     bool m_syncing = false;
     int m_dragCol = -1;
     int m_dragStartX = 0;

@@ -1052,8 +1052,10 @@ void TRVForm::btnCalculatorClick() {
 }
 
 void TRVForm::BitBtn5Click() {
-    TAStringGrid& g = m_tables->TablData;
-    g.SetFixedCols(g.FixedCols() == 0 ? 1 : 0);
+    // The branch numbers stay in sight while the other columns scroll, and
+    // stay numbers: clicked, typed, searched (a fixed column of the grid
+    // would be a caption that none of these reach).
+    TablData->SetHeldCols(TablData->HeldCols() == 0 ? 1 : 0);
 }
 
 // ---------------------------------------------------------------- pickers

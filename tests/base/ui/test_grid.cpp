@@ -6,12 +6,16 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMap>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -263,3 +267,321 @@ TEST_F(GridView, LooksLikeAGridWithFrozenHeaderRows) {
     if (qEnvironmentVariableIsSet("VZ_GRAB_DIR"))
         image.save(QDir(qEnvironmentVariable("VZ_GRAB_DIR")).filePath("grid.png"));
 }
+
+namespace {
+
+// A wide table like the branch table: two caption rows over columns of
+// uneven widths, more than a window shows, and many rows.
+class WideGrid : public ::testing::TestWithParam<QAbstractItemView::ScrollMode> {
+protected:
+    static constexpr int Cols = 24;
+    void SetUp() override {
+        grid = new TAStringGrid(Cols, 120, 0, 2);
+        for (int c = 0; c < Cols; ++c) {
+            grid->SetCells(c, 0, QStringLiteral("Кол.%1").arg(c));
+            grid->SetCells(c, 1, QStringLiteral("ед.%1").arg(c));
+            grid->SetColWidths(c, 40 + (c * 37) % 90);
+        }
+        for (int r = 2; r < grid->RowCount(); ++r)
+            for (int c = 0; c < Cols; ++c)
+                grid->SetCells(c, r, QStringLiteral("%1:%2").arg(r).arg(c));
+        grid->SetDefaultRowHeight(20);
+        grid->SetEditable(true);
+        view = std::make_unique<TAUIStringGrid>(grid);
+        grid->setParent(view.get());
+        view->setHorizontalScrollMode(GetParam());
+        view->resize(500, 300);
+        view->show();
+        QApplication::processEvents();
+    }
+
+    // The left edge of each column's caption and of its cells, as each is
+    // painted.
+    int captionLeft(int col) const {
+        QTableView* f = view->FrozenView();
+        return f->visualRect(f->model()->index(0, col)).left();
+    }
+    int cellLeft(int col) const { return view->visualRect(grid->index(5, col)).left(); }
+    // Every caption stands where its column starts.
+    void expectCaptionsOverColumns(const char* what) const {
+        QStringList apart;
+        for (int c = 0; c < Cols; ++c)
+            if (view->isColumnHidden(c) != view->FrozenView()->isColumnHidden(c))
+                apart << QStringLiteral("%1: hidden in one of the two").arg(c);
+            else if (!view->isColumnHidden(c) && captionLeft(c) != cellLeft(c))
+                apart << QStringLiteral("%1: caption %2, cells %3")
+                             .arg(c)
+                             .arg(captionLeft(c))
+                             .arg(cellLeft(c));
+        EXPECT_TRUE(apart.isEmpty()) << what << ": " << apart.join("; ").toStdString();
+    }
+
+    TAStringGrid* grid = nullptr;
+    std::unique_ptr<TAUIStringGrid> view;
+};
+
+void sendWheel(QWidget* w, QPoint angle) {
+    const QPointF at(20, 20);
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+}
+
+void sendKey(QWidget* w, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
+void settle() {
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+struct TScrollCase {
+    const char* what;
+    std::function<void(TAUIStringGrid&)> act;
+};
+
+const TScrollCase kScrollCases[] = {
+    {"one arrow step",
+     [](TAUIStringGrid& v) {
+         v.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+     }},
+    {"three arrow steps",
+     [](TAUIStringGrid& v) {
+         for (int i = 0; i < 3; ++i)
+             v.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+     }},
+    {"one page",
+     [](TAUIStringGrid& v) {
+         v.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+     }},
+    {"thumb dragged to the middle",
+     [](TAUIStringGrid& v) {
+         v.horizontalScrollBar()->setValue(v.horizontalScrollBar()->maximum() / 2);
+     }},
+    {"End then Left",
+     [](TAUIStringGrid& v) {
+         v.Grid()->SetCurrent(1, 5);
+         v.setFocus();
+         sendKey(&v, Qt::Key_End);
+         sendKey(&v, Qt::Key_Left);
+     }},
+    {"Tab seven times",
+     [](TAUIStringGrid& v) {
+         v.Grid()->SetCurrent(0, 5);
+         v.setFocus();
+         for (int i = 0; i < 7; ++i)
+             sendKey(&v, Qt::Key_Tab);
+     }},
+    {"sideways wheel over the cells",
+     [](TAUIStringGrid& v) { sendWheel(v.viewport(), QPoint(-120, 0)); }},
+    {"sideways wheel over the captions",
+     [](TAUIStringGrid& v) { sendWheel(v.FrozenView()->viewport(), QPoint(-120, 0)); }},
+    {"a wider window after a scroll",
+     [](TAUIStringGrid& v) {
+         v.horizontalScrollBar()->setValue(v.horizontalScrollBar()->maximum());
+         settle();
+         v.resize(800, 300);
+     }},
+    {"a click on a cell after an arrow step",
+     [](TAUIStringGrid& v) {
+         v.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+         settle();
+         const int x = v.viewport()->width() - 3;
+         const QModelIndex at = v.indexAt(QPoint(x, 100));
+         ASSERT_TRUE(at.isValid());
+         const QPointF p(x, 100);
+         QMouseEvent press(QEvent::MouseButtonPress, p, v.viewport()->mapToGlobal(p),
+                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(v.viewport(), &press);
+         QMouseEvent release(QEvent::MouseButtonRelease, p, v.viewport()->mapToGlobal(p),
+                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+         QApplication::sendEvent(v.viewport(), &release);
+     }},
+    {"new contents after a scroll to the end",
+     [](TAUIStringGrid& v) {
+         v.horizontalScrollBar()->setValue(v.horizontalScrollBar()->maximum());
+         settle();
+         // As a document is read: rows emptied and filled, widths fitted.
+         TAStringGrid& g = *v.Grid();
+         g.SetRowCount(3);
+         g.SetRowCount(60);
+         for (int c = 0; c < g.ColCount(); ++c)
+             g.SetColWidths(c, 30 + (c * 53) % 70);
+     }},
+};
+
+} // namespace
+
+TEST_P(WideGrid, CaptionsStayOverTheirColumnsHoweverTheCellsScroll) {
+    for (const TScrollCase& c : kScrollCases) {
+        view->horizontalScrollBar()->setValue(0);
+        view->resize(500, 300);
+        settle();
+        c.act(*view);
+        settle();
+        EXPECT_GT(view->horizontalScrollBar()->value(), 0) << c.what << ": the cells moved";
+        expectCaptionsOverColumns(c.what);
+    }
+}
+
+TEST_P(WideGrid, ColumnsHiddenByTheWindowTakeTheirCaptionsWithThem) {
+    for (int c : {2, 9, 10, 23})
+        view->setColumnHidden(c, true);
+    settle();
+    for (const TScrollCase& c : kScrollCases) {
+        view->horizontalScrollBar()->setValue(0);
+        view->resize(500, 300);
+        settle();
+        c.act(*view);
+        settle();
+        expectCaptionsOverColumns(c.what);
+    }
+    view->setColumnHidden(9, false);
+    grid->SetColWidths(9, 71);
+    settle();
+    EXPECT_FALSE(view->FrozenView()->isColumnHidden(9));
+    EXPECT_EQ(view->FrozenView()->columnWidth(9), 71);
+    expectCaptionsOverColumns("shown again");
+}
+
+TEST_P(WideGrid, HeldColumnStaysAtTheLeftHoweverTheOthersScroll) {
+    view->SetHeldCols(1);
+    view->setHorizontalScrollMode(GetParam());
+    grid->SetCurrent(3, 5);
+    settle();
+    ASSERT_EQ(view->HeldWidth(), grid->ColWidths(0));
+    const QRect strip(view->viewport()->pos(),
+                      QSize(view->HeldWidth(), view->viewport()->height()));
+    const QImage shown = view->grab(strip).toImage();
+    for (const TScrollCase& c : kScrollCases) {
+        view->horizontalScrollBar()->setValue(0);
+        view->resize(500, 300);
+        settle();
+        c.act(*view);
+        settle();
+        EXPECT_GT(view->horizontalScrollBar()->value(), 0) << c.what << ": the cells moved";
+        expectCaptionsOverColumns(c.what);
+        EXPECT_EQ(cellLeft(0), 0) << c.what;
+        EXPECT_EQ(captionLeft(0), 0) << c.what;
+        if (QString(c.what).startsWith("new contents"))
+            continue;
+        // The held column looks as it did before the scroll, captions and
+        // cells (the same rows shown).
+        view->verticalScrollBar()->setValue(0);
+        settle();
+        EXPECT_EQ(view->grab(strip).toImage(), shown) << c.what;
+    }
+}
+
+TEST_P(WideGrid, EveryColumnComesWholeIntoSightRightOfTheHeldOnes) {
+    view->SetHeldCols(2);
+    view->setHorizontalScrollMode(GetParam());
+    settle();
+    const int width = view->HeldWidth();
+    ASSERT_EQ(width, grid->ColWidths(0) + grid->ColWidths(1));
+    for (int col : {23, 2, 12, 3, 22, 5}) {
+        grid->SetCurrent(col, 40);
+        settle();
+        const QRect cell = view->visualRect(grid->index(40, col));
+        EXPECT_GE(cell.left(), width) << col;
+        EXPECT_LE(cell.right(), view->viewport()->width()) << col;
+        EXPECT_EQ(view->indexAt(cell.center()), grid->index(40, col)) << col;
+        expectCaptionsOverColumns("column brought into sight");
+    }
+}
+
+TEST_P(WideGrid, HeldDataColumnIsClickedTypedAndReachedByKeys) {
+    view->SetHeldCols(1);
+    view->setHorizontalScrollMode(GetParam());
+    view->setFocus();
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum() / 2);
+    settle();
+    const int scrolled = view->horizontalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+
+    // A click on a cell of the held column makes that cell current and
+    // leaves the other columns where they are.
+    const QRect cell = view->visualRect(grid->index(8, 0));
+    const QPointF p = cell.center();
+    QMouseEvent press(QEvent::MouseButtonPress, p, view->viewport()->mapToGlobal(p), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, view->viewport()->mapToGlobal(p),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &release);
+    settle();
+    EXPECT_EQ(grid->Col(), 0);
+    EXPECT_EQ(grid->Row(), 8);
+    EXPECT_EQ(view->horizontalScrollBar()->value(), scrolled);
+
+    // Right goes on to the first scrolled column shown whole; Left comes
+    // back to the held one.
+    sendKey(view.get(), Qt::Key_Right);
+    settle();
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_GE(cellLeft(1), view->HeldWidth());
+    const int back = view->horizontalScrollBar()->value();
+    sendKey(view.get(), Qt::Key_Left);
+    settle();
+    EXPECT_EQ(grid->Col(), 0);
+    EXPECT_EQ(view->horizontalScrollBar()->value(), back);
+
+    // Typed into where it is shown, with the columns scrolled.
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+    settle();
+    view->edit(view->currentIndex());
+    settle();
+    auto* editor = view->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_LT(editor->geometry().left(), view->HeldWidth());
+    EXPECT_GE(editor->geometry().left(), 0);
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum() / 3);
+    settle();
+    EXPECT_LT(editor->geometry().left(), view->HeldWidth()) << "the editor stays on its cell";
+    editor->setText(QStringLiteral("808"));
+    sendKey(editor, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(grid->Cells(0, 8), QStringLiteral("808"));
+}
+
+TEST_P(WideGrid, FixedColumnOfTheGridIsHeldAsACaption) {
+    grid->SetFixedCols(1);
+    view->setHorizontalScrollMode(GetParam());
+    settle();
+    EXPECT_EQ(view->HeldCols(), 1);
+    grid->SetCurrent(5, 9);
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+    settle();
+    EXPECT_EQ(cellLeft(0), 0);
+    expectCaptionsOverColumns("fixed column");
+    // A click on it leaves the current cell where it was.
+    const QPointF p = view->visualRect(grid->index(9, 0)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, p, view->viewport()->mapToGlobal(p), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &press);
+    settle();
+    EXPECT_EQ(grid->Col(), 5);
+    // Painted as a caption over the scrolled cells.
+    const QImage image = view->viewport()->grab().toImage();
+    EXPECT_EQ(image.pixelColor(3, view->rowViewportPosition(9) + 2),
+              view->palette().color(QPalette::Button));
+    // Its column line is still dragged in the caption rows.
+    QWidget* captions = view->FrozenView()->viewport();
+    const int line = grid->ColWidths(0);
+    const int before = line;
+    sendMouse(captions, QEvent::MouseButtonPress, QPoint(line, 5));
+    sendMouse(captions, QEvent::MouseMove, QPoint(line + 15, 5));
+    sendMouse(captions, QEvent::MouseButtonRelease, QPoint(line + 15, 5));
+    EXPECT_EQ(grid->ColWidths(0), before + 15);
+    settle();
+    expectCaptionsOverColumns("fixed column widened");
+}
+
+INSTANTIATE_TEST_SUITE_P(ByColumnAndByPixel, WideGrid,
+                         ::testing::Values(QAbstractItemView::ScrollPerItem,
+                                           QAbstractItemView::ScrollPerPixel));

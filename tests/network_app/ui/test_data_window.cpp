@@ -571,11 +571,12 @@ TEST_F(DataWindowTest, AZeroSchemeScaleLeavesTheViewAlone) {
 
 TEST_F(DataWindowTest, SmallCommandsOfTheWindow) {
     TNetworkTables& t = tables();
-    // The left column frozen and back.
+    // The left column held and let go; the branch numbers stay data.
     form->BitBtn5->click();
-    EXPECT_EQ(t.TablData.FixedCols(), 1);
-    form->BitBtn5->click();
+    EXPECT_EQ(form->TablData->HeldCols(), 1);
     EXPECT_EQ(t.TablData.FixedCols(), 0);
+    form->BitBtn5->click();
+    EXPECT_EQ(form->TablData->HeldCols(), 0);
 
     // The node page's pop-up empties the current column.
     t.TablDavl.SetCurrent(ncX, kHeaderRows);
