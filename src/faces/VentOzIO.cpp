@@ -34,7 +34,15 @@ QString charText(QChar c) {
 class LineOut {
 public:
     explicit LineOut(const QString& tag) : m_s(tag) {}
-    LineOut& text(const QString& t) { return raw(ngiText(t)); }
+    // A text as the reading will take it: its ends trimmed and cut to the
+    // width its field keeps, so that what is written is read back whole and
+    // the next save writes the same.
+    LineOut& text(const QString& t, int width = -1) {
+        const QString s = ngiText(t).trimmed();
+        return raw(width < 0 ? s : s.left(width).trimmed());
+    }
+    // A settings text of the O line, which the reading takes untrimmed.
+    LineOut& setting(const QString& t) { return raw(ngiText(t).left(kOzWidthConfigText)); }
     LineOut& raw(const QString& t) {
         m_s += t;
         m_s += QLatin1Char(';');
@@ -72,12 +80,12 @@ QChar schemeChar(const QStringList& texts, QChar stored) {
 }
 
 void writeConfig(const TOzConfig& c, QString& out) {
-    LineOut(QStringLiteral("O;")).text(c.Association).text(c.Mine).text(c.Town).endTo(out);
+    LineOut(QStringLiteral("O;")).setting(c.Association).setting(c.Mine).setting(c.Town).endTo(out);
     LineOut(QStringLiteral("P; "))
-        .text(c.ChiefEngineer)
-        .text(c.SectionChief)
-        .text(c.RegNo)
-        .text(c.CalcDate)
+        .text(c.ChiefEngineer, kOzWidthPerson)
+        .text(c.SectionChief, kOzWidthPerson)
+        .text(c.RegNo, kOzWidthRegNo)
+        .text(c.CalcDate, kOzWidthCalcDate)
         .i(c.Basin)
         .raw(QStringLiteral("0"))
         .raw(QStringLiteral("0"))
@@ -88,9 +96,9 @@ void writeConfig(const TOzConfig& c, QString& out) {
         .i(c.Method)
         .i(c.LoadLimitMode)
         .f(c.H0, 2)
-        .text(c.BoreholeNo)
+        .text(c.BoreholeNo, kOzWidthConfigText)
         .text(c.FormulaX)
-        .text(c.MineName)
+        .text(c.MineName, kOzWidthConfigText)
         .endTo(out);
 }
 
@@ -99,12 +107,12 @@ void writeFace(const TOzCoalface& face, int flag, bool first, const TAStringGrid
     const TIDz& d = face.ID;
     LineOut(flag > 0 ? QStringLiteral("V;N;") : QStringLiteral("N;"))
         .i(d.Number)
-        .text(d.Name)
+        .text(d.Name, kOzWidthFaceName)
         .n(face, d.Depth, 0)
         .endTo(out);
     LineOut(QStringLiteral("T; "))
         .i(d.SeamNo)
-        .text(d.Direction)
+        .text(d.Direction, kOzWidthDirection)
         .i(d.SeriesCount)
         .ch(schemeChar(SchemePos1Texts, face.SchemeCode[0]))
         .ch(face.SchemeCode[1])
@@ -180,7 +188,7 @@ void writeFace(const TOzCoalface& face, int flag, bool first, const TAStringGrid
         .n(face, d.Kpsh, 2)
         .n(face, d.Kuv, 2)
         .n(face, d.Rweb, 2)
-        .text(d.DustFlag)
+        .text(d.DustFlag, kOzWidthDustFlag)
         .n(face, d.Bkam, 2)
         .n(face, d.Nchutes, 2)
         .n(face, d.Dcykl, 2)
@@ -224,7 +232,7 @@ void writeFace(const TOzCoalface& face, int flag, bool first, const TAStringGrid
         .n(face, d.Kstpr, 4)
         .n(face, d.Rogp, 6)
         .n(face, d.Lvp0, 2)
-        .text(fan.BladeAngle)
+        .text(fan.BladeAngle, kOzWidthBladeAngle)
         .n(face, fan.Qmin, 2)
         .n(face, fan.Qmax, 2)
         .n(face, fan.A, 4)
@@ -238,8 +246,8 @@ void writeFace(const TOzCoalface& face, int flag, bool first, const TAStringGrid
         .n(face, fan.H3, 4)
         .endTo(out);
     LineOut(QStringLiteral("A; "))
-        .text(face.AnalogName.left(kOzWidthAnalogName))
-        .text(face.AnalogDate.left(kOzWidthAnalogDate))
+        .text(face.AnalogName, kOzWidthAnalogName)
+        .text(face.AnalogDate, kOzWidthAnalogDate)
         .n(face, face.AnalogAr, 0)
         .n(face, face.AnalogM, 2)
         .n(face, face.AnalogLoz, 0)
@@ -294,12 +302,16 @@ void writeFace(const TOzCoalface& face, int flag, bool first, const TAStringGrid
     LineOut results(QStringLiteral("R;"));
     bool any = false;
     for (const TOzFileResult& r : OzFileResults) {
-        results.raw(FloatToStrPoint(face.Res.*(r.Field), 2));
-        any = any || face.Res.*(r.Field) != 0.0;
+        const QString figure = FloatToStrPoint(face.Res.*(r.Field), 2);
+        results.raw(figure);
+        // As the reading will see it: a figure that rounds to 0,00 is 0.
+        any = any || figure.toDouble() != 0.0;
     }
-    // A line of zeros is no results, and names no unit either.
-    if (any && OzGasUnitKnown(face.Res))
-        results.text(face.Res.GasUnitName);
+    // A line of zeros is no results unless it names the unit the run chose;
+    // the reading takes the line so, and the next save writes it alike.
+    const QString unit = ngiText(face.Res.GasUnitName).trimmed();
+    if (OzGasUnitKnown(face.Res) && (any || !unit.isEmpty()))
+        results.raw(unit);
     results.endTo(out);
 }
 
@@ -336,9 +348,13 @@ public:
             m_empty->removeAll(QLatin1String(name));
         if (s.isEmpty()) {
             // A field written empty was left empty in the window: it stays
-            // so. A field the line does not reach takes its default.
-            if (!m_missing && def == 0.0 && m_empty && name)
+            // so, holding 0 whatever its default, and the calculation asks
+            // for it as it did before the save. A field the line does not
+            // reach (a file of an older writer) takes its default.
+            if (!m_missing && m_empty && name) {
                 m_empty->append(QLatin1String(name));
+                return 0.0;
+            }
             return def;
         }
         double v = 0.0;
@@ -608,10 +624,14 @@ void readR(TOzRes& r, Fields f) {
         r.*(field.Field) = f.num(field.Name);
         any = any || r.*(field.Field) != 0.0;
     }
-    r.State = any ? TOzResState::Stored : TOzResState::None;
     // A file written before the name was kept does not say it.
-    r.GasUnitStored = any && f.hasNext();
-    r.GasUnitName = r.GasUnitStored ? f.text() : QString();
+    const bool named = f.hasNext();
+    const QString unit = named ? f.text() : QString();
+    // Zeros with the name of a unit are the results of a run all the same.
+    const bool stored = any || !unit.isEmpty();
+    r.State = stored ? TOzResState::Stored : TOzResState::None;
+    r.GasUnitStored = stored && named;
+    r.GasUnitName = r.GasUnitStored ? unit : QString();
 }
 
 enum class LineResult { Ok, EmptyTag, UnknownTag };
