@@ -60,6 +60,10 @@ public:
     LineOut& n(const TOzCoalface& face, const double& v, int decimals) {
         return OzNumberEmpty(face, &v) ? raw(QString()) : f(v, decimals);
     }
+    // A count of the face: empty when the window holds it empty.
+    LineOut& ni(const TOzCoalface& face, const int32_t& v) {
+        return OzNumberEmpty(face, &v) ? raw(QString()) : i(v);
+    }
     // A figure of a seam's row: empty when its cell is.
     LineOut& s2(const TOzPlastID& seam, const double& v) {
         return OzSeamNumberEmpty(seam, &v) ? raw(QString()) : p2(v);
@@ -113,7 +117,7 @@ void writeFace(const TOzCoalface& face, int flag, bool first, const TAStringGrid
     LineOut(QStringLiteral("T; "))
         .i(d.SeamNo)
         .text(d.Direction, kOzWidthDirection)
-        .i(d.SeriesCount)
+        .ni(face, d.SeriesCount)
         .ch(schemeChar(SchemePos1Texts, face.SchemeCode[0]))
         .ch(face.SchemeCode[1])
         .ch(schemeChar(SchemePos3Texts, face.SchemeCode[2]))
@@ -133,7 +137,7 @@ void writeFace(const TOzCoalface& face, int flag, bool first, const TAStringGrid
         .n(face, d.Loz, 2)
         .n(face, d.Lst, 2)
         .n(face, d.QmaxGiven, 2)
-        .i(d.SeriesNo)
+        .ni(face, d.SeriesNo)
         .i(d.RoofControl)
         .ch(schemeChar(SchemePos6Texts, face.SchemeCode[5]))
         .n(face, d.KdegSn, 2)
@@ -195,7 +199,7 @@ void writeFace(const TOzCoalface& face, int flag, bool first, const TAStringGrid
         .n(face, d.Jpogr, 2)
         .n(face, d.Tpogr, 2)
         .n(face, d.Qvmp, 2)
-        .i(d.Nvmp)
+        .ni(face, d.Nvmp)
         .n(face, d.VconvGate, 2)
         .n(face, d.Vmax, 2)
         .n(face, d.Tpr, 2)
@@ -219,7 +223,7 @@ void writeFace(const TOzCoalface& face, int flag, bool first, const TAStringGrid
         .n(face, d.Dtr, 2)
         .n(face, d.Lzv, 2)
         .n(face, d.QvuDop, 5)
-        .i(d.Npov)
+        .ni(face, d.Npov)
         .n(face, d.Ctr, 2)
         .i(d.MixPlace)
         .n(face, d.Lskv, 2)
@@ -339,6 +343,7 @@ public:
             return QString();
         const QString f = m_rest.left(p);
         m_rest = m_rest.mid(p + 1);
+        m_last = f;
         return f;
     }
     double num(const char* name, double def = 0.0) {
@@ -371,6 +376,16 @@ public:
         const int v = s.toInt(&ok);
         note(name, field, ok);
         return ok ? v : 0;
+    }
+    // A count the window may leave empty: written empty, it reads back so.
+    int32_t count(const char* name) {
+        const int32_t v = integer(name);
+        if (!m_empty)
+            return v;
+        m_empty->removeAll(QLatin1String(name));
+        if (!m_missing && normalised(m_last).isEmpty())
+            m_empty->append(QLatin1String(name));
+        return v;
     }
     uint8_t lowByte(const char* name, int32_t def = 0) {
         return uint8_t(integer(name, def) & 0xFF);
@@ -419,6 +434,7 @@ private:
     int32_t m_seam;
     QStringList* m_empty;
     bool m_missing = false;
+    QString m_last; // the field read last
 };
 
 void readP(TOzConfig& c, Fields f) {
@@ -445,7 +461,7 @@ void readT(TOzCoalface& face, Fields f) {
     TIDz& d = face.ID;
     d.SeamNo = f.integer("SeamNo");
     d.Direction = f.text(kOzWidthDirection);
-    d.SeriesCount = f.integer("SeriesCount");
+    d.SeriesCount = f.count("SeriesCount");
     face.SchemeCode[0] = QChar(ushort(SchemePos1FromChar(f.ch())));
     face.SchemeCode[1] = f.ch();
     face.SchemeCode[2] = QChar(ushort(SchemePos3FromChar(f.ch())));
@@ -465,7 +481,7 @@ void readT(TOzCoalface& face, Fields f) {
     d.Loz = f.num("Loz");
     d.Lst = f.num("Lst");
     d.QmaxGiven = f.num("QmaxGiven");
-    d.SeriesNo = f.integer("SeriesNo");
+    d.SeriesNo = f.count("SeriesNo");
     d.RoofControl = f.lowByte("RoofControl");
     face.SchemeCode[5] = QChar(ushort(SchemePos6FromChar(f.ch())));
     d.KdegSn = f.num("KdegSn");
@@ -527,7 +543,7 @@ void readD(TIDz& d, Fields f) {
     d.Jpogr = f.num("Jpogr");
     d.Tpogr = f.num("Tpogr");
     d.Qvmp = f.num("Qvmp");
-    d.Nvmp = f.integer("Nvmp");
+    d.Nvmp = f.count("Nvmp");
     d.VconvGate = f.num("VconvGate");
     d.Vmax = f.num("Vmax");
     d.Tpr = f.num("Tpr");
@@ -551,7 +567,7 @@ void readI(TIDz& d, Fields f) {
     d.Dtr = f.num("Dtr");
     d.Lzv = f.num("Lzv");
     d.QvuDop = f.num("QvuDop");
-    d.Npov = f.integer("Npov");
+    d.Npov = f.count("Npov");
     d.Ctr = f.num("Ctr");
     d.MixPlace = f.lowByte("MixPlace", 1);
     d.Lskv = f.num("Lskv");

@@ -985,6 +985,20 @@ TEST(NgiRead, AFieldWrittenEmptyIsEmptyWhateverItsDefault) {
     WriteNgiText(back, 0, again);
     EXPECT_EQ(again, text);
 
+    // The counts the window may leave empty do the same.
+    const std::pair<const char*, int32_t TIDz::*> counts[] = {{"SeriesCount", &TIDz::SeriesCount},
+                                                              {"SeriesNo", &TIDz::SeriesNo},
+                                                              {"Nvmp", &TIDz::Nvmp},
+                                                              {"Npov", &TIDz::Npov}};
+    for (const auto& [name, field] : counts)
+        OzSetNumberEmpty(f, &(f.ID.*field), true);
+    WriteNgiText(d, 0, text);
+    TOzDataSet counted;
+    ASSERT_TRUE(ReadNgiText(counted, text));
+    for (const auto& [name, field] : counts)
+        EXPECT_TRUE(OzNumberEmpty(counted.OzCoalfaces[0], &(counted.OzCoalfaces[0].ID.*field)))
+            << name;
+
     // Lines that end before those fields (a file of an older writer).
     TOzDataSet old;
     ASSERT_TRUE(ReadNgiText(old, QStringLiteral("N;1;Лава;300;\r\nT; 1;\r\nD; 1;\r\nI; \r\n")));

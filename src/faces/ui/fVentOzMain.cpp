@@ -270,6 +270,12 @@ const TIntField kCheckedInts[] = {
     {"edtNsl", "Номер слоя", &TIDz::LayerNo},
 };
 
+// A count left empty stays empty, as the other numbers do; an empty layer
+// stands for the first and shows so.
+bool keptEmpty(const TIntField& f) {
+    return f.field != &TIDz::LayerNo;
+}
+
 // The mechanisation's ranges of the face, as its edits name them.
 struct TMechLimit {
     const char* name;
@@ -1829,6 +1835,9 @@ void TOzMainForm::FaceToForm(const TOzCoalface& face) {
         if (OzNumberEmpty(face, &field))
             setText(name, QString());
     });
+    for (const TIntField& f : kCheckedInts)
+        if (keptEmpty(f) && OzNumberEmpty(face, &(face.ID.*(f.field))))
+            setText(QString::fromLatin1(f.name), QString());
 }
 
 
@@ -1885,6 +1894,10 @@ void TOzMainForm::FormToFace(TOzCoalface& face) {
     forEachNumberEdit(face, [this, &face](const QString& name, double& field) {
         OzSetNumberEmpty(face, &field, TrimText(text(name)).isEmpty());
     });
+    for (const TIntField& f : kCheckedInts)
+        if (keptEmpty(f))
+            OzSetNumberEmpty(face, &(id.*(f.field)),
+                             TrimText(text(QString::fromLatin1(f.name))).isEmpty());
     id.Npov = inum(text(QStringLiteral("Npov")));
     id.DustFlag = cut(text(QStringLiteral("p4")).trimmed(), kOzWidthDustFlag);
     face.AnalogName = cut(text(QStringLiteral("nameva")).trimmed(), kOzWidthAnalogName);
@@ -3381,6 +3394,9 @@ void TOzMainForm::StarClicked(const QString& name) {
         }
     } else if (name == QStringLiteral("Label148")) {
         if (ChooseOzFan(face->ID.Fan)) {
+            // The library's unit: every figure is its own, none left empty.
+            for (const double* place : fanPlaces(face->ID.Fan))
+                OzSetNumberEmpty(*face, place, false);
             ShowFan(face->ID.Fan);
             ID_Modified();
         }

@@ -257,6 +257,82 @@ TEST_F(FaceTypedKeptTest, EveryNumberFieldTypedAtItsLargestValueReadsSoAfterOpen
     }
 }
 
+// The rows of page "Забой" typed at the largest value of their range read
+// so after Открыть.
+TEST_F(FaceTypedKeptTest, EveryRowOfTheFacePageTypedAtItsLargestValueReadsSoAfterOpen) {
+    TOzMainForm* f = openExample();
+    std::vector<std::pair<int, double>> typed;
+    for (int r = 0; r < ozrCount; ++r) {
+        const TOzField* field = OzFacePropertyField(r);
+        QLineEdit* e = row(f, r);
+        if (!field || e->isReadOnly())
+            continue;
+        const TNumberRange& range = field->Range;
+        double v = range.MaxIncluded ? range.Max : range.Max - (field->Whole ? 1 : 0.01);
+        if (!field->Whole && range.MaxIncluded && v == std::floor(v))
+            v -= 0.25;
+        keys(f, e, FloatToStrAtLeast(v, 0));
+        EXPECT_TRUE(messages.isEmpty())
+            << OzFacePropertyCaption(r).toStdString() << ": " << messages.join('|').toStdString();
+        messages.clear();
+        typed.emplace_back(r, v);
+    }
+    ASSERT_GT(typed.size(), 15u);
+    f = saveAndReopen(f);
+    for (const auto& [r, v] : typed) {
+        double read = -1;
+        EXPECT_TRUE(TryTextToFloat(row(f, r)->text(), read))
+            << OzFacePropertyCaption(r).toStdString();
+        EXPECT_EQ(read, v) << OzFacePropertyCaption(r).toStdString();
+    }
+}
+
+// Every number field emptied by the keyboard is either refused there (the
+// message names it) or comes back empty after Сохранить and Открыть.
+TEST_F(FaceTypedKeptTest, EveryNumberFieldEmptiedComesBackEmptyOrIsRefusedAtEntry) {
+    TOzMainForm* f = openExample();
+    QStringList emptied;
+    for (int page = 0; page < f->PageIsxDan->count(); ++page) {
+        f->PageIsxDan->setCurrentIndex(page);
+        QApplication::processEvents();
+        for (QLineEdit* e : f->PageIsxDan->widget(page)->findChildren<QLineEdit*>()) {
+            const TOzField* field = OzField(e->objectName());
+            if (!field || e->isReadOnly() || !e->isVisible() || !e->isEnabled() ||
+                f->Edit(e->objectName()) != e)
+                continue;
+            keys(f, e, QString());
+            EXPECT_TRUE(messages.isEmpty()) << e->objectName().toStdString();
+            messages.clear();
+            emptied << e->objectName();
+        }
+    }
+    std::vector<int> rows;
+    for (int r = 0; r < ozrCount; ++r) {
+        const TOzField* field = OzFacePropertyField(r);
+        QLineEdit* e = row(f, r);
+        if (!field || e->isReadOnly())
+            continue;
+        keys(f, e, QString());
+        if (field->Empty == TOzEmpty::Refused) {
+            ASSERT_EQ(messages.size(), 1) << field->Caption.toStdString();
+            EXPECT_TRUE(messages[0].contains(field->Caption)) << messages[0].toStdString();
+            // The value it held comes back.
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(e, &esc);
+        } else {
+            EXPECT_TRUE(messages.isEmpty()) << field->Caption.toStdString();
+            rows.push_back(r);
+        }
+        messages.clear();
+    }
+    ASSERT_GT(emptied.size(), 60);
+    f = saveAndReopen(f);
+    for (const QString& name : std::as_const(emptied))
+        EXPECT_EQ(f->Edit(name)->text(), QString()) << name.toStdString();
+    for (int r : rows)
+        EXPECT_EQ(row(f, r)->text(), QString()) << OzFacePropertyCaption(r).toStdString();
+}
+
 #endif
 
 } // namespace
