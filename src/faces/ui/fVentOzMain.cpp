@@ -2261,6 +2261,8 @@ void TOzMainForm::ShowFan(const TVentilator& fan) {
     for (size_t i = kFanFirstCoefficient; i < std::size(kFanEdits); ++i)
         if (QLineEdit* e = Edit(QString::fromLatin1(kFanEdits[i]))) {
             e->setReadOnly(fitted);
+            // Grey, as the window's other figures that take no typing.
+            e->setStyleSheet(fitted ? QStringLiteral("background: #D4D0C8;") : QString());
             e->setToolTip(fitted ? QStringLiteral("Вычисляется по трем точкам характеристики")
                                  : QString());
         }

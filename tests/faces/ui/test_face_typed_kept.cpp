@@ -7,6 +7,7 @@
 #include "AUIPropertyBox.h"
 #include "AUtils.h"
 #include "FaceWindowFixture.h"
+#include "TestSupport.h"
 #include "VentFanCurve.h"
 #include "VentOzData.h"
 #include "VentOzDataPropertyBox.h"
@@ -109,6 +110,7 @@ TEST_F(FaceTypedKeptTest, TheFansFiguresTypedAreTheFacesWithoutTheButton) {
     EXPECT_EQ(shown(f, "edtVenC"), FloatToStrFixed(fitted.C, 2));
     for (const char* coefficient : {"edtVenA", "edtVenB", "edtVenC"})
         EXPECT_TRUE(edit(f, coefficient)->isReadOnly()) << coefficient;
+    vztest::SaveShot(f->grab(), QStringLiteral("face_fan_typed.png"));
 
     calculate(f);
     for (const auto& [name, text] : typed)
