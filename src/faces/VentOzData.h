@@ -29,12 +29,13 @@ constexpr int kOzOrderGridCols = 20; // columns of the seam-order grid
 constexpr int kOzWidthConfigText = 64;
 constexpr int kOzWidthPerson = 20;
 constexpr int kOzWidthRegNo = 15;
-constexpr int kOzWidthCalcDate = 9;
+// A date is kept with its four-digit year (dd.mm.yyyy).
+constexpr int kOzWidthCalcDate = 10;
 constexpr int kOzWidthFaceName = 32;
 constexpr int kOzWidthDirection = 3;
 constexpr int kOzWidthDustFlag = 1;
 constexpr int kOzWidthAnalogName = 29;
-constexpr int kOzWidthAnalogDate = 8;
+constexpr int kOzWidthAnalogDate = 10;
 constexpr int kOzWidthBladeAngle = 4;
 
 // A number field of a read file that held a text which is no number: the
@@ -56,7 +57,7 @@ struct TOzConfig {
     QString ChiefEngineer;     // [20]
     QString SectionChief;      // [20]
     QString RegNo;             // [15]
-    QString CalcDate;          // [9]
+    QString CalcDate;          // [10]
     uint8_t Basin = 0;         // 0 none, 1..9 coal basins
     uint8_t GasBasis = 0;      // 0 "П" by gas content, 1 "Ф" by an analog face
     int32_t SuiteFlag = 0;     // 1: the gas release of the suite is calculated
@@ -393,7 +394,7 @@ struct TOzCoalface {
     double AnalogSobn = 0.0;
     double AnalogTpr = 0.0;
     QString AnalogName; // [29]
-    QString AnalogDate; // [8]
+    QString AnalogDate; // [10]
 
     TOzRes Res;
 

@@ -34,7 +34,15 @@ QString charText(QChar c) {
 class LineOut {
 public:
     explicit LineOut(const QString& tag) : m_s(tag) {}
-    LineOut& text(const QString& t) { return raw(ngiText(t)); }
+    // A text as the reading will take it: its ends trimmed and cut to the
+    // width its field keeps, so that what is written is read back whole and
+    // the next save writes the same.
+    LineOut& text(const QString& t, int width = -1) {
+        const QString s = ngiText(t).trimmed();
+        return raw(width < 0 ? s : s.left(width).trimmed());
+    }
+    // A settings text of the O line, which the reading takes untrimmed.
+    LineOut& setting(const QString& t) { return raw(ngiText(t).left(kOzWidthConfigText)); }
     LineOut& raw(const QString& t) {
         m_s += t;
         m_s += QLatin1Char(';');
@@ -51,6 +59,10 @@ public:
     // A number field of the face: empty when the window holds it empty.
     LineOut& n(const TOzCoalface& face, const double& v, int decimals) {
         return OzNumberEmpty(face, &v) ? raw(QString()) : f(v, decimals);
+    }
+    // A count of the face: empty when the window holds it empty.
+    LineOut& ni(const TOzCoalface& face, const int32_t& v) {
+        return OzNumberEmpty(face, &v) ? raw(QString()) : i(v);
     }
     // A figure of a seam's row: empty when its cell is.
     LineOut& s2(const TOzPlastID& seam, const double& v) {
@@ -72,12 +84,12 @@ QChar schemeChar(const QStringList& texts, QChar stored) {
 }
 
 void writeConfig(const TOzConfig& c, QString& out) {
-    LineOut(QStringLiteral("O;")).text(c.Association).text(c.Mine).text(c.Town).endTo(out);
+    LineOut(QStringLiteral("O;")).setting(c.Association).setting(c.Mine).setting(c.Town).endTo(out);
     LineOut(QStringLiteral("P; "))
-        .text(c.ChiefEngineer)
-        .text(c.SectionChief)
-        .text(c.RegNo)
-        .text(c.CalcDate)
+        .text(c.ChiefEngineer, kOzWidthPerson)
+        .text(c.SectionChief, kOzWidthPerson)
+        .text(c.RegNo, kOzWidthRegNo)
+        .text(c.CalcDate, kOzWidthCalcDate)
         .i(c.Basin)
         .raw(QStringLiteral("0"))
         .raw(QStringLiteral("0"))
@@ -88,9 +100,9 @@ void writeConfig(const TOzConfig& c, QString& out) {
         .i(c.Method)
         .i(c.LoadLimitMode)
         .f(c.H0, 2)
-        .text(c.BoreholeNo)
+        .text(c.BoreholeNo, kOzWidthConfigText)
         .text(c.FormulaX)
-        .text(c.MineName)
+        .text(c.MineName, kOzWidthConfigText)
         .endTo(out);
 }
 
@@ -99,13 +111,13 @@ void writeFace(const TOzCoalface& face, int flag, bool first, const TAStringGrid
     const TIDz& d = face.ID;
     LineOut(flag > 0 ? QStringLiteral("V;N;") : QStringLiteral("N;"))
         .i(d.Number)
-        .text(d.Name)
+        .text(d.Name, kOzWidthFaceName)
         .n(face, d.Depth, 0)
         .endTo(out);
     LineOut(QStringLiteral("T; "))
         .i(d.SeamNo)
-        .text(d.Direction)
-        .i(d.SeriesCount)
+        .text(d.Direction, kOzWidthDirection)
+        .ni(face, d.SeriesCount)
         .ch(schemeChar(SchemePos1Texts, face.SchemeCode[0]))
         .ch(face.SchemeCode[1])
         .ch(schemeChar(SchemePos3Texts, face.SchemeCode[2]))
@@ -125,7 +137,7 @@ void writeFace(const TOzCoalface& face, int flag, bool first, const TAStringGrid
         .n(face, d.Loz, 2)
         .n(face, d.Lst, 2)
         .n(face, d.QmaxGiven, 2)
-        .i(d.SeriesNo)
+        .ni(face, d.SeriesNo)
         .i(d.RoofControl)
         .ch(schemeChar(SchemePos6Texts, face.SchemeCode[5]))
         .n(face, d.KdegSn, 2)
@@ -180,14 +192,14 @@ void writeFace(const TOzCoalface& face, int flag, bool first, const TAStringGrid
         .n(face, d.Kpsh, 2)
         .n(face, d.Kuv, 2)
         .n(face, d.Rweb, 2)
-        .text(d.DustFlag)
+        .text(d.DustFlag, kOzWidthDustFlag)
         .n(face, d.Bkam, 2)
         .n(face, d.Nchutes, 2)
         .n(face, d.Dcykl, 2)
         .n(face, d.Jpogr, 2)
         .n(face, d.Tpogr, 2)
         .n(face, d.Qvmp, 2)
-        .i(d.Nvmp)
+        .ni(face, d.Nvmp)
         .n(face, d.VconvGate, 2)
         .n(face, d.Vmax, 2)
         .n(face, d.Tpr, 2)
@@ -211,7 +223,7 @@ void writeFace(const TOzCoalface& face, int flag, bool first, const TAStringGrid
         .n(face, d.Dtr, 2)
         .n(face, d.Lzv, 2)
         .n(face, d.QvuDop, 5)
-        .i(d.Npov)
+        .ni(face, d.Npov)
         .n(face, d.Ctr, 2)
         .i(d.MixPlace)
         .n(face, d.Lskv, 2)
@@ -224,7 +236,7 @@ void writeFace(const TOzCoalface& face, int flag, bool first, const TAStringGrid
         .n(face, d.Kstpr, 4)
         .n(face, d.Rogp, 6)
         .n(face, d.Lvp0, 2)
-        .text(fan.BladeAngle)
+        .text(fan.BladeAngle, kOzWidthBladeAngle)
         .n(face, fan.Qmin, 2)
         .n(face, fan.Qmax, 2)
         .n(face, fan.A, 4)
@@ -238,8 +250,8 @@ void writeFace(const TOzCoalface& face, int flag, bool first, const TAStringGrid
         .n(face, fan.H3, 4)
         .endTo(out);
     LineOut(QStringLiteral("A; "))
-        .text(face.AnalogName.left(kOzWidthAnalogName))
-        .text(face.AnalogDate.left(kOzWidthAnalogDate))
+        .text(face.AnalogName, kOzWidthAnalogName)
+        .text(face.AnalogDate, kOzWidthAnalogDate)
         .n(face, face.AnalogAr, 0)
         .n(face, face.AnalogM, 2)
         .n(face, face.AnalogLoz, 0)
@@ -294,12 +306,16 @@ void writeFace(const TOzCoalface& face, int flag, bool first, const TAStringGrid
     LineOut results(QStringLiteral("R;"));
     bool any = false;
     for (const TOzFileResult& r : OzFileResults) {
-        results.raw(FloatToStrPoint(face.Res.*(r.Field), 2));
-        any = any || face.Res.*(r.Field) != 0.0;
+        const QString figure = FloatToStrPoint(face.Res.*(r.Field), 2);
+        results.raw(figure);
+        // As the reading will see it: a figure that rounds to 0,00 is 0.
+        any = any || figure.toDouble() != 0.0;
     }
-    // A line of zeros is no results, and names no unit either.
-    if (any && OzGasUnitKnown(face.Res))
-        results.text(face.Res.GasUnitName);
+    // A line of zeros is no results unless it names the unit the run chose;
+    // the reading takes the line so, and the next save writes it alike.
+    const QString unit = ngiText(face.Res.GasUnitName).trimmed();
+    if (OzGasUnitKnown(face.Res) && (any || !unit.isEmpty()))
+        results.raw(unit);
     results.endTo(out);
 }
 
@@ -327,6 +343,7 @@ public:
             return QString();
         const QString f = m_rest.left(p);
         m_rest = m_rest.mid(p + 1);
+        m_last = f;
         return f;
     }
     double num(const char* name, double def = 0.0) {
@@ -336,9 +353,13 @@ public:
             m_empty->removeAll(QLatin1String(name));
         if (s.isEmpty()) {
             // A field written empty was left empty in the window: it stays
-            // so. A field the line does not reach takes its default.
-            if (!m_missing && def == 0.0 && m_empty && name)
+            // so, holding 0 whatever its default, and the calculation asks
+            // for it as it did before the save. A field the line does not
+            // reach (a file of an older writer) takes its default.
+            if (!m_missing && m_empty && name) {
                 m_empty->append(QLatin1String(name));
+                return 0.0;
+            }
             return def;
         }
         double v = 0.0;
@@ -355,6 +376,16 @@ public:
         const int v = s.toInt(&ok);
         note(name, field, ok);
         return ok ? v : 0;
+    }
+    // A count the window may leave empty: written empty, it reads back so.
+    int32_t count(const char* name) {
+        const int32_t v = integer(name);
+        if (!m_empty)
+            return v;
+        m_empty->removeAll(QLatin1String(name));
+        if (!m_missing && normalised(m_last).isEmpty())
+            m_empty->append(QLatin1String(name));
+        return v;
     }
     uint8_t lowByte(const char* name, int32_t def = 0) {
         return uint8_t(integer(name, def) & 0xFF);
@@ -403,6 +434,7 @@ private:
     int32_t m_seam;
     QStringList* m_empty;
     bool m_missing = false;
+    QString m_last; // the field read last
 };
 
 void readP(TOzConfig& c, Fields f) {
@@ -429,7 +461,7 @@ void readT(TOzCoalface& face, Fields f) {
     TIDz& d = face.ID;
     d.SeamNo = f.integer("SeamNo");
     d.Direction = f.text(kOzWidthDirection);
-    d.SeriesCount = f.integer("SeriesCount");
+    d.SeriesCount = f.count("SeriesCount");
     face.SchemeCode[0] = QChar(ushort(SchemePos1FromChar(f.ch())));
     face.SchemeCode[1] = f.ch();
     face.SchemeCode[2] = QChar(ushort(SchemePos3FromChar(f.ch())));
@@ -449,7 +481,7 @@ void readT(TOzCoalface& face, Fields f) {
     d.Loz = f.num("Loz");
     d.Lst = f.num("Lst");
     d.QmaxGiven = f.num("QmaxGiven");
-    d.SeriesNo = f.integer("SeriesNo");
+    d.SeriesNo = f.count("SeriesNo");
     d.RoofControl = f.lowByte("RoofControl");
     face.SchemeCode[5] = QChar(ushort(SchemePos6FromChar(f.ch())));
     d.KdegSn = f.num("KdegSn");
@@ -511,7 +543,7 @@ void readD(TIDz& d, Fields f) {
     d.Jpogr = f.num("Jpogr");
     d.Tpogr = f.num("Tpogr");
     d.Qvmp = f.num("Qvmp");
-    d.Nvmp = f.integer("Nvmp");
+    d.Nvmp = f.count("Nvmp");
     d.VconvGate = f.num("VconvGate");
     d.Vmax = f.num("Vmax");
     d.Tpr = f.num("Tpr");
@@ -535,7 +567,7 @@ void readI(TIDz& d, Fields f) {
     d.Dtr = f.num("Dtr");
     d.Lzv = f.num("Lzv");
     d.QvuDop = f.num("QvuDop");
-    d.Npov = f.integer("Npov");
+    d.Npov = f.count("Npov");
     d.Ctr = f.num("Ctr");
     d.MixPlace = f.lowByte("MixPlace", 1);
     d.Lskv = f.num("Lskv");
@@ -608,10 +640,14 @@ void readR(TOzRes& r, Fields f) {
         r.*(field.Field) = f.num(field.Name);
         any = any || r.*(field.Field) != 0.0;
     }
-    r.State = any ? TOzResState::Stored : TOzResState::None;
     // A file written before the name was kept does not say it.
-    r.GasUnitStored = any && f.hasNext();
-    r.GasUnitName = r.GasUnitStored ? f.text() : QString();
+    const bool named = f.hasNext();
+    const QString unit = named ? f.text() : QString();
+    // Zeros with the name of a unit are the results of a run all the same.
+    const bool stored = any || !unit.isEmpty();
+    r.State = stored ? TOzResState::Stored : TOzResState::None;
+    r.GasUnitStored = stored && named;
+    r.GasUnitName = r.GasUnitStored ? unit : QString();
 }
 
 enum class LineResult { Ok, EmptyTag, UnknownTag };

@@ -946,3 +946,130 @@ TEST(NgiRoundTrip, TheGasUnitChosenIsKeptWithTheResults) {
     EXPECT_EQ(old.OzCoalfaces[0].Res.State, TOzResState::Stored);
     EXPECT_FALSE(OzGasUnitKnown(old.OzCoalfaces[0].Res));
 }
+
+namespace {
+
+// A field written empty (the line goes on past it) reads back empty: 0,
+// marked so, whatever default the field has; a line that ends before the
+// field gives the default, as an older file does.
+TEST(NgiRead, AFieldWrittenEmptyIsEmptyWhateverItsDefault) {
+    struct Case {
+        const char* name;
+        double TIDz::*field;
+        double byDefault;
+    };
+    const Case cases[] = {
+        {"Lvp", &TIDz::Lvp, 200.0},   {"Lvp0", &TIDz::Lvp0, 100.0}, {"Kextr", &TIDz::Kextr, 98.0},
+        {"Lptk", &TIDz::Lptk, 100.0}, {"Lmlc", &TIDz::Lmlc, 30.0},  {"Iob", &TIDz::Iob, 2.5},
+        {"Vdev", &TIDz::Vdev, 10.0},  {"Sdev", &TIDz::Sdev, 10.0},  {"Vconv", &TIDz::Vconv, 1.1},
+        {"Vptk", &TIDz::Vptk, 1.1},
+    };
+    Separator sep(QLatin1Char(','));
+    TOzDataSet d;
+    d.AddOzFace(1, QStringLiteral("Лава"), 300.0);
+    TOzCoalface& f = d.OzCoalfaces[0];
+    for (const Case& c : cases) {
+        f.ID.*(c.field) = 0.0;
+        OzSetNumberEmpty(f, &(f.ID.*(c.field)), true);
+    }
+    QString text;
+    WriteNgiText(d, 0, text);
+    TOzDataSet back;
+    ASSERT_TRUE(ReadNgiText(back, text));
+    const TOzCoalface& b = back.OzCoalfaces[0];
+    for (const Case& c : cases) {
+        EXPECT_EQ(b.ID.*(c.field), 0.0) << c.name;
+        EXPECT_TRUE(OzNumberEmpty(b, &(b.ID.*(c.field)))) << c.name;
+    }
+    QString again;
+    WriteNgiText(back, 0, again);
+    EXPECT_EQ(again, text);
+
+    // The counts the window may leave empty do the same.
+    const std::pair<const char*, int32_t TIDz::*> counts[] = {{"SeriesCount", &TIDz::SeriesCount},
+                                                              {"SeriesNo", &TIDz::SeriesNo},
+                                                              {"Nvmp", &TIDz::Nvmp},
+                                                              {"Npov", &TIDz::Npov}};
+    for (const auto& [name, field] : counts)
+        OzSetNumberEmpty(f, &(f.ID.*field), true);
+    WriteNgiText(d, 0, text);
+    TOzDataSet counted;
+    ASSERT_TRUE(ReadNgiText(counted, text));
+    for (const auto& [name, field] : counts)
+        EXPECT_TRUE(OzNumberEmpty(counted.OzCoalfaces[0], &(counted.OzCoalfaces[0].ID.*field)))
+            << name;
+
+    // Lines that end before those fields (a file of an older writer).
+    TOzDataSet old;
+    ASSERT_TRUE(ReadNgiText(old, QStringLiteral("N;1;Лава;300;\r\nT; 1;\r\nD; 1;\r\nI; \r\n")));
+    const TOzCoalface& o = old.OzCoalfaces[0];
+    for (const Case& c : cases) {
+        EXPECT_EQ(o.ID.*(c.field), c.byDefault) << c.name;
+        EXPECT_FALSE(OzNumberEmpty(o, &(o.ID.*(c.field)))) << c.name;
+    }
+}
+
+// A date keeps its four-digit year through the text; the texts keep what
+// their fields take.
+TEST(NgiRoundTrip, DatesKeepTheirFourDigitYear) {
+    TOzDataSet d;
+    d.AddOzFace(1, QStringLiteral("Лава"), 300.0);
+    d.OzConfig.CalcDate = QStringLiteral("17.12.2026");
+    d.OzCoalfaces[0].AnalogDate = QStringLiteral("01.02.2025");
+    d.OzCoalfaces[0].AnalogName = QString(29, QChar(u'А'));
+    QString text;
+    WriteNgiText(d, 0, text);
+    TOzDataSet back;
+    ASSERT_TRUE(ReadNgiText(back, text));
+    EXPECT_EQ(back.OzConfig.CalcDate, QStringLiteral("17.12.2026"));
+    EXPECT_EQ(back.OzCoalfaces[0].AnalogDate, QStringLiteral("01.02.2025"));
+    EXPECT_EQ(back.OzCoalfaces[0].AnalogName, QString(29, QChar(u'А')));
+}
+
+// Write, read and write again give the same text, whatever results the face
+// holds: none, figures, or figures that all round to 0,00 with or without a
+// gas-suction unit.
+TEST(NgiRoundTrip, WriteReadWriteGivesTheSameText) {
+    struct Case {
+        const char* what;
+        double figure; // every one of the eleven results
+        TOzResState state;
+        const char* unit;
+    };
+    const Case cases[] = {
+        {"figures and a unit", 12.5, TOzResState::Held, "ВГУ-пример"},
+        {"figures, no unit chosen", 12.5, TOzResState::Held, ""},
+        {"figures rounding to 0 and a unit", 0.001, TOzResState::Held, "ВГУ-пример"},
+        {"figures rounding to 0, no unit", 0.001, TOzResState::Held, ""},
+        {"zeros and a unit", 0.0, TOzResState::Held, "не подобран"},
+        {"zeros, no unit", 0.0, TOzResState::Held, ""},
+        {"no results", 0.0, TOzResState::None, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TOzDataSet d;
+        fillDataSet(d);
+        for (TOzCoalface& f : d.OzCoalfaces) {
+            for (const TOzFileResult& r : OzFileResults)
+                f.Res.*(r.Field) = c.figure;
+            f.Res.State = c.state;
+            f.Res.GasUnitName = QString::fromUtf8(c.unit);
+        }
+        QString once;
+        WriteNgiText(d, 0, once);
+        TOzDataSet back;
+        ASSERT_TRUE(ReadNgiText(back, once));
+        QString twice;
+        WriteNgiText(back, 0, twice);
+        EXPECT_EQ(twice, once);
+        TOzDataSet third;
+        ASSERT_TRUE(ReadNgiText(third, twice));
+        // A unit the first text named is named after the second read too.
+        if (c.state == TOzResState::Held && *c.unit) {
+            EXPECT_TRUE(OzGasUnitKnown(third.OzCoalfaces[0].Res));
+            EXPECT_EQ(third.OzCoalfaces[0].Res.GasUnitName, QString::fromUtf8(c.unit));
+        }
+    }
+}
+
+} // namespace

@@ -141,6 +141,8 @@ TPropertyBox1* CreateOzFacePropertyBox(QWidget* parent) {
                                  : QString::fromUtf8(r.hint);
         box->AddProperty(caption, QString(), r.readOnly, r.width, hint);
     }
+    // The name takes no more characters than the face keeps.
+    box->Rows[ozrName].Edit->setMaxLength(kOzWidthFaceName);
     box->installEventFilter(new TNameRowFitter(box));
     QObject::connect(box->Rows[ozrName].Edit, &QLineEdit::editingFinished, box,
                      [box] { FitOzFaceNameRow(box); });
@@ -161,9 +163,23 @@ QString OzFacePropertyText(int row, const TOzCoalface& face) {
     default:
         break;
     }
-    if (auto f = doubleField(row))
+    if (auto f = doubleField(row)) {
+        // A row left empty shows empty: a 0 would read as a value given.
+        if (OzNumberEmpty(face, &(id.*f)))
+            return QString();
         return fixed2(row) ? FloatToStrAtLeast(id.*f, 2) : rounded(id.*f);
+    }
     return QString();
+}
+
+bool OzFacePropertyEmpty(int row, const TOzCoalface& face) {
+    const auto f = doubleField(row);
+    return f && OzNumberEmpty(face, &(face.ID.*f));
+}
+
+void SetOzFacePropertyEmpty(int row, TOzCoalface& face, bool empty) {
+    if (const auto f = doubleField(row))
+        OzSetNumberEmpty(face, &(face.ID.*f), empty);
 }
 
 void FitOzFaceNameRow(TPropertyBox1* box) {

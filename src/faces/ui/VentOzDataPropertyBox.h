@@ -36,6 +36,10 @@ QString OzFacePropertyCaption(int row);
 // The face's field of a number row, with its range and what empty means
 // for it; null for the name and the rows of no number.
 const TOzField* OzFacePropertyField(int row);
+// Whether a number row is held empty (nothing typed, or empty in the file
+// read); marking it so keeps it empty in the file.
+bool OzFacePropertyEmpty(int row, const TOzCoalface& face);
+void SetOzFacePropertyEmpty(int row, TOzCoalface& face, bool empty);
 // The number a row stands for (0 for the name and the rows of no number).
 double OzFacePropertyValue(int row, const TOzCoalface& face);
 // Reads the row's text into the face; ok is false when the text is not a

@@ -270,6 +270,12 @@ const TIntField kCheckedInts[] = {
     {"edtNsl", "Номер слоя", &TIDz::LayerNo},
 };
 
+// A count left empty stays empty, as the other numbers do; an empty layer
+// stands for the first and shows so.
+bool keptEmpty(const TIntField& f) {
+    return f.field != &TIDz::LayerNo;
+}
+
 // The mechanisation's ranges of the face, as its edits name them.
 struct TMechLimit {
     const char* name;
@@ -346,6 +352,26 @@ std::array<double, std::size(kFanEdits)> fanNumbers(const TVentilator& fan) {
     return {fan.Qmin, fan.Qmax, fan.Q1, fan.Q2, fan.Q3, fan.H1,
             fan.H2,   fan.H3,   fan.A,  fan.B,  fan.C};
 }
+// Where the fan keeps them, in the same order.
+template <class Fan> auto fanPlaces(Fan& fan) {
+    return std::array{&fan.Qmin, &fan.Qmax, &fan.Q1, &fan.Q2, &fan.Q3, &fan.H1,
+                      &fan.H2,   &fan.H3,   &fan.A,  &fan.B,  &fan.C};
+}
+// Edits 2..7 are the points the curve is fitted through; 8..10 its
+// coefficients.
+constexpr size_t kFanFirstPoint = 2;
+constexpr size_t kFanFirstCoefficient = 8;
+const int kFanDecimals[std::size(kFanEdits)] = {1, 1, 1, 1, 1, 0, 0, 0, 2, 2, 2};
+
+// The texts of the input pages with the characters their field keeps.
+const std::pair<const char*, int> kTextWidths[] = {
+    {"edtObjed_", kOzWidthConfigText}, {"edtObjekt", kOzWidthConfigText},
+    {"edtTown", kOzWidthConfigText},   {"edtGling", kOzWidthPerson},
+    {"edtNachwtb", kOzWidthPerson},    {"edtRegnom", kOzWidthRegNo},
+    {"edtDatras", kOzWidthCalcDate},   {"nameva", kOzWidthAnalogName},
+    {"datea", kOzWidthAnalogDate},     {"npo", kOzWidthDirection},
+    {"p4", kOzWidthDustFlag},          {"NomerSkv", kOzWidthConfigText},
+};
 
 // Suite grid.
 constexpr int kSwCols = 17;
@@ -670,6 +696,12 @@ void TOzMainForm::InitWindow() {
     PageIsxDan->addTab(scrolled(buildAnalogPage()), QStringLiteral("Аналог"));
     PageIsxDan->addTab(buildSuitePage(), QStringLiteral("Свита"));
     connectNumberChecks();
+    connectFanEdits();
+    // A text takes no more characters than the face and its file keep: what
+    // the field shows is what Расчет, Сохранить and Открыть give back.
+    for (const auto& [name, width] : kTextWidths)
+        if (QLineEdit* e = Edit(QString::fromLatin1(name)))
+            e->setMaxLength(width);
     connect(PageIsxDan, &QTabWidget::currentChanged, this, [this](int i) {
         if (PageIsxDan->tabText(i) == QStringLiteral("Свита"))
             ShowSeamDetail();
@@ -1803,6 +1835,9 @@ void TOzMainForm::FaceToForm(const TOzCoalface& face) {
         if (OzNumberEmpty(face, &field))
             setText(name, QString());
     });
+    for (const TIntField& f : kCheckedInts)
+        if (keptEmpty(f) && OzNumberEmpty(face, &(face.ID.*(f.field))))
+            setText(QString::fromLatin1(f.name), QString());
 }
 
 
@@ -1859,6 +1894,10 @@ void TOzMainForm::FormToFace(TOzCoalface& face) {
     forEachNumberEdit(face, [this, &face](const QString& name, double& field) {
         OzSetNumberEmpty(face, &field, TrimText(text(name)).isEmpty());
     });
+    for (const TIntField& f : kCheckedInts)
+        if (keptEmpty(f))
+            OzSetNumberEmpty(face, &(id.*(f.field)),
+                             TrimText(text(QString::fromLatin1(f.name))).isEmpty());
     id.Npov = inum(text(QStringLiteral("Npov")));
     id.DustFlag = cut(text(QStringLiteral("p4")).trimmed(), kOzWidthDustFlag);
     face.AnalogName = cut(text(QStringLiteral("nameva")).trimmed(), kOzWidthAnalogName);
@@ -2198,14 +2237,94 @@ void TOzMainForm::commitMechLimit(const QString& name, bool left) {
 }
 
 void TOzMainForm::ShowFan(const TVentilator& fan) {
+    const QScopedValueRollback showing(m_showing, true);
     setText(QStringLiteral("TypGazUst"), fan.FanType);
     const auto values = fanNumbers(fan);
-    const int decimals[] = {1, 1, 1, 1, 1, 0, 0, 0, 2, 2, 2};
+    // The shown face's figures left empty show empty.
+    const TOzCoalface* face = faceAt(m_shownFace);
+    const bool own = face && &face->ID.Fan == &fan;
+    const auto places = fanPlaces(fan);
     // The points as typed, every digit; the curve's coefficients, fitted
     // through them, to their field's decimals.
-    for (int i = 0; i < 11; ++i)
-        setText(QString::fromLatin1(kFanEdits[i]), i < 8 ? typedPic(values[i], decimals[i])
-                                                          : FloatToStrFixed(values[i], decimals[i]));
+    for (size_t i = 0; i < std::size(kFanEdits); ++i) {
+        const QString name = QString::fromLatin1(kFanEdits[i]);
+        if (own && OzNumberEmpty(*face, places[i]))
+            setText(name, QString());
+        else
+            setText(name, i < kFanFirstCoefficient ? typedPic(values[i], kFanDecimals[i])
+                                                   : FloatToStrFixed(values[i], kFanDecimals[i]));
+    }
+    // Coefficients the points give are the fit's: they take no typing.
+    // Without a curve through the points they are typed as the fan has them.
+    TVentilator probe = fan;
+    const bool fitted = FitPumpCurve(probe);
+    for (size_t i = kFanFirstCoefficient; i < std::size(kFanEdits); ++i)
+        if (QLineEdit* e = Edit(QString::fromLatin1(kFanEdits[i]))) {
+            e->setReadOnly(fitted);
+            // Grey, as the window's other figures that take no typing.
+            e->setStyleSheet(fitted ? QStringLiteral("background: #D4D0C8;") : QString());
+            e->setToolTip(fitted ? QStringLiteral("Вычисляется по трем точкам характеристики")
+                                 : QString());
+        }
+}
+
+void TOzMainForm::connectFanEdits() {
+    QStringList names{QStringLiteral("TypGazUst")};
+    for (const char* n : kFanEdits)
+        names << QString::fromLatin1(n);
+    for (const QString& n : std::as_const(names))
+        if (QLineEdit* e = Edit(n)) {
+            m_leaveChecks.insert(e, [this, e] { return takeFanEdit(e); });
+            connect(e, &QLineEdit::editingFinished, this, [this, e] { takeFanEdit(e); });
+        }
+}
+
+bool TOzMainForm::takeFanEdit(QLineEdit* e) {
+    TOzCoalface* face = faceAt(m_shownFace);
+    if (!face || m_showing)
+        return true;
+    TVentilator& fan = face->ID.Fan;
+    if (e->objectName() == QLatin1String("TypGazUst")) {
+        const QString type = e->text().trimmed();
+        if (type != fan.FanType) {
+            fan.FanType = type;
+            ID_Modified();
+        }
+        return true;
+    }
+    const auto* at = std::find_if(std::begin(kFanEdits), std::end(kFanEdits), [&](const char* n) {
+        return e->objectName() == QLatin1String(n);
+    });
+    const TOzField* field = OzField(e->objectName());
+    if (at == std::end(kFanEdits) || !field || e->isReadOnly())
+        return true;
+    const size_t i = size_t(at - std::begin(kFanEdits));
+    double* place = fanPlaces(fan)[i];
+    const QString typed = e->text();
+    const QString why = OzFieldTextError(*field, typed, true);
+    if (!why.isEmpty()) {
+        // Refused: the face keeps its figure, and the edit shows it again.
+        ShowFan(fan);
+        OzShowMessage(why);
+        e->setFocus();
+        return false;
+    }
+    const bool empty = TrimText(typed).isEmpty();
+    double v = 0;
+    if (!empty)
+        TryTextToFloat(TrimText(typed), v);
+    if (v == *place && empty == OzNumberEmpty(*face, place))
+        return true;
+    *place = v;
+    OzForgetUnreadNumber(*face, place);
+    OzSetNumberEmpty(*face, place, empty);
+    // A point typed moves the curve; a fan whose points give none keeps the
+    // coefficients typed.
+    if (i >= kFanFirstPoint && i < kFanFirstCoefficient)
+        FitPumpCurve(fan);
+    ShowFan(fan);
+    ID_Modified();
+    return true;
 }
 
 void TOzMainForm::RecalcFanCoefficients() {
@@ -2237,9 +2356,13 @@ void TOzMainForm::RecalcFanCoefficients() {
     }
     TVentilator& fan = face->ID.Fan;
     fan.FanType = text(QStringLiteral("TypGazUst")).trimmed();
-    double* fields[] = {&fan.Qmin, &fan.Qmax, &fan.Q1, &fan.Q2, &fan.Q3, &fan.H1, &fan.H2, &fan.H3};
-    for (int i = 0; i < 8; ++i)
+    const auto fields = fanPlaces(fan);
+    for (size_t i = 0; i < kFanFirstCoefficient; ++i) {
         *fields[i] = typed[i];
+        OzForgetUnreadNumber(*face, fields[i]);
+        OzSetNumberEmpty(*face, fields[i],
+                         TrimText(text(QString::fromLatin1(kFanEdits[i]))).isEmpty());
+    }
     FitPumpCurve(fan);
     ShowFan(fan);
     ID_Modified();
@@ -2437,9 +2560,13 @@ QStringList TOzMainForm::InputErrors(int index) const {
     };
     // The face's numbers as the face holds them (typed, or read from a
     // file): each within its range.
+    // A row held empty (empty in the file read) is asked for as a row
+    // never filled.
     for (int row = 0; row < ozrCount; ++row)
         if (const TOzField* f = OzFacePropertyField(row))
-            add(OzFieldValueError(*f, OzFacePropertyValue(row, *face)));
+            add(f->Empty == TOzEmpty::Refused && OzFacePropertyEmpty(row, *face)
+                    ? OzFieldTextError(*f, QString())
+                    : OzFieldValueError(*f, OzFacePropertyValue(row, *face)));
     auto field = [&](const char* name, const char* caption, double v) {
         const QString n = QString::fromLatin1(name);
         const TOzField* f = OzField(n);
@@ -2561,6 +2688,9 @@ bool TOzMainForm::facePropertyChanged(int row, const QString& value) {
         // An emptied row where empty means none, or the default, holds 0.
         const TOzPropertyEffect effect = ReadOzFaceProperty(
             row, field && empty ? QStringLiteral("0") : value, *face, ok);
+        // It stays empty, in the file too, as it was typed.
+        if (field && empty)
+            SetOzFacePropertyEmpty(row, *face, true);
         if (!ok)
             OzShowMessage(BadNumberText(OzFacePropertyCaption(row), value));
         if (effect == TOzPropertyEffect::RefreshList) {
@@ -3272,6 +3402,9 @@ void TOzMainForm::StarClicked(const QString& name) {
         }
     } else if (name == QStringLiteral("Label148")) {
         if (ChooseOzFan(face->ID.Fan)) {
+            // The library's unit: every figure is its own, none left empty.
+            for (const double* place : fanPlaces(face->ID.Fan))
+                OzSetNumberEmpty(*face, place, false);
             ShowFan(face->ID.Fan);
             ID_Modified();
         }

@@ -235,6 +235,11 @@ private:
     void basinChanged(int index);
     bool facePropertyChanged(int row, const QString& text);
     void connectNumberChecks();
+    // The gas-suction unit's edits take their figure into the shown face as
+    // they are left (the curve fitted again through its points); false when
+    // the text is refused (told, the face's figure put back).
+    void connectFanEdits();
+    bool takeFanEdit(QLineEdit* edit);
     void VoidResults(bool everyFace);
     // The cells of the data set's order grid, and as they were when the
     // face was shown or last typed.

@@ -1,0 +1,340 @@
+// What is typed into the face window, key by key, is what the face keeps:
+// through Расчет, Сохранить and Открыть every field reads as it showed. A
+// text field takes no more characters than the face keeps; the gas-suction
+// unit's figures are the face's as soon as they are typed; a field left
+// empty comes back empty.
+
+#include "AUIPropertyBox.h"
+#include "AUtils.h"
+#include "FaceWindowFixture.h"
+#include "TestSupport.h"
+#include "VentFanCurve.h"
+#include "VentOzData.h"
+#include "VentOzDataPropertyBox.h"
+#include "VentOzFields.h"
+#include "VentOzWriteDanMemo.h"
+#include "fVentOzMain.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+#ifdef VZ_EXAMPLE_FACE_FILE
+
+class FaceTypedKeptTest : public FaceWindowTest {
+protected:
+    // The page of the edit shown, so that it can take the focus.
+    static QLineEdit* showEdit(TOzMainForm* f, const QString& name) {
+        QLineEdit* e = f->Edit(name);
+        EXPECT_NE(e, nullptr) << name.toStdString();
+        if (!e)
+            return nullptr;
+        for (int i = 0; i < f->PageIsxDan->count(); ++i)
+            if (f->PageIsxDan->widget(i)->isAncestorOf(e))
+                f->PageIsxDan->setCurrentIndex(i);
+        QApplication::processEvents();
+        return e;
+    }
+    // Clicked into, emptied, typed key by key and left with Enter.
+    static void keys(TOzMainForm* f, QLineEdit* e, const QString& text) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!e->hasFocus() && waited.elapsed() < 3000) {
+            f->activateWindow();
+            QApplication::setActiveWindow(f);
+            e->setFocus();
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        ASSERT_TRUE(e->hasFocus());
+        e->selectAll();
+        key(e, Qt::Key_Delete);
+        for (const QChar ch : text)
+            key(e, 0, QString(ch));
+        key(e, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    // One key pressed and released, as the keyboard sends it.
+    static void key(QLineEdit* e, int code, const QString& text = QString()) {
+        QKeyEvent down(QEvent::KeyPress, code, Qt::NoModifier, text);
+        QApplication::sendEvent(e, &down);
+        QKeyEvent up(QEvent::KeyRelease, code, Qt::NoModifier, text);
+        QApplication::sendEvent(e, &up);
+    }
+    void typeInto(TOzMainForm* f, const char* name, const QString& text) {
+        QLineEdit* e = showEdit(f, QString::fromLatin1(name));
+        ASSERT_NE(e, nullptr);
+        keys(f, e, text);
+    }
+    static QString shown(TOzMainForm* f, const char* name) {
+        return f->Edit(QString::fromLatin1(name))->text();
+    }
+    static double shownNumber(TOzMainForm* f, const char* name) {
+        double v = -1;
+        EXPECT_TRUE(TryTextToFloat(shown(f, name), v))
+            << name << ": " << shown(f, name).toStdString();
+        return v;
+    }
+    TOzMainForm* saveAndReopen(TOzMainForm* f) {
+        click(f, "BitBtnSave");
+        return reopenExample();
+    }
+};
+
+// Qmin 0,525 and the first point (2,5; 350) typed, the button "Пересчитать
+// коэф." not pressed: the curve is refitted at once, and Расчет, Сохранить
+// and Открыть keep the figures typed. The curve's coefficients, which the
+// fit gives, take no typing.
+TEST_F(FaceTypedKeptTest, TheFansFiguresTypedAreTheFacesWithoutTheButton) {
+    TOzMainForm* f = openExample();
+    const TVentilator before = face(0).ID.Fan;
+    const std::pair<const char*, QString> typed[] = {{"edtVenQmin", QStringLiteral("0,525")},
+                                                     {"edtVenQ1", QStringLiteral("2,5")},
+                                                     {"edtVenH1", QStringLiteral("350")}};
+    for (const auto& [name, text] : typed)
+        typeInto(f, name, text);
+    EXPECT_EQ(face(0).ID.Fan.Qmin, 0.525);
+    EXPECT_EQ(face(0).ID.Fan.Q1, 2.5);
+    EXPECT_EQ(face(0).ID.Fan.H1, 350.0);
+    // The curve goes through the points now typed.
+    TVentilator fitted = face(0).ID.Fan;
+    ASSERT_TRUE(FitPumpCurve(fitted));
+    EXPECT_EQ(face(0).ID.Fan.A, fitted.A);
+    EXPECT_EQ(face(0).ID.Fan.B, fitted.B);
+    EXPECT_EQ(face(0).ID.Fan.C, fitted.C);
+    EXPECT_NE(face(0).ID.Fan.C, before.C);
+    EXPECT_EQ(shown(f, "edtVenC"), FloatToStrFixed(fitted.C, 2));
+    for (const char* coefficient : {"edtVenA", "edtVenB", "edtVenC"})
+        EXPECT_TRUE(edit(f, coefficient)->isReadOnly()) << coefficient;
+    vztest::SaveShot(f->grab(), QStringLiteral("face_fan_typed.png"));
+
+    calculate(f);
+    for (const auto& [name, text] : typed)
+        EXPECT_EQ(shown(f, name), text) << "after Расчет: " << name;
+    f = saveAndReopen(f);
+    for (const auto& [name, text] : typed)
+        EXPECT_EQ(shown(f, name), text) << "after Открыть: " << name;
+    EXPECT_EQ(face(0).ID.Fan.Qmin, 0.525);
+    EXPECT_EQ(face(0).ID.Fan.C, fitted.C);
+}
+
+// The gas-suction unit's type typed is kept the same way.
+TEST_F(FaceTypedKeptTest, TheFansTypeTypedIsKept) {
+    TOzMainForm* f = openExample();
+    typeInto(f, "TypGazUst", QStringLiteral("ВЦГ-7М"));
+    EXPECT_EQ(face(0).ID.Fan.FanType, QStringLiteral("ВЦГ-7М"));
+    calculate(f);
+    EXPECT_EQ(shown(f, "TypGazUst"), QStringLiteral("ВЦГ-7М"));
+    f = saveAndReopen(f);
+    EXPECT_EQ(shown(f, "TypGazUst"), QStringLiteral("ВЦГ-7М"));
+}
+
+// Every text of the window typed longer than the face keeps: the field
+// takes what the face keeps and no more, and reads so after Расчет and
+// after Открыть. A date keeps its four-digit year.
+TEST_F(FaceTypedKeptTest, ATextFieldTakesWhatTheFaceKeepsAndReadsSoAfterOpen) {
+    struct Case {
+        const char* name;
+        QString typed;
+        QString kept;
+    };
+    const QString person = QStringLiteral("Иванов-Петров Иван Иванович");
+    const QString longText = QString(70, QChar(u'ш'));
+    const QString analog = QStringLiteral("Лава 17-бис пласта k5 (аналог)!");
+    const Case cases[] = {
+        {"edtDatras", QStringLiteral("17.12.2026"), QStringLiteral("17.12.2026")},
+        {"datea", QStringLiteral("17.12.2026"), QStringLiteral("17.12.2026")},
+        {"edtGling", person, person.left(20)},
+        {"edtNachwtb", person, person.left(20)},
+        {"edtRegnom", QStringLiteral("12345-67890-ABCDEF"), QStringLiteral("12345-67890-ABC")},
+        {"edtObjed_", longText, longText.left(64)},
+        {"edtObjekt", longText, longText.left(64)},
+        {"edtTown", longText, longText.left(64)},
+        {"nameva", analog + QStringLiteral("xyz"), (analog + QStringLiteral("xyz")).left(29)},
+    };
+    TOzMainForm* f = openExample();
+    for (const Case& c : cases) {
+        typeInto(f, c.name, c.typed);
+        EXPECT_EQ(shown(f, c.name), c.kept) << "typed: " << c.name;
+    }
+    calculate(f);
+    for (const Case& c : cases)
+        EXPECT_EQ(shown(f, c.name), c.kept) << "after Расчет: " << c.name;
+    f = saveAndReopen(f);
+    for (const Case& c : cases)
+        EXPECT_EQ(shown(f, c.name), c.kept) << "after Открыть: " << c.name;
+}
+
+// The face's name on page "Забой" takes its 32 characters and no more.
+TEST_F(FaceTypedKeptTest, TheFacesNameTakesItsWidth) {
+    TOzMainForm* f = openExample();
+    const QString typed = QStringLiteral("Лава 1-17 бис, пласт k5, крыло западное");
+    QLineEdit* e = row(f, ozrName);
+    keys(f, e, typed);
+    EXPECT_EQ(e->text(), typed.left(32));
+    EXPECT_EQ(face(0).ID.Name, typed.left(32));
+    f = saveAndReopen(f);
+    EXPECT_EQ(row(f, ozrName)->text(), typed.left(32));
+}
+
+// "Длина выработанного пространства" and "Расстояние от забоя до зоны
+// подбучивания" left empty come back empty, and Расчет names the first as
+// it did before the save.
+TEST_F(FaceTypedKeptTest, TheGoafsLengthsLeftEmptyComeBackEmpty) {
+    TOzMainForm* f = openExample();
+    typeInto(f, "Lvp", QString());
+    typeInto(f, "edtLvp0", QString());
+    messages.clear();
+    calculate(f);
+    ASSERT_FALSE(messages.isEmpty());
+    const QString refused = messages.join(QLatin1Char('|'));
+    EXPECT_TRUE(refused.contains(QStringLiteral("Длина выработанного пространства")))
+        << refused.toStdString();
+    f = saveAndReopen(f);
+    EXPECT_EQ(shown(f, "Lvp"), QString());
+    EXPECT_EQ(shown(f, "edtLvp0"), QString());
+    messages.clear();
+    calculate(f);
+    EXPECT_EQ(messages.join(QLatin1Char('|')), refused);
+}
+
+// A row of page "Забой" left empty in the file shows empty after Открыть,
+// and Расчет names it as a field never filled.
+TEST_F(FaceTypedKeptTest, AnEmptyRowOfTheFileIsShownEmptyAndNamed) {
+    TOzMainForm* f = openExample();
+    OzSetNumberEmpty(face(0), &face(0).ID.Kextr, true);
+    face(0).ID.Kextr = 0;
+    click(f, "BitBtnSave");
+    f = reopenExample();
+    EXPECT_EQ(row(f, ozrKextr)->text(), QString());
+    messages.clear();
+    calculate(f);
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.join('|').contains(
+        QStringLiteral("Поле \"Коэффициент извлечения угля %\" не заполнено")))
+        << messages.join('|').toStdString();
+    EXPECT_EQ(shown(f, "edtResQoz"), kOzNoResult);
+}
+
+// Every number field of the input pages typed key by key at the largest
+// value of its range, saved and opened again, reads that value.
+TEST_F(FaceTypedKeptTest, EveryNumberFieldTypedAtItsLargestValueReadsSoAfterOpen) {
+    TOzMainForm* f = openExample();
+    std::vector<std::pair<QString, double>> typed;
+    for (int page = 0; page < f->PageIsxDan->count(); ++page) {
+        f->PageIsxDan->setCurrentIndex(page);
+        QApplication::processEvents();
+        for (QLineEdit* e : f->PageIsxDan->widget(page)->findChildren<QLineEdit*>()) {
+            const TOzField* field = OzField(e->objectName());
+            if (!field || e->isReadOnly() || !e->isVisible() || !e->isEnabled() ||
+                f->Edit(e->objectName()) != e)
+                continue;
+            const TNumberRange& r = field->Range;
+            double v = r.MaxIncluded ? r.Max : r.Max - (field->Whole ? 1 : 0.01);
+            if (!field->Whole && r.MaxIncluded && v == std::floor(v))
+                v -= 0.25; // with decimals: the longest text of the range
+            const QString text = FloatToStrAtLeast(v, 0);
+            keys(f, e, text);
+            EXPECT_TRUE(messages.isEmpty())
+                << e->objectName().toStdString() << ": " << messages.join('|').toStdString();
+            messages.clear();
+            typed.emplace_back(e->objectName(), v);
+        }
+    }
+    ASSERT_GT(typed.size(), 60u);
+    f = saveAndReopen(f);
+    for (const auto& [name, v] : typed) {
+        double read = -1;
+        const QString text = f->Edit(name)->text();
+        EXPECT_TRUE(TryTextToFloat(text, read)) << name.toStdString();
+        // The fan's coefficients are those of the curve refitted.
+        if (name == QLatin1String("edtVenA") || name == QLatin1String("edtVenB") ||
+            name == QLatin1String("edtVenC"))
+            continue;
+        EXPECT_EQ(read, v) << name.toStdString() << " reads " << text.toStdString();
+    }
+}
+
+// The rows of page "Забой" typed at the largest value of their range read
+// so after Открыть.
+TEST_F(FaceTypedKeptTest, EveryRowOfTheFacePageTypedAtItsLargestValueReadsSoAfterOpen) {
+    TOzMainForm* f = openExample();
+    std::vector<std::pair<int, double>> typed;
+    for (int r = 0; r < ozrCount; ++r) {
+        const TOzField* field = OzFacePropertyField(r);
+        QLineEdit* e = row(f, r);
+        if (!field || e->isReadOnly())
+            continue;
+        const TNumberRange& range = field->Range;
+        double v = range.MaxIncluded ? range.Max : range.Max - (field->Whole ? 1 : 0.01);
+        if (!field->Whole && range.MaxIncluded && v == std::floor(v))
+            v -= 0.25;
+        keys(f, e, FloatToStrAtLeast(v, 0));
+        EXPECT_TRUE(messages.isEmpty())
+            << OzFacePropertyCaption(r).toStdString() << ": " << messages.join('|').toStdString();
+        messages.clear();
+        typed.emplace_back(r, v);
+    }
+    ASSERT_GT(typed.size(), 15u);
+    f = saveAndReopen(f);
+    for (const auto& [r, v] : typed) {
+        double read = -1;
+        EXPECT_TRUE(TryTextToFloat(row(f, r)->text(), read))
+            << OzFacePropertyCaption(r).toStdString();
+        EXPECT_EQ(read, v) << OzFacePropertyCaption(r).toStdString();
+    }
+}
+
+// Every number field emptied by the keyboard is either refused there (the
+// message names it) or comes back empty after Сохранить and Открыть.
+TEST_F(FaceTypedKeptTest, EveryNumberFieldEmptiedComesBackEmptyOrIsRefusedAtEntry) {
+    TOzMainForm* f = openExample();
+    QStringList emptied;
+    for (int page = 0; page < f->PageIsxDan->count(); ++page) {
+        f->PageIsxDan->setCurrentIndex(page);
+        QApplication::processEvents();
+        for (QLineEdit* e : f->PageIsxDan->widget(page)->findChildren<QLineEdit*>()) {
+            const TOzField* field = OzField(e->objectName());
+            if (!field || e->isReadOnly() || !e->isVisible() || !e->isEnabled() ||
+                f->Edit(e->objectName()) != e)
+                continue;
+            keys(f, e, QString());
+            EXPECT_TRUE(messages.isEmpty()) << e->objectName().toStdString();
+            messages.clear();
+            emptied << e->objectName();
+        }
+    }
+    std::vector<int> rows;
+    for (int r = 0; r < ozrCount; ++r) {
+        const TOzField* field = OzFacePropertyField(r);
+        QLineEdit* e = row(f, r);
+        if (!field || e->isReadOnly())
+            continue;
+        keys(f, e, QString());
+        if (field->Empty == TOzEmpty::Refused) {
+            ASSERT_EQ(messages.size(), 1) << field->Caption.toStdString();
+            EXPECT_TRUE(messages[0].contains(field->Caption)) << messages[0].toStdString();
+            // The value it held comes back.
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(e, &esc);
+        } else {
+            EXPECT_TRUE(messages.isEmpty()) << field->Caption.toStdString();
+            rows.push_back(r);
+        }
+        messages.clear();
+    }
+    ASSERT_GT(emptied.size(), 60);
+    f = saveAndReopen(f);
+    for (const QString& name : std::as_const(emptied))
+        EXPECT_EQ(f->Edit(name)->text(), QString()) << name.toStdString();
+    for (int r : rows)
+        EXPECT_EQ(row(f, r)->text(), QString()) << OzFacePropertyCaption(r).toStdString();
+}
+
+#endif
+
+} // namespace
