@@ -1372,7 +1372,29 @@ void TRVForm::TablConsumersExit() {
 void TRVForm::edtUzPovExit() {
     if (DocumentKind == 3 && edtUzPov->isEnabled() && !edtUzPov->isReadOnly() &&
         SurfaceNodeText != edtUzPov->text()) {
-        SurfaceNodeText = edtUzPov->text();
+        // Node numbers, each followed by ";": the run would take the digits
+        // of anything else as numbers ("-5" as 5, "1.5" as 1 and 5).
+        QString nodes;
+        for (const QString& part : edtUzPov->text().split(QLatin1Char(';'))) {
+            const QString t = TrimText(part);
+            int n = 0;
+            if (t.isEmpty())
+                continue;
+            if (!TryTextToInt(t, n) || n <= 0) {
+                edtUzPov->setText(SurfaceNodeText);
+                const QString why =
+                    QStringLiteral("Поле \"%1\": \"%2\" не является номером узла. Введите номера "
+                                   "узлов, целые числа больше 0, каждый с \";\" после него.")
+                        .arg(edtUzPov->accessibleName(), t);
+                QTimer::singleShot(0, this, [why] { ShowMsgSafe(why); });
+                return;
+            }
+            nodes += QString::number(n) + QLatin1Char(';');
+        }
+        edtUzPov->setText(nodes);
+        if (SurfaceNodeText == nodes)
+            return;
+        SurfaceNodeText = nodes;
         markDataGridModified();
     }
 }

@@ -9,6 +9,7 @@
 #include "AUtils.h"
 #include "NetworkTables.h"
 #include "SchemeConsistency.h"
+#include "SeparatorParams.h"
 #include "TablesText.h"
 #include "fData.h"
 
@@ -207,6 +208,9 @@ TEST_F(DataWindowCellsTest, ABlockPastedFillsItsRowsFromTheCell) {
         EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join('\n').toStdString();
         EXPECT_TRUE(DataGridModified);
         EXPECT_EQ(OpenCellEditor(view), nullptr);
+        vztest::GrabWhenAsked(RVForm, intoEditor ? QStringLiteral("block_editor")
+                                                 : QStringLiteral("block_grid"),
+                              Utils_DecimalSeparator());
     }
 }
 
@@ -304,7 +308,45 @@ TEST_F(DataWindowCellsTest, TheConsumerPageNamesTheRunOfItsFlows) {
             << cons.Cells(ccComputed, 1).toStdString();
         EXPECT_EQ(cons.Cells(ccProvision, 1).contains(QStringLiteral("ав.реж")),
                   c.FlowCol == dcFlowEmergency);
+        vztest::GrabWhenAsked(RVForm, QStringLiteral("consumers_") + QString::fromUtf8(c.Name),
+                              Utils_DecimalSeparator());
         RVForm->SetActivePage(rvpNetwork);
         ProcessEvents();
     }
+}
+
+// The surface nodes of a data file are node numbers, each followed by ";":
+// a text the run would read as other numbers is refused by name and the
+// edit shows the nodes it had; numbers are taken in the stored form.
+TEST_F(DataWindowCellsTest, TheSurfaceNodesTakeOnlyNodeNumbers) {
+    const int kindBefore = DocumentKind;
+    DocumentKind = 3;
+    RVForm->edtUzPov->setReadOnly(false);
+    const struct {
+        const char* Typed;
+        const char* Kept;    // SurfaceNodeText after leaving the edit
+        const char* Message; // empty: taken
+    } cases[] = {
+        {"1; 2 ;7", "1;2;7;", ""},
+        {"1;-5;", "5;",
+         "Поле \"Узлы поверхности\": \"-5\" не является номером узла. Введите номера узлов, "
+         "целые числа больше 0, каждый с \";\" после него."},
+        {"1.5;", "5;",
+         "Поле \"Узлы поверхности\": \"1.5\" не является номером узла. Введите номера узлов, "
+         "целые числа больше 0, каждый с \";\" после него."},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        SurfaceNodeText = QStringLiteral("5;");
+        RVForm->edtUzPov->setText(QString::fromUtf8(c.Typed));
+        BoxCalls().clear();
+        RVForm->edtUzPovExit();
+        ProcessEvents();
+        EXPECT_EQ(SurfaceNodeText, QString::fromUtf8(c.Kept));
+        EXPECT_EQ(RVForm->edtUzPov->text(), SurfaceNodeText);
+        EXPECT_EQ(BoxTexts(), *c.Message ? QStringList{QString::fromUtf8(c.Message)}
+                                         : QStringList());
+    }
+    DocumentKind = kindBefore;
 }
