@@ -140,7 +140,7 @@ constexpr double kMaxGasFlow = 10000;       // m3/min
 constexpr double kMaxDraught = 10000;       // mm of water, either sign
 constexpr double kMaxHeight = 1000;         // m
 constexpr double kMaxPeople = 100000;
-constexpr double kMaxLumpDiameter = 10;     // m
+constexpr double kMaxLumpDiameter = 10;      // m
 constexpr double kMaxCoalTemperature = 3000; // degrees C
 constexpr double kAbsoluteZero = -273.15;    // degrees C
 constexpr double kMaxNodePlane = 1e8;        // m: what the drawing holds
@@ -395,9 +395,8 @@ QString TNetworkTables::CellValueError(const TAStringGrid& grid, int col, int ro
     case TCellRule::Whole: {
         double v = 0;
         int whole = 0;
-        const bool number = rule.Kind == TCellRule::Whole
-                                ? TryTextToInt(t, whole)
-                                : TryTextToFloat(t, v);
+        const bool number =
+            rule.Kind == TCellRule::Whole ? TryTextToInt(t, whole) : TryTextToFloat(t, v);
         if (rule.Kind == TCellRule::Whole)
             v = whole;
         if (!number)

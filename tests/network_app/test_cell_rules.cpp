@@ -31,10 +31,10 @@ const TAStringGrid& gridOf(const TNetworkTables& t, TGridId id) {
 struct TCellCase {
     TGridId Grid;
     int Col, Row;
-    const char* Field;  // as the message names it
-    const char* Inside; // a value taken
+    const char* Field;   // as the message names it
+    const char* Inside;  // a value taken
     const char* Outside; // a value of the kind outside the range or list
-    const char* Takes;  // what the message says the field takes
+    const char* Takes;   // what the message says the field takes
 };
 
 // Every column and goaf value a user types into. The text "abc" is refused
@@ -46,8 +46,7 @@ const TCellCase kCells[] = {
     {gData, dcType, 2, "Тип ветви", "ВО", "XX",
      "Допустимые значения: пусто (выработка), =, В, ВО, Р, ЕТ, ОЗ, ТЗ, ВМП, АУ, УП, ВР, ПЖ, ТВ, "
      "П=."},
-    {gData, dcResistance, 2, "Сопрот. выраб., km", "0,0125", "-1",
-     "Введите число от 0 до 1000000"},
+    {gData, dcResistance, 2, "Сопрот. выраб., km", "0,0125", "-1", "Введите число от 0 до 1000000"},
     {gData, dcLength, 2, "Длина м", "510", "-5", "Введите число от 0 до 100000"},
     {gData, dcSection, 2, "Сеч. кв.м", "12,5", "1e6", "Введите число от 0 до 1000"},
     {gData, dcAeroCoef, 2, "К.аэр сопр.", "25-к", "-2", "от 0 до 10000"},
@@ -130,8 +129,8 @@ TEST_F(CellRulesTest, EveryFieldRefusesWhatItsQuantityCannotTake) {
             EXPECT_TRUE(why.startsWith(QStringLiteral("Поле \"") + field + QStringLiteral("\": ")))
                 << typed << ": " << why.toStdString();
             EXPECT_TRUE(why.contains(QString::fromUtf8(typed))) << why.toStdString();
-            EXPECT_TRUE(why.contains(QString::fromUtf8(c.Takes))) << typed << ": "
-                                                                   << why.toStdString();
+            EXPECT_TRUE(why.contains(QString::fromUtf8(c.Takes)))
+                << typed << ": " << why.toStdString();
         }
     }
 }
@@ -159,7 +158,8 @@ TEST_F(CellRulesTest, TheRefusalsSayWhatTheFieldTakes) {
          "Поле \"К.аэр сопр.\": \"25-X\" не допускается. Введите число от 0 до 10000, за ним можно "
          "\"-\" и букву формы сечения: К, С или Т."},
         {gGoaf, kVPValueCol, vpCaving, "5",
-         "Поле \"Обрушаемость пород (1,2,3)\": \"5\" не допускается. Допустимые значения: 1, 2, 3."},
+         "Поле \"Обрушаемость пород (1,2,3)\": \"5\" не допускается. Допустимые значения: 1, 2, "
+         "3."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Typed);
@@ -178,8 +178,8 @@ TEST_F(CellRulesTest, ATypeCodeIsOneTheRunReads) {
         const char* Typed;
         bool Taken;
     } cases[] = {
-        {" В ", true}, {"В О", true}, {"ПЖ", true}, {"П=", true}, {"ТВ", true}, {"ВМП", true},
-        {"B", false},  {"в", false},  {"ВЕН", false}, {"==", false},
+        {" В ", true}, {"В О", true}, {"ПЖ", true}, {"П=", true},   {"ТВ", true},
+        {"ВМП", true}, {"B", false},  {"в", false}, {"ВЕН", false}, {"==", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Typed);
@@ -196,9 +196,8 @@ TEST_F(CellRulesTest, TheAerodynamicCoefficientTakesOnlyAShapeTheRunReads) {
         const char* Typed;
         bool Taken;
     } cases[] = {
-        {"25", true},     {"25-К", true},  {"25-с", true}, {"12,5-т", true},
-        {"25-C", false},  {"25-", false},  {"25-КК", false}, {"25-К1", false},
-        {"-25", false},   {"1e5", false},
+        {"25", true},   {"25-К", true},   {"25-с", true},   {"12,5-т", true}, {"25-C", false},
+        {"25-", false}, {"25-КК", false}, {"25-К1", false}, {"-25", false},   {"1e5", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Typed);

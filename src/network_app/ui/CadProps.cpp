@@ -412,8 +412,9 @@ bool commitDataGridText(int row, const QString& text, bool enter) {
         // A stored value left as shown is kept whatever it is.
         const QTableWidgetItem* caption = DrawWin ? DrawWin->DataGrid->item(row, 0) : nullptr;
         const QString field = caption ? caption->text().simplified() : QString();
-        const QString why = changed ? tables.CellValueError(data, row, g_sheet.BranchRow, value, field)
-                                    : tables.NumberInUseText(data, row, g_sheet.BranchRow, value);
+        const QString why = changed
+                                ? tables.CellValueError(data, row, g_sheet.BranchRow, value, field)
+                                : tables.NumberInUseText(data, row, g_sheet.BranchRow, value);
         if (!why.isEmpty()) {
             if (QTableWidgetItem* item = DrawWin ? DrawWin->DataGrid->item(row, 1) : nullptr)
                 item->setText(tables.ShownCellText(data, row, stored));

@@ -28,9 +28,9 @@
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QKeyEvent>
@@ -1567,7 +1567,8 @@ QString rowWhere(const TNetworkTables& t, const TAStringGrid& g, int row) {
 
 QString pasteRefusedText(const QString& where, const QString& why) {
     return QStringLiteral("Вставка не выполнена") +
-           (where.isEmpty() ? QStringLiteral(". ") : QStringLiteral(" (") + where + QStringLiteral("). ")) +
+           (where.isEmpty() ? QStringLiteral(". ")
+                            : QStringLiteral(" (") + where + QStringLiteral("). ")) +
            why;
 }
 
@@ -1712,8 +1713,8 @@ bool TRVForm::pasteCells(TAUIStringGrid* view, int col, int row, const QString& 
 }
 
 bool TRVForm::eventFilter(QObject* watched, QEvent* event) {
-    auto* grid = event->type() == QEvent::KeyPress ? qobject_cast<TAUIStringGrid*>(watched)
-                                                   : nullptr;
+    auto* grid =
+        event->type() == QEvent::KeyPress ? qobject_cast<TAUIStringGrid*>(watched) : nullptr;
     if (grid && m_editFlags.contains(grid)) {
         auto* ke = static_cast<QKeyEvent*>(event);
         auto* view = grid;

@@ -208,9 +208,9 @@ TEST_F(DataWindowCellsTest, ABlockPastedFillsItsRowsFromTheCell) {
         EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join('\n').toStdString();
         EXPECT_TRUE(DataGridModified);
         EXPECT_EQ(OpenCellEditor(view), nullptr);
-        vztest::GrabWhenAsked(RVForm, intoEditor ? QStringLiteral("block_editor")
-                                                 : QStringLiteral("block_grid"),
-                              Utils_DecimalSeparator());
+        vztest::GrabWhenAsked(
+            RVForm, intoEditor ? QStringLiteral("block_editor") : QStringLiteral("block_grid"),
+            Utils_DecimalSeparator());
     }
 }
 
@@ -271,7 +271,8 @@ TEST_F(DataWindowCellsTest, ARefusedPasteChangesNothingAndSaysWhere) {
     QGuiApplication::clipboard()->setText(QStringLiteral("Лава; 1-бис"));
     pressCtrl(view, Qt::Key_V);
     EXPECT_EQ(g.Cells(dcName, row), QStringLiteral("Лава, 1-бис"));
-    EXPECT_EQ(BoxTexts(), QStringList{TablesCharsReplacedText(QStringLiteral("Наименование выработки"))});
+    EXPECT_EQ(BoxTexts(),
+              QStringList{TablesCharsReplacedText(QStringLiteral("Наименование выработки"))});
 }
 
 // After a fire the consumer page shows the fire's flows under a caption
@@ -345,8 +346,8 @@ TEST_F(DataWindowCellsTest, TheSurfaceNodesTakeOnlyNodeNumbers) {
         ProcessEvents();
         EXPECT_EQ(SurfaceNodeText, QString::fromUtf8(c.Kept));
         EXPECT_EQ(RVForm->edtUzPov->text(), SurfaceNodeText);
-        EXPECT_EQ(BoxTexts(), *c.Message ? QStringList{QString::fromUtf8(c.Message)}
-                                         : QStringList());
+        EXPECT_EQ(BoxTexts(),
+                  *c.Message ? QStringList{QString::fromUtf8(c.Message)} : QStringList());
     }
     DocumentKind = kindBefore;
 }
