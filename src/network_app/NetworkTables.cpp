@@ -146,7 +146,6 @@ constexpr double kAbsoluteZero = -273.15;    // degrees C
 constexpr double kMaxNodePlane = 1e8;        // m: what the drawing holds
 constexpr double kMaxNodeMark = 100000;      // m
 constexpr double kMaxFanCoef = 1e6;          // as the fan library takes
-constexpr double kMaxNumber = 2147483647;    // a branch or node number
 
 TNumberRange upTo(double lo, double hi, bool loIncluded = true) {
     TNumberRange r = TNumberRange::Between(lo, hi);
@@ -189,7 +188,7 @@ TCellRule branchRule(int col) {
     case dcNumber:
     case dcStartNode:
     case dcEndNode:
-        return wholeRule(upTo(0, kMaxNumber, false));
+        return wholeRule(TNumberRange::Positive());
     case dcType:
         return typeRule();
     case dcResistance:
@@ -264,7 +263,7 @@ TCellRule goafRule(int row) {
         return numberRule(upTo(kAbsoluteZero, 100, false));
     case vpFirstBranch:
     case vpFirstNode:
-        return wholeRule(upTo(0, kMaxNumber, false));
+        return wholeRule(TNumberRange::Positive());
     default:
         return TCellRule();
     }
@@ -309,7 +308,7 @@ TCellRule TNetworkTables::CellRule(const TAStringGrid& grid, int col, int row) c
     if (&grid == &TablVen) {
         switch (col) {
         case vcNumber:
-            return wholeRule(upTo(0, kMaxNumber, false));
+            return wholeRule(TNumberRange::Positive());
         case vcBladeAngle:
             return numberRule(TNumberRange::Between(-90, 90));
         case vcA:
@@ -340,7 +339,7 @@ TCellRule TNetworkTables::CellRule(const TAStringGrid& grid, int col, int row) c
     if (&grid == &TablDavl) {
         switch (col) {
         case ncNumber:
-            return wholeRule(upTo(0, kMaxNumber, false));
+            return wholeRule(TNumberRange::Positive());
         case ncX:
         case ncY:
             return numberRule(TNumberRange::Between(-kMaxNodePlane, kMaxNodePlane));
