@@ -214,8 +214,8 @@ TEST_P(DataCellText, ANumberColumnRefusesTextThatIsNoNumber) {
     EXPECT_EQ(DataGridModified, c.accepted);
     // A refusal names the field.
     const QString field = TNetworkTables::ColumnFieldName(g, c.col);
-    EXPECT_EQ(BoxTexts().size() == 1 &&
-                  BoxTexts()[0].startsWith(QStringLiteral("Поле \"") + field + QStringLiteral("\": ")),
+    EXPECT_EQ(BoxTexts().size() == 1 && BoxTexts()[0].startsWith(QStringLiteral("Поле \"") + field +
+                                                                 QStringLiteral("\": ")),
               !c.accepted)
         << BoxTexts().join(QLatin1Char('\n')).toStdString();
 }
