@@ -1,6 +1,7 @@
 #include "VentResults.h"
 
 #include "AUtils.h"
+#include "SchemeConsistency.h"
 #include "VentInput.h"
 #include "VentSolver.h"
 
@@ -469,7 +470,8 @@ void WriteSolverResults(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid
         const QString unit =
             perSecond ? QStringLiteral("расход, м3/с") : QStringLiteral("расход, м3/мин");
         consumers.SetCells(ccRequired, 1, unit);
-        consumers.SetCells(ccComputed, 1, unit);
+        // The computed flow is captioned for the run whose flows these are.
+        NameConsumerFlowColumns(consumers, branches);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "AGridUtils.h"
 #include "ANumberField.h"
 #include "AUtils.h"
+#include "CalcSettingsRanges.h"
 #include "GBranch.h"
 #include "GCollFigure.h"
 #include "GTypes.h"
@@ -119,16 +120,6 @@ qsizetype NumberPartLength(const TNetworkTables& t, const TAStringGrid& grid, in
 
 } // namespace
 
-bool TNetworkTables::CellTextAcceptable(const TAStringGrid& grid, int col,
-                                        const QString& text) const {
-    QString t = text.trimmed();
-    if (t.isEmpty() || !NumberColumn(*this, grid, col))
-        return true;
-    t = t.left(NumberPartLength(*this, grid, col, t)).trimmed();
-    double value = 0;
-    return TryTextToFloat(t, value);
-}
-
 QString TNetworkTables::NumberInUseText(const TAStringGrid& grid, int col, int row,
                                        const QString& text) const {
     const bool branches = &grid == &TablData && col == dcNumber;
@@ -145,19 +136,289 @@ QString TNetworkTables::NumberInUseText(const TAStringGrid& grid, int col, int r
     return QString();
 }
 
-QString TNetworkTables::NumberRangeText(const TAStringGrid& grid, int col, const QString& text,
-                                       const QString& field) const {
-    TNumberRange range;
-    if (&grid == &TablData && (col == dcLength || col == dcSection))
-        range = TNumberRange::NotNegative();
-    else if (&grid == &TablVen && col == vcBladeAngle)
-        range = TNumberRange::Between(-90, 90); // a fan's blade angle, degrees
-    else
+namespace {
+
+// The largest values a typed cell may hold: far above any mine's, and small
+// enough that no analysis overflows on them.
+constexpr double kMaxAirwayLength = 100000; // m
+constexpr double kMaxSection = 1000;        // m2
+constexpr double kMaxAeroCoef = 10000;      // alpha * 1e4
+constexpr double kMaxFlow = 1e6;            // m3/s or m3/min
+constexpr double kMaxGasFlow = 10000;       // m3/min
+constexpr double kMaxDraught = 10000;       // mm of water, either sign
+constexpr double kMaxHeight = 1000;         // m
+constexpr double kMaxPeople = 100000;
+constexpr double kMaxLumpDiameter = 10;      // m
+constexpr double kMaxCoalTemperature = 3000; // degrees C
+constexpr double kAbsoluteZero = -273.15;    // degrees C
+constexpr double kMaxNodePlane = 1e8;        // m: what the drawing holds
+constexpr double kMaxNodeMark = 100000;      // m
+constexpr double kMaxFanCoef = 1e6;          // as the fan library takes
+
+TNumberRange upTo(double lo, double hi, bool loIncluded = true) {
+    TNumberRange r = TNumberRange::Between(lo, hi);
+    r.MinIncluded = loIncluded;
+    return r;
+}
+
+TCellRule numberRule(TNumberRange range) {
+    TCellRule r;
+    r.Kind = TCellRule::Number;
+    r.Range = range;
+    return r;
+}
+
+TCellRule wholeRule(TNumberRange range) {
+    TCellRule r = numberRule(range);
+    r.Kind = TCellRule::Whole;
+    return r;
+}
+
+TCellRule typeRule() {
+    TCellRule r;
+    r.Kind = TCellRule::Choice;
+    r.Choices = kTypeCodes;
+    QStringList named = kTypeCodes;
+    named.first() = QStringLiteral("пусто (выработка)");
+    r.ChoicesText = named.join(QStringLiteral(", "));
+    return r;
+}
+
+TCellRule resultRule() {
+    TCellRule r;
+    r.Kind = TCellRule::Result;
+    return r;
+}
+
+TCellRule branchRule(int col) {
+    const TNumberRange resistance = TNumberRange::Between(0, kMaxResistance);
+    switch (col) {
+    case dcNumber:
+    case dcStartNode:
+    case dcEndNode:
+        return wholeRule(TNumberRange::Positive());
+    case dcType:
+        return typeRule();
+    case dcResistance:
+    case dcSetRegulator:
+    case dcCalcRegulator: // typed: the emergency regulator of the airway
+    case dcLaminar:
+        return numberRule(resistance);
+    case dcLength:
+        return numberRule(TNumberRange::Between(0, kMaxAirwayLength));
+    case dcSection:
+        return numberRule(TNumberRange::Between(0, kMaxSection));
+    case dcAeroCoef: {
+        TCellRule r = numberRule(TNumberRange::Between(0, kMaxAeroCoef));
+        r.Kind = TCellRule::AeroCoef;
+        return r;
+    }
+    case dcRequiredFlow:
+        return numberRule(TNumberRange::Between(0, kMaxFlow));
+    case dcFlowNormal:
+    case dcFlowEmergency:
+    case dcVelocity:
+    case dcDepression:
+    case dcGasPercent:
+    case dcFireSpreadTime:
+        return resultRule();
+    case dcGasFlow:
+        return numberRule(TNumberRange::Between(0, kMaxGasFlow));
+    case dcNaturalDraught:
+        return numberRule(TNumberRange::Between(-kMaxDraught, kMaxDraught));
+    case dcHeight:
+        return numberRule(TNumberRange::Between(0, kMaxHeight));
+    case dcPeople:
+        return wholeRule(TNumberRange::Between(0, kMaxPeople));
+    case dcInclination:
+        return numberRule(TNumberRange::Between(-90, 90));
+    case dcCoalTemperature:
+        return numberRule(upTo(kAbsoluteZero, kMaxCoalTemperature, false));
+    case dcLumpDiameter:
+        return numberRule(TNumberRange::Between(0, kMaxLumpDiameter));
+    case dcCoalLoss:
+        return numberRule(TNumberRange::Between(0, 100));
+    default: // the name, the seam and the working's kind
+        return TCellRule();
+    }
+}
+
+TCellRule goafRule(int row) {
+    switch (row) {
+    case vpFaceLength:
+        return numberRule(upTo(0, kMaxAirwayLength, false));
+    case vpAdvanceRate:
+        return numberRule(upTo(0, 1000, false));
+    case vpGoafLength:
+    case vpCellSize:
+        return numberRule(upTo(0, kMaxAirwayLength, false));
+    case vpCoalLoss:
+        return numberRule(TNumberRange::Between(0, 100));
+    case vpGasContent:
+        return numberRule(TNumberRange::Between(0, 1000));
+    case vpCaving: {
+        TCellRule r;
+        r.Kind = TCellRule::Choice;
+        r.Choices = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+        r.ChoicesText = QStringLiteral("1, 2, 3");
+        return r;
+    }
+    case vpSeamThickness:
+        return numberRule(upTo(0, 100, false));
+    case vpLumpDiameter:
+        return numberRule(upTo(0, kMaxLumpDiameter, false));
+    case vpInflowTemperature: // as the natural draught takes the air's
+        return numberRule(upTo(kAbsoluteZero, 100, false));
+    case vpFirstBranch:
+    case vpFirstNode:
+        return wholeRule(TNumberRange::Positive());
+    default:
+        return TCellRule();
+    }
+}
+
+// The number part of an aerodynamic coefficient and whether what follows
+// it is a shape the run reads: "-" and one of К, С, Т in either case.
+bool splitAeroCoef(const QString& text, QString& number) {
+    const qsizetype dash = text.indexOf(QLatin1Char('-'), 1);
+    if (dash < 0) {
+        number = text;
+        return true;
+    }
+    number = text.left(dash).trimmed();
+    const QString shape = text.mid(dash + 1);
+    static const QString kLetters = QStringLiteral("КкСсТт");
+    return shape.size() == 1 && kLetters.contains(shape.at(0));
+}
+
+QString enterText(const TCellRule& rule) {
+    QString allowed = rule.Range.Text();
+    if (!allowed.endsWith(QLatin1Char('.')))
+        allowed += QLatin1Char('.');
+    return (rule.Kind == TCellRule::Whole ? QStringLiteral("Введите целое число ")
+                                          : QStringLiteral("Введите число ")) +
+           allowed;
+}
+
+} // namespace
+
+const QStringList kTypeCodes = [] {
+    QStringList codes;
+    for (const QString& line : kTypePickerLines)
+        codes << TypeCodeOfPickerLine(line);
+    codes << kTypeReversed << kTypeFire << QStringLiteral("ТВ") << kTypeFixedReleased;
+    return codes;
+}();
+
+TCellRule TNetworkTables::CellRule(const TAStringGrid& grid, int col, int row) const {
+    if (&grid == &TablData)
+        return branchRule(col);
+    if (&grid == &TablVen) {
+        switch (col) {
+        case vcNumber:
+            return wholeRule(TNumberRange::Positive());
+        case vcBladeAngle:
+            return numberRule(TNumberRange::Between(-90, 90));
+        case vcA:
+        case vcB:
+        case vcC:
+            return numberRule(TNumberRange::Between(-kMaxFanCoef, kMaxFanCoef));
+        case vcFlow:
+        case vcDepression:
+            return resultRule();
+        default:
+            return TCellRule();
+        }
+    }
+    // The consumer page is a view of the branch table: what it takes goes
+    // into the branch's row.
+    if (&grid == &TablConsumers) {
+        switch (col) {
+        case ccType:
+            return branchRule(dcType);
+        case ccRequired:
+            return branchRule(dcRequiredFlow);
+        case ccName:
+            return TCellRule();
+        default:
+            return resultRule();
+        }
+    }
+    if (&grid == &TablDavl) {
+        switch (col) {
+        case ncNumber:
+            return wholeRule(TNumberRange::Positive());
+        case ncX:
+        case ncY:
+            return numberRule(TNumberRange::Between(-kMaxNodePlane, kMaxNodePlane));
+        case ncZ:
+        case ncZ0:
+            return numberRule(TNumberRange::Between(-kMaxNodeMark, kMaxNodeMark));
+        default:
+            return resultRule();
+        }
+    }
+    if (&grid == &TablVP)
+        return col == kVPValueCol ? goafRule(row) : resultRule();
+    return TCellRule();
+}
+
+QString TNetworkTables::CellFieldName(const TAStringGrid& grid, int col, int row) const {
+    if (&grid == &TablVP || grid.FixedRows() == 0)
+        return grid.Cells(0, row).simplified();
+    return ColumnFieldName(grid, col);
+}
+
+QString TNetworkTables::CellValueError(const TAStringGrid& grid, int col, int row,
+                                       const QString& text, const QString& field) const {
+    const QString t = TrimText(text);
+    if (t.isEmpty())
         return QString();
-    double value = 0;
-    if (!TryTextToFloat(text, value) || range.Holds(value))
+    const QString name = field.isEmpty() ? CellFieldName(grid, col, row) : field;
+    const TCellRule rule = CellRule(grid, col, row);
+    switch (rule.Kind) {
+    case TCellRule::Text:
+    case TCellRule::Result:
         return QString();
-    return NumberOutOfRangeText(field, text.trimmed(), range);
+    case TCellRule::Choice: {
+        const QString code = QString(t).remove(QLatin1Char(' '));
+        if (rule.Choices.contains(code))
+            return QString();
+        return QStringLiteral("Поле \"%1\": \"%2\" не допускается. Допустимые значения: %3.")
+            .arg(name, t, rule.ChoicesText);
+    }
+    case TCellRule::AeroCoef: {
+        QString number;
+        double v = 0;
+        if (!splitAeroCoef(t, number) || !TryTextToFloat(number, v))
+            return QStringLiteral("Поле \"%1\": \"%2\" не допускается. Введите число %3, за ним "
+                                  "можно \"-\" и букву формы сечения: К, С или Т.")
+                .arg(name, t, rule.Range.Text());
+        if (!rule.Range.Holds(v))
+            return NumberOutOfRangeText(name, t, rule.Range);
+        break;
+    }
+    case TCellRule::Number:
+    case TCellRule::Whole: {
+        double v = 0;
+        int whole = 0;
+        const bool number =
+            rule.Kind == TCellRule::Whole ? TryTextToInt(t, whole) : TryTextToFloat(t, v);
+        if (rule.Kind == TCellRule::Whole)
+            v = whole;
+        if (!number)
+            return QStringLiteral("Поле \"%1\": \"%2\" не является %3. %4")
+                .arg(name, t,
+                     rule.Kind == TCellRule::Whole ? QStringLiteral("целым числом")
+                                                   : QStringLiteral("числом"),
+                     enterText(rule));
+        if (!rule.Range.Holds(v))
+            return QStringLiteral("Поле \"%1\": значение %2 недопустимо. %3")
+                .arg(name, t, enterText(rule));
+        break;
+    }
+    }
+    return NumberInUseText(grid, col, row, t);
 }
 
 QString TNetworkTables::ColumnFieldName(const TAStringGrid& grid, int col) {
@@ -344,11 +605,12 @@ void SetFlowUnitHeadings(TAStringGrid& branches, TAStringGrid& fans, TAStringGri
         fans.SetCells(vcFlow, 1,
                       perSecond ? QStringLiteral("воздуха, м3/с")
                                 : QStringLiteral("воздуха, м3/мин"));
-    if (consumers && consumers->RowCount() > 1 && consumers->ColCount() > ccComputed)
-        for (int col : {ccRequired, ccComputed})
-            consumers->SetCells(col, 1,
-                                perSecond ? QStringLiteral("расход, м3/с")
-                                          : QStringLiteral("расход, м3/мин"));
+    if (consumers && consumers->RowCount() > 1 && consumers->ColCount() > ccComputed) {
+        consumers->SetCells(ccRequired, 1,
+                            perSecond ? QStringLiteral("расход, м3/с")
+                                      : QStringLiteral("расход, м3/мин"));
+        NameConsumerFlowColumns(*consumers, branches);
+    }
 }
 
 void TNetworkTables::SetUnitHeadings(int unitsFactor) {

@@ -5,6 +5,7 @@
 // objects; the calculation, the reports and the checks read them directly.
 // Every cell is text; numbers are converted where they are needed.
 
+#include "ANumberField.h"
 #include "AStringGrid.h"
 
 #include <QString>
@@ -218,6 +219,29 @@ extern QString SurfaceNodeText; // surface node numbers, each followed by ";"
 // surface nodes of the document before.
 void ClearSchemeHeader();
 
+// What a cell of the network grids takes from the user. An empty text is
+// taken by every cell (a value not given); the run names what it cannot do
+// without.
+struct TCellRule {
+    enum TKind {
+        Text,     // any text (names, fan types, seams)
+        Number,   // a number of Range
+        Whole,    // a whole number of Range (numbers of branches, nodes, people)
+        Choice,   // one of Choices, blanks ignored (type codes, the caving class)
+        AeroCoef, // a number of Range, optionally "-" and a shape letter К, С or Т
+        Result    // written by a run only; no user's text goes in
+    };
+    TKind Kind = Text;
+    TNumberRange Range;
+    QStringList Choices;
+    // The list as the message names it.
+    QString ChoicesText;
+};
+
+// Every branch type code a row may hold: the picker's and those the
+// analyses write (reversed, fire, gas source, released fixed flow).
+extern const QStringList kTypeCodes;
+
 class TNetworkTables {
 public:
     TNetworkTables();
@@ -281,20 +305,24 @@ public:
     // column is 4, column 8 second when it is 8, column 7 third when it is 7.
     void PutDeviceValues(const QString& first, const QString& second, const QString& third);
 
-    // Whether the text may stand in the grid's column: a column of numbers
-    // takes an empty text or a number (the aerodynamic coefficient also a
-    // shape suffix, "25-А"); text columns and other grids take anything.
-    bool CellTextAcceptable(const TAStringGrid& grid, int col, const QString& text) const;
+    // What a cell takes when the user types or pastes it: the quantity of
+    // its column (of its row on the goaf page).
+    TCellRule CellRule(const TAStringGrid& grid, int col, int row) const;
+    // Why the user's text cannot stand in the cell: a text that is no
+    // number of the cell's range, no whole number where one is counted, not
+    // one of the cell's list, or the number of a branch or node another row
+    // has. The message names the field (`field`, else CellFieldName) and
+    // what it takes. Empty when the text can stand there; an empty text can
+    // stand in every cell.
+    QString CellValueError(const TAStringGrid& grid, int col, int row, const QString& text,
+                           const QString& field = QString()) const;
+    // The name the messages give a cell: its column's header rows, on the
+    // goaf page its row's caption.
+    QString CellFieldName(const TAStringGrid& grid, int col, int row) const;
     // Why the text cannot be the number in the row of TablData or TablDavl:
     // another row has that branch or node number (the words of the property
     // grid); empty when it can, and for any other cell.
     QString NumberInUseText(const TAStringGrid& grid, int col, int row, const QString& text) const;
-    // Why a number cannot stand in the cell, the field named: a negative
-    // length or section of a branch, a fan's blade angle outside -90 to 90;
-    // empty when it can (zero, an empty cell and any other cell, as the data
-    // file allows them).
-    QString NumberRangeText(const TAStringGrid& grid, int col, const QString& text,
-                            const QString& field) const;
     // A column's name as its header rows give it ("Длина м"); empty for a
     // grid without header rows.
     static QString ColumnFieldName(const TAStringGrid& grid, int col);

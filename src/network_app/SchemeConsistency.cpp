@@ -420,11 +420,28 @@ int FlowColumnOfRun(const TAStringGrid& branches) {
     return emergency ? dcFlowEmergency : dcFlowNormal;
 }
 
+void NameConsumerFlowColumns(TAStringGrid& consumers, const TAStringGrid& branches) {
+    if (consumers.FixedRows() < 2 || consumers.ColCount() <= ccProvision)
+        return;
+    static const QString kFlow = QStringLiteral("расход");
+    static const QString kEmergency = QStringLiteral("ав.реж");
+    const QString required = consumers.Cells(ccRequired, 1);
+    // The unit a run wrote after the word ("расход, м3/с"); none before.
+    const QString unit = required.startsWith(kFlow) ? required.mid(kFlow.size()) : QString();
+    const bool emergency = FlowColumnOfRun(branches) == dcFlowEmergency;
+    consumers.SetCells(ccComputed, 1, (emergency ? kEmergency : kFlow) + unit);
+    consumers.SetCells(ccProvision, 1,
+                       emergency ? kEmergency + QStringLiteral(", %")
+                                 : QStringLiteral("    %     "));
+}
+
 int BuildConsumersTable(TAStringGrid& consumers, const TAStringGrid& branches) {
     ClearGrid(consumers);
     // The flows of the run the table holds: an emergency's stand in their
-    // own column, and the normal one is empty under them.
+    // own column, and the normal one is empty under them. The captions say
+    // which.
     const int flowCol = FlowColumnOfRun(branches);
+    NameConsumerFlowColumns(consumers, branches);
     int count = 0;
     for (int r = branches.FixedRows(); r < branches.RowCount(); ++r) {
         if (branches.Cells(dcRequiredFlow, r).trimmed().isEmpty())

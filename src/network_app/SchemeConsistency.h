@@ -112,8 +112,13 @@ void DeleteEmptyNodeRows(TAStringGrid& nodeGrid);
 // and the normal column is empty, else the normal column.
 int FlowColumnOfRun(const TAStringGrid& branches);
 // The consumer grid from the branch rows with a required flow, with the
-// flows of the run the branch table holds; 0.
+// flows of the run the branch table holds (NameConsumerFlowColumns); 0.
 int BuildConsumersTable(TAStringGrid& consumers, const TAStringGrid& branches);
+// The consumer grid's computed flow and provision captioned for the run
+// whose flows the branch table holds: the normal regime's "расход", or an
+// emergency's "ав.реж", as the branch table names its columns; in the
+// flow unit that the required flow's caption names.
+void NameConsumerFlowColumns(TAStringGrid& consumers, const TAStringGrid& branches);
 // The consumer row's "Обеспеченность" from its required and computed flows.
 void SetConsumerProvision(TAStringGrid& consumers, int row);
 

@@ -409,13 +409,12 @@ bool commitDataGridText(int row, const QString& text, bool enter) {
             value = stored;
         // A text that is no number, or a branch number another row has, is
         // refused as the data window refuses it; the cell shows the old value.
-        QString why = tables.NumberInUseText(data, row, g_sheet.BranchRow, value);
+        // A stored value left as shown is kept whatever it is.
         const QTableWidgetItem* caption = DrawWin ? DrawWin->DataGrid->item(row, 0) : nullptr;
         const QString field = caption ? caption->text().simplified() : QString();
-        if (!tables.CellTextAcceptable(data, row, value))
-            why = BadNumberText(field, text);
-        else if (why.isEmpty() && changed)
-            why = tables.NumberRangeText(data, row, value, field);
+        const QString why = changed
+                                ? tables.CellValueError(data, row, g_sheet.BranchRow, value, field)
+                                : tables.NumberInUseText(data, row, g_sheet.BranchRow, value);
         if (!why.isEmpty()) {
             if (QTableWidgetItem* item = DrawWin ? DrawWin->DataGrid->item(row, 1) : nullptr)
                 item->setText(tables.ShownCellText(data, row, stored));

@@ -25,10 +25,12 @@
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QKeyEvent>
@@ -57,10 +59,46 @@ TRVForm* RVForm = nullptr;
 
 namespace {
 
-// The cell editor of the network grids: a text that is no number is refused
-// in a column of numbers, and so is the number of a branch or node another
-// row has; the cell keeps its value. Numbers are shown and edited with the
-// user's decimal separator whatever the stored text has.
+// Why the user's text cannot stand in a cell of the network grids (typed or
+// pasted): what its field cannot take, named with its range or list, the
+// number of another row's branch or node, or a fan row for a branch that is
+// no fan. Empty when it can.
+QString cellRefusal(const TNetworkTables& tables, const TAStringGrid& grid, int col, int row,
+                    const QString& text) {
+    QString why = tables.CellValueError(grid, col, row, text);
+    // A fan row stands for a branch that is a fan.
+    if (why.isEmpty() && &grid == &tables.TablVen && col == vcNumber) {
+        int number = 0;
+        const int dataRow = TryTextToInt(text.trimmed(), number) && number != 0
+                                ? FindGridRowByInt(tables.TablData, dcNumber, number)
+                                : -1;
+        if (dataRow >= 0)
+            why = FanRowNotAFanText(
+                number, tables.TablData.Cells(dcType, dataRow).remove(QLatin1Char(' ')));
+        if (!why.isEmpty())
+            why = QStringLiteral("Номер ветви ") + text.trimmed() + QStringLiteral(": ") + why +
+                  QLatin1Char('.');
+    }
+    return why;
+}
+
+// A text the data file cannot hold as it is: ";" and "#" frame its records.
+bool holdsTablesSeparators(const QString& text) {
+    return text.contains(QLatin1Char(';')) || text.contains(QLatin1Char('#'));
+}
+
+// A text that holds a tab or a line end is a block of cells, as a table
+// copies it, not one cell's value.
+bool isCellBlock(const QString& text) {
+    return text.contains(QLatin1Char('\t')) || text.contains(QLatin1Char('\n')) ||
+           text.contains(QLatin1Char('\r'));
+}
+
+// The cell editor of the network grids: a text its field cannot take is
+// refused, and so is the number of a branch or node another row has; the
+// cell keeps its value. Numbers are shown and edited with the user's decimal
+// separator whatever the stored text has. A block of cells pasted into the
+// editor goes into the grid from this cell on (BlockPasted).
 class TNumberCellDelegate : public TAUIStringGridDelegate {
 public:
     TNumberCellDelegate(const TNetworkTables& tables, TAStringGrid& grid, QObject* parent)
@@ -77,22 +115,53 @@ public:
     mutable int Column = -1;
     // A cell whose text the user's commit changed (column, row).
     std::function<void(int, int)> Typed;
+    // A block of cells pasted into the editor of a cell (column, row, the
+    // block's text); the editor has closed without taking anything.
+    std::function<void(int, int, const QString&)> BlockPasted;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = TAUIStringGridDelegate::createEditor(parent, option, index);
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (!line)
+            return editor;
+        const int col = index.column(), row = index.row();
+        auto* self = const_cast<TNumberCellDelegate*>(this);
+        connect(line, &QLineEdit::textEdited, self, [self, line, col, row](const QString& text) {
+            if (!isCellBlock(text))
+                return;
+            // What was copied, as the clipboard holds it; the editor's text
+            // would have the cell's own text around it.
+            QString block = QGuiApplication::clipboard()->text();
+            if (!isCellBlock(block) || !text.contains(block))
+                block = text;
+            line->setText(QString());
+            emit self->closeEditor(line, QAbstractItemDelegate::NoHint);
+            QTimer::singleShot(0, self, [self, col, row, block] {
+                if (self->BlockPasted)
+                    self->BlockPasted(col, row, block);
+            });
+        });
+        return editor;
+    }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override {
         const QString before = m_grid.Cells(index.column(), index.row());
         Refused = false;
         // The cells travel in the data records, which ";" and "#" frame: the
-        // cell shows at once what the file will hold, and the user is told.
+        // cell shows at once what the file will hold, and the user is told
+        // when it held them.
         if (auto* line = qobject_cast<QLineEdit*>(editor)) {
             QString text = line->text();
+            const bool separators = holdsTablesSeparators(text);
             if (SanitizeTablesCell(text)) {
                 line->setText(text);
-                const QString field = m_grid.FixedRows() > 0
-                                          ? TNetworkTables::ColumnFieldName(m_grid, index.column())
-                                          : m_grid.Cells(0, index.row()).trimmed();
-                const QString why = TablesCharsReplacedText(field);
-                QTimer::singleShot(0, [why] { ShowMsgSafe(why); });
+                if (separators) {
+                    const QString why = TablesCharsReplacedText(
+                        m_tables.CellFieldName(m_grid, index.column(), index.row()));
+                    QTimer::singleShot(0, [why] { ShowMsgSafe(why); });
+                }
             }
         }
         TAUIStringGridDelegate::setModelData(editor, model, index);
@@ -104,26 +173,12 @@ public:
 
 protected:
     bool AcceptText(const QModelIndex& index, const QString& text) const override {
-        QString why = m_tables.CellTextAcceptable(m_grid, index.column(), text)
-                          ? m_tables.NumberInUseText(m_grid, index.column(), index.row(), text)
-                          : QStringLiteral("Недопустимое значение");
-        // A stored value left as shown is kept whatever it is.
-        if (why.isEmpty() && text != ShownText(index, index.data(Qt::EditRole).toString()))
-            why = m_tables.NumberRangeText(m_grid, index.column(), text,
-                                           TNetworkTables::ColumnFieldName(m_grid, index.column()));
-        // A fan row stands for a branch that is a fan.
-        if (why.isEmpty() && &m_grid == &m_tables.TablVen && index.column() == vcNumber) {
-            int number = 0;
-            const int row = TryTextToInt(text.trimmed(), number) && number != 0
-                                ? FindGridRowByInt(m_tables.TablData, dcNumber, number)
-                                : -1;
-            if (row >= 0)
-                why = FanRowNotAFanText(
-                    number, m_tables.TablData.Cells(dcType, row).remove(QLatin1Char(' ')));
-            if (!why.isEmpty())
-                why = QStringLiteral("Номер ветви ") + text.trimmed() + QStringLiteral(": ") + why +
-                      QLatin1Char('.');
-        }
+        // A stored value left as shown is kept whatever it is; the number of
+        // a branch or node is still one row's alone.
+        const bool asShown = text == ShownText(index, index.data(Qt::EditRole).toString());
+        const QString why =
+            asShown ? m_tables.NumberInUseText(m_grid, index.column(), index.row(), text)
+                    : cellRefusal(m_tables, m_grid, index.column(), index.row(), text);
         Refused = !why.isEmpty();
         // Told once the editor has closed, so that the box's focus change
         // does not commit the editor again.
@@ -591,7 +646,13 @@ void TRVForm::watchEdits(TAUIStringGrid* view, TModifiedFlag& flag, int keptColu
     // was refused or left the text as it was changes nothing. The change is
     // taken once: a commit the view did not write (no cell under the editor
     // any more) leaves nothing to mark.
+    m_editFlags.insert(view, {&flag, keptColumn});
+    view->installEventFilter(this);
     auto* delegate = view->itemDelegate();
+    if (auto* cells = dynamic_cast<TNumberCellDelegate*>(delegate))
+        cells->BlockPasted = [this, view](int col, int row, const QString& block) {
+            pasteCells(view, col, row, block);
+        };
     connect(delegate, &QAbstractItemDelegate::commitData, this, [delegate, &flag, keptColumn] {
         const auto* numbers = dynamic_cast<TNumberCellDelegate*>(delegate);
         if (numbers && !std::exchange(numbers->Changed, false))
@@ -1313,7 +1374,29 @@ void TRVForm::TablConsumersExit() {
 void TRVForm::edtUzPovExit() {
     if (DocumentKind == 3 && edtUzPov->isEnabled() && !edtUzPov->isReadOnly() &&
         SurfaceNodeText != edtUzPov->text()) {
-        SurfaceNodeText = edtUzPov->text();
+        // Node numbers, each followed by ";": the run would take the digits
+        // of anything else as numbers ("-5" as 5, "1.5" as 1 and 5).
+        QString nodes;
+        for (const QString& part : edtUzPov->text().split(QLatin1Char(';'))) {
+            const QString t = TrimText(part);
+            int n = 0;
+            if (t.isEmpty())
+                continue;
+            if (!TryTextToInt(t, n) || n <= 0) {
+                edtUzPov->setText(SurfaceNodeText);
+                const QString why =
+                    QStringLiteral("Поле \"%1\": \"%2\" не является номером узла. Введите номера "
+                                   "узлов, целые числа больше 0, каждый с \";\" после него.")
+                        .arg(edtUzPov->accessibleName(), t);
+                QTimer::singleShot(0, this, [why] { ShowMsgSafe(why); });
+                return;
+            }
+            nodes += QString::number(n) + QLatin1Char(';');
+        }
+        edtUzPov->setText(nodes);
+        if (SurfaceNodeText == nodes)
+            return;
+        SurfaceNodeText = nodes;
         markDataGridModified();
     }
 }
@@ -1465,7 +1548,188 @@ bool TRVForm::TakeEditInProgress() {
     return taken;
 }
 
+// ---------------------------------------------------------------- copy and paste
+
+namespace {
+
+// How a row of a grid is named in a message: its branch, fan or node.
+QString rowWhere(const TNetworkTables& t, const TAStringGrid& g, int row) {
+    if (&g == &t.TablVP)
+        return QString();
+    const QString key = g.Cells(0, row).trimmed();
+    const QString line = QStringLiteral("строка %1").arg(row - g.FixedRows() + 1);
+    if (key.isEmpty())
+        return line;
+    if (&g == &t.TablVen)
+        return QStringLiteral("вентилятор ветви ") + key;
+    if (&g == &t.TablDavl)
+        return QStringLiteral("узел ") + key;
+    return QStringLiteral("ветвь ") + key;
+}
+
+QString pasteRefusedText(const QString& where, const QString& why) {
+    return QStringLiteral("Вставка не выполнена") +
+           (where.isEmpty() ? QStringLiteral(". ")
+                            : QStringLiteral(" (") + where + QStringLiteral("). ")) +
+           why;
+}
+
+} // namespace
+
+void TRVForm::copyCells(TAUIStringGrid* view) {
+    const TAStringGrid* g = view ? view->Grid() : nullptr;
+    if (!g)
+        return;
+    int top = g->RowCount(), bottom = -1, left = g->ColCount(), right = -1;
+    auto take = [&](int col, int row) {
+        if (row < g->FixedRows() || col < g->FixedCols() || row >= g->RowCount() ||
+            col >= g->ColCount())
+            return;
+        top = std::min(top, row);
+        bottom = std::max(bottom, row);
+        left = std::min(left, col);
+        right = std::max(right, col);
+    };
+    if (view->selectionModel())
+        for (const QModelIndex& i : view->selectionModel()->selectedIndexes())
+            take(i.column(), i.row());
+    if (bottom < 0)
+        take(g->Col(), g->Row());
+    if (bottom < 0)
+        return;
+    QStringList lines;
+    for (int r = top; r <= bottom; ++r) {
+        QStringList cells;
+        for (int c = left; c <= right; ++c) {
+            // The value whole, a number with the user's separator.
+            const QString stored = g->Cells(c, r);
+            const TCellRule::TKind kind = m_tables->CellRule(*g, c, r).Kind;
+            cells << (kind == TCellRule::Text || kind == TCellRule::Choice
+                          ? stored
+                          : ShownNumberText(stored));
+        }
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+}
+
+bool TRVForm::pasteCells(TAUIStringGrid* view, int col, int row, const QString& block) {
+    TAStringGrid* g = view ? view->Grid() : nullptr;
+    if (!g || block.isEmpty())
+        return false;
+    // A text editor in the grid's cell would take the rest otherwise.
+    if (OpenCellEditor(view) && !CommitOpenCellEditor(view))
+        return false;
+    col = std::max(col, g->FixedCols());
+    row = std::max(row, g->FixedRows());
+    QString text = block;
+    text.remove(QLatin1Char('\r'));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    QList<QStringList> cells;
+    int width = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        cells << line.split(QLatin1Char('\t'));
+        width = std::max(width, int(cells.last().size()));
+    }
+    if (row + cells.size() > g->RowCount() || col + width > g->ColCount()) {
+        ShowMsgSafe(pasteRefusedText(
+            rowWhere(*m_tables, *g, row),
+            QStringLiteral("Скопированный блок (строк: %1, столбцов: %2), вставляемый с поля "
+                           "\"%3\", выходит за край таблицы: строк в ней от этой %4, "
+                           "столбцов от этого %5.")
+                .arg(cells.size())
+                .arg(width)
+                .arg(m_tables->CellFieldName(*g, col, row))
+                .arg(g->RowCount() - row)
+                .arg(g->ColCount() - col)));
+        return false;
+    }
+
+    struct TWritten {
+        int Col, Row;
+        QString Before;
+    };
+    QVector<TWritten> written;
+    QString refused, separatorsField;
+    int writable = 0;
+    for (int i = 0; i < cells.size() && refused.isEmpty(); ++i)
+        for (int j = 0; j < cells[i].size() && refused.isEmpty(); ++j) {
+            const int c = col + j, r = row + i;
+            // What only a run writes stays the run's.
+            if (g->ReadOnlyCell(c, r) || m_tables->CellRule(*g, c, r).Kind == TCellRule::Result)
+                continue;
+            ++writable;
+            QString value = cells[i][j];
+            if (holdsTablesSeparators(value) && separatorsField.isEmpty())
+                separatorsField = m_tables->CellFieldName(*g, c, r);
+            SanitizeTablesCell(value);
+            const QString stored = g->Cells(c, r);
+            // A value as the cell shows it keeps the stored text.
+            if (value == stored || value == m_tables->ShownCellText(*g, c, stored))
+                continue;
+            const QString why = cellRefusal(*m_tables, *g, c, r, value);
+            if (!why.isEmpty()) {
+                refused = pasteRefusedText(rowWhere(*m_tables, *g, r), why);
+                break;
+            }
+            written.push_back({c, r, stored});
+            g->SetCells(c, r, value);
+        }
+    if (refused.isEmpty() && writable == 0)
+        refused = pasteRefusedText(rowWhere(*m_tables, *g, row),
+                                   QStringLiteral("Поле \"%1\" заполняет расчет: в него "
+                                                  "ничего не вставляется.")
+                                       .arg(m_tables->CellFieldName(*g, col, row)));
+    if (!refused.isEmpty()) {
+        for (auto it = written.crbegin(); it != written.crend(); ++it)
+            g->SetCells(it->Col, it->Row, it->Before);
+        ShowMsgSafe(refused);
+        return false;
+    }
+
+    // What a typed value does, each pasted one does: the branch's name on
+    // the scheme, a consumer's value in its branch row, a node's place.
+    auto* cellsDelegate = dynamic_cast<TNumberCellDelegate*>(view->itemDelegate());
+    bool onlyKept = true;
+    const auto [flag, keptColumn] = m_editFlags.value(view, {nullptr, -1});
+    for (const TWritten& w : std::as_const(written)) {
+        onlyKept = onlyKept && w.Col == keptColumn;
+        if (cellsDelegate && cellsDelegate->Typed)
+            cellsDelegate->Typed(w.Col, w.Row);
+    }
+    if (flag && !written.isEmpty()) {
+        if (onlyKept)
+            flag->SetForSaving();
+        else
+            *flag = true;
+    }
+    if (QItemSelectionModel* selection = view->selectionModel()) {
+        const QModelIndex first = g->index(row, col);
+        const QModelIndex last = g->index(row + int(cells.size()) - 1, col + width - 1);
+        selection->select(QItemSelection(first, last), QItemSelectionModel::ClearAndSelect);
+    }
+    if (!separatorsField.isEmpty())
+        ShowMsgSafe(TablesCharsReplacedText(separatorsField));
+    return true;
+}
+
 bool TRVForm::eventFilter(QObject* watched, QEvent* event) {
+    auto* grid =
+        event->type() == QEvent::KeyPress ? qobject_cast<TAUIStringGrid*>(watched) : nullptr;
+    if (grid && m_editFlags.contains(grid)) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        auto* view = grid;
+        if (ke->matches(QKeySequence::Copy)) {
+            copyCells(view);
+            return true;
+        }
+        if (ke->matches(QKeySequence::Paste)) {
+            const TAStringGrid* g = view->Grid();
+            pasteCells(view, g->Col(), g->Row(), QGuiApplication::clipboard()->text());
+            return true;
+        }
+    }
     if (watched == VybTip && event->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(event);
         // Keys that type a character (Enter and Esc included) close the

@@ -222,7 +222,17 @@ private:
     TAUIStringGrid* makeGrid(TAStringGrid& grid, QWidget* parent);
     // A committed edit of a cell marks the flag; one of keptColumn (a name,
     // shown and kept but read by no analysis) only for saving.
+    // The grid takes Ctrl+C and Ctrl+V (copyCells, pasteCells) too.
     void watchEdits(TAUIStringGrid* view, TModifiedFlag& flag, int keptColumn = -1);
+    // Ctrl+C: the selected data cells (else the current one) onto the
+    // clipboard as a block, a tab between cells and a line end between
+    // rows, as tables copy them.
+    void copyCells(TAUIStringGrid* view);
+    // A block of cells into the grid from the cell (col, row) on, each value
+    // checked as if typed there; a value refused leaves every cell as it
+    // was and one message names the cell and the cause. The columns only a
+    // run writes are passed over. False when refused.
+    bool pasteCells(TAUIStringGrid* view, int col, int row, const QString& block);
     void fitDefaultWidths();
     void applyRowHeights();
     void showTypePicker();
@@ -252,6 +262,9 @@ private:
     // The header texts as last shown or accepted: a refused number goes
     // back to them, and only a text left otherwise marks the data changed.
     QHash<const QLineEdit*, QString> m_headerShown;
+    // The modified flag of each editable grid, and its column kept only for
+    // saving (watchEdits).
+    QHash<const TAUIStringGrid*, std::pair<TModifiedFlag*, int>> m_editFlags;
 };
 
 // The one data window; null before it is made and after it is freed.

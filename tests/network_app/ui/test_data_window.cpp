@@ -241,7 +241,7 @@ TEST_F(DataWindowTest, TheFanPagesBladeAngleTakesOnlyAnAngle) {
         const char* Typed;
         const char* Why; // empty: taken
     } cases[] = {
-        {"abc", "Недопустимое значение"},
+        {"abc", "Поле \"Угол лопаток\": \"abc\" не является числом. Введите число от -90 до 90."},
         {"1e300", "Поле \"Угол лопаток\": значение 1e300 недопустимо"},
         {"-91", "Поле \"Угол лопаток\": значение -91 недопустимо"},
         {"35", ""},
@@ -659,7 +659,10 @@ TEST_P(GoafPageTest, ShowsItsValuesWithTheUsersSeparator) {
     TypeIntoGridCell(view, kVPValueCol, vpLumpDiameter, QStringLiteral("о,5"));
     ProcessEvents();
     EXPECT_EQ(vp.Cells(kVPValueCol, vpLumpDiameter), QStringLiteral("0.5"));
-    EXPECT_EQ(boxTexts(), std::vector<QString>{QStringLiteral("Недопустимое значение")});
+    EXPECT_EQ(boxTexts(),
+              std::vector<QString>{QStringLiteral(
+                  "Поле \"Диаметр кусков породы, м\": \"о,5\" не является числом. Введите "
+                  "число больше 0 и не больше 10.")});
 
     // Every caption whole, and its value beside it in sight.
     const QFontMetrics fm(view->font());

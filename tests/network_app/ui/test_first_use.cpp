@@ -212,7 +212,12 @@ TEST_P(DataCellText, ANumberColumnRefusesTextThatIsNoNumber) {
 
     EXPECT_EQ(g.Cells(c.col, row), c.accepted ? QString::fromUtf8(c.text) : old);
     EXPECT_EQ(DataGridModified, c.accepted);
-    EXPECT_EQ(BoxTexts().contains(QStringLiteral("Недопустимое значение")), !c.accepted);
+    // A refusal names the field.
+    const QString field = TNetworkTables::ColumnFieldName(g, c.col);
+    EXPECT_EQ(BoxTexts().size() == 1 && BoxTexts()[0].startsWith(QStringLiteral("Поле \"") + field +
+                                                                 QStringLiteral("\": ")),
+              !c.accepted)
+        << BoxTexts().join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -222,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CellCase{"ResistanceEmpty", dcResistance, "", true},
                       CellCase{"LengthWithLetters", dcLength, "12m", false},
                       CellCase{"NodeWord", dcStartNode, "x", false},
-                      CellCase{"CoefficientWithShape", dcAeroCoef, "25-А", true},
+                      CellCase{"CoefficientWithShape", dcAeroCoef, "25-К", true},
                       CellCase{"CoefficientWordWithShape", dcAeroCoef, "x-А", false},
                       CellCase{"NameTakesText", dcName, "abc", true},
                       CellCase{"TypeTakesText", dcType, "Р", true}),

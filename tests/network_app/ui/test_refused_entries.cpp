@@ -120,6 +120,9 @@ struct TNodeCellCase {
     int Col;
     const char* Text;
     const char* Line; // the log line
+    // The message of the cell that refuses the text as typed; such a row
+    // reaches the run only from a data file. Empty: the cell takes it.
+    const char* Refused = "";
 };
 
 class TypedNodeCells : public RefusedEntriesTest,
@@ -134,7 +137,14 @@ TEST_P(TypedNodeCells, StopTheRunWithTheBranchNamed) {
     RVForm->show();
     RVForm->SetActivePage(rvpNetwork);
     ProcessEvents();
+    BoxCalls().clear();
     TypeIntoGridCell(RVForm->TablData, c.Col, FindBranchRow(9), QString::fromUtf8(c.Text));
+    if (*c.Refused) {
+        EXPECT_EQ(BoxTexts(), QStringList{QString::fromUtf8(c.Refused)})
+            << BoxTexts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_NE(cell(c.Col, 9), QString::fromUtf8(c.Text));
+        NetworkTables().TablData.SetCells(c.Col, FindBranchRow(9), QString::fromUtf8(c.Text));
+    }
     ASSERT_EQ(cell(c.Col, 9), QString::fromUtf8(c.Text));
     ClearLog();
     RVForm->btnCalc->click();
@@ -152,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "E: B;9: Ошибка: ветвь 9 не указан начальный узел"},
         TNodeCellCase{"EmptyEnd", dcEndNode, "", "E: B;9: Ошибка: ветвь 9 не указан конечный узел"},
         TNodeCellCase{"ZeroEnd", dcEndNode, "0",
-                      "E: B;9: Ошибка: ветвь 9 номер конечного узла \"0\" не правильный"},
+                      "E: B;9: Ошибка: ветвь 9 номер конечного узла \"0\" не правильный",
+                      "Поле \"Кон. узел\": значение 0 недопустимо. Введите целое число больше 0."},
         TNodeCellCase{"StartIsTheEnd", dcStartNode, "7",
                       "E: B;9: Ошибка: ветвь 9 начальный номер равен конечному"}),
     [](const auto& info) { return std::string(info.param.Name); });

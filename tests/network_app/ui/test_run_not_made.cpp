@@ -404,8 +404,16 @@ TEST_P(SchemeDataField, ATextThatIsNoNumberIsRefusedAndTheOldValueKept) {
     }
     EXPECT_EQ(data().Cells(c.Row, row), old);
     EXPECT_EQ(grid->item(c.Row, 1)->text(), NetworkTables().ShownCellText(data(), c.Row, old));
-    const QString message = c.Row == dcNumber ? QStringLiteral("Значение ветви уже используется")
-                                              : BadNumberText(QString::fromUtf8(c.Caption), typed);
+    // The message names the field and the numbers it takes, as the data
+    // window's cell does.
+    const QString range = c.Row == dcResistance ? QStringLiteral("от 0 до 1000000")
+                          : c.Row == dcLength   ? QStringLiteral("от 0 до 100000")
+                                                : QStringLiteral("от 0 до 1000");
+    const QString message =
+        c.Row == dcNumber
+            ? QStringLiteral("Значение ветви уже используется")
+            : QStringLiteral("Поле \"%1\": \"%2\" не является числом. Введите число %3.")
+                  .arg(QString::fromUtf8(c.Caption), typed, range);
     EXPECT_EQ(BoxTexts(), QStringList{message});
     // The cell stays current for another try.
     EXPECT_EQ(grid->currentRow(), c.Row);
