@@ -16,6 +16,8 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextEdit>
 
@@ -260,31 +262,69 @@ TEST_F(StampFitTest, EveryTypedTextIsPrintedWholeInsideItsOwnCellAndApart) {
     }
 }
 
-// The pages a user gets from a PDF printer, kept for a look when asked for.
-TEST_F(StampFitTest, PrintedToPdfOnA4AndA1) {
+// The block printed to a PDF file on A4 and A1 paper and rendered: no ink
+// of it outside its 185 x 55 mm (nothing over the drawing, nothing off the
+// sheet), and its cells' texts there.
+TEST_F(StampFitTest, PrintedToPdfOnA4AndA1EverythingStaysInTheBlock) {
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty())
+        GTEST_SKIP() << "pdftoppm is not installed";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString out =
-        qEnvironmentVariableIsSet("VZ_GRAB_DIR") ? qEnvironmentVariable("VZ_GRAB_DIR") : dir.path();
+    const int dpi = 100;
     for (const QStringList& organisation : {QStringList{kOrganisation}, kOrganisationLines}) {
         fillBlock(organisation);
         for (const auto& [name, size] :
              {std::pair{"a4", QPageSize::A4}, std::pair{"a1", QPageSize::A1}}) {
-            const QString pdf = QDir(out).filePath(QStringLiteral("stamp-%1-%2.pdf")
-                                                       .arg(QString::fromLatin1(name))
-                                                       .arg(organisation.size()));
+            SCOPED_TRACE(testing::Message()
+                         << name << ", organisation in " << organisation.size() << " line(s)");
+            const QString base = QStringLiteral("stamp-%1-%2")
+                                     .arg(QString::fromLatin1(name))
+                                     .arg(organisation.size());
+            const QString pdf = dir.filePath(base + ".pdf");
             QPrinter printer(QPrinter::HighResolution);
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(pdf);
             printer.setPageSize(QPageSize(size));
             printer.setPageOrientation(QPageLayout::Landscape);
+            printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
             QPainter p;
             ASSERT_TRUE(p.begin(&printer));
-            const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
             const double k = printer.resolution() / 25.4;
-            DrawTitleBlock(&p, area.width(), area.height(), 0, 0, k, k);
+            const int w = printer.width(), h = printer.height();
+            DrawTitleBlock(&p, w, h, 0, 0, k, k);
             ASSERT_TRUE(p.end());
-            EXPECT_GT(QFileInfo(pdf).size(), 0);
+            ASSERT_EQ(
+                QProcess::execute(pdftoppm, {QStringLiteral("-r"), QString::number(dpi),
+                                             QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                                             pdf, dir.filePath(base)}),
+                0);
+            const QImage img(dir.filePath(base + ".png"));
+            ASSERT_FALSE(img.isNull());
+            if (qEnvironmentVariableIsSet("VZ_GRAB_DIR"))
+                img.save(QDir(qEnvironmentVariable("VZ_GRAB_DIR")).filePath(base + ".png"));
+            // The block's box on the picture: 190 x 60 mm from the corner
+            // (its grid lies 5 mm inside), a pixel's slack for the line ends.
+            const double px = dpi / 25.4;
+            const QRect block(
+                QPoint(int(img.width() - 190 * px) - 2, int(img.height() - 60 * px) - 2),
+                QPoint(img.width() - 1, img.height() - 1));
+            int outside = 0, inside = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (qGray(img.pixel(x, y)) < 200)
+                        ++(block.contains(x, y) ? inside : outside);
+            EXPECT_EQ(outside, 0);
+            EXPECT_GT(inside, 1000);
+            // The organisation's cell, the right 50 mm below the 15 mm
+            // line, holds its text.
+            const QRect org(QPoint(int(img.width() - 55 * px) + 3, int(img.height() - 20 * px) + 3),
+                            QPoint(int(img.width() - 5 * px) - 3, int(img.height() - 5 * px) - 3));
+            int ink = 0;
+            for (int y = org.top(); y <= org.bottom(); ++y)
+                for (int x = org.left(); x <= org.right(); ++x)
+                    ink += qGray(img.pixel(x, y)) < 200;
+            EXPECT_GT(ink, 200);
         }
     }
 }
