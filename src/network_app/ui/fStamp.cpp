@@ -1,13 +1,14 @@
 #include "fStamp.h"
 
-#include "CadMainWin.h"
-#include "CadStamp.h"
 #include "ASystem.h"
 #include "AUIConstants.h"
+#include "CadMainWin.h"
+#include "CadStamp.h"
 #include "StampData.h"
 #include "TablesText.h"
 
 #include <QFontDialog>
+#include <QFontMetrics>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -64,9 +65,10 @@ QTextEdit* cellMemo(QWidget* parent, const QString& name, const QRect& r, const 
     m->setAcceptRichText(false);
     m->setFrameShape(QFrame::NoFrame);
     m->setFont(font);
-    m->setLineWrapMode(QTextEdit::NoWrap);
+    // A long line wraps as it will be printed, so that all of it is seen.
+    m->setLineWrapMode(QTextEdit::WidgetWidth);
     m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m->document()->setDocumentMargin(1);
     QTextOption centred = m->document()->defaultTextOption();
     centred.setAlignment(Qt::AlignHCenter);
@@ -96,6 +98,14 @@ QString StampFileText(const QString& text) {
     SanitizeTablesCell(t);
     return t;
 }
+
+// The names the messages give the fields by.
+const char* const kTextFieldNames[kStampTextCount] = {
+    "Обозначение", "Стадия",      "Лист",        "Листов",     "Фамилия 1",   "Фамилия 2",
+    "Фамилия 3",   "Фамилия 4",   "Фамилия 5",   "Фамилия 6",  "Должность 1", "Должность 2",
+    "Должность 3", "Должность 4", "Должность 5", "Должность 6"};
+const char* const kMemoNames[4] = {"Объект", "Наименование документа", "Наименование чертежа",
+                                   "Организация"};
 
 bool sameLists(const TStampLists& a, const TStampLists& b) {
     return a.X.Items() == b.X.Items() && a.Y.Items() == b.Y.Items() && a.Z.Items() == b.Z.Items() &&
@@ -201,14 +211,9 @@ TStampForm::TStampForm(QWidget* parent) : QDialog(parent) {
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
 
-    // The names the messages give the fields by.
-    const char* const textFields[kStampTextCount] = {
-        "Обозначение", "Стадия",     "Лист",       "Листов",     "Фамилия 1",  "Фамилия 2",
-        "Фамилия 3",   "Фамилия 4",  "Фамилия 5",  "Фамилия 6",  "Должность 1", "Должность 2",
-        "Должность 3", "Должность 4", "Должность 5", "Должность 6"};
     for (int i = 0; i < kStampTextCount; ++i) {
         QLineEdit* e = m_texts[i];
-        const QString field = QString::fromUtf8(textFields[i]);
+        const QString field = QString::fromUtf8(kTextFieldNames[i]);
         connect(e, &QLineEdit::textEdited, this, [this, e, field](const QString& text) {
             const QString kept = StampFileText(text);
             if (kept == text)
@@ -219,14 +224,22 @@ TStampForm::TStampForm(QWidget* parent) : QDialog(parent) {
             tellReplaced(field);
         });
     }
-    const std::pair<QTextEdit*, const char*> memos[] = {{Memo2, "Объект"},
-                                                        {Memo3, "Наименование документа"},
-                                                        {Memo4, "Наименование чертежа"},
-                                                        {Memo5, "Организация"}};
-    for (const auto& [memo, name] : memos) {
-        QTextEdit* m = memo;
-        const QString field = QString::fromUtf8(name);
-        connect(m, &QTextEdit::textChanged, this, [this, m, field] {
+    // Every change is measured against the printed block at once.
+    for (int i = 0; i < kStampTextCount; ++i)
+        connect(m_texts[i], &QLineEdit::textChanged, this, [this, i](const QString& text) {
+            // A text wider than its cell shows whole in the field's tip.
+            QLineEdit* e = m_texts[i];
+            const int room = e->contentsRect().width() - 4;
+            e->setToolTip(QFontMetrics(e->font()).horizontalAdvance(text) > room ? text
+                                                                                 : QString());
+            measure(i);
+            checkFit();
+        });
+    QTextEdit* const memos[] = {Memo2, Memo3, Memo4, Memo5};
+    for (int k = 0; k < 4; ++k) {
+        QTextEdit* m = memos[k];
+        const QString field = QString::fromUtf8(kMemoNames[k]);
+        connect(m, &QTextEdit::textChanged, this, [this, m, field, k] {
             bool replaced = false;
             for (const auto& [from, to] : {std::pair{QStringLiteral(";"), QStringLiteral(",")},
                                            std::pair{QStringLiteral("#"), QStringLiteral("№")}}) {
@@ -238,6 +251,8 @@ TStampForm::TStampForm(QWidget* parent) : QDialog(parent) {
             }
             if (replaced)
                 tellReplaced(field);
+            measure(kStampFieldListX + k);
+            checkFit();
         });
     }
 
@@ -267,13 +282,74 @@ std::function<bool(QFont&, QWidget*)>& TStampForm::FontChooser() {
 void TStampForm::tellReplaced(const QString& field) {
     // In the note line, never a box: a box would take the keys typed after
     // the ";" and lose them.
-    ShowFieldNote(LNote, TablesCharsReplacedText(field));
+    m_replacedNote = TablesCharsReplacedText(field);
+    showNote();
+}
+
+void TStampForm::showNote() {
+    QStringList parts;
+    for (const QString& t : {m_replacedNote, m_fitNote})
+        if (!t.isEmpty())
+            parts << t;
+    if (parts.isEmpty())
+        LNote->hide();
+    else
+        ShowFieldNote(LNote, parts.join(QLatin1Char(' ')));
+}
+
+void TStampForm::measure(int field) {
+    if (m_loading || field < 0 || field >= kStampFieldListX + 4)
+        return;
+    if (field < kStampTextCount) {
+        // The fonts the block is printed in: the designation's, the
+        // stage's, and the signature rows'.
+        const QFont& font = field == 0   ? Edit1->font()
+                            : field <= 3 ? Edit6->font()
+                                         : Edit15->font();
+        m_points[field] = StampFieldPrintedPoints(field, {m_texts[field]->text()}, font);
+        return;
+    }
+    const int k = field - kStampFieldListX;
+    const QTextEdit* const memos[] = {Memo2, Memo3, Memo4, Memo5};
+    const QStringList lines = MemoLines(memos[k]);
+    m_memoLines[k] = int(lines.size());
+    // The lines the list keeps are the ones printed.
+    m_points[field] =
+        StampFieldPrintedPoints(field, lines.mid(0, kStampListCapacity), memos[k]->font());
+}
+
+void TStampForm::checkFit() {
+    if (m_loading)
+        return;
+    const QString tooSmall = QStringLiteral("Текст поля \"%1\" не помещается в своей клетке "
+                                            "штампа: он будет напечатан мельче %2 пт; "
+                                            "сократите его.");
+    QString note;
+    for (int f = 0; f < kStampFieldListX + 4 && note.isEmpty(); ++f) {
+        const QString field = QString::fromUtf8(
+            f < kStampTextCount ? kTextFieldNames[f] : kMemoNames[f - kStampTextCount]);
+        if (f >= kStampFieldListX && m_memoLines[f - kStampFieldListX] > kStampListCapacity)
+            note = QStringLiteral("Поле \"%1\" не помещается в штампе: в нём больше %2 строк, "
+                                  "строки после %2-й не будут сохранены.")
+                       .arg(field)
+                       .arg(kStampListCapacity);
+        else if (m_points[f] > 0 && m_points[f] < kStampLegiblePoints)
+            note = tooSmall.arg(field).arg(kStampLegiblePoints);
+    }
+    if (note == m_fitNote)
+        return;
+    m_fitNote = note;
+    showNote();
 }
 
 void TStampForm::chooseMemoFont(QTextEdit* memo) {
     QFont f = memo->font();
-    if (FontChooser() && FontChooser()(f, this))
+    if (FontChooser() && FontChooser()(f, this)) {
         memo->setFont(f);
+        const QTextEdit* const memos[] = {Memo2, Memo3, Memo4, Memo5};
+        measure(kStampFieldListX + int(std::find(memos, memos + 4, memo) - memos));
+        checkFit();
+    }
 }
 
 QStringList TStampForm::MemoLines(const QTextEdit* memo) {
@@ -286,11 +362,15 @@ QStringList TStampForm::MemoLines(const QTextEdit* memo) {
 }
 
 void TStampForm::LoadFields(TStampDataRec& rec, const TStampLists& lists) {
+    m_loading = true;
     // At most 25 characters can be typed into the designation; a longer one
     // read from a file is kept as it is and only cannot grow.
     Edit1->setMaxLength(std::max<qsizetype>(25, rec.Designation.size()));
-    for (int i = 0; i < kStampTextCount; ++i)
+    for (int i = 0; i < kStampTextCount; ++i) {
         m_texts[i]->setText(rec.Text(i));
+        // A long text shows from its beginning.
+        m_texts[i]->setCursorPosition(0);
+    }
     setMemoLines(Memo2, lists.X);
     setMemoLines(Memo3, lists.Y);
     setMemoLines(Memo4, lists.Z);
@@ -308,6 +388,11 @@ void TStampForm::LoadFields(TStampDataRec& rec, const TStampLists& lists) {
     size(Memo4, rec.ListZFontSize);
     size(Memo5, 14);
     rec.ListQFontSize = 14;
+    // A text read from a file that will not fit is named at once.
+    m_loading = false;
+    for (int f = 0; f < kStampFieldListX + 4; ++f)
+        measure(f);
+    checkFit();
 }
 
 void TStampForm::StoreFields(TStampDataRec& rec, TStampLists& lists) const {

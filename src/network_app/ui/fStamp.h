@@ -67,7 +67,19 @@ private:
     // The message that a field's ";" or "#" became "," or "№" as the file
     // holds them.
     void tellReplaced(const QString& field);
+    // The message about the first field whose text will not fit its cell of
+    // the printed block (or its list), or none.
+    void checkFit();
+    // Measures one field (0..15 the texts, 16..19 the memos) again.
+    void measure(int field);
+    void showNote();
+    // The size each field prints at (0: nothing), and each memo's lines.
+    double m_points[20] = {};
+    int m_memoLines[4] = {};
     QLineEdit* m_texts[16] = {};
+    QString m_replacedNote;
+    QString m_fitNote;
+    bool m_loading = false;
 };
 
 // The menu handler of "Штамп...": the editor, modal; 0.

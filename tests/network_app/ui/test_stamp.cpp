@@ -271,32 +271,57 @@ TEST_F(StampTest, ScaleOfZeroOrBelowDrawsNothing) {
     }
 }
 
-TEST_F(StampTest, ListsDrawOnlyTheLineCountsTheyHandle) {
+// A list of more lines than the block has places for is drawn all the
+// same, every line apart, inside the list's own cell.
+TEST_F(StampTest, ListsOfMoreLinesThanTheBlockPlacesDrawEveryLineInTheirCell) {
     const double s = 8;
     const int brX = 1600, brY = 520;
     auto render = [&] { return drawBlock(1650, 560, brX, brY, s, s); };
     const int r = brX - 40, b = brY - 40;
-    // The 70 mm column of lists Y and Z below the 15 mm line.
-    const QRect zCell(QPoint(r - 120 * 8 + 12, b - 15 * 8 + 6), QPoint(r - 50 * 8 - 12, b));
+    // List X: the right 120 mm between the 45 and 30 mm lines; list Z: the
+    // 70 mm column below the 15 mm line.
+    const QRect xCell(QPoint(r - 120 * 8, b - 45 * 8), QPoint(r, b - 30 * 8));
+    const QRect zCell(QPoint(r - 120 * 8, b - 15 * 8), QPoint(r - 50 * 8, b));
 
-    StampLists.X.Clear();
-    const QImage noX = render();
-    for (int i = 0; i < 4; ++i)
-        AddStampItemX(QStringLiteral("Объект %1").arg(i));
-    EXPECT_EQ(render(), noX) << "four lines of list X draw nothing";
-
-    ClearStampItemsZ();
-    const QImage noZ = render();
-    EXPECT_EQ(darkCount(noZ, zCell), 0);
-    for (int i = 0; i < 4; ++i)
-        ASSERT_EQ(AddStampItemZ(QStringLiteral("Строка %1").arg(i)), 0);
-    const QImage fourZ = render();
-    // The third line ends 3 mm above the bottom line, the fourth on it.
-    EXPECT_GT(darkCount(fourZ, QRect(zCell.left(), b - 3 * 8 - 6, zCell.width(), 6)), 0);
-    EXPECT_GT(darkCount(fourZ, QRect(zCell.left(), b - 6, zCell.width(), 6)), 0);
-    EXPECT_EQ(darkCount(fourZ, QRect(zCell.left(), b + 2, zCell.width(), 30)), 0);
-    if (qEnvironmentVariableIsSet("VZ_GRAB_DIR"))
-        fourZ.save(QDir(qEnvironmentVariable("VZ_GRAB_DIR")).filePath("stamp_lists.png"));
+    // The number of separate bands of dark rows inside a rectangle, away
+    // from its ruled edges.
+    auto bands = [](const QImage& img, const QRect& area) {
+        int n = 0;
+        bool inBand = false;
+        for (int y = area.top() + 6; y <= area.bottom() - 6; ++y) {
+            const bool dark = darkCount(img, QRect(area.left() + 6, y, area.width() - 12, 1)) > 0;
+            n += dark && !inBand;
+            inBand = dark;
+        }
+        return n;
+    };
+    const struct {
+        const char* What;
+        TStampList* List;
+        int Lines;
+        QRect Cell;
+    } cases[] = {{"X of four lines", &StampLists.X, 4, xCell},
+                 {"X of eight lines", &StampLists.X, 8, xCell},
+                 {"Z of four lines", &StampLists.Z, 4, zCell},
+                 {"Z of six lines", &StampLists.Z, 6, zCell}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        fillExample();
+        c.List->Clear();
+        const QImage without = render();
+        for (int i = 0; i < c.Lines; ++i)
+            ASSERT_TRUE(c.List->Add(QStringLiteral("Строка %1").arg(i + 1)));
+        const QImage with = render();
+        EXPECT_EQ(bands(with, c.Cell), c.Lines);
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x)
+                if (with.pixel(x, y) != without.pixel(x, y)) {
+                    ASSERT_TRUE(c.Cell.contains(x, y)) << x << "," << y;
+                }
+        if (qEnvironmentVariableIsSet("VZ_GRAB_DIR"))
+            with.save(QDir(qEnvironmentVariable("VZ_GRAB_DIR"))
+                          .filePath(QStringLiteral("stamp_lists_%1.png").arg(c.Lines)));
+    }
 }
 
 TEST_F(StampTest, ListsRefuseANinthLine) {
@@ -428,7 +453,8 @@ TEST_F(StampTest, ARoleTypedWithASemicolonKeepsEveryLetter) {
     const auto* note = form.findChild<QLabel*>(QStringLiteral("LNote"));
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(note->isVisible());
-    EXPECT_TRUE(note->text().contains(QStringLiteral("\"Должность 4\""))) << note->text().toStdString();
+    EXPECT_TRUE(note->text().contains(QStringLiteral("\"Должность 4\"")))
+        << note->text().toStdString();
     EXPECT_EQ(note->focusPolicy(), Qt::NoFocus);
     for (QWidget* w : form.findChildren<QWidget*>())
         if (w->isVisible() && w->parentWidget() == &form) {
