@@ -263,8 +263,9 @@ TEST(Picking, ALabelNeverKeepsWhatItCoversFromTheMouse) {
         int code = -1, index = -1, vertex = -1;
         TGPoint anchor, corners[3];
         EXPECT_EQ(d.GripHitTest({c.At.x(), c.At.y()}, code, index, anchor, vertex, corners), c.Hit);
-        if (c.Hit)
+        if (c.Hit) {
             EXPECT_EQ(code, c.Code);
+        }
         EXPECT_EQ(d.Selected, c.SelectedAfter);
     }
 }

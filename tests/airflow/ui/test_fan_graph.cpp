@@ -164,9 +164,10 @@ TEST(FanGraphDrawing, AWorkingPointOfEarlierDataIsGreyUnderANote) {
         const QRect grey = pixelsOf(img, QColor::fromRgb(kEarlierWorkingPointColour));
         ASSERT_FALSE(grey.isEmpty());
         EXPECT_LE(grey.width(), 12);
-        if (width == 400)
+        if (width == 400) {
             EXPECT_TRUE(near(grey.center(), pixel(80, 120)))
                 << grey.center().x() << "," << grey.center().y();
+        }
         const QRect note = pixelsOf(img, QColor::fromRgb(kEarlierWorkingPointNoteColour));
         ASSERT_FALSE(note.isEmpty());
         EXPECT_LT(note.bottom(), 30) << "above the plot";

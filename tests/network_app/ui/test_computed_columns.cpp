@@ -134,8 +134,9 @@ TEST_F(ComputedColumnsTest, TabFromTheRequiredFlowOpensNoEditorOnTheRunsFlow) {
             SendKey(e, Qt::Key_Escape);
         ProcessEvents();
         EXPECT_EQ(t.TablData.Cells(dcFlowNormal, dataRow), flow);
-        if (c.page == rvpConsumers)
+        if (c.page == rvpConsumers) {
             EXPECT_EQ(g.Cells(ccComputed, row), flow);
+        }
         EXPECT_TRUE(ShownNumberText(t.TablData.Cells(dcRequiredFlow, dataRow)) ==
                     ShownNumberText(QStringLiteral("15")));
     }
