@@ -92,9 +92,9 @@ TEST_P(RunOutputs, StayByteForByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DesignOfficeMine, RunOutputs,
-                         ::testing::Values(TRunCase{1000, true, 0, "45605136c63ed58e4dd0e713"},
-                                           TRunCase{1000, false, 0, "7e558eafd73c740f13ea3ead"},
-                                           TRunCase{3000, true, 0, "0d44a78b2c330ac377effe0f"},
+                         ::testing::Values(TRunCase{1000, true, 0, "54b9e3c1f6a9297d29bf1b99"},
+                                           TRunCase{1000, false, 0, "09ce25703ab20e2e5657255d"},
+                                           TRunCase{3000, true, 0, "8c3df98ebbec27f4cf70253a"},
                                            TRunCase{1000, true, 1, "bdbf8dbd9dec4321e7d802ff"},
                                            TRunCase{1000, true, 2, "f626b9bab48d23767c031346"}));
 

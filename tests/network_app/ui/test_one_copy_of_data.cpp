@@ -199,8 +199,11 @@ TEST_F(OneCopyTest, RequiredFlowsTypedOnTheConsumerPageReachTheRunAndTheFile) {
         const int row = ConsumerRow(c.branch);
         ASSERT_GT(row, 0);
         EXPECT_EQ(view->model()->index(row, ccRequired).data().toString(), typed);
-        // The provision of what was typed, not of a rounded copy.
-        const double computed = CellFloat(Consumers(), ccComputed, row);
+        // The provision of what was typed and of the air the run computed,
+        // not of a rounded copy of either.
+        double computed = 0;
+        ASSERT_TRUE(FlowAirOf(Consumers(), ccComputed, row, 1, computed));
+        EXPECT_NEAR(computed, CellFloat(Consumers(), ccComputed, row), 0.005);
         const double required = TextToFloatDef(typed, 0);
         EXPECT_EQ(Consumers().Cells(ccProvision, row).trimmed(),
                   FloatToStrWidth(computed / required * 100, 5, 1).trimmed());

@@ -115,11 +115,15 @@ TEST_F(RefusedEntriesTest, ADataFileRowWithoutNodesIsReportedAndNotSolved) {
         EXPECT_FALSE(line.startsWith(QStringLiteral("E: "))) << line.toStdString();
 }
 
+constexpr const char* kNodesDiffer =
+    "W: B;9: Ветвь 9 не соответствует расчетным данным (номера узлов на схеме и данных не "
+    "совпадают)";
+
 struct TNodeCellCase {
     const char* Name;
     int Col;
     const char* Text;
-    const char* Line; // the log line
+    const char* Line; // the check's log line
     // The message of the cell that refuses the text as typed; such a row
     // reaches the run only from a data file. Empty: the cell takes it.
     const char* Refused = "";
@@ -128,8 +132,9 @@ struct TNodeCellCase {
 class TypedNodeCells : public RefusedEntriesTest,
                        public ::testing::WithParamInterface<TNodeCellCase> {};
 
-// Typed after a run, when the scheme has been compared with the data: only
-// the solver input stands between the row and the solver.
+// Typed after a run: a branch's nodes changed in the data are no longer the
+// drawing's, so the run compares the scheme with the data again, as after
+// Открыть, and stops naming the branch before the solver sees the row.
 TEST_P(TypedNodeCells, StopTheRunWithTheBranchNamed) {
     const TNodeCellCase& c = GetParam();
     Trigger("Zad_ER");
@@ -158,14 +163,13 @@ TEST_P(TypedNodeCells, StopTheRunWithTheBranchNamed) {
 INSTANTIATE_TEST_SUITE_P(
     Cells, TypedNodeCells,
     ::testing::Values(
-        TNodeCellCase{"EmptyStart", dcStartNode, "",
-                      "E: B;9: Ошибка: ветвь 9 не указан начальный узел"},
-        TNodeCellCase{"EmptyEnd", dcEndNode, "", "E: B;9: Ошибка: ветвь 9 не указан конечный узел"},
-        TNodeCellCase{"ZeroEnd", dcEndNode, "0",
-                      "E: B;9: Ошибка: ветвь 9 номер конечного узла \"0\" не правильный",
+        TNodeCellCase{"EmptyStart", dcStartNode, "", kNodesDiffer},
+        TNodeCellCase{"EmptyEnd", dcEndNode, "", kNodesDiffer},
+        TNodeCellCase{"ZeroEnd", dcEndNode, "0", kNodesDiffer,
                       "Поле \"Кон. узел\": значение 0 недопустимо. Введите целое число больше 0."},
         TNodeCellCase{"StartIsTheEnd", dcStartNode, "7",
-                      "E: B;9: Ошибка: ветвь 9 начальный номер равен конечному"}),
+                      "W: B;9: Ветвь 9 начинается и заканчивается в одном узле (7): укажите другой "
+                      "начальный или конечный узел"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- the header's temperatures and pressures
