@@ -175,7 +175,7 @@ bool CheckSchemeAgainstData(TRunEnvironment& env, int flag) {
     TNetworkTables& t = RunTables(env);
     const bool ok = CompareSchemeWithData(*env.Document, t.TablData, t.TablDavl, flag != 0,
                                           SurfaceNodeText, env.Log);
-    g_checkedFingerprint = SchemeDataFingerprint(*env.Document, t.TablData);
+    g_checkedFingerprint = SchemeDataFingerprint(*env.Document, t.TablData, &t.TablDavl);
     return ok;
 }
 
@@ -186,7 +186,8 @@ bool EnsureSchemeChecked(TRunEnvironment& env) {
     }
     if (SchemeChecked && env.Document &&
         (env.Document != g_checkedDocument ||
-         SchemeDataFingerprint(*env.Document, RunTables(env).TablData) != g_checkedFingerprint))
+         SchemeDataFingerprint(*env.Document, RunTables(env).TablData, &RunTables(env).TablDavl) !=
+             g_checkedFingerprint))
         SchemeChecked = false;
     if (!SchemeChecked)
         SchemeChecked = CheckSchemeAgainstData(env, 0);

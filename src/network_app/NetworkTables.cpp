@@ -852,6 +852,33 @@ void TNetworkTables::DeleteNodeRow(int32_t nodeNumber) {
         DeleteGridRow(TablDavl, row);
 }
 
+void TNetworkTables::RenumberNodeRow(int32_t oldNumber, int32_t newNumber) {
+    if (oldNumber == newNumber)
+        return;
+    TAStringGrid& g = TablDavl;
+    int own = -1;
+    QVector<int> stale;
+    for (int r = g.FixedRows(); r < g.RowCount(); ++r) {
+        const QString cell = g.Cells(ncNumber, r);
+        if (cell.trimmed().isEmpty())
+            continue;
+        const int n = CellInt(g, ncNumber, r);
+        if (n == oldNumber && own < 0)
+            own = r;
+        else if (n == newNumber)
+            stale << r;
+    }
+    if (own >= 0) {
+        g.SetCells(ncNumber, own, QString::number(newNumber));
+    } else if (!stale.isEmpty()) {
+        // The node had no record: it keeps the row's place, emptied.
+        const int row = stale.takeFirst();
+        ClearGridRow(g, row);
+        g.SetCells(ncNumber, row, QString::number(newNumber));
+    }
+    DeleteGridRowsTogether(g, stale);
+}
+
 TNetworkTables::TNodeRowsTogether::TNodeRowsTogether(TNetworkTables& tables) : m_tables(tables) {
     m_tables.m_nodeRowsTogether = true;
 }

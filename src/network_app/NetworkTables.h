@@ -165,6 +165,7 @@ constexpr int kLogErrorFlag = 0x10;
 constexpr int kLogBranchError = 0x10010;
 constexpr int kLogBranchWarning = 0x10030;
 constexpr int kLogBranchInfo = 0x10040;
+constexpr int kLogNodeError = 0x20010;
 constexpr int kLogNodeWarning = 0x20030;
 // The bits of a flag word: the kind, the object the number names, a box.
 constexpr int kLogKindMask = 0xF0;
@@ -287,6 +288,11 @@ public:
     void SetRouteBranchName(int32_t branchNumber, const QString& name);
     // Removes the node's TablDavl row when there is one.
     void DeleteNodeRow(int32_t nodeNumber);
+    // A node of the drawing took the number newNumber: its row (the first of
+    // oldNumber) goes with it, and the rows newNumber had, which belonged to
+    // no node of the drawing, are dropped, so that the node is found with its
+    // own record under its new number, or with none.
+    void RenumberNodeRow(int32_t oldNumber, int32_t newNumber);
     // While held, the node rows that DeleteNodeRow is asked to remove leave
     // TablDavl together when it ends, as they would have one by one: a
     // command that removes many nodes does not search and shift the node

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <optional>
 
 std::function<void()> ShowNodePageCallback;
@@ -31,6 +32,10 @@ void reportDuplicateBranchNumbers(const TGBranch& b, const QHash<int, int>& figu
 }
 
 } // namespace
+
+QString NodeNotDrawnText(int32_t number) {
+    return QStringLiteral("Узла %1 нет на схеме").arg(number);
+}
 
 QString SameNodeBranchText(int32_t branch, int32_t node) {
     if (branch == 0)
@@ -110,9 +115,16 @@ int appendNodeRow(TAStringGrid& grid, int32_t number, QHash<int, int>& rows) {
     return row;
 }
 
+// Nodes whose records a renumbering on the node page took to a number the
+// drawing lacks: told for each node, its record not made up anew.
+QString NodeNotInDataText(int32_t number) {
+    return QStringLiteral("Узла %1 нет в расчетных данных (номер узла изменен в таблице узлов?)")
+        .arg(number);
+}
+
 bool checkNodeRecord(TBranchRemoval* fix, TAStringGrid& nodeGrid, QHash<int, int>& nodeRows,
-                     int index, int32_t number, bool surface, int incoming, int outgoing,
-                     const TLogMessageProc& lg) {
+                     bool recordsMoved, int index, int32_t number, bool surface, int incoming,
+                     int outgoing, const TLogMessageProc& lg) {
     if (number < 0 &&
         AskQuestion(QStringLiteral("Узел имеет отрицательный номер. \"%1\" Принять к расчету как "
                                    "положительный?")
@@ -129,6 +141,11 @@ bool checkNodeRecord(TBranchRemoval* fix, TAStringGrid& nodeGrid, QHash<int, int
                         FloatToStrFixed(number, 2));
         log(lg, QStringLiteral("Узел имеет отрицательный номер в таблице данных"), kLogNodeWarning,
             number);
+    } else if (recordsMoved && number > 0) {
+        // The record may be the one under a number the drawing lacks: a run
+        // would compute the node without its marks.
+        log(lg, NodeNotInDataText(number), kLogNodeError, number);
+        return false;
     } else {
         row = appendNodeRow(nodeGrid, number, nodeRows);
     }
@@ -190,7 +207,8 @@ uint64_t itemHash(uint64_t kind, int64_t a, int64_t b, int64_t c) {
 
 } // namespace
 
-uint64_t SchemeDataFingerprint(const TGCollFigure& doc, const TAStringGrid& branchGrid) {
+uint64_t SchemeDataFingerprint(const TGCollFigure& doc, const TAStringGrid& branchGrid,
+                               const TAStringGrid* nodeGrid) {
     uint64_t sum = 0;
     for (int f = 0; f < doc.Count(); ++f)
         if (const TGBranch* b = doc.BranchAt(f); b && b->Number > 0)
@@ -202,6 +220,11 @@ uint64_t SchemeDataFingerprint(const TGCollFigure& doc, const TAStringGrid& bran
         if (!branchGrid.Cells(dcNumber, r).trimmed().isEmpty())
             sum += itemHash(3, CellInt(branchGrid, dcNumber, r),
                             CellInt(branchGrid, dcStartNode, r), CellInt(branchGrid, dcEndNode, r));
+    // The node rows' numbers: a record renumbered on the node page.
+    if (nodeGrid)
+        for (int r = nodeGrid->FixedRows(); r < nodeGrid->RowCount(); ++r)
+            if (!nodeGrid->Cells(ncNumber, r).trimmed().isEmpty())
+                sum += itemHash(4, CellInt(*nodeGrid, ncNumber, r), 0, 0);
     return sum;
 }
 
@@ -294,6 +317,21 @@ bool CompareSchemeWithData(TGCollFigure& doc, TAStringGrid& branchGrid, TAString
     // The node list may change under RemoveBranchesAtNode; walk a copy.
     const QVector<TGCustomNode> nodes = doc.Nodes.Items;
     QHash<int, int> nodeRows = FirstRowsOfNumbers(nodeGrid, ncNumber);
+    // Rows of numbers no node of the drawing has, negated or not: a record
+    // renumbered in the table, or left behind, belongs to no node.
+    QSet<int32_t> drawnNodes;
+    for (const TGCustomNode& n : nodes)
+        drawnNodes << n.Number << -n.Number;
+    QList<int32_t> notDrawn;
+    for (auto it = nodeRows.cbegin(); it != nodeRows.cend(); ++it)
+        if (it.key() > 0 && !drawnNodes.contains(it.key()))
+            notDrawn << it.key();
+    std::sort(notDrawn.begin(), notDrawn.end(),
+              [&](int32_t a, int32_t b) { return nodeRows.value(a) < nodeRows.value(b); });
+    for (int32_t n : std::as_const(notDrawn))
+        log(lg, NodeNotDrawnText(n), kLogNodeError, n);
+    if (!notDrawn.isEmpty())
+        ok = false;
     std::optional<TBranchRemoval> removal;
     if (fix)
         removal.emplace(doc, branchGrid);
@@ -310,8 +348,9 @@ bool CompareSchemeWithData(TGCollFigure& doc, TAStringGrid& branchGrid, TAString
                 SurfaceIndexes[++SurfaceCount] = NodeCount + 1;
         }
         ++NodeCount;
-        if (!checkNodeRecord(removal ? &*removal : nullptr, nodeGrid, nodeRows, NodeCount, n.Number,
-                             surface, int(n.Incoming.size()), int(n.Outgoing.size()), lg))
+        if (!checkNodeRecord(removal ? &*removal : nullptr, nodeGrid, nodeRows,
+                             !notDrawn.isEmpty(), NodeCount, n.Number, surface,
+                             int(n.Incoming.size()), int(n.Outgoing.size()), lg))
             ok = false;
     }
     if (!CheckTableBranchesOnScheme(doc, branchGrid, lg))

@@ -26,7 +26,10 @@ bool CompareSchemeWithData(TGCollFigure& doc, TAStringGrid& branchGrid, TAString
 // told). A check stands for the data while this is unchanged; a table
 // replaced or edited in these columns, or a drawing changed, asks for the
 // comparison again.
-uint64_t SchemeDataFingerprint(const TGCollFigure& doc, const TAStringGrid& branchGrid);
+// With the node grid, its rows' numbers count too (a node renumbered in the
+// table is compared again).
+uint64_t SchemeDataFingerprint(const TGCollFigure& doc, const TAStringGrid& branchGrid,
+                               const TAStringGrid* nodeGrid = nullptr);
 
 // How a branch table of another file differs from the drawing: the numbers
 // of its rows that no branch figure has, the numbers of the figures that no
@@ -46,6 +49,10 @@ QString BranchNumberList(const QList<int32_t>& numbers);
 // One line per kind of difference, naming the branches, for the question
 // before a data file replaces the tables and for the log.
 QStringList DataLayoutDifferenceLines(const TDataLayoutDifferences& d);
+
+// A row of the node table whose number no node of the drawing has: the
+// check refuses the run naming it, as it does a branch row.
+QString NodeNotDrawnText(int32_t number);
 
 // Why a branch from a node to itself is refused: one being drawn (branch 0),
 // or a row whose start and end node are that node.

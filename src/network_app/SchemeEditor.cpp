@@ -868,6 +868,9 @@ void EnsureNodeRow(int32_t nodeNumber) {
 
 void ConnectDocumentToTables(TGCollFigure& doc) {
     doc.OnNodeRemoved = [](int32_t number) { NetworkTables().DeleteNodeRow(number); };
+    doc.OnNodeRenumbered = [](int32_t oldNumber, int32_t newNumber) {
+        NetworkTables().RenumberNodeRow(oldNumber, newNumber);
+    };
     doc.OnBranchRenamed = [](int32_t number, const QString& name) {
         if (number > 0)
             SetBranchNameInTable(number, name);

@@ -37,6 +37,7 @@ std::unique_ptr<TGCollFigure> TGCollFigure::CreateReadTarget() const {
     d->OnSelect = OnSelect;
     d->OnConfirm = OnConfirm;
     d->OnNodeRemoved = OnNodeRemoved;
+    d->OnNodeRenumbered = OnNodeRenumbered;
     d->OnBranchRenamed = OnBranchRenamed;
     d->OnRefreshProperties = OnRefreshProperties;
     d->OnMarkerBlink = OnMarkerBlink;

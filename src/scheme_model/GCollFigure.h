@@ -288,6 +288,9 @@ public:
     std::function<bool(const QString&)> OnConfirm;
     // A node left the collection (its row of the node grid goes too).
     std::function<void(int32_t)> OnNodeRemoved;
+    // A node took another number (old, new) by an edit of the document: its
+    // row of the node grid takes the new number with it.
+    std::function<void(int32_t, int32_t)> OnNodeRenumbered;
     // A branch was renamed (its name cell in the branch grid follows).
     std::function<void(int32_t, const QString&)> OnBranchRenamed;
 

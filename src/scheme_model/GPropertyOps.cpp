@@ -219,6 +219,8 @@ bool TGCollFigure::RenumberNodeEverywhere(int32_t oldNumber, int32_t newNumber, 
             message = NodeNumberInUseText(oldNumber, newNumber);
             return false;
         }
+        if (oldNumber != newNumber && OnNodeRenumbered)
+            OnNodeRenumbered(oldNumber, newNumber);
         RenameBranchEnds(*this, oldNumber, newNumber);
         if (OnRefreshProperties)
             OnRefreshProperties();
@@ -244,6 +246,8 @@ void TGCollFigure::ResetSelectedBranchNodes() {
         const int32_t fresh = Nodes.NextNegative;
         if (Nodes.RenumberNode(old, fresh) != 1)
             continue;
+        if (OnNodeRenumbered)
+            OnNodeRenumbered(old, fresh);
         RenameBranchEnds(*this, old, fresh);
         --Nodes.NextNegative;
     }

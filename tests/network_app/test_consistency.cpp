@@ -40,6 +40,16 @@ struct Net {
         row(3, 3, 4, "Шурф");
     }
     static TGPoint pt(int node) { return {node * 100, node % 2 * 50}; }
+    // Node rows of the numbers, each with a height.
+    void nodeRows(std::initializer_list<int> numbers) {
+        TAStringGrid& g = t.TablDavl;
+        g.SetRowCount(g.FixedRows() + int(numbers.size()));
+        int r = g.FixedRows();
+        for (int number : numbers) {
+            g.SetCells(ncNumber, r, QString::number(number));
+            g.SetCells(ncZ, r++, QString::number(-200 - number));
+        }
+    }
     void markSurface(int node) { doc.Nodes.SetNodeKind(doc.Nodes.IndexOf(node), 1); }
     void row(int number, int from, int to, const char* name) {
         TAStringGrid& g = t.TablData;
@@ -135,6 +145,17 @@ TEST(Consistency, Cases) {
          QStringLiteral("В узле только исходящие ветви, если это узел поверхности, укажите это в "
                         "свойствах узла"),
          kLogNodeWarning, 1},
+        {"node renumbered in the node table names the row",
+         [](Net& n) { n.nodeRows({1, 2, 3, 15}); }, false, false,
+         QStringLiteral("Узла 15 нет на схеме"), kLogNodeError, 1},
+        {"node renumbered in the node table names the node",
+         [](Net& n) { n.nodeRows({1, 2, 3, 15}); }, false, false,
+         QStringLiteral("Узла 4 нет в расчетных данных (номер узла изменен в таблице узлов?)"),
+         kLogNodeError, 1},
+        {"record of no node of the drawing", [](Net& n) { n.nodeRows({1, 2, 3, 4, 9}); }, false,
+         false, QStringLiteral("Узла 9 нет на схеме"), kLogNodeError, 1},
+        {"every node with its record", [](Net& n) { n.nodeRows({4, 3, 2, 1}); }, false, true,
+         QString(), 0, 0},
         {"dead end removed by the fix",
          [](Net& n) {
              SchemeFixtureBuilder(n.doc).AddBranch(4, Net::pt(3), {300, 400}, 3, 5);
@@ -197,6 +218,31 @@ TEST(Consistency, NodeArraySurfaceAndNodeGrid) {
     EXPECT_EQ(g.Cells(ncNumber, 3), QStringLiteral("1"));
     EXPECT_EQ(g.Cells(ncNumber, 5), QStringLiteral("4"));
     EXPECT_EQ(SurfaceRow[1], 3);
+}
+
+// A node renumbered in the node table is not made a new record under its
+// drawn number: typed back, the run finds the node with its own; and a run
+// after the check compares again once a node row's number changed.
+TEST(Consistency, NodeRenumberedInTheTableKeepsItsRecordToBeTypedBack) {
+    Net n;
+    n.nodeRows({1, 2, 3, 4});
+    ASSERT_TRUE(n.check());
+    const uint64_t checked = SchemeDataFingerprint(n.doc, n.t.TablData, &n.t.TablDavl);
+    TAStringGrid& g = n.t.TablDavl;
+    const int row = FindGridRowByInt(g, ncNumber, 4);
+    g.SetCells(ncNumber, row, QStringLiteral("15"));
+    EXPECT_NE(SchemeDataFingerprint(n.doc, n.t.TablData, &n.t.TablDavl), checked);
+    EXPECT_FALSE(n.check());
+    EXPECT_EQ(FindGridRowByInt(g, ncNumber, 4), -1) << "no empty record made for node 4";
+    EXPECT_EQ(g.RowCount(), g.FixedRows() + 4);
+    g.SetCells(ncNumber, row, QStringLiteral("4"));
+    EXPECT_EQ(SchemeDataFingerprint(n.doc, n.t.TablData, &n.t.TablDavl), checked);
+    n.log.clear();
+    EXPECT_TRUE(n.check());
+    EXPECT_EQ(g.Cells(ncZ, row), QStringLiteral("-204"));
+    // Sorting the node table compares nothing anew.
+    SortGridByIntColumn(g);
+    EXPECT_EQ(SchemeDataFingerprint(n.doc, n.t.TablData, &n.t.TablDavl), checked);
 }
 
 TEST(Consistency, NegativeNodeNumberIsAsked) {

@@ -203,6 +203,152 @@ TEST_F(PropertySheetTest, StartNodeRenamesTheNodeInEveryRow) {
     EXPECT_EQ(errors.size(), 1);
 }
 
+// The node records of a loop 10 -> 11 -> 12 -> 10: number, X, Y, Z, Z0.
+struct TNodeRecord {
+    int32_t Number;
+    const char *X, *Y, *Z, *Z0;
+};
+constexpr TNodeRecord kLoopRecords[] = {{10, "1000", "100", "-210", "160"},
+                                        {11, "1100", "110", "-211", "161"},
+                                        {12, "1200", "120", "-212", "162"}};
+
+// The rows of the number in the node table.
+QList<int> nodeRowsOf(int32_t number) {
+    QList<int> rows;
+    const TAStringGrid& g = NetworkTables().TablDavl;
+    for (int r = kHeaderRows; r < g.RowCount(); ++r)
+        if (g.Cells(ncNumber, r).trimmed() == QString::number(number))
+            rows << r;
+    return rows;
+}
+
+// The record's marks as the row of the number holds them; empty without a
+// row.
+QStringList nodeMarksOf(int32_t number) {
+    const QList<int> rows = nodeRowsOf(number);
+    if (rows.isEmpty())
+        return {};
+    const TAStringGrid& g = NetworkTables().TablDavl;
+    return {g.Cells(ncX, rows[0]), g.Cells(ncY, rows[0]), g.Cells(ncZ, rows[0]),
+            g.Cells(ncZ0, rows[0])};
+}
+
+QStringList marksOf(const TNodeRecord& r) {
+    return {QString::fromLatin1(r.X), QString::fromLatin1(r.Y), QString::fromLatin1(r.Z),
+            QString::fromLatin1(r.Z0)};
+}
+
+// Every way the property grid renumbers a node of the drawing takes its
+// record to the new number and leaves none under the old; a record left
+// under the new number by no node of the drawing is not the node's.
+TEST_F(PropertySheetTest, ARenumberedNodeTakesItsRecordWithIt) {
+    struct Case {
+        const char* Name;
+        int Code;        // 37 on the node, 4 or 5 on a branch
+        int Figure;      // the branch selected for 4 and 5
+        bool LeftBehind; // a row 20 of no node stands in the table
+    };
+    const Case cases[] = {
+        {"node row", 37, -1, false},
+        {"node row over a record of no node", 37, -1, true},
+        {"start node of branch 1", 4, 0, false},
+        {"end node of branch 3", 5, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        DestroyScene();
+        SetUp();
+        ConnectDocumentToTables(Doc());
+        QStringList asked;
+        SchemeEditor().Hooks.Confirm = [&](const QString& q) {
+            asked << q;
+            return true;
+        };
+        SchemeFixtureBuilder fx(Doc());
+        fx.AddBranch(1, {0, 0}, {100, 0}, 10, 11);
+        fx.AddBranch(2, {100, 0}, {100, 100}, 11, 12);
+        fx.AddBranch(3, {100, 100}, {0, 0}, 12, 10);
+        Doc().RecountNodeUse();
+        PutRow(2, 1, 10, 11);
+        PutRow(3, 2, 11, 12);
+        PutRow(4, 3, 12, 10);
+        TAStringGrid& nodes = NetworkTables().TablDavl;
+        for (const TNodeRecord& r : kLoopRecords) {
+            EnsureNodeRow(r.Number);
+            const int row = nodeRowsOf(r.Number).first();
+            const QStringList m = marksOf(r);
+            for (int k = 0; k < 4; ++k)
+                nodes.SetCells(ncX + k, row, m[k]);
+            const int i = Doc().Nodes.IndexOf(r.Number);
+            Doc().Nodes.SetNodeCoords(r.Number, m[0].toDouble(), m[1].toDouble(), m[2].toDouble());
+            Doc().Nodes.SetRealW(i, m[3].toDouble());
+        }
+        if (c.LeftBehind) {
+            EnsureNodeRow(20);
+            const int row = nodeRowsOf(20).first();
+            for (int k = 0; k < 4; ++k)
+                nodes.SetCells(ncX + k, row, QStringLiteral("777"));
+        }
+        if (c.Code == 37) {
+            Doc().Select(-1);
+            Doc().SelectedNode = Doc().Nodes.IndexOf(10);
+        } else {
+            Doc().Select(c.Figure);
+        }
+        TPropertySheet s = Sheet();
+        ASSERT_TRUE(Type(s, c.Code, QStringLiteral("20")));
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(asked, QStringList{QStringLiteral("Вы действительно хотите заменить\n\r"
+                                                    "узел 10 на узел 20 ?")});
+        EXPECT_TRUE(nodeRowsOf(10).isEmpty()) << "no record is left under the old number";
+        EXPECT_EQ(nodeRowsOf(20).size(), 1);
+        EXPECT_EQ(nodeMarksOf(20), marksOf(kLoopRecords[0]));
+        for (const TNodeRecord& r : {kLoopRecords[1], kLoopRecords[2]})
+            EXPECT_EQ(nodeMarksOf(r.Number), marksOf(r)) << r.Number;
+        // The grid of node 20 shows its own marks.
+        Doc().Select(-1);
+        Doc().SelectedNode = Doc().Nodes.IndexOf(20);
+        ASSERT_GE(Doc().SelectedNode, 0);
+        s = Sheet();
+        EXPECT_EQ(QStringList({s.Value(40), s.Value(41), s.Value(42), s.Value(43)}),
+                  marksOf(kLoopRecords[0]));
+        const TAStringGrid& g = NetworkTables().TablData;
+        EXPECT_EQ(g.Cells(dcStartNode, 2), QStringLiteral("20"));
+        EXPECT_EQ(g.Cells(dcEndNode, 4), QStringLiteral("20"));
+    }
+}
+
+// "Сбросить номера узлов" gives the branch's nodes temporary numbers and
+// each its record; numbered again, the node finds its record there.
+TEST_F(PropertySheetTest, NodesResetToTemporaryNumbersKeepTheirRecords) {
+    ConnectDocumentToTables(Doc());
+    SchemeFixtureBuilder fx(Doc());
+    fx.AddBranch(1, {0, 0}, {100, 0}, 10, 11);
+    fx.AddBranch(2, {100, 0}, {0, 0}, 11, 10);
+    Doc().RecountNodeUse();
+    PutRow(2, 1, 10, 11);
+    PutRow(3, 2, 11, 10);
+    TAStringGrid& nodes = NetworkTables().TablDavl;
+    for (const TNodeRecord& r : {kLoopRecords[0], kLoopRecords[1]}) {
+        EnsureNodeRow(r.Number);
+        nodes.SetCells(ncZ, nodeRowsOf(r.Number).first(), QString::fromLatin1(r.Z));
+    }
+    Doc().Select(0);
+    Doc().ResetSelectedBranchNodes();
+    const TGBranch* b = Doc().BranchAt(0);
+    ASSERT_LT(b->StartNode, 0);
+    ASSERT_LT(b->EndNode, 0);
+    EXPECT_TRUE(nodeRowsOf(10).isEmpty());
+    EXPECT_TRUE(nodeRowsOf(11).isEmpty());
+    EXPECT_EQ(nodeMarksOf(b->StartNode).value(2), QStringLiteral("-210"));
+    EXPECT_EQ(nodeMarksOf(b->EndNode).value(2), QStringLiteral("-211"));
+    const int32_t temporary = b->StartNode;
+    TPropertySheet s = Sheet();
+    ASSERT_TRUE(Type(s, 4, QStringLiteral("30")));
+    EXPECT_TRUE(nodeRowsOf(temporary).isEmpty());
+    EXPECT_EQ(nodeMarksOf(30).value(2), QStringLiteral("-210"));
+}
+
 TEST_F(PropertySheetTest, NodeCoordinateThatIsNoNumberIsRefused) {
     SchemeFixtureBuilder(Doc()).AddBranch(1, {0, 0}, {100, 0}, 5, 6);
     Doc().RecountNodeUse();

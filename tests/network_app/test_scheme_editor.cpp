@@ -690,6 +690,64 @@ TEST_F(SchemeEditorTest, NodeLeavingTheDrawingLosesItsNodeRow) {
     EXPECT_GE(RowOf(nodes, ncNumber, QStringLiteral("1")), 0);
 }
 
+// A node renumbered takes its record along; the nodes of a branch drawn
+// afterwards take the free numbers and start without a record, whatever
+// rows those numbers had; deleting that branch leaves every other node's
+// record where it is.
+TEST_F(SchemeEditorTest, NewNodesStartWithoutARecordAndTheirDeletionKeepsOthers) {
+    SchemeFixtureBuilder fx(Doc());
+    fx.AddBranch(1, {0, 0}, {100, 0}, 1, 2);
+    fx.AddBranch(2, {100, 0}, {0, 100}, 2, 1);
+    Doc().RecountNodeUse();
+    PutRow(2, 1, 1, 2);
+    PutRow(3, 2, 2, 1);
+    TAStringGrid& nodes = NetworkTables().TablDavl;
+    auto marks = [&](int32_t number) {
+        const int row = RowOf(nodes, ncNumber, QString::number(number));
+        if (row < 0)
+            return QStringList{QStringLiteral("(no row)")};
+        QStringList m;
+        for (int c = ncX; c <= ncZ0; ++c)
+            m << nodes.Cells(c, row);
+        return m;
+    };
+    auto put = [&](int32_t number, const QStringList& m) {
+        EnsureNodeRow(number);
+        const int row = RowOf(nodes, ncNumber, QString::number(number));
+        for (int k = 0; k < 4; ++k)
+            nodes.SetCells(ncX + k, row, m[k]);
+    };
+    const QStringList first = {"1000", "100", "-210", "160"};
+    const QStringList second = {"1100", "110", "-211", "161"};
+    const QStringList leftBehind = {"1400", "140", "-214", "164"};
+    put(1, first);
+    put(2, second);
+    put(3, leftBehind); // a record of no node, as an older file may hold
+    QString message;
+    ASSERT_TRUE(Doc().RenumberNodeEverywhere(1, 20, message)) << message.toStdString();
+    EXPECT_EQ(marks(20), first);
+    EXPECT_EQ(marks(1), QStringList{QStringLiteral("(no row)")});
+
+    Tool(stBranchLine);
+    Run({mv(400, 100), cl(400, 100), mv(500, 100), cl(500, 100)});
+    TGBranch* b = Doc().BranchAt(Doc().Selected);
+    ASSERT_NE(b, nullptr);
+    SetBranchInCalculation(*b, true);
+    ASSERT_EQ(QList<int32_t>({b->StartNode, b->EndNode}), QList<int32_t>({1, 3}))
+        << "the new nodes take the free numbers";
+    const QStringList empty = {"", "", "", ""};
+    EXPECT_EQ(marks(1), empty);
+    EXPECT_EQ(marks(3), empty);
+    for (int32_t n : {1, 3})
+        EXPECT_EQ(Doc().Nodes.Items[Doc().Nodes.IndexOf(n)].RealZ, 0.0) << n;
+
+    E().DeleteSelectedFigure();
+    EXPECT_EQ(marks(20), first);
+    EXPECT_EQ(marks(2), second);
+    EXPECT_EQ(marks(1), QStringList{QStringLiteral("(no row)")});
+    EXPECT_EQ(marks(3), QStringList{QStringLiteral("(no row)")});
+}
+
 TEST_F(SchemeEditorTest, RenameNodeInBranchTableTouchesOnlyNodeColumns) {
     PutRow(2, 5, 5, 6);
     PutRow(3, 6, 7, 5);
