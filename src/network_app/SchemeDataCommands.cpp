@@ -62,6 +62,21 @@ TGenerateResult GenerateDataFromScheme(TGCollFigure& doc, TNetworkTables& tables
         maxBranch = std::max(maxBranch, b->Number);
     }
 
+    // The marks each node has in the node table (X, Y, Z, Z0), by its place
+    // in the node list, which the renumbering keeps: the tables are made
+    // anew, but each node keeps its record under its new number.
+    const TGCollNode& nodeList = doc.GetNodes();
+    QVector<QStringList> marks(nodeList.Count());
+    {
+        const TAStringGrid& g = tables.TablDavl;
+        const QHash<int, int> rows = FirstRowsOfNumbers(g, ncNumber);
+        for (int i = 0; i < nodeList.Count(); ++i)
+            if (const int row = rows.value(nodeList.Items[i].Number, -1);
+                row >= g.FixedRows() && nodeList.Items[i].Number != 0)
+                for (int c = ncX; c <= ncZ0; ++c)
+                    marks[i] << g.Cells(c, row);
+    }
+
     // The user has agreed to replace every number: the per-node question of
     // a renumbering would only repeat that answer hundreds of times.
     auto confirm = std::move(doc.OnConfirm);
@@ -104,6 +119,15 @@ TGenerateResult GenerateDataFromScheme(TGCollFigure& doc, TNetworkTables& tables
             data.SetCells(dcEndNode, row, QString::number(b->EndNode));
             data.SetCells(dcName, row, b->Name);
         }
+    }
+    TAStringGrid& nodeGrid = tables.TablDavl;
+    nodeGrid.SetRowCount(nodeGrid.FixedRows() + std::max(1, nodeList.Count()));
+    for (int i = 0; i < nodeList.Count(); ++i) {
+        const int row = nodeGrid.FixedRows() + i;
+        nodeGrid.SetRows(row, QStringList());
+        nodeGrid.SetCells(ncNumber, row, QString::number(nodeList.Items[i].Number));
+        for (int k = 0; k < marks[i].size(); ++k)
+            nodeGrid.SetCells(ncX + k, row, marks[i][k]);
     }
     doc.ResolveBranchNodeIndexes();
     return TGenerateResult::Done;

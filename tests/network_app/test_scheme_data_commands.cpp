@@ -95,6 +95,34 @@ TEST(GenerateData, NumbersFollowFigureAndNodeOrder) {
     EXPECT_EQ(nodes, QVector<int32_t>({1, 2, 3}));
 }
 
+// The tables are made anew from the drawing, but a node keeps its marks
+// under the number it is given; a node without a record gets an empty one.
+TEST(GenerateData, NodesKeepTheirMarksUnderTheirNewNumbers) {
+    TGCollFigure doc;
+    TNetworkTables t;
+    SchemeFixtureBuilder b(doc);
+    b.AddBranch(5, pt(1), pt(2), 10, 20);
+    b.AddBranch(9, pt(2), pt(3), 20, 30);
+    b.AddBranch(2, pt(3), pt(1), 30, 10);
+    TAStringGrid& g = t.TablDavl;
+    g.SetRowCount(g.FixedRows() + 3);
+    g.SetRows(g.FixedRows(), {"30", "12,5", "5  ", "9  ", "3000", "300", "-230", "163"});
+    g.SetRows(g.FixedRows() + 1, {"1", "", "", "", "777", "777", "777", "777"});
+    g.SetRows(g.FixedRows() + 2, {"10", "", "", "", "1000", "100", "-210", "160"});
+    QString surface;
+    ASSERT_EQ(GenerateDataFromScheme(doc, t, surface, {}), TGenerateResult::Done);
+    const QStringList expected[3] = {{"1", "", "", "", "1000", "100", "-210", "160"},
+                                     {"2", "", "", "", "", "", "", ""},
+                                     {"3", "", "", "", "3000", "300", "-230", "163"}};
+    ASSERT_EQ(g.RowCount(), g.FixedRows() + 3);
+    for (int i = 0; i < 3; ++i) {
+        QStringList cells;
+        for (int c = 0; c < 8; ++c)
+            cells << g.Cells(c, g.FixedRows() + i);
+        EXPECT_EQ(cells, expected[i]) << "row " << i;
+    }
+}
+
 TEST(GenerateData, EmptyDocumentAndNoChangeNothing) {
     TGCollFigure empty;
     TNetworkTables t;

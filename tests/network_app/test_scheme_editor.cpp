@@ -9,6 +9,7 @@
 #include "GSign.h"
 #include "GTextPicture.h"
 #include "NetworkTables.h"
+#include "SchemeDataCommands.h"
 #include "SchemeEditor.h"
 #include "SchemeFixtureBuilder.h"
 
@@ -746,6 +747,44 @@ TEST_F(SchemeEditorTest, NewNodesStartWithoutARecordAndTheirDeletionKeepsOthers)
     EXPECT_EQ(marks(2), second);
     EXPECT_EQ(marks(1), QStringList{QStringLiteral("(no row)")});
     EXPECT_EQ(marks(3), QStringList{QStringLiteral("(no row)")});
+}
+
+// A branch whose end nodes carry the numbers of nodes drawn elsewhere (two
+// shaft mouths used by one branch each) goes with its own nodes: the mine's
+// nodes and their records stay, deleted one by one or as negative branches.
+TEST_F(SchemeEditorTest, DeletingABranchKeepsTheNodesOfItsNumbersDrawnElsewhere) {
+    for (bool negatives : {false, true}) {
+        SCOPED_TRACE(negatives ? "negative branches deleted" : "the branch deleted");
+        TearDown();
+        SetUp();
+        SchemeFixtureBuilder fx(Doc());
+        fx.AddBranch(1, {0, 0}, {100, 0}, 1, 2);
+        fx.AddBranch(-500, {300, 300}, {400, 300}, 1, 2);
+        Doc().RecountNodeUse();
+        PutRow(2, 1, 1, 2);
+        TAStringGrid& nodes = NetworkTables().TablDavl;
+        for (int32_t n : {1, 2}) {
+            EnsureNodeRow(n);
+            nodes.SetCells(ncZ, RowOf(nodes, ncNumber, QString::number(n)),
+                           QString::number(-200 - n));
+        }
+        if (negatives) {
+            ASSERT_EQ(DeleteNegativeBranches(Doc(), NetworkTables()), 1);
+        } else {
+            Doc().Select(1);
+            E().DeleteSelectedFigure();
+        }
+        ASSERT_EQ(Doc().Count(), 1);
+        QList<TGPoint> left;
+        for (const TGCustomNode& n : Doc().Nodes.Items)
+            left << TGPoint{n.X, n.Y};
+        EXPECT_EQ(left, (QList<TGPoint>{{0, 0}, {100, 0}})) << "the mine's nodes stay";
+        for (int32_t n : {1, 2}) {
+            const int row = RowOf(nodes, ncNumber, QString::number(n));
+            ASSERT_GE(row, 0) << n;
+            EXPECT_EQ(nodes.Cells(ncZ, row), QString::number(-200 - n));
+        }
+    }
 }
 
 TEST_F(SchemeEditorTest, RenameNodeInBranchTableTouchesOnlyNodeColumns) {
