@@ -852,7 +852,7 @@ void TNetworkTables::DeleteNodeRow(int32_t nodeNumber) {
         DeleteGridRow(TablDavl, row);
 }
 
-void TNetworkTables::RenumberNodeRow(int32_t oldNumber, int32_t newNumber) {
+void TNetworkTables::RenumberNodeRow(int32_t oldNumber, int32_t newNumber, bool unsignedIsOwn) {
     if (oldNumber == newNumber)
         return;
     TAStringGrid& g = TablDavl;
@@ -870,6 +870,9 @@ void TNetworkTables::RenumberNodeRow(int32_t oldNumber, int32_t newNumber) {
     }
     if (own >= 0) {
         g.SetCells(ncNumber, own, QString::number(newNumber));
+    } else if (!stale.isEmpty() && unsignedIsOwn && oldNumber == -newNumber) {
+        // The row without the sign was the node's record all along.
+        stale.removeFirst();
     } else if (!stale.isEmpty()) {
         // The node had no record: it keeps the row's place, emptied.
         const int row = stale.takeFirst();

@@ -291,8 +291,10 @@ public:
     // A node of the drawing took the number newNumber: its row (the first of
     // oldNumber) goes with it, and the rows newNumber had, which belonged to
     // no node of the drawing, are dropped, so that the node is found with its
-    // own record under its new number, or with none.
-    void RenumberNodeRow(int32_t oldNumber, int32_t newNumber);
+    // own record under its new number, or with none. With unsignedIsOwn, a
+    // node numbered -k without a row of its own made k keeps the row k, which
+    // the check reads as its record.
+    void RenumberNodeRow(int32_t oldNumber, int32_t newNumber, bool unsignedIsOwn = false);
     // While held, the node rows that DeleteNodeRow is asked to remove leave
     // TablDavl together when it ends, as they would have one by one: a
     // command that removes many nodes does not search and shift the node

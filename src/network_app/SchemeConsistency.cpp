@@ -328,10 +328,10 @@ bool CompareSchemeWithData(TGCollFigure& doc, TAStringGrid& branchGrid, TAString
             notDrawn << it.key();
     std::sort(notDrawn.begin(), notDrawn.end(),
               [&](int32_t a, int32_t b) { return nodeRows.value(a) < nodeRows.value(b); });
+    // Told, not refused: a record of no node is read for no node; the run
+    // stops only where a node of the drawing lost its record to one.
     for (int32_t n : std::as_const(notDrawn))
-        log(lg, NodeNotDrawnText(n), kLogNodeError, n);
-    if (!notDrawn.isEmpty())
-        ok = false;
+        log(lg, NodeNotDrawnText(n), kLogNodeWarning, n);
     std::optional<TBranchRemoval> removal;
     if (fix)
         removal.emplace(doc, branchGrid);

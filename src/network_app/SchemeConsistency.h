@@ -51,7 +51,8 @@ QString BranchNumberList(const QList<int32_t>& numbers);
 QStringList DataLayoutDifferenceLines(const TDataLayoutDifferences& d);
 
 // A row of the node table whose number no node of the drawing has: the
-// check refuses the run naming it, as it does a branch row.
+// check names it; when a node of the drawing has no row beside it (a node
+// renumbered in the table), the check fails naming that node too.
 QString NodeNotDrawnText(int32_t number);
 
 // Why a branch from a node to itself is refused: one being drawn (branch 0),

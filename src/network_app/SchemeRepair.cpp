@@ -2,6 +2,7 @@
 
 #include "GCollFigure.h"
 #include "GNodes.h"
+#include "NetworkTables.h"
 
 #include <QVector>
 
@@ -17,6 +18,18 @@ int RepairNegativeNodeNumbers(TGCollFigure& doc, const TLogMessageProc& log) {
         if (n.Number < 0 && n.Number != INT32_MIN)
             negative << n.Number;
     }
+    // A node numbered -k reads the node table's row k as its record, as the
+    // check before a run does: made k, it keeps that record.
+    auto told = std::move(doc.OnNodeRenumbered);
+    if (told)
+        doc.OnNodeRenumbered = [](int32_t from, int32_t to) {
+            NetworkTables().RenumberNodeRow(from, to, true);
+        };
+    struct TRestore {
+        TGCollFigure& Doc;
+        std::function<void(int32_t, int32_t)>& Told;
+        ~TRestore() { Doc.OnNodeRenumbered = std::move(Told); }
+    } restore{doc, told};
     int renamed = 0;
     for (int32_t old : negative) {
         int32_t number = -old;

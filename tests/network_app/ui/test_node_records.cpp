@@ -151,7 +151,7 @@ TEST_F(NodeRecordsTest, ANumberTypedOverANodeOnTheNodePageStopsTheRunNamingIt) {
     RVForm->btnCalc->click();
     ProcessEvents();
     const QStringList lines = LogLines();
-    EXPECT_TRUE(lines.contains(QStringLiteral("E: N;75: Узла 75 нет на схеме")))
+    EXPECT_TRUE(lines.contains(QStringLiteral("W: N;75: Узла 75 нет на схеме")))
         << lines.join('\n').toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral(
         "E: N;14: Узла 14 нет в расчетных данных (номер узла изменен в таблице узлов?)")))
