@@ -12,6 +12,7 @@
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 
@@ -146,8 +147,15 @@ protected:
             auto* w = static_cast<QWidget*>(watched);
             const Qt::WindowType type = w->windowType();
             if (w->isWindow() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet ||
-                                  type == Qt::Tool))
+                                  type == Qt::Tool)) {
                 FitWindowToScreen(w);
+                // Once more when the window manager has framed it, its frame
+                // known.
+                QTimer::singleShot(0, w, [p = QPointer<QWidget>(w)] {
+                    if (p && p->isVisible())
+                        FitWindowToScreen(p);
+                });
+            }
         }
         return false;
     }
@@ -218,11 +226,12 @@ QMargins WindowFrameMargins(const QWidget* window) {
         return QMargins(std::max(0, g.left() - f.left()), std::max(0, g.top() - f.top()),
                         std::max(0, f.right() - g.right()), std::max(0, f.bottom() - g.bottom()));
     };
-    if (window && window->isVisible())
+    // A window being shown has no frame yet: that of the others stands for it.
+    if (window && window->isVisible() && !margins(window).isNull())
         return margins(window);
     for (const QWidget* w : QApplication::topLevelWidgets())
         if (w != window && w->isVisible() && w->windowType() != Qt::Popup &&
-            w->windowType() != Qt::ToolTip && !w->isMaximized() && !w->isFullScreen())
+            w->windowType() != Qt::ToolTip && !w->isFullScreen() && !margins(w).isNull())
             return margins(w);
     return {};
 }
@@ -244,11 +253,13 @@ void MarkPlacedForScreen(QWidget* window, const QRect& kept) {
     AFormGeometryWidget(window).noteFitted(kept, window->geometry());
 }
 
-void InstallScreenFit() {
+void InstallScreenFit(bool on) {
     static QPointer<TScreenFit> fit;
-    if (!fit && qApp) {
+    if (on && !fit && qApp) {
         fit = new TScreenFit(qApp);
         qApp->installEventFilter(fit);
+    } else if (!on && fit) {
+        delete fit.data();
     }
 }
 

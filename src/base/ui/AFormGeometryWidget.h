@@ -55,9 +55,9 @@ void FitWindowToScreen(QWidget* window);
 // the window stands there, a save writes kept (or no bounds), so that a
 // size cut for a small screen does not come back on a large one.
 void MarkPlacedForScreen(QWidget* window, const QRect& kept = QRect());
-// From now on every window and dialog of the program is fitted to its
-// work area (FitWindowToScreen) as it is shown.
-void InstallScreenFit();
+// From now on (on) every window and dialog of the program is fitted to its
+// work area (FitWindowToScreen) as it is shown; off ends it.
+void InstallScreenFit(bool on = true);
 // Every page of a tabbed window can be reached at any width: the tab bar
 // scrolls with its arrows (a hidden tab at its end included), and Ctrl+Tab
 // and Ctrl+Shift+Tab (Ctrl+PgDown, Ctrl+PgUp) go to the next and previous
