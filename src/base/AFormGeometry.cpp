@@ -2,6 +2,8 @@
 
 #include "AAbstractSettings.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -25,6 +27,32 @@ TWindowState WindowStateFromCode(int code) {
 
 int WindowStateCode(TWindowState state) {
     return static_cast<int>(state);
+}
+
+QRect FitBoundsToArea(const QRect& bounds, const QRect& area, const QMargins& frame) {
+    if (area.isEmpty() || !bounds.isValid())
+        return bounds;
+    const int roomW = std::max(1, area.width() - frame.left() - frame.right());
+    const int roomH = std::max(1, area.height() - frame.top() - frame.bottom());
+    QRect r(bounds.topLeft(), bounds.size().boundedTo(QSize(roomW, roomH)));
+    // The client area's extreme places that keep the frame inside.
+    const int minLeft = area.left() + frame.left();
+    const int minTop = area.top() + frame.top();
+    const int maxLeft = std::max(minLeft, area.right() + 1 - frame.right() - r.width());
+    const int maxTop = std::max(minTop, area.bottom() + 1 - frame.bottom() - r.height());
+    r.moveTo(std::clamp(r.left(), minLeft, maxLeft), std::clamp(r.top(), minTop, maxTop));
+    return r;
+}
+
+QRect BoundsToKeep(const QRect& current, const QRect& kept, const QRect& fitted) {
+    if (!fitted.isValid())
+        return current;
+    // A window manager may put the window off by its frame, never by more.
+    constexpr int shift = 48;
+    const bool asFitted = current.size() == fitted.size() &&
+                          std::abs(current.left() - fitted.left()) <= shift &&
+                          std::abs(current.top() - fitted.top()) <= shift;
+    return asFitted ? kept : current;
 }
 
 bool LoadFormGeometry(IFormGeometry& form, TAbstractSettings* settings) {
@@ -53,7 +81,12 @@ bool ReadFormBounds(IFormGeometry& form, TAbstractSettings* settings, const QStr
         const int height = positionOnly
                                ? cur.height()
                                : s.ReadInteger(section, QStringLiteral("Height"), cur.height());
-        form.setNormalBounds(QRect(left, top, width, height));
+        const QRect stored(left, top, width, height);
+        // A place kept on a larger screen, or on a screen no longer there,
+        // comes back inside the screen the window opens on.
+        const QRect fitted = FitBoundsToArea(stored, form.workArea(stored), form.frameMargins());
+        form.setNormalBounds(fitted);
+        form.noteFitted(stored, fitted);
         return true;
     } catch (...) {
         return false;
@@ -63,7 +96,9 @@ bool ReadFormBounds(IFormGeometry& form, TAbstractSettings* settings, const QStr
 int WriteFormBounds(IFormGeometry& form, TAbstractSettings* settings, const QString& section) {
     try {
         TAbstractSettings& s = need(settings);
-        const QRect r = form.normalBounds();
+        const QRect r = form.boundsToKeep();
+        if (!r.isValid())
+            return 1;
         s.WriteInteger(section, QStringLiteral("Left"), r.left());
         s.WriteInteger(section, QStringLiteral("Top"), r.top());
         s.WriteInteger(section, QStringLiteral("Width"), r.width());

@@ -219,6 +219,8 @@ int UI_Init() {
     if (System_Init() < 0)
         return -3;
     s.shown = true;
+    // Every window and dialog opens inside the work area of its screen.
+    InstallScreenFit();
     SetProcessMessagesProc(processMessagesHook);
     SetShowErrorProc(showErrorHook);
     SetMessageBoxProc(UI_MessageBox);

@@ -172,8 +172,8 @@ void TReportForm::FitToText(const QWidget* source, QSize least) {
         source && source->isVisible()
             ? (source->frameGeometry().size() - source->size()).expandedTo(QSize(0, 0))
             : QSize(0, 0);
-    const QScreen* screen = source && source->screen() ? source->screen() : this->screen();
-    const QSize avail = (screen ? screen->availableGeometry().size() : QSize(1024, 768)) - frame;
+    const QSize avail =
+        ScreenWorkArea(source && source->isVisible() ? source : this).size() - frame;
     m_fitSize =
         QSize(std::clamp(longest + margins, std::min(least.width(), avail.width()), avail.width()),
               std::clamp(chrome + textLines * fm.lineSpacing() + margins,

@@ -1,6 +1,7 @@
 #include "Rv_bvu.h"
 
 #include "AAbstractSettings.h"
+#include "AFormGeometryWidget.h"
 #include "ASystem.h"
 #include "AStringGrid.h"
 #include "AUIConstants.h"
@@ -183,8 +184,7 @@ bool TBiblVUForm::saveFile() {
 }
 
 void TBiblVUForm::FitToContents() {
-    const QScreen* screen = TablBiblVU->screen();
-    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect avail = ScreenWorkArea(this);
     // Every column as wide as its longest text; a long note or name ends at
     // a third of the screen, or 480 pixels on a small one.
     FitGridColumnsToTexts(*TablBiblVU, std::max(480, avail.width() / 3));
@@ -194,7 +194,9 @@ void TBiblVUForm::FitToContents() {
         rows += TablBiblVU->rowHeight(r);
     const int w = std::max(WindowWidthForColumns(*TablBiblVU, 0), m_panel->sizeHint().width());
     const int h = std::min(rows + m_panel->sizeHint().height(), avail.height() - kDefaultTop - 40);
-    setGeometry(kDefaultLeft, kDefaultTop, w, std::max(h, 200));
+    // Whole on a small screen too: the grid scrolls what the width leaves out.
+    setGeometry(FitBoundsToArea(QRect(kDefaultLeft, kDefaultTop, w, std::max(h, 200)), avail,
+                                WindowFrameMargins(this)));
 }
 
 void TBiblVUForm::RestorePlacement(TAbstractSettings* settings) {

@@ -78,11 +78,8 @@ bool BuildGoaf(int mode, TGPoint start, TGPoint end, double& methane) {
                                   SchemeLogCallback, arcs);
     if (!BuildGoafGrid(mode, start.X, start.Y, end.X, end.Y, CurrentLayer(), doc(), t.TablData,
                        t.TablVP, methane)) {
-        if (RVForm) {
-            RVForm->SetActivePage(rvpGoaf);
-            if (DrawWin)
-                DrawWin->ShowDataWindow();
-        }
+        if (DrawWin)
+            DrawWin->ShowDataPage(rvpGoaf);
         return false;
     }
     if (mode == gmDraw && doc())

@@ -117,11 +117,8 @@ QString askReportName() {
 // The branch's row shown on the network page of the data window.
 void showBranchRow(int32_t number) {
     SelectBranchRow(number);
-    if (RVForm) {
-        RVForm->SetActivePage(rvpNetwork);
-        if (DrawWin)
-            DrawWin->ShowDataWindow();
-    }
+    if (DrawWin)
+        DrawWin->ShowDataPage(rvpNetwork);
 }
 
 } // namespace
@@ -135,7 +132,11 @@ int RunNaturalDraftCalculation() {
     hooks.MouthMessage = [](const QString& text) {
         ShowMsgBoxSafe(text, QString(), MB::OK | MB::ICONINFORMATION);
     };
-    hooks.ShowNodeRow = [](int32_t number) { ShowNodeRow(number); };
+    hooks.ShowNodeRow = [](int32_t number) {
+        ShowNodeRow(number);
+        if (DrawWin && RVForm)
+            DrawWin->ShowDataPage(rvpNodes);
+    };
     hooks.ShowBranchRow = showBranchRow;
     // The draughts as they were: Отмена in the report's dialog puts them back.
     TAStringGrid& branches = NetworkTables().TablData;
@@ -228,7 +229,11 @@ void showStabilityLines(const QStringList& lines) {
     if (!RVForm || !RVForm->RichUst)
         return;
     RVForm->RichUst->setPlainText(lines.join(QLatin1Char('\n')));
-    RVForm->SetActivePage(rvpStability);
+    // The result is on that page: the data window comes to the front at it.
+    if (DrawWin)
+        DrawWin->ShowDataPage(rvpStability);
+    else
+        RVForm->SetActivePage(rvpStability);
 }
 
 bool ensureSchemeChecked(TRunEnvironment& env) {

@@ -404,6 +404,8 @@ TRVForm::TRVForm(QWidget* parent, TNetworkTables* tables)
     PageControl1 = new QTabWidget(splitter);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setDocumentMode(false);
+    // Every page within reach however narrow the window.
+    MakePagesReachable(PageControl1);
     lbLogger = new QListWidget(splitter);
     lbLogger->setObjectName(QStringLiteral("lbLogger"));
     lbLogger->setUniformItemSizes(true);

@@ -33,6 +33,7 @@
 #include "fPrint.h"
 #include "fVentOkno.h"
 
+#include "AFormGeometryWidget.h"
 #include "AModule.h"
 #include "ASystem.h"
 #include <QAction>
@@ -1407,10 +1408,19 @@ void TDrawWin::SeamItemClick(int tag) {
 void TDrawWin::ShowDataWindow() {
     if (!RVForm)
         return;
-    // A minimised window comes back as it was before.
-    RVForm->showNormal();
+    // A minimised window comes back as it was before (maximised included).
+    if (RVForm->isMinimized())
+        RVForm->setWindowState(RVForm->windowState() & ~Qt::WindowMinimized);
+    RVForm->show();
     RVForm->raise();
     RVForm->activateWindow();
+}
+
+void TDrawWin::ShowDataPage(int page) {
+    if (!RVForm)
+        return;
+    RVForm->SetActivePage(page);
+    ShowDataWindow();
 }
 
 void TDrawWin::SyncScrollBars() {
@@ -1518,16 +1528,19 @@ void InitSchemeWindow() {
         qApp->installEventFilter(DrawWin);
         DrawWin->UpdateCaptions();
         // Maximised; where nothing maximises windows it still fills the screen.
-        if (const QScreen* sc = DrawWin->screen())
-            DrawWin->setGeometry(sc->availableGeometry());
+        DrawWin->setGeometry(ScreenWorkArea(DrawWin));
         DrawWin->showMaximized();
-        // Beside the scheme, unless the settings gave it a place of its own.
+        // Beside the scheme, unless the settings gave it a place of its own:
+        // half a large screen, more of a small one, so that its pages have
+        // room. The place is the program's for this screen: a save keeps it
+        // only once the user moved or sized the window.
         if (!rv->GeometryLoaded || rv->pos() == QPoint(0, 0)) {
-            const QRect screen = DrawWin->screen() ? DrawWin->screen()->availableGeometry()
-                                                   : QRect(0, 0, 1600, 1000);
-            const int w = std::min(900, screen.width() / 2);
-            const int h = std::min(660, screen.height() - 160);
+            const QRect screen = ScreenWorkArea(DrawWin);
+            const int w = std::min(
+                {900, std::max(screen.width() / 2, 760), std::max(200, screen.width() - 16)});
+            const int h = std::min(660, std::max(200, screen.height() - 160));
             rv->setGeometry(screen.right() - w - 8, screen.top() + 120, w, h);
+            MarkPlacedForScreen(rv);
         }
         // Shown once the scheme window has been laid out, so that it lies
         // above it.

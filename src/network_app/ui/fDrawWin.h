@@ -107,6 +107,8 @@ public:
     void SeamItemClick(int tag);
     void ShowAllObjects();
     void ShowDataWindow();
+    // The data window in front at the page that holds a command's result.
+    void ShowDataPage(int page);
     // The scroll bars' thumbs to the view's place in the drawing.
     void SyncScrollBars();
     // The left panel shown on its properties page.

@@ -1,6 +1,7 @@
 #include "fPrint.h"
 
 #include "AAtomicFile.h"
+#include "AFormGeometryWidget.h"
 #include "ASystem.h"
 #include "AUIConstants.h"
 #include "AUIWaitCursor.h"
@@ -409,9 +410,7 @@ void TPrintDlg::PreviewButtonClick() {
     }
     // The window takes the screen's working area: maximised by the window
     // manager, and of that size where none maximises it.
-    const QScreen* screen =
-        preview->screen() ? preview->screen() : QGuiApplication::primaryScreen();
-    preview->setGeometry(screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768));
+    preview->setGeometry(ScreenWorkArea(preview.get()));
     preview->SetPages(pages);
     // "Печать" of the preview prints what it shows, as this dialog's does.
     if (preview->exec() == QDialog::Accepted) {

@@ -7,8 +7,14 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QKeyEvent>
 #include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -118,6 +124,82 @@ TEST(PlaceBesideWindow, TheWholeFrameStaysOnTheScreenClearOfTheSourcesBars) {
             << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
         EXPECT_FALSE(placed.intersects(bars)) << placed.x() << "," << placed.y();
     }
+}
+
+} // namespace
+
+namespace {
+
+// The scroll arrow of a tab bar, by its side.
+QToolButton* tabArrow(QTabBar* bar, Qt::ArrowType arrow) {
+    for (QToolButton* b : bar->findChildren<QToolButton*>())
+        if (b->arrowType() == arrow)
+            return b;
+    return nullptr;
+}
+
+// Pages too many for the window's width, the last of them hidden (as a
+// window's page of hidden copies is): the arrows of the tab bar show each
+// page's tab in turn, and Ctrl+Tab and Ctrl+Shift+Tab go round the pages the
+// user sees from within a page's grid.
+TEST(MakePagesReachable, EveryPageReachedByTheArrowsAndTheKeys) {
+    const QStringList captions = {"Общие",        "Сеть",    "Вентиляторы",
+                                  "Потребители",  "Узлы",    "Давление",
+                                  "Устойчивость", "Выраб. простр."};
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* pages = new QTabWidget(&window);
+    layout->addWidget(pages);
+    QTableWidget* grid = nullptr;
+    for (const QString& c : captions) {
+        auto* page = new QWidget;
+        auto* pl = new QVBoxLayout(page);
+        if (!grid) {
+            grid = new QTableWidget(4, 4, page);
+            pl->addWidget(grid);
+        }
+        pages->addTab(page, c);
+    }
+    pages->addTab(new QWidget, QString());
+    pages->setTabVisible(captions.size(), false);
+    MakePagesReachable(pages);
+    window.resize(300, 300);
+    window.show();
+    QApplication::processEvents();
+    QTabBar* bar = pages->tabBar();
+    ASSERT_LT(bar->width(), bar->sizeHint().width()) << "the tabs must overflow the bar";
+
+    // The arrows: the right one takes the bar to the last tab the user sees.
+    QToolButton* right = tabArrow(bar, Qt::RightArrow);
+    ASSERT_NE(right, nullptr);
+    EXPECT_TRUE(right->isVisible());
+    EXPECT_TRUE(right->isEnabled());
+    const int last = int(captions.size()) - 1;
+    for (int i = 0; i < 20 && right->isEnabled(); ++i) {
+        right->click();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(bar->rect().contains(bar->tabRect(last)))
+        << bar->tabRect(last).x() << "+" << bar->tabRect(last).width() << " in " << bar->width();
+
+    // The keys from a cell of the grid on the first page.
+    pages->setCurrentIndex(0);
+    window.activateWindow();
+    grid->setFocus();
+    QApplication::processEvents();
+    QList<int> seen;
+    for (int i = 0; i < int(captions.size()); ++i) {
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : grid;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+        QApplication::sendEvent(focus, &press);
+        seen << pages->currentIndex();
+    }
+    EXPECT_EQ(seen, QList<int>({1, 2, 3, 4, 5, 6, 7, 0}));
+    pages->setCurrentIndex(0);
+    grid->setFocus();
+    QKeyEvent back(QEvent::KeyPress, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QApplication::sendEvent(grid, &back);
+    EXPECT_EQ(pages->currentIndex(), last);
 }
 
 } // namespace

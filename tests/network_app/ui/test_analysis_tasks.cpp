@@ -37,6 +37,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -419,3 +420,46 @@ TEST_F(AnalysisTasksTest, AnEarlierCommandsErrorIsNotShownUnderALaterGoodRun) {
 }
 
 } // namespace
+
+// A command whose result goes to the data window's page "Устойчивость"
+// brings that window to the front at the page, the window having been
+// closed or left behind the scheme window before.
+TEST_F(DeviceTasksTest, StabilityResultsComeToTheFrontAtTheirPage) {
+    struct Case {
+        const char* item;
+        std::vector<int> answers;
+        const char* firstLine;
+        bool closedBefore;
+    } cases[] = {
+        {"Zad_ObUst", {}, "АНАЛИЗ УСТОЙЧИВОСТИ СХЕМЫ ПРИ НАРУШЕНИИ ВЕНТИЛЯЦИОННЫХ СООРУЖЕНИЙ", false},
+        {"Zad_PogUst", {ID::YES}, "АНАЛИЗ УСТОЙЧИВОСТИ СХЕМЫ ПРИ ПОЖАРАХ", true},
+        {"Zad_OtkazVU", {ID::NO}, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        BoxCalls().clear();
+        BoxAnswers().assign(c.answers.begin(), c.answers.end());
+        RVForm->SetActivePage(rvpNetwork);
+        if (c.closedBefore)
+            RVForm->hide();
+        DrawWin->show();
+        ProcessEvents();
+        for (int i = 0; i < 2; ++i) {
+            DrawWin->raise();
+            DrawWin->activateWindow();
+            QApplication::setActiveWindow(DrawWin);
+            ProcessEvents();
+        }
+        ASSERT_EQ(QApplication::activeWindow(), DrawWin);
+
+        DrawWin->Item(QString::fromLatin1(c.item))->trigger();
+        ProcessEvents();
+        if (c.firstLine) {
+            EXPECT_TRUE(Page().startsWith(QString::fromUtf8(c.firstLine))) << Page().toStdString();
+        }
+        EXPECT_TRUE(RVForm->isVisible());
+        EXPECT_FALSE(RVForm->isMinimized());
+        EXPECT_EQ(RVForm->ActivePage(), int(rvpStability));
+        EXPECT_EQ(QApplication::activeWindow(), RVForm);
+    }
+}

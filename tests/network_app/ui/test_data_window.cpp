@@ -8,6 +8,7 @@
 #include "SeparatorParams.h"
 #include "ARegistrySettings.h"
 #include "ASystem.h"
+#include "AFormGeometryWidget.h"
 #include "AUIConstants.h"
 #include "AUIGrid.h"
 #include "AUtils.h"
@@ -357,6 +358,8 @@ TEST_F(DataWindowTest, ColumnWidthsFontsAndGeometrySurviveARestart) {
     QFont big(QStringLiteral("Arial"));
     big.setPointSize(12);
     form->TablData->setFont(big);
+    // A screen that holds the window.
+    SetScreenWorkAreaOverride(QRect(0, 0, 1920, 1050));
     form->show();
     form->setGeometry(60, 70, 900, 600);
     ProcessEvents();
@@ -383,6 +386,7 @@ TEST_F(DataWindowTest, ColumnWidthsFontsAndGeometrySurviveARestart) {
     form->show();
     ProcessEvents();
     EXPECT_EQ(form->geometry().size(), geometry.size());
+    SetScreenWorkAreaOverride(QRect());
 }
 
 TEST_F(DataWindowTest, TypePickerWritesTheCodeOfTheChosenLine) {
@@ -674,3 +678,38 @@ TEST_P(GoafPageTest, ShowsItsValuesWithTheUsersSeparator) {
 
 INSTANTIATE_TEST_SUITE_P(BothSeparators, GoafPageTest, vztest::BothSeparators(),
                          vztest::SeparatorParamName());
+
+// A data window kept at (1050, 450) at 850x600 on a 1920x1080 screen, the
+// program started again on a 1366x768 one: the window and its buttons come
+// back whole on the screen, and a window left as it came keeps the large
+// screen's place for that screen.
+TEST_F(DataWindowTest, KeptPlaceComesBackInsideASmallerScreen) {
+    form.reset();
+    const QString section = QStringLiteral("RVForm");
+    settings->WriteInteger(section, QStringLiteral("Left"), 1050);
+    settings->WriteInteger(section, QStringLiteral("Top"), 450);
+    settings->WriteInteger(section, QStringLiteral("Width"), 850);
+    settings->WriteInteger(section, QStringLiteral("Height"), 600);
+    settings->WriteInteger(section, QStringLiteral("WindowState"), 0);
+    const QRect laptop(0, 0, 1366, 728);
+    SetScreenWorkAreaOverride(laptop);
+    InstallScreenFit(); // as the program does
+    makeForm();
+    form->show();
+    ProcessEvents();
+    const QRect placed = form->frameGeometry();
+    EXPECT_TRUE(laptop.contains(placed))
+        << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+    EXPECT_EQ(form->size(), QSize(850, 600));
+    for (QToolButton* b : form->Panel1->findChildren<QToolButton*>()) {
+        if (!b->isVisible())
+            continue;
+        const QRect r(b->mapToGlobal(QPoint(0, 0)), b->size());
+        EXPECT_TRUE(laptop.contains(r)) << b->objectName().toStdString();
+    }
+    form->SaveGridSettings(settings.get());
+    EXPECT_EQ(settings->ReadInteger(section, QStringLiteral("Left"), -1), 1050);
+    EXPECT_EQ(settings->ReadInteger(section, QStringLiteral("Top"), -1), 450);
+    InstallScreenFit(false);
+    SetScreenWorkAreaOverride(QRect());
+}

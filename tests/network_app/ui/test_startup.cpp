@@ -3,9 +3,15 @@
 #include "SchemeWindowFixture.h"
 
 #include "AAbstractSettings.h"
+#include "AFormGeometryWidget.h"
 #include "NetworkTables.h"
+#include "fData.h"
 
 #include <QFile>
+#include <QKeyEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -110,4 +116,76 @@ TEST_F(StartupDocument, ClosingRemembersTheLastFileAndTheViewSettings) {
     SchemeRegistry->ReadString(QStringLiteral("SYSTEM"), QStringLiteral("LastFile"), last,
                                QString());
     EXPECT_EQ(last, QFileInfo(ExampleMine()).absoluteFilePath());
+}
+
+// The data window as it opens at start-up on screens of three sizes, the
+// program closed in between: inside the work area, every page it shows
+// reached by the tab bar's arrows and by Ctrl+Tab from the branch grid, and
+// on the large screen as wide as it always was, a width cut for a small
+// screen not being kept.
+TEST_F(StartupDocument, TheDataWindowOpensWithEveryPageWithinReach) {
+    ASSERT_NE(SchemeRegistry, nullptr);
+    SchemeRegistry->DeleteSection(QStringLiteral("RVForm"));
+    struct Case {
+        const char* name;
+        QRect area;
+        int width; // 0: any that fits
+    } cases[] = {
+        {"1024x768", {0, 0, 1024, 740}, 0},
+        {"1366x768", {0, 0, 1366, 740}, 0},
+        {"1920x1080", {0, 0, 1920, 1050}, 900},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreeMainWindow();
+        SetScreenWorkAreaOverride(c.area);
+        ASSERT_EQ(CreateMainWindow(), 0);
+        ProcessEvents();
+        ASSERT_NE(RVForm, nullptr);
+        ASSERT_TRUE(RVForm->isVisible());
+        const QRect placed = RVForm->frameGeometry();
+        EXPECT_TRUE(c.area.contains(placed))
+            << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+        if (c.width) {
+            EXPECT_EQ(RVForm->width(), c.width);
+        }
+
+        // The arrows bring the last page's tab into view.
+        QTabWidget* pages = RVForm->PageControl1;
+        QTabBar* bar = pages->tabBar();
+        for (int i = 0; i < 20; ++i) {
+            QToolButton* right = nullptr;
+            for (QToolButton* b : bar->findChildren<QToolButton*>())
+                if (b->arrowType() == Qt::RightArrow && b->isVisible() && b->isEnabled())
+                    right = b;
+            if (!right)
+                break;
+            right->click();
+            ProcessEvents();
+        }
+        const QRect lastTab = bar->tabRect(rvpGoaf);
+        EXPECT_TRUE(bar->rect().contains(lastTab))
+            << lastTab.x() << "+" << lastTab.width() << " in " << bar->width();
+
+        // Ctrl+Tab goes round the eight pages from a cell of the branch grid.
+        RVForm->SetActivePage(rvpGeneral);
+        RVForm->activateWindow();
+        QApplication::setActiveWindow(RVForm);
+        RVForm->TablData->setFocus();
+        ProcessEvents();
+        QList<int> seen;
+        for (int i = 0; i < 8; ++i) {
+            QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget()
+                                                         : RVForm->TablData;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+            QApplication::sendEvent(focus, &press);
+            seen << RVForm->ActivePage();
+        }
+        EXPECT_EQ(seen, QList<int>({1, 2, 3, 4, 5, 6, 7, 0}));
+        RVForm->SetActivePage(rvpNetwork);
+
+        // Closed as it opened.
+        RVForm->SaveGridSettings(SchemeRegistry);
+    }
+    SetScreenWorkAreaOverride(QRect());
 }
