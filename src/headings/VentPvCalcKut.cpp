@@ -207,7 +207,7 @@ double FanMaxPressure(const QString& fanType, const TAStringGrid& grid) {
         return 500.0;
     double hmax = 0.0;
     ForEachFanCurveRow(grid, [&](int typeRow, int row) {
-        if (FanTypeOfRow(grid, typeRow) != name)
+        if (!PvFanTypeMatches(name, FanTypeOfRow(grid, typeRow)))
             return false;
         const TPvVmp v = ReadFanCurveRow(grid, row);
         const double h = v.A == 0 ? 0.0 : v.C - v.B * v.B / (4.0 * v.A);
