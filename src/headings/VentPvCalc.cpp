@@ -700,7 +700,9 @@ void StoreHeadingResults(TPvFace& face, const TPvWork& w) {
     TPvRD_M& r = face.Results;
     const bool perMinute = w.Common.Pei == 1;
     face.Input.X0 = F(w.ID.X0, 2);
-    face.Input.Qvgdzv = F(w.ID.Qvgdzv, 4);
+    // The locomotives' exhaust output stays as typed: the calculation reads
+    // it and changes nothing in it, and a rewrite would give an empty field a
+    // value and a typed one a form of its own.
     r.Izp = F(rd.Izp, 2);
     r.Ip = F(rd.Ip, 2);
     r.Iptupik = F(rd.Iptupik, 2);

@@ -258,6 +258,10 @@ TEST_F(PvKeptWholeTest, TypedValuesAreComputedAndReopenedAsShown) {
         {"b2", QStringLiteral("0,325"), QStringLiteral("0,325")},
         {"bpor", QStringLiteral("1234,5"), QStringLiteral("1234,5")},
         {"a2", QStringLiteral("1,235"), QStringLiteral("1,235")},
+        {"qvgdzv", QStringLiteral("0,085"), QStringLiteral("0,085")},
+        {"qvgdzv", QStringLiteral("0,0875"), QStringLiteral("0,0875")},
+        {"datea", QStringLiteral("17.12.2026"), QStringLiteral("17.12.2026")},
+        {"datec", QStringLiteral("17.12.2026"), QStringLiteral("17.12.2026")},
         // Beyond what a field keeps the edit takes no more keys.
         {"edtKsb", QStringLiteral("12345"), QStringLiteral("1234")},
         {"nl", QStringLiteral("12345"), QStringLiteral("1234")},
