@@ -100,6 +100,9 @@ struct TPvID_M {
     TPvText<PvWidth::Lpt> Lpt;
     TPvText<PvWidth::Vmin> Vmin;
     double Ltr = 0.0;
+    // The duct length left empty (Ltr is then 0): the window shows it empty
+    // and the file keeps an empty field, so it never comes back as a value.
+    bool LtrEmpty = false;
     TPvText<PvWidth::Lpu> Lpu;
     TPvText<PvWidth::S> S;
     TPvText<PvWidth::Bc> Bc;

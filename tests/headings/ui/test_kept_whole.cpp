@@ -145,7 +145,7 @@ QString longestTyped(const TPvFieldDef& f) {
     if (control.startsWith(QLatin1String("spstr")))
         return QStringLiteral("РП");
     if (control.startsWith(QLatin1String("date")))
-        return QStringLiteral("17.12.26");
+        return QStringLiteral("17.12.2026");
     const QString name = QStringLiteral("ВМЦ-8М (модернизированный) №2 восточного крыла");
     const int width = PvFieldWidth(f);
     return width == 0 ? name : name.left(width);
@@ -229,6 +229,44 @@ TEST_F(PvKeptWholeTest, EveryFieldKeepsTheLongestValueOfItsRange) {
     }
     for (const TCommon& c : common)
         EXPECT_EQ(w->Edit(QLatin1String(c.Control))->text(), c.Text) << c.Control;
+}
+
+// Every field left empty is empty after Сохранить как and Открыть, on every
+// page, the duct length, the crossed seams and the common data too: none
+// comes back as a value Расчет would then compute with.
+TEST_F(PvKeptWholeTest, EveryFieldLeftEmptyStaysEmpty) {
+    openExample();
+    std::vector<QString> controls;
+    for (const TPvTabDef& tab : PvInputTabs())
+        for (const TPvFieldDef& f : tab.Fields)
+            controls.push_back(QLatin1String(f.Control));
+    controls.push_back(QStringLiteral("edtLtr"));
+    for (const TPvCommonDef& c : PvCommonFields())
+        if (w->Edit(QLatin1String(c.Control))->isEnabled())
+            controls.push_back(QLatin1String(c.Control));
+    for (const QString& control : controls) {
+        SCOPED_TRACE(control.toStdString());
+        typeAndLeave(control, QString());
+        EXPECT_EQ(w->Edit(control)->text(), QString());
+    }
+    QAbstractItemModel* kwer = w->TablKwer->model();
+    for (int row = 2; row <= 8; ++row) {
+        kwer->setData(kwer->index(row, 1), QString());
+        kwer->setData(kwer->index(row, 2), QString());
+    }
+    PvBoxes().clear();
+    saveAndOpen(QStringLiteral("пустые.pvi"));
+    for (const QString& control : controls)
+        EXPECT_EQ(w->Edit(control)->text(), QString()) << control.toStdString() << " " << said();
+    for (int row = 2; row <= 8; ++row) {
+        EXPECT_EQ(kwer->data(kwer->index(row, 1)).toString(), QString()) << row;
+        EXPECT_EQ(kwer->data(kwer->index(row, 2)).toString(), QString()) << row;
+    }
+    // Расчет names what it lacks and computes nothing.
+    PvBoxes().clear();
+    w->Calculate();
+    EXPECT_FALSE(PvBoxes().empty());
+    EXPECT_FALSE(w->Data().Faces()[1].Results.Complete);
 }
 
 // The values a user types that the heading cut before: Расчет computes with
