@@ -147,9 +147,11 @@ double FlexibleDuctLeakage(int& notDetermined, double q, double d, double length
     }
     // The duct is beyond the table: no fan is chosen for this diameter and
     // the next one is tried, so the figures that follow stand.
-    if (k < 1)
+    if (k < 1) {
+        notDetermined = 1;
         PvShowMessage(QStringLiteral("Не определен коэффициент утечек трубопровода"),
                       TPvMessageKind::Note);
+    }
     return k;
 }
 

@@ -98,6 +98,11 @@ TEST_P(PvDuct, StandardFlexibleLeakage) {
                                                   "1+1.78*(10^-6)*(Dt^2)*(Lt^2)*Qz = 1+1.78*(10^-6)*(") +
                                    N("0.50") + "^2)*(" + N("50.00") + "^2)*" + N("2.00") + " = " +
                                    N("1.0022") + QStringLiteral(" [7.93]")});
+    // A coefficient below 1 is no leakage: the flag is set, so no fan is
+    // chosen on it.
+    flag = 0;
+    EXPECT_LT(FlexibleDuctLeakage(flag, -1.0, 0.5, 300), 1.0);
+    EXPECT_EQ(flag, 1);
     ClearPvProtocol();
     FlexibleDuctLeakage(flag, 3.0, 0.6, 900);
     EXPECT_EQ(lines(), QStringList{QStringLiteral("Коэффициент утечек воздуха не определен (Qz = ") +

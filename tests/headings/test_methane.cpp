@@ -588,12 +588,27 @@ TEST_P(PvMethane, GassingUpTime) {
     GassingUpTime(id, rd);
     EXPECT_TRUE(hasLine(QStringLiteral("Не определена длина загазования тупика")));
     EXPECT_EQ(countLinesStarting(QStringLiteral("    Концентрация")), 0);
+    // ... and a message naming the field that lacks its value, which stops
+    // the heading: no advance, or no dead end.
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Не определена длина загазования тупика: не "
+                                                     "задано поле \"Длина тупика (от сбойки), "
+                                                     "м\"")});
+    m_messages->Clear();
+    id.Lpt = 100;
+    id.Vp = 0;
+    GassingUpTime(id, rd);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Не определена длина загазования тупика: не "
+                                                     "задано поле \"Скорость подвигания, "
+                                                     "м/сутки\"")});
+    m_messages->Clear();
     // No face air.
     ClearPvProtocol();
-    id.Lpt = 100;
+    id.Vp = 2;
     rd.Qzpr = 0;
     GassingUpTime(id, rd);
     EXPECT_EQ(lines().last(), QStringLiteral("Не определено количество воздуха в забое"));
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("Не определено количество воздуха в забое")));
 }
 
 PV_INSTANTIATE(PvMethane);
