@@ -1,6 +1,7 @@
 // The heading calculation end to end: input conversion and checks, the
 // standard diameters, the methane at the fan, the length steps, the stored
 // results and fan graphs, and the two text reports.
+#include "ACodePage.h"
 #include "AStringGrid.h"
 #include "PvTestSupport.h"
 #include "VentFanLibrary.h"
@@ -9,6 +10,7 @@
 #include "VentPvDataUtils.h"
 #include "VentPvReportText.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -714,6 +716,49 @@ TEST_P(PvCalcOne, CalculationAlongTheLength) {
               QStringList{QStringLiteral("Для \"Конвейерный штрек 5-й лавы\" длина для расчета по "
                                          "длине выработки должна быть не больше 9999 м")});
     EXPECT_EQ(face().Input.Ltr, 400);
+}
+
+// A library fan whose name holds blanks, asked for by that name as fan 1,
+// as fan 2 and alone, is found through the .pvi file and the run: no
+// heading stops on "не найден в библиотеке".
+TEST_P(PvCalcOne, FanNamedWithBlanksFoundThroughTheFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile in(kLibrary);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QString blanks = QStringLiteral("Пример-5 Кузнецкий завод");
+    QString text = CodePage1251::decode(in.readAll());
+    ASSERT_TRUE(text.contains(QStringLiteral("+;Пример-5;")));
+    text.replace(QStringLiteral("+;Пример-5;"), QStringLiteral("+;") + blanks + QLatin1Char(';'));
+    const QString library = dir.filePath(QStringLiteral("pv7k25.pvs"));
+    QFile out(library);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(CodePage1251::encode(text));
+    out.close();
+    struct Case {
+        const char* role;
+        QString fan1, fan2;
+    };
+    const Case cases[] = {{"alone", blanks, QString()},
+                          {"fan 1", blanks, QStringLiteral("Пример-9")},
+                          {"fan 2", QStringLiteral("Пример-9"), blanks}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.role);
+        load();
+        data.List().SetRowCount(2);
+        face().Input.Pvv = c.fan1;
+        face().Input.TipVmp2 = c.fan2;
+        const QString file = dir.filePath(QStringLiteral("h.pvi"));
+        ASSERT_TRUE(WritePviFile(file, data));
+        TPvDataSet back;
+        ASSERT_TRUE(LoadPviFile(file, back).Ok);
+        EXPECT_EQ(back.Faces()[1].Input.Pvv, c.fan1);
+        m_messages->Clear();
+        CalculatePvHeadings(back, 1, 1, library);
+        for (const QString& m : messages())
+            EXPECT_FALSE(m.contains(QStringLiteral("не найден в библиотеке"))) << m.toStdString();
+        EXPECT_FALSE(lines().join('\n').contains(QStringLiteral("не найден в библиотеке")));
+    }
 }
 
 PV_INSTANTIATE(PvCalc);
