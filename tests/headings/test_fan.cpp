@@ -440,9 +440,9 @@ TEST_P(PvTwoFans, FanNamedWithBlanksFoundInEveryRole) {
             chooseSingle({other, kWeak, named, kGood}, r1);
         }
         if (!k.found) {
-            EXPECT_EQ(messages(), QStringList{QStringLiteral("Вентилятор ") +
-                                              QString::fromUtf8(k.fan1) +
-                                              QStringLiteral(" не найден в библиотеке")});
+            EXPECT_EQ(messages(),
+                      QStringList{QStringLiteral("Вентилятор ") + QString::fromUtf8(k.fan1) +
+                                  QStringLiteral(" не найден в библиотеке")});
             continue;
         }
         EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();

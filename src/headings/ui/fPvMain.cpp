@@ -1038,8 +1038,8 @@ void TPvMainForm::ShowHeadingInput() {
                       PvNumberField(f) ? ShownNumberText(f.Get(face)) : f.Get(face));
     cbVent10->setChecked(face.Input.Vent10);
     UpdateVent10Visibility();
-    writeEdit(edtLtr, face.Input.LtrEmpty ? QString()
-                                          : ShownNumberText(PvLengthText(face.Input.Ltr, 0)));
+    writeEdit(edtLtr,
+              face.Input.LtrEmpty ? QString() : ShownNumberText(PvLengthText(face.Input.Ltr, 0)));
     writeEdit(edtX0, ShownNumberText(face.Input.X0));
     for (int i = 0; i < PvKwerRows; ++i) {
         m_kwer->SetCells(1, i + 2, ShownNumberText(face.Kwer.Kwer[size_t(i)].Distance));
