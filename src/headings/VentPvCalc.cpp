@@ -356,7 +356,7 @@ QString noFanMessage(const TPvFace& face, const TPvWork& w, const TNoFanCause& c
     if (c.Ducts == 2) {
         const double typed = c.SecondFan ? w.ID.Dtr2_1 : w.ID.Dtr1_1;
         if (typed != 0)
-            diameter = RoundSig(5, 1, typed);
+            diameter = typed;
         whose = c.SecondFan ? QStringLiteral(" (трубопровод 2-го вентилятора)")
                             : QStringLiteral(" (трубопровод 1-го вентилятора)");
     }
@@ -646,6 +646,10 @@ bool CheckHeadingInput(const TPvWork& w) {
         ok = false;
     }
     if (const QString why = PvDuctLengthError(w); !why.isEmpty()) {
+        PvShowMessage(why);
+        ok = false;
+    }
+    if (const QString why = PvDuctDiameterError(w.ID, w.RD.Dtr); !why.isEmpty()) {
         PvShowMessage(why);
         ok = false;
     }

@@ -223,6 +223,43 @@ TEST_P(PvCalcOne, AHeadingWithoutAnyLengthIsNotCalculated) {
     EXPECT_TRUE(run()) << messages().join('|').toStdString();
 }
 
+// A duct diameter the tables do not give stops the heading, naming the
+// field; it is never computed as the nearest diameter they give.
+TEST_P(PvCalcOne, ADuctDiameterTheTablesLackStopsTheHeading) {
+    ASSERT_TRUE(run()) << messages().join('|').toStdString();
+    const QString held = QStringLiteral("для трубопровода СТ таблицы содержат диаметры ") + sep(QStringLiteral("0.5, 0.6, 0.8, 1.0")) +
+                         QStringLiteral(" м (больше ") + sep(QStringLiteral("1.0")) + QStringLiteral(" м - трубопровод типа ГН)");
+    struct Case {
+        const char* field;
+        const char* value;
+        QString message; // empty: the heading is computed
+    };
+    const Case cases[] = {
+        {"Dtr1_1", "0,55",
+         QStringLiteral("Для \"Конвейерный штрек 5-й лавы\" диаметр трубопровода ") + sep(QStringLiteral("0.55")) +
+             QStringLiteral(" м (\"Диаметр трубопровода, м\" на странице \"Трубопровод\" (1 труба, 1 участок)) "
+                            "не рассчитывается: ") + held},
+        {"Dtr", "0.7",
+         QStringLiteral("Для \"Конвейерный штрек 5-й лавы\" диаметр трубопровода ") + sep(QStringLiteral("0.7")) +
+             QStringLiteral(" м (\"Диаметр трубопровода, м\" на странице \"Техн.\") не рассчитывается: ") + held},
+        {"Dtr", "0,8", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        TPvFace& f = face();
+        f.Input.Dtr = QString();
+        f.Input.Dtr1_1 = QString();
+        if (QByteArray(c.field) == "Dtr")
+            f.Input.Dtr = QString::fromUtf8(c.value);
+        else
+            f.Input.Dtr1_1 = QString::fromUtf8(c.value);
+        m_messages->Clear();
+        EXPECT_EQ(run(), c.message.isEmpty());
+        EXPECT_EQ(messages(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        EXPECT_EQ(PvFaceHasResults(f), c.message.isEmpty());
+    }
+}
+
 // A run that fails leaves the heading no results: neither those of a run
 // on its earlier input nor a part of its own.
 TEST_P(PvCalcOne, AFailedRunLeavesTheHeadingNoResults) {
