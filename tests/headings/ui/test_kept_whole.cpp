@@ -440,20 +440,22 @@ TEST_F(PvKeptWholeTest, TwoFansShowEachFansDepression) {
     }
 }
 
-// Fan 1 fits its duct of 0,8 m and no fan 2 fits a duct of 0,5 m: the panel
+// Fan 1 fits its duct of 0,8 m and no fan 2 fits a leaky duct of 0,5 m: the panel
 // says so in words and gives each duct's own diameter, as the table of
 // every heading does, after Открыть too.
 TEST_F(PvKeptWholeTest, NoSecondFanIsToldWithBothDiameters) {
     openShipped();
-    typeTwoDucts(QStringLiteral("Пример-6"), QStringLiteral("Пример-3"), QStringLiteral("0,3"));
+    typeTwoDucts(QStringLiteral("Пример-6"), QStringLiteral("Пример-3"), QStringLiteral("0,5"));
+    // A duct 2 that leaks so much that fan 2 cannot make up for it.
+    type(QStringLiteral("udpr2_1"), QStringLiteral("50"));
     PvBoxes().clear();
     w->Calculate();
     const QString name = w->Data().Faces()[1].Input.Name;
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass == 0 ? "calculated" : "opened");
         EXPECT_EQ(result("RD_TipVmp"), QStringLiteral("2-й вентилятор не подобран")) << said();
-        EXPECT_EQ(result("RD_dtr"), QStringLiteral("0,80/0,30"));
-        EXPECT_TRUE(tableRow(name).contains(QStringLiteral("0,80/0,30")))
+        EXPECT_EQ(result("RD_dtr"), QStringLiteral("0,80/0,50"));
+        EXPECT_TRUE(tableRow(name).contains(QStringLiteral("0,80/0,50")))
             << tableRow(name).toStdString();
         EXPECT_TRUE(tableRow(name).contains(QStringLiteral("2-й вентилятор не подобран ")))
             << tableRow(name).toStdString();
