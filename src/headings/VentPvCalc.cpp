@@ -356,7 +356,7 @@ QString noFanMessage(const TPvFace& face, const TPvWork& w, const TNoFanCause& c
     if (c.Ducts == 2) {
         const double typed = c.SecondFan ? w.ID.Dtr2_1 : w.ID.Dtr1_1;
         if (typed != 0)
-            diameter = RoundSig(5, 1, typed);
+            diameter = typed;
         whose = c.SecondFan ? QStringLiteral(" (трубопровод 2-го вентилятора)")
                             : QStringLiteral(" (трубопровод 1-го вентилятора)");
     }
@@ -649,6 +649,10 @@ bool CheckHeadingInput(const TPvWork& w) {
         PvShowMessage(why);
         ok = false;
     }
+    if (const QString why = PvDuctDiameterError(w.ID, w.RD.Dtr); !why.isEmpty()) {
+        PvShowMessage(why);
+        ok = false;
+    }
     if (w.ID.Kp < 0.9999 || w.ID.Kp > 1.10001) {
         PvShowMessage(
             QStringLiteral("Не правильно указан коэф Kp (Коэф.регулирования (Руков.1989, срт.173 "
@@ -700,7 +704,9 @@ void StoreHeadingResults(TPvFace& face, const TPvWork& w) {
     TPvRD_M& r = face.Results;
     const bool perMinute = w.Common.Pei == 1;
     face.Input.X0 = F(w.ID.X0, 2);
-    face.Input.Qvgdzv = F(w.ID.Qvgdzv, 4);
+    // The locomotives' exhaust output stays as typed: the calculation reads
+    // it and changes nothing in it, and a rewrite would give an empty field a
+    // value and a typed one a form of its own.
     r.Izp = F(rd.Izp, 2);
     r.Ip = F(rd.Ip, 2);
     r.Iptupik = F(rd.Iptupik, 2);

@@ -167,6 +167,16 @@ QString FanTypeOfRow(const TAStringGrid& grid, int row) {
     return TrimText(grid.Cells(flType, row));
 }
 
+namespace {
+QString fanTypeKey(const QString& type) {
+    return ReplaceComma(TrimText(type), QLatin1Char('.'), true);
+}
+} // namespace
+
+bool PvFanTypeMatches(const QString& wanted, const QString& libraryType) {
+    return fanTypeKey(wanted) == fanTypeKey(libraryType);
+}
+
 void ForEachFanCurveRow(const TAStringGrid& grid,
                         const std::function<bool(int typeRow, int row)>& onRow) {
     const int rows = grid.RowCount();
@@ -436,7 +446,7 @@ int ChooseSingleFan(TPvFanChoice& c, int& rowOut) {
     TBadCurveRows badRows(c.Grid);
     walkLibrary(c.Grid, [&](const TCandidateRow& row) {
         const QString want = TrimText(c.ID.Pvv);
-        if (flaggedUnused(row) || (!want.isEmpty() && row.RowType != want))
+        if (flaggedUnused(row) || (!want.isEmpty() && !PvFanTypeMatches(want, row.RowType)))
             return false;
         const TPvVmp curve = ReadFanCurveRow(c.Grid, row.Row);
         rd.Qvr = rd.Hvr = 0;
@@ -619,11 +629,12 @@ int ChooseFanForDuct(int pass, TPvFanChoice& c, int& rowOut) {
     bool anyCandidate = false;
     TBadCurveRows badRows(c.Grid);
     walkLibrary(c.Grid, [&](const TCandidateRow& row) {
-        // A type typed with a decimal comma matches the library's point.
+        // A type typed with a decimal comma takes the library's point; its
+        // inner blanks stay, as the library names the fan with them.
         if (pass == 1)
-            c.ID.Pvv = ReplaceComma(TrimText(c.ID.Pvv), QLatin1Char('.'), true);
+            c.ID.Pvv = TrimText(c.ID.Pvv).replace(QLatin1Char(','), QLatin1Char('.'));
         const QString want = pass == 1 ? c.ID.Pvv : TrimText(c.ID.TipVmp2);
-        if (flaggedUnused(row) || (!want.isEmpty() && row.RowType != want))
+        if (flaggedUnused(row) || (!want.isEmpty() && !PvFanTypeMatches(want, row.RowType)))
             return false;
         const TPvVmp curve = ReadFanCurveRow(c.Grid, row.Row);
         qv = hv = 0;

@@ -32,6 +32,11 @@ TPvVmp ReadFanCurveRow(const TAStringGrid& grid, int row);
 double ReadFanQmax(const TAStringGrid& grid, int row);
 // The trimmed fan type of a row; empty for a row outside the grid.
 QString FanTypeOfRow(const TAStringGrid& grid, int row);
+// Whether a requested fan type names the library's type: blanks do not
+// count and a decimal comma reads as the library's point, so a name
+// typed, picked from the library or kept by an older file without its
+// blanks finds the same fan, for fan 1, fan 2 and a fan alone.
+bool PvFanTypeMatches(const QString& wanted, const QString& libraryType);
 // Every blade-angle row of the library in order, with the type row above
 // it (a row with a type begins a fan, the rows without one below it are
 // its curves; rows above the first type row belong to no fan). onRow

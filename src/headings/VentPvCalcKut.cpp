@@ -16,6 +16,14 @@ QString F(double v, int n) {
     return FloatToStrFixed(v, n);
 }
 
+// The diameter with as many decimals as it holds, up to four.
+QString diameterText(double d) {
+    int n = 1;
+    while (n < 4 && std::fabs(d * std::pow(10.0, n) - std::round(d * std::pow(10.0, n))) > 1e-6)
+        ++n;
+    return F(d, n);
+}
+
 void notDeterminedLine(double q, double d) {
     AddPvProtocolLine(2, QStringLiteral("Коэффициент утечек воздуха не определен (Qz = ") +
                              F(q, 2) + QStringLiteral(" и d = ") + F(d, 2) + QStringLiteral(")"));
@@ -98,7 +106,7 @@ double SpecificResistanceFlexible(double d) {
         return 0.0053;
     if (d > 1.0) {
         AddPvProtocolLine(2, QStringLiteral("Удельное сопротивление трубопровода для d = ") +
-                                 F(d, 1) + QStringLiteral(" определено экстраполяцией"));
+                                 diameterText(d) + QStringLiteral(" определено экстраполяцией"));
         return 0.0053 * std::pow(d, -5.0754);
     }
     return 0.0;
@@ -117,7 +125,7 @@ double SpecificResistanceRigid(double d) {
         return 0.177;
     if (d > 1.0) {
         AddPvProtocolLine(2, QStringLiteral("Удельное сопротивление трубопровода для d = ") +
-                                 F(d, 1) + QStringLiteral(" определено экстраполяцией"));
+                                 diameterText(d) + QStringLiteral(" определено экстраполяцией"));
         return 0.0015 * std::pow(d, -4.9738);
     }
     return 0.0;
@@ -147,9 +155,11 @@ double FlexibleDuctLeakage(int& notDetermined, double q, double d, double length
     }
     // The duct is beyond the table: no fan is chosen for this diameter and
     // the next one is tried, so the figures that follow stand.
-    if (k < 1)
+    if (k < 1) {
+        notDetermined = 1;
         PvShowMessage(QStringLiteral("Не определен коэффициент утечек трубопровода"),
                       TPvMessageKind::Note);
+    }
     return k;
 }
 
@@ -207,7 +217,7 @@ double FanMaxPressure(const QString& fanType, const TAStringGrid& grid) {
         return 500.0;
     double hmax = 0.0;
     ForEachFanCurveRow(grid, [&](int typeRow, int row) {
-        if (FanTypeOfRow(grid, typeRow) != name)
+        if (!PvFanTypeMatches(name, FanTypeOfRow(grid, typeRow)))
             return false;
         const TPvVmp v = ReadFanCurveRow(grid, row);
         const double h = v.A == 0 ? 0.0 : v.C - v.B * v.B / (4.0 * v.A);
@@ -219,7 +229,91 @@ double FanMaxPressure(const QString& fanType, const TAStringGrid& grid) {
 
 double PvDuctDiameter(const TPvID& id, const TPvRD& rd, int duct) {
     const double typed = duct == 2 ? id.Dtr2_1 : id.Dtr1_1;
-    return RoundSig(5, 1, typed == 0 ? rd.Dtr : typed);
+    return typed == 0 ? rd.Dtr : typed;
+}
+
+bool PvDuctTablesHoldDiameter(int typeCode, double d) {
+    if (d == 0.5 || d == 0.6 || d == 0.8 || d == 1.0)
+        return true;
+    switch (typeCode) {
+    case 2:
+    case 3:
+        return (d > 0 && d < 0.6) || d > 1.0;
+    case 4:
+        return d > 1.0;
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+QString heldDiametersText(int typeCode) {
+    const QString list = F(0.5, 1) + QStringLiteral(", ") + F(0.6, 1) + QStringLiteral(", ") +
+                         F(0.8, 1) + QStringLiteral(", ") + F(1.0, 1) + QStringLiteral(" м");
+    switch (typeCode) {
+    case 2:
+        return QStringLiteral("для трубопровода ГП таблицы содержат диаметры меньше ") + F(0.6, 1) +
+               QStringLiteral(" м, ") + list + QStringLiteral(" и больше ") + F(1.0, 1) +
+               QStringLiteral(" м");
+    case 3:
+        return QStringLiteral("для трубопровода Ж таблицы содержат диаметры меньше ") + F(0.6, 1) +
+               QStringLiteral(" м, ") + list + QStringLiteral(" и больше ") + F(1.0, 1) +
+               QStringLiteral(" м");
+    case 4:
+        return QStringLiteral("для трубопровода ГН таблицы содержат диаметры ") + list +
+               QStringLiteral(" и больше ") + F(1.0, 1) + QStringLiteral(" м");
+    default:
+        return QStringLiteral("для трубопровода СТ таблицы содержат диаметры ") + list +
+               QStringLiteral(" (больше ") + F(1.0, 1) +
+               QStringLiteral(" м - трубопровод типа ГН)");
+    }
+}
+
+} // namespace
+
+QString PvDuctDiameterError(const TPvID& id, double headingDiameter) {
+    const QString tech = QStringLiteral("\"Диаметр трубопровода, м\" на странице \"Техн.\"");
+    auto section = [](int duct, int part) {
+        return QStringLiteral("\"Диаметр трубопровода, м\" на странице \"Трубопровод\" (%1 "
+                              "труба, %2 участок)")
+            .arg(duct)
+            .arg(part);
+    };
+    struct Use {
+        double d;
+        QString field;
+        int type;
+    };
+    // Each section with the diameter it is computed with: its own, else the
+    // heading's; the second section of duct 2 falls back on its first.
+    // The heading's diameter is that of "Техн.", else that of duct 1.
+    const QString heading = id.Dtr > 0 ? tech : section(1, 1);
+    const Use duct21 = id.Dtr2_1 != 0 ? Use{id.Dtr2_1, section(2, 1), id.Tiptr2_1}
+                                      : Use{headingDiameter, heading, id.Tiptr2_1};
+    const Use uses[] = {
+        id.Dtr1_1 != 0 ? Use{id.Dtr1_1, section(1, 1), id.Tiptr1_1}
+                       : Use{headingDiameter, heading, id.Tiptr1_1},
+        id.Dtr1_2 >= 0.1 ? Use{id.Dtr1_2, section(1, 2), id.Tiptr1_2}
+                         : Use{headingDiameter, heading, id.Tiptr1_2},
+        duct21,
+        id.Dtr2_2 != 0 ? Use{id.Dtr2_2, section(2, 2), id.Tiptr2_2}
+                       : Use{duct21.d, duct21.field, id.Tiptr2_2},
+    };
+    for (const Use& u : uses) {
+        // No diameter at all: the calculation tries the standard ones.
+        if (u.d == 0)
+            continue;
+        const int type = u.type == 0 ? 1 : u.type;
+        // A standard duct above 1.0 m is refused when computed, with its own message.
+        if (type == 1 && u.d > 1.0)
+            continue;
+        if (!PvDuctTablesHoldDiameter(type, u.d))
+            return QStringLiteral("Для \"") + id.Name + QStringLiteral("\" диаметр трубопровода ") +
+                   diameterText(u.d) + QStringLiteral(" м (") + u.field +
+                   QStringLiteral(") не рассчитывается: ") + heldDiametersText(type);
+    }
+    return QString();
 }
 
 QString PvDuctDiameterText(const TPvID& id, const TPvRD& rd) {
@@ -258,6 +352,13 @@ bool ComputeDuctSection(const TPvID& id, int t, const QString& jointMethod, doub
     if (t == 1 && d > 1.0) {
         PvShowMessage(QStringLiteral("Для диаметра трубопровода > 1.0 м неоходимо указать "
                                      "трубопровод типа ГН"));
+        return false;
+    }
+    // A diameter the resistance table lacks would give a resistance of 0.
+    if (!PvDuctTablesHoldDiameter(t, d)) {
+        PvShowMessage(QStringLiteral("Удельное сопротивление трубопровода для d = ") +
+                      diameterText(d) + QStringLiteral(" м не определено: ") +
+                      heldDiametersText(t));
         return false;
     }
     switch (t) {
@@ -319,7 +420,6 @@ bool ComputeDuct(const TPvID& id, TPvRD& rd, int duct, int storeResistance,
         s1 = {id.Tiptr1_1, id.Spstr1_1, id.Lzvtr1_1, id.Udpr1_1};
         s2 = {id.Tiptr1_2, id.Spstr1_2, id.Lzvtr1_2, id.Udpr1_2};
     }
-    d1 = RoundSig(5, 1, d1);
     if (s1.type == 0)
         s1.type = 1;
     if (s2.type == 0)
@@ -363,18 +463,18 @@ bool ComputeDuct(const TPvID& id, TPvRD& rd, int duct, int storeResistance,
     if (l1 > 0 && l2 == 0) {
         AddPvProtocolLine(2, QStringLiteral("Коэффицент утечек трубопровода на длине L = ") +
                                  F(ductLength, 0) + QStringLiteral(" Kут = ") + F(kut, 3) +
-                                 QStringLiteral(" (Диаметр = ") + F(d1, 1) +
+                                 QStringLiteral(" (Диаметр = ") + diameterText(d1) +
                                  QStringLiteral(", Qз = ") + F(qz, 2) + QStringLiteral(")") +
                                  QStringLiteral(" (Rуд = ") + F(rud1, 4) + QStringLiteral(")"));
         if (storeResistance == 1)
             AddPvProtocolLine(2, QStringLiteral("    Сопротивление трубопровода Rтр = ") + F(r, 3));
     } else if (l1 > 0 && l2 > 0) {
         AddPvProtocolLine(2, QStringLiteral("Участок 1: ") + name1 + QStringLiteral(" Диаметр = ") +
-                                 F(d1, 1) + QStringLiteral(", Длина = ") + F(l1, 0) +
+                                 diameterText(d1) + QStringLiteral(", Длина = ") + F(l1, 0) +
                                  QStringLiteral(", Qз = ") + F(q1, 2) + QStringLiteral(" Кут = ") +
                                  F(k1, 3) + QStringLiteral(" Rуд = ") + F(rud1, 4));
         AddPvProtocolLine(2, QStringLiteral("Участок 2: ") + name2 + QStringLiteral(",Диаметр = ") +
-                                 F(d2, 1) + QStringLiteral(", Длина = ") + F(l2, 0) +
+                                 diameterText(d2) + QStringLiteral(", Длина = ") + F(l2, 0) +
                                  QStringLiteral(", Qз = ") + F(qz, 2) + QStringLiteral(" Кут = ") +
                                  F(k2, 3) + QStringLiteral(" Rуд = ") + F(rud2, 4));
         AddPvProtocolLine(2, QStringLiteral("Коэффицент утечек трубопровода на длине L = ") +

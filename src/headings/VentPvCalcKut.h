@@ -52,8 +52,18 @@ double SpecificResistanceSleeve(double d);
 double DuctResistance(const TPvID& id, double bendDiameter, double rud2, double rud1,
                       double length2, double length1);
 // The diameter of the first section of duct 1 or 2 as the duct is computed:
-// the diameter typed for it, else the heading's `Dtr` of `rd`; to 0.1 m.
+// the diameter typed for it, else the heading's `Dtr` of `rd`, as typed.
 double PvDuctDiameter(const TPvID& id, const TPvRD& rd, int duct);
+// Whether the specific-resistance table of the duct type (code 1 to 4)
+// gives the diameter d, m: 0.5, 0.6, 0.8 and 1.0 m for each type, every
+// diameter above 1.0 m for the new flexible, rigid and sleeved ducts and
+// every one below 0.6 m for the rigid and sleeved ones.
+bool PvDuctTablesHoldDiameter(int typeCode, double d);
+// The message that stops a heading whose duct section would be computed
+// with a diameter the tables do not give (a section's own, else the
+// heading's headingDiameter): it names the field and the diameters the
+// tables hold; empty when every section can be computed.
+QString PvDuctDiameterError(const TPvID& id, double headingDiameter);
 // The duct diameter the results show: that of duct 1, and that of duct 2
 // after a slash when a second fan has a duct of another diameter.
 QString PvDuctDiameterText(const TPvID& id, const TPvRD& rd);

@@ -47,8 +47,8 @@ bool ipovOwnSurfaces(const TPvID& id, int basin, const QString& valueText, doubl
 // Crossed seam k (1 to 7) of a crosscut.
 void ipovCrossedSeam(const TPvID& id, TPvKwer& kwer, int basin, int k, double alpha, double l1,
                      double n1, double& tpr, double& kt, double& kt1, double& ik, double xr) {
-    double& dk = kwer.Kwer[size_t(k - 1)][0];
-    double& mk = kwer.Kwer[size_t(k - 1)][1];
+    const double dk = kwer.Kwer[size_t(k - 1)][0];
+    const double mk = kwer.Kwer[size_t(k - 1)][1];
     if (dk >= l1) {
         const double v = id.Vp + 0.001;
         tpr = (mk + std::sqrt(id.S * std::cos(alpha))) / (v * std::sin(alpha)) + 8.0 / v;
@@ -65,12 +65,13 @@ void ipovCrossedSeam(const TPvID& id, TPvKwer& kwer, int basin, int k, double al
          kt;
     kt = RoundPvEx(0, 1, kt);
     kt1 = RoundPvEx(0, 1, kt1);
-    dk = RoundPvEx(0, -1, dk);
-    mk = RoundPvEx(0, 0, mk);
+    // The seam's distance and thickness are input: used and printed as
+    // typed, never rounded in the record the next pass reads.
     const QString ks = QString::number(k);
     AddPvProtocolLine(1, QStringLiteral("С обнаженных поверхностей пересеченного пласта:") + ks);
-    AddPvProtocolLine(1, QStringLiteral("    k(") + ks + QStringLiteral(")=") + F(dk, 1) +
-                             QStringLiteral("       mk(") + ks + QStringLiteral(")=") + F(mk, 2) +
+    AddPvProtocolLine(1, QStringLiteral("    k(") + ks + QStringLiteral(")=") +
+                             FloatToStrAtLeast(dk, 1) + QStringLiteral("       mk(") + ks +
+                             QStringLiteral(")=") + FloatToStrAtLeast(mk, 2) +
                              QStringLiteral(" Tпр=") + F(tpr, 0) + QStringLiteral(" Kt=") +
                              F(kt, 3) + QStringLiteral(" Kt1=") + F(kt1, 3));
 }

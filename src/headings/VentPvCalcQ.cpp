@@ -162,7 +162,7 @@ double DieselAir(int count, double kobv, double cno2, double ano2, double nob, d
             ok = false;
             return 0.0;
         }
-        qvg = v * nob / 2.0 * (ncyl / 4.0) / nmax / 1000.0;
+        qvg = RoundPv(v * nob / 2.0 * (ncyl / 4.0) / nmax / 1000.0);
     }
     // The water coefficient enters by its square root.
     if (kobv < 0) {
@@ -170,8 +170,11 @@ double DieselAir(int count, double kobv, double cno2, double ano2, double nob, d
         ok = false;
         return 0.0;
     }
-    qvg = RoundPv(qvg);
-    AddPvProtocolLine(2, QStringLiteral("    Удельный выход выхлопных газов, м3/мин/квт ") + F(qvg, 2) +
+    // A given output is used as the field keeps it (0,085 is no 0,09), and
+    // printed with every digit it has; only the one worked out from the
+    // engine is a result, rounded as results are.
+    AddPvProtocolLine(2, QStringLiteral("    Удельный выход выхлопных газов, м3/мин/квт ") +
+                             FloatToStrAtLeast(qvg, 2) +
                              QStringLiteral(" (Vдв*Nоб/2*(Nц/4)/Nдв)"));
     if (ano2 == 0)
         ano2 = 0.00025;

@@ -139,13 +139,24 @@ void GassingUpTime(const TPvID& id, const TPvRD& rd) {
     const double lg = std::min(id.Lpt, 5.0 * 25.0 * id.Vp);
     AddPvProtocolLine(1, QStringLiteral("    Длина загазования lг= ") + F(lg, 0));
     const double i2 = id.Ppv == 1 ? rd.Ip : rd.Iptupik;
+    // A step that lacks its value stops the heading with a message naming
+    // what is missing, rather than leaving its figures out of results that
+    // otherwise stand.
     if (rd.Qzpr <= 0) {
         AddPvProtocolLine(2, QStringLiteral("Не определено количество воздуха в забое"));
+        PvShowMessage(QStringLiteral("Не определено количество воздуха в забое (вентилятор дает у "
+                                     "забоя ") +
+                      F(rd.Qzpr, 2) +
+                      QStringLiteral(" м3/с): время загазования тупика не рассчитано"));
         return;
     }
     // Without a gassing length every ratio below divides by zero.
     if (!(lg > 0)) {
         AddPvProtocolLine(2, QStringLiteral("Не определена длина загазования тупика"));
+        PvShowMessage(QStringLiteral("Не определена длина загазования тупика: не задано поле \"") +
+                      (id.Lpt > 0 ? QStringLiteral("Скорость подвигания, м/сутки")
+                                  : QStringLiteral("Длина тупика (от сбойки), м")) +
+                      QStringLiteral("\""));
         return;
     }
     const double cz = rd.Izp / rd.Qzpr * 100.0 / 60.0;

@@ -76,6 +76,7 @@ void readT(TPvID_M& in, const TFields& f) {
     in.Lp = f.norm(5);
     in.Lpt = f.norm(6);
     in.Ltr = numberOf(f.raw(7));
+    in.LtrEmpty = TrimText(f.raw(7)).isEmpty();
     in.S = f.norm(8);
     in.Sug = f.norm(9);
     in.Mp = f.norm(10);
@@ -446,7 +447,7 @@ bool WritePviFile(const QString& fileName, const TPvDataSet& data, QString* erro
         for (const QString& s : {in.Spv.text(), in.Mpv.text(), in.Ppv.text(), in.Prv.text(), in.Pvv,
                                  in.Lp.text(), in.Lpt.text()})
             w.field(s);
-        w.field(PvLengthText(in.Ltr, kLtrDecimals));
+        w.field(in.LtrEmpty ? QString() : PvLengthText(in.Ltr, kLtrDecimals));
         for (const QString& s : {in.S.text(), in.Sug.text(), in.Mp.text(), in.Kdeg.text(),
                                  in.Nl.text(), in.J.text(), in.Lc.text(), in.Vp.text(), in.B.text(),
                                  in.Bpor.text(), in.Lvz.text(), in.Dtr.text(), in.Ustreg.text()})

@@ -63,7 +63,7 @@ inline constexpr int Spv = 2, Nl = 4, Mpv = 2, J = 7, Ppv = 2, Vp = 7, Prv = 4, 
 // whatever the library holds: no limit.
 inline constexpr int TipDzv = 0;
 // Analog and CO2 analog headings.
-inline constexpr int AnalogNumber = 6, AnalogName = 27, AnalogDate = 8, La = 9, Sa = 7, Mpa = 6,
+inline constexpr int AnalogNumber = 6, AnalogName = 27, AnalogDate = 10, La = 9, Sa = 7, Mpa = 6,
                      Vpa = 7, Vga = 6, Qa = 9, Ca = 6, Ca0 = 6, K0 = 6, X_X0 = 6;
 inline constexpr int Lco = 9, F1 = 10, U25 = 10, O2 = 6, Tp = 6, Qco = 9, Ccomax = 6, Cco = 6,
                      Ccop = 6;
@@ -100,6 +100,9 @@ struct TPvID_M {
     TPvText<PvWidth::Lpt> Lpt;
     TPvText<PvWidth::Vmin> Vmin;
     double Ltr = 0.0;
+    // The duct length left empty (Ltr is then 0): the window shows it empty
+    // and the file keeps an empty field, so it never comes back as a value.
+    bool LtrEmpty = false;
     TPvText<PvWidth::Lpu> Lpu;
     TPvText<PvWidth::S> S;
     TPvText<PvWidth::Bc> Bc;

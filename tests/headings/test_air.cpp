@@ -303,6 +303,22 @@ TEST_P(PvAir, DieselLocomotives) {
     EXPECT_TRUE(ok);
     EXPECT_TRUE(hasLine(QStringLiteral("    Удельный выход выхлопных газов, м3/мин/квт ") + N("0.10") +
                         QStringLiteral(" (Vдв*Nоб/2*(Nц/4)/Nдв)")));
+    // A given output is used and printed as the field keeps it, never
+    // rounded to two decimals: √1·(0.02/0.00025)·100·qvg/60.
+    const struct {
+        double qvg;
+        const char* shown;
+        double q;
+    } given[] = {{0.085, "0.085", 11.33}, {0.0875, "0.0875", 11.67}, {0.5, "0.50", 66.67}};
+    for (const auto& g : given) {
+        SCOPED_TRACE(g.shown);
+        ClearPvProtocol();
+        EXPECT_DOUBLE_EQ(DieselAir(1, 1, 0.02, 0.00025, 0, 0, 0, 100, g.qvg, ok), g.q);
+        EXPECT_TRUE(ok);
+        EXPECT_TRUE(hasLine(QStringLiteral("    Удельный выход выхлопных газов, м3/мин/квт ") +
+                            N(g.shown) + QStringLiteral(" (Vдв*Nоб/2*(Nц/4)/Nдв)")))
+            << lines().join('\n').toStdString();
+    }
     // ... which needs the engine power.
     EXPECT_EQ(DieselAir(1, 1, 0.02, 0.00025, 2000, 10, 4, 0, 1.0, ok), 0.0);
     EXPECT_FALSE(ok);

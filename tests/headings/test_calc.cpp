@@ -1,6 +1,7 @@
 // The heading calculation end to end: input conversion and checks, the
 // standard diameters, the methane at the fan, the length steps, the stored
 // results and fan graphs, and the two text reports.
+#include "ACodePage.h"
 #include "AStringGrid.h"
 #include "PvTestSupport.h"
 #include "VentFanLibrary.h"
@@ -9,6 +10,7 @@
 #include "VentPvDataUtils.h"
 #include "VentPvReportText.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -219,6 +221,43 @@ TEST_P(PvCalcOne, AHeadingWithoutAnyLengthIsNotCalculated) {
     f.Input.Lpt = QStringLiteral("600");
     m_messages->Clear();
     EXPECT_TRUE(run()) << messages().join('|').toStdString();
+}
+
+// A duct diameter the tables do not give stops the heading, naming the
+// field; it is never computed as the nearest diameter they give.
+TEST_P(PvCalcOne, ADuctDiameterTheTablesLackStopsTheHeading) {
+    ASSERT_TRUE(run()) << messages().join('|').toStdString();
+    const QString held = QStringLiteral("для трубопровода СТ таблицы содержат диаметры ") + sep(QStringLiteral("0.5, 0.6, 0.8, 1.0")) +
+                         QStringLiteral(" м (больше ") + sep(QStringLiteral("1.0")) + QStringLiteral(" м - трубопровод типа ГН)");
+    struct Case {
+        const char* field;
+        const char* value;
+        QString message; // empty: the heading is computed
+    };
+    const Case cases[] = {
+        {"Dtr1_1", "0,55",
+         QStringLiteral("Для \"Конвейерный штрек 5-й лавы\" диаметр трубопровода ") + sep(QStringLiteral("0.55")) +
+             QStringLiteral(" м (\"Диаметр трубопровода, м\" на странице \"Трубопровод\" (1 труба, 1 участок)) "
+                            "не рассчитывается: ") + held},
+        {"Dtr", "0.7",
+         QStringLiteral("Для \"Конвейерный штрек 5-й лавы\" диаметр трубопровода ") + sep(QStringLiteral("0.7")) +
+             QStringLiteral(" м (\"Диаметр трубопровода, м\" на странице \"Техн.\") не рассчитывается: ") + held},
+        {"Dtr", "0,8", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        TPvFace& f = face();
+        f.Input.Dtr = QString();
+        f.Input.Dtr1_1 = QString();
+        if (QByteArray(c.field) == "Dtr")
+            f.Input.Dtr = QString::fromUtf8(c.value);
+        else
+            f.Input.Dtr1_1 = QString::fromUtf8(c.value);
+        m_messages->Clear();
+        EXPECT_EQ(run(), c.message.isEmpty());
+        EXPECT_EQ(messages(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        EXPECT_EQ(PvFaceHasResults(f), c.message.isEmpty());
+    }
 }
 
 // A run that fails leaves the heading no results: neither those of a run
@@ -714,6 +753,49 @@ TEST_P(PvCalcOne, CalculationAlongTheLength) {
               QStringList{QStringLiteral("Для \"Конвейерный штрек 5-й лавы\" длина для расчета по "
                                          "длине выработки должна быть не больше 9999 м")});
     EXPECT_EQ(face().Input.Ltr, 400);
+}
+
+// A library fan whose name holds blanks, asked for by that name as fan 1,
+// as fan 2 and alone, is found through the .pvi file and the run: no
+// heading stops on "не найден в библиотеке".
+TEST_P(PvCalcOne, FanNamedWithBlanksFoundThroughTheFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile in(kLibrary);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QString blanks = QStringLiteral("Пример-5 Кузнецкий завод");
+    QString text = CodePage1251::decode(in.readAll());
+    ASSERT_TRUE(text.contains(QStringLiteral("+;Пример-5;")));
+    text.replace(QStringLiteral("+;Пример-5;"), QStringLiteral("+;") + blanks + QLatin1Char(';'));
+    const QString library = dir.filePath(QStringLiteral("pv7k25.pvs"));
+    QFile out(library);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(CodePage1251::encode(text));
+    out.close();
+    struct Case {
+        const char* role;
+        QString fan1, fan2;
+    };
+    const Case cases[] = {{"alone", blanks, QString()},
+                          {"fan 1", blanks, QStringLiteral("Пример-9")},
+                          {"fan 2", QStringLiteral("Пример-9"), blanks}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.role);
+        load();
+        data.List().SetRowCount(2);
+        face().Input.Pvv = c.fan1;
+        face().Input.TipVmp2 = c.fan2;
+        const QString file = dir.filePath(QStringLiteral("h.pvi"));
+        ASSERT_TRUE(WritePviFile(file, data));
+        TPvDataSet back;
+        ASSERT_TRUE(LoadPviFile(file, back).Ok);
+        EXPECT_EQ(back.Faces()[1].Input.Pvv, c.fan1);
+        m_messages->Clear();
+        CalculatePvHeadings(back, 1, 1, library);
+        for (const QString& m : messages())
+            EXPECT_FALSE(m.contains(QStringLiteral("не найден в библиотеке"))) << m.toStdString();
+        EXPECT_FALSE(lines().join('\n').contains(QStringLiteral("не найден в библиотеке")));
+    }
 }
 
 PV_INSTANTIATE(PvCalc);

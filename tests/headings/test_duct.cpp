@@ -98,6 +98,11 @@ TEST_P(PvDuct, StandardFlexibleLeakage) {
                                                   "1+1.78*(10^-6)*(Dt^2)*(Lt^2)*Qz = 1+1.78*(10^-6)*(") +
                                    N("0.50") + "^2)*(" + N("50.00") + "^2)*" + N("2.00") + " = " +
                                    N("1.0022") + QStringLiteral(" [7.93]")});
+    // A coefficient below 1 is no leakage: the flag is set, so no fan is
+    // chosen on it.
+    flag = 0;
+    EXPECT_LT(FlexibleDuctLeakage(flag, -1.0, 0.5, 300), 1.0);
+    EXPECT_EQ(flag, 1);
     ClearPvProtocol();
     FlexibleDuctLeakage(flag, 3.0, 0.6, 900);
     EXPECT_EQ(lines(), QStringList{QStringLiteral("Коэффициент утечек воздуха не определен (Qz = ") +
@@ -189,6 +194,103 @@ TEST_P(PvDuct, TypesAndDiameters) {
             EXPECT_EQ(rd.Rtr1, 0.0);
         }
     }
+}
+
+// A typed diameter is computed as typed, or the heading stops naming the
+// field and the diameters the tables give: never as another diameter.
+TEST_P(PvDuct, ATypedDiameterIsComputedAsTypedOrRefused) {
+    const QString st = QStringLiteral("для трубопровода СТ таблицы содержат диаметры ") + N("0.5") +
+                       ", " + N("0.6") + ", " + N("0.8") + ", " + N("1.0") + QStringLiteral(" м (больше ") +
+                       N("1.0") + QStringLiteral(" м - трубопровод типа ГН)");
+    const QString gn = QStringLiteral("для трубопровода ГН таблицы содержат диаметры ") + N("0.5") +
+                       ", " + N("0.6") + ", " + N("0.8") + ", " + N("1.0") + QStringLiteral(" м и больше ") +
+                       N("1.0") + QStringLiteral(" м");
+    const QString rigid = QStringLiteral("для трубопровода Ж таблицы содержат диаметры меньше ") + N("0.6") +
+                          QStringLiteral(" м, ") + N("0.5") + ", " + N("0.6") + ", " + N("0.8") + ", " +
+                          N("1.0") + QStringLiteral(" м и больше ") + N("1.0") + QStringLiteral(" м");
+    const QString tech = QStringLiteral("\"Диаметр трубопровода, м\" на странице \"Техн.\"");
+    auto section = [](int duct, int part) {
+        return QStringLiteral("\"Диаметр трубопровода, м\" на странице \"Трубопровод\" (%1 труба, %2 участок)")
+            .arg(duct)
+            .arg(part);
+    };
+    struct Case {
+        const char* what;
+        double heading, d11, d12, d21, d22;
+        int t11, t12, t21, t22;
+        QString d, field, held; // the refused diameter, its field and the list; empty d: computed
+    };
+    const Case cases[] = {
+        {"nothing typed: the standard diameters", 0, 0, 0, 0, 0, 1, 1, 1, 1, {}, {}, {}},
+        {"the four diameters of every table", 0.6, 0.5, 0.8, 1.0, 0.6, 1, 4, 3, 2, {}, {}, {}},
+        {"0,55 of duct 1 on a standard duct", 0.55, 0.55, 0, 0, 0, 1, 1, 1, 1, "0.55", section(1, 1), st},
+        {"0,55 of the heading", 0.55, 0, 0, 0, 0, 0, 0, 0, 0, "0.55", tech, st},
+        {"0,7 on a new flexible duct", 0, 0.7, 0, 0, 0, 4, 1, 1, 1, "0.7", section(1, 1), gn},
+        {"0,9 on the second section", 0.6, 0, 0.9, 0, 0, 1, 1, 1, 1, "0.9", section(1, 2), st},
+        {"0,65 of duct 2", 0.6, 0, 0, 0.65, 0, 1, 1, 1, 1, "0.65", section(2, 1), st},
+        {"0,75 of duct 2's second section", 0.6, 0, 0, 0.6, 0.75, 1, 1, 1, 1, "0.75", section(2, 2), st},
+        {"duct 2's second section takes its first's", 0.6, 0, 0, 0.55, 0, 1, 1, 3, 1, "0.55", section(2, 1), st},
+        {"0,9 on a rigid duct", 0, 0.9, 0, 0, 0, 3, 1, 3, 3, "0.9", section(1, 1), rigid},
+        {"below 0,6 on rigid ducts", 0, 0.55, 0.45, 0.555, 0, 3, 3, 2, 2, {}, {}, {}},
+        {"above 1,0 on a new flexible duct", 0, 1.25, 0, 0, 0, 4, 4, 4, 4, {}, {}, {}},
+        {"duct 1's diameter serves its empty second section", 0, 0.55, 0, 0, 0, 3, 1, 3, 3, "0.55",
+         section(1, 1), st},
+        // Refused when computed, with the message that says to take a "ГН" duct.
+        {"above 1,0 on a standard duct", 1.2, 0, 0, 0, 0, 1, 1, 1, 1, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TPvID id;
+        id.Name = QStringLiteral("Штрек");
+        id.Dtr = c.heading;
+        id.Dtr1_1 = c.d11;
+        id.Dtr1_2 = c.d12;
+        id.Dtr2_1 = c.d21;
+        id.Dtr2_2 = c.d22;
+        id.Tiptr1_1 = (unsigned char)c.t11;
+        id.Tiptr1_2 = (unsigned char)c.t12;
+        id.Tiptr2_1 = (unsigned char)c.t21;
+        id.Tiptr2_2 = (unsigned char)c.t22;
+        const double given = c.heading > 0 ? c.heading : c.d11;
+        EXPECT_EQ(PvDuctDiameterError(id, given),
+                  c.d.isEmpty() ? QString()
+                                : QStringLiteral("Для \"Штрек\" диаметр трубопровода ") + sep(c.d) +
+                                      QStringLiteral(" м (") + c.field + QStringLiteral(") не рассчитывается: ") +
+                                      c.held);
+    }
+
+    // Computed as typed: the bends of a 0,55 m rigid duct, 0.177·(300 + 20·0.55·1),
+    // not those of 0,6 m.
+    TPvID id;
+    id.Tiptr1_1 = 3;
+    id.N90 = 1;
+    TPvRD rd;
+    int flag = 0;
+    double kut = 0;
+    ClearPvProtocol();
+    ASSERT_TRUE(ComputeDuct(id, rd, 1, 1, m_grid, flag, kut, 2.0, 0.55, 300));
+    EXPECT_NEAR(rd.Rtr1, 55.047, 1e-9);
+    EXPECT_TRUE(hasLine(QStringLiteral("Коэффицент утечек трубопровода на длине L = 300 Kут = ") + N("1.050") +
+                        QStringLiteral(" (Диаметр = ") + N("0.55") + QStringLiteral(", Qз = ") + N("2.00") +
+                        QStringLiteral(") (Rуд = ") + N("0.1770") + ")"));
+    // A 1,25 m new flexible duct: Rуд = 0.0053·1.25^−5.0754 = 0.00170, not 1,3 m's 0.00140.
+    id = TPvID();
+    id.Tiptr1_1 = 4;
+    id.Udpr1_1 = 4.5;
+    id.Lzvtr1_1 = 20;
+    ClearPvProtocol();
+    ASSERT_TRUE(ComputeDuct(id, rd, 1, 1, m_grid, flag, kut, 2.0, 1.25, 300));
+    EXPECT_NEAR(rd.Rtr1, 0.0017 * 300, 1e-9);
+    EXPECT_TRUE(hasLine(QStringLiteral("Удельное сопротивление трубопровода для d = ") + N("1.25") +
+                        QStringLiteral(" определено экстраполяцией")));
+    // A diameter no table gives is not computed with a resistance of 0.
+    id = standardDuct();
+    m_messages->Clear();
+    rd.Rtr1 = -1;
+    EXPECT_FALSE(ComputeDuct(id, rd, 1, 1, m_grid, flag, kut, 2.0, 0.55, 300));
+    EXPECT_EQ(rd.Rtr1, -1);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Удельное сопротивление трубопровода для d = ") + N("0.55") +
+                                      QStringLiteral(" м не определено: ") + st});
 }
 
 TEST_P(PvDuct, NewFlexibleDuct) {

@@ -400,6 +400,68 @@ TEST_P(PvTwoFans, PairOfFans) {
         1);
 }
 
+// A library fan whose name holds blanks is found under the name the library
+// shows (and under the name without its blanks an older file kept), as fan 1,
+// as fan 2 and alone; a type of another name is still not found.
+TEST_P(PvTwoFans, FanNamedWithBlanksFoundInEveryRole) {
+    const QString blanks = QStringLiteral("ВМЭВО-12-5 Кузнецкий завод");
+    const QByteArray name = blanks.toUtf8();
+    const Row named{"+", name.constData(), "1", "", "", "", "", ""};
+    const Row other{"+", "ВМ-2", "2", "", "", "", "", ""};
+    const Row wide{"+", "", "", "25", "8", "-20", "40", "300"};
+    struct Case {
+        const char* role;
+        const char* fan1;
+        const char* fan2; // nullptr: a fan alone
+        bool found;
+    };
+    const Case cases[] = {
+        {"fan 1 as the library shows it", "ВМЭВО-12-5 Кузнецкий завод", "ВМ-2", true},
+        {"fan 1 without its blanks", "ВМЭВО-12-5Кузнецкийзавод", "ВМ-2", true},
+        {"fan 1 with blanks around it", "  ВМЭВО-12-5 Кузнецкий завод ", "ВМ-2", true},
+        {"fan 2 as the library shows it", "ВМ-2", "ВМЭВО-12-5 Кузнецкий завод", true},
+        {"fan alone", "ВМЭВО-12-5 Кузнецкий завод", nullptr, true},
+        {"another name", "ВМЭВО-12-6 Кузнецкий завод", "ВМ-2", false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.role);
+        reset();
+        ClearPvProtocol();
+        id.Pvv = QString::fromUtf8(k.fan1);
+        int r1 = 0, r2 = 0;
+        if (k.fan2) {
+            id.TipVmp2 = QString::fromUtf8(k.fan2);
+            rd.Qzp = 6.0;
+            const auto rows = choose({named, wide, other, wide});
+            r1 = rows.first;
+            r2 = rows.second;
+        } else {
+            rd.Kol_trub = 1;
+            chooseSingle({other, kWeak, named, kGood}, r1);
+        }
+        if (!k.found) {
+            EXPECT_EQ(messages(),
+                      QStringList{QStringLiteral("Вентилятор ") + QString::fromUtf8(k.fan1) +
+                                  QStringLiteral(" не найден в библиотеке")});
+            continue;
+        }
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+        EXPECT_EQ(errors, 0);
+        EXPECT_NE(r1, 0);
+        if (k.fan2) {
+            EXPECT_NE(r2, 0) << lines().join('\n').toStdString();
+            EXPECT_EQ(rd.TipVmp, QString::fromUtf8(k.fan1).trimmed() == QStringLiteral("ВМ-2")
+                                     ? QStringLiteral("ВМ-2")
+                                     : blanks);
+            EXPECT_EQ(rd.TipVmp2, QString::fromUtf8(k.fan2) == QStringLiteral("ВМ-2")
+                                      ? QStringLiteral("ВМ-2")
+                                      : blanks);
+        } else {
+            EXPECT_EQ(rd.TipVmp, blanks);
+        }
+    }
+}
+
 PV_INSTANTIATE(PvFan);
 PV_INSTANTIATE(PvTwoFans);
 

@@ -347,6 +347,38 @@ TEST_P(PvMethane, CrosscutCountsSeamsNearerThanItsLength) {
     }
 }
 
+// A crossed seam's distance and thickness are used as typed, at every pass
+// over the heading: the first pass does not leave them rounded for the next.
+TEST_P(PvMethane, CrossedSeamsAreUsedAsTypedAtEveryPass) {
+    TPvFace face;
+    TPvID id;
+    combineHeading(id);
+    id.Mpv = 6;
+    id.Lp = 100;
+    id.Lpu = 5;
+    TPvIDAnalog a;
+    TPvKwer k;
+    k.Upp = 30;
+    k.Kwer[0] = {30.25, 1.255};
+    k.Kwer[1] = {40.05, 0.875};
+    TPvRD rd;
+    ASSERT_TRUE(CalcPvMethane(face, id, a, k, rd, 3));
+    const double first = rd.Ip;
+    EXPECT_DOUBLE_EQ(k.Kwer[0][0], 30.25);
+    EXPECT_DOUBLE_EQ(k.Kwer[0][1], 1.255);
+    EXPECT_DOUBLE_EQ(k.Kwer[1][0], 40.05);
+    EXPECT_DOUBLE_EQ(k.Kwer[1][1], 0.875);
+    // The protocol prints them with every digit they have.
+    EXPECT_EQ(countLinesStarting(QStringLiteral("    k(1)=") + N("30.25") +
+                                 QStringLiteral("       mk(1)=") + N("1.255") +
+                                 QStringLiteral(" ")),
+              1)
+        << lines().join('\n').toStdString();
+    TPvRD again;
+    ASSERT_TRUE(CalcPvMethane(face, id, a, k, again, 3));
+    EXPECT_DOUBLE_EQ(again.Ip, first);
+}
+
 TEST_P(PvMethane, ZeroXrWritesNoSurfaceLine) {
     TPvFace face;
     TPvID id;
@@ -556,12 +588,27 @@ TEST_P(PvMethane, GassingUpTime) {
     GassingUpTime(id, rd);
     EXPECT_TRUE(hasLine(QStringLiteral("Не определена длина загазования тупика")));
     EXPECT_EQ(countLinesStarting(QStringLiteral("    Концентрация")), 0);
+    // ... and a message naming the field that lacks its value, which stops
+    // the heading: no advance, or no dead end.
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Не определена длина загазования тупика: не "
+                                                     "задано поле \"Длина тупика (от сбойки), "
+                                                     "м\"")});
+    m_messages->Clear();
+    id.Lpt = 100;
+    id.Vp = 0;
+    GassingUpTime(id, rd);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Не определена длина загазования тупика: не "
+                                                     "задано поле \"Скорость подвигания, "
+                                                     "м/сутки\"")});
+    m_messages->Clear();
     // No face air.
     ClearPvProtocol();
-    id.Lpt = 100;
+    id.Vp = 2;
     rd.Qzpr = 0;
     GassingUpTime(id, rd);
     EXPECT_EQ(lines().last(), QStringLiteral("Не определено количество воздуха в забое"));
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("Не определено количество воздуха в забое")));
 }
 
 PV_INSTANTIATE(PvMethane);

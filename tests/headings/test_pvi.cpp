@@ -250,6 +250,36 @@ TEST_P(PviTest, TextFieldsKeepInnerBlanksAndCodesComeBackNormalised) {
     EXPECT_EQ(g.Analog.Nameva.text(), QStringLiteral(" Аналог, 1 ")); // raw
 }
 
+// The dates of the analog and of the CO2 analog keep a four-digit year
+// through the file, and a file written with the short form reads as written.
+TEST_P(PviTest, AnalogDatesKeepTheirYear) {
+    const QString dates[] = {QStringLiteral("17.12.2026"), QStringLiteral("17.12.20"),
+                             QStringLiteral("01/02/1999")};
+    for (const QString& date : dates) {
+        SCOPED_TRACE(date.toStdString());
+        TPvDataSet out;
+        out.List().SetRowCount(2);
+        out.Faces()[1].Analog.Datea = date;
+        out.Faces()[1].CO.Datec = date;
+        EXPECT_EQ(out.Faces()[1].Analog.Datea.text(), date);
+        EXPECT_EQ(out.Faces()[1].CO.Datec.text(), date);
+        ASSERT_TRUE(WritePviFile(path(QStringLiteral("d.pvi")), out));
+        TPvDataSet in;
+        ASSERT_TRUE(ReadPviFile(path(QStringLiteral("d.pvi")), in).Ok);
+        EXPECT_EQ(in.Faces()[1].Analog.Datea.text(), date);
+        EXPECT_EQ(in.Faces()[1].CO.Datec.text(), date);
+    }
+    // A line written before, the date in its short form.
+    TPvDataSet old;
+    ASSERT_TRUE(ReadPviFile(writeFile({QStringLiteral("N;1;Штрек;"),
+                                       QStringLiteral("A;1;Аналог;;;;;;;;17.12.20;;;;"),
+                                       QStringLiteral("C;1;СО2;;;;;;;;;;17.12.20;")}),
+                            old)
+                    .Ok);
+    EXPECT_EQ(old.Faces()[1].Analog.Datea.text(), QStringLiteral("17.12.20"));
+    EXPECT_EQ(old.Faces()[1].CO.Datec.text(), QStringLiteral("17.12.20"));
+}
+
 // The headings list reads the same after a save and a reopening: a heading
 // whose number field is empty keeps it empty, one numbered 0 keeps its 0.
 TEST_P(PviTest, HeadingNumbersAsListedComeBackAsListed) {

@@ -88,8 +88,22 @@ QString PvDieselCellError(const TAStringGrid& grid, int col, int row, const QStr
     const QString control = QLatin1String(kDieselTargets[col]);
     const bool needed = rowUsed(grid, col, row, text) &&
                         PvFieldNeeded(control, dieselHeading(grid, col, row, text));
-    const QString why =
-        PvNumberFieldError(control, dieselCaption(col), text, needed, needed, false);
+    QString why = PvNumberFieldError(control, dieselCaption(col), text, needed, needed, false);
+    // A value longer than the heading's field keeps would reach the run cut
+    // (0,08755 computed as 0,0875): refused here, as in the heading's edit.
+    if (why.isEmpty()) {
+        int width = 0;
+        for (const TPvTabDef& tab : PvInputTabs())
+            for (const TPvFieldDef& f : tab.Fields)
+                if (control == QLatin1String(f.Control))
+                    width = PvFieldWidth(f);
+        const QString stored = PvNormalisedText(text);
+        if (width > 0 && stored.size() > width)
+            why = QStringLiteral("Поле \"%1\": значение %2 длиннее, чем хранит выработка. "
+                                 "Введите не более %3 знаков.")
+                      .arg(dieselCaption(col), TrimText(text))
+                      .arg(width);
+    }
     if (why.isEmpty())
         return QString();
     QString where = QStringLiteral("Строка %1").arg(row - 1);

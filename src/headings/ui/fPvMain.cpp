@@ -1038,12 +1038,8 @@ void TPvMainForm::ShowHeadingInput() {
                       PvNumberField(f) ? ShownNumberText(f.Get(face)) : f.Get(face));
     cbVent10->setChecked(face.Input.Vent10);
     UpdateVent10Visibility();
-    writeEdit(edtLtr, ShownNumberText(PvLengthText(face.Input.Ltr, 0)));
-    // The stored length of the face zone; a heading without one shows the
-    // usual 20 m.
-    const QString lpu = face.Input.Lpu;
-    writeEdit(Edit(QStringLiteral("lpu")),
-              ShownNumberText(lpu.isEmpty() ? QStringLiteral("20.0") : lpu));
+    writeEdit(edtLtr,
+              face.Input.LtrEmpty ? QString() : ShownNumberText(PvLengthText(face.Input.Ltr, 0)));
     writeEdit(edtX0, ShownNumberText(face.Input.X0));
     for (int i = 0; i < PvKwerRows; ++i) {
         m_kwer->SetCells(1, i + 2, ShownNumberText(face.Kwer.Kwer[size_t(i)].Distance));
@@ -1059,6 +1055,7 @@ void TPvMainForm::StoreHeadingInput(TPvFace& face, int row) {
             if (TPvEdit* e = Edit(QLatin1String(f.Control)))
                 f.Set(face, PvStoredText(e->text(), f.Store));
     face.Input.Ltr = TextToFloatDef(edtLtr->text(), 0.0);
+    face.Input.LtrEmpty = TrimText(edtLtr->text()).isEmpty();
     face.Input.Vent10 = cbVent10->isChecked();
     for (int i = 0; i < PvKwerRows; ++i) {
         face.Kwer.Kwer[size_t(i)].Distance = PvNormalisedText(m_kwer->Cells(1, i + 2));
@@ -1127,7 +1124,7 @@ QString TPvMainForm::heldText(const QLineEdit* edit) {
         return QString();
     const TPvFace& face = m_data.Faces()[n];
     if (edit == edtLtr)
-        return ShownNumberText(PvLengthText(face.Input.Ltr, 0));
+        return face.Input.LtrEmpty ? QString() : ShownNumberText(PvLengthText(face.Input.Ltr, 0));
     for (const TPvTabDef& tab : PvInputTabs())
         for (const TPvFieldDef& f : tab.Fields)
             if (name == QLatin1String(f.Control))

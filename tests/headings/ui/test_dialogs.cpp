@@ -249,6 +249,8 @@ TEST_F(PvWindowTest, DieselLibraryRefusesWhatIsNoNumberOfItsRange) {
         {2, "-5", "2.5", "Объем двигателя, л."},
         {1, "0", "30", "Мощность двигателя,квт."},
         {6, "120", "0.10", "Макс. концетр. NO2,%"},
+        // More than the heading's field keeps would reach the run cut.
+        {5, "0,08755", "0", "Выход выхлопных газов,м3/мин/квт"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -295,6 +297,15 @@ TEST_F(PvWindowTest, DieselLibraryRefusesWhatIsNoNumberOfItsRange) {
     EXPECT_TRUE(lib.BitBtnSaveClick());
     EXPECT_TRUE(lib.BitBtnVyborClick());
     EXPECT_EQ(w->Edit(QStringLiteral("Nmaxdzv"))->text(), QStringLiteral("30"));
+    // An output the field keeps whole goes into the heading as the library
+    // holds it.
+    lib.show();
+    PvBoxes().clear();
+    ASSERT_TRUE(vztest::TypeIntoCell(lib.TablDzv, 2, 5, QStringLiteral("0,0875")));
+    EXPECT_TRUE(PvBoxes().empty());
+    EXPECT_TRUE(lib.BitBtnVyborClick());
+    w->StoreCurrentHeading();
+    EXPECT_EQ(QString(w->Data().Faces()[1].Input.Qvgdzv), QStringLiteral("0.0875"));
 }
 
 TEST_F(PvWindowTest, ShippedDieselLibraryReachesEveryExhaustRule) {

@@ -145,7 +145,7 @@ QString longestTyped(const TPvFieldDef& f) {
     if (control.startsWith(QLatin1String("spstr")))
         return QStringLiteral("РП");
     if (control.startsWith(QLatin1String("date")))
-        return QStringLiteral("17.12.26");
+        return QStringLiteral("17.12.2026");
     const QString name = QStringLiteral("ВМЦ-8М (модернизированный) №2 восточного крыла");
     const int width = PvFieldWidth(f);
     return width == 0 ? name : name.left(width);
@@ -231,6 +231,44 @@ TEST_F(PvKeptWholeTest, EveryFieldKeepsTheLongestValueOfItsRange) {
         EXPECT_EQ(w->Edit(QLatin1String(c.Control))->text(), c.Text) << c.Control;
 }
 
+// Every field left empty is empty after Сохранить как and Открыть, on every
+// page, the duct length, the crossed seams and the common data too: none
+// comes back as a value Расчет would then compute with.
+TEST_F(PvKeptWholeTest, EveryFieldLeftEmptyStaysEmpty) {
+    openExample();
+    std::vector<QString> controls;
+    for (const TPvTabDef& tab : PvInputTabs())
+        for (const TPvFieldDef& f : tab.Fields)
+            controls.push_back(QLatin1String(f.Control));
+    controls.push_back(QStringLiteral("edtLtr"));
+    for (const TPvCommonDef& c : PvCommonFields())
+        if (w->Edit(QLatin1String(c.Control))->isEnabled())
+            controls.push_back(QLatin1String(c.Control));
+    for (const QString& control : controls) {
+        SCOPED_TRACE(control.toStdString());
+        typeAndLeave(control, QString());
+        EXPECT_EQ(w->Edit(control)->text(), QString());
+    }
+    QAbstractItemModel* kwer = w->TablKwer->model();
+    for (int row = 2; row <= 8; ++row) {
+        kwer->setData(kwer->index(row, 1), QString());
+        kwer->setData(kwer->index(row, 2), QString());
+    }
+    PvBoxes().clear();
+    saveAndOpen(QStringLiteral("пустые.pvi"));
+    for (const QString& control : controls)
+        EXPECT_EQ(w->Edit(control)->text(), QString()) << control.toStdString() << " " << said();
+    for (int row = 2; row <= 8; ++row) {
+        EXPECT_EQ(kwer->data(kwer->index(row, 1)).toString(), QString()) << row;
+        EXPECT_EQ(kwer->data(kwer->index(row, 2)).toString(), QString()) << row;
+    }
+    // Расчет names what it lacks and computes nothing.
+    PvBoxes().clear();
+    w->Calculate();
+    EXPECT_FALSE(PvBoxes().empty());
+    EXPECT_FALSE(w->Data().Faces()[1].Results.Complete);
+}
+
 // The values a user types that the heading cut before: Расчет computes with
 // the value the edit shows, and Открыть shows it again; a value longer than
 // the field keeps is not taken by the edit at all.
@@ -258,6 +296,10 @@ TEST_F(PvKeptWholeTest, TypedValuesAreComputedAndReopenedAsShown) {
         {"b2", QStringLiteral("0,325"), QStringLiteral("0,325")},
         {"bpor", QStringLiteral("1234,5"), QStringLiteral("1234,5")},
         {"a2", QStringLiteral("1,235"), QStringLiteral("1,235")},
+        {"qvgdzv", QStringLiteral("0,085"), QStringLiteral("0,085")},
+        {"qvgdzv", QStringLiteral("0,0875"), QStringLiteral("0,0875")},
+        {"datea", QStringLiteral("17.12.2026"), QStringLiteral("17.12.2026")},
+        {"datec", QStringLiteral("17.12.2026"), QStringLiteral("17.12.2026")},
         // Beyond what a field keeps the edit takes no more keys.
         {"edtKsb", QStringLiteral("12345"), QStringLiteral("1234")},
         {"nl", QStringLiteral("12345"), QStringLiteral("1234")},
@@ -398,20 +440,22 @@ TEST_F(PvKeptWholeTest, TwoFansShowEachFansDepression) {
     }
 }
 
-// Fan 1 fits its duct of 0,8 m and no fan 2 fits a duct of 0,5 m: the panel
+// Fan 1 fits its duct of 0,8 m and no fan 2 fits a leaky duct of 0,5 m: the panel
 // says so in words and gives each duct's own diameter, as the table of
 // every heading does, after Открыть too.
 TEST_F(PvKeptWholeTest, NoSecondFanIsToldWithBothDiameters) {
     openShipped();
-    typeTwoDucts(QStringLiteral("Пример-6"), QStringLiteral("Пример-3"), QStringLiteral("0,3"));
+    typeTwoDucts(QStringLiteral("Пример-6"), QStringLiteral("Пример-3"), QStringLiteral("0,5"));
+    // A duct 2 that leaks so much that fan 2 cannot make up for it.
+    type(QStringLiteral("udpr2_1"), QStringLiteral("50"));
     PvBoxes().clear();
     w->Calculate();
     const QString name = w->Data().Faces()[1].Input.Name;
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass == 0 ? "calculated" : "opened");
         EXPECT_EQ(result("RD_TipVmp"), QStringLiteral("2-й вентилятор не подобран")) << said();
-        EXPECT_EQ(result("RD_dtr"), QStringLiteral("0,80/0,30"));
-        EXPECT_TRUE(tableRow(name).contains(QStringLiteral("0,80/0,30")))
+        EXPECT_EQ(result("RD_dtr"), QStringLiteral("0,80/0,50"));
+        EXPECT_TRUE(tableRow(name).contains(QStringLiteral("0,80/0,50")))
             << tableRow(name).toStdString();
         EXPECT_TRUE(tableRow(name).contains(QStringLiteral("2-й вентилятор не подобран ")))
             << tableRow(name).toStdString();

@@ -154,9 +154,11 @@ TEST_F(PvWindowTest, ShownHeadingKeepsItsStoredFaceZoneLength) {
     EXPECT_EQ(w->Edit(QStringLiteral("lpu"))->text(), QStringLiteral("50"));
     w->StoreCurrentHeading();
     EXPECT_EQ(QString(w->Data().Faces()[1].Input.Lpu), QStringLiteral("50"));
+    // One left empty shows empty: it never comes back as 20 m that Расчет
+    // would then compute with.
     w->Data().Faces()[1].Input.Lpu = QString();
     w->ShowHeadingInput();
-    EXPECT_EQ(w->Edit(QStringLiteral("lpu"))->text(), QStringLiteral("20.0"));
+    EXPECT_EQ(w->Edit(QStringLiteral("lpu"))->text(), QString());
 }
 
 TEST_F(PvWindowTest, NumbersShowTheUsersSeparatorAndATextThatIsNoNumberIsRefused) {
