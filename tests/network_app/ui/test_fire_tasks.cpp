@@ -259,7 +259,8 @@ TEST_F(FireTasksTest, APickedBranchTheDataDoNotHoldIsRefusedByName) {
     };
     bool first = true;
     for (const TCase& c : {TCase{"scheme", 118}, TCase{"data", 18}}) {
-        for (const char* item : {"Zad_Pojar", "Zad_OtkazVU", "Zad_TD", "Zad_ROkno"}) {
+        for (const char* item :
+             {"Zad_Pojar", "Zad_OtkazVU", "Zad_TD", "Zad_ROkno", "btnVenGraf"}) {
             SCOPED_TRACE(testing::Message() << c.Where << " " << item);
             // Each command on the example as opened.
             if (!first) {
