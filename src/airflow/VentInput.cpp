@@ -835,9 +835,9 @@ bool BuildSolverInput(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& d
         const int p = BranchOrder[k];
         if (p < 1 || p > BranchCount)
             continue;
-        if (mode == imFire && (fireNumber > 0 ? BranchArray[p].Number == fireNumber
-                                              : fireNumber == 0 &&
-                                                    BranchArray[p].TypeCode == kTypeFire)) {
+        if (mode == imFire &&
+            (fireNumber > 0 ? BranchArray[p].Number == fireNumber
+                            : fireNumber == 0 && BranchArray[p].TypeCode == kTypeFire)) {
             if (!SplitFireRecords(p, log))
                 return false;
             ++arcCount;

@@ -250,8 +250,8 @@ TEST_F(ExampleAnalyses, AFireTypedForTheSpreadIsNoSecondFire) {
     };
     const auto figures = [&] {
         TFigures f;
-        for (auto [branch, out] : {std::pair{18, &f.Fire18}, std::pair{29, &f.Fire29},
-                                   std::pair{marked, &f.Fire20}}) {
+        for (auto [branch, out] :
+             {std::pair{18, &f.Fire18}, std::pair{29, &f.Fire29}, std::pair{marked, &f.Fire20}}) {
             SCOPED_TRACE(branch);
             EXPECT_TRUE(CalcFireEmergency(env, branch, rich, fireHooks))
                 << log.join('\n').toStdString();
@@ -270,7 +270,8 @@ TEST_F(ExampleAnalyses, AFireTypedForTheSpreadIsNoSecondFire) {
         return f;
     };
     const TFigures plain = figures();
-    EXPECT_TRUE(plain.Summary1.endsWith(QStringLiteral("\t1,3,37,44"))) << plain.Summary1.toStdString();
+    EXPECT_TRUE(plain.Summary1.endsWith(QStringLiteral("\t1,3,37,44")))
+        << plain.Summary1.toStdString();
 
     for (const char* type : {"ПЖ", " ПЖ "}) {
         SCOPED_TRACE(type);

@@ -254,13 +254,12 @@ TEST_F(FireTasksTest, ButtonOfADeletedBranchAsksForABranch) {
 // says why, and computes nothing.
 TEST_F(FireTasksTest, APickedBranchTheDataDoNotHoldIsRefusedByName) {
     struct TCase {
-        const char* Where;   // the window where branch 18 became 118
-        int32_t Picked;      // the number the scheme shows
+        const char* Where; // the window where branch 18 became 118
+        int32_t Picked;    // the number the scheme shows
     };
     bool first = true;
     for (const TCase& c : {TCase{"scheme", 118}, TCase{"data", 18}}) {
-        for (const char* item :
-             {"Zad_Pojar", "Zad_OtkazVU", "Zad_TD", "Zad_ROkno", "btnVenGraf"}) {
+        for (const char* item : {"Zad_Pojar", "Zad_OtkazVU", "Zad_TD", "Zad_ROkno", "btnVenGraf"}) {
             SCOPED_TRACE(testing::Message() << c.Where << " " << item);
             // Each command on the example as opened.
             if (!first) {
@@ -291,11 +290,11 @@ TEST_F(FireTasksTest, APickedBranchTheDataDoNotHoldIsRefusedByName) {
             const QString n = QString::number(c.Picked);
             EXPECT_EQ(BoxTexts().join('\n').toStdString(),
                       (QStringLiteral("Укажите ветвь: номера ") + n +
-                          QStringLiteral(" нет в данных (на странице \"Сеть\" окна данных нет "
-                                         "ветви ") +
-                          n + QStringLiteral("), а на схеме ветвь ") + n +
-                          QStringLiteral(" есть: номер изменен на схеме или в окне данных, "
-                                         "сделайте их одинаковыми"))
+                       QStringLiteral(" нет в данных (на странице \"Сеть\" окна данных нет "
+                                      "ветви ") +
+                       n + QStringLiteral("), а на схеме ветвь ") + n +
+                       QStringLiteral(" есть: номер изменен на схеме или в окне данных, "
+                                      "сделайте их одинаковыми"))
                           .toStdString());
             EXPECT_NE(AnalysisViewMode, 3);
             EXPECT_NE(AnalysisViewMode, 2);

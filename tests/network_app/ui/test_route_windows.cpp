@@ -562,8 +562,8 @@ TEST_F(RouteWindowsTest, APickedBranchTheDataDoNotHoldIsRefusedByName) {
     Select(121);
     EXPECT_TRUE(RouteBranchPickPending);
     EXPECT_EQ(FormPeople->Grid().Cells(0, 1), before);
-    EXPECT_TRUE(BoxTexts().join('\n').startsWith(
-        QStringLiteral("Укажите ветвь: номера 121 нет в данных")))
+    EXPECT_TRUE(
+        BoxTexts().join('\n').startsWith(QStringLiteral("Укажите ветвь: номера 121 нет в данных")))
         << BoxTexts().join('\n').toStdString();
     b->Number = 21;
 }
