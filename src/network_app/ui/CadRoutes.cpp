@@ -695,7 +695,7 @@ bool DeliverPickedRouteBranch(int32_t number) {
         return false;
     }
     RouteBranchPickPending = false;
-    const QString name = row >= 0 ? NetworkTables().TablData.Cells(dcName, row) : QString();
+    const QString name = NetworkTables().TablData.Cells(dcName, row);
     if (RouteMode == 1 && FormPeople)
         FormPeople->PutPickedBranch(number, name);
     else if (RouteMode == 2 && FormSaver)
