@@ -94,15 +94,17 @@ struct TFireSplitGuard {
     ~TFireSplitGuard() { GiveBackFireSplits(); }
 };
 
+// The fire input of a fire in branch fireNumber alone (0: the one branch
+// typed "ПЖ"): any other mark is an airway of it.
 bool BuildFireInput(TNetworkTables& t, const QVector<TDrawingNodeInfo>& drawing,
-                    const TLogMessageProc& log) {
+                    const TLogMessageProc& log, int32_t fireNumber) {
     GiveBackFireSplits();
     int32_t arcs = 0;
-    if (!BuildSolverInput(t, drawing, imFire, log, arcs)) {
+    if (!BuildSolverInput(t, drawing, imFire, log, arcs, fireNumber)) {
         GiveBackFireSplits();
         return false;
     }
-    // Without a "ПЖ" row nothing was split, and the last branch is no fire.
+    // Without a fire branch nothing was split, and the last branch is no fire.
     if (BranchCount < 1 || BranchArray[BranchCount].TypeCode != kTypeFire ||
         BranchArray[BranchCount].Number != 0)
         return false;
@@ -152,7 +154,7 @@ TSolveStatus Solve() {
 } // namespace
 
 bool RebuildFireInput(TRunEnvironment& env) {
-    return BuildFireInput(RunTables(env), RunDrawing(env), env.Log);
+    return BuildFireInput(RunTables(env), RunDrawing(env), env.Log, 0);
 }
 
 void UndoFireSplit(int) {
@@ -202,8 +204,12 @@ bool FireStabilityAnalysis(TRunEnvironment& env, int32_t number, QStringList& re
     if (!AutoThermalDepression(g, row, unitsFactor, hooks.ThermalDialog, hT, hooks.Message))
         return false;
     FireHeatDepression = hT;
-    if (!BuildFireInput(t, drawing, env.Log))
+    if (!BuildFireInput(t, drawing, env.Log, number))
         return false;
+    // A branch typed "ПЖ" for the gas-spread time is no second fire: said
+    // once, since the figures are of this fire alone.
+    if (const QString others = OtherFireMarksText(g, number); !others.isEmpty() && env.Log)
+        env.Log(others, kLogBranchInfo, OtherFireMarks(g, number).first());
     int p = BranchPositionOfNumber(number);
     if (p < 1)
         return false;
@@ -233,7 +239,7 @@ bool FireStabilityAnalysis(TRunEnvironment& env, int32_t number, QStringList& re
             return refuse(held);
         const TBranchDataRec& b = BranchArray[p];
         CriticalDepression = std::abs(dir > 0 ? b.ForwardTerm : b.BackwardTerm);
-        if (!BuildFireInput(t, drawing, env.Log))
+        if (!BuildFireInput(t, drawing, env.Log, number))
             return false;
         p = BranchPositionOfNumber(number);
     }
@@ -565,6 +571,8 @@ bool FireStabilitySummary(TRunEnvironment& env, bool byInclination, QStringList&
     for (int i = 1; i <= natural; ++i)
         NormalFlow[i] = BranchArray[i].Flow;
     CalcSettings.Mode = 'A';
+    if (const QString others = OtherFireMarksText(g, 0); !others.isEmpty() && env.Log)
+        env.Log(others, kLogBranchInfo, OtherFireMarks(g, 0).first());
 
     richUst.clear();
     richUst << QStringLiteral("АНАЛИЗ УСТОЙЧИВОСТИ СХЕМЫ ПРИ ПОЖАРАХ") << QString(130, QLatin1Char('-'))
@@ -635,20 +643,20 @@ bool FireStabilitySummary(TRunEnvironment& env, bool byInclination, QStringList&
     const TFireSplitGuard split;
 
     // One fire input for every candidate: the input of the drawn network in
-    // fire mode, in which a candidate only splits its own branch. A branch
-    // whose type makes it a fan or a draught source is read otherwise as a
-    // fire branch; it, and every candidate of a table that names a fire of
-    // its own, gets an input built for it alone.
+    // fire mode without a fire, in which a candidate only splits its own
+    // branch. A branch whose type makes it a fan or a draught source is read
+    // otherwise as a fire branch; it gets an input built for it alone. A
+    // branch typed "ПЖ" for the gas-spread time burns in no candidate's fire
+    // but its own.
     TKeptSolverInput kept;
-    bool ownFire = false, keptStale = false;
+    bool keptStale = false;
     const auto keepBase = [&] {
         int32_t arcs = 0;
         GiveBackFireSplits();
-        if (!BuildSolverInput(t, drawing, imFire, log, arcs)) {
+        if (!BuildSolverInput(t, drawing, imFire, log, arcs, -1)) {
             GiveBackFireSplits();
             return false;
         }
-        ownFire = BranchCount >= 1 && BranchArray[BranchCount].Number == 0;
         kept.Keep();
         keptStale = false;
         return true;
@@ -675,11 +683,11 @@ bool FireStabilitySummary(TRunEnvironment& env, bool byInclination, QStringList&
         if (!SummaryInputRebuiltPerCandidate && !kept.Kept() && !keepBase())
             return interrupted(c);
         const QString& type = c.Record.TypeCode;
-        const bool alone = SummaryInputRebuiltPerCandidate || ownFire || type == kTypeFan ||
+        const bool alone = SummaryInputRebuiltPerCandidate || type == kTypeFan ||
                            type == kTypeReversed || type == kTypeFanStopped;
         if (alone) {
             const TFireTypeGuard fireType(g, row);
-            if (!BuildFireInput(t, drawing, log))
+            if (!BuildFireInput(t, drawing, log, c.Record.Number))
                 return interrupted(c);
         } else {
             // The kept input is given back before each candidate, so that

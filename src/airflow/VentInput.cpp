@@ -772,13 +772,58 @@ void ForgetSolverInput() {
     ResetNodeArray();
 }
 
+QVector<int32_t> OtherFireMarks(const TAStringGrid& branches, int32_t fireNumber) {
+    QVector<int32_t> out;
+    for (int row = branches.FixedRows(); row < branches.RowCount(); ++row) {
+        int n = 0;
+        if (TryTextToInt(branches.Cells(dcNumber, row).trimmed(), n) && n > 0 && n != fireNumber &&
+            NoBlanks(branches.Cells(dcType, row)) == kTypeFire)
+            out.push_back(n);
+    }
+    return out;
+}
+
+QString OtherFireMarksText(const TAStringGrid& branches, int32_t fireNumber) {
+    const QVector<int32_t> others = OtherFireMarks(branches, fireNumber);
+    if (others.isEmpty())
+        return QString();
+    QStringList numbers;
+    for (int32_t n : others)
+        numbers << QString::number(n);
+    const bool one = others.size() == 1;
+    return (one ? QStringLiteral("ветвь ") : QStringLiteral("ветви ")) +
+           numbers.join(QStringLiteral(", ")) + QStringLiteral(" с типом ПЖ ") +
+           (one ? QStringLiteral("рассчитана") : QStringLiteral("рассчитаны")) +
+           (fireNumber > 0
+                ? QStringLiteral(" в этом пожаре как обычная выработка: пожар только в ветви ") +
+                      QString::number(fireNumber)
+                : QStringLiteral(" в пожарах других ветвей как обычная выработка"));
+}
+
 bool BuildSolverInput(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& drawing,
-                      uint8_t mode, const TLogMessageProc& log, int32_t& arcCount) {
+                      uint8_t mode, const TLogMessageProc& log, int32_t& arcCount,
+                      int32_t fireNumber) {
     arcCount = 0;
     clearSolverArrays();
 
     if (!ReadSolverTables(tables, mode, log, arcCount))
         return false;
+    // The fire of the one "ПЖ" branch: two marks are two fires, which no
+    // analysis computes.
+    if (mode == imFire && fireNumber == 0) {
+        const QVector<int32_t> marks = OtherFireMarks(tables.TablData, 0);
+        if (marks.size() > 1) {
+            QStringList numbers;
+            for (int32_t n : marks)
+                numbers << QString::number(n);
+            Report(log,
+                   QStringLiteral("Ошибка: больше одной ветви с ПЖ (ветви ") +
+                       numbers.join(QStringLiteral(", ")) +
+                       QStringLiteral("): пожар рассчитывается в одной ветви"),
+                   kLogBranchError, marks.first());
+            return false;
+        }
+    }
     if (arcCount > kMaxBranches) {
         Report(log, QStringLiteral("Количество ветвей больше ") + QString::number(kMaxBranches),
                kLogErrorFlag, 0);
@@ -790,10 +835,15 @@ bool BuildSolverInput(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& d
         const int p = BranchOrder[k];
         if (p < 1 || p > BranchCount)
             continue;
-        if (mode == imFire && BranchArray[p].TypeCode == kTypeFire) {
+        if (mode == imFire &&
+            (fireNumber > 0 ? BranchArray[p].Number == fireNumber
+                            : fireNumber == 0 && BranchArray[p].TypeCode == kTypeFire)) {
             if (!SplitFireRecords(p, log))
                 return false;
             ++arcCount;
+        } else if (mode == imFire && BranchArray[p].TypeCode == kTypeFire) {
+            // Another fire's mark: this fire burns in its own branch alone.
+            BranchArray[p].TypeCode.clear();
         }
         const TBranchDataRec& b = BranchArray[p];
         const int32_t N = b.Number;

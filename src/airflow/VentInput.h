@@ -77,8 +77,21 @@ void ForgetSolverInput();
 
 // Builds the solver input from the tables. True when the network is ready for
 // the solver; arcCount receives the number of branches handed to it.
+// In the fire mode one branch burns: the branch numbered fireNumber, or, for
+// 0, the one branch typed "ПЖ" (more than one is refused, naming them); for
+// a negative fireNumber none (an input whose fires are split later). A
+// branch typed "ПЖ" that is not the fire is an ordinary airway of it: a
+// mark left for the gas-spread time is no second fire.
 bool BuildSolverInput(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& drawing,
-                      uint8_t mode, const TLogMessageProc& log, int32_t& arcCount);
+                      uint8_t mode, const TLogMessageProc& log, int32_t& arcCount,
+                      int32_t fireNumber = 0);
+// The branches typed "ПЖ" other than the fire in branch fireNumber, in
+// table order: a fire there computes them as ordinary airways.
+QVector<int32_t> OtherFireMarks(const TAStringGrid& branches, int32_t fireNumber);
+// The log's word on them: which branches a fire in branch fireNumber (0: a
+// fire in each candidate in turn) takes as airways; empty when there are
+// none.
+QString OtherFireMarksText(const TAStringGrid& branches, int32_t fireNumber);
 
 // The branches the user took out of the calculation (a negative number in
 // the branch table), named with the command that brings them back; empty

@@ -40,15 +40,15 @@ QString shownCell(const TAStringGrid& grid, int col, int row, int nameCol = dcNa
 
 // Which grids a page's report reads: the page "Устойчивость" reads the
 // emergency copies only while the emergency state lasts, and the run made
-// since after it; later pages give no report.
-enum class TReportGrids { Working, Emergency, None };
+// since after it. The pages after it (the goaf's, which a goaf calculation
+// shows even when it is refused) read as it does: a report prints what the
+// tables hold, never nothing for the page the window happens to show.
+enum class TReportGrids { Working, Emergency };
 
 TReportGrids reportGrids(const TReportSource& source) {
     if (source.ActivePage < kStabilityPage)
         return TReportGrids::Working;
-    if (source.ActivePage == kStabilityPage)
-        return source.Emergency ? TReportGrids::Emergency : TReportGrids::Working;
-    return TReportGrids::None;
+    return source.Emergency ? TReportGrids::Emergency : TReportGrids::Working;
 }
 
 // Whether a grid has a row below its headings with any text.
@@ -263,8 +263,6 @@ QStringList GeneralTableReportLines(const TReportSource& source, const TColSetti
                                           &source.EmergencyVariant);
         return TextReportGeneralTable(t.TablData, ColumnsForFlowsOf(columns, t.TablData),
                                       emergencyTitle(source, t));
-    case TReportGrids::None:
-        break;
     }
     return {};
 }
@@ -278,8 +276,6 @@ QStringList FansReportLines(const TReportSource& source) {
         if (hasDataRows(t.TablVenRev))
             return TextReportFans(t.TablDanRev, t.TablVenRev, &source.EmergencyVariant);
         return TextReportFans(t.TablData, t.TablVen, emergencyTitle(source, t));
-    case TReportGrids::None:
-        break;
     }
     return {};
 }

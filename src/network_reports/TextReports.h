@@ -100,9 +100,9 @@ QStringList TextReportFans(const TAStringGrid& branchGrid, const TAStringGrid& f
 QStringList StatisticsReportLines(const TReportSource& source, bool emergency);
 
 // The general table and the fans by the active page: pages below 6 use the
-// working grids, page 6 the emergency copies with the emergency line while
-// the emergency state lasts and the working grids after it, later pages give
-// no text.
+// working grids, page 6 and the pages after it the emergency copies with the
+// emergency line while the emergency state lasts and the working grids after
+// it.
 QStringList GeneralTableReportLines(const TReportSource& source, const TColSettings& columns);
 QStringList FansReportLines(const TReportSource& source);
 

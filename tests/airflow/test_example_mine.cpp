@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -234,6 +235,65 @@ TEST_F(ExampleAnalyses, FiresFailuresAndSummariesGiveTheirFigures) {
     EXPECT_EQ(devices[3].toStdString(), "53 Сбойка вентиляционная тупикового забоя 3-В\t  9.00\t "
                                         " 0.4000\t  5.15\t   8.4\t 18/-1\t 9/-2\t 0/3\t 35/-0\t "
                                         "60/-0");
+}
+
+// A branch typed "ПЖ" for the gas-spread time is no second fire: a fire in
+// another branch, before or after it in the table, and every fire of the
+// summary are computed as without the mark, and the mark stays as typed.
+TEST_F(ExampleAnalyses, AFireTypedForTheSpreadIsNoSecondFire) {
+    const int marked = 20;
+    const int markedRow = FindGridRowByInt(Data(), dcNumber, marked);
+    ASSERT_GE(markedRow, 0);
+    const QString typed = Data().Cells(dcType, markedRow);
+    struct TFigures {
+        QString Fire18, Fire29, Fire20, Summary1, Summary2;
+    };
+    const auto figures = [&] {
+        TFigures f;
+        for (auto [branch, out] :
+             {std::pair{18, &f.Fire18}, std::pair{29, &f.Fire29}, std::pair{marked, &f.Fire20}}) {
+            SCOPED_TRACE(branch);
+            EXPECT_TRUE(CalcFireEmergency(env, branch, rich, fireHooks))
+                << log.join('\n').toStdString();
+            *out = Emergency({1, 2, 18, 20, 29, 43}) + QStringLiteral(" h=") +
+                   QString::number(FireHeatDepression, 'f', 2);
+        }
+        int lines = 0;
+        QString working, summary;
+        EXPECT_TRUE(FireStabilitySummary(env, true, rich, fireHooks, lines, working, summary));
+        for (const QString& line : summary.split('\n', Qt::SkipEmptyParts)) {
+            if (line.startsWith(QStringLiteral("1 ")))
+                f.Summary1 = line;
+            if (line.startsWith(QStringLiteral("2 ")))
+                f.Summary2 = line;
+        }
+        return f;
+    };
+    const TFigures plain = figures();
+    EXPECT_TRUE(plain.Summary1.endsWith(QStringLiteral("\t1,3,37,44")))
+        << plain.Summary1.toStdString();
+
+    for (const char* type : {"ПЖ", " ПЖ "}) {
+        SCOPED_TRACE(type);
+        Data().SetCells(dcType, markedRow, QString::fromUtf8(type));
+        log.clear();
+        const TFigures got = figures();
+        EXPECT_EQ(got.Fire18.toStdString(), plain.Fire18.toStdString());
+        EXPECT_EQ(got.Fire29.toStdString(), plain.Fire29.toStdString());
+        EXPECT_EQ(got.Fire20.toStdString(), plain.Fire20.toStdString());
+        EXPECT_EQ(got.Summary1.toStdString(), plain.Summary1.toStdString());
+        EXPECT_EQ(got.Summary2.toStdString(), plain.Summary2.toStdString());
+        // The mark is the user's: every analysis leaves it as typed.
+        EXPECT_EQ(Data().Cells(dcType, markedRow), QString::fromUtf8(type));
+        for (int r = Data().FixedRows(); r < Data().RowCount(); ++r)
+            if (r != markedRow) {
+                EXPECT_NE(Data().Cells(dcType, r).trimmed(), kTypeFire) << "row " << r;
+            }
+        // The fires elsewhere say that the marked branch was an airway.
+        EXPECT_TRUE(log.join('\n').contains(QStringLiteral("ветвь 20 с типом ПЖ")))
+            << log.join('\n').toStdString();
+    }
+    Data().SetCells(dcType, markedRow, typed);
 }
 
 // The regulated distributions of the example as the user changes it. Each

@@ -379,6 +379,41 @@ TEST_F(FireAnalysis, FireRowOfTheGasSpread) {
     EXPECT_EQ(got, QStringList{QStringLiteral("Ошибка: больше одной ветви с ПЖ")});
 }
 
+// The fire input of "the ПЖ branch" has one fire: two marks are refused,
+// naming both; a fire named by its number splits that branch alone.
+TEST_F(FireAnalysis, TheFireInputSplitsOneBranch) {
+    t.TablData.SetCells(dcType, RowOfBranch(4), PJ);
+    t.TablData.SetCells(dcType, RowOfBranch(1), QStringLiteral(" П Ж "));
+    QStringList got;
+    env.Log = [&](const QString& m, int, int) { got << m; };
+    EXPECT_FALSE(RebuildFireInput(env));
+    EXPECT_EQ(got.join('\n').toStdString(),
+              "Ошибка: больше одной ветви с ПЖ (ветви 1, 4): пожар рассчитывается в одной ветви");
+    UndoFireSplit(0);
+    int32_t arcs = 0;
+    ASSERT_TRUE(BuildSolverInput(t, env.DrawingNodes, imNatural, {}, arcs));
+    const int drawn = BranchCount;
+    for (int32_t fire : {1, 4, 2}) {
+        SCOPED_TRACE(fire);
+        ASSERT_TRUE(BuildSolverInput(t, env.DrawingNodes, imFire, env.Log, arcs, fire));
+        EXPECT_EQ(BranchCount, drawn + 1);
+        EXPECT_EQ(arcs, drawn + 1);
+        // The extra branch continues the named branch; the other mark is an
+        // airway.
+        EXPECT_EQ(BranchArray[BranchPositionOfNumber(fire)].EndNode, NodeCount);
+        for (int32_t n : {1, 4})
+            EXPECT_TRUE(BranchArray[BranchPositionOfNumber(n)].TypeCode.isEmpty()) << n;
+        UndoFireSplit(0);
+        EXPECT_EQ(BranchCount, drawn);
+    }
+    EXPECT_EQ(OtherFireMarks(t.TablData, 4), QVector<int32_t>{1});
+    EXPECT_EQ(OtherFireMarksText(t.TablData, 4).toStdString(),
+              "ветвь 1 с типом ПЖ рассчитана в этом пожаре как обычная выработка: пожар только в "
+              "ветви 4");
+    EXPECT_EQ(OtherFireMarksText(t.TablData, 0).toStdString(),
+              "ветви 1, 4 с типом ПЖ рассчитаны в пожарах других ветвей как обычная выработка");
+}
+
 // ------------------------------------------------------------ the summary
 
 TEST(FireSummaryTexts, ReversalColumn) {

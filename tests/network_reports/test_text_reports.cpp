@@ -60,7 +60,12 @@ TEST(GeneralTableReport, PageAndEmergencyStateDecideTheGridsAndTheEmergencyLine)
                  {5, false, "    О Б Щ А Я  Т А Б Л И Ц А", "   77"},
                  {5, true, "    О Б Щ А Я  Т А Б Л И Ц А", "   77"},
                  {6, true, "Аварийный режим Пожар в стволе", "   88"},
-                 {6, false, "    О Б Щ А Я  Т А Б Л И Ц А", "   77"}};
+                 {6, false, "    О Б Щ А Я  Т А Б Л И Ц А", "   77"},
+                 // The pages after it (the goaf's, shown by a goaf
+                 // calculation, refused or not) read as it does.
+                 {7, false, "    О Б Щ А Я  Т А Б Л И Ц А", "   77"},
+                 {7, true, "Аварийный режим Пожар в стволе", "   88"},
+                 {8, false, "    О Б Щ А Я  Т А Б Л И Ц А", "   77"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.page << (c.emergency ? " emergency" : " normal"));
         s.ActivePage = c.page;
@@ -70,12 +75,8 @@ TEST(GeneralTableReport, PageAndEmergencyStateDecideTheGridsAndTheEmergencyLine)
         EXPECT_EQ(lines[0], QString::fromUtf8(c.first));
         EXPECT_TRUE(lines.join('\n').contains(QStringLiteral("!") + QString::fromUtf8(c.number) +
                                               QStringLiteral("!")));
-    }
-    for (bool emergency : {false, true}) {
-        s.ActivePage = 7;
-        s.Emergency = emergency;
-        EXPECT_TRUE(GeneralTableReportLines(s, defaultPrintedColumns()).isEmpty());
-        EXPECT_TRUE(FansReportLines(s).isEmpty());
+        // The fans' table reads the same grids.
+        EXPECT_FALSE(FansReportLines(s).isEmpty());
     }
 }
 

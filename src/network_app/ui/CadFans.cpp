@@ -5,6 +5,7 @@
 #include "NetworkTables.h"
 #include "VentRun.h"
 #include "ZorvanApp.h"
+#include "ZorvanTasks.h"
 #include "fData.h"
 #include "fVentBkVent.h"
 #include "fVentGrafic.h"
@@ -25,9 +26,17 @@ bool workingPointEarlier() {
 } // namespace
 
 void ShowSelectedFanGraph() {
-    const int32_t branch = SelectedBranchNumber;
+    // The branch selected on the scheme, also when its number has no row
+    // for the property sheet to show.
+    const int32_t branch = SelectedBranchForTask();
     if (branch <= 0)
         return;
+    // A branch picked on the scheme that the data do not hold has no fan
+    // row to show: said by its number.
+    if (const QString why = PickedBranchProblem(branch); !why.isEmpty()) {
+        ShowMessageText(why);
+        return;
+    }
     const TNetworkTables& t = NetworkTables();
     const TAStringGrid& data = t.TablData;
     bool fan = false;

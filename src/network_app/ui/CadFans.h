@@ -7,7 +7,8 @@ class QIcon;
 class TRVForm;
 
 // The graph of the fan in the selected branch: when the branch has a data
-// row of type "В", the fan grid's row of that branch; nothing otherwise.
+// row of type "В", the fan grid's row of that branch; a branch the data do
+// not hold is refused by its number; nothing otherwise.
 void ShowSelectedFanGraph();
 // "Вентиляторы" of the directory menu: the library, read-only, modal.
 void BrowseFanLibraryCommand();

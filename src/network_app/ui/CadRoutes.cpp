@@ -17,6 +17,7 @@
 #include "VentFire.h"
 #include "VentRun.h"
 #include "VentSearchRoads.h"
+#include "ZorvanTasks.h"
 #include "fData.h"
 #include "fDrawWin.h"
 #include "fListPoint.h"
@@ -686,9 +687,15 @@ void TakeClickedRouteBranch() {
 bool DeliverPickedRouteBranch(int32_t number) {
     if (!RouteBranchPickPending || number <= 0)
         return false;
-    RouteBranchPickPending = false;
     const int row = FindBranchRow(number);
-    const QString name = row >= 0 ? NetworkTables().TablData.Cells(dcName, row) : QString();
+    // A branch the data do not hold has no place in the route's graph: the
+    // pick is refused by name, and the next pick is still awaited.
+    if (row < 0) {
+        ShowMessageText(PickedBranchProblem(number));
+        return false;
+    }
+    RouteBranchPickPending = false;
+    const QString name = NetworkTables().TablData.Cells(dcName, row);
     if (RouteMode == 1 && FormPeople)
         FormPeople->PutPickedBranch(number, name);
     else if (RouteMode == 2 && FormSaver)

@@ -183,8 +183,8 @@ void RunThermalDepressionOfBranch() {
     int32_t number = SelectedBranchForTask();
     if (number <= 0 && branches.Row() >= branches.FixedRows())
         number = CellInt(branches, dcNumber, branches.Row());
-    if (number <= 0 || FindBranchRow(number) < 0) {
-        ShowMessageText(QStringLiteral("Укажите ветвь"));
+    if (const QString why = PickedBranchProblem(number); !why.isEmpty()) {
+        ShowMessageText(why);
         return;
     }
     RunNormalAirDistributionCommand();
@@ -213,6 +213,29 @@ int32_t SelectedBranchForTask() {
         if (const TGBranch* b = d->BranchAt(d->Selected); b && b->Number > 0)
             return b->Number;
     return 0;
+}
+
+QString PickedBranchProblem(int32_t number) {
+    const QString ask = QStringLiteral("Укажите ветвь");
+    if (number <= 0)
+        return ask;
+    if (FindBranchRow(number) >= 0)
+        return QString();
+    const QString n = QString::number(number);
+    QString text = ask + QStringLiteral(": номера ") + n +
+                   QStringLiteral(" нет в данных (на странице \"Сеть\" окна данных нет ветви ") +
+                   n + QLatin1Char(')');
+    // The scheme still shows the number: one of the two was renumbered.
+    if (const TGCollFigure* d = doc(); d && d->IndexOfBranchNumber(number) >= 0)
+        text += QStringLiteral(", а на схеме ветвь ") + n +
+                QStringLiteral(" есть: номер изменен на схеме или в окне данных, сделайте их "
+                               "одинаковыми");
+    return text;
+}
+
+QString SchemeDisagreesText(const QString& what, int32_t number) {
+    return what + QString::number(number) +
+           QStringLiteral(" не рассчитан: схема не согласована с данными (см. журнал)");
 }
 
 namespace {
@@ -450,10 +473,12 @@ void analyseSelectedOrFirstBranch(TRunEnvironment& env) {
         branch = BranchArray[1].Number;
     ResultList.clear();
     AnalysisViewMode = 0;
-    if (ensureSchemeChecked(env) && branch > 0 && FindBranchRow(branch) >= 0)
-        runDeviceAnalysis(env, branch, true);
+    if (const QString why = PickedBranchProblem(branch); !why.isEmpty())
+        ShowMessageText(why);
+    else if (!ensureSchemeChecked(env))
+        ShowMessageText(SchemeDisagreesText(QStringLiteral("Отказ устройства в ветви "), branch));
     else
-        ShowMessageText(QStringLiteral("Укажите ветвь"));
+        runDeviceAnalysis(env, branch, true);
 }
 
 } // namespace
@@ -464,8 +489,12 @@ void RunDeviceFailure() {
     TUIWaitCursor wait;
     TRunEnvironment env = SchemeRunEnvironment();
     const int32_t branch = SelectedBranchForTask();
-    if (!ensureSchemeChecked(env) || branch <= 0 || FindBranchRow(branch) < 0) {
-        ShowMessageText(QStringLiteral("Укажите ветвь"));
+    if (const QString why = PickedBranchProblem(branch); !why.isEmpty()) {
+        ShowMessageText(why);
+        return;
+    }
+    if (!ensureSchemeChecked(env)) {
+        ShowMessageText(SchemeDisagreesText(QStringLiteral("Отказ устройства в ветви "), branch));
         return;
     }
     if (!runDeviceAnalysis(env, branch, false))
@@ -651,12 +680,14 @@ void RunFireInBranch(int32_t number) {
     TUIWaitCursor wait;
     TRunEnvironment env = SchemeRunEnvironment();
     AnalysisViewMode = 0;
-    // A branch deleted since its fire has no row and no place in the arrays.
-    if (ensureSchemeChecked(env) && number > 0 && FindBranchRow(number) >= 0) {
+    // A branch deleted or renumbered since it was picked has no row and no
+    // place in the arrays.
+    if (const QString why = PickedBranchProblem(number); !why.isEmpty())
+        ShowMessageText(why);
+    else if (!ensureSchemeChecked(env))
+        ShowMessageText(SchemeDisagreesText(QStringLiteral("Пожар в ветви "), number));
+    else
         calcFireMode(number);
-    } else {
-        ShowMessageText(QStringLiteral("Укажите ветвь"));
-    }
     if (DrawWin)
         DrawWin->SetChecked(QStringLiteral("miQData"), true);
 }

@@ -38,8 +38,9 @@ void RunFireInSelectedBranch();
 // there has been one.
 void RepeatFireCalculation();
 // The fire in branch number: the emergency flows, the reversed branches, the
-// spread of the fire gases and the fire picture at the branch; "Укажите
-// ветвь" when the scheme disagrees with the data or the branch has no row.
+// spread of the fire gases and the fire picture at the branch; refused in a
+// box that says why when the branch has no row or the scheme disagrees with
+// the data.
 void RunFireInBranch(int32_t number);
 // "Сводный расчет устойчивости при пожарах": the silent device analysis of
 // the selected branch, then a fire in every candidate in turn.
@@ -58,3 +59,11 @@ QString FireButtonHint();
 // The branch the commands work on: the one the scheme window selected, else
 // the selected branch figure; 0 when none.
 int32_t SelectedBranchForTask();
+// Why a command cannot take branch number as the branch it asks for: "Укажите
+// ветвь" when none is picked, and, naming it, when the data hold no branch of
+// that number (renumbered on the scheme or in the data window, or deleted).
+// Empty when the branch has its row.
+QString PickedBranchProblem(int32_t number);
+// The box of a command refused because the scheme disagrees with the data
+// (the check's lines in the log): what was not done, for branch number.
+QString SchemeDisagreesText(const QString& what, int32_t number);

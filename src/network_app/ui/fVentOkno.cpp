@@ -204,8 +204,15 @@ bool ShowWindowResistanceDialog(const QString& okCaption, TAStringGrid& grid, in
 void RunWindowResistance() {
     TAStringGrid& g = NetworkTables().TablData;
     // The branch chosen on the scheme; without one, the data window's row.
-    if (const int32_t branch = SelectedBranchForTask(); branch > 0)
+    // A branch picked on the scheme that the data do not hold is refused by
+    // name: the data window's row is another branch.
+    if (const int32_t branch = SelectedBranchForTask(); branch > 0) {
+        if (const QString why = PickedBranchProblem(branch); !why.isEmpty()) {
+            ShowMessageText(why);
+            return;
+        }
         SelectBranchRow(branch);
+    }
     double resistance = 0;
     ShowWindowResistanceDialog(QStringLiteral("Принять как сопр. вент. устр."), g, g.Row(), false,
                                resistance);

@@ -80,11 +80,17 @@ TEST_F(FanCommandsTest, ToolButtonShowsTheGraphOfTheSelectedFanBranch) {
     QAction* button = DrawWin->Item(QStringLiteral("btnVenGraf"));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->toolTip(), QStringLiteral("График вентилятора"));
-    // Other branches, and no selection, show nothing.
+    // Other branches, and no selection, show nothing; a branch the data do
+    // not hold is refused by its number.
     for (int32_t branch : {0, 1, 9999}) {
         SelectedBranchNumber = branch;
         button->trigger();
         EXPECT_EQ(GraficForm, nullptr) << branch;
+        EXPECT_EQ(BoxTexts().join('|').startsWith(QStringLiteral(
+                      "Укажите ветвь: номера 9999 нет в данных")),
+                  branch == 9999)
+            << BoxTexts().join('|').toStdString();
+        BoxCalls().clear();
     }
     SelectedBranchNumber = 50;
     button->trigger();

@@ -242,9 +242,65 @@ TEST_F(FireTasksTest, FireInAWesternFaceReversesTheCrossCut) {
 TEST_F(FireTasksTest, ButtonOfADeletedBranchAsksForABranch) {
     LastFireBranch = 9999;
     Fire()->trigger();
-    EXPECT_EQ(BoxTexts().join('\n').toStdString(), "Укажите ветвь");
+    EXPECT_EQ(BoxTexts().join('\n').toStdString(),
+              "Укажите ветвь: номера 9999 нет в данных (на странице \"Сеть\" окна данных нет "
+              "ветви 9999)");
     EXPECT_EQ(Fire()->toolTip(), QStringLiteral("Расчитать пожар в выработке 9999"));
     EXPECT_NE(AnalysisViewMode, 3);
+}
+
+// A branch renumbered in one of the two windows is picked on the scheme:
+// every command that asks for a picked branch refuses it by its number and
+// says why, and computes nothing.
+TEST_F(FireTasksTest, APickedBranchTheDataDoNotHoldIsRefusedByName) {
+    struct TCase {
+        const char* Where; // the window where branch 18 became 118
+        int32_t Picked;    // the number the scheme shows
+    };
+    bool first = true;
+    for (const TCase& c : {TCase{"scheme", 118}, TCase{"data", 18}}) {
+        for (const char* item : {"Zad_Pojar", "Zad_OtkazVU", "Zad_TD", "Zad_ROkno", "btnVenGraf"}) {
+            SCOPED_TRACE(testing::Message() << c.Where << " " << item);
+            // Each command on the example as opened.
+            if (!first) {
+                TearDown();
+                SetUp();
+            }
+            first = false;
+            // A dialog opened for some other branch is closed and noted.
+            bool dialog = false;
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, [&] {
+                if (QWidget* w = QApplication::activeModalWidget()) {
+                    dialog = true;
+                    w->close();
+                }
+            });
+            closer.start(5);
+            TGBranch* b = Doc().BranchAt(Doc().IndexOfBranchNumber(18));
+            ASSERT_NE(b, nullptr);
+            if (QString::fromLatin1(c.Where) == QStringLiteral("scheme"))
+                b->Number = 118;
+            else
+                setCell(dcNumber, 18, QStringLiteral("118"));
+            SelectBranch(c.Picked);
+            BoxCalls().clear();
+            DrawWin->Item(QString::fromLatin1(item))->trigger();
+            ProcessEvents();
+            const QString n = QString::number(c.Picked);
+            EXPECT_EQ(BoxTexts().join('\n').toStdString(),
+                      (QStringLiteral("Укажите ветвь: номера ") + n +
+                       QStringLiteral(" нет в данных (на странице \"Сеть\" окна данных нет "
+                                      "ветви ") +
+                       n + QStringLiteral("), а на схеме ветвь ") + n +
+                       QStringLiteral(" есть: номер изменен на схеме или в окне данных, "
+                                      "сделайте их одинаковыми"))
+                          .toStdString());
+            EXPECT_NE(AnalysisViewMode, 3);
+            EXPECT_NE(AnalysisViewMode, 2);
+            EXPECT_FALSE(dialog);
+        }
+    }
 }
 
 TEST_F(FireTasksTest, GasSpreadNeedsOneFireBranch) {

@@ -74,6 +74,36 @@ TEST_F(SchemeWindowTest, GeneralTableOfTheExampleMineInItsWindowSavedAndReopened
     closeReports();
 }
 
+// A goaf calculation refused leaves the data window on the goaf's page; the
+// general table and the fans then print the tables as they stand, also
+// after a new normal run.
+TEST_F(SchemeWindowTest, ReportsAfterARefusedGoafCalculationPrintTheTables) {
+    ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+    DrawWin->Item(QStringLiteral("btnExtCalc"))->trigger();
+    BoxCalls().clear();
+    DrawWin->Item(QStringLiteral("Zad_VP_Rrl"))->trigger();
+    ASSERT_TRUE(BoxTexts().join('\n').contains(QStringLiteral("не заданы номера первой ветви")))
+        << BoxTexts().join('\n').toStdString();
+    const int rows = NetworkTables().TablData.RowCount();
+    for (const char* after : {"the refusal", "a new normal run"}) {
+        SCOPED_TRACE(after);
+        if (QString::fromLatin1(after) != QStringLiteral("the refusal"))
+            DrawWin->Item(QStringLiteral("btnExtCalc"))->trigger();
+        BoxCalls().clear();
+        DrawWin->findChild<QAction*>(QStringLiteral("N17"))->trigger();
+        TReportRE* w = lastReport();
+        ASSERT_NE(w, nullptr);
+        const QString table = w->Editor->toPlainText();
+        EXPECT_TRUE(table.contains(QStringLiteral("О Б Щ А Я  Т А Б Л И Ц А")));
+        EXPECT_EQ(table.split(QLatin1Char('\n')).size(), 5 + rows) << table.toStdString();
+        DrawWin->findChild<QAction*>(QStringLiteral("N18"))->trigger();
+        ASSERT_NE(lastReport(), w);
+        EXPECT_FALSE(lastReport()->Editor->toPlainText().trimmed().isEmpty());
+        EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+    }
+    closeReports();
+}
+
 // Closing the program asks for every report window with edits, as for the
 // scheme: a Cancel keeps the program and every report open; once every
 // question is answered the reports close without a second question.

@@ -545,6 +545,29 @@ TEST_F(RouteWindowsTest, HeightThatIsNoNumberCountsZero) {
     EXPECT_EQ(ActiveRouteWindow, 1);
 }
 
+// A branch renumbered on the scheme since the fire is not in the data: the
+// pick says so by its number, the cell stays empty and the next pick is
+// still awaited.
+TEST_F(RouteWindowsTest, APickedBranchTheDataDoNotHoldIsRefusedByName) {
+    FireInTheFace();
+    DrawWin->Item(QStringLiteral("WayWorker"))->trigger();
+    FormPeople->Grid().SetCurrent(0, 1);
+    const QString before = FormPeople->Grid().Cells(0, 1);
+    TGBranch* b = Doc().BranchAt(Doc().IndexOfBranchNumber(21));
+    ASSERT_NE(b, nullptr);
+    b->Number = 121;
+    Tool("ToolChoose")->trigger();
+    ASSERT_TRUE(RouteBranchPickPending);
+    BoxCalls().clear();
+    Select(121);
+    EXPECT_TRUE(RouteBranchPickPending);
+    EXPECT_EQ(FormPeople->Grid().Cells(0, 1), before);
+    EXPECT_TRUE(
+        BoxTexts().join('\n').startsWith(QStringLiteral("Укажите ветвь: номера 121 нет в данных")))
+        << BoxTexts().join('\n').toStdString();
+    b->Number = 21;
+}
+
 TEST_F(RouteWindowsTest, PickedBranchGoesIntoTheCurrentCell) {
     FireInTheFace();
     DrawWin->Item(QStringLiteral("WayWorker"))->trigger();
