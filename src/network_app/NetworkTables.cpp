@@ -534,6 +534,83 @@ void KeepMeasuredFlowUnits(TGCollFigure& scheme, int units) {
             b->FlowMark.Flag = units == 60 ? 60 : 1;
 }
 
+TNumberRange MeasuredFlowRange() {
+    TNumberRange range;
+    range.Min = 0;
+    range.MinIncluded = false;
+    range.Max = kMaxMeasuredFlow;
+    return range;
+}
+
+namespace {
+
+QString flowUnitName(int units) {
+    return units == 60 ? QStringLiteral("м3/мин") : QStringLiteral("м3/с");
+}
+
+// The number a text shows, read on either separator.
+bool shownNumber(const QString& text, double& v) {
+    return TryTextToFloat(TrimText(text), v);
+}
+
+} // namespace
+
+TMeasuredFlow MeasuredFlowOf(double value, int unitsShown, QString* rounded) {
+    TMeasuredFlow flow;
+    const bool perSecond = unitsShown != 60;
+    if (perSecond && value != std::round(value)) {
+        // The file keeps whole numbers: m3/s with decimals go in as the
+        // same air in m3/min, which keeps it to 1/60 m3/s.
+        flow.Value = RoundEven(value * 60);
+        flow.Flag = 60;
+    } else {
+        flow.Value = RoundEven(value);
+        flow.Flag = 0; // the unit of the tables, the one shown
+    }
+    if (rounded) {
+        rounded->clear();
+        TGBranchMarkRec mark;
+        mark.Value = flow.Value;
+        mark.Flag = flow.Flag;
+        const QString shown = MeasuredFlowText(mark, unitsShown == 60 ? 60 : 1);
+        double after = 0;
+        if (shownNumber(shown, after) && after != value) {
+            const QString unit = flowUnitName(unitsShown);
+            *rounded = QStringLiteral("%1 %2 сохранен как %3 %2")
+                           .arg(FloatToStrGeneral(value), unit, shown);
+            if (flow.Flag == 60)
+                *rounded += QStringLiteral(" (%1 м3/мин)").arg(flow.Value);
+        }
+    }
+    return flow;
+}
+
+TMeasuredFlowEntry ReadMeasuredFlowEntry(const QString& text, const TGBranchMarkRec& mark,
+                                         int unitsShown, const QString& field, TMeasuredFlow& flow,
+                                         QString& message, QString& rounded) {
+    message.clear();
+    rounded.clear();
+    const QString typed = TrimText(text);
+    const QString shown = MeasuredFlowText(mark, unitsShown);
+    double was = 0, v = 0;
+    if (typed.isEmpty()) {
+        if (mark.Value == -1)
+            return TMeasuredFlowEntry::Unchanged;
+        flow = TMeasuredFlow{};
+        return TMeasuredFlowEntry::Taken;
+    }
+    // The figure shown, confirmed as it stands, is the flow kept: not the
+    // rounded figure read back.
+    if (mark.Value != -1 && shownNumber(shown, was) && shownNumber(typed, v) && v == was)
+        return TMeasuredFlowEntry::Unchanged;
+    TNumberRange range = MeasuredFlowRange();
+    range.Unit = flowUnitName(unitsShown);
+    if (!ReadNumberField(field, typed, range, v, message))
+        return TMeasuredFlowEntry::Refused;
+    flow = MeasuredFlowOf(v, unitsShown, &rounded);
+    return TMeasuredFlowEntry::Taken;
+}
+
 namespace {
 
 struct TFlowAirRec {
