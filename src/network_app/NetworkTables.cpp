@@ -530,7 +530,7 @@ void ConvertMeasuredFlows(TGCollFigure& scheme, int fromUnits, int toUnits) {
 void KeepMeasuredFlowUnits(TGCollFigure& scheme, int units) {
     for (int i = 0; i < scheme.Count(); ++i)
         if (TGBranch* b = scheme.BranchAt(i);
-            b && b->FlowMark.Value != -1 && b->FlowMark.Flag != 1 && b->FlowMark.Flag != 60)
+            b && b->FlowMark.Value != -1 && !FlowUnitIsKept(b->FlowMark.Flag))
             b->FlowMark.Flag = units == 60 ? 60 : 1;
 }
 
@@ -559,10 +559,10 @@ TMeasuredFlow MeasuredFlowOf(double value, int unitsShown, QString* rounded) {
     TMeasuredFlow flow;
     const bool perSecond = unitsShown != 60;
     if (perSecond && value != std::round(value)) {
-        // The file keeps whole numbers: m3/s with decimals go in as the
-        // same air in m3/min, which keeps it to 1/60 m3/s.
-        flow.Value = RoundEven(value * 60);
-        flow.Flag = 60;
+        // The file keeps whole numbers: m3/s with decimals go in as
+        // hundredths of m3/s, the figures a run shows.
+        flow.Value = RoundEven(value * kFlowHundredthsPerSecond);
+        flow.Flag = kFlowHundredthsPerSecond;
     } else {
         flow.Value = RoundEven(value);
         flow.Flag = 0; // the unit of the tables, the one shown
@@ -578,8 +578,6 @@ TMeasuredFlow MeasuredFlowOf(double value, int unitsShown, QString* rounded) {
             const QString unit = flowUnitName(unitsShown);
             *rounded = QStringLiteral("%1 %2 сохранен как %3 %2")
                            .arg(FloatToStrGeneral(value), unit, shown);
-            if (flow.Flag == 60)
-                *rounded += QStringLiteral(" (%1 м3/мин)").arg(flow.Value);
         }
     }
     return flow;

@@ -383,15 +383,15 @@ constexpr double kMaxMeasuredFlow = 100000.0;
 TNumberRange MeasuredFlowRange();
 // A measured flow as the scheme file keeps it: a whole number (the mark's
 // Value) and the unit it is in (the mark's Flag: 0 the unit of the tables,
-// 1 m3/s, 60 m3/min).
+// 1 m3/s, 60 m3/min, 100 hundredths of m3/s).
 struct TMeasuredFlow {
     int32_t Value = -1;
     uint8_t Flag = 0;
 };
 // The flow `value`, given in the unit shown (1 m3/s, 60 m3/min), as the
-// file keeps it: a whole number as given; in m3/s with decimals, the same
-// air in whole m3/min (12,6 m3/s is 756 m3/min, shown as 12,6 again); in
-// m3/min with decimals, the nearest whole (halves to even). `rounded` (when
+// file keeps it: a whole number as given; in m3/s with decimals, whole
+// hundredths of m3/s (12,6 m3/s is 1260, shown as 12,6 again); in m3/min
+// with decimals, the nearest whole (halves to even). `rounded` (when
 // given) tells, in Russian, how the figure shown afterwards differs from the
 // one given; it stays empty when they are the same number.
 TMeasuredFlow MeasuredFlowOf(double value, int unitsShown, QString* rounded = nullptr);

@@ -270,19 +270,19 @@ TEST(NetworkTables, AMeasuredFlowTypedIsTheAirTyped) {
         const char* said;     // the refusal, or the rounding told
     };
     const TCase cases[] = {
-        {"12,6", 1, -1, 0, E::Taken, 756, 60, "12,6", ""},
-        {"2,5", 1, -1, 0, E::Taken, 150, 60, "2,5", ""},
-        {"2.5", 1, -1, 0, E::Taken, 150, 60, "2,5", ""},
+        {"12,6", 1, -1, 0, E::Taken, 1260, 100, "12,6", ""},
+        {"2,5", 1, -1, 0, E::Taken, 250, 100, "2,5", ""},
+        {"2.5", 1, -1, 0, E::Taken, 250, 100, "2,5", ""},
+        {"2,51", 1, -1, 0, E::Taken, 251, 100, "2,51", ""},
         {"68", 1, -1, 0, E::Taken, 68, 0, "68", ""},
-        {"2,51", 1, -1, 0, E::Taken, 151, 60, "2,52",
-         "2,51 м3/с сохранен как 2,52 м3/с (151 м3/мин)"},
+        {"2,515", 1, -1, 0, E::Taken, 252, 100, "2,52", "2,515 м3/с сохранен как 2,52 м3/с"},
         {"12,6", 60, -1, 0, E::Taken, 13, 0, "13", "12,6 м3/мин сохранен как 13 м3/мин"},
         {"125", 60, -1, 0, E::Taken, 125, 0, "125", ""},
         // 125 m3/min read as 2,08 m3/s and confirmed: still 125 m3/min.
         {"2,08", 1, 125, 60, E::Unchanged, 0, 0, "", ""},
         {"2.08", 1, 125, 60, E::Unchanged, 0, 0, "", ""},
         {" 2,080 ", 1, 125, 60, E::Unchanged, 0, 0, "", ""},
-        {"2,1", 1, 125, 60, E::Taken, 126, 60, "2,1", ""},
+        {"2,1", 1, 125, 60, E::Taken, 210, 100, "2,1", ""},
         {"", 1, 125, 60, E::Taken, -1, 0, "", ""},
         {"", 1, -1, 0, E::Unchanged, 0, 0, "", ""},
         {"abc", 1, 125, 60, E::Refused, 0, 0, "",
@@ -310,6 +310,13 @@ TEST(NetworkTables, AMeasuredFlowTypedIsTheAirTyped) {
         mark.Value = flow.Value;
         mark.Flag = flow.Flag;
         EXPECT_EQ(MeasuredFlowText(mark, c.units), QString::fromUtf8(c.shown));
+        // The same air in the other unit.
+        if (flow.Flag == kFlowHundredthsPerSecond)
+            EXPECT_EQ(MeasuredFlowText(mark, 60),
+                      QString::number(RoundEven(QString::fromUtf8(c.shown)
+                                                    .replace(QLatin1Char(','), QLatin1Char('.'))
+                                                    .toDouble() *
+                                                60)));
     }
     Utils_SetDecimalSeparator(QChar());
 }

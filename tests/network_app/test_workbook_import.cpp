@@ -995,9 +995,9 @@ TEST_F(WorkbookImportTest, MeasuredFlowsAttachToTheirBranches) {
 }
 
 // The workbook's flows are in the unit shown and kept as a typed flow is: the
-// file keeps whole numbers, so m3/s with decimals go in as the same air in
-// whole m3/min, and a flow of m3/min with decimals is rounded (halves to
-// even), which the import says, by cell.
+// file keeps whole numbers, so m3/s with decimals go in as hundredths of
+// m3/s, and a flow of m3/min with decimals is rounded (halves to even); a
+// figure the file changes is said, by cell.
 TEST_F(WorkbookImportTest, MeasuredFlowValuesAreKeptAsTheFileKeepsThem) {
     struct Case {
         std::variant<double, QString> value;
@@ -1007,9 +1007,10 @@ TEST_F(WorkbookImportTest, MeasuredFlowValuesAreKeptAsTheFileKeepsThem) {
         const char* said;
     };
     const Case cases[] = {
-        {12.5, 1, 750, 60, ""},
-        {13.5, 1, 810, 60, ""},
-        {QString("12,5"), 1, 750, 60, ""},
+        {12.5, 1, 1250, 100, ""},
+        {13.5, 1, 1350, 100, ""},
+        {QString("12,5"), 1, 1250, 100, ""},
+        {2.515, 1, 252, 100, "2.515 м3/с сохранен как 2.52 м3/с"},
         {QString("40"), 1, 40, 0, ""},
         {-3.0, 1, 99, 0, nullptr},
         {12.6, 60, 13, 0, "12.6 м3/мин сохранен как 13 м3/мин"},

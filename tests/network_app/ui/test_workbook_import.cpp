@@ -249,7 +249,7 @@ TEST_F(WorkbookImportWindowTest, MeasuredFlowsFromTheFileMenu) {
     s.Set(1, 1, "Факт").Set(2, 1, 3.0).Set(2, 2, 35.0).Set(3, 1, 5.0).Set(3, 2, 12.5);
     RunItem(QStringLiteral("File_FR_tf"), Workbook({s}, "факт.xlsx"), 1);
     EXPECT_EQ(Doc().BranchAt(Doc().IndexOfBranchNumber(3))->FlowMark.Value, 35);
-    // 12,5 m3/s is kept as the same air in whole m3/min, read as 12,5.
+    // 12,5 m3/s is kept whole, as hundredths of m3/s, read as 12,5.
     const TGBranchMarkRec& five = Doc().BranchAt(Doc().IndexOfBranchNumber(5))->FlowMark;
     EXPECT_EQ(MeasuredFlowText(five, CalcSettings.UnitsFactor), QStringLiteral("12.5"));
     EXPECT_TRUE(BoxTexts().isEmpty());
