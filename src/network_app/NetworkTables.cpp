@@ -574,7 +574,10 @@ TMeasuredFlow MeasuredFlowOf(double value, int unitsShown, QString* rounded) {
         mark.Flag = flow.Flag;
         const QString shown = MeasuredFlowText(mark, unitsShown == 60 ? 60 : 1);
         double after = 0;
-        if (shownNumber(shown, after) && after != value) {
+        // A sum such as 3,36 + 1 is no exact binary figure: the figure
+        // shown differs when it differs beyond that noise.
+        if (shownNumber(shown, after) &&
+            std::abs(after - value) > 1e-9 * std::max(1.0, std::abs(value))) {
             const QString unit = flowUnitName(unitsShown);
             *rounded = QStringLiteral("%1 %2 сохранен как %3 %2")
                            .arg(FloatToStrGeneral(value), unit, shown);

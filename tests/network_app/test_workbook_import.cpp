@@ -1011,6 +1011,7 @@ TEST_F(WorkbookImportTest, MeasuredFlowValuesAreKeptAsTheFileKeepsThem) {
         {13.5, 1, 1350, 100, ""},
         {QString("12,5"), 1, 1250, 100, ""},
         {2.515, 1, 252, 100, "2.515 м3/с сохранен как 2.52 м3/с"},
+        {3.36 + 1.0, 1, 436, 100, ""}, // 4.3599999...: the figure kept is the one given
         {QString("40"), 1, 40, 0, ""},
         {-3.0, 1, 99, 0, nullptr},
         {12.6, 60, 13, 0, "12.6 м3/мин сохранен как 13 м3/мин"},
