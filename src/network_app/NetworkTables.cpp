@@ -530,8 +530,86 @@ void ConvertMeasuredFlows(TGCollFigure& scheme, int fromUnits, int toUnits) {
 void KeepMeasuredFlowUnits(TGCollFigure& scheme, int units) {
     for (int i = 0; i < scheme.Count(); ++i)
         if (TGBranch* b = scheme.BranchAt(i);
-            b && b->FlowMark.Value != -1 && b->FlowMark.Flag != 1 && b->FlowMark.Flag != 60)
+            b && b->FlowMark.Value != -1 && !FlowUnitIsKept(b->FlowMark.Flag))
             b->FlowMark.Flag = units == 60 ? 60 : 1;
+}
+
+TNumberRange MeasuredFlowRange() {
+    TNumberRange range;
+    range.Min = 0;
+    range.MinIncluded = false;
+    range.Max = kMaxMeasuredFlow;
+    return range;
+}
+
+namespace {
+
+QString flowUnitName(int units) {
+    return units == 60 ? QStringLiteral("м3/мин") : QStringLiteral("м3/с");
+}
+
+// The number a text shows, read on either separator.
+bool shownNumber(const QString& text, double& v) {
+    return TryTextToFloat(TrimText(text), v);
+}
+
+} // namespace
+
+TMeasuredFlow MeasuredFlowOf(double value, int unitsShown, QString* rounded) {
+    TMeasuredFlow flow;
+    const bool perSecond = unitsShown != 60;
+    if (perSecond && value != std::round(value)) {
+        // The file keeps whole numbers: m3/s with decimals go in as
+        // hundredths of m3/s, the figures a run shows.
+        flow.Value = RoundEven(value * kFlowHundredthsPerSecond);
+        flow.Flag = kFlowHundredthsPerSecond;
+    } else {
+        flow.Value = RoundEven(value);
+        flow.Flag = 0; // the unit of the tables, the one shown
+    }
+    if (rounded) {
+        rounded->clear();
+        TGBranchMarkRec mark;
+        mark.Value = flow.Value;
+        mark.Flag = flow.Flag;
+        const QString shown = MeasuredFlowText(mark, unitsShown == 60 ? 60 : 1);
+        double after = 0;
+        // A sum such as 3,36 + 1 is no exact binary figure: the figure
+        // shown differs when it differs beyond that noise.
+        if (shownNumber(shown, after) &&
+            std::abs(after - value) > 1e-9 * std::max(1.0, std::abs(value))) {
+            const QString unit = flowUnitName(unitsShown);
+            *rounded = QStringLiteral("%1 %2 сохранен как %3 %2")
+                           .arg(FloatToStrGeneral(value), unit, shown);
+        }
+    }
+    return flow;
+}
+
+TMeasuredFlowEntry ReadMeasuredFlowEntry(const QString& text, const TGBranchMarkRec& mark,
+                                         int unitsShown, const QString& field, TMeasuredFlow& flow,
+                                         QString& message, QString& rounded) {
+    message.clear();
+    rounded.clear();
+    const QString typed = TrimText(text);
+    const QString shown = MeasuredFlowText(mark, unitsShown);
+    double was = 0, v = 0;
+    if (typed.isEmpty()) {
+        if (mark.Value == -1)
+            return TMeasuredFlowEntry::Unchanged;
+        flow = TMeasuredFlow{};
+        return TMeasuredFlowEntry::Taken;
+    }
+    // The figure shown, confirmed as it stands, is the flow kept: not the
+    // rounded figure read back.
+    if (mark.Value != -1 && shownNumber(shown, was) && shownNumber(typed, v) && v == was)
+        return TMeasuredFlowEntry::Unchanged;
+    TNumberRange range = MeasuredFlowRange();
+    range.Unit = flowUnitName(unitsShown);
+    if (!ReadNumberField(field, typed, range, v, message))
+        return TMeasuredFlowEntry::Refused;
+    flow = MeasuredFlowOf(v, unitsShown, &rounded);
+    return TMeasuredFlowEntry::Taken;
 }
 
 namespace {

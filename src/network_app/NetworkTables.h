@@ -16,6 +16,7 @@
 #include <functional>
 
 class TGCollFigure;
+struct TGBranchMarkRec;
 
 // Header rows of the branch, fan, consumer and node grids.
 constexpr int kHeaderRows = 2;
@@ -383,6 +384,35 @@ void ConvertMeasuredFlows(TGCollFigure& scheme, int fromUnits, int toUnits);
 // unit, `units`, as their own: before the tables' unit changes without a
 // switch, as when a data file of the other unit is imported.
 void KeepMeasuredFlowUnits(TGCollFigure& scheme, int units);
+
+// The measured flows a user types or a workbook gives, in the unit shown:
+// above 0 and not above kMaxMeasuredFlow, far beyond any mine's.
+constexpr double kMaxMeasuredFlow = 100000.0;
+TNumberRange MeasuredFlowRange();
+// A measured flow as the scheme file keeps it: a whole number (the mark's
+// Value) and the unit it is in (the mark's Flag: 0 the unit of the tables,
+// 1 m3/s, 60 m3/min, 100 hundredths of m3/s).
+struct TMeasuredFlow {
+    int32_t Value = -1;
+    uint8_t Flag = 0;
+};
+// The flow `value`, given in the unit shown (1 m3/s, 60 m3/min), as the
+// file keeps it: a whole number as given; in m3/s with decimals, whole
+// hundredths of m3/s (12,6 m3/s is 1260, shown as 12,6 again); in m3/min
+// with decimals, the nearest whole (halves to even). `rounded` (when
+// given) tells, in Russian, how the figure shown afterwards differs from the
+// one given; it stays empty when they are the same number.
+TMeasuredFlow MeasuredFlowOf(double value, int unitsShown, QString* rounded = nullptr);
+// A measured flow typed over the branch mark's, in the unit shown, as Enter
+// takes it: Unchanged for the figure the mark shows (either separator, any
+// trailing zeros: a row confirmed as it stands), Taken with the new mark
+// (an empty text: no flow, -1), Refused with the message naming `field` for
+// a text that is no number or outside MeasuredFlowRange. `rounded` as for
+// MeasuredFlowOf.
+enum class TMeasuredFlowEntry { Unchanged, Taken, Refused };
+TMeasuredFlowEntry ReadMeasuredFlowEntry(const QString& text, const TGBranchMarkRec& mark,
+                                         int unitsShown, const QString& field, TMeasuredFlow& flow,
+                                         QString& message, QString& rounded);
 
 // The air of a run's flow cell, in m3/s as the run computed it, kept beside
 // the text the cell shows: the text is that air rounded in the unit shown,

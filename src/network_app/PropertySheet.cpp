@@ -446,9 +446,39 @@ bool ApplyPropertyEdit(TGCollFigure& doc, TPropertySheet& sheet, int row,
             SchemeModified.SetForSaving();
         }
         break;
+    case 8: {
+        // A measured flow is typed in the unit the flows are shown in; the
+        // figure shown, confirmed as it stands, keeps the flow as kept.
+        TGBranch* b = doc.BranchAt(doc.Selected);
+        if (!b)
+            break;
+        TMeasuredFlow flow;
+        QString why, rounded;
+        switch (ReadMeasuredFlowEntry(text, b->FlowMark, CalcSettings.UnitsFactor,
+                                      sheet.Names.value(row), flow, why, rounded)) {
+        case TMeasuredFlowEntry::Refused:
+            refuse(why);
+            return false;
+        case TMeasuredFlowEntry::Unchanged:
+            sheet.Values[row] = oldValue;
+            return false;
+        case TMeasuredFlowEntry::Taken:
+            break;
+        }
+        b->FlowMark.Value = flow.Value;
+        b->FlowMark.Flag = flow.Flag;
+        // A flow given is drawn wherever the measured flows are shown.
+        if (flow.Value != -1)
+            b->FlowMark.MarkVisible = 1;
+        sheet.Values[row] = MeasuredFlowText(b->FlowMark, CalcSettings.UnitsFactor);
+        markProperty(code);
+        if (!rounded.isEmpty() && hooks().ShowMessage)
+            hooks().ShowMessage(QStringLiteral("Факт.расход ") + rounded +
+                                QStringLiteral(": файл схемы хранит расход целым числом."));
+        break;
+    }
     case 2:
     case 3:
-    case 8:
     case 11:
     case 13:
     case 16:
@@ -463,10 +493,6 @@ bool ApplyPropertyEdit(TGCollFigure& doc, TPropertySheet& sheet, int row,
     case 50:
     case 51:
         if (doc.SetSelectedProperty(code, text, message)) {
-            // A measured flow is typed in the unit the flows are shown in.
-            if (code == 8)
-                if (TGBranch* b = doc.BranchAt(doc.Selected))
-                    b->FlowMark.Flag = kFlowUnitsOfTables;
             markProperty(code);
         } else if (code == 2 || code == 3 || code == 50)
             refuse(message);

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -622,4 +624,36 @@ bool LoadDataFile(const QString& fileName, const TGCollFigure* doc, QString* err
     }
     ParseTablesIntoForm(text, 0, true, doc);
     return true;
+}
+
+QStringList TypedRuleRefusals(const TNetworkTables& tables, int shown) {
+    QStringList lines;
+    int count = 0;
+    const auto check = [&](const TAStringGrid& grid, const QString& page, const QString& rowKind,
+                           int keyCol, std::initializer_list<int> keys) {
+        for (int r = grid.FixedRows(); r < grid.RowCount(); ++r)
+            for (int c = 0; c < grid.ColCount(); ++c) {
+                if (std::find(keys.begin(), keys.end(), c) != keys.end())
+                    continue;
+                const QString why = tables.CellValueError(grid, c, r, grid.Cells(c, r));
+                if (why.isEmpty())
+                    continue;
+                if (++count > shown)
+                    continue;
+                QString where = page;
+                if (keyCol >= 0)
+                    where +=
+                        QStringLiteral(", %1 %2").arg(rowKind, grid.Cells(keyCol, r).trimmed());
+                lines << where + QStringLiteral(": ") + why;
+            }
+    };
+    check(tables.TablData, QStringLiteral("Сеть"), QStringLiteral("ветвь"), dcNumber,
+          {dcNumber, dcStartNode, dcEndNode});
+    check(tables.TablVen, QStringLiteral("Вентиляторы"), QStringLiteral("ветвь"), vcNumber,
+          {vcNumber});
+    check(tables.TablDavl, QStringLiteral("Узлы"), QStringLiteral("узел"), ncNumber, {ncNumber});
+    check(tables.TablVP, QStringLiteral("Выраб. простр."), QString(), -1, {});
+    if (count > shown)
+        lines << QStringLiteral("И еще значений вне допустимых: %1.").arg(count - shown);
+    return lines;
 }

@@ -103,3 +103,11 @@ bool LoadDataFile(const QString& fileName, const TGCollFigure* doc = nullptr,
                   QString* error = nullptr);
 // The text of a .dan file's bytes: every line followed by CR LF.
 QString DataFileText(const QByteArray& bytes);
+
+// The values of the tables that a typed cell of their column refuses
+// (CellValueError), as a data file may hold them: one line each, with the
+// page and the branch or node ("Сеть, ветвь 5: Поле ..."), the first
+// `shown` of them, then how many more; empty when every value would be
+// taken typed. The numbers that tie rows to the drawing (branch, node, start
+// and end node) are left to the check of the scheme against the data.
+QStringList TypedRuleRefusals(const TNetworkTables& tables, int shown = 10);

@@ -128,6 +128,12 @@ static_assert(2 * kMaxNodePlace < TGStreamReader::kMaxCoordinate);
 // Screen coordinates of the workbook to those of the drawing.
 constexpr double kScreenScale = 5.0;
 
+// The values a typed cell of the column takes: one rule for a value typed
+// and one imported.
+TNumberRange typedRange(const TAStringGrid& grid, int col) {
+    return NetworkTables().CellRule(grid, col, grid.FixedRows()).Range;
+}
+
 // Decimals of the shortest text that reads back as the value.
 int givenDecimals(double v) {
     const QByteArray s = QByteArray::number(v, 'f', QLocale::FloatingPointShortest);
@@ -494,6 +500,8 @@ int importScheme(const QString& fileName, bool wholeScheme, TAStringGrid& data, 
     }
     // The cells refused on both sheets, named together at the end.
     TWorkbookCellErrors errors;
+    // What a typed cell of each column takes.
+    const TNetworkTables& tables = NetworkTables();
 
     // ---- the columns of both sheets, told together
     const TSheetCells ns(*nodeSheet, errors);
@@ -534,11 +542,15 @@ int importScheme(const QString& fileName, bool wholeScheme, TAStringGrid& data, 
         ensureRow(nodes, g);
         ClearGridRow(nodes, g);
         nodes.SetCells(ncNumber, g, ns.Text(row, nc[nhNumber]));
-        // A place the drawing cannot hold is named with its cell.
-        const TNumberRange place = TNumberRange::Between(-kMaxNodePlace, kMaxNodePlace);
-        nodes.SetCells(ncX, g, givenText(ns.Number(row, nc[nhX], place), 2));
-        nodes.SetCells(ncY, g, givenText(ns.Number(row, nc[nhY], place), 2));
-        nodes.SetCells(ncZ, g, givenText(ns.Number(row, nc[nhZ]), 2));
+        // A value is taken as the cell of its column takes it typed (a
+        // place the drawing cannot hold among them); any other is named
+        // with its cell.
+        nodes.SetCells(ncX, g,
+                       givenText(ns.Number(row, nc[nhX], typedRange(tables.TablDavl, ncX)), 2));
+        nodes.SetCells(ncY, g,
+                       givenText(ns.Number(row, nc[nhY], typedRange(tables.TablDavl, ncY)), 2));
+        nodes.SetCells(ncZ, g,
+                       givenText(ns.Number(row, nc[nhZ], typedRange(tables.TablDavl, ncZ)), 2));
         if (coordKind == 2) {
             const TNumberRange screen =
                 TNumberRange::Between(-kMaxNodePlace / kScreenScale, kMaxNodePlace / kScreenScale);
@@ -591,29 +603,33 @@ int importScheme(const QString& fileName, bool wholeScheme, TAStringGrid& data, 
             data.SetCells(dcName, g, TextToSingleLine(bs.Text(row, bc[bhName])));
         // A cell left empty is not given: it stays empty, and the run names
         // what it cannot do without (an airway's resistance), as for typed
-        // data. A value that is given is a number of its range.
-        const TNumberRange notNegative = TNumberRange::NotNegative();
-        if (const auto length = bs.OptionalNumber(row, bc[bhLength], notNegative))
+        // data. A value that is given is taken as the cell of its column
+        // takes it typed, or named with its cell.
+        const auto given = [&](int heading, const TAStringGrid& grid, int col) {
+            return bs.OptionalNumber(row, bc[size_t(heading)], typedRange(grid, col));
+        };
+        if (const auto length = given(bhLength, tables.TablData, dcLength))
             data.SetCells(dcLength, g, givenText(*length, 2));
-        if (const auto section = bs.OptionalNumber(row, bc[bhSection], notNegative))
+        if (const auto section = given(bhSection, tables.TablData, dcSection))
             data.SetCells(dcSection, g, givenText(*section, 2));
-        const std::optional<double> r = bs.OptionalNumber(row, bc[bhR], notNegative);
+        const std::optional<double> r = given(bhR, tables.TablData, dcResistance);
         if (r)
             data.SetCells(dcResistance, g, givenText(*r, 5));
-        if (const auto angle =
-                bs.OptionalNumber(row, bc[bhAngle], TNumberRange::Between(-90.0, 90.0)))
+        if (const auto angle = given(bhAngle, tables.TablData, dcInclination))
             data.SetCells(dcInclination, g, givenText(*angle, 2));
-        if (const auto height = bs.OptionalNumber(row, bc[bhHeight]))
+        if (const auto height = given(bhHeight, tables.TablData, dcHeight))
             data.SetCells(dcHeight, g, givenText(*height, 2));
-        // No additional depression: no fan.
-        const std::optional<double> depression = bs.OptionalNumber(row, bc[bhDepression]);
+        // No additional depression: no fan. It is the fan's curve, C.
+        const std::optional<double> depression = given(bhDepression, tables.TablVen, vcC);
         const bool fan = depression && TextToFloatDef(FloatToStrFixed(*depression, 1), 0.0) != 0.0;
         // No total resistance: no regulator; a fan takes it as its curve, so
         // a fan cannot do without it.
+        // It is a regulator's resistance and all, as typed resistances are.
         double rTotal = 0.0;
+        const TNumberRange total = typedRange(tables.TablData, dcSetRegulator);
         if (bc[bhRTotal])
-            rTotal = fan ? bs.Number(row, bc[bhRTotal], notNegative)
-                         : bs.OptionalNumber(row, bc[bhRTotal], notNegative).value_or(0.0);
+            rTotal = fan ? bs.Number(row, bc[bhRTotal], total)
+                         : bs.OptionalNumber(row, bc[bhRTotal], total).value_or(0.0);
         if (r) {
             // The part of the total resistance beyond the airway's own is the
             // regulator's; without the airway's own there is no telling.
@@ -726,14 +742,6 @@ QString SchemeImportFailureMessage(int code, const QString& fileName, const QStr
     }
 }
 
-TNumberRange MeasuredFlowRange() {
-    TNumberRange range;
-    range.Min = 0;
-    range.MinIncluded = false;
-    range.Max = kMaxMeasuredFlow;
-    return range;
-}
-
 int ImportActualFlowsWorkbook(const QString& fileName, TGCollFigure& scheme,
                               const TMessageProc& message) {
     TAWorkbook book;
@@ -756,6 +764,8 @@ int ImportActualFlowsWorkbook(const QString& fileName, TGCollFigure& scheme,
     // A row that is not read is named; its branch keeps the flow it has, and
     // the other rows are taken.
     TWorkbookCellErrors errors;
+    QStringList roundedLines; // the first of the flows rounded, by cell
+    int roundedCount = 0;
     int changed = 0;
     for (int row = 2; row <= sheet->LastRow(); ++row) {
         const bool noFlow = WorkbookCellBlank(sheet->Cell(row, 2));
@@ -778,13 +788,34 @@ int ImportActualFlowsWorkbook(const QString& fileName, TGCollFigure& scheme,
             continue;
         }
         if (TGBranch* b = branches.value(n, nullptr)) {
-            b->FlowMark.Value = RoundEven(flow);
-            b->FlowMark.Flag = kFlowUnitsOfTables; // the workbook's flows are in the unit shown
+            // The workbook's flows are in the unit shown, kept as a typed
+            // one is; the figure the file cannot keep is said.
+            QString rounded;
+            const TMeasuredFlow kept = MeasuredFlowOf(flow, CalcSettings.UnitsFactor, &rounded);
+            b->FlowMark.Value = kept.Value;
+            b->FlowMark.Flag = kept.Flag;
+            // A flow given is drawn wherever the measured flows are shown,
+            // also on a branch whose label an import left hidden.
+            b->FlowMark.MarkVisible = 1;
+            if (!rounded.isEmpty()) {
+                if (roundedLines.size() < TWorkbookCellErrors::kShown)
+                    roundedLines << WorkbookCellPlace(sheet->Name(), row, 2) +
+                                        QStringLiteral(": ") + rounded;
+                ++roundedCount;
+            }
             ++changed;
         }
     }
     if (!errors.IsEmpty())
         say(message, QStringLiteral("Фактические расходы не приняты из ячеек:\n") + errors.Text());
+    if (roundedCount > 0) {
+        if (roundedCount > roundedLines.size())
+            roundedLines << QStringLiteral("И еще округленных расходов: %1.")
+                                .arg(roundedCount - roundedLines.size());
+        say(message, QStringLiteral("Фактические расходы округлены: файл схемы хранит их целыми "
+                                    "числами.\n") +
+                         roundedLines.join(QLatin1Char('\n')));
+    }
     return changed;
 }
 

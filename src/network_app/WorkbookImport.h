@@ -83,14 +83,12 @@ int ImportSchemeWorkbook(const QString& fileName, bool wholeScheme, TAStringGrid
 QString SchemeImportFailureMessage(int code, const QString& fileName,
                                    const QString& detail = QString());
 
-// The measured flows a workbook may give, in the user's units: above 0 and
-// not above kMaxMeasuredFlow, far beyond any mine's.
-constexpr double kMaxMeasuredFlow = 100000.0;
-TNumberRange MeasuredFlowRange();
-
 // Reads "Лист1": A1 must be exactly "Факт"; from row 2 on, column A a branch
-// number and column B its measured flow, rounded to a whole number (halves to
-// even). Each listed branch of `scheme` takes the flow as its actual flow;
+// number and column B its measured flow in the unit shown
+// (CalcSettings.UnitsFactor), kept as a typed flow is (MeasuredFlowOf: the
+// file keeps whole numbers, and the flows it rounds are told in one message,
+// by cell). Each listed branch of `scheme` takes the flow, its label drawn
+// wherever the measured flows are shown;
 // rows with a number of 0 or below or an empty flow are skipped, and
 // branches not listed keep theirs. A row whose number is no whole number, or
 // whose flow is no number or outside MeasuredFlowRange (0, -1 and 1e300

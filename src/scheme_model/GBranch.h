@@ -49,9 +49,16 @@ constexpr int32_t kNoNodeIndex = 268435455;
 // A measured flow ("Qф=", the Value of a branch's FlowMark) is the whole
 // number the user typed or a workbook gave, kept as given; the mark's Flag
 // holds the unit it was given in (1 m3/s, 60 m3/min; 0: the unit the
-// document's tables are in, as files written before it was kept say). A
-// switch of the unit shown changes no such number, only how it is shown.
+// document's tables are in, as files written before it was kept say; 100:
+// hundredths of m3/s, a flow given in m3/s with decimals). A switch of the
+// unit shown changes no such number, only how it is shown.
 constexpr uint8_t kFlowUnitsOfTables = 0;
+constexpr uint8_t kFlowHundredthsPerSecond = 100;
+// Whether the Flag names the unit of the number (1, 60, 100), rather than
+// leaving it to the tables'.
+inline bool FlowUnitIsKept(uint8_t flag) {
+    return flag == 1 || flag == 60 || flag == kFlowHundredthsPerSecond;
+}
 // The unit the application shows flows in (1 or 60), when it tells it;
 // without it a measured flow is shown as given.
 extern int (*FlowUnitsShown)();

@@ -301,7 +301,11 @@ int (*FlowUnitsShown)() = nullptr;
 QString MeasuredFlowText(const TGBranchMarkRec& mark, int unitsShown) {
     if (mark.Value == -1)
         return QString();
-    const int given = mark.Flag == 1 || mark.Flag == 60 ? mark.Flag : unitsShown;
+    // The number is the air in m3/s times the unit it was given in.
+    const int given = FlowUnitIsKept(mark.Flag) ? mark.Flag : unitsShown;
+    // Hundredths are no unit shown: they read as m3/s unless m3/min are.
+    if (given == kFlowHundredthsPerSecond && unitsShown != 60)
+        unitsShown = 1;
     if (given == unitsShown || given == 0 || (unitsShown != 1 && unitsShown != 60))
         return QString::number(mark.Value);
     const double air = double(mark.Value) / given;

@@ -2,6 +2,7 @@
 
 #include "AGridUtils.h"
 #include "AUtils.h"
+#include "GBranch.h"
 #include "NetworkTables.h"
 
 #include <gtest/gtest.h>
@@ -246,5 +247,76 @@ TEST(NetworkTables, TypedFlowsGoIntoTheOtherUnitAsTheSameAir) {
     EXPECT_EQ(t.TablData.Cells(dcFlowNormal, 2), QStringLiteral("2.50"));
     ConvertTypedFlows(t, 60, 1);
     EXPECT_EQ(t.TablData.Cells(dcRequiredFlow, 2), QStringLiteral("2.50"));
+    Utils_SetDecimalSeparator(QChar());
+}
+
+// A measured flow typed in the unit shown is the air typed, as the scheme
+// file keeps it (a whole number and its unit): m3/s with decimals as whole
+// m3/min, m3/min with decimals rounded and the rounding said; a text that
+// is no number, or no flow, is refused naming the field; the figure shown,
+// confirmed as it stands in either separator, changes nothing.
+TEST(NetworkTables, AMeasuredFlowTypedIsTheAirTyped) {
+    ASSERT_TRUE(Utils_SetDecimalSeparator(QLatin1Char(',')));
+    using E = TMeasuredFlowEntry;
+    struct TCase {
+        const char* typed;
+        int units;            // shown
+        int32_t was;          // the mark's value before (-1: no flow)
+        uint8_t wasFlag;      // and its unit
+        E entry;
+        int32_t value;        // kept, when taken
+        uint8_t flag;
+        const char* shown;    // read back in the unit shown, when taken
+        const char* said;     // the refusal, or the rounding told
+    };
+    const TCase cases[] = {
+        {"12,6", 1, -1, 0, E::Taken, 1260, 100, "12,6", ""},
+        {"2,5", 1, -1, 0, E::Taken, 250, 100, "2,5", ""},
+        {"2.5", 1, -1, 0, E::Taken, 250, 100, "2,5", ""},
+        {"2,51", 1, -1, 0, E::Taken, 251, 100, "2,51", ""},
+        {"68", 1, -1, 0, E::Taken, 68, 0, "68", ""},
+        {"2,515", 1, -1, 0, E::Taken, 252, 100, "2,52", "2,515 м3/с сохранен как 2,52 м3/с"},
+        {"12,6", 60, -1, 0, E::Taken, 13, 0, "13", "12,6 м3/мин сохранен как 13 м3/мин"},
+        {"125", 60, -1, 0, E::Taken, 125, 0, "125", ""},
+        // 125 m3/min read as 2,08 m3/s and confirmed: still 125 m3/min.
+        {"2,08", 1, 125, 60, E::Unchanged, 0, 0, "", ""},
+        {"2.08", 1, 125, 60, E::Unchanged, 0, 0, "", ""},
+        {" 2,080 ", 1, 125, 60, E::Unchanged, 0, 0, "", ""},
+        {"2,1", 1, 125, 60, E::Taken, 210, 100, "2,1", ""},
+        {"", 1, 125, 60, E::Taken, -1, 0, "", ""},
+        {"", 1, -1, 0, E::Unchanged, 0, 0, "", ""},
+        {"abc", 1, 125, 60, E::Refused, 0, 0, "",
+         "Поле \"Факт.расход\": \"abc\" не является числом. Введите число."},
+        {"0", 60, -1, 0, E::Refused, 0, 0, "",
+         "Поле \"Факт.расход\": значение 0 недопустимо. Введите число больше 0 и не больше "
+         "100000 м3/мин."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " in " + std::to_string(c.units));
+        TGBranchMarkRec mark;
+        mark.Value = c.was;
+        mark.Flag = c.wasFlag;
+        TMeasuredFlow flow;
+        QString message, rounded;
+        const E entry = ReadMeasuredFlowEntry(QString::fromUtf8(c.typed), mark, c.units,
+                                              QStringLiteral("Факт.расход"), flow, message,
+                                              rounded);
+        EXPECT_EQ(entry, c.entry);
+        EXPECT_EQ(entry == E::Refused ? message : rounded, QString::fromUtf8(c.said));
+        if (entry != E::Taken)
+            continue;
+        EXPECT_EQ(flow.Value, c.value);
+        EXPECT_EQ(flow.Flag, c.flag);
+        mark.Value = flow.Value;
+        mark.Flag = flow.Flag;
+        EXPECT_EQ(MeasuredFlowText(mark, c.units), QString::fromUtf8(c.shown));
+        // The same air in the other unit.
+        if (flow.Flag == kFlowHundredthsPerSecond)
+            EXPECT_EQ(MeasuredFlowText(mark, 60),
+                      QString::number(RoundEven(QString::fromUtf8(c.shown)
+                                                    .replace(QLatin1Char(','), QLatin1Char('.'))
+                                                    .toDouble() *
+                                                60)));
+    }
     Utils_SetDecimalSeparator(QChar());
 }

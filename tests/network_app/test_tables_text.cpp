@@ -558,3 +558,58 @@ TEST(TablesText, TheKeptResultsRecordSpeaksOnlyForTheTextBeforeIt) {
         CodePage1251::decode(CodePage1251::encode(odd + KeptResultsRecordText(odd, true, context)));
     EXPECT_EQ(KeptResultsSaid(stored, context), TKeptResultsSaid::Current);
 }
+
+// The values of a data file that typing refuses in their cells are named,
+// with their page and branch or node, the first ten and how many more; the
+// numbers that tie rows to the drawing are the scheme check's.
+TEST(TablesText, ValuesTypingRefusesAreNamed) {
+    TNetworkTables t;
+    TAStringGrid& d = t.TablData;
+    d.SetRowCount(kHeaderRows + 2);
+    const int r = kHeaderRows;
+    d.SetCells(dcNumber, r, QStringLiteral("5"));
+    d.SetCells(dcStartNode, r, QStringLiteral("1"));
+    d.SetCells(dcEndNode, r, QStringLiteral("2"));
+    d.SetCells(dcLength, r, QStringLiteral("150000"));
+    d.SetCells(dcHeight, r, QStringLiteral("-2.5"));
+    d.SetCells(dcName, r, QStringLiteral("Штрек"));
+    d.SetCells(dcFlowNormal, r, QStringLiteral("12.3")); // a run's
+    // A branch out of the calculation, with a temporary node.
+    d.SetCells(dcNumber, r + 1, QStringLiteral("-6"));
+    d.SetCells(dcStartNode, r + 1, QStringLiteral("-1"));
+    d.SetCells(dcLength, r + 1, QStringLiteral("100"));
+    t.TablDavl.SetRowCount(kHeaderRows + 1);
+    t.TablDavl.SetCells(ncNumber, r, QStringLiteral("14"));
+    t.TablDavl.SetCells(ncZ, r, QStringLiteral("150000"));
+    t.TablVen.SetRowCount(kHeaderRows + 1);
+    t.TablVen.SetCells(vcNumber, r, QStringLiteral("5"));
+    t.TablVen.SetCells(vcA, r, QStringLiteral("abc"));
+    const QStringList lines = TypedRuleRefusals(t);
+    ASSERT_EQ(lines.size(), 4) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines[0], "Сеть, ветвь 5: Поле \"Длина м\": значение 150000 недопустимо. Введите "
+                        "число от 0 до 100000.");
+    EXPECT_EQ(lines[1], "Сеть, ветвь 5: Поле \"Высота выр-ки\": значение -2.5 недопустимо. "
+                        "Введите число от 0 до 1000.");
+    EXPECT_TRUE(lines[2].startsWith("Вентиляторы, ветвь 5: Поле \"Коэф. А\": \"abc\" не является "
+                                    "числом."))
+        << lines[2].toStdString();
+    EXPECT_EQ(lines[3], "Узлы, узел 14: Поле \"Вертикальная отметка Z\": значение 150000 "
+                        "недопустимо. Введите число от -100000 до 100000.");
+
+    // Past the shown ones, how many more.
+    d.SetRowCount(kHeaderRows + 12);
+    for (int i = 0; i < 12; ++i) {
+        d.SetCells(dcNumber, r + i, QString::number(10 + i));
+        d.SetCells(dcLength, r + i, QStringLiteral("-1"));
+    }
+    const QStringList many = TypedRuleRefusals(t, 10);
+    ASSERT_EQ(many.size(), 11);
+    EXPECT_EQ(many.last(), "И еще значений вне допустимых: 5.");
+
+    // Data typing takes say nothing.
+    TNetworkTables clean;
+    clean.TablData.SetRowCount(kHeaderRows + 1);
+    clean.TablData.SetCells(dcNumber, r, QStringLiteral("-5"));
+    clean.TablData.SetCells(dcLength, r, QStringLiteral("100"));
+    EXPECT_TRUE(TypedRuleRefusals(clean).isEmpty());
+}

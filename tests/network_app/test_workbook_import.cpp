@@ -407,10 +407,26 @@ TEST_F(WorkbookImportTest, ACellTheNetworkNeedsIsANumberOfItsRangeOrNamed) {
          "Введите число."},
         {false, 5, 7, -3.0,
          "Лист \"Ветви\", строка 5, столбец G. Поле \"Сечение м2\": значение -3 недопустимо. "
-         "Введите число не меньше 0."},
+         "Введите число от 0 до 1000."},
         {false, 6, 8, -0.5,
          "Лист \"Ветви\", строка 6, столбец H. Поле \"R km\": значение -0.5 недопустимо. "
-         "Введите число не меньше 0."},
+         "Введите число от 0 до 1000000."},
+        // What typing refuses in the column's cell is refused here as well.
+        {false, 6, 5, 150000.0,
+         "Лист \"Ветви\", строка 6, столбец E. Поле \"Длина м\": значение 150000 недопустимо. "
+         "Введите число от 0 до 100000."},
+        {false, 5, 8, 2000000.0,
+         "Лист \"Ветви\", строка 5, столбец H. Поле \"R km\": значение 2000000 недопустимо. "
+         "Введите число от 0 до 1000000."},
+        {false, 5, 9, 2000000.0,
+         "Лист \"Ветви\", строка 5, столбец I. Поле \"R сумм. km\": значение 2000000 "
+         "недопустимо. Введите число от 0 до 1000000."},
+        {false, 6, 11, -2.5,
+         "Лист \"Ветви\", строка 6, столбец K. Поле \"Высота м\": значение -2.5 недопустимо. "
+         "Введите число от 0 до 1000."},
+        {true, 6, 4, 150000.0,
+         "Лист \"Узлы\", строка 6, столбец D. Поле \"Z м\": значение 150000 недопустимо. "
+         "Введите число от -100000 до 100000."},
         {false, 6, 2, QString(),
          "Лист \"Ветви\", строка 6, столбец B. Поле \"Нач. узел\" не заполнено. Введите "
          "число."},
@@ -935,8 +951,12 @@ struct TFlowScheme {
         SchemeFixtureBuilder b(Doc);
         for (int n : {7, 12, 20})
             b.AddBranch(n, {0, n * 10}, {100, n * 10}, n, n + 1);
-        for (int i = 0; i < Doc.Count(); ++i)
+        // Flows of their own, their labels hidden, as a scheme import
+        // leaves a branch.
+        for (int i = 0; i < Doc.Count(); ++i) {
             Doc.BranchAt(i)->FlowMark.Value = 99;
+            Doc.BranchAt(i)->FlowMark.MarkVisible = 0;
+        }
     }
     int Flow(int number) const {
         return Doc.BranchAt(Doc.IndexOfBranchNumber(number))->FlowMark.Value;
@@ -964,16 +984,43 @@ TEST_F(WorkbookImportTest, MeasuredFlowsAttachToTheirBranches) {
     EXPECT_EQ(f.Flow(12), 35);
     EXPECT_EQ(f.Flow(7), 20);
     EXPECT_EQ(f.Flow(20), 99);
+    // A flow taken is drawn wherever the measured flows are shown; a branch
+    // the workbook does not list keeps its label as it was.
+    const auto shown = [&f](int number) {
+        return f.Doc.BranchAt(f.Doc.IndexOfBranchNumber(number))->FlowMark.MarkVisible;
+    };
+    EXPECT_EQ(shown(12), 1);
+    EXPECT_EQ(shown(7), 1);
+    EXPECT_EQ(shown(20), 0);
 }
 
-TEST_F(WorkbookImportTest, MeasuredFlowValuesAreWholeNumbers) {
+// The workbook's flows are in the unit shown and kept as a typed flow is: the
+// file keeps whole numbers, so m3/s with decimals go in as hundredths of
+// m3/s, and a flow of m3/min with decimals is rounded (halves to even); a
+// figure the file changes is said, by cell.
+TEST_F(WorkbookImportTest, MeasuredFlowValuesAreKeptAsTheFileKeepsThem) {
     struct Case {
         std::variant<double, QString> value;
+        int units;
         int expected;
+        uint8_t flag;
+        const char* said;
     };
     const Case cases[] = {
-        {12.5, 12}, {13.5, 14}, {QString("12,5"), 12}, {QString("40"), 40}, {-3.0, 99}};
+        {12.5, 1, 1250, 100, ""},
+        {13.5, 1, 1350, 100, ""},
+        {QString("12,5"), 1, 1250, 100, ""},
+        {2.515, 1, 252, 100, "2.515 м3/с сохранен как 2.52 м3/с"},
+        {3.36 + 1.0, 1, 436, 100, ""}, // 4.3599999...: the figure kept is the one given
+        {QString("40"), 1, 40, 0, ""},
+        {-3.0, 1, 99, 0, nullptr},
+        {12.6, 60, 13, 0, "12.6 м3/мин сохранен как 13 м3/мин"},
+        {12.5, 60, 12, 0, "12.5 м3/мин сохранен как 12 м3/мин"},
+        {40.0, 60, 40, 0, ""},
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        CalcSettings.UnitsFactor = c.units;
         TFixtureSheet s{QStringLiteral("Лист1"), {}};
         s.Set(1, 1, "Факт").Set(2, 1, 12.0);
         s.Cells << TFixtureCell{
@@ -982,9 +1029,21 @@ TEST_F(WorkbookImportTest, MeasuredFlowValuesAreWholeNumbers) {
                 ? std::variant<double, QString, bool>(std::get<double>(c.value))
                 : std::variant<double, QString, bool>(std::get<QString>(c.value))};
         TFlowScheme f;
-        ImportActualFlowsWorkbook(write({s}), f.Doc, {});
+        QStringList messages;
+        ImportActualFlowsWorkbook(write({s}), f.Doc, [&](const QString& m) { messages << m; });
         EXPECT_EQ(f.Flow(12), c.expected);
+        EXPECT_EQ(f.Doc.BranchAt(f.Doc.IndexOfBranchNumber(12))->FlowMark.Flag, c.flag);
+        if (!c.said)
+            continue;
+        if (*c.said)
+            EXPECT_EQ(messages, QStringList{QStringLiteral("Фактические расходы округлены: файл "
+                                                           "схемы хранит их целыми числами.\n"
+                                                           "Лист \"Лист1\", строка 2, столбец B: ") +
+                                            QString::fromUtf8(c.said)});
+        else
+            EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
     }
+    CalcSettings.UnitsFactor = 1;
 }
 
 // A row whose branch number is no whole number, or whose flow is no number,

@@ -103,6 +103,20 @@ QStringList DialogNameFilters(const QString& filter) {
 
 namespace {
 
+// The values of a data file that typing refuses in their cells, as a message
+// says them: taken as the file has them.
+QString typedRuleRefusalsText(const QStringList& refusals) {
+    return QStringLiteral("Значения, которые не принимаются при вводе в таблицы, взяты как в "
+                          "файле; проверьте их:\n") +
+           refusals.join(QLatin1Char('\n'));
+}
+
+void logTypedRuleRefusals(const QStringList& refusals, const QString& shownName) {
+    for (const QString& line : refusals)
+        LogMessage(line + QStringLiteral(" (файл ") + shownName + QLatin1Char(')'), kLogKindWarning,
+                   0);
+}
+
 QString defaultOpenDialog(const QString& folder, const QString& fileName, const QString& filter,
                           int& filterIndex) {
     QFileDialog dlg(DrawWin, QString(), folder);
@@ -872,6 +886,14 @@ bool LoadDocument(const QString& fileName, int kind, bool resetLists) {
         NewScheme();
         g_openedTablesText = text;
         ParseTablesIntoForm(text, 0, true, doc());
+        // Values typing refuses in their cells are taken as the file has
+        // them, and the user is told which.
+        if (const QStringList refusals = TypedRuleRefusals(NetworkTables()); !refusals.isEmpty()) {
+            const QString shownName = QDir::toNativeSeparators(fileName);
+            logTypedRuleRefusals(refusals, shownName);
+            ShowMsgSafe(QStringLiteral("Файл данных \"%1\" открыт.\n").arg(shownName) +
+                        typedRuleRefusalsText(refusals));
+        }
         if (gridsHoldEmergencyFlowsOnly())
             CalcSettings.Mode = 'A';
         CurrentDocumentFile = QFileInfo(fileName).absoluteFilePath();
@@ -1008,6 +1030,9 @@ bool OpenDataFileDialog() {
     // drawn branches it lacks and branches joining other nodes would make
     // a run compute another mine on these airways.
     QStringList differences;
+    // Values typing refuses in their cells: the file's data are taken as
+    // they stand, and the user is told which.
+    QStringList refusals;
     {
         TNetworkTables incoming;
         TTablesTextHeader header;
@@ -1016,6 +1041,7 @@ bool OpenDataFileDialog() {
         ReadNetworkTablesText(text, 0, true, incoming, header, stamp, lists);
         if (const TGCollFigure* d = doc())
             differences = DataLayoutDifferenceLines(CompareDataLayout(*d, incoming.TablData));
+        refusals = TypedRuleRefusals(incoming);
     }
     QString question = QStringLiteral("Данные схемы (ветви, вентиляторы, узлы) будут заменены "
                                       "данными файла \"%1\"; рисунок схемы останется прежним.")
@@ -1025,6 +1051,8 @@ bool OpenDataFileDialog() {
     if (!differences.isEmpty())
         question += QStringLiteral("\nЭтот файл, возможно, другой схемы; расчет после замены "
                                    "сверит схему с данными.");
+    if (!refusals.isEmpty())
+        question += QStringLiteral("\n") + typedRuleRefusalsText(refusals);
     question += QStringLiteral("\nЗаменить данные схемы?");
     if (ShowMsgBoxSafe(question, GetTitle(), MB::YESNO | MB::ICONQUESTION) != ID::YES)
         return false;
@@ -1070,6 +1098,7 @@ bool OpenDataFileDialog() {
     for (const QString& line : std::as_const(differences))
         LogMessage(line + QStringLiteral(" (файл ") + shownName + QLatin1Char(')'), kLogKindWarning,
                    0);
+    logTypedRuleRefusals(refusals, shownName);
     if (hadFlows && !current)
         LogMessage(QStringLiteral("Расходы файла данных не показаны: они рассчитаны не на этих "
                                   "данных и не на этой схеме; выполните расчет"),

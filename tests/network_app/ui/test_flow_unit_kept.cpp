@@ -14,6 +14,8 @@
 #include "TablesText.h"
 #include "fSettings.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -54,6 +56,29 @@ protected:
             if (g->item(r, 0) && g->item(r, 0)->text() == QStringLiteral("Факт.расход"))
                 return g->item(r, 1) ? g->item(r, 1)->text() : QString();
         return QStringLiteral("<no row>");
+    }
+    // Types the text into the branch's row "Факт.расход" (or leaves the row
+    // as it stands, without a text) and presses Enter, as the user does.
+    void EnterMeasuredFlow(int32_t number, const QString* typed) {
+        SelectBranch(number);
+        RefreshPropertyGrid();
+        QTableWidget* g = DrawWin->PropGrid;
+        int row = -1;
+        for (int r = 0; r < g->rowCount(); ++r)
+            if (g->item(r, 0) && g->item(r, 0)->text() == QStringLiteral("Факт.расход"))
+                row = r;
+        ASSERT_GT(row, 0);
+        g->setFocus();
+        g->setCurrentCell(row, 1);
+        g->editItem(g->item(row, 1));
+        auto* editor = g->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        if (typed)
+            editor->setText(*typed);
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(editor, &key);
+        QApplication::processEvents();
+        QApplication::processEvents();
     }
     QStringList Column(const TAStringGrid& g, int col) const {
         QStringList out;
@@ -119,6 +144,63 @@ TEST_F(FlowUnitKeptTest, AMeasuredFlowKeepsItsAir) {
         ASSERT_EQ(CalcSettings.UnitsFactor, 1);
         EXPECT_EQ(MeasuredFlowShown(12), c.typedUnits == 1 ? typed : QString::fromUtf8(c.inOther))
             << "in m3/min it read " << perMinute.toStdString();
+        NewScheme();
+    }
+}
+
+// A measured flow typed into the branch's property row, Enter: the air
+// typed, shown after Enter and after Сохранить and Открыть (a figure the
+// file cannot keep rounded, and said); a text that is no number refused
+// naming the row; a figure confirmed as it stands keeps the flow kept.
+TEST_F(FlowUnitKeptTest, AMeasuredFlowTypedIsKeptAsTyped) {
+    const struct {
+        const char* name;
+        int units;       // shown while typing
+        int32_t was;     // the flow before, in m3/min (-1: none)
+        const char* typed; // nullptr: the row confirmed as it stands
+        const char* shown; // after Enter and after Открыть
+        const char* said;  // the message box, empty for none
+    } cases[] = {
+        {"12,6 m3/s", 1, -1, "12,6", "12,6", ""},
+        {"2,5 m3/s", 1, -1, "2,5", "2,5", ""},
+        {"12,6 m3/min", 60, -1, "12,6", "13",
+         "Факт.расход 12,6 м3/мин сохранен как 13 м3/мин: файл схемы хранит расход целым "
+         "числом."},
+        {"abc", 1, 125, "abc", "2,08",
+         "Поле \"Факт.расход\": \"abc\" не является числом. Введите число."},
+        {"2,08 confirmed", 1, 125, nullptr, "2,08", ""},
+        {"2.08 typed", 1, 125, "2.08", "2,08", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+        ASSERT_EQ(CalcSettings.UnitsFactor, 1);
+        if (c.was != -1) {
+            // 125 m3/min, given in m3/min, read in m3/s.
+            chooseFlowUnit(60);
+            Branch(12)->FlowMark.Value = c.was;
+            Branch(12)->FlowMark.MarkVisible = 1;
+            chooseFlowUnit(1);
+        }
+        if (c.units != 1)
+            chooseFlowUnit(c.units);
+        BoxCalls().clear();
+        const QString typed = c.typed ? QString::fromUtf8(c.typed) : QString();
+        EnterMeasuredFlow(12, c.typed ? &typed : nullptr);
+        EXPECT_EQ(BoxTexts(), *c.said ? QStringList{QString::fromUtf8(c.said)} : QStringList());
+        EXPECT_EQ(MeasuredFlowShown(12), QString::fromUtf8(c.shown));
+        EXPECT_NE(Branch(12)->FlowMark.Value, 0);
+        if (c.was != -1) {
+            // The flow kept is the one given, 125 m3/min.
+            chooseFlowUnit(60);
+            EXPECT_EQ(MeasuredFlowShown(12), QStringLiteral("125"));
+            chooseFlowUnit(c.units);
+        }
+        SaveAndReopenAs(dir.filePath(QStringLiteral("факт.grh")));
+        ASSERT_EQ(CalcSettings.UnitsFactor, c.units);
+        EXPECT_EQ(MeasuredFlowShown(12), QString::fromUtf8(c.shown));
+        if (c.units != 1)
+            chooseFlowUnit(1);
         NewScheme();
     }
 }

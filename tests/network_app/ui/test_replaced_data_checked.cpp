@@ -104,6 +104,33 @@ TEST_F(ReplacedDataCheckedTest, ARunAfterAnImportComparesTheDrawingWithTheData) 
     }
 }
 
+// Values of a data file that typing refuses in their cells are taken as the
+// file has them and named, in the question before the import and in the
+// log; the example's own data name none.
+TEST_F(ReplacedDataCheckedTest, AnImportNamesTheValuesTypingRefuses) {
+    const QString named = QStringLiteral("Сеть, ветвь 9: Поле \"Длина м\": значение 150000 "
+                                         "недопустимо. Введите число от 0 до 100000.");
+    for (const bool outside : {false, true}) {
+        SCOPED_TRACE(outside);
+        ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+        const QString text = WriteNetworkTablesText(false);
+        QString question;
+        ClearLog();
+        ImportData(outside ? withBranchField(text, 9, 1 + dcLength, QStringLiteral("150000"))
+                           : text,
+                   &question);
+        EXPECT_EQ(question.contains(QStringLiteral("не принимаются при вводе")), outside)
+            << question.toStdString();
+        EXPECT_EQ(question.contains(named), outside) << question.toStdString();
+        EXPECT_EQ(LogLines().filter(named).size(), outside ? 1 : 0)
+            << LogLines().join('\n').toStdString();
+        const int row = FindBranchRow(9);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(NetworkTables().TablData.Cells(dcLength, row) == QStringLiteral("150000"),
+                  outside);
+    }
+}
+
 // A table pasted or edited into another layout after a run that compared
 // it: the next run compares again.
 TEST_F(ReplacedDataCheckedTest, ARunAfterATableChangedComparesAgain) {

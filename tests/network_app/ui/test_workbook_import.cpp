@@ -249,8 +249,27 @@ TEST_F(WorkbookImportWindowTest, MeasuredFlowsFromTheFileMenu) {
     s.Set(1, 1, "Факт").Set(2, 1, 3.0).Set(2, 2, 35.0).Set(3, 1, 5.0).Set(3, 2, 12.5);
     RunItem(QStringLiteral("File_FR_tf"), Workbook({s}, "факт.xlsx"), 1);
     EXPECT_EQ(Doc().BranchAt(Doc().IndexOfBranchNumber(3))->FlowMark.Value, 35);
-    EXPECT_EQ(Doc().BranchAt(Doc().IndexOfBranchNumber(5))->FlowMark.Value, 12);
+    // 12,5 m3/s is kept whole, as hundredths of m3/s, read as 12,5.
+    const TGBranchMarkRec& five = Doc().BranchAt(Doc().IndexOfBranchNumber(5))->FlowMark;
+    EXPECT_EQ(MeasuredFlowText(five, CalcSettings.UnitsFactor), QStringLiteral("12.5"));
     EXPECT_TRUE(BoxTexts().isEmpty());
+
+    // Вид → "Факт. расход воздуха": every flow imported is drawn, on the
+    // branches of an imported scheme as on any other; off, none.
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        QAction* item = DrawWin->Item(QStringLiteral("miQData"));
+        ASSERT_NE(item, nullptr);
+        if (item->isChecked() != on)
+            item->trigger();
+        ASSERT_EQ(Doc().ShowFlows != 0, on);
+        for (int n : {3, 5})
+            Doc().BranchAt(Doc().IndexOfBranchNumber(n))->FlowMark.TextSize[0] = 0;
+        DrawWin->PaintBox1->grab();
+        for (int n : {3, 5})
+            EXPECT_EQ(Doc().BranchAt(Doc().IndexOfBranchNumber(n))->FlowMark.TextSize[0] > 0, on)
+                << n;
+    }
 
     // Another extension is not read.
     const QString other = TempPath("факт.txt");
