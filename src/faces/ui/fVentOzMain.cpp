@@ -44,6 +44,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -483,7 +484,11 @@ QLabel* starLabel(QWidget* parent, const QString& name) {
 TOzMainForm::TOzMainForm(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("OzMainForm"));
     setWindowTitle(QStringLiteral("Проветривание очистных забоев"));
-    resize(1400, 900);
+    // Shown maximised; its normal size is the design's, or on a smaller
+    // screen nine tenths of its work area, so that the frame fits as well.
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QSize design(1400, 900);
+    resize(s ? design.boundedTo(s->availableGeometry().size() * 9 / 10) : design);
 }
 
 TOzMainForm::~TOzMainForm() {
@@ -666,13 +671,16 @@ void TOzMainForm::InitWindow() {
     resHead->setAlignment(Qt::AlignCenter);
     resHead->setStyleSheet(QStringLiteral("font-weight: bold; background: #D8E4F0; padding: 3px;"));
     resLayout->addWidget(resHead);
-    pnlResult->setMinimumWidth(470);
     PageResDan = new QTabWidget(pnlResult);
     PageResDan->setObjectName(QStringLiteral("PageResDan"));
     resLayout->addWidget(PageResDan, 1);
     spLeft->setStretchFactor(0, 0);
     spLeft->setStretchFactor(1, 1);
     spLeft->setSizes({220, 1180});
+    // No pane can be dragged away to a bare splitter line: the results and
+    // the protocol stay in view at every size of the window.
+    spLeft->setChildrenCollapsible(false);
+    spMain->setChildrenCollapsible(false);
 
     // The property box of page "Забой" fills its page.
     auto* facePage = new QWidget;
@@ -687,14 +695,16 @@ void TOzMainForm::InitWindow() {
     for (const TPropertyBox1::TRow& row : PropertyBox->Rows)
         row.Edit->installEventFilter(this);
 
-    PageIsxDan->addTab(buildGeneralPage(), QStringLiteral("Общие"));
+    // Every page scrolls: on a small screen the window is no larger than the
+    // screen and the pages give way.
+    PageIsxDan->addTab(scrolled(buildGeneralPage()), QStringLiteral("Общие"));
     PageIsxDan->addTab(facePage, QStringLiteral("Забой"));
     PageIsxDan->addTab(scrolled(buildTechPage()), QStringLiteral("Технология"));
     PageIsxDan->addTab(scrolled(buildExtraPage()), QStringLiteral("Дополнительные"));
     PageIsxDan->addTab(scrolled(buildShieldPage()), QStringLiteral("ЩО, ПШО"));
     PageIsxDan->addTab(scrolled(buildIsolatedPage()), QStringLiteral("Из.отвод"));
     PageIsxDan->addTab(scrolled(buildAnalogPage()), QStringLiteral("Аналог"));
-    PageIsxDan->addTab(buildSuitePage(), QStringLiteral("Свита"));
+    PageIsxDan->addTab(scrolled(buildSuitePage()), QStringLiteral("Свита"));
     connectNumberChecks();
     connectFanEdits();
     // A text takes no more characters than the face and its file keep: what
@@ -707,8 +717,15 @@ void TOzMainForm::InitWindow() {
             ShowSeamDetail();
     });
 
-    PageResDan->addTab(scrolled(buildAirPage()), QStringLiteral("Воздух"));
-    PageResDan->addTab(scrolled(buildMethanePage()), QStringLiteral("Метан"));
+    // The captions of the results wrap on a narrow pane, whole beside their
+    // figures, which stay in view.
+    for (QWidget* page : {buildAirPage(), buildMethanePage()}) {
+        for (QLabel* l : page->findChildren<QLabel*>())
+            l->setWordWrap(true);
+        PageResDan->addTab(scrolled(page), page->objectName() == QStringLiteral("TabAir")
+                                               ? QStringLiteral("Воздух")
+                                               : QStringLiteral("Метан"));
+    }
     MemoSw = new QPlainTextEdit;
     MemoSw->setObjectName(QStringLiteral("MemoSw"));
     MemoSw->setReadOnly(true);
@@ -744,6 +761,7 @@ void TOzMainForm::InitWindow() {
     spBottom->setStretchFactor(0, 1);
     spBottom->setStretchFactor(1, 0);
     spBottom->setSizes({740, 163});
+    spBottom->setChildrenCollapsible(false);
 
     buildMenus();
     bindModified();
@@ -3273,16 +3291,39 @@ bool TOzMainForm::eventFilter(QObject* watched, QEvent* event) {
 void TOzMainForm::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     // The input half takes half the window, once the splitters have their
-    // new widths.
+    // new widths; on a window too narrow for that the results keep the width
+    // their figures need, and the input pages (which scroll) the rest.
     QTimer::singleShot(0, this, [this] {
         auto* split = pnlData ? qobject_cast<QSplitter*>(pnlData->parentWidget()) : nullptr;
-        if (!split)
+        if (!split || split->count() < 2)
             return;
-        const int total = split->width();
-        const int dataWidth = std::min(total - 440, int(std::lround(width() / 2.0 - 10)));
-        if (dataWidth > 200)
-            split->setSizes({dataWidth, total - dataWidth});
+        const int total = split->width() - split->handleWidth();
+        const int half = int(std::lround(width() / 2.0 - 10));
+        // The results take what the input half leaves; on a narrower window
+        // as much as their captions want on one line while the input pages,
+        // where the user types, keep the larger part, and never less than
+        // their figures need (the captions then wrap).
+        const int results = std::max({total - half, std::min(resultsWidth(false), total * 45 / 100),
+                                      resultsWidth(true)});
+        const int dataWidth = std::max(pnlData->minimumSizeHint().width(), total - results);
+        split->setSizes({dataWidth, std::max(0, total - dataWidth)});
     });
+}
+
+int TOzMainForm::resultsWidth(bool least) const {
+    // The widest page of figures, with its scroll bar, inside the tab frame
+    // and the margins of the results pane.
+    int need = 0;
+    for (int i = 0; i < PageResDan->count(); ++i)
+        if (auto* area = qobject_cast<QScrollArea*>(PageResDan->widget(i)); area && area->widget())
+            need = std::max(need, (least ? area->widget()->minimumSizeHint().width()
+                                         : area->widget()->sizeHint().width()) +
+                                      2 * area->frameWidth() +
+                                      area->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    const QWidget* pane = PageResDan->parentWidget();
+    const QMargins margins = pane && pane->layout() ? pane->layout()->contentsMargins() : QMargins();
+    const int tabFrame = 2 * PageResDan->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 4;
+    return need + margins.left() + margins.right() + tabFrame;
 }
 
 // ============================================================== pick lists
