@@ -3,17 +3,27 @@
 // of the same executable whose one (offscreen) screen has that size: the
 // platform takes its screens at start-up only, so each size is a process of
 // its own. The child finds the size it was started for in ScreenUnderTest()
-// and does nothing (skips) when started directly.
+// and does nothing (skips) when started directly. Beside it, the checks
+// such a test makes of a window on that screen.
 
+#include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QWidget>
+
+#include <gtest/gtest.h>
 
 namespace vztest {
 
@@ -77,6 +87,76 @@ inline TScreenRun RunOnScreenOfSize(const QString& test, const QSize& size) {
                  run.Output.contains(QStringLiteral("[  PASSED  ] 1 test")) &&
                  !run.Output.contains(QStringLiteral("[  SKIPPED ]"));
     return run;
+}
+
+inline QString RectText(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The widget is in view whole: nothing of it is cut by the window, a pane
+// or a scroll area it lies in.
+inline ::testing::AssertionResult WhollyInView(const QWidget* w) {
+    if (!w->isVisible())
+        return ::testing::AssertionFailure() << w->objectName().toStdString() << " hidden";
+    const QWidget* window = w->window();
+    const QRect whole(w->mapTo(window, QPoint()), w->size());
+    QRect shown = whole;
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        shown &= QRect(p->mapTo(window, QPoint()), p->size());
+        if (p == window)
+            break;
+    }
+    if (shown != whole)
+        return ::testing::AssertionFailure()
+               << w->objectName().toStdString() << " at " << RectText(whole).toStdString()
+               << " shows only " << RectText(shown).toStdString() << " in a window "
+               << RectText(window->rect()).toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+// Each page of the tab widget is reached from the first by Ctrl+Tab typed
+// where the focus is, and the tab bar's arrows (when the tabs do not fit)
+// lead to its last tab.
+inline void ExpectEveryPageReached(QTabWidget* tabs) {
+    SCOPED_TRACE(tabs->objectName().toStdString());
+    tabs->setCurrentIndex(0);
+    QApplication::processEvents();
+    for (int i = 1; i <= tabs->count(); ++i) {
+        QWidget* page = tabs->currentWidget();
+        QWidget* focus = page;
+        for (QWidget* child : page->findChildren<QWidget*>())
+            if (child->isVisible() && child->focusPolicy() != Qt::NoFocus) {
+                focus = child;
+                break;
+            }
+        focus->setFocus();
+        QApplication::processEvents();
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : focus;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+        QApplication::sendEvent(target, &press);
+        QApplication::processEvents();
+        EXPECT_EQ(tabs->currentIndex(), i % tabs->count())
+            << "Ctrl+Tab in " << target->objectName().toStdString();
+        tabs->setCurrentIndex(i % tabs->count());
+    }
+    QTabBar* bar = tabs->tabBar();
+    EXPECT_TRUE(bar->usesScrollButtons());
+    const QRect last = bar->tabRect(tabs->count() - 1);
+    if (last.right() >= bar->width()) {
+        // The arrow towards the last tab: pressed until it greys.
+        QToolButton* right = nullptr;
+        for (QToolButton* b : bar->findChildren<QToolButton*>())
+            if (b->isVisible() && (!right || b->x() > right->x()))
+                right = b;
+        ASSERT_NE(right, nullptr) << "no arrows on a tab bar too narrow for its tabs";
+        EXPECT_TRUE(right->isEnabled());
+        for (int n = 0; n < 3 * tabs->count() && right->isEnabled(); ++n) {
+            right->click();
+            QApplication::processEvents();
+        }
+        const QRect shown = bar->tabRect(tabs->count() - 1);
+        EXPECT_LE(shown.right(), bar->width()) << "the last tab stays out of view";
+    }
 }
 
 } // namespace vztest

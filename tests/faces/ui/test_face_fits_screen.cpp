@@ -18,84 +18,12 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QTabBar>
-#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using FaceFitsScreenTest = FaceWindowTest;
-
-QString rectText(const QRect& r) {
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
-// The widget is in view whole: nothing of it is cut by the window, a pane
-// or a scroll area it lies in.
-::testing::AssertionResult WhollyInView(const QWidget* w) {
-    if (!w->isVisible())
-        return ::testing::AssertionFailure() << w->objectName().toStdString() << " hidden";
-    const QWidget* window = w->window();
-    const QRect whole(w->mapTo(window, QPoint()), w->size());
-    QRect shown = whole;
-    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
-        shown &= QRect(p->mapTo(window, QPoint()), p->size());
-        if (p == window)
-            break;
-    }
-    if (shown != whole)
-        return ::testing::AssertionFailure()
-               << w->objectName().toStdString() << " at " << rectText(whole).toStdString()
-               << " shows only " << rectText(shown).toStdString() << " in a window "
-               << rectText(window->rect()).toStdString();
-    return ::testing::AssertionSuccess();
-}
-
-// Each page of the tab widget is reached from the first by Ctrl+Tab typed
-// where the focus is, and the tab bar's arrows (when the tabs do not fit)
-// lead to its last tab.
-void ExpectEveryPageReached(QTabWidget* tabs) {
-    SCOPED_TRACE(tabs->objectName().toStdString());
-    tabs->setCurrentIndex(0);
-    QApplication::processEvents();
-    for (int i = 1; i <= tabs->count(); ++i) {
-        QWidget* page = tabs->currentWidget();
-        QWidget* focus = page;
-        for (QWidget* child : page->findChildren<QWidget*>())
-            if (child->isVisible() && child->focusPolicy() != Qt::NoFocus) {
-                focus = child;
-                break;
-            }
-        focus->setFocus();
-        QApplication::processEvents();
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : focus;
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
-        QApplication::sendEvent(target, &press);
-        QApplication::processEvents();
-        EXPECT_EQ(tabs->currentIndex(), i % tabs->count())
-            << "Ctrl+Tab in " << target->objectName().toStdString();
-        tabs->setCurrentIndex(i % tabs->count());
-    }
-    QTabBar* bar = tabs->tabBar();
-    EXPECT_TRUE(bar->usesScrollButtons());
-    const QRect last = bar->tabRect(tabs->count() - 1);
-    if (last.right() >= bar->width()) {
-        // The arrow towards the last tab: pressed until it greys.
-        QToolButton* right = nullptr;
-        for (QToolButton* b : bar->findChildren<QToolButton*>())
-            if (b->isVisible() && (!right || b->x() > right->x()))
-                right = b;
-        ASSERT_NE(right, nullptr) << "no arrows on a tab bar too narrow for its tabs";
-        EXPECT_TRUE(right->isEnabled());
-        for (int n = 0; n < 3 * tabs->count() && right->isEnabled(); ++n) {
-            right->click();
-            QApplication::processEvents();
-        }
-        const QRect shown = bar->tabRect(tabs->count() - 1);
-        EXPECT_LE(shown.right(), bar->width()) << "the last tab stays out of view";
-    }
-}
 
 // The window's checks on the screen the child was started for.
 TEST_F(FaceFitsScreenTest, OnTheScreenUnderTest) {
@@ -122,7 +50,7 @@ TEST_F(FaceFitsScreenTest, OnTheScreenUnderTest) {
     const QSize least = f->minimumSizeHint().expandedTo(f->minimumSize());
     EXPECT_LE(least.width() + frame.width(), avail.width()) << least.width();
     EXPECT_LE(least.height() + frame.height(), avail.height()) << least.height();
-    EXPECT_TRUE(avail.contains(f->frameGeometry())) << rectText(f->frameGeometry()).toStdString();
+    EXPECT_TRUE(avail.contains(f->frameGeometry())) << vztest::RectText(f->frameGeometry()).toStdString();
     EXPECT_LE(f->normalGeometry().width() + frame.width(), avail.width());
     EXPECT_LE(f->normalGeometry().height() + frame.height(), avail.height());
 
@@ -137,7 +65,7 @@ TEST_F(FaceFitsScreenTest, OnTheScreenUnderTest) {
     for (const char* name :
          {"edtResAgf", "edtResAr", "edtResVoz", "edtResQoz", "edtResQvu", "edtResQin"}) {
         QLineEdit* e = edit(f, name);
-        EXPECT_TRUE(WhollyInView(e));
+        EXPECT_TRUE(vztest::WhollyInView(e));
         EXPECT_NE(e->text(), QStringLiteral("-")) << name;
     }
     auto* air = f->findChild<QWidget*>(QStringLiteral("TabAir"));
@@ -153,12 +81,12 @@ TEST_F(FaceFitsScreenTest, OnTheScreenUnderTest) {
     EXPECT_EQ(airScroll->horizontalScrollBar()->maximum(), 0);
     // The results' header: the whole pane is inside the window.
     auto* pnlResult = f->findChild<QWidget*>(QStringLiteral("pnlResult"));
-    EXPECT_TRUE(WhollyInView(pnlResult));
+    EXPECT_TRUE(vztest::WhollyInView(pnlResult));
 
     // The protocol in view, with room for several of its lines.
     ASSERT_EQ(f->ToolsPageControl->currentIndex(), 1);
     EXPECT_FALSE(f->reProtocol->toPlainText().isEmpty());
-    EXPECT_TRUE(WhollyInView(f->reProtocol));
+    EXPECT_TRUE(vztest::WhollyInView(f->reProtocol));
     EXPECT_GE(f->reProtocol->viewport()->height(), 6 * f->reProtocol->fontMetrics().lineSpacing())
         << f->reProtocol->viewport()->height();
 
@@ -186,7 +114,7 @@ TEST_F(FaceFitsScreenTest, OnTheScreenUnderTest) {
             QApplication::processEvents();
         }
         for (QTabWidget* tabs : {f->PageIsxDan, f->PageResDan, f->ToolsPageControl})
-            ExpectEveryPageReached(tabs);
+            vztest::ExpectEveryPageReached(tabs);
     }
 }
 
