@@ -12,6 +12,7 @@
 #include "AUIReportUi.h"
 #include "AUIShell.h"
 #include "AUIWaitCursor.h"
+#include "AUIWrapLabel.h"
 #include "AUtils.h"
 #include "FanRecords.h"
 #include "VentFanCurve.h"
@@ -426,16 +427,18 @@ const QString kHintQfoz = QStringLiteral(
 // A grid of captions and edits in two columns of rows.
 class TFormGrid {
 public:
-    explicit TFormGrid(QWidget* page) : m_page(page) {
+    explicit TFormGrid(QWidget* page, bool wrapCaptions = false)
+        : m_page(page), m_wrap(wrapCaptions) {
         m_layout = new QGridLayout(page);
         m_layout->setContentsMargins(10, 10, 10, 10);
         m_layout->setHorizontalSpacing(8);
         m_layout->setVerticalSpacing(5);
     }
     QGridLayout* layout() const { return m_layout; }
-    // Caption and widget in the next row.
+    // Caption and widget in the next row; a page of results wraps its
+    // captions on a narrow pane, whole beside their figures.
     QLabel* add(const QString& caption, QWidget* w, QWidget* extra = nullptr) {
-        auto* label = new QLabel(caption, m_page);
+        auto* label = m_wrap ? new TAUIWrapLabel(caption, m_page) : new QLabel(caption, m_page);
         m_layout->addWidget(label, m_row, 0);
         m_layout->addWidget(w, m_row, 1);
         if (extra)
@@ -444,7 +447,13 @@ public:
         return label;
     }
     void heading(const QString& text) {
-        auto* label = new QLabel(QStringLiteral("<b>%1</b>").arg(text), m_page);
+        QLabel* label = nullptr;
+        if (m_wrap) {
+            label = new TAUIWrapLabel(text, m_page);
+            label->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        } else {
+            label = new QLabel(QStringLiteral("<b>%1</b>").arg(text), m_page);
+        }
         m_layout->addWidget(label, m_row++, 0, 1, 3);
     }
     void finish() {
@@ -456,6 +465,7 @@ public:
 
 private:
     QWidget* m_page;
+    bool m_wrap;
     QGridLayout* m_layout;
     int m_row = 0;
 };
@@ -717,15 +727,8 @@ void TOzMainForm::InitWindow() {
             ShowSeamDetail();
     });
 
-    // The captions of the results wrap on a narrow pane, whole beside their
-    // figures, which stay in view.
-    for (QWidget* page : {buildAirPage(), buildMethanePage()}) {
-        for (QLabel* l : page->findChildren<QLabel*>())
-            l->setWordWrap(true);
-        PageResDan->addTab(scrolled(page), page->objectName() == QStringLiteral("TabAir")
-                                               ? QStringLiteral("Воздух")
-                                               : QStringLiteral("Метан"));
-    }
+    PageResDan->addTab(scrolled(buildAirPage()), QStringLiteral("Воздух"));
+    PageResDan->addTab(scrolled(buildMethanePage()), QStringLiteral("Метан"));
     MemoSw = new QPlainTextEdit;
     MemoSw->setObjectName(QStringLiteral("MemoSw"));
     MemoSw->setReadOnly(true);
@@ -1413,7 +1416,7 @@ QWidget* TOzMainForm::buildSuitePage() {
 QWidget* TOzMainForm::buildAirPage() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabAir"));
-    TFormGrid g(page);
+    TFormGrid g(page, true);
     auto res = [&](const char* name, const QString& caption) {
         QLineEdit* e = addEdit(page, QString::fromLatin1(name));
         e->setReadOnly(true);
@@ -1476,7 +1479,7 @@ QWidget* TOzMainForm::buildAirPage() {
 QWidget* TOzMainForm::buildMethanePage() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabMethane"));
-    TFormGrid g(page);
+    TFormGrid g(page, true);
     const QString yellow = QStringLiteral("background: #FFFF80;");
     const QString green = QStringLiteral("background: #80FF80;");
     auto res = [&](const char* name, const QString& caption, const QString& sheet = QString(),

@@ -12,6 +12,7 @@
 #include "AUIReportUi.h"
 #include "AUIShell.h"
 #include "AUIWaitCursor.h"
+#include "AUIWrapLabel.h"
 #include "AUtils.h"
 #include "VentPvApp.h"
 #include "VentPvCalc.h"
@@ -949,10 +950,9 @@ QScrollArea* TPvMainForm::buildResultsTab() {
     grid->setVerticalSpacing(2);
     int r = 0;
     for (const TResRow& row : resultRows()) {
-        auto* caption = new QLabel(page);
-        caption->setObjectName(QLatin1String(row.CaptionName));
         // On a narrow column the caption wraps, whole beside its value.
-        caption->setWordWrap(true);
+        auto* caption = new TAUIWrapLabel(page);
+        caption->setObjectName(QLatin1String(row.CaptionName));
         grid->addWidget(caption, r, 0);
         if (row.Kind == TResKind::Heading) {
             caption->setStyleSheet(QStringLiteral("font-weight: bold;"));
