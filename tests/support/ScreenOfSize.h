@@ -9,6 +9,10 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QScreen>
+#include <QTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QProcess>
@@ -24,6 +28,8 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace vztest {
 
@@ -158,5 +164,69 @@ inline void ExpectEveryPageReached(QTabWidget* tabs) {
         EXPECT_LE(shown.right(), bar->width()) << "the last tab stays out of view";
     }
 }
+
+// A sweep of a module's windows for a person to read: each command's
+// window (modal or not) is recorded with its size and place, whether its
+// frame lies inside the screen's work area, and its picture, in the folder
+// VZ_SWEEP_DIR names; then it is closed.
+class TWindowSweep {
+public:
+    explicit TWindowSweep(const QString& folder) : m_folder(folder) {}
+    void Record(const QString& name, QWidget* w) {
+        const QRect avail = w->screen() ? w->screen()->availableGeometry() : QRect();
+        const QRect f = w->frameGeometry();
+        m_lines << QStringLiteral("%1 — %2x%3 at %4,%5 — %6")
+                       .arg(name)
+                       .arg(f.width())
+                       .arg(f.height())
+                       .arg(f.x())
+                       .arg(f.y())
+                       .arg(avail.contains(f) ? QStringLiteral("inside")
+                                              : QStringLiteral("OUTSIDE the work area"));
+        w->grab().save(QStringLiteral("%1/%2.png").arg(m_folder, QString(name).replace(QLatin1Char(' '), QLatin1Char('_'))));
+    }
+    // Runs the command and records the window it opens.
+    void Command(const QString& name, const std::function<void()>& command) {
+        QList<QWidget*> before;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->isVisible())
+                before << t;
+        bool seen = false;
+        std::function<void()> look;
+        int tries = 0;
+        look = [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w)
+                for (QWidget* t : QApplication::topLevelWidgets())
+                    if (t->isVisible() && !before.contains(t) && !qobject_cast<QMenu*>(t))
+                        w = t;
+            if (w) {
+                seen = true;
+                Record(name, w);
+                w->close();
+                return;
+            }
+            if (++tries < 20)
+                QTimer::singleShot(100, look);
+        };
+        QTimer::singleShot(300, look);
+        command();
+        QElapsedTimer waited;
+        waited.start();
+        while (!seen && tries < 20 && waited.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (!seen)
+            m_lines << name + QStringLiteral(" — no window");
+    }
+    ~TWindowSweep() {
+        QFile f(m_folder + QStringLiteral("/sweep.txt"));
+        if (f.open(QIODevice::Append))
+            f.write((m_lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    }
+
+private:
+    QString m_folder;
+    QStringList m_lines;
+};
 
 } // namespace vztest

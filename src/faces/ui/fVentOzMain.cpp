@@ -2402,7 +2402,11 @@ void TOzMainForm::showFanGraph() {
         const double h = num(text(QStringLiteral("edtVenH%1").arg(i + 1)));
         points << QPoint(int(std::lround(q)), int(std::lround(h)));
     }
-    std::unique_ptr<TAbstractSettings> settings(Settings_CreateRegistrySafe(kOzSettingsRoot));
+    // The graph stays open beside the window and keeps its place in the
+    // settings when it is closed, however much later: their object lives as
+    // long as the module.
+    static const std::unique_ptr<TAbstractSettings> settings(
+        Settings_CreateRegistrySafe(kOzSettingsRoot));
     ShowFanCurveGraph(text(QStringLiteral("TypGazUst")), text(QStringLiteral("TypGazUst")), points,
                       0, 0, settings.get(), face.Res.GasUnitH, face.Res.GasUnitQ,
                       num(text(QStringLiteral("edtVenC"))), num(text(QStringLiteral("edtVenB"))),

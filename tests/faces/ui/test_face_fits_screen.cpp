@@ -128,4 +128,44 @@ TEST_F(FaceFitsScreenTest, ResultsProtocolAndFrameInViewOnEachScreen) {
     }
 }
 
+// Every window and dialog of the module on the screen it runs on, for a
+// person to look at: only when VZ_SWEEP_DIR names a folder.
+TEST_F(FaceFitsScreenTest, SweepOfTheModulesWindows) {
+    const QString folder = qEnvironmentVariable("VZ_SWEEP_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VZ_SWEEP_DIR not set";
+    const QString path = dir.filePath(QStringLiteral("Пример.NGI"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VZ_EXAMPLE_FACE_FILE), path));
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    TOzMainForm* f = CreateOzWindow(path);
+    f->show();
+    clickFace(f, 0);
+    QApplication::processEvents();
+    calculate(f);
+    QApplication::processEvents();
+    vztest::TWindowSweep sweep(folder);
+    sweep.Record(QStringLiteral("face window"), f);
+    for (int i = 0; i < f->PageIsxDan->count(); ++i) {
+        f->PageIsxDan->setCurrentIndex(i);
+        QApplication::processEvents();
+        sweep.Record(QStringLiteral("face window page ") + f->PageIsxDan->tabText(i), f);
+    }
+    f->PageIsxDan->setCurrentIndex(0);
+    for (const char* star : {"Label61", "Label9", "Label107", "Label129"})
+        sweep.Command(QStringLiteral("pick ") + QString::fromLatin1(star),
+                      [&] { f->StarClicked(QString::fromLatin1(star)); });
+    for (const char* item : {"miSettings", "Dan_SrMex", "miGazUst", "miProtocol", "miFaceInputTable",
+                             "miFaceResults", "miAllFaces", "miAirByFactors", "miSuiteTable",
+                             "miSuiteMethane", "miAbout"}) {
+        QAction* a = f->Item(QString::fromLatin1(item));
+        if (!a)
+            continue;
+        sweep.Command(a->text().trimmed(), [a] { a->trigger(); });
+    }
+    sweep.Command(QStringLiteral("fan graph"), [&] { click(f, "btnVenGraf"); });
+    f->setWindowState(Qt::WindowNoState);
+    QApplication::processEvents();
+    sweep.Record(QStringLiteral("face window unmaximised"), f);
+}
+
 } // namespace

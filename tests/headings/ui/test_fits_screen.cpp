@@ -138,4 +138,46 @@ TEST_F(PvFitsScreenTest, ResultCaptionsWholeBesideTheirValues) {
     }
 }
 
+// Every window and dialog of the module on the screen it runs on, for a
+// person to look at: only when VZ_SWEEP_DIR names a folder.
+TEST_F(PvFitsScreenTest, SweepOfTheModulesWindows) {
+    const QString folder = qEnvironmentVariable("VZ_SWEEP_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VZ_SWEEP_DIR not set";
+    ASSERT_TRUE(w->OpenDataFile(copyFixture(QStringLiteral("example.pvi"))));
+    ShowPvWindow();
+    QApplication::processEvents();
+    w->Calculate();
+    QApplication::processEvents();
+    vztest::TWindowSweep sweep(folder);
+    sweep.Record(QStringLiteral("heading window"), w);
+    for (int i = 0; i < w->PageControl1->count(); ++i) {
+        w->PageControl1->setCurrentIndex(i);
+        QApplication::processEvents();
+        sweep.Record(QStringLiteral("heading window page ") + w->PageControl1->tabText(i), w);
+    }
+    for (int i = 1; i < w->PageRez->count(); ++i) {
+        w->PageRez->setCurrentIndex(i);
+        QApplication::processEvents();
+        sweep.Record(QStringLiteral("heading window results ") + w->PageRez->tabText(i), w);
+    }
+    w->PageRez->setCurrentIndex(0);
+    for (const char* item : {"Dan_KoefVent", "Nastr", "N3"}) {
+        QAction* a = w->MenuItem(QString::fromLatin1(item));
+        if (!a)
+            continue;
+        sweep.Command(a->text().trimmed(), [a] { a->trigger(); });
+    }
+    sweep.Command(QStringLiteral("fan graphs"), [&] { w->ButonGrafic->click(); });
+    for (const char* item : {"miReportID", "Rez_Protokol"}) {
+        w->MenuItem(QString::fromLatin1(item))->trigger();
+        QApplication::processEvents();
+        sweep.Record(QStringLiteral("report view ") + QString::fromLatin1(item), w);
+    }
+    w->ShowWorkPanel();
+    w->setWindowState(Qt::WindowNoState);
+    QApplication::processEvents();
+    sweep.Record(QStringLiteral("heading window unmaximised"), w);
+}
+
 } // namespace
