@@ -12,6 +12,7 @@
 #include "AUIReportUi.h"
 #include "AUIShell.h"
 #include "AUIWaitCursor.h"
+#include "AUIWrapLabel.h"
 #include "AUtils.h"
 #include "FanRecords.h"
 #include "VentFanCurve.h"
@@ -44,6 +45,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -425,16 +427,18 @@ const QString kHintQfoz = QStringLiteral(
 // A grid of captions and edits in two columns of rows.
 class TFormGrid {
 public:
-    explicit TFormGrid(QWidget* page) : m_page(page) {
+    explicit TFormGrid(QWidget* page, bool wrapCaptions = false)
+        : m_page(page), m_wrap(wrapCaptions) {
         m_layout = new QGridLayout(page);
         m_layout->setContentsMargins(10, 10, 10, 10);
         m_layout->setHorizontalSpacing(8);
         m_layout->setVerticalSpacing(5);
     }
     QGridLayout* layout() const { return m_layout; }
-    // Caption and widget in the next row.
+    // Caption and widget in the next row; a page of results wraps its
+    // captions on a narrow pane, whole beside their figures.
     QLabel* add(const QString& caption, QWidget* w, QWidget* extra = nullptr) {
-        auto* label = new QLabel(caption, m_page);
+        auto* label = m_wrap ? new TAUIWrapLabel(caption, m_page) : new QLabel(caption, m_page);
         m_layout->addWidget(label, m_row, 0);
         m_layout->addWidget(w, m_row, 1);
         if (extra)
@@ -443,7 +447,13 @@ public:
         return label;
     }
     void heading(const QString& text) {
-        auto* label = new QLabel(QStringLiteral("<b>%1</b>").arg(text), m_page);
+        QLabel* label = nullptr;
+        if (m_wrap) {
+            label = new TAUIWrapLabel(text, m_page);
+            label->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        } else {
+            label = new QLabel(QStringLiteral("<b>%1</b>").arg(text), m_page);
+        }
         m_layout->addWidget(label, m_row++, 0, 1, 3);
     }
     void finish() {
@@ -455,6 +465,7 @@ public:
 
 private:
     QWidget* m_page;
+    bool m_wrap;
     QGridLayout* m_layout;
     int m_row = 0;
 };
@@ -483,7 +494,11 @@ QLabel* starLabel(QWidget* parent, const QString& name) {
 TOzMainForm::TOzMainForm(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("OzMainForm"));
     setWindowTitle(QStringLiteral("Проветривание очистных забоев"));
-    resize(1400, 900);
+    // Shown maximised; its normal size is the design's, or on a smaller
+    // screen nine tenths of its work area, so that the frame fits as well.
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QSize design(1400, 900);
+    resize(s ? design.boundedTo(s->availableGeometry().size() * 9 / 10) : design);
 }
 
 TOzMainForm::~TOzMainForm() {
@@ -666,13 +681,16 @@ void TOzMainForm::InitWindow() {
     resHead->setAlignment(Qt::AlignCenter);
     resHead->setStyleSheet(QStringLiteral("font-weight: bold; background: #D8E4F0; padding: 3px;"));
     resLayout->addWidget(resHead);
-    pnlResult->setMinimumWidth(470);
     PageResDan = new QTabWidget(pnlResult);
     PageResDan->setObjectName(QStringLiteral("PageResDan"));
     resLayout->addWidget(PageResDan, 1);
     spLeft->setStretchFactor(0, 0);
     spLeft->setStretchFactor(1, 1);
     spLeft->setSizes({220, 1180});
+    // No pane can be dragged away to a bare splitter line: the results and
+    // the protocol stay in view at every size of the window.
+    spLeft->setChildrenCollapsible(false);
+    spMain->setChildrenCollapsible(false);
 
     // The property box of page "Забой" fills its page.
     auto* facePage = new QWidget;
@@ -687,14 +705,16 @@ void TOzMainForm::InitWindow() {
     for (const TPropertyBox1::TRow& row : PropertyBox->Rows)
         row.Edit->installEventFilter(this);
 
-    PageIsxDan->addTab(buildGeneralPage(), QStringLiteral("Общие"));
+    // Every page scrolls: on a small screen the window is no larger than the
+    // screen and the pages give way.
+    PageIsxDan->addTab(scrolled(buildGeneralPage()), QStringLiteral("Общие"));
     PageIsxDan->addTab(facePage, QStringLiteral("Забой"));
     PageIsxDan->addTab(scrolled(buildTechPage()), QStringLiteral("Технология"));
     PageIsxDan->addTab(scrolled(buildExtraPage()), QStringLiteral("Дополнительные"));
     PageIsxDan->addTab(scrolled(buildShieldPage()), QStringLiteral("ЩО, ПШО"));
     PageIsxDan->addTab(scrolled(buildIsolatedPage()), QStringLiteral("Из.отвод"));
     PageIsxDan->addTab(scrolled(buildAnalogPage()), QStringLiteral("Аналог"));
-    PageIsxDan->addTab(buildSuitePage(), QStringLiteral("Свита"));
+    PageIsxDan->addTab(scrolled(buildSuitePage()), QStringLiteral("Свита"));
     connectNumberChecks();
     connectFanEdits();
     // A text takes no more characters than the face and its file keep: what
@@ -744,6 +764,7 @@ void TOzMainForm::InitWindow() {
     spBottom->setStretchFactor(0, 1);
     spBottom->setStretchFactor(1, 0);
     spBottom->setSizes({740, 163});
+    spBottom->setChildrenCollapsible(false);
 
     buildMenus();
     bindModified();
@@ -1395,7 +1416,7 @@ QWidget* TOzMainForm::buildSuitePage() {
 QWidget* TOzMainForm::buildAirPage() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabAir"));
-    TFormGrid g(page);
+    TFormGrid g(page, true);
     auto res = [&](const char* name, const QString& caption) {
         QLineEdit* e = addEdit(page, QString::fromLatin1(name));
         e->setReadOnly(true);
@@ -1458,7 +1479,7 @@ QWidget* TOzMainForm::buildAirPage() {
 QWidget* TOzMainForm::buildMethanePage() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabMethane"));
-    TFormGrid g(page);
+    TFormGrid g(page, true);
     const QString yellow = QStringLiteral("background: #FFFF80;");
     const QString green = QStringLiteral("background: #80FF80;");
     auto res = [&](const char* name, const QString& caption, const QString& sheet = QString(),
@@ -2381,7 +2402,11 @@ void TOzMainForm::showFanGraph() {
         const double h = num(text(QStringLiteral("edtVenH%1").arg(i + 1)));
         points << QPoint(int(std::lround(q)), int(std::lround(h)));
     }
-    std::unique_ptr<TAbstractSettings> settings(Settings_CreateRegistrySafe(kOzSettingsRoot));
+    // The graph stays open beside the window and keeps its place in the
+    // settings when it is closed, however much later: their object lives as
+    // long as the module.
+    static const std::unique_ptr<TAbstractSettings> settings(
+        Settings_CreateRegistrySafe(kOzSettingsRoot));
     ShowFanCurveGraph(text(QStringLiteral("TypGazUst")), text(QStringLiteral("TypGazUst")), points,
                       0, 0, settings.get(), face.Res.GasUnitH, face.Res.GasUnitQ,
                       num(text(QStringLiteral("edtVenC"))), num(text(QStringLiteral("edtVenB"))),
@@ -3273,16 +3298,39 @@ bool TOzMainForm::eventFilter(QObject* watched, QEvent* event) {
 void TOzMainForm::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     // The input half takes half the window, once the splitters have their
-    // new widths.
+    // new widths; on a window too narrow for that the results keep the width
+    // their figures need, and the input pages (which scroll) the rest.
     QTimer::singleShot(0, this, [this] {
         auto* split = pnlData ? qobject_cast<QSplitter*>(pnlData->parentWidget()) : nullptr;
-        if (!split)
+        if (!split || split->count() < 2)
             return;
-        const int total = split->width();
-        const int dataWidth = std::min(total - 440, int(std::lround(width() / 2.0 - 10)));
-        if (dataWidth > 200)
-            split->setSizes({dataWidth, total - dataWidth});
+        const int total = split->width() - split->handleWidth();
+        const int half = int(std::lround(width() / 2.0 - 10));
+        // The results take what the input half leaves; on a narrower window
+        // as much as their captions want on one line while the input pages,
+        // where the user types, keep the larger part, and never less than
+        // their figures need (the captions then wrap).
+        const int results = std::max({total - half, std::min(resultsWidth(false), total * 45 / 100),
+                                      resultsWidth(true)});
+        const int dataWidth = std::max(pnlData->minimumSizeHint().width(), total - results);
+        split->setSizes({dataWidth, std::max(0, total - dataWidth)});
     });
+}
+
+int TOzMainForm::resultsWidth(bool least) const {
+    // The widest page of figures, with its scroll bar, inside the tab frame
+    // and the margins of the results pane.
+    int need = 0;
+    for (int i = 0; i < PageResDan->count(); ++i)
+        if (auto* area = qobject_cast<QScrollArea*>(PageResDan->widget(i)); area && area->widget())
+            need = std::max(need, (least ? area->widget()->minimumSizeHint().width()
+                                         : area->widget()->sizeHint().width()) +
+                                      2 * area->frameWidth() +
+                                      area->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    const QWidget* pane = PageResDan->parentWidget();
+    const QMargins margins = pane && pane->layout() ? pane->layout()->contentsMargins() : QMargins();
+    const int tabFrame = 2 * PageResDan->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 4;
+    return need + margins.left() + margins.right() + tabFrame;
 }
 
 // ============================================================== pick lists

@@ -223,6 +223,9 @@ private:
     QWidget* buildSuitePage();
     QWidget* buildAirPage();
     QWidget* buildMethanePage();
+    // The width the result pages need to show their figures whole across:
+    // with the captions on one line, or at the least (captions wrapped).
+    int resultsWidth(bool least) const;
     void bindModified();
     void setText(const QString& name, const QString& text);
     QString text(const QString& name) const;

@@ -12,6 +12,7 @@
 #include "AUIReportUi.h"
 #include "AUIShell.h"
 #include "AUIWaitCursor.h"
+#include "AUIWrapLabel.h"
 #include "AUtils.h"
 #include "VentPvApp.h"
 #include "VentPvCalc.h"
@@ -41,6 +42,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -51,6 +53,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -347,8 +350,10 @@ namespace {
 
 // Gives the results column, the first time its splitter is laid out, the
 // width its captions and values need; the input takes the rest. The
-// splitter's stretch keeps that width while the window is resized, and a
-// window too small for both narrows the column, which then scrolls.
+// splitter's stretch keeps that width while the window is resized. A
+// window too small for both narrows the column down to what its values
+// need beside their captions wrapped (the input pages scroll), and sizes it
+// again when it grows.
 class TResultsColumnSizer : public QObject {
 public:
     TResultsColumnSizer(QSplitter* splitter, QScrollArea* results)
@@ -361,14 +366,16 @@ protected:
         if (watched == m_splitter && event->type() == QEvent::Resize && m_splitter->width() > 0 &&
             m_results->widget()) {
             const int total = m_splitter->width() - m_splitter->handleWidth();
-            const int need = m_results->widget()->sizeHint().width() + 2 * m_results->frameWidth() +
-                             m_results->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
-            const int least = m_splitter->widget(0)->minimumSizeHint().width();
-            const int input = std::max(least, total - need);
-            m_splitter->setSizes({input, std::max(0, total - input)});
+            const int frame = 2 * m_results->frameWidth() +
+                              m_results->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
+            const int need = m_results->widget()->sizeHint().width() + frame;
+            const int least = m_results->widget()->minimumSizeHint().width() + frame;
+            const int inputLeast = m_splitter->widget(0)->minimumSizeHint().width();
+            const int results = std::min(need, std::max(least, total - inputLeast));
+            m_splitter->setSizes({std::max(0, total - results), results});
             // Done once the column got its width; a window laid out smaller
             // first is sized again when it grows.
-            if (total - need >= least)
+            if (results >= need)
                 m_splitter->removeEventFilter(this);
         }
         return QObject::eventFilter(watched, event);
@@ -387,7 +394,11 @@ TPvMainForm::TPvMainForm(QWidget* parent)
     : QMainWindow(parent), m_kwer(std::make_unique<TAStringGrid>(3, 9, 1, 2)) {
     setObjectName(kSection);
     setWindowTitle(QStringLiteral("Проветривание подготовительных выработок"));
-    resize(1280, 860);
+    // Shown maximised; its normal size is the design's, or on a smaller
+    // screen nine tenths of its work area, so that the frame fits as well.
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QSize design(1280, 860);
+    resize(s ? design.boundedTo(s->availableGeometry().size() * 9 / 10) : design);
     setWindowState(Qt::WindowMaximized);
     m_views = new QStackedWidget(this);
     m_views->setObjectName(QStringLiteral("pnlClient"));
@@ -939,7 +950,8 @@ QScrollArea* TPvMainForm::buildResultsTab() {
     grid->setVerticalSpacing(2);
     int r = 0;
     for (const TResRow& row : resultRows()) {
-        auto* caption = new QLabel(page);
+        // On a narrow column the caption wraps, whole beside its value.
+        auto* caption = new TAUIWrapLabel(page);
         caption->setObjectName(QLatin1String(row.CaptionName));
         grid->addWidget(caption, r, 0);
         if (row.Kind == TResKind::Heading) {
@@ -952,7 +964,9 @@ QScrollArea* TPvMainForm::buildResultsTab() {
             value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             value->setTextInteractionFlags(Qt::TextSelectableByMouse);
             setBackground(value, row.Yellow ? kResultYellow : QColor(Qt::white));
-            grid->addWidget(value, r, 1);
+            // A row as tall as its wrapped caption keeps its value one line
+            // high, level with the caption's middle.
+            grid->addWidget(value, r, 1, Qt::AlignVCenter);
             if (QLatin1String(row.ValueName) == QLatin1String("RD_pr_qpp")) {
                 value->setEnabled(false);
                 caption->setEnabled(false);

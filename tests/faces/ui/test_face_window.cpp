@@ -3,6 +3,7 @@
 // branch and the transfers between controls and records.
 
 #include "ACodePage.h"
+#include "ASettings.h"
 #include "AStringGrid.h"
 #include "AUIConstants.h"
 #include "AUIPropertyBox.h"
@@ -29,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -508,6 +510,30 @@ TEST_F(FaceWindowTest, ResultsAfterACalculation) {
     shot(QStringLiteral("isolated_page"));
     f->PageIsxDan->setCurrentIndex(2);
     shot(QStringLiteral("tech_page"));
+}
+
+// The fan graph stays open beside the window; closed later, it keeps its
+// place in the module's settings, which are still there to take it.
+TEST_F(FaceWindowTest, TheFanGraphClosedLaterKeepsItsPlace) {
+    TOzMainForm* f = open(QStringLiteral("two_faces_comma.ngi"));
+    clickFace(f, 0);
+    click(f, "btnVenGraf");
+    QApplication::processEvents();
+    QWidget* graph = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->isVisible() && t->inherits("TGraficForm"))
+            graph = t;
+    ASSERT_NE(graph, nullptr);
+    // Other work in the window first, then the graph is closed.
+    clickFace(f, 1);
+    QApplication::processEvents();
+    graph->move(37, 41);
+    const int left = graph->geometry().x();
+    graph->close();
+    QApplication::processEvents();
+    std::unique_ptr<TAbstractSettings> s(Settings_CreateRegistrySafe(kOzSettingsRoot));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->ReadInteger(QStringLiteral("GraficForm"), QStringLiteral("Left"), -1), left);
 }
 
 } // namespace
