@@ -534,57 +534,20 @@ void KeepMeasuredFlowUnits(TGCollFigure& scheme, int units) {
             b->FlowMark.Flag = units == 60 ? 60 : 1;
 }
 
-namespace {
-
-struct TFlowAirRec {
-    QString Shown;
-    double Air = 0;
-};
-using TFlowAirKey = std::pair<int, QString>;
-QHash<const void*, QHash<TFlowAirKey, TFlowAirRec>>& flowAirs() {
-    static QHash<const void*, QHash<TFlowAirKey, TFlowAirRec>> kept;
-    return kept;
-}
-
-} // namespace
-
-void NoteFlowAir(const void* owner, int col, const QString& rowNumber, const QString& shown,
-                 double airPerSecond) {
-    const QString key = rowNumber.trimmed();
-    if (key.isEmpty())
-        return;
-    flowAirs()[owner].insert({col, key}, {shown.trimmed(), airPerSecond});
-}
-
-bool FlowAirOf(const void* owner, int col, const QString& rowNumber, const QString& shown,
-               int units, double& airPerSecond) {
-    const QString text = shown.trimmed();
-    double value = 0;
-    if (!TryTextToFloat(text, value) || !std::isfinite(value))
-        return false;
-    const auto grid = flowAirs().constFind(owner);
-    if (grid != flowAirs().constEnd()) {
-        const auto rec = grid->constFind({col, rowNumber.trimmed()});
-        if (rec != grid->constEnd() && rec->Shown == text) {
-            airPerSecond = rec->Air;
-            return true;
-        }
-    }
-    airPerSecond = value / (units == 60 ? 60.0 : 1.0);
-    return true;
-}
-
-void NoteFlowAir(const TAStringGrid& grid, int col, int row, double airPerSecond) {
-    NoteFlowAir(&grid, col, grid.Cells(dcNumber, row), grid.Cells(col, row), airPerSecond);
+void NoteFlowAir(TAStringGrid& grid, int col, int row, double airPerSecond) {
+    if (std::isfinite(airPerSecond))
+        grid.SetCellNumber(col, row, airPerSecond);
 }
 
 bool FlowAirOf(const TAStringGrid& grid, int col, int row, int units, double& airPerSecond) {
-    return FlowAirOf(&grid, col, grid.Cells(dcNumber, row), grid.Cells(col, row), units,
-                     airPerSecond);
-}
-
-void ForgetFlowAir() {
-    flowAirs().clear();
+    // A number is kept only beside a flow's text, and only while it stands.
+    if (grid.CellNumber(col, row, airPerSecond))
+        return true;
+    double value = 0;
+    if (!TryTextToFloat(grid.Cells(col, row).trimmed(), value) || !std::isfinite(value))
+        return false;
+    airPerSecond = value / (units == 60 ? 60.0 : 1.0);
+    return true;
 }
 
 void SetFlowUnitHeadings(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid* consumers,
