@@ -8,12 +8,19 @@
 // through the network in several passes, and on the consumer mine of the
 // regulated distributions' benchmark with methane (2), and on the
 // design-office mine of tests/airflow/DesignOfficeMine.h, whose solve is
-// fast, without methane (3) and with its faces emitting (4). Times are of
-// the thread's processor, so that other work on the machine does not count.
+// fast, without methane (3) and with its faces emitting (4), and on the
+// plain grid drawn as a scheme (5), whose run checks the drawing against the
+// tables as the scheme window's run does: once, and not again while nothing
+// the check reads changed (check_ms, the check of a run after a run). Times
+// are of the thread's processor, so that other work on the machine does not
+// count.
 
 #include "../tests/airflow/ConsumerMine.h"
 #include "../tests/airflow/DesignOfficeMine.h"
 #include "Airflow.h"
+#include "CadData.h"
+#include "GCollFigure.h"
+#include "SchemeFixtureBuilder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,6 +50,21 @@ void ClearResults(TNetworkTables& t) {
         n.SetCells(ncPressure, r, QString());
 }
 
+// The drawing of a generated network: a branch figure for each row, its
+// surface nodes marked as such.
+std::unique_ptr<TGCollFigure> drawnNetwork(const airflow_test::TNet& net) {
+    auto doc = std::make_unique<TGCollFigure>();
+    SchemeFixtureBuilder b(*doc);
+    auto pos = [](int n) { return TGPoint{(n % 101) * 100, (n / 101) * 100}; };
+    doc->Nodes.BeginBulk();
+    for (const airflow_test::TBranchRow& r : net.Branches)
+        b.AddBranch(r.Number, pos(r.Start), pos(r.End), r.Start, r.End);
+    doc->Nodes.EndBulk();
+    for (int s : net.Surface)
+        doc->Nodes.SetNodeKind(doc->Nodes.IndexOf(s), 1);
+    return doc;
+}
+
 void BM_NormalRunParts(benchmark::State& state) {
     TNetworkTables tables;
     CalcSettings = TCalcSettings();
@@ -50,6 +72,7 @@ void BM_NormalRunParts(benchmark::State& state) {
     SchemeChecked = true;
     TRunEnvironment env;
     env.Tables = &tables;
+    std::unique_ptr<TGCollFigure> drawing;
     QStringList pressureLines;
     env.PressureLines = &pressureLines;
     if (state.range(1) == 2) {
@@ -59,8 +82,10 @@ void BM_NormalRunParts(benchmark::State& state) {
             airflow_test::LoadDesignOfficeMine(tables, int(state.range(0)), state.range(1) == 4)
                 .Drawing;
     } else {
-        env.DrawingNodes =
-            airflow_test::Load(tables, airflow_test::MineGridOfSize(int(state.range(0))));
+        const airflow_test::TNet net = airflow_test::MineGridOfSize(int(state.range(0)));
+        env.DrawingNodes = airflow_test::Load(tables, net);
+        if (state.range(1) == 5)
+            drawing = drawnNetwork(net);
         auto& g = tables.TablDavl;
         g.SetRowCount(g.FixedRows() + NodeCount);
         for (int i = 1; i <= NodeCount; ++i)
@@ -82,7 +107,20 @@ void BM_NormalRunParts(benchmark::State& state) {
             }
     }
 
+    if (drawing) {
+        // A scheme's run: the first one compares the drawing with the tables.
+        DocumentKind = 1;
+        SchemeChecked = false;
+        env.Document = drawing.get();
+        PrepareNodeArrayFromDrawing(env.DrawingNodes);
+        if (!CalcNormalDistribution(env).Compared) {
+            state.SkipWithError("the drawing does not agree with the tables");
+            return;
+        }
+    }
+
     double input = 0, solve = 0, results = 0, pressures = 0, gas = 0, consumers = 0, run = 0;
+    double check = 0;
     int passes = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -115,6 +153,10 @@ void BM_NormalRunParts(benchmark::State& state) {
         const TRunResult r = CalcNormalDistribution(env);
         benchmark::DoNotOptimize(r);
         const double t7 = Now();
+        // The check a run after this one makes, on its own.
+        if (drawing)
+            benchmark::DoNotOptimize(EnsureSchemeChecked(env));
+        check += Now() - t7;
         input += t1 - t0;
         solve += t2 - t1;
         results += t3 - t2;
@@ -135,15 +177,21 @@ void BM_NormalRunParts(benchmark::State& state) {
     state.counters["consumers_ms"] = consumers / n;
     state.counters["run_ms"] = run / n;
     state.counters["run/solve"] = run / solve;
-    static const char* const labels[] = {"grid", "grid, methane", "consumer mine, methane",
-                                         "design-office mine", "design-office mine, methane"};
+    if (drawing)
+        state.counters["check_ms"] = check / n;
+    static const char* const labels[] = {"grid",
+                                         "grid, methane",
+                                         "consumer mine, methane",
+                                         "design-office mine",
+                                         "design-office mine, methane",
+                                         "grid, drawn"};
     state.SetLabel(labels[state.range(1)]);
 }
 
 } // namespace
 
 BENCHMARK(BM_NormalRunParts)
-    ->ArgsProduct({{1000, 3000, 6000}, {0, 1, 2, 3, 4}})
+    ->ArgsProduct({{1000, 3000, 6000}, {0, 1, 2, 3, 4, 5}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 

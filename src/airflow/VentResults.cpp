@@ -431,8 +431,8 @@ void WriteSolverResults(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid
             branches.SetCells(dcFlowNormal, row, normalText);
             branches.SetCells(dcFlowEmergency, row, emergencyText);
             if (i >= 1)
-                NoteFlowAir(&branches, normalModes ? dcFlowNormal : dcFlowEmergency, numberText,
-                            normalModes ? normalText : emergencyText, BranchArray[i].Flow);
+                NoteFlowAir(branches, normalModes ? dcFlowNormal : dcFlowEmergency, row,
+                            BranchArray[i].Flow);
             branches.SetCells(dcVelocity, row, velocityText);
             branches.SetCells(dcDepression, row, depressionText);
             // An inclination the row gave stays as the user wrote it.
@@ -477,9 +477,12 @@ void WriteSolverResults(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid
 
 namespace {
 
+// The rows of the normal run an emergency was written over, with the air
+// of their flows (NaN where a row keeps none), row for row.
 struct TKeptNormalRun {
     const TNetworkTables* Tables = nullptr;
     QVector<QStringList> Data, Fans, Nodes;
+    QVector<double> DataAir, FanAir;
 };
 TKeptNormalRun g_normalRun;
 int g_gridsResultMode = -1;
@@ -492,10 +495,20 @@ QVector<QStringList> gridRows(const TAStringGrid& g) {
     return rows;
 }
 
+// The air kept beside a grid's flows, row for row (NaN where none is kept).
+QVector<double> flowAirs(const TAStringGrid& g, int col) {
+    QVector<double> air(g.RowCount(), std::numeric_limits<double>::quiet_NaN());
+    for (int r = 0; r < g.RowCount(); ++r)
+        g.CellNumber(col, r, air[r]);
+    return air;
+}
+
 // The kept rows' result cells into the grid's rows with the same number
-// (the n-th row of a number takes the n-th kept row of it).
+// (the n-th row of a number takes the n-th kept row of it), the kept air
+// of the flow column `flowCol` beside its flow.
 void putBackRows(TAStringGrid& g, const QVector<QStringList>& kept, int keyCol,
-                 const QList<int>& cols, bool regulator) {
+                 const QList<int>& cols, bool regulator, int flowCol,
+                 const QVector<double>& keptAir) {
     QHash<QString, QList<int>> keptRows;
     for (int r = g.FixedRows(); r < kept.size(); ++r)
         if (const QString key = kept[r].value(keyCol).trimmed(); !key.isEmpty())
@@ -507,23 +520,13 @@ void putBackRows(TAStringGrid& g, const QVector<QStringList>& kept, int keyCol,
             continue;
         const int n = seen[key]++;
         const QList<int> rows = keptRows.value(key);
-        const QStringList* from = n < rows.size() ? &kept[rows[n]] : nullptr;
+        const int from = n < rows.size() ? rows[n] : -1;
         for (int col : cols)
-            g.SetCells(col, r, from ? from->value(col) : QString());
-        if (regulator && from && g.Cells(dcCalcRegulator, r).isEmpty())
-            g.SetCells(dcCalcRegulator, r, from->value(dcCalcRegulator));
-    }
-}
-
-// The air kept for the flows of rows copied from one holder to another.
-void carryFlowAir(const void* from, const void* to, const QVector<QStringList>& rows, int col,
-                  int fixedRows, int units) {
-    for (int r = fixedRows; r < rows.size(); ++r) {
-        const QString number = rows[r].value(dcNumber);
-        const QString text = rows[r].value(col);
-        double air = 0;
-        if (FlowAirOf(from, col, number, text, units, air))
-            NoteFlowAir(to, col, number, text, air);
+            g.SetCells(col, r, from >= 0 ? kept[from].value(col) : QString());
+        if (regulator && from >= 0 && g.Cells(dcCalcRegulator, r).isEmpty())
+            g.SetCells(dcCalcRegulator, r, kept[from].value(dcCalcRegulator));
+        if (from >= 0 && from < keptAir.size() && !std::isnan(keptAir[from]))
+            NoteFlowAir(g, flowCol, r, keptAir[from]);
     }
 }
 
@@ -542,13 +545,11 @@ bool NormalRunReplaced(const TNetworkTables& tables) {
 void PutBackNormalRun(TNetworkTables& into) {
     if (!g_normalRun.Tables)
         return;
-    putBackRows(into.TablData, g_normalRun.Data, dcNumber, kDataResultCols, true);
-    putBackRows(into.TablVen, g_normalRun.Fans, vcNumber, kVenResultCols, false);
-    putBackRows(into.TablDavl, g_normalRun.Nodes, ncNumber, kNodeResultCols, false);
-    carryFlowAir(&g_normalRun.Data, &into.TablData, gridRows(into.TablData), dcFlowNormal,
-                 into.TablData.FixedRows(), CalcSettings.UnitsFactor);
-    carryFlowAir(&g_normalRun.Fans, &into.TablVen, gridRows(into.TablVen), vcFlow,
-                 into.TablVen.FixedRows(), CalcSettings.UnitsFactor);
+    putBackRows(into.TablData, g_normalRun.Data, dcNumber, kDataResultCols, true, dcFlowNormal,
+                g_normalRun.DataAir);
+    putBackRows(into.TablVen, g_normalRun.Fans, vcNumber, kVenResultCols, false, vcFlow,
+                g_normalRun.FanAir);
+    putBackRows(into.TablDavl, g_normalRun.Nodes, ncNumber, kNodeResultCols, false, -1, {});
 }
 
 void ForgetNormalRun() {
@@ -570,12 +571,12 @@ void WriteSolverResultsToGrids(TNetworkTables& tables, uint8_t unitsFactor, uint
     if (mode == rmNormal || mode == rmOptimal || mode == rmIdeal) {
         ForgetNormalRun();
     } else if (g_normalRun.Tables != &tables) {
-        g_normalRun = {&tables, gridRows(tables.TablData), gridRows(tables.TablVen),
-                       gridRows(tables.TablDavl)};
-        carryFlowAir(&tables.TablData, &g_normalRun.Data, g_normalRun.Data, dcFlowNormal,
-                     tables.TablData.FixedRows(), unitsFactor);
-        carryFlowAir(&tables.TablVen, &g_normalRun.Fans, g_normalRun.Fans, vcFlow,
-                     tables.TablVen.FixedRows(), unitsFactor);
+        g_normalRun = {&tables,
+                       gridRows(tables.TablData),
+                       gridRows(tables.TablVen),
+                       gridRows(tables.TablDavl),
+                       flowAirs(tables.TablData, dcFlowNormal),
+                       flowAirs(tables.TablVen, vcFlow)};
     }
     WriteSolverResults(tables.TablData, tables.TablVen, tables.TablConsumers, lastStep, unitsFactor,
                        mode, log);
@@ -588,32 +589,37 @@ void ConvertRunFlows(TNetworkTables& tables, uint8_t fromUnits, uint8_t toUnits)
     const QChar sep = Utils_DecimalSeparator();
     // Each flow is written again from the air it shows: the run's own where
     // it is kept, so that a switch there and back reads as the run wrote.
-    auto convertText = [&](const void* owner, int col, const QString& number, QString& text) {
-        double air = 0;
-        if (!FlowAirOf(owner, col, number, text, int(from), air))
-            return false;
-        text = FlowText(air * to, toUnits, sep);
-        NoteFlowAir(owner, col, number, text, air);
-        return true;
-    };
     auto convert = [&](TAStringGrid& grid, int col) {
         if (col >= grid.ColCount())
             return;
         for (int row = grid.FixedRows(); row < grid.RowCount(); ++row) {
-            QString text = grid.Cells(col, row);
-            if (convertText(&grid, col, grid.Cells(dcNumber, row), text))
-                grid.SetCells(col, row, text);
+            double air = 0;
+            if (!FlowAirOf(grid, col, row, int(from), air))
+                continue;
+            grid.SetCells(col, row, FlowText(air * to, toUnits, sep));
+            NoteFlowAir(grid, col, row, air);
         }
     };
     // The normal run kept under an emergency is shown in the unit as well.
-    auto convertKept = [&](QVector<QStringList>& rows, int col, int fixedRows) {
-        for (int r = fixedRows; r < rows.size(); ++r)
-            if (col < rows[r].size())
-                convertText(&rows, col, rows[r].value(dcNumber), rows[r][col]);
+    auto convertKept = [&](QVector<QStringList>& rows, const QVector<double>& air, int col,
+                           int fixedRows) {
+        for (int r = fixedRows; r < rows.size(); ++r) {
+            if (col >= rows[r].size())
+                continue;
+            double q = r < air.size() ? air[r] : std::numeric_limits<double>::quiet_NaN();
+            if (std::isnan(q)) {
+                double v = 0;
+                if (!TrimmedNumber(rows[r][col], v))
+                    continue;
+                q = v / from;
+            }
+            rows[r][col] = FlowText(q * to, toUnits, sep);
+        }
     };
     if (from != to && g_normalRun.Tables == &tables) {
-        convertKept(g_normalRun.Data, dcFlowNormal, tables.TablData.FixedRows());
-        convertKept(g_normalRun.Fans, vcFlow, tables.TablVen.FixedRows());
+        convertKept(g_normalRun.Data, g_normalRun.DataAir, dcFlowNormal,
+                    tables.TablData.FixedRows());
+        convertKept(g_normalRun.Fans, g_normalRun.FanAir, vcFlow, tables.TablVen.FixedRows());
     }
     if (from != to) {
         convert(tables.TablData, dcFlowNormal);

@@ -107,8 +107,8 @@ void NoteStabilityPage(const QStringList& before, const QStringList& after, TKep
         entry.Made = StampNow();
     // An analysis adds its tables below the page; one that starts the page
     // anew (a summary) leaves nothing of the journal before it.
-    const bool added = after.size() >= before.size() &&
-                       std::equal(before.begin(), before.end(), after.begin());
+    const bool added =
+        after.size() >= before.size() && std::equal(before.begin(), before.end(), after.begin());
     if (added) {
         entry.Lines = after.mid(before.size());
     } else {
@@ -135,7 +135,6 @@ QStringList CurrentStabilityLines(int* leftOut) {
 
 void ForgetRunResults() {
     g_stamps.fill(TResultStamp());
-    ForgetFlowAir();
     g_journal.clear();
     ForgetSolverInput();
     ForgetNormalRun();
@@ -162,6 +161,48 @@ namespace {
 // What the last comparison compared, as it left it.
 uint64_t g_checkedFingerprint = 0;
 const TGCollFigure* g_checkedDocument = nullptr;
+
+// What says, without a pass over the mine, that nothing the fingerprint
+// reads changed: the data's generation (every edit of the drawing's
+// branches and nodes advances it), the drawing's counts of figures and
+// nodes, and the revisions of the branch table's number and node columns
+// and of the node table's numbers (which a table pasted, replaced or
+// sorted advances). A run writes none
+// of these, so a run after a run takes no fingerprint again.
+struct TCheckStamp {
+    const TGCollFigure* Document = nullptr;
+    const TAStringGrid* Grid = nullptr;
+    uint64_t Generation = 0;
+    uint64_t Columns = 0;
+    qsizetype Figures = -1;
+    qsizetype Nodes = -1;
+    bool operator==(const TCheckStamp&) const = default;
+};
+TCheckStamp g_fingerprintStamp;
+
+TCheckStamp checkStamp(const TGCollFigure& doc, const TAStringGrid& grid,
+                       const TAStringGrid& nodes) {
+    return {&doc,
+            &grid,
+            DataGeneration,
+            grid.ColRevision(dcNumber) + grid.ColRevision(dcStartNode) +
+                grid.ColRevision(dcEndNode) + nodes.ColRevision(ncNumber),
+            doc.Count(),
+            doc.Nodes.Items.size()};
+}
+
+// The fingerprint of the drawing and the branch table, taken again only
+// when the stamp says something it reads may have changed.
+bool fingerprintUnchanged(const TGCollFigure& doc, const TAStringGrid& grid,
+                          const TAStringGrid& nodes) {
+    const TCheckStamp stamp = checkStamp(doc, grid, nodes);
+    if (stamp == g_fingerprintStamp)
+        return true;
+    if (SchemeDataFingerprint(doc, grid, &nodes) != g_checkedFingerprint)
+        return false;
+    g_fingerprintStamp = stamp;
+    return true;
+}
 } // namespace
 
 bool CheckSchemeAgainstData(TRunEnvironment& env, int flag) {
@@ -170,12 +211,14 @@ bool CheckSchemeAgainstData(TRunEnvironment& env, int flag) {
     SurfaceNodeText.clear();
     g_checkedDocument = env.Document;
     g_checkedFingerprint = 0;
+    g_fingerprintStamp = TCheckStamp();
     if (!env.Document)
         return true;
     TNetworkTables& t = RunTables(env);
     const bool ok = CompareSchemeWithData(*env.Document, t.TablData, t.TablDavl, flag != 0,
                                           SurfaceNodeText, env.Log);
     g_checkedFingerprint = SchemeDataFingerprint(*env.Document, t.TablData, &t.TablDavl);
+    g_fingerprintStamp = checkStamp(*env.Document, t.TablData, t.TablDavl);
     return ok;
 }
 
@@ -186,8 +229,7 @@ bool EnsureSchemeChecked(TRunEnvironment& env) {
     }
     if (SchemeChecked && env.Document &&
         (env.Document != g_checkedDocument ||
-         SchemeDataFingerprint(*env.Document, RunTables(env).TablData, &RunTables(env).TablDavl) !=
-             g_checkedFingerprint))
+         !fingerprintUnchanged(*env.Document, RunTables(env).TablData, RunTables(env).TablDavl)))
         SchemeChecked = false;
     if (!SchemeChecked)
         SchemeChecked = CheckSchemeAgainstData(env, 0);
@@ -268,8 +310,8 @@ void clearResultsOfFailedRun(TRunEnvironment& env, const QString& header) {
     TNetworkTables& t = RunTables(env);
     TAStringGrid& data = t.TablData;
     for (int r = data.FixedRows(); r < data.RowCount(); ++r) {
-        for (int col :
-             {dcFlowNormal, dcFlowEmergency, dcVelocity, dcDepression, dcGasPercent, dcFireSpreadTime})
+        for (int col : {dcFlowNormal, dcFlowEmergency, dcVelocity, dcDepression, dcGasPercent,
+                        dcFireSpreadTime})
             data.SetCells(col, r, QString());
         // The regulator a fixed-flow branch needs is a result; on any other
         // branch the column holds the typed emergency regulator.

@@ -7,7 +7,7 @@
 
 namespace {
 
-QStringList emptyRow(int cols) {
+QStringList emptyTexts(int cols) {
     QStringList row;
     row.reserve(cols);
     for (int i = 0; i < cols; ++i)
@@ -16,6 +16,19 @@ QStringList emptyRow(int cols) {
 }
 
 } // namespace
+
+TAStringGrid::TRow TAStringGrid::emptyRow(int cols) {
+    return TRow{emptyTexts(cols), {}};
+}
+
+void TAStringGrid::forgetNumber(TRow& row, int col) {
+    auto& numbers = row.Numbers;
+    for (auto it = numbers.begin(); it != numbers.end(); ++it)
+        if (it->first == col) {
+            numbers.erase(it);
+            return;
+        }
+}
 
 TAStringGrid::TAStringGrid(QObject* parent) : TAStringGrid(5, 5, 1, 1, parent) {}
 
@@ -28,6 +41,7 @@ TAStringGrid::TAStringGrid(int colCount, int rowCount, int fixedCols, int fixedR
         m_rows.append(emptyRow(m_colCount));
     for (int c = 0; c < m_colCount; ++c)
         m_colWidths.append(m_defaultColWidth);
+    m_colRevisions.fill(0, m_colCount);
     m_fixedRows = std::clamp(fixedRows, 0, rows - 1);
     m_fixedCols = std::clamp(fixedCols, 0, m_colCount - 1);
     m_row = m_fixedRows;
@@ -41,6 +55,7 @@ void TAStringGrid::SetRowCount(int count) {
     const int old = RowCount();
     if (count == old)
         return;
+    rowsChanged();
     if (count > old) {
         beginInsertRows(QModelIndex(), old, count - 1);
         for (int r = old; r < count; ++r)
@@ -63,19 +78,23 @@ void TAStringGrid::SetColCount(int count) {
     const int old = m_colCount;
     if (count == old)
         return;
+    rowsChanged();
+    m_colRevisions.resize(count, 0);
     if (count > old) {
         beginInsertColumns(QModelIndex(), old, count - 1);
-        for (QStringList& row : m_rows)
+        for (TRow& row : m_rows)
             for (int c = old; c < count; ++c)
-                row.append(QString());
+                row.Texts.append(QString());
         for (int c = old; c < count; ++c)
             m_colWidths.append(m_defaultColWidth);
         m_colCount = count;
         endInsertColumns();
     } else {
         beginRemoveColumns(QModelIndex(), count, old - 1);
-        for (QStringList& row : m_rows)
-            row.erase(row.begin() + count, row.end());
+        for (TRow& row : m_rows) {
+            row.Texts.erase(row.Texts.begin() + count, row.Texts.end());
+            std::erase_if(row.Numbers, [count](const auto& n) { return n.first >= count; });
+        }
         m_colWidths.resize(count);
         m_colCount = count;
         endRemoveColumns();
@@ -92,6 +111,7 @@ void TAStringGrid::SetFixedRows(int n) {
         throw std::out_of_range("Fixed row count must be less than row count");
     if (n == m_fixedRows)
         return;
+    rowsChanged();
     m_fixedRows = n;
     emit dataChanged(index(0, 0), index(RowCount() - 1, m_colCount - 1));
     emit FixedChanged();
@@ -132,15 +152,19 @@ void TAStringGrid::clampCurrent() {
 QString TAStringGrid::Cells(int col, int row) const {
     if (row < 0 || row >= RowCount() || col < 0 || col >= m_colCount)
         return QString();
-    return m_rows[row][col];
+    return m_rows[row].Texts[col];
 }
 
 void TAStringGrid::SetCells(int col, int row, const QString& text) {
     if (row < 0 || row >= RowCount() || col < 0 || col >= m_colCount)
         throw std::out_of_range("Grid index out of range");
-    if (std::as_const(m_rows)[row][col] == text)
+    if (std::as_const(m_rows)[row].Texts[col] == text)
         return;
-    m_rows[row][col] = text;
+    TRow& r = m_rows[row];
+    r.Texts[col] = text;
+    if (!r.Numbers.empty())
+        forgetNumber(r, col);
+    textChanged(col);
     // A calculation writes tens of thousands of cells: the change is told
     // only when a view listens, with one list of roles for every change.
     static const QMetaMethod changed = QMetaMethod::fromSignal(&TAStringGrid::dataChanged);
@@ -153,8 +177,8 @@ void TAStringGrid::SetCells(int col, int row, const QString& text) {
 
 QStringList TAStringGrid::Rows(int row) const {
     if (row < 0 || row >= RowCount())
-        return emptyRow(m_colCount);
-    return m_rows[row];
+        return emptyTexts(m_colCount);
+    return m_rows[row].Texts;
 }
 
 void TAStringGrid::SetRows(int row, const QStringList& texts) {
@@ -163,16 +187,50 @@ void TAStringGrid::SetRows(int row, const QStringList& texts) {
     QStringList fresh = texts.mid(0, m_colCount);
     while (fresh.size() < m_colCount)
         fresh.append(QString());
-    m_rows[row] = fresh;
+    TRow& r = m_rows[row];
+    for (int c = 0; c < m_colCount; ++c)
+        if (std::as_const(r.Texts)[c] != fresh[c]) {
+            textChanged(c);
+            if (!r.Numbers.empty())
+                forgetNumber(r, c);
+        }
+    r.Texts = fresh;
     emit dataChanged(index(row, 0), index(row, m_colCount - 1), {Qt::DisplayRole, Qt::EditRole});
 }
 
 QStringList TAStringGrid::Cols(int col) const {
     QStringList out;
     out.reserve(RowCount());
-    for (const QStringList& row : m_rows)
-        out.append(col >= 0 && col < m_colCount ? row[col] : QString());
+    for (const TRow& row : m_rows)
+        out.append(col >= 0 && col < m_colCount ? row.Texts[col] : QString());
     return out;
+}
+
+void TAStringGrid::SetCellNumber(int col, int row, double value) {
+    if (row < 0 || row >= RowCount() || col < 0 || col >= m_colCount)
+        throw std::out_of_range("Grid index out of range");
+    auto& numbers = m_rows[row].Numbers;
+    for (auto& n : numbers)
+        if (n.first == col) {
+            n.second = value;
+            return;
+        }
+    numbers.emplace_back(col, value);
+}
+
+bool TAStringGrid::CellNumber(int col, int row, double& value) const {
+    if (row < 0 || row >= RowCount())
+        return false;
+    for (const auto& n : m_rows[row].Numbers)
+        if (n.first == col) {
+            value = n.second;
+            return true;
+        }
+    return false;
+}
+
+uint64_t TAStringGrid::ColRevision(int col) const {
+    return m_rowsRevision + (col >= 0 && col < m_colCount ? m_colRevisions[col] : 0);
 }
 
 void TAStringGrid::ExchangeRows(int a, int b) {
@@ -180,6 +238,7 @@ void TAStringGrid::ExchangeRows(int a, int b) {
         throw std::out_of_range("Grid index out of range");
     if (a == b)
         return;
+    rowsChanged();
     m_rows.swapItemsAt(a, b);
     emit dataChanged(index(std::min(a, b), 0), index(std::max(a, b), m_colCount - 1),
                      {Qt::DisplayRole, Qt::EditRole});
@@ -190,6 +249,7 @@ void TAStringGrid::InsertRows(int row, int count) {
         throw std::out_of_range("Grid index out of range");
     if (count <= 0)
         return;
+    rowsChanged();
     beginInsertRows(QModelIndex(), row, row + count - 1);
     for (int i = 0; i < count; ++i)
         m_rows.insert(row, emptyRow(m_colCount));
@@ -202,6 +262,7 @@ void TAStringGrid::RemoveRows(int row, int count) {
     count = std::min(count, RowCount() - 1);
     if (count <= 0)
         return;
+    rowsChanged();
     beginRemoveRows(QModelIndex(), row, row + count - 1);
     m_rows.remove(row, count);
     endRemoveRows();
@@ -221,7 +282,8 @@ void TAStringGrid::PermuteRows(const QList<int>& order) {
             throw std::invalid_argument("Row order must list every row once");
         seen[r] = true;
     }
-    QList<QStringList> fresh;
+    rowsChanged();
+    QList<TRow> fresh;
     fresh.reserve(order.size());
     for (int r : order)
         fresh.append(std::move(m_rows[r]));
@@ -268,7 +330,7 @@ QVariant TAStringGrid::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= RowCount() || index.column() >= m_colCount)
         return QVariant();
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return m_rows[index.row()][index.column()];
+        return m_rows[index.row()].Texts[index.column()];
     return QVariant();
 }
 

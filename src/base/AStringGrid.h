@@ -13,7 +13,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class TAStringGrid : public QAbstractTableModel {
     Q_OBJECT
@@ -60,6 +63,24 @@ public:
     void SetRows(int row, const QStringList& texts);
     // All texts of a column (RowCount entries).
     QStringList Cols(int col) const;
+
+    // A number kept beside a cell's text: the value the text was written
+    // from, at the precision it was computed with (a run's flow, which the
+    // cell shows rounded in the unit shown). It goes with its row when rows
+    // are exchanged, reordered, inserted or removed, and stands while the
+    // cell keeps its text: a new text (SetCells, SetRows, an edit) forgets
+    // it, the same text written again keeps it. Throws std::out_of_range for
+    // an address outside the grid.
+    void SetCellNumber(int col, int row, double value);
+    // False when the cell keeps no number (or lies outside the grid).
+    bool CellNumber(int col, int row, double& value) const;
+
+    // How often the texts of a column changed: every text written that
+    // differs from the one before, and every change of the rows (added,
+    // removed, exchanged, reordered, the header rows moved) counts. Equal
+    // counts mean nothing changed in the column since; the count itself
+    // says nothing else.
+    uint64_t ColRevision(int col) const;
 
     // Exchanges the texts of two whole rows (fixed columns included).
     void ExchangeRows(int a, int b);
@@ -111,8 +132,20 @@ signals:
 
 private:
     void clampCurrent();
+    void rowsChanged() { ++m_rowsRevision; }
+    void textChanged(int col) { ++m_colRevisions[col]; }
 
-    QList<QStringList> m_rows;
+    // A row's texts and the numbers kept beside some of them (column, value).
+    struct TRow {
+        QStringList Texts;
+        std::vector<std::pair<int, double>> Numbers;
+    };
+    static TRow emptyRow(int cols);
+    void forgetNumber(TRow& row, int col);
+
+    QList<TRow> m_rows;
+    QList<uint64_t> m_colRevisions;
+    uint64_t m_rowsRevision = 0;
     QList<int> m_colWidths;
     int m_colCount = 0;
     int m_fixedRows = 0;

@@ -92,8 +92,8 @@ namespace {
 // Which columns of the network grids hold numbers.
 bool NumberColumn(const TNetworkTables& t, const TAStringGrid& grid, int col) {
     if (&grid == &t.TablData)
-        return col >= 0 && col < kDataColCount && col != dcType && col != dcName &&
-               col != dcSeam && col != dcWorkingKind;
+        return col >= 0 && col < kDataColCount && col != dcType && col != dcName && col != dcSeam &&
+               col != dcWorkingKind;
     if (&grid == &t.TablVen)
         return col == vcNumber || (col >= vcBladeAngle && col <= vcDepression);
     if (&grid == &t.TablConsumers)
@@ -121,7 +121,7 @@ qsizetype NumberPartLength(const TNetworkTables& t, const TAStringGrid& grid, in
 } // namespace
 
 QString TNetworkTables::NumberInUseText(const TAStringGrid& grid, int col, int row,
-                                       const QString& text) const {
+                                        const QString& text) const {
     const bool branches = &grid == &TablData && col == dcNumber;
     const bool nodes = &grid == &TablDavl && col == ncNumber;
     int number = 0;
@@ -489,7 +489,8 @@ QString TNetworkTables::ShownCellText(const TAStringGrid& grid, int col,
     double value = 0;
     // Only a plain number with one separator, the other one: a grouped or
     // odd text is shown as stored.
-    if (number.count(other) != 1 || number.contains(sep) || !TryTextToFloat(number.trimmed(), value))
+    if (number.count(other) != 1 || number.contains(sep) ||
+        !TryTextToFloat(number.trimmed(), value))
         return text;
     QString shown = text;
     shown[number.indexOf(other)] = sep;
@@ -612,57 +613,20 @@ TMeasuredFlowEntry ReadMeasuredFlowEntry(const QString& text, const TGBranchMark
     return TMeasuredFlowEntry::Taken;
 }
 
-namespace {
-
-struct TFlowAirRec {
-    QString Shown;
-    double Air = 0;
-};
-using TFlowAirKey = std::pair<int, QString>;
-QHash<const void*, QHash<TFlowAirKey, TFlowAirRec>>& flowAirs() {
-    static QHash<const void*, QHash<TFlowAirKey, TFlowAirRec>> kept;
-    return kept;
-}
-
-} // namespace
-
-void NoteFlowAir(const void* owner, int col, const QString& rowNumber, const QString& shown,
-                 double airPerSecond) {
-    const QString key = rowNumber.trimmed();
-    if (key.isEmpty())
-        return;
-    flowAirs()[owner].insert({col, key}, {shown.trimmed(), airPerSecond});
-}
-
-bool FlowAirOf(const void* owner, int col, const QString& rowNumber, const QString& shown,
-               int units, double& airPerSecond) {
-    const QString text = shown.trimmed();
-    double value = 0;
-    if (!TryTextToFloat(text, value) || !std::isfinite(value))
-        return false;
-    const auto grid = flowAirs().constFind(owner);
-    if (grid != flowAirs().constEnd()) {
-        const auto rec = grid->constFind({col, rowNumber.trimmed()});
-        if (rec != grid->constEnd() && rec->Shown == text) {
-            airPerSecond = rec->Air;
-            return true;
-        }
-    }
-    airPerSecond = value / (units == 60 ? 60.0 : 1.0);
-    return true;
-}
-
-void NoteFlowAir(const TAStringGrid& grid, int col, int row, double airPerSecond) {
-    NoteFlowAir(&grid, col, grid.Cells(dcNumber, row), grid.Cells(col, row), airPerSecond);
+void NoteFlowAir(TAStringGrid& grid, int col, int row, double airPerSecond) {
+    if (std::isfinite(airPerSecond))
+        grid.SetCellNumber(col, row, airPerSecond);
 }
 
 bool FlowAirOf(const TAStringGrid& grid, int col, int row, int units, double& airPerSecond) {
-    return FlowAirOf(&grid, col, grid.Cells(dcNumber, row), grid.Cells(col, row), units,
-                     airPerSecond);
-}
-
-void ForgetFlowAir() {
-    flowAirs().clear();
+    // A number is kept only beside a flow's text, and only while it stands.
+    if (grid.CellNumber(col, row, airPerSecond))
+        return true;
+    double value = 0;
+    if (!TryTextToFloat(grid.Cells(col, row).trimmed(), value) || !std::isfinite(value))
+        return false;
+    airPerSecond = value / (units == 60 ? 60.0 : 1.0);
+    return true;
 }
 
 void SetFlowUnitHeadings(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid* consumers,
@@ -673,7 +637,8 @@ void SetFlowUnitHeadings(TAStringGrid& branches, TAStringGrid& fans, TAStringGri
                           perSecond ? QStringLiteral("нор.реж, м3/с")
                                     : QStringLiteral("нор.реж, м3/мин"));
         branches.SetCells(dcRequiredFlow, 1,
-                          perSecond ? QStringLiteral("расх.,м3/с") : QStringLiteral("расх.,м3/мин"));
+                          perSecond ? QStringLiteral("расх.,м3/с")
+                                    : QStringLiteral("расх.,м3/мин"));
     }
     if (branches.RowCount() > 1 && branches.ColCount() > dcFlowEmergency)
         branches.SetCells(dcFlowEmergency, 1,

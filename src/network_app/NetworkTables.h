@@ -101,7 +101,7 @@ enum TNodeCol : int {
 // (`FixedFlowRegulatorCell`): on any other it holds the typed emergency
 // regulator.
 inline const QList<int> kDataResultCols = {dcFlowNormal, dcFlowEmergency, dcVelocity,
-                                           dcDepression, dcGasPercent, dcFireSpreadTime};
+                                           dcDepression, dcGasPercent,    dcFireSpreadTime};
 // The regulator cell of a fixed-flow branch: the regulator its flow needs,
 // which the run computes.
 bool FixedFlowRegulatorCell(const TAStringGrid& data, int col, int row);
@@ -202,10 +202,10 @@ struct TCalcSettings {
     uint8_t Precision = 0;   // 0, 1, 2
     double RVentOst = 50;    // resistance of a stopped fan
     char Mode = 'N';         // 'N' normal, 'A' emergency
-    int32_t Scheme3D = 0; // 1: an imported scheme is shown with its real coordinates
-    double RRegAv = 0.05; // destroyed ventilation device
-    double MinUgol = 3;   // degrees
-    double TPog = 90;     // minutes
+    int32_t Scheme3D = 0;    // 1: an imported scheme is shown with its real coordinates
+    double RRegAv = 0.05;    // destroyed ventilation device
+    double MinUgol = 3;      // degrees
+    double TPog = 90;        // minutes
 };
 extern TCalcSettings CalcSettings;
 
@@ -265,7 +265,6 @@ private:
     QVector<int32_t> m_nodeRowsToGo; // numbers, in the order asked
 
 public:
-
     // Header rows of the grids, exactly as the data window shows them.
     void BuildTablDataHeader();
     void BuildTablVenHeader();
@@ -414,25 +413,17 @@ TMeasuredFlowEntry ReadMeasuredFlowEntry(const QString& text, const TGBranchMark
                                          int unitsShown, const QString& field, TMeasuredFlow& flow,
                                          QString& message, QString& rounded);
 
-// The air of a run's flow cell, in m3/s as the run computed it, kept beside
-// the text the cell shows: the text is that air rounded in the unit shown,
-// and a switch of the unit writes the same air again from what was kept,
-// so that flows switched there and back read as the run wrote them and the
-// consumers' supply is the same in both units. `owner` is the grid (or
-// another holder of a grid's rows), the cell is named by its column and
-// the number in column 0 of its row, so that a sort keeps it.
-void NoteFlowAir(const void* owner, int col, const QString& rowNumber, const QString& shown,
-                 double airPerSecond);
-// The air of a flow cell whose text is `shown`: the air kept for it while
-// it still shows the text it was kept with, else its text read in `units`
-// (1 m3/s, 60 m3/min). False when the text holds no number.
-bool FlowAirOf(const void* owner, int col, const QString& rowNumber, const QString& shown,
-               int units, double& airPerSecond);
-// The grid's cell by its address.
-void NoteFlowAir(const TAStringGrid& grid, int col, int row, double airPerSecond);
+// The air of a run's flow cell, in m3/s as the run computed it, kept by the
+// grid beside the text the cell shows (TAStringGrid::SetCellNumber): the
+// text is that air rounded in the unit shown, and a switch of the unit, the
+// consumers' supply, the stability tables and the reports work from the
+// air, so that they read in both units as the run wrote them. The air goes
+// with its row when rows are sorted, and stands while the cell shows the
+// text it was kept with.
+void NoteFlowAir(TAStringGrid& grid, int col, int row, double airPerSecond);
+// The air of a flow cell: the air kept for it, else its text read in
+// `units` (1 m3/s, 60 m3/min). False when the text holds no number.
 bool FlowAirOf(const TAStringGrid& grid, int col, int row, int units, double& airPerSecond);
-// Everything kept, when another document opens.
-void ForgetFlowAir();
 
 // Row 1 of the flow columns of the branch and fan grids (and the consumer
 // grid when given) with the display unit: 1 m3/s, anything else m3/min.

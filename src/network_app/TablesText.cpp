@@ -12,6 +12,10 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
 
 #include <algorithm>
 
@@ -245,6 +249,62 @@ private:
     int m_dataCount = 0, m_nodeCount = 0, m_venCount = 0, m_mCount = 0, m_sCount = 0, m_pCount = 0;
 };
 
+QStringList keptResultsFields(const QString& text, qsizetype* lineStart = nullptr);
+
+// Whether `shown`, a flow's text in `units` (1 m3/s, 60 m3/min), is the air
+// `air` (m3/s) rounded to the decimals the text shows: a text written from
+// that air, not one changed since.
+bool roundsTo(double air, int units, const QString& shown) {
+    const QString t = shown.trimmed();
+    double v = 0;
+    if (!std::isfinite(air) || !TryTextToFloat(t, v) || !std::isfinite(v))
+        return false;
+    const qsizetype point =
+        std::max(t.lastIndexOf(QLatin1Char('.')), t.lastIndexOf(QLatin1Char(',')));
+    const int decimals = point < 0 ? 0 : int(t.size() - point - 1);
+    const double half = 0.5 * std::pow(10.0, -decimals);
+    const double q = air * (units == 60 ? 60.0 : 1.0);
+    return std::abs(q - v) <= half * (1 + 1e-9) + 1e-12 * std::abs(v);
+}
+
+// The grid of the tables a kept-air field names by its tag.
+TAStringGrid* keptAirGrid(TNetworkTables& t, QChar tag) {
+    if (tag == QLatin1Char('D'))
+        return &t.TablData;
+    if (tag == QLatin1Char('V'))
+        return &t.TablVen;
+    return nullptr;
+}
+
+// The air the text's kept-results record keeps, given back to the flows
+// whose texts round it: "D12=17.641,,36.84" is the air of column 12 of the
+// branch rows as the text lists them, empty for a row without; "V" the fan
+// rows.
+void readKeptAir(const QString& text, TNetworkTables& t, int units) {
+    const QStringList fields = keptResultsFields(text);
+    for (int k = 4; k < fields.size(); ++k) {
+        const QString& f = fields[k];
+        const qsizetype eq = f.indexOf(QLatin1Char('='));
+        if (eq < 2)
+            continue;
+        TAStringGrid* g = keptAirGrid(t, f.at(0));
+        bool ok = false;
+        const int col = f.mid(1, eq - 1).toInt(&ok);
+        if (!g || !ok || col < 0 || col >= g->ColCount())
+            continue;
+        const QStringList airs = f.mid(eq + 1).split(QLatin1Char(','));
+        for (int i = 0; i < airs.size(); ++i) {
+            const int row = g->FixedRows() + i;
+            if (row >= g->RowCount())
+                break;
+            bool number = false;
+            const double air = airs[i].toDouble(&number);
+            if (number && roundsTo(air, units, g->Cells(col, row)))
+                g->SetCellNumber(col, row, air);
+        }
+    }
+}
+
 void rebuildNodeArrayFromScheme(const TGCollFigure& doc) {
     NodeCount = 0;
     for (const TGCustomNode& n : doc.Nodes.Items)
@@ -267,6 +327,7 @@ void ReadNetworkTablesText(const QString& text, int version, bool lineEnds, TNet
     TTablesTextReader reader(version, tables, header, stamp, lists);
     forEachRecord(text, lineEnds, [&reader](const QString& record) { reader.Dispatch(record); });
     reader.Finish();
+    readKeptAir(text, tables, header.UnitsFactor);
     if (doc)
         rebuildNodeArrayFromScheme(*doc);
 }
@@ -470,25 +531,53 @@ QString keptResultsFingerprint(const QString& text, const QString& context) {
     return QString::fromLatin1(h.result().toHex());
 }
 
+// The kept-air fields of the flow columns of one grid, in the order its
+// rows are written.
+void appendKeptAir(QString& out, QChar tag, const TAStringGrid& g,
+                   std::initializer_list<int> cols) {
+    for (int col : cols) {
+        QString list;
+        bool any = false;
+        for (int r = g.FixedRows(); r < g.RowCount(); ++r) {
+            if (r > g.FixedRows())
+                list += QLatin1Char(',');
+            double air = 0;
+            if (g.CellNumber(col, r, air) && std::isfinite(air)) {
+                list += QString::number(air, 'g', QLocale::FloatingPointShortest);
+                any = true;
+            }
+        }
+        if (any)
+            out += tag + QString::number(col) + QLatin1Char('=') + list + QLatin1Char(';');
+    }
+}
+
 } // namespace
 
 QString KeptResultsRecordText(const QString& text, bool current, const QString& context,
-                              int runMode) {
+                              int runMode, const TNetworkTables* tables) {
     const QString print =
         current ? keptResultsFingerprint(CodePage1251::decode(CodePage1251::encode(text)), context)
                 : QString();
-    // The run's mode is a field after the fingerprint, which readers that
-    // know only the fingerprint leave alone.
-    const QString run = runMode >= 0 ? QString::number(runMode) + QLatin1Char(';') : QString();
+    // The run's mode and then the air of its flows are fields after the
+    // fingerprint, which readers that know only the fingerprint leave alone.
+    QString air;
+    if (tables) {
+        appendKeptAir(air, QLatin1Char('D'), tables->TablData, {dcFlowNormal, dcFlowEmergency});
+        appendKeptAir(air, QLatin1Char('V'), tables->TablVen, {vcFlow});
+    }
+    QString run = runMode >= 0 ? QString::number(runMode) + QLatin1Char(';') : QString();
+    if (!air.isEmpty() && run.isEmpty())
+        run = QStringLiteral(";");
     return kKeptResultsTag + kKeptResultsVersion + QLatin1Char(';') + print + QLatin1Char(';') +
-           run + QLatin1Char('#') + kCrLf;
+           run + air + QLatin1Char('#') + kCrLf;
 }
 
 namespace {
 
 // The fields of the record that ends the text, and where its line starts;
 // none when the text ends otherwise.
-QStringList keptResultsFields(const QString& text, qsizetype* lineStart = nullptr) {
+QStringList keptResultsFields(const QString& text, qsizetype* lineStart) {
     // The record stands last; what stands before it is what it speaks of.
     const QString end = QStringLiteral("#") + kCrLf;
     if (!text.endsWith(end))

@@ -31,7 +31,9 @@ struct TTablesTextHeader {
 };
 
 // Reads the text into the tables (their grids are cleared first), the header
-// and the title block. lineEnds: a line end also ends a record (.dan files).
+// and the title block, with the air its kept-results record keeps for the
+// flows (KeptResultsRecordText). lineEnds: a line end also ends a record
+// (.dan files).
 // When doc is given, the node array is rebuilt from its nodes afterwards.
 // Never throws on any content; unknown tags and empty records are skipped.
 void ReadNetworkTablesText(const QString& text, int version, bool lineEnds, TNetworkTables& tables,
@@ -67,9 +69,15 @@ TTablesTextHeader ProgramTablesTextHeader();
 // calculation settings), so that data changed by another program, or other
 // settings, no longer count as theirs.
 // The record also keeps the result mode of the run whose figures the text
-// keeps (0 normal, 1 optimal, 2 ideal), when it is known (not negative).
+// keeps (0 normal, 1 optimal, 2 ideal), when it is known (not negative),
+// and, with `tables` (those the text was written from), the air of every
+// flow the run computed, in m3/s at full precision, as the grids keep it
+// beside the flows' rounded texts (NoteFlowAir): reading the text gives it
+// back to the flows whose texts it still rounds to, so that after an open
+// the flows in either unit, the consumers' supply and the reports read as
+// after the run.
 QString KeptResultsRecordText(const QString& text, bool current, const QString& context,
-                              int runMode = -1);
+                              int runMode = -1, const TNetworkTables* tables = nullptr);
 // The result mode the record names; -1 when it names none.
 int KeptResultsRunMode(const QString& text);
 enum class TKeptResultsSaid {

@@ -5,7 +5,9 @@
 
 #include <QMap>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <random>
 
 #include <stdexcept>
@@ -78,6 +80,143 @@ TEST(StringGrid, CellsAreAddressedColumnFirstAndReportedToViews) {
     grid.SetEditable(true);
     EXPECT_TRUE(grid.flags(grid.index(1, 2)) & Qt::ItemIsEditable);
     EXPECT_FALSE(grid.flags(grid.index(0, 2)) & Qt::ItemIsEditable) << "header rows stay fixed";
+}
+
+// A number kept beside a cell's text goes with its row wherever the row
+// moves, and stands only while the cell keeps the text it was kept with.
+TEST(StringGrid, ACellsNumberGoesWithItsRowAndItsText) {
+    // Rows "a" to "d" in column 0, their flows in column 1 with the air
+    // kept beside them (a: 1.25, b: 2.5, c: 3.75, d: none).
+    auto make = [] {
+        auto g = std::make_unique<TAStringGrid>(3, 5, 0, 1);
+        const char* names[] = {"a", "b", "c", "d"};
+        for (int i = 0; i < 4; ++i) {
+            g->SetCells(0, i + 1, QString::fromLatin1(names[i]));
+            g->SetCells(1, i + 1, QString::number(i + 1));
+            if (i < 3)
+                g->SetCellNumber(1, i + 1, 1.25 * (i + 1));
+        }
+        return g;
+    };
+    // The number each row keeps in column 1, by the row's name; -1 none.
+    auto kept = [](const TAStringGrid& g) {
+        QMap<QString, double> out;
+        for (int r = g.FixedRows(); r < g.RowCount(); ++r) {
+            double v = -1;
+            if (!g.CellNumber(1, r, v))
+                v = -1;
+            if (!g.Cells(0, r).isEmpty())
+                out[g.Cells(0, r)] = v;
+        }
+        return out;
+    };
+    const QMap<QString, double> all{{"a", 1.25}, {"b", 2.5}, {"c", 3.75}, {"d", -1}};
+    const struct {
+        const char* name;
+        std::function<void(TAStringGrid&)> change;
+        QMap<QString, double> expected;
+    } cases[] = {
+        {"rows exchanged", [](TAStringGrid& g) { g.ExchangeRows(1, 3); }, all},
+        {"rows reordered",
+         [](TAStringGrid& g) {
+             g.PermuteRows({0, 4, 3, 1, 2});
+         },
+         all},
+        {"a row inserted before", [](TAStringGrid& g) { g.InsertRows(1, 2); }, all},
+        {"a row removed before",
+         [](TAStringGrid& g) { g.RemoveRows(1); },
+         {{"b", 2.5}, {"c", 3.75}, {"d", -1}}},
+        {"the same text written again", [](TAStringGrid& g) { g.SetCells(1, 2, "2"); }, all},
+        {"another text",
+         [](TAStringGrid& g) { g.SetCells(1, 2, "2,5"); },
+         {{"a", 1.25}, {"b", -1}, {"c", 3.75}, {"d", -1}}},
+        {"another column's text", [](TAStringGrid& g) { g.SetCells(2, 2, "x"); }, all},
+        {"an edit through a view",
+         [](TAStringGrid& g) { g.setData(g.index(3, 1), QStringLiteral("7")); },
+         {{"a", 1.25}, {"b", 2.5}, {"c", -1}, {"d", -1}}},
+        {"a row written whole, its flow as it was",
+         [](TAStringGrid& g) {
+             g.SetRows(1, {"a", "1", "new"});
+         },
+         all},
+        {"a row written whole, another flow",
+         [](TAStringGrid& g) {
+             g.SetRows(1, {"a", "9"});
+         },
+         {{"a", -1}, {"b", 2.5}, {"c", 3.75}, {"d", -1}}},
+        {"the column removed and added again",
+         [](TAStringGrid& g) {
+             g.SetColCount(1);
+             g.SetColCount(3);
+             for (int r = 1; r < 5; ++r)
+                 g.SetCells(1, r, QString::number(r));
+         },
+         {{"a", -1}, {"b", -1}, {"c", -1}, {"d", -1}}},
+        {"the rows cut and grown again",
+         [](TAStringGrid& g) {
+             g.SetRowCount(2);
+             g.SetRowCount(5);
+             g.SetCells(0, 2, "b");
+             g.SetCells(1, 2, "2");
+         },
+         {{"a", 1.25}, {"b", -1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto g = make();
+        c.change(*g);
+        EXPECT_EQ(kept(*g), c.expected);
+    }
+    TAStringGrid g(2, 2, 0, 1);
+    EXPECT_THROW(g.SetCellNumber(2, 1, 1.0), std::out_of_range);
+    double v = 0;
+    EXPECT_FALSE(g.CellNumber(0, 5, v));
+}
+
+// A column's revision moves on with every text of it that changes and with
+// every change of the rows, and with nothing else.
+TEST(StringGrid, AColumnsRevisionTellsWhetherItChanged) {
+    const struct {
+        const char* name;
+        std::function<void(TAStringGrid&)> change;
+        bool moves; // column 0's revision
+    } cases[] = {
+        {"its text", [](TAStringGrid& g) { g.SetCells(0, 1, "x"); }, true},
+        {"its text written again", [](TAStringGrid& g) { g.SetCells(0, 1, "a"); }, false},
+        {"another column", [](TAStringGrid& g) { g.SetCells(1, 1, "x"); }, false},
+        {"a number kept", [](TAStringGrid& g) { g.SetCellNumber(0, 1, 2.0); }, false},
+        {"a row written whole, column 0 unchanged",
+         [](TAStringGrid& g) {
+             g.SetRows(1, {"a", "y"});
+         },
+         false},
+        {"a row written whole",
+         [](TAStringGrid& g) {
+             g.SetRows(1, {"z", "y"});
+         },
+         true},
+        {"an edit through a view",
+         [](TAStringGrid& g) { g.setData(g.index(2, 0), QStringLiteral("q")); }, true},
+        {"rows exchanged", [](TAStringGrid& g) { g.ExchangeRows(1, 2); }, true},
+        {"rows reordered",
+         [](TAStringGrid& g) {
+             g.PermuteRows({0, 2, 1});
+         },
+         true},
+        {"a row inserted", [](TAStringGrid& g) { g.InsertRows(3); }, true},
+        {"a row removed", [](TAStringGrid& g) { g.RemoveRows(2); }, true},
+        {"the row count", [](TAStringGrid& g) { g.SetRowCount(5); }, true},
+        {"the header rows", [](TAStringGrid& g) { g.SetFixedRows(2); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TAStringGrid g(2, 3, 0, 1);
+        g.SetCells(0, 1, "a");
+        g.SetCells(0, 2, "b");
+        const uint64_t before = g.ColRevision(0);
+        c.change(g);
+        EXPECT_EQ(g.ColRevision(0) != before, c.moves);
+    }
 }
 
 TEST(GridHelpers, ClearingLeavesOneEmptyDataRow) {

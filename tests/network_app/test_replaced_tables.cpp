@@ -210,7 +210,6 @@ TEST(FlowAir, TheSupplyIsTheSameInBothUnits) {
             CalcSettings.UnitsFactor = uint8_t(units);
             BuildConsumersTable(n.t.TablConsumers, g);
             CalcSettings.UnitsFactor = keep;
-            ForgetFlowAir();
             shown << n.t.TablConsumers.Cells(ccProvision, n.t.TablConsumers.FixedRows())
                          .trimmed()
                          .replace(QLatin1Char(','), QLatin1Char('.'));
@@ -239,7 +238,6 @@ TEST(FlowAir, TheAirKeptStandsWhileTheCellShowsItsText) {
     EXPECT_DOUBLE_EQ(air, 20.0);
     g.SetCells(dcFlowNormal, n.rowOf(1), QString());
     EXPECT_FALSE(FlowAirOf(g, dcFlowNormal, n.rowOf(1), 60, air));
-    ForgetFlowAir();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -498,6 +499,91 @@ TEST(TablesText, TheKeptResultsRecordNamesItsDistribution) {
     EXPECT_EQ(KeptResultsRunMode(text), -1);
     // The record of an earlier version, written before the name came.
     EXPECT_EQ(KeptResultsRunMode(text + QStringLiteral("r;1;;#\r\n")), -1);
+}
+
+// The record keeps the air of the run's flows, which the grids keep beside
+// the flows' rounded texts: read back, each flow whose text still rounds
+// its air has that air again, whatever the text's unit; a flow changed
+// since, and a record written before the air was kept, give none.
+TEST(TablesText, TheKeptResultsRecordKeepsTheRunsAir) {
+    TNetworkTables src;
+    TTablesTextHeader h;
+    TStampDataRec stamp;
+    TStampLists lists;
+    fillEverything(src, h, stamp, lists); // m3/min
+    TAStringGrid& d = src.TablData;
+    const int r0 = kHeaderRows, r1 = kHeaderRows + 1, r2 = kHeaderRows + 2;
+    d.SetCells(dcFlowNormal, r0, QStringLiteral("1058"));
+    d.SetCellNumber(dcFlowNormal, r0, 17.641234567890123);
+    d.SetCells(dcFlowNormal, r1, QString()); // a row the run did not reach
+    d.SetCells(dcFlowEmergency, r1, QString());
+    d.SetCells(dcFlowNormal, r2, QString());
+    d.SetCells(dcFlowEmergency, r2, QStringLiteral("2211"));
+    d.SetCellNumber(dcFlowEmergency, r2, 36.8417);
+    d.SetCells(dcFlowEmergency, r0, QString());
+    src.TablVen.SetCells(vcFlow, kHeaderRows + 1, QStringLiteral("1,2"));
+    src.TablVen.SetCellNumber(vcFlow, kHeaderRows + 1, 0.02);
+    const QString text = WriteNetworkTablesText(src, h, stamp, lists);
+    const QString context = QStringLiteral("50;0.05;3;90;1s;2");
+
+    struct TAir {
+        int col, row;
+        double air; // -1: none kept
+    };
+    const QList<TAir> asRun = {{dcFlowNormal, r0, 17.641234567890123},
+                               {dcFlowNormal, r1, -1},
+                               {dcFlowEmergency, r2, 36.8417}};
+    const struct {
+        const char* name;
+        QString text;
+        bool lineEnds;
+        QList<TAir> branches;
+        double fan; // the second fan's air; -1: none
+        int mode;
+    } cases[] = {
+        {"as written", text + KeptResultsRecordText(text, true, context, 0, &src), false, asRun,
+         0.02, 0},
+        {"as written, without a mode", text + KeptResultsRecordText(text, false, context, -1, &src),
+         false, asRun, 0.02, -1},
+        {"as a data file's lines", text + KeptResultsRecordText(text, true, context, 1, &src), true,
+         asRun, 0.02, 1},
+        {"a flow changed since",
+         QString(text + KeptResultsRecordText(text, true, context, 0, &src))
+             .replace(QStringLiteral(";1058;"), QStringLiteral(";1100;")),
+         false,
+         {{dcFlowNormal, r0, -1}, {dcFlowEmergency, r2, 36.8417}},
+         0.02,
+         0},
+        {"a record written before the air was kept",
+         text + QStringLiteral("r;1;;0;#\r\n"),
+         false,
+         {{dcFlowNormal, r0, -1}, {dcFlowEmergency, r2, -1}},
+         -1,
+         0},
+        {"no record", text, false, {{dcFlowNormal, r0, -1}}, -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Read read;
+        read(c.text, 28, c.lineEnds);
+        Read plain;
+        plain(QString(c.text).remove(QRegularExpression(QStringLiteral("r;[^\\n]*$"))), 28,
+              c.lineEnds);
+        EXPECT_EQ(dataRows(read.t.TablData), dataRows(plain.t.TablData))
+            << "the texts read are those of the text without the record";
+        for (const TAir& a : c.branches) {
+            double air = -1;
+            read.t.TablData.CellNumber(a.col, a.row, air);
+            EXPECT_EQ(air, a.air) << "column " << a.col << " row " << a.row;
+        }
+        double fan = -1;
+        read.t.TablVen.CellNumber(vcFlow, kHeaderRows + 1, fan);
+        EXPECT_EQ(fan, c.fan);
+        // Readers that know only the fingerprint and the mode read them.
+        EXPECT_EQ(KeptResultsRunMode(c.text), c.mode);
+    }
+    EXPECT_EQ(KeptResultsSaid(cases[0].text, context), TKeptResultsSaid::Current);
+    EXPECT_EQ(KeptResultsSaid(cases[3].text, context), TKeptResultsSaid::Earlier);
 }
 
 TEST(TablesText, TheKeptResultsRecordSpeaksOnlyForTheTextBeforeIt) {

@@ -192,8 +192,10 @@ QString tablesTextToSave() {
     // emergency keeps the normal run it started from.
     const bool replaced = NormalRunReplaced(live);
     const int mode = replaced ? int(rmNormal) : GridsResultMode();
+    TNetworkTables normal;
+    const TNetworkTables* written = &live;
     if (replaced) {
-        TNetworkTables normal;
+        written = &normal;
         for (auto grid :
              {&TNetworkTables::TablData, &TNetworkTables::TablVen, &TNetworkTables::TablDavl,
               &TNetworkTables::TablVP, &TNetworkTables::TempTableM, &TNetworkTables::TempTableS}) {
@@ -214,7 +216,7 @@ QString tablesTextToSave() {
     if (GridsHoldFlows())
         text += KeptResultsRecordText(text, ResultState(krFlows) == TResultState::Current,
                                       keptResultsContext(),
-                                      mode >= rmNormal && mode <= rmIdeal ? mode : -1);
+                                      mode >= rmNormal && mode <= rmIdeal ? mode : -1, written);
     return text;
 }
 

@@ -12,6 +12,7 @@
 #include "CadMainWin.h"
 #include "SchemeConsistency.h"
 #include "TablesText.h"
+#include "TextReports.h"
 #include "fSettings.h"
 
 #include <QKeyEvent>
@@ -241,6 +242,73 @@ TEST_F(FlowUnitKeptTest, TheRunsFlowsSwitchedThereAndBackReadAsBefore) {
         const TGBranch* b12 = Branch(12);
         ASSERT_NE(b12, nullptr);
         EXPECT_EQ(b12->DataBox.Texts[0], t.TablData.Cells(dcFlowNormal, FindBranchRow(12)));
+        NewScheme();
+    }
+}
+
+// The example run, saved in one unit and opened again, shown in either: the
+// flows, the fans' flows, the consumers' flows and supply and the consumer
+// report read as the run showed them in that unit, a fixed flow held
+// exactly at 100,0 %, and the air behind every flow is the run's own.
+TEST_F(FlowUnitKeptTest, TheRunsFiguresReadTheSameAfterSaveAndOpen) {
+    const TNetworkTables& t = NetworkTables();
+    const struct {
+        const char* name;
+        int runUnits, savedUnits, shownUnits;
+    } cases[] = {
+        {"run, saved and read in m3/s", 1, 1, 1},
+        {"run, saved and read in m3/min", 60, 60, 60},
+        {"run in m3/s, saved in m3/min, read in m3/s", 1, 60, 1},
+        {"run and saved in m3/min, read in m3/s", 60, 60, 1},
+        {"run and saved in m3/s, read in m3/min", 1, 1, 60},
+    };
+    auto airs = [](const TAStringGrid& g, int col) {
+        QStringList out;
+        for (int r = g.FixedRows(); r < g.RowCount(); ++r) {
+            double air = 0;
+            out << (g.CellNumber(col, r, air) ? QString::number(air, 'g', 17) : QString());
+        }
+        return out;
+    };
+    const QString file = dir.filePath(QStringLiteral("расчет.grh"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+        if (c.runUnits != 1)
+            chooseFlowUnit(c.runUnits);
+        Trigger("Zad_ER");
+        ASSERT_EQ(DrawWin->PanelSost->text(), QStringLiteral("Нормальное воздухораспределение"));
+        if (c.shownUnits != c.runUnits)
+            chooseFlowUnit(c.shownUnits);
+        const QStringList flows = Column(t.TablData, dcFlowNormal);
+        const QStringList fans = Column(t.TablVen, vcFlow);
+        const QStringList consumers = Column(t.TablConsumers, ccComputed);
+        const QStringList supply = Column(t.TablConsumers, ccProvision);
+        const QStringList air = airs(t.TablData, dcFlowNormal);
+        // The consumer report as laid out from the grid's flows.
+        const QStringList report = KeptConsumerReportLines(t.TablData, c.shownUnits);
+        ASSERT_FALSE(air.filter(QRegularExpression(QStringLiteral("\\d"))).isEmpty());
+
+        if (c.savedUnits != c.shownUnits)
+            chooseFlowUnit(c.savedUnits);
+        SaveAndReopenAs(file);
+        ASSERT_EQ(CalcSettings.UnitsFactor, c.savedUnits);
+        if (c.shownUnits != c.savedUnits)
+            chooseFlowUnit(c.shownUnits);
+        EXPECT_EQ(DrawWin->PanelSost->text(), QStringLiteral("Нормальное воздухораспределение"));
+        // The consumers' page as the data window shows it.
+        NetworkTables().RebuildConsumers();
+        EXPECT_EQ(Column(t.TablData, dcFlowNormal), flows);
+        EXPECT_EQ(Column(t.TablVen, vcFlow), fans);
+        EXPECT_EQ(Column(t.TablConsumers, ccComputed), consumers);
+        EXPECT_EQ(Column(t.TablConsumers, ccProvision), supply);
+        EXPECT_EQ(airs(t.TablData, dcFlowNormal), air);
+        EXPECT_EQ(KeptConsumerReportLines(t.TablData, c.shownUnits), report);
+        for (int r = t.TablConsumers.FixedRows(); r < t.TablConsumers.RowCount(); ++r)
+            if (t.TablConsumers.Cells(ccType, r).trimmed() == QStringLiteral("="))
+                EXPECT_EQ(t.TablConsumers.Cells(ccProvision, r).trimmed().replace(',', '.'),
+                          QStringLiteral("100.0"))
+                    << "fixed flow " << t.TablConsumers.Cells(ccNumber, r).toStdString();
         NewScheme();
     }
 }

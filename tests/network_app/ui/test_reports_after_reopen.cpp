@@ -119,7 +119,9 @@ TEST_F(ReportsAfterReopenTest, ConsumerReportsListTheFlowsTheFileKeeps) {
             const QStringList* r = rowOf(textRows, c.Number);
             ASSERT_NE(r, nullptr);
             EXPECT_TRUE(sameNumber(r->value(1), c.Required, 0.05));
-            EXPECT_TRUE(sameNumber(r->value(2), c.Computed, 0.05));
+            // Both the run's air, rounded to one decimal here and to the
+            // page's two there.
+            EXPECT_TRUE(sameNumber(r->value(2), c.Computed, 0.055));
             EXPECT_TRUE(sameNumber(r->value(3), c.Provision, 0.05));
         }
 
