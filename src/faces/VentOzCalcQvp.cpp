@@ -5,6 +5,7 @@
 #include "VentOzCalcHelpers.h"
 #include "VentOzCalcUtils.h"
 #include "VentOzData.h"
+#include "VentOzFields.h"
 
 #include <algorithm>
 #include <array>
@@ -512,17 +513,23 @@ double DrainSpecificResistance2002(int kind, double S) {
 }
 
 double DrainResistance1989(int Mdren, double Vol, double Ldren, double Lst) {
-    if (Lst <= 0.0) {
-        line(QStringLiteral("Не указана длина столба"));
-        return 0.0;
-    }
-    if (Ldren <= 0.0) {
-        line(QStringLiteral("Не указана длина неподдерживаемой части выработки, используемой для отвода"));
-        return 0.0;
-    }
+    // Without the pillar, the drift or the face's volume the drift has no
+    // resistance to reckon: a route of 0 would size the gas-suction unit
+    // for less than it must draw, so the face stops, the field named.
+    auto missing = [](const QString& what, const char* field) {
+        const TOzField* f = OzField(QLatin1String(field));
+        fault(what + QStringLiteral(" (\"") + (f ? f->Caption : QString()) + QStringLiteral("\" = 0)"));
+        return -1.0;
+    };
+    if (Lst <= 0.0)
+        return missing(QStringLiteral("Не указана длина столба"), "row:Lst");
+    if (Ldren <= 0.0)
+        return missing(QStringLiteral("Не указана длина неподдерживаемой части выработки, используемой для отвода"),
+                       "edtLdren");
     if (Vol <= 0.0) {
-        line(QStringLiteral("Не определен объем очистного забоя"));
-        return 0.0;
+        fault(QStringLiteral("Не определен объем очистного забоя: для системы разработки забоя он не вычисляется, "
+                             "сопротивление дренажной выработки не определено"));
+        return -1.0;
     }
     const double T = Lst / Vol;
     const double Knv = Mdren == 0 ? 40.0 : 8.4;

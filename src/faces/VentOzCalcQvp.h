@@ -77,7 +77,8 @@ double GoafDepression(int method, double Qvp, double x0, double Lvp, double loz,
 double DrainSpecificResistance2010(int kind, double S);
 double DrainSpecificResistance2002(int kind, double S);
 QString DrainSpecificResistanceLine(double r);
-// 0 after its line on missing data.
+// -1 after its line and message naming what is missing (the pillar's or the
+// drift's length, the face's volume).
 double DrainResistance1989(int Mdren, double Vol, double Ldren, double Lst);
 double DrainPressureLoss(double Qtr, double Rdren);
 double FanRequiredDepression(double Htr, double Hskv, double Hdren, double Hl, double Hvp);
