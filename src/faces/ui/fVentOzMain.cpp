@@ -295,17 +295,24 @@ struct TCodeField {
     const char* name;
     const char* caption;
     QString (*shown)(const TOzConfig& c);
+    const char* field; // the header's field, by the file reading's name
 };
 const TCodeField kCodeFields[] = {
     {"pei", "Ед.измерения ( 0 - м3/сек; 1-м3/мин )",
-     [](const TOzConfig& c) { return QString::number(c.Units); }},
+     [](const TOzConfig& c) { return QString::number(c.Units); }, "Units"},
     {"pri", "Пр. расч. по факт.газов.",
-     [](const TOzConfig& c) { return c.GasBasis == 0 ? QStringLiteral("П") : QStringLiteral("Ф"); }},
+     [](const TOzConfig& c) { return c.GasBasis == 0 ? QStringLiteral("П") : QStringLiteral("Ф"); },
+     "GasBasis"},
     {"Prp", "Расчет газовыделения в свите",
-     [](const TOzConfig& c) { return QString::number(c.SuiteFlag); }},
+     [](const TOzConfig& c) { return QString::number(c.SuiteFlag); }, "SuiteFlag"},
     {"OgrNagr", "Ограничение нагрузки по газу",
-     [](const TOzConfig& c) { return QString::number(c.LoadLimitMode); }},
+     [](const TOzConfig& c) { return QString::number(c.LoadLimitMode); }, "LoadLimitMode"},
 };
+
+// What the field shows of the header: empty when it was left empty.
+QString codeShown(const TCodeField& f, const TOzConfig& c) {
+    return OzConfigNumberEmpty(c, QLatin1String(f.field)) ? QString() : f.shown(c);
+}
 
 // What a typed code admits: a text of its list. The numbers are the face's
 // fields (OzField), each with its own range.
@@ -1774,7 +1781,9 @@ void TOzMainForm::ShowFace(int index) {
         BuildSatelliteText(face.Suite, lines);
         MemoSw->setPlainText(lines.join(QLatin1Char('\n')));
     }
-    if (face.Mech.Mmin == 0 && !face.Mech.Name.isEmpty()) {
+    // A face of an older file holds no limits and takes its support's from
+    // the library; one left empty by the user stays empty.
+    if (face.Mech.Mmin == 0 && !face.Mech.Name.isEmpty() && !OzNumberEmpty(face, &face.Mech.Mmin)) {
         QString refused;
         if (!FindMechByName(face.Mech.Name, face.Mech, QString(), &refused)) {
             // A row of the library whose ranges are no numbers is named as
@@ -1931,15 +1940,14 @@ void TOzMainForm::ConfigToForm() {
     m_filling = true;
     cbBas->setCurrentIndex(c.Basin < kBasinItems.size() ? c.Basin : 0);
     m_filling = false;
-    setText(QStringLiteral("pei"), QString::number(c.Units));
-    setText(QStringLiteral("pri"), c.GasBasis == 0 ? QStringLiteral("П") : QStringLiteral("Ф"));
-    setText(QStringLiteral("Prp"), QString::number(c.SuiteFlag));
+    // A field left empty shows empty again, as it was left.
+    for (const TCodeField& f : kCodeFields)
+        setText(QString::fromLatin1(f.name), codeShown(f, c));
     ShowMethod();
-    setText(QStringLiteral("OgrNagr"), QString::number(c.LoadLimitMode));
     setText(QStringLiteral("FormX"), c.FormulaX);
     setText(QStringLiteral("NameSh"), c.MineName);
     setText(QStringLiteral("NomerSkv"), c.BoreholeNo);
-    setText(QStringLiteral("edtH0"), typedPic(c.H0, 2));
+    setText(QStringLiteral("edtH0"), h0Text());
     m_showing = showing;
 }
 
@@ -1956,13 +1964,20 @@ void TOzMainForm::FormToConfig(TOzConfig& c) {
     auto admitted = [this](const QString& name) {
         return OzEditError(name, QString(), text(name)).isEmpty();
     };
-    if (admitted(QStringLiteral("pei")))
+    // One left empty is empty in the header too (and so in the file), and
+    // the run asks for it; it never stands for the value it had before.
+    auto empty = [this, &c](const QString& name, const char* field) {
+        const bool none = TrimText(text(name)).isEmpty();
+        OzSetConfigNumberEmpty(c, QLatin1String(field), none);
+        return none;
+    };
+    if (!empty(QStringLiteral("pei"), "Units") && admitted(QStringLiteral("pei")))
         SetOzUnits(c, inum(text(QStringLiteral("pei"))));
-    if (admitted(QStringLiteral("pri")))
+    if (!empty(QStringLiteral("pri"), "GasBasis") && admitted(QStringLiteral("pri")))
         c.GasBasis = GasBasisFromText(UpperCaseText(text(QStringLiteral("pri")).trimmed()));
-    if (admitted(QStringLiteral("Prp")))
+    if (!empty(QStringLiteral("Prp"), "SuiteFlag") && admitted(QStringLiteral("Prp")))
         c.SuiteFlag = inum(text(QStringLiteral("Prp")));
-    if (admitted(QStringLiteral("OgrNagr")))
+    if (!empty(QStringLiteral("OgrNagr"), "LoadLimitMode") && admitted(QStringLiteral("OgrNagr")))
         c.LoadLimitMode = TextToByteDef(text(QStringLiteral("OgrNagr")));
     c.FormulaX = text(QStringLiteral("FormX")).trimmed();
 }
@@ -1983,7 +1998,8 @@ void TOzMainForm::SuiteToGrid(int faceIndex) {
         const int row = 2 + i;
         // A number the file held as a text that is no whole number shows
         // as the file has it, so that the run names it as it stands.
-        QString number = QString::number(s.Number);
+        // One left empty stays empty.
+        QString number = OzSeamNumberEmpty(s, &s.Number) ? QString() : QString::number(s.Number);
         for (const TOzUnreadNumber& u : face->UnreadNumbers)
             if (u.Seam == i && u.Field == QLatin1String("Number"))
                 number = u.Text;
@@ -2003,6 +2019,7 @@ void TOzMainForm::SuiteToGrid(int faceIndex) {
 void TOzMainForm::GridRowToSeam(int seamIndex, TOzPlastID& seam) {
     const int row = SwGrid->FixedRows() + seamIndex;
     seam.Number = inum(SwGrid->Cells(0, row));
+    OzSetSeamNumberEmpty(seam, &seam.Number, TrimText(SwGrid->Cells(0, row)).isEmpty());
     seam.Name = SwGrid->Cells(1, row);
     for (int c = 2; c <= 15; ++c)
         if (auto f = seamField(c)) {
@@ -2182,10 +2199,13 @@ void TOzMainForm::ShowInflowPlace(int faceIndex) {
 
 void TOzMainForm::ShowMechanization(const TOzSrMex& mech) {
     setText(QStringLiteral("edtInstrumentName"), mech.Name);
-    setText(QStringLiteral("edtInstrumentMmin"), typedPic(mech.Mmin, 2));
-    setText(QStringLiteral("edtInstrumentMmax"), typedPic(mech.Mmax, 2));
-    setText(QStringLiteral("edtInstrumentSmin"), typedPic(mech.Smin, 2));
-    setText(QStringLiteral("edtInstrumentSmax"), typedPic(mech.Smax, 2));
+    // The shown face's limits left empty show empty.
+    const TOzCoalface* face = faceAt(m_shownFace);
+    const bool own = face && &face->Mech == &mech;
+    for (const TMechLimit& m : kMechLimits)
+        setText(QString::fromLatin1(m.name), own && OzNumberEmpty(*face, &(mech.*(m.field)))
+                                                 ? QString()
+                                                 : typedPic(mech.*(m.field), 2));
     setText(QStringLiteral("edtInstrumentA_"), QString(mech.Shield));
     ShowMechWidth();
 }
@@ -2228,10 +2248,15 @@ void TOzMainForm::commitMechLimit(const QString& name, bool left) {
         }
         return;
     }
-    // Left as it stands (shown with two decimals): nothing changed.
-    if (e->text() == FloatToStrFixed(limit, 2))
+    // Left as it stands (shown with two decimals, or empty as the face
+    // holds it): nothing changed.
+    const bool empty = TrimText(e->text()).isEmpty();
+    if (empty ? OzNumberEmpty(*face, &limit) : e->text() == FloatToStrFixed(limit, 2))
         return;
     limit = v;
+    // Left empty it stays empty, in the file too, and the run asks for it.
+    OzForgetUnreadNumber(*face, &limit);
+    OzSetNumberEmpty(*face, &limit, empty);
     ShowMechWidth();
     ID_Modified();
 }
@@ -2427,11 +2452,19 @@ void TOzMainForm::commitNomerSkv() {
 }
 
 void TOzMainForm::commitH0() {
+    TOzConfig& c = ozd().OzConfig;
     const double v = num(text(QStringLiteral("edtH0")));
-    if (v != ozd().OzConfig.H0) {
-        ozd().OzConfig.H0 = v;
+    const bool empty = TrimText(text(QStringLiteral("edtH0"))).isEmpty();
+    if (v != c.H0 || empty != OzConfigNumberEmpty(c, QStringLiteral("H0"))) {
+        c.H0 = v;
+        OzSetConfigNumberEmpty(c, QStringLiteral("H0"), empty);
         InputChanged(true);
     }
+}
+
+QString TOzMainForm::h0Text() const {
+    const TOzConfig& c = ozd().OzConfig;
+    return OzConfigNumberEmpty(c, QStringLiteral("H0")) ? QString() : typedPic(c.H0, 2);
 }
 
 void TOzMainForm::ShowFaceProperties() {
@@ -2515,7 +2548,7 @@ void TOzMainForm::connectNumberChecks() {
     for (const TCodeField& f : kCodeFields)
         watch(
             f.name, f.caption,
-            [f] { return f.shown(ozd().OzConfig); }, nullptr);
+            [f] { return codeShown(f, ozd().OzConfig); }, nullptr);
 }
 
 bool TOzMainForm::TakeEditInProgress() {
@@ -3114,7 +3147,7 @@ bool TOzMainForm::CalculateFace(int index) {
     if (index == m_shownFace)
         ShowFaceProperties();
     setText(QStringLiteral("FormX"), ozd().OzConfig.FormulaX);
-    setText(QStringLiteral("edtH0"), typedPic(ozd().OzConfig.H0, 2));
+    setText(QStringLiteral("edtH0"), h0Text());
     // A stopped run's results are zeros by now: nothing of it is shown.
     ShowResults(face);
     m_showing = showing;
@@ -3397,6 +3430,9 @@ void TOzMainForm::StarClicked(const QString& name) {
     } else if (name == QStringLiteral("Label107")) {
         QString mech = face->Mech.Name;
         if (ChooseMech(kOzSettingsRoot, mech, face->Mech)) {
+            // The library's row: every limit is its own, none left empty.
+            for (const TMechLimit& m : kMechLimits)
+                OzSetNumberEmpty(*face, &(face->Mech.*(m.field)), false);
             ShowMechanization(face->Mech);
             ID_Modified();
         }
