@@ -1979,7 +1979,14 @@ void TOzMainForm::FormToConfig(TOzConfig& c) {
         c.SuiteFlag = inum(text(QStringLiteral("Prp")));
     if (!empty(QStringLiteral("OgrNagr"), "LoadLimitMode") && admitted(QStringLiteral("OgrNagr")))
         c.LoadLimitMode = TextToByteDef(text(QStringLiteral("OgrNagr")));
-    c.FormulaX = text(QStringLiteral("FormX")).trimmed();
+    // A formula typed in place of the mine's gives the mine up: the run
+    // takes the formula typed, not the preset's.
+    const QString formula = text(QStringLiteral("FormX")).trimmed();
+    if (!c.MineName.isEmpty() && formula != c.FormulaX.trimmed()) {
+        c.MineName.clear();
+        setText(QStringLiteral("NameSh"), QString());
+    }
+    c.FormulaX = formula;
 }
 
 void TOzMainForm::SuiteToGrid(int faceIndex) {
@@ -2241,17 +2248,19 @@ void TOzMainForm::commitMechLimit(const QString& name, bool left) {
         if (left) {
             {
                 const QSignalBlocker block(e);
-                e->setText(FloatToStrFixed(limit, 2));
+                // Every digit the face holds: left as shown, it gives back
+                // the same limit.
+                e->setText(OzNumberEmpty(*face, &limit) ? QString() : typedPic(limit, 2));
             }
             OzShowMessage(why);
             e->setFocus();
         }
         return;
     }
-    // Left as it stands (shown with two decimals, or empty as the face
-    // holds it): nothing changed.
+    // Left as it stands (the same figure, or empty as the face holds it):
+    // nothing changed.
     const bool empty = TrimText(e->text()).isEmpty();
-    if (empty ? OzNumberEmpty(*face, &limit) : e->text() == FloatToStrFixed(limit, 2))
+    if (empty ? OzNumberEmpty(*face, &limit) : v == limit && !OzNumberEmpty(*face, &limit))
         return;
     limit = v;
     // Left empty it stays empty, in the file too, and the run asks for it.
@@ -2269,20 +2278,22 @@ void TOzMainForm::ShowFan(const TVentilator& fan) {
     const TOzCoalface* face = faceAt(m_shownFace);
     const bool own = face && &face->ID.Fan == &fan;
     const auto places = fanPlaces(fan);
+    // Coefficients the points give are the fit's: they take no typing.
+    // Without a curve through the points they are typed as the fan has them.
+    TVentilator probe = fan;
+    const bool fitted = FitPumpCurve(probe);
     // The points as typed, every digit; the curve's coefficients, fitted
-    // through them, to their field's decimals.
+    // through them, to their field's decimals, and every digit where they
+    // are typed, so that an edit left as shown gives back the fan's figure.
     for (size_t i = 0; i < std::size(kFanEdits); ++i) {
         const QString name = QString::fromLatin1(kFanEdits[i]);
         if (own && OzNumberEmpty(*face, places[i]))
             setText(name, QString());
         else
-            setText(name, i < kFanFirstCoefficient ? typedPic(values[i], kFanDecimals[i])
-                                                   : FloatToStrFixed(values[i], kFanDecimals[i]));
+            setText(name, i < kFanFirstCoefficient || !fitted
+                              ? typedPic(values[i], kFanDecimals[i])
+                              : FloatToStrFixed(values[i], kFanDecimals[i]));
     }
-    // Coefficients the points give are the fit's: they take no typing.
-    // Without a curve through the points they are typed as the fan has them.
-    TVentilator probe = fan;
-    const bool fitted = FitPumpCurve(probe);
     for (size_t i = kFanFirstCoefficient; i < std::size(kFanEdits); ++i)
         if (QLineEdit* e = Edit(QString::fromLatin1(kFanEdits[i]))) {
             e->setReadOnly(fitted);
@@ -3349,6 +3360,7 @@ void TOzMainForm::StarClicked(const QString& name) {
         }
     } else if (name == QStringLiteral("Label187")) {
         QString mine;
+        t = text(QStringLiteral("FormX")).trimmed();
         if (ChooseOzGasFormula(t, mine)) {
             config.FormulaX = t;
             config.MineName = mine;

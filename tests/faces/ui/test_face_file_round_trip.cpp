@@ -13,10 +13,14 @@
 #include "VentOzIO.h"
 #include "VentOzWriteDanMemo.h"
 #include "fVentOzMain.h"
+#include "fVentOzWybor.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QLabel>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -264,6 +268,67 @@ TEST_F(FaceFileRoundTripTest, EveryKindOfFieldLeftEmptyStaysEmptyAndIsAskedFor) 
         DestroyOzWindow();
         OzData().New();
     }
+}
+
+// A mine picked for the gas-content formula can be given up: by the list's
+// last line, or by typing a formula of one's own. Расчет then takes the
+// formula typed and names it; a file saved keeps no mine.
+TEST_F(FaceFileRoundTripTest, AMinesFormulaCanBeGivenUpForOneTyped) {
+    QString pick;
+    SetOzChoiceProc([&pick](const QString&, const QStringList& items, int) { return int(items.indexOf(pick)); });
+    const QString mine = QStringLiteral("шахта \"Ристанская\";22.9-6995/(H+400)");
+    const QString own = QStringLiteral("30-12000/(H+400)");
+    const QString used = QStringLiteral("Природная газоносность Х определяется по формуле ") + own;
+    auto star = [](TOzMainForm* f) {
+        QLabel* l = f->findChild<QLabel*>(QStringLiteral("Label187"));
+        ASSERT_NE(l, nullptr);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(l, &press);
+    };
+    auto protocolHas = [](const QString& head) {
+        for (const QString& l : OzData().OzProtocol.split(QStringLiteral("\r\n")))
+            if (l.startsWith(head))
+                return true;
+        return false;
+    };
+    struct Case {
+        const char* how;
+        bool byList; // the list's last line, else the formula typed over the mine's
+    };
+    for (const Case& c : {Case{"by the list", true}, Case{"by typing", false}}) {
+        SCOPED_TRACE(c.how);
+        TOzMainForm* f = openExample();
+        f->cbBas->setCurrentIndex(3);
+        typeInto(f, "Prp", QStringLiteral("1"));
+        showSuitePage(f);
+        pick = mine;
+        star(f);
+        ASSERT_EQ(shown(f, "NameSh"), QStringLiteral("шахта \"Ристанская\""));
+        if (c.byList) {
+            typeInto(f, "FormX", own);
+            pick = OzGasFormulaOwnLine;
+            star(f);
+        } else {
+            typeInto(f, "FormX", own);
+        }
+        calculate(f);
+        EXPECT_EQ(shown(f, "NameSh"), QString());
+        EXPECT_EQ(shown(f, "FormX"), own);
+        EXPECT_TRUE(protocolHas(used)) << OzData().OzProtocol.toStdString();
+        EXPECT_FALSE(protocolHas(QStringLiteral("Заданные формула")));
+
+        f = saveAndReopen(f);
+        showSuitePage(f);
+        EXPECT_EQ(shown(f, "NameSh"), QString());
+        EXPECT_EQ(shown(f, "FormX"), own);
+        calculate(f);
+        EXPECT_TRUE(protocolHas(used));
+        f->hide();
+        DestroyOzWindow();
+        OzData().New();
+    }
+    SetOzChoiceProc(nullptr);
 }
 
 // The gas-suction unit a run chose is shown after Открыть; what a file does
