@@ -159,8 +159,13 @@ bool CalculateOzFace(int faceIndex, int method, IOzLog* log) {
     if (cfg.LoadLimitMode != 1 && cfg.LoadLimitMode != 2)
         line(QStringLiteral("Не учитывается ограничение нагрузки на забой"));
     line(QString());
-    if (cfg.SuiteFlag == 1 && cfg.Basin == 3)
-        GasContentByFormula(cfg.MineName, face.Suite);
+    // The seams' contents by a formula that gives none (no formula, or a
+    // negative content) are no contents to compute with: the run stops.
+    if (cfg.SuiteFlag == 1 && cfg.Basin == 3 && !GasContentByFormula(cfg.MineName, face.Suite)) {
+        if (log)
+            log->AddError(QStringLiteral("Газоносность пластов по формуле не определена"), 0);
+        return false;
+    }
     const bool ok = RunOzFace(face, method, log);
     if (ok) {
         face.Res.State = TOzResState::Held;

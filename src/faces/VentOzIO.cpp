@@ -456,7 +456,7 @@ void readP(TOzConfig& c, Fields f) {
     SetOzUnits(c, f.count("Units"));
     const QString basis = f.normalisedText();
     f.keptEmpty("GasBasis");
-    c.GasBasis = basis.isEmpty() && OzConfigNumberEmpty(c, QStringLiteral("GasBasis")) ? 0 : GasBasisFromText(basis);
+    c.GasBasis = basis.isEmpty() && c.EmptyNumbers.contains(QStringLiteral("GasBasis")) ? 0 : GasBasisFromText(basis);
     c.SuiteFlag = f.count("SuiteFlag");
     f.skip();
     c.Method = MethodFromText(f.codeText("Method"));

@@ -130,14 +130,15 @@ TEST_F(FaceTypedKeptTest, TheFansFiguresTypedAreTheFacesWithoutTheButton) {
 // not one rounded on its way in.
 TEST_F(FaceTypedKeptTest, EveryEditLeftAsShownKeepsTheFacesFigure) {
     TOzMainForm* f = openExample();
-    TOzCoalface& g = face(0);
-    TVentilator& fan = g.ID.Fan;
+    // The window may put the faces back after a refused text: each check
+    // reads the face anew.
+    TVentilator& fan = face(0).ID.Fan;
     fan.Q1 = fan.Q2 = fan.Q3 = fan.H1 = fan.H2 = fan.H3 = 0;
     fan.A = -10.125;
     fan.B = 0.0625;
     fan.C = 2000.375;
-    g.Mech.Mmin = 1.375;
-    g.Mech.Smax = 6.125;
+    face(0).Mech.Mmin = 1.375;
+    face(0).Mech.Smax = 6.125;
     clickFace(f, 0);
     click(f, "btnUnlock");
     QApplication::processEvents();
@@ -163,16 +164,16 @@ TEST_F(FaceTypedKeptTest, EveryEditLeftAsShownKeepsTheFacesFigure) {
     QString after;
     WriteNgiText(OzData(), 0, after);
     EXPECT_EQ(after, before);
-    EXPECT_EQ(fan.A, -10.125);
-    EXPECT_EQ(fan.C, 2000.375);
-    EXPECT_EQ(g.Mech.Mmin, 1.375);
+    EXPECT_EQ(face(0).ID.Fan.A, -10.125);
+    EXPECT_EQ(face(0).ID.Fan.C, 2000.375);
+    EXPECT_EQ(face(0).Mech.Mmin, 1.375);
 
     // A text refused puts back every digit the face holds.
     typeInto(f, "edtInstrumentMmin", QStringLiteral("abc"));
     EXPECT_EQ(messages.size(), 1);
     EXPECT_EQ(shown(f, "edtInstrumentMmin"), QStringLiteral("1,375"));
     typeInto(f, "edtInstrumentMmin", shown(f, "edtInstrumentMmin"));
-    EXPECT_EQ(g.Mech.Mmin, 1.375);
+    EXPECT_EQ(face(0).Mech.Mmin, 1.375);
 }
 
 // The gas-suction unit's type typed is kept the same way.
