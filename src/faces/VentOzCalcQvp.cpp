@@ -481,7 +481,17 @@ double drainR(int kind, double S) {
     default: return 0.003;
     }
 }
-const QString kNoDrainSection = QStringLiteral("Не задано сечение дренажного штрека");
+// Only a supported drift's resistance depends on its section: without it
+// the drift has no resistance to reckon, and the face stops, the field named
+// (an unsupported drift's 0.003 needs none).
+bool sectionMissing(int kind, double S) {
+    if (S > 0.0 || kind < 1 || kind > 3)
+        return false;
+    const TOzField* f = OzField(QStringLiteral("Sdren"));
+    fault(QStringLiteral("Не задано сечение дренажного штрека (\"") + (f ? f->Caption : QString()) +
+          QStringLiteral("\" = 0)"));
+    return true;
+}
 } // namespace
 
 QString DrainSpecificResistanceLine(double r) {
@@ -490,11 +500,8 @@ QString DrainSpecificResistanceLine(double r) {
 }
 
 double DrainSpecificResistance2010(int kind, double S) {
-    if (S <= 0.0) {
-        OzShowMessage(kNoDrainSection);
-        line(QStringLiteral("Принимаем: ") + DrainSpecificResistanceLine(0.003));
-        return 0.003;
-    }
+    if (sectionMissing(kind, S))
+        return -1.0;
     const double r = drainR(kind, S);
     static const QString kinds[] = {QStringLiteral(" (неподдерживаемая выработка)"),
                                     QStringLiteral(" (неподдерживаемая выработка с усилением)"),
@@ -505,10 +512,8 @@ double DrainSpecificResistance2010(int kind, double S) {
 }
 
 double DrainSpecificResistance2002(int kind, double S) {
-    if (S <= 0.0) {
-        OzShowMessage(kNoDrainSection);
-        return 0.003;
-    }
+    if (sectionMissing(kind, S))
+        return -1.0;
     return drainR(kind, S);
 }
 

@@ -834,6 +834,8 @@ TEST_F(Isolated, Method2002StopsOnErrorsOfTheData) {
         {3, [](TOzCoalface& f) { f.ID.Kstpr = 0; }, "Не задан коэф. воздухопроницемости трубопровода"},
         {3, [](TOzCoalface& f) { f.ID.Ctr = 0; }, "Не задана допустимая концентрация в трубопроводе"},
         {3, [](TOzCoalface& f) { f.ID.Lzv = 0; }, "Не задана длина звена трубопровода"},
+        // A supported drift's resistance needs its section.
+        {1, [](TOzCoalface& f) { f.ID.DrainKind = 2; f.ID.Sdren = 0; }, "Не задано сечение дренажного штрека (\"Сечение дренажной выработки,м\" = 0)"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(again(4, c.kind, c.change)) << c.message.toStdString();
@@ -922,6 +924,8 @@ TEST_F(Isolated, Method2010StopsOnErrorsOfTheData) {
         {2, [](TOzCoalface& f) { f.ID.Kstpr = 0; }, "Не задан коэф. воздухопроницемости трубопровода"},
         {2, [](TOzCoalface& f) { f.ID.Ctr = 0; }, "Не задана допустимая концентрация в трубопроводе"},
         {2, [](TOzCoalface& f) { f.ID.Lzv = 0; }, "Не задана длина звена трубопровода"},
+        // A supported drift's resistance needs its section.
+        {1, [](TOzCoalface& f) { f.ID.DrainKind = 3; f.ID.Sdren = 0; }, "Не задано сечение дренажного штрека (\"Сечение дренажной выработки,м\" = 0)"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(again(5, c.kind, c.change)) << c.message.toStdString();

@@ -124,11 +124,23 @@ TEST_F(QvpNetwork, DrainDriftSpecificResistanceByKind) {
     }
     EXPECT_TRUE(messages.isEmpty());
 
-    EXPECT_EQ(DrainSpecificResistance2010(2, 0), 0.003);
-    EXPECT_EQ(take(), QStringList{QStringLiteral("Принимаем: Удельное сопротивление дренажного штрека 0,0030 даПа*с^2/м^7 [Рис.5.1]")});
-    EXPECT_EQ(DrainSpecificResistance2002(2, 0), 0.003);
-    EXPECT_TRUE(take().isEmpty());
-    EXPECT_EQ(messages, QStringList(2, QStringLiteral("Не задано сечение дренажного штрека")));
+    // A supported drift without its section has no resistance to reckon:
+    // -1, the field named, and the face stops; an unsupported one needs none.
+    const QString noSection =
+        QStringLiteral("Не задано сечение дренажного штрека (\"Сечение дренажной выработки,м\" = 0)");
+    for (int kind : {1, 2, 3}) {
+        messages.clear();
+        EXPECT_LT(DrainSpecificResistance2010(kind, 0), 0.0) << kind;
+        EXPECT_EQ(take(), QStringList{noSection});
+        EXPECT_LT(DrainSpecificResistance2002(kind, 0), 0.0) << kind;
+        EXPECT_EQ(take(), QStringList{noSection});
+        EXPECT_EQ(messages, QStringList(2, noSection));
+    }
+    messages.clear();
+    EXPECT_EQ(DrainSpecificResistance2010(0, 0), 0.003);
+    EXPECT_EQ(take(), QStringList{base + QStringLiteral("0,0030 даПа*с^2/м^7 [Рис.5.1] (неподдерживаемая выработка)")});
+    EXPECT_EQ(DrainSpecificResistance2002(0, 0), 0.003);
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(QvpNetwork, DrainResistanceOf1989AndTheRoute) {
