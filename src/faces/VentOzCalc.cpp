@@ -111,6 +111,20 @@ bool CalculateOzFace(int faceIndex, int method, IOzLog* log) {
         dataError(log, QStringLiteral("Не задан код бассейна"), true, false);
         return false;
     }
+    // A setting left empty holds 0 but stands for no choice: the run does
+    // not take it for one.
+    static const char* const kSettings[][2] = {
+        {"Units", "Ед.измерения ( 0 - м3/сек; 1-м3/мин )"},
+        {"GasBasis", "Пр. расч. по факт.газов."},
+        {"SuiteFlag", "Расчет газовыделения в свите"},
+        {"LoadLimitMode", "Ограничение нагрузки по газу"},
+    };
+    for (const auto& setting : kSettings)
+        if (OzConfigNumberEmpty(cfg, QLatin1String(setting[0]))) {
+            dataError(log, QStringLiteral("Поле \"%1\" не заполнено.").arg(QString::fromUtf8(setting[1])), true,
+                      false);
+            return false;
+        }
     const int p6 = face.SchemeCode[5].unicode();
     if (p6 == 0 && method == 4) {
         dataError(log, QStringLiteral("При расчете по Временной инструкции 2002 г необходимо указать изолированный отвод метана"),
@@ -145,8 +159,13 @@ bool CalculateOzFace(int faceIndex, int method, IOzLog* log) {
     if (cfg.LoadLimitMode != 1 && cfg.LoadLimitMode != 2)
         line(QStringLiteral("Не учитывается ограничение нагрузки на забой"));
     line(QString());
-    if (cfg.SuiteFlag == 1 && cfg.Basin == 3)
-        GasContentByFormula(cfg.MineName, face.Suite);
+    // The seams' contents by a formula that gives none (no formula, or a
+    // negative content) are no contents to compute with: the run stops.
+    if (cfg.SuiteFlag == 1 && cfg.Basin == 3 && !GasContentByFormula(cfg.MineName, face.Suite)) {
+        if (log)
+            log->AddError(QStringLiteral("Газоносность пластов по формуле не определена"), 0);
+        return false;
+    }
     const bool ok = RunOzFace(face, method, log);
     if (ok) {
         face.Res.State = TOzResState::Held;

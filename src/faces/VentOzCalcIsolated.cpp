@@ -209,6 +209,13 @@ bool CalcIsolatedRemoval1989Fan(TOzCoalface& face, double& Qsmk, double& Qvu, do
     // formula and in the final check alike.
     if (Ctr == 0.0)
         Ctr = 3.5;
+    // The route's drift is reckoned from the pillar's and the drift's
+    // lengths and the face's volume: without them the unit has no duty to
+    // find, and nothing computed before would stand.
+    if (d.Lst <= 0.0 || d.Ldren <= 0.0 || face.VozAux <= 0.0) {
+        DrainResistance1989(d.DrainKind, face.VozAux, d.Ldren, d.Lst);
+        return false;
+    }
     double Qtr = 0.0;
     if (p6 == 3) {
         r.Qvsh = VentDriftAirMin(d.Kdvp, 0.0, Kvpu, knvu, Ivu, d.Co, d.C);
@@ -253,6 +260,8 @@ bool CalcIsolatedRemoval1989Fan(TOzCoalface& face, double& Qsmk, double& Qvu, do
          QStringLiteral(" м3/с (II.2.8) - необходимый расход на всасе трубопровода"));
     line(QStringLiteral("- Расчитываем депрессию в дренажной выработке -"));
     const double Rdren = DrainResistance1989(d.DrainKind, face.VozAux, d.Ldren, d.Lst);
+    if (Rdren < 0.0)
+        return false;
     const double Hdren = DrainPressureLoss(Qtr, Rdren);
     const double RudTr = PipeSpecificResistance(0, 1, d.Dtr);
     line(QStringLiteral("Удельное сопротивление трубопровода RudTr = ") + F(RudTr, 5));

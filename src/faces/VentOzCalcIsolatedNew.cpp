@@ -279,7 +279,10 @@ bool CalcIsolatedRemoval2002(TOzCoalface& face, double& Qsmk, double& Qvu, doubl
     line(QStringLiteral("Rвп = ") + F(Rvp, 4) + QStringLiteral(" [4.1]") + remark(zero));
     double Rdren = 0.0, Hdren = 0.0;
     if (d.Ldren > 0.0) {
-        Rdren = DrainSpecificResistance2002(d.DrainKind, d.Sdren) * d.Ldren;
+        const double rd = DrainSpecificResistance2002(d.DrainKind, d.Sdren);
+        if (rd < 0.0)
+            return false;
+        Rdren = rd * d.Ldren;
         Hdren = (Qgoaf / 60.0) * (Qgoaf / 60.0) * Rdren;
         line(QStringLiteral("Сопротивление дренажного штрека:"));
         line(QStringLiteral("Rдрен = ") + F(Rdren, 4) + QStringLiteral(" Hдрен = ") + F2(Hdren) + QStringLiteral(" [4.4]"));
@@ -402,6 +405,8 @@ bool CalcIsolatedRemoval2010(TOzCoalface& face, double& Qsmk, double& Qvp, doubl
     double Rdren = 0.0, Hdren = 0.0;
     if (d.Ldren > 0.0) {
         const double rd = DrainSpecificResistance2010(d.DrainKind, d.Sdren);
+        if (rd < 0.0)
+            return false;
         Rdren = rd * d.Ldren;
         line(QStringLiteral("Сопротивление дренажного штрека Rдрен = R*Ldren = ") + F(rd, 4) + QStringLiteral("*") +
              F2(d.Ldren) + QStringLiteral(" = ") + F(Rdren, 4) + QStringLiteral(" даПа*с^2/м^6"));

@@ -5,6 +5,7 @@
 #include "VentOzCalcHelpers.h"
 #include "VentOzCalcUtils.h"
 #include "VentOzData.h"
+#include "VentOzFields.h"
 
 #include <algorithm>
 #include <array>
@@ -480,7 +481,17 @@ double drainR(int kind, double S) {
     default: return 0.003;
     }
 }
-const QString kNoDrainSection = QStringLiteral("Не задано сечение дренажного штрека");
+// Only a supported drift's resistance depends on its section: without it
+// the drift has no resistance to reckon, and the face stops, the field named
+// (an unsupported drift's 0.003 needs none).
+bool sectionMissing(int kind, double S) {
+    if (S > 0.0 || kind < 1 || kind > 3)
+        return false;
+    const TOzField* f = OzField(QStringLiteral("Sdren"));
+    fault(QStringLiteral("Не задано сечение дренажного штрека (\"") + (f ? f->Caption : QString()) +
+          QStringLiteral("\" = 0)"));
+    return true;
+}
 } // namespace
 
 QString DrainSpecificResistanceLine(double r) {
@@ -489,11 +500,8 @@ QString DrainSpecificResistanceLine(double r) {
 }
 
 double DrainSpecificResistance2010(int kind, double S) {
-    if (S <= 0.0) {
-        OzShowMessage(kNoDrainSection);
-        line(QStringLiteral("Принимаем: ") + DrainSpecificResistanceLine(0.003));
-        return 0.003;
-    }
+    if (sectionMissing(kind, S))
+        return -1.0;
     const double r = drainR(kind, S);
     static const QString kinds[] = {QStringLiteral(" (неподдерживаемая выработка)"),
                                     QStringLiteral(" (неподдерживаемая выработка с усилением)"),
@@ -504,25 +512,29 @@ double DrainSpecificResistance2010(int kind, double S) {
 }
 
 double DrainSpecificResistance2002(int kind, double S) {
-    if (S <= 0.0) {
-        OzShowMessage(kNoDrainSection);
-        return 0.003;
-    }
+    if (sectionMissing(kind, S))
+        return -1.0;
     return drainR(kind, S);
 }
 
 double DrainResistance1989(int Mdren, double Vol, double Ldren, double Lst) {
-    if (Lst <= 0.0) {
-        line(QStringLiteral("Не указана длина столба"));
-        return 0.0;
-    }
-    if (Ldren <= 0.0) {
-        line(QStringLiteral("Не указана длина неподдерживаемой части выработки, используемой для отвода"));
-        return 0.0;
-    }
+    // Without the pillar, the drift or the face's volume the drift has no
+    // resistance to reckon: a route of 0 would size the gas-suction unit
+    // for less than it must draw, so the face stops, the field named.
+    auto missing = [](const QString& what, const char* field) {
+        const TOzField* f = OzField(QLatin1String(field));
+        fault(what + QStringLiteral(" (\"") + (f ? f->Caption : QString()) + QStringLiteral("\" = 0)"));
+        return -1.0;
+    };
+    if (Lst <= 0.0)
+        return missing(QStringLiteral("Не указана длина столба"), "row:Lst");
+    if (Ldren <= 0.0)
+        return missing(QStringLiteral("Не указана длина неподдерживаемой части выработки, используемой для отвода"),
+                       "edtLdren");
     if (Vol <= 0.0) {
-        line(QStringLiteral("Не определен объем очистного забоя"));
-        return 0.0;
+        fault(QStringLiteral("Не определен объем очистного забоя: для системы разработки забоя он не вычисляется, "
+                             "сопротивление дренажной выработки не определено"));
+        return -1.0;
     }
     const double T = Lst / Vol;
     const double Knv = Mdren == 0 ? 40.0 : 8.4;

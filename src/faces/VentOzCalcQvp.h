@@ -72,12 +72,14 @@ bool GoafFiltrationParams(int method, double Fsr, double& rl, double& rkv, doubl
 // Depression of the goaf; Qvp in m³/s. -1 after its line on missing data.
 double GoafDepression(int method, double Qvp, double x0, double Lvp, double loz, double Fsr,
                       double mb);
-// Specific resistance of a drainage drift of the given kind; 0.003 after a
-// message when the section is not given.
+// Specific resistance of a drainage drift of the given kind; -1 after its
+// line and message naming the section when a supported drift (kinds 1 to 3)
+// has none.
 double DrainSpecificResistance2010(int kind, double S);
 double DrainSpecificResistance2002(int kind, double S);
 QString DrainSpecificResistanceLine(double r);
-// 0 after its line on missing data.
+// -1 after its line and message naming what is missing (the pillar's or the
+// drift's length, the face's volume).
 double DrainResistance1989(int Mdren, double Vol, double Ldren, double Lst);
 double DrainPressureLoss(double Qtr, double Rdren);
 double FanRequiredDepression(double Htr, double Hskv, double Hdren, double Hl, double Hvp);

@@ -484,19 +484,21 @@ QString presetFormula(const TGasPreset& p) {
 
 } // namespace
 
-void ParseGasContentFormula(const QString& mineName, double& a, double& b, double& c) {
+bool ParseGasContentFormula(const QString& mineName, double& a, double& b, double& c) {
     if (const TGasPreset* p = gasPreset(mineName)) {
         a = p->a;
         b = p->b;
         c = p->c;
         OzData().OzConfig.H0 = p->h0;
-        return;
+        return true;
     }
+    bool ok = true;
     a = b = c = 0.0;
     QString f = config().FormulaX.trimmed();
     int p = int(f.indexOf(QLatin1Char('-')));
     if (p < 0) {
         OzShowMessage(QStringLiteral("Ошибка в формуле. Нет знака - "));
+        ok = false;
     } else {
         a = TextToFloatDef(f.left(p), 0.0);
         f = f.mid(p);
@@ -505,6 +507,7 @@ void ParseGasContentFormula(const QString& mineName, double& a, double& b, doubl
     if (p < 0) {
         OzShowMessage(QStringLiteral("Ошибка в формуле. Нет знака / "));
         a = 0.0;
+        ok = false;
     } else {
         b = TextToFloatDef(f.left(p), 0.0);
         f = f.mid(p + 1);
@@ -513,6 +516,7 @@ void ParseGasContentFormula(const QString& mineName, double& a, double& b, doubl
     if (p < 0) {
         OzShowMessage(QStringLiteral("Ошибка в формуле. Нет знака H "));
         b = 0.0;
+        ok = false;
     } else {
         f = f.mid(p + 1);
     }
@@ -520,16 +524,18 @@ void ParseGasContentFormula(const QString& mineName, double& a, double& b, doubl
     if (p < 0) {
         OzShowMessage(QStringLiteral("Ошибка в формуле. Нет знака ) "));
         c = 0.0;
+        ok = false;
     } else {
         c = TextToFloatDef(f.left(p), 0.0);
     }
+    return ok;
 }
 
 bool GasContentByFormula(const QString& mineName, TOzSvita& suite) {
     double a = 0.0, b = 0.0, c = 0.0;
     const QString typed = config().FormulaX.trimmed();
     const double typedH0 = config().H0;
-    ParseGasContentFormula(mineName, a, b, c);
+    const bool parsed = ParseGasContentFormula(mineName, a, b, c);
     const TGasPreset* preset = gasPreset(mineName);
     if (preset) {
         // The preset's formula and H0 are the run's: the data set takes both,
@@ -550,6 +556,13 @@ bool GasContentByFormula(const QString& mineName, TOzSvita& suite) {
     } else {
         line(QStringLiteral("Природная газоносность Х определяется по формуле ") + typed +
              QStringLiteral(", H0 = ") + F2(config().H0));
+        // A formula that is not one gives the seams no content: nothing may
+        // be computed from it.
+        if (!parsed) {
+            line(QStringLiteral("Ошибка в формуле газоносности (поле \"Формула\"): \"") + typed +
+                 QStringLiteral("\". Ожидается вид a-b/(H-c), например 28-5678/(H-228)"));
+            return false;
+        }
     }
     const QString formula = config().FormulaX;
     const int n = std::clamp(suite.Count, 0, kOzMaxSeams);

@@ -24,7 +24,9 @@ double SuiteKvol(double V);
 void PrintSatelliteTable(const TOzSvita& suite);
 
 // The natural gas content X of every seam by the data set's formula or a mine
-// preset; false when a content comes out negative (the rest is not computed).
+// preset; false when a content comes out negative (the rest is not computed)
+// or the formula is none of that form.
 bool GasContentByFormula(const QString& mineName, TOzSvita& suite);
 // a, b, c of X = a + b/(H + c) from a preset (which also sets H0) or the formula text.
-void ParseGasContentFormula(const QString& mineName, double& a, double& b, double& c);
+// False (after the messages) for a formula text that is not of that form.
+bool ParseGasContentFormula(const QString& mineName, double& a, double& b, double& c);

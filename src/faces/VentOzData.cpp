@@ -7,6 +7,7 @@
 #include "AWideString.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -39,6 +40,48 @@ const QStringList SchemePos6Texts = {"0", "1", "2", "3"};
 void SetOzUnits(TOzConfig& config, int32_t units) {
     config.Units = units;
     config.UnitDivisor = units == 1 ? 1 : 60;
+}
+
+namespace {
+
+// The header's fields a window may leave empty, by the reading's names.
+double configValue(const TOzConfig& c, const QString& field) {
+    if (field == QLatin1String("Units"))
+        return c.Units;
+    if (field == QLatin1String("GasBasis"))
+        return c.GasBasis;
+    if (field == QLatin1String("SuiteFlag"))
+        return c.SuiteFlag;
+    if (field == QLatin1String("LoadLimitMode"))
+        return c.LoadLimitMode;
+    if (field == QLatin1String("H0"))
+        return c.H0;
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+} // namespace
+
+bool OzConfigNumberEmpty(const TOzConfig& config, const QString& field) {
+    return config.EmptyNumbers.contains(field) && configValue(config, field) == 0.0;
+}
+
+void OzSetConfigNumberEmpty(TOzConfig& config, const QString& field, bool empty) {
+    if (std::isnan(configValue(config, field)))
+        return;
+    config.EmptyNumbers.removeAll(field);
+    if (!empty)
+        return;
+    config.EmptyNumbers << field;
+    if (field == QLatin1String("Units"))
+        SetOzUnits(config, 0);
+    else if (field == QLatin1String("GasBasis"))
+        config.GasBasis = 0;
+    else if (field == QLatin1String("SuiteFlag"))
+        config.SuiteFlag = 0;
+    else if (field == QLatin1String("LoadLimitMode"))
+        config.LoadLimitMode = 0;
+    else if (field == QLatin1String("H0"))
+        config.H0 = 0.0;
 }
 
 // --- Conversions -------------------------------------------------------------
@@ -412,11 +455,11 @@ void OzSetNumberEmpty(TOzCoalface& face, const void* field, bool empty) {
     markAt(kFaceNumbers, face, face.EmptyNumbers, field, empty);
 }
 
-bool OzSeamNumberEmpty(const TOzPlastID& seam, const double* field) {
+bool OzSeamNumberEmpty(const TOzPlastID& seam, const void* field) {
     return emptyAt(kSeamNumbers, seam, seam.EmptyNumbers, field);
 }
 
-void OzSetSeamNumberEmpty(TOzPlastID& seam, const double* field, bool empty) {
+void OzSetSeamNumberEmpty(TOzPlastID& seam, const void* field, bool empty) {
     markAt(kSeamNumbers, seam, seam.EmptyNumbers, field, empty);
 }
 

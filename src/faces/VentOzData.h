@@ -70,10 +70,20 @@ struct TOzConfig {
     double H0 = 0.0;
     QString FormulaX;               // gas content over the depth H, e.g. "28-5678/(H-228)"
     TOzUnreadNumbers UnreadNumbers; // of the settings' line of the file read
+    // The header's fields left empty in the window, by the names of the file
+    // reading ("Units", "GasBasis", "SuiteFlag", "LoadLimitMode", "H0"):
+    // they hold 0, and the .NGI text keeps them empty, so a reopened data
+    // set shows them empty and the run asks for them as before.
+    QStringList EmptyNumbers;
 };
 
 // Sets Units and the divisor that goes with it (1 for m³/min, else 60).
 void SetOzUnits(TOzConfig& config, int32_t units);
+// Whether the header's field of that name is empty: marked so and still
+// holding 0 (a value set since counts, a preset's H0 among them).
+bool OzConfigNumberEmpty(const TOzConfig& config, const QString& field);
+// Marks it empty (its value becomes 0) or not.
+void OzSetConfigNumberEmpty(TOzConfig& config, const QString& field, bool empty);
 
 struct TIDz {
     int32_t Number = 0;
@@ -517,8 +527,8 @@ bool OzNumberEmpty(const TOzCoalface& face, const void* field);
 // Marks the field empty (nothing typed) or not.
 void OzSetNumberEmpty(TOzCoalface& face, const void* field, bool empty);
 // The same for a figure of a seam (a member of `seam`).
-bool OzSeamNumberEmpty(const TOzPlastID& seam, const double* field);
-void OzSetSeamNumberEmpty(TOzPlastID& seam, const double* field, bool empty);
+bool OzSeamNumberEmpty(const TOzPlastID& seam, const void* field);
+void OzSetSeamNumberEmpty(TOzPlastID& seam, const void* field, bool empty);
 
 // --- The data set ---------------------------------------------------------------
 

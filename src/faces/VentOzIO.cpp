@@ -84,6 +84,8 @@ QChar schemeChar(const QStringList& texts, QChar stored) {
 }
 
 void writeConfig(const TOzConfig& c, QString& out) {
+    // A field the window left empty is written empty and so read back.
+    auto empty = [&c](const char* name) { return OzConfigNumberEmpty(c, QLatin1String(name)); };
     LineOut(QStringLiteral("O;")).setting(c.Association).setting(c.Mine).setting(c.Town).endTo(out);
     LineOut(QStringLiteral("P; "))
         .text(c.ChiefEngineer, kOzWidthPerson)
@@ -93,13 +95,13 @@ void writeConfig(const TOzConfig& c, QString& out) {
         .i(c.Basin)
         .raw(QStringLiteral("0"))
         .raw(QStringLiteral("0"))
-        .i(c.Units)
-        .raw(c.GasBasis == 0 ? QStringLiteral("П") : QStringLiteral("Ф"))
-        .i(c.SuiteFlag)
+        .raw(empty("Units") ? QString() : QString::number(c.Units))
+        .raw(empty("GasBasis") ? QString() : c.GasBasis == 0 ? QStringLiteral("П") : QStringLiteral("Ф"))
+        .raw(empty("SuiteFlag") ? QString() : QString::number(c.SuiteFlag))
         .raw(QStringLiteral("1"))
         .i(c.Method)
-        .i(c.LoadLimitMode)
-        .f(c.H0, 2)
+        .raw(empty("LoadLimitMode") ? QString() : QString::number(c.LoadLimitMode))
+        .raw(empty("H0") ? QString() : FloatToStrAtLeast(c.H0, 2))
         .text(c.BoreholeNo, kOzWidthConfigText)
         .text(c.FormulaX)
         .text(c.MineName, kOzWidthConfigText)
@@ -271,7 +273,7 @@ void writeFace(const TOzCoalface& face, int flag, bool first, const TAStringGrid
     for (int k = 0; k < seams; ++k) {
         const TOzPlastID& p = face.Suite.Plast[size_t(k)].ID;
         LineOut(QStringLiteral("S;"))
-            .i(p.Number)
+            .raw(OzSeamNumberEmpty(p, &p.Number) ? QString() : QString::number(p.Number))
             .text(p.Name)
             .s2(p, p.Hi)
             .s2(p, p.Mp)
@@ -380,12 +382,17 @@ public:
     // A count the window may leave empty: written empty, it reads back so.
     int32_t count(const char* name) {
         const int32_t v = integer(name);
+        keptEmpty(name);
+        return v;
+    }
+    // Marks the field read last empty when it was written so (not when the
+    // line ends before it).
+    void keptEmpty(const char* name) {
         if (!m_empty)
-            return v;
+            return;
         m_empty->removeAll(QLatin1String(name));
         if (!m_missing && normalised(m_last).isEmpty())
             m_empty->append(QLatin1String(name));
-        return v;
     }
     uint8_t lowByte(const char* name, int32_t def = 0) {
         return uint8_t(integer(name, def) & 0xFF);
@@ -445,12 +452,16 @@ void readP(TOzConfig& c, Fields f) {
     c.Basin = f.lowByte("Basin");
     f.skip();
     f.skip();
-    SetOzUnits(c, f.integer("Units"));
-    c.GasBasis = GasBasisFromText(f.normalisedText());
-    c.SuiteFlag = f.integer("SuiteFlag");
+    // A code left empty reads back empty (0), as the window left it.
+    SetOzUnits(c, f.count("Units"));
+    const QString basis = f.normalisedText();
+    f.keptEmpty("GasBasis");
+    c.GasBasis = basis.isEmpty() && c.EmptyNumbers.contains(QStringLiteral("GasBasis")) ? 0 : GasBasisFromText(basis);
+    c.SuiteFlag = f.count("SuiteFlag");
     f.skip();
     c.Method = MethodFromText(f.codeText("Method"));
     c.LoadLimitMode = TextToByteDef(f.codeText("LoadLimitMode"));
+    f.keptEmpty("LoadLimitMode");
     c.H0 = f.num("H0");
     c.BoreholeNo = f.text(kOzWidthConfigText);
     c.FormulaX = f.text();
@@ -614,7 +625,7 @@ void readA(TOzCoalface& face, Fields f) {
 }
 
 void readS(TOzPlastID& p, Fields f) {
-    p.Number = f.integer("Number");
+    p.Number = f.count("Number");
     p.Name = f.text();
     p.Hi = f.num("Hi");
     p.Mp = f.num("Mp");
@@ -699,7 +710,7 @@ struct Reader {
             break;
         }
         case u'P':
-            readP(data.OzConfig, Fields(rest, &data.OzConfig.UnreadNumbers));
+            readP(data.OzConfig, Fields(rest, &data.OzConfig.UnreadNumbers, -1, &data.OzConfig.EmptyNumbers));
             break;
         case u'N': {
             TOzUnreadNumbers unread;

@@ -100,6 +100,63 @@ TEST_F(Driver, ChecksBeforeTheHeading) {
     }
 }
 
+// A setting of the data set left empty, and a gas-content formula that is
+// none (basin 3 with the suite), give the run nothing to compute with: it
+// stops, the field named, and shows no figure. A formula that is one runs.
+TEST_F(Driver, AnEmptySettingOrAFormulaThatIsNoneStopsTheRun) {
+    struct Case {
+        std::function<void(TOzConfig&)> change;
+        QString named;
+    };
+    const Case cases[] = {
+        {[](TOzConfig& c) { OzSetConfigNumberEmpty(c, QStringLiteral("Units"), true); }, "Ед.измерения"},
+        {[](TOzConfig& c) { OzSetConfigNumberEmpty(c, QStringLiteral("GasBasis"), true); },
+         "Пр. расч. по факт.газов."},
+        {[](TOzConfig& c) { OzSetConfigNumberEmpty(c, QStringLiteral("SuiteFlag"), true); },
+         "Расчет газовыделения в свите"},
+        {[](TOzConfig& c) { OzSetConfigNumberEmpty(c, QStringLiteral("LoadLimitMode"), true); },
+         "Ограничение нагрузки по газу"},
+        {[](TOzConfig& c) {
+             c.Basin = 3;
+             c.FormulaX = QStringLiteral("28");
+         },
+         "Ошибка в формуле газоносности (поле \"Формула\"): \"28\""},
+        {[](TOzConfig& c) {
+             c.Basin = 3;
+             c.FormulaX.clear();
+         },
+         "Ошибка в формуле газоносности (поле \"Формула\"): \"\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named.toStdString());
+        OzData().OzCoalfaces.clear();
+        OzData().OzProtocol.clear();
+        OzData().OzConfig.Basin = 5;
+        OzData().OzConfig.FormulaX.clear();
+        OzData().OzConfig.EmptyNumbers.clear();
+        OzData().OzConfig.SuiteFlag = 1;
+        SetOzUnits(OzData().OzConfig, 1);
+        TOzCoalface& f = addFace();
+        c.change(OzData().OzConfig);
+        Log log;
+        EXPECT_FALSE(CalculateOzFace(0, 0, &log));
+        EXPECT_TRUE(log.lines.join("\n").contains(c.named) || OzData().OzProtocol.contains(c.named))
+            << log.lines.join("\n").toStdString() << OzData().OzProtocol.toStdString();
+        EXPECT_FALSE(hasLine(" ##### Расчет закончен !"));
+        EXPECT_NE(f.Res.State, TOzResState::Held);
+    }
+    // The formula typed right runs.
+    OzData().OzCoalfaces.clear();
+    OzData().OzProtocol.clear();
+    OzData().OzConfig.EmptyNumbers.clear();
+    OzData().OzConfig.Basin = 3;
+    OzData().OzConfig.FormulaX = QStringLiteral("40-6000/(H+400)");
+    addFace();
+    Log log;
+    EXPECT_TRUE(CalculateOzFace(0, 0, &log)) << log.lines.join("\n").toStdString();
+    EXPECT_TRUE(hasLine("Природная газоносность Х определяется по формуле 40-6000/(H+400), H0 = 0,00"));
+}
+
 TEST_F(Driver, CoreChecks) {
     struct Case {
         int method;

@@ -372,6 +372,50 @@ TEST_F(Isolated, FanVariantRaisesTheSectionAirToItsLeast) {
     EXPECT_EQ(Qvu, least);
 }
 
+// The fan variant reckons the drainage drift's resistance from the pillar's
+// and the drift's lengths: without either the face stops, the field named,
+// and holds no figure of the run; a zero resistance would size the unit for
+// less than it must draw.
+TEST_F(Isolated, FanVariantStopsWithoutThePillarOrTheDrift) {
+    struct Case {
+        int kind;
+        std::function<void(TOzCoalface&)> change;
+        QString message;
+    };
+    const QString pillar = "Не указана длина столба (\"Длина выемочного столба, м\" = 0)";
+    const QString drift = "Не указана длина неподдерживаемой части выработки, используемой для отвода "
+                          "(\"Длина дренажной выработки, м\" = 0)";
+    const Case cases[] = {
+        {2, [](TOzCoalface& f) { f.ID.Lst = 0; }, pillar},
+        {3, [](TOzCoalface& f) { f.ID.Lst = 0; }, pillar},
+        {2, [](TOzCoalface& f) { f.ID.Ldren = 0; }, drift},
+        {3, [](TOzCoalface& f) { f.ID.Ldren = 0; }, drift},
+        {2, [](TOzCoalface& f) { f.ID.DrainKind = 2; f.ID.Cdren = 1; f.ID.Ldren = 0; }, drift},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString() + " kind " + std::to_string(c.kind));
+        OzData().OzCoalfaces.clear();
+        OzData().OzProtocol.clear();
+        messages.clear();
+        TOzCoalface& f = addFace(c.kind);
+        c.change(f);
+        EXPECT_FALSE(run(0));
+        EXPECT_TRUE(hasLine(c.message)) << protocol().join("\n").toStdString();
+        EXPECT_TRUE(messages.contains(c.message)) << messages.join("|").toStdString();
+        EXPECT_FALSE(hasLineStarting("Потери давления Hдрен"));
+        EXPECT_FALSE(hasLineStarting("Рабочая точка Qvr = "));
+        EXPECT_FALSE(hasLine(" ##### Расчет закончен !"));
+        EXPECT_NE(f.Res.State, TOzResState::Held);
+    }
+    // The resistance itself refuses what it lacks.
+    OzData().OzProtocol.clear();
+    EXPECT_LT(DrainResistance1989(0, 100, 800, 0), 0.0);
+    EXPECT_LT(DrainResistance1989(0, 100, 0, 1000), 0.0);
+    EXPECT_LT(DrainResistance1989(0, 0, 800, 1000), 0.0);
+    EXPECT_TRUE(hasLineStarting("Не определен объем очистного забоя"));
+    EXPECT_GT(DrainResistance1989(0, 100, 800, 1000), 0.0);
+}
+
 // --- 1988 boreholes -----------------------------------------------------------------
 
 TEST_F(Isolated, Tables1988) {
@@ -790,6 +834,8 @@ TEST_F(Isolated, Method2002StopsOnErrorsOfTheData) {
         {3, [](TOzCoalface& f) { f.ID.Kstpr = 0; }, "Не задан коэф. воздухопроницемости трубопровода"},
         {3, [](TOzCoalface& f) { f.ID.Ctr = 0; }, "Не задана допустимая концентрация в трубопроводе"},
         {3, [](TOzCoalface& f) { f.ID.Lzv = 0; }, "Не задана длина звена трубопровода"},
+        // A supported drift's resistance needs its section.
+        {1, [](TOzCoalface& f) { f.ID.DrainKind = 2; f.ID.Sdren = 0; }, "Не задано сечение дренажного штрека (\"Сечение дренажной выработки,м\" = 0)"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(again(4, c.kind, c.change)) << c.message.toStdString();
@@ -878,6 +924,8 @@ TEST_F(Isolated, Method2010StopsOnErrorsOfTheData) {
         {2, [](TOzCoalface& f) { f.ID.Kstpr = 0; }, "Не задан коэф. воздухопроницемости трубопровода"},
         {2, [](TOzCoalface& f) { f.ID.Ctr = 0; }, "Не задана допустимая концентрация в трубопроводе"},
         {2, [](TOzCoalface& f) { f.ID.Lzv = 0; }, "Не задана длина звена трубопровода"},
+        // A supported drift's resistance needs its section.
+        {1, [](TOzCoalface& f) { f.ID.DrainKind = 3; f.ID.Sdren = 0; }, "Не задано сечение дренажного штрека (\"Сечение дренажной выработки,м\" = 0)"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(again(5, c.kind, c.change)) << c.message.toStdString();

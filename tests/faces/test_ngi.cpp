@@ -925,6 +925,65 @@ TEST(NgiRoundTrip, EmptyFieldsStayEmpty) {
     EXPECT_EQ(c.Hi, 1.5);
 }
 
+// The header's codes and H0, and a seam's number, left empty are written
+// empty and read back empty (0, marked), never as the value they had; a
+// header of an older writer, which always wrote them, reads as before.
+TEST(NgiRoundTrip, HeaderCodesAndSeamNumberLeftEmptyStayEmpty) {
+    Separator sep(QLatin1Char(','));
+    const char* const header[] = {"Units", "GasBasis", "SuiteFlag", "LoadLimitMode", "H0"};
+    TOzDataSet d;
+    TOzConfig& c = d.OzConfig;
+    SetOzUnits(c, 1);
+    c.GasBasis = 1;
+    c.SuiteFlag = 1;
+    c.LoadLimitMode = 2;
+    c.H0 = 25;
+    for (const char* name : header)
+        OzSetConfigNumberEmpty(c, QLatin1String(name), true);
+    EXPECT_EQ(c.Units, 0);
+    EXPECT_EQ(c.UnitDivisor, 60);
+    d.AddOzFace(1, QStringLiteral("Лава"), 300.0);
+    TOzCoalface& f = d.OzCoalfaces[0];
+    const int k = AddOzPlast(f.Suite);
+    TOzPlastID& seam = f.Suite.Plast[size_t(k)].ID;
+    seam.Number = 0;
+    OzSetSeamNumberEmpty(seam, &seam.Number, true);
+    QString text;
+    WriteNgiText(d, 0, text);
+    EXPECT_TRUE(text.contains(QStringLiteral(";0;0;;;;1;0;;;"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nS;;;"))) << text.toStdString();
+
+    TOzDataSet back;
+    ASSERT_TRUE(ReadNgiText(back, text));
+    for (const char* name : header)
+        EXPECT_TRUE(OzConfigNumberEmpty(back.OzConfig, QLatin1String(name))) << name;
+    const TOzPlastID& s = back.OzCoalfaces[0].Suite.Plast[0].ID;
+    EXPECT_TRUE(OzSeamNumberEmpty(s, &s.Number));
+    QString again;
+    WriteNgiText(back, 0, again);
+    EXPECT_EQ(again, text);
+
+    // Given values since, they are values again.
+    SetOzUnits(back.OzConfig, 1);
+    back.OzConfig.H0 = 40;
+    EXPECT_FALSE(OzConfigNumberEmpty(back.OzConfig, QStringLiteral("Units")));
+    EXPECT_FALSE(OzConfigNumberEmpty(back.OzConfig, QStringLiteral("H0")));
+
+    // An older header holds every code: none is empty.
+    TOzDataSet old;
+    ASSERT_TRUE(ReadNgiText(old, QStringLiteral("P; ;;;;5;0;0;1;Ф;1;1;0;2;25.00;;;;\r\nN;1;Лава;300;\r\n"
+                                                "S;5;k5;1.5;\r\n")));
+    EXPECT_TRUE(old.OzConfig.EmptyNumbers.isEmpty());
+    EXPECT_EQ(old.OzConfig.Units, 1);
+    EXPECT_EQ(old.OzConfig.GasBasis, 1);
+    EXPECT_EQ(old.OzConfig.SuiteFlag, 1);
+    EXPECT_EQ(old.OzConfig.LoadLimitMode, 2);
+    EXPECT_EQ(old.OzConfig.H0, 25.0);
+    const TOzPlastID& o = old.OzCoalfaces[0].Suite.Plast[0].ID;
+    EXPECT_FALSE(OzSeamNumberEmpty(o, &o.Number));
+    EXPECT_EQ(o.Number, 5);
+}
+
 // The gas-suction unit the run chose is kept with the results; a results
 // line written before it was kept does not name it.
 TEST(NgiRoundTrip, TheGasUnitChosenIsKeptWithTheResults) {

@@ -124,11 +124,23 @@ TEST_F(QvpNetwork, DrainDriftSpecificResistanceByKind) {
     }
     EXPECT_TRUE(messages.isEmpty());
 
-    EXPECT_EQ(DrainSpecificResistance2010(2, 0), 0.003);
-    EXPECT_EQ(take(), QStringList{QStringLiteral("Принимаем: Удельное сопротивление дренажного штрека 0,0030 даПа*с^2/м^7 [Рис.5.1]")});
-    EXPECT_EQ(DrainSpecificResistance2002(2, 0), 0.003);
-    EXPECT_TRUE(take().isEmpty());
-    EXPECT_EQ(messages, QStringList(2, QStringLiteral("Не задано сечение дренажного штрека")));
+    // A supported drift without its section has no resistance to reckon:
+    // -1, the field named, and the face stops; an unsupported one needs none.
+    const QString noSection =
+        QStringLiteral("Не задано сечение дренажного штрека (\"Сечение дренажной выработки,м\" = 0)");
+    for (int kind : {1, 2, 3}) {
+        messages.clear();
+        EXPECT_LT(DrainSpecificResistance2010(kind, 0), 0.0) << kind;
+        EXPECT_EQ(take(), QStringList{noSection});
+        EXPECT_LT(DrainSpecificResistance2002(kind, 0), 0.0) << kind;
+        EXPECT_EQ(take(), QStringList{noSection});
+        EXPECT_EQ(messages, QStringList(2, noSection));
+    }
+    messages.clear();
+    EXPECT_EQ(DrainSpecificResistance2010(0, 0), 0.003);
+    EXPECT_EQ(take(), QStringList{base + QStringLiteral("0,0030 даПа*с^2/м^7 [Рис.5.1] (неподдерживаемая выработка)")});
+    EXPECT_EQ(DrainSpecificResistance2002(0, 0), 0.003);
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(QvpNetwork, DrainResistanceOf1989AndTheRoute) {
@@ -138,18 +150,27 @@ TEST_F(QvpNetwork, DrainResistanceOf1989AndTheRoute) {
                           QStringLiteral("Аэродинамическое сопротивление Rдрен = Kн.в*(10^-5)(Tсл.в^3)*Lн.в = 40,00*(10^-5)(10,00^3)*50,00 = 20,0000 даПа [II.2.5]"),
                           QStringLiteral("Аэродинамическое сопротивление Rдрен = Kн.в*(10^-5)(Tсл.в^3)*Lн.в = 8,40*(10^-5)(10,00^3)*50,00 = 4,2000 даПа [II.2.5]"),
                       }));
+    // What the resistance lacks stops the face (-1), named by its field, in
+    // the protocol and a message: a 0 would size the unit for a drift of no
+    // resistance.
     const struct {
         double Vol, Ldren, Lst;
         QString text;
     } missing[] = {
-        {2, 50, 0, "Не указана длина столба"},
-        {2, 0, 20, "Не указана длина неподдерживаемой части выработки, используемой для отвода"},
+        {2, 50, 0, "Не указана длина столба (\"Длина выемочного столба, м\" = 0)"},
+        {2, 0, 20,
+         "Не указана длина неподдерживаемой части выработки, используемой для отвода "
+         "(\"Длина дренажной выработки, м\" = 0)"},
         // The face volume divides the column length: without it, no resistance.
-        {0, 50, 20, "Не определен объем очистного забоя"},
+        {0, 50, 20,
+         "Не определен объем очистного забоя: для системы разработки забоя он не вычисляется, "
+         "сопротивление дренажной выработки не определено"},
     };
     for (const auto& c : missing) {
-        EXPECT_EQ(DrainResistance1989(0, c.Vol, c.Ldren, c.Lst), 0.0);
+        messages.clear();
+        EXPECT_LT(DrainResistance1989(0, c.Vol, c.Ldren, c.Lst), 0.0);
         EXPECT_EQ(take(), QStringList{c.text});
+        EXPECT_EQ(messages, QStringList{c.text});
     }
 
     EXPECT_NEAR(DrainPressureLoss(100, 2), 5.6, 1e-9);

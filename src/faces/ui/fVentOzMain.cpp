@@ -297,17 +297,24 @@ struct TCodeField {
     const char* name;
     const char* caption;
     QString (*shown)(const TOzConfig& c);
+    const char* field; // the header's field, by the file reading's name
 };
 const TCodeField kCodeFields[] = {
     {"pei", "Ед.измерения ( 0 - м3/сек; 1-м3/мин )",
-     [](const TOzConfig& c) { return QString::number(c.Units); }},
+     [](const TOzConfig& c) { return QString::number(c.Units); }, "Units"},
     {"pri", "Пр. расч. по факт.газов.",
-     [](const TOzConfig& c) { return c.GasBasis == 0 ? QStringLiteral("П") : QStringLiteral("Ф"); }},
+     [](const TOzConfig& c) { return c.GasBasis == 0 ? QStringLiteral("П") : QStringLiteral("Ф"); },
+     "GasBasis"},
     {"Prp", "Расчет газовыделения в свите",
-     [](const TOzConfig& c) { return QString::number(c.SuiteFlag); }},
+     [](const TOzConfig& c) { return QString::number(c.SuiteFlag); }, "SuiteFlag"},
     {"OgrNagr", "Ограничение нагрузки по газу",
-     [](const TOzConfig& c) { return QString::number(c.LoadLimitMode); }},
+     [](const TOzConfig& c) { return QString::number(c.LoadLimitMode); }, "LoadLimitMode"},
 };
+
+// What the field shows of the header: empty when it was left empty.
+QString codeShown(const TCodeField& f, const TOzConfig& c) {
+    return OzConfigNumberEmpty(c, QLatin1String(f.field)) ? QString() : f.shown(c);
+}
 
 // What a typed code admits: a text of its list. The numbers are the face's
 // fields (OzField), each with its own range.
@@ -1795,7 +1802,9 @@ void TOzMainForm::ShowFace(int index) {
         BuildSatelliteText(face.Suite, lines);
         MemoSw->setPlainText(lines.join(QLatin1Char('\n')));
     }
-    if (face.Mech.Mmin == 0 && !face.Mech.Name.isEmpty()) {
+    // A face of an older file holds no limits and takes its support's from
+    // the library; one left empty by the user stays empty.
+    if (face.Mech.Mmin == 0 && !face.Mech.Name.isEmpty() && !OzNumberEmpty(face, &face.Mech.Mmin)) {
         QString refused;
         if (!FindMechByName(face.Mech.Name, face.Mech, QString(), &refused)) {
             // A row of the library whose ranges are no numbers is named as
@@ -1952,15 +1961,14 @@ void TOzMainForm::ConfigToForm() {
     m_filling = true;
     cbBas->setCurrentIndex(c.Basin < kBasinItems.size() ? c.Basin : 0);
     m_filling = false;
-    setText(QStringLiteral("pei"), QString::number(c.Units));
-    setText(QStringLiteral("pri"), c.GasBasis == 0 ? QStringLiteral("П") : QStringLiteral("Ф"));
-    setText(QStringLiteral("Prp"), QString::number(c.SuiteFlag));
+    // A field left empty shows empty again, as it was left.
+    for (const TCodeField& f : kCodeFields)
+        setText(QString::fromLatin1(f.name), codeShown(f, c));
     ShowMethod();
-    setText(QStringLiteral("OgrNagr"), QString::number(c.LoadLimitMode));
     setText(QStringLiteral("FormX"), c.FormulaX);
     setText(QStringLiteral("NameSh"), c.MineName);
     setText(QStringLiteral("NomerSkv"), c.BoreholeNo);
-    setText(QStringLiteral("edtH0"), typedPic(c.H0, 2));
+    setText(QStringLiteral("edtH0"), h0Text());
     m_showing = showing;
 }
 
@@ -1977,15 +1985,29 @@ void TOzMainForm::FormToConfig(TOzConfig& c) {
     auto admitted = [this](const QString& name) {
         return OzEditError(name, QString(), text(name)).isEmpty();
     };
-    if (admitted(QStringLiteral("pei")))
+    // One left empty is empty in the header too (and so in the file), and
+    // the run asks for it; it never stands for the value it had before.
+    auto empty = [this, &c](const QString& name, const char* field) {
+        const bool none = TrimText(text(name)).isEmpty();
+        OzSetConfigNumberEmpty(c, QLatin1String(field), none);
+        return none;
+    };
+    if (!empty(QStringLiteral("pei"), "Units") && admitted(QStringLiteral("pei")))
         SetOzUnits(c, inum(text(QStringLiteral("pei"))));
-    if (admitted(QStringLiteral("pri")))
+    if (!empty(QStringLiteral("pri"), "GasBasis") && admitted(QStringLiteral("pri")))
         c.GasBasis = GasBasisFromText(UpperCaseText(text(QStringLiteral("pri")).trimmed()));
-    if (admitted(QStringLiteral("Prp")))
+    if (!empty(QStringLiteral("Prp"), "SuiteFlag") && admitted(QStringLiteral("Prp")))
         c.SuiteFlag = inum(text(QStringLiteral("Prp")));
-    if (admitted(QStringLiteral("OgrNagr")))
+    if (!empty(QStringLiteral("OgrNagr"), "LoadLimitMode") && admitted(QStringLiteral("OgrNagr")))
         c.LoadLimitMode = TextToByteDef(text(QStringLiteral("OgrNagr")));
-    c.FormulaX = text(QStringLiteral("FormX")).trimmed();
+    // A formula typed in place of the mine's gives the mine up: the run
+    // takes the formula typed, not the preset's.
+    const QString formula = text(QStringLiteral("FormX")).trimmed();
+    if (!c.MineName.isEmpty() && formula != c.FormulaX.trimmed()) {
+        c.MineName.clear();
+        setText(QStringLiteral("NameSh"), QString());
+    }
+    c.FormulaX = formula;
 }
 
 void TOzMainForm::SuiteToGrid(int faceIndex) {
@@ -2004,7 +2026,8 @@ void TOzMainForm::SuiteToGrid(int faceIndex) {
         const int row = 2 + i;
         // A number the file held as a text that is no whole number shows
         // as the file has it, so that the run names it as it stands.
-        QString number = QString::number(s.Number);
+        // One left empty stays empty.
+        QString number = OzSeamNumberEmpty(s, &s.Number) ? QString() : QString::number(s.Number);
         for (const TOzUnreadNumber& u : face->UnreadNumbers)
             if (u.Seam == i && u.Field == QLatin1String("Number"))
                 number = u.Text;
@@ -2024,6 +2047,7 @@ void TOzMainForm::SuiteToGrid(int faceIndex) {
 void TOzMainForm::GridRowToSeam(int seamIndex, TOzPlastID& seam) {
     const int row = SwGrid->FixedRows() + seamIndex;
     seam.Number = inum(SwGrid->Cells(0, row));
+    OzSetSeamNumberEmpty(seam, &seam.Number, TrimText(SwGrid->Cells(0, row)).isEmpty());
     seam.Name = SwGrid->Cells(1, row);
     for (int c = 2; c <= 15; ++c)
         if (auto f = seamField(c)) {
@@ -2203,10 +2227,13 @@ void TOzMainForm::ShowInflowPlace(int faceIndex) {
 
 void TOzMainForm::ShowMechanization(const TOzSrMex& mech) {
     setText(QStringLiteral("edtInstrumentName"), mech.Name);
-    setText(QStringLiteral("edtInstrumentMmin"), typedPic(mech.Mmin, 2));
-    setText(QStringLiteral("edtInstrumentMmax"), typedPic(mech.Mmax, 2));
-    setText(QStringLiteral("edtInstrumentSmin"), typedPic(mech.Smin, 2));
-    setText(QStringLiteral("edtInstrumentSmax"), typedPic(mech.Smax, 2));
+    // The shown face's limits left empty show empty.
+    const TOzCoalface* face = faceAt(m_shownFace);
+    const bool own = face && &face->Mech == &mech;
+    for (const TMechLimit& m : kMechLimits)
+        setText(QString::fromLatin1(m.name), own && OzNumberEmpty(*face, &(mech.*(m.field)))
+                                                 ? QString()
+                                                 : typedPic(mech.*(m.field), 2));
     setText(QStringLiteral("edtInstrumentA_"), QString(mech.Shield));
     ShowMechWidth();
 }
@@ -2242,17 +2269,24 @@ void TOzMainForm::commitMechLimit(const QString& name, bool left) {
         if (left) {
             {
                 const QSignalBlocker block(e);
-                e->setText(FloatToStrFixed(limit, 2));
+                // Every digit the face holds: left as shown, it gives back
+                // the same limit.
+                e->setText(OzNumberEmpty(*face, &limit) ? QString() : typedPic(limit, 2));
             }
             OzShowMessage(why);
             e->setFocus();
         }
         return;
     }
-    // Left as it stands (shown with two decimals): nothing changed.
-    if (e->text() == FloatToStrFixed(limit, 2))
+    // Left as it stands (the same figure, or empty as the face holds it):
+    // nothing changed.
+    const bool empty = TrimText(e->text()).isEmpty();
+    if (empty ? OzNumberEmpty(*face, &limit) : v == limit && !OzNumberEmpty(*face, &limit))
         return;
     limit = v;
+    // Left empty it stays empty, in the file too, and the run asks for it.
+    OzForgetUnreadNumber(*face, &limit);
+    OzSetNumberEmpty(*face, &limit, empty);
     ShowMechWidth();
     ID_Modified();
 }
@@ -2265,20 +2299,22 @@ void TOzMainForm::ShowFan(const TVentilator& fan) {
     const TOzCoalface* face = faceAt(m_shownFace);
     const bool own = face && &face->ID.Fan == &fan;
     const auto places = fanPlaces(fan);
+    // Coefficients the points give are the fit's: they take no typing.
+    // Without a curve through the points they are typed as the fan has them.
+    TVentilator probe = fan;
+    const bool fitted = FitPumpCurve(probe);
     // The points as typed, every digit; the curve's coefficients, fitted
-    // through them, to their field's decimals.
+    // through them, to their field's decimals, and every digit where they
+    // are typed, so that an edit left as shown gives back the fan's figure.
     for (size_t i = 0; i < std::size(kFanEdits); ++i) {
         const QString name = QString::fromLatin1(kFanEdits[i]);
         if (own && OzNumberEmpty(*face, places[i]))
             setText(name, QString());
         else
-            setText(name, i < kFanFirstCoefficient ? typedPic(values[i], kFanDecimals[i])
-                                                   : FloatToStrFixed(values[i], kFanDecimals[i]));
+            setText(name, i < kFanFirstCoefficient || !fitted
+                              ? typedPic(values[i], kFanDecimals[i])
+                              : FloatToStrFixed(values[i], kFanDecimals[i]));
     }
-    // Coefficients the points give are the fit's: they take no typing.
-    // Without a curve through the points they are typed as the fan has them.
-    TVentilator probe = fan;
-    const bool fitted = FitPumpCurve(probe);
     for (size_t i = kFanFirstCoefficient; i < std::size(kFanEdits); ++i)
         if (QLineEdit* e = Edit(QString::fromLatin1(kFanEdits[i]))) {
             e->setReadOnly(fitted);
@@ -2452,11 +2488,19 @@ void TOzMainForm::commitNomerSkv() {
 }
 
 void TOzMainForm::commitH0() {
+    TOzConfig& c = ozd().OzConfig;
     const double v = num(text(QStringLiteral("edtH0")));
-    if (v != ozd().OzConfig.H0) {
-        ozd().OzConfig.H0 = v;
+    const bool empty = TrimText(text(QStringLiteral("edtH0"))).isEmpty();
+    if (v != c.H0 || empty != OzConfigNumberEmpty(c, QStringLiteral("H0"))) {
+        c.H0 = v;
+        OzSetConfigNumberEmpty(c, QStringLiteral("H0"), empty);
         InputChanged(true);
     }
+}
+
+QString TOzMainForm::h0Text() const {
+    const TOzConfig& c = ozd().OzConfig;
+    return OzConfigNumberEmpty(c, QStringLiteral("H0")) ? QString() : typedPic(c.H0, 2);
 }
 
 void TOzMainForm::ShowFaceProperties() {
@@ -2540,7 +2584,7 @@ void TOzMainForm::connectNumberChecks() {
     for (const TCodeField& f : kCodeFields)
         watch(
             f.name, f.caption,
-            [f] { return f.shown(ozd().OzConfig); }, nullptr);
+            [f] { return codeShown(f, ozd().OzConfig); }, nullptr);
 }
 
 bool TOzMainForm::TakeEditInProgress() {
@@ -3139,7 +3183,7 @@ bool TOzMainForm::CalculateFace(int index) {
     if (index == m_shownFace)
         ShowFaceProperties();
     setText(QStringLiteral("FormX"), ozd().OzConfig.FormulaX);
-    setText(QStringLiteral("edtH0"), typedPic(ozd().OzConfig.H0, 2));
+    setText(QStringLiteral("edtH0"), h0Text());
     // A stopped run's results are zeros by now: nothing of it is shown.
     ShowResults(face);
     m_showing = showing;
@@ -3364,6 +3408,7 @@ void TOzMainForm::StarClicked(const QString& name) {
         }
     } else if (name == QStringLiteral("Label187")) {
         QString mine;
+        t = text(QStringLiteral("FormX")).trimmed();
         if (ChooseOzGasFormula(t, mine)) {
             config.FormulaX = t;
             config.MineName = mine;
@@ -3445,6 +3490,9 @@ void TOzMainForm::StarClicked(const QString& name) {
     } else if (name == QStringLiteral("Label107")) {
         QString mech = face->Mech.Name;
         if (ChooseMech(kOzSettingsRoot, mech, face->Mech)) {
+            // The library's row: every limit is its own, none left empty.
+            for (const TMechLimit& m : kMechLimits)
+                OzSetNumberEmpty(*face, &(face->Mech.*(m.field)), false);
             ShowMechanization(face->Mech);
             ID_Modified();
         }

@@ -235,6 +235,8 @@ private:
     void commitMechLimit(const QString& name, bool left);
     void commitNomerSkv();
     void commitH0();
+    // H0 as the header holds it: empty when left empty.
+    QString h0Text() const;
     void basinChanged(int index);
     bool facePropertyChanged(int row, const QString& text);
     void connectNumberChecks();

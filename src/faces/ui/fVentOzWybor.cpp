@@ -33,6 +33,8 @@ const QStringList OzGasFormulaLines = {
     QStringLiteral("шахта \"Сюрмаль\";34.5-13705/(H+447);"),
 };
 
+const QString OzGasFormulaOwnLine = QStringLiteral("без шахты: формула и H0, заданные вручную");
+
 TOzChoiseForm::TOzChoiseForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("OzChoiseForm"));
     setWindowTitle(QStringLiteral("Выберите одно из значений"));
@@ -158,8 +160,14 @@ bool ChooseOzRemovalMethod(int32_t& value) {
 
 bool ChooseOzGasFormula(QString& formula, QString& mine) {
     int c = -1;
-    if (!choose(QStringLiteral("Формула расчета Х :"), OzGasFormulaLines, -1, c))
+    if (!choose(QStringLiteral("Формула расчета Х :"), QStringList(OzGasFormulaLines) << OzGasFormulaOwnLine, -1,
+                c))
         return false;
+    if (c >= OzGasFormulaLines.size()) {
+        // The mine given up: the formula stays as typed, and the run takes it.
+        mine.clear();
+        return true;
+    }
     const QString line = OzGasFormulaLines.at(c);
     const int p = line.indexOf(QLatin1Char(';'));
     formula = line.mid(p + 1, 20);

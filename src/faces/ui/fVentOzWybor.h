@@ -48,7 +48,8 @@ void SetOzChoiceProc(TOzChoiceProc proc);
 bool ChooseOzDrainageWorking(int32_t& index);
 bool ChooseOzRemovalMethod(int32_t& value);
 // The line of a mine preset: the formula (at most 20 characters after the
-// first ";") and the mine's name (before it, at most 64).
+// first ";") and the mine's name (before it, at most 64); the last line
+// gives the mine up (the mine empty, the formula as passed in).
 bool ChooseOzGasFormula(QString& formula, QString& mine);
 bool ChooseOzInflowPlace(int32_t& value);
 bool ChooseOzDriftPlacement(QString& text);
@@ -66,3 +67,5 @@ bool ChooseOzShearerScheme(int32_t& index);
 bool ChooseOzRoofControl(QString& text);
 
 extern const QStringList OzGasFormulaLines;
+// The last line of that list: no mine, the formula and H0 as typed.
+extern const QString OzGasFormulaOwnLine;

@@ -13,13 +13,19 @@
 #include "VentOzIO.h"
 #include "VentOzWriteDanMemo.h"
 #include "fVentOzMain.h"
+#include "fVentOzWybor.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QLabel>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -182,6 +188,147 @@ TEST_F(FaceFileRoundTripTest, AnInputFieldLeftEmptyComesBackEmpty) {
     EXPECT_EQ(shown(f, "edtKdvp"), QStringLiteral("0,00")) << "a 0 stays a 0";
     calculate(f);
     EXPECT_EQ(shown(f, "edtResQvu"), section);
+}
+
+// Every kind of field left empty stays empty through Сохранить and Открыть
+// and is asked for by Расчет as before, never computed with as the 0 or the
+// earlier value the file would otherwise give back: the mechanisation's
+// limits (unlocked by "Р"), the seam's number in the grid and in the seam
+// detail, and the codes of page "Общие".
+TEST_F(FaceFileRoundTripTest, EveryKindOfFieldLeftEmptyStaysEmptyAndIsAskedFor) {
+    const int seamRow = 3; // k5, the face's seam
+    auto emptyEdit = [this](const char* name) {
+        return [this, name](TOzMainForm* f) { typeInto(f, name, QString()); };
+    };
+    auto emptyLimit = [this](const char* name) {
+        return [this, name](TOzMainForm* f) {
+            click(f, "btnUnlock");
+            typeInto(f, name, QString());
+        };
+    };
+    auto shownEdit = [](const char* name) {
+        return [name](TOzMainForm* f) { return shown(f, name); };
+    };
+    auto seamNumberCell = [seamRow](TOzMainForm* f) {
+        showSuitePage(f);
+        return f->SwGrid->Cells(0, seamRow);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(TOzMainForm*)> empty;
+        std::function<QString(TOzMainForm*)> shown;
+        QString named;
+    };
+    const Case cases[] = {
+        {"Mmin", emptyLimit("edtInstrumentMmin"), shownEdit("edtInstrumentMmin"), "мощность мин."},
+        {"Mmax", emptyLimit("edtInstrumentMmax"), shownEdit("edtInstrumentMmax"), "мощность макс."},
+        {"Smin", emptyLimit("edtInstrumentSmin"), shownEdit("edtInstrumentSmin"), "сечение мин."},
+        {"Smax", emptyLimit("edtInstrumentSmax"), shownEdit("edtInstrumentSmax"), "сечение макс."},
+        {"seam number in the grid",
+         [seamRow](TOzMainForm* f) {
+             showSuitePage(f);
+             typeCell(f->tblSw, seamRow, 0, QString());
+         },
+         seamNumberCell, "Номер пласта"},
+        {"seam number in the detail",
+         [this, seamRow](TOzMainForm* f) {
+             showSuitePage(f);
+             f->tblSw->setCurrentIndex(f->tblSw->model()->index(seamRow, 1));
+             f->ShowSeamDetail();
+             if (!f->Panel4->isVisible())
+                 click(f, "btnPlastDetail");
+             QApplication::processEvents();
+             typeInto(f, "edtPlastNum", QString());
+         },
+         seamNumberCell, "Номер пласта"},
+        {"pei", emptyEdit("pei"), shownEdit("pei"), "Ед.измерения"},
+        {"pri", emptyEdit("pri"), shownEdit("pri"), "Пр. расч. по факт.газов."},
+        {"Prp", emptyEdit("Prp"), shownEdit("Prp"), "Расчет газовыделения в свите"},
+        {"OgrNagr", emptyEdit("OgrNagr"), shownEdit("OgrNagr"), "Ограничение нагрузки по газу"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TOzMainForm* f = openExample();
+        c.empty(f);
+        ASSERT_EQ(c.shown(f), QString());
+        messages.clear();
+        calculate(f);
+        ASSERT_EQ(messages.size(), 1);
+        const QString refused = messages[0];
+        EXPECT_TRUE(refused.contains(c.named)) << refused.toStdString();
+        EXPECT_TRUE(noFigure(f));
+
+        f = saveAndReopen(f);
+        EXPECT_EQ(c.shown(f), QString());
+        messages.clear();
+        calculate(f);
+        EXPECT_EQ(messages, QStringList{refused});
+        EXPECT_TRUE(noFigure(f));
+        f->hide();
+        DestroyOzWindow();
+        OzData().New();
+    }
+}
+
+// A mine picked for the gas-content formula can be given up: by the list's
+// last line, or by typing a formula of one's own. Расчет then takes the
+// formula typed and names it; a file saved keeps no mine.
+TEST_F(FaceFileRoundTripTest, AMinesFormulaCanBeGivenUpForOneTyped) {
+    QString pick;
+    SetOzChoiceProc([&pick](const QString&, const QStringList& items, int) { return int(items.indexOf(pick)); });
+    const QString mine = QStringLiteral("шахта \"Ристанская\";22.9-6995/(H+400)");
+    const QString own = QStringLiteral("30-12000/(H+400)");
+    const QString used = QStringLiteral("Природная газоносность Х определяется по формуле ") + own;
+    auto star = [](TOzMainForm* f) {
+        QLabel* l = f->findChild<QLabel*>(QStringLiteral("Label187"));
+        ASSERT_NE(l, nullptr);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(l, &press);
+    };
+    auto protocolHas = [](const QString& head) {
+        for (const QString& l : OzData().OzProtocol.split(QStringLiteral("\r\n")))
+            if (l.startsWith(head))
+                return true;
+        return false;
+    };
+    struct Case {
+        const char* how;
+        bool byList; // the list's last line, else the formula typed over the mine's
+    };
+    for (const Case& c : {Case{"by the list", true}, Case{"by typing", false}}) {
+        SCOPED_TRACE(c.how);
+        TOzMainForm* f = openExample();
+        f->cbBas->setCurrentIndex(3);
+        typeInto(f, "Prp", QStringLiteral("1"));
+        showSuitePage(f);
+        pick = mine;
+        star(f);
+        ASSERT_EQ(shown(f, "NameSh"), QStringLiteral("шахта \"Ристанская\""));
+        if (c.byList) {
+            typeInto(f, "FormX", own);
+            pick = OzGasFormulaOwnLine;
+            star(f);
+        } else {
+            typeInto(f, "FormX", own);
+        }
+        calculate(f);
+        EXPECT_EQ(shown(f, "NameSh"), QString());
+        EXPECT_EQ(shown(f, "FormX"), own);
+        EXPECT_TRUE(protocolHas(used)) << OzData().OzProtocol.toStdString();
+        EXPECT_FALSE(protocolHas(QStringLiteral("Заданные формула")));
+
+        f = saveAndReopen(f);
+        showSuitePage(f);
+        EXPECT_EQ(shown(f, "NameSh"), QString());
+        EXPECT_EQ(shown(f, "FormX"), own);
+        calculate(f);
+        EXPECT_TRUE(protocolHas(used));
+        f->hide();
+        DestroyOzWindow();
+        OzData().New();
+    }
+    SetOzChoiceProc(nullptr);
 }
 
 // The gas-suction unit a run chose is shown after Открыть; what a file does

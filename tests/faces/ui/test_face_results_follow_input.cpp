@@ -12,6 +12,7 @@
 #include "VentOzData.h"
 #include "VentOzDataPropertyBox.h"
 #include "VentOzIO.h"
+#include "VentOzWriteDanMemo.h"
 #include "fVentOzMain.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -211,6 +213,54 @@ TEST_F(FaceResultsFollowInputTest, ARunAfterAChangeGivesTheResultsOfTheNewInput)
     for (const TOzFileResult& field : OzFileResults)
         EXPECT_DOUBLE_EQ(face(0).Res.*(field.Field), changed.*(field.Field)) << field.Name;
     EXPECT_DOUBLE_EQ(face(0).Res.Ioz, changed.Ioz);
+}
+
+// The example face (the 1989 guide, an underground gas-suction unit on a
+// drainage drift) with "Длина выемочного столба" or the drift's length 0:
+// Расчет stops naming the field, and every result reads "-", the unit's duty
+// point too; a run never shows figures of a drift without resistance.
+TEST_F(FaceResultsFollowInputTest, ADrainageDriftFaceWithoutItsLengthsStopsAndShowsNoFigure) {
+    struct Case {
+        const char* what;
+        std::function<void(TOzMainForm*)> change;
+        QString named;
+    };
+    const Case cases[] = {
+        {"pillar",
+         [](TOzMainForm* f) {
+             QLineEdit* lst = row(f, ozrLst);
+             typeKeys(f, lst, QStringLiteral("0"));
+             pressEnter(lst);
+         },
+         "\"Длина выемочного столба, м\" = 0"},
+        {"drift",
+         [](TOzMainForm* f) {
+             QLineEdit* e = edit(f, "edtLdren");
+             e->setText(QStringLiteral("0"));
+             emit e->editingFinished();
+         },
+         "\"Длина дренажной выработки, м\" = 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TOzMainForm* f = openExample();
+        calculate(f);
+        ASSERT_FALSE(noFigure(f));
+        c.change(f);
+        QApplication::processEvents();
+        messages.clear();
+        calculate(f);
+        EXPECT_TRUE(std::any_of(messages.begin(), messages.end(),
+                                [&](const QString& m) { return m.contains(c.named); }))
+            << messages.join("|").toStdString();
+        for (const char* result : {"edtResQoz", "edtResQvu", "edtResQin", "edtResQvp", "edtResAgf", "R_qvr", "R_hvr",
+                                   "R_TypGazUst"})
+            EXPECT_EQ(edit(f, result)->text(), kOzNoResult) << result;
+        EXPECT_TRUE(OzData().OzProtocol.contains(c.named));
+        f->hide();
+        DestroyOzWindow();
+        OzData().New();
+    }
 }
 
 // A seam edited on page "Свита" after a run: the air, the face's record and

@@ -168,15 +168,16 @@ TEST_F(FaceRunShowsUsedTest, ARefusalNamesOnlyItsCause) {
 
 // A preset mine of the regional panel gives the formula and H0 of the run:
 // the protocol names the preset, its formula and H0, and says that the
-// typed ones are not taken; the panel shows what the run took, and so does
-// the file.
+// formula and H0 the data set held beside it are not taken; the panel shows
+// what the run took, and so does the file. (A formula typed over the
+// mine's gives the mine up: see the file round trip's tests.)
 TEST_F(FaceRunShowsUsedTest, APresetMineIsNamedAndShownWithItsH0) {
     TOzMainForm* f = openExample();
     f->cbBas->setCurrentIndex(3);
     type(f, "Prp", QStringLiteral("1"));
     OzData().OzConfig.MineName = QStringLiteral("шахта \"Тальвинская\"");
+    OzData().OzConfig.FormulaX = QStringLiteral("30-12000/(H+400)");
     f->ConfigToForm();
-    type(f, "FormX", QStringLiteral("30-12000/(H+400)"));
     type(f, "edtH0", QStringLiteral("25"));
     calculate(f);
     EXPECT_TRUE(protocolHas(QStringLiteral("Природная газоносность Х определяется по формуле "

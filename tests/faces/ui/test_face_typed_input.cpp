@@ -171,7 +171,9 @@ TEST_F(FaceTypedInputTest, TheUnitCodeIsZeroOrOne) {
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Ошибки в данных"))) << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains(kUnitCaption)) << messages[0].toStdString();
-    EXPECT_EQ(OzData().OzConfig.Units, 1);
+    // The header holds it empty, as the edit does: no earlier unit comes
+    // back through a save.
+    EXPECT_TRUE(OzConfigNumberEmpty(OzData().OzConfig, QStringLiteral("Units")));
     expectNoFigures(f);
 }
 

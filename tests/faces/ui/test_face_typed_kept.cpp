@@ -13,6 +13,7 @@
 #include "VentOzDataPropertyBox.h"
 #include "VentOzFields.h"
 #include "VentOzWriteDanMemo.h"
+#include "VentOzIO.h"
 #include "fVentOzMain.h"
 
 #include <QApplication>
@@ -120,6 +121,59 @@ TEST_F(FaceTypedKeptTest, TheFansFiguresTypedAreTheFacesWithoutTheButton) {
         EXPECT_EQ(shown(f, name), text) << "after Открыть: " << name;
     EXPECT_EQ(face(0).ID.Fan.Qmin, 0.525);
     EXPECT_EQ(face(0).ID.Fan.C, fitted.C);
+}
+
+// A figure the face holds with more decimals than its field shows by
+// default (the mechanisation's limits, the coefficients of a curve typed
+// without points, a refused text put back) is shown with every digit, so
+// that an edit left as shown gives the calculation the figure the face has,
+// not one rounded on its way in.
+TEST_F(FaceTypedKeptTest, EveryEditLeftAsShownKeepsTheFacesFigure) {
+    TOzMainForm* f = openExample();
+    // The window may put the faces back after a refused text: each check
+    // reads the face anew.
+    TVentilator& fan = face(0).ID.Fan;
+    fan.Q1 = fan.Q2 = fan.Q3 = fan.H1 = fan.H2 = fan.H3 = 0;
+    fan.A = -10.125;
+    fan.B = 0.0625;
+    fan.C = 2000.375;
+    face(0).Mech.Mmin = 1.375;
+    face(0).Mech.Smax = 6.125;
+    clickFace(f, 0);
+    click(f, "btnUnlock");
+    QApplication::processEvents();
+    QString before;
+    WriteNgiText(OzData(), 0, before);
+    QStringList left;
+    for (int page = 0; page < f->PageIsxDan->count(); ++page) {
+        f->PageIsxDan->setCurrentIndex(page);
+        QApplication::processEvents();
+        for (QLineEdit* e : f->PageIsxDan->widget(page)->findChildren<QLineEdit*>()) {
+            const bool mech = e->objectName().startsWith(QLatin1String("edtInstrumentM")) ||
+                              e->objectName().startsWith(QLatin1String("edtInstrumentS"));
+            if ((!OzField(e->objectName()) && !mech) || e->isReadOnly() || !e->isVisible() ||
+                !e->isEnabled() || f->Edit(e->objectName()) != e)
+                continue;
+            keys(f, e, e->text());
+            left << e->objectName();
+        }
+    }
+    EXPECT_TRUE(left.contains(QStringLiteral("edtVenA")));
+    EXPECT_TRUE(left.contains(QStringLiteral("edtInstrumentMmin")));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    QString after;
+    WriteNgiText(OzData(), 0, after);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(face(0).ID.Fan.A, -10.125);
+    EXPECT_EQ(face(0).ID.Fan.C, 2000.375);
+    EXPECT_EQ(face(0).Mech.Mmin, 1.375);
+
+    // A text refused puts back every digit the face holds.
+    typeInto(f, "edtInstrumentMmin", QStringLiteral("abc"));
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(shown(f, "edtInstrumentMmin"), QStringLiteral("1,375"));
+    typeInto(f, "edtInstrumentMmin", shown(f, "edtInstrumentMmin"));
+    EXPECT_EQ(face(0).Mech.Mmin, 1.375);
 }
 
 // The gas-suction unit's type typed is kept the same way.
