@@ -86,7 +86,12 @@ bool ReadFormBounds(IFormGeometry& form, TAbstractSettings* settings, const QStr
         // comes back inside the screen the window opens on.
         const QRect fitted = FitBoundsToArea(stored, form.workArea(stored), form.frameMargins());
         form.setNormalBounds(fitted);
-        form.noteFitted(stored, fitted);
+        // Only a place the program changed is told apart from the user's
+        // moves; a window read where it stood keeps every move, however small.
+        if (fitted != stored)
+            form.noteFitted(stored, fitted);
+        else
+            form.noteFitted(QRect(), QRect());
         return true;
     } catch (...) {
         return false;

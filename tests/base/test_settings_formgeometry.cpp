@@ -154,12 +154,23 @@ TEST(FitBoundsToArea, KeptBoundsComeBackInsideTheWorkArea) {
         QRect expected;
     } cases[] = {
         {"inside already", {100, 80, 850, 600}, laptop, {}, {100, 80, 850, 600}},
-        {"kept on 1920x1080 at (1050, 450)", {1050, 450, 850, 600}, laptop, {}, {516, 128, 850, 600}},
+        {"kept on 1920x1080 at (1050, 450)",
+         {1050, 450, 850, 600},
+         laptop,
+         {},
+         {516, 128, 850, 600}},
         {"the same with a frame", {1050, 450, 850, 600}, laptop, frame, {515, 127, 850, 600}},
         {"larger than the screen", {-20, -40, 1800, 1000}, small, {}, {0, 0, 1024, 738}},
         {"larger, with a frame", {300, 300, 1800, 1000}, small, frame, {1, 29, 1022, 708}},
-        {"left of the screen (a monitor gone)", {-1500, 200, 600, 400}, laptop, {}, {0, 200, 600, 400}},
-        {"a screen of its own origin", {0, 0, 400, 300}, QRect(1920, 0, 1366, 768), {},
+        {"left of the screen (a monitor gone)",
+         {-1500, 200, 600, 400},
+         laptop,
+         {},
+         {0, 200, 600, 400}},
+        {"a screen of its own origin",
+         {0, 0, 400, 300},
+         QRect(1920, 0, 1366, 768),
+         {},
          {1920, 0, 400, 300}},
         {"no work area: as stored", {1050, 450, 850, 600}, QRect(), {}, {1050, 450, 850, 600}},
     };
@@ -195,6 +206,21 @@ TEST_F(FormGeometryTest, AWindowFittedToASmallScreenKeepsWhatTheLargeOneHad) {
     ASSERT_EQ(SaveFormGeometry(f, &ini), 1);
     EXPECT_EQ(ini.ReadInteger("RVForm", "Left", -1), 200);
     EXPECT_EQ(ini.ReadInteger("RVForm", "Width", -1), 850);
+
+    // A window read where it stood on this screen keeps a small move too.
+    ScreenForm near;
+    near.name = QStringLiteral("Near");
+    near.bounds = QRect(10, 20, 640, 560);
+    ASSERT_EQ(SaveFormGeometry(near, &ini), 1);
+    ScreenForm reopened;
+    reopened.name = QStringLiteral("Near");
+    reopened.area = QRect(0, 0, 1366, 728);
+    ASSERT_TRUE(LoadFormGeometry(reopened, &ini));
+    EXPECT_EQ(reopened.bounds, QRect(10, 20, 640, 560));
+    reopened.bounds.moveTo(37, 41);
+    ASSERT_EQ(SaveFormGeometry(reopened, &ini), 1);
+    EXPECT_EQ(ini.ReadInteger("Near", "Left", -1), 37);
+    EXPECT_EQ(ini.ReadInteger("Near", "Top", -1), 41);
 
     // A place of the program's for this screen is no user's choice.
     ScreenForm placed;

@@ -3,6 +3,7 @@
 // branch and the transfers between controls and records.
 
 #include "ACodePage.h"
+#include "AFormGeometryWidget.h"
 #include "ASettings.h"
 #include "AStringGrid.h"
 #include "AUIConstants.h"
@@ -33,7 +34,9 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
@@ -173,8 +176,9 @@ TEST_F(FaceWindowTest, OpenFailuresLeaveTheData) {
     EXPECT_EQ(OzData().OzFileName, name);
     EXPECT_EQ(f->lbFace->count(), 2);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages.last(), QStringLiteral("Произошла ошибка при чтении файла ") + chosenFile +
-                                   QStringLiteral(": строка 2 пуста или не начинается с типа записи"));
+    EXPECT_EQ(messages.last(),
+              QStringLiteral("Произошла ошибка при чтении файла ") + chosenFile +
+                  QStringLiteral(": строка 2 пуста или не начинается с типа записи"));
 }
 
 TEST_F(FaceWindowTest, ARememberedFileThatIsGoneStartsNewData) {
@@ -284,7 +288,8 @@ TEST_F(FaceWindowTest, NumbersAreReadLeniently) {
     for (const TCase& c : cases) {
         type(f, c.control, c.text);
         f->FormToFace(face(0));
-        EXPECT_DOUBLE_EQ(face(0).ID.*(c.field), c.expected) << c.control << " " << c.text.toStdString();
+        EXPECT_DOUBLE_EQ(face(0).ID.*(c.field), c.expected)
+            << c.control << " " << c.text.toStdString();
     }
     // A text field is trimmed and cut, never turned into a number.
     type(f, "nameva", QStringLiteral("  Лава 1.2 аналог  "));
@@ -296,7 +301,8 @@ TEST_F(FaceWindowTest, SeamRowsAreReadIntoTheSuite) {
     TOzMainForm* f = open(QStringLiteral("two_faces_comma.ngi"));
     TAStringGrid* g = f->SwGrid;
     g->SetRowCount(3);
-    const QStringList row = {"7", "k7", "0", "2", "2", "0", "20", "300", "5", "15", "", "10", "1,3", "", "0", "0"};
+    const QStringList row = {"7", "k7", "0", "2",  "2",   "0", "20", "300",
+                             "5", "15", "",  "10", "1,3", "",  "0",  "0"};
     for (int c = 0; c < row.size(); ++c)
         g->SetCells(c, 2, row[c]);
     TOzPlastID seam;
@@ -312,7 +318,8 @@ TEST_F(FaceWindowTest, SeamRowsAreReadIntoTheSuite) {
     f->GridToSuite();
     EXPECT_EQ(face(0).Suite.Count, kOzMaxSeams);
     ASSERT_GT(f->lbLog->count(), 0);
-    EXPECT_TRUE(f->lbLog->item(f->lbLog->count() - 1)->text().startsWith(QStringLiteral("Warning: ")));
+    EXPECT_TRUE(
+        f->lbLog->item(f->lbLog->count() - 1)->text().startsWith(QStringLiteral("Warning: ")));
 }
 
 TEST_F(FaceWindowTest, BasinControls) {
@@ -346,8 +353,8 @@ TEST_F(FaceWindowTest, PropertyBoxRows) {
     EXPECT_FALSE(enter(ozrDepth, QStringLiteral("шестьсот")));
     EXPECT_DOUBLE_EQ(face(0).ID.Depth, 12.5);
     ASSERT_FALSE(messages.isEmpty());
-    EXPECT_EQ(messages.last(), BadNumberText(QStringLiteral("Глубина разработки, м"),
-                                             QStringLiteral("шестьсот")));
+    EXPECT_EQ(messages.last(),
+              BadNumberText(QStringLiteral("Глубина разработки, м"), QStringLiteral("шестьсот")));
 
     OzData().OzModified = false;
     EXPECT_TRUE(enter(ozrTost, QStringLiteral("10")));
@@ -368,7 +375,8 @@ TEST_F(FaceWindowTest, ATypedTextThatIsNoNumberIsRefusedWhereItIsTyped) {
     nl->setText(QStringLiteral("8OO"));
     emit nl->editingFinished();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages.last(), BadNumberText(QStringLiteral("Количество людей"), QStringLiteral("8OO")));
+    EXPECT_EQ(messages.last(),
+              BadNumberText(QStringLiteral("Количество людей"), QStringLiteral("8OO")));
     EXPECT_EQ(nl->text(), FloatToStrPicture(people, 0));
     // A whole number, or nothing, passes without a word.
     for (const char* typed : {"12", "12.0", ""}) {
@@ -456,8 +464,8 @@ TEST_F(FaceWindowTest, FileTextsThatAreNoNumbersAreNamedInTheProtocolUntilTyped)
 
 TEST(FaceCommandLine, OnlyANgiFileOpensTheWindow) {
     const std::pair<const char*, bool> cases[] = {
-        {"/data/Лава.ngi", true}, {"/data/ЛАВА.NGI", true}, {"/data/lava.Ngi ", true},
-        {"/data/lava.grh", false}, {"/data/lava", false},     {"", false},
+        {"/data/Лава.ngi", true},     {"/data/ЛАВА.NGI", true}, {"/data/lava.Ngi ", true},
+        {"/data/lava.grh", false},    {"/data/lava", false},    {"", false},
         {"/data/lava.ngi.bak", false}};
     for (const auto& [param, opens] : cases)
         EXPECT_EQ(IsOzCommandLineFile(QString::fromUtf8(param)), opens) << param;
@@ -497,7 +505,8 @@ TEST_F(FaceWindowTest, ResultsAfterACalculation) {
         QApplication::processEvents();
         const TOzRes& r = face(0).Res;
         const double qoz = unit == QStringLiteral("1") ? r.Qoz : r.Qoz / 60.0;
-        EXPECT_EQ(edit(f, "edtResQoz")->text(), FloatToStrPicture(qoz, unit == QStringLiteral("1") ? 0 : 2));
+        EXPECT_EQ(edit(f, "edtResQoz")->text(),
+                  FloatToStrPicture(qoz, unit == QStringLiteral("1") ? 0 : 2));
         EXPECT_FALSE(f->reProtocol->toPlainText().isEmpty());
         shot(QStringLiteral("calculated_") + unit);
     }
@@ -515,6 +524,11 @@ TEST_F(FaceWindowTest, ResultsAfterACalculation) {
 // The fan graph stays open beside the window; closed later, it keeps its
 // place in the module's settings, which are still there to take it.
 TEST_F(FaceWindowTest, TheFanGraphClosedLaterKeepsItsPlace) {
+    // A screen the graph fits on, so that its place is the one it is moved to.
+    SetScreenWorkAreaOverride(QRect(0, 0, 1920, 1050));
+    struct TOverrideReset {
+        ~TOverrideReset() { SetScreenWorkAreaOverride(QRect()); }
+    } reset;
     TOzMainForm* f = open(QStringLiteral("two_faces_comma.ngi"));
     clickFace(f, 0);
     click(f, "btnVenGraf");

@@ -1,6 +1,7 @@
 // Zoom and scroll arithmetic, the spatial view there and back, and the data
 // window joined to the scheme window.
 
+#include "AFormGeometryWidget.h"
 #include "SchemeWindowFixture.h"
 
 #include "ASettings.h"
@@ -345,6 +346,11 @@ TEST_F(SchemeViewTest, WheelOverTheDataWindowMovesItsGridOneLine) {
 }
 
 TEST_F(SchemeViewTest, WindowGeometryAndFavouritesSurviveARestart) {
+    // A screen the window fits on: on a smaller one its place is fitted in.
+    SetScreenWorkAreaOverride(QRect(0, 0, 1920, 1050));
+    struct TOverrideReset {
+        ~TOverrideReset() { SetScreenWorkAreaOverride(QRect()); }
+    } reset;
     DrawWin->showNormal();
     DrawWin->setGeometry(40, 60, 900, 640);
     DrawWin->AddFavourite(ExampleMine());
