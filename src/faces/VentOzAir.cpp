@@ -724,6 +724,7 @@ QString OzShieldPageMissing(const TOzCoalface& face) {
     const QString chamber = field("Ширина камеры (столба), м", "ЩО, ПШО");
     const QString rate = field("Производительность погрузки, т/мин.", "ЩО, ПШО");
     const QString time = field("Продолжительность погрузки, мин.", "ЩО, ПШО");
+    const QString coal = field("Кол-во угля, отбиваемое за цикл, т", "ЩО, ПШО");
     const QString exposed = field("Площадь обнаж.пласта по 2-му слою,м2", "Дополнительные");
     switch (d.System) {
     case 3:
@@ -744,6 +745,10 @@ QString OzShieldPageMissing(const TOzCoalface& face) {
             return rate;
         if (d.System != 7 && !(d.Tpogr > 0.0))
             return time;
+        // The face's methane is that of the coal of a cycle: none broken is
+        // no face.
+        if (!(d.Dcykl > 0.0))
+            return coal;
         return QString();
     default:
         return QString();

@@ -284,3 +284,9 @@ bool OzFieldNumber(const TOzField& field, const QString& text, double& value) {
         return false;
     return TrimText(text).isEmpty() || TryTextToFloat(TrimText(text), value);
 }
+
+QString OzFieldNotGivenText(const QString& name, const QString& page) {
+    const TOzField* field = OzField(name);
+    return QStringLiteral("Не задано \"%1\" (страница \"%2\")")
+        .arg(field ? field->Caption : name, page);
+}

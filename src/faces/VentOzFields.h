@@ -46,3 +46,7 @@ QString OzFieldValueError(const TOzField& field, double value);
 // The number of a field's text (0 for an empty one); false when the text is
 // refused.
 bool OzFieldNumber(const TOzField& field, const QString& text, double& value);
+
+// The message of a calculation that needs the field of that name on the page
+// and finds it 0, which is how the face holds a field left empty.
+QString OzFieldNotGivenText(const QString& name, const QString& page);

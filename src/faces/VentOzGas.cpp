@@ -4,6 +4,7 @@
 #include "VentOzCalcUtils.h"
 #include "VentOzCalcHelpers.h"
 #include "VentOzData.h"
+#include "VentOzFields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1096,6 +1097,16 @@ bool CalcAnalogRelease(TOzCoalface& face, const TOzGasInput& in, double a2) {
     r.qspTotal = r.Ipl = r.Ivp = r.Iuch = 0.0;
     face.AnalogIoz = face.AnalogIuch = 0.0;
     const double Xa = face.AnalogX, Xo = in.Xo, X = in.X;
+    // The face's depth against the analog's decides whether the contents
+    // are compared, where the analog's release is scaled to the face: an
+    // analog held at depth 0 (a field left empty) would always lie far above
+    // the face.
+    auto depthGiven = [&face] {
+        if (face.AnalogDepth > 0.0)
+            return true;
+        fail(OzFieldNotGivenText(QStringLiteral("ha"), QStringLiteral("Аналог")));
+        return false;
+    };
     if (Xa <= Xo) {
         fail(QStringLiteral("Для аналога Х задана меньше Х0"));
         return false;
@@ -1126,6 +1137,8 @@ bool CalcAnalogRelease(TOzCoalface& face, const TOzGasInput& in, double a2) {
                 fail(noFact);
                 return false;
             }
+            if (!depthGiven())
+                return false;
             r.Ipl = face.AnalogIoz * in.mb * d.Loz / area * ratio;
         } else {
             AppendOzProtocol(QStringLiteral("Значения коэффициентов для лавы-аналога:"));
@@ -1135,6 +1148,8 @@ bool CalcAnalogRelease(TOzCoalface& face, const TOzGasInput& in, double a2) {
                 fail(QStringLiteral("Коэффициент Кm лавы-аналога равен 0: газовыделение по аналогу не определено"));
                 return false;
             }
+            if (!depthGiven())
+                return false;
             r.Ipl = (in.Km / kma) * face.AnalogIoz * (in.K11 / k11a) * ratio;
         }
         r.Iuch = r.Ipl;
@@ -1154,6 +1169,8 @@ bool CalcAnalogRelease(TOzCoalface& face, const TOzGasInput& in, double a2) {
         fail(noFact);
         return false;
     }
+    if (!depthGiven())
+        return false;
     const double c = std::pow(in.Ar / face.AnalogAr, 0.6) * std::pow(d.Loz / face.AnalogLoz, 0.4) * ratio;
     r.Ipl = face.AnalogIoz * c;
     r.Iuch = face.AnalogIuch * c;

@@ -689,6 +689,114 @@ QStringList PvFieldsTakenAsZero(const TPvFace& face) {
     return out;
 }
 
+TPvEmptyFields PvEmptyFields(const TPvFace& face, const TPvWork& w) {
+    TPvEmptyFields out;
+    const TPvID& id = w.ID;
+    const TPvID_M& in = face.Input;
+    const QString about = QStringLiteral("Для \"") + id.Name + QStringLiteral("\" ");
+    auto field = [](const char* caption, const char* page) {
+        return QStringLiteral("поле \"%1\" на странице \"%2\"")
+            .arg(QString::fromUtf8(caption), QString::fromUtf8(page));
+    };
+    auto empty = [](const QString& text) { return TrimText(text).isEmpty(); };
+    auto need = [&](const QString& text, const char* caption, const char* page) {
+        if (empty(text))
+            out.Refused << about + QStringLiteral("не задано ") + field(caption, page);
+    };
+    auto none = [&](const QString& text, const char* caption, const char* page,
+                    const QString& taken) {
+        if (empty(text))
+            out.Taken << about + QStringLiteral("не задано ") + field(caption, page) +
+                             QStringLiteral(": ") + taken;
+    };
+    const int basin = w.Common.Bas;
+
+    // The air for the people in the heading.
+    need(in.Nl, "Количество людей", "Техн.");
+
+    // Methane: none in a heading wholly in rock ("П"); one driven in rock
+    // beside the goaf ("ПВ") or a crosscut ("К") may cross no coal of its own.
+    if (id.Mpv != 1) {
+        const bool inRock = id.Mpv == 4 || id.Mpv == 6;
+        const bool measured = id.Prm != 0 && w.IDA.X_X0 == 0;
+        if (inRock)
+            none(in.Mp, "Полная мощность пласта, м", "Геология",
+                 QStringLiteral("выработка по породе, принято 0"));
+        else
+            need(in.Mp, "Полная мощность пласта, м", "Геология");
+        // The residual content of the natural one, and the coal's release
+        // factor outside the basins that take it as a constant.
+        if (id.Prm == 0 || basin > 2)
+            need(in.Vg, "Выход летучих, %", "Геология");
+        if (id.Prm == 0) {
+            need(in.W, "Влажность угля, %", "Геология");
+            need(in.Az, "Зольность угля, %", "Геология");
+        }
+        if (measured) {
+            const TPvAnalogText& a = face.Analog;
+            need(a.Qa, "Расход воздуха, м3/мин", "Аналог");
+            need(a.Ca, "Концентрация метана", "Аналог");
+            none(a.Ca0, "Концентрация метана перед вентил.", "Аналог",
+                 QStringLiteral("метана в поступающей струе аналога нет, принято 0"));
+            if (basin > 2) {
+                need(a.Sa, "Сечение выработки, м2", "Аналог");
+                need(a.Vga, "Выход летучих, м", "Аналог");
+            }
+        }
+        // The face space's own surfaces, where no blasting sets its methane.
+        if (id.Spv != 4)
+            need(in.Lpu, "Длина призабойного участка, м", "Дополн.");
+        // The coal broken at the face: by blasting, or cut at the machine's
+        // output (a hydraulic face's time is fixed); a stop of more than ten
+        // days breaks none.
+        const bool blasting = id.Spv == 4;
+        const bool broken = !blasting && !(id.Tost > 10);
+        if (broken)
+            need(in.J, "Производит. комбайна, т/мин", "Техн.");
+        const bool cut = broken && id.Spv <= 2;
+        if (blasting || cut) {
+            if (inRock)
+                none(in.Sug, "Сечение по углю, м2", "Техн.",
+                     QStringLiteral("выработка по породе, угля не отбивается, принято 0"));
+            else
+                need(in.Sug, "Сечение по углю, м2", "Техн.");
+            if (!empty(in.Sug) || !inRock) {
+                need(in.Gama, "Плотность угля, т/м3", "Геология");
+                if (blasting)
+                    need(in.Lvz, "Подвигание за взрывание, м", "Техн.");
+                else
+                    need(in.Lc, "Подвигание за цикл комбайна, м", "Техн.");
+            }
+        }
+    }
+
+    // Diesel locomotives: the air scales with the engine's power; with an
+    // exhaust output (1: worked out from the engine) also with the water
+    // coefficient and the exhaust's NO2; without one, 5 m3/min a horsepower.
+    if (id.Ndzv > 0) {
+        need(in.Nmaxdzv, "Мощность двигателя дизелевоза, квт", "Дизелевозы");
+        if (id.Qvgdzv == 1) {
+            need(in.Vdzv, "Объем двигателя, л", "Дизелевозы");
+            need(in.NobDzv, "Количество оборотов в мин.", "Дизелевозы");
+            need(in.NcylDzv, "Количество цилиндров", "Дизелевозы");
+        }
+        if (id.Qvgdzv != 0) {
+            need(in.Prv, "Коэф.обводненности (табл.7.1)", "Геология");
+            need(in.CNo2, "Макс. концентрация NO2 в выхлопных газах, %", "Дизелевозы");
+            none(in.ANO2, "Допустимая концентрация NO2, %", "Дизелевозы",
+                 QStringLiteral("принято ") + F(0.00025, 5));
+        }
+    }
+
+    // CO2 from a measurement in the heading, else from the coal's
+    // oxidation at the rocks' temperature.
+    if (w.IDCO.Qco != 0)
+        need(face.CO.Cco, "Концентрация CO2 в выработке, %", "СО2");
+    else if (w.IDCO.U25 + w.IDCO.F1 != 0)
+        need(face.CO.Tp, "Температура пород", "СО2");
+    return out;
+}
+
 bool PrepareHeadingInput(const TPvCommonTexts& common, const TPvFace& face, TPvWork& w) {
     ConvertHeadingInput(common, face, w);
     // A file may hold a text where a number belongs; the calculation reads
@@ -696,7 +804,12 @@ bool PrepareHeadingInput(const TPvCommonTexts& common, const TPvFace& face, TPvW
     for (const QString& f : PvFieldsTakenAsZero(face))
         AddPvProtocolLine(0, QStringLiteral("Не число в данных выработки \"") + face.Input.Name +
                                  QStringLiteral("\": ") + f + QStringLiteral(", принято 0"));
-    return CheckHeadingInput(w);
+    const TPvEmptyFields empty = PvEmptyFields(face, w);
+    for (const QString& line : empty.Taken)
+        AddPvProtocolLine(0, line);
+    for (const QString& why : empty.Refused)
+        PvShowMessage(why);
+    return CheckHeadingInput(w) && empty.Refused.isEmpty();
 }
 
 void StoreHeadingResults(TPvFace& face, const TPvWork& w) {

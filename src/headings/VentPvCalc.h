@@ -61,6 +61,16 @@ bool CheckHeadingInput(const TPvWork& w);
 // The number fields of the heading's input whose texts are not empty and
 // not numbers, as "name = \"text\"": the calculation takes them as 0.
 QStringList PvFieldsTakenAsZero(const TPvFace& face);
+// What a run does with the fields it reads that the heading leaves empty:
+// one it needs is refused, named with its page ("Refused", the messages);
+// one that may stand for none of it by the heading's own kind is taken as
+// none, and the protocol says so ("Taken", its lines). Empty is never read
+// as a 0 the user did not type.
+struct TPvEmptyFields {
+    QStringList Refused;
+    QStringList Taken;
+};
+TPvEmptyFields PvEmptyFields(const TPvFace& face, const TPvWork& w);
 bool PrepareHeadingInput(const TPvCommonTexts& common, const TPvFace& face, TPvWork& w);
 
 // Copies the results of `RD` into the heading's stored results.

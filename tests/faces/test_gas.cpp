@@ -301,6 +301,31 @@ TEST_F(Gas, AnalogDepthThresholds) {
     }
 }
 
+// An analog whose release is scaled to the face by the two depths needs its
+// own: held as 0 (a field left empty) it is asked for by name, and the
+// analog is never taken as lying at the surface.
+TEST_F(Gas, AnAnalogWithoutItsDepthIsRefusedByName) {
+    OzData().OzConfig.GasBasis = 1;
+    for (int method : {0, 2}) {
+        SCOPED_TRACE(method);
+        TOzCoalface f = longwall();
+        f.AnalogX = 14;
+        f.AnalogQoutFace = 5;
+        f.AnalogQinFace = 1;
+        f.AnalogAr = 1440;
+        f.AnalogLoz = 200;
+        TOzGasOutput out;
+        messages.clear();
+        EXPECT_FALSE(CalcFaceGasRelease(f, input(method), out));
+        EXPECT_EQ(messages,
+                  QStringList{"Не задано \"Глубина разработки,м\" (страница \"Аналог\")"});
+        f.AnalogDepth = 700;
+        messages.clear();
+        EXPECT_TRUE(CalcFaceGasRelease(f, input(method), out));
+        EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    }
+}
+
 TEST_F(Gas, AnalogFailuresStopTheFace) {
     OzData().OzConfig.GasBasis = 1;
     struct Case {

@@ -936,6 +936,72 @@ TEST_F(Isolated, Method2010StopsOnErrorsOfTheData) {
     EXPECT_TRUE(hasLine("Длина выработаного пространства указана меньше 100 м"));
 }
 
+// --- Figures of the route ----------------------------------------------------------
+
+// A figure of the route that the method reads and the face holds as 0 (a
+// field left empty) is asked for by name and page before any figure of the
+// route: a borehole of no diameter is no flame arrester alone, no boreholes
+// are no route without resistance, a pipe of no diameter has friction.
+// What a method names itself is asked for as before.
+TEST_F(Isolated, AnEmptyFigureOfTheRouteIsAskedForByName) {
+    const QString diameter = "Не задано \"Диаметр скважины, м\" (страница \"Из.отвод\")";
+    const QString pipe = "Не задано \"Диаметр трубопровода,м\" (страница \"Из.отвод\")";
+    const QString count = "Не задано \"Количество скважин\" (страница \"Из.отвод\")";
+    const auto noDiameter = [](TOzCoalface& f) { f.ID.Dskv = 0; };
+    const auto noPipe = [](TOzCoalface& f) { f.ID.Dtr = 0; };
+    const auto noCount = [](TOzCoalface& f) { f.ID.Nskv = 0; };
+    struct Case {
+        int method, kind;
+        std::function<void(TOzCoalface&)> change;
+        QString message;
+    };
+    const Case cases[] = {
+        {1, 3, noDiameter, diameter},
+        {0, 3, noDiameter, diameter},
+        {2, 3, noDiameter, diameter},
+        {4, 2, noDiameter, diameter},
+        {4, 3, noDiameter, diameter},
+        {5, 2, noDiameter, diameter},
+        {5, 3, noDiameter, diameter},
+        {4, 2, noPipe, pipe},
+        {4, 3, noPipe, pipe},
+        {5, 2, noPipe, pipe},
+        {5, 3, noPipe, pipe},
+        {4, 3, noCount, count},
+        {5, 3, noCount, count},
+        {3, 3, noCount, count},
+        // Asked for by the method itself, as before.
+        {0, 2, noPipe, "Не задан диаметр трубопровода"},
+        {0, 3, noCount, "Не указано кол-во скважин"},
+        {1, 3, noCount, "Не указано кол-во скважин"},
+        {3, 2, noPipe, "Не указан диаметр трубопровода"},
+        {3, 3, noDiameter, "Не указан диаметр скважины"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "method " << c.method << ", kind " << c.kind << ": "
+                                        << c.message.toStdString());
+        EXPECT_FALSE(again(c.method, c.kind, c.change));
+        EXPECT_TRUE(messages.contains(c.message)) << messages.join("|").toStdString();
+        EXPECT_FALSE(hasLineStarting("Рабочая точка Qvr = "));
+        EXPECT_FALSE(hasLineStarting("Расчетная точка"));
+    }
+    // Without boreholes or a pipeline the route needs none of their figures.
+    EXPECT_TRUE(again(4, 3, [](TOzCoalface& f) {
+        f.ID.Lskv = 0;
+        f.ID.Dskv = 0;
+        f.ID.Nskv = 0;
+    }));
+    EXPECT_TRUE(again(5, 3, [](TOzCoalface& f) {
+        f.ID.Ltr = 0;
+        f.ID.Dtr = 0;
+    }));
+    EXPECT_TRUE(again(5, 1, [](TOzCoalface& f) {
+        f.ID.Dskv = 0;
+        f.ID.Dtr = 0;
+        f.ID.Nskv = 0;
+    }));
+}
+
 // --- Every method and kind through the face calculation -----------------------------
 
 TEST_F(Isolated, EveryMethodAndKindRepeatsItselfAndAfterAReload) {

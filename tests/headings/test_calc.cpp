@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -443,6 +444,181 @@ TEST_P(PvCalc, AWarningAboutTheInputLeavesTheHeadingWithoutResults) {
             EXPECT_NE(g.Fields[15], QString(data.Faces()[c.heading].Input.Name));
         EXPECT_TRUE(lines().join('\n').contains(
             PvRunStoppedLine(c.heading, data.Faces()[c.heading].Input.Name)));
+    }
+}
+
+// A field the heading's calculation reads and the user left empty is asked
+// for by name and page before any figure, never read as 0; where empty means
+// none by the heading's own kind, the protocol says what was taken. Each
+// set-up calculates as given first.
+TEST_P(PvCalcOne, AnEmptyFieldTheCalculationReadsIsAskedForByName) {
+    using TChange = std::function<void(TPvFace&, TPvCommonTexts&)>;
+    const TChange asGiven = [](TPvFace&, TPvCommonTexts&) {};
+    const TChange diesel = [](TPvFace& f, TPvCommonTexts&) {
+        f.Input.Ndzv = QStringLiteral("1");
+        f.Input.Nmaxdzv = QStringLiteral("100");
+        f.Input.Qvgdzv = QStringLiteral("0.5");
+        f.Input.CNo2 = QStringLiteral("0.02");
+        f.Input.ANO2 = QStringLiteral("0.00025");
+        f.Input.Prv = QStringLiteral("0.8");
+    };
+    const TChange analog = [](TPvFace& f, TPvCommonTexts& common) {
+        common.Prm = QStringLiteral("Ф");
+        TPvAnalogText& a = f.Analog;
+        a.La = QStringLiteral("400");
+        a.Sa = QStringLiteral("12");
+        a.Mpa = QStringLiteral("1.2");
+        a.Vpa = QStringLiteral("5");
+        a.Vga = QStringLiteral("30");
+        a.Qa = QStringLiteral("400");
+        a.Ca = QStringLiteral("0.5");
+        a.Ca0 = QStringLiteral("0.05");
+        a.K0 = QStringLiteral("1");
+        a.X_X0 = QString();
+    };
+    const TChange co2 = [](TPvFace& f, TPvCommonTexts&) {
+        f.CO.Qco = QStringLiteral("300");
+        f.CO.Lco = QStringLiteral("200");
+        f.CO.Cco = QStringLiteral("0.3");
+        f.CO.Ccop = QStringLiteral("0.05");
+        f.CO.Ccomax = QStringLiteral("0.5");
+    };
+    const TChange inRock = [](TPvFace& f, TPvCommonTexts&) { f.Input.Mpv = QStringLiteral("ПВ"); };
+    auto clear = [](auto member) {
+        return [member](TPvFace& f, TPvCommonTexts&) { member(f) = QString(); };
+    };
+    const QString about = QStringLiteral("Для \"") + face().Input.Name + QStringLiteral("\" ");
+    struct TCase {
+        const char* name;
+        TChange setUp, empty;
+        QString refused; // the message; empty: the run goes on
+        QString taken;   // the protocol's line then
+    };
+    auto field = [&](const char* caption, const char* page) {
+        return about + QStringLiteral("не задано поле \"%1\" на странице \"%2\"")
+                           .arg(QString::fromUtf8(caption), QString::fromUtf8(page));
+    };
+    const TCase cases[] = {
+        {"volatile yield",
+         asGiven,
+         clear([](TPvFace & f) -> auto& { return f.Input.Vg; }),
+         field("Выход летучих, %", "Геология"),
+         {}},
+        {"advance a cycle",
+         asGiven,
+         clear([](TPvFace & f) -> auto& { return f.Input.Lc; }),
+         field("Подвигание за цикл комбайна, м", "Техн."),
+         {}},
+        {"coal section",
+         asGiven,
+         clear([](TPvFace & f) -> auto& { return f.Input.Sug; }),
+         field("Сечение по углю, м2", "Техн."),
+         {}},
+        {"moisture",
+         asGiven,
+         clear([](TPvFace & f) -> auto& { return f.Input.W; }),
+         field("Влажность угля, %", "Геология"),
+         {}},
+        {"ash",
+         asGiven,
+         clear([](TPvFace & f) -> auto& { return f.Input.Az; }),
+         field("Зольность угля, %", "Геология"),
+         {}},
+        {"seam thickness",
+         asGiven,
+         clear([](TPvFace & f) -> auto& { return f.Input.Mp; }),
+         field("Полная мощность пласта, м", "Геология"),
+         {}},
+        {"coal density",
+         asGiven,
+         clear([](TPvFace & f) -> auto& { return f.Input.Gama; }),
+         field("Плотность угля, т/м3", "Геология"),
+         {}},
+        {"water coefficient",
+         diesel,
+         clear([](TPvFace & f) -> auto& { return f.Input.Prv; }),
+         field("Коэф.обводненности (табл.7.1)", "Геология"),
+         {}},
+        {"exhaust NO2",
+         diesel,
+         clear([](TPvFace & f) -> auto& { return f.Input.CNo2; }),
+         field("Макс. концентрация NO2 в выхлопных газах, %", "Дизелевозы"),
+         {}},
+        {"engine power",
+         diesel,
+         clear([](TPvFace & f) -> auto& { return f.Input.Nmaxdzv; }),
+         field("Мощность двигателя дизелевоза, квт", "Дизелевозы"),
+         {}},
+        {"analog's air",
+         analog,
+         clear([](TPvFace & f) -> auto& { return f.Analog.Qa; }),
+         field("Расход воздуха, м3/мин", "Аналог"),
+         {}},
+        {"analog's methane",
+         analog,
+         clear([](TPvFace & f) -> auto& { return f.Analog.Ca; }),
+         field("Концентрация метана", "Аналог"),
+         {}},
+        {"CO2 in the heading",
+         co2,
+         clear([](TPvFace & f) -> auto& { return f.CO.Cco; }),
+         field("Концентрация CO2 в выработке, %", "СО2"),
+         {}},
+        // Refused as before.
+        {"methane content",
+         asGiven,
+         clear([](TPvFace & f) -> auto& { return f.Input.X; }),
+         QStringLiteral("Не задана метаноносность угля"),
+         {}},
+        {"analog's advance",
+         analog,
+         clear([](TPvFace & f) -> auto& { return f.Analog.Vpa; }),
+         QStringLiteral("Не задана скорость подвигания аналога"),
+         {}},
+        // None by the heading's kind, or a default, said in the protocol.
+        {"rock heading's coal section",
+         inRock,
+         clear([](TPvFace & f) -> auto& { return f.Input.Sug; }),
+         {},
+         field("Сечение по углю, м2", "Техн.") +
+             QStringLiteral(": выработка по породе, угля не отбивается, принято 0")},
+        {"analog's fresh air",
+         analog,
+         clear([](TPvFace & f) -> auto& { return f.Analog.Ca0; }),
+         {},
+         field("Концентрация метана перед вентил.", "Аналог") +
+             QStringLiteral(": метана в поступающей струе аналога нет, принято 0")},
+        {"allowed NO2",
+         diesel,
+         clear([](TPvFace & f) -> auto& { return f.Input.ANO2; }),
+         {},
+         field("Допустимая концентрация NO2, %", "Дизелевозы") + QStringLiteral(": принято ") +
+             sep(QStringLiteral("0.00025"))},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        load();
+        data.List().SetRowCount(2);
+        c.setUp(face(), data.Common);
+        ClearPvProtocol();
+        m_messages->Clear();
+        ASSERT_TRUE(run()) << messages().join('|').toStdString();
+        ASSERT_TRUE(PvFaceHasResults(face()));
+
+        c.empty(face(), data.Common);
+        ClearPvProtocol();
+        m_messages->Clear();
+        int stopped = -1;
+        const bool ran = CalculatePvHeadings(data, 1, 1, kLibrary, &stopped);
+        if (c.refused.isEmpty()) {
+            EXPECT_TRUE(ran) << messages().join('|').toStdString();
+            EXPECT_TRUE(hasLine(c.taken)) << protocol();
+            continue;
+        }
+        EXPECT_FALSE(ran);
+        EXPECT_EQ(stopped, 1);
+        EXPECT_TRUE(messages().join('|').contains(c.refused)) << messages().join('|').toStdString();
+        EXPECT_FALSE(PvFaceHasResults(face()));
     }
 }
 

@@ -132,6 +132,9 @@ TEST_F(FaceRunShowsUsedTest, AMissingBoreholeCountStopsTheRun) {
     TOzMainForm* f = openExample();
     OzData().OzConfig.Method = 1;
     face(0).SchemeCode[5] = QChar(3);
+    // The example's face has no boreholes: their diameter, which the run
+    // asks for first, is given, the count alone left out.
+    type(f, "Dskv", QStringLiteral("0,6"));
     type(f, "Nskv", QStringLiteral("0"));
     calculate(f);
     ASSERT_TRUE(messages.join('\n').contains(QStringLiteral("Не указано кол-во скважин")))
