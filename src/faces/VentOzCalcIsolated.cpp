@@ -246,8 +246,10 @@ bool CalcIsolatedRemoval1989Fan(TOzCoalface& face, double& Qsmk, double& Qvu, do
     const double Kdvp = IsolatedRemovalEfficiency(face.SchemeCode[1], Kutv, d.Kpsh);
     // No allowed pipeline concentration: the guide's 3.5 %, in the intake
     // formula and in the final check alike.
-    if (Ctr == 0.0)
+    if (Ctr == 0.0) {
         Ctr = 3.5;
+        line(defaultTakenLine(OzField(QStringLiteral("c_tr"))->Caption, F2(Ctr)));
+    }
     // The route's drift is reckoned from the pillar's and the drift's
     // lengths and the face's volume: without them the unit has no duty to
     // find, and nothing computed before would stand.

@@ -713,6 +713,13 @@ TPvEmptyFields PvEmptyFields(const TPvFace& face, const TPvWork& w) {
 
     // The air for the people in the heading.
     need(in.Nl, "Количество людей", "Техн.");
+    // The defaults the conversion took for fields left empty.
+    const QString accepted = QStringLiteral("принято ");
+    none(in.Vmin, "Мин.скорость воздуха, м/сек", "Дополн.", accepted + F(id.Vmin, 2));
+    none(in.C, "Допустимая концентрация метана,%", "Дополн.", accepted + F(id.C, 2));
+    none(in.N90, "Число поворотов труб > 90 град", "Дополн.", accepted + F(id.N90, 0));
+    if (id.Spv == 4)
+        none(in.T, "Время проветривания, мин", "Дополн.", accepted + F(id.T, 0));
 
     // Methane: none in a heading wholly in rock ("П"); one driven in rock
     // beside the goaf ("ПВ") or a crosscut ("К") may cross no coal of its own.
@@ -754,6 +761,10 @@ TPvEmptyFields PvEmptyFields(const TPvFace& face, const TPvWork& w) {
         if (broken)
             need(in.J, "Производит. комбайна, т/мин", "Техн.");
         const bool cut = broken && id.Spv <= 2;
+        if (broken)
+            none(in.A2, "Коэффициент  газоотдачи а2,(т.3.3)", "Дополн.", accepted + F(id.A2, 3));
+        if (cut)
+            none(in.B2, "Коэффициент газоотдачи b2,(стр.21)", "Дополн.", accepted + F(id.B2, 2));
         if (blasting || cut) {
             if (inRock)
                 none(in.Sug, "Сечение по углю, м2", "Техн.",
@@ -783,8 +794,7 @@ TPvEmptyFields PvEmptyFields(const TPvFace& face, const TPvWork& w) {
         if (id.Qvgdzv != 0) {
             need(in.Prv, "Коэф.обводненности (табл.7.1)", "Геология");
             need(in.CNo2, "Макс. концентрация NO2 в выхлопных газах, %", "Дизелевозы");
-            none(in.ANO2, "Допустимая концентрация NO2, %", "Дизелевозы",
-                 QStringLiteral("принято ") + F(0.00025, 5));
+            none(in.ANO2, "Допустимая концентрация NO2, %", "Дизелевозы", accepted + F(0.00025, 5));
         }
     }
 

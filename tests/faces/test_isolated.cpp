@@ -283,6 +283,11 @@ TEST_F(Isolated, FanVariantTakes35PercentForAMissingPipelineConcentration) {
             texts[i] = timeless();
             results[i].emplace(f);
         }
+        // The protocol says what was taken for the field left empty.
+        const QString taken =
+            "Не задано \"Допустимая конц. метана в трубопроводе,%\" (0): принято 3,50";
+        EXPECT_TRUE(texts[0].contains(taken)) << kind;
+        texts[0].removeAll(taken);
         EXPECT_EQ(texts[0], texts[1]) << kind;
         EXPECT_TRUE(*results[0] == *results[1]) << kind;
         EXPECT_NE(texts[0], texts[2]) << kind;

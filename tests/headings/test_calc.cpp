@@ -228,8 +228,9 @@ TEST_P(PvCalcOne, AHeadingWithoutAnyLengthIsNotCalculated) {
 // field; it is never computed as the nearest diameter they give.
 TEST_P(PvCalcOne, ADuctDiameterTheTablesLackStopsTheHeading) {
     ASSERT_TRUE(run()) << messages().join('|').toStdString();
-    const QString held = QStringLiteral("для трубопровода СТ таблицы содержат диаметры ") + sep(QStringLiteral("0.5, 0.6, 0.8, 1.0")) +
-                         QStringLiteral(" м (больше ") + sep(QStringLiteral("1.0")) + QStringLiteral(" м - трубопровод типа ГН)");
+    const QString held = QStringLiteral("для трубопровода СТ таблицы содержат диаметры ") +
+                         sep(QStringLiteral("0.5, 0.6, 0.8, 1.0")) + QStringLiteral(" м (больше ") +
+                         sep(QStringLiteral("1.0")) + QStringLiteral(" м - трубопровод типа ГН)");
     struct Case {
         const char* field;
         const char* value;
@@ -237,12 +238,18 @@ TEST_P(PvCalcOne, ADuctDiameterTheTablesLackStopsTheHeading) {
     };
     const Case cases[] = {
         {"Dtr1_1", "0,55",
-         QStringLiteral("Для \"Конвейерный штрек 5-й лавы\" диаметр трубопровода ") + sep(QStringLiteral("0.55")) +
-             QStringLiteral(" м (\"Диаметр трубопровода, м\" на странице \"Трубопровод\" (1 труба, 1 участок)) "
-                            "не рассчитывается: ") + held},
+         QStringLiteral("Для \"Конвейерный штрек 5-й лавы\" диаметр трубопровода ") +
+             sep(QStringLiteral("0.55")) +
+             QStringLiteral(" м (\"Диаметр трубопровода, м\" на странице \"Трубопровод\" (1 труба, "
+                            "1 участок)) "
+                            "не рассчитывается: ") +
+             held},
         {"Dtr", "0.7",
-         QStringLiteral("Для \"Конвейерный штрек 5-й лавы\" диаметр трубопровода ") + sep(QStringLiteral("0.7")) +
-             QStringLiteral(" м (\"Диаметр трубопровода, м\" на странице \"Техн.\") не рассчитывается: ") + held},
+         QStringLiteral("Для \"Конвейерный штрек 5-й лавы\" диаметр трубопровода ") +
+             sep(QStringLiteral("0.7")) +
+             QStringLiteral(
+                 " м (\"Диаметр трубопровода, м\" на странице \"Техн.\") не рассчитывается: ") +
+             held},
         {"Dtr", "0,8", {}},
     };
     for (const Case& c : cases) {
@@ -484,8 +491,15 @@ TEST_P(PvCalcOne, AnEmptyFieldTheCalculationReadsIsAskedForByName) {
         f.CO.Ccomax = QStringLiteral("0.5");
     };
     const TChange inRock = [](TPvFace& f, TPvCommonTexts&) { f.Input.Mpv = QStringLiteral("ПВ"); };
-    auto clear = [](auto member) {
-        return [member](TPvFace& f, TPvCommonTexts&) { member(f) = QString(); };
+    // A field of the page emptied, by its member.
+    auto input = [](auto TPvID_M::*field) {
+        return TChange([field](TPvFace& f, TPvCommonTexts&) { f.Input.*field = QString(); });
+    };
+    auto analogField = [](auto TPvAnalogText::*field) {
+        return TChange([field](TPvFace& f, TPvCommonTexts&) { f.Analog.*field = QString(); });
+    };
+    auto co2Field = [](auto TPvCOText::*field) {
+        return TChange([field](TPvFace& f, TPvCommonTexts&) { f.CO.*field = QString(); });
     };
     const QString about = QStringLiteral("Для \"") + face().Input.Name + QStringLiteral("\" ");
     struct TCase {
@@ -499,98 +513,111 @@ TEST_P(PvCalcOne, AnEmptyFieldTheCalculationReadsIsAskedForByName) {
                            .arg(QString::fromUtf8(caption), QString::fromUtf8(page));
     };
     const TCase cases[] = {
-        {"volatile yield",
-         asGiven,
-         clear([](TPvFace & f) -> auto& { return f.Input.Vg; }),
-         field("Выход летучих, %", "Геология"),
-         {}},
+        {"volatile yield", asGiven, input(&TPvID_M::Vg), field("Выход летучих, %", "Геология"), {}},
         {"advance a cycle",
          asGiven,
-         clear([](TPvFace & f) -> auto& { return f.Input.Lc; }),
+         input(&TPvID_M::Lc),
          field("Подвигание за цикл комбайна, м", "Техн."),
          {}},
-        {"coal section",
-         asGiven,
-         clear([](TPvFace & f) -> auto& { return f.Input.Sug; }),
-         field("Сечение по углю, м2", "Техн."),
-         {}},
-        {"moisture",
-         asGiven,
-         clear([](TPvFace & f) -> auto& { return f.Input.W; }),
-         field("Влажность угля, %", "Геология"),
-         {}},
-        {"ash",
-         asGiven,
-         clear([](TPvFace & f) -> auto& { return f.Input.Az; }),
-         field("Зольность угля, %", "Геология"),
-         {}},
+        {"coal section", asGiven, input(&TPvID_M::Sug), field("Сечение по углю, м2", "Техн."), {}},
+        {"moisture", asGiven, input(&TPvID_M::W), field("Влажность угля, %", "Геология"), {}},
+        {"ash", asGiven, input(&TPvID_M::Az), field("Зольность угля, %", "Геология"), {}},
         {"seam thickness",
          asGiven,
-         clear([](TPvFace & f) -> auto& { return f.Input.Mp; }),
+         input(&TPvID_M::Mp),
          field("Полная мощность пласта, м", "Геология"),
          {}},
         {"coal density",
          asGiven,
-         clear([](TPvFace & f) -> auto& { return f.Input.Gama; }),
+         input(&TPvID_M::Gama),
          field("Плотность угля, т/м3", "Геология"),
          {}},
         {"water coefficient",
          diesel,
-         clear([](TPvFace & f) -> auto& { return f.Input.Prv; }),
+         input(&TPvID_M::Prv),
          field("Коэф.обводненности (табл.7.1)", "Геология"),
          {}},
         {"exhaust NO2",
          diesel,
-         clear([](TPvFace & f) -> auto& { return f.Input.CNo2; }),
+         input(&TPvID_M::CNo2),
          field("Макс. концентрация NO2 в выхлопных газах, %", "Дизелевозы"),
          {}},
         {"engine power",
          diesel,
-         clear([](TPvFace & f) -> auto& { return f.Input.Nmaxdzv; }),
+         input(&TPvID_M::Nmaxdzv),
          field("Мощность двигателя дизелевоза, квт", "Дизелевозы"),
          {}},
         {"analog's air",
          analog,
-         clear([](TPvFace & f) -> auto& { return f.Analog.Qa; }),
+         analogField(&TPvAnalogText::Qa),
          field("Расход воздуха, м3/мин", "Аналог"),
          {}},
         {"analog's methane",
          analog,
-         clear([](TPvFace & f) -> auto& { return f.Analog.Ca; }),
+         analogField(&TPvAnalogText::Ca),
          field("Концентрация метана", "Аналог"),
          {}},
         {"CO2 in the heading",
          co2,
-         clear([](TPvFace & f) -> auto& { return f.CO.Cco; }),
+         co2Field(&TPvCOText::Cco),
          field("Концентрация CO2 в выработке, %", "СО2"),
          {}},
         // Refused as before.
         {"methane content",
          asGiven,
-         clear([](TPvFace & f) -> auto& { return f.Input.X; }),
+         input(&TPvID_M::X),
          QStringLiteral("Не задана метаноносность угля"),
          {}},
         {"analog's advance",
          analog,
-         clear([](TPvFace & f) -> auto& { return f.Analog.Vpa; }),
+         analogField(&TPvAnalogText::Vpa),
          QStringLiteral("Не задана скорость подвигания аналога"),
          {}},
         // None by the heading's kind, or a default, said in the protocol.
         {"rock heading's coal section",
          inRock,
-         clear([](TPvFace & f) -> auto& { return f.Input.Sug; }),
+         input(&TPvID_M::Sug),
          {},
          field("Сечение по углю, м2", "Техн.") +
              QStringLiteral(": выработка по породе, угля не отбивается, принято 0")},
         {"analog's fresh air",
          analog,
-         clear([](TPvFace & f) -> auto& { return f.Analog.Ca0; }),
+         analogField(&TPvAnalogText::Ca0),
          {},
          field("Концентрация метана перед вентил.", "Аналог") +
              QStringLiteral(": метана в поступающей струе аналога нет, принято 0")},
+        {"least air speed",
+         asGiven,
+         input(&TPvID_M::Vmin),
+         {},
+         field("Мин.скорость воздуха, м/сек", "Дополн.") + QStringLiteral(": принято ") +
+             sep(QStringLiteral("0.25"))},
+        {"allowed methane",
+         asGiven,
+         input(&TPvID_M::C),
+         {},
+         field("Допустимая концентрация метана,%", "Дополн.") + QStringLiteral(": принято ") +
+             sep(QStringLiteral("1.00"))},
+        {"duct bends",
+         asGiven,
+         input(&TPvID_M::N90),
+         {},
+         field("Число поворотов труб > 90 град", "Дополн.") + QStringLiteral(": принято 1")},
+        {"coal's release a2",
+         asGiven,
+         input(&TPvID_M::A2),
+         {},
+         field("Коэффициент  газоотдачи а2,(т.3.3)", "Дополн.") + QStringLiteral(": принято ") +
+             sep(QStringLiteral("1.300"))},
+        {"coal's release b2",
+         asGiven,
+         input(&TPvID_M::B2),
+         {},
+         field("Коэффициент газоотдачи b2,(стр.21)", "Дополн.") + QStringLiteral(": принято ") +
+             sep(QStringLiteral("0.25"))},
         {"allowed NO2",
          diesel,
-         clear([](TPvFace & f) -> auto& { return f.Input.ANO2; }),
+         input(&TPvID_M::ANO2),
          {},
          field("Допустимая концентрация NO2, %", "Дизелевозы") + QStringLiteral(": принято ") +
              sep(QStringLiteral("0.00025"))},
