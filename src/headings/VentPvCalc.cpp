@@ -726,6 +726,11 @@ TPvEmptyFields PvEmptyFields(const TPvFace& face, const TPvWork& w) {
     if (id.Mpv != 1) {
         const bool inRock = id.Mpv == 4 || id.Mpv == 6;
         const bool measured = id.Prm != 0 && w.IDA.X_X0 == 0;
+        // The lengths whose surfaces release it: the heading's, and a pair's
+        // dead end.
+        need(in.Lp, "Длина выработки (до ВМП), м", "Техн.");
+        if (id.Ppv > 1)
+            need(in.Lpt, "Длина тупика (от сбойки), м", "Техн.");
         if (inRock)
             none(in.Mp, "Полная мощность пласта, м", "Геология",
                  QStringLiteral("выработка по породе, принято 0"));
@@ -800,10 +805,17 @@ TPvEmptyFields PvEmptyFields(const TPvFace& face, const TPvWork& w) {
 
     // CO2 from a measurement in the heading, else from the coal's
     // oxidation at the rocks' temperature.
-    if (w.IDCO.Qco != 0)
-        need(face.CO.Cco, "Концентрация CO2 в выработке, %", "СО2");
-    else if (w.IDCO.U25 + w.IDCO.F1 != 0)
-        need(face.CO.Tp, "Температура пород", "СО2");
+    if (w.IDCO.Qco != 0 || w.IDCO.U25 + w.IDCO.F1 != 0) {
+        // The air by CO2 is the release diluted to what the air may hold.
+        need(face.CO.Ccomax, "Допустимая концентрация CO2, %", "СО2");
+        if (w.IDCO.Qco != 0) {
+            need(face.CO.Cco, "Концентрация CO2 в выработке, %", "СО2");
+        } else {
+            need(face.CO.Tp, "Температура пород", "СО2");
+            none(face.CO.Ccop, "Концентрация CO2 на поверхности, %", "СО2",
+                 QStringLiteral("CO2 в поступающем воздухе нет, принято 0"));
+        }
+    }
     return out;
 }
 
