@@ -17,7 +17,6 @@
 #include "fOtchetRE.h"
 #include "fPreview.h"
 #include "fPrint.h"
-#include "fSettings.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -29,7 +28,6 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStandardPaths>
@@ -582,19 +580,6 @@ TEST_F(PrintPdfTest, AnUnfinishedJobLeavesTheOldFile) {
 
 namespace {
 
-// "Настройки", the unit chosen, "Принять", as the user does it.
-void chooseFlowUnit(int units) {
-    WhenModal([units](QWidget* w) {
-        auto* form = qobject_cast<TSettingsForm*>(w);
-        ASSERT_NE(form, nullptr);
-        form->RBUnits[units == 1 ? 0 : 1]->setChecked(true);
-        form->OKBtn->click();
-    });
-    DrawWin->Item(QStringLiteral("OptionsMenuItem"))->trigger();
-    QApplication::processEvents();
-    ASSERT_EQ(CalcSettings.UnitsFactor, units);
-}
-
 // The words of a file, each as often as it stands on the paper.
 QMap<QString, int> wordCounts(const QList<vztest::TPdfPage>& pages) {
     QMap<QString, int> n;
@@ -656,7 +641,7 @@ QStringList missingWords(const QMap<QString, int>& want, const QList<vztest::TPd
 TEST_F(PrintPdfTest, EveryFigureOfTheScreenIsOnThePaper) {
     if (pdftoppm.isEmpty() || pdftotext.isEmpty())
         GTEST_SKIP() << "poppler-utils are not installed";
-    chooseFlowUnit(60);
+    ChooseFlowUnit(60);
     DrawWin->Item(QStringLiteral("Zad_ER"))->trigger();
     QApplication::processEvents();
     ASSERT_EQ(ResultState(krFlows), TResultState::Current);
