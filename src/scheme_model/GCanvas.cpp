@@ -341,7 +341,8 @@ void TGCanvas::TextOut(int x, int y, const QString& s) {
         width = fm.horizontalAdvance(s);
     const bool turned = m_escapement != 0;
     {
-        const QRectF cell(0, top, width, h);
+        // Glyphs may stand a little beyond their cell (italics, accents).
+        const QRectF cell = QRectF(0, top, width, h).adjusted(-h / 2.0, -h / 2.0, h / 2.0, h / 2.0);
         QTransform at;
         at.translate(x, y);
         if (turned)
