@@ -51,7 +51,29 @@ int EscapementFor(double a) {
 // ------------------------------------------------------------------ canvas
 
 TGCanvas::TGCanvas(QPainter* painter)
-    : m_painter(painter), m_base(painter ? painter->transform() : QTransform()) {}
+    : m_painter(painter), m_base(painter ? painter->transform() : QTransform()) {
+    if (painter && painter->hasClipping())
+        m_clip = painter->clipBoundingRect();
+}
+
+bool TGCanvas::Culled(QRectF box) const {
+    if (!m_clip)
+        return false;
+    // Line ends, joins and antialiasing reach a little beyond the width.
+    const double m = std::max(1, PenWidth) + 2.0;
+    return !box.normalized().adjusted(-m, -m, m, m).intersects(*m_clip);
+}
+
+namespace {
+QRectF boundsOf(const QPoint* pts, int n) {
+    int l = pts[0].x(), r = l, t = pts[0].y(), b = t;
+    for (int i = 1; i < n; ++i) {
+        l = std::min(l, pts[i].x()), r = std::max(r, pts[i].x());
+        t = std::min(t, pts[i].y()), b = std::max(b, pts[i].y());
+    }
+    return QRectF(QPointF(l, t), QPointF(r, b));
+}
+} // namespace
 TGCanvas::~TGCanvas() = default;
 
 TGCanvas::TState TGCanvas::SaveState() const {
@@ -196,25 +218,29 @@ void TGCanvas::LineTo(int x, int y) {
 }
 
 void TGCanvas::Line(QPoint a, QPoint b) {
+    if (Culled(QRectF(a, b)))
+        return;
     ApplyPen();
     m_painter->drawLine(a, b);
 }
 
 void TGCanvas::Polyline(const QPoint* pts, int n) {
-    if (n < 2)
+    if (n < 2 || Culled(boundsOf(pts, n)))
         return;
     ApplyPen();
     m_painter->drawPolyline(pts, n);
 }
 
 void TGCanvas::Polygon(const QPoint* pts, int n) {
-    if (n < 2)
+    if (n < 2 || Culled(boundsOf(pts, n)))
         return;
     ApplyShape();
     m_painter->drawPolygon(pts, n);
 }
 
 void TGCanvas::Rectangle(int l, int t, int r, int b) {
+    if (Culled(QRectF(QPointF(l, t), QPointF(r, b))))
+        return;
     ApplyShape();
     // As on the platform's canvas: the right and bottom edges are left out.
     const QRect q = QRect(QPoint(l, t), QPoint(r, b)).normalized();
@@ -222,6 +248,8 @@ void TGCanvas::Rectangle(int l, int t, int r, int b) {
 }
 
 void TGCanvas::Ellipse(int l, int t, int r, int b) {
+    if (Culled(QRectF(QPointF(l, t), QPointF(r, b))))
+        return;
     ApplyShape();
     const QRect q = QRect(QPoint(l, t), QPoint(r, b)).normalized();
     m_painter->drawEllipse(q.x(), q.y(), q.width() - 2, q.height() - 2);
@@ -311,9 +339,19 @@ void TGCanvas::TextOut(int x, int y, const QString& s) {
     const bool direct = Glyphs(s, width);
     if (!direct)
         width = fm.horizontalAdvance(s);
+    const bool turned = m_escapement != 0;
+    {
+        // Glyphs may stand a little beyond their cell (italics, accents).
+        const QRectF cell = QRectF(0, top, width, h).adjusted(-h / 2.0, -h / 2.0, h / 2.0, h / 2.0);
+        QTransform at;
+        at.translate(x, y);
+        if (turned)
+            at.rotate(-m_escapement / 10.0);
+        if (Culled(at.mapRect(cell)))
+            return;
+    }
     m_painter->setPen(ToQColor(FontColor));
     m_penValid = false;
-    const bool turned = m_escapement != 0;
     if (turned) {
         QTransform t = m_base;
         t.translate(x, y);

@@ -118,6 +118,10 @@ private:
     // Glyphs and advances of a text in the current font; false when a
     // character needs the full text layout (a surrogate, a missing glyph).
     bool Glyphs(const QString& s, double& width);
+    // True for what lies wholly outside the painter's clip, in screen
+    // pixels, the current pen's width around it: a page of a plan printed
+    // on many carries only what shows on it.
+    bool Culled(QRectF box) const;
 
     // A font as built for one record and height, with its glyph lookups.
     struct TFontEntry {
@@ -135,6 +139,8 @@ private:
 
     QPainter* m_painter;
     QTransform m_base;
+    // The painter's clip when the canvas was made, in screen pixels.
+    std::optional<QRectF> m_clip;
     QPoint m_pos;
     QFont m_font;
     TGFontRec m_fontRec;

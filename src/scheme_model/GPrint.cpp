@@ -111,16 +111,17 @@ TGCollFigure* sceneDocument() {
 
 // One page of the scheme, drawn straight on the printer's painter in its
 // own pixels and clipped to the page rectangle, so nothing of the scheme
-// reaches the margins or the neighbouring pages.
-void drawPage(QPainter& p, const TPageRect& page, const TGRect& view, const TPrintJob& job) {
+// reaches the margins or the neighbouring pages. The page is its part of
+// the drawing of the whole sheet: the document's view is the whole area,
+// and the page shows the pixels from `at` on, so that a label, a data box
+// or a text reaches every page it lies on, whichever page its figure is on.
+void drawPage(QPainter& p, const TPageRect& page, QPoint at, const TPrintJob& job) {
     p.save();
     p.setClipRect(QRect(1, 1, page.Width(), page.Height()), Qt::IntersectClip);
-    p.translate(1, 1);
+    p.translate(1 - at.x(), 1 - at.y());
     p.setBrush(Qt::NoBrush);
     p.setPen(Qt::black);
-    if (TGCollFigure* d = sceneDocument()) {
-        d->ViewRect = view;
-        RefreshSceneVisibility(job.ShowAll);
+    if (sceneDocument()) {
         TGCanvas canvas(&p);
         DrawScheme(&canvas, job.PictureFolder, BackColor, job.ResultMode, true, false, false);
     }
@@ -178,15 +179,22 @@ TPrintResult PrintSchemePages(TPrintTarget& target, const TPrintJob& job) {
     }
     TGCollFigure* d = sceneDocument();
     TViewKeeper keeper(d);
-    if (d)
+    if (d) {
+        // What the plan shows is decided once, for the whole sheet, as a
+        // print on one page decides it; each page shows its part of it.
         d->Scale = L.Scale;
+        d->ViewRect = {L.ColX0.first(), L.RowY0.first(), L.ColX1.last(), L.RowY1.last()};
+        RefreshSceneVisibility(job.ShowAll);
+    }
     if (!target.Begin()) {
         result.Error = target.ErrorText();
         return result;
     }
     try {
-        for (int i = 0; i < L.Across; ++i) {
-            for (int j = 0; j < L.Down; ++j) {
+        int left = 0; // pixels of the sheet before column i
+        for (int i = 0; i < L.Across; left += L.Page(i, 0).Width(), ++i) {
+            int top = 0;
+            for (int j = 0; j < L.Down; top += L.Page(0, j).Height(), ++j) {
                 const TPageRect page = L.Page(i, j);
                 if (QPainter* p = target.Painter()) {
                     p->save();
@@ -197,7 +205,7 @@ TPrintResult PrintSchemePages(TPrintTarget& target, const TPrintJob& job) {
                     p->translate(page.Left, page.Top);
                     p->setBrush(Qt::NoBrush);
                     const QRect clip = p->clipBoundingRect().toAlignedRect();
-                    drawPage(*p, page, L.World(i, j), job);
+                    drawPage(*p, page, QPoint(left, top), job);
                     // The borders, the frame and the title block go over the
                     // scheme, so that no figure hides them.
                     if (job.Stamp || job.Borders) {

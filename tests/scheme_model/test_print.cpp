@@ -267,6 +267,53 @@ TEST_F(PrintTest, PagesMeetWithoutLosingAStripOfTheScheme) {
     EXPECT_GT(darkInColumn(*printer.Pages[1], 2), 0);
 }
 
+// A branch's data box is printed on the pages it lies on, also where its
+// branch lies on another page: what the plan shows is one drawing of the
+// whole sheet, of which each page shows its part.
+TEST_F(PrintTest, ADataBoxReachesThePagesItLiesOnWhereverItsBranchIs) {
+    // A2 portrait over 2 x 2 A4 portrait pages at 100 dpi: 0.768 pixels a
+    // unit; the pages meet at x 1000 and at y 555.
+    TGCollFigure& d = Doc();
+    d.ShowCalcData = d.LabelFlow = d.Frame = 1;
+    d.FrameColor = 0xE0FFFF;
+    d.LeaderLength = 150; // 115 pixels right and down of the branch's middle
+    d.DataFont = TGFontRec::Make(QStringLiteral("Arial"), 20);
+    SchemeFixtureBuilder b(d);
+    struct Case {
+        const char* name;
+        TGPoint from, to; // on page (0, 0)
+        int page;         // the page the box reaches, in printing order
+    } cases[] = {
+        {"across the pages' meeting to the right", {700, 1500}, {950, 1500}, 2},
+        {"wholly on the page below", {200, 600}, {450, 600}, 1},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        TGBranch* br = b.AddBranch(++number, c.from, c.to, 2 * number, 2 * number + 1);
+        br->DataBox.Texts[0] = QStringLiteral("12345678");
+    }
+    TImagePrinter printer(kA4at100);
+    TPrintJob job = jobFor(SheetSizeByName("A2", true));
+    job.WorldRect = {0, 2000, 2000, 0};
+    const TPrintResult r = PrintSchemePages(printer, job);
+    ASSERT_TRUE(r.Ok);
+    ASSERT_EQ(r.Across, 2);
+    ASSERT_EQ(r.Down, 2);
+    auto boxPixels = [](const QImage& img) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += img.pixel(x, y) == qRgb(0xFF, 0xFF, 0xE0);
+        return n;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_GT(boxPixels(*printer.Pages[size_t(c.page)]), 50);
+    }
+    // Nothing of the boxes on the page they do not reach.
+    EXPECT_EQ(boxPixels(*printer.Pages[3]), 0);
+}
+
 TEST_F(PrintTest, CopiesAreThePrintersAndEachPageIsProducedOnce) {
     TImagePrinter printer(kA4at100);
     TPrintJob job = jobFor(SheetSizeByName("A4", true));

@@ -5,6 +5,7 @@
 #include "AUIShell.h"
 #include "AUtils.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
@@ -25,7 +26,10 @@
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTextList>
 #include <QToolBar>
 #include <QToolButton>
@@ -33,6 +37,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -185,6 +190,99 @@ bool AskReportPrinter(QWidget* parent, QPrinter& printer, bool hasSelection) {
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, hasSelection);
     return dialog.exec() == QDialog::Accepted;
+}
+
+// ---- printing ----------------------------------------------------------------------
+
+double ReportFitFactor(double widest, double room) {
+    return widest > room && widest > 0 && room > 0 ? room / widest : 1.0;
+}
+
+namespace {
+// The right edge of the document's widest line, in its layout's units.
+double widestLine(const QTextDocument& doc) {
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    double widest = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QTextLayout* l = b.layout();
+        if (!l)
+            continue;
+        const double left = layout->blockBoundingRect(b).left();
+        for (int i = 0; i < l->lineCount(); ++i) {
+            const QTextLine line = l->lineAt(i);
+            widest = std::max(widest, left + line.x() + line.naturalTextWidth());
+        }
+    }
+    return widest;
+}
+} // namespace
+
+bool PrintReportDocument(QTextDocument& doc, QPrinter& printer) {
+    QPainter p;
+    if (!p.begin(&printer))
+        return false;
+    // The layout of the platform's printing of a text: 2 cm margins, the
+    // page number in the bottom one. The margins are the painter's, so that
+    // setting the text smaller leaves them as they are.
+    const double dpiX = printer.logicalDpiX(), dpiY = printer.logicalDpiY();
+    const double mx = 2 / 2.54 * dpiX, my = 2 / 2.54 * dpiY;
+    const QSizeF room(printer.width() - 2 * mx, printer.height() - 2 * my);
+    if (room.width() <= 0 || room.height() <= 0)
+        return false;
+    doc.documentLayout()->setPaintDevice(&printer);
+    doc.setDocumentMargin(0);
+    // Lines as the report has them, however wide.
+    QTextOption option = doc.defaultTextOption();
+    option.setWrapMode(QTextOption::NoWrap);
+    doc.setDefaultTextOption(option);
+    doc.setPageSize(room);
+    double k = ReportFitFactor(widestLine(doc), room.width());
+    // Laid out on a page wider by the factor, the lines stand as before;
+    // a text aligned to the right or centred moves, so it is measured again.
+    for (int pass = 0; pass < 3 && k < 1.0; ++pass) {
+        doc.setPageSize(room / k);
+        const double f = ReportFitFactor(widestLine(doc) * k, room.width());
+        if (f >= 1.0)
+            break;
+        k *= f;
+    }
+    const QSizeF page = room / k;
+    const int count = doc.pageCount();
+    const QPageRanges ranges = printer.pageRanges();
+    const int from = ranges.isEmpty() ? 1 : std::max(1, ranges.firstPage());
+    const int to = ranges.isEmpty() ? count : std::min(count, ranges.lastPage());
+    const QFont numberFont(doc.defaultFont(), &printer);
+    const QFontMetricsF numberMetrics(numberFont, &printer);
+    bool first = true;
+    for (int n = from; n <= to; ++n) {
+        if (!ranges.isEmpty() && !ranges.contains(n))
+            continue;
+        if (!first && !printer.newPage())
+            return false;
+        first = false;
+        p.save();
+        p.translate(mx, my);
+        p.scale(k, k);
+        const QRectF view(-mx / k, (n - 1) * page.height(), page.width() + 2 * mx / k,
+                          page.height());
+        p.translate(0, -view.top());
+        p.setClipRect(view);
+        QAbstractTextDocumentLayout::PaintContext ctx;
+        ctx.clip = view;
+        // Black on the paper whatever the screen's colours.
+        ctx.palette.setColor(QPalette::Text, Qt::black);
+        doc.documentLayout()->draw(&p, ctx);
+        p.restore();
+        p.save();
+        p.setFont(numberFont);
+        p.setPen(Qt::black);
+        const QString number = QString::number(n);
+        p.drawText(QPointF(printer.width() - mx - numberMetrics.horizontalAdvance(number),
+                           printer.height() - my + numberMetrics.ascent() + 5 * dpiY / 72.0),
+                   number);
+        p.restore();
+    }
+    return p.end();
 }
 
 // ---- ruler marks -------------------------------------------------------------------
@@ -746,5 +844,20 @@ void TReportEditor::FilePrint() {
 
 void TReportEditor::PrintDocument(QPrinter& printer) {
     printer.setDocName(DocumentName());
-    Editor->print(&printer);
+    // The text is printed from a copy laid out for the paper; the editor's
+    // own stays as the window shows it.
+    std::unique_ptr<QTextDocument> doc;
+    if (printer.printRange() == QPrinter::Selection) {
+        const QTextCursor cursor = Editor->textCursor();
+        if (!cursor.hasSelection())
+            return;
+        doc = std::make_unique<QTextDocument>();
+        doc->setDefaultFont(Editor->document()->defaultFont());
+        doc->setDefaultTextOption(Editor->document()->defaultTextOption());
+        QTextCursor(doc.get()).insertFragment(cursor.selection());
+    } else {
+        doc.reset(Editor->document()->clone());
+    }
+    if (!PrintReportDocument(*doc, printer) && Hooks.ShowError)
+        Hooks.ShowError(QStringLiteral("Не удалось напечатать отчет"));
 }

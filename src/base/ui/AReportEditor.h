@@ -20,6 +20,7 @@ class QPrinter;
 class QSpinBox;
 class QStatusBar;
 class QTextCharFormat;
+class QTextDocument;
 class QTextEdit;
 class QToolBar;
 
@@ -44,6 +45,17 @@ QString AskReportOpenName(QWidget* parent, bool& readOnly, const QString& folder
 QString AskReportSaveName(QWidget* parent, const QString& proposed);
 // The print dialog (page numbers; the selection when text is selected).
 bool AskReportPrinter(QWidget* parent, QPrinter& printer, bool hasSelection);
+
+// Reports are fixed-width tables whose lines must not wrap: one too wide
+// for the page is printed whole, the whole text set smaller by one factor
+// so that its widest line fits and the columns stay one above the other.
+// The factor for a text `widest` wide on `room`: 1 when it fits.
+double ReportFitFactor(double widest, double room);
+// Prints the document as a text is printed (2 cm margins, the page number
+// at the foot of each page, the printer's page range), on the printer's
+// paper as the user turned it, fitted as above. False when the printer
+// does not start.
+bool PrintReportDocument(QTextDocument& doc, QPrinter& printer);
 
 // An indent mark on the ruler: a small triangle that can be dragged.
 class TReportRulerMark : public QLabel {

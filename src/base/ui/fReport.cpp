@@ -256,11 +256,20 @@ void TReportForm::PrintPages(QPrinter& printer) {
     }
     const QFont font(Editor->document()->defaultFont(), &printer);
     painter.setFont(font);
-    const QFontMetrics fm(font, &printer);
+    const QFontMetricsF fm(font, &printer);
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const int height = page.height();
-    int y = 0;
-    for (const QString& line : PagePrintLines(Editor->toPlainText())) {
+    QStringList lines = PagePrintLines(Editor->toPlainText());
+    double widest = 0;
+    for (QString& line : lines) {
+        line = expandTabs(line);
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    }
+    // A line too wide for the page sets the whole text smaller.
+    const double k = ReportFitFactor(widest, page.width());
+    painter.scale(k, k);
+    const double height = page.height() / k;
+    double y = 0;
+    for (const QString& line : lines) {
         if (line == QLatin1String("\f")) {
             printer.newPage();
             y = 0;
@@ -270,7 +279,7 @@ void TReportForm::PrintPages(QPrinter& printer) {
             printer.newPage();
             y = 0;
         }
-        painter.drawText(0, y + fm.ascent(), expandTabs(line));
+        painter.drawText(QPointF(0, y + fm.ascent()), line);
         y += fm.lineSpacing();
     }
     painter.end();

@@ -4,12 +4,15 @@
 #include "fReport.h"
 #include "fSimpleReport.h"
 
+#include "PdfText.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMap>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -24,6 +27,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -320,6 +324,90 @@ TEST_F(ReportWindow, PrintsToPdf) {
 
     form->pdfPath.clear(); // cancelled print dialog
     form->FilePrint();
+}
+
+// A table wider than the page, printed whole and page by page on A4 either
+// way round: every line stands whole on one line of the paper the user
+// chose, its text set smaller by one factor for all lines so that the
+// borders stay one above the other; a text that fits keeps its size.
+TEST_F(ReportWindow, ATableWiderThanThePagePrintsEveryLineWhole) {
+    if (vztest::PdfToTextProgram().isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    // 170 characters: wider than A4 either way round at the editor's size.
+    const QString rule = QStringLiteral("!") + QString(168, QLatin1Char('-')) + QStringLiteral("!");
+    const QString row = QStringLiteral("!%1!%2!")
+                            .arg(QStringLiteral("12"), 20)
+                            .arg(QStringLiteral("Ствол вспомогательный"), 147);
+    const QStringList wide{QStringLiteral("    О Б Щ А Я  Т А Б Л И Ц А"), rule, row, rule};
+    const QString title = QStringLiteral("Таблица");
+
+    struct Case {
+        const char* name;
+        bool pageByPage;
+        QPageLayout::Orientation orientation;
+    } cases[] = {{"whole, portrait", false, QPageLayout::Portrait},
+                 {"whole, landscape", false, QPageLayout::Landscape},
+                 {"page by page, portrait", true, QPageLayout::Portrait},
+                 {"page by page, landscape", true, QPageLayout::Landscape}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The height of the title's word: of the text at its own size, and
+        // beside the wide table.
+        auto print = [&](const QStringList& lines, const QString& name) {
+            form->Editor->setPlainText(lines.join(QLatin1Char('\n')));
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path(name));
+            printer.setPageSize(QPageSize(QPageSize::A4));
+            printer.setPageOrientation(c.orientation);
+            if (c.pageByPage)
+                form->PrintPages(printer);
+            else
+                form->PrintDocument(printer);
+            return vztest::PdfPages(path(name));
+        };
+        auto titleHeight = [&](const QList<vztest::TPdfPage>& pages) {
+            for (const vztest::TPdfWord& w : pages.value(0).Words)
+                if (w.Text == title)
+                    return w.Box.height();
+            return 0.0;
+        };
+        const QString name = QStringLiteral("%1.pdf").arg(QString::fromLatin1(c.name));
+        const QList<vztest::TPdfPage> own = print({title}, QStringLiteral("own-") + name);
+        const QList<vztest::TPdfPage> pages = print(QStringList{title} + wide, name);
+        ASSERT_EQ(pages.size(), 1);
+        // The paper as chosen.
+        const QSizeF a4 =
+            c.orientation == QPageLayout::Portrait ? QSizeF(595.3, 841.9) : QSizeF(841.9, 595.3);
+        EXPECT_NEAR(pages[0].Size.width(), a4.width(), 1);
+        EXPECT_NEAR(pages[0].Size.height(), a4.height(), 1);
+        // Every line whole on one line of the page, nothing beyond its edge.
+        const QStringList printed = vztest::PdfLines(path(name));
+        QStringList seen;
+        for (const QString& l : printed)
+            seen << vztest::WithoutBlanks(l);
+        for (const QString& l : wide)
+            EXPECT_TRUE(seen.contains(vztest::WithoutBlanks(l))) << l.toStdString();
+        for (const vztest::TPdfWord& w : pages[0].Words)
+            EXPECT_LE(w.Box.right(), pages[0].Size.width()) << w.Text.toStdString();
+        // The borders of the rows one above the other: the closing "!" of
+        // the name's row stands where the rule's ends.
+        QMap<int, double> rights; // of each line of the table, by its top
+        for (const vztest::TPdfWord& w : pages[0].Words)
+            if (w.Text.endsWith(QLatin1Char('!'))) {
+                double& r = rights[int(std::lround(w.Box.top()))];
+                r = std::max(r, w.Box.right());
+            }
+        ASSERT_EQ(rights.size(), 3);
+        for (const double r : rights)
+            EXPECT_NEAR(r, rights.first(), 0.5);
+        // Set smaller beside the wide table; at its own size alone.
+        const double ownHeight = titleHeight(own), fitted = titleHeight(pages);
+        EXPECT_GT(ownHeight, 11.25);
+        EXPECT_LT(ownHeight, 14.0);
+        EXPECT_GT(fitted, 0.3 * ownHeight);
+        EXPECT_LT(fitted, 0.9 * ownHeight);
+    }
 }
 
 TEST(ReportCreation, KindsAndTableEntries) {

@@ -12,7 +12,9 @@
 #include "CadView.h"
 #include "GCanvas.h"
 #include "GScene.h"
+#include "NetworkTables.h"
 #include "fDrawWin.h"
+#include "fSettings.h"
 
 #include <QApplication>
 #include <QFile>
@@ -22,6 +24,8 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -66,6 +70,20 @@ inline void WhenModal(std::function<void(QWidget*)> f) {
         }
     });
     timer->start();
+}
+
+// "Настройки", the flow unit chosen (1 m3/s, 60 m3/min), "Принять", as the
+// user does it.
+inline void ChooseFlowUnit(int units) {
+    WhenModal([units](QWidget* w) {
+        auto* form = qobject_cast<TSettingsForm*>(w);
+        ASSERT_NE(form, nullptr);
+        form->RBUnits[units == 1 ? 0 : 1]->setChecked(true);
+        form->OKBtn->click();
+    });
+    DrawWin->Item(QStringLiteral("OptionsMenuItem"))->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(CalcSettings.UnitsFactor, units);
 }
 
 // A name in a dialog's edit as the user reads it: from its first letter

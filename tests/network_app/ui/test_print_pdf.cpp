@@ -7,8 +7,14 @@
 
 #include "CadStamp.h"
 #include "GPrint.h"
+#include "NetworkTables.h"
+#include "PdfText.h"
+#include "SchemeConsistency.h"
 #include "SchemeWindowFixture.h"
 #include "StampData.h"
+#include "VentRun.h"
+#include "fData.h"
+#include "fOtchetRE.h"
 #include "fPreview.h"
 #include "fPrint.h"
 
@@ -17,6 +23,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMap>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -24,6 +31,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStandardPaths>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <unistd.h>
@@ -566,4 +574,147 @@ TEST_F(PrintPdfTest, AnUnfinishedJobLeavesTheOldFile) {
     job.Painter()->drawLine(0, 0, 1000, 1000);
     ASSERT_TRUE(job.End());
     EXPECT_TRUE(readBack().startsWith("%PDF"));
+}
+
+// ---- every figure on the paper
+
+namespace {
+
+// The words of a file, each as often as it stands on the paper.
+QMap<QString, int> wordCounts(const QList<vztest::TPdfPage>& pages) {
+    QMap<QString, int> n;
+    for (const vztest::TPdfPage& p : pages)
+        for (const vztest::TPdfWord& w : p.Words)
+            ++n[w.Text];
+    return n;
+}
+
+// The words of `want` that the sheets of a tiling `down` pages high show
+// fewer times than `want` says. A word cut where two sheets meet counts when
+// its part on one sheet and the rest on the sheet to the right or below
+// make it (a letter or two on the cut may show on both).
+QStringList missingWords(const QMap<QString, int>& want, const QList<vztest::TPdfPage>& pages,
+                         int down) {
+    QMap<QString, int> found = wordCounts(pages);
+    QList<QList<bool>> used;
+    for (const vztest::TPdfPage& p : pages)
+        used.append(QList<bool>(p.Words.size(), false));
+    auto joins = [](const QString& a, const QString& b, const QString& w) {
+        for (int k = 0; k <= 2 && k <= b.size(); ++k)
+            if (a.endsWith(b.left(k)) && a + b.mid(k) == w)
+                return true;
+        return false;
+    };
+    auto joinOnce = [&](const QString& w) {
+        for (int n = 0; n < pages.size(); ++n)
+            for (int next : {n + down, n % down < down - 1 ? n + 1 : -1}) {
+                if (next < 0 || next >= pages.size())
+                    continue;
+                for (int a = 0; a < pages[n].Words.size(); ++a)
+                    for (int b = 0; b < pages[next].Words.size(); ++b)
+                        if (!used[n][a] && !used[next][b] &&
+                            joins(pages[n].Words[a].Text, pages[next].Words[b].Text, w)) {
+                            used[n][a] = used[next][b] = true;
+                            return true;
+                        }
+            }
+        return false;
+    };
+    QStringList missing;
+    for (auto it = want.begin(); it != want.end(); ++it) {
+        int& n = found[it.key()];
+        while (n < it.value() && joinOnce(it.key()))
+            ++n;
+        if (n < it.value())
+            missing << QStringLiteral("%1 (%2 of %3)").arg(it.key()).arg(n).arg(it.value());
+    }
+    return missing;
+}
+
+} // namespace
+
+// The example after a normal run in m3/min, printed as a user prints it.
+// Each case gives what is missing from the paper; each missed something
+// before: the plan over sixteen sheets lost the labels of branches whose
+// labels reach a sheet their line does not, and a report wider than the
+// page was cut at its right edge.
+TEST_F(PrintPdfTest, EveryFigureOfTheScreenIsOnThePaper) {
+    if (pdftoppm.isEmpty() || pdftotext.isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    ChooseFlowUnit(60);
+    DrawWin->Item(QStringLiteral("Zad_ER"))->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(ResultState(krFlows), TResultState::Current);
+
+    // The one-sheet print, A4 as the dialog offers it.
+    const QString one = TempPath("one-sheet.pdf");
+    ASSERT_TRUE(print(one, QStringLiteral("A4"), true, false, false).Ok);
+    render(one);
+    const QList<vztest::TPdfPage> onePages = vztest::PdfPages(one);
+    ASSERT_EQ(onePages.size(), 1);
+    const QMap<QString, int> oneWords = wordCounts(onePages);
+    ASSERT_GT(oneWords.value(QStringLiteral("Q=") +
+                             NetworkTables().TablData.Cells(dcFlowNormal, FindBranchRow(3))),
+              0);
+
+    // The general table in its report window, as Отчеты → Отчет → Общ.
+    // таблица opens it.
+    DrawWin->findChild<QAction*>(QStringLiteral("N17"))->trigger();
+    QApplication::processEvents();
+    ASSERT_FALSE(OpenReportWindows().isEmpty());
+    TReportRE* report = OpenReportWindows().last();
+    const QStringList table = report->Editor->toPlainText().split(QLatin1Char('\n'));
+    auto reportOnA4 = [&](const QString& name, bool pageByPage) {
+        QPrinter a4(QPrinter::HighResolution);
+        a4.setOutputFormat(QPrinter::PdfFormat);
+        a4.setOutputFileName(TempPath(name));
+        a4.setPageSize(QPageSize(QPageSize::A4));
+        a4.setPageOrientation(QPageLayout::Portrait);
+        if (pageByPage)
+            report->PrintPages(a4);
+        else
+            report->PrintDocument(a4);
+        render(TempPath(name));
+        QStringList seen;
+        for (const QString& l : vztest::PdfLines(TempPath(name)))
+            seen << vztest::WithoutBlanks(l);
+        QStringList missing;
+        for (const QString& l : table)
+            if (!seen.contains(vztest::WithoutBlanks(l)))
+                missing << l;
+        for (const vztest::TPdfPage& p : vztest::PdfPages(TempPath(name))) {
+            EXPECT_LT(p.Size.width(), p.Size.height()) << "portrait";
+            for (const vztest::TPdfWord& w : p.Words)
+                if (w.Box.right() > p.Size.width())
+                    missing << w.Text + QStringLiteral(" beyond the edge");
+        }
+        return missing;
+    };
+
+    struct Case {
+        const char* name;
+        std::function<QStringList()> missing;
+    } cases[] = {
+        {"the plan on A0 landscape over sixteen A4 sheets",
+         [&] {
+             const QString sixteen = TempPath("a0.pdf");
+             const TPrintResult r = print(sixteen, QStringLiteral("A0"), false, false, false);
+             EXPECT_TRUE(r.Ok);
+             EXPECT_EQ(r.Pages, 16);
+             const QList<QImage> pages = render(sixteen);
+             EXPECT_EQ(pages.size(), 16);
+             return missingWords(oneWords, vztest::PdfPages(sixteen), r.Down);
+         }},
+        {"Общ. таблица on A4 portrait", [&] { return reportOnA4("table.pdf", false); }},
+        {"Общ. таблица on A4 portrait page by page",
+         [&] { return reportOnA4("table-pages.pdf", true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList missing = c.missing();
+        EXPECT_TRUE(missing.isEmpty())
+            << missing.size() << " missing: " << missing.join(QStringLiteral(" | ")).toStdString();
+    }
+    report->Editor->document()->setModified(false);
+    CloseReportWindows();
 }
