@@ -343,7 +343,7 @@ bool DeviceStabilityAnalysis(TRunEnvironment& env, int32_t number, QStringList& 
         reportList << QStringLiteral("    ");
         TStabilityRow line;
         line.Number = n;
-        line.Type = g.Cells(dcType, r).trimmed();
+        line.Type = BranchTypeCodeOfRow(g, r);
         line.Required = required;
         line.NormalShown = normal;
         line.Emergency = Q;
@@ -407,7 +407,7 @@ bool DeviceStabilitySummary(TRunEnvironment& env, const TAStringGrid& rows,
     QString headings, wordHeadings;
     for (int i = 1; i <= BranchCount; ++i) {
         NormalFlow[i] = BranchArray[i].Flow;
-        const QString code = BranchArray[i].TypeCode.trimmed();
+        const QString& code = BranchArray[i].TypeCode;
         if (!IsConsumerType(code) || consumers.size() >= kSummaryColumns)
             continue;
         consumers.push_back(i);
@@ -440,7 +440,7 @@ bool DeviceStabilitySummary(TRunEnvironment& env, const TAStringGrid& rows,
 
     const QVector<TDrawingNodeInfo> drawing = RunDrawing(env);
     const auto isDevice = [&](int r) {
-        return r >= rows.FixedRows() && rows.Cells(dcType, r).trimmed() == kTypeStability;
+        return r >= rows.FixedRows() && BranchTypeCodeOfRow(rows, r) == kTypeStability;
     };
     int total = 0, done = 0, failed = 0;
     for (int r = 0; r < rows.RowCount(); ++r)
