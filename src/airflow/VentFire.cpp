@@ -10,6 +10,7 @@
 #include "VentSolver.h"
 #include "VentStability.h"
 
+#include <QSet>
 #include <QVector>
 
 #include <cmath>
@@ -209,7 +210,8 @@ bool FireStabilityAnalysis(TRunEnvironment& env, int32_t number, QStringList& re
         return false;
     // A branch typed "ПЖ" for the gas-spread time is no second fire: said
     // once, since the figures are of this fire alone.
-    if (const QString others = OtherFireMarksText(g, number); !others.isEmpty() && env.Log)
+    if (const QString others = OtherFireMarksText(g, number, &t.TablVen);
+        !others.isEmpty() && env.Log)
         env.Log(others, kLogBranchInfo, OtherFireMarks(g, number).first());
     int p = BranchPositionOfNumber(number);
     if (p < 1)
@@ -575,7 +577,7 @@ bool FireStabilitySummary(TRunEnvironment& env, bool byInclination, QStringList&
     for (int i = 1; i <= natural; ++i)
         NormalFlow[i] = BranchArray[i].Flow;
     CalcSettings.Mode = 'A';
-    if (const QString others = OtherFireMarksText(g, 0); !others.isEmpty() && env.Log)
+    if (const QString others = OtherFireMarksText(g, 0, &t.TablVen); !others.isEmpty() && env.Log)
         env.Log(others, kLogBranchInfo, OtherFireMarks(g, 0).first());
 
     richUst.clear();
@@ -629,10 +631,17 @@ bool FireStabilitySummary(TRunEnvironment& env, bool byInclination, QStringList&
     if (hooks.WaitCount)
         hooks.WaitCount(0, total);
     QString lastError;
+    // The input is the drawn network's for every candidate: what its build
+    // says of a branch is said once, however often it is built.
+    QSet<QString> said;
     const TLogMessageProc log = [&](const QString& text, int flags, int number) {
         lastError = text;
-        if (env.Log)
+        const QString line = QString::number(flags) + QLatin1Char(' ') + QString::number(number) +
+                             QLatin1Char(' ') + text;
+        if (env.Log && !said.contains(line)) {
+            said.insert(line);
             env.Log(text, flags, number);
+        }
     };
     const auto interrupted = [&](const TCandidate& c) {
         const QString line = SummaryInterruptedLine(

@@ -574,9 +574,12 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
             }
             if (b.Resistance > 0)
                 written.Rows.push_back({row, FormatResistance(b.Resistance)});
-        } else if (read[0] == 0 && read[1] == 0 && TypeNeedsResistance(b.TypeCode, v[kDraught])) {
+        } else if (read[0] == 0 && read[1] == 0 &&
+                   TypeNeedsResistance(b.TypeCode,
+                                       mode == imOptimal || mode == imIdeal ? 0.0 : v[kDraught])) {
             // An airway without a resistance would be solved as a short
-            // circuit of the network.
+            // circuit of the network. The regulated distributions take no
+            // natural draught: there its branch is the airway.
             Report(log,
                    BranchText(N) +
                        QStringLiteral(" не задано сопротивление выработки, и оно не вычисляется: "
@@ -801,21 +804,33 @@ QVector<int32_t> OtherFireMarks(const TAStringGrid& branches, int32_t fireNumber
     return out;
 }
 
-QString OtherFireMarksText(const TAStringGrid& branches, int32_t fireNumber) {
+QString OtherFireMarksText(const TAStringGrid& branches, int32_t fireNumber,
+                           const TAStringGrid* fans) {
     const QVector<int32_t> others = OtherFireMarks(branches, fireNumber);
     if (others.isEmpty())
         return QString();
-    QStringList numbers;
+    // A fan's branch so marked is computed with its fan, any other as an
+    // airway: each group is named for what it was.
+    QStringList airways, fanBranches;
     for (int32_t n : others)
-        numbers << QString::number(n);
-    const bool one = others.size() == 1;
-    return (one ? QStringLiteral("ветвь ") : QStringLiteral("ветви ")) +
-           numbers.join(QStringLiteral(", ")) + QStringLiteral(" с типом ПЖ ") +
-           (one ? QStringLiteral("рассчитана") : QStringLiteral("рассчитаны")) +
-           (fireNumber > 0
-                ? QStringLiteral(" в этом пожаре как обычная выработка: пожар только в ветви ") +
-                      QString::number(fireNumber)
-                : QStringLiteral(" в пожарах других ветвей как обычная выработка"));
+        (fans && FindFanRow(*fans, n) >= 0 ? fanBranches : airways) << QString::number(n);
+    const QString where = fireNumber > 0 ? QStringLiteral(" в этом пожаре")
+                                         : QStringLiteral(" в пожарах других ветвей");
+    QStringList parts;
+    for (const auto& [numbers, as] :
+         {std::pair{airways, QStringLiteral(" как обычная выработка")},
+          std::pair{fanBranches, QStringLiteral(" со своим вентилятором")}}) {
+        if (numbers.isEmpty())
+            continue;
+        const bool one = numbers.size() == 1;
+        parts << (one ? QStringLiteral("ветвь ") : QStringLiteral("ветви ")) +
+                     numbers.join(QStringLiteral(", ")) + QStringLiteral(" с типом ПЖ ") +
+                     (one ? QStringLiteral("рассчитана") : QStringLiteral("рассчитаны")) + where +
+                     as;
+    }
+    return parts.join(QStringLiteral("; ")) +
+           (fireNumber > 0 ? QStringLiteral(": пожар только в ветви ") + QString::number(fireNumber)
+                           : QString());
 }
 
 bool BuildSolverInput(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& drawing,

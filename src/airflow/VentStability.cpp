@@ -10,6 +10,8 @@
 #include "VentResults.h"
 #include "VentSolver.h"
 
+#include <QSet>
+
 bool SummaryInputRebuiltPerCandidate = false;
 bool SummaryStartsAtNormalFlows = true;
 QString DeviceSummaryText;
@@ -454,10 +456,17 @@ bool DeviceStabilitySummary(TRunEnvironment& env, const TAStringGrid& rows,
     // solve begins at the normal flows.
     const TEstimateStartScope startScope;
     QString lastError;
+    // The input is the drawn network's for every candidate: what its build
+    // says of a branch is said once, however often it is built.
+    QSet<QString> said;
     const TLogMessageProc log = [&](const QString& text, int flags, int number) {
         lastError = text;
-        if (env.Log)
+        const QString line = QString::number(flags) + QLatin1Char(' ') + QString::number(number) +
+                             QLatin1Char(' ') + text;
+        if (env.Log && !said.contains(line)) {
+            said.insert(line);
             env.Log(text, flags, number);
+        }
     };
     for (int r = 0; r < rows.RowCount(); ++r) {
         if (hooks.WaitStep)

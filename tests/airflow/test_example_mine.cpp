@@ -16,6 +16,7 @@
 
 #include <QFileInfo>
 
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <utility>
@@ -607,4 +608,35 @@ TEST_F(ExampleTypes, TheFireSummaryKeepsAFanCandidatesFan) {
         << line.toStdString();
     // Only the weak diagonal 37 turns; the fan's air does not.
     EXPECT_EQ(fields[6].toStdString(), "37") << line.toStdString();
+}
+
+// A fan's branch marked for the gas-spread time: a fire elsewhere is the
+// fire it is without the mark (the fan kept, and said so), and the spread
+// of the marked fire starts in the fan's drift.
+TEST_F(ExampleTypes, AFansBranchMarkedForTheSpreadKeepsItsFanInEveryFire) {
+    Set(43, dcType, kTypeFire);
+    SaveAndOpen();
+    ASSERT_TRUE(CalcFireEmergency(env, 18, rich, fireHooks)) << log.join('\n').toStdString();
+    EXPECT_EQ((Emergency({1, 2, 43, 50, 18}) + QStringLiteral(" h=") +
+               QString::number(FireHeatDepression, 'f', 2))
+                  .toStdString(),
+              "67.38 71.88 77.93 65.41 20.46 h=22.19");
+    EXPECT_TRUE(log.contains(QStringLiteral("ветвь 43 с типом ПЖ рассчитана в этом пожаре со своим "
+                                            "вентилятором: пожар только в ветви 18 [10040 43]")))
+        << log.join('\n').toStdString();
+
+    fireHooks.ThermalDialog = [](const TAStringGrid&, int, double& h) {
+        h = 0;
+        return true;
+    };
+    ASSERT_TRUE(CalcFireEmergency(env, 43, rich, fireHooks)) << log.join('\n').toStdString();
+    EXPECT_EQ(Emergency({1, 2, 43}).toStdString(), "66.98 71.45 77.62");
+    std::array<int32_t, kMaxBranches + 1> marks{};
+    ASSERT_TRUE(SetupFireBranch(Data(), -1, env.Log, marks)) << log.join('\n').toStdString();
+    const int p = BranchPositionOfNumber(43);
+    EXPECT_EQ(marks[size_t(p)], p);
+    EXPECT_FALSE(Data().Cells(dcFireSpreadTime, Row(43)).isEmpty());
+    // What the fan's branch is stays: its fan, the mark beside it.
+    EXPECT_EQ(BranchArray[p].TypeCode, kTypeFan);
+    EXPECT_TRUE(BranchArray[p].FireMark);
 }
