@@ -10,6 +10,7 @@
 #include "VentSolver.h"
 #include "VentStability.h"
 
+#include <QSet>
 #include <QVector>
 
 #include <cmath>
@@ -42,11 +43,13 @@ QString F(const char* format, double v) {
 }
 
 QString TypeOf(const TAStringGrid& g, int row) {
-    return g.Cells(dcType, row).remove(QLatin1Char(' ')).trimmed();
+    return BranchTypeCodeOfRow(g, row);
 }
 
 // Column 3 of a row set to "ПЖ" while it lives, given back however the
-// analysis ends: the grid is saved with the scheme.
+// analysis ends: the grid is saved with the scheme. Set for the report
+// alone: the fire's input is built from what the branch is (a fan's branch
+// keeps its fan), the fire being named by its number.
 class TFireTypeGuard {
 public:
     TFireTypeGuard(TAStringGrid& g, int row) : m_grid(g), m_row(row), m_saved(g.Cells(dcType, row)) {
@@ -193,7 +196,6 @@ bool FireStabilityAnalysis(TRunEnvironment& env, int32_t number, QStringList& re
     ReversedBranchMarks.fill(0);
     FireHeatDepression = 0;
     CriticalDepression = 0;
-    const TFireTypeGuard fireType(g, row);
     const TFireSplitGuard split;
     const TEstimateStartScope startScope;
     const QVector<TDrawingNodeInfo> drawing = RunDrawing(env);
@@ -208,7 +210,8 @@ bool FireStabilityAnalysis(TRunEnvironment& env, int32_t number, QStringList& re
         return false;
     // A branch typed "ПЖ" for the gas-spread time is no second fire: said
     // once, since the figures are of this fire alone.
-    if (const QString others = OtherFireMarksText(g, number); !others.isEmpty() && env.Log)
+    if (const QString others = OtherFireMarksText(g, number, &t.TablVen);
+        !others.isEmpty() && env.Log)
         env.Log(others, kLogBranchInfo, OtherFireMarks(g, number).first());
     int p = BranchPositionOfNumber(number);
     if (p < 1)
@@ -249,6 +252,7 @@ bool FireStabilityAnalysis(TRunEnvironment& env, int32_t number, QStringList& re
         return refuse(fire);
     lastStep = fire.LastStep;
 
+    const TFireTypeGuard fireType(g, row);
     const QString name = g.Cells(dcName, row);
     const bool perSecond = unitsFactor == 1;
     const double units = unitsFactor > 0 ? unitsFactor : 1;
@@ -319,7 +323,7 @@ bool FireStabilityAnalysis(TRunEnvironment& env, int32_t number, QStringList& re
             deviation = QStringLiteral(" опр. ");
             ReversedBranchMarks[i] = 1;
         }
-        const QString type = g.Cells(dcType, r).trimmed();
+        const QString type = TypeOf(g, r);
         const QString rowName = g.Cells(dcName, r);
         richUst << QStringLiteral("!") + QString::asprintf("%4d", n) + QStringLiteral(" !") +
                        type.leftJustified(5) + QStringLiteral("!") + F("%7.1f", required * units) +
@@ -411,9 +415,11 @@ bool SetupFireBranch(TAStringGrid& g, int fireIndex, const TLogMessageProc& log,
         b.Length = CellFloat(g, dcLength, row);
         b.Section = CellFloat(g, dcSection, row);
         Velocity[p] = CellFloat(g, dcVelocity, row);
-        b.TypeCode = g.Cells(dcType, row).remove(QLatin1Char(' '));
+        // The mark names the fire's place; what the branch is computed as
+        // (a fan's branch so marked is its fan) stays.
+        b.FireMark = TypeOf(g, row) == kTypeFire;
         rowOf[p] = row;
-        if (b.TypeCode == kTypeFire) {
+        if (b.FireMark) {
             ++fires;
             fire = p;
         }
@@ -571,7 +577,7 @@ bool FireStabilitySummary(TRunEnvironment& env, bool byInclination, QStringList&
     for (int i = 1; i <= natural; ++i)
         NormalFlow[i] = BranchArray[i].Flow;
     CalcSettings.Mode = 'A';
-    if (const QString others = OtherFireMarksText(g, 0); !others.isEmpty() && env.Log)
+    if (const QString others = OtherFireMarksText(g, 0, &t.TablVen); !others.isEmpty() && env.Log)
         env.Log(others, kLogBranchInfo, OtherFireMarks(g, 0).first());
 
     richUst.clear();
@@ -625,10 +631,17 @@ bool FireStabilitySummary(TRunEnvironment& env, bool byInclination, QStringList&
     if (hooks.WaitCount)
         hooks.WaitCount(0, total);
     QString lastError;
+    // The input is the drawn network's for every candidate: what its build
+    // says of a branch is said once, however often it is built.
+    QSet<QString> said;
     const TLogMessageProc log = [&](const QString& text, int flags, int number) {
         lastError = text;
-        if (env.Log)
+        const QString line = QString::number(flags) + QLatin1Char(' ') + QString::number(number) +
+                             QLatin1Char(' ') + text;
+        if (env.Log && !said.contains(line)) {
+            said.insert(line);
             env.Log(text, flags, number);
+        }
     };
     const auto interrupted = [&](const TCandidate& c) {
         const QString line = SummaryInterruptedLine(
@@ -644,10 +657,9 @@ bool FireStabilitySummary(TRunEnvironment& env, bool byInclination, QStringList&
 
     // One fire input for every candidate: the input of the drawn network in
     // fire mode without a fire, in which a candidate only splits its own
-    // branch. A branch whose type makes it a fan or a draught source is read
-    // otherwise as a fire branch; it gets an input built for it alone. A
-    // branch typed "ПЖ" for the gas-spread time burns in no candidate's fire
-    // but its own.
+    // branch (a fan or a draught source keeps its characteristic, the extra
+    // branch takes the thermal depression). A branch typed "ПЖ" for the
+    // gas-spread time burns in no candidate's fire but its own.
     TKeptSolverInput kept;
     bool keptStale = false;
     const auto keepBase = [&] {
@@ -682,11 +694,8 @@ bool FireStabilitySummary(TRunEnvironment& env, bool byInclination, QStringList&
         }
         if (!SummaryInputRebuiltPerCandidate && !kept.Kept() && !keepBase())
             return interrupted(c);
-        const QString& type = c.Record.TypeCode;
-        const bool alone = SummaryInputRebuiltPerCandidate || type == kTypeFan ||
-                           type == kTypeReversed || type == kTypeFanStopped;
+        const bool alone = SummaryInputRebuiltPerCandidate;
         if (alone) {
-            const TFireTypeGuard fireType(g, row);
             if (!BuildFireInput(t, drawing, log, c.Record.Number))
                 return interrupted(c);
         } else {

@@ -75,10 +75,20 @@ double ownValue(const QString& text, double def, double scale) {
     return def;
 }
 
+// A loss of the cell's own row: any number from 0 on, as typed (a cell left
+// with no coal is one); only an empty cell (or one that is no number, which
+// the window refuses) takes the goaf's.
+double ownLoss(const QString& text, double def) {
+    double v = 0;
+    if (!text.trimmed().isEmpty() && TryTextToFloat(text, v) && v >= 0)
+        return v / 100;
+    return def;
+}
+
 void readCellData(int cell, const TAStringGrid& data, int row) {
     TGoafCell& c = cellAt(cell);
     c.LumpDiameter = ownValue(data.Cells(dcLumpDiameter, row), P().LumpDiameter, 1);
-    c.CoalLoss = ownValue(data.Cells(dcCoalLoss, row), P().CoalLoss, 100);
+    c.CoalLoss = ownLoss(data.Cells(dcCoalLoss, row), P().CoalLoss);
 }
 
 void writePositive(TAStringGrid& data, const QVector<int>& rows, int col, double v) {

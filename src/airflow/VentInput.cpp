@@ -116,11 +116,6 @@ bool BranchNodesReadable(const QString& start, const QString& end, const int (&n
     return true;
 }
 
-QString NoBlanks(QString s) {
-    s.remove(QLatin1Char(' '));
-    return s;
-}
-
 // The fan coefficients of a fan row. A row whose three coefficients are all
 // empty holds no fan (a row added and never given its fan): the branch would
 // run as a fan of no pressure, so it is refused by name, as is a coefficient
@@ -196,7 +191,12 @@ bool SplitFireRecords(int p, const TLogMessageProc& log) {
                kLogBranchError, N);
         return false;
     }
-    BranchArray[p].TypeCode.clear();
+    // The mark moves to the extra branch; what else the branch is (a fan,
+    // a natural draught) stays with it, so that only the thermal depression
+    // is added.
+    if (BranchArray[p].TypeCode == kTypeFire)
+        BranchArray[p].TypeCode.clear();
+    BranchArray[p].FireMark = false;
     ++BranchCount;
     ++NodeCount;
     const int n = BranchCount, m = NodeCount;
@@ -504,9 +504,27 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
 
         b.RegulatorResistance = v[5];
         RegulatorFlowResistance[p] = v[6];
-        const QString& type = cell(dcType);
-        b.TypeCode = type.contains(QLatin1Char(' ')) ? NoBlanks(type) : type;
+        b.TypeCode = BranchTypeCode(cell(dcType));
         RequiredFlow[p] = v[7] / units;
+        if (b.TypeCode == kTypeFire) {
+            // The mark names the fire's place and nothing else: a fan's
+            // branch so marked is still its fan, any other branch its airway.
+            b.FireMark = true;
+            if (FindFanRow(fans, N) >= 0)
+                b.TypeCode = kTypeFan;
+        } else if (b.TypeCode == kTypeReversed) {
+            // Only a natural draught against its sense becomes such a source
+            // (below); typed, the branch would be solved as an airway without
+            // its curve.
+            Report(log,
+                   BranchText(N) +
+                       QStringLiteral(" тип \"ВР\" не рассчитывается: по нему не задается ни "
+                                      "характеристика, ни сопротивление; для вентилятора укажите "
+                                      "тип В (его характеристика из строки вентилятора) или ВО "
+                                      "(остановленный вентилятор)"),
+                   kLogBranchError, N);
+            return false;
+        }
 
         for (int node : {b.StartNode, b.EndNode}) {
             if (node > kMaxNodes) {
@@ -556,9 +574,12 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
             }
             if (b.Resistance > 0)
                 written.Rows.push_back({row, FormatResistance(b.Resistance)});
-        } else if (read[0] == 0 && read[1] == 0 && TypeNeedsResistance(b.TypeCode, v[kDraught])) {
+        } else if (read[0] == 0 && read[1] == 0 &&
+                   TypeNeedsResistance(b.TypeCode,
+                                       mode == imOptimal || mode == imIdeal ? 0.0 : v[kDraught])) {
             // An airway without a resistance would be solved as a short
-            // circuit of the network.
+            // circuit of the network. The regulated distributions take no
+            // natural draught: there its branch is the airway.
             Report(log,
                    BranchText(N) +
                        QStringLiteral(" не задано сопротивление выработки, и оно не вычисляется: "
@@ -627,7 +648,7 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
         const int i = PositionByNumber.value(number, -1);
         if (i >= 1 && RowOfPosition[i] >= 0) {
             const QString why =
-                FanRowNotAFanText(number, NoBlanks(branches.Cells(dcType, RowOfPosition[i])));
+                FanRowNotAFanText(number, BranchTypeCodeOfRow(branches, RowOfPosition[i]));
             if (!why.isEmpty()) {
                 Report(log, QStringLiteral("Ошибка: ") + why, kLogBranchError, number);
                 return false;
@@ -777,27 +798,39 @@ QVector<int32_t> OtherFireMarks(const TAStringGrid& branches, int32_t fireNumber
     for (int row = branches.FixedRows(); row < branches.RowCount(); ++row) {
         int n = 0;
         if (TryTextToInt(branches.Cells(dcNumber, row).trimmed(), n) && n > 0 && n != fireNumber &&
-            NoBlanks(branches.Cells(dcType, row)) == kTypeFire)
+            BranchTypeCodeOfRow(branches, row) == kTypeFire)
             out.push_back(n);
     }
     return out;
 }
 
-QString OtherFireMarksText(const TAStringGrid& branches, int32_t fireNumber) {
+QString OtherFireMarksText(const TAStringGrid& branches, int32_t fireNumber,
+                           const TAStringGrid* fans) {
     const QVector<int32_t> others = OtherFireMarks(branches, fireNumber);
     if (others.isEmpty())
         return QString();
-    QStringList numbers;
+    // A fan's branch so marked is computed with its fan, any other as an
+    // airway: each group is named for what it was.
+    QStringList airways, fanBranches;
     for (int32_t n : others)
-        numbers << QString::number(n);
-    const bool one = others.size() == 1;
-    return (one ? QStringLiteral("ветвь ") : QStringLiteral("ветви ")) +
-           numbers.join(QStringLiteral(", ")) + QStringLiteral(" с типом ПЖ ") +
-           (one ? QStringLiteral("рассчитана") : QStringLiteral("рассчитаны")) +
-           (fireNumber > 0
-                ? QStringLiteral(" в этом пожаре как обычная выработка: пожар только в ветви ") +
-                      QString::number(fireNumber)
-                : QStringLiteral(" в пожарах других ветвей как обычная выработка"));
+        (fans && FindFanRow(*fans, n) >= 0 ? fanBranches : airways) << QString::number(n);
+    const QString where = fireNumber > 0 ? QStringLiteral(" в этом пожаре")
+                                         : QStringLiteral(" в пожарах других ветвей");
+    QStringList parts;
+    for (const auto& [numbers, as] :
+         {std::pair{airways, QStringLiteral(" как обычная выработка")},
+          std::pair{fanBranches, QStringLiteral(" со своим вентилятором")}}) {
+        if (numbers.isEmpty())
+            continue;
+        const bool one = numbers.size() == 1;
+        parts << (one ? QStringLiteral("ветвь ") : QStringLiteral("ветви ")) +
+                     numbers.join(QStringLiteral(", ")) + QStringLiteral(" с типом ПЖ ") +
+                     (one ? QStringLiteral("рассчитана") : QStringLiteral("рассчитаны")) + where +
+                     as;
+    }
+    return parts.join(QStringLiteral("; ")) +
+           (fireNumber > 0 ? QStringLiteral(": пожар только в ветви ") + QString::number(fireNumber)
+                           : QString());
 }
 
 bool BuildSolverInput(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& drawing,
@@ -835,15 +868,16 @@ bool BuildSolverInput(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& d
         const int p = BranchOrder[k];
         if (p < 1 || p > BranchCount)
             continue;
-        if (mode == imFire &&
-            (fireNumber > 0 ? BranchArray[p].Number == fireNumber
-                            : fireNumber == 0 && BranchArray[p].TypeCode == kTypeFire)) {
+        if (mode == imFire && (fireNumber > 0 ? BranchArray[p].Number == fireNumber
+                                              : fireNumber == 0 && BranchArray[p].FireMark)) {
             if (!SplitFireRecords(p, log))
                 return false;
             ++arcCount;
-        } else if (mode == imFire && BranchArray[p].TypeCode == kTypeFire) {
+        } else if (mode == imFire && BranchArray[p].FireMark) {
             // Another fire's mark: this fire burns in its own branch alone.
-            BranchArray[p].TypeCode.clear();
+            if (BranchArray[p].TypeCode == kTypeFire)
+                BranchArray[p].TypeCode.clear();
+            BranchArray[p].FireMark = false;
         }
         const TBranchDataRec& b = BranchArray[p];
         const int32_t N = b.Number;
@@ -865,7 +899,7 @@ bool BuildSolverInput(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& d
                    kLogBranchError, N);
             return false;
         }
-        if (RequiredFlow[p] <= 0 && b.TypeCode == kTypeFixedFlow) {
+        if (RequiredFlow[p] <= 0 && IsFixedFlowType(b.TypeCode)) {
             Report(log,
                    BranchText(N) + QStringLiteral(" требуемое количество воздуха должно быть >0"),
                    kLogBranchError, N);
@@ -924,10 +958,10 @@ bool BuildSolverInput(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& d
     for (int k = 1; k <= arcCount; ++k) {
         const int p = BranchOrder[k];
         TBranchDataRec& b = BranchArray[p];
-        if ((mode == imDeviceStability || mode == imFire) &&
-            (b.TypeCode == kTypeFixedReleased || b.TypeCode == kTypeFixedFlow))
+        if ((mode == imDeviceStability || mode == imFire) && IsFixedFlowType(b.TypeCode))
             b.TypeCode.clear();
-        if (b.TypeCode == kTypeFixedFlow) {
+        // "П=" is held as "=" is: only the emergency analyses release it.
+        if (IsFixedFlowType(b.TypeCode)) {
             b.Resistance = kFixedFlowResistance;
             if (RequiredFlow[p] > 0) {
                 FlowLowerBound[p] = FlowUpperBound[p] = RequiredFlow[p];

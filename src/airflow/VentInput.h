@@ -89,9 +89,10 @@ bool BuildSolverInput(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& d
 // table order: a fire there computes them as ordinary airways.
 QVector<int32_t> OtherFireMarks(const TAStringGrid& branches, int32_t fireNumber);
 // The log's word on them: which branches a fire in branch fireNumber (0: a
-// fire in each candidate in turn) takes as airways; empty when there are
-// none.
-QString OtherFireMarksText(const TAStringGrid& branches, int32_t fireNumber);
+// fire in each candidate in turn) takes as airways, and, with the fan grid,
+// which it computes with their fans; empty when there are none.
+QString OtherFireMarksText(const TAStringGrid& branches, int32_t fireNumber,
+                           const TAStringGrid* fans = nullptr);
 
 // The branches the user took out of the calculation (a negative number in
 // the branch table), named with the command that brings them back; empty

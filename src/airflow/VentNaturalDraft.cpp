@@ -123,7 +123,7 @@ bool NaturalDraftCheck(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& 
     QVector<TMouth> mouths;
     double zMax = 0, zMin = 9999;
     for (int row = g.FixedRows(); row < g.RowCount(); ++row) {
-        if (g.Cells(dcType, row) != kTypeNaturalDraught)
+        if (BranchTypeCodeOfRow(g, row) != kTypeNaturalDraught)
             continue;
         const int node = SurfaceNodeOfRow(g, row, nodes);
         if (node == 0) {
@@ -199,7 +199,7 @@ QStringList NaturalDraftReportLines(const TAStringGrid& branches, const QString&
                             "мм.вд.ст.;  Наименование");
     const QHash<int32_t, int> nodes = NodePositions();
     for (int row = kHeaderRows; row < branches.RowCount(); ++row) {
-        if (branches.Cells(dcType, row).trimmed() != kTypeNaturalDraught)
+        if (BranchTypeCodeOfRow(branches, row) != kTypeNaturalDraught)
             continue;
         // A row the check did not reach has no surface node: its elevation
         // stays empty rather than a made-up 0.

@@ -210,13 +210,13 @@ TRegulationFault RegulatedFlowsFault(double step) {
             continue;
         const double between = p[b.StartNode] - p[b.EndNode];
         if (closed(b)) {
-            if (b.TypeCode != kTypeFixedFlow && !ExtraFits(b, between, step, dropTol) &&
+            if (!IsFixedFlowType(b.TypeCode) && !ExtraFits(b, between, step, dropTol) &&
                 !ExtraFits(b, -between, step, dropTol))
                 return branchFault(b, between, 0.0);
             continue;
         }
         const TAirReading along = AlongAir(b);
-        if (b.TypeCode != kTypeFixedFlow && !ExtraFits(b, along.Extra, step, dropTol))
+        if (!IsFixedFlowType(b.TypeCode) && !ExtraFits(b, along.Extra, step, dropTol))
             return branchFault(b, along.Drop, b.Flow);
         if (std::abs(between - along.Drop) > dropTol) {
             fault.Branch = b.Number;
@@ -309,7 +309,7 @@ bool SolveWithRegulationFound(const TBuiltNetwork& built, uint8_t mode, int prec
         const TBranchDataRec& b = BranchArray[i];
         const TBranchDataRec& was = built.Branches[i];
         const double limit = RegulatorLimitOfMode(was, mode);
-        if (was.TypeCode == kTypeFixedFlow || was.HasCharacteristic > 0 ||
+        if (IsFixedFlowType(was.TypeCode) || was.HasCharacteristic > 0 ||
             was.TypeCode == kTypeFan || !(limit > kRegulatedLimit))
             continue;
         const double q = b.Flow;

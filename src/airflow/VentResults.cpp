@@ -278,7 +278,7 @@ double BranchDepression(int i, double x) {
     using namespace KilterRules;
     const double Q = b.Flow;
     double h = b.Resistance * Q * Q + std::abs(Q) * b.LaminarResistance;
-    const bool fixed = b.TypeCode == kTypeFixedFlow;
+    const bool fixed = IsFixedFlowType(b.TypeCode);
     double reg = 0;
     if (Q < -0.001) {
         if (BackwardSurplusAfterDecrease(b, x) > 0.0001) {
@@ -345,7 +345,7 @@ void WriteSolverResults(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid
                 resistanceText = cell(dcResistance);
                 typedRequired = cell(dcRequiredFlow);
                 typedRegulator = cell(dcCalcRegulator);
-                fixedType = QString(cell(dcType)).remove(QLatin1Char(' ')) == kTypeFixedFlow;
+                fixedType = IsFixedFlowType(BranchTypeCode(cell(dcType)));
             }
             // What the user typed stays, also in a row the run did not
             // solve (a branch taken out of the calculation): only a fixed
@@ -391,7 +391,7 @@ void WriteSolverResults(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid
                 if (RequiredFlow[i] > 0)
                     requiredText = KeptTypedText(typedRequired, factor * RequiredFlow[i], 2)
                                        .value_or(FixedResultText(factor * RequiredFlow[i], 2, sep));
-                const bool fixed = b.TypeCode == kTypeFixedFlow;
+                const bool fixed = IsFixedFlowType(b.TypeCode);
                 if (fixed && RegulatorFlowResistance[i] != 0) {
                     double own = 0;
                     if (!resistanceText.trimmed().isEmpty() &&
@@ -455,8 +455,7 @@ void WriteSolverResults(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid
         // A row for a branch that is no fan shows no fan's figures.
         if (const int typeRow = BranchRowOfPosition(i);
             typeRow >= 0 &&
-            !FanRowNotAFanText(n, branches.Cells(dcType, typeRow).remove(QLatin1Char(' ')))
-                 .isEmpty()) {
+            !FanRowNotAFanText(n, BranchTypeCodeOfRow(branches, typeRow)).isEmpty()) {
             fans.SetCells(vcDepression, row, QString());
             fans.SetCells(vcFlow, row, QString());
             continue;

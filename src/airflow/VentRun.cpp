@@ -315,7 +315,7 @@ void clearResultsOfFailedRun(TRunEnvironment& env, const QString& header) {
             data.SetCells(col, r, QString());
         // The regulator a fixed-flow branch needs is a result; on any other
         // branch the column holds the typed emergency regulator.
-        if (data.Cells(dcType, r).trimmed() == kTypeFixedFlow)
+        if (IsFixedFlowType(BranchTypeCodeOfRow(data, r)))
             data.SetCells(dcCalcRegulator, r, QString());
     }
     for (int r = t.TablVen.FixedRows(); r < t.TablVen.RowCount(); ++r) {

@@ -264,9 +264,10 @@ void TRvWin_Graph::BuildTimeWeights(int speedFamily) {
     m_baseWeights.resize(m_arcBranch.size());
     for (size_t a = 0; a < m_arcBranch.size(); ++a) {
         const TBranchDataRec& b = BranchArray[size_t(m_arcBranch[a])];
-        m_baseWeights[a] = !WorkingPassable(BranchHeight(b.Number)) || b.TypeCode == kFireTypeCode
-                               ? kRouteProhibited
-                               : arcTime(int(a), speedFamily);
+        m_baseWeights[a] =
+            !WorkingPassable(BranchHeight(b.Number)) || b.FireMark || b.TypeCode == kFireTypeCode
+                ? kRouteProhibited
+                : arcTime(int(a), speedFamily);
     }
     RebuildWeights();
 }

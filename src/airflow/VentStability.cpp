@@ -10,6 +10,8 @@
 #include "VentResults.h"
 #include "VentSolver.h"
 
+#include <QSet>
+
 bool SummaryInputRebuiltPerCandidate = false;
 bool SummaryStartsAtNormalFlows = true;
 QString DeviceSummaryText;
@@ -343,7 +345,7 @@ bool DeviceStabilityAnalysis(TRunEnvironment& env, int32_t number, QStringList& 
         reportList << QStringLiteral("    ");
         TStabilityRow line;
         line.Number = n;
-        line.Type = g.Cells(dcType, r).trimmed();
+        line.Type = BranchTypeCodeOfRow(g, r);
         line.Required = required;
         line.NormalShown = normal;
         line.Emergency = Q;
@@ -407,7 +409,7 @@ bool DeviceStabilitySummary(TRunEnvironment& env, const TAStringGrid& rows,
     QString headings, wordHeadings;
     for (int i = 1; i <= BranchCount; ++i) {
         NormalFlow[i] = BranchArray[i].Flow;
-        const QString code = BranchArray[i].TypeCode.trimmed();
+        const QString& code = BranchArray[i].TypeCode;
         if (!IsConsumerType(code) || consumers.size() >= kSummaryColumns)
             continue;
         consumers.push_back(i);
@@ -440,7 +442,7 @@ bool DeviceStabilitySummary(TRunEnvironment& env, const TAStringGrid& rows,
 
     const QVector<TDrawingNodeInfo> drawing = RunDrawing(env);
     const auto isDevice = [&](int r) {
-        return r >= rows.FixedRows() && rows.Cells(dcType, r).trimmed() == kTypeStability;
+        return r >= rows.FixedRows() && BranchTypeCodeOfRow(rows, r) == kTypeStability;
     };
     int total = 0, done = 0, failed = 0;
     for (int r = 0; r < rows.RowCount(); ++r)
@@ -454,10 +456,17 @@ bool DeviceStabilitySummary(TRunEnvironment& env, const TAStringGrid& rows,
     // solve begins at the normal flows.
     const TEstimateStartScope startScope;
     QString lastError;
+    // The input is the drawn network's for every candidate: what its build
+    // says of a branch is said once, however often it is built.
+    QSet<QString> said;
     const TLogMessageProc log = [&](const QString& text, int flags, int number) {
         lastError = text;
-        if (env.Log)
+        const QString line = QString::number(flags) + QLatin1Char(' ') + QString::number(number) +
+                             QLatin1Char(' ') + text;
+        if (env.Log && !said.contains(line)) {
+            said.insert(line);
             env.Log(text, flags, number);
+        }
     };
     for (int r = 0; r < rows.RowCount(); ++r) {
         if (hooks.WaitStep)

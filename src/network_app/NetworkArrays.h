@@ -36,6 +36,9 @@ struct TBranchDataRec {
     double ForwardTerm = 0;         // additional depression in flow direction
     double BackwardTerm = 0;        // additional depression against it
     double RegulatorResistance = 0; // column 8; kFixedFlowRegulator for fixed flow
+    // Typed "ПЖ": the fire's place, whatever the branch is computed as (a
+    // fan's branch so marked keeps its fan).
+    bool FireMark = false;
 };
 
 struct TNodeDataRec {

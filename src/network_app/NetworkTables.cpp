@@ -76,15 +76,31 @@ QString TypeCodeOfPickerLine(const QString& line) {
 }
 
 bool FixedFlowRegulatorCell(const TAStringGrid& data, int col, int row) {
-    return col == dcCalcRegulator &&
-           QString(data.Cells(dcType, row)).remove(QLatin1Char(' ')) == kTypeFixedFlow;
+    return col == dcCalcRegulator && IsFixedFlowType(BranchTypeCodeOfRow(data, row));
+}
+
+QString BranchTypeCode(const QString& cell) {
+    const auto blank = [](QChar c) { return c.isSpace(); };
+    if (std::none_of(cell.cbegin(), cell.cend(), blank))
+        return cell;
+    QString code = cell;
+    code.removeIf(blank);
+    return code;
+}
+
+QString BranchTypeCodeOfRow(const TAStringGrid& data, int row) {
+    return BranchTypeCode(data.Cells(dcType, row));
+}
+
+bool IsFixedFlowType(const QString& type) {
+    return type == kTypeFixedFlow || type == kTypeFixedReleased;
 }
 
 bool TypeNeedsResistance(const QString& type, double draught) {
     if (type == kTypeNaturalDraught)
         return draught == 0;
     return type != kTypeFan && type != kTypeFanStopped && type != kTypeReversed &&
-           type != kTypeFixedFlow && type != kTypeFixedReleased && type != kTypeFire;
+           !IsFixedFlowType(type);
 }
 
 namespace {

@@ -154,10 +154,19 @@ inline const QString kTypeFixedReleased = QStringLiteral("П=");
 // characters, trimmed (TypeCodeOfPickerLine).
 extern const QStringList kTypePickerLines;
 QString TypeCodeOfPickerLine(const QString& line);
+// A branch's type code as every command reads it: the text of column 3 with
+// its blanks removed, so that "ЕТ " is "ЕТ" wherever it is read.
+QString BranchTypeCode(const QString& cell);
+QString BranchTypeCodeOfRow(const TAStringGrid& data, int row);
+// "=" and "П=": a flow held at its required value (the emergency analyses
+// release both).
+bool IsFixedFlowType(const QString& type);
 // Whether a branch of the type code (blanks removed) is solved through its
-// resistance: a fan, a stopped fan, a fixed flow, the fire and a natural
-// draught of `draught` other than 0 get their pressure or flow otherwise, and
-// may have none.
+// resistance: a fan, a stopped fan, a fixed flow and a natural draught of
+// `draught` other than 0 get their pressure or flow otherwise, and may have
+// none. The fire's mark "ПЖ" only names the fire's place: its airway needs
+// its resistance (a fan's branch so marked stays the fan, which the run
+// finds by its fan row).
 bool TypeNeedsResistance(const QString& type, double draught);
 
 // Log flag words.

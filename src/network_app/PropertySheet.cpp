@@ -304,7 +304,7 @@ bool FillPropertySheet(TGCollFigure& doc, TPropertySheet& s, int schemeKind) {
         const TAStringGrid& data = NetworkTables().TablData;
         s.BranchRow = BranchRowOfNumber(data, b.Number);
         if (s.BranchRow >= 0)
-            s.FaceBranch = data.Cells(dcType, s.BranchRow).trimmed() == QStringLiteral("ОЗ");
+            s.FaceBranch = BranchTypeCodeOfRow(data, s.BranchRow) == kTypeFace;
         // The caption tells what keeps the branch out of the calculation.
         QString panel;
         if (s.BranchRow < 0) {
@@ -1237,7 +1237,7 @@ TGBranchLine* CutSelectedBranch(TGCollFigure& doc, int layer) {
             TryTextToFloat(data.Cells(dcNaturalDraught, from), draught);
             if (data.Cells(dcResistance, to).trimmed().isEmpty() &&
                 data.Cells(dcLaminar, to).trimmed().isEmpty() &&
-                !TypeNeedsResistance(data.Cells(dcType, from).remove(QLatin1Char(' ')), draught))
+                !TypeNeedsResistance(BranchTypeCodeOfRow(data, from), draught))
                 data.SetCells(dcResistance, to, QStringLiteral("0"));
         }
     }

@@ -542,7 +542,7 @@ void StoreDepressionInRow(const QString& depression, const QString& name,
 }
 
 bool IsFanRow(int row) {
-    return NetworkTables().TablData.Cells(dcType, row).trimmed() == kTypeFan;
+    return BranchTypeCodeOfRow(NetworkTables().TablData, row) == kTypeFan;
 }
 
 int FindBranchRow(int32_t branchNumber) {

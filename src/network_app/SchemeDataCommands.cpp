@@ -140,7 +140,7 @@ bool DeleteBranchRows(TAStringGrid& data, TAStringGrid& fans, int32_t number) {
     const int row = FindGridRowByInt(data, dcNumber, number);
     if (row < 0)
         return false;
-    const bool fan = data.Cells(dcType, row).trimmed() == kTypeFan;
+    const bool fan = BranchTypeCodeOfRow(data, row) == kTypeFan;
     DeleteGridRow(data, row);
     if (fan) {
         const int fanRow = FindGridRowByInt(fans, vcNumber, number);
@@ -184,7 +184,7 @@ public:
         if (row < 0)
             return;
         m_dataRows << row;
-        if (m_tables.TablData.Cells(dcType, standing(row, m_dataGone)).trimmed() == kTypeFan)
+        if (BranchTypeCodeOfRow(m_tables.TablData, standing(row, m_dataGone)) == kTypeFan)
             if (const int fanRow = m_fans.Take(number); fanRow >= 0)
                 m_fanRows << fanRow;
     }

@@ -28,7 +28,7 @@ template <size_t N> bool oneOf(int tool, const int (&tools)[N]) {
 }
 
 bool isFanBranchRow(const TAStringGrid& grid, int row) {
-    return grid.Cells(dcType, row).trimmed() == QStringLiteral("В");
+    return BranchTypeCodeOfRow(grid, row) == kTypeFan;
 }
 
 TGPoint screenOf(const TGCollFigure& d, TGPoint world) {

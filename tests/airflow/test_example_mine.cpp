@@ -16,6 +16,7 @@
 
 #include <QFileInfo>
 
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <utility>
@@ -180,7 +181,8 @@ TEST_F(ExampleAnalyses, FiresFailuresAndSummariesGiveTheirFigures) {
     for (const TCase& f : {TCase{26, "67.00 71.47 77.64 64.92 2.42 h=6.37 c=0.00"},
                            TCase{29, "67.41 71.90 78.09 65.31 20.97 h=22.33 c=0.00"},
                            TCase{32, "67.39 71.89 77.83 65.55 21.46 h=21.70 c=0.00"},
-                           TCase{15, "67.22 71.71 77.75 65.28 42.45 h=5.00 c=0.00"}}) {
+                           TCase{15, "67.22 71.71 77.75 65.28 42.45 h=5.00 c=0.00"},
+                           TCase{18, "67.38 71.88 77.93 65.41 20.46 h=22.19 c=0.00"}}) {
         SCOPED_TRACE(f.Branch);
         ASSERT_TRUE(CalcFireEmergency(env, f.Branch, rich, fireHooks))
             << log.join('\n').toStdString();
@@ -457,3 +459,184 @@ TEST_F(ExampleRegulated, ALastStageThatDoesNotBalanceIsSolvedAgain) {
 }
 
 } // namespace
+
+// A branch's type means one thing in every command: the fire's mark names
+// the fire's place and leaves a fan's branch its fan, every type brings its
+// characteristic or needs the airway's resistance, and "П=" is held as "="
+// is. Each change goes through Сохранить and Открыть first.
+class ExampleTypes : public ExampleAnalyses {
+protected:
+    void SaveAndOpen() {
+        const QByteArray bytes = WriteSchemeBytes(*doc, WriteNetworkTablesText(false), QString());
+        std::unique_ptr<TGCollFigure> fresh = doc->CreateReadTarget();
+        const TSchemeReadResult read = ReadSchemeBytes(*fresh, bytes, 0);
+        ASSERT_TRUE(read.Ok) << read.Error.toStdString();
+        doc = std::move(fresh);
+        ParseTablesIntoForm(read.TablesText, read.Version, false, doc.get());
+        env.Document = doc.get();
+        SchemeChecked = false;
+    }
+    int Row(int branch) { return FindGridRowByInt(Data(), dcNumber, branch); }
+    void Set(int branch, int col, const QString& text) { Data().SetCells(col, Row(branch), text); }
+    // The normal flows of the branches as the page shows them.
+    QString Normal(std::initializer_list<int> branches) {
+        QStringList out;
+        for (int b : branches)
+            out << Data().Cells(dcFlowNormal, Row(b)).trimmed();
+        return out.join(' ');
+    }
+    QString FanDepression(int branch) {
+        const TAStringGrid& fans = RunTables(env).TablVen;
+        return fans.Cells(vcDepression, FindFanRow(fans, branch)).trimmed();
+    }
+    QString RunAfterReopen() {
+        SaveAndOpen();
+        log.clear();
+        errors.clear();
+        const TRunResult r = CalcNormalDistribution(env);
+        return r.InputOk ? QString() : errors.join('\n');
+    }
+};
+
+TEST_F(ExampleTypes, AFansBranchMarkedForAFireKeepsItsFan) {
+    ASSERT_TRUE(CalcNormalDistribution(env).InputOk);
+    const QString plain = Normal({1, 2, 43});
+    const QString plainFan = FanDepression(43);
+    EXPECT_EQ(plain.toStdString(), "66.98 71.45 77.62");
+
+    Set(43, dcType, kTypeFire);
+    ASSERT_EQ(RunAfterReopen().toStdString(), "") << log.join('\n').toStdString();
+    EXPECT_EQ(Data().Cells(dcType, Row(43)), kTypeFire);
+    EXPECT_EQ(Normal({1, 2, 43}).toStdString(), plain.toStdString());
+    EXPECT_EQ(FanDepression(43).toStdString(), plainFan.toStdString());
+}
+
+// Types that would leave a branch without its resistance or curve are
+// refused naming the branch, as an airway without its resistance is.
+TEST_F(ExampleTypes, ATypeWithoutItsCharacteristicOrResistanceIsRefusedByName) {
+    struct TCase {
+        int Branch;
+        const char* Type;
+        bool EmptyAirway; // resistance, length and section emptied
+        const char* Said;
+    };
+    for (const TCase& c :
+         {TCase{43, "ВР", false, "Ошибка: ветвь 43 тип \"ВР\" не рассчитывается"},
+          TCase{43, " В Р ", false, "Ошибка: ветвь 43 тип \"ВР\" не рассчитывается"},
+          TCase{20, "ПЖ", true, "Ошибка: ветвь 20 не задано сопротивление выработки"},
+          TCase{20, "", true, "Ошибка: ветвь 20 не задано сопротивление выработки"}}) {
+        SCOPED_TRACE(std::to_string(c.Branch) + " " + c.Type);
+        SetUp();
+        Set(c.Branch, dcType, QString::fromUtf8(c.Type));
+        if (c.EmptyAirway)
+            for (int col : {dcResistance, dcLength, dcSection, dcLaminar})
+                Set(c.Branch, col, QString());
+        const QString refused = RunAfterReopen();
+        EXPECT_TRUE(refused.startsWith(QString::fromUtf8(c.Said))) << refused.toStdString();
+    }
+}
+
+// A fixed flow that the emergency analyses release is held in the normal
+// run as "=" is: branch 7 carries its 2,50 either way.
+TEST_F(ExampleTypes, AReleasedFixedFlowIsHeldInTheNormalRun) {
+    ASSERT_TRUE(CalcNormalDistribution(env).InputOk);
+    const QString plain = Normal({1, 2, 7, 43});
+    ASSERT_EQ(Data().Cells(dcType, Row(7)).trimmed(), kTypeFixedFlow);
+    for (const QString& type : {kTypeFixedReleased, QStringLiteral(" П = ")}) {
+        SCOPED_TRACE(type.toStdString());
+        Set(7, dcType, type);
+        ASSERT_EQ(RunAfterReopen().toStdString(), "") << log.join('\n').toStdString();
+        EXPECT_EQ(Normal({1, 2, 7, 43}).toStdString(), plain.toStdString());
+        const int p = BranchPositionOfNumber(7);
+        ASSERT_GE(p, 1);
+        EXPECT_EQ(BranchArray[p].Flow, RequiredFlow[p]);
+    }
+}
+
+// A fire in a fan's branch keeps the fan: its thermal depression stands on
+// the fire's extra branch. A fire of no depression there is the emergency
+// of any fire of none: every flow as in such a fire in a level airway (15),
+// nothing reversed, the fan's air kept.
+TEST_F(ExampleTypes, AFireInAFansBranchKeepsTheFan) {
+    fireHooks.ThermalDialog = [](const TAStringGrid&, int, double& h) {
+        h = 0;
+        return true;
+    };
+    const auto allEmergency = [&] {
+        QStringList out;
+        for (int r = Data().FixedRows(); r < Data().RowCount(); ++r)
+            out << Data().Cells(dcNumber, r).trimmed() + QLatin1Char('=') +
+                       Data().Cells(dcFlowEmergency, r).trimmed();
+        return out.join(' ');
+    };
+    ASSERT_TRUE(CalcFireEmergency(env, 15, rich, fireHooks)) << log.join('\n').toStdString();
+    ASSERT_EQ(FireHeatDepression, 0);
+    const QString noFire = allEmergency();
+    for (const QString& type : {kTypeFan, kTypeFire}) {
+        SCOPED_TRACE(type.toStdString());
+        Set(43, dcType, type);
+        SaveAndOpen();
+        rich.clear();
+        ASSERT_TRUE(CalcFireEmergency(env, 43, rich, fireHooks)) << log.join('\n').toStdString();
+        EXPECT_EQ(FireHeatDepression, 0);
+        EXPECT_EQ(allEmergency().toStdString(), noFire.toStdString());
+        EXPECT_TRUE(rich.filter(QStringLiteral("опр.")).isEmpty()) << rich.join('\n').toStdString();
+        EXPECT_EQ(Data().Cells(dcType, Row(43)), type);
+    }
+}
+
+// The fire summary keeps a fan candidate's fan: the fire in its branch
+// changes the fan's air by what the fire's depression does, not by the fan
+// left out (which turned the air of 43 and of the east wing round).
+TEST_F(ExampleTypes, TheFireSummaryKeepsAFanCandidatesFan) {
+    // An inclined fan drift makes branch 43 a candidate.
+    Set(43, dcInclination, QStringLiteral("10"));
+    ASSERT_TRUE(CalcNormalDistribution(env).InputOk);
+    const double normal = CellFloat(Data(), dcFlowNormal, Row(43));
+    ASSERT_GT(normal, 70);
+    int lines = 0;
+    QString working, summary;
+    ASSERT_TRUE(FireStabilitySummary(env, true, rich, fireHooks, lines, working, summary));
+    QString line;
+    for (const QString& l : summary.split('\n', Qt::SkipEmptyParts))
+        if (l.startsWith(QStringLiteral("43 ")))
+            line = l;
+    ASSERT_FALSE(line.isEmpty()) << summary.toStdString();
+    const QStringList fields = line.split('\t');
+    ASSERT_GE(fields.size(), 7);
+    EXPECT_NEAR(fields[1].trimmed().replace(',', '.').toDouble(), normal, 0.05 * normal)
+        << line.toStdString();
+    // Only the weak diagonal 37 turns; the fan's air does not.
+    EXPECT_EQ(fields[6].toStdString(), "37") << line.toStdString();
+}
+
+// A fan's branch marked for the gas-spread time: a fire elsewhere is the
+// fire it is without the mark (the fan kept, and said so), and the spread
+// of the marked fire starts in the fan's drift.
+TEST_F(ExampleTypes, AFansBranchMarkedForTheSpreadKeepsItsFanInEveryFire) {
+    Set(43, dcType, kTypeFire);
+    SaveAndOpen();
+    ASSERT_TRUE(CalcFireEmergency(env, 18, rich, fireHooks)) << log.join('\n').toStdString();
+    EXPECT_EQ((Emergency({1, 2, 43, 50, 18}) + QStringLiteral(" h=") +
+               QString::number(FireHeatDepression, 'f', 2))
+                  .toStdString(),
+              "67.38 71.88 77.93 65.41 20.46 h=22.19");
+    EXPECT_TRUE(log.contains(QStringLiteral("ветвь 43 с типом ПЖ рассчитана в этом пожаре со своим "
+                                            "вентилятором: пожар только в ветви 18 [10040 43]")))
+        << log.join('\n').toStdString();
+
+    fireHooks.ThermalDialog = [](const TAStringGrid&, int, double& h) {
+        h = 0;
+        return true;
+    };
+    ASSERT_TRUE(CalcFireEmergency(env, 43, rich, fireHooks)) << log.join('\n').toStdString();
+    EXPECT_EQ(Emergency({1, 2, 43}).toStdString(), "66.98 71.45 77.62");
+    std::array<int32_t, kMaxBranches + 1> marks{};
+    ASSERT_TRUE(SetupFireBranch(Data(), -1, env.Log, marks)) << log.join('\n').toStdString();
+    const int p = BranchPositionOfNumber(43);
+    EXPECT_EQ(marks[size_t(p)], p);
+    EXPECT_FALSE(Data().Cells(dcFireSpreadTime, Row(43)).isEmpty());
+    // What the fan's branch is stays: its fan, the mark beside it.
+    EXPECT_EQ(BranchArray[p].TypeCode, kTypeFan);
+    EXPECT_TRUE(BranchArray[p].FireMark);
+}

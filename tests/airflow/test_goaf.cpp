@@ -502,6 +502,35 @@ TEST_F(GoafRows, CellsTakeTheirOwnLumpAndLossFromTheAcrossRow) {
     EXPECT_TRUE(tables.TablData.Cells(dcResistance, rowOf(319)).isEmpty());
 }
 
+// A cell's loss is what its row holds, 0 included: only an empty cell takes
+// the goaf's 5 %. Every cell's loss typed the same gives the methane of
+// that loss (the release grows with the loss in proportion).
+TEST_F(GoafRows, ACellsLossTypedIsTheLossUsedZeroIncluded) {
+    setInput(with([](TGoafInput&) {}));
+    fillLattice(300, 3, 7);
+    ASSERT_TRUE(build(gmFull)) << messages.join('\n').toStdString();
+    const double ofTheGoaf = methane;
+    ASSERT_GT(ofTheGoaf, 0);
+    struct TCase {
+        const char* Typed;
+        double Loss;
+    };
+    for (const TCase& c : {TCase{"0", 0.0}, TCase{"0,01", 0.0001}, TCase{" 0.0 ", 0.0},
+                           TCase{"", 0.05}, TCase{"  ", 0.05}}) {
+        SCOPED_TRACE(c.Typed);
+        setInput(with([](TGoafInput&) {}));
+        fillLattice(300, 3, 7);
+        auto& g = tables.TablData;
+        for (int r = g.FixedRows(); r < g.RowCount(); ++r)
+            if (g.Cells(dcNumber, r).trimmed() != QStringLiteral("7"))
+                g.SetCells(dcCoalLoss, r, QString::fromUtf8(c.Typed));
+        ASSERT_TRUE(build(gmFull)) << messages.join('\n').toStdString();
+        for (int i = 1; i < GoafCells.size(); ++i)
+            EXPECT_DOUBLE_EQ(GoafCells[i].CoalLoss, c.Loss) << "cell " << i;
+        EXPECT_NEAR(methane, ofTheGoaf * c.Loss / 0.05, 1e-12 + 1e-9 * ofTheGoaf);
+    }
+}
+
 // ------------------------------------------------------------ temperatures
 
 class GoafTemperatures : public Goaf {

@@ -112,6 +112,7 @@ TEST_F(SolverInput, AResistanceTheRunCannotHaveIsRefusedByBranch) {
         const char* Draught;
         const char* Laminar;
         QString Text; // empty: taken
+        uint8_t Mode = imNatural;
     } cases[] = {
         {"empty, nothing to compute from", "", "", "", "", "", "", noResistance},
         {"blanks only", "", " ", "", "  ", "", " ", noResistance},
@@ -131,6 +132,22 @@ TEST_F(SolverInput, AResistanceTheRunCannotHaveIsRefusedByBranch) {
         {"laminar only", "", "", "", "", "", "0,4", QString()},
         {"a draught alone", "ЕТ", "", "", "", "3", "", QString()},
         {"a stopped fan", "ВО", "", "", "", "", "", QString()},
+        // The fire's mark only names the fire's place: the airway is needed.
+        {"the fire's mark", "ПЖ", "", "", "", "", "", noResistance},
+        {"the fire's mark typed with blanks", " П Ж ", "", "", "", "", "", noResistance},
+        {"the fire's mark in the fire mode", "ПЖ", "", "", "", "", "", noResistance, imFire},
+        // No curve comes with it: refused whatever the airway.
+        {"a reversed characteristic", "ВР", "100", "9", "12-С", "", "",
+         QStringLiteral("Ошибка: ветвь 2 тип \"ВР\" не рассчитывается: по нему не задается ни "
+                        "характеристика, ни сопротивление; для вентилятора укажите тип В (его "
+                        "характеристика из строки вентилятора) или ВО (остановленный "
+                        "вентилятор)")},
+        // The regulated distributions take no draught: the shaft is an
+        // airway there, and needs its resistance.
+        {"a draught alone in a regulated distribution", "ЕТ", "", "", "", "3", "", noResistance,
+         imOptimal},
+        {"a draught alone in the ideal distribution", "ЕТ", "", "", "", "3", "", noResistance,
+         imIdeal},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -146,7 +163,7 @@ TEST_F(SolverInput, AResistanceTheRunCannotHaveIsRefusedByBranch) {
         set(dcAeroCoef, c.Coefficient);
         set(dcNaturalDraught, c.Draught);
         set(dcLaminar, c.Laminar);
-        EXPECT_EQ(Rebuild(), c.Text.isEmpty());
+        EXPECT_EQ(Rebuild(c.Mode), c.Text.isEmpty());
         if (c.Text.isEmpty()) {
             EXPECT_TRUE(log.empty()) << log.front().Text.toStdString();
             continue;
@@ -160,6 +177,19 @@ TEST_F(SolverInput, AResistanceTheRunCannotHaveIsRefusedByBranch) {
     drawing = Load(tables, Simple());
     tables.TablData.SetCells(dcResistance, Row(2), QStringLiteral("0"));
     EXPECT_TRUE(Rebuild());
+    // A fan's branch marked for a fire is still the fan: its curve, no
+    // resistance needed, and the mark beside it.
+    for (const char* mark : {"ПЖ", "ПЖ "}) {
+        SCOPED_TRACE(mark);
+        drawing = Load(tables, Simple());
+        tables.TablData.SetCells(dcType, Row(3), QString::fromUtf8(mark));
+        ASSERT_TRUE(Rebuild()) << log.front().Text.toStdString();
+        const TBranchDataRec& fan = BranchArray[BranchPositionOfNumber(3)];
+        EXPECT_EQ(fan.TypeCode, kTypeFan);
+        EXPECT_EQ(fan.HasCharacteristic, 1);
+        EXPECT_EQ(fan.FanC, 100);
+        EXPECT_TRUE(fan.FireMark);
+    }
 }
 
 // A fan row without its fan (added and given only its branch) is refused

@@ -111,6 +111,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TCheckCase{"TwoIntakeMouths", kTwoIntakes, true, {"0.00", "", "5.00"}, {}},
         TCheckCase{"LowerMouthAtAnOutlet", kIntakeAndOutlet, true, {"0.00", "", "-5.00"}, {}},
+        // A blank before, after or inside the code: "ЕТ" as the run reads it.
+        TCheckCase{"MouthsTypedWithBlanks",
+                   {{{{1, 1, 2, QStringLiteral("ЕТ "), 0.1},
+                      {2, 2, 3, {}, 0.5},
+                      {3, 4, 3, QStringLiteral(" Е Т"), 0.1}},
+                     {},
+                     {1, 4}},
+                    kTwoIntakes.Z},
+                   true,
+                   {"0.00", "", "5.00"},
+                   {}},
         // Branch 3 joins two surface nodes: the end node's 150 m counts, not
         // the start node's 999 m.
         TCheckCase{"BothEndsOnTheSurface",

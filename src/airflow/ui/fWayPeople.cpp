@@ -125,10 +125,11 @@ void TFormPeople::FormActivate() {
     for (int row = kHeaderRows; row < g.RowCount(); ++row) {
         const QString text = g.Cells(dcHeight, row).trimmed();
         const int number = TextToIntDef(g.Cells(dcNumber, row).trimmed(), 0);
-        if (text.isEmpty() || number < 1 || number > kMaxBranches)
+        if (number < 1 || number > kMaxBranches)
             continue;
+        // A height cleared is no height: never the one typed before.
         double h = 0;
-        if (!TryTextToFloat(text, h)) {
+        if (!text.isEmpty() && !TryTextToFloat(text, h)) {
             h = 0;
             if (LogMessageCallback)
                 LogMessageCallback(QStringLiteral("Высота выработки ветви ") +

@@ -41,8 +41,7 @@ void ShowSelectedFanGraph() {
     const TAStringGrid& data = t.TablData;
     bool fan = false;
     for (int r = data.FixedRows(); r < data.RowCount() && !fan; ++r)
-        fan = CellInt(data, dcNumber, r) == branch &&
-              data.Cells(dcType, r).trimmed() == kTypeFan;
+        fan = CellInt(data, dcNumber, r) == branch && BranchTypeCodeOfRow(data, r) == kTypeFan;
     if (!fan)
         return;
     ShowFanCurveForRow(t.TablVen, FindGridRowByInt(t.TablVen, vcNumber, branch), SchemeRegistry,

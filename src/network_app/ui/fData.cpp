@@ -73,8 +73,7 @@ QString cellRefusal(const TNetworkTables& tables, const TAStringGrid& grid, int 
                                 ? FindGridRowByInt(tables.TablData, dcNumber, number)
                                 : -1;
         if (dataRow >= 0)
-            why = FanRowNotAFanText(
-                number, tables.TablData.Cells(dcType, dataRow).remove(QLatin1Char(' ')));
+            why = FanRowNotAFanText(number, BranchTypeCodeOfRow(tables.TablData, dataRow));
         if (!why.isEmpty())
             why = QStringLiteral("Номер ветви ") + text.trimmed() + QStringLiteral(": ") + why +
                   QLatin1Char('.');
@@ -1170,7 +1169,7 @@ void TRVForm::takePickerLine(int line) {
         return;
     const QString code = TypeCodeOfPickerLine(VybTip->item(line)->text());
     // The type the row already has, picked again, changes nothing.
-    if (g.Cells(dcType, g.Row()).trimmed() == code)
+    if (BranchTypeCodeOfRow(g, g.Row()) == code)
         return;
     g.SetCells(dcType, g.Row(), code);
     DataGridModified = true;

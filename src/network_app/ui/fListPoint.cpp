@@ -60,7 +60,7 @@ void TFormListPoint::Fill(const TAStringGrid& branches) {
         g.SetCells(c, 1, QString());
     int row = 1;
     for (int r = kHeaderRows; r < branches.RowCount(); ++r) {
-        const QString type = branches.Cells(dcType, r).trimmed();
+        const QString type = BranchTypeCodeOfRow(branches, r);
         if (type != kTypeFace && type != kTypeDeadEnd)
             continue;
         g.SetCells(0, row, branches.Cells(dcNumber, r));

@@ -545,6 +545,26 @@ TEST_F(RouteWindowsTest, HeightThatIsNoNumberCountsZero) {
     EXPECT_EQ(ActiveRouteWindow, 1);
 }
 
+// A height typed is the one the routes take, and a height cleared is none:
+// the window never keeps the one typed before (a passage too low would be
+// avoided after the user took its height back).
+TEST_F(RouteWindowsTest, AHeightClearedIsNoHeight) {
+    TAStringGrid& data = NetworkTables().TablData;
+    FireInTheFace();
+    DrawWin->Item(QStringLiteral("WayWorker"))->trigger();
+    struct TCase {
+        const char* Typed;
+        double Height;
+    };
+    for (const TCase& c :
+         {TCase{"0,5", 0.5}, TCase{"", 0}, TCase{"2", 2}, TCase{"0,5", 0.5}, TCase{"   ", 0}}) {
+        SCOPED_TRACE(c.Typed);
+        data.SetCells(dcHeight, FindBranchRow(9), QString::fromUtf8(c.Typed));
+        FormPeople->FormActivate();
+        EXPECT_DOUBLE_EQ(BranchHeight(9), c.Height);
+    }
+}
+
 // A branch renumbered on the scheme since the fire is not in the data: the
 // pick says so by its number, the cell stays empty and the next pick is
 // still awaited.
