@@ -372,9 +372,9 @@ QString TNetworkTables::CellFieldName(const TAStringGrid& grid, int col, int row
 QString TNetworkTables::CellValueError(const TAStringGrid& grid, int col, int row,
                                        const QString& text, const QString& field) const {
     const QString t = TrimText(text);
-    if (t.isEmpty())
-        return QString();
     const QString name = field.isEmpty() ? CellFieldName(grid, col, row) : field;
+    if (t.isEmpty())
+        return EmptyNodeNumberText(grid, col, row, name);
     const TCellRule rule = CellRule(grid, col, row);
     switch (rule.Kind) {
     case TCellRule::Text:
@@ -419,6 +419,19 @@ QString TNetworkTables::CellValueError(const TAStringGrid& grid, int col, int ro
     }
     }
     return NumberInUseText(grid, col, row, t);
+}
+
+QString TNetworkTables::EmptyNodeNumberText(const TAStringGrid& grid, int col, int row,
+                                            const QString& field) const {
+    if (&grid != &TablDavl || col != ncNumber || row < grid.FixedRows() || row >= grid.RowCount())
+        return QString();
+    const QString number = TrimText(grid.Cells(col, row));
+    if (number.isEmpty())
+        return QString();
+    return QStringLiteral("Поле \"%1\": номер узла %2 не может быть пустым: строка хранит "
+                          "запись узла (X, Y, Z, Z0), и без номера она ничья. Номер узла меняют "
+                          "на схеме, в свойстве \"Узел\".")
+        .arg(field.isEmpty() ? CellFieldName(grid, col, row) : field, number);
 }
 
 QString TNetworkTables::ColumnFieldName(const TAStringGrid& grid, int col) {
