@@ -924,6 +924,18 @@ void TNetworkTables::RenumberNodeRow(int32_t oldNumber, int32_t newNumber, bool 
         else if (n == newNumber)
             stale << r;
     }
+    // A record of no node that gives way is named with its marks, so that
+    // what the user gave there can be typed again.
+    for (int r : std::as_const(stale))
+        if (NodeRowHoldsMarks(g, r) && !(own < 0 && unsignedIsOwn && oldNumber == -newNumber &&
+                                         r == stale.first()))
+            LogMessage(QStringLiteral("Узел %1: строка таблицы узлов с этим номером не была "
+                                      "записью ни одного узла схемы; ее отметки (X %2, Y %3, "
+                                      "Z %4, Z0 %5) узлу не переданы и удалены")
+                           .arg(newNumber)
+                           .arg(g.Cells(ncX, r), g.Cells(ncY, r), g.Cells(ncZ, r),
+                                g.Cells(ncZ0, r)),
+                       kLogNodeWarning, newNumber);
     if (own >= 0) {
         g.SetCells(ncNumber, own, QString::number(newNumber));
     } else if (!stale.isEmpty() && unsignedIsOwn && oldNumber == -newNumber) {
