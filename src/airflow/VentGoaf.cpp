@@ -412,21 +412,29 @@ void PlaceGoafNodes(TGCollFigure& doc, int32_t firstNode, TAStringGrid& nodeGrid
 
     // Weighted least squares of v = a + b*x + c*y for each coordinate, x and y
     // the drawing position relative to the lattice's centre in its sizes.
-    double m[3][3] = {}, rhs[3][3] = {}; // rhs[coordinate][term]
-    int anchors = 0;
+    // The height is fitted only through the nodes that have one (a Z of 0
+    // is none, as for the run): none, and the lattice's nodes get none.
+    double m[2][3][3] = {}, rhs[3][3] = {}; // m[0] for X and Y, m[1] for Z
+    int anchors = 0, heights = 0;
     for (const TGCustomNode& n : doc.Nodes.Items) {
         if (n.Number >= firstNode || !placed(n))
             continue;
         const double x = (n.X - cx) / spread, y = (n.Y - cy) / spread;
         const double w = 1 / (1 + x * x + y * y);
         const double t[3] = {1, x, y}, v[3] = {n.RealX, n.RealY, n.RealZ};
+        const bool height = n.RealZ != 0;
         for (int r = 0; r < 3; ++r) {
-            for (int c = 0; c < 3; ++c)
-                m[r][c] += w * t[r] * t[c];
+            for (int c = 0; c < 3; ++c) {
+                m[0][r][c] += w * t[r] * t[c];
+                if (height)
+                    m[1][r][c] += w * t[r] * t[c];
+            }
             for (int k = 0; k < 3; ++k)
-                rhs[k][r] += w * t[r] * v[k];
+                if (k < 2 || height)
+                    rhs[k][r] += w * t[r] * v[k];
         }
         ++anchors;
+        heights += height;
     }
     if (anchors == 0)
         return;
@@ -435,19 +443,22 @@ void PlaceGoafNodes(TGCollFigure& doc, int32_t firstNode, TAStringGrid& nodeGrid
                a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
                a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
     };
-    const double det = det3(m);
     double coef[3][3] = {}; // coef[coordinate][term]
     for (int k = 0; k < 3; ++k) {
-        if (std::abs(det) < 1e-9 * std::pow(m[0][0], 3)) {
+        const auto& mk = m[k < 2 ? 0 : 1];
+        if (k == 2 && heights == 0)
+            break;
+        const double det = det3(mk);
+        if (std::abs(det) < 1e-9 * std::pow(mk[0][0], 3)) {
             // Nodes on one line give no plane: their weighted mean.
-            coef[k][0] = rhs[k][0] / m[0][0];
+            coef[k][0] = rhs[k][0] / mk[0][0];
             continue;
         }
         for (int term = 0; term < 3; ++term) { // Cramer's rule
             double a[3][3];
             for (int r = 0; r < 3; ++r)
                 for (int c = 0; c < 3; ++c)
-                    a[r][c] = c == term ? rhs[k][r] : m[r][c];
+                    a[r][c] = c == term ? rhs[k][r] : mk[r][c];
             coef[k][term] = det3(a) / det;
         }
     }
@@ -466,7 +477,7 @@ void PlaceGoafNodes(TGCollFigure& doc, int32_t firstNode, TAStringGrid& nodeGrid
             v[k] = std::round((coef[k][0] + coef[k][1] * x + coef[k][2] * y) * 100) / 100;
         n.RealX = v[0];
         n.RealY = v[1];
-        n.RealZ = v[2];
+        n.RealZ = heights > 0 ? v[2] : 0;
         int row = rows.value(n.Number, -1);
         if (row < 0) {
             row = nodeGrid.RowCount();
@@ -475,7 +486,7 @@ void PlaceGoafNodes(TGCollFigure& doc, int32_t firstNode, TAStringGrid& nodeGrid
         }
         nodeGrid.SetCells(ncX, row, FloatToStrGeneral(v[0]));
         nodeGrid.SetCells(ncY, row, FloatToStrGeneral(v[1]));
-        nodeGrid.SetCells(ncZ, row, FloatToStrGeneral(v[2]));
+        nodeGrid.SetCells(ncZ, row, heights > 0 ? FloatToStrGeneral(v[2]) : QString());
     }
 }
 

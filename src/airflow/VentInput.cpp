@@ -665,7 +665,9 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
         TBranchDataRec& b = BranchArray[i];
         const TNodeDataRec& s = NodeArray[b.StartNode];
         const TNodeDataRec& e = NodeArray[b.EndNode];
-        const double dz = std::abs(s.Z - e.Z);
+        // A height of 0 is no mark: the rise between a node without one and
+        // its neighbour is unknown, never the neighbour's whole height.
+        const double dz = s.Z != 0 && e.Z != 0 ? std::abs(s.Z - e.Z) : 0.0;
         const double dx = std::abs(s.X - e.X);
         const double dy = std::abs(s.Y - e.Y);
         const double h = std::sqrt(dx * dx + dy * dy);

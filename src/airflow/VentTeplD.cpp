@@ -68,6 +68,13 @@ TBranchFireData ReadBranchFireData(const TAStringGrid& grid, int row) {
         const int i = FindNodeIndex(nodeNumber);
         return i >= 1 ? NodeArray[i].Z : 0.0;
     };
+    // A height of 0 is no mark, as for the run: the angle is unknown, never
+    // worked out from a height nobody gave.
+    for (int col : {dcStartNode, dcEndNode})
+        if (const int32_t node = CellInt(grid, col, row); elevation(node) == 0) {
+            d.NoHeightNode = node;
+            return d;
+        }
     const double dz =
         elevation(CellInt(grid, dcEndNode, row)) - elevation(CellInt(grid, dcStartNode, row));
     if (b.Length <= 0) {
@@ -90,6 +97,10 @@ bool AutoThermalDepression(const TAStringGrid& grid, int row, int unitsFactor,
                            const TMessageProc& message) {
     depression = 0;
     const TBranchFireData d = ReadBranchFireData(grid, row);
+    // An angle the nodes' heights cannot give is asked, as for a level
+    // working.
+    if (d.NoHeightNode != 0 && d.Inclination.trimmed().isEmpty())
+        return dialog && dialog(grid, row, depression);
     double length = 0, section = 0, alpha = 0, flow = 0;
     // Without these numbers the depression cannot be computed: the branch
     // and every field it lacks are named, whatever else the run has said.

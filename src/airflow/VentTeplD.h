@@ -33,11 +33,16 @@ struct TBranchFireData {
     QString Section;     // column 6
     QString Length;      // column 5
     QString Name;        // column 15
+    // A node of the branch without a height (Z empty or 0), for which the
+    // empty inclination could not be worked out; 0 when none.
+    int32_t NoHeightNode = 0;
 };
 
 // The row's data. An empty inclination is computed from the elevations of
 // the branch's nodes in the arrays of the last input build and stored in the
-// branch's Inclination entry; the text is then the whole degrees. A row
+// branch's Inclination entry; the text is then the whole degrees. A node
+// without a height (0 is none, as for the run) leaves it empty and unknown,
+// naming the node in NoHeightNode. A row
 // whose number is no branch of the arrays keeps its empty inclination and
 // leaves the arrays alone.
 TBranchFireData ReadBranchFireData(const TAStringGrid& grid, int row);
@@ -47,10 +52,11 @@ using TThermalDialogProc =
     std::function<bool(const TAStringGrid& grid, int row, double& depression)>;
 
 // The automatic depression of a fire row for the time of the fire analysis
-// (90 minutes). A horizontal working runs the dialog instead, whose answer
-// counts. The grid is left as it is. False when the row's numbers do not
-// read (the message names the branch and each field without a number), a
-// check refused them or the dialog gave no value.
+// (90 minutes). A horizontal working, and one whose angle is unknown for a
+// node without a height, runs the dialog instead, whose answer counts. The
+// grid is left as it is. False when the row's numbers do not read (the
+// message names the branch and each field without a number), a check
+// refused them or the dialog gave no value.
 bool AutoThermalDepression(const TAStringGrid& grid, int row, int unitsFactor,
                            const TThermalDialogProc& dialog, double& depression,
                            const TMessageProc& message = TMessageProc());

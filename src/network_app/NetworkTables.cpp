@@ -388,9 +388,9 @@ QString TNetworkTables::CellFieldName(const TAStringGrid& grid, int col, int row
 QString TNetworkTables::CellValueError(const TAStringGrid& grid, int col, int row,
                                        const QString& text, const QString& field) const {
     const QString t = TrimText(text);
-    if (t.isEmpty())
-        return QString();
     const QString name = field.isEmpty() ? CellFieldName(grid, col, row) : field;
+    if (t.isEmpty())
+        return EmptyNodeNumberText(grid, col, row, name);
     const TCellRule rule = CellRule(grid, col, row);
     switch (rule.Kind) {
     case TCellRule::Text:
@@ -435,6 +435,19 @@ QString TNetworkTables::CellValueError(const TAStringGrid& grid, int col, int ro
     }
     }
     return NumberInUseText(grid, col, row, t);
+}
+
+QString TNetworkTables::EmptyNodeNumberText(const TAStringGrid& grid, int col, int row,
+                                            const QString& field) const {
+    if (&grid != &TablDavl || col != ncNumber || row < grid.FixedRows() || row >= grid.RowCount())
+        return QString();
+    const QString number = TrimText(grid.Cells(col, row));
+    if (number.isEmpty())
+        return QString();
+    return QStringLiteral("Поле \"%1\": номер узла %2 не может быть пустым: строка хранит "
+                          "запись узла (X, Y, Z, Z0), и без номера она ничья. Номер узла меняют "
+                          "на схеме, в свойстве \"Узел\".")
+        .arg(field.isEmpty() ? CellFieldName(grid, col, row) : field, number);
 }
 
 QString TNetworkTables::ColumnFieldName(const TAStringGrid& grid, int col) {
@@ -927,6 +940,18 @@ void TNetworkTables::RenumberNodeRow(int32_t oldNumber, int32_t newNumber, bool 
         else if (n == newNumber)
             stale << r;
     }
+    // A record of no node that gives way is named with its marks, so that
+    // what the user gave there can be typed again.
+    for (int r : std::as_const(stale))
+        if (NodeRowHoldsMarks(g, r) && !(own < 0 && unsignedIsOwn && oldNumber == -newNumber &&
+                                         r == stale.first()))
+            LogMessage(QStringLiteral("Узел %1: строка таблицы узлов с этим номером не была "
+                                      "записью ни одного узла схемы; ее отметки (X %2, Y %3, "
+                                      "Z %4, Z0 %5) узлу не переданы и удалены")
+                           .arg(newNumber)
+                           .arg(g.Cells(ncX, r), g.Cells(ncY, r), g.Cells(ncZ, r),
+                                g.Cells(ncZ0, r)),
+                       kLogNodeWarning, newNumber);
     if (own >= 0) {
         g.SetCells(ncNumber, own, QString::number(newNumber));
     } else if (!stale.isEmpty() && unsignedIsOwn && oldNumber == -newNumber) {

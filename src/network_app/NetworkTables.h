@@ -330,7 +330,7 @@ public:
     // one of the cell's list, or the number of a branch or node another row
     // has. The message names the field (`field`, else CellFieldName) and
     // what it takes. Empty when the text can stand there; an empty text can
-    // stand in every cell.
+    // stand in every cell but the number of a node's row (EmptyNodeNumberText).
     QString CellValueError(const TAStringGrid& grid, int col, int row, const QString& text,
                            const QString& field = QString()) const;
     // The name the messages give a cell: its column's header rows, on the
@@ -340,6 +340,11 @@ public:
     // another row has that branch or node number (the words of the property
     // grid); empty when it can, and for any other cell.
     QString NumberInUseText(const TAStringGrid& grid, int col, int row, const QString& text) const;
+    // Why the node number of a row that holds one cannot be emptied: the
+    // row is that node's record, which an empty number gives to no node.
+    // Empty for any other cell, and for a row without a number.
+    QString EmptyNodeNumberText(const TAStringGrid& grid, int col, int row,
+                                const QString& field = QString()) const;
     // A column's name as its header rows give it ("Длина м"); empty for a
     // grid without header rows.
     static QString ColumnFieldName(const TAStringGrid& grid, int col);

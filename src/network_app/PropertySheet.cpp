@@ -256,20 +256,18 @@ bool FillPropertySheet(TGCollFigure& doc, TPropertySheet& s, int schemeKind) {
         s.SetValue(38, listItem(NodeKindNames, n.NodeKind));
         // Shown with the user's separator, whatever the file wrote.
         s.SetValue(39, ShownNumberText(n.PressureText));
-        // The node table holds the node's marks; the figure's own values
-        // stand in only where its row holds none.
+        // The node's marks have one home, its row of the node table: a
+        // mark cleared there, or never given, is shown empty here too.
         const TAStringGrid& nodes = NetworkTables().TablDavl;
         const int row = FindGridRowByInt(nodes, ncNumber, n.Number);
-        auto mark = [&](int col, double own) {
-            const QString stored = row >= nodes.FixedRows() ? nodes.Cells(col, row) : QString();
-            double v = 0;
-            return TryTextToFloat(stored, v) ? ShownNumberText(stored.trimmed())
-                                             : FloatToStrFixed(own, 2);
+        auto mark = [&](int col) {
+            return row >= nodes.FixedRows() ? ShownNumberText(nodes.Cells(col, row).trimmed())
+                                            : QString();
         };
-        s.SetValue(40, mark(ncX, n.RealX));
-        s.SetValue(41, mark(ncY, n.RealY));
-        s.SetValue(42, mark(ncZ, n.RealZ));
-        s.SetValue(43, mark(ncZ0, n.RealW));
+        s.SetValue(40, mark(ncX));
+        s.SetValue(41, mark(ncY));
+        s.SetValue(42, mark(ncZ));
+        s.SetValue(43, mark(ncZ0));
         s.NodeNumber = n.Number;
         s.BranchNumber = 0;
         s.Header = QStringLiteral("Узел ") + s.Value(37) + QStringLiteral(", Вертикальная отметка  ") +
@@ -421,6 +419,16 @@ QString PropertyEditMask(int code) {
     }
 }
 
+QString NodeNumberTypedError(const QString& field, const QString& text) {
+    const QString t = text.trimmed();
+    int n = 0;
+    if (!t.isEmpty() && TryTextToInt(t, n) && n != 0)
+        return QString();
+    const QString what = t.isEmpty() ? QStringLiteral("номер узла не может быть пустым")
+                                     : QStringLiteral("\"%1\" не является номером узла").arg(t);
+    return QStringLiteral("Поле \"%1\": %2. Введите целое число, отличное от 0.").arg(field, what);
+}
+
 bool ApplyPropertyEdit(TGCollFigure& doc, TPropertySheet& sheet, int row,
                        const QString& oldValue, bool* refused) {
     const int code = PropertyCodeOfRow(sheet.TypeId, row);
@@ -500,6 +508,13 @@ bool ApplyPropertyEdit(TGCollFigure& doc, TPropertySheet& sheet, int row,
     case 4:
     case 5:
     case 37:
+        // A node number typed empty, 0 or as no whole number would give the
+        // node (and the record its row holds) the number 0.
+        if (const QString why = NodeNumberTypedError(sheet.Names.value(row), text);
+            !why.isEmpty()) {
+            refuse(why);
+            return false;
+        }
         if (doc.SetSelectedProperty(code, text, message)) {
             setDataGridCell(1, code == 5 ? 2 : 1, text);
             RenameNodeInBranchTable(oldValue.trimmed(), text.trimmed());
@@ -540,13 +555,29 @@ bool ApplyPropertyEdit(TGCollFigure& doc, TPropertySheet& sheet, int row,
     case 41:
     case 42:
     case 43: {
-        // A text that is no number changes neither the node nor its row.
-        double v = 0;
-        if (!doc.Nodes.IsValid(doc.SelectedNode) || !TryTextToFloat(text, v)) {
-            refuse(QStringLiteral("Недопустимое значение"));
+        if (!doc.Nodes.IsValid(doc.SelectedNode))
+            return false;
+        const int i = doc.SelectedNode;
+        const int32_t nodeNumber = doc.Nodes.Items[i].Number;
+        TAStringGrid& g = NetworkTables().TablDavl;
+        const int col = code - 36;
+        // The mark goes into the node's row, its one home, by the rule of
+        // that cell of the node page: a number of its range, or empty (no
+        // mark). A node without a number has no row to keep it yet.
+        if (nodeNumber <= 0) {
+            refuse(QStringLiteral("Узлу не присвоен номер: его отметки хранит строка таблицы "
+                                  "\"Узлы\", которая появится с номером узла."));
             return false;
         }
-        const int i = doc.SelectedNode;
+        const QString field = sheet.Names.value(row);
+        const QString why = NetworkTables().CellValueError(g, col, g.FixedRows(), text, field);
+        if (!why.isEmpty()) {
+            refuse(why);
+            return false;
+        }
+        const QString given = text.trimmed();
+        double v = 0;
+        TryTextToFloat(given, v);
         switch (code) {
         case 40:
             doc.Nodes.SetRealX(i, v);
@@ -563,11 +594,13 @@ bool ApplyPropertyEdit(TGCollFigure& doc, TPropertySheet& sheet, int row,
         }
         if (code != 43 && PropertyDialogs().NodeCoordinatesChanged)
             PropertyDialogs().NodeCoordinatesChanged(i);
-        TAStringGrid& g = NetworkTables().TablDavl;
-        const QString number = QString::number(doc.Nodes.Items[i].Number);
+        // A node drawn without a row takes its own record now.
+        EnsureNodeRow(nodeNumber);
+        const QString number = QString::number(nodeNumber);
         for (int r = kHeaderRows; r < g.RowCount(); ++r)
             if (g.Cells(ncNumber, r).trimmed() == number)
-                g.SetCells(code - 36, r, text);
+                g.SetCells(col, r, given);
+        sheet.Values[row] = ShownNumberText(given);
         SchemeModified = true;
         break;
     }
@@ -1134,9 +1167,9 @@ void splitCell(TAStringGrid& data, int col, int oldRow, int newRow, double share
 
 // The mine coordinates of the node a cut made, in the node table and on the
 // figure: those of the airway's ends in proportion to the cut (share is the
-// part of the airway from its start to the node). A coordinate that either
-// end lacks in the table is taken from the figure's nodes, where the cut
-// placed it the same way.
+// part of the airway from its start to the node), from the marks both ends
+// have in the node table, their one home. A mark either end lacks is not
+// made up: the cut's node has none (as for the run, a height of 0 is none).
 void placeCutNode(TGCollFigure& doc, int32_t start, int32_t node, int32_t end, double share) {
     const int index = doc.Nodes.IndexOf(node);
     if (index < 0 || node <= 0 || node == start || node == end)
@@ -1155,13 +1188,14 @@ void placeCutNode(TGCollFigure& doc, int32_t start, int32_t node, int32_t end, d
         const QString ta = a >= 0 ? g.Cells(c.Col, a).trimmed() : QString();
         const QString te = e >= 0 ? g.Cells(c.Col, e).trimmed() : QString();
         double va = 0, ve = 0;
-        double v = *c.Real;
-        const bool fromTable = TryTextToFloat(ta, va) && TryTextToFloat(te, ve);
-        if (fromTable)
-            v = va + share * (ve - va);
-        else if (c.Col == ncZ0 || v == 0)
-            continue; // the ends have none: the cut's node has none either
-        v = std::round(v * 100) / 100;
+        const bool given = TryTextToFloat(ta, va) && TryTextToFloat(te, ve) &&
+                           (c.Col != ncZ || (va != 0 && ve != 0));
+        if (!given) {
+            *c.Real = 0;
+            g.SetCells(c.Col, row, QString());
+            continue;
+        }
+        const double v = std::round((va + share * (ve - va)) * 100) / 100;
         *c.Real = v;
         QString text = QString::number(v, 'g', 12);
         if (ta.contains(QLatin1Char(',')) || te.contains(QLatin1Char(',')))

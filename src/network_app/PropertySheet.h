@@ -68,6 +68,10 @@ int SelectedPropertyRow(const TGCollFigure& doc, int code);
 // The edit mask of a code in the system's mask notation ("" none; null
 // string: the mask stays as it was).
 QString PropertyEditMask(int code);
+// Why a node number typed in the property grid (a node, or a branch's
+// start or end) cannot be taken: empty, 0 or no whole number would number
+// the node 0. Empty when it can.
+QString NodeNumberTypedError(const QString& field, const QString& text);
 
 // Applies the typed value of the row (Enter); the sheet's values keep the
 // typed text. False when nothing was applied. refused (when given) is set

@@ -123,8 +123,9 @@ QString NodeNotInDataText(int32_t number) {
 }
 
 bool checkNodeRecord(TBranchRemoval* fix, TAStringGrid& nodeGrid, QHash<int, int>& nodeRows,
-                     bool recordsMoved, int index, int32_t number, bool surface, int incoming,
-                     int outgoing, const TLogMessageProc& lg) {
+                     const QHash<int, int>& rowsPerNumber, bool recordsMoved, int index,
+                     int32_t number, bool surface, int incoming, int outgoing,
+                     const TLogMessageProc& lg) {
     if (number < 0 &&
         AskQuestion(QStringLiteral("Узел имеет отрицательный номер. \"%1\" Принять к расчету как "
                                    "положительный?")
@@ -132,6 +133,12 @@ bool checkNodeRecord(TBranchRemoval* fix, TAStringGrid& nodeGrid, QHash<int, int
         number = -number;
     NodeArray[index].Number = number;
 
+    // Two records of one node: the run would read one of them as its marks
+    // and ignore the other without a word.
+    if (const int rows = rowsPerNumber.value(number); number > 0 && rows > 1) {
+        log(lg, NodeRowsRepeatedText(number, rows), kLogNodeError, number);
+        return false;
+    }
     int row = nodeRows.value(number, -1);
     if (row >= 0) {
         for (int c : {ncPressure, ncIncoming, ncOutgoing})
@@ -307,6 +314,13 @@ bool CompareSchemeWithData(TGCollFigure& doc, TAStringGrid& branchGrid, TAString
         n.SurfaceKind = 0;
     }
     DeleteEmptyNodeRows(nodeGrid);
+    // Rows without a number that hold marks stay, named: a record of no node.
+    int unnumbered = 0;
+    for (int r = nodeGrid.FixedRows(); r < nodeGrid.RowCount(); ++r)
+        if (nodeGrid.Cells(ncNumber, r).trimmed().isEmpty() && NodeRowHoldsMarks(nodeGrid, r)) {
+            ++unnumbered;
+            log(lg, NodeRowWithoutNumberText(r - nodeGrid.FixedRows() + 1), kLogNodeWarning, 0);
+        }
 
     for (const TGCustomNode& n : doc.Nodes.Items)
         if (n.Number > 0 && n.NodeKind == 1)
@@ -322,9 +336,15 @@ bool CompareSchemeWithData(TGCollFigure& doc, TAStringGrid& branchGrid, TAString
     QSet<int32_t> drawnNodes;
     for (const TGCustomNode& n : nodes)
         drawnNodes << n.Number << -n.Number;
+    QHash<int, int> rowsPerNumber;
+    for (int r = nodeGrid.FixedRows(); r < nodeGrid.RowCount(); ++r)
+        if (!nodeGrid.Cells(ncNumber, r).trimmed().isEmpty())
+            ++rowsPerNumber[CellInt(nodeGrid, ncNumber, r)];
     QList<int32_t> notDrawn;
+    // A row numbered 0 (no whole number reads so too) is no node's either.
     for (auto it = nodeRows.cbegin(); it != nodeRows.cend(); ++it)
-        if (it.key() > 0 && !drawnNodes.contains(it.key()))
+        if (it.key() >= 0 && !drawnNodes.contains(it.key()) &&
+            (it.key() > 0 || rowsPerNumber.value(0) > 0))
             notDrawn << it.key();
     std::sort(notDrawn.begin(), notDrawn.end(),
               [&](int32_t a, int32_t b) { return nodeRows.value(a) < nodeRows.value(b); });
@@ -332,6 +352,12 @@ bool CompareSchemeWithData(TGCollFigure& doc, TAStringGrid& branchGrid, TAString
     // stops only where a node of the drawing lost its record to one.
     for (int32_t n : std::as_const(notDrawn))
         log(lg, NodeNotDrawnText(n), kLogNodeWarning, n);
+    // A record of no node, or a second record of a drawn node, may be the
+    // one a drawn node without a row lost: that node is named, not given an
+    // empty record.
+    bool recordsMoved = !notDrawn.isEmpty() || unnumbered > 0;
+    for (const TGCustomNode& n : nodes)
+        recordsMoved = recordsMoved || (n.Number > 0 && rowsPerNumber.value(n.Number) > 1);
     std::optional<TBranchRemoval> removal;
     if (fix)
         removal.emplace(doc, branchGrid);
@@ -348,9 +374,9 @@ bool CompareSchemeWithData(TGCollFigure& doc, TAStringGrid& branchGrid, TAString
                 SurfaceIndexes[++SurfaceCount] = NodeCount + 1;
         }
         ++NodeCount;
-        if (!checkNodeRecord(removal ? &*removal : nullptr, nodeGrid, nodeRows,
-                             !notDrawn.isEmpty(), NodeCount, n.Number, surface,
-                             int(n.Incoming.size()), int(n.Outgoing.size()), lg))
+        if (!checkNodeRecord(removal ? &*removal : nullptr, nodeGrid, nodeRows, rowsPerNumber,
+                             recordsMoved, NodeCount, n.Number, surface, int(n.Incoming.size()),
+                             int(n.Outgoing.size()), lg))
             ok = false;
     }
     if (!CheckTableBranchesOnScheme(doc, branchGrid, lg))
@@ -443,10 +469,148 @@ bool CheckTableBranchesOnScheme(const TGCollFigure& doc, const TAStringGrid& gri
     return ok;
 }
 
+QString NodeRowAddedText(int32_t number) {
+    return QStringLiteral("Узел %1: в файле нет его строки в таблице узлов; добавлена пустая "
+                          "строка (отметки X, Y, Z, Z0 не заданы)")
+        .arg(number);
+}
+
+QList<int32_t> AddMissingNodeRows(const TGCollFigure& doc, TAStringGrid& nodeGrid) {
+    QSet<int32_t> drawn;
+    for (const TGCustomNode& n : doc.Nodes.Items)
+        drawn << n.Number;
+    // A record under a number no node has may be the one a node lacks: the
+    // check names both instead.
+    for (int r = nodeGrid.FixedRows(); r < nodeGrid.RowCount(); ++r) {
+        if (nodeGrid.Cells(ncNumber, r).trimmed().isEmpty()) {
+            if (NodeRowHoldsMarks(nodeGrid, r))
+                return {};
+            continue;
+        }
+        const int32_t n = CellInt(nodeGrid, ncNumber, r);
+        if (!drawn.contains(n) && !drawn.contains(-n))
+            return {};
+    }
+    QHash<int, int> rows = FirstRowsOfNumbers(nodeGrid, ncNumber);
+    QList<int32_t> added;
+    for (const TGCustomNode& n : doc.Nodes.Items)
+        if (n.Number > 0 && !rows.contains(n.Number)) {
+            appendNodeRow(nodeGrid, n.Number, rows);
+            added << n.Number;
+        }
+    return added;
+}
+
+TNodeLayoutDifferences CompareNodeLayout(const TGCollFigure& doc, const TAStringGrid& nodeGrid) {
+    TNodeLayoutDifferences d;
+    QHash<int32_t, int> rowsPer;
+    QList<int32_t> order;
+    for (int r = nodeGrid.FixedRows(); r < nodeGrid.RowCount(); ++r) {
+        if (nodeGrid.Cells(ncNumber, r).trimmed().isEmpty()) {
+            d.Unnumbered += NodeRowHoldsMarks(nodeGrid, r);
+            continue;
+        }
+        const int32_t n = CellInt(nodeGrid, ncNumber, r);
+        if (n == 0) {
+            ++d.Unnumbered;
+            continue;
+        }
+        if (!rowsPer.contains(n))
+            order << n;
+        ++rowsPer[n];
+    }
+    QSet<int32_t> drawn;
+    for (const TGCustomNode& n : doc.Nodes.Items) {
+        drawn << n.Number;
+        if (n.Number <= 0)
+            continue;
+        const int rows = rowsPer.value(n.Number);
+        if (rows == 0)
+            d.NotInData << n.Number;
+        else if (rows > 1)
+            d.Repeated << n.Number;
+    }
+    for (int32_t n : std::as_const(order))
+        if (!drawn.contains(n) && !drawn.contains(-n))
+            d.NotDrawn << n;
+    return d;
+}
+
+QStringList NodeLayoutDifferenceLines(const TNodeLayoutDifferences& d) {
+    QStringList lines;
+    if (!d.NotInData.isEmpty())
+        lines << QStringLiteral("Узлов %1 схемы нет в таблице узлов файла данных")
+                     .arg(BranchNumberList(d.NotInData));
+    if (!d.Repeated.isEmpty())
+        lines << QStringLiteral("Узлы %1 записаны в таблице узлов файла данных больше одного раза")
+                     .arg(BranchNumberList(d.Repeated));
+    if (!d.NotDrawn.isEmpty())
+        lines << QStringLiteral("Узлов %1 файла данных нет на схеме")
+                     .arg(BranchNumberList(d.NotDrawn));
+    if (d.Unnumbered > 0)
+        lines << QStringLiteral(
+                     "Строк таблицы узлов файла данных без номера узла или с номером 0: %1")
+                     .arg(d.Unnumbered);
+    return lines;
+}
+
+QHash<int32_t, QStringList> DrawnNodeRecords(const TGCollFigure& doc,
+                                             const TAStringGrid& nodeGrid) {
+    const QHash<int, int> rows = FirstRowsOfNumbers(nodeGrid, ncNumber);
+    QHash<int32_t, QStringList> records;
+    for (const TGCustomNode& n : doc.Nodes.Items)
+        if (const int row = rows.value(n.Number, -1); n.Number > 0 && row >= 0)
+            records.insert(n.Number, nodeGrid.Rows(row));
+    return records;
+}
+
+QList<int32_t> KeepNodeRecords(const TGCollFigure& doc, const QHash<int32_t, QStringList>& before,
+                               TAStringGrid& nodeGrid) {
+    QHash<int, int> rows = FirstRowsOfNumbers(nodeGrid, ncNumber);
+    QList<int32_t> kept;
+    for (const TGCustomNode& n : doc.Nodes.Items) {
+        const auto record = before.constFind(n.Number);
+        if (n.Number <= 0 || rows.contains(n.Number) || record == before.constEnd())
+            continue;
+        const int row = appendNodeRow(nodeGrid, n.Number, rows);
+        // The marks; what a run wrote there was of the data replaced.
+        for (int c = ncX; c <= ncZ0 && c < record->size(); ++c)
+            nodeGrid.SetCells(c, row, record->at(c));
+        kept << n.Number;
+    }
+    return kept;
+}
+
+QString NodeRecordKeptText(int32_t number) {
+    return QStringLiteral("Узел %1: его строки нет в таблице узлов файла данных; оставлена прежняя "
+                          "запись узла (X, Y, Z, Z0)")
+        .arg(number);
+}
+
+bool NodeRowHoldsMarks(const TAStringGrid& nodeGrid, int row) {
+    for (int c = ncX; c <= ncZ0; ++c)
+        if (!nodeGrid.Cells(c, row).trimmed().isEmpty())
+            return true;
+    return false;
+}
+
 void DeleteEmptyNodeRows(TAStringGrid& nodeGrid) {
     for (int r = nodeGrid.RowCount() - 1; r >= nodeGrid.FixedRows(); --r)
-        if (nodeGrid.Cells(ncNumber, r).trimmed().isEmpty())
+        if (nodeGrid.Cells(ncNumber, r).trimmed().isEmpty() && !NodeRowHoldsMarks(nodeGrid, r))
             DeleteGridRow(nodeGrid, r);
+}
+
+QString NodeRowWithoutNumberText(int row) {
+    return QStringLiteral("Строка %1 таблицы узлов без номера узла хранит отметки, которые не "
+                          "относятся ни к одному узлу схемы")
+        .arg(row);
+}
+
+QString NodeRowsRepeatedText(int32_t number, int rows) {
+    return QStringLiteral("Узел %1 записан в таблице узлов %2 раза: неясно, какая строка хранит "
+                          "его отметки; оставьте ему одну строку")
+        .arg(number)
+        .arg(rows);
 }
 
 int FlowColumnOfRun(const TAStringGrid& branches) {

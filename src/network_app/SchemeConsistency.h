@@ -50,10 +50,45 @@ QString BranchNumberList(const QList<int32_t>& numbers);
 // before a data file replaces the tables and for the log.
 QStringList DataLayoutDifferenceLines(const TDataLayoutDifferences& d);
 
+// How a node table of another file (a data file imported) differs from the
+// drawing: the drawn nodes it has no row for, those it has more than one
+// row for, the numbers of its rows that no node of the drawing has (each in
+// order of first mention), and its rows without a number (marks given) or
+// numbered 0.
+struct TNodeLayoutDifferences {
+    QList<int32_t> NotInData;
+    QList<int32_t> Repeated;
+    QList<int32_t> NotDrawn;
+    int Unnumbered = 0;
+    bool IsEmpty() const {
+        return NotInData.isEmpty() && Repeated.isEmpty() && NotDrawn.isEmpty() && Unnumbered == 0;
+    }
+};
+TNodeLayoutDifferences CompareNodeLayout(const TGCollFigure& doc, const TAStringGrid& nodeGrid);
+// One line per kind of difference, naming the nodes, for the question
+// before a data file replaces the tables and for the log.
+QStringList NodeLayoutDifferenceLines(const TNodeLayoutDifferences& d);
+// The rows (all cells) of the drawn nodes, by number, before the tables are
+// replaced; and, once they are, each drawn node the new table has no row
+// for takes its marks back in a row of its own. The nodes kept, in drawing
+// order, which the log names (NodeRecordKeptText).
+QHash<int32_t, QStringList> DrawnNodeRecords(const TGCollFigure& doc, const TAStringGrid& nodeGrid);
+QList<int32_t> KeepNodeRecords(const TGCollFigure& doc, const QHash<int32_t, QStringList>& before,
+                               TAStringGrid& nodeGrid);
+QString NodeRecordKeptText(int32_t number);
+
 // A row of the node table whose number no node of the drawing has: the
 // check names it; when a node of the drawing has no row beside it (a node
 // renumbered in the table), the check fails naming that node too.
 QString NodeNotDrawnText(int32_t number);
+
+// A scheme file opened whose node table lacks the row of a drawn node: the
+// node gets its empty row at the opening, and each is named in the log
+// (NodeRowAddedText). Nothing is added while a row names no drawn node or
+// has no number, since it may be the record a node lacks: the check names
+// both. The numbers given a row, in drawing order.
+QList<int32_t> AddMissingNodeRows(const TGCollFigure& doc, TAStringGrid& nodeGrid);
+QString NodeRowAddedText(int32_t number);
 
 // Why a branch from a node to itself is refused: one being drawn (branch 0),
 // or a row whose start and end node are that node.
@@ -112,8 +147,15 @@ bool CheckTableBranchesOnScheme(const TGCollFigure& doc, const TAStringGrid& gri
 // scan the grid once per figure or node.
 QHash<int, int> FirstRowsOfNumbers(const TAStringGrid& grid, int col);
 
-// Data rows whose column 0, trimmed, is empty are removed.
+// Data rows whose column 0, trimmed, is empty are removed, unless they hold
+// a mark (X, Y, Z, Z0): such a row is a record the user gave, which the
+// check names (NodeRowWithoutNumberText) instead of dropping.
 void DeleteEmptyNodeRows(TAStringGrid& nodeGrid);
+bool NodeRowHoldsMarks(const TAStringGrid& nodeGrid, int row);
+// The check's words for a row without a number (its place among the data
+// rows, from 1) and for a node with more than one row.
+QString NodeRowWithoutNumberText(int row);
+QString NodeRowsRepeatedText(int32_t number, int rows);
 
 // The column of the branch table that holds the flows of its run: the
 // emergency column when a fire or a device failure wrote its flows there

@@ -183,10 +183,17 @@ TEST_F(GoafDrawing, ModeZeroDrawsAClosedLatticeAboveTheMinesNumbers) {
 // The new nodes take mine coordinates from the mine's own nodes: where the
 // drawing is a plan of them (here 10 world units a metre, north up, level
 // at -300 m) the lattice lands exactly where it was drawn; a mine without
-// coordinates leaves the lattice without them.
+// coordinates leaves the lattice without them, and one whose nodes have no
+// height (Z of 0, none for the run) gives the lattice's nodes none either.
 TEST_F(GoafDrawing, NewNodesTakeTheMinesCoordinates) {
-    for (const bool mineHasCoordinates : {true, false}) {
-        SCOPED_TRACE(mineHasCoordinates);
+    const struct {
+        const char* Name;
+        bool Plan;     // the mine's nodes have X and Y
+        double Height; // and this Z
+    } cases[] = {{"plan and heights", true, -300}, {"plan only", true, 0}, {"none", false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const bool mineHasCoordinates = c.Plan;
         TGCollFigure mine;
         TAStringGrid& nodes = tables.TablDavl;
         nodes.SetRowCount(kHeaderRows);
@@ -196,7 +203,8 @@ TEST_F(GoafDrawing, NewNodesTakeTheMinesCoordinates) {
         mine.AddBranchLineEx(0, at[0].X, at[0].Y, 0, at[2].X, at[2].Y, 0, 0, 1, 3, 2, -1, -1, QString());
         if (mineHasCoordinates)
             for (int n = 1; n <= 3; ++n)
-                mine.Nodes.SetNodeCoords(n, 15000 + at[n - 1].X / 10.0, 23000 + at[n - 1].Y / 10.0, -300);
+                mine.Nodes.SetNodeCoords(n, 15000 + at[n - 1].X / 10.0, 23000 + at[n - 1].Y / 10.0,
+                                         c.Height);
         setInput({});
         ASSERT_TRUE(build(gmDraw, &mine, 1000, 2000, 4000, 10000)) << messages.join('\n').toStdString();
         PlaceGoafNodes(mine, GoafParameters.FirstNode, nodes);
@@ -213,10 +221,13 @@ TEST_F(GoafDrawing, NewNodesTakeTheMinesCoordinates) {
             }
             EXPECT_NEAR(n.RealX, 15000 + n.X / 10.0, 0.01) << n.Number;
             EXPECT_NEAR(n.RealY, 23000 + n.Y / 10.0, 0.01) << n.Number;
-            EXPECT_NEAR(n.RealZ, -300, 0.01) << n.Number;
+            EXPECT_NEAR(n.RealZ, c.Height, 0.01) << n.Number;
             ASSERT_GE(row, 0) << n.Number;
             EXPECT_NEAR(TextToFloatDef(nodes.Cells(ncX, row), 0), n.RealX, 0.01);
-            EXPECT_NEAR(TextToFloatDef(nodes.Cells(ncZ, row), 0), -300, 0.01);
+            if (c.Height != 0)
+                EXPECT_NEAR(TextToFloatDef(nodes.Cells(ncZ, row), 0), c.Height, 0.01);
+            else
+                EXPECT_TRUE(nodes.Cells(ncZ, row).isEmpty()) << nodes.Cells(ncZ, row).toStdString();
             ++placed;
         }
         EXPECT_EQ(placed, mineHasCoordinates ? 36 : 0);

@@ -126,6 +126,43 @@ TEST_F(FireRow, InclinationFromTheNodeElevations) {
     EXPECT_EQ(ReadBranchFireData(t.TablData, row).Inclination, QStringLiteral("12"));
 }
 
+// Branch 2 runs from node 2 to node 3. A node without a height (its Z
+// empty, or 0, which the run reads as no mark) leaves the angle unknown:
+// named, not worked out, and the automatic depression asks it as for a level
+// working.
+TEST_F(FireRow, AnAngleFromANodeWithoutAHeightIsUnknown) {
+    const struct {
+        const char* Name;
+        int32_t Node;
+        const char* Height;
+    } cases[] = {{"start cleared", 2, ""}, {"end typed 0", 3, "0"}, {"end blank", 3, " "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetUp();
+        auto& d = t.TablDavl;
+        d.SetCells(ncZ, d.FixedRows() + c.Node - 1, QString::fromLatin1(c.Height));
+        int32_t arcs = 0;
+        ASSERT_TRUE(BuildSolverInput(t, drawing, imNatural, {}, arcs));
+        const double before = Inclination[BranchPositionOfNumber(2)];
+        const TBranchFireData f = ReadBranchFireData(t.TablData, row);
+        EXPECT_TRUE(f.Inclination.isEmpty()) << f.Inclination.toStdString();
+        EXPECT_EQ(f.NoHeightNode, c.Node);
+        EXPECT_EQ(Inclination[BranchPositionOfNumber(2)], before);
+        int dialogs = 0;
+        double h = -1;
+        EXPECT_TRUE(AutoThermalDepression(
+            t.TablData, row, 1,
+            [&](const TAStringGrid&, int, double& chosen) {
+                ++dialogs;
+                chosen = 4.25;
+                return true;
+            },
+            h));
+        EXPECT_EQ(dialogs, 1);
+        EXPECT_EQ(h, 4.25);
+    }
+}
+
 TEST_F(FireRow, RowOutsideTheArraysLeavesThemAlone) {
     // A row added after the input was built: its number is no branch.
     auto& g = t.TablData;

@@ -169,6 +169,25 @@ TEST_F(CellRulesTest, TheRefusalsSayWhatTheFieldTakes) {
     }
 }
 
+// A node's row is its record: its number typed or pasted empty is refused
+// by name, its marks may be emptied, and a row without a number stays so.
+TEST_F(CellRulesTest, ANodeRowKeepsItsNumber) {
+    TNetworkTables t;
+    TAStringGrid& g = t.TablDavl;
+    g.SetRowCount(g.FixedRows() + 2);
+    g.SetCells(ncNumber, 2, QStringLiteral("14"));
+    g.SetCells(ncZ, 2, QStringLiteral("-264"));
+    const QString said = QStringLiteral(
+        "Поле \"№ узла\": номер узла 14 не может быть пустым: строка хранит запись узла (X, Y, "
+        "Z, Z0), и без номера она ничья. Номер узла меняют на схеме, в свойстве \"Узел\".");
+    for (const char* typed : {"", "  "}) {
+        EXPECT_EQ(t.CellValueError(g, ncNumber, 2, QString::fromLatin1(typed)), said);
+        EXPECT_EQ(t.CellValueError(g, ncNumber, 3, QString::fromLatin1(typed)), QString());
+        for (int c = ncX; c <= ncZ0; ++c)
+            EXPECT_EQ(t.CellValueError(g, c, 2, QString::fromLatin1(typed)), QString()) << c;
+    }
+}
+
 // A type code is the code the run reads: blanks around or inside it do not
 // count, a letter of another alphabet or case does; every code a command
 // writes may be typed or pasted back.

@@ -246,6 +246,111 @@ TEST(Consistency, NodeRenumberedInTheTableKeepsItsRecordToBeTypedBack) {
     EXPECT_EQ(SchemeDataFingerprint(n.doc, n.t.TablData, &n.t.TablDavl), checked);
 }
 
+// The node rows a table may hold for the drawn nodes 1-4 (each with its
+// height), as an import, a paste or a table change leaves them: a drawn
+// node's record is never read twice, taken from a row of no node, or made
+// up anew beside a record of no node, without a word.
+TEST(Consistency, NodeRowsOfTheDrawnNodes) {
+    const struct {
+        const char* Name;
+        std::function<void(TAStringGrid&)> Change;
+        bool Passes;
+        QStringList Said; // the check's lines, flag and number shown as "E N;4: "
+    } cases[] = {
+        {"one row each", [](TAStringGrid&) {}, true, {}},
+        {"node 2 twice",
+         [](TAStringGrid& g) { g.SetCells(ncNumber, g.FixedRows(), QStringLiteral("2")); },
+         false,
+         {QStringLiteral("E N;1: Узла 1 нет в расчетных данных (номер узла изменен в таблице "
+                         "узлов?)"),
+          QStringLiteral("E N;2: Узел 2 записан в таблице узлов 2 раза: неясно, какая строка "
+                         "хранит его отметки; оставьте ему одну строку")}},
+        {"node 1 numbered 0",
+         [](TAStringGrid& g) { g.SetCells(ncNumber, g.FixedRows(), QStringLiteral("0")); },
+         false,
+         {QStringLiteral("W N;0: Узла 0 нет на схеме"),
+          QStringLiteral("E N;1: Узла 1 нет в расчетных данных (номер узла изменен в таблице "
+                         "узлов?)")}},
+        {"node 1 without a number, its marks kept",
+         [](TAStringGrid& g) { g.SetCells(ncNumber, g.FixedRows(), QString()); },
+         false,
+         {QStringLiteral("W N;0: Строка 1 таблицы узлов без номера узла хранит отметки, которые "
+                         "не относятся ни к одному узлу схемы"),
+          QStringLiteral("E N;1: Узла 1 нет в расчетных данных (номер узла изменен в таблице "
+                         "узлов?)")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Net n;
+        n.nodeRows({1, 2, 3, 4});
+        c.Change(n.t.TablDavl);
+        const int rows = n.t.TablDavl.RowCount();
+        EXPECT_EQ(n.check(), c.Passes);
+        QStringList said;
+        for (const LogLine& l : n.log) {
+            const int kind = l.flags & kLogKindMask;
+            said << QStringLiteral("%1 %2;%3: %4")
+                        .arg(kind == kLogKindError     ? "E"
+                             : kind == kLogKindWarning ? "W"
+                                                       : "I",
+                             (l.flags & kLogNodeRef) ? "N" : "B")
+                        .arg(l.number)
+                        .arg(l.text);
+        }
+        EXPECT_EQ(said, c.Said) << said.join('\n').toStdString();
+        EXPECT_EQ(n.t.TablDavl.RowCount(), rows) << "no row made up, none dropped";
+    }
+}
+
+// A scheme file whose node table lacks a drawn node's row gives it an empty
+// one at the opening, named; not while a row of no node may be its record.
+// A data file imported without a drawn node's row leaves it its record.
+TEST(Consistency, NodeRowsAddedAtOpeningAndKeptAtAnImport) {
+    {
+        Net n;
+        n.nodeRows({1, 3});
+        EXPECT_EQ(AddMissingNodeRows(n.doc, n.t.TablDavl), (QList<int32_t>{2, 4}));
+        EXPECT_EQ(n.t.TablDavl.RowCount(), n.t.TablDavl.FixedRows() + 4);
+        EXPECT_GE(FindGridRowByInt(n.t.TablDavl, ncNumber, 2), 0);
+        EXPECT_EQ(NodeRowAddedText(2), QStringLiteral("Узел 2: в файле нет его строки в таблице "
+                                                      "узлов; добавлена пустая строка (отметки "
+                                                      "X, Y, Z, Z0 не заданы)"));
+        EXPECT_TRUE(n.check());
+    }
+    {
+        Net n;
+        n.nodeRows({1, 3, 9});
+        EXPECT_TRUE(AddMissingNodeRows(n.doc, n.t.TablDavl).isEmpty());
+        EXPECT_EQ(n.t.TablDavl.RowCount(), n.t.TablDavl.FixedRows() + 3);
+    }
+    {
+        Net n;
+        n.nodeRows({1, 2, 3, 4});
+        const QHash<int32_t, QStringList> before = DrawnNodeRecords(n.doc, n.t.TablDavl);
+        // The file's table: node 1 numbered 2, node 4 left out, a row 9.
+        TAStringGrid& g = n.t.TablDavl;
+        g.SetCells(ncNumber, g.FixedRows(), QStringLiteral("2"));
+        g.SetCells(ncNumber, g.FixedRows() + 3, QStringLiteral("9"));
+        g.SetCells(ncZ, g.FixedRows() + 3, QStringLiteral("-9"));
+        const TNodeLayoutDifferences d = CompareNodeLayout(n.doc, g);
+        EXPECT_EQ(d.NotInData, (QList<int32_t>{1, 4}));
+        EXPECT_EQ(d.Repeated, QList<int32_t>{2});
+        EXPECT_EQ(d.NotDrawn, QList<int32_t>{9});
+        EXPECT_EQ(d.Unnumbered, 0);
+        EXPECT_EQ(NodeLayoutDifferenceLines(d),
+                  QStringList({QStringLiteral("Узлов 1, 4 схемы нет в таблице узлов файла данных"),
+                               QStringLiteral("Узлы 2 записаны в таблице узлов файла данных "
+                                              "больше одного раза"),
+                               QStringLiteral("Узлов 9 файла данных нет на схеме")}));
+        EXPECT_EQ(KeepNodeRecords(n.doc, before, g), (QList<int32_t>{1, 4}));
+        for (int32_t node : {1, 4}) {
+            const int row = FindGridRowByInt(g, ncNumber, node);
+            ASSERT_GE(row, 0) << node;
+            EXPECT_EQ(g.Cells(ncZ, row), QString::number(-200 - node));
+        }
+    }
+}
+
 TEST(Consistency, NegativeNodeNumberIsAsked) {
     for (bool yes : {true, false}) {
         Net n;

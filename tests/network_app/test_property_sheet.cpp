@@ -145,7 +145,12 @@ TEST_F(PropertySheetTest, NodeShowsSevenRowsAndItsHeaderNothingShowsNothing) {
     SchemeFixtureBuilder(Doc()).AddBranch(1, {0, 0}, {100, 0}, 5, 6);
     Doc().RecountNodeUse();
     const int i = Doc().Nodes.IndexOf(5);
-    Doc().Nodes.SetRealZ(i, -120.5);
+    // The height is the node row's, its one home: the figure's own value
+    // is not shown beside it.
+    Doc().Nodes.SetRealZ(i, -264);
+    EnsureNodeRow(5);
+    TAStringGrid& nodes = NetworkTables().TablDavl;
+    nodes.SetCells(ncZ, FindGridRowByInt(nodes, ncNumber, 5), QStringLiteral("-120.50"));
     // A pressure stored with a point is shown with the user's comma, as the
     // height beside it; the node keeps its text.
     Doc().Nodes.Items[i].PressureText = QStringLiteral("101.25");
@@ -363,11 +368,17 @@ TEST_F(PropertySheetTest, NodeCoordinateThatIsNoNumberIsRefused) {
     QList<int> placed;
     PropertyDialogs().NodeCoordinatesChanged = [&](int index) { placed << index; };
     TPropertySheet s = Sheet();
+    // Refused as the node page's cell refuses it, naming the field.
+    const char* said[] = {
+        "Поле \"X\": \"12a\" не является числом. Введите число от -100000000 до 100000000.",
+        "Поле \"Y\": \"12a\" не является числом. Введите число от -100000000 до 100000000.",
+        "Поле \"Z\": \"12a\" не является числом. Введите число от -100000 до 100000.",
+        "Поле \"Z0\": \"12a\" не является числом. Введите число от -100000 до 100000."};
     for (int code : {40, 41, 42, 43}) {
         SCOPED_TRACE(code);
         errors.clear();
         EXPECT_FALSE(Type(s, code, QStringLiteral("12a")));
-        EXPECT_EQ(errors, QStringList{QStringLiteral("Недопустимое значение")});
+        EXPECT_EQ(errors, QStringList{QString::fromUtf8(said[code - 40])});
     }
     EXPECT_EQ(Doc().Nodes.Items[i].RealX, 10.0);
     EXPECT_EQ(nodes.Cells(4, row), QStringLiteral("10"));

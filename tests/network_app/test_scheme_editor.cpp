@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -729,13 +730,22 @@ TEST_F(SchemeEditorTest, NewNodesStartWithoutARecordAndTheirDeletionKeepsOthers)
     EXPECT_EQ(marks(20), first);
     EXPECT_EQ(marks(1), QStringList{QStringLiteral("(no row)")});
 
+    // The record of no node that gives way is named with its marks.
+    QStringList logged;
+    const TLogMessageProc kept = std::exchange(
+        LogMessageCallback, [&](const QString& text, int, int) { logged << text; });
     Tool(stBranchLine);
     Run({mv(400, 100), cl(400, 100), mv(500, 100), cl(500, 100)});
     TGBranch* b = Doc().BranchAt(Doc().Selected);
     ASSERT_NE(b, nullptr);
     SetBranchInCalculation(*b, true);
+    LogMessageCallback = kept;
     ASSERT_EQ(QList<int32_t>({b->StartNode, b->EndNode}), QList<int32_t>({1, 3}))
         << "the new nodes take the free numbers";
+    EXPECT_EQ(logged, QStringList{QStringLiteral(
+                          "Узел 3: строка таблицы узлов с этим номером не была записью ни одного "
+                          "узла схемы; ее отметки (X 1400, Y 140, Z -214, Z0 164) узлу не "
+                          "переданы и удалены")});
     const QStringList empty = {"", "", "", ""};
     EXPECT_EQ(marks(1), empty);
     EXPECT_EQ(marks(3), empty);

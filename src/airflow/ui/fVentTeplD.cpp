@@ -59,6 +59,10 @@ TTeplDForm::TTeplDForm(const TBranchFireData& data, int unitsFactor, QWidget* pa
                     ShownNumberText(data.Section));
     Edit5 = addEdit(form, "Edit5", QStringLiteral("Угол наклона, град."),
                     ShownNumberText(data.Inclination));
+    // An angle the heights could not give: the edit says which node lacks one.
+    if (data.NoHeightNode != 0 && data.Inclination.trimmed().isEmpty())
+        Edit5->setPlaceholderText(
+            QStringLiteral("нет отметки Z узла %1: введите угол").arg(data.NoHeightNode));
     Edit6 = addEdit(form, "Edit6", QStringLiteral("Расход воздуха до пожара"),
                     ShownNumberText(data.Flow));
 

@@ -831,6 +831,11 @@ bool OpenSchemeDocument(const QString& fileName) {
     if (!LoadSchemeDocument(fileName))
         return false;
     forgetClosedDocument();
+    // A drawn node the file keeps no record of starts with an empty one,
+    // named.
+    if (const TGCollFigure* d = doc())
+        for (int32_t node : AddMissingNodeRows(*d, NetworkTables().TablDavl))
+            SchemeLogCallback(NodeRowAddedText(node), kLogNodeWarning, node);
     RebuildSolverInput(NetworkTables(), true, SchemeLogCallback);
     // The page "Давление" shows the pressures the file keeps, as the
     // reports print them, until a run replaces them.
@@ -1041,8 +1046,13 @@ bool OpenDataFileDialog() {
         TStampDataRec stamp;
         TStampLists lists;
         ReadNetworkTablesText(text, 0, true, incoming, header, stamp, lists);
-        if (const TGCollFigure* d = doc())
+        if (const TGCollFigure* d = doc()) {
             differences = DataLayoutDifferenceLines(CompareDataLayout(*d, incoming.TablData));
+            // The file's node rows against the drawn nodes: a node without
+            // its row, with two, or whose row is numbered 0 would lose its
+            // marks.
+            differences << NodeLayoutDifferenceLines(CompareNodeLayout(*d, incoming.TablDavl));
+        }
         refusals = TypedRuleRefusals(incoming);
     }
     QString question = QStringLiteral("Данные схемы (ветви, вентиляторы, узлы) будут заменены "
@@ -1052,7 +1062,8 @@ bool OpenDataFileDialog() {
         question += QLatin1Char('\n') + line + QLatin1Char('.');
     if (!differences.isEmpty())
         question += QStringLiteral("\nЭтот файл, возможно, другой схемы; расчет после замены "
-                                   "сверит схему с данными.");
+                                   "сверит схему с данными. Узел схемы без строки в файле "
+                                   "сохранит свою прежнюю запись.");
     if (!refusals.isEmpty())
         question += QStringLiteral("\n") + typedRuleRefusalsText(refusals);
     question += QStringLiteral("\nЗаменить данные схемы?");
@@ -1067,7 +1078,12 @@ bool OpenDataFileDialog() {
     // tables are of the other unit.
     if (TGCollFigure* d = doc())
         KeepMeasuredFlowUnits(*d, CalcSettings.UnitsFactor);
+    // A drawn node the file has no row for keeps the record it had.
+    const QHash<int32_t, QStringList> nodeRecords =
+        doc() ? DrawnNodeRecords(*doc(), NetworkTables().TablDavl) : QHash<int32_t, QStringList>();
     ParseTablesIntoForm(text, 0, true, doc());
+    const QList<int32_t> keptRecords =
+        doc() ? KeepNodeRecords(*doc(), nodeRecords, NetworkTables().TablDavl) : QList<int32_t>();
     // The next run compares the drawing with the data it now holds, as
     // after an open.
     SchemeChecked = false;
@@ -1100,6 +1116,8 @@ bool OpenDataFileDialog() {
     for (const QString& line : std::as_const(differences))
         LogMessage(line + QStringLiteral(" (файл ") + shownName + QLatin1Char(')'), kLogKindWarning,
                    0);
+    for (int32_t node : keptRecords)
+        LogMessage(NodeRecordKeptText(node), kLogNodeWarning, node);
     logTypedRuleRefusals(refusals, shownName);
     if (hadFlows && !current)
         LogMessage(QStringLiteral("Расходы файла данных не показаны: они рассчитаны не на этих "

@@ -1031,7 +1031,17 @@ void TRVForm::ShowFanCurve(int row) {
 }
 
 void TRVForm::ClearNodeColumn() {
-    ClearGridColumn(m_tables->TablDavl, m_tables->TablDavl.Col());
+    TAStringGrid& g = m_tables->TablDavl;
+    // The numbers are the rows' owners: emptied, every record would belong
+    // to no node, and the next run would make each node an empty one.
+    if (g.Col() == ncNumber) {
+        ShowMsgSafe(QStringLiteral("Столбец \"%1\" не очищается: номер узла связывает строку с "
+                                   "узлом схемы, и без номеров записи узлов (X, Y, Z, Z0) стали "
+                                   "бы ничьими.")
+                        .arg(m_tables->CellFieldName(g, ncNumber, g.FixedRows())));
+        return;
+    }
+    ClearGridColumn(g, g.Col());
     markDataGridModified();
 }
 
@@ -1301,7 +1311,10 @@ void TRVForm::nodeCellTyped(int col, int row) {
     TGCollFigure* doc = Scene ? Scene->Document.get() : nullptr;
     const int i = doc && number > 0 ? doc->Nodes.IndexOf(number) : -1;
     double v = 0;
-    if (i >= 0 && col >= ncX && col <= ncZ0 && TryTextToFloat(nodes.Cells(col, row), v)) {
+    // A mark cleared is no mark on the node either: the node holds 0, as
+    // for a mark never given, and the property grid shows the row.
+    const QString typed = col >= ncX && col <= ncZ0 ? nodes.Cells(col, row).trimmed() : QString();
+    if (i >= 0 && col >= ncX && col <= ncZ0 && (typed.isEmpty() || TryTextToFloat(typed, v))) {
         if (col == ncX)
             doc->Nodes.SetRealX(i, v);
         else if (col == ncY)

@@ -848,6 +848,47 @@ TEST_F(FireTasksTest, AFireWithoutTheNumbersOfItsDepressionNamesThem) {
     }
 }
 
+// Branch 19 starts at node 12, whose height the run reads from the page
+// "Узлы". Cleared there, or typed 0 (no mark, as for the run), the angle of
+// branch 19 is unknown: the fire and the thermal-depression dialog ask it,
+// naming node 12, and never work one out as if node 12 lay at height 0.
+TEST_F(FireTasksTest, AnAngleFromANodeWithoutAHeightIsAsked) {
+    const struct {
+        const char* Name;
+        const char* Height;
+        const char* Item;
+    } cases[] = {
+        {"cleared, fire", "", "Zad_Pojar"},
+        {"typed 0, fire", "0", "Zad_Pojar"},
+        {"cleared, dialog", "", "Zad_TD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+        ASSERT_EQ(CellInt(NetworkTables().TablData, dcStartNode, FindBranchRow(19)), 12);
+        ASSERT_TRUE(cell(dcInclination, 19).trimmed().isEmpty());
+        RVForm->show();
+        RVForm->SetActivePage(rvpNodes);
+        ProcessEvents();
+        TypeIntoGridCell(RVForm->TablDavl, ncZ, FindNodeRow(12), QString::fromUtf8(c.Height));
+        QString angle, hint;
+        TThermalAnswers answers([&](TTeplDForm& f) {
+            angle = f.Edit5->text();
+            hint = f.Edit5->placeholderText();
+            f.BitBtnVyx->click();
+        });
+        BoxCalls().clear();
+        SelectBranch(19);
+        DrawWin->Item(QString::fromLatin1(c.Item))->trigger();
+        ProcessEvents();
+        ASSERT_EQ(answers.Opened, QStringList{QStringLiteral("19")});
+        EXPECT_TRUE(angle.isEmpty()) << angle.toStdString();
+        EXPECT_TRUE(hint.contains(QStringLiteral("узла 12"))) << hint.toStdString();
+        EXPECT_NE(AnalysisViewMode, 3);
+        EXPECT_TRUE(cell(dcInclination, 19).trimmed().isEmpty());
+    }
+}
+
 namespace {
 
 // The gas-spread time after another analysis: its figures are those of the

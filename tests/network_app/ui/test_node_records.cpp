@@ -12,11 +12,12 @@
 #include "CadProps.h"
 #include "GBranch.h"
 #include "GCollFigure.h"
+#include "GScene.h"
 #include "NetworkArrays.h"
 #include "NetworkTables.h"
 #include "PropertySheet.h"
-#include "SchemeFixtureBuilder.h"
 #include "SchemeConsistency.h"
+#include "SchemeFixtureBuilder.h"
 #include "fData.h"
 
 #include <QApplication>
@@ -94,6 +95,16 @@ protected:
                                               .arg(to)});
         BoxAnswers().clear();
     }
+    // The value the property grid shows in the row of the code, node shown.
+    QString PropertyShown(int32_t node, int code) {
+        SelectNode(node);
+        return DrawWin->PropGrid->item(PropertyRowOfCode(idNodes, code), 1)->text();
+    }
+    void ShowNodePage() {
+        RVForm->show();
+        RVForm->SetActivePage(rvpNodes);
+        ProcessEvents();
+    }
     void ExpectNoErrorLines() {
         for (const QString& line : LogLines())
             EXPECT_FALSE(line.startsWith(QStringLiteral("E: "))) << line.toStdString();
@@ -167,6 +178,164 @@ TEST_F(NodeRecordsTest, ANumberTypedOverANodeOnTheNodePageStopsTheRunNamingIt) {
     ExpectNoErrorLines();
     EXPECT_NEAR(flowOf(1), kShaftFlow, 0.005);
     EXPECT_EQ(heightRead(14), TextToFloatDef(record[2], 1.0));
+}
+
+// A node's number is its record's key: typed empty, 0 or another node's on
+// the page "Узлы", or empty, 0 or no number in the property grid, it is
+// refused with a box naming the field, and the row keeps 14 and its marks
+// through a run, Сохранить and Открыть; the number column is not cleared.
+TEST_F(NodeRecordsTest, ANodeNumberIsNeverEmptiedOrZeroed) {
+    const QStringList record = marksOf(14);
+    ASSERT_FALSE(record.value(2).isEmpty());
+    const int pageRow = FindNodeRow(14);
+    const struct {
+        const char* Where;
+        const char* Typed;
+        const char* Said; // a part of the box's text
+    } cases[] = {
+        {"page", "", "\"№ узла\": номер узла 14 не может быть пустым"},
+        {"page", "0", "\"№ узла\": значение 0 недопустимо"},
+        {"page", "13", "Значение узла [13] уже используется"},
+        {"grid", "", "\"Узел\": номер узла не может быть пустым"},
+        {"grid", "0", "\"Узел\": \"0\" не является номером узла"},
+        {"grid", "x1", "\"Узел\": \"x1\" не является номером узла"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Where) + " \"" + c.Typed + "\"");
+        BoxCalls().clear();
+        if (QByteArray(c.Where) == "page") {
+            ShowNodePage();
+            TypeIntoGridCell(RVForm->TablDavl, ncNumber, pageRow, QString::fromUtf8(c.Typed));
+        } else {
+            SelectNode(14);
+            typeIntoProperty(DrawWin->PropGrid, PropertyRowOfCode(idNodes, 37),
+                             QString::fromUtf8(c.Typed));
+        }
+        ASSERT_EQ(BoxCalls().size(), 1u) << BoxTexts().join('\n').toStdString();
+        EXPECT_TRUE(BoxCalls()[0].Text.contains(QString::fromUtf8(c.Said)))
+            << BoxCalls()[0].Text.toStdString();
+        EXPECT_EQ(NetworkTables().TablDavl.Cells(ncNumber, pageRow), QStringLiteral("14"));
+        EXPECT_GE(Doc().Nodes.IndexOf(14), 0);
+        EXPECT_EQ(marksOf(14), record);
+    }
+    // "Очистить столбец" of the numbers is refused; of a mark it is taken.
+    ShowNodePage();
+    BoxCalls().clear();
+    NetworkTables().TablDavl.SetCurrent(ncNumber, pageRow);
+    RVForm->ClearNodeColumn();
+    ASSERT_EQ(BoxCalls().size(), 1u);
+    EXPECT_TRUE(BoxCalls()[0].Text.contains(QStringLiteral("не очищается")));
+    EXPECT_EQ(rowsOf(14), 1);
+
+    DrawWin->lbLogger->clear();
+    Trigger("Zad_ER");
+    ExpectNoErrorLines();
+    EXPECT_NEAR(flowOf(1), kShaftFlow, 0.005);
+    EXPECT_EQ(heightRead(14), TextToFloatDef(record[2], 1.0));
+    const QString path = TempPath(QStringLiteral("номер.grh"));
+    ASSERT_TRUE(SaveSchemeToName(path));
+    Trigger("New1");
+    ASSERT_TRUE(OpenDocumentByName(path));
+    ProcessEvents();
+    EXPECT_EQ(marksOf(14), record);
+    EXPECT_EQ(rowsOf(14), 1);
+}
+
+// A mark typed or cleared on the page "Узлы" or in the property grid is one
+// value: both show it, also after Сохранить and Открыть; a branch cut
+// between a node with a height and one whose height was cleared gives its
+// new node no height made from the cleared one.
+TEST_F(NodeRecordsTest, ANodesMarksHaveOneHome) {
+    const struct {
+        int Col;
+        int Code;
+    } marks[] = {{ncX, 40}, {ncY, 41}, {ncZ, 42}, {ncZ0, 43}};
+    for (const auto& m : marks)
+        for (const bool onPage : {true, false})
+            for (const QString& typed : {QString(), QStringLiteral("-123")}) {
+                SCOPED_TRACE(QStringLiteral("column %1, %2, \"%3\"")
+                                 .arg(m.Col)
+                                 .arg(onPage ? "page" : "grid", typed)
+                                 .toStdString());
+                BoxCalls().clear();
+                if (onPage) {
+                    ShowNodePage();
+                    TypeIntoGridCell(RVForm->TablDavl, m.Col, FindNodeRow(14), typed);
+                } else {
+                    SelectNode(14);
+                    typeIntoProperty(DrawWin->PropGrid, PropertyRowOfCode(idNodes, m.Code), typed);
+                }
+                EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+                EXPECT_EQ(marksOf(14).value(m.Col - ncX), typed);
+                EXPECT_EQ(PropertyShown(14, m.Code), typed);
+            }
+    // Z of node 14 cleared on the page: so it stays through a save.
+    ShowNodePage();
+    TypeIntoGridCell(RVForm->TablDavl, ncX, FindNodeRow(14), QStringLiteral("300"));
+    TypeIntoGridCell(RVForm->TablDavl, ncZ, FindNodeRow(14), QString());
+    const QString path = TempPath(QStringLiteral("отметки.grh"));
+    ASSERT_TRUE(SaveSchemeToName(path));
+    Trigger("New1");
+    ASSERT_TRUE(OpenDocumentByName(path));
+    ProcessEvents();
+    EXPECT_EQ(PropertyShown(14, 42), QString());
+    EXPECT_TRUE(DrawWin->PropGrid->item(PropertyRowOfCode(idNodes, 42), 1)->text().isEmpty());
+
+    // Branch 21 (13 -> 14) cut: X between the ends, no Z.
+    const QStringList at13 = marksOf(13);
+    ASSERT_FALSE(at13.value(0).isEmpty());
+    ASSERT_FALSE(at13.value(2).isEmpty());
+    const int f = Doc().IndexOfBranchNumber(21);
+    ASSERT_GE(f, 0);
+    const TGBranch* b = Doc().BranchAt(f);
+    ASSERT_EQ(b->StartNode, 13);
+    ASSERT_EQ(b->EndNode, 14);
+    Doc().Group.clear();
+    Doc().SelectedNode = -1;
+    ASSERT_EQ(SelectBranchByNumber(21), 0);
+    RefreshPropertyGrid();
+    const int nodesBefore = Doc().Nodes.Count();
+    Trigger("MCutBranch");
+    ASSERT_EQ(Doc().Nodes.Count(), nodesBefore + 1);
+    const int32_t cut = Doc().Nodes.Items.last().Number;
+    ASSERT_GT(cut, 0);
+    EXPECT_TRUE(marksOf(cut).value(2).isEmpty()) << marksOf(cut).join(' ').toStdString();
+    EXPECT_FALSE(marksOf(cut).value(0).isEmpty()) << "X is given at both ends";
+    EXPECT_EQ(Doc().Nodes.Items.last().RealZ, 0.0);
+    EXPECT_EQ(PropertyShown(cut, 42), QString());
+}
+
+// A branch drawn on the example between two new points: its nodes start with
+// their own empty records, and the run says of them what it said before
+// (dead ends), never that a record was lost.
+TEST_F(NodeRecordsTest, ABranchDrawnToTwoNewNodesRunsAsBefore) {
+    QWidget* box = DrawWin->PaintBox1;
+    const QPoint A{box->width() - 40, 30}, B{box->width() - 20, 60};
+    const int figures = Doc().Count();
+    Trigger("btnBranchLine");
+    ClickOnScheme(A);
+    ClickOnScheme(B);
+    Trigger("btnSelect");
+    ASSERT_EQ(Doc().Count(), figures + 1);
+    const TGBranch* fresh = Doc().BranchAt(figures);
+    ASSERT_NE(fresh, nullptr);
+    for (int32_t node : {fresh->StartNode, fresh->EndNode}) {
+        ASSERT_GT(node, 0);
+        EXPECT_EQ(rowsOf(node), 1) << node;
+        EXPECT_EQ(marksOf(node), QStringList({"", "", "", ""})) << node;
+    }
+    DrawWin->lbLogger->clear();
+    Trigger("Zad_ER");
+    const QStringList lines = LogLines();
+    for (int32_t node : {fresh->StartNode, fresh->EndNode}) {
+        EXPECT_FALSE(lines.filter(QStringLiteral("N;%1: В узле только").arg(node)).isEmpty())
+            << lines.join('\n').toStdString();
+        EXPECT_EQ(rowsOf(node), 1) << node;
+    }
+    EXPECT_TRUE(lines.filter(QStringLiteral("нет в расчетных данных")).isEmpty())
+        << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.filter(QStringLiteral("записан в таблице узлов")).isEmpty())
+        << lines.join('\n').toStdString();
 }
 
 // A loop drawn by the mouse on a new document: its nodes' marks typed on

@@ -11,6 +11,8 @@
 #include "TablesText.h"
 #include "VentRun.h"
 
+#include <optional>
+
 namespace {
 
 // The tables text with one field of a branch's record replaced.
@@ -25,6 +27,32 @@ QString withBranchField(const QString& text, int32_t branch, int field, const QS
         line = fields.join(QLatin1Char(';'));
     }
     return lines.join(QStringLiteral("\r\n"));
+}
+
+// The tables text with the node's record given another number, or left out
+// (no number).
+QString withNodeRecord(const QString& text, int32_t node, const std::optional<QString>& number) {
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    const QString head = QStringLiteral("N;%1;").arg(node);
+    for (int i = lines.size() - 1; i >= 0; --i) {
+        if (!lines[i].startsWith(head))
+            continue;
+        if (!number)
+            lines.removeAt(i);
+        else
+            lines[i] = QStringLiteral("N;") + *number + lines[i].mid(head.size() - 1);
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+// The node's marks X, Y, Z, Z0.
+QStringList nodeMarks(int32_t node) {
+    const TAStringGrid& g = NetworkTables().TablDavl;
+    const int row = FindNodeRow(node);
+    QStringList m;
+    for (int c = ncX; c <= ncZ0 && row >= g.FixedRows(); ++c)
+        m << g.Cells(c, row);
+    return m;
 }
 
 class ReplacedDataCheckedTest : public ReportWindowTest {
@@ -128,6 +156,69 @@ TEST_F(ReplacedDataCheckedTest, AnImportNamesTheValuesTypingRefuses) {
         ASSERT_GE(row, 0);
         EXPECT_EQ(NetworkTables().TablData.Cells(dcLength, row) == QStringLiteral("150000"),
                   outside);
+    }
+}
+
+// A data file whose node rows do not fit the drawing: node 1's row numbered
+// as node 2, numbered 0, or left out. The question names node 1 (and node
+// 2's two rows), the import keeps node 1's record and says so in the log;
+// the run refuses node 2's two rows by name, or runs with node 1's marks.
+TEST_F(ReplacedDataCheckedTest, AnImportKeepsTheRecordOfANodeItsFileLacks) {
+    const struct {
+        const char* Name;
+        std::optional<QString> Number;
+        QStringList Asked;
+        QString Refused; // the run's refusal; empty: the run is made
+    } cases[] = {
+        {"numbered as node 2",
+         QStringLiteral("2"),
+         {QStringLiteral("Узлов 1 схемы нет в таблице узлов файла данных"),
+          QStringLiteral("Узлы 2 записаны в таблице узлов файла данных больше одного раза")},
+         QStringLiteral("E: N;2: Узел 2 записан в таблице узлов 2 раза")},
+        {"numbered 0",
+         QStringLiteral("0"),
+         {QStringLiteral("Узлов 1 схемы нет в таблице узлов файла данных"),
+          QStringLiteral("Строк таблицы узлов файла данных без номера узла или с номером 0: 1")},
+         {}},
+        {"left out",
+         std::nullopt,
+         {QStringLiteral("Узлов 1 схемы нет в таблице узлов файла данных")},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+        Trigger("Zad_ER");
+        const QString text = WriteNetworkTablesText(false);
+        // The file's own rows as its import reads them (Z, X, Y), so that
+        // node 1's record before and after can be told apart.
+        ImportData(text);
+        const QStringList record = nodeMarks(1);
+        ASSERT_EQ(record.size(), 4);
+        QString question;
+        ClearLog();
+        ImportData(withNodeRecord(text, 1, c.Number), &question);
+        for (const QString& line : c.Asked)
+            EXPECT_TRUE(question.contains(line)) << question.toStdString();
+        const QStringList log = LogLines();
+        EXPECT_EQ(log.filter(QStringLiteral("Узел 1: его строки нет в таблице узлов файла данных; "
+                                            "оставлена прежняя запись узла"))
+                      .size(),
+                  1)
+            << log.join('\n').toStdString();
+        EXPECT_EQ(nodeMarks(1), record);
+
+        ClearLog();
+        Trigger("Zad_ER");
+        if (c.Refused.isEmpty()) {
+            EXPECT_EQ(Header(), QStringLiteral("Нормальное воздухораспределение"))
+                << LogLines().join('\n').toStdString();
+        } else {
+            EXPECT_TRUE(Header().startsWith(kRunNotMadeText)) << Header().toStdString();
+            EXPECT_EQ(LogLines().filter(c.Refused).size(), 1)
+                << LogLines().join('\n').toStdString();
+        }
+        EXPECT_EQ(nodeMarks(1), record);
     }
 }
 

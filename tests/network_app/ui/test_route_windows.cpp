@@ -1161,6 +1161,10 @@ protected:
         thermal.setInterval(5);
         QObject::connect(&thermal, &QTimer::timeout, [] {
             if (auto* form = qobject_cast<TTeplDForm*>(QApplication::activeModalWidget())) {
+                // Between nodes without heights the angle is the user's to
+                // give: a level working.
+                if (form->Edit5->text().isEmpty())
+                    form->Edit5->setText(QStringLiteral("0"));
                 form->BitBtnRas->click();
                 form->accept();
             }
