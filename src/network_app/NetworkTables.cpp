@@ -931,6 +931,28 @@ int ownRow(const TAStringGrid& grid, int col, int32_t number) {
 
 } // namespace
 
+TNetworkTables::TStoredRoutes TNetworkTables::StoredRoutes() const {
+    const auto rows = [](const TAStringGrid& g) {
+        QList<QStringList> out;
+        for (int r = 0; r < g.RowCount(); ++r)
+            if (const QStringList cells = g.Rows(r); !cells.join(QString()).trimmed().isEmpty())
+                out << cells;
+        return out;
+    };
+    return {rows(TempTableM), rows(TempTableS)};
+}
+
+void TNetworkTables::PutStoredRoutes(const TStoredRoutes& routes) {
+    const auto put = [](TAStringGrid& g, const QList<QStringList>& rows) {
+        ClearGrid(g);
+        g.SetRowCount(std::max<int>(1, int(rows.size())));
+        for (int r = 0; r < rows.size(); ++r)
+            g.SetRows(r, rows[r]);
+    };
+    put(TempTableM, routes.Miners);
+    put(TempTableS, routes.Rescuers);
+}
+
 QString TNetworkTables::BranchRenumberProblem(int32_t oldNumber, int32_t newNumber) const {
     if (oldNumber == newNumber)
         return {};

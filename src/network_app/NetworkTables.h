@@ -306,6 +306,16 @@ public:
     // leaves the routes naming the old number, which no branch has: they no
     // longer fit the scheme and are shown so.
     void RenumberBranchRows(int32_t oldNumber, int32_t newNumber);
+    // The stored routes as they stand (the rows of TempTableM and
+    // TempTableS that hold text), to be put back after the tables are made
+    // or read anew.
+    struct TStoredRoutes {
+        QList<QStringList> Miners, Rescuers;
+        bool Empty() const { return Miners.isEmpty() && Rescuers.isEmpty(); }
+        bool operator==(const TStoredRoutes&) const = default;
+    };
+    TStoredRoutes StoredRoutes() const;
+    void PutStoredRoutes(const TStoredRoutes& routes);
     // Removes the node's TablDavl row when there is one.
     void DeleteNodeRow(int32_t nodeNumber);
     // A node of the drawing took the number newNumber: its row (the first of

@@ -52,8 +52,6 @@ void routesFollowBranches(TAStringGrid& routes, const QList<QStringList>& before
     int kept = 0;
     for (const QStringList& stood : before) {
         QStringList cells = stood;
-        if (cells.join(QString()).trimmed().isEmpty())
-            continue;
         QStringList lost;
         const auto follow = [&](const QString& text) -> QString {
             bool ok = false;
@@ -165,14 +163,7 @@ TGenerateResult GenerateDataFromScheme(TGCollFigure& doc, TNetworkTables& tables
         for (int32_t n : std::as_const(twice))
             branchMoves.remove(n);
     }
-    const auto rowsOf = [](const TAStringGrid& g) {
-        QList<QStringList> rows;
-        for (int r = 0; r < g.RowCount(); ++r)
-            rows << g.Rows(r);
-        return rows;
-    };
-    const QList<QStringList> routesM = rowsOf(tables.TempTableM),
-                             routesS = rowsOf(tables.TempTableS);
+    const TNetworkTables::TStoredRoutes routes = tables.StoredRoutes();
 
     // Temporary numbers below every number in use first, so that the final
     // numbering never meets a number still taken.
@@ -194,9 +185,9 @@ TGenerateResult GenerateDataFromScheme(TGCollFigure& doc, TNetworkTables& tables
     renumberNodes(doc, false, [&nodeNumber] { return ++nodeNumber; });
 
     tables.ClearTables();
-    routesFollowBranches(tables.TempTableM, routesM, {kRouteMStartCol, kRouteMTargetCol},
+    routesFollowBranches(tables.TempTableM, routes.Miners, {kRouteMStartCol, kRouteMTargetCol},
                          kRouteMColCount - 1, branchMoves);
-    routesFollowBranches(tables.TempTableS, routesS, {kRouteSStartCol, kRouteSTargetCol},
+    routesFollowBranches(tables.TempTableS, routes.Rescuers, {kRouteSStartCol, kRouteSTargetCol},
                          kRouteSColCount - 1, branchMoves);
     surfaceNodeText.clear();
     TAStringGrid& data = tables.TablData;

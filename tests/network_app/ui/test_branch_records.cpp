@@ -7,8 +7,10 @@
 #include "SchemeWindowFixture.h"
 #include "TestSupport.h"
 
+#include "ACodePage.h"
 #include "AUtils.h"
 #include "CadLog.h"
+#include "CadMainWin.h"
 #include "CadRoutes.h"
 #include "GBranch.h"
 #include "GCollFigure.h"
@@ -16,6 +18,7 @@
 #include "NetworkTables.h"
 #include "PropertySheet.h"
 #include "SchemeConsistency.h"
+#include "TablesText.h"
 #include "VentSearchRoads.h"
 #include "fData.h"
 #include "fWayPeople.h"
@@ -407,5 +410,82 @@ TEST_F(BranchRecordsTest, ARenamedBranchLeavesTheRoutesLengthAndTime) {
     EXPECT_EQ(g.Cells(5, 1), QStringLiteral("17 мин"));
     EXPECT_EQ(g.Cells(4, 1), QStringLiteral("17 м"));
 }
+
+// ---- "Импорт из файла .dan" and the stored routes
+
+struct TImportCase {
+    const char* Name;
+    int Routes; // the file's routes: 0 none, 1 others than the scheme's, 2 the scheme's own
+};
+void PrintTo(const TImportCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class ImportedDataAndRoutes : public BranchRecordsTest,
+                              public ::testing::WithParamInterface<TImportCase> {};
+
+// The routes belong to the plan's positions on the drawing, which the
+// import leaves: a file without routes keeps the scheme's, a file with
+// other routes replaces them, and the question says so first.
+TEST_P(ImportedDataAndRoutes, KeepTheSchemesRoutesOrSayTheyAreReplaced) {
+    const TImportCase& c = GetParam();
+    const TNetworkTables::TStoredRoutes own = NetworkTables().StoredRoutes();
+    ASSERT_GT(own.Miners.size(), 1);
+    QStringList lines = WriteNetworkTablesText(false).split(QStringLiteral("\r\n"));
+    bool firstMiners = true;
+    for (int i = lines.size() - 1; i >= 0; --i) {
+        const bool route =
+            lines[i].startsWith(QStringLiteral("M;")) || lines[i].startsWith(QStringLiteral("S;"));
+        if (!route || c.Routes == 2)
+            continue;
+        // The other routes: the last miners' row alone.
+        if (c.Routes == 1 && lines[i].startsWith(QStringLiteral("M;")) && firstMiners) {
+            firstMiners = false;
+            continue;
+        }
+        if (c.Routes == 0 || lines[i].startsWith(QStringLiteral("M;")))
+            lines.removeAt(i);
+    }
+    const QString dan = TempPath(QStringLiteral("данные.dan"));
+    ASSERT_TRUE(WriteFileBytes(dan, CodePage1251::encode(lines.join(QStringLiteral("\r\n")))));
+    openAnswer = dan;
+    DrawWin->lbLogger->clear();
+    BoxCalls().clear();
+    BoxAnswers() = {ID::YES};
+    ASSERT_TRUE(OpenDataFileDialog());
+    BoxAnswers().clear();
+    ASSERT_FALSE(BoxCalls().empty());
+    const QString question = BoxCalls()[0].Text;
+    const QString replaced =
+        QStringLiteral("Маршруты позиций ПЛА схемы будут заменены маршрутами файла.");
+    const QString kept =
+        QStringLiteral("Маршруты позиций ПЛА схемы сохранены: в файле данных маршрутов нет");
+    const TNetworkTables::TStoredRoutes now = NetworkTables().StoredRoutes();
+    const bool keptLogged = LogLines().filter(kept).size() == 1;
+    switch (c.Routes) {
+    case 0:
+        EXPECT_FALSE(question.contains(replaced)) << question.toStdString();
+        EXPECT_TRUE(now == own);
+        EXPECT_TRUE(keptLogged) << LogLines().join('\n').toStdString();
+        break;
+    case 1:
+        EXPECT_TRUE(question.contains(replaced)) << question.toStdString();
+        EXPECT_EQ(now.Miners, QList<QStringList>{own.Miners.last()});
+        EXPECT_EQ(now.Rescuers, own.Rescuers);
+        EXPECT_FALSE(keptLogged);
+        break;
+    default:
+        EXPECT_FALSE(question.contains(replaced)) << question.toStdString();
+        EXPECT_TRUE(now == own);
+        EXPECT_FALSE(keptLogged);
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ImportedDataAndRoutes,
+                         ::testing::Values(TImportCase{"WithoutRoutes", 0},
+                                           TImportCase{"WithOtherRoutes", 1},
+                                           TImportCase{"TheSchemesOwn", 2}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
