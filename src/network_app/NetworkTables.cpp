@@ -910,6 +910,21 @@ QString RenumberedBranchCell(const QString& cell, int32_t oldNumber, int32_t new
     return t.startsWith(prefix) ? QString::number(newNumber) + t.mid(prefix.size() - 1) : cell;
 }
 
+void RenumberBranchInRoutes(TAStringGrid& grid, int firstRow, const QList<int>& branchCols,
+                            int routeCol, int32_t oldNumber, int32_t newNumber) {
+    for (int r = firstRow; r < grid.RowCount(); ++r) {
+        for (int c : branchCols)
+            if (const QString cell = grid.Cells(c, r),
+                renamed = RenumberedBranchCell(cell, oldNumber, newNumber);
+                renamed != cell)
+                grid.SetCells(c, r, renamed);
+        if (const QString cell = grid.Cells(routeCol, r),
+            renamed = RenumberedRouteText(cell, oldNumber, newNumber);
+            renamed != cell)
+            grid.SetCells(routeCol, r, renamed);
+    }
+}
+
 namespace {
 
 // The first row of the grid with the number (its text, blanks ignored).
@@ -991,21 +1006,10 @@ void TNetworkTables::RenumberBranchRows(int32_t oldNumber, int32_t newNumber) {
             TablConsumers.SetCells(ccNumber, r, text);
     if (oldNumber <= 0 || newNumber <= 0)
         return;
-    const auto follow = [&](TAStringGrid& g, std::initializer_list<int> branchCols, int routeCol) {
-        for (int r = 0; r < g.RowCount(); ++r) {
-            for (int c : branchCols)
-                if (const QString cell = g.Cells(c, r),
-                    renamed = RenumberedBranchCell(cell, oldNumber, newNumber);
-                    renamed != cell)
-                    g.SetCells(c, r, renamed);
-            if (const QString cell = g.Cells(routeCol, r),
-                renamed = RenumberedRouteText(cell, oldNumber, newNumber);
-                renamed != cell)
-                g.SetCells(routeCol, r, renamed);
-        }
-    };
-    follow(TempTableM, {kRouteMStartCol, kRouteMTargetCol}, kRouteMColCount - 1);
-    follow(TempTableS, {kRouteSStartCol, kRouteSTargetCol}, kRouteSColCount - 1);
+    RenumberBranchInRoutes(TempTableM, 0, {kRouteMStartCol, kRouteMTargetCol}, kRouteMColCount - 1,
+                           oldNumber, newNumber);
+    RenumberBranchInRoutes(TempTableS, 0, {kRouteSStartCol, kRouteSTargetCol}, kRouteSColCount - 1,
+                           oldNumber, newNumber);
     if (RouteBranchRenumberedHook)
         RouteBranchRenumberedHook(oldNumber, newNumber);
 }

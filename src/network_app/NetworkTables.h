@@ -198,6 +198,10 @@ extern std::function<void(int32_t oldNumber, int32_t newNumber)> RouteBranchRenu
 // number, a blank and its name ("17 Штрек"). Any other text as it is.
 QString RenumberedRouteText(const QString& route, int32_t oldNumber, int32_t newNumber);
 QString RenumberedBranchCell(const QString& cell, int32_t oldNumber, int32_t newNumber);
+// The rows of a route grid from firstRow on with the branch oldNumber named
+// newNumber in the cells that name a branch and in the route cell.
+void RenumberBranchInRoutes(TAStringGrid& grid, int firstRow, const QList<int>& branchCols,
+                            int routeCol, int32_t oldNumber, int32_t newNumber);
 extern TQuestionProc QuestionCallback;
 extern TMessageProc MessageCallback;
 void LogMessage(const QString& text, int flags, int number);

@@ -168,17 +168,8 @@ void TRouteForm::RenameBranch(int32_t number, const QString& name) {
 }
 
 void TRouteForm::RenumberBranch(int32_t oldNumber, int32_t newNumber) {
-    for (int r = m_grid.FixedRows(); r < m_grid.RowCount(); ++r) {
-        for (int c : branchColumns(m_routeColumn))
-            if (const QString cell = m_grid.Cells(c, r),
-                renamed = RenumberedBranchCell(cell, oldNumber, newNumber);
-                renamed != cell)
-                m_grid.SetCells(c, r, renamed);
-        if (const QString cell = m_grid.Cells(m_routeColumn, r),
-            renamed = RenumberedRouteText(cell, oldNumber, newNumber);
-            renamed != cell)
-            m_grid.SetCells(m_routeColumn, r, renamed);
-    }
+    RenumberBranchInRoutes(m_grid, m_grid.FixedRows(), branchColumns(m_routeColumn), m_routeColumn,
+                           oldNumber, newNumber);
 }
 
 QString TRouteForm::CurrentRouteText() const {

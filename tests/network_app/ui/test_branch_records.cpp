@@ -129,6 +129,28 @@ protected:
         ASSERT_TRUE(OpenDocumentByName(path));
         ProcessEvents();
     }
+    // "Маршруты вывода горнорабочих" on a figure of the plan's position;
+    // the boxes shown as it opens.
+    QStringList OpenMinersRoutesOf(int position) {
+        int at = -1;
+        for (int i = 0; i < Doc().Count() && at < 0; ++i)
+            if (const TGBranch* b = Doc().BranchAt(i); b && b->PlaMark.Value == position)
+                at = i;
+        EXPECT_GE(at, 0) << position;
+        Doc().Select(at);
+        BoxCalls().clear();
+        Trigger("WayWorker");
+        EXPECT_FALSE(FormPeople.isNull());
+        return BoxTexts();
+    }
+    // The row of the open miners' window that shows the route; -1 for none.
+    static int WindowRowOfRoute(const QString& route) {
+        const TAStringGrid& g = FormPeople->Grid();
+        for (int r = 1; r < g.RowCount(); ++r)
+            if (g.Cells(6, r) == route)
+                return r;
+        return -1;
+    }
     void DeleteBranch(int32_t number) {
         SelectBranch(number);
         BoxAnswers() = {ID::YES};
@@ -310,21 +332,10 @@ TEST_P(RouteThroughRenumberedBranch, NamesTheNewNumberOrSaysTheBranchIsGone) {
     ASSERT_GE(storedRouteThrough(1, 56), 0);
 
     // A figure of position 1 opens its stored routes.
-    int at = -1;
-    for (int i = 0; i < Doc().Count() && at < 0; ++i)
-        if (const TGBranch* b = Doc().BranchAt(i); b && b->PlaMark.Value == 1)
-            at = i;
-    ASSERT_GE(at, 0);
-    Doc().Select(at);
-    BoxCalls().clear();
-    Trigger("WayWorker");
+    const QStringList opening = OpenMinersRoutesOf(1);
     ASSERT_FALSE(FormPeople.isNull());
-    const QStringList opening = BoxTexts();
     TAStringGrid& g = FormPeople->Grid();
-    int shown = -1;
-    for (int r = 1; r < g.RowCount() && shown < 0; ++r)
-        if (g.Cells(6, r) == expected[kRouteMColCount - 1])
-            shown = r;
+    const int shown = WindowRowOfRoute(expected[kRouteMColCount - 1]);
     ASSERT_GE(shown, 1) << "the window lists the route as stored";
     g.SetCurrent(6, shown);
     BoxCalls().clear();
@@ -362,19 +373,10 @@ TEST_F(BranchRecordsTest, TheOpenRouteWindowFollowsARenumberedBranch) {
     const int stored = storedRouteThrough(1, 17);
     ASSERT_GE(stored, 0);
     const QString route = NetworkTables().TempTableM.Cells(kRouteMColCount - 1, stored);
-    int at = -1;
-    for (int i = 0; i < Doc().Count() && at < 0; ++i)
-        if (const TGBranch* b = Doc().BranchAt(i); b && b->PlaMark.Value == 1)
-            at = i;
-    ASSERT_GE(at, 0);
-    Doc().Select(at);
-    Trigger("WayWorker");
+    OpenMinersRoutesOf(1);
     ASSERT_FALSE(FormPeople.isNull());
     TAStringGrid& g = FormPeople->Grid();
-    int shown = -1;
-    for (int r = 1; r < g.RowCount() && shown < 0; ++r)
-        if (g.Cells(6, r) == route)
-            shown = r;
+    const int shown = WindowRowOfRoute(route);
     ASSERT_GE(shown, 1);
     const QStringList timeAndLength = {g.Cells(4, shown), g.Cells(5, shown)};
     g.SetCurrent(6, shown);
@@ -395,12 +397,7 @@ TEST_F(BranchRecordsTest, TheOpenRouteWindowFollowsARenumberedBranch) {
 TEST_F(BranchRecordsTest, ARenamedBranchLeavesTheRoutesLengthAndTime) {
     const int stored = storedRouteThrough(1, 17);
     ASSERT_GE(stored, 0);
-    int at = -1;
-    for (int i = 0; i < Doc().Count() && at < 0; ++i)
-        if (const TGBranch* b = Doc().BranchAt(i); b && b->PlaMark.Value == 1)
-            at = i;
-    Doc().Select(at);
-    Trigger("WayWorker");
+    OpenMinersRoutesOf(1);
     ASSERT_FALSE(FormPeople.isNull());
     TAStringGrid& g = FormPeople->Grid();
     // A time that reads as the number of branch 17.
