@@ -980,7 +980,13 @@ TEST_F(WorkbookImportTest, MeasuredFlowsAttachToTheirBranches) {
     QStringList messages;
     EXPECT_EQ(
         ImportActualFlowsWorkbook(write({s}), f.Doc, [&](const QString& m) { messages << m; }), 2);
-    EXPECT_TRUE(messages.isEmpty());
+    // A flow for a branch the scheme does not draw is named, not dropped
+    // without a word.
+    EXPECT_EQ(messages, QStringList{QStringLiteral(
+                            "Фактические расходы не приняты:\n"
+                            "Лист \"Лист1\", строка 4, столбец A: ветви 0 нет на схеме\n"
+                            "Лист \"Лист1\", строка 5, столбец A: ветви -12 нет на схеме\n"
+                            "Лист \"Лист1\", строка 8, столбец A: ветви 555 нет на схеме")});
     EXPECT_EQ(f.Flow(12), 35);
     EXPECT_EQ(f.Flow(7), 20);
     EXPECT_EQ(f.Flow(20), 99);
