@@ -507,6 +507,9 @@ int importScheme(const QString& fileName, bool wholeScheme, TAStringGrid& data, 
     const TSheetCells ns(*nodeSheet, errors);
     const TSheetCells bs(*branchSheet, errors);
     QStringList notes;
+    // The branches of the sheet the scheme has already: their rows are not
+    // added, and the user is told which.
+    QStringList branchesKnown;
     const std::array<int, kNodeHeadings> nc = findColumns(ns, kNodeSheetHeadings, notes);
     const std::array<int, kBranchHeadings> bc = findColumns(bs, kBranchSheetHeadings, notes);
     coordKind = nc[nhScreenX] ? 2 : 1;
@@ -586,8 +589,10 @@ int importScheme(const QString& fileName, bool wholeScheme, TAStringGrid& data, 
         if (!bs.Integer(row, bc[bhNumber], rec.Number))
             continue;
         if (!wholeScheme &&
-            (schemeBranches.contains(rec.Number) || schemeBranches.contains(-rec.Number)))
+            (schemeBranches.contains(rec.Number) || schemeBranches.contains(-rec.Number))) {
+            branchesKnown << QString::number(rec.Number);
             continue;
+        }
         for (; blankRows > 0; --blankRows, ++g) {
             ensureRow(data, g);
             ClearGridRow(data, g);
@@ -695,6 +700,15 @@ int importScheme(const QString& fileName, bool wholeScheme, TAStringGrid& data, 
         value(ncZ, e.Z);
         value(ncPressure, e.Extra);
         arrays.Nodes << e;
+    }
+    if (!branchesKnown.isEmpty()) {
+        constexpr int kNamed = 10;
+        QString named = branchesKnown.mid(0, kNamed).join(QStringLiteral(", "));
+        if (branchesKnown.size() > kNamed)
+            named += QStringLiteral(" и еще %1").arg(branchesKnown.size() - kNamed);
+        notes << QStringLiteral("Ветви %1 уже есть на схеме: их строки листа \"Ветви\" не "
+                                "добавлены.")
+                     .arg(named);
     }
     // The columns the workbook lacks, told once the import stands.
     if (!notes.isEmpty())

@@ -623,6 +623,10 @@ TEST_F(WorkbookImportTest, AddModeSkipsKnownNumbersAndAppendsFans) {
     EXPECT_EQ(im.Arrays.Nodes[3].X, 10);
     ASSERT_EQ(im.Arrays.Branches.size(), 2);
     EXPECT_EQ(im.Arrays.Branches[0].Number, 5);
+    // The rows of the branches the scheme has are not added, and said so.
+    EXPECT_EQ(im.Messages, QStringList{QStringLiteral(
+                               "Ветви 1, 2 уже есть на схеме: их строки листа \"Ветви\" не "
+                               "добавлены.")});
 }
 
 TEST_F(WorkbookImportTest, FailuresGiveTheirCodes) {
