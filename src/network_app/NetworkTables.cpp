@@ -16,6 +16,7 @@
 
 TLogMessageProc LogMessageCallback;
 std::function<void(int32_t, const QString&)> RouteBranchRenamedHook;
+std::function<void(int32_t, int32_t)> RouteBranchRenumberedHook;
 TQuestionProc QuestionCallback;
 TMessageProc MessageCallback;
 
@@ -912,6 +913,134 @@ void TNetworkTables::SetRouteBranchName(int32_t branchNumber, const QString& nam
     rename(TempTableS, {kRouteSStartCol, kRouteSTargetCol});
     if (RouteBranchRenamedHook)
         RouteBranchRenamedHook(branchNumber, name);
+}
+
+QString RenumberedRouteText(const QString& route, int32_t oldNumber, int32_t newNumber) {
+    const QString oldText = QString::number(oldNumber);
+    QStringList pieces = route.split(QLatin1Char(','));
+    bool changed = false;
+    for (QString& piece : pieces) {
+        bool ok = false;
+        piece.trimmed().toInt(&ok);
+        // Not a list of branch numbers ("Путь не найден"): nothing to follow.
+        if (!ok)
+            return route;
+        if (piece.trimmed() == oldText) {
+            piece = QString::number(newNumber);
+            changed = true;
+        }
+    }
+    return changed ? pieces.join(QLatin1Char(',')) : route;
+}
+
+QString RenumberedBranchCell(const QString& cell, int32_t oldNumber, int32_t newNumber) {
+    const QString prefix = QString::number(oldNumber) + QLatin1Char(' ');
+    const QString t = cell.trimmed();
+    return t.startsWith(prefix) ? QString::number(newNumber) + t.mid(prefix.size() - 1) : cell;
+}
+
+void RenumberBranchInRoutes(TAStringGrid& grid, int firstRow, const QList<int>& branchCols,
+                            int routeCol, int32_t oldNumber, int32_t newNumber) {
+    for (int r = firstRow; r < grid.RowCount(); ++r) {
+        for (int c : branchCols)
+            if (const QString cell = grid.Cells(c, r),
+                renamed = RenumberedBranchCell(cell, oldNumber, newNumber);
+                renamed != cell)
+                grid.SetCells(c, r, renamed);
+        if (const QString cell = grid.Cells(routeCol, r),
+            renamed = RenumberedRouteText(cell, oldNumber, newNumber);
+            renamed != cell)
+            grid.SetCells(routeCol, r, renamed);
+    }
+}
+
+namespace {
+
+// The first row of the grid with the number (its text, blanks ignored).
+int rowOfNumber(const TAStringGrid& grid, int col, int32_t number) {
+    const QString text = QString::number(number);
+    for (int r = grid.FixedRows(); r < grid.RowCount(); ++r)
+        if (grid.Cells(col, r).trimmed() == text)
+            return r;
+    return -1;
+}
+
+// The row a drawn branch owns: under its number, or under the number of
+// the other sign (a branch taken out of the calculation or put back whose
+// row has not followed yet).
+int ownRow(const TAStringGrid& grid, int col, int32_t number) {
+    const int row = rowOfNumber(grid, col, number);
+    return row >= 0 || number == 0 ? row : rowOfNumber(grid, col, -number);
+}
+
+} // namespace
+
+TNetworkTables::TStoredRoutes TNetworkTables::StoredRoutes() const {
+    const auto rows = [](const TAStringGrid& g) {
+        QList<QStringList> out;
+        for (int r = 0; r < g.RowCount(); ++r)
+            if (const QStringList cells = g.Rows(r); !cells.join(QString()).trimmed().isEmpty())
+                out << cells;
+        return out;
+    };
+    return {rows(TempTableM), rows(TempTableS)};
+}
+
+void TNetworkTables::PutStoredRoutes(const TStoredRoutes& routes) {
+    const auto put = [](TAStringGrid& g, const QList<QStringList>& rows) {
+        ClearGrid(g);
+        g.SetRowCount(std::max<int>(1, int(rows.size())));
+        for (int r = 0; r < rows.size(); ++r)
+            g.SetRows(r, rows[r]);
+    };
+    put(TempTableM, routes.Miners);
+    put(TempTableS, routes.Rescuers);
+}
+
+QString TNetworkTables::BranchRenumberProblem(int32_t oldNumber, int32_t newNumber) const {
+    if (oldNumber == newNumber)
+        return {};
+    const auto taken = [&](const TAStringGrid& g, int col, const QString& page) -> QString {
+        const int own = ownRow(g, col, oldNumber);
+        const int other = rowOfNumber(g, col, newNumber);
+        if (own < 0 || other < 0 || other == own)
+            return {};
+        return QStringLiteral("Номер ветви не изменен: номер %1 уже есть в таблице страницы "
+                              "\"%2\" (строка, которой нет на схеме), а ветвь %3 имеет там свою "
+                              "строку. Исправьте или удалите строку %1 на странице \"%2\".")
+            .arg(newNumber)
+            .arg(page)
+            .arg(oldNumber);
+    };
+    if (QString why = taken(TablData, dcNumber, QStringLiteral("Сеть")); !why.isEmpty())
+        return why;
+    return taken(TablVen, vcNumber, QStringLiteral("Вентиляторы"));
+}
+
+void TNetworkTables::RenumberBranchRows(int32_t oldNumber, int32_t newNumber) {
+    if (oldNumber == newNumber)
+        return;
+    const QString text = QString::number(newNumber);
+    // A branch without a row of its own may find one already under its new
+    // number (typed there on the page): it is the branch's from now on.
+    if (const int row = ownRow(TablData, dcNumber, oldNumber);
+        row >= 0 && rowOfNumber(TablData, dcNumber, newNumber) < 0)
+        TablData.SetCells(dcNumber, row, text);
+    if (const int row = ownRow(TablVen, vcNumber, oldNumber);
+        row >= 0 && rowOfNumber(TablVen, vcNumber, newNumber) < 0)
+        TablVen.SetCells(vcNumber, row, text);
+    // The consumer page is a view of the branch rows.
+    for (int r = TablConsumers.FixedRows(); r < TablConsumers.RowCount(); ++r)
+        if (TablConsumers.Cells(ccNumber, r).trimmed() == QString::number(oldNumber))
+            TablConsumers.SetCells(ccNumber, r, text);
+    if (oldNumber <= 0 || newNumber <= 0)
+        return;
+    RenumberBranchInRoutes(TempTableM, 0, {kRouteMStartCol, kRouteMTargetCol}, kRouteMColCount - 1,
+                           oldNumber, newNumber);
+    RenumberBranchInRoutes(TempTableS, 0, {kRouteSStartCol, kRouteSTargetCol}, kRouteSColCount - 1,
+                           oldNumber, newNumber);
+    if (RouteBranchRenumberedHook)
+        RouteBranchRenumberedHook(oldNumber, newNumber);
 }
 
 void TNetworkTables::DeleteNodeRow(int32_t nodeNumber) {

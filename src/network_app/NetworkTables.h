@@ -199,6 +199,18 @@ extern TLogMessageProc LogMessageCallback;
 // A branch's new name has gone into the stored routes; the open route
 // windows take it too (installed by the scheme window; unset: nothing).
 extern std::function<void(int32_t branchNumber, const QString& name)> RouteBranchRenamedHook;
+// A branch's new number has gone into the stored routes; the open route
+// windows and the route shown take it too (installed by the scheme window).
+extern std::function<void(int32_t oldNumber, int32_t newNumber)> RouteBranchRenumberedHook;
+// A route cell's text with the branch oldNumber named newNumber: the
+// branch numbers of a route ("17,9,6"), or a cell naming a branch by its
+// number, a blank and its name ("17 Штрек"). Any other text as it is.
+QString RenumberedRouteText(const QString& route, int32_t oldNumber, int32_t newNumber);
+QString RenumberedBranchCell(const QString& cell, int32_t oldNumber, int32_t newNumber);
+// The rows of a route grid from firstRow on with the branch oldNumber named
+// newNumber in the cells that name a branch and in the route cell.
+void RenumberBranchInRoutes(TAStringGrid& grid, int firstRow, const QList<int>& branchCols,
+                            int routeCol, int32_t oldNumber, int32_t newNumber);
 extern TQuestionProc QuestionCallback;
 extern TMessageProc MessageCallback;
 void LogMessage(const QString& text, int flags, int number);
@@ -295,6 +307,28 @@ public:
     // The start and target cells of the stored routes that name the branch
     // take its new name.
     void SetRouteBranchName(int32_t branchNumber, const QString& name);
+    // Why the drawn branch oldNumber cannot take newNumber with its rows:
+    // its branch row (or fan row) would meet a row that already has
+    // newNumber, left there by an edit of the page; the message names the
+    // page. Empty when it can.
+    QString BranchRenumberProblem(int32_t oldNumber, int32_t newNumber) const;
+    // The drawn branch oldNumber took the number newNumber: its branch row,
+    // fan row and consumer row take it too, and the stored routes and the
+    // open route windows (RouteBranchRenumberedHook) name it by the new
+    // number. A branch taken out of the calculation (newNumber 0 or less)
+    // leaves the routes naming the old number, which no branch has: they no
+    // longer fit the scheme and are shown so.
+    void RenumberBranchRows(int32_t oldNumber, int32_t newNumber);
+    // The stored routes as they stand (the rows of TempTableM and
+    // TempTableS that hold text), to be put back after the tables are made
+    // or read anew.
+    struct TStoredRoutes {
+        QList<QStringList> Miners, Rescuers;
+        bool Empty() const { return Miners.isEmpty() && Rescuers.isEmpty(); }
+        bool operator==(const TStoredRoutes&) const = default;
+    };
+    TStoredRoutes StoredRoutes() const;
+    void PutStoredRoutes(const TStoredRoutes& routes);
     // Removes the node's TablDavl row when there is one.
     void DeleteNodeRow(int32_t nodeNumber);
     // A node of the drawing took the number newNumber: its row (the first of

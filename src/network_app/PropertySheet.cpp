@@ -485,8 +485,37 @@ bool ApplyPropertyEdit(TGCollFigure& doc, TPropertySheet& sheet, int row,
                                 QStringLiteral(": файл схемы хранит расход целым числом."));
         break;
     }
+    case 3: {
+        // A branch's number is the key of its rows (branch, fan, consumer)
+        // and of the stored routes through it: they follow it, and a number
+        // they cannot follow to is refused here, naming why.
+        TGBranch* b = doc.BranchAt(doc.Selected);
+        const QString typed = text.trimmed();
+        bool whole = false;
+        const int32_t n = typed.toInt(&whole);
+        if (b && (!whole || n == 0)) {
+            refuse(typed.isEmpty() ? QStringLiteral("Номер ветви не задан: введите целое число, "
+                                                    "отличное от 0.")
+                                   : QStringLiteral("Номер ветви \"") + typed +
+                                         QStringLiteral("\" задан неверно: введите целое число, "
+                                                        "отличное от 0."));
+            return false;
+        }
+        if (b && doc.IndexOfBranchNumber(n) < 0)
+            if (const QString why = NetworkTables().BranchRenumberProblem(b->Number, n);
+                !why.isEmpty()) {
+                refuse(why);
+                return false;
+            }
+        if (doc.SetSelectedProperty(code, typed, message)) {
+            markProperty(code);
+            if (b)
+                sheet.Values[row] = QString::number(b->Number);
+        } else
+            refuse(message);
+        break;
+    }
     case 2:
-    case 3:
     case 11:
     case 13:
     case 16:
@@ -502,7 +531,7 @@ bool ApplyPropertyEdit(TGCollFigure& doc, TPropertySheet& sheet, int row,
     case 51:
         if (doc.SetSelectedProperty(code, text, message)) {
             markProperty(code);
-        } else if (code == 2 || code == 3 || code == 50)
+        } else if (code == 2 || code == 50)
             refuse(message);
         break;
     case 4:

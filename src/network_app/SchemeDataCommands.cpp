@@ -8,6 +8,7 @@
 #include "SchemeConsistency.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <climits>
@@ -38,6 +39,64 @@ template <class Next> void renumberNodes(TGCollFigure& doc, bool onlyNonNegative
             b->StartNode = *it;
         if (auto it = moved.constFind(b->EndNode); it != moved.constEnd())
             b->EndNode = *it;
+    }
+}
+
+// The stored routes of one table, as they stood, back into it with every
+// branch they name under the number its figure took (`moves`: old number to
+// new). A route naming a branch the drawing does not have cannot follow:
+// it goes, and the log names its position and the branches.
+void routesFollowBranches(TAStringGrid& routes, const QList<QStringList>& before,
+                          std::initializer_list<int> branchCols, int routeCol,
+                          const QHash<int32_t, int32_t>& moves) {
+    int kept = 0;
+    for (const QStringList& stood : before) {
+        QStringList cells = stood;
+        QStringList lost;
+        const auto follow = [&](const QString& text) -> QString {
+            bool ok = false;
+            const int32_t n = text.trimmed().toInt(&ok);
+            if (!ok)
+                return text;
+            if (const auto it = moves.constFind(n); it != moves.constEnd())
+                return QString::number(*it);
+            if (!lost.contains(text.trimmed()))
+                lost << text.trimmed();
+            return text;
+        };
+        for (int c : branchCols) {
+            const QString cell = cells.value(c).trimmed();
+            const int blank = cell.indexOf(QLatin1Char(' '));
+            if (!cell.isEmpty())
+                cells[c] = follow(blank < 0 ? cell : cell.left(blank)) +
+                           (blank < 0 ? QString() : cell.mid(blank));
+        }
+        if (routeCol < cells.size() && !cells[routeCol].trimmed().isEmpty()) {
+            QStringList pieces = cells[routeCol].split(QLatin1Char(','));
+            bool list = true;
+            for (const QString& piece : std::as_const(pieces)) {
+                bool ok = false;
+                piece.trimmed().toInt(&ok);
+                list = list && ok;
+            }
+            if (list) {
+                for (QString& piece : pieces)
+                    piece = follow(piece);
+                cells[routeCol] = pieces.join(QLatin1Char(','));
+            }
+        }
+        if (!lost.isEmpty()) {
+            LogMessage(QStringLiteral("Маршрут позиции ПЛА № %1 (%2) удален: он проходит через "
+                                      "ветви %3, которых нет на схеме, и новых номеров они не "
+                                      "получили")
+                           .arg(stood.value(0).trimmed(), stood.value(routeCol),
+                                lost.join(QStringLiteral(", "))),
+                       kLogKindWarning, 0);
+            continue;
+        }
+        if (kept >= routes.RowCount())
+            routes.SetRowCount(kept + 1);
+        routes.SetRows(kept++, cells);
     }
 }
 
@@ -87,6 +146,25 @@ TGenerateResult GenerateDataFromScheme(TGCollFigure& doc, TNetworkTables& tables
         ~Restore() { d.OnConfirm = std::move(c); }
     } restore{doc, confirm};
 
+    // The stored routes name branches by number: each follows its figure.
+    QHash<int32_t, int32_t> branchMoves;
+    {
+        QSet<int32_t> twice;
+        int32_t fresh = 0;
+        for (int f = 0; f < doc.Count(); ++f)
+            if (const TGBranch* b = doc.BranchAt(f)) {
+                ++fresh;
+                if (b->Number > 0 && branchMoves.contains(b->Number))
+                    twice.insert(b->Number);
+                else if (b->Number > 0)
+                    branchMoves.insert(b->Number, fresh);
+            }
+        // A number two figures had names neither of them for sure.
+        for (int32_t n : std::as_const(twice))
+            branchMoves.remove(n);
+    }
+    const TNetworkTables::TStoredRoutes routes = tables.StoredRoutes();
+
     // Temporary numbers below every number in use first, so that the final
     // numbering never meets a number still taken.
     if (maxBranch > 0) {
@@ -107,6 +185,10 @@ TGenerateResult GenerateDataFromScheme(TGCollFigure& doc, TNetworkTables& tables
     renumberNodes(doc, false, [&nodeNumber] { return ++nodeNumber; });
 
     tables.ClearTables();
+    routesFollowBranches(tables.TempTableM, routes.Miners, {kRouteMStartCol, kRouteMTargetCol},
+                         kRouteMColCount - 1, branchMoves);
+    routesFollowBranches(tables.TempTableS, routes.Rescuers, {kRouteSStartCol, kRouteSTargetCol},
+                         kRouteSColCount - 1, branchMoves);
     surfaceNodeText.clear();
     TAStringGrid& data = tables.TablData;
     data.SetRowCount(data.FixedRows() + doc.Count());

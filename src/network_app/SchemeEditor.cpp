@@ -871,6 +871,9 @@ void ConnectDocumentToTables(TGCollFigure& doc) {
     doc.OnNodeRenumbered = [](int32_t oldNumber, int32_t newNumber) {
         NetworkTables().RenumberNodeRow(oldNumber, newNumber);
     };
+    doc.OnBranchRenumbered = [](int32_t oldNumber, int32_t newNumber) {
+        NetworkTables().RenumberBranchRows(oldNumber, newNumber);
+    };
     doc.OnBranchRenamed = [](int32_t number, const QString& name) {
         if (number > 0)
             SetBranchNameInTable(number, name);

@@ -507,6 +507,9 @@ int importScheme(const QString& fileName, bool wholeScheme, TAStringGrid& data, 
     const TSheetCells ns(*nodeSheet, errors);
     const TSheetCells bs(*branchSheet, errors);
     QStringList notes;
+    // The branches of the sheet the scheme has already: their rows are not
+    // added, and the user is told which.
+    QStringList branchesKnown;
     const std::array<int, kNodeHeadings> nc = findColumns(ns, kNodeSheetHeadings, notes);
     const std::array<int, kBranchHeadings> bc = findColumns(bs, kBranchSheetHeadings, notes);
     coordKind = nc[nhScreenX] ? 2 : 1;
@@ -586,8 +589,10 @@ int importScheme(const QString& fileName, bool wholeScheme, TAStringGrid& data, 
         if (!bs.Integer(row, bc[bhNumber], rec.Number))
             continue;
         if (!wholeScheme &&
-            (schemeBranches.contains(rec.Number) || schemeBranches.contains(-rec.Number)))
+            (schemeBranches.contains(rec.Number) || schemeBranches.contains(-rec.Number))) {
+            branchesKnown << QString::number(rec.Number);
             continue;
+        }
         for (; blankRows > 0; --blankRows, ++g) {
             ensureRow(data, g);
             ClearGridRow(data, g);
@@ -696,6 +701,15 @@ int importScheme(const QString& fileName, bool wholeScheme, TAStringGrid& data, 
         value(ncPressure, e.Extra);
         arrays.Nodes << e;
     }
+    if (!branchesKnown.isEmpty()) {
+        constexpr int kNamed = 10;
+        QString named = branchesKnown.mid(0, kNamed).join(QStringLiteral(", "));
+        if (branchesKnown.size() > kNamed)
+            named += QStringLiteral(" и еще %1").arg(branchesKnown.size() - kNamed);
+        notes << QStringLiteral("Ветви %1 уже есть на схеме: их строки листа \"Ветви\" не "
+                                "добавлены.")
+                     .arg(named);
+    }
     // The columns the workbook lacks, told once the import stands.
     if (!notes.isEmpty())
         say(message, notes.join(QLatin1Char('\n')));
@@ -767,6 +781,8 @@ int ImportActualFlowsWorkbook(const QString& fileName, TGCollFigure& scheme,
     QStringList roundedLines; // the first of the flows rounded, by cell
     int roundedCount = 0;
     int changed = 0;
+    QStringList notOnScheme; // the first of the rows whose branch is not drawn
+    int notOnSchemeCount = 0;
     for (int row = 2; row <= sheet->LastRow(); ++row) {
         const bool noFlow = WorkbookCellBlank(sheet->Cell(row, 2));
         if (noFlow && WorkbookCellBlank(sheet->Cell(row, 1)))
@@ -777,7 +793,7 @@ int ImportActualFlowsWorkbook(const QString& fileName, TGCollFigure& scheme,
             errors.Add(why);
             continue;
         }
-        if (n <= 0 || noFlow)
+        if (noFlow)
             continue;
         // A measured flow is above 0 (-1 is the mark of no flow) and below
         // what any mine carries; a slip such as 1e300 is named.
@@ -787,7 +803,17 @@ int ImportActualFlowsWorkbook(const QString& fileName, TGCollFigure& scheme,
             errors.Add(why);
             continue;
         }
-        if (TGBranch* b = branches.value(n, nullptr)) {
+        TGBranch* b = n > 0 ? branches.value(n, nullptr) : nullptr;
+        // A flow for a branch the scheme does not draw belongs to nothing:
+        // it is not taken, and named.
+        if (!b) {
+            if (notOnScheme.size() < TWorkbookCellErrors::kShown)
+                notOnScheme << WorkbookCellPlace(sheet->Name(), row, 1) +
+                                   QStringLiteral(": ветви %1 нет на схеме").arg(n);
+            ++notOnSchemeCount;
+            continue;
+        }
+        {
             // The workbook's flows are in the unit shown, kept as a typed
             // one is; the figure the file cannot keep is said.
             QString rounded;
@@ -808,6 +834,12 @@ int ImportActualFlowsWorkbook(const QString& fileName, TGCollFigure& scheme,
     }
     if (!errors.IsEmpty())
         say(message, QStringLiteral("Фактические расходы не приняты из ячеек:\n") + errors.Text());
+    if (notOnSchemeCount > notOnScheme.size())
+        notOnScheme
+            << QStringLiteral("И еще строк: %1.").arg(notOnSchemeCount - notOnScheme.size());
+    if (!notOnScheme.isEmpty())
+        say(message, QStringLiteral("Фактические расходы не приняты:\n") +
+                         notOnScheme.join(QLatin1Char('\n')));
     if (roundedCount > 0) {
         if (roundedCount > roundedLines.size())
             roundedLines << QStringLiteral("И еще округленных расходов: %1.")

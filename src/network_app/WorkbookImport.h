@@ -49,7 +49,7 @@ constexpr int kNodeScreenYCol = 9;
 // Reads the workbook into the grids and arrays. wholeScheme: the grids are
 // filled from their first data row; otherwise rows are appended, and nodes
 // and branches whose numbers `scheme` has (a branch also by its negative)
-// are skipped, and the fans go after the fans already in tablVen.
+// are skipped (the branches named through `message`), and the fans go after the fans already in tablVen.
 // coordKind becomes 2 for a node sheet with screen coordinates ("X граф."),
 // else 1. The columns missing from either sheet are told through `message`
 // in one text, each with its sheet, once the import stands; a column no row

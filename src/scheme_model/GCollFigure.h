@@ -293,6 +293,9 @@ public:
     std::function<void(int32_t, int32_t)> OnNodeRenumbered;
     // A branch was renamed (its name cell in the branch grid follows).
     std::function<void(int32_t, const QString&)> OnBranchRenamed;
+    // A branch took another number (old, new) by an edit of the document:
+    // its rows of the branch and fan grids and the stored routes follow.
+    std::function<void(int32_t, int32_t)> OnBranchRenumbered;
 
     TGPoint HighlightMarkerPos;
     uint8_t HighlightMarkerKind = 0;

@@ -198,7 +198,10 @@ bool TGCollFigure::SetBranchNumber(TGBranch* branch, int32_t number, QString& me
             message = BranchNumberInUseText();
             return false;
         }
+        const int32_t old = branch->Number;
         branch->Number = number;
+        if (OnBranchRenumbered)
+            OnBranchRenumbered(old, number);
         NotifyBranchChanged(number);
         return true;
     } catch (...) {

@@ -123,6 +123,40 @@ TEST(GenerateData, NodesKeepTheirMarksUnderTheirNewNumbers) {
     }
 }
 
+// The stored routes name branches by number: each branch they name is
+// called by the number its figure takes; a route through a branch the
+// drawing does not have goes, and the log says which and why.
+TEST(GenerateData, StoredRoutesFollowTheirBranches) {
+    TGCollFigure doc;
+    TNetworkTables t;
+    SchemeFixtureBuilder b(doc);
+    b.AddBranch(17, pt(1), pt(2), 10, 20, QStringLiteral("Штрек"));
+    b.AddBranch(9, pt(2), pt(3), 20, 30, QStringLiteral("Лава"));
+    b.AddBranch(-4, pt(3), pt(4), 30, 40);
+    b.AddBranch(6, pt(3), pt(1), 30, 10);
+    t.TempTableM.SetRowCount(2);
+    t.TempTableM.SetRows(0, {"1", "17 Штрек", "Из начального (10)", "ближайший узел поверхности",
+                             "", "1810 м", "98 мин", "17,9,6"});
+    t.TempTableM.SetRows(
+        1, {"1", "9 Лава", "Из конечного (30)", "свежая струя", "", "40 м", "2 мин", "9,4,6"});
+    t.TempTableS.SetRows(0, {"2", "1", "6 ", "9 Лава", "500 м", "9 мин", "6,9"});
+    QStringList log;
+    LogMessageCallback = [&](const QString& text, int, int) { log << text; };
+    QString surface;
+    ASSERT_EQ(GenerateDataFromScheme(doc, t, surface, {}), TGenerateResult::Done);
+    LogMessageCallback = nullptr;
+    // Branches 17, 9, -4, 6 become 1, 2, 3, 4.
+    EXPECT_EQ(t.TempTableM.Rows(0),
+              QStringList({"1", "1 Штрек", "Из начального (10)", "ближайший узел поверхности", "",
+                           "1810 м", "98 мин", "1,2,4"}));
+    EXPECT_EQ(t.TempTableM.RowCount(), 1) << "the route through branch 4 goes";
+    EXPECT_EQ(t.TempTableS.Rows(0),
+              QStringList({"2", "1", "4", "2 Лава", "500 м", "9 мин", "4,2"}));
+    EXPECT_EQ(log, QStringList{QStringLiteral(
+                       "Маршрут позиции ПЛА № 1 (9,4,6) удален: он проходит через ветви 4, "
+                       "которых нет на схеме, и новых номеров они не получили")});
+}
+
 TEST(GenerateData, EmptyDocumentAndNoChangeNothing) {
     TGCollFigure empty;
     TNetworkTables t;

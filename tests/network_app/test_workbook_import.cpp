@@ -623,6 +623,10 @@ TEST_F(WorkbookImportTest, AddModeSkipsKnownNumbersAndAppendsFans) {
     EXPECT_EQ(im.Arrays.Nodes[3].X, 10);
     ASSERT_EQ(im.Arrays.Branches.size(), 2);
     EXPECT_EQ(im.Arrays.Branches[0].Number, 5);
+    // The rows of the branches the scheme has are not added, and said so.
+    EXPECT_EQ(im.Messages, QStringList{QStringLiteral(
+                               "Ветви 1, 2 уже есть на схеме: их строки листа \"Ветви\" не "
+                               "добавлены.")});
 }
 
 TEST_F(WorkbookImportTest, FailuresGiveTheirCodes) {
@@ -980,7 +984,13 @@ TEST_F(WorkbookImportTest, MeasuredFlowsAttachToTheirBranches) {
     QStringList messages;
     EXPECT_EQ(
         ImportActualFlowsWorkbook(write({s}), f.Doc, [&](const QString& m) { messages << m; }), 2);
-    EXPECT_TRUE(messages.isEmpty());
+    // A flow for a branch the scheme does not draw is named, not dropped
+    // without a word.
+    EXPECT_EQ(messages, QStringList{QStringLiteral(
+                            "Фактические расходы не приняты:\n"
+                            "Лист \"Лист1\", строка 4, столбец A: ветви 0 нет на схеме\n"
+                            "Лист \"Лист1\", строка 5, столбец A: ветви -12 нет на схеме\n"
+                            "Лист \"Лист1\", строка 8, столбец A: ветви 555 нет на схеме")});
     EXPECT_EQ(f.Flow(12), 35);
     EXPECT_EQ(f.Flow(7), 20);
     EXPECT_EQ(f.Flow(20), 99);

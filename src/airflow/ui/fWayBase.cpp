@@ -143,16 +143,33 @@ bool TRouteForm::StoreRoutes(TAStringGrid& table) const {
     return true;
 }
 
+namespace {
+
+// The window's cells that name a branch ("18 Лава 1-В"): those the route
+// table keeps one column to the right. The length and the time ("98 мин")
+// read alike and are no branch.
+QList<int> branchColumns(int routeColumn) {
+    if (routeColumn == kRouteMColCount - 2)
+        return {kRouteMStartCol - 1, kRouteMTargetCol - 1};
+    return {kRouteSStartCol - 1, kRouteSTargetCol - 1};
+}
+
+} // namespace
+
 void TRouteForm::RenameBranch(int32_t number, const QString& name) {
     if (number <= 0)
         return;
     const QString prefix = QString::number(number) + QLatin1Char(' ');
     const QString text = prefix + name;
     for (int r = m_grid.FixedRows(); r < m_grid.RowCount(); ++r)
-        for (int c = 0; c < m_grid.ColCount(); ++c)
-            if (c != m_routeColumn && m_grid.Cells(c, r).trimmed().startsWith(prefix) &&
-                m_grid.Cells(c, r) != text)
+        for (int c : branchColumns(m_routeColumn))
+            if (m_grid.Cells(c, r).trimmed().startsWith(prefix) && m_grid.Cells(c, r) != text)
                 m_grid.SetCells(c, r, text);
+}
+
+void TRouteForm::RenumberBranch(int32_t oldNumber, int32_t newNumber) {
+    RenumberBranchInRoutes(m_grid, m_grid.FixedRows(), branchColumns(m_routeColumn), m_routeColumn,
+                           oldNumber, newNumber);
 }
 
 QString TRouteForm::CurrentRouteText() const {

@@ -78,6 +78,9 @@ public:
     // The cells that name the branch ("18 Лава 1-В") take its new name, so
     // that storing the window's routes keeps it.
     void RenameBranch(int32_t number, const QString& name);
+    // The branch renumbered: the cells naming it and the routes through it
+    // name the new number.
+    void RenumberBranch(int32_t oldNumber, int32_t newNumber);
     // The route cell of the current row.
     QString CurrentRouteText() const;
     void SetCurrentRouteText(const QString& text);

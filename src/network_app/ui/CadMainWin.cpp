@@ -1040,6 +1040,10 @@ bool OpenDataFileDialog() {
     // Values typing refuses in their cells: the file's data are taken as
     // they stand, and the user is told which.
     QStringList refusals;
+    // The stored routes belong to the plan's positions on the drawing, which
+    // stays: a file without routes leaves the scheme's, one with routes
+    // replaces them, and the question says so.
+    TNetworkTables::TStoredRoutes fileRoutes;
     {
         TNetworkTables incoming;
         TTablesTextHeader header;
@@ -1054,6 +1058,7 @@ bool OpenDataFileDialog() {
             differences << NodeLayoutDifferenceLines(CompareNodeLayout(*d, incoming.TablDavl));
         }
         refusals = TypedRuleRefusals(incoming);
+        fileRoutes = incoming.StoredRoutes();
     }
     QString question = QStringLiteral("Данные схемы (ветви, вентиляторы, узлы) будут заменены "
                                       "данными файла \"%1\"; рисунок схемы останется прежним.")
@@ -1066,6 +1071,9 @@ bool OpenDataFileDialog() {
                                    "сохранит свою прежнюю запись.");
     if (!refusals.isEmpty())
         question += QStringLiteral("\n") + typedRuleRefusalsText(refusals);
+    if (const TNetworkTables::TStoredRoutes own = NetworkTables().StoredRoutes();
+        !fileRoutes.Empty() && !own.Empty() && !(fileRoutes == own))
+        question += QStringLiteral("\nМаршруты позиций ПЛА схемы будут заменены маршрутами файла.");
     question += QStringLiteral("\nЗаменить данные схемы?");
     if (ShowMsgBoxSafe(question, GetTitle(), MB::YESNO | MB::ICONQUESTION) != ID::YES)
         return false;
@@ -1081,9 +1089,13 @@ bool OpenDataFileDialog() {
     // A drawn node the file has no row for keeps the record it had.
     const QHash<int32_t, QStringList> nodeRecords =
         doc() ? DrawnNodeRecords(*doc(), NetworkTables().TablDavl) : QHash<int32_t, QStringList>();
+    const TNetworkTables::TStoredRoutes keptRoutes =
+        fileRoutes.Empty() ? NetworkTables().StoredRoutes() : TNetworkTables::TStoredRoutes{};
     ParseTablesIntoForm(text, 0, true, doc());
     const QList<int32_t> keptRecords =
         doc() ? KeepNodeRecords(*doc(), nodeRecords, NetworkTables().TablDavl) : QList<int32_t>();
+    if (!keptRoutes.Empty())
+        NetworkTables().PutStoredRoutes(keptRoutes);
     // The next run compares the drawing with the data it now holds, as
     // after an open.
     SchemeChecked = false;
@@ -1113,6 +1125,10 @@ bool OpenDataFileDialog() {
         SetGridsResultMode(-1);
     }
     LogMessage(QStringLiteral("Данные схемы заменены данными файла ") + shownName, kLogKindInfo, 0);
+    if (!keptRoutes.Empty())
+        LogMessage(QStringLiteral("Маршруты позиций ПЛА схемы сохранены: в файле данных "
+                                  "маршрутов нет"),
+                   kLogKindInfo, 0);
     for (const QString& line : std::as_const(differences))
         LogMessage(line + QStringLiteral(" (файл ") + shownName + QLatin1Char(')'), kLogKindWarning,
                    0);

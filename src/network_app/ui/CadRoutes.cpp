@@ -31,6 +31,7 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include <algorithm>
 #include <utility>
 
 bool RouteBranchPickPending = false;
@@ -171,16 +172,23 @@ void redraw() {
 }
 
 // The branches of a route that the scheme no longer has (deleted or
-// renumbered since the route was built), in the route's order; one pass
-// over the branch table.
+// renumbered since the route was built), in the route's order: a branch
+// needs its figure and its row; one pass over the figures and one over the
+// branch table.
 QStringList missingBranches(const QVector<int32_t>& route) {
-    QSet<int32_t> left(route.begin(), route.end());
+    const QSet<int32_t> wanted(route.begin(), route.end());
+    QSet<int32_t> drawn, held;
+    if (const TGCollFigure* d = doc())
+        for (int f = 0; f < d->Count(); ++f)
+            if (const TGBranch* b = d->BranchAt(f); b && wanted.contains(b->Number))
+                drawn.insert(b->Number);
     const TAStringGrid& g = NetworkTables().TablData;
-    for (int r = g.FixedRows(); r < g.RowCount() && !left.isEmpty(); ++r)
-        left.remove(CellInt(g, dcNumber, r));
+    for (int r = g.FixedRows(); r < g.RowCount(); ++r)
+        if (const int32_t n = CellInt(g, dcNumber, r); wanted.contains(n))
+            held.insert(n);
     QStringList missing;
     for (int32_t n : route)
-        if (left.contains(n) && !missing.contains(QString::number(n)))
+        if ((!drawn.contains(n) || !held.contains(n)) && !missing.contains(QString::number(n)))
             missing << QString::number(n);
     return missing;
 }
@@ -346,6 +354,16 @@ void installLinks() {
                                  static_cast<TRouteForm*>(FormSaver.data())})
             if (form)
                 form->RenameBranch(number, name);
+    };
+    RouteBranchRenumberedHook = [](int32_t oldNumber, int32_t newNumber) {
+        for (TRouteForm* form : {static_cast<TRouteForm*>(FormPeople.data()),
+                                 static_cast<TRouteForm*>(FormSaver.data())})
+            if (form)
+                form->RenumberBranch(oldNumber, newNumber);
+        // The route shown and the branches the user excluded are the same
+        // branches under their new number.
+        for (QVector<int32_t>* list : {&RouteBranchList, &RouteBranches, &ExcludedBranches})
+            std::replace(list->begin(), list->end(), oldNumber, newNumber);
     };
     WaySaverSettings = SchemeRegistry;
     RouteSchemeLink.Owner = DrawWin;
