@@ -43,9 +43,15 @@ struct TRow {
     TNumberRange range;
     TOzEmpty empty;
     bool whole;
+    const char* group = nullptr;
 };
 
 using E = TOzEmpty;
+
+// The headings the page "Аналог" shows above its measured releases: the
+// face's and the section's streams share their captions.
+constexpr const char* kAnalogFace = "Метановыделение в очистном забое, м3/мин";
+constexpr const char* kAnalogSection = "Метановыделение на выемочном участке, м3/мин";
 
 std::vector<TRow> rows() {
     return {
@@ -163,13 +169,13 @@ std::vector<TRow> rows() {
         {"loza", "Длина очистного забоя,м", upTo(1000), E::Refused, false},
         {"xa", "Природная метаноносность пласта", upTo(100), E::None, false},
         {"ha", "Глубина разработки,м", upTo(3000), E::None, false},
-        {"iozvix1", "- в исходящей струе", upTo(kMethane), E::None, false},
-        {"iozvx1", "- в основной подающей струе", upTo(kMethane), E::None, false},
-        {"iozvx2", "- в подсвежающей струе", upTo(kMethane), E::None, false},
-        {"ivuvix1", "- в исходящей струе", upTo(kMethane), E::None, false},
-        {"ivuvx1", "- в подающей струе", upTo(kMethane), E::None, false},
-        {"Ivpa", "- из выработан. пространства", upTo(kMethane), E::None, false},
-        {"Ideg", "- отводимый дегазацией", upTo(kMethane), E::None, false},
+        {"iozvix1", "- в исходящей струе", upTo(kMethane), E::None, false, kAnalogFace},
+        {"iozvx1", "- в основной подающей струе", upTo(kMethane), E::None, false, kAnalogFace},
+        {"iozvx2", "- в подсвежающей струе", upTo(kMethane), E::None, false, kAnalogFace},
+        {"ivuvix1", "- в исходящей струе", upTo(kMethane), E::None, false, kAnalogSection},
+        {"ivuvx1", "- в подающей струе", upTo(kMethane), E::None, false, kAnalogSection},
+        {"Ivpa", "- из выработан. пространства", upTo(kMethane), E::None, false, kAnalogSection},
+        {"Ideg", "- отводимый дегазацией", upTo(kMethane), E::None, false, kAnalogSection},
 
         // Page "Свита": the suite grid's columns and the seam-order grid.
         {"seam:Number", "Номер пласта", TNumberRange::Between(1, kSeamNumber), E::Refused, true},
@@ -210,6 +216,8 @@ const QHash<QString, TOzField>& table() {
             f.Range = r.range;
             f.Empty = r.empty;
             f.Whole = r.whole;
+            if (r.group)
+                f.Group = QString::fromUtf8(r.group);
             out.insert(f.Name, f);
         }
         return out;
@@ -285,8 +293,25 @@ bool OzFieldNumber(const TOzField& field, const QString& text, double& value) {
     return TrimText(text).isEmpty() || TryTextToFloat(TrimText(text), value);
 }
 
-QString OzFieldNotGivenText(const QString& name, const QString& page) {
+namespace {
+
+// "<caption>" (страница "<page>"), with the heading the field stands under
+// where another field of the page has its caption.
+QString fieldOnPage(const QString& name, const QString& page) {
     const TOzField* field = OzField(name);
-    return QStringLiteral("Не задано \"%1\" (страница \"%2\")")
-        .arg(field ? field->Caption : name, page);
+    const QString caption = QStringLiteral("\"%1\"").arg(field ? field->Caption : name);
+    if (field && !field->Group.isEmpty())
+        return caption +
+               QStringLiteral(" (группа \"%1\", страница \"%2\")").arg(field->Group, page);
+    return caption + QStringLiteral(" (страница \"%1\")").arg(page);
+}
+
+} // namespace
+
+QString OzFieldNotGivenText(const QString& name, const QString& page) {
+    return QStringLiteral("Не задано ") + fieldOnPage(name, page);
+}
+
+QString OzFieldTakenAsZeroText(const QString& name, const QString& page) {
+    return OzFieldNotGivenText(name, page) + QStringLiteral(": принято 0");
 }

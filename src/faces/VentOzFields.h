@@ -22,6 +22,7 @@ struct TOzField {
     TNumberRange Range;
     TOzEmpty Empty = TOzEmpty::None;
     bool Whole = false; // a count or a number of something: no fraction
+    QString Group;      // the heading shown above it where its page repeats a caption
 };
 
 // The field of that name; null for a name the table does not hold (a text,
@@ -48,5 +49,9 @@ QString OzFieldValueError(const TOzField& field, double value);
 bool OzFieldNumber(const TOzField& field, const QString& text, double& value);
 
 // The message of a calculation that needs the field of that name on the page
-// and finds it 0, which is how the face holds a field left empty.
+// and finds it 0, which is how the face holds a field left empty. A field
+// whose caption the page repeats is named with the heading it stands under.
 QString OzFieldNotGivenText(const QString& name, const QString& page);
+// The protocol line of a field the calculation reads as 0 where 0 is a value
+// it can have (no methane in a stream), for a field left empty.
+QString OzFieldTakenAsZeroText(const QString& name, const QString& page);

@@ -1091,6 +1091,25 @@ bool CalcFaceGasReleaseAnalog(TOzCoalface& face, const TOzGasInput& in, double a
     return true;
 }
 
+namespace {
+
+// The analog's intake streams, and with the section's its goaf, may carry no
+// methane: held as 0 (left empty) they are reckoned as none, and the
+// protocol says so.
+void analogZeroTaken(const TOzCoalface& face, bool section) {
+    auto taken = [](double value, const char* name) {
+        if (value == 0.0)
+            line(OzFieldTakenAsZeroText(QLatin1String(name), QStringLiteral("Аналог")));
+    };
+    taken(face.AnalogQinFace, "iozvx1");
+    if (section) {
+        taken(face.AnalogQinSection, "ivuvx1");
+        taken(face.AnalogIvp, "Ivpa");
+    }
+}
+
+} // namespace
+
 bool CalcAnalogRelease(TOzCoalface& face, const TOzGasInput& in, double a2) {
     TOzRes& r = face.Res;
     TIDz& d = face.ID;
@@ -1105,6 +1124,17 @@ bool CalcAnalogRelease(TOzCoalface& face, const TOzGasInput& in, double a2) {
         if (face.AnalogDepth > 0.0)
             return true;
         fail(OzFieldNotGivenText(QStringLiteral("ha"), QStringLiteral("Аналог")));
+        return false;
+    };
+    // The analog's release is what its return carries beyond its intake: a
+    // return held as 0 (left empty) would be an analog that gives off no
+    // methane. The section's return is read only where the section's
+    // release is scaled from the analog's own.
+    auto returnGiven = [&face](bool section) {
+        if (face.AnalogQoutFace > 0.0 && (!section || face.AnalogQoutSection > 0.0))
+            return true;
+        fail(OzFieldNotGivenText(QLatin1String(face.AnalogQoutFace > 0.0 ? "ivuvix1" : "iozvix1"),
+                                 QStringLiteral("Аналог")));
         return false;
     };
     if (Xa <= Xo) {
@@ -1137,8 +1167,9 @@ bool CalcAnalogRelease(TOzCoalface& face, const TOzGasInput& in, double a2) {
                 fail(noFact);
                 return false;
             }
-            if (!depthGiven())
+            if (!depthGiven() || !returnGiven(false))
                 return false;
+            analogZeroTaken(face, false);
             r.Ipl = face.AnalogIoz * in.mb * d.Loz / area * ratio;
         } else {
             AppendOzProtocol(QStringLiteral("Значения коэффициентов для лавы-аналога:"));
@@ -1148,8 +1179,9 @@ bool CalcAnalogRelease(TOzCoalface& face, const TOzGasInput& in, double a2) {
                 fail(QStringLiteral("Коэффициент Кm лавы-аналога равен 0: газовыделение по аналогу не определено"));
                 return false;
             }
-            if (!depthGiven())
+            if (!depthGiven() || !returnGiven(false))
                 return false;
+            analogZeroTaken(face, false);
             r.Ipl = (in.Km / kma) * face.AnalogIoz * (in.K11 / k11a) * ratio;
         }
         r.Iuch = r.Ipl;
@@ -1169,8 +1201,9 @@ bool CalcAnalogRelease(TOzCoalface& face, const TOzGasInput& in, double a2) {
         fail(noFact);
         return false;
     }
-    if (!depthGiven())
+    if (!depthGiven() || !returnGiven(true))
         return false;
+    analogZeroTaken(face, true);
     const double c = std::pow(in.Ar / face.AnalogAr, 0.6) * std::pow(d.Loz / face.AnalogLoz, 0.4) * ratio;
     r.Ipl = face.AnalogIoz * c;
     r.Iuch = face.AnalogIuch * c;
@@ -1192,6 +1225,16 @@ bool CalcAnalog2002(TOzCoalface& face, const TOzGasInput& in, double a2, double&
         fail(QStringLiteral("Не заданы данные по факту"));
         return false;
     }
+    // The analog's release from the face gives its gas content: a return
+    // held as 0 (left empty) would be an analog that gives off no methane.
+    // The section's streams are not read: its release comes from the face's.
+    if (!(face.AnalogQoutFace > 0.0)) {
+        fail(OzFieldNotGivenText(QStringLiteral("iozvix1"), QStringLiteral("Аналог")));
+        return false;
+    }
+    analogZeroTaken(face, false);
+    if (face.AnalogIvp == 0.0)
+        line(OzFieldTakenAsZeroText(QStringLiteral("Ivpa"), QStringLiteral("Аналог")));
     Kpl = CalcKpl(in.method, d.System, d.LayerNo, face.Alfa3, d.Tpr, d.Tost, r.Bzd, d.Loz);
     const double n1 = 0.21 * (0.002 * (27.0 - d.Vdaf) * (27.0 - d.Vdaf) + 1.0);
     line(QStringLiteral("n1 = ") + G(n1, 4) + QStringLiteral("  [3.7] Руководства при Vоч =1 "));

@@ -256,6 +256,8 @@ TEST_F(DevelopmentSystems, TheAnalogsTwoIntakesAreKeptApart) {
     OzData().OzConfig.GasBasis = 1;
     f.AnalogQinFace = 0.3;
     f.AnalogQinFresh = 0;
+    // The section's release is scaled from the analog's own.
+    f.AnalogQoutSection = 9;
     ASSERT_EQ(run(f), QString());
     EXPECT_NEAR(f.AnalogIoz, 4.9, 1e-12);
     EXPECT_TRUE(hasLine(" - в очистной выработке (аналоге)[3.75;3.76]:     4,90"));

@@ -293,6 +293,7 @@ TEST_F(Gas, AnalogDepthThresholds) {
         f.AnalogDepth = c.analogDepth;
         f.AnalogQoutFace = 5;
         f.AnalogQinFace = 1;
+        f.AnalogQoutSection = 9;
         f.AnalogAr = 1440;
         f.AnalogLoz = 200;
         TOzGasOutput out;
@@ -301,28 +302,129 @@ TEST_F(Gas, AnalogDepthThresholds) {
     }
 }
 
-// An analog whose release is scaled to the face by the two depths needs its
-// own: held as 0 (a field left empty) it is asked for by name, and the
-// analog is never taken as lying at the surface.
-TEST_F(Gas, AnAnalogWithoutItsDepthIsRefusedByName) {
+// An analog measured in full: its face's and section's streams, its goaf.
+TOzCoalface measuredAnalog(int system) {
+    TOzCoalface f = longwall();
+    f.AnalogX = 14;
+    f.AnalogDepth = 700;
+    f.AnalogQoutFace = 5;
+    f.AnalogQinFace = 1;
+    f.AnalogQoutSection = 9;
+    f.AnalogQinSection = 2;
+    f.AnalogIvp = 2;
+    f.AnalogAr = 1440;
+    f.AnalogM = 2;
+    f.AnalogLoz = 200;
+    if (system == 3) {
+        f.ID.System = 3;
+        f.ID.Winning = 3;
+        f.ID.Cycles = 3;
+        f.ID.ChuteSpacing = 20;
+    }
+    return f;
+}
+
+const QString kFaceGroup =
+    "(группа \"Метановыделение в очистном забое, м3/мин\", страница \"Аналог\")";
+const QString kSectionGroup =
+    "(группа \"Метановыделение на выемочном участке, м3/мин\", страница \"Аналог\")";
+
+// A figure of the analog that its method reads, held as 0 (a field left
+// empty), is asked for by name, the stream's with the heading it stands
+// under, since the face's and the section's share their captions; the
+// analog is never taken as lying at the surface or as giving off no
+// methane. A field the method does not read refuses nothing.
+TEST_F(Gas, AnAnalogWithoutAFigureItsMethodReadsIsRefusedByName) {
     OzData().OzConfig.GasBasis = 1;
-    for (int method : {0, 2}) {
-        SCOPED_TRACE(method);
-        TOzCoalface f = longwall();
-        f.AnalogX = 14;
-        f.AnalogQoutFace = 5;
-        f.AnalogQinFace = 1;
-        f.AnalogAr = 1440;
-        f.AnalogLoz = 200;
+    struct Case {
+        const char* what;
+        int method, system;
+        double TOzCoalface::*field;
+        QString refusal; // empty: the face is calculated without a message
+    };
+    const QString depth = "Не задано \"Глубина разработки,м\" (страница \"Аналог\")";
+    const QString faceOut = "Не задано \"- в исходящей струе\" " + kFaceGroup;
+    const QString sectionOut = "Не задано \"- в исходящей струе\" " + kSectionGroup;
+    const Case cases[] = {
+        {"depth", 0, 0, &TOzCoalface::AnalogDepth, depth},
+        {"depth", 2, 0, &TOzCoalface::AnalogDepth, depth},
+        {"depth, shield face", 0, 3, &TOzCoalface::AnalogDepth, depth},
+        {"face's return", 0, 0, &TOzCoalface::AnalogQoutFace, faceOut},
+        {"face's return", 2, 0, &TOzCoalface::AnalogQoutFace, faceOut},
+        {"face's return", 4, 0, &TOzCoalface::AnalogQoutFace, faceOut},
+        {"face's return", 5, 0, &TOzCoalface::AnalogQoutFace, faceOut},
+        {"face's return, shield face", 0, 3, &TOzCoalface::AnalogQoutFace, faceOut},
+        {"section's return", 0, 0, &TOzCoalface::AnalogQoutSection, sectionOut},
+        {"section's return", 3, 0, &TOzCoalface::AnalogQoutSection, sectionOut},
+        // The section's release comes from the face's by these.
+        {"section's return", 4, 0, &TOzCoalface::AnalogQoutSection, ""},
+        {"section's return", 5, 0, &TOzCoalface::AnalogQoutSection, ""},
+        {"section's return, shield face", 0, 3, &TOzCoalface::AnalogQoutSection, ""},
+        // Not read by the calculation at all.
+        {"freshening stream", 0, 0, &TOzCoalface::AnalogQinFresh, ""},
+        {"degassing", 0, 0, &TOzCoalface::AnalogIpipe, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.what << ", method " << c.method);
+        TOzCoalface f = measuredAnalog(c.system);
+        f.*c.field = 0;
         TOzGasOutput out;
         messages.clear();
-        EXPECT_FALSE(CalcFaceGasRelease(f, input(method), out));
-        EXPECT_EQ(messages,
-                  QStringList{"Не задано \"Глубина разработки,м\" (страница \"Аналог\")"});
-        f.AnalogDepth = 700;
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(CalcFaceGasRelease(f, input(c.method), out));
+            EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+            continue;
+        }
+        EXPECT_FALSE(CalcFaceGasRelease(f, input(c.method), out));
+        EXPECT_EQ(messages, QStringList{c.refusal});
+        f = measuredAnalog(c.system);
         messages.clear();
-        EXPECT_TRUE(CalcFaceGasRelease(f, input(method), out));
+        EXPECT_TRUE(CalcFaceGasRelease(f, input(c.method), out));
         EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    }
+}
+
+// An analog's intake streams and goaf may carry no methane: held as 0 they
+// are calculated with, and the protocol says that 0 was taken, where the
+// method reads them.
+TEST_F(Gas, AnAnalogStreamWithoutMethaneIsNamedInTheProtocol) {
+    OzData().OzConfig.GasBasis = 1;
+    struct Case {
+        int method, system;
+        double TOzCoalface::*field;
+        QString line; // empty: no such line, the method does not read it
+    };
+    const QString faceIn =
+        "Не задано \"- в основной подающей струе\" " + kFaceGroup + ": принято 0";
+    const QString sectionIn = "Не задано \"- в подающей струе\" " + kSectionGroup + ": принято 0";
+    const QString goaf =
+        "Не задано \"- из выработан. пространства\" " + kSectionGroup + ": принято 0";
+    const Case cases[] = {
+        {0, 0, &TOzCoalface::AnalogQinFace, faceIn},
+        {4, 0, &TOzCoalface::AnalogQinFace, faceIn},
+        {0, 3, &TOzCoalface::AnalogQinFace, faceIn},
+        {0, 0, &TOzCoalface::AnalogQinSection, sectionIn},
+        {4, 0, &TOzCoalface::AnalogQinSection, ""},
+        {0, 0, &TOzCoalface::AnalogIvp, goaf},
+        {5, 0, &TOzCoalface::AnalogIvp, goaf},
+        {0, 3, &TOzCoalface::AnalogIvp, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "method " << c.method << ", system " << c.system);
+        TOzCoalface f = measuredAnalog(c.system);
+        f.*c.field = 0;
+        OzData().OzProtocol.clear();
+        messages.clear();
+        TOzGasOutput out;
+        ASSERT_TRUE(CalcFaceGasRelease(f, input(c.method), out));
+        EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+        const QStringList taken = protocol().filter("принято 0");
+        EXPECT_EQ(taken, c.line.isEmpty() ? QStringList{} : QStringList{c.line});
+        // Given, the stream is calculated with and not named.
+        f = measuredAnalog(c.system);
+        OzData().OzProtocol.clear();
+        ASSERT_TRUE(CalcFaceGasRelease(f, input(c.method), out));
+        EXPECT_TRUE(protocol().filter("принято 0").isEmpty());
     }
 }
 

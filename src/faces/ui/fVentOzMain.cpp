@@ -1225,12 +1225,15 @@ QWidget* TOzMainForm::buildAnalogPage() {
     name->setMaximumWidth(240);
     g.add(QStringLiteral("Наименование"), name);
     g.add(QStringLiteral("Дата замера"), addEdit(page, QStringLiteral("datea")));
+    // The measured releases stand under the headings the calculation names
+    // them by, the face's and the section's streams sharing their captions.
+    QString group;
     for (const TAnalogField& f : kAnalogNums) {
         const QString n = QString::fromLatin1(f.name);
-        if (n == QStringLiteral("iozvix1"))
-            g.heading(QStringLiteral("Метановыделение в очистном забое, м3/мин"));
-        else if (n == QStringLiteral("ivuvix1"))
-            g.heading(QStringLiteral("Метановыделение на выемочном участке, м3/мин"));
+        const TOzField* field = OzField(n);
+        if (field && !field->Group.isEmpty() && field->Group != group)
+            g.heading(field->Group);
+        group = field ? field->Group : QString();
         QLineEdit* e = addEdit(page, n);
         QLabel* l = g.add(QString::fromUtf8(f.caption), e);
         if (n == QStringLiteral("Ideg")) {

@@ -13,12 +13,14 @@
 #include "VentOzApp.h"
 #include "VentOzData.h"
 #include "VentOzDataPropertyBox.h"
+#include "VentOzFields.h"
 #include "VentOzIO.h"
 #include "fVentOzMain.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -364,6 +366,39 @@ TEST_F(FaceWindowTest, PropertyBoxRows) {
 
     EXPECT_TRUE(enter(ozrName, QStringLiteral("Лава новая")));
     EXPECT_TRUE(f->lbFace->item(0)->text().endsWith(QStringLiteral("Лава новая")));
+}
+
+// Each measured release of the page "Аналог" stands under the heading the
+// run names it by when it is left empty, so that the face's and the
+// section's streams, which share their captions, are told apart.
+TEST_F(FaceWindowTest, TheAnalogsReleasesStandUnderTheHeadingsTheRunNames) {
+    TOzMainForm* f = open(QStringLiteral("two_faces_comma.ngi"));
+    QWidget* page = f->findChild<QWidget*>(QStringLiteral("TabAnalog"));
+    ASSERT_NE(page, nullptr);
+    auto* grid = qobject_cast<QGridLayout*>(page->layout());
+    ASSERT_NE(grid, nullptr);
+    for (const char* name : {"iozvix1", "iozvx1", "iozvx2", "ivuvix1", "ivuvx1", "Ivpa", "Ideg"}) {
+        SCOPED_TRACE(name);
+        const TOzField* field = OzField(QString::fromLatin1(name));
+        ASSERT_NE(field, nullptr);
+        ASSERT_FALSE(field->Group.isEmpty());
+        int row = -1, col = 0, rowSpan = 0, colSpan = 0;
+        grid->getItemPosition(grid->indexOf(edit(f, name)), &row, &col, &rowSpan, &colSpan);
+        ASSERT_GE(row, 0);
+        // The nearest heading above it: a label across the row.
+        QString heading;
+        for (int r = row - 1; r >= 0 && heading.isEmpty(); --r) {
+            QLayoutItem* item = grid->itemAtPosition(r, 0);
+            auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+            if (!label)
+                continue;
+            int ir = 0, ic = 0, rs = 0, cs = 0;
+            grid->getItemPosition(grid->indexOf(label), &ir, &ic, &rs, &cs);
+            if (cs > 1)
+                heading = label->text();
+        }
+        EXPECT_EQ(heading, "<b>" + field->Group + "</b>");
+    }
 }
 
 TEST_F(FaceWindowTest, ATypedTextThatIsNoNumberIsRefusedWhereItIsTyped) {
