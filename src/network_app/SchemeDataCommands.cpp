@@ -222,13 +222,12 @@ bool DeleteBranchRows(TAStringGrid& data, TAStringGrid& fans, int32_t number) {
     const int row = FindGridRowByInt(data, dcNumber, number);
     if (row < 0)
         return false;
-    const bool fan = BranchTypeCodeOfRow(data, row) == kTypeFan;
     DeleteGridRow(data, row);
-    if (fan) {
-        const int fanRow = FindGridRowByInt(fans, vcNumber, number);
-        if (fanRow >= 0)
-            DeleteGridRow(fans, fanRow);
-    }
+    // The fan row belongs to the branch whatever its type says now: a
+    // stopped fan ("ВО") or a fan marked for a fire ("ПЖ") keeps its row, and
+    // one left behind would be taken by the next branch of that number.
+    if (const int fanRow = FindGridRowByInt(fans, vcNumber, number); fanRow >= 0)
+        DeleteGridRow(fans, fanRow);
     return true;
 }
 
@@ -266,9 +265,9 @@ public:
         if (row < 0)
             return;
         m_dataRows << row;
-        if (BranchTypeCodeOfRow(m_tables.TablData, standing(row, m_dataGone)) == kTypeFan)
-            if (const int fanRow = m_fans.Take(number); fanRow >= 0)
-                m_fanRows << fanRow;
+        // Its fan row goes with it whatever the branch's type (DeleteBranchRows).
+        if (const int fanRow = m_fans.Take(number); fanRow >= 0)
+            m_fanRows << fanRow;
     }
     // The rows taken so far leave their grids; `above` rows, gone before,
     // stood above them as the grids were built.

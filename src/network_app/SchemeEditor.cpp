@@ -27,10 +27,6 @@ template <size_t N> bool oneOf(int tool, const int (&tools)[N]) {
     return false;
 }
 
-bool isFanBranchRow(const TAStringGrid& grid, int row) {
-    return BranchTypeCodeOfRow(grid, row) == kTypeFan;
-}
-
 TGPoint screenOf(const TGCollFigure& d, TGPoint world) {
     return d.WorldPointToScreen(world);
 }
@@ -721,7 +717,7 @@ void TSchemeEditor::DeleteGroupMember(TAStringGrid& branchGrid, TAStringGrid& fa
         if (row >= 0) {
             if (Hooks.ShowBranchRow)
                 Hooks.ShowBranchRow(n);
-            if (isFanBranchRow(branchGrid, row))
+            if (FindGridRowByInt(fanGrid, vcNumber, n) >= 0)
                 call(Hooks.ShowFanPage);
             DeleteBranchRows(branchGrid, fanGrid, n);
             call(Hooks.DataChanged);

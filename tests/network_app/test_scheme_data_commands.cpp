@@ -225,6 +225,36 @@ TEST(NegativeBranches, GoWithTheirRowsAndFanRows) {
     EXPECT_GE(FindGridRowByInt(t.TablVen, vcNumber, 3), 0);
 }
 
+// A fan's row belongs to its branch whatever the branch is typed now: a
+// stopped fan, one marked for a fire, a reversed one; a row left behind
+// would be the fan of the next branch given that number.
+TEST(NegativeBranches, DeletedBranchesTakeTheirFanRowsWhateverTheirType) {
+    for (const QString& type : {kTypeFan, kTypeFanStopped, kTypeFire, kTypeReversed,
+                                QStringLiteral("ВО "), QString()}) {
+        SCOPED_TRACE(type.toStdString());
+        TGCollFigure doc;
+        TNetworkTables t;
+        SchemeFixtureBuilder b(doc);
+        b.AddBranch(1, pt(1), pt(2), 1, 2);
+        b.AddBranch(-2, pt(2), pt(3), 2, 3);
+        b.AddBranch(3, pt(3), pt(4), 3, 4);
+        addRow(t, 1, 1, 2, kTypeFan);
+        addRow(t, -2, 2, 3, type);
+        addRow(t, 3, 3, 4, type);
+        TAStringGrid& fans = t.TablVen;
+        fans.SetRowCount(fans.FixedRows() + 3);
+        for (int i = 0; i < 3; ++i)
+            fans.SetCells(vcNumber, fans.FixedRows() + i, QString::number(i == 1 ? -2 : i + 1));
+
+        EXPECT_EQ(DeleteNegativeBranches(doc, t), 1);
+        EXPECT_EQ(FindGridRowByInt(fans, vcNumber, -2), -1);
+        EXPECT_TRUE(DeleteBranchRows(t.TablData, fans, 3));
+        EXPECT_EQ(rowOf(t, 3), -1);
+        EXPECT_EQ(FindGridRowByInt(fans, vcNumber, 3), -1);
+        EXPECT_GE(FindGridRowByInt(fans, vcNumber, 1), 0);
+    }
+}
+
 // "Удалить ветви с отрицательными номерами" leaves what deleting the first
 // negative branch over and over did (the reference here): on random
 // networks with numbers shared by figures and rows, branches without rows,

@@ -39,13 +39,17 @@ void ShowSelectedFanGraph() {
     }
     const TNetworkTables& t = NetworkTables();
     const TAStringGrid& data = t.TablData;
-    bool fan = false;
+    // A fan's branch is one typed "В" or one that has its fan row whatever
+    // its type says now: a stopped fan or a fan marked for a fire still has
+    // its fan.
+    const int fanRow = FindGridRowByInt(t.TablVen, vcNumber, branch);
+    bool fan = fanRow >= 0;
     for (int r = data.FixedRows(); r < data.RowCount() && !fan; ++r)
         fan = CellInt(data, dcNumber, r) == branch && BranchTypeCodeOfRow(data, r) == kTypeFan;
     if (!fan)
         return;
-    ShowFanCurveForRow(t.TablVen, FindGridRowByInt(t.TablVen, vcNumber, branch), SchemeRegistry,
-                       CalcSettings.UnitsFactor, workingPointEarlier());
+    ShowFanCurveForRow(t.TablVen, fanRow, SchemeRegistry, CalcSettings.UnitsFactor,
+                       workingPointEarlier());
 }
 
 void BrowseFanLibraryCommand() {
