@@ -24,19 +24,6 @@
 
 namespace {
 
-// "Настройки", the unit chosen, "Принять", as the user does it.
-void chooseFlowUnit(int units) {
-    WhenModal([units](QWidget* w) {
-        auto* form = qobject_cast<TSettingsForm*>(w);
-        ASSERT_NE(form, nullptr);
-        form->RBUnits[units == 1 ? 0 : 1]->setChecked(true);
-        form->OKBtn->click();
-    });
-    DrawWin->Item(QStringLiteral("OptionsMenuItem"))->trigger();
-    QApplication::processEvents();
-    ASSERT_EQ(CalcSettings.UnitsFactor, units);
-}
-
 class FlowUnitKeptTest : public ReportWindowTest {
 protected:
     void SetUp() override {
@@ -112,7 +99,7 @@ TEST_F(FlowUnitKeptTest, AMeasuredFlowKeepsItsAir) {
         ASSERT_TRUE(WriteFileBytes(dan, CodePage1251::encode(WriteNetworkTablesText(false))));
         const int other = c.typedUnits == 1 ? 60 : 1;
         if (c.typedUnits != 1)
-            chooseFlowUnit(c.typedUnits);
+            ChooseFlowUnit(c.typedUnits);
         TGBranch* b = Branch(12);
         ASSERT_NE(b, nullptr);
         b->FlowMark.Value = c.typed;
@@ -120,22 +107,22 @@ TEST_F(FlowUnitKeptTest, AMeasuredFlowKeepsItsAir) {
         const QString typed = QString::number(c.typed);
         EXPECT_EQ(MeasuredFlowShown(12), typed);
 
-        chooseFlowUnit(other);
+        ChooseFlowUnit(other);
         EXPECT_EQ(MeasuredFlowShown(12), QString::fromUtf8(c.inOther));
-        chooseFlowUnit(c.typedUnits);
+        ChooseFlowUnit(c.typedUnits);
         EXPECT_EQ(MeasuredFlowShown(12), typed);
 
         // Saved in the other unit and opened again.
-        chooseFlowUnit(other);
+        ChooseFlowUnit(other);
         SaveAndReopenAs(dir.filePath(QStringLiteral("факт.grh")));
         ASSERT_EQ(CalcSettings.UnitsFactor, other);
         EXPECT_EQ(MeasuredFlowShown(12), QString::fromUtf8(c.inOther));
-        chooseFlowUnit(c.typedUnits);
+        ChooseFlowUnit(c.typedUnits);
         EXPECT_EQ(MeasuredFlowShown(12), typed);
 
         // In m3/min, the example's own data of m3/s imported: the program
         // turns to m3/s, the mark to the same air in m3/s.
-        chooseFlowUnit(60);
+        ChooseFlowUnit(60);
         const QString perMinute = MeasuredFlowShown(12);
         openAnswer = dan;
         SchemeModified = DataGridModified = TablesModified = false;
@@ -178,13 +165,13 @@ TEST_F(FlowUnitKeptTest, AMeasuredFlowTypedIsKeptAsTyped) {
         ASSERT_EQ(CalcSettings.UnitsFactor, 1);
         if (c.was != -1) {
             // 125 m3/min, given in m3/min, read in m3/s.
-            chooseFlowUnit(60);
+            ChooseFlowUnit(60);
             Branch(12)->FlowMark.Value = c.was;
             Branch(12)->FlowMark.MarkVisible = 1;
-            chooseFlowUnit(1);
+            ChooseFlowUnit(1);
         }
         if (c.units != 1)
-            chooseFlowUnit(c.units);
+            ChooseFlowUnit(c.units);
         BoxCalls().clear();
         const QString typed = c.typed ? QString::fromUtf8(c.typed) : QString();
         EnterMeasuredFlow(12, c.typed ? &typed : nullptr);
@@ -193,15 +180,15 @@ TEST_F(FlowUnitKeptTest, AMeasuredFlowTypedIsKeptAsTyped) {
         EXPECT_NE(Branch(12)->FlowMark.Value, 0);
         if (c.was != -1) {
             // The flow kept is the one given, 125 m3/min.
-            chooseFlowUnit(60);
+            ChooseFlowUnit(60);
             EXPECT_EQ(MeasuredFlowShown(12), QStringLiteral("125"));
-            chooseFlowUnit(c.units);
+            ChooseFlowUnit(c.units);
         }
         SaveAndReopenAs(dir.filePath(QStringLiteral("факт.grh")));
         ASSERT_EQ(CalcSettings.UnitsFactor, c.units);
         EXPECT_EQ(MeasuredFlowShown(12), QString::fromUtf8(c.shown));
         if (c.units != 1)
-            chooseFlowUnit(1);
+            ChooseFlowUnit(1);
         NewScheme();
     }
 }
@@ -215,7 +202,7 @@ TEST_F(FlowUnitKeptTest, TheRunsFlowsSwitchedThereAndBackReadAsBefore) {
         SCOPED_TRACE(runUnits);
         ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
         if (runUnits != 1)
-            chooseFlowUnit(runUnits);
+            ChooseFlowUnit(runUnits);
         Trigger("Zad_ER");
         ASSERT_EQ(DrawWin->PanelSost->text(), QStringLiteral("Нормальное воздухораспределение"));
         const QStringList flows = Column(t.TablData, dcFlowNormal);
@@ -224,7 +211,7 @@ TEST_F(FlowUnitKeptTest, TheRunsFlowsSwitchedThereAndBackReadAsBefore) {
         ASSERT_FALSE(supply.filter(QRegularExpression(QStringLiteral("\\d"))).isEmpty());
 
         const int other = runUnits == 1 ? 60 : 1;
-        chooseFlowUnit(other);
+        ChooseFlowUnit(other);
         EXPECT_EQ(Column(t.TablConsumers, ccProvision), supply);
         // The text report of the consumers is in the unit shown.
         const QString report = ModalReport("N19");
@@ -235,7 +222,7 @@ TEST_F(FlowUnitKeptTest, TheRunsFlowsSwitchedThereAndBackReadAsBefore) {
             report.contains(other == 1 ? QStringLiteral("куб.м/м") : QStringLiteral("куб.м/с")))
             << report.toStdString();
 
-        chooseFlowUnit(runUnits);
+        ChooseFlowUnit(runUnits);
         EXPECT_EQ(Column(t.TablData, dcFlowNormal), flows);
         EXPECT_EQ(Column(t.TablVen, vcFlow), fans);
         EXPECT_EQ(Column(t.TablConsumers, ccProvision), supply);
@@ -275,11 +262,11 @@ TEST_F(FlowUnitKeptTest, TheRunsFiguresReadTheSameAfterSaveAndOpen) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
         if (c.runUnits != 1)
-            chooseFlowUnit(c.runUnits);
+            ChooseFlowUnit(c.runUnits);
         Trigger("Zad_ER");
         ASSERT_EQ(DrawWin->PanelSost->text(), QStringLiteral("Нормальное воздухораспределение"));
         if (c.shownUnits != c.runUnits)
-            chooseFlowUnit(c.shownUnits);
+            ChooseFlowUnit(c.shownUnits);
         const QStringList flows = Column(t.TablData, dcFlowNormal);
         const QStringList fans = Column(t.TablVen, vcFlow);
         const QStringList consumers = Column(t.TablConsumers, ccComputed);
@@ -290,11 +277,11 @@ TEST_F(FlowUnitKeptTest, TheRunsFiguresReadTheSameAfterSaveAndOpen) {
         ASSERT_FALSE(air.filter(QRegularExpression(QStringLiteral("\\d"))).isEmpty());
 
         if (c.savedUnits != c.shownUnits)
-            chooseFlowUnit(c.savedUnits);
+            ChooseFlowUnit(c.savedUnits);
         SaveAndReopenAs(file);
         ASSERT_EQ(CalcSettings.UnitsFactor, c.savedUnits);
         if (c.shownUnits != c.savedUnits)
-            chooseFlowUnit(c.shownUnits);
+            ChooseFlowUnit(c.shownUnits);
         EXPECT_EQ(DrawWin->PanelSost->text(), QStringLiteral("Нормальное воздухораспределение"));
         // The consumers' page as the data window shows it.
         NetworkTables().RebuildConsumers();
@@ -305,10 +292,11 @@ TEST_F(FlowUnitKeptTest, TheRunsFiguresReadTheSameAfterSaveAndOpen) {
         EXPECT_EQ(airs(t.TablData, dcFlowNormal), air);
         EXPECT_EQ(KeptConsumerReportLines(t.TablData, c.shownUnits), report);
         for (int r = t.TablConsumers.FixedRows(); r < t.TablConsumers.RowCount(); ++r)
-            if (t.TablConsumers.Cells(ccType, r).trimmed() == QStringLiteral("="))
+            if (t.TablConsumers.Cells(ccType, r).trimmed() == QStringLiteral("=")) {
                 EXPECT_EQ(t.TablConsumers.Cells(ccProvision, r).trimmed().replace(',', '.'),
                           QStringLiteral("100.0"))
                     << "fixed flow " << t.TablConsumers.Cells(ccNumber, r).toStdString();
+            }
         NewScheme();
     }
 }
@@ -320,7 +308,7 @@ TEST_F(FlowUnitKeptTest, AFixedFlowHeldReadsAHundredPercent) {
         SCOPED_TRACE(units);
         ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
         if (units != 1)
-            chooseFlowUnit(units);
+            ChooseFlowUnit(units);
         Trigger("Zad_ER");
         bool seen = false;
         for (int r = t.TablConsumers.FixedRows(); r < t.TablConsumers.RowCount(); ++r) {

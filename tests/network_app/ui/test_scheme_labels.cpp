@@ -364,19 +364,6 @@ TEST_F(SchemeLabelsTest, TheHeaderNamesTheDistributionShown) {
 
 // ---- the flow unit
 
-// "Настройки", the unit chosen, "Принять", as the user does it.
-void chooseFlowUnit(int units) {
-    WhenModal([units](QWidget* w) {
-        auto* form = qobject_cast<TSettingsForm*>(w);
-        ASSERT_NE(form, nullptr);
-        form->RBUnits[units == 1 ? 0 : 1]->setChecked(true);
-        form->OKBtn->click();
-    });
-    DrawWin->Item(QStringLiteral("OptionsMenuItem"))->trigger();
-    QApplication::processEvents();
-    ASSERT_EQ(CalcSettings.UnitsFactor, units);
-}
-
 // The unit switched after a run: the header still names the run, and every
 // flow of it, in the grids, the branch's data and on the scheme, is shown in
 // the unit its caption names. Every flow typed goes into the unit too, so
@@ -389,7 +376,7 @@ TEST_F(SchemeLabelsTest, TheFlowsOfTheLastRunFollowTheUnitChosen) {
     ASSERT_NE(b12, nullptr);
     const int fanRow = t.TablVen.FixedRows();
 
-    chooseFlowUnit(60);
+    ChooseFlowUnit(60);
     Trigger("Zad_ER");
     ASSERT_EQ(Header(), QStringLiteral("Нормальное воздухораспределение"));
     SelectBranch(12);
@@ -403,7 +390,7 @@ TEST_F(SchemeLabelsTest, TheFlowsOfTheLastRunFollowTheUnitChosen) {
     ASSERT_GT(std::abs(perMinute), 60);
     ASSERT_GT(std::abs(fanPerMinute), 60);
 
-    chooseFlowUnit(1);
+    ChooseFlowUnit(1);
     vztest::SaveShot(DrawWin->grab().toImage(), QStringLiteral("unit_switched_back.png"));
     if (RVForm) {
         RVForm->resize(1200, 500);
@@ -439,7 +426,7 @@ TEST_F(SchemeLabelsTest, TheFlowsOfTheLastRunFollowTheUnitChosen) {
               t.ShownCellText(t.TablData, dcFlowNormal, t.TablData.Cells(dcFlowNormal, row12)));
     // Choosing the unit shown changes nothing.
     const QString shown = t.TablData.Cells(dcFlowNormal, row12);
-    chooseFlowUnit(1);
+    ChooseFlowUnit(1);
     EXPECT_EQ(t.TablData.Cells(dcFlowNormal, row12), shown);
 }
 
@@ -481,7 +468,7 @@ TEST_F(SchemeLabelsTest, AUnitSwitchGivesTheSameAirInTheOtherUnit) {
     ASSERT_LT(percent, 200);
     const QString typed7 = required(7), typed18 = required(18);
 
-    chooseFlowUnit(60);
+    ChooseFlowUnit(60);
     // What the user typed is the same air in the new unit.
     EXPECT_EQ(required(7), QStringLiteral("150"));
     EXPECT_EQ(required(18), QStringLiteral("840"));
@@ -501,7 +488,7 @@ TEST_F(SchemeLabelsTest, AUnitSwitchGivesTheSameAirInTheOtherUnit) {
     EXPECT_EQ(t.TablConsumers.Cells(ccProvision, face), supplied);
     vztest::SaveShot(DrawWin->grab().toImage(), QStringLiteral("unit_per_minute_run.png"));
 
-    chooseFlowUnit(1);
+    ChooseFlowUnit(1);
     EXPECT_EQ(TextToFloatDef(required(7), 0), TextToFloatDef(typed7, -1));
     EXPECT_EQ(TextToFloatDef(required(18), 0), TextToFloatDef(typed18, -1));
     EXPECT_EQ(b12->FlowMark.Value, 13);
