@@ -3,8 +3,8 @@
 // boxes and file dialogs answered by the test.
 
 #include "ASystem.h"
-#include "AUIGrid.h"
 #include "AUIConstants.h"
+#include "AUIGrid.h"
 #include "AWideString.h"
 #include "CadApp.h"
 #include "CadData.h"
@@ -18,8 +18,8 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QKeyEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -134,6 +135,20 @@ inline void ProcessEvents() {
         QApplication::processEvents();
 }
 
+// Types into column 1 of a property or data grid's row and presses Enter,
+// as a user does.
+inline void TypeIntoPropertyRow(QTableWidget* grid, int row, const QString& text) {
+    grid->setFocus();
+    grid->setCurrentCell(row, 1);
+    grid->editItem(grid->item(row, 1));
+    auto* editor = grid->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(text);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    ProcessEvents();
+}
+
 inline bool WriteFileBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
@@ -151,14 +166,13 @@ inline void SendKey(QWidget* w, int key, const QString& text = {}) {
 inline void ClickAt(QWidget* w, QPoint at) {
     ASSERT_NE(w, nullptr);
     const QPointF g = w->mapToGlobal(QPointF(at));
-    QMouseEvent move(QEvent::MouseMove, QPointF(at), g, Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), g, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &move);
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), g, Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), g, Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), g, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(w, &release);
     ProcessEvents();
 }

@@ -67,19 +67,6 @@ double flowOf(int32_t branch) {
     return row > 0 ? TextToFloatDef(NetworkTables().TablData.Cells(dcFlowNormal, row), -1.0) : -1.0;
 }
 
-// Types into column 1 of the grid's row and presses Enter, as a user does.
-void typeIntoProperty(QTableWidget* grid, int row, const QString& text) {
-    grid->setFocus();
-    grid->setCurrentCell(row, 1);
-    grid->editItem(grid->item(row, 1));
-    auto* editor = grid->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    editor->setText(text);
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(editor, &enter);
-    ProcessEvents();
-}
-
 // The first branch of the example whose row matches.
 int32_t firstBranchWhere(const std::function<bool(const TAStringGrid&, int)>& match) {
     const TAStringGrid& g = NetworkTables().TablData;
@@ -111,7 +98,7 @@ protected:
         SelectBranch(from);
         BoxCalls().clear();
         const int row = PropertyRowOfCode(Doc().GetSelected()->TypeId, 3);
-        typeIntoProperty(DrawWin->PropGrid, row, typed);
+        TypeIntoPropertyRow(DrawWin->PropGrid, row, typed);
         return BoxTexts();
     }
     void ExpectNoErrorLines() {

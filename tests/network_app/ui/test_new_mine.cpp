@@ -375,20 +375,10 @@ TEST_F(NewMineTest, AMineDrawnFromNewIsFilledAndRunToABalance) {
     DrawWin->ShowPropertyPanel();
     ProcessEvents();
     QTableWidget* props = DrawWin->PropGrid;
-    auto typeInto = [](QTableWidget* grid, int row, const QString& text) {
-        grid->setFocus();
-        grid->setCurrentCell(row, 1);
-        grid->editItem(grid->item(row, 1));
-        auto* editor = grid->findChild<QLineEdit*>();
-        ASSERT_NE(editor, nullptr);
-        editor->setText(text);
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(editor, &enter);
-        ProcessEvents();
-    };
-    typeInto(props, PropertyRowOfCode(idBranchLine, 2), QStringLiteral("Ствол воздухоподающий"));
+    TypeIntoPropertyRow(props, PropertyRowOfCode(idBranchLine, 2),
+                        QStringLiteral("Ствол воздухоподающий"));
     EXPECT_EQ(d.BranchAt(0)->Name, QStringLiteral("Ствол воздухоподающий"));
-    typeInto(DrawWin->DataGrid, dcResistance, QStringLiteral("0,002"));
+    TypeIntoPropertyRow(DrawWin->DataGrid, dcResistance, QStringLiteral("0,002"));
     const TAStringGrid& data = NetworkTables().TablData;
     EXPECT_EQ(data.Cells(dcResistance, FindBranchRow(numbers[0])), QStringLiteral("0,002"));
     // The data window gives the others theirs and makes the last a fan's.

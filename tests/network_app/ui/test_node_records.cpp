@@ -50,27 +50,13 @@ int rowsOf(int32_t node) {
 
 double flowOf(int32_t branch) {
     const int row = FindBranchRow(branch);
-    return row > 0 ? TextToFloatDef(NetworkTables().TablData.Cells(dcFlowNormal, row), -1.0)
-                   : -1.0;
+    return row > 0 ? TextToFloatDef(NetworkTables().TablData.Cells(dcFlowNormal, row), -1.0) : -1.0;
 }
 
 // The height the last run read for the node.
 double heightRead(int32_t node) {
     const int i = FindNodeIndex(node);
     return i >= 1 ? NodeArray[i].Z : -9999.0;
-}
-
-// Types into column 1 of the grid's row and presses Enter, as a user does.
-void typeIntoProperty(QTableWidget* grid, int row, const QString& text) {
-    grid->setFocus();
-    grid->setCurrentCell(row, 1);
-    grid->editItem(grid->item(row, 1));
-    auto* editor = grid->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    editor->setText(text);
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(editor, &enter);
-    ProcessEvents();
 }
 
 class NodeRecordsTest : public ExampleOnScreenTest {
@@ -88,7 +74,7 @@ protected:
         SelectNode(from);
         BoxCalls().clear();
         BoxAnswers() = {ID::YES};
-        typeIntoProperty(DrawWin->PropGrid, PropertyRowOfCode(idNodes, 37), QString::number(to));
+        TypeIntoPropertyRow(DrawWin->PropGrid, PropertyRowOfCode(idNodes, 37), QString::number(to));
         EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Вы действительно хотите заменить\n\r"
                                                          "узел %1 на узел %2 ?")
                                               .arg(from)
@@ -208,8 +194,8 @@ TEST_F(NodeRecordsTest, ANodeNumberIsNeverEmptiedOrZeroed) {
             TypeIntoGridCell(RVForm->TablDavl, ncNumber, pageRow, QString::fromUtf8(c.Typed));
         } else {
             SelectNode(14);
-            typeIntoProperty(DrawWin->PropGrid, PropertyRowOfCode(idNodes, 37),
-                             QString::fromUtf8(c.Typed));
+            TypeIntoPropertyRow(DrawWin->PropGrid, PropertyRowOfCode(idNodes, 37),
+                                QString::fromUtf8(c.Typed));
         }
         ASSERT_EQ(BoxCalls().size(), 1u) << BoxTexts().join('\n').toStdString();
         EXPECT_TRUE(BoxCalls()[0].Text.contains(QString::fromUtf8(c.Said)))
@@ -263,7 +249,8 @@ TEST_F(NodeRecordsTest, ANodesMarksHaveOneHome) {
                     TypeIntoGridCell(RVForm->TablDavl, m.Col, FindNodeRow(14), typed);
                 } else {
                     SelectNode(14);
-                    typeIntoProperty(DrawWin->PropGrid, PropertyRowOfCode(idNodes, m.Code), typed);
+                    TypeIntoPropertyRow(DrawWin->PropGrid, PropertyRowOfCode(idNodes, m.Code),
+                                        typed);
                 }
                 EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
                 EXPECT_EQ(marksOf(14).value(m.Col - ncX), typed);

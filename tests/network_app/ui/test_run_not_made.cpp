@@ -76,15 +76,7 @@ protected:
                 if (tabs->widget(i)->isAncestorOf(grid))
                     tabs->setCurrentIndex(i);
         ProcessEvents();
-        grid->setFocus();
-        grid->setCurrentCell(row, 1);
-        grid->editItem(grid->item(row, 1));
-        auto* editor = grid->findChild<QLineEdit*>();
-        ASSERT_NE(editor, nullptr);
-        editor->setText(text);
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(editor, &enter);
-        ProcessEvents();
+        TypeIntoPropertyRow(grid, row, text);
     }
 
     void SelectOnScheme(int32_t branch) {
@@ -328,7 +320,8 @@ void PrintTo(const TNumberCase& c, std::ostream* os) {
     *os << c.Name;
 }
 
-class DataWindowNumber : public RunNotMadeTest, public ::testing::WithParamInterface<TNumberCase> {};
+class DataWindowNumber : public RunNotMadeTest,
+                         public ::testing::WithParamInterface<TNumberCase> {};
 
 TEST_P(DataWindowNumber, ANumberInUseIsRefusedAndTheOldOneKept) {
     const TNumberCase& c = GetParam();
@@ -422,16 +415,16 @@ TEST_P(SchemeDataField, ATextThatIsNoNumberIsRefusedAndTheOldValueKept) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, SchemeDataField,
-    ::testing::Values(
-        TFieldCase{"ResistanceLetters", dcResistance, "Сопрот. выраб.", "abc", false, ','},
-        TFieldCase{"LengthThreeParts", dcLength, "Длина м", "1,2,3", false, ','},
-        TFieldCase{"LengthThreePartsPoint", dcLength, "Длина м", "1.2.3", false, '.'},
-        TFieldCase{"SectionLetters", dcSection, "Сеч. кв.м", "5,3м", false, ','},
-        TFieldCase{"NumberInUse", dcNumber, "Номер ветви", "13", false, ','},
-        TFieldCase{"ResistanceComma", dcResistance, "", "0,021", true, ','},
-        TFieldCase{"ResistancePointOnComma", dcResistance, "", "0.021", true, ','},
-        TFieldCase{"LengthCommaOnPoint", dcLength, "", "12,5", true, '.'},
-        TFieldCase{"NameTakesText", dcName, "", "Штрек 1.2", true, ','}),
+    ::testing::Values(TFieldCase{"ResistanceLetters", dcResistance, "Сопрот. выраб.", "abc", false,
+                                 ','},
+                      TFieldCase{"LengthThreeParts", dcLength, "Длина м", "1,2,3", false, ','},
+                      TFieldCase{"LengthThreePartsPoint", dcLength, "Длина м", "1.2.3", false, '.'},
+                      TFieldCase{"SectionLetters", dcSection, "Сеч. кв.м", "5,3м", false, ','},
+                      TFieldCase{"NumberInUse", dcNumber, "Номер ветви", "13", false, ','},
+                      TFieldCase{"ResistanceComma", dcResistance, "", "0,021", true, ','},
+                      TFieldCase{"ResistancePointOnComma", dcResistance, "", "0.021", true, ','},
+                      TFieldCase{"LengthCommaOnPoint", dcLength, "", "12,5", true, '.'},
+                      TFieldCase{"NameTakesText", dcName, "", "Штрек 1.2", true, ','}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
