@@ -640,12 +640,35 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
 
     written.Flush();
 
-    // Fan pass: with several rows for one branch the last one counts. A row
-    // for a branch that is no fan would be passed over as if it were not
-    // there: refused by name.
+    // Fan pass. A row for a branch that is no fan would be passed over as if
+    // it were not there: refused by name. A branch with two rows is refused
+    // too: the run would take one curve while the page and the fan graph show
+    // the other. A row of no branch, neither in the calculation nor taken out
+    // of it, is named: it shows no figures.
+    QSet<int32_t> takenOut;
+    for (int row = branches.FixedRows(); row < branches.RowCount(); ++row)
+        if (const int32_t n = CellInteger(branches, dcNumber, row); n < 0)
+            takenOut.insert(-n);
+    QHash<int32_t, int> firstFanRow;
     for (int row = fans.FixedRows(); row < fans.RowCount(); ++row) {
+        if (fans.Cells(vcNumber, row).trimmed().isEmpty())
+            continue;
         const int32_t number = CellInteger(fans, vcNumber, row);
         const int i = PositionByNumber.value(number, -1);
+        if (i >= 1) {
+            if (const int first = firstFanRow.value(number, -1); first >= 0) {
+                Report(log,
+                       QStringLiteral("Ошибка: ") +
+                           FanRowsRepeatedText(number, first - fans.FixedRows() + 1,
+                                               row - fans.FixedRows() + 1),
+                       kLogBranchError, number);
+                return false;
+            }
+            firstFanRow.insert(number, row);
+        } else if (number == 0 || !takenOut.contains(number < 0 ? -number : number)) {
+            Report(log, FanRowWithoutBranchText(number, row - fans.FixedRows() + 1),
+                   kLogKindWarning, 0);
+        }
         if (i >= 1 && RowOfPosition[i] >= 0) {
             const QString why =
                 FanRowNotAFanText(number, BranchTypeCodeOfRow(branches, RowOfPosition[i]));
@@ -1048,6 +1071,23 @@ bool TryCellToFloat(const QString& text, double& value) {
 
 bool InclinationWorkedOut(int position) {
     return position >= 1 && position <= BranchCount && !inclinationGiven()[size_t(position)];
+}
+
+QString FanRowsRepeatedText(int32_t number, int firstRow, int secondRow) {
+    return QStringLiteral("для ветви %1 на странице \"Вентиляторы\" две строки вентилятора "
+                          "(строки %2 и %3): неясно, по какой характеристике считать; оставьте "
+                          "ветви одну строку")
+        .arg(number)
+        .arg(firstRow)
+        .arg(secondRow);
+}
+
+QString FanRowWithoutBranchText(int32_t number, int row) {
+    return QStringLiteral("Строка %1 страницы \"Вентиляторы\" (ветвь %2): такой ветви нет ни в "
+                          "расчете, ни среди убранных из расчета; строка не рассчитывается, "
+                          "ее расход и депрессия не показываются")
+        .arg(row)
+        .arg(number);
 }
 
 QString FanRowNotAFanText(int32_t number, const QString& type) {

@@ -155,6 +155,12 @@ bool InclinationWorkedOut(int position);
 // (blanks removed): the branch is no fan. Empty for a fan, a stopped or a
 // reversed one. The run and the fan page refuse such a row with it.
 QString FanRowNotAFanText(int32_t number, const QString& type);
+// Why a run refuses a branch with two rows on page "Вентиляторы" (rows
+// counted from the first row of data).
+QString FanRowsRepeatedText(int32_t number, int firstRow, int secondRow);
+// What a run says of a fan row whose branch is neither in the calculation
+// nor taken out of it.
+QString FanRowWithoutBranchText(int32_t number, int row);
 
 // ---- one input for many solves
 // The analyses that solve one network per device or fire candidate build the

@@ -403,6 +403,65 @@ TEST_F(SolverInput, CoefficientTextsReadAsTheGeneralReader) {
     }
 }
 
+// The rows of page "Вентиляторы" against the branches: a second row for a
+// fan refuses the run naming the branch and both rows (which curve counts
+// would be a guess); a row of a branch taken out of the calculation is
+// passed over without a word; a row of no branch at all is named.
+TEST_F(SolverInput, FanRowsAgainstTheirBranches) {
+    struct {
+        const char* Name;
+        std::function<void(TNet&)> Change;
+        bool Built;
+        QString Told; // the log line that names the row, empty for none
+        int Flags;
+        int Number;
+    } cases[] = {
+        {"one row", [](TNet&) {}, true, QString(), 0, 0},
+        {"two rows for fan 3",
+         [](TNet& n) {
+             n.Fans.push_back({3, -0.1, 0, 300});
+         },
+         false,
+         QStringLiteral("Ошибка: для ветви 3 на странице \"Вентиляторы\" две строки "
+                        "вентилятора (строки 1 и 2): неясно, по какой характеристике считать; "
+                        "оставьте ветви одну строку"),
+         kLogBranchError, 3},
+        {"a row of a branch taken out",
+         [](TNet& n) {
+             n.Branches.push_back({-5, 1, 4, QStringLiteral("В"), 0});
+             n.Fans.push_back({5, -0.1, 0, 100});
+         },
+         true, QString(), 0, 0},
+        {"a row of no branch",
+         [](TNet& n) {
+             n.Fans.push_back({9, -0.1, 0, 100});
+         },
+         true,
+         QStringLiteral("Строка 2 страницы \"Вентиляторы\" (ветвь 9): такой ветви нет ни в "
+                        "расчете, ни среди убранных из расчета; строка не рассчитывается, ее "
+                        "расход и депрессия не показываются"),
+         kLogKindWarning, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TNet net = Simple();
+        c.Change(net);
+        EXPECT_EQ(Build(net), c.Built);
+        std::vector<TLogLine> told;
+        for (const TLogLine& l : log)
+            if (l.Text.contains(QStringLiteral("Вентиляторы")))
+                told.push_back(l);
+        if (c.Told.isEmpty()) {
+            EXPECT_TRUE(told.empty()) << told.front().Text.toStdString();
+            continue;
+        }
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].Text, c.Told);
+        EXPECT_EQ(told[0].Flags, c.Flags);
+        EXPECT_EQ(told[0].Number, c.Number);
+    }
+}
+
 TEST_F(SolverInput, FanAndDraughtRows) {
     TNet net = Simple();
     net.Fans[0] = {3, 0, 2, 100};
