@@ -137,6 +137,23 @@ protected:
     }
     TPvFace& face() { return data.Faces()[1]; }
     bool run() { return CalculatePvHeadings(data, 1, 1, kLibrary); }
+    // Calculates the heading as set up, which must compute, then changed:
+    // whether the changed heading computed, the heading it stopped at.
+    bool runSetUpThenChanged(const std::function<void(TPvFace&, TPvCommonTexts&)>& setUp,
+                             const std::function<void(TPvFace&, TPvCommonTexts&)>& change,
+                             int& stopped) {
+        load();
+        data.List().SetRowCount(2);
+        setUp(face(), data.Common);
+        ClearPvProtocol();
+        m_messages->Clear();
+        EXPECT_TRUE(run()) << messages().join('|').toStdString();
+        EXPECT_TRUE(PvFaceHasResults(face()));
+        change(face(), data.Common);
+        ClearPvProtocol();
+        m_messages->Clear();
+        return CalculatePvHeadings(data, 1, 1, kLibrary, &stopped);
+    }
 };
 
 // The first heading of the example changed so that the run reads more of
@@ -680,19 +697,8 @@ TEST_P(PvCalcOne, AnEmptyFieldTheCalculationReadsIsAskedForByName) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
-        load();
-        data.List().SetRowCount(2);
-        c.setUp(face(), data.Common);
-        ClearPvProtocol();
-        m_messages->Clear();
-        ASSERT_TRUE(run()) << messages().join('|').toStdString();
-        ASSERT_TRUE(PvFaceHasResults(face()));
-
-        c.empty(face(), data.Common);
-        ClearPvProtocol();
-        m_messages->Clear();
         int stopped = -1;
-        const bool ran = CalculatePvHeadings(data, 1, 1, kLibrary, &stopped);
+        const bool ran = runSetUpThenChanged(c.setUp, c.empty, stopped);
         if (c.refused.isEmpty()) {
             EXPECT_TRUE(ran) << messages().join('|').toStdString();
             EXPECT_TRUE(hasLine(c.taken)) << protocol();
@@ -862,19 +868,8 @@ TEST_P(PvCalcOne, AValueANewHeadingHoldsIsAskedForByNameOrItsDefaultNamed) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
-        load();
-        data.List().SetRowCount(2);
-        c.setUp(face(), data.Common);
-        ClearPvProtocol();
-        m_messages->Clear();
-        ASSERT_TRUE(run()) << messages().join('|').toStdString();
-        ASSERT_TRUE(PvFaceHasResults(face()));
-
-        c.asNew(face(), data.Common);
-        ClearPvProtocol();
-        m_messages->Clear();
         int stopped = -1;
-        const bool ran = CalculatePvHeadings(data, 1, 1, kLibrary, &stopped);
+        const bool ran = runSetUpThenChanged(c.setUp, c.asNew, stopped);
         if (c.refused.isEmpty()) {
             EXPECT_TRUE(ran) << messages().join('|').toStdString();
             if (!c.taken.isEmpty())
