@@ -708,6 +708,9 @@ TPvEmptyFields PvEmptyFields(const TPvFace& face, const TPvWork& w) {
     auto need = [&](const QString& text, const char* caption, const char* page) {
         if (empty(text))
             refuse(about + QStringLiteral("не задано ") + pvField(caption, page));
+        else if (double v = 0; !TryTextToFloat(text, v))
+            refuse(about + QStringLiteral("не задано ") + pvField(caption, page) +
+                   QStringLiteral(" (\"%1\" - не число)").arg(TrimText(text)));
         else if (zero(text))
             refuse(about + QStringLiteral("не задано ") + pvField(caption, page) +
                    QStringLiteral(" (значение 0 недопустимо)"));

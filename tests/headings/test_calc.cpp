@@ -369,7 +369,13 @@ TEST_P(PvCalcOne, FieldsThatAreNoNumbersAreNamedInTheProtocol) {
               QStringList({QStringLiteral("Kdeg = \"12a\""), QStringLiteral("Vp = \"8OO\""),
                            QStringLiteral("H = \"шестьс\"")}));
     ClearPvProtocol();
-    run();
+    m_messages->Clear();
+    // A field the run needs is asked for as one it cannot read.
+    EXPECT_FALSE(run());
+    EXPECT_TRUE(messages().join('|').contains(
+        QStringLiteral("Для \"Конвейерный штрек 5-й лавы\" не задано поле \"Скорость подвигания, "
+                       "м/сутки\" на странице \"Техн.\" (\"8OO\" - не число)")))
+        << messages().join('|').toStdString();
     const QString protocol = GetPvProtocolText();
     EXPECT_TRUE(protocol.contains(QStringLiteral(
         "Не число в данных выработки \"Конвейерный штрек 5-й лавы\": H = \"шестьс\", принято 0")))
