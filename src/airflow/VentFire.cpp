@@ -584,7 +584,7 @@ QString NoFireCandidateText(const TFireCandidateSearch& s) {
     return (s.ByInclination
                 ? QStringLiteral("Нет ветвей для расчета пожарной устойчивости по углу наклона: ")
                 : QStringLiteral("Нет ветвей для расчета пожарной устойчивости по типу ветви: ")) +
-           why + QStringLiteral(". Расчет не выполнен.");
+           why;
 }
 
 QString FireSummaryQuestion() {

@@ -558,8 +558,7 @@ bool DeviceStabilitySummary(TRunEnvironment& env, const TAStringGrid& rows,
 
 QString NoDeviceText() {
     return QStringLiteral("Нет ветвей с вентиляционными устройствами: ни одна ветвь не имеет тип "
-                          "\"АУ\" (столбец \"Тип ветви\" на странице \"Сеть\"). Расчет не "
-                          "выполнен.");
+                          "\"АУ\" (столбец \"Тип ветви\" на странице \"Сеть\")");
 }
 
 void CopyNumberedRows(const TAStringGrid& from, TAStringGrid& to) {

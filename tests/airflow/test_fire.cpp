@@ -493,7 +493,7 @@ TEST_F(FireSummaryRun, ByTypeWithoutCandidatesSaysSo) {
     ASSERT_EQ(said.size(), 1);
     EXPECT_EQ(said[0].toStdString(),
               "Нет ветвей для расчета пожарной устойчивости по типу ветви: ни одна ветвь не имеет "
-              "тип \"УП\" (столбец \"Тип ветви\" на странице \"Сеть\"). Расчет не выполнен.");
+              "тип \"УП\" (столбец \"Тип ветви\" на странице \"Сеть\")");
     EXPECT_TRUE(log.join('\n').contains(said[0])) << log.join('\n').toStdString();
     EXPECT_EQ(Types(), types);
     // The wait window of the normal run closes with the refusal.
@@ -565,8 +565,7 @@ TEST_F(FireSummaryRun, AFireThatReversesNothingIsStable) {
     ASSERT_EQ(said.size(), 1);
     EXPECT_EQ(said[0].toStdString(),
               "Нет ветвей для расчета пожарной устойчивости по углу наклона: ни одна ветвь не "
-              "наклонена на 8.50 град. или больше (наибольший угол наклона 8.00 град.). Расчет не "
-              "выполнен.");
+              "наклонена на 8.50 град. или больше (наибольший угол наклона 8.00 град.)");
 }
 
 // Why no branch is a candidate, for each thing that keeps one out.
@@ -623,8 +622,7 @@ TEST(FireSummaryTexts, NoCandidateSaysWhy) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Why);
         EXPECT_EQ(NoFireCandidateText(c.Search).toStdString(),
-                  (head + QString::fromUtf8(c.Why) + QStringLiteral(". Расчет не выполнен."))
-                      .toStdString());
+                  (head + QString::fromUtf8(c.Why)).toStdString());
     }
     CalcSettings.MinUgol = least;
 }
