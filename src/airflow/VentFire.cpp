@@ -3,6 +3,7 @@
 #include "AGridUtils.h"
 #include "AUtils.h"
 #include "CalcSettingsRanges.h"
+#include "SchemeConsistency.h"
 #include "VentEstimate.h"
 #include "VentInput.h"
 #include "VentPressure.h"
@@ -542,6 +543,50 @@ QString FireSummaryText(const TFireSummaryRow& r) {
            tab + F("%7.2f", r.Depression) + tab + r.Reversals + QLatin1Char('\n');
 }
 
+QString NoFireCandidateText(const TFireCandidateSearch& s) {
+    const QString least = FloatToStrFixed(CalcSettings.MinUgol, 2);
+    const QString unfit = QStringLiteral(" не задана длина или сечение либо нет расхода воздуха в "
+                                         "нормальном режиме");
+    QString why;
+    if (!s.NoDepression.isEmpty()) {
+        why = (s.ByInclination ? QStringLiteral("тепловая депрессия пожара в ветвях с углом "
+                                                "наклона от %1 град. (%2) равна 0")
+                                     .arg(least, BranchNumberList(s.NoDepression))
+                               : QStringLiteral("тепловая депрессия пожара в ветвях с типом "
+                                                "\"УП\" (%1) равна 0: угол наклона не задан или "
+                                                "равен 0")
+                                     .arg(BranchNumberList(s.NoDepression)));
+        if (!s.Unfit.isEmpty())
+            why += QStringLiteral(", у ветвей %1").arg(BranchNumberList(s.Unfit)) + unfit;
+    } else if (!s.Unfit.isEmpty()) {
+        why =
+            (s.ByInclination
+                 ? QStringLiteral("у ветвей с углом наклона от %1 град. (%2)")
+                       .arg(least, BranchNumberList(s.Unfit))
+                 : QStringLiteral("у ветвей с типом \"УП\" (%1)").arg(BranchNumberList(s.Unfit))) +
+            unfit;
+    } else if (!s.ByInclination) {
+        why = QStringLiteral("ни одна ветвь не имеет тип \"УП\" (столбец \"Тип ветви\" на "
+                             "странице \"Сеть\")");
+    } else if (s.AnyInclination) {
+        why = QStringLiteral("ни одна ветвь не наклонена на %1 град. или больше (наибольший угол "
+                             "наклона %2 град.)")
+                  .arg(least, FloatToStrFixed(s.Steepest, 2));
+    } else if (s.AnyHeight) {
+        why = QStringLiteral("ни в одной ветви нет угла наклона: он не задан (столбец \"Угол "
+                             "наклона\" на странице \"Сеть\") и не получен из вертикальных "
+                             "отметок Z ее узлов");
+    } else {
+        why = QStringLiteral("ни в одной ветви не задан угол наклона (столбец \"Угол наклона\" на "
+                             "странице \"Сеть\") и ни у одного узла не задана вертикальная "
+                             "отметка Z (страница \"Узлы\"), по которой он рассчитывается");
+    }
+    return (s.ByInclination
+                ? QStringLiteral("Нет ветвей для расчета пожарной устойчивости по углу наклона: ")
+                : QStringLiteral("Нет ветвей для расчета пожарной устойчивости по типу ветви: ")) +
+           why;
+}
+
 QString FireSummaryQuestion() {
     return QStringLiteral("Делать расчет пожарной устойчивости в ветвях с углом больше ") +
            FloatToStrFixed(CalcSettings.MinUgol, 2) +
@@ -577,6 +622,57 @@ bool FireStabilitySummary(TRunEnvironment& env, bool byInclination, QStringList&
     for (int i = 1; i <= natural; ++i)
         NormalFlow[i] = BranchArray[i].Flow;
     CalcSettings.Mode = 'A';
+
+    // The positions of the natural input hold for every fire input: the
+    // extra branch comes after them.
+    struct TCandidate {
+        int Row;
+        int Position;
+        TBranchDataRec Record;
+        double Inclination;
+    };
+    QVector<TCandidate> candidates;
+    TFireCandidateSearch search;
+    search.ByInclination = byInclination;
+    for (int row = g.FixedRows(); row < g.RowCount(); ++row) {
+        const int32_t number = GridRowNumber(g, row);
+        const int p = number > 0 ? BranchPositionOfNumber(number) : -1;
+        if (p < 1)
+            continue;
+        const TBranchDataRec& b = BranchArray[p];
+        search.AnyInclination = search.AnyInclination || Inclination[p] != 0;
+        search.Steepest = std::max(search.Steepest, std::abs(Inclination[p]));
+        const bool chosen = byInclination ? std::abs(Inclination[p]) >= CalcSettings.MinUgol
+                                          : b.TypeCode == kTypeStabilitySummary;
+        if (!chosen)
+            continue;
+        if (b.Section <= 0 || b.Length <= 0 || NormalFlow[p] == 0) {
+            search.Unfit << b.Number;
+            continue;
+        }
+        candidates.push_back({row, p, b, Inclination[p]});
+        const double Q = std::abs(NormalFlow[p]);
+        if (CheckedThermalDepression(CalcSettings.TPog, b.Length, b.Section, Inclination[p], Q,
+                                     nullptr, [](const QString&) {}) == 0)
+            search.NoDepression << b.Number;
+        else
+            search.Burning = true;
+    }
+    for (int i = 1; i <= NodeCount && !search.AnyHeight; ++i)
+        search.AnyHeight = NodeArray[i].Z != 0;
+    // A table of headings alone would read as a mine where no fire reverses
+    // the air: the summary says instead that no branch is a candidate, and
+    // why, and the page keeps what it held.
+    if (!search.Burning) {
+        const QString text = NoFireCandidateText(search);
+        if (env.Log)
+            env.Log(text, kLogErrorFlag, 0);
+        if (hooks.Message)
+            hooks.Message(text);
+        else
+            ShowMessageText(text);
+        return false;
+    }
     if (const QString others = OtherFireMarksText(g, 0, &t.TablVen); !others.isEmpty() && env.Log)
         env.Log(others, kLogBranchInfo, OtherFireMarks(g, 0).first());
 
@@ -601,29 +697,6 @@ bool FireStabilitySummary(TRunEnvironment& env, bool byInclination, QStringList&
                                   "--------------------------------------------------------------"
                                   "------");
     };
-
-    // The positions of the natural input hold for every fire input: the
-    // extra branch comes after them.
-    struct TCandidate {
-        int Row;
-        int Position;
-        TBranchDataRec Record;
-        double Inclination;
-    };
-    QVector<TCandidate> candidates;
-    for (int row = g.FixedRows(); row < g.RowCount(); ++row) {
-        const int32_t number = GridRowNumber(g, row);
-        const int p = number > 0 ? BranchPositionOfNumber(number) : -1;
-        if (p < 1)
-            continue;
-        const TBranchDataRec& b = BranchArray[p];
-        if (b.Section <= 0 || b.Length <= 0 || NormalFlow[p] == 0)
-            continue;
-        const bool candidate = byInclination ? std::abs(Inclination[p]) >= CalcSettings.MinUgol
-                                             : b.TypeCode == kTypeStabilitySummary;
-        if (candidate)
-            candidates.push_back({row, p, b, Inclination[p]});
-    }
 
     const QVector<TDrawingNodeInfo> drawing = RunDrawing(env);
     const int total = int(candidates.size());

@@ -392,6 +392,21 @@ bool DeviceStabilitySummary(TRunEnvironment& env, const TAStringGrid& rows,
         Show(hooks, bad);
         return false;
     }
+    const auto isDevice = [&](int r) {
+        return r >= rows.FixedRows() && BranchTypeCodeOfRow(rows, r) == kTypeStability;
+    };
+    int total = 0;
+    for (int r = 0; r < rows.RowCount(); ++r)
+        total += isDevice(r) ? 1 : 0;
+    // An empty table would read as a mine whose devices all hold: the
+    // summary says instead that there is no device to destroy.
+    if (total == 0) {
+        const QString text = NoDeviceText();
+        if (env.Log)
+            env.Log(text, kLogErrorFlag, 0);
+        Show(hooks, text);
+        return false;
+    }
     if (hooks.WaitOpen)
         hooks.WaitOpen(rows.RowCount());
     const TWaitGuard wait{hooks};
@@ -441,12 +456,7 @@ bool DeviceStabilitySummary(TRunEnvironment& env, const TAStringGrid& rows,
     lineCount = 5;
 
     const QVector<TDrawingNodeInfo> drawing = RunDrawing(env);
-    const auto isDevice = [&](int r) {
-        return r >= rows.FixedRows() && BranchTypeCodeOfRow(rows, r) == kTypeStability;
-    };
-    int total = 0, done = 0, failed = 0;
-    for (int r = 0; r < rows.RowCount(); ++r)
-        total += isDevice(r) ? 1 : 0;
+    int done = 0, failed = 0;
     if (hooks.WaitCount)
         hooks.WaitCount(0, total);
     // One input for every device: each device changes only its own
@@ -544,6 +554,11 @@ bool DeviceStabilitySummary(TRunEnvironment& env, const TAStringGrid& rows,
     DeviceSummaryLineCount = lineCount;
     DeviceSummaryColumns = 5 + int(consumers.size());
     return true;
+}
+
+QString NoDeviceText() {
+    return QStringLiteral("Нет ветвей с вентиляционными устройствами: ни одна ветвь не имеет тип "
+                          "\"АУ\" (столбец \"Тип ветви\" на странице \"Сеть\")");
 }
 
 void CopyNumberedRows(const TAStringGrid& from, TAStringGrid& to) {

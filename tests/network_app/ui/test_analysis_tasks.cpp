@@ -377,6 +377,44 @@ TEST_F(DeviceTasksTest, SummaryFillsItsTable) {
     Shot(RVForm, "vz_device_summary_page.png");
 }
 
+// The summaries with nothing to analyse: every "АУ" retyped for the
+// devices, every "УП" retyped and the answer "by type" for the fires. Each
+// says in a box and in the header what is missing; the page keeps what it
+// held, with no table of headings alone.
+TEST_F(DeviceTasksTest, SummariesWithoutACandidateSaySo) {
+    TAStringGrid& g = NetworkTables().TablData;
+    const struct {
+        const char* Item;
+        const char* Type;
+        const char* Header;
+    } cases[] = {
+        {"Zad_ObUst", "АУ",
+         "Расчет не выполнен: сводный расчет устойчивости для вент.устр.: Нет ветвей с "
+         "вентиляционными устройствами: ни одна ветвь не имеет тип \"АУ\""},
+        {"Zad_PogUst", "УП",
+         "Расчет не выполнен: сводный расчет устойчивости при пожарах: Нет ветвей для расчета "
+         "пожарной устойчивости по типу ветви: ни одна ветвь не имеет тип \"УП\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Item);
+        for (int r = g.FixedRows(); r < g.RowCount(); ++r)
+            if (g.Cells(dcType, r).trimmed() == QString::fromUtf8(c.Type))
+                g.SetCells(dcType, r, QString());
+        BoxCalls().clear();
+        BoxAnswers().push_back(ID::NO);
+        DrawWin->Item(QString::fromLatin1(c.Item))->trigger();
+        QApplication::processEvents();
+        const QString header = QString::fromUtf8(c.Header);
+        EXPECT_TRUE(DrawWin->PanelSost->text().startsWith(header))
+            << DrawWin->PanelSost->text().toStdString();
+        const QString said = header.mid(header.indexOf(QStringLiteral("Нет ветвей")));
+        EXPECT_EQ(BoxTexts().filter(said).size(), 1) << BoxTexts().join('\n').toStdString();
+        EXPECT_FALSE(Page().contains(QStringLiteral("АНАЛИЗ УСТОЙЧИВОСТИ СХЕМЫ")))
+            << Page().toStdString();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
 // The log is emptied when a calculation starts: the error of a command
 // refused before (no "ПЖ" branch for the spread of gases) does not stand
 // under a later good run, whichever it is.
