@@ -684,7 +684,8 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
         // nowhere, and a length measured from the origin would be taken as
         // the airway's. Without both places the length stays as the row
         // gives it, or unknown.
-        const bool plan = nodePlanGiven()[size_t(b.StartNode)] && nodePlanGiven()[size_t(b.EndNode)];
+        const bool plan =
+            nodePlanGiven()[size_t(b.StartNode)] && nodePlanGiven()[size_t(b.EndNode)];
         const double dx = std::abs(s.X - e.X);
         const double dy = std::abs(s.Y - e.Y);
         const double h = plan ? std::sqrt(dx * dx + dy * dy) : 0.0;

@@ -686,7 +686,8 @@ QString RouteWithoutLengthText(int32_t startNode, const QVector<int32_t>& number
     QStringList list;
     for (int32_t n : numbers)
         list << QString::number(n);
-    return QStringLiteral("Маршрут из узла %1 не построен: %2 %3 %4. Введите длину ветви.")
+    return QStringLiteral("Маршрут из узла %1 не построен: %2 %3 %4. Введите длину и рассчитайте "
+                          "пожар снова.")
         .arg(startNode)
         .arg(numbers.size() == 1 ? QStringLiteral("у ветви") : QStringLiteral("у ветвей"),
              list.join(QStringLiteral(", ")), NoLengthText());

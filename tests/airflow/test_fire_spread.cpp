@@ -241,7 +241,8 @@ TEST(FireSpread, AnEmptyLengthBetweenNodesOnThePlanIsTheirDistance) {
     int32_t arcs = 0;
     ASSERT_TRUE(BuildSolverInput(n.T, n.Drawing, imNatural, {}, arcs));
     QStringList log;
-    ASSERT_TRUE(SetupFireBranch(g, -1, [&](const QString& m, int, int) { log << m; }, marks));
+    ASSERT_TRUE(SetupFireBranch(
+        g, -1, [&](const QString& m, int, int) { log << m; }, marks));
     QStringList worked;
     for (int k = 0; k < n.Branches; ++k)
         worked << g.Cells(dcFireSpreadTime, n.Row(k));

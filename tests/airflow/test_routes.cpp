@@ -668,10 +668,9 @@ TEST_F(Routes, ABranchWithoutALengthIsNamedWhereItCouldDecideTheRoute) {
               {15, 8, 1, 500}},
              {1});
         const bool team = c.Kind == rsRescuerToBranch;
-        const TRouteResult r =
-            FindRoute(10, 1, c.Kind, team ? 15 : 0, team ? sfRescuers : sfMiners, c.Weights,
-                      kAtmosphereBreathable, kWorkExploration, team ? 2 : 1, Smoke,
-                      ExcludedBranches);
+        const TRouteResult r = FindRoute(10, 1, c.Kind, team ? 15 : 0, team ? sfRescuers : sfMiners,
+                                         c.Weights, kAtmosphereBreathable, kWorkExploration,
+                                         team ? 2 : 1, Smoke, ExcludedBranches);
         EXPECT_EQ(V(r.WithoutLength), c.Without);
         if (c.Without.empty()) {
             ASSERT_TRUE(r.Found);
@@ -683,10 +682,11 @@ TEST_F(Routes, ABranchWithoutALengthIsNamedWhereItCouldDecideTheRoute) {
         EXPECT_FALSE(r.Found);
         EXPECT_EQ(team ? RescuerCell : MinersCell, QString::fromUtf8(kRouteNotFound));
         ASSERT_EQ(Messages.size(), 1);
-        EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("Маршрут из узла 6 не построен: у ветви %1 "
-                                                          "нет длины (не заполнен столбец "
-                                                          "\"Длина\" на странице \"Сеть\"")
-                                               .arg(c.Without[0])))
+        EXPECT_TRUE(
+            Messages[0].startsWith(QStringLiteral("Маршрут из узла 6 не построен: у ветви %1 "
+                                                  "нет длины (не заполнен столбец "
+                                                  "\"Длина\" на странице \"Сеть\"")
+                                       .arg(c.Without[0])))
             << Messages[0].toStdString();
     }
 }
