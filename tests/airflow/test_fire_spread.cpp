@@ -95,6 +95,14 @@ std::map<int, double> ReferenceTimes(const TAStringGrid& g, int fireRow, int row
     return t;
 }
 
+// The node whose arrival time a row shows: the fire branch's downstream
+// end, any other branch's upstream end.
+int TimedNode(const TAStringGrid& g, int row, int fireRow) {
+    const double q = CellFloat(g, dcFlowEmergency, row);
+    const int s = CellInt(g, dcStartNode, row), e = CellInt(g, dcEndNode, row);
+    return row == fireRow ? (q > 0 ? e : s) : (q > 0 ? s : e);
+}
+
 TEST(FireSpread, TimesAreShortestTravelTimesOnRandomNetworks) {
     int reached = 0, upstream = 0, against = 0;
     for (unsigned seed = 1; seed <= 40; ++seed) {
@@ -113,9 +121,7 @@ TEST(FireSpread, TimesAreShortestTravelTimesOnRandomNetworks) {
         for (int k = 0; k < n.Branches; ++k) {
             const int row = n.Row(k);
             const double q = CellFloat(g, dcFlowEmergency, row);
-            const int s = CellInt(g, dcStartNode, row), e = CellInt(g, dcEndNode, row);
-            const int node = row == fireRow ? (q > 0 ? e : s) : (q > 0 ? s : e);
-            const auto it = t.find(node);
+            const auto it = t.find(TimedNode(g, row, fireRow));
             const double want = it == t.end() ? 0.0 : it->second;
             const int p = BranchPositionOfNumber(CellInt(g, dcNumber, row));
             against += q < 0;
@@ -172,9 +178,7 @@ TEST(FireSpread, ABranchWithoutALengthPassesTheGasesButNoTime) {
         bool reachedEmpty = false;
         for (int k = 0; k < n.Branches; ++k) {
             const int row = n.Row(k);
-            const double q = CellFloat(g, dcFlowEmergency, row);
-            const int s = CellInt(g, dcStartNode, row), e = CellInt(g, dcEndNode, row);
-            const int node = row == fireRow ? (q > 0 ? e : s) : (q > 0 ? s : e);
+            const int node = TimedNode(g, row, fireRow);
             const double early = soonest.count(node) ? soonest.at(node) : 0.0;
             const double late = round.count(node) ? round.at(node) : 0.0;
             const int p = BranchPositionOfNumber(CellInt(g, dcNumber, row));
