@@ -154,6 +154,12 @@ TSolveStatus Solve() {
     return SolveAirDistribution(0, 0, CalcSettings.Precision, false, true, last);
 }
 
+// Why a branch with air has no velocity for the fire's spread.
+QString NoSectionText() {
+    return QStringLiteral("нет сечения (не заполнен столбец \"Сечение\" на странице \"Сеть\" "
+                          "или в нем нет числа больше 0,01 м2)");
+}
+
 } // namespace
 
 bool RebuildFireInput(TRunEnvironment& env) {
@@ -402,6 +408,8 @@ bool SetupFireBranch(TAStringGrid& g, int fireIndex, const TLogMessageProc& log,
                      std::array<int32_t, kMaxBranches + 1>& marks) {
     marks.fill(0);
     QVector<int> rowOf(BranchCount + 1, -1);
+    // Air moves in it, but without a section no velocity was worked out.
+    QVector<char> noSection(BranchCount + 1, 0);
     int fires = 0, fire = -1;
     for (int row = g.FixedRows(); row < g.RowCount(); ++row) {
         int n = 0;
@@ -420,6 +428,7 @@ bool SetupFireBranch(TAStringGrid& g, int fireIndex, const TLogMessageProc& log,
         }
         b.Section = CellFloat(g, dcSection, row);
         Velocity[p] = CellFloat(g, dcVelocity, row);
+        noSection[p] = !(b.Section > kLeastVelocitySection) && b.Flow != 0;
         // The mark names the fire's place; what the branch is computed as
         // (a fan's branch so marked is its fan) stays.
         b.FireMark = TypeOf(g, row) == kTypeFire;
@@ -457,16 +466,18 @@ bool SetupFireBranch(TAStringGrid& g, int fireIndex, const TLogMessageProc& log,
     // as the air flows. The earliest arrival at every node is a shortest
     // travel time from the middle of the fire branch: a search by arrival
     // time, so that a large network is not swept again and again. A branch
-    // without a length passes the gases in no time the search could know:
-    // searched once with it taking no time (where the gases reach, and the
-    // earliest they could) and once without it, a node's time is known only
-    // where both agree.
+    // without a length, or with air but no section to give its velocity,
+    // passes the gases in no time the search could know: searched once with
+    // it taking no time (where the gases reach, and the earliest they could)
+    // and once without it, a node's time is known only where both agree.
     const auto ends = [](const TBranchDataRec& b) {
         return b.Flow > 0 ? std::pair{b.StartNode, b.EndNode} : std::pair{b.EndNode, b.StartNode};
     };
     constexpr double kNever = std::numeric_limits<double>::infinity();
     const auto spread = [&](bool unknownTakesNoTime) {
         const auto travel = [&](int p, double divisor) {
+            if (noSection[p])
+                return unknownTakesNoTime ? 0.0 : kNever;
             const double v = Velocity[p];
             if (v == 0)
                 return 0.0;
@@ -529,13 +540,18 @@ bool SetupFireBranch(TAStringGrid& g, int fireIndex, const TLogMessageProc& log,
         // read as fire gases.
         if (t > 0) {
             marks[p] = p;
-            if (BranchArray[p].LengthUnknown) {
+            if (BranchArray[p].LengthUnknown || noSection[p]) {
                 g.SetCells(dcFireSpreadTime, row, QString());
+                QStringList why;
+                if (BranchArray[p].LengthUnknown)
+                    why << NoLengthText();
+                if (noSection[p])
+                    why << NoSectionText();
                 if (log)
                     log(QStringLiteral("Ветвь %1: %2, время распространения газов по ней и за "
                                        "ней не рассчитано")
                             .arg(BranchArray[p].Number)
-                            .arg(NoLengthText()),
+                            .arg(why.join(QStringLiteral(", "))),
                         kLogBranchWarning, BranchArray[p].Number);
             } else {
                 g.SetCells(dcFireSpreadTime, row,

@@ -58,10 +58,10 @@ struct TSpreadNet {
 };
 
 // Reference: arrival times at the nodes, by repeated relaxation until
-// nothing changes, from the grid's texts alone; the gases pass no branch
-// whose length is empty while air moves in it, when `passEmpty` is off.
+// nothing changes, from the grid's texts alone; the gases do not pass
+// `closedRow` while air moves in it.
 std::map<int, double> ReferenceTimes(const TAStringGrid& g, int fireRow, int rows,
-                                     bool passEmpty = true) {
+                                     int closedRow = -1) {
     struct TEdge {
         int From, To;
         double Minutes;
@@ -77,8 +77,7 @@ std::map<int, double> ReferenceTimes(const TAStringGrid& g, int fireRow, int row
     const TEdge f = edge(fireRow, 120);
     t[f.To] = f.Minutes == 0 ? 0.0001 : f.Minutes;
     for (int row = kHeaderRows; row < kHeaderRows + rows; ++row)
-        if (row != fireRow &&
-            (passEmpty || !g.Cells(dcLength, row).isEmpty() || CellFloat(g, dcVelocity, row) == 0))
+        if (row != fireRow && (row != closedRow || CellFloat(g, dcFlowEmergency, row) == 0))
             edges.push_back(edge(row, 60));
     for (bool changed = true; changed;) {
         changed = false;
@@ -143,11 +142,26 @@ TEST(FireSpread, TimesAreShortestTravelTimesOnRandomNetworks) {
     EXPECT_GT(against, 10);
 }
 
-// A branch without a length (none typed, its nodes nowhere on the plan)
-// passes the gases on, so every branch beyond it keeps its mark, but in no
-// time anyone knows: it and every branch the gases might reach sooner
-// through it get no time, and it is named once in the log.
-TEST(FireSpread, ABranchWithoutALengthPassesTheGasesButNoTime) {
+// A branch whose time no one knows: without a length (none typed, its nodes
+// nowhere on the plan), or without a section (so no air velocity), as a
+// branch drawn by the mouse starts. It passes the gases on, so every branch
+// beyond it keeps its mark, but it and every branch the gases might reach
+// sooner through it get no time, and it is named once in the log.
+struct TUnknownTimeCase {
+    const char* Name;
+    bool ClearLength;
+    const char* Section; // nullptr: the section stays
+    const char* Told;    // what the log line says after "Ветвь N: "
+};
+
+void PrintTo(const TUnknownTimeCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class FireSpreadUnknownTime : public ::testing::TestWithParam<TUnknownTimeCase> {};
+
+TEST_P(FireSpreadUnknownTime, PassesTheGasesButNoTime) {
+    const TUnknownTimeCase& c = GetParam();
     int named = 0, unknownBeyond = 0, knownBeyond = 0;
     for (unsigned seed = 1; seed <= 40; ++seed) {
         TSpreadNet n(seed);
@@ -155,7 +169,13 @@ TEST(FireSpread, ABranchWithoutALengthPassesTheGasesButNoTime) {
         const int fireRow = n.Row(int(seed % (n.Branches - 1)));
         const int emptyRow = n.Row(int((seed + 1) % (n.Branches - 1)));
         g.SetCells(dcType, fireRow, PJ);
-        g.SetCells(dcLength, emptyRow, QString());
+        if (c.ClearLength)
+            g.SetCells(dcLength, emptyRow, QString());
+        if (c.Section) {
+            // As the run leaves a row without a section: no velocity.
+            g.SetCells(dcSection, emptyRow, QString::fromUtf8(c.Section));
+            g.SetCells(dcVelocity, emptyRow, QString());
+        }
         int32_t arcs = 0;
         ASSERT_TRUE(BuildSolverInput(n.T, n.Drawing, imNatural, {}, arcs));
         const int32_t emptyNumber = CellInt(g, dcNumber, emptyRow);
@@ -174,7 +194,7 @@ TEST(FireSpread, ABranchWithoutALengthPassesTheGasesButNoTime) {
         // Where the gases go: as if the branch took no time; when: only
         // where going round it gives the same.
         const std::map<int, double> soonest = ReferenceTimes(g, fireRow, n.Branches);
-        const std::map<int, double> round = ReferenceTimes(g, fireRow, n.Branches, false);
+        const std::map<int, double> round = ReferenceTimes(g, fireRow, n.Branches, emptyRow);
         bool reachedEmpty = false;
         for (int k = 0; k < n.Branches; ++k) {
             const int row = n.Row(k);
@@ -200,7 +220,11 @@ TEST(FireSpread, ABranchWithoutALengthPassesTheGasesButNoTime) {
             ++named;
             ASSERT_EQ(log.size(), 1) << seed;
             EXPECT_EQ(logged, QVector<int>{emptyNumber});
-            EXPECT_TRUE(log[0].startsWith(QStringLiteral("Ветвь %1: нет длины").arg(emptyNumber)))
+            const QString told =
+                QStringLiteral("Ветвь %1: ").arg(emptyNumber) + QString::fromUtf8(c.Told);
+            EXPECT_TRUE(log[0].startsWith(told)) << log[0].toStdString();
+            EXPECT_TRUE(log[0].endsWith(
+                QStringLiteral(", время распространения газов по ней и за ней не рассчитано")))
                 << log[0].toStdString();
         } else {
             EXPECT_TRUE(log.isEmpty()) << seed;
@@ -212,6 +236,22 @@ TEST(FireSpread, ABranchWithoutALengthPassesTheGasesButNoTime) {
     EXPECT_GT(unknownBeyond, 5);
     EXPECT_GT(knownBeyond, 20);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FireSpreadUnknownTime,
+    ::testing::Values(
+        TUnknownTimeCase{"no length", true, nullptr, "нет длины (не заполнен столбец"},
+        TUnknownTimeCase{"no section", false, "", "нет сечения (не заполнен столбец \"Сечение\""},
+        TUnknownTimeCase{"section typed 0", false, "0", "нет сечения (не заполнен столбец"},
+        TUnknownTimeCase{"section of blanks", false, "  ", "нет сечения"},
+        TUnknownTimeCase{"section no number", false, "S", "нет сечения"},
+        TUnknownTimeCase{"neither", true, "",
+                         "нет длины (не заполнен столбец \"Длина\" на странице "
+                         "\"Сеть\", а по X, Y узлов на странице \"Узлы\" она "
+                         "не вычисляется), нет сечения"}),
+    [](const ::testing::TestParamInfo<TUnknownTimeCase>& info) {
+        return std::to_string(info.index);
+    });
 
 // An empty length between two nodes on the plan is worked out from them, and
 // the gases take that time, never none.

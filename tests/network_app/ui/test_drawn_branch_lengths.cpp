@@ -4,7 +4,8 @@
 // plan), so the fire in the face names them in the log and the miners'
 // route from the face through them is refused naming them, never walked as
 // 0 m or measured from the origin; with their lengths typed the route is the
-// one the data give.
+// one the data give. Drawn without a section, they have no air velocity
+// either: the fire names them too and gives them no spread time.
 #include "SchemeWindowFixture.h"
 #include "TestSupport.h"
 
@@ -23,6 +24,7 @@
 #include "fWayPeople.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 
 #include <ostream>
 
@@ -38,6 +40,7 @@ struct TRedrawCase {
     int NewNodes;                     // the drift drawn again through this many new nodes
     std::vector<const char*> Lengths; // typed into the new branches, in drawing order
     std::vector<int> Without;         // indices of the new branches the route names
+    const char* Section = "";         // typed into every new branch
 };
 void PrintTo(const TRedrawCase& c, std::ostream* os) {
     *os << c.Name;
@@ -139,6 +142,8 @@ TEST_P(DrawnBranchLengths, TheFaceRouteNamesTheBranchesWithoutALengthOrIsTheData
         TypeIntoRow(fresh[k], dcResistance, QStringLiteral("0,0007"));
         if (size_t(k) < c.Lengths.size() && *c.Lengths[size_t(k)])
             TypeIntoRow(fresh[k], dcLength, QString::fromUtf8(c.Lengths[size_t(k)]));
+        if (*c.Section)
+            TypeIntoRow(fresh[k], dcSection, QString::fromUtf8(c.Section));
     }
     QVector<int32_t> without;
     for (int k : c.Without)
@@ -157,6 +162,19 @@ TEST_P(DrawnBranchLengths, TheFaceRouteNamesTheBranchesWithoutALengthOrIsTheData
     }
     EXPECT_FALSE(
         NetworkTables().TablData.Cells(dcFlowEmergency, FindBranchRow(fresh[0])).isEmpty());
+    // Without a section the air in them has no velocity: they too pass the
+    // gases in no known time; with one, a branch with its length has a time.
+    EXPECT_EQ(lines.filter(QStringLiteral("нет сечения")).size(), *c.Section ? 0 : fresh.size())
+        << lines.join('\n').toStdString();
+    for (int32_t n : fresh) {
+        const QString time = NetworkTables().TablData.Cells(dcFireSpreadTime, FindBranchRow(n));
+        if (!*c.Section) {
+            const QRegularExpression named(QStringLiteral("Ветвь %1: .*нет сечения").arg(n));
+            EXPECT_EQ(lines.filter(named).size(), 1) << lines.join('\n').toStdString();
+        }
+        EXPECT_EQ(time.isEmpty(), !*c.Section || without.contains(n))
+            << n << " " << time.toStdString();
+    }
 
     const QStringList boxes = BuildMinersPair();
     const TAStringGrid& g = FormPeople->Grid();
@@ -192,7 +210,13 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"100", "", "50"},
                                   {1}},
                       TRedrawCase{
-                          "through two new nodes, lengths typed", 2, {"100", "20", "30"}, {}}),
+                          "through two new nodes, lengths typed", 2, {"100", "20", "30"}, {}},
+                      TRedrawCase{"through a new node, lengths and sections typed",
+                                  1,
+                                  {"100", "50"},
+                                  {},
+                                  "9,5"},
+                      TRedrawCase{"through a new node, sections typed", 1, {}, {0, 1}, "9,5"}),
     [](const ::testing::TestParamInfo<TRedrawCase>& info) { return std::to_string(info.index); });
 
 } // namespace
