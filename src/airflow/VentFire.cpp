@@ -155,6 +155,12 @@ TSolveStatus Solve() {
     return SolveAirDistribution(0, 0, CalcSettings.Precision, false, true, last);
 }
 
+// Why a branch with air has no velocity for the fire's spread.
+QString NoSectionText() {
+    return QStringLiteral("нет сечения (не заполнен столбец \"Сечение\" на странице \"Сеть\" "
+                          "или в нем нет числа больше 0,01 м2)");
+}
+
 } // namespace
 
 bool RebuildFireInput(TRunEnvironment& env) {
@@ -403,6 +409,8 @@ bool SetupFireBranch(TAStringGrid& g, int fireIndex, const TLogMessageProc& log,
                      std::array<int32_t, kMaxBranches + 1>& marks) {
     marks.fill(0);
     QVector<int> rowOf(BranchCount + 1, -1);
+    // Air moves in it, but without a section no velocity was worked out.
+    QVector<char> noSection(BranchCount + 1, 0);
     int fires = 0, fire = -1;
     for (int row = g.FixedRows(); row < g.RowCount(); ++row) {
         int n = 0;
@@ -413,9 +421,15 @@ bool SetupFireBranch(TAStringGrid& g, int fireIndex, const TLogMessageProc& log,
             continue;
         TBranchDataRec& b = BranchArray[p];
         b.Flow = CellFloat(g, dcFlowEmergency, row);
-        b.Length = CellFloat(g, dcLength, row);
+        // The length typed; an empty cell keeps what the input worked out
+        // from the nodes' places, or no length at all.
+        if (double typed = 0; ReadCellNumber(g.Cells(dcLength, row), typed) == 1) {
+            b.Length = typed;
+            b.LengthUnknown = false;
+        }
         b.Section = CellFloat(g, dcSection, row);
         Velocity[p] = CellFloat(g, dcVelocity, row);
+        noSection[p] = !(b.Section > kLeastVelocitySection) && b.Flow != 0;
         // The mark names the fire's place; what the branch is computed as
         // (a fan's branch so marked is its fan) stays.
         b.FireMark = TypeOf(g, row) == kTypeFire;
@@ -452,61 +466,98 @@ bool SetupFireBranch(TAStringGrid& g, int fireIndex, const TLogMessageProc& log,
     // Each branch carries the gases from its upstream to its downstream end,
     // as the air flows. The earliest arrival at every node is a shortest
     // travel time from the middle of the fire branch: a search by arrival
-    // time, so that a large network is not swept again and again.
+    // time, so that a large network is not swept again and again. A branch
+    // without a length, or with air but no section to give its velocity,
+    // passes the gases in no time the search could know: searched once with
+    // it taking no time (where the gases reach, and the earliest they could)
+    // and once without it, a node's time is known only where both agree.
     const auto ends = [](const TBranchDataRec& b) {
         return b.Flow > 0 ? std::pair{b.StartNode, b.EndNode} : std::pair{b.EndNode, b.StartNode};
     };
-    const auto travel = [](int p) {
-        const double v = Velocity[p];
-        return v == 0 ? 0.0 : BranchArray[p].Length / (v * 60);
-    };
-    QVector<double> time(NodeCount + 1, 0.0);
-    QVector<char> done(NodeCount + 1, 0);
-    using TItem = std::pair<double, int>;
-    std::priority_queue<TItem, std::vector<TItem>, std::greater<>> queue;
-    {
-        const TBranchDataRec& f = BranchArray[fireIndex];
-        const double v = Velocity[fireIndex];
-        double t = v == 0 ? 0.0 : f.Length / (v * 2 * 60);
-        if (t == 0)
-            t = kMinSpreadTime;
-        const int w = ends(f).second;
-        time[w] = t;
-        queue.push({t, w});
-    }
-    while (!queue.empty()) {
-        const auto [t, u] = queue.top();
-        queue.pop();
-        if (done[u] || t > time[u])
-            continue;
-        done[u] = 1;
-        for (int k = NodeBranchStart[u]; k < NodeBranchStart[u + 1]; ++k) {
-            const int p = NodeBranchList[k];
-            if (p == fireIndex || p > BranchCount || rowOf[p] < 0)
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    const auto spread = [&](bool unknownTakesNoTime) {
+        const auto travel = [&](int p, double divisor) {
+            if (noSection[p])
+                return unknownTakesNoTime ? 0.0 : kNever;
+            const double v = Velocity[p];
+            if (v == 0)
+                return 0.0;
+            if (BranchArray[p].LengthUnknown)
+                return unknownTakesNoTime ? 0.0 : kNever;
+            return BranchArray[p].Length / (v * divisor);
+        };
+        QVector<double> time(NodeCount + 1, 0.0);
+        QVector<char> done(NodeCount + 1, 0);
+        using TItem = std::pair<double, int>;
+        std::priority_queue<TItem, std::vector<TItem>, std::greater<>> queue;
+        {
+            double t = travel(fireIndex, 2 * 60);
+            if (t == 0)
+                t = kMinSpreadTime;
+            const int w = ends(BranchArray[fireIndex]).second;
+            time[w] = t;
+            queue.push({t, w});
+        }
+        while (!queue.empty()) {
+            const auto [t, u] = queue.top();
+            queue.pop();
+            if (done[u] || t > time[u] || t == kNever)
                 continue;
-            const auto [from, to] = ends(BranchArray[p]);
-            if (from != u)
-                continue;
-            const double arrive = t + travel(p);
-            if (time[to] < kMinSpreadTime || arrive < time[to]) {
-                if (done[to])
+            done[u] = 1;
+            for (int k = NodeBranchStart[u]; k < NodeBranchStart[u + 1]; ++k) {
+                const int p = NodeBranchList[k];
+                if (p == fireIndex || p > BranchCount || rowOf[p] < 0)
                     continue;
-                time[to] = arrive;
-                queue.push({arrive, to});
+                const auto [from, to] = ends(BranchArray[p]);
+                if (from != u)
+                    continue;
+                const double arrive = t + travel(p, 60);
+                if (time[to] < kMinSpreadTime || arrive < time[to]) {
+                    if (done[to])
+                        continue;
+                    time[to] = arrive;
+                    queue.push({arrive, to});
+                }
             }
         }
-    }
+        return time;
+    };
+    const QVector<double> earliest = spread(true);
+    const QVector<double> known = spread(false);
+    const auto timeKnown = [&](int node) {
+        const double t = known[node];
+        return t > 0 && t < kNever && t - earliest[node] <= 1e-9 * t;
+    };
 
     for (int p = 1; p <= BranchCount; ++p) {
         const int row = rowOf[p];
         if (row < 0)
             continue;
         const auto [from, to] = ends(BranchArray[p]);
-        const double t = p == fireIndex ? time[to] : time[from];
-        // Rows the gases do not reach lose the times of an earlier fire.
+        const int node = p == fireIndex ? to : from;
+        const double t = earliest[node];
+        // Rows the gases do not reach lose the times of an earlier fire; a
+        // row they reach keeps its mark whatever its time, which the routes
+        // read as fire gases.
         if (t > 0) {
-            g.SetCells(dcFireSpreadTime, row, FloatToStrFixed(t, 2));
             marks[p] = p;
+            if (BranchArray[p].LengthUnknown || noSection[p]) {
+                g.SetCells(dcFireSpreadTime, row, QString());
+                QStringList why;
+                if (BranchArray[p].LengthUnknown)
+                    why << NoLengthText();
+                if (noSection[p])
+                    why << NoSectionText();
+                if (log)
+                    log(QStringLiteral("Ветвь %1: %2, время распространения газов по ней и за "
+                                       "ней не рассчитано")
+                            .arg(BranchArray[p].Number)
+                            .arg(why.join(QStringLiteral(", "))),
+                        kLogBranchWarning, BranchArray[p].Number);
+            } else {
+                g.SetCells(dcFireSpreadTime, row,
+                           timeKnown(node) ? FloatToStrFixed(known[node], 2) : QString());
+            }
         } else {
             g.SetCells(dcFireSpreadTime, row, QString());
         }

@@ -39,6 +39,14 @@ std::array<bool, kMaxBranches + 2>& inclinationGiven() {
     return given;
 }
 
+// Whether the node row of each node position gives the node's place on the
+// plan (its X or its Y): a node drawn in empty space has a row with only
+// its number, and is nowhere, never at the origin.
+std::array<bool, kMaxNodes + 2>& nodePlanGiven() {
+    static std::array<bool, kMaxNodes + 2> given{};
+    return given;
+}
+
 const QString kNoText;
 
 // An integer cell as the reader takes it (trimmed, default 0).
@@ -337,12 +345,14 @@ void ReadNodeTable(const TAStringGrid& nodes) {
     index.reserve(NodeCount);
     for (int i = NodeCount; i >= 1; --i)
         index.insert(NodeArray[i].Number, i);
+    nodePlanGiven().fill(false);
     for (int r = nodes.FixedRows(); r < nodes.RowCount(); ++r) {
         const QStringList cells = nodes.Rows(r);
+        bool plan = false;
         auto number = [&](int col) {
             double v = 0;
-            if (col < cells.size())
-                ReadCellNumber(cells.at(col), v);
+            if (col < cells.size() && ReadCellNumber(cells.at(col), v) == 1 && col != ncZ)
+                plan = true;
             return v;
         };
         const int n = ncNumber < cells.size() ? CellInt(cells.at(ncNumber)) : 0;
@@ -354,6 +364,7 @@ void ReadNodeTable(const TAStringGrid& nodes) {
         NodeArray[i].Z = number(ncZ);
         NodeArray[i].X = number(ncX);
         NodeArray[i].Y = number(ncY);
+        nodePlanGiven()[size_t(i)] = plan;
     }
 }
 
@@ -481,6 +492,7 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
         b.Resistance = v[0];
         b.LaminarResistance = v[1];
         b.Length = v[2];
+        b.LengthUnknown = read[2] != 1;
         b.Section = v[3];
         b.GasPerMinute = 0;
         Inclination[p] = v[4];
@@ -691,11 +703,19 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
         // A height of 0 is no mark: the rise between a node without one and
         // its neighbour is unknown, never the neighbour's whole height.
         const double dz = s.Z != 0 && e.Z != 0 ? std::abs(s.Z - e.Z) : 0.0;
+        // So is a place on the plan: a node whose X and Y are both empty is
+        // nowhere, and a length measured from the origin would be taken as
+        // the airway's. Without both places the length stays as the row
+        // gives it, or unknown.
+        const bool plan =
+            nodePlanGiven()[size_t(b.StartNode)] && nodePlanGiven()[size_t(b.EndNode)];
         const double dx = std::abs(s.X - e.X);
         const double dy = std::abs(s.Y - e.Y);
-        const double h = std::sqrt(dx * dx + dy * dy);
-        if (b.Length <= dz && h > 0)
+        const double h = plan ? std::sqrt(dx * dx + dy * dy) : 0.0;
+        if (b.Length <= dz && h > 0) {
             b.Length = std::nearbyint(std::sqrt(h * h + dz * dz) * 100) / 100;
+            b.LengthUnknown = false;
+        }
         // An inclination the user gave is the one the run takes, as given;
         // only a missing one is worked out from the heights.
         if (inclinationGiven()[size_t(i)])
@@ -1088,6 +1108,11 @@ QString FanRowWithoutBranchText(int32_t number, int row) {
                           "ее расход и депрессия не показываются")
         .arg(row)
         .arg(number);
+}
+
+QString NoLengthText() {
+    return QStringLiteral("нет длины (не заполнен столбец \"Длина\" на странице \"Сеть\", а по "
+                          "X, Y узлов на странице \"Узлы\" она не вычисляется)");
 }
 
 QString FanRowNotAFanText(int32_t number, const QString& type) {

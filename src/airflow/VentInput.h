@@ -151,6 +151,10 @@ int ReadCellNumber(const QString& text, double& value);
 // results may write it; an inclination the row gives stays as given.
 bool InclinationWorkedOut(int position);
 
+// Why a branch has no length (TBranchDataRec::LengthUnknown), as the route
+// search and the fire's spread name it after the branch: "нет длины (...)".
+QString NoLengthText();
+
 // Why a row of the fan grid cannot stand for branch `number` of type `type`
 // (blanks removed): the branch is no fan. Empty for a fan, a stopped or a
 // reversed one. The run and the fan page refuse such a row with it.

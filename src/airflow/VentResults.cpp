@@ -381,7 +381,8 @@ void WriteSolverResults(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid
                                    QString::number(row),
                                kLogPlain, 0);
                 }
-                Velocity[i] = b.Section > 0.01 ? std::abs(b.Flow / b.Section) : 0.0;
+                Velocity[i] =
+                    b.Section > kLeastVelocitySection ? std::abs(b.Flow / b.Section) : 0.0;
                 if (b.HasCharacteristic > 0)
                     h = b.ForwardTerm;
                 BranchDepressions[i] = h;

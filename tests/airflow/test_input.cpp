@@ -526,6 +526,49 @@ TEST_F(SolverInput, LengthAndInclinationFromTheNodes) {
     EXPECT_DOUBLE_EQ(Inclination[2], -53.0);
 }
 
+// A length is worked out from the nodes only between two nodes that are
+// somewhere on the plan: a node drawn in empty space has a row with only its
+// number, and the length from the origin is no airway's.
+TEST_F(SolverInput, LengthFromTheNodesOnlyBetweenNodesOnThePlan) {
+    struct Case {
+        const char* Name;
+        const char *X2, *Y2, *X3, *Y3, *Length;
+        double Want;
+        bool Unknown;
+    };
+    const Case cases[] = {
+        {"both on the plan, no length", "0", "0", "300", "400", "", 500, false},
+        {"a node with its X only", "15", "", "0", "0", "", 15, false},
+        {"a node with only its number", "", "", "21788", "17212", "", 0, true},
+        {"both with only their numbers", "", "", "", "", "", 0, true},
+        {"a length typed beside a node with only its number", "", "", "300", "400", "150", 150,
+         false},
+        {"0 typed between nodes with only their numbers", "", "", "", "", "0", 0, false},
+        {"a length that is no number", "", "", "", "", "м", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(Build(Simple()));
+        auto& nodes = tables.TablDavl;
+        nodes.SetRowCount(nodes.FixedRows() + 2);
+        const int r2 = nodes.FixedRows(), r3 = r2 + 1;
+        for (int c2 = 0; c2 < nodes.ColCount(); ++c2)
+            nodes.SetCells(c2, r2, QString()), nodes.SetCells(c2, r3, QString());
+        nodes.SetCells(ncNumber, r2, "2");
+        nodes.SetCells(ncX, r2, QString::fromUtf8(c.X2));
+        nodes.SetCells(ncY, r2, QString::fromUtf8(c.Y2));
+        nodes.SetCells(ncNumber, r3, "3");
+        nodes.SetCells(ncX, r3, QString::fromUtf8(c.X3));
+        nodes.SetCells(ncY, r3, QString::fromUtf8(c.Y3));
+        tables.TablData.SetCells(dcLength, Row(2), QString::fromUtf8(c.Length));
+        ASSERT_TRUE(Rebuild());
+        EXPECT_DOUBLE_EQ(BranchArray[2].Length, c.Want);
+        EXPECT_EQ(BranchArray[2].LengthUnknown, c.Unknown);
+        // The run is the same whatever the length: no resistance comes from it.
+        EXPECT_DOUBLE_EQ(BranchArray[2].Resistance, 0.3);
+    }
+}
+
 TEST_F(SolverInput, EmptyRowsDoNotShiftPositions) {
     TNet net = Simple();
     net.Branches[1].Type = kTypeFire;
