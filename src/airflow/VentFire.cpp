@@ -585,11 +585,13 @@ QString FireSummaryLine(const TFireSummaryRow& r) {
            QStringLiteral(" : ") + r.Reversals.leftJustified(68) + QLatin1Char(':');
 }
 
-QString FireSummaryText(const TFireSummaryRow& r) {
+QString FireSummaryText(const TFireSummaryRow& r, int unitsFactor) {
     // The inclination keeps its sign in every line: it tells a rising fire
-    // branch from a falling one.
+    // branch from a falling one. The flow is in the unit of the calculation:
+    // hundredths of m3/s, whole m3/min.
     const QChar tab = QLatin1Char('\t');
-    return QString::number(r.Number) + QLatin1Char(' ') + r.Name + tab + F("%7.2f", r.Flow) + tab +
+    const QString flow = unitsFactor == 60 ? F("%7.0f", r.Flow * 60) : F("%7.2f", r.Flow);
+    return QString::number(r.Number) + QLatin1Char(' ') + r.Name + tab + flow + tab +
            F("%7.2f", r.Length) + tab + F("%5.2f", r.Section) + tab + F("%4.1f", r.Inclination) +
            tab + F("%7.2f", r.Depression) + tab + r.Reversals + QLatin1Char('\n');
 }
@@ -735,9 +737,12 @@ bool FireStabilitySummary(TRunEnvironment& env, bool byInclination, QStringList&
                               "                                                            !")
             << QStringLiteral("!----------------------------------------------:-------------------"
                               "-------------------------------------------------------------!");
-    summaryText = QStringLiteral("Наименование ветви с пожаром\tРасход воздуха, м3/с\tДлина "
-                                 "участка, м\tСечение, м2\tУгол наклона\tТепл. депр.\tНомера "
-                                 "ветвей, в которых происходит опрокидывание струи\n");
+    const int units = CalcSettings.UnitsFactor;
+    summaryText = QStringLiteral("Наименование ветви с пожаром\tРасход воздуха, ") +
+                  (units == 60 ? QStringLiteral("м3/мин") : QStringLiteral("м3/с")) +
+                  QStringLiteral("\tДлина участка, м\tСечение, м2\tУгол наклона\tТепл. "
+                                 "депр.\tНомера ветвей, в которых происходит опрокидывание "
+                                 "струи\n");
     lineCount = 3;
     const auto finish = [&] {
         // The summary's own text for its reports, also when it stopped short.
@@ -865,7 +870,7 @@ bool FireStabilitySummary(TRunEnvironment& env, bool byInclination, QStringList&
             line.Reversals = ReversalColumnText(reversed);
         }
         richUst << FireSummaryLine(line);
-        summaryText += FireSummaryText(line);
+        summaryText += FireSummaryText(line, units);
         ++lineCount;
         if (hooks.WaitCount)
             hooks.WaitCount(done, total);

@@ -113,7 +113,9 @@ struct TFireSummaryRow {
 // limit, ",..." after a list cut, " Устойчиво" for none.
 QString ReversalColumnText(const QVector<int32_t>& reversed);
 QString FireSummaryLine(const TFireSummaryRow& r);
-QString FireSummaryText(const TFireSummaryRow& r);
+// The summary's tab-separated line; the flow in the unit of the calculation
+// (units factor 1: m3/s, 60: m3/min).
+QString FireSummaryText(const TFireSummaryRow& r, int unitsFactor);
 
 // A fire in every candidate in turn: inclined branches (|inclination| at
 // least MinUgol) when byInclination, else the branches of type "УП". One

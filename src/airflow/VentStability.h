@@ -136,8 +136,11 @@ struct TSummaryRow {
     // place of the emergency flow and the deviations.
     QString Failure;
 };
-QString SummaryRowLine(const TSummaryRow& r);
-QString SummaryRowText(const TSummaryRow& r);
+// The flows printed in the unit of the calculation (units factor 1: m3/s,
+// 60: m3/min), the unit its column heads name.
+QString SummaryRowLine(const TSummaryRow& r, int unitsFactor);
+QString SummaryRowText(const TSummaryRow& r, int unitsFactor);
+QString SummaryFlowUnit(int unitsFactor);
 
 // The destroyed device in branch `branch` (a branch number). Appends its
 // report to richUst, sets the reversed-branch marks, writes the emergency

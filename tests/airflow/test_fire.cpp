@@ -440,8 +440,12 @@ TEST(FireSummaryTexts, InclinationKeepsItsSignWhateverTheList) {
         many << n;
     for (const QString& list : {ReversalColumnText({}), ReversalColumnText(many)}) {
         r.Reversals = list;
-        EXPECT_EQ(FireSummaryText(r).toStdString(),
+        // The flow in the unit of the calculation.
+        EXPECT_EQ(FireSummaryText(r, 1).toStdString(),
                   ("25 Uklon 3\t   4.57\t 300.00\t 9.50\t-12.3\t -35.13\t" + list + "\n")
+                      .toStdString());
+        EXPECT_EQ(FireSummaryText(r, 60).toStdString(),
+                  ("25 Uklon 3\t    274\t 300.00\t 9.50\t-12.3\t -35.13\t" + list + "\n")
                       .toStdString());
         EXPECT_EQ(FireSummaryLine(r).toStdString(),
                   QString::asprintf("!%4s %-40s : %7.2f : %-68s:", "25", "Uklon 3", -35.126,
