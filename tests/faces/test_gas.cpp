@@ -435,10 +435,17 @@ TEST_F(Gas, AnalogFailuresStopTheFace) {
         double analogX, analogAr, shearerHours;
         QString message;
     };
-    for (const Case& c : {Case{0, 3, 1000, 12, "Для аналога Х задана меньше Х0"},
-                          Case{0, 14, 0, 12, "Не заданы данные по факту"},
-                          Case{4, 14, 0, 12, "Не заданы данные по факту"},
-                          Case{5, 14, 1000, 0, "Не заданы все данные"}}) {
+    // Each named by the caption and page of its field.
+    const QString load = "Не задано \"Нагрузка на забой,т/сут\" (страница \"Аналог\")";
+    for (const Case& c :
+         {Case{0, 3, 1000, 12,
+               "\"Природная метаноносность пласта\" (страница \"Аналог\") = 3,00 не больше "
+               "остаточной газоносности Х0 = 3,00"},
+          Case{0, 0, 1000, 12,
+               "Не задано \"Природная метаноносность пласта\" (страница \"Аналог\")"},
+          Case{0, 14, 0, 12, load}, Case{4, 14, 0, 12, load},
+          Case{5, 14, 1000, 0,
+               "Не задано \"Время работы комбайна в сутки, час\" (страница \"Технология\")"}}) {
         messages.clear();
         TOzCoalface f = longwall();
         f.AnalogX = c.analogX;
