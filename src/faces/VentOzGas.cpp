@@ -959,7 +959,12 @@ TOzShieldResult CalcSeamReleaseShield(TOzCoalface& face, const TOzGasInput& in, 
     TOzRes& r = face.Res;
     const double X = in.X, Xo = in.Xo, mb = in.mb;
     const double Xd = X * (1.0 - d.Kdpl);
-    const QString missing = QStringLiteral("Не заданы все параметры");
+    // What a formula below divides by, named with its page.
+    const auto missing = [](const char* field) {
+        return QLatin1String(field) == QLatin1String("seam:Gama")
+                   ? OzFieldNotGivenText(QStringLiteral("seam:Gama"), QStringLiteral("Свита"))
+                   : OzFieldNeededText(QLatin1String(field));
+    };
     const double alfa3 = face.Alfa3;
     auto ipLine = [&](const QString& extra = QString()) {
         line(QStringLiteral("Абсолютное газовыделение из очистного забоя I оч.пл=") + G(r.Ipl, 3) +
@@ -967,9 +972,8 @@ TOzShieldResult CalcSeamReleaseShield(TOzCoalface& face, const TOzGasInput& in, 
     };
     switch (d.System) {
     case 3: {
-        // The face length multiplies and divides the formula: it must be given.
         if (d.Loz + d.ChuteSpacing + mb + d.ShearerHours == 0.0 || !(d.Loz > 0.0)) {
-            fail(missing);
+            fail(missing("row:Loz"));
             return TOzShieldResult::Failed;
         }
         setShieldWork(face, in);
@@ -983,7 +987,7 @@ TOzShieldResult CalcSeamReleaseShield(TOzCoalface& face, const TOzGasInput& in, 
     }
     case 4: {
         if (d.Loz + d.ChuteSpacing + mb + d.ShearerHours == 0.0 || !(d.Loz > 0.0)) {
-            fail(missing);
+            fail(missing("row:Loz"));
             return TOzShieldResult::Failed;
         }
         setShieldWork(face, in);
@@ -1004,8 +1008,9 @@ TOzShieldResult CalcSeamReleaseShield(TOzCoalface& face, const TOzGasInput& in, 
         const double ra = v <= 1.0 ? 0.4 : v == 2.0 ? 0.5 : v == 3.0 ? 0.6 : v == 4.0 ? 0.7 : v == 5.0 ? 0.8 : 1.0;
         // Density and chamber width divide the formulas: both must be given.
         if (mb + d.Gama + d.Bkam == 0.0 || !(d.Gama > 0.0) || !(d.Bkam > 0.0)) {
-            fail(missing);
-            line(missing);
+            const QString why = missing(!(d.Gama > 0.0) ? "seam:Gama" : "b_kam");
+            fail(why);
+            line(why);
             return TOzShieldResult::Failed;
         }
         bool zero = false, bad = false;
@@ -1023,21 +1028,21 @@ TOzShieldResult CalcSeamReleaseShield(TOzCoalface& face, const TOzGasInput& in, 
         double noDeg = 0.0;
         if (d.System == 6) {
             if (d.Loz + d.Tpogr + mb + d.Dcykl == 0.0 || !(d.Tpogr > 0.0)) {
-                fail(missing);
+                fail(missing("T_pogr"));
                 return TOzShieldResult::Failed;
             }
             r.Ipl = chamber(noDeg);
             r.IplNoDeg = noDeg;
         } else if (d.System == 7) {
             if (d.Jpogr + mb + d.Dcykl == 0.0 || !(d.Jpogr > 0.0)) {
-                fail(missing);
+                fail(missing("j_pogr"));
                 return TOzShieldResult::Failed;
             }
             r.Ipl = drilled(noDeg);
             r.IplNoDeg = noDeg;
         } else {
             if (d.Jpogr + d.Tpogr + mb + d.Dcykl == 0.0 || !(d.Jpogr > 0.0) || !(d.Tpogr > 0.0)) {
-                fail(missing);
+                fail(missing(!(d.Jpogr > 0.0) ? "j_pogr" : "T_pogr"));
                 return TOzShieldResult::Failed;
             }
             double unused = 0.0;
