@@ -29,6 +29,9 @@ void dataError(IOzLog* log, const QString& text, bool protocol, bool box) {
         OzShowMessage(text);
 }
 
+const QString kTechPage = QStringLiteral("Технология");
+const QString kIsolatedPage = QStringLiteral("Из.отвод");
+
 QString methodLine(int method) {
     switch (method) {
     case 0:
@@ -81,6 +84,31 @@ QStringList OzFieldsTakenAsZero(TOzConfig& config, TOzCoalface& face) {
     return out;
 }
 
+QStringList OzZeroFieldErrors(const TOzCoalface& face, const TOzConfig& config, int method) {
+    const TIDz& d = face.ID;
+    // The shearer's hours: the analog's release under the guides of 2002 and
+    // 2010 and the shield worked by a machine divide by them.
+    const bool hours =
+        (config.GasBasis == 1 && (method == 4 || method == 5)) || (d.System == 3 && d.Winning != 3);
+    const struct {
+        const char* name;
+        double value;
+        bool read;
+    } fields[] = {
+        {"row:Depth", d.Depth, true},     {"row:Lst", d.Lst, true},
+        {"row:ArTech", d.ArTech, true},   {"row:Kextr", d.Kextr, true},
+        {"tm", d.ShearerHours, hours},    {"nl", d.People, true},
+        {"edtFsr", d.RockHardness, true}, {"svps", d.Sfresh, true},
+    };
+    QStringList out;
+    for (const auto& f : fields) {
+        const TOzField* field = OzField(QLatin1String(f.name));
+        if (f.read && field && field->ZeroIsNone && f.value == 0.0)
+            out << OzFieldNeededText(field->Name);
+    }
+    return out;
+}
+
 bool CalculateOzFace(int faceIndex, int method, IOzLog* log) {
     TOzDataSet& data = OzData();
     if (faceIndex < 0 || size_t(faceIndex) >= data.OzCoalfaces.size())
@@ -125,6 +153,13 @@ bool CalculateOzFace(int faceIndex, int method, IOzLog* log) {
                       false);
             return false;
         }
+    // A field the run needs and the face holds as nothing is asked for
+    // before any figure, all of them at once.
+    if (const QStringList missing = OzZeroFieldErrors(face, cfg, method); !missing.isEmpty()) {
+        for (const QString& why : missing)
+            dataError(log, why, true, true);
+        return false;
+    }
     const int p6 = face.SchemeCode[5].unicode();
     if (p6 == 0 && method == 4) {
         dataError(log, QStringLiteral("При расчете по Временной инструкции 2002 г необходимо указать изолированный отвод метана"),
@@ -138,7 +173,12 @@ bool CalculateOzFace(int faceIndex, int method, IOzLog* log) {
     }
     const TVentilator& fan = face.ID.Fan;
     if ((p6 == 2 || p6 == 3) && fan.A == 0.0 && fan.B == 0.0 && fan.C == 0.0) {
-        dataError(nullptr, QStringLiteral("Не указаны параметры вентилятора"), true, true);
+        // Named as the page shows the unit: its curve is what is missing.
+        dataError(
+            log,
+            OzFieldPlaceText(QStringLiteral("Тип газоотсасывающей установки"), kIsolatedPage) +
+                QStringLiteral(": не задана характеристика установки (коэффициенты A, B, C)"),
+            true, true);
         return false;
     }
     // The face's seam gives every figure of the seam the run reads: a number
@@ -175,7 +215,11 @@ bool CalculateOzFace(int faceIndex, int method, IOzLog* log) {
 }
 
 bool RunOzFace(TOzCoalface& face, int method, IOzLog* log) {
+    // The time since the stop the run may take in place of two empty times
+    // is the run's, never the face's: it stays as given (or empty).
+    const double tost = face.ID.Tost;
     const bool ok = CalcOzFaceAir(method, log, face);
+    face.ID.Tost = tost;
     const int divisor = OzData().OzConfig.UnitDivisor;
     if (divisor > 0) {
         TOzRes& r = face.Res;
@@ -205,7 +249,11 @@ bool CalcOzFaceAir(int method, IOzLog* log, TOzCoalface& face) {
         return false;
     }
     if (p6 != 0 && !(p2 == QChar(u'К') && p1 != 0)) {
-        dataError(log, QStringLiteral("При газоотводе необходимо указать схему проветривания 2К или 3К"), true, false);
+        dataError(
+            log,
+            OzFieldPlaceText(QStringLiteral("Схема вентиляции"), kTechPage) +
+                QStringLiteral(": при изолированном отводе метана схема должна быть 2-К или 3-К"),
+            true, false);
         return false;
     }
     if (method == 1 && p6 != 3) {
@@ -222,7 +270,10 @@ bool CalcOzFaceAir(int method, IOzLog* log, TOzCoalface& face) {
     const double sozMin = OzSozMin(d.Number, log, mb, face.Mech.Mmin, face.Mech.Mmax, face.Mech.Smin, face.Mech.Smax);
     r.SozMin = r.SozMax = sozMin;
     if (sozMin <= 0.0) {
-        dataError(log, QStringLiteral("Не правильно выбрано средство механизации"), true, false);
+        dataError(log,
+                  OzFieldPlaceText(QStringLiteral("Тип механизации"), kTechPage) +
+                      QStringLiteral(": сечение забоя по средству механизации не определено"),
+                  true, false);
         return false;
     }
     if (r.X == 0.0)
@@ -255,10 +306,11 @@ bool CalcOzFaceAir(int method, IOzLog* log, TOzCoalface& face) {
     }
     r.Bzd = OzBzd(method, d.Tost + d.Tpr, d.Vdaf, r.X);
     if (!CalcFaceAndSection(face, method, r.LowerLayerDip != 0, r.Xo, r.X, d.ArTech, kvp, r.Koz, mb)) {
-        // The step has named what it could not take; this only says where
-        // the run stopped. The scheme is no cause here: a removal on a scheme
-        // of the first digit was refused above.
-        dataError(log, QStringLiteral("Ошибка при расчете кол-ва воздуха"), true, false);
+        // The step has named what it could not take; this only says in the
+        // protocol where the run stopped, no reason of its own. The scheme
+        // is no cause here: a removal on a scheme of the first digit was
+        // refused above.
+        line(QStringLiteral("Ошибка при расчете кол-ва воздуха"));
         return false;
     }
     if (r.Qoz < 0.0)

@@ -16,6 +16,10 @@ bool CalculateOzFace(int faceIndex, int method, IOzLog* log);
 // whose file text was no number and which still holds the value the reading
 // took for it; fields set since (typed in the window) are forgotten first.
 QStringList OzFieldsTakenAsZero(TOzConfig& config, TOzCoalface& face);
+// The fields of the face the run with these settings reads and finds empty,
+// or holding 0 where 0 is no value (no people, no rock strength): each named
+// by its caption and page, all of them, before any figure is formed.
+QStringList OzZeroFieldErrors(const TOzCoalface& face, const TOzConfig& config, int method);
 // CalcOzFaceAir, then the air shown in the data set's units.
 bool RunOzFace(TOzCoalface& face, int method, IOzLog* log);
 bool CalcOzFaceAir(int method, IOzLog* log, TOzCoalface& face);

@@ -62,25 +62,30 @@ double byBound(const double* bounds, const double* values, size_t n, double v, d
 
 const std::array<double, 9> kKutvBounds{0.17, 0.25, 0.33, 0.54, 0.67, 0.82, 1.0, 1.23, 3.5};
 
-// A figure of the removal's route that the method reads and the face holds
-// as 0, which is how it holds a field left empty: a borehole of no diameter
-// adds only its flame arrester, no boreholes none at all, a pipe of no
-// diameter no friction. The message naming it; empty when the route has
-// all it needs. What a method names itself further on is left to it (the
-// count of 1988 and 1989, the diameters of 2000, the pipe of 1989).
-QString routeGap(int method, const TOzCoalface& face) {
+// The figures of the removal's route that the method reads and the face
+// holds as 0, which is how it holds a field left empty: a borehole of no
+// diameter adds only its flame arrester, a borehole of no length no
+// friction, no boreholes none at all, a pipe of no diameter no friction, a
+// pipe whose joints let no air in no leakage. The messages naming each of
+// them; none when the route has all it needs. What a method names itself
+// further on is left to it (the count of 1988 and 1989, the diameters of
+// 2000, the pipe of 1989).
+QStringList routeGaps(int method, const TOzCoalface& face) {
     const TIDz& d = face.ID;
     const int p6 = face.SchemeCode[5].unicode();
     const bool unit = p6 == 2 || p6 == 3;
-    bool diameter = false, count = false, pipe = false;
+    bool diameter = false, length = false, count = false, pipe = false, joints = false;
     switch (method) {
     case 0:
     case 1:
     case 2:
-        diameter = p6 == 3;
+        // The borehole route's resistance is its length times the table's.
+        diameter = length = p6 == 3;
         break;
     case 3:
         count = p6 == 3;
+        // The pipeline's leakage, as the other methods read it.
+        joints = unit && d.Ltr > 0.0;
         break;
     default:
         diameter = count = unit && d.Lskv > 0.0;
@@ -88,13 +93,17 @@ QString routeGap(int method, const TOzCoalface& face) {
         break;
     }
     const QString page = QStringLiteral("Из.отвод");
-    if (diameter && !(d.Dskv > 0.0))
-        return OzFieldNotGivenText(QStringLiteral("Dskv"), page);
-    if (count && !(d.Nskv > 0.0))
-        return OzFieldNotGivenText(QStringLiteral("Nskv"), page);
-    if (pipe && !(d.Dtr > 0.0))
-        return OzFieldNotGivenText(QStringLiteral("Dtr"), page);
-    return QString();
+    QStringList out;
+    auto need = [&](bool read, double value, const char* name) {
+        if (read && !(value > 0.0))
+            out << OzFieldNotGivenText(QLatin1String(name), page);
+    };
+    need(length, d.Lskv, "Lskv");
+    need(diameter, d.Dskv, "Dskv");
+    need(count, d.Nskv, "Nskv");
+    need(pipe, d.Dtr, "Dtr");
+    need(joints, d.Kstpr, "edtKstpr");
+    return out;
 }
 
 } // namespace
@@ -129,8 +138,9 @@ bool CalcIsolatedRemoval(int method, TOzCoalface& face, double& Qsmk, double& Qd
     }
     if (p6 < 1 || p6 > 3)
         return true;
-    if (const QString gap = routeGap(method, face); !gap.isEmpty()) {
-        Fault(gap);
+    if (const QStringList gaps = routeGaps(method, face); !gaps.isEmpty()) {
+        for (const QString& gap : gaps)
+            Fault(gap);
         return false;
     }
     switch (method) {

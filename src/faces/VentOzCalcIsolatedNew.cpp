@@ -9,6 +9,7 @@
 #include "VentOzCalcQvp.h"
 #include "VentOzCalcUtils.h"
 #include "VentOzData.h"
+#include "VentOzFields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,8 +139,14 @@ bool CalcIsolatedRemoval2000(TOzCoalface& face, double& Qsmk, double& Qoz, doubl
     const double L = std::max(Lvp, 100.0);
     const double span = mb * d.Loz * d.RockHardness;
     if (!(span > 0.0)) {
-        Fault(QStringLiteral("Не заданы вынимаемая мощность, длина лавы или крепость пород для расчета "
-                             "сопротивления выработанного пространства"));
+        // Each factor of the goaf's span that is missing, by its field.
+        for (const auto& [value, text] :
+             {std::pair{mb,
+                        OzFieldNotGivenText(QStringLiteral("seam:Mb1"), QStringLiteral("Свита"))},
+              std::pair{d.Loz, OzFieldNeededText(QStringLiteral("row:Loz"))},
+              std::pair{d.RockHardness, OzFieldNeededText(QStringLiteral("edtFsr"))}})
+            if (!(value > 0.0))
+                Fault(text);
         return false;
     }
     // A face that does not advance leaves the goaf its limiting resistance.
@@ -191,14 +198,14 @@ bool CalcIsolatedRemoval2000(TOzCoalface& face, double& Qsmk, double& Qoz, doubl
         Hv = Hvp + Htr;
         line(QStringLiteral("Расчетная точка Qv = ") + F(Qv, 4) + QStringLiteral(" Hv = ") + F2(Hv) + QStringLiteral(" []"));
     } else {
-        if (d.Dskv == 0.0) {
-            Fault(QStringLiteral("Не указан диаметр скважины"));
+        bool gap = false;
+        for (const auto& [name, value] : {std::pair{"Dskv", d.Dskv}, std::pair{"Lskv", d.Lskv}})
+            if (value == 0.0) {
+                Fault(OzFieldNotGivenText(QLatin1String(name), QStringLiteral("Из.отвод")));
+                gap = true;
+            }
+        if (gap)
             return false;
-        }
-        if (d.Lskv == 0.0) {
-            Fault(QStringLiteral("Не указана длина скважины"));
-            return false;
-        }
         const double Rskv = BoreholeResistance2000(d.BoreLining, d.Rogp, d.Nskv, d.Dskv, d.Lskv);
         const double Hskv = BoreholeDepressionRQQ(Qtr, Rskv);
         Hv = Hvp - d.Hjunction + Hskv + Htr;

@@ -1,8 +1,9 @@
 #include "VentOzCalcUtils.h"
 
 #include "AUtils.h"
-#include "VentOzData.h"
 #include "VentOzCalcHelpers.h"
+#include "VentOzData.h"
+#include "VentOzFields.h"
 #include "VentOzLog.h"
 
 #include <QRegularExpression>
@@ -708,31 +709,31 @@ bool CalcKum(const TOzCoalface& face, double Ipl, double Ar, double& kum) {
         "Коэффициент, учитывающи увеличение метанообильности выработки в зависимости от применяемой "
         "технологии k у.м = ");
     const TIDz& d = face.ID;
-    const QString shieldError = QStringLiteral("Ошибка в данных по щитам");
+    // Each input the shield's formulas divide by, named where it is missing.
+    const auto refuse = [](const QString& field) {
+        const QString text = QStringLiteral("Ошибка в данных по щитам: ") + field;
+        OzShowMessage(text);
+        line(text);
+        return false;
+    };
     if (d.System == 3) {
         // The shield formulas divide by the cycles, the chutes, Lоч·mв and the
         // shearer hours: a shield face without them cannot be calculated.
-        if (face.ShieldWork1 <= 0.0) {
-            OzShowMessage(shieldError);
-            line(shieldError);
-            return false;
-        }
+        if (face.ShieldWork1 <= 0.0)
+            return refuse(d.Loz > 0.0 ? OzFieldNotGivenText(QStringLiteral("seam:Mb1"),
+                                                            QStringLiteral("Свита"))
+                                      : OzFieldNeededText(QStringLiteral("row:Loz")));
         if (d.Winning == 3) {
-            if (d.Cycles <= 0.0 || face.ShieldWork2 <= 0.0) {
-                OzShowMessage(shieldError);
-                line(shieldError);
-                return false;
-            }
+            if (d.Cycles <= 0.0 || face.ShieldWork2 <= 0.0)
+                return refuse(d.Cycles <= 0.0 ? OzFieldNeededText(QStringLiteral("ncsh"))
+                                              : OzFieldNeededText(QStringLiteral("lup")));
             kum = 1.0 + std::exp(-0.4 * std::sqrt(std::max(0.0, Ar / face.ShieldWork2))) * 8.0 *
                             (Ar / d.Cycles) / face.ShieldWork1;
             line(head + F(kum, 3) + QStringLiteral(" [3.13]"));
             return true;
         }
-        if (d.ShearerHours <= 0.0) {
-            OzShowMessage(shieldError);
-            line(shieldError);
-            return false;
-        }
+        if (d.ShearerHours <= 0.0)
+            return refuse(OzFieldNeededText(QStringLiteral("tm")));
         const double a = Ar / (d.ShearerHours * 60.0);
         bool zero = false;
         const double share = quot(a, Ipl, zero);

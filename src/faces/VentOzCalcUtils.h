@@ -97,7 +97,7 @@ double CalcKtuPower(TOzKtuPower kind, double b2, double time, double a2, double 
 
 // K at the edge of the fresh face.
 double CalcKEdge(double r, double n1, double Xo, double X);
-// k у.м of the face's technology. False with "Ошибка в данных по щитам" when a
-// shield face lacks the cycles, the chute count, Lоч·mв or the shearer hours
-// that its formula divides by.
+// k у.м of the face's technology. False with "Ошибка в данных по щитам: " and
+// the field named with its page when a shield face lacks the cycles, the chute
+// count, Lоч·mв or the shearer hours that its formula divides by.
 bool CalcKum(const TOzCoalface& face, double Ipl, double Ar, double& kum);

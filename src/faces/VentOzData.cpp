@@ -563,14 +563,25 @@ int32_t TOzDataSet::AddOzFace(int32_t number, const QString& name, double depth)
     return int32_t(OzCoalfaces.size() - 1);
 }
 
+void OzMarkNewFaceEmpty(TOzCoalface& face) {
+    TIDz& d = face.ID;
+    for (double* field : {&d.Depth, &d.Loz, &d.Lst, &d.ArTech, &d.Kextr, &d.ShearerHours, &d.People,
+                          &d.RockHardness, &d.Sfresh, &face.Mech.Mmin, &face.Mech.Mmax,
+                          &face.Mech.Smin, &face.Mech.Smax})
+        if (*field == 0.0)
+            OzSetNumberEmpty(face, field, true);
+}
+
 void TOzDataSet::InsertOzFace(int32_t index) {
     const auto oldSize = int64_t(OzCoalfaces.size());
     OzCoalfaces.emplace_back();
     // A new face has no results until it is calculated.
     OzCoalfaces.back().Res.State = TOzResState::None;
     // A position past the old end appends a face with the defaults at the end.
-    if (index < 0)
+    if (index < 0) {
+        OzMarkNewFaceEmpty(OzCoalfaces.back());
         return;
+    }
     const size_t at = size_t(std::min<int64_t>(index, oldSize));
     for (size_t i = OzCoalfaces.size() - 1; i > at; --i)
         OzCoalfaces[i] = OzCoalfaces[i - 1];
@@ -579,6 +590,7 @@ void TOzDataSet::InsertOzFace(int32_t index) {
     face.Res.State = TOzResState::None;
     face.ID.Number = int32_t(at) + 1;
     face.ID.Name = QStringLiteral("-=ОЗ=-");
+    OzMarkNewFaceEmpty(face);
 }
 
 void TOzDataSet::DeleteOzFace(int32_t index) {

@@ -477,6 +477,11 @@ int SchemePos6FromIndex(int32_t index);
 
 // Defaults of a new face; the working values of the calculation stay.
 void InitOzCoalface(TOzCoalface& face);
+// A face the user adds: the fields every calculation needs and a new face
+// holds as 0 (depth, lengths, load, extraction, shearer hours, people, rock
+// strength, fresh-air section, the mechanisation's ranges) are empty, shown
+// empty and asked for by the run, not computed with.
+void OzMarkNewFaceEmpty(TOzCoalface& face);
 // A whole copy; the two stay independent.
 void CopyOzFace(TOzCoalface& target, const TOzCoalface& source);
 // The face's results no longer belong to its input: every result, the

@@ -206,11 +206,39 @@ std::vector<TRow> rows() {
     };
 }
 
+// The page each run of rows above is on, by the first field of the run
+// (the mechanisation stands on "Технология").
+const char* pageStartingAt(const char* name) {
+    static const char* const kPages[][2] = {
+        {"row:Number", "Забой"},  {"tm", "Технология"}, {"svps", "Дополнительные"},
+        {"lup", "ЩО, ПШО"},       {"Lvp", "Из.отвод"},  {"aa", "Аналог"},
+        {"seam:Number", "Свита"}, {"edtH0", "Свита"},   {"edtInstrumentMmin", "Технология"},
+    };
+    for (const auto& p : kPages)
+        if (qstrcmp(p[0], name) == 0)
+            return p[1];
+    return nullptr;
+}
+
+// Where 0 is no value of the quantity: a face has people, rocks of some
+// strength, a fresh-air drift of some section, a depth, a panel, a load; its
+// coal has a density.
+// The example face and the shipped data hold none of these as 0.
+bool zeroIsNone(const QString& name) {
+    static const QStringList kNone = {"row:Depth", "row:Lst", "row:ArTech", "row:Kextr", "tm",
+                                      "nl",        "edtFsr",  "svps",       "seam:Gama"};
+    return kNone.contains(name);
+}
+
 const QHash<QString, TOzField>& table() {
     static const QHash<QString, TOzField> fields = [] {
         QHash<QString, TOzField> out;
+        QString page;
         for (const TRow& r : rows()) {
+            if (const char* starts = pageStartingAt(r.name))
+                page = QString::fromUtf8(starts);
             TOzField f;
+            f.Page = page;
             f.Name = QString::fromLatin1(r.name);
             f.Caption = QString::fromUtf8(r.caption);
             f.Range = r.range;
@@ -218,6 +246,7 @@ const QHash<QString, TOzField>& table() {
             f.Whole = r.whole;
             if (r.group)
                 f.Group = QString::fromUtf8(r.group);
+            f.ZeroIsNone = zeroIsNone(f.Name);
             out.insert(f.Name, f);
         }
         return out;
@@ -308,8 +337,17 @@ QString fieldOnPage(const QString& name, const QString& page) {
 
 } // namespace
 
+QString OzFieldPlaceText(const QString& name, const QString& page) {
+    return fieldOnPage(name, page);
+}
+
 QString OzFieldNotGivenText(const QString& name, const QString& page) {
     return QStringLiteral("Не задано ") + fieldOnPage(name, page);
+}
+
+QString OzFieldNeededText(const QString& name) {
+    const TOzField* field = OzField(name);
+    return OzFieldNotGivenText(name, field ? field->Page : QString());
 }
 
 QString OzFieldTakenAsZeroText(const QString& name, const QString& page) {

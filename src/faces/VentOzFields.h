@@ -23,6 +23,10 @@ struct TOzField {
     TOzEmpty Empty = TOzEmpty::None;
     bool Whole = false; // a count or a number of something: no fraction
     QString Group;      // the heading shown above it where its page repeats a caption
+    QString Page;       // the window's page the field is on
+    // 0 is no value of the quantity (no people, no rock strength): a field
+    // the run reads holding 0 is asked for as an empty one is.
+    bool ZeroIsNone = false;
 };
 
 // The field of that name; null for a name the table does not hold (a text,
@@ -52,6 +56,12 @@ bool OzFieldNumber(const TOzField& field, const QString& text, double& value);
 // and finds it 0, which is how the face holds a field left empty. A field
 // whose caption the page repeats is named with the heading it stands under.
 QString OzFieldNotGivenText(const QString& name, const QString& page);
+// "<caption>" (страница "<page>"), with the heading it stands under where
+// the page repeats its caption: a field named where a message speaks of it.
+QString OzFieldPlaceText(const QString& name, const QString& page);
+// The message of a field the calculation needs and finds empty, or 0 where
+// 0 is no value: named by its caption and its own page.
+QString OzFieldNeededText(const QString& name);
 // The protocol line of a field the calculation reads as 0 where 0 is a value
 // it can have (no methane in a stream), for a field left empty.
 QString OzFieldTakenAsZeroText(const QString& name, const QString& page);

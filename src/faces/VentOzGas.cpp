@@ -959,7 +959,12 @@ TOzShieldResult CalcSeamReleaseShield(TOzCoalface& face, const TOzGasInput& in, 
     TOzRes& r = face.Res;
     const double X = in.X, Xo = in.Xo, mb = in.mb;
     const double Xd = X * (1.0 - d.Kdpl);
-    const QString missing = QStringLiteral("Не заданы все параметры");
+    // What a formula below divides by, named with its page.
+    const auto missing = [](const char* field) {
+        return QLatin1String(field) == QLatin1String("seam:Gama")
+                   ? OzFieldNotGivenText(QStringLiteral("seam:Gama"), QStringLiteral("Свита"))
+                   : OzFieldNeededText(QLatin1String(field));
+    };
     const double alfa3 = face.Alfa3;
     auto ipLine = [&](const QString& extra = QString()) {
         line(QStringLiteral("Абсолютное газовыделение из очистного забоя I оч.пл=") + G(r.Ipl, 3) +
@@ -967,9 +972,8 @@ TOzShieldResult CalcSeamReleaseShield(TOzCoalface& face, const TOzGasInput& in, 
     };
     switch (d.System) {
     case 3: {
-        // The face length multiplies and divides the formula: it must be given.
         if (d.Loz + d.ChuteSpacing + mb + d.ShearerHours == 0.0 || !(d.Loz > 0.0)) {
-            fail(missing);
+            fail(missing("row:Loz"));
             return TOzShieldResult::Failed;
         }
         setShieldWork(face, in);
@@ -983,7 +987,7 @@ TOzShieldResult CalcSeamReleaseShield(TOzCoalface& face, const TOzGasInput& in, 
     }
     case 4: {
         if (d.Loz + d.ChuteSpacing + mb + d.ShearerHours == 0.0 || !(d.Loz > 0.0)) {
-            fail(missing);
+            fail(missing("row:Loz"));
             return TOzShieldResult::Failed;
         }
         setShieldWork(face, in);
@@ -1004,8 +1008,9 @@ TOzShieldResult CalcSeamReleaseShield(TOzCoalface& face, const TOzGasInput& in, 
         const double ra = v <= 1.0 ? 0.4 : v == 2.0 ? 0.5 : v == 3.0 ? 0.6 : v == 4.0 ? 0.7 : v == 5.0 ? 0.8 : 1.0;
         // Density and chamber width divide the formulas: both must be given.
         if (mb + d.Gama + d.Bkam == 0.0 || !(d.Gama > 0.0) || !(d.Bkam > 0.0)) {
-            fail(missing);
-            line(missing);
+            const QString why = missing(!(d.Gama > 0.0) ? "seam:Gama" : "b_kam");
+            fail(why);
+            line(why);
             return TOzShieldResult::Failed;
         }
         bool zero = false, bad = false;
@@ -1023,21 +1028,21 @@ TOzShieldResult CalcSeamReleaseShield(TOzCoalface& face, const TOzGasInput& in, 
         double noDeg = 0.0;
         if (d.System == 6) {
             if (d.Loz + d.Tpogr + mb + d.Dcykl == 0.0 || !(d.Tpogr > 0.0)) {
-                fail(missing);
+                fail(missing("T_pogr"));
                 return TOzShieldResult::Failed;
             }
             r.Ipl = chamber(noDeg);
             r.IplNoDeg = noDeg;
         } else if (d.System == 7) {
             if (d.Jpogr + mb + d.Dcykl == 0.0 || !(d.Jpogr > 0.0)) {
-                fail(missing);
+                fail(missing("j_pogr"));
                 return TOzShieldResult::Failed;
             }
             r.Ipl = drilled(noDeg);
             r.IplNoDeg = noDeg;
         } else {
             if (d.Jpogr + d.Tpogr + mb + d.Dcykl == 0.0 || !(d.Jpogr > 0.0) || !(d.Tpogr > 0.0)) {
-                fail(missing);
+                fail(missing(!(d.Jpogr > 0.0) ? "j_pogr" : "T_pogr"));
                 return TOzShieldResult::Failed;
             }
             double unused = 0.0;
@@ -1138,7 +1143,11 @@ bool CalcAnalogRelease(TOzCoalface& face, const TOzGasInput& in, double a2) {
         return false;
     };
     if (Xa <= Xo) {
-        fail(QStringLiteral("Для аналога Х задана меньше Х0"));
+        const QString analog = QStringLiteral("Аналог");
+        fail(Xa == 0.0 ? OzFieldNotGivenText(QStringLiteral("xa"), analog)
+                       : OzFieldPlaceText(QStringLiteral("xa"), analog) + QStringLiteral(" = ") +
+                             F(Xa, 2) + QStringLiteral(" не больше остаточной газоносности Х0 = ") +
+                             F(Xo, 2));
         return false;
     }
     double ratio = 1.0;
@@ -1156,17 +1165,27 @@ bool CalcAnalogRelease(TOzCoalface& face, const TOzGasInput& in, double a2) {
     line(QStringLiteral(" - на выемочном участке (аналоге)[3.78;3.79;3.80]:") + F(face.AnalogIuch, 2));
     line(QStringLiteral(" - из выработанного пространства(аналога): ") + F(face.AnalogIvp, 2));
     line(QStringLiteral(" - в дегазационный трубопровод (аналог): ") + F(face.AnalogIpipe, 2));
-    const QString noFact = QStringLiteral("Не заданы данные по факту");
+    // The analog's load, thickness and length scale its release to the
+    // face: each one held as 0 (left empty) is named.
+    auto factGiven = [&face](bool load, bool thickness) {
+        bool given = true;
+        for (const auto& [name, value, read] :
+             {std::tuple{"aa", face.AnalogAr, load}, std::tuple{"mba", face.AnalogM, thickness},
+              std::tuple{"loza", face.AnalogLoz, true}})
+            if (read && !(value > 0.0)) {
+                fail(OzFieldNotGivenText(QLatin1String(name), QStringLiteral("Аналог")));
+                given = false;
+            }
+        return given;
+    };
 
     if (d.System == 3 || in.lowerLayerDip) {
         if (d.System == 3) {
             takeDefault(face, d.Cycles, "ncsh", 3.0, 0);
             setShieldWork(face, in);
             const double area = face.AnalogM * face.AnalogLoz;
-            if (!(area > 0.0)) {
-                fail(noFact);
+            if (!factGiven(false, true))
                 return false;
-            }
             if (!depthGiven() || !returnGiven(false))
                 return false;
             analogZeroTaken(face, false);
@@ -1197,10 +1216,8 @@ bool CalcAnalogRelease(TOzCoalface& face, const TOzGasInput& in, double a2) {
              QStringLiteral(" [3.17.3] Временного Руководства 2002г"));
         return true;
     }
-    if (!(face.AnalogAr > 0.0) || !(face.AnalogLoz > 0.0)) {
-        fail(noFact);
+    if (!factGiven(true, false))
         return false;
-    }
     if (!depthGiven() || !returnGiven(true))
         return false;
     analogZeroTaken(face, true);
@@ -1216,15 +1233,23 @@ bool CalcAnalog2002(TOzCoalface& face, const TOzGasInput& in, double a2, double&
     TIDz& d = face.ID;
     const double tm = d.ShearerHours, mb = in.mb, gama = d.Gama;
     // Each of these divides a formula below: all must be given.
-    if (!(tm > 0.0) || !(mb > 0.0) || !(gama > 0.0)) {
-        fail(QStringLiteral("Не заданы все данные"));
-        return false;
-    }
+    bool given = true;
+    auto need = [&given](bool missing, const QString& text) {
+        if (missing) {
+            fail(text);
+            given = false;
+        }
+    };
+    const QString suite = QStringLiteral("Свита");
+    need(!(tm > 0.0), OzFieldNeededText(QStringLiteral("tm")));
+    need(!(mb > 0.0), OzFieldNotGivenText(QStringLiteral("seam:Mb1"), suite));
+    need(!(gama > 0.0), OzFieldNotGivenText(QStringLiteral("seam:Gama"), suite));
     const double Aa = face.AnalogAr, Ma = face.AnalogM, La = face.AnalogLoz;
-    if (!(Aa > 0.0) || !(Ma > 0.0) || !(La > 0.0)) {
-        fail(QStringLiteral("Не заданы данные по факту"));
+    for (const auto& [name, value] :
+         {std::pair{"aa", Aa}, std::pair{"mba", Ma}, std::pair{"loza", La}})
+        need(!(value > 0.0), OzFieldNotGivenText(QLatin1String(name), QStringLiteral("Аналог")));
+    if (!given)
         return false;
-    }
     // The analog's release from the face gives its gas content: a return
     // held as 0 (left empty) would be an analog that gives off no methane.
     // The section's streams are not read: its release comes from the face's.
@@ -1243,10 +1268,18 @@ bool CalcAnalog2002(TOzCoalface& face, const TOzGasInput& in, double a2, double&
     d.ShearerRate = j;
     const double o = (100.0 - d.Moisture - d.Ash) * 0.01;
     const double web = d.Rweb;
-    if (!(ktu > 0.0) || !(web > 0.0) || !(o > 0.0)) {
-        fail(QStringLiteral("Не заданы все данные"));
+    // The panel's and the face's lengths and the coal's speeds are asked
+    // for before the run and the web takes its default: what is left to
+    // miss is the coal's a2 (typed, or by the volatile yield where the
+    // basin's table gives it) and a coal of no combustible mass.
+    const int basin = config().Basin;
+    need(!(ktu > 0.0), basin == 1 || basin == 2 || basin == 5
+                           ? OzFieldNotGivenText(QStringLiteral("seam:Vg"), suite)
+                           : OzFieldNeededText(QStringLiteral("a2")));
+    need(!(web > 0.0), OzFieldNeededText(QStringLiteral("bm")));
+    need(!(o > 0.0), OzFieldNotGivenText(QStringLiteral("seam:W"), suite));
+    if (!given)
         return false;
-    }
     const double u = 1.0 + std::exp(-n1 * in.Voch / web) * (1.0 - ktu) / ktu;
     const double xg = o * (in.Xo + (face.AnalogIoz * 1440.0 / (ktu * Aa * Kpl * o) - in.Xo) / u);
     line(QStringLiteral("Хг = ") + F(xg, 2) + QStringLiteral(" [3.21] Временного Руководства 2002г "));

@@ -124,9 +124,10 @@ bool TOzMechLibrary::CopyMechRow(int r, TOzSrMex& mech, QString* refused) const 
     mech.Smax = num(5);
     mech.Rmax = num(6);
     mech.Rmin = num(7);
+    // The row is copied whole: an empty mark is no shield unit, whatever
+    // the row chosen before it was.
     const QString mark = MechCellText(8, m_grid->Cells(8, r));
-    if (!mark.isEmpty())
-        mech.Shield = mark.at(0);
+    mech.Shield = mark.isEmpty() ? TOzSrMex{}.Shield : mark.at(0);
     return true;
 }
 

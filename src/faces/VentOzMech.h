@@ -36,8 +36,8 @@ public:
     // writes them (MechCellText), the numbers as the file holds them.
     void ReadMechFile(const QString& path);
     // The first data row whose column 1, as a save keeps it (MechCellText),
-    // equals the name exactly: its values into `mech` (Name := name; Shield
-    // only when column 8 as saved is not empty); true. False and `mech`
+    // equals the name exactly: its values into `mech`, the whole row (Name :=
+    // name; an empty column 8 makes it no shield unit); true. False and `mech`
     // untouched when there is none, or when the row is refused (MechRowError;
     // its message then goes to `refused`).
     bool CopyMechByName(const QString& name, TOzSrMex& mech, QString* refused = nullptr) const;

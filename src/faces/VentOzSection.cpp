@@ -218,7 +218,9 @@ bool PrepareOzFaceData(TOzCoalface& face, QString* why) {
         line(QStringLiteral("Не задано \"") + tost + QStringLiteral("\" и \"") +
              OzField(QStringLiteral("row:Tpr"))->Caption + QStringLiteral("\" (0): принято \"") +
              tost + QStringLiteral("\" 60"));
-        takeDefault(face, d.Tost, nullptr, 60.0, 0);
+        // For this run only (RunOzFace puts back what was given): a time
+        // typed later adds to the times as typed, not to this default.
+        d.Tost = 60.0;
     }
     d.Vopt = 1.6;
     d.Rsup = 1.0;

@@ -103,6 +103,7 @@ inline TOzCoalface& AddOzTestLongwall() {
     d.Vconv = 2;
     d.VconvGate = 2;
     d.RoofRocks = 2;
+    d.RockHardness = 4;
     d.Kextr = 98;
     d.ArTech = 1000;
     d.CoalLoss = 2;

@@ -485,8 +485,10 @@ TEST_P(CalcLines, Kum) {
     k = -1;
     EXPECT_FALSE(CalcKum(f, 5, 400, k));
     EXPECT_EQ(k, -1);
-    EXPECT_EQ(messages, QStringList{"Ошибка в данных по щитам"});
-    EXPECT_EQ(take(), QStringList{"Ошибка в данных по щитам"});
+    const QString cycles = "Ошибка в данных по щитам: Не задано \"Число циклов взрывания в сутки\" "
+                           "(страница \"ЩО, ПШО\")";
+    EXPECT_EQ(messages, QStringList{cycles});
+    EXPECT_EQ(take(), QStringList{cycles});
 }
 
 TEST_P(CalcLines, ConversionsGuardZeroDivisors) {

@@ -78,7 +78,9 @@ TEST_F(Driver, ChecksBeforeTheHeading) {
          true},
         {5, [](TOzCoalface&) {},
          "При расчете по Инструкции 2010 г необходимо указать изолированный отвод метана", true},
-        {0, [](TOzCoalface& f) { f.SchemeCode[5] = QChar(2); }, "Не указаны параметры вентилятора",
+        {0, [](TOzCoalface& f) { f.SchemeCode[5] = QChar(2); },
+         "\"Тип газоотсасывающей установки\" (страница \"Из.отвод\"): не задана характеристика "
+         "установки (коэффициенты A, B, C)",
          true},
         // A seam number the suite lacks is the fault, not the thickness or
         // the mechanisation it would leave at 0.
@@ -166,14 +168,19 @@ TEST_F(Driver, CoreChecks) {
     const Case cases[] = {
         {0, [](TOzCoalface& f) { f.ID.Kdpl = 1; }, "Коэффициент дегазации должен быть меньше 1"},
         {0, [](TOzCoalface& f) { f.ID.Kdvp = 1.5; }, "Коэффициент дегазации должен быть меньше 1"},
-        {0, [](TOzCoalface& f) {
+        {0,
+         [](TOzCoalface& f) {
              f.SchemeCode = {QChar(0), QChar(u'К'), QChar(0), QChar(u'в'), QChar(u'п'), QChar(2)};
              f.ID.Fan.A = -0.1;
          },
-         "При газоотводе необходимо указать схему проветривания 2К или 3К"},
+         "\"Схема вентиляции\" (страница \"Технология\"): при изолированном отводе метана схема "
+         "должна быть 2-К или 3-К"},
         {1, [](TOzCoalface&) {}, "Методикой 1988 года предусмотрен только газоотвод с поверхности"},
-        {0, [](TOzCoalface& f) { f.Mech.Mmax = 1.8; }, "Не правильно выбрано средство механизации"},
-        {0, [](TOzCoalface& f) { f.ID.SeriesCount = 4; }, "Последовательно проветриваемых забоев может быть не более трех"},
+        {0, [](TOzCoalface& f) { f.Mech.Mmax = 1.8; },
+         "\"Тип механизации\" (страница \"Технология\"): сечение забоя по средству механизации не "
+         "определено"},
+        {0, [](TOzCoalface& f) { f.ID.SeriesCount = 4; },
+         "Последовательно проветриваемых забоев может быть не более трех"},
     };
     for (const Case& c : cases) {
         OzData().OzCoalfaces.clear();

@@ -8,6 +8,7 @@
 #include "VentOzCauses.h"
 #include "VentOzData.h"
 #include "VentOzIO.h"
+#include "VentOzMech.h"
 #include "VentOzReportWord.h"
 
 #include <gtest/gtest.h>
@@ -233,6 +234,165 @@ TEST_F(ExampleFace, ARemovalNoGoafAirCanFeedLeavesTheSectionAsWithoutIt) {
         EXPECT_TRUE(OzRemovalNotApplicableCause(0, boreholes).isEmpty());
         EXPECT_TRUE(hasLine(QStringLiteral("=== Расчет изолированного отвода метана ===")));
     }
+}
+
+// A field the run needs that a new face holds as 0, where 0 is no value of
+// it (no people, rocks of no strength, no shearer hours where they divide),
+// is asked for as an empty one is: named with its page, all of them in the
+// one refusal, before any figure. The example itself computes.
+TEST_F(ExampleFace, AZeroThatIsNoValueIsAskedForByNameAndPage) {
+    example();
+    ASSERT_TRUE(run()) << log.lines.join('\n').toStdString();
+    struct Case {
+        std::function<void(TOzCoalface&)> change;
+        QStringList named;
+    };
+    const QString people =
+        QStringLiteral("Не задано \"Количество людей\" (страница \"Технология\")");
+    const QString rocks = QStringLiteral("Не задано \"Крепость пород\" (страница \"Технология\")");
+    const QString hours = QStringLiteral(
+        "Не задано \"Время работы комбайна в сутки, час\" (страница \"Технология\")");
+    const Case cases[] = {
+        {[](TOzCoalface& f) { f.ID.People = 0; }, {people}},
+        {[](TOzCoalface& f) { f.ID.RockHardness = 0; }, {rocks}},
+        {[](TOzCoalface& f) { f.ID.Sfresh = 0; },
+         {QStringLiteral(
+             "Не задано \"Сечение вентиляционного штрека,м2\" (страница \"Дополнительные\")")}},
+        {[](TOzCoalface& f) { f.ID.Depth = 0; },
+         {QStringLiteral("Не задано \"Глубина разработки, м\" (страница \"Забой\")")}},
+        // The analog's release under the guide of 2002 divides by the hours.
+        {[](TOzCoalface& f) {
+             f.ID.ShearerHours = 0;
+             OzData().OzConfig.GasBasis = 1;
+             OzData().OzConfig.Method = 4;
+         },
+         {hours}},
+        {[](TOzCoalface& f) {
+             f.ID.People = f.ID.RockHardness = 0;
+             f.ID.ShearerHours = 0;
+             OzData().OzConfig.GasBasis = 1;
+             OzData().OzConfig.Method = 5;
+         },
+         {hours, people, rocks}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named.join('|').toStdString());
+        TOzCoalface& f = example();
+        c.change(f);
+        EXPECT_FALSE(run());
+        for (const QString& named : c.named) {
+            EXPECT_TRUE(messages.contains(named)) << messages.join('|').toStdString();
+            EXPECT_TRUE(log.lines.contains(QStringLiteral("Error: ") + named));
+        }
+        EXPECT_EQ(messages.size(), c.named.size()) << messages.join('|').toStdString();
+        EXPECT_EQ(f.Res.State, TOzResState::None);
+        EXPECT_FALSE(hasLineStarting(QStringLiteral("--- Расчет вспомогательных")));
+    }
+    // The shearer's hours where nothing divides by them: the example's
+    // method computes as before.
+    example().ID.ShearerHours = 0;
+    EXPECT_TRUE(run()) << messages.join('|').toStdString();
+    EXPECT_NEAR(face().Res.Qoz, 989, 0.5);
+}
+
+// A face added to the list starts with what every run needs empty, not with
+// zeros a run would take as typed; so does the face of new data.
+TEST_F(ExampleFace, AFaceAddedStartsWithTheFieldsARunNeedsEmpty) {
+    example();
+    OzData().InsertOzFace(1);
+    OzData().InsertOzFace(-1);
+    for (const TOzCoalface& f : {OzData().OzCoalfaces.at(1), OzData().OzCoalfaces.at(2)})
+        for (const double* field : {&f.ID.RockHardness, &f.ID.People, &f.ID.ShearerHours,
+                                    &f.ID.Depth, &f.ID.Sfresh, &f.Mech.Mmin})
+            EXPECT_TRUE(OzNumberEmpty(f, field));
+    // The face beside it keeps its own.
+    EXPECT_FALSE(OzNumberEmpty(face(), &face().ID.RockHardness));
+}
+
+// A row of the mechanisation library is copied whole: "ПримерКМ-3" chosen
+// after the shield unit "ПримерАЩ-1" leaves no shield mark, and the face
+// computes as the example (Qоч 989, not a shield face's 1346).
+TEST_F(ExampleFace, ALibraryRowIsCopiedWholeItsEmptyMarkToo) {
+    TOzMechLibrary library;
+    library.LoadMechLibrary(QStringLiteral(VZ_DATA_DIR));
+    TOzCoalface& f = example();
+    ASSERT_TRUE(run());
+    const double qoz = f.Res.Qoz;
+    EXPECT_NEAR(qoz, 989, 0.5);
+    ASSERT_TRUE(library.CopyMechByName(QStringLiteral("ПримерАЩ-1"), f.Mech));
+    ASSERT_EQ(f.Mech.Shield, QLatin1Char('1'));
+    ASSERT_TRUE(library.CopyMechByName(QStringLiteral("ПримерКМ-3"), f.Mech));
+    EXPECT_EQ(f.Mech.Shield, TOzSrMex{}.Shield);
+    ASSERT_TRUE(run()) << log.lines.join('\n').toStdString();
+    EXPECT_EQ(f.Res.Qoz, qoz);
+    // Chosen by its row, as the window does.
+    ASSERT_TRUE(library.CopyMechByName(QStringLiteral("ПримерАЩ-1"), f.Mech));
+    ASSERT_TRUE(library.CopyMechRow(library.FindRow(QStringLiteral("ПримерКМ-3")), f.Mech));
+    EXPECT_EQ(f.Mech.Shield, TOzSrMex{}.Shield);
+}
+
+// Every method that reads a field of the removal's route asks for it when it
+// is empty: the boreholes' length under 1989, 1988 and 1998, the joints'
+// permeability of the pipeline under 2000, as the other methods do.
+TEST_F(ExampleFace, EveryMethodAsksForTheRouteFieldsItReads) {
+    const QString length =
+        QStringLiteral("Не задано \"Длина скважины, м\" (страница \"Из.отвод\")");
+    const QString joints =
+        QStringLiteral("Не задано \"Коэф.стыковой воздухопроницаемости\" (страница \"Из.отвод\")");
+    struct Case {
+        int method;
+        int removal;
+        QString named;
+    };
+    for (const Case& c :
+         {Case{0, 3, length}, Case{1, 3, length}, Case{2, 3, length}, Case{3, 2, joints}}) {
+        SCOPED_TRACE(c.method);
+        TOzCoalface& f = example();
+        OzData().OzConfig.Method = uint8_t(c.method);
+        f.SchemeCode[5] = QChar(c.removal);
+        f.ID.Dskv = 0.3;
+        f.ID.Nskv = 2;
+        f.ID.Lskv = c.removal == 3 ? 0 : 100;
+        if (c.removal == 2)
+            f.ID.Kstpr = 0;
+        EXPECT_FALSE(run());
+        EXPECT_TRUE(hasLine(c.named)) << protocol().join('\n').toStdString();
+        EXPECT_TRUE(messages.contains(c.named)) << messages.join('|').toStdString();
+        // Given, the route computes.
+        TOzCoalface& given = example();
+        OzData().OzConfig.Method = uint8_t(c.method);
+        given.SchemeCode[5] = QChar(c.removal);
+        given.ID.Dskv = 0.3;
+        given.ID.Nskv = 2;
+        given.ID.Lskv = 100;
+        EXPECT_TRUE(run()) << messages.join('|').toStdString();
+        EXPECT_FALSE(hasLine(c.named));
+    }
+}
+
+// The time since the stop that a run takes for two empty times is the run's:
+// the face keeps its times as given, so a time typed after a run gives the
+// figures of the same data typed before any run.
+TEST_F(ExampleFace, TheDefaultTimeSinceTheStopIsTheRunsOnly) {
+    TOzCoalface& fresh = example();
+    fresh.ID.Tpr = 30;
+    ASSERT_TRUE(run());
+    const TOzRes typedFirst = fresh.Res;
+
+    TOzCoalface& f = example();
+    ASSERT_EQ(f.ID.Tost + f.ID.Tpr, 0.0);
+    OzSetNumberEmpty(f, &f.ID.Tost, true);
+    ASSERT_TRUE(run());
+    EXPECT_TRUE(
+        hasLineStarting(QStringLiteral("Не задано \"Время с остановки проведения выработки")));
+    EXPECT_EQ(f.ID.Tost, 0.0);
+    EXPECT_TRUE(OzNumberEmpty(f, &f.ID.Tost));
+    f.ID.Tpr = 30;
+    ASSERT_TRUE(run());
+    EXPECT_FALSE(
+        hasLineStarting(QStringLiteral("Не задано \"Время с остановки проведения выработки")));
+    EXPECT_EQ(f.Res.Qvx, typedFirst.Qvx);
+    EXPECT_EQ(f.Res.Quch, typedFirst.Quch);
 }
 
 } // namespace

@@ -435,10 +435,17 @@ TEST_F(Gas, AnalogFailuresStopTheFace) {
         double analogX, analogAr, shearerHours;
         QString message;
     };
-    for (const Case& c : {Case{0, 3, 1000, 12, "Для аналога Х задана меньше Х0"},
-                          Case{0, 14, 0, 12, "Не заданы данные по факту"},
-                          Case{4, 14, 0, 12, "Не заданы данные по факту"},
-                          Case{5, 14, 1000, 0, "Не заданы все данные"}}) {
+    // Each named by the caption and page of its field.
+    const QString load = "Не задано \"Нагрузка на забой,т/сут\" (страница \"Аналог\")";
+    for (const Case& c :
+         {Case{0, 3, 1000, 12,
+               "\"Природная метаноносность пласта\" (страница \"Аналог\") = 3,00 не больше "
+               "остаточной газоносности Х0 = 3,00"},
+          Case{0, 0, 1000, 12,
+               "Не задано \"Природная метаноносность пласта\" (страница \"Аналог\")"},
+          Case{0, 14, 0, 12, load}, Case{4, 14, 0, 12, load},
+          Case{5, 14, 1000, 0,
+               "Не задано \"Время работы комбайна в сутки, час\" (страница \"Технология\")"}}) {
         messages.clear();
         TOzCoalface f = longwall();
         f.AnalogX = c.analogX;
@@ -592,15 +599,23 @@ TEST_F(Gas, ShieldWithoutDataStops) {
     in.mb = 4;
     TOzGasOutput out;
     EXPECT_FALSE(CalcFaceGasRelease(f, in, out));
-    EXPECT_EQ(messages, QStringList{"Не заданы все параметры"});
+    EXPECT_EQ(messages, QStringList{"Не задано \"Длина очистного забоя, м\" (страница \"Забой\")"});
     // Panel systems without the values their formulas divide by.
     struct Case {
         int system;
         double gama, bkam, tpogr, jpogr;
         bool protocolLine;
+        QString named;
     };
-    for (const Case& c : {Case{6, 0, 10, 25, 2, true}, Case{7, 1.3, 0, 25, 2, true}, Case{6, 1.3, 10, 0, 2, false},
-                          Case{7, 1.3, 10, 25, 0, false}, Case{8, 1.3, 10, 0, 2, false}}) {
+    const QString time = "Не задано \"Продолжительность погрузки, мин.\" (страница \"ЩО, ПШО\")";
+    for (const Case& c :
+         {Case{6, 0, 10, 25, 2, true, "Не задано \"Плотность угля, т/м3\" (страница \"Свита\")"},
+          Case{7, 1.3, 0, 25, 2, true,
+               "Не задано \"Ширина камеры (столба), м\" (страница \"ЩО, ПШО\")"},
+          Case{6, 1.3, 10, 0, 2, false, time},
+          Case{7, 1.3, 10, 25, 0, false,
+               "Не задано \"Производительность погрузки, т/мин.\" (страница \"ЩО, ПШО\")"},
+          Case{8, 1.3, 10, 0, 2, false, time}}) {
         messages.clear();
         OzData().OzProtocol.clear();
         TOzCoalface p = longwall();
@@ -611,8 +626,8 @@ TEST_F(Gas, ShieldWithoutDataStops) {
         p.ID.Jpogr = c.jpogr;
         p.ID.Dcykl = 50;
         EXPECT_FALSE(CalcFaceGasRelease(p, input(0), out)) << c.system;
-        EXPECT_EQ(messages, QStringList{"Не заданы все параметры"}) << c.system;
-        EXPECT_EQ(hasLine("Не заданы все параметры"), c.protocolLine) << c.system;
+        EXPECT_EQ(messages, QStringList{c.named}) << c.system;
+        EXPECT_EQ(hasLine(c.named), c.protocolLine) << c.system;
         expectFinite(p, "panel without data");
     }
     // Blasting in a shield face without cycles: no k у.м.
@@ -623,7 +638,8 @@ TEST_F(Gas, ShieldWithoutDataStops) {
     g.ID.Cycles = 0;
     g.ID.ChuteSpacing = 20;
     EXPECT_FALSE(CalcFaceGasRelease(g, in, out));
-    EXPECT_EQ(messages, QStringList{"Ошибка в данных по щитам"});
+    EXPECT_EQ(messages, QStringList{"Ошибка в данных по щитам: Не задано \"Число циклов "
+                                    "взрывания в сутки\" (страница \"ЩО, ПШО\")"});
 }
 
 TEST_F(Gas, PanelSystem) {

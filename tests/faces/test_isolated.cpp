@@ -387,7 +387,8 @@ TEST_F(Isolated, FanVariantStopsWithoutThePillarOrTheDrift) {
         std::function<void(TOzCoalface&)> change;
         QString message;
     };
-    const QString pillar = "Не указана длина столба (\"Длина выемочного столба, м\" = 0)";
+    // The pillar's length every run reads is asked for before any figure.
+    const QString pillar = "Не задано \"Длина выемочного столба, м\" (страница \"Забой\")";
     const QString drift = "Не указана длина неподдерживаемой части выработки, используемой для отвода "
                           "(\"Длина дренажной выработки, м\" = 0)";
     const Case cases[] = {
@@ -608,7 +609,8 @@ TEST_F(Isolated, FacesCalculateTheirMethodRepeatably) {
         EXPECT_TRUE(inOrder(removalLines(first), c.heads)) << c.method << " " << c.kind;
         OzData().OzProtocol.clear();
         ASSERT_TRUE(run(c.method));
-        EXPECT_EQ(timeless(), first) << c.method << " " << c.kind;
+        // A default a run takes for this run only is named again.
+        EXPECT_EQ(withoutDefaults(timeless()), first) << c.method << " " << c.kind;
         EXPECT_TRUE(Written(f) == results) << c.method << " " << c.kind;
     }
 }
@@ -732,14 +734,18 @@ TEST_F(Isolated, Method2000StopsOnMissingData) {
         QString message;
     };
     const Case cases[] = {
-        {2, [](TOzCoalface& f) { f.ID.Cdren = 0; }, "Не задана допустимая концентрация в дренажной выработке"},
-        {2, [](TOzCoalface& f) { f.ID.Ctr = 0; }, "Не задана допустимая концентрация в трубопроводе"},
+        {2, [](TOzCoalface& f) { f.ID.Cdren = 0; },
+         "Не задана допустимая концентрация в дренажной выработке"},
+        {2, [](TOzCoalface& f) { f.ID.Ctr = 0; },
+         "Не задана допустимая концентрация в трубопроводе"},
         {2, [](TOzCoalface& f) { f.ID.Dtr = 0; }, "Не указан диаметр трубопровода"},
         {2, [](TOzCoalface& f) { f.ID.Lzv = 0; }, "Не указана длина звена трубопропровода"},
-        {3, [](TOzCoalface& f) { f.ID.Dskv = 0; }, "Не указан диаметр скважины"},
-        {3, [](TOzCoalface& f) { f.ID.Lskv = 0; }, "Не указана длина скважины"},
+        {3, [](TOzCoalface& f) { f.ID.Dskv = 0; },
+         "Не задано \"Диаметр скважины, м\" (страница \"Из.отвод\")"},
+        {3, [](TOzCoalface& f) { f.ID.Lskv = 0; },
+         "Не задано \"Длина скважины, м\" (страница \"Из.отвод\")"},
         {2, [](TOzCoalface& f) { f.ID.RockHardness = 0; },
-         "Не заданы вынимаемая мощность, длина лавы или крепость пород для расчета сопротивления выработанного пространства"},
+         "Не задано \"Крепость пород\" (страница \"Технология\")"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(again(3, c.kind, c.change)) << c.message.toStdString();
@@ -980,7 +986,7 @@ TEST_F(Isolated, AnEmptyFigureOfTheRouteIsAskedForByName) {
         {0, 3, noCount, "Не указано кол-во скважин"},
         {1, 3, noCount, "Не указано кол-во скважин"},
         {3, 2, noPipe, "Не указан диаметр трубопровода"},
-        {3, 3, noDiameter, "Не указан диаметр скважины"},
+        {3, 3, noDiameter, "Не задано \"Диаметр скважины, м\" (страница \"Из.отвод\")"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "method " << c.method << ", kind " << c.kind << ": "
@@ -1077,7 +1083,8 @@ TEST_F(Isolated, EveryMethodAndKindRepeatsItselfAndAfterAReload) {
 
         OzData().OzProtocol.clear();
         ASSERT_TRUE(run(c.method)) << what;
-        EXPECT_TRUE(timeless() == first) << what << " " << firstDifference(timeless(), first);
+        EXPECT_TRUE(withoutDefaults(timeless()) == first)
+            << what << " " << firstDifference(withoutDefaults(timeless()), first);
         EXPECT_TRUE(Written(OzData().OzCoalfaces[0]) == results) << what;
 
         QString text;
@@ -1092,7 +1099,8 @@ TEST_F(Isolated, EveryMethodAndKindRepeatsItselfAndAfterAReload) {
         AppendSeamOrder(suite, 1);
         OzData().OzProtocol.clear();
         ASSERT_TRUE(run(c.method)) << what;
-        EXPECT_TRUE(timeless() == first) << what << " " << firstDifference(timeless(), first);
+        EXPECT_TRUE(withoutDefaults(timeless()) == first)
+            << what << " " << firstDifference(withoutDefaults(timeless()), first);
         EXPECT_TRUE(Written(OzData().OzCoalfaces[0]) == results) << what;
     }
 }

@@ -96,12 +96,14 @@ TEST(MechLibrary, CopyByName) {
     // A row whose range is no number ("x") is not copied: it would reach the
     // face as 0.
     for (const Case& c :
-         {Case{u"КМ-1", true, 1, 2, QChar(u'7')}, Case{u"Щит-1", false, -1, -1, QChar(u'7')},
+         {Case{u"КМ-1", true, 1, 2, QChar(u' ')}, Case{u"Щит-1", false, -1, -1, QChar(u'7')},
           Case{u"км-1", false, -1, -1, QChar(u'7')},
           Case{u"  КМ-1 ", false, -1, -1, QChar(u'7')}}) {
         TOzSrMex m;
         m.Mmin = m.Mmax = -1;
-        m.Shield = QChar(u'7'); // an earlier mark stays when the row has none
+        // An earlier mark goes with a row copied whole, whose mark is empty,
+        // and stays when no row is copied.
+        m.Shield = QChar(u'7');
         const QString name = QString::fromUtf16(c.name);
         EXPECT_EQ(lib.CopyMechByName(name, m), c.found) << name.toStdString();
         EXPECT_EQ(m.Mmin, c.mmin) << name.toStdString();

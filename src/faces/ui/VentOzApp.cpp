@@ -439,6 +439,7 @@ void VentOzApp_New(void) {
         c.FormulaX.clear();
         TOzCoalface face;
         InitOzCoalface(face);
+        OzMarkNewFaceEmpty(face);
         face.ID.Name = QStringLiteral("Новая");
         face.Res.State = TOzResState::None; // not calculated yet
         data().OzCoalfaces.assign(1, face);

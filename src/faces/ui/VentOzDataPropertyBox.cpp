@@ -206,8 +206,14 @@ void FitOzFaceNameRow(TPropertyBox1* box) {
 }
 
 void ShowOzFaceProperties(TPropertyBox1* box, const TOzCoalface& face) {
-    for (int row = 0; row < ozrCount; ++row)
-        box->SetValue(row, OzFacePropertyText(row, face));
+    for (int row = 0; row < ozrCount; ++row) {
+        const QString shown = OzFacePropertyText(row, face);
+        box->SetValue(row, shown);
+        // The row keeping the focus now shows this face: leaving it as shown
+        // is no input, even where the face before held another value.
+        if (box->Rows[size_t(row)].Edit->hasFocus())
+            box->EnterText = shown;
+    }
     FitOzFaceNameRow(box);
 }
 

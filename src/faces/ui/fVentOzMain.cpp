@@ -2637,7 +2637,7 @@ QStringList TOzMainForm::InputErrors(int index) const {
     for (int row = 0; row < ozrCount; ++row)
         if (const TOzField* f = OzFacePropertyField(row))
             add(f->Empty == TOzEmpty::Refused && OzFacePropertyEmpty(row, *face)
-                    ? OzFieldTextError(*f, QString())
+                    ? OzFieldNeededText(f->Name)
                     : OzFieldValueError(*f, OzFacePropertyValue(row, *face)));
     auto field = [&](const char* name, const char* caption, double v) {
         const QString n = QString::fromLatin1(name);
@@ -2647,7 +2647,7 @@ QStringList TOzMainForm::InputErrors(int index) const {
         if (!f)
             add(TypedValueError(QString::fromUtf8(caption), text(n), OzEditRule(n)));
         else if (f->Empty == TOzEmpty::Refused && TrimText(text(n)).isEmpty())
-            add(OzFieldTextError(*f, text(n)));
+            add(OzFieldNeededText(n));
         else
             add(OzFieldValueError(*f, v));
     };
@@ -2678,10 +2678,17 @@ QStringList TOzMainForm::InputErrors(int index) const {
                 .arg(OzField(QStringLiteral("c"))->Caption, FloatToStrFixed(allowed, 2),
                      OzField(QStringLiteral("c0"))->Caption, FloatToStrFixed(face->ID.Co, 2)));
     // The mechanisation's ranges give the face's least section.
-    for (const TMechLimit& m : kMechLimits)
-        add(OzEditError(QString::fromLatin1(m.name), QString::fromUtf8(m.caption),
-                        text(QString::fromLatin1(m.name))));
+    for (const TMechLimit& m : kMechLimits) {
+        const QString n = QString::fromLatin1(m.name);
+        add(TrimText(text(n)).isEmpty() ? OzFieldNeededText(n)
+                                        : OzEditError(n, QString::fromUtf8(m.caption), text(n)));
+    }
     add(OzEditError(QStringLiteral("edtH0"), QString(), text(QStringLiteral("edtH0"))));
+    // A field the run needs that holds 0 where 0 is no value, as an empty
+    // one: one message of all that is missing.
+    for (const QString& e : OzZeroFieldErrors(*face, ozd().OzConfig, ozd().OzConfig.Method))
+        if (!errors.contains(e))
+            errors << e;
     errors << SuiteInputErrors(*face);
     return errors;
 }
@@ -2734,9 +2741,15 @@ QStringList TOzMainForm::SuiteInputErrors(const TOzCoalface& face) const {
                 continue;
             const bool needed = (suite && kEverySeam.contains(f->Name)) ||
                                 (mined && kWorkedSeam.contains(f->Name));
-            if (const QString why = OzFieldTextError(*f, SwGrid->Cells(col, row), !needed);
-                !why.isEmpty())
+            const QString cell = SwGrid->Cells(col, row);
+            double value = 0;
+            if (const QString why = OzFieldTextError(*f, cell, !needed); !why.isEmpty())
                 errors << where + why;
+            else if (needed && f->ZeroIsNone && !TrimText(cell).isEmpty() &&
+                     OzFieldNumber(*f, cell, value) && value == 0.0)
+                // A 0 where 0 is no value (a coal of no density) is asked for
+                // as an empty cell is.
+                errors << where + OzFieldNeededText(f->Name);
         }
     }
     return errors;
@@ -3113,6 +3126,11 @@ bool TOzMainForm::CalculateFace(int index) {
     // Input the calculation cannot take stops it before it starts: a code
     // outside its list would be read as 0, a negative length computed with.
     const QStringList refused = InputErrors(index);
+    // A number the file held as text reads as 0, which a refusal may name:
+    // the protocol says so first, as a run does.
+    if (!refused.isEmpty())
+        for (const QString& l : OzFieldsTakenAsZero(ozd().OzConfig, *faceAt(index)))
+            ozd().AddOzProtocolLine(l);
     for (const QString& error : refused) {
         AddError(error, 0);
         ozd().AddOzProtocolLine(error);

@@ -232,7 +232,8 @@ TEST_F(FaceResultsFollowInputTest, ADrainageDriftFaceWithoutItsLengthsStopsAndSh
              typeKeys(f, lst, QStringLiteral("0"));
              pressEnter(lst);
          },
-         "\"Длина выемочного столба, м\" = 0"},
+         // Every run reads the panel's length: asked for before any figure.
+         "Не задано \"Длина выемочного столба, м\" (страница \"Забой\")"},
         {"drift",
          [](TOzMainForm* f) {
              QLineEdit* e = edit(f, "edtLdren");

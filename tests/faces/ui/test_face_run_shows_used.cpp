@@ -78,13 +78,9 @@ TEST_F(FaceRunShowsUsedTest, ADefaultTakenIsNamedAndShown) {
         {"vsmax", -1, defaultLine(QStringLiteral("Мах. по ПБ скорость воздуха в оч.заб."), "4,00"),
          4, &TIDz::Vmax},
         {"", ozrVconvGate,
-         defaultLine(QStringLiteral("Скорость транспорт. угля на участке (по штреку), м/с"), "2,00"),
+         defaultLine(QStringLiteral("Скорость транспорт. угля на участке (по штреку), м/с"),
+                     "2,00"),
          2, &TIDz::VconvGate},
-        {"", ozrTost,
-         QStringLiteral("Не задано \"Время с остановки проведения выработки до очистных работ, "
-                        "сут\" и \"Время проведения выработки, сут\" (0): принято "
-                        "\"Время с остановки проведения выработки до очистных работ, сут\" 60"),
-         60, &TIDz::Tost},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.line.toStdString());
@@ -99,12 +95,47 @@ TEST_F(FaceRunShowsUsedTest, ADefaultTakenIsNamedAndShown) {
     }
     // A value given is taken as it is, without a word.
     EXPECT_FALSE(OzData().OzProtocol.contains(QStringLiteral("Мин.по ПБ скорость")));
+    // The time since the stop taken for two empty times is named, but it is
+    // the run's: the face keeps its times as given, and its row shows so.
+    EXPECT_TRUE(protocolHas(
+        QStringLiteral("Не задано \"Время с остановки проведения выработки до очистных работ, "
+                       "сут\" и \"Время проведения выработки, сут\" (0): принято "
+                       "\"Время с остановки проведения выработки до очистных работ, сут\" 60")));
+    EXPECT_EQ(face(0).ID.Tost, 0.0);
+    EXPECT_EQ(f->PropertyBox->Rows[size_t(ozrTost)].Edit->text(),
+              OzFacePropertyText(ozrTost, face(0)));
 
     click(f, "BitBtnSave");
     TOzDataSet saved;
     ASSERT_TRUE(ReadNgiFile(saved, exampleFile));
     for (const TCase& c : cases)
         EXPECT_EQ(saved.OzCoalfaces.front().ID.*(c.field), c.used) << c.line.toStdString();
+    EXPECT_EQ(saved.OzCoalfaces.front().ID.Tost, 0.0);
+}
+
+// A face added with "+" shows empty what every run needs and it holds
+// nothing of, and the run asks for each of them by its caption and page in
+// its one message, before any figure.
+TEST_F(FaceRunShowsUsedTest, AFaceAddedAsksForWhatItHoldsNothingOf) {
+    TOzMainForm* f = openExample();
+    click(f, "btnInsert");
+    clickFace(f, 0);
+    QApplication::processEvents();
+    ASSERT_EQ(face(0).ID.Name, QStringLiteral("-=ОЗ=-"));
+    for (const char* name : {"edtFsr", "nl", "tm", "svps"})
+        EXPECT_TRUE(edit(f, name)->text().isEmpty()) << name;
+    messages.clear();
+    calculate(f);
+    EXPECT_TRUE(noFigure(f));
+    ASSERT_FALSE(messages.isEmpty());
+    const QString said = messages.last();
+    for (const char* named :
+         {"Не задано \"Крепость пород\" (страница \"Технология\")",
+          "Не задано \"Количество людей\" (страница \"Технология\")",
+          "Не задано \"Время работы комбайна в сутки, час\" (страница \"Технология\")",
+          "Не задано \"Глубина разработки, м\" (страница \"Забой\")"})
+        EXPECT_TRUE(said.contains(QString::fromUtf8(named))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("не заполнено"))) << said.toStdString();
 }
 
 // After an edit, and after a refused run, no result of the pages shows a
@@ -132,8 +163,9 @@ TEST_F(FaceRunShowsUsedTest, AMissingBoreholeCountStopsTheRun) {
     TOzMainForm* f = openExample();
     OzData().OzConfig.Method = 1;
     face(0).SchemeCode[5] = QChar(3);
-    // The example's face has no boreholes: their diameter, which the run
-    // asks for first, is given, the count alone left out.
+    // The example's face has no boreholes: their length and diameter, which
+    // the run asks for first, are given, the count alone left out.
+    type(f, "Lskv", QStringLiteral("100"));
     type(f, "Dskv", QStringLiteral("0,6"));
     type(f, "Nskv", QStringLiteral("0"));
     calculate(f);

@@ -269,7 +269,7 @@ TEST_F(FaceTypedKeptTest, AnEmptyRowOfTheFileIsShownEmptyAndNamed) {
     calculate(f);
     ASSERT_FALSE(messages.isEmpty());
     EXPECT_TRUE(messages.join('|').contains(
-        QStringLiteral("Поле \"Коэффициент извлечения угля %\" не заполнено")))
+        QStringLiteral("Не задано \"Коэффициент извлечения угля %\" (страница \"Забой\")")))
         << messages.join('|').toStdString();
     EXPECT_EQ(shown(f, "edtResQoz"), kOzNoResult);
 }
