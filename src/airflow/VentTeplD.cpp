@@ -57,8 +57,12 @@ TBranchFireData ReadBranchFireData(const TAStringGrid& grid, int row) {
     d.Section = grid.Cells(dcSection, row);
     d.Flow = grid.Cells(dcFlowNormal, row);
     d.Inclination = grid.Cells(dcInclination, row);
-    if (!d.Inclination.trimmed().isEmpty())
+    // An angle the program wrote is worked out again from the heights as
+    // they are now; only a typed one is taken as it stands.
+    if (!d.Inclination.trimmed().isEmpty() && !WorkedOutCell(grid, dcInclination, row))
         return d;
+    d.Inclination.clear();
+    d.InclinationWorkedOut = true;
     int number = 0;
     const int p = TryTextToInt(d.Number.trimmed(), number) ? BranchPositionOfNumber(number) : -1;
     if (p < 1)

@@ -36,6 +36,9 @@ struct TBranchFireData {
     // A node of the branch without a height (Z empty or 0), for which the
     // empty inclination could not be worked out; 0 when none.
     int32_t NoHeightNode = 0;
+    // The inclination is not typed: worked out from the heights (or, when
+    // they give none, still to be asked).
+    bool InclinationWorkedOut = false;
 };
 
 // The row's data. An empty inclination is computed from the elevations of

@@ -684,7 +684,8 @@ void SetConsumerProvision(TAStringGrid& consumers, int row) {
 
 void StoreDepressionInGridRow(TAStringGrid& grid, int row, const QString& depression,
                               const QString& name, const QString& inclination,
-                              const QString& length, const QString& section) {
+                              const QString& length, const QString& section,
+                              bool inclinationWorkedOut) {
     if (row < grid.FixedRows() || row >= grid.RowCount())
         return;
     grid.SetCells(dcNaturalDraught, row, depression);
@@ -695,7 +696,18 @@ void StoreDepressionInGridRow(TAStringGrid& grid, int row, const QString& depres
     fill(dcName, name);
     fill(dcLength, length);
     fill(dcSection, section);
-    fill(dcInclination, inclination);
+    // An angle the program wrote is no typed one: the dialog's takes its
+    // place, worked out when it came from the heights unchanged, typed when
+    // the user gave or changed it.
+    if (grid.Cells(dcInclination, row).isEmpty() || WorkedOutCell(grid, dcInclination, row)) {
+        double value = 0;
+        if (inclinationWorkedOut && TryTextToFloat(inclination.trimmed(), value)) {
+            SetWorkedOutCell(grid, dcInclination, row, inclination, value);
+        } else {
+            grid.SetCells(dcInclination, row, inclination);
+            grid.ForgetCellNumber(dcInclination, row);
+        }
+    }
 }
 
 void StoreDepressionInRow(const QString& depression, const QString& name,

@@ -207,6 +207,7 @@ QString tablesTextToSave() {
             for (int r = 0; r < from.RowCount(); ++r)
                 to.SetRows(r, from.Rows(r));
         }
+        CopyWorkedOutMarks(live.TablData, normal.TablData);
         PutBackNormalRun(normal);
         text = WriteNetworkTablesText(normal, ProgramTablesTextHeader(), StampData, StampLists,
                                       LogMessageCallback);
