@@ -486,7 +486,8 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
         // An angle the program wrote (from the heights, or the thermal
         // depression's choice of one) is worked out again; only a typed one
         // is given.
-        inclinationGiven()[size_t(p)] = read[4] != 0 && !WorkedOutCell(branches, dcInclination, row);
+        inclinationGiven()[size_t(p)] =
+            read[4] != 0 && !WorkedOutCell(branches, dcInclination, row);
         Inclination[p] = inclinationGiven()[size_t(p)] ? v[4] : 0.0;
 
         double alpha = 0, shape = 4.0;

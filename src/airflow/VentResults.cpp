@@ -575,6 +575,25 @@ void PutBackNormalRun(TNetworkTables& into) {
     putBackRows(into.TablDavl, g_normalRun.Nodes, ncNumber, kNodeResultCols, false, -1, {});
 }
 
+bool NormalRunToSave(const TNetworkTables& live, TNetworkTables& normal) {
+    if (!NormalRunReplaced(live))
+        return false;
+    for (auto grid :
+         {&TNetworkTables::TablData, &TNetworkTables::TablVen, &TNetworkTables::TablDavl,
+          &TNetworkTables::TablVP, &TNetworkTables::TempTableM, &TNetworkTables::TempTableS}) {
+        const TAStringGrid& from = live.*grid;
+        TAStringGrid& to = normal.*grid;
+        to.SetColCount(from.ColCount());
+        to.SetRowCount(from.RowCount());
+        to.SetFixedRows(from.FixedRows());
+        for (int r = 0; r < from.RowCount(); ++r)
+            to.SetRows(r, from.Rows(r));
+    }
+    CopyWorkedOutMarks(live.TablData, normal.TablData);
+    PutBackNormalRun(normal);
+    return true;
+}
+
 void ForgetNormalRun() {
     g_normalRun = TKeptNormalRun();
 }

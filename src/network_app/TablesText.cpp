@@ -10,9 +10,9 @@
 #include "SchemeConsistency.h"
 
 #include <QCryptographicHash>
-#include <QHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 
 #include <algorithm>

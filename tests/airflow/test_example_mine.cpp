@@ -360,27 +360,10 @@ protected:
     // Сохранить as the window saves (while an emergency is shown, the normal
     // run it started from), then Открыть.
     void SaveAndOpen() {
-        TNetworkTables& live = RunTables(env);
-        QString text;
-        if (NormalRunReplaced(live)) {
-            TNetworkTables normal;
-            for (auto grid : {&TNetworkTables::TablData, &TNetworkTables::TablVen,
-                              &TNetworkTables::TablDavl, &TNetworkTables::TablVP}) {
-                const TAStringGrid& from = live.*grid;
-                TAStringGrid& to = normal.*grid;
-                to.SetColCount(from.ColCount());
-                to.SetRowCount(from.RowCount());
-                to.SetFixedRows(from.FixedRows());
-                for (int r = 0; r < from.RowCount(); ++r)
-                    to.SetRows(r, from.Rows(r));
-            }
-            CopyWorkedOutMarks(live.TablData, normal.TablData);
-            PutBackNormalRun(normal);
-            text = WriteNetworkTablesText(normal, ProgramTablesTextHeader(), StampData, StampLists);
-        } else {
-            text = WriteNetworkTablesText(live, ProgramTablesTextHeader(), StampData, StampLists);
-        }
-        Open(text);
+        TNetworkTables normal;
+        const bool replaced = NormalRunToSave(RunTables(env), normal);
+        Open(WriteNetworkTablesText(replaced ? normal : RunTables(env), ProgramTablesTextHeader(),
+                                    StampData, StampLists));
     }
     void Open(const QString& text) {
         ForgetNormalRun();
@@ -497,7 +480,8 @@ TEST_F(ExampleWorkedOut, ATypedAngleStaysAndAClearedOneIsWorkedOutAgain) {
     EXPECT_EQ(Cell(dcInclination, 19).toStdString(), "7");
     EXPECT_FALSE(WorkedOutCell(Data(), dcInclination, Row(19)));
     EXPECT_EQ(Inclination[BranchPositionOfNumber(19)], 7);
-    EXPECT_TRUE(log.filter(QStringLiteral("угол наклона")).isEmpty()) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.filter(QStringLiteral("угол наклона")).isEmpty())
+        << log.join('\n').toStdString();
     Type(dcInclination, 19, "");
     Normal();
     EXPECT_EQ(Cell(dcInclination, 19).toStdString(), "12.00");
@@ -511,8 +495,8 @@ TEST_F(ExampleWorkedOut, ATypedAngleStaysAndAClearedOneIsWorkedOutAgain) {
 TEST_F(ExampleWorkedOut, AnOlderFileOpensWithTheSameFigures) {
     Normal();
     Type(dcInclination, 22, "9.00"); // the heights give 5
-    QString text = WriteNetworkTablesText(RunTables(env), ProgramTablesTextHeader(), StampData,
-                                          StampLists);
+    QString text =
+        WriteNetworkTablesText(RunTables(env), ProgramTablesTextHeader(), StampData, StampLists);
     const QStringList lines = text.split(QStringLiteral("\r\n"));
     const QStringList marks = lines.filter(QRegularExpression(QStringLiteral("^w;")));
     ASSERT_EQ(marks.size(), 1) << text.toStdString();

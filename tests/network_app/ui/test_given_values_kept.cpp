@@ -1,12 +1,14 @@
 // What the user gave the run stays what it is: a fan row stands only for a
 // branch that is a fan (refused where it is typed and at the run, and never
-// shown with a fan's figures), and an inclination typed into a branch row
-// is neither rounded nor turned by a run, nor by the save after it.
+// shown with a fan's figures), an inclination typed into a branch row is
+// neither rounded nor turned by a run, nor by the save after it, and an
+// emergency regulator cleared stays cleared through every save.
 
 #include "SchemeWindowFixture.h"
 
 #include "AGridUtils.h"
 #include "AUtils.h"
+#include "GBranch.h"
 #include "NetworkTables.h"
 #include "fData.h"
 
