@@ -56,10 +56,14 @@ TBranchFireData ReadBranchFireData(const TAStringGrid& grid, int row) {
     d.Length = grid.Cells(dcLength, row);
     d.Section = grid.Cells(dcSection, row);
     d.Flow = grid.Cells(dcFlowNormal, row);
-    d.Inclination = grid.Cells(dcInclination, row);
+    const QString held = grid.Cells(dcInclination, row);
+    d.Inclination = held;
     // An angle the program wrote is worked out again from the heights as
     // they are now; only a typed one is taken as it stands.
-    if (!d.Inclination.trimmed().isEmpty() && !WorkedOutCell(grid, dcInclination, row))
+    double heldAngle = 0;
+    const bool workedOut = !held.trimmed().isEmpty() && WorkedOutCell(grid, dcInclination, row) &&
+                           grid.CellNumber(dcInclination, row, heldAngle);
+    if (!held.trimmed().isEmpty() && !workedOut)
         return d;
     d.Inclination.clear();
     d.InclinationWorkedOut = true;
@@ -93,6 +97,9 @@ TBranchFireData ReadBranchFireData(const TAStringGrid& grid, int row) {
     d.Inclination = QString::number(std::nearbyint(Inclination[p]), 'f', 0);
     if (d.Inclination == QLatin1String("-0"))
         d.Inclination = QStringLiteral("0");
+    // The heights still give what the run wrote: shown as the cell shows it.
+    if (workedOut && heldAngle == std::nearbyint(Inclination[p]))
+        d.Inclination = held;
     return d;
 }
 

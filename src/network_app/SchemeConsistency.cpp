@@ -699,10 +699,13 @@ void StoreDepressionInGridRow(TAStringGrid& grid, int row, const QString& depres
     // An angle the program wrote is no typed one: the dialog's takes its
     // place, worked out when it came from the heights unchanged, typed when
     // the user gave or changed it.
-    if (grid.Cells(dcInclination, row).isEmpty() || WorkedOutCell(grid, dcInclination, row)) {
-        double value = 0;
+    const bool heldWorkedOut = WorkedOutCell(grid, dcInclination, row);
+    if (grid.Cells(dcInclination, row).isEmpty() || heldWorkedOut) {
+        double value = 0, held = 0;
         if (inclinationWorkedOut && TryTextToFloat(inclination.trimmed(), value)) {
-            SetWorkedOutCell(grid, dcInclination, row, inclination, value);
+            // The run's angle, still the one the heights give, stays as written.
+            if (!heldWorkedOut || !grid.CellNumber(dcInclination, row, held) || held != value)
+                SetWorkedOutCell(grid, dcInclination, row, inclination, value);
         } else {
             grid.SetCells(dcInclination, row, inclination);
             grid.ForgetCellNumber(dcInclination, row);
