@@ -3,6 +3,7 @@
 #include "AGridUtils.h"
 #include "AUtils.h"
 #include "CalcSettingsRanges.h"
+#include "SchemeConsistency.h"
 #include "VentEstimate.h"
 #include "VentInput.h"
 #include "VentPressure.h"
@@ -152,6 +153,12 @@ void StartAtNormalFlows(int natural, int p) {
 TSolveStatus Solve() {
     double last = 0;
     return SolveAirDistribution(0, 0, CalcSettings.Precision, false, true, last);
+}
+
+// Why a branch with air has no velocity for the fire's spread.
+QString NoSectionText() {
+    return QStringLiteral("нет сечения (не заполнен столбец \"Сечение\" на странице \"Сеть\" "
+                          "или в нем нет числа больше 0,01 м2)");
 }
 
 } // namespace
@@ -402,6 +409,8 @@ bool SetupFireBranch(TAStringGrid& g, int fireIndex, const TLogMessageProc& log,
                      std::array<int32_t, kMaxBranches + 1>& marks) {
     marks.fill(0);
     QVector<int> rowOf(BranchCount + 1, -1);
+    // Air moves in it, but without a section no velocity was worked out.
+    QVector<char> noSection(BranchCount + 1, 0);
     int fires = 0, fire = -1;
     for (int row = g.FixedRows(); row < g.RowCount(); ++row) {
         int n = 0;
@@ -412,9 +421,15 @@ bool SetupFireBranch(TAStringGrid& g, int fireIndex, const TLogMessageProc& log,
             continue;
         TBranchDataRec& b = BranchArray[p];
         b.Flow = CellFloat(g, dcFlowEmergency, row);
-        b.Length = CellFloat(g, dcLength, row);
+        // The length typed; an empty cell keeps what the input worked out
+        // from the nodes' places, or no length at all.
+        if (double typed = 0; ReadCellNumber(g.Cells(dcLength, row), typed) == 1) {
+            b.Length = typed;
+            b.LengthUnknown = false;
+        }
         b.Section = CellFloat(g, dcSection, row);
         Velocity[p] = CellFloat(g, dcVelocity, row);
+        noSection[p] = !(b.Section > kLeastVelocitySection) && b.Flow != 0;
         // The mark names the fire's place; what the branch is computed as
         // (a fan's branch so marked is its fan) stays.
         b.FireMark = TypeOf(g, row) == kTypeFire;
@@ -451,61 +466,98 @@ bool SetupFireBranch(TAStringGrid& g, int fireIndex, const TLogMessageProc& log,
     // Each branch carries the gases from its upstream to its downstream end,
     // as the air flows. The earliest arrival at every node is a shortest
     // travel time from the middle of the fire branch: a search by arrival
-    // time, so that a large network is not swept again and again.
+    // time, so that a large network is not swept again and again. A branch
+    // without a length, or with air but no section to give its velocity,
+    // passes the gases in no time the search could know: searched once with
+    // it taking no time (where the gases reach, and the earliest they could)
+    // and once without it, a node's time is known only where both agree.
     const auto ends = [](const TBranchDataRec& b) {
         return b.Flow > 0 ? std::pair{b.StartNode, b.EndNode} : std::pair{b.EndNode, b.StartNode};
     };
-    const auto travel = [](int p) {
-        const double v = Velocity[p];
-        return v == 0 ? 0.0 : BranchArray[p].Length / (v * 60);
-    };
-    QVector<double> time(NodeCount + 1, 0.0);
-    QVector<char> done(NodeCount + 1, 0);
-    using TItem = std::pair<double, int>;
-    std::priority_queue<TItem, std::vector<TItem>, std::greater<>> queue;
-    {
-        const TBranchDataRec& f = BranchArray[fireIndex];
-        const double v = Velocity[fireIndex];
-        double t = v == 0 ? 0.0 : f.Length / (v * 2 * 60);
-        if (t == 0)
-            t = kMinSpreadTime;
-        const int w = ends(f).second;
-        time[w] = t;
-        queue.push({t, w});
-    }
-    while (!queue.empty()) {
-        const auto [t, u] = queue.top();
-        queue.pop();
-        if (done[u] || t > time[u])
-            continue;
-        done[u] = 1;
-        for (int k = NodeBranchStart[u]; k < NodeBranchStart[u + 1]; ++k) {
-            const int p = NodeBranchList[k];
-            if (p == fireIndex || p > BranchCount || rowOf[p] < 0)
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    const auto spread = [&](bool unknownTakesNoTime) {
+        const auto travel = [&](int p, double divisor) {
+            if (noSection[p])
+                return unknownTakesNoTime ? 0.0 : kNever;
+            const double v = Velocity[p];
+            if (v == 0)
+                return 0.0;
+            if (BranchArray[p].LengthUnknown)
+                return unknownTakesNoTime ? 0.0 : kNever;
+            return BranchArray[p].Length / (v * divisor);
+        };
+        QVector<double> time(NodeCount + 1, 0.0);
+        QVector<char> done(NodeCount + 1, 0);
+        using TItem = std::pair<double, int>;
+        std::priority_queue<TItem, std::vector<TItem>, std::greater<>> queue;
+        {
+            double t = travel(fireIndex, 2 * 60);
+            if (t == 0)
+                t = kMinSpreadTime;
+            const int w = ends(BranchArray[fireIndex]).second;
+            time[w] = t;
+            queue.push({t, w});
+        }
+        while (!queue.empty()) {
+            const auto [t, u] = queue.top();
+            queue.pop();
+            if (done[u] || t > time[u] || t == kNever)
                 continue;
-            const auto [from, to] = ends(BranchArray[p]);
-            if (from != u)
-                continue;
-            const double arrive = t + travel(p);
-            if (time[to] < kMinSpreadTime || arrive < time[to]) {
-                if (done[to])
+            done[u] = 1;
+            for (int k = NodeBranchStart[u]; k < NodeBranchStart[u + 1]; ++k) {
+                const int p = NodeBranchList[k];
+                if (p == fireIndex || p > BranchCount || rowOf[p] < 0)
                     continue;
-                time[to] = arrive;
-                queue.push({arrive, to});
+                const auto [from, to] = ends(BranchArray[p]);
+                if (from != u)
+                    continue;
+                const double arrive = t + travel(p, 60);
+                if (time[to] < kMinSpreadTime || arrive < time[to]) {
+                    if (done[to])
+                        continue;
+                    time[to] = arrive;
+                    queue.push({arrive, to});
+                }
             }
         }
-    }
+        return time;
+    };
+    const QVector<double> earliest = spread(true);
+    const QVector<double> known = spread(false);
+    const auto timeKnown = [&](int node) {
+        const double t = known[node];
+        return t > 0 && t < kNever && t - earliest[node] <= 1e-9 * t;
+    };
 
     for (int p = 1; p <= BranchCount; ++p) {
         const int row = rowOf[p];
         if (row < 0)
             continue;
         const auto [from, to] = ends(BranchArray[p]);
-        const double t = p == fireIndex ? time[to] : time[from];
-        // Rows the gases do not reach lose the times of an earlier fire.
+        const int node = p == fireIndex ? to : from;
+        const double t = earliest[node];
+        // Rows the gases do not reach lose the times of an earlier fire; a
+        // row they reach keeps its mark whatever its time, which the routes
+        // read as fire gases.
         if (t > 0) {
-            g.SetCells(dcFireSpreadTime, row, FloatToStrFixed(t, 2));
             marks[p] = p;
+            if (BranchArray[p].LengthUnknown || noSection[p]) {
+                g.SetCells(dcFireSpreadTime, row, QString());
+                QStringList why;
+                if (BranchArray[p].LengthUnknown)
+                    why << NoLengthText();
+                if (noSection[p])
+                    why << NoSectionText();
+                if (log)
+                    log(QStringLiteral("Ветвь %1: %2, время распространения газов по ней и за "
+                                       "ней не рассчитано")
+                            .arg(BranchArray[p].Number)
+                            .arg(why.join(QStringLiteral(", "))),
+                        kLogBranchWarning, BranchArray[p].Number);
+            } else {
+                g.SetCells(dcFireSpreadTime, row,
+                           timeKnown(node) ? FloatToStrFixed(known[node], 2) : QString());
+            }
         } else {
             g.SetCells(dcFireSpreadTime, row, QString());
         }
@@ -533,13 +585,59 @@ QString FireSummaryLine(const TFireSummaryRow& r) {
            QStringLiteral(" : ") + r.Reversals.leftJustified(68) + QLatin1Char(':');
 }
 
-QString FireSummaryText(const TFireSummaryRow& r) {
+QString FireSummaryText(const TFireSummaryRow& r, int unitsFactor) {
     // The inclination keeps its sign in every line: it tells a rising fire
-    // branch from a falling one.
+    // branch from a falling one. The flow is in the unit of the calculation:
+    // hundredths of m3/s, whole m3/min.
     const QChar tab = QLatin1Char('\t');
-    return QString::number(r.Number) + QLatin1Char(' ') + r.Name + tab + F("%7.2f", r.Flow) + tab +
+    const QString flow = unitsFactor == 60 ? F("%7.0f", r.Flow * 60) : F("%7.2f", r.Flow);
+    return QString::number(r.Number) + QLatin1Char(' ') + r.Name + tab + flow + tab +
            F("%7.2f", r.Length) + tab + F("%5.2f", r.Section) + tab + F("%4.1f", r.Inclination) +
            tab + F("%7.2f", r.Depression) + tab + r.Reversals + QLatin1Char('\n');
+}
+
+QString NoFireCandidateText(const TFireCandidateSearch& s) {
+    const QString least = FloatToStrFixed(CalcSettings.MinUgol, 2);
+    const QString unfit = QStringLiteral(" не задана длина или сечение либо нет расхода воздуха в "
+                                         "нормальном режиме");
+    QString why;
+    if (!s.NoDepression.isEmpty()) {
+        why = (s.ByInclination ? QStringLiteral("тепловая депрессия пожара в ветвях с углом "
+                                                "наклона от %1 град. (%2) равна 0")
+                                     .arg(least, BranchNumberList(s.NoDepression))
+                               : QStringLiteral("тепловая депрессия пожара в ветвях с типом "
+                                                "\"УП\" (%1) равна 0: угол наклона не задан или "
+                                                "равен 0")
+                                     .arg(BranchNumberList(s.NoDepression)));
+        if (!s.Unfit.isEmpty())
+            why += QStringLiteral(", у ветвей %1").arg(BranchNumberList(s.Unfit)) + unfit;
+    } else if (!s.Unfit.isEmpty()) {
+        why =
+            (s.ByInclination
+                 ? QStringLiteral("у ветвей с углом наклона от %1 град. (%2)")
+                       .arg(least, BranchNumberList(s.Unfit))
+                 : QStringLiteral("у ветвей с типом \"УП\" (%1)").arg(BranchNumberList(s.Unfit))) +
+            unfit;
+    } else if (!s.ByInclination) {
+        why = QStringLiteral("ни одна ветвь не имеет тип \"УП\" (столбец \"Тип ветви\" на "
+                             "странице \"Сеть\")");
+    } else if (s.AnyInclination) {
+        why = QStringLiteral("ни одна ветвь не наклонена на %1 град. или больше (наибольший угол "
+                             "наклона %2 град.)")
+                  .arg(least, FloatToStrFixed(s.Steepest, 2));
+    } else if (s.AnyHeight) {
+        why = QStringLiteral("ни в одной ветви нет угла наклона: он не задан (столбец \"Угол "
+                             "наклона\" на странице \"Сеть\") и не получен из вертикальных "
+                             "отметок Z ее узлов");
+    } else {
+        why = QStringLiteral("ни в одной ветви не задан угол наклона (столбец \"Угол наклона\" на "
+                             "странице \"Сеть\") и ни у одного узла не задана вертикальная "
+                             "отметка Z (страница \"Узлы\"), по которой он рассчитывается");
+    }
+    return (s.ByInclination
+                ? QStringLiteral("Нет ветвей для расчета пожарной устойчивости по углу наклона: ")
+                : QStringLiteral("Нет ветвей для расчета пожарной устойчивости по типу ветви: ")) +
+           why;
 }
 
 QString FireSummaryQuestion() {
@@ -577,6 +675,57 @@ bool FireStabilitySummary(TRunEnvironment& env, bool byInclination, QStringList&
     for (int i = 1; i <= natural; ++i)
         NormalFlow[i] = BranchArray[i].Flow;
     CalcSettings.Mode = 'A';
+
+    // The positions of the natural input hold for every fire input: the
+    // extra branch comes after them.
+    struct TCandidate {
+        int Row;
+        int Position;
+        TBranchDataRec Record;
+        double Inclination;
+    };
+    QVector<TCandidate> candidates;
+    TFireCandidateSearch search;
+    search.ByInclination = byInclination;
+    for (int row = g.FixedRows(); row < g.RowCount(); ++row) {
+        const int32_t number = GridRowNumber(g, row);
+        const int p = number > 0 ? BranchPositionOfNumber(number) : -1;
+        if (p < 1)
+            continue;
+        const TBranchDataRec& b = BranchArray[p];
+        search.AnyInclination = search.AnyInclination || Inclination[p] != 0;
+        search.Steepest = std::max(search.Steepest, std::abs(Inclination[p]));
+        const bool chosen = byInclination ? std::abs(Inclination[p]) >= CalcSettings.MinUgol
+                                          : b.TypeCode == kTypeStabilitySummary;
+        if (!chosen)
+            continue;
+        if (b.Section <= 0 || b.Length <= 0 || NormalFlow[p] == 0) {
+            search.Unfit << b.Number;
+            continue;
+        }
+        candidates.push_back({row, p, b, Inclination[p]});
+        const double Q = std::abs(NormalFlow[p]);
+        if (CheckedThermalDepression(CalcSettings.TPog, b.Length, b.Section, Inclination[p], Q,
+                                     nullptr, [](const QString&) {}) == 0)
+            search.NoDepression << b.Number;
+        else
+            search.Burning = true;
+    }
+    for (int i = 1; i <= NodeCount && !search.AnyHeight; ++i)
+        search.AnyHeight = NodeArray[i].Z != 0;
+    // A table of headings alone would read as a mine where no fire reverses
+    // the air: the summary says instead that no branch is a candidate, and
+    // why, and the page keeps what it held.
+    if (!search.Burning) {
+        const QString text = NoFireCandidateText(search);
+        if (env.Log)
+            env.Log(text, kLogErrorFlag, 0);
+        if (hooks.Message)
+            hooks.Message(text);
+        else
+            ShowMessageText(text);
+        return false;
+    }
     if (const QString others = OtherFireMarksText(g, 0, &t.TablVen); !others.isEmpty() && env.Log)
         env.Log(others, kLogBranchInfo, OtherFireMarks(g, 0).first());
 
@@ -588,9 +737,12 @@ bool FireStabilitySummary(TRunEnvironment& env, bool byInclination, QStringList&
                               "                                                            !")
             << QStringLiteral("!----------------------------------------------:-------------------"
                               "-------------------------------------------------------------!");
-    summaryText = QStringLiteral("Наименование ветви с пожаром\tРасход воздуха, м3/с\tДлина "
-                                 "участка, м\tСечение, м2\tУгол наклона\tТепл. депр.\tНомера "
-                                 "ветвей, в которых происходит опрокидывание струи\n");
+    const int units = CalcSettings.UnitsFactor;
+    summaryText = QStringLiteral("Наименование ветви с пожаром\tРасход воздуха, ") +
+                  (units == 60 ? QStringLiteral("м3/мин") : QStringLiteral("м3/с")) +
+                  QStringLiteral("\tДлина участка, м\tСечение, м2\tУгол наклона\tТепл. "
+                                 "депр.\tНомера ветвей, в которых происходит опрокидывание "
+                                 "струи\n");
     lineCount = 3;
     const auto finish = [&] {
         // The summary's own text for its reports, also when it stopped short.
@@ -601,29 +753,6 @@ bool FireStabilitySummary(TRunEnvironment& env, bool byInclination, QStringList&
                                   "--------------------------------------------------------------"
                                   "------");
     };
-
-    // The positions of the natural input hold for every fire input: the
-    // extra branch comes after them.
-    struct TCandidate {
-        int Row;
-        int Position;
-        TBranchDataRec Record;
-        double Inclination;
-    };
-    QVector<TCandidate> candidates;
-    for (int row = g.FixedRows(); row < g.RowCount(); ++row) {
-        const int32_t number = GridRowNumber(g, row);
-        const int p = number > 0 ? BranchPositionOfNumber(number) : -1;
-        if (p < 1)
-            continue;
-        const TBranchDataRec& b = BranchArray[p];
-        if (b.Section <= 0 || b.Length <= 0 || NormalFlow[p] == 0)
-            continue;
-        const bool candidate = byInclination ? std::abs(Inclination[p]) >= CalcSettings.MinUgol
-                                             : b.TypeCode == kTypeStabilitySummary;
-        if (candidate)
-            candidates.push_back({row, p, b, Inclination[p]});
-    }
 
     const QVector<TDrawingNodeInfo> drawing = RunDrawing(env);
     const int total = int(candidates.size());
@@ -741,7 +870,7 @@ bool FireStabilitySummary(TRunEnvironment& env, bool byInclination, QStringList&
             line.Reversals = ReversalColumnText(reversed);
         }
         richUst << FireSummaryLine(line);
-        summaryText += FireSummaryText(line);
+        summaryText += FireSummaryText(line, units);
         ++lineCount;
         if (hooks.WaitCount)
             hooks.WaitCount(done, total);

@@ -113,7 +113,9 @@ struct TFireSummaryRow {
 // limit, ",..." after a list cut, " Устойчиво" for none.
 QString ReversalColumnText(const QVector<int32_t>& reversed);
 QString FireSummaryLine(const TFireSummaryRow& r);
-QString FireSummaryText(const TFireSummaryRow& r);
+// The summary's tab-separated line; the flow in the unit of the calculation
+// (units factor 1: m3/s, 60: m3/min).
+QString FireSummaryText(const TFireSummaryRow& r, int unitsFactor);
 
 // A fire in every candidate in turn: inclined branches (|inclination| at
 // least MinUgol) when byInclination, else the branches of type "УП". One
@@ -123,10 +125,29 @@ QString FireSummaryText(const TFireSummaryRow& r);
 // solve fails gets a line that says so, and the log names it. Column 3 keeps
 // its types, the node and branch counts stay, and the wait window closes on
 // every path. False when an input failed: the lines so far stay, closed by a
-// line that says the table is not complete.
+// line that says the table is not complete; false too, with richUst as it
+// was, when no branch is a candidate whose fire has a thermal depression
+// (said with NoFireCandidateText in a message and the log).
 bool FireStabilitySummary(TRunEnvironment& env, bool byInclination, QStringList& richUst,
                           const TFireHooks& hooks, int& lineCount, QString& workingText,
                           QString& summaryText);
+
+// What the summary's search for candidates found, for the word on why it
+// found none: branches chosen (by angle or by type) that lack a length, a
+// section or a normal flow; candidates whose fire has no thermal depression;
+// whether any candidate burns; whether any branch has an inclination, the
+// steepest one and whether any node has a height.
+struct TFireCandidateSearch {
+    bool ByInclination = true;
+    QList<int32_t> Unfit;
+    QList<int32_t> NoDepression;
+    bool Burning = false;
+    bool AnyInclination = false;
+    double Steepest = 0;
+    bool AnyHeight = false;
+};
+// Why no branch is a candidate of the summary, naming what is missing.
+QString NoFireCandidateText(const TFireCandidateSearch& search);
 
 // The question of the summary's candidates.
 QString FireSummaryQuestion();

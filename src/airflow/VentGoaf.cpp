@@ -188,6 +188,30 @@ bool refuse(const char* text) {
     return false;
 }
 
+// The values of the goaf page that the computing modes read with no
+// meaning for an empty cell, the first of them not given named with its
+// page; empty text when all are given.
+QString missingGoafValue(const TAStringGrid& goaf) {
+    struct TNeeded {
+        int Row;
+        const char* Said;
+        const char* Field;
+    };
+    static const TNeeded needed[] = {
+        {vpCoalLoss, "Не заданы потери угля", "Потери угля, %"},
+        {vpInflowTemperature, "Не задана температура поступающего воздуха",
+         "Температура поступающего воздуха"},
+    };
+    for (const TNeeded& n : needed) {
+        double v = 0;
+        if (ReadCellNumber(goaf.Cells(kVPValueCol, n.Row), v) != 1)
+            return QString::fromUtf8(n.Said) + QStringLiteral(" (поле «") +
+                   QString::fromUtf8(n.Field) +
+                   QStringLiteral("» на странице «Выраб. простр.»). Расчет не выполнен.");
+    }
+    return {};
+}
+
 // A node cell of the branch grid: its number, 0 when empty or no number.
 int32_t nodeOf(const TAStringGrid& data, int col, int row) {
     int n = 0;
@@ -513,6 +537,13 @@ bool BuildGoafGrid(int mode, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int
             return refuse("Не задан диаметр кусков породы");
         if (!(p.GasContent > 0))
             return refuse("Не задана природная газоносность угля");
+        // The cells' methane and the coal temperatures read these two: left
+        // empty they are not known, while a 0 typed is a real value (no coal
+        // left behind, air at 0 degrees) and is taken as typed.
+        if (const QString missing = missingGoafValue(goaf); !missing.isEmpty()) {
+            ShowMessageText(missing);
+            return false;
+        }
         if (p.FirstBranch <= 0 || p.FirstNode <= 0)
             return refuse("Выработанное пространство не создано: не заданы номера первой ветви "
                           "и первого узла ВП");

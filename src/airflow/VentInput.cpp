@@ -39,6 +39,14 @@ std::array<bool, kMaxBranches + 2>& inclinationGiven() {
     return given;
 }
 
+// Whether the node row of each node position gives the node's place on the
+// plan (its X or its Y): a node drawn in empty space has a row with only
+// its number, and is nowhere, never at the origin.
+std::array<bool, kMaxNodes + 2>& nodePlanGiven() {
+    static std::array<bool, kMaxNodes + 2> given{};
+    return given;
+}
+
 const QString kNoText;
 
 // An integer cell as the reader takes it (trimmed, default 0).
@@ -337,12 +345,14 @@ void ReadNodeTable(const TAStringGrid& nodes) {
     index.reserve(NodeCount);
     for (int i = NodeCount; i >= 1; --i)
         index.insert(NodeArray[i].Number, i);
+    nodePlanGiven().fill(false);
     for (int r = nodes.FixedRows(); r < nodes.RowCount(); ++r) {
         const QStringList cells = nodes.Rows(r);
+        bool plan = false;
         auto number = [&](int col) {
             double v = 0;
-            if (col < cells.size())
-                ReadCellNumber(cells.at(col), v);
+            if (col < cells.size() && ReadCellNumber(cells.at(col), v) == 1 && col != ncZ)
+                plan = true;
             return v;
         };
         const int n = ncNumber < cells.size() ? CellInt(cells.at(ncNumber)) : 0;
@@ -354,6 +364,7 @@ void ReadNodeTable(const TAStringGrid& nodes) {
         NodeArray[i].Z = number(ncZ);
         NodeArray[i].X = number(ncX);
         NodeArray[i].Y = number(ncY);
+        nodePlanGiven()[size_t(i)] = plan;
     }
 }
 
@@ -481,6 +492,7 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
         b.Resistance = v[0];
         b.LaminarResistance = v[1];
         b.Length = v[2];
+        b.LengthUnknown = read[2] != 1;
         b.Section = v[3];
         b.GasPerMinute = 0;
         // An angle the program wrote (from the heights, or the thermal
@@ -648,12 +660,35 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
 
     written.Flush();
 
-    // Fan pass: with several rows for one branch the last one counts. A row
-    // for a branch that is no fan would be passed over as if it were not
-    // there: refused by name.
+    // Fan pass. A row for a branch that is no fan would be passed over as if
+    // it were not there: refused by name. A branch with two rows is refused
+    // too: the run would take one curve while the page and the fan graph show
+    // the other. A row of no branch, neither in the calculation nor taken out
+    // of it, is named: it shows no figures.
+    QSet<int32_t> takenOut;
+    for (int row = branches.FixedRows(); row < branches.RowCount(); ++row)
+        if (const int32_t n = CellInteger(branches, dcNumber, row); n < 0)
+            takenOut.insert(-n);
+    QHash<int32_t, int> firstFanRow;
     for (int row = fans.FixedRows(); row < fans.RowCount(); ++row) {
+        if (fans.Cells(vcNumber, row).trimmed().isEmpty())
+            continue;
         const int32_t number = CellInteger(fans, vcNumber, row);
         const int i = PositionByNumber.value(number, -1);
+        if (i >= 1) {
+            if (const int first = firstFanRow.value(number, -1); first >= 0) {
+                Report(log,
+                       QStringLiteral("Ошибка: ") +
+                           FanRowsRepeatedText(number, first - fans.FixedRows() + 1,
+                                               row - fans.FixedRows() + 1),
+                       kLogBranchError, number);
+                return false;
+            }
+            firstFanRow.insert(number, row);
+        } else if (number == 0 || !takenOut.contains(number < 0 ? -number : number)) {
+            Report(log, FanRowWithoutBranchText(number, row - fans.FixedRows() + 1),
+                   kLogKindWarning, 0);
+        }
         if (i >= 1 && RowOfPosition[i] >= 0) {
             const QString why =
                 FanRowNotAFanText(number, BranchTypeCodeOfRow(branches, RowOfPosition[i]));
@@ -676,11 +711,19 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
         // A height of 0 is no mark: the rise between a node without one and
         // its neighbour is unknown, never the neighbour's whole height.
         const double dz = s.Z != 0 && e.Z != 0 ? std::abs(s.Z - e.Z) : 0.0;
+        // So is a place on the plan: a node whose X and Y are both empty is
+        // nowhere, and a length measured from the origin would be taken as
+        // the airway's. Without both places the length stays as the row
+        // gives it, or unknown.
+        const bool plan =
+            nodePlanGiven()[size_t(b.StartNode)] && nodePlanGiven()[size_t(b.EndNode)];
         const double dx = std::abs(s.X - e.X);
         const double dy = std::abs(s.Y - e.Y);
-        const double h = std::sqrt(dx * dx + dy * dy);
-        if (b.Length <= dz && h > 0)
+        const double h = plan ? std::sqrt(dx * dx + dy * dy) : 0.0;
+        if (b.Length <= dz && h > 0) {
             b.Length = std::nearbyint(std::sqrt(h * h + dz * dz) * 100) / 100;
+            b.LengthUnknown = false;
+        }
         // An inclination the user gave is the one the run takes, as given;
         // only a missing one is worked out from the heights.
         if (inclinationGiven()[size_t(i)])
@@ -1052,6 +1095,28 @@ bool TryCellToFloat(const QString& text, double& value) {
 
 bool InclinationWorkedOut(int position) {
     return position >= 1 && position <= BranchCount && !inclinationGiven()[size_t(position)];
+}
+
+QString FanRowsRepeatedText(int32_t number, int firstRow, int secondRow) {
+    return QStringLiteral("для ветви %1 на странице \"Вентиляторы\" две строки вентилятора "
+                          "(строки %2 и %3): неясно, по какой характеристике считать; оставьте "
+                          "ветви одну строку")
+        .arg(number)
+        .arg(firstRow)
+        .arg(secondRow);
+}
+
+QString FanRowWithoutBranchText(int32_t number, int row) {
+    return QStringLiteral("Строка %1 страницы \"Вентиляторы\" (ветвь %2): такой ветви нет ни в "
+                          "расчете, ни среди убранных из расчета; строка не рассчитывается, "
+                          "ее расход и депрессия не показываются")
+        .arg(row)
+        .arg(number);
+}
+
+QString NoLengthText() {
+    return QStringLiteral("нет длины (не заполнен столбец \"Длина\" на странице \"Сеть\", а по "
+                          "X, Y узлов на странице \"Узлы\" она не вычисляется)");
 }
 
 QString FanRowNotAFanText(int32_t number, const QString& type) {

@@ -151,10 +151,20 @@ int ReadCellNumber(const QString& text, double& value);
 // results may write it; an inclination the row gives stays as given.
 bool InclinationWorkedOut(int position);
 
+// Why a branch has no length (TBranchDataRec::LengthUnknown), as the route
+// search and the fire's spread name it after the branch: "нет длины (...)".
+QString NoLengthText();
+
 // Why a row of the fan grid cannot stand for branch `number` of type `type`
 // (blanks removed): the branch is no fan. Empty for a fan, a stopped or a
 // reversed one. The run and the fan page refuse such a row with it.
 QString FanRowNotAFanText(int32_t number, const QString& type);
+// Why a run refuses a branch with two rows on page "Вентиляторы" (rows
+// counted from the first row of data).
+QString FanRowsRepeatedText(int32_t number, int firstRow, int secondRow);
+// What a run says of a fan row whose branch is neither in the calculation
+// nor taken out of it.
+QString FanRowWithoutBranchText(int32_t number, int row);
 
 // ---- one input for many solves
 // The analyses that solve one network per device or fire candidate build the

@@ -230,6 +230,19 @@ TRegulationFault RegulatedFlowsFault(double step) {
     return fault;
 }
 
+bool HasRequiredFlow() {
+    for (int i = 1; i <= std::clamp(BranchCount, 0, kMaxBranches); ++i)
+        if (RequiredFlow[i] > 0)
+            return true;
+    return false;
+}
+
+QString NoRequiredFlowText() {
+    return QStringLiteral("ни в одной ветви не задан требуемый расход воздуха (столбец \"Треб. "
+                          "расх.\" на странице \"Сеть\"): потребителей, которых надо обеспечить "
+                          "воздухом, нет");
+}
+
 bool FanZeroPressureFlow(double a, double b, double c, double& flow) {
     if (!(a < 0))
         return false;
@@ -363,6 +376,11 @@ bool OptimalDistribution(TNetworkTables& tables, const QVector<TDrawingNodeInfo>
             log(text, flags, number);
         return false;
     };
+    // Without a consumer the regulation has nothing to give air to: its
+    // stages would throttle every branch, the fans too, to no air at all, a
+    // picture of nothing that reads like a result.
+    if (!HasRequiredFlow())
+        return refuse(NoRequiredFlowText(), kLogErrorFlag, 0);
     // The flows of a solve that failed are no answer, and the stages after
     // it would start from them. So are those of a natural stage that left a
     // branch out of kilter; the regulated stages may leave one, under a

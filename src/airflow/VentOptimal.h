@@ -40,6 +40,12 @@ struct TRegulationFault {
 };
 TRegulationFault RegulatedFlowsFault(double step);
 
+// Whether some branch of the arrays has a required flow: a consumer the
+// regulated distributions give air to (a fixed flow has one too).
+bool HasRequiredFlow();
+// Why a regulated distribution is not made without one.
+QString NoRequiredFlowText();
+
 // The upper flow bound at which a fan's pressure falls to zero, or false when
 // the curve never reaches zero (the bound is then left as it is).
 bool FanZeroPressureFlow(double a, double b, double c, double& flow);

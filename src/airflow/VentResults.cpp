@@ -387,7 +387,8 @@ void WriteSolverResults(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid
                                    QString::number(row),
                                kLogPlain, 0);
                 }
-                Velocity[i] = b.Section > 0.01 ? std::abs(b.Flow / b.Section) : 0.0;
+                Velocity[i] =
+                    b.Section > kLeastVelocitySection ? std::abs(b.Flow / b.Section) : 0.0;
                 // A natural draught acts in the shaft or adit itself: its
                 // depression is the drop its flow makes through the airway's
                 // resistance, less the draught (a draught without an airway
@@ -467,12 +468,12 @@ void WriteSolverResults(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid
         if (const QString t = fans.Cells(vcNumber, row); !TryTextToInt(t, n))
             n = TextToIntDef(t.trimmed(), 0);
         const int i = n > 0 ? BranchPositionOfNumber(n) : -1;
-        if (i < 1)
-            continue;
-        // A row for a branch that is no fan shows no fan's figures.
-        if (const int typeRow = BranchRowOfPosition(i);
-            typeRow >= 0 &&
-            !FanRowNotAFanText(n, BranchTypeCodeOfRow(branches, typeRow)).isEmpty()) {
+        // A row for a branch that is no fan shows no fan's figures, nor does
+        // one of a branch out of this run (taken out of the calculation, or
+        // no branch at all): its figures were another run's.
+        if (const int typeRow = i >= 1 ? BranchRowOfPosition(i) : -1;
+            i < 1 || (typeRow >= 0 &&
+                      !FanRowNotAFanText(n, BranchTypeCodeOfRow(branches, typeRow)).isEmpty())) {
             fans.SetCells(vcDepression, row, QString());
             fans.SetCells(vcFlow, row, QString());
             continue;

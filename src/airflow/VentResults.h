@@ -17,6 +17,10 @@ enum TResultMode : uint8_t {
     rmFire = 4,
 };
 
+// A section (m2) must be larger for the results to work an air velocity out
+// of it: a branch with none, 0 or less has no velocity.
+constexpr double kLeastVelocitySection = 0.01;
+
 // The depression of branch i for the last flow step x; also stored in
 // BranchDepressions, and for a fixed-flow branch its regulator resistance in
 // RegulatorFlowResistance.

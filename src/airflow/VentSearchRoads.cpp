@@ -4,6 +4,7 @@
 #include "AUtils.h"
 #include "Graphs.h"
 #include "NetworkTables.h"
+#include "VentInput.h"
 
 #include <QSet>
 
@@ -468,11 +469,24 @@ void TRvWin_Graph::pathToBranches(double cost) {
     m_found = true;
 }
 
+void TRvWin_Graph::noteWithoutLength(const TPath& path, std::vector<int32_t>& positions) const {
+    for (int a : path.Arcs) {
+        const int p = m_arcBranch[size_t(a)];
+        if (BranchArray[size_t(p)].LengthUnknown &&
+            std::find(positions.begin(), positions.end(), p) == positions.end())
+            positions.push_back(p);
+    }
+}
+
 double TRvWin_Graph::searchTowards(int s, int t) {
     RejectedBranches.clear();
     TPath path;
     double cost = kRouteProhibited;
     double comparison = kRouteProhibited;
+    // Every try costs at least what the first one found: the later ones
+    // only take branches away.
+    double bound = kRouteProhibited;
+    std::vector<int32_t> withoutLength;
     for (int attempt = 1; attempt <= kRouteTries; ++attempt) {
         // The weights follow the lists as they stand at each try; a kept
         // search was made on exactly those weights.
@@ -484,13 +498,18 @@ double TRvWin_Graph::searchTowards(int s, int t) {
             cost = shortestPath(s, t, path);
         }
         comparison = cost;
+        if (attempt == 1)
+            bound = cost;
         if (!(cost < kRouteProhibited))
             break;
+        noteWithoutLength(path, withoutLength);
         if (checkPath(path, comparison) != TCheck::Rejected)
             break;
         cost = kRouteProhibited;
     }
     offerCandidate(cost, comparison, path);
+    if (!withoutLength.empty())
+        m_unsure.push_back({bound, std::move(withoutLength)});
     return cost;
 }
 
@@ -500,11 +519,32 @@ void TRvWin_Graph::beginSearch() {
     m_best = TPath();
     m_bestBranches.clear();
     m_found = false;
+    m_unsure.clear();
+    m_withoutLength.clear();
 }
 
 double TRvWin_Graph::endSearch() {
     m_found = m_bestCost < kRouteProhibited;
+    // The route is the route only when no branch without a length is on it
+    // and none lies on a way that, with its length, might have beaten it.
+    if (m_found)
+        noteWithoutLength(m_best, m_withoutLength);
+    for (const TUnsure& u : m_unsure)
+        if (u.Bound < m_bestComparison)
+            for (int32_t p : u.Positions)
+                if (std::find(m_withoutLength.begin(), m_withoutLength.end(), p) ==
+                    m_withoutLength.end())
+                    m_withoutLength.push_back(p);
+    if (!m_withoutLength.empty())
+        m_found = false;
     return m_bestCost;
+}
+
+QVector<int32_t> TRvWin_Graph::WithoutLength() const {
+    QVector<int32_t> numbers;
+    for (int32_t p : m_withoutLength)
+        numbers.append(BranchArray[size_t(p)].Number);
+    return numbers;
 }
 
 double TRvWin_Graph::SearchFreshAir(int s) {
@@ -550,6 +590,12 @@ double TRvWin_Graph::SearchRescuerTarget(int s, int targetPosition) {
         RebuildWeights();
         const double cost = shortestPath(s, t, path);
         offerCandidate(cost, cost, path);
+        if (cost < kRouteProhibited) {
+            std::vector<int32_t> withoutLength;
+            noteWithoutLength(path, withoutLength);
+            if (!withoutLength.empty())
+                m_unsure.push_back({cost, std::move(withoutLength)});
+        }
     }
     return endSearch();
 }
@@ -635,6 +681,18 @@ TRouteResult NotFound(int askingWindow) {
     return {};
 }
 
+// A route that branches without a length keep from being known.
+QString RouteWithoutLengthText(int32_t startNode, const QVector<int32_t>& numbers) {
+    QStringList list;
+    for (int32_t n : numbers)
+        list << QString::number(n);
+    return QStringLiteral("Маршрут из узла %1 не построен: %2 %3 %4. Введите длину и рассчитайте "
+                          "пожар снова.")
+        .arg(startNode)
+        .arg(numbers.size() == 1 ? QStringLiteral("у ветви") : QStringLiteral("у ветвей"),
+             list.join(QStringLiteral(", ")), NoLengthText());
+}
+
 // Position of a counted branch by number; -1 (after the message) when none.
 int CountedBranchPosition(int32_t number) {
     const int p = FindBranchIndex(number);
@@ -697,8 +755,14 @@ TRouteResult FindRoute(int32_t startBranch, int startEnd, int searchKind, int32_
         graph.SearchRescuerTarget(s, targetPosition);
         break;
     }
-    if (!graph.Found())
-        return NotFound(askingWindow);
+    if (!graph.Found()) {
+        TRouteResult none = NotFound(askingWindow);
+        none.WithoutLength = graph.WithoutLength();
+        if (!none.WithoutLength.isEmpty())
+            ShowMessage(RouteWithoutLengthText(NodeArray[size_t(graph.VertexNode(s))].Number,
+                                               none.WithoutLength));
+        return none;
+    }
 
     TRouteResult r;
     r.Found = true;

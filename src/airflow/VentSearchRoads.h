@@ -120,6 +120,9 @@ struct TRouteResult {
     int32_t StartNode = 0;     // the start vertex's node number
     double Length = 0;         // m
     double Time = 0;           // min
+    // The branches without a length (LengthUnknown) that the route would or
+    // might run through: the route is refused, naming them.
+    QVector<int32_t> WithoutLength;
 };
 
 // Start end 0 starts at the start node of the start branch, 1 at its end
@@ -176,6 +179,12 @@ public:
     QVector<int32_t> BestBranchNumbers() const;
 
     bool Found() const { return m_found; }
+    // Branch numbers without a length that keep the last search from a
+    // route (a branch without a length weighs nothing in the search, the
+    // least it could weigh: a route found without one is the route whatever
+    // their lengths; one through them, or one they might undercut, is not
+    // known). Empty when the search found its route or found none.
+    QVector<int32_t> WithoutLength() const;
     double BestCost() const { return m_bestCost; }
     int VertexCount() const { return int(m_vertexNode.size()); }
     int32_t VertexNode(int v) const { return m_vertexNode[size_t(v)]; }
@@ -241,6 +250,16 @@ private:
     std::map<std::vector<int32_t>, TTree> m_trees;
     int m_treeStart = -1;
     QVector<int32_t> m_treeExcluded;
+
+    // Paths of a search that ran through branches without a length, each
+    // with the least its target could cost whatever their lengths.
+    struct TUnsure {
+        double Bound;
+        std::vector<int32_t> Positions;
+    };
+    void noteWithoutLength(const TPath& path, std::vector<int32_t>& positions) const;
+    std::vector<TUnsure> m_unsure;
+    std::vector<int32_t> m_withoutLength; // branch positions
 
     TPath m_best;
     std::vector<int32_t> m_bestBranches; // branch positions of the best path

@@ -25,6 +25,9 @@ TBranchAnalysisReport FireAnalysisReport;
 namespace {
 
 constexpr int kSummaryColumns = 10;
+// The summary's two flow columns: "Норм. расход" and "Авар. расход" over
+// their unit.
+constexpr int kSummaryFlowWidth = 12;
 
 void Show(const TStabilityHooks& hooks, const QString& text) {
     if (hooks.Message)
@@ -186,28 +189,44 @@ void ReportFailedCandidates(QStringList& richUst, const TLogMessageProc& log, in
         log(text, kLogErrorFlag | 0x1000000, 0);
 }
 
-QString SummaryRowLine(const TSummaryRow& r) {
+namespace {
+// A flow of the summary in the unit of the calculation: hundredths of m3/s,
+// whole m3/min.
+QString summaryFlow(double airPerSecond, int unitsFactor, int width) {
+    const bool perSecond = unitsFactor != 60;
+    const QByteArray format = "%" + QByteArray::number(width) + (perSecond ? ".2f" : ".0f");
+    return F(format.constData(), perSecond ? airPerSecond : airPerSecond * 60);
+}
+} // namespace
+
+QString SummaryFlowUnit(int unitsFactor) {
+    return unitsFactor == 60 ? QStringLiteral("м3/мин") : QStringLiteral("м3/с");
+}
+
+QString SummaryRowLine(const TSummaryRow& r, int unitsFactor) {
     const QString name = r.Name.size() > 28 ? r.Name.left(28) : r.Name.rightJustified(28);
     QString line = QStringLiteral("|") + r.Number.rightJustified(4) + QLatin1Char(' ') + name +
                    QStringLiteral(" | ") + F("%7.2f", r.Section) + QStringLiteral("|  ") +
-                   F("%8.4f", r.DeviceResistance) + QStringLiteral("|") + F("%6.2f", r.Normal) +
-                   QStringLiteral("|");
+                   F("%8.4f", r.DeviceResistance) + QStringLiteral("|") +
+                   summaryFlow(r.Normal, unitsFactor, kSummaryFlowWidth) + QStringLiteral("|");
     if (!r.Failure.isEmpty())
-        return line + QString(6, QLatin1Char(' ')) + QStringLiteral("| ") + r.Failure;
-    line += F("%6.2f", r.Emergency) + QStringLiteral("|");
+        return line + QString(kSummaryFlowWidth, QLatin1Char(' ')) + QStringLiteral("| ") +
+               r.Failure;
+    line += summaryFlow(r.Emergency, unitsFactor, kSummaryFlowWidth) + QStringLiteral("|");
     for (const auto& [fromRequired, fromNormal] : r.Deviations)
         line += QLatin1Char(' ') + F("%3.0f", fromRequired) + QLatin1Char('/') +
                 F("%3.0f", fromNormal) + QStringLiteral(" :");
     return line;
 }
 
-QString SummaryRowText(const TSummaryRow& r) {
+QString SummaryRowText(const TSummaryRow& r, int unitsFactor) {
     const QChar tab = QLatin1Char('\t');
     QString text = r.Number + QLatin1Char(' ') + r.Name + tab + F("%6.2f", r.Section) + tab +
-                   F("%8.4f", r.DeviceResistance) + tab + F("%6.2f", r.Normal) + tab;
+                   F("%8.4f", r.DeviceResistance) + tab + summaryFlow(r.Normal, unitsFactor, 6) +
+                   tab;
     if (!r.Failure.isEmpty())
         return text + tab + r.Failure + QLatin1Char('\n');
-    text += F("%6.1f", r.Emergency);
+    text += unitsFactor == 60 ? summaryFlow(r.Emergency, unitsFactor, 6) : F("%6.1f", r.Emergency);
     for (const auto& [fromRequired, fromNormal] : r.Deviations)
         text += tab + QLatin1Char(' ') + F("%3.0f", fromRequired).trimmed() + QLatin1Char('/') +
                 F("%3.0f", fromNormal).trimmed();
@@ -392,6 +411,21 @@ bool DeviceStabilitySummary(TRunEnvironment& env, const TAStringGrid& rows,
         Show(hooks, bad);
         return false;
     }
+    const auto isDevice = [&](int r) {
+        return r >= rows.FixedRows() && BranchTypeCodeOfRow(rows, r) == kTypeStability;
+    };
+    int total = 0;
+    for (int r = 0; r < rows.RowCount(); ++r)
+        total += isDevice(r) ? 1 : 0;
+    // An empty table would read as a mine whose devices all hold: the
+    // summary says instead that there is no device to destroy.
+    if (total == 0) {
+        const QString text = NoDeviceText();
+        if (env.Log)
+            env.Log(text, kLogErrorFlag, 0);
+        Show(hooks, text);
+        return false;
+    }
     if (hooks.WaitOpen)
         hooks.WaitOpen(rows.RowCount());
     const TWaitGuard wait{hooks};
@@ -422,31 +456,36 @@ bool DeviceStabilitySummary(TRunEnvironment& env, const TAStringGrid& rows,
     headings += QString(9 * (kSummaryColumns - int(consumers.size())), QLatin1Char(' '));
 
     CalcSettings.Mode = 'A';
+    // The flows in the unit of the calculation, as every table shows them.
+    const int units = CalcSettings.UnitsFactor;
+    const QString unit = SummaryFlowUnit(units);
+    const QString unitCell = unit.leftJustified(unit.size() + (kSummaryFlowWidth - unit.size()) / 2)
+                                 .rightJustified(kSummaryFlowWidth);
+    const QString flowRule(kSummaryFlowWidth, QLatin1Char('-'));
+    const int width = 164 + 2 * (kSummaryFlowWidth - 6);
     richUst.clear();
     richUst << QStringLiteral("АНАЛИЗ УСТОЙЧИВОСТИ СХЕМЫ ПРИ НАРУШЕНИИ ВЕНТИЛЯЦИОННЫХ СООРУЖЕНИЙ")
-            << QString(164, QLatin1Char('-'))
-            << QStringLiteral("|       Номер и наименование       |Сечение |Сопрот.   |Норм. |Авар. "
+            << QString(width, QLatin1Char('-'))
+            << QStringLiteral("|       Номер и наименование       |Сечение |Сопрот.   |Норм. расход"
+                              "|Авар. расход"
                               "|     Изменение расходов по ветвям, %                              "
                               "                           |")
-            << QStringLiteral("|     ветви с вент. устройством    |выр-ки  |вент.устр.|расход|"
-                              "расход|") +
-                   headings + QLatin1Char('|')
-            << QStringLiteral("|----------------------------------|--------|----------|------|---"
-                              "---|------------------------------------------------------------"
-                              "---------------------------------|");
+            << QStringLiteral("|     ветви с вент. устройством    |выр-ки  |вент.устр.|") +
+                   unitCell + QLatin1Char('|') + unitCell + QLatin1Char('|') + headings +
+                   QLatin1Char('|')
+            << QStringLiteral("|----------------------------------|--------|----------|") +
+                   flowRule + QLatin1Char('|') + flowRule +
+                   QStringLiteral("|------------------------------------------------------------"
+                                  "---------------------------------|");
     summaryText = QStringLiteral("Наименование ветви с вент. устройством\tСечение выработки, "
                                  "м2\tСопротивление вент. устройств \tНормальный расход "
-                                 "воздуха, м3/с\tАварийный расход воздуха, м3/с") +
-                  wordHeadings + QLatin1Char('\n');
+                                 "воздуха, ") +
+                  unit + QStringLiteral("\tАварийный расход воздуха, ") + unit + wordHeadings +
+                  QLatin1Char('\n');
     lineCount = 5;
 
     const QVector<TDrawingNodeInfo> drawing = RunDrawing(env);
-    const auto isDevice = [&](int r) {
-        return r >= rows.FixedRows() && BranchTypeCodeOfRow(rows, r) == kTypeStability;
-    };
-    int total = 0, done = 0, failed = 0;
-    for (int r = 0; r < rows.RowCount(); ++r)
-        total += isDevice(r) ? 1 : 0;
+    int done = 0, failed = 0;
     if (hooks.WaitCount)
         hooks.WaitCount(0, total);
     // One input for every device: each device changes only its own
@@ -529,8 +568,8 @@ bool DeviceStabilitySummary(TRunEnvironment& env, const TAStringGrid& rows,
                     {q == 0 ? 0.0 : (Q - q) / q * 100, n == 0 ? 0.0 : (Q - n) / n * 100});
             }
         }
-        richUst << SummaryRowLine(line);
-        summaryText += SummaryRowText(line);
+        richUst << SummaryRowLine(line, units);
+        summaryText += SummaryRowText(line, units);
         ++lineCount;
         if (hooks.WaitCount)
             hooks.WaitCount(done, total);
@@ -538,12 +577,17 @@ bool DeviceStabilitySummary(TRunEnvironment& env, const TAStringGrid& rows,
     const QString note = QStringLiteral("Примечание: В числителе - изменения относительно "
                                         "требуемого количества воздуха, в знаменателе - "
                                         "относительно нормального расхода");
-    richUst << QString(163, QLatin1Char('-')) << note;
+    richUst << QString(width - 1, QLatin1Char('-')) << note;
     summaryText += note;
     ReportFailedCandidates(richUst, env.Log, failed, total);
     DeviceSummaryLineCount = lineCount;
     DeviceSummaryColumns = 5 + int(consumers.size());
     return true;
+}
+
+QString NoDeviceText() {
+    return QStringLiteral("Нет ветвей с вентиляционными устройствами: ни одна ветвь не имеет тип "
+                          "\"АУ\" (столбец \"Тип ветви\" на странице \"Сеть\")");
 }
 
 void CopyNumberedRows(const TAStringGrid& from, TAStringGrid& to) {

@@ -136,8 +136,11 @@ struct TSummaryRow {
     // place of the emergency flow and the deviations.
     QString Failure;
 };
-QString SummaryRowLine(const TSummaryRow& r);
-QString SummaryRowText(const TSummaryRow& r);
+// The flows printed in the unit of the calculation (units factor 1: m3/s,
+// 60: m3/min), the unit its column heads name.
+QString SummaryRowLine(const TSummaryRow& r, int unitsFactor);
+QString SummaryRowText(const TSummaryRow& r, int unitsFactor);
+QString SummaryFlowUnit(int unitsFactor);
 
 // The destroyed device in branch `branch` (a branch number). Appends its
 // report to richUst, sets the reversed-branch marks, writes the emergency
@@ -155,10 +158,15 @@ bool DeviceStabilityAnalysis(TRunEnvironment& env, int32_t branch, QStringList& 
 // table; summaryText gets the tab-separated table. A device whose solve fails
 // gets a line that says so, and the log names it. The wait window closes on
 // every path. False when the normal distribution or the input failed: the
-// lines so far stay, closed by a line that says the table is not complete.
+// lines so far stay, closed by a line that says the table is not complete;
+// false too, with richUst as it was, when no row is typed "АУ" (said with
+// NoDeviceText in a message and the log).
 bool DeviceStabilitySummary(TRunEnvironment& env, const TAStringGrid& rows,
                             QStringList& reportList, QStringList& richUst,
                             const TStabilityHooks& hooks, int& lineCount, QString& summaryText);
+
+// Why the summary is not made when no branch is typed "АУ".
+QString NoDeviceText();
 
 // The numbered rows of the grid: its header rows, then every row whose
 // column 0 holds a positive integer, in order.

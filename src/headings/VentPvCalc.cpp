@@ -627,39 +627,40 @@ QString PvDuctLengthError(const TPvWork& w) {
     return text;
 }
 
-bool CheckHeadingInput(const TPvWork& w) {
-    // Without any length there is nothing to ventilate; the fan choice would
-    // end in "не подо-" without a word of why.
-    if (!(w.ID.Lp > 0) && !(w.ID.Lpt > 0) && !(w.ID.Ltr > 0)) {
-        PvShowMessage(QStringLiteral("Не задана длина выработки \"") + w.ID.Name +
-                      QStringLiteral("\" (длина выработки, длина тупика, длина трубопровода)"));
-        return false;
-    }
-    bool ok = true;
-    const QString about = QStringLiteral("Для \"") + w.ID.Name + QStringLiteral("\" ");
-    if (w.ID.Ppv == 1 && w.ID.Lpt < w.ID.Lp) {
-        PvShowMessage(about + QStringLiteral("длина тупика меньше длины выработки"));
-        ok = false;
-    }
-    if (!(w.ID.S > 0)) {
-        PvShowMessage(about + QStringLiteral("сечение выработки должно быть больше 0"));
-        ok = false;
-    }
-    if (const QString why = PvDuctLengthError(w); !why.isEmpty()) {
-        PvShowMessage(why);
-        ok = false;
-    }
-    if (const QString why = PvDuctDiameterError(w.ID, w.RD.Dtr); !why.isEmpty()) {
-        PvShowMessage(why);
-        ok = false;
-    }
-    if (w.ID.Kp < 0.9999 || w.ID.Kp > 1.10001) {
-        PvShowMessage(
-            QStringLiteral("Не правильно указан коэф Kp (Коэф.регулирования (Руков.1989, срт.173 "
-                           "1.0 для ВМП с нерегулируемой подачей и 1.1 для ВМП с регулируемой))"));
-        ok = false;
-    }
-    return ok;
+namespace {
+
+// A field as the heading window shows it: its caption and the page it is on.
+QString pvField(const char* caption, const char* page) {
+    return QStringLiteral("поле \"%1\" на странице \"%2\"")
+        .arg(QString::fromUtf8(caption), QString::fromUtf8(page));
+}
+
+QString pvAbout(const TPvWork& w) {
+    return QStringLiteral("Для \"") + w.ID.Name + QStringLiteral("\" ");
+}
+
+} // namespace
+
+QStringList CheckHeadingInput(const TPvWork& w) {
+    QStringList out;
+    const QString about = pvAbout(w);
+    // A length not given is asked for with the other fields left empty.
+    if (w.ID.Ppv == 1 && w.ID.Lpt > 0 && w.ID.Lpt < w.ID.Lp)
+        out << about + QStringLiteral("длина тупика меньше длины выработки (") +
+                   pvField("Длина тупика (от сбойки), м", "Техн.") + QStringLiteral(" и ") +
+                   pvField("Длина выработки (до ВМП), м", "Техн.") + QStringLiteral(")");
+    if (w.ID.S < 0)
+        out << about + pvField("Сечение в свету, м2", "Техн.") +
+                   QStringLiteral(": сечение выработки должно быть больше 0");
+    if (const QString why = PvDuctLengthError(w); !why.isEmpty())
+        out << why;
+    if (const QString why = PvDuctDiameterError(w.ID, w.RD.Dtr); !why.isEmpty())
+        out << why;
+    if (w.ID.Kp != 0 && (w.ID.Kp < 0.9999 || w.ID.Kp > 1.10001))
+        out << about + pvField("Коэффициент регулирования (kp)", "Дополн.") +
+                   QStringLiteral(": неправильно указан коэф. Kp (Руков.1989, стр.173: 1.0 для ВМП "
+                                  "с нерегулируемой подачей и 1.1 для ВМП с регулируемой)");
+    return out;
 }
 
 QStringList PvFieldsTakenAsZero(const TPvFace& face) {
@@ -693,49 +694,98 @@ TPvEmptyFields PvEmptyFields(const TPvFace& face, const TPvWork& w) {
     TPvEmptyFields out;
     const TPvID& id = w.ID;
     const TPvID_M& in = face.Input;
-    const QString about = QStringLiteral("Для \"") + id.Name + QStringLiteral("\" ");
-    auto field = [](const char* caption, const char* page) {
-        return QStringLiteral("поле \"%1\" на странице \"%2\"")
-            .arg(QString::fromUtf8(caption), QString::fromUtf8(page));
-    };
+    const QString about = pvAbout(w);
     auto empty = [](const QString& text) { return TrimText(text).isEmpty(); };
+    // The run reads what is no number as 0 too.
+    auto zero = [&](const QString& text) { return !empty(text) && num(text) == 0; };
+    // A field two needs ask for is asked for once.
+    auto refuse = [&](const QString& line) {
+        if (!out.Refused.contains(line))
+            out.Refused << line;
+    };
+    // A field the run needs: empty, or 0 where 0 is no value of it (what a
+    // new heading holds), is asked for.
     auto need = [&](const QString& text, const char* caption, const char* page) {
         if (empty(text))
-            out.Refused << about + QStringLiteral("не задано ") + field(caption, page);
+            refuse(about + QStringLiteral("не задано ") + pvField(caption, page));
+        else if (double v = 0; !TryTextToFloat(text, v))
+            refuse(about + QStringLiteral("не задано ") + pvField(caption, page) +
+                   QStringLiteral(" (\"%1\" - не число)").arg(TrimText(text)));
+        else if (zero(text))
+            refuse(about + QStringLiteral("не задано ") + pvField(caption, page) +
+                   QStringLiteral(" (значение 0 недопустимо)"));
     };
+    // A field whose 0 stands for a default: taken, and said, whether empty
+    // or 0.
+    auto byDefault = [&](const QString& text, const char* caption, const char* page,
+                         const QString& taken) {
+        if (empty(text))
+            out.Taken << about + QStringLiteral("не задано ") + pvField(caption, page) +
+                             QStringLiteral(": ") + taken;
+        else if (zero(text))
+            out.Taken << about + pvField(caption, page) + QStringLiteral(" равно 0: ") + taken;
+    };
+    // A field where 0 is a value (none of it): empty is taken as that 0.
     auto none = [&](const QString& text, const char* caption, const char* page,
                     const QString& taken) {
         if (empty(text))
-            out.Taken << about + QStringLiteral("не задано ") + field(caption, page) +
+            out.Taken << about + QStringLiteral("не задано ") + pvField(caption, page) +
                              QStringLiteral(": ") + taken;
     };
     const int basin = w.Common.Bas;
-
-    // The air for the people in the heading.
-    need(in.Nl, "Количество людей", "Техн.");
-    // The defaults the conversion took for fields left empty.
     const QString accepted = QStringLiteral("принято ");
-    none(in.Vmin, "Мин.скорость воздуха, м/сек", "Дополн.", accepted + F(id.Vmin, 2));
-    none(in.C, "Допустимая концентрация метана,%", "Дополн.", accepted + F(id.C, 2));
-    none(in.N90, "Число поворотов труб > 90 град", "Дополн.", accepted + F(id.N90, 0));
-    if (id.Spv == 4)
-        none(in.T, "Время проветривания, мин", "Дополн.", accepted + F(id.T, 0));
+
+    // How the heading is driven, and where.
+    if (id.Ppv == 0) {
+        if (empty(in.Ppv))
+            refuse(about + QStringLiteral("не задано ") + pvField("Способ проведения", "Техн."));
+        else
+            refuse(
+                about + pvField("Способ проведения", "Техн.") +
+                QStringLiteral(": \"%1\" нет в списке (ОД, СП, ОС, 1П, 2П)").arg(TrimText(in.Ppv)));
+    }
+    none(in.Spv, "Средства проведения", "Техн.", QStringLiteral("принято К (комбайн)"));
+    none(in.Mpv, "Место проведения", "Техн.", QStringLiteral("принято У (по углю)"));
+    // Its lengths (a pair's and a single heading's dead end gives the
+    // distance between the partitions and where the duct's mouth is), its
+    // section and the people in it.
+    need(in.Lp, "Длина выработки (до ВМП), м", "Техн.");
+    need(in.Lpt, "Длина тупика (от сбойки), м", "Техн.");
+    need(in.S, "Сечение в свету, м2", "Техн.");
+    need(in.Nl, "Количество людей", "Техн.");
+    need(in.Kp, "Коэффициент регулирования (kp)", "Дополн.");
+    // The defaults the conversion took for fields left empty or at 0.
+    byDefault(in.Vmin, "Мин.скорость воздуха, м/сек", "Дополн.", accepted + F(id.Vmin, 2));
+    byDefault(in.C, "Допустимая концентрация метана,%", "Дополн.", accepted + F(id.C, 2));
+    byDefault(in.N90, "Число поворотов труб > 90 град", "Дополн.", accepted + F(id.N90, 0));
+    const bool blasting = id.Spv == 4;
+    if (blasting) {
+        byDefault(in.T, "Время проветривания, мин", "Дополн.", accepted + F(id.T, 0));
+        // The gases of blasting: the explosive on coal or rock, and the water
+        // that takes them up.
+        if (!(num(in.B) > 0) && !(num(in.Bpor) > 0)) {
+            refuse(about + QStringLiteral("не задано ") + pvField("Масса ВВ по углю, кг", "Техн.") +
+                   QStringLiteral(" или ") + pvField("Масса ВВ по породе, кг", "Техн."));
+        }
+        need(in.Prv, "Коэф.обводненности (табл.7.1)", "Геология");
+        if (num(in.Prv) > 1)
+            refuse(about + pvField("Коэф.обводненности (табл.7.1)", "Геология") +
+                   QStringLiteral(": коэффициент обводненности должен быть не больше 1"));
+    }
 
     // Methane: none in a heading wholly in rock ("П"); one driven in rock
     // beside the goaf ("ПВ") or a crosscut ("К") may cross no coal of its own.
     if (id.Mpv != 1) {
         const bool inRock = id.Mpv == 4 || id.Mpv == 6;
         const bool measured = id.Prm != 0 && w.IDA.X_X0 == 0;
-        // The lengths whose surfaces release it: the heading's, and a pair's
-        // dead end.
-        need(in.Lp, "Длина выработки (до ВМП), м", "Техн.");
-        if (id.Ppv > 1)
-            need(in.Lpt, "Длина тупика (от сбойки), м", "Техн.");
         if (inRock)
             none(in.Mp, "Полная мощность пласта, м", "Геология",
                  QStringLiteral("выработка по породе, принято 0"));
         else
             need(in.Mp, "Полная мощность пласта, м", "Геология");
+        // The surfaces give off methane by the time they stand, that is by
+        // the advance.
+        need(in.Vp, "Скорость подвигания, м/сутки", "Техн.");
         // The residual content of the natural one, and the coal's release
         // factor outside the basins that take it as a constant.
         if (id.Prm == 0 || basin > 2)
@@ -743,40 +793,56 @@ TPvEmptyFields PvEmptyFields(const TPvFace& face, const TPvWork& w) {
         if (id.Prm == 0) {
             need(in.W, "Влажность угля, %", "Геология");
             need(in.Az, "Зольность угля, %", "Геология");
+            need(in.X, "Метаноносность (Х или Хг), м3/т", "Геология");
         }
         if (measured) {
             const TPvAnalogText& a = face.Analog;
+            need(a.La, "Длина выработки, м", "Аналог");
+            need(a.Mpa, "Мощность пласта, м", "Аналог");
+            need(a.Vpa, "Скорость проведения, м/сут", "Аналог");
             need(a.Qa, "Расход воздуха, м3/мин", "Аналог");
             need(a.Ca, "Концентрация метана", "Аналог");
             none(a.Ca0, "Концентрация метана перед вентил.", "Аналог",
                  QStringLiteral("метана в поступающей струе аналога нет, принято 0"));
+            need(a.K0, "Коэффициент увеличения газоносн.", "Аналог");
             if (basin > 2) {
                 need(a.Sa, "Сечение выработки, м2", "Аналог");
                 need(a.Vga, "Выход летучих, м", "Аналог");
             }
         }
+        // A crosscut's formulas divide by the sine of its seams' dip.
+        if (id.Mpv == 6) {
+            need(face.Kwer.Upp, "Угол падения пластов", "Квершлаг");
+            if (num(face.Kwer.Upp) < 0 || num(face.Kwer.Upp) > 90)
+                refuse(about + pvField("Угол падения пластов", "Квершлаг") +
+                       QStringLiteral(": угол должен быть больше 0 и не больше 90"));
+        }
+        // The pillar the heading degasses stands as high as the sublevel.
+        if (id.Mpv == 7)
+            need(in.Hcel, "Высота подэтажа", "Дополн.");
         // The face space's own surfaces, where no blasting sets its methane.
-        if (id.Spv != 4)
+        if (!blasting)
             need(in.Lpu, "Длина призабойного участка, м", "Дополн.");
         // The coal broken at the face: by blasting, or cut at the machine's
         // output (a hydraulic face's time is fixed); a stop of more than ten
         // days breaks none.
-        const bool blasting = id.Spv == 4;
         const bool broken = !blasting && !(id.Tost > 10);
         if (broken)
             need(in.J, "Производит. комбайна, т/мин", "Техн.");
         const bool cut = broken && id.Spv <= 2;
         if (broken)
-            none(in.A2, "Коэффициент  газоотдачи а2,(т.3.3)", "Дополн.", accepted + F(id.A2, 3));
+            byDefault(in.A2, "Коэффициент  газоотдачи а2,(т.3.3)", "Дополн.",
+                      accepted + F(id.A2, 3));
         if (cut)
-            none(in.B2, "Коэффициент газоотдачи b2,(стр.21)", "Дополн.", accepted + F(id.B2, 2));
+            byDefault(in.B2, "Коэффициент газоотдачи b2,(стр.21)", "Дополн.",
+                      accepted + F(id.B2, 2));
         if (blasting || cut) {
             if (inRock)
                 none(in.Sug, "Сечение по углю, м2", "Техн.",
                      QStringLiteral("выработка по породе, угля не отбивается, принято 0"));
             else
                 need(in.Sug, "Сечение по углю, м2", "Техн.");
-            if (!empty(in.Sug) || !inRock) {
+            if (!(inRock && !(num(in.Sug) > 0))) {
                 need(in.Gama, "Плотность угля, т/м3", "Геология");
                 if (blasting)
                     need(in.Lvz, "Подвигание за взрывание, м", "Техн.");
@@ -799,18 +865,27 @@ TPvEmptyFields PvEmptyFields(const TPvFace& face, const TPvWork& w) {
         if (id.Qvgdzv != 0) {
             need(in.Prv, "Коэф.обводненности (табл.7.1)", "Геология");
             need(in.CNo2, "Макс. концентрация NO2 в выхлопных газах, %", "Дизелевозы");
-            none(in.ANO2, "Допустимая концентрация NO2, %", "Дизелевозы", accepted + F(0.00025, 5));
+            byDefault(in.ANO2, "Допустимая концентрация NO2, %", "Дизелевозы",
+                      accepted + F(0.00025, 5));
         }
     }
 
     // CO2 from a measurement in the heading, else from the coal's
-    // oxidation at the rocks' temperature.
-    if (w.IDCO.Qco != 0 || w.IDCO.U25 + w.IDCO.F1 != 0) {
+    // oxidation at the rocks' temperature; both by the heading's length and
+    // advance.
+    const TPvIDCO& co = w.IDCO;
+    if (co.Qco != 0 || co.U25 + co.F1 != 0) {
+        need(in.Vp, "Скорость подвигания, м/сутки", "Техн.");
         // The air by CO2 is the release diluted to what the air may hold.
         need(face.CO.Ccomax, "Допустимая концентрация CO2, %", "СО2");
-        if (w.IDCO.Qco != 0) {
+        if (co.Qco != 0) {
+            need(face.CO.Lco, "Длина выработки, м", "СО2");
             need(face.CO.Cco, "Концентрация CO2 в выработке, %", "СО2");
+            need(face.CO.Ccop, "Концентрация CO2 на поверхности, %", "СО2");
         } else {
+            need(face.CO.F1, "Константа F1", "СО2");
+            if (co.U25 == 0)
+                need(face.CO.O2, "Степень окисления, %", "СО2");
             need(face.CO.Tp, "Температура пород", "СО2");
             none(face.CO.Ccop, "Концентрация CO2 на поверхности, %", "СО2",
                  QStringLiteral("CO2 в поступающем воздухе нет, принято 0"));
@@ -829,9 +904,12 @@ bool PrepareHeadingInput(const TPvCommonTexts& common, const TPvFace& face, TPvW
     const TPvEmptyFields empty = PvEmptyFields(face, w);
     for (const QString& line : empty.Taken)
         AddPvProtocolLine(0, line);
-    for (const QString& why : empty.Refused)
-        PvShowMessage(why);
-    return CheckHeadingInput(w) && empty.Refused.isEmpty();
+    // Everything the heading lacks is said at once, in one message.
+    const QStringList refused = empty.Refused + CheckHeadingInput(w);
+    if (refused.isEmpty())
+        return true;
+    PvShowMessage(refused.join(QLatin1Char('\n')));
+    return false;
 }
 
 void StoreHeadingResults(TPvFace& face, const TPvWork& w) {
@@ -1250,7 +1328,8 @@ bool CalculatePvHeadings(TPvDataSet& data, int first, int last, const QString& l
                 0, PvRunStoppedLine(data.Faces()[n].Input.Number, data.Faces()[n].Input.Name) +
                        QStringLiteral(":"));
             for (const QString& why : reasons)
-                AddPvProtocolLine(0, QStringLiteral("      ") + why);
+                for (const QString& line : why.split(QLatin1Char('\n')))
+                    AddPvProtocolLine(0, QStringLiteral("      ") + line);
             if (stoppedAt)
                 *stoppedAt = n;
             return false;

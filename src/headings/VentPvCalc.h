@@ -54,23 +54,29 @@ bool PvStepsLayTheDuct(const TPvWork& w);
 // heading lay one; what the tab "Трубопровод" holds is named, since its
 // length is that of the first section only. Empty when the duct has a length.
 QString PvDuctLengthError(const TPvWork& w);
-// The checks of the converted input, each with its message (a heading of no
-// length at all, a dead end shorter than the heading, no section, a duct of
-// no length, Kp); false when any fails.
-bool CheckHeadingInput(const TPvWork& w);
+// The checks of the converted input, each a message naming the field and
+// its page (a dead end shorter than the heading, a negative section, a duct
+// of no length or of a diameter the tables lack, Kp outside 1,0..1,1); empty
+// when the input passes.
+QStringList CheckHeadingInput(const TPvWork& w);
 // The number fields of the heading's input whose texts are not empty and
 // not numbers, as "name = \"text\"": the calculation takes them as 0.
 QStringList PvFieldsTakenAsZero(const TPvFace& face);
-// What a run does with the fields it reads that the heading leaves empty:
-// one it needs is refused, named with its page ("Refused", the messages);
-// one that may stand for none of it by the heading's own kind is taken as
-// none, and the protocol says so ("Taken", its lines). Empty is never read
-// as a 0 the user did not type.
+// What a run does with the fields it reads that the heading leaves empty or
+// at 0: one it needs and where 0 is no value of it (a volatile yield, a
+// number of people, an analog's air) is refused, named with its page
+// ("Refused", the messages); one with a
+// default for its 0, or that may stand for none of it by the heading's own
+// kind, is taken so, and the protocol says what was taken ("Taken", its
+// lines). Neither empty nor a 0 a new heading holds is read as a figure the
+// user gave.
 struct TPvEmptyFields {
     QStringList Refused;
     QStringList Taken;
 };
 TPvEmptyFields PvEmptyFields(const TPvFace& face, const TPvWork& w);
+// Converts the heading and checks it; what it cannot be calculated with is
+// shown in one message, every field named with its page.
 bool PrepareHeadingInput(const TPvCommonTexts& common, const TPvFace& face, TPvWork& w);
 
 // Copies the results of `RD` into the heading's stored results.

@@ -11,6 +11,12 @@ namespace {
 
 constexpr double kPi = 3.141593;
 
+// Methane content below the residual one: the fields it is reckoned from.
+const QString kBadGasContent = QStringLiteral(
+    "Неверно задана газоносность: метаноносность меньше остаточной (поле \"Метаноносность (Х "
+    "или Хг), м3/т\" на странице \"Геология\", поле \"Коэф.дегазации\" на странице \"Техн.\", "
+    "поле \"Без расчета  (X-X0)\" на странице \"Аналог\").");
+
 QString F(double v, int n) {
     return FloatToStrFixed(v, n);
 }
@@ -33,7 +39,7 @@ bool ipovOwnSurfaces(const TPvID& id, int basin, const QString& valueText, doubl
     if (kt > cap)
         kt = cap;
     if (xr < 0) {
-        PvShowMessage(QStringLiteral("Неверно задана газоносность."));
+        PvShowMessage(kBadGasContent);
         return false;
     }
     if (IpovFormula(valueText, formulaText, i, id.Mp, CalcBeta(id.S, id.Mp), id.Vp,
@@ -218,11 +224,12 @@ bool PillarDegassingKdc(int basin, const TPvID& id, double xr, double& kdc) {
     const double alfa3 = CalcAlfa3(basin, id.Vg);
     // Each of these would divide by zero or take the root of a negative number.
     if (!(h > 0)) {
-        PvShowMessage(QStringLiteral("Неверно задана высота целика"));
+        PvShowMessage(QStringLiteral("Неверно задана высота целика: поле \"Высота подэтажа\" на "
+                                     "странице \"Дополн.\" не больше высоты выработки"));
         return false;
     }
     if (!(xr > 0)) {
-        PvShowMessage(QStringLiteral("Неверно задана газоносность."));
+        PvShowMessage(kBadGasContent);
         return false;
     }
     if (!(beta > 0) || !(alfa3 > 0)) {

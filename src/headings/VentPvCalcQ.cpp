@@ -14,7 +14,11 @@ QString F(double v, int n) {
     return FloatToStrFixed(v, n);
 }
 
-const QString kBadConcentration = QStringLiteral("Неверно задана концентрация метана");
+// The fields a concentration the air cannot dilute to the allowed comes from.
+const QString kBadConcentration = QStringLiteral(
+    "Неверно задана концентрация метана: концентрация в свежей струе (поле \"Концентрация в "
+    "свежей струе,%\" и поле \"у ВМП\" на странице \"Дополн.\") должна быть меньше "
+    "допустимой (поле \"Допустимая концентрация метана,%\" на странице \"Дополн.\")");
 
 // Air in m³/s with its m³/min.
 QString airText(double q) {

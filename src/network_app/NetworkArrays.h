@@ -28,6 +28,9 @@ struct TBranchDataRec {
     double QTop = 0;                     // -B / (2A), not below 0
     double Resistance = 0;               // R, kmu
     double Length = 0;                   // L, m (column 5)
+    // Neither typed nor worked out from the nodes: Length is no length, and
+    // a route or the fire's spread that would walk it as 0 m cannot.
+    bool LengthUnknown = false;
     double LaminarResistance = 0;        // column 23
     int32_t HasCharacteristic = 0;       // > 0: fan or natural-draught characteristic
     double GasPercent = 0;

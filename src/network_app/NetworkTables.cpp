@@ -17,6 +17,7 @@
 TLogMessageProc LogMessageCallback;
 std::function<void(int32_t, const QString&)> RouteBranchRenamedHook;
 std::function<void(int32_t, int32_t)> RouteBranchRenumberedHook;
+std::function<void(const TRouteCut&)> RouteBranchCutHook;
 TQuestionProc QuestionCallback;
 TMessageProc MessageCallback;
 
@@ -972,6 +973,78 @@ QString RenumberedBranchCell(const QString& cell, int32_t oldNumber, int32_t new
     return t.startsWith(prefix) ? QString::number(newNumber) + t.mid(prefix.size() - 1) : cell;
 }
 
+TRouteCut RouteCutOfRows(const TAStringGrid& data, int32_t cut, int32_t piece, int32_t start,
+                         int32_t end) {
+    TRouteCut c;
+    c.Cut = cut;
+    c.Piece = piece;
+    c.Start = start;
+    c.End = end;
+    for (int r = data.FixedRows(); r < data.RowCount(); ++r) {
+        const int32_t n = CellInt(data, dcNumber, r);
+        if (n > 0 && !c.Ends.contains(n))
+            c.Ends.insert(n, {CellInt(data, dcStartNode, r), CellInt(data, dcEndNode, r)});
+    }
+    return c;
+}
+
+QString CutRouteText(const QString& route, const TRouteCut& cut) {
+    if (cut.Cut <= 0 || cut.Piece <= 0 || cut.Start == cut.End)
+        return route;
+    QVector<int32_t> list;
+    for (const QString& piece : route.split(QLatin1Char(','))) {
+        bool ok = false;
+        const int n = piece.trimmed().toInt(&ok);
+        // Not a list of branch numbers ("Путь не найден"): nothing to follow.
+        if (!ok)
+            return route;
+        list << n;
+    }
+    if (!list.contains(cut.Cut) || list.contains(cut.Piece))
+        return route;
+    // Which of the cut branch's old ends a neighbour in the route meets: 1
+    // its start, 2 its end, 0 neither or both.
+    const auto meets = [&](int32_t neighbour) {
+        const auto it = cut.Ends.constFind(neighbour);
+        if (neighbour == cut.Cut || it == cut.Ends.constEnd())
+            return 0;
+        const bool start = it->first == cut.Start || it->second == cut.Start;
+        const bool end = it->first == cut.End || it->second == cut.End;
+        return start == end ? 0 : start ? 1 : 2;
+    };
+    QVector<int32_t> out;
+    for (int i = 0; i < list.size(); ++i) {
+        if (list[i] != cut.Cut) {
+            out << list[i];
+            continue;
+        }
+        // Entered at its start: the piece comes first.
+        int entered = 0;
+        if (i > 0)
+            entered = meets(list[i - 1]);
+        if (entered == 0 && i + 1 < list.size())
+            entered = 3 - meets(list[i + 1]);
+        if (entered == 3) // the next one decides nothing either
+            entered = 0;
+        if (entered == 0 && list.size() == 1)
+            entered = 1; // a route of this branch alone runs as it is drawn
+        if (entered == 0)
+            return route;
+        out << (entered == 1 ? cut.Piece : cut.Cut) << (entered == 1 ? cut.Cut : cut.Piece);
+    }
+    QStringList numbers;
+    for (int32_t n : out)
+        numbers << QString::number(n);
+    return numbers.join(QLatin1Char(','));
+}
+
+void CutBranchInRoutes(TAStringGrid& grid, int firstRow, int routeCol, const TRouteCut& cut) {
+    for (int r = firstRow; r < grid.RowCount(); ++r)
+        if (const QString cell = grid.Cells(routeCol, r), text = CutRouteText(cell, cut);
+            text != cell)
+            grid.SetCells(routeCol, r, text);
+}
+
 void RenumberBranchInRoutes(TAStringGrid& grid, int firstRow, const QList<int>& branchCols,
                             int routeCol, int32_t oldNumber, int32_t newNumber) {
     for (int r = firstRow; r < grid.RowCount(); ++r) {
@@ -1074,6 +1147,17 @@ void TNetworkTables::RenumberBranchRows(int32_t oldNumber, int32_t newNumber) {
                            oldNumber, newNumber);
     if (RouteBranchRenumberedHook)
         RouteBranchRenumberedHook(oldNumber, newNumber);
+}
+
+void TNetworkTables::CutBranchInStoredRoutes(int32_t cut, int32_t piece, int32_t start,
+                                             int32_t end) {
+    if (cut <= 0 || piece <= 0)
+        return;
+    const TRouteCut c = RouteCutOfRows(TablData, cut, piece, start, end);
+    CutBranchInRoutes(TempTableM, 0, kRouteMColCount - 1, c);
+    CutBranchInRoutes(TempTableS, 0, kRouteSColCount - 1, c);
+    if (RouteBranchCutHook)
+        RouteBranchCutHook(c);
 }
 
 void TNetworkTables::DeleteNodeRow(int32_t nodeNumber) {

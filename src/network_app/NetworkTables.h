@@ -8,6 +8,7 @@
 #include "ANumberField.h"
 #include "AStringGrid.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class TGCollFigure;
 struct TGBranchMarkRec;
@@ -233,6 +235,29 @@ QString RenumberedBranchCell(const QString& cell, int32_t oldNumber, int32_t new
 // newNumber in the cells that name a branch and in the route cell.
 void RenumberBranchInRoutes(TAStringGrid& grid, int firstRow, const QList<int>& branchCols,
                             int routeCol, int32_t oldNumber, int32_t newNumber);
+// A branch cut in two: `cut` keeps its number from the cut to its end, the
+// new piece `piece` runs from its old start to the cut. The ends of a branch
+// row by number, as the routes' joins are read.
+struct TRouteCut {
+    int32_t Cut = 0, Piece = 0;
+    int32_t Start = 0, End = 0;                       // the ends the cut branch had
+    QHash<int32_t, std::pair<int32_t, int32_t>> Ends; // of the branch rows
+};
+// The cut with the ends the branch had and the ends of every branch row.
+TRouteCut RouteCutOfRows(const TAStringGrid& data, int32_t cut, int32_t piece, int32_t start,
+                         int32_t end);
+// A route through the cut branch names both pieces in the order the route
+// passes them, read from the branches before and after it: "17,9,6" through
+// 9, cut into 56 from node 6 and 9 from the cut, is "17,9,56,6". A route the
+// branches around it do not decide, or that already names the piece's
+// number (a number it took over), stays as it is: it no longer fits the
+// scheme and says so. Any other text as it is.
+QString CutRouteText(const QString& route, const TRouteCut& cut);
+// The route cells of a route grid from firstRow on through the cut.
+void CutBranchInRoutes(TAStringGrid& grid, int firstRow, int routeCol, const TRouteCut& cut);
+// The stored routes followed the cut; the open route windows and the route
+// shown take it too (installed by the scheme window).
+extern std::function<void(const TRouteCut& cut)> RouteBranchCutHook;
 extern TQuestionProc QuestionCallback;
 extern TMessageProc MessageCallback;
 void LogMessage(const QString& text, int flags, int number);
@@ -341,6 +366,9 @@ public:
     // leaves the routes naming the old number, which no branch has: they no
     // longer fit the scheme and are shown so.
     void RenumberBranchRows(int32_t oldNumber, int32_t newNumber);
+    // The stored routes through a branch just cut name both pieces
+    // (CutRouteText), and the open route windows are told.
+    void CutBranchInStoredRoutes(int32_t cut, int32_t piece, int32_t start, int32_t end);
     // The stored routes as they stand (the rows of TempTableM and
     // TempTableS that hold text), to be put back after the tables are made
     // or read anew.

@@ -1316,6 +1316,10 @@ TGBranchLine* CutSelectedBranch(TGCollFigure& doc, int layer) {
     }
     if (doc.Nodes.Count() > nodesBefore)
         placeCutNode(doc, fresh->StartNode, old->StartNode, old->EndNode, share);
+    // A stored route through the branch passes both pieces: it keeps its
+    // length and time, which the pieces share.
+    NetworkTables().CutBranchInStoredRoutes(old->Number, fresh->Number, fresh->StartNode,
+                                            old->EndNode);
     if (hooks().DataChanged)
         hooks().DataChanged();
     doc.RecountNodeUse();

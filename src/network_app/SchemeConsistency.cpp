@@ -606,6 +606,56 @@ QString NodeRowWithoutNumberText(int row) {
         .arg(row);
 }
 
+TRouteFit RouteFitToScheme(const TGCollFigure* doc, const TAStringGrid& branchGrid,
+                           const QVector<int32_t>& route) {
+    const QSet<int32_t> wanted(route.begin(), route.end());
+    QSet<int32_t> drawn;
+    if (doc)
+        for (int f = 0; f < doc->Count(); ++f)
+            if (const TGBranch* b = doc->BranchAt(f); b && wanted.contains(b->Number))
+                drawn.insert(b->Number);
+    // The ends a route is searched over: the first row of each number.
+    QHash<int32_t, std::pair<int32_t, int32_t>> ends;
+    for (int r = branchGrid.FixedRows(); r < branchGrid.RowCount(); ++r)
+        if (const int32_t n = CellInt(branchGrid, dcNumber, r);
+            wanted.contains(n) && !ends.contains(n))
+            ends.insert(n,
+                        {CellInt(branchGrid, dcStartNode, r), CellInt(branchGrid, dcEndNode, r)});
+    TRouteFit fit;
+    for (int32_t n : route)
+        if ((!drawn.contains(n) || !ends.contains(n)) && !fit.Missing.contains(QString::number(n)))
+            fit.Missing << QString::number(n);
+    for (int i = 1; i < route.size(); ++i) {
+        const auto a = ends.constFind(route[i - 1]), b = ends.constFind(route[i]);
+        if (a == ends.constEnd() || b == ends.constEnd())
+            continue;
+        if (a->first != b->first && a->first != b->second && a->second != b->first &&
+            a->second != b->second)
+            fit.Apart << QStringLiteral("%1 и %2").arg(route[i - 1]).arg(route[i]);
+    }
+    return fit;
+}
+
+QString RouteApartText(const QStringList& apart) {
+    if (apart.isEmpty())
+        return QString();
+    return (apart.size() == 1 ? QStringLiteral("ветви ") : QStringLiteral("пары ветвей ")) +
+           apart.join(QStringLiteral(", ")) +
+           QStringLiteral(" не примыкают друг к другу (ветвь разбита или ее номер получила "
+                          "другая ветвь после построения маршрута)");
+}
+
+QString TRouteFit::Text() const {
+    QStringList why;
+    if (!Missing.isEmpty())
+        why << QStringLiteral("ветвей ") + Missing.join(QStringLiteral(", ")) +
+                   QStringLiteral(" нет в схеме (они удалены или перенумерованы после "
+                                  "построения маршрута)");
+    if (!Apart.isEmpty())
+        why << QStringLiteral("в маршруте ") + RouteApartText(Apart);
+    return why.join(QStringLiteral("; "));
+}
+
 QString NodeRowsRepeatedText(int32_t number, int rows) {
     return QStringLiteral("Узел %1 записан в таблице узлов %2 раза: неясно, какая строка хранит "
                           "его отметки; оставьте ему одну строку")

@@ -157,6 +157,24 @@ bool NodeRowHoldsMarks(const TAStringGrid& nodeGrid, int row);
 QString NodeRowWithoutNumberText(int row);
 QString NodeRowsRepeatedText(int32_t number, int rows);
 
+// How a stored route fits the scheme: a route holds while its branches
+// exist and join end to end as stored, not merely while their numbers exist.
+// Missing: its branches that the drawing or the branch table no longer has
+// (deleted or renumbered since); Apart: the pairs of branches following each
+// other in it that meet at no node ("9 и 6": one was cut since, or its number
+// went to another branch). One pass over the figures and one over the rows.
+struct TRouteFit {
+    QStringList Missing;
+    QStringList Apart;
+    bool Fits() const { return Missing.isEmpty() && Apart.isEmpty(); }
+    // Why the route is no route any more; empty when it fits.
+    QString Text() const;
+};
+TRouteFit RouteFitToScheme(const TGCollFigure* doc, const TAStringGrid& branchGrid,
+                           const QVector<int32_t>& route);
+// The pairs of branches that meet at no node, for a message.
+QString RouteApartText(const QStringList& apart);
+
 // The column of the branch table that holds the flows of its run: the
 // emergency column when a fire or a device failure wrote its flows there
 // and the normal column is empty, else the normal column.

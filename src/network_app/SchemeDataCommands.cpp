@@ -220,15 +220,25 @@ bool DeleteBranchRows(TAStringGrid& data, TAStringGrid& fans, int32_t number) {
     if (number == 0)
         return false;
     const int row = FindGridRowByInt(data, dcNumber, number);
-    if (row < 0)
-        return false;
-    DeleteGridRow(data, row);
+    if (row >= 0)
+        DeleteGridRow(data, row);
     // The fan row belongs to the branch whatever its type says now: a
     // stopped fan ("ВО") or a fan marked for a fire ("ПЖ") keeps its row, and
     // one left behind would be taken by the next branch of that number.
-    if (const int fanRow = FindGridRowByInt(fans, vcNumber, number); fanRow >= 0)
+    const int fanRow = FindGridRowByInt(fans, vcNumber, FanRowNumberOfBranch(data, fans, number));
+    if (fanRow >= 0)
         DeleteGridRow(fans, fanRow);
-    return true;
+    return row >= 0 || fanRow >= 0;
+}
+
+int32_t FanRowNumberOfBranch(const TAStringGrid& data, const TAStringGrid& fans, int32_t number) {
+    // A branch taken out of the calculation keeps its fan row under its own
+    // number, so that "Ввести в расчет" gives it the same fan back; unless a
+    // branch of that number holds the row.
+    if (number >= 0 || FindGridRowByInt(fans, vcNumber, number) >= 0 ||
+        FindGridRowByInt(data, dcNumber, -number) >= 0)
+        return number;
+    return -number;
 }
 
 void DeleteBranchFromTables(TGCollFigure& doc, TNetworkTables& tables, int figureIndex) {
@@ -258,15 +268,24 @@ namespace {
 class TBranchRowsTaken {
 public:
     explicit TBranchRowsTaken(TNetworkTables& tables)
-        : m_tables(tables), m_data(tables.TablData, dcNumber), m_fans(tables.TablVen, vcNumber) {}
+        : m_tables(tables), m_data(tables.TablData, dcNumber), m_fans(tables.TablVen, vcNumber) {
+        const TAStringGrid& data = tables.TablData;
+        for (int r = data.FixedRows(); r < data.RowCount(); ++r)
+            if (const int32_t n = CellInt(data, dcNumber, r); n > 0)
+                m_positiveRows.insert(n);
+    }
 
     void Take(int32_t number) {
-        const int row = m_data.Take(number);
-        if (row < 0)
-            return;
-        m_dataRows << row;
-        // Its fan row goes with it whatever the branch's type (DeleteBranchRows).
-        if (const int fanRow = m_fans.Take(number); fanRow >= 0)
+        if (const int row = m_data.Take(number); row >= 0)
+            m_dataRows << row;
+        // Its fan row goes with it whatever the branch's type, and that of a
+        // branch taken out of the calculation under its own number
+        // (DeleteBranchRows); only negative numbers go here, and the rows of
+        // positive numbers stay.
+        int fanRow = m_fans.Take(number);
+        if (fanRow < 0 && number < 0 && !m_positiveRows.contains(-number))
+            fanRow = m_fans.Take(-number);
+        if (fanRow >= 0)
             m_fanRows << fanRow;
     }
     // The rows taken so far leave their grids; `above` rows, gone before,
@@ -293,8 +312,9 @@ private:
 
     TNetworkTables& m_tables;
     TNumberRows m_data, m_fans;
-    QVector<int> m_dataRows, m_fanRows;   // taken, not yet deleted
-    QVector<int> m_dataGone, m_fansGone;  // deleted before (one branch's at most)
+    QSet<int32_t> m_positiveRows;        // the numbers of branch rows that stay
+    QVector<int> m_dataRows, m_fanRows;  // taken, not yet deleted
+    QVector<int> m_dataGone, m_fansGone; // deleted before (one branch's at most)
 };
 
 } // namespace

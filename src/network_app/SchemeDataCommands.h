@@ -28,10 +28,15 @@ TGenerateResult GenerateDataFromScheme(TGCollFigure& doc, TNetworkTables& tables
 // The first branch figure with a negative number leaves the drawing with its
 // TablData row and, for a fan, its TablVen row; false when there is none.
 bool DeleteFirstNegativeBranch(TGCollFigure& doc, TNetworkTables& tables);
-// The branch's TablData row deleted and, when that row is a fan's, its
-// TablVen row; false when the number has no row. The mouse editor's deletes
-// and DeleteBranchFromTables share it.
+// The branch's TablData row deleted and its TablVen row, whatever its type;
+// a branch taken out of the calculation (a negative number) takes the fan row
+// it keeps under its own number. False when the number had neither row. The
+// mouse editor's deletes and DeleteBranchFromTables share it.
 bool DeleteBranchRows(TAStringGrid& data, TAStringGrid& fans, int32_t number);
+// The number of the fan row that a branch of the number owns: its own, or for
+// a negative number without a fan row of its own, that of the branch put back
+// into the calculation, unless a branch row holds that number.
+int32_t FanRowNumberOfBranch(const TAStringGrid& data, const TAStringGrid& fans, int32_t number);
 // Removes one branch figure with its rows (TablData, and TablVen for a fan).
 void DeleteBranchFromTables(TGCollFigure& doc, TNetworkTables& tables, int figureIndex);
 // Every branch with a negative number removed; the number removed.

@@ -712,12 +712,17 @@ void TSchemeEditor::DeleteGroupMember(TAStringGrid& branchGrid, TAStringGrid& fa
         return;
     markFigureChange(d->BranchAt(d->Selected) != nullptr);
     if (const TGBranch* b = d->BranchAt(d->Selected)) {
+        // A branch taken out of the calculation goes with its rows as well,
+        // its fan row among them.
         const int32_t n = b->Number;
-        const int row = n > 0 ? BranchRowOfNumber(branchGrid, n) : -1;
-        if (row >= 0) {
-            if (Hooks.ShowBranchRow)
+        const int row = n != 0 ? BranchRowOfNumber(branchGrid, n) : -1;
+        const int fanRow = n != 0 ? FindGridRowByInt(fanGrid, vcNumber,
+                                                     FanRowNumberOfBranch(branchGrid, fanGrid, n))
+                                  : -1;
+        if (row >= 0 || fanRow >= 0) {
+            if (row >= 0 && Hooks.ShowBranchRow)
                 Hooks.ShowBranchRow(n);
-            if (FindGridRowByInt(fanGrid, vcNumber, n) >= 0)
+            if (fanRow >= 0)
                 call(Hooks.ShowFanPage);
             DeleteBranchRows(branchGrid, fanGrid, n);
             call(Hooks.DataChanged);

@@ -133,8 +133,10 @@ std::optional<QString> AirBalanceText(const TGCollFigure& doc, bool forExcel, QS
     QString text;
     if (forExcel)
         text += QStringLiteral("Баланс воздуха в шахте\n");
-    text += QStringLiteral("Наименование\tКоличество воздуха по модели\tРасчетное "
-                           "количество\t% от общего количества\n");
+    // The data boxes hold the flows in the unit of the calculation.
+    text += QStringLiteral("Наименование\tКоличество воздуха по модели, ") +
+            (CalcSettings.UnitsFactor == 60 ? QStringLiteral("м3/мин") : QStringLiteral("м3/с")) +
+            QStringLiteral("\tРасчетное количество\t% от общего количества\n");
     for (int k = 0; k < 9; ++k) {
         const QString sum = FloatToStrFormat("%8.1f", sums[k]);
         text += QString::fromUtf8(kBalanceClasses[k]) + QLatin1Char('\t') + sum +

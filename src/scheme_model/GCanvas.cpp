@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QStringList>
 
 #include <cmath>
@@ -56,7 +57,17 @@ TGCanvas::TGCanvas(QPainter* painter)
         m_clip = painter->clipBoundingRect();
 }
 
+bool TGCanvas::Measured(QRectF box) {
+    if (!m_reach)
+        return false;
+    const double m = std::max(1, PenWidth) / 2.0;
+    *m_reach |= box.normalized().adjusted(-m, -m, m, m);
+    return true;
+}
+
 bool TGCanvas::Culled(QRectF box) const {
+    if (m_reach)
+        return true; // measured, not drawn
     if (!m_clip)
         return false;
     // Line ends, joins and antialiasing reach a little beyond the width.
@@ -218,28 +229,29 @@ void TGCanvas::LineTo(int x, int y) {
 }
 
 void TGCanvas::Line(QPoint a, QPoint b) {
-    if (Culled(QRectF(a, b)))
+    if (Measured(QRectF(a, b)) || Culled(QRectF(a, b)))
         return;
     ApplyPen();
     m_painter->drawLine(a, b);
 }
 
 void TGCanvas::Polyline(const QPoint* pts, int n) {
-    if (n < 2 || Culled(boundsOf(pts, n)))
+    if (n < 2 || Measured(boundsOf(pts, n)) || Culled(boundsOf(pts, n)))
         return;
     ApplyPen();
     m_painter->drawPolyline(pts, n);
 }
 
 void TGCanvas::Polygon(const QPoint* pts, int n) {
-    if (n < 2 || Culled(boundsOf(pts, n)))
+    if (n < 2 || Measured(boundsOf(pts, n)) || Culled(boundsOf(pts, n)))
         return;
     ApplyShape();
     m_painter->drawPolygon(pts, n);
 }
 
 void TGCanvas::Rectangle(int l, int t, int r, int b) {
-    if (Culled(QRectF(QPointF(l, t), QPointF(r, b))))
+    if (Measured(QRectF(QPointF(l, t), QPointF(r, b))) ||
+        Culled(QRectF(QPointF(l, t), QPointF(r, b))))
         return;
     ApplyShape();
     // As on the platform's canvas: the right and bottom edges are left out.
@@ -248,7 +260,8 @@ void TGCanvas::Rectangle(int l, int t, int r, int b) {
 }
 
 void TGCanvas::Ellipse(int l, int t, int r, int b) {
-    if (Culled(QRectF(QPointF(l, t), QPointF(r, b))))
+    if (Measured(QRectF(QPointF(l, t), QPointF(r, b))) ||
+        Culled(QRectF(QPointF(l, t), QPointF(r, b))))
         return;
     ApplyShape();
     const QRect q = QRect(QPoint(l, t), QPoint(r, b)).normalized();
@@ -257,6 +270,8 @@ void TGCanvas::Ellipse(int l, int t, int r, int b) {
 
 void TGCanvas::ArcPath(bool pie, int l, int t, int r, int b, int x3, int y3, int x4, int y4) {
     const QRectF box = QRectF(QPointF(l, t), QPointF(r, b)).normalized();
+    if (Measured(box))
+        return;
     const QPointF c = box.center();
     // Screen y grows downward; Qt counts angles counter-clockwise on screen.
     const double a1 = std::atan2(-(y3 - c.y()), x3 - c.x()) * 180.0 / std::numbers::pi;
@@ -283,10 +298,14 @@ void TGCanvas::Pie(int l, int t, int r, int b, int x3, int y3, int x4, int y4) {
 }
 
 void TGCanvas::FillRect(const QRect& r, AColor c) {
+    if (Measured(r))
+        return;
     m_painter->fillRect(r, ToQColor(c));
 }
 
 void TGCanvas::SetPixel(int x, int y, AColor c) {
+    if (Measured(QRectF(x, y, 1, 1)))
+        return;
     m_painter->setPen(QPen(ToQColor(c), 0));
     m_penValid = false;
     m_painter->drawPoint(x, y);
@@ -302,7 +321,7 @@ void TGCanvas::FocusRect(const QRect& r) {
 }
 
 void TGCanvas::StretchDraw(const QRect& r, const QImage& img) {
-    if (img.isNull())
+    if (img.isNull() || Measured(r))
         return;
     m_painter->drawImage(r.normalized(), img);
 }
@@ -342,12 +361,14 @@ void TGCanvas::TextOut(int x, int y, const QString& s) {
     const bool turned = m_escapement != 0;
     {
         // Glyphs may stand a little beyond their cell (italics, accents).
-        const QRectF cell = QRectF(0, top, width, h).adjusted(-h / 2.0, -h / 2.0, h / 2.0, h / 2.0);
+        const QRectF cell(0, top, width, h);
         QTransform at;
         at.translate(x, y);
         if (turned)
             at.rotate(-m_escapement / 10.0);
-        if (Culled(at.mapRect(cell)))
+        // What a text takes is its cell, as the label boxes are measured.
+        if (Measured(at.map(QPolygonF(cell)).boundingRect()) ||
+            Culled(at.mapRect(cell.adjusted(-h / 2.0, -h / 2.0, h / 2.0, h / 2.0))))
             return;
     }
     m_painter->setPen(ToQColor(FontColor));

@@ -55,6 +55,11 @@ public:
 
     QPainter* Painter() const { return m_painter; }
 
+    // A canvas that measures instead of drawing: every primitive grows the
+    // rectangle by the screen pixels it would cover (a text its cell, a
+    // line its pen's width) and nothing reaches the painter. Null draws.
+    void MeasureInto(QRectF* reach) { m_reach = reach; }
+
     // Pen, brush and mode; applied when something is drawn.
     AColor PenColor = clBlack;
     int32_t PenWidth = 1;
@@ -122,6 +127,9 @@ private:
     // pixels, the current pen's width around it: a page of a plan printed
     // on many carries only what shows on it.
     bool Culled(QRectF box) const;
+    // True when the canvas measures: the box, the pen's width around it,
+    // has grown the reach, and nothing is to be drawn.
+    bool Measured(QRectF box);
 
     // A font as built for one record and height, with its glyph lookups.
     struct TFontEntry {
@@ -141,6 +149,7 @@ private:
     QTransform m_base;
     // The painter's clip when the canvas was made, in screen pixels.
     std::optional<QRectF> m_clip;
+    QRectF* m_reach = nullptr;
     QPoint m_pos;
     QFont m_font;
     TGFontRec m_fontRec;

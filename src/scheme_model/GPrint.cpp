@@ -128,6 +128,65 @@ void drawPage(QPainter& p, const TPageRect& page, QPoint at, const TPrintJob& jo
     p.restore();
 }
 
+// The world rectangle that the drawing of the whole sheet covers, at the
+// layout's scale: figures, labels, names, data boxes and texts, measured on
+// the printer's own painter (its fonts), nothing drawn. Empty for nothing.
+TGRect drawnReach(QPainter& p, const TPrintLayout& L, const TPrintJob& job) {
+    TGCollFigure* d = sceneDocument();
+    if (!d || !(L.Scale > 0))
+        return {};
+    d->Scale = L.Scale;
+    d->ViewRect = {L.ColX0.first(), L.RowY0.first(), L.ColX1.last(), L.RowY1.last()};
+    RefreshSceneVisibility(job.ShowAll);
+    QRectF reach;
+    p.save();
+    {
+        TGCanvas canvas(&p);
+        canvas.MeasureInto(&reach);
+        DrawScheme(&canvas, job.PictureFolder, BackColor, job.ResultMode, true, false, false);
+    }
+    p.restore();
+    if (reach.isNull())
+        return {};
+    const double s = L.Scale;
+    const TGRect& v = d->ViewRect;
+    return {int32_t(std::floor(v.Left + reach.left() / s)),
+            int32_t(std::ceil(v.Top - reach.top() / s)),
+            int32_t(std::ceil(v.Left + reach.right() / s)),
+            int32_t(std::floor(v.Top - reach.bottom() / s))};
+}
+
+// The area widened on each side that its drawing reaches beyond by more
+// than a pixel of the printer (what a page's rounding may leave out of any
+// print) to a few pixels past the drawing, for the ink around a glyph.
+// Widening lowers the scale, and the labels keep their size in world units,
+// so a few passes settle it. An area its drawing stays within is kept as it
+// is.
+TGRect areaTakingInDrawing(QPainter& p, const TPrinterMeasures& m, const TMarginsMm& margins,
+                           int across, int down, const TGRect& area, const TPrintJob& job) {
+    TGRect wide = area;
+    for (int pass = 0; pass < 4; ++pass) {
+        const TPrintLayout L = LayoutPrintPages(m, margins, across, down, wide);
+        const TGRect reach = L.Valid ? drawnReach(p, L, job) : TGRect{};
+        if (reach == TGRect{})
+            break;
+        const int32_t pixel = int32_t(std::ceil(1 / L.Scale)), pad = 3 * pixel;
+        TGRect next = wide;
+        if (reach.Left < wide.Left - pixel)
+            next.Left = reach.Left - pad;
+        if (reach.Top > wide.Top + pixel)
+            next.Top = reach.Top + pad;
+        if (reach.Right > wide.Right + pixel)
+            next.Right = reach.Right + pad;
+        if (reach.Bottom < wide.Bottom - pixel)
+            next.Bottom = reach.Bottom - pad;
+        if (next == wide)
+            break;
+        wide = next;
+    }
+    return wide;
+}
+
 void drawFrameSides(QPainter& p, const QRect& clip, const TPrinterMeasures& m, const TPrintJob& job,
                     bool firstRow, bool firstCol, bool lastRow, bool lastCol) {
     const double kx = m.Kx(), ky = m.Ky();
@@ -172,25 +231,32 @@ TPrintResult PrintSchemePages(TPrintTarget& target, const TPrintJob& job) {
     const TMarginsMm extra = ExtraPrintMargins(job.Stamp);
     const TMarginsMm all{job.Margins.Left + extra.Left, job.Margins.Top + extra.Top,
                          job.Margins.Right + extra.Right, job.Margins.Bottom + extra.Bottom};
-    const TPrintLayout L = LayoutPrintPages(m, all, across, down, job.WorldRect);
+    result.WorldRect = job.WorldRect;
+    TPrintLayout L = LayoutPrintPages(m, all, across, down, job.WorldRect);
     if (!L.Valid) {
         result.Ok = true;
         return result;
     }
     TGCollFigure* d = sceneDocument();
     TViewKeeper keeper(d);
-    if (d) {
-        // What the plan shows is decided once, for the whole sheet, as a
-        // print on one page decides it; each page shows its part of it.
-        d->Scale = L.Scale;
-        d->ViewRect = {L.ColX0.first(), L.RowY0.first(), L.ColX1.last(), L.RowY1.last()};
-        RefreshSceneVisibility(job.ShowAll);
-    }
     if (!target.Begin()) {
         result.Error = target.ErrorText();
         return result;
     }
     try {
+        QPainter* painter = target.Painter();
+        if (job.TakeInDrawing && d && painter) {
+            result.WorldRect =
+                areaTakingInDrawing(*painter, m, all, across, down, job.WorldRect, job);
+            L = LayoutPrintPages(m, all, across, down, result.WorldRect);
+        }
+        if (d) {
+            // What the plan shows is decided once, for the whole sheet, as a
+            // print on one page decides it; each page shows its part of it.
+            d->Scale = L.Scale;
+            d->ViewRect = {L.ColX0.first(), L.RowY0.first(), L.ColX1.last(), L.RowY1.last()};
+            RefreshSceneVisibility(job.ShowAll);
+        }
         int left = 0; // pixels of the sheet before column i
         for (int i = 0; i < L.Across; left += L.Page(i, 0).Width(), ++i) {
             int top = 0;

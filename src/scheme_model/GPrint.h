@@ -100,6 +100,11 @@ struct TPrintJob {
     bool Stamp = false;
     bool Borders = false;
     int Copies = 1;
+    // The area is the scheme's extent with its margin: it is widened as far
+    // as the labels, names, data boxes and texts drawn at the print's scale
+    // reach beyond it, so the paper holds whatever the screen shows. A
+    // rectangle the user chose is printed as chosen.
+    bool TakeInDrawing = false;
 };
 
 // What a job did, for the caller's message and for tests.
@@ -107,7 +112,8 @@ struct TPrintResult {
     bool Ok = false;
     int Across = 0, Down = 0;
     int Pages = 0;
-    QString Error; // empty when Ok
+    QString Error;    // empty when Ok
+    TGRect WorldRect; // the area printed: the job's, or as far as its drawing reaches
 };
 
 // Prints the scene's document. The document's scale and view rectangle come

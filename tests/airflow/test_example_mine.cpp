@@ -245,6 +245,72 @@ TEST_F(ExampleAnalyses, FiresFailuresAndSummariesGiveTheirFigures) {
                                         "60/-0");
 }
 
+// The summaries of the example with nothing to analyse: with every "АУ"
+// retyped the device summary says that no device is typed; with no angle,
+// no height and no "УП" the fire summary says, for either answer to its
+// question, that no branch is a candidate and why. Neither shows a table
+// of headings alone: the page keeps what it held.
+TEST_F(ExampleAnalyses, SummariesWithNothingToAnalyseSaySo) {
+    for (int r = Data().FixedRows(); r < Data().RowCount(); ++r)
+        if (Data().Cells(dcType, r).trimmed() == QStringLiteral("АУ"))
+            Data().SetCells(dcType, r, QString());
+    const QStringList held = {QStringLiteral("held")};
+    rich = held;
+    int lines = -1;
+    QString summary = QStringLiteral("kept");
+    TAStringGrid rows;
+    CopyNumberedRows(Data(), rows);
+    log.clear();
+    EXPECT_FALSE(DeviceStabilitySummary(env, rows, report, rich, deviceHooks, lines, summary));
+    EXPECT_EQ(rich, held);
+    EXPECT_EQ(log.filter(QStringLiteral("ни одна ветвь не имеет тип \"АУ\"")).size(), 2)
+        << log.join('\n').toStdString();
+
+    // The fire summary: first the example's own "УП" kept, with no angle and
+    // no height anywhere, then no "УП" either.
+    for (int r = Data().FixedRows(); r < Data().RowCount(); ++r)
+        Data().SetCells(dcInclination, r, QString());
+    TAStringGrid& nodes = RunTables(env).TablDavl;
+    for (int r = nodes.FixedRows(); r < nodes.RowCount(); ++r)
+        nodes.SetCells(ncZ, r, QString());
+    const QList<int> typed = OfType(QStringLiteral("УП"));
+    struct TCase {
+        bool ByInclination;
+        bool Typed;
+        const char* Said;
+    };
+    const TCase cases[] = {
+        {true, true,
+         "Нет ветвей для расчета пожарной устойчивости по углу наклона: ни в одной ветви не задан "
+         "угол наклона (столбец \"Угол наклона\" на странице \"Сеть\") и ни у одного узла не "
+         "задана вертикальная отметка Z (страница \"Узлы\"), по которой он рассчитывается"},
+        {false, true,
+         "Нет ветвей для расчета пожарной устойчивости по типу ветви: тепловая "
+         "депрессия пожара в ветвях с типом \"УП\" ("},
+        {false, false,
+         "Нет ветвей для расчета пожарной устойчивости по типу ветви: ни одна ветвь не имеет тип "
+         "\"УП\" (столбец \"Тип ветви\" на странице \"Сеть\")"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Said);
+        if (!c.Typed)
+            for (int b : typed)
+                Data().SetCells(dcType, FindGridRowByInt(Data(), dcNumber, b), QString());
+        else
+            ASSERT_FALSE(typed.isEmpty());
+        rich = held;
+        summary = QStringLiteral("kept");
+        QString working;
+        log.clear();
+        EXPECT_FALSE(
+            FireStabilitySummary(env, c.ByInclination, rich, fireHooks, lines, working, summary));
+        EXPECT_EQ(rich, held);
+        const QStringList said = log.filter(QStringLiteral("Нет ветвей для расчета пожарной"));
+        ASSERT_EQ(said.size(), 2) << log.join('\n').toStdString();
+        EXPECT_TRUE(said[0].startsWith(QString::fromUtf8(c.Said))) << said[0].toStdString();
+    }
+}
+
 // A branch typed "ПЖ" for the gas-spread time is no second fire: a fire in
 // another branch, before or after it in the table, and every fire of the
 // summary are computed as without the mark, and the mark stays as typed.
@@ -691,6 +757,44 @@ TEST_F(ExampleRegulated, ALastStageThatDoesNotBalanceIsSolvedAgain) {
             EXPECT_TRUE(errors.front().contains(QStringLiteral(" из 30.00 м3/с)")))
                 << errors.front().toStdString();
         }
+    }
+}
+
+// The example with every required flow cleared and its fixed flows retyped
+// as airways has no consumer: neither distribution is made, the header says
+// that no required flow is given, and the grids keep the normal flows.
+TEST_F(ExampleRegulated, WithoutARequiredFlowNeitherDistributionIsMade) {
+    for (uint8_t mode : {uint8_t(imOptimal), uint8_t(imIdeal)}) {
+        SCOPED_TRACE(int(mode));
+        SetUp();
+        TAStringGrid& g = RunTables(env).TablData;
+        int fixed = 0;
+        for (int r = g.FixedRows(); r < g.RowCount(); ++r) {
+            g.SetCells(dcRequiredFlow, r, QString());
+            if (g.Cells(dcType, r).trimmed() == QStringLiteral("=")) {
+                // An airway needs the resistance the fixed flow did without.
+                g.SetCells(dcType, r, QString());
+                g.SetCells(dcResistance, r, QStringLiteral("0.05"));
+                ++fixed;
+            }
+        }
+        EXPECT_EQ(fixed, 3);
+        const QString shaft = [&] {
+            EXPECT_TRUE(CalcNormalDistribution(env).InputOk) << log.join('\n').toStdString();
+            return g.Cells(dcFlowNormal, FindGridRowByInt(g, dcNumber, 1));
+        }();
+        const QStringList report = ResultList;
+        log.clear();
+        errors.clear();
+        EXPECT_FALSE(RunRegulatedDistribution(env, mode));
+        const QString why = QStringLiteral("ни в одной ветви не задан требуемый расход воздуха");
+        EXPECT_TRUE(status.startsWith(kRunNotMadeText + DistributionTitle(mode)))
+            << status.toStdString();
+        EXPECT_TRUE(status.contains(why)) << status.toStdString();
+        ASSERT_EQ(errors.size(), 1) << log.join('\n').toStdString();
+        EXPECT_TRUE(errors.front().contains(why));
+        EXPECT_EQ(g.Cells(dcFlowNormal, FindGridRowByInt(g, dcNumber, 1)), shaft);
+        EXPECT_EQ(ResultList, report);
     }
 }
 

@@ -440,8 +440,12 @@ TEST(FireSummaryTexts, InclinationKeepsItsSignWhateverTheList) {
         many << n;
     for (const QString& list : {ReversalColumnText({}), ReversalColumnText(many)}) {
         r.Reversals = list;
-        EXPECT_EQ(FireSummaryText(r).toStdString(),
+        // The flow in the unit of the calculation.
+        EXPECT_EQ(FireSummaryText(r, 1).toStdString(),
                   ("25 Uklon 3\t   4.57\t 300.00\t 9.50\t-12.3\t -35.13\t" + list + "\n")
+                      .toStdString());
+        EXPECT_EQ(FireSummaryText(r, 60).toStdString(),
+                  ("25 Uklon 3\t    274\t 300.00\t 9.50\t-12.3\t -35.13\t" + list + "\n")
                       .toStdString());
         EXPECT_EQ(FireSummaryLine(r).toStdString(),
                   QString::asprintf("!%4s %-40s : %7.2f : %-68s:", "25", "Uklon 3", -35.126,
@@ -479,22 +483,26 @@ const QString kSummaryHeader = QStringLiteral(
     "Наименование ветви с пожаром\tРасход воздуха, м3/с\tДлина участка, м\tСечение, "
     "м2\tУгол наклона\tТепл. депр.\tНомера ветвей, в которых происходит опрокидывание струи\n");
 
-TEST_F(FireSummaryRun, ByTypeWithoutCandidatesHasOnlyTheHeadings) {
+// Without a candidate there is nothing to summarise: no table of headings
+// alone, which would read as a mine where no fire reverses the air, but a
+// word naming what is missing; the page keeps what it held.
+TEST_F(FireSummaryRun, ByTypeWithoutCandidatesSaysSo) {
     Prepare(FaceAndDoor(false));
     const QStringList types = Types();
-    ASSERT_TRUE(Summarise(false));
-    ASSERT_EQ(rich.size(), kSummaryHead.size() + 1);
-    EXPECT_EQ(rich.mid(0, kSummaryHead.size()), kSummaryHead);
-    EXPECT_EQ(rich.last(), QStringLiteral("!") + QString(127, QLatin1Char('-')));
-    EXPECT_EQ(summary, kSummaryHeader);
-    EXPECT_EQ(lines, 3);
-    EXPECT_TRUE(working.isEmpty());
-    EXPECT_EQ(CalcSettings.Mode, 'A');
+    QStringList said;
+    hooks.Message = [&](const QString& text) { said << text; };
+    rich = QStringList{QStringLiteral("held")};
+    ASSERT_FALSE(Summarise(false));
+    EXPECT_EQ(rich, QStringList{QStringLiteral("held")});
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(said[0].toStdString(),
+              "Нет ветвей для расчета пожарной устойчивости по типу ветви: ни одна ветвь не имеет "
+              "тип \"УП\" (столбец \"Тип ветви\" на странице \"Сеть\")");
+    EXPECT_TRUE(log.join('\n').contains(said[0])) << log.join('\n').toStdString();
     EXPECT_EQ(Types(), types);
+    // The wait window of the normal run closes with the refusal.
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(closed, 1);
-    EXPECT_EQ(waitSteps, t.TablData.RowCount());
-    EXPECT_EQ(stepped, t.TablData.RowCount());
 }
 
 TEST_F(FireSummaryRun, OneCandidateLineAgainstAnIndependentSolve) {
@@ -551,10 +559,76 @@ TEST_F(FireSummaryRun, AFireThatReversesNothingIsStable) {
                                                    QStringLiteral(" Устойчиво").leftJustified(68) +
                                                    QLatin1Char(':')));
     EXPECT_TRUE(summary.endsWith(QStringLiteral("\t Устойчиво\n")));
-    // Below the minimum inclination the branch is no candidate.
+    // Below the minimum inclination the branch is no candidate, and with no
+    // other the summary says why.
     CalcSettings.MinUgol = 8.5;
-    ASSERT_TRUE(Summarise(true));
-    EXPECT_EQ(rich.size(), kSummaryHead.size() + 1);
+    QStringList said;
+    hooks.Message = [&](const QString& text) { said << text; };
+    ASSERT_FALSE(Summarise(true));
+    EXPECT_EQ(rich.size(), kSummaryHead.size() + 2);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(said[0].toStdString(),
+              "Нет ветвей для расчета пожарной устойчивости по углу наклона: ни одна ветвь не "
+              "наклонена на 8.50 град. или больше (наибольший угол наклона 8.00 град.)");
+}
+
+// Why no branch is a candidate, for each thing that keeps one out.
+TEST(FireSummaryTexts, NoCandidateSaysWhy) {
+    const double least = CalcSettings.MinUgol;
+    CalcSettings.MinUgol = 3;
+    const QString head = QStringLiteral("Нет ветвей для расчета пожарной устойчивости по ");
+    struct TCase {
+        TFireCandidateSearch Search;
+        const char* Why;
+    };
+    auto search = [](bool byAngle, auto change) {
+        TFireCandidateSearch s;
+        s.ByInclination = byAngle;
+        change(s);
+        return s;
+    };
+    const TCase cases[] = {
+        {search(true, [](TFireCandidateSearch&) {}),
+         "углу наклона: ни в одной ветви не задан угол наклона (столбец \"Угол наклона\" на "
+         "странице \"Сеть\") и ни у одного узла не задана вертикальная отметка Z (страница "
+         "\"Узлы\"), по которой он рассчитывается"},
+        {search(true, [](TFireCandidateSearch& s) { s.AnyHeight = true; }),
+         "углу наклона: ни в одной ветви нет угла наклона: он не задан (столбец \"Угол наклона\" "
+         "на странице \"Сеть\") и не получен из вертикальных отметок Z ее узлов"},
+        {search(true,
+                [](TFireCandidateSearch& s) {
+                    s.AnyInclination = true;
+                    s.Steepest = 2;
+                }),
+         "углу наклона: ни одна ветвь не наклонена на 3.00 град. или больше (наибольший угол "
+         "наклона 2.00 град.)"},
+        {search(true,
+                [](TFireCandidateSearch& s) {
+                    s.Unfit = {4, 7};
+                }),
+         "углу наклона: у ветвей с углом наклона от 3.00 град. (4, 7) не задана длина или "
+         "сечение либо нет расхода воздуха в нормальном режиме"},
+        {search(false, [](TFireCandidateSearch&) {}),
+         "типу ветви: ни одна ветвь не имеет тип \"УП\" (столбец \"Тип ветви\" на странице "
+         "\"Сеть\")"},
+        {search(false, [](TFireCandidateSearch& s) { s.Unfit = {9}; }),
+         "типу ветви: у ветвей с типом \"УП\" (9) не задана длина или сечение либо нет расхода "
+         "воздуха в нормальном режиме"},
+        {search(false,
+                [](TFireCandidateSearch& s) {
+                    s.NoDepression = {5};
+                    s.Unfit = {9};
+                }),
+         "типу ветви: тепловая депрессия пожара в ветвях с типом \"УП\" (5) равна 0: угол "
+         "наклона не задан или равен 0, у ветвей 9 не задана длина или сечение либо нет расхода "
+         "воздуха в нормальном режиме"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        EXPECT_EQ(NoFireCandidateText(c.Search).toStdString(),
+                  (head + QString::fromUtf8(c.Why)).toStdString());
+    }
+    CalcSettings.MinUgol = least;
 }
 
 TEST_F(FireSummaryRun, AFailedFireInputKeepsTypesAndClosesTheWaitWindow) {

@@ -58,8 +58,10 @@ struct TSpreadNet {
 };
 
 // Reference: arrival times at the nodes, by repeated relaxation until
-// nothing changes, from the grid's texts alone.
-std::map<int, double> ReferenceTimes(const TAStringGrid& g, int fireRow, int rows) {
+// nothing changes, from the grid's texts alone; the gases do not pass
+// `closedRow` while air moves in it.
+std::map<int, double> ReferenceTimes(const TAStringGrid& g, int fireRow, int rows,
+                                     int closedRow = -1) {
     struct TEdge {
         int From, To;
         double Minutes;
@@ -75,7 +77,7 @@ std::map<int, double> ReferenceTimes(const TAStringGrid& g, int fireRow, int row
     const TEdge f = edge(fireRow, 120);
     t[f.To] = f.Minutes == 0 ? 0.0001 : f.Minutes;
     for (int row = kHeaderRows; row < kHeaderRows + rows; ++row)
-        if (row != fireRow)
+        if (row != fireRow && (row != closedRow || CellFloat(g, dcFlowEmergency, row) == 0))
             edges.push_back(edge(row, 60));
     for (bool changed = true; changed;) {
         changed = false;
@@ -90,6 +92,14 @@ std::map<int, double> ReferenceTimes(const TAStringGrid& g, int fireRow, int row
         }
     }
     return t;
+}
+
+// The node whose arrival time a row shows: the fire branch's downstream
+// end, any other branch's upstream end.
+int TimedNode(const TAStringGrid& g, int row, int fireRow) {
+    const double q = CellFloat(g, dcFlowEmergency, row);
+    const int s = CellInt(g, dcStartNode, row), e = CellInt(g, dcEndNode, row);
+    return row == fireRow ? (q > 0 ? e : s) : (q > 0 ? s : e);
 }
 
 TEST(FireSpread, TimesAreShortestTravelTimesOnRandomNetworks) {
@@ -110,9 +120,7 @@ TEST(FireSpread, TimesAreShortestTravelTimesOnRandomNetworks) {
         for (int k = 0; k < n.Branches; ++k) {
             const int row = n.Row(k);
             const double q = CellFloat(g, dcFlowEmergency, row);
-            const int s = CellInt(g, dcStartNode, row), e = CellInt(g, dcEndNode, row);
-            const int node = row == fireRow ? (q > 0 ? e : s) : (q > 0 ? s : e);
-            const auto it = t.find(node);
+            const auto it = t.find(TimedNode(g, row, fireRow));
             const double want = it == t.end() ? 0.0 : it->second;
             const int p = BranchPositionOfNumber(CellInt(g, dcNumber, row));
             against += q < 0;
@@ -132,6 +140,158 @@ TEST(FireSpread, TimesAreShortestTravelTimesOnRandomNetworks) {
     EXPECT_GT(reached, 100);
     EXPECT_GT(upstream, 40);
     EXPECT_GT(against, 10);
+}
+
+// A branch whose time no one knows: without a length (none typed, its nodes
+// nowhere on the plan), or without a section (so no air velocity), as a
+// branch drawn by the mouse starts. It passes the gases on, so every branch
+// beyond it keeps its mark, but it and every branch the gases might reach
+// sooner through it get no time, and it is named once in the log.
+struct TUnknownTimeCase {
+    const char* Name;
+    bool ClearLength;
+    const char* Section; // nullptr: the section stays
+    const char* Told;    // what the log line says after "Ветвь N: "
+};
+
+void PrintTo(const TUnknownTimeCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class FireSpreadUnknownTime : public ::testing::TestWithParam<TUnknownTimeCase> {};
+
+TEST_P(FireSpreadUnknownTime, PassesTheGasesButNoTime) {
+    const TUnknownTimeCase& c = GetParam();
+    int named = 0, unknownBeyond = 0, knownBeyond = 0;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        TSpreadNet n(seed);
+        auto& g = n.T.TablData;
+        const int fireRow = n.Row(int(seed % (n.Branches - 1)));
+        const int emptyRow = n.Row(int((seed + 1) % (n.Branches - 1)));
+        g.SetCells(dcType, fireRow, PJ);
+        if (c.ClearLength)
+            g.SetCells(dcLength, emptyRow, QString());
+        if (c.Section) {
+            // As the run leaves a row without a section: no velocity.
+            g.SetCells(dcSection, emptyRow, QString::fromUtf8(c.Section));
+            g.SetCells(dcVelocity, emptyRow, QString());
+        }
+        int32_t arcs = 0;
+        ASSERT_TRUE(BuildSolverInput(n.T, n.Drawing, imNatural, {}, arcs));
+        const int32_t emptyNumber = CellInt(g, dcNumber, emptyRow);
+        std::array<int32_t, kMaxBranches + 1> marks{};
+        QStringList log;
+        QVector<int> logged;
+        ASSERT_TRUE(SetupFireBranch(
+            g, -1,
+            [&](const QString& m, int f, int number) {
+                log << m;
+                logged << number;
+                EXPECT_EQ(f, kLogBranchWarning);
+            },
+            marks))
+            << seed;
+        // Where the gases go: as if the branch took no time; when: only
+        // where going round it gives the same.
+        const std::map<int, double> soonest = ReferenceTimes(g, fireRow, n.Branches);
+        const std::map<int, double> round = ReferenceTimes(g, fireRow, n.Branches, emptyRow);
+        bool reachedEmpty = false;
+        for (int k = 0; k < n.Branches; ++k) {
+            const int row = n.Row(k);
+            const int node = TimedNode(g, row, fireRow);
+            const double early = soonest.count(node) ? soonest.at(node) : 0.0;
+            const double late = round.count(node) ? round.at(node) : 0.0;
+            const int p = BranchPositionOfNumber(CellInt(g, dcNumber, row));
+            EXPECT_EQ(marks[p], early > 0 ? p : 0) << "seed " << seed << " row " << row;
+            if (row == emptyRow) {
+                reachedEmpty = early > 0;
+                EXPECT_TRUE(g.Cells(dcFireSpreadTime, row).isEmpty()) << "seed " << seed;
+            } else if (early > 0 && std::abs(late - early) < 1e-9) {
+                ++knownBeyond;
+                EXPECT_EQ(g.Cells(dcFireSpreadTime, row), FloatToStrFixed(late, 2))
+                    << "seed " << seed << " row " << row;
+            } else {
+                unknownBeyond += early > 0;
+                EXPECT_TRUE(g.Cells(dcFireSpreadTime, row).isEmpty())
+                    << "seed " << seed << " row " << row;
+            }
+        }
+        if (reachedEmpty) {
+            ++named;
+            ASSERT_EQ(log.size(), 1) << seed;
+            EXPECT_EQ(logged, QVector<int>{emptyNumber});
+            const QString told =
+                QStringLiteral("Ветвь %1: ").arg(emptyNumber) + QString::fromUtf8(c.Told);
+            EXPECT_TRUE(log[0].startsWith(told)) << log[0].toStdString();
+            EXPECT_TRUE(log[0].endsWith(
+                QStringLiteral(", время распространения газов по ней и за ней не рассчитано")))
+                << log[0].toStdString();
+        } else {
+            EXPECT_TRUE(log.isEmpty()) << seed;
+        }
+    }
+    // The cases met: the branch reached and named, times known round it and
+    // times that only it could have given.
+    EXPECT_GT(named, 5);
+    EXPECT_GT(unknownBeyond, 5);
+    EXPECT_GT(knownBeyond, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FireSpreadUnknownTime,
+    ::testing::Values(
+        TUnknownTimeCase{"no length", true, nullptr, "нет длины (не заполнен столбец"},
+        TUnknownTimeCase{"no section", false, "", "нет сечения (не заполнен столбец \"Сечение\""},
+        TUnknownTimeCase{"section typed 0", false, "0", "нет сечения (не заполнен столбец"},
+        TUnknownTimeCase{"section of blanks", false, "  ", "нет сечения"},
+        TUnknownTimeCase{"section no number", false, "S", "нет сечения"},
+        TUnknownTimeCase{"neither", true, "",
+                         "нет длины (не заполнен столбец \"Длина\" на странице "
+                         "\"Сеть\", а по X, Y узлов на странице \"Узлы\" она "
+                         "не вычисляется), нет сечения"}),
+    [](const ::testing::TestParamInfo<TUnknownTimeCase>& info) {
+        return std::to_string(info.index);
+    });
+
+// An empty length between two nodes on the plan is worked out from them, and
+// the gases take that time, never none.
+TEST(FireSpread, AnEmptyLengthBetweenNodesOnThePlanIsTheirDistance) {
+    TSpreadNet n(11);
+    auto& g = n.T.TablData;
+    const int fireRow = n.Row(0);
+    g.SetCells(dcType, fireRow, PJ);
+    std::array<int32_t, kMaxBranches + 1> marks{};
+    ASSERT_TRUE(SetupFireBranch(g, -1, {}, marks));
+    QStringList typed;
+    int row = -1;
+    for (int k = 0; k < n.Branches; ++k) {
+        typed << g.Cells(dcFireSpreadTime, n.Row(k));
+        if (row < 0 && n.Row(k) != fireRow && !typed.back().isEmpty() &&
+            CellFloat(g, dcVelocity, n.Row(k)) > 0)
+            row = n.Row(k);
+    }
+    ASSERT_GE(row, 0);
+    // Its nodes as far apart on the plan as its length says.
+    TAStringGrid& nodes = n.T.TablDavl;
+    nodes.SetRowCount(nodes.FixedRows() + 2);
+    const int r = nodes.FixedRows();
+    nodes.SetCells(ncNumber, r, g.Cells(dcStartNode, row));
+    nodes.SetCells(ncX, r, QStringLiteral("1000"));
+    nodes.SetCells(ncY, r, QStringLiteral("2000"));
+    nodes.SetCells(ncNumber, r + 1, g.Cells(dcEndNode, row));
+    nodes.SetCells(ncX, r + 1, QStringLiteral("1000"));
+    nodes.SetCells(ncY, r + 1, QString::number(2000 + CellFloat(g, dcLength, row), 'g', 12));
+    g.SetCells(dcLength, row, QString());
+    int32_t arcs = 0;
+    ASSERT_TRUE(BuildSolverInput(n.T, n.Drawing, imNatural, {}, arcs));
+    QStringList log;
+    ASSERT_TRUE(SetupFireBranch(
+        g, -1, [&](const QString& m, int, int) { log << m; }, marks));
+    QStringList worked;
+    for (int k = 0; k < n.Branches; ++k)
+        worked << g.Cells(dcFireSpreadTime, n.Row(k));
+    EXPECT_EQ(worked, typed);
+    EXPECT_TRUE(log.isEmpty()) << log.join('|').toStdString();
 }
 
 TEST(FireSpread, StandingAirInTheFireBranch) {

@@ -263,6 +263,15 @@ TEST_F(GoafDrawing, RefusedBuildsWriteNothing) {
          "Не задан диаметр кусков породы"},
         {"no gas", with([](TGoafInput& i) { i.Gas = "0"; }), gmFull, 0, 0,
          "Не задана природная газоносность угля"},
+        {"no coal loss", with([](TGoafInput& i) { i.CoalLoss = ""; }), gmFull, 0, 0,
+         "Не заданы потери угля (поле «Потери угля, %» на странице «Выраб. простр.»). Расчет не "
+         "выполнен."},
+        {"no inflow temperature", with([](TGoafInput& i) { i.Temperature = " "; }), gmFull, 0, 0,
+         "Не задана температура поступающего воздуха (поле «Температура поступающего воздуха» на "
+         "странице «Выраб. простр.»). Расчет не выполнен."},
+        {"loss no number", with([](TGoafInput& i) { i.CoalLoss = "шесть"; }), gmCells, 0, 0,
+         "Не заданы потери угля (поле «Потери угля, %» на странице «Выраб. простр.»). Расчет не "
+         "выполнен."},
         {"not drawn", with([](TGoafInput& i) { i.FirstBranch = ""; }), gmFull, 0, 0,
          "Выработанное пространство не создано: не заданы номера первой ветви и первого узла ВП"},
         {"too many", with([](TGoafInput& i) { i.CellSize = "0.3"; }), gmDraw, 3000, 8000,
@@ -562,6 +571,29 @@ TEST_F(GoafRows, AReleaseThatBecameNoneLeavesNoGasOfTheLastCalculation) {
     EXPECT_TRUE(tables.TablData.Cells(dcGasFlow, rowOf(along)).isEmpty());
     EXPECT_EQ(tables.TablData.Cells(dcGasFlow, rowOf(other)), otherGas);
     EXPECT_GT(cell(across, dcResistance), 0);
+}
+
+// The goaf's own loss and inflow temperature typed as 0 are values (no coal
+// left behind, air at 0 degrees): computed as typed, without a word. Left
+// empty they are refused (above); a lattice is drawn before they are typed.
+TEST_F(GoafRows, TheGoafsLossAndTemperatureAreTakenAsTypedZeroIncluded) {
+    setInput(with([](TGoafInput& i) {
+        i.CoalLoss = "0";
+        i.Temperature = "0";
+    }));
+    fillLattice(300, 3, 7);
+    ASSERT_TRUE(build(gmFull)) << messages.join('\n').toStdString();
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(methane, 0);
+    EXPECT_EQ(GoafParameters.InflowTemperature, 0);
+
+    TGCollFigure doc;
+    setInput(with([](TGoafInput& i) {
+        i.CoalLoss = "";
+        i.Temperature = "";
+    }));
+    ASSERT_TRUE(build(gmDraw, &doc)) << messages.join('\n').toStdString();
+    EXPECT_GT(doc.Count(), 0);
 }
 
 // ------------------------------------------------------------ temperatures

@@ -403,6 +403,65 @@ TEST_F(SolverInput, CoefficientTextsReadAsTheGeneralReader) {
     }
 }
 
+// The rows of page "Вентиляторы" against the branches: a second row for a
+// fan refuses the run naming the branch and both rows (which curve counts
+// would be a guess); a row of a branch taken out of the calculation is
+// passed over without a word; a row of no branch at all is named.
+TEST_F(SolverInput, FanRowsAgainstTheirBranches) {
+    struct {
+        const char* Name;
+        std::function<void(TNet&)> Change;
+        bool Built;
+        QString Told; // the log line that names the row, empty for none
+        int Flags;
+        int Number;
+    } cases[] = {
+        {"one row", [](TNet&) {}, true, QString(), 0, 0},
+        {"two rows for fan 3",
+         [](TNet& n) {
+             n.Fans.push_back({3, -0.1, 0, 300});
+         },
+         false,
+         QStringLiteral("Ошибка: для ветви 3 на странице \"Вентиляторы\" две строки "
+                        "вентилятора (строки 1 и 2): неясно, по какой характеристике считать; "
+                        "оставьте ветви одну строку"),
+         kLogBranchError, 3},
+        {"a row of a branch taken out",
+         [](TNet& n) {
+             n.Branches.push_back({-5, 1, 4, QStringLiteral("В"), 0});
+             n.Fans.push_back({5, -0.1, 0, 100});
+         },
+         true, QString(), 0, 0},
+        {"a row of no branch",
+         [](TNet& n) {
+             n.Fans.push_back({9, -0.1, 0, 100});
+         },
+         true,
+         QStringLiteral("Строка 2 страницы \"Вентиляторы\" (ветвь 9): такой ветви нет ни в "
+                        "расчете, ни среди убранных из расчета; строка не рассчитывается, ее "
+                        "расход и депрессия не показываются"),
+         kLogKindWarning, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TNet net = Simple();
+        c.Change(net);
+        EXPECT_EQ(Build(net), c.Built);
+        std::vector<TLogLine> told;
+        for (const TLogLine& l : log)
+            if (l.Text.contains(QStringLiteral("Вентиляторы")))
+                told.push_back(l);
+        if (c.Told.isEmpty()) {
+            EXPECT_TRUE(told.empty()) << told.front().Text.toStdString();
+            continue;
+        }
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].Text, c.Told);
+        EXPECT_EQ(told[0].Flags, c.Flags);
+        EXPECT_EQ(told[0].Number, c.Number);
+    }
+}
+
 TEST_F(SolverInput, FanAndDraughtRows) {
     TNet net = Simple();
     net.Fans[0] = {3, 0, 2, 100};
@@ -465,6 +524,49 @@ TEST_F(SolverInput, LengthAndInclinationFromTheNodes) {
     EXPECT_DOUBLE_EQ(BranchArray[2].Length, 25.0);
     // Descending from -100 to -120 over 25 m: asin(0.8), negative.
     EXPECT_DOUBLE_EQ(Inclination[2], -53.0);
+}
+
+// A length is worked out from the nodes only between two nodes that are
+// somewhere on the plan: a node drawn in empty space has a row with only its
+// number, and the length from the origin is no airway's.
+TEST_F(SolverInput, LengthFromTheNodesOnlyBetweenNodesOnThePlan) {
+    struct Case {
+        const char* Name;
+        const char *X2, *Y2, *X3, *Y3, *Length;
+        double Want;
+        bool Unknown;
+    };
+    const Case cases[] = {
+        {"both on the plan, no length", "0", "0", "300", "400", "", 500, false},
+        {"a node with its X only", "15", "", "0", "0", "", 15, false},
+        {"a node with only its number", "", "", "21788", "17212", "", 0, true},
+        {"both with only their numbers", "", "", "", "", "", 0, true},
+        {"a length typed beside a node with only its number", "", "", "300", "400", "150", 150,
+         false},
+        {"0 typed between nodes with only their numbers", "", "", "", "", "0", 0, false},
+        {"a length that is no number", "", "", "", "", "м", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(Build(Simple()));
+        auto& nodes = tables.TablDavl;
+        nodes.SetRowCount(nodes.FixedRows() + 2);
+        const int r2 = nodes.FixedRows(), r3 = r2 + 1;
+        for (int c2 = 0; c2 < nodes.ColCount(); ++c2)
+            nodes.SetCells(c2, r2, QString()), nodes.SetCells(c2, r3, QString());
+        nodes.SetCells(ncNumber, r2, "2");
+        nodes.SetCells(ncX, r2, QString::fromUtf8(c.X2));
+        nodes.SetCells(ncY, r2, QString::fromUtf8(c.Y2));
+        nodes.SetCells(ncNumber, r3, "3");
+        nodes.SetCells(ncX, r3, QString::fromUtf8(c.X3));
+        nodes.SetCells(ncY, r3, QString::fromUtf8(c.Y3));
+        tables.TablData.SetCells(dcLength, Row(2), QString::fromUtf8(c.Length));
+        ASSERT_TRUE(Rebuild());
+        EXPECT_DOUBLE_EQ(BranchArray[2].Length, c.Want);
+        EXPECT_EQ(BranchArray[2].LengthUnknown, c.Unknown);
+        // The run is the same whatever the length: no resistance comes from it.
+        EXPECT_DOUBLE_EQ(BranchArray[2].Resistance, 0.3);
+    }
 }
 
 TEST_F(SolverInput, EmptyRowsDoNotShiftPositions) {

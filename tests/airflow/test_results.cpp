@@ -188,19 +188,27 @@ TEST_F(Results, NearZeroFlowTakesAHundredTimesTheSurplus) {
     BranchDepression(1, 1e-7);
 }
 
-TEST_F(Results, UnknownFanRowKeepsItsValues) {
-    Build();
-    const int r = tables.TablVen.RowCount();
-    tables.TablVen.SetRowCount(r + 1);
-    tables.TablVen.SetCells(vcNumber, r, "77");
-    tables.TablVen.SetCells(vcFlow, r, "old");
-    BranchArray[3].Flow = 10;
-    BranchArray[3].ForwardTerm = -90;
-    Write(1, rmNormal);
-    EXPECT_EQ(tables.TablVen.Cells(vcFlow, r), QStringLiteral("old"));
-    EXPECT_EQ(tables.TablVen.Cells(vcFlow, kHeaderRows), Dec("10", "00"));
-    EXPECT_EQ(tables.TablVen.Cells(vcDepression, kHeaderRows),
-              QStringLiteral("-90") + Utils_DecimalSeparator() + "00");
+// A fan row of a branch out of the run, taken out of the calculation (its
+// row on page "Сеть" numbered -77) or no branch at all, shows no figures:
+// those it had were another run's.
+TEST_F(Results, AFanRowOfABranchOutOfTheRunShowsNoFigures) {
+    for (const char* number : {"77", "-3"}) {
+        SCOPED_TRACE(number);
+        Build();
+        const int r = tables.TablVen.RowCount();
+        tables.TablVen.SetRowCount(r + 1);
+        tables.TablVen.SetCells(vcNumber, r, number);
+        tables.TablVen.SetCells(vcFlow, r, "old");
+        tables.TablVen.SetCells(vcDepression, r, "old");
+        BranchArray[3].Flow = 10;
+        BranchArray[3].ForwardTerm = -90;
+        Write(1, rmNormal);
+        EXPECT_EQ(tables.TablVen.Cells(vcFlow, r), QString());
+        EXPECT_EQ(tables.TablVen.Cells(vcDepression, r), QString());
+        EXPECT_EQ(tables.TablVen.Cells(vcFlow, kHeaderRows), Dec("10", "00"));
+        EXPECT_EQ(tables.TablVen.Cells(vcDepression, kHeaderRows),
+                  QStringLiteral("-90") + Utils_DecimalSeparator() + "00");
+    }
 }
 
 // ---------------------------------------------------------------- pressures

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <random>
@@ -40,7 +41,8 @@ void Load(const QVector<TRow>& rows, const QVector<int>& surface) {
         b.Number = r.Number;
         b.StartNode = r.Start ? AddNodeNumber(r.Start) : 0;
         b.EndNode = r.End ? AddNodeNumber(r.End) : 0;
-        b.Length = r.Length;
+        b.LengthUnknown = std::isnan(r.Length);
+        b.Length = b.LengthUnknown ? 0 : r.Length;
         b.Flow = r.Flow;
         b.TypeCode = r.Type;
         Inclination[size_t(p)] = r.Incl;
@@ -51,6 +53,9 @@ void Load(const QVector<TRow>& rows, const QVector<int>& surface) {
     for (int n : surface)
         NodeArray[size_t(FindNodeIndex(n))].SurfaceKind = 1;
 }
+
+// A branch neither typed nor worked out from its nodes.
+constexpr double kNoLength = std::numeric_limits<double>::quiet_NaN();
 
 // QList's own comparison of two empty lists may hand memcmp a null pointer.
 std::vector<int32_t> V(const QVector<int32_t>& list) {
@@ -626,6 +631,95 @@ TEST_F(Routes, UnknownBranchesAndNodesAnswerNotFound) {
         EXPECT_EQ(Messages.size(), 1);
         EXPECT_EQ(MinersCell, QString::fromUtf8(kRouteNotFound));
     }
+}
+
+// A branch without a length is never walked as 0 m: a route through it, or
+// one it might undercut once its length is known, is refused naming it; a
+// route that no length of it could beat is the route.
+TEST_F(Routes, ABranchWithoutALengthIsNamedWhereItCouldDecideTheRoute) {
+    struct Case {
+        const char* Name;
+        double Length11;
+        int Kind;
+        int Weights;
+        std::vector<int32_t> Route;
+        double RouteLength;
+        std::vector<int32_t> Without;
+    };
+    const Case cases[] = {
+        {"the shortest way runs through it", kNoLength, rsSurfaceNode, wkLength, {}, 0, {11}},
+        {"by time as well", kNoLength, rsSurfaceNode, wkTime, {}, 0, {11}},
+        {"typed, it is walked", 150, rsSurfaceNode, wkTime, {11, 12}, 250, {}},
+        {"typed longer, the other way", 250, rsSurfaceNode, wkLength, {13}, 300, {}},
+        {"a team to a branch beyond another one", 150, rsRescuerToBranch, wkTime, {}, 0, {14}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Messages.clear();
+        MinersCell.clear();
+        RescuerCell.clear();
+        // 14 leads off the way to a node from which 15 climbs to the
+        // surface: whatever its length, 14 and 15 are no shorter way out.
+        Load({{10, 5, 6, 40},
+              {11, 6, 7, c.Length11},
+              {12, 7, 1, 100},
+              {13, 6, 1, 300},
+              {14, 6, 8, kNoLength},
+              {15, 8, 1, 500}},
+             {1});
+        const bool team = c.Kind == rsRescuerToBranch;
+        const TRouteResult r = FindRoute(10, 1, c.Kind, team ? 15 : 0, team ? sfRescuers : sfMiners,
+                                         c.Weights, kAtmosphereBreathable, kWorkExploration,
+                                         team ? 2 : 1, Smoke, ExcludedBranches);
+        EXPECT_EQ(V(r.WithoutLength), c.Without);
+        if (c.Without.empty()) {
+            ASSERT_TRUE(r.Found);
+            EXPECT_EQ(V(r.Branches), c.Route);
+            EXPECT_DOUBLE_EQ(r.Length, c.RouteLength);
+            EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
+            continue;
+        }
+        EXPECT_FALSE(r.Found);
+        EXPECT_EQ(team ? RescuerCell : MinersCell, QString::fromUtf8(kRouteNotFound));
+        ASSERT_EQ(Messages.size(), 1);
+        EXPECT_TRUE(
+            Messages[0].startsWith(QStringLiteral("Маршрут из узла 6 не построен: у ветви %1 "
+                                                  "нет длины (не заполнен столбец "
+                                                  "\"Длина\" на странице \"Сеть\"")
+                                       .arg(c.Without[0])))
+            << Messages[0].toStdString();
+    }
+}
+
+// Candidates through fire gases with the air cost a hundredfold, and a way
+// rejected for fire gases against the air is tried again without them. A
+// way tried through a branch without a length whose least cost is under
+// that of the route found might, with its length, have sent the search
+// elsewhere: it is named. One that no try took is not.
+TEST_F(Routes, AWayWithoutALengthThatMightHaveDecidedAPenalisedRouteIsNamed) {
+    // From node 2 the surface lies behind smoky branch 2 (with the air,
+    // 100 m), behind 4 without a length and smoky 5 (against the air, 90 m)
+    // or behind 6 without a length and 7 (5000 m).
+    Load({{1, 1, 2, 10},
+          {2, 2, 9, 100},
+          {4, 2, 3, kNoLength},
+          {5, 3, 9, 90, -1},
+          {6, 2, 4, kNoLength},
+          {7, 4, 9, 5000}},
+         {9});
+    Mark(2);
+    Mark(5);
+    const TRouteResult r = ToSurface(1, wkLength, 1);
+    EXPECT_FALSE(r.Found);
+    EXPECT_EQ(V(r.WithoutLength), (std::vector<int32_t>{4}));
+    // Typed, the search takes it as it is: 4 leads into 5's smoke against
+    // the air whatever its length, and the route runs through 2's smoke.
+    BranchArray[size_t(FindBranchIndex(4))].LengthUnknown = false;
+    BranchArray[size_t(FindBranchIndex(4))].Length = 30;
+    const TRouteResult typed = ToSurface(1, wkLength, 1);
+    ASSERT_TRUE(typed.Found);
+    EXPECT_EQ(V(typed.Branches), (std::vector<int32_t>{2}));
+    EXPECT_TRUE(typed.WithoutLength.isEmpty());
 }
 
 TEST_F(Routes, RouteTimeCountsAWorkingOfExactlyPointSix) {

@@ -84,25 +84,51 @@ TEST(StabilityLines, SummaryRowsCharacterByCharacter) {
                   12.3,
                   {{-45.2, -50.0}, {120.6, 5.4}, {-100, -100}, {0, 0}},
                   {}};
-    EXPECT_EQ(SummaryRowLine(r).toStdString(),
-              "|  25 Сбойка с вентиляционной двер |    9.00|    1.5000|  3.46| 12.30| -45/-50 : "
-              "121/  5 : -100/-100 :   0/  0 :");
-    EXPECT_EQ(SummaryRowText(r).toStdString(),
-              "25 Сбойка с вентиляционной дверью 3-В\t  9.00\t  1.5000\t  3.46\t  12.3\t -45/-50\t "
-              "121/5\t -100/-100\t 0/0\n");
     TSummaryRow s{
         QStringLiteral("3"), QStringLiteral("Дверь"), 12.25, 50, 0.5, -1.234, {{-7.6, 3.2}}, {}};
-    EXPECT_EQ(SummaryRowLine(s).toStdString(),
-              "|   3                        Дверь |   12.25|   50.0000|  0.50| -1.23|  -8/  3 :");
+    TSummaryRow failed = s;
     // A device whose solve failed says so in place of its emergency.
-    s.Failure = CandidateFailureText(-5);
-    EXPECT_EQ(
-        SummaryRowLine(s).toStdString(),
-        "|   3                        Дверь |   12.25|   50.0000|  0.50|      | не рассчитано: "
-        "неопределенная ошибка PRSW -5");
-    EXPECT_EQ(
-        SummaryRowText(s).toStdString(),
-        "3 Дверь\t 12.25\t 50.0000\t  0.50\t\tне рассчитано: неопределенная ошибка PRSW -5\n");
+    failed.Failure = CandidateFailureText(-5);
+    // The flows in the unit of the calculation: hundredths of m3/s, whole
+    // m3/min.
+    const struct {
+        const TSummaryRow* row;
+        int units;
+        const char* line;
+        const char* text;
+    } cases[] = {
+        {&r, 1,
+         "|  25 Сбойка с вентиляционной двер |    9.00|    1.5000|        3.46|       12.30| "
+         "-45/-50 : 121/  5 : -100/-100 :   0/  0 :",
+         "25 Сбойка с вентиляционной дверью 3-В\t  9.00\t  1.5000\t  3.46\t  12.3\t -45/-50\t "
+         "121/5\t -100/-100\t 0/0\n"},
+        {&r, 60,
+         "|  25 Сбойка с вентиляционной двер |    9.00|    1.5000|         207|         738| "
+         "-45/-50 : 121/  5 : -100/-100 :   0/  0 :",
+         "25 Сбойка с вентиляционной дверью 3-В\t  9.00\t  1.5000\t   207\t   738\t -45/-50\t "
+         "121/5\t -100/-100\t 0/0\n"},
+        {&s, 1,
+         "|   3                        Дверь |   12.25|   50.0000|        0.50|       -1.23|  -8/  3 :",
+         nullptr},
+        {&s, 60,
+         "|   3                        Дверь |   12.25|   50.0000|          30|         -74|  -8/  3 :",
+         nullptr},
+        {&failed, 1,
+         "|   3                        Дверь |   12.25|   50.0000|        0.50|            | не "
+         "рассчитано: неопределенная ошибка PRSW -5",
+         "3 Дверь\t 12.25\t 50.0000\t  0.50\t\tне рассчитано: неопределенная ошибка PRSW -5\n"},
+        {&failed, 60,
+         "|   3                        Дверь |   12.25|   50.0000|          30|            | не "
+         "рассчитано: неопределенная ошибка PRSW -5",
+         "3 Дверь\t 12.25\t 50.0000\t    30\t\tне рассчитано: неопределенная ошибка PRSW -5\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row->Number.toStdString() << " units " << c.units);
+        EXPECT_EQ(SummaryRowLine(*c.row, c.units).toStdString(), c.line);
+        if (c.text) {
+            EXPECT_EQ(SummaryRowText(*c.row, c.units).toStdString(), c.text);
+        }
+    }
 }
 
 // ------------------------------------------------------------ the analyses
@@ -422,18 +448,20 @@ TEST_F(DeviceSummary, DoorRowAgreesWithAnIndependentSolve) {
         {{(got[face] - 12) / 12 * 100, (got[face] - NormalFlow[face]) / NormalFlow[face] * 100}},
         {}};
     EXPECT_EQ(rich[0], QStringLiteral("АНАЛИЗ УСТОЙЧИВОСТИ СХЕМЫ ПРИ НАРУШЕНИИ ВЕНТИЛЯЦИОННЫХ СООРУЖЕНИЙ"));
-    EXPECT_EQ(rich[1], QString(164, QLatin1Char('-')));
-    EXPECT_EQ(rich[3], QStringLiteral("|     ветви с вент. устройством    |выр-ки  |вент.устр.|расход|"
-                                      "расход|   2(ОЗ) |") +
+    EXPECT_EQ(rich[1], QString(176, QLatin1Char('-')));
+    EXPECT_EQ(rich[2].left(82), QStringLiteral("|       Номер и наименование       |Сечение "
+                                               "|Сопрот.   |Норм. расход|Авар. расход|"));
+    EXPECT_EQ(rich[3], QStringLiteral("|     ветви с вент. устройством    |выр-ки  |вент.устр.|    "
+                                      "м3/с    |    м3/с    |   2(ОЗ) |") +
                            QString(81, QLatin1Char(' ')) + QLatin1Char('|'));
-    EXPECT_EQ(rich[5], SummaryRowLine(r));
+    EXPECT_EQ(rich[5], SummaryRowLine(r, 1));
     EXPECT_EQ(rich.size(), 8);
-    EXPECT_EQ(rich[6], QString(163, QLatin1Char('-')));
+    EXPECT_EQ(rich[6], QString(175, QLatin1Char('-')));
     EXPECT_TRUE(rich[7].startsWith(QStringLiteral("Примечание: В числителе")));
     EXPECT_TRUE(summary.startsWith(QStringLiteral(
         "Наименование ветви с вент. устройством\tСечение выработки, м2\tСопротивление вент. "
         "устройств \tНормальный расход воздуха, м3/с\tАварийный расход воздуха, м3/с\t2(ОЗ) \n")));
-    EXPECT_TRUE(summary.contains(SummaryRowText(r)));
+    EXPECT_TRUE(summary.contains(SummaryRowText(r, 1)));
     EXPECT_EQ(lines, 6);
     EXPECT_EQ(CalcSettings.Mode, 'A');
 }
@@ -448,8 +476,8 @@ TEST_F(DeviceSummary, TenConsumerColumnsAtMost) {
         ASSERT_TRUE(Summarise()) << log.join('\n').toStdString();
         const int shown = std::min(faces, 10);
         EXPECT_EQ(rich[3].size(),
-                  QStringLiteral("|     ветви с вент. устройством    |выр-ки  |вент.устр.|расход|"
-                                 "расход|").size() +
+                  QStringLiteral("|     ветви с вент. устройством    |выр-ки  |вент.устр.|    "
+                                 "м3/с    |    м3/с    |").size() +
                       10 * shown + 9 * (10 - shown) + 1);
         EXPECT_EQ(rich[3].count(QLatin1Char('(')), shown);
         EXPECT_EQ(rich[5].count(QStringLiteral(" :")), shown) << rich[5].toStdString();

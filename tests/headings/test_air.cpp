@@ -9,6 +9,12 @@
 
 namespace {
 
+// The message about a fresh air as rich in methane as the air may be.
+const QString kBadConcentrationText = QStringLiteral(
+    "Неверно задана концентрация метана: концентрация в свежей струе (поле \"Концентрация в "
+    "свежей струе,%\" и поле \"у ВМП\" на странице \"Дополн.\") должна быть меньше "
+    "допустимой (поле \"Допустимая концентрация метана,%\" на странице \"Дополн.\")");
+
 class PvAir : public PvCalcTest {
 protected:
     static QString N(const char* text) { return sep(QString::fromLatin1(text)); }
@@ -218,7 +224,7 @@ TEST_P(PvAir, InputChecksEndTheCall) {
         QString message;
         std::function<void(const TPvID&)> fix;
     };
-    const QString conc = QStringLiteral("Неверно задана концентрация метана");
+    const QString conc = kBadConcentrationText;
     const Case cases[] = {
         {"C not above C0x", [](TPvID& h, TPvRD&) { h.C = 0.5; }, 0.5, conc,
          [](const TPvID& h) { EXPECT_EQ(h.C, 1.0); }},
@@ -245,7 +251,8 @@ TEST_P(PvAir, InputChecksEndTheCall) {
         c.setUp(id, rd);
         rd.Qzp4 = -7; // untouched after an end before the people factor
         EXPECT_FALSE(run(3, c.c0x));
-        EXPECT_EQ(messages(), QStringList{c.message});
+        EXPECT_EQ(messages(), QStringList{c.message})
+            << messages().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(rd.Qzp4, -7);
         EXPECT_TRUE(std::isfinite(rd.Qzp2));
         if (c.fix)
@@ -396,7 +403,7 @@ TEST_P(PvAir, PairedMouthAirByKind) {
     // The concentration at the fan, when given, replaces C0: not below C is refused.
     double qupark = 0, qupar = 0;
     EXPECT_FALSE(PairedMouthAir(2, qupark, qupar, 1.0, 0.5, 0, 1.0, 1.0, 2));
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("Неверно задана концентрация метана")});
+    EXPECT_EQ(messages(), QStringList{kBadConcentrationText});
     ASSERT_TRUE(PairedMouthAir(2, qupark, qupar, 1.0, 0.5, 0, 0.5, 1.0, 2));
     EXPECT_DOUBLE_EQ(qupark, 10.0);
 }
@@ -426,7 +433,7 @@ TEST_P(PvAir, PairedHeadingInTheCall) {
     m_messages->Clear();
     id.C0 = 0.5;
     EXPECT_FALSE(run(3, 0.4));
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("Неверно задана концентрация метана")});
+    EXPECT_EQ(messages(), QStringList{kBadConcentrationText});
 }
 
 TEST_P(PvAir, SecondHeadingOfAPair) {

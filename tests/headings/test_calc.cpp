@@ -7,19 +7,30 @@
 #include "VentFanLibrary.h"
 #include "VentPvCalc.h"
 #include "VentPvCalcFan.h"
+#include "VentPvData.h"
 #include "VentPvDataUtils.h"
 #include "VentPvReportText.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cmath>
 #include <functional>
+#include <map>
 
 namespace {
 
 const QString kLibrary = QStringLiteral(VZ_HEADINGS_FIXTURES "/../../../data/pv7k25.pvs");
 const QString kExample = QStringLiteral(VZ_HEADINGS_FIXTURES "/example.pvi");
+// Each heading of the example: Izp, Ip, Iptupik, Qzp, QzprAll, Qvr, Hvr, the
+// fans, Dtr, Kuttr and the air accepted at the mouth.
+const char* const kExampleFigures =
+    "1.58 1.86 1.86 187.5 191.4 261.2 143 Пример-4  0.80 1.370 195.60\n"
+    "1.56 1.78 1.71 168.0 183.0 196.7 46 Пример-3  0.80 1.076 180.00\n"
+    "1.56 1.78 1.71 168.0 183.0 196.7 46 Пример-3  0.80 1.076 180.00\n"
+    "2.14 0.54 0.54 164.6 176.4 198.2 582 Пример-8  0.50 1.134 164.40\n"
+    "1.56 1.75 1.75 195.0 222.0 315.0 600 Пример-8  0.60 1.454 306.00";
 
 class PvCalc : public PvCalcTest {
 protected:
@@ -126,7 +137,59 @@ protected:
     }
     TPvFace& face() { return data.Faces()[1]; }
     bool run() { return CalculatePvHeadings(data, 1, 1, kLibrary); }
+    // Calculates the heading as set up, which must compute, then changed:
+    // whether the changed heading computed, the heading it stopped at.
+    bool runSetUpThenChanged(const std::function<void(TPvFace&, TPvCommonTexts&)>& setUp,
+                             const std::function<void(TPvFace&, TPvCommonTexts&)>& change,
+                             int& stopped) {
+        load();
+        data.List().SetRowCount(2);
+        setUp(face(), data.Common);
+        ClearPvProtocol();
+        m_messages->Clear();
+        EXPECT_TRUE(run()) << messages().join('|').toStdString();
+        EXPECT_TRUE(PvFaceHasResults(face()));
+        change(face(), data.Common);
+        ClearPvProtocol();
+        m_messages->Clear();
+        return CalculatePvHeadings(data, 1, 1, kLibrary, &stopped);
+    }
 };
+
+// The first heading of the example changed so that the run reads more of
+// its fields: a locomotive with its exhaust output, the release by an
+// analog's measurement, CO2 measured in the heading.
+void WithLocomotive(TPvFace& f, TPvCommonTexts&) {
+    f.Input.Ndzv = QStringLiteral("1");
+    f.Input.Nmaxdzv = QStringLiteral("100");
+    f.Input.Qvgdzv = QStringLiteral("0.5");
+    f.Input.CNo2 = QStringLiteral("0.02");
+    f.Input.ANO2 = QStringLiteral("0.00025");
+    f.Input.Prv = QStringLiteral("0.8");
+}
+
+void ByAnalog(TPvFace& f, TPvCommonTexts& common) {
+    common.Prm = QStringLiteral("Ф");
+    TPvAnalogText& a = f.Analog;
+    a.La = QStringLiteral("400");
+    a.Sa = QStringLiteral("12");
+    a.Mpa = QStringLiteral("1.2");
+    a.Vpa = QStringLiteral("5");
+    a.Vga = QStringLiteral("30");
+    a.Qa = QStringLiteral("400");
+    a.Ca = QStringLiteral("0.5");
+    a.Ca0 = QStringLiteral("0.05");
+    a.K0 = QStringLiteral("1");
+    a.X_X0 = QString();
+}
+
+void WithMeasuredCO2(TPvFace& f, TPvCommonTexts&) {
+    f.CO.Qco = QStringLiteral("300");
+    f.CO.Lco = QStringLiteral("200");
+    f.CO.Cco = QStringLiteral("0.3");
+    f.CO.Ccop = QStringLiteral("0.05");
+    f.CO.Ccomax = QStringLiteral("0.5");
+}
 
 TEST_P(PvCalcOne, ConversionDefaultsAndChecks) {
     TPvFace& f = face();
@@ -159,32 +222,42 @@ TEST_P(PvCalcOne, ConversionDefaultsAndChecks) {
         QStringList expect;
     };
     const QString about = QStringLiteral("Для \"Конвейерный штрек 5-й лавы\" ");
-    const QString kpMessage = QStringLiteral(
-        "Не правильно указан коэф Kp (Коэф.регулирования (Руков.1989, срт.173 1.0 для ВМП с "
-        "нерегулируемой подачей и 1.1 для ВМП с регулируемой))");
+    const QString kpMessage =
+        about + QStringLiteral("поле \"Коэффициент регулирования (kp)\" на странице \"Дополн.\": "
+                               "неправильно указан коэф. Kp (Руков.1989, стр.173: 1.0 для ВМП с "
+                               "нерегулируемой подачей и 1.1 для ВМП с регулируемой)");
+    const QString deadEnd =
+        about + QStringLiteral("длина тупика меньше длины выработки (поле \"Длина тупика (от "
+                               "сбойки), м\" на странице \"Техн.\" и поле \"Длина выработки (до "
+                               "ВМП), м\" на странице \"Техн.\")");
+    const QString section =
+        about + QStringLiteral("не задано поле \"Сечение в свету, м2\" на странице \"Техн.\"");
     const Case cases[] = {
         {"valid", "600", "600", "12.5", "1", {}},
-        {"empty Kp", "600", "600", "12.5", "", {kpMessage}},
-        {"Kp above 1.1", "600", "600", "12.5", "1.2", {kpMessage}},
-        {"dead end shorter",
+        {"empty Kp",
          "600",
-         "500",
+         "600",
          "12.5",
-         "1.1",
-         {about + QStringLiteral("длина тупика меньше длины выработки")}},
+         "",
+         {about + QStringLiteral("не задано поле \"Коэффициент регулирования (kp)\" на странице "
+                                 "\"Дополн.\"")}},
+        {"Kp above 1.1", "600", "600", "12.5", "1.2", {kpMessage}},
+        {"dead end shorter", "600", "500", "12.5", "1.1", {deadEnd}},
         {"no section",
          "600",
          "600",
          "0",
          "1",
-         {about + QStringLiteral("сечение выработки должно быть больше 0")}},
-        {"all three",
+         {section + QStringLiteral(" (значение 0 недопустимо)")}},
+        {"negative section",
          "600",
-         "500",
-         "",
-         "0.5",
-         {about + QStringLiteral("длина тупика меньше длины выработки"),
-          about + QStringLiteral("сечение выработки должно быть больше 0"), kpMessage}},
+         "600",
+         "-1",
+         "1",
+         {about + QStringLiteral("поле \"Сечение в свету, м2\" на странице \"Техн.\": сечение "
+                                 "выработки должно быть больше 0")}},
+        // All in one message.
+        {"all three", "600", "500", "", "0.5", {section, deadEnd, kpMessage}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -193,17 +266,14 @@ TEST_P(PvCalcOne, ConversionDefaultsAndChecks) {
         f.Input.Lpt = QString::fromUtf8(k.lpt);
         f.Input.S = QString::fromUtf8(k.s);
         f.Input.Kp = QString::fromUtf8(k.kp);
+        const QStringList one =
+            k.expect.isEmpty() ? QStringList() : QStringList{k.expect.join(QLatin1Char('\n'))};
         EXPECT_EQ(PrepareHeadingInput(data.Common, f, w), k.expect.isEmpty());
-        EXPECT_EQ(messages(), k.expect);
+        EXPECT_EQ(messages(), one);
         m_messages->Clear();
         EXPECT_EQ(run(), k.expect.isEmpty());
-        // A run names the heading in every box that does not name it.
-        QStringList named;
-        for (const QString& m : k.expect)
-            named << (m.startsWith(about)
-                          ? m
-                          : QStringLiteral("Выработка 1 \"Конвейерный штрек 5-й лавы\": ") + m);
-        EXPECT_EQ(messages(), named);
+        // Every line names the heading: no other name is put before it.
+        EXPECT_EQ(messages(), one);
     }
 }
 
@@ -214,11 +284,19 @@ TEST_P(PvCalcOne, AHeadingWithoutAnyLengthIsNotCalculated) {
     f.Input.Ltr = 0;
     m_messages->Clear();
     EXPECT_FALSE(run());
-    EXPECT_EQ(messages(), QStringList{QStringLiteral(
-                              "Не задана длина выработки \"Конвейерный штрек 5-й лавы\" (длина "
-                              "выработки, длина тупика, длина трубопровода)")});
-    // One length is enough to go on.
+    // Each length asked for with its page, in one message.
+    const QString about = QStringLiteral("Для \"Конвейерный штрек 5-й лавы\" ");
+    const QStringList lengths = {
+        about + QStringLiteral("не задано поле \"Длина выработки (до ВМП), м\" на странице "
+                               "\"Техн.\" (значение 0 недопустимо)"),
+        about + QStringLiteral("не задано поле \"Длина тупика (от сбойки), м\" на странице "
+                               "\"Техн.\""),
+        about + QStringLiteral("не задана длина трубопровода: \"Длина трубопровода, м\" на "
+                               "странице \"Техн.\" равна 0")};
+    EXPECT_EQ(messages(), QStringList{lengths.join(QLatin1Char('\n'))});
+    // The lengths given, it goes on.
     f.Input.Ltr = 620;
+    f.Input.Lp = QStringLiteral("600");
     f.Input.Lpt = QStringLiteral("600");
     m_messages->Clear();
     EXPECT_TRUE(run()) << messages().join('|').toStdString();
@@ -291,7 +369,13 @@ TEST_P(PvCalcOne, FieldsThatAreNoNumbersAreNamedInTheProtocol) {
               QStringList({QStringLiteral("Kdeg = \"12a\""), QStringLiteral("Vp = \"8OO\""),
                            QStringLiteral("H = \"шестьс\"")}));
     ClearPvProtocol();
-    run();
+    m_messages->Clear();
+    // A field the run needs is asked for as one it cannot read.
+    EXPECT_FALSE(run());
+    EXPECT_TRUE(messages().join('|').contains(
+        QStringLiteral("Для \"Конвейерный штрек 5-й лавы\" не задано поле \"Скорость подвигания, "
+                       "м/сутки\" на странице \"Техн.\" (\"8OO\" - не число)")))
+        << messages().join('|').toStdString();
     const QString protocol = GetPvProtocolText();
     EXPECT_TRUE(protocol.contains(QStringLiteral(
         "Не число в данных выработки \"Конвейерный штрек 5-й лавы\": H = \"шестьс\", принято 0")))
@@ -419,7 +503,7 @@ TEST_P(PvCalc, AWarningAboutTheInputLeavesTheHeadingWithoutResults) {
              a.K0 = QStringLiteral("1");
              a.X_X0 = QString();
          },
-         "Не задана скорость подвигания аналога"},
+         "не задано поле \"Скорость проведения, м/сут\" на странице \"Аналог\""},
         {"paired headings' fresh air richer than their mouth may take", 2,
          [](TPvDataSet& d) {
              d.Faces()[2].Input.C0 = QStringLiteral("0.9");
@@ -461,35 +545,9 @@ TEST_P(PvCalc, AWarningAboutTheInputLeavesTheHeadingWithoutResults) {
 TEST_P(PvCalcOne, AnEmptyFieldTheCalculationReadsIsAskedForByName) {
     using TChange = std::function<void(TPvFace&, TPvCommonTexts&)>;
     const TChange asGiven = [](TPvFace&, TPvCommonTexts&) {};
-    const TChange diesel = [](TPvFace& f, TPvCommonTexts&) {
-        f.Input.Ndzv = QStringLiteral("1");
-        f.Input.Nmaxdzv = QStringLiteral("100");
-        f.Input.Qvgdzv = QStringLiteral("0.5");
-        f.Input.CNo2 = QStringLiteral("0.02");
-        f.Input.ANO2 = QStringLiteral("0.00025");
-        f.Input.Prv = QStringLiteral("0.8");
-    };
-    const TChange analog = [](TPvFace& f, TPvCommonTexts& common) {
-        common.Prm = QStringLiteral("Ф");
-        TPvAnalogText& a = f.Analog;
-        a.La = QStringLiteral("400");
-        a.Sa = QStringLiteral("12");
-        a.Mpa = QStringLiteral("1.2");
-        a.Vpa = QStringLiteral("5");
-        a.Vga = QStringLiteral("30");
-        a.Qa = QStringLiteral("400");
-        a.Ca = QStringLiteral("0.5");
-        a.Ca0 = QStringLiteral("0.05");
-        a.K0 = QStringLiteral("1");
-        a.X_X0 = QString();
-    };
-    const TChange co2 = [](TPvFace& f, TPvCommonTexts&) {
-        f.CO.Qco = QStringLiteral("300");
-        f.CO.Lco = QStringLiteral("200");
-        f.CO.Cco = QStringLiteral("0.3");
-        f.CO.Ccop = QStringLiteral("0.05");
-        f.CO.Ccomax = QStringLiteral("0.5");
-    };
+    const TChange diesel = WithLocomotive;
+    const TChange analog = ByAnalog;
+    const TChange co2 = WithMeasuredCO2;
     const TChange inRock = [](TPvFace& f, TPvCommonTexts&) { f.Input.Mpv = QStringLiteral("ПВ"); };
     // A field of the page emptied, by its member.
     auto input = [](auto TPvID_M::*field) {
@@ -583,16 +641,16 @@ TEST_P(PvCalcOne, AnEmptyFieldTheCalculationReadsIsAskedForByName) {
          co2Field(&TPvCOText::Ccomax),
          field("Допустимая концентрация CO2, %", "СО2"),
          {}},
-        // Refused as before.
+        // Refused by the steps before, with no page.
         {"methane content",
          asGiven,
          input(&TPvID_M::X),
-         QStringLiteral("Не задана метаноносность угля"),
+         field("Метаноносность (Х или Хг), м3/т", "Геология"),
          {}},
         {"analog's advance",
          analog,
          analogField(&TPvAnalogText::Vpa),
-         QStringLiteral("Не задана скорость подвигания аналога"),
+         field("Скорость проведения, м/сут", "Аналог"),
          {}},
         // None by the heading's kind, or a default, said in the protocol.
         {"rock heading's coal section",
@@ -645,19 +703,8 @@ TEST_P(PvCalcOne, AnEmptyFieldTheCalculationReadsIsAskedForByName) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
-        load();
-        data.List().SetRowCount(2);
-        c.setUp(face(), data.Common);
-        ClearPvProtocol();
-        m_messages->Clear();
-        ASSERT_TRUE(run()) << messages().join('|').toStdString();
-        ASSERT_TRUE(PvFaceHasResults(face()));
-
-        c.empty(face(), data.Common);
-        ClearPvProtocol();
-        m_messages->Clear();
         int stopped = -1;
-        const bool ran = CalculatePvHeadings(data, 1, 1, kLibrary, &stopped);
+        const bool ran = runSetUpThenChanged(c.setUp, c.empty, stopped);
         if (c.refused.isEmpty()) {
             EXPECT_TRUE(ran) << messages().join('|').toStdString();
             EXPECT_TRUE(hasLine(c.taken)) << protocol();
@@ -667,6 +714,281 @@ TEST_P(PvCalcOne, AnEmptyFieldTheCalculationReadsIsAskedForByName) {
         EXPECT_EQ(stopped, 1);
         EXPECT_TRUE(messages().join('|').contains(c.refused)) << messages().join('|').toStdString();
         EXPECT_FALSE(PvFaceHasResults(face()));
+    }
+}
+
+// A field of the example's first heading set to what a new heading holds
+// (ApplyPvInputDefaults) is refused by name and page before any figure where
+// 0 is no value of it, or its default is named in the protocol; where 0 is a
+// value (none of it) the heading is calculated. Each set-up calculates as
+// given first.
+TEST_P(PvCalcOne, AValueANewHeadingHoldsIsAskedForByNameOrItsDefaultNamed) {
+    using TChange = std::function<void(TPvFace&, TPvCommonTexts&)>;
+    const TChange asGiven = [](TPvFace&, TPvCommonTexts&) {};
+    const TChange diesel = WithLocomotive;
+    const TChange analog = ByAnalog;
+    const TChange co2 = WithMeasuredCO2;
+    const TChange co2ByCoal = [](TPvFace& f, TPvCommonTexts&) {
+        f.CO.F1 = QStringLiteral("20");
+        f.CO.U25 = QStringLiteral("0.0005");
+        f.CO.Tp = QStringLiteral("25");
+        f.CO.Ccomax = QStringLiteral("0.5");
+    };
+    const TChange blasting = [](TPvFace& f, TPvCommonTexts&) {
+        f.Input.Spv = QStringLiteral("ВВ");
+        f.Input.B = QStringLiteral("12");
+        f.Input.Bpor = QStringLiteral("4");
+        f.Input.Lvz = QStringLiteral("1.5");
+    };
+    TPvFace fresh;
+    ApplyPvInputDefaults(fresh);
+    // The field as a new heading holds it.
+    auto input = [&](auto TPvID_M::*field) {
+        return TChange(
+            [&fresh, field](TPvFace& f, TPvCommonTexts&) { f.Input.*field = fresh.Input.*field; });
+    };
+    auto analogField = [&](auto TPvAnalogText::*field) {
+        return TChange([&fresh, field](TPvFace& f, TPvCommonTexts&) {
+            f.Analog.*field = fresh.Analog.*field;
+        });
+    };
+    auto co2Field = [&](auto TPvCOText::*field) {
+        return TChange(
+            [&fresh, field](TPvFace& f, TPvCommonTexts&) { f.CO.*field = fresh.CO.*field; });
+    };
+    const QString about = QStringLiteral("Для \"") + face().Input.Name + QStringLiteral("\" ");
+    auto field = [&](const char* caption, const char* page) {
+        return QStringLiteral("поле \"%1\" на странице \"%2\"")
+            .arg(QString::fromUtf8(caption), QString::fromUtf8(page));
+    };
+    auto refused = [&](const char* caption, const char* page) {
+        return about + QStringLiteral("не задано ") + field(caption, page) +
+               QStringLiteral(" (значение 0 недопустимо)");
+    };
+    auto taken = [&](const char* caption, const char* page, const QString& value) {
+        return about + field(caption, page) + QStringLiteral(" равно 0: принято ") + value;
+    };
+    struct TCase {
+        const char* name;
+        TChange setUp, asNew;
+        QString refused; // the message; empty: the run goes on
+        QString taken;   // the protocol's line then, if any
+    };
+    const TCase cases[] = {
+        {"volatile yield", asGiven, input(&TPvID_M::Vg), refused("Выход летучих, %", "Геология")},
+        {"advance a cycle", asGiven, input(&TPvID_M::Lc),
+         refused("Подвигание за цикл комбайна, м", "Техн.")},
+        {"coal section", asGiven, input(&TPvID_M::Sug), refused("Сечение по углю, м2", "Техн.")},
+        {"moisture", asGiven, input(&TPvID_M::W), refused("Влажность угля, %", "Геология")},
+        {"ash", asGiven, input(&TPvID_M::Az), refused("Зольность угля, %", "Геология")},
+        {"coal density", asGiven, input(&TPvID_M::Gama),
+         refused("Плотность угля, т/м3", "Геология")},
+        {"people", asGiven, input(&TPvID_M::Nl), refused("Количество людей", "Техн.")},
+        {"dead end", asGiven, input(&TPvID_M::Lpt),
+         refused("Длина тупика (от сбойки), м", "Техн.")},
+        {"heading's length", asGiven, input(&TPvID_M::Lp),
+         refused("Длина выработки (до ВМП), м", "Техн.")},
+        {"section", asGiven, input(&TPvID_M::S), refused("Сечение в свету, м2", "Техн.")},
+        {"seam thickness", asGiven, input(&TPvID_M::Mp),
+         refused("Полная мощность пласта, м", "Геология")},
+        {"advance", asGiven, input(&TPvID_M::Vp), refused("Скорость подвигания, м/сутки", "Техн.")},
+        {"machine output", asGiven, input(&TPvID_M::J),
+         refused("Производит. комбайна, т/мин", "Техн.")},
+        {"methane content", asGiven, input(&TPvID_M::X),
+         refused("Метаноносность (Х или Хг), м3/т", "Геология")},
+        {"water coefficient with a locomotive", diesel, input(&TPvID_M::Prv),
+         refused("Коэф.обводненности (табл.7.1)", "Геология")},
+        {"exhaust NO2", diesel, input(&TPvID_M::CNo2),
+         refused("Макс. концентрация NO2 в выхлопных газах, %", "Дизелевозы")},
+        {"engine power", diesel, input(&TPvID_M::Nmaxdzv),
+         refused("Мощность двигателя дизелевоза, квт", "Дизелевозы")},
+        {"water coefficient with blasting", blasting, input(&TPvID_M::Prv),
+         refused("Коэф.обводненности (табл.7.1)", "Геология")},
+        {"advance a round", blasting, input(&TPvID_M::Lvz),
+         refused("Подвигание за взрывание, м", "Техн.")},
+        {"analog's air", analog, analogField(&TPvAnalogText::Qa),
+         refused("Расход воздуха, м3/мин", "Аналог")},
+        {"analog's methane", analog, analogField(&TPvAnalogText::Ca),
+         refused("Концентрация метана", "Аналог")},
+        {"analog's advance", analog, analogField(&TPvAnalogText::Vpa),
+         refused("Скорость проведения, м/сут", "Аналог")},
+        {"analog's length", analog, analogField(&TPvAnalogText::La),
+         refused("Длина выработки, м", "Аналог")},
+        {"analog's seam", analog, analogField(&TPvAnalogText::Mpa),
+         refused("Мощность пласта, м", "Аналог")},
+        {"analog's gas content factor", analog, analogField(&TPvAnalogText::K0),
+         refused("Коэффициент увеличения газоносн.", "Аналог")},
+        {"CO2 in the heading", co2, co2Field(&TPvCOText::Cco),
+         refused("Концентрация CO2 в выработке, %", "СО2")},
+        {"CO2 allowed", co2, co2Field(&TPvCOText::Ccomax),
+         refused("Допустимая концентрация CO2, %", "СО2")},
+        {"CO2 at the surface when measured", co2, co2Field(&TPvCOText::Ccop),
+         refused("Концентрация CO2 на поверхности, %", "СО2")},
+        {"rocks' temperature", co2ByCoal, co2Field(&TPvCOText::Tp),
+         refused("Температура пород", "СО2")},
+        // A default for its 0, named.
+        {"least air speed",
+         asGiven,
+         input(&TPvID_M::Vmin),
+         {},
+         taken("Мин.скорость воздуха, м/сек", "Дополн.", sep(QStringLiteral("0.25")))},
+        {"allowed methane",
+         asGiven,
+         input(&TPvID_M::C),
+         {},
+         taken("Допустимая концентрация метана,%", "Дополн.", sep(QStringLiteral("1.00")))},
+        {"duct bends",
+         asGiven,
+         input(&TPvID_M::N90),
+         {},
+         taken("Число поворотов труб > 90 град", "Дополн.", QStringLiteral("1"))},
+        {"coal's release a2",
+         asGiven,
+         input(&TPvID_M::A2),
+         {},
+         taken("Коэффициент  газоотдачи а2,(т.3.3)", "Дополн.", sep(QStringLiteral("1.300")))},
+        {"coal's release b2",
+         asGiven,
+         input(&TPvID_M::B2),
+         {},
+         taken("Коэффициент газоотдачи b2,(стр.21)", "Дополн.", sep(QStringLiteral("0.25")))},
+        {"ventilation time",
+         blasting,
+         input(&TPvID_M::T),
+         {},
+         taken("Время проветривания, мин", "Дополн.", QStringLiteral("30"))},
+        {"allowed NO2",
+         diesel,
+         input(&TPvID_M::ANO2),
+         {},
+         taken("Допустимая концентрация NO2, %", "Дизелевозы", sep(QStringLiteral("0.00025")))},
+        // 0 is a value: none of it.
+        {"no stop", asGiven, input(&TPvID_M::Tost), {}, {}},
+        {"no degassing", asGiven, input(&TPvID_M::Kdeg), {}, {}},
+        {"no locomotive", diesel, input(&TPvID_M::Ndzv), {}, {}},
+        {"no exhaust output given", diesel, input(&TPvID_M::Qvgdzv), {}, {}},
+        {"no methane in the fresh air", asGiven, input(&TPvID_M::C0), {}, {}},
+        {"no concentration given at the fan", asGiven, input(&TPvID_M::C0_Vmp), {}, {}},
+        {"no analog's fresh air methane", analog, analogField(&TPvAnalogText::Ca0), {}, {}},
+        {"a standard duct diameter", asGiven, input(&TPvID_M::Dtr), {}, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        int stopped = -1;
+        const bool ran = runSetUpThenChanged(c.setUp, c.asNew, stopped);
+        if (c.refused.isEmpty()) {
+            EXPECT_TRUE(ran) << messages().join('|').toStdString();
+            if (!c.taken.isEmpty())
+                EXPECT_TRUE(hasLine(c.taken)) << protocol();
+            continue;
+        }
+        EXPECT_FALSE(ran);
+        EXPECT_EQ(stopped, 1);
+        // One message, before any figure.
+        ASSERT_EQ(messages().size(), 1) << messages().join('|').toStdString();
+        EXPECT_TRUE(messages().front().split(QLatin1Char('\n')).contains(c.refused))
+            << messages().front().toStdString();
+        EXPECT_FALSE(PvFaceHasResults(face()));
+        EXPECT_FALSE(lines().join('\n').contains(QStringLiteral("Р А С Ч Е Т"))) << protocol();
+    }
+}
+
+// A heading as a new one comes (every field as ApplyPvInputDefaults leaves
+// it), its name typed and then what each refusal asks for: every refusal
+// is one message whose every line names a field and its page, nothing is
+// computed until the last is typed, and the fields the run needs are all
+// asked for.
+TEST_P(PvCalcOne, ANewHeadingIsAskedForWhatItsRunNeeds) {
+    TPvFace& f = face();
+    const int number = f.Input.Number;
+    f = TPvFace();
+    f.Input.Number = number;
+    f.Input.Name = QStringLiteral("Новая выработка");
+    ApplyPvInputDefaults(f);
+    // What the user types when asked, by the caption and page.
+    const std::map<QString, std::function<void(TPvFace&)>> answers = {
+        {"Способ проведения/Техн.", [](TPvFace& h) { h.Input.Ppv = QStringLiteral("ОД"); }},
+        {"Длина выработки (до ВМП), м/Техн.",
+         [](TPvFace& h) { h.Input.Lp = QStringLiteral("300"); }},
+        {"Длина тупика (от сбойки), м/Техн.",
+         [](TPvFace& h) { h.Input.Lpt = QStringLiteral("300"); }},
+        {"Сечение в свету, м2/Техн.", [](TPvFace& h) { h.Input.S = QStringLiteral("12"); }},
+        {"Сечение по углю, м2/Техн.", [](TPvFace& h) { h.Input.Sug = QStringLiteral("10"); }},
+        {"Количество людей/Техн.", [](TPvFace& h) { h.Input.Nl = QStringLiteral("6"); }},
+        {"Производит. комбайна, т/мин/Техн.",
+         [](TPvFace& h) { h.Input.J = QStringLiteral("0.8"); }},
+        {"Подвигание за цикл комбайна, м/Техн.",
+         [](TPvFace& h) { h.Input.Lc = QStringLiteral("0.8"); }},
+        {"Скорость подвигания, м/сутки/Техн.",
+         [](TPvFace& h) { h.Input.Vp = QStringLiteral("4"); }},
+        {"Полная мощность пласта, м/Геология",
+         [](TPvFace& h) { h.Input.Mp = QStringLiteral("1.2"); }},
+        {"Плотность угля, т/м3/Геология",
+         [](TPvFace& h) { h.Input.Gama = QStringLiteral("1.35"); }},
+        {"Выход летучих, %/Геология", [](TPvFace& h) { h.Input.Vg = QStringLiteral("30"); }},
+        {"Влажность угля, %/Геология", [](TPvFace& h) { h.Input.W = QStringLiteral("2"); }},
+        {"Зольность угля, %/Геология", [](TPvFace& h) { h.Input.Az = QStringLiteral("8"); }},
+        {"Метаноносность (Х или Хг), м3/т/Геология",
+         [](TPvFace& h) { h.Input.X = QStringLiteral("8"); }},
+        {"Длина трубопровода, м/Техн.", [](TPvFace& h) { h.Input.Ltr = 320; }},
+    };
+    static const QRegularExpression named(QStringLiteral("\"([^\"]+)\" на странице \"([^\"]+)\""));
+    QStringList asked;
+    bool ran = false;
+    for (int round = 0; round < 5 && !ran; ++round) {
+        m_messages->Clear();
+        ClearPvProtocol();
+        ran = run();
+        if (ran)
+            break;
+        EXPECT_FALSE(PvFaceHasResults(f));
+        ASSERT_EQ(messages().size(), 1) << messages().join('|').toStdString();
+        for (const QString& line : messages().front().split(QLatin1Char('\n'))) {
+            SCOPED_TRACE(line.toStdString());
+            const QRegularExpressionMatch m = named.match(line);
+            ASSERT_TRUE(m.hasMatch());
+            const QString key = m.captured(1) + QLatin1Char('/') + m.captured(2);
+            const auto answer = answers.find(key);
+            ASSERT_NE(answer, answers.end()) << key.toStdString();
+            answer->second(f);
+            asked << m.captured(1);
+        }
+    }
+    EXPECT_TRUE(ran) << messages().join('|').toStdString();
+    EXPECT_TRUE(PvFaceHasResults(f));
+    for (const char* need :
+         {"Выход летучих, %", "Сечение по углю, м2", "Подвигание за цикл комбайна, м",
+          "Количество людей", "Плотность угля, т/м3", "Влажность угля, %", "Зольность угля, %"})
+        EXPECT_TRUE(asked.contains(QString::fromUtf8(need))) << need;
+    // Its defaults are named.
+    EXPECT_TRUE(lines().join('\n').contains(
+        QStringLiteral("поле \"Мин.скорость воздуха, м/сек\" на странице \"Дополн.\" равно 0")));
+}
+
+// The example's headings, and those of the shipped data file, give the
+// figures they gave before a new heading's values were asked for.
+TEST_P(PvCalc, TheExampleGivesItsFigures) {
+    for (const QString& file : {kExample, QStringLiteral(VZ_DATA_DIR "/Пример.pvi")}) {
+        SCOPED_TRACE(file.toStdString());
+        TPvDataSet set;
+        ASSERT_TRUE(LoadPviFile(file, set).Ok);
+        m_messages->Clear();
+        ASSERT_TRUE(CalculatePvHeadings(set, 1, set.HeadingCount(), kLibrary))
+            << messages().join('|').toStdString();
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+        QStringList figures;
+        for (int n = 1; n <= set.HeadingCount(); ++n) {
+            const TPvRD_M& r = set.Faces()[n].Results;
+            figures << QStringList{QString(r.Izp),      QString(r.Ip),
+                                   QString(r.Iptupik),  QString(r.Qzp),
+                                   QString(r.QzprAll),  QString(r.Qvr),
+                                   QString(r.Hvr),      TrimText(r.TipVmp),
+                                   TrimText(r.TipVmp2), QString(r.Dtr),
+                                   QString(r.Kuttr),    FloatToStrFixed(r.Qu_prin, 2)}
+                           .join(QLatin1Char(' '));
+        }
+        const QString got = figures.join(QLatin1Char('\n'));
+        EXPECT_EQ(got, sep(QString::fromUtf8(kExampleFigures))) << got.toStdString();
     }
 }
 
@@ -681,7 +1003,8 @@ TEST_P(PvCalc, ARunThatStopsSaysWhereAndWhyInItsProtocol) {
     EXPECT_FALSE(CalculatePvHeadings(data, 1, 5, kLibrary, &stopped));
     EXPECT_EQ(stopped, 2);
     const QString why = QStringLiteral("Для \"") + name +
-                        QStringLiteral("\" сечение выработки должно быть больше 0");
+                        QStringLiteral("\" не задано поле \"Сечение в свету, м2\" на странице "
+                                       "\"Техн.\" (значение 0 недопустимо)");
     EXPECT_EQ(messages(), QStringList{why});
     ASSERT_GE(lines().size(), 2);
     EXPECT_EQ(lines().mid(lines().size() - 2),

@@ -411,7 +411,10 @@ TEST_P(PvMethane, FailuresAndTheirDefaults) {
          [](const TPvID& id, const TPvRD&) { EXPECT_EQ(id.J, 5.0); }},
         {"negative Xr",
          [](TPvID& id, TPvKwer&) { id.X0 = 12; },
-         QStringLiteral("Неверно задана газоносность."),
+         QStringLiteral("Неверно задана газоносность: метаноносность меньше остаточной (поле "
+                        "\"Метаноносность (Х или Хг), м3/т\" на странице \"Геология\", поле "
+                        "\"Коэф.дегазации\" на странице \"Техн.\", поле \"Без расчета  (X-X0)\" "
+                        "на странице \"Аналог\")."),
          nullptr},
         {"crosscut with a dip of 0",
          [](TPvID& id, TPvKwer& k) {
@@ -426,7 +429,8 @@ TEST_P(PvMethane, FailuresAndTheirDefaults) {
              id.Spv = 3;
              id.Hcel = 3; // √12 = 3.46 > 3
          },
-         QStringLiteral("Неверно задана высота целика"),
+         QStringLiteral("Неверно задана высота целика: поле \"Высота подэтажа\" на странице "
+                        "\"Дополн.\" не больше высоты выработки"),
          [](const TPvID&, const TPvRD& rd) {
              EXPECT_EQ(rd.Ioup, 0.0);
              EXPECT_TRUE(std::isfinite(rd.Ip));

@@ -428,3 +428,61 @@ TEST(Consistency, CopyResultsToScene) {
     CopyResultsToScene(n.doc, n.t.TablData, n.t.TablDavl, 'X');
     EXPECT_EQ(b2->DataBox.Texts[0], QStringLiteral("0"));
 }
+
+// A stored route holds while its branches exist and join end to end: on
+// surface 1 -> 2 -> 3 -> surface 4, branch 2 cut into the piece 5 from node
+// 2 to the cut's node 6 and 2 from there to node 3. A route through 2 names
+// both pieces in the order it passes them; one the branches around it do
+// not decide, or that names 5 already (a number a new branch took over),
+// stays as it was and no longer fits: its branches no longer join.
+TEST(StoredRoutes, ACutNamesBothPiecesOrTheRouteNoLongerFits) {
+    Net n;
+    ASSERT_TRUE(RouteFitToScheme(&n.doc, n.t.TablData, {1, 2, 3}).Fits());
+    TGCollFigure& doc = n.doc;
+    SchemeFixtureBuilder(doc).AddBranch(5, Net::pt(2), {250, 0}, 2, 6);
+    doc.BranchAt(doc.IndexOfBranchNumber(2))->StartNode = 6;
+    TAStringGrid& g = n.t.TablData;
+    g.SetCells(dcStartNode, FindGridRowByInt(g, dcNumber, 2), QStringLiteral("6"));
+    n.row(5, 2, 6, "Штрек");
+    const TRouteCut cut = RouteCutOfRows(g, 2, 5, 2, 3);
+
+    struct {
+        const char* Route;
+        const char* After;
+        bool FitsAfter;
+    } cases[] = {
+        {"1,2,3", "1,5,2,3", true},
+        {"3,2,1", "3,2,5,1", true},
+        {"1,2", "1,5,2", true},
+        {"2,3", "5,2,3", true},
+        {"3, 2", "3,2,5", true},
+        {"2", "5,2", true},
+        {"1,3", "1,3", false},        // through no cut branch: as it was
+        {"1,5,2,3", "1,5,2,3", true}, // names the piece already
+        {"1,2,1,2", "1,5,2,1,5,2", false},
+        {"Путь не найден", "Путь не найден", false},
+        {"", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Route);
+        const QString after = CutRouteText(QString::fromUtf8(c.Route), cut);
+        EXPECT_EQ(after, QString::fromUtf8(c.After));
+        QVector<int32_t> route;
+        for (const QString& piece : after.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            route << piece.trimmed().toInt();
+        if (!after.isEmpty() && after.at(0).isDigit()) {
+            EXPECT_EQ(RouteFitToScheme(&n.doc, g, route).Fits(), c.FitsAfter);
+        }
+    }
+
+    // The route as it was no longer fits: 1 meets 2 at no node now.
+    const TRouteFit stale = RouteFitToScheme(&n.doc, g, {1, 2, 3});
+    EXPECT_EQ(stale.Missing, QStringList());
+    EXPECT_EQ(stale.Apart, QStringList{QStringLiteral("1 и 2")});
+    EXPECT_TRUE(stale.Text().contains(QStringLiteral("ветви 1 и 2 не примыкают друг к другу")))
+        << stale.Text().toStdString();
+    // A branch the scheme lacks is named as missing.
+    const TRouteFit gone = RouteFitToScheme(&n.doc, g, {1, 7});
+    EXPECT_EQ(gone.Missing, QStringList{QStringLiteral("7")});
+    EXPECT_TRUE(gone.Text().startsWith(QStringLiteral("ветвей 7 нет в схеме")));
+}

@@ -255,6 +255,51 @@ TEST(NegativeBranches, DeletedBranchesTakeTheirFanRowsWhateverTheirType) {
     }
 }
 
+// A fan branch taken out of the calculation keeps its fan row under its own
+// number (43 while its row on page "Сеть" is -43), so that "Ввести в
+// расчет" gives the same fan back; deleted under its negative number it takes
+// that row, by either command, also when the dead-end removal took its
+// branch row before. A fan row of a branch of that number in the
+// calculation stays with it.
+TEST(NegativeBranches, ABranchTakenOutTakesTheFanRowItKeepsUnderItsOwnNumber) {
+    struct {
+        const char* Name;
+        bool BranchRow;  // the -43 row on page "Сеть" is there
+        bool Positive43; // a row 43 of another branch is there
+        bool FanRowGoes;
+    } cases[] = {
+        {"taken out", true, false, true},
+        {"its row gone with the dead ends", false, false, true},
+        {"row 43 of another branch", true, true, false},
+    };
+    for (const auto& c : cases)
+        for (bool batch : {false, true}) {
+            SCOPED_TRACE(std::string(c.Name) + (batch ? ", all negative" : ", one"));
+            TGCollFigure doc;
+            TNetworkTables t;
+            SchemeFixtureBuilder b(doc);
+            b.AddBranch(1, pt(1), pt(2), 1, 2);
+            b.AddBranch(-43, pt(2), pt(3), 2, 3);
+            addRow(t, 1, 1, 2, kTypeFan);
+            if (c.BranchRow)
+                addRow(t, -43, 2, 3, kTypeFan);
+            if (c.Positive43)
+                addRow(t, 43, 5, 6);
+            TAStringGrid& fans = t.TablVen;
+            fans.SetRowCount(fans.FixedRows() + 2);
+            fans.SetCells(vcNumber, fans.FixedRows(), QStringLiteral("1"));
+            fans.SetCells(vcNumber, fans.FixedRows() + 1, QStringLiteral("43"));
+            if (batch)
+                EXPECT_EQ(DeleteNegativeBranches(doc, t), 1);
+            else
+                EXPECT_TRUE(DeleteFirstNegativeBranch(doc, t));
+            EXPECT_LT(doc.IndexOfBranchNumber(-43), 0);
+            EXPECT_EQ(rowOf(t, -43), -1);
+            EXPECT_EQ(FindGridRowByInt(fans, vcNumber, 43) < 0, c.FanRowGoes);
+            EXPECT_GE(FindGridRowByInt(fans, vcNumber, 1), 0);
+        }
+}
+
 // "Удалить ветви с отрицательными номерами" leaves what deleting the first
 // negative branch over and over did (the reference here): on random
 // networks with numbers shared by figures and rows, branches without rows,

@@ -2,6 +2,7 @@
 // .docx package, and the air balance.
 
 #include "AUtils.h"
+#include "NetworkTables.h"
 #include "OfficeReadback.h"
 #include "OfficeTestFixture.h"
 #include "ReportFiles.h"
@@ -317,8 +318,17 @@ TEST(AirBalance, ClassesSumTheFlowsOfTheirBranches) {
     ASSERT_TRUE(text);
     const QStringList lines = text->split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 11);
-    EXPECT_EQ(lines[0], QStringLiteral("Наименование\tКоличество воздуха по модели\tРасчетное "
-                                       "количество\t% от общего количества"));
+    // The data boxes' flows are in the unit of the calculation, named in
+    // the head.
+    const uint8_t units = CalcSettings.UnitsFactor;
+    for (const auto& [factor, unit] : {std::pair{1, "м3/с"}, std::pair{60, "м3/мин"}}) {
+        CalcSettings.UnitsFactor = uint8_t(factor);
+        EXPECT_EQ(AirBalanceText(doc, false, &error)->section(QLatin1Char('\n'), 0, 0),
+                  QStringLiteral("Наименование\tКоличество воздуха по модели, ") +
+                      QString::fromUtf8(unit) +
+                      QStringLiteral("\tРасчетное количество\t% от общего количества"));
+    }
+    CalcSettings.UnitsFactor = units;
     EXPECT_EQ(lines[1], QStringLiteral("В баланс не включается\t    14.0\t \t "));
     EXPECT_EQ(lines[5], QStringLiteral("Выемочные участки\t     4.2\t \t "));
     EXPECT_EQ(lines[9], QStringLiteral("Камеры\t     0.0\t \t "));

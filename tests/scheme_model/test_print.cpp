@@ -5,6 +5,7 @@
 #include "GCollFigure.h"
 #include "GPrint.h"
 #include "GScene.h"
+#include "PrintedLabel.h"
 #include "SchemeFixtureBuilder.h"
 
 #include <QImage>
@@ -312,6 +313,77 @@ TEST_F(PrintTest, ADataBoxReachesThePagesItLiesOnWhereverItsBranchIs) {
     }
     // Nothing of the boxes on the page they do not reach.
     EXPECT_EQ(boxPixels(*printer.Pages[3]), 0);
+}
+
+// A branch's name wider than the area with its margin: the whole scheme's
+// print widens the area as far as the name reaches, on one sheet and over
+// many, so the name is printed whole; a scheme whose labels lie within the
+// area prints as before, and a rectangle the user chose is printed as chosen.
+TEST_F(PrintTest, TheWholeSchemesAreaTakesInTheLabelsDrawnBeyondIt) {
+    TGCollFigure& d = Doc();
+    d.NamesFont = TGFontRec::Make(QStringLiteral("Arial"), 20);
+    TGBranch* b = SchemeFixtureBuilder(d).AddBranch(
+        50, {0, 500}, {400, 500}, 1, 2,
+        QStringLiteral("Канал вентилятора главного проветривания западный"));
+    d.ShowBranchNumbers = 1;                // "(50) Канал ..."
+    const TGRect area{-100, 600, 500, 400}; // the extent widened by 100
+    struct Case {
+        const char* name;
+        const char* sheet;
+        bool names;
+        bool takeIn;
+        bool widened; // the area printed is wider than the job's
+        bool whole;   // the name is on the sheet with ink along it
+    } cases[] = {
+        {"one sheet", "A4", true, true, true, true},
+        {"sixteen sheets", "A0", true, true, true, true},
+        {"a chosen rectangle", "A4", true, false, false, false},
+        {"labels within the area", "A4", false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        d.ShowNames = c.names;
+        TImagePrinter printer(kA4at100);
+        TPrintJob job = jobFor(SheetSizeByName(c.sheet, false), false);
+        job.WorldRect = area;
+        job.TakeInDrawing = c.takeIn;
+        const TPrintResult r = PrintSchemePages(printer, job);
+        ASSERT_TRUE(r.Ok);
+        EXPECT_EQ(r.Pages, QString::fromLatin1(c.sheet) == "A0" ? 16 : 1);
+        EXPECT_EQ(!(r.WorldRect == area), c.widened);
+        if (c.widened) {
+            // Out to both ends of the name, which is centred on the branch.
+            EXPECT_LT(r.WorldRect.Left, area.Left - 200);
+            EXPECT_GT(r.WorldRect.Right, area.Right + 200);
+        }
+        if (!c.names)
+            continue;
+        // The pages as laid out on the paper turned for the sheet.
+        const TPrintLayout L = LayoutPrintPages(printer.Measures(), ExtraPrintMargins(false),
+                                                r.Across, r.Down, r.WorldRect);
+        QList<QImage> pages;
+        for (const auto& page : printer.Pages)
+            pages << *page;
+        const double ink = vztest::LabelInkShare(b->NameLabelQuad, L, pages, 0, 1, 1.0,
+                                                 [](QPointF at) { return at.toPoint(); });
+        EXPECT_EQ(vztest::LabelOnSheet(b->NameLabelQuad, L), c.whole);
+        if (c.whole) {
+            EXPECT_GT(ink, 0.8);
+        } else {
+            EXPECT_LT(ink, 0.8);
+        }
+    }
+    // Labels within the area: the pages are those of a print that does not
+    // look at the labels.
+    d.ShowNames = 0;
+    TImagePrinter plain(kA4at100), taking(kA4at100);
+    TPrintJob job = jobFor(SheetSizeByName("A4", false), false);
+    job.WorldRect = area;
+    ASSERT_TRUE(PrintSchemePages(plain, job).Ok);
+    job.TakeInDrawing = true;
+    ASSERT_TRUE(PrintSchemePages(taking, job).Ok);
+    ASSERT_EQ(plain.Pages.size(), taking.Pages.size());
+    EXPECT_TRUE(*plain.Pages[0] == *taking.Pages[0]);
 }
 
 TEST_F(PrintTest, CopiesAreThePrintersAndEachPageIsProducedOnce) {

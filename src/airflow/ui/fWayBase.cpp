@@ -172,6 +172,10 @@ void TRouteForm::RenumberBranch(int32_t oldNumber, int32_t newNumber) {
                            oldNumber, newNumber);
 }
 
+void TRouteForm::CutBranch(const TRouteCut& cut) {
+    CutBranchInRoutes(m_grid, m_grid.FixedRows(), m_routeColumn, cut);
+}
+
 QString TRouteForm::CurrentRouteText() const {
     return m_grid.Cells(m_routeColumn, m_grid.Row());
 }

@@ -18,6 +18,7 @@ class QLabel;
 class QTabWidget;
 class TAUIStringGrid;
 class TAbstractSettings;
+struct TRouteCut;
 
 // The scheme window's side of the route windows. Every hook may be unset.
 struct TRouteSchemeLink {
@@ -81,6 +82,8 @@ public:
     // The branch renumbered: the cells naming it and the routes through it
     // name the new number.
     void RenumberBranch(int32_t oldNumber, int32_t newNumber);
+    // A branch cut in two: the routes through it name both pieces.
+    void CutBranch(const TRouteCut& cut);
     // The route cell of the current row.
     QString CurrentRouteText() const;
     void SetCurrentRouteText(const QString& text);

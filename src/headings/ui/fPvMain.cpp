@@ -52,6 +52,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
@@ -1239,14 +1240,24 @@ bool TPvMainForm::TakeEditInProgress() {
     return true;
 }
 
+namespace {
+
+// A message about a field of the window with the page the field is on.
+QString OnPage(QString error, const QString& caption, const QString& page) {
+    const QString field = QStringLiteral("Поле \"%1\"").arg(caption);
+    return error.replace(field, field + QStringLiteral(" на странице \"%1\"").arg(page));
+}
+
+} // namespace
+
 QStringList TPvMainForm::InputErrors(int first, int last) {
     QStringList errors;
     for (const TPvCommonDef& f : PvCommonFields()) {
-        const QString error =
-            TypedValueError(QString::fromUtf8(f.Caption), m_data.Common.*(f.Field),
-                            PvFieldRule(QLatin1String(f.Control)));
+        const QString caption = QString::fromUtf8(f.Caption);
+        const QString error = TypedValueError(caption, m_data.Common.*(f.Field),
+                                              PvFieldRule(QLatin1String(f.Control)));
         if (!error.isEmpty())
-            errors << error;
+            errors << OnPage(error, caption, QStringLiteral("Общие"));
     }
     for (int n = std::max(first, 1); n <= last && TPvFaces::IsValid(n); ++n) {
         const TPvFace& face = m_data.Faces()[n];
@@ -1256,11 +1267,14 @@ QStringList TPvMainForm::InputErrors(int first, int last) {
             if (!error.isEmpty())
                 own << error;
         };
+        // Each field named where the user finds it: with the page it is on.
         for (const TPvTabDef& tab : PvInputTabs()) {
             QString rowCaption;
+            const QString page = QString::fromUtf8(tab.Caption);
             for (const TPvFieldDef& f : tab.Fields) {
                 if (!QLatin1String(f.Caption).isEmpty())
                     rowCaption = QString::fromUtf8(f.Caption);
+                const qsizetype before = own.size();
                 // A field of numbers takes a number of its range, as its
                 // edit does: the run would read any other text as 0 (a pick
                 // from the locomotive library, a file written elsewhere),
@@ -1277,21 +1291,48 @@ QStringList TPvMainForm::InputErrors(int first, int last) {
                 } else {
                     check(rowCaption, f.Get(face), rule);
                 }
+                for (qsizetype i = before; i < own.size(); ++i)
+                    own[i] = OnPage(own[i], rowCaption, page);
             }
         }
+        TPvWork work;
+        ConvertHeadingInput(m_data.Common, face, work);
         QString ductLength =
             PvNumberFieldError(QStringLiteral("edtLtr"), QStringLiteral("Длина трубопровода, м"),
                                FloatToStrFixed(face.Input.Ltr, 0), false, false, false);
         // A fan needs a duct: a length of 0 is named with its page, and the
         // first section's length typed on "Трубопровод" with it.
-        if (ductLength.isEmpty()) {
-            TPvWork work;
-            ConvertHeadingInput(m_data.Common, face, work);
+        if (ductLength.isEmpty())
             ductLength = PvDuctLengthError(work);
-        }
         if (!ductLength.isEmpty())
-            own << ductLength;
-        own << PvCrosscutErrors(face);
+            own << OnPage(ductLength, QStringLiteral("Длина трубопровода, м"),
+                          QStringLiteral("Техн."));
+        for (const QString& error : PvCrosscutErrors(face)) {
+            const QString seam = error.section(QLatin1Char('"'), 1, 1);
+            own << OnPage(error, seam, QStringLiteral("Квершлаг"));
+        }
+        // What the run would ask for besides, in the same message: the
+        // fields it needs that the heading leaves empty or at a 0 that is no
+        // value of theirs. The checks of the values given stay the run's,
+        // which names the heading it stops at.
+        const TPvEmptyFields empty = PvEmptyFields(face, work);
+        // A field the window's own check named already is not named twice.
+        auto namedAlready = [&](const QString& why) {
+            static const QRegularExpression field(
+                QStringLiteral("\"([^\"]+)\" на странице \"([^\"]+)\""));
+            for (auto it = field.globalMatch(why); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                const QString start = QStringLiteral("Поле \"%1\" на странице \"%2\"")
+                                          .arg(m.captured(1), m.captured(2));
+                if (std::any_of(own.cbegin(), own.cend(),
+                                [&](const QString& e) { return e.startsWith(start); }))
+                    return true;
+            }
+            return own.contains(why);
+        };
+        for (const QString& why : empty.Refused)
+            if (!namedAlready(why))
+                own << why;
         if (!own.isEmpty())
             errors << QStringLiteral("Выработка %1 \"%2\":")
                           .arg(face.Input.Number)
@@ -1611,8 +1652,9 @@ void TPvMainForm::BitBtnInsClick() {
     for (int k = n; k >= r + 1; --k)
         MovePvFace(faces, k + 1, k);
     ClearPvFace(faces, r + 1);
-    // A heading added starts from the values of a new data set, which its
-    // run takes, not from empty fields.
+    // A heading added starts from the values of a new data set: a field
+    // whose 0 stands for a default or for none shows it, and its run asks
+    // for every other 0 it would read.
     ApplyPvInputDefaults(faces[r + 1]);
     // The working records of the last calculation follow their heading.
     if (LastCalculatedHeading > r)

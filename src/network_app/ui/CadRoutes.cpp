@@ -27,7 +27,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
-#include <QSet>
 #include <QStyle>
 #include <QToolBar>
 
@@ -171,46 +170,22 @@ void redraw() {
     RedrawScheme();
 }
 
-// The branches of a route that the scheme no longer has (deleted or
-// renumbered since the route was built), in the route's order: a branch
-// needs its figure and its row; one pass over the figures and one over the
-// branch table.
-QStringList missingBranches(const QVector<int32_t>& route) {
-    const QSet<int32_t> wanted(route.begin(), route.end());
-    QSet<int32_t> drawn, held;
-    if (const TGCollFigure* d = doc())
-        for (int f = 0; f < d->Count(); ++f)
-            if (const TGBranch* b = d->BranchAt(f); b && wanted.contains(b->Number))
-                drawn.insert(b->Number);
-    const TAStringGrid& g = NetworkTables().TablData;
-    for (int r = g.FixedRows(); r < g.RowCount(); ++r)
-        if (const int32_t n = CellInt(g, dcNumber, r); wanted.contains(n))
-            held.insert(n);
-    QStringList missing;
-    for (int32_t n : route)
-        if ((!drawn.contains(n) || !held.contains(n)) && !missing.contains(QString::number(n)))
-            missing << QString::number(n);
-    return missing;
+// How a route fits the scheme as it stands (RouteFitToScheme).
+TRouteFit routeFit(const QVector<int32_t>& route) {
+    return RouteFitToScheme(doc(), NetworkTables().TablData, route);
 }
 
-// Why a route is no route any more.
-QString missingBranchesText(const QStringList& missing) {
-    return QStringLiteral("ветвей ") + missing.join(QStringLiteral(", ")) +
-           QStringLiteral(" нет в схеме (они удалены или перенумерованы после построения "
-                          "маршрута)");
-}
-
-// The route drawn green runs through a branch the scheme no longer has: it
-// leaves the scheme, and the log says why.
+// The route drawn green runs through a branch the scheme no longer has, or
+// its branches no longer join: it leaves the scheme, and the log says why.
 void takeOffRouteThroughMissingBranches() {
     if (!RouteShown || RouteBranches.isEmpty())
         return;
-    const QStringList missing = missingBranches(RouteBranches);
-    if (missing.isEmpty())
+    const TRouteFit fit = routeFit(RouteBranches);
+    if (fit.Fits())
         return;
     RouteShown = 0;
     RouteBranches.clear();
-    SchemeLogCallback(QStringLiteral("Маршрут снят со схемы: ") + missingBranchesText(missing) +
+    SchemeLogCallback(QStringLiteral("Маршрут снят со схемы: ") + fit.Text() +
                           QStringLiteral(". Постройте маршрут заново."),
                       kLogKindWarning, 0);
     // Painted when the edit under way is over, not halfway through it.
@@ -218,25 +193,34 @@ void takeOffRouteThroughMissingBranches() {
         DrawWin->PaintBox1->update();
 }
 
-// The stored routes of a position through branches the scheme no longer
-// has: the window lists them, so it says which branches are missing.
+// The stored routes of a position that no longer fit the scheme: the window
+// lists them, so it says which branches are missing or no longer join.
 void tellRoutesThroughMissingBranches(const TAStringGrid& table, int position, int routeColumn) {
     const QString key = QString::number(position);
-    QStringList missing;
+    QStringList missing, apart;
     for (int r = 0; r < table.RowCount(); ++r) {
         if (table.Cells(0, r).trimmed() != key)
             continue;
         QVector<int32_t> route;
         ParseRouteText(table.Cells(routeColumn, r), route);
-        for (const QString& n : missingBranches(route))
+        const TRouteFit fit = routeFit(route);
+        for (const QString& n : fit.Missing)
             if (!missing.contains(n))
                 missing << n;
+        for (const QString& pair : fit.Apart)
+            if (!apart.contains(pair))
+                apart << pair;
     }
-    if (missing.isEmpty())
+    if (missing.isEmpty() && apart.isEmpty())
         return;
-    ShowMsgBoxSafe(QStringLiteral("Маршруты позиции ПЛА № ") + key +
-                       QStringLiteral(" проходят через ветви, которых нет в схеме: ") +
-                       missing.join(QStringLiteral(", ")) +
+    QStringList why;
+    if (!missing.isEmpty())
+        why << QStringLiteral("проходят через ветви, которых нет в схеме: ") +
+                   missing.join(QStringLiteral(", "));
+    if (!apart.isEmpty())
+        why << QStringLiteral("не соответствуют схеме: ") + RouteApartText(apart);
+    ShowMsgBoxSafe(QStringLiteral("Маршруты позиции ПЛА № ") + key + QLatin1Char(' ') +
+                       why.join(QStringLiteral("; ")) +
                        QStringLiteral(". Такие маршруты не показываются на схеме; постройте их "
                                       "заново."),
                    GetTitle(), MB::OK | MB::ICONWARNING);
@@ -270,11 +254,12 @@ void viewRoute() {
     }
     if (!shown)
         return;
-    // A route through a branch that is gone is no route: it is not drawn.
-    if (const QStringList missing = missingBranches(RouteBranchList); !missing.isEmpty()) {
+    // A route through a branch that is gone, or whose branches no longer
+    // join, is no route: it is not drawn.
+    if (const TRouteFit fit = routeFit(RouteBranchList); !fit.Fits()) {
         RouteShown = 0;
         RouteBranches.clear();
-        ShowMsgBoxSafe(QStringLiteral("Маршрут не показан: ") + missingBranchesText(missing) +
+        ShowMsgBoxSafe(QStringLiteral("Маршрут не показан: ") + fit.Text() +
                            QStringLiteral(". Постройте маршрут заново."),
                        GetTitle(), MB::OK | MB::ICONWARNING);
         redraw();
@@ -354,6 +339,20 @@ void installLinks() {
                                  static_cast<TRouteForm*>(FormSaver.data())})
             if (form)
                 form->RenameBranch(number, name);
+    };
+    RouteBranchCutHook = [](const TRouteCut& cut) {
+        for (TRouteForm* form : {static_cast<TRouteForm*>(FormPeople.data()),
+                                 static_cast<TRouteForm*>(FormSaver.data())})
+            if (form)
+                form->CutBranch(cut);
+        // The route shown passes both pieces.
+        for (QVector<int32_t>* list : {&RouteBranchList, &RouteBranches}) {
+            QStringList numbers;
+            for (int32_t n : std::as_const(*list))
+                numbers << QString::number(n);
+            if (!list->isEmpty())
+                ParseRouteText(CutRouteText(numbers.join(QLatin1Char(',')), cut), *list);
+        }
     };
     RouteBranchRenumberedHook = [](int32_t oldNumber, int32_t newNumber) {
         for (TRouteForm* form : {static_cast<TRouteForm*>(FormPeople.data()),

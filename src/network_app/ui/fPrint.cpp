@@ -358,6 +358,9 @@ TPrintJob TPrintDlg::job() const {
     j.Stamp = CheckBoxStamp->isChecked();
     j.Borders = Bord->isChecked();
     j.Copies = Copies->value();
+    // The whole scheme takes in every label and box drawn beyond its extent;
+    // a rectangle the user chose prints as chosen.
+    j.TakeInDrawing = !PrintRectMode;
     return j;
 }
 

@@ -13,6 +13,7 @@
 #include "VentPvCalc.h"
 #include "VentPvData.h"
 #include "VentPvDataUtils.h"
+#include "VentPvFormTables.h"
 #include "fPvDialogs.h"
 
 #include <QLabel>
@@ -45,6 +46,15 @@ protected:
         f.write(CodePage1251::encode(text));
     }
 };
+
+// The page of the heading window a control is on.
+QString pageOf(const char* control) {
+    for (const TPvTabDef& tab : PvInputTabs())
+        for (const TPvFieldDef& f : tab.Fields)
+            if (QLatin1String(f.Control) == QLatin1String(control))
+                return QString::fromUtf8(tab.Caption);
+    return QString();
+}
 
 struct TLibraryCase {
     int col;
@@ -229,15 +239,16 @@ TEST_F(PvInputBoundsTest, AnEmptiedFieldThatCannotBeZeroIsRefusedByName) {
         std::vector<std::pair<const char*, QString>> set = c.set;
         set.emplace_back(c.control, QString());
         const QString message = runWith(set);
-        EXPECT_TRUE(message.contains(
-            QStringLiteral("Поле \"%1\" не заполнено").arg(QString::fromUtf8(c.caption))))
+        EXPECT_TRUE(message.contains(QStringLiteral("Поле \"%1\" на странице \"%2\" не заполнено")
+                                         .arg(QString::fromUtf8(c.caption), pageOf(c.control))))
             << message.toStdString();
         EXPECT_EQ(result("RD_TipVmp"), QString());
         // 0 is refused the same way.
         set.back().second = QStringLiteral("0");
         const QString zero = runWith(set);
-        EXPECT_TRUE(zero.contains(QStringLiteral("Поле \"%1\": значение 0 недопустимо")
-                                      .arg(QString::fromUtf8(c.caption))))
+        EXPECT_TRUE(
+            zero.contains(QStringLiteral("Поле \"%1\" на странице \"%2\": значение 0 недопустимо")
+                              .arg(QString::fromUtf8(c.caption), pageOf(c.control))))
             << zero.toStdString();
     }
     // 0 means something here: no second or third part of the heading, no
@@ -276,11 +287,14 @@ TEST_F(PvInputBoundsTest, ACrosscutsSeamsAreNumbersOfTheirRange) {
         const char* upp;
         const char* named;
     } cases[] = {
-        {"20", "", "30", "Поле \"Мощность пласта 1\" не заполнено"},
-        {"20", "0", "30", "Поле \"Мощность пласта 1\": значение 0 недопустимо"},
-        {"20", "1e30", "30", "Поле \"Мощность пласта 1\": значение 1e30 недопустимо"},
-        {"1e30", "1.2", "30", "Поле \"Расстояние до пласта 1\": значение 1e30 недопустимо"},
-        {"20", "1.2", "", "Поле \"Угол падения пластов\" не заполнено"},
+        {"20", "", "30", "Поле \"Мощность пласта 1\" на странице \"Квершлаг\" не заполнено"},
+        {"20", "0", "30",
+         "Поле \"Мощность пласта 1\" на странице \"Квершлаг\": значение 0 недопустимо"},
+        {"20", "1e30", "30",
+         "Поле \"Мощность пласта 1\" на странице \"Квершлаг\": значение 1e30 недопустимо"},
+        {"1e30", "1.2", "30",
+         "Поле \"Расстояние до пласта 1\" на странице \"Квершлаг\": значение 1e30 недопустимо"},
+        {"20", "1.2", "", "Поле \"Угол падения пластов\" на странице \"Квершлаг\" не заполнено"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.named);

@@ -15,7 +15,10 @@
 #include <QAction>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTabWidget>
+
+#include <map>
 
 namespace {
 
@@ -66,7 +69,7 @@ protected:
         return l.join(QLatin1Char(',')).toStdString();
     }
     // Describes the heading shown as the user must: what it is driven with
-    // and where, its length, section, seam, advance and duct.
+    // and where, its length, section, seam, coal, advance, people and duct.
     void describeHeading() {
         for (const auto& [control, text] :
              std::vector<std::pair<const char*, const char*>>{{"bas", "1"},
@@ -78,9 +81,16 @@ protected:
                                                               {"s", "12"},
                                                               {"mp", "1,2"},
                                                               {"x", "8"},
-                                                              {"vp", "4"},
-                                                              {"j", "0,8"},
-                                                              {"edtLtr", "320"}})
+                                                              {"vp", "5"},
+                                                              {"j", "0,3"},
+                                                              {"edtLtr", "320"},
+                                                              {"vg", "30"},
+                                                              {"w", "2"},
+                                                              {"az", "8"},
+                                                              {"gama", "1,35"},
+                                                              {"sug", "10"},
+                                                              {"lc", "0,8"},
+                                                              {"nl", "6"}})
             type(QLatin1String(control), QString::fromUtf8(text));
         ASSERT_TRUE(w->TakeEditInProgress());
     }
@@ -206,6 +216,79 @@ TEST_F(PvNewAndNumberedTest, ANewHeadingRunsFromItsOwnValues) {
         EXPECT_FALSE(result("RD_TipVmp").isEmpty());
         EXPECT_TRUE(PvFaceHasResults(w->Data().Faces()[w->CurrentHeading()]));
     }
+}
+
+// A heading added with "+", only its name typed, then what each refusal
+// asks for: each refusal is one box whose every field is named with its
+// page, no figure shows until the last is typed, and every field the run
+// needs is asked for, none of them computed as the 0 the heading came with.
+TEST_F(PvNewAndNumberedTest, AHeadingAddedWithPlusIsAskedForWhatItsRunNeeds) {
+    openExample();
+    select(5);
+    w->BitBtnInsClick();
+    w->Edit(QStringLiteral("prvdoc"))->setText(QStringLiteral("1"));
+    const int heading = w->CurrentHeading();
+    ASSERT_EQ(heading, 6);
+    w->List().SetCells(1, heading, QStringLiteral("Новая выработка"));
+    // What the user types, by the control the message leads to.
+    const std::map<QString, QString> answers = {
+        {"spv", "К"}, {"mpv", "У"},  {"edtPpv", "ОД"}, {"lp", "300"}, {"lpt", "300"},
+        {"s", "12"},  {"sug", "10"}, {"nl", "6"},      {"j", "0,3"},  {"lc", "0,8"},
+        {"vp", "5"},  {"mp", "1,2"}, {"gama", "1,35"}, {"vg", "30"},  {"w", "2"},
+        {"az", "8"},  {"x", "8"},    {"kp", "1"},      {"lpu", "20"}, {"edtLtr", "320"},
+    };
+    auto controlOf = [](const QString& caption, const QString& page) {
+        if (caption == QStringLiteral("Длина трубопровода, м") && page == QStringLiteral("Техн."))
+            return QStringLiteral("edtLtr");
+        for (const TPvTabDef& tab : PvInputTabs())
+            if (QString::fromUtf8(tab.Caption) == page)
+                for (const TPvFieldDef& f : tab.Fields)
+                    if (QString::fromUtf8(f.Caption) == caption)
+                        return QString::fromLatin1(f.Control);
+        return QString();
+    };
+    static const QRegularExpression named(QStringLiteral("\"([^\"]+)\" на странице \"([^\"]+)\""));
+    QStringList asked;
+    bool computed = false;
+    for (int round = 0; round < 6 && !computed; ++round) {
+        PvBoxes().clear();
+        w->Calculate();
+        if (PvBoxes().empty()) {
+            computed = true;
+            break;
+        }
+        QStringList boxes;
+        for (const TPvBox& b : PvBoxes())
+            boxes << b.text;
+        ASSERT_EQ(boxes.size(), 1) << boxes.join(QStringLiteral("\n---\n")).toStdString();
+        EXPECT_EQ(result("RD_TipVmp"), QString());
+        EXPECT_FALSE(PvFaceHasResults(w->Data().Faces()[heading]));
+        for (const QString& line : PvBoxes().front().text.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QStringLiteral("Ошибки в данных")) ||
+                line.startsWith(QStringLiteral("Выработка ")))
+                continue;
+            SCOPED_TRACE(line.toStdString());
+            const QRegularExpressionMatch m = named.match(line);
+            ASSERT_TRUE(m.hasMatch());
+            const QString control = controlOf(m.captured(1), m.captured(2));
+            const auto answer = answers.find(control);
+            ASSERT_NE(answer, answers.end()) << control.toStdString();
+            type(control, answer->second);
+            asked << m.captured(1);
+        }
+        ASSERT_TRUE(w->TakeEditInProgress());
+    }
+    EXPECT_TRUE(computed);
+    EXPECT_FALSE(result("RD_TipVmp").isEmpty());
+    EXPECT_TRUE(PvFaceHasResults(w->Data().Faces()[heading]));
+    for (const char* need :
+         {"Выход летучих, %", "Сечение по углю, м2", "Подвигание за цикл комбайна, м",
+          "Количество людей", "Плотность угля, т/м3", "Влажность угля, %", "Зольность угля, %",
+          "Способ проведения", "Длина выработки (до ВМП), м"})
+        EXPECT_TRUE(asked.contains(QString::fromUtf8(need))) << need;
+    // The defaults its zeros stand for are named in the protocol.
+    EXPECT_TRUE(w->Editor->toPlainText().contains(
+        QStringLiteral("поле \"Мин.скорость воздуха, м/сек\" на странице \"Дополн.\" равно 0")));
 }
 
 // A locomotive picked from the library with its count left empty (or 0, or

@@ -124,9 +124,11 @@ TEST_F(PvTypedInputTest, RequiredFieldsLeftEmptyStopTheRun) {
     w->MenuItem(QStringLiteral("Rascet"))->trigger();
     ASSERT_EQ(PvBoxes().size(), 1u);
     const QString message = PvBoxes()[0].text;
-    EXPECT_TRUE(message.contains(QStringLiteral("\"Средства проведения\" не заполнено")))
+    EXPECT_TRUE(message.contains(QStringLiteral(
+                    "\"Средства проведения\" на странице \"Техн.\" не заполнено")))
         << message.toStdString();
-    EXPECT_TRUE(message.contains(QStringLiteral("\"Количество людей\" не заполнено")))
+    EXPECT_TRUE(message.contains(QStringLiteral(
+                    "\"Количество людей\" на странице \"Техн.\" не заполнено")))
         << message.toStdString();
     expectNoFigures();
 }

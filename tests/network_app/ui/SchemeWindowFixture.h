@@ -13,10 +13,13 @@
 #include "GCanvas.h"
 #include "GScene.h"
 #include "NetworkTables.h"
+#include "SchemeConsistency.h"
+#include "ZorvanGoaf.h"
 #include "fDrawWin.h"
 #include "fSettings.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -260,6 +263,17 @@ protected:
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), g, b, Qt::NoButton,
                             Qt::NoModifier);
         QApplication::sendEvent(box, &release);
+    }
+    // The example's goaf as a user draws it: behind the face "Лава 1-В"
+    // (node 11 to node 12), 300 m to the west, on the first layer, its face
+    // branches given the longwall's resistance in eight parts.
+    void DrawTheExamplesGoaf() {
+        TGCollFigure& d = Doc();
+        const TGPoint a = d.Nodes.GetNodePosition(11), b = d.Nodes.GetNodePosition(12);
+        DrawWin->cbLayer->setCurrentIndex(0);
+        GoafRectangleDrawn(a, {a.X - 3000, b.Y});
+        for (int32_t k = 110; k <= 117; ++k)
+            NetworkTables().TablData.SetCells(dcResistance, FindBranchRow(k), "0.01625");
     }
     QString TempPath(const QString& name) const { return dir.filePath(name); }
     QStringList BoxTexts() const {

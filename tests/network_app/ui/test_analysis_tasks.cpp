@@ -19,6 +19,7 @@
 #include "ZorvanApp.h"
 #include "ZorvanTasks.h"
 #include "fData.h"
+#include "fOtchetRE.h"
 #include "fVentTeplD.h"
 
 #include <QAction>
@@ -31,6 +32,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -375,6 +377,97 @@ TEST_F(DeviceTasksTest, SummaryFillsItsTable) {
     EXPECT_EQ(RVForm->ActivePage(), int(rvpStability));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     Shot(RVForm, "vz_device_summary_page.png");
+}
+
+// The summaries with nothing to analyse: every "АУ" retyped for the
+// devices, every "УП" retyped and the answer "by type" for the fires. Each
+// says in a box and in the header what is missing; the page keeps what it
+// held, with no table of headings alone.
+TEST_F(DeviceTasksTest, SummariesWithoutACandidateSaySo) {
+    TAStringGrid& g = NetworkTables().TablData;
+    const struct {
+        const char* Item;
+        const char* Type;
+        const char* Header;
+    } cases[] = {
+        {"Zad_ObUst", "АУ",
+         "Расчет не выполнен: сводный расчет устойчивости для вент.устр.: Нет ветвей с "
+         "вентиляционными устройствами: ни одна ветвь не имеет тип \"АУ\""},
+        {"Zad_PogUst", "УП",
+         "Расчет не выполнен: сводный расчет устойчивости при пожарах: Нет ветвей для расчета "
+         "пожарной устойчивости по типу ветви: ни одна ветвь не имеет тип \"УП\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Item);
+        for (int r = g.FixedRows(); r < g.RowCount(); ++r)
+            if (g.Cells(dcType, r).trimmed() == QString::fromUtf8(c.Type))
+                g.SetCells(dcType, r, QString());
+        BoxCalls().clear();
+        BoxAnswers().push_back(ID::NO);
+        DrawWin->Item(QString::fromLatin1(c.Item))->trigger();
+        QApplication::processEvents();
+        const QString header = QString::fromUtf8(c.Header);
+        EXPECT_TRUE(DrawWin->PanelSost->text().startsWith(header))
+            << DrawWin->PanelSost->text().toStdString();
+        const QString said = header.mid(header.indexOf(QStringLiteral("Нет ветвей")));
+        EXPECT_EQ(BoxTexts().filter(said).size(), 1) << BoxTexts().join('\n').toStdString();
+        EXPECT_FALSE(Page().contains(QStringLiteral("АНАЛИЗ УСТОЙЧИВОСТИ СХЕМЫ")))
+            << Page().toStdString();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+// The summary's "Норм. расход" and "Авар. расход" are in the unit of the
+// calculation, named in their heads, as "Общ. таблица" shows the flows:
+// before, they stood in m3/s without a unit whichever unit was chosen.
+TEST_F(DeviceTasksTest, SummaryFlowsInTheUnitOfTheCalculation) {
+    const struct {
+        int units;
+        const char* unit;
+        double normal8; // branch 8's normal flow in that unit
+    } cases[] = {{60, "м3/мин", 150}, {1, "м3/с", 2.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        ChooseFlowUnit(c.units);
+        BoxCalls().clear();
+        DrawWin->Item(QStringLiteral("Zad_ObUst"))->trigger();
+        ProcessEvents();
+        ASSERT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+        // The page, and the report "Устойчивость" that prints it.
+        DrawWin->findChild<QAction*>(QStringLiteral("N21"))->trigger();
+        ProcessEvents();
+        ASSERT_FALSE(OpenReportWindows().isEmpty());
+        TReportRE* report = OpenReportWindows().last();
+        for (const QString& text : {Page(), report->Editor->toPlainText()}) {
+            const QStringList lines = text.split('\n');
+            const int head = int(lines.indexOf(
+                QRegularExpression(QStringLiteral("^\\|.*Норм. расход\\|Авар. расход\\|.*"))));
+            ASSERT_GE(head, 0) << text.toStdString();
+            const QStringList unitCells = lines[head + 1].split('|');
+            ASSERT_GE(unitCells.size(), 6);
+            EXPECT_EQ(unitCells[4].trimmed().toStdString(), c.unit);
+            EXPECT_EQ(unitCells[5].trimmed().toStdString(), c.unit);
+            const QStringList row = lines.filter(QRegularExpression(QStringLiteral("^\\|   8 ")));
+            ASSERT_EQ(row.size(), 1) << text.toStdString();
+            const QStringList cells = row[0].split('|');
+            ASSERT_GE(cells.size(), 6);
+            double normal = 0;
+            ASSERT_TRUE(TryTextToFloat(cells[4].trimmed(), normal)) << row[0].toStdString();
+            EXPECT_NEAR(normal, c.normal8, 0.005) << row[0].toStdString();
+            // The same flow as "Общ. таблица" shows for the branch.
+            double shown = 0;
+            ASSERT_TRUE(TryTextToFloat(cell(dcFlowNormal, 8), shown));
+            EXPECT_NEAR(normal, shown, c.units == 60 ? 0.5 : 0.005);
+        }
+        EXPECT_TRUE(DeviceSummaryText.startsWith(
+            QStringLiteral("Наименование ветви с вент. устройством\tСечение выработки, "
+                           "м2\tСопротивление вент. устройств \tНормальный расход воздуха, ") +
+            QString::fromUtf8(c.unit) + QStringLiteral("\tАварийный расход воздуха, ") +
+            QString::fromUtf8(c.unit)))
+            << DeviceSummaryText.left(200).toStdString();
+        report->Editor->document()->setModified(false);
+        CloseReportWindows();
+    }
 }
 
 // The log is emptied when a calculation starts: the error of a command

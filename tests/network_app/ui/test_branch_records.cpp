@@ -3,11 +3,14 @@
 // consumer row go with it through a run, Сохранить and Открыть, a number its
 // rows cannot follow to is refused at typing, and the stored escape routes
 // through it name its new number, or say that the scheme no longer has it
-// once it is deleted.
+// once it is deleted; a cut of a branch of a stored route and a fan branch
+// taken out of the calculation and deleted leave no record that no longer
+// fits, and two fan rows for one branch refuse the run.
 #include "SchemeWindowFixture.h"
 #include "TestSupport.h"
 
 #include "ACodePage.h"
+#include "AGridUtils.h"
 #include "AUtils.h"
 #include "CadLog.h"
 #include "CadMainWin.h"
@@ -19,6 +22,7 @@
 #include "PropertySheet.h"
 #include "SchemeConsistency.h"
 #include "TablesText.h"
+#include "TextReports.h"
 #include "VentSearchRoads.h"
 #include "fData.h"
 #include "fWayPeople.h"
@@ -27,6 +31,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableWidget>
+
+#include <tuple>
 
 namespace {
 
@@ -473,3 +479,260 @@ INSTANTIATE_TEST_SUITE_P(Files, ImportedDataAndRoutes,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
+
+// ---- a stored route and a cut of its branches
+
+// Every stored route of both tables, miners' and rescue teams', by row.
+struct TStoredRoute {
+    bool Miners;
+    int Row;
+    QString Text;
+};
+QVector<TStoredRoute> storedRoutes() {
+    QVector<TStoredRoute> out;
+    const TNetworkTables& t = NetworkTables();
+    for (const auto& [table, miners, col] : {std::tuple{&t.TempTableM, true, kRouteMColCount - 1},
+                                             std::tuple{&t.TempTableS, false, kRouteSColCount - 1}})
+        for (int r = 0; r < table->RowCount(); ++r)
+            if (const QString text = table->Cells(col, r); !text.trimmed().isEmpty())
+                out.push_back({miners, r, text});
+    return out;
+}
+
+bool fitsScheme(const QString& routeText) {
+    QVector<int32_t> route;
+    ParseRouteText(routeText, route);
+    return !route.isEmpty() &&
+           RouteFitToScheme(Scene->Document.get(), NetworkTables().TablData, route).Fits();
+}
+
+struct TCutCase {
+    const char* Name;
+    int32_t Deleted;   // a branch of the route deleted first, 0 for none
+    int32_t Cut;       // the branch cut
+    int32_t Piece;     // the number the new piece takes
+    const char* Route; // position 1's route "17,9,6,5,3,1" after the cut
+    bool Fits;         // the route still fits the scheme
+};
+void PrintTo(const TCutCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class RouteThroughCutBranch : public BranchRecordsTest,
+                              public ::testing::WithParamInterface<TCutCase> {
+protected:
+    void Cut(int32_t number) {
+        SelectBranch(number);
+        Trigger("MCutBranch");
+        ProcessEvents();
+    }
+};
+
+// A route names both pieces of a cut branch in the order it passes them and
+// keeps its length and time, which the pieces share; a route that did not
+// fit before (a branch of it deleted) stays marked when a cut gives the
+// deleted branch's number to a new piece: its branches no longer join. In
+// the route window as it opens, under "Показать маршрут" and after
+// Сохранить and Открыть.
+TEST_P(RouteThroughCutBranch, NamesBothPiecesOrIsMarked) {
+    const TCutCase& c = GetParam();
+    const int stored = storedRouteThrough(1, 17);
+    ASSERT_GE(stored, 0);
+    QStringList expected = NetworkTables().TempTableM.Rows(stored);
+    ASSERT_EQ(expected.value(kRouteMColCount - 1), QStringLiteral("17,9,6,5,3,1"));
+    // Every stored route fits the example as shipped.
+    const QVector<TStoredRoute> before = storedRoutes();
+    for (const TStoredRoute& r : before)
+        EXPECT_TRUE(fitsScheme(r.Text)) << r.Text.toStdString();
+
+    if (c.Deleted)
+        DeleteBranch(c.Deleted);
+    Cut(c.Cut);
+    ASSERT_GE(Doc().IndexOfBranchNumber(c.Piece), 0) << "the new piece's number";
+    expected[kRouteMColCount - 1] = QString::fromUtf8(c.Route);
+    EXPECT_EQ(NetworkTables().TempTableM.Rows(stored), expected);
+    // The other stored routes: through the cut branch they name both pieces
+    // and fit as before; the others are as they were.
+    if (!c.Deleted) {
+        const QVector<TStoredRoute> after = storedRoutes();
+        ASSERT_EQ(after.size(), before.size());
+        for (int k = 0; k < after.size(); ++k) {
+            EXPECT_TRUE(fitsScheme(after[k].Text)) << after[k].Text.toStdString();
+            QVector<int32_t> was;
+            ParseRouteText(before[k].Text, was);
+            if (!was.contains(c.Cut))
+                EXPECT_EQ(after[k].Text, before[k].Text);
+            else
+                EXPECT_TRUE(after[k].Text.contains(QString::number(c.Piece)))
+                    << after[k].Text.toStdString();
+        }
+    }
+
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "cut" : "saved and opened");
+        if (pass == 1) {
+            delete FormPeople.data();
+            RouteMode = 0;
+            SaveAndReopen(QStringLiteral("разбита.grh"));
+            EXPECT_EQ(NetworkTables().TempTableM.Rows(stored), expected);
+        }
+        const QStringList opening = OpenMinersRoutesOf(1);
+        ASSERT_FALSE(FormPeople.isNull());
+        const int shown = WindowRowOfRoute(QString::fromUtf8(c.Route));
+        ASSERT_GE(shown, 1);
+        FormPeople->Grid().SetCurrent(6, shown);
+        BoxCalls().clear();
+        Trigger("ToolView");
+        const QStringList viewing = BoxTexts();
+        if (c.Fits) {
+            EXPECT_TRUE(opening.isEmpty()) << opening.join('\n').toStdString();
+            EXPECT_TRUE(viewing.isEmpty()) << viewing.join('\n').toStdString();
+            EXPECT_EQ(RouteShown, 1);
+            QVector<int32_t> route;
+            ParseRouteText(QString::fromUtf8(c.Route), route);
+            EXPECT_EQ(RouteBranches, route);
+        } else {
+            ASSERT_EQ(opening.size(), 1) << opening.join('\n').toStdString();
+            EXPECT_TRUE(opening[0].contains(QStringLiteral("не примыкают")))
+                << opening[0].toStdString();
+            ASSERT_EQ(viewing.size(), 1) << viewing.join('\n').toStdString();
+            EXPECT_TRUE(viewing[0].startsWith(QStringLiteral("Маршрут не показан: ")))
+                << viewing[0].toStdString();
+            EXPECT_TRUE(viewing[0].contains(QStringLiteral("не примыкают")))
+                << viewing[0].toStdString();
+            EXPECT_EQ(RouteShown, 0);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routes, RouteThroughCutBranch,
+    ::testing::Values(TCutCase{"Cut9", 0, 9, 56, "17,9,56,6,5,3,1", true},
+                      TCutCase{"Cut17", 0, 17, 56, "17,56,9,6,5,3,1", true},
+                      TCutCase{"Deleted6ThenCut5", 6, 5, 6, "17,9,6,5,3,1", false},
+                      TCutCase{"CutOffTheRoute", 0, 20, 56, "17,9,6,5,3,1", true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// A route shown on the scheme when its branch is cut passes both pieces.
+TEST_F(BranchRecordsTest, TheRouteShownPassesBothPiecesOfACutBranch) {
+    const int stored = storedRouteThrough(1, 9);
+    ASSERT_GE(stored, 0);
+    OpenMinersRoutesOf(1);
+    ASSERT_FALSE(FormPeople.isNull());
+    const int shown = WindowRowOfRoute(QStringLiteral("17,9,6,5,3,1"));
+    ASSERT_GE(shown, 1);
+    TAStringGrid& g = FormPeople->Grid();
+    const QStringList timeAndLength = {g.Cells(4, shown), g.Cells(5, shown)};
+    g.SetCurrent(6, shown);
+    Trigger("ToolView");
+    ASSERT_EQ(RouteShown, 1);
+    SelectBranch(9);
+    Trigger("MCutBranch");
+    ProcessEvents();
+    EXPECT_EQ(g.Cells(6, shown), QStringLiteral("17,9,56,6,5,3,1"));
+    EXPECT_EQ((QStringList{g.Cells(4, shown), g.Cells(5, shown)}), timeAndLength);
+    EXPECT_EQ(RouteShown, 1);
+    EXPECT_EQ(RouteBranches, (QVector<int32_t>{17, 9, 56, 6, 5, 3, 1}));
+}
+
+// ---- a fan row follows its branch out of the calculation and away
+
+class FanRowOfBranch : public BranchRecordsTest {
+protected:
+    void PropertyMenu(int32_t branch, const char* caption) {
+        const int index = Doc().IndexOfBranchNumber(branch);
+        ASSERT_GE(index, 0) << branch;
+        Doc().Select(index);
+        ApplyPropertyMenuCommand(Doc(), {QString::fromUtf8(caption), false, branch}, 3, false);
+        Doc().Select(-1);
+    }
+    static QString fansReport() {
+        return TextReportFans(NetworkTables().TablData, NetworkTables().TablVen).join('\n');
+    }
+    static QStringList fanRow(int32_t n) { return recordOf(NetworkTables().TablVen, vcNumber, n); }
+};
+
+// Fan 43 taken out of the calculation: its row stays and a run shows no
+// figures for it; put back, the same fan computes as before. Deleted while
+// out of the calculation, by "Удалить ветви с отрицательными номерами" or
+// "Удалить", it takes its fan row, which neither the page, the fans' report
+// nor a file saved and opened keeps.
+TEST_F(FanRowOfBranch, FollowsItsBranchOutOfTheCalculationAndAway) {
+    Run();
+    ASSERT_NEAR(flowOf(1), kShaftFlow, 0.005);
+    const QStringList fan = fanRow(43);
+    ASSERT_FALSE(fan.value(vcFlow - 1).trimmed().isEmpty());
+    ASSERT_TRUE(fansReport().contains(fan.value(vcFlow - 1)));
+
+    PropertyMenu(43, "Убрать из расчета");
+    ASSERT_GE(FindBranchRow(-43), 0);
+    Run();
+    EXPECT_EQ(rowsNumbered(NetworkTables().TablVen, vcNumber, 43), 1);
+    EXPECT_TRUE(fanRow(43).value(vcFlow - 1).isEmpty()) << fanRow(43).join(';').toStdString();
+    EXPECT_TRUE(fanRow(43).value(vcDepression - 1).isEmpty());
+    EXPECT_FALSE(fansReport().contains(fan.value(vcFlow - 1))) << fansReport().toStdString();
+    EXPECT_TRUE(LogLines().filter(QStringLiteral("Вентиляторы")).isEmpty())
+        << "a fan of a branch out of the calculation is no fault";
+
+    PropertyMenu(-43, "Ввести в расчет");
+    Run();
+    ExpectNoErrorLines();
+    EXPECT_NEAR(flowOf(1), kShaftFlow, 0.005);
+    EXPECT_EQ(fanRow(43), fan);
+
+    for (const char* command : {"miDeleteParasiteBranchs", "btnDelete"}) {
+        SCOPED_TRACE(command);
+        Trigger("New1");
+        ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+        ProcessEvents();
+        PropertyMenu(43, "Убрать из расчета");
+        if (std::string(command) == "btnDelete") {
+            DeleteBranch(-43);
+        } else {
+            BoxAnswers() = {ID::YES};
+            Trigger(command);
+            BoxAnswers().clear();
+        }
+        EXPECT_LT(Doc().IndexOfBranchNumber(-43), 0);
+        EXPECT_EQ(rowsNumbered(NetworkTables().TablVen, vcNumber, 43), 0);
+        EXPECT_EQ(rowsNumbered(NetworkTables().TablVen, vcNumber, -43), 0);
+        EXPECT_EQ(rowsNumbered(NetworkTables().TablVen, vcNumber, 50), 1);
+        EXPECT_FALSE(fansReport().contains(QStringLiteral("43 "))) << fansReport().toStdString();
+        SaveAndReopen(QStringLiteral("без вентилятора.grh"));
+        EXPECT_EQ(rowsNumbered(NetworkTables().TablVen, vcNumber, 43), 0);
+    }
+}
+
+// A fan branch deleted under its own number takes its row, as before.
+TEST_F(FanRowOfBranch, AFanBranchDeletedTakesItsRow) {
+    DeleteBranch(43);
+    EXPECT_EQ(rowsNumbered(NetworkTables().TablVen, vcNumber, 43), 0);
+    EXPECT_EQ(rowsNumbered(NetworkTables().TablVen, vcNumber, 50), 1);
+}
+
+// A second row for fan 43 (C 300 where the first has 200): the run is
+// refused naming the branch and both rows, and neither row shows figures of
+// a curve the run did not use.
+TEST_F(FanRowOfBranch, TwoRowsForOneFanRefuseTheRun) {
+    TAStringGrid& fans = NetworkTables().TablVen;
+    const int first = FindGridRowByInt(fans, vcNumber, 43);
+    ASSERT_GE(first, 0);
+    QStringList second = fans.Rows(first);
+    second[vcC] = QStringLiteral("300");
+    const int row = fans.RowCount();
+    fans.SetRowCount(row + 1);
+    fans.SetRows(row, second);
+    DataGridModified = true;
+    BoxCalls().clear();
+    Run();
+    const QStringList errors = LogLines().filter(QStringLiteral("E: "));
+    ASSERT_FALSE(errors.isEmpty()) << LogLines().join('\n').toStdString();
+    const QString why = errors.filter(QStringLiteral("две строки вентилятора")).value(0);
+    EXPECT_TRUE(why.contains(QStringLiteral("ветви 43"))) << errors.join('\n').toStdString();
+    EXPECT_TRUE(why.contains(QStringLiteral("строки %1 и %2")
+                                 .arg(first - fans.FixedRows() + 1)
+                                 .arg(row - fans.FixedRows() + 1)))
+        << why.toStdString();
+    EXPECT_TRUE(fans.Cells(vcFlow, first).isEmpty());
+    EXPECT_TRUE(fans.Cells(vcFlow, row).isEmpty());
+}

@@ -141,6 +141,11 @@ TEST_F(ExampleCommandsTest, AirBalanceTakesInWhatTheIntakeShaftsCarry) {
     QString error;
     const std::optional<QString> text = AirBalanceText(Doc(), false, &error);
     ASSERT_TRUE(text.has_value()) << error.toStdString();
+    // The sums are of the flows shown, in the unit its head names.
+    EXPECT_TRUE(text->startsWith(
+        QStringLiteral("Наименование\tКоличество воздуха по модели, ") +
+        (CalcSettings.UnitsFactor == 60 ? QStringLiteral("м3/мин\t") : QStringLiteral("м3/с\t"))))
+        << text->toStdString();
     std::map<QString, double> line;
     for (const QString& l : text->split('\n', Qt::SkipEmptyParts)) {
         const QStringList f = l.split('\t');

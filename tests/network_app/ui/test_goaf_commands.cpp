@@ -224,6 +224,53 @@ TEST_F(GoafCommandsTest, DrawnAtAFaceTheGoafIsComputedWithTheMine) {
     vztest::SaveShot(DrawWin->PaintBox1->grab(), QStringLiteral("goaf_scheme_zoom.png"));
 }
 
+// The example's goaf drawn at its face, with its coal loss or its inflow
+// temperature left empty: the full calculation refuses, naming the field and
+// its page, shows the page and computes nothing; typed again, it computes
+// the goaf of the example.
+TEST_F(GoafCommandsTest, FullCalculationAsksForTheLossAndTheInflowTemperature) {
+    DrawTheExamplesGoaf();
+    TAStringGrid& vp = NetworkTables().TablVP;
+    struct TCase {
+        int Row;
+        const char* Said;
+    };
+    for (const TCase& c :
+         {TCase{vpCoalLoss, "Не заданы потери угля (поле «Потери угля, %» на странице "
+                            "«Выраб. простр.»)"},
+          TCase{vpInflowTemperature, "Не задана температура поступающего воздуха (поле "
+                                     "«Температура поступающего воздуха» на странице "
+                                     "«Выраб. простр.»)"}}) {
+        SCOPED_TRACE(c.Row);
+        const QString typed = vp.Cells(kVPValueCol, c.Row);
+        vp.SetCells(kVPValueCol, c.Row, QString());
+        RVForm->SetActivePage(rvpGeneral);
+        const QString status = panel3();
+        BoxCalls().clear();
+        DrawWin->Item(QStringLiteral("Zad_VP_Rrl"))->trigger();
+        QApplication::processEvents();
+        ASSERT_EQ(BoxCalls().size(), 1u) << BoxTexts().join('\n').toStdString();
+        EXPECT_TRUE(BoxCalls()[0].Text.startsWith(QString::fromUtf8(c.Said)))
+            << BoxCalls()[0].Text.toStdString();
+        EXPECT_EQ(RVForm->ActivePage(), rvpGoaf);
+        EXPECT_TRUE(cell(dcResistance, 118).isEmpty());
+        EXPECT_TRUE(cell(dcFlowNormal, 118).isEmpty());
+        EXPECT_TRUE(cell(dcCoalTemperature, 118).isEmpty());
+        EXPECT_EQ(panel3(), status);
+        vp.SetCells(kVPValueCol, c.Row, typed);
+    }
+    BoxCalls().clear();
+    DrawWin->Item(QStringLiteral("Zad_VP_Rrl"))->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(panel3(), QStringLiteral("Выделение метана из ВП 1.3597м3/мин."))
+        << BoxTexts().join('\n').toStdString();
+    EXPECT_EQ(cell(dcCoalTemperature, 1), QStringLiteral("21"));
+    double coal = 0;
+    ASSERT_TRUE(TryTextToFloat(cell(dcCoalTemperature, 118), coal))
+        << cell(dcCoalTemperature, 118).toStdString();
+    EXPECT_NEAR(coal, 21.50, 0.005);
+}
+
 TEST_F(GoafCommandsTest, CreateAndTwoClicksOnTheSchemeDrawTheLatticeThatIsComputed) {
     // The window's own tool selection, as its start installs it.
     SelectSchemeTool = nullptr;

@@ -177,6 +177,38 @@ TEST_F(PrintDialogTest, TheExampleOnA3WithTheTitleBlock) {
             QFile::copy(f.filePath(), QDir(QString::fromLocal8Bit(out)).filePath("print_a3_" + f.fileName()));
 }
 
+// "Печать" of the whole scheme with "Наименования" on: the area takes in
+// the name of branch 50, which reaches beyond the extent's margin at the
+// plan's left edge; with the names off it is the extent and its margin.
+TEST_F(PrintDialogTest, TheWholeSchemesAreaTakesInItsNames) {
+    ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+    TGRect extent;
+    GetSchemeExtent(extent);
+    const TGRect margin{extent.Left - 100, extent.Top + 100, extent.Right + 100,
+                        extent.Bottom - 100};
+    for (const bool names : {false, true}) {
+        SCOPED_TRACE(names ? "names" : "no names");
+        if (bool(Doc().ShowNames) != names)
+            DrawWin->Item(QStringLiteral("MNameBr"))->trigger();
+        ASSERT_EQ(bool(Doc().ShowNames), names);
+        RunPrinter().setOutputFileName(TempPath(names ? "names.pdf" : "plain.pdf"));
+        TGRect printed;
+        QTimer::singleShot(0, [&] {
+            auto* dlg = qobject_cast<TPrintDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            dlg->PrintButton->click();
+            EXPECT_TRUE(dlg->LastResult.Ok) << dlg->LastResult.Error.toStdString();
+            printed = dlg->LastResult.WorldRect;
+        });
+        DrawWin->findChild<QAction*>("Print1")->trigger();
+        if (names) {
+            EXPECT_LT(printed.Left, margin.Left);
+        } else {
+            EXPECT_EQ(printed, margin);
+        }
+    }
+}
+
 TEST_F(PrintDialogTest, ThePreviewShowsEveryPrintedSheetWholeWithFrameAndTitleBlock) {
     ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
     CadDraw_SetPageDecorator(StampPageDecorator);
@@ -374,6 +406,9 @@ TEST_F(PrintDialogTest, ARectangleIsPrintedWidenedAndPreviewedAsChosen) {
         EXPECT_EQ(RunPrinter().colorMode(), QPrinter::GrayScale);
         EXPECT_EQ(PrintArea, rect);
         EXPECT_EQ(dlg->LastResult.Pages, 1);
+        // The rectangle and its margin, whatever labels reach beyond it.
+        EXPECT_EQ(dlg->LastResult.WorldRect,
+                  (TGRect{rect.Left - 100, rect.Top + 100, rect.Right + 100, rect.Bottom - 100}));
         done = true;
     });
     ShowPrintRectDialog(rect, 0);

@@ -6,9 +6,11 @@
 // the user agrees, an unwritable file reported with its reason.
 
 #include "CadStamp.h"
+#include "GBranch.h"
 #include "GPrint.h"
 #include "NetworkTables.h"
 #include "PdfText.h"
+#include "PrintedLabel.h"
 #include "SchemeConsistency.h"
 #include "SchemeWindowFixture.h"
 #include "StampData.h"
@@ -102,7 +104,8 @@ protected:
     }
 
     // One job on a fresh A4 printer to a PDF file, as the print dialog
-    // hands it over: the scheme's extent widened by 100 on every side.
+    // hands it over: the scheme's extent widened by 100 on every side, and
+    // as far as its labels reach beyond that.
     TPrintResult print(const QString& pdf, const QString& sheet, bool portrait, bool stamp,
                        bool borders, TMarginsMm user = {}) {
         printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -120,20 +123,22 @@ protected:
         job.Portrait = portrait;
         job.Stamp = stamp;
         job.Borders = borders;
+        job.TakeInDrawing = true;
         TQtPrintTarget target(*printer);
         const TPrintResult r = PrintScheme(target, job);
         m = MeasuresOf(*printer);
         const TMarginsMm extra = ExtraPrintMargins(stamp);
         margins = {job.Margins.Left + extra.Left, job.Margins.Top + extra.Top,
                    job.Margins.Right + extra.Right, job.Margins.Bottom + extra.Bottom};
-        layout = LayoutPrintPages(m, margins, r.Across, r.Down, job.WorldRect);
+        printedArea = r.WorldRect;
+        layout = LayoutPrintPages(m, margins, r.Across, r.Down, printedArea);
         f = double(kPngDpi) / printer->resolution();
         return r;
     }
 
-    QList<QImage> render(const QString& pdf) {
+    QList<QImage> render(const QString& pdf, int dpi = kPngDpi) {
         const QString prefix = TempPath(QFileInfo(pdf).baseName() + "-page");
-        QProcess::execute(pdftoppm, {QStringLiteral("-r"), QString::number(kPngDpi),
+        QProcess::execute(pdftoppm, {QStringLiteral("-r"), QString::number(dpi),
                                      QStringLiteral("-png"), pdf, prefix});
         QList<QImage> pages;
         if (const char* out = std::getenv("VZ_GRAB_DIR"))
@@ -241,8 +246,8 @@ protected:
                 h += layout.Page(0, j).Height();
             return h;
         }();
-        const double ww = job.WorldRect.Right - job.WorldRect.Left;
-        const double wh = job.WorldRect.Top - job.WorldRect.Bottom;
+        const double ww = printedArea.Right - printedArea.Left;
+        const double wh = printedArea.Top - printedArea.Bottom;
         const double s = std::min(sw / ww, sh / wh);
         EXPECT_DOUBLE_EQ(layout.Scale, s);
         EXPECT_NEAR(sheetBox.width(), (extent.Right - extent.Left) * s, 4 / f);
@@ -255,6 +260,7 @@ protected:
     TGRect extent;
     std::unique_ptr<QPrinter> printer;
     TPrintJob job;
+    TGRect printedArea;
     TPrinterMeasures m;
     TMarginsMm margins;
     TPrintLayout layout;
@@ -632,6 +638,69 @@ QStringList missingWords(const QMap<QString, int>& want, const QList<vztest::TPd
 }
 
 } // namespace
+
+// The example with "Наименования" on: branch 50's name, at the plan's left
+// edge, reaches farther out than the extent's margin. On one sheet, over
+// sixteen and in the preview the area takes it in, and the rendered pages
+// show it whole, from its first letter: before, its start was cut where the
+// drawing area began (the words stayed in the file under the clip).
+TEST_F(PrintPdfTest, ANameAtThePlansEdgeIsPrintedWhole) {
+    if (pdftoppm.isEmpty())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    if (!Doc().ShowNames)
+        DrawWin->Item(QStringLiteral("MNameBr"))->trigger();
+    ASSERT_TRUE(Doc().ShowNames);
+    TGBranch* b = Doc().BranchAt(Doc().IndexOfBranchNumber(50));
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(b->Name, QStringLiteral("Канал вентилятора главного проветривания западный"));
+    const TGRect margin{extent.Left - 100, extent.Top + 100, extent.Right + 100,
+                        extent.Bottom - 100};
+    struct Case {
+        const char* name;
+        const char* sheet;
+        bool portrait;
+        bool preview;
+        int pages;
+    } cases[] = {
+        {"A4", "A4", true, false, 1},
+        {"A0 over sixteen sheets", "A0", false, false, 16},
+        {"the preview of A4", "A4", true, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString pdf = TempPath(QStringLiteral("name-%1.pdf").arg(QLatin1String(c.sheet)));
+        const TPrintResult r = print(pdf, QString::fromLatin1(c.sheet), c.portrait, false, false);
+        ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+        ASSERT_EQ(r.Pages, c.pages);
+        // The area reaches beyond the margin on the left, where the name is.
+        EXPECT_LT(printedArea.Left, margin.Left);
+        QList<QImage> pages;
+        if (c.preview) {
+            // What the dialog's "Просмотр" shows of the same job: the
+            // printer's pages, at its pixels per millimetre.
+            const double ppm = 3.5;
+            for (const QImage& img : PreviewSchemePages(m, true, job, ppm))
+                pages << img;
+            f = ppm / m.Kx();
+            if (const char* out = std::getenv("VZ_GRAB_DIR"))
+                pages.first().save(QDir(QString::fromLocal8Bit(out)).filePath("name-preview.png"));
+        } else {
+            // Fine enough for the letters of a small plan's name.
+            const int dpi = 150;
+            pages = render(pdf, dpi);
+            f = double(dpi) / printer->resolution();
+        }
+        ASSERT_EQ(pages.size(), c.pages);
+        const QPoint* q = b->NameLabelQuad;
+        EXPECT_TRUE(vztest::LabelOnSheet(q, layout))
+            << q[0].x() << "," << q[0].y() << " " << q[2].x() << "," << q[2].y();
+        // Ink from the first letter on, and along the whole name (the
+        // blanks between its words have none).
+        const auto toPng = [this](QPointF at) { return png(at.x(), at.y()); };
+        EXPECT_GT(vztest::LabelInkShare(q, layout, pages, 0, 0.1, f, toPng), 0.6);
+        EXPECT_GT(vztest::LabelInkShare(q, layout, pages, 0, 1, f, toPng), 0.75);
+    }
+}
 
 // The example after a normal run in m3/min, printed as a user prints it.
 // Each case gives what is missing from the paper; each missed something

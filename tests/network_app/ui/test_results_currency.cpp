@@ -211,12 +211,7 @@ TEST_F(ResultsCurrencyTest, TheHeaderAndTheBalanceSayTheDataChangedSinceTheRun) 
 // The goaf's methane: after its gas content is doubled the figure says it is
 // of earlier data; another document opened shows none of it.
 TEST_F(ResultsCurrencyTest, TheGoafFigureFollowsTheDataAndTheDocument) {
-    TGCollFigure& d = Doc();
-    const TGPoint a = d.Nodes.GetNodePosition(11), b = d.Nodes.GetNodePosition(12);
-    DrawWin->cbLayer->setCurrentIndex(0);
-    GoafRectangleDrawn(a, {a.X - 3000, b.Y});
-    for (int32_t k = 110; k <= 117; ++k)
-        NetworkTables().TablData.SetCells(dcResistance, FindBranchRow(k), "0.01625");
+    DrawTheExamplesGoaf();
     Trigger("Zad_VP_Rrl");
     const QString figure = Panel3();
     ASSERT_TRUE(figure.startsWith(QStringLiteral("Выделение метана из ВП "))) << figure.toStdString();
