@@ -91,10 +91,10 @@ void readCellData(int cell, const TAStringGrid& data, int row) {
     c.CoalLoss = ownLoss(data.Cells(dcCoalLoss, row), P().CoalLoss);
 }
 
+// A figure of this calculation: where it is no longer above 0 the cell is
+// emptied, never left with the figure of the calculation before.
 void writePositive(TAStringGrid& data, const QVector<int>& rows, int col, double v) {
-    if (!(v > 0) || !std::isfinite(v))
-        return;
-    const QString text = FloatToStrGeneral(v);
+    const QString text = v > 0 && std::isfinite(v) ? FloatToStrGeneral(v) : QString();
     for (int r : rows)
         data.SetCells(col, r, text);
 }
@@ -172,7 +172,7 @@ struct TBuild {
         writePositive(*Data, *it, dcLaminar, rl);
         writePositive(*Data, *it, dcSection, s);
         const double q = cellAt(cell).Methane;
-        if (kind == gkAcross && q > 0) {
+        if (kind == gkAcross) {
             writePositive(*Data, *it, dcGasFlow, q / 2);
             // The other half goes into the cell's own along branch (left
             // half of the face) or the next one (right half), by number: a

@@ -495,8 +495,12 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
         b.LengthUnknown = read[2] != 1;
         b.Section = v[3];
         b.GasPerMinute = 0;
-        Inclination[p] = v[4];
-        inclinationGiven()[size_t(p)] = read[4] != 0;
+        // An angle the program wrote (from the heights, or the thermal
+        // depression's choice of one) is worked out again; only a typed one
+        // is given.
+        inclinationGiven()[size_t(p)] =
+            read[4] != 0 && !WorkedOutCell(branches, dcInclination, row);
+        Inclination[p] = inclinationGiven()[size_t(p)] ? v[4] : 0.0;
 
         double alpha = 0, shape = 4.0;
         if (const QString& raw = cell(dcAeroCoef); !raw.isEmpty()) {
@@ -515,8 +519,12 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
         }
 
         b.RegulatorResistance = v[5];
-        RegulatorFlowResistance[p] = v[6];
         b.TypeCode = BranchTypeCode(cell(dcType));
+        // The regulator a run found for a fixed flow is that run's: once the
+        // branch holds no fixed flow, no analysis adds it to its resistance.
+        RegulatorFlowResistance[p] =
+            IsFixedFlowType(b.TypeCode) || !WorkedOutCell(branches, dcCalcRegulator, row) ? v[6]
+                                                                                          : 0.0;
         RequiredFlow[p] = v[7] / units;
         if (b.TypeCode == kTypeFire) {
             // The mark names the fire's place and nothing else: a fan's
@@ -720,12 +728,8 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
         // only a missing one is worked out from the heights.
         if (inclinationGiven()[size_t(i)])
             continue;
-        if (b.Length > 0 && s.Z != 0 && e.Z != 0) {
-            Inclination[i] =
-                dz > b.Length ? 0 : std::nearbyint(std::asin(dz / b.Length) * 180 / M_PI);
-            if (s.Z > e.Z)
-                Inclination[i] = -Inclination[i];
-        }
+        if (const auto angle = InclinationFromHeights(b.Length, s.Z, e.Z))
+            Inclination[i] = *angle;
     }
     return true;
 }

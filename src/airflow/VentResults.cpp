@@ -336,7 +336,7 @@ void WriteSolverResults(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid
             // a row still shared with a copy would be copied whole at the
             // first write.
             QString numberText, sectionText, resistanceText, typedRequired, typedRegulator;
-            bool fixedType = false;
+            bool fixedType = false, draughtType = false;
             {
                 const QStringList cells = branches.Rows(row);
                 auto cell = [&](int col) { return col < cells.size() ? cells.at(col) : kNoText; };
@@ -345,7 +345,13 @@ void WriteSolverResults(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid
                 resistanceText = cell(dcResistance);
                 typedRequired = cell(dcRequiredFlow);
                 typedRegulator = cell(dcCalcRegulator);
-                fixedType = IsFixedFlowType(BranchTypeCode(cell(dcType)));
+                const QString type = BranchTypeCode(cell(dcType));
+                fixedType = IsFixedFlowType(type);
+                draughtType = type == kTypeNaturalDraught;
+                // A regulator an earlier run wrote is no typed one: what the
+                // run finds now takes its place.
+                if (WorkedOutCell(branches, dcCalcRegulator, row))
+                    typedRegulator.clear();
             }
             // What the user typed stays, also in a row the run did not
             // solve (a branch taken out of the calculation): only a fixed
@@ -383,8 +389,13 @@ void WriteSolverResults(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid
                 }
                 Velocity[i] =
                     b.Section > kLeastVelocitySection ? std::abs(b.Flow / b.Section) : 0.0;
+                // A natural draught acts in the shaft or adit itself: its
+                // depression is the drop its flow makes through the airway's
+                // resistance, less the draught (a draught without an airway
+                // leaves the draught alone). A fan's is its pressure.
                 if (b.HasCharacteristic > 0)
-                    h = b.ForwardTerm;
+                    h = draughtType ? h + (b.Flow >= 0 ? b.ForwardTerm : b.BackwardTerm)
+                                    : b.ForwardTerm;
                 BranchDepressions[i] = h;
                 (normalModes ? normalText : emergencyText) = FlowText(factor * b.Flow, units, sep);
                 depressionText = FixedResultText(h, 2, sep);
@@ -427,7 +438,13 @@ void WriteSolverResults(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid
                 if (Inclination[i] != 0)
                     inclinationText = FixedResultText(Inclination[i], 2, sep);
             }
-            branches.SetCells(dcCalcRegulator, row, regulatorText);
+            // The regulator a fixed flow needs is the run's figure; any
+            // other branch's is the one the user typed.
+            if (i >= 1 && fixedType)
+                SetWorkedOutCell(branches, dcCalcRegulator, row, regulatorText,
+                                 RegulatorFlowResistance[i]);
+            else
+                branches.SetCells(dcCalcRegulator, row, regulatorText);
             branches.SetCells(dcRequiredFlow, row, requiredText);
             branches.SetCells(dcFlowNormal, row, normalText);
             branches.SetCells(dcFlowEmergency, row, emergencyText);
@@ -438,7 +455,7 @@ void WriteSolverResults(TAStringGrid& branches, TAStringGrid& fans, TAStringGrid
             branches.SetCells(dcDepression, row, depressionText);
             // An inclination the row gave stays as the user wrote it.
             if (i >= 1 && InclinationWorkedOut(i))
-                branches.SetCells(dcInclination, row, inclinationText);
+                SetWorkedOutCell(branches, dcInclination, row, inclinationText, Inclination[i]);
         } catch (const std::exception&) {
             Report(log,
                    QStringLiteral("Ошибка преобразования данных в строке ") + QString::number(row),
@@ -523,8 +540,15 @@ void putBackRows(TAStringGrid& g, const QVector<QStringList>& kept, int keyCol,
         const int from = n < rows.size() ? rows[n] : -1;
         for (int col : cols)
             g.SetCells(col, r, from >= 0 ? kept[from].value(col) : QString());
-        if (regulator && from >= 0 && g.Cells(dcCalcRegulator, r).isEmpty())
-            g.SetCells(dcCalcRegulator, r, kept[from].value(dcCalcRegulator));
+        // Only a fixed flow's regulator is the normal run's figure; on any
+        // other branch the cell keeps what the user typed or cleared since.
+        if (regulator && from >= 0 && g.Cells(dcCalcRegulator, r).isEmpty() &&
+            FixedFlowRegulatorCell(g, dcCalcRegulator, r)) {
+            const QString text = kept[from].value(dcCalcRegulator);
+            double value = 0;
+            SetWorkedOutCell(g, dcCalcRegulator, r, text,
+                             TryTextToFloat(text.trimmed(), value) ? value : NAN);
+        }
         if (from >= 0 && from < keptAir.size() && !std::isnan(keptAir[from]))
             NoteFlowAir(g, flowCol, r, keptAir[from]);
     }
@@ -550,6 +574,25 @@ void PutBackNormalRun(TNetworkTables& into) {
     putBackRows(into.TablVen, g_normalRun.Fans, vcNumber, kVenResultCols, false, vcFlow,
                 g_normalRun.FanAir);
     putBackRows(into.TablDavl, g_normalRun.Nodes, ncNumber, kNodeResultCols, false, -1, {});
+}
+
+bool NormalRunToSave(const TNetworkTables& live, TNetworkTables& normal) {
+    if (!NormalRunReplaced(live))
+        return false;
+    for (auto grid :
+         {&TNetworkTables::TablData, &TNetworkTables::TablVen, &TNetworkTables::TablDavl,
+          &TNetworkTables::TablVP, &TNetworkTables::TempTableM, &TNetworkTables::TempTableS}) {
+        const TAStringGrid& from = live.*grid;
+        TAStringGrid& to = normal.*grid;
+        to.SetColCount(from.ColCount());
+        to.SetRowCount(from.RowCount());
+        to.SetFixedRows(from.FixedRows());
+        for (int r = 0; r < from.RowCount(); ++r)
+            to.SetRows(r, from.Rows(r));
+    }
+    CopyWorkedOutMarks(live.TablData, normal.TablData);
+    PutBackNormalRun(normal);
+    return true;
 }
 
 void ForgetNormalRun() {

@@ -63,9 +63,15 @@ bool NormalRunReplaced(const TNetworkTables& tables);
 // holds the rows of the tables the run was kept for), row by row by branch,
 // fan and node number: the flows, velocities, depressions, concentrations,
 // spread times, the fans' working points and the node pressures; the
-// regulator column where the emergency left it empty. A row the normal run
-// had not gets no results.
+// regulator column of a fixed flow where the emergency left it empty (on
+// any other branch the column is the user's, as typed or cleared since). A
+// row the normal run had not gets no results.
 void PutBackNormalRun(TNetworkTables& into);
+// What a save writes while an emergency is shown over the normal run it
+// started from: `normal` becomes a copy of the grids of `live` (the marks of
+// what the program worked out with them) with the normal run put back.
+// False, and `normal` left alone, when the grids hold no such emergency.
+bool NormalRunToSave(const TNetworkTables& live, TNetworkTables& normal);
 // Another document: the kept run goes (and with it the result mode below).
 void ForgetNormalRun();
 

@@ -313,9 +313,11 @@ void clearResultsOfFailedRun(TRunEnvironment& env, const QString& header) {
         for (int col : {dcFlowNormal, dcFlowEmergency, dcVelocity, dcDepression, dcGasPercent,
                         dcFireSpreadTime})
             data.SetCells(col, r, QString());
-        // The regulator a fixed-flow branch needs is a result; on any other
-        // branch the column holds the typed emergency regulator.
-        if (IsFixedFlowType(BranchTypeCodeOfRow(data, r)))
+        // The regulator a fixed-flow branch needs is a result (and so is one
+        // an earlier run left on a branch that is no fixed flow now); on any
+        // other branch the column holds the typed emergency regulator.
+        if (IsFixedFlowType(BranchTypeCodeOfRow(data, r)) ||
+            WorkedOutCell(data, dcCalcRegulator, r))
             data.SetCells(dcCalcRegulator, r, QString());
     }
     for (int r = t.TablVen.FixedRows(); r < t.TablVen.RowCount(); ++r) {

@@ -56,9 +56,17 @@ TBranchFireData ReadBranchFireData(const TAStringGrid& grid, int row) {
     d.Length = grid.Cells(dcLength, row);
     d.Section = grid.Cells(dcSection, row);
     d.Flow = grid.Cells(dcFlowNormal, row);
-    d.Inclination = grid.Cells(dcInclination, row);
-    if (!d.Inclination.trimmed().isEmpty())
+    const QString held = grid.Cells(dcInclination, row);
+    d.Inclination = held;
+    // An angle the program wrote is worked out again from the heights as
+    // they are now; only a typed one is taken as it stands.
+    double heldAngle = 0;
+    const bool workedOut = !held.trimmed().isEmpty() && WorkedOutCell(grid, dcInclination, row) &&
+                           grid.CellNumber(dcInclination, row, heldAngle);
+    if (!held.trimmed().isEmpty() && !workedOut)
         return d;
+    d.Inclination.clear();
+    d.InclinationWorkedOut = true;
     int number = 0;
     const int p = TryTextToInt(d.Number.trimmed(), number) ? BranchPositionOfNumber(number) : -1;
     if (p < 1)
@@ -89,6 +97,9 @@ TBranchFireData ReadBranchFireData(const TAStringGrid& grid, int row) {
     d.Inclination = QString::number(std::nearbyint(Inclination[p]), 'f', 0);
     if (d.Inclination == QLatin1String("-0"))
         d.Inclination = QStringLiteral("0");
+    // The heights still give what the run wrote: shown as the cell shows it.
+    if (workedOut && heldAngle == std::nearbyint(Inclination[p]))
+        d.Inclination = held;
     return d;
 }
 

@@ -36,15 +36,18 @@ struct TBranchFireData {
     // A node of the branch without a height (Z empty or 0), for which the
     // empty inclination could not be worked out; 0 when none.
     int32_t NoHeightNode = 0;
+    // The inclination is not typed: worked out from the heights (or, when
+    // they give none, still to be asked).
+    bool InclinationWorkedOut = false;
 };
 
-// The row's data. An empty inclination is computed from the elevations of
-// the branch's nodes in the arrays of the last input build and stored in the
-// branch's Inclination entry; the text is then the whole degrees. A node
-// without a height (0 is none, as for the run) leaves it empty and unknown,
-// naming the node in NoHeightNode. A row
-// whose number is no branch of the arrays keeps its empty inclination and
-// leaves the arrays alone.
+// The row's data. An empty inclination, and one the program worked out
+// (WorkedOutCell), is computed from the elevations of the branch's nodes in
+// the arrays of the last input build and stored in the branch's Inclination
+// entry; the text is then the whole degrees. A node without a height (0 is
+// none, as for the run) leaves it empty and unknown, naming the node in
+// NoHeightNode. A row whose number is no branch of the arrays keeps its
+// inclination empty and leaves the arrays alone.
 TBranchFireData ReadBranchFireData(const TAStringGrid& grid, int row);
 
 // The dialog over a row of the grid; true with the depression the user chose.

@@ -218,6 +218,20 @@ void TAStringGrid::SetCellNumber(int col, int row, double value) {
     numbers.emplace_back(col, value);
 }
 
+void TAStringGrid::ForgetCellNumber(int col, int row) {
+    if (row < 0 || row >= RowCount())
+        return;
+    TRow& r = m_rows[row];
+    if (r.Numbers.empty())
+        return;
+    forgetNumber(r, col);
+    static const QMetaMethod changed = QMetaMethod::fromSignal(&TAStringGrid::dataChanged);
+    if (isSignalConnected(changed)) {
+        const QModelIndex i = index(row, col);
+        emit dataChanged(i, i, {Qt::DisplayRole});
+    }
+}
+
 bool TAStringGrid::CellNumber(int col, int row, double& value) const {
     if (row < 0 || row >= RowCount())
         return false;

@@ -74,6 +74,8 @@ public:
     void SetCellNumber(int col, int row, double value);
     // False when the cell keeps no number (or lies outside the grid).
     bool CellNumber(int col, int row, double& value) const;
+    // The cell keeps its text and no number beside it any more.
+    void ForgetCellNumber(int col, int row);
 
     // How often the texts of a column changed: every text written that
     // differs from the one before, and every change of the rows (added,
@@ -117,6 +119,15 @@ public:
         return ReadOnlyCol(col) || (m_readOnlyRule && m_readOnlyRule(*this, col, row));
     }
 
+    // Cells whose text the program worked out where the user may also type
+    // one: the rule tells, for a data cell, whether its text is the
+    // program's; a view shows such a cell apart from a typed one.
+    using TWorkedOutRule = std::function<bool(const TAStringGrid&, int col, int row)>;
+    void SetWorkedOutRule(TWorkedOutRule rule) { m_workedOutRule = std::move(rule); }
+    bool WorkedOutCell(int col, int row) const {
+        return m_workedOutRule && m_workedOutRule(*this, col, row);
+    }
+
     // QAbstractTableModel
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -157,4 +168,5 @@ private:
     bool m_editable = false;
     QList<int> m_readOnlyCols;
     TReadOnlyRule m_readOnlyRule;
+    TWorkedOutRule m_workedOutRule;
 };

@@ -644,6 +644,38 @@ TMeasuredFlowEntry ReadMeasuredFlowEntry(const QString& text, const TGBranchMark
     return TMeasuredFlowEntry::Taken;
 }
 
+std::optional<double> InclinationFromHeights(double length, double zStart, double zEnd) {
+    if (!(length > 0) || zStart == 0 || zEnd == 0)
+        return std::nullopt;
+    const double dz = std::abs(zStart - zEnd);
+    const double a = dz > length ? 0 : std::nearbyint(std::asin(dz / length) * 180 / M_PI);
+    return zStart > zEnd ? -a : a;
+}
+
+void SetWorkedOutCell(TAStringGrid& data, int col, int row, const QString& text, double value) {
+    data.SetCells(col, row, text);
+    if (text.isEmpty() || !std::isfinite(value))
+        data.ForgetCellNumber(col, row);
+    else
+        data.SetCellNumber(col, row, value);
+}
+
+bool WorkedOutCell(const TAStringGrid& data, int col, int row) {
+    double value = 0;
+    return kWorkedOutCols.contains(col) && row >= data.FixedRows() &&
+           data.CellNumber(col, row, value) && !data.Cells(col, row).trimmed().isEmpty();
+}
+
+void CopyWorkedOutMarks(const TAStringGrid& from, TAStringGrid& to) {
+    const int rows = std::min(from.RowCount(), to.RowCount());
+    for (int r = from.FixedRows(); r < rows; ++r)
+        for (int col : kWorkedOutCols) {
+            double value = 0;
+            if (from.CellNumber(col, r, value) && from.Cells(col, r) == to.Cells(col, r))
+                to.SetCellNumber(col, r, value);
+        }
+}
+
 void NoteFlowAir(TAStringGrid& grid, int col, int row, double airPerSecond) {
     if (std::isfinite(airPerSecond))
         grid.SetCellNumber(col, row, airPerSecond);
@@ -810,6 +842,7 @@ TNetworkTables::TNetworkTables()
     for (TAStringGrid* g : {&TablData, &TablDanRev}) {
         g->SetReadOnlyCols(kDataResultCols);
         g->SetReadOnlyRule(FixedFlowRegulatorCell);
+        g->SetWorkedOutRule(WorkedOutCell);
     }
     TablVen.SetReadOnlyCols(kVenResultCols);
     TablVenRev.SetReadOnlyCols(kVenResultCols);

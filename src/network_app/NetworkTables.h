@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 
 class TGCollFigure;
@@ -107,6 +108,27 @@ inline const QList<int> kDataResultCols = {dcFlowNormal, dcFlowEmergency, dcVelo
 // The regulator cell of a fixed-flow branch: the regulator its flow needs,
 // which the run computes.
 bool FixedFlowRegulatorCell(const TAStringGrid& data, int col, int row);
+// The branch cells a run works out where the user may also type a value:
+// the inclination (worked out from the nodes' heights when none is typed)
+// and the regulator column (a fixed flow's regulator, the typed emergency
+// regulator of any other branch). The program's figure carries a mark kept
+// beside its text (the value it was written from, TAStringGrid's number);
+// typing another text drops the mark, so what the user typed stays given
+// and what the program wrote is worked out again at every run.
+inline const QList<int> kWorkedOutCols = {dcCalcRegulator, dcInclination};
+// The inclination (whole degrees, positive where the airway rises from its
+// start to its end node) that an airway of `length` between nodes at the
+// heights zStart and zEnd has; none where a node has no height (0 is none)
+// or the length is not positive; 0 for a rise longer than the airway.
+std::optional<double> InclinationFromHeights(double length, double zStart, double zEnd);
+// Writes the program's figure into such a cell, marked as worked out; an
+// empty text leaves the cell empty and unmarked.
+void SetWorkedOutCell(TAStringGrid& data, int col, int row, const QString& text, double value);
+// Whether the text of such a cell is the program's, not the user's.
+bool WorkedOutCell(const TAStringGrid& data, int col, int row);
+// The marks of `from` on the rows of `to` (a copy of the same rows, row for
+// row), on the cells whose texts are alike.
+void CopyWorkedOutMarks(const TAStringGrid& from, TAStringGrid& to);
 inline const QList<int> kVenResultCols = {vcFlow, vcDepression};
 inline const QList<int> kConsumerReadOnlyCols = {ccNumber, ccComputed, ccProvision};
 inline const QList<int> kNodeResultCols = {ncPressure, ncIncoming, ncOutgoing};

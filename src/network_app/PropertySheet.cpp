@@ -1125,9 +1125,15 @@ bool ReverseSelectedBranch(TGCollFigure& doc) {
             incline.remove(0, 1);
         else if (!incline.isEmpty())
             incline.prepend(QLatin1Char('-'));
+        // An angle the run worked out stays the run's, turned with the branch.
+        double worked = 0;
+        const bool workedOut =
+            WorkedOutCell(data, dcInclination, row) && data.CellNumber(dcInclination, row, worked);
         data.SetCells(dcStartNode, row, QString::number(b->StartNode));
         data.SetCells(dcEndNode, row, QString::number(b->EndNode));
         data.SetCells(22, row, incline);
+        if (workedOut)
+            SetWorkedOutCell(data, dcInclination, row, incline, -worked);
     }
     if (hooks().RefreshPropertyGrid)
         hooks().RefreshPropertyGrid();
@@ -1289,6 +1295,10 @@ TGBranchLine* CutSelectedBranch(TGCollFigure& doc, int layer) {
             // on both; the others wait for the next calculation.
             for (int c = dcType; c < data.ColCount(); ++c)
                 data.SetCells(c, to, IsAirwayColumn(c) ? data.Cells(c, from) : QString());
+            // An angle the run worked out is the run's on the piece too.
+            if (double angle = 0; WorkedOutCell(data, dcInclination, from) &&
+                                  data.CellNumber(dcInclination, from, angle))
+                data.SetCellNumber(dcInclination, to, angle);
             // The airway is cut, not doubled: its length and the resistances
             // that grow with it are shared by the drawn lengths of the
             // pieces, so the network's resistance stays as it was.

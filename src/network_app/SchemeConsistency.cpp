@@ -734,7 +734,8 @@ void SetConsumerProvision(TAStringGrid& consumers, int row) {
 
 void StoreDepressionInGridRow(TAStringGrid& grid, int row, const QString& depression,
                               const QString& name, const QString& inclination,
-                              const QString& length, const QString& section) {
+                              const QString& length, const QString& section,
+                              bool inclinationWorkedOut) {
     if (row < grid.FixedRows() || row >= grid.RowCount())
         return;
     grid.SetCells(dcNaturalDraught, row, depression);
@@ -745,7 +746,21 @@ void StoreDepressionInGridRow(TAStringGrid& grid, int row, const QString& depres
     fill(dcName, name);
     fill(dcLength, length);
     fill(dcSection, section);
-    fill(dcInclination, inclination);
+    // An angle the program wrote is no typed one: the dialog's takes its
+    // place, worked out when it came from the heights unchanged, typed when
+    // the user gave or changed it.
+    const bool heldWorkedOut = WorkedOutCell(grid, dcInclination, row);
+    if (grid.Cells(dcInclination, row).isEmpty() || heldWorkedOut) {
+        double value = 0, held = 0;
+        if (inclinationWorkedOut && TryTextToFloat(inclination.trimmed(), value)) {
+            // The run's angle, still the one the heights give, stays as written.
+            if (!heldWorkedOut || !grid.CellNumber(dcInclination, row, held) || held != value)
+                SetWorkedOutCell(grid, dcInclination, row, inclination, value);
+        } else {
+            grid.SetCells(dcInclination, row, inclination);
+            grid.ForgetCellNumber(dcInclination, row);
+        }
+    }
 }
 
 void StoreDepressionInRow(const QString& depression, const QString& name,

@@ -194,7 +194,8 @@ void SetConsumerProvision(TAStringGrid& consumers, int row);
 // (inclination) take the texts only when empty.
 void StoreDepressionInGridRow(TAStringGrid& grid, int row, const QString& depression,
                               const QString& name, const QString& inclination,
-                              const QString& length, const QString& section);
+                              const QString& length, const QString& section,
+                              bool inclinationWorkedOut = false);
 // The same on the current TablData row.
 void StoreDepressionInRow(const QString& depression, const QString& name,
                           const QString& inclination, const QString& length,

@@ -12,10 +12,12 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <algorithm>
 
@@ -163,6 +165,10 @@ public:
         case 'Z':
             readList(fields, m_stamp.ListZFontSize, m_lists.Z);
             break;
+        case 'w':
+            m_workedOut = fields;
+            m_workedOutRead = true;
+            break;
         default:
             break; // unknown tags are skipped
         }
@@ -174,6 +180,11 @@ public:
         SetGridRowCount(m_t.TablDavl, m_t.TablDavl.FixedRows() + m_nodeCount);
         m_t.TempTableM.SetRowCount(m_mCount + 1);
         m_t.TempTableS.SetRowCount(m_sCount + m_pCount + 1);
+        m_h.TypedInclinations.clear();
+        if (m_workedOutRead)
+            readWorkedOutMarks(m_workedOut, m_t.TablData);
+        else
+            m_h.TypedInclinations = MarkWorkedOutCellsOfOlderText(m_t.TablData, m_t.TablDavl);
     }
 
 private:
@@ -241,7 +252,32 @@ private:
             list.Add(f.at(k));
     }
 
+    // The record of the cells the program worked out ("w"), read after the
+    // rows it speaks of.
+    static void readWorkedOutMarks(const QStringList& f, TAStringGrid& data) {
+        if (f.isEmpty() || f.at(0).trimmed() != QLatin1String("1"))
+            return;
+        for (int k = 1; k < f.size(); ++k) {
+            const qsizetype eq = f.at(k).indexOf(QLatin1Char('='));
+            bool ok = false;
+            const int col = f.at(k).left(eq).toInt(&ok);
+            if (eq < 1 || !ok || !kWorkedOutCols.contains(col))
+                continue;
+            for (const QString& item : f.at(k).mid(eq + 1).split(QLatin1Char(','))) {
+                bool number = false;
+                const int row = data.FixedRows() + item.toInt(&number);
+                if (!number || row < data.FixedRows() || row >= data.RowCount())
+                    continue;
+                double value = 0;
+                if (TryTextToFloat(data.Cells(col, row).trimmed(), value))
+                    data.SetCellNumber(col, row, value);
+            }
+        }
+    }
+
     int m_version;
+    QStringList m_workedOut;
+    bool m_workedOutRead = false;
     TNetworkTables& m_t;
     TTablesTextHeader& m_h;
     TStampDataRec& m_stamp;
@@ -341,6 +377,19 @@ void ParseTablesIntoForm(const QString& text, int version, bool lineEnds, const 
     h.OutsidePressure = OutsidePressure;
     h.MinePressure = MinePressure;
     ReadNetworkTablesText(text, version, lineEnds, NetworkTables(), h, StampData, StampLists, doc);
+    // Said once, as the text is opened: the angle stays as the user gave it.
+    if (LogMessageCallback)
+        for (const QString& branch : std::as_const(h.TypedInclinations))
+            LogMessageCallback(
+                QStringLiteral("Ветвь %1: угол наклона %2 не следует из отметок Z ее узлов и "
+                               "принят как заданный пользователем")
+                    .arg(branch,
+                         NetworkTables()
+                             .TablData
+                             .Cells(dcInclination, FindGridRowByInt(NetworkTables().TablData,
+                                                                    dcNumber, branch.toInt()))
+                             .trimmed()),
+                kLogBranchInfo, branch.toInt());
     SurfaceNodeText = h.SurfaceNodeText;
     SchemeName = h.SchemeName;
     SchemeVariant = h.SchemeVariant;
@@ -495,7 +544,69 @@ QString WriteNetworkTablesText(const TNetworkTables& t, const TTablesTextHeader&
     for (int r = 0; r < kVPRowCount; ++r)
         p.append(t.TablVP.Cells(kVPValueCol, r));
     w.Record(QLatin1Char('P'), p);
+    // Which figures the program worked out, by column and by the place of
+    // their row among the D records: a record older readers skip.
+    w.Raw(QLatin1Char('w'), WorkedOutMarksText(t.TablData) + QLatin1Char(';'));
     return w.Text();
+}
+
+QString WorkedOutMarksText(const TAStringGrid& data) {
+    QString out = QStringLiteral("1");
+    for (int col : kWorkedOutCols) {
+        QString rows;
+        for (int r = data.FixedRows(); r < data.RowCount(); ++r)
+            if (WorkedOutCell(data, col, r))
+                rows += (rows.isEmpty() ? QString() : QStringLiteral(",")) +
+                        QString::number(r - data.FixedRows());
+        if (!rows.isEmpty())
+            out += QLatin1Char(';') + QString::number(col) + QLatin1Char('=') + rows;
+    }
+    return out;
+}
+
+QStringList MarkWorkedOutCellsOfOlderText(TAStringGrid& data, const TAStringGrid& nodes) {
+    struct TNodeMarks {
+        double X = 0, Y = 0, Z = 0;
+    };
+    QHash<int, TNodeMarks> marks;
+    marks.reserve(nodes.RowCount());
+    const auto number = [](const TAStringGrid& g, int col, int row) {
+        double v = 0;
+        return TryTextToFloat(g.Cells(col, row).trimmed(), v) && std::isfinite(v) ? v : 0.0;
+    };
+    for (int r = nodes.FixedRows(); r < nodes.RowCount(); ++r) {
+        const int n = CellInt(nodes, ncNumber, r);
+        if (n != 0 && !marks.contains(n))
+            marks.insert(n, {number(nodes, ncX, r), number(nodes, ncY, r), number(nodes, ncZ, r)});
+    }
+    QStringList typed;
+    for (int r = data.FixedRows(); r < data.RowCount(); ++r) {
+        // A fixed flow's regulator is what the run found it to need.
+        double regulator = 0;
+        if (FixedFlowRegulatorCell(data, dcCalcRegulator, r) &&
+            TryTextToFloat(data.Cells(dcCalcRegulator, r).trimmed(), regulator))
+            data.SetCellNumber(dcCalcRegulator, r, regulator);
+        const QString text = data.Cells(dcInclination, r).trimmed();
+        double angle = 0;
+        if (text.isEmpty() || !TryTextToFloat(text, angle))
+            continue;
+        // The angle the run works out from the heights, with the length it
+        // takes: the typed one, or the nodes' distance where that is not
+        // longer than the rise.
+        const TNodeMarks s = marks.value(CellInt(data, dcStartNode, r));
+        const TNodeMarks e = marks.value(CellInt(data, dcEndNode, r));
+        double length = number(data, dcLength, r);
+        const double dz = s.Z != 0 && e.Z != 0 ? std::abs(s.Z - e.Z) : 0.0;
+        const double h = std::hypot(s.X - e.X, s.Y - e.Y);
+        if (length <= dz && h > 0)
+            length = std::nearbyint(std::sqrt(h * h + dz * dz) * 100) / 100;
+        const std::optional<double> worked = InclinationFromHeights(length, s.Z, e.Z);
+        if (worked && std::abs(*worked - angle) < 0.005)
+            data.SetCellNumber(dcInclination, r, *worked);
+        else
+            typed << QString::number(CellInt(data, dcNumber, r));
+    }
+    return typed;
 }
 
 QString WriteNetworkTablesText(bool logReplacedCells) {

@@ -28,6 +28,10 @@ struct TTablesTextHeader {
     QString OutsidePressure;
     QString MinePressure;
     bool HeaderRead = false; // an A record was read
+    // Output of a read of a text written before the program kept which
+    // figures it worked out: the branches whose inclination the nodes'
+    // heights do not give, taken as typed.
+    QStringList TypedInclinations;
 };
 
 // Reads the text into the tables (their grids are cleared first), the header
@@ -59,6 +63,17 @@ QString WriteNetworkTablesText(const TNetworkTables& tables, const TTablesTextHe
 QString WriteNetworkTablesText(bool logReplacedCells = true);
 // The header of the text from the program's globals.
 TTablesTextHeader ProgramTablesTextHeader();
+
+// ---- the figures the program worked out (kWorkedOutCols)
+// The fields of the text's "w" record: "1", then per column its number, "="
+// and the places of its marked rows among the branch rows ("1;22=0,4,7").
+QString WorkedOutMarksText(const TAStringGrid& data);
+// A text without that record keeps no mark: an inclination that the nodes'
+// heights give, as the run works it out (to the hundredth the cell keeps),
+// and a fixed flow's regulator are marked as worked out; the numbers of the
+// branches whose inclination the heights do not give are returned, taken as
+// typed.
+QStringList MarkWorkedOutCellsOfOlderText(TAStringGrid& data, const TAStringGrid& nodes);
 
 // ---- what a text says of the results it keeps
 // A record of a tag that every reader of the text skips (a lowercase

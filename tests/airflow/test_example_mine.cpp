@@ -10,11 +10,15 @@
 #include "TablesText.h"
 #include "VentFire.h"
 #include "VentOptimal.h"
+#include "VentResults.h"
 #include "VentRun.h"
+#include "VentSearchRoads.h"
 #include "VentSolver.h"
 #include "VentStability.h"
+#include "VentTeplD.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <array>
 #include <cstdio>
@@ -53,6 +57,7 @@ protected:
         TSchemeReadResult read;
         doc = LoadSchemeFile(path, current, 0, {}, read);
         ASSERT_TRUE(doc) << read.Error.toStdString() << " " << read.Detail.toStdString();
+        version = read.Version;
         ParseTablesIntoForm(read.TablesText, read.Version, false, doc.get());
 
         DocumentKind = 1;
@@ -67,6 +72,7 @@ protected:
     }
 
     std::unique_ptr<TGCollFigure> doc;
+    int version = 0;
     TRunEnvironment env;
     QStringList log, errors;
     QString status;
@@ -362,6 +368,236 @@ TEST_F(ExampleAnalyses, AFireTypedForTheSpreadIsNoSecondFire) {
             << log.join('\n').toStdString();
     }
     Data().SetCells(dcType, markedRow, typed);
+}
+
+// What a run writes into a cell the user may also type (the angle worked
+// out from the nodes' heights, the regulator a fixed flow needs) is the
+// run's: the next run works it out again from the data as they are then,
+// and Сохранить and Открыть keep it apart from what the user typed.
+class ExampleWorkedOut : public ExampleAnalyses {
+protected:
+    void SetUp() override {
+        ExampleAnalyses::SetUp();
+        ForgetNormalRun();
+    }
+    void TearDown() override { ForgetNormalRun(); }
+    int Row(int branch) { return FindGridRowByInt(Data(), dcNumber, branch); }
+    QString Cell(int col, int branch) { return Data().Cells(col, Row(branch)); }
+    void Type(int col, int branch, const char* text) {
+        Data().SetCells(col, Row(branch), QString::fromUtf8(text));
+    }
+    void NodeZ(int node, const char* z) {
+        TAStringGrid& g = RunTables(env).TablDavl;
+        g.SetCells(ncZ, FindGridRowByInt(g, ncNumber, node), QString::fromUtf8(z));
+    }
+    void Normal() {
+        const TRunResult r = CalcNormalDistribution(env);
+        EXPECT_TRUE(r.InputOk) << log.join('\n').toStdString();
+    }
+    // The emergency flows of `shown` and the fire's thermal depression.
+    QString Fire(int branch, std::initializer_list<int> shown) {
+        EXPECT_TRUE(CalcFireEmergency(env, branch, rich, fireHooks))
+            << log.join('\n').toStdString();
+        return Emergency(shown) + QStringLiteral(" h=") +
+               QString::number(FireHeatDepression, 'f', 1);
+    }
+    // The line of a branch in the fire summary by angle, empty when it is
+    // no candidate there.
+    QString SummaryLine(int branch) {
+        int lines = 0;
+        QString working, summary;
+        EXPECT_TRUE(FireStabilitySummary(env, true, rich, fireHooks, lines, working, summary));
+        for (const QString& line : summary.split('\n', Qt::SkipEmptyParts))
+            if (line.startsWith(QString::number(branch) + QLatin1Char(' ')))
+                return line;
+        return QString();
+    }
+    // The miners' way out from the end of a branch, by time.
+    QString Route(int branch) {
+        std::array<int32_t, kMaxBranches + 1> smoke{};
+        const TRouteResult r = FindRoute(branch, 1, rsSurfaceNode, 0, sfMiners, wkTime, 1, 0, 0,
+                                         smoke, QVector<int32_t>());
+        QStringList numbers;
+        for (int32_t b : r.Branches)
+            numbers << QString::number(b);
+        return numbers.join(',') + QStringLiteral(" ") + QString::number(r.Time, 'f', 0) +
+               QStringLiteral(" мин");
+    }
+    // Сохранить as the window saves (while an emergency is shown, the normal
+    // run it started from), then Открыть.
+    void SaveAndOpen() {
+        TNetworkTables normal;
+        const bool replaced = NormalRunToSave(RunTables(env), normal);
+        Open(WriteNetworkTablesText(replaced ? normal : RunTables(env), ProgramTablesTextHeader(),
+                                    StampData, StampLists));
+    }
+    void Open(const QString& text) {
+        ForgetNormalRun();
+        ParseTablesIntoForm(text, version, false, doc.get());
+        SchemeChecked = false;
+    }
+};
+
+// Each change made after a run gives what the same data typed before any
+// run give.
+TEST_F(ExampleWorkedOut, AChangeAfterARunGivesWhatItGivesTypedBeforeAnyRun) {
+    struct TCase {
+        const char* Name;
+        std::function<void()> Change;
+        std::function<QString()> Figures;
+        const char* Expected; // what the figures must hold, besides being alike
+    };
+    const TCase cases[] = {
+        {"node 12 lowered: the angle and the fire in 19", [&] { NodeZ(12, "-280"); },
+         [&] {
+             Normal();
+             const QString angle = Cell(dcInclination, 19);
+             return angle + QLatin1Char(' ') + Fire(19, {19});
+         },
+         "12.00 21.00 h=25.7"},
+        {"node 12 level with 21: 19 is no candidate by angle", [&] { NodeZ(12, "-250"); },
+         [&] { return QStringLiteral("[") + SummaryLine(19) + QLatin1Char(']'); }, "[]"},
+        {"node 12 without a height: the dialog asks the angle", [&] { NodeZ(12, ""); },
+         [&] {
+             Normal();
+             const TBranchFireData d = ReadBranchFireData(Data(), Row(19));
+             return QStringLiteral("[%1] %2").arg(d.Inclination).arg(d.NoHeightNode);
+         },
+         "[] 12"},
+        {"node 11 raised: the miners' route from 17", [&] { NodeZ(11, "-242"); },
+         [&] {
+             Normal();
+             return Cell(dcInclination, 17) + QLatin1Char(' ') + Route(17);
+         },
+         "26.00 17,9,6,5,3,1 99 мин"},
+        {"branch 7 no longer a fixed flow: a fire in 18",
+         [&] {
+             Type(dcType, 7, "");
+             Type(dcResistance, 7, "0.05");
+         },
+         [&] { return Fire(18, {7}); }, "5.91"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetUp();
+        c.Change();
+        const QString typedBefore = c.Figures();
+        SetUp();
+        Normal();
+        c.Change();
+        const QString afterRun = c.Figures();
+        EXPECT_EQ(afterRun.toStdString(), typedBefore.toStdString());
+        EXPECT_TRUE(afterRun.contains(QString::fromUtf8(c.Expected))) << afterRun.toStdString();
+        // And so after Сохранить and Открыть.
+        SaveAndOpen();
+        EXPECT_EQ(c.Figures().toStdString(), typedBefore.toStdString());
+    }
+}
+
+// The emergency regulator typed into column 9 and cleared while a fire is
+// shown stays cleared through Сохранить and Открыть.
+TEST_F(ExampleWorkedOut, ARegulatorClearedWhileAFireIsShownStaysCleared) {
+    const QString plain = Fire(18, {19});
+    EXPECT_TRUE(plain.startsWith(QStringLiteral("20.46"))) << plain.toStdString();
+    SetUp();
+    Type(dcCalcRegulator, 19, "0.5");
+    Normal();
+    // A fixed flow's regulator is the normal run's, which the file keeps.
+    const QString fixedRegulator = Cell(dcCalcRegulator, 7);
+    EXPECT_EQ(fixedRegulator.toStdString(), "2.7400");
+    const QString regulated = Fire(18, {19});
+    EXPECT_TRUE(regulated.startsWith(QStringLiteral("10.19"))) << regulated.toStdString();
+    Type(dcCalcRegulator, 19, "");
+    SaveAndOpen();
+    EXPECT_EQ(Cell(dcCalcRegulator, 19).toStdString(), "");
+    EXPECT_EQ(Cell(dcCalcRegulator, 7), fixedRegulator);
+    EXPECT_TRUE(WorkedOutCell(Data(), dcCalcRegulator, Row(7)));
+    EXPECT_EQ(Fire(18, {19}).toStdString(), plain.toStdString());
+}
+
+// A natural draught's branch keeps its resistance, and its depression is
+// the drop its flow makes there, less the draught.
+TEST_F(ExampleWorkedOut, ANaturalDraughtsDepressionIsItsFlows) {
+    ASSERT_EQ(BranchTypeCodeOfRow(Data(), Row(1)), kTypeNaturalDraught);
+    Type(dcNaturalDraught, 1, "10");
+    Normal();
+    EXPECT_EQ(Cell(dcFlowNormal, 1).toStdString(), "79.19");
+    EXPECT_EQ(Cell(dcDepression, 1).toStdString(), "3.17");
+    // A draught of none leaves the shaft an airway like any other.
+    Type(dcNaturalDraught, 1, "");
+    Normal();
+    const double q = CellFloat(Data(), dcFlowNormal, Row(1));
+    EXPECT_NEAR(CellFloat(Data(), dcDepression, Row(1)), 0.0021 * q * q, 0.01);
+}
+
+// An angle the user typed stays as typed through runs, whatever the
+// heights say, and through Сохранить and Открыть; cleared, it is worked out
+// again.
+TEST_F(ExampleWorkedOut, ATypedAngleStaysAndAClearedOneIsWorkedOutAgain) {
+    Normal();
+    EXPECT_EQ(Cell(dcInclination, 19).toStdString(), "5.00");
+    EXPECT_TRUE(WorkedOutCell(Data(), dcInclination, Row(19)));
+    Type(dcInclination, 19, "7");
+    EXPECT_FALSE(WorkedOutCell(Data(), dcInclination, Row(19)));
+    NodeZ(12, "-280");
+    Normal();
+    SaveAndOpen();
+    Normal();
+    EXPECT_EQ(Cell(dcInclination, 19).toStdString(), "7");
+    EXPECT_FALSE(WorkedOutCell(Data(), dcInclination, Row(19)));
+    EXPECT_EQ(Inclination[BranchPositionOfNumber(19)], 7);
+    EXPECT_TRUE(log.filter(QStringLiteral("угол наклона")).isEmpty())
+        << log.join('\n').toStdString();
+    Type(dcInclination, 19, "");
+    Normal();
+    EXPECT_EQ(Cell(dcInclination, 19).toStdString(), "12.00");
+    EXPECT_TRUE(WorkedOutCell(Data(), dcInclination, Row(19)));
+}
+
+// A file written before the program kept its marks: an angle the heights
+// give is the run's, one they do not give is the user's and is named once;
+// a fixed flow's regulator is the run's. The marks themselves are one
+// record that the readers before it skip: every other record is as it was.
+TEST_F(ExampleWorkedOut, AnOlderFileOpensWithTheSameFigures) {
+    Normal();
+    Type(dcInclination, 22, "9.00"); // the heights give 5
+    QString text =
+        WriteNetworkTablesText(RunTables(env), ProgramTablesTextHeader(), StampData, StampLists);
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    const QStringList marks = lines.filter(QRegularExpression(QStringLiteral("^w;")));
+    ASSERT_EQ(marks.size(), 1) << text.toStdString();
+    QString older = text;
+    older.remove(marks.first() + QStringLiteral("\r\n"));
+    ASSERT_NE(older, text);
+
+    const auto figures = [&] {
+        QStringList out;
+        for (int r = Data().FixedRows(); r < Data().RowCount(); ++r)
+            out << Data().Cells(dcNumber, r) + QLatin1Char('=') + Data().Cells(dcInclination, r) +
+                       QLatin1Char('/') + Data().Cells(dcCalcRegulator, r) +
+                       QLatin1String(WorkedOutCell(Data(), dcInclination, r) ? "w" : "") +
+                       QLatin1String(WorkedOutCell(Data(), dcCalcRegulator, r) ? "w" : "");
+        return out.join(' ');
+    };
+    const QString now = figures();
+    log.clear();
+    LogMessageCallback = env.Log;
+    Open(older);
+    LogMessageCallback = nullptr;
+    EXPECT_EQ(figures().toStdString(), now.toStdString());
+    const QStringList named = log.filter(QStringLiteral("угол наклона"));
+    ASSERT_EQ(named.size(), 1) << log.join('\n').toStdString();
+    EXPECT_TRUE(named.first().contains(QStringLiteral("Ветвь 22"))) << named.first().toStdString();
+    EXPECT_FALSE(WorkedOutCell(Data(), dcInclination, Row(22)));
+    EXPECT_TRUE(WorkedOutCell(Data(), dcInclination, Row(19)));
+    EXPECT_TRUE(WorkedOutCell(Data(), dcCalcRegulator, Row(7)));
+
+    log.clear();
+    LogMessageCallback = env.Log;
+    Open(text);
+    LogMessageCallback = nullptr;
+    EXPECT_EQ(figures().toStdString(), now.toStdString());
+    EXPECT_TRUE(log.filter(QStringLiteral("угол наклона")).isEmpty());
 }
 
 // The regulated distributions of the example as the user changes it. Each

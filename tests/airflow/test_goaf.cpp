@@ -551,6 +551,28 @@ TEST_F(GoafRows, ACellsLossTypedIsTheLossUsedZeroIncluded) {
     }
 }
 
+// A cell whose release became none after a calculation shows none: its
+// branches keep no gas of the calculation before, while the other cells
+// keep theirs.
+TEST_F(GoafRows, AReleaseThatBecameNoneLeavesNoGasOfTheLastCalculation) {
+    setInput(with([](TGoafInput&) {}));
+    fillLattice(300, 3, 7);
+    ASSERT_TRUE(build(gmFull)) << messages.join('\n').toStdString();
+    const TGoafNumbering num{300, 400, 3};
+    const int32_t across = num.AcrossBranch(1, 1), along = across - 1;
+    const int32_t other = num.AcrossBranch(1, 2);
+    ASSERT_GT(cell(across, dcGasFlow), 0);
+    ASSERT_GT(cell(along, dcGasFlow), 0);
+    const QString otherGas = tables.TablData.Cells(dcGasFlow, rowOf(other));
+    tables.TablData.SetCells(dcCoalLoss, rowOf(across), "0");
+    ASSERT_TRUE(build(gmFull)) << messages.join('\n').toStdString();
+    EXPECT_EQ(GoafCells[1].Methane, 0);
+    EXPECT_TRUE(tables.TablData.Cells(dcGasFlow, rowOf(across)).isEmpty());
+    EXPECT_TRUE(tables.TablData.Cells(dcGasFlow, rowOf(along)).isEmpty());
+    EXPECT_EQ(tables.TablData.Cells(dcGasFlow, rowOf(other)), otherGas);
+    EXPECT_GT(cell(across, dcResistance), 0);
+}
+
 // The goaf's own loss and inflow temperature typed as 0 are values (no coal
 // left behind, air at 0 degrees): computed as typed, without a word. Left
 // empty they are refused (above); a lattice is drawn before they are typed.

@@ -553,11 +553,14 @@ TEST_F(PropertySheetTest, ReverseSwapsNodesInFigureAndRowAndNegatesTheInclinatio
     PutRow(3, 5, 2, 3);
     TAStringGrid& g = NetworkTables().TablData;
     g.SetCells(22, 2, QStringLiteral("-12"));
-    g.SetCells(22, 3, QStringLiteral(" 7 "));
+    // An angle a run worked out stays the run's.
+    SetWorkedOutCell(g, dcInclination, 3, QStringLiteral(" 7 "), 7);
     for (int i : {0, 1}) {
         Doc().Select(i);
         ASSERT_TRUE(ReverseSelectedBranch(Doc()));
     }
+    EXPECT_FALSE(WorkedOutCell(g, dcInclination, 2));
+    EXPECT_TRUE(WorkedOutCell(g, dcInclination, 3));
     EXPECT_EQ(Doc().BranchAt(0)->StartNode, 2);
     EXPECT_EQ(Doc().BranchAt(0)->EndNode, 1);
     EXPECT_EQ(g.Cells(dcStartNode, 2), QStringLiteral("2"));
@@ -591,6 +594,7 @@ TEST_F(PropertySheetTest, CutSharesTheAirwayAndPlacesItsNodeBetweenTheEnds) {
     g.SetCells(dcResistance, 2, QStringLiteral("0,0052"));
     g.SetCells(dcSection, 2, QStringLiteral("14,2"));
     g.SetCells(dcName, 2, QStringLiteral("Квершлаг"));
+    SetWorkedOutCell(g, dcInclination, 2, QStringLiteral("14.00"), 14);
     // The ends in the mine, X and Z written with a comma; no Y and no
     // surface mark given.
     TAStringGrid& nodes = NetworkTables().TablDavl;
@@ -622,6 +626,10 @@ TEST_F(PropertySheetTest, CutSharesTheAirwayAndPlacesItsNodeBetweenTheEnds) {
     EXPECT_EQ(g.Cells(dcResistance, 2), QStringLiteral("0,0026"));
     EXPECT_EQ(g.Cells(dcSection, row), QStringLiteral("14,2"));
     EXPECT_EQ(g.Cells(dcName, row), QStringLiteral("Квершлаг"));
+    // The angle the run worked out is the run's on both pieces.
+    EXPECT_EQ(g.Cells(dcInclination, row), QStringLiteral("14.00"));
+    EXPECT_TRUE(WorkedOutCell(g, dcInclination, row));
+    EXPECT_TRUE(WorkedOutCell(g, dcInclination, 2));
     EXPECT_EQ(g.Cells(dcStartNode, row), QStringLiteral("1")) << "the first half keeps the start";
     // The old row follows its figure from the cut's node on.
     const TGBranch* old = Doc().BranchAt(0);

@@ -174,7 +174,8 @@ bool ChooseThermalDepression(const TAStringGrid& branches, int row, int unitsFac
                              const QFont& gridFont, QWidget* parent, TThermalChoice& choice) {
     if (row < branches.FixedRows() || row >= branches.RowCount())
         return false;
-    TTeplDForm form(ReadBranchFireData(branches, row), unitsFactor, parent);
+    const TBranchFireData data = ReadBranchFireData(branches, row);
+    TTeplDForm form(data, unitsFactor, parent);
     form.setFont(gridFont);
     if (form.exec() != QDialog::Accepted)
         return false;
@@ -184,6 +185,8 @@ bool ChooseThermalDepression(const TAStringGrid& branches, int row, int unitsFac
         return false;
     choice.Name = form.Edit2->text();
     choice.Inclination = form.Edit5->text();
+    choice.InclinationWorkedOut = data.InclinationWorkedOut && !data.Inclination.isEmpty() &&
+                                  choice.Inclination == ShownNumberText(data.Inclination);
     choice.Length = form.Edit3->text();
     choice.Section = form.Edit4->text();
     return true;
@@ -195,6 +198,6 @@ bool ThermalDepressionDialog(TAStringGrid& branches, int row, int unitsFactor,
     if (!ChooseThermalDepression(branches, row, unitsFactor, gridFont, parent, c))
         return false;
     StoreDepressionInGridRow(branches, row, c.Depression, c.Name, c.Inclination, c.Length,
-                             c.Section);
+                             c.Section, c.InclinationWorkedOut);
     return true;
 }

@@ -56,6 +56,9 @@ private:
 struct TThermalChoice {
     QString Depression;
     QString Name, Inclination, Length, Section;
+    // The dialog took the inclination from the heights and the user left it
+    // as it was: the program's figure, worked out again at every run.
+    bool InclinationWorkedOut = false;
 };
 
 // Runs the dialog for a row of the branch grid, with the data grid's font,

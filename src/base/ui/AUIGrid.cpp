@@ -231,6 +231,12 @@ void TAUIStringGridDelegate::initStyleOption(QStyleOptionViewItem* option,
     // A column only the program writes looks apart from those the user types.
     if (m_grid->Editable() && m_grid->ReadOnlyCell(index.column(), index.row()))
         option->backgroundBrush = option->palette.alternateBase();
+    // A figure the program worked out where the user may type one stands in
+    // another colour and slanted: typed over, it becomes the user's.
+    if (m_grid->WorkedOutCell(index.column(), index.row())) {
+        option->palette.setColor(QPalette::Text, kWorkedOutTextColor);
+        option->font.setItalic(true);
+    }
     option->text = ShownText(index, option->text);
 }
 

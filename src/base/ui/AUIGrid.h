@@ -9,6 +9,7 @@
 #include "AStringGrid.h"
 #include "AWideString.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QStringList>
 #include <QStyledItemDelegate>
@@ -25,6 +26,9 @@ class TAbstractSettings;
 // stored (a number with the user's decimal separator): it is painted and
 // edited as shownText gives it, and an edit committed as shown keeps the
 // stored text, so that only what the user changed is written.
+// The text colour of a cell the program worked out (TAStringGrid::WorkedOutCell).
+inline const QColor kWorkedOutTextColor = QColor(0, 0, 160);
+
 class TAUIStringGridDelegate : public QStyledItemDelegate {
 public:
     // Column and stored text to the text shown; empty: shown as stored.

@@ -190,24 +190,12 @@ QString tablesTextToSave() {
     QString text;
     // The distribution whose figures the file keeps, named by its mode: an
     // emergency keeps the normal run it started from.
-    const bool replaced = NormalRunReplaced(live);
-    const int mode = replaced ? int(rmNormal) : GridsResultMode();
     TNetworkTables normal;
+    const bool replaced = NormalRunToSave(live, normal);
+    const int mode = replaced ? int(rmNormal) : GridsResultMode();
     const TNetworkTables* written = &live;
     if (replaced) {
         written = &normal;
-        for (auto grid :
-             {&TNetworkTables::TablData, &TNetworkTables::TablVen, &TNetworkTables::TablDavl,
-              &TNetworkTables::TablVP, &TNetworkTables::TempTableM, &TNetworkTables::TempTableS}) {
-            const TAStringGrid& from = live.*grid;
-            TAStringGrid& to = normal.*grid;
-            to.SetColCount(from.ColCount());
-            to.SetRowCount(from.RowCount());
-            to.SetFixedRows(from.FixedRows());
-            for (int r = 0; r < from.RowCount(); ++r)
-                to.SetRows(r, from.Rows(r));
-        }
-        PutBackNormalRun(normal);
         text = WriteNetworkTablesText(normal, ProgramTablesTextHeader(), StampData, StampLists,
                                       LogMessageCallback);
     } else {

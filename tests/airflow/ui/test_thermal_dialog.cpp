@@ -2,9 +2,11 @@
 // times, the choice into column 18, cancel, and refused data.
 
 #include "AUIGrid.h"
-#include "TestSupport.h"
 #include "AUtils.h"
+#include "NetworkArrays.h"
 #include "NetworkTables.h"
+#include "TestSupport.h"
+#include "VentInput.h"
 #include "fVentTeplD.h"
 
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -229,6 +232,48 @@ TEST_F(ThermalDialogRun, ChoiceGoesIntoColumn18WithTheGridsFont) {
     EXPECT_EQ(g.Cells(dcNaturalDraught, row), Expected(30));
     EXPECT_EQ(g.Cells(dcName, row), QStringLiteral("Уклон 1-В")); // was empty
     EXPECT_EQ(g.Cells(dcInclination, row), QStringLiteral("4"));
+}
+
+// An angle a run wrote is worked out again from the heights as they are
+// now; "Выбор" stores the dialog's angle as worked out when it came from the
+// heights unchanged, as the user's when the user changed it.
+TEST_F(ThermalDialogRun, AnAngleFromTheHeightsIsStoredAsWorkedOutATypedOneAsTyped) {
+    g.SetCells(dcStartNode, row, QStringLiteral("1"));
+    g.SetCells(dcEndNode, row, QStringLiteral("2"));
+    g.SetCells(dcResistance, row, QStringLiteral("0.0045"));
+    TAStringGrid& nodes = t.TablDavl;
+    nodes.SetRowCount(kHeaderRows + 2);
+    for (auto [r, number, z] :
+         {std::tuple{kHeaderRows, "1", "-300"}, std::tuple{kHeaderRows + 1, "2", "-280"}}) {
+        nodes.SetCells(ncNumber, r, QString::fromLatin1(number));
+        nodes.SetCells(ncZ, r, QString::fromLatin1(z));
+    }
+    // The drawn nodes, as the comparison of the scheme with the data gives them.
+    NodeCount = 0;
+    AddNodeNumber(1);
+    AddNodeNumber(2);
+    int32_t arcs = 0;
+    ASSERT_TRUE(ReadSolverTables(t, 0, {}, arcs));
+    struct TCase {
+        const char* Typed; // into the dialog's angle, nullptr: left as shown
+        const char* Stored;
+        bool WorkedOut;
+    };
+    for (const TCase& c : {TCase{nullptr, "4", true}, TCase{"6", "6", false}}) {
+        SCOPED_TRACE(c.Stored);
+        // What an earlier run worked out from other heights.
+        SetWorkedOutCell(g, dcInclination, row, QStringLiteral("9.00"), 9);
+        EXPECT_TRUE(Run([&](TTeplDForm& f) {
+            EXPECT_EQ(f.Edit5->text(), QStringLiteral("4"));
+            if (c.Typed)
+                f.Edit5->setText(QString::fromLatin1(c.Typed));
+            Click(f, "BitBtnRas");
+            f.Grid().SetCurrent(1, 3);
+            Click(f, "BitBtnVyb");
+        }));
+        EXPECT_EQ(g.Cells(dcInclination, row), QString::fromLatin1(c.Stored));
+        EXPECT_EQ(WorkedOutCell(g, dcInclination, row), c.WorkedOut);
+    }
 }
 
 TEST_F(ThermalDialogRun, NothingChosenLeavesTheRow) {

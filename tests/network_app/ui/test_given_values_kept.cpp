@@ -1,12 +1,14 @@
 // What the user gave the run stays what it is: a fan row stands only for a
 // branch that is a fan (refused where it is typed and at the run, and never
-// shown with a fan's figures), and an inclination typed into a branch row
-// is neither rounded nor turned by a run, nor by the save after it.
+// shown with a fan's figures), an inclination typed into a branch row is
+// neither rounded nor turned by a run, nor by the save after it, and an
+// emergency regulator cleared stays cleared through every save.
 
 #include "SchemeWindowFixture.h"
 
 #include "AGridUtils.h"
 #include "AUtils.h"
+#include "GBranch.h"
 #include "NetworkTables.h"
 #include "fData.h"
 
@@ -92,3 +94,40 @@ TEST_F(GivenValuesKeptTest, AGivenInclinationStaysAsGivenThroughARunAndASave) {
     EXPECT_EQ(tables().TablData.Cells(dcInclination, dataRow(9)), "-1,31");
     EXPECT_EQ(tables().TablData.Cells(dcInclination, dataRow(10)), worked);
 }
+
+namespace {
+
+// What a run worked out is marked apart from what the user typed, and the
+// save while a fire is shown keeps what the user cleared: an emergency
+// regulator typed into branch 19, cleared while a fire in 18 is shown, is
+// gone after Сохранить and Открыть, while the fixed flow's regulator the
+// normal run found is kept.
+TEST_F(GivenValuesKeptTest, ARegulatorClearedWhileAFireIsShownStaysClearedThroughASave) {
+    TAStringGrid& data = tables().TablData;
+    data.SetCells(dcCalcRegulator, dataRow(19), QStringLiteral("0,5"));
+    Trigger("Zad_ER");
+    EXPECT_TRUE(WorkedOutCell(data, dcInclination, dataRow(19)));
+    EXPECT_FALSE(WorkedOutCell(data, dcCalcRegulator, dataRow(19)));
+    EXPECT_TRUE(WorkedOutCell(data, dcCalcRegulator, dataRow(7)));
+    const QString fixedRegulator = data.Cells(dcCalcRegulator, dataRow(7));
+    ASSERT_FALSE(fixedRegulator.isEmpty());
+
+    for (int i = 0; i < Doc().Count(); ++i)
+        if (const TGBranch* b = Doc().BranchAt(i); b && b->Number == 18)
+            Doc().Select(i);
+    Trigger("Zad_Pojar");
+    ASSERT_FALSE(data.Cells(dcFlowEmergency, dataRow(19)).isEmpty());
+    data.SetCells(dcCalcRegulator, dataRow(19), QString());
+
+    const QString saved = TempPath(QStringLiteral("регулятор.grh"));
+    saveAnswer = saved;
+    ASSERT_TRUE(SaveSchemeAsCommand());
+    NewScheme();
+    ASSERT_TRUE(OpenDocumentByName(saved));
+    EXPECT_EQ(tables().TablData.Cells(dcCalcRegulator, dataRow(19)), QString());
+    EXPECT_EQ(tables().TablData.Cells(dcCalcRegulator, dataRow(7)), fixedRegulator);
+    EXPECT_TRUE(WorkedOutCell(tables().TablData, dcCalcRegulator, dataRow(7)));
+    EXPECT_TRUE(WorkedOutCell(tables().TablData, dcInclination, dataRow(19)));
+}
+
+} // namespace
