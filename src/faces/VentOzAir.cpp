@@ -115,7 +115,7 @@ double CalcGoafLeakage2002(int p6, double sozMin, double voch, double Ldren, dou
     line(QStringLiteral("Коэффициент Кг = ") + F2(kg) + QStringLiteral(" (Изолированный отвод метана ") +
          IsolatedRemovalNames.value(p6) + QStringLiteral(")"));
     if (Lg == 0.0) {
-        const QString text = QStringLiteral("Не задана длина выработанного пространства");
+        const QString text = OzFieldNeededText(QStringLiteral("Lvp"));
         line(text);
         show(text);
         return -1.0;
@@ -355,7 +355,7 @@ double CalcLoadByGasFactor(const TOzCoalface& face, const TOzGasFactorInput& in,
     if (ir == 0.0)
         return in.ArTech;
     if (face.AnalogLoz == 0.0) {
-        show(QStringLiteral("Не задана длина забоя-аналога"));
+        show(OzFieldNeededText(QStringLiteral("loza")));
         return -1.0;
     }
     if (pos6(face) != 0 && (in.method == 4 || in.method == 5)) {

@@ -185,7 +185,8 @@ TEST_F(Air, Leakage2002) {
     // Without a goaf length there is no value.
     f.ID.Lvp = 0;
     EXPECT_EQ(CalcGoafLeakage(f, 4, 5, 4, 2), -1.0);
-    EXPECT_EQ(take().last(), "Не задана длина выработанного пространства");
+    EXPECT_EQ(take().last(),
+              "Не задано \"Длина выработанного пространства, м\" (страница \"Из.отвод\")");
 }
 
 TEST_F(Air, Leakage2010) {
@@ -351,7 +352,7 @@ TEST_F(Air, GasFactorOfAnAnalogFace) {
     // No face length of the analog.
     f.AnalogLoz = 0;
     EXPECT_EQ(CalcLoadByGasFactor(f, in, Qr), -1.0);
-    EXPECT_EQ(messages, QStringList{"Не задана длина забоя-аналога"});
+    EXPECT_EQ(messages, QStringList{"Не задано \"Длина очистного забоя,м\" (страница \"Аналог\")"});
     // A permissible concentration at the fresh air's: no power of 0, no limit.
     f.AnalogLoz = 180;
     f.ID.Co = 1;
@@ -727,7 +728,8 @@ TEST_F(Air, AFormulaWithoutValueStopsTheFaceByName) {
     };
     const Case cases[] = {
         {"a shield face without blasting cycles", 0, [](TOzCoalface& f) { f = shieldFace(0); },
-         "Система разработки Щ: не задано \"Число циклов взрывания в сутки\" (страница \"ЩО, ПШО\")"},
+         "Система разработки Щ: не задано \"Число циклов взрывания в сутки\" (страница \"ЩО, "
+         "ПШО\")"},
         {"the second face of a series with no concentration for it", 0,
          [](TOzCoalface& f) {
              f.ID.SeriesCount = 2;
@@ -741,7 +743,7 @@ TEST_F(Air, AFormulaWithoutValueStopsTheFaceByName) {
              f.SchemeCode = {QChar(1), QChar(u'К'), QChar(0), QChar(u'в'), QChar(u'п'), QChar(2)};
              f.ID.Lvp = 0;
          },
-         "Не задана длина выработанного пространства"},
+         "Не задано \"Длина выработанного пространства, м\" (страница \"Из.отвод\")"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
