@@ -115,7 +115,7 @@ double CalcGoafLeakage2002(int p6, double sozMin, double voch, double Ldren, dou
     line(QStringLiteral("Коэффициент Кг = ") + F2(kg) + QStringLiteral(" (Изолированный отвод метана ") +
          IsolatedRemovalNames.value(p6) + QStringLiteral(")"));
     if (Lg == 0.0) {
-        const QString text = QStringLiteral("Не задана длина выработанного пространства");
+        const QString text = OzFieldNeededText(QStringLiteral("Lvp"));
         line(text);
         show(text);
         return -1.0;
@@ -355,7 +355,7 @@ double CalcLoadByGasFactor(const TOzCoalface& face, const TOzGasFactorInput& in,
     if (ir == 0.0)
         return in.ArTech;
     if (face.AnalogLoz == 0.0) {
-        show(QStringLiteral("Не задана длина забоя-аналога"));
+        show(OzFieldNeededText(QStringLiteral("loza")));
         return -1.0;
     }
     if (pos6(face) != 0 && (in.method == 4 || in.method == 5)) {
@@ -681,37 +681,41 @@ double CalcQvx(int method, int p6, double kpsh, double kutv, double qozCH4, doub
 
 bool CheckFaceInput(const TOzCoalface& face, int method, double mb) {
     const TIDz& d = face.ID;
-    auto refuse = [](const QString& text) {
-        show(text);
-        return false;
+    // Everything the loop lacks, each field by its caption and page, in one
+    // message: a user fills them all in one go.
+    QStringList gaps;
+    const auto need = [&gaps](bool lacks, const char* name) {
+        if (lacks)
+            gaps << OzFieldNeededText(QLatin1String(name));
     };
-    if (d.Loz == 0.0)
-        return refuse(QStringLiteral("Не задана длина забоя"));
+    need(d.Loz == 0.0, "row:Loz");
     if (mb == 0.0)
-        return refuse(QStringLiteral("Не задана вынимаемая мощность"));
+        gaps << OzFieldNotGivenText(QStringLiteral("seam:Mb1"), QStringLiteral("Свита"));
     if (d.Kextr <= 0.0 || d.Kextr > 100.0)
-        return refuse(QStringLiteral("Коэффициент извлечения угля в забое должен быть от 0 до 100 %"));
+        gaps << OzFieldPlaceText(QStringLiteral("row:Kextr"), QStringLiteral("Забой")) +
+                    QStringLiteral(" = ") + F2(d.Kextr) +
+                    QStringLiteral(
+                        ": коэффициент извлечения угля в забое должен быть от 0 до 100 %");
     if (d.Gama <= 0.0)
-        return refuse(QStringLiteral("Не задана плотность угля"));
+        gaps << OzFieldNotGivenText(QStringLiteral("seam:Gama"), QStringLiteral("Свита"));
     if (method == 5) {
         if (OzOnlySeam(face.Suite, d.SeamNo) < 0)
-            return refuse(QStringLiteral("Не найден пласт ") + QString::number(d.SeamNo));
-        if (d.Sdev <= 0.0)
-            return refuse(QStringLiteral("Не правильно задана площадь поперечного сечения подготовительной выработки в свету"));
-        if (d.Vdev <= 0.0)
-            return refuse(QStringLiteral("Не правильно задана скорость проведения подготовительной выработки"));
+            gaps << OzFieldPlaceText(QStringLiteral("row:SeamNo"), QStringLiteral("Забой")) +
+                        QStringLiteral(": не найден пласт ") + QString::number(d.SeamNo);
+        need(d.Sdev <= 0.0, "row:Sdev");
+        need(d.Vdev <= 0.0, "row:Vdev");
     }
     // The transport times of the broken coal divide by the conveyor speeds.
-    if (d.Vconv <= 0.0)
-        return refuse(QStringLiteral("Не задана скорость транспортирования угля по лаве"));
-    if (d.VconvGate <= 0.0)
-        return refuse(QStringLiteral("Не задана скорость транспортирования угля по штреку"));
-    if (method == 5 && pos6(face) != 0 && config().GasBasis == 0 && d.Vptk <= 0.0)
-        return refuse(QStringLiteral("Не задана скорость транспортирования угля по перегружателю"));
+    need(d.Vconv <= 0.0, "row:Vconv");
+    need(d.VconvGate <= 0.0, "row:VconvGate");
+    need(method == 5 && pos6(face) != 0 && config().GasBasis == 0 && d.Vptk <= 0.0, "row:Vptk");
     if (const QString missing = OzShieldPageMissing(face); !missing.isEmpty())
-        return refuse(QStringLiteral("Система разработки ") + SystemShortNames.value(d.System) +
-                      QStringLiteral(": не задано ") + missing);
-    return true;
+        gaps << QStringLiteral("Система разработки ") + SystemShortNames.value(d.System) +
+                    QStringLiteral(": не задано ") + missing;
+    if (gaps.isEmpty())
+        return true;
+    show(gaps.join(QLatin1Char('\n')));
+    return false;
 }
 
 QString OzShieldPageMissing(const TOzCoalface& face) {

@@ -244,8 +244,16 @@ bool CalcOzFaceAir(int method, IOzLog* log, TOzCoalface& face) {
     const int p1 = face.SchemeCode[0].unicode();
     const QChar p2 = face.SchemeCode[1];
     const int p6 = face.SchemeCode[5].unicode();
-    if (d.Kdpl >= 1.0 || d.Kdvp >= 1.0) {
-        dataError(log, QStringLiteral("Коэффициент дегазации должен быть меньше 1"), false, false);
+    // A degassing share of 1 or more leaves nothing to ventilate: each such
+    // field is named where the user types it.
+    QStringList shares;
+    for (const auto& [value, name] : {std::pair{d.Kdpl, "kdpl"}, std::pair{d.Kdvp, "edtKdvp"}})
+        if (value >= 1.0)
+            shares << OzFieldPlaceText(QLatin1String(name), kTechPage) + QStringLiteral(" = ") +
+                          F2(value) +
+                          QStringLiteral(": коэффициент дегазации должен быть меньше 1");
+    if (!shares.isEmpty()) {
+        dataError(log, shares.join(QLatin1Char('\n')), false, false);
         return false;
     }
     if (p6 != 0 && !(p2 == QChar(u'К') && p1 != 0)) {
@@ -257,7 +265,13 @@ bool CalcOzFaceAir(int method, IOzLog* log, TOzCoalface& face) {
         return false;
     }
     if (method == 1 && p6 != 3) {
-        dataError(log, QStringLiteral("Методикой 1988 года предусмотрен только газоотвод с поверхности"), true, false);
+        dataError(
+            log,
+            OzFieldPlaceText(QStringLiteral("Схема вентиляции"), kTechPage) +
+                QStringLiteral(
+                    ": методикой 1988 года предусмотрен только газоотвод с поверхности "
+                    "(изолированный отвод метана 3 - с помощью вент. установки на поверхности)"),
+            true, false);
         return false;
     }
     // The series entries hold three faces.

@@ -204,7 +204,7 @@ bool CalcIsolatedRemoval1989Drain(TOzCoalface& face, double& Qsmk, double& Qvu, 
     const int p1 = face.SchemeCode[0].unicode();
     const double Kdvp = IsolatedRemovalEfficiencyScheme(p1, face.SchemeCode[1], Kutv, d.Kpsh);
     if (d.Ldren == 0.0) {
-        Fault(QStringLiteral("Не задана длина дренажного штрека"));
+        Fault(OzFieldNeededText(QStringLiteral("edtLdren")));
         return false;
     }
     const double Kpv = CoefKpv(Kutv);

@@ -19,10 +19,6 @@ using namespace ozisolated;
 
 namespace {
 
-const QString kNoDrainConcentration = QStringLiteral("Не задана допустимая концентрация в дренажной выработке");
-const QString kNoDrainLength = QStringLiteral("Не задана длина дренажной выработки");
-const QString kNoPipePermeability = QStringLiteral("Не задан коэф. воздухопроницемости трубопровода");
-
 QString perSecond(double q) {
     return QStringLiteral(" м3/мин = ") + F2(q) + QStringLiteral(" м3/с");
 }
@@ -43,18 +39,18 @@ bool dilutionAirs(int method, const TOzCoalface& face, double Ctr, double Kstpr,
     QdopD = QdopP = 0.0;
     if (face.SchemeCode[5].unicode() == 1) {
         if (d.Ldren <= 0.0) {
-            missing(kNoDrainLength);
+            missing(OzFieldNeededText(QStringLiteral("edtLdren")));
             return false;
         }
         if (d.Cdren <= 0.0) {
-            missing(kNoDrainConcentration);
+            missing(OzFieldNeededText(QStringLiteral("edtCdren")));
             return false;
         }
         QdopD = DrainDilutionAir(d.Cdren, Q, KnDrain, Ivp);
     }
     if (d.Ltr + d.Lskv > 0.0) {
         if (d.Ltr > 0.0 && Kstpr == 0.0) {
-            Fault(kNoPipePermeability);
+            Fault(OzFieldNeededText(QStringLiteral("edtKstpr")));
             return false;
         }
         QdopP = PipeDilutionAir(method, Ctr, Q, KnPipe, Ivp);
@@ -114,7 +110,7 @@ bool CalcIsolatedRemoval2000(TOzCoalface& face, double& Qsmk, double& Qoz, doubl
     double QdopD = 0.0;
     if (d.Ldren > 0.0) {
         if (d.Cdren <= 0.0) {
-            Fault(kNoDrainConcentration);
+            Fault(OzFieldNeededText(QStringLiteral("edtCdren")));
             return false;
         }
         const double Cdr = CalcDrainConcentrationCdr(Qvpr, knvu, Ivp);
@@ -178,7 +174,7 @@ bool CalcIsolatedRemoval2000(TOzCoalface& face, double& Qsmk, double& Qoz, doubl
         if (d.Dtr == 0.0) {
             // The usual pipe, so that the next calculation runs; the
             // protocol says so, as for every default.
-            OzShowMessage(QStringLiteral("Не указан диаметр трубопровода"));
+            OzShowMessage(OzFieldNeededText(QStringLiteral("Dtr")));
             takeDefault(face, d.Dtr, "Dtr", 0.6, 2, QStringLiteral(" для следующего расчета"));
             return false;
         }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 using namespace ozcalc;
 
@@ -22,6 +23,21 @@ const QString kBadAllowedConcentration =
 void fault(const QString& text) {
     line(text);
     OzShowMessage(text);
+}
+
+// The pipeline's fields a leakage formula lacks, named by caption and page:
+// a protocol line each and one message of them all; true when any lacks.
+bool pipeGapsRefused(bool diameter, bool joints, bool link) {
+    QStringList gaps;
+    for (const auto& [lacks, name] :
+         {std::pair{diameter, "Dtr"}, std::pair{joints, "edtKstpr"}, std::pair{link, "lzv"}})
+        if (lacks) {
+            gaps << OzFieldNeededText(QLatin1String(name));
+            line(gaps.back());
+        }
+    if (!gaps.isEmpty())
+        OzShowMessage(gaps.join(QLatin1Char('\n')));
+    return !gaps.isEmpty();
 }
 
 // The formulas over C − C0 have no value when the allowed concentration is not
@@ -334,7 +350,7 @@ double DrainDilutionAir(double Cdren, double Q, double Kn, double Ivp) {
 }
 
 double PipeDilutionAir(int method, double Cmax, double Q, double Kn, double Ivp) {
-    const QString noLimit = QStringLiteral("Не задана допустимая концентрация в трубопроводе");
+    const QString noLimit = OzFieldNeededText(QStringLiteral("c_tr"));
     if (Cmax == 0.0) {
         fault(noLimit);
         return -1.0;
@@ -748,18 +764,8 @@ double PipeDepressionPlain(double Q, double R) {
 }
 
 double PipeLeakageCoefII21(double Rud, double lzv, double Ltr, double Dtr, double Kstpr) {
-    if (Dtr <= 0.0) {
-        fault(QStringLiteral("Не задан диаметр трубопровода"));
+    if (pipeGapsRefused(!(Dtr > 0.0), Ltr > 0.0 && Kstpr == 0.0, lzv == 0.0))
         return -1.0;
-    }
-    if (Ltr > 0.0 && Kstpr == 0.0) {
-        fault(QStringLiteral("Не задан коэф. воздухопроницемости трубопровода"));
-        return -1.0;
-    }
-    if (lzv == 0.0) {
-        fault(QStringLiteral("Не задана длина звена трубопровода"));
-        return -1.0;
-    }
     const double K = leakage(Rud, lzv, Ltr, Dtr, Kstpr);
     line(QStringLiteral("Коэффициент утечек (подсосов) воздуха Куттр = (Kstpr/3*Dtr*Ltr/Lzv*((RudTr*Ltr)^(1/2))+1)^2 = (") +
          F2(Kstpr) + QStringLiteral("/3*") + F2(Dtr) + QStringLiteral("*") + F2(Ltr) + QStringLiteral("/") +
@@ -769,20 +775,16 @@ double PipeLeakageCoefII21(double Rud, double lzv, double Ltr, double Dtr, doubl
 }
 
 double PipeLeakageCoef20(double Rud, double lzv, double Ltr, double Dtr, double Kstpr) {
-    if (lzv == 0.0) {
-        fault(QStringLiteral("Не указана длина звена трубопропровода"));
+    if (pipeGapsRefused(false, false, lzv == 0.0))
         return -1.0;
-    }
     const double K = leakage(Rud, lzv, Ltr, Dtr, Kstpr);
     line(QStringLiteral("Коэффициент утечек (подсосов) воздуха Куттр = ") + F(K, 4) + QStringLiteral(" [20]"));
     return K;
 }
 
 double PipeLeakageCoef515(double Rud, double lzv, double Ltr, double Dtr, double Kstpr) {
-    if (lzv == 0.0) {
-        fault(QStringLiteral("Не задана длина звена трубопровода"));
+    if (pipeGapsRefused(false, false, lzv == 0.0))
         return -1.0;
-    }
     const double K = leakage(Rud, lzv, Ltr, Dtr, Kstpr);
     line(QStringLiteral("Коэффициент притечек (утечек) воздуха Куттр = ((1/3)*Kstpr*Dtr*(Ltr/Lzv)*(Rud*Ltr)^(1/2)+1)^2 = ((1/3)*") +
          F(Kstpr, 4) + QStringLiteral("*") + F2(Dtr) + QStringLiteral("*(") + F2(Ltr) + QStringLiteral("/") +

@@ -18,6 +18,11 @@ double reportQuot(double num, double den) { return den == 0.0 ? 0.0 : num / den;
 
 void fail(const QString& text) { OzShowMessage(text); }
 
+// The mined thickness is the seam's, typed on the suite's page.
+QString minedThicknessGap() {
+    return OzFieldNotGivenText(QStringLiteral("seam:Mb1"), QStringLiteral("Свита"));
+}
+
 const TOzConfig& config() { return OzData().OzConfig; }
 
 bool isolatedRemoval(const TOzCoalface& f) { return f.SchemeCode[5].unicode() != 0; }
@@ -568,12 +573,13 @@ bool CalcFaceGasRelease(TOzCoalface& face, const TOzGasInput& in, TOzGasOutput& 
     out.kum = 1.0;
     // Every release per tonne is turned into m³/min by the load, and the
     // broken coal and second layer divide by the mined thickness.
-    if (!(in.Ar > 0.0)) {
-        fail(QStringLiteral("Не задана нагрузка на забой"));
-        return false;
-    }
-    if (!(in.mb > 0.0)) {
-        fail(QStringLiteral("Не задана вынимаемая мощность"));
+    QStringList gaps;
+    if (!(in.Ar > 0.0))
+        gaps << OzFieldNeededText(QStringLiteral("row:ArTech"));
+    if (!(in.mb > 0.0))
+        gaps << minedThicknessGap();
+    if (!gaps.isEmpty()) {
+        fail(gaps.join(QLatin1Char('\n')));
         return false;
     }
     double a2 = r.A2;
@@ -820,7 +826,17 @@ bool CalcSeamRelease(TOzCoalface& face, const TOzGasInput& in, double a2, double
              F(r.qopl, 2) + QStringLiteral("*") + F(in.Ar, 2) + QStringLiteral("/1440 = ") + F(r.Iop, 2) +
              QStringLiteral(" м3/мин"));
         if (!brokenCoal(face, in, a2, b2, tt, Kpl, k, n)) {
-            fail(QStringLiteral("Заданы не все параметры (gama, bm, mb, Loz)"));
+            // Each factor of the coal's time on the conveyor that is 0, by its field.
+            QStringList gaps;
+            for (const auto& [value, text] :
+                 {std::pair{d.Gama, OzFieldNotGivenText(QStringLiteral("seam:Gama"),
+                                                        QStringLiteral("Свита"))},
+                  std::pair{d.Rweb, OzFieldNeededText(QStringLiteral("bm"))},
+                  std::pair{in.mb, minedThicknessGap()},
+                  std::pair{d.Loz, OzFieldNeededText(QStringLiteral("row:Loz"))}})
+                if (!(value > 0.0))
+                    gaps << text;
+            fail(gaps.join(QLatin1Char('\n')));
             return false;
         }
         const double ar = in.Ar;

@@ -185,7 +185,8 @@ TEST_F(Air, Leakage2002) {
     // Without a goaf length there is no value.
     f.ID.Lvp = 0;
     EXPECT_EQ(CalcGoafLeakage(f, 4, 5, 4, 2), -1.0);
-    EXPECT_EQ(take().last(), "Не задана длина выработанного пространства");
+    EXPECT_EQ(take().last(),
+              "Не задано \"Длина выработанного пространства, м\" (страница \"Из.отвод\")");
 }
 
 TEST_F(Air, Leakage2010) {
@@ -351,7 +352,7 @@ TEST_F(Air, GasFactorOfAnAnalogFace) {
     // No face length of the analog.
     f.AnalogLoz = 0;
     EXPECT_EQ(CalcLoadByGasFactor(f, in, Qr), -1.0);
-    EXPECT_EQ(messages, QStringList{"Не задана длина забоя-аналога"});
+    EXPECT_EQ(messages, QStringList{"Не задано \"Длина очистного забоя,м\" (страница \"Аналог\")"});
     // A permissible concentration at the fresh air's: no power of 0, no limit.
     f.AnalogLoz = 180;
     f.ID.Co = 1;
@@ -533,16 +534,45 @@ TEST_F(Air, InputChecks) {
         QString message;
     };
     const Case cases[] = {
-        {0, [](TOzCoalface& f) { f.ID.Loz = 0; }, 2, "Не задана длина забоя"},
-        {0, [](TOzCoalface&) {}, 0, "Не задана вынимаемая мощность"},
-        {0, [](TOzCoalface& f) { f.ID.Kextr = 0; }, 2, "Коэффициент извлечения угля в забое должен быть от 0 до 100 %"},
-        {0, [](TOzCoalface& f) { f.ID.Kextr = 100.5; }, 2, "Коэффициент извлечения угля в забое должен быть от 0 до 100 %"},
-        {0, [](TOzCoalface& f) { f.ID.Gama = 0; }, 2, "Не задана плотность угля"},
-        {5, [](TOzCoalface& f) { f.ID.SeamNo = 7; }, 2, "Не найден пласт 7"},
-        {0, [](TOzCoalface& f) { f.ID.Vconv = 0; }, 2, "Не задана скорость транспортирования угля по лаве"},
-        {0, [](TOzCoalface& f) { f.ID.VconvGate = 0; }, 2, "Не задана скорость транспортирования угля по штреку"},
-        {5, [](TOzCoalface& f) { f.ID.Vptk = 0; f.SchemeCode[5] = QChar(2); }, 2,
-         "Не задана скорость транспортирования угля по перегружателю"},
+        {0, [](TOzCoalface& f) { f.ID.Loz = 0; }, 2,
+         "Не задано \"Длина очистного забоя, м\" (страница \"Забой\")"},
+        {0, [](TOzCoalface&) {}, 0,
+         "Не задано \"Вынимаемая мощность 1 сл (с прослоями) (mв.пр), м\" (страница \"Свита\")"},
+        {0, [](TOzCoalface& f) { f.ID.Kextr = 0; }, 2,
+         "\"Коэффициент извлечения угля %\" (страница \"Забой\") = 0,00: коэффициент извлечения "
+         "угля в забое должен быть от 0 до 100 %"},
+        {0, [](TOzCoalface& f) { f.ID.Kextr = 100.5; }, 2,
+         "\"Коэффициент извлечения угля %\" (страница \"Забой\") = 100,50: коэффициент извлечения "
+         "угля в забое должен быть от 0 до 100 %"},
+        {0, [](TOzCoalface& f) { f.ID.Gama = 0; }, 2,
+         "Не задано \"Плотность угля, т/м3\" (страница \"Свита\")"},
+        {5, [](TOzCoalface& f) { f.ID.SeamNo = 7; }, 2,
+         "\"Номер пласта в свите\" (страница \"Забой\"): не найден пласт 7"},
+        {0, [](TOzCoalface& f) { f.ID.Vconv = 0; }, 2,
+         "Не задано \"Скорость транспортирования угля по очистному забою, м/с\" (страница "
+         "\"Забой\")"},
+        // All that is missing, in one message.
+        {0,
+         [](TOzCoalface& f) {
+             f.ID.Loz = 0;
+             f.ID.Gama = 0;
+             f.ID.Vconv = 0;
+         },
+         2,
+         "Не задано \"Длина очистного забоя, м\" (страница \"Забой\")\nНе задано \"Плотность угля, "
+         "т/м3\" (страница \"Свита\")\nНе задано \"Скорость транспортирования угля по очистному "
+         "забою, "
+         "м/с\" (страница \"Забой\")"},
+        {0, [](TOzCoalface& f) { f.ID.VconvGate = 0; }, 2,
+         "Не задано \"Скорость транспорт. угля на участке (по штреку), м/с\" (страница \"Забой\")"},
+        {5,
+         [](TOzCoalface& f) {
+             f.ID.Vptk = 0;
+             f.SchemeCode[5] = QChar(2);
+         },
+         2,
+         "Не задано \"Скорость транспортирования угля по перегружателю, м/с\" (страница "
+         "\"Забой\")"},
     };
     for (const Case& c : cases) {
         messages.clear();
@@ -564,7 +594,10 @@ TEST_F(Air, InputChecks) {
     data.InsertOzFace(-1);
     messages.clear();
     EXPECT_FALSE(CalcFaceAndSection(data.OzCoalfaces[0], 0, false, 0, 0, 0, 0, 0, 0));
-    EXPECT_EQ(messages, QStringList{"Не задана длина забоя"});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("Не задано \"Длина очистного забоя, м\" (страница "
+                                       "\"Забой\")\nНе задано \"Вынимаемая мощность 1 сл"))
+        << messages[0].toStdString();
 }
 
 TEST_F(Air, LoadBelowTheGasLimitRunsOnePass) {
@@ -695,7 +728,8 @@ TEST_F(Air, AFormulaWithoutValueStopsTheFaceByName) {
     };
     const Case cases[] = {
         {"a shield face without blasting cycles", 0, [](TOzCoalface& f) { f = shieldFace(0); },
-         "Система разработки Щ: не задано \"Число циклов взрывания в сутки\" (страница \"ЩО, ПШО\")"},
+         "Система разработки Щ: не задано \"Число циклов взрывания в сутки\" (страница \"ЩО, "
+         "ПШО\")"},
         {"the second face of a series with no concentration for it", 0,
          [](TOzCoalface& f) {
              f.ID.SeriesCount = 2;
@@ -709,7 +743,7 @@ TEST_F(Air, AFormulaWithoutValueStopsTheFaceByName) {
              f.SchemeCode = {QChar(1), QChar(u'К'), QChar(0), QChar(u'в'), QChar(u'п'), QChar(2)};
              f.ID.Lvp = 0;
          },
-         "Не задана длина выработанного пространства"},
+         "Не задано \"Длина выработанного пространства, м\" (страница \"Из.отвод\")"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -836,12 +836,17 @@ TEST_F(Gas, SecondLayerAndCoalLosses) {
     EXPECT_FALSE(hasLineStarting("Газообильность 2 слоя qн.сл"));
 }
 
+// Each missing one named where the user types it, both in one message.
 TEST_F(Gas, MissingLoadOrThicknessStops) {
     struct Case {
         double ar, mb;
         QString message;
     };
-    for (const Case& c : {Case{0, 2, "Не задана нагрузка на забой"}, Case{1440, 0, "Не задана вынимаемая мощность"}}) {
+    const QString load = "Не задано \"Нагрузка на забой, т/сут\" (страница \"Забой\")";
+    const QString thickness =
+        "Не задано \"Вынимаемая мощность 1 сл (с прослоями) (mв.пр), м\" (страница \"Свита\")";
+    for (const Case& c :
+         {Case{0, 2, load}, Case{1440, 0, thickness}, Case{0, 0, load + "\n" + thickness}}) {
         messages.clear();
         TOzCoalface f = longwall();
         TOzGasInput in = input(0);

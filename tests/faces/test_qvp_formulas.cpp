@@ -237,7 +237,8 @@ TEST_F(QvpFormulas, DilutionOfThePipeline) {
     EXPECT_EQ(PipeDilutionAir(0, 5, 60, 1, 3), 0.0);
     EXPECT_EQ(take().size(), 1);
 
-    const QString noLimit = QStringLiteral("Не задана допустимая концентрация в трубопроводе");
+    const QString noLimit = QStringLiteral(
+        "Не задано \"Допустимая конц. метана в трубопроводе,%\" (страница \"Из.отвод\")");
     EXPECT_EQ(PipeDilutionAir(0, 0, 60, 1, 3), -1.0);
     EXPECT_EQ(take(), QStringList{noLimit});
     EXPECT_EQ(PipeDilutionAir(3, -1, 60, 1, 3), -1.0);

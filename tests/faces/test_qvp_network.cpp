@@ -341,12 +341,13 @@ TEST_F(QvpNetwork, PipeLeakageCoefficientsOnMissingData) {
         double lzv, Ltr, Dtr, Kstpr;
         QString text;
     } cases[] = {
-        {0, 4, 100, 0, 0.003, "Не задан диаметр трубопровода"},
-        {0, 4, 100, 0.5, 0, "Не задан коэф. воздухопроницемости трубопровода"},
-        {0, 0, 100, 0.5, 0.003, "Не задана длина звена трубопровода"},
-        {3, 0, 100, 0.5, 0.003, "Не указана длина звена трубопропровода"},
+        {0, 4, 100, 0, 0.003, "Не задано \"Диаметр трубопровода,м\" (страница \"Из.отвод\")"},
+        {0, 4, 100, 0.5, 0,
+         "Не задано \"Коэф.стыковой воздухопроницаемости\" (страница \"Из.отвод\")"},
+        {0, 0, 100, 0.5, 0.003, "Не задано \"Длина звена трубопровода,м\" (страница \"Из.отвод\")"},
+        {3, 0, 100, 0.5, 0.003, "Не задано \"Длина звена трубопровода,м\" (страница \"Из.отвод\")"},
         // The 2002 and 2010 variant would divide by the joint length.
-        {5, 0, 100, 0.5, 0.003, "Не задана длина звена трубопровода"},
+        {5, 0, 100, 0.5, 0.003, "Не задано \"Длина звена трубопровода,м\" (страница \"Из.отвод\")"},
     };
     for (const auto& c : cases) {
         messages.clear();
@@ -355,6 +356,18 @@ TEST_F(QvpNetwork, PipeLeakageCoefficientsOnMissingData) {
         EXPECT_EQ(take(), QStringList{c.text});
         EXPECT_EQ(messages, QStringList{c.text});
     }
+}
+
+// All the pipeline lacks is named at once: a protocol line each, one message.
+TEST_F(QvpNetwork, PipeLeakageNamesAllItLacksInOneMessage) {
+    const QStringList gaps = {
+        "Не задано \"Диаметр трубопровода,м\" (страница \"Из.отвод\")",
+        "Не задано \"Коэф.стыковой воздухопроницаемости\" (страница \"Из.отвод\")",
+        "Не задано \"Длина звена трубопровода,м\" (страница \"Из.отвод\")"};
+    messages.clear();
+    EXPECT_EQ(PipeLeakageCoefII21(0.04, 0, 100, 0, 0), -1.0);
+    EXPECT_EQ(take(), gaps);
+    EXPECT_EQ(messages, QStringList{gaps.join('\n')});
 }
 
 TEST_F(QvpNetwork, PipeResistanceByMethod) {
