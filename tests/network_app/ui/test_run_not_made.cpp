@@ -18,6 +18,7 @@
 #include "GCollFigure.h"
 #include "NetworkTables.h"
 #include "SchemeConsistency.h"
+#include "VentInput.h"
 #include "VentPressure.h"
 #include "VentRun.h"
 #include "fData.h"
@@ -245,11 +246,26 @@ TEST_F(RunNotMadeTest, AnErasedResistanceOrAFanRowWithoutItsFanRefusesTheRun) {
     const int added = fans.FixedRows() + 1;
     TypeIntoGridCell(RVForm->TablVen, vcNumber, added, QString::number(fan));
     ASSERT_EQ(fans.Cells(vcNumber, added), QString::number(fan));
+    // A second row for the fan's branch: neither curve is taken without a word.
+    Trigger("Zad_ER");
+    ExpectNothingComputedShown(QStringLiteral("Ошибка: ") + FanRowsRepeatedText(fan, 1, 2));
+    RVForm->btnVenDelete->click();
+    Trigger("Zad_ER");
+    EXPECT_NEAR(Flow(1), 66.98, 0.005);
+
+    // The fan's one row with its curve erased.
+    const QString a = fans.Cells(vcA, fans.FixedRows());
+    const QString b = fans.Cells(vcB, fans.FixedRows());
+    const QString c = fans.Cells(vcC, fans.FixedRows());
+    for (int col : {vcA, vcB, vcC})
+        fans.SetCells(col, fans.FixedRows(), QString());
     Trigger("Zad_ER");
     ExpectNothingComputedShown(QStringLiteral("Ошибка: ветвь %1: вентилятор не задан (коэффициенты "
                                               "А, В, С не заполнены)")
                                    .arg(fan));
-    RVForm->btnVenDelete->click();
+    fans.SetCells(vcA, fans.FixedRows(), a);
+    fans.SetCells(vcB, fans.FixedRows(), b);
+    fans.SetCells(vcC, fans.FixedRows(), c);
     Trigger("Zad_ER");
     EXPECT_NEAR(Flow(1), 66.98, 0.005);
 }
