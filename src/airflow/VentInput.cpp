@@ -1,6 +1,7 @@
 #include "VentInput.h"
 
 #include "AUtils.h"
+#include "CadData.h"
 #include "GNodes.h"
 #include "VentEstimate.h"
 #include "VentSolver.h"
@@ -386,9 +387,25 @@ void ReadGoafParameters(const TAStringGrid& goaf) {
     g.FirstNode = n(vpFirstNode);
 }
 
+namespace {
+// The data generation of the last whole build of the arrays; unset while
+// none finished since they were last read or emptied.
+bool g_inputRead = false;
+uint64_t g_inputGeneration = 0;
+} // namespace
+
+bool SolverInputOfDataAsTheyStand() {
+    return g_inputRead && g_inputGeneration == DataGeneration;
+}
+
+bool SolverInputRead() {
+    return g_inputRead;
+}
+
 bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStringGrid& fans,
                             uint8_t mode, const TLogMessageProc& log, int32_t& arcCount) {
     arcCount = 0;
+    g_inputRead = false;
     ReadNodeTable(nodes);
     PositionByNumber.clear();
     PositionByNumber.reserve(branches.RowCount());
@@ -838,6 +855,7 @@ void clearSolverArrays() {
 
 void ForgetSolverInput() {
     clearSolverArrays();
+    g_inputRead = false;
     BranchCount = 0;
     ResetNodeArray();
 }
@@ -1018,6 +1036,10 @@ bool BuildSolverInput(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& d
             }
         }
     }
+    // Only a whole build stands for the data: a read alone (at an opening)
+    // leaves the nodes' marks to the run.
+    g_inputRead = true;
+    g_inputGeneration = DataGeneration;
     return true;
 }
 

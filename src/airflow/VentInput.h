@@ -151,6 +151,12 @@ int ReadCellNumber(const QString& text, double& value);
 // results may write it; an inclination the row gives stays as given.
 bool InclinationWorkedOut(int position);
 
+// The branch arrays' lengths and inclinations are those of a whole build
+// from the tables as they stand (no change of the data since), or of one
+// at all.
+bool SolverInputOfDataAsTheyStand();
+bool SolverInputRead();
+
 // Why a branch has no length (TBranchDataRec::LengthUnknown), as the route
 // search and the fire's spread name it after the branch: "нет длины (...)".
 QString NoLengthText();

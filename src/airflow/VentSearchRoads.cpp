@@ -782,6 +782,58 @@ TRouteResult FindRoute(int32_t startBranch, int startEnd, int searchKind, int32_
     return r;
 }
 
+TRouteFigures RouteFiguresOnArrays(const QVector<int32_t>& route, int32_t startNode,
+                                   int speedFamily, int atmosphere, int work) {
+    TRouteFigures f;
+    if (route.isEmpty() || startNode <= 0)
+        return f;
+    int32_t at = 0; // node position
+    for (int i = 1; i <= NodeCount && at == 0; ++i)
+        if (NodeArray[size_t(i)].Number == startNode)
+            at = i;
+    if (at == 0)
+        return f;
+    for (int32_t number : route) {
+        const int p = FindBranchIndex(number);
+        if (p < 1 || p > BranchCount || !IsCounted(p))
+            return f;
+        const TBranchDataRec& b = BranchArray[size_t(p)];
+        if (b.LengthUnknown)
+            return f;
+        bool forward = true;
+        if (b.StartNode == at)
+            forward = true;
+        else if (b.EndNode == at)
+            forward = false;
+        else
+            return f;
+        const double h = BranchHeight(b.Number);
+        if (!WorkingPassable(h))
+            return f;
+        const double incline = Inclination[size_t(p)];
+        const bool climbing = StepClimbs(forward, incline);
+        const double speed =
+            speedFamily == sfRescuers
+                ? RescuerSpeed(RescuerTableNumber(atmosphere, work, climbing), h, incline)
+                : MinerSpeed(h, incline, climbing);
+        if (!(speed > 0))
+            return f;
+        f.Length += b.Length;
+        f.Time += b.Length / speed;
+        at = forward ? b.EndNode : b.StartNode;
+    }
+    f.Fits = true;
+    return f;
+}
+
+QString RouteLengthText(double length) {
+    return QString::number(length, 'g', 15) + QStringLiteral(" м");
+}
+
+QString RouteTimeText(double time) {
+    return QString::number(qint64(std::nearbyint(time))) + QStringLiteral(" мин");
+}
+
 int AddExcludedBranch(int32_t number) {
     return AddUnique(ExcludedBranches, number);
 }

@@ -136,6 +136,23 @@ TRouteResult FindRoute(int32_t startBranch, int startEnd, int searchKind, int32_
                        int askingWindow, std::span<const int32_t> smokeFlags,
                        const QVector<int32_t>& excluded);
 
+// The length and time of a route walked again on the branch arrays as they
+// stand (their lengths and inclinations, the working heights), step by step
+// as the search times a route it found. startNode is the number of the node
+// the route leaves from. Fits is false when a branch is not in the arrays,
+// the branches do not join from that node, or a branch has no length or is
+// now too low to walk: the route is then no route of these data.
+struct TRouteFigures {
+    bool Fits = false;
+    double Length = 0; // m
+    double Time = 0;   // min
+};
+TRouteFigures RouteFiguresOnArrays(const QVector<int32_t>& route, int32_t startNode,
+                                   int speedFamily, int atmosphere, int work);
+// The texts a route window shows for them: "1810 м", "98 мин".
+QString RouteLengthText(double length);
+QString RouteTimeText(double time);
+
 // Appends the number; its position, or -1 when the list holds it already.
 int AddExcludedBranch(int32_t number);
 int AddRejectedBranch(int32_t number);

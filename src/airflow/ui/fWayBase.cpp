@@ -6,6 +6,7 @@
 #include "AUIConstants.h"
 #include "AUIGrid.h"
 #include "NetworkTables.h"
+#include "VentInput.h"
 #include "VentSearchRoads.h"
 
 #include <QButtonGroup>
@@ -24,6 +25,27 @@
 #include <stdexcept>
 
 TRouteSchemeLink RouteSchemeLink;
+
+namespace {
+
+// The branches of a route cell; empty for none, "Путь не найден" or a text
+// that is no route (told where the route is shown, not at every check).
+QVector<int32_t> routeOfText(const QString& text) {
+    QVector<int32_t> route;
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t == QString::fromUtf8(kRouteNotFound))
+        return route;
+    for (const QString& piece : t.split(QLatin1Char(','))) {
+        bool ok = false;
+        const int n = piece.trimmed().toInt(&ok);
+        if (!ok)
+            return {};
+        route.append(n);
+    }
+    return route;
+}
+
+} // namespace
 
 int32_t RouteCellNumber(const QString& cell) {
     static const QRegularExpression leading(QStringLiteral("^\\s*(\\d+)"));
@@ -52,6 +74,12 @@ TRouteForm::TRouteForm(const QString& caption, const QStringList& captions, int 
     red.setColor(QPalette::WindowText, Qt::red);
     TextMain->setPalette(red);
     layout->addWidget(TextMain);
+    FiguresNote = new QLabel(this);
+    FiguresNote->setObjectName(QStringLiteral("FiguresNote"));
+    FiguresNote->setWordWrap(true);
+    FiguresNote->setPalette(red);
+    FiguresNote->hide();
+    layout->addWidget(FiguresNote);
     PageWay = new QTabWidget(this);
     PageWay->setObjectName(QStringLiteral("PageWay"));
     layout->addWidget(PageWay, 1);
@@ -92,6 +120,8 @@ void TRouteForm::AddWeightPage(QWidget* page) {
     }
     TypeWayGraph->button(0)->setChecked(true);
     page->layout()->addWidget(box);
+    // Other weights find other routes: those built on the earlier ones go.
+    connect(TypeWayGraph, &QButtonGroup::idClicked, this, [this] { FollowChoices(); });
 }
 
 int TRouteForm::WeightKind() const {
@@ -114,13 +144,176 @@ void TRouteForm::LoadRoutes(int position, const TAStringGrid& table) {
         m_grid.SetRowCount(std::max(3, m_grid.RowCount()));
     m_grid.SetFixedRows(1);
     m_grid.SetCurrent(0, 1);
+    // A stored row's route is of the cells it was stored with; the window's
+    // codes it was built with are not kept.
+    m_rowChoices.clear();
+    for (int r = 1; r <= rows; ++r) {
+        NoteRowBuilt(r);
+        m_rowChoices[r].CodesKnown = false;
+    }
 }
 
-bool TRouteForm::StoreRoutes(TAStringGrid& table) const {
+void TRouteForm::AdoptPosition(int position, const TAStringGrid& table) {
+    if (position <= 0 || m_position > 0)
+        return;
+    // The window's rows up to its last filled one (pairs stay pairs), then
+    // those stored under the position.
+    int last = 0;
+    for (int r = 1; r < m_grid.RowCount(); ++r)
+        if (!m_grid.Cells(0, r).isEmpty())
+            last = r;
+    if (m_minRows == 2 && last % 2 == 1)
+        ++last;
+    const QString key = QString::number(position);
+    QList<QStringList> stored;
+    for (int r = 0; r < table.RowCount(); ++r)
+        if (table.Cells(0, r).trimmed() == key)
+            stored << table.Rows(r).mid(1);
+    const int rows = std::max(3, last + 1 + int(stored.size()));
+    if (m_rowChoices.size() < rows)
+        m_rowChoices.resize(rows);
+    m_grid.SetRowCount(rows);
+    for (int k = 0; k < stored.size(); ++k) {
+        const int r = last + 1 + k;
+        for (int c = 0; c < m_grid.ColCount(); ++c)
+            m_grid.SetCells(c, r, stored[k].value(c));
+        NoteRowBuilt(r);
+        m_rowChoices[r].CodesKnown = false;
+    }
+    m_position = position;
+}
+
+TRouteForm::TRowChoice TRouteForm::currentChoice(int row) const {
+    TRowChoice c;
+    c.Set = true;
+    c.Cells = ChoiceCells(row);
+    c.CodesKnown = true;
+    c.Weight = WeightKind();
+    WindowCodes(c.Atmosphere, c.Work);
+    return c;
+}
+
+void TRouteForm::NoteRowBuilt(int row) {
+    if (row < 1)
+        return;
+    if (m_rowChoices.size() <= row)
+        m_rowChoices.resize(row + 1);
+    m_rowChoices[row] = currentChoice(row);
+}
+
+bool TRouteForm::rowHasRoute(int row) const {
+    for (int c = m_routeColumn - 2; c <= m_routeColumn; ++c)
+        if (!m_grid.Cells(c, row).trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+bool TRouteForm::choiceHolds(int row) const {
+    // A route the window did not build or load (none noted) is left alone.
+    if (row >= m_rowChoices.size() || !m_rowChoices[row].Set)
+        return true;
+    const TRowChoice& built = m_rowChoices[row];
+    const TRowChoice now = currentChoice(row);
+    if (built.Cells != now.Cells)
+        return false;
+    return !built.CodesKnown || (built.Weight == now.Weight &&
+                                 built.Atmosphere == now.Atmosphere && built.Work == now.Work);
+}
+
+bool TRouteForm::FollowChoices() {
+    bool dropped = false;
+    for (int r = 1; r < m_grid.RowCount(); ++r) {
+        if (!rowHasRoute(r) || choiceHolds(r))
+            continue;
+        for (int c = m_routeColumn - 2; c <= m_routeColumn; ++c)
+            m_grid.SetCells(c, r, QString());
+        AfterRouteDropped(r);
+        m_rowChoices[r] = TRowChoice();
+        dropped = true;
+    }
+    if (dropped) {
+        m_changed = true;
+        WorkOutRouteFigures();
+    }
+    return dropped;
+}
+
+void TRouteForm::WorkOutRouteFigures() {
+    const bool current = SolverInputOfDataAsTheyStand();
+    QStringList unchecked, earlier;
+    for (int r = 1; r < m_grid.RowCount(); ++r) {
+        const QVector<int32_t> route = routeOfText(m_grid.Cells(m_routeColumn, r));
+        if (route.isEmpty())
+            continue;
+        const QString rowName = QString::number(r);
+        if (!current) {
+            // Figures nobody can check against the data as they stand are
+            // said to be of an earlier calculation, once the data changed.
+            if (SolverInputRead())
+                unchecked << rowName;
+            continue;
+        }
+        const int32_t start = RouteStartNode(r);
+        const TRowChoice* built =
+            r < m_rowChoices.size() && m_rowChoices[r].Set ? &m_rowChoices[r] : nullptr;
+        QList<std::pair<int, int>> codes;
+        if (SpeedFamily() == sfMiners)
+            codes << std::pair(kAtmosphereBreathable, kWorkExploration);
+        else if (built && built->CodesKnown)
+            codes << std::pair(built->Atmosphere, built->Work);
+        else
+            // A stored team's route keeps no atmosphere and work: its time is
+            // of these data when one of theirs gives it.
+            for (int a : {kAtmosphereBreathable, kAtmosphereUnbreathable})
+                for (int w : {kWorkExploration, kWorkAccidentLiquidation, kWorkTransportCasualty})
+                    if (RescuerTableNumber(a, w, true) > 0)
+                        codes << std::pair(a, w);
+        if (codes.size() == 1) {
+            const TRouteFigures f = RouteFiguresOnArrays(route, start, SpeedFamily(),
+                                                         codes[0].first, codes[0].second);
+            if (!f.Fits) {
+                earlier << rowName;
+                continue;
+            }
+            if (m_grid.Cells(m_routeColumn - 2, r) != RouteLengthText(f.Length))
+                m_grid.SetCells(m_routeColumn - 2, r, RouteLengthText(f.Length));
+            if (m_grid.Cells(m_routeColumn - 1, r) != RouteTimeText(f.Time))
+                m_grid.SetCells(m_routeColumn - 1, r, RouteTimeText(f.Time));
+            continue;
+        }
+        bool holds = false;
+        for (const auto& [a, w] : codes) {
+            const TRouteFigures f = RouteFiguresOnArrays(route, start, SpeedFamily(), a, w);
+            holds = holds || (f.Fits &&
+                              m_grid.Cells(m_routeColumn - 2, r) == RouteLengthText(f.Length) &&
+                              m_grid.Cells(m_routeColumn - 1, r) == RouteTimeText(f.Time));
+        }
+        if (!holds)
+            earlier << rowName;
+    }
+    QStringList notes;
+    if (!unchecked.isEmpty())
+        notes << QStringLiteral("Данные изменены после расчета: длина и время маршрутов (строки ") +
+                     unchecked.join(QStringLiteral(", ")) +
+                     QStringLiteral(") получены до изменения. Выполните расчет, и они будут "
+                                    "пересчитаны.");
+    if (!earlier.isEmpty())
+        notes << QStringLiteral("Длина и время маршрутов (строки ") +
+                     earlier.join(QStringLiteral(", ")) +
+                     QStringLiteral(") получены по прежним данным схемы. Постройте эти маршруты "
+                                    "заново в режиме \"Пожар\".");
+    if (FiguresNote) {
+        FiguresNote->setText(notes.join(QLatin1Char('\n')));
+        FiguresNote->setVisible(!notes.isEmpty());
+    }
+}
+
+bool TRouteForm::StoreRoutes(TAStringGrid& table) {
     // Positions are numbered from 1; a fire branch outside every position
     // has none, and its routes would be filed where no position finds them.
     if (m_position <= 0)
         return false;
+    FollowChoices();
     const QString key = QString::number(m_position);
     QList<QStringList> rows;
     for (int r = 0; r < table.RowCount(); ++r) {
@@ -168,8 +361,15 @@ void TRouteForm::RenameBranch(int32_t number, const QString& name) {
 }
 
 void TRouteForm::RenumberBranch(int32_t oldNumber, int32_t newNumber) {
+    // The same branch under a new number: a route chosen by it stays chosen.
+    QVector<bool> held(m_grid.RowCount());
+    for (int r = 1; r < m_grid.RowCount(); ++r)
+        held[r] = r < m_rowChoices.size() && m_rowChoices[r].Set && choiceHolds(r);
     RenumberBranchInRoutes(m_grid, m_grid.FixedRows(), branchColumns(m_routeColumn), m_routeColumn,
                            oldNumber, newNumber);
+    for (int r = 1; r < held.size(); ++r)
+        if (held[r])
+            m_rowChoices[r].Cells = ChoiceCells(r);
 }
 
 void TRouteForm::CutBranch(const TRouteCut& cut) {
@@ -190,10 +390,8 @@ void TRouteForm::WriteRouteResult(const QVector<int32_t>& branches, double lengt
     for (int32_t n : branches)
         numbers << QString::number(n);
     m_grid.SetCells(m_routeColumn, row, numbers.join(QLatin1Char(',')));
-    m_grid.SetCells(m_routeColumn - 1, row,
-                    QString::number(qint64(std::nearbyint(time))) + QStringLiteral(" мин"));
-    m_grid.SetCells(m_routeColumn - 2, row,
-                    QString::number(length, 'g', 15) + QStringLiteral(" м"));
+    m_grid.SetCells(m_routeColumn - 1, row, RouteTimeText(time));
+    m_grid.SetCells(m_routeColumn - 2, row, RouteLengthText(length));
 }
 
 void TRouteForm::ShowRoute() {
@@ -238,6 +436,7 @@ bool TRouteForm::ClearCells(bool withRowBelow) {
 
 void TRouteForm::PutPickedBranch(int32_t number, const QString& name) {
     m_grid.SetCells(m_grid.Col(), m_grid.Row(), QString::number(number) + QLatin1Char(' ') + name);
+    FollowChoices();
     showNormal();
     raise();
     activateWindow();
@@ -252,6 +451,7 @@ void TRouteForm::PickBranchFromList() {
     if (!RouteSchemeLink.PickBranch(text))
         return;
     m_grid.SetCells(col, row, text);
+    FollowChoices();
     UpdateBuildTool();
 }
 
@@ -279,6 +479,7 @@ void TRouteForm::putListChoice(bool chosen) {
         (chosen || m_grid.Cells(m_listCol, m_listRow) == m_listCellText))
         m_grid.SetCells(m_listCol, m_listRow, ComboBox1->currentText());
     m_listCol = m_listRow = -1;
+    FollowChoices();
 }
 
 void TRouteForm::hideList() {

@@ -74,8 +74,9 @@ public:
     void LoadRoutes(int position, const TAStringGrid& table);
     // The position's rows of the table replaced by the grid's filled rows;
     // false, with the table untouched, when the window has no emergency-plan
-    // position to file them under.
-    bool StoreRoutes(TAStringGrid& table) const;
+    // position to file them under. A row whose choice changed since its
+    // route was built is filed without that route.
+    bool StoreRoutes(TAStringGrid& table);
     // The cells that name the branch ("18 Лава 1-В") take its new name, so
     // that storing the window's routes keeps it.
     void RenameBranch(int32_t number, const QString& name);
@@ -111,6 +112,25 @@ public:
     // with the scheme, No leaves them to go with the window; false on Cancel.
     bool QuerySaveRoutes();
 
+    // A route was just built (or not found) in the row: what chose it is
+    // noted, so that a later change of that choice drops it.
+    void NoteRowBuilt(int row);
+    // Every row whose choice (its start, its target, the window's weights,
+    // atmosphere and work) is no longer the one its route was built for
+    // loses its route, length and time; true when one did. Run as a choice
+    // changes and before the rows are stored.
+    bool FollowChoices();
+    // The length and time of every route shown worked out again on the
+    // calculation's arrays when they are of the data as they stand; a row
+    // that cannot be so checked, or whose figures are not of these data, is
+    // named under the heading (FiguresNote).
+    void WorkOutRouteFigures();
+    // The adopted position: the window had none (a fire outside every
+    // position) and the fire's branch has one now. The rows stored under it
+    // join the window's, so that storing keeps them.
+    void AdoptPosition(int position, const TAStringGrid& table);
+    QLabel* FiguresNote = nullptr;
+
     // The list over the current cell, as the cell selection shows it.
     void ShowChoiceList(const QStringList& items);
     void ComboBox1Change();
@@ -134,6 +154,29 @@ protected:
     // A cell the user may clear for a pick: its question and what it empties.
     bool ClearCells(bool withRowBelow);
     void AddWeightPage(QWidget* page);
+    // What chooses a row's route: the cells (branch numbers, the target
+    // kind) and the window's codes (-1 where the window has none).
+    virtual QStringList ChoiceCells(int row) const = 0;
+    virtual void WindowCodes(int& atmosphere, int& work) const {
+        atmosphere = work = -1;
+    }
+    // The node the row's route leaves from (0: not known) and the speed
+    // family and codes its time is worked out with; false when the row's
+    // codes are not known (a stored rescue team's route).
+    virtual int32_t RouteStartNode(int row) const = 0;
+    virtual int SpeedFamily() const = 0;
+    // The row lost its route: what else belongs to the route goes too.
+    virtual void AfterRouteDropped(int row) { (void)row; }
+    struct TRowChoice {
+        bool Set = false;
+        QStringList Cells;
+        bool CodesKnown = false;
+        int Weight = -1, Atmosphere = -1, Work = -1;
+    };
+    TRowChoice currentChoice(int row) const;
+    bool choiceHolds(int row) const;
+    bool rowHasRoute(int row) const;
+    QVector<TRowChoice> m_rowChoices;
     // The pair of rows that starts at row 1 after a load: 3 rows (miners) or
     // 2 (rescuers) at least.
     int m_minRows = 3;

@@ -21,6 +21,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -140,6 +141,40 @@ void TFormPeople::FormActivate() {
         Height[size_t(number)] = h;
     }
     ActiveRouteWindow = 1;
+}
+
+QStringList TFormPeople::ChoiceCells(int row) const {
+    // The pair's second row goes where its first row chooses.
+    if (row >= 2 && row % 2 == 0)
+        row -= 1;
+    const int kind = targetKind(m_grid.Cells(kKindCol, row));
+    return {QString::number(RouteCellNumber(m_grid.Cells(kStartCol, row))),
+            m_grid.Cells(kKindCol, row).trimmed(),
+            kind == rsMinersToBranch ? QString::number(RouteCellNumber(m_grid.Cells(kTargetCol, row)))
+                                     : QString()};
+}
+
+int32_t TFormPeople::RouteStartNode(int row) const {
+    // "Из начального (11)": the node the search started from.
+    static const QRegularExpression node(QStringLiteral("\\((\\d+)\\)\\s*$"));
+    const QRegularExpressionMatch m = node.match(m_grid.Cells(kNodeCol, row));
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+int TFormPeople::SpeedFamily() const {
+    return sfMiners;
+}
+
+void TFormPeople::AfterRouteDropped(int row) {
+    // The node is the built route's; the pair's second row takes the choice
+    // of its first.
+    const bool second = row >= 2 && row % 2 == 0;
+    if (second)
+        for (int c : {kStartCol, kKindCol, kTargetCol})
+            m_grid.SetCells(c, row, m_grid.Cells(c, row - 1));
+    if (!m_grid.Cells(kNodeCol, row).isEmpty())
+        m_grid.SetCells(kNodeCol, row,
+                        second ? QStringLiteral("Из конечного ") : QStringLiteral("Из начального "));
 }
 
 bool TFormPeople::ListColumn(int col, int row) const {
@@ -269,6 +304,7 @@ int CalcMinersRoutes(uint8_t activeWindow, QVector<int32_t>&) {
     const std::span<const int32_t> smoke(SpreadMarks.data(), SpreadMarks.size());
     FindRoute(start, 0, kind, target, sfMiners, FormPeople->WeightKind(), kAtmosphereBreathable,
               kWorkExploration, activeWindow, smoke, ExcludedBranches);
+    FormPeople->NoteRowBuilt(row);
     if (g.RowCount() <= row + 2)
         g.SetRowCount(g.RowCount() + 2);
     g.SetCurrent(kStartCol, row + 1);
@@ -280,6 +316,7 @@ int CalcMinersRoutes(uint8_t activeWindow, QVector<int32_t>&) {
         g.SetCells(c, row + 1, QString());
     FindRoute(start, 1, kind, target, sfMiners, FormPeople->WeightKind(), kAtmosphereBreathable,
               kWorkExploration, activeWindow, smoke, ExcludedBranches);
+    FormPeople->NoteRowBuilt(row + 1);
     const bool found = !g.Cells(kRouteCol, row + 1).isEmpty();
     if (found)
         enable(0, true);

@@ -24,6 +24,10 @@ protected:
     bool ListColumn(int col, int row) const override;
     void UpdateBuildTool() override;
     bool event(QEvent* e) override;
+    QStringList ChoiceCells(int row) const override;
+    int32_t RouteStartNode(int row) const override;
+    int SpeedFamily() const override;
+    void AfterRouteDropped(int row) override;
 
 public:
     bool ViewRoute() override;

@@ -100,6 +100,9 @@ TFormSaver::TFormSaver(QWidget* parent)
     page->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
     PageWay->addTab(page, QStringLiteral("Параметры"));
     connect(RGAtmosohera, &QButtonGroup::idClicked, this, [this] { RGAtmosoheraClick(); });
+    // Other speeds: the routes built with the earlier choice go.
+    connect(RGAtmosohera, &QButtonGroup::idClicked, this, [this] { FollowChoices(); });
+    connect(RGWork, &QButtonGroup::idClicked, this, [this] { FollowChoices(); });
 }
 
 int TFormSaver::AtmosphereCode() const {
@@ -137,6 +140,30 @@ void TFormSaver::FormActivate() {
         Height[size_t(number)] = TextToFloatDef(g.Cells(dcHeight, row), 0.0);
     }
     ActiveRouteWindow = 2;
+}
+
+QStringList TFormSaver::ChoiceCells(int row) const {
+    // The team is the route's name, not its choice.
+    return {QString::number(RouteCellNumber(m_grid.Cells(kStartCol, row))),
+            QString::number(RouteCellNumber(m_grid.Cells(kTargetCol, row)))};
+}
+
+void TFormSaver::WindowCodes(int& atmosphere, int& work) const {
+    atmosphere = AtmosphereCode();
+    work = WorkCode();
+}
+
+int32_t TFormSaver::RouteStartNode(int row) const {
+    // A team starts at the end node of its start branch.
+    const int p = FindBranchIndex(RouteCellNumber(m_grid.Cells(kStartCol, row)));
+    if (p < 1 || p > BranchCount)
+        return 0;
+    const int32_t node = BranchArray[size_t(p)].EndNode;
+    return node >= 1 && node <= NodeCount ? NodeArray[size_t(node)].Number : 0;
+}
+
+int TFormSaver::SpeedFamily() const {
+    return sfRescuers;
 }
 
 bool TFormSaver::ListColumn(int col, int row) const {
@@ -245,6 +272,7 @@ bool CalcRescuerRoutes(uint8_t activeWindow, QVector<int32_t>&) {
     FindRoute(start, 1, rsRescuerToBranch, target, sfRescuers, FormSaver->WeightKind(),
               FormSaver->AtmosphereCode(), FormSaver->WorkCode(), activeWindow, smoke,
               ExcludedBranches);
+    FormSaver->NoteRowBuilt(row);
     FormSaver->SetChanged(true);
     if (RouteSchemeLink.SetModified)
         RouteSchemeLink.SetModified();

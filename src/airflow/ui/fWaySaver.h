@@ -35,6 +35,10 @@ protected:
     bool ListColumn(int col, int row) const override;
     void UpdateBuildTool() override;
     bool event(QEvent* e) override;
+    QStringList ChoiceCells(int row) const override;
+    void WindowCodes(int& atmosphere, int& work) const override;
+    int32_t RouteStartNode(int row) const override;
+    int SpeedFamily() const override;
 };
 
 extern QPointer<TFormSaver> FormSaver;

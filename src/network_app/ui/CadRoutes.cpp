@@ -43,6 +43,9 @@ namespace {
 bool g_windowOfFire = false;
 QString g_windowHeading;
 bool g_windowKeptStale = false;
+// The fire's branch of a window opened for a fire.
+int32_t g_windowFireBranch = 0;
+QString g_windowFireName;
 
 struct TToolDef {
     const char* Name;
@@ -269,7 +272,41 @@ void viewRoute() {
     redraw();
 }
 
+TRouteForm* openRouteWindow();
+
+// The position of the fire's branch as the scheme has it now; 0 for none.
+int firePositionNow() {
+    TGCollFigure* d = doc();
+    const int figure = d ? d->IndexOfBranchNumber(g_windowFireBranch) : -1;
+    const TGBranch* b = figure >= 0 ? d->BranchAt(figure) : nullptr;
+    return b && b->PlaMark.Value > 0 ? b->PlaMark.Value : 0;
+}
+
+// A window of a fire whose branch had no position: the position given to
+// the branch since is the window's, with the rows stored under it.
+bool adoptFirePosition() {
+    TRouteForm* form = openRouteWindow();
+    if (!form || !g_windowOfFire || form->Position() > 0)
+        return false;
+    const int position = firePositionNow();
+    if (position <= 0)
+        return false;
+    form->AdoptPosition(position, RouteMode == 1 ? minersTable() : rescuersTable());
+    if (LastFireBranch == g_windowFireBranch)
+        FirePlaPosition = position;
+    const QString heading =
+        RouteHeading(true, g_windowFireBranch, g_windowFireName, position);
+    if (form->TextMain) {
+        const QString shown = form->TextMain->text();
+        form->TextMain->setText(heading + shown.mid(g_windowHeading.size()));
+    }
+    g_windowHeading = heading;
+    form->WorkOutRouteFigures();
+    return true;
+}
+
 void saveRoutes() {
+    adoptFirePosition();
     bool stored = false;
     if (RouteMode == 1)
         stored = StoreMinersRoutes(minersTable());
@@ -279,8 +316,14 @@ void saveRoutes() {
     if (stored)
         SchemeModified.SetForSaving();
     else if (RouteMode == 1 || RouteMode == 2)
-        ShowMsgBoxSafe(QStringLiteral("Ветви пожара не задана позиция ПЛА, маршруты не сохранены. "
-                                      "Задайте позицию ПЛА в свойствах ветви."),
+        ShowMsgBoxSafe(QStringLiteral("Ветви пожара ") + QString::number(g_windowFireBranch) +
+                           QStringLiteral(" не задана позиция ПЛА, маршруты не сохранены. Выберите "
+                                          "ветвь ") +
+                           QString::number(g_windowFireBranch) +
+                           QStringLiteral(" на схеме, задайте номер позиции в ячейке значения "
+                                          "строки \"Позиция ПЛА\" на вкладке \"Свойства\" окна "
+                                          "схемы и нажмите \"Сохранить маршрут\" снова: "
+                                          "построенные маршруты останутся в окне."),
                        GetTitle(), MB::OK | MB::ICONWARNING);
 }
 
@@ -298,8 +341,25 @@ void chooseOnScheme() {
     DrawWin->activateWindow();
 }
 
+// A window kept from an earlier fire files its rows under that fire's
+// position: a route built there on the fire shown would be filed under
+// another fire.
+bool windowOfTheFireShown() {
+    if (!g_windowKeptStale)
+        return true;
+    ShowMsgBoxSafe(QStringLiteral("Маршрут не построен: окно маршрутов открыто для пожара в ветви ") +
+                       QString::number(g_windowFireBranch) +
+                       QStringLiteral(", а на схеме показан другой расчет. Рассчитайте пожар в "
+                                      "ветви ") +
+                       QString::number(g_windowFireBranch) +
+                       QStringLiteral(" снова или закройте окно маршрутов и откройте его для "
+                                      "показанного пожара."),
+                   GetTitle(), MB::OK | MB::ICONWARNING);
+    return false;
+}
+
 void buildRoute() {
-    if ((RouteMode == 1 || RouteMode == 2) && !fireOfDataAsTheyStand())
+    if ((RouteMode == 1 || RouteMode == 2) && (!windowOfTheFireShown() || !fireOfDataAsTheyStand()))
         return;
     if (RouteMode == 1) {
         BuildMinersRoute();
@@ -431,6 +491,8 @@ void rememberWindow(bool fire, const QString& heading) {
     g_windowOfFire = fire;
     g_windowHeading = heading;
     g_windowKeptStale = false;
+    g_windowFireBranch = fire ? LastFireBranch : 0;
+    g_windowFireName = fire ? LastFireBranchName : QString();
 }
 
 TRouteForm* openRouteWindow() {
@@ -465,18 +527,32 @@ void showFireHeading(TRouteForm* form) {
 void RouteWindowsFollowAnalysis() {
     static bool following = false;
     TRouteForm* form = openRouteWindow();
-    if (following || !form || g_windowKeptStale)
+    if (following || !form)
         return;
     const bool fire = AnalysisViewMode == 3;
-    if (fire && g_windowOfFire &&
-        RouteHeading(true, LastFireBranch, LastFireBranchName, FirePlaPosition) ==
-            g_windowHeading) {
+    // The window's own fire made again: the window is of the fire shown,
+    // also when its branch was given a position since.
+    if (fire && g_windowOfFire && LastFireBranch == g_windowFireBranch &&
+        (RouteHeading(true, LastFireBranch, LastFireBranchName, FirePlaPosition) ==
+             g_windowHeading ||
+         (form->Position() <= 0 && FirePlaPosition > 0))) {
+        if (g_windowKeptStale && form->TextMain)
+            form->TextMain->setText(g_windowHeading);
+        g_windowKeptStale = false;
+        adoptFirePosition();
         showFireHeading(form);
+        form->WorkOutRouteFigures();
+        return;
+    }
+    if (g_windowKeptStale) {
+        form->WorkOutRouteFigures();
         return;
     }
     // Stored routes of a position stay true outside fire mode.
-    if (!fire && !g_windowOfFire)
+    if (!fire && !g_windowOfFire) {
+        form->WorkOutRouteFigures();
         return;
+    }
     following = true;
     const int mode = RouteMode;
     const bool closed = mode == 1 ? CloseMinersRoutes(true) : CloseRescuerRoutes(true);
@@ -486,6 +562,7 @@ void RouteWindowsFollowAnalysis() {
         g_windowKeptStale = true;
         if (form->TextMain)
             form->TextMain->setText(g_windowHeading + QStringLiteral("   (предыдущий расчет)"));
+        form->WorkOutRouteFigures();
     } else if (fire) {
         TGCollFigure* d = doc();
         const int figure = d ? d->IndexOfBranchNumber(LastFireBranch) : -1;
@@ -501,7 +578,10 @@ void RouteWindowsFollowAnalysis() {
 
 void RouteWindowsFollowData() {
     takeOffRouteThroughMissingBranches();
-    showFireHeading(openRouteWindow());
+    TRouteForm* form = openRouteWindow();
+    showFireHeading(form);
+    if (form)
+        form->WorkOutRouteFigures();
 }
 
 bool QueryRoutesNotStored() {
@@ -663,6 +743,8 @@ void OpenMinersRoutesForBranch(int figureIndex) {
     }
     tellRoutesThroughMissingBranches(minersTable(), fire ? FirePlaPosition : position,
                                      kRouteMColCount - 1);
+    if (FormPeople)
+        FormPeople->WorkOutRouteFigures();
 }
 
 void OpenRescuerRoutesForBranch(int figureIndex) {
@@ -681,6 +763,8 @@ void OpenRescuerRoutesForBranch(int figureIndex) {
     EnableRouteTools(4, AnalysisViewMode, true);
     tellRoutesThroughMissingBranches(rescuersTable(), fire ? FirePlaPosition : position,
                                      kRouteSColCount - 1);
+    if (FormSaver)
+        FormSaver->WorkOutRouteFigures();
 }
 
 void ExcludeRouteBranch(int32_t number) {

@@ -49,6 +49,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <functional>
 #include <ostream>
 
 namespace {
@@ -134,6 +135,22 @@ protected:
     bool listConnected = false;
     int listAnswer = 0;
     int listShown = 0;
+    // A fire in the branch; the thermal-depression dialog, if the branch
+    // asks for one, computed and taken. Nothing waits for a dialog after it.
+    void FireAnsweringTheThermalDialog(int32_t number) {
+        Select(number);
+        QTimer thermal;
+        thermal.setInterval(5);
+        QObject::connect(&thermal, &QTimer::timeout, [] {
+            if (auto* form = qobject_cast<TTeplDForm*>(QApplication::activeModalWidget())) {
+                form->BitBtnRas->click();
+                form->accept();
+            }
+        });
+        thermal.start();
+        RunFireInBranch(number);
+        thermal.stop();
+    }
     QAction* Tool(const char* name) { return DrawWin->Item(QString::fromLatin1(name)); }
     bool On(const char* name) { return Tool(name)->isEnabled(); }
     // A miners' pair from the face's start row towards the nearest surface
@@ -763,6 +780,287 @@ TEST_F(RouteWindowsTest, UserBuildsViewsAndEditsRoutes) {
     Shot(DrawWin, "vz_user_rescuers_route_rebuilt.png");
     FormSaver->showNormal();
     Shot(FormSaver, "vz_user_rescuers_window.png");
+}
+
+// A choice changed after a route was built: the row loses its route before
+// anything files it, in both windows and by every way the choice changes.
+struct TChoiceCase {
+    const char* Name;
+    bool Rescuers;
+    std::function<void(TRouteForm&)> Change;
+};
+
+class ChoiceChanged : public RouteWindowsTest, public ::testing::WithParamInterface<TChoiceCase> {};
+
+TEST_P(ChoiceChanged, FilesNoRouteOfTheEarlierChoice) {
+    const TChoiceCase& c = GetParam();
+    FireInTheFace();
+    DrawWin->Item(QString::fromLatin1(c.Rescuers ? "WayVGSH" : "WayWorker"))->trigger();
+    TRouteForm* form = c.Rescuers ? static_cast<TRouteForm*>(FormSaver.data())
+                                  : static_cast<TRouteForm*>(FormPeople.data());
+    ASSERT_NE(form, nullptr);
+    form->show();
+    TAStringGrid& g = form->Grid();
+    const int routeCol = c.Rescuers ? 5 : 6;
+    QList<int> rows{1};
+    if (c.Rescuers) {
+        g.SetCells(0, 1, QStringLiteral("1"));
+        g.SetCells(1, 1, QStringLiteral("1 Ствол главный"));
+        g.SetCells(2, 1, kFaceCell);
+        g.SetCurrent(5, 1);
+        Tool("ToolCreate")->trigger();
+    } else {
+        BuildMinersPair();
+        rows << 2;
+        // The route of the issue: from node 11 to the surface.
+        EXPECT_EQ(g.Cells(6, 1), QStringLiteral("17,9,6,5,3,1"));
+        EXPECT_EQ(g.Cells(4, 1), QStringLiteral("1810 м"));
+        EXPECT_EQ(g.Cells(5, 1), QStringLiteral("98 мин"));
+    }
+    for (int r : rows)
+        ASSERT_FALSE(g.Cells(routeCol, r).isEmpty()) << r;
+    ASSERT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+    const QString built = g.Cells(routeCol, 1);
+
+    c.Change(*form);
+    for (int r : rows)
+        for (int col = routeCol - 2; col <= routeCol; ++col)
+            EXPECT_TRUE(g.Cells(col, r).isEmpty()) << r << ',' << col << ' '
+                                                    << g.Cells(col, r).toStdString();
+    if (!c.Rescuers) {
+        EXPECT_EQ(g.Cells(1, 1), QStringLiteral("Из начального "));
+        EXPECT_EQ(g.Cells(1, 2), QStringLiteral("Из конечного "));
+        EXPECT_EQ(g.Cells(2, 2), g.Cells(2, 1)); // the pair goes where its first row says
+    }
+    g.SetCurrent(0, 1);
+    Tool("ToolSave")->setEnabled(true);
+    Tool("ToolSave")->trigger();
+    const TAStringGrid& table =
+        c.Rescuers ? NetworkTables().TempTableS : NetworkTables().TempTableM;
+    const int tableRouteCol = c.Rescuers ? kRouteSColCount - 1 : kRouteMColCount - 1;
+    for (int r = 0; r < table.RowCount(); ++r) {
+        EXPECT_NE(table.Cells(tableRouteCol, r), built) << r;
+        EXPECT_TRUE(table.Cells(tableRouteCol - 1, r).isEmpty()) << r;
+    }
+
+    // Built again on the choice shown, it is that choice's route.
+    g.SetCurrent(5, 1);
+    ASSERT_TRUE(On("ToolCreate"));
+    Tool("ToolCreate")->trigger();
+    EXPECT_FALSE(g.Cells(routeCol, 1).isEmpty());
+    if (c.Name == std::string("Куда")) {
+        EXPECT_EQ(g.Cells(6, 1), QStringLiteral("17"));
+        EXPECT_EQ(g.Cells(4, 1), QStringLiteral("130 м"));
+        EXPECT_EQ(g.Cells(5, 1), QStringLiteral("2 мин"));
+    }
+    // A choice put back as it was builds nothing by itself; the route stays.
+    const QString again = g.Cells(routeCol, 1);
+    form->FollowChoices();
+    EXPECT_EQ(g.Cells(routeCol, 1), again);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChoiceChanged,
+    ::testing::Values(
+        TChoiceCase{"Куда", false,
+                    [](TRouteForm& f) {
+                        f.Grid().SetCurrent(2, 1);
+                        ASSERT_TRUE(f.ComboBox1->isVisible());
+                        f.ComboBox1->setCurrentIndex(2); // "свежая струя"
+                        f.ComboBox1Change();
+                        ASSERT_EQ(f.Grid().Cells(2, 1), QStringLiteral("свежая струя"));
+                    }},
+        TChoiceCase{"MinersWeights", false,
+                    [](TRouteForm& f) { f.TypeWayGraph->button(1)->click(); }},
+        TChoiceCase{"Атмосфера", true,
+                    [](TRouteForm& f) {
+                        static_cast<TFormSaver&>(f).RGAtmosohera->button(0)->click();
+                    }},
+        TChoiceCase{"Работы", true,
+                    [](TRouteForm& f) { static_cast<TFormSaver&>(f).RGWork->button(2)->click(); }},
+        TChoiceCase{"RescuersWeights", true,
+                    [](TRouteForm& f) { f.TypeWayGraph->button(1)->click(); }}),
+    [](const auto& info) {
+        const std::string n = info.param.Name;
+        return n == "Куда" ? std::string("Target") : n == "Атмосфера" ? std::string("Atmosphere")
+                                                   : n == "Работы"    ? std::string("Work")
+                                                                      : n;
+    });
+
+// The example's stored route of position 1 (17,9,6,5,3,1 from node 11) is
+// shown with the length and time of the data as they stand: node 11 raised
+// to -200 m and a run made, it takes 101 minutes; before the run the window
+// says that its figures are of the data before the change.
+TEST_F(RouteWindowsTest, AStoredRoutesTimeIsOfTheDataAsTheyStand) {
+    ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+    AnalysisViewMode = 0;
+    auto routeRow = [] {
+        const TAStringGrid& g = FormPeople->Grid();
+        for (int r = 1; r < g.RowCount(); ++r)
+            if (g.Cells(6, r) == QStringLiteral("17,9,6,5,3,1") &&
+                g.Cells(1, r).contains(QStringLiteral("(11)")))
+                return r;
+        return -1;
+    };
+    auto open = [&] {
+        BoxCalls().clear();
+        Select(kFace);
+        DrawWin->Item(QStringLiteral("WayWorker"))->trigger();
+        ASSERT_FALSE(FormPeople.isNull()) << BoxTexts().join('\n').toStdString();
+    };
+    auto shown = [&] {
+        const int r = routeRow();
+        return r < 0 ? QStringList{}
+                     : QStringList{FormPeople->Grid().Cells(4, r), FormPeople->Grid().Cells(5, r)};
+    };
+    auto typeZ = [](const QString& z) {
+        RVForm->show();
+        RVForm->SetActivePage(rvpNodes);
+        ProcessEvents();
+        TypeIntoGridCell(RVForm->TablDavl, ncZ, FindNodeRow(11), z);
+        ASSERT_EQ(NetworkTables().TablDavl.Cells(ncZ, FindNodeRow(11)), z);
+    };
+    // As the file has it, before and after a run of the same data.
+    open();
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("1810 м"), QStringLiteral("98 мин")}));
+    EXPECT_FALSE(FormPeople->FiguresNote->isVisible());
+    DrawWin->Item(QStringLiteral("Zad_ER"))->trigger();
+    ProcessEvents();
+    ASSERT_FALSE(FormPeople.isNull());
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("1810 м"), QStringLiteral("98 мин")}));
+    EXPECT_TRUE(FormPeople->FiguresNote->text().isEmpty());
+
+    const QString z = NetworkTables().TablDavl.Cells(ncZ, FindNodeRow(11));
+    typeZ(QStringLiteral("-200"));
+    ASSERT_FALSE(FormPeople.isNull());
+    EXPECT_FALSE(FormPeople->FiguresNote->text().isEmpty());
+    EXPECT_TRUE(FormPeople->FiguresNote->text().contains(QStringLiteral("до изменения")))
+        << FormPeople->FiguresNote->text().toStdString();
+    DrawWin->Item(QStringLiteral("Zad_ER"))->trigger();
+    ProcessEvents();
+    ASSERT_FALSE(FormPeople.isNull());
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("1810 м"), QStringLiteral("101 мин")}));
+    EXPECT_TRUE(FormPeople->FiguresNote->text().isEmpty())
+        << FormPeople->FiguresNote->text().toStdString();
+    // Opened again on these data it shows the same.
+    BoxAnswers().push_back(ID::NO);
+    ASSERT_TRUE(CloseMinersRoutes(true));
+    open();
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("1810 м"), QStringLiteral("101 мин")}));
+
+    typeZ(z);
+    DrawWin->Item(QStringLiteral("Zad_ER"))->trigger();
+    ProcessEvents();
+    ASSERT_FALSE(FormPeople.isNull());
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("1810 м"), QStringLiteral("98 мин")}));
+    EXPECT_TRUE(FormPeople->FiguresNote->text().isEmpty());
+}
+
+// A window kept (Отмена) when a run ended its fire says "(предыдущий
+// расчет)" only while it is so: its fire made again, the mark goes; while
+// another fire is shown, no route is built in it.
+TEST_F(RouteWindowsTest, APreviousCalculationIsSaidOnlyWhileItIsSo) {
+    FireInTheFace();
+    DrawWin->Item(QStringLiteral("WayWorker"))->trigger();
+    BuildMinersPair();
+    ASSERT_TRUE(FormPeople->Changed());
+    BoxCalls().clear();
+    BoxAnswers().push_back(ID::CANCEL);
+    DrawWin->Item(QStringLiteral("Zad_ER"))->trigger();
+    ProcessEvents();
+    ASSERT_FALSE(FormPeople.isNull());
+    ASSERT_TRUE(FormPeople->TextMain->text().contains(QStringLiteral("(предыдущий расчет)")));
+
+    // Another fire shown: the kept window builds nothing on it.
+    FireAnsweringTheThermalDialog(29);
+    ASSERT_EQ(AnalysisViewMode, 3);
+    ASSERT_FALSE(FormPeople.isNull());
+    EXPECT_TRUE(FormPeople->TextMain->text().contains(QStringLiteral("(предыдущий расчет)")));
+    const QString route = FormPeople->Grid().Cells(6, 1);
+    BoxCalls().clear();
+    FormPeople->Grid().SetCurrent(0, 1);
+    Tool("ToolCreate")->setEnabled(true);
+    Tool("ToolCreate")->trigger();
+    ASSERT_EQ(BoxTexts().size(), 1);
+    EXPECT_TRUE(BoxTexts()[0].startsWith(QStringLiteral(
+        "Маршрут не построен: окно маршрутов открыто для пожара в ветви 18")))
+        << BoxTexts()[0].toStdString();
+    EXPECT_EQ(FormPeople->Grid().Cells(6, 1), route);
+
+    // Its own fire again: the window is of the fire shown, and builds.
+    BoxCalls().clear();
+    FireInTheFace();
+    ASSERT_FALSE(FormPeople.isNull());
+    EXPECT_EQ(FormPeople->TextMain->text(),
+              QStringLiteral("Ветвь 18  Лава 1-В             Позиция ПЛА №1   Пожар"));
+    FormPeople->Grid().SetCurrent(0, 1);
+    Tool("ToolCreate")->trigger();
+    EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+    EXPECT_EQ(FormPeople->Grid().Cells(6, 1), route);
+    EXPECT_EQ(FormPeople->TextMain->text(),
+              QStringLiteral("Ветвь 18  Лава 1-В             Позиция ПЛА №1   Пожар"));
+}
+
+// A fire in branch 13, outside every position: "Сохранить маршрут" says
+// every step; the position set on the branch in the property grid as it
+// says, the routes are stored under it, and the fire made again keeps them.
+TEST_F(RouteWindowsTest, ThePositionGivenAsTheRefusalSaysFilesTheRoutes) {
+    constexpr int32_t kBranch = 13;
+    const int figure = Doc().IndexOfBranchNumber(kBranch);
+    ASSERT_GE(figure, 0);
+    ASSERT_LE(Doc().BranchAt(figure)->PlaMark.Value, 0);
+    auto fire = [&] {
+        FireAnsweringTheThermalDialog(kBranch);
+        ASSERT_EQ(AnalysisViewMode, 3) << BoxTexts().join('\n').toStdString();
+    };
+    fire();
+    BoxCalls().clear();
+    DrawWin->Item(QStringLiteral("WayWorker"))->trigger();
+    ASSERT_FALSE(FormPeople.isNull());
+    TAStringGrid& g = FormPeople->Grid();
+    g.SetCells(0, 1, QStringLiteral("13 Выработка"));
+    g.SetCells(2, 1, TFormPeople::TargetKinds()[0]);
+    g.SetCurrent(5, 1);
+    ASSERT_TRUE(On("ToolCreate"));
+    Tool("ToolCreate")->trigger();
+    const QString route = g.Cells(6, 1);
+    ASSERT_FALSE(route.isEmpty());
+    BoxCalls().clear();
+    Tool("ToolSave")->setEnabled(true);
+    Tool("ToolSave")->trigger();
+    ASSERT_EQ(BoxTexts().size(), 1);
+    for (const QString& step :
+         {QStringLiteral("Ветви пожара 13 не задана позиция ПЛА"),
+          QStringLiteral("\"Позиция ПЛА\""), QStringLiteral("\"Свойства\""),
+          QStringLiteral("\"Сохранить маршрут\" снова")})
+        EXPECT_TRUE(BoxTexts()[0].contains(step)) << BoxTexts()[0].toStdString();
+
+    // As told: position 6 typed on the branch in the property grid.
+    Doc().Select(figure);
+    DrawWin->ShowPropertyPanel();
+    RefreshPropertyGrid();
+    ProcessEvents();
+    TypeIntoPropertyRow(DrawWin->PropGrid, PropertyRowOfCode(Doc().GetSelected()->TypeId, 9),
+                        QStringLiteral("6"));
+    ASSERT_EQ(Doc().BranchAt(figure)->PlaMark.Value, 6);
+    BoxCalls().clear();
+    Tool("ToolSave")->trigger();
+    EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+    const TAStringGrid& table = NetworkTables().TempTableM;
+    int filed = 0;
+    for (int r = 0; r < table.RowCount(); ++r)
+        filed += table.Cells(0, r) == QStringLiteral("6") && !table.Cells(7, r).isEmpty();
+    EXPECT_EQ(filed, 2);
+    EXPECT_TRUE(FormPeople->TextMain->text().contains(QStringLiteral("Позиция ПЛА №6")))
+        << FormPeople->TextMain->text().toStdString();
+
+    // The fire made again: no question, the window and its rows stay.
+    TFormPeople* window = FormPeople;
+    BoxCalls().clear();
+    fire();
+    EXPECT_FALSE(BoxTexts().contains(QStringLiteral("Сохранить изменения в файл?")));
+    EXPECT_EQ(FormPeople.data(), window);
+    EXPECT_EQ(FormPeople->Grid().Cells(6, 1), route);
 }
 
 struct TCloseCase {
