@@ -219,6 +219,62 @@ TEST_F(Routes, TimeArcsOfASlopeDifferAndLowOrFireBranchesAreClosed) {
 
 // ------------------------------------------------------------ hand case
 
+// A route walked again on the arrays gives what the search gave it, in both
+// families and by both weights; a route the arrays cannot walk from its node
+// is no route of these data.
+TEST_F(Routes, ARouteWalkedAgainOnTheArraysGivesTheSearchsFigures) {
+    Load({{99, 50, 60, 10},
+          {7, 10, 20, 300, 1, 0, 2.5},
+          {8, 10, 30, 150, 1, 25, 1.5},
+          {9, 30, 20, 50, 1, -12, 0.9},
+          {11, 20, 40, 80, 1, 35}},
+         {40});
+    struct TCase {
+        int Family, Weight, Atmosphere, Work;
+    };
+    const TCase cases[] = {{sfMiners, wkTime, 1, 0},
+                           {sfMiners, wkLength, 1, 0},
+                           {sfRescuers, wkTime, kAtmosphereUnbreathable, kWorkTransportCasualty},
+                           {sfRescuers, wkLength, kAtmosphereBreathable, kWorkAccidentLiquidation}};
+    for (const TCase& c : cases)
+        for (int end : {0, 1}) {
+            const TRouteResult r =
+                FindRoute(8, end, c.Family == sfMiners ? rsSurfaceNode : rsRescuerToBranch, 11,
+                          c.Family, c.Weight, c.Atmosphere, c.Work, 0, Smoke, ExcludedBranches);
+            ASSERT_TRUE(r.Found) << c.Family << c.Weight << end;
+            const TRouteFigures f =
+                RouteFiguresOnArrays(r.Branches, r.StartNode, c.Family, c.Atmosphere, c.Work);
+            ASSERT_TRUE(f.Fits);
+            EXPECT_EQ(RouteLengthText(f.Length), RouteLengthText(r.Length));
+            EXPECT_NEAR(f.Time, r.Time, 1e-9) << c.Family << c.Weight << end;
+        }
+    // An inclination changed since: the same route takes another time.
+    const TRouteFigures before = RouteFiguresOnArrays({8, 9, 11}, 10, sfMiners, 1, 0);
+    Inclination[size_t(FindBranchIndex(8))] = 5;
+    const TRouteFigures after = RouteFiguresOnArrays({8, 9, 11}, 10, sfMiners, 1, 0);
+    ASSERT_TRUE(before.Fits && after.Fits);
+    EXPECT_DOUBLE_EQ(after.Length, before.Length);
+    // Climbing 1.5 m high: 21 m/min at 25 degrees, 35 at 5.
+    EXPECT_NEAR(after.Time - before.Time, 150 / 35.0 - 150 / 21.0, 1e-9);
+    EXPECT_NEAR(after.Time, 150 / 35.0 + 50 / 21.0 + 80 / 17.5, 1e-9);
+    EXPECT_EQ(RouteTimeText(after.Time), QStringLiteral("11 мин"));
+
+    const std::pair<QVector<int32_t>, int32_t> noRoutes[] = {
+        {{8, 11}, 10},     // 8 ends at 30, 11 leaves 20
+        {{8, 9, 11}, 20},  // not from this node
+        {{8, 12}, 10},     // no branch 12
+        {{}, 10},          // nothing to walk
+        {{8, 9, 11}, 77}}; // no node 77
+    for (const auto& [route, node] : noRoutes)
+        EXPECT_FALSE(RouteFiguresOnArrays(route, node, sfMiners, 1, 0).Fits) << node;
+    // A working now too low, or without a length, is not walked.
+    Height[9] = 0.5;
+    EXPECT_FALSE(RouteFiguresOnArrays({8, 9}, 10, sfMiners, 1, 0).Fits);
+    Height[9] = 0.9;
+    BranchArray[size_t(FindBranchIndex(9))].LengthUnknown = true;
+    EXPECT_FALSE(RouteFiguresOnArrays({8, 9}, 10, sfMiners, 1, 0).Fits);
+}
+
 TEST_F(Routes, LevelWayIsQuickerAndClimbingWayIsShorter) {
     // Branch 99 comes first, so node 10 is not at position 1 and branch
     // numbers are not positions.

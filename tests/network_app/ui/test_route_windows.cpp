@@ -956,6 +956,44 @@ TEST_F(RouteWindowsTest, AStoredRoutesTimeIsOfTheDataAsTheyStand) {
     EXPECT_TRUE(FormPeople->FiguresNote->text().isEmpty());
 }
 
+// The example's stored team routes of position 1 keep no atmosphere and no
+// work: their figures are of the data as they stand when a choice of them
+// gives them; otherwise the window says they are of the earlier data.
+TEST_F(RouteWindowsTest, AStoredTeamsRouteOfEarlierDataIsSaidToBe) {
+    ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+    AnalysisViewMode = 0;
+    DrawWin->Item(QStringLiteral("Zad_ER"))->trigger();
+    ProcessEvents();
+    BoxCalls().clear();
+    Select(kFace);
+    DrawWin->Item(QStringLiteral("WayVGSH"))->trigger();
+    ASSERT_FALSE(FormSaver.isNull()) << BoxTexts().join('\n').toStdString();
+    const TAStringGrid& s = FormSaver->Grid();
+    QStringList routes;
+    for (int r = 1; r < s.RowCount(); ++r)
+        if (!s.Cells(5, r).isEmpty())
+            routes << s.Cells(5, r);
+    ASSERT_EQ(routes.size(), 2);
+    ASSERT_TRUE(routes[0].split(',').contains(QStringLiteral("17"))) << routes[0].toStdString();
+    const QStringList figures{s.Cells(3, 1), s.Cells(4, 1), s.Cells(3, 2), s.Cells(4, 2)};
+    EXPECT_TRUE(FormSaver->FiguresNote->text().isEmpty())
+        << FormSaver->FiguresNote->text().toStdString();
+
+    RVForm->show();
+    RVForm->SetActivePage(rvpNodes);
+    ProcessEvents();
+    TypeIntoGridCell(RVForm->TablDavl, ncZ, FindNodeRow(11), QStringLiteral("-200"));
+    DrawWin->Item(QStringLiteral("Zad_ER"))->trigger();
+    ProcessEvents();
+    ASSERT_FALSE(FormSaver.isNull());
+    EXPECT_TRUE(FormSaver->FiguresNote->isVisibleTo(FormSaver));
+    EXPECT_TRUE(FormSaver->FiguresNote->text().startsWith(
+        QStringLiteral("Длина и время маршрутов (строки 1, 2) получены по прежним данным схемы")))
+        << FormSaver->FiguresNote->text().toStdString();
+    // Said, not changed: the figures stay as stored.
+    EXPECT_EQ((QStringList{s.Cells(3, 1), s.Cells(4, 1), s.Cells(3, 2), s.Cells(4, 2)}), figures);
+}
+
 // A window kept (Отмена) when a run ended its fire says "(предыдущий
 // расчет)" only while it is so: its fire made again, the mark goes; while
 // another fire is shown, no route is built in it.
