@@ -790,6 +790,10 @@ struct TChoiceCase {
     std::function<void(TRouteForm&)> Change;
 };
 
+void PrintTo(const TChoiceCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 class ChoiceChanged : public RouteWindowsTest, public ::testing::WithParamInterface<TChoiceCase> {};
 
 TEST_P(ChoiceChanged, FilesNoRouteOfTheEarlierChoice) {
