@@ -940,12 +940,15 @@ TEST_F(RouteWindowsTest, AStoredRoutesTimeIsOfTheDataAsTheyStand) {
     EXPECT_FALSE(FormPeople->FiguresNote->text().isEmpty());
     EXPECT_TRUE(FormPeople->FiguresNote->text().contains(QStringLiteral("до изменения")))
         << FormPeople->FiguresNote->text().toStdString();
+    FormPeople->show();
+    Shot(FormPeople, "vz_routes_figures_before_run.png");
     DrawWin->Item(QStringLiteral("Zad_ER"))->trigger();
     ProcessEvents();
     ASSERT_FALSE(FormPeople.isNull());
     EXPECT_EQ(shown(), (QStringList{QStringLiteral("1810 м"), QStringLiteral("101 мин")}));
     EXPECT_TRUE(FormPeople->FiguresNote->text().isEmpty())
         << FormPeople->FiguresNote->text().toStdString();
+    Shot(FormPeople, "vz_routes_figures_after_run.png");
     // Opened again on these data it shows the same.
     BoxAnswers().push_back(ID::NO);
     ASSERT_TRUE(CloseMinersRoutes(true));
@@ -994,6 +997,8 @@ TEST_F(RouteWindowsTest, AStoredTeamsRouteOfEarlierDataIsSaidToBe) {
     EXPECT_TRUE(FormSaver->FiguresNote->text().startsWith(
         QStringLiteral("Длина и время маршрутов (строки 1, 2) получены по прежним данным схемы")))
         << FormSaver->FiguresNote->text().toStdString();
+    FormSaver->show();
+    Shot(FormSaver, "vz_routes_team_figures_earlier.png");
     // Said, not changed: the figures stay as stored.
     EXPECT_EQ((QStringList{s.Cells(3, 1), s.Cells(4, 1), s.Cells(3, 2), s.Cells(4, 2)}), figures);
 }
