@@ -388,24 +388,27 @@ void ReadGoafParameters(const TAStringGrid& goaf) {
 }
 
 namespace {
-// The data generation of the last whole build of the arrays; unset while
-// none finished since they were last read or emptied.
-bool g_inputRead = false;
-uint64_t g_inputGeneration = 0;
+// The arrays hold a whole build (a read alone, at an opening or for the
+// natural draught, leaves the nodes' marks to the run); the data generation
+// of the last whole build, and whether one was made since the arrays were
+// last emptied.
+bool g_arraysWhole = false;
+bool g_built = false;
+uint64_t g_buildGeneration = 0;
 } // namespace
 
 bool SolverInputOfDataAsTheyStand() {
-    return g_inputRead && g_inputGeneration == DataGeneration;
+    return g_arraysWhole && g_built && g_buildGeneration == DataGeneration;
 }
 
-bool SolverInputRead() {
-    return g_inputRead;
+bool SolverInputEarlier() {
+    return g_built && g_buildGeneration != DataGeneration;
 }
 
 bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStringGrid& fans,
                             uint8_t mode, const TLogMessageProc& log, int32_t& arcCount) {
     arcCount = 0;
-    g_inputRead = false;
+    g_arraysWhole = false;
     ReadNodeTable(nodes);
     PositionByNumber.clear();
     PositionByNumber.reserve(branches.RowCount());
@@ -855,7 +858,7 @@ void clearSolverArrays() {
 
 void ForgetSolverInput() {
     clearSolverArrays();
-    g_inputRead = false;
+    g_arraysWhole = g_built = false;
     BranchCount = 0;
     ResetNodeArray();
 }
@@ -1038,8 +1041,8 @@ bool BuildSolverInput(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& d
     }
     // Only a whole build stands for the data: a read alone (at an opening)
     // leaves the nodes' marks to the run.
-    g_inputRead = true;
-    g_inputGeneration = DataGeneration;
+    g_arraysWhole = g_built = true;
+    g_buildGeneration = DataGeneration;
     return true;
 }
 

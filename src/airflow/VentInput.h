@@ -152,10 +152,10 @@ int ReadCellNumber(const QString& text, double& value);
 bool InclinationWorkedOut(int position);
 
 // The branch arrays' lengths and inclinations are those of a whole build
-// from the tables as they stand (no change of the data since), or of one
-// at all.
+// from the tables as they stand (no change of the data since). Earlier: the
+// data changed since the last whole build (none: nothing to say).
 bool SolverInputOfDataAsTheyStand();
-bool SolverInputRead();
+bool SolverInputEarlier();
 
 // Why a branch has no length (TBranchDataRec::LengthUnknown), as the route
 // search and the fire's spread name it after the branch: "нет длины (...)".

@@ -249,7 +249,7 @@ void TRouteForm::WorkOutRouteFigures() {
         if (!current) {
             // Figures nobody can check against the data as they stand are
             // said to be of an earlier calculation, once the data changed.
-            if (SolverInputRead())
+            if (SolverInputEarlier())
                 unchecked << rowName;
             continue;
         }
