@@ -7,7 +7,9 @@
 #include "AUtils.h"
 #include "FaceWindowFixture.h"
 #include "VentOzApp.h"
+#include "VentOzAir.h"
 #include "VentOzData.h"
+#include "VentOzReportWord.h"
 #include "VentOzWriteDanMemo.h"
 #include "fVentOzMain.h"
 
@@ -106,6 +108,82 @@ TEST_F(FaceSeriesTest, FaceTwoTakesFaceOnesFiguresWhateverHappensBetween) {
     }
 }
 
+// Where the figures of face 1 are not on the record (its data changed
+// since its run, a setting it was calculated with changed, or never
+// calculated on this record) face 2 is refused naming face 1 as the one to
+// calculate first; a refused run of face 2 leaves face 1's figures.
+TEST_F(FaceSeriesTest, FaceTwoIsRefusedWhereFaceOnesFiguresAreNotOnTheRecord) {
+    struct TBetween {
+        const char* what;
+        std::function<void(TOzMainForm*)> step;
+        bool refused;
+    };
+    const std::vector<TBetween> cases = {
+        {"face 1's degassing typed again",
+         [](TOzMainForm* f) { typeField(f, "kdpl", QStringLiteral("0,10")); }, true},
+        {"the load limit of page Общие",
+         [](TOzMainForm* f) { typeField(f, "OgrNagr", QStringLiteral("1")); }, true},
+        {"a run of face 2 stopped (c1 no more than the fresh air's methane)",
+         [](TOzMainForm* f) {
+             position(f, 2);
+             typeField(f, "kdpl", QStringLiteral("0,30"));
+             typeField(f, "c0", QStringLiteral("0,50"));
+             calculate(f);
+             EXPECT_TRUE(noFigure(f));
+             EXPECT_TRUE(protocolHas(QStringLiteral(" ##### Ошибки в данных.Расчет прекращен.")));
+             typeField(f, "c0", QStringLiteral("0,05"));
+         },
+         false},
+    };
+    for (const TBetween& c : cases) {
+        SCOPED_TRACE(c.what);
+        TOzMainForm* f = openExample();
+        firstOfSeries(f, 2);
+        calculate(f);
+        ASSERT_FALSE(noFigure(f));
+        c.step(f);
+        position(f, 2);
+        typeField(f, "kdpl", QStringLiteral("0,30"));
+        messages.clear();
+        calculate(f);
+        if (c.refused) {
+            EXPECT_TRUE(noFigure(f));
+            EXPECT_FALSE(protocolHasStart(QStringLiteral("I оч.=")));
+            ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+            EXPECT_TRUE(messages[0].contains(
+                QStringLiteral("\"Номер послед.проветр.забоя\" (страница \"Технология\") = 2")))
+                << messages[0].toStdString();
+            EXPECT_TRUE(messages[0].contains(QStringLiteral("рассчитайте сначала забой 1")));
+        } else {
+            EXPECT_NEAR(face(0).Res.Qoz, 2088.72, 0.005) << messages.join('|').toStdString();
+        }
+        DestroyOzWindow();
+        OzData().New();
+    }
+}
+
+// Faces of a series kept as one record each (the fixture's «Лава 3-1/3-2/
+// 3-3») hold no link to each other: the second and the third are refused
+// naming face 1 to calculate first on their own record, never computed as if
+// the faces before them released nothing.
+TEST_F(FaceSeriesTest, FacesOfASeriesOnSeparateRecordsAreRefusedNamingTheFirst) {
+    TOzMainForm* f = open(QStringLiteral("suite_shield_series.ngi"));
+    ASSERT_EQ(OzData().OzCoalfaces.size(), 5u);
+    clickFace(f, 2);
+    calculate(f);
+    EXPECT_NEAR(face(2).Res.Qoz, 578.66, 0.005) << messages.join('|').toStdString();
+    for (int i : {3, 4}) {
+        SCOPED_TRACE(i);
+        clickFace(f, i);
+        messages.clear();
+        calculate(f);
+        EXPECT_TRUE(noFigure(f));
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(QStringLiteral("рассчитайте сначала забой 1")))
+            << messages[0].toStdString();
+    }
+}
+
 // A series of three, face 2 degassed by 0,30, face 3 not: face 3 from faces
 // 1 and 2 (its release by the sum of the three, Qуч by the series air), and
 // the last face's report prints the release and air of each face.
@@ -136,6 +214,94 @@ TEST_F(FaceSeriesTest, FaceThreeTakesBothEarlierFacesAndTheReportPrintsThem) {
     }
     EXPECT_EQ(c.SeriesI[1], first.SeriesI[1]);
     EXPECT_EQ(c.SeriesQ[1], first.SeriesQ[1]);
+}
+
+// The 2010 instruction and the 2002 guide with isolated removal store no air
+// of a series face: the freshening step and the air rows of the report,
+// which would run on 0 (0,00 / 174,00 / 348,00), are left out with a word;
+// the release of each face is reported.
+TEST_F(FaceSeriesTest, NoSeriesAirFromZeroWhereTheMethodStoresNone) {
+    for (int method : {5, 4}) {
+        SCOPED_TRACE(method);
+        TOzMainForm* f = openExample();
+        OzData().OzConfig.Method = uint8_t(method);
+        firstOfSeries(f, 3);
+        calculate(f);
+        position(f, 2);
+        typeField(f, "kdpl", QStringLiteral("0,30"));
+        calculate(f);
+        EXPECT_TRUE(protocolHasStart(QStringLiteral("Расход воздуха и подсвежение последовательно")));
+        position(f, 3);
+        typeField(f, "kdpl", QStringLiteral("0,00"));
+        calculate(f);
+        const TOzCoalface& c = face(0);
+        ASSERT_EQ(c.Res.State, TOzResState::Held) << messages.join('|').toStdString();
+        if (method == 5)
+            EXPECT_NEAR(c.Res.Qoz, 1949.77, 0.005);
+        EXPECT_FALSE(protocolHasStart(QStringLiteral("  Q доп = ")));
+        EXPECT_FALSE(protocolHasStart(QStringLiteral("  Q оч = ")));
+        EXPECT_FALSE(protocolHasStart(QStringLiteral("  Q уч = ")));
+        EXPECT_TRUE(protocolHas(OzSeriesAirLeftOutText(
+            method == 5 ? QStringLiteral("по Инструкции 2010 г")
+                        : QStringLiteral("по Временному руководству 2002 г при изолированном отводе метана"))));
+        QStringList lines;
+        BuildFaceResultsText(1, 1, 0, lines, c);
+        const QString text = lines.join('\n');
+        EXPECT_FALSE(text.contains(QStringLiteral("Принятый расход воздуха для проветривания 1-го")));
+        EXPECT_FALSE(text.contains(QStringLiteral("Расход воздуха на подсвежение 3-го")));
+        EXPECT_TRUE(text.contains(OzSeriesAirLeftOutNote()));
+        for (int k = 1; k <= 3; ++k)
+            EXPECT_TRUE(text.contains(FormatResultCell(c.SeriesI[size_t(k)]))) << k;
+        QString table;
+        BuildFaceResultsTable(c, OzData().OzConfig, table);
+        EXPECT_FALSE(table.contains(QStringLiteral("Принятый расход воздуха для проветривания 2-го")));
+        EXPECT_TRUE(table.contains(QStringLiteral("Абсолютное метановыделение в 3-ем оч.забое, м3/мин;") +
+                                   FormatFixed2(c.SeriesI[3])));
+        DestroyOzWindow();
+        OzData().New();
+    }
+}
+
+// Under the 2002 guide and the 2010 instruction face 2 takes face 1's
+// release with c1 for its run alone: the typed c stays 1,00, and face 1
+// calculated again gives its own figures.
+TEST_F(FaceSeriesTest, TheTypedConcentrationStaysAfterTheSecondFace) {
+    const struct {
+        int method;
+        double qoz, quch;
+    } cases[] = {{5, 836.45, 1169.41}, {4, 806.96, 1458.86}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method);
+        TOzMainForm* f = openExample();
+        OzData().OzConfig.Method = uint8_t(c.method);
+        firstOfSeries(f, 2);
+        calculate(f);
+        EXPECT_NEAR(face(0).Res.Qoz, c.qoz, 0.005) << messages.join('|').toStdString();
+        EXPECT_NEAR(face(0).Res.Quch, c.quch, 0.005);
+        position(f, 2);
+        typeField(f, "kdpl", QStringLiteral("0,30"));
+        calculate(f);
+        EXPECT_TRUE(protocolHasStart(QStringLiteral("I оч.=")));
+        EXPECT_EQ(face(0).ID.C, 1.0);
+        EXPECT_EQ(edit(f, "c")->text(), QStringLiteral("1,00"));
+        // A run stopped after the rule took c1 (c1 no more than the fresh
+        // air's methane): c stays too.
+        const QString c0 = edit(f, "c0")->text();
+        typeField(f, "c0", QStringLiteral("0,50"));
+        calculate(f);
+        EXPECT_TRUE(protocolHasStart(QStringLiteral("I оч.=")));
+        EXPECT_TRUE(protocolHas(QStringLiteral(" ##### Ошибки в данных.Расчет прекращен.")));
+        EXPECT_EQ(face(0).ID.C, 1.0);
+        EXPECT_EQ(edit(f, "c")->text(), QStringLiteral("1,00"));
+        typeField(f, "c0", c0);
+        position(f, 1);
+        typeField(f, "kdpl", QStringLiteral("0,00"));
+        calculate(f);
+        EXPECT_NEAR(face(0).Res.Qoz, c.qoz, 0.005);
+        EXPECT_NEAR(face(0).Res.Quch, c.quch, 0.005);
+        DestroyOzWindow();
+        OzData().New();
+    }
 }
 
 #endif
