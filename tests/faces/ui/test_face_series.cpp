@@ -63,23 +63,29 @@ public:
 
 #ifdef VZ_EXAMPLE_FACE_FILE
 
-// Between the runs of face 1 and face 2 of a series of two: each way the
-// user goes on with the record keeps face 1's figures, and face 2 gets the
-// air of the series (its release rule and freshening from face 1's).
-TEST_F(FaceSeriesTest, FaceTwoTakesFaceOnesFiguresWhateverHappensBetween) {
-    struct TBetween {
-        const char* what;
-        std::function<TOzMainForm*(FaceSeriesTest*, TOzMainForm*)> step;
+// Between the runs of face 1 and face 2 of a series of two, each way the
+// user goes on with the record: where face 1's figures stand face 2 gets the
+// air of the series (its release rule and freshening from face 1's); where
+// they are not on the record (its data changed since its run, a setting it
+// was calculated with changed) face 2 is refused naming face 1 as the one to
+// calculate first. A stopped run of face 2 leaves face 1's figures.
+TEST_F(FaceSeriesTest, FaceTwoTakesFaceOnesFiguresOrIsRefusedNamingFaceOne) {
+    using TStep = std::function<TOzMainForm*(FaceSeriesTest*, TOzMainForm*)>;
+    auto typing = [](const char* name, const char* text) -> TStep {
+        return [name, text](FaceSeriesTest*, TOzMainForm* f) {
+            typeField(f, name, QString::fromUtf8(text));
+            return f;
+        };
     };
-    const std::vector<TBetween> cases = {
-        {"nothing", [](FaceSeriesTest*, TOzMainForm* f) { return f; }},
+    const struct {
+        const char* what;
+        TStep step;
+        bool refused;
+    } cases[] = {
+        {"nothing", [](FaceSeriesTest*, TOzMainForm* f) { return f; }, false},
         {"Сохранить and Открыть",
-         [](FaceSeriesTest* t, TOzMainForm* f) { return t->saveAndReopen(f); }},
-        {"a header text of page Общие",
-         [](FaceSeriesTest*, TOzMainForm* f) {
-             typeField(f, "edtRegnom", QStringLiteral("ПР-ОЗ-2"));
-             return f;
-         }},
+         [](FaceSeriesTest* t, TOzMainForm* f) { return t->saveAndReopen(f); }, false},
+        {"a header text of page Общие", typing("edtRegnom", "ПР-ОЗ-2"), false},
         {"another face shown and back",
          [](FaceSeriesTest*, TOzMainForm* f) {
              OzData().AddOzFace(19, QStringLiteral("Лава 2"), 400);
@@ -87,44 +93,10 @@ TEST_F(FaceSeriesTest, FaceTwoTakesFaceOnesFiguresWhateverHappensBetween) {
              clickFace(f, 1);
              clickFace(f, 0);
              return f;
-         }},
-    };
-    for (const TBetween& c : cases) {
-        SCOPED_TRACE(c.what);
-        TOzMainForm* f = openExample();
-        firstOfSeries(f, 2);
-        calculate(f);
-        ASSERT_FALSE(noFigure(f));
-        f = c.step(this, f);
-        position(f, 2);
-        typeField(f, "kdpl", QStringLiteral("0,30"));
-        calculate(f);
-        EXPECT_NEAR(face(0).Res.Qoz, 2088.72, 0.005);
-        EXPECT_EQ(shownQoz(f), 2089.0);
-        EXPECT_TRUE(protocolHas(QStringLiteral("I оч.=6,26 [ для 7.24 ]")));
-        EXPECT_TRUE(protocolHas(QStringLiteral("  Q доп = 1099,33")));
-        DestroyOzWindow();
-        OzData().New();
-    }
-}
-
-// Where the figures of face 1 are not on the record (its data changed
-// since its run, a setting it was calculated with changed, or never
-// calculated on this record) face 2 is refused naming face 1 as the one to
-// calculate first; a refused run of face 2 leaves face 1's figures.
-TEST_F(FaceSeriesTest, FaceTwoIsRefusedWhereFaceOnesFiguresAreNotOnTheRecord) {
-    struct TBetween {
-        const char* what;
-        std::function<void(TOzMainForm*)> step;
-        bool refused;
-    };
-    const std::vector<TBetween> cases = {
-        {"face 1's degassing typed again",
-         [](TOzMainForm* f) { typeField(f, "kdpl", QStringLiteral("0,10")); }, true},
-        {"the load limit of page Общие",
-         [](TOzMainForm* f) { typeField(f, "OgrNagr", QStringLiteral("1")); }, true},
+         },
+         false},
         {"a run of face 2 stopped (c1 no more than the fresh air's methane)",
-         [](TOzMainForm* f) {
+         [](FaceSeriesTest*, TOzMainForm* f) {
              position(f, 2);
              typeField(f, "kdpl", QStringLiteral("0,30"));
              typeField(f, "c0", QStringLiteral("0,50"));
@@ -132,16 +104,19 @@ TEST_F(FaceSeriesTest, FaceTwoIsRefusedWhereFaceOnesFiguresAreNotOnTheRecord) {
              EXPECT_TRUE(noFigure(f));
              EXPECT_TRUE(protocolHas(QStringLiteral(" ##### Ошибки в данных.Расчет прекращен.")));
              typeField(f, "c0", QStringLiteral("0,05"));
+             return f;
          },
          false},
+        {"face 1's degassing typed again", typing("kdpl", "0,10"), true},
+        {"the load limit of page Общие", typing("OgrNagr", "1"), true},
     };
-    for (const TBetween& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TOzMainForm* f = openExample();
         firstOfSeries(f, 2);
         calculate(f);
         ASSERT_FALSE(noFigure(f));
-        c.step(f);
+        f = c.step(this, f);
         position(f, 2);
         typeField(f, "kdpl", QStringLiteral("0,30"));
         messages.clear();
@@ -156,6 +131,9 @@ TEST_F(FaceSeriesTest, FaceTwoIsRefusedWhereFaceOnesFiguresAreNotOnTheRecord) {
             EXPECT_TRUE(messages[0].contains(QStringLiteral("рассчитайте сначала забой 1")));
         } else {
             EXPECT_NEAR(face(0).Res.Qoz, 2088.72, 0.005) << messages.join('|').toStdString();
+            EXPECT_EQ(shownQoz(f), 2089.0);
+            EXPECT_TRUE(protocolHas(QStringLiteral("I оч.=6,26 [ для 7.24 ]")));
+            EXPECT_TRUE(protocolHas(QStringLiteral("  Q доп = 1099,33")));
         }
         DestroyOzWindow();
         OzData().New();
