@@ -688,7 +688,9 @@ void readSeries(TOzCoalface& face, Fields f) {
     const int k = position.toInt(&ok);
     if (!ok || k < 1 || k > 3)
         return;
-    auto number = [&f](double& v) { return TryTextToFloat(normalised(f.next()), v); };
+    auto number = [&f](double& v) {
+        return TryTextToFloat(normalised(f.next()), v) && std::isfinite(v);
+    };
     double i = 0.0, q = 0.0, dop = 0.0;
     if (!number(i))
         return;
