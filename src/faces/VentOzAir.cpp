@@ -536,6 +536,26 @@ double CalcQozByMethane(TOzCoalface& face, const TOzMethaneAirInput& in) {
     return Q;
 }
 
+QString OzSeriesAirNotKeptCause(int method, const TOzCoalface& face, double mb) {
+    const TIDz& d = face.ID;
+    if (method == 5)
+        return QStringLiteral("по Инструкции 2010 г");
+    if (method == 4 && pos6(face) != 0)
+        return QStringLiteral("по Временному руководству 2002 г при изолированном отводе метана");
+    if ((d.System == 3 || d.System == 4) && mb >= 3.5)
+        return QStringLiteral("для системы разработки \"%1\" при вынимаемой мощности 3,5 м и более")
+            .arg(SystemNames.value(d.System));
+    if (d.System > 4)
+        return QStringLiteral("для системы разработки \"%1\"").arg(SystemNames.value(d.System));
+    return QString();
+}
+
+QString OzSeriesAirLeftOutText(const QString& cause) {
+    return QStringLiteral("Расход воздуха и подсвежение последовательно проветриваемых забоев не "
+                          "рассчитываются: их расход воздуха по выделению метана ") +
+           cause + QStringLiteral(" не определяется");
+}
+
 bool CalcQozMethane(TOzCoalface& face, const TOzMethaneAirInput& in) {
     TIDz& d = face.ID;
     TOzRes& r = face.Res;
@@ -555,10 +575,11 @@ bool CalcQozMethane(TOzCoalface& face, const TOzMethaneAirInput& in) {
                 line(QStringLiteral("***Требуемая эффективность дегазации = ") + F2(Q != 0.0 ? 1.0 - in.Qr / Q : 0.0));
             }
             const int i = d.SeriesNo;
-            if (!(pos6(face) != 0 && in.method == 4) && i >= 1 && i <= 3) {
+            if (i >= 1 && i <= 3 && OzSeriesAirNotKeptCause(in.method, face, mb).isEmpty()) {
                 face.SeriesQ[size_t(i)] = Q;
+                face.SeriesHeld[size_t(i)] = TOzSeriesHeld::ReleaseAndAir;
                 r.Ioz = in.ownSeriesI;
-                d.C = face.Cused;
+                PutBackSeriesC(face);
             }
         }
         return true;

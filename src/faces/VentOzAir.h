@@ -53,6 +53,12 @@ struct TOzMethaneAirInput {
     double Kn = 0.0, Kutv = 0.0, Qr = 0.0, Iin = 0.0, Ivp = 0.0;
     double ownSeriesI = 0.0, kum = 1.0, Kvp = 0.0, mb = 0.0;
 };
+// Why a calculation of a face in a series stores no air of the face that the
+// later faces of the series could take (the method or the face's system
+// gives it none); empty where it stores it.
+QString OzSeriesAirNotKeptCause(int method, const TOzCoalface& face, double mb);
+// The protocol's word where the series step is left out for that cause.
+QString OzSeriesAirLeftOutText(const QString& cause);
 // The air by methane into Res.QozCH4 (and by local accumulations); Res.Ioz
 // takes back the face's own value in a series. True.
 bool CalcQozMethane(TOzCoalface& face, const TOzMethaneAirInput& in);

@@ -7,12 +7,14 @@
 #include "VentOzCalcSvita.h"
 #include "VentOzCauses.h"
 #include "VentOzFields.h"
+#include "VentOzGas.h"
 #include "VentOzLog.h"
 #include "VentOzSection.h"
 
 #include <QDateTime>
 
 #include <algorithm>
+#include <tuple>
 
 using namespace ozcalc;
 
@@ -57,6 +59,55 @@ template <class Value> void forgetSetSince(TOzUnreadNumbers& unread, Value value
 QString takenAsZero(const QString& where, const TOzUnreadNumber& u) {
     return where + QStringLiteral(": ") + u.Field + QStringLiteral(" = \"") + u.Text +
            QStringLiteral("\", принято 0");
+}
+
+// The series position a run calculates (1..3), settled when the run ends:
+// a run that stops leaves that position's figures half written, so they go
+// with every later position's; a run that ends well leaves the later
+// positions' only while this one's figures came out as they were.
+class TOzSeriesRun {
+public:
+    explicit TOzSeriesRun(TOzCoalface& face)
+        : m_face(face), m_k(face.ID.SeriesNo), m_before(figures(face, m_k)) {}
+    ~TOzSeriesRun() {
+        if (m_k < 1 || m_k > 3)
+            return;
+        if (m_face.Res.State != TOzResState::Held)
+            OzVoidSeries(m_face, m_k);
+        else if (figures(m_face, m_k) != m_before)
+            OzVoidSeries(m_face, m_k + 1);
+    }
+    TOzSeriesRun(const TOzSeriesRun&) = delete;
+    TOzSeriesRun& operator=(const TOzSeriesRun&) = delete;
+
+private:
+    using TFigures = std::tuple<double, double, double, TOzSeriesHeld>;
+    static TFigures figures(const TOzCoalface& f, int k) {
+        if (k < 1 || k > 3)
+            return {};
+        const size_t i = size_t(k);
+        return {f.SeriesI[i], f.SeriesQ[i], f.QdopPos[i], f.SeriesHeld[i]};
+    }
+    TOzCoalface& m_face;
+    int m_k;
+    TFigures m_before;
+};
+
+// A later face of a series takes the release and the air the earlier faces'
+// calculations left on this record: without them it would be computed as if
+// they released nothing and took no air.
+QString seriesMissingText(const TOzCoalface& face, int missing) {
+    const TOzField* pos = OzField(QStringLiteral("ipos"));
+    const int k = face.ID.SeriesNo;
+    return OzFieldPlaceText(QStringLiteral("ipos"), pos ? pos->Page : kTechPage) +
+           QStringLiteral(" = %1: забой %1 последовательного проветривания рассчитывается по "
+                          "метановыделению и расходу воздуха забоя %2, рассчитанным на этой же "
+                          "записи забоя, а их на ней нет (забой %2 не рассчитан или его данные "
+                          "изменены после расчета). Забои серии рассчитываются по очереди на одной "
+                          "записи: рассчитайте сначала забой %2 (\"%3\" = %2), затем забой %1.")
+               .arg(k)
+               .arg(missing)
+               .arg(pos ? pos->Caption : QStringLiteral("Номер послед.проветр.забоя"));
 }
 
 } // namespace
@@ -116,6 +167,7 @@ bool CalculateOzFace(int faceIndex, int method, IOzLog* log) {
     TOzCoalface& face = data.OzCoalfaces[size_t(faceIndex)];
     // Until the run ends well the face holds no results it could show.
     face.Res.State = TOzResState::None;
+    const TOzSeriesRun series(face);
     // A file may hold a text where a number belongs; the reading took it as
     // 0, and the calculation says so before anything else.
     for (const QString& l : OzFieldsTakenAsZero(data.OzConfig, face))
@@ -190,6 +242,10 @@ bool CalculateOzFace(int faceIndex, int method, IOzLog* log) {
             dataError(log, why, true, false);
             return false;
         }
+    if (const int missing = OzSeriesPositionMissing(face); missing > 0) {
+        dataError(log, seriesMissingText(face, missing), true, true);
+        return false;
+    }
     line(cfg.Association + QStringLiteral(" ") + cfg.Mine + QStringLiteral(" ") +
          QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) + QStringLiteral(" Vezodozadiz-") +
          GetVersionStr());
@@ -218,8 +274,12 @@ bool RunOzFace(TOzCoalface& face, int method, IOzLog* log) {
     // The time since the stop the run may take in place of two empty times
     // is the run's, never the face's: it stays as given (or empty).
     const double tost = face.ID.Tost;
+    face.CReplaced = false;
     const bool ok = CalcOzFaceAir(method, log, face);
     face.ID.Tost = tost;
+    // So is the allowed concentration: a later face of a series takes the
+    // one of "Конц.метана во 2-ой послед забой" for this run alone.
+    PutBackSeriesC(face);
     const int divisor = OzData().OzConfig.UnitDivisor;
     if (divisor > 0) {
         TOzRes& r = face.Res;
@@ -361,10 +421,25 @@ bool CalcOzFaceAir(int method, IOzLog* log, TOzCoalface& face) {
         if (!CalcOzSectionAir(face, r.Qoz, d.Co, d.C, r.KnSection, r.Kutv, r.Iuch, r.Ioz, r.Koz))
             return false;
     } else if (d.SeriesCount > 1 && d.SeriesNo > 1) {
-        SeriesFaceAir(face);
-        if (d.SeriesNo == d.SeriesCount) {
-            r.Quch = face.SeriesQ[size_t(d.SeriesNo)] * r.Kutv;
-            line(QStringLiteral("  Q уч = ") + F2(r.Quch));
+        // The freshening adds to the air the face before took: where this
+        // face's calculation or the one before stored no such air, the step
+        // would run on 0, so it is left out and the protocol says why.
+        const size_t k = size_t(d.SeriesNo);
+        QString cause;
+        if (face.SeriesHeld[k] != TOzSeriesHeld::ReleaseAndAir)
+            cause = OzSeriesAirNotKeptCause(method, face, mb);
+        else if (face.SeriesHeld[k - 1] != TOzSeriesHeld::ReleaseAndAir)
+            cause = QStringLiteral("при расчете забоя %1").arg(k - 1);
+        if (cause.isEmpty()) {
+            SeriesFaceAir(face);
+            if (d.SeriesNo == d.SeriesCount) {
+                r.Quch = face.SeriesQ[k] * r.Kutv;
+                line(QStringLiteral("  Q уч = ") + F2(r.Quch));
+            }
+        } else {
+            face.SeriesHeld[k] = TOzSeriesHeld::Release;
+            face.SeriesQ[k] = face.QdopPos[k] = 0.0;
+            line(OzSeriesAirLeftOutText(cause));
         }
     }
     if (!notApplicable.isEmpty()) {

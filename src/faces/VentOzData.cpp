@@ -261,14 +261,30 @@ bool OzGasUnitKnown(const TOzRes& res) {
 void OzVoidResults(TOzCoalface& face) {
     face.Res = TOzRes{};
     face.Res.State = TOzResState::None;
-    face.SeriesI = {};
-    face.SeriesQ = {};
-    face.QdopPos = {};
     for (TOzPlast& p : face.Suite.Plast) {
         const TOzPlastID id = p.ID;
         p = TOzPlast{};
         p.ID = id;
     }
+}
+
+void OzVoidSeries(TOzCoalface& face, int position) {
+    if (position < 1 || position > 3)
+        return;
+    for (size_t k = size_t(position); k <= 3; ++k) {
+        face.SeriesI[k] = face.SeriesQ[k] = face.QdopPos[k] = 0.0;
+        face.SeriesHeld[k] = TOzSeriesHeld::None;
+    }
+}
+
+int OzSeriesPositionMissing(const TOzCoalface& face) {
+    const int k = face.ID.SeriesNo;
+    if (k < 2 || k > 3)
+        return 0;
+    for (int j = 1; j < k; ++j)
+        if (face.SeriesHeld[size_t(j)] == TOzSeriesHeld::None)
+            return j;
+    return 0;
 }
 
 void CopyOzFace(TOzCoalface& target, const TOzCoalface& source) {

@@ -365,6 +365,12 @@ struct TOzSrMex {
     QChar Shield = QLatin1Char(' ');
 };
 
+// What a face record holds of one position of its series: nothing (never
+// calculated, or its data changed since), the methane release only (the
+// method or the face's system stores no air of a series face), or the
+// release and the air with its freshening.
+enum class TOzSeriesHeld : uint8_t { None, Release, ReleaseAndAir };
+
 // Six positions of the ventilation scheme code; 1, 3 and 6 hold indexes,
 // 2, 4 and 5 the letters themselves.
 using TOzSchemeCode = std::array<QChar, 6>;
@@ -381,7 +387,12 @@ struct TOzCoalface {
     double ShieldWork3 = 0.0;
     double ShieldWork4 = 0.0;
     double UnminedThickness = 0.0;
+    // The allowed concentration the series rule replaced by the one of the
+    // second face for the run (Cused, while CReplaced): put back as soon as
+    // the air by methane is taken and, whatever path the run takes, at its
+    // end, so the field keeps what was typed.
     double Cused = 0.0;
+    bool CReplaced = false;
     double AnalogIoz = 0.0;
     double AnalogIuch = 0.0;
     double Kp = 0.0; // air distribution coefficient of the isolated removal
@@ -408,10 +419,16 @@ struct TOzCoalface {
 
     TOzRes Res;
 
-    // Faces ventilated in series, positions 1..3 (entry 0 unused).
+    // Faces ventilated in series, calculated on this one record with the
+    // position 1, 2, 3 in turn, positions 1..3 (entry 0 unused): each
+    // position's methane release, accepted air and freshening air as its
+    // calculation stored them, and what of them the record holds. A later
+    // position reads the earlier ones' figures; they stay while the data they
+    // came from stand (OzVoidSeries) and go with the record into the file.
     std::array<double, 4> SeriesI{};
     std::array<double, 4> SeriesQ{};
     std::array<double, 4> QdopPos{};
+    std::array<TOzSeriesHeld, 4> SeriesHeld{};
 
     TOzSvita Suite;
     TOzSchemeCode SchemeCode{QChar(0), QChar(0), QChar(0), QChar(0), QChar(0), QChar(0)};
@@ -484,10 +501,18 @@ void InitOzCoalface(TOzCoalface& face);
 void OzMarkNewFaceEmpty(TOzCoalface& face);
 // A whole copy; the two stay independent.
 void CopyOzFace(TOzCoalface& target, const TOzCoalface& source);
-// The face's results no longer belong to its input: every result, the
-// series values and the suite calculation's values of its seams go, and the
-// results are marked as none.
+// The face's results no longer belong to its input: every result and the
+// suite calculation's values of its seams go, and the results are marked as
+// none. The series figures stay: OzVoidSeries says which go.
 void OzVoidResults(TOzCoalface& face);
+// The figures of the series positions from `position` (1..3) on go: the data
+// of that position changed, and every later position was calculated from its
+// figures. A position outside 1..3 (a face not in a series) voids none.
+void OzVoidSeries(TOzCoalface& face, int position);
+// The first position before the face's own (its "Номер послед.проветр.забоя",
+// 2 or 3) whose figures the record does not hold; 0 when it holds them all
+// or the face reads none.
+int OzSeriesPositionMissing(const TOzCoalface& face);
 
 // An empty seam at the end; its index, or -1 when the suite holds 64 seams.
 int32_t AddOzPlast(TOzSvita& suite);

@@ -546,12 +546,18 @@ void ApplySeriesRule(TOzCoalface& face, double& Ioz, TOzGasOutput& out) {
     if (i <= 0 || i > 3)
         return;
     face.SeriesI[size_t(i)] = Ioz;
+    face.SeriesHeld[size_t(i)] = TOzSeriesHeld::Release;
     out.ownSeriesI = Ioz;
-    face.Cused = face.ID.C;
     if (i <= 1)
         return;
     if (face.SeriesI[size_t(i - 1)] > face.SeriesI[size_t(i)]) {
         Ioz = face.SeriesI[size_t(i - 1)];
+        // A pass after the first finds c1 in place already: what it replaced
+        // is what comes back.
+        if (!face.CReplaced) {
+            face.Cused = face.ID.C;
+            face.CReplaced = true;
+        }
         face.ID.C = face.ID.C2;
         line(QStringLiteral("I оч.=") + F(Ioz, 2) + QStringLiteral(" [ для 7.24 ]"));
     } else {
@@ -560,6 +566,13 @@ void ApplySeriesRule(TOzCoalface& face, double& Ioz, TOzGasOutput& out) {
             Ioz += face.SeriesI[size_t(k)];
         line(QStringLiteral("I оч.=") + F(Ioz, 2) + QStringLiteral(" [ для 7.25 ]"));
     }
+}
+
+void PutBackSeriesC(TOzCoalface& face) {
+    if (!face.CReplaced)
+        return;
+    face.ID.C = face.Cused;
+    face.CReplaced = false;
 }
 
 bool CalcFaceGasRelease(TOzCoalface& face, const TOzGasInput& in, TOzGasOutput& out) {

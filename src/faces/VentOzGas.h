@@ -66,3 +66,6 @@ double CalcKv2002(double Ioz, double Iin, double Kutv);
 // Iоч of the series rule: stores the face's own methane and, for the second
 // and third face, takes the first face's or the sum.
 void ApplySeriesRule(TOzCoalface& face, double& Ioz, TOzGasOutput& out);
+// The allowed concentration the rule replaced by "Конц.метана во 2-ой
+// послед забой" for the run goes back into the face's field.
+void PutBackSeriesC(TOzCoalface& face);

@@ -78,6 +78,9 @@ private:
     QString m_s;
 };
 
+// The tag of a line of series figures: position, release, air, freshening.
+const QString kSeriesTag = QStringLiteral("VS");
+
 QChar schemeChar(const QStringList& texts, QChar stored) {
     const int i = stored.unicode();
     return i >= 0 && i < texts.size() ? texts.at(i).at(0) : texts.at(0).at(0);
@@ -319,6 +322,21 @@ void writeFace(const TOzCoalface& face, int flag, bool first, const TAStringGrid
     if (OzGasUnitKnown(face.Res) && (any || !unit.isEmpty()))
         results.raw(unit);
     results.endTo(out);
+    // The figures of the series positions the record holds, which a later
+    // position reads: a line of their own, tagged so that a reader that does
+    // not know them passes it by (as it does every "V" line).
+    for (size_t k = 1; k <= 3; ++k) {
+        const TOzSeriesHeld held = face.SeriesHeld[k];
+        if (held == TOzSeriesHeld::None)
+            continue;
+        LineOut line(kSeriesTag + QLatin1Char(';'));
+        line.i(qint64(k)).p2(face.SeriesI[k]);
+        if (held == TOzSeriesHeld::ReleaseAndAir)
+            line.p2(face.SeriesQ[k]).p2(face.QdopPos[k]);
+        else
+            line.raw(QString()).raw(QString());
+        line.endTo(out);
+    }
 }
 
 // --- Reading -------------------------------------------------------------------
@@ -661,6 +679,29 @@ void readR(TOzRes& r, Fields f) {
     r.GasUnitName = r.GasUnitStored ? unit : QString();
 }
 
+// The figures of one series position; a line that names no position 1..3
+// or holds no number where one belongs keeps nothing (the position is then
+// not calculated, and a run that needs it says so).
+void readSeries(TOzCoalface& face, Fields f) {
+    const QString position = normalised(f.next());
+    bool ok = false;
+    const int k = position.toInt(&ok);
+    if (!ok || k < 1 || k > 3)
+        return;
+    auto number = [&f](double& v) {
+        return TryTextToFloat(normalised(f.next()), v) && std::isfinite(v);
+    };
+    double i = 0.0, q = 0.0, dop = 0.0;
+    if (!number(i))
+        return;
+    const bool air = number(q) && number(dop);
+    const size_t at = size_t(k);
+    face.SeriesI[at] = i;
+    face.SeriesQ[at] = air ? q : 0.0;
+    face.QdopPos[at] = air ? dop : 0.0;
+    face.SeriesHeld[at] = air ? TOzSeriesHeld::ReleaseAndAir : TOzSeriesHeld::Release;
+}
+
 enum class LineResult { Ok, EmptyTag, UnknownTag };
 
 struct Reader {
@@ -691,6 +732,10 @@ struct Reader {
         if (tag.isEmpty())
             return LineResult::EmptyTag;
         const QChar c = tag.at(0);
+        if (tag == kSeriesTag) {
+            readSeries(currentFace(), Fields(rest));
+            return LineResult::Ok;
+        }
         if (c == QLatin1Char('V')) {
             // A face marked "V;" carries its N line behind the mark: read it
             // as that record rather than losing the face's number and name.

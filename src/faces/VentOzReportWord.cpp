@@ -186,11 +186,17 @@ void BuildFaceResultsTable(const TOzCoalface& face, const TOzConfig& config, QSt
         text += QString::fromUtf8(label) + QLatin1Char(';') + value + QLatin1Char('\n');
     };
     // A result the record does not hold (a file keeps only some) is no 0;
-    // the series values come from a calculation only.
+    // nor is a series figure the record does not hold.
     const bool held = r.State == TOzResState::Held;
     auto known = [&](double TOzRes::*field) { return OzResultKnown(r, field); };
-    auto series = [&](const char* label, double value) {
-        row(label, held ? FormatFixed2(value) : kOzNoResult);
+    auto series = [&](const char* label, bool kept, double value) {
+        row(label, kept ? FormatFixed2(value) : kOzNoResult);
+    };
+    auto release = [&](const char* label, int k) {
+        series(label, OzSeriesReleaseKnown(face, k), face.SeriesI[size_t(k)]);
+    };
+    auto air = [&](const char* label, int k, const std::array<double, 4>& values) {
+        series(label, OzSeriesAirKnown(face, k), values[size_t(k)]);
     };
     auto fixed = [&](const char* label, double TOzRes::*field) {
         row(label, known(field) ? FormatFixed2(r.*field) : kOzNoResult);
@@ -214,6 +220,8 @@ void BuildFaceResultsTable(const TOzCoalface& face, const TOzConfig& config, QSt
     };
     auto right10 = [](const QString& t) { return t.rightJustified(10, QLatin1Char(' ')); };
     const bool inSeries = d.SeriesNo != 0 && d.SeriesNo == d.SeriesCount;
+    // Air rows of the series only where its calculations gave them.
+    const bool seriesAir = inSeries && !OzSeriesAirLeftOut(face);
 
     text += QStringLiteral("Наменование параметра;Значение\n");
     // The content per dry ash-free mass, as the label says.
@@ -258,10 +266,10 @@ void BuildFaceResultsTable(const TOzCoalface& face, const TOzConfig& config, QSt
         if (r.IdegNsl != 0.0)
             fixed("-- из невынимаемого слоя", &TOzRes::IdegNsl);
     } else if (d.SeriesNo == d.SeriesCount) {
-        series("Абсолютное метановыделение в 1-ом оч.забое, м3/мин", face.SeriesI[1]);
-        series("Абсолютное метановыделение в 2-ом оч.забое, м3/мин", face.SeriesI[2]);
+        release("Абсолютное метановыделение в 1-ом оч.забое, м3/мин", 1);
+        release("Абсолютное метановыделение в 2-ом оч.забое, м3/мин", 2);
         if (d.SeriesNo == 3)
-            series("Абсолютное метановыделение в 3-ем оч.забое, м3/мин", face.SeriesI[3]);
+            release("Абсолютное метановыделение в 3-ем оч.забое, м3/мин", 3);
         fixed("Абсолютное метановыделение на выемочном уч., м3/мин", &TOzRes::Iuch);
     }
     if (config.Units == 1)
@@ -277,21 +285,21 @@ void BuildFaceResultsTable(const TOzCoalface& face, const TOzConfig& config, QSt
     fixed("   - по минимально допустимой скорости воздуха в очистной выработке", &TOzRes::QozVmin);
     if (d.SeriesNo == 0) {
         withUnit("Принятый расход воздуха для проветривания очистной выработки", &TOzRes::Qoz);
-    } else if (inSeries) {
-        series("Принятый расход воздуха для проветривания 1-го очист.забоя", face.SeriesQ[1]);
-        series("Принятый расход воздуха для проветривания 2-го очист.забоя", face.SeriesQ[2]);
+    } else if (seriesAir) {
+        air("Принятый расход воздуха для проветривания 1-го очист.забоя", 1, face.SeriesQ);
+        air("Принятый расход воздуха для проветривания 2-го очист.забоя", 2, face.SeriesQ);
         if (d.SeriesNo == 3)
-            series("Принятый расход воздуха для проветривания 3-го очист.забоя", face.SeriesQ[3]);
+            air("Принятый расход воздуха для проветривания 3-го очист.забоя", 3, face.SeriesQ);
     }
     inUnits("Изолированный отвод смеси", &TOzRes::Qvp);
     if (d.SeriesNo == 0) {
         if (OzSchemeFreshening(face.SchemeCode))
             inUnits("Расход воздуха на подсвежение", &TOzRes::Qdop);
-    } else if (inSeries) {
-        series("Расход воздуха на подсвежение 1-го очистного забоя", face.QdopPos[1]);
-        series("Расход воздуха на подсвежение 2-го очистного забоя", face.QdopPos[2]);
+    } else if (seriesAir) {
+        air("Расход воздуха на подсвежение 1-го очистного забоя", 1, face.QdopPos);
+        air("Расход воздуха на подсвежение 2-го очистного забоя", 2, face.QdopPos);
         if (d.SeriesNo == 3)
-            series("Расход воздуха на подсвежение 3-го очистного забоя", face.QdopPos[3]);
+            air("Расход воздуха на подсвежение 3-го очистного забоя", 3, face.QdopPos);
     }
     withUnit("Расход воздуха для проветривания выемочного участка", &TOzRes::Quch);
     inUnitsValue("Расход воздуха для проветривания подготовительных выработок", d.Qdev);
@@ -381,6 +389,8 @@ bool WordFaceResults(const TOzDataSet& data, int faceIndex, const TReportUi& ui)
     const QString title = QStringLiteral("Результаты расчета по забою\n") + face.ID.Name +
                           QStringLiteral("\nТаблица \n");
     QString note = OzResultsMissingNote(face.Res.State);
+    if (OzSeriesAirLeftOut(face))
+        note += (note.isEmpty() ? QString() : QStringLiteral("\n")) + OzSeriesAirLeftOutNote();
     if (!note.isEmpty())
         note += QLatin1Char('\n');
     note += data.OzConfig.GasBasis != 0

@@ -180,6 +180,32 @@ void BuildFaceInitialDataText(const TOzCoalface& face, QStringList& lines) {
         lines << OzResultsMissingNote(face.Res.State);
 }
 
+bool OzSeriesReleaseKnown(const TOzCoalface& face, int k) {
+    return k >= 1 && k <= 3 && face.Res.State != TOzResState::None &&
+           face.SeriesHeld[size_t(k)] != TOzSeriesHeld::None;
+}
+
+bool OzSeriesAirKnown(const TOzCoalface& face, int k) {
+    return k >= 1 && k <= 3 && face.Res.State != TOzResState::None &&
+           face.SeriesHeld[size_t(k)] == TOzSeriesHeld::ReleaseAndAir;
+}
+
+bool OzSeriesAirLeftOut(const TOzCoalface& face) {
+    if (face.ID.SeriesNo == 0 || face.ID.SeriesNo != face.ID.SeriesCount)
+        return false;
+    const int n = std::min(face.ID.SeriesNo, 3);
+    for (int k = 1; k <= n; ++k)
+        if (face.SeriesHeld[size_t(k)] == TOzSeriesHeld::Release)
+            return true;
+    return false;
+}
+
+QString OzSeriesAirLeftOutNote() {
+    return QStringLiteral("  Примечание: расход воздуха и подсвежение последовательно проветриваемых "
+                          "забоев не рассчитаны: их расход воздуха по выделению метана по этой "
+                          "методике (или для этой системы разработки) не определяется");
+}
+
 void BuildFaceResultsText(int32_t units, int32_t divisor, int32_t actual, QStringList& lines,
                           const TOzCoalface& face) {
     const TIDz& d = face.ID;
@@ -217,18 +243,20 @@ void BuildFaceResultsText(int32_t units, int32_t divisor, int32_t actual, QStrin
     res("!Относительное метановыделение из сближенных пластов(спутников),м3/т!", &TOzRes::qsp);
     res("!Относительное метановыделение из вмещающих пород, м3/т             !", &TOzRes::qpor);
     const bool inSeries = d.SeriesNo != 0 && d.SeriesNo == d.SeriesCount;
+    // Air rows of the series only where its calculations gave them.
+    const bool seriesAir = inSeries && !OzSeriesAirLeftOut(face);
     if (d.System == 3 || r.LowerLayerDip != 0) {
         res("!Абсолютное метановыделение в оч.выраб., м3/мин                     !", &TOzRes::Ipl);
     } else if (d.SeriesNo == 0) {
         res("!Абсолютное метановыделение в оч.выраб., м3/мин                     !", &TOzRes::Ioz);
     } else if (inSeries) {
-        rowIf("!Абсолютное метановыделение в 1-ом оч.забое, м3/мин                 !", held,
-              face.SeriesI[1]);
-        rowIf("!Абсолютное метановыделение в 2-ом оч.забое, м3/мин                 !", held,
-              face.SeriesI[2]);
+        rowIf("!Абсолютное метановыделение в 1-ом оч.забое, м3/мин                 !",
+              OzSeriesReleaseKnown(face, 1), face.SeriesI[1]);
+        rowIf("!Абсолютное метановыделение в 2-ом оч.забое, м3/мин                 !",
+              OzSeriesReleaseKnown(face, 2), face.SeriesI[2]);
         if (d.SeriesNo == 3)
-            rowIf("!Абсолютное метановыделение в 3-ем оч.забое, м3/мин                 !", held,
-                  face.SeriesI[3]);
+            rowIf("!Абсолютное метановыделение в 3-ем оч.забое, м3/мин                 !",
+                  OzSeriesReleaseKnown(face, 3), face.SeriesI[3]);
     }
     res("!Абсолютное метановыделение на выемочном уч., м3/мин                !", &TOzRes::Iuch);
     // The largest air the face's section lets through, as the window shows
@@ -265,27 +293,27 @@ void BuildFaceResultsText(int32_t units, int32_t divisor, int32_t actual, QStrin
     res("!   - по минимально допустимой скорости воздуха в очистной выработке!", &TOzRes::QozVmin);
     if (d.SeriesNo == 0) {
         res("!Принятый расход воздуха для проветривания очистной выработки       !", &TOzRes::Qoz, div);
-    } else if (inSeries) {
-        rowIf("!Принятый расход воздуха для проветривания 1-го очист.забоя         !", held,
-              face.SeriesQ[1] / div);
-        rowIf("!Принятый расход воздуха для проветривания 2-го очист.забоя         !", held,
-              face.SeriesQ[2] / div);
+    } else if (seriesAir) {
+        rowIf("!Принятый расход воздуха для проветривания 1-го очист.забоя         !",
+              OzSeriesAirKnown(face, 1), face.SeriesQ[1] / div);
+        rowIf("!Принятый расход воздуха для проветривания 2-го очист.забоя         !",
+              OzSeriesAirKnown(face, 2), face.SeriesQ[2] / div);
         if (d.SeriesNo == 3)
-            rowIf("!Принятый расход воздуха для проветривания 3-го очист.забоя         !", held,
-                  face.SeriesQ[3] / div);
+            rowIf("!Принятый расход воздуха для проветривания 3-го очист.забоя         !",
+                  OzSeriesAirKnown(face, 3), face.SeriesQ[3] / div);
     }
     if (d.SeriesNo == 0) {
         if (OzSchemeFreshening(face.SchemeCode))
             res("!Расход воздуха на подсвежение                                      !",
                 &TOzRes::Qdop, div);
-    } else if (inSeries) {
-        rowIf("!Расход воздуха на подсвежение 1-го очистного забоя                 !", held,
-              face.QdopPos[1] / div);
-        rowIf("!Расход воздуха на подсвежение 2-го очистного забоя                 !", held,
-              face.QdopPos[2] / div);
+    } else if (seriesAir) {
+        rowIf("!Расход воздуха на подсвежение 1-го очистного забоя                 !",
+              OzSeriesAirKnown(face, 1), face.QdopPos[1] / div);
+        rowIf("!Расход воздуха на подсвежение 2-го очистного забоя                 !",
+              OzSeriesAirKnown(face, 2), face.QdopPos[2] / div);
         if (d.SeriesNo == 3)
-            rowIf("!Расход воздуха на подсвежение 3-го очистного забоя                 !", held,
-                  face.QdopPos[3] / div);
+            rowIf("!Расход воздуха на подсвежение 3-го очистного забоя                 !",
+                  OzSeriesAirKnown(face, 3), face.QdopPos[3] / div);
     }
     res("!Расход воздуха для проветривания выемочного участка                !", &TOzRes::Quch, div);
     row("!Расход воздуха для проветривания подготовительных выработок        !", d.Qdev / div);
@@ -305,6 +333,8 @@ void BuildFaceResultsText(int32_t units, int32_t divisor, int32_t actual, QStrin
     lines << dashes(80);
     if (!held)
         lines << OzResultsMissingNote(r.State);
+    if (OzSeriesAirLeftOut(face))
+        lines << OzSeriesAirLeftOutNote();
     lines << (actual != 0 ? QStringLiteral("  Примечание: Расчет приведен по фактической газообильности")
                           : QStringLiteral("  Примечание: Расчет приведен по природной газоносности"));
     lines << QStringLiteral("!Коэф. газоотдачи из отбитого угля!") +

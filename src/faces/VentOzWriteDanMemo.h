@@ -36,6 +36,16 @@ int OzUnitDivisor(int32_t units, int32_t divisor);
 inline const QString kOzNoResult = QStringLiteral("-");
 QString OzResultsMissingNote(TOzResState state, bool marked = true);
 
+// The last face of a series reports each position's figures: the release
+// and the air the record holds of position k (1..3) while its results stand;
+// the air rows are left out where a position was calculated with no air of
+// the series (OzSeriesAirLeftOut, of the last face of a series: the method
+// or the system gives none), and the note under the table says so.
+bool OzSeriesReleaseKnown(const TOzCoalface& face, int k);
+bool OzSeriesAirKnown(const TOzCoalface& face, int k);
+bool OzSeriesAirLeftOut(const TOzCoalface& face);
+QString OzSeriesAirLeftOutNote();
+
 // Cells: "####0.00" right-aligned in 10; a text right-aligned in 9; an air
 // held in m³/min in the display unit with two decimals, right-aligned in 8.
 QString FormatResultCell(double value);

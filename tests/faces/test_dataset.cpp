@@ -190,6 +190,7 @@ protected:
                 f.SeriesI = prev.SeriesI;
                 f.SeriesQ = prev.SeriesQ;
                 f.QdopPos = prev.QdopPos;
+                f.SeriesHeld = prev.SeriesHeld;
             }
             data.OzProtocol.clear();
             EXPECT_TRUE(CalculateOzFace(int(i), 0, &log)) << "face " << i << "\n"

@@ -265,6 +265,42 @@ TEST_F(Driver, LastFaceOfASeries) {
     EXPECT_TRUE(hasLine("  Q уч = " + FloatToStrFixed(f.Res.Quch, 2)));
 }
 
+// A later position runs only on the earlier positions' figures the record
+// holds, each refused naming the first one missing; a run of a position
+// leaves the later ones while its figures come out the same, and voids them
+// when its data gave others.
+TEST_F(Driver, APositionOfASeriesRunsOnTheEarlierOnesOfItsRecord) {
+    TOzCoalface& f = addFace();
+    f.ID.SeriesCount = 3;
+    auto runAt = [&](int k) {
+        f.ID.SeriesNo = k;
+        messages.clear();
+        return CalculateOzFace(0, 0, nullptr);
+    };
+    for (int k : {3, 2}) {
+        EXPECT_FALSE(runAt(k)) << k;
+        ASSERT_EQ(messages.size(), 1u) << k;
+        EXPECT_TRUE(messages[0].contains("рассчитайте сначала забой 1")) << messages[0].toStdString();
+    }
+    ASSERT_TRUE(runAt(1));
+    EXPECT_FALSE(runAt(3));
+    EXPECT_TRUE(messages.value(0).contains("рассчитайте сначала забой 2")) << messages.value(0).toStdString();
+    // The stopped run at 3 leaves position 1.
+    EXPECT_EQ(f.SeriesHeld[1], TOzSeriesHeld::ReleaseAndAir);
+    ASSERT_TRUE(runAt(2));
+    ASSERT_TRUE(runAt(3));
+    const auto held = f.SeriesHeld;
+    const auto air = f.SeriesQ;
+    ASSERT_TRUE(runAt(1));
+    EXPECT_EQ(f.SeriesHeld, held);
+    EXPECT_EQ(f.SeriesQ, air);
+    f.ID.ArTech = 1200;
+    ASSERT_TRUE(runAt(1));
+    EXPECT_EQ(f.SeriesHeld[2], TOzSeriesHeld::None);
+    EXPECT_EQ(f.SeriesHeld[3], TOzSeriesHeld::None);
+    EXPECT_FALSE(runAt(3));
+}
+
 // A written .NGI text with field `index` (counted after the tag) of the
 // `nth` line tagged `tag` replaced by `value`.
 QString withField(const QString& text, const QString& tag, int nth, int index,

@@ -1006,6 +1006,60 @@ TEST(NgiRoundTrip, TheGasUnitChosenIsKeptWithTheResults) {
     EXPECT_FALSE(OzGasUnitKnown(old.OzCoalfaces[0].Res));
 }
 
+// The figures of the series positions a face holds go into lines of their
+// own behind its R line, tagged "VS" with the position first: a reader that
+// passes every "V" line whose first field is no tag (as this program's did
+// and the system's own does) reads the other lines as before, and they are
+// the lines of the face without them. Read back, every digit and what is
+// held come back; a line naming no position or no release keeps nothing.
+TEST(NgiRoundTrip, TheSeriesFiguresAreKeptOnLinesOfTheirOwn) {
+    const Separator comma(QLatin1Char(','));
+    TOzDataSet d;
+    fillDataSet(d);
+    TOzCoalface& f = d.OzCoalfaces[0];
+    QString without;
+    WriteNgiText(d, 0, without);
+    f.SeriesI[1] = 6.2583419;
+    f.SeriesQ[1] = 989.3912345;
+    f.SeriesHeld[1] = TOzSeriesHeld::ReleaseAndAir;
+    f.SeriesI[2] = 4.3808;
+    f.SeriesQ[2] = 2088.7211;
+    f.QdopPos[2] = 1099.3298;
+    f.SeriesHeld[2] = TOzSeriesHeld::ReleaseAndAir;
+    f.SeriesI[3] = 7.5;
+    f.SeriesHeld[3] = TOzSeriesHeld::Release;
+    QString text;
+    WriteNgiText(d, 0, text);
+    QStringList series, others;
+    for (const QString& l : text.split(QStringLiteral("\r\n")))
+        (l.startsWith(QStringLiteral("VS;")) ? series : others) << l;
+    ASSERT_EQ(series.size(), 3);
+    EXPECT_EQ(others.join(QStringLiteral("\r\n")), without);
+    EXPECT_EQ(series[0], QStringLiteral("VS;1;6.2583419;989.3912345;0.00;"));
+    EXPECT_EQ(series[2], QStringLiteral("VS;3;7.50;;;"));
+    // Behind the face's R line, before the next face.
+    EXPECT_EQ(tags(text).mid(tags(text).indexOf(QStringLiteral("R")), 5),
+              (QStringList{"R", "VS", "VS", "VS", "N"}));
+
+    TOzDataSet back;
+    ASSERT_TRUE(ReadNgiText(back, text));
+    const TOzCoalface& b = back.OzCoalfaces[0];
+    EXPECT_EQ(b.SeriesI, f.SeriesI);
+    EXPECT_EQ(b.SeriesQ, f.SeriesQ);
+    EXPECT_EQ(b.QdopPos, f.QdopPos);
+    EXPECT_EQ(b.SeriesHeld, f.SeriesHeld);
+    EXPECT_EQ(back.OzCoalfaces[1].SeriesHeld, (std::array<TOzSeriesHeld, 4>{}));
+    QString again;
+    WriteNgiText(back, 0, again);
+    EXPECT_EQ(again, text);
+
+    for (const char* line : {"VS;4;1.00;2.00;3.00;", "VS;2;;2.00;3.00;", "VS;x;1.00;;;"}) {
+        TOzDataSet bad;
+        ASSERT_TRUE(ReadNgiText(bad, QStringLiteral("N;1;Лава;300;\r\n") + QString::fromUtf8(line)));
+        EXPECT_EQ(bad.OzCoalfaces[0].SeriesHeld, (std::array<TOzSeriesHeld, 4>{})) << line;
+    }
+}
+
 namespace {
 
 // A field written empty (the line goes on past it) reads back empty: 0,

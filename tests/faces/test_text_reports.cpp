@@ -252,6 +252,8 @@ TEST_F(OzReportTest, FullResultsRemovalKindsDustAndSeries) {
     face.SeriesI = {0, 1.5, 2.5, 3.5};
     face.SeriesQ = {0, 400, 500, 600};
     face.QdopPos = {0, 10, 20, 30};
+    const auto both = TOzSeriesHeld::ReleaseAndAir;
+    face.SeriesHeld = {TOzSeriesHeld::None, both, both, both};
     lines = resultsOf(face, 1, 1);
     for (const char* head : {"!Абсолютное метановыделение в ", "!Принятый расход",
                              "!Расход воздуха на подсвежение"})
@@ -268,6 +270,24 @@ TEST_F(OzReportTest, FullResultsRemovalKindsDustAndSeries) {
     EXPECT_EQ(countStarting(lines, QStringLiteral("!Абсолютное метановыделение в ")), 3);
     EXPECT_EQ(countStarting(lines, QStringLiteral("!Принятый расход")), 3);
     EXPECT_EQ(countStarting(lines, QStringLiteral("!Расход воздуха на подсвежение")), 3);
+    EXPECT_FALSE(lines.contains(OzSeriesAirLeftOutNote()));
+    // A position the record does not hold prints no figure of it.
+    face.SeriesHeld[2] = TOzSeriesHeld::None;
+    lines = resultsOf(face, 1, 1);
+    EXPECT_TRUE(lines.contains(
+        resRow("!Абсолютное метановыделение в 2-ом оч.забое, м3/мин                 !", "-")));
+    EXPECT_TRUE(lines.contains(
+        resRow("!Принятый расход воздуха для проветривания 2-го очист.забоя         !", "-")));
+    // Faces calculated by a method that gives no air of a series face (the
+    // release only): the air and freshening rows are left out with a word,
+    // the release rows stay.
+    face.SeriesHeld = {TOzSeriesHeld::None, TOzSeriesHeld::Release, TOzSeriesHeld::Release,
+                       TOzSeriesHeld::Release};
+    lines = resultsOf(face, 1, 1);
+    EXPECT_EQ(countStarting(lines, QStringLiteral("!Абсолютное метановыделение в ")), 3);
+    EXPECT_EQ(countStarting(lines, QStringLiteral("!Принятый расход")), 0);
+    EXPECT_EQ(countStarting(lines, QStringLiteral("!Расход воздуха на подсвежение")), 0);
+    EXPECT_TRUE(lines.contains(OzSeriesAirLeftOutNote()));
 }
 
 TEST_F(OzReportTest, LoadAndAirOfAllFaces) {

@@ -234,6 +234,17 @@ int main(int argc, char** argv) {
             if (ReadNgiFile(data, sourceFile(name)))
                 WriteNgiFile(data, seedPath("ngi_text", ++n));
         }
+        // A face holding the figures of a series: its "VS" lines.
+        TOzDataSet series;
+        if (ReadNgiFile(series, sourceFile("tests/fixtures/faces/suite_shield_series.ngi"))) {
+            TOzCoalface& f = series.OzCoalfaces.back();
+            f.SeriesI = {0, 6.26, 4.38, 6.26};
+            f.SeriesQ = {0, 989.39, 2088.72, 0};
+            f.QdopPos = {0, 0, 1099.33, 0};
+            f.SeriesHeld = {TOzSeriesHeld::None, TOzSeriesHeld::ReleaseAndAir,
+                            TOzSeriesHeld::ReleaseAndAir, TOzSeriesHeld::Release};
+            WriteNgiFile(series, seedPath("ngi_text", ++n));
+        }
         TOzDataSet empty;
         WriteNgiFile(empty, seedPath("ngi_text", ++n));
     }

@@ -1552,6 +1552,12 @@ void TOzMainForm::bindModified() {
     static const QStringList kEveryFace = {
         "OgrNagr",   "edtMetod",   "Prp",      "pri",     "pei",       "FormX",    "edtDatras",
         "edtRegnom", "edtNachwtb", "edtGling", "edtTown", "edtObjekt", "edtObjed_"};
+    // What no figure of a series position came from: the header's texts
+    // and the air unit (the figures are kept in m3/min), and the position
+    // and count, which say which position is calculated next.
+    static const QStringList kSeriesStand = {
+        "pei",     "edtDatras", "edtRegnom", "edtNachwtb", "edtGling",
+        "edtTown", "edtObjekt", "edtObjed_", "npos",       "ipos"};
     QStringList bound;
     for (const char* n : kBound)
         bound << QString::fromLatin1(n);
@@ -1571,7 +1577,8 @@ void TOzMainForm::bindModified() {
     for (const QString& n : std::as_const(bound))
         if (QLineEdit* e = Edit(n)) {
             const bool everyFace = kEveryFace.contains(n);
-            connect(e, &QLineEdit::textChanged, this, [this, e, everyFace] {
+            const bool seriesStand = kSeriesStand.contains(n);
+            connect(e, &QLineEdit::textChanged, this, [this, e, everyFace, seriesStand] {
                 if (m_showing)
                     m_shownTexts.insert(e, e->text());
                 const bool typed = !m_showing;
@@ -1586,7 +1593,7 @@ void TOzMainForm::bindModified() {
                 }
                 const QScopedValueRollback<const QObject*> changing(m_changingEdit,
                                                                     typed ? e : nullptr);
-                InputChanged(everyFace);
+                InputChanged(everyFace, seriesStand);
             });
             // The checked edits take their text in their check.
             connect(e, &QLineEdit::editingFinished, this, [this, e] {
@@ -1600,7 +1607,7 @@ void TOzMainForm::ID_Modified() {
     InputChanged(false);
 }
 
-void TOzMainForm::InputChanged(bool everyFace) {
+void TOzMainForm::InputChanged(bool everyFace, bool seriesStand) {
     // The window filling its controls from the records changes no data; only
     // the user's input marks the data modified, and it voids the results
     // that the input before gave: on the result pages, in the records, and so
@@ -1612,7 +1619,7 @@ void TOzMainForm::InputChanged(bool everyFace) {
         ozd().OzModified = true;
         m_dirty = true;
         m_protocolStale = true;
-        VoidResults(everyFace);
+        VoidResults(everyFace, seriesStand);
     }
     ClearResults();
 }
@@ -1667,12 +1674,20 @@ void TOzMainForm::restoreRefused(const QObject* edit) {
     }
 }
 
-void TOzMainForm::VoidResults(bool everyFace) {
+void TOzMainForm::VoidResults(bool everyFace, bool seriesStand) {
     if (everyFace) {
-        for (TOzCoalface& face : ozd().OzCoalfaces)
+        for (TOzCoalface& face : ozd().OzCoalfaces) {
             OzVoidResults(face);
+            if (!seriesStand)
+                OzVoidSeries(face, 1);
+        }
     } else if (TOzCoalface* face = faceAt(m_shownFace)) {
         OzVoidResults(*face);
+        // On the one record of a series its input is that of the position
+        // shown: the earlier positions' figures came from the input it held
+        // then, and stay.
+        if (!seriesStand)
+            OzVoidSeries(*face, inum(text(QStringLiteral("ipos"))));
     }
     // The suite's table, the advance rate and the mark of too much air were
     // results of that input too.
@@ -3163,8 +3178,10 @@ bool TOzMainForm::CalculateFace(int index) {
     m_run = TRunFace{index, false, face.ID.Number, face.ID.Name};
     if (!ok) {
         // The stopped run leaves no figure: neither on the result pages nor
-        // in the face's results that reports and later displays read.
+        // in the face's results that reports and later displays read, nor
+        // of its position of a series (the earlier positions' stay).
         OzVoidResults(face);
+        OzVoidSeries(face, face.ID.SeriesNo);
         ozd().AddOzProtocolLine(QStringLiteral(" ##### Ошибки в данных.Расчет прекращен."));
         // Which face stopped the run, and why, stays with the protocol.
         ozd().AddOzProtocolLine(

@@ -173,8 +173,11 @@ public:
     void ID_Modified();
     // A change of input: the data modified, and the results it voids gone
     // from the result pages and from the records, of the shown face or,
-    // for a setting every face is calculated with, of every face.
-    void InputChanged(bool everyFace);
+    // for a setting every face is calculated with, of every face. The
+    // series figures go with it (of the shown face from the position it
+    // shows on), unless the change is none of their data (seriesStand: a
+    // header text, the air unit, the position or count of the series).
+    void InputChanged(bool everyFace, bool seriesStand = false);
     // The mark of more air than the face can pass, for these results.
     void ShowAirLimit(const TOzRes& res);
 
@@ -245,7 +248,7 @@ private:
     // the text is refused (told, the face's figure put back).
     void connectFanEdits();
     bool takeFanEdit(QLineEdit* edit);
-    void VoidResults(bool everyFace);
+    void VoidResults(bool everyFace, bool seriesStand);
     // The cells of the data set's order grid, and as they were when the
     // face was shown or last typed.
     QList<QStringList> orderRows() const;
