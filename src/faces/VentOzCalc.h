@@ -8,6 +8,7 @@
 class IOzLog;
 struct TOzConfig;
 struct TOzCoalface;
+struct TIDz;
 
 // The face at the index of the module's data set; false when the data stopped
 // the run (the caller then reports " ##### Ошибки в данных.Расчет прекращен.").
@@ -20,6 +21,11 @@ QStringList OzFieldsTakenAsZero(TOzConfig& config, TOzCoalface& face);
 // or holding 0 where 0 is no value (no people, no rock strength): each named
 // by its caption and page, all of them, before any figure is formed.
 QStringList OzZeroFieldErrors(const TOzCoalface& face, const TOzConfig& config, int method);
-// CalcOzFaceAir, then the air shown in the data set's units.
+// CalcOzFaceAir, then the air shown in the data set's units. The face's
+// input comes out of it as it went in: what the run took for a field is
+// named in the protocol and kept in TOzRes::Taken, never in the field.
 bool RunOzFace(TOzCoalface& face, int method, IOzLog* log);
 bool CalcOzFaceAir(int method, IOzLog* log, TOzCoalface& face);
+// Puts back the face's input as it was before a run (`given`, with the
+// fields then left empty), keeping what the run worked out of the seam.
+void OzKeepGivenInput(TOzCoalface& face, const TIDz& given, const QStringList& givenEmpty);

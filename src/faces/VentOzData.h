@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TAStringGrid;
@@ -293,6 +294,10 @@ struct TOzRes {
     double qvp_n = 0.0;   // of the goaf, by the gas content
     double qvu_n = 0.0;   // of the section, by the gas content
     double Smin = 0.0;    // least face cross-section for the mechanisation
+    // The fields of the table of fields (by name) whose value this run took
+    // in place of an empty one, with the value taken: the run's only, the
+    // face's field stays empty (a run keeps them, a file not).
+    std::vector<std::pair<QString, double>> Taken;
 
     TOzResState State = TOzResState::Held;
 };

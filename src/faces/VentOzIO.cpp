@@ -170,7 +170,7 @@ void writeFace(const TOzCoalface& face, int flag, bool first, const TAStringGrid
         .n(face, d.Ash, 2)
         .i(d.RoofRocks)
         .n(face, d.RockHardness, 2)
-        .i(d.LayerNo)
+        .ni(face, d.LayerNo)
         .endTo(out);
     LineOut(QStringLiteral("D; "))
         .i(d.GatePlace)
@@ -522,7 +522,7 @@ void readG(TIDz& d, Fields f) {
     d.Ash = f.num("Ash");
     d.RoofRocks = RoofRocksFromCode(f.integer("RoofRocks"));
     d.RockHardness = f.num("RockHardness");
-    d.LayerNo = f.integer("LayerNo");
+    d.LayerNo = f.count("LayerNo");
 }
 
 void readD(TIDz& d, Fields f) {
