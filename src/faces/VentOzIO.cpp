@@ -714,7 +714,9 @@ struct Reader {
             break;
         case u'N': {
             TOzUnreadNumbers unread;
-            Fields f(rest, &unread);
+            // The depth written empty (never typed) reads back empty.
+            QStringList empty;
+            Fields f(rest, &unread, -1, &empty);
             const int32_t number = f.integer("Number");
             const QString name = f.text(kOzWidthFaceName);
             const double depth = f.num("Depth");
@@ -722,6 +724,7 @@ struct Reader {
             face = &data.OzCoalfaces.back();
             face->Res.State = TOzResState::None; // until its R line
             face->UnreadNumbers = std::move(unread);
+            face->EmptyNumbers = std::move(empty);
             break;
         }
         case u'T':
