@@ -103,6 +103,14 @@ QStringList routeGaps(int method, const TOzCoalface& face) {
     need(count, d.Nskv, "Nskv");
     need(pipe, d.Dtr, "Dtr");
     need(joints, d.Kstpr, "edtKstpr");
+    // A unit on the surface draws the goaf's gas up boreholes or a pipeline:
+    // with neither given the route has no resistance at all, and the unit's
+    // duty point would be none it can give.
+    if (method >= 4 && p6 == 3 && !(d.Lskv > 0.0) && !(d.Ltr > 0.0))
+        out << OzFieldNotGivenText(QStringLiteral("Lskv"), page) + QStringLiteral(" или ") +
+                   OzFieldPlaceText(QStringLiteral("Ltr"), page) +
+                   QStringLiteral(": газ из выработанного пространства к вентиляторной установке на "
+                                  "поверхности отводится по скважинам или по трубопроводу");
     return out;
 }
 

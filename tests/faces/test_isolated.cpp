@@ -770,6 +770,40 @@ TEST_F(Isolated, Method2000StopsOnMissingData) {
     EXPECT_FALSE(hasLineStarting("Не задано \"Диаметр трубопровода,м\" (0): принято"));
 }
 
+// A unit on the surface under the guides of 2002 and 2010 with neither
+// boreholes nor a pipeline given (a new face's) has no route: it is asked
+// for by its fields and page, before any figure of the unit; with either
+// route given the face runs.
+TEST_F(Isolated, ASurfaceUnitWithoutBoreholesOrPipelineIsAskedForItsRoute) {
+    const QString asked =
+        "Не задано \"Длина скважины, м\" (страница \"Из.отвод\") или \"Длина трубопровода,м\" "
+        "(страница \"Из.отвод\"): газ из выработанного пространства к вентиляторной установке на "
+        "поверхности отводится по скважинам или по трубопроводу";
+    const struct {
+        int method;
+        double Lskv, Ltr;
+        bool refused;
+    } cases[] = {
+        {4, 0, 0, true},    {5, 0, 0, true},    {4, 300, 0, false},
+        {5, 300, 0, false}, {4, 0, 1000, false}, {5, 0, 1000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.method << " " << c.Lskv << " " << c.Ltr);
+        OzData().OzCoalfaces.clear();
+        TOzCoalface& f = addFace(3);
+        f.ID.Lskv = c.Lskv;
+        f.ID.Ltr = c.Ltr;
+        messages.clear();
+        OzData().OzProtocol.clear();
+        EXPECT_EQ(run(c.method), !c.refused) << log.lines.join('\n').toStdString();
+        EXPECT_EQ(messages.contains(asked), c.refused) << messages.join('|').toStdString();
+        if (c.refused) {
+            EXPECT_FALSE(hasLineStarting("Расчетная точка"));
+            EXPECT_FALSE(hasLine(" ##### Расчет закончен !"));
+        }
+    }
+}
+
 // A pipeline's diameter left empty is asked for by every method that lays
 // the pipeline, run after run and after a switch of the method: no run
 // leaves a diameter of its own in the field for the next to take as typed.
