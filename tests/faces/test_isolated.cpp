@@ -804,6 +804,25 @@ TEST_F(Isolated, ASurfaceUnitWithoutBoreholesOrPipelineIsAskedForItsRoute) {
     }
 }
 
+// The goaf's leakage coefficient Кпш of the guide of 2002 is named as the
+// run took it: typed, "по исходным данным"; left empty, the default the run
+// takes, which the face does not keep.
+TEST_F(Isolated, TheLeakageCoefficientOf2002IsNamedAsTaken) {
+    for (const double kpsh : {0.17, 0.0}) {
+        SCOPED_TRACE(kpsh);
+        OzData().OzCoalfaces.clear();
+        OzData().OzProtocol.clear();
+        TOzCoalface& f = addFace(3);
+        f.ID.Kpsh = kpsh;
+        ASSERT_TRUE(run(4)) << log.lines.join('\n').toStdString();
+        EXPECT_EQ(hasLine("Коэффициент Кпш = 0,1700 по исходным данным "), kpsh != 0.0);
+        EXPECT_EQ(hasLine("Коэффициент Кпш = 0,1700 принят по умолчанию"), kpsh == 0.0);
+        EXPECT_EQ(hasLine("Не задано \"Коэф.утечек через ВП (табл. 7.10)\" (0): принято 0,17"),
+                  kpsh == 0.0);
+        EXPECT_EQ(f.ID.Kpsh, kpsh);
+    }
+}
+
 // A pipeline's diameter left empty is asked for by every method that lays
 // the pipeline, run after run and after a switch of the method: no run
 // leaves a diameter of its own in the field for the next to take as typed.
