@@ -231,19 +231,10 @@ void OzKeepGivenInput(TOzCoalface& face, const TIDz& given, const QStringList& g
     // input of the face record: it stays as the run found it.
     const TIDz worked = face.ID;
     face.ID = given;
-    TIDz& d = face.ID;
-    d.Dip = worked.Dip;
-    d.Gama = worked.Gama;
-    d.Moisture = worked.Moisture;
-    d.Ash = worked.Ash;
-    d.Vdaf = worked.Vdaf;
-    d.SeamThickness = worked.SeamThickness;
-    d.Kpu = worked.Kpu;
-    d.ShearerRate = worked.ShearerRate;
-    d.Vopt = worked.Vopt;
-    d.QdopMin = worked.QdopMin;
-    d.Rsup = worked.Rsup;
-    d.vsupmax = worked.vsupmax;
+    for (double TIDz::*f : {&TIDz::Dip, &TIDz::Gama, &TIDz::Moisture, &TIDz::Ash, &TIDz::Vdaf,
+                            &TIDz::SeamThickness, &TIDz::Kpu, &TIDz::ShearerRate, &TIDz::Vopt,
+                            &TIDz::QdopMin, &TIDz::Rsup, &TIDz::vsupmax})
+        face.ID.*f = worked.*f;
     face.EmptyNumbers = givenEmpty;
 }
 
