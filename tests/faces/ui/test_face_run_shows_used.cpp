@@ -128,6 +128,42 @@ TEST_F(FaceRunShowsUsedTest, ADefaultTakenIsNamedAndShown) {
     EXPECT_EQ(saved.OzCoalfaces.front().ID.Tost, 0.0);
 }
 
+// The example with its pipeline's diameter emptied under the method of
+// 2000: the run asks for it by name, the field stays empty (no diameter of
+// the run's own is shown or saved), and after a switch to the guide of 2002
+// it is asked for again. A scheme without its letter is asked for by name
+// and page, and nothing is computed.
+TEST_F(FaceRunShowsUsedTest, ARefusedFieldStaysEmptyAndIsAskedAfterASwitch) {
+    TOzMainForm* f = openExample();
+    face(0).SchemeCode = {QChar(1), QChar(u'К'), QChar(0), QChar(u'в'), QChar(u'п'), QChar(2)};
+    type(f, "Ltr", QStringLiteral("1000"));
+    type(f, "Dtr", QString());
+    const QString asked = QStringLiteral("Не задано \"Диаметр трубопровода,м\" (страница \"Из.отвод\")");
+    for (const int method : {3, 3, 4}) {
+        SCOPED_TRACE(method);
+        OzData().OzConfig.Method = uint8_t(method);
+        messages.clear();
+        calculate(f);
+        EXPECT_TRUE(messages.join('\n').contains(asked)) << messages.join('|').toStdString();
+        EXPECT_TRUE(noFigure(f));
+        EXPECT_EQ(edit(f, "Dtr")->text(), QString());
+        EXPECT_EQ(face(0).ID.Dtr, 0.0);
+    }
+    click(f, "BitBtnSave");
+    f = reopenExample();
+    EXPECT_EQ(edit(f, "Dtr")->text(), QString());
+
+    face(0).SchemeCode[1] = QChar(u' ');
+    OzData().OzConfig.Method = 0;
+    messages.clear();
+    calculate(f);
+    EXPECT_TRUE(messages.join('\n').contains(QStringLiteral(
+        "Не задано \"Схема вентиляции\" (страница \"Технология\"): список \"2.направл.выдачи "
+        "исход.из лавы струи\" (В, М или К)")))
+        << messages.join('|').toStdString();
+    EXPECT_TRUE(noFigure(f));
+}
+
 // A face added with "+" shows empty what every run needs and it holds
 // nothing of, and the run asks for each of them by its caption and page in
 // its one message, before any figure.
