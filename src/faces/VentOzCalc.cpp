@@ -174,12 +174,15 @@ bool CalculateOzFace(int faceIndex, int method, IOzLog* log) {
     // The scheme's letter (where the face's return goes) gives the goaf's
     // leakage, the freshening and the removal's route: a scheme holding only
     // its digit, as a new face does, is asked for, never taken as none.
-    if (const QChar p2 = face.SchemeCode[1]; p2 != QChar(u'В') && p2 != QChar(u'М') && p2 != QChar(u'К')) {
-        dataError(log,
-                  QStringLiteral("Не задано ") + OzFieldPlaceText(QStringLiteral("Схема вентиляции"), kTechPage) +
-                      QStringLiteral(": список \"2.направл.выдачи исход.из лавы струи\" (В, М или К) "
-                                     "в окне схемы проветривания"),
-                  true, true);
+    if (const QChar p2 = face.SchemeCode[1];
+        p2 != QChar(u'В') && p2 != QChar(u'М') && p2 != QChar(u'К')) {
+        dataError(
+            log,
+            QStringLiteral("Не задано ") +
+                OzFieldPlaceText(QStringLiteral("Схема вентиляции"), kTechPage) +
+                QStringLiteral(": список \"2.направл.выдачи исход.из лавы струи\" (В, М или К) "
+                               "в окне схемы проветривания"),
+            true, true);
         return false;
     }
     const TVentilator& fan = face.ID.Fan;
@@ -225,18 +228,24 @@ bool CalculateOzFace(int faceIndex, int method, IOzLog* log) {
     return ok;
 }
 
+namespace {
+
+// Puts back the face's input as it was before a run (`given`, with the
+// fields then left empty), keeping what the run worked out of the seam.
 void OzKeepGivenInput(TOzCoalface& face, const TIDz& given, const QStringList& givenEmpty) {
     // What the run worked out of the face's seam (its dip, density, moisture,
     // ash, volatile yield, thickness), of its losses and of its machine is no
     // input of the face record: it stays as the run found it.
     const TIDz worked = face.ID;
     face.ID = given;
-    for (double TIDz::*f : {&TIDz::Dip, &TIDz::Gama, &TIDz::Moisture, &TIDz::Ash, &TIDz::Vdaf,
-                            &TIDz::SeamThickness, &TIDz::Kpu, &TIDz::ShearerRate, &TIDz::Vopt,
-                            &TIDz::QdopMin, &TIDz::Rsup, &TIDz::vsupmax})
+    for (double TIDz::*f :
+         {&TIDz::Dip, &TIDz::Gama, &TIDz::Moisture, &TIDz::Ash, &TIDz::Vdaf, &TIDz::SeamThickness,
+          &TIDz::Kpu, &TIDz::ShearerRate, &TIDz::Vopt, &TIDz::QdopMin, &TIDz::Rsup, &TIDz::vsupmax})
         face.ID.*f = worked.*f;
     face.EmptyNumbers = givenEmpty;
 }
+
+} // namespace
 
 bool RunOzFace(TOzCoalface& face, int method, IOzLog* log) {
     // Every value the run takes in place of a field empty or out of its

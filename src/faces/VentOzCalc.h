@@ -8,7 +8,6 @@
 class IOzLog;
 struct TOzConfig;
 struct TOzCoalface;
-struct TIDz;
 
 // The face at the index of the module's data set; false when the data stopped
 // the run (the caller then reports " ##### Ошибки в данных.Расчет прекращен.").
@@ -26,6 +25,3 @@ QStringList OzZeroFieldErrors(const TOzCoalface& face, const TOzConfig& config, 
 // named in the protocol and kept in TOzRes::Taken, never in the field.
 bool RunOzFace(TOzCoalface& face, int method, IOzLog* log);
 bool CalcOzFaceAir(int method, IOzLog* log, TOzCoalface& face);
-// Puts back the face's input as it was before a run (`given`, with the
-// fields then left empty), keeping what the run worked out of the seam.
-void OzKeepGivenInput(TOzCoalface& face, const TIDz& given, const QStringList& givenEmpty);

@@ -109,8 +109,9 @@ QStringList routeGaps(int method, const TOzCoalface& face) {
     if (method >= 4 && p6 == 3 && !(d.Lskv > 0.0) && !(d.Ltr > 0.0))
         out << OzFieldNotGivenText(QStringLiteral("Lskv"), page) + QStringLiteral(" или ") +
                    OzFieldPlaceText(QStringLiteral("Ltr"), page) +
-                   QStringLiteral(": газ из выработанного пространства к вентиляторной установке на "
-                                  "поверхности отводится по скважинам или по трубопроводу");
+                   QStringLiteral(
+                       ": газ из выработанного пространства к вентиляторной установке на "
+                       "поверхности отводится по скважинам или по трубопроводу");
     return out;
 }
 

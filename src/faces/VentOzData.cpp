@@ -572,10 +572,11 @@ void OzMarkNewFaceEmpty(TOzCoalface& face) {
     // removal that the window asks for whenever they are empty: those stay
     // 0 until typed.
     static const QStringList kKept = {
-        "Number", "SeamNo", "System", "Winning", "ShearerScheme", "RoofControl", "RoofRocks",
-        "GatePlace", "DrainKind", "MixPlace", "LeakPlace", "BoreLining", "SeamThickness", "Dip",
-        "Gama", "Vdaf", "Moisture", "Ash", "ChuteSpacing", "Bkam", "Tpogr", "Lvp", "Ldren", "Sdren",
-        "Lzv", "AnalogLoz", "Lptk", "Lmlc"};
+        "Number",        "SeamNo",    "System",    "Winning",  "ShearerScheme", "RoofControl",
+        "RoofRocks",     "GatePlace", "DrainKind", "MixPlace", "LeakPlace",     "BoreLining",
+        "SeamThickness", "Dip",       "Gama",      "Vdaf",     "Moisture",      "Ash",
+        "ChuteSpacing",  "Bkam",      "Tpogr",     "Lvp",      "Ldren",         "Sdren",
+        "Lzv",           "AnalogLoz", "Lptk",      "Lmlc"};
     for (const TNumberPlace<TOzCoalface>& p : kFaceNumbers)
         if (p.value(face) == 0.0 && !kKept.contains(QLatin1String(p.name)))
             markAt(kFaceNumbers, face, face.EmptyNumbers, p.place(face), true);

@@ -784,7 +784,7 @@ TEST_F(Isolated, ASurfaceUnitWithoutBoreholesOrPipelineIsAskedForItsRoute) {
         double Lskv, Ltr;
         bool refused;
     } cases[] = {
-        {4, 0, 0, true},    {5, 0, 0, true},    {4, 300, 0, false},
+        {4, 0, 0, true},    {5, 0, 0, true},     {4, 300, 0, false},
         {5, 300, 0, false}, {4, 0, 1000, false}, {5, 0, 1000, false},
     };
     for (const auto& c : cases) {

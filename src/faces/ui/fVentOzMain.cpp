@@ -1924,7 +1924,8 @@ void TOzMainForm::FormToFace(TOzCoalface& face) {
     // A count left empty stays empty, as the other numbers do; so does the
     // layer, which the run then takes as the first and says so.
     for (const TIntField& f : kCheckedInts)
-        OzSetNumberEmpty(face, &(id.*(f.field)), TrimText(text(QString::fromLatin1(f.name))).isEmpty());
+        OzSetNumberEmpty(face, &(id.*(f.field)),
+                         TrimText(text(QString::fromLatin1(f.name))).isEmpty());
     id.Npov = inum(text(QStringLiteral("Npov")));
     id.DustFlag = cut(text(QStringLiteral("p4")).trimmed(), kOzWidthDustFlag);
     face.AnalogName = cut(text(QStringLiteral("nameva")).trimmed(), kOzWidthAnalogName);

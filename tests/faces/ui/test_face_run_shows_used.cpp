@@ -138,7 +138,8 @@ TEST_F(FaceRunShowsUsedTest, ARefusedFieldStaysEmptyAndIsAskedAfterASwitch) {
     face(0).SchemeCode = {QChar(1), QChar(u'К'), QChar(0), QChar(u'в'), QChar(u'п'), QChar(2)};
     type(f, "Ltr", QStringLiteral("1000"));
     type(f, "Dtr", QString());
-    const QString asked = QStringLiteral("Не задано \"Диаметр трубопровода,м\" (страница \"Из.отвод\")");
+    const QString asked =
+        QStringLiteral("Не задано \"Диаметр трубопровода,м\" (страница \"Из.отвод\")");
     for (const int method : {3, 3, 4}) {
         SCOPED_TRACE(method);
         OzData().OzConfig.Method = uint8_t(method);

@@ -17,8 +17,8 @@
 #include "fVentOzMain.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMap>
 #include <QTabWidget>
@@ -375,9 +375,18 @@ TEST_F(FaceTypedKeptTest, ANewFacesFieldsNeverTypedComeBackEmpty) {
     // number and seam and the fields a run of one system or one removal
     // asks for whenever they are empty (they show 0 until typed, and a run
     // that reads them refuses the 0).
-    const QStringList keptZero = {"Lvp", "Sdren", "T_pogr", "b_kam", "edtH0", "edtLdren", "loza",
-                                  "lup", "lzv", OzFacePropertyCaption(ozrNumber),
-                                  OzFacePropertyCaption(ozrSeamNo), OzFacePropertyCaption(ozrLmlc)};
+    const QStringList keptZero = {"Lvp",
+                                  "Sdren",
+                                  "T_pogr",
+                                  "b_kam",
+                                  "edtH0",
+                                  "edtLdren",
+                                  "loza",
+                                  "lup",
+                                  "lzv",
+                                  OzFacePropertyCaption(ozrNumber),
+                                  OzFacePropertyCaption(ozrSeamNo),
+                                  OzFacePropertyCaption(ozrLmlc)};
     for (auto it = fresh.begin(); it != fresh.end(); ++it) {
         double v = -1;
         if (!keptZero.contains(it.key()) && TryTextToFloat(it.value(), v))
