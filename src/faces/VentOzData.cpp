@@ -258,6 +258,15 @@ bool OzGasUnitKnown(const TOzRes& res) {
            (res.State == TOzResState::Stored && res.GasUnitStored);
 }
 
+double OzRunValue(const TOzCoalface& face, const QString& field, double held) {
+    if (held != 0.0)
+        return held;
+    for (const auto& [name, taken] : face.Res.Taken)
+        if (name == field)
+            return taken;
+    return held;
+}
+
 void OzVoidResults(TOzCoalface& face) {
     face.Res = TOzRes{};
     face.Res.State = TOzResState::None;

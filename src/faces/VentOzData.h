@@ -489,6 +489,12 @@ void InitOzCoalface(TOzCoalface& face);
 void OzMarkNewFaceEmpty(TOzCoalface& face);
 // A whole copy; the two stay independent.
 void CopyOzFace(TOzCoalface& target, const TOzCoalface& source);
+// The value a field of the face stood at in the run its results come from:
+// the value the face holds, or, for a field held empty (0) whose default
+// that run took (TOzRes::Taken, by the field's name in the table of
+// fields), the value taken. A table of the face's data printed beside its
+// results shows what they were computed with.
+double OzRunValue(const TOzCoalface& face, const QString& field, double held);
 // The face's results no longer belong to its input: every result, the
 // series values and the suite calculation's values of its seams go, and the
 // results are marked as none.

@@ -7,6 +7,7 @@
 #include "VentOzData.h"
 #include "VentOzIO.h"
 #include "VentOzLog.h"
+#include "VentOzWriteDanMemo.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -92,7 +93,26 @@ TEST_F(Driver, DefaultsARunTakesAreTheRunsAndNamedEveryRun) {
         EXPECT_TRUE(hasLine("Не задано \"Номер слоя\" (0): принято 1"));
         EXPECT_EQ(face.ID.LayerNo, 0);
         EXPECT_TRUE(OzNumberEmpty(face, &face.ID.LayerNo));
+        // The table of the face's data printed beside the results shows what
+        // they were computed with.
+        QStringList table;
+        BuildFaceInitialDataText(face, table);
+        for (const auto& [label, value] :
+             {std::pair{"!Допустимая концентрация метана, %!", "1,00"},
+              std::pair{"!Мин. по ПБ скорость воздуха в забое, м/с!", "0,25"},
+              std::pair{"!Номер слоя!", "1"},
+              std::pair{"!Время проветривания после взрывания, мин.!", "30"},
+              std::pair{"!Коэф. учитывающий условия выемки (табл.6.2)!", "1,0"},
+              std::pair{"!Ширина захвата выемочной машины!", "0,63"}})
+            EXPECT_TRUE(table.contains(QString::fromUtf8(label) + PadRight9(value) + " !"))
+                << label << "\n"
+                << table.join('\n').toStdString();
     }
+    // Results void, the table shows the face's own fields.
+    OzVoidResults(OzData().OzCoalfaces[0]);
+    QStringList table;
+    BuildFaceInitialDataText(OzData().OzCoalfaces[0], table);
+    EXPECT_TRUE(table.contains("!Допустимая концентрация метана, %!" + PadRight9("0,00") + " !"));
     (void)f;
 }
 
