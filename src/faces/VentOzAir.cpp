@@ -480,7 +480,9 @@ double CalcQozByMethane(TOzCoalface& face, const TOzMethaneAirInput& in) {
         line(QString());
         line(QStringLiteral("По Временному Руководству 2002г"));
         const double kv = CalcKv2002(ioz, in.Iin, in.Kutv);
-        line(QStringLiteral("Коэффициент Кпш = ") + F(d.Kpsh, 4) + QStringLiteral(" по исходным данным "));
+        line(QStringLiteral("Коэффициент Кпш = ") + F(d.Kpsh, 4) +
+             (tookDefault(face, "kpv") ? QStringLiteral(" принят по умолчанию")
+                                       : QStringLiteral(" по исходным данным ")));
         if (ioz > 0.0) {
             Q = 194.0 * std::pow(ioz, 0.86) * kv / (C - Co);
             line(Fm(QStringLiteral("Расход воздуха: Qисх = 194*(Iozpl^0.86)*Kv/(C-Co) = 194*(")) + F2(ioz) +
@@ -723,6 +725,11 @@ bool CheckFaceInput(const TOzCoalface& face, int method, double mb) {
         if (OzOnlySeam(face.Suite, d.SeamNo) < 0)
             gaps << OzFieldPlaceText(QStringLiteral("row:SeamNo"), QStringLiteral("Забой")) +
                         QStringLiteral(": не найден пласт ") + QString::number(d.SeamNo);
+    }
+    // The wall release of the fresh-air working, which the instruction of
+    // 2010 and the guide of 2002 with the isolated removal (by the gas
+    // content) add to the face's, grows with its section and its speed.
+    if (method == 5 || (method == 4 && pos6(face) != 0 && config().GasBasis == 0)) {
         need(d.Sdev <= 0.0, "row:Sdev");
         need(d.Vdev <= 0.0, "row:Vdev");
     }

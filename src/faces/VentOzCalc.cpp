@@ -223,6 +223,20 @@ bool CalculateOzFace(int faceIndex, int method, IOzLog* log) {
                   true);
         return false;
     }
+    // The scheme's letter (where the face's return goes) gives the goaf's
+    // leakage, the freshening and the removal's route: a scheme holding only
+    // its digit, as a new face does, is asked for, never taken as none.
+    if (const QChar p2 = face.SchemeCode[1];
+        p2 != QChar(u'В') && p2 != QChar(u'М') && p2 != QChar(u'К')) {
+        dataError(
+            log,
+            QStringLiteral("Не задано ") +
+                OzFieldPlaceText(QStringLiteral("Схема вентиляции"), kTechPage) +
+                QStringLiteral(": список \"2.направл.выдачи исход.из лавы струи\" (В, М или К) "
+                               "в окне схемы проветривания"),
+            true, true);
+        return false;
+    }
     const TVentilator& fan = face.ID.Fan;
     if ((p6 == 2 || p6 == 3) && fan.A == 0.0 && fan.B == 0.0 && fan.C == 0.0) {
         // Named as the page shows the unit: its curve is what is missing.
@@ -270,16 +284,39 @@ bool CalculateOzFace(int faceIndex, int method, IOzLog* log) {
     return ok;
 }
 
+namespace {
+
+// Puts back the face's input as it was before a run (`given`, with the
+// fields then left empty), keeping what the run worked out of the seam.
+void OzKeepGivenInput(TOzCoalface& face, const TIDz& given, const QStringList& givenEmpty) {
+    // What the run worked out of the face's seam (its dip, density, moisture,
+    // ash, volatile yield, thickness), of its losses and of its machine is no
+    // input of the face record: it stays as the run found it.
+    const TIDz worked = face.ID;
+    face.ID = given;
+    for (double TIDz::*f :
+         {&TIDz::Dip, &TIDz::Gama, &TIDz::Moisture, &TIDz::Ash, &TIDz::Vdaf, &TIDz::SeamThickness,
+          &TIDz::Kpu, &TIDz::ShearerRate, &TIDz::Vopt, &TIDz::QdopMin, &TIDz::Rsup, &TIDz::vsupmax})
+        face.ID.*f = worked.*f;
+    face.EmptyNumbers = givenEmpty;
+}
+
+} // namespace
+
 bool RunOzFace(TOzCoalface& face, int method, IOzLog* log) {
-    // The time since the stop the run may take in place of two empty times
-    // is the run's, never the face's: it stays as given (or empty).
-    const double tost = face.ID.Tost;
+    // Every value the run takes in place of a field empty or out of its
+    // range (a default, the time since the stop for two empty times, the
+    // pipeline's usual diameter, the chamber's least concentration, the
+    // concentration of a later face of a series) is the run's, named in its
+    // protocol: the face keeps what was typed, or stays empty, and the next
+    // run under any method decides from that.
+    const TIDz given = face.ID;
+    const QStringList givenEmpty = face.EmptyNumbers;
+    face.Res.Taken.clear();
     face.CReplaced = false;
     const bool ok = CalcOzFaceAir(method, log, face);
-    face.ID.Tost = tost;
-    // So is the allowed concentration: a later face of a series takes the
-    // one of "Конц.метана во 2-ой послед забой" for this run alone.
     PutBackSeriesC(face);
+    OzKeepGivenInput(face, given, givenEmpty);
     const int divisor = OzData().OzConfig.UnitDivisor;
     if (divisor > 0) {
         TOzRes& r = face.Res;

@@ -20,6 +20,8 @@ QStringList OzFieldsTakenAsZero(TOzConfig& config, TOzCoalface& face);
 // or holding 0 where 0 is no value (no people, no rock strength): each named
 // by its caption and page, all of them, before any figure is formed.
 QStringList OzZeroFieldErrors(const TOzCoalface& face, const TOzConfig& config, int method);
-// CalcOzFaceAir, then the air shown in the data set's units.
+// CalcOzFaceAir, then the air shown in the data set's units. The face's
+// input comes out of it as it went in: what the run took for a field is
+// named in the protocol and kept in TOzRes::Taken, never in the field.
 bool RunOzFace(TOzCoalface& face, int method, IOzLog* log);
 bool CalcOzFaceAir(int method, IOzLog* log, TOzCoalface& face);

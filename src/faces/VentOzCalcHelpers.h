@@ -45,14 +45,16 @@ inline double power(double base, double exponent, bool& bad) {
     return 0.0;
 }
 
-// A value left 0 that the run puts its default in place of: the face takes
-// the default (the window shows it, the file keeps it, a field left empty is
-// empty no more) and the protocol names the field by its caption in the
-// window, so that no input changes without a word. The caption is that of
+// A value left 0 that the run puts its default in place of, for this run
+// only (RunOzFace gives the face back its field as it was, empty or 0): the
+// protocol names the field by its caption in the window and the value taken,
+// and TOzRes::Taken keeps it for the run's reports. The caption is that of
 // the field's name in the table of fields; the tail follows the value.
 void takeDefault(TOzCoalface& face, double& value, const char* fieldName, double byDefault,
                  int decimals, const QString& tail = QString());
 // The protocol line of a default taken.
 QString defaultTakenLine(const QString& caption, const QString& value);
+// Whether this run took a value for the field of that name (takeDefault).
+bool tookDefault(const TOzCoalface& face, const char* fieldName);
 
 } // namespace ozcalc

@@ -103,6 +103,15 @@ QStringList routeGaps(int method, const TOzCoalface& face) {
     need(count, d.Nskv, "Nskv");
     need(pipe, d.Dtr, "Dtr");
     need(joints, d.Kstpr, "edtKstpr");
+    // A unit on the surface draws the goaf's gas up boreholes or a pipeline:
+    // with neither given the route has no resistance at all, and the unit's
+    // duty point would be none it can give.
+    if (method >= 4 && p6 == 3 && !(d.Lskv > 0.0) && !(d.Ltr > 0.0))
+        out << OzFieldNotGivenText(QStringLiteral("Lskv"), page) + QStringLiteral(" или ") +
+                   OzFieldPlaceText(QStringLiteral("Ltr"), page) +
+                   QStringLiteral(
+                       ": газ из выработанного пространства к вентиляторной установке на "
+                       "поверхности отводится по скважинам или по трубопроводу");
     return out;
 }
 
@@ -194,7 +203,7 @@ bool CalcIsolatedRemoval(int method, TOzCoalface& face, double& Qsmk, double& Qd
 
 bool CalcIsolatedRemoval1989Drain(TOzCoalface& face, double& Qsmk, double& Qvu, double& Qdop, double& Qvp,
                                   double knvu, double Kutv, double Kvpu, double Ivu, double Ivp, double mb) {
-    TIDz& d = face.ID;
+    const TIDz& d = face.ID;
     TOzRes& r = face.Res;
     line(kMethod1989);
     line(QStringLiteral("  "));
@@ -232,11 +241,11 @@ bool CalcIsolatedRemoval1989Drain(TOzCoalface& face, double& Qsmk, double& Qvu, 
     line(QStringLiteral("Расход воздуха Qвх = Qвш+Qдв = ") + F2(r.Qvsh) + QStringLiteral("+") + F2(Qvp) +
          QStringLiteral(" = ") + F2(r.Qvx) + QStringLiteral(" м3/мин = ") + F2(r.Qvx / 60.0) + QStringLiteral(" м3/с"));
     if (d.Csmk < 1.0) {
-        // The chamber's allowed concentration is never taken below 1 %: the
-        // face keeps the value taken, and the protocol says so.
+        // The chamber's allowed concentration is never taken below 1 %: this
+        // run's, said in the protocol; the field keeps what was typed, so a
+        // run under another method judges that.
         line(QStringLiteral("\"") + OzField(QStringLiteral("c_smk"))->Caption +
-             QStringLiteral("\" ") + F2(d.Csmk) + QStringLiteral(" меньше 1: принято 1,00"));
-        d.Csmk = 1.0;
+             QStringLiteral("\" ") + F2(d.Csmk) + QStringLiteral(" меньше 1: принято ") + F2(1.0));
     }
     const double Kn = GoafKn(0, face, Ivp);
     Qsmk = std::max(0.0, MixingChamberAir(0, d.MixPlace, d.Co, d.C, Kdvp, Kn, d.Iob, Ivu, Ivp));

@@ -172,10 +172,10 @@ bool CalcIsolatedRemoval2000(TOzCoalface& face, double& Qsmk, double& Qoz, doubl
     double Htr = 0.0;
     if (d.Ltr > 0.0) {
         if (d.Dtr == 0.0) {
-            // The usual pipe, so that the next calculation runs; the
-            // protocol says so, as for every default.
-            OzShowMessage(OzFieldNeededText(QStringLiteral("Dtr")));
-            takeDefault(face, d.Dtr, "Dtr", 0.6, 2, QStringLiteral(" для следующего расчета"));
+            // A pipeline laid without its diameter: asked for by name. No
+            // diameter is put in its place, which the next run, under this
+            // method or another, would take as typed.
+            Fault(OzFieldNeededText(QStringLiteral("Dtr")));
             return false;
         }
         const double RudTr = PipeSpecificResistance(3, 2, d.Dtr);

@@ -258,6 +258,15 @@ bool OzGasUnitKnown(const TOzRes& res) {
            (res.State == TOzResState::Stored && res.GasUnitStored);
 }
 
+double OzRunValue(const TOzCoalface& face, const QString& field, double held) {
+    if (held != 0.0)
+        return held;
+    for (const auto& [name, taken] : face.Res.Taken)
+        if (name == field)
+            return taken;
+    return held;
+}
+
 void OzVoidResults(TOzCoalface& face) {
     face.Res = TOzRes{};
     face.Res.State = TOzResState::None;
@@ -580,12 +589,22 @@ int32_t TOzDataSet::AddOzFace(int32_t number, const QString& name, double depth)
 }
 
 void OzMarkNewFaceEmpty(TOzCoalface& face) {
-    TIDz& d = face.ID;
-    for (double* field : {&d.Depth, &d.Loz, &d.Lst, &d.ArTech, &d.Kextr, &d.ShearerHours, &d.People,
-                          &d.RockHardness, &d.Sfresh, &face.Mech.Mmin, &face.Mech.Mmax,
-                          &face.Mech.Smin, &face.Mech.Smax})
-        if (*field == 0.0)
-            OzSetNumberEmpty(face, field, true);
+    // Every number a new face holds as 0 is one nobody typed: it is empty,
+    // shown and saved so, and each run decides from that (asks for it, takes
+    // it as none, or takes its default and names it). Not so the number and
+    // the seam, the codes of the pick lists (0 is their first item), what
+    // the run works out of the seam, and the fields of one system or one
+    // removal that the window asks for whenever they are empty: those stay
+    // 0 until typed.
+    static const QStringList kKept = {
+        "Number",        "SeamNo",    "System",    "Winning",  "ShearerScheme", "RoofControl",
+        "RoofRocks",     "GatePlace", "DrainKind", "MixPlace", "LeakPlace",     "BoreLining",
+        "SeamThickness", "Dip",       "Gama",      "Vdaf",     "Moisture",      "Ash",
+        "ChuteSpacing",  "Bkam",      "Tpogr",     "Lvp",      "Ldren",         "Sdren",
+        "Lzv",           "AnalogLoz", "Lptk",      "Lmlc"};
+    for (const TNumberPlace<TOzCoalface>& p : kFaceNumbers)
+        if (p.value(face) == 0.0 && !kKept.contains(QLatin1String(p.name)))
+            markAt(kFaceNumbers, face, face.EmptyNumbers, p.place(face), true);
 }
 
 void TOzDataSet::InsertOzFace(int32_t index) {

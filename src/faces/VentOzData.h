@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TAStringGrid;
@@ -293,6 +294,10 @@ struct TOzRes {
     double qvp_n = 0.0;   // of the goaf, by the gas content
     double qvu_n = 0.0;   // of the section, by the gas content
     double Smin = 0.0;    // least face cross-section for the mechanisation
+    // The fields of the table of fields (by name) whose value this run took
+    // in place of an empty one, with the value taken: the run's only, the
+    // face's field stays empty (a run keeps them, a file not).
+    std::vector<std::pair<QString, double>> Taken;
 
     TOzResState State = TOzResState::Held;
 };
@@ -501,6 +506,12 @@ void InitOzCoalface(TOzCoalface& face);
 void OzMarkNewFaceEmpty(TOzCoalface& face);
 // A whole copy; the two stay independent.
 void CopyOzFace(TOzCoalface& target, const TOzCoalface& source);
+// The value a field of the face stood at in the run its results come from:
+// the value the face holds, or, for a field held empty (0) whose default
+// that run took (TOzRes::Taken, by the field's name in the table of
+// fields), the value taken. A table of the face's data printed beside its
+// results shows what they were computed with.
+double OzRunValue(const TOzCoalface& face, const QString& field, double held);
 // The face's results no longer belong to its input: every result and the
 // suite calculation's values of its seams go, and the results are marked as
 // none. The series figures stay: OzVoidSeries says which go.

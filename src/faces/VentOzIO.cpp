@@ -173,7 +173,7 @@ void writeFace(const TOzCoalface& face, int flag, bool first, const TAStringGrid
         .n(face, d.Ash, 2)
         .i(d.RoofRocks)
         .n(face, d.RockHardness, 2)
-        .i(d.LayerNo)
+        .ni(face, d.LayerNo)
         .endTo(out);
     LineOut(QStringLiteral("D; "))
         .i(d.GatePlace)
@@ -540,7 +540,7 @@ void readG(TIDz& d, Fields f) {
     d.Ash = f.num("Ash");
     d.RoofRocks = RoofRocksFromCode(f.integer("RoofRocks"));
     d.RockHardness = f.num("RockHardness");
-    d.LayerNo = f.integer("LayerNo");
+    d.LayerNo = f.count("LayerNo");
 }
 
 void readD(TIDz& d, Fields f) {
@@ -759,7 +759,9 @@ struct Reader {
             break;
         case u'N': {
             TOzUnreadNumbers unread;
-            Fields f(rest, &unread);
+            // The depth written empty (never typed) reads back empty.
+            QStringList empty;
+            Fields f(rest, &unread, -1, &empty);
             const int32_t number = f.integer("Number");
             const QString name = f.text(kOzWidthFaceName);
             const double depth = f.num("Depth");
@@ -767,6 +769,7 @@ struct Reader {
             face = &data.OzCoalfaces.back();
             face->Res.State = TOzResState::None; // until its R line
             face->UnreadNumbers = std::move(unread);
+            face->EmptyNumbers = std::move(empty);
             break;
         }
         case u'T':

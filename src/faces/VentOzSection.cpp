@@ -161,6 +161,7 @@ bool PrepareOzFaceData(TOzCoalface& face, QString* why) {
     }
     if (d.LayerNo == 0) {
         d.LayerNo = 1;
+        face.Res.Taken.emplace_back(QStringLiteral("edtNsl"), 1.0);
         line(defaultTakenLine(QStringLiteral("Номер слоя"), QStringLiteral("1")));
     }
     takeDefault(face, d.C, "c", 1.0, 2);
@@ -221,6 +222,7 @@ bool PrepareOzFaceData(TOzCoalface& face, QString* why) {
         // For this run only (RunOzFace puts back what was given): a time
         // typed later adds to the times as typed, not to this default.
         d.Tost = 60.0;
+        face.Res.Taken.emplace_back(QStringLiteral("row:Tost"), 60.0);
     }
     d.Vopt = 1.6;
     d.Rsup = 1.0;
@@ -242,13 +244,19 @@ void takeDefault(TOzCoalface& face, double& value, const char* fieldName, double
     if (value != 0.0)
         return;
     value = byDefault;
-    OzSetNumberEmpty(face, &value, false);
+    face.Res.Taken.emplace_back(QString::fromLatin1(fieldName ? fieldName : ""), byDefault);
     if (!fieldName)
         return; // the caller has said it
     const TOzField* field = OzField(QString::fromLatin1(fieldName));
     line(defaultTakenLine(field ? field->Caption : QString::fromLatin1(fieldName),
                           F(byDefault, decimals)) +
          tail);
+}
+
+bool tookDefault(const TOzCoalface& face, const char* fieldName) {
+    const QString name = QString::fromLatin1(fieldName);
+    return std::any_of(face.Res.Taken.begin(), face.Res.Taken.end(),
+                       [&](const auto& taken) { return taken.first == name; });
 }
 
 } // namespace ozcalc

@@ -132,28 +132,35 @@ void BuildFaceInitialDataText(const TOzCoalface& face, QStringList& lines) {
     num("!Зольность угля, %!", d.Ash, 1);
     row("!Породы кровли!", OzCodeName(RoofRockNames, d.RoofRocks));
     num("!Коэффициент крепости пород!", d.RockHardness, 1);
-    num("!Номер слоя!", d.LayerNo, 0);
+    num("!Номер слоя!", OzRunValue(face, QStringLiteral("edtNsl"), d.LayerNo), 0);
     row("!Место проведения выемочного штрека!", OzCodeName(OzDriftPlaceNames, d.GatePlace));
     num("!Сечение выработки с подсв. струей, м2!", d.Sfresh, 1);
-    num("!Мин. по ПБ скорость воздуха в забое, м/с!", d.Vmin, 2);
-    num("!Допустимая концентрация метана, %!", d.C, 2);
+    num("!Мин. по ПБ скорость воздуха в забое, м/с!",
+        OzRunValue(face, QStringLiteral("vsmin"), d.Vmin), 2);
+    num("!Допустимая концентрация метана, %!", OzRunValue(face, QStringLiteral("c"), d.C), 2);
     num("!Концентрация метана в свежей струе, %!", d.Co, 2);
     num("!Конц. метана во 2 забой при посл. проветривании, %!", d.C2, 2);
     num("!Расстояние между углесп. печами, м!", d.ChuteSpacing, 1);
-    num("!Скорость проведения углесп. печей, м/сут.!", d.ChuteSpeed, 1);
-    num("!Число циклов при щитовой системе!", d.Cycles, 0);
+    num("!Скорость проведения углесп. печей, м/сут.!",
+        OzRunValue(face, QStringLiteral("vsup"), d.ChuteSpeed), 1);
+    num("!Число циклов при щитовой системе!", OzRunValue(face, QStringLiteral("ncsh"), d.Cycles),
+        0);
     num("!Утечки через щит.перекрытие,м3/мин!", d.Qleak, 0);
     num("!Расход воздуха для подготовительных забоев, м3/мин!", d.Qdev, 0);
     num("!Утечки на выемочном участке, м3.мин.!", d.QleakSection, 0);
     num("!Площадь обнажения пласта забоем по 2 слою!", d.Sobn, 0);
     result("!Ширина усл. пояса газового дренирования!", &TOzRes::Bzd, 1);
-    num("!Время проветривания после взрывания, мин.!", d.tVent, 0);
+    num("!Время проветривания после взрывания, мин.!",
+        OzRunValue(face, QStringLiteral("edtTprov"), d.tVent), 0);
     num("!Время с момента обнажения невынимаемой толщи (Время обнажения надраб. слоя), сут.!",
         d.Tn, 0);
-    num("!Время с начала подготовки столба, сут.!", d.Tost + d.Tpr, 0);
-    num("!Коэф. утечек воздуха через выр. простр. (табл.7.10)!", d.Kpsh, 1);
-    num("!Коэф. учитывающий условия выемки (табл.6.2)!", d.Kuv, 1);
-    num("!Ширина захвата выемочной машины!", d.Rweb, 2);
+    num("!Время с начала подготовки столба, сут.!",
+        OzRunValue(face, QStringLiteral("row:Tost"), d.Tost + d.Tpr), 0);
+    num("!Коэф. утечек воздуха через выр. простр. (табл.7.10)!",
+        OzRunValue(face, QStringLiteral("kpv"), d.Kpsh), 1);
+    num("!Коэф. учитывающий условия выемки (табл.6.2)!",
+        OzRunValue(face, QStringLiteral("kuv"), d.Kuv), 1);
+    num("!Ширина захвата выемочной машины!", OzRunValue(face, QStringLiteral("bm"), d.Rweb), 2);
     if (d.DustFlag == QLatin1String("1"))
         row("!Признак проведения расчета вентиляции по пыли (0/1)!", d.DustFlag);
     // The analog face is printed whatever the gas basis says.

@@ -742,8 +742,30 @@ TEST_F(Air, AFormulaWithoutValueStopsTheFaceByName) {
          [](TOzCoalface& f) {
              f.SchemeCode = {QChar(1), QChar(u'К'), QChar(0), QChar(u'в'), QChar(u'п'), QChar(2)};
              f.ID.Lvp = 0;
+             f.ID.Sdev = 10;
+             f.ID.Vdev = 10;
          },
          "Не задано \"Длина выработанного пространства, м\" (страница \"Из.отвод\")"},
+        // The wall release of the fresh-air working, which the guide adds to
+        // the face's with the removal, grows with the working's speed and
+        // section: neither is taken as 0.
+        {"isolated removal by the 2002 guide without the fresh-air working's speed and section", 4,
+         [](TOzCoalface& f) {
+             f.SchemeCode = {QChar(1), QChar(u'К'), QChar(0), QChar(u'в'), QChar(u'п'), QChar(3)};
+             f.ID.Sdev = 0;
+             f.ID.Vdev = 0;
+         },
+         "Не задано \"Площадь поперечного сечения подготовительной выработки в свету, м2\" "
+         "(страница \"Забой\")\nНе задано \"Скорость проведения подготовительной выработки, "
+         "м/сут\" (страница \"Забой\")"},
+        {"isolated removal by the 2002 guide without the fresh-air working's speed", 4,
+         [](TOzCoalface& f) {
+             f.SchemeCode = {QChar(1), QChar(u'К'), QChar(0), QChar(u'в'), QChar(u'п'), QChar(3)};
+             f.ID.Sdev = 10;
+             f.ID.Vdev = 0;
+         },
+         "Не задано \"Скорость проведения подготовительной выработки, м/сут\" (страница "
+         "\"Забой\")"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

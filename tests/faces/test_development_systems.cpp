@@ -263,6 +263,35 @@ TEST_F(DevelopmentSystems, TheAnalogsTwoIntakesAreKeptApart) {
     EXPECT_TRUE(hasLine(" - в очистной выработке (аналоге)[3.75;3.76]:     4,90"));
 }
 
+// A shield face by an analog with its blasting cycles left empty: the run
+// takes 3 for itself and names it, run after run; the face keeps its field
+// empty, so a run by the gas content asks for it as ever.
+TEST_F(DevelopmentSystems, AShieldByAnAnalogTakesItsCyclesForTheRunOnly) {
+    TOzCoalface& f = addFace(3);
+    f.ID.Cycles = 0;
+    OzSetNumberEmpty(f, &f.ID.Cycles, true);
+    f.AnalogX = 14;
+    f.AnalogDepth = 700;
+    f.AnalogQoutFace = 5.2;
+    f.AnalogQinFace = 0.3;
+    f.AnalogAr = 1000;
+    f.AnalogM = 2;
+    f.AnalogLoz = 180;
+    f.AnalogQoutSection = 9;
+    OzData().OzConfig.GasBasis = 1;
+    const QString taken = "Не задано \"Число циклов взрывания в сутки\" (0): принято 3";
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        OzData().OzProtocol.clear();
+        ASSERT_EQ(run(f), QString()) << messages.join("|").toStdString();
+        EXPECT_TRUE(hasLine(taken));
+        EXPECT_EQ(f.ID.Cycles, 0.0);
+        EXPECT_TRUE(OzNumberEmpty(f, &f.ID.Cycles));
+    }
+    OzData().OzConfig.GasBasis = 0;
+    EXPECT_NE(run(f), QString());
+}
+
 // The short codes as the pick lists hand them back, padded to their widths,
 // and as typed; a text of no list keeps the reading it always had.
 TEST(DevelopmentSystemCodes, PaddedCodesReadAsTheirCodes) {

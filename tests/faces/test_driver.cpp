@@ -7,6 +7,7 @@
 #include "VentOzData.h"
 #include "VentOzIO.h"
 #include "VentOzLog.h"
+#include "VentOzWriteDanMemo.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -46,6 +47,96 @@ TEST_F(Driver, LongwallEndToEnd) {
     EXPECT_EQ(r.Ar, 1000.0);
     EXPECT_NEAR(f.VozAux, r.SozMin * 200, 1e-9);
     EXPECT_TRUE(log.lines.isEmpty());
+}
+
+// The fields a new face leaves empty whose defaults a run takes: each run
+// names every one as taken, and the face keeps them empty, in its record and
+// through its file, so the next run takes and names them again.
+TEST_F(Driver, DefaultsARunTakesAreTheRunsAndNamedEveryRun) {
+    TOzCoalface& f = addFace();
+    f.ID.LayerNo = 0;
+    f.ID.VconvGate = 0;
+    OzMarkNewFaceEmpty(f);
+    const struct {
+        double TIDz::*field;
+        const char* taken;
+    } defaults[] = {
+        {&TIDz::C, "Не задано \"Допустимая конц.метана в исх.струе,%\" (0): принято 1,00"},
+        {&TIDz::Vmin, "Не задано \"Мин.по ПБ скорость воздуха в оч.заб.\" (0): принято 0,25"},
+        {&TIDz::Vmax, "Не задано \"Мах. по ПБ скорость воздуха в оч.заб.\" (0): принято 4,00"},
+        {&TIDz::tVent, "Не задано \"Время проветривания, мин\" (0): принято 30"},
+        {&TIDz::Kpsh, "Не задано \"Коэф.утечек через ВП (табл. 7.10)\" (0): принято 0,17"},
+        {&TIDz::Kuv, "Не задано \"Коэф, уч. условия выемки (табл.6.2)\" (0): принято 1,00"},
+        {&TIDz::Rweb, "Не задано \"Ширина захвата выемоч.машины, мин\" (0): принято 0,63"},
+        {&TIDz::VconvGate,
+         "Не задано \"Скорость транспорт. угля на участке (по штреку), м/с\" (0): принято 2,00"},
+    };
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass);
+        if (pass == 2) {
+            // Saved and read again.
+            QString text;
+            WriteNgiText(OzData(), 0, text);
+            ASSERT_TRUE(ReadNgiText(OzData(), text));
+            AppendSeamOrder(OzData().OzCoalfaces[0].Suite, 1);
+            OzData().OzCoalfaces[0].Suite.Plast[0].ID.X = 15;
+        }
+        TOzCoalface& face = OzData().OzCoalfaces[0];
+        OzData().OzProtocol.clear();
+        Log log;
+        ASSERT_TRUE(CalculateOzFace(0, 0, &log)) << log.lines.join("\n").toStdString();
+        for (const auto& d : defaults) {
+            EXPECT_TRUE(hasLine(QString::fromUtf8(d.taken))) << d.taken;
+            EXPECT_EQ(face.ID.*(d.field), 0.0) << d.taken;
+            EXPECT_TRUE(OzNumberEmpty(face, &(face.ID.*(d.field)))) << d.taken;
+        }
+        EXPECT_TRUE(hasLine("Не задано \"Номер слоя\" (0): принято 1"));
+        EXPECT_EQ(face.ID.LayerNo, 0);
+        EXPECT_TRUE(OzNumberEmpty(face, &face.ID.LayerNo));
+        // The table of the face's data printed beside the results shows what
+        // they were computed with.
+        QStringList table;
+        BuildFaceInitialDataText(face, table);
+        for (const auto& [label, value] :
+             {std::pair{"!Допустимая концентрация метана, %!", "1,00"},
+              std::pair{"!Мин. по ПБ скорость воздуха в забое, м/с!", "0,25"},
+              std::pair{"!Номер слоя!", "1"},
+              std::pair{"!Время проветривания после взрывания, мин.!", "30"},
+              std::pair{"!Коэф. учитывающий условия выемки (табл.6.2)!", "1,0"},
+              std::pair{"!Ширина захвата выемочной машины!", "0,63"}})
+            EXPECT_TRUE(table.contains(QString::fromUtf8(label) + PadRight9(value) + " !"))
+                << label << "\n"
+                << table.join('\n').toStdString();
+    }
+    // Results void, the table shows the face's own fields.
+    OzVoidResults(OzData().OzCoalfaces[0]);
+    QStringList table;
+    BuildFaceInitialDataText(OzData().OzCoalfaces[0], table);
+    EXPECT_TRUE(table.contains("!Допустимая концентрация метана, %!" + PadRight9("0,00") + " !"));
+    (void)f;
+}
+
+// A scheme holding only its digit (a new face's) is asked for by its field
+// and page before the goaf's leakage is taken from it; with its letter the
+// face runs.
+TEST_F(Driver, ASchemeWithoutItsLetterIsAskedForByName) {
+    TOzCoalface& f = addFace();
+    for (const QChar letter : {QChar(u' '), QChar(0)}) {
+        f.SchemeCode[1] = letter;
+        Log log;
+        messages.clear();
+        OzData().OzProtocol.clear();
+        EXPECT_FALSE(CalculateOzFace(0, 0, &log));
+        const QString asked = "Не задано \"Схема вентиляции\" (страница \"Технология\"): список "
+                              "\"2.направл.выдачи исход.из лавы струи\" (В, М или К) в окне схемы "
+                              "проветривания";
+        EXPECT_TRUE(messages.contains(asked)) << messages.join('|').toStdString();
+        EXPECT_TRUE(log.lines.contains("Error: " + asked));
+        EXPECT_FALSE(hasLineStarting("Коэффициент утечек"));
+    }
+    f.SchemeCode[1] = QChar(u'В');
+    Log log;
+    EXPECT_TRUE(CalculateOzFace(0, 0, &log)) << log.lines.join("\n").toStdString();
 }
 
 TEST_F(Driver, AirShownInCubicMetresPerSecond) {
@@ -597,7 +688,11 @@ TEST_F(ExampleSeam, ANumberOfNoSeamOrOfTwoAndALayerOutsideItsSeamAreRefusedByNam
         const bool ran = CalculateOzFace(0, OzData().OzConfig.Method, &log);
         if (c.error.isEmpty()) {
             EXPECT_TRUE(ran) << log.lines.join('\n').toStdString();
-            EXPECT_EQ(f.ID.LayerNo, 1);
+            // The first layer is the run's, named in its protocol; the face
+            // keeps its layer as given.
+            EXPECT_EQ(f.ID.LayerNo, 0);
+            EXPECT_TRUE(hasLine("Не задано \"Номер слоя\" (0): принято 1"))
+                << protocol().join('\n').toStdString();
             continue;
         }
         EXPECT_FALSE(ran);

@@ -35,6 +35,14 @@ protected:
         TIDz& d = f.ID;
         d.ShearerHours = 12;
         d.Rweb = 0.8;
+        // Typed as the run would otherwise take them for itself: the steps
+        // called alone below read them from the face.
+        d.C = 1;
+        d.Vmin = 0.25;
+        d.Vmax = 4;
+        d.Kpsh = 0.17;
+        d.Kuv = 1;
+        d.tVent = 30;
         d.Lptk = 100;
         // The .NGI text does not carry the transport speeds along the face
         // and the stage loader: their defaults survive a reload.
@@ -754,12 +762,84 @@ TEST_F(Isolated, Method2000StopsOnMissingData) {
         EXPECT_FALSE(again(3, c.kind, c.change)) << c.message.toStdString();
         EXPECT_TRUE(messages.contains(c.message)) << messages.join("|").toStdString();
     }
-    // The usual pipe is written into the face for the next calculation, and
-    // the protocol says so.
+    // No diameter is put into the face in place of the one not given: the
+    // refusal names the field, and the field stays as it was.
     EXPECT_FALSE(again(3, 2, [](TOzCoalface& f) { f.ID.Dtr = 0; }));
-    EXPECT_EQ(g.ID.Dtr, 0.6);
-    EXPECT_TRUE(
-        hasLine("Не задано \"Диаметр трубопровода,м\" (0): принято 0,60 для следующего расчета"));
+    EXPECT_EQ(g.ID.Dtr, 0.0);
+    EXPECT_TRUE(hasLine("Не задано \"Диаметр трубопровода,м\" (страница \"Из.отвод\")"));
+    EXPECT_FALSE(hasLineStarting("Не задано \"Диаметр трубопровода,м\" (0): принято"));
+}
+
+// A unit on the surface under the guides of 2002 and 2010 with neither
+// boreholes nor a pipeline given (a new face's) has no route: it is asked
+// for by its fields and page, before any figure of the unit; with either
+// route given the face runs.
+TEST_F(Isolated, ASurfaceUnitWithoutBoreholesOrPipelineIsAskedForItsRoute) {
+    const QString asked =
+        "Не задано \"Длина скважины, м\" (страница \"Из.отвод\") или \"Длина трубопровода,м\" "
+        "(страница \"Из.отвод\"): газ из выработанного пространства к вентиляторной установке на "
+        "поверхности отводится по скважинам или по трубопроводу";
+    const struct {
+        int method;
+        double Lskv, Ltr;
+        bool refused;
+    } cases[] = {
+        {4, 0, 0, true},    {5, 0, 0, true},     {4, 300, 0, false},
+        {5, 300, 0, false}, {4, 0, 1000, false}, {5, 0, 1000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.method << " " << c.Lskv << " " << c.Ltr);
+        OzData().OzCoalfaces.clear();
+        TOzCoalface& f = addFace(3);
+        f.ID.Lskv = c.Lskv;
+        f.ID.Ltr = c.Ltr;
+        messages.clear();
+        OzData().OzProtocol.clear();
+        EXPECT_EQ(run(c.method), !c.refused) << log.lines.join('\n').toStdString();
+        EXPECT_EQ(messages.contains(asked), c.refused) << messages.join('|').toStdString();
+        if (c.refused) {
+            EXPECT_FALSE(hasLineStarting("Расчетная точка"));
+            EXPECT_FALSE(hasLine(" ##### Расчет закончен !"));
+        }
+    }
+}
+
+// The goaf's leakage coefficient Кпш of the guide of 2002 is named as the
+// run took it: typed, "по исходным данным"; left empty, the default the run
+// takes, which the face does not keep.
+TEST_F(Isolated, TheLeakageCoefficientOf2002IsNamedAsTaken) {
+    for (const double kpsh : {0.17, 0.0}) {
+        SCOPED_TRACE(kpsh);
+        OzData().OzCoalfaces.clear();
+        OzData().OzProtocol.clear();
+        TOzCoalface& f = addFace(3);
+        f.ID.Kpsh = kpsh;
+        ASSERT_TRUE(run(4)) << log.lines.join('\n').toStdString();
+        EXPECT_EQ(hasLine("Коэффициент Кпш = 0,1700 по исходным данным "), kpsh != 0.0);
+        EXPECT_EQ(hasLine("Коэффициент Кпш = 0,1700 принят по умолчанию"), kpsh == 0.0);
+        EXPECT_EQ(hasLine("Не задано \"Коэф.утечек через ВП (табл. 7.10)\" (0): принято 0,17"),
+                  kpsh == 0.0);
+        EXPECT_EQ(f.ID.Kpsh, kpsh);
+    }
+}
+
+// A pipeline's diameter left empty is asked for by every method that lays
+// the pipeline, run after run and after a switch of the method: no run
+// leaves a diameter of its own in the field for the next to take as typed.
+TEST_F(Isolated, APipelineDiameterLeftEmptyIsAskedAfterEverySwitch) {
+    TOzCoalface& f = addFace(2);
+    f.ID.Dtr = 0;
+    OzSetNumberEmpty(f, &f.ID.Dtr, true);
+    const QString asked = "Не задано \"Диаметр трубопровода,м\" (страница \"Из.отвод\")";
+    for (const int method : {3, 3, 4, 5, 3}) {
+        SCOPED_TRACE(method);
+        messages.clear();
+        OzData().OzProtocol.clear();
+        EXPECT_FALSE(run(method));
+        EXPECT_TRUE(messages.join('|').contains(asked)) << messages.join('|').toStdString();
+        EXPECT_EQ(f.ID.Dtr, 0.0);
+        EXPECT_TRUE(OzNumberEmpty(f, &f.ID.Dtr));
+    }
 }
 
 // A face that does not advance gives the goaf its limiting resistance, not NaN.
@@ -1132,16 +1212,38 @@ TEST_F(Isolated, EveryMethodAndKindRepeatsItselfAndAfterAReload) {
 }
 
 // The 1989 drainage drift takes the mixing chamber's concentration as 1 %
-// at least, and says so when it raises the value given.
+// at least, for that run: it says so when it raises the value given, and
+// the face keeps the value typed.
 TEST_F(Isolated, Drain1989NamesTheChamberConcentrationTaken) {
     for (const double csmk : {0.0, 0.5, 2.0}) {
         SCOPED_TRACE(csmk);
         EXPECT_TRUE(again(0, 1, [csmk](TOzCoalface& f) { f.ID.Csmk = csmk; }));
-        EXPECT_EQ(g.ID.Csmk, std::max(csmk, 1.0));
+        EXPECT_EQ(g.ID.Csmk, csmk);
         EXPECT_EQ(hasLine("\"Доп.конц. метана в смес. камере, %\" " + FloatToStrFixed(csmk, 2) +
                           " меньше 1: принято 1,00"),
                   csmk < 1.0);
     }
+}
+
+// A chamber's 0,50 run under the 1989 guide and the method switched to the
+// guide of 2002: refused there as when typed there, never run with the 1 %
+// the 1989 run took for itself.
+TEST_F(Isolated, TheChamberConcentrationThe1989RunRaisedIsJudgedAsTypedAfterASwitch) {
+    OzData().OzCoalfaces.clear();
+    TOzCoalface& f = addFace(1);
+    f.ID.Csmk = 0.5;
+    ASSERT_TRUE(run(0)) << log.lines.join('\n').toStdString();
+    EXPECT_EQ(f.ID.Csmk, 0.5);
+    messages.clear();
+    EXPECT_FALSE(run(4));
+    const QString switched = messages.join('|');
+    OzData().OzCoalfaces.clear();
+    TOzCoalface& typed = addFace(1);
+    typed.ID.Csmk = 0.5;
+    messages.clear();
+    EXPECT_FALSE(run(4));
+    EXPECT_EQ(switched, messages.join('|'));
+    EXPECT_TRUE(switched.contains("смес")) << switched.toStdString();
 }
 
 } // namespace

@@ -272,12 +272,6 @@ const TIntField kCheckedInts[] = {
     {"edtNsl", "Номер слоя", &TIDz::LayerNo},
 };
 
-// A count left empty stays empty, as the other numbers do; an empty layer
-// stands for the first and shows so.
-bool keptEmpty(const TIntField& f) {
-    return f.field != &TIDz::LayerNo;
-}
-
 // The mechanisation's ranges of the face, as its edits name them.
 struct TMechLimit {
     const char* name;
@@ -1884,7 +1878,7 @@ void TOzMainForm::FaceToForm(const TOzCoalface& face) {
             setText(name, QString());
     });
     for (const TIntField& f : kCheckedInts)
-        if (keptEmpty(f) && OzNumberEmpty(face, &(face.ID.*(f.field))))
+        if (OzNumberEmpty(face, &(face.ID.*(f.field))))
             setText(QString::fromLatin1(f.name), QString());
 }
 
@@ -1942,10 +1936,11 @@ void TOzMainForm::FormToFace(TOzCoalface& face) {
     forEachNumberEdit(face, [this, &face](const QString& name, double& field) {
         OzSetNumberEmpty(face, &field, TrimText(text(name)).isEmpty());
     });
+    // A count left empty stays empty, as the other numbers do; so does the
+    // layer, which the run then takes as the first and says so.
     for (const TIntField& f : kCheckedInts)
-        if (keptEmpty(f))
-            OzSetNumberEmpty(face, &(id.*(f.field)),
-                             TrimText(text(QString::fromLatin1(f.name))).isEmpty());
+        OzSetNumberEmpty(face, &(id.*(f.field)),
+                         TrimText(text(QString::fromLatin1(f.name))).isEmpty());
     id.Npov = inum(text(QStringLiteral("Npov")));
     id.DustFlag = cut(text(QStringLiteral("p4")).trimmed(), kOzWidthDustFlag);
     face.AnalogName = cut(text(QStringLiteral("nameva")).trimmed(), kOzWidthAnalogName);

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMap>
 
 #include <gtest/gtest.h>
 
@@ -49,9 +50,9 @@ protected:
 #ifdef VZ_EXAMPLE_FACE_FILE
 
 // The shipped face leaves several fields 0 that the run takes a default
-// for: each is named in the protocol, shows the value taken after the run
-// (the rows of page "Забой" too) and is saved as shown; the figures stay
-// those of the example.
+// for: each is named in the protocol at every run; the value taken is the
+// run's, so each field (the rows of page "Забой" too) shows and saves what
+// it held before the run; the figures stay those of the example.
 TEST_F(FaceRunShowsUsedTest, ADefaultTakenIsNamedAndShown) {
     TOzMainForm* f = openExample();
     type(f, "edtTprov", QStringLiteral("0"));
@@ -60,6 +61,9 @@ TEST_F(FaceRunShowsUsedTest, ADefaultTakenIsNamedAndShown) {
     pressEnter(row(f, ozrVconvGate));
     ASSERT_EQ(face(0).ID.VconvGate, 0.0);
     ASSERT_EQ(face(0).ID.Tost + face(0).ID.Tpr, 0.0);
+    QMap<QString, QString> before;
+    for (const char* name : {"edtTprov", "kuv", "vsmax"})
+        before[QString::fromLatin1(name)] = edit(f, name)->text();
     calculate(f);
     EXPECT_NEAR(shownQoz(f), 989, 0.5);
 
@@ -82,15 +86,26 @@ TEST_F(FaceRunShowsUsedTest, ADefaultTakenIsNamedAndShown) {
                      "2,00"),
          2, &TIDz::VconvGate},
     };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.line.toStdString());
-        EXPECT_TRUE(protocolHas(c.line)) << OzData().OzProtocol.toStdString();
-        EXPECT_EQ(face(0).ID.*(c.field), c.used);
-        if (c.row >= 0) {
-            EXPECT_EQ(f->PropertyBox->Rows[size_t(c.row)].Edit->text(),
-                      OzFacePropertyText(c.row, face(0)));
-        } else {
-            EXPECT_EQ(edit(f, c.edit)->text(), FloatToStrPicture(c.used, c.used == 30 ? 0 : 2));
+    for (int run = 0; run < 2; ++run) {
+        if (run == 1) {
+            // Run again: each default is taken and named again.
+            calculate(f);
+            EXPECT_NEAR(shownQoz(f), 989, 0.5);
+        }
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.line.toStdString());
+            EXPECT_TRUE(protocolHas(c.line)) << OzData().OzProtocol.toStdString();
+            EXPECT_EQ(face(0).ID.*(c.field), 0.0);
+            if (c.row >= 0) {
+                EXPECT_EQ(f->PropertyBox->Rows[size_t(c.row)].Edit->text(),
+                          OzFacePropertyText(c.row, face(0)));
+                EXPECT_EQ(OzFacePropertyText(c.row, face(0)), QStringLiteral("0,00"));
+            } else {
+                // As it was before the run: empty, or the 0 typed.
+                const QString was = before.value(QString::fromLatin1(c.edit));
+                EXPECT_EQ(edit(f, c.edit)->text(),
+                          was.isEmpty() ? QString() : FloatToStrPicture(0, c.used == 30 ? 0 : 2));
+            }
         }
     }
     // A value given is taken as it is, without a word.
@@ -109,8 +124,45 @@ TEST_F(FaceRunShowsUsedTest, ADefaultTakenIsNamedAndShown) {
     TOzDataSet saved;
     ASSERT_TRUE(ReadNgiFile(saved, exampleFile));
     for (const TCase& c : cases)
-        EXPECT_EQ(saved.OzCoalfaces.front().ID.*(c.field), c.used) << c.line.toStdString();
+        EXPECT_EQ(saved.OzCoalfaces.front().ID.*(c.field), 0.0) << c.line.toStdString();
     EXPECT_EQ(saved.OzCoalfaces.front().ID.Tost, 0.0);
+}
+
+// The example with its pipeline's diameter emptied under the method of
+// 2000: the run asks for it by name, the field stays empty (no diameter of
+// the run's own is shown or saved), and after a switch to the guide of 2002
+// it is asked for again. A scheme without its letter is asked for by name
+// and page, and nothing is computed.
+TEST_F(FaceRunShowsUsedTest, ARefusedFieldStaysEmptyAndIsAskedAfterASwitch) {
+    TOzMainForm* f = openExample();
+    face(0).SchemeCode = {QChar(1), QChar(u'К'), QChar(0), QChar(u'в'), QChar(u'п'), QChar(2)};
+    type(f, "Ltr", QStringLiteral("1000"));
+    type(f, "Dtr", QString());
+    const QString asked =
+        QStringLiteral("Не задано \"Диаметр трубопровода,м\" (страница \"Из.отвод\")");
+    for (const int method : {3, 3, 4}) {
+        SCOPED_TRACE(method);
+        OzData().OzConfig.Method = uint8_t(method);
+        messages.clear();
+        calculate(f);
+        EXPECT_TRUE(messages.join('\n').contains(asked)) << messages.join('|').toStdString();
+        EXPECT_TRUE(noFigure(f));
+        EXPECT_EQ(edit(f, "Dtr")->text(), QString());
+        EXPECT_EQ(face(0).ID.Dtr, 0.0);
+    }
+    click(f, "BitBtnSave");
+    f = reopenExample();
+    EXPECT_EQ(edit(f, "Dtr")->text(), QString());
+
+    face(0).SchemeCode[1] = QChar(u' ');
+    OzData().OzConfig.Method = 0;
+    messages.clear();
+    calculate(f);
+    EXPECT_TRUE(messages.join('\n').contains(QStringLiteral(
+        "Не задано \"Схема вентиляции\" (страница \"Технология\"): список \"2.направл.выдачи "
+        "исход.из лавы струи\" (В, М или К)")))
+        << messages.join('|').toStdString();
+    EXPECT_TRUE(noFigure(f));
 }
 
 // A face added with "+" shows empty what every run needs and it holds

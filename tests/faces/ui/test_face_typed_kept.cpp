@@ -17,8 +17,10 @@
 #include "fVentOzMain.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMap>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -341,6 +343,68 @@ TEST_F(FaceTypedKeptTest, EveryRowOfTheFacePageTypedAtItsLargestValueReadsSoAfte
             << OzFacePropertyCaption(r).toStdString();
         EXPECT_EQ(read, v) << OzFacePropertyCaption(r).toStdString();
     }
+}
+
+// A face of Новый holds nothing nobody typed: every number of its pages and
+// rows that it holds as 0 shows empty, and so after Сохранить and Открыть
+// (the depth of page "Забой" among them), and after a run, which takes the
+// defaults of the empty ones for itself and names them, they are empty
+// still.
+TEST_F(FaceTypedKeptTest, ANewFacesFieldsNeverTypedComeBackEmpty) {
+    TOzMainForm* f = openExample();
+    VentOzApp_New();
+    QApplication::processEvents();
+    clickFace(f, 0);
+    auto shownTexts = [](TOzMainForm* w) {
+        QMap<QString, QString> texts;
+        for (int page = 0; page < w->PageIsxDan->count(); ++page)
+            for (QLineEdit* e : w->PageIsxDan->widget(page)->findChildren<QLineEdit*>())
+                if (OzField(e->objectName()) && w->Edit(e->objectName()) == e)
+                    texts[e->objectName()] = e->text();
+        for (int r = 0; r < ozrCount; ++r)
+            if (OzFacePropertyField(r))
+                texts[OzFacePropertyCaption(r)] = row(w, r)->text();
+        return texts;
+    };
+    const QMap<QString, QString> fresh = shownTexts(f);
+    EXPECT_EQ(row(f, ozrDepth)->text(), QString());
+    for (const char* name : {"c", "vsmin", "vsmax", "edtTprov", "kpv", "kuv", "bm", "edtNsl"})
+        EXPECT_EQ(fresh.value(QString::fromLatin1(name)), QString()) << name;
+    EXPECT_EQ(row(f, ozrVconvGate)->text(), QString());
+    // No number of a new face shows a 0 that reads as typed, but the face's
+    // number and seam and the fields a run of one system or one removal
+    // asks for whenever they are empty (they show 0 until typed, and a run
+    // that reads them refuses the 0).
+    const QStringList keptZero = {"Lvp",
+                                  "Sdren",
+                                  "T_pogr",
+                                  "b_kam",
+                                  "edtH0",
+                                  "edtLdren",
+                                  "loza",
+                                  "lup",
+                                  "lzv",
+                                  OzFacePropertyCaption(ozrNumber),
+                                  OzFacePropertyCaption(ozrSeamNo),
+                                  OzFacePropertyCaption(ozrLmlc)};
+    for (auto it = fresh.begin(); it != fresh.end(); ++it) {
+        double v = -1;
+        if (!keptZero.contains(it.key()) && TryTextToFloat(it.value(), v))
+            EXPECT_NE(v, 0.0) << it.key().toStdString();
+    }
+    chosenFile = dir.filePath(QStringLiteral("Новый.NGI"));
+    click(f, "BitBtnSave");
+    ASSERT_TRUE(QFile::exists(chosenFile));
+    DestroyOzWindow();
+    OzData().New();
+    f = CreateOzWindow(chosenFile);
+    f->show();
+    clickFace(f, 0);
+    QApplication::processEvents();
+    const QMap<QString, QString> reopened = shownTexts(f);
+    for (auto it = fresh.begin(); it != fresh.end(); ++it)
+        EXPECT_EQ(reopened.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(row(f, ozrDepth)->text(), QString());
 }
 
 // Every number field emptied by the keyboard is either refused there (the
