@@ -21,6 +21,18 @@ void Fault(const QString& text) {
     OzShowMessage(text);
 }
 
+bool MixingChamberConcentrationGiven(double Csmk) {
+    if (Csmk >= 1.0)
+        return true;
+    const QString field = QStringLiteral("c_smk");
+    Fault(Csmk == 0.0 ? OzFieldNeededText(field)
+                      : QStringLiteral("Неверно задана допустимая концентрация в смесительной камере: ") +
+                            OzFieldPlaceText(field, QStringLiteral("Из.отвод")) +
+                            QStringLiteral(" = ") + FloatToStrFixed(Csmk, 2) +
+                            QStringLiteral(", должна быть не меньше 1"));
+    return false;
+}
+
 bool PlaceFan(TOzCoalface& face, double R, double Qv, double Hv) {
     TOzRes& r = face.Res;
     const bool ok = FindFanDutyPoint(face.ID.Fan, r.GasUnitQ, r.GasUnitH, R, Qv, Hv);

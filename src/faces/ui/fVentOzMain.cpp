@@ -2612,16 +2612,24 @@ bool TOzMainForm::TakeEditInProgress() {
     return true;
 }
 
+QString TOzMainForm::InputPageOf(const QString& name) const {
+    const QWidget* control = findChild<QWidget*>(name);
+    for (int i = 0; control && i < PageIsxDan->count(); ++i)
+        if (PageIsxDan->widget(i)->isAncestorOf(control))
+            return PageIsxDan->tabText(i);
+    return QString();
+}
+
 QStringList TOzMainForm::InputErrors(int index) const {
     QStringList errors;
     // The header's codes as the window holds them: a text outside the list
     // would be read as 0.
     for (const TCodeField& f : kCodeFields) {
         const QString name = QString::fromLatin1(f.name);
-        const QString error =
-            TypedValueError(QString::fromUtf8(f.caption), text(name), OzEditRule(name));
+        const QString caption = QString::fromUtf8(f.caption);
+        const QString error = TypedValueError(caption, text(name), OzEditRule(name));
         if (!error.isEmpty())
-            errors << error;
+            errors << OzCaptionOnPageText(error, caption, InputPageOf(name));
     }
     const TOzCoalface* face = faceAt(index);
     if (!face)
@@ -2645,7 +2653,9 @@ QStringList TOzMainForm::InputErrors(int index) const {
         // An emptied edit would be read as 0, a layer outside its list as
         // another: what was typed is judged.
         if (!f)
-            add(TypedValueError(QString::fromUtf8(caption), text(n), OzEditRule(n)));
+            add(OzCaptionOnPageText(
+                TypedValueError(QString::fromUtf8(caption), text(n), OzEditRule(n)),
+                QString::fromUtf8(caption), InputPageOf(n)));
         else if (f->Empty == TOzEmpty::Refused && TrimText(text(n)).isEmpty())
             add(OzFieldNeededText(n));
         else
@@ -2680,10 +2690,12 @@ QStringList TOzMainForm::InputErrors(int index) const {
     // The mechanisation's ranges give the face's least section.
     for (const TMechLimit& m : kMechLimits) {
         const QString n = QString::fromLatin1(m.name);
-        add(TrimText(text(n)).isEmpty() ? OzFieldNeededText(n)
-                                        : OzEditError(n, QString::fromUtf8(m.caption), text(n)));
+        add(TrimText(text(n)).isEmpty()
+                ? OzFieldNeededText(n)
+                : OzFieldOnPageText(*OzField(n), OzEditError(n, QString::fromUtf8(m.caption), text(n))));
     }
-    add(OzEditError(QStringLiteral("edtH0"), QString(), text(QStringLiteral("edtH0"))));
+    add(OzFieldOnPageText(*OzField(QStringLiteral("edtH0")),
+                          OzEditError(QStringLiteral("edtH0"), QString(), text(QStringLiteral("edtH0")))));
     // A field the run needs that holds 0 where 0 is no value, as an empty
     // one: one message of all that is missing.
     for (const QString& e : OzZeroFieldErrors(*face, ozd().OzConfig, ozd().OzConfig.Method))
