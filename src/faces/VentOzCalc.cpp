@@ -125,7 +125,7 @@ bool CalculateOzFace(int faceIndex, int method, IOzLog* log) {
     for (const TOzUnreadNumber& u : face.UnreadNumbers)
         if (u.Seam >= 0 && u.Field == QLatin1String("Number")) {
             dataError(log,
-                      QStringLiteral("Свита, строка %1: ").arg(u.Seam + 1) +
+                      QStringLiteral("Страница \"Свита\", строка %1: ").arg(u.Seam + 1) +
                           OzFieldTextError(*OzSeamColumnField(0), u.Text),
                       true, true);
             return false;

@@ -2744,7 +2744,7 @@ QStringList TOzMainForm::SuiteInputErrors(const TOzCoalface& face) const {
         QString where = TrimText(SwGrid->Cells(1, row));
         if (where.isEmpty())
             where = TrimText(SwGrid->Cells(0, row));
-        where = QStringLiteral("Свита, строка %1").arg(row - first + 1) +
+        where = QStringLiteral("Страница \"Свита\", строка %1").arg(row - first + 1) +
                 (where.isEmpty() ? QString() : QStringLiteral(" (пласт \"%1\")").arg(where)) +
                 QStringLiteral(": ");
         for (int col = 0; col < SwGrid->ColCount(); ++col) {
