@@ -400,3 +400,12 @@ QString OzSchemeListPlaceText(int list) {
                           "(поле \"Схема вентиляции\", страница \"Технология\")")
         .arg(QString::fromUtf8(kLists[i]));
 }
+
+QString OzAllowedConcentrationText(double c, double c0) {
+    const QString page = QStringLiteral("Дополнительные");
+    return QStringLiteral("Неправильно задана допустимая концентрация метана: ") +
+           OzFieldPlaceText(QStringLiteral("c"), page) + QStringLiteral(" = ") +
+           FloatToStrFixed(c, 2) + QStringLiteral(" должна быть больше, чем ") +
+           OzFieldPlaceText(QStringLiteral("c0"), page) + QStringLiteral(" = ") +
+           FloatToStrFixed(c0, 2);
+}

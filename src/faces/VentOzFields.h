@@ -75,3 +75,6 @@ QString OzFieldTakenAsZeroText(const QString& name, const QString& page);
 // where the user finds it: the dialog behind "Схема вентиляции" on page
 // "Технология".
 QString OzSchemeListPlaceText(int list);
+// The refusal of an allowed methane concentration (c) not above the fresh
+// air's (c0): both fields named with their page and the values.
+QString OzAllowedConcentrationText(double c, double c0);

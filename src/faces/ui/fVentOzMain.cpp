@@ -2683,10 +2683,7 @@ QStringList TOzMainForm::InputErrors(int index) const {
     // allowed concentration of 0 stands for 1 %).
     const double allowed = face->ID.C == 0.0 ? 1.0 : face->ID.C;
     if (errors.isEmpty() && allowed - face->ID.Co <= 0.0)
-        add(QStringLiteral("Неправильно задана допустимая концентрация метана: поле \"%1\" (%2) "
-                           "должно быть больше поля \"%3\" (%4).")
-                .arg(OzField(QStringLiteral("c"))->Caption, FloatToStrFixed(allowed, 2),
-                     OzField(QStringLiteral("c0"))->Caption, FloatToStrFixed(face->ID.Co, 2)));
+        add(OzAllowedConcentrationText(allowed, face->ID.Co));
     // The mechanisation's ranges give the face's least section.
     for (const TMechLimit& m : kMechLimits) {
         const QString n = QString::fromLatin1(m.name);
