@@ -211,7 +211,9 @@ bool CalculateOzFace(int faceIndex, int method, IOzLog* log) {
     // negative content) are no contents to compute with: the run stops.
     if (cfg.SuiteFlag == 1 && cfg.Basin == 3 && !GasContentByFormula(cfg.MineName, face.Suite)) {
         if (log)
-            log->AddError(QStringLiteral("Газоносность пластов по формуле не определена"), 0);
+            log->AddError(QStringLiteral("Газоносность пластов по формуле не определена: поле \"Формула\" "
+                                         "(страница \"Свита\")"),
+                          0);
         return false;
     }
     const bool ok = RunOzFace(face, method, log);

@@ -141,7 +141,8 @@ bool CalcIsolatedRemoval(int method, TOzCoalface& face, double& Qsmk, double& Qd
     const int p1 = face.SchemeCode[0].unicode();
     const int p6 = face.SchemeCode[5].unicode();
     if (p1 == 0 && p6 != 0) {
-        Fault(QStringLiteral("При изолированном отводе метана необходимо указать схему 2 или 3"));
+        Fault(QStringLiteral("При изолированном отводе метана необходимо указать схему 2 или 3: ") +
+              OzSchemeListPlaceText(1));
         return false;
     }
     if (p6 != 0 && !OzIsolatedRemovalNeeded(face, Qoz)) {

@@ -566,7 +566,7 @@ bool GasContentByFormula(const QString& mineName, TOzSvita& suite) {
         // A formula that is not one gives the seams no content: nothing may
         // be computed from it.
         if (!parsed) {
-            line(QStringLiteral("Ошибка в формуле газоносности (поле \"Формула\"): \"") + typed +
+            line(QStringLiteral("Ошибка в формуле газоносности (поле \"Формула\", страница \"Свита\"): \"") + typed +
                  QStringLiteral("\". Ожидается вид a-b/(H-c), например 28-5678/(H-228)"));
             return false;
         }

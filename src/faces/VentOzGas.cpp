@@ -1212,7 +1212,9 @@ bool CalcAnalogRelease(TOzCoalface& face, const TOzGasInput& in, double a2) {
             const double kma = OzKm(Xa, face.AnalogM);
             const double k11a = OzK1(face.AnalogTpr);
             if (kma == 0.0) {
-                fail(QStringLiteral("Коэффициент Кm лавы-аналога равен 0: газовыделение по аналогу не определено"));
+                fail(QStringLiteral("Коэффициент Кm лавы-аналога равен 0: газовыделение по аналогу не определено (") +
+                     OzFieldPlaceText(QStringLiteral("xa"), QStringLiteral("Аналог")) + QStringLiteral(", ") +
+                     OzFieldPlaceText(QStringLiteral("mba"), QStringLiteral("Аналог")) + QStringLiteral(")"));
                 return false;
             }
             if (!depthGiven() || !returnGiven(false))

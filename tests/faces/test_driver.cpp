@@ -127,12 +127,12 @@ TEST_F(Driver, AnEmptySettingOrAFormulaThatIsNoneStopsTheRun) {
              c.Basin = 3;
              c.FormulaX = QStringLiteral("28");
          },
-         "Ошибка в формуле газоносности (поле \"Формула\"): \"28\""},
+         "Ошибка в формуле газоносности (поле \"Формула\", страница \"Свита\"): \"28\""},
         {[](TOzConfig& c) {
              c.Basin = 3;
              c.FormulaX.clear();
          },
-         "Ошибка в формуле газоносности (поле \"Формула\"): \"\""},
+         "Ошибка в формуле газоносности (поле \"Формула\", страница \"Свита\"): \"\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named.toStdString());

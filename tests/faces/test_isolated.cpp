@@ -173,7 +173,10 @@ testing::AssertionResult inOrder(const QStringList& lines, const QStringList& he
 
 TEST_F(Isolated, EntryDecidesWhetherToRun) {
     const QStringList heading{QString(), kHeading, QString()};
-    const QString schemeText = QStringLiteral("При изолированном отводе метана необходимо указать схему 2 или 3");
+    const QString schemeText = QStringLiteral(
+        "При изолированном отводе метана необходимо указать схему 2 или 3: список \"1. степень "
+        "обособленности разбавления вредностей по источникам выделения\" диалога \"Схема "
+        "проветривания выемочного участка\" (поле \"Схема вентиляции\", страница \"Технология\")");
     struct Case {
         const char* what;
         int method, p1, p3, p6;
