@@ -26,7 +26,6 @@ const QChar kV(u'В');
 QString suffix1989(int method) { return method == 0 ? QString() : QStringLiteral(" (Руков.1989)"); }
 
 const QString kLeakHead = QStringLiteral("Коэффициент утечек воздуха через выработанное пространство Кутв = ");
-const QString kMethaneConc = QStringLiteral("Неправильно задана допустимая концентрация метана");
 
 } // namespace
 
@@ -334,10 +333,9 @@ double CalcLoadByGasFactor(const TOzCoalface& face, const TOzGasFactorInput& in,
             const double agf = d.System == 3 ? CalcAgfShield(face, in.K11, in.Km, in.Xo, in.X, in.Ar)
                                              : CalcAgfKgp(face, in.K11, in.Km, in.Xo, in.X, in.Ar);
             if (agf < 0.0)
-                show(d.Cycles == 0
-                         ? QStringLiteral("Ошибка в данных по щитам: не задано \"") +
-                               OzField(QStringLiteral("ncsh"))->Caption + QStringLiteral("\"")
-                         : QStringLiteral("Ошибка в данных по щитам"));
+                show(d.Cycles == 0 ? QStringLiteral("Ошибка в данных по щитам: ") +
+                                         OzFieldNeededText(QStringLiteral("ncsh"))
+                                   : QStringLiteral("Ошибка в данных по щитам"));
             return agf;
         }
         line(QStringLiteral("Нагрузка на забой по газовому фактору принимается равной заданной по техническим факторам"));
@@ -470,7 +468,7 @@ double CalcQozByMethane(TOzCoalface& face, const TOzMethaneAirInput& in) {
     TOzRes& r = face.Res;
     const double C = d.C, Co = d.Co, ioz = r.Ioz;
     if (C - Co <= 0.0) {
-        show(kMethaneConc);
+        show(OzAllowedConcentrationText(C, Co));
         return -1.0;
     }
     const bool iso = pos6(face) != 0;
@@ -591,7 +589,7 @@ bool CalcQozMethane(TOzCoalface& face, const TOzMethaneAirInput& in) {
         if (face.ShieldQ1 != 0.0 && C - Co > 0.0)
             r.QozCH4 = 100.0 * r.Ioz * in.kum / ((C - Co) * face.ShieldQ1) + d.Qleak;
         else if (face.ShieldQ1 != 0.0)
-            show(kMethaneConc);
+            show(OzAllowedConcentrationText(C, Co));
         line(QStringLiteral("  - По выделению метана ") + F2(r.QozCH4) + QStringLiteral(" [7.26]"));
         const double hv = std::max(0.0, face.Huch * face.VozAux);
         r.QozShield = std::sqrt(hv) * face.ShieldQ2 + d.Qleak;
@@ -603,7 +601,7 @@ bool CalcQozMethane(TOzCoalface& face, const TOzMethaneAirInput& in) {
     if (d.System >= 6 && d.System <= 8) {
         const double v = mb >= 4.0 ? 0.8 : 1.0;
         if (C - Co <= 0.0) {
-            show(kMethaneConc);
+            show(OzAllowedConcentrationText(C, Co));
             return true;
         }
         r.QozCH4 = 100.0 * r.Ioz * 12.0 * 0.25 * face.Alfa3 / (v * (C - Co));
@@ -622,7 +620,7 @@ double CalcQozBlast(int method, int system, bool lowerLayerDip, double vozAux, d
         return 0.0;
     if (tVent == 0.0) {
         // Both formulas divide by the ventilation time.
-        const QString text = QStringLiteral("Не задано время проветривания");
+        const QString text = OzFieldNeededText(QStringLiteral("edtTprov"));
         line(text);
         show(text);
         return -1.0;
@@ -676,7 +674,7 @@ double CalcQozVmin(int method, double koz, double vmin, double sozMax, double so
 
 double CalcQob(double co, double c, double kn, double iob) {
     if (c - co <= 0.0) {
-        show(kMethaneConc);
+        show(OzAllowedConcentrationText(c, co));
         return 0.0;
     }
     const double q = 100.0 * iob * kn / (c - co);

@@ -177,7 +177,7 @@ bool CalculateOzFace(int faceIndex, int method, IOzLog* log) {
     for (const TOzUnreadNumber& u : face.UnreadNumbers)
         if (u.Seam >= 0 && u.Field == QLatin1String("Number")) {
             dataError(log,
-                      QStringLiteral("Свита, строка %1: ").arg(u.Seam + 1) +
+                      QStringLiteral("Страница \"Свита\", строка %1: ").arg(u.Seam + 1) +
                           OzFieldTextError(*OzSeamColumnField(0), u.Text),
                       true, true);
             return false;
@@ -188,7 +188,7 @@ bool CalculateOzFace(int faceIndex, int method, IOzLog* log) {
     if (cfg.SuiteFlag == 0)
         OzShowMessage(QStringLiteral("Внимание. Подсчет производится без расчета газовыделения в свите."));
     if (cfg.Basin == 0) {
-        dataError(log, QStringLiteral("Не задан код бассейна"), true, false);
+        dataError(log, QStringLiteral("Не задан \"Код бассейна\" (страница \"Общие\")"), true, false);
         return false;
     }
     // A setting left empty holds 0 but stands for no choice: the run does
@@ -201,8 +201,10 @@ bool CalculateOzFace(int faceIndex, int method, IOzLog* log) {
     };
     for (const auto& setting : kSettings)
         if (OzConfigNumberEmpty(cfg, QLatin1String(setting[0]))) {
-            dataError(log, QStringLiteral("Поле \"%1\" не заполнено.").arg(QString::fromUtf8(setting[1])), true,
-                      false);
+            dataError(log,
+                      QStringLiteral("Поле \"%1\" (страница \"Общие\") не заполнено.")
+                          .arg(QString::fromUtf8(setting[1])),
+                      true, false);
             return false;
         }
     // A field the run needs and the face holds as nothing is asked for
@@ -213,14 +215,20 @@ bool CalculateOzFace(int faceIndex, int method, IOzLog* log) {
         return false;
     }
     const int p6 = face.SchemeCode[5].unicode();
+    // Named where the user chooses it: a list of the dialog behind the
+    // scheme's field.
     if (p6 == 0 && method == 4) {
-        dataError(log, QStringLiteral("При расчете по Временной инструкции 2002 г необходимо указать изолированный отвод метана"),
+        dataError(log,
+                  QStringLiteral("При расчете по Временной инструкции 2002 г необходимо указать изолированный отвод метана: ") +
+                      OzSchemeListPlaceText(6),
                   true, true);
         return false;
     }
     if (p6 == 0 && method == 5) {
-        dataError(log, QStringLiteral("При расчете по Инструкции 2010 г необходимо указать изолированный отвод метана"), true,
-                  true);
+        dataError(log,
+                  QStringLiteral("При расчете по Инструкции 2010 г необходимо указать изолированный отвод метана: ") +
+                      OzSchemeListPlaceText(6),
+                  true, true);
         return false;
     }
     // The scheme's letter (where the face's return goes) gives the goaf's
@@ -273,7 +281,9 @@ bool CalculateOzFace(int faceIndex, int method, IOzLog* log) {
     // negative content) are no contents to compute with: the run stops.
     if (cfg.SuiteFlag == 1 && cfg.Basin == 3 && !GasContentByFormula(cfg.MineName, face.Suite)) {
         if (log)
-            log->AddError(QStringLiteral("Газоносность пластов по формуле не определена"), 0);
+            log->AddError(QStringLiteral("Газоносность пластов по формуле не определена: поле \"Формула\" "
+                                         "(страница \"Свита\")"),
+                          0);
         return false;
     }
     const bool ok = RunOzFace(face, method, log);

@@ -21,6 +21,18 @@ void Fault(const QString& text) {
     OzShowMessage(text);
 }
 
+bool MixingChamberConcentrationGiven(double Csmk) {
+    if (Csmk >= 1.0)
+        return true;
+    const QString field = QStringLiteral("c_smk");
+    Fault(Csmk == 0.0 ? OzFieldNeededText(field)
+                      : QStringLiteral("Неверно задана допустимая концентрация в смесительной камере: ") +
+                            OzFieldPlaceText(field, QStringLiteral("Из.отвод")) +
+                            QStringLiteral(" = ") + FloatToStrFixed(Csmk, 2) +
+                            QStringLiteral(", должна быть не меньше 1"));
+    return false;
+}
+
 bool PlaceFan(TOzCoalface& face, double R, double Qv, double Hv) {
     TOzRes& r = face.Res;
     const bool ok = FindFanDutyPoint(face.ID.Fan, r.GasUnitQ, r.GasUnitH, R, Qv, Hv);
@@ -138,7 +150,8 @@ bool CalcIsolatedRemoval(int method, TOzCoalface& face, double& Qsmk, double& Qd
     const int p1 = face.SchemeCode[0].unicode();
     const int p6 = face.SchemeCode[5].unicode();
     if (p1 == 0 && p6 != 0) {
-        Fault(QStringLiteral("При изолированном отводе метана необходимо указать схему 2 или 3"));
+        Fault(QStringLiteral("При изолированном отводе метана необходимо указать схему 2 или 3: ") +
+              OzSchemeListPlaceText(1));
         return false;
     }
     if (p6 != 0 && !OzIsolatedRemovalNeeded(face, Qoz)) {

@@ -239,10 +239,8 @@ bool CalcIsolatedRemoval2002(TOzCoalface& face, double& Qsmk, double& Qvu, doubl
     const double Kn = GoafKn(4, face, Ivp);
     Qsmk = 0.0;
     if (p6 == 1 || p6 == 2) {
-        if (d.Csmk < 1.0) {
-            Fault(QStringLiteral("Неверно задана допустимая концентрация в смесительной камере"));
+        if (!MixingChamberConcentrationGiven(d.Csmk))
             return false;
-        }
         Qsmk = MixingChamberAir(4, d.MixPlace, d.Co, d.C, 1.0, Kn, d.Iob, Ivu, Ivp);
         if (Qsmk < 0.0)
             return false;
@@ -366,13 +364,13 @@ bool CalcIsolatedRemoval2010(TOzCoalface& face, double& Qsmk, double& Qvp, doubl
     const TIDz& d = face.ID;
     TOzRes& r = face.Res;
     const int p6 = face.SchemeCode[5].unicode();
-    if (d.Csmk < 1.0) {
-        Fault(QStringLiteral("Не верно задана допустимая концентрация в смесительной камере"));
-        return false;
-    }
     const double Kn = GoafKn(5, face, Ivp);
     Qsmk = 0.0;
+    // Only a removal through a mixing chamber has its concentration: a fan on
+    // the surface takes the mixture out of the mine.
     if (p6 == 1 || p6 == 2) {
+        if (!MixingChamberConcentrationGiven(d.Csmk))
+            return false;
         Qsmk = MixingChamberAir(5, d.MixPlace, d.Co, d.C, 1.0, Kn, d.Iob, Ivu, Ivp);
         if (Qsmk < 0.0)
             return false;

@@ -444,17 +444,24 @@ bool GoafFiltrationParams(int method, double Fsr, double& rl, double& rkv, doubl
 double GoafDepression(int method, double Qvp, double x0, double Lvp, double loz, double Fsr, double mb) {
     const bool m4 = method == 4;
     line(QStringLiteral("--- Сопротивление выработанного пространства ---"));
+    // Each refusal names its field where it is typed, in the box too: the
+    // protocol alone would leave the user a bare "Ошибки в данных".
+    const QString isolated = QStringLiteral("Из.отвод");
     if (x0 <= 0.0) {
-        line(QStringLiteral("Не указано расстояние от забоя лавы до зоны подбучивания пород кровли"));
+        fault(QStringLiteral("Не указано расстояние от забоя лавы до зоны подбучивания пород кровли: ") +
+              OzFieldPlaceText(QStringLiteral("edtLvp0"), isolated));
         return -1.0;
     }
     double rl = 0, rkv = 0, Krp = 0, alfa = 0;
     if (!GoafFiltrationParams(method, Fsr, rl, rkv, Krp, alfa)) {
-        line(QStringLiteral("Ошибка при определении параметров для hвп"));
+        fault(OzFieldPlaceText(QStringLiteral("edtFsr"), QStringLiteral("Технология")) +
+              QStringLiteral(" = ") + F2(Fsr) +
+              QStringLiteral(": параметры для hвп заданы для крепости пород не больше 9"));
         return -1.0;
     }
     if (Lvp < 100.0) {
-        line(QStringLiteral("Длина выработаного пространства указана меньше 100 м"));
+        fault(QStringLiteral("Длина выработаного пространства указана меньше 100 м: ") +
+              OzFieldPlaceText(QStringLiteral("Lvp"), isolated) + QStringLiteral(" = ") + F2(Lvp));
         return -1.0;
     }
     const int nd = m4 ? 4 : 2;
@@ -465,7 +472,9 @@ double GoafDepression(int method, double Qvp, double x0, double Lvp, double loz,
          (m4 ? QStringLiteral(" м2 [4.3] (Вр.рук.2002)") : QStringLiteral(" м2 [5.3]")));
     if (!(Fa > 0.0)) {
         // Without a filtration area there is no flow through the goaf to reckon.
-        line(QStringLiteral("Площадь фильтрационного потока равна 0: не задана мощность пласта или длина лавы"));
+        fault(QStringLiteral("Площадь фильтрационного потока равна 0: не задана ") +
+              (mb > 0.0 ? OzFieldPlaceText(QStringLiteral("row:Loz"), QStringLiteral("Забой"))
+                        : OzFieldPlaceText(QStringLiteral("seam:Mb1"), QStringLiteral("Свита"))));
         return -1.0;
     }
     const double Re = Qvp * rkv / (Fa * rl);
@@ -497,15 +506,20 @@ double drainR(int kind, double S) {
     default: return 0.003;
     }
 }
+// "<caption>" (страница "<page>") = 0: a field the route needs held as 0.
+QString zeroFieldText(const char* name) {
+    const TOzField* f = OzField(QLatin1String(name));
+    return OzFieldPlaceText(QLatin1String(name), f ? f->Page : QString()) + QStringLiteral(" = 0");
+}
+
 // Only a supported drift's resistance depends on its section: without it
 // the drift has no resistance to reckon, and the face stops, the field named
 // (an unsupported drift's 0.003 needs none).
 bool sectionMissing(int kind, double S) {
     if (S > 0.0 || kind < 1 || kind > 3)
         return false;
-    const TOzField* f = OzField(QStringLiteral("Sdren"));
-    fault(QStringLiteral("Не задано сечение дренажного штрека (\"") + (f ? f->Caption : QString()) +
-          QStringLiteral("\" = 0)"));
+    fault(QStringLiteral("Не задано сечение дренажного штрека (") + zeroFieldText("Sdren") +
+          QStringLiteral(")"));
     return true;
 }
 } // namespace
@@ -538,8 +552,7 @@ double DrainResistance1989(int Mdren, double Vol, double Ldren, double Lst) {
     // resistance to reckon: a route of 0 would size the gas-suction unit
     // for less than it must draw, so the face stops, the field named.
     auto missing = [](const QString& what, const char* field) {
-        const TOzField* f = OzField(QLatin1String(field));
-        fault(what + QStringLiteral(" (\"") + (f ? f->Caption : QString()) + QStringLiteral("\" = 0)"));
+        fault(what + QStringLiteral(" (") + zeroFieldText(field) + QStringLiteral(")"));
         return -1.0;
     };
     if (Lst <= 0.0)
@@ -651,7 +664,10 @@ double PipeLocalResistance(double d) {
 }
 
 namespace {
-const QString kNoBoreholes = QStringLiteral("Не указано кол-во скважин");
+QString noBoreholes() {
+    return QStringLiteral("Не указано кол-во скважин (") + zeroFieldText("Nskv") +
+           QStringLiteral(")");
+}
 double boreholeR(double alpha, double Lskv, double Nskv, double Rogp) {
     return alpha * Lskv / (Nskv * Nskv) + Rogp;
 }
@@ -659,7 +675,7 @@ double boreholeR(double alpha, double Lskv, double Nskv, double Rogp) {
 
 double BoreholeResistance1989(int lining, double Rogp, double Nskv, double Dskv, double Lskv) {
     if (Nskv <= 0.0) {
-        fault(kNoBoreholes);
+        fault(noBoreholes());
         return -1.0;
     }
     const double a = SpecificResistance(0, lining, 3, Dskv);
@@ -674,7 +690,7 @@ double BoreholeResistance1988(double Rogp, double Nskv, double Dskv, double Lskv
     if (Nskv <= 0.0) {
         // The route runs through the boreholes: without them it has no
         // resistance to compute the gas-suction unit from.
-        fault(kNoBoreholes);
+        fault(noBoreholes());
         return -1.0;
     }
     const double R = boreholeR(Table723SpecificResistance(Dskv), Lskv, Nskv, Rogp);

@@ -1,6 +1,7 @@
 #include "VentOzCalcSvita.h"
 
 #include "VentOzCalcHelpers.h"
+#include "VentOzFields.h"
 #include "VentOzLog.h"
 
 #include <algorithm>
@@ -230,17 +231,23 @@ bool CalcWorkedLayer(int method, int roofControl, bool severalLayers, IOzLog* lo
                               QStringLiteral(". Для расчета принимаем нагрузку на очистнй забой = 1000"));
         load = 1000.0;
     }
+    // The worked seam's cell named by its column on page "Свита".
+    const auto cell = [&](const char* field) {
+        return QStringLiteral("Ошибки в данных по свите. Пласт ") + DQ + P.ID.Name + DQ +
+               QStringLiteral(": ") + OzFieldPlaceText(QLatin1String(field), QStringLiteral("Свита"));
+    };
     if (mbr == 0.0) {
-        suiteError(log, QStringLiteral("Ошибки в данных по свите. Мощность пласта разрабатываемая (mbr), м = 0"));
+        suiteError(log, cell(l <= 1 ? "seam:Mb1" : "seam:Mb2") + QStringLiteral(" = 0"));
         return false;
     }
     if (P.ID.Gama == 0.0) {
-        suiteError(log, QStringLiteral("Ошибки в данных по свите. Плотность угля (Pl.gama) = 0"));
+        suiteError(log, cell("seam:Gama") + QStringLiteral(" = 0"));
         return false;
     }
     const double ki = (100.0 - P.ID.Pu) / 100.0;
     if (ki <= 0.0) {
-        suiteError(log, QStringLiteral("Ошибки в данных по свите. Kи = 0 (Потери угля = 100%)"));
+        suiteError(log, cell("seam:Pu") + QStringLiteral(" = ") + F2(P.ID.Pu) +
+                            QStringLiteral(": потери угля должны быть меньше 100 %"));
         return false;
     }
     const int basin = config().Basin;
@@ -559,7 +566,7 @@ bool GasContentByFormula(const QString& mineName, TOzSvita& suite) {
         // A formula that is not one gives the seams no content: nothing may
         // be computed from it.
         if (!parsed) {
-            line(QStringLiteral("Ошибка в формуле газоносности (поле \"Формула\"): \"") + typed +
+            line(QStringLiteral("Ошибка в формуле газоносности (поле \"Формула\", страница \"Свита\"): \"") + typed +
                  QStringLiteral("\". Ожидается вид a-b/(H-c), например 28-5678/(H-228)"));
             return false;
         }

@@ -314,7 +314,10 @@ double OzSozMin(int faceNumber, IOzLog* log, double mb, double Mmin, double Mmax
                              // "; " between the bounds: a comma may be the
                              // decimal separator.
                              QStringLiteral(" [") + F(Mmin, 2) + QStringLiteral("; ") +
-                             F(Mmax, 2) + QStringLiteral("]");
+                             F(Mmax, 2) + QStringLiteral("]: ") +
+                             OzFieldPlaceText(QStringLiteral("Тип механизации"), QStringLiteral("Технология")) +
+                             QStringLiteral(", ") +
+                             OzFieldPlaceText(QStringLiteral("seam:Mb1"), QStringLiteral("Свита"));
         if (log)
             log->AddError(text, 0);
         line(text);
@@ -326,7 +329,11 @@ double OzSozMin(int faceNumber, IOzLog* log, double mb, double Mmin, double Mmax
     } else if (mb == Mmax) {
         s = Smax;
     } else if (Mmax - Mmin <= 0.0) {
-        const QString text = QStringLiteral("Неправильные параметры средства механизации");
+        const QString text =
+            QStringLiteral("Неправильные параметры средства механизации: ") +
+            OzFieldPlaceText(QStringLiteral("edtInstrumentMmax"), QStringLiteral("Технология")) +
+            QStringLiteral(" должна быть больше, чем ") +
+            OzFieldPlaceText(QStringLiteral("edtInstrumentMmin"), QStringLiteral("Технология"));
         OzShowMessage(text);
         line(text);
         return 0.0;

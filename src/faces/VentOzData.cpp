@@ -527,7 +527,8 @@ QString OzFaceSeamError(const TOzCoalface& face) {
     const std::vector<int32_t> seams = OzSeamsNumbered(suite, number);
     if (seams.size() == 1)
         return QString();
-    const QString head = QStringLiteral("Номер пласта в свите %1").arg(number);
+    const QString head =
+        QStringLiteral("\"Номер пласта в свите\" (страница \"Забой\") = %1").arg(number);
     if (seams.size() > 1)
         return head + QStringLiteral(" указан у нескольких пластов свиты: ") +
                OzSeamRowsText(suite, seams);
@@ -545,7 +546,9 @@ QString OzFaceLayerError(const TOzCoalface& face) {
     const int32_t layer = face.ID.LayerNo;
     if (layer >= 0 && layer <= 3)
         return QString();
-    return QStringLiteral("Номер слоя %1 недопустим: слой пласта может быть 1, 2 или 3").arg(layer);
+    return QStringLiteral("\"Номер слоя\" (страница \"Технология\") = %1 недопустим: слой пласта "
+                          "может быть 1, 2 или 3")
+        .arg(layer);
 }
 
 double MinedThickness(const TOzCoalface& face) {

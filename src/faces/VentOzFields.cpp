@@ -4,6 +4,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -260,7 +261,10 @@ const char* const kSeamColumnNames[16] = {"seam:Number", nullptr,     "seam:Hi",
                                           "seam:W",      "seam:Az",   nullptr,    "seam:Dip",
                                           "seam:Gama",   nullptr,     "seam:Pu",  "seam:Tob"};
 
-QString shownValue(double v) {
+QString shownValue(const TOzField& field, double v) {
+    // A count or a number of something is shown as the whole number it is.
+    if (field.Whole && v == std::floor(v) && std::abs(v) < 1e15)
+        return QString::number(qint64(v));
     // A slip far beyond any figure is shown short.
     return std::abs(v) < 1e7 ? FloatToStrFixed(v, 2) : QString::number(v, 'g', 6);
 }
@@ -312,7 +316,7 @@ QString OzFieldTextError(const TOzField& field, const QString& text, bool onLeav
 }
 
 QString OzFieldValueError(const TOzField& field, double value) {
-    return OzFieldTextError(field, shownValue(value));
+    return OzFieldOnPageText(field, OzFieldTextError(field, shownValue(field, value)));
 }
 
 bool OzFieldNumber(const TOzField& field, const QString& text, double& value) {
@@ -341,6 +345,34 @@ QString OzFieldPlaceText(const QString& name, const QString& page) {
     return fieldOnPage(name, page);
 }
 
+namespace {
+
+// The message with the first "<caption>" in it replaced by named; a message
+// that names a page already stays as it is.
+QString named(const QString& message, const QString& caption, const QString& place) {
+    const QString quoted = QStringLiteral("\"%1\"").arg(caption);
+    const qsizetype at = message.indexOf(quoted);
+    if (at < 0 || message.contains(QStringLiteral("(страница")))
+        return message;
+    QString out = message;
+    return out.replace(at, quoted.size(), place);
+}
+
+} // namespace
+
+QString OzFieldOnPageText(const TOzField& field, const QString& message) {
+    if (field.Page.isEmpty())
+        return message;
+    return named(message, field.Caption, fieldOnPage(field.Name, field.Page));
+}
+
+QString OzCaptionOnPageText(const QString& message, const QString& caption, const QString& page) {
+    if (page.isEmpty())
+        return message;
+    return named(message, caption,
+                 QStringLiteral("\"%1\" (страница \"%2\")").arg(caption, page));
+}
+
 QString OzFieldNotGivenText(const QString& name, const QString& page) {
     return QStringLiteral("Не задано ") + fieldOnPage(name, page);
 }
@@ -352,4 +384,28 @@ QString OzFieldNeededText(const QString& name) {
 
 QString OzFieldTakenAsZeroText(const QString& name, const QString& page) {
     return OzFieldNotGivenText(name, page) + QStringLiteral(": принято 0");
+}
+
+QString OzSchemeListPlaceText(int list) {
+    static const char* const kLists[] = {
+        "1. степень обособленности разбавления вредностей по источникам выделения",
+        "2.направл.выдачи исход.из лавы струи",
+        "3.проветривание очистных выработок",
+        "4.направл.движения воздуха по оч.заб.",
+        "5.взаимное напр.свежей и исход.струи",
+        "6.Изолированный отвод метана",
+    };
+    const int i = std::clamp(list, 1, int(std::size(kLists))) - 1;
+    return QStringLiteral("список \"%1\" диалога \"Схема проветривания выемочного участка\" "
+                          "(поле \"Схема вентиляции\", страница \"Технология\")")
+        .arg(QString::fromUtf8(kLists[i]));
+}
+
+QString OzAllowedConcentrationText(double c, double c0) {
+    const QString page = QStringLiteral("Дополнительные");
+    return QStringLiteral("Неправильно задана допустимая концентрация метана: ") +
+           OzFieldPlaceText(QStringLiteral("c"), page) + QStringLiteral(" = ") +
+           FloatToStrFixed(c, 2) + QStringLiteral(" должна быть больше, чем ") +
+           OzFieldPlaceText(QStringLiteral("c0"), page) + QStringLiteral(" = ") +
+           FloatToStrFixed(c0, 2);
 }

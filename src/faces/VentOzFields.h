@@ -59,9 +59,22 @@ QString OzFieldNotGivenText(const QString& name, const QString& page);
 // "<caption>" (страница "<page>"), with the heading it stands under where
 // the page repeats its caption: a field named where a message speaks of it.
 QString OzFieldPlaceText(const QString& name, const QString& page);
+// A message about the field (a check's, "Поле \"<caption>\": ...") with the
+// field named on its page, so that a refusal at the run says where it is.
+QString OzFieldOnPageText(const TOzField& field, const QString& message);
+// The same for a field the table does not hold (a code of a list), by the
+// caption the message names it with and the page it is on.
+QString OzCaptionOnPageText(const QString& message, const QString& caption, const QString& page);
 // The message of a field the calculation needs and finds empty, or 0 where
 // 0 is no value: named by its caption and its own page.
 QString OzFieldNeededText(const QString& name);
 // The protocol line of a field the calculation reads as 0 where 0 is a value
 // it can have (no methane in a stream), for a field left empty.
 QString OzFieldTakenAsZeroText(const QString& name, const QString& page);
+// A list of the scheme dialog (1 to 6, as the dialog numbers them) named
+// where the user finds it: the dialog behind "Схема вентиляции" on page
+// "Технология".
+QString OzSchemeListPlaceText(int list);
+// The refusal of an allowed methane concentration (c) not above the fresh
+// air's (c0): both fields named with their page and the values.
+QString OzAllowedConcentrationText(double c, double c0);

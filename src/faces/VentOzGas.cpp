@@ -156,7 +156,7 @@ double calcXc(const TOzCoalface& face, const TOzGasInput& in, double mn) {
     double xc = 0.0;
     if (d.RoofControl == 3) {
         if (d.Tn == 0.0) {
-            fail(QStringLiteral("Не задано время обнажения"));
+            fail(OzFieldNeededText(QStringLiteral("row:Tn")));
             return 0.0;
         }
         xc = in.Xo + 0.56 * std::pow(mn, 0.75) * (1.0 + 0.086 * d.Tn) * (in.X - in.Xo) / d.Tn;
@@ -669,7 +669,7 @@ bool CalcGasReleaseByContent(TOzCoalface& face, const TOzGasInput& in, double a2
         // the exposure time: without it there is no such content, and the
         // face is not calculated from a content of 0.
         if (p.mn > 0.1 && d.RoofControl == 3 && d.Tn == 0.0) {
-            fail(QStringLiteral("Не задано время обнажения"));
+            fail(OzFieldNeededText(QStringLiteral("row:Tn")));
             return false;
         }
         if (p.mn > 0.1)
@@ -947,7 +947,8 @@ bool CalcSeamRelease2002(TOzCoalface& face, const TOzGasInput& in, double a2, do
     }
     const double tm = d.ShearerHours;
     if (tm == 0.0) {
-        const QString text = QStringLiteral("Не задана продолжительность смены");
+        // The shearer's hours a day give its output per minute.
+        const QString text = OzFieldNeededText(QStringLiteral("tm"));
         line(text);
         fail(text);
         return false;
@@ -1224,7 +1225,9 @@ bool CalcAnalogRelease(TOzCoalface& face, const TOzGasInput& in, double a2) {
             const double kma = OzKm(Xa, face.AnalogM);
             const double k11a = OzK1(face.AnalogTpr);
             if (kma == 0.0) {
-                fail(QStringLiteral("Коэффициент Кm лавы-аналога равен 0: газовыделение по аналогу не определено"));
+                fail(QStringLiteral("Коэффициент Кm лавы-аналога равен 0: газовыделение по аналогу не определено (") +
+                     OzFieldPlaceText(QStringLiteral("xa"), QStringLiteral("Аналог")) + QStringLiteral(", ") +
+                     OzFieldPlaceText(QStringLiteral("mba"), QStringLiteral("Аналог")) + QStringLiteral(")"));
                 return false;
             }
             if (!depthGiven() || !returnGiven(false))

@@ -7,9 +7,6 @@
 
 using namespace ozcalc;
 
-namespace {
-const QString kMethaneConc = QStringLiteral("Неправильно задана допустимая концентрация метана");
-}
 
 double SectionAir745(const TOzCoalface& face, double Qoz, double Kutv, double Koz) {
     const TIDz& d = face.ID;
@@ -62,8 +59,8 @@ bool CalcOzSectionAir(TOzCoalface& face, double Qoz, double c0, double c, double
         // [7.46] divides by the margin of the permissible concentration.
         auto by746 = [&]() -> bool {
             if (c - c0 <= 0.0) {
-                OzShowMessage(kMethaneConc);
-                line(kMethaneConc);
+                OzShowMessage(OzAllowedConcentrationText(c, c0));
+                line(OzAllowedConcentrationText(c, c0));
                 return false;
             }
             Qvu = SectionAir746(face, Ivu, knvu, c, c0);
@@ -203,9 +200,7 @@ bool PrepareOzFaceData(TOzCoalface& face, QString* why) {
     // The fresh air must hold less methane than the air may leave with:
     // every formula of the air by methane divides by the difference.
     if (d.C - d.Co <= 0.0) {
-        const QString text = kMethaneConc + QStringLiteral(": \"Допустимая конц.метана в исх.струе,%\" ") +
-                             F2(d.C) + QStringLiteral(" не больше, чем \"Конц.метана в свежей струе воздуха,%\" ") +
-                             F2(d.Co);
+        const QString text = OzAllowedConcentrationText(d.C, d.Co);
         OzShowMessage(text);
         line(text);
         if (why)

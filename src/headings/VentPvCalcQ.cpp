@@ -365,7 +365,8 @@ bool CalcPvAir(int basin, const TPvFace& face, TPvID& id, int& leakFlag,
                                  F(vbb, 2) + QStringLiteral(" л [7.8]"));
         // A negative mass or water coefficient has no cube root of meaning.
         if (vbb == 0 || id.B < 0 || id.Bpor < 0) {
-            PvShowMessage(QStringLiteral("Не задан расход ВВ"));
+            PvShowMessage(QStringLiteral("Не задан расход ВВ: поле \"Масса ВВ по углю, кг\" или поле "
+                                         "\"Масса ВВ по породе, кг\" на странице \"Техн.\""));
             return false;
         }
         if (id.Prv > 1) {
@@ -384,7 +385,8 @@ bool CalcPvAir(int basin, const TPvFace& face, TPvID& id, int& leakFlag,
         if (leakFlag == 1)
             return result;
         if (id.Lp == 0) {
-            PvShowMessage(QStringLiteral("Не задана длина выработки"));
+            PvShowMessage(QStringLiteral("Не задана длина выработки: поле \"Длина выработки (до ВМП), "
+                                         "м\" на странице \"Техн.\""));
             id.Lp = 100;
             return false;
         }
@@ -400,7 +402,8 @@ bool CalcPvAir(int basin, const TPvFace& face, TPvID& id, int& leakFlag,
                                  F(id.Lp1, 2) + QStringLiteral("+") + F(id.Lp2, 2) +
                                  QStringLiteral(") = ") + F(sMean, 2) + QStringLiteral(" м2 [7.9]"));
         if (id.T == 0) {
-            PvShowMessage(QStringLiteral("Не задано время проветривания"));
+            PvShowMessage(QStringLiteral("Не задано время проветривания: поле \"Время проветривания, "
+                                         "мин\" на странице \"Дополн.\""));
             id.T = 30;
             return false;
         }

@@ -5,6 +5,7 @@
 #include "OzTestSupport.h"
 #include "VentOzAir.h"
 #include "VentOzData.h"
+#include "VentOzFields.h"
 
 #include <gtest/gtest.h>
 
@@ -316,7 +317,8 @@ TEST_F(Air, GasFactorShieldAndKgp) {
     EXPECT_EQ(take(), QStringList{"Ошибка в данных по щитам"});
     EXPECT_EQ(
         messages,
-        QStringList{"Ошибка в данных по щитам: не задано \"Число циклов взрывания в сутки\""});
+        QStringList{"Ошибка в данных по щитам: Не задано \"Число циклов взрывания в сутки\" "
+                    "(страница \"ЩО, ПШО\")"});
     // A negative Hвu·Voz has no root: −1, never NaN.
     f.ID.Cycles = 4;
     f.Huch = -10;
@@ -494,8 +496,8 @@ TEST_F(Air, BlastPeopleDustVminQob) {
     for (int system : {0, 3}) {
         messages.clear();
         EXPECT_EQ(CalcQozBlast(0, system, false, 40, 10, 0), -1.0);
-        EXPECT_EQ(take(), QStringList{"Не задано время проветривания"});
-        EXPECT_EQ(messages, QStringList{"Не задано время проветривания"});
+        EXPECT_EQ(take(), QStringList{"Не задано \"Время проветривания, мин\" (страница \"Технология\")"});
+        EXPECT_EQ(messages, QStringList{"Не задано \"Время проветривания, мин\" (страница \"Технология\")"});
     }
     EXPECT_EQ(CalcQozPeople(5, 10), 60.0);
     EXPECT_EQ(CalcQozPeople(0, 10), 60.0);
@@ -509,7 +511,7 @@ TEST_F(Air, BlastPeopleDustVminQob) {
     take();
     EXPECT_NEAR(CalcQob(0.05, 1, 1.5, 2), 100 * 2 * 1.5 / 0.95, kTol);
     EXPECT_EQ(CalcQob(1, 1, 1.5, 2), 0.0);
-    EXPECT_EQ(messages.last(), "Неправильно задана допустимая концентрация метана");
+    EXPECT_EQ(messages.last(), OzAllowedConcentrationText(1, 1));
 }
 
 TEST_F(Air, SectionKnAndInlet) {
@@ -737,7 +739,7 @@ TEST_F(Air, AFormulaWithoutValueStopsTheFaceByName) {
              f.ID.C2 = 0;
              f.SeriesI[1] = 1000;
          },
-         "Неправильно задана допустимая концентрация метана"},
+         OzAllowedConcentrationText(0, 0.05)},
         {"isolated removal by the 2002 guide without the goaf's length", 4,
          [](TOzCoalface& f) {
              f.SchemeCode = {QChar(1), QChar(u'К'), QChar(0), QChar(u'в'), QChar(u'п'), QChar(2)};
@@ -781,7 +783,7 @@ TEST_F(Air, MissingVentilationTimeStops) {
     TOzCoalface f = loopFace();
     f.ID.tVent = 0;
     EXPECT_FALSE(CalcFaceAndSection(f, 0, false, 3, 15, 1000, 0, 1.2, 2));
-    EXPECT_EQ(messages, QStringList{"Не задано время проветривания"});
+    EXPECT_EQ(messages, QStringList{"Не задано \"Время проветривания, мин\" (страница \"Технология\")"});
     EXPECT_EQ(f.Res.Qoz, 0.0);
     EXPECT_EQ(f.Res.Qvx, 0.0);
 }

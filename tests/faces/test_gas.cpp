@@ -191,8 +191,8 @@ TEST_F(Gas, Forecast2002WithoutShiftTimeStops) {
     f.SchemeCode[5] = QChar(1);
     TOzGasOutput out;
     EXPECT_FALSE(CalcFaceGasRelease(f, input(4), out));
-    EXPECT_EQ(messages, QStringList{"Не задана продолжительность смены"});
-    EXPECT_TRUE(hasLine("Не задана продолжительность смены"));
+    EXPECT_EQ(messages, QStringList{"Не задано \"Время работы комбайна в сутки, час\" (страница \"Технология\")"});
+    EXPECT_TRUE(hasLine("Не задано \"Время работы комбайна в сутки, час\" (страница \"Технология\")"));
 }
 
 TEST_F(Gas, Forecast2010WithIsolatedRemoval) {
@@ -832,7 +832,7 @@ TEST_F(Gas, SecondLayerAndCoalLosses) {
     f.UnminedThickness = 0.5;
     TOzGasOutput out;
     EXPECT_FALSE(CalcFaceGasRelease(f, input(0), out));
-    EXPECT_EQ(messages, QStringList{"Не задано время обнажения"});
+    EXPECT_EQ(messages, QStringList{"Не задано \"Время обнажения надраб. слоя, сут\" (страница \"Забой\")"});
     EXPECT_FALSE(hasLineStarting("Газообильность 2 слоя qн.сл"));
 }
 

@@ -22,6 +22,15 @@ using ozcalc::F2;
 
 namespace {
 
+// The mixing chamber's allowed concentration refused by the methods of 2002
+// and 2010, named with its page.
+const QString kMixingChamber =
+    "Неверно задана допустимая концентрация в смесительной камере: \"Доп.конц. метана в смес. "
+    "камере, %\" (страница \"Из.отвод\") = 0,50, должна быть не меньше 1";
+const QString kMixingChamberEmpty =
+    "Не задано \"Доп.конц. метана в смес. камере, %\" (страница \"Из.отвод\")";
+
+
 const QString kHeading = QStringLiteral("=== Расчет изолированного отвода метана ===");
 const QString kNotNeeded = QStringLiteral("Изолированный отвод метана не требуется");
 
@@ -172,7 +181,10 @@ testing::AssertionResult inOrder(const QStringList& lines, const QStringList& he
 
 TEST_F(Isolated, EntryDecidesWhetherToRun) {
     const QStringList heading{QString(), kHeading, QString()};
-    const QString schemeText = QStringLiteral("При изолированном отводе метана необходимо указать схему 2 или 3");
+    const QString schemeText = QStringLiteral(
+        "При изолированном отводе метана необходимо указать схему 2 или 3: список \"1. степень "
+        "обособленности разбавления вредностей по источникам выделения\" диалога \"Схема "
+        "проветривания выемочного участка\" (поле \"Схема вентиляции\", страница \"Технология\")");
     struct Case {
         const char* what;
         int method, p1, p3, p6;
@@ -398,7 +410,7 @@ TEST_F(Isolated, FanVariantStopsWithoutThePillarOrTheDrift) {
     // The pillar's length every run reads is asked for before any figure.
     const QString pillar = "Не задано \"Длина выемочного столба, м\" (страница \"Забой\")";
     const QString drift = "Не указана длина неподдерживаемой части выработки, используемой для отвода "
-                          "(\"Длина дренажной выработки, м\" = 0)";
+                          "(\"Длина дренажной выработки, м\" (страница \"Из.отвод\") = 0)";
     const Case cases[] = {
         {2, [](TOzCoalface& f) { f.ID.Lst = 0; }, pillar},
         {3, [](TOzCoalface& f) { f.ID.Lst = 0; }, pillar},
@@ -921,10 +933,9 @@ TEST_F(Isolated, Method2002StopsOnErrorsOfTheData) {
         QString message;
     };
     const Case cases[] = {
-        {1, [](TOzCoalface& f) { f.ID.Csmk = 0.5; },
-         "Неверно задана допустимая концентрация в смесительной камере"},
-        {2, [](TOzCoalface& f) { f.ID.Csmk = 0.5; },
-         "Неверно задана допустимая концентрация в смесительной камере"},
+        {1, [](TOzCoalface& f) { f.ID.Csmk = 0.5; }, kMixingChamber},
+        {2, [](TOzCoalface& f) { f.ID.Csmk = 0.5; }, kMixingChamber},
+        {2, [](TOzCoalface& f) { f.ID.Csmk = 0; }, kMixingChamberEmpty},
         {1, [](TOzCoalface& f) { f.ID.Ldren = 0; },
          "Не задано \"Длина дренажной выработки, м\" (страница \"Из.отвод\")"},
         {1, [](TOzCoalface& f) { f.ID.Cdren = 0; },
@@ -941,15 +952,20 @@ TEST_F(Isolated, Method2002StopsOnErrorsOfTheData) {
              f.ID.DrainKind = 2;
              f.ID.Sdren = 0;
          },
-         "Не задано сечение дренажного штрека (\"Сечение дренажной выработки,м\" = 0)"},
+         "Не задано сечение дренажного штрека (\"Сечение дренажной выработки,м\" (страница \"Из.отвод\") = 0)"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(again(4, c.kind, c.change)) << c.message.toStdString();
         EXPECT_TRUE(messages.contains(c.message)) << messages.join("|").toStdString();
     }
     // A goaf depression that cannot be found stops it too.
+    const QString toBackfill =
+        "Не указано расстояние от забоя лавы до зоны подбучивания пород кровли: \"Расстояние от "
+        "забоя до зоны подбучивания, м\" (страница \"Из.отвод\")";
     EXPECT_FALSE(again(4, 3, [](TOzCoalface& f) { f.ID.Lvp0 = 0; }));
-    EXPECT_TRUE(hasLine("Не указано расстояние от забоя лавы до зоны подбучивания пород кровли"));
+    EXPECT_TRUE(hasLine(toBackfill));
+    // In the box too, not in the protocol alone.
+    EXPECT_TRUE(messages.contains(toBackfill)) << messages.join("|").toStdString();
     // A surface fan needs no chamber.
     EXPECT_TRUE(again(4, 3, [](TOzCoalface& f) { f.ID.Csmk = 0.5; }));
 }
@@ -1024,8 +1040,9 @@ TEST_F(Isolated, Method2010StopsOnErrorsOfTheData) {
         QString message;
     };
     const Case cases[] = {
-        {3, [](TOzCoalface& f) { f.ID.Csmk = 0.5; },
-         "Не верно задана допустимая концентрация в смесительной камере"},
+        {1, [](TOzCoalface& f) { f.ID.Csmk = 0.5; }, kMixingChamber},
+        {2, [](TOzCoalface& f) { f.ID.Csmk = 0.5; }, kMixingChamber},
+        {2, [](TOzCoalface& f) { f.ID.Csmk = 0; }, kMixingChamberEmpty},
         {1, [](TOzCoalface& f) { f.ID.Ldren = 0; },
          "Не задано \"Длина дренажной выработки, м\" (страница \"Из.отвод\")"},
         {1, [](TOzCoalface& f) { f.ID.Cdren = 0; },
@@ -1042,15 +1059,25 @@ TEST_F(Isolated, Method2010StopsOnErrorsOfTheData) {
              f.ID.DrainKind = 3;
              f.ID.Sdren = 0;
          },
-         "Не задано сечение дренажного штрека (\"Сечение дренажной выработки,м\" = 0)"},
+         "Не задано сечение дренажного штрека (\"Сечение дренажной выработки,м\" (страница \"Из.отвод\") = 0)"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(again(5, c.kind, c.change)) << c.message.toStdString();
         EXPECT_TRUE(messages.contains(c.message)) << messages.join("|").toStdString();
         EXPECT_TRUE(hasLine(c.message)) << c.message.toStdString();
     }
+    const QString shortGoaf = "Длина выработаного пространства указана меньше 100 м: \"Длина "
+                              "выработанного пространства, м\" (страница \"Из.отвод\") = 50,00";
     EXPECT_FALSE(again(5, 2, [](TOzCoalface& f) { f.ID.Lvp = 50; }));
-    EXPECT_TRUE(hasLine("Длина выработаного пространства указана меньше 100 м"));
+    EXPECT_TRUE(hasLine(shortGoaf));
+    EXPECT_TRUE(messages.contains(shortGoaf)) << messages.join("|").toStdString();
+    // A fan on the surface has no mixing chamber: its concentration is not
+    // asked for, whatever the field holds.
+    for (const double csmk : {0.0, 0.5}) {
+        EXPECT_TRUE(again(5, 3, [csmk](TOzCoalface& f) { f.ID.Csmk = csmk; }))
+            << messages.join("|").toStdString();
+        EXPECT_FALSE(messages.join("|").contains("смес")) << messages.join("|").toStdString();
+    }
 }
 
 // --- Figures of the route ----------------------------------------------------------
@@ -1064,6 +1091,8 @@ TEST_F(Isolated, AnEmptyFigureOfTheRouteIsAskedForByName) {
     const QString diameter = "Не задано \"Диаметр скважины, м\" (страница \"Из.отвод\")";
     const QString pipe = "Не задано \"Диаметр трубопровода,м\" (страница \"Из.отвод\")";
     const QString count = "Не задано \"Количество скважин\" (страница \"Из.отвод\")";
+    const QString boreholes =
+        "Не указано кол-во скважин (\"Количество скважин\" (страница \"Из.отвод\") = 0)";
     const auto noDiameter = [](TOzCoalface& f) { f.ID.Dskv = 0; };
     const auto noPipe = [](TOzCoalface& f) { f.ID.Dtr = 0; };
     const auto noCount = [](TOzCoalface& f) { f.ID.Nskv = 0; };
@@ -1089,8 +1118,8 @@ TEST_F(Isolated, AnEmptyFigureOfTheRouteIsAskedForByName) {
         {3, 3, noCount, count},
         // Asked for by the method itself, as before.
         {0, 2, noPipe, "Не задано \"Диаметр трубопровода,м\" (страница \"Из.отвод\")"},
-        {0, 3, noCount, "Не указано кол-во скважин"},
-        {1, 3, noCount, "Не указано кол-во скважин"},
+        {0, 3, noCount, boreholes},
+        {1, 3, noCount, boreholes},
         {3, 2, noPipe, "Не задано \"Диаметр трубопровода,м\" (страница \"Из.отвод\")"},
         {3, 3, noDiameter, "Не задано \"Диаметр скважины, м\" (страница \"Из.отвод\")"},
     };

@@ -66,7 +66,11 @@ TEST_F(Section, LongwallFormulas) {
     EXPECT_EQ(f.Res.Qvx, 0.0);
     // A permissible concentration not above the fresh air's stops.
     EXPECT_FALSE(CalcOzSectionAir(f, 800, 1, 1, 1.5, 1.2, 10, 5, 0));
-    EXPECT_EQ(messages, QStringList{"Неправильно задана допустимая концентрация метана"});
+    // Both fields named with their page and their values.
+    EXPECT_EQ(messages, QStringList{"Неправильно задана допустимая концентрация метана: "
+                                    "\"Допустимая конц.метана в исх.струе,%\" (страница "
+                                    "\"Дополнительные\") = 1,00 должна быть больше, чем \"Конц.метана "
+                                    "в свежей струе воздуха,%\" (страница \"Дополнительные\") = 1,00"});
 }
 
 TEST_F(Section, Basin9Floors) {
@@ -206,7 +210,7 @@ TEST_F(Section, PrepareFaceData) {
     f.ID.LayerNo = 5;
     QString why;
     EXPECT_FALSE(PrepareOzFaceData(f, &why));
-    EXPECT_EQ(why, "Номер слоя 5 недопустим: слой пласта может быть 1, 2 или 3");
+    EXPECT_EQ(why, "\"Номер слоя\" (страница \"Технология\") = 5 недопустим: слой пласта может быть 1, 2 или 3");
     EXPECT_EQ(messages, QStringList{why});
     f.ID.LayerNo = 1;
     // The face's seam must be in the suite.

@@ -159,7 +159,8 @@ TEST_F(Suite, LayerDataErrorsAndDefaults) {
     EXPECT_FALSE(CalcSuiteMethane(0, 0, s, &log, 0, 0));
     EXPECT_EQ(log.lines, (QStringList{"Warning: Не задана длина очистного забоя. Для расчета принимаем длину очистного забоя Loz = 200 м.",
                                       "Warning: Не задана нагрузка на забой в свите у пласта 1. Для расчета принимаем нагрузку на очистнй забой = 1000",
-                                      "Error: Ошибки в данных по свите. Плотность угля (Pl.gama) = 0"}));
+                                      "Error: Ошибки в данных по свите. Пласт \"k1\": \"Плотность угля, т/м3\" "
+                                      "(страница \"Свита\") = 0"}));
     // Residual above the natural content stops the suite at once.
     TOzSvita t = twoSeams();
     t.Plast[1].ID.X = 1.0;

@@ -225,13 +225,15 @@ TEST_P(PvAir, InputChecksEndTheCall) {
         std::function<void(const TPvID&)> fix;
     };
     const QString conc = kBadConcentrationText;
+    const QString explosive = QStringLiteral("Не задан расход ВВ: поле \"Масса ВВ по углю, кг\" или поле \"Масса ВВ по породе, кг\" "
+                        "на странице \"Техн.\"");
     const Case cases[] = {
         {"C not above C0x", [](TPvID& h, TPvRD&) { h.C = 0.5; }, 0.5, conc,
          [](const TPvID& h) { EXPECT_EQ(h.C, 1.0); }},
         {"[7.5] at 2 % at the fan", [](TPvID& h, TPvRD&) { h.C = 3; }, 2.0, conc, nullptr},
-        {"no explosive", [](TPvID& h, TPvRD&) { h.B = 0; }, 0, QStringLiteral("Не задан расход ВВ"), nullptr},
+        {"no explosive", [](TPvID& h, TPvRD&) { h.B = 0; }, 0, explosive, nullptr},
         {"negative explosive on rock", [](TPvID& h, TPvRD&) { h.Bpor = -10; }, 0,
-         QStringLiteral("Не задан расход ВВ"), nullptr},
+         explosive, nullptr},
         {"water coefficient 1.01", [](TPvID& h, TPvRD&) { h.Prv = 1.01; }, 0,
          QStringLiteral("Коэффициент обводненности должен быть < 1"), nullptr},
         {"water coefficient 0", [](TPvID& h, TPvRD&) { h.Prv = 0; }, 0,
@@ -239,9 +241,11 @@ TEST_P(PvAir, InputChecksEndTheCall) {
         {"negative water coefficient", [](TPvID& h, TPvRD&) { h.Prv = -0.5; }, 0,
          QStringLiteral("Коэффициент обводненности не должен быть = 0"), nullptr},
         {"no heading length", [](TPvID& h, TPvRD&) { h.Lp = 0; }, 0,
-         QStringLiteral("Не задана длина выработки"), [](const TPvID& h) { EXPECT_EQ(h.Lp, 100); }},
+         QStringLiteral("Не задана длина выработки: поле \"Длина выработки (до ВМП), м\" на странице \"Техн.\""),
+         [](const TPvID& h) { EXPECT_EQ(h.Lp, 100); }},
         {"no airing time", [](TPvID& h, TPvRD&) { h.T = 0; }, 0,
-         QStringLiteral("Не задано время проветривания"), [](const TPvID& h) { EXPECT_EQ(h.T, 30); }},
+         QStringLiteral("Не задано время проветривания: поле \"Время проветривания, мин\" на странице \"Дополн.\""),
+         [](const TPvID& h) { EXPECT_EQ(h.T, 30); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -29,6 +29,9 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QGridLayout>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -484,6 +487,9 @@ protected:
     void showEvent(QShowEvent* e) override {
         QMessageBox::showEvent(e);
         fit();
+        // A move while the box is being shown may be undone by the showing:
+        // it is checked again once the box is up.
+        QTimer::singleShot(0, this, [this] { fit(); });
     }
 
 private:
@@ -497,19 +503,41 @@ private:
     void fit() {
         QLayout* grid = layout();
         auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        const QScreen* s = screen();
-        if (!isVisible() || !grid || !label || !s || fitting)
+        if (!isVisible() || !grid || !label || fitting)
             return;
         fitting = true;
-        const QRect avail = s->availableGeometry();
+        const QRect avail = ScreenWorkArea(this);
         // The window's frame, as far as it is known, stays on the screen too.
+        QMargins margins = WindowFrameMargins(this);
+        // A frame not known yet (the window manager tells it once the box is
+        // up) is taken as a title bar's height above and a border below, so
+        // that the box placed now stays on the screen when it comes.
+        if (margins.isNull() && frameGeometry() == geometry()) {
+            const int border = std::max(1, style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
+            margins = QMargins(border, std::max(24, style()->pixelMetric(QStyle::PM_TitleBarHeight)),
+                               border, border);
+        }
         const int frame = std::max(0, frameGeometry().width() - geometry().width());
-        const int width = std::min(std::max(this->width(), titleRoom()), avail.width() - frame);
+        const int frameTop = std::max(margins.top(), geometry().top() - frameGeometry().top());
+        const int frameHigh = std::max(std::max(0, frameGeometry().height() - geometry().height()),
+                                       frameTop + margins.bottom());
+        int width = std::min(std::max(this->width(), titleRoom()), avail.width() - frame);
         const bool longWord = label->wordWrap() && wrapLongWords(*grid, *label, width);
         grid->activate();
-        const int height = grid->hasHeightForWidth() ? grid->totalHeightForWidth(width)
-                                                     : grid->totalMinimumSize().height();
-        if (width != this->width() || height != this->height()) {
+        int height = grid->hasHeightForWidth() ? grid->totalHeightForWidth(width)
+                                               : grid->totalMinimumSize().height();
+        // A text higher than the screen scrolls in the box, its buttons below
+        // it on the screen.
+        const int room = avail.height() - frameHigh;
+        if (height > room && scrollText(*label, width, room)) {
+            grid->activate();
+            width = std::min(std::max(width, grid->totalMinimumSize().width()),
+                             avail.width() - frame);
+            height = std::min(room, grid->hasHeightForWidth() ? grid->totalHeightForWidth(width)
+                                                             : grid->totalMinimumSize().height());
+        }
+        if (width != this->width() || height != this->height() ||
+            !avail.contains(geometry().marginsAdded(QMargins(0, frameTop, 0, frameHigh - frameTop)))) {
             // Widened about its middle, and kept on the screen.
             const QPoint middle = geometry().center();
             setFixedSize(width, height);
@@ -517,12 +545,60 @@ private:
             placed.moveCenter(middle);
             placed.moveLeft(std::clamp(placed.left(), avail.left(),
                                        std::max(avail.left(), avail.right() + 1 - width - frame)));
-            move(placed.left(), y());
+            placed.moveTop(std::clamp(placed.top(), avail.top() + frameTop,
+                                      std::max(avail.top() + frameTop,
+                                               avail.bottom() + 1 - height - (frameHigh - frameTop))));
+            // move() places the frame, as far as there is one yet.
+            move(placed.left(), placed.top() - std::max(0, geometry().top() - frameGeometry().top()));
         }
         if (longWord) // the sizing may have laid the text out anew
             wrapAnywhere(*label);
         QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
         fitting = false;
+    }
+
+    // The label put into a scroll area of its place (once), the area as
+    // high as leaves the box `room` pixels high in the width. False when
+    // the label is not in the box's grid.
+    bool scrollText(QLabel& label, int width, int room) {
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        if (!grid)
+            return false;
+        auto* scroll = findChild<QScrollArea*>(QStringLiteral("MessageScroll"));
+        if (!scroll) {
+            const int at = grid->indexOf(&label);
+            if (at < 0)
+                return false;
+            // The text keeps the width the box gives it.
+            const int own = label.minimumWidth() > 0 ? label.minimumWidth()
+                                                     : label.minimumSizeHint().width();
+            const int textRoom = std::max(own, width - (grid->totalMinimumSize().width() - own));
+            int row = 0, col = 0, rows = 1, cols = 1;
+            grid->getItemPosition(at, &row, &col, &rows, &cols);
+            const Qt::Alignment align = grid->itemAt(at)->alignment();
+            grid->removeWidget(&label);
+            scroll = new QScrollArea(this);
+            scroll->setObjectName(QStringLiteral("MessageScroll"));
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setWidgetResizable(true);
+            scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            label.setMinimumSize(0, 0);
+            scroll->setWidget(&label);
+            label.show();
+            scroll->setMinimumWidth(textRoom);
+            grid->addWidget(scroll, row, col, rows, cols, align);
+            scroll->show();
+        }
+        // What the box holds besides the text, with the text three lines high.
+        const int least = label.fontMetrics().height() * 3;
+        scroll->setFixedHeight(least);
+        grid->activate();
+        const int besides = (grid->hasHeightForWidth() ? grid->totalHeightForWidth(width)
+                                                       : grid->totalMinimumSize().height()) -
+                            least;
+        scroll->setFixedHeight(std::max(least, room - besides));
+        return true;
     }
 
     // A word wider than the label's room in a box of the width: the label

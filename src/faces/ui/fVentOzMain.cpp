@@ -2622,16 +2622,24 @@ bool TOzMainForm::TakeEditInProgress() {
     return true;
 }
 
+QString TOzMainForm::InputPageOf(const QString& name) const {
+    const QWidget* control = findChild<QWidget*>(name);
+    for (int i = 0; control && i < PageIsxDan->count(); ++i)
+        if (PageIsxDan->widget(i)->isAncestorOf(control))
+            return PageIsxDan->tabText(i);
+    return QString();
+}
+
 QStringList TOzMainForm::InputErrors(int index) const {
     QStringList errors;
     // The header's codes as the window holds them: a text outside the list
     // would be read as 0.
     for (const TCodeField& f : kCodeFields) {
         const QString name = QString::fromLatin1(f.name);
-        const QString error =
-            TypedValueError(QString::fromUtf8(f.caption), text(name), OzEditRule(name));
+        const QString caption = QString::fromUtf8(f.caption);
+        const QString error = TypedValueError(caption, text(name), OzEditRule(name));
         if (!error.isEmpty())
-            errors << error;
+            errors << OzCaptionOnPageText(error, caption, InputPageOf(name));
     }
     const TOzCoalface* face = faceAt(index);
     if (!face)
@@ -2655,7 +2663,9 @@ QStringList TOzMainForm::InputErrors(int index) const {
         // An emptied edit would be read as 0, a layer outside its list as
         // another: what was typed is judged.
         if (!f)
-            add(TypedValueError(QString::fromUtf8(caption), text(n), OzEditRule(n)));
+            add(OzCaptionOnPageText(
+                TypedValueError(QString::fromUtf8(caption), text(n), OzEditRule(n)),
+                QString::fromUtf8(caption), InputPageOf(n)));
         else if (f->Empty == TOzEmpty::Refused && TrimText(text(n)).isEmpty())
             add(OzFieldNeededText(n));
         else
@@ -2683,17 +2693,16 @@ QStringList TOzMainForm::InputErrors(int index) const {
     // allowed concentration of 0 stands for 1 %).
     const double allowed = face->ID.C == 0.0 ? 1.0 : face->ID.C;
     if (errors.isEmpty() && allowed - face->ID.Co <= 0.0)
-        add(QStringLiteral("Неправильно задана допустимая концентрация метана: поле \"%1\" (%2) "
-                           "должно быть больше поля \"%3\" (%4).")
-                .arg(OzField(QStringLiteral("c"))->Caption, FloatToStrFixed(allowed, 2),
-                     OzField(QStringLiteral("c0"))->Caption, FloatToStrFixed(face->ID.Co, 2)));
+        add(OzAllowedConcentrationText(allowed, face->ID.Co));
     // The mechanisation's ranges give the face's least section.
     for (const TMechLimit& m : kMechLimits) {
         const QString n = QString::fromLatin1(m.name);
-        add(TrimText(text(n)).isEmpty() ? OzFieldNeededText(n)
-                                        : OzEditError(n, QString::fromUtf8(m.caption), text(n)));
+        add(TrimText(text(n)).isEmpty()
+                ? OzFieldNeededText(n)
+                : OzFieldOnPageText(*OzField(n), OzEditError(n, QString::fromUtf8(m.caption), text(n))));
     }
-    add(OzEditError(QStringLiteral("edtH0"), QString(), text(QStringLiteral("edtH0"))));
+    add(OzFieldOnPageText(*OzField(QStringLiteral("edtH0")),
+                          OzEditError(QStringLiteral("edtH0"), QString(), text(QStringLiteral("edtH0")))));
     // A field the run needs that holds 0 where 0 is no value, as an empty
     // one: one message of all that is missing.
     for (const QString& e : OzZeroFieldErrors(*face, ozd().OzConfig, ozd().OzConfig.Method))
@@ -2742,7 +2751,7 @@ QStringList TOzMainForm::SuiteInputErrors(const TOzCoalface& face) const {
         QString where = TrimText(SwGrid->Cells(1, row));
         if (where.isEmpty())
             where = TrimText(SwGrid->Cells(0, row));
-        where = QStringLiteral("Свита, строка %1").arg(row - first + 1) +
+        where = QStringLiteral("Страница \"Свита\", строка %1").arg(row - first + 1) +
                 (where.isEmpty() ? QString() : QStringLiteral(" (пласт \"%1\")").arg(where)) +
                 QStringLiteral(": ");
         for (int col = 0; col < SwGrid->ColCount(); ++col) {

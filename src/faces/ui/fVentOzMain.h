@@ -151,6 +151,8 @@ public:
     // fields left empty, negative lengths, sections and counts, a face
     // length not above 0.
     QStringList InputErrors(int index) const;
+    // The caption of the input page the control of that name stands on.
+    QString InputPageOf(const QString& name) const;
     // The suite grid's and the seam-order grid's cells the run would read
     // wrongly: a seam's figure empty where the run needs it, or outside its
     // range; an order entry that is no whole seam number.

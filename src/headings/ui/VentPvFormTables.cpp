@@ -453,9 +453,14 @@ bool PvFieldNeeded(const QString& control, const TPvFace& face, const TPvCommonT
     }
     if (c == QLatin1String("lvz") || c == QLatin1String("prv"))
         return blasting;
-    // Blasting needs explosive, on coal unless some is on rock.
+    // Blasting needs explosive: a heading in rock (wholly, beside the goaf,
+    // a crosscut) on rock unless some is on coal, any other on coal unless
+    // some is on rock.
+    const bool inRock = place == 1 || place == 4 || place == 6;
     if (c == QLatin1String("b"))
-        return blasting && !(TextToFloatDef(in.Bpor, 0.0) > 0);
+        return blasting && !inRock && !(TextToFloatDef(in.Bpor, 0.0) > 0);
+    if (c == QLatin1String("bpor"))
+        return blasting && inRock && !(TextToFloatDef(in.B, 0.0) > 0);
     // The dead end of a pair or of a heading with crosscuts gives the
     // distance between the partitions.
     if (c == QLatin1String("lpt"))

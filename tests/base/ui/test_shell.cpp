@@ -10,6 +10,10 @@
 #include "fAbout.h"
 
 #include "fError.h"
+#include "AFormGeometryWidget.h"
+#include "ScreenOfSize.h"
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
@@ -326,6 +330,55 @@ TEST_F(ShellTest, MessageBoxesShowTheirWholeTextAndTitle) {
                 << lines << " lines in " << label.height() << " pixels";
         }
     }
+}
+
+// A message higher than the screen (a run refused over many fields) shows
+// on a laptop's screen with its buttons on it: its text scrolls in the box,
+// all of it reached by the scroll bar.
+TEST_F(ShellTest, AMessageHigherThanTheScreenScrollsWithItsButtonsOnIt) {
+    QStringList lines;
+    for (int i = 1; i <= 70; ++i)
+        lines << QStringLiteral("Поле \"Поле номер %1\" на странице \"Техн.\" не заполнено. "
+                                "Введите число.")
+                     .arg(i);
+    const QString text = QStringLiteral("Ошибки в данных:\n") + lines.join(QLatin1Char('\n'));
+    // A screen of 1366x768 less a panel of 40 pixels.
+    const QRect area(0, 0, 1366, 728);
+    SetScreenWorkAreaOverride(area);
+    for (const int flags : {int(MB::OK | MB::ICONERROR), int(MB::YESNO | MB::ICONQUESTION)}) {
+        SCOPED_TRACE(flags);
+        QRect frame, button;
+        int scrollRange = -1;
+        QString shown;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) {
+                    answer.stop();
+                    QApplication::processEvents();
+                    frame = b->frameGeometry();
+                    QList<QAbstractButton*> buttons = b->buttons();
+                    for (QAbstractButton* k : buttons)
+                        button |= QRect(k->mapToGlobal(QPoint()), k->size());
+                    if (auto* l = b->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                        shown = l->text();
+                    if (auto* sc = b->findChild<QScrollArea*>(QStringLiteral("MessageScroll")))
+                        scrollRange = sc->verticalScrollBar()->maximum();
+                    vztest::SaveShot(b->grab(), QStringLiteral("message_higher_than_screen.png"));
+                    buttons.front()->click();
+                    return;
+                }
+        });
+        answer.start(10);
+        UIMessageBox(text, QString(), flags);
+        answer.stop();
+        ASSERT_FALSE(frame.isEmpty());
+        EXPECT_EQ(shown, text);
+        EXPECT_TRUE(area.contains(frame)) << vztest::RectText(frame).toStdString();
+        EXPECT_TRUE(area.contains(button)) << vztest::RectText(button).toStdString();
+        EXPECT_GT(scrollRange, 0);
+    }
+    SetScreenWorkAreaOverride(QRect());
 }
 
 TEST_F(ShellTest, ErrorWindowWithoutDetails) {

@@ -166,7 +166,7 @@ TEST_F(FaceRecordShownTest, ASeamNumberTheSuiteLacksIsNamedByTheRun) {
     calculate(f);
     ASSERT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
     const QString why = QStringLiteral(
-        "Номер пласта в свите 520: такого пласта нет в свите (номера пластов свиты: 1, 2, 3)");
+        "\"Номер пласта в свите\" (страница \"Забой\") = 520: такого пласта нет в свите (номера пластов свиты: 1, 2, 3)");
     EXPECT_TRUE(messages[0].contains(why)) << messages[0].toStdString();
     EXPECT_FALSE(messages[0].contains(QStringLiteral("механизации"))) << messages[0].toStdString();
     const QString protocol = protocolReport(f);

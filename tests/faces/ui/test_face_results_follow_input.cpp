@@ -240,7 +240,7 @@ TEST_F(FaceResultsFollowInputTest, ADrainageDriftFaceWithoutItsLengthsStopsAndSh
              e->setText(QStringLiteral("0"));
              emit e->editingFinished();
          },
-         "\"Длина дренажной выработки, м\" = 0"},
+         "\"Длина дренажной выработки, м\" (страница \"Из.отвод\") = 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

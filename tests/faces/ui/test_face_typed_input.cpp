@@ -234,7 +234,7 @@ TEST_F(FaceTypedInputTest, TheCalculationsOwnErrorsAreNamed) {
     click(f, "BitBtnRaschet");
     QApplication::processEvents();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains(QStringLiteral("Не задан код бассейна")))
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("Не задан \"Код бассейна\" (страница \"Общие\")")))
         << messages[0].toStdString();
     expectNoFigures(f);
 }

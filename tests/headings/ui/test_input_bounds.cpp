@@ -226,10 +226,18 @@ TEST_F(PvInputBoundsTest, AnEmptiedFieldThatCannotBeZeroIsRefusedByName) {
         {{}, "x", "Метаноносность (Х или Хг), м3/т"},
         // The dead end of a pair (the distance between the partitions).
         {{{"edtPpv", "ОС"}}, "lpt", "Длина тупика (от сбойки), м"},
-        // Blasting without any explosive on coal or rock.
+        // Blasting without any explosive on coal or rock: a heading on coal
+        // is asked for the explosive on coal, one in rock (wholly, beside
+        // the goaf, a crosscut) for that on rock.
         {{{"spv", "ВВ"}, {"lvz", "1.5"}, {"prv", "0.8"}, {"bpor", "0"}},
          "b",
          "Масса ВВ по углю, кг"},
+        {{{"mpv", "П"}, {"spv", "ВВ"}, {"lvz", "1.5"}, {"prv", "0.8"}, {"b", "0"}},
+         "bpor",
+         "Масса ВВ по породе, кг"},
+        {{{"mpv", "ПВ"}, {"spv", "ВВ"}, {"lvz", "1.5"}, {"prv", "0.8"}, {"b", "0"}},
+         "bpor",
+         "Масса ВВ по породе, кг"},
         // A locomotive named without its count.
         {{{"TipDzv", "ДЛ-1"}, {"Nmaxdzv", "45"}}, "ndzv", "Количество дизелевозов"},
     };

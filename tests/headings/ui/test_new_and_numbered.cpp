@@ -6,6 +6,8 @@
 #include "PvWindowFixture.h"
 
 #include "ACodePage.h"
+#include "AFormGeometryWidget.h"
+#include "AUIShell.h"
 #include "OfficeReadback.h"
 #include "SmallDisk.h"
 #include "TestSupport.h"
@@ -13,6 +15,11 @@
 #include "fPvDialogs.h"
 
 #include <QAction>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QPushButton>
+#include <QTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -168,6 +175,56 @@ TEST_F(PvNewAndNumberedTest, HeadingsAddedWithPlusAreNumberedAlikeEverywhere) {
     EXPECT_EQ(joined(tableNumbers()), upTo(6));
     EXPECT_EQ(joined(wordNumbers()), upTo(6));
     EXPECT_EQ(w->Data().Faces()[2].Input.Name, QStringLiteral("Новая Б"));
+}
+
+// A new heading's first refusal, which asks for many fields, is shown by
+// the program's message box on a laptop's screen (1366x768 less its panel)
+// inside the screen, its OK button on it: the text scrolls in the box.
+TEST_F(PvNewAndNumberedTest, ANewHeadingsFirstRefusalFitsALaptopsScreen) {
+    w->MenuItem(QStringLiteral("Dan_New"))->trigger();
+    // The desktop's larger font, as a laptop's scaling gives it: the box is
+    // higher than the screen.
+    const QFont font = QApplication::font();
+    QFont large = font;
+    large.setPointSizeF(std::max(12.0, font.pointSizeF() * 1.5));
+    QApplication::setFont(large);
+    const QRect area(0, 0, 1366, 728);
+    SetScreenWorkAreaOverride(area);
+    SetMessageBoxProc(UI_MessageBox);
+    QRect frame, ok;
+    QString text;
+    int scrollRange = -1;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<QMessageBox*>(top); b && b->isVisible()) {
+                answer.stop();
+                QApplication::processEvents();
+                frame = b->frameGeometry();
+                if (auto* l = b->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                    text = l->text();
+                if (auto* sc = b->findChild<QScrollArea*>(QStringLiteral("MessageScroll")))
+                    scrollRange = sc->verticalScrollBar()->maximum();
+                if (auto* button = b->findChild<QPushButton*>(QStringLiteral("Button1"))) {
+                    ok = QRect(button->mapToGlobal(QPoint()), button->size());
+                    vztest::SaveShot(b->grab(), QStringLiteral("new_heading_refusal.png"));
+                    button->click();
+                }
+                return;
+            }
+    });
+    answer.start(10);
+    w->Calculate();
+    answer.stop();
+    SetMessageBoxProc(PvRecordBox);
+    SetScreenWorkAreaOverride(QRect());
+    QApplication::setFont(font);
+    ASSERT_TRUE(text.startsWith(QStringLiteral("Ошибки в данных"))) << text.toStdString();
+    EXPECT_TRUE(area.contains(frame)) << frame.y() << " " << frame.height();
+    EXPECT_FALSE(ok.isEmpty());
+    EXPECT_TRUE(area.contains(ok)) << ok.y();
+    // The rest of the text is reached by scrolling.
+    EXPECT_GT(scrollRange, 0);
 }
 
 // A new heading, by Новые or by "+", shows the same values, none of which
