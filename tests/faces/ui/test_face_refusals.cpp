@@ -75,6 +75,7 @@ TEST_F(FaceRefusalsTest, ANewFacesRefusalsNameEachFieldWithItsPage) {
     c.ID.RockHardness = 4;
     c.ID.Sfresh = 12;
     c.ID.SeamNo = 1;
+    c.SchemeCode[1] = QChar(u'В');
     c.EmptyNumbers.clear();
     f->FaceToForm(c);
     f->ShowFaceProperties();
