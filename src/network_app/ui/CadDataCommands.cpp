@@ -298,6 +298,14 @@ void ColourArrowsCommand() {
     TGCollFigure* d = doc();
     if (!d)
         return;
+    // The colours tell the air of the flows shown; without any (none run
+    // yet on these tables, or the tables generated anew) the arrays may
+    // hold a run of other data, whose colours would be no one's.
+    if (!GridsHoldFlows()) {
+        ShowMessageText(QStringLiteral("Стрелки не окрашены: в таблице \"Сеть\" нет "
+                                       "рассчитанных расходов, выполните расчет"));
+        return;
+    }
     // Only the colouring's own spread runs here: no new distribution, so
     // the hourglass covers the spread and the colours.
     TUIWaitCursor wait;

@@ -279,6 +279,31 @@ TEST_P(AfterASummary, TheNormalFlowsStayDrawn) {
 
 INSTANTIATE_TEST_SUITE_P(Summaries, AfterASummary, ::testing::Values("Zad_PogUst", "Zad_ObUst"));
 
+// The arrows are coloured from the flows shown: after "Генерация расчетных
+// данных" the tables hold none, and the command says so instead of
+// colouring from the run before, whose branches had other numbers.
+TEST_F(ViewsFollowAnalysisTest, TheArrowsAreNotColouredWithoutFlowsShown) {
+    Trigger("Zad_ER");
+    Trigger("Zad_svish");
+    BoxAnswers().push_back(ID::YES);
+    Trigger("MGenDan");
+    BoxAnswers().clear();
+    ASSERT_FALSE(GridsHoldFlows());
+    QMap<int32_t, decltype(TGBranchMarkRec{}.Color)> before;
+    for (int i = 0; i < Doc().Count(); ++i)
+        if (const TGBranch* b = Doc().BranchAt(i))
+            before[b->Number] = b->ArrowMark.Color;
+    BoxCalls().clear();
+    Trigger("Zad_svish");
+    ASSERT_EQ(BoxTexts().size(), 1) << BoxTexts().join('\n').toStdString();
+    EXPECT_TRUE(BoxTexts().first().contains(QStringLiteral("нет рассчитанных расходов")))
+        << BoxTexts().first().toStdString();
+    for (int i = 0; i < Doc().Count(); ++i)
+        if (const TGBranch* b = Doc().BranchAt(i)) {
+            EXPECT_EQ(b->ArrowMark.Color, before.value(b->Number)) << b->Number;
+        }
+}
+
 // ---- the route windows
 
 TEST_F(ViewsFollowAnalysisTest, AnOpenRouteWindowNamesTheFireShown) {
