@@ -243,6 +243,10 @@ void GenerateDataCommand() {
     if (r != TGenerateResult::Done)
         return;
     ShowResultsOnScheme();
+    // The tables are new and hold no run: the header names the scheme's
+    // kind, not the run whose figures went with the old tables.
+    if (Scene)
+        ShowSchemeKindStatus(Scene->SchemeType);
     RedrawAndRefresh();
     SchemeModified = true;
     DataGridModified = true;

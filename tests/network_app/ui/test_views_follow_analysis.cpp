@@ -281,7 +281,8 @@ INSTANTIATE_TEST_SUITE_P(Summaries, AfterASummary, ::testing::Values("Zad_PogUst
 
 // The arrows are coloured from the flows shown: after "Генерация расчетных
 // данных" the tables hold none, and the command says so instead of
-// colouring from the run before, whose branches had other numbers.
+// colouring from the run before, whose branches had other numbers; the
+// header names that run no more.
 TEST_F(ViewsFollowAnalysisTest, TheArrowsAreNotColouredWithoutFlowsShown) {
     Trigger("Zad_ER");
     Trigger("Zad_svish");
@@ -289,6 +290,9 @@ TEST_F(ViewsFollowAnalysisTest, TheArrowsAreNotColouredWithoutFlowsShown) {
     Trigger("MGenDan");
     BoxAnswers().clear();
     ASSERT_FALSE(GridsHoldFlows());
+    // Nor does the header name the run whose figures went with the tables.
+    EXPECT_FALSE(DrawWin->PanelSost->text().contains(QStringLiteral("воздухораспределение")))
+        << DrawWin->PanelSost->text().toStdString();
     QMap<int32_t, decltype(TGBranchMarkRec{}.Color)> before;
     for (int i = 0; i < Doc().Count(); ++i)
         if (const TGBranch* b = Doc().BranchAt(i))
