@@ -70,7 +70,9 @@ void BM_Stage(benchmark::State& state) {
             SolveAirDistribution(0, 0, 2, false, true, last);
             break;
         case 2:
-            WriteSolverResultsToGrids(n->Tables, 1, 0, last, {});
+            // The write alone; the gas spread it ends with is stage 4.
+            WriteSolverResults(n->Tables.TablData, n->Tables.TablVen, n->Tables.TablConsumers,
+                               last, 1, 0, {});
             break;
         case 3: {
             CalcNodePressures();

@@ -134,7 +134,10 @@ void BM_NormalRunParts(benchmark::State& state) {
         double last = 0;
         SolveAirDistribution(0, 0, 2, false, true, last);
         const double t2 = Now();
-        WriteSolverResultsToGrids(tables, CalcSettings.UnitsFactor, rmNormal, last, {});
+        // The write alone: the gas spread that the grids' write ends with
+        // is measured on its own below.
+        WriteSolverResults(tables.TablData, tables.TablVen, tables.TablConsumers, last,
+                           CalcSettings.UnitsFactor, rmNormal, {});
         const double t3 = Now();
         CalcNodePressures();
         NodePressureTable(pressureLines, tables.TablDavl, SurfaceNodeText, false);

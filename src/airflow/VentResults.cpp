@@ -2,6 +2,7 @@
 
 #include "AUtils.h"
 #include "SchemeConsistency.h"
+#include "VentGas.h"
 #include "VentInput.h"
 #include "VentSolver.h"
 
@@ -607,8 +608,8 @@ void SetGridsResultMode(int mode) {
     g_gridsResultMode = mode >= rmNormal && mode <= rmFire ? mode : -1;
 }
 
-void WriteSolverResultsToGrids(TNetworkTables& tables, uint8_t unitsFactor, uint8_t mode,
-                               double lastStep, const TLogMessageProc& log) {
+int WriteSolverResultsToGrids(TNetworkTables& tables, uint8_t unitsFactor, uint8_t mode,
+                              double lastStep, const TLogMessageProc& log) {
     // An emergency starts from the normal run the grids hold: it is kept
     // for the first emergency written over it; a distribution drops it.
     if (mode == rmNormal || mode == rmOptimal || mode == rmIdeal) {
@@ -624,6 +625,9 @@ void WriteSolverResultsToGrids(TNetworkTables& tables, uint8_t unitsFactor, uint
     WriteSolverResults(tables.TablData, tables.TablVen, tables.TablConsumers, lastStep, unitsFactor,
                        mode, log);
     SetGridsResultMode(mode);
+    // The arrays hold the drawn network with the flows just written (a
+    // fire's split given back): the gas goes the way this air goes.
+    return CalcGasConcentrations(tables.TablData, ArcCount);
 }
 
 void ConvertRunFlows(TNetworkTables& tables, uint8_t fromUnits, uint8_t toUnits) {

@@ -40,9 +40,13 @@ QString FixedResultText(double value, int decimals, QChar sep);
 // `maxIntDigits` digits before the point.
 int RoundedDecimalText(double value, int significant, int maxIntDigits, int decimals,
                        char (&out)[64], int& point);
-// The same on the program's tables with the given log.
-void WriteSolverResultsToGrids(TNetworkTables& tables, uint8_t unitsFactor, uint8_t mode,
-                               double lastStep, const TLogMessageProc& log);
+// The same on the program's tables with the given log, and the methane
+// concentrations of column 17 spread over the flows written, with the
+// emissions of column 16 as they stand: whatever distribution the grids
+// show (normal, regulated, a device failure, a fire), its concentrations
+// stand beside it, never those of another run. Returns the mixing passes.
+int WriteSolverResultsToGrids(TNetworkTables& tables, uint8_t unitsFactor, uint8_t mode,
+                              double lastStep, const TLogMessageProc& log);
 // The flows the last run wrote (the branch flows of both regimes, the fans'
 // flows and the consumers' computed flows) taken from one unit to the other,
 // in the form a run of that unit writes, with every flow heading naming the

@@ -4,7 +4,6 @@
 #include "GCollFigure.h"
 #include "SchemeConsistency.h"
 #include "VentFire.h"
-#include "VentGas.h"
 #include "VentOptimal.h"
 #include "VentPressure.h"
 #include "VentResults.h"
@@ -236,7 +235,8 @@ bool EnsureSchemeChecked(TRunEnvironment& env) {
     return SchemeChecked;
 }
 
-bool CalcNaturalDistribution(TRunEnvironment& env, QStringList& lines, TSolveStatus* status) {
+bool CalcNaturalDistribution(TRunEnvironment& env, QStringList& lines, TSolveStatus* status,
+                             int* gasPasses) {
     TNetworkTables& t = RunTables(env);
     beginNormalRun();
     clearSpreadTimes(t.TablData);
@@ -247,7 +247,10 @@ bool CalcNaturalDistribution(TRunEnvironment& env, QStringList& lines, TSolveSta
         const TSolveStatus s = SolveAirDistribution(0, 0, 2, false, true, last, env.Log);
         if (status)
             *status = s;
-        WriteSolverResultsToGrids(t, CalcSettings.UnitsFactor, rmNormal, last, env.Log);
+        const int passes =
+            WriteSolverResultsToGrids(t, CalcSettings.UnitsFactor, rmNormal, last, env.Log);
+        if (gasPasses)
+            *gasPasses = passes;
         CalcNodePressures();
         NoteResultMade(krFlows);
     }
@@ -366,7 +369,7 @@ TRunResult CalcNormalDistribution(TRunEnvironment& env) {
     }
     result.Compared = true;
 
-    result.InputOk = CalcNaturalDistribution(watched, ResultList, &result.Solve);
+    result.InputOk = CalcNaturalDistribution(watched, ResultList, &result.Solve, &result.GasPasses);
     if (!result.InputOk) {
         failed(kRunNotMadeText);
         return result;
@@ -374,7 +377,6 @@ TRunResult CalcNormalDistribution(TRunEnvironment& env) {
     QStringList scratch;
     NodePressureTable(env.PressureLines ? *env.PressureLines : scratch, t.TablDavl, SurfaceNodeText,
                       false);
-    result.GasPasses = CalcGasConcentrations(t.TablData, ArcCount);
     t.RebuildConsumers();
     if (env.ShowResults)
         env.ShowResults();

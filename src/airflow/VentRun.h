@@ -160,10 +160,11 @@ QString DistributionTitle(int mode);
 inline const QString kOptimalReportHeading = QStringLiteral("ОПТИМАЛЬНОЕ ВОЗДУХОРАСПРЕДЕЛЕНИЕ");
 // The command entry: clears the log and runs; 0.
 int ZorvanApp_RunAirDistribution(TRunEnvironment& env);
-// Input, solve, results and node pressures; the report heading and the
-// consumer table into lines in either case. False when the input failed.
+// Input, solve, results (the gas concentrations of its flows among them)
+// and node pressures; the report heading and the consumer table into lines
+// in either case. False when the input failed.
 bool CalcNaturalDistribution(TRunEnvironment& env, QStringList& lines,
-                             TSolveStatus* status = nullptr);
+                             TSolveStatus* status = nullptr, int* gasPasses = nullptr);
 // After an analysis that was not made: the arrays hold the normal
 // distribution again (its input, flows and node pressures), as the grids
 // show it, without a line in the log (the normal run has said its own) and

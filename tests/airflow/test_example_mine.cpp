@@ -18,6 +18,7 @@
 #include "VentTeplD.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <array>
@@ -59,6 +60,7 @@ protected:
         ASSERT_TRUE(doc) << read.Error.toStdString() << " " << read.Detail.toStdString();
         version = read.Version;
         ParseTablesIntoForm(read.TablesText, read.Version, false, doc.get());
+        fileSettings = CalcSettings;
 
         DocumentKind = 1;
         SchemeChecked = false;
@@ -73,6 +75,7 @@ protected:
 
     std::unique_ptr<TGCollFigure> doc;
     int version = 0;
+    TCalcSettings fileSettings; // as the scheme's file gives them
     TRunEnvironment env;
     QStringList log, errors;
     QString status;
@@ -979,4 +982,154 @@ TEST_F(ExampleTypes, AFansBranchMarkedForTheSpreadKeepsItsFanInEveryFire) {
     // What the fan's branch is stays: its fan, the mark beside it.
     EXPECT_EQ(BranchArray[p].TypeCode, kTypeFan);
     EXPECT_TRUE(BranchArray[p].FireMark);
+}
+
+// The methane concentration of column 17 belongs to the flows the grids
+// show: every computation that writes flows gives the concentrations those
+// flows give with the emissions typed now, never the figures of a normal
+// run made before (face 18's emission typed after that run included).
+class ExampleGas : public ExampleAnalyses {
+protected:
+    // The settings the example is opened with, its precision among them.
+    void SetUp() override {
+        ExampleAnalyses::SetUp();
+        CalcSettings = fileSettings;
+    }
+    int Row(int branch) { return FindGridRowByInt(Data(), dcNumber, branch); }
+    void TypeGas(int branch, const char* text) {
+        Data().SetCells(dcGasFlow, Row(branch), QString::fromUtf8(text));
+    }
+    QString Percent(int branch) {
+        return QString::number(CellFloat(Data(), dcGasPercent, Row(branch)), 'f', 3);
+    }
+    // Perfect mixing at the nodes over the arrays' flows, worked to the end
+    // in no particular order: the concentration of every branch, by number.
+    QHash<int, double> MixedToTheEnd() {
+        QVector<double> gas(BranchCount + 1), emitted(BranchCount + 1);
+        for (int i = 1; i <= BranchCount; ++i) {
+            const int row = Row(BranchArray[i].Number);
+            emitted[i] = row >= 0 ? CellFloat(Data(), dcGasFlow, row) / 60 : 0.0;
+            gas[i] = emitted[i];
+        }
+        const auto upstream = [](const TBranchDataRec& b) {
+            return b.Flow > 0 ? b.StartNode : b.EndNode;
+        };
+        const auto downstream = [](const TBranchDataRec& b) {
+            return b.Flow > 0 ? b.EndNode : b.StartNode;
+        };
+        for (int pass = 0; pass < 4 * BranchCount; ++pass) {
+            QVector<double> air(NodeCount + 2), carried(NodeCount + 2);
+            for (int i = 1; i <= BranchCount; ++i) {
+                const TBranchDataRec& b = BranchArray[i];
+                if (b.Flow == 0)
+                    continue;
+                air[downstream(b)] += std::abs(b.Flow);
+                carried[downstream(b)] += gas[i];
+            }
+            for (int i = 1; i <= BranchCount; ++i) {
+                const TBranchDataRec& b = BranchArray[i];
+                const int n = upstream(b);
+                gas[i] = (air[n] > 0 ? std::abs(b.Flow) * carried[n] / air[n] : 0.0) + emitted[i];
+            }
+        }
+        QHash<int, double> percent;
+        for (int i = 1; i <= BranchCount; ++i) {
+            const TBranchDataRec& b = BranchArray[i];
+            percent[b.Number] = b.Flow == 0 ? 0.0
+                                            : std::min(100.0, 100 * gas[i] /
+                                                                  (std::abs(b.Flow) + gas[i]));
+        }
+        return percent;
+    }
+};
+
+TEST_F(ExampleGas, EveryComputationShowsTheConcentrationsOfItsOwnFlows) {
+    struct TCase {
+        const char* Name;
+        bool Typed;  // face 18's emission typed 3,6 after the first normal run
+        int FlowCol; // the column whose flows are shown
+        const char* Face18; // its concentration (nullptr: only every row checked)
+        const char* Flow18;
+        std::function<bool()> Run;
+    };
+    const auto optimal = [this] { return RunRegulatedDistribution(env, imOptimal); };
+    const auto ideal = [this] { return RunRegulatedDistribution(env, imIdeal); };
+    const auto fireSummary = [this] {
+        int lines = 0;
+        QString working, summary;
+        const bool made =
+            FireStabilitySummary(env, true, rich, fireHooks, lines, working, summary);
+        // The window shows the normal distribution the summary began with,
+        // its arrays given back.
+        RestoreNormalArrays(env);
+        return made;
+    };
+    const auto deviceSummary = [this] {
+        TAStringGrid rows;
+        CopyNumberedRows(Data(), rows);
+        int lines = 0;
+        QString summary;
+        const bool made =
+            DeviceStabilitySummary(env, rows, report, rich, deviceHooks, lines, summary);
+        RestoreNormalArrays(env);
+        return made;
+    };
+    const auto device = [this](int branch, TDeviceAnswer answer) {
+        return [this, branch, answer] {
+            deviceHooks.AskDeviceResistance = [answer](const QString&) { return answer; };
+            int lines = 0;
+            QString excel;
+            const bool made = DeviceStabilityAnalysis(env, branch, report, rich, 1, false,
+                                                      deviceHooks, lines, excel);
+            // A failure cancelled at its question is no failure: the normal
+            // run it started from is what the grids show.
+            return answer == TDeviceAnswer::Cancel ? !made : made;
+        };
+    };
+    const auto fire = [this](int branch) {
+        return [this, branch] { return CalcFireEmergency(env, branch, rich, fireHooks); };
+    };
+    const TCase cases[] = {
+        {"optimal", false, dcFlowNormal, "0.204", "14.71", optimal},
+        {"optimal, 3,6 typed", true, dcFlowNormal, "0.406", "14.71", optimal},
+        {"ideal, 3,6 typed", true, dcFlowNormal, "0.427", "14.00", ideal},
+        {"fire summary, 3,6 typed", true, dcFlowNormal, "0.358", nullptr, fireSummary},
+        {"device summary, 3,6 typed", true, dcFlowNormal, "0.358", nullptr, deviceSummary},
+        {"device failure cancelled, 3,6 typed", true, dcFlowNormal, "0.358", nullptr,
+         device(25, TDeviceAnswer::Cancel)},
+        {"device failure in 25", true, dcFlowEmergency, nullptr, nullptr,
+         device(25, TDeviceAnswer::No)},
+        {"fire in 18", false, dcFlowEmergency, "0.146", "20.46", fire(18)},
+        {"fire in 29, 3,6 typed", true, dcFlowEmergency, nullptr, nullptr, fire(29)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetUp();
+        ASSERT_TRUE(CalcNormalDistribution(env).InputOk) << log.join('\n').toStdString();
+        EXPECT_EQ(Percent(18).toStdString(), "0.179");
+        if (c.Typed)
+            TypeGas(18, "3,6");
+        log.clear();
+        ASSERT_TRUE(c.Run()) << log.join('\n').toStdString();
+        if (c.Face18)
+            EXPECT_EQ(Percent(18).toStdString(), c.Face18);
+        if (c.Flow18)
+            EXPECT_EQ(Data().Cells(c.FlowCol, Row(18)).trimmed().replace(',', '.').toStdString(),
+                      c.Flow18);
+        // Every row: the flows shown are the arrays' flows, and the
+        // concentration beside them is what those flows give.
+        const QHash<int, double> mixed = MixedToTheEnd();
+        int rows = 0;
+        for (int r = Data().FixedRows(); r < Data().RowCount(); ++r) {
+            const int32_t n = GridRowNumber(Data(), r);
+            const int i = n > 0 ? BranchPositionOfNumber(n) : -1;
+            if (i < 1)
+                continue;
+            ++rows;
+            SCOPED_TRACE(n);
+            EXPECT_NEAR(CellFloat(Data(), c.FlowCol, r), BranchArray[i].Flow, 0.0051);
+            EXPECT_NEAR(CellFloat(Data(), dcGasPercent, r), mixed.value(n), 0.0015);
+        }
+        EXPECT_EQ(rows, 55);
+    }
 }

@@ -91,11 +91,13 @@ TEST_P(RunOutputs, StayByteForByte) {
     EXPECT_EQ(Digest(tables, pressure, ResultList, log).toStdString(), std::string(c.Digest));
 }
 
+// The regulated distributions' texts hold the gas concentrations of their
+// own flows in column 17; every other cell is as before they did.
 INSTANTIATE_TEST_SUITE_P(DesignOfficeMine, RunOutputs,
                          ::testing::Values(TRunCase{1000, true, 0, "54b9e3c1f6a9297d29bf1b99"},
                                            TRunCase{1000, false, 0, "09ce25703ab20e2e5657255d"},
                                            TRunCase{3000, true, 0, "8c3df98ebbec27f4cf70253a"},
-                                           TRunCase{1000, true, 1, "bdbf8dbd9dec4321e7d802ff"},
-                                           TRunCase{1000, true, 2, "f626b9bab48d23767c031346"}));
+                                           TRunCase{1000, true, 1, "76af24b739c0e85b23bc1598"},
+                                           TRunCase{1000, true, 2, "e9ff8cd40c05742afb3e9f76"}));
 
 } // namespace

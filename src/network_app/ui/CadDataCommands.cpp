@@ -243,6 +243,10 @@ void GenerateDataCommand() {
     if (r != TGenerateResult::Done)
         return;
     ShowResultsOnScheme();
+    // The tables are new and hold no run: the header names the scheme's
+    // kind, not the run whose figures went with the old tables.
+    if (Scene)
+        ShowSchemeKindStatus(Scene->SchemeType);
     RedrawAndRefresh();
     SchemeModified = true;
     DataGridModified = true;
@@ -298,6 +302,14 @@ void ColourArrowsCommand() {
     TGCollFigure* d = doc();
     if (!d)
         return;
+    // The colours tell the air of the flows shown; without any (none run
+    // yet on these tables, or the tables generated anew) the arrays may
+    // hold a run of other data, whose colours would be no one's.
+    if (!GridsHoldFlows()) {
+        ShowMessageText(QStringLiteral("Стрелки не окрашены: в таблице \"Сеть\" нет "
+                                       "рассчитанных расходов, выполните расчет"));
+        return;
+    }
     // Only the colouring's own spread runs here: no new distribution, so
     // the hourglass covers the spread and the colours.
     TUIWaitCursor wait;

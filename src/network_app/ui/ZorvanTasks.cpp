@@ -429,6 +429,11 @@ bool reportNoBranches() {
 } // namespace
 
 void ShowNormalDistribution() {
+    // The program is in the mode of the flows shown: a later redraw (a unit
+    // switch, the arrows coloured) draws them again, not the emergency
+    // column that an analysis before it left empty.
+    if (const int held = GridsResultMode(); held == rmNormal || held == rmOptimal || held == rmIdeal)
+        CalcSettings.Mode = 'N';
     if (TGCollFigure* d = doc()) {
         d->MarkBranches(nullptr, 0, {});
         d->HideMarks();
@@ -452,6 +457,9 @@ namespace {
 // candidates were solved in the arrays: they, the page "Давление" and the
 // pressure reports, which read them, get that distribution back as well.
 void showSummaryStartingPoint(TRunEnvironment& env) {
+    // Nor does it mark the branch of the device analysis it began with.
+    AnalysisViewMode = 0;
+    IncidentBranchNumber = 0;
     if (GridsResultMode() == rmNormal) {
         RestoreNormalArrays(env);
         // The consumer report of that distribution, as its run wrote it.

@@ -227,6 +227,87 @@ TEST_P(RunsAfterAFire, LeaveNoSpreadTime) {
 INSTANTIATE_TEST_SUITE_P(Commands, RunsAfterAFire,
                          ::testing::Values("btnExtCalc", "N36", "N37", "Zad_OtkazVU"));
 
+// ---- after a summary
+
+// The branches whose flow label on the scheme is not the figure of column
+// `col` of their row, or whose gas label is not column 17's.
+QList<int32_t> labelsNotOf(TGCollFigure& doc, int col, int* drawn) {
+    QList<int32_t> out;
+    *drawn = 0;
+    for (int i = 0; i < doc.Count(); ++i) {
+        const TGBranch* b = doc.BranchAt(i);
+        if (!b || b->Number <= 0 || FindBranchRow(b->Number) < 0)
+            continue;
+        if (!b->DataBox.Texts[0].isEmpty())
+            ++*drawn;
+        if (b->DataBox.Texts[0] != cell(col, b->Number) ||
+            b->DataBox.Texts[4] != cell(dcGasPercent, b->Number))
+            out << b->Number;
+    }
+    return out;
+}
+
+// Either summary ends on the normal distribution under its header: the
+// scheme's flows stay drawn through every redraw after it (the arrows
+// coloured, the results shown again as a unit switch shows them), and the
+// scheme carries no mark of the device analysis the summary began with.
+class AfterASummary : public ViewsFollowAnalysisTest,
+                      public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AfterASummary, TheNormalFlowsStayDrawn) {
+    Trigger("Zad_ER");
+    ChooseOnScheme(25);
+    Trigger(GetParam());
+    ASSERT_EQ(DrawWin->PanelSost->text(), QStringLiteral("Нормальное воздухораспределение"))
+        << BoxTexts().join('\n').toStdString();
+    EXPECT_EQ(AnalysisViewMode, 0);
+    EXPECT_EQ(IncidentBranchNumber, 0);
+    int drawn = 0;
+    EXPECT_EQ(joined(labelsNotOf(Doc(), dcFlowNormal, &drawn)).toStdString(), "");
+    EXPECT_EQ(drawn, 55);
+    for (const char* redraw : {"Zad_svish", "results"}) {
+        SCOPED_TRACE(redraw);
+        if (QByteArray(redraw) == "results")
+            ShowResultsOnSchemeSafe();
+        else
+            Trigger(redraw);
+        EXPECT_EQ(joined(labelsNotOf(Doc(), dcFlowNormal, &drawn)).toStdString(), "");
+        EXPECT_EQ(drawn, 55);
+        EXPECT_EQ(DrawWin->PanelSost->text(), QStringLiteral("Нормальное воздухораспределение"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Summaries, AfterASummary, ::testing::Values("Zad_PogUst", "Zad_ObUst"));
+
+// The arrows are coloured from the flows shown: after "Генерация расчетных
+// данных" the tables hold none, and the command says so instead of
+// colouring from the run before, whose branches had other numbers; the
+// header names that run no more.
+TEST_F(ViewsFollowAnalysisTest, TheArrowsAreNotColouredWithoutFlowsShown) {
+    Trigger("Zad_ER");
+    Trigger("Zad_svish");
+    BoxAnswers().push_back(ID::YES);
+    Trigger("MGenDan");
+    BoxAnswers().clear();
+    ASSERT_FALSE(GridsHoldFlows());
+    // Nor does the header name the run whose figures went with the tables.
+    EXPECT_FALSE(DrawWin->PanelSost->text().contains(QStringLiteral("воздухораспределение")))
+        << DrawWin->PanelSost->text().toStdString();
+    QMap<int32_t, decltype(TGBranchMarkRec{}.Color)> before;
+    for (int i = 0; i < Doc().Count(); ++i)
+        if (const TGBranch* b = Doc().BranchAt(i))
+            before[b->Number] = b->ArrowMark.Color;
+    BoxCalls().clear();
+    Trigger("Zad_svish");
+    ASSERT_EQ(BoxTexts().size(), 1) << BoxTexts().join('\n').toStdString();
+    EXPECT_TRUE(BoxTexts().first().contains(QStringLiteral("нет рассчитанных расходов")))
+        << BoxTexts().first().toStdString();
+    for (int i = 0; i < Doc().Count(); ++i)
+        if (const TGBranch* b = Doc().BranchAt(i)) {
+            EXPECT_EQ(b->ArrowMark.Color, before.value(b->Number)) << b->Number;
+        }
+}
+
 // ---- the route windows
 
 TEST_F(ViewsFollowAnalysisTest, AnOpenRouteWindowNamesTheFireShown) {
