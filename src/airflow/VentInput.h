@@ -9,6 +9,7 @@
 
 #include <QVector>
 
+#include <memory>
 #include <vector>
 
 #include <cstdint>
@@ -151,6 +152,12 @@ int ReadCellNumber(const QString& text, double& value);
 // results may write it; an inclination the row gives stays as given.
 bool InclinationWorkedOut(int position);
 
+// Whether the input built holds something that moves the air: a fan of a
+// fan row, a natural draught (column 18 of an "ЕТ" branch) or a fixed flow.
+bool InputDrivesAir();
+// What a run says of an input without any: no fan and no natural draught.
+QString NothingDrivesAirText();
+
 // Why a branch has no length (TBranchDataRec::LengthUnknown), as the route
 // search and the fire's spread name it after the branch: "нет длины (...)".
 QString NoLengthText();
@@ -211,6 +218,25 @@ private:
     };
     std::vector<TSplit> Splits;
     bool StartFlows = false;
+};
+
+// The calculation's arrays as a command found them. A command that reads
+// the tables into the arrays only for its own checks (the natural draught,
+// the goaf's lattice drawn) solves nothing: on leaving it gives the arrays
+// back whole, so that every reader of a run's figures (the pressure
+// reports, the arrows, the analyses that start from the flows shown) still
+// reads the run the grids and the header show, never zeros of an input
+// built and not solved. The goaf's parameters are the build's and stay.
+class TSolverArraysKept {
+public:
+    TSolverArraysKept();
+    ~TSolverArraysKept();
+    TSolverArraysKept(const TSolverArraysKept&) = delete;
+    TSolverArraysKept& operator=(const TSolverArraysKept&) = delete;
+
+private:
+    struct TState;
+    std::unique_ptr<TState> m_state;
 };
 
 // The built input kept for the solves of a series: Restore gives back every

@@ -250,6 +250,10 @@ bool CalcNaturalDistribution(TRunEnvironment& env, QStringList& lines, TSolveSta
         WriteSolverResultsToGrids(t, CalcSettings.UnitsFactor, rmNormal, last, env.Log);
         CalcNodePressures();
         NoteResultMade(krFlows);
+        // The zero flows of such a network are its right answer; what the
+        // user has to hear is why.
+        if (env.Log && !InputDrivesAir())
+            env.Log(NothingDrivesAirText(), kLogKindWarning, 0);
     }
     lines.clear();
     lines << QStringLiteral("ЕСТЕСТВЕННОЕ ВОЗДУХОРАСПРЕДЕЛЕНИЕ");
