@@ -1120,8 +1120,13 @@ TSolverArraysKept::TSolverArraysKept() : m_state(std::make_unique<TState>()) {
     m_state->Each([](auto& kept, const auto& live) { kept = live; });
 }
 
+void TSolverArraysKept::Release() {
+    m_state.reset();
+}
+
 TSolverArraysKept::~TSolverArraysKept() {
-    m_state->Each([](const auto& kept, auto& live) { live = kept; });
+    if (m_state)
+        m_state->Each([](const auto& kept, auto& live) { live = kept; });
 }
 
 int BranchRowOfPosition(int position) {

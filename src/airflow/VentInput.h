@@ -233,6 +233,9 @@ public:
     ~TSolverArraysKept();
     TSolverArraysKept(const TSolverArraysKept&) = delete;
     TSolverArraysKept& operator=(const TSolverArraysKept&) = delete;
+    // The arrays as they are now stand: a command whose own solve is shown
+    // keeps them.
+    void Release();
 
 private:
     struct TState;
