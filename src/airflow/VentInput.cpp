@@ -409,7 +409,6 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
                             uint8_t mode, const TLogMessageProc& log, int32_t& arcCount) {
     arcCount = 0;
     g_arraysWhole = false;
-    ReadNodeTable(nodes);
     PositionByNumber.clear();
     PositionByNumber.reserve(branches.RowCount());
     RepeatedNumbers.clear();
@@ -679,6 +678,10 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
     }
 
     written.Flush();
+    // The node rows once every node of the branches has its place: a node
+    // no earlier build knew (drawn, or the document just opened) takes its
+    // height and place from its row at this build, not at the next one.
+    ReadNodeTable(nodes);
 
     // Fan pass. A row for a branch that is no fan would be passed over as if
     // it were not there: refused by name. A branch with two rows is refused
@@ -1056,6 +1059,107 @@ bool RebuildSolverInput(TNetworkTables& tables, bool reload, const TLogMessagePr
                                          tables.TablVP, imNatural, log, arcs);
 }
 
+// Every array a build writes, copied whole: a few megabytes once per
+// command, nothing beside a solve.
+struct TSolverArraysKept::TState {
+    decltype(BranchArray) Branches;
+    int32_t Branches_ = 0;
+    decltype(NodeArray) Nodes;
+    int32_t Nodes_ = 0, Arcs = 0;
+    decltype(BranchOrder) Order;
+    decltype(RequiredFlow) Required;
+    decltype(RegulatorFlowResistance) Regulators;
+    decltype(BranchDepressions) Depressions;
+    decltype(Velocity) Velocities;
+    decltype(Height) Heights;
+    decltype(Inclination) Inclinations;
+    decltype(FlowLowerBound) Lower;
+    decltype(FlowUpperBound) Upper;
+    decltype(NormalFlow) Normal;
+    decltype(ReversedBranch) Reversed;
+    decltype(BranchOccurrence) Occurrence;
+    decltype(NodeBranchList) List;
+    decltype(NodeBranchStart) Start;
+    decltype(IncomingText) InText;
+    decltype(OutgoingText) OutText;
+    decltype(IncomingCount) InCount;
+    decltype(OutgoingCount) OutCount;
+    decltype(SurfaceRow) Surface;
+    decltype(NodeWork) Work;
+    decltype(SurfaceIndexes) SurfaceIdx;
+    int32_t SurfaceCount_ = 0;
+    decltype(SurfaceList1) List1;
+    int32_t List1Count = 0;
+    decltype(SurfaceList2) List2;
+    int32_t List2Count = 0;
+    TSolverInputCounts Counts;
+    QHash<int32_t, int> Positions;
+    QSet<int32_t> Repeated;
+    decltype(RowOfPosition) Rows;
+    std::array<bool, kMaxBranches + 2> InclinationGiven;
+    std::array<bool, kMaxNodes + 2> PlanGiven;
+    // What the arrays given back stand for: a whole build, and of which data.
+    bool Whole = false, Built = false;
+    uint64_t Generation = 0;
+
+    // Copies between the arrays and this state, in the direction given.
+    template <class F> void Each(F&& f) {
+        f(Branches, BranchArray);
+        f(Branches_, BranchCount);
+        f(Nodes, NodeArray);
+        f(Nodes_, NodeCount);
+        f(Arcs, ArcCount);
+        f(Order, BranchOrder);
+        f(Required, RequiredFlow);
+        f(Regulators, RegulatorFlowResistance);
+        f(Depressions, BranchDepressions);
+        f(Velocities, Velocity);
+        f(Heights, Height);
+        f(Inclinations, Inclination);
+        f(Lower, FlowLowerBound);
+        f(Upper, FlowUpperBound);
+        f(Normal, NormalFlow);
+        f(Reversed, ReversedBranch);
+        f(Occurrence, BranchOccurrence);
+        f(List, NodeBranchList);
+        f(Start, NodeBranchStart);
+        f(InText, IncomingText);
+        f(OutText, OutgoingText);
+        f(InCount, IncomingCount);
+        f(OutCount, OutgoingCount);
+        f(Surface, SurfaceRow);
+        f(Work, NodeWork);
+        f(SurfaceIdx, SurfaceIndexes);
+        f(SurfaceCount_, SurfaceCount);
+        f(List1, SurfaceList1);
+        f(List1Count, SurfaceList1Count);
+        f(List2, SurfaceList2);
+        f(List2Count, SurfaceList2Count);
+        f(Counts, SolverInputCounts);
+        f(Positions, PositionByNumber);
+        f(Repeated, RepeatedNumbers);
+        f(Rows, RowOfPosition);
+        f(InclinationGiven, inclinationGiven());
+        f(PlanGiven, nodePlanGiven());
+        f(Whole, g_arraysWhole);
+        f(Built, g_built);
+        f(Generation, g_buildGeneration);
+    }
+};
+
+TSolverArraysKept::TSolverArraysKept() : m_state(std::make_unique<TState>()) {
+    m_state->Each([](auto& kept, const auto& live) { kept = live; });
+}
+
+void TSolverArraysKept::Release() {
+    m_state.reset();
+}
+
+TSolverArraysKept::~TSolverArraysKept() {
+    if (m_state)
+        m_state->Each([](const auto& kept, auto& live) { live = kept; });
+}
+
 int BranchRowOfPosition(int position) {
     return position >= 1 && position <= BranchCount ? RowOfPosition[size_t(position)] : -1;
 }
@@ -1137,6 +1241,23 @@ QString FanRowWithoutBranchText(int32_t number, int row) {
                           "ее расход и депрессия не показываются")
         .arg(row)
         .arg(number);
+}
+
+bool InputDrivesAir() {
+    const int count = std::clamp(int(BranchCount), 0, kMaxBranches);
+    for (int p = 1; p <= count; ++p) {
+        const TBranchDataRec& b = BranchArray[p];
+        if (b.HasCharacteristic > 0 || IsFixedFlowType(b.TypeCode))
+            return true;
+    }
+    return false;
+}
+
+QString NothingDrivesAirText() {
+    return QStringLiteral(
+        "Воздух в сети ничем не движется, расходы во всех ветвях равны 0: в расчете нет "
+        "вентилятора (ветви типа \"В\" со строкой на странице \"Вентиляторы\") и нет "
+        "естественной тяги (столбец \"Ест.т. Тепл.д.\" ветви типа \"ЕТ\" на странице \"Сеть\")");
 }
 
 QString NoLengthText() {

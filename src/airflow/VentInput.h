@@ -9,6 +9,7 @@
 
 #include <QVector>
 
+#include <memory>
 #include <vector>
 
 #include <cstdint>
@@ -157,6 +158,12 @@ bool InclinationWorkedOut(int position);
 bool SolverInputOfDataAsTheyStand();
 bool SolverInputEarlier();
 
+// Whether the input built holds something that moves the air: a fan of a
+// fan row, a natural draught (column 18 of an "ЕТ" branch) or a fixed flow.
+bool InputDrivesAir();
+// What a run says of an input without any: no fan and no natural draught.
+QString NothingDrivesAirText();
+
 // Why a branch has no length (TBranchDataRec::LengthUnknown), as the route
 // search and the fire's spread name it after the branch: "нет длины (...)".
 QString NoLengthText();
@@ -217,6 +224,28 @@ private:
     };
     std::vector<TSplit> Splits;
     bool StartFlows = false;
+};
+
+// The calculation's arrays as a command found them. A command that reads
+// the tables into the arrays only for its own checks (the natural draught,
+// the goaf's lattice drawn) solves nothing: on leaving it gives the arrays
+// back whole, so that every reader of a run's figures (the pressure
+// reports, the arrows, the analyses that start from the flows shown) still
+// reads the run the grids and the header show, never zeros of an input
+// built and not solved. The goaf's parameters are the build's and stay.
+class TSolverArraysKept {
+public:
+    TSolverArraysKept();
+    ~TSolverArraysKept();
+    TSolverArraysKept(const TSolverArraysKept&) = delete;
+    TSolverArraysKept& operator=(const TSolverArraysKept&) = delete;
+    // The arrays as they are now stand: a command whose own solve is shown
+    // keeps them.
+    void Release();
+
+private:
+    struct TState;
+    std::unique_ptr<TState> m_state;
 };
 
 // The built input kept for the solves of a series: Restore gives back every

@@ -253,6 +253,10 @@ bool CalcNaturalDistribution(TRunEnvironment& env, QStringList& lines, TSolveSta
             *gasPasses = passes;
         CalcNodePressures();
         NoteResultMade(krFlows);
+        // The zero flows of such a network are its right answer; what the
+        // user has to hear is why.
+        if (env.Log && !InputDrivesAir())
+            env.Log(NothingDrivesAirText(), kLogKindWarning, 0);
     }
     lines.clear();
     lines << QStringLiteral("ЕСТЕСТВЕННОЕ ВОЗДУХОРАСПРЕДЕЛЕНИЕ");
@@ -401,18 +405,23 @@ bool RunRegulatedDistribution(TRunEnvironment& env, uint8_t mode) {
     TRunEnvironment watched = env;
     reason.Watch(watched);
     const QStringList before = ResultList;
+    // Not made, the distribution leaves the arrays as it found them: the
+    // grids keep the figures of before, and so do the pressure reports,
+    // which read the arrays (a normal distribution solved again here would
+    // give them figures no grid shows, beside an optimal one or of other
+    // data).
+    TSolverArraysKept arrays;
     if (!OptimalDistribution(t, RunDrawing(env), ResultList, CalcSettings.Precision, mode,
                              watched.Log, env.Progress)) {
         // Not made: the grids, the reports and the scheme keep the results
-        // of before, and the arrays the normal distribution, under a header
-        // that says why.
+        // of before, under a header that says why.
         ResultList = before;
-        RestoreNormalArrays(env);
         if (env.SetStatus)
             env.SetStatus(ErrorTextColor(), kRunNotMadeText + DistributionTitle(mode) +
                                                 QStringLiteral(": ") + reason.Text());
         return false;
     }
+    arrays.Release();
     ++DistributionRuns;
     beginNormalRun();
     clearSpreadTimes(t.TablData);

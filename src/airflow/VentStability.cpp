@@ -250,6 +250,13 @@ bool DeviceStabilityAnalysis(TRunEnvironment& env, int32_t number, QStringList& 
         Show(hooks, bad);
         return false;
     }
+    if (DeviceWithoutResistance(g, row)) {
+        const QString text = DeviceWithoutResistanceText(number);
+        if (env.Log)
+            env.Log(text, kLogBranchError, number);
+        Show(hooks, text);
+        return false;
+    }
     QStringList scratch;
     QStringList& pressure = PressureLinesOf(env, scratch);
     const QString what = QStringLiteral("Отказ устройства в ветви ");
@@ -415,12 +422,21 @@ bool DeviceStabilitySummary(TRunEnvironment& env, const TAStringGrid& rows,
         return r >= rows.FixedRows() && BranchTypeCodeOfRow(rows, r) == kTypeStability;
     };
     int total = 0;
-    for (int r = 0; r < rows.RowCount(); ++r)
-        total += isDevice(r) ? 1 : 0;
+    bool anyDevice = false;
+    QStringList unset;
+    for (int r = 0; r < rows.RowCount(); ++r) {
+        if (!isDevice(r))
+            continue;
+        anyDevice = true;
+        if (DeviceWithoutResistance(rows, r))
+            unset << rows.Cells(dcNumber, r).trimmed();
+        else
+            ++total;
+    }
     // An empty table would read as a mine whose devices all hold: the
     // summary says instead that there is no device to destroy.
     if (total == 0) {
-        const QString text = NoDeviceText();
+        const QString text = anyDevice ? DevicesWithoutResistanceText(unset) : NoDeviceText();
         if (env.Log)
             env.Log(text, kLogErrorFlag, 0);
         Show(hooks, text);
@@ -510,7 +526,7 @@ bool DeviceStabilitySummary(TRunEnvironment& env, const TAStringGrid& rows,
     for (int r = 0; r < rows.RowCount(); ++r) {
         if (hooks.WaitStep)
             hooks.WaitStep();
-        if (!isDevice(r))
+        if (!isDevice(r) || DeviceWithoutResistance(rows, r))
             continue;
         if (!kept.Kept() || SummaryInputRebuiltPerCandidate) {
             int32_t arcs = 0;
@@ -579,6 +595,13 @@ bool DeviceStabilitySummary(TRunEnvironment& env, const TAStringGrid& rows,
                                         "относительно нормального расхода");
     richUst << QString(width - 1, QLatin1Char('-')) << note;
     summaryText += note;
+    if (!unset.isEmpty()) {
+        const QString text = DevicesWithoutResistanceText(unset);
+        richUst << text;
+        summaryText += QLatin1Char('\n') + text;
+        if (env.Log)
+            env.Log(text, kLogKindWarning, 0);
+    }
     ReportFailedCandidates(richUst, env.Log, failed, total);
     DeviceSummaryLineCount = lineCount;
     DeviceSummaryColumns = 5 + int(consumers.size());
@@ -588,6 +611,31 @@ bool DeviceStabilitySummary(TRunEnvironment& env, const TAStringGrid& rows,
 QString NoDeviceText() {
     return QStringLiteral("Нет ветвей с вентиляционными устройствами: ни одна ветвь не имеет тип "
                           "\"АУ\" (столбец \"Тип ветви\" на странице \"Сеть\")");
+}
+
+bool DeviceWithoutResistance(const TAStringGrid& branches, int row) {
+    return BranchTypeCodeOfRow(branches, row) == kTypeStability &&
+           TrimText(branches.Cells(dcSetRegulator, row)).isEmpty();
+}
+
+namespace {
+
+const char* const kDeviceResistanceField =
+    "не задано сопротивление вент. устройства (столбец \"Зад.R регул\" на странице \"Сеть\")";
+
+} // namespace
+
+QString DeviceWithoutResistanceText(int32_t number) {
+    return QStringLiteral("Отказ устройства в ветви %1 (тип \"АУ\") не рассчитывается: ")
+               .arg(number) +
+           QString::fromUtf8(kDeviceResistanceField) +
+           QStringLiteral(", а без него нарушенное устройство только усилило бы ветвь");
+}
+
+QString DevicesWithoutResistanceText(const QStringList& numbers) {
+    return QStringLiteral("Не рассчитан отказ устройств в ветвях типа \"АУ\" ") +
+           numbers.join(QStringLiteral(", ")) + QStringLiteral(": ") +
+           QString::fromUtf8(kDeviceResistanceField);
 }
 
 void CopyNumberedRows(const TAStringGrid& from, TAStringGrid& to) {

@@ -160,13 +160,26 @@ bool DeviceStabilityAnalysis(TRunEnvironment& env, int32_t branch, QStringList& 
 // every path. False when the normal distribution or the input failed: the
 // lines so far stay, closed by a line that says the table is not complete;
 // false too, with richUst as it was, when no row is typed "АУ" (said with
-// NoDeviceText in a message and the log).
+// NoDeviceText in a message and the log). A device without its resistance
+// (DeviceWithoutResistance) has no row in the table: the page and the log
+// name it below the table, and when no device has its resistance the
+// summary is not made, said as such.
 bool DeviceStabilitySummary(TRunEnvironment& env, const TAStringGrid& rows,
                             QStringList& reportList, QStringList& richUst,
                             const TStabilityHooks& hooks, int& lineCount, QString& summaryText);
 
 // Why the summary is not made when no branch is typed "АУ".
 QString NoDeviceText();
+
+// Whether the row is a device ("АУ") whose own resistance, column 8 "Зад.R
+// регул", is empty: destroyed, its branch would take the destroyed device's
+// resistance on top of its airway's and grow stronger, which is no failure.
+bool DeviceWithoutResistance(const TAStringGrid& branches, int row);
+// The refusal of such a device's failure, naming the branch, the field and
+// its page.
+QString DeviceWithoutResistanceText(int32_t number);
+// The summary's word on the devices it leaves out for it, by number.
+QString DevicesWithoutResistanceText(const QStringList& numbers);
 
 // The numbered rows of the grid: its header rows, then every row whose
 // column 0 holds a positive integer, in order.

@@ -171,7 +171,8 @@ bool checkNodeRecord(TBranchRemoval* fix, TAStringGrid& nodeGrid, QHash<int, int
         }
         log(lg,
             QStringLiteral("В узле только входящие ветви, если это узел поверхности, укажите это в "
-                           "свойствах узла"),
+                           "свойствах узла") +
+                kDeadEndWayOut,
             kLogNodeWarning, number);
         return false;
     }
@@ -183,7 +184,8 @@ bool checkNodeRecord(TBranchRemoval* fix, TAStringGrid& nodeGrid, QHash<int, int
         log(lg,
             QStringLiteral(
                 "В узле только исходящие ветви, если это узел поверхности, укажите это в "
-                "свойствах узла"),
+                "свойствах узла") +
+                kDeadEndWayOut,
             kLogNodeWarning, number);
         return false;
     }

@@ -77,6 +77,11 @@ QList<int32_t> KeepNodeRecords(const TGCollFigure& doc, const QHash<int32_t, QSt
                                TAStringGrid& nodeGrid);
 QString NodeRecordKeptText(int32_t number);
 
+// Said after the refusal of a node with branches on one side only (a dead
+// end): the way out for a dead-end working, by the command's menu path.
+inline const QString kDeadEndWayOut = QStringLiteral(
+    "; тупиковую выработку удаляет из схемы и данных команда \"Сервис → Удаление тупиков\"");
+
 // A row of the node table whose number no node of the drawing has: the
 // check names it; when a node of the drawing has no row beside it (a node
 // renumbered in the table), the check fails naming that node too.

@@ -264,10 +264,14 @@ private:
             if (eq < 1 || !ok || !kWorkedOutCols.contains(col))
                 continue;
             for (const QString& item : f.at(k).mid(eq + 1).split(QLatin1Char(','))) {
+                // The mark's row counted from the first data row; one beyond
+                // the table (a damaged file) is skipped, compared before it
+                // is added so that no number overflows.
                 bool number = false;
-                const int row = data.FixedRows() + item.toInt(&number);
-                if (!number || row < data.FixedRows() || row >= data.RowCount())
+                const int mark = item.toInt(&number);
+                if (!number || mark < 0 || mark >= data.RowCount() - data.FixedRows())
                     continue;
+                const int row = data.FixedRows() + mark;
                 double value = 0;
                 if (TryTextToFloat(data.Cells(col, row).trimmed(), value))
                     data.SetCellNumber(col, row, value);

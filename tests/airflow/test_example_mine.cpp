@@ -10,6 +10,7 @@
 #include "TablesText.h"
 #include "VentFire.h"
 #include "VentOptimal.h"
+#include "VentPressure.h"
 #include "VentResults.h"
 #include "VentRun.h"
 #include "VentSearchRoads.h"
@@ -761,6 +762,23 @@ TEST_F(ExampleRegulated, ALastStageThatDoesNotBalanceIsSolvedAgain) {
                 << errors.front().toStdString();
         }
     }
+}
+
+// A distribution not made leaves the arrays as it found them: after an
+// optimal one, the pressure reports still print its pressures, which the
+// node grid shows, not those of a normal distribution solved again.
+TEST_F(ExampleRegulated, NotMadeItLeavesThePressuresShown) {
+    ASSERT_TRUE(Run(imOptimal)) << log.join('\n').toStdString();
+    QString shown;
+    int count = 0;
+    NodePressureTabText(shown, count);
+    TAStringGrid& g = RunTables(env).TablData;
+    for (int r = g.FixedRows(); r < g.RowCount(); ++r)
+        g.SetCells(dcRequiredFlow, r, QString());
+    EXPECT_FALSE(RunRegulatedDistribution(env, imOptimal));
+    QString after;
+    NodePressureTabText(after, count);
+    EXPECT_EQ(after, shown);
 }
 
 // The example with every required flow cleared and its fixed flows retyped

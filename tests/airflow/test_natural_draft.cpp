@@ -1,10 +1,11 @@
 // Natural draught of the "ЕТ" mouths: the values in column 18, the refusals
 // that must leave it alone, the report file and the air it drives.
 
-#include "AirflowTestNet.h"
 #include "ACodePage.h"
 #include "AUtils.h"
+#include "AirflowTestNet.h"
 #include "VentNaturalDraft.h"
+#include "VentPressure.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -200,6 +202,68 @@ TEST(NaturalDraft, FailedInputStopsBeforeTheCheck) {
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(t.TablData.Cells(dcNaturalDraught, RowOf(0)), QStringLiteral("1.5"));
     EXPECT_TRUE(t.TablData.Cells(dcNaturalDraught, RowOf(2)).isEmpty());
+}
+
+// A node the arrays of the last build never had (drawn since, or a document
+// just opened: no build yet) takes its height at the first check.
+TEST(NaturalDraft, NodesUnknownToTheLastBuildTakeTheirHeights) {
+    struct TStart {
+        const char* Name;
+        std::function<void()> Arrays;
+    };
+    for (const TStart& start :
+         {TStart{"opened", [] { ForgetSolverInput(); }},
+          // The arrays of a network without the mouth 3 -> 4 and its node.
+          TStart{"drawn since", [] {
+                     PrepareNodeArrayFromDrawing(
+                         {{1, true, false}, {2, false, true}, {3, false, true}});
+                 }}}) {
+        SCOPED_TRACE(start.Name);
+        TNetworkTables t;
+        CalcSettings = TCalcSettings();
+        const auto drawing = LoadWithElevations(t, kIntakeAndOutlet);
+        start.Arrays();
+        QStringList messages;
+        TNaturalDraftHooks hooks;
+        hooks.Message = hooks.MouthMessage = [&](const QString& m) { messages << m; };
+        EXPECT_TRUE(NaturalDraftCheck(t, drawing, RoundDensityHeader(), hooks))
+            << messages.join('\n').toStdString();
+        EXPECT_EQ(t.TablData.Cells(dcNaturalDraught, RowOf(2)), QStringLiteral("-5.00"));
+    }
+}
+
+// The check reads the tables into the arrays and solves nothing: kept
+// around it, the arrays give every reader the flows and pressures of the
+// run before, not an input of zeros.
+TEST(NaturalDraft, KeptArraysHoldTheRunBefore) {
+    TNetworkTables t;
+    CalcSettings = TCalcSettings();
+    TNet net{{{1, 1, 2, ET, 0.5}, {2, 2, 3, {}, 0.3}, {3, 3, 4, QStringLiteral("В")}},
+             {{3, -0.1, 0, 100}},
+             {1, 4}};
+    TDraftNet d{net, {{1, 200}, {2, 100}, {3, 100}, {4, 150}}};
+    const auto drawing = LoadWithElevations(t, d);
+    int32_t arcs = 0;
+    ASSERT_TRUE(BuildSolverInput(t, drawing, imNatural, {}, arcs));
+    double last = 0;
+    ASSERT_EQ(SolveAirDistribution(0, 0, 2, false, true, last).Code, scOk);
+    CalcNodePressures();
+    const double flow = BranchArray[BranchPositionOfNumber(2)].Flow;
+    const double pressure = NodeArray[FindNodeIndex(3)].Pressure;
+    ASSERT_GT(flow, 1);
+    ASSERT_LT(pressure, -1);
+    {
+        const TSolverArraysKept kept;
+        ASSERT_TRUE(NaturalDraftCheck(t, drawing, RoundDensityHeader(), {}));
+        EXPECT_EQ(BranchArray[BranchPositionOfNumber(2)].Flow, 0) << "the check's own input";
+    }
+    EXPECT_EQ(BranchArray[BranchPositionOfNumber(2)].Flow, flow);
+    EXPECT_EQ(NodeArray[FindNodeIndex(3)].Pressure, pressure);
+    QString text;
+    int count = 0;
+    NodePressureTabText(text, count);
+    EXPECT_TRUE(text.contains(PressureText(pressure, Utils_DecimalSeparator())))
+        << text.toStdString();
 }
 
 // ------------------------------------------------------------ the header's numbers

@@ -78,6 +78,42 @@ TEST_F(NormalRun, FillsTheTablesAndReports) {
     EXPECT_EQ(tables.TablConsumers.Cells(ccNumber, kHeaderRows), QStringLiteral("2"));
 }
 
+// A network that nothing drives has zero flows, its right answer: the run
+// says why, naming the fan and the natural draught it lacks. A fan, a
+// natural draught or a fixed flow moves the air, and then nothing is said.
+TEST_F(NormalRun, ANetworkThatNothingDrivesSaysSo) {
+    struct TCase {
+        const char* Name;
+        QString FanType;  // of branch 4
+        QString Draught;  // column 18 of branch 1, typed "ЕТ" when given
+        QString Required; // branch 3 a fixed flow "=" when given
+        bool Said;
+    };
+    const QString ET = QStringLiteral("ЕТ");
+    for (const TCase& c :
+         {TCase{"fan", QStringLiteral("В"), {}, {}, false}, TCase{"no fan", {}, {}, {}, true},
+          TCase{"stopped fan", QStringLiteral("ВО"), {}, {}, true},
+          TCase{"draught of 0", {}, QStringLiteral("0"), {}, true},
+          TCase{"natural draught", {}, QStringLiteral("5"), {}, false},
+          TCase{"fixed flow", {}, {}, QStringLiteral("3"), false}}) {
+        SCOPED_TRACE(c.Name);
+        auto& g = tables.TablData;
+        g.SetCells(dcType, kHeaderRows + 3, c.FanType);
+        if (c.FanType != QStringLiteral("В"))
+            tables.TablVen.SetCells(vcNumber, kHeaderRows, QString());
+        else
+            tables.TablVen.SetCells(vcNumber, kHeaderRows, QStringLiteral("4"));
+        g.SetCells(dcResistance, kHeaderRows + 3,
+                   c.FanType.isEmpty() ? QStringLiteral("0.1") : QString());
+        g.SetCells(dcType, kHeaderRows, c.Draught.isEmpty() ? QString() : ET);
+        g.SetCells(dcNaturalDraught, kHeaderRows, c.Draught);
+        g.SetCells(dcType, kHeaderRows + 2, c.Required.isEmpty() ? QString() : QStringLiteral("="));
+        g.SetCells(dcRequiredFlow, kHeaderRows + 2, c.Required);
+        ZorvanApp_RunAirDistribution(env);
+        EXPECT_EQ(log.contains(NothingDrivesAirText()), c.Said) << log.join('\n').toStdString();
+    }
+}
+
 TEST_F(NormalRun, FailedInputShowsNoSuccess) {
     ASSERT_EQ(ZorvanApp_RunAirDistribution(env), 0);
     const QString flow = tables.TablData.Cells(dcFlowNormal, kHeaderRows);

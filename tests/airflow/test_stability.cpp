@@ -231,6 +231,33 @@ TEST_F(DeviceFailure, EmergencyFlowsAgreeWithAnIndependentSolve) {
     EXPECT_EQ(t.TablData.Row(), RowOfBranch(3));
 }
 
+// A door whose own resistance, column 8, nobody typed: destroyed, it would
+// only add the destroyed device's resistance to its airway's. Its failure
+// is refused before any run, naming the field and its page; typed, it is
+// computed.
+TEST_F(DeviceFailure, ADeviceWithoutItsResistanceIsRefusedByName) {
+    const int row = RowOfBranch(3);
+    for (const char* typed : {"", "  ", "50"}) {
+        SCOPED_TRACE(typed);
+        t.TablData.SetCells(dcSetRegulator, row, QString::fromUtf8(typed));
+        messages.clear();
+        rich.clear();
+        const bool computed = Analyse(3);
+        if (QString::fromUtf8(typed).trimmed().isEmpty()) {
+            EXPECT_FALSE(computed);
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_EQ(messages[0], DeviceWithoutResistanceText(3));
+            EXPECT_TRUE(
+                messages[0].contains(QStringLiteral("\"Зад.R регул\" на странице \"Сеть\"")));
+            EXPECT_TRUE(rich.isEmpty());
+            EXPECT_NE(CalcSettings.Mode, 'A');
+        } else {
+            EXPECT_TRUE(computed) << messages.join('\n').toStdString();
+            EXPECT_TRUE(messages.isEmpty());
+        }
+    }
+}
+
 TEST_F(DeviceFailure, HeadingsAndQuestion) {
     t.TablData.SetCells(dcName, RowOfBranch(3), QStringLiteral("Дверь 3"));
     QStringList asked;
@@ -464,6 +491,34 @@ TEST_F(DeviceSummary, DoorRowAgreesWithAnIndependentSolve) {
     EXPECT_TRUE(summary.contains(SummaryRowText(r, 1)));
     EXPECT_EQ(lines, 6);
     EXPECT_EQ(CalcSettings.Mode, 'A');
+}
+
+// The summary leaves a door without its resistance out of its table and
+// names it below; with none that has one it is not made, saying why.
+TEST_F(DeviceSummary, DevicesWithoutTheirResistanceAreLeftOutByName) {
+    TNet net = DoorNet();
+    net.Branches.push_back({6, 2, 3, AU, 0.4});
+    net.Branches.push_back({7, 2, 3, AU, 0.4});
+    Prepare(net);
+    ASSERT_TRUE(Summarise()) << log.join('\n').toStdString();
+    const QString named = DevicesWithoutResistanceText({QStringLiteral("6"), QStringLiteral("7")});
+    EXPECT_EQ(rich.last(), named);
+    EXPECT_TRUE(summary.endsWith(named));
+    EXPECT_TRUE(log.contains(named));
+    EXPECT_EQ(lines, 6) << "the door 3 alone";
+    for (const QString& line : rich)
+        EXPECT_FALSE(line.startsWith(QStringLiteral("|   6")) ||
+                     line.startsWith(QStringLiteral("|   7")))
+            << line.toStdString();
+
+    t.TablData.SetCells(dcSetRegulator, RowOfBranch(3), QString());
+    rich = QStringList{QStringLiteral("old page")};
+    messages.clear();
+    EXPECT_FALSE(Summarise());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], DevicesWithoutResistanceText(
+                               {QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("7")}));
+    EXPECT_EQ(rich, QStringList{QStringLiteral("old page")});
 }
 
 TEST_F(DeviceSummary, TenConsumerColumnsAtMost) {

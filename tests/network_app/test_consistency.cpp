@@ -134,7 +134,8 @@ TEST(Consistency, Cases) {
          },
          false, false,
          QStringLiteral("В узле только входящие ветви, если это узел поверхности, укажите это в "
-                        "свойствах узла"),
+                        "свойствах узла") +
+             kDeadEndWayOut,
          kLogNodeWarning, 1},
         {"dead end with one outgoing branch",
          [](Net& n) {
@@ -143,20 +144,31 @@ TEST(Consistency, Cases) {
          },
          false, false,
          QStringLiteral("В узле только исходящие ветви, если это узел поверхности, укажите это в "
-                        "свойствах узла"),
+                        "свойствах узла") +
+             kDeadEndWayOut,
          kLogNodeWarning, 1},
         {"node renumbered in the node table names the row",
-         [](Net& n) { n.nodeRows({1, 2, 3, 15}); }, false, false,
-         QStringLiteral("Узла 15 нет на схеме"), kLogNodeWarning, 1},
+         [](Net& n) {
+             n.nodeRows({1, 2, 3, 15});
+         },
+         false, false, QStringLiteral("Узла 15 нет на схеме"), kLogNodeWarning, 1},
         {"node renumbered in the node table names the node",
-         [](Net& n) { n.nodeRows({1, 2, 3, 15}); }, false, false,
+         [](Net& n) {
+             n.nodeRows({1, 2, 3, 15});
+         },
+         false, false,
          QStringLiteral("Узла 4 нет в расчетных данных (номер узла изменен в таблице узлов?)"),
          kLogNodeError, 1},
         {"record of no node of the drawing only told",
-         [](Net& n) { n.nodeRows({1, 2, 3, 4, 9}); }, false, true,
-         QStringLiteral("Узла 9 нет на схеме"), kLogNodeWarning, 1},
-        {"every node with its record", [](Net& n) { n.nodeRows({4, 3, 2, 1}); }, false, true,
-         QString(), 0, 0},
+         [](Net& n) {
+             n.nodeRows({1, 2, 3, 4, 9});
+         },
+         false, true, QStringLiteral("Узла 9 нет на схеме"), kLogNodeWarning, 1},
+        {"every node with its record",
+         [](Net& n) {
+             n.nodeRows({4, 3, 2, 1});
+         },
+         false, true, QString(), 0, 0},
         {"dead end removed by the fix",
          [](Net& n) {
              SchemeFixtureBuilder(n.doc).AddBranch(4, Net::pt(3), {300, 400}, 3, 5);

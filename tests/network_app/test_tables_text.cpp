@@ -273,6 +273,31 @@ TEST(TablesText, ReaderQuirks) {
     EXPECT_EQ(in.t.TablData.Cells(dcName, 2), QStringLiteral("Штрек#А"));
 }
 
+// The worked-out marks name rows counted from the first data row: a row of
+// the table is marked, and one no table can have (a damaged file), however
+// large or small its number, is skipped without overflowing an integer.
+TEST(TablesText, WorkedOutMarksOutsideTheTableAreSkipped) {
+    TNetworkTables src;
+    TTablesTextHeader h;
+    TStampDataRec stamp;
+    TStampLists lists;
+    fillEverything(src, h, stamp, lists);
+    for (int r = 0; r < 3; ++r)
+        src.TablData.SetCells(dcInclination, kHeaderRows + r, QStringLiteral("12"));
+    SetWorkedOutCell(src.TablData, dcInclination, kHeaderRows + 1, QStringLiteral("12"), 12);
+    const QString text = WriteNetworkTablesText(src, h, stamp, lists);
+    const QString mark = QStringLiteral("%1=1").arg(dcInclination);
+    ASSERT_TRUE(text.contains(mark)) << text.toStdString();
+    for (const char* rows : {"1", "1,2147483647", "2147483647,1", "1,-2147483648", "1,-1,3",
+                             "1,99999999999", "1,2147483646"}) {
+        SCOPED_TRACE(rows);
+        Read in;
+        in(QString(text).replace(mark, QStringLiteral("%1=%2").arg(dcInclination).arg(rows)));
+        for (int r = 0; r < 3; ++r)
+            EXPECT_EQ(WorkedOutCell(in.t.TablData, dcInclination, kHeaderRows + r), r == 1) << r;
+    }
+}
+
 TEST(TablesText, HeaderFieldConversions) {
     struct Case {
         const char* units;

@@ -26,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
+#include <QTextEdit>
 
 namespace {
 
@@ -242,6 +243,19 @@ void GenerateDataCommand() {
         });
     if (r != TGenerateResult::Done)
         return;
+    // The tables are made anew and every branch and node renumbered: no
+    // result of before is of them. The arrays (which the pressure reports
+    // read), the report lines, the pages "Давление" and "Устойчивость" and
+    // the header forget them, as for a document replaced.
+    ForgetRunResults();
+    ForgetResultTexts();
+    if (RVForm) {
+        RVForm->ShowPressureText({});
+        RVForm->RichUst->clear();
+        RVForm->ShowInputCounts();
+    }
+    if (Scene)
+        ShowSchemeKindStatus(Scene->SchemeType);
     ShowResultsOnScheme();
     // The tables are new and hold no run: the header names the scheme's
     // kind, not the run whose figures went with the old tables.

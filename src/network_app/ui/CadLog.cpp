@@ -373,6 +373,12 @@ void SetProgressStatusText(const QColor& colour, const QString& text) {
 }
 
 void ShowGoafMethaneText(const QString& text) {
+    if (text.isEmpty()) {
+        if (g_goaf.ShownBy(goafPanel()))
+            goafPanel()->clear();
+        g_goaf = {};
+        return;
+    }
     g_goaf = {text, StampNow()};
     if (QLabel* panel = goafPanel())
         panel->setText(text);

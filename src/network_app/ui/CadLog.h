@@ -58,7 +58,8 @@ void SetViewStatusText(const QColor& colour, const QString& text);
 QString ShownRunHeader();
 // A run's progress in the header, as it comes.
 void SetProgressStatusText(const QColor& colour, const QString& text);
-// The goaf's methane figure in panel 3 of the status bar, a result as well.
+// The goaf's methane figure in panel 3 of the status bar, a result as well;
+// an empty text takes the figure away (a lattice not computed has none).
 void ShowGoafMethaneText(const QString& text);
 // The header, the goaf's figure, the route windows and the fan graph say
 // whether the data changed since their results were made (the data-changed

@@ -46,7 +46,10 @@ void runGoaf(int mode) {
         // goaf page tell the user what to mend.
         if (!BuildGoaf(mode, {}, {}, methane))
             return;
-        showMethane(methane);
+        // Only the full calculation gives the cells their methane; the
+        // leakage and temperature pass leaves the figure of the last one.
+        if (mode == gmFull)
+            showMethane(methane);
         ShowResultsOnScheme();
         TRunEnvironment env = SchemeRunEnvironment();
         QStringList pressure;
@@ -73,6 +76,9 @@ bool BuildGoaf(int mode, TGPoint start, TGPoint end, double& methane) {
     // another one is made: a refused attempt makes none.
     methane = 0;
     TNetworkTables& t = NetworkTables();
+    // The tables are read into the arrays for the goaf's parameters and
+    // nodes only: the arrays go back to the run shown.
+    const TSolverArraysKept arrays;
     int32_t arcs = 0;
     ReadSolverTablesAndGoafParams(t.TablData, t.TablDavl, t.TablVen, t.TablVP, imNatural,
                                   SchemeLogCallback, arcs);
@@ -101,8 +107,10 @@ int GoafRectangleDrawn(TGPoint start, TGPoint end) {
         // New rows: the comparison of the scheme with the data runs again.
         SchemeChecked = false;
     }
+    // A lattice just drawn has no methane yet: no figure stands beside it,
+    // neither a 0 nor that of a goaf drawn before.
     if (built)
-        showMethane(methane);
+        ShowGoafMethaneText(QString());
     ShowResultsOnSchemeSafe();
     EventRun(CompileExtDataEvent, 0);
     RefreshSchemeAll();

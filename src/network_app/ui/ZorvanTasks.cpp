@@ -85,12 +85,6 @@ TGCollFigure* doc() {
     return Scene ? Scene->Document.get() : nullptr;
 }
 
-QVector<TDrawingNodeInfo> drawingNodes() {
-    if (TGCollFigure* d = doc())
-        return DrawingNodesOf(d->GetNodes());
-    return {};
-}
-
 QString askReportName() {
     if (AskNaturalDraftFileName)
         return AskNaturalDraftFileName();
@@ -149,23 +143,30 @@ int RunNaturalDraftCalculation() {
                 return true;
         return false;
     };
-    bool ok = false;
     {
-        TUIWaitCursor wait;
-        ok = NaturalDraftCheck(NetworkTables(), drawingNodes(), header, hooks);
-    }
-    // A refused check has no result to report: its reasons were shown.
-    if (ok) {
-        const QString name = askReportName();
-        if (name.isEmpty()) {
-            for (int r = 0; r < branches.RowCount() && r < before.size(); ++r)
-                branches.SetCells(dcNaturalDraught, r, before[r]);
-        } else {
-            QString error;
-            const QStringList lines = NaturalDraftReportLines(NetworkTables().TablData, SchemeName,
-                                                              SchemeVariant, header);
-            if (!WriteNaturalDraftReport(name, lines, error))
-                ShowMessageText(error);
+        // The check reads the tables into the calculation's arrays and solves
+        // nothing: the arrays go back to the run shown when the command ends.
+        const TSolverArraysKept arrays;
+        bool ok = false;
+        {
+            TUIWaitCursor wait;
+            // The surface nodes as a run takes them: a data file's are typed.
+            TRunEnvironment env = SchemeRunEnvironment();
+            ok = NaturalDraftCheck(NetworkTables(), RunDrawing(env), header, hooks);
+        }
+        // A refused check has no result to report: its reasons were shown.
+        if (ok) {
+            const QString name = askReportName();
+            if (name.isEmpty()) {
+                for (int r = 0; r < branches.RowCount() && r < before.size(); ++r)
+                    branches.SetCells(dcNaturalDraught, r, before[r]);
+            } else {
+                QString error;
+                const QStringList lines = NaturalDraftReportLines(
+                    NetworkTables().TablData, SchemeName, SchemeVariant, header);
+                if (!WriteNaturalDraftReport(name, lines, error))
+                    ShowMessageText(error);
+            }
         }
     }
     // The draughts stored are the scheme's data: closing asks to save them.

@@ -6,13 +6,18 @@
 #include "TestSupport.h"
 
 #include "ACodePage.h"
+#include "AUIConstants.h"
 #include "AUtils.h"
 #include "CadLog.h"
 #include "CadMainWin.h"
+#include "CadReports.h"
 #include "GBranch.h"
+#include "GCollFigure.h"
 #include "GFigure.h"
 #include "NetworkTables.h"
 #include "SchemeConsistency.h"
+#include "TextReports.h"
+#include "VentPressure.h"
 #include "VentRun.h"
 #include "VentStability.h"
 #include "VentTeplD.h"
@@ -123,6 +128,45 @@ TEST_F(AnalysisTasksTest, NaturalDraughtOfTheTwoIntakeShaftsAndItsReport) {
     DrawWin->Item(QStringLiteral("Zad_ET"))->trigger();
     EXPECT_EQ(reportAsked, 2);
     EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+}
+
+// The command reads the tables into the calculation's arrays for its check
+// and solves nothing: the pressure reports and the arrows still read the run
+// the grids and the header show, with the word that the data changed since
+// where the draughts changed, and without it where they did not.
+TEST_F(AnalysisTasksTest, AfterTheNaturalDraughtTheReadersReadTheRunShown) {
+    // The run with the shafts' draughts: node 2 at -8,61, node 31 at -150,82.
+    reportName = TempPath(QStringLiteral("тяга.txt"));
+    DrawWin->Item(QStringLiteral("Zad_ET"))->trigger();
+    DrawWin->Item(QStringLiteral("Zad_ER"))->trigger();
+    const auto pressure = [](int32_t node) { return NodeArray[FindNodeIndex(node)].Pressure; };
+    ASSERT_NEAR(pressure(2), -8.61, 0.005);
+    ASSERT_NEAR(pressure(31), -150.82, 0.005);
+    QString before;
+    int count = 0;
+    NodePressureTabText(before, count);
+    ASSERT_TRUE(before.contains(PressureText(pressure(2), Utils_DecimalSeparator())));
+    const QString outside = OutsideTemperature;
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "draughts changed" : "draughts as they were");
+        // A colder day: other draughts.
+        if (changed)
+            OutsideTemperature = QStringLiteral("-25");
+        const QString draught = cell(dcNaturalDraught, 1);
+        DrawWin->Item(QStringLiteral("Zad_ET"))->trigger();
+        ASSERT_EQ(cell(dcNaturalDraught, 1) != draught, changed);
+        QString after;
+        NodePressureTabText(after, count);
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(CurrentReportSource().ResultsNote, changed ? kResultsOfEarlierData : QString());
+        // Branch 18 carries the face's return air.
+        BoxAnswers().assign({ID::OK, ID::YES});
+        DrawWin->Item(QStringLiteral("Zad_svish"))->trigger();
+        const TGBranch* b = Doc().BranchAt(Doc().IndexOfBranchNumber(18));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->ArrowMark.Color, clBlue);
+    }
+    OutsideTemperature = outside;
 }
 
 TEST_F(AnalysisTasksTest, TheDraughtMovesTheShaftsFlowByWhatItsSizeSays) {

@@ -10,29 +10,31 @@
 #include "ACodePage.h"
 #include "AGridUtils.h"
 #include "AStringGrid.h"
-#include "AUIShell.h"
 #include "AUIGrid.h"
+#include "AUIShell.h"
 #include "AUtils.h"
 #include "CadDataCommands.h"
+#include "CadLog.h"
 #include "GBranch.h"
 #include "NetworkTables.h"
 #include "Rv_bvu.h"
 #include "SchemeConsistency.h"
 #include "SchemeFixtureBuilder.h"
-#include "CadLog.h"
 #include "VentDeviceLibrary.h"
+#include "VentPressure.h"
 #include "VentRun.h"
 #include "ZorvanApp.h"
 #include "fData.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -596,6 +598,7 @@ TEST_F(DataCommandsTest, MessageBoxOfARegulatedRunTakesTheUsersKey) {
 }
 
 TEST_F(DataCommandsTest, GenerateDataAsksAndNoKeepsEverything) {
+    trigger("Zad_ER");
     const QStringList numbers = column(dcNumber);
     BoxAnswers() = {ID::NO};
     trigger("MGenDan");
@@ -614,6 +617,16 @@ TEST_F(DataCommandsTest, GenerateDataAsksAndNoKeepsEverything) {
             EXPECT_EQ(g.Cells(dcNumber, g.FixedRows() + f), QString::number(expected));
         }
     EXPECT_TRUE(SchemeModified);
+    // The run of before is of other numbers: no report, page or header
+    // shows its figures under the new ones.
+    QString pressures;
+    int lines = 0;
+    NodePressureTabText(pressures, lines);
+    EXPECT_EQ(lines, 2) << pressures.toStdString();
+    EXPECT_TRUE(ResultList.isEmpty());
+    EXPECT_TRUE(RVForm->MemoDavl->toPlainText().isEmpty());
+    EXPECT_FALSE(DrawWin->PanelSost->text().startsWith(QStringLiteral("Нормальное")))
+        << DrawWin->PanelSost->text().toStdString();
 }
 
 TEST_F(DataCommandsTest, ArrowsKeepColumn17AndNegativeBranchesGoBeforeTheRun) {

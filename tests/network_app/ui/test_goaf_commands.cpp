@@ -150,6 +150,9 @@ TEST_F(GoafCommandsTest, FirstNumbersWithoutTheirLatticeAreRefused) {
         BoxCalls().clear();
         DrawWin->Item(QStringLiteral("Zad_VP_Rrl"))->trigger();
         QApplication::processEvents();
+        // Beside the refusal no methane figure stands: none was computed.
+        EXPECT_FALSE(panel3().contains(QStringLiteral("Выделение метана")))
+            << panel3().toStdString();
         ASSERT_EQ(BoxCalls().size(), 1u) << BoxTexts().join('\n').toStdString();
         const QString said = BoxCalls()[0].Text;
         EXPECT_TRUE(said.contains(QString::fromUtf8(c.Said))) << said.toStdString();
@@ -184,7 +187,8 @@ TEST_F(GoafCommandsTest, DrawnAtAFaceTheGoafIsComputedWithTheMine) {
     const int n = 30; // 300 m in cells of 10 m
     ASSERT_EQ(d.Count() - figures, 8 + 17 * n) << BoxTexts().join('\n').toStdString();
     EXPECT_TRUE(SchemeModified);
-    EXPECT_EQ(panel3(), QStringLiteral("Выделение метана из ВП 0.0000м3/мин."));
+    // Drawn, the lattice has no methane yet: no figure, not even a 0.
+    EXPECT_FALSE(panel3().contains(QStringLiteral("Выделение метана"))) << panel3().toStdString();
     TAStringGrid& vp = NetworkTables().TablVP;
     EXPECT_EQ(vp.Cells(kVPValueCol, vpFirstBranch), "100");
     EXPECT_EQ(vp.Cells(kVPValueCol, vpFirstNode), "100");
@@ -264,6 +268,12 @@ TEST_F(GoafCommandsTest, FullCalculationAsksForTheLossAndTheInflowTemperature) {
     QApplication::processEvents();
     EXPECT_EQ(panel3(), QStringLiteral("Выделение метана из ВП 1.3597м3/мин."))
         << BoxTexts().join('\n').toStdString();
+    // The leakage and temperature pass gives no methane: the full
+    // calculation's figure stands, not a 0.
+    DrawWin->Item(QStringLiteral("Zad_VP_UTT"))->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(panel3().startsWith(QStringLiteral("Выделение метана из ВП 1.3597м3/мин.")))
+        << panel3().toStdString();
     EXPECT_EQ(cell(dcCoalTemperature, 1), QStringLiteral("21"));
     double coal = 0;
     ASSERT_TRUE(TryTextToFloat(cell(dcCoalTemperature, 118), coal))

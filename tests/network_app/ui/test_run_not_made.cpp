@@ -29,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSet>
@@ -318,7 +319,16 @@ TEST_F(RunNotMadeTest, ADeadEndRefusesTheRunAndSaysWhere) {
     ExpectNothingComputedShown(
         QStringLiteral("узел %1: В узле только исходящие ветви, если это узел поверхности, "
                        "укажите это в свойствах узла")
-            .arg(node));
+            .arg(node) +
+        kDeadEndWayOut);
+    // The way out names the command by the menu path the window has.
+    QStringList paths;
+    for (const QMenu* menu : DrawWin->findChildren<QMenu*>())
+        for (const QAction* a : menu->actions())
+            if (a->objectName() == QStringLiteral("Serv_UdTupik"))
+                paths << menu->title().remove(QLatin1Char('&')) + QStringLiteral(" → ") + a->text();
+    ASSERT_EQ(paths.size(), 1);
+    EXPECT_TRUE(kDeadEndWayOut.contains(paths[0])) << paths[0].toStdString();
     EXPECT_EQ(Figure(left)->DataBox.Texts[0], QString());
     Shot(QStringLiteral("run_not_made_dead_end.png"));
 }
