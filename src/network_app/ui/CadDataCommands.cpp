@@ -254,8 +254,6 @@ void GenerateDataCommand() {
         RVForm->RichUst->clear();
         RVForm->ShowInputCounts();
     }
-    if (Scene)
-        ShowSchemeKindStatus(Scene->SchemeType);
     ShowResultsOnScheme();
     // The tables are new and hold no run: the header names the scheme's
     // kind, not the run whose figures went with the old tables.
