@@ -110,6 +110,20 @@ QString seriesMissingText(const TOzCoalface& face, int missing) {
                .arg(pos ? pos->Caption : QStringLiteral("Номер послед.проветр.забоя"));
 }
 
+// A position beyond the series' count names no face of that series: it
+// would be computed as a later face of a series that has none, or as a face
+// that is not the series' last.
+QString seriesBeyondCountText(const TOzCoalface& face) {
+    const TOzField* pos = OzField(QStringLiteral("ipos"));
+    const TOzField* count = OzField(QStringLiteral("npos"));
+    return OzFieldPlaceText(QStringLiteral("ipos"), pos ? pos->Page : kTechPage) +
+           QStringLiteral(" = %1 больше, чем ").arg(face.ID.SeriesNo) +
+           OzFieldPlaceText(QStringLiteral("npos"), count ? count->Page : kTechPage) +
+           QStringLiteral(" = %1: номер забоя в серии последовательного проветривания не может "
+                          "быть больше количества ее забоев")
+               .arg(face.ID.SeriesCount);
+}
+
 } // namespace
 
 QStringList OzFieldsTakenAsZero(TOzConfig& config, TOzCoalface& face) {
@@ -264,6 +278,10 @@ bool CalculateOzFace(int faceIndex, int method, IOzLog* log) {
             dataError(log, why, true, false);
             return false;
         }
+    if (face.ID.SeriesNo > 1 && face.ID.SeriesNo > face.ID.SeriesCount) {
+        dataError(log, seriesBeyondCountText(face), true, true);
+        return false;
+    }
     if (const int missing = OzSeriesPositionMissing(face); missing > 0) {
         dataError(log, seriesMissingText(face, missing), true, true);
         return false;

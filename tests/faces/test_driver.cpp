@@ -397,6 +397,34 @@ TEST_F(Driver, APositionOfASeriesRunsOnTheEarlierOnesOfItsRecord) {
     EXPECT_FALSE(runAt(3));
 }
 
+// A position beyond the series' count names no face of that series: the
+// face is refused naming both fields, whatever its record holds, and the
+// positions within the count run as before.
+TEST_F(Driver, APositionBeyondTheSeriesCountIsRefusedByName) {
+    TOzCoalface& f = addFace();
+    struct TCase {
+        int count, position;
+    } cases[] = {{2, 3}, {1, 2}, {0, 3}};
+    for (const TCase& c : cases) {
+        f.ID.SeriesCount = c.count;
+        f.ID.SeriesNo = c.position;
+        messages.clear();
+        EXPECT_FALSE(CalculateOzFace(0, 0, nullptr)) << c.count << ' ' << c.position;
+        ASSERT_EQ(messages.size(), 1u) << c.count << ' ' << c.position;
+        const QString& m = messages[0];
+        EXPECT_TRUE(m.contains(QStringLiteral("\"Номер послед.проветр.забоя\" (страница \"Технология\") = %1")
+                                   .arg(c.position)) &&
+                    m.contains(QStringLiteral("\"Кол.посл.проветриваемых забоев\" (страница \"Технология\") = %1")
+                                   .arg(c.count)))
+            << m.toStdString();
+    }
+    f.ID.SeriesCount = 2;
+    f.ID.SeriesNo = 1;
+    EXPECT_TRUE(CalculateOzFace(0, 0, nullptr));
+    f.ID.SeriesNo = 2;
+    EXPECT_TRUE(CalculateOzFace(0, 0, nullptr));
+}
+
 // A written .NGI text with field `index` (counted after the tag) of the
 // `nth` line tagged `tag` replaced by `value`.
 QString withField(const QString& text, const QString& tag, int nth, int index,
