@@ -98,16 +98,31 @@ private:
 // they released nothing and took no air.
 QString seriesMissingText(const TOzCoalface& face, int missing) {
     const TOzField* pos = OzField(QStringLiteral("ipos"));
+    const QString caption = pos ? pos->Caption : QStringLiteral("Номер послед.проветр.забоя");
     const int k = face.ID.SeriesNo;
+    // Each face's data are typed on this record in turn, the field saying
+    // which face they are: the figures of another record are none of them.
+    QString steps = QStringLiteral("введите на этой записи данные забоя %1 с \"%2\" = %1 и "
+                                   "рассчитайте сначала забой %1")
+                        .arg(missing)
+                        .arg(caption);
+    for (int j = missing + 1; j < k; ++j)
+        steps += QStringLiteral(", затем так же данные забоя %1 с \"%2\" = %1 и его расчет")
+                     .arg(j)
+                     .arg(caption);
+    steps += QStringLiteral(", затем введите на ней данные забоя %1 с \"%2\" = %1 и "
+                            "рассчитайте забой %1.")
+                 .arg(k)
+                 .arg(caption);
     return OzFieldPlaceText(QStringLiteral("ipos"), pos ? pos->Page : kTechPage) +
            QStringLiteral(" = %1: забой %1 последовательного проветривания рассчитывается по "
                           "метановыделению и расходу воздуха забоя %2, рассчитанным на этой же "
-                          "записи забоя, а их на ней нет (забой %2 не рассчитан или его данные "
-                          "изменены после расчета). Забои серии рассчитываются по очереди на одной "
-                          "записи: рассчитайте сначала забой %2 (\"%3\" = %2), затем забой %1.")
+                          "записи забоя, а их на ней нет (забой %2 не рассчитан на ней или его "
+                          "данные изменены после расчета). Забои серии рассчитываются по очереди "
+                          "на одной записи: ")
                .arg(k)
-               .arg(missing)
-               .arg(pos ? pos->Caption : QStringLiteral("Номер послед.проветр.забоя"));
+               .arg(missing) +
+           steps;
 }
 
 // A position beyond the series' count names no face of that series: it

@@ -297,8 +297,17 @@ int OzSeriesPositionMissing(const TOzCoalface& face) {
 }
 
 void CopyOzFace(TOzCoalface& target, const TOzCoalface& source) {
-    if (&target != &source)
-        target = source; // QString is copy-on-write: the copies stay independent
+    if (&target == &source)
+        return;
+    target = source; // QString is copy-on-write: the copies stay independent
+    // The figures of the series positions were computed on the source's
+    // record, with the data it held at each position; the copy never held
+    // them, and a later position calculated on it would read them as its
+    // own, and keep reading them whatever the source's face 1 becomes. So
+    // would the results of a later position, which were made from them.
+    if (target.ID.SeriesNo >= 2 && target.ID.SeriesNo <= 3)
+        OzVoidResults(target);
+    OzVoidSeries(target, 1);
 }
 
 namespace {
@@ -624,6 +633,9 @@ void TOzDataSet::InsertOzFace(int32_t index) {
     for (size_t i = OzCoalfaces.size() - 1; i > at; --i)
         OzCoalfaces[i] = OzCoalfaces[i - 1];
     TOzCoalface& face = OzCoalfaces[at];
+    // A new record, not the one that stood there: nothing of that face (its
+    // series figures, its seams, the working values of its run) stays.
+    face = TOzCoalface{};
     InitOzCoalface(face);
     face.Res.State = TOzResState::None;
     face.ID.Number = int32_t(at) + 1;

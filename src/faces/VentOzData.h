@@ -504,7 +504,9 @@ void InitOzCoalface(TOzCoalface& face);
 // strength, fresh-air section, the mechanisation's ranges) are empty, shown
 // empty and asked for by the run, not computed with.
 void OzMarkNewFaceEmpty(TOzCoalface& face);
-// A whole copy; the two stay independent.
+// A copy of the face, independent of it, holding none of the source's
+// series figures, nor the results of a later series position (made from
+// them): its later positions are calculated from its own.
 void CopyOzFace(TOzCoalface& target, const TOzCoalface& source);
 // The value a field of the face stood at in the run its results come from:
 // the value the face holds, or, for a field held empty (0) whose default

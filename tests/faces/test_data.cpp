@@ -113,6 +113,66 @@ TEST(OzFaceList, CopyIsIndependent) {
     EXPECT_EQ(copy.Suite.Count, 1);
 }
 
+// The figures of a series' positions are computed on one record with the
+// data it held at each position: a face made from that record (inserted in
+// its place, or copied from it) holds none of them, nor the results of a
+// later position, which were made from them; the face it came from keeps
+// its own.
+TEST(OzFaceList, AFaceMadeFromAnotherHoldsNoneOfItsSeriesFigures) {
+    // Face 1 and face 2 of a series of three stored on the record.
+    auto seriesFace = [](TOzCoalface& f, int position) {
+        f.ID.SeriesCount = 3;
+        f.ID.SeriesNo = position;
+        for (size_t k = 1; k <= size_t(position); ++k) {
+            f.SeriesI[k] = 6.26 * double(k);
+            f.SeriesQ[k] = 989.39 * double(k);
+            f.QdopPos[k] = 100.0 * double(k);
+            f.SeriesHeld[k] = TOzSeriesHeld::ReleaseAndAir;
+        }
+        f.Res.State = TOzResState::Held;
+        f.Res.Qoz = f.SeriesQ[size_t(position)];
+    };
+    const struct {
+        const char* what;
+        int position;
+        bool copy;
+        bool resultsKept;
+    } cases[] = {
+        {"inserted before face 1", 1, false, false},
+        {"inserted before face 2", 2, false, false},
+        {"copied from face 1", 1, true, true},
+        {"copied from face 2", 2, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TOzDataSet d;
+        fourFaces(d);
+        seriesFace(d.OzCoalfaces[1], c.position);
+        const TOzCoalface source = d.OzCoalfaces[1];
+        d.InsertOzFace(1);
+        if (c.copy)
+            CopyOzFace(d.OzCoalfaces[1], d.OzCoalfaces[2]);
+        const TOzCoalface& made = d.OzCoalfaces[1];
+        for (size_t k = 1; k <= 3; ++k) {
+            EXPECT_EQ(made.SeriesHeld[k], TOzSeriesHeld::None) << k;
+            EXPECT_EQ(made.SeriesI[k], 0.0) << k;
+            EXPECT_EQ(made.SeriesQ[k], 0.0) << k;
+            EXPECT_EQ(made.QdopPos[k], 0.0) << k;
+        }
+        EXPECT_EQ(made.Res.State, c.resultsKept ? TOzResState::Held : TOzResState::None);
+        EXPECT_EQ(made.Res.Qoz, c.resultsKept ? source.Res.Qoz : 0.0);
+        // A copy is the face's input all the same.
+        EXPECT_EQ(made.ID.SeriesNo, c.copy ? c.position : 0);
+        EXPECT_EQ(made.ID.Name, c.copy ? source.ID.Name : QStringLiteral("-=ОЗ=-"));
+        // The later position of the copy is refused naming face 1.
+        EXPECT_EQ(OzSeriesPositionMissing(made), c.copy && c.position == 2 ? 1 : 0);
+        const TOzCoalface& kept = d.OzCoalfaces[2];
+        EXPECT_EQ(kept.SeriesQ, source.SeriesQ);
+        EXPECT_EQ(kept.SeriesHeld, source.SeriesHeld);
+        EXPECT_EQ(kept.Res.Qoz, source.Res.Qoz);
+    }
+}
+
 TEST(OzSuite, SixtyFifthSeamIsRefused) {
     TOzSvita s;
     for (int i = 0; i < 64; ++i)

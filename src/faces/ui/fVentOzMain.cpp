@@ -532,8 +532,29 @@ QAction* TOzMainForm::Item(const QString& name) const {
 }
 
 void TOzMainForm::setText(const QString& name, const QString& value) {
+    if (m_heldTexts) {
+        m_heldTexts->insert(name, value);
+        return;
+    }
     if (QLineEdit* e = Edit(name))
         e->setText(value);
+}
+
+QString TOzMainForm::heldText(const QLineEdit* edit) {
+    // The shown face's record and the header, shown into a table instead of
+    // the edits: the text the edit would get from what they hold now (after
+    // a run, too, whatever the edit was last given).
+    QHash<QString, QString> held;
+    {
+        const QScopedValueRollback capture(m_heldTexts, &held);
+        const QScopedValueRollback showing(m_showing, true);
+        if (const TOzCoalface* face = faceAt(m_shownFace))
+            FaceToForm(*face);
+        ConfigToForm();
+    }
+    const auto at = held.constFind(edit->objectName());
+    // An edit no record field stands behind: as the window last showed it.
+    return at != held.constEnd() ? *at : m_shownTexts.value(edit);
 }
 
 QString TOzMainForm::text(const QString& name) const {
@@ -1632,14 +1653,15 @@ void TOzMainForm::keepForRefusal(const QObject* edit) {
 void TOzMainForm::takeLeftEdit(const QLineEdit* edit) {
     if (m_refusal.Edit != edit)
         return;
-    // Left with the text the window showed (the same number, perhaps
-    // written otherwise): nothing was changed, and what typing in between
-    // voided or marked comes back.
+    // Left with the text the record holds (the same number, perhaps written
+    // otherwise): nothing was changed, and what typing in between voided or
+    // marked comes back. Not so a text only the window showed before: typed
+    // back after a run that took another value, it is a change like any.
     const QString typed = edit->text().trimmed();
-    const QString shown = m_shownTexts.value(edit).trimmed();
+    const QString held = heldText(edit).trimmed();
     double a = 0, b = 0;
     const bool same =
-        typed == shown || (TryTextToFloat(typed, a) && TryTextToFloat(shown, b) && a == b);
+        typed == held || (TryTextToFloat(typed, a) && TryTextToFloat(held, b) && a == b);
     if (same)
         restoreRefused(edit);
     else
@@ -1971,9 +1993,11 @@ void TOzMainForm::ConfigToForm() {
     setText(QStringLiteral("edtNachwtb"), c.SectionChief);
     setText(QStringLiteral("edtRegnom"), c.RegNo);
     setText(QStringLiteral("edtDatras"), c.CalcDate);
-    m_filling = true;
-    cbBas->setCurrentIndex(c.Basin < kBasinItems.size() ? c.Basin : 0);
-    m_filling = false;
+    if (!m_heldTexts) {
+        m_filling = true;
+        cbBas->setCurrentIndex(c.Basin < kBasinItems.size() ? c.Basin : 0);
+        m_filling = false;
+    }
     // A field left empty shows empty again, as it was left.
     for (const TCodeField& f : kCodeFields)
         setText(QString::fromLatin1(f.name), codeShown(f, c));

@@ -327,6 +327,10 @@ private:
     void takeLeftEdit(const QLineEdit* edit);
     // The texts the window last wrote into its bound edits.
     QHash<const QObject*, QString> m_shownTexts;
+    // The text the edit would show of what the shown face's record and the
+    // header hold now; while it is worked out, setText fills m_heldTexts.
+    QString heldText(const QLineEdit* edit);
+    QHash<QString, QString>* m_heldTexts = nullptr;
     bool m_modal = false;
     QString m_lastHint;
 };

@@ -162,6 +162,110 @@ TEST_F(FaceSeriesTest, FacesOfASeriesOnSeparateRecordsAreRefusedNamingTheFirst) 
     }
 }
 
+// The refusal of a later face on a record that holds no earlier ones says
+// what to do on this record: type face 1's data there, with "Номер
+// послед.проветр.забоя" 1, and compute it first. The seam's gas content by
+// mined mass stays read-only: it is worked out, never typed.
+TEST_F(FaceSeriesTest, TheRefusalSaysFaceOnesDataAreTypedOnThisRecordFirst) {
+    TOzMainForm* f = open(QStringLiteral("suite_shield_series.ngi"));
+    ASSERT_EQ(OzData().OzCoalfaces.size(), 5u);
+    const struct {
+        int row;
+        int position;
+        QStringList said;
+    } cases[] = {
+        {3, 2,
+         {QStringLiteral("введите на этой записи данные забоя 1 с \"Номер послед.проветр.забоя\" = 1 "
+                         "и рассчитайте сначала забой 1"),
+          QStringLiteral("затем введите на ней данные забоя 2 с \"Номер послед.проветр.забоя\" = 2 "
+                         "и рассчитайте забой 2")}},
+        {4, 3,
+         {QStringLiteral("введите на этой записи данные забоя 1 с \"Номер послед.проветр.забоя\" = 1 "
+                         "и рассчитайте сначала забой 1"),
+          QStringLiteral("затем так же данные забоя 2 с \"Номер послед.проветр.забоя\" = 2"),
+          QStringLiteral("затем введите на ней данные забоя 3 с \"Номер послед.проветр.забоя\" = 3 "
+                         "и рассчитайте забой 3")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        clickFace(f, c.row);
+        ASSERT_EQ(face(c.row).ID.SeriesNo, c.position);
+        messages.clear();
+        calculate(f);
+        EXPECT_TRUE(noFigure(f));
+        ASSERT_EQ(messages.size(), 1);
+        for (const QString& part : c.said)
+            EXPECT_TRUE(messages[0].contains(part)) << part.toStdString() << "\n"
+                                                    << messages[0].toStdString();
+    }
+    EXPECT_TRUE(edit(f, "edtX")->isReadOnly());
+}
+
+// «Копировать забой» and «Добавить забой» after face 1 of a series was
+// computed on the example: the new record holds no figures of face 1, which
+// were computed on the other record. Its face 2 is refused naming face 1
+// (never 2088,72 from the other record's face 1, whatever that face becomes
+// later), while the record it came from goes on with its own: face 1 changed
+// (degassing 0,10) and computed, then face 2 on it gives 1907,78.
+TEST_F(FaceSeriesTest, AFaceCopiedOrAddedHoldsNoSeriesFiguresOfAnother) {
+    for (const char* command : {"BitBtnCopy", "btnInsert"}) {
+        SCOPED_TRACE(command);
+        TOzMainForm* f = openExample();
+        firstOfSeries(f, 2);
+        calculate(f);
+        ASSERT_NEAR(face(0).SeriesQ[1], 989.39, 0.005);
+        click(f, command);
+        ASSERT_EQ(OzData().OzCoalfaces.size(), 2u);
+        ASSERT_EQ(f->SelectedFace(), 0);
+        if (std::string(command) == "btnInsert") {
+            // Face 1's data typed on the added record, as the file has them.
+            TOzCoalface& added = face(0);
+            const TOzCoalface& from = face(1);
+            added.ID = from.ID;
+            added.Suite = from.Suite;
+            added.SchemeCode = from.SchemeCode;
+            added.Mech = from.Mech;
+            added.EmptyNumbers = from.EmptyNumbers;
+            added.UnreadNumbers = from.UnreadNumbers;
+            clickFace(f, 1);
+            clickFace(f, 0);
+        }
+        position(f, 2);
+        typeField(f, "kdpl", QStringLiteral("0,30"));
+        messages.clear();
+        calculate(f);
+        EXPECT_TRUE(noFigure(f)) << edit(f, "edtResQoz")->text().toStdString();
+        EXPECT_EQ(face(0).Res.State, TOzResState::None);
+        EXPECT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+        EXPECT_TRUE(messages.value(0).contains(QStringLiteral("рассчитайте сначала забой 1")))
+            << messages.value(0).toStdString();
+        // Face 1 changed on the record it was computed on, and computed.
+        clickFace(f, 1);
+        typeField(f, "kdpl", QStringLiteral("0,10"));
+        calculate(f);
+        // The new record is refused again; the other one takes face 1's
+        // new figures.
+        clickFace(f, 0);
+        messages.clear();
+        calculate(f);
+        EXPECT_TRUE(noFigure(f));
+        EXPECT_EQ(face(0).Res.State, TOzResState::None);
+        EXPECT_EQ(messages.size(), 1u);
+        clickFace(f, 1);
+        position(f, 2);
+        typeField(f, "kdpl", QStringLiteral("0,30"));
+        calculate(f);
+        EXPECT_NEAR(face(1).Res.Qoz, 1907.78, 0.005) << messages.join('|').toStdString();
+        // The file keeps the new record without any series figure.
+        f = saveAndReopen(f);
+        for (size_t k = 1; k <= 3; ++k)
+            EXPECT_EQ(face(0).SeriesHeld[k], TOzSeriesHeld::None) << k;
+        EXPECT_EQ(face(1).SeriesHeld[1], TOzSeriesHeld::ReleaseAndAir);
+        DestroyOzWindow();
+        OzData().New();
+    }
+}
+
 // A series of three, face 2 degassed by 0,30, face 3 not: face 3 from faces
 // 1 and 2 (its release by the sum of the three, Qуч by the series air), and
 // the last face's report prints the release and air of each face.

@@ -189,6 +189,40 @@ TEST_F(FaceTypedKeptTest, TheFansTypeTypedIsKept) {
     EXPECT_EQ(shown(f, "TypGazUst"), QStringLiteral("ВЦГ-7М"));
 }
 
+// A field typed, Расчет, and typed back to what it held before: the record
+// took the first value at the run, so the value typed back is a change like
+// any other. It is kept through Сохранить and Открыть, and the results of
+// the run (of the value typed first) are no longer shown: the page shows
+// none, or those of the data as they stand (Qоч 989).
+TEST_F(FaceTypedKeptTest, AValueTypedBackAfterARunIsKept) {
+    const struct {
+        const char* name;
+        QString first;
+    } cases[] = {
+        {"kdpl", QStringLiteral("0,30")},   // a figure the run reads
+        {"pei", QStringLiteral("0")},       // the air unit, which the run does not show again
+        {"edtRegnom", QStringLiteral("77-ОЗ")}, // a text of the header
+        {"c1", QStringLiteral("0,50")},     // a figure the run does not read here
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TOzMainForm* f = openExample();
+        const QString before = shown(f, c.name);
+        ASSERT_NE(before, c.first);
+        typeInto(f, c.name, c.first);
+        calculate(f);
+        ASSERT_FALSE(noFigure(f)) << messages.join('|').toStdString();
+        typeInto(f, c.name, before);
+        EXPECT_EQ(shown(f, c.name), before);
+        EXPECT_TRUE(noFigure(f) || shownQoz(f) == 989.0) << edit(f, "edtResQoz")->text().toStdString();
+        f = saveAndReopen(f);
+        EXPECT_EQ(shown(f, c.name), before) << "after Открыть";
+        EXPECT_TRUE(noFigure(f) || shownQoz(f) == 989.0) << edit(f, "edtResQoz")->text().toStdString();
+        DestroyOzWindow();
+        OzData().New();
+    }
+}
+
 // Every text of the window typed longer than the face keeps: the field
 // takes what the face keeps and no more, and reads so after Расчет and
 // after Открыть. A date keeps its four-digit year.
