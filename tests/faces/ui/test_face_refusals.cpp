@@ -189,6 +189,9 @@ TEST_F(FaceRefusalsTest, TheSchemesLetterIsAskedForWhereItsDialogOpens) {
                 return;
             opened = true;
             d->List[1]->setCurrentRow(c.row);
+            // With VZ_GRAB_DIR set, the dialog as the box opened it.
+            if (const QString grab = qEnvironmentVariable("VZ_GRAB_DIR"); !grab.isEmpty())
+                d->grab().save(grab + QStringLiteral("/scheme_dialog_from_box.png"));
             d->findChild<QPushButton*>(QLatin1String(c.ok ? "BitBtnWyr" : "BitBtn5"))->click();
         });
         timer.start(0);
@@ -198,6 +201,8 @@ TEST_F(FaceRefusalsTest, TheSchemesLetterIsAskedForWhereItsDialogOpens) {
         EXPECT_EQ(letter->text().trimmed(), QString::fromUtf8(c.shown));
     }
     EXPECT_EQ(face(0).SchemeCode[1], QChar(u'К'));
+    if (const QString grab = qEnvironmentVariable("VZ_GRAB_DIR"); !grab.isEmpty())
+        f->grab().save(grab + QStringLiteral("/scheme_row_after_choice.png"));
     messages.clear();
     calculate(f);
     EXPECT_FALSE(messages.join('\n').contains(QStringLiteral("2.направл.выдачи")))
