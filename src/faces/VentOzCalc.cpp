@@ -269,8 +269,7 @@ bool CalculateOzFace(int faceIndex, int method, IOzLog* log) {
             log,
             QStringLiteral("Не задано ") +
                 OzFieldPlaceText(QStringLiteral("Схема вентиляции"), kTechPage) +
-                QStringLiteral(": список \"2.направл.выдачи исход.из лавы струи\" (В, М или К) "
-                               "в окне схемы проветривания"),
+                QStringLiteral(": ") + OzSchemeListPlaceText(2, QStringLiteral("В, М или К")),
             true, true);
         return false;
     }
@@ -400,7 +399,8 @@ bool CalcOzFaceAir(int method, IOzLog* log, TOzCoalface& face) {
         dataError(
             log,
             OzFieldPlaceText(QStringLiteral("Схема вентиляции"), kTechPage) +
-                QStringLiteral(": при изолированном отводе метана схема должна быть 2-К или 3-К"),
+                QStringLiteral(": при изолированном отводе метана схема должна быть 2-К или 3-К (") +
+                OzSchemeDialogOpenText() + QStringLiteral(")"),
             true, false);
         return false;
     }
@@ -410,7 +410,8 @@ bool CalcOzFaceAir(int method, IOzLog* log, TOzCoalface& face) {
             OzFieldPlaceText(QStringLiteral("Схема вентиляции"), kTechPage) +
                 QStringLiteral(
                     ": методикой 1988 года предусмотрен только газоотвод с поверхности "
-                    "(изолированный отвод метана 3 - с помощью вент. установки на поверхности)"),
+                    "(изолированный отвод метана 3 - с помощью вент. установки на поверхности; ") +
+                OzSchemeDialogOpenText() + QStringLiteral(")"),
             true, false);
         return false;
     }

@@ -386,7 +386,11 @@ QString OzFieldTakenAsZeroText(const QString& name, const QString& page) {
     return OzFieldNotGivenText(name, page) + QStringLiteral(": принято 0");
 }
 
-QString OzSchemeListPlaceText(int list) {
+QString OzSchemeDialogOpenText() {
+    return QStringLiteral("диалог открывает \"*\" в конце строки поля или щелчок по ее клеткам");
+}
+
+QString OzSchemeListPlaceText(int list, const QString& choices) {
     static const char* const kLists[] = {
         "1. степень обособленности разбавления вредностей по источникам выделения",
         "2.направл.выдачи исход.из лавы струи",
@@ -396,9 +400,11 @@ QString OzSchemeListPlaceText(int list) {
         "6.Изолированный отвод метана",
     };
     const int i = std::clamp(list, 1, int(std::size(kLists))) - 1;
-    return QStringLiteral("список \"%1\" диалога \"Схема проветривания выемочного участка\" "
-                          "(поле \"Схема вентиляции\", страница \"Технология\")")
-        .arg(QString::fromUtf8(kLists[i]));
+    return QStringLiteral("список \"%1\"%2 диалога \"Схема проветривания выемочного участка\" "
+                          "(поле \"Схема вентиляции\", страница \"Технология\"; %3)")
+        .arg(QString::fromUtf8(kLists[i]),
+             choices.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(choices),
+             OzSchemeDialogOpenText());
 }
 
 QString OzAllowedConcentrationText(double c, double c0) {

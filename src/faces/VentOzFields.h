@@ -73,8 +73,12 @@ QString OzFieldNeededText(const QString& name);
 QString OzFieldTakenAsZeroText(const QString& name, const QString& page);
 // A list of the scheme dialog (1 to 6, as the dialog numbers them) named
 // where the user finds it: the dialog behind "Схема вентиляции" on page
-// "Технология".
-QString OzSchemeListPlaceText(int list);
+// "Технология", with the control that opens it (the "*" at the row's end,
+// or the row's boxes); `choices`, when given, follow the list's name.
+QString OzSchemeListPlaceText(int list, const QString& choices = QString());
+// How the scheme dialog opens ("диалог открывает ..."), for a message that
+// names the field "Схема вентиляции" and sends the user to its dialog.
+QString OzSchemeDialogOpenText();
 // The refusal of an allowed methane concentration (c) not above the fresh
 // air's (c0): both fields named with their page and the values.
 QString OzAllowedConcentrationText(double c, double c0);

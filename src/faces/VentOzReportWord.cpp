@@ -196,14 +196,15 @@ void BuildFaceResultsTable(const TOzCoalface& face, const TOzConfig& config, QSt
     // nor is a series figure the record does not hold.
     const bool held = r.State == TOzResState::Held;
     auto known = [&](double TOzRes::*field) { return OzResultKnown(r, field); };
-    auto series = [&](const char* label, bool kept, double value) {
-        row(label, kept ? FormatFixed2(value) : kOzNoResult);
-    };
     auto release = [&](const char* label, int k) {
-        series(label, OzSeriesReleaseKnown(face, k), face.SeriesI[size_t(k)]);
+        row(label, OzSeriesReleaseKnown(face, k) ? FormatFixed2(face.SeriesI[size_t(k)])
+                                                 : kOzNoResult);
     };
+    // The air of each face of a series stands under the heading of the air
+    // rows: in its unit, as the text report prints it.
     auto air = [&](const char* label, int k, const std::array<double, 4>& values) {
-        series(label, OzSeriesAirKnown(face, k), values[size_t(k)]);
+        row(label, OzSeriesAirKnown(face, k) ? FormatAirInUnits(values[size_t(k)], config)
+                                             : kOzNoResult);
     };
     auto fixed = [&](const char* label, double TOzRes::*field) {
         row(label, known(field) ? FormatFixed2(r.*field) : kOzNoResult);

@@ -4,6 +4,7 @@
 #include "OfficeReadback.h"
 #include "OzReportFixture.h"
 #include "VentOzReportWord.h"
+#include "VentOzWriteDanMemo.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -295,4 +296,78 @@ TEST_F(OzWordTest, ResultsTableOfAFaceReadFromAFile) {
     text.clear();
     BuildFaceInitialDataTable(face, data.OzConfig, text);
     EXPECT_TRUE(text.contains(QStringLiteral("Природная газоносность (г.м.), м3/т\t-\n")));
+}
+
+// The last of a series of three on one record (989,39 / 2088,72 / 2324,57
+// m³/min, freshening 0 / 1099,33 / 235,85): in each air unit the Word
+// results print the air and freshening of each face in the unit of the air
+// rows' heading, beside the methane factor, and the text report prints the
+// same figures.
+TEST_F(OzWordTest, TheSeriesAirStandsInTheUnitOfItsHeadingAsInTheTextReport) {
+    TOzCoalface& face = data.OzCoalfaces[0];
+    face.ID.SeriesCount = 3;
+    face.ID.SeriesNo = 3;
+    face.SeriesI = {0, 6.26, 13.22, 16.91};
+    face.SeriesQ = {0, 989.39, 2088.72, 2324.57};
+    face.QdopPos = {0, 0, 1099.33, 235.85};
+    const auto both = TOzSeriesHeld::ReleaseAndAir;
+    face.SeriesHeld = {TOzSeriesHeld::None, both, both, both};
+    face.Res.QozCH4 = 2324.57;
+    struct TCase {
+        int units;
+        const char* heading; // the air rows' heading of the Word table
+        QStringList air, freshening;
+        const char* methane;
+    };
+    const TCase cases[] = {
+        {0, "Расход воздуха для проветривания очистной выработки,м3/c : ",
+         {"16,49", "34,81", "38,74"}, {"0,00", "18,32", "3,93"}, "38,74"},
+        {1, "Расход воздуха для проветривания очистной выработки,м3/мин : ",
+         {"989,39", "2088,72", "2324,57"}, {"0,00", "1099,33", "235,85"}, "2324,57"},
+    };
+    const char* const airLabels[] = {"Принятый расход воздуха для проветривания 1-го очист.забоя",
+                                     "Принятый расход воздуха для проветривания 2-го очист.забоя",
+                                     "Принятый расход воздуха для проветривания 3-го очист.забоя"};
+    const char* const freshLabels[] = {"Расход воздуха на подсвежение 1-го очистного забоя",
+                                       "Расход воздуха на подсвежение 2-го очистного забоя",
+                                       "Расход воздуха на подсвежение 3-го очистного забоя"};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.units);
+        SetOzUnits(data.OzConfig, c.units);
+        QString table;
+        BuildFaceResultsTable(face, data.OzConfig, table);
+        const QStringList rows = rowsOf(table, QLatin1Char(';'));
+        QStringList text;
+        BuildFaceResultsText(data.OzConfig.Units, data.OzConfig.UnitDivisor, 0, text, face);
+        // The value of a row of the Word table and of the text report.
+        auto word = [&](const QString& label) {
+            for (const QString& r : rows)
+                if (r.section(QLatin1Char(';'), 0, 0) == label)
+                    return r.section(QLatin1Char(';'), 1);
+            return QStringLiteral("(нет строки)");
+        };
+        auto plain = [&](const QString& label) {
+            for (const QString& l : text)
+                if (l.startsWith(QLatin1Char('!') + label + QLatin1Char(' ')))
+                    return l.mid(69, 10).trimmed();
+            return QStringLiteral("(нет строки)");
+        };
+        const int heading = int(rows.indexOf(QString::fromUtf8(c.heading) + QStringLiteral("; ")));
+        ASSERT_GE(heading, 0) << table.toStdString();
+        const QString methane = QStringLiteral("   - по выделению метана");
+        EXPECT_EQ(word(methane), QString::fromUtf8(c.methane));
+        EXPECT_EQ(plain(methane), QString::fromUtf8(c.methane));
+        for (int k = 0; k < 3; ++k) {
+            const QString air = QString::fromUtf8(airLabels[k]);
+            const QString fresh = QString::fromUtf8(freshLabels[k]);
+            EXPECT_GT(int(rows.indexOf(air + QLatin1Char(';') + word(air))), heading);
+            EXPECT_EQ(word(air), c.air[k]) << k + 1;
+            EXPECT_EQ(plain(air), c.air[k]) << k + 1;
+            EXPECT_EQ(word(fresh), c.freshening[k]) << k + 1;
+            EXPECT_EQ(plain(fresh), c.freshening[k]) << k + 1;
+        }
+        // The release of each face stays in m³/min, as its label says.
+        EXPECT_EQ(word(QStringLiteral("Абсолютное метановыделение в 2-ом оч.забое, м3/мин")),
+                  QStringLiteral("13,22"));
+    }
 }

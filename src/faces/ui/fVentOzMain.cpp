@@ -48,6 +48,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -794,6 +795,22 @@ void TOzMainForm::InitWindow() {
         if (l->text() == QStringLiteral("*")) {
             l->installEventFilter(this);
             l->setCursor(Qt::PointingHandCursor);
+        }
+    // A coded field shown in boxes that take no typing (the scheme's six
+    // positions among them) is chosen from its list: a click on a box, or a
+    // key typed in it, opens the list as the "*" at the row's end does,
+    // instead of the box taking the focus and keeping nothing.
+    static const std::pair<const char*, const char*> kStarBoxes[] = {
+        {"edtSP1", "Label9"},       {"edtSP2", "Label9"},       {"edtSP3", "Label9"},
+        {"edtSP4", "Label9"},       {"edtSP5", "Label9"},       {"edtSP6", "Label9"},
+        {"edtMetod", "Label129"},   {"edtSpv", "Label78"},      {"edtSrk1", "Label59"},
+        {"edtMdren", "Label146"},   {"edtMprit", "Label172"},   {"edtMsmk", "lblMsmkEdit"},
+        {"Skskv", "Label149"},      {"edtInstrumentName", "Label107"}};
+    for (const auto& [box, star] : kStarBoxes)
+        if (QLineEdit* e = Edit(QString::fromLatin1(box))) {
+            e->installEventFilter(this);
+            e->setCursor(Qt::PointingHandCursor);
+            m_starBoxes.insert(e, QString::fromLatin1(star));
         }
 
     TimerRefresh = new QTimer(this);
@@ -3393,6 +3410,24 @@ bool TOzMainForm::eventFilter(QObject* watched, QEvent* event) {
         auto* label = qobject_cast<QLabel*>(watched);
         if (label && label->text() == QStringLiteral("*")) {
             StarClicked(label->objectName());
+            return true;
+        }
+    }
+    if (const auto box = m_starBoxes.constFind(watched); box != m_starBoxes.cend()) {
+        const auto* e = static_cast<QLineEdit*>(watched);
+        bool opens = false;
+        if (event->type() == QEvent::MouseButtonPress)
+            opens = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        else if (event->type() == QEvent::KeyPress) {
+            // Enter, Space, F4 or a character: not Tab, arrows or a copy.
+            const auto* k = static_cast<QKeyEvent*>(event);
+            opens = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter ||
+                    k->key() == Qt::Key_Space || k->key() == Qt::Key_F4 ||
+                    (!k->text().isEmpty() && k->text().at(0).isPrint() &&
+                     !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)));
+        }
+        if (opens && e->isReadOnly() && e->isEnabled()) {
+            StarClicked(box.value());
             return true;
         }
     }

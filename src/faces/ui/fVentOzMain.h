@@ -261,6 +261,9 @@ private:
     bool escapeEdit(QObject* watched);
 
     QHash<QString, QLineEdit*> m_edits;
+    // The boxes of coded fields that show a choice and take no typing, with
+    // the "*" whose list or dialog they open as it does.
+    QHash<QObject*, QString> m_starBoxes;
     // The texts the seam-detail edits got when the seam was last shown.
     QHash<QString, QString> m_seamDetailShown;
     // The checked number edits with their texts when they took the focus.

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QEvent>
 #include <QFile>
 #include <QKeyEvent>
@@ -38,6 +39,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -251,6 +253,64 @@ TEST_F(FaceDialogsTest, AFaceListNeedsAFace) {
                           "Label59", "Label9", "Label107", "Label148"})
         star(l);
     EXPECT_TRUE(calls.empty());
+}
+
+// A coded field shown in a box the user cannot type in opens its list, as
+// the "*" beside it does, on a click and on a key typed in the box; the box
+// keeps nothing typed, and Tab passes it by.
+TEST_F(FaceDialogsTest, ACodedBoxOpensItsListAsItsStarDoes) {
+    struct TCase {
+        const char* box;
+        const char* opens; // the list's title, or the dialog's object name
+    };
+    const TCase cases[] = {
+        {"edtMetod", "Методика изолированного отвода метана:"},
+        {"edtSpv", "Средство выемки угля :"},
+        {"edtSrk1", "Схема работы комбайна :"},
+        {"edtMdren", "Вид дренажной выработки :"},
+        {"edtMprit", "Место подвода дополнительных притечек воздуха"},
+        {"edtMsmk", "Расположение смесительной камеры :"},
+        {"Skskv", "Крепление (проведение) скважин :"},
+        {"edtSP1", "OzVentSchemaForm"},
+        {"edtSP6", "OzVentSchemaForm"},
+        {"edtInstrumentName", "FsrMex"},
+    };
+    enum TWay { Click, Key, Tab };
+    for (const TCase& c : cases)
+        for (const TWay way : {Click, Key, Tab}) {
+            SCOPED_TRACE(std::string(c.box) + " way " + std::to_string(int(way)));
+            QLineEdit* e = form->Edit(QString::fromLatin1(c.box));
+            ASSERT_NE(e, nullptr);
+            ASSERT_TRUE(e->isReadOnly());
+            const QString before = e->text();
+            calls.clear();
+            pick.clear();
+            QStringList opened;
+            // A dialog of its own is closed as Cancel.
+            QTimer timer;
+            timer.setSingleShot(true);
+            QObject::connect(&timer, &QTimer::timeout, [&] {
+                if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                    opened << d->objectName();
+                    d->reject();
+                }
+            });
+            timer.start(0);
+            if (way == Click) {
+                QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2),
+                                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(e, &press);
+            } else {
+                QKeyEvent press(QEvent::KeyPress, way == Key ? Qt::Key_2 : Qt::Key_Tab,
+                                Qt::NoModifier, way == Key ? QStringLiteral("2") : QString());
+                QApplication::sendEvent(e, &press);
+            }
+            QApplication::processEvents();
+            for (const TChoiceCall& call : calls)
+                opened << call.title;
+            EXPECT_EQ(opened, way == Tab ? QStringList() : QStringList{QString::fromUtf8(c.opens)});
+            EXPECT_EQ(e->text(), before);
+        }
 }
 
 TEST_F(FaceDialogsTest, TheListDialog) {

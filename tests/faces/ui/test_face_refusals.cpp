@@ -7,7 +7,13 @@
 
 #include "AStringGrid.h"
 #include "AUIGrid.h"
+#include "fVentOzSchema.h"
 
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -35,6 +41,27 @@ protected:
                 return m;
         ADD_FAILURE() << "no refusal among: " << messages.join('|').toStdString();
         return QString();
+    }
+    // What a new face's first refusal asks for, given (the scheme as it is).
+    void giveWhatANewFaceIsAskedFor(TOzMainForm* f) {
+        TOzCoalface& c = face(0);
+        c.ID.Depth = 500;
+        c.ID.Loz = 200;
+        c.ID.Lst = 1000;
+        c.ID.ArTech = 1000;
+        c.ID.Kextr = 90;
+        c.ID.ShearerHours = 18;
+        c.ID.People = 20;
+        c.ID.RockHardness = 4;
+        c.ID.Sfresh = 12;
+        c.ID.SeamNo = 1;
+        c.EmptyNumbers.clear();
+        f->FaceToForm(c);
+        f->ShowFaceProperties();
+        for (const auto& [name, text] :
+             {std::pair{"edtInstrumentMmin", "1"}, {"edtInstrumentMmax", "3"},
+              {"edtInstrumentSmin", "4"}, {"edtInstrumentSmax", "6"}})
+            type(f, name, QString::fromLatin1(text));
     }
     // Every reason of the box names where its field is.
     static void expectEachNamesItsPlace(const QString& box) {
@@ -64,24 +91,8 @@ TEST_F(FaceRefusalsTest, ANewFacesRefusalsNameEachFieldWithItsPage) {
     EXPECT_FALSE(box.contains(QStringLiteral("0,00"))) << box.toStdString();
 
     // What the box asked for, given.
-    TOzCoalface& c = face(0);
-    c.ID.Depth = 500;
-    c.ID.Loz = 200;
-    c.ID.Lst = 1000;
-    c.ID.ArTech = 1000;
-    c.ID.Kextr = 90;
-    c.ID.ShearerHours = 18;
-    c.ID.People = 20;
-    c.ID.RockHardness = 4;
-    c.ID.Sfresh = 12;
-    c.ID.SeamNo = 1;
-    c.SchemeCode[1] = QChar(u'В');
-    c.EmptyNumbers.clear();
-    f->FaceToForm(c);
-    f->ShowFaceProperties();
-    for (const auto& [name, text] : {std::pair{"edtInstrumentMmin", "1"}, {"edtInstrumentMmax", "3"},
-                                     {"edtInstrumentSmin", "4"}, {"edtInstrumentSmax", "6"}})
-        type(f, name, QString::fromLatin1(text));
+    face(0).SchemeCode[1] = QChar(u'В');
+    giveWhatANewFaceIsAskedFor(f);
     box = refusal(f);
     expectEachNamesItsPlace(box);
     const QString suite = QStringLiteral("свита пластов не заполнена");
@@ -111,8 +122,91 @@ TEST_F(FaceRefusalsTest, ANewFacesRefusalsNameEachFieldWithItsPage) {
     EXPECT_TRUE(box.contains(QStringLiteral(
         "необходимо указать изолированный отвод метана: список \"6.Изолированный отвод метана\" "
         "диалога \"Схема проветривания выемочного участка\" (поле \"Схема вентиляции\", "
-        "страница \"Технология\")")))
+        "страница \"Технология\"; диалог открывает \"*\" в конце строки поля или щелчок по ее "
+        "клеткам)")))
         << box.toStdString();
+}
+
+// A new face whose scheme holds its digit only: the refusal sends the user
+// to the scheme dialog naming what opens it, the "*" at the end of the row
+// or the row's boxes; a click on a box, or a key typed in one, opens the
+// dialog (the box keeps nothing typed), Tab passes by; the letter chosen
+// there ends the refusal.
+TEST_F(FaceRefusalsTest, TheSchemesLetterIsAskedForWhereItsDialogOpens) {
+    TOzMainForm* f = newFace();
+    giveWhatANewFaceIsAskedFor(f);
+    ASSERT_FALSE(QStringLiteral("ВМК").contains(face(0).SchemeCode[1]));
+    const QString box = refusal(f);
+    EXPECT_TRUE(box.contains(QStringLiteral(
+        "Не задано \"Схема вентиляции\" (страница \"Технология\"): список \"2.направл.выдачи "
+        "исход.из лавы струи\" (В, М или К) диалога \"Схема проветривания выемочного участка\" "
+        "(поле \"Схема вентиляции\", страница \"Технология\"; диалог открывает \"*\" в конце "
+        "строки поля или щелчок по ее клеткам)")))
+        << box.toStdString();
+    QLineEdit* letter = edit(f, "edtSP2");
+    for (int i = 0; i < f->PageIsxDan->count(); ++i)
+        if (f->PageIsxDan->widget(i)->isAncestorOf(letter))
+            f->PageIsxDan->setCurrentIndex(i);
+    QApplication::processEvents();
+    // Each way into a box, and whether it opens the dialog (there the list
+    // of the letter is set to its row, then OK or Cancel).
+    struct TCase {
+        const char* what;
+        std::function<void()> act;
+        bool opens;
+        int row;   // of "2.направл.выдачи исход.из лавы струи"
+        bool ok;
+        const char* shown;
+    };
+    auto key = [letter](Qt::Key k, const QString& t) {
+        return [letter, k, t] {
+            letter->setFocus();
+            QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, t);
+            QApplication::sendEvent(letter, &press);
+        };
+    };
+    const TCase cases[] = {
+        {"Tab", key(Qt::Key_Tab, QString()), false, 0, false, ""},
+        {"a letter typed, then Cancel", key(Qt::Key_unknown, QStringLiteral("М")), true, 1, false,
+         ""},
+        {"Enter, then OK on М", key(Qt::Key_Return, QStringLiteral("\r")), true, 1, true, "М"},
+        {"a click, then OK on К",
+         [letter] {
+             QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2),
+                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(letter, &press);
+         },
+         true, 2, true, "К"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool opened = false;
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto* d = qobject_cast<TOzVentSchemaForm*>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            opened = true;
+            d->List[1]->setCurrentRow(c.row);
+            // With VZ_GRAB_DIR set, the dialog as the box opened it.
+            if (const QString grab = qEnvironmentVariable("VZ_GRAB_DIR"); !grab.isEmpty())
+                d->grab().save(grab + QStringLiteral("/scheme_dialog_from_box.png"));
+            d->findChild<QPushButton*>(QLatin1String(c.ok ? "BitBtnWyr" : "BitBtn5"))->click();
+        });
+        timer.start(0);
+        c.act();
+        QApplication::processEvents();
+        EXPECT_EQ(opened, c.opens);
+        EXPECT_EQ(letter->text().trimmed(), QString::fromUtf8(c.shown));
+    }
+    EXPECT_EQ(face(0).SchemeCode[1], QChar(u'К'));
+    if (const QString grab = qEnvironmentVariable("VZ_GRAB_DIR"); !grab.isEmpty())
+        f->grab().save(grab + QStringLiteral("/scheme_row_after_choice.png"));
+    messages.clear();
+    calculate(f);
+    EXPECT_FALSE(messages.join('\n').contains(QStringLiteral("2.направл.выдачи")))
+        << messages.join('|').toStdString();
 }
 
 // The example face under the 2002 and 2010 methods: the shift's hours at 0

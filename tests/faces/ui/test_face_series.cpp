@@ -9,6 +9,7 @@
 #include "VentOzApp.h"
 #include "VentOzAir.h"
 #include "VentOzData.h"
+#include "VentOzReport.h"
 #include "VentOzReportWord.h"
 #include "VentOzWriteDanMemo.h"
 #include "fVentOzMain.h"
@@ -296,6 +297,66 @@ TEST_F(FaceSeriesTest, FaceThreeTakesBothEarlierFacesAndTheReportPrintsThem) {
     }
     EXPECT_EQ(c.SeriesI[1], first.SeriesI[1]);
     EXPECT_EQ(c.SeriesQ[1], first.SeriesQ[1]);
+}
+
+// The same series of three with the air in m³/s ("Ед.измерения" 0) and in
+// m³/min: the Word results of the last face print the air and freshening of
+// each face in the unit of the air rows' heading, beside the methane factor,
+// and read as the text report does; in m³/min as the record holds them.
+TEST_F(FaceSeriesTest, TheSeriesReportsPrintEachFacesAirInTheUnitOfTheirHeading) {
+    struct TCase {
+        const char* units;
+        QStringList air, freshening;
+        const char* methane;
+    } cases[] = {
+        {"0", {"16,49", "34,81", "38,74"}, {"0,00", "18,32", "3,93"}, "38,74"},
+        {"1", {"989,39", "2088,72", "2324,57"}, {"0,00", "1099,33", "235,85"}, "2324,57"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.units);
+        TOzMainForm* f = openExample();
+        typeField(f, "pei", QString::fromLatin1(c.units));
+        firstOfSeries(f, 3);
+        calculate(f);
+        position(f, 2);
+        typeField(f, "kdpl", QStringLiteral("0,30"));
+        calculate(f);
+        position(f, 3);
+        typeField(f, "kdpl", QStringLiteral("0,00"));
+        calculate(f);
+        ASSERT_NEAR(face(0).SeriesQ[3], 2324.57, 0.005) << messages.join('|').toStdString();
+        QString table;
+        BuildFaceResultsTable(face(0), OzData().OzConfig, table);
+        QString text;
+        ASSERT_TRUE(BuildOzTextReport(OzData(), 0, TOzTextReport::FaceResults, text));
+        auto word = [&](const QString& label) {
+            for (const QString& r : table.split(QLatin1Char('\n')))
+                if (r.section(QLatin1Char(';'), 0, 0) == label)
+                    return r.section(QLatin1Char(';'), 1);
+            return QStringLiteral("(нет строки)");
+        };
+        auto plain = [&](const QString& label) {
+            for (const QString& l : text.split(QStringLiteral("\r\n")))
+                if (l.startsWith(QLatin1Char('!') + label + QLatin1Char(' ')))
+                    return l.mid(69, 10).trimmed();
+            return QStringLiteral("(нет строки)");
+        };
+        const QString methane = QStringLiteral("   - по выделению метана");
+        EXPECT_EQ(word(methane), QString::fromLatin1(c.methane));
+        EXPECT_EQ(plain(methane), QString::fromLatin1(c.methane));
+        for (int k = 1; k <= 3; ++k) {
+            const QString air =
+                QStringLiteral("Принятый расход воздуха для проветривания %1-го очист.забоя").arg(k);
+            const QString fresh =
+                QStringLiteral("Расход воздуха на подсвежение %1-го очистного забоя").arg(k);
+            EXPECT_EQ(word(air), c.air[k - 1]) << k;
+            EXPECT_EQ(plain(air), c.air[k - 1]) << k;
+            EXPECT_EQ(word(fresh), c.freshening[k - 1]) << k;
+            EXPECT_EQ(plain(fresh), c.freshening[k - 1]) << k;
+        }
+        DestroyOzWindow();
+        OzData().New();
+    }
 }
 
 // The 2010 instruction and the 2002 guide with isolated removal store no air
