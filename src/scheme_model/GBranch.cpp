@@ -86,6 +86,11 @@ void TGBranch::ScaleBy(double f) {
     ScaleRect(Bounds, f);
     for (int i = 0; i < 8; ++i)
         ScalePointBy(MarkInFileOrder(i).Position, f);
+    // The labels and the data box the user placed keep their place beside
+    // the branch: scaled with it, they stand where they stood beside it.
+    ScalePointBy(NameLabelOffset, f);
+    ScalePointBy(NumberLabelOffset, f);
+    ScalePointBy(DataBox.Anchor, f);
 }
 
 void TGBranch::SetGeometry(int32_t x1, int32_t y1, int32_t k1, int32_t x2, int32_t y2, int32_t k2,

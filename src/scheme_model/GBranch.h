@@ -110,6 +110,15 @@ public:
                         int& code, int32_t signSize, double scale, int32_t tolerance,
                         bool arrowsShown, bool positionsShown, bool flowsShown, bool numbersShown);
     void SetArrowAngle(double degrees);
+    // The middle of the segment the labels lie along: where the data box,
+    // the labels and the marks take their default places from.
+    TGPoint LabelMiddle() const;
+    // The labels and the data box the user placed by hand, and every mark,
+    // move by d, as the branch's middle moved.
+    void ShiftOwnPlaces(TGPoint d);
+    // Every label, the data box and every mark return to the place the
+    // branch's geometry gives them, the arrow along the branch.
+    void ForgetOwnPlaces();
     // The segment along which labels lie: a straight branch's two points, a
     // polyline's last vertex (or first point) and its second point.
     void LabelSegment(TGPoint& a, TGPoint& b) const;

@@ -233,6 +233,39 @@ void TGBranch::LabelSegment(TGPoint& a, TGPoint& b) const {
     }
 }
 
+TGPoint TGBranch::LabelMiddle() const {
+    TGPoint a, b;
+    LabelSegment(a, b);
+    return {int32_t((int64_t(a.X) + b.X) / 2), int32_t((int64_t(a.Y) + b.Y) / 2)};
+}
+
+void TGBranch::ShiftOwnPlaces(TGPoint d) {
+    if (d.X == 0 && d.Y == 0)
+        return;
+    auto shift = [d](TGPoint& p) { p.X += d.X, p.Y += d.Y; };
+    if (OwnNameLabel)
+        shift(NameLabelOffset);
+    if (OwnNumberLabel)
+        shift(NumberLabelOffset);
+    if (DataBox.Placed)
+        shift(DataBox.Anchor);
+    // The marks move with the branch whether placed or not: a mark's default
+    // place is worked out again as it is drawn, and an arrow turned by hand
+    // later stands where its position says.
+    for (int i = 0; i < 8; ++i)
+        shift(MarkInFileOrder(i).Position);
+}
+
+void TGBranch::ForgetOwnPlaces() {
+    OwnNameLabel = 0;
+    OwnNumberLabel = 0;
+    DataBox.Placed = 0;
+    for (int i = 0; i < 8; ++i)
+        MarkInFileOrder(i).OwnPosition = 0;
+    ArrowFollowsBranch = 1;
+    LabelAngle = -1.0;
+}
+
 void TGBranch::ForgetDrawnLabels() {
     std::fill(std::begin(NameLabelQuad), std::end(NameLabelQuad), QPoint());
     std::fill(std::begin(NumberLabelQuad), std::end(NumberLabelQuad), QPoint());

@@ -61,6 +61,57 @@ void MoveTextTo(TGText& t, TGPoint anchor) {
     t.FirstPoint = anchor;
     ShiftRect(t.Bounds, d);
 }
+
+// The middles of branches taken before a move; afterwards what stands
+// beside each branch, placed by hand or not, goes as far as its middle went,
+// so that no label, data box or mark stays behind by another branch.
+class TBranchesFollowed {
+public:
+    // Every branch of the document (a group moves ends and bends of many).
+    static TBranchesFollowed All(TGCollFigure& d) {
+        QVector<int> indexes;
+        for (int i = 0; i < d.Count(); ++i)
+            indexes << i;
+        return TBranchesFollowed(d, indexes);
+    }
+    // The branches that start or end at the node.
+    static TBranchesFollowed AtNode(TGCollFigure& d, int32_t nodeNumber) {
+        QVector<int> indexes;
+        for (int i = 0; i < d.Count(); ++i)
+            if (const TGBranch* b = d.BranchAt(i);
+                b && (b->StartNode == nodeNumber || b->EndNode == nodeNumber))
+                indexes << i;
+        return TBranchesFollowed(d, indexes);
+    }
+    // The one branch at the index, none when it is no branch.
+    static TBranchesFollowed One(TGCollFigure& d, int index) {
+        return TBranchesFollowed(d, {index});
+    }
+    TBranchesFollowed(const TBranchesFollowed&) = delete;
+    TBranchesFollowed& operator=(const TBranchesFollowed&) = delete;
+    ~TBranchesFollowed() {
+        for (const auto& [index, before] : m_middles)
+            if (TGBranch* b = m_doc.BranchAt(index)) {
+                const TGPoint now = b->LabelMiddle();
+                b->ShiftOwnPlaces({now.X - before.X, now.Y - before.Y});
+            }
+    }
+
+private:
+    TBranchesFollowed(TGCollFigure& d, const QVector<int>& indexes) : m_doc(d) {
+        for (int i : indexes)
+            if (const TGBranch* b = d.BranchAt(i))
+                m_middles.append({i, b->LabelMiddle()});
+    }
+    TGCollFigure& m_doc;
+    QVector<QPair<int, TGPoint>> m_middles;
+};
+
+// A node and the branch ends at it go to the point.
+void MoveNodeAndEnds(TGCollFigure& d, int nodeIndex, TGPoint p) {
+    d.Nodes.SetNodePosition(nodeIndex, p.X, p.Y);
+    d.MoveBranchEndsOfNode(d.Nodes.Items[nodeIndex].Number, p);
+}
 } // namespace
 
 int TGCollFigure::AddSelectedBranchToGroup() {
@@ -173,24 +224,23 @@ void TGCollFigure::SelectInRect(TGPoint a, TGPoint b, int& lastIndex) {
 void TGCollFigure::MoveNode(int nodeIndex, int32_t x, int32_t y) {
     if (!Nodes.IsValid(nodeIndex))
         return;
-    Nodes.SetNodePosition(nodeIndex, x, y);
-    MoveBranchEndsOfNode(Nodes.Items[nodeIndex].Number, {x, y});
+    const auto follow = TBranchesFollowed::AtNode(*this, Nodes.Items[nodeIndex].Number);
+    MoveNodeAndEnds(*this, nodeIndex, {x, y});
 }
 
 void TGCollFigure::MoveGroup(TGPoint from, TGPoint to) {
     const TGPoint d{to.X - from.X, to.Y - from.Y};
     // MoveNode may move branch ends; nothing it does changes the group.
     const QVector<QVector<int32_t>> group = Group;
+    const auto follow = TBranchesFollowed::All(*this);
     for (const QVector<int32_t>& cells : group) {
         if (cells.size() < 2)
             continue;
         TEntryReader in{cells};
         const int index = cells[0];
         if (cells[1] == idNodes) {
-            if (in.Has(2)) {
-                const TGPoint p = in.Point(d);
-                MoveNode(index, p.X, p.Y);
-            }
+            if (in.Has(2) && Nodes.IsValid(index))
+                MoveNodeAndEnds(*this, index, in.Point(d));
             continue;
         }
         TGCustomFigure* f = GetFigure(index);
@@ -316,6 +366,7 @@ bool TGCollFigure::DragEdit(int code, int index, const TGPoint corners[3], TGPoi
     case 9:
         if (is(idBranchPolyline)) {
             auto* p = static_cast<TGBranchPolyline*>(f);
+            const auto follow = TBranchesFollowed::One(*this, index);
             if (vertex >= 0 && vertex < p->Vertices.size()) {
                 p->Vertices[vertex] = N;
                 p->UpdateBounds();

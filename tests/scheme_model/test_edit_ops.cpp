@@ -7,9 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <numbers>
 #include <tuple>
+
+// A point in a failure message as "x,y".
+static void PrintTo(const TGPoint& p, std::ostream* os) {
+    *os << p.X << "," << p.Y;
+}
 
 namespace {
 
@@ -483,6 +489,106 @@ TEST(EditGroup, MoveGroupMovesEachEntryFromWhereItWasTaken) {
     EXPECT_EQ(g.polygon->Vertices.mid(0, 3), (QVector<TGPoint>{{19, -1}, {25, -1}, {22, 5}}));
     EXPECT_EQ(g.polygon->Bounds, (TGRect{19, 5, 25, -1}));
     EXPECT_EQ(g.panel->Vertex(0), (TGPoint{21, 21}));
+}
+
+// A branch moved by a group move or a node or bend drag takes along what
+// stands beside it: the data box and the labels placed by hand and the marks
+// go as far as the branch's middle went. A straight branch whose end moves
+// gives its name and number labels back to the places its geometry gives
+// them, as every setting of its ends does.
+TEST(EditGroup, MovedBranchesTakeTheirLabelsDataBoxAndMarksAlong) {
+    struct Case {
+        const char* what;
+        std::function<void(GroupFixture&)> move;
+        TGPoint branchShift, polyShift; // of the straight branch and the polyline
+        bool straightLabelsToDefault;
+    } cases[] = {
+        {"the straight branch and its nodes in the group",
+         [](GroupFixture& g) {
+             int last = 0;
+             g.d.SelectInRect({0, 0}, {40, 40}, last);
+             g.d.MoveGroup({100, 100}, {150, 150}); // from its saved points
+             g.d.MoveGroup({0, 0}, {7, -3});
+         },
+         {7, -3},
+         {0, 0}, // a bend away from the labels' segment moved
+         true},
+        {"the polyline's last bend in the group",
+         [](GroupFixture& g) {
+             int last = 0;
+             g.d.SelectInRect({50, 50}, {65, 65}, last);
+             g.d.MoveGroup({0, 0}, {10, -20});
+         },
+         {0, 0},
+         {5, -10},
+         false},
+        {"a move and back again",
+         [](GroupFixture& g) {
+             int last = 0;
+             g.d.SelectInRect({0, 0}, {40, 40}, last);
+             g.d.MoveGroup({0, 0}, {9, 5});
+             g.d.MoveGroup({0, 0}, {0, 0});
+         },
+         {0, 0},
+         {0, 0},
+         true},
+        {"the straight branch's start node dragged",
+         [](GroupFixture& g) {
+             const TGPoint none[3] = {};
+             for (TGPoint to : {TGPoint{11, 12}, TGPoint{12, 14}})
+                 g.d.DragEdit(2, 0, none, to, {10, 10}, 0);
+         },
+         {1, 2},
+         {0, 0},
+         true},
+        {"the polyline's last bend dragged",
+         [](GroupFixture& g) {
+             const TGPoint none[3] = {};
+             g.d.DragEdit(9, 1, none, {80, 70}, {}, 1);
+         },
+         {0, 0},
+         {10, 5},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GroupFixture g;
+        struct TPlaced {
+            TGBranch* Branch;
+            TGPoint Shift;
+        };
+        const TPlaced placed[] = {{g.branch, c.branchShift}, {g.poly, c.polyShift}};
+        const TGPoint name{100, 200}, number{110, 210}, box{120, 220}, flow{130, 230},
+            arrow{140, 240};
+        for (const TPlaced& p : placed) {
+            TGBranch& b = *p.Branch;
+            b.OwnNameLabel = b.OwnNumberLabel = b.DataBox.Placed = 1;
+            b.NameLabelOffset = name, b.NumberLabelOffset = number, b.DataBox.Anchor = box;
+            b.FlowMark.OwnPosition = 1, b.FlowMark.Position = flow;
+            b.ArrowFollowsBranch = 0, b.ArrowMark.Position = arrow;
+        }
+        c.move(g);
+        auto moved = [](TGPoint p, TGPoint d) { return TGPoint{p.X + d.X, p.Y + d.Y}; };
+        for (const TPlaced& p : placed) {
+            const TGBranch& b = *p.Branch;
+            SCOPED_TRACE(b.Number);
+            if (&b == g.branch && c.straightLabelsToDefault) {
+                EXPECT_EQ(b.OwnNameLabel, 0);
+                EXPECT_EQ(b.OwnNumberLabel, 0);
+            } else {
+                EXPECT_EQ(b.NameLabelOffset, moved(name, p.Shift));
+                EXPECT_EQ(b.NumberLabelOffset, moved(number, p.Shift));
+                EXPECT_EQ(b.OwnNameLabel, 1);
+                EXPECT_EQ(b.OwnNumberLabel, 1);
+            }
+            EXPECT_EQ(b.DataBox.Anchor, moved(box, p.Shift));
+            EXPECT_EQ(b.FlowMark.Position, moved(flow, p.Shift));
+            EXPECT_EQ(b.ArrowMark.Position, moved(arrow, p.Shift));
+            EXPECT_EQ(b.DataBox.Placed, 1);
+            EXPECT_EQ(b.FlowMark.OwnPosition, 1);
+            EXPECT_EQ(b.ArrowFollowsBranch, 0);
+        }
+    }
 }
 
 TEST(EditGroup, AddersKeepOneEntryPerFigureOrNode) {

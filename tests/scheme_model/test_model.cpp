@@ -11,6 +11,11 @@
 
 #include <numbers>
 
+// A point in a failure message as "x,y".
+static void PrintTo(const TGPoint& p, std::ostream* os) {
+    *os << p.X << "," << p.Y;
+}
+
 namespace {
 constexpr double kPi = std::numbers::pi;
 
@@ -341,6 +346,76 @@ TEST(Shapes, GeometrySettersAndScaling) {
     EXPECT_EQ(r->Bounds, (TGRect{0, 10, 5, 0}));
     EXPECT_FALSE(doc.ScaleVisibleByText(QStringLiteral("-2")));
     EXPECT_TRUE(doc.ScaleVisibleByText(QStringLiteral("2,0")));
+}
+
+// Scaling the drawing takes everything a branch draws along with it: the
+// labels and the data box placed by hand keep their place beside the branch,
+// scaled by the same factor, and through a save; the marks return to the
+// places the branch gives them; a box without a place of its own stays
+// without one, at its branch.
+TEST(Branches, ScalingTakesTheLabelsAndTheDataBoxAlong) {
+    struct Case {
+        const char* what;
+        bool polyline;
+        bool placed;
+        double factor;
+    } cases[] = {
+        {"straight, placed, halved", false, true, 2.0},
+        {"straight, placed, doubled", false, true, 0.5},
+        {"polyline, placed, halved", true, true, 2.0},
+        {"polyline, placed, by 3", true, true, 3.0},
+        {"straight, not placed, halved", false, false, 2.0},
+        {"polyline, not placed, doubled", true, false, 0.5},
+    };
+    auto scaled = [](TGPoint p, double f) {
+        return TGPoint{RoundEven(p.X / f), RoundEven(p.Y / f)};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TGCollFigure doc;
+        SchemeFixtureBuilder fb(doc);
+        TGBranch* b = c.polyline
+                          ? static_cast<TGBranch*>(
+                                fb.AddPolyline(7, {{1000, 2000}, {3001, 2500}, {5000, 1001}}, 1, 2))
+                          : fb.AddBranch(7, {1000, 2000}, {5000, 1001}, 1, 2);
+        const TGPoint name{3100, 2601}, number{2900, 2403}, box{3350, 1401};
+        b->OwnNameLabel = b->OwnNumberLabel = c.placed;
+        b->NameLabelOffset = name;
+        b->NumberLabelOffset = number;
+        b->DataBox.Placed = c.placed;
+        b->DataBox.Anchor = box;
+        b->FlowMark.Position = {3000, 1777};
+        b->FlowMark.OwnPosition = 1;
+        b->ArrowFollowsBranch = 0;
+        b->LabelAngle = 0.7;
+
+        b->ScaleBy(c.factor);
+        EXPECT_EQ(b->FirstPoint, scaled({1000, 2000}, c.factor));
+        EXPECT_EQ(b->SecondPoint, scaled({5000, 1001}, c.factor));
+        EXPECT_EQ(b->DataBox.Placed, uint8_t(c.placed));
+        EXPECT_EQ(b->OwnNameLabel, uint8_t(c.placed));
+        EXPECT_EQ(b->OwnNumberLabel, uint8_t(c.placed));
+        EXPECT_EQ(b->DataBox.Anchor, scaled(box, c.factor));
+        EXPECT_EQ(b->NameLabelOffset, scaled(name, c.factor));
+        EXPECT_EQ(b->NumberLabelOffset, scaled(number, c.factor));
+        // The marks go back to their default places, the arrow along.
+        EXPECT_EQ(b->FlowMark.OwnPosition, 0);
+        EXPECT_EQ(b->FlowMark.Position, scaled({3000, 1777}, c.factor));
+        EXPECT_EQ(b->ArrowFollowsBranch, 1);
+        EXPECT_EQ(b->LabelAngle, -1.0);
+
+        // Сохранить and Открыть keep the places.
+        TGCollFigure back;
+        ASSERT_TRUE(ReadSchemeBytes(back, WriteSchemeBytes(doc, {}, {}), 0).Ok);
+        const TGBranch* r = back.BranchAt(0);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->DataBox.Placed, uint8_t(c.placed));
+        EXPECT_EQ(r->DataBox.Anchor, scaled(box, c.factor));
+        if (c.placed) {
+            EXPECT_EQ(r->NameLabelOffset, scaled(name, c.factor));
+            EXPECT_EQ(r->NumberLabelOffset, scaled(number, c.factor));
+        }
+    }
 }
 
 TEST(Document, ListSelectionAndView) {

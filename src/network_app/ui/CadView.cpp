@@ -453,8 +453,14 @@ bool LeaveSpatialView() {
         for (size_t i = 0; i < d->Figures.size() && i < s.Figures.size(); ++i) {
             TGCustomFigure* f = d->Figures[i].get();
             const TFigurePlan& p = s.Figures[i];
-            if (!f || p.Figure != f || (f->IsBranch() && !restoreBranches))
+            if (!f || p.Figure != f)
                 continue;
+            if (f->IsBranch() && !restoreBranches) {
+                // The turned branch is the plan now: what was placed by
+                // hand beside it on the old plan stands by it again.
+                static_cast<TGBranch*>(f)->ForgetOwnPlaces();
+                continue;
+            }
             if (f->IsBranch())
                 setBranchPoints(*static_cast<TGBranch*>(f), p.First, p.Second);
             f->FirstPoint = p.First;

@@ -11,6 +11,7 @@
 #include "AUtils.h"
 #include "CadData.h"
 #include "CadLog.h"
+#include "CadProps.h"
 #include "CadView.h"
 #include "GBranch.h"
 #include "GCollFigure.h"
@@ -30,12 +31,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPolygonF>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTableWidget>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numbers>
 
@@ -727,6 +731,122 @@ TEST_F(SchemeLabelsTest, MeasuredFlowsStandClearOfTheBranchNumberAndTheData) {
         const TGPoint m = Middle(*d.BranchAt(d.IndexOfBranchNumber(n)));
         vztest::SaveShot(big.copy(m.X - 60, m.Y - 40, 120, 80).scaled(480, 320),
                          QStringLiteral("measured_flow_%1.png").arg(n));
+    }
+}
+
+// ---- the drawing scaled
+
+// Where every data box placed by hand stands from its branch's middle, in
+// world units, by branch number.
+QHash<int32_t, TGPoint> placedBoxOffsets(const TGCollFigure& d) {
+    QHash<int32_t, TGPoint> out;
+    for (int i = 0; i < d.Count(); ++i)
+        if (const TGBranch* b = d.BranchAt(i); b && b->Number > 0 && b->DataBox.Placed) {
+            const TGPoint m = b->LabelMiddle();
+            out[b->Number] = {b->DataBox.Anchor.X - m.X, b->DataBox.Anchor.Y - m.Y};
+        }
+    return out;
+}
+
+// The flows of the last run, by row.
+QStringList runFlows() {
+    const TAStringGrid& g = NetworkTables().TablData;
+    QStringList out;
+    for (int r = g.FixedRows(); r < g.RowCount(); ++r)
+        out << g.Cells(dcFlowNormal, r);
+    return out;
+}
+
+// "Уменьшение (увеличение) координат" on the whole example, as a user
+// gives it 2,0 and 0,5: every data box of the example has a place of its
+// own, and each stands beside its own branch afterwards, at its place
+// scaled by the factor: drawn on the screen, after Нормальное and after
+// Сохранить and Открыть; the run's flows stay as they were.
+TEST_F(SchemeLabelsTest, ScalingTheDrawingTakesEveryDataBoxWithItsBranch) {
+    struct Case {
+        const char* typed;
+        double factor;
+        const char* shot;
+    } cases[] = {{"2,0", 2.0, "scaled_by_2.png"}, {"0,5", 0.5, "scaled_by_half.png"}};
+    const auto prompt = PropertyPrompts().Input;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+        Trigger("btnViewAll");
+        Trigger("Zad_ER");
+        const QStringList flows = runFlows();
+        const QHash<int32_t, TGPoint> offsets = placedBoxOffsets(Doc());
+        ASSERT_EQ(offsets.size(), 55);
+
+        // Every box drawn where its place beside its branch, scaled, puts
+        // it; the count of boxes drawn.
+        auto drawnBeside = [&](double f, const QString& when) {
+            // An opening gives the window a new document.
+            TGCollFigure& d = Doc();
+            DrawWin->PaintBox1->grab();
+            const double tolerance = 2 / d.Scale + 2; // two pixels
+            int drawn = 0;
+            for (auto it = offsets.begin(); it != offsets.end(); ++it) {
+                const TGBranch* b = d.BranchAt(d.IndexOfBranchNumber(it.key()));
+                if (!b || b->DataBox.Bounds.Right <= b->DataBox.Bounds.Left)
+                    continue;
+                ++drawn;
+                const TGPoint m = b->LabelMiddle();
+                const TGPoint corner = d.ScreenToWorld(b->DataBox.Bounds.Left, b->DataBox.Bounds.Top);
+                EXPECT_NEAR(corner.X - m.X, it.value().X / f, tolerance)
+                    << when.toStdString() << ", branch " << it.key();
+                EXPECT_NEAR(corner.Y - m.Y, it.value().Y / f, tolerance)
+                    << when.toStdString() << ", branch " << it.key();
+            }
+            return drawn;
+        };
+        EXPECT_EQ(drawnBeside(1, QStringLiteral("before")), 55);
+
+        PropertyPrompts().Input = [&](const QString&, const QString&, QString& text) {
+            text = QString::fromLatin1(c.typed);
+            return true;
+        };
+        Trigger("ChangeScale");
+        PropertyPrompts().Input = prompt;
+        Trigger("btnViewAll");
+        EXPECT_EQ(drawnBeside(c.factor, QStringLiteral("scaled")), 55);
+        vztest::SaveShot(DrawWin->grab().toImage(), QString::fromLatin1(c.shot));
+
+        Trigger("Zad_ER");
+        EXPECT_EQ(runFlows(), flows);
+        EXPECT_EQ(drawnBeside(c.factor, QStringLiteral("after the run")), 55);
+
+        saveAnswer = TempPath(QStringLiteral("scaled.grh"));
+        ASSERT_TRUE(SaveSchemeAsCommand());
+        NewScheme();
+        ASSERT_TRUE(OpenDocumentByName(saveAnswer));
+        Trigger("btnViewAll");
+        Trigger("Zad_ER");
+        EXPECT_EQ(placedBoxOffsets(Doc()).size(), 55);
+        EXPECT_EQ(drawnBeside(c.factor, QStringLiteral("reopened")), 55);
+
+        if (!vztest::ShotPath(QStringLiteral("x.png")).isEmpty()) {
+            // The network alone, large, to look at the boxes beside it.
+            TGCollFigure& d = Doc();
+            TGRect r{INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX};
+            for (int i = 0; i < d.Count(); ++i)
+                if (const TGBranch* b = d.BranchAt(i))
+                    for (const TGPoint p : {b->FirstPoint, b->SecondPoint}) {
+                        r.Left = std::min(r.Left, p.X), r.Right = std::max(r.Right, p.X);
+                        r.Bottom = std::min(r.Bottom, p.Y), r.Top = std::max(r.Top, p.Y);
+                    }
+            const QSize size(1600, 1000);
+            d.ViewportWidth = size.width(), d.ViewportHeight = size.height();
+            d.ZoomToRect(r, true);
+            QImage img(size, QImage::Format_RGB32);
+            img.fill(Qt::white);
+            QPainter painter(&img);
+            TGCanvas canvas(&painter);
+            PaintSchemeView(&canvas, 1, 0xFFFFFF, size.width(), size.height(), 0, false, false,
+                            false, DrawWin->font(), TGPoint{}, TGPoint{});
+            painter.end();
+            vztest::SaveShot(img, QStringLiteral("network_%1").arg(QString::fromLatin1(c.shot)));
+        }
     }
 }
 

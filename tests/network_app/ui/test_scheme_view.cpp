@@ -236,6 +236,47 @@ TEST_F(SchemeViewTest, KeepingTheTurnedBranchesStillGivesTheOtherFiguresTheirPla
     expectSamePlan(planOf(Doc()), after);
 }
 
+// The turned branches kept as the plan take what the user placed beside
+// them on the old plan: every label, data box and mark stands at its branch
+// again; the plan given back keeps every place.
+TEST_F(SchemeViewTest, TurnedBranchesKeptAsThePlanTakeTheirLabelsAlong) {
+    struct Case {
+        int answer;
+        bool placesKept;
+    } cases[] = {{ID::NO, false}, {ID::YES, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+        ZoomToFit();
+        giveNodesCoordinates(Doc());
+        CalcSettings.Scheme3D = 1;
+        TGBranch* b = Doc().BranchAt(Doc().IndexOfBranchNumber(13));
+        ASSERT_NE(b, nullptr);
+        b->OwnNameLabel = b->OwnNumberLabel = 1;
+        b->NameLabelOffset = b->NumberLabelOffset = {b->FirstPoint.X + 500, b->FirstPoint.Y};
+        b->FlowMark.OwnPosition = b->PlaMark.OwnPosition = 1;
+        b->ArrowFollowsBranch = 0;
+        b->LabelAngle = 0.5;
+        auto placedByHand = [&] {
+            int placed = 0;
+            for (int i = 0; i < Doc().Count(); ++i)
+                if (const TGBranch* f = Doc().BranchAt(i)) {
+                    placed += f->DataBox.Placed + f->OwnNameLabel + f->OwnNumberLabel +
+                              !f->ArrowFollowsBranch + (f->LabelAngle != -1.0);
+                    for (int m = 0; m < 8; ++m)
+                        placed += f->MarkInFileOrder(m).OwnPosition;
+                }
+            return placed;
+        };
+        const int before = placedByHand();
+        ASSERT_GE(before, 55 + 6); // every data box and what branch 13 was given
+        ASSERT_TRUE(EnterSpatialView(90, 180));
+        BoxAnswers().push_back(c.answer);
+        ASSERT_TRUE(LeaveSpatialView());
+        EXPECT_EQ(placedByHand(), c.placesKept ? before : 0);
+    }
+}
+
 TEST_F(SchemeViewTest, NodeWithoutCoordinatesKeepsThePlan) {
     giveNodesCoordinates(Doc());
     ASSERT_GT(Doc().Nodes.Count(), 3);
