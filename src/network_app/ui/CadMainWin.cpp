@@ -186,6 +186,8 @@ bool gridsHoldEmergencyFlowsOnly() {
 // an emergency is shown over the normal run it started from, the file keeps
 // that normal run's results; then what the file says of its results.
 QString tablesTextToSave() {
+    // The stored routes' figures are filed as of these data, or marked.
+    StoredRoutesFollowData(true);
     TNetworkTables& live = NetworkTables();
     QString text;
     // The distribution whose figures the file keeps, named by its mode: an
@@ -825,6 +827,8 @@ bool OpenSchemeDocument(const QString& fileName) {
         for (int32_t node : AddMissingNodeRows(*d, NetworkTables().TablDavl))
             SchemeLogCallback(NodeRowAddedText(node), kLogNodeWarning, node);
     RebuildSolverInput(NetworkTables(), true, SchemeLogCallback);
+    // The stored routes' figures as the file's data give them.
+    StoredRoutesFollowData(false);
     // The page "Давление" shows the pressures the file keeps, as the
     // reports print them, until a run replaces them.
     if (RVForm)

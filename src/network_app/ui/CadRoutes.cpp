@@ -524,7 +524,14 @@ void showFireHeading(TRouteForm* form) {
 
 } // namespace
 
+void StoredRoutesFollowData(bool beforeSave) {
+    TNetworkTables& t = NetworkTables();
+    LoadBranchHeights(t.TablData);
+    FollowStoredRouteFigures(t.TempTableM, t.TempTableS, beforeSave);
+}
+
 void RouteWindowsFollowAnalysis() {
+    StoredRoutesFollowData(false);
     static bool following = false;
     TRouteForm* form = openRouteWindow();
     if (following || !form)
