@@ -942,15 +942,14 @@ TRouteRowFigures WorkOutRouteRowFigures(TAStringGrid& grid, int row, int lengthC
     return out;
 }
 
-bool FollowStoredRouteFigures(TAStringGrid& miners, TAStringGrid& rescuers, bool mark) {
+bool FollowStoredRouteFigures(TAStringGrid& miners, TAStringGrid& rescuers) {
     bool changed = false;
     auto follow = [&](TAStringGrid& table, int lengthCol, int startCol, int family) {
-        // A route table keeps one column (the position) before the window's.
+        if (lengthCol + 2 >= table.ColCount())
+            return;
         for (int r = 0; r < table.RowCount(); ++r) {
-            if (lengthCol + 2 >= table.ColCount())
-                return;
             const QString length = table.Cells(lengthCol, r), time = table.Cells(lengthCol + 1, r);
-            const TRouteRowFigures f = WorkOutRouteRowFigures(
+            WorkOutRouteRowFigures(
                 table, r, lengthCol,
                 family == sfMiners ? RouteStartNodeOfCell(table.Cells(startCol, r))
                                    : TeamRouteStartNode(table.Cells(startCol, r)),
@@ -958,11 +957,6 @@ bool FollowStoredRouteFigures(TAStringGrid& miners, TAStringGrid& rescuers, bool
                 family == sfMiners ? QList<std::pair<int, int>>{{kAtmosphereBreathable,
                                                                  kWorkExploration}}
                                    : RescuerCodePairs());
-            if (mark && (f.State == TRouteFiguresState::Unchecked ||
-                         f.State == TRouteFiguresState::Earlier)) {
-                setCell(table, lengthCol, r, RouteFigureMarked(length));
-                setCell(table, lengthCol + 1, r, RouteFigureMarked(time));
-            }
             changed = changed || table.Cells(lengthCol, r) != length ||
                       table.Cells(lengthCol + 1, r) != time;
         }

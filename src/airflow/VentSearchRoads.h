@@ -193,12 +193,13 @@ TRouteRowFigures WorkOutRouteRowFigures(TAStringGrid& grid, int row, int lengthC
                                         int32_t startNode, int speedFamily,
                                         const QList<std::pair<int, int>>& codes);
 // The stored routes of every position (the route tables of the document:
-// miners' and rescue teams') worked out again, or, where they cannot be,
-// marked, so that what a save files is of the data as they stand or says it
-// is not (mark: the figures that cannot be worked out take the mark; else
-// they are left as they are). Returns whether a cell changed. The heights
-// must be loaded (LoadBranchHeights).
-bool FollowStoredRouteFigures(TAStringGrid& miners, TAStringGrid& rescuers, bool mark);
+// miners' and rescue teams') worked out again on the arrays when they hold
+// the data as they stand, their marks dropped, so that the tables, and the
+// file a save writes, keep the latest figures worked out; the others are
+// left as they are (a window names them, "Сохранить маршрут" marks them).
+// Returns whether a cell changed. The heights must be loaded
+// (LoadBranchHeights).
+bool FollowStoredRouteFigures(TAStringGrid& miners, TAStringGrid& rescuers);
 
 // Appends the number; its position, or -1 when the list holds it already.
 int AddExcludedBranch(int32_t number);

@@ -890,8 +890,9 @@ TEST(RouteText, TimesAreRoundedMinutesOfAnySize) {
 
 // The stored routes of every position follow the data: worked out again on
 // a read of the data as they stand, the mark dropped; where they cannot be,
-// marked before a save and left as the latest worked out.
-TEST(StoredRoutes, FiguresAreWorkedOutOrMarked) {
+// left as the latest worked out (a window names them, "Сохранить маршрут"
+// marks them).
+TEST(StoredRoutes, FiguresAreWorkedOutOnTheDataAsTheyStand) {
     using namespace airflow_test;
     TNetworkTables t;
     CalcSettings = TCalcSettings();
@@ -921,43 +922,47 @@ TEST(StoredRoutes, FiguresAreWorkedOutOrMarked) {
         return QStringList{"1", "2", "1 A", "2 B", length, time, "2"};
     };
     auto figures = [](const TAStringGrid& g, int row, int col) {
-        return QStringList{g.Cells(col, row), g.Cells(col + 1, row)};
+        return (g.Cells(col, row) + " / " + g.Cells(col + 1, row)).toStdString();
     };
 
-    // Nothing read: left alone, or marked for a save.
+    // Nothing read: left alone.
     ForgetSolverInput();
-    rows({miners("250 м", "5 мин", "1,2")}, {team("200 м", "4 мин")});
-    EXPECT_FALSE(FollowStoredRouteFigures(t.TempTableM, t.TempTableS, false));
-    EXPECT_EQ(figures(t.TempTableM, 0, 5), (QStringList{"250 м", "5 мин"}));
-    EXPECT_TRUE(FollowStoredRouteFigures(t.TempTableM, t.TempTableS, true));
-    EXPECT_EQ(figures(t.TempTableM, 0, 5), (QStringList{"250 м" + unchecked, "5 мин" + unchecked}));
-    EXPECT_EQ(figures(t.TempTableS, 0, 4), (QStringList{"200 м" + unchecked, "4 мин" + unchecked}));
+    rows({miners("250 м", "5 мин", "1,2")}, {team("200 м" + unchecked, "4 мин" + unchecked)});
+    EXPECT_FALSE(FollowStoredRouteFigures(t.TempTableM, t.TempTableS));
+    EXPECT_EQ(figures(t.TempTableM, 0, 5), "250 м / 5 мин");
+    EXPECT_EQ(figures(t.TempTableS, 0, 4), "200 м (не проверено) / 4 мин (не проверено)");
 
     // Read: worked out, the marks gone; a team's figures that one pair of
-    // codes gives stand, others are marked; a route the data cannot walk
-    // keeps its figures, marked.
+    // codes gives stand, others stay as they are; so does a route the data
+    // cannot walk.
     ASSERT_TRUE(RebuildSolverInput(t, true, {}));
     ASSERT_TRUE(BranchGeometryOfDataAsTheyStand());
     rows({miners("250 м" + unchecked, "5 мин" + unchecked, "1,2"), miners("1 м", "1 мин", "1,7"),
           miners("", "", "")},
          {team("200 м" + unchecked, "4 мин" + unchecked), team("200 м", "99 мин")});
-    EXPECT_TRUE(FollowStoredRouteFigures(t.TempTableM, t.TempTableS, true));
-    EXPECT_EQ(figures(t.TempTableM, 0, 5), (QStringList{"300 м", "6 мин"}));
-    EXPECT_EQ(figures(t.TempTableM, 1, 5), (QStringList{"1 м" + unchecked, "1 мин" + unchecked}));
-    EXPECT_EQ(figures(t.TempTableM, 2, 5), (QStringList{"", ""}));
-    EXPECT_EQ(figures(t.TempTableS, 0, 4), (QStringList{"200 м", "4 мин"}));
-    EXPECT_EQ(figures(t.TempTableS, 1, 4), (QStringList{"200 м" + unchecked, "99 мин" + unchecked}));
+    EXPECT_TRUE(FollowStoredRouteFigures(t.TempTableM, t.TempTableS));
+    EXPECT_EQ(figures(t.TempTableM, 0, 5), "300 м / 6 мин");
+    EXPECT_EQ(figures(t.TempTableM, 1, 5), "1 м / 1 мин");
+    EXPECT_EQ(figures(t.TempTableM, 2, 5), " / ");
+    EXPECT_EQ(figures(t.TempTableS, 0, 4), "200 м / 4 мин");
+    EXPECT_EQ(figures(t.TempTableS, 1, 4), "200 м / 99 мин");
+    const TRouteRowFigures earlier =
+        WorkOutRouteRowFigures(t.TempTableS, 1, 4, TeamRouteStartNode("1 A"), sfRescuers,
+                               RescuerCodePairs());
+    EXPECT_EQ(earlier.State, TRouteFiguresState::Earlier);
 
-    // The data changed since: the latest worked out stay, marked for a save.
+    // The data changed since: the latest worked out stay until the next
+    // read, which works them out again.
     t.TablData.SetCells(dcLength, kHeaderRows, QStringLiteral("400"));
     NoteDataChanged();
-    EXPECT_FALSE(FollowStoredRouteFigures(t.TempTableM, t.TempTableS, false));
-    EXPECT_TRUE(FollowStoredRouteFigures(t.TempTableM, t.TempTableS, true));
-    EXPECT_EQ(figures(t.TempTableM, 0, 5), (QStringList{"300 м" + unchecked, "6 мин" + unchecked}));
+    EXPECT_FALSE(FollowStoredRouteFigures(t.TempTableM, t.TempTableS));
+    EXPECT_EQ(figures(t.TempTableM, 0, 5), "300 м / 6 мин");
+    EXPECT_EQ(WorkOutRouteRowFigures(t.TempTableM, 0, 5, 1, sfMiners, {{1, 0}}).State,
+              TRouteFiguresState::Unchecked);
     ASSERT_TRUE(RebuildSolverInput(t, true, {}));
-    EXPECT_TRUE(FollowStoredRouteFigures(t.TempTableM, t.TempTableS, false));
+    EXPECT_TRUE(FollowStoredRouteFigures(t.TempTableM, t.TempTableS));
     // 600 m at 52.5 m/min.
-    EXPECT_EQ(figures(t.TempTableM, 0, 5), (QStringList{"600 м", "11 мин"}));
+    EXPECT_EQ(figures(t.TempTableM, 0, 5), "600 м / 11 мин");
     ForgetSolverInput();
 }
 

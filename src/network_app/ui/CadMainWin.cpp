@@ -186,8 +186,6 @@ bool gridsHoldEmergencyFlowsOnly() {
 // an emergency is shown over the normal run it started from, the file keeps
 // that normal run's results; then what the file says of its results.
 QString tablesTextToSave() {
-    // The stored routes' figures are filed as of these data, or marked.
-    StoredRoutesFollowData(true);
     TNetworkTables& live = NetworkTables();
     QString text;
     // The distribution whose figures the file keeps, named by its mode: an
@@ -828,7 +826,7 @@ bool OpenSchemeDocument(const QString& fileName) {
             SchemeLogCallback(NodeRowAddedText(node), kLogNodeWarning, node);
     RebuildSolverInput(NetworkTables(), true, SchemeLogCallback);
     // The stored routes' figures as the file's data give them.
-    StoredRoutesFollowData(false);
+    StoredRoutesFollowData();
     // The page "Давление" shows the pressures the file keeps, as the
     // reports print them, until a run replaces them.
     if (RVForm)

@@ -524,14 +524,14 @@ void showFireHeading(TRouteForm* form) {
 
 } // namespace
 
-void StoredRoutesFollowData(bool beforeSave) {
+void StoredRoutesFollowData() {
     TNetworkTables& t = NetworkTables();
     LoadBranchHeights(t.TablData);
-    FollowStoredRouteFigures(t.TempTableM, t.TempTableS, beforeSave);
+    FollowStoredRouteFigures(t.TempTableM, t.TempTableS);
 }
 
 void RouteWindowsFollowAnalysis() {
-    StoredRoutesFollowData(false);
+    StoredRoutesFollowData();
     static bool following = false;
     TRouteForm* form = openRouteWindow();
     if (following || !form)

@@ -37,10 +37,9 @@ void RouteWindowsFollowAnalysis();
 void RouteWindowsFollowData();
 // The stored routes' lengths and times (every position's, window open or
 // not) worked out again on the data as they stand when the arrays hold them
-// (after an opening's read, after a calculation); before a save, those that
-// cannot be take the mark "не проверено", so that no file keeps figures of
-// earlier data as current.
-void StoredRoutesFollowData(bool beforeSave);
+// (after an opening's read, after a calculation), so that a save files the
+// latest worked out.
+void StoredRoutesFollowData();
 
 // Before the document is closed or replaced: the open route window's
 // question about routes not yet stored (Yes stores them with the scheme,
