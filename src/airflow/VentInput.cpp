@@ -369,6 +369,42 @@ void ReadNodeTable(const TAStringGrid& nodes) {
     }
 }
 
+namespace {
+
+bool NodePlacesWithinTheirRules(const TAStringGrid& nodes, const TLogMessageProc& log) {
+    struct TField {
+        int Col;
+        TNumberRange Range;
+        double TNodeDataRec::*Value;
+    };
+    static const TField fields[] = {{ncX, NodeCellRule(ncX).Range, &TNodeDataRec::X},
+                                    {ncY, NodeCellRule(ncY).Range, &TNodeDataRec::Y},
+                                    {ncZ, NodeCellRule(ncZ).Range, &TNodeDataRec::Z}};
+    for (int i = 1; i <= NodeCount; ++i)
+        for (const TField& f : fields) {
+            const double v = NodeArray[size_t(i)].*f.Value;
+            if (f.Range.Holds(v))
+                continue;
+            const int32_t n = NodeArray[size_t(i)].Number;
+            QString text = QString::number(v, 'g', 15);
+            for (int r = nodes.FixedRows(); r < nodes.RowCount(); ++r)
+                if (CellInt(nodes.Cells(ncNumber, r)) == n) {
+                    text = nodes.Cells(f.Col, r).trimmed();
+                    break;
+                }
+            Report(log,
+                   QStringLiteral("Ошибка: узел ") + QString::number(n) +
+                       QStringLiteral(", страница \"Узлы\": ") +
+                       NumberOutOfRangeText(TNetworkTables::ColumnFieldName(nodes, f.Col), text,
+                                            f.Range),
+                   kLogNodeError, n);
+            return false;
+        }
+    return true;
+}
+
+} // namespace
+
 void ReadGoafParameters(const TAStringGrid& goaf) {
     auto v = [&](int row) { return TextToFloatDef(goaf.Cells(kVPValueCol, row), 0.0); };
     auto n = [&](int row) { return TextToIntDef(goaf.Cells(kVPValueCol, row).trimmed(), 0); };
@@ -395,7 +431,19 @@ namespace {
 bool g_arraysWhole = false;
 bool g_built = false;
 uint64_t g_buildGeneration = 0;
+// The branch and node arrays hold a read of the tables that went through
+// (a whole build or a read alone), and the data generation it read.
+bool g_read = false;
+uint64_t g_readGeneration = 0;
 } // namespace
+
+bool BranchGeometryOfDataAsTheyStand() {
+    return g_read && g_readGeneration == DataGeneration;
+}
+
+bool BranchGeometryEarlier() {
+    return g_read && g_readGeneration != DataGeneration;
+}
 
 bool SolverInputOfDataAsTheyStand() {
     return g_arraysWhole && g_built && g_buildGeneration == DataGeneration;
@@ -409,6 +457,7 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
                             uint8_t mode, const TLogMessageProc& log, int32_t& arcCount) {
     arcCount = 0;
     g_arraysWhole = false;
+    g_read = false;
     PositionByNumber.clear();
     PositionByNumber.reserve(branches.RowCount());
     RepeatedNumbers.clear();
@@ -626,6 +675,20 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
                    kLogBranchError, N);
             return false;
         }
+        // A length the grid could not take typed (a damaged or foreign file
+        // gives any number) would carry a route's time and the fire's spread
+        // beyond every figure: refused as typing refuses it, by branch.
+        if (read[2] == 1) {
+            static const TNumberRange lengths = BranchCellRule(dcLength).Range;
+            if (!lengths.Holds(b.Length)) {
+                Report(log,
+                       BranchText(N) + QStringLiteral(", страница \"Сеть\": ") +
+                           NumberOutOfRangeText(TNetworkTables::ColumnFieldName(branches, dcLength),
+                                                cell(dcLength).trimmed(), lengths),
+                       kLogBranchError, N);
+                return false;
+            }
+        }
         b.Resistance += b.RegulatorResistance;
         if (mode == imDeviceStability || mode == imFire) {
             // A negative regulator is what the normal run found a fixed flow
@@ -682,6 +745,10 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
     // no earlier build knew (drawn, or the document just opened) takes its
     // height and place from its row at this build, not at the next one.
     ReadNodeTable(nodes);
+    // The nodes' places and heights give lengths and inclinations below:
+    // a value typing refuses is refused here too, by node.
+    if (!NodePlacesWithinTheirRules(nodes, log))
+        return false;
 
     // Fan pass. A row for a branch that is no fan would be passed over as if
     // it were not there: refused by name. A branch with two rows is refused
@@ -754,6 +821,8 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
         if (const auto angle = InclinationFromHeights(b.Length, s.Z, e.Z))
             Inclination[i] = *angle;
     }
+    g_read = true;
+    g_readGeneration = DataGeneration;
     return true;
 }
 
@@ -861,7 +930,7 @@ void clearSolverArrays() {
 
 void ForgetSolverInput() {
     clearSolverArrays();
-    g_arraysWhole = g_built = false;
+    g_arraysWhole = g_built = g_read = false;
     BranchCount = 0;
     ResetNodeArray();
 }
@@ -1099,8 +1168,8 @@ struct TSolverArraysKept::TState {
     std::array<bool, kMaxBranches + 2> InclinationGiven;
     std::array<bool, kMaxNodes + 2> PlanGiven;
     // What the arrays given back stand for: a whole build, and of which data.
-    bool Whole = false, Built = false;
-    uint64_t Generation = 0;
+    bool Whole = false, Built = false, Read = false;
+    uint64_t Generation = 0, ReadGeneration = 0;
 
     // Copies between the arrays and this state, in the direction given.
     template <class F> void Each(F&& f) {
@@ -1144,6 +1213,8 @@ struct TSolverArraysKept::TState {
         f(Whole, g_arraysWhole);
         f(Built, g_built);
         f(Generation, g_buildGeneration);
+        f(Read, g_read);
+        f(ReadGeneration, g_readGeneration);
     }
 };
 

@@ -157,6 +157,11 @@ bool InclinationWorkedOut(int position);
 // data changed since the last whole build (none: nothing to say).
 bool SolverInputOfDataAsTheyStand();
 bool SolverInputEarlier();
+// The same of the branches' lengths, inclinations and nodes alone, which a
+// read of the tables gives (at an opening too): what a route's length and
+// time are worked out from.
+bool BranchGeometryOfDataAsTheyStand();
+bool BranchGeometryEarlier();
 
 // Whether the input built holds something that moves the air: a fan of a
 // fan row, a natural draught (column 18 of an "ЕТ" branch) or a fixed flow.

@@ -6,6 +6,7 @@
 #include "NetworkTables.h"
 #include "VentInput.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -831,7 +832,140 @@ QString RouteLengthText(double length) {
 }
 
 QString RouteTimeText(double time) {
-    return QString::number(qint64(std::nearbyint(time))) + QStringLiteral(" мин");
+    double minutes = std::nearbyint(time);
+    if (minutes == 0)
+        minutes = 0; // no "-0"
+    return QString::number(minutes, 'f', 0) + QStringLiteral(" мин");
+}
+
+QString RouteFigureWithoutMark(const QString& text, bool* marked) {
+    const bool has = text.endsWith(kRouteFiguresUncheckedMark);
+    if (marked)
+        *marked = has;
+    return has ? text.left(text.size() - kRouteFiguresUncheckedMark.size()) : text;
+}
+
+QString RouteFigureMarked(const QString& text) {
+    if (text.trimmed().isEmpty() || text.endsWith(kRouteFiguresUncheckedMark))
+        return text;
+    return text + kRouteFiguresUncheckedMark;
+}
+
+int32_t RouteStartNodeOfCell(const QString& cell) {
+    static const QRegularExpression node(QStringLiteral("\\((\\d+)\\)\\s*$"));
+    const QRegularExpressionMatch m = node.match(cell);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+int32_t TeamRouteStartNode(const QString& startCell) {
+    static const QRegularExpression leading(QStringLiteral("^\\s*(\\d+)"));
+    const QRegularExpressionMatch m = leading.match(startCell);
+    const int p = m.hasMatch() ? FindBranchIndex(m.captured(1).toInt()) : -1;
+    if (p < 1 || p > BranchCount)
+        return 0;
+    const int32_t node = BranchArray[size_t(p)].EndNode;
+    return node >= 1 && node <= NodeCount ? NodeArray[size_t(node)].Number : 0;
+}
+
+QList<std::pair<int, int>> RescuerCodePairs() {
+    QList<std::pair<int, int>> codes;
+    for (int a : {kAtmosphereBreathable, kAtmosphereUnbreathable})
+        for (int w : {kWorkExploration, kWorkAccidentLiquidation, kWorkTransportCasualty})
+            if (RescuerTableNumber(a, w, true) > 0)
+                codes << std::pair(a, w);
+    return codes;
+}
+
+namespace {
+
+// The branches of a route cell; empty for none, "Путь не найден" or a text
+// that is no route (told where the route is shown, not at every check).
+QVector<int32_t> quietRouteOfText(const QString& text) {
+    QVector<int32_t> route;
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t == QString::fromUtf8(kRouteNotFound))
+        return route;
+    for (const QString& piece : t.split(QLatin1Char(','))) {
+        bool ok = false;
+        const int n = piece.trimmed().toInt(&ok);
+        if (!ok)
+            return {};
+        route.append(n);
+    }
+    return route;
+}
+
+void setCell(TAStringGrid& grid, int col, int row, const QString& text) {
+    if (grid.Cells(col, row) != text)
+        grid.SetCells(col, row, text);
+}
+
+} // namespace
+
+TRouteRowFigures WorkOutRouteRowFigures(TAStringGrid& grid, int row, int lengthCol,
+                                        int32_t startNode, int speedFamily,
+                                        const QList<std::pair<int, int>>& codes) {
+    TRouteRowFigures out;
+    const QVector<int32_t> route = quietRouteOfText(grid.Cells(lengthCol + 2, row));
+    if (route.isEmpty())
+        return out;
+    bool lengthMarked = false, timeMarked = false;
+    const QString length = RouteFigureWithoutMark(grid.Cells(lengthCol, row), &lengthMarked);
+    const QString time = RouteFigureWithoutMark(grid.Cells(lengthCol + 1, row), &timeMarked);
+    out.Marked = lengthMarked || timeMarked;
+    if (!BranchGeometryOfDataAsTheyStand() || codes.isEmpty()) {
+        out.State = TRouteFiguresState::Unchecked;
+        return out;
+    }
+    if (codes.size() == 1) {
+        const TRouteFigures f =
+            RouteFiguresOnArrays(route, startNode, speedFamily, codes[0].first, codes[0].second);
+        if (!f.Fits) {
+            out.State = TRouteFiguresState::Earlier;
+            return out;
+        }
+        setCell(grid, lengthCol, row, RouteLengthText(f.Length));
+        setCell(grid, lengthCol + 1, row, RouteTimeText(f.Time));
+        out.State = TRouteFiguresState::WorkedOut;
+        return out;
+    }
+    for (const auto& [a, w] : codes) {
+        const TRouteFigures f = RouteFiguresOnArrays(route, startNode, speedFamily, a, w);
+        if (f.Fits && length == RouteLengthText(f.Length) && time == RouteTimeText(f.Time)) {
+            setCell(grid, lengthCol, row, length);
+            setCell(grid, lengthCol + 1, row, time);
+            out.State = TRouteFiguresState::WorkedOut;
+            return out;
+        }
+    }
+    out.State = TRouteFiguresState::Earlier;
+    return out;
+}
+
+bool FollowStoredRouteFigures(TAStringGrid& miners, TAStringGrid& rescuers) {
+    bool changed = false;
+    auto follow = [&](TAStringGrid& table, int lengthCol, int startCol, int family) {
+        if (lengthCol + 2 >= table.ColCount())
+            return;
+        for (int r = 0; r < table.RowCount(); ++r) {
+            const QString length = table.Cells(lengthCol, r), time = table.Cells(lengthCol + 1, r);
+            WorkOutRouteRowFigures(
+                table, r, lengthCol,
+                family == sfMiners ? RouteStartNodeOfCell(table.Cells(startCol, r))
+                                   : TeamRouteStartNode(table.Cells(startCol, r)),
+                family,
+                family == sfMiners ? QList<std::pair<int, int>>{{kAtmosphereBreathable,
+                                                                 kWorkExploration}}
+                                   : RescuerCodePairs());
+            changed = changed || table.Cells(lengthCol, r) != length ||
+                      table.Cells(lengthCol + 1, r) != time;
+        }
+    };
+    // Miners: position, start, "Из начального (11)", kind, target, length,
+    // time, route. Teams: position, team, start, target, length, time, route.
+    follow(miners, kRouteMColCount - 3, 2, sfMiners);
+    follow(rescuers, kRouteSColCount - 3, kRouteSStartCol, sfRescuers);
+    return changed;
 }
 
 int AddExcludedBranch(int32_t number) {

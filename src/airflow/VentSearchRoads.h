@@ -149,9 +149,57 @@ struct TRouteFigures {
 };
 TRouteFigures RouteFiguresOnArrays(const QVector<int32_t>& route, int32_t startNode,
                                    int speedFamily, int atmosphere, int work);
-// The texts a route window shows for them: "1810 м", "98 мин".
+// The texts a route window shows for them: "1810 м", "98 мин". The time is
+// rounded as a number, never converted to an integer type, so that no
+// figure, however large, turns into another.
 QString RouteLengthText(double length);
 QString RouteTimeText(double time);
+
+// The mark a stored route's length and time carry when they are not of the
+// data they are filed with: "98 мин (не проверено)". Filed so, a reopened
+// document never shows them as current.
+inline const QString kRouteFiguresUncheckedMark = QStringLiteral(" (не проверено)");
+// The figure's text without the mark; marked: whether it had it.
+QString RouteFigureWithoutMark(const QString& text, bool* marked = nullptr);
+// The text with the mark (once); an empty text stays empty.
+QString RouteFigureMarked(const QString& text);
+// "Из начального (11)": the node a miners' route leaves from; 0 for none.
+int32_t RouteStartNodeOfCell(const QString& cell);
+// A team starts at the end node of its start branch ("12 Лава 2"): that
+// node's number in the arrays; 0 when the arrays hold no such branch.
+int32_t TeamRouteStartNode(const QString& startCell);
+// The atmosphere and work codes a rescue team's route may have been built
+// with: every pair the tables hold.
+QList<std::pair<int, int>> RescuerCodePairs();
+
+// How the length and time of one route row stand to the data.
+enum class TRouteFiguresState {
+    NoRoute,   // the row holds no route
+    WorkedOut, // worked out on the data as they stand (the cells hold them)
+    Unchecked, // the arrays hold no read of the data as they stand
+    Earlier,   // the route does not fit the data, or no code gives its figures
+};
+struct TRouteRowFigures {
+    TRouteFiguresState State = TRouteFiguresState::NoRoute;
+    bool Marked = false; // the cells carried the mark before the check
+};
+// The row's length and time (columns lengthCol and lengthCol + 1, the route
+// in lengthCol + 2) worked out again on the arrays when they hold the data
+// as they stand (BranchGeometryOfDataAsTheyStand), the mark dropped; with
+// one code pair the figures are written, with several (a stored team's route
+// keeps none) they stand when one pair gives them. Cells of any other state
+// are left as they are; the heights must be loaded (LoadBranchHeights).
+TRouteRowFigures WorkOutRouteRowFigures(TAStringGrid& grid, int row, int lengthCol,
+                                        int32_t startNode, int speedFamily,
+                                        const QList<std::pair<int, int>>& codes);
+// The stored routes of every position (the route tables of the document:
+// miners' and rescue teams') worked out again on the arrays when they hold
+// the data as they stand, their marks dropped, so that the tables, and the
+// file a save writes, keep the latest figures worked out; the others are
+// left as they are (a window names them, "Сохранить маршрут" marks them).
+// Returns whether a cell changed. The heights must be loaded
+// (LoadBranchHeights).
+bool FollowStoredRouteFigures(TAStringGrid& miners, TAStringGrid& rescuers);
 
 // Appends the number; its position, or -1 when the list holds it already.
 int AddExcludedBranch(int32_t number);

@@ -328,9 +328,28 @@ const QStringList kTypeCodes = [] {
     return codes;
 }();
 
+TCellRule BranchCellRule(int col) {
+    return branchRule(col);
+}
+
+TCellRule NodeCellRule(int col) {
+    switch (col) {
+    case ncNumber:
+        return wholeRule(TNumberRange::Positive());
+    case ncX:
+    case ncY:
+        return numberRule(TNumberRange::Between(-kMaxNodePlane, kMaxNodePlane));
+    case ncZ:
+    case ncZ0:
+        return numberRule(TNumberRange::Between(-kMaxNodeMark, kMaxNodeMark));
+    default:
+        return resultRule();
+    }
+}
+
 TCellRule TNetworkTables::CellRule(const TAStringGrid& grid, int col, int row) const {
     if (&grid == &TablData)
-        return branchRule(col);
+        return BranchCellRule(col);
     if (&grid == &TablVen) {
         switch (col) {
         case vcNumber:
@@ -362,20 +381,8 @@ TCellRule TNetworkTables::CellRule(const TAStringGrid& grid, int col, int row) c
             return resultRule();
         }
     }
-    if (&grid == &TablDavl) {
-        switch (col) {
-        case ncNumber:
-            return wholeRule(TNumberRange::Positive());
-        case ncX:
-        case ncY:
-            return numberRule(TNumberRange::Between(-kMaxNodePlane, kMaxNodePlane));
-        case ncZ:
-        case ncZ0:
-            return numberRule(TNumberRange::Between(-kMaxNodeMark, kMaxNodeMark));
-        default:
-            return resultRule();
-        }
-    }
+    if (&grid == &TablDavl)
+        return NodeCellRule(col);
     if (&grid == &TablVP)
         return col == kVPValueCol ? goafRule(row) : resultRule();
     return TCellRule();

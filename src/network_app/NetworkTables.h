@@ -308,6 +308,12 @@ struct TCellRule {
     QString ChoicesText;
 };
 
+// The rules of a branch column and of a node column (TablData, TablDavl),
+// whichever grid holds the values: a value the solver input reads from a
+// file is bounded as a typed one is.
+TCellRule BranchCellRule(int col);
+TCellRule NodeCellRule(int col);
+
 // Every branch type code a row may hold: the picker's and those the
 // analyses write (reversed, fire, gas source, released fixed flow).
 extern const QStringList kTypeCodes;

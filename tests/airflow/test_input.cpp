@@ -3,6 +3,7 @@
 
 #include "AUtils.h"
 #include "AirflowTestNet.h"
+#include "CadData.h"
 #include "VentInput.h"
 #include "VentSolver.h"
 
@@ -567,6 +568,104 @@ TEST_F(SolverInput, LengthFromTheNodesOnlyBetweenNodesOnThePlan) {
         // The run is the same whatever the length: no resistance comes from it.
         EXPECT_DOUBLE_EQ(BranchArray[2].Resistance, 0.3);
     }
+}
+
+// A length or a node's place the grids would refuse typed (a damaged or
+// foreign file gives any number) is refused by the run as typing refuses
+// it, naming the branch or the node, its page and the allowed values; the
+// bounds themselves are taken.
+TEST_F(SolverInput, LengthsAndNodePlacesBeyondTheirRulesAreRefusedByName) {
+    const QString length = TNetworkTables::ColumnFieldName(tables.TablData, dcLength);
+    const QString z = TNetworkTables::ColumnFieldName(tables.TablDavl, ncZ);
+    const QString x = TNetworkTables::ColumnFieldName(tables.TablDavl, ncX);
+    struct {
+        const char* Name;
+        int Col;         // of TablData, or of TablDavl for node 3 when Node is set
+        bool Node;
+        const char* Text;
+        QString Refusal; // empty: taken
+        int Flags = 0;
+        int Number = 0;
+    } cases[] = {
+        {"a length of 1e99", dcLength, false, "1e99",
+         QStringLiteral("Ошибка: ветвь 2, страница \"Сеть\": Поле \"%1\": значение 1e99 "
+                        "недопустимо. Введите число от 0 до 100000.")
+             .arg(length),
+         kLogBranchError, 2},
+        {"a length just beyond", dcLength, false, "100000,5",
+         QStringLiteral("Ошибка: ветвь 2, страница \"Сеть\": Поле \"%1\": значение 100000,5 "
+                        "недопустимо. Введите число от 0 до 100000.")
+             .arg(length),
+         kLogBranchError, 2},
+        {"a negative length", dcLength, false, "-5",
+         QStringLiteral("Ошибка: ветвь 2, страница \"Сеть\": Поле \"%1\": значение -5 "
+                        "недопустимо. Введите число от 0 до 100000.")
+             .arg(length),
+         kLogBranchError, 2},
+        {"the longest length", dcLength, false, "100000", QString()},
+        {"a height of a node beyond", ncZ, true, "-1e99",
+         QStringLiteral("Ошибка: узел 3, страница \"Узлы\": Поле \"%1\": значение -1e99 "
+                        "недопустимо. Введите число от -100000 до 100000.")
+             .arg(z),
+         kLogNodeError, 3},
+        {"a place of a node beyond", ncX, true, "2e8",
+         QStringLiteral("Ошибка: узел 3, страница \"Узлы\": Поле \"%1\": значение 2e8 "
+                        "недопустимо. Введите число от -100000000 до 100000000.")
+             .arg(x),
+         kLogNodeError, 3},
+        {"the deepest node", ncZ, true, "-100000", QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        drawing = Load(tables, Simple());
+        if (c.Node) {
+            auto& nodes = tables.TablDavl;
+            nodes.SetRowCount(nodes.FixedRows() + 1);
+            const int r = nodes.FixedRows();
+            for (int k = 0; k < nodes.ColCount(); ++k)
+                nodes.SetCells(k, r, QString());
+            nodes.SetCells(ncNumber, r, QStringLiteral("3"));
+            nodes.SetCells(c.Col, r, QString::fromUtf8(c.Text));
+        } else {
+            tables.TablData.SetCells(c.Col, Row(2), QString::fromUtf8(c.Text));
+        }
+        EXPECT_EQ(Rebuild(), c.Refusal.isEmpty());
+        if (c.Refusal.isEmpty()) {
+            EXPECT_TRUE(log.empty()) << log.front().Text.toStdString();
+            EXPECT_TRUE(BranchGeometryOfDataAsTheyStand());
+            continue;
+        }
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].Text, c.Refusal);
+        EXPECT_EQ(log[0].Flags, c.Flags);
+        EXPECT_EQ(log[0].Number, c.Number);
+        // Nothing read stands for the data: a route's figures are not
+        // worked out on it.
+        EXPECT_FALSE(BranchGeometryOfDataAsTheyStand());
+        EXPECT_FALSE(BranchGeometryEarlier());
+    }
+}
+
+// The lengths and inclinations a read gives are of the data it read: a read
+// alone (as at an opening) counts as a whole build does; a change of the
+// data since makes them earlier; arrays kept over a command come back with
+// what they stood for.
+TEST_F(SolverInput, ABranchGeometryIsOfTheDataItWasReadFrom) {
+    ASSERT_TRUE(Build(Simple()));
+    EXPECT_TRUE(BranchGeometryOfDataAsTheyStand());
+    NoteDataChanged();
+    EXPECT_FALSE(BranchGeometryOfDataAsTheyStand());
+    EXPECT_TRUE(BranchGeometryEarlier());
+    ASSERT_TRUE(RebuildSolverInput(tables, true, {}));
+    EXPECT_TRUE(BranchGeometryOfDataAsTheyStand());
+    EXPECT_FALSE(SolverInputOfDataAsTheyStand()) << "a read alone is no whole build";
+    {
+        const TSolverArraysKept kept;
+        ForgetSolverInput();
+        EXPECT_FALSE(BranchGeometryOfDataAsTheyStand());
+        EXPECT_FALSE(BranchGeometryEarlier());
+    }
+    EXPECT_TRUE(BranchGeometryOfDataAsTheyStand());
 }
 
 TEST_F(SolverInput, EmptyRowsDoNotShiftPositions) {

@@ -1,7 +1,10 @@
 // Route search: speed tables, weights, the searches towards surface nodes,
 // fresh air and branches, the fire-gas checks and the route toolbar glue.
 
+#include "AirflowTestNet.h"
+#include "CadData.h"
 #include "NetworkTables.h"
+#include "VentInput.h"
 #include "VentRun.h"
 #include "VentSearchRoads.h"
 
@@ -866,6 +869,101 @@ TEST(RouteHeights, HeightsAreReadByBranchNumber) {
     EXPECT_DOUBLE_EQ(BranchHeight(1), 0);
     EXPECT_DOUBLE_EQ(BranchHeight(kMaxBranches + 5), 0);
     Height.fill(0);
+}
+
+// A route's time is the rounded number of minutes whatever its size: no
+// conversion to an integer type turns a large one into another.
+TEST(RouteText, TimesAreRoundedMinutesOfAnySize) {
+    const std::pair<double, QString> cases[] = {
+        {97.6, QStringLiteral("98 мин")},
+        {2.5, QStringLiteral("2 мин")}, // half to even
+        {3.5, QStringLiteral("4 мин")},
+        {0.4, QStringLiteral("0 мин")},
+        {-0.2, QStringLiteral("0 мин")},
+        {1e12, QStringLiteral("1000000000000 мин")},
+        {1.9e97, QString::number(1.9e97, 'f', 0) + QStringLiteral(" мин")},
+    };
+    for (const auto& [minutes, text] : cases)
+        EXPECT_EQ(RouteTimeText(minutes), text) << minutes;
+    EXPECT_TRUE(RouteTimeText(1.9e97).startsWith(QStringLiteral("19")));
+}
+
+// The stored routes of every position follow the data: worked out again on
+// a read of the data as they stand, the mark dropped; where they cannot be,
+// left as the latest worked out (a window names them, "Сохранить маршрут"
+// marks them).
+TEST(StoredRoutes, FiguresAreWorkedOutOnTheDataAsTheyStand) {
+    using namespace airflow_test;
+    TNetworkTables t;
+    CalcSettings = TCalcSettings();
+    // 1 -> 2 -> 3 -> 4 (fan), level, no heights: 52.5 m/min for miners,
+    // 54 for a team in breathable air exploring (table 1, row 7).
+    const TNet net{{{1, 1, 2, {}, 0.5}, {2, 2, 3, {}, 0.3}, {3, 3, 4, QStringLiteral("В")}},
+                   {{3, -0.1, 0, 100}},
+                   {1, 4}};
+    Load(t, net);
+    t.TablData.SetCells(dcLength, kHeaderRows, QStringLiteral("100"));
+    t.TablData.SetCells(dcLength, kHeaderRows + 1, QStringLiteral("200"));
+    Height.fill(0);
+    auto rows = [&](const QList<QStringList>& m, const QList<QStringList>& s) {
+        t.TempTableM.SetRowCount(int(m.size()));
+        for (int r = 0; r < m.size(); ++r)
+            t.TempTableM.SetRows(r, m[r]);
+        t.TempTableS.SetRowCount(int(s.size()));
+        for (int r = 0; r < s.size(); ++r)
+            t.TempTableS.SetRows(r, s[r]);
+    };
+    const QString unchecked = kRouteFiguresUncheckedMark;
+    auto miners = [&](const QString& length, const QString& time, const QString& route) {
+        return QStringList{"1", "1 A", "Из начального (1)", "ближайший узел поверхности", "",
+                           length, time, route};
+    };
+    auto team = [&](const QString& length, const QString& time) {
+        return QStringList{"1", "2", "1 A", "2 B", length, time, "2"};
+    };
+    auto figures = [](const TAStringGrid& g, int row, int col) {
+        return (g.Cells(col, row) + " / " + g.Cells(col + 1, row)).toStdString();
+    };
+
+    // Nothing read: left alone.
+    ForgetSolverInput();
+    rows({miners("250 м", "5 мин", "1,2")}, {team("200 м" + unchecked, "4 мин" + unchecked)});
+    EXPECT_FALSE(FollowStoredRouteFigures(t.TempTableM, t.TempTableS));
+    EXPECT_EQ(figures(t.TempTableM, 0, 5), "250 м / 5 мин");
+    EXPECT_EQ(figures(t.TempTableS, 0, 4), "200 м (не проверено) / 4 мин (не проверено)");
+
+    // Read: worked out, the marks gone; a team's figures that one pair of
+    // codes gives stand, others stay as they are; so does a route the data
+    // cannot walk.
+    ASSERT_TRUE(RebuildSolverInput(t, true, {}));
+    ASSERT_TRUE(BranchGeometryOfDataAsTheyStand());
+    rows({miners("250 м" + unchecked, "5 мин" + unchecked, "1,2"), miners("1 м", "1 мин", "1,7"),
+          miners("", "", "")},
+         {team("200 м" + unchecked, "4 мин" + unchecked), team("200 м", "99 мин")});
+    EXPECT_TRUE(FollowStoredRouteFigures(t.TempTableM, t.TempTableS));
+    EXPECT_EQ(figures(t.TempTableM, 0, 5), "300 м / 6 мин");
+    EXPECT_EQ(figures(t.TempTableM, 1, 5), "1 м / 1 мин");
+    EXPECT_EQ(figures(t.TempTableM, 2, 5), " / ");
+    EXPECT_EQ(figures(t.TempTableS, 0, 4), "200 м / 4 мин");
+    EXPECT_EQ(figures(t.TempTableS, 1, 4), "200 м / 99 мин");
+    const TRouteRowFigures earlier =
+        WorkOutRouteRowFigures(t.TempTableS, 1, 4, TeamRouteStartNode("1 A"), sfRescuers,
+                               RescuerCodePairs());
+    EXPECT_EQ(earlier.State, TRouteFiguresState::Earlier);
+
+    // The data changed since: the latest worked out stay until the next
+    // read, which works them out again.
+    t.TablData.SetCells(dcLength, kHeaderRows, QStringLiteral("400"));
+    NoteDataChanged();
+    EXPECT_FALSE(FollowStoredRouteFigures(t.TempTableM, t.TempTableS));
+    EXPECT_EQ(figures(t.TempTableM, 0, 5), "300 м / 6 мин");
+    EXPECT_EQ(WorkOutRouteRowFigures(t.TempTableM, 0, 5, 1, sfMiners, {{1, 0}}).State,
+              TRouteFiguresState::Unchecked);
+    ASSERT_TRUE(RebuildSolverInput(t, true, {}));
+    EXPECT_TRUE(FollowStoredRouteFigures(t.TempTableM, t.TempTableS));
+    // 600 m at 52.5 m/min.
+    EXPECT_EQ(figures(t.TempTableM, 0, 5), "600 м / 11 мин");
+    ForgetSolverInput();
 }
 
 } // namespace

@@ -26,27 +26,6 @@
 
 TRouteSchemeLink RouteSchemeLink;
 
-namespace {
-
-// The branches of a route cell; empty for none, "Путь не найден" or a text
-// that is no route (told where the route is shown, not at every check).
-QVector<int32_t> routeOfText(const QString& text) {
-    QVector<int32_t> route;
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t == QString::fromUtf8(kRouteNotFound))
-        return route;
-    for (const QString& piece : t.split(QLatin1Char(','))) {
-        bool ok = false;
-        const int n = piece.trimmed().toInt(&ok);
-        if (!ok)
-            return {};
-        route.append(n);
-    }
-    return route;
-}
-
-} // namespace
-
 int32_t RouteCellNumber(const QString& cell) {
     static const QRegularExpression leading(QStringLiteral("^\\s*(\\d+)"));
     const QRegularExpressionMatch m = leading.match(cell);
@@ -239,21 +218,13 @@ bool TRouteForm::FollowChoices() {
 }
 
 void TRouteForm::WorkOutRouteFigures() {
-    const bool current = SolverInputOfDataAsTheyStand();
-    QStringList unchecked, earlier;
+    // The heights as the grid holds them now: one typed since the window
+    // came up counts.
+    LoadBranchHeights(NetworkTables().TablData);
+    const int lengthCol = m_routeColumn - 2;
+    QStringList changed, unchecked, earlier;
+    m_rowsNotChecked.clear();
     for (int r = 1; r < m_grid.RowCount(); ++r) {
-        const QVector<int32_t> route = routeOfText(m_grid.Cells(m_routeColumn, r));
-        if (route.isEmpty())
-            continue;
-        const QString rowName = QString::number(r);
-        if (!current) {
-            // Figures nobody can check against the data as they stand are
-            // said to be of an earlier calculation, once the data changed.
-            if (SolverInputEarlier())
-                unchecked << rowName;
-            continue;
-        }
-        const int32_t start = RouteStartNode(r);
         const TRowChoice* built =
             r < m_rowChoices.size() && m_rowChoices[r].Set ? &m_rowChoices[r] : nullptr;
         QList<std::pair<int, int>> codes;
@@ -264,39 +235,39 @@ void TRouteForm::WorkOutRouteFigures() {
         else
             // A stored team's route keeps no atmosphere and work: its time is
             // of these data when one of theirs gives it.
-            for (int a : {kAtmosphereBreathable, kAtmosphereUnbreathable})
-                for (int w : {kWorkExploration, kWorkAccidentLiquidation, kWorkTransportCasualty})
-                    if (RescuerTableNumber(a, w, true) > 0)
-                        codes << std::pair(a, w);
-        if (codes.size() == 1) {
-            const TRouteFigures f = RouteFiguresOnArrays(route, start, SpeedFamily(),
-                                                         codes[0].first, codes[0].second);
-            if (!f.Fits) {
-                earlier << rowName;
-                continue;
-            }
-            if (m_grid.Cells(m_routeColumn - 2, r) != RouteLengthText(f.Length))
-                m_grid.SetCells(m_routeColumn - 2, r, RouteLengthText(f.Length));
-            if (m_grid.Cells(m_routeColumn - 1, r) != RouteTimeText(f.Time))
-                m_grid.SetCells(m_routeColumn - 1, r, RouteTimeText(f.Time));
+            codes = RescuerCodePairs();
+        const TRouteRowFigures f =
+            WorkOutRouteRowFigures(m_grid, r, lengthCol, RouteStartNode(r), SpeedFamily(), codes);
+        const QString rowName = QString::number(r);
+        switch (f.State) {
+        case TRouteFiguresState::NoRoute:
+        case TRouteFiguresState::WorkedOut:
             continue;
-        }
-        bool holds = false;
-        for (const auto& [a, w] : codes) {
-            const TRouteFigures f = RouteFiguresOnArrays(route, start, SpeedFamily(), a, w);
-            holds = holds || (f.Fits &&
-                              m_grid.Cells(m_routeColumn - 2, r) == RouteLengthText(f.Length) &&
-                              m_grid.Cells(m_routeColumn - 1, r) == RouteTimeText(f.Time));
-        }
-        if (!holds)
+        case TRouteFiguresState::Unchecked:
+            // Figures filed as not checked, or kept since the data changed,
+            // or with nothing read that could check them.
+            if (f.Marked || !BranchGeometryEarlier())
+                unchecked << rowName;
+            else
+                changed << rowName;
+            break;
+        case TRouteFiguresState::Earlier:
             earlier << rowName;
+            break;
+        }
+        m_rowsNotChecked.insert(r);
     }
     QStringList notes;
-    if (!unchecked.isEmpty())
+    if (!changed.isEmpty())
         notes << QStringLiteral("Данные изменены после расчета: длина и время маршрутов (строки ") +
-                     unchecked.join(QStringLiteral(", ")) +
+                     changed.join(QStringLiteral(", ")) +
                      QStringLiteral(") получены до изменения. Выполните расчет, и они будут "
                                     "пересчитаны.");
+    if (!unchecked.isEmpty())
+        notes << QStringLiteral("Длина и время маршрутов (строки ") +
+                     unchecked.join(QStringLiteral(", ")) +
+                     QStringLiteral(") не проверены на данных схемы. Выполните расчет, и они "
+                                    "будут пересчитаны.");
     if (!earlier.isEmpty())
         notes << QStringLiteral("Длина и время маршрутов (строки ") +
                      earlier.join(QStringLiteral(", ")) +
@@ -321,11 +292,17 @@ bool TRouteForm::StoreRoutes(TAStringGrid& table) {
         if (!p.isEmpty() && p != key)
             rows << table.Rows(r);
     }
+    // Figures the window could not work out on the data as they stand are
+    // filed with the mark, so that no reopening takes them as current.
+    WorkOutRouteFigures();
     for (int r = 1; r < m_grid.RowCount(); ++r) {
         if (m_grid.Cells(0, r).isEmpty())
             continue;
         QStringList row{key};
         row << m_grid.Rows(r);
+        if (m_rowsNotChecked.contains(r))
+            for (int c : {m_routeColumn - 2, m_routeColumn - 1})
+                row[c + 1] = RouteFigureMarked(row[c + 1]);
         rows << row;
     }
     // The table keeps one empty row at its end, as the tables text leaves it.

@@ -7,6 +7,7 @@
 
 #include "AStringGrid.h"
 
+#include <QSet>
 #include <QVector>
 #include <QWidget>
 
@@ -177,6 +178,9 @@ protected:
     bool choiceHolds(int row) const;
     bool rowHasRoute(int row) const;
     QVector<TRowChoice> m_rowChoices;
+    // The rows whose length and time the last check could not work out on
+    // the data as they stand (named under the heading).
+    QSet<int> m_rowsNotChecked;
     // The pair of rows that starts at row 1 after a load: 3 rows (miners) or
     // 2 (rescuers) at least.
     int m_minRows = 3;

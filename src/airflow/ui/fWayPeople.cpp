@@ -156,9 +156,7 @@ QStringList TFormPeople::ChoiceCells(int row) const {
 
 int32_t TFormPeople::RouteStartNode(int row) const {
     // "Из начального (11)": the node the search started from.
-    static const QRegularExpression node(QStringLiteral("\\((\\d+)\\)\\s*$"));
-    const QRegularExpressionMatch m = node.match(m_grid.Cells(kNodeCol, row));
-    return m.hasMatch() ? m.captured(1).toInt() : 0;
+    return RouteStartNodeOfCell(m_grid.Cells(kNodeCol, row));
 }
 
 int TFormPeople::SpeedFamily() const {

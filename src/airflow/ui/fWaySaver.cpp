@@ -154,12 +154,7 @@ void TFormSaver::WindowCodes(int& atmosphere, int& work) const {
 }
 
 int32_t TFormSaver::RouteStartNode(int row) const {
-    // A team starts at the end node of its start branch.
-    const int p = FindBranchIndex(RouteCellNumber(m_grid.Cells(kStartCol, row)));
-    if (p < 1 || p > BranchCount)
-        return 0;
-    const int32_t node = BranchArray[size_t(p)].EndNode;
-    return node >= 1 && node <= NodeCount ? NodeArray[size_t(node)].Number : 0;
+    return TeamRouteStartNode(m_grid.Cells(kStartCol, row));
 }
 
 int TFormSaver::SpeedFamily() const {

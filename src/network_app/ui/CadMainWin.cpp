@@ -825,6 +825,8 @@ bool OpenSchemeDocument(const QString& fileName) {
         for (int32_t node : AddMissingNodeRows(*d, NetworkTables().TablDavl))
             SchemeLogCallback(NodeRowAddedText(node), kLogNodeWarning, node);
     RebuildSolverInput(NetworkTables(), true, SchemeLogCallback);
+    // The stored routes' figures as the file's data give them.
+    StoredRoutesFollowData();
     // The page "Давление" shows the pressures the file keeps, as the
     // reports print them, until a run replaces them.
     if (RVForm)

@@ -524,7 +524,14 @@ void showFireHeading(TRouteForm* form) {
 
 } // namespace
 
+void StoredRoutesFollowData() {
+    TNetworkTables& t = NetworkTables();
+    LoadBranchHeights(t.TablData);
+    FollowStoredRouteFigures(t.TempTableM, t.TempTableS);
+}
+
 void RouteWindowsFollowAnalysis() {
+    StoredRoutesFollowData();
     static bool following = false;
     TRouteForm* form = openRouteWindow();
     if (following || !form)

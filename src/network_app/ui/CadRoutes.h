@@ -35,6 +35,11 @@ void RouteWindowsFollowAnalysis();
 // of the data as they were, and a route drawn through a branch the scheme
 // no longer has leaves the scheme with a word in the log.
 void RouteWindowsFollowData();
+// The stored routes' lengths and times (every position's, window open or
+// not) worked out again on the data as they stand when the arrays hold them
+// (after an opening's read, after a calculation), so that a save files the
+// latest worked out.
+void StoredRoutesFollowData();
 
 // Before the document is closed or replaced: the open route window's
 // question about routes not yet stored (Yes stores them with the scheme,

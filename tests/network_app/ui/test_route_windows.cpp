@@ -1003,6 +1003,264 @@ TEST_F(RouteWindowsTest, AStoredTeamsRouteOfEarlierDataIsSaidToBe) {
     EXPECT_EQ((QStringList{s.Cells(3, 1), s.Cells(4, 1), s.Cells(3, 2), s.Cells(4, 2)}), figures);
 }
 
+// The example's stored routes as a user meets them after Открыть: the route
+// windows, what "Сохранить маршрут" files and what a save keeps show the
+// length and time of the data as they stand, or say that they are not
+// checked on them; never the figures of earlier data as current.
+class StoredRouteFigures : public RouteWindowsTest {
+protected:
+    void SetUp() override {
+        RouteWindowsTest::SetUp();
+        // The example's own routes, stored with it.
+        ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+        AnalysisViewMode = 0;
+        BoxCalls().clear();
+    }
+    // A fresh start of the program on the file: nothing computed yet.
+    void OpenAfreshFrom(const QString& file) {
+        delete FormPeople.data();
+        delete FormSaver.data();
+        RouteMode = 0;
+        ForgetSolverInput();
+        ASSERT_TRUE(OpenDocumentByName(file));
+        AnalysisViewMode = 0;
+        BoxCalls().clear();
+    }
+    void OpenMiners(int32_t branch = kFace) {
+        Select(branch);
+        DrawWin->Item(QStringLiteral("WayWorker"))->trigger();
+        ASSERT_FALSE(FormPeople.isNull()) << BoxTexts().join('\n').toStdString();
+    }
+    void CloseMiners() {
+        BoxAnswers().push_back(ID::NO);
+        ASSERT_TRUE(CloseMinersRoutes(true));
+        BoxAnswers().clear();
+    }
+    void Run() {
+        DrawWin->Item(QStringLiteral("Zad_ER"))->trigger();
+        ProcessEvents();
+    }
+    static void TypeInto(TAUIStringGrid* view, int col, int row, const QString& text,
+                         int page) {
+        RVForm->show();
+        RVForm->SetActivePage(page);
+        ProcessEvents();
+        TypeIntoGridCell(view, col, row, text);
+    }
+    static void TypeZ(int32_t node, const QString& z) {
+        TypeInto(RVForm->TablDavl, ncZ, FindNodeRow(node), z, rvpNodes);
+        ASSERT_EQ(NetworkTables().TablDavl.Cells(ncZ, FindNodeRow(node)), z);
+    }
+    static void TypeLength(int32_t branch, const QString& length) {
+        TypeInto(RVForm->TablData, dcLength, FindBranchRow(branch), length, rvpNetwork);
+        ASSERT_EQ(NetworkTables().TablData.Cells(dcLength, FindBranchRow(branch)), length);
+    }
+    // The window row of the route that leaves from the node; -1.
+    static int WindowRow(const QString& route, int32_t node) {
+        const TAStringGrid& g = FormPeople->Grid();
+        for (int r = 1; r < g.RowCount(); ++r)
+            if (g.Cells(6, r) == route &&
+                g.Cells(1, r).contains(QStringLiteral("(%1)").arg(node)))
+                return r;
+        return -1;
+    }
+    // Length and time of the window's row.
+    static QStringList Shown(int row) {
+        return {FormPeople->Grid().Cells(4, row), FormPeople->Grid().Cells(5, row)};
+    }
+    // The window says the row's figures are not of the data as they stand.
+    static bool Marked(int row) {
+        if (!FormPeople->FiguresNote->isVisibleTo(FormPeople))
+            return false;
+        static const QRegularExpression rows(QStringLiteral("строки ([0-9, ]+)\\)"));
+        for (auto m = rows.globalMatch(FormPeople->FiguresNote->text()); m.hasNext();)
+            if (m.next().captured(1).split(QStringLiteral(", ")).contains(QString::number(row)))
+                return true;
+        return false;
+    }
+    // The figures the route table keeps for the route (length, time).
+    static QStringList Filed(const TAStringGrid& table, const QString& route) {
+        for (int r = 0; r < table.RowCount(); ++r)
+            if (table.Cells(7, r) == route)
+                return {table.Cells(5, r), table.Cells(6, r)};
+        return {};
+    }
+    static bool FiledMarked(const QStringList& filed) {
+        return filed.size() == 2 && filed[0].endsWith(kRouteFiguresUncheckedMark) &&
+               filed[1].endsWith(kRouteFiguresUncheckedMark);
+    }
+    // "Сохранить маршрут" into a table of its own: what it would file.
+    static QStringList StoredNow(const QString& route) {
+        TAStringGrid table(kRouteMColCount, 1, 0, 0);
+        EXPECT_TRUE(FormPeople->StoreRoutes(table));
+        return Filed(table, route);
+    }
+    const QString route = QStringLiteral("17,9,6,5,3,1");
+};
+
+// Node 11 raised before the window first opens: the route takes 101
+// minutes on these data, and nothing computed yet says so.
+TEST_F(StoredRouteFigures, AreOfTheDataFromTheFirstOpeningOfAWindow) {
+    const QStringList current{QStringLiteral("1810 м"), QStringLiteral("101 мин")};
+    TypeZ(11, QStringLiteral("-200"));
+    OpenMiners();
+    int r = WindowRow(route, 11);
+    ASSERT_GE(r, 1);
+    EXPECT_TRUE(Shown(r) == current ? !Marked(r) : Marked(r))
+        << Shown(r).join(" / ").toStdString() << " | "
+        << FormPeople->FiguresNote->text().toStdString();
+    EXPECT_TRUE(Shown(r) == current || Marked(r)) << Shown(r).join(" / ").toStdString();
+    {
+        const QStringList filed = StoredNow(route);
+        EXPECT_TRUE(filed == current || FiledMarked(filed)) << filed.join(" / ").toStdString();
+    }
+    FormPeople->show();
+    Shot(FormPeople, "vz_routes_figures_edited_before_opening.png");
+
+    Run();
+    ASSERT_FALSE(FormPeople.isNull());
+    EXPECT_EQ(Shown(r).join(" / ").toStdString(), current.join(" / ").toStdString());
+    EXPECT_FALSE(Marked(r)) << FormPeople->FiguresNote->text().toStdString();
+    CloseMiners();
+
+    // Saved (the window's figures never stored), then opened afresh.
+    const QString file = TempPath(QStringLiteral("узел 11.grh"));
+    ASSERT_TRUE(SaveSchemeToName(file));
+    {
+        const QStringList filed = Filed(NetworkTables().TempTableM, route);
+        EXPECT_TRUE(filed == current || FiledMarked(filed)) << filed.join(" / ").toStdString();
+    }
+    OpenAfreshFrom(file);
+    OpenMiners();
+    r = WindowRow(route, 11);
+    ASSERT_GE(r, 1);
+    EXPECT_TRUE(Shown(r) == current ? !Marked(r) : Marked(r))
+        << Shown(r).join(" / ").toStdString() << " | "
+        << FormPeople->FiguresNote->text().toStdString();
+    const QStringList filed = StoredNow(route);
+    EXPECT_TRUE(filed == current || FiledMarked(filed)) << filed.join(" / ").toStdString();
+}
+
+// A figure marked is the latest worked out: node 7 raised to -200 m, a run
+// (103 minutes), then lowered to -250 m: the window keeps 103 under its
+// note, also when it opens again.
+TEST_F(StoredRouteFigures, AMarkedFigureIsTheLatestWorkedOut) {
+    OpenMiners();
+    const int r = WindowRow(route, 11);
+    ASSERT_GE(r, 1);
+    ASSERT_EQ(Shown(r)[1].toStdString(), "98 мин");
+    TypeZ(7, QStringLiteral("-200"));
+    Run();
+    ASSERT_FALSE(FormPeople.isNull());
+    EXPECT_EQ(Shown(r)[1].toStdString(), "103 мин");
+    EXPECT_FALSE(Marked(r));
+    CloseMiners();
+    TypeZ(7, QStringLiteral("-250"));
+    OpenMiners();
+    const int again = WindowRow(route, 11);
+    ASSERT_GE(again, 1);
+    EXPECT_EQ(RouteFigureWithoutMark(Shown(again)[1]).toStdString(), "103 мин");
+    EXPECT_TRUE(Marked(again)) << FormPeople->FiguresNote->text().toStdString();
+    // Edited with the window open: the same.
+    TypeZ(7, QStringLiteral("-240"));
+    EXPECT_EQ(RouteFigureWithoutMark(Shown(again)[1]).toStdString(), "103 мин");
+    EXPECT_TRUE(Marked(again));
+    const QStringList filed = StoredNow(route);
+    ASSERT_EQ(filed.size(), 2);
+    EXPECT_EQ(filed[1].toStdString(), "103 мин (не проверено)");
+}
+
+// Routes of a fire stored under its position, the file saved; then, on a
+// fresh start, a branch of the route made longer, a run and a save: on the
+// next fresh start the window shows the longer route's figures, not the
+// earlier ones as current.
+TEST_F(StoredRouteFigures, FollowTheDataAcrossSavesAndFreshStarts) {
+    constexpr int32_t kFire = 9, kStart = 21, kLonger = 41;
+    const int figure = Doc().IndexOfBranchNumber(kFire);
+    ASSERT_GE(figure, 0);
+    // Position 6 typed on the branch in the property grid.
+    Doc().Select(figure);
+    DrawWin->ShowPropertyPanel();
+    RefreshPropertyGrid();
+    ProcessEvents();
+    TypeIntoPropertyRow(DrawWin->PropGrid, PropertyRowOfCode(Doc().GetSelected()->TypeId, 9),
+                        QStringLiteral("6"));
+    ASSERT_EQ(Doc().BranchAt(figure)->PlaMark.Value, 6);
+    FireAnsweringTheThermalDialog(kFire);
+    ASSERT_EQ(AnalysisViewMode, 3) << BoxTexts().join('\n').toStdString();
+    ASSERT_EQ(FirePlaPosition, 6);
+    DrawWin->Item(QStringLiteral("WayWorker"))->trigger();
+    ASSERT_FALSE(FormPeople.isNull());
+    TAStringGrid& g = FormPeople->Grid();
+    g.SetCells(0, 1,
+               QString::number(kStart) + QLatin1Char(' ') +
+                   NetworkTables().TablData.Cells(dcName, FindBranchRow(kStart)));
+    g.SetCells(2, 1, TFormPeople::TargetKinds()[0]);
+    g.SetCurrent(5, 1);
+    ASSERT_TRUE(On("ToolCreate"));
+    g.SetCurrent(0, 2);
+    Tool("ToolCreate")->trigger();
+    int built = -1;
+    for (int r = 1; r < g.RowCount(); ++r)
+        if (built < 0 && g.Cells(6, r).split(',').contains(QString::number(kLonger)))
+            built = r;
+    ASSERT_GE(built, 1) << g.Cells(6, 1).toStdString() << " | " << g.Cells(6, 2).toStdString();
+    const QString longerRoute = g.Cells(6, built);
+    const QStringList first = Shown(built);
+    EXPECT_EQ(first.join(" / ").toStdString(), "2025 м / 96 мин") << longerRoute.toStdString();
+    Tool("ToolSave")->trigger();
+    CloseMiners();
+    const QString file = TempPath(QStringLiteral("позиция 6.grh"));
+    ASSERT_TRUE(SaveSchemeToName(file));
+
+    OpenAfreshFrom(file);
+    TypeLength(kLonger, QStringLiteral("600"));
+    Run();
+    OpenMiners(kFire);
+    int r = -1;
+    for (int k = 1; k < FormPeople->Grid().RowCount(); ++k)
+        if (FormPeople->Grid().Cells(6, k) == longerRoute)
+            r = k;
+    ASSERT_GE(r, 1);
+    const QStringList longer{QStringLiteral("2325 м"), QStringLiteral("102 мин")};
+    EXPECT_EQ(Shown(r).join(" / ").toStdString(), "2325 м / 102 мин");
+    CloseMiners();
+    ASSERT_TRUE(SaveSchemeToName(file));
+
+    OpenAfreshFrom(file);
+    EXPECT_EQ(Filed(NetworkTables().TempTableM, longerRoute).join(" / ").toStdString(),
+              "2325 м / 102 мин");
+    OpenMiners(kFire);
+    EXPECT_EQ(Shown(r).join(" / ").toStdString(), "2325 м / 102 мин");
+    EXPECT_FALSE(Marked(r)) << FormPeople->FiguresNote->text().toStdString();
+}
+
+// A scheme file whose stored route runs through a branch of 1e99 m: the
+// file opens, the length is refused by branch (the log, the run), and the
+// route's time is said not to be checked; nothing turns it into another
+// number.
+TEST_F(StoredRouteFigures, ALengthBeyondItsRuleFromAFileIsRefusedByBranch) {
+    const QString damaged = TempPath(QStringLiteral("поврежденный.grh"));
+    NetworkTables().TablData.SetCells(dcLength, FindBranchRow(9), QStringLiteral("1e99"));
+    ASSERT_TRUE(SaveSchemeToName(damaged));
+    OpenAfreshFrom(damaged);
+    const QString refusal = QStringLiteral("Ошибка: ветвь 9, страница \"Сеть\": Поле \"") +
+                            TNetworkTables::ColumnFieldName(NetworkTables().TablData, dcLength) +
+                            QStringLiteral("\": значение 1e99 недопустимо. Введите число от 0 "
+                                           "до 100000.");
+    EXPECT_TRUE(LogLines().join('\n').contains(refusal)) << LogLines().join('\n').toStdString();
+    OpenMiners();
+    const int r = WindowRow(route, 11);
+    ASSERT_GE(r, 1);
+    EXPECT_TRUE(Marked(r)) << FormPeople->FiguresNote->text().toStdString();
+    ClearLog();
+    Run();
+    ASSERT_FALSE(FormPeople.isNull());
+    EXPECT_TRUE(LogLines().join('\n').contains(refusal)) << LogLines().join('\n').toStdString();
+    EXPECT_FALSE(Shown(r)[1].startsWith(QLatin1Char('-'))) << Shown(r)[1].toStdString();
+    EXPECT_TRUE(Marked(r)) << FormPeople->FiguresNote->text().toStdString();
+}
+
 // A window kept (Отмена) when a run ended its fire says "(предыдущий
 // расчет)" only while it is so: its fire made again, the mark goes; while
 // another fire is shown, no route is built in it.
