@@ -395,7 +395,21 @@ namespace {
 bool g_arraysWhole = false;
 bool g_built = false;
 uint64_t g_buildGeneration = 0;
+// A solve since the arrays were last read or emptied.
+bool g_solved = false;
 } // namespace
+
+void NoteSolverArraysSolved() {
+    g_solved = true;
+}
+
+bool SolverArraysSolved() {
+    return g_solved;
+}
+
+bool SolvedArraysOfDataAsTheyStand() {
+    return g_solved && SolverInputOfDataAsTheyStand();
+}
 
 bool SolverInputOfDataAsTheyStand() {
     return g_arraysWhole && g_built && g_buildGeneration == DataGeneration;
@@ -409,6 +423,7 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
                             uint8_t mode, const TLogMessageProc& log, int32_t& arcCount) {
     arcCount = 0;
     g_arraysWhole = false;
+    g_solved = false;
     PositionByNumber.clear();
     PositionByNumber.reserve(branches.RowCount());
     RepeatedNumbers.clear();
@@ -861,7 +876,7 @@ void clearSolverArrays() {
 
 void ForgetSolverInput() {
     clearSolverArrays();
-    g_arraysWhole = g_built = false;
+    g_arraysWhole = g_built = g_solved = false;
     BranchCount = 0;
     ResetNodeArray();
 }
@@ -1098,8 +1113,9 @@ struct TSolverArraysKept::TState {
     decltype(RowOfPosition) Rows;
     std::array<bool, kMaxBranches + 2> InclinationGiven;
     std::array<bool, kMaxNodes + 2> PlanGiven;
-    // What the arrays given back stand for: a whole build, and of which data.
-    bool Whole = false, Built = false;
+    // What the arrays given back stand for: a whole build, of which data,
+    // and whether solved.
+    bool Whole = false, Built = false, Solved = false;
     uint64_t Generation = 0;
 
     // Copies between the arrays and this state, in the direction given.
@@ -1144,6 +1160,7 @@ struct TSolverArraysKept::TState {
         f(Whole, g_arraysWhole);
         f(Built, g_built);
         f(Generation, g_buildGeneration);
+        f(Solved, g_solved);
     }
 };
 
@@ -1488,4 +1505,6 @@ void TKeptSolverInput::Restore() {
     std::copy(m_records.cbegin(), m_records.cend(), BranchArray.begin() + 1);
     std::copy(m_lower.cbegin(), m_lower.cend(), FlowLowerBound.begin() + 1);
     std::copy(m_upper.cbegin(), m_upper.cend(), FlowUpperBound.begin() + 1);
+    // The input as built: its flows wait for the next solve.
+    g_solved = false;
 }
