@@ -144,8 +144,16 @@ int CalcGasConcentrations(TAStringGrid& branches, int arcCount) {
     return pass;
 }
 
+QString ArrowsNeedRunText() {
+    return QStringLiteral("Стрелки не окрашены: расход воздуха по данным в их нынешнем виде не "
+                          "рассчитан (схема открыта из файла или данные изменены после расчета), "
+                          "выполните расчет");
+}
+
 bool ColourFreshAndOutgoingArrows(TGCollFigure& doc, const TNetworkTables& tables,
                                   const std::function<bool(const QString&)>& ask) {
+    if (!SolvedArraysOfDataAsTheyStand())
+        return false;
     if (ask && !ask(QStringLiteral("Цвета стрелок будут изменены!  Продолжить?")))
         return false;
     constexpr double kFaceEmission = 50; // m3/min, for a face without its own

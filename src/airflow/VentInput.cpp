@@ -435,6 +435,8 @@ uint64_t g_buildGeneration = 0;
 // (a whole build or a read alone), and the data generation it read.
 bool g_read = false;
 uint64_t g_readGeneration = 0;
+// A solve since the arrays were last read or emptied.
+bool g_solved = false;
 } // namespace
 
 bool BranchGeometryOfDataAsTheyStand() {
@@ -443,6 +445,18 @@ bool BranchGeometryOfDataAsTheyStand() {
 
 bool BranchGeometryEarlier() {
     return g_read && g_readGeneration != DataGeneration;
+}
+
+void NoteSolverArraysSolved() {
+    g_solved = true;
+}
+
+bool SolverArraysSolved() {
+    return g_solved;
+}
+
+bool SolvedArraysOfDataAsTheyStand() {
+    return g_solved && SolverInputOfDataAsTheyStand();
 }
 
 bool SolverInputOfDataAsTheyStand() {
@@ -458,6 +472,7 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
     arcCount = 0;
     g_arraysWhole = false;
     g_read = false;
+    g_solved = false;
     PositionByNumber.clear();
     PositionByNumber.reserve(branches.RowCount());
     RepeatedNumbers.clear();
@@ -930,7 +945,7 @@ void clearSolverArrays() {
 
 void ForgetSolverInput() {
     clearSolverArrays();
-    g_arraysWhole = g_built = g_read = false;
+    g_arraysWhole = g_built = g_read = g_solved = false;
     BranchCount = 0;
     ResetNodeArray();
 }
@@ -1167,8 +1182,9 @@ struct TSolverArraysKept::TState {
     decltype(RowOfPosition) Rows;
     std::array<bool, kMaxBranches + 2> InclinationGiven;
     std::array<bool, kMaxNodes + 2> PlanGiven;
-    // What the arrays given back stand for: a whole build, and of which data.
-    bool Whole = false, Built = false, Read = false;
+    // What the arrays given back stand for: a whole build, of which data,
+    // a read alone and of which data, and whether solved.
+    bool Whole = false, Built = false, Read = false, Solved = false;
     uint64_t Generation = 0, ReadGeneration = 0;
 
     // Copies between the arrays and this state, in the direction given.
@@ -1215,6 +1231,7 @@ struct TSolverArraysKept::TState {
         f(Generation, g_buildGeneration);
         f(Read, g_read);
         f(ReadGeneration, g_readGeneration);
+        f(Solved, g_solved);
     }
 };
 
@@ -1559,4 +1576,6 @@ void TKeptSolverInput::Restore() {
     std::copy(m_records.cbegin(), m_records.cend(), BranchArray.begin() + 1);
     std::copy(m_lower.cbegin(), m_lower.cend(), FlowLowerBound.begin() + 1);
     std::copy(m_upper.cbegin(), m_upper.cend(), FlowUpperBound.begin() + 1);
+    // The input as built: its flows wait for the next solve.
+    g_solved = false;
 }

@@ -162,6 +162,17 @@ bool SolverInputEarlier();
 // time are worked out from.
 bool BranchGeometryOfDataAsTheyStand();
 bool BranchGeometryEarlier();
+// The branch records hold the flows of a solve of the input built last
+// (the air distribution, an analysis's emergency one); a read or build of
+// the tables since leaves flows of 0 until the next solve. The solver marks
+// it; a command that gives the arrays back gives this mark back with them.
+void NoteSolverArraysSolved();
+bool SolverArraysSolved();
+// The arrays hold a solve of a whole build from the data as they stand:
+// what their flows, gas and pressures say is of the mine as the user sees
+// it. False after an opening (the tables read, nothing solved), after any
+// change of the data since the run, and once the arrays were emptied.
+bool SolvedArraysOfDataAsTheyStand();
 
 // Whether the input built holds something that moves the air: a fan of a
 // fan row, a natural draught (column 18 of an "ЕТ" branch) or a fixed flow.

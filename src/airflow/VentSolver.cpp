@@ -936,5 +936,7 @@ TSolveStatus SolveAirDistribution(int stage, int iteration, int precision, bool 
     // The method's pressure sources carry no loss: a draught in an airway
     // of its own resistance is solved as the airway and its source.
     TDraughtSourceSplit draughts;
-    return SolveArrays(stage, iteration, precision, altFlow, fine, lastStep, log);
+    const TSolveStatus status = SolveArrays(stage, iteration, precision, altFlow, fine, lastStep, log);
+    NoteSolverArraysSolved();
+    return status;
 }

@@ -6,7 +6,9 @@
 #include "GBranch.h"
 #include "GCollFigure.h"
 #include "SchemeFixtureBuilder.h"
+#include "CadData.h"
 #include "VentGas.h"
+#include "VentInput.h"
 #include "VentRun.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <functional>
 
 using namespace airflow_test;
 
@@ -121,6 +124,58 @@ TEST_F(SmallMine, CancelChangesNothing) {
     EXPECT_FALSE(ColourFreshAndOutgoingArrows(doc, tables, [](const QString&) { return false; }));
     for (int f = 0; f < doc.Count(); ++f)
         EXPECT_EQ(doc.BranchAt(f)->ArrowMark.Color, AColor(0x123456));
+}
+
+// The gas is spread over the flows of the arrays only while they hold a
+// solve of the data as they stand: tables read and not solved (an opening),
+// data changed since the run, or arrays emptied give no colour and no
+// question; arrays a command read for itself and gave back colour as the
+// run does.
+TEST_F(SmallMine, ArrowsNeedASolveOfTheDataAsTheyStand) {
+    const struct {
+        const char* moment;
+        std::function<void(TNetworkTables&)> after;
+        bool colours;
+    } cases[] = {
+        {"right after the run", [](TNetworkTables&) {}, true},
+        {"the tables read again, as an opening reads them",
+         [](TNetworkTables& t) { ASSERT_TRUE(RebuildSolverInput(t, true, {})); }, false},
+        {"the data changed since the run", [](TNetworkTables&) { NoteDataChanged(); }, false},
+        {"the arrays emptied", [](TNetworkTables&) { ForgetSolverInput(); }, false},
+        {"the tables read for a command's checks and given back",
+         [](TNetworkTables& t) {
+             const TSolverArraysKept kept;
+             ASSERT_TRUE(RebuildSolverInput(t, true, {}));
+         },
+         true},
+    };
+    ASSERT_TRUE(CalcNormalDistribution(env).InputOk);
+    ASSERT_TRUE(ColourFreshAndOutgoingArrows(doc, tables, [](const QString&) { return true; }));
+    QList<AColor> ofTheRun;
+    for (int f = 0; f < doc.Count(); ++f)
+        ofTheRun << doc.BranchAt(f)->ArrowMark.Color;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.moment);
+        ASSERT_TRUE(CalcNormalDistribution(env).InputOk);
+        for (int f = 0; f < doc.Count(); ++f)
+            doc.BranchAt(f)->ArrowMark.Color = 0x123456;
+        const QStringList before = column17();
+        c.after(tables);
+        EXPECT_EQ(SolvedArraysOfDataAsTheyStand(), c.colours);
+        QStringList asked;
+        EXPECT_EQ(ColourFreshAndOutgoingArrows(doc, tables,
+                                               [&](const QString& q) {
+                                                   asked << q;
+                                                   return true;
+                                               }),
+                  c.colours);
+        EXPECT_EQ(asked.size(), c.colours ? 1 : 0);
+        for (int f = 0; f < doc.Count(); ++f)
+            EXPECT_EQ(doc.BranchAt(f)->ArrowMark.Color,
+                      c.colours ? ofTheRun[f] : AColor(0x123456))
+                << "branch " << doc.BranchAt(f)->Number;
+        EXPECT_EQ(column17(), before);
+    }
 }
 
 TEST_F(SmallMine, RegulatedDistributionsSupplyTheConsumers) {

@@ -322,6 +322,14 @@ void ColourArrowsCommand() {
                                        "рассчитанных расходов, выполните расчет"));
         return;
     }
+    // The gas is spread over the flows of the calculation's arrays: an
+    // opening reads the tables into them and solves nothing, and an edit
+    // since the run leaves flows of other data there. The flows the grids
+    // keep from the file are rounded texts, no solve to spread over.
+    if (!SolvedArraysOfDataAsTheyStand()) {
+        ShowMessageText(ArrowsNeedRunText());
+        return;
+    }
     // Only the colouring's own spread runs here: no new distribution, so
     // the hourglass covers the spread and the colours.
     TUIWaitCursor wait;

@@ -1069,8 +1069,11 @@ bool OpenDataFileDialog() {
         return false;
 
     // What stood on the scheme's own data goes with them: the normal run an
-    // emergency was shown over, the emergency regime.
+    // emergency was shown over, the emergency regime, and the calculation's
+    // arrays with their flows and node pressures, which the pressure
+    // reports and the arrows would read as the new data's.
     ForgetNormalRun();
+    ForgetSolverInput();
     CalcSettings.Mode = 'N';
     // The measured flows on the drawing keep their air when the file's
     // tables are of the other unit.

@@ -5,6 +5,7 @@
 #include "ExcelReports.h"
 #include "NetworkTables.h"
 #include "SchemeConsistency.h"
+#include "VentInput.h"
 #include "VentOptimal.h"
 #include "VentPressure.h"
 #include "VentRun.h"
@@ -189,9 +190,13 @@ QString titleOf(const TReportSource& s, std::initializer_list<const char*> lines
 // else those its node table keeps from the file; false, with a word, when
 // there are none.
 bool pressureTabText(const TReportSource& source, QString& text, int& count) {
-    NodePressureTabText(text, count);
-    if (text.indexOf(QLatin1Char('\n')) + 1 < text.size())
-        return true;
+    // The arrays' pressures only as a solve left them: tables read and not
+    // solved hold none.
+    if (SolverArraysSolved()) {
+        NodePressureTabText(text, count);
+        if (text.indexOf(QLatin1Char('\n')) + 1 < text.size())
+            return true;
+    }
     const QVector<TNodePressureText> kept = KeptNodePressures(ReportTables(source).TablDavl);
     if (kept.isEmpty()) {
         ShowMessageText(kPressuresNotComputed);

@@ -11,6 +11,8 @@
 #include "CadMainWin.h"
 #include "CadReports.h"
 #include "VentFire.h"
+#include "GBranch.h"
+#include "VentGas.h"
 #include "GSchemeFile.h"
 #include "TablesText.h"
 #include "TextReports.h"
@@ -404,3 +406,72 @@ TEST_F(KeptResultsReopenTest, TheFirstLayersNameIsNotOfferedForTyping) {
     form.BSaveLayer->click();
     EXPECT_EQ(d.Layers.Items[0].Name, QStringLiteral("Ветви"));
 }
+
+namespace {
+
+// The arrow colour of every branch figure of the drawing, by number.
+QMap<int32_t, AColor> arrowColours(const TGCollFigure& d) {
+    QMap<int32_t, AColor> out;
+    for (int i = 0; i < d.Count(); ++i)
+        if (const TGBranch* b = d.BranchAt(i); b && b->Number > 0)
+            out.insert(b->Number, b->ArrowMark.Color);
+    return out;
+}
+
+} // namespace
+
+// "Стрелки: свежая - исходящая" spreads the gas over the flows of the
+// calculation's arrays. After Нормальное or Опт. it colours the example's
+// return air blue; once the file is opened again (its tables read, nothing
+// solved) or the data are edited, the arrays hold no run of the data shown:
+// the command says to run a calculation and colours nothing, where it
+// coloured every return-air branch as fresh air from flows of 0. The run
+// again colours as before.
+TEST_F(KeptResultsReopenTest, ArrowsAreColouredOnlyFromARunOfTheDataAsTheyStand) {
+    const QList<int32_t> returnAir = {18, 19, 21, 22, 29, 30, 32, 33, 37, 38, 39,
+                                      40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50};
+    const struct {
+        const char* run;
+        bool reopen; // else branch 9's resistance typed 0,048
+    } cases[] = {{"Zad_ER", true}, {"N36", true}, {"Zad_ER", false}, {"N36", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.run) + (c.reopen ? ", saved and opened again" : ", an edit"));
+        ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+        Trigger(c.run);
+        BoxCalls().clear();
+        Trigger("Zad_svish");
+        ASSERT_EQ(BoxTexts(),
+                  QStringList{QStringLiteral("Цвета стрелок будут изменены!  Продолжить?")});
+        const QMap<int32_t, AColor> coloured = arrowColours(Doc());
+        for (int32_t n : returnAir)
+            EXPECT_EQ(coloured.value(n), clBlue) << "branch " << n << " after the run";
+        EXPECT_EQ(coloured.values().count(clRed), coloured.size() - returnAir.size());
+
+        // The colour the file keeps for an arrow the command never coloured,
+        // so that a colouring shows.
+        for (int i = 0; i < Doc().Count(); ++i)
+            if (TGBranch* b = Doc().BranchAt(i))
+                b->ArrowMark.Color = 0;
+        if (c.reopen)
+            SaveAndReopen();
+        else
+            TypeIntoBranchRow(dcResistance, 9, QStringLiteral("0,048"));
+        const QMap<int32_t, AColor> before = arrowColours(Doc());
+        ASSERT_EQ(before.values().count(AColor(0)), before.size());
+        BoxCalls().clear();
+        Trigger("Zad_svish");
+        EXPECT_EQ(BoxTexts(), QStringList{ArrowsNeedRunText()});
+        EXPECT_EQ(arrowColours(Doc()), before);
+
+        BoxCalls().clear();
+        Trigger(c.run);
+        Trigger("Zad_svish");
+        const QMap<int32_t, AColor> again = arrowColours(Doc());
+        if (c.reopen) {
+            EXPECT_EQ(again, coloured);
+        }
+        for (int32_t n : returnAir)
+            EXPECT_EQ(again.value(n), clBlue) << "branch " << n << " after the run again";
+    }
+}
+

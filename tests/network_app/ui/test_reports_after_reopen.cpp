@@ -4,8 +4,11 @@
 // computed.
 #include "ReportWindowFixture.h"
 
+#include "ACodePage.h"
 #include "AUtils.h"
 #include "AWorkbookReader.h"
+#include "CadMainWin.h"
+#include "GSchemeFile.h"
 #include "NetworkTables.h"
 #include "OfficeReadback.h"
 #include "SchemeConsistency.h"
@@ -232,6 +235,69 @@ TEST_F(ReportsAfterReopenTest, ThePressurePageShowsThePressuresTheFileKeeps) {
     ASSERT_FALSE(OpenReportWindows().isEmpty());
     EXPECT_EQ(OpenReportWindows().last()->Editor->toPlainText().trimmed().toStdString(),
               (QStringLiteral("Нормальное воздухораспределение\n") + page).trimmed().toStdString());
+}
+
+// A data file of another day taken into the open scheme, its flows made on
+// its own data: the Word and Excel pressure reports print the pressures it
+// keeps, as the node page shows them, never those the calculation's arrays
+// still held of the scheme's own data before it.
+TEST_F(ReportsAfterReopenTest, PressureExportsAfterADataFileTakenInPrintItsPressures) {
+    // The node page's pressures, by node number.
+    auto pagePressures = [] {
+        const TAStringGrid& nodes = NetworkTables().TablDavl;
+        QHash<QString, QString> out;
+        for (int r = nodes.FixedRows(); r < nodes.RowCount(); ++r)
+            if (!nodes.Cells(ncPressure, r).trimmed().isEmpty())
+                out.insert(nodes.Cells(ncNumber, r).trimmed(), nodes.Cells(ncPressure, r));
+        return out;
+    };
+    // Another day: branch 9's resistance ten times, run and saved; its
+    // tables text, with what it says of its flows, as a data file.
+    TypeIntoBranchRow(dcResistance, 9, QStringLiteral("0,048"));
+    Trigger("Zad_ER");
+    const QString day = dir.filePath(QStringLiteral("другой день.grh"));
+    ASSERT_TRUE(SaveSchemeToName(day));
+    QFile f(day);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    std::unique_ptr<TGCollFigure> read = Doc().CreateReadTarget();
+    const TSchemeReadResult kept = ReadSchemeBytes(*read, f.readAll(), 0);
+    f.close();
+    ASSERT_TRUE(kept.Ok);
+    const QString dan = dir.filePath(QStringLiteral("другой день.dan"));
+    ASSERT_TRUE(WriteFileBytes(dan, CodePage1251::encode(kept.TablesText)));
+
+    NewScheme();
+    ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+    Trigger("Zad_ER");
+    const QHash<QString, QString> own = pagePressures();
+    const auto keep = DocumentDialogs().Open;
+    DocumentDialogs().Open = [&](const QString&, const QString&, const QString&, int&) {
+        return dan;
+    };
+    BoxAnswers().push_back(ID::YES);
+    const bool taken = OpenDataFileDialog();
+    DocumentDialogs().Open = keep;
+    BoxAnswers().clear();
+    ASSERT_TRUE(taken);
+    ASSERT_EQ(ResultState(krFlows), TResultState::Current);
+    const QHash<QString, QString> pressures = pagePressures();
+    ASSERT_GT(pressures.size(), 10);
+    ASSERT_NE(pressures, own);
+
+    for (const char* item : {"N25", "N32"}) {
+        SCOPED_TRACE(item);
+        QHash<QString, QString> listed;
+        for (const QStringList& r : ExportedTable(item, item == std::string("N25")))
+            for (int c = 0; c + 1 < r.size(); c += 2)
+                if (int n = 0; TryTextToInt(r[c], n) && n > 0)
+                    listed.insert(QString::number(n), r[c + 1]);
+        EXPECT_EQ(listed.size(), pressures.size());
+        for (auto it = pressures.begin(); it != pressures.end(); ++it)
+            EXPECT_TRUE(sameNumber(listed.value(it.key()), it.value(), 1e-9))
+                << "node " << it.key().toStdString() << ": "
+                << listed.value(it.key()).toStdString() << " where the page shows "
+                << it.value().toStdString();
+    }
 }
 
 // A document with no result at all: the consumer and pressure reports say
