@@ -13,6 +13,7 @@
 #include "AUtils.h"
 #include "CadCommand.h"
 #include "CadData.h"
+#include "CadLog.h"
 #include "CadMainWin.h"
 #include "GBranch.h"
 #include "GScene.h"
@@ -20,6 +21,7 @@
 #include "PropertySheet.h"
 #include "SchemeConsistency.h"
 #include "TablesText.h"
+#include "TextReports.h"
 #include "VentInput.h"
 #include "VentNaturalDraft.h"
 #include "VentRun.h"
@@ -479,6 +481,16 @@ void TRVForm::buildPanel() {
     for (QToolButton* b : {btnCalc, btnCalculator, BitBtn5, btnFind, BitBtnSort, btnShowDrawWin})
         row->addWidget(b);
     row->addStretch(1);
+    // Over every page: the figures a run wrote into the grids (flows,
+    // velocities, depressions, regulators, fan points, pressures) are of the
+    // data as they stood before the last change, as the reports say too.
+    lblEarlierResults = new QLabel(kResultsOfEarlierData, Panel1);
+    lblEarlierResults->setObjectName(QStringLiteral("lblEarlierResults"));
+    QPalette pal = lblEarlierResults->palette();
+    pal.setColor(QPalette::WindowText, ErrorTextColor());
+    lblEarlierResults->setPalette(pal);
+    lblEarlierResults->hide();
+    row->addWidget(lblEarlierResults);
 
     ConnectCommand(btnCalc, this, [this] { btnCalcClick(); });
     ConnectCommand(btnCalculator, this, [this] { btnCalculatorClick(); });
@@ -1145,6 +1157,9 @@ void TRVForm::ShowStabilityPage() {
 
 void TRVForm::RefreshResultPages() {
     showCounts();
+    if (lblEarlierResults)
+        lblEarlierResults->setVisible(ResultState(krFlows) == TResultState::Earlier &&
+                                      GridsHoldFlows());
     const bool noted = !m_pressureLines.isEmpty() && ResultState(krFlows) == TResultState::Earlier;
     if (noted != m_pressureNoted) {
         m_pressureNoted = noted;

@@ -106,6 +106,8 @@ public:
     QToolButton* btnShowDrawWin = nullptr;
     QTabWidget* PageControl1 = nullptr;
     QListWidget* lbLogger = nullptr;
+    // Shown while the grids' results precede a change of the data.
+    QLabel* lblEarlierResults = nullptr;
     // page "Общие"
     QLineEdit* NameSh = nullptr;
     QLineEdit* NameVar = nullptr;

@@ -479,17 +479,24 @@ TEST_F(ResultsCurrencyTest, TheStabilityPageNotesFollowTheData) {
 
 // Нормальное, then an edit: the page "Давление" shows the run's pressures
 // under a note, and the pressure report prints them without it (as before,
-// under its own line); a run again takes the note away.
+// under its own line); the data window says above every page that the
+// grids' results precede the change. Saved and opened again, the file's
+// pressures say the same; a run again takes both notes away.
 TEST_F(ResultsCurrencyTest, ThePressurePageSaysTheDataChangedSinceItsRun) {
+    const auto earlierShown = [] { return RVForm->lblEarlierResults->isVisibleTo(RVForm); };
+    EXPECT_FALSE(earlierShown());
     Trigger("Zad_ER");
     const QString pressures = RVForm->MemoDavl->toPlainText();
     ASSERT_FALSE(pressures.isEmpty());
     const QString report = ReportOf("N20");
     CloseReportWindows();
+    EXPECT_FALSE(earlierShown());
 
     Type(dcResistance, 18, QString::number(cell(dcResistance, 18).toDouble() * 4));
-    EXPECT_EQ(RVForm->MemoDavl->toPlainText().toStdString(),
-              (kPressurePageEarlier + QLatin1Char('\n') + pressures).toStdString());
+    const QString noted = kPressurePageEarlier + QLatin1Char('\n') + pressures;
+    EXPECT_EQ(RVForm->MemoDavl->toPlainText().toStdString(), noted.toStdString());
+    EXPECT_TRUE(earlierShown());
+    EXPECT_EQ(RVForm->lblEarlierResults->text(), kResultsOfEarlierData);
     RVForm->SetActivePage(rvpPressure);
     vztest::SaveShot(RVForm->grab(), QStringLiteral("vz_pressure_page_noted.png"));
     const QString earlier = ReportOf("N20");
@@ -498,10 +505,15 @@ TEST_F(ResultsCurrencyTest, ThePressurePageSaysTheDataChangedSinceItsRun) {
     EXPECT_TRUE(earlier.endsWith(report.mid(report.indexOf(QLatin1Char('\n')))));
     CloseReportWindows();
 
+    SaveAndReopenAs(TempPath(QStringLiteral("edited.grh")));
+    EXPECT_EQ(RVForm->MemoDavl->toPlainText().toStdString(), noted.toStdString());
+    EXPECT_TRUE(earlierShown());
+
     Trigger("Zad_ER");
     const QString again = RVForm->MemoDavl->toPlainText();
     EXPECT_FALSE(again.contains(kPressurePageEarlier));
     EXPECT_NE(again, pressures) << "the run of the resistance typed";
+    EXPECT_FALSE(earlierShown());
 }
 
 // "Разбить ветвь" after a run: the page "Общие" counts the data (56
