@@ -1140,17 +1140,18 @@ void TRVForm::ShowStabilityPage() {
     note.setForeground(ErrorTextColor());
     earlier.setForeground(QColor(Qt::darkGray));
     bool first = true;
-    auto add = [&](const QString& line, const QTextCharFormat& format) {
+    // Each entry in one insertion: a summary of a large mine has thousands
+    // of lines.
+    auto add = [&](const QString& text, const QTextCharFormat& format) {
         if (!first)
             c.insertBlock();
         first = false;
-        c.insertText(line, format);
+        c.insertText(text, format);
     };
     for (const TStabilityPageBlock& b : blocks) {
         if (!b.Note.isEmpty())
             add(b.Note, note);
-        for (const QString& line : b.Lines)
-            add(line, b.Note.isEmpty() ? plain : earlier);
+        add(b.Lines.join(QLatin1Char('\n')), b.Note.isEmpty() ? plain : earlier);
     }
     RichUst->moveCursor(QTextCursor::Start);
 }
