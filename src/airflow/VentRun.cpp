@@ -69,6 +69,7 @@ struct TStabilityEntry {
     TResultStamp Made;
 };
 QVector<TStabilityEntry> g_journal;
+uint64_t g_journalRevision = 0;
 
 } // namespace
 
@@ -116,6 +117,7 @@ void NoteStabilityPage(const QStringList& before, const QStringList& after, TKep
     }
     if (!entry.Lines.isEmpty())
         g_journal.append(entry);
+    ++g_journalRevision;
 }
 
 QStringList CurrentStabilityLines(int* leftOut) {
@@ -132,9 +134,54 @@ QStringList CurrentStabilityLines(int* leftOut) {
     return lines;
 }
 
+QVector<TStabilityPageBlock> StabilityPageBlocks() {
+    QVector<TStabilityPageBlock> blocks;
+    blocks.reserve(g_journal.size());
+    for (const TStabilityEntry& e : std::as_const(g_journal)) {
+        TStabilityPageBlock b;
+        b.Lines = e.Lines;
+        switch (StampState(e.Made, EndsWithRun(e.Kind))) {
+        case TResultState::Current:
+            break;
+        case TResultState::Earlier:
+            b.Note = kStabilityEntryEarlier;
+            break;
+        case TResultState::None:
+            // Made, and ended by a distribution run on the same data; or
+            // never made.
+            b.Note = e.Made.Made ? kStabilityEntryBeforeRun : kStabilityEntryNotMade;
+            break;
+        }
+        blocks.append(b);
+    }
+    return blocks;
+}
+
+uint64_t StabilityJournalRevision() {
+    return g_journalRevision;
+}
+
+QStringList StabilityJournalLines() {
+    QStringList lines;
+    for (const TStabilityEntry& e : std::as_const(g_journal))
+        lines << e.Lines;
+    return lines;
+}
+
+QStringList StabilityPageLines(const QVector<TStabilityPageBlock>& blocks) {
+    QStringList lines;
+    for (const TStabilityPageBlock& b : blocks) {
+        if (!b.Note.isEmpty())
+            lines << b.Note;
+        lines << b.Lines;
+    }
+    return lines;
+}
+
 void ForgetRunResults() {
     g_stamps.fill(TResultStamp());
     g_journal.clear();
+    ++g_journalRevision;
     ForgetSolverInput();
     ForgetNormalRun();
     SetGridsResultMode(-1);

@@ -79,6 +79,26 @@ void NoteStabilityPage(const QStringList& before, const QStringList& after, TKep
 // The lines of the entries that are current, in the page's order; the
 // count of the entries left out (earlier ones, or not made) in `leftOut`.
 QStringList CurrentStabilityLines(int* leftOut = nullptr);
+// The page as it is shown: every entry in the page's order, each one the
+// reports leave out under a line that says why (`Note`, empty for an entry
+// that is current). `Revision` moves with every entry added or forgotten, so
+// that the page is laid out again only when what it shows changes.
+struct TStabilityPageBlock {
+    QString Note;
+    QStringList Lines;
+    bool operator==(const TStabilityPageBlock&) const = default;
+};
+QVector<TStabilityPageBlock> StabilityPageBlocks();
+uint64_t StabilityJournalRevision();
+// The entries' own lines without the notes: what an analysis adds to.
+QStringList StabilityJournalLines();
+// The page's blocks as plain lines, each note above its entry.
+QStringList StabilityPageLines(const QVector<TStabilityPageBlock>& blocks);
+inline const QString kStabilityEntryEarlier =
+    QStringLiteral("=== Расчет ниже получен до изменения данных схемы ===");
+inline const QString kStabilityEntryBeforeRun =
+    QStringLiteral("=== Расчет ниже сделан до последнего расчета воздухораспределения ===");
+inline const QString kStabilityEntryNotMade = QStringLiteral("=== Расчет ниже не выполнен ===");
 extern std::array<int32_t, kMaxBranches + 1> ReversedBranchMarks;
 extern std::array<int32_t, kMaxBranches + 1> SpreadMarks;
 

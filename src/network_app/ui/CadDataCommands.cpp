@@ -251,7 +251,7 @@ void GenerateDataCommand() {
     ForgetResultTexts();
     if (RVForm) {
         RVForm->ShowPressureText({});
-        RVForm->RichUst->clear();
+        RVForm->ShowStabilityPage();
         RVForm->ShowInputCounts();
     }
     ShowResultsOnScheme();

@@ -396,6 +396,10 @@ void RefreshResultTexts() {
     RouteWindowsFollowData();
     // The fan graph's working point is of the flows the grids hold.
     RefreshFanGraph();
+    // So are the data window's counts and pressures, and the analyses of
+    // its page "Устойчивость" are of the data or marked.
+    if (RVForm)
+        RVForm->RefreshResultPages();
 }
 
 void ForgetResultTexts() {

@@ -632,7 +632,7 @@ void forgetClosedDocument() {
     SelectedNodeNumber = 0;
     if (RVForm) {
         RVForm->ShowPressureText({});
-        RVForm->RichUst->clear();
+        RVForm->ShowStabilityPage();
         RVForm->ShowInputCounts();
     }
     if (DrawWin)

@@ -35,7 +35,7 @@ TReportSource CurrentReportSource() {
     s.EmergencyVariant = RVForm->NameVarAv->text();
     s.BranchCount = RVForm->Label4->text();
     s.NodeCount = RVForm->Label6->text();
-    s.PressureText = RVForm->MemoDavl->toPlainText();
+    s.PressureText = RVForm->PressureText();
     s.StabilityText = CurrentStabilityLines(&s.StabilityLeftOut).join(QLatin1Char('\n'));
     s.ActivePage = RVForm->ActivePage();
     return s;

@@ -241,18 +241,19 @@ QString SchemeDisagreesText(const QString& what, int32_t number) {
 
 namespace {
 
-// The page "Устойчивость" as lines, and back.
+// The page "Устойчивость" as the analyses add to it: the journal's lines,
+// without the notes the page shows above entries of earlier data.
 QStringList stabilityLines() {
-    if (!RVForm || !RVForm->RichUst)
-        return {};
-    const QString text = RVForm->RichUst->toPlainText();
-    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+    return StabilityJournalLines();
 }
 
-void showStabilityLines(const QStringList& lines) {
+// The analysis' lines noted in the journal, and the page laid out from it.
+void showStabilityLines(const QStringList& before, const QStringList& lines, TKeptResult kind,
+                        bool made) {
+    NoteStabilityPage(before, lines, kind, made);
     if (!RVForm || !RVForm->RichUst)
         return;
-    RVForm->RichUst->setPlainText(lines.join(QLatin1Char('\n')));
+    RVForm->ShowStabilityPage();
     // The result is on that page: the data window comes to the front at it.
     if (DrawWin)
         DrawWin->ShowDataPage(rvpStability);
@@ -392,8 +393,7 @@ bool runDeviceAnalysis(TRunEnvironment& env, int32_t branch, bool silent) {
     const bool ok = DeviceStabilityAnalysis(env, branch, ResultList, rich, CalcSettings.UnitsFactor,
                                             silent, hooks, lines, excel);
     env.PressureLines = nullptr;
-    showStabilityLines(rich);
-    NoteStabilityPage(before, rich, krDeviceAnalysis, ok);
+    showStabilityLines(before, rich, krDeviceAnalysis, ok);
     if (RVForm)
         RVForm->ShowPressureText(pressure);
     // The row of the branch analysed, whatever the run's log selected.
@@ -552,8 +552,7 @@ void RunDeviceStabilitySummary() {
         DeviceSummaryText = summary;
         NoteResultMade(krDeviceSummary);
     }
-    showStabilityLines(rich);
-    NoteStabilityPage(before, rich, krDeviceSummary, made);
+    showStabilityLines(before, rich, krDeviceSummary, made);
     if (RVForm)
         RVForm->ShowPressureText(pressure);
     showSummaryStartingPoint(env);
@@ -607,8 +606,7 @@ bool runFireEmergency(TRunEnvironment& env, int32_t number, const TFireHooks& ho
     QStringList rich = before;
     const bool ok = CalcFireEmergency(env, number, rich, hooks);
     env.PressureLines = nullptr;
-    showStabilityLines(rich);
-    NoteStabilityPage(before, rich, krFireAnalysis, ok);
+    showStabilityLines(before, rich, krFireAnalysis, ok);
     if (ok)
         NoteResultMade(krFireAnalysis);
     SelectBranchRow(number);
@@ -833,8 +831,7 @@ void RunFireStabilitySummary() {
     StabilityLineCount = lines;
     DeviceStabilityText = working;
     FireStabilityText = summary;
-    showStabilityLines(rich);
-    NoteStabilityPage(before, rich, krFireSummary, made);
+    showStabilityLines(before, rich, krFireSummary, made);
     showSummaryStartingPoint(env);
     if (!made)
         showAnalysisNotMade(QStringLiteral("сводный расчет устойчивости при пожарах"),

@@ -12,6 +12,8 @@
 #include "AUIWaitCursor.h"
 #include "AUtils.h"
 #include "CadCommand.h"
+#include "CadData.h"
+#include "CadLog.h"
 #include "CadMainWin.h"
 #include "GBranch.h"
 #include "GScene.h"
@@ -19,6 +21,7 @@
 #include "PropertySheet.h"
 #include "SchemeConsistency.h"
 #include "TablesText.h"
+#include "TextReports.h"
 #include "VentInput.h"
 #include "VentNaturalDraft.h"
 #include "VentRun.h"
@@ -46,6 +49,9 @@
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QStyle>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -475,6 +481,16 @@ void TRVForm::buildPanel() {
     for (QToolButton* b : {btnCalc, btnCalculator, BitBtn5, btnFind, BitBtnSort, btnShowDrawWin})
         row->addWidget(b);
     row->addStretch(1);
+    // Over every page: the figures a run wrote into the grids (flows,
+    // velocities, depressions, regulators, fan points, pressures) are of the
+    // data as they stood before the last change, as the reports say too.
+    lblEarlierResults = new QLabel(kResultsOfEarlierData, Panel1);
+    lblEarlierResults->setObjectName(QStringLiteral("lblEarlierResults"));
+    QPalette pal = lblEarlierResults->palette();
+    pal.setColor(QPalette::WindowText, ErrorTextColor());
+    lblEarlierResults->setPalette(pal);
+    lblEarlierResults->hide();
+    row->addWidget(lblEarlierResults);
 
     ConnectCommand(btnCalc, this, [this] { btnCalcClick(); });
     ConnectCommand(btnCalculator, this, [this] { btnCalculatorClick(); });
@@ -1060,19 +1076,110 @@ void TRVForm::ShowSchemeHeader() {
 }
 
 void TRVForm::ShowInputCounts() {
-    // Nothing counted (no run since the document opened): a dash, which the
-    // statistics report prints as well, not a 0 that reads as counted.
-    const bool counted = SolverInputCounts.Arcs > 0;
+    m_counts[0] = SolverInputCounts.Arcs;
+    m_counts[1] = SolverInputCounts.Nodes;
+    m_counts[2] = SolverInputCounts.Intakes;
+    m_counts[3] = SolverInputCounts.Outlets;
+    m_countsGeneration = DataGeneration;
+    // Called after every run: the pages kept from a calculation follow it,
+    // a run refused included (it ends the one-branch analyses too).
+    RefreshResultPages();
+}
+
+void TRVForm::showCounts() {
+    // Nothing counted (no run since the document opened), or counted before
+    // the data last changed (a branch cut, added or deleted since): a dash,
+    // which the statistics report prints as well, not a figure that reads as
+    // the data's.
+    const bool counted = m_counts[0] > 0 && m_countsGeneration == DataGeneration;
     auto shown = [counted](int n) { return counted ? QString::number(n) : QStringLiteral("-"); };
-    Label4->setText(shown(SolverInputCounts.Arcs));
-    Label6->setText(shown(SolverInputCounts.Nodes));
-    Label21->setText(shown(SolverInputCounts.Intakes));
-    Label22->setText(shown(SolverInputCounts.Outlets));
+    QLabel* labels[4] = {Label4, Label6, Label21, Label22};
+    for (int i = 0; i < 4; ++i)
+        if (labels[i] && labels[i]->text() != shown(m_counts[i]))
+            labels[i]->setText(shown(m_counts[i]));
 }
 
 void TRVForm::ShowPressureText(const QStringList& lines) {
-    if (MemoDavl)
-        MemoDavl->setPlainText(lines.join(QLatin1Char('\n')));
+    m_pressureLines = lines;
+    m_pressureNoted = !m_pressureLines.isEmpty() && ResultState(krFlows) == TResultState::Earlier;
+    showPressurePage();
+}
+
+QString TRVForm::PressureText() const {
+    return m_pressureLines.join(QLatin1Char('\n'));
+}
+
+void TRVForm::showPressurePage() {
+    if (!MemoDavl)
+        return;
+    // The pressures of flows worked out before the data changed, as the
+    // header and the reports say of them: under a note, in grey.
+    QString text = PressureText();
+    if (m_pressureNoted)
+        text = kPressurePageEarlier + QLatin1Char('\n') + text;
+    MemoDavl->setPlainText(text);
+    QPalette pal = MemoDavl->palette();
+    pal.setColor(QPalette::Text, m_pressureNoted ? QColor(Qt::darkGray)
+                                                 : MemoDavl->style()->standardPalette().color(
+                                                       QPalette::Text));
+    MemoDavl->setPalette(pal);
+}
+
+void TRVForm::ShowStabilityPage() {
+    if (!RichUst)
+        return;
+    const QVector<TStabilityPageBlock> blocks = StabilityPageBlocks();
+    m_stabilityRevision = StabilityJournalRevision();
+    m_stabilityNotes.clear();
+    for (const TStabilityPageBlock& b : blocks)
+        m_stabilityNotes << b.Note;
+    RichUst->clear();
+    // An entry the reports leave out stands in grey under its note, in red.
+    QTextCursor c(RichUst->document());
+    QTextCharFormat plain, note, earlier;
+    note.setForeground(ErrorTextColor());
+    earlier.setForeground(QColor(Qt::darkGray));
+    bool first = true;
+    // Each entry in one insertion: a summary of a large mine has thousands
+    // of lines.
+    auto add = [&](const QString& text, const QTextCharFormat& format) {
+        if (!first)
+            c.insertBlock();
+        first = false;
+        c.insertText(text, format);
+    };
+    for (const TStabilityPageBlock& b : blocks) {
+        if (!b.Note.isEmpty())
+            add(b.Note, note);
+        add(b.Lines.join(QLatin1Char('\n')), b.Note.isEmpty() ? plain : earlier);
+    }
+    RichUst->moveCursor(QTextCursor::Start);
+}
+
+void TRVForm::RefreshResultPages() {
+    showCounts();
+    if (lblEarlierResults)
+        lblEarlierResults->setVisible(ResultState(krFlows) == TResultState::Earlier &&
+                                      GridsHoldFlows());
+    const bool noted = !m_pressureLines.isEmpty() && ResultState(krFlows) == TResultState::Earlier;
+    if (noted != m_pressureNoted) {
+        m_pressureNoted = noted;
+        showPressurePage();
+    }
+    // The stability page is laid out again only when an entry's note changed:
+    // a large summary is not written again at every edit.
+    if (m_stabilityRevision != StabilityJournalRevision()) {
+        ShowStabilityPage();
+        return;
+    }
+    int i = 0;
+    for (const TStabilityPageBlock& b : StabilityPageBlocks()) {
+        if (i >= m_stabilityNotes.size() || m_stabilityNotes[i] != b.Note) {
+            ShowStabilityPage();
+            return;
+        }
+        ++i;
+    }
 }
 
 // ---------------------------------------------------------------- the run

@@ -17,6 +17,11 @@
 #include <cstdint>
 #include <functional>
 
+// The first line of the page "Давление" while its pressures were worked out
+// before the data last changed.
+inline const QString kPressurePageEarlier =
+    QStringLiteral("=== Давление в узлах получено до изменения данных схемы ===");
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -101,6 +106,8 @@ public:
     QToolButton* btnShowDrawWin = nullptr;
     QTabWidget* PageControl1 = nullptr;
     QListWidget* lbLogger = nullptr;
+    // Shown while the grids' results precede a change of the data.
+    QLabel* lblEarlierResults = nullptr;
     // page "Общие"
     QLineEdit* NameSh = nullptr;
     QLineEdit* NameVar = nullptr;
@@ -162,10 +169,21 @@ public:
     // A header edit holds a text typed and not yet left (it marks the data
     // changed when it is left).
     bool HeaderTyped() const;
-    // The counts of the last solver input into the page "Общие".
+    // The counts of the last solver input into the page "Общие"; once the
+    // data changed since, "-" until a run counts them again.
     void ShowInputCounts();
-    // The node-pressure report into the page "Давление".
+    // The node-pressure report into the page "Давление", under a note while
+    // the flows it was worked out from are of earlier data.
     void ShowPressureText(const QStringList& lines);
+    // The report as given, without the page's note (what the reports print).
+    QString PressureText() const;
+    // The page "Устойчивость" laid out from the journal of analyses, each
+    // entry the reports leave out under its note.
+    void ShowStabilityPage();
+    // The pages kept from a calculation ("Общие" counts, "Давление",
+    // "Устойчивость") say again whether the data changed since; told after
+    // every change of the data and of the results shown.
+    void RefreshResultPages();
     void SearchCurrentColumn();
     void SortActivePage(int pageIndex);
     void ShowRowOnScheme();
@@ -252,8 +270,20 @@ private:
     // the user changed here.
     void panelFollows(int32_t branch, int32_t node);
 
+    void showPressurePage();
+    void showCounts();
+
     TNetworkTables* m_tables = nullptr;
     bool m_built = false;
+    // The pressure report as given and whether the page shows its note.
+    QStringList m_pressureLines;
+    bool m_pressureNoted = false;
+    // What the page "Устойчивость" was last laid out from.
+    uint64_t m_stabilityRevision = ~uint64_t(0);
+    QStringList m_stabilityNotes;
+    // The counts shown and the data generation they were counted on.
+    int32_t m_counts[4] = {0, 0, 0, 0}; // branches, nodes, intakes, outlets
+    uint64_t m_countsGeneration = 0;
     int32_t m_currentNode = 0;
     bool m_consumersStale = true;
     bool m_consumersQueued = false;

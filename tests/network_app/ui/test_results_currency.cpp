@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
@@ -358,4 +359,179 @@ TEST_F(ResultsCurrencyTest, ReportsOfResultsSayTheyPrecedeAnEdit) {
         SCOPED_TRACE(item);
         EXPECT_FALSE(ReportOf(item).startsWith(kResultsOfEarlierData));
     }
+}
+
+namespace {
+
+// The page "Устойчивость" as lines.
+QStringList stabilityPage() {
+    return RVForm->RichUst->toPlainText().split(QLatin1Char('\n'));
+}
+
+// The note the page shows above the entry of the line that begins with
+// `line` (empty for none): every analysis begins with its title,
+// "АНАЛИЗ УСТОЙЧИВОСТИ ..."; "<missing>" when no line begins so.
+QString noteAbove(const QStringList& page, const QString& line) {
+    for (int i = 0; i < page.size(); ++i) {
+        if (!page[i].startsWith(line))
+            continue;
+        int title = i;
+        while (title > 0 && !page[title].startsWith(QStringLiteral("АНАЛИЗ УСТОЙЧИВОСТИ")))
+            --title;
+        return title > 0 && page[title - 1].startsWith(QStringLiteral("===")) ? page[title - 1]
+                                                                              : QString();
+    }
+    return QStringLiteral("<missing>");
+}
+
+const QString kDeviceSummaryTitle =
+    QStringLiteral("АНАЛИЗ УСТОЙЧИВОСТИ СХЕМЫ ПРИ НАРУШЕНИИ ВЕНТИЛЯЦИОННЫХ СООРУЖЕНИЙ");
+const QString kFireSummaryTitle = QStringLiteral("АНАЛИЗ УСТОЙЧИВОСТИ СХЕМЫ ПРИ ПОЖАРАХ");
+const QString kFire18 = QStringLiteral("ПОЖАР В ВЕТВИ 18 ");
+
+} // namespace
+
+// A summary on the page, then an edit or none, then Нормальное or a fire in
+// 18: the summary's table stands under a note saying why the reports leave
+// it out (the data changed since; made before the last distribution run),
+// or, made on the data as they stand, unmarked; the fire after it is the
+// data's and unmarked. Each summary clears the page first. The report
+// prints the current tables and never a note.
+TEST_F(ResultsCurrencyTest, ThePageMarksEveryAnalysisTheReportsLeaveOut) {
+    enum TEdit { None, Resistance18, Height11 };
+    const struct {
+        const char* Name;
+        const char* Summary;
+        TEdit Edit;
+        bool FireAfter; // else Нормальное
+        QString Note;   // above the summary
+    } cases[] = {
+        {"device summary, R18 x4, normal", "Zad_ObUst", Resistance18, false,
+         kStabilityEntryEarlier},
+        {"fire summary, Z11 -200, fire 18", "Zad_PogUst", Height11, true, kStabilityEntryEarlier},
+        {"fire summary, fire 18", "Zad_PogUst", None, true, QString()},
+        {"device summary, fire 18", "Zad_ObUst", None, true, QString()},
+        {"fire summary, normal", "Zad_PogUst", None, false, kStabilityEntryBeforeRun},
+        {"device summary, normal", "Zad_ObUst", None, false, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+        SelectBranch(8);
+        const bool fires = QByteArray(c.Summary) == "Zad_PogUst";
+        {
+            TThermalChosen chosen;
+            if (fires)
+                BoxAnswers().push_back(ID::YES); // by inclination
+            Trigger(c.Summary);
+        }
+        BoxCalls().clear();
+        const QString title = fires ? kFireSummaryTitle : kDeviceSummaryTitle;
+        const QStringList made = stabilityPage();
+        ASSERT_EQ(made.value(0), title) << made.join('\n').toStdString();
+
+        if (c.Edit == Resistance18) {
+            Type(dcResistance, 18, QString::number(cell(dcResistance, 18).toDouble() * 4));
+        } else if (c.Edit == Height11) {
+            RVForm->SetActivePage(rvpNodes);
+            ProcessEvents();
+            TypeIntoGridCell(RVForm->TablDavl, ncZ, FindNodeRow(11), QStringLiteral("-200"));
+        }
+        if (c.FireAfter)
+            Fire(18);
+        else
+            Trigger("Zad_ER");
+        const QStringList page = stabilityPage();
+        EXPECT_EQ(noteAbove(page, title).toStdString(), c.Note.toStdString()) << page.join('\n').toStdString();
+        // The summary's table whole, below its note.
+        const qsizetype at = page.indexOf(title);
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(page.mid(at, made.size()), made);
+        if (c.FireAfter) {
+            EXPECT_EQ(noteAbove(page, kFire18).toStdString(), "") << page.join('\n').toStdString();
+        }
+
+        const QString report = ReportOf("N21");
+        EXPECT_FALSE(report.contains(QStringLiteral("==="))) << report.toStdString();
+        EXPECT_EQ(report.contains(title), c.Note.isEmpty()) << report.toStdString();
+        CloseReportWindows();
+        BoxCalls().clear();
+    }
+}
+
+// A device failure, an edit, a run again: the note follows the data: the
+// analysis of earlier data is marked, and an analysis made afterwards is
+// not; Открыть of another document leaves none of them.
+TEST_F(ResultsCurrencyTest, TheStabilityPageNotesFollowTheData) {
+    DeviceFailure(53);
+    EXPECT_EQ(noteAbove(stabilityPage(), kDevice53).toStdString(), "");
+    Type(dcResistance, 9, QStringLiteral("0.5"));
+    EXPECT_EQ(noteAbove(stabilityPage(), kDevice53).toStdString(), kStabilityEntryEarlier.toStdString());
+    Fire(29);
+    const QStringList page = stabilityPage();
+    EXPECT_EQ(noteAbove(page, kDevice53).toStdString(), kStabilityEntryEarlier.toStdString()) << page.join('\n').toStdString();
+    EXPECT_EQ(noteAbove(page, kFire29).toStdString(), "") << page.join('\n').toStdString();
+    vztest::SaveShot(RVForm->grab(), QStringLiteral("vz_stability_page_noted.png"));
+
+    ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
+    EXPECT_TRUE(RVForm->RichUst->toPlainText().isEmpty());
+}
+
+// Нормальное, then an edit: the page "Давление" shows the run's pressures
+// under a note, and the pressure report prints them without it (as before,
+// under its own line); the data window says above every page that the
+// grids' results precede the change. Saved and opened again, the file's
+// pressures say the same; a run again takes both notes away.
+TEST_F(ResultsCurrencyTest, ThePressurePageSaysTheDataChangedSinceItsRun) {
+    const auto earlierShown = [] { return RVForm->lblEarlierResults->isVisibleTo(RVForm); };
+    EXPECT_FALSE(earlierShown());
+    Trigger("Zad_ER");
+    const QString pressures = RVForm->MemoDavl->toPlainText();
+    ASSERT_FALSE(pressures.isEmpty());
+    const QString report = ReportOf("N20");
+    CloseReportWindows();
+    EXPECT_FALSE(earlierShown());
+
+    Type(dcResistance, 18, QString::number(cell(dcResistance, 18).toDouble() * 4));
+    const QString noted = kPressurePageEarlier + QLatin1Char('\n') + pressures;
+    EXPECT_EQ(RVForm->MemoDavl->toPlainText().toStdString(), noted.toStdString());
+    EXPECT_TRUE(earlierShown());
+    EXPECT_EQ(RVForm->lblEarlierResults->text(), kResultsOfEarlierData);
+    RVForm->SetActivePage(rvpPressure);
+    vztest::SaveShot(RVForm->grab(), QStringLiteral("vz_pressure_page_noted.png"));
+    const QString earlier = ReportOf("N20");
+    EXPECT_FALSE(earlier.contains(kPressurePageEarlier)) << earlier.left(300).toStdString();
+    EXPECT_TRUE(earlier.startsWith(kResultsOfEarlierData)) << earlier.left(300).toStdString();
+    EXPECT_TRUE(earlier.endsWith(report.mid(report.indexOf(QLatin1Char('\n')))));
+    CloseReportWindows();
+
+    SaveAndReopenAs(TempPath(QStringLiteral("edited.grh")));
+    EXPECT_EQ(RVForm->MemoDavl->toPlainText().toStdString(), noted.toStdString());
+    EXPECT_TRUE(earlierShown());
+
+    Trigger("Zad_ER");
+    const QString again = RVForm->MemoDavl->toPlainText();
+    EXPECT_FALSE(again.contains(kPressurePageEarlier));
+    EXPECT_NE(again, pressures) << "the run of the resistance typed";
+    EXPECT_FALSE(earlierShown());
+}
+
+// "Разбить ветвь" after a run: the page "Общие" counts the data (56
+// branches, 45 nodes) or shows "-", never the run's 55 and 44; the next run
+// counts them.
+TEST_F(ResultsCurrencyTest, TheCountsOfGeneralAreThoseOfTheData) {
+    Trigger("Zad_ER");
+    ASSERT_EQ(RVForm->Label4->text(), QStringLiteral("55"));
+    ASSERT_EQ(RVForm->Label6->text(), QStringLiteral("44"));
+    SelectBranch(9);
+    Trigger("MCutBranch");
+    ASSERT_GE(FindBranchRow(56), 0);
+    for (const auto& [label, data] : {std::pair{RVForm->Label4, "56"}, {RVForm->Label6, "45"}}) {
+        const QString shown = label->text();
+        EXPECT_TRUE(shown == QLatin1String(data) || shown == QStringLiteral("-"))
+            << shown.toStdString();
+    }
+    Trigger("Zad_ER");
+    EXPECT_EQ(RVForm->Label4->text(), QStringLiteral("56"));
+    EXPECT_EQ(RVForm->Label6->text(), QStringLiteral("45"));
 }
