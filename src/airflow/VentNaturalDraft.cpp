@@ -47,6 +47,19 @@ int NodeKindOfNumber(int32_t number, const QHash<int32_t, int>& nodes) {
 
 } // namespace
 
+bool HasNaturalDraftBranch(const TAStringGrid& branches) {
+    for (int row = branches.FixedRows(); row < branches.RowCount(); ++row)
+        if (BranchTypeCodeOfRow(branches, row) == kTypeNaturalDraught)
+            return true;
+    return false;
+}
+
+QString NoNaturalDraftBranchText() {
+    return QStringLiteral("На странице \"Сеть\" окна данных нет ни одной ветви с типом \"ЕТ\": "
+                          "естественная тяга рассчитывается для ветвей с типом \"ЕТ\" "
+                          "(выработок, выходящих на поверхность).");
+}
+
 QString HeaderNumberCaption(THeaderNumber field) {
     switch (field) {
     case THeaderNumber::OutsideTemperature:
@@ -86,6 +99,14 @@ bool NaturalDraftCheck(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& 
     // pressure, and the draughts computed from it would be written into every
     // "ЕТ" row as if they were true.
     const QString notDone = QStringLiteral(" Расчет естественной тяги не выполнен.");
+    // Nothing to compute without a mouth: told before the header is asked
+    // for, so that no value is typed for a calculation that cannot be made.
+    if (!HasNaturalDraftBranch(tables.TablData)) {
+        Show(hooks.Message, NoNaturalDraftBranchText() + notDone);
+        return false;
+    }
+    // The four values stand on a page of their own: the refusal says where.
+    const QString page = QStringLiteral("Страница \"Общие\" окна данных. ");
     double rhoSurface = 0, rhoMine = 0;
     for (const auto& [rho, where, tField, tText, pField, pText] :
          {std::tuple(&rhoSurface, "на поверхности", THeaderNumber::OutsideTemperature,
@@ -102,7 +123,7 @@ bool NaturalDraftCheck(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& 
         if (error.isEmpty())
             error = HeaderNumberError(pField, *pText, true, p);
         if (!error.isEmpty()) {
-            Show(hooks.Message, error + notDone);
+            Show(hooks.Message, page + error + notDone);
             return false;
         }
         *rho = AirDensity(p, t);
@@ -127,8 +148,16 @@ bool NaturalDraftCheck(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& 
             continue;
         const int node = SurfaceNodeOfRow(g, row, nodes);
         if (node == 0) {
+            const int32_t number = CellInt(g, dcNumber, row);
             Show(hooks.Message,
-                 QStringLiteral("Ветвь с типом \"ЕТ\" должна иметь узел поверхности"));
+                 QStringLiteral("Ветвь с типом \"ЕТ\" должна иметь узел поверхности: у ветви %1 "
+                                "ни начальный узел %2, ни конечный узел %3 не является узлом "
+                                "поверхности")
+                     .arg(number)
+                     .arg(CellInt(g, dcStartNode, row))
+                     .arg(CellInt(g, dcEndNode, row)));
+            if (hooks.ShowBranchRow)
+                hooks.ShowBranchRow(number);
             return false;
         }
         const double z = NodeArray[node].Z;

@@ -25,6 +25,12 @@ struct TNaturalDraftHeader {
 // The header's numbers that the natural draught reads.
 enum class THeaderNumber { OutsideTemperature, MineTemperature, OutsidePressure, MinePressure };
 
+// Whether a row of the branch grid is of type "ЕТ": without one there is no
+// natural draught to compute, and the check says so (NoNaturalDraftBranchText)
+// before it reads the header.
+bool HasNaturalDraftBranch(const TAStringGrid& branches);
+QString NoNaturalDraftBranchText();
+
 // The field's caption on the page "Общие" of the data window.
 QString HeaderNumberCaption(THeaderNumber field);
 
@@ -52,11 +58,12 @@ struct TNaturalDraftHooks {
 // temperature (degrees C).
 double AirDensity(double pressureMm, double temperature);
 
-// Rebuilds the solver input (plain mode), checks the header's numbers and
-// every "ЕТ" branch and, only when all of them pass, writes its natural
-// draught into column 18. A refused
-// check leaves column 18 as it was; the reason has been shown. True on
-// success.
+// Refuses a network without an "ЕТ" branch, then checks the header's numbers
+// (a refusal names the page "Общие" and the field), rebuilds the solver
+// input (plain mode), checks every "ЕТ" branch (a refusal names it) and,
+// only when all of them pass, writes its natural draught into column 18. A
+// refused check leaves column 18 as it was; the reason has been shown. True
+// on success.
 bool NaturalDraftCheck(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& drawing,
                        const TNaturalDraftHeader& header, const TNaturalDraftHooks& hooks);
 

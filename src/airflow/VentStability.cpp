@@ -276,7 +276,8 @@ bool DeviceStabilityAnalysis(TRunEnvironment& env, int32_t number, QStringList& 
     if (!silent) {
         const TDeviceAnswer answer =
             hooks.AskDeviceResistance
-                ? hooks.AskDeviceResistance(DeviceResistanceQuestion(name, destroyed))
+                ? hooks.AskDeviceResistance(
+                      DeviceResistanceQuestion(BranchNameInText(number, name), destroyed))
                 : TDeviceAnswer::No;
         if (answer == TDeviceAnswer::Cancel)
             return false;

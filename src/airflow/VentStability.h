@@ -186,5 +186,5 @@ QString DevicesWithoutResistanceText(const QStringList& numbers);
 void CopyNumberedRows(const TAStringGrid& from, TAStringGrid& to);
 
 // The question before a device's stability: the resistance of the damaged
-// device, with the user's separator.
+// device, with the user's separator; the branch as BranchNameInText names it.
 QString DeviceResistanceQuestion(const QString& branchName, double resistance);

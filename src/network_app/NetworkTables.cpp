@@ -94,6 +94,10 @@ QString BranchTypeCodeOfRow(const TAStringGrid& data, int row) {
     return BranchTypeCode(data.Cells(dcType, row));
 }
 
+QString BranchNameInText(int32_t number, const QString& name) {
+    return name.trimmed().isEmpty() ? QString::number(number) : name;
+}
+
 bool IsFixedFlowType(const QString& type) {
     return type == kTypeFixedFlow || type == kTypeFixedReleased;
 }

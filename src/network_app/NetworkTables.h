@@ -182,6 +182,9 @@ QString TypeCodeOfPickerLine(const QString& line);
 // its blanks removed, so that "ЕТ " is "ЕТ" wherever it is read.
 QString BranchTypeCode(const QString& cell);
 QString BranchTypeCodeOfRow(const TAStringGrid& data, int row);
+// A branch as a question or a refusal names it: its name as typed, or its
+// number when it has no name (a text never reads "на ветви  указано").
+QString BranchNameInText(int32_t number, const QString& name);
 // "=" and "П=": a flow held at its required value (the emergency analyses
 // release both).
 bool IsFixedFlowType(const QString& type);

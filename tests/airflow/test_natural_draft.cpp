@@ -62,6 +62,7 @@ struct TCheckCase {
     QStringList Column18; // by branch, after the check (pre-filled "3.3" in "ЕТ" rows)
     QString Message;      // the message shown, if any
     int ShownNode = 0;
+    int ShownBranch = 0;  // the branch whose row the refusal shows
     TNaturalDraftHeader Header = RoundDensityHeader();
 };
 
@@ -97,10 +98,13 @@ TEST_P(NaturalDraftCheckTable, WritesOrLeavesColumn18) {
         EXPECT_EQ(messages[0], c.Message);
     }
     EXPECT_EQ(shownNode, c.ShownNode);
-    if (c.Message.startsWith(QStringLiteral("Ветвь с естественной тягой"))) {
-        EXPECT_EQ(shownBranch, c.Message.section(' ', -1).toInt());
-    }
+    EXPECT_EQ(shownBranch, c.ShownBranch);
 }
+
+const QString kNoMouthRefusal = QStringLiteral(
+    "На странице \"Сеть\" окна данных нет ни одной ветви с типом \"ЕТ\": естественная тяга "
+    "рассчитывается для ветвей с типом \"ЕТ\" (выработок, выходящих на поверхность). Расчет "
+    "естественной тяги не выполнен.");
 
 const TDraftNet kTwoIntakes{{{{1, 1, 2, ET, 0.1}, {2, 2, 3, {}, 0.5}, {3, 4, 3, ET, 0.1}}, {}, {1, 4}},
                             {{1, 200}, {2, 100}, {3, 100}, {4, 150}}};
@@ -143,7 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {{1, 200}, {2, 100}, {3, 100}, {4, 150}}},
                    false,
                    {"3.3", "3.3", ""},
-                   QStringLiteral("Ветвь с типом \"ЕТ\" должна иметь узел поверхности")},
+                   QStringLiteral("Ветвь с типом \"ЕТ\" должна иметь узел поверхности: у ветви 2 "
+                                  "ни начальный узел 2, ни конечный узел 3 не является узлом "
+                                  "поверхности"),
+                   0,
+                   2},
         // Branch 3 starts at surface node 4, but branch 4 ends there, so 4
         // is no intake and branch 3 no mouth in the sense of its draught.
         // Branch 1 before it is valid and must not be written either.
@@ -157,15 +165,18 @@ INSTANTIATE_TEST_SUITE_P(
                     {{1, 200}, {2, 100}, {3, 100}, {4, 150}}},
                    false,
                    {"3.3", "", "3.3", ""},
-                   QStringLiteral("Ветвь с естественной тягой должна иметь выход на пверхность 3")},
+                   QStringLiteral("Ветвь с естественной тягой должна иметь выход на пверхность 3"),
+                   0,
+                   3},
         // At absolute zero the density divides by zero: nothing is written.
         TCheckCase{"AbsoluteZeroTemperatures",
                    kIntakeAndOutlet,
                    false,
                    {"3.3", "", "3.3"},
-                   QStringLiteral("Плотность воздуха на поверхности не определена (температура "
-                                  "-273 °C, давление 720 мм рт. ст.). Расчет естественной тяги "
-                                  "не выполнен."),
+                   QStringLiteral("Страница \"Общие\" окна данных. Плотность воздуха на "
+                                  "поверхности не определена (температура -273 °C, давление 720 "
+                                  "мм рт. ст.). Расчет естественной тяги не выполнен."),
+                   0,
                    0,
                    {QStringLiteral("-273"), QStringLiteral("-273"), QStringLiteral("720"),
                     QStringLiteral("660")}},
@@ -173,18 +184,21 @@ INSTANTIATE_TEST_SUITE_P(
                    kIntakeAndOutlet,
                    false,
                    {"3.3", "", "3.3"},
-                   QStringLiteral("Плотность воздуха в шахте не определена (температура "
-                                  "-273,0 °C, давление  мм рт. ст.). Расчет естественной тяги "
-                                  "не выполнен."),
+                   QStringLiteral("Страница \"Общие\" окна данных. Плотность воздуха в шахте "
+                                  "не определена (температура -273,0 °C, давление  мм рт. ст.). "
+                                  "Расчет естественной тяги не выполнен."),
+                   0,
                    0,
                    {QStringLiteral("0"), QStringLiteral("-273,0"), QStringLiteral("720"),
                     QString()}},
+        // Nothing to compute: said with the type the draught is computed
+        // for, and nothing written.
         TCheckCase{"NoMouths",
                    {{{{1, 1, 2, {}, 0.1}, {2, 2, 3, {}, 0.5}}, {}, {1, 3}},
                     {{1, 200}, {3, 150}}},
-                   true,
+                   false,
                    {"", ""},
-                   {}}),
+                   kNoMouthRefusal}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(NaturalDraft, FailedInputStopsBeforeTheCheck) {
@@ -367,8 +381,11 @@ TEST_P(HeaderNumbers, AreReadOrRefusedWithTheFieldsName) {
         EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
         EXPECT_NE(t.TablData.Cells(dcNaturalDraught, RowOf(2)), QStringLiteral("3.3"));
     } else {
+        // Run from the scheme window, the refusal says where the field is.
         EXPECT_EQ(messages.join('\n').toStdString(),
-                  (refusal + QStringLiteral(" Расчет естественной тяги не выполнен.")).toStdString());
+                  (QStringLiteral("Страница \"Общие\" окна данных. ") + refusal +
+                   QStringLiteral(" Расчет естественной тяги не выполнен."))
+                      .toStdString());
         for (int k : {0, 2})
             EXPECT_EQ(t.TablData.Cells(dcNaturalDraught, RowOf(k)), QStringLiteral("3.3"));
     }
@@ -451,20 +468,32 @@ TEST_F(NaturalDraftReport, MatchesTheLayoutLineByLine) {
     EXPECT_EQ(ReadBack(path), expected);
 }
 
-TEST_F(NaturalDraftReport, WithoutMouthsHoldsTheHeaderOnly) {
-    for (int k = 0; k < 3; ++k)
-        t.TablData.SetCells(dcType, RowOf(k), QString());
-    ASSERT_TRUE(NaturalDraftCheck(t, drawing, RoundDensityHeader(), {}));
-    const QString path = dir.filePath(QStringLiteral("empty.txt"));
-    QString error;
-    ASSERT_TRUE(WriteNaturalDraftReport(
-        path,
-        NaturalDraftReportLines(t.TablData, QStringLiteral("Шахта Примерная"),
-                                QStringLiteral("Вариант 2"), RoundDensityHeader()),
-        error));
-    EXPECT_EQ(ReadBack(path), kHeader);
-    for (int k = 0; k < 3; ++k)
-        EXPECT_TRUE(t.TablData.Cells(dcNaturalDraught, RowOf(k)).isEmpty());
+// Without an "ЕТ" branch there is no draught and no report: the check says
+// so before it reads the header, whatever the header holds, and leaves the
+// column as it was.
+TEST_F(NaturalDraftReport, WithoutMouthsTheCheckIsRefusedBeforeTheHeader) {
+    for (int k = 0; k < 3; ++k) {
+        t.TablData.SetCells(dcType, RowOf(k), k == 1 ? QStringLiteral("ЕТП") : QString());
+        t.TablData.SetCells(dcNaturalDraught, RowOf(k), QStringLiteral("1.5"));
+    }
+    const struct {
+        const char* Name;
+        TNaturalDraftHeader Header;
+    } headers[] = {{"typed", RoundDensityHeader()},
+                   {"empty", {}},
+                   {"not a number", {QStringLiteral("abc"), {}, QStringLiteral("0"), {}}}};
+    for (const auto& h : headers) {
+        SCOPED_TRACE(h.Name);
+        QStringList messages, log;
+        TNaturalDraftHooks hooks;
+        hooks.Log = [&](const QString& text, int, int) { log << text; };
+        hooks.Message = hooks.MouthMessage = [&](const QString& m) { messages << m; };
+        EXPECT_FALSE(NaturalDraftCheck(t, drawing, h.Header, hooks));
+        EXPECT_EQ(messages, QStringList{kNoMouthRefusal});
+        EXPECT_TRUE(log.isEmpty()) << log.join('\n').toStdString();
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(t.TablData.Cells(dcNaturalDraught, RowOf(k)), QStringLiteral("1.5"));
+    }
 }
 
 TEST_F(NaturalDraftReport, UnwritableFolderIsReported) {

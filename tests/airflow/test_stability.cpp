@@ -258,6 +258,29 @@ TEST_F(DeviceFailure, ADeviceWithoutItsResistanceIsRefusedByName) {
     }
 }
 
+// The question names the device's branch by its name, or by its number when
+// it has none: never "на ветви  указано".
+TEST_F(DeviceFailure, QuestionNamesTheBranch) {
+    const struct {
+        const char* Typed;
+        const char* Named;
+    } cases[] = {{"Дверь 3", "Дверь 3"}, {"", "3"}, {"   ", "3"}, {" Дверь", " Дверь"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        t.TablData.SetCells(dcName, RowOfBranch(3), QString::fromUtf8(c.Typed));
+        QStringList asked;
+        hooks.AskDeviceResistance = [&](const QString& q) {
+            asked << q;
+            return TDeviceAnswer::Cancel;
+        };
+        EXPECT_FALSE(Analyse(3, false));
+        EXPECT_EQ(asked.join('\n').toStdString(),
+                  (QStringLiteral("Сопротивление нарушенного устройства на ветви ") +
+                   QString::fromUtf8(c.Named) + QStringLiteral(" указано   0.0500  Изменить?"))
+                      .toStdString());
+    }
+}
+
 TEST_F(DeviceFailure, HeadingsAndQuestion) {
     t.TablData.SetCells(dcName, RowOfBranch(3), QStringLiteral("Дверь 3"));
     QStringList asked;

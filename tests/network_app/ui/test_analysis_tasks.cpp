@@ -256,6 +256,55 @@ TEST_F(AnalysisTasksTest, UnwritableReportIsShown) {
     EXPECT_TRUE(BoxTexts()[0].startsWith(QStringLiteral("Не удалось записать файл отчета")));
 }
 
+// A mine without a natural-draught mouth: the command says so, naming the
+// type, before it asks for any of the header's values, and writes no report,
+// whether the values of page "Общие" are typed or empty.
+TEST_F(AnalysisTasksTest, WithoutAnEtBranchNothingIsAskedNorWritten) {
+    setCell(dcType, 1, QString());
+    setCell(dcType, 2, QStringLiteral("В"));
+    const QString draught1 = cell(dcNaturalDraught, 1);
+    QString* const values[] = {&OutsideTemperature, &MineTemperature, &OutsidePressure,
+                               &MinePressure};
+    QStringList typed;
+    for (QString* v : values)
+        typed << *v;
+    for (const bool empty : {false, true}) {
+        SCOPED_TRACE(empty ? "values empty" : "values typed");
+        for (QString* v : values)
+            if (empty)
+                v->clear();
+        BoxCalls().clear();
+        reportName = TempPath(QStringLiteral("тяга.txt"));
+        DrawWin->Item(QStringLiteral("Zad_ET"))->trigger();
+        EXPECT_EQ(BoxTexts().join('\n').toStdString(),
+                  "На странице \"Сеть\" окна данных нет ни одной ветви с типом \"ЕТ\": "
+                  "естественная тяга рассчитывается для ветвей с типом \"ЕТ\" (выработок, "
+                  "выходящих на поверхность). Расчет естественной тяги не выполнен.");
+        EXPECT_EQ(reportAsked, 0);
+        EXPECT_FALSE(QFile::exists(reportName));
+        EXPECT_EQ(cell(dcNaturalDraught, 1), draught1);
+    }
+    for (int k = 0; k < 4; ++k)
+        *values[k] = typed[k];
+}
+
+// A mouth typed on a branch under ground: the refusal names the branch and
+// its nodes, and the data window shows its row.
+TEST_F(AnalysisTasksTest, AnEtBranchWithoutASurfaceNodeIsNamed) {
+    setCell(dcType, 26, QStringLiteral("ЕТ"));
+    reportName = TempPath(QStringLiteral("never.txt"));
+    DrawWin->Item(QStringLiteral("Zad_ET"))->trigger();
+    EXPECT_EQ(BoxTexts().join('\n'),
+              QStringLiteral("Ветвь с типом \"ЕТ\" должна иметь узел поверхности: у ветви 26 ни "
+                             "начальный узел %1, ни конечный узел %2 не является узлом "
+                             "поверхности")
+                  .arg(cell(dcStartNode, 26).trimmed(), cell(dcEndNode, 26).trimmed()));
+    EXPECT_EQ(reportAsked, 0);
+    EXPECT_FALSE(QFile::exists(reportName));
+    EXPECT_EQ(NetworkTables().TablData.Row(), FindBranchRow(26));
+    EXPECT_EQ(RVForm->ActivePage(), int(rvpNetwork));
+}
+
 TEST_F(AnalysisTasksTest, ThermalDepressionOfTheIncline) {
     // "Уклон 1-В" rises 20 m over 310 m.
     SelectedBranchNumber = 26;
@@ -392,6 +441,17 @@ TEST_F(DeviceTasksTest, DeviceFailureAnsweredNo) {
         }
     Shot(DrawWin, "vz_reversed_branches.png");
     (void)marked;
+}
+
+// The door's branch without a name: the question names it by its number.
+TEST_F(DeviceTasksTest, QuestionNamesAnUnnamedBranchByItsNumber) {
+    setCell(dcName, 25, QString());
+    BoxAnswers().push_back(ID::CANCEL);
+    DrawWin->Item(QStringLiteral("Zad_OtkazVU"))->trigger();
+    ASSERT_FALSE(BoxCalls().empty());
+    EXPECT_TRUE(BoxCalls()[0].Text.startsWith(
+        QStringLiteral("Сопротивление нарушенного устройства на ветви 25 указано ")))
+        << BoxTexts().join('\n').toStdString();
 }
 
 TEST_F(DeviceTasksTest, CancelComputesNothing) {

@@ -296,8 +296,9 @@ TEST_F(RefusedEntriesTest, AnEmptyPressureStopsTheNaturalDraughtAndKeepsTheFlows
 
     Trigger("Zad_ET");
     EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral(
-                              "Поле \"Барометрическое давл.на поверхн\" не заполнено. Введите "
-                              "число. Расчет естественной тяги не выполнен.")});
+                              "Страница \"Общие\" окна данных. Поле \"Барометрическое давл.на "
+                              "поверхн\" не заполнено. Введите число. Расчет естественной тяги "
+                              "не выполнен.")});
     EXPECT_EQ(reportAsked, 0);
     EXPECT_EQ(cell(dcNaturalDraught, 1), draught1);
     EXPECT_EQ(cell(dcNaturalDraught, 2), draught2);
@@ -326,9 +327,9 @@ TEST_F(RefusedEntriesTest, ADataFilesBadHeaderIsToldAtTheCalculation) {
     BoxCalls().clear();
     Trigger("Zad_ET");
     EXPECT_EQ(BoxTexts(),
-              QStringList{QStringLiteral("Поле \"Температура наружного воздуха\": \"abc\" не "
-                                         "является числом. Введите число. Расчет естественной "
-                                         "тяги не выполнен.")})
+              QStringList{QStringLiteral("Страница \"Общие\" окна данных. Поле \"Температура "
+                                         "наружного воздуха\": \"abc\" не является числом. "
+                                         "Введите число. Расчет естественной тяги не выполнен.")})
         << LogLines().join('\n').toStdString();
     EXPECT_EQ(reportAsked, 0);
     EXPECT_EQ(cell(dcNaturalDraught, 1), draught1);
