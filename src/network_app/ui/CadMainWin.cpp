@@ -1218,6 +1218,8 @@ bool SaveSchemeToName(const QString& fileName) {
 
 bool SaveSchemeCommand() {
     LeaveSpatialView();
+    if (DrawWin)
+        DrawWin->UpdateSpatialControls();
     if (TGCollFigure* d = doc())
         d->RecountNodeUse();
     if (!CurrentSchemeFile.isEmpty() && !SchemeFileDerived)
@@ -1228,6 +1230,8 @@ bool SaveSchemeCommand() {
 bool SaveSchemeAsCommand() {
     // The file gets the plan: the spatial view's points are not the scheme's.
     LeaveSpatialView();
+    if (DrawWin)
+        DrawWin->UpdateSpatialControls();
     if (TGCollFigure* d = doc())
         d->RecountNodeUse();
     const QString name = DocumentDialogs().Save(GetCurrentFileFolder(), CurrentSchemeFile);

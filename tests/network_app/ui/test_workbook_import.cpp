@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QProgressDialog>
+#include <QScrollBar>
 
 #include <array>
 #include <cmath>
@@ -508,18 +509,23 @@ TEST_F(WorkbookImportWindowTest, AddingBranchesKeepsTheDrawingItsViewAndItsFile)
 
 // A workbook the import refuses, in either mode, leaves the open scheme as
 // it was: its drawing, its view, its tables and its file, also after
-// branches were added to it and in the spatial view.
+// branches were added to it and in the spatial view. Adding reads a
+// workbook whatever filter of the dialog the user turned to: a scheme file
+// chosen there is refused, never opened in place of the scheme unasked.
 TEST_F(WorkbookImportWindowTest, ARefusedImportLeavesTheDrawingItsViewAndItsTables) {
     struct TCase {
         const char* item;
         bool spatial;
+        bool schemeFile; // a scheme file chosen at the dialog's first filter
     };
-    const TCase cases[] = {{"Imp_FrimselAll", false},
-                           {"Imp_FrimselAdd", false},
-                           {"Imp_FrimselAll", true},
-                           {"Imp_FrimselAdd", true}};
+    const TCase cases[] = {{"Imp_FrimselAll", false, false},
+                           {"Imp_FrimselAdd", false, false},
+                           {"Imp_FrimselAll", true, false},
+                           {"Imp_FrimselAdd", true, false},
+                           {"Imp_FrimselAdd", false, true}};
     for (const TCase& c : cases) {
-        SCOPED_TRACE(std::string(c.item) + (c.spatial ? ", spatial view" : ""));
+        SCOPED_TRACE(std::string(c.item) + (c.spatial ? ", spatial view" : "") +
+                     (c.schemeFile ? ", a scheme file" : ""));
         ASSERT_TRUE(LoadDocument(ExampleMine(), 1, true));
         TNetworkTables& t = NetworkTables();
         QList<TFixtureSheet> book = ExampleTablesWorkbook(t);
@@ -536,18 +542,27 @@ TEST_F(WorkbookImportWindowTest, ARefusedImportLeavesTheDrawingItsViewAndItsTabl
         // The branch-number heading misspelt: the import cannot read a row.
         QList<TFixtureSheet> bad = ExampleTablesWorkbook(t);
         bad[1].Put(4, 1, QStringLiteral("ветвь "));
-        const QString file = Workbook(bad, "плохая.xlsx");
+        QString file = Workbook(bad, "плохая.xlsx");
+        if (c.schemeFile) {
+            file = TempPath(QStringLiteral("другая.grh"));
+            QFile::remove(file);
+            ASSERT_TRUE(QFile::copy(ExampleMine(), file));
+        }
         BoxCalls().clear();
         // "Вся схема" asks first about the branches added, which are kept
         // in no file yet: not saved.
         BoxAnswers().push_back(ID::NO);
-        RunItem(QString::fromLatin1(c.item), file);
+        RunItem(QString::fromLatin1(c.item), file, c.schemeFile ? 1 : 2);
         BoxAnswers().clear();
         ASSERT_FALSE(BoxTexts().isEmpty());
-        EXPECT_EQ(BoxTexts().last().toStdString(),
-                  ("Произошла ошибка при импорте данных из \"" + file +
-                   "\":\nВ листе \"Ветви\" нет столбца \"Ветвь \".")
-                      .toStdString());
+        if (c.schemeFile)
+            EXPECT_TRUE(BoxTexts().last().startsWith(QStringLiteral("Неправильный файл")))
+                << BoxTexts().last().toStdString();
+        else
+            EXPECT_EQ(BoxTexts().last().toStdString(),
+                      ("Произошла ошибка при импорте данных из \"" + file +
+                       "\":\nВ листе \"Ветви\" нет столбца \"Ветвь \".")
+                          .toStdString());
         EXPECT_FALSE(BoxTexts().join('\n').contains(QStringLiteral("ориентацию")));
         EXPECT_EQ(Lines(FiguresOf(Doc())), Lines(figures));
         EXPECT_EQ(Lines(NodesOf(Doc())), Lines(nodes));
@@ -616,6 +631,20 @@ TEST_F(WorkbookImportWindowTest, TheExamplesTablesImportWholeIntoANewScheme) {
     ASSERT_EQ(data.RowCount(), kHeaderRows + 55);
     for (int r = kHeaderRows; r < data.RowCount(); ++r)
         EXPECT_FALSE(data.Cells(dcFlowNormal, r).isEmpty()) << data.Cells(dcNumber, r).toStdString();
+
+    // Файл → Новый from the spatial view: the scheme goes, so nothing asks
+    // whether to keep its turn, and the window shows the plan's controls.
+    ASSERT_TRUE(DrawWin->ShowSpatial());
+    BoxCalls().clear();
+    BoxAnswers().push_back(ID::NO); // "Сохранить данные?"
+    DrawWin->Item(QStringLiteral("New1"))->trigger();
+    ProcessEvents();
+    BoxAnswers().clear();
+    EXPECT_EQ(Lines(BoxTexts()), "Сохранить данные?");
+    EXPECT_FALSE(SpatialViewOn());
+    EXPECT_TRUE(DrawWin->Item(QStringLiteral("btnSx3D"))->isEnabled());
+    EXPECT_FALSE(DrawWin->Item(QStringLiteral("btnSx2D"))->isEnabled());
+    EXPECT_FALSE(DrawWin->ScrollBar3dX->isVisible());
 }
 
 TEST_F(WorkbookImportWindowTest, MeasuredFlowsFromTheFileMenu) {
