@@ -154,7 +154,7 @@ namespace {
 
 // The branches of the import arrays drawn into the open scheme, which keeps
 // everything it has: its figures and nodes where they are, its view and
-// display switches, its zoom. The branch rows from dataRow on are the ones
+// display switches; the view is fitted so that the new ones show. The branch rows from dataRow on are the ones
 // the import added; a spatial view shown before comes back.
 bool addImportedBranches(const QString& fileName, int dataRow, bool spatial) {
     TNetworkTables& t = NetworkTables();
@@ -178,8 +178,9 @@ bool addImportedBranches(const QString& fileName, int dataRow, bool spatial) {
                           .arg(d ? d->Count() - figuresBefore : 0)
                           .arg(d ? d->Nodes.Count() - nodesBefore : 0),
                       kLogKindInfo, 0);
-    if (spatial && DrawWin)
-        DrawWin->ShowSpatial();
+    // What was added is shown at once, with the rest of the scheme.
+    if (!(spatial && DrawWin && DrawWin->ShowSpatial()))
+        ZoomToFit();
     RedrawScheme();
     return true;
 }
