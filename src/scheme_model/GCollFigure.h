@@ -59,6 +59,10 @@ static_assert(sizeof(TGViewRec) == 36, "a view record is 36 bytes");
 constexpr int kSchemeViewCount = 5;
 constexpr int kFileHeaderSize = 204;
 
+// What a scheme built from a workbook import is: a whole new scheme, or
+// branches added to the scheme drawn.
+enum class TImportBuild { WholeScheme, AddToScheme };
+
 // Name of a scheme kind 0..4 ("" outside).
 QString SchemeKindName(int kind);
 
@@ -268,9 +272,14 @@ public:
     void CopyMarksToGroup(int index);
     AColor CopyFromPositionMate(int index, AColor defaultColor);
     // The figures of an imported scheme from ImportedBranches and
-    // ImportedNodes, real coordinates from the node grid; empties the import
-    // arrays; 0.
-    int BuildFromImport(int layer, const TAStringGrid& nodeGrid, int32_t& schemeKind);
+    // ImportedNodes; the nodes the build makes take their real coordinates
+    // from the node grid. A whole scheme takes the imported look (default
+    // width and line type, view record 0, scheme kind 0 in schemeKind);
+    // branches added to a drawn scheme change nothing of what it has: they
+    // are drawn in its look and view, as branches drawn by hand are, and
+    // schemeKind is the kind it shows. Empties the import arrays; 0.
+    int BuildFromImport(int layer, const TAStringGrid& nodeGrid, int32_t& schemeKind,
+                        TImportBuild build = TImportBuild::WholeScheme);
     // Width and style of a figure from its layer or the document, as a scheme
     // view applies them.
     void ResolveFigureStyle(TGCustomFigure& f, int32_t version);

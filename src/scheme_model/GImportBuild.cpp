@@ -13,9 +13,15 @@
 
 #include <utility>
 
-int TGCollFigure::BuildFromImport(int layer, const TAStringGrid& nodeGrid, int32_t& schemeKind) {
-    DefaultWidth = 2;
-    DefaultLineType = 1;
+int TGCollFigure::BuildFromImport(int layer, const TAStringGrid& nodeGrid, int32_t& schemeKind,
+                                  TImportBuild build) {
+    const bool whole = build == TImportBuild::WholeScheme;
+    if (whole) {
+        DefaultWidth = 2;
+        DefaultLineType = 1;
+    }
+    // The nodes the scheme has keep their records; the build's own come after.
+    const int nodesBefore = Nodes.Count();
 
     // The first node record of a key counts.
     QHash<int32_t, int> nodeOfKey;
@@ -56,12 +62,15 @@ int TGCollFigure::BuildFromImport(int layer, const TAStringGrid& nodeGrid, int32
             continue;
         lastMade = Selected;
         // A foreign scheme comes without hand-placed labels, and without the
-        // flow label, the arrow and the data box of this program.
+        // flow label, the arrow and the data box of this program; a branch
+        // added to a drawn scheme shows them as a branch drawn there does.
         b->OwnNameLabel = 0;
         b->OwnNumberLabel = 0;
-        b->FlowMark.MarkVisible = 0;
-        b->ArrowMark.MarkVisible = 0;
-        b->DataBox.Visible = 0;
+        if (whole) {
+            b->FlowMark.MarkVisible = 0;
+            b->ArrowMark.MarkVisible = 0;
+            b->DataBox.Visible = 0;
+        }
         b->PlaMark.Value = rec.Group == 0 ? -1 : rec.Group;
         b->PlaPosition = b->PlaMark.Value;
         b->PlaMark.Color = rec.Value;
@@ -95,15 +104,23 @@ int TGCollFigure::BuildFromImport(int layer, const TAStringGrid& nodeGrid, int32
         int32_t number = 0;
         if (!TryTextToInt(nodeGrid.Cells(0, row), number))
             continue;
-        // A number that is no node of the scheme is passed over.
+        // A number that is no node of the build is passed over: the nodes
+        // the scheme had keep their coordinates.
         const int node = nodeIndexes.value(number, -1);
-        if (node < 0)
+        if (node < nodesBefore)
             continue;
         Nodes.SetNodeCoordsAt(node, TextToFloatDef(nodeGrid.Cells(4, row), 0.0),
                               TextToFloatDef(nodeGrid.Cells(5, row), 0.0),
                               TextToFloatDef(nodeGrid.Cells(6, row), 0.0));
     }
 
+    ImportedBranches.clear();
+    ImportedNodes.clear();
+    ImportedPolyRecs.clear();
+    if (!whole) {
+        schemeKind = SchemeKind;
+        return 0;
+    }
     schemeKind = 0;
     TGViewRec& v = SchemeViews[0];
     v.LineType = cLineType2;
@@ -119,9 +136,5 @@ int TGCollFigure::BuildFromImport(int layer, const TAStringGrid& nodeGrid, int32
     v.ShowCalcData = 0;
     v.ShowPlaPositions = 0;
     v.Layers[0] = 1;
-
-    ImportedBranches.clear();
-    ImportedNodes.clear();
-    ImportedPolyRecs.clear();
     return 0;
 }

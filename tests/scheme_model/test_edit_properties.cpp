@@ -512,6 +512,64 @@ TEST(EditImport, BuildFromImportTellsTheLastBranchOnce) {
     }
 }
 
+// Branches added to a drawn scheme change nothing it has: its defaults, its
+// view records and the kind it shows stay, its nodes keep their places and
+// their real coordinates (a grid row of theirs is not read again), and
+// the new branches show their labels and marks as branches drawn there do.
+// Only the node the build makes takes its real coordinates.
+TEST(EditImport, BuildIntoADrawnSchemeChangesOnlyWhatItAdds) {
+    TGCollFigure d;
+    SchemeFixtureBuilder(d).AddBranch(40, {0, 500}, {100, 500}, 40, 41);
+    d.Nodes.SetNodeCoordsAt(d.Nodes.IndexOf(40), 7, 8, 9);
+    d.DefaultWidth = 5;
+    d.DefaultLineType = 3;
+    d.SchemeKind = 2;
+    d.SchemeViews[0].ShowBranchNumbers = 1;
+    d.SchemeViews[0].Width = 4;
+    d.SchemeViews[2].ShowAirDirections = 1;
+    const QByteArray views(reinterpret_cast<const char*>(d.SchemeViews), sizeof d.SchemeViews);
+    // The scheme's nodes lead, at their places, then the new node 42.
+    ImportedNodes = {{40, 0, 500, 0, 0}, {41, 100, 500, 0, 0}, {42, 300, 700, 0, 0}};
+    ImportedBranches = {{50, 41, 42, 0, 0, 0, 0, "Гезенк"}, {}};
+    TAStringGrid grid(8, 3, 0, 1);
+    const char* rows[][7] = {{"40", "", "", "", "1", "2", "3"}, {"42", "", "", "", "30", "40", "5"}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 7; ++c)
+            grid.SetCells(c, r + 1, QString::fromUtf8(rows[r][c]));
+
+    int32_t kind = 0;
+    ASSERT_EQ(d.BuildFromImport(0, grid, kind, TImportBuild::AddToScheme), 0);
+    EXPECT_EQ(kind, 2);
+    EXPECT_EQ(d.SchemeKind, 2);
+    EXPECT_EQ(d.DefaultWidth, 5);
+    EXPECT_EQ(d.DefaultLineType, 3);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(d.SchemeViews), sizeof d.SchemeViews),
+              views);
+    ASSERT_EQ(d.Count(), 2);
+    ASSERT_EQ(d.Nodes.Count(), 3);
+    EXPECT_EQ(d.Nodes.GetNodePosition(40), (TGPoint{0, 500}));
+    EXPECT_EQ(d.Nodes.GetNodePosition(41), (TGPoint{100, 500}));
+    EXPECT_EQ(d.Nodes.GetNodePosition(42), (TGPoint{300, 700}));
+    double c[4];
+    d.Nodes.GetNodeCoords(40, c);
+    EXPECT_EQ(c[0], 7.0);
+    EXPECT_EQ(c[1], 8.0);
+    EXPECT_EQ(c[2], 9.0);
+    d.Nodes.GetNodeCoords(42, c);
+    EXPECT_EQ(c[0], 30.0);
+    EXPECT_EQ(c[1], 40.0);
+    EXPECT_EQ(c[2], 5.0);
+    const TGBranch* b = d.BranchAt(1);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Number, 50);
+    EXPECT_EQ(b->StartNode, 41);
+    EXPECT_EQ(b->EndNode, 42);
+    EXPECT_EQ(b->FlowMark.MarkVisible, 1);
+    EXPECT_EQ(b->ArrowMark.MarkVisible, 1);
+    EXPECT_TRUE(ImportedBranches.isEmpty());
+    EXPECT_TRUE(ImportedNodes.isEmpty());
+}
+
 TEST(EditImport, BuildFromEmptyArraysMakesNothing) {
     ImportedBranches.clear();
     ImportedNodes.clear();

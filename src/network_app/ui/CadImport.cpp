@@ -21,11 +21,16 @@
 #include "fDrawWin.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QPair>
 #include <QProgressDialog>
+#include <QSet>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -73,14 +78,15 @@ void freshCopy(const TAStringGrid& from, TAStringGrid& to, bool headerOnly) {
         SetGridHeaderRows(to, kHeaderRows);
 }
 
-// Seams and working types named in the branch rows join the document's
-// tables, and each branch figure takes their indexes.
-void attachSeamsAndTypes(TGCollFigure& d, const TAStringGrid& data) {
+// Seams and working types named in the branch rows from `firstRow` on join
+// the document's tables, and each of their branch figures takes their
+// indexes.
+void attachSeamsAndTypes(TGCollFigure& d, const TAStringGrid& data, int firstRow) {
     QHash<int32_t, TGBranch*> byNumber;
     for (int i = d.Count() - 1; i >= 0; --i)
         if (TGBranch* b = d.BranchAt(i))
             byNumber.insert(b->Number, b);
-    for (int r = data.FixedRows(); r < data.RowCount(); ++r) {
+    for (int r = std::max(firstRow, data.FixedRows()); r < data.RowCount(); ++r) {
         int number = 0;
         if (!TryTextToInt(data.Cells(dcNumber, r), number))
             continue; // an empty sheet row names nothing
@@ -99,26 +105,89 @@ void attachSeamsAndTypes(TGCollFigure& d, const TAStringGrid& data) {
     }
 }
 
+// The scheme's nodes lead the import's node entries, in its order, at
+// their places on the plan (the import read them, maybe from a projection);
+// a new node the workbook puts on the place of a node of the scheme is
+// moved along X until it stands alone, so that it is not taken for that
+// node.
+void placeNodesForAdding(const TGCollFigure& d, QVector<TImportedNode>& entries) {
+    QSet<QPair<int32_t, int32_t>> taken;
+    const int own = std::min(int(d.Nodes.Count()), int(entries.size()));
+    for (int i = 0; i < own; ++i) {
+        const TGCustomNode& n = d.Nodes.Items[i];
+        entries[i].X = n.X;
+        entries[i].Y = n.Y;
+        taken.insert({n.X, n.Y});
+    }
+    for (int i = own; i < entries.size(); ++i) {
+        TImportedNode& e = entries[i];
+        while (taken.contains({e.X, e.Y}) && e.X < std::numeric_limits<int32_t>::max())
+            ++e.X;
+        taken.insert({e.X, e.Y});
+    }
+}
+
 } // namespace
 
-bool BuildSchemeFromImport(const TAStringGrid& nodeGrid) {
+bool BuildSchemeFromImport(const TAStringGrid& nodeGrid, bool adding) {
     TGCollFigure* d = doc();
     if (!d)
         return false;
     int32_t kind = 0;
-    const int built = d->BuildFromImport(CurrentLayer(), nodeGrid, kind);
-    if (DrawWin)
-        DrawWin->SetChecked(QStringLiteral("MOrientBr"), false);
-    d->ShowBranchDirections = 0;
+    const int built =
+        d->BuildFromImport(CurrentLayer(), nodeGrid, kind,
+                           adding ? TImportBuild::AddToScheme : TImportBuild::WholeScheme);
     if (built < 0)
         ShowMsgBoxSafe(QStringLiteral("Ошибка загрузки документа"), GetTitle(), MB::ICONERROR);
-    ShowSchemeView(kind);
+    // Branches added to a drawn scheme take its view as it is.
+    if (!adding) {
+        if (DrawWin)
+            DrawWin->SetChecked(QStringLiteral("MOrientBr"), false);
+        d->ShowBranchDirections = 0;
+        ShowSchemeView(kind);
+    }
     FitViewportToPaintBox();
     return built >= 0;
 }
 
+namespace {
+
+// The branches of the import arrays drawn into the open scheme, which keeps
+// everything it has: its figures and nodes where they are, its view and
+// display switches; the view is fitted so that the new ones show. The branch rows from dataRow on are the ones
+// the import added; a spatial view shown before comes back.
+bool addImportedBranches(const QString& fileName, int dataRow, bool spatial) {
+    TNetworkTables& t = NetworkTables();
+    TGCollFigure* d = doc();
+    const int figuresBefore = d ? d->Count() : 0;
+    const int nodesBefore = d ? d->Nodes.Count() : 0;
+    const bool built = BuildSchemeFromImport(t.TablDavl, true);
+    if (d && built) {
+        attachSeamsAndTypes(*d, t.TablData, dataRow);
+        TRunEnvironment env;
+        env.Document = d;
+        env.Log = SchemeLogCallback;
+        env.ClearLog = ClearLog;
+        SchemeChecked = CheckSchemeAgainstData(env, 0);
+        ShowResultsOnSchemeSafe();
+        EventRun(CompileExtDataEvent, 0);
+    }
+    SchemeEditor().ClearSelection();
+    SchemeLogCallback(QStringLiteral("Из книги \"%1\" на схему добавлено ветвей: %2, узлов: %3.")
+                          .arg(QDir::toNativeSeparators(fileName))
+                          .arg(d ? d->Count() - figuresBefore : 0)
+                          .arg(d ? d->Nodes.Count() - nodesBefore : 0),
+                      kLogKindInfo, 0);
+    // What was added is shown at once, with the rest of the scheme.
+    if (!(spatial && DrawWin && DrawWin->ShowSpatial()))
+        ZoomToFit();
+    RedrawScheme();
+    return true;
+}
+
+} // namespace
+
 bool ImportWorkbookDocument(const QString& fileName, bool resetLists) {
-    SchemeChecked = false;
     TNetworkTables& t = NetworkTables();
     TAStringGrid data, nodes, fans;
     freshCopy(t.TablData, data, resetLists);
@@ -143,8 +212,6 @@ bool ImportWorkbookDocument(const QString& fileName, bool resetLists) {
         SchemeLogCallback(SchemeImportFailureMessage(code, fileName, detail), kLogKindInfo, 0);
         return false;
     }
-    if (!notes.isEmpty())
-        ShowMsgSafe(notes);
     if (code < 0) {
         // One log line for every cell or column the box names.
         for (const QString& line : detail.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
@@ -152,25 +219,51 @@ bool ImportWorkbookDocument(const QString& fileName, bool resetLists) {
         ShowMsgSafe(SchemeImportFailureMessage(code, fileName, detail));
         return false;
     }
+    const bool adding = !resetLists;
+    const int dataRowsBefore = t.TablData.RowCount();
+    const int nodeRowsBefore = t.TablDavl.RowCount();
+    if (adding && arrays.Branches.size() <= 1 && data.RowCount() == dataRowsBefore &&
+        nodes.RowCount() == nodeRowsBefore) {
+        // Everything the workbook holds the scheme has: nothing changes.
+        notes += (notes.isEmpty() ? QString() : QStringLiteral("\n")) +
+                 QStringLiteral("Новых ветвей и узлов в книге нет: схема не изменена.");
+        ShowMsgSafe(notes);
+        return false;
+    }
+    if (!notes.isEmpty())
+        ShowMsgSafe(notes);
 
-    // The read succeeded: only now does the open scheme give way.
+    // The read succeeded: only now does the open scheme give way, or take
+    // the branches added. Those are drawn on the plan; a spatial view shown
+    // comes back over them, turned as it was.
+    const bool wasSpatial = adding && SpatialViewOn();
+    SchemeChecked = false;
     if (resetLists) {
         NewScheme();
         if (TGCollFigure* d = doc()) {
             d->Plast.Reset();
             d->TipV.Clear();
         }
+    } else {
+        LeaveSpatialView(false);
+        if (const TGCollFigure* d = doc())
+            placeNodesForAdding(*d, arrays.Nodes);
     }
     CopyGridContents(data, t.TablData);
     CopyGridContents(fans, t.TablVen);
     // The screen columns served the layout; the grid keeps its own columns.
     nodes.SetColCount(kNodeColCount);
     CopyGridContents(nodes, t.TablDavl);
-    CalcSettings.Scheme3D = coordKind;
+    // The scheme keeps the kind of coordinates it was drawn from: a
+    // workbook's only tells where its new nodes go.
+    if (!adding)
+        CalcSettings.Scheme3D = coordKind;
     ImportedBranches = std::move(arrays.Branches);
     ImportedNodes = std::move(arrays.Nodes);
     ImportedPolyRecs = std::move(arrays.Polylines);
 
+    if (adding)
+        return addImportedBranches(fileName, dataRowsBefore, wasSpatial);
     if (!BuildSchemeFromImport(t.TablDavl)) {
         ZoomToFit();
         return true;
@@ -196,7 +289,7 @@ bool ImportWorkbookDocument(const QString& fileName, bool resetLists) {
     if (CalcSettings.Scheme3D == 1 && DrawWin)
         DrawWin->ShowSpatial();
     if (d)
-        attachSeamsAndTypes(*d, t.TablData);
+        attachSeamsAndTypes(*d, t.TablData, 0);
     // The build selects each branch it makes; the user chose none, and the
     // last one would stand in the colours of a selection, its mark on it,
     // until the first click.
@@ -225,12 +318,16 @@ void RunSchemeImport(int kind) {
     const bool whole = kind == 1;
     if (whole && !QueryReplaceDocument())
         return;
-    if (!OpenDocumentDialog(2, whole))
+    // Whatever filter the user turns to, adding reads a workbook: another
+    // kind of file would replace the open scheme unasked.
+    if (!OpenDocumentDialog(2, whole, !whole))
         return;
-    SurfaceNodeText.clear();
     // Branches added to the open scheme change its drawing and its tables
-    // (the opening cleared the marks): closing asks to save them.
-    if (!whole)
+    // (the opening cleared the marks): closing asks to save them. The rest
+    // of its data (the surface nodes typed among them) stays.
+    if (whole)
+        SurfaceNodeText.clear();
+    else
         SchemeModified = DataGridModified = TablesModified = true;
 }
 

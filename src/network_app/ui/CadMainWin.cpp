@@ -215,6 +215,7 @@ void afterOpenRefresh() {
         RVForm->edtUzPov->setReadOnly(DocumentKind != 3);
     if (DrawWin) {
         DrawWin->UpdateCaptions();
+        DrawWin->UpdateSpatialControls();
         DrawWin->UpdateSeamMenu();
         DrawWin->UpdateTypeMenu();
     }
@@ -655,7 +656,11 @@ void showKeptRunStatus(int keptMode) {
 } // namespace
 
 void NewScheme() {
-    LeaveSpatialView();
+    // The document goes: its plan comes back without a question whose
+    // answer would mean nothing.
+    LeaveSpatialView(false);
+    if (DrawWin)
+        DrawWin->UpdateSpatialControls();
     // The new document has no data, title block or results of its own yet:
     // nothing of the document before is shown, computed or saved with it.
     ClearSchemeHeader();
@@ -837,8 +842,14 @@ bool OpenSchemeDocument(const QString& fileName) {
 
 bool LoadDocument(const QString& fileName, int kind, bool resetLists) {
     bool result = false;
-    // A file is read into the plan, never into a projection.
-    LeaveSpatialView();
+    // A scheme file is read into the plan, never into a projection. A
+    // workbook or a data file leaves the view only once it has been read:
+    // one refused leaves the scheme as it was shown.
+    if (kind == 1)
+        LeaveSpatialView();
+    // Branches added to the open scheme leave it its file, its name and the
+    // results it holds (from now on of earlier data).
+    const bool adding = kind == 2 && !resetLists;
     TUIWaitCursor wait;
     g_resetLists = resetLists;
     g_openedTablesText.clear();
@@ -861,11 +872,15 @@ bool LoadDocument(const QString& fileName, int kind, bool resetLists) {
     }
     case 2:
         if (ImportWorkbookDocument(fileName, resetLists)) {
+            result = true;
+            if (adding) {
+                NoteDataChanged();
+                break;
+            }
             CurrentDocumentFile = QFileInfo(fileName).absoluteFilePath();
             CurrentSchemeFile = withGrhExtension(CurrentDocumentFile);
             SchemeFileDerived = true;
             DocumentKind = 2;
-            result = true;
         }
         break;
     case 3: {
@@ -920,6 +935,8 @@ bool LoadDocument(const QString& fileName, int kind, bool resetLists) {
     // written elsewhere: they are taken as of earlier data, never as the
     // data's. An edit from now on makes current ones earlier, as it does a
     // run's.
+    if (adding)
+        return result;
     int keptMode = -1;
     if (result && GridsHoldFlows()) {
         NoteResultMade(krFlows);
@@ -962,12 +979,14 @@ bool OpenDocumentCommand() {
     return OpenDocumentDialog(dan ? 3 : 1, true);
 }
 
-bool OpenDocumentDialog(int filterIndex, bool resetLists) {
+bool OpenDocumentDialog(int filterIndex, bool resetLists, bool onlyThisKind) {
     int index = filterIndex;
     const QString name =
         DocumentDialogs().Open(GetCurrentFileFolder(), CurrentDocumentFile, kOpenFilter, index);
     if (name.isEmpty())
         return false;
+    if (onlyThisKind)
+        index = filterIndex;
     bool ok = false;
     try {
         ok = LoadDocument(name, index, resetLists);
@@ -1204,6 +1223,8 @@ bool SaveSchemeToName(const QString& fileName) {
 
 bool SaveSchemeCommand() {
     LeaveSpatialView();
+    if (DrawWin)
+        DrawWin->UpdateSpatialControls();
     if (TGCollFigure* d = doc())
         d->RecountNodeUse();
     if (!CurrentSchemeFile.isEmpty() && !SchemeFileDerived)
@@ -1214,6 +1235,8 @@ bool SaveSchemeCommand() {
 bool SaveSchemeAsCommand() {
     // The file gets the plan: the spatial view's points are not the scheme's.
     LeaveSpatialView();
+    if (DrawWin)
+        DrawWin->UpdateSpatialControls();
     if (TGCollFigure* d = doc())
         d->RecountNodeUse();
     const QString name = DocumentDialogs().Save(GetCurrentFileFolder(), CurrentSchemeFile);

@@ -89,7 +89,11 @@ void OnSchemeNodeChanged(int32_t number);
 bool LoadDocument(const QString& fileName, int kind, bool resetLists);
 bool OpenDocumentByName(const QString& fileName);
 bool OpenDocumentCommand();
-bool OpenDocumentDialog(int filterIndex, bool resetLists);
+// The open dialog at the filter, and the file chosen opened by the filter
+// the user left it at; with `onlyThisKind` read as the filter's kind
+// whatever filter was chosen (a command that adds to the open scheme never
+// replaces it by another kind of file).
+bool OpenDocumentDialog(int filterIndex, bool resetLists, bool onlyThisKind = false);
 bool OpenSchemeDocument(const QString& fileName);
 bool LoadSchemeDocument(const QString& fileName);
 void NewScheme();

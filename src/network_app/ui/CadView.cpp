@@ -436,7 +436,7 @@ QString RotateSpatialView() {
     return text;
 }
 
-bool LeaveSpatialView() {
+bool LeaveSpatialView(bool ask) {
     TGCollFigure* d = doc();
     TSpatialState& s = spatial();
     if (!d || !d->SpatialViewActive) {
@@ -446,9 +446,14 @@ bool LeaveSpatialView() {
     // A scheme drawn from real coordinates may keep the turned branches as
     // its plan; everything else always gets the plan back.
     bool restoreBranches = true;
-    if (CalcSettings.Scheme3D == 1)
-        restoreBranches = ShowMsgBoxSafe(QStringLiteral("Сохранить ориентацию схемы?"), GetTitle(),
-                                         MB::YESNO | MB::ICONQUESTION) == ID::YES;
+    if (ask && CalcSettings.Scheme3D == 1)
+        restoreBranches =
+            ShowMsgBoxSafe(QStringLiteral("Сохранить ориентацию схемы?\n"
+                                          "Да — ветви и узлы вернутся на план, как они нарисованы.\n"
+                                          "Нет — повернутая схема станет планом: ветви и узлы "
+                                          "останутся, как они повернуты сейчас, а их расположение "
+                                          "на плане будет потеряно."),
+                           GetTitle(), MB::YESNO | MB::ICONQUESTION) == ID::YES;
     if (s.Document == d) {
         for (size_t i = 0; i < d->Figures.size() && i < s.Figures.size(); ++i) {
             TGCustomFigure* f = d->Figures[i].get();

@@ -63,8 +63,10 @@ extern double AngleZ; // degrees, turn about the Z axis
 bool EnterSpatialView(double angleX, double angleZ);
 // Gives the figures and nodes back the plan geometry the view replaced
 // (a scheme with real coordinates asks whether to keep the turned branches
-// instead); true.
-bool LeaveSpatialView();
+// instead, saying what each answer keeps and loses); true. Without `ask`
+// the plan always comes back: for a document about to be replaced, or
+// branches added to it, the answer would mean nothing or lose the drawing.
+bool LeaveSpatialView(bool ask = true);
 // Turns the view to AngleX, AngleZ; the angle text for the status bar.
 QString RotateSpatialView();
 bool SpatialViewOn();

@@ -1250,25 +1250,28 @@ void TDrawWin::onAngleBar(bool xAxis, int value) {
 bool TDrawWin::ShowSpatial() {
     if (!EnterSpatialView(ScrollBar3dX->value(), ScrollBar3dZ->value()))
         return false;
-    Label1->setText(QStringLiteral("План горных работ"));
-    Item(QStringLiteral("btnSx2D"))->setEnabled(true);
-    Item(QStringLiteral("btnSx3D"))->setEnabled(false);
-    ScrollBar3dX->show();
-    ScrollBar3dZ->show();
+    UpdateSpatialControls();
     return true;
 }
 
 bool TDrawWin::ShowPlan() {
     if (!LeaveSpatialView())
         return false;
-    setToolTip(QString());
-    StatusPanels[3]->clear();
-    Label1->setText(QStringLiteral(" Схема "));
-    Item(QStringLiteral("btnSx2D"))->setEnabled(false);
-    Item(QStringLiteral("btnSx3D"))->setEnabled(true);
-    ScrollBar3dX->hide();
-    ScrollBar3dZ->hide();
+    UpdateSpatialControls();
     return true;
+}
+
+void TDrawWin::UpdateSpatialControls() {
+    const bool spatial = SpatialViewOn();
+    if (!spatial && ScrollBar3dX->isVisibleTo(this)) {
+        setToolTip(QString());
+        StatusPanels[3]->clear();
+    }
+    Label1->setText(spatial ? QStringLiteral("План горных работ") : QStringLiteral(" Схема "));
+    Item(QStringLiteral("btnSx2D"))->setEnabled(spatial);
+    Item(QStringLiteral("btnSx3D"))->setEnabled(!spatial);
+    ScrollBar3dX->setVisible(spatial);
+    ScrollBar3dZ->setVisible(spatial);
 }
 
 void TDrawWin::SetSchemeKind(int kind) {

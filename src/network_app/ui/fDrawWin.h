@@ -96,6 +96,9 @@ public:
     // Switches to and from the spatial view; false when it did not switch.
     bool ShowSpatial();
     bool ShowPlan();
+    // The caption, the 2D and 3D buttons and the angle bars follow the view
+    // the document shows (also after a command left the spatial view).
+    void UpdateSpatialControls();
     void SetSchemeKind(int kind);
     // The submenus of working types and seams from the document's tables:
     // one check item per entry, its check the entry's visibility.

@@ -219,7 +219,13 @@ TEST_F(SchemeViewTest, KeepingTheTurnedBranchesStillGivesTheOtherFiguresTheirPla
     TPlan turned = planOf(Doc());
     BoxAnswers().push_back(ID::NO);
     ASSERT_TRUE(LeaveSpatialView());
-    ASSERT_EQ(BoxTexts(), QStringList{QStringLiteral("Сохранить ориентацию схемы?")});
+    // The question says what each answer keeps and what it loses.
+    ASSERT_EQ(BoxTexts(),
+              QStringList{QStringLiteral(
+                  "Сохранить ориентацию схемы?\n"
+                  "Да — ветви и узлы вернутся на план, как они нарисованы.\n"
+                  "Нет — повернутая схема станет планом: ветви и узлы останутся, как они "
+                  "повернуты сейчас, а их расположение на плане будет потеряно.")});
     const TPlan after = planOf(Doc());
     for (size_t i = 0; i < Doc().Figures.size(); ++i) {
         const TGCustomFigure& f = *Doc().Figures[i];

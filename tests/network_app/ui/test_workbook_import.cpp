@@ -4,7 +4,9 @@
 #include "AUtils.h"
 #include "CadImport.h"
 #include "CadLog.h"
+#include "CadMainWin.h"
 #include "CadView.h"
+#include "ExampleTablesWorkbook.h"
 #include "FrimselWorkbook.h"
 #include "GBranch.h"
 #include "NetworkTables.h"
@@ -16,6 +18,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QProgressDialog>
+#include <QScrollBar>
 
 #include <array>
 #include <cmath>
@@ -66,6 +69,98 @@ protected:
         a->trigger();
     }
 };
+
+
+// Where the figures of a scheme stand: one text per figure, its two points
+// and, for a polyline, its vertices.
+QStringList FiguresOf(const TGCollFigure& d) {
+    QStringList out;
+    for (const auto& f : d.Figures) {
+        if (!f) {
+            out << QStringLiteral("-");
+            continue;
+        }
+        QString line = QStringLiteral("%1 (%2, %3) (%4, %5)")
+                           .arg(f->TypeId)
+                           .arg(f->FirstPoint.X)
+                           .arg(f->FirstPoint.Y)
+                           .arg(f->SecondPoint.X)
+                           .arg(f->SecondPoint.Y);
+        if (const auto* poly = dynamic_cast<const TGBranchPolyline*>(f.get()))
+            for (const TGPoint& v : poly->Vertices)
+                line += QStringLiteral(" (%1, %2)").arg(v.X).arg(v.Y);
+        out << line;
+    }
+    return out;
+}
+
+// Where the nodes of a scheme stand: number and place.
+QStringList NodesOf(const TGCollFigure& d) {
+    QStringList out;
+    for (const TGCustomNode& n : d.Nodes.Items)
+        out << QStringLiteral("узел %1 (%2, %3)").arg(n.Number).arg(n.X).arg(n.Y);
+    return out;
+}
+
+// The view of the scheme and what names it: the plan or the spatial view,
+// the kind shown, the display switches of the document, of its view record
+// and of the Вид menu, the files and the window's title.
+QStringList ViewStateOf(const TGCollFigure& d) {
+    QStringList out;
+    out << QStringLiteral("пространственный вид %1").arg(d.SpatialViewActive)
+        << QStringLiteral("вид схемы %1").arg(d.SchemeKind)
+        << QStringLiteral("реальные координаты %1").arg(CalcSettings.Scheme3D);
+    const uint8_t switches[] = {d.ShowNames,      d.ShowNodeNumbers,      d.ShowBranchNumbers,
+                                d.ShowBranchDirections, d.ShowFlows,      d.ShowPlaPositions,
+                                d.ShowPressures,  d.ShowAirDirections,    d.ShowCalcData};
+    QString doc = QStringLiteral("документ");
+    for (uint8_t v : switches)
+        doc += QLatin1Char(' ') + QString::number(v);
+    out << doc;
+    const TGViewRec& v = d.SchemeViews[qBound(0, int(d.SchemeKind), kSchemeViewCount - 1)];
+    out << QStringLiteral("запись вида %1 %2 %3 %4 %5 %6 %7 %8 %9")
+               .arg(v.ShowBranchNumbers)
+               .arg(v.ShowNodeNumbers)
+               .arg(v.ShowNames)
+               .arg(v.ShowFlows)
+               .arg(v.ShowAirDirections)
+               .arg(v.ShowPressures)
+               .arg(v.ShowCalcData)
+               .arg(v.ShowPlaPositions)
+               .arg(v.Width);
+    for (const char* item :
+         {"MNumBr", "MNumNd", "MNameBr", "MOrientBr", "MArrowQ", "MDAVL", "MPrData", "miQData"})
+        out << QStringLiteral("%1 %2").arg(QLatin1String(item)).arg(
+            DrawWin->Checked(QString::fromLatin1(item)));
+    out << QStringLiteral("кнопка 3D %1").arg(DrawWin->Item(QStringLiteral("btnSx3D"))->isEnabled())
+        << QStringLiteral("файл схемы ") + CurrentSchemeFile
+        << QStringLiteral("документ ") + CurrentDocumentFile
+        << QStringLiteral("вид документа %1").arg(DocumentKind)
+        << QStringLiteral("окно ") + DrawWin->windowTitle();
+    return out;
+}
+
+// Every row of a grid.
+QStringList RowsOf(const TAStringGrid& g) {
+    QStringList out;
+    for (int r = 0; r < g.RowCount(); ++r)
+        out << g.Rows(r).join(QLatin1Char(';'));
+    return out;
+}
+
+// The first `count` texts of a list, one a line, as a failure shows them.
+std::string FirstOf(const QStringList& list, qsizetype count) {
+    return list.mid(0, count).join(QLatin1Char('\n')).toStdString();
+}
+// All of them.
+std::string Lines(const QStringList& list) {
+    return list.join(QLatin1Char('\n')).toStdString();
+}
+
+// A row of the node grid, found by its number.
+int NodeRow(int32_t number) {
+    return FindGridRowByInt(NetworkTables().TablDavl, ncNumber, number);
+}
 
 } // namespace
 
@@ -241,6 +336,315 @@ TEST_F(WorkbookImportWindowTest, AddModeAppendsOnlyNewBranches) {
     EXPECT_EQ(t.TablVen.Cells(vcNumber, 2), "1");
     // The new branches join the nodes the scheme has.
     EXPECT_EQ(Doc().Nodes.Count(), 9);
+}
+
+namespace {
+
+// Two branches the scheme lacks, added to a workbook of its own tables: one
+// between two nodes it has (the start of its first branch, the end of its
+// last), one from the first of them to a new node 9001, 30 m east and 40 m
+// north of it.
+struct TTwoNewBranches {
+    int32_t A = 0, B = 0;
+    double X = 0, Y = 0, Z = 0; // the new node's real coordinates
+};
+
+TTwoNewBranches AddTwoNewBranches(QList<TFixtureSheet>& book, const TNetworkTables& t) {
+    TTwoNewBranches n;
+    n.A = t.TablData.Cells(dcStartNode, kHeaderRows).toInt();
+    n.B = t.TablData.Cells(dcEndNode, t.TablData.RowCount() - 1).toInt();
+    const int a = NodeRow(n.A);
+    EXPECT_GE(a, 0);
+    n.X = TextToFloatDef(t.TablDavl.Cells(ncX, a), 0) + 30;
+    n.Y = TextToFloatDef(t.TablDavl.Cells(ncY, a), 0) + 40;
+    n.Z = TextToFloatDef(t.TablDavl.Cells(ncZ, a), 0);
+    const int nodeRow = 5 + t.TablDavl.RowCount() - kHeaderRows;
+    book[0]
+        .Set(nodeRow, 1, 9001.0)
+        .Set(nodeRow, 2, n.X)
+        .Set(nodeRow, 3, n.Y)
+        .Set(nodeRow, 4, n.Z)
+        .Set(nodeRow, 7, "Нет")
+        .Set(nodeRow, 8, "Нет");
+    const int row = 5 + t.TablData.RowCount() - kHeaderRows;
+    book[1]
+        .Set(row, 1, 901.0)
+        .Set(row, 2, double(n.A))
+        .Set(row, 3, double(n.B))
+        .Set(row, 4, "Сбойка")
+        .Set(row, 8, 0.02)
+        .Set(row, 9, 0.02);
+    book[1]
+        .Set(row + 1, 1, 902.0)
+        .Set(row + 1, 2, double(n.A))
+        .Set(row + 1, 3, 9001.0)
+        .Set(row + 1, 4, "Гезенк")
+        .Set(row + 1, 8, 0.03)
+        .Set(row + 1, 9, 0.03);
+    return n;
+}
+
+const QString kNothingAdded =
+    QStringLiteral("Новых ветвей и узлов в книге нет: схема не изменена.");
+
+} // namespace
+
+// "Добавить новые ветви" with a workbook of the scheme's own tables (real
+// coordinates only, without the screen columns): what the scheme has is
+// skipped, and the open scheme changes only by what the workbook adds. Every
+// figure and node stays where it is drawn, the scheme keeps its view (the
+// plan or the spatial view), its display switches, its file and the
+// window's title; a new branch is drawn where the workbook places its nodes.
+TEST_F(WorkbookImportWindowTest, AddingBranchesKeepsTheDrawingItsViewAndItsFile) {
+    struct TCase {
+        const char* name;
+        bool newBranches;
+        bool spatial;
+    };
+    const TCase cases[] = {
+        {"every branch on the scheme", false, false},
+        {"two new branches", true, false},
+        {"every branch on the scheme, spatial view", false, true},
+        {"two new branches, spatial view", true, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(LoadDocument(ExampleMine(), 1, true));
+        ProcessEvents();
+        TNetworkTables& t = NetworkTables();
+        ASSERT_EQ(BranchCount(), 55);
+        ASSERT_EQ(Doc().Nodes.GetNodePosition(1), (TGPoint{-2500, 8160}));
+        const QStringList planFigures = FiguresOf(Doc());
+        const QStringList planNodes = NodesOf(Doc());
+        if (c.spatial) {
+            ASSERT_TRUE(DrawWin->ShowSpatial());
+        }
+        const QString scheme = CurrentSchemeFile;
+        const QStringList figures = FiguresOf(Doc());
+        const QStringList nodes = NodesOf(Doc());
+        const QStringList view = ViewStateOf(Doc());
+        const QStringList data = RowsOf(t.TablData), nodeRows = RowsOf(t.TablDavl),
+                          fans = RowsOf(t.TablVen);
+        const bool modified = DocumentModifiedAny();
+
+        QList<TFixtureSheet> book = ExampleTablesWorkbook(t);
+        TTwoNewBranches added;
+        if (c.newBranches)
+            added = AddTwoNewBranches(book, t);
+        BoxCalls().clear();
+        RunItem(QStringLiteral("Imp_FrimselAdd"), Workbook(book, "своя.xlsx"));
+        ProcessEvents();
+
+        // One box: the columns the workbook lacks and the branches the
+        // scheme has; no question about the view.
+        const QStringList boxes = BoxTexts();
+        ASSERT_EQ(boxes.size(), 1) << boxes.join("\n|").toStdString();
+        EXPECT_TRUE(boxes[0].contains("Отсутствует столбец X граф.")) << boxes[0].toStdString();
+        EXPECT_TRUE(boxes[0].contains("уже есть на схеме")) << boxes[0].toStdString();
+        EXPECT_EQ(boxes[0].endsWith(kNothingAdded), !c.newBranches) << boxes[0].toStdString();
+
+        const int newFigures = c.newBranches ? 2 : 0;
+        EXPECT_EQ(FiguresOf(Doc()).size(), figures.size() + newFigures);
+        EXPECT_EQ(FirstOf(FiguresOf(Doc()), figures.size()), Lines(figures));
+        EXPECT_EQ(NodesOf(Doc()).size(), nodes.size() + (c.newBranches ? 1 : 0));
+        EXPECT_EQ(FirstOf(NodesOf(Doc()), nodes.size()), Lines(nodes));
+        EXPECT_EQ(Lines(ViewStateOf(Doc())), Lines(view));
+        EXPECT_EQ(CurrentSchemeFile.toStdString(), scheme.toStdString());
+        EXPECT_EQ(FirstOf(RowsOf(t.TablData), data.size()), Lines(data));
+        EXPECT_EQ(FirstOf(RowsOf(t.TablDavl), nodeRows.size()), Lines(nodeRows));
+        EXPECT_EQ(Lines(RowsOf(t.TablVen)), Lines(fans));
+        if (!c.newBranches) {
+            EXPECT_EQ(Lines(RowsOf(t.TablData)), Lines(data));
+            EXPECT_EQ(Lines(RowsOf(t.TablDavl)), Lines(nodeRows));
+            EXPECT_EQ(DocumentModifiedAny(), modified);
+            continue;
+        }
+        EXPECT_TRUE(DocumentModifiedAny());
+        // The two branches and the new node in the tables.
+        ASSERT_EQ(t.TablData.RowCount(), data.size() + 2);
+        EXPECT_EQ(t.TablData.Cells(dcNumber, data.size()).toStdString(), "901");
+        EXPECT_EQ(t.TablData.Cells(dcNumber, data.size() + 1).toStdString(), "902");
+        ASSERT_EQ(t.TablDavl.RowCount(), nodeRows.size() + 1);
+        EXPECT_EQ(t.TablDavl.Cells(ncNumber, nodeRows.size()).toStdString(), "9001");
+
+        // On the plan: the figures that were drawn where they were, the new
+        // branches between their nodes, the new node where the workbook puts
+        // it (its X turned, as for a whole workbook of real coordinates).
+        if (c.spatial) {
+            ASSERT_TRUE(DrawWin->ShowPlan());
+            EXPECT_EQ(FirstOf(FiguresOf(Doc()), planFigures.size()), Lines(planFigures));
+            EXPECT_EQ(FirstOf(NodesOf(Doc()), planNodes.size()), Lines(planNodes));
+        }
+        const TGPoint pa = Doc().Nodes.GetNodePosition(added.A);
+        const TGPoint pb = Doc().Nodes.GetNodePosition(added.B);
+        const TGPoint pn = Doc().Nodes.GetNodePosition(9001);
+        EXPECT_EQ(pn, (TGPoint{-RoundEven(added.X), RoundEven(added.Y)}));
+        struct TNew {
+            int32_t number, start, end;
+            TGPoint from, to;
+        };
+        for (const TNew& e : {TNew{901, added.A, added.B, pa, pb},
+                              TNew{902, added.A, 9001, pa, pn}}) {
+            SCOPED_TRACE(e.number);
+            const TGBranch* b = Doc().BranchAt(Doc().IndexOfBranchNumber(e.number));
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->StartNode, e.start);
+            EXPECT_EQ(b->EndNode, e.end);
+            EXPECT_EQ(b->FirstPoint, e.from);
+            EXPECT_EQ(b->SecondPoint, e.to);
+        }
+        // The new node has its real coordinates, for the spatial view.
+        double real[4];
+        Doc().Nodes.GetNodeCoords(9001, real);
+        EXPECT_EQ(real[0], added.X);
+        EXPECT_EQ(real[1], added.Y);
+        const QString shots = qEnvironmentVariable("VZ_GRAB_DIR");
+        if (!shots.isEmpty() && !c.spatial) {
+            ZoomToFit();
+            ProcessEvents();
+            DrawWin->grab().save(QDir(shots).filePath(QStringLiteral("frimsel_add.png")));
+        }
+    }
+}
+
+// A workbook the import refuses, in either mode, leaves the open scheme as
+// it was: its drawing, its view, its tables and its file, also after
+// branches were added to it and in the spatial view. Adding reads a
+// workbook whatever filter of the dialog the user turned to: a scheme file
+// chosen there is refused, never opened in place of the scheme unasked.
+TEST_F(WorkbookImportWindowTest, ARefusedImportLeavesTheDrawingItsViewAndItsTables) {
+    struct TCase {
+        const char* item;
+        bool spatial;
+        bool schemeFile; // a scheme file chosen at the dialog's first filter
+    };
+    const TCase cases[] = {{"Imp_FrimselAll", false, false},
+                           {"Imp_FrimselAdd", false, false},
+                           {"Imp_FrimselAll", true, false},
+                           {"Imp_FrimselAdd", true, false},
+                           {"Imp_FrimselAdd", false, true}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + (c.spatial ? ", spatial view" : "") +
+                     (c.schemeFile ? ", a scheme file" : ""));
+        ASSERT_TRUE(LoadDocument(ExampleMine(), 1, true));
+        TNetworkTables& t = NetworkTables();
+        QList<TFixtureSheet> book = ExampleTablesWorkbook(t);
+        AddTwoNewBranches(book, t);
+        RunItem(QStringLiteral("Imp_FrimselAdd"), Workbook(book, "новые.xlsx"));
+        ASSERT_EQ(BranchCount(), 57);
+        if (c.spatial) {
+            ASSERT_TRUE(DrawWin->ShowSpatial());
+        }
+        const QStringList figures = FiguresOf(Doc()), nodes = NodesOf(Doc()),
+                          view = ViewStateOf(Doc()), data = RowsOf(t.TablData),
+                          nodeRows = RowsOf(t.TablDavl), fans = RowsOf(t.TablVen);
+
+        // The branch-number heading misspelt: the import cannot read a row.
+        QList<TFixtureSheet> bad = ExampleTablesWorkbook(t);
+        bad[1].Put(4, 1, QStringLiteral("ветвь "));
+        QString file = Workbook(bad, "плохая.xlsx");
+        if (c.schemeFile) {
+            file = TempPath(QStringLiteral("другая.grh"));
+            QFile::remove(file);
+            ASSERT_TRUE(QFile::copy(ExampleMine(), file));
+        }
+        BoxCalls().clear();
+        // "Вся схема" asks first about the branches added, which are kept
+        // in no file yet: not saved.
+        BoxAnswers().push_back(ID::NO);
+        RunItem(QString::fromLatin1(c.item), file, c.schemeFile ? 1 : 2);
+        BoxAnswers().clear();
+        ASSERT_FALSE(BoxTexts().isEmpty());
+        if (c.schemeFile)
+            EXPECT_TRUE(BoxTexts().last().startsWith(QStringLiteral("Неправильный файл")))
+                << BoxTexts().last().toStdString();
+        else
+            EXPECT_EQ(BoxTexts().last().toStdString(),
+                      ("Произошла ошибка при импорте данных из \"" + file +
+                       "\":\nВ листе \"Ветви\" нет столбца \"Ветвь \".")
+                          .toStdString());
+        EXPECT_FALSE(BoxTexts().join('\n').contains(QStringLiteral("ориентацию")));
+        EXPECT_EQ(Lines(FiguresOf(Doc())), Lines(figures));
+        EXPECT_EQ(Lines(NodesOf(Doc())), Lines(nodes));
+        EXPECT_EQ(Lines(ViewStateOf(Doc())), Lines(view));
+        EXPECT_EQ(Lines(RowsOf(t.TablData)), Lines(data));
+        EXPECT_EQ(Lines(RowsOf(t.TablDavl)), Lines(nodeRows));
+        EXPECT_EQ(Lines(RowsOf(t.TablVen)), Lines(fans));
+        if (c.spatial) {
+            ASSERT_TRUE(DrawWin->ShowPlan());
+        }
+    }
+}
+
+// The same workbook brought in whole into Файл → Новый builds the mine as
+// it always has: 55 branches laid out from the real coordinates (X turned)
+// and shown in the spatial view, whose flows Нормальное computes.
+TEST_F(WorkbookImportWindowTest, TheExamplesTablesImportWholeIntoANewScheme) {
+    ASSERT_TRUE(LoadDocument(ExampleMine(), 1, true));
+    // The drawing's surface nodes are marked so in the workbook.
+    QSet<int32_t> surface;
+    for (const TGCustomNode& n : Doc().Nodes.Items)
+        if (n.NodeKind == 1)
+            surface.insert(n.Number);
+    ASSERT_FALSE(surface.isEmpty());
+    // A run writes each airway's resistance worked out from its length,
+    // section and coefficient into the table, as a survey gives it.
+    DrawWin->Item(QStringLiteral("Zad_ER"))->trigger();
+    ProcessEvents();
+    QList<TFixtureSheet> book = ExampleTablesWorkbook(NetworkTables(), surface);
+    // A survey gives every airway a resistance: the branches of a fixed flow
+    // (their type has no column in the workbook) take one as well.
+    QSet<int> given, rows;
+    for (const TFixtureCell& cell : book[1].Cells) {
+        if (cell.Row < 5)
+            continue;
+        rows.insert(cell.Row);
+        if (cell.Col == 8 || cell.Col == 10)
+            given.insert(cell.Row);
+    }
+    for (int row : rows - given)
+        book[1].Put(row, 8, 0.05).Put(row, 9, 0.05);
+    const QString file = Workbook(book, "пример.xlsx");
+    DrawWin->Item(QStringLiteral("New1"))->trigger();
+    ProcessEvents();
+    ASSERT_EQ(BranchCount(), 0);
+    BoxCalls().clear();
+    RunItem(QStringLiteral("Imp_FrimselAll"), file);
+    EXPECT_EQ(BranchCount(), 55);
+    EXPECT_EQ(Doc().Nodes.Count(), 44);
+    EXPECT_EQ(CalcSettings.Scheme3D, 1);
+    EXPECT_TRUE(SpatialViewOn());
+    EXPECT_EQ(CurrentSchemeFile.toStdString(), TempPath("пример.grh").toStdString());
+    // Back to the plan, given back as it was built.
+    BoxCalls().clear();
+    BoxAnswers().push_back(ID::YES);
+    ASSERT_TRUE(DrawWin->ShowPlan());
+    EXPECT_EQ(BoxCalls().size(), 1u);
+    EXPECT_EQ(Doc().Nodes.GetNodePosition(1), (TGPoint{-15050, 23600}));
+
+    DrawWin->lbLogger->clear();
+    DrawWin->Item(QStringLiteral("Zad_ER"))->trigger();
+    ProcessEvents();
+    for (const QString& line : LogLines())
+        EXPECT_FALSE(line.startsWith(QStringLiteral("E:"))) << line.toStdString();
+    const TAStringGrid& data = NetworkTables().TablData;
+    ASSERT_EQ(data.RowCount(), kHeaderRows + 55);
+    for (int r = kHeaderRows; r < data.RowCount(); ++r)
+        EXPECT_FALSE(data.Cells(dcFlowNormal, r).isEmpty()) << data.Cells(dcNumber, r).toStdString();
+
+    // Файл → Новый from the spatial view: the scheme goes, so nothing asks
+    // whether to keep its turn, and the window shows the plan's controls.
+    ASSERT_TRUE(DrawWin->ShowSpatial());
+    BoxCalls().clear();
+    BoxAnswers().push_back(ID::NO); // "Сохранить данные?"
+    DrawWin->Item(QStringLiteral("New1"))->trigger();
+    ProcessEvents();
+    BoxAnswers().clear();
+    EXPECT_EQ(Lines(BoxTexts()), "Сохранить данные?");
+    EXPECT_FALSE(SpatialViewOn());
+    EXPECT_TRUE(DrawWin->Item(QStringLiteral("btnSx3D"))->isEnabled());
+    EXPECT_FALSE(DrawWin->Item(QStringLiteral("btnSx2D"))->isEnabled());
+    EXPECT_FALSE(DrawWin->ScrollBar3dX->isVisible());
 }
 
 TEST_F(WorkbookImportWindowTest, MeasuredFlowsFromTheFileMenu) {
