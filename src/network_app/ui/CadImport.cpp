@@ -110,6 +110,18 @@ void attachSeamsAndTypes(TGCollFigure& d, const TAStringGrid& data, int firstRow
 // a new node the workbook puts on the place of a node of the scheme is
 // moved along X until it stands alone, so that it is not taken for that
 // node.
+// Checks an imported scheme against its tables as an opening does, shows
+// what the tables keep on the drawing and lets the modules take the new data.
+void checkImportedScheme(TGCollFigure* d) {
+    TRunEnvironment env;
+    env.Document = d;
+    env.Log = SchemeLogCallback;
+    env.ClearLog = ClearLog;
+    SchemeChecked = CheckSchemeAgainstData(env, 0);
+    ShowResultsOnSchemeSafe();
+    EventRun(CompileExtDataEvent, 0);
+}
+
 void placeNodesForAdding(const TGCollFigure& d, QVector<TImportedNode>& entries) {
     QSet<QPair<int32_t, int32_t>> taken;
     const int own = std::min(int(d.Nodes.Count()), int(entries.size()));
@@ -164,13 +176,7 @@ bool addImportedBranches(const QString& fileName, int dataRow, bool spatial) {
     const bool built = BuildSchemeFromImport(t.TablDavl, true);
     if (d && built) {
         attachSeamsAndTypes(*d, t.TablData, dataRow);
-        TRunEnvironment env;
-        env.Document = d;
-        env.Log = SchemeLogCallback;
-        env.ClearLog = ClearLog;
-        SchemeChecked = CheckSchemeAgainstData(env, 0);
-        ShowResultsOnSchemeSafe();
-        EventRun(CompileExtDataEvent, 0);
+        checkImportedScheme(d);
     }
     SchemeEditor().ClearSelection();
     SchemeLogCallback(QStringLiteral("Из книги \"%1\" на схему добавлено ветвей: %2, узлов: %3.")
@@ -279,13 +285,7 @@ bool ImportWorkbookDocument(const QString& fileName, bool resetLists) {
         SetSchemeScale(std::min(d->ViewportWidth / w, d->ViewportHeight / h));
     FitViewportToPaintBox();
 
-    TRunEnvironment env;
-    env.Document = d;
-    env.Log = SchemeLogCallback;
-    env.ClearLog = ClearLog;
-    SchemeChecked = CheckSchemeAgainstData(env, 0);
-    ShowResultsOnSchemeSafe();
-    EventRun(CompileExtDataEvent, 0);
+    checkImportedScheme(d);
     if (CalcSettings.Scheme3D == 1 && DrawWin)
         DrawWin->ShowSpatial();
     if (d)
