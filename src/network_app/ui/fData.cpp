@@ -841,6 +841,10 @@ void TRVForm::BuildRuntimePages() {
     MemoDavl->setObjectName(QStringLiteral("MemoDavl"));
     MemoDavl->setLineWrapMode(QPlainTextEdit::NoWrap);
     MemoDavl->setFont(QFont(QStringLiteral("Courier New"), 10));
+    // What a run wrote and the reports print: typed text would be lost at
+    // the next run without a word, so the page is read, selected and copied
+    // only (as the stability page below).
+    MemoDavl->setReadOnly(true);
     pl->addWidget(MemoDavl);
 
     QWidget* stability = AddPage(PageControl1, QStringLiteral("Устойчивость"));
@@ -852,6 +856,7 @@ void TRVForm::BuildRuntimePages() {
     RichUst->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichUst->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichUst->setFont(QFont(QStringLiteral("Courier New"), 10));
+    RichUst->setReadOnly(true);
     sl->addWidget(RichUst);
 
     QWidget* goaf = AddPage(PageControl1, QStringLiteral("Выраб. простр."));

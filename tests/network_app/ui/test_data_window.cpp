@@ -323,6 +323,30 @@ TEST_F(DataWindowTest, CalcButtonRunsTheNormalDistributionIntoGridsAndScheme) {
     }
 }
 
+// The pressure and stability pages show what a run wrote and what the
+// reports print: a key typed there would be lost at the next run or note
+// without a word, so the pages take none (their text can still be copied).
+TEST_F(DataWindowTest, ThePagesARunWritesTakeNoTypedText) {
+    form->btnCalc->click();
+    QWidget* const pages[] = {form->MemoDavl, form->RichUst};
+    for (QWidget* page : pages) {
+        SCOPED_TRACE(page->objectName().toStdString());
+        auto text = [&] {
+            if (auto* plain = qobject_cast<QPlainTextEdit*>(page))
+                return plain->toPlainText();
+            return static_cast<QTextEdit*>(page)->toPlainText();
+        };
+        const QString before = text();
+        page->setFocus();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(page, &press);
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(page, &del);
+        EXPECT_EQ(text(), before);
+    }
+    EXPECT_EQ(form->PressureText(), form->MemoDavl->toPlainText());
+}
+
 TEST_F(DataWindowTest, CalcButtonUsesTheSchemeWindowsRunWhenInstalled) {
     int runs = 0;
     form->Hooks.RunAirDistribution = [&] {
