@@ -55,6 +55,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
@@ -541,18 +542,22 @@ void TOzMainForm::setText(const QString& name, const QString& value) {
         e->setText(value);
 }
 
-QString TOzMainForm::heldText(const QLineEdit* edit) {
+QHash<QString, QString> TOzMainForm::heldTexts() {
     // The shown face's record and the header, shown into a table instead of
-    // the edits: the text the edit would get from what they hold now (after
-    // a run, too, whatever the edit was last given).
+    // the edits: the texts the edits would get from what they hold now
+    // (after a run, too, whatever the edits were last given).
     QHash<QString, QString> held;
-    {
-        const QScopedValueRollback capture(m_heldTexts, &held);
-        const QScopedValueRollback showing(m_showing, true);
-        if (const TOzCoalface* face = faceAt(m_shownFace))
-            FaceToForm(*face);
-        ConfigToForm();
-    }
+    const QScopedValueRollback capture(m_heldTexts, &held);
+    const QScopedValueRollback showing(m_showing, true);
+    if (const TOzCoalface* face = faceAt(m_shownFace))
+        FaceToForm(*face);
+    ConfigToForm();
+    return held;
+}
+
+QString TOzMainForm::heldText(const QLineEdit* edit) {
+    const QHash<QString, QString> held =
+        m_beforePick ? m_beforePick->Held : heldTexts();
     const auto at = held.constFind(edit->objectName());
     // An edit no record field stands behind: as the window last showed it.
     return at != held.constEnd() ? *at : m_shownTexts.value(edit);
@@ -1656,26 +1661,38 @@ void TOzMainForm::InputChanged(bool everyFace, bool seriesStand) {
     ClearResults();
 }
 
-void TOzMainForm::keepForRefusal(const QObject* edit) {
+TOzMainForm::TRefusalSnapshot TOzMainForm::inputNow() const {
+    TRefusalSnapshot now;
+    now.Faces = ozd().OzCoalfaces;
+    now.SuiteText = MemoSw ? MemoSw->toPlainText() : QString();
+    now.Modified = ozd().OzModified;
+    now.Dirty = m_dirty;
+    now.ProtocolStale = m_protocolStale;
+    return now;
+}
+
+void TOzMainForm::keepForRefusal(const QLineEdit* edit) {
     if (m_refusal.Edit == edit)
         return;
+    // Typing reaches the record only when taken, so the record holds now
+    // what it held before; a pick has written its choice already, and the
+    // data before the list opened are kept instead.
+    m_refusal = m_beforePick ? m_beforePick->Input : inputNow();
+    m_refusal.Held = heldText(edit);
     m_refusal.Edit = edit;
-    m_refusal.Faces = ozd().OzCoalfaces;
-    m_refusal.SuiteText = MemoSw ? MemoSw->toPlainText() : QString();
-    m_refusal.Modified = ozd().OzModified;
-    m_refusal.Dirty = m_dirty;
-    m_refusal.ProtocolStale = m_protocolStale;
 }
 
 void TOzMainForm::takeLeftEdit(const QLineEdit* edit) {
     if (m_refusal.Edit != edit)
         return;
-    // Left with the text the record holds (the same number, perhaps written
-    // otherwise): nothing was changed, and what typing in between voided or
-    // marked comes back. Not so a text only the window showed before: typed
-    // back after a run that took another value, it is a change like any.
+    // Left with the text the record held before the input began (the same
+    // number, perhaps written otherwise): nothing was changed, and what the
+    // input in between voided or marked comes back. Not so a text only the
+    // window showed before: typed back after a run that took another value,
+    // it is a change like any; nor a choice a pick list wrote into the
+    // record, which is a change like typing.
     const QString typed = edit->text().trimmed();
-    const QString held = heldText(edit).trimmed();
+    const QString held = m_refusal.Held.trimmed();
     double a = 0, b = 0;
     const bool same =
         typed == held || (TryTextToFloat(typed, a) && TryTextToFloat(held, b) && a == b);
@@ -3492,25 +3509,42 @@ void TOzMainForm::StarClicked(const QString& name) {
         QStringLiteral("Label148")};
     if (!face && kNeedFace.contains(name))
         return;
+    // The list or dialog took the focus from the edit that had it, and that
+    // edit, left, may have put back the faces: the face is found again once
+    // the choice is made. A pick writes its choice into the record or the
+    // header before its edit shows it, so the data as they stand then are
+    // kept for the edit to compare with, not its own choice.
+    const auto picked = qScopeGuard([this] { m_beforePick.reset(); });
+    const auto taken = [&] {
+        face = faceAt(index);
+        m_beforePick = TBeforePick{inputNow(), heldTexts()};
+        return face != nullptr || !kNeedFace.contains(name);
+    };
+    // The value already chosen, picked again, changes nothing.
     QString t;
     int32_t v = 0;
     if (name == QStringLiteral("Label146")) {
         v = face->ID.DrainKind;
-        if (VentOzApp_ChooseDrainageWorking(&v)) {
+        if (VentOzApp_ChooseDrainageWorking(&v) && taken() && v != face->ID.DrainKind) {
             face->ID.DrainKind = v;
             setText(QStringLiteral("edtMdren"), QString::number(v));
             ID_Modified();
         }
     } else if (name == QStringLiteral("Label129")) {
         v = config.Method;
-        if (ChooseOzRemovalMethod(v)) {
+        if (ChooseOzRemovalMethod(v) && taken()) {
             config.Method = MethodFromCode(v);
             ShowMethod();
         }
     } else if (name == QStringLiteral("Label187")) {
         QString mine;
         t = text(QStringLiteral("FormX")).trimmed();
-        if (ChooseOzGasFormula(t, mine)) {
+        const auto held = [&] {
+            return t == config.FormulaX && mine == config.MineName &&
+                   t == text(QStringLiteral("FormX")).trimmed() &&
+                   mine == text(QStringLiteral("NameSh"));
+        };
+        if (ChooseOzGasFormula(t, mine) && !held()) {
             config.FormulaX = t;
             config.MineName = mine;
             setText(QStringLiteral("FormX"), t);
@@ -3519,7 +3553,7 @@ void TOzMainForm::StarClicked(const QString& name) {
         }
     } else if (name == QStringLiteral("Label172")) {
         v = face->ID.LeakPlace;
-        if (ChooseOzInflowPlace(v)) {
+        if (ChooseOzInflowPlace(v) && taken() && v != face->ID.LeakPlace) {
             face->ID.LeakPlace = uint8_t(v);
             ShowInflowPlace(index);
             ID_Modified();
@@ -3529,24 +3563,24 @@ void TOzMainForm::StarClicked(const QString& name) {
             setText(QStringLiteral("mpv"), t);
     } else if (name == QStringLiteral("lblMsmkEdit")) {
         v = face->ID.MixPlace;
-        if (ChooseOzChamberPlace(v)) {
+        if (ChooseOzChamberPlace(v) && taken() && v != face->ID.MixPlace) {
             face->ID.MixPlace = uint8_t(v);
             ShowChamberPlace(v);
             ID_Modified();
         }
     } else if (name == QStringLiteral("Label61")) {
         v = face->ID.Direction == QStringLiteral("ПР") ? 0 : 1;
-        if (ChooseOzMiningDirection(v)) {
+        if (ChooseOzMiningDirection(v) && taken()) {
             face->ID.Direction = v == 0 ? QStringLiteral("ПР") : QStringLiteral("ПД");
             setText(QStringLiteral("npo"), face->ID.Direction);
         }
     } else if (name == QStringLiteral("Label171")) {
-        if (ChooseOzLoadLimit(v)) {
+        if (ChooseOzLoadLimit(v) && taken()) {
             config.LoadLimitMode = uint8_t(v);
             setText(QStringLiteral("OgrNagr"), QString::number(v));
         }
     } else if (name == QStringLiteral("Label119")) {
-        if (ChooseOzUnits(t)) {
+        if (ChooseOzUnits(t) && taken()) {
             setText(QStringLiteral("pei"), t);
             SetOzUnits(config, TextToIntDef(t, 0));
         }
@@ -3554,7 +3588,7 @@ void TOzMainForm::StarClicked(const QString& name) {
         if (ChooseOzRoofRocks(t))
             setText(QStringLiteral("edtPor"), t);
     } else if (name == QStringLiteral("Label111")) {
-        if (ChooseOzGasBasis(v)) {
+        if (ChooseOzGasBasis(v) && taken()) {
             config.GasBasis = uint8_t(v);
             setText(QStringLiteral("pri"), v == 0 ? QStringLiteral("П") : QStringLiteral("Ф"));
         }
@@ -3563,13 +3597,13 @@ void TOzMainForm::StarClicked(const QString& name) {
             setText(QStringLiteral("Prp"), QString::number(v));
     } else if (name == QStringLiteral("Label149")) {
         v = face->ID.BoreLining;
-        if (VentOzApp_ChooseBoreholeLining(&v)) {
+        if (VentOzApp_ChooseBoreholeLining(&v) && taken()) {
             face->ID.BoreLining = uint8_t(v);
             setText(QStringLiteral("Skskv"), QString::number(v));
         }
     } else if (name == QStringLiteral("Label78")) {
         v = face->ID.Winning;
-        if (ChooseOzWinningMeans(v)) {
+        if (ChooseOzWinningMeans(v) && taken() && v != face->ID.Winning) {
             face->ID.Winning = uint8_t(v);
             ShowWinningMeans(index);
             ID_Modified();
@@ -3578,19 +3612,29 @@ void TOzMainForm::StarClicked(const QString& name) {
         if (ChooseOzMiningSystem(t))
             setText(QStringLiteral("sr"), t);
     } else if (name == QStringLiteral("Label59")) {
-        if (VentOzApp_ChooseShearerScheme())
+        // The list of the selected face's scheme, as VentOzApp_ChooseShearerScheme
+        // shows it; the choice is written here, after the data before it are kept.
+        v = face->ID.ShearerScheme;
+        if (ChooseOzShearerScheme(v) && taken()) {
+            face->ID.ShearerScheme = uint8_t(v);
             setText(QStringLiteral("edtSrk1"), at(ShearerSchemeShortNames, face->ID.ShearerScheme));
+        }
     } else if (name == QStringLiteral("Label77")) {
         if (ChooseOzRoofControl(t))
             setText(QStringLiteral("uk"), t);
     } else if (name == QStringLiteral("Label9")) {
-        if (EditSchemeCode(face->SchemeCode, kOzSettingsRoot)) {
+        // The dialogs work on copies: the face is found again when they end.
+        TOzSchemeCode code = face->SchemeCode;
+        if (EditSchemeCode(code, kOzSettingsRoot) && taken() && code != face->SchemeCode) {
+            face->SchemeCode = code;
             ShowSchemeCode(index);
             ID_Modified();
         }
     } else if (name == QStringLiteral("Label107")) {
-        QString mech = face->Mech.Name;
-        if (ChooseMech(kOzSettingsRoot, mech, face->Mech)) {
+        TOzSrMex chosen = face->Mech;
+        QString mech = chosen.Name;
+        if (ChooseMech(kOzSettingsRoot, mech, chosen) && taken()) {
+            face->Mech = chosen;
             // The library's row: every limit is its own, none left empty.
             for (const TMechLimit& m : kMechLimits)
                 OzSetNumberEmpty(*face, &(face->Mech.*(m.field)), false);
@@ -3598,7 +3642,9 @@ void TOzMainForm::StarClicked(const QString& name) {
             ID_Modified();
         }
     } else if (name == QStringLiteral("Label148")) {
-        if (ChooseOzFan(face->ID.Fan)) {
+        TVentilator fan = face->ID.Fan;
+        if (ChooseOzFan(fan) && taken()) {
+            face->ID.Fan = fan;
             // The library's unit: every figure is its own, none left empty.
             for (const double* place : fanPlaces(face->ID.Fan))
                 OzSetNumberEmpty(*face, place, false);

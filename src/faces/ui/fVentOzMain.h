@@ -13,6 +13,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -292,7 +293,23 @@ private:
         bool Modified = false;
         bool Dirty = false;
         bool ProtocolStale = false;
+        // The edit's text of what the record held before the input began:
+        // left with it, the field was not changed.
+        QString Held;
     } m_refusal;
+    // The data as they stood when a pick list opened, with the texts the
+    // bound edits would show of them: a pick writes its choice into the
+    // record before the edit shows it, and the edit compares with these.
+    struct TBeforePick {
+        TRefusalSnapshot Input;
+        QHash<QString, QString> Held;
+    };
+    std::optional<TBeforePick> m_beforePick;
+    // The data as they stand now, for a snapshot.
+    TRefusalSnapshot inputNow() const;
+    // The texts the bound edits would show of what the shown face's record
+    // and the header hold now.
+    QHash<QString, QString> heldTexts();
     // The protocol is of a run before the input last changed.
     bool m_protocolStale = false;
     // The protocol the last run wrote: data opened or made new since have
@@ -322,7 +339,7 @@ private:
     // No face left in the list: the panels that showed one are emptied.
     void showNoFace();
     const QObject* m_changingEdit = nullptr; // the checked edit whose text changes
-    void keepForRefusal(const QObject* edit);
+    void keepForRefusal(const QLineEdit* edit);
     void dropRefusal() { m_refusal = TRefusalSnapshot(); }
     void restoreRefused(const QObject* edit);
     // An edit left: its text is taken, unless it is the text the window

@@ -9,6 +9,7 @@
 #include "VentOzData.h"
 #include "fReport.h"
 #include "fVentOzMain.h"
+#include "fVentOzWybor.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -16,6 +17,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -141,6 +144,18 @@ protected:
     // The user clicks into the edit, selects what it holds and types.
     static void typeKeys(TOzMainForm* f, QLineEdit* e, const QString& text) {
         // A window just shown on a real X server is activated a moment later.
+        focusIn(f, e);
+        if (!e->hasFocus())
+            return;
+        e->selectAll();
+        for (const QChar ch : text) {
+            QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(e, &down);
+        }
+        ASSERT_EQ(e->text(), text);
+    }
+    // The window active and the focus in the edit, as a click gives them.
+    static void focusIn(TOzMainForm* f, QLineEdit* e) {
         QElapsedTimer waited;
         waited.start();
         while (!e->hasFocus() && waited.elapsed() < 3000) {
@@ -149,13 +164,68 @@ protected:
             e->setFocus();
             QApplication::processEvents(QEventLoop::AllEvents, 50);
         }
-        ASSERT_TRUE(e->hasFocus());
-        e->selectAll();
-        for (const QChar ch : text) {
-            QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(e, &down);
+        ASSERT_TRUE(e->hasFocus()) << e->objectName().toStdString();
+    }
+    // A coded field chosen as the user does: the focus in its edit (its page
+    // shown), the list opened by Space in the edit, or by a click on its "*"
+    // when one is named, the line that begins with `line` picked with Enter,
+    // and the edit left with Tab.
+    static void pick(TOzMainForm* f, const char* name, const char* star, const QString& line) {
+        QLineEdit* e = edit(f, name);
+        ASSERT_NE(e, nullptr);
+        for (int i = 0; i < f->PageIsxDan->count(); ++i)
+            if (f->PageIsxDan->widget(i)->isAncestorOf(e))
+                f->PageIsxDan->setCurrentIndex(i);
+        focusIn(f, e);
+        choose(f, star ? nullptr : e, star, line);
+        // The list closed, the desktop gives the window and the edit their
+        // focus back.
+        focusIn(f, e);
+        QElapsedTimer waited;
+        waited.start();
+        while (e->hasFocus() && waited.elapsed() < 3000) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QApplication::sendEvent(e, &tab);
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
         }
-        ASSERT_EQ(e->text(), text);
+        ASSERT_FALSE(e->hasFocus()) << name;
+    }
+    // The list opened by Space in the box, or by a click on the "*", and the
+    // line that begins with `line` picked with Enter.
+    static void choose(TOzMainForm* f, QLineEdit* box, const char* star, const QString& line) {
+        bool opened = false, found = false;
+        QTimer::singleShot(0, [&] {
+            auto* list = qobject_cast<TOzChoiseForm*>(QApplication::activeModalWidget());
+            if (!list)
+                return;
+            opened = true;
+            for (int r = 0; r < list->sp_wyb->count(); ++r)
+                if (list->sp_wyb->item(r)->text().startsWith(line)) {
+                    list->sp_wyb->setCurrentRow(r);
+                    found = true;
+                    break;
+                }
+            if (!found) {
+                list->reject();
+                return;
+            }
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(list->sp_wyb, &enter);
+        });
+        if (star) {
+            QLabel* l = f->findChild<QLabel*>(QString::fromLatin1(star));
+            ASSERT_NE(l, nullptr) << star;
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(l, &press);
+        } else {
+            ASSERT_NE(box, nullptr);
+            QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            QApplication::sendEvent(box, &space);
+        }
+        QApplication::processEvents();
+        ASSERT_TRUE(opened) << (star ? star : "box");
+        ASSERT_TRUE(found) << line.toStdString();
     }
     static void pressEnter(QLineEdit* e) {
         QKeyEvent down(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);

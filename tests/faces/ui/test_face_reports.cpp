@@ -298,6 +298,56 @@ TEST_F(FaceReportsTest, SuiteTextFollowsACalculationWithTheSuiteFlag) {
 }
 
 #ifdef VZ_EXAMPLE_FACE_FILE
+// A choice picked from its list after Расчет (the focus in the box, the
+// list opened, a line picked, Tab) voids the run's figures in the reports as
+// on the page: the method 5 picked, the face's results print no Qоч 989,39;
+// the air unit m3/s picked after a run in m3/min, the Word results table
+// prints no m3/min figure (82,04 by the least speed) under м3/с.
+TEST_F(FaceReportsTest, AChoicePickedAfterARunVoidsItsFiguresInTheReports) {
+    const auto wordCells = [&] {
+        QStringList cells;
+        form->Item(QStringLiteral("miWordFaceResults"))->trigger();
+        QApplication::processEvents();
+        EXPECT_FALSE(opened.isEmpty());
+        if (opened.isEmpty())
+            return cells;
+        const QList<docxfx::Block> t = docxfx::tables(lastDocument());
+        if (!t.isEmpty())
+            for (const auto& row : t.last().Rows)
+                for (const auto& cell : row)
+                    cells << cell.Text;
+        return cells;
+    };
+    const struct {
+        const char* name;
+        const char* star; // none: the list opens by Space in the box
+        QString line;
+        QStringList figures; // of the run, in the report before the pick
+        bool word;
+    } cases[] = {
+        {"edtMetod", nullptr, QStringLiteral("5 - "), {QStringLiteral("989,39")}, false},
+        {"pei", "Label119", QStringLiteral("0  - "), {QStringLiteral("82,04")}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form = openExample();
+        click(form, "BitBtnRaschet");
+        QApplication::processEvents();
+        const auto report = [&] {
+            return c.word ? wordCells().join(QLatin1Char('|')) : runTextItem("miFaceResults").Text;
+        };
+        const QString run = report();
+        for (const QString& figure : c.figures)
+            ASSERT_TRUE(run.contains(figure)) << figure.toStdString() << "\n" << run.toStdString();
+        pick(form, c.name, c.star, c.line);
+        const QString after = report();
+        for (const QString& figure : c.figures)
+            EXPECT_FALSE(after.contains(figure)) << figure.toStdString() << "\n" << after.toStdString();
+        DestroyOzWindow();
+        OzData().New();
+    }
+}
+
 // Расчет, "Сохранить как" face2.NGI, another file opened, then face2.NGI:
 // "Полные результаты по забою" prints what the file keeps as the run
 // printed it, and "-" with a note saying that Расчет gives it for the rest,

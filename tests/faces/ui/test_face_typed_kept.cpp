@@ -20,7 +20,9 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLabel>
 #include <QMap>
+#include <QMouseEvent>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -221,6 +223,107 @@ TEST_F(FaceTypedKeptTest, AValueTypedBackAfterARunIsKept) {
         DestroyOzWindow();
         OzData().New();
     }
+}
+
+// A coded field chosen from its list after Расчет (the focus in its edit,
+// the list opened by Space or by its "*", a line picked, Tab) is a change
+// like one typed, though the pick writes its choice into the record or the
+// header at once: the data read as modified, no figure of the choice before
+// is shown as the data's, and the choice comes back after Сохранить and
+// Открыть; a run then computes it.
+TEST_F(FaceTypedKeptTest, AChoicePickedFromAListIsAChange) {
+    const struct {
+        const char* name;
+        const char* star; // none: the list opens by Space in the edit
+        QString line;
+        QString chosen;
+        double qoz; // Qоч of a run after Открыть; 0: not checked here
+    } cases[] = {
+        {"edtMetod", nullptr, QStringLiteral("5 - "), QStringLiteral("5 - Инструкция, 2010г"), 836},
+        {"pei", "Label119", QStringLiteral("0  - "), QStringLiteral("0"), 0},
+        {"pri", "Label111", QStringLiteral("Ф - "), QStringLiteral("Ф"), 0},
+        {"edtSrk1", nullptr, QStringLiteral("1 - "), QStringLiteral("Одност."), 1045},
+        {"npo", "Label61", QStringLiteral("ПД "), QStringLiteral("ПД"), 0},
+        {"OgrNagr", "Label171", QStringLiteral("1  - "), QStringLiteral("1"), 0},
+        {"Skskv", nullptr, QStringLiteral("1  - "), QStringLiteral("1"), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TOzMainForm* f = openExample();
+        calculate(f);
+        ASSERT_EQ(shownQoz(f), 989.0);
+        ASSERT_FALSE(OzData().OzModified);
+        ASSERT_NE(shown(f, c.name).trimmed(), c.chosen);
+        pick(f, c.name, c.star, c.line);
+        EXPECT_EQ(shown(f, c.name).trimmed(), c.chosen);
+        EXPECT_TRUE(OzData().OzModified);
+        EXPECT_TRUE(noFigure(f)) << shown(f, "edtResQoz").toStdString();
+        EXPECT_EQ(face(0).Res.Qoz, 0.0);
+        // Nor the figures of the other air unit under the one picked.
+        EXPECT_NE(shown(f, "edtResQin"), QStringLiteral("1944,18"));
+        EXPECT_NE(shown(f, "R_qvoz5"), QStringLiteral("82,04"));
+        f = saveAndReopen(f);
+        EXPECT_EQ(shown(f, c.name).trimmed(), c.chosen) << "after Открыть";
+        EXPECT_TRUE(noFigure(f)) << "after Открыть: " << shown(f, "edtResQoz").toStdString();
+        if (c.qoz > 0) {
+            calculate(f);
+            EXPECT_EQ(shownQoz(f), c.qoz);
+        }
+        DestroyOzWindow();
+        OzData().New();
+    }
+}
+
+// The choice the field holds picked again changes nothing: the results of
+// the run stay, and the data read as unmodified.
+TEST_F(FaceTypedKeptTest, TheChoiceHeldPickedAgainChangesNothing) {
+    const struct {
+        const char* name;
+        const char* star; // none: the list opens by Space in the edit
+        QString held;
+    } cases[] = {
+        {"edtMetod", nullptr, QStringLiteral("0 - ")},
+        {"pei", "Label119", QStringLiteral("1  - ")},
+        {"npo", "Label61", QStringLiteral("ПР ")},
+        {"edtSpv", nullptr, QStringLiteral("К ")},
+        {"edtMdren", nullptr, QStringLiteral("1  - ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TOzMainForm* f = openExample();
+        calculate(f);
+        ASSERT_EQ(shownQoz(f), 989.0);
+        const QString before = shown(f, c.name);
+        pick(f, c.name, c.star, c.held);
+        EXPECT_EQ(shown(f, c.name), before);
+        EXPECT_EQ(shownQoz(f), 989.0);
+        EXPECT_FALSE(OzData().OzModified);
+        DestroyOzWindow();
+        OzData().New();
+    }
+}
+
+// A field typed and typed back to what it held, and at once the "*" of a
+// face's own field clicked: the field is left as the list takes the focus,
+// what its typing voided comes back, and the choice goes into the face.
+TEST_F(FaceTypedKeptTest, AListOpenedFromAFieldTypedBackPicksIntoTheFace) {
+    TOzMainForm* f = openExample();
+    calculate(f);
+    ASSERT_EQ(shownQoz(f), 989.0);
+    QLineEdit* kdpl = showEdit(f, "kdpl");
+    const QString held = kdpl->text();
+    typeKeys(f, kdpl, QStringLiteral("0,3"));
+    typeKeys(f, kdpl, held);
+    ASSERT_TRUE(noFigure(f));
+    ASSERT_EQ(face(0).ID.Direction, QStringLiteral("ПР"));
+    choose(f, nullptr, "Label61", QStringLiteral("ПД "));
+    EXPECT_EQ(face(0).ID.Direction, QStringLiteral("ПД"));
+    EXPECT_EQ(shown(f, "npo"), QStringLiteral("ПД"));
+    EXPECT_TRUE(OzData().OzModified);
+    EXPECT_TRUE(noFigure(f));
+    f = saveAndReopen(f);
+    EXPECT_EQ(shown(f, "npo"), QStringLiteral("ПД"));
+    EXPECT_EQ(shown(f, "kdpl"), held);
 }
 
 // Every text of the window typed longer than the face keeps: the field
