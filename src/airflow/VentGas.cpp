@@ -71,7 +71,7 @@ int CalcGasConcentrations(TAStringGrid& branches, int arcCount) {
         // At a surface node the mine meets the atmosphere: the air brought
         // there leaves the mine with its gas, and the air taken from there is
         // fresh (no flow sum: a ratio of 0), whatever branches join there.
-        const bool atmosphere = IsSurfaceNodeIndex(n);
+        const bool atmosphere = NodeArray[n].SurfaceKind != 0;
         m.FlowSum = atmosphere ? 0.0 : std::abs(be.Flow);
         for (int s = NodeBranchStart[n]; s < NodeBranchStart[n + 1] && !atmosphere; ++s) {
             const int g = NodeBranchList[s];

@@ -148,6 +148,3 @@ bool IsInSurfaceList1(int32_t number) {
 bool IsInSurfaceList2(int32_t number) {
     return inList(SurfaceList2, SurfaceList2Count, number);
 }
-bool IsSurfaceNodeIndex(int index) {
-    return index >= 1 && index <= NodeCount && NodeArray[size_t(index)].SurfaceKind != 0;
-}

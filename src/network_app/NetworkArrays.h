@@ -122,8 +122,3 @@ bool IsFanTypeCode(const QString& code);
 bool IsFanBranch(int index);
 bool IsInSurfaceList1(int32_t number);
 bool IsInSurfaceList2(int32_t number);
-// Whether the node at this index (1..NodeCount) is a surface node of the
-// arrays: there the mine meets the atmosphere, and nothing the air carries
-// (gas, fire gases, heat) passes from the air that leaves to the air that
-// enters.
-bool IsSurfaceNodeIndex(int index);

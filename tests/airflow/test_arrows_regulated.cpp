@@ -3,10 +3,10 @@
 
 #include "AGridUtils.h"
 #include "AirflowTestNet.h"
+#include "CadData.h"
 #include "GBranch.h"
 #include "GCollFigure.h"
 #include "SchemeFixtureBuilder.h"
-#include "CadData.h"
 #include "VentFire.h"
 #include "VentGas.h"
 #include "VentInput.h"
@@ -270,7 +270,7 @@ protected:
     double Percent(int number) const {
         return CellFloat(tables.TablData, dcGasPercent, rowOf(number));
     }
-    static constexpr int kFresh[] = {1, 2, 5, 6, 7};    // fed from the surface alone
+    static constexpr int kFresh[] = {1, 2, 5, 6, 7};     // fed from the surface alone
     static constexpr int kOutgoing[] = {3, 4, 8, 9, 10}; // the face's air
 };
 
@@ -306,8 +306,7 @@ TEST_F(OneSurfaceNodeMine, ArrowsTellTheIntakeFromTheReturn) {
         SCOPED_TRACE(emission);
         tables.TablData.SetCells(dcGasFlow, rowOf(3), QString::fromUtf8(emission));
         ASSERT_TRUE(CalcNormalDistribution(env).InputOk) << log.join('\n').toStdString();
-        ASSERT_TRUE(
-            ColourFreshAndOutgoingArrows(doc, tables, [](const QString&) { return true; }));
+        ASSERT_TRUE(ColourFreshAndOutgoingArrows(doc, tables, [](const QString&) { return true; }));
         for (int n : kFresh)
             EXPECT_EQ(colourOf(n), clRed) << "branch " << n;
         for (int n : kOutgoing)
