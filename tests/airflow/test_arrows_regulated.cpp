@@ -275,7 +275,7 @@ protected:
 };
 
 // The gas that leaves the mine at node 1 never comes back down the intake,
-// whichever distribution gave the flows.
+// whichever distribution or emergency gave the flows.
 TEST_F(OneSurfaceNodeMine, GasLeavesAtTheSurfaceInEveryDistribution) {
     const struct {
         const char* name;
@@ -284,6 +284,17 @@ TEST_F(OneSurfaceNodeMine, GasLeavesAtTheSurfaceInEveryDistribution) {
         {"Нормальное", [](TRunEnvironment& e) { return CalcNormalDistribution(e).InputOk; }},
         {"Опт.", [](TRunEnvironment& e) { return RunRegulatedDistribution(e, imOptimal); }},
         {"Идеальн.", [](TRunEnvironment& e) { return RunRegulatedDistribution(e, imIdeal); }},
+        {"пожар в ветви 4",
+         [](TRunEnvironment& e) {
+             TFireHooks hooks;
+             hooks.ThermalDialog = [](const TAStringGrid&, int, double& h) {
+                 h = 5;
+                 return true;
+             };
+             hooks.Message = [](const QString&) {};
+             QStringList rich;
+             return CalcFireEmergency(e, 4, rich, hooks);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
