@@ -504,6 +504,10 @@ bool SetupFireBranch(TAStringGrid& g, int fireIndex, const TLogMessageProc& log,
             if (done[u] || t > time[u] || t == kNever)
                 continue;
             done[u] = 1;
+            // The gases that reach a surface node leave the mine there: the
+            // air that enters the mine at it is fresh.
+            if (NodeArray[u].SurfaceKind != 0)
+                continue;
             for (int k = NodeBranchStart[u]; k < NodeBranchStart[u + 1]; ++k) {
                 const int p = NodeBranchList[k];
                 if (p == fireIndex || p > BranchCount || rowOf[p] < 0)
@@ -535,7 +539,8 @@ bool SetupFireBranch(TAStringGrid& g, int fireIndex, const TLogMessageProc& log,
             continue;
         const auto [from, to] = ends(BranchArray[p]);
         const int node = p == fireIndex ? to : from;
-        const double t = earliest[node];
+        // A branch that takes its air from the surface carries none of it.
+        const double t = p != fireIndex && NodeArray[node].SurfaceKind != 0 ? 0.0 : earliest[node];
         // Rows the gases do not reach lose the times of an earlier fire; a
         // row they reach keeps its mark whatever its time, which the routes
         // read as fire gases.

@@ -85,7 +85,9 @@ bool CalcFireEmergency(TRunEnvironment& env, int32_t fireBranch, QStringList& ri
 // branch of type "ПЖ"), over the emergency flows, lengths, sections and
 // velocities of the branch grid (columns 12, 5, 6, 13). Column 19 gets the
 // time at which the gases reach each branch; rows they do not reach are
-// emptied. marks[i] is i for every branch reached, else 0. False, with its
+// emptied. The gases leave the mine at a surface node: a branch that takes
+// its air from one is not reached. marks[i] is i for every branch reached,
+// else 0. False, with its
 // message in the log, when there is no fire branch or more than one.
 bool SetupFireBranch(TAStringGrid& branches, int fireIndex, const TLogMessageProc& log,
                      std::array<int32_t, kMaxBranches + 1>& marks);

@@ -67,9 +67,13 @@ int CalcGasConcentrations(TAStringGrid& branches, int arcCount) {
         const int n = be.Flow > 0 ? be.EndNode : be.StartNode;
         TMix& m = mix[size_t(k)];
         m.InFirst = int(neighbours.size());
-        m.FlowSum = std::abs(be.Flow);
         highest = std::max(highest, e);
-        for (int s = NodeBranchStart[n]; s < NodeBranchStart[n + 1]; ++s) {
+        // At a surface node the mine meets the atmosphere: the air brought
+        // there leaves the mine with its gas, and the air taken from there is
+        // fresh (no flow sum: a ratio of 0), whatever branches join there.
+        const bool atmosphere = NodeArray[n].SurfaceKind != 0;
+        m.FlowSum = atmosphere ? 0.0 : std::abs(be.Flow);
+        for (int s = NodeBranchStart[n]; s < NodeBranchStart[n + 1] && !atmosphere; ++s) {
             const int g = NodeBranchList[s];
             if (g == e || !BringsInto(BranchArray[g], n))
                 continue;

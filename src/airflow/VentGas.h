@@ -1,7 +1,9 @@
 #pragma once
 // Methane concentrations: the emissions of column 16 (m3/min) carried
 // downstream with the computed flows and mixed perfectly at the nodes; the
-// concentration of every branch in per cent goes into column 17.
+// concentration of every branch in per cent goes into column 17. A surface
+// node mixes nothing: the air sent there leaves the mine with its methane,
+// and the air taken from there is fresh.
 
 #include "NetworkTables.h"
 

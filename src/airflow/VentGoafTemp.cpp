@@ -53,6 +53,9 @@ void inflow(int cell, double& G, double& Tin, const NodeIndex& nodeIndex) {
             const int k = nodeIndex(corner);
             if (k < 1 || k > NodeCount)
                 continue;
+            // At a surface corner the air brought there leaves the mine with
+            // its heat: the cell takes outside air, at the inflow temperature.
+            const bool atmosphere = NodeArray[k].SurfaceKind != 0;
             for (int e = NodeBranchStart[k]; e < NodeBranchStart[k + 1]; ++e) {
                 const TBranchDataRec& b = BranchArray[NodeBranchList[e]];
                 const bool brings =
@@ -61,7 +64,7 @@ void inflow(int cell, double& G, double& Tin, const NodeIndex& nodeIndex) {
                     continue;
                 const double q = std::abs(b.Flow);
                 G += q;
-                W += q * temperatureOf(b.Number);
+                W += q * (atmosphere ? GoafParameters.InflowTemperature : temperatureOf(b.Number));
             }
         }
     }

@@ -21,7 +21,8 @@ int32_t InitGoafBranchTemperatures(const TAStringGrid& data);
 // Air brought to the cell's corner nodes by branches that are not the
 // cell's own: total flow G (m3/s) and mean temperature Tin (°C, 0 without
 // inflow). A node's incoming branches with Q > 0 and its outgoing ones with
-// Q < 0 bring air. Reads the solver's records of the last run.
+// Q < 0 bring air; at a surface node it is outside air, at the inflow
+// temperature. Reads the solver's records of the last run.
 void GoafCellInflow(int cell, double& G, double& Tin);
 
 // The cell's temperature (°C) from the absolute inflow temperature TK, the

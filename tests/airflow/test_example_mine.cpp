@@ -1021,7 +1021,8 @@ protected:
         return QString::number(CellFloat(Data(), dcGasPercent, Row(branch)), 'f', 3);
     }
     // Perfect mixing at the nodes over the arrays' flows, worked to the end
-    // in no particular order: the concentration of every branch, by number.
+    // in no particular order (a surface node gives fresh air): the
+    // concentration of every branch, by number.
     QHash<int, double> MixedToTheEnd() {
         QVector<double> gas(BranchCount + 1), emitted(BranchCount + 1);
         for (int i = 1; i <= BranchCount; ++i) {
@@ -1047,7 +1048,8 @@ protected:
             for (int i = 1; i <= BranchCount; ++i) {
                 const TBranchDataRec& b = BranchArray[i];
                 const int n = upstream(b);
-                gas[i] = (air[n] > 0 ? std::abs(b.Flow) * carried[n] / air[n] : 0.0) + emitted[i];
+                const bool mixed = air[n] > 0 && NodeArray[n].SurfaceKind == 0;
+                gas[i] = (mixed ? std::abs(b.Flow) * carried[n] / air[n] : 0.0) + emitted[i];
             }
         }
         QHash<int, double> percent;
@@ -1149,5 +1151,49 @@ TEST_F(ExampleGas, EveryComputationShowsTheConcentrationsOfItsOwnFlows) {
             EXPECT_NEAR(CellFloat(Data(), dcGasPercent, r), mixed.value(n), 0.0015);
         }
         EXPECT_EQ(rows, 55);
+    }
+}
+
+// Each surface node of the example either gives or takes air: the rule that
+// air leaving at a surface node takes its gas away changes no figure of it.
+// Column 17 of every branch, by number, where it is not 0.000.
+TEST_F(ExampleGas, EveryConcentrationStaysWhereEachSurfaceNodeGivesOrTakesAir) {
+    const struct {
+        const char* Name;
+        std::function<bool()> Run;
+        const char* Column17;
+    } cases[] = {
+        {"Нормальное", [this] { return CalcNormalDistribution(env).InputOk; },
+         "18=0.358 19=0.358 21=0.224 22=0.224 29=0.170 30=0.170 32=0.170 33=0.170 37=0.358 "
+         "38=0.358 39=0.313 40=0.275 41=0.117 42=0.117 43=0.110 44=0.132 45=0.165 46=0.144 "
+         "47=0.122 48=0.099 49=0.099 50=0.099"},
+        {"Опт.", [this] { return RunRegulatedDistribution(env, imOptimal); },
+         "18=0.406 19=0.406 21=0.249 22=0.249 29=0.191 30=0.191 32=0.191 33=0.191 37=0.051 "
+         "38=0.351 39=0.348 40=0.308 41=0.135 42=0.135 43=0.128 44=0.191 45=0.191 46=0.159 "
+         "47=0.158 48=0.115 49=0.115 50=0.115"},
+        {"Идеальн.", [this] { return RunRegulatedDistribution(env, imIdeal); },
+         "18=0.427 19=0.427 21=0.249 22=0.249 29=0.230 30=0.230 32=0.272 33=0.272 37=0.427 "
+         "38=0.427 39=0.426 40=0.340 41=0.288 42=0.288 43=0.287 44=0.163 45=0.217 46=0.183 "
+         "47=0.183 48=0.215 49=0.215 50=0.215"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetUp();
+        ASSERT_TRUE(CalcNormalDistribution(env).InputOk) << log.join('\n').toStdString();
+        TypeGas(18, "3,6");
+        ASSERT_TRUE(c.Run()) << log.join('\n').toStdString();
+        QStringList shown;
+        int rows = 0;
+        for (int r = Data().FixedRows(); r < Data().RowCount(); ++r) {
+            const int32_t n = GridRowNumber(Data(), r);
+            if (n < 1 || BranchPositionOfNumber(n) < 1)
+                continue;
+            ++rows;
+            const QString text = Data().Cells(dcGasPercent, r).trimmed().replace(',', '.');
+            if (text != QStringLiteral("0.000"))
+                shown << QString::number(n) + QLatin1Char('=') + text;
+        }
+        EXPECT_EQ(rows, 55);
+        EXPECT_EQ(shown.join(' ').toStdString(), c.Column17);
     }
 }

@@ -704,6 +704,27 @@ TEST_F(GoafTemperatures, LostCoalWarmsTheCellsAndInflowIsCountedFromOutside) {
     EXPECT_EQ(tables.TablData.Cells(dcCoalTemperature, rowOf(1)), "20");
 }
 
+// The mine meets the atmosphere at a surface node: a cell whose corner is
+// one takes outside air there, never the warmth of the air that leaves.
+TEST_F(GoafTemperatures, AtASurfaceCornerTheCellTakesOutsideAir) {
+    solvedLattice({});
+    const int corner = FindNodeIndex(100);
+    ASSERT_GT(corner, 0);
+    GoafBranchTemperatures[1] = 40; // the air brought to the corner (0, 0)
+    const struct {
+        int32_t kind;
+        double tin;
+    } cases[] = {{0, 40}, {1, 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        NodeArray[size_t(corner)].SurfaceKind = c.kind;
+        double G = -1, Tin = -1;
+        GoafCellInflow(1, G, Tin);
+        EXPECT_NEAR(G, std::abs(BranchArray[BranchPositionOfNumber(1)].Flow), 1e-12);
+        EXPECT_NEAR(Tin, c.tin, 1e-9);
+    }
+}
+
 TEST_F(GoafTemperatures, ACellWithoutInflowHasNoInflowTerms) {
     TGoafInput in;
     in.FirstBranch = "100";
