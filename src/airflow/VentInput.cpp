@@ -14,6 +14,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -836,6 +837,16 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
         if (const auto angle = InclinationFromHeights(b.Length, s.Z, e.Z))
             Inclination[i] = *angle;
     }
+    // A shaft whose collar is at 0 would be walked and heated as level
+    // without a word: each such node is named with its branches.
+    {
+        std::map<int32_t, QVector<int32_t>> level;
+        for (int i = 1; i <= BranchCount; ++i)
+            if (const int32_t node = ZeroHeightNodeOfBranch(i); node != 0)
+                level[node].append(BranchArray[i].Number);
+        for (const auto& [node, numbers] : level)
+            Report(log, ZeroHeightLevelText(node, numbers), kLogNodeWarning, node);
+    }
     g_read = true;
     g_readGeneration = DataGeneration;
     return true;
@@ -1089,20 +1100,32 @@ bool BuildSolverInput(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& d
     }
 
     // Surface nodes from the drawing, each kind at the node's own position.
+    // Which air a surface node gives or takes is read from the branches as
+    // they stand, not from the drawing's branch lists, which only a scheme
+    // check rebuilds (a mine just drawn or opened has none yet).
+    std::vector<uint8_t> ends(size_t(NodeCount) + 1, 0); // 1 a branch starts, 2 one ends
+    for (int k = 1; k <= arcCount; ++k) {
+        const TBranchDataRec& b = BranchArray[BranchOrder[k]];
+        ends[size_t(b.StartNode)] |= 1;
+        ends[size_t(b.EndNode)] |= 2;
+    }
     for (const TDrawingNodeInfo& d : drawing) {
         if (d.Number <= 0 || !d.Surface)
             continue;
         const int i = FindNodeIndex(d.Number);
         if (i < 1)
             continue;
-        NodeArray[i].SurfaceKind = d.HasIncoming ? 2 : 1;
+        NodeArray[i].SurfaceKind = ends[size_t(i)] & 2 ? 2 : 1;
     }
+    // The intake list holds the surface nodes air enters the mine from (a
+    // branch starts there), the outlet list those it leaves by (one ends
+    // there): a node that both gives and takes air is in both.
     bool anySurface = false;
     for (int i = 1; i <= NodeCount; ++i) {
         const int kind = NodeArray[i].SurfaceKind;
-        if (kind == 1 && SurfaceList1Count < kMaxNodes)
+        if (kind > 0 && (ends[size_t(i)] & 1 || kind == 1) && SurfaceList1Count < kMaxNodes)
             SurfaceList1[++SurfaceList1Count] = NodeArray[i].Number;
-        else if (kind == 2 && SurfaceList2Count < kMaxNodes)
+        if (kind == 2 && SurfaceList2Count < kMaxNodes)
             SurfaceList2[++SurfaceList2Count] = NodeArray[i].Number;
         anySurface = anySurface || kind > 0;
     }
@@ -1312,6 +1335,37 @@ bool TryCellToFloat(const QString& text, double& value) {
 
 bool InclinationWorkedOut(int position) {
     return position >= 1 && position <= BranchCount && !inclinationGiven()[size_t(position)];
+}
+
+int32_t ZeroHeightNodeOfBranch(int position) {
+    if (!InclinationWorkedOut(position))
+        return 0;
+    const TBranchDataRec& b = BranchArray[size_t(position)];
+    if (!(b.Length > 0) || b.StartNode < 1 || b.EndNode < 1 || b.StartNode > NodeCount ||
+        b.EndNode > NodeCount)
+        return 0;
+    const TNodeDataRec& s = NodeArray[size_t(b.StartNode)];
+    const TNodeDataRec& e = NodeArray[size_t(b.EndNode)];
+    if (s.Z == 0 && e.Z != 0)
+        return s.Number;
+    if (e.Z == 0 && s.Z != 0)
+        return e.Number;
+    return 0;
+}
+
+QString ZeroHeightLevelText(int32_t node, const QVector<int32_t>& branches) {
+    QStringList numbers;
+    for (int32_t n : branches)
+        numbers << QString::number(n);
+    return QStringLiteral("Внимание: у узла %1 на странице \"Узлы\" в столбце \"Вертикальная "
+                          "отметка Z\" 0 или пусто, а 0 считается не заданной отметкой; угол "
+                          "наклона %2 %3 не определен по отметкам, и %4 как горизонтальн%5. "
+                          "Задайте узлу отметку, отличную от 0, или углы наклона ветвей.")
+        .arg(node)
+        .arg(branches.size() == 1 ? QStringLiteral("ветви") : QStringLiteral("ветвей"),
+             numbers.join(QStringLiteral(", ")),
+             branches.size() == 1 ? QStringLiteral("она считается") : QStringLiteral("они считаются"),
+             branches.size() == 1 ? QStringLiteral("ая") : QStringLiteral("ые"));
 }
 
 QString FanRowsRepeatedText(int32_t number, int firstRow, int secondRow) {

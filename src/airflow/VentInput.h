@@ -151,6 +151,15 @@ int ReadCellNumber(const QString& text, double& value);
 // position out from its nodes' heights (its row gives none), so that the
 // results may write it; an inclination the row gives stays as given.
 bool InclinationWorkedOut(int position);
+// The node (its number) whose height of 0 kept the last build from the
+// inclination of the branch at the position: the row gives no angle, the
+// branch has a length, and its other node has a height. A height of 0 is no
+// height (files and imports write 0 for one never given), so such a branch
+// is taken as level; the run's log and the routes over it say so. 0 when
+// the branch lost nothing so.
+int32_t ZeroHeightNodeOfBranch(int position);
+// The log's word for the branches taken as level at a node of height 0.
+QString ZeroHeightLevelText(int32_t node, const QVector<int32_t>& branches);
 
 // The branch arrays' lengths and inclinations are those of a whole build
 // from the tables as they stand (no change of the data since). Earlier: the

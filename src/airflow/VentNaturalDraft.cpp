@@ -40,12 +40,16 @@ int SurfaceNodeOfRow(const TAStringGrid& g, int row, const QHash<int32_t, int>& 
     return 0;
 }
 
-int NodeKindOfNumber(int32_t number, const QHash<int32_t, int>& nodes) {
-    const int i = nodes.value(number, 0);
-    return i >= 1 ? NodeArray[i].SurfaceKind : 0;
-}
-
 } // namespace
+
+QString SurfaceNodeWithoutHeightText(int32_t node) {
+    return QStringLiteral("Не указана отметка поверхности для узла %1: на странице \"Узлы\" в "
+                          "столбце \"Вертикальная отметка Z\" у него 0 или пусто, а 0 там "
+                          "считается не заданной отметкой. Задайте устью отметку, отличную от 0 "
+                          "(если за 0 принята поверхность, отсчитывайте отметки от уровня ниже "
+                          "самой глубокой выработки).")
+        .arg(node);
+}
 
 bool HasNaturalDraftBranch(const TAStringGrid& branches) {
     for (int row = branches.FixedRows(); row < branches.RowCount(); ++row)
@@ -163,9 +167,7 @@ bool NaturalDraftCheck(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& 
         const double z = NodeArray[node].Z;
         if (z == 0) {
             const int32_t number = NodeArray[node].Number;
-            Show(hooks.Message,
-                 QStringLiteral("Не указана отметка поверхности для узла ") +
-                     QString::number(number));
+            Show(hooks.Message, SurfaceNodeWithoutHeightText(number));
             if (hooks.ShowNodeRow)
                 hooks.ShowNodeRow(number);
             return false;
@@ -193,8 +195,10 @@ bool NaturalDraftCheck(TNetworkTables& tables, const QVector<TDrawingNodeInfo>& 
     draughts.reserve(mouths.size());
     for (int k = 0; k < mouths.size(); ++k) {
         const int row = mouths[k].Row;
-        const bool intake = NodeKindOfNumber(CellInt(g, dcStartNode, row), nodes) == 1;
-        const bool outlet = NodeKindOfNumber(CellInt(g, dcEndNode, row), nodes) == 2;
+        // The intake and outlet lists of this build: a surface node at which
+        // branches both start and end is in both.
+        const bool intake = IsInSurfaceList1(CellInt(g, dcStartNode, row));
+        const bool outlet = IsInSurfaceList2(CellInt(g, dcEndNode, row));
         if (!intake && !outlet) {
             const int32_t number = CellInt(g, dcNumber, row);
             Show(hooks.MouthMessage,

@@ -31,6 +31,10 @@ enum class THeaderNumber { OutsideTemperature, MineTemperature, OutsidePressure,
 bool HasNaturalDraftBranch(const TAStringGrid& branches);
 QString NoNaturalDraftBranchText();
 
+// The refusal for a mouth whose surface node has a height of 0, which
+// counts as none: names the node, the page "Узлы" and its column.
+QString SurfaceNodeWithoutHeightText(int32_t node);
+
 // The field's caption on the page "Общие" of the data window.
 QString HeaderNumberCaption(THeaderNumber field);
 

@@ -6,6 +6,7 @@
 #include "NetworkTables.h"
 #include "VentInput.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -428,7 +429,7 @@ bool TRvWin_Graph::stepForward(int arc, int fromVertex) const {
     return fromVertex == m_branchStartVertex[size_t(m_arcBranch[size_t(arc)])];
 }
 
-TRvWin_Graph::TCheck TRvWin_Graph::checkPath(const TPath& path, double& comparison) const {
+TRvWin_Graph::TCheck TRvWin_Graph::checkPath(const TPath& path, double& comparison) {
     for (size_t k = 0; k < path.Arcs.size(); ++k) {
         const int p = m_arcBranch[size_t(path.Arcs[k])];
         if (!smoky(p))
@@ -438,6 +439,8 @@ TRvWin_Graph::TCheck TRvWin_Graph::checkPath(const TPath& path, double& comparis
         const bool withAir = (q > 0 && forward) || (q < 0 && !forward);
         if (!withAir) {
             AddRejectedBranch(BranchArray[size_t(p)].Number);
+            if (!m_everRejected.contains(BranchArray[size_t(p)].Number))
+                m_everRejected.append(BranchArray[size_t(p)].Number);
             comparison = kRouteProhibited;
             return TCheck::Rejected;
         }
@@ -522,6 +525,7 @@ void TRvWin_Graph::beginSearch() {
     m_found = false;
     m_unsure.clear();
     m_withoutLength.clear();
+    m_everRejected.clear();
 }
 
 double TRvWin_Graph::endSearch() {
@@ -682,16 +686,52 @@ TRouteResult NotFound(int askingWindow) {
     return {};
 }
 
-// A route that branches without a length keep from being known.
-QString RouteWithoutLengthText(int32_t startNode, const QVector<int32_t>& numbers) {
+QString NumbersText(const QVector<int32_t>& numbers) {
     QStringList list;
     for (int32_t n : numbers)
         list << QString::number(n);
+    return list.join(QStringLiteral(", "));
+}
+
+// A route that branches without a length keep from being known.
+QString RouteWithoutLengthText(int32_t startNode, const QVector<int32_t>& numbers) {
     return QStringLiteral("Маршрут из узла %1 не построен: %2 %3 %4. Введите длину и рассчитайте "
                           "пожар снова.")
         .arg(startNode)
         .arg(numbers.size() == 1 ? QStringLiteral("у ветви") : QStringLiteral("у ветвей"),
-             list.join(QStringLiteral(", ")), NoLengthText());
+             NumbersText(numbers), NoLengthText());
+}
+
+// Why a search found nothing, from what it met: no fresh air left to go to,
+// ways that run against the air through fire gases, or no passable way.
+QString WhyNoRoute(const TRvWin_Graph& graph, int searchKind, const QVector<int32_t>& excluded) {
+    if (searchKind == rsFreshAir) {
+        bool fresh = false;
+        for (int p = 1; p <= BranchCount && !fresh; ++p)
+            fresh = IsCounted(p) && !graph.Smoky(p);
+        if (!fresh)
+            return QStringLiteral("в сети нет ветвей со свежей струей: по расчету пожара пожарные "
+                                  "газы доходят до всех ветвей.");
+    }
+    if (searchKind == rsSurfaceNode) {
+        bool surface = false;
+        for (int i = 1; i <= NodeCount && !surface; ++i)
+            surface = NodeArray[size_t(i)].SurfaceKind > 0;
+        if (!surface)
+            return QStringLiteral("в сети нет узлов поверхности.");
+    }
+    QString why;
+    if (!graph.EverRejected().isEmpty())
+        why = QStringLiteral("все пути %1 идут навстречу струе с пожарными газами (ветви %2).")
+                  .arg(searchKind == rsFreshAir ? QStringLiteral("к свежей струе")
+                                                : QStringLiteral("к цели"),
+                       NumbersText(graph.EverRejected()));
+    else
+        why = QStringLiteral("нет пути по проходимым ветвям (не проходятся ветви с пожаром, "
+                             "выработки ниже 0,6 м и исключенные ветви).");
+    if (!excluded.isEmpty())
+        why += QStringLiteral(" Исключены ветви: %1.").arg(NumbersText(excluded));
+    return why;
 }
 
 // Position of a counted branch by number; -1 (after the message) when none.
@@ -709,6 +749,10 @@ TRouteResult FindRoute(int32_t startBranch, int startEnd, int searchKind, int32_
                        int speedFamily, int weightKind, int atmosphere, int work,
                        int askingWindow, std::span<const int32_t> smokeFlags,
                        const QVector<int32_t>& excluded) {
+    // A search starts from the mine as it stands and the user's own
+    // exclusions: what an earlier search of either window rejected (on this
+    // mine or on another document) is no part of it.
+    RejectedBranches.clear();
     if (searchKind < rsFreshAir || searchKind > rsRescuerToBranch)
         return NotFound(askingWindow);
     // The rescue-team tables are looked up on every arc: codes outside them
@@ -762,12 +806,21 @@ TRouteResult FindRoute(int32_t startBranch, int startEnd, int searchKind, int32_
         if (!none.WithoutLength.isEmpty())
             ShowMessage(RouteWithoutLengthText(NodeArray[size_t(graph.VertexNode(s))].Number,
                                                none.WithoutLength));
+        else
+            none.WhyNotFound = WhyNoRoute(graph, searchKind, excluded);
         return none;
     }
 
     TRouteResult r;
     r.Found = true;
     r.Branches = graph.BestBranchNumbers();
+    for (int p : graph.BestBranchPositions()) {
+        const int32_t number = BranchArray[size_t(p)].Number;
+        if (graph.Smoky(p) && !r.SmokyBranches.contains(number))
+            r.SmokyBranches.append(number);
+        if (const int32_t node = ZeroHeightNodeOfBranch(p); node != 0)
+            r.LevelAtZeroHeight.append({number, node});
+    }
     r.StartNode = NodeArray[size_t(graph.VertexNode(s))].Number;
     if (weightKind == wkTime) {
         r.Time = graph.BestCost();
@@ -781,6 +834,33 @@ TRouteResult FindRoute(int32_t startBranch, int startEnd, int searchKind, int32_
     else if (askingWindow == 2 && RescuerRouteWindow.WriteRescuerRouteResult)
         RescuerRouteWindow.WriteRescuerRouteResult(r.Branches, r.Length, r.Time);
     return r;
+}
+
+QString RouteNoteText(const TRouteResult& result) {
+    QStringList notes;
+    if (!result.Found && !result.WhyNotFound.isEmpty())
+        notes << QStringLiteral("Путь не найден: ") + result.WhyNotFound;
+    if (!result.SmokyBranches.isEmpty())
+        notes << QStringLiteral("Маршрут проходит по ветвям с пожарными газами: %1.")
+                     .arg(NumbersText(result.SmokyBranches));
+    if (!result.LevelAtZeroHeight.isEmpty()) {
+        // Grouped by node, in the order the route meets them.
+        QVector<int32_t> nodes;
+        QHash<int32_t, QVector<int32_t>> branches;
+        for (const auto& [branch, node] : result.LevelAtZeroHeight) {
+            if (!nodes.contains(node))
+                nodes.append(node);
+            branches[node].append(branch);
+        }
+        QStringList parts;
+        for (int32_t node : nodes)
+            parts << QStringLiteral("%1 (узел %2)").arg(NumbersText(branches[node])).arg(node);
+        notes << QStringLiteral("Ветви %1 взяты как горизонтальные: отметка Z узла на странице "
+                                "\"Узлы\" равна 0 или пуста, а 0 считается не заданной "
+                                "отметкой, и подъем по ним не учтен во времени.")
+                     .arg(parts.join(QStringLiteral(", ")));
+    }
+    return notes.join(QLatin1Char(' '));
 }
 
 TRouteFigures RouteFiguresOnArrays(const QVector<int32_t>& route, int32_t startNode,

@@ -27,7 +27,8 @@ extern QVector<int32_t> RouteBranchList;
 // Applies to every later route until the list is emptied.
 extern QVector<int32_t> ExcludedBranches;
 // Branch numbers a search found to lead against the air through fire gases;
-// emptied before the search towards each target.
+// emptied before every route search (each starts from the mine as it stands
+// and the user's exclusions) and before the search towards each target.
 extern QVector<int32_t> RejectedBranches;
 // 0 no route window, 1 the miners' window, 2 the rescue-team window.
 extern uint8_t ActiveRouteWindow;
@@ -123,7 +124,18 @@ struct TRouteResult {
     // The branches without a length (LengthUnknown) that the route would or
     // might run through: the route is refused, naming them.
     QVector<int32_t> WithoutLength;
+    // The route's branches that carry fire gases (smoke flag above 0).
+    QVector<int32_t> SmokyBranches;
+    // The route's branches taken as level because a node of theirs has a
+    // height of 0 (ZeroHeightNodeOfBranch): branch number and node number.
+    QVector<std::pair<int32_t, int32_t>> LevelAtZeroHeight;
+    // Why nothing was found, when the search can tell.
+    QString WhyNotFound;
 };
+// What the route window says beside a route (or its absence): the fire
+// gases on it, the branches taken as level, why none was found. Empty when
+// there is nothing to say.
+QString RouteNoteText(const TRouteResult& result);
 
 // Start end 0 starts at the start node of the start branch, 1 at its end
 // node. The target branch counts for the searches towards a branch only.
@@ -250,6 +262,12 @@ public:
     // their lengths; one through them, or one they might undercut, is not
     // known). Empty when the search found its route or found none.
     QVector<int32_t> WithoutLength() const;
+    // Every branch number the checks of the last search rejected.
+    const QVector<int32_t>& EverRejected() const { return m_everRejected; }
+    // Whether the best path's branch at the position carries fire gases.
+    bool Smoky(int position) const { return smoky(position); }
+    // Branch positions of the best path, in walking order.
+    const std::vector<int32_t>& BestBranchPositions() const { return m_bestBranches; }
     double BestCost() const { return m_bestCost; }
     int VertexCount() const { return int(m_vertexNode.size()); }
     int32_t VertexNode(int v) const { return m_vertexNode[size_t(v)]; }
@@ -280,7 +298,7 @@ private:
     };
     const TTree& treeFor(int s);
     double treePath(const TTree& tree, int s, int t, TPath& path) const;
-    TCheck checkPath(const TPath& path, double& comparison) const;
+    TCheck checkPath(const TPath& path, double& comparison);
     double searchTowards(int s, int t);
     void offerCandidate(double cost, double comparison, const TPath& path);
     void pathToBranches(double cost);
@@ -325,6 +343,7 @@ private:
     void noteWithoutLength(const TPath& path, std::vector<int32_t>& positions) const;
     std::vector<TUnsure> m_unsure;
     std::vector<int32_t> m_withoutLength; // branch positions
+    QVector<int32_t> m_everRejected;      // branch numbers
 
     TPath m_best;
     std::vector<int32_t> m_bestBranches; // branch positions of the best path

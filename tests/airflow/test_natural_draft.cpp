@@ -64,6 +64,9 @@ struct TCheckCase {
     int ShownNode = 0;
     int ShownBranch = 0;  // the branch whose row the refusal shows
     TNaturalDraftHeader Header = RoundDensityHeader();
+    // The drawing of a mine just drawn or opened: no scheme check has filled
+    // its nodes' branch lists yet.
+    bool WithoutBranchLists = false;
 };
 
 class NaturalDraftCheckTable : public ::testing::TestWithParam<TCheckCase> {};
@@ -72,7 +75,10 @@ TEST_P(NaturalDraftCheckTable, WritesOrLeavesColumn18) {
     const TCheckCase& c = GetParam();
     TNetworkTables t;
     CalcSettings = TCalcSettings();
-    const auto drawing = LoadWithElevations(t, c.Net);
+    auto drawing = LoadWithElevations(t, c.Net);
+    if (c.WithoutBranchLists)
+        for (TDrawingNodeInfo& d : drawing)
+            d.HasIncoming = false;
     for (int k = 0; k < c.Net.Net.Branches.size(); ++k)
         if (c.Net.Net.Branches[k].Type == ET)
             t.TablData.SetCells(dcNaturalDraught, RowOf(k), QStringLiteral("3.3"));
@@ -140,7 +146,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {kIntakeAndOutlet.Net, {{1, 200}, {2, 100}, {3, 100}, {4, 0}}},
                    false,
                    {"3.3", "", "3.3"},
-                   QStringLiteral("Не указана отметка поверхности для узла 4"),
+                   QStringLiteral("Не указана отметка поверхности для узла 4: на странице "
+                                  "\"Узлы\" в столбце \"Вертикальная отметка Z\" у него 0 или "
+                                  "пусто, а 0 там считается не заданной отметкой. Задайте устью "
+                                  "отметку, отличную от 0 (если за 0 принята поверхность, "
+                                  "отсчитывайте отметки от уровня ниже самой глубокой "
+                                  "выработки)."),
                    4},
         TCheckCase{"MouthWithoutSurfaceNode",
                    {{{{1, 1, 2, ET, 0.1}, {2, 2, 3, ET, 0.5}, {3, 3, 4, {}, 0.1}}, {}, {1, 4}},
@@ -152,10 +163,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   "поверхности"),
                    0,
                    2},
-        // Branch 3 starts at surface node 4, but branch 4 ends there, so 4
-        // is no intake and branch 3 no mouth in the sense of its draught.
-        // Branch 1 before it is valid and must not be written either.
-        TCheckCase{"MouthRefusedAfterAValidOne",
+        // Branch 3 starts at surface node 4 and branch 4 ends there: the
+        // node gives air and takes it, and counts as both.
+        TCheckCase{"MouthAtANodeThatGivesAndTakesAir",
                    {{{{1, 1, 2, ET, 0.1},
                       {2, 2, 3, {}, 0.5},
                       {3, 4, 3, ET, 0.1},
@@ -163,11 +173,27 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      {1, 4}},
                     {{1, 200}, {2, 100}, {3, 100}, {4, 150}}},
-                   false,
-                   {"3.3", "", "3.3", ""},
-                   QStringLiteral("Ветвь с естественной тягой должна иметь выход на пверхность 3"),
+                   true,
+                   {"0.00", "", "5.00", ""},
+                   {}},
+        // The downcast and the upcast share their surface node.
+        TCheckCase{"ShaftsSharingOneSurfaceNode",
+                   {{{{1, 1, 2, ET, 0.1}, {2, 2, 3, {}, 0.5}, {3, 3, 1, ET, 0.1}}, {}, {1}},
+                    {{1, 200}, {2, 100}, {3, 100}}},
+                   true,
+                   {"0.00", "", "0.00"},
+                   {}},
+        // A mine just drawn (or saved and opened): the upcast ends at its
+        // collar whatever the drawing's lists say.
+        TCheckCase{"JustDrawnWithoutARun",
+                   kIntakeAndOutlet,
+                   true,
+                   {"0.00", "", "-5.00"},
+                   {},
                    0,
-                   3},
+                   0,
+                   RoundDensityHeader(),
+                   true},
         // At absolute zero the density divides by zero: nothing is written.
         TCheckCase{"AbsoluteZeroTemperatures",
                    kIntakeAndOutlet,

@@ -966,4 +966,169 @@ TEST(StoredRoutes, FiguresAreWorkedOutOnTheDataAsTheyStand) {
     ForgetSolverInput();
 }
 
+// Every search starts from the mine as it stands and the user's own
+// exclusions: the branches an earlier search of either window rejected (on
+// this mine, or on a document made since) never close a later one.
+TEST_F(Routes, ASearchNeverTakesWhatAnEarlierSearchRejected) {
+    struct Case {
+        const char* Name;
+        QVector<TRow> Rows;
+        QVector<int> Surface;
+        QVector<int32_t> Route; // the rescuers' route from 1 to 3
+        double Length;
+    };
+    // 1 -> 2 -> 3 -> 4 (surface at 1): branch 2 carries fire gases with the
+    // air 2 -> 3, so the miners' way from node 3 to the surface (over 2
+    // against the air) is rejected; the team walks it all the same. The
+    // second mine has a longer way round (5 -> 6) that a left rejection
+    // would have sent the team along.
+    const Case cases[] = {
+        {"OnlyWay", {{1, 1, 2, 100}, {2, 2, 3, 200}, {3, 3, 4, 100}}, {1}, {2}, 200},
+        {"LongerWayRound",
+         {{1, 1, 2, 100}, {2, 2, 3, 200}, {3, 3, 4, 100}, {5, 2, 5, 300}, {6, 5, 3, 300}},
+         {1},
+         {2},
+         200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const bool leftByAnotherDocument : {false, true}) {
+            Load(c.Rows, c.Surface);
+            Smoke.fill(0);
+            Mark(2);
+            RejectedBranches.clear();
+            if (leftByAnotherDocument) {
+                // What a miners' search on the document before left.
+                RejectedBranches = {2};
+            } else {
+                const TRouteResult miners = FindRoute(3, 0, rsSurfaceNode, 0, sfMiners, wkLength,
+                                                      1, 0, 1, Smoke, ExcludedBranches);
+                ASSERT_TRUE(RejectedBranches.contains(2));
+                (void)miners;
+            }
+            for (int atmosphere : {kAtmosphereBreathable, kAtmosphereUnbreathable}) {
+                RescuerCell.clear();
+                const TRouteResult team = FindRoute(1, 1, rsRescuerToBranch, 3, sfRescuers,
+                                                    wkLength, atmosphere, 0, 2, Smoke,
+                                                    ExcludedBranches);
+                ASSERT_TRUE(team.Found) << RescuerCell.toStdString();
+                EXPECT_EQ(V(team.Branches), V(c.Route));
+                EXPECT_DOUBLE_EQ(team.Length, c.Length);
+            }
+        }
+    }
+    // The user's own exclusions still hold.
+    Load(cases[0].Rows, cases[0].Surface);
+    ExcludedBranches = {2};
+    EXPECT_FALSE(FindRoute(1, 1, rsRescuerToBranch, 3, sfRescuers, wkLength, 1, 0, 2, Smoke,
+                           ExcludedBranches)
+                     .Found);
+}
+
+// A route through fire gases names them; a fresh-air search that finds
+// nothing says why.
+TEST_F(Routes, FireGasesOnARouteAndNoFreshAirAreSaid) {
+    // 1 -> 2 -> 3 -> 4 (surface), the air with the walk, every branch smoky.
+    Load({{1, 1, 2, 200, 5}, {2, 2, 3, 200, 5}, {3, 3, 4, 150, 5}}, {4});
+    for (int n : {1, 2, 3})
+        Mark(n);
+    const TRouteResult out = ToSurface(2, wkTime);
+    ASSERT_TRUE(out.Found);
+    EXPECT_EQ(V(out.SmokyBranches), (std::vector<int32_t>{2, 3}));
+    EXPECT_EQ(RouteNoteText(out),
+              QStringLiteral("Маршрут проходит по ветвям с пожарными газами: 2, 3."));
+
+    MinersCell.clear();
+    const TRouteResult fresh =
+        FindRoute(2, 0, rsFreshAir, 0, sfMiners, wkTime, 1, 0, 1, Smoke, ExcludedBranches);
+    EXPECT_FALSE(fresh.Found);
+    EXPECT_EQ(MinersCell, QString::fromUtf8(kRouteNotFound));
+    EXPECT_EQ(RouteNoteText(fresh),
+              QStringLiteral("Путь не найден: в сети нет ветвей со свежей струей: по расчету "
+                             "пожара пожарные газы доходят до всех ветвей."));
+
+    // Fresh air behind a smoky branch whose air comes towards the walker.
+    Load({{1, 1, 2, 200, 5}, {2, 3, 2, 200, 5}, {3, 3, 4, 150, 5}}, {4});
+    Smoke.fill(0);
+    Mark(1);
+    Mark(2);
+    const TRouteResult against =
+        FindRoute(1, 1, rsFreshAir, 0, sfMiners, wkTime, 1, 0, 1, Smoke, ExcludedBranches);
+    EXPECT_FALSE(against.Found);
+    EXPECT_EQ(RouteNoteText(against),
+              QStringLiteral("Путь не найден: все пути к свежей струе идут навстречу струе с "
+                             "пожарными газами (ветви 2)."));
+
+    // Contrast: a smoke-free route says nothing.
+    Smoke.fill(0);
+    const TRouteResult clean = ToSurface(1, wkTime, 1);
+    ASSERT_TRUE(clean.Found);
+    EXPECT_TRUE(RouteNoteText(clean).isEmpty());
+}
+
+// A node at height 0 counts as one without a height (files and imports
+// write 0 for a height never given): a shaft at such a collar is taken as
+// level, and the run's log and the route name the node and the branches.
+TEST_F(Routes, AShaftTakenAsLevelAtAZeroHeightIsNamed) {
+    using namespace airflow_test;
+    // 1 (collar) -shaft 100 m-> 2 -200 m-> 3 -adit 600 m-> 4 (mouth); the
+    // level at -100 (or +50), the surface at 0 (or +150).
+    const TNet net{{{1, 1, 2, {}, 0.1}, {2, 2, 3, {}, 0.1}, {3, 3, 4, {}, 0.1}}, {}, {1, 4}};
+    struct Case {
+        const char* Name;
+        double Surface, Level;
+        QVector<int32_t> Route;
+        QString Time;
+        QStringList Log;
+        QString Note;
+    };
+    const QString levelLog = QStringLiteral(
+        "Внимание: у узла %1 на странице \"Узлы\" в столбце \"Вертикальная отметка Z\" 0 или "
+        "пусто, а 0 считается не заданной отметкой; угол наклона ветви %2 не определен по "
+        "отметкам, и она считается как горизонтальная. Задайте узлу отметку, отличную от 0, или "
+        "углы наклона ветвей.");
+    const Case cases[] = {
+        {"SurfaceAtZero",
+         0,
+         -100,
+         {2, 1},
+         QStringLiteral("6 мин"), // 300 m at 52.5 m/min, the shaft as level
+         {levelLog.arg(1).arg(1), levelLog.arg(4).arg(3)},
+         QStringLiteral("Ветви 1 (узел 1) взяты как горизонтальные: отметка Z узла на странице "
+                        "\"Узлы\" равна 0 или пуста, а 0 считается не заданной отметкой, и "
+                        "подъем по ним не учтен во времени.")},
+        // The climb up the shaft (90 degrees, 7 m/min) loses to the adit.
+        {"SurfaceAt150", 150, 50, {3}, QStringLiteral("11 мин"), {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TNetworkTables t;
+        CalcSettings = TCalcSettings();
+        const auto drawing = Load(t, net);
+        for (auto [row, length] : {std::pair(0, 100), std::pair(1, 200), std::pair(2, 600)})
+            t.TablData.SetCells(dcLength, kHeaderRows + row, QString::number(length));
+        auto& g = t.TablDavl;
+        g.SetRowCount(g.FixedRows() + 4);
+        for (int n = 1; n <= 4; ++n) {
+            g.SetCells(ncNumber, g.FixedRows() + n - 1, QString::number(n));
+            g.SetCells(ncZ, g.FixedRows() + n - 1,
+                       Num(n == 1 || n == 4 ? c.Surface : c.Level));
+        }
+        QStringList log;
+        int32_t arcs = 0;
+        ASSERT_TRUE(BuildSolverInput(
+            t, drawing, imNatural, [&](const QString& text, int, int) { log << text; }, arcs));
+        EXPECT_EQ(log, c.Log);
+        for (int p = 1; p <= BranchCount; ++p)
+            BranchArray[size_t(p)].Flow = 1;
+        Smoke.fill(0);
+        const TRouteResult r = ToSurface(2, wkTime, 1);
+        ASSERT_TRUE(r.Found);
+        EXPECT_EQ(V(r.Branches), V(c.Route));
+        EXPECT_EQ(RouteTimeText(r.Time), c.Time);
+        EXPECT_EQ(RouteNoteText(r), c.Note);
+    }
+    ForgetSolverInput();
+}
+
 } // namespace

@@ -92,12 +92,14 @@ TEST_P(RunOutputs, StayByteForByte) {
 }
 
 // The regulated distributions' texts hold the gas concentrations of their
-// own flows in column 17; every other cell is as before they did.
+// own flows in column 17; every other cell is as before they did. The log
+// names each node at a height of 0 beside one with a height, whose branch is
+// taken as level (the grids, pressures and reports are as before it did).
 INSTANTIATE_TEST_SUITE_P(DesignOfficeMine, RunOutputs,
-                         ::testing::Values(TRunCase{1000, true, 0, "54b9e3c1f6a9297d29bf1b99"},
-                                           TRunCase{1000, false, 0, "09ce25703ab20e2e5657255d"},
-                                           TRunCase{3000, true, 0, "8c3df98ebbec27f4cf70253a"},
-                                           TRunCase{1000, true, 1, "76af24b739c0e85b23bc1598"},
-                                           TRunCase{1000, true, 2, "e9ff8cd40c05742afb3e9f76"}));
+                         ::testing::Values(TRunCase{1000, true, 0, "4197c0b033b07a5f19a42941"},
+                                           TRunCase{1000, false, 0, "f37acd5f55491096807c3ace"},
+                                           TRunCase{3000, true, 0, "f02b9871a55da35b80b63d68"},
+                                           TRunCase{1000, true, 1, "d31f232fe515ba3f617b9fa4"},
+                                           TRunCase{1000, true, 2, "932c6ae5d109494f24f09e49"}));
 
 } // namespace

@@ -62,7 +62,7 @@ TTeplDForm::TTeplDForm(const TBranchFireData& data, int unitsFactor, QWidget* pa
     // An angle the heights could not give: the edit says which node lacks one.
     if (data.NoHeightNode != 0 && data.Inclination.trimmed().isEmpty())
         Edit5->setPlaceholderText(
-            QStringLiteral("нет отметки Z узла %1: введите угол").arg(data.NoHeightNode));
+            QStringLiteral("нет отметки Z узла %1 (0 считается не заданной): введите угол").arg(data.NoHeightNode));
     Edit6 = addEdit(form, "Edit6", QStringLiteral("Расход воздуха до пожара"),
                     ShownNumberText(data.Flow));
 

@@ -53,12 +53,18 @@ TRouteForm::TRouteForm(const QString& caption, const QStringList& captions, int 
     red.setColor(QPalette::WindowText, Qt::red);
     TextMain->setPalette(red);
     layout->addWidget(TextMain);
-    FiguresNote = new QLabel(this);
-    FiguresNote->setObjectName(QStringLiteral("FiguresNote"));
-    FiguresNote->setWordWrap(true);
-    FiguresNote->setPalette(red);
-    FiguresNote->hide();
-    layout->addWidget(FiguresNote);
+    // Notes under the heading, shown only while they say something.
+    auto note = [&](const QString& name) {
+        auto* label = new QLabel(this);
+        label->setObjectName(name);
+        label->setWordWrap(true);
+        label->setPalette(red);
+        label->hide();
+        layout->addWidget(label);
+        return label;
+    };
+    FiguresNote = note(QStringLiteral("FiguresNote"));
+    RouteNote = note(QStringLiteral("RouteNote"));
     PageWay = new QTabWidget(this);
     PageWay->setObjectName(QStringLiteral("PageWay"));
     layout->addWidget(PageWay, 1);
@@ -123,6 +129,8 @@ void TRouteForm::LoadRoutes(int position, const TAStringGrid& table) {
         m_grid.SetRowCount(std::max(3, m_grid.RowCount()));
     m_grid.SetFixedRows(1);
     m_grid.SetCurrent(0, 1);
+    m_rowNotes.clear();
+    showRowNotes();
     // A stored row's route is of the cells it was stored with; the window's
     // codes it was built with are not kept.
     m_rowChoices.clear();
@@ -208,9 +216,11 @@ bool TRouteForm::FollowChoices() {
             m_grid.SetCells(c, r, QString());
         AfterRouteDropped(r);
         m_rowChoices[r] = TRowChoice();
+        m_rowNotes.remove(r);
         dropped = true;
     }
     if (dropped) {
+        showRowNotes();
         m_changed = true;
         WorkOutRouteFigures();
     }
@@ -405,10 +415,31 @@ bool TRouteForm::ClearCells(bool withRowBelow) {
         activateWindow();
         return false;
     }
-    for (int r = row; r <= row + (withRowBelow ? 1 : 0) && r < m_grid.RowCount(); ++r)
+    for (int r = row; r <= row + (withRowBelow ? 1 : 0) && r < m_grid.RowCount(); ++r) {
         for (int c = 0; c < m_grid.ColCount(); ++c)
             m_grid.SetCells(c, r, QString());
+        m_rowNotes.remove(r);
+    }
+    showRowNotes();
     return true;
+}
+
+void TRouteForm::SetRowNote(int row, const QString& note) {
+    if (note.isEmpty())
+        m_rowNotes.remove(row);
+    else
+        m_rowNotes.insert(row, note);
+    showRowNotes();
+}
+
+void TRouteForm::showRowNotes() {
+    QStringList lines;
+    for (auto it = m_rowNotes.cbegin(); it != m_rowNotes.cend(); ++it)
+        lines << QStringLiteral("Строка %1: %2").arg(it.key()).arg(it.value());
+    if (RouteNote) {
+        RouteNote->setText(lines.join(QLatin1Char('\n')));
+        RouteNote->setVisible(!lines.isEmpty());
+    }
 }
 
 void TRouteForm::PutPickedBranch(int32_t number, const QString& name) {

@@ -7,6 +7,7 @@
 
 #include "AStringGrid.h"
 
+#include <QMap>
 #include <QSet>
 #include <QVector>
 #include <QWidget>
@@ -131,6 +132,12 @@ public:
     // join the window's, so that storing keeps them.
     void AdoptPosition(int position, const TAStringGrid& table);
     QLabel* FiguresNote = nullptr;
+    // What the search said of the route it wrote into the row (fire gases
+    // on it, branches taken as level, why none was found); empty: nothing.
+    // Every row's note is shown, with the row, under the heading.
+    void SetRowNote(int row, const QString& note);
+    QString RowNote(int row) const { return m_rowNotes.value(row); }
+    QLabel* RouteNote = nullptr;
 
     // The list over the current cell, as the cell selection shows it.
     void ShowChoiceList(const QStringList& items);
@@ -181,6 +188,8 @@ protected:
     // The rows whose length and time the last check could not work out on
     // the data as they stand (named under the heading).
     QSet<int> m_rowsNotChecked;
+    QMap<int, QString> m_rowNotes;
+    void showRowNotes();
     // The pair of rows that starts at row 1 after a load: 3 rows (miners) or
     // 2 (rescuers) at least.
     int m_minRows = 3;

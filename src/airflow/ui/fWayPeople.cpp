@@ -300,9 +300,11 @@ int CalcMinersRoutes(uint8_t activeWindow, QVector<int32_t>&) {
     }
     TUIWaitCursor wait;
     const std::span<const int32_t> smoke(SpreadMarks.data(), SpreadMarks.size());
-    FindRoute(start, 0, kind, target, sfMiners, FormPeople->WeightKind(), kAtmosphereBreathable,
-              kWorkExploration, activeWindow, smoke, ExcludedBranches);
+    const TRouteResult fromStart =
+        FindRoute(start, 0, kind, target, sfMiners, FormPeople->WeightKind(),
+                  kAtmosphereBreathable, kWorkExploration, activeWindow, smoke, ExcludedBranches);
     FormPeople->NoteRowBuilt(row);
+    FormPeople->SetRowNote(row, RouteNoteText(fromStart));
     if (g.RowCount() <= row + 2)
         g.SetRowCount(g.RowCount() + 2);
     g.SetCurrent(kStartCol, row + 1);
@@ -312,9 +314,11 @@ int CalcMinersRoutes(uint8_t activeWindow, QVector<int32_t>&) {
     g.SetCells(kTargetCol, row + 1, g.Cells(kTargetCol, row));
     for (int c : {kLengthCol, kTimeCol, kRouteCol})
         g.SetCells(c, row + 1, QString());
-    FindRoute(start, 1, kind, target, sfMiners, FormPeople->WeightKind(), kAtmosphereBreathable,
-              kWorkExploration, activeWindow, smoke, ExcludedBranches);
+    const TRouteResult fromEnd =
+        FindRoute(start, 1, kind, target, sfMiners, FormPeople->WeightKind(),
+                  kAtmosphereBreathable, kWorkExploration, activeWindow, smoke, ExcludedBranches);
     FormPeople->NoteRowBuilt(row + 1);
+    FormPeople->SetRowNote(row + 1, RouteNoteText(fromEnd));
     const bool found = !g.Cells(kRouteCol, row + 1).isEmpty();
     if (found)
         enable(0, true);

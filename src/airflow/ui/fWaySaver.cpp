@@ -264,10 +264,12 @@ bool CalcRescuerRoutes(uint8_t activeWindow, QVector<int32_t>&) {
         g.SetCells(c, row, QString());
     TUIWaitCursor wait;
     const std::span<const int32_t> smoke(SpreadMarks.data(), SpreadMarks.size());
-    FindRoute(start, 1, rsRescuerToBranch, target, sfRescuers, FormSaver->WeightKind(),
-              FormSaver->AtmosphereCode(), FormSaver->WorkCode(), activeWindow, smoke,
-              ExcludedBranches);
+    const TRouteResult result =
+        FindRoute(start, 1, rsRescuerToBranch, target, sfRescuers, FormSaver->WeightKind(),
+                  FormSaver->AtmosphereCode(), FormSaver->WorkCode(), activeWindow, smoke,
+                  ExcludedBranches);
     FormSaver->NoteRowBuilt(row);
+    FormSaver->SetRowNote(row, RouteNoteText(result));
     FormSaver->SetChanged(true);
     if (RouteSchemeLink.SetModified)
         RouteSchemeLink.SetModified();

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include "ACodePage.h"
+#include "AGridUtils.h"
 #include "AUIConstants.h"
 #include "AUtils.h"
 #include "CadLog.h"
@@ -17,6 +18,7 @@
 #include "NetworkTables.h"
 #include "SchemeConsistency.h"
 #include "TextReports.h"
+#include "VentNaturalDraft.h"
 #include "VentPressure.h"
 #include "VentRun.h"
 #include "VentStability.h"
@@ -128,6 +130,45 @@ TEST_F(AnalysisTasksTest, NaturalDraughtOfTheTwoIntakeShaftsAndItsReport) {
     DrawWin->Item(QStringLiteral("Zad_ET"))->trigger();
     EXPECT_EQ(reportAsked, 2);
     EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+}
+
+// On a mine just opened (no run, no scheme check since), a shaft that ends
+// at its collar reaches the surface: its natural draught is computed, and
+// the report written, as after a run.
+TEST_F(AnalysisTasksTest, AnUpcastEndingAtItsCollarIsComputedWithoutARunBefore) {
+    // The example's return ends at the fan drift's collar: without its fan,
+    // the drift is the natural-draught mouth of the return.
+    const TGCollNode& nodes = Doc().Nodes;
+    int32_t upcast = 0;
+    const TAStringGrid& data = NetworkTables().TablData;
+    for (int r = data.FixedRows(); r < data.RowCount() && upcast == 0; ++r) {
+        const int i = nodes.IndexOf(CellInt(data, dcEndNode, r));
+        if (i >= 0 && nodes.Items[i].NodeKind == 1)
+            upcast = CellInt(data, dcNumber, r);
+    }
+    ASSERT_GT(upcast, 0);
+    TAStringGrid& fans = NetworkTables().TablVen;
+    const int fanRow = FindGridRowByInt(fans, vcNumber, upcast);
+    if (fanRow >= fans.FixedRows())
+        DeleteGridRow(fans, fanRow);
+    setCell(dcType, upcast, QStringLiteral("ЕТ"));
+    setCell(dcResistance, upcast, QStringLiteral("0,01"));
+    reportName = TempPath(QStringLiteral("тяга.txt"));
+    DrawWin->Item(QStringLiteral("Zad_ET"))->trigger();
+    EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+    EXPECT_EQ(reportAsked, 1) << LogLines().join('\n').toStdString();
+    bool ok = false;
+    EXPECT_LE(cell(dcNaturalDraught, upcast).toDouble(&ok), 0); // an outlet's draught
+    EXPECT_TRUE(ok) << cell(dcNaturalDraught, upcast).toStdString();
+    const QStringList lines = readReport(reportName);
+    ASSERT_EQ(lines.size(), 11);
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^%1;[^;]+;%2;")
+                                                  .arg(upcast)
+                                                  .arg(QRegularExpression::escape(
+                                                      cell(dcNaturalDraught, upcast)))))
+                  .size(),
+              1)
+        << lines.join('\n').toStdString();
 }
 
 // The command reads the tables into the calculation's arrays for its check
@@ -243,8 +284,11 @@ TEST_F(AnalysisTasksTest, RefusedCheckAsksForNoFile) {
     DrawWin->Item(QStringLiteral("Zad_ET"))->trigger();
     EXPECT_EQ(reportAsked, 0);
     EXPECT_FALSE(QFile::exists(reportName));
-    EXPECT_EQ(BoxTexts().join('\n').toStdString(),
-              "Не указана отметка поверхности для узла 1");
+    // The node, its page and column, and that 0 there is no height.
+    EXPECT_EQ(BoxTexts().join('\n'), SurfaceNodeWithoutHeightText(1));
+    for (const char* said : {"узла 1", "\"Узлы\"", "\"Вертикальная отметка Z\"",
+                             "0 там считается не заданной отметкой"})
+        EXPECT_TRUE(BoxTexts().join('\n').contains(QString::fromUtf8(said))) << said;
     EXPECT_EQ(cell(dcNaturalDraught, 1), QStringLiteral("1.25"));
 }
 

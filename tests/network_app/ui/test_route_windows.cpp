@@ -523,6 +523,67 @@ TEST_F(RouteWindowsTest, RescuersRouteAndUnbreathableAir) {
     EXPECT_EQ(BoxTexts().join('\n'), QStringLiteral("Проверьте правильность заполнения полей"));
 }
 
+// Each route says what the search met: the fire gases it runs through (the
+// branches named with the row), and a team's way is found from the mine as
+// it stands whatever an earlier search of either window rejected.
+TEST_F(RouteWindowsTest, ARouteSaysItsFireGasesAndEverySearchStartsFromTheMine) {
+    FireInTheFace();
+    DrawWin->Item(QStringLiteral("WayVGSH"))->trigger();
+    ASSERT_FALSE(FormSaver.isNull());
+    TAStringGrid& s = FormSaver->Grid();
+    auto buildTeam = [&] {
+        s.SetCells(0, 1, QStringLiteral("1"));
+        s.SetCells(1, 1, kFaceCell);
+        s.SetCells(2, 1, QStringLiteral("1 Ствол главный"));
+        s.SetCurrent(5, 1);
+        Tool("ToolCreate")->trigger();
+        return s.Cells(3, 1) + " / " + s.Cells(4, 1) + " / " + s.Cells(5, 1);
+    };
+    const QString first = buildTeam();
+    ASSERT_FALSE(s.Cells(5, 1).isEmpty());
+    ASSERT_NE(s.Cells(5, 1), QStringLiteral("Путь не найден"));
+    BoxAnswers().push_back(ID::NO); // the routes not stored
+    Tool("ToolWayClose")->trigger();
+
+    DrawWin->Item(QStringLiteral("WayWorker"))->trigger();
+    ASSERT_FALSE(FormPeople.isNull());
+    BuildMinersPair();
+    const TAStringGrid& g = FormPeople->Grid();
+    const QString notes = FormPeople->RouteNote->text();
+    int smokyRows = 0;
+    for (int row : {1, 2}) {
+        QVector<int32_t> route;
+        ParseRouteText(g.Cells(6, row), route);
+        QStringList smoky;
+        for (int32_t n : route)
+            if (const int p = FindBranchIndex(n); p >= 1 && SpreadMarks[size_t(p)] > 0)
+                smoky << QString::number(n);
+        const QString said = QStringLiteral("Строка %1: Маршрут проходит по ветвям с пожарными "
+                                            "газами: %2.")
+                                 .arg(row)
+                                 .arg(smoky.join(QStringLiteral(", ")));
+        if (smoky.isEmpty()) {
+            EXPECT_FALSE(notes.contains(QStringLiteral("Строка %1:").arg(row)))
+                << notes.toStdString();
+        } else {
+            ++smokyRows;
+            EXPECT_TRUE(notes.contains(said)) << notes.toStdString();
+        }
+    }
+    // The route from the face's end runs down the return with the fire's gases.
+    EXPECT_GE(smokyRows, 1);
+    EXPECT_EQ(FormPeople->RouteNote->isVisibleTo(FormPeople), !notes.isEmpty());
+    BoxAnswers().push_back(ID::NO);
+    Tool("ToolWayClose")->trigger();
+
+    // What an earlier search rejected (here: the team's whole way) stays out
+    // of the next one.
+    ParseRouteText(first.section(QStringLiteral(" / "), 2), RejectedBranches);
+    DrawWin->Item(QStringLiteral("WayVGSH"))->trigger();
+    ASSERT_FALSE(FormSaver.isNull());
+    EXPECT_EQ(buildTeam(), first);
+}
+
 TEST_F(RouteWindowsTest, MinersCellsThatNameNoBranch) {
     FireInTheFace();
     DrawWin->Item(QStringLiteral("WayWorker"))->trigger();
