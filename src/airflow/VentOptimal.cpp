@@ -287,9 +287,12 @@ double AimedFlow(double required) {
 
 // A consumer is short of its air when it lacks more than a tenth of the last
 // flow step of what the regulation aims it at: a shortfall that small is
-// rounding, and one below the requirement's cut is the method's own.
+// rounding, and one below the requirement's cut is the method's own. A
+// requirement below a tenth, which the cut would take to nothing, is judged
+// whole.
 bool ShortOfAir(double flow, double required, double step) {
-    return std::abs(flow) < AimedFlow(required) - 0.1 * step;
+    const double aim = AimedFlow(required);
+    return std::abs(flow) < (aim > 0 ? aim : required) - 0.1 * step;
 }
 
 // The consumers the flows in the arrays leave short of their air
