@@ -20,6 +20,7 @@
 
 TGoafParameters GoafParameters;
 TSolverInputCounts SolverInputCounts;
+TFireSourceTerms FireSourceTerms;
 
 namespace {
 
@@ -201,6 +202,7 @@ bool SplitFireRecords(int p, const TLogMessageProc& log) {
                kLogBranchError, N);
         return false;
     }
+    FireSourceTerms = TFireSourceTerms();
     // The mark moves to the extra branch; what else the branch is (a fan,
     // a natural draught) stays with it, so that only the thermal depression
     // is added.
@@ -705,8 +707,16 @@ bool ReadBranchAndFanTables(TAStringGrid& branches, TAStringGrid& nodes, TAStrin
                 return false;
             }
         }
-        b.Resistance += b.RegulatorResistance;
-        if (mode == imDeviceStability || mode == imFire) {
+        const bool emergency = mode == imDeviceStability || mode == imFire;
+        // A fixed flow's regulator, worked out by the normal run, is the
+        // whole throttle that held the flow less the airway: it already
+        // holds the regulator typed in column 8, which the emergency then
+        // does not count a second time.
+        const bool wholeThrottle =
+            emergency && IsFixedFlowType(b.TypeCode) && RegulatorFlowResistance[p] >= 0;
+        if (!wholeThrottle)
+            b.Resistance += b.RegulatorResistance;
+        if (emergency) {
             // A negative regulator is what the normal run found a fixed flow
             // to need that regulation cannot give: no device in the branch
             // has it. The emergency takes the branch as it stands, without
@@ -943,6 +953,7 @@ namespace {
 // What every build clears before it reads the tables.
 void clearSolverArrays() {
     ArcCount = 0;
+    FireSourceTerms = TFireSourceTerms();
     ClearBranchArrays();
     ResetArcMarks();
     ClearNodeArrays();
@@ -1469,6 +1480,11 @@ void JoinFireBranchOfInput(int p) {
     // The extra branch may have been laid either way.
     const int e = x.StartNode == m ? x.EndNode : x.StartNode;
     BranchArray[p].EndNode = e;
+    // Its drop from m to e along p's direction: its own terms when it runs
+    // from m, else those of its other side.
+    const bool along = x.StartNode == m;
+    FireSourceTerms = {p, along ? x.ForwardTerm : x.BackwardTerm,
+                       along ? x.BackwardTerm : x.ForwardTerm};
     // The lists as the build of the drawn network lays them, when they hold
     // the split (a build that failed after the split left them unbuilt).
     const bool listed = e >= 1 && e < m && NodeBranchStart[m + 1] == NodeBranchStart[m] + 2 &&

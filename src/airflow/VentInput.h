@@ -216,7 +216,21 @@ bool SplitFireBranchOfInput(int p, const TLogMessageProc& log);
 // Gives the split back: p ends at its former end again, and the extra branch
 // and node leave the arrays (their counts as before the split). The node
 // lists follow when they were laid. p's type code stays as the split left it.
+// The terms the last solve left in the extra branch (the fire's pressure
+// source) stay with p in FireSourceTerms.
 void JoinFireBranchOfInput(int p);
+
+// The fire's thermal depression after its extra branch has left the arrays:
+// the terms the solve left in the source, read along p's drawn direction.
+// The flows in the arrays are still those the source drove, and the node
+// pressures of those flows add these terms to p's own. A new build, split or
+// solve of the arrays clears them (Position 0: no fire in the flows).
+struct TFireSourceTerms {
+    int Position = 0;
+    double Forward = 0;
+    double Backward = 0;
+};
+extern TFireSourceTerms FireSourceTerms;
 
 // A natural draught in an airway of its own resistance, for one solve: the
 // solver's pressure sources carry no loss of their own, so the branch stands

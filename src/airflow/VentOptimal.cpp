@@ -278,9 +278,26 @@ double RegulatorLimitOfMode(const TBranchDataRec& b, uint8_t mode) {
     return b.TypeCode == kTypeRegulator ? 1000 : b.RegulatorResistance;
 }
 
-// The consumers the flows in the arrays leave short of their air by more
-// than a tenth of the last flow step, each with its flow and requirement
-// (the first ten, and how many more), and the first of them.
+// The flow the regulation aims a consumer at once the first stages have
+// not given it its requirement: the requirement in m3/s cut (not rounded)
+// to one decimal.
+double AimedFlow(double required) {
+    return std::trunc(required * 10) / 10;
+}
+
+// A consumer is short of its air when it lacks more than a tenth of the last
+// flow step of what the regulation aims it at: a shortfall that small is
+// rounding, and one below the requirement's cut is the method's own. A
+// requirement below a tenth, which the cut would take to nothing, is judged
+// whole.
+bool ShortOfAir(double flow, double required, double step) {
+    const double aim = AimedFlow(required);
+    return std::abs(flow) < (aim > 0 ? aim : required) - 0.1 * step;
+}
+
+// The consumers the flows in the arrays leave short of their air
+// (ShortOfAir), each with its flow and requirement (the first ten, and how
+// many more), and the first of them.
 struct TUnsupplied {
     QString Text;
     int32_t First = 0;
@@ -292,7 +309,7 @@ TUnsupplied UnsuppliedConsumers(double step) {
     int count = 0;
     for (int i = 1; i <= std::clamp(BranchCount, 0, kMaxBranches); ++i) {
         const double q = std::abs(BranchArray[i].Flow);
-        if (!(RequiredFlow[i] > 0) || q >= RequiredFlow[i] - 0.1 * step)
+        if (!ShortOfAir(q, RequiredFlow[i], step))
             continue;
         if (++count <= 10)
             named << QStringLiteral("ветвь %1 (%2 из %3%4)")
@@ -469,17 +486,20 @@ bool OptimalDistribution(TNetworkTables& tables, const QVector<TDrawingNodeInfo>
         announce(QStringLiteral("2 этап "));
         if (!balanced(SolveAirDistribution(2, iteration, precision, false, false, last, stageLog)))
             return false;
-        // A consumer counts as supplied once it lacks less than a tenth of
-        // the solver's last flow step: a shortfall that small is rounding,
-        // not a lack of air, while a whole step short is still short.
-        // Counted to the last bit, it kept the loop going while the fans'
-        // flow crept up, for hundreds of iterations, until the fans were
-        // "exhausted" and the supply declared impossible although every
-        // consumer had its air.
+        // A consumer counts as supplied once it has what the regulation
+        // aims it at, less a tenth of the solver's last flow step: a
+        // shortfall that small is rounding, not a lack of air, while a whole
+        // step short is still short. Counted to the last bit, it kept the
+        // loop going while the fans' flow crept up, for hundreds of
+        // iterations, until the fans were "exhausted" and the supply
+        // declared impossible although every consumer had its air; judged
+        // against the whole requirement, a consumer held at the
+        // requirement's cut to one decimal stayed "short" of air the method
+        // never aims at, and the supply was declared impossible at once.
         repeat = false;
         for (int k = 1; k <= ArcCount && !repeat; ++k) {
             const int i = BranchOrder[k];
-            repeat = std::abs(BranchArray[i].Flow) < RequiredFlow[i] - 0.1 * resolution;
+            repeat = ShortOfAir(BranchArray[i].Flow, RequiredFlow[i], resolution);
         }
         // The verdict is for consumers still short of air, never for a
         // distribution that supplies them all; it is told once the flows
@@ -498,8 +518,7 @@ bool OptimalDistribution(TNetworkTables& tables, const QVector<TDrawingNodeInfo>
                     turn(i);
                     b.Flow = -b.Flow;
                 }
-                FlowLowerBound[i] =
-                    b.Flow >= RequiredFlow[i] ? b.Flow : std::trunc(RequiredFlow[i] * 10) / 10;
+                FlowLowerBound[i] = b.Flow >= RequiredFlow[i] ? b.Flow : AimedFlow(RequiredFlow[i]);
                 if (b.RegulatorResistance > kRegulatedLimit)
                     FlowUpperBound[i] = kFlowBoundFree;
                 if (b.HasCharacteristic > 0)

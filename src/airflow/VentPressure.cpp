@@ -3,6 +3,7 @@
 #include "AUtils.h"
 #include "NetworkArrays.h"
 #include "SchemeConsistency.h"
+#include "VentInput.h"
 #include "VentResults.h"
 
 #include <QHash>
@@ -96,7 +97,14 @@ void CalcNodePressures() {
             // The full loss of the branch, its laminar part included, so that
             // the pressures agree with the depressions of the branch table.
             const double loss = b.Resistance * Q * Q + b.LaminarResistance * std::abs(Q);
-            const double h = Q >= 0 ? loss + b.ForwardTerm : -(loss + b.BackwardTerm);
+            double forward = b.ForwardTerm, backward = b.BackwardTerm;
+            // A fire's branch drops what its airway loses less the fire's
+            // depression, which drove these flows.
+            if (NodeBranchList[k] == FireSourceTerms.Position) {
+                forward += FireSourceTerms.Forward;
+                backward += FireSourceTerms.Backward;
+            }
+            const double h = Q >= 0 ? loss + forward : -(loss + backward);
             int v;
             if (b.StartNode == u) {
                 v = b.EndNode;

@@ -933,6 +933,9 @@ QString SolveFaultText(const TSolveStatus& s) {
 
 TSolveStatus SolveAirDistribution(int stage, int iteration, int precision, bool altFlow, bool fine,
                                   double& lastStep, const TLogMessageProc& log) {
+    // The flows of this solve are driven by what the arrays hold: no fire
+    // taken out of them before.
+    FireSourceTerms = TFireSourceTerms();
     // The method's pressure sources carry no loss: a draught in an airway
     // of its own resistance is solved as the airway and its source.
     TDraughtSourceSplit draughts;

@@ -187,6 +187,16 @@ TEST_F(ExampleAnalyses, FiresFailuresAndSummariesGiveTheirFigures) {
         int Branch;
         const char* Figures; // emergency flows of 1, 2, 43, 50 and the branch's own
     };
+    // The node pressures of each run: every surface node meets the
+    // atmosphere at 0, whichever way the walk from the intakes reaches it.
+    const auto surfaceNodesOff = [] {
+        QStringList off;
+        for (int j = 1; j <= NodeCount; ++j)
+            if (NodeArray[j].SurfaceKind != 0 && NodeBranchStart[j + 1] > NodeBranchStart[j] &&
+                std::abs(NodeArray[j].Pressure) > 0.05)
+                off << QStringLiteral("%1: %2").arg(NodeArray[j].Number).arg(NodeArray[j].Pressure);
+        return off.join(QStringLiteral(", ")).toStdString();
+    };
     // A level fire gets 5 mm from the dialog.
     for (const TCase& f : {TCase{26, "67.00 71.47 77.64 64.92 2.42 h=6.37 c=0.00"},
                            TCase{29, "67.41 71.90 78.09 65.31 20.97 h=22.33 c=0.00"},
@@ -200,6 +210,7 @@ TEST_F(ExampleAnalyses, FiresFailuresAndSummariesGiveTheirFigures) {
                             QString::number(FireHeatDepression, 'f', 2) + QStringLiteral(" c=") +
                             QString::number(CriticalDepression, 'f', 2);
         EXPECT_EQ(got.toStdString(), f.Figures);
+        EXPECT_EQ(surfaceNodesOff(), "");
     }
     for (const TCase& d : {TCase{8, "66.99 71.46 77.63 64.91 2.69 lines=12"},
                            TCase{25, "67.38 71.88 78.31 65.03 13.83 lines=12"},
@@ -213,6 +224,7 @@ TEST_F(ExampleAnalyses, FiresFailuresAndSummariesGiveTheirFigures) {
         const QString got = Emergency({1, 2, 43, 50, d.Branch}) + QStringLiteral(" lines=") +
                             QString::number(lines);
         EXPECT_EQ(got.toStdString(), d.Figures);
+        EXPECT_EQ(surfaceNodesOff(), "");
     }
     EXPECT_EQ(OfType(QStringLiteral("АУ")), (QList<int>{8, 25, 53}));
 

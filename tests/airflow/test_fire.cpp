@@ -4,6 +4,7 @@
 
 #include "AirflowTestNet.h"
 #include "AUtils.h"
+#include "SmallMines.h"
 #include "VentFire.h"
 #include "VentStability.h"
 
@@ -658,6 +659,131 @@ TEST_F(FireSummaryRun, AFailedFireInputKeepsTypesAndClosesTheWaitWindow) {
     EXPECT_TRUE(rich[rich.size() - 2].startsWith(stop)) << rich.join('\n').toStdString();
     EXPECT_TRUE(summary.contains(stop));
     EXPECT_TRUE(log.filter(stop).size() == 1) << log.join('\n').toStdString();
+}
+
+// ------------------------------------------------------------ node pressures
+
+// Every run that writes node pressures, on the small mines: the pressures
+// are those of the flows with every source that drove them, the fire's
+// thermal depression included. Each branch drops, from its start node to
+// its end node, what its airway loses (with the regulators the run's input
+// gave it), less its fan's pressure and, in the fire's branch, less the
+// fire's depression; the surface nodes meet the atmosphere at 0.
+enum class TPressureRun { Normal, Fire, FireOfTheMark, DeviceFailure };
+
+struct TPressureCase {
+    const char* Name;
+    TSmallMine Mine;
+    TPressureRun Run;
+    int Branch;
+    double FanFlow; // the fan's flow as the run gives it today; 0: not held
+};
+
+void PrintTo(const TPressureCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class RunPressures : public FireFixture, public ::testing::WithParamInterface<TPressureCase> {
+protected:
+    double P(int node) const { return NodeArray[FindNodeIndex(node)].Pressure; }
+};
+
+TEST_P(RunPressures, CloseAroundEveryLoopWithEverySourceThatDroveTheFlows) {
+    const TPressureCase c = GetParam();
+    Prepare(SmallMineNet(c.Mine));
+    SmallMineCells(t);
+    const bool fire = c.Run == TPressureRun::Fire || c.Run == TPressureRun::FireOfTheMark;
+    switch (c.Run) {
+    case TPressureRun::Normal:
+        ASSERT_TRUE(CalcNaturalDistribution(env, report)) << log.join('\n').toStdString();
+        break;
+    case TPressureRun::FireOfTheMark:
+        // The gas-spread time's fire: the branch typed "ПЖ".
+        t.TablData.SetCells(dcType, RowOfBranch(c.Branch), PJ);
+        [[fallthrough]];
+    case TPressureRun::Fire:
+        ASSERT_TRUE(CalcFireEmergency(env, c.Branch, rich, hooks))
+            << log.join('\n').toStdString() << messages.join('\n').toStdString();
+        ASSERT_GT(FireHeatDepression, 1);
+        break;
+    case TPressureRun::DeviceFailure:
+        ASSERT_TRUE(DeviceStabilityAnalysis(env, c.Branch, report, rich, 1, true,
+                                            TStabilityHooks{}, lines, excel))
+            << log.join('\n').toStdString();
+        break;
+    }
+    for (int s : {1, 6})
+        EXPECT_NEAR(P(s), 0, 0.05) << "surface node " << s;
+    for (int i = 1; i <= BranchCount; ++i) {
+        const TBranchDataRec& b = BranchArray[i];
+        const double q = b.Flow;
+        double drop = b.Resistance * q * std::abs(q) + b.LaminarResistance * q;
+        if (b.HasCharacteristic > 0)
+            drop -= b.FanA * q * q + b.FanB * q + b.FanC;
+        if (fire && b.Number == c.Branch)
+            drop -= FireHeatDepression;
+        EXPECT_NEAR(P(NodeArray[b.StartNode].Number) - P(NodeArray[b.EndNode].Number), drop, 0.05)
+            << "branch " << b.Number << " Q " << q;
+    }
+    // The fan's inlet is the fan's pressure below the atmosphere.
+    const double fan = BranchArray[BranchPositionOfNumber(smFanDrift)].Flow;
+    EXPECT_NEAR(P(5), -SmallMineFanPressure(fan), 0.05);
+    if (c.FanFlow > 0) {
+        EXPECT_NEAR(fan, c.FanFlow, 0.01);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SmallMines, RunPressures,
+    ::testing::Values(
+        TPressureCase{"LineNormal", TSmallMine::Line, TPressureRun::Normal, 0, 0},
+        TPressureCase{"LineFire", TSmallMine::Line, TPressureRun::Fire, smReturn, 52.36},
+        TPressureCase{"LineFireOfTheMark", TSmallMine::Line, TPressureRun::FireOfTheMark,
+                      smReturn, 52.36},
+        TPressureCase{"DistrictFire", TSmallMine::District, TPressureRun::Fire, smReturn, 0},
+        TPressureCase{"RegulatedFire", TSmallMine::Regulated, TPressureRun::Fire, smReturn, 0},
+        TPressureCase{"HeadingNormal", TSmallMine::Heading, TPressureRun::Normal, 0, 0},
+        TPressureCase{"HeadingFire", TSmallMine::Heading, TPressureRun::Fire, smReturn, 58.15},
+        TPressureCase{"HeadingDoorDestroyed", TSmallMine::Heading, TPressureRun::DeviceFailure,
+                      8, 0}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// ------------------------------------------------------------ a held flow
+
+// A branch held at its flow in normal air keeps, in every emergency, the
+// whole throttle that held it there, counted once: its airway and the
+// regulator the normal run worked out, which already holds the one typed.
+TEST_F(FireFixture, AFlowHeldInNormalAirKeepsItsWholeThrottleCountedOnce) {
+    Prepare(SmallMineNet(TSmallMine::Regulated));
+    SmallMineCells(t);
+    ASSERT_TRUE(CalcNaturalDistribution(env, report)) << log.join('\n').toStdString();
+    const int held = BranchPositionOfNumber(6);
+    const double q = BranchArray[held].Flow;
+    ASSERT_NEAR(q, 10, 0.01);
+    // B-G's whole throttle: its drop over its flow squared.
+    const double drop = NodeArray[FindNodeIndex(2)].Pressure - NodeArray[FindNodeIndex(7)].Pressure;
+    const double whole = drop / (q * q);
+    EXPECT_NEAR(CellFloat(t.TablData, dcCalcRegulator, RowOfBranch(6)), whole - 0.01, 1e-4);
+    for (uint8_t mode : {uint8_t(imDeviceStability), uint8_t(imFire)}) {
+        int32_t arcs = 0;
+        ASSERT_TRUE(BuildSolverInput(t, env.DrawingNodes, mode, {}, arcs)) << int(mode);
+        EXPECT_NEAR(BranchArray[BranchPositionOfNumber(6)].Resistance, whole, 1e-3) << int(mode);
+    }
+    ASSERT_TRUE(CalcFireEmergency(env, smReturn, rich, hooks)) << log.join('\n').toStdString();
+    const double inFire = BranchArray[BranchPositionOfNumber(6)].Flow;
+
+    // The same mine with B-G an airway of that whole throttle, no "=".
+    TNet same = SmallMineNet(TSmallMine::Regulated);
+    for (TBranchRow& b : same.Branches)
+        if (b.Number == 6) {
+            b.Type.clear();
+            b.R = whole;
+            b.SetRegulator = 0;
+        }
+    Prepare(same);
+    SmallMineCells(t);
+    ASSERT_TRUE(CalcFireEmergency(env, smReturn, rich, hooks)) << log.join('\n').toStdString();
+    EXPECT_NEAR(inFire, BranchArray[BranchPositionOfNumber(6)].Flow, 0.01);
 }
 
 } // namespace

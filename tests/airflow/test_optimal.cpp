@@ -9,6 +9,7 @@
 #include "AGridUtils.h"
 #include "AirflowTestNet.h"
 #include "ConsumerMine.h"
+#include "SmallMines.h"
 #include "VentOptimal.h"
 #include "VentRun.h"
 
@@ -88,15 +89,17 @@ TEST_F(RegulatedVerdict, AFaceBeyondTheFansIsImpossible) {
 // Some fifteen faces whose required flows carry two decimals, every third
 // above its natural flow. The optimal distribution may throttle only the
 // doors, and the faces above their natural flow stay short by metres per
-// second; the ideal one throttles anything, and its faces come within the
-// cut of their requirements to one decimal. Both end with the verdict that
-// supply is impossible, after the iterations pinned here.
+// second: it ends with the verdict that supply is impossible. The ideal one
+// throttles anything, and its faces get their requirements cut to one
+// decimal, which is what it aims them at: no verdict. Each after the
+// iterations pinned here.
 TEST(ConsumerMine, VerdictAndIterationsOfASmallMine) {
     const struct {
         uint8_t Mode;
         int Iterations;
         int ShortByMoreThanTheCut; // faces short by more than 0.1 m3/s
-    } cases[] = {{imOptimal, 11, 5}, {imIdeal, 5, 0}};
+        bool Impossible;
+    } cases[] = {{imOptimal, 11, 5, true}, {imIdeal, 4, 0, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.Mode));
         CalcSettings = TCalcSettings();
@@ -113,17 +116,22 @@ TEST(ConsumerMine, VerdictAndIterationsOfASmallMine) {
             [&](const QString& text, int, int) { messages << text; },
             [&](const QString& line) { progress << line; });
         EXPECT_EQ(report.filter(QStringLiteral("Итерация ")).size(), c.Iterations);
-        EXPECT_TRUE(report.contains(kImpossible));
-        EXPECT_TRUE(messages.contains(kImpossible + QStringLiteral(". См.Потребители")))
+        EXPECT_EQ(report.contains(kImpossible), c.Impossible);
+        EXPECT_EQ(messages.contains(kImpossible + QStringLiteral(". См.Потребители")),
+                  c.Impossible)
             << messages.join('\n').toStdString();
         EXPECT_TRUE(messages.filter(QStringLiteral("Распределение не рассчитано")).isEmpty())
             << messages.join('\n').toStdString();
-        int shortOf = 0;
+        int shortOf = 0, shortOfTheCut = 0;
         for (size_t k = 0; k < mine.Consumers.size(); ++k) {
             const int i = BranchPositionOfNumber(mine.Consumers[k]);
-            shortOf += std::abs(BranchArray[i].Flow) < mine.Required[k] - 0.1 - 1e-9 ? 1 : 0;
+            const double q = std::abs(BranchArray[i].Flow);
+            shortOf += q < mine.Required[k] - 0.1 - 1e-9 ? 1 : 0;
+            shortOfTheCut += q < std::trunc(mine.Required[k] * 10) / 10 - 0.001 ? 1 : 0;
         }
         EXPECT_EQ(shortOf, c.ShortByMoreThanTheCut);
+        // The verdict is said exactly where a face stays short of its aim.
+        EXPECT_EQ(shortOfTheCut > 0, c.Impossible);
         // The window is told every progress line, in the report's order.
         QStringList written;
         for (const QString& line : report)
@@ -274,5 +282,69 @@ TEST(RegulatedVerdictOfASmallMine, ABranchTurnedAndClosedIsNoFault) {
     EXPECT_LT(WorstConservation(), 1e-6);
     EXPECT_LT(WorstCycleResidual(), 1e-6);
 }
+
+// The district mine with the face's requirement a share of its normal flow,
+// typed as a user types it: m3/s with two decimals, or whole m3/min. The
+// regulation aims a consumer at its requirement cut to one decimal of m3/s:
+// a face that gets that much is supplied, under Опт. and Идеальн. alike,
+// and neither the report nor the message says otherwise; a face that needs
+// three times what the fan gives it is still impossible to supply.
+struct TDistrictVerdictCase {
+    const char* Name;
+    double Share;
+    int Units;
+    bool Impossible;
+};
+
+void PrintTo(const TDistrictVerdictCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class DistrictVerdict : public ::testing::TestWithParam<TDistrictVerdictCase> {};
+
+TEST_P(DistrictVerdict, ImpossibleOnlyWhereTheFaceStaysShortOfTheMethodsAim) {
+    const TDistrictVerdictCase c = GetParam();
+    TNetworkTables t;
+    TRunEnvironment env;
+    LoadSmallMine(t, env, SmallMineNet(TSmallMine::District));
+    CalcSettings.UnitsFactor = uint8_t(c.Units);
+    QStringList lines;
+    ASSERT_TRUE(CalcNaturalDistribution(env, lines));
+    const double normal = std::abs(BranchArray[BranchPositionOfNumber(smFace)].Flow);
+    const QString typed = c.Units == 1 ? QString::number(c.Share * normal, 'f', 2)
+                                       : QString::number(std::round(c.Share * normal * 60));
+    const double required = typed.toDouble() / c.Units;
+    const int row = SmallMineRow(t, smFace);
+    for (uint8_t mode : {uint8_t(imOptimal), uint8_t(imIdeal)}) {
+        SCOPED_TRACE(int(mode));
+        t.TablData.SetCells(dcRequiredFlow, row, typed);
+        QStringList report, messages;
+        PrepareNodeArrayFromDrawing(env.DrawingNodes);
+        OptimalDistribution(t, env.DrawingNodes, report, CalcSettings.Precision, mode,
+                            [&](const QString& text, int, int) { messages << text; });
+        const double face = std::abs(BranchArray[BranchPositionOfNumber(smFace)].Flow);
+        EXPECT_EQ(report.contains(kImpossible), c.Impossible)
+            << typed.toStdString() << " gives " << face * c.Units << "\n"
+            << report.join('\n').toStdString();
+        EXPECT_EQ(messages.contains(kImpossible + QStringLiteral(". См.Потребители")),
+                  c.Impossible)
+            << messages.join('\n').toStdString();
+        if (!c.Impossible)
+            EXPECT_GE(face, std::trunc(required * 10) / 10 - 0.001) << typed.toStdString();
+        else
+            EXPECT_LT(face, required - 0.1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SmallMines, DistrictVerdict,
+    ::testing::Values(TDistrictVerdictCase{"WholeNormalFlow", 1.0, 1, false},
+                      TDistrictVerdictCase{"NineTenths", 0.9, 1, false},
+                      TDistrictVerdictCase{"Half", 0.5, 1, false},
+                      TDistrictVerdictCase{"WholeNormalFlowPerMinute", 1.0, 60, false},
+                      TDistrictVerdictCase{"FourFifthsPerMinute", 0.8, 60, false},
+                      TDistrictVerdictCase{"ThreeTimes", 3.0, 1, true},
+                      TDistrictVerdictCase{"ThreeTimesPerMinute", 3.0, 60, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
