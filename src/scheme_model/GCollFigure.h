@@ -160,9 +160,18 @@ public:
     // at, whatever the document before it used.
     void FitSizesToView();
     // Divides every visible figure by the factor; a factor that is not a
-    // number above 0 is refused (false).
+    // number above 0, or one that would put a figure beyond the file's
+    // bounds (below ScaleVisibleLeastFactor), is refused (false) and the
+    // drawing stays as it was.
     bool ScaleVisibleBy(double factor);
     bool ScaleVisibleByText(const QString& text);
+    // The answer of the factor prompt as a number (a point or a comma).
+    static bool ReadScaleFactor(const QString& text, double& factor);
+    // The least factor that keeps every visible figure within the file's
+    // bounds; 0 when the visible figures hold no coordinate to divide.
+    double ScaleVisibleLeastFactor() const;
+    // The farthest reach of what scaling the visible figures divides.
+    int64_t VisibleScaledReach() const;
     void ShowMarks(AColor color);
     void HideMarks() { MarksVisible = 0; }
     // values[branchIndex(number)] > 0 marks a branch; branchIndex gives -1 for
