@@ -94,9 +94,9 @@ void TGBranch::ScaleBy(double f) {
 }
 
 int64_t TGBranch::ScaledReach() const {
-    int64_t r = std::max({ReachOf(FirstPoint), ReachOf(SecondPoint), ReachOf(Bounds),
-                          ReachOf(NameLabelOffset), ReachOf(NumberLabelOffset),
-                          ReachOf(DataBox.Anchor)});
+    int64_t r =
+        std::max({ReachOf(FirstPoint), ReachOf(SecondPoint), ReachOf(Bounds),
+                  ReachOf(NameLabelOffset), ReachOf(NumberLabelOffset), ReachOf(DataBox.Anchor)});
     for (int i = 0; i < 8; ++i)
         r = std::max(r, ReachOf(MarkInFileOrder(i).Position));
     return r;

@@ -263,11 +263,20 @@ public:
     int AddSelectedBranchToGroup();
     int AddToGroup(int index);
     void SelectInRect(TGPoint a, TGPoint b, int& lastIndex);
+    // Moves the group by to - from from where it was taken, held within the
+    // file's bounds: it stops where its farthest figure or node meets them.
     void MoveGroup(TGPoint from, TGPoint to);
+    // The group moved by the offset from where it was taken, unheld.
+    void MoveGroupBy(TGPoint offset);
     void MoveNode(int nodeIndex, int32_t x, int32_t y);
-    // Applies a grip drag with the data of GripHitTest; always true.
+    // Applies a grip drag with the data of GripHitTest; always true. The
+    // grip is held within the file's bounds, and a figure moved or reshaped
+    // by it stops where its box meets them.
     bool DragEdit(int code, int index, const TGPoint corners[3], TGPoint newPoint, TGPoint anchor,
                   int vertex);
+    // The drag itself, unheld.
+    void ApplyGripDrag(int code, int index, const TGPoint corners[3], TGPoint newPoint,
+                       TGPoint anchor, int vertex);
     // Every grouped branch takes the arrow record and the arrow-follows flag.
     void SetGroupBranchStyle(uint8_t followsBranch, const TGBranchMarkRec& arrow);
 

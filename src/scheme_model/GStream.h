@@ -32,6 +32,23 @@ struct TSchemeFileBounds {
     static constexpr bool CoordinateFits(double v) {
         return v >= -kMaxCoordinate && v <= kMaxCoordinate;
     }
+    // The value held within the bounds.
+    static constexpr int32_t Held(int64_t v) {
+        return int32_t(v < -kMaxCoordinate  ? -kMaxCoordinate
+                       : v > kMaxCoordinate ? kMaxCoordinate
+                                            : v);
+    }
+    // How far a span from low to high must shift to lie within the bounds
+    // (0 when it does, or when it is wider than they are).
+    static constexpr int64_t ShiftInto(int64_t low, int64_t high) {
+        if (high - low > 2 * int64_t(kMaxCoordinate))
+            return 0;
+        if (high > kMaxCoordinate)
+            return kMaxCoordinate - high;
+        if (low < -kMaxCoordinate)
+            return -kMaxCoordinate - low;
+        return 0;
+    }
 };
 
 class TGStreamReader {

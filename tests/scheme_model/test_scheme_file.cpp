@@ -218,38 +218,29 @@ TEST(SchemeFile, ASaveBeyondTheReadersBoundsIsRefusedAndTheOldFileKept) {
         const char* named; // in the message
         std::function<void(TGCollFigure&, int32_t)> put;
     } cases[] = {
-        {"branch end", "ветвь", [](TGCollFigure& d, int32_t c) {
-             FirstOf<TGBranchLine>(d)->SecondPoint.X = c;
-         }},
-        {"branch vertex", "ветвь", [](TGCollFigure& d, int32_t c) {
-             FirstOf<TGBranchPolyline>(d)->Vertices[0].Y = -c;
-         }},
-        {"branch data block", "ветвь", [](TGCollFigure& d, int32_t c) {
-             FirstOf<TGBranchLine>(d)->DataBox.Anchor.X = c;
-         }},
-        {"branch name label", "ветвь", [](TGCollFigure& d, int32_t c) {
+        {"branch end", "ветвь",
+         [](TGCollFigure& d, int32_t c) { FirstOf<TGBranchLine>(d)->SecondPoint.X = c; }},
+        {"branch vertex", "ветвь",
+         [](TGCollFigure& d, int32_t c) { FirstOf<TGBranchPolyline>(d)->Vertices[0].Y = -c; }},
+        {"branch data block", "ветвь",
+         [](TGCollFigure& d, int32_t c) { FirstOf<TGBranchLine>(d)->DataBox.Anchor.X = c; }},
+        {"branch name label", "ветвь",
+         [](TGCollFigure& d, int32_t c) {
              auto* b = FirstOf<TGBranchLine>(d);
              b->OwnNameLabel = 1;
              b->NameLabelOffset.Y = c;
          }},
-        {"node label", "узел", [](TGCollFigure& d, int32_t c) {
-             d.Nodes.Items[0].LabelDX = c;
-         }},
-        {"text", "текст «", [](TGCollFigure& d, int32_t c) {
-             FirstOf<TGText>(d)->FirstPoint.X = c;
-         }},
-        {"sign", "условное обозначение «", [](TGCollFigure& d, int32_t c) {
-             FirstOf<TGUO>(d)->FirstPoint.Y = c;
-         }},
-        {"picture", "картинка «", [](TGCollFigure& d, int32_t c) {
-             FirstOf<TGPicture>(d)->Bounds.Right = c;
-         }},
-        {"rectangle", "Прямоугольник", [](TGCollFigure& d, int32_t c) {
-             FirstOf<TGRectangle>(d)->Bounds.Left = -c;
-         }},
-        {"sign size", "размер условных обозначений", [](TGCollFigure& d, int32_t c) {
-             d.SignSize = c;
-         }},
+        {"node label", "узел", [](TGCollFigure& d, int32_t c) { d.Nodes.Items[0].LabelDX = c; }},
+        {"text", "текст «",
+         [](TGCollFigure& d, int32_t c) { FirstOf<TGText>(d)->FirstPoint.X = c; }},
+        {"sign", "условное обозначение «",
+         [](TGCollFigure& d, int32_t c) { FirstOf<TGUO>(d)->FirstPoint.Y = c; }},
+        {"picture", "картинка «",
+         [](TGCollFigure& d, int32_t c) { FirstOf<TGPicture>(d)->Bounds.Right = c; }},
+        {"rectangle", "Прямоугольник",
+         [](TGCollFigure& d, int32_t c) { FirstOf<TGRectangle>(d)->Bounds.Left = -c; }},
+        {"sign size", "размер условных обозначений",
+         [](TGCollFigure& d, int32_t c) { d.SignSize = c; }},
     };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -766,8 +766,7 @@ void ScaleSchemeCommand() {
         return;
     // Asked once: the answer is the factor.
     double factor = 0;
-    if (!TGCollFigure::ReadScaleFactor(answer, factor) || !(factor > 0) ||
-        !std::isfinite(factor)) {
+    if (!TGCollFigure::ReadScaleFactor(answer, factor) || !(factor > 0) || !std::isfinite(factor)) {
         showStop(QStringLiteral("Недопустимое значение"));
         return;
     }

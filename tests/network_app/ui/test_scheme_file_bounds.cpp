@@ -83,7 +83,8 @@ TEST_F(SchemeFileBoundsTest, AFactorBeyondTheBoundsIsRefusedWithTheRangeThatFits
         const char* least; // the least factor named; null: the factor is taken
     } cases[] = {
         {nullptr, "0,0001", "000125"},
-        {"0,1", "0,001", "00125"},  // ten times larger: 0,001 is already too small
+        // Ten times larger: 0,001 is already too small.
+        {"0,1", "0,001", "00125"},
         {"0,1", "0,0001", "00125"},
         {nullptr, "0,0002", nullptr},
         {"10", "0,00001", "0000125"},
@@ -107,8 +108,8 @@ TEST_F(SchemeFileBoundsTest, AFactorBeyondTheBoundsIsRefusedWithTheRangeThatFits
         }
         ASSERT_EQ(BoxCalls().size(), 1u);
         const QString text = BoxTexts().first();
-        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("не меньше 0[.,]") +
-                                                     QString::fromUtf8(c.least))))
+        EXPECT_TRUE(text.contains(
+            QRegularExpression(QStringLiteral("не меньше 0[.,]") + QString::fromUtf8(c.least))))
             << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("268435456"))) << text.toStdString();
         EXPECT_EQ(SchemeSaveBytes(), before);
@@ -126,14 +127,27 @@ TEST_F(SchemeFileBoundsTest, ASaveBeyondTheBoundsNamesTheFigureAndKeepsTheOldFil
         const char* named;
         std::function<void(TGCollFigure&)> push;
     } cases[] = {
-        {"scaled by 0,0001", "ветвь",
+        // The nodes are written first: the first beyond is a branch's end.
+        {"scaled by 0,0001", "(узел|ветвь) \\d+",
          [](TGCollFigure& d) {
              for (int i : d.VisibleList)
                  d.GetFigure(i)->ScaleBy(0.0001);
          }},
-        {"a node's number moved far off", "узел",
+        {"a node's number moved far off", "узел \\d+",
          [](TGCollFigure& d) { d.Nodes.Items[0].LabelDY = -300000000; }},
     };
+    {
+        // The document's own scaling, as the command calls it, refuses: the
+        // drawing saved over the file is the one it holds.
+        const QString path = SavedExample();
+        const QByteArray old = FileBytes(path);
+        EXPECT_FALSE(Doc().ScaleVisibleBy(0.0001));
+        SchemeModified.SetForSaving();
+        BoxCalls().clear();
+        Trigger("Save1");
+        EXPECT_TRUE(BoxCalls().empty()) << BoxTexts().join('\n').toStdString();
+        EXPECT_EQ(FileBytes(path), old);
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(OpenDocumentByName(ExampleMine()));
@@ -148,8 +162,9 @@ TEST_F(SchemeFileBoundsTest, ASaveBeyondTheBoundsNamesTheFigureAndKeepsTheOldFil
         Trigger("Save1");
         ASSERT_EQ(BoxCalls().size(), 1u);
         const QString text = BoxTexts().first();
-        EXPECT_TRUE(text.startsWith(QStringLiteral("Схема не сохранена: ") +
-                                    QString::fromUtf8(c.named)))
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("^Схема не сохранена: ") +
+                                                     QString::fromUtf8(c.named) +
+                                                     QStringLiteral(" — координата -?\\d+"))))
             << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("«Уменьшение  (увеличение) координат»")));
         EXPECT_EQ(FileBytes(path), old);
