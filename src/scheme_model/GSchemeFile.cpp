@@ -440,11 +440,16 @@ void WriteIntBlock(TGStreamWriter& s, int32_t id, int32_t value) {
     s.WriteInt32(value);
 }
 
-// A document setting the reader takes as a coordinate (a size or offset).
-void WriteCoordBlock(TGStreamWriter& s, int32_t id, int32_t value) {
+// A document setting the reader takes as a coordinate (a size or offset);
+// the first one beyond the file's bounds gives its name to beyond.
+void WriteCoordBlock(TGStreamWriter& s, int32_t id, int32_t value, const char* name,
+                     QString& beyond) {
+    const bool before = s.BeyondBounds();
     s.WriteInt32(id);
     s.WriteInt32(4);
     s.WriteCoord(value);
+    if (!before && s.BeyondBounds())
+        beyond = QString::fromUtf8(name);
 }
 
 void WriteByteBlock(TGStreamWriter& s, int32_t id, uint8_t value) {
@@ -596,28 +601,19 @@ QByteArray WriteSchemeBytes(TGCollFigure& doc, const QString& tablesText, const 
         }
 
     // Settings.
-    WriteCoordBlock(s, blkSignSize, doc.SignSize);
-    if (s.BeyondBounds())
-        return refuse(QStringLiteral("размер условных обозначений"));
+    QString setting;
+    WriteCoordBlock(s, blkSignSize, doc.SignSize, "размер условных обозначений", setting);
     WriteFontBlock(blkNamesFont, s, doc.NamesFont);
     WriteFontBlock(blkNodeNumberFont, s, doc.NodeNumberFont);
     WriteFontBlock(blkBranchNumberFont, s, doc.BranchNumberFont);
     WriteFontBlock(blkDataFont, s, doc.DataFont);
     WriteFontBlock(blkTextFont, s, doc.TextFont);
     WriteIntBlock(s, blkDefaultLineType, doc.EffectiveDefaultLineType());
-    WriteCoordBlock(s, blkArrowSize, doc.ArrowSize);
-    if (s.BeyondBounds())
-        return refuse(QStringLiteral("размер стрелок"));
-    WriteCoordBlock(s, blkNodeSize, doc.NodeSize);
-    if (s.BeyondBounds())
-        return refuse(QStringLiteral("размер узлов"));
+    WriteCoordBlock(s, blkArrowSize, doc.ArrowSize, "размер стрелок", setting);
+    WriteCoordBlock(s, blkNodeSize, doc.NodeSize, "размер узлов", setting);
     WriteIntBlock(s, blkDefaultWidth, doc.DefaultWidth);
-    WriteCoordBlock(s, blkDataOffset, doc.DataOffsetPx);
-    if (s.BeyondBounds())
-        return refuse(QStringLiteral("отступ данных"));
-    WriteCoordBlock(s, blkArrowScale, doc.ArrowScale);
-    if (s.BeyondBounds())
-        return refuse(QStringLiteral("масштаб стрелок"));
+    WriteCoordBlock(s, blkDataOffset, doc.DataOffsetPx, "отступ данных", setting);
+    WriteCoordBlock(s, blkArrowScale, doc.ArrowScale, "масштаб стрелок", setting);
     WriteByteBlock(s, blkArrowInside, doc.ArrowInside);
     WriteByteBlock(s, blkLabelFlow, doc.LabelFlow);
     WriteByteBlock(s, blkLabelSection, doc.LabelSection);
@@ -625,14 +621,12 @@ QByteArray WriteSchemeBytes(TGCollFigure& doc, const QString& tablesText, const 
     WriteByteBlock(s, blkLabelLength, doc.LabelLength);
     WriteByteBlock(s, blkLabelConcentration, doc.LabelConcentration);
     WriteByteBlock(s, blkFrame, doc.Frame);
-    WriteCoordBlock(s, blkLeaderLength, doc.LeaderLength);
-    if (s.BeyondBounds())
-        return refuse(QStringLiteral("длина выноски"));
+    WriteCoordBlock(s, blkLeaderLength, doc.LeaderLength, "длина выноски", setting);
     WriteIntBlock(s, blkFrameColor, doc.FrameColor);
     WriteByteBlock(s, blkShowCalcData, doc.ShowCalcData);
-    WriteCoordBlock(s, blkArrowShift, doc.ArrowShiftPx);
-    if (s.BeyondBounds())
-        return refuse(QStringLiteral("сдвиг стрелок"));
+    WriteCoordBlock(s, blkArrowShift, doc.ArrowShiftPx, "сдвиг стрелок", setting);
+    if (!setting.isEmpty())
+        return refuse(setting);
     WriteTextBlock(s, blkPlaFolder, doc.PlaFolder);
     WriteTextBlock(s, blkPhotoFolder, doc.PhotoFolder);
     // Read by every version but formerly never written, so each save lost them.
