@@ -176,6 +176,10 @@ constexpr double kAbsoluteZero = -273.15;    // degrees C
 constexpr double kMaxNodePlane = 1e8;        // m: what the drawing holds
 constexpr double kMaxNodeMark = 100000;      // m
 constexpr double kMaxFanCoef = 1e6;          // as the fan library takes
+// A node of the table turned into the spatial view lies no farther out than
+// its plane coordinates and mark together: within what a scheme file holds,
+// also when the turned scheme is kept as the plan.
+static_assert(2 * kMaxNodePlane + kMaxNodeMark <= TSchemeFileBounds::kMaxCoordinate);
 
 TNumberRange upTo(double lo, double hi, bool loIncluded = true) {
     TNumberRange r = TNumberRange::Between(lo, hi);

@@ -120,11 +120,11 @@ private:
 
 // The farthest a node may lie from the origin, in metres (or, in the
 // hidden cells, in screen units times kScreenScale): the drawing holds
-// coordinates up to TGStreamReader::kMaxCoordinate, and the moves that set
+// coordinates up to TSchemeFileBounds::kMaxCoordinate, and the moves that set
 // coinciding nodes apart (at most ten passes over the rows) stay far below
 // the room left.
 constexpr double kMaxNodePlace = 1e8;
-static_assert(2 * kMaxNodePlace < TGStreamReader::kMaxCoordinate);
+static_assert(2 * kMaxNodePlace < TSchemeFileBounds::kMaxCoordinate);
 // Screen coordinates of the workbook to those of the drawing.
 constexpr double kScreenScale = 5.0;
 

@@ -93,6 +93,15 @@ void TGBranch::ScaleBy(double f) {
     ScalePointBy(DataBox.Anchor, f);
 }
 
+int64_t TGBranch::ScaledReach() const {
+    int64_t r =
+        std::max({ReachOf(FirstPoint), ReachOf(SecondPoint), ReachOf(Bounds),
+                  ReachOf(NameLabelOffset), ReachOf(NumberLabelOffset), ReachOf(DataBox.Anchor)});
+    for (int i = 0; i < 8; ++i)
+        r = std::max(r, ReachOf(MarkInFileOrder(i).Position));
+    return r;
+}
+
 void TGBranch::SetGeometry(int32_t x1, int32_t y1, int32_t k1, int32_t x2, int32_t y2, int32_t k2,
                            int mode, AColor color, int32_t n1, int32_t n2, int32_t number,
                            int32_t kind1, int32_t kind2, const QString& name) {
@@ -212,8 +221,8 @@ void TGBranch::WriteBranchPart(TGStreamWriter& s, int v) {
     s.WriteText(Name);
     const TGPoint name = OwnNameLabel ? NameLabelOffset : TGPoint{};
     const TGPoint num = OwnNumberLabel ? NumberLabelOffset : TGPoint{};
-    s.WriteInt32(name.X), s.WriteInt32(name.Y);
-    s.WriteInt32(num.X), s.WriteInt32(num.Y);
+    s.WriteCoord(name.X), s.WriteCoord(name.Y);
+    s.WriteCoord(num.X), s.WriteCoord(num.Y);
     if (v >= 4)
         s.WriteByte(UseLayerWidth);
     if (v >= 5)
@@ -225,7 +234,7 @@ void TGBranch::WriteBranchPart(TGStreamWriter& s, int v) {
         const TGBranchMarkRec& m = MarkInFileOrder(i);
         s.WriteInt32(m.Value);
         s.WriteInt32(i == 0 ? RoundEven(ActualFlow * 1000.0) : i == 2 ? PlaPosition : 0);
-        s.WriteInt32(m.Position.X), s.WriteInt32(m.Position.Y);
+        s.WriteCoord(m.Position.X), s.WriteCoord(m.Position.Y);
         if (v >= 2)
             s.WriteByte(m.MarkVisible);
         if (v >= 3)
@@ -244,7 +253,7 @@ void TGBranch::WriteBranchPart(TGStreamWriter& s, int v) {
     if (v >= 11)
         s.WriteDouble(LabelAngle);
     if (v >= 13) {
-        s.WriteInt32(DataBox.Anchor.X), s.WriteInt32(DataBox.Anchor.Y);
+        s.WriteCoord(DataBox.Anchor.X), s.WriteCoord(DataBox.Anchor.Y);
         s.WriteByte(DataBox.Placed);
         s.WriteByte(DataBox.Visible);
     }
@@ -461,8 +470,8 @@ int TGBranchLine::GetDataSize(int v) const {
 void TGBranchLine::WriteLinePart(TGStreamWriter& s, int v) const {
     if (v < 1)
         return;
-    s.WriteInt32(FirstPoint.X), s.WriteInt32(FirstPoint.Y);
-    s.WriteInt32(SecondPoint.X), s.WriteInt32(SecondPoint.Y);
+    s.WriteCoord(FirstPoint.X), s.WriteCoord(FirstPoint.Y);
+    s.WriteCoord(SecondPoint.X), s.WriteCoord(SecondPoint.Y);
     if (v >= 24) {
         s.WriteInt32(StartKey), s.WriteInt32(EndKey);
         s.WriteInt32(StartNode), s.WriteInt32(EndNode);
@@ -619,6 +628,15 @@ void TGBranchPolyline::ScaleBy(double f) {
         ScalePointBy(p, f);
 }
 
+int64_t TGBranchPolyline::ScaledReach() const {
+    int64_t r = TGBranch::ScaledReach();
+    for (const TGPoint& p : Vertices)
+        r = std::max(r, ReachOf(p));
+    for (const TGPoint& p : SavedVertices)
+        r = std::max(r, ReachOf(p));
+    return r;
+}
+
 void TGBranchPolyline::SetDirection(uint8_t d) {
     if (d == Direction)
         return;
@@ -675,7 +693,7 @@ int TGBranchPolyline::SaveToStream(TGStreamWriter& s, int v) {
         const int32_t n = VertexCount < 0 ? -1 : int32_t(Vertices.size());
         s.WriteInt32(n);
         for (const TGPoint& p : Vertices)
-            s.WriteInt32(p.X), s.WriteInt32(p.Y);
+            s.WriteCoord(p.X), s.WriteCoord(p.Y);
         if (n >= 0)
             s.WriteZeros(8); // the point record after the vertices carries nothing
     }

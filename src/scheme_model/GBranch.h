@@ -73,6 +73,7 @@ public:
     TGBranch(TGCollFigure* doc, int layerIndex);
 
     void ScaleBy(double factor) override;
+    int64_t ScaledReach() const override;
     AColor GetMainColor() const override;
     int GetDataSize(int version) const override;
     void LoadFromStream(TGStreamReader& s, int version) override;
@@ -221,6 +222,7 @@ public:
     TGBranchPolyline(TGCollFigure* doc, int layerIndex);
 
     void ScaleBy(double factor) override;
+    int64_t ScaledReach() const override;
     int GetDataSize(int version) const override;
     void LoadFromStream(TGStreamReader& s, int version) override;
     int SaveToStream(TGStreamWriter& s, int version) override;

@@ -548,8 +548,25 @@ void TGCollFigure::FitSizesToView() {
     SetSignSize(units(60));
 }
 
+int64_t TGCollFigure::VisibleScaledReach() const {
+    int64_t reach = 0;
+    for (int i : VisibleList)
+        if (const TGCustomFigure* f = GetFigure(i))
+            reach = std::max(reach, f->ScaledReach());
+    return reach;
+}
+
+double TGCollFigure::ScaleVisibleLeastFactor() const {
+    return double(VisibleScaledReach()) / TSchemeFileBounds::kMaxCoordinate;
+}
+
 bool TGCollFigure::ScaleVisibleBy(double factor) {
     if (!(factor > 0) || !std::isfinite(factor))
+        return false;
+    // Checked before any figure moves: a factor that sends one beyond the
+    // bounds leaves the whole drawing as it was. Up to half a unit over the
+    // bound rounds back onto it.
+    if (!TSchemeFileBounds::CoordinateFits(double(VisibleScaledReach()) / factor - 0.5))
         return false;
     for (int i : VisibleList)
         if (TGCustomFigure* f = GetFigure(i))
@@ -557,12 +574,17 @@ bool TGCollFigure::ScaleVisibleBy(double factor) {
     return true;
 }
 
-bool TGCollFigure::ScaleVisibleByText(const QString& text) {
+bool TGCollFigure::ReadScaleFactor(const QString& text, double& factor) {
     QString t = text.trimmed();
     t.replace(u',', u'.');
     bool ok = false;
-    const double f = t.toDouble(&ok);
-    return ok && ScaleVisibleBy(f);
+    factor = t.toDouble(&ok);
+    return ok;
+}
+
+bool TGCollFigure::ScaleVisibleByText(const QString& text) {
+    double f = 0;
+    return ReadScaleFactor(text, f) && ScaleVisibleBy(f);
 }
 
 void TGCollFigure::ShowMarks(AColor color) {

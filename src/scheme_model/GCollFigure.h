@@ -160,9 +160,18 @@ public:
     // at, whatever the document before it used.
     void FitSizesToView();
     // Divides every visible figure by the factor; a factor that is not a
-    // number above 0 is refused (false).
+    // number above 0, or one that would put a figure beyond the file's
+    // bounds (below ScaleVisibleLeastFactor), is refused (false) and the
+    // drawing stays as it was.
     bool ScaleVisibleBy(double factor);
     bool ScaleVisibleByText(const QString& text);
+    // The answer of the factor prompt as a number (a point or a comma).
+    static bool ReadScaleFactor(const QString& text, double& factor);
+    // The least factor that keeps every visible figure within the file's
+    // bounds; 0 when the visible figures hold no coordinate to divide.
+    double ScaleVisibleLeastFactor() const;
+    // The farthest reach of what scaling the visible figures divides.
+    int64_t VisibleScaledReach() const;
     void ShowMarks(AColor color);
     void HideMarks() { MarksVisible = 0; }
     // values[branchIndex(number)] > 0 marks a branch; branchIndex gives -1 for
@@ -254,11 +263,20 @@ public:
     int AddSelectedBranchToGroup();
     int AddToGroup(int index);
     void SelectInRect(TGPoint a, TGPoint b, int& lastIndex);
+    // Moves the group by to - from from where it was taken, held within the
+    // file's bounds: it stops where its farthest figure or node meets them.
     void MoveGroup(TGPoint from, TGPoint to);
+    // The group moved by the offset from where it was taken, unheld.
+    void MoveGroupBy(TGPoint offset);
     void MoveNode(int nodeIndex, int32_t x, int32_t y);
-    // Applies a grip drag with the data of GripHitTest; always true.
+    // Applies a grip drag with the data of GripHitTest; always true. The
+    // grip is held within the file's bounds, and a figure moved or reshaped
+    // by it stops where its box meets them.
     bool DragEdit(int code, int index, const TGPoint corners[3], TGPoint newPoint, TGPoint anchor,
                   int vertex);
+    // The drag itself, unheld.
+    void ApplyGripDrag(int code, int index, const TGPoint corners[3], TGPoint newPoint,
+                       TGPoint anchor, int vertex);
     // Every grouped branch takes the arrow record and the arrow-follows flag.
     void SetGroupBranchStyle(uint8_t followsBranch, const TGBranchMarkRec& arrow);
 

@@ -61,6 +61,10 @@ const TGLayerRec* TGCustomFigure::LayerRecOrZero() const {
 
 void TGCustomFigure::ScaleBy(double) {}
 
+int64_t TGCustomFigure::ScaledReach() const {
+    return 0;
+}
+
 AColor TGCustomFigure::GetMainColor() const {
     if (!UseLayerStyle)
         return BrushBlock.Color;

@@ -109,6 +109,10 @@ public:
 
     // Virtual operations.
     virtual void ScaleBy(double factor);
+    // The farthest from the origin, along either axis, of what ScaleBy
+    // divides (0 when it divides nothing): scaling keeps it within the
+    // file's bounds.
+    virtual int64_t ScaledReach() const;
     virtual AColor GetMainColor() const;
     virtual int GetDataSize(int version) const;
     virtual void LoadFromStream(TGStreamReader& s, int version);

@@ -3,6 +3,7 @@
 #include "ACodePage.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <numbers>
 
 void ArcCenter(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t r, TGPoint& centre) {
@@ -60,6 +61,14 @@ bool PointInQuad(int32_t x, int32_t y, TGPoint a, TGPoint b, TGPoint c, TGPoint 
         }
     }
     return in;
+}
+
+int64_t ReachOf(TGPoint p) {
+    return std::max(std::abs(int64_t(p.X)), std::abs(int64_t(p.Y)));
+}
+
+int64_t ReachOf(const TGRect& r) {
+    return std::max(ReachOf(TGPoint{r.Left, r.Top}), ReachOf(TGPoint{r.Right, r.Bottom}));
 }
 
 void ScalePointBy(TGPoint& p, double factor) {

@@ -21,6 +21,10 @@ bool PointInBoxTolerant(int32_t x, int32_t y, const TGRect& rect, double scale);
 bool PointInQuad(int32_t x, int32_t y, TGPoint a, TGPoint b, TGPoint c, TGPoint d);
 // The point divided by the factor, rounded to nearest.
 void ScalePointBy(TGPoint& p, double factor);
+// The farthest the point (or the rectangle's corners) lies from the origin
+// along either axis.
+int64_t ReachOf(TGPoint p);
+int64_t ReachOf(const TGRect& r);
 // Distance of p from the line through a and b (1000.0 beside a vertical segment).
 double DistanceToLine(TGPoint p, TGPoint a, TGPoint b);
 // Negative pixel height of a font of that size at that scale: the size

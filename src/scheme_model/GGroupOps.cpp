@@ -7,6 +7,11 @@
 #include "GSign.h"
 #include "GTextPicture.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <utility>
+
 namespace {
 bool InRect(const TGRect& r, TGPoint p) {
     return p.X >= r.Left && p.X <= r.Right && p.Y >= r.Bottom && p.Y <= r.Top;
@@ -228,8 +233,55 @@ void TGCollFigure::MoveNode(int nodeIndex, int32_t x, int32_t y) {
     MoveNodeAndEnds(*this, nodeIndex, {x, y});
 }
 
+namespace {
+// The box of what the group holds where it stands now: its nodes and the
+// bounds and ends of its figures.
+TGRect groupBox(const TGCollFigure& d) {
+    TGRect box{INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX};
+    auto grow = [&box](int32_t x, int32_t y) {
+        box.Left = std::min(box.Left, x), box.Right = std::max(box.Right, x);
+        box.Bottom = std::min(box.Bottom, y), box.Top = std::max(box.Top, y);
+    };
+    for (const QVector<int32_t>& cells : d.Group) {
+        if (cells.size() < 2)
+            continue;
+        if (cells[1] == idNodes) {
+            if (d.Nodes.IsValid(cells[0]))
+                grow(d.Nodes.Items[cells[0]].X, d.Nodes.Items[cells[0]].Y);
+        } else if (const TGCustomFigure* f = d.GetFigure(cells[0])) {
+            grow(f->Bounds.Left, f->Bounds.Top);
+            grow(f->Bounds.Right, f->Bounds.Bottom);
+            if (f->IsBranch()) {
+                grow(f->FirstPoint.X, f->FirstPoint.Y);
+                grow(f->SecondPoint.X, f->SecondPoint.Y);
+            }
+        }
+    }
+    return box;
+}
+
+// How far a box must shift to lie within the file's bounds.
+std::pair<int64_t, int64_t> shiftIntoBounds(const TGRect& b) {
+    return {TSchemeFileBounds::ShiftInto(std::min(b.Left, b.Right), std::max(b.Left, b.Right)),
+            TSchemeFileBounds::ShiftInto(std::min(b.Bottom, b.Top), std::max(b.Bottom, b.Top))};
+}
+} // namespace
+
 void TGCollFigure::MoveGroup(TGPoint from, TGPoint to) {
-    const TGPoint d{to.X - from.X, to.Y - from.Y};
+    const int64_t dx = int64_t(to.X) - from.X, dy = int64_t(to.Y) - from.Y;
+    MoveGroupBy({TSchemeFileBounds::Held(dx), TSchemeFileBounds::Held(dy)});
+    // The group stops at the edge of what a scheme file holds: moved
+    // farther, it would be a drawing that no save can write.
+    const TGRect box = groupBox(*this);
+    if (box.Left > box.Right)
+        return;
+    const auto [sx, sy] = shiftIntoBounds(box);
+    if (sx != 0 || sy != 0)
+        MoveGroupBy({TSchemeFileBounds::Held(TSchemeFileBounds::Held(dx) + sx),
+                     TSchemeFileBounds::Held(TSchemeFileBounds::Held(dy) + sy)});
+}
+
+void TGCollFigure::MoveGroupBy(TGPoint d) {
     // MoveNode may move branch ends; nothing it does changes the group.
     const QVector<QVector<int32_t>> group = Group;
     const auto follow = TBranchesFollowed::All(*this);
@@ -322,6 +374,53 @@ void TGCollFigure::MoveGroup(TGPoint from, TGPoint to) {
 
 bool TGCollFigure::DragEdit(int code, int index, const TGPoint corners[3], TGPoint N, TGPoint A,
                             int vertex) {
+    // A grip goes no farther than a scheme file holds.
+    N = {TSchemeFileBounds::Held(N.X), TSchemeFileBounds::Held(N.Y)};
+    if (code == 7 && Nodes.IsValid(index)) {
+        // A node's number is kept as an offset from the node.
+        const TGCustomNode& n = Nodes.Items[index];
+        N = {TSchemeFileBounds::Held(int64_t(N.X) - n.X) + n.X,
+             TSchemeFileBounds::Held(int64_t(N.Y) - n.Y) + n.Y};
+    }
+    ApplyGripDrag(code, index, corners, N, A, vertex);
+    // A figure moved whole (a text, a picture, a sign) or reshaped by a grip
+    // (a bend, a vertex, a corner, a line's end, an ellipse's grip) goes only
+    // as far along the drag as its box stays within what a scheme file
+    // holds: a corner grip keeps the proportions, so no shift of one axis
+    // brings it back. A figure beyond before the drag, and an arc, whose
+    // circle a drag can swell, are left to the save, which names them.
+    static constexpr int kShapeCodes[] = {3, 6, 8, 9, 11, 12, 15, 16};
+    const TGCustomFigure* f = GetFigure(index);
+    if (!f ||
+        std::find(std::begin(kShapeCodes), std::end(kShapeCodes), code) == std::end(kShapeCodes))
+        return true;
+    const auto fitsAt = [&](double t) {
+        const TGPoint p{TSchemeFileBounds::Held(A.X + std::llround(t * (double(N.X) - A.X))),
+                        TSchemeFileBounds::Held(A.Y + std::llround(t * (double(N.Y) - A.Y)))};
+        ApplyGripDrag(code, index, corners, p, A, vertex);
+        const TGRect& b = f->Bounds;
+        return TSchemeFileBounds::CoordinateFits(b.Left) &&
+               TSchemeFileBounds::CoordinateFits(b.Right) &&
+               TSchemeFileBounds::CoordinateFits(b.Top) &&
+               TSchemeFileBounds::CoordinateFits(b.Bottom);
+    };
+    if (fitsAt(1.0))
+        return true;
+    if (!fitsAt(0.0)) {
+        ApplyGripDrag(code, index, corners, N, A, vertex);
+        return true;
+    }
+    double inside = 0.0, beyond = 1.0;
+    for (int i = 0; i < 40; ++i) {
+        const double t = (inside + beyond) / 2;
+        (fitsAt(t) ? inside : beyond) = t;
+    }
+    fitsAt(inside);
+    return true;
+}
+
+void TGCollFigure::ApplyGripDrag(int code, int index, const TGPoint corners[3], TGPoint N,
+                                 TGPoint A, int vertex) {
     TGCustomFigure* f = GetFigure(index);
     auto is = [&](int32_t typeId) { return f && f->TypeId == typeId; };
     TGBranch* branch = (code == 4 || code == 5 || code == 13) ? BranchAt(index) : nullptr;
@@ -405,7 +504,6 @@ bool TGCollFigure::DragEdit(int code, int index, const TGPoint corners[3], TGPoi
     default:
         break;
     }
-    return true;
 }
 
 void TGCollFigure::SetGroupBranchStyle(uint8_t followsBranch, const TGBranchMarkRec& arrow) {

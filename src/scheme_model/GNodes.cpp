@@ -515,11 +515,12 @@ int TGCollNode::WriteNodeBlock(int v, TGStreamWriter& s) const {
     s.WriteInt32(Count());
     if (v >= 1)
         for (const TGCustomNode& node : Items) {
+            s.SetItem(node.Number);
             s.WriteInt32(node.Number);
-            s.WriteInt32(node.X);
-            s.WriteInt32(node.Y);
-            s.WriteInt32(node.LabelDX);
-            s.WriteInt32(node.LabelDY);
+            s.WriteCoord(node.X);
+            s.WriteCoord(node.Y);
+            s.WriteCoord(node.LabelDX);
+            s.WriteCoord(node.LabelDY);
             s.WriteByte(node.ShowLabel);
             if (v >= 2) {
                 s.WriteByte(node.Leader);

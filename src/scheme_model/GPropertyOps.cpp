@@ -146,16 +146,21 @@ bool TGCollFigure::SetFigureProperty(TGCustomFigure* f, int code, const QString&
                 picture->PictureAngle = n;
             break;
         case 27:
-            if (picture && n >= 0)
+        case 30:
+            // A size is kept in the file as a coordinate is.
+            if (n > TSchemeFileBounds::kMaxCoordinate) {
+                message = QStringLiteral("Размер должен быть не больше %1")
+                              .arg(TSchemeFileBounds::kMaxCoordinate);
+                return false;
+            }
+            if (picture && code == 27 && n >= 0)
                 picture->OwnSize = n, picture->UseOwnSize = 1;
+            if (sign && code == 30 && n >= 0)
+                sign->OwnSize = n, sign->UseOwnSize = 1;
             break;
         case 29:
             if (sign)
                 sign->Number = n;
-            break;
-        case 30:
-            if (sign && n >= 0)
-                sign->OwnSize = n, sign->UseOwnSize = 1;
             break;
         case 36:
             if (f)

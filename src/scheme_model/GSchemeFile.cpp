@@ -440,6 +440,18 @@ void WriteIntBlock(TGStreamWriter& s, int32_t id, int32_t value) {
     s.WriteInt32(value);
 }
 
+// A document setting the reader takes as a coordinate (a size or offset);
+// the first one beyond the file's bounds gives its name to beyond.
+void WriteCoordBlock(TGStreamWriter& s, int32_t id, int32_t value, const char* name,
+                     QString& beyond) {
+    const bool before = s.BeyondBounds();
+    s.WriteInt32(id);
+    s.WriteInt32(4);
+    s.WriteCoord(value);
+    if (!before && s.BeyondBounds())
+        beyond = QString::fromUtf8(name);
+}
+
 void WriteByteBlock(TGStreamWriter& s, int32_t id, uint8_t value) {
     s.WriteInt32(id);
     s.WriteInt32(1);
@@ -459,7 +471,32 @@ void WriteRawTextBlock(TGStreamWriter& s, int32_t id, const QString& text) {
     s.WriteBytes(b.constData(), b.size());
 }
 
+QString BeyondBoundsMessage(const QString& what, int32_t value) {
+    return QStringLiteral(
+               "Схема не сохранена: %1 — координата %2 вне допустимых пределов (от %3 до %4), "
+               "такой файл не откроется. Уменьшите координаты схемы командой «Уменьшение  "
+               "(увеличение) координат» меню «Сервис» с коэффициентом больше 1 или "
+               "переместите этот объект ближе к остальной схеме, затем сохраните снова.")
+        .arg(what)
+        .arg(value)
+        .arg(-TSchemeFileBounds::kMaxCoordinate)
+        .arg(TSchemeFileBounds::kMaxCoordinate);
+}
+
 } // namespace
+
+QString SchemeFigureTitle(const TGCustomFigure& f) {
+    if (const auto* b = dynamic_cast<const TGBranch*>(&f))
+        return QStringLiteral("ветвь %1").arg(b->Number);
+    if (const auto* t = dynamic_cast<const TGText*>(&f))
+        return QStringLiteral("текст «%1»").arg(t->Text.simplified().left(40));
+    if (const auto* u = dynamic_cast<const TGUO*>(&f))
+        return QStringLiteral("условное обозначение «%1»").arg(u->Sign.Name);
+    if (const auto* p = dynamic_cast<const TGPicture*>(&f))
+        return QStringLiteral("картинка «%1»").arg(p->PictureName);
+    const QString kind = FigureKindName(f.Kind);
+    return kind.isEmpty() ? QStringLiteral("фигура") : QStringLiteral("фигура «%1»").arg(kind);
+}
 
 TSchemeReadResult ReadSchemeBytes(TGCollFigure& doc, const QByteArray& bytes, int layer,
                                   const TLogProc& log) {
@@ -503,7 +540,7 @@ std::unique_ptr<TGCollFigure> LoadSchemeFile(const QString& path, const TGCollFi
 }
 
 QByteArray WriteSchemeBytes(TGCollFigure& doc, const QString& tablesText, const QString& legendText,
-                            int version) {
+                            int version, QString* error) {
     if (version < 22 || version > kSchemeFileVersion)
         version = kSchemeFileVersion;
     QByteArray out;
@@ -526,6 +563,15 @@ QByteArray WriteSchemeBytes(TGCollFigure& doc, const QString& tablesText, const 
     s.WriteInt32(idNodes);
     s.WriteInt32(doc.Nodes.DataSize(version));
     doc.Nodes.WriteNodeBlock(version, s);
+    // Bytes the reader would refuse are no file: the first thing beyond the
+    // bounds is named and nothing is returned.
+    const auto refuse = [&](const QString& what) {
+        if (error)
+            *error = BeyondBoundsMessage(what, s.BeyondValue());
+        return QByteArray();
+    };
+    if (s.BeyondBounds())
+        return refuse(QStringLiteral("узел %1").arg(s.BeyondItem()));
 
     // Legend text, closed by a carriage return.
     QString legend = legendText;
@@ -540,6 +586,8 @@ QByteArray WriteSchemeBytes(TGCollFigure& doc, const QString& tablesText, const 
         s.WriteInt32(f->GetDataSize(version));
         const int written = f->SaveToStream(s, version);
         s.PatchInt32(at, written);
+        if (s.BeyondBounds())
+            return refuse(SchemeFigureTitle(*f));
     }
     if (version >= 28)
         for (int i = 0; i < doc.Count(); ++i) {
@@ -553,18 +601,19 @@ QByteArray WriteSchemeBytes(TGCollFigure& doc, const QString& tablesText, const 
         }
 
     // Settings.
-    WriteIntBlock(s, blkSignSize, doc.SignSize);
+    QString setting;
+    WriteCoordBlock(s, blkSignSize, doc.SignSize, "размер условных обозначений", setting);
     WriteFontBlock(blkNamesFont, s, doc.NamesFont);
     WriteFontBlock(blkNodeNumberFont, s, doc.NodeNumberFont);
     WriteFontBlock(blkBranchNumberFont, s, doc.BranchNumberFont);
     WriteFontBlock(blkDataFont, s, doc.DataFont);
     WriteFontBlock(blkTextFont, s, doc.TextFont);
     WriteIntBlock(s, blkDefaultLineType, doc.EffectiveDefaultLineType());
-    WriteIntBlock(s, blkArrowSize, doc.ArrowSize);
-    WriteIntBlock(s, blkNodeSize, doc.NodeSize);
+    WriteCoordBlock(s, blkArrowSize, doc.ArrowSize, "размер стрелок", setting);
+    WriteCoordBlock(s, blkNodeSize, doc.NodeSize, "размер узлов", setting);
     WriteIntBlock(s, blkDefaultWidth, doc.DefaultWidth);
-    WriteIntBlock(s, blkDataOffset, doc.DataOffsetPx);
-    WriteIntBlock(s, blkArrowScale, doc.ArrowScale);
+    WriteCoordBlock(s, blkDataOffset, doc.DataOffsetPx, "отступ данных", setting);
+    WriteCoordBlock(s, blkArrowScale, doc.ArrowScale, "масштаб стрелок", setting);
     WriteByteBlock(s, blkArrowInside, doc.ArrowInside);
     WriteByteBlock(s, blkLabelFlow, doc.LabelFlow);
     WriteByteBlock(s, blkLabelSection, doc.LabelSection);
@@ -572,10 +621,12 @@ QByteArray WriteSchemeBytes(TGCollFigure& doc, const QString& tablesText, const 
     WriteByteBlock(s, blkLabelLength, doc.LabelLength);
     WriteByteBlock(s, blkLabelConcentration, doc.LabelConcentration);
     WriteByteBlock(s, blkFrame, doc.Frame);
-    WriteIntBlock(s, blkLeaderLength, doc.LeaderLength);
+    WriteCoordBlock(s, blkLeaderLength, doc.LeaderLength, "длина выноски", setting);
     WriteIntBlock(s, blkFrameColor, doc.FrameColor);
     WriteByteBlock(s, blkShowCalcData, doc.ShowCalcData);
-    WriteIntBlock(s, blkArrowShift, doc.ArrowShiftPx);
+    WriteCoordBlock(s, blkArrowShift, doc.ArrowShiftPx, "сдвиг стрелок", setting);
+    if (!setting.isEmpty())
+        return refuse(setting);
     WriteTextBlock(s, blkPlaFolder, doc.PlaFolder);
     WriteTextBlock(s, blkPhotoFolder, doc.PhotoFolder);
     // Read by every version but formerly never written, so each save lost them.
@@ -606,7 +657,15 @@ QByteArray WriteSchemeBytes(TGCollFigure& doc, const QString& tablesText, const 
 bool SaveSchemeFile(const QString& path, TGCollFigure& doc, const QString& tablesText,
                     const QString& legendText, QString* error) {
     doc.RecountNodeUse();
-    const QByteArray bytes = WriteSchemeBytes(doc, tablesText, legendText);
+    QString beyond;
+    const QByteArray bytes =
+        WriteSchemeBytes(doc, tablesText, legendText, kSchemeFileVersion, &beyond);
+    if (bytes.isEmpty()) {
+        // Checked before the old file is touched: it stays as it was.
+        if (error)
+            *error = beyond;
+        return false;
+    }
     QString reason;
     if (!WriteFileAtomically(path, bytes, &reason)) {
         if (error)

@@ -82,11 +82,20 @@ std::unique_ptr<TGCollFigure> LoadSchemeFile(const QString& path, const TGCollFi
                                              int layer, const TLogProc& log,
                                              TSchemeReadResult& result);
 
-// The file's bytes at the version (22..28; others write 28).
+// The file's bytes at the version (22..28; others write 28). A document with
+// a coordinate or size beyond TSchemeFileBounds, which the reader would
+// refuse, gives no bytes (empty) and the message naming the first figure,
+// node or setting beyond them in error.
 QByteArray WriteSchemeBytes(TGCollFigure& doc, const QString& tablesText, const QString& legendText,
-                            int version = kSchemeFileVersion);
+                            int version = kSchemeFileVersion, QString* error = nullptr);
+
+// How a save names a figure in its messages: the branch by number, a text by
+// its words, a sign or picture by name, other figures by kind.
+QString SchemeFigureTitle(const TGCustomFigure& f);
 
 // Rebuilds the node use (unused nodes go), then writes the file atomically:
-// a failed save leaves the old file whole and returns false with a message.
+// a failed save leaves the old file whole and returns false with a message;
+// a document beyond the file's bounds is refused before the old file is
+// touched.
 bool SaveSchemeFile(const QString& path, TGCollFigure& doc, const QString& tablesText,
                     const QString& legendText, QString* error = nullptr);

@@ -17,7 +17,7 @@ void ScaleRect(TGRect& r, double f) {
 }
 
 void WriteRect(TGStreamWriter& s, const TGRect& r) {
-    s.WriteInt32(r.Left), s.WriteInt32(r.Top), s.WriteInt32(r.Right), s.WriteInt32(r.Bottom);
+    s.WriteCoord(r.Left), s.WriteCoord(r.Top), s.WriteCoord(r.Right), s.WriteCoord(r.Bottom);
 }
 
 TGRect ReadRect(TGStreamReader& s) {
@@ -35,7 +35,7 @@ TGPoint ReadPoint(TGStreamReader& s) {
 }
 
 void WritePoint(TGStreamWriter& s, TGPoint p) {
-    s.WriteInt32(p.X), s.WriteInt32(p.Y);
+    s.WriteCoord(p.X), s.WriteCoord(p.Y);
 }
 
 // Pen and brush of an ellipse, arc or polygon from layer 0 (the document) or
@@ -179,6 +179,10 @@ void TGRectangle::ScaleBy(double f) {
         return;
     ScaleRect(Bounds, f);
     ScaleRect(ScreenBounds, f);
+}
+
+int64_t TGRectangle::ScaledReach() const {
+    return ReachOf(Bounds); // the screen box is no drawing coordinate
 }
 
 int TGRectangle::GetDataSize(int v) const {
@@ -350,9 +354,7 @@ void TGArc::LoadFromStream(TGStreamReader& s, int v) {
     // The circle through the points of a nearly straight arc can reach far
     // beyond the drawing; its box is written as bounds, which the next read
     // would refuse, so this read refuses it.
-    const auto out = [](int32_t c) {
-        return c > TGStreamReader::kMaxCoordinate || c < -TGStreamReader::kMaxCoordinate;
-    };
+    const auto out = [](int32_t c) { return !TSchemeFileBounds::CoordinateFits(c); };
     if (out(Bounds.Left) || out(Bounds.Top) || out(Bounds.Right) || out(Bounds.Bottom))
         throw TGStreamError("радиус дуги " + std::to_string(Radius) +
                             " выводит её за допустимые пределы координат");
@@ -448,6 +450,13 @@ void TGPolygon::ScaleBy(double f) {
     ScaleRect(ScreenBounds, f);
     for (TGPoint& v : Vertices)
         ScalePointBy(v, f);
+}
+
+int64_t TGPolygon::ScaledReach() const {
+    int64_t r = ReachOf(Bounds);
+    for (const TGPoint& v : Vertices)
+        r = std::max(r, ReachOf(v));
+    return r;
 }
 
 int TGPolygon::GetDataSize(int v) const {

@@ -32,6 +32,7 @@ class TGRectangle : public TGCustomFigure {
 public:
     TGRectangle(TGCollFigure* doc, int layerIndex);
     void ScaleBy(double factor) override;
+    int64_t ScaledReach() const override;
     int GetDataSize(int version) const override;
     void LoadFromStream(TGStreamReader& s, int version) override;
     int SaveToStream(TGStreamWriter& s, int version) override;
@@ -82,6 +83,7 @@ class TGPolygon : public TGCustomFigure {
 public:
     TGPolygon(TGCollFigure* doc, int layerIndex);
     void ScaleBy(double factor) override;
+    int64_t ScaledReach() const override;
     int GetDataSize(int version) const override;
     void LoadFromStream(TGStreamReader& s, int version) override;
     int SaveToStream(TGStreamWriter& s, int version) override;

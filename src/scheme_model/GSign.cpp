@@ -3,6 +3,7 @@
 #include "GBranch.h"
 #include "GCanvas.h"
 #include "GCollFigure.h"
+#include "GGeometry.h"
 #include "GTextPicture.h"
 
 #include <cmath>
@@ -18,6 +19,10 @@ void TGUO::ScaleBy(double f) {
     if (!(f > 0))
         return;
     FirstPoint = {RoundEven(FirstPoint.X / f), RoundEven(FirstPoint.Y / f)};
+}
+
+int64_t TGUO::ScaledReach() const {
+    return ReachOf(FirstPoint);
 }
 
 void TGUO::SetSign(const TGCustomUO& sign, TGPoint anchor, double size) {
@@ -84,14 +89,14 @@ int TGUO::SaveToStream(TGStreamWriter& s, int v) {
         s.WriteInt32(RoundEven(Angle));
         if (v < 12)
             s.WriteZeros(2);
-        s.WriteInt32(FirstPoint.X), s.WriteInt32(FirstPoint.Y);
-        s.WriteInt32(Bounds.Left), s.WriteInt32(Bounds.Top);
-        s.WriteInt32(Bounds.Right), s.WriteInt32(Bounds.Bottom);
+        s.WriteCoord(FirstPoint.X), s.WriteCoord(FirstPoint.Y);
+        s.WriteCoord(Bounds.Left), s.WriteCoord(Bounds.Top);
+        s.WriteCoord(Bounds.Right), s.WriteCoord(Bounds.Bottom);
         s.WriteText(Caption);
         s.WriteText(Sign.Name);
         if (v >= 12) {
             s.WriteInt32(Number);
-            s.WriteInt32(OwnSize);
+            s.WriteCoord(OwnSize);
             s.WriteInt32(SignKind);
             s.WriteInt32(CaptionPlace);
             s.WriteByte(HideCaption);

@@ -16,6 +16,7 @@ class TGUO : public TGCustomFigure {
 public:
     TGUO(TGCollFigure* doc, int layerIndex);
     void ScaleBy(double factor) override;
+    int64_t ScaledReach() const override;
     int GetDataSize(int version) const override;
     void LoadFromStream(TGStreamReader& s, int version) override;
     int SaveToStream(TGStreamWriter& s, int version) override;

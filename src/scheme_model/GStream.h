@@ -21,6 +21,36 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// What a scheme file holds, described once: the reader refuses a file beyond
+// it, the writer refuses to write a document beyond it, and the commands that
+// move or scale figures keep the drawing within it.
+struct TSchemeFileBounds {
+    // A drawing coordinate, size or offset between two: beyond this it can
+    // mean nothing in a mine scheme, and sums and distances of such values
+    // would leave 32 bits.
+    static constexpr int32_t kMaxCoordinate = 1 << 28;
+    static constexpr bool CoordinateFits(double v) {
+        return v >= -kMaxCoordinate && v <= kMaxCoordinate;
+    }
+    // The value held within the bounds.
+    static constexpr int32_t Held(int64_t v) {
+        return int32_t(v < -kMaxCoordinate  ? -kMaxCoordinate
+                       : v > kMaxCoordinate ? kMaxCoordinate
+                                            : v);
+    }
+    // How far a span from low to high must shift to lie within the bounds
+    // (0 when it does, or when it is wider than they are).
+    static constexpr int64_t ShiftInto(int64_t low, int64_t high) {
+        if (high - low > 2 * int64_t(kMaxCoordinate))
+            return 0;
+        if (high > kMaxCoordinate)
+            return kMaxCoordinate - high;
+        if (low < -kMaxCoordinate)
+            return -kMaxCoordinate - low;
+        return 0;
+    }
+};
+
 class TGStreamReader {
 public:
     TGStreamReader(const char* data, qsizetype size)
@@ -46,13 +76,12 @@ public:
         ReadBytes(&v, 4);
         return v;
     }
-    // A drawing coordinate (or an offset between two): beyond kMaxCoordinate
-    // it can mean nothing in a mine scheme, and sums and distances of such
-    // values would leave 32 bits, so the file is refused.
-    static constexpr int32_t kMaxCoordinate = 1 << 28;
+    // A drawing coordinate (or an offset between two): one beyond the
+    // file's bounds refuses the file.
+    static constexpr int32_t kMaxCoordinate = TSchemeFileBounds::kMaxCoordinate;
     int32_t ReadCoord() {
         const int32_t v = ReadInt32();
-        if (v > kMaxCoordinate || v < -kMaxCoordinate)
+        if (!TSchemeFileBounds::CoordinateFits(v))
             throw TGStreamError("координата " + std::to_string(v) + " вне допустимых пределов");
         return v;
     }
@@ -102,6 +131,21 @@ public:
     }
     void WriteZeros(qsizetype n) { m_out.append(n, '\0'); }
     void WriteInt32(int32_t v) { WriteBytes(&v, 4); }
+    // A value the reader takes as a coordinate (ReadCoord). One beyond the
+    // file's bounds is written as it is and remembered with the item last
+    // named by SetItem: the save that wrote it refuses the bytes.
+    void WriteCoord(int32_t v) {
+        if (!m_beyond && !TSchemeFileBounds::CoordinateFits(v)) {
+            m_beyond = true;
+            m_beyondValue = v;
+            m_beyondItem = m_item;
+        }
+        WriteInt32(v);
+    }
+    void SetItem(int32_t item) { m_item = item; }
+    bool BeyondBounds() const { return m_beyond; }
+    int32_t BeyondValue() const { return m_beyondValue; }
+    int32_t BeyondItem() const { return m_beyondItem; }
     void WriteByte(uint8_t v) { m_out.append(char(v)); }
     void WriteDouble(double v) { WriteBytes(&v, 8); }
     // Returns the bytes written (4 + the text's byte count).
@@ -111,6 +155,10 @@ public:
 
 private:
     QByteArray& m_out;
+    bool m_beyond = false;
+    int32_t m_beyondValue = 0;
+    int32_t m_item = 0;
+    int32_t m_beyondItem = 0;
 };
 
 // Byte count of a text as written (without its 4-byte length).

@@ -2,6 +2,7 @@
 
 #include "GCanvas.h"
 #include "GCollFigure.h"
+#include "GGeometry.h"
 #include "GSign.h"
 
 #include <QImage>
@@ -68,6 +69,10 @@ void TGText::ScaleBy(double f) {
     ScalePointBy(ScreenFirst, f);
 }
 
+int64_t TGText::ScaledReach() const {
+    return ReachOf(FirstPoint); // the screen point is no drawing coordinate
+}
+
 int TGText::GetDataSize(int v) const {
     int n = TGCustomFigure::GetDataSize(v);
     if (v >= 1)
@@ -95,9 +100,9 @@ int TGText::SaveToStream(TGStreamWriter& s, int v) {
     TGCustomFigure::SaveToStream(s, v);
     if (v >= 1) {
         s.WriteText(Text);
-        s.WriteInt32(FirstPoint.X), s.WriteInt32(FirstPoint.Y);
-        s.WriteInt32(Bounds.Left), s.WriteInt32(Bounds.Top);
-        s.WriteInt32(Bounds.Right), s.WriteInt32(Bounds.Bottom);
+        s.WriteCoord(FirstPoint.X), s.WriteCoord(FirstPoint.Y);
+        s.WriteCoord(Bounds.Left), s.WriteCoord(Bounds.Top);
+        s.WriteCoord(Bounds.Right), s.WriteCoord(Bounds.Bottom);
         s.WriteBytes(&Font, sizeof Font);
         if (v <= 18)
             s.WriteInt32(RoundEven(Angle));
@@ -180,13 +185,13 @@ int TGPicture::SaveToStream(TGStreamWriter& s, int v) {
     if (v >= 1) {
         s.WriteText(PictureName);
         s.WriteText(Caption);
-        s.WriteInt32(Bounds.Left), s.WriteInt32(Bounds.Top);
-        s.WriteInt32(Bounds.Right), s.WriteInt32(Bounds.Bottom);
+        s.WriteCoord(Bounds.Left), s.WriteCoord(Bounds.Top);
+        s.WriteCoord(Bounds.Right), s.WriteCoord(Bounds.Bottom);
     }
     if (v >= 12) {
         s.WriteInt32(PictureAngle);
         s.WriteInt32(Number);
-        s.WriteInt32(OwnSize);
+        s.WriteCoord(OwnSize);
         s.WriteInt32(ReservedWord);
         s.WriteInt32(DeviceKind);
         s.WriteInt32(CaptionPlace);

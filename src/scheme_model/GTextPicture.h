@@ -26,6 +26,7 @@ class TGText : public TGCustomFigure {
 public:
     TGText(TGCollFigure* doc, int layerIndex);
     void ScaleBy(double factor) override;
+    int64_t ScaledReach() const override;
     int GetDataSize(int version) const override;
     void LoadFromStream(TGStreamReader& s, int version) override;
     int SaveToStream(TGStreamWriter& s, int version) override;

@@ -1,4 +1,5 @@
 #include "GScene.h"
+#include "GSchemeFile.h"
 #include "SchemeFixtureBuilder.h"
 
 #include <QImage>
@@ -759,4 +760,64 @@ TEST(EditDrag, ARepeatedSignDragFollowsTheMouse) {
     for (TGPoint to : {TGPoint{33, 12}, TGPoint{35, 14}, TGPoint{36, 15}})
         g.d.DragEdit(8, 8, none, to, grab, 0);
     EXPECT_EQ(g.sign->FirstPoint, (TGPoint{36, 15}));
+}
+
+// A drawing moved by the mouse as far as the mouse goes stays a drawing that
+// a save writes and the next open reads: the group stops where its farthest
+// figure meets the bounds of the scheme file, every grip is held within them
+// and a text, picture or sign moved whole stops where its box meets them.
+TEST(EditDrag, MovesAndDragsStopAtTheBoundsOfTheSchemeFile) {
+    constexpr int32_t kMax = TSchemeFileBounds::kMaxCoordinate;
+    const TGPoint far[] = {{INT32_MAX - 5, INT32_MIN + 5}, {INT32_MIN + 5, kMax + 7}};
+    auto writtenAndRead = [](TGCollFigure& d, std::string& why) {
+        QString error;
+        const QByteArray bytes = WriteSchemeBytes(d, {}, {}, kSchemeFileVersion, &error);
+        TGCollFigure back;
+        const TSchemeReadResult r = ReadSchemeBytes(back, bytes, 0);
+        why = (error + QLatin1Char(' ') + r.Detail).toStdString();
+        return !bytes.isEmpty() && r.Ok;
+    };
+    for (const TGPoint to : far) {
+        SCOPED_TRACE(testing::Message() << to.X << "," << to.Y);
+        {
+            GroupFixture g;
+            int last = 0;
+            g.d.SelectInRect({0, 0}, {40, 40}, last);
+            g.d.MoveGroup({0, 0}, to);
+            std::string why;
+            EXPECT_TRUE(writtenAndRead(g.d, why)) << "group: " << why;
+            // It went as far as it could: its farthest end lies on the bound.
+            const TGPoint at = g.d.Nodes.GetNodePosition(1);
+            EXPECT_TRUE(to.X > 0 ? at.X > kMax - 100 : at.X < -kMax + 100) << at.X;
+        }
+        // Grip codes: the node, a text, the name and number labels, a
+        // picture, a node's number, a sign, a bend, a rectangle's corner, a
+        // polygon's vertex, the data block, a line's end, an ellipse's grip.
+        for (const auto& [code, index, vertex] :
+             std::vector<std::tuple<int, int, int>>{{2, 0, 0},
+                                                    {3, 6, 0},
+                                                    {4, 0, 0},
+                                                    {5, 0, 0},
+                                                    {6, 7, 0},
+                                                    {7, 1, 0},
+                                                    {8, 8, 0},
+                                                    {9, 1, 1},
+                                                    {11, 9, 0},
+                                                    {12, 12, 2},
+                                                    {13, 0, 0},
+                                                    {15, 4, 0},
+                                                    {16, 11, 0}}) {
+            GroupFixture g;
+            TGPoint corners[3] = {};
+            if (const TGCustomFigure* f = code == 2 || code == 7 ? nullptr : g.d.GetFigure(index)) {
+                corners[0] = f->FirstPoint;
+                corners[1] = f->SecondPoint;
+            }
+            const TGPoint grab =
+                code == 2 || code == 7 ? TGPoint{} : g.d.GetFigure(index)->FirstPoint;
+            g.d.DragEdit(code, index, corners, to, grab, vertex);
+            std::string why;
+            EXPECT_TRUE(writtenAndRead(g.d, why)) << "code " << code << ": " << why;
+        }
+    }
 }

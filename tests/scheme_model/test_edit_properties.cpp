@@ -167,6 +167,17 @@ TEST(EditProperties, CodesOfTheTableApplyToTheirKindsOnly) {
              EXPECT_EQ(f.picture->OwnSize, 30);
              EXPECT_EQ(f.picture->UseOwnSize, 1);
          }},
+        {"picture size beyond what the file holds", picture, 27, "268435457", false,
+         "Размер должен быть не больше 268435456",
+         [](PropertyFixture& f) {
+             EXPECT_EQ(f.picture->OwnSize, 0);
+             EXPECT_EQ(f.picture->UseOwnSize, 0);
+         }},
+        {"picture size at the bound", picture, 27, "268435456", true, "",
+         [](PropertyFixture& f) { EXPECT_EQ(f.picture->OwnSize, 268435456); }},
+        {"sign size beyond what the file holds", sign, 30, "2000000000", false,
+         "Размер должен быть не больше 268435456",
+         [](PropertyFixture& f) { EXPECT_EQ(f.sign->UseOwnSize, 0); }},
         {"picture size code on a sign", sign, 27, "30", true, "",
          [](PropertyFixture& f) { EXPECT_EQ(f.sign->OwnSize, 0); }},
         {"sign number", sign, 29, "3", true, "",

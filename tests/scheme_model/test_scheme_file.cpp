@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -188,4 +189,87 @@ TEST(SchemeFile, StatedBlockLengthIsTheBytesWrittenForEveryKind) {
     const qsizetype lastEnd = blocks.last().second + 4 + Int32At(w.bytes, blocks.last().second);
     EXPECT_EQ(Int32At(w.bytes, lastEnd), -1);
     EXPECT_EQ(lastEnd + 4, w.bytes.size());
+}
+
+namespace {
+
+template <class T> T* FirstOf(TGCollFigure& doc) {
+    for (auto& f : doc.Figures)
+        if (auto* t = dynamic_cast<T*>(f.get()))
+            return t;
+    return nullptr;
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+// A save never writes what its reader refuses: a coordinate or size one unit
+// beyond the file's bounds, wherever it stands, stops the save before the old
+// file is touched, with a message naming the figure, node or setting; one
+// exactly at the bound is saved and opens again.
+TEST(SchemeFile, ASaveBeyondTheReadersBoundsIsRefusedAndTheOldFileKept) {
+    constexpr int32_t kMax = TSchemeFileBounds::kMaxCoordinate;
+    struct Case {
+        const char* what;
+        const char* named; // in the message
+        std::function<void(TGCollFigure&, int32_t)> put;
+    } cases[] = {
+        {"branch end", "ветвь",
+         [](TGCollFigure& d, int32_t c) { FirstOf<TGBranchLine>(d)->SecondPoint.X = c; }},
+        {"branch vertex", "ветвь",
+         [](TGCollFigure& d, int32_t c) { FirstOf<TGBranchPolyline>(d)->Vertices[0].Y = -c; }},
+        {"branch data block", "ветвь",
+         [](TGCollFigure& d, int32_t c) { FirstOf<TGBranchLine>(d)->DataBox.Anchor.X = c; }},
+        {"branch name label", "ветвь",
+         [](TGCollFigure& d, int32_t c) {
+             auto* b = FirstOf<TGBranchLine>(d);
+             b->OwnNameLabel = 1;
+             b->NameLabelOffset.Y = c;
+         }},
+        {"node label", "узел", [](TGCollFigure& d, int32_t c) { d.Nodes.Items[0].LabelDX = c; }},
+        {"text", "текст «",
+         [](TGCollFigure& d, int32_t c) { FirstOf<TGText>(d)->FirstPoint.X = c; }},
+        {"sign", "условное обозначение «",
+         [](TGCollFigure& d, int32_t c) { FirstOf<TGUO>(d)->FirstPoint.Y = c; }},
+        {"picture", "картинка «",
+         [](TGCollFigure& d, int32_t c) { FirstOf<TGPicture>(d)->Bounds.Right = c; }},
+        {"rectangle", "Прямоугольник",
+         [](TGCollFigure& d, int32_t c) { FirstOf<TGRectangle>(d)->Bounds.Left = -c; }},
+        {"sign size", "размер условных обозначений",
+         [](TGCollFigure& d, int32_t c) { d.SignSize = c; }},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString legend = QString::fromUtf8(SchemeFixtureBuilder::kFixtureLegendText);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QStringLiteral("Схема.grh"));
+        auto doc = std::make_unique<TGCollFigure>();
+        SchemeFixtureBuilder::FillEveryStoredField(*doc);
+        QString error;
+        ASSERT_TRUE(SaveSchemeFile(path, *doc, kTables, legend, &error)) << error.toStdString();
+        const QByteArray old = FileBytes(path);
+
+        c.put(*doc, kMax + 1);
+        EXPECT_FALSE(SaveSchemeFile(path, *doc, kTables, legend, &error));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.named))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::number(kMax + 1)) ||
+                    error.contains(QString::number(-kMax - 1)))
+            << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("Уменьшение  (увеличение) координат")));
+        EXPECT_EQ(FileBytes(path), old);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+        EXPECT_TRUE(WriteSchemeBytes(*doc, kTables, legend).isEmpty());
+
+        // At the bound itself the save writes, and the file opens again.
+        c.put(*doc, kMax);
+        ASSERT_TRUE(SaveSchemeFile(path, *doc, kTables, legend, &error)) << error.toStdString();
+        TSchemeReadResult read;
+        EXPECT_NE(LoadSchemeFile(path, *Target(*doc), 0, {}, read), nullptr)
+            << read.Detail.toStdString();
+    }
 }

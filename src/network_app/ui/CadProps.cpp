@@ -739,6 +739,24 @@ void FindNodeCommand() {
     RedrawScheme();
 }
 
+// The refusal of a factor that would put a figure beyond the file's bounds,
+// with the least factor that fits, rounded up to three figures so that the
+// factor shown is itself taken.
+static QString ScaleBeyondBoundsMessage(const QString& answer, double least) {
+    const double step = std::pow(10.0, std::floor(std::log10(least)) - 2);
+    const double shown = std::ceil(least / step) * step;
+    const int decimals = std::max(1, 2 - int(std::floor(std::log10(least))));
+    const QByteArray format = "%." + QByteArray::number(decimals) + "f";
+    return QStringLiteral("Коэффициент %1 выводит объекты схемы за допустимые пределы "
+                          "координат (от %2 до %3): сохранённая схема не открылась бы. "
+                          "Для этой схемы коэффициент должен быть не меньше %4. "
+                          "Схема не изменена.")
+        .arg(answer)
+        .arg(-TSchemeFileBounds::kMaxCoordinate)
+        .arg(TSchemeFileBounds::kMaxCoordinate)
+        .arg(FloatToStrFormat(format.constData(), shown));
+}
+
 void ScaleSchemeCommand() {
     TGCollFigure* d = doc();
     // Offered with the user's separator; either separator is read.
@@ -747,8 +765,15 @@ void ScaleSchemeCommand() {
         !PropertyPrompts().Input(GetTitle(), QStringLiteral("Введите коэффициент"), answer))
         return;
     // Asked once: the answer is the factor.
-    if (!d->ScaleVisibleByText(answer)) {
+    double factor = 0;
+    if (!TGCollFigure::ReadScaleFactor(answer, factor) || !(factor > 0) || !std::isfinite(factor)) {
         showStop(QStringLiteral("Недопустимое значение"));
+        return;
+    }
+    if (!d->ScaleVisibleBy(factor)) {
+        // Beyond the file's bounds: the drawing stays, and the user learns
+        // the factors this drawing takes.
+        showStop(ScaleBeyondBoundsMessage(answer.trimmed(), d->ScaleVisibleLeastFactor()));
         return;
     }
     d->RecountNodeUse();

@@ -454,6 +454,22 @@ bool LeaveSpatialView(bool ask) {
                                           "останутся, как они повернуты сейчас, а их расположение "
                                           "на плане будет потеряно."),
                            GetTitle(), MB::YESNO | MB::ICONQUESTION) == ID::YES;
+    // The turned nodes, and the branch ends on them, become the plan only
+    // within what a scheme file holds: beyond it no save could write them.
+    if (!restoreBranches &&
+        std::any_of(d->Nodes.Items.cbegin(), d->Nodes.Items.cend(), [](const TGCustomNode& n) {
+            return !TSchemeFileBounds::CoordinateFits(n.X) ||
+                   !TSchemeFileBounds::CoordinateFits(n.Y);
+        })) {
+        ShowMsgBoxSafe(QStringLiteral("Повернутая схема выходит за допустимые пределы координат "
+                                      "(от %1 до %2) и не может стать планом: ветви и узлы "
+                                      "вернутся на план. Проверьте координаты узлов в таблице "
+                                      "узлов.")
+                           .arg(-TSchemeFileBounds::kMaxCoordinate)
+                           .arg(TSchemeFileBounds::kMaxCoordinate),
+                       GetTitle(), MB::ICONWARNING);
+        restoreBranches = true;
+    }
     if (s.Document == d) {
         for (size_t i = 0; i < d->Figures.size() && i < s.Figures.size(); ++i) {
             TGCustomFigure* f = d->Figures[i].get();

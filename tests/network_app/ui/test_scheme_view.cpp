@@ -9,6 +9,7 @@
 #include "CadView.h"
 #include "GBranch.h"
 #include "GCollFigure.h"
+#include "GSchemeFile.h"
 #include "GSign.h"
 #include "NetworkTables.h"
 #include "SchemeConsistency.h"
@@ -240,6 +241,28 @@ TEST_F(SchemeViewTest, KeepingTheTurnedBranchesStillGivesTheOtherFiguresTheirPla
     BoxAnswers().push_back(ID::YES);
     ASSERT_TRUE(LeaveSpatialView());
     expectSamePlan(planOf(Doc()), after);
+}
+
+// Node coordinates beyond what a scheme file holds (a data file's import
+// takes them, naming them) turn into a spatial view beyond it too: kept as
+// the plan, they would make a scheme no save writes, so the plan comes back
+// with a word, and the scheme still saves.
+TEST_F(SchemeViewTest, TurnedNodesBeyondTheFileBoundsDoNotBecomeThePlan) {
+    giveNodesCoordinates(Doc());
+    Doc().Nodes.Items[0].RealX = 3e8;
+    CalcSettings.Scheme3D = 1;
+    const TPlan plan = planOf(Doc());
+    ASSERT_TRUE(EnterSpatialView(90, 0));
+    BoxAnswers().push_back(ID::NO);
+    ASSERT_TRUE(LeaveSpatialView());
+    ASSERT_EQ(BoxTexts().size(), 2);
+    EXPECT_TRUE(BoxTexts()[1].startsWith(
+        QStringLiteral("Повернутая схема выходит за допустимые пределы координат")))
+        << BoxTexts()[1].toStdString();
+    expectSamePlan(planOf(Doc()), plan);
+    QString error;
+    EXPECT_TRUE(SaveSchemeFile(TempPath(QStringLiteral("Схема.grh")), Doc(), {}, {}, &error))
+        << error.toStdString();
 }
 
 // The turned branches kept as the plan take what the user placed beside
