@@ -573,6 +573,7 @@ TEST_F(RouteWindowsTest, ARouteSaysItsFireGasesAndEverySearchStartsFromTheMine) 
     // The route from the face's end runs down the return with the fire's gases.
     EXPECT_GE(smokyRows, 1);
     EXPECT_EQ(FormPeople->RouteNote->isVisibleTo(FormPeople), !notes.isEmpty());
+    Shot(FormPeople, "route_miners_fire_gases.png");
     BoxAnswers().push_back(ID::NO);
     Tool("ToolWayClose")->trigger();
 
