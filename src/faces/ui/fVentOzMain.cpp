@@ -3633,7 +3633,18 @@ void TOzMainForm::StarClicked(const QString& name) {
     } else if (name == QStringLiteral("Label107")) {
         TOzSrMex chosen = face->Mech;
         QString mech = chosen.Name;
-        if (ChooseMech(kOzSettingsRoot, mech, chosen) && taken()) {
+        // The row the face holds already, every limit its own: nothing changes
+        // (the row's R columns are neither computed with nor kept by the face).
+        const auto held = [&] {
+            const TOzSrMex& m = face->Mech;
+            if (chosen.Name != m.Name || chosen.Shield != m.Shield)
+                return false;
+            for (const TMechLimit& l : kMechLimits)
+                if (chosen.*(l.field) != m.*(l.field) || OzNumberEmpty(*face, &(m.*(l.field))))
+                    return false;
+            return true;
+        };
+        if (ChooseMech(kOzSettingsRoot, mech, chosen) && taken() && !held()) {
             face->Mech = chosen;
             // The library's row: every limit is its own, none left empty.
             for (const TMechLimit& m : kMechLimits)
@@ -3643,7 +3654,18 @@ void TOzMainForm::StarClicked(const QString& name) {
         }
     } else if (name == QStringLiteral("Label148")) {
         TVentilator fan = face->ID.Fan;
-        if (ChooseOzFan(fan) && taken()) {
+        // The unit the face holds already, every figure its own: nothing changes.
+        const auto held = [&] {
+            const TVentilator& h = face->ID.Fan;
+            if (fan.Text1 != h.Text1 || fan.FanType != h.FanType || fan.Text3 != h.Text3 ||
+                fan.BladeAngle != h.BladeAngle || fanNumbers(fan) != fanNumbers(h))
+                return false;
+            for (const double* place : fanPlaces(h))
+                if (OzNumberEmpty(*face, place))
+                    return false;
+            return true;
+        };
+        if (ChooseOzFan(fan) && taken() && !held()) {
             face->ID.Fan = fan;
             // The library's unit: every figure is its own, none left empty.
             for (const double* place : fanPlaces(face->ID.Fan))

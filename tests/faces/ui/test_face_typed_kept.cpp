@@ -4,6 +4,8 @@
 // unit's figures are the face's as soon as they are typed; a field left
 // empty comes back empty.
 
+#include "AStringGrid.h"
+#include "ASystem.h"
 #include "AUIPropertyBox.h"
 #include "AUtils.h"
 #include "FaceWindowFixture.h"
@@ -14,10 +16,16 @@
 #include "VentOzFields.h"
 #include "VentOzWriteDanMemo.h"
 #include "VentOzIO.h"
+#include "fVentBkVent.h"
 #include "fVentOzMain.h"
+#include "fVentOzSrMex.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLabel>
@@ -297,6 +305,72 @@ TEST_F(FaceTypedKeptTest, TheChoiceHeldPickedAgainChangesNothing) {
         pick(f, c.name, c.star, c.held);
         EXPECT_EQ(shown(f, c.name), before);
         EXPECT_EQ(shownQoz(f), 989.0);
+        EXPECT_FALSE(OzData().OzModified);
+        DestroyOzWindow();
+        OzData().New();
+    }
+}
+
+// A library window (the mechanisation, the gas-suction unit) accepted on
+// the row the face already holds changes nothing: its results stay and the
+// data read as unmodified. The first acceptance takes a library row, which
+// is saved, so that the second is the row the face holds.
+TEST_F(FaceTypedKeptTest, ALibraryRowTheFaceHoldsAcceptedAgainChangesNothing) {
+    // The libraries the program ships, from its data folder.
+    const QString dataDir = GetDataDir();
+    const auto restore = qScopeGuard([&] { SetDataDir(dataDir); });
+    SetDataDir(QFileInfo(QStringLiteral(VZ_EXAMPLE_FACE_FILE)).absolutePath() + QLatin1Char('/'));
+    TOzSrMex exampleMech;
+    for (const char* star : {"Label107", "Label148"}) {
+        SCOPED_TRACE(star);
+        const auto acceptLibraryRow = [&](TOzMainForm* f) {
+            bool accepted = false;
+            QTimer::singleShot(0, [&] {
+                QWidget* w = QApplication::activeModalWidget();
+                TAStringGrid* grid = nullptr;
+                int row = -1;
+                if (auto* mech = qobject_cast<TFsrMex*>(w)) {
+                    // A row whose ranges the example's seam and face fit.
+                    grid = &mech->Library.Grid();
+                    const double m = (exampleMech.Mmin + exampleMech.Mmax) / 2;
+                    const double sq = (exampleMech.Smin + exampleMech.Smax) / 2;
+                    for (int r = grid->FixedRows(); r < grid->RowCount() && row < 0; ++r)
+                        if (TextToFloatDef(grid->Cells(2, r), 1e9) <= m &&
+                            m <= TextToFloatDef(grid->Cells(3, r), -1) &&
+                            TextToFloatDef(grid->Cells(4, r), 1e9) <= sq &&
+                            sq <= TextToFloatDef(grid->Cells(5, r), -1))
+                            row = r;
+                } else if (auto* fans = qobject_cast<TVentBkVentForm*>(w)) {
+                    grid = &fans->Grid();
+                    row = grid->FixedRows();
+                }
+                if (!grid || row < 0)
+                    return;
+                grid->SetRow(row);
+                accepted = true;
+                static_cast<QDialog*>(w)->accept();
+            });
+            QLabel* l = f->findChild<QLabel*>(QString::fromLatin1(star));
+            ASSERT_NE(l, nullptr);
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(l, &press);
+            QApplication::processEvents();
+            ASSERT_TRUE(accepted);
+        };
+        TOzMainForm* f = openExample();
+        exampleMech = face(0).Mech;
+        acceptLibraryRow(f);
+        f = saveAndReopen(f);
+        const TOzSrMex mech = face(0).Mech;
+        const TVentilator fan = face(0).ID.Fan;
+        calculate(f);
+        const double qoz = shownQoz(f);
+        ASSERT_FALSE(OzData().OzModified);
+        acceptLibraryRow(f);
+        EXPECT_EQ(face(0).Mech.Name, mech.Name);
+        EXPECT_EQ(face(0).ID.Fan.FanType, fan.FanType);
+        EXPECT_EQ(shownQoz(f), qoz);
         EXPECT_FALSE(OzData().OzModified);
         DestroyOzWindow();
         OzData().New();
