@@ -1188,7 +1188,14 @@ QByteArray SchemeSaveBytes() {
     TGCollFigure* d = doc();
     if (!d)
         return QByteArray();
-    return WriteSchemeBytes(*d, WriteNetworkTablesText(false), LoadedLegendText);
+    QByteArray bytes = WriteSchemeBytes(*d, WriteNetworkTablesText(false), LoadedLegendText);
+    // A drawing beyond the file's bounds gives no bytes to compare: each
+    // reading then differs from every other, so a command that may have
+    // changed it marks the scheme, and closing asks (the save names the figure).
+    static quint64 beyond = 0;
+    if (bytes.isEmpty())
+        bytes = QByteArrayLiteral("beyond the file's bounds ") + QByteArray::number(++beyond);
+    return bytes;
 }
 
 void MarkSchemeIfSavedChanged(const QByteArray& before) {

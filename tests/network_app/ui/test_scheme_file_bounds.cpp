@@ -221,3 +221,16 @@ TEST_F(SchemeFileBoundsTest, AFactorWithinTheBoundsKeepsEveryFigureThroughASave)
 }
 
 } // namespace
+
+// A drawing already beyond the bounds has no bytes a save would write: a view
+// command on it still marks the scheme, so that closing asks (and the save
+// then names the figure), as it does on a drawing within them.
+TEST_F(SchemeFileBoundsTest, AViewCommandOnADrawingBeyondTheBoundsMarksTheScheme) {
+    Doc().Nodes.Items[0].LabelDY = -300000000;
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        SchemeModified = false;
+        Trigger("MNumBr");
+        EXPECT_TRUE(SchemeModified);
+    }
+}
