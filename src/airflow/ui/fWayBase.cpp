@@ -15,6 +15,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScrollArea>
 #include <QLayout>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -65,6 +66,17 @@ TRouteForm::TRouteForm(const QString& caption, const QStringList& captions, int 
     };
     FiguresNote = note(QStringLiteral("FiguresNote"));
     RouteNote = note(QStringLiteral("RouteNote"));
+    // The rows' notes may name hundreds of branches on a large mine: past a
+    // few lines they scroll, so that the routes' grid keeps the window.
+    layout->removeWidget(RouteNote);
+    m_routeNoteArea = new QScrollArea(this);
+    m_routeNoteArea->setObjectName(QStringLiteral("RouteNoteArea"));
+    m_routeNoteArea->setFrameShape(QFrame::NoFrame);
+    m_routeNoteArea->setWidgetResizable(true);
+    m_routeNoteArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_routeNoteArea->setWidget(RouteNote);
+    m_routeNoteArea->hide();
+    layout->addWidget(m_routeNoteArea);
     PageWay = new QTabWidget(this);
     PageWay->setObjectName(QStringLiteral("PageWay"));
     layout->addWidget(PageWay, 1);
@@ -439,6 +451,12 @@ void TRouteForm::showRowNotes() {
     if (RouteNote) {
         RouteNote->setText(lines.join(QLatin1Char('\n')));
         RouteNote->setVisible(!lines.isEmpty());
+        // As high as the text, up to six lines.
+        const int width = std::max(this->width() - 24, 200);
+        const int high = RouteNote->heightForWidth(width);
+        m_routeNoteArea->setFixedHeight(
+            std::min(std::max(high, 0), RouteNote->fontMetrics().lineSpacing() * 6 + 4));
+        m_routeNoteArea->setVisible(!lines.isEmpty());
     }
 }
 

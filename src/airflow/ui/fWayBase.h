@@ -17,6 +17,7 @@
 class QButtonGroup;
 class QComboBox;
 class QLabel;
+class QScrollArea;
 class QTabWidget;
 class TAUIStringGrid;
 class TAbstractSettings;
@@ -189,6 +190,7 @@ protected:
     // the data as they stand (named under the heading).
     QSet<int> m_rowsNotChecked;
     QMap<int, QString> m_rowNotes;
+    QScrollArea* m_routeNoteArea = nullptr; // RouteNote, scrolled past six lines
     void showRowNotes();
     // The pair of rows that starts at row 1 after a load: 3 rows (miners) or
     // 2 (rescuers) at least.

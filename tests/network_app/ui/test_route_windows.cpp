@@ -574,6 +574,24 @@ TEST_F(RouteWindowsTest, ARouteSaysItsFireGasesAndEverySearchStartsFromTheMine) 
     EXPECT_GE(smokyRows, 1);
     EXPECT_EQ(FormPeople->RouteNote->isVisibleTo(FormPeople), !notes.isEmpty());
     Shot(FormPeople, "route_miners_fire_gases.png");
+    {
+        // Notes naming hundreds of branches scroll under the heading past a
+        // few lines; the routes' grid keeps its room.
+        const int gridHigh = FormPeople->InfoWayPeople->height();
+        QVector<int32_t> many;
+        for (int32_t n = 1; n <= 600; ++n)
+            many << n;
+        TRouteResult r;
+        r.SmokyBranches = many;
+        FormPeople->SetRowNote(3, RouteNoteText(r));
+        QApplication::processEvents();
+        EXPECT_TRUE(FormPeople->RouteNote->text().contains(QStringLiteral("600")));
+        EXPECT_LE(FormPeople->findChild<QWidget*>(QStringLiteral("RouteNoteArea"))->height(),
+                  FormPeople->RouteNote->fontMetrics().lineSpacing() * 6 + 4);
+        EXPECT_GE(FormPeople->InfoWayPeople->height(), gridHigh / 2);
+        Shot(FormPeople, "route_miners_long_note.png");
+        FormPeople->SetRowNote(3, QString());
+    }
     BoxAnswers().push_back(ID::NO);
     Tool("ToolWayClose")->trigger();
 
