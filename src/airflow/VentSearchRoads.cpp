@@ -439,8 +439,11 @@ TRvWin_Graph::TCheck TRvWin_Graph::checkPath(const TPath& path, double& comparis
         const bool withAir = (q > 0 && forward) || (q < 0 && !forward);
         if (!withAir) {
             AddRejectedBranch(BranchArray[size_t(p)].Number);
-            if (!m_everRejected.contains(BranchArray[size_t(p)].Number))
-                m_everRejected.append(BranchArray[size_t(p)].Number);
+            if (const int32_t number = BranchArray[size_t(p)].Number;
+                !m_everRejectedSet.contains(number)) {
+                m_everRejectedSet.insert(number);
+                m_everRejected.append(number);
+            }
             comparison = kRouteProhibited;
             return TCheck::Rejected;
         }
@@ -526,6 +529,7 @@ void TRvWin_Graph::beginSearch() {
     m_unsure.clear();
     m_withoutLength.clear();
     m_everRejected.clear();
+    m_everRejectedSet.clear();
 }
 
 double TRvWin_Graph::endSearch() {
@@ -814,10 +818,13 @@ TRouteResult FindRoute(int32_t startBranch, int startEnd, int searchKind, int32_
     TRouteResult r;
     r.Found = true;
     r.Branches = graph.BestBranchNumbers();
+    QSet<int32_t> smoky;
     for (int p : graph.BestBranchPositions()) {
         const int32_t number = BranchArray[size_t(p)].Number;
-        if (graph.Smoky(p) && !r.SmokyBranches.contains(number))
+        if (graph.Smoky(p) && !smoky.contains(number)) {
+            smoky.insert(number);
             r.SmokyBranches.append(number);
+        }
         if (const int32_t node = ZeroHeightNodeOfBranch(p); node != 0)
             r.LevelAtZeroHeight.append({number, node});
     }

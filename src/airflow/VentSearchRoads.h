@@ -8,6 +8,7 @@
 #include "NetworkArrays.h"
 
 #include <QString>
+#include <QSet>
 #include <QVector>
 
 #include <cstdint>
@@ -343,7 +344,8 @@ private:
     void noteWithoutLength(const TPath& path, std::vector<int32_t>& positions) const;
     std::vector<TUnsure> m_unsure;
     std::vector<int32_t> m_withoutLength; // branch positions
-    QVector<int32_t> m_everRejected;      // branch numbers
+    QVector<int32_t> m_everRejected;      // branch numbers, in the order met
+    QSet<int32_t> m_everRejectedSet;      // the same, for a look-up
 
     TPath m_best;
     std::vector<int32_t> m_bestBranches; // branch positions of the best path
